@@ -1,0 +1,68 @@
+# Helpers that turn the folder layout into targets. Sources are found by glob, so adding a file
+# to a folder needs no edit here; CONFIGURE_DEPENDS makes the build notice new files.
+
+function(bw_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# Collects a folder's library sources: every .cpp that is not a test, benchmark, fuzzer or entry.
+function(bw_folder_sources out)
+  set(result)
+  foreach(folder ${ARGN})
+    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    list(FILTER files EXCLUDE REGEX "(_test|_bench|_fuzz|/main|/datawin_main)\\.cpp$")
+    list(APPEND result ${files})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(bw_library name)
+  bw_folder_sources(sources ${ARGN})
+  if(NOT sources)
+    # A library whose folders are still empty: keep the target so dependents link.
+    set(empty ${CMAKE_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${empty} "")
+    set(sources ${empty})
+  endif()
+  add_library(${name} STATIC ${sources})
+  bw_warnings(${name})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${BW_UNITY} UNITY_BUILD_BATCH_SIZE 12)
+endfunction()
+
+function(bw_test_program folder)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*_test.cpp)
+  if(NOT tests)
+    return()
+  endif()
+  string(REPLACE "/" "_" name "test_${folder}")
+  add_executable(${name} ${tests})
+  target_link_libraries(${name} PRIVATE bw_testsupport bw_game GTest::gtest_main)
+  bw_warnings(${name})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${BW_UNITY} UNITY_BUILD_BATCH_SIZE 12)
+  add_test(NAME ${folder} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${folder} PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;BW_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+function(bw_bench_program)
+  file(GLOB_RECURSE benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+  if(NOT benches)
+    return()
+  endif()
+  add_executable(bw_bench ${benches})
+  target_link_libraries(bw_bench PRIVATE bw_game benchmark::benchmark benchmark::benchmark_main)
+  bw_warnings(bw_bench)
+endfunction()
+
+# libFuzzer targets: every *_fuzz.cpp becomes its own program (configure with CXX=clang++).
+function(bw_fuzz_targets)
+  file(GLOB_RECURSE fuzzers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/runner/*_fuzz.cpp
+       ${CMAKE_SOURCE_DIR}/tools/*_fuzz.cpp)
+  foreach(src ${fuzzers})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+    target_link_libraries(${name} PRIVATE bw_game)
+  endforeach()
+endfunction()

@@ -1,0 +1,70 @@
+#pragma once
+// RValue: the one dynamically typed value of the script runtime.
+//
+// Layout (16 bytes, part of the compiled-code interface):
+//   payload  64 bits  a double, an int32 in the low half, an int64, or a pointer, by kind
+//   flags    32 bits  attribute bits that travel with the value; bit 3 on a pointer value means
+//                     the value owns the pointed native object
+//   kind     32 bits  the kind number in the low 24 bits; the upper 8 bits are carried along and
+//                     ignored by kind tests
+//
+// Kinds 1, 2 and 6 (string, array, struct) form the release set: such a value is released before
+// it is overwritten and copying it takes a reference.
+
+#include <cstdint>
+
+struct SharedString;
+struct ScriptArray;
+class VxObjectBase;
+class CInstance;
+class IBuffer;
+
+enum RValueKind : uint32_t {
+  KIND_REAL = 0,
+  KIND_STRING = 1,
+  KIND_ARRAY = 2,
+  KIND_PTR = 3,
+  KIND_VEC3 = 4,
+  KIND_UNDEFINED = 5,
+  KIND_OBJECT = 6,
+  KIND_INT32 = 7,
+  KIND_VEC4 = 8,
+  KIND_VEC44 = 9,
+  KIND_INT64 = 10,
+  KIND_ACCESSOR = 11,
+  KIND_NULL = 12,
+  KIND_BOOL = 13,
+  KIND_ITERATOR = 14,
+  KIND_REF = 15,
+  KIND_UNSET = 0x00ffffff,
+};
+
+constexpr uint32_t KIND_MASK = 0x00ffffff;
+constexpr uint32_t RVALUE_FLAG_OWNED_POINTER = 8;
+
+struct RValue {
+  union {
+    double real;
+    int32_t i32;
+    int64_t i64;
+    void* ptr;
+    SharedString* str;
+    ScriptArray* arr;
+    VxObjectBase* obj;
+  };
+  uint32_t flags;
+  uint32_t kind;
+
+  uint32_t Kind() const { return kind & KIND_MASK; }
+};
+
+static_assert(sizeof(RValue) == 16, "RValue is part of the compiled-code interface");
+static_assert(alignof(RValue) == 8);
+
+// Built-in functions: (result, self, other, argument count, argument array).
+using BuiltinRoutine = void (*)(RValue& result, CInstance* self, CInstance* other, int argc,
+                                RValue* args);
+
+// Compiled script routines: (self, other, result, argument count, argument pointers) -> result.
+using CompiledRoutine = RValue& (*)(CInstance* self, CInstance* other, RValue& result, int argc,
+                                    RValue** args);
