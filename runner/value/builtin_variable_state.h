@@ -68,8 +68,6 @@ struct InterpreterArgumentState {
   RValue* args = nullptr;
   int32_t count = 0;
 };
-extern InterpreterArgumentState InterpreterArguments;
-extern bool RelativeArgumentFlag;
 
 // A physics body's state as the physics variables see it (world units and radians).
 struct PhysicsBodyState {

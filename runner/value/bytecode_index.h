@@ -25,7 +25,6 @@ struct VMOpcodeTable {
   VMOpcodeHandler callScript;       // opcode 0x19, operand 100000..500000 except 499999
   VMOpcodeHandler popToSelfVar;     // opcode 0x05 store into a variable of self
 };
-extern VMOpcodeTable VM_OpcodeTable;
 
 struct InstructionIndex {
   VMOpcodeHandler* handlers = nullptr;
@@ -45,3 +44,5 @@ void InstructionIndex_Free(const void* owner, const uint8_t* bytecode, Instructi
 const void* InstructionIndex_Builder(const uint8_t* bytecode);
 
 }  // namespace bw
+
+extern bw::VMOpcodeTable VM_OpcodeTable;

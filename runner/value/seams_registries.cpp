@@ -394,13 +394,10 @@ void CInstance::SetPathPositionPrevious(float v) {
 // subsystem 3
 
 namespace bw::seams_registries_detail {
-std::unordered_map<int32_t, ObjectAsset*> g_objects;
 std::unordered_map<int32_t, CInstance*> g_instancesById;
 }  // namespace bw::seams_registries_detail
 
 namespace bw {
-void ObjectTable_Put(ObjectAsset* object) { seams_registries_detail::g_objects[object->index] = object; }
-void ObjectTable_Clear() { seams_registries_detail::g_objects.clear(); }
 void InstanceIdMap_Put(CInstance* inst) { seams_registries_detail::g_instancesById[inst->id] = inst; }
 void InstanceIdMap_Clear() { seams_registries_detail::g_instancesById.clear(); }
 Instance_PendingLists g_pendingLists;
@@ -423,19 +420,13 @@ VxObjectBase* Target_FirstObject(int32_t target, CInstance* self, CInstance* oth
       return nullptr;
     default:
       if (target >= 100000) return Instance_FindById(target);
-      if (auto it = seams_registries_detail::g_objects.find(target);
-          it != seams_registries_detail::g_objects.end() && !it->second->instancesWithChildren.empty())
-        return it->second->instancesWithChildren.front();
+      if (ObjectAsset* o = ObjectTable_Find(target); o != nullptr && !o->instancesWithChildren.empty())
+        return o->instancesWithChildren.front();
       return nullptr;
   }
 }
 }  // namespace bw
 
-ObjectAsset* ObjectTable_Find(int32_t index) {
-  auto& m = bw::seams_registries_detail::g_objects;
-  auto it = m.find(index);
-  return it == m.end() ? nullptr : it->second;
-}
 
 CInstance* Instance_FindById(int32_t id) {
   auto& m = bw::seams_registries_detail::g_instancesById;
@@ -605,3 +596,9 @@ void WallpaperVariables_Register() {
   Variable_Add("wallpaper_config", d::GetWallpaperUndefined, nullptr);
   Variable_Add("wallpaper_subscription_data", d::GetWallpaperUndefined, nullptr);
 }
+
+bool Profiler_Enabled = false;
+void Profiler_EndSection() {}
+void GC_ForgetObject(VxObjectBase*) {}
+void Object_FreeImmediately(VxObjectBase* object) { delete object; }
+void RaiseRuntimeError(const char* message, bool, bool) { Runtime_ReportErrorRaise(message); }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "runner/value/interp_frame.h"
+#include "runner/value/object_table.h"
 #include "runner/value/rvalue.h"
 
 class CInstance;
@@ -193,6 +195,7 @@ class CInstance : public VxObjectBase {
   int32_t maskIndex = -1;
   float depth = 0;
   CInstance* roomNext = nullptr;  // next instance of the room's active list
+  InstanceListLink withLink{&withLink, &withLink, nullptr, this};  // selection list
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -206,10 +209,6 @@ struct ObjectAsset {
   uint32_t flags = 0;  // 0x08/0x20 collisions, 0x80 managed by rollback
   std::vector<CInstance*> instancesWithChildren;
 };
-namespace bw {
-void ObjectTable_Put(ObjectAsset* object);  // registers an object type
-void ObjectTable_Clear();
-}  // namespace bw
 
 CInstance* Instance_FindById(int32_t id);
 namespace bw {
@@ -321,3 +320,12 @@ struct RollbackVariableState {
 };
 extern RollbackVariableState g_rollbackVars;
 }  // namespace bw
+
+// ---------------------------------------------------------------------------------------------
+// subsystem 13 / branch object / subsystem 2: profiler, immediate release, error form
+
+extern bool Profiler_Enabled;
+void Profiler_EndSection();
+void GC_ForgetObject(VxObjectBase* object);
+void Object_FreeImmediately(VxObjectBase* object);  // VxObjectBase::FreeImmediately
+void RaiseRuntimeError(const char* message, bool fatal, bool noThrow);
