@@ -114,3 +114,8 @@ void ErrorConsole_Write(const char* text) {
   std::fflush(stdout);
 }
 }  // namespace bw
+
+namespace bw {
+// Branches `object` and `code`: no struct has members without the object model.
+bool SeamStructToString(VxObjectBase*, RValue*) { return false; }
+}  // namespace bw

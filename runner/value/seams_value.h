@@ -31,3 +31,10 @@ namespace bw {
 void MainConsole_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ErrorConsole_Write(const char* text);
 }  // namespace bw
+
+namespace bw {
+// Object model and script calls (branches `object`, `code`): reads the object's "toString" through
+// its prototype chain and, when callable, calls it on the object into `out`; false when not
+// callable.
+bool SeamStructToString(VxObjectBase* object, RValue* out);
+}  // namespace bw
