@@ -100,3 +100,47 @@ char* Path_GetExtension(const char* path) {
   if (!dot) return seams_io_files_copy("", 0);
   return seams_io_files_copy(dot, std::strlen(dot));
 }
+
+// Owner: runner frame. There is no window before the frame exists, so nothing is pending.
+void Window_PumpMessages() {}
+
+// Owner: core built-ins (data structures): a grid table just large enough for load_csv.
+namespace bw {
+namespace seams_io_files_grid {
+struct Grid {
+  int32_t width, height;
+  std::vector<std::string> cells;
+  std::vector<bool> isText;
+};
+std::vector<Grid*> g_grids;
+}  // namespace seams_io_files_grid
+
+int32_t DsGrid_Create(int32_t width, int32_t height) {
+  using seams_io_files_grid::Grid;
+  if (width < 0) width = 0;
+  if (height < 0) height = 0;
+  size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+  seams_io_files_grid::g_grids.push_back(new Grid{width, height, std::vector<std::string>(n),
+                                                  std::vector<bool>(n)});
+  return static_cast<int32_t>(seams_io_files_grid::g_grids.size() - 1);
+}
+
+void DsGrid_SetString(int32_t grid, int32_t x, int32_t y, const char* text) {
+  auto& grids = seams_io_files_grid::g_grids;
+  if (grid < 0 || grid >= static_cast<int32_t>(grids.size())) return;
+  auto* g = grids[static_cast<size_t>(grid)];
+  if (x < 0 || y < 0 || x >= g->width || y >= g->height) return;
+  size_t i = static_cast<size_t>(y) * static_cast<size_t>(g->width) + static_cast<size_t>(x);
+  g->cells[i] = text ? text : "";
+  g->isText[i] = true;
+}
+
+const char* DsGrid_GetString(int32_t grid, int32_t x, int32_t y) {
+  auto& grids = seams_io_files_grid::g_grids;
+  if (grid < 0 || grid >= static_cast<int32_t>(grids.size())) return nullptr;
+  auto* g = grids[static_cast<size_t>(grid)];
+  if (x < 0 || y < 0 || x >= g->width || y >= g->height) return nullptr;
+  size_t i = static_cast<size_t>(y) * static_cast<size_t>(g->width) + static_cast<size_t>(x);
+  return g->isText[i] ? g->cells[i].c_str() : nullptr;
+}
+}  // namespace bw

@@ -17,3 +17,15 @@ int File_Rename(const char* oldPath, const char* newPath);
 char* Path_GetDrive(const char* path);      // new text, std::free
 char* Path_GetFileName(const char* path);   // new text, std::free
 char* Path_GetExtension(const char* path);  // new text, std::free
+
+// Owner: runner frame. Pumps the window's pending messages on the main thread.
+void Window_PumpMessages();
+
+namespace bw {
+// Owner: core built-ins (data structures). A new ds_grid of strings-or-reals; cells start as the
+// real 0. SetString stores a copy of the text in a cell inside the grid.
+int32_t DsGrid_Create(int32_t width, int32_t height);
+void DsGrid_SetString(int32_t grid, int32_t x, int32_t y, const char* text);
+// Test access to the minimal grid table; null text for a real cell or a bad index.
+const char* DsGrid_GetString(int32_t grid, int32_t x, int32_t y);
+}  // namespace bw
