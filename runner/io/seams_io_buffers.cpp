@@ -3,6 +3,10 @@
 
 #include "runner/io/seams_io_buffers.h"
 
+#include "runner/io/seams_io_files.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/shared_string.h"
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -11,14 +15,6 @@
 
 namespace bw::seams_io_buffers_detail {
 
-// Stand-in string record: reference count, length, text.
-struct SeamString {
-  int32_t refs;
-  int32_t length;
-  char text[1];
-};
-
-SeamString* SeamStringOf(const RValue* v) { return reinterpret_cast<SeamString*>(v->ptr); }
 
 const char* KindName(const RValue* v) {
   switch (v->Kind()) {
@@ -36,14 +32,14 @@ const char* KindName(const RValue* v) {
   }
 }
 
-void TypeError(RValue* args, int index, const char* expect) {
+void TypeError(const RValue* args, int index, const char* expect) {
   Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", "Unknown Function",
                       index + 1, KindName(&args[index]), expect);
 }
 
 bool StartsWithDigit(const RValue* v) {
-  const SeamString* s = SeamStringOf(v);
-  return s != nullptr && s->length > 0 && s->text[0] >= '0' && s->text[0] <= '9';
+  const char* s = bw::StringText(v);
+  return s != nullptr && s[0] >= '0' && s[0] <= '9';
 }
 
 thread_local char g_textScratch[8][64];
@@ -54,7 +50,7 @@ thread_local int g_textScratchNext = 0;
 namespace sid = bw::seams_io_buffers_detail;
 
 // owner: value
-bool Arg_GetBool(RValue* args, int index) {
+bool Arg_GetBool(const RValue* args, int index) {
   const RValue& v = args[index];
   switch (v.Kind()) {
     case KIND_REAL: return v.real > 0.5;
@@ -68,14 +64,14 @@ bool Arg_GetBool(RValue* args, int index) {
 }
 
 // owner: value
-double Arg_GetReal(RValue* args, int index) {
+double Arg_GetReal(const RValue* args, int index) {
   const RValue& v = args[index];
   switch (v.Kind()) {
     case KIND_REAL: case KIND_BOOL: return v.real;
     case KIND_INT32: case KIND_REF: return v.i32;
     case KIND_INT64: return static_cast<double>(v.i64);
     case KIND_STRING:
-      if (sid::StartsWithDigit(&v)) return std::strtod(sid::SeamStringOf(&v)->text, nullptr);
+      if (sid::StartsWithDigit(&v)) return std::strtod(bw::StringText(&v), nullptr);
       break;
     default: break;
   }
@@ -84,14 +80,14 @@ double Arg_GetReal(RValue* args, int index) {
 }
 
 // owner: value
-float Arg_GetFloat(RValue* args, int index) {
+float Arg_GetFloat(const RValue* args, int index) {
   const RValue& v = args[index];
   switch (v.Kind()) {
     case KIND_REAL: case KIND_BOOL: return static_cast<float>(v.real);
     case KIND_INT32: case KIND_REF: return static_cast<float>(v.i32);
     case KIND_INT64: return static_cast<float>(v.i64);
     case KIND_STRING:
-      if (sid::StartsWithDigit(&v)) return std::strtof(sid::SeamStringOf(&v)->text, nullptr);
+      if (sid::StartsWithDigit(&v)) return std::strtof(bw::StringText(&v), nullptr);
       break;
     default: break;
   }
@@ -105,7 +101,7 @@ static int64_t SeamTruncate(double d) {
 }
 
 // owner: value
-int32_t Arg_GetInt32(RValue* args, int index) {
+int32_t Arg_GetInt32(const RValue* args, int index) {
   const RValue& v = args[index];
   switch (v.Kind()) {
     case KIND_REAL: case KIND_BOOL: return static_cast<int32_t>(SeamTruncate(v.real));
@@ -113,7 +109,7 @@ int32_t Arg_GetInt32(RValue* args, int index) {
     case KIND_INT64: return static_cast<int32_t>(v.i64);
     case KIND_STRING:
       if (sid::StartsWithDigit(&v))
-        return static_cast<int32_t>(SeamTruncate(std::strtod(sid::SeamStringOf(&v)->text, nullptr)));
+        return static_cast<int32_t>(SeamTruncate(std::strtod(bw::StringText(&v), nullptr)));
       break;
     default: break;
   }
@@ -122,7 +118,7 @@ int32_t Arg_GetInt32(RValue* args, int index) {
 }
 
 // owner: value
-uint32_t Arg_GetUInt32(RValue* args, int index) {
+uint32_t Arg_GetUInt32(const RValue* args, int index) {
   const RValue& v = args[index];
   if (v.Kind() == KIND_REAL || v.Kind() == KIND_BOOL) {
     if (v.real < 0) return static_cast<uint32_t>(static_cast<int32_t>(SeamTruncate(v.real)));
@@ -131,13 +127,13 @@ uint32_t Arg_GetUInt32(RValue* args, int index) {
   if (v.Kind() == KIND_INT32 || v.Kind() == KIND_REF) return static_cast<uint32_t>(v.i32);
   if (v.Kind() == KIND_INT64) return static_cast<uint32_t>(v.i64);
   if (v.Kind() == KIND_STRING && sid::StartsWithDigit(&v))
-    return static_cast<uint32_t>(SeamTruncate(std::strtod(sid::SeamStringOf(&v)->text, nullptr)));
+    return static_cast<uint32_t>(SeamTruncate(std::strtod(bw::StringText(&v), nullptr)));
   sid::TypeError(args, index, "Number (VxGU32)");
   return 0;
 }
 
 // owner: value
-int64_t Arg_GetInt64(RValue* args, int index) {
+int64_t Arg_GetInt64(const RValue* args, int index) {
   const RValue& v = args[index];
   if (v.Kind() == KIND_INT64) return v.i64;
   if (v.Kind() == KIND_REAL || v.Kind() == KIND_BOOL) return SeamTruncate(v.real);
@@ -145,11 +141,11 @@ int64_t Arg_GetInt64(RValue* args, int index) {
 }
 
 // owner: value
-const char* Arg_GetString(RValue* args, int index) {
+const char* Arg_GetString(const RValue* args, int index) {
   const RValue& v = args[index];
   if (v.Kind() == KIND_STRING) {
-    const sid::SeamString* s = sid::SeamStringOf(&v);
-    return s ? s->text : "";
+    const char* s = bw::StringText(&v);
+    return s ? s : "";
   }
   char* out = sid::g_textScratch[sid::g_textScratchNext];
   sid::g_textScratchNext = (sid::g_textScratchNext + 1) % 8;
@@ -169,9 +165,9 @@ const char* Arg_GetString(RValue* args, int index) {
 }
 
 // owner: value
-int32_t Arg_GetHandleInRange(RValue* args, int index, uint32_t handleType, int32_t count,
+int32_t Arg_GetHandleInRange(const RValue* args, int index, uint32_t handleType, int32_t count,
                              void** table, bool allowInvalid, bool quiet) {
-  RValue& v = args[index];
+  const RValue& v = args[index];
   int32_t result;
   if (v.Kind() == KIND_UNDEFINED || v.Kind() == KIND_OBJECT) {
     if (!quiet) sid::TypeError(args, index, handleType == 0x8000001 ? "buffer" : "unknown");
@@ -199,112 +195,12 @@ int64_t RValue_ToInt64(const RValue* value) {
     case KIND_INT64: case KIND_PTR: return value->i64;
     case KIND_INT32: case KIND_REF: return value->i32;
     case KIND_STRING: {
-      const sid::SeamString* s = sid::SeamStringOf(value);
-      return s ? std::strtoll(s->text, nullptr, 10) : 0;
+      const char* s = bw::StringText(value);
+      return s ? std::strtoll(s, nullptr, 10) : 0;
     }
     default: return 0;
   }
 }
-
-// owner: value
-void RValue_Release(RValue* value) {
-  if (value->Kind() == KIND_STRING && value->ptr != nullptr) {
-    sid::SeamString* s = sid::SeamStringOf(value);
-    if (--s->refs == 0) std::free(s);
-  }
-  value->kind = KIND_UNDEFINED;
-  value->flags = 0;
-  value->ptr = nullptr;
-}
-
-// owner: value
-void RValue_AssignString(RValue* value, const char* text) {
-  RValue_Release(value);
-  if (text == nullptr) text = "";
-  const size_t n = std::strlen(text);
-  auto* s = static_cast<sid::SeamString*>(std::malloc(sizeof(sid::SeamString) + n));
-  s->refs = 1;
-  s->length = static_cast<int32_t>(n);
-  std::memcpy(s->text, text, n + 1);
-  value->ptr = s;
-  value->kind = KIND_STRING;
-  value->flags = 0;
-}
-
-// owner: value
-void Runtime_ReportError(const char* format, ...) {
-  char text[1024];
-  va_list ap;
-  va_start(ap, format);
-  std::vsnprintf(text, sizeof text, format, ap);
-  va_end(ap);
-  bw::SeamsIoBuffers_ErrorLog() += text;
-  bw::SeamsIoBuffers_ErrorLog() += '\n';
-  std::fprintf(stderr, "%s\n", text);
-}
-
-// owner: value
-void Function_Add(const char*, BuiltinRoutine, int, int) {}
-
-// owner: runner main
-void Console_DebugPrintf(const char* format, ...) {
-  char text[1024];
-  va_list ap;
-  va_start(ap, format);
-  std::vsnprintf(text, sizeof text, format, ap);
-  va_end(ap);
-  bw::SeamsIoBuffers_ConsoleLog() += text;
-  std::fputs(text, stderr);
-}
-
-// owner: io-files. The stand-ins take names as plain paths for both areas.
-bool LoadSave_SaveFileExists(const char* name) {
-  FILE* f = name ? std::fopen(name, "rb") : nullptr;
-  if (f) std::fclose(f);
-  return f != nullptr;
-}
-bool LoadSave_BundleFileExists(const char* name) { return LoadSave_SaveFileExists(name); }
-uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* outSize) {
-  FILE* f = name ? std::fopen(name, "rb") : nullptr;
-  if (!f) return nullptr;
-  std::fseek(f, 0, SEEK_END);
-  long size = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
-  auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size) + 1));
-  size_t got = std::fread(block, 1, static_cast<size_t>(size), f);
-  std::fclose(f);
-  block[got] = 0;
-  *outSize = static_cast<int32_t>(got);
-  return block;
-}
-uint8_t* LoadSave_ReadBundleFile(const char* name, int32_t* outSize) {
-  return LoadSave_ReadSaveFile(name, outSize);
-}
-bool LoadSave_WriteSaveFile(const char* name, const void* data, int32_t size) {
-  FILE* f = name ? std::fopen(name, "wb") : nullptr;
-  if (!f) return false;
-  bool ok = size <= 0 || std::fwrite(data, 1, static_cast<size_t>(size), f) == static_cast<size_t>(size);
-  return std::fclose(f) == 0 && ok;
-}
-
-namespace bw {
-
-// owner: graphics. No surfaces or vertex buffers exist until the graphics device lands.
-bool Surface_Describe(int32_t, SurfacePixels&) { return false; }
-bool Surface_ReadPixels(int32_t, bool, uint8_t*, int32_t) { return false; }
-bool Surface_WritePixels(int32_t, bool, const uint8_t*, int32_t) { return false; }
-bool VertexBuffer_Describe(int32_t, VertexBufferView&) { return false; }
-
-std::string& SeamsIoBuffers_ErrorLog() {
-  static std::string log;
-  return log;
-}
-std::string& SeamsIoBuffers_ConsoleLog() {
-  static std::string log;
-  return log;
-}
-
-}  // namespace bw
 
 // owner: runner main
 uint32_t Crc32_Block(const uint8_t* bytes, int32_t length) {
@@ -390,3 +286,13 @@ int32_t Base64_DecodedLength(const char* text) {
   }
   return n;
 }
+
+namespace bw {
+
+// owner: graphics. No surfaces or vertex buffers exist until the graphics device lands.
+bool Surface_Describe(int32_t, SurfacePixels&) { return false; }
+bool Surface_ReadPixels(int32_t, bool, uint8_t*, int32_t) { return false; }
+bool Surface_WritePixels(int32_t, bool, const uint8_t*, int32_t) { return false; }
+bool VertexBuffer_Describe(int32_t, VertexBufferView&) { return false; }
+
+}  // namespace bw

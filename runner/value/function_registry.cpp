@@ -1,9 +1,8 @@
 #include "runner/value/function_registry.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
+#include "runner/value/memory_manager.h"
 #include "runner/value/seams_arith.h"
 
 namespace bw {
@@ -29,9 +28,11 @@ void Function_Add(const char* name, BuiltinRoutine routine, int argc, int /*hint
   using bw::g_builtinFunctions;
   if (g_builtinFunctions.count >= g_builtinFunctions.capacity) {
     const int32_t capacity = g_builtinFunctions.capacity + bw::function_registry_detail::kGrowStep;
-    void* grown = std::realloc(g_builtinFunctions.entries, sizeof(BuiltinFunctionEntry) * capacity);
-    if (grown == nullptr) throw std::bad_alloc();
-    g_builtinFunctions.entries = static_cast<BuiltinFunctionEntry*>(grown);
+    // Allocation failure is reported by the memory manager; if that returns, nothing is added.
+    auto* grown = static_cast<BuiltinFunctionEntry*>(
+        BW_REALLOC(g_builtinFunctions.entries, sizeof(BuiltinFunctionEntry) * size_t(capacity)));
+    if (grown == nullptr) return;
+    g_builtinFunctions.entries = grown;
     g_builtinFunctions.capacity = capacity;
   }
   g_builtinFunctions.entries[g_builtinFunctions.count++] = {name, routine, argc};
@@ -73,6 +74,6 @@ int Function_Replace(const char* name, BuiltinRoutine routine) {
 }
 
 void Function_Clear() {
-  std::free(bw::g_builtinFunctions.entries);
+  BW_FREE(bw::g_builtinFunctions.entries);
   bw::g_builtinFunctions = {nullptr, 0, 0};
 }
