@@ -9,6 +9,7 @@
 #include "runner/value/seams_value.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/string_parse.h"
+#include "runner/value/vx_object.h"
 
 namespace bw::rvalue_convert_detail {
 
@@ -275,7 +276,7 @@ double RValue_ToReal(const RValue* v) {
 }
 
 const char* RValue_KindName(const RValue* v) {
-  if ((v->kind & KIND_MASK) == KIND_OBJECT && v->obj != nullptr && bw::SeamObjectIsMethod(v->obj))
+  if ((v->kind & KIND_MASK) == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == OBJECT_KIND_METHOD)
     return "method";
   return bw::KindName(v->kind);
 }

@@ -10,7 +10,10 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
+#include "runner/value/gc.h"
+#include "runner/value/seams_object.h"
 #include "runner/value/seams_value.h"
+#include "runner/value/vx_object.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::value_text_detail {
@@ -116,9 +119,17 @@ void AppendStruct(char** cursor, char** start, int32_t* capacity, VxObjectBase* 
   // toString runs with the depth at zero, as a top-level rendering.
   const int32_t saved = g_depth;
   g_depth = 0;
-  bool called;
+  bool called = false;
   try {
-    called = SeamStructToString(object, &text);
+    RValue method;
+    method.flags = 0;
+    RValue_InitUnset(&method);
+    JS_Get(object, &method, "toString");
+    if (JS_IsCallable(&method)) {
+      Method_Invoke(object, &text, &method, 0, nullptr);
+      called = true;
+    }
+    RValue_ReleaseIfRef(&method);
   } catch (...) {
     g_depth = saved;
     TextVisitSet_Remove(object);
