@@ -1,0 +1,585 @@
+// Stand-ins for services owned by other branches and later subsystems (see seams_instance.h).
+
+#include "runner/value/seams_instance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+#include "runner/value/instance.h"
+
+// ---- object: PropertyMap and VxObjectBase ----------------------------------------------------
+
+namespace bw::seams_instance_detail {
+int32_t HashOf(int32_t id) { return (id + 1) & 0x7FFFFFFF; }
+}  // namespace bw::seams_instance_detail
+
+PropertyMap::PropertyMap() : capacity(8), count(0), mask(7), growThreshold(4) {
+  entries = new PropertyMapEntry[capacity]();
+}
+
+PropertyMap::~PropertyMap() { delete[] entries; }
+
+RValue* PropertyMap::Find(int32_t id) const {
+  int32_t h = bw::seams_instance_detail::HashOf(id);
+  for (int32_t i = h & mask, n = 0; n < capacity; i = (i + 1) & mask, ++n) {
+    if (entries[i].hash == 0) return nullptr;
+    if (entries[i].hash == h && entries[i].key == id) return entries[i].slot;
+  }
+  return nullptr;
+}
+
+void PropertyMap::Insert(int32_t id, RValue* slot) {
+  if (count + 1 > growThreshold) {
+    PropertyMapEntry* old = entries;
+    int32_t oldCap = capacity;
+    capacity *= 2;
+    mask = capacity - 1;
+    growThreshold = static_cast<int32_t>(static_cast<float>(capacity) * 0.6f);
+    entries = new PropertyMapEntry[capacity]();
+    count = 0;
+    for (int32_t i = 0; i < oldCap; ++i)
+      if (old[i].hash > 0) Insert(old[i].key, old[i].slot);
+    delete[] old;
+  }
+  int32_t h = bw::seams_instance_detail::HashOf(id);
+  int32_t i = h & mask;
+  while (entries[i].hash > 0) i = (i + 1) & mask;
+  entries[i] = {slot, id, h};
+  ++count;
+}
+
+VxObjectBase::VxObjectBase(uint32_t n, uint32_t kind) : slotCount(n), defaultKind(kind) {}
+
+VxObjectBase::~VxObjectBase() {
+  ReleaseSlots(false, nullptr);
+  delete[] weakRefs;
+  weakRefs = nullptr;
+  weakRefCount = 0;
+  slotCount = 0;
+  prototype = nullptr;
+}
+
+RValue* VxObjectBase::GetVarSlotForRead(int32_t id) { return GetOwnSlot(id); }
+RValue* VxObjectBase::GetVarSlotForWrite(int32_t id) { return GetOwnSlot(id); }
+bool VxObjectBase::GCMarkTree(uint64_t* bitset, int32_t bitCount) {
+  return GCMarkSelf(bitset, bitCount);
+}
+bool VxObjectBase::GCMarkSelf(uint64_t*, int32_t) {
+  if (markCycle == bw::GC_CurrentCycle()) return false;
+  markCycle = bw::GC_CurrentCycle();
+  return true;
+}
+bool VxObjectBase::GCMarkChildren(uint64_t*, int32_t) { return true; }
+void VxObjectBase::ReleaseAndDelete(bool keepMap) {
+  PrepareRelease();
+  ReleaseSlots(keepMap, nullptr);
+}
+void VxObjectBase::ReleaseDeferred(bool keepMap, void* list) { ReleaseSlots(keepMap, list); }
+void VxObjectBase::PrepareRelease() {
+  delete[] weakRefs;
+  weakRefs = nullptr;
+  weakRefCount = 0;
+}
+RValue* VxObjectBase::GetDisposeMethod() { return nullptr; }
+
+RValue* VxObjectBase::GetOwnSlot(int32_t id) {
+  if (!map) map = new PropertyMap();
+  if (RValue* slot = map->Find(id)) return slot;
+  RValue* slot = new RValue{};
+  slot->kind = defaultKind;
+  map->Insert(id, slot);
+  return slot;
+}
+
+RValue* VxObjectBase::FindMapSlot(int32_t id) const { return map ? map->Find(id) : nullptr; }
+
+void VxObjectBase::ReleaseSlots(bool, void*) {
+  if (!map) return;
+  for (int32_t i = 0; i < map->capacity; ++i) {
+    if (map->entries[i].hash <= 0) continue;
+    RValue_Release(map->entries[i].slot);
+    delete map->entries[i].slot;
+  }
+  delete map;
+  map = nullptr;
+}
+
+namespace bw::seams_instance_detail {
+int32_t g_nextGcSlot = 0;
+int32_t g_liveSlots = 0;
+}  // namespace bw::seams_instance_detail
+
+int32_t GC_RegisterObject(VxObjectBase*) {
+  ++bw::seams_instance_detail::g_liveSlots;
+  return bw::seams_instance_detail::g_nextGcSlot++;
+}
+int32_t GC_GetAllocGeneration() { return 0; }
+
+namespace bw {
+uint32_t GC_CurrentCycle() { return 1; }
+void GC_WidenGenerationRange(int32_t, int32_t) {}
+void GC_ReleaseSlot(int32_t) { --seams_instance_detail::g_liveSlots; }
+bool GC_MarkObject(VxObjectBase*, bool) { return true; }
+}  // namespace bw
+
+// ---- value: copies and the stream form ------------------------------------------------------
+// Only the non-reference kinds exist until the value branch lands.
+
+void RValue_CopyOver(RValue* dst, const RValue* src) { *dst = *src; }
+void RValue_Release(RValue* v) {
+  v->kind = KIND_UNDEFINED;
+  v->i64 = 0;
+}
+
+void RValue_WriteToBuffer(RValue* v, IBuffer* buffer) {
+  RValue k{};
+  k.kind = KIND_REAL;
+  k.real = v->kind;
+  buffer->Write(5, &k);
+  RValue p = *v;
+  switch (v->kind) {
+    case KIND_REAL:
+    case KIND_BOOL:
+      p.kind = KIND_REAL;
+      buffer->Write(9, &p);
+      break;
+    case KIND_INT32:
+      p.kind = KIND_REAL;
+      p.real = v->i32;
+      buffer->Write(6, &p);
+      break;
+    case KIND_PTR:
+    case KIND_INT64:
+    case KIND_REF:
+      p.kind = KIND_INT64;
+      buffer->Write(12, &p);
+      break;
+    default:
+      break;
+  }
+}
+
+void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
+  v->i64 = 0;
+  RValue k{};
+  buffer->Read(6, &k);
+  v->kind = static_cast<uint32_t>(static_cast<int32_t>(k.real));
+  RValue p{};
+  switch (v->kind) {
+    case KIND_REAL:
+    case KIND_BOOL:
+      buffer->Read(9, &p);
+      v->real = p.real;
+      break;
+    case KIND_INT32:
+      buffer->Read(6, &p);
+      v->i32 = static_cast<int32_t>(p.real);
+      break;
+    case KIND_PTR:
+    case KIND_INT64:
+    case KIND_REF:
+      buffer->Read(12, &p);
+      v->i64 = p.i64;
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- code ----------------------------------------------------------------------------------
+
+void Runtime_ReportError(const char* fmt, ...) {
+  bw::ReportedError e{};
+  va_list ap;
+  va_start(ap, fmt);
+  vsnprintf(e.text, sizeof e.text, fmt, ap);
+  va_end(ap);
+  throw e;
+}
+
+VxObjectBase* Prototype_Create() { return new VxObjectBase(0, KIND_UNDEFINED); }
+
+bool Arg_GetBool(const RValue* v) {
+  switch (v->Kind()) {
+    case KIND_REAL:
+      return v->real > 0.5;
+    case KIND_INT32:
+      return v->i32 > 0;
+    case KIND_INT64:
+      return v->i64 > 0;
+    case KIND_BOOL:
+      return (v->i32 & 0xff) != 0;
+    default:
+      return false;
+  }
+}
+
+// ---- io-buffers: a growing little-endian buffer ----------------------------------------------
+
+namespace bw::seams_instance_detail {
+template <typename T>
+void PutRaw(IBuffer* b, T v) {
+  uint8_t raw[sizeof(T)];
+  std::memcpy(raw, &v, sizeof(T));
+  if (b->position + sizeof(T) > b->bytes.size()) b->bytes.resize(b->position + sizeof(T));
+  std::memcpy(b->bytes.data() + b->position, raw, sizeof(T));
+  b->position += sizeof(T);
+}
+template <typename T>
+bool GetRaw(IBuffer* b, T& v) {
+  if (b->position + sizeof(T) > b->bytes.size()) return false;
+  std::memcpy(&v, b->bytes.data() + b->position, sizeof(T));
+  b->position += sizeof(T);
+  return true;
+}
+double AsNumber(const RValue* v) {
+  switch (v->Kind()) {
+    case KIND_INT32:
+      return v->i32;
+    case KIND_INT64:
+      return static_cast<double>(v->i64);
+    default:
+      return v->real;
+  }
+}
+}  // namespace bw::seams_instance_detail
+
+void IBuffer::Write(int type, RValue* value) {
+  namespace d = bw::seams_instance_detail;
+  switch (type) {
+    case 5:
+      d::PutRaw<uint32_t>(this, static_cast<uint32_t>(static_cast<int64_t>(d::AsNumber(value))));
+      break;
+    case 6:
+      d::PutRaw<int32_t>(this, static_cast<int32_t>(d::AsNumber(value)));
+      break;
+    case 8:
+      d::PutRaw<float>(this, static_cast<float>(d::AsNumber(value)));
+      break;
+    case 9:
+      d::PutRaw<double>(this, d::AsNumber(value));
+      break;
+    case 12:
+      d::PutRaw<uint64_t>(this, static_cast<uint64_t>(value->i64));
+      break;
+    default:
+      break;
+  }
+}
+
+void IBuffer::Read(int type, RValue* out) {
+  namespace d = bw::seams_instance_detail;
+  out->kind = KIND_REAL;
+  out->flags = 0;
+  out->real = 0;
+  switch (type) {
+    case 5: {
+      uint32_t v = 0;
+      if (d::GetRaw(this, v)) out->real = v;
+      break;
+    }
+    case 6: {
+      int32_t v = 0;
+      if (d::GetRaw(this, v)) out->real = v;
+      break;
+    }
+    case 8: {
+      float v = 0;
+      if (d::GetRaw(this, v)) out->real = v;
+      break;
+    }
+    case 9: {
+      double v = 0;
+      if (d::GetRaw(this, v)) out->real = v;
+      break;
+    }
+    case 12: {
+      uint64_t v = 0;
+      d::GetRaw(this, v);
+      out->kind = KIND_INT64;
+      out->i64 = static_cast<int64_t>(v);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// ---- subsystem 2 -----------------------------------------------------------------------------
+
+namespace bw {
+int64_t g_phaseCounter = 0;
+uint32_t g_instanceVariableCount = 2;
+bool g_integerCollisionMode = false;
+bool g_gameRunning = false;
+Instance_PendingLists g_pendingLists;
+int g_errorConsoleLines = 0;
+void ErrorConsole_Print(const char* text) {
+  ++g_errorConsoleLines;
+  fputs(text, stderr);
+}
+}  // namespace bw
+
+void Instance_RemoveFromPendingLists(CInstance* inst) {
+  auto& a = bw::g_pendingLists.activation;
+  auto& c = bw::g_pendingLists.changed;
+  a.erase(std::remove(a.begin(), a.end(), inst), a.end());
+  c.erase(std::remove(c.begin(), c.end(), inst), c.end());
+}
+
+namespace bw::seams_instance_detail {
+int g_endOfPathEvents = 0;
+}
+void PerformEventCatching(CInstance*, CInstance*, int type, int subtype) {
+  if (type == 7 && subtype == 8) ++bw::seams_instance_detail::g_endOfPathEvents;
+}
+
+// ---- subsystem 3 -----------------------------------------------------------------------------
+
+void ObjectAsset::AddInstance(CInstance* inst) {
+  if (std::find(instances.begin(), instances.end(), inst) == instances.end())
+    instances.push_back(inst);
+}
+void ObjectAsset::RemoveInstance(CInstance* inst) {
+  instances.erase(std::remove(instances.begin(), instances.end(), inst), instances.end());
+}
+
+namespace bw::seams_instance_detail {
+std::unordered_map<int32_t, ObjectAsset*> g_objects;
+std::unordered_map<int32_t, PathAsset*> g_paths;
+std::unordered_map<int32_t, CSprite*> g_sprites;
+std::unordered_map<int32_t, CInstance*> g_ids;
+}  // namespace bw::seams_instance_detail
+
+ObjectAsset* ObjectTable_Find(int32_t index) {
+  auto& t = bw::seams_instance_detail::g_objects;
+  auto it = t.find(index);
+  return it == t.end() ? nullptr : it->second;
+}
+namespace bw {
+void ObjectTable_Put(ObjectAsset* object) { seams_instance_detail::g_objects[object->index] = object; }
+void ObjectTable_Clear() { seams_instance_detail::g_objects.clear(); }
+CollisionQueues g_collisionQueues;
+CRoom* g_currentRoom = nullptr;
+CInstance* g_skeletonBoundsInstance = nullptr;
+}  // namespace bw
+
+bool Collision_AllObjectsSwitch = false;
+
+void Instance_QueueCollisionUpdate(CInstance* inst) {
+  bool collides = inst->HasFlag(bw::INSTANCE_SOLID) ||
+                  (inst->object && (inst->object->flags & (bw::OBJECT_COLLIDES |
+                                                           bw::OBJECT_COLLIDES_EVENTS)));
+  if (!collides) return;
+  ++bw::g_collisionQueues.queued;
+  inst->bboxLink.next = inst->bboxLink.prev = nullptr;  // linked (the queue itself is not built)
+  if (inst->object && inst->object->hasCollisionEvents)
+    inst->collisionLink.next = inst->collisionLink.prev = nullptr;
+}
+
+void Instance_RemoveFromCollision(CInstance* inst) {
+  if (inst->bboxLink.Linked() || inst->collisionLink.Linked() ||
+      inst->HasFlag(bw::INSTANCE_IN_COLLISION_TREE))
+    ++bw::g_collisionQueues.removed;
+  inst->bboxLink.Reset();
+  inst->collisionLink.Reset();
+  inst->instanceFlags &= ~bw::INSTANCE_IN_COLLISION_TREE;
+}
+
+bool Instance_UpdateCollisionTree(CInstance* inst, const float*) {
+  ++bw::g_collisionQueues.treeUpdates;
+  inst->instanceFlags |= bw::INSTANCE_IN_COLLISION_TREE;
+  return true;
+}
+
+float PathAsset::GetLength() const {
+  float len = 0;
+  for (size_t i = 1; i < points.size(); ++i)
+    len += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+  return len;
+}
+
+void PathAsset::GetPosition(float t, float* x, float* y, float* speedFactor) const {
+  if (points.empty()) {
+    *x = *y = 0;
+    *speedFactor = 100;
+    return;
+  }
+  t = std::clamp(t, 0.0f, 1.0f);
+  float target = t * GetLength();
+  for (size_t i = 1; i < points.size(); ++i) {
+    const Point& a = points[i - 1];
+    const Point& b = points[i];
+    float seg = std::hypot(b.x - a.x, b.y - a.y);
+    if (target <= seg || i + 1 == points.size()) {
+      float f = seg > 0 ? std::min(target / seg, 1.0f) : 0.0f;
+      *x = a.x + (b.x - a.x) * f;
+      *y = a.y + (b.y - a.y) * f;
+      *speedFactor = a.speed + (b.speed - a.speed) * f;
+      return;
+    }
+    target -= seg;
+  }
+  *x = points[0].x;
+  *y = points[0].y;
+  *speedFactor = points[0].speed;
+}
+
+PathAsset* PathAsset_Get(int32_t index) {
+  auto& t = bw::seams_instance_detail::g_paths;
+  auto it = t.find(index);
+  return it == t.end() ? nullptr : it->second;
+}
+namespace bw {
+void PathTable_Put(int32_t index, PathAsset* path) { seams_instance_detail::g_paths[index] = path; }
+void PathTable_Clear() { seams_instance_detail::g_paths.clear(); }
+}  // namespace bw
+
+PhysicsBody* PhysicsWorld::CreateBody(PhysicsFixture* fixture, CInstance*, float ox, float oy) {
+  ++bodiesCreated;
+  auto* body = new PhysicsBody();
+  body->fixture = *fixture;
+  body->offsetX = ox;
+  body->offsetY = oy;
+  return body;
+}
+void PhysicsWorld::DestroyBody(PhysicsBody*) { ++bodiesDestroyed; }
+PhysicsFixture* PhysicsFixture_Create() { return new PhysicsFixture(); }
+void PhysicsFixture_Delete(PhysicsFixture* fixture) { delete fixture; }
+
+void InstanceIdMap_Add(int32_t id, CInstance* inst) { bw::seams_instance_detail::g_ids[id] = inst; }
+CInstance* InstanceIdMap_Find(int32_t id) {
+  auto& t = bw::seams_instance_detail::g_ids;
+  auto it = t.find(id);
+  return it == t.end() ? nullptr : it->second;
+}
+void InstanceIdMap_Remove(int32_t id) { bw::seams_instance_detail::g_ids.erase(id); }
+namespace bw {
+std::vector<CInstance*> InstanceIdMap_TakeAll() {
+  std::vector<CInstance*> all;
+  for (auto& [id, inst] : seams_instance_detail::g_ids) all.push_back(inst);
+  seams_instance_detail::g_ids.clear();
+  return all;
+}
+}  // namespace bw
+
+// ---- subsystem 6 -----------------------------------------------------------------------------
+// Skeleton tests have no runtime yet: a skeleton reports no bounds, no pose change and no hit.
+
+bool SkeletonState::ComputeBounds(float*, float, float, float, float, float, float) {
+  return false;
+}
+bool SkeletonState::UpdatePose(float, float, float, float, float, float) { return false; }
+bool SkeletonState::CollidesWithPoint(float, const CInstance*, float, float) { return false; }
+bool SkeletonState::CollidesWithRect(float, const CInstance*, float, float, float, float) {
+  return false;
+}
+bool SkeletonState::CollidesWithEllipse(float, const CInstance*, float, float, float, float) {
+  return false;
+}
+bool SkeletonState::CollidesWithLine(float, const CInstance*, float, float, float, float) {
+  return false;
+}
+bool SkeletonState::CollidesWithSpriteMask(float, const CInstance*, const CSprite*, float,
+                                           const CInstance*) {
+  return false;
+}
+bool SkeletonState::CollidesWithSkeleton(float, float, float, float, float, float, SkeletonState*,
+                                         float, float, float, float, float, float) {
+  return false;
+}
+SkeletonState* SkeletonState_Clone(SkeletonState* source) { return new SkeletonState(*source); }
+
+CSprite* Sprite_Get(int32_t index) {
+  auto& t = bw::seams_instance_detail::g_sprites;
+  auto it = t.find(index);
+  return it == t.end() ? nullptr : it->second;
+}
+namespace bw {
+void SpriteTable_Put(int32_t index, CSprite* sprite) {
+  seams_instance_detail::g_sprites[index] = sprite;
+}
+void SpriteTable_Clear() { seams_instance_detail::g_sprites.clear(); }
+}  // namespace bw
+
+void CSprite::ComputeScaledBBox(float box[4], float xs, float ys) const {
+  box[0] = static_cast<float>(bboxLeft - originX) * xs;
+  box[1] = static_cast<float>(bboxTop - originY) * ys;
+  box[2] = static_cast<float>(bboxRight + 1 - originX) * xs;
+  box[3] = static_cast<float>(bboxBottom + 1 - originY) * ys;
+}
+
+// Pixel masks: a world point is taken back into the sprite's unscaled, unrotated frame and looked
+// up in the shared mask; area tests sample the pixel centres of the overlap with the box.
+namespace bw::seams_instance_detail {
+bool MaskPixel(const CSprite* s, const CInstance* inst, float px, float py) {
+  if (s->mask.empty()) return true;
+  float a = inst->angle * 3.14159274f / 180.0f;
+  float c = std::cos(a), sn = std::sin(a);
+  float dx = px - inst->x, dy = py - inst->y;
+  float lx = dx * c - dy * sn, ly = dx * sn + dy * c;
+  float mx = lx / inst->xscale + s->originX, my = ly / inst->yscale + s->originY;
+  int ix = static_cast<int>(std::floor(mx)), iy = static_cast<int>(std::floor(my));
+  if (ix < 0 || iy < 0 || ix >= s->width || iy >= s->height) return false;
+  return s->mask[static_cast<size_t>(iy) * s->width + ix] != 0;
+}
+
+template <typename Inside>
+bool SampleArea(const CSprite* s, const CInstance* inst, float l, float t, float r, float b,
+                Inside inside) {
+  l = std::max(l, inst->bboxLeft);
+  t = std::max(t, inst->bboxTop);
+  r = std::min(r, inst->bboxRight + 1);
+  b = std::min(b, inst->bboxBottom + 1);
+  for (float py = std::floor(t) + 0.5f; py < b; py += 1.0f)
+    for (float px = std::floor(l) + 0.5f; px < r; px += 1.0f)
+      if (inside(px, py) && MaskPixel(s, inst, px, py)) return true;
+  return false;
+}
+}  // namespace bw::seams_instance_detail
+
+bool CSprite::MaskCollidesWithPoint(float, const CInstance* inst, float px, float py) const {
+  return bw::seams_instance_detail::MaskPixel(this, inst, px, py);
+}
+bool CSprite::MaskCollidesWithRect(float, const CInstance* inst, float x1, float y1, float x2,
+                                   float y2) const {
+  return bw::seams_instance_detail::SampleArea(this, inst, std::min(x1, x2), std::min(y1, y2),
+                                               std::max(x1, x2), std::max(y1, y2),
+                                               [](float, float) { return true; });
+}
+bool CSprite::MaskCollidesWithEllipse(float, const CInstance* inst, float x1, float y1, float x2,
+                                      float y2) const {
+  float cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, rx = std::fabs(x2 - x1) / 2,
+        ry = std::fabs(y2 - y1) / 2;
+  return bw::seams_instance_detail::SampleArea(
+      this, inst, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
+      [=](float px, float py) {
+        float dx = (px - cx) / rx, dy = (py - cy) / ry;
+        return dx * dx + dy * dy <= 1.0f;
+      });
+}
+bool CSprite::MaskCollidesWithLine(float, const CInstance* inst, float x1, float y1, float x2,
+                                   float y2) const {
+  float len = std::hypot(x2 - x1, y2 - y1);
+  int steps = static_cast<int>(len * 2) + 1;
+  for (int i = 0; i <= steps; ++i) {
+    float f = static_cast<float>(i) / static_cast<float>(steps);
+    if (bw::seams_instance_detail::MaskPixel(this, inst, x1 + (x2 - x1) * f, y1 + (y2 - y1) * f))
+      return true;
+  }
+  return false;
+}
+bool CSprite::MaskCollidesWithSprite(float, const CInstance* inst, const CSprite* other, float,
+                                     const CInstance* otherInst) const {
+  return bw::seams_instance_detail::SampleArea(
+      this, inst, otherInst->bboxLeft, otherInst->bboxTop, otherInst->bboxRight + 1,
+      otherInst->bboxBottom + 1, [=](float px, float py) {
+        return bw::seams_instance_detail::MaskPixel(other, otherInst, px, py);
+      });
+}
+
+float Draw_CurrentDepth = 0;
