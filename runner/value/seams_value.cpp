@@ -10,13 +10,6 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_exception.h"
 
-// Branch `object`: with no collector in the tree there is nothing to remember.
-void GC_WriteBarrier(VxObjectBase*, VxObjectBase*) {}
-// Branch `object`.
-void GC_NoteDroppedReference(VxObjectBase*) {}
-// Branch `object`: the owner stack is empty.
-VxObjectBase* GCRoots_Top() { return nullptr; }
-
 // Branch `code`: the number in a text (blanks around it allowed, "0x" hexadecimal, empty = 0,
 // anything else NaN); no struct exists without the object model, so none converts.
 int JS_ToNumber(RValue* out, const RValue* value, bool keepInteger) {
