@@ -7,6 +7,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "runner/value/entry_points.h"
+#include "runner/value/gc.h"
+#include "runner/value/gc_state.h"
+#include "runner/value/property_map.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_copy.h"
+
 namespace bw::instance_detail {
 
 // Shared by every instance; made by the first instance.
@@ -64,11 +71,8 @@ CInstance::CInstance(float px, float py, int32_t newId, int32_t index, bool addT
   imageIndex = 0;
   bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
 
-  gcSlot = GC_RegisterObject(this);
-  generation = GC_GetAllocGeneration();
-  creationCycle = bw::GC_CurrentCycle();
-  bw::GC_WidenGenerationRange(generation, gcSlot);
-  objectKind = 1;
+  objectKind = OBJECT_KIND_INSTANCE;
+  RegisterWithCollector();
   prototype = bw::instance_detail::InstancePrototype();
 }
 
@@ -100,14 +104,14 @@ CInstance::~CInstance() {
   pathTimeline = nullptr;
   sequenceInstance = nullptr;
   if (gcSlot >= 0) {
-    bw::GC_ReleaseSlot(gcSlot);
+    if (bw::g_gc.table.slots) bw::GC_ReleaseSlot(gcSlot);
     gcSlot = -1;
   }
 }
 
-bool CInstance::GCMarkTree(uint64_t* bitset, int32_t bitCount) {
-  bool marked = VxObjectBase::GCMarkTree(bitset, bitCount);
-  if (marked && sequenceInstance) bw::GC_MarkObject(sequenceInstance, false);
+bool CInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  bool marked = VxObjectBase::GCMarkTree(bits, bitCount);
+  if (marked && sequenceInstance) GC_MarkObject(sequenceInstance, false, this);
   return marked;
 }
 
@@ -122,8 +126,8 @@ void CInstance::ReleaseAndDelete(bool keepMap) {
   delete this;
 }
 
-void CInstance::ReleaseDeferred(bool keepMap, void* collectorList) {
-  ReleaseSlots(keepMap, collectorList);
+void CInstance::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
+  ReleaseSlots(keepMap, list);
   delete this;
 }
 
@@ -483,7 +487,7 @@ void CInstance::CreatePhysicsBody(CRoom* room) {
   const PhysicsShapeData& data = object->physics;
   size_t points = data.points.size() / 2;
   if (points == 0) {
-    bw::ErrorConsole_Print("Physics data with no vertices found, ignoring\n");
+    bw::ErrorConsole_Line("Physics data with no vertices found, ignoring\n");
     return;
   }
   // Checked before the fixture is made: the report raises, and the fixture would be lost.
@@ -491,14 +495,16 @@ void CInstance::CreatePhysicsBody(CRoom* room) {
   if (data.shape == 0) {
     if (points < 2) {
       snprintf(text, sizeof text, "Corrupt shape data for %s\n", object->name);
-      Runtime_ReportError("%s", text);
+      Runtime_ReportErrorText(text);
+      return;
     }
     if (std::fabs(xscale - yscale) >= 0.0001f) {
       snprintf(text, sizeof text,
                "Image scale for physics object using circle collision should not vary across "
                "axes: %s\n",
                object->name);
-      Runtime_ReportError("%s", text);
+      Runtime_ReportErrorText(text);
+      return;
     }
   }
   PhysicsWorld* world = room->physicsWorld;

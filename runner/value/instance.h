@@ -102,9 +102,9 @@ class CInstance : public VxObjectBase {
   ~CInstance() override;
 
   // Collector slots.
-  bool GCMarkTree(uint64_t* bitset, int32_t bitCount) override;
+  bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
   void ReleaseAndDelete(bool keepMap) override;
-  void ReleaseDeferred(bool keepMap, void* collectorList) override;
+  void ReleaseDeferred(bool keepMap, GCDeferredRelease* list) override;
   void PrepareRelease() override;
 
   void UnlinkFromRoom();

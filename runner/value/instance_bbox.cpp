@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "runner/value/instance.h"
+#include "runner/value/runtime_error.h"
 #include "runner/value/instance_motion.h"
 
 namespace bw::instance_bbox_detail {
@@ -268,7 +269,7 @@ bool CInstance::ComputeBoundingBox(bool updateTree) {
                "Attempting to set Instance id %d with Object Index %d with invalid bound top %f "
                "bottom %f left %f right %f\n",
                id, objectIndex, bboxTop, bboxBottom, bboxLeft, bboxRight);
-    Runtime_ReportError("%s", text);
+    Runtime_ReportErrorText(text);
     return false;
   }
   if (!moveTree) return false;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "runner/value/instance.h"
+#include "runner/value/runtime_error.h"
 
 namespace bw {
 

@@ -2,20 +2,24 @@
 // state first (bounding box written left, right, top, bottom), the optional path-and-timeline
 // block behind a presence word, the layer, then every script variable as id and stream value.
 
-#include "runner/value/instance_save.h"
 
 #include <cstdio>
 
+#include "runner/io/buffer.h"
+#include "runner/value/arg_readers.h"
 #include "runner/value/instance.h"
+#include "runner/value/property_map.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/rvalue_stream.h"
 
 namespace bw::instance_save_detail {
 
 // Scalars travel through the buffer's scratch value as reals; the buffer narrows them.
 void Put(IBuffer* buffer, int type, double value) {
-  buffer->scratch.kind = KIND_REAL;
-  buffer->scratch.flags = 0;
-  buffer->scratch.real = value;
-  buffer->Write(type, &buffer->scratch);
+  buffer->m_Scratch.kind = KIND_REAL;
+  buffer->m_Scratch.flags = 0;
+  buffer->m_Scratch.real = value;
+  buffer->Write(type, buffer->m_Scratch);
 }
 
 double ScratchNumber(const RValue& v) {
@@ -33,16 +37,16 @@ double ScratchNumber(const RValue& v) {
 }
 
 const RValue& Get(IBuffer* buffer, int type) {
-  buffer->Read(type, &buffer->scratch);
-  return buffer->scratch;
+  buffer->Read(type, buffer->m_Scratch);
+  return buffer->m_Scratch;
 }
 
-float GetF32(IBuffer* buffer) { return static_cast<float>(ScratchNumber(Get(buffer, RECORD_F32))); }
+float GetF32(IBuffer* buffer) { return static_cast<float>(ScratchNumber(Get(buffer, buffer_f32))); }
 int32_t GetS32(IBuffer* buffer) {
-  return static_cast<int32_t>(ScratchNumber(Get(buffer, RECORD_S32)));
+  return static_cast<int32_t>(ScratchNumber(Get(buffer, buffer_s32)));
 }
 uint32_t GetU32(IBuffer* buffer) {
-  return static_cast<uint32_t>(static_cast<int64_t>(ScratchNumber(Get(buffer, RECORD_U32))));
+  return static_cast<uint32_t>(static_cast<int64_t>(ScratchNumber(Get(buffer, buffer_u32))));
 }
 
 }  // namespace bw::instance_save_detail
@@ -51,53 +55,53 @@ void CInstance::SaveState(IBuffer* buffer) {
   using bw::instance_save_detail::Put;
   if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
 
-  Put(buffer, bw::RECORD_S32, id);
-  Put(buffer, bw::RECORD_U32, instanceFlags);
-  Put(buffer, bw::RECORD_S32, objectIndex);
-  Put(buffer, bw::RECORD_S32, spriteIndex);
-  Put(buffer, bw::RECORD_F32, imageIndex);
-  Put(buffer, bw::RECORD_F32, imageSpeed);
-  Put(buffer, bw::RECORD_F32, xscale);
-  Put(buffer, bw::RECORD_F32, yscale);
-  Put(buffer, bw::RECORD_F32, angle);
-  Put(buffer, bw::RECORD_F32, alpha);
-  Put(buffer, bw::RECORD_U32, blend);
-  Put(buffer, bw::RECORD_S32, maskIndex);
-  Put(buffer, bw::RECORD_F32, depth);
+  Put(buffer, buffer_s32, id);
+  Put(buffer, buffer_u32, instanceFlags);
+  Put(buffer, buffer_s32, objectIndex);
+  Put(buffer, buffer_s32, spriteIndex);
+  Put(buffer, buffer_f32, imageIndex);
+  Put(buffer, buffer_f32, imageSpeed);
+  Put(buffer, buffer_f32, xscale);
+  Put(buffer, buffer_f32, yscale);
+  Put(buffer, buffer_f32, angle);
+  Put(buffer, buffer_f32, alpha);
+  Put(buffer, buffer_u32, blend);
+  Put(buffer, buffer_s32, maskIndex);
+  Put(buffer, buffer_f32, depth);
   const float motion[] = {x,         y,         xstart,   ystart,           xprevious,
                           yprevious, direction, speed,    friction,         gravityDirection,
                           gravity,   hspeed,    vspeed,   bboxLeft,         bboxRight,
                           bboxTop,   bboxBottom};
-  for (float v : motion) Put(buffer, bw::RECORD_F32, v);
-  Put(buffer, bw::RECORD_S32, HasFlag(bw::INSTANCE_PERSISTENT) ? 1 : 0);
-  Put(buffer, bw::RECORD_S32, HasFlag(bw::INSTANCE_VISIBLE) ? 1 : 0);
-  for (int32_t a : alarms) Put(buffer, bw::RECORD_S32, a);
+  for (float v : motion) Put(buffer, buffer_f32, v);
+  Put(buffer, buffer_s32, HasFlag(bw::INSTANCE_PERSISTENT) ? 1 : 0);
+  Put(buffer, buffer_s32, HasFlag(bw::INSTANCE_VISIBLE) ? 1 : 0);
+  for (int32_t a : alarms) Put(buffer, buffer_s32, a);
 
-  Put(buffer, bw::RECORD_S32, pathTimeline ? 1 : 0);
+  Put(buffer, buffer_s32, pathTimeline ? 1 : 0);
   if (const PathTimelineState* p = pathTimeline) {
-    Put(buffer, bw::RECORD_S32, p->pathIndex);
-    Put(buffer, bw::RECORD_F32, p->pathPosition);
-    Put(buffer, bw::RECORD_F32, p->pathPositionPrevious);
-    Put(buffer, bw::RECORD_F32, p->pathSpeed);
-    Put(buffer, bw::RECORD_F32, p->pathScale);
-    Put(buffer, bw::RECORD_F32, p->pathOrientation);
-    Put(buffer, bw::RECORD_S32, p->pathEndAction);
-    Put(buffer, bw::RECORD_F32, p->pathXStart);
-    Put(buffer, bw::RECORD_F32, p->pathYStart);
-    Put(buffer, bw::RECORD_S32, p->timelineIndex);
-    Put(buffer, bw::RECORD_F32, p->timelinePrevPosition);
-    Put(buffer, bw::RECORD_F32, p->timelinePosition);
-    Put(buffer, bw::RECORD_F32, p->timelineSpeed);
+    Put(buffer, buffer_s32, p->pathIndex);
+    Put(buffer, buffer_f32, p->pathPosition);
+    Put(buffer, buffer_f32, p->pathPositionPrevious);
+    Put(buffer, buffer_f32, p->pathSpeed);
+    Put(buffer, buffer_f32, p->pathScale);
+    Put(buffer, buffer_f32, p->pathOrientation);
+    Put(buffer, buffer_s32, p->pathEndAction);
+    Put(buffer, buffer_f32, p->pathXStart);
+    Put(buffer, buffer_f32, p->pathYStart);
+    Put(buffer, buffer_s32, p->timelineIndex);
+    Put(buffer, buffer_f32, p->timelinePrevPosition);
+    Put(buffer, buffer_f32, p->timelinePosition);
+    Put(buffer, buffer_f32, p->timelineSpeed);
   }
-  Put(buffer, bw::RECORD_S32, layer);
+  Put(buffer, buffer_s32, layer);
 
   int32_t count = map ? map->count : 0;
-  Put(buffer, bw::RECORD_S32, count);
+  Put(buffer, buffer_s32, count);
   if (!map) return;
   for (int32_t i = 0; i < map->capacity; ++i) {
     const PropertyMapEntry& e = map->entries[i];
     if (e.hash <= 0) continue;
-    Put(buffer, bw::RECORD_S32, e.key);
+    Put(buffer, buffer_s32, e.key);
     RValue_WriteToBuffer(e.slot, buffer);
   }
 }
@@ -127,11 +131,11 @@ void CInstance::LoadState(IBuffer* buffer, bool addToObjectLists) {
                      &gravity,   &hspeed,    &vspeed,   &bboxLeft,         &bboxRight,
                      &bboxTop,   &bboxBottom};
   for (float* v : motion) *v = GetF32(buffer);
-  SetFlag(bw::INSTANCE_PERSISTENT, Arg_GetBool(&Get(buffer, bw::RECORD_S32)));
-  SetFlag(bw::INSTANCE_VISIBLE, Arg_GetBool(&Get(buffer, bw::RECORD_S32)));
+  SetFlag(bw::INSTANCE_PERSISTENT, Arg_GetBool(&Get(buffer, buffer_s32), 0));
+  SetFlag(bw::INSTANCE_VISIBLE, Arg_GetBool(&Get(buffer, buffer_s32), 0));
   for (int32_t& a : alarms) a = GetS32(buffer);
 
-  if (Arg_GetBool(&Get(buffer, bw::RECORD_S32))) {
+  if (Arg_GetBool(&Get(buffer, buffer_s32), 0)) {
     SetPathIndex(GetS32(buffer));
     SetPathPosition(GetF32(buffer));
     SetPathPositionPrevious(GetF32(buffer));
@@ -160,7 +164,7 @@ void CInstance::LoadState(IBuffer* buffer, bool addToObjectLists) {
       RValue_Release(&dropped);
       char text[128];
       snprintf(text, sizeof text, "Saved instance %d holds an invalid variable id %d\n", id, varId);
-      bw::ErrorConsole_Print(text);
+      bw::ErrorConsole_Line(text);
       continue;
     }
     RValue* slot = GetOwnSlot(varId);

@@ -9,304 +9,92 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "runner/io/buffer.h"
 #include "runner/value/instance.h"
+#include "runner/value/property_map.h"
+#include "runner/value/rvalue_stream.h"
 
-// ---- object: PropertyMap and VxObjectBase ----------------------------------------------------
-
-namespace bw::seams_instance_detail {
-int32_t HashOf(int32_t id) { return (id + 1) & 0x7FFFFFFF; }
-}  // namespace bw::seams_instance_detail
-
-PropertyMap::PropertyMap() : capacity(8), count(0), mask(7), growThreshold(4) {
-  entries = new PropertyMapEntry[capacity]();
-}
-
-PropertyMap::~PropertyMap() { delete[] entries; }
-
-RValue* PropertyMap::Find(int32_t id) const {
-  int32_t h = bw::seams_instance_detail::HashOf(id);
-  for (int32_t i = h & mask, n = 0; n < capacity; i = (i + 1) & mask, ++n) {
-    if (entries[i].hash == 0) return nullptr;
-    if (entries[i].hash == h && entries[i].key == id) return entries[i].slot;
-  }
-  return nullptr;
-}
-
-void PropertyMap::Insert(int32_t id, RValue* slot) {
-  if (count + 1 > growThreshold) {
-    PropertyMapEntry* old = entries;
-    int32_t oldCap = capacity;
-    capacity *= 2;
-    mask = capacity - 1;
-    growThreshold = static_cast<int32_t>(static_cast<float>(capacity) * 0.6f);
-    entries = new PropertyMapEntry[capacity]();
-    count = 0;
-    for (int32_t i = 0; i < oldCap; ++i)
-      if (old[i].hash > 0) Insert(old[i].key, old[i].slot);
-    delete[] old;
-  }
-  int32_t h = bw::seams_instance_detail::HashOf(id);
-  int32_t i = h & mask;
-  while (entries[i].hash > 0) i = (i + 1) & mask;
-  entries[i] = {slot, id, h};
-  ++count;
-}
-
-VxObjectBase::VxObjectBase(uint32_t n, uint32_t kind) : slotCount(n), defaultKind(kind) {}
-
-VxObjectBase::~VxObjectBase() {
-  ReleaseSlots(false, nullptr);
-  delete[] weakRefs;
-  weakRefs = nullptr;
-  weakRefCount = 0;
-  slotCount = 0;
-  prototype = nullptr;
-}
-
-RValue* VxObjectBase::GetVarSlotForRead(int32_t id) { return GetOwnSlot(id); }
-RValue* VxObjectBase::GetVarSlotForWrite(int32_t id) { return GetOwnSlot(id); }
-bool VxObjectBase::GCMarkTree(uint64_t* bitset, int32_t bitCount) {
-  return GCMarkSelf(bitset, bitCount);
-}
-bool VxObjectBase::GCMarkSelf(uint64_t*, int32_t) {
-  if (markCycle == bw::GC_CurrentCycle()) return false;
-  markCycle = bw::GC_CurrentCycle();
-  return true;
-}
-bool VxObjectBase::GCMarkChildren(uint64_t*, int32_t) { return true; }
-void VxObjectBase::ReleaseAndDelete(bool keepMap) {
-  PrepareRelease();
-  ReleaseSlots(keepMap, nullptr);
-}
-void VxObjectBase::ReleaseDeferred(bool keepMap, void* list) { ReleaseSlots(keepMap, list); }
-void VxObjectBase::PrepareRelease() {
-  delete[] weakRefs;
-  weakRefs = nullptr;
-  weakRefCount = 0;
-}
-RValue* VxObjectBase::GetDisposeMethod() { return nullptr; }
-
-RValue* VxObjectBase::GetOwnSlot(int32_t id) {
-  if (!map) map = new PropertyMap();
-  if (RValue* slot = map->Find(id)) return slot;
-  RValue* slot = new RValue{};
-  slot->kind = defaultKind;
-  map->Insert(id, slot);
-  return slot;
-}
-
-RValue* VxObjectBase::FindMapSlot(int32_t id) const { return map ? map->Find(id) : nullptr; }
-
-void VxObjectBase::ReleaseSlots(bool, void*) {
-  if (!map) return;
-  for (int32_t i = 0; i < map->capacity; ++i) {
-    if (map->entries[i].hash <= 0) continue;
-    RValue_Release(map->entries[i].slot);
-    delete map->entries[i].slot;
-  }
-  delete map;
-  map = nullptr;
-}
+// ---- value: the stream form of a value, for the non-reference kinds --------------------------
 
 namespace bw::seams_instance_detail {
-int32_t g_nextGcSlot = 0;
-int32_t g_liveSlots = 0;
+void PutScratch(IBuffer* buffer, int type, const RValue& v) { buffer->Write(type, v); }
 }  // namespace bw::seams_instance_detail
 
-int32_t GC_RegisterObject(VxObjectBase*) {
-  ++bw::seams_instance_detail::g_liveSlots;
-  return bw::seams_instance_detail::g_nextGcSlot++;
-}
-int32_t GC_GetAllocGeneration() { return 0; }
-
-namespace bw {
-uint32_t GC_CurrentCycle() { return 1; }
-void GC_WidenGenerationRange(int32_t, int32_t) {}
-void GC_ReleaseSlot(int32_t) { --seams_instance_detail::g_liveSlots; }
-bool GC_MarkObject(VxObjectBase*, bool) { return true; }
-}  // namespace bw
-
-// ---- value: copies and the stream form ------------------------------------------------------
-// Only the non-reference kinds exist until the value branch lands.
-
-void RValue_CopyOver(RValue* dst, const RValue* src) { *dst = *src; }
-void RValue_Release(RValue* v) {
-  v->kind = KIND_UNDEFINED;
-  v->i64 = 0;
-}
-
-void RValue_WriteToBuffer(RValue* v, IBuffer* buffer) {
+void RValue_WriteToBuffer(const RValue* v, IBuffer* buffer) {
   RValue k{};
   k.kind = KIND_REAL;
   k.real = v->kind;
-  buffer->Write(5, &k);
+  buffer->Write(buffer_u32, k);
   RValue p = *v;
   switch (v->kind) {
     case KIND_REAL:
     case KIND_BOOL:
       p.kind = KIND_REAL;
-      buffer->Write(9, &p);
+      buffer->Write(buffer_f64, p);
       break;
     case KIND_INT32:
       p.kind = KIND_REAL;
       p.real = v->i32;
-      buffer->Write(6, &p);
+      buffer->Write(buffer_s32, p);
       break;
     case KIND_PTR:
     case KIND_INT64:
     case KIND_REF:
       p.kind = KIND_INT64;
-      buffer->Write(12, &p);
+      buffer->Write(buffer_u64, p);
       break;
     default:
       break;
   }
 }
-
-void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
-  v->i64 = 0;
-  RValue k{};
-  buffer->Read(6, &k);
-  v->kind = static_cast<uint32_t>(static_cast<int32_t>(k.real));
-  RValue p{};
-  switch (v->kind) {
-    case KIND_REAL:
-    case KIND_BOOL:
-      buffer->Read(9, &p);
-      v->real = p.real;
-      break;
-    case KIND_INT32:
-      buffer->Read(6, &p);
-      v->i32 = static_cast<int32_t>(p.real);
-      break;
-    case KIND_PTR:
-    case KIND_INT64:
-    case KIND_REF:
-      buffer->Read(12, &p);
-      v->i64 = p.i64;
-      break;
-    default:
-      break;
-  }
-}
-
-// ---- code ----------------------------------------------------------------------------------
-
-void Runtime_ReportError(const char* fmt, ...) {
-  bw::ReportedError e{};
-  va_list ap;
-  va_start(ap, fmt);
-  vsnprintf(e.text, sizeof e.text, fmt, ap);
-  va_end(ap);
-  throw e;
-}
-
-VxObjectBase* Prototype_Create() { return new VxObjectBase(0, KIND_UNDEFINED); }
-
-bool Arg_GetBool(const RValue* v) {
-  switch (v->Kind()) {
-    case KIND_REAL:
-      return v->real > 0.5;
-    case KIND_INT32:
-      return v->i32 > 0;
-    case KIND_INT64:
-      return v->i64 > 0;
-    case KIND_BOOL:
-      return (v->i32 & 0xff) != 0;
-    default:
-      return false;
-  }
-}
-
-// ---- io-buffers: a growing little-endian buffer ----------------------------------------------
 
 namespace bw::seams_instance_detail {
-template <typename T>
-void PutRaw(IBuffer* b, T v) {
-  uint8_t raw[sizeof(T)];
-  std::memcpy(raw, &v, sizeof(T));
-  if (b->position + sizeof(T) > b->bytes.size()) b->bytes.resize(b->position + sizeof(T));
-  std::memcpy(b->bytes.data() + b->position, raw, sizeof(T));
-  b->position += sizeof(T);
-}
-template <typename T>
-bool GetRaw(IBuffer* b, T& v) {
-  if (b->position + sizeof(T) > b->bytes.size()) return false;
-  std::memcpy(&v, b->bytes.data() + b->position, sizeof(T));
-  b->position += sizeof(T);
-  return true;
-}
-double AsNumber(const RValue* v) {
-  switch (v->Kind()) {
+double ReadNumber(IBuffer* buffer, int type) {
+  RValue r{};
+  buffer->Read(type, r);
+  switch (r.Kind()) {
     case KIND_INT32:
-      return v->i32;
+      return r.i32;
     case KIND_INT64:
-      return static_cast<double>(v->i64);
+      return static_cast<double>(r.i64);
     default:
-      return v->real;
+      return r.real;
   }
 }
 }  // namespace bw::seams_instance_detail
 
-void IBuffer::Write(int type, RValue* value) {
-  namespace d = bw::seams_instance_detail;
-  switch (type) {
-    case 5:
-      d::PutRaw<uint32_t>(this, static_cast<uint32_t>(static_cast<int64_t>(d::AsNumber(value))));
+void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
+  v->i64 = 0;
+  v->flags = 0;
+  v->kind = static_cast<uint32_t>(
+      static_cast<int32_t>(bw::seams_instance_detail::ReadNumber(buffer, buffer_s32)));
+  switch (v->kind) {
+    case KIND_REAL:
+    case KIND_BOOL:
+      v->real = bw::seams_instance_detail::ReadNumber(buffer, buffer_f64);
       break;
-    case 6:
-      d::PutRaw<int32_t>(this, static_cast<int32_t>(d::AsNumber(value)));
+    case KIND_INT32:
+      v->i32 = static_cast<int32_t>(bw::seams_instance_detail::ReadNumber(buffer, buffer_s32));
       break;
-    case 8:
-      d::PutRaw<float>(this, static_cast<float>(d::AsNumber(value)));
+    case KIND_PTR:
+    case KIND_INT64:
+    case KIND_REF: {
+      RValue r{};
+      buffer->Read(buffer_u64, r);
+      v->i64 = r.Kind() == KIND_REAL ? static_cast<int64_t>(r.real) : r.i64;
       break;
-    case 9:
-      d::PutRaw<double>(this, d::AsNumber(value));
-      break;
-    case 12:
-      d::PutRaw<uint64_t>(this, static_cast<uint64_t>(value->i64));
-      break;
+    }
     default:
       break;
   }
 }
 
-void IBuffer::Read(int type, RValue* out) {
-  namespace d = bw::seams_instance_detail;
-  out->kind = KIND_REAL;
-  out->flags = 0;
-  out->real = 0;
-  switch (type) {
-    case 5: {
-      uint32_t v = 0;
-      if (d::GetRaw(this, v)) out->real = v;
-      break;
-    }
-    case 6: {
-      int32_t v = 0;
-      if (d::GetRaw(this, v)) out->real = v;
-      break;
-    }
-    case 8: {
-      float v = 0;
-      if (d::GetRaw(this, v)) out->real = v;
-      break;
-    }
-    case 9: {
-      double v = 0;
-      if (d::GetRaw(this, v)) out->real = v;
-      break;
-    }
-    case 12: {
-      uint64_t v = 0;
-      d::GetRaw(this, v);
-      out->kind = KIND_INT64;
-      out->i64 = static_cast<int64_t>(v);
-      break;
-    }
-    default:
-      break;
-  }
+// ---- code: the shared prototype of instances --------------------------------------------------
+
+VxObjectBase* Prototype_Create() {
+  auto* proto = new VxObjectBase(0, KIND_UNDEFINED);
+  proto->RegisterWithCollector();
+  return proto;
 }
 
 // ---- subsystem 2 -----------------------------------------------------------------------------
@@ -318,9 +106,9 @@ bool g_integerCollisionMode = false;
 bool g_gameRunning = false;
 Instance_PendingLists g_pendingLists;
 int g_errorConsoleLines = 0;
-void ErrorConsole_Print(const char* text) {
+void ErrorConsole_Line(const char* text) {
   ++g_errorConsoleLines;
-  fputs(text, stderr);
+  ErrorConsole_Printf("%s", text);
 }
 }  // namespace bw
 

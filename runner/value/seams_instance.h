@@ -9,126 +9,11 @@
 #include <vector>
 
 #include "runner/value/rvalue.h"
+#include "runner/value/vx_object.h"
 
 class CInstance;
 class VxObjectBase;
 struct CSprite;
-
-// ---------------------------------------------------------------------------------------------
-// branch object: the object base (remove when runner/value/vx_object.h lands)
-
-struct PropertyMapEntry {
-  RValue* slot;
-  int32_t key;
-  int32_t hash;  // (key + 1) & 0x7FFFFFFF; 0 marks an empty entry
-};
-
-struct PropertyMap {
-  int32_t capacity;
-  int32_t count;
-  int32_t mask;
-  int32_t growThreshold;
-  PropertyMapEntry* entries;
-
-  PropertyMap();
-  ~PropertyMap();
-  RValue* Find(int32_t id) const;
-  void Insert(int32_t id, RValue* slot);
-};
-
-class CInstanceBase {
- public:
-  virtual ~CInstanceBase() = default;
-};
-
-class VxObjectBase : public CInstanceBase {
- public:
-  VxObjectBase(uint32_t slotCount, uint32_t defaultKind);
-  ~VxObjectBase() override;
-
-  virtual RValue* GetVarSlotForRead(int32_t id);
-  virtual RValue* GetVarSlotForWrite(int32_t id);
-  virtual bool GCMarkTree(uint64_t* bitset, int32_t bitCount);
-  virtual bool GCMarkSelf(uint64_t* bitset, int32_t bitCount);
-  virtual bool GCMarkChildren(uint64_t* bitset, int32_t bitCount);
-  virtual void ReleaseAndDelete(bool keepMap);
-  virtual void ReleaseDeferred(bool keepMap, void* collectorList);
-  virtual void PrepareRelease();
-  virtual RValue* GetDisposeMethod();
-
-  RValue* GetOwnSlot(int32_t id);
-  RValue* FindMapSlot(int32_t id) const;
-  void ReleaseSlots(bool keepMap, void* collectorList);
-
-  VxObjectBase* poolNext = nullptr;
-  VxObjectBase* poolPrev = nullptr;
-  VxObjectBase* prototype = nullptr;
-  const char* className = nullptr;
-  void* getOwnHook = nullptr;
-  void* deleteHook = nullptr;
-  void* putHook = nullptr;
-  PropertyMap* map = nullptr;
-  void** weakRefs = nullptr;
-  uint32_t weakRefCount = 0;
-  uint32_t slotCount = 0;
-  int32_t flags = 1;
-  uint32_t frameWord = 0;
-  uint32_t markCycle = 0;
-  int32_t generation = 0;
-  uint32_t creationCycle = 0;
-  int32_t gcSlot = -1;
-  int32_t objectKind = 0;
-  uint32_t defaultKind = KIND_UNSET;
-};
-
-int32_t GC_RegisterObject(VxObjectBase* obj);
-int32_t GC_GetAllocGeneration();
-namespace bw {
-uint32_t GC_CurrentCycle();                      // object: the collector's mark cycle
-void GC_WidenGenerationRange(int32_t generation, int32_t slot);  // object
-void GC_ReleaseSlot(int32_t slot);               // object: empty slot, push {slot, slot}, live - 1
-bool GC_MarkObject(VxObjectBase* obj, bool force);  // object
-}  // namespace bw
-
-// ---------------------------------------------------------------------------------------------
-// branch value: value copies and the stream form of a value
-
-void RValue_CopyOver(RValue* dst, const RValue* src);
-void RValue_Release(RValue* v);
-
-// ---------------------------------------------------------------------------------------------
-// branch code: runtime error report and prototypes
-
-// Formats the text and raises the script exception (here: bw::ReportedError).
-[[noreturn]] void Runtime_ReportError(const char* fmt, ...);
-VxObjectBase* Prototype_Create();
-
-namespace bw {
-struct ReportedError {
-  char text[512];
-};
-}  // namespace bw
-
-// ---------------------------------------------------------------------------------------------
-// branch code / arith (argument readers)
-bool Arg_GetBool(const RValue* v);
-
-// ---------------------------------------------------------------------------------------------
-// branch io-buffers: the byte buffer (remove when runner/io/buffer.h lands)
-
-class IBuffer {
- public:
-  virtual ~IBuffer() = default;
-  virtual void Write(int type, RValue* value);
-  virtual void Read(int type, RValue* out);
-
-  std::vector<uint8_t> bytes;
-  size_t position = 0;
-  RValue scratch{};
-};
-
-void RValue_WriteToBuffer(RValue* v, IBuffer* buffer);
-void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer);
 
 // ---------------------------------------------------------------------------------------------
 // subsystem 2 (start-up, frame, options, variable chunk)
@@ -318,8 +203,8 @@ extern float Draw_CurrentDepth;
 // ---------------------------------------------------------------------------------------------
 // subsystem 2: error console
 namespace bw {
-void ErrorConsole_Print(const char* text);
-extern int g_errorConsoleLines;  // lines printed (test support)
+void ErrorConsole_Line(const char* text);  // one line to the error console
+extern int g_errorConsoleLines;          // lines printed (test support)
 }  // namespace bw
 
 // ---------------------------------------------------------------------------------------------
