@@ -63,70 +63,9 @@ void bw::ErrorConsole_Print(const char* format, ...) {
 }
 
 // branch code
-void JS_Get(VxObjectBase* object, RValue* out, const char* name) {
-  out->kind = KIND_UNSET;
-  const int id = Variable_FindId(name);
-  if (id < 0) return;
-  for (VxObjectBase* o = object; o; o = o->prototype) {
-    if (RValue* slot = o->FindMapSlot(id)) {
-      *out = *slot;
-      return;
-    }
-  }
-}
-
-bool JS_IsCallable(const RValue* value) {
-  return value->Kind() == KIND_OBJECT && value->obj &&
-         value->obj->objectKind == OBJECT_KIND_METHOD;
-}
-
-int Method_Invoke(VxObjectBase*, RValue*, RValue* method, int, RValue*) {
-  if (!JS_IsCallable(method)) return 1;
-  bw::seams_object_detail::Unavailable("method calls");
-  return 1;
-}
-
 void RValue_GetIndexed(RValue*, RValue*, VxObjectBase*, int32_t) {
   bw::seams_object_detail::Unavailable("accessor reads");
 }
 
-CWeakRef::CWeakRef() : VxObjectBase(0, KIND_UNSET) {
-  objectKind = OBJECT_KIND_WEAKREF;
-  RegisterWithCollector();
-  className = "WeakRef";
-}
-
-void CWeakRef::SetTarget(VxObjectBase* object) {
-  if (target && target != object) {
-    for (uint32_t i = 0; i < target->weakRefCount; ++i) {
-      if (target->weakRefs[i] == this) {
-        target->weakRefs[i] = target->weakRefs[--target->weakRefCount];
-        break;
-      }
-    }
-  }
-  target = object;
-}
-
-void CWeakRef::PrepareRelease() {
-  SetTarget(nullptr);
-  VxObjectBase::PrepareRelease();
-}
-
-void CWeakRef::ReleaseAndDelete(bool keepMap) {
-  PrepareRelease();
-  ReleaseSlots(keepMap, nullptr);
-  delete this;
-}
-
-void CWeakRef::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
-  ReleaseSlots(keepMap, list);
-  delete this;
-}
-
 // branch arith / code
 void bw::ScriptArray_DropReference(ScriptArray*) { bw::seams_object_detail::Unavailable("arrays"); }
-ScriptArray* bw::ArrayHolder_ArrayOf(VxObjectBase*) {
-  bw::seams_object_detail::Unavailable("arrays");
-  return nullptr;
-}

@@ -18,22 +18,15 @@ int Variable_GetOrAddId(const char* name);
 // branch main: the main-thread check and the error console.
 void CheckMainThread(const char* operation);
 
-// branch code: property protocol, method calls, scratch memory, indexed reads.
-void JS_Get(VxObjectBase* object, RValue* out, const char* name);
-bool JS_IsCallable(const RValue* value);
-int Method_Invoke(VxObjectBase* self, RValue* result, RValue* method, int argc, RValue* args);
+// branch code: property protocol, method calls (real definitions).
+#include "runner/value/array_holder.h"
+#include "runner/value/object_convert.h"
+#include "runner/value/script_calls.h"
+#include "runner/value/weak_ref.h"
+
+// branch arith: indexed reads.
 void RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index);
 
-// branch code: weak references.
-class CWeakRef : public VxObjectBase {
- public:
-  VxObjectBase* target = nullptr;
-  CWeakRef();
-  void SetTarget(VxObjectBase* object);
-  void PrepareRelease() override;
-  void ReleaseAndDelete(bool keepMap) override;
-  void ReleaseDeferred(bool keepMap, GCDeferredRelease* list) override;
-};
 
 namespace bw {
 // branch main: whether the game is running (main loop started, game not ended).
@@ -50,6 +43,4 @@ void ErrorConsole_Print(const char* format, ...);
 // branch arith: the holder object that owns an array record, and its reference count drop.
 VxObjectBase* ScriptArray_OwnerOf(ScriptArray* array);
 void ScriptArray_DropReference(ScriptArray* array);
-// branch code: the array record an array holder owns (null when it has none).
-ScriptArray* ArrayHolder_ArrayOf(VxObjectBase* holder);
 }  // namespace bw
