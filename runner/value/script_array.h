@@ -91,3 +91,8 @@ void RaiseArrayIndexError(int32_t index, int32_t length);
 inline void ClearArrayIndexError() { ArrayIndexError.raised = false; }
 
 }  // namespace bw
+
+namespace bw {
+// The holder object that owns an array record.
+VxObjectBase* ScriptArray_OwnerOf(ScriptArray* array);
+}  // namespace bw
