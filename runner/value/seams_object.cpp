@@ -28,23 +28,6 @@ void Unavailable(const char* what) {
 
 }  // namespace bw::seams_object_detail
 
-// branch value
-void RValue_Release(RValue* v) {
-  const uint32_t k = v->Kind();
-  if (k == KIND_STRING || k == KIND_ARRAY) bw::seams_object_detail::Unavailable("string/array release");
-}
-
-void RValue_CopyOver(RValue* dst, const RValue* src) {
-  const uint32_t k = src->Kind();
-  if (k == KIND_STRING || k == KIND_ARRAY) bw::seams_object_detail::Unavailable("string/array copy");
-  dst->i64 = src->i64;
-  dst->flags = src->flags;
-  dst->kind = src->kind;
-  if (k == KIND_OBJECT && src->obj) GC_WriteBarrier(GCRoots_Top(), src->obj);
-}
-
-void RValue_InitString(RValue*, const char*) { bw::seams_object_detail::Unavailable("strings"); }
-
 // branch registries
 int Variable_FindId(const char* name) {
   auto& names = bw::seams_object_detail::Names();
@@ -103,16 +86,6 @@ int Method_Invoke(VxObjectBase*, RValue*, RValue* method, int, RValue*) {
   return 1;
 }
 
-void* Nursery_Alloc(size_t size) {
-  alignas(16) thread_local unsigned char ring[4096];
-  thread_local size_t at = 0;
-  size = (size + 15) & ~size_t{15};
-  if (at + size > sizeof(ring)) at = 0;
-  void* p = ring + at;
-  at += size;
-  return p;
-}
-
 void RValue_GetIndexed(RValue*, RValue*, VxObjectBase*, int32_t) {
   bw::seams_object_detail::Unavailable("accessor reads");
 }
@@ -152,10 +125,6 @@ void CWeakRef::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
 }
 
 // branch arith / code
-VxObjectBase* bw::ScriptArray_OwnerOf(ScriptArray*) {
-  bw::seams_object_detail::Unavailable("arrays");
-  return nullptr;
-}
 void bw::ScriptArray_DropReference(ScriptArray*) { bw::seams_object_detail::Unavailable("arrays"); }
 ScriptArray* bw::ArrayHolder_ArrayOf(VxObjectBase*) {
   bw::seams_object_detail::Unavailable("arrays");
