@@ -139,7 +139,7 @@ void ObjectAsset::RemoveInstance(CInstance* inst) {
 namespace bw::seams_instance_detail {
 std::unordered_map<int32_t, ObjectAsset*> g_objects;
 std::unordered_map<int32_t, PathAsset*> g_paths;
-std::unordered_map<int32_t, CSprite*> g_sprites;
+std::vector<CSprite*> g_sprites;  // indexed like the real sprite table
 std::unordered_map<int32_t, CInstance*> g_ids;
 }  // namespace bw::seams_instance_detail
 
@@ -284,12 +284,13 @@ SkeletonState* SkeletonState_Clone(SkeletonState* source) { return new SkeletonS
 
 CSprite* Sprite_Get(int32_t index) {
   auto& t = bw::seams_instance_detail::g_sprites;
-  auto it = t.find(index);
-  return it == t.end() ? nullptr : it->second;
+  return index >= 0 && static_cast<size_t>(index) < t.size() ? t[index] : nullptr;
 }
 namespace bw {
 void SpriteTable_Put(int32_t index, CSprite* sprite) {
-  seams_instance_detail::g_sprites[index] = sprite;
+  auto& t = seams_instance_detail::g_sprites;
+  if (static_cast<size_t>(index) >= t.size()) t.resize(index + 1, nullptr);
+  t[index] = sprite;
 }
 void SpriteTable_Clear() { seams_instance_detail::g_sprites.clear(); }
 }  // namespace bw
