@@ -28,10 +28,6 @@ void Unavailable(const char* what) {
 
 }  // namespace bw::seams_object_detail
 
-// branch value
-
-
-
 // branch registries
 int Variable_FindId(const char* name) {
   auto& names = bw::seams_object_detail::Names();
@@ -89,7 +85,6 @@ int Method_Invoke(VxObjectBase*, RValue*, RValue* method, int, RValue*) {
   bw::seams_object_detail::Unavailable("method calls");
   return 1;
 }
-
 
 void RValue_GetIndexed(RValue*, RValue*, VxObjectBase*, int32_t) {
   bw::seams_object_detail::Unavailable("accessor reads");

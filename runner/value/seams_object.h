@@ -7,10 +7,9 @@
 
 #include "runner/value/vx_object.h"
 
-// branch value: value release, copy and string values.
-void RValue_Release(RValue* v);
-void RValue_CopyOver(RValue* dst, const RValue* src);
-void RValue_InitString(RValue* v, const char* text);
+#include "runner/value/nursery.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
 
 // branch registries: the variable name registry.
 int Variable_FindId(const char* name);
@@ -23,7 +22,6 @@ void CheckMainThread(const char* operation);
 void JS_Get(VxObjectBase* object, RValue* out, const char* name);
 bool JS_IsCallable(const RValue* value);
 int Method_Invoke(VxObjectBase* self, RValue* result, RValue* method, int argc, RValue* args);
-void* Nursery_Alloc(size_t size);
 void RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index);
 
 // branch code: weak references.
