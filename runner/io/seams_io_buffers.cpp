@@ -257,36 +257,6 @@ void Console_DebugPrintf(const char* format, ...) {
   std::fputs(text, stderr);
 }
 
-// owner: io-files. The stand-ins take names as plain paths for both areas.
-bool LoadSave_SaveFileExists(const char* name) {
-  FILE* f = name ? std::fopen(name, "rb") : nullptr;
-  if (f) std::fclose(f);
-  return f != nullptr;
-}
-bool LoadSave_BundleFileExists(const char* name) { return LoadSave_SaveFileExists(name); }
-uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* outSize) {
-  FILE* f = name ? std::fopen(name, "rb") : nullptr;
-  if (!f) return nullptr;
-  std::fseek(f, 0, SEEK_END);
-  long size = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
-  auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size) + 1));
-  size_t got = std::fread(block, 1, static_cast<size_t>(size), f);
-  std::fclose(f);
-  block[got] = 0;
-  *outSize = static_cast<int32_t>(got);
-  return block;
-}
-uint8_t* LoadSave_ReadBundleFile(const char* name, int32_t* outSize) {
-  return LoadSave_ReadSaveFile(name, outSize);
-}
-bool LoadSave_WriteSaveFile(const char* name, const void* data, int32_t size) {
-  FILE* f = name ? std::fopen(name, "wb") : nullptr;
-  if (!f) return false;
-  bool ok = size <= 0 || std::fwrite(data, 1, static_cast<size_t>(size), f) == static_cast<size_t>(size);
-  return std::fclose(f) == 0 && ok;
-}
-
 namespace bw {
 
 // owner: graphics. No surfaces or vertex buffers exist until the graphics device lands.

@@ -26,12 +26,7 @@ void Function_Add(const char* name, BuiltinRoutine routine, int argc, int flag);
 // --- owner: runner main (debug console) ---
 void Console_DebugPrintf(const char* format, ...);
 
-// --- owner: io-files (sandboxed whole-file reads and writes; blocks freed with std::free) ---
-bool LoadSave_SaveFileExists(const char* name);
-bool LoadSave_BundleFileExists(const char* name);
-uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* outSize);
-uint8_t* LoadSave_ReadBundleFile(const char* name, int32_t* outSize);
-bool LoadSave_WriteSaveFile(const char* name, const void* data, int32_t size);
+#include "runner/io/file_sandbox.h"
 
 namespace bw {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-// Owner: value runtime. Writes a printf-style line to the debug console.
-void Console_DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Console_DebugPrintf (owner: runner frame) is declared with the buffer code's stand-ins.
+#include "runner/io/seams_io_buffers.h"
 
 // Owner: Windows folder and path support (runner/io). Folder and path routines on UTF-8 texts.
 bool Directory_Exists(const char* path);
