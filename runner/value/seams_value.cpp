@@ -10,12 +10,6 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_exception.h"
 
-// Branch `object`: with no collector in the tree there is nothing to remember.
-void GC_WriteBarrier(VxObjectBase*, VxObjectBase*) {}
-// Branch `object`.
-void GC_NoteDroppedReference(VxObjectBase*) {}
-// Branch `object`: the owner stack is empty.
-VxObjectBase* GCRoots_Top() { return nullptr; }
 
 // Branch `code`: the number in a text (blanks around it allowed, "0x" hexadecimal, empty = 0,
 // anything else NaN); no struct exists without the object model, so none converts.
@@ -93,10 +87,6 @@ void RaiseRuntimeError(const char* message, bool, bool noThrow) {
   throw exception;
 }
 
-namespace bw {
-// Branch `object`: no method object exists without the object model.
-bool SeamObjectIsMethod(const VxObjectBase*) { return false; }
-}  // namespace bw
 
 namespace bw {
 // runner/main: the consoles write to standard output.

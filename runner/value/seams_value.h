@@ -6,11 +6,6 @@
 
 #include "runner/value/rvalue.h"
 
-// Collector and owner stack (branch `object`).
-void GC_WriteBarrier(VxObjectBase* container, VxObjectBase* stored);
-void GC_NoteDroppedReference(VxObjectBase* object);
-VxObjectBase* GCRoots_Top();
-
 // Script object conversions (branch `code`): 0 done, 1 no primitive value, 2 an exception unwinds.
 int JS_ToNumber(RValue* out, const RValue* value, bool keepInteger);
 
@@ -21,10 +16,6 @@ void Method_CreateFromRoutine(RValue* value, CompiledRoutine routine, VxObjectBa
 // VxBWSException unless noThrow is set.
 void RaiseRuntimeError(const char* message, bool fatal, bool noThrow);
 
-namespace bw {
-// Object model (branch `object`): true when the object is a method (object kind 3).
-bool SeamObjectIsMethod(const VxObjectBase* object);
-}  // namespace bw
 
 namespace bw {
 // Consoles (runner/main): printf-style lines to the main console and text to the error console.
