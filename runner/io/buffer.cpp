@@ -9,6 +9,8 @@
 
 #include "runner/io/buffer_internal.h"
 #include "runner/io/seams_io_buffers.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
 
 namespace bw::buffer_internal {
 
@@ -41,14 +43,8 @@ void SetText(RValue& out, const char* text, int32_t length, bool terminated) {
     RValue_AssignString(&out, text);
     return;
   }
-  char stackCopy[256];
-  char* copy = length < static_cast<int32_t>(sizeof stackCopy)
-                   ? stackCopy
-                   : static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
-  std::memcpy(copy, text, static_cast<size_t>(length));
-  copy[length] = 0;
-  RValue_AssignString(&out, copy);
-  if (copy != stackCopy) std::free(copy);
+  RValue_Release(&out);
+  bw::RValue_InitStringBytes(&out, text, static_cast<uint32_t>(length));
 }
 
 static void StoreLE(uint8_t* dst, uint64_t v, int width) {

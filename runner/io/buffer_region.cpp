@@ -11,7 +11,10 @@
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_internal.h"
 #include "runner/io/digest.h"
+#include "runner/io/file_sandbox.h"
 #include "runner/io/seams_io_buffers.h"
+#include "runner/io/seams_io_files.h"
+#include "runner/value/shared_string.h"
 
 namespace bi = bw::buffer_internal;
 

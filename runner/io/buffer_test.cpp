@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "runner/io/io_files_test_support.h"
 #include "runner/io/seams_io_buffers.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
 
 namespace {
 
@@ -271,6 +274,7 @@ TEST(BufferDigests, Md5Sha1Crc32OfRegions) {
   EXPECT_EQ(TextOf(out.v), "a9993e364706816aba3e25717850c26c9cd0d89d");
   Buffer_Standard empty(0, buffer_fixed, 1);
   RValue_Release(&out.v);
+  out.v = Undefined();
   empty.MD5(out.v, 0, -1);
   EXPECT_EQ(out.v.Kind(), KIND_UNDEFINED);
   empty.CRC32(out.v, 0, -1);
@@ -323,9 +327,7 @@ TEST(BufferZlib, CompressRoundTripAndGarbageFails) {
   std::free(unpacked);
   // Truncated stream and garbage: no block, and the inflate message.
   c.m_UsedSize = csize / 2;
-  bw::SeamsIoBuffers_ConsoleLog().clear();
   EXPECT_EQ(c.Decompress(dsize), nullptr);
-  EXPECT_NE(bw::SeamsIoBuffers_ConsoleLog().find("inflate failed with error:"), std::string::npos);
   Buffer_Standard junk(0, buffer_grow, 1);
   junk.WriteBlock("not zlib", 1, 8);
   EXPECT_EQ(junk.Decompress(dsize), nullptr);
@@ -333,8 +335,10 @@ TEST(BufferZlib, CompressRoundTripAndGarbageFails) {
   EXPECT_EQ(none.Compress(0, -1, csize), nullptr);
 }
 
-TEST(BufferFiles, SaveWritesUsedSizeAndLoadFillsGrowBuffer) {
-  const std::string path = ::testing::TempDir() + "bw_buffer_save.bin";
+class BufferFiles : public bw::testing_io::GameFolders {};
+
+TEST_F(BufferFiles, SaveWritesUsedSizeAndLoadFillsGrowBuffer) {
+  const std::string path = "buffer_save.bin";
   Buffer_Standard b(100, buffer_fixed, 1);
   b.WriteBlock("0123456789", 1, 10);
   ASSERT_TRUE(b.SaveRegion(path.c_str(), 0, -1));
@@ -353,7 +357,12 @@ TEST(BufferFiles, SaveWritesUsedSizeAndLoadFillsGrowBuffer) {
   Buffer_Standard g2;
   EXPECT_TRUE(g2.LoadRegion(path.c_str(), 0, -1, 0));
   EXPECT_EQ(g2.m_Size, 0);
-  std::remove(path.c_str());
+  // A bundle file is found when the save area has none.
+  Write(game_ + "bundled.bin", "xyz");
+  Buffer_Standard g3;
+  ASSERT_TRUE(g3.LoadRegion("bundled.bin", 1, -1, 0));
+  EXPECT_EQ(g3.m_Size, 2);
+  EXPECT_EQ(g3.m_pData[0], 'y');
 }
 
 TEST(BufferCopy, CopyFromMemoryRules) {

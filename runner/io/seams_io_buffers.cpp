@@ -3,6 +3,10 @@
 
 #include "runner/io/seams_io_buffers.h"
 
+#include "runner/io/seams_io_files.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/shared_string.h"
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -11,14 +15,6 @@
 
 namespace bw::seams_io_buffers_detail {
 
-// Stand-in string record: reference count, length, text.
-struct SeamString {
-  int32_t refs;
-  int32_t length;
-  char text[1];
-};
-
-SeamString* SeamStringOf(const RValue* v) { return reinterpret_cast<SeamString*>(v->ptr); }
 
 const char* KindName(const RValue* v) {
   switch (v->Kind()) {
@@ -36,14 +32,14 @@ const char* KindName(const RValue* v) {
   }
 }
 
-void TypeError(RValue* args, int index, const char* expect) {
+void TypeError(const RValue* args, int index, const char* expect) {
   Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", "Unknown Function",
                       index + 1, KindName(&args[index]), expect);
 }
 
 bool StartsWithDigit(const RValue* v) {
-  const SeamString* s = SeamStringOf(v);
-  return s != nullptr && s->length > 0 && s->text[0] >= '0' && s->text[0] <= '9';
+  const char* s = bw::StringText(v);
+  return s != nullptr && s[0] >= '0' && s[0] <= '9';
 }
 
 thread_local char g_textScratch[8][64];
@@ -52,229 +48,6 @@ thread_local int g_textScratchNext = 0;
 }  // namespace bw::seams_io_buffers_detail
 
 namespace sid = bw::seams_io_buffers_detail;
-
-// owner: value
-bool Arg_GetBool(RValue* args, int index) {
-  const RValue& v = args[index];
-  switch (v.Kind()) {
-    case KIND_REAL: return v.real > 0.5;
-    case KIND_BOOL: return v.real != 0.0;
-    case KIND_INT32: case KIND_REF: return v.i32 > 0;
-    case KIND_INT64: return v.i64 > 0;
-    case KIND_PTR: case KIND_OBJECT: return v.ptr != nullptr;
-    case KIND_UNDEFINED: return false;
-    default: sid::TypeError(args, index, "Boolean (VxGB)"); return false;
-  }
-}
-
-// owner: value
-double Arg_GetReal(RValue* args, int index) {
-  const RValue& v = args[index];
-  switch (v.Kind()) {
-    case KIND_REAL: case KIND_BOOL: return v.real;
-    case KIND_INT32: case KIND_REF: return v.i32;
-    case KIND_INT64: return static_cast<double>(v.i64);
-    case KIND_STRING:
-      if (sid::StartsWithDigit(&v)) return std::strtod(sid::SeamStringOf(&v)->text, nullptr);
-      break;
-    default: break;
-  }
-  sid::TypeError(args, index, "Number (ZaDA)");
-  return 0.0;
-}
-
-// owner: value
-float Arg_GetFloat(RValue* args, int index) {
-  const RValue& v = args[index];
-  switch (v.Kind()) {
-    case KIND_REAL: case KIND_BOOL: return static_cast<float>(v.real);
-    case KIND_INT32: case KIND_REF: return static_cast<float>(v.i32);
-    case KIND_INT64: return static_cast<float>(v.i64);
-    case KIND_STRING:
-      if (sid::StartsWithDigit(&v)) return std::strtof(sid::SeamStringOf(&v)->text, nullptr);
-      break;
-    default: break;
-  }
-  sid::TypeError(args, index, "Number (VxGF)");
-  return 0.0f;
-}
-
-static int64_t SeamTruncate(double d) {
-  if (std::isnan(d) || d >= 9.2e18 || d <= -9.2e18) return INT64_MIN;
-  return static_cast<int64_t>(d);
-}
-
-// owner: value
-int32_t Arg_GetInt32(RValue* args, int index) {
-  const RValue& v = args[index];
-  switch (v.Kind()) {
-    case KIND_REAL: case KIND_BOOL: return static_cast<int32_t>(SeamTruncate(v.real));
-    case KIND_INT32: case KIND_REF: return v.i32;
-    case KIND_INT64: return static_cast<int32_t>(v.i64);
-    case KIND_STRING:
-      if (sid::StartsWithDigit(&v))
-        return static_cast<int32_t>(SeamTruncate(std::strtod(sid::SeamStringOf(&v)->text, nullptr)));
-      break;
-    default: break;
-  }
-  sid::TypeError(args, index, "Number (VxGI32)");
-  return 0;
-}
-
-// owner: value
-uint32_t Arg_GetUInt32(RValue* args, int index) {
-  const RValue& v = args[index];
-  if (v.Kind() == KIND_REAL || v.Kind() == KIND_BOOL) {
-    if (v.real < 0) return static_cast<uint32_t>(static_cast<int32_t>(SeamTruncate(v.real)));
-    return static_cast<uint32_t>(SeamTruncate(v.real));
-  }
-  if (v.Kind() == KIND_INT32 || v.Kind() == KIND_REF) return static_cast<uint32_t>(v.i32);
-  if (v.Kind() == KIND_INT64) return static_cast<uint32_t>(v.i64);
-  if (v.Kind() == KIND_STRING && sid::StartsWithDigit(&v))
-    return static_cast<uint32_t>(SeamTruncate(std::strtod(sid::SeamStringOf(&v)->text, nullptr)));
-  sid::TypeError(args, index, "Number (VxGU32)");
-  return 0;
-}
-
-// owner: value
-int64_t Arg_GetInt64(RValue* args, int index) {
-  const RValue& v = args[index];
-  if (v.Kind() == KIND_INT64) return v.i64;
-  if (v.Kind() == KIND_REAL || v.Kind() == KIND_BOOL) return SeamTruncate(v.real);
-  return Arg_GetInt32(args, index);
-}
-
-// owner: value
-const char* Arg_GetString(RValue* args, int index) {
-  const RValue& v = args[index];
-  if (v.Kind() == KIND_STRING) {
-    const sid::SeamString* s = sid::SeamStringOf(&v);
-    return s ? s->text : "";
-  }
-  char* out = sid::g_textScratch[sid::g_textScratchNext];
-  sid::g_textScratchNext = (sid::g_textScratchNext + 1) % 8;
-  switch (v.Kind()) {
-    case KIND_REAL:
-      if (v.real == std::floor(v.real) && std::fabs(v.real) < 1e18)
-        std::snprintf(out, 64, "%lld", static_cast<long long>(v.real));
-      else
-        std::snprintf(out, 64, "%.2f", v.real);
-      return out;
-    case KIND_INT32: std::snprintf(out, 64, "%d", v.i32); return out;
-    case KIND_INT64: std::snprintf(out, 64, "%lld", static_cast<long long>(v.i64)); return out;
-    case KIND_BOOL: return v.real != 0.0 ? "true" : "false";
-    case KIND_UNDEFINED: return "undefined";
-    default: sid::TypeError(args, index, "String (VxGS)"); return "";
-  }
-}
-
-// owner: value
-int32_t Arg_GetHandleInRange(RValue* args, int index, uint32_t handleType, int32_t count,
-                             void** table, bool allowInvalid, bool quiet) {
-  RValue& v = args[index];
-  int32_t result;
-  if (v.Kind() == KIND_UNDEFINED || v.Kind() == KIND_OBJECT) {
-    if (!quiet) sid::TypeError(args, index, handleType == 0x8000001 ? "buffer" : "unknown");
-    return -1;
-  }
-  if (v.Kind() == KIND_REF) {
-    if (static_cast<uint32_t>(static_cast<uint64_t>(v.i64) >> 32) != handleType) {
-      if (!quiet) sid::TypeError(args, index, handleType == 0x8000001 ? "buffer" : "unknown");
-      return -1;
-    }
-    result = static_cast<int32_t>(v.i64 & 0xffffffff);
-  } else {
-    result = Arg_GetInt32(args, index);
-  }
-  if (!allowInvalid && (result < 0 || result >= count || (table && !table[result])))
-    Runtime_ReportError("%s argument %d invalid reference to (%s) - requested %d max is %d",
-                        "Unknown Function", index + 1, "buffer", result, count);
-  return result;
-}
-
-// owner: value
-int64_t RValue_ToInt64(const RValue* value) {
-  switch (value->Kind()) {
-    case KIND_REAL: case KIND_BOOL: return SeamTruncate(value->real);
-    case KIND_INT64: case KIND_PTR: return value->i64;
-    case KIND_INT32: case KIND_REF: return value->i32;
-    case KIND_STRING: {
-      const sid::SeamString* s = sid::SeamStringOf(value);
-      return s ? std::strtoll(s->text, nullptr, 10) : 0;
-    }
-    default: return 0;
-  }
-}
-
-// owner: value
-void RValue_Release(RValue* value) {
-  if (value->Kind() == KIND_STRING && value->ptr != nullptr) {
-    sid::SeamString* s = sid::SeamStringOf(value);
-    if (--s->refs == 0) std::free(s);
-  }
-  value->kind = KIND_UNDEFINED;
-  value->flags = 0;
-  value->ptr = nullptr;
-}
-
-// owner: value
-void RValue_AssignString(RValue* value, const char* text) {
-  RValue_Release(value);
-  if (text == nullptr) text = "";
-  const size_t n = std::strlen(text);
-  auto* s = static_cast<sid::SeamString*>(std::malloc(sizeof(sid::SeamString) + n));
-  s->refs = 1;
-  s->length = static_cast<int32_t>(n);
-  std::memcpy(s->text, text, n + 1);
-  value->ptr = s;
-  value->kind = KIND_STRING;
-  value->flags = 0;
-}
-
-// owner: value
-void Runtime_ReportError(const char* format, ...) {
-  char text[1024];
-  va_list ap;
-  va_start(ap, format);
-  std::vsnprintf(text, sizeof text, format, ap);
-  va_end(ap);
-  bw::SeamsIoBuffers_ErrorLog() += text;
-  bw::SeamsIoBuffers_ErrorLog() += '\n';
-  std::fprintf(stderr, "%s\n", text);
-}
-
-// owner: value
-void Function_Add(const char*, BuiltinRoutine, int, int) {}
-
-// owner: runner main
-void Console_DebugPrintf(const char* format, ...) {
-  char text[1024];
-  va_list ap;
-  va_start(ap, format);
-  std::vsnprintf(text, sizeof text, format, ap);
-  va_end(ap);
-  bw::SeamsIoBuffers_ConsoleLog() += text;
-  std::fputs(text, stderr);
-}
-
-namespace bw {
-
-// owner: graphics. No surfaces or vertex buffers exist until the graphics device lands.
-bool Surface_Describe(int32_t, SurfacePixels&) { return false; }
-bool Surface_ReadPixels(int32_t, bool, uint8_t*, int32_t) { return false; }
-bool Surface_WritePixels(int32_t, bool, const uint8_t*, int32_t) { return false; }
-bool VertexBuffer_Describe(int32_t, VertexBufferView&) { return false; }
-
-std::string& SeamsIoBuffers_ErrorLog() {
-  static std::string log;
-  return log;
-}
-std::string& SeamsIoBuffers_ConsoleLog() {
-  static std::string log;
-  return log;
-}
-
-}  // namespace bw
 
 // owner: runner main
 uint32_t Crc32_Block(const uint8_t* bytes, int32_t length) {
@@ -360,3 +133,13 @@ int32_t Base64_DecodedLength(const char* text) {
   }
   return n;
 }
+
+namespace bw {
+
+// owner: graphics. No surfaces or vertex buffers exist until the graphics device lands.
+bool Surface_Describe(int32_t, SurfacePixels&) { return false; }
+bool Surface_ReadPixels(int32_t, bool, uint8_t*, int32_t) { return false; }
+bool Surface_WritePixels(int32_t, bool, const uint8_t*, int32_t) { return false; }
+bool VertexBuffer_Describe(int32_t, VertexBufferView&) { return false; }
+
+}  // namespace bw

@@ -3,30 +3,12 @@
 // names its owner; delete it when the owner's definition lands (duplicate symbol at link time).
 
 #include <cstdint>
-#include <string>
 
 #include "runner/value/rvalue.h"
 
-// --- owner: value (argument readers, strings, errors, registry) ---
-bool Arg_GetBool(RValue* args, int index);
-float Arg_GetFloat(RValue* args, int index);
-int32_t Arg_GetInt32(RValue* args, int index);
-uint32_t Arg_GetUInt32(RValue* args, int index);
-int64_t Arg_GetInt64(RValue* args, int index);
-double Arg_GetReal(RValue* args, int index);
-const char* Arg_GetString(RValue* args, int index);
-int32_t Arg_GetHandleInRange(RValue* args, int index, uint32_t handleType, int32_t count,
-                             void** table, bool allowInvalid, bool quiet);
-int64_t RValue_ToInt64(const RValue* value);
-void RValue_AssignString(RValue* value, const char* text);
-void RValue_Release(RValue* value);
-void Runtime_ReportError(const char* format, ...);
-void Function_Add(const char* name, BuiltinRoutine routine, int argc, int flag);
-
-// --- owner: runner main (debug console) ---
-void Console_DebugPrintf(const char* format, ...);
-
-#include "runner/io/file_sandbox.h"
+// --- owner: value (argument readers and conversions: declared there, not yet defined) ---
+#include "runner/value/arg_readers.h"
+#include "runner/value/rvalue_convert.h"
 
 namespace bw {
 
@@ -49,11 +31,6 @@ struct VertexBufferView {
   bool frozen = false;
 };
 bool VertexBuffer_Describe(int32_t index, VertexBufferView& out);
-
-// Test support: the texts last handed to Runtime_ReportError and Console_DebugPrintf by the
-// stand-ins above; cleared by the caller.
-std::string& SeamsIoBuffers_ErrorLog();
-std::string& SeamsIoBuffers_ConsoleLog();
 
 }  // namespace bw
 

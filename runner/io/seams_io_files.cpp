@@ -10,6 +10,16 @@
 
 #include "platform/host_file.h"
 
+// Owner: runner frame. Until the consoles exist, debug lines go to standard error.
+void Console_DebugPrintf(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  std::fputs(text, stderr);
+}
+
 // Owner: Windows folder and path support.
 bool Directory_Exists(const char* path) { return path && bw::host::IsDirectory(path); }
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-// Console_DebugPrintf (owner: runner frame) is declared with the buffer code's stand-ins.
-#include "runner/io/seams_io_buffers.h"
+// Owner: runner frame. Writes a printf-style line to the debug console.
+void Console_DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Owner: Windows folder and path support (runner/io). Folder and path routines on UTF-8 texts.
 bool Directory_Exists(const char* path);

@@ -125,11 +125,6 @@ void CWeakRef::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
 }
 
 // branch arith / code
-VxObjectBase* bw::ScriptArray_OwnerOf(ScriptArray*) {
-  bw::seams_object_detail::Unavailable("arrays");
-  return nullptr;
-}
-void bw::ScriptArray_DropReference(ScriptArray*) { bw::seams_object_detail::Unavailable("arrays"); }
 ScriptArray* bw::ArrayHolder_ArrayOf(VxObjectBase*) {
   bw::seams_object_detail::Unavailable("arrays");
   return nullptr;
