@@ -7,10 +7,6 @@
 #include "runner/value/instance.h"
 #include "runner/value/instance_test_fixture.h"
 
-namespace bw::seams_instance_detail {
-extern int g_endOfPathEvents;
-}
-
 namespace bw::instance_test {
 
 using InstanceMotion = InstanceTest;

@@ -3,25 +3,27 @@
 #include "runner/io/buffer.h"
 #include "runner/value/instance.h"
 #include "runner/value/instance_test_fixture.h"
+#include "runner/value/script_array.h"
+#include "runner/value/shared_string.h"
 
 namespace bw::instance_test {
 
 using InstanceSave = InstanceTest;
 
 namespace {
-constexpr int32_t kFieldBytes = 4;  // every record field is 32 bits wide
+constexpr int32_t kInstanceRecordFieldBytes = 4;  // every record field is 32 bits wide
 }
 
 TEST_F(InstanceSave, RecordHoldsFixedFieldsThenOptionalPathBlock) {
   CInstance* inst = Make(1, 2);
   Buffer_Standard plain(16, buffer_grow, 1);
   inst->SaveState(&plain);
-  EXPECT_EQ(plain.m_Position, (45 + 2) * kFieldBytes);
+  EXPECT_EQ(plain.m_Position, (45 + 2) * kInstanceRecordFieldBytes);
 
   inst->SetPathSpeed(3);
   Buffer_Standard withPath(16, buffer_grow, 1);
   inst->SaveState(&withPath);
-  EXPECT_EQ(withPath.m_Position, (58 + 2) * kFieldBytes);
+  EXPECT_EQ(withPath.m_Position, (58 + 2) * kInstanceRecordFieldBytes);
 }
 
 TEST_F(InstanceSave, RoundTripRestoresTheRecord) {
@@ -147,11 +149,11 @@ TEST_F(InstanceSave, SavingRecomputesAStaleBox) {
   Buffer_Standard buf(16, buffer_grow, 1);
   inst->SaveState(&buf);
   // Flags are the second field; the box edges are fields 27 to 30 (left, right, top, bottom).
-  buf.m_Position = 1 * kFieldBytes;
+  buf.m_Position = 1 * kInstanceRecordFieldBytes;
   RValue v{};
   buf.Read(buffer_u32, v);
   EXPECT_EQ(static_cast<uint32_t>(v.real) & INSTANCE_BBOX_DIRTY, 0u);
-  buf.m_Position = 26 * kFieldBytes;
+  buf.m_Position = 26 * kInstanceRecordFieldBytes;
   const float want[] = {100, 108, 50, 58};
   for (float w : want) {
     buf.Read(buffer_f32, v);
@@ -180,6 +182,38 @@ TEST_F(InstanceSave, NegativeVariableIdIsDroppedWithoutCorruptingTheMap) {
   EXPECT_EQ(g_errorConsoleLines, lines + 1);
   EXPECT_EQ(buf.m_Position, buf.m_UsedSize);
   EXPECT_EQ(dst->FindMapSlot(-1), nullptr);
+}
+
+}  // namespace bw::instance_test
+
+namespace bw::instance_test {
+
+TEST_F(InstanceSave, ArrayOfStringsSurvivesTheRoundTrip) {
+  CInstance* src = Make(0, 0);
+  ScriptArray* a = ScriptArray_Create();
+  ASSERT_NE(a, nullptr);
+  ScriptArrayResize(a, 2);
+  a->elements[0].flags = 0;
+  RValue_InitString(&a->elements[0], "sword");
+  a->elements[1].flags = 0;
+  RValue_InitString(&a->elements[1], "");
+  RValue* slot = src->GetOwnSlot(100004);
+  slot->kind = KIND_ARRAY;
+  slot->flags = 0;
+  slot->arr = a;
+
+  Buffer_Standard buf(16, buffer_grow, 1);
+  src->SaveState(&buf);
+  buf.m_Position = 0;
+  CInstance* dst = Make(0, 0, -1, 2);
+  dst->LoadState(&buf, true);
+  RValue* got = dst->FindMapSlot(100004);
+  ASSERT_NE(got, nullptr);
+  ASSERT_EQ(got->Kind(), KIND_ARRAY);
+  ASSERT_NE(got->arr, a);
+  ASSERT_EQ(got->arr->length, 2);
+  EXPECT_STREQ(StringText(&got->arr->elements[0]), "sword");
+  EXPECT_STREQ(StringText(&got->arr->elements[1]), "");
 }
 
 }  // namespace bw::instance_test
