@@ -13,89 +13,13 @@
 #include "runner/value/instance.h"
 #include "runner/value/property_map.h"
 #include "runner/value/rvalue_stream.h"
-
-// ---- value: the stream form of a value, for the non-reference kinds --------------------------
-
-namespace bw::seams_instance_detail {
-void PutScratch(IBuffer* buffer, int type, const RValue& v) { buffer->Write(type, v); }
-}  // namespace bw::seams_instance_detail
-
-void RValue_WriteToBuffer(const RValue* v, IBuffer* buffer) {
-  RValue k{};
-  k.kind = KIND_REAL;
-  k.real = v->kind;
-  buffer->Write(buffer_u32, k);
-  RValue p = *v;
-  switch (v->kind) {
-    case KIND_REAL:
-    case KIND_BOOL:
-      p.kind = KIND_REAL;
-      buffer->Write(buffer_f64, p);
-      break;
-    case KIND_INT32:
-      p.kind = KIND_REAL;
-      p.real = v->i32;
-      buffer->Write(buffer_s32, p);
-      break;
-    case KIND_PTR:
-    case KIND_INT64:
-    case KIND_REF:
-      p.kind = KIND_INT64;
-      buffer->Write(buffer_u64, p);
-      break;
-    default:
-      break;
-  }
-}
-
-namespace bw::seams_instance_detail {
-double ReadNumber(IBuffer* buffer, int type) {
-  RValue r{};
-  buffer->Read(type, r);
-  switch (r.Kind()) {
-    case KIND_INT32:
-      return r.i32;
-    case KIND_INT64:
-      return static_cast<double>(r.i64);
-    default:
-      return r.real;
-  }
-}
-}  // namespace bw::seams_instance_detail
-
-void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
-  v->i64 = 0;
-  v->flags = 0;
-  v->kind = static_cast<uint32_t>(
-      static_cast<int32_t>(bw::seams_instance_detail::ReadNumber(buffer, buffer_s32)));
-  switch (v->kind) {
-    case KIND_REAL:
-    case KIND_BOOL:
-      v->real = bw::seams_instance_detail::ReadNumber(buffer, buffer_f64);
-      break;
-    case KIND_INT32:
-      v->i32 = static_cast<int32_t>(bw::seams_instance_detail::ReadNumber(buffer, buffer_s32));
-      break;
-    case KIND_PTR:
-    case KIND_INT64:
-    case KIND_REF: {
-      RValue r{};
-      buffer->Read(buffer_u64, r);
-      v->i64 = r.Kind() == KIND_REAL ? static_cast<int64_t>(r.real) : r.i64;
-      break;
-    }
-    default:
-      break;
-  }
-}
+#include "runner/value/runtime_error.h"
 
 // ---- code: the shared prototype of instances --------------------------------------------------
 
-VxObjectBase* Prototype_Create() {
-  auto* proto = new VxObjectBase(0, KIND_UNDEFINED);
-  proto->RegisterWithCollector();
-  return proto;
-}
+// The real one is kept in the global object container so it is never collected; until that
+// container exists the stand-in stays out of the collector's slot table altogether.
+VxObjectBase* Prototype_Create() { return new VxObjectBase(0, KIND_UNDEFINED); }
 
 // ---- subsystem 2 -----------------------------------------------------------------------------
 
@@ -139,7 +63,7 @@ void ObjectAsset::RemoveInstance(CInstance* inst) {
 namespace bw::seams_instance_detail {
 std::unordered_map<int32_t, ObjectAsset*> g_objects;
 std::unordered_map<int32_t, PathAsset*> g_paths;
-std::unordered_map<int32_t, CSprite*> g_sprites;
+std::vector<CSprite*> g_sprites;  // indexed like the real sprite table
 std::unordered_map<int32_t, CInstance*> g_ids;
 }  // namespace bw::seams_instance_detail
 
@@ -284,12 +208,13 @@ SkeletonState* SkeletonState_Clone(SkeletonState* source) { return new SkeletonS
 
 CSprite* Sprite_Get(int32_t index) {
   auto& t = bw::seams_instance_detail::g_sprites;
-  auto it = t.find(index);
-  return it == t.end() ? nullptr : it->second;
+  return index >= 0 && static_cast<size_t>(index) < t.size() ? t[index] : nullptr;
 }
 namespace bw {
 void SpriteTable_Put(int32_t index, CSprite* sprite) {
-  seams_instance_detail::g_sprites[index] = sprite;
+  auto& t = seams_instance_detail::g_sprites;
+  if (static_cast<size_t>(index) >= t.size()) t.resize(index + 1, nullptr);
+  t[index] = sprite;
 }
 void SpriteTable_Clear() { seams_instance_detail::g_sprites.clear(); }
 }  // namespace bw

@@ -67,5 +67,3 @@ void RValue_GetIndexed(RValue*, RValue*, VxObjectBase*, int32_t) {
   bw::seams_object_detail::Unavailable("accessor reads");
 }
 
-// branch arith / code
-void bw::ScriptArray_DropReference(ScriptArray*) { bw::seams_object_detail::Unavailable("arrays"); }

@@ -40,7 +40,4 @@ double Runner_GameSpeedFPS();
 bool Runner_IsHeadless();
 // branch main: printf-style line to the error console.
 void ErrorConsole_Print(const char* format, ...);
-// branch arith: the holder object that owns an array record, and its reference count drop.
-VxObjectBase* ScriptArray_OwnerOf(ScriptArray* array);
-void ScriptArray_DropReference(ScriptArray* array);
 }  // namespace bw

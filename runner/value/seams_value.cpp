@@ -6,14 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runner/value/memory_manager.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_exception.h"
 
-// Branch `code`: the number in a text (blanks around it allowed, "0x" hexadecimal, empty = 0,
-// anything else NaN); no struct exists without the object model, so none converts.
 
-// Branch `code`: method objects need the object model.
 
 // runner/main: the report goes with the thrown value; the error form and the context line come
 // with the error reporter.
@@ -74,3 +73,4 @@ const char* DebugInfo_GetCodeText(int32_t) { return nullptr; }
 void Interpreter_RunUnit(CCode*, CInstance*, CInstance*, RValue*, int) {}
 void Interpreter_FreeInstructionIndex(VMBuffer*) {}
 }  // namespace bw
+
