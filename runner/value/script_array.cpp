@@ -25,7 +25,10 @@ void ScriptArray_DropReference(ScriptArray* array) {
 
 void ScriptArrayResize(ScriptArray* array, int32_t length) {
   // The memory manager zero-fills grown bytes: new elements read as the real 0 with flags 0.
-  array->elements = static_cast<RValue*>(BW_REALLOC(array->elements, sizeof(RValue) * size_t(length)));
+  void* grown = BW_REALLOC(array->elements, sizeof(RValue) * size_t(length));
+  // A failed allocation has been reported; if reporting is suppressed the array stays as it was.
+  if (grown == nullptr && length != 0) return;
+  array->elements = static_cast<RValue*>(grown);
   array->length = length;
 }
 
