@@ -14,81 +14,6 @@
 #include "runner/value/property_map.h"
 #include "runner/value/rvalue_stream.h"
 
-// ---- value: the stream form of a value, for the non-reference kinds --------------------------
-
-namespace bw::seams_instance_detail {
-void PutScratch(IBuffer* buffer, int type, const RValue& v) { buffer->Write(type, v); }
-}  // namespace bw::seams_instance_detail
-
-void RValue_WriteToBuffer(const RValue* v, IBuffer* buffer) {
-  RValue k{};
-  k.kind = KIND_REAL;
-  k.real = v->kind;
-  buffer->Write(buffer_u32, k);
-  RValue p = *v;
-  switch (v->kind) {
-    case KIND_REAL:
-    case KIND_BOOL:
-      p.kind = KIND_REAL;
-      buffer->Write(buffer_f64, p);
-      break;
-    case KIND_INT32:
-      p.kind = KIND_REAL;
-      p.real = v->i32;
-      buffer->Write(buffer_s32, p);
-      break;
-    case KIND_PTR:
-    case KIND_INT64:
-    case KIND_REF:
-      p.kind = KIND_INT64;
-      buffer->Write(buffer_u64, p);
-      break;
-    default:
-      break;
-  }
-}
-
-namespace bw::seams_instance_detail {
-double ReadNumber(IBuffer* buffer, int type) {
-  RValue r{};
-  buffer->Read(type, r);
-  switch (r.Kind()) {
-    case KIND_INT32:
-      return r.i32;
-    case KIND_INT64:
-      return static_cast<double>(r.i64);
-    default:
-      return r.real;
-  }
-}
-}  // namespace bw::seams_instance_detail
-
-void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
-  v->i64 = 0;
-  v->flags = 0;
-  v->kind = static_cast<uint32_t>(
-      static_cast<int32_t>(bw::seams_instance_detail::ReadNumber(buffer, buffer_s32)));
-  switch (v->kind) {
-    case KIND_REAL:
-    case KIND_BOOL:
-      v->real = bw::seams_instance_detail::ReadNumber(buffer, buffer_f64);
-      break;
-    case KIND_INT32:
-      v->i32 = static_cast<int32_t>(bw::seams_instance_detail::ReadNumber(buffer, buffer_s32));
-      break;
-    case KIND_PTR:
-    case KIND_INT64:
-    case KIND_REF: {
-      RValue r{};
-      buffer->Read(buffer_u64, r);
-      v->i64 = r.Kind() == KIND_REAL ? static_cast<int64_t>(r.real) : r.i64;
-      break;
-    }
-    default:
-      break;
-  }
-}
-
 // ---- code: the shared prototype of instances --------------------------------------------------
 
 VxObjectBase* Prototype_Create() {
@@ -131,26 +56,26 @@ void PerformEventCatching(CInstance*, CInstance*, int type, int subtype) {
 void ObjectAsset::AddInstance(CInstance* inst) {
   if (std::find(instances.begin(), instances.end(), inst) == instances.end())
     instances.push_back(inst);
+  for (ObjectAsset* o = this; o != nullptr; o = o->parent) {
+    auto& list = o->instancesWithChildren;
+    if (std::find(list.begin(), list.end(), inst) == list.end()) list.push_back(inst);
+  }
 }
 void ObjectAsset::RemoveInstance(CInstance* inst) {
   instances.erase(std::remove(instances.begin(), instances.end(), inst), instances.end());
+  for (ObjectAsset* o = this; o != nullptr; o = o->parent) {
+    auto& list = o->instancesWithChildren;
+    list.erase(std::remove(list.begin(), list.end(), inst), list.end());
+  }
 }
 
 namespace bw::seams_instance_detail {
-std::unordered_map<int32_t, ObjectAsset*> g_objects;
 std::unordered_map<int32_t, PathAsset*> g_paths;
 std::unordered_map<int32_t, CSprite*> g_sprites;
 std::unordered_map<int32_t, CInstance*> g_ids;
 }  // namespace bw::seams_instance_detail
 
-ObjectAsset* ObjectTable_Find(int32_t index) {
-  auto& t = bw::seams_instance_detail::g_objects;
-  auto it = t.find(index);
-  return it == t.end() ? nullptr : it->second;
-}
 namespace bw {
-void ObjectTable_Put(ObjectAsset* object) { seams_instance_detail::g_objects[object->index] = object; }
-void ObjectTable_Clear() { seams_instance_detail::g_objects.clear(); }
 CollisionQueues g_collisionQueues;
 CRoom* g_currentRoom = nullptr;
 CInstance* g_skeletonBoundsInstance = nullptr;
