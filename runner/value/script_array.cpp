@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runner/value/gc.h"
+#include "runner/value/globals.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/seams_arith.h"

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runner/value/array_access.h"
 #include "runner/value/vx_object.h"
 
 #include "runner/value/nursery.h"
@@ -22,7 +23,6 @@ void CheckMainThread(const char* operation);
 void JS_Get(VxObjectBase* object, RValue* out, const char* name);
 bool JS_IsCallable(const RValue* value);
 int Method_Invoke(VxObjectBase* self, RValue* result, RValue* method, int argc, RValue* args);
-void RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index);
 
 // branch code: weak references.
 class CWeakRef : public VxObjectBase {

@@ -17,96 +17,7 @@
 #include "runner/value/vx_object.h"
 
 // ---------------------------------------------------------------------------------------------
-// branch arith: arrays and indexed access
-
-namespace bw::seams_registries_detail {
-// Array holder: owns its record and frees it with the elements.
-class SeamArrayHolder : public VxObjectBase {
- public:
-  SeamArrayHolder() : VxObjectBase(0, KIND_UNSET) { objectKind = OBJECT_KIND_ARRAY_HOLDER; }
-  ~SeamArrayHolder() override {
-    for (int32_t i = 0; i < record.length; ++i) RValue_ReleaseIfRef(&record.elements[i]);
-    std::free(record.elements);
-  }
-  ScriptArray record{};
-};
-}  // namespace bw::seams_registries_detail
-
-ScriptArray* ScriptArray_Create() {
-  auto* h = new bw::seams_registries_detail::SeamArrayHolder();
-  h->record.owner = h;
-  h->record.refcount = 1;
-  return &h->record;
-}
-
-namespace bw {
-void ScriptArrayResize(ScriptArray* array, int32_t length) {
-  auto* e = static_cast<RValue*>(std::realloc(array->elements, sizeof(RValue) * size_t(length)));
-  for (int32_t i = array->length; i < length; ++i) {
-    e[i].i64 = 0;
-    e[i].flags = 0;
-    e[i].kind = KIND_REAL;
-  }
-  array->elements = e;
-  array->length = length;
-}
-}  // namespace bw
-
-bool RValue_GetIndexed(RValue* dest, RValue* source, CInstance*, int32_t index, bool byReference,
-                       bool grow) {
-  if (index == ARRAY_INDEX_NONE) {
-    RValue_Assign(dest, source);
-    return true;
-  }
-  if (source->Kind() != KIND_ARRAY) {
-    if (!byReference) {
-      Runtime_ReportError("trying to index a variable which is not an array");
-      RValue_Assign(dest, source);
-      return true;
-    }
-    RValue_ReleaseIfRef(source);
-    source->arr = ScriptArray_Create();
-    source->kind = KIND_ARRAY;
-  }
-  ScriptArray* a = source->arr;
-  if (index >= 0 && a != nullptr && byReference && grow && index >= a->length)
-    bw::ScriptArrayResize(a, index + 1);
-  if (index >= 0 && a != nullptr && index < a->length) {
-    if (byReference) {
-      RValue_ReleaseIfRef(dest);
-      dest->ptr = &a->elements[index];
-      dest->flags = 0;
-      dest->kind = KIND_PTR;
-      return true;
-    }
-    RValue_Assign(dest, &a->elements[index]);
-    return true;
-  }
-  bw::RaiseArrayIndexError(index, a ? a->length : 0);
-  RValue_ReleaseIfRef(dest);
-  dest->real = 0;
-  dest->kind = KIND_REAL;
-  return false;
-}
-
-void RValue_SetIndexed(RValue* target, RValue* source, CInstance*, int32_t index) {
-  if (index == ARRAY_INDEX_NONE) {
-    RValue_Assign(target, source);
-    return;
-  }
-  if (target->Kind() != KIND_ARRAY || target->arr == nullptr) {
-    RValue_ReleaseIfRef(target);
-    target->arr = ScriptArray_Create();
-    target->flags = 0;
-    target->kind = KIND_ARRAY;
-  }
-  if (index < 0) {
-    bw::RaiseArrayIndexError(index, target->arr->length);
-    return;
-  }
-  if (index >= target->arr->length) bw::ScriptArrayResize(target->arr, index + 1);
-  RValue_Assign(&target->arr->elements[index], source);
-}
+// branch arith: the variable name registry
 
 namespace bw::seams_registries_detail {
 std::vector<std::string> g_variableNames;
@@ -246,12 +157,6 @@ void DebugConsole_Printf(const char* fmt, ...) {
   va_start(ap, fmt);
   std::vfprintf(stderr, fmt, ap);
   va_end(ap);
-}
-int64_t Platform_TimeMicroseconds() {
-  static const auto start = std::chrono::steady_clock::now();
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                               start)
-      .count();
 }
 std::string Platform_TempPath() {
   const char* t = std::getenv("TMPDIR");
