@@ -17,28 +17,6 @@
 #include "runner/value/vx_object.h"
 
 // ---------------------------------------------------------------------------------------------
-// branch arith: the variable name registry
-
-namespace bw::seams_registries_detail {
-std::vector<std::string> g_variableNames;
-}
-
-const char* Variable_GetName(int32_t id) {
-  if (id < 100000) return BuiltinVariable_GetName(id);
-  auto& names = bw::seams_registries_detail::g_variableNames;
-  const size_t n = size_t(id - 100000);
-  return n < names.size() ? names[n].c_str() : "<unknown variable>";
-}
-
-namespace bw {
-int32_t SeamVariableNames_Add(const char* name) {
-  seams_registries_detail::g_variableNames.emplace_back(name);
-  return 100000 + int32_t(seams_registries_detail::g_variableNames.size()) - 1;
-}
-void SeamVariableNames_Clear() { seams_registries_detail::g_variableNames.clear(); }
-}  // namespace bw
-
-// ---------------------------------------------------------------------------------------------
 // branch code: running code, method values
 
 namespace bw {

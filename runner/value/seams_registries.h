@@ -10,6 +10,7 @@
 
 #include "runner/value/array_access.h"
 #include "runner/value/instance.h"
+#include "runner/value/variable_names.h"
 #include "runner/value/rvalue.h"
 #include "runner/value/seams_instance.h"
 
@@ -17,14 +18,7 @@ class CInstance;
 class VxObjectBase;
 
 // ---------------------------------------------------------------------------------------------
-// branch arith: indexed access and the variable name registry
-
-const char* Variable_GetName(int32_t id);
-namespace bw {
-// Test support of the stand-in name registry: enters `name` with id 100000 + n.
-int32_t SeamVariableNames_Add(const char* name);
-void SeamVariableNames_Clear();
-}  // namespace bw
+// branch arith: indexed access and the variable name registry (array_access.h, variable_names.h)
 
 // ---------------------------------------------------------------------------------------------
 // branch code: the running code and method values
