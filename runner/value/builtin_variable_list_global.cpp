@@ -11,6 +11,14 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/seams_registries.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/gc.h"
+#include "runner/value/value_text.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/vx_object.h"
 
 namespace bw {
 GameVariableState g_gameVars;
@@ -425,8 +433,10 @@ bool StoreSharedText(SharedString** record, RValue* v) {
   if (v->Kind() == KIND_STRING) {
     RValue_AssignSharedString(&holder, v->str);
   } else {
-    std::string text = Value_ToText(v);
-    RValue_AssignString(&holder, text.c_str());
+    StringBuilder text{nullptr, 0, 0};
+    StringBuilder_AppendValue(&text, v);
+    RValue_AssignString(&holder, text.text != nullptr ? text.text : "");
+    StringBuilder_Free(&text);
   }
   RValue old;
   old.flags = 0;

@@ -6,6 +6,13 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/seams_registries.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/gc.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/vx_object.h"
 
 namespace bw::instance_vars_detail {
 
@@ -33,9 +40,7 @@ inline double Round(double v) { return std::nearbyint(v); }
 inline bool T1(const RValue* v) { return std::nearbyint(float(Num(v))) != 0.0f; }
 // T2: the rounded number is 1 or more.
 inline bool T2(const RValue* v) { return Round(Num(v)) >= 1.0; }
-inline void SetFlag(CInstance* i, uint32_t bit, bool on) {
-  i->flags = on ? (i->flags | bit) : (i->flags & ~bit);
-}
+inline void SetFlag(CInstance* i, uint32_t bit, bool on) { i->SetFlag(bit, on); }
 inline int32_t ClampIndex(int32_t index, int32_t limit) {
   return uint32_t(index) < uint32_t(limit) ? index : 0;
 }
@@ -71,7 +76,7 @@ BW_INSTANCE_SETTER_FIELD(image_angle, angle, SetImageAngle)
 #undef BW_INSTANCE_SETTER_FIELD
 
 #define BW_INSTANCE_FLAG(name, bit, truth)                                                   \
-  bool Get_##name(CInstance* i, int32_t, RValue* o) { return Real(o, (i->flags & bit) ? 1 : 0), true; } \
+  bool Get_##name(CInstance* i, int32_t, RValue* o) { return Real(o, (i->instanceFlags & bit) ? 1 : 0), true; } \
   bool Set_##name(CInstance* i, int32_t, RValue* v) { return SetFlag(i, bit, truth(v)), true; }
 BW_INSTANCE_FLAG(visible, 0x10u, T1)
 BW_INSTANCE_FLAG(persistent, 0x40u, T1)
@@ -80,7 +85,7 @@ BW_INSTANCE_FLAG(timeline_loop, 0x1000u, T2)
 #undef BW_INSTANCE_FLAG
 
 #define BW_INSTANCE_READ_FLAG(name, bit) \
-  bool Get_##name(CInstance* i, int32_t, RValue* o) { return Real(o, (i->flags & bit) ? 1 : 0), true; }
+  bool Get_##name(CInstance* i, int32_t, RValue* o) { return Real(o, (i->instanceFlags & bit) ? 1 : 0), true; }
 BW_INSTANCE_READ_FLAG(in_collision_tree, 0x8000u)
 BW_INSTANCE_READ_FLAG(managed, 0x200000u)
 BW_INSTANCE_READ_FLAG(in_sequence, 0x20000u)
@@ -95,13 +100,13 @@ bool GetAlarm(CInstance* i, int32_t n, RValue* o) { return Real(o, i->GetAlarm(C
 bool SetAlarm(CInstance* i, int32_t n, RValue* v) {
   return i->SetAlarm(ClampIndex(n, 12), int32_t(std::trunc(Num(v)))), true;
 }
-bool GetSolid(CInstance* i, int32_t, RValue* o) { return Real(o, (i->flags & 0x20) ? 1 : 0), true; }
+bool GetSolid(CInstance* i, int32_t, RValue* o) { return Real(o, (i->instanceFlags & 0x20) ? 1 : 0), true; }
 bool SetSolid(CInstance* i, int32_t, RValue* v) {
   if (T1(v)) {
-    i->flags |= 0x20 | 0x8;
+    i->instanceFlags |= 0x20 | 0x8;
     Instance_QueueCollisionUpdate(i);
   } else {
-    i->flags &= ~0x20u;
+    i->instanceFlags &= ~0x20u;
     const bool objectCollides = i->object != nullptr && (i->object->flags & (0x08 | 0x20)) != 0;
     if (!KeepAllInCollisionFlag && !objectCollides) Instance_RemoveFromCollision(i);
   }
@@ -118,7 +123,7 @@ bool SetDepth(CInstance* i, int32_t, RValue* v) {
   return true;
 }
 bool BboxRefresh(CInstance* i) {
-  if (i->flags & 0x8) i->ComputeBoundingBox();
+  if (i->instanceFlags & 0x8) i->ComputeBoundingBox(true);
   return true;
 }
 bool GetBboxLeft(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Real(o, i->bboxLeft), true; }
@@ -172,19 +177,19 @@ bool SetImageSingle(CInstance* i, int32_t, RValue* v) {
 }
 bool GetImageNumber(CInstance* i, int32_t, RValue* o) { return Real(o, i->GetImageNumber()), true; }
 bool GetSpriteWidth(CInstance* i, int32_t, RValue* o) {
-  const SpriteSize* s = Sprite_GetSize(i->spriteIndex);
+  const CSprite* s = Sprite_Get(i->spriteIndex);
   return Real(o, s ? s->width * i->xscale : 0), true;
 }
 bool GetSpriteHeight(CInstance* i, int32_t, RValue* o) {
-  const SpriteSize* s = Sprite_GetSize(i->spriteIndex);
+  const CSprite* s = Sprite_Get(i->spriteIndex);
   return Real(o, s ? s->height * i->yscale : 0), true;
 }
 bool GetSpriteXOffset(CInstance* i, int32_t, RValue* o) {
-  const SpriteSize* s = Sprite_GetSize(i->spriteIndex);
+  const CSprite* s = Sprite_Get(i->spriteIndex);
   return Real(o, s ? s->originX * i->xscale : 0), true;
 }
 bool GetSpriteYOffset(CInstance* i, int32_t, RValue* o) {
-  const SpriteSize* s = Sprite_GetSize(i->spriteIndex);
+  const CSprite* s = Sprite_Get(i->spriteIndex);
   return Real(o, s ? s->originY * i->yscale : 0), true;
 }
 bool GetImageAlpha(CInstance* i, int32_t, RValue* o) { return Real(o, i->alpha), true; }
@@ -211,30 +216,28 @@ bool GetPathPositionPrevious(CInstance* i, int32_t, RValue* o) {
 bool SetPathPositionPrevious(CInstance* i, int32_t, RValue* v) {
   return i->SetPathPositionPrevious(float(Num(v))), true;
 }
-#define BW_PATH_FIELD(name, field, absent)                                               \
+#define BW_PATH_FIELD(name, field, absent, setter)                                       \
   bool Get_##name(CInstance* i, int32_t, RValue* o) {                                    \
     return Real(o, i->pathTimeline ? double(i->pathTimeline->field) : (absent)), true;   \
   }                                                                                      \
-  bool Set_##name(CInstance* i, int32_t, RValue* v) {                                    \
-    return i->PathTimeline()->field = float(Num(v)), true;                               \
-  }
-BW_PATH_FIELD(path_speed, pathSpeed, 0)
-BW_PATH_FIELD(path_orientation, pathOrientation, 0)
-BW_PATH_FIELD(path_scale, pathScale, 1)
-BW_PATH_FIELD(timeline_position, timelinePosition, -1)
-BW_PATH_FIELD(timeline_speed, timelineSpeed, -1)
+  bool Set_##name(CInstance* i, int32_t, RValue* v) { return i->setter(float(Num(v))), true; }
+BW_PATH_FIELD(path_speed, pathSpeed, 0, SetPathSpeed)
+BW_PATH_FIELD(path_orientation, pathOrientation, 0, SetPathOrientation)
+BW_PATH_FIELD(path_scale, pathScale, 1, SetPathScale)
+BW_PATH_FIELD(timeline_position, timelinePosition, -1, SetTimelinePosition)
+BW_PATH_FIELD(timeline_speed, timelineSpeed, -1, SetTimelineSpeed)
 #undef BW_PATH_FIELD
 bool GetPathEndAction(CInstance* i, int32_t, RValue* o) {
   return Real(o, i->pathTimeline ? i->pathTimeline->pathEndAction : 0), true;
 }
 bool SetPathEndAction(CInstance* i, int32_t, RValue* v) {
-  return i->PathTimeline()->pathEndAction = int32_t(std::nearbyint(float(Num(v)))), true;
+  return i->SetPathEndAction(int32_t(std::nearbyint(float(Num(v))))), true;
 }
 bool GetTimelineIndex(CInstance* i, int32_t, RValue* o) {
   return Real(o, i->pathTimeline ? i->pathTimeline->timelineIndex : -1), true;
 }
 bool SetTimelineIndex(CInstance* i, int32_t, RValue* v) {
-  return i->PathTimeline()->timelineIndex = int32_t(std::nearbyint(float(Num(v)))), true;
+  return i->SetTimelineIndex(int32_t(std::nearbyint(float(Num(v))))), true;
 }
 bool GetAsyncLoad(CInstance*, int32_t, RValue* o) { return Ref(o, kRefDsMap, g_gameVars.asyncLoadMap), true; }
 bool GetEventData(CInstance*, int32_t, RValue* o) { return Ref(o, kRefDsMap, g_gameVars.eventDataMap), true; }
@@ -242,7 +245,7 @@ bool GetDisplayAA(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.di
 bool GetDeltaTime(CInstance*, int32_t, RValue* o) { return Real(o, double(g_gameVars.deltaTimeMicros)), true; }
 bool GetWebglEnabled(CInstance*, int32_t, RValue* o) { return Real(o, 1), true; }
 bool GetLayer(CInstance* i, int32_t, RValue* o) {
-  const bool on = (i->flags & 0x400) != 0 && RoomLayer_Exists(i->layer);
+  const bool on = (i->instanceFlags & 0x400) != 0 && RoomLayer_Exists(i->layer);
   return Ref(o, kRefLayer, on ? i->layer : -1), true;
 }
 bool SetLayer(CInstance* i, int32_t, RValue* v) {
@@ -268,13 +271,13 @@ bool GetSequenceInstance(CInstance* i, int32_t, RValue* o) {
     o->i64 = 0;
     o->kind = KIND_UNDEFINED;
   } else {
-    o->obj = static_cast<VxObjectBase*>(i->sequenceInstance);
+    o->obj = i->sequenceInstance;
     o->kind = KIND_OBJECT;
   }
   return true;
 }
 bool GetDrawnBySequence(CInstance* i, int32_t, RValue* o) {
-  return Real(o, (i->flags & 0x1000000) ? 1 : 0), true;
+  return Real(o, (i->instanceFlags & 0x1000000) ? 1 : 0), true;
 }
 bool SetDrawnBySequence(CInstance* i, int32_t, RValue* v) {
   return SetFlag(i, 0x1000000, Arg_GetBool(v, 0)), true;

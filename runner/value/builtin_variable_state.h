@@ -69,19 +69,6 @@ struct InterpreterArgumentState {
   int32_t count = 0;
 };
 
-// A physics body's state as the physics variables see it (world units and radians).
-struct PhysicsBodyState {
-  float x = 0, y = 0, angle = 0;
-  float vx = 0, vy = 0, angularVelocity = 0;
-  float comX = 0, comY = 0;          // world centre of mass
-  float localComX = 0, localComY = 0;
-  float mass = 0, inertia = 0;       // inertia about the centre of mass
-  float linearDamping = 0, angularDamping = 0;
-  int32_t type = 2;                  // 1 kinematic, 2 dynamic
-  uint32_t flags = 0x2 | 0x20;       // awake 0x2, bullet 0x8, fixed rotation 0x10, active 0x20
-  float prevX = 0, prevY = 0;        // position of the previous step
-};
-
 void WorkingDirectory_Init(const char* gameFilePath);
 void RValue_AssignDirectoryText(RValue* value, const char* folder);
 void RValue_CopyFromArgument(RValue* out, const RValue* argument);
@@ -95,21 +82,7 @@ void OsVariables_Register();
 void RollbackVariables_Register();
 void WallpaperVariables_Register();
 
-struct PhysicsBody : bw::PhysicsBodyState {};
-
-// The current room's physics world as the physics variables see it: its scale (world units
-// per pixel) and the contact points of the instances touching this step.
-struct PhysicsWorld {
-  struct Contact {
-    const CInstance* a;
-    const CInstance* b;
-    float px[2], py[2];  // world points
-    float nx, ny;        // normal from a to b
-    int32_t count;
-  };
-  float scale = 0.1f;
-  std::vector<Contact> contacts;
-  int32_t GetContactCount(const CInstance* inst) const;
-  bool GetContactPoint(const CInstance* inst, int32_t n, float* x, float* y) const;
-  bool GetContactNormal(const CInstance* inst, int32_t n, float* x, float* y) const;
-};
+// The interpreter's arguments of the call it is running; the relative flag is only cleared and
+// restored around event calls, so it reads 0.
+extern bw::InterpreterArgumentState InterpreterArguments;
+extern bool RelativeArgumentFlag;

@@ -7,6 +7,12 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/script_array.h"
 #include "runner/value/seams_registries.h"
+#include "runner/value/gc.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/vx_object.h"
 
 namespace bw {
 

@@ -6,6 +6,14 @@
 #include "runner/io/buffer.h"
 #include "runner/value/script_array.h"
 #include "runner/value/seams_registries.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/gc.h"
+#include "runner/value/property_map.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/vx_object.h"
 #include "runner/value/variable_access.h"
 
 GlobalVariableFlagArray GlobalVariableFlags{nullptr, 0};

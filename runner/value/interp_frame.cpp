@@ -6,6 +6,13 @@
 #include <cstring>
 
 #include "runner/value/seams_registries.h"
+#include "runner/value/seams_value.h"
+#include "runner/value/gc.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/vx_object.h"
 
 VM_Frame* VM_CurrentFrame = nullptr;
 namespace bw {
@@ -41,7 +48,7 @@ RValue* VMFrame_Pop(RValue* /*returnValue*/, VM_Frame* frame) {
   frame->word = record->callerWord;
   if (frame->locals != nullptr && !frame->keepLocals) {
     GC_ForgetObject(frame->locals);
-    Object_FreeImmediately(frame->locals);
+    frame->locals->FreeImmediately(false);
   }
   frame->locals = record->callerLocals;
   frame->self = record->callerSelf;
@@ -153,15 +160,13 @@ InstanceSelectionList WithList;
 InstanceSelectionList::InstanceSelectionList() {
   sentinel.next = sentinel.prev = &sentinel;
   sentinel.list = this;
-  sentinel.instance = nullptr;
 }
 
 void InstanceSelectionList::Clear() {
-  InstanceListLink* l = sentinel.next;
+  bw::InstanceLink* l = sentinel.next;
   while (l != &sentinel) {
-    InstanceListLink* next = l->next;
-    l->next = l->prev = l;
-    l->list = nullptr;
+    bw::InstanceLink* next = l->next;
+    l->Reset();
     l = next;
   }
   sentinel.next = sentinel.prev = &sentinel;
@@ -169,15 +174,14 @@ void InstanceSelectionList::Clear() {
 
 namespace bw::interp_frame_detail {
 bool AppendToWithList(CInstance* instance) {
-  InstanceListLink* link = &instance->withLink;
+  InstanceLink* link = &instance->iterLink;
   const bool wasIn = link->list == &WithList;
   if (wasIn) {
     link->prev->next = link->next;
     link->next->prev = link->prev;
   }
-  link->next = link->prev = link;
-  link->instance = instance;
-  InstanceListLink* last = WithList.sentinel.prev;
+  link->Reset();
+  InstanceLink* last = WithList.sentinel.prev;
   if (last != link) {
     link->prev = last;
     link->next = &WithList.sentinel;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "runner/value/bytecode_index.h"
+#include "runner/value/instance.h"
 
 struct RValue;
 class CInstance;
@@ -107,18 +108,12 @@ void Breakpoints_Reset();
 uint32_t Breakpoints_Set(uint32_t* address, int32_t conditionLength, const uint8_t* condition);
 void Breakpoints_Rearm();
 
-// The runner's selection list of instances: intrusive, doubly linked, with a sentinel.
-struct InstanceListLink {
-  InstanceListLink* next;
-  InstanceListLink* prev;
-  void* list;  // owning list, null when unlinked
-  CInstance* instance;
-};
+// The runner's selection list of instances: intrusive and doubly linked through each instance's
+// iteration link, with a sentinel.
 struct InstanceSelectionList {
-  InstanceListLink sentinel;
+  bw::InstanceLink sentinel;
   InstanceSelectionList();
-  InstanceListLink* First() const { return sentinel.next == &sentinel ? nullptr : sentinel.next; }
-  InstanceListLink* Last() const { return sentinel.prev == &sentinel ? nullptr : sentinel.prev; }
+  bool Empty() const { return sentinel.next == &sentinel; }
   void Clear();
 };
 extern InstanceSelectionList WithList;

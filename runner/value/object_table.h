@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct ObjectAsset;
+class ObjectAsset;
 
 ObjectAsset* ObjectTable_Find(int32_t objectIndex);
 

@@ -13,8 +13,15 @@
 #include "runner/value/builtin_variables.h"
 #include "runner/value/globals.h"
 #include "runner/value/script_array.h"
+#include "runner/value/instance.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/variable_access.h"
+#include "runner/value/vx_exception.h"
+#include "runner/value/vx_object.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/rvalue_convert.h"
 
 namespace bw::registries_test {
 
@@ -22,8 +29,17 @@ namespace bw::registries_test {
 inline std::string RaisedError(const std::function<void()>& body) {
   try {
     body();
-  } catch (const ScriptErrorRaised& e) {
-    return e.text;
+  } catch (const VxBWSException& e) {
+    const RValue& v = e.Value();
+    if (v.Kind() == KIND_STRING && v.str != nullptr) return v.str->text;
+    if (v.Kind() == KIND_OBJECT && v.obj != nullptr) {
+      for (const char* member : {"message", "longMessage"}) {
+        RValue* slot = VxObjectBase::FindSlotByName(v.obj, member);
+        if (slot != nullptr && slot->Kind() == KIND_STRING && slot->str != nullptr)
+          return slot->str->text;
+      }
+    }
+    return "<error without text>";
   }
   return "";
 }
@@ -60,12 +76,12 @@ class World : public ::testing::Test {
     for (CInstance* i : instances_) delete i;
     instances_.clear();
     ObjectTable_Clear();
-    InstanceIdMap_Clear();
+    InstanceIdMap_TakeAll();
     g_pendingLists.changed.clear();
     g_pendingLists.activation.clear();
     g_depthChangeList.clear();
     g_currentRoom = nullptr;
-    g_errorReportingSuppressed = false;
+    SetErrorReportingSuppressed(false);
     BuiltinVariable_ClearTable();
   }
 
@@ -82,11 +98,9 @@ class World : public ::testing::Test {
 
   // A live instance of `object` at the end of the room list.
   CInstance* AddInstance(ObjectAsset* object, int32_t id) {
-    auto* inst = new CInstance(0, 0, id, object->index);
-    inst->object = object;
+    auto* inst = new CInstance(0, 0, id, object->index, true);
     instances_.push_back(inst);
-    InstanceIdMap_Put(inst);
-    for (ObjectAsset* o = object; o != nullptr; o = o->parent) o->instancesWithChildren.push_back(inst);
+    InstanceIdMap_Add(id, inst);
     CInstance** tail = &room_->firstActive;
     while (*tail != nullptr) tail = &(*tail)->roomNext;
     *tail = inst;

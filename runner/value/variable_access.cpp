@@ -6,6 +6,12 @@
 #include "runner/value/globals.h"
 #include "runner/value/script_array.h"
 #include "runner/value/seams_registries.h"
+#include "runner/value/gc.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/vx_object.h"
 
 bool VariableTargetNotFound = false;
 
@@ -22,10 +28,10 @@ constexpr uint32_t kInstManaged = 0x200000;
 constexpr uint32_t kObjectManaged = 0x80;
 
 inline bool IsLive(const CInstance* inst) {
-  return (inst->flags & (kInstDestroyed | kInstDeactivated | kInstDeferredDestroy)) == 0;
+  return (inst->instanceFlags & (kInstDestroyed | kInstDeactivated | kInstDeferredDestroy)) == 0;
 }
 inline bool IsUsableById(const CInstance* inst) {
-  return (inst->flags & (kInstDestroyed | kInstDeferredDestroy)) == 0;
+  return (inst->instanceFlags & (kInstDestroyed | kInstDeferredDestroy)) == 0;
 }
 inline bool IsInstance(const VxObjectBase* obj) { return obj->objectKind == 1; }
 
@@ -130,7 +136,7 @@ bool ManagedWriteRefused(CInstance* inst, int32_t id, const RValue* value) {
   }
   if (value->Kind() == KIND_REF) {
     CInstance* target = Instance_FindById(int32_t(value->i64 & 0xffffffff));
-    if (target != nullptr && (target->flags & kInstManaged) == 0) {
+    if (target != nullptr && (target->instanceFlags & kInstManaged) == 0) {
       Runtime_ReportError(
           "Writing reference to unmanaged object '%s' to variable '%s' in managed object '%s'.",
           target->object != nullptr ? target->object->name : "<undefined>", Variable_GetName(id),
