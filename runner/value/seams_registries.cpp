@@ -19,39 +19,6 @@
 // ---------------------------------------------------------------------------------------------
 // branch arith: arrays and indexed access
 
-namespace bw::seams_registries_detail {
-// Array holder: owns its record and frees it with the elements.
-class SeamArrayHolder : public VxObjectBase {
- public:
-  SeamArrayHolder() : VxObjectBase(0, KIND_UNSET) { objectKind = OBJECT_KIND_ARRAY_HOLDER; }
-  ~SeamArrayHolder() override {
-    for (int32_t i = 0; i < record.length; ++i) RValue_ReleaseIfRef(&record.elements[i]);
-    std::free(record.elements);
-  }
-  ScriptArray record{};
-};
-}  // namespace bw::seams_registries_detail
-
-ScriptArray* ScriptArray_Create() {
-  auto* h = new bw::seams_registries_detail::SeamArrayHolder();
-  h->record.owner = h;
-  h->record.refcount = 1;
-  return &h->record;
-}
-
-namespace bw {
-void ScriptArrayResize(ScriptArray* array, int32_t length) {
-  auto* e = static_cast<RValue*>(std::realloc(array->elements, sizeof(RValue) * size_t(length)));
-  for (int32_t i = array->length; i < length; ++i) {
-    e[i].i64 = 0;
-    e[i].flags = 0;
-    e[i].kind = KIND_REAL;
-  }
-  array->elements = e;
-  array->length = length;
-}
-}  // namespace bw
-
 bool RValue_GetIndexed(RValue* dest, RValue* source, CInstance*, int32_t index, bool byReference,
                        bool grow) {
   if (index == ARRAY_INDEX_NONE) {
@@ -246,12 +213,6 @@ void DebugConsole_Printf(const char* fmt, ...) {
   va_start(ap, fmt);
   std::vfprintf(stderr, fmt, ap);
   va_end(ap);
-}
-int64_t Platform_TimeMicroseconds() {
-  static const auto start = std::chrono::steady_clock::now();
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                               start)
-      .count();
 }
 std::string Platform_TempPath() {
   const char* t = std::getenv("TMPDIR");
