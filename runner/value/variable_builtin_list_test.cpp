@@ -233,6 +233,9 @@ TEST_F(BuiltinVariableList, ReferencesCarryTheirHandleTypes) {
   EXPECT_EQ(self_->spriteIndex, 3);
   RValue room = Get("room");
   EXPECT_EQ(uint32_t(uint64_t(room.i64) >> 32), 0x1000003u);
+  EXPECT_NE(RaisedError([&] { Set("sprite_index", room); })
+                .find("incorrect type (room) expecting a sprite"),
+            std::string::npos);
 }
 
 TEST_F(BuiltinVariableList, ConstantsHaveTheirExactBits) {
