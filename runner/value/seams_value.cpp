@@ -71,6 +71,5 @@ const uint32_t* DebugInfo_GetCodeRecord(int32_t) { return nullptr; }
 const char* DebugInfo_GetCodeText(int32_t) { return nullptr; }
 // Debugging: there is no interpreter in the tree yet, so bytecode units run nothing.
 void Interpreter_RunUnit(CCode*, CInstance*, CInstance*, RValue*, int) {}
-void Interpreter_FreeInstructionIndex(VMBuffer*) {}
 }  // namespace bw
 
