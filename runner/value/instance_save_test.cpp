@@ -217,3 +217,24 @@ TEST_F(InstanceSave, ArrayOfStringsSurvivesTheRoundTrip) {
 }
 
 }  // namespace bw::instance_test
+
+namespace bw::instance_test {
+
+TEST_F(InstanceSave, DamagedVariableCountStopsAtTheEnd) {
+  CInstance* src = Make(0, 0);
+  Buffer_Standard buf(16, buffer_grow, 1);
+  src->SaveState(&buf);
+  // The count is the last field of a record without variables.
+  RValue huge{};
+  huge.kind = KIND_REAL;
+  huge.real = 2000000000;
+  buf.Poke(buf.m_Position - kInstanceRecordFieldBytes, buffer_s32, huge);
+  Buffer_Standard exact(buf.m_pData, buf.m_UsedSize, buffer_fixed, 1, false);
+  CInstance* dst = Make(0, 0, -1, 2);
+  int lines = g_errorConsoleLines;
+  dst->LoadState(&exact, true);
+  EXPECT_EQ(g_errorConsoleLines, lines + 1);
+  EXPECT_EQ(dst->map, nullptr);
+}
+
+}  // namespace bw::instance_test
