@@ -218,3 +218,12 @@ void InstanceIdMap_Remove(int32_t id);
 namespace bw {
 std::vector<CInstance*> InstanceIdMap_TakeAll();
 }
+
+// ---------------------------------------------------------------------------------------------
+// subsystem 13: the profiler's timed sections
+namespace bw {
+extern bool g_profilerOn;
+void Profiler_BeginSection(int group, int section);
+void Profiler_EndSection(int group, int section);
+extern int g_profilerSectionsTimed;  // sections closed (test support)
+}  // namespace bw
