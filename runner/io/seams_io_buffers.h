@@ -40,3 +40,10 @@ uint32_t Crc32_Block(const uint8_t* bytes, int32_t length);
 void Base64_Encode(const uint8_t* bytes, int32_t length, char* out, int32_t outSize);
 void Base64_Decode(const char* text, int32_t outSize, uint8_t* out, bool terminate);
 int32_t Base64_DecodedLength(const char* text);
+
+// --- owner: runner main (console sinks) ---
+struct tagIConsole {
+  virtual ~tagIConsole() = default;
+  virtual bool IsAvailable() = 0;
+  virtual void Output(const char* format, ...) = 0;
+};
