@@ -166,7 +166,7 @@ const char* Arg_GetString(const RValue* args, int index) {
 
 // owner: value
 int32_t Arg_GetHandleInRange(const RValue* args, int index, uint32_t handleType, int32_t count,
-                             void** table, bool allowInvalid, bool quiet) {
+                             void* const* table, bool allowInvalid, bool quiet) {
   const RValue& v = args[index];
   int32_t result;
   if (v.Kind() == KIND_UNDEFINED || v.Kind() == KIND_OBJECT) {
@@ -186,6 +186,23 @@ int32_t Arg_GetHandleInRange(const RValue* args, int index, uint32_t handleType,
     Runtime_ReportError("%s argument %d invalid reference to (%s) - requested %d max is %d",
                         "Unknown Function", index + 1, "buffer", result, count);
   return result;
+}
+
+// owner: value
+int32_t Arg_GetHandle(const RValue* args, int index, uint32_t typeCode, bool lenient) {
+  const RValue& v = args[index];
+  if (v.Kind() == KIND_UNDEFINED || v.Kind() == KIND_OBJECT) {
+    if (!lenient) sid::TypeError(args, index, "handle");
+    return -1;
+  }
+  if (v.Kind() == KIND_REF) {
+    if (static_cast<uint32_t>(static_cast<uint64_t>(v.i64) >> 32) != typeCode) {
+      if (!lenient) sid::TypeError(args, index, "handle");
+      return -1;
+    }
+    return static_cast<int32_t>(v.i64 & 0xffffffff);
+  }
+  return Arg_GetInt32(args, index);
 }
 
 // owner: value
@@ -294,5 +311,39 @@ bool Surface_Describe(int32_t, SurfacePixels&) { return false; }
 bool Surface_ReadPixels(int32_t, bool, uint8_t*, int32_t) { return false; }
 bool Surface_WritePixels(int32_t, bool, const uint8_t*, int32_t) { return false; }
 bool VertexBuffer_Describe(int32_t, VertexBufferView&) { return false; }
+
+}  // namespace bw
+
+namespace bw {
+
+// owner: io-files. Until the asynchronous saves and loads land these report that they are
+// missing and return their failure values.
+void Builtin_buffer_save_async(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  result.real = -1;
+  result.flags = 0;
+  result.kind = KIND_REAL;
+  Runtime_ReportError("buffer_save_async is not available in this build");
+}
+void Builtin_buffer_load_async(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  result.real = -1;
+  result.flags = 0;
+  result.kind = KIND_REAL;
+  Runtime_ReportError("buffer_load_async is not available in this build");
+}
+void Builtin_buffer_async_group_begin(RValue&, CInstance*, CInstance*, int, RValue*) {
+  Runtime_ReportError("buffer_async_group_begin is not available in this build");
+}
+void Builtin_buffer_async_group_end(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  result.real = -1;
+  result.flags = 0;
+  result.kind = KIND_REAL;
+  Runtime_ReportError("buffer_async_group_end is not available in this build");
+}
+void Builtin_buffer_async_group_option(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  result.real = 0;
+  result.flags = 0;
+  result.kind = KIND_REAL;
+  Runtime_ReportError("buffer_async_group_option is not available in this build");
+}
 
 }  // namespace bw

@@ -47,3 +47,12 @@ struct tagIConsole {
   virtual bool IsAvailable() = 0;
   virtual void Output(const char* format, ...) = 0;
 };
+
+// --- owner: io-files (asynchronous buffer saves and loads; registered with the buffer group) ---
+namespace bw {
+void Builtin_buffer_save_async(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_load_async(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_async_group_begin(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_async_group_end(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_async_group_option(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+}  // namespace bw
