@@ -26,7 +26,16 @@ inline uint8_t*& PageNext(uint8_t* page) { return *reinterpret_cast<uint8_t**>(p
 CBucketBase::CBucketBase(int32_t elementSize, int32_t pageSize, int variant)
     : elementSize_(elementSize), pageSize_(pageSize), variant_(variant) {}
 
-CBucketBase::~CBucketBase() = default;
+CBucketBase::~CBucketBase() {
+  // Pool buckets give their pages back with them; the memory manager's buckets live for the whole
+  // process and their pages stay in its registry.
+  if (variant_ != 0) return;
+  while (pages_ != nullptr) {
+    uint8_t* next = bw::memory_bucket_detail::PageNext(pages_);
+    MemoryManager::Free(pages_);
+    pages_ = next;
+  }
+}
 
 int32_t CBucketBase::ElementSize() const { return elementSize_; }
 

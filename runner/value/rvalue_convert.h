@@ -36,6 +36,10 @@ const char* KindName(uint32_t kind);
 int64_t RValue_Hash(const RValue* v);
 uint32_t RValue_Hash32(const RValue* v);
 
+
+
+namespace bw {
 // CRC-32 of a NUL-terminated text (reflected polynomial 0xEDB88320, initial value 0xFFFFFFFF, no
 // final inversion); 0xFFFFFFFF for a null text.
-uint32_t Crc32_String(const char* text);
+uint32_t TextCrc32(const char* text);
+}  // namespace bw

@@ -1,6 +1,7 @@
 #include "runner/value/rvalue_copy.h"
 
 #include "runner/value/script_array.h"
+#include "runner/value/gc.h"
 #include "runner/value/seams_value.h"
 #include "runner/value/shared_string.h"
 

@@ -6,16 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runner/value/memory_manager.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_exception.h"
 
-// Branch `object`: with no collector in the tree there is nothing to remember.
-void GC_WriteBarrier(VxObjectBase*, VxObjectBase*) {}
-// Branch `object`.
-void GC_NoteDroppedReference(VxObjectBase*) {}
-// Branch `object`: the owner stack is empty.
-VxObjectBase* GCRoots_Top() { return nullptr; }
 
 // Branch `code`: the number in a text (blanks around it allowed, "0x" hexadecimal, empty = 0,
 // anything else NaN); no struct exists without the object model, so none converts.
@@ -93,10 +89,6 @@ void RaiseRuntimeError(const char* message, bool, bool noThrow) {
   throw exception;
 }
 
-namespace bw {
-// Branch `object`: no method object exists without the object model.
-bool SeamObjectIsMethod(const VxObjectBase*) { return false; }
-}  // namespace bw
 
 namespace bw {
 // runner/main: the consoles write to standard output.
@@ -112,5 +104,50 @@ void MainConsole_Printf(const char* format, ...) {
 void ErrorConsole_Write(const char* text) {
   std::fputs(text, stdout);
   std::fflush(stdout);
+}
+}  // namespace bw
+
+namespace bw::seams_value_detail {
+const CompiledRoutineEntry* g_routines = nullptr;
+int32_t g_routineCount = 0;
+const CodeChunkView* g_codeChunk = nullptr;
+}  // namespace bw::seams_value_detail
+
+namespace bw {
+// runner/main: the table the compiled game hands over at load.
+const CompiledRoutineEntry* CompiledRoutineTable(int32_t* count) {
+  *count = seams_value_detail::g_routineCount;
+  return seams_value_detail::g_routines;
+}
+void SetCompiledRoutineTable(const CompiledRoutineEntry* entries, int32_t count) {
+  seams_value_detail::g_routines = entries;
+  seams_value_detail::g_routineCount = count;
+}
+// runner/main: the loader's CODE chunk.
+const CodeChunkView* GameData_CodeChunk() { return seams_value_detail::g_codeChunk; }
+void SetGameDataCodeChunk(const CodeChunkView* view) { seams_value_detail::g_codeChunk = view; }
+// runner/main: no debug-information file is loaded yet.
+const uint32_t* DebugInfo_GetCodeRecord(int32_t) { return nullptr; }
+const char* DebugInfo_GetCodeText(int32_t) { return nullptr; }
+// Debugging: there is no interpreter in the tree yet, so bytecode units run nothing.
+void Interpreter_RunUnit(CCode*, CInstance*, CInstance*, RValue*, int) {}
+void Interpreter_FreeInstructionIndex(VMBuffer*) {}
+}  // namespace bw
+
+// Branch `arith`: an array record without a collector holder (the holder comes with the array
+// runtime); storage through the memory manager, new elements the real 0.
+ScriptArray* ScriptArray_Create() {
+  auto* a = static_cast<ScriptArray*>(MemoryManager::Alloc(sizeof(ScriptArray), __FILE__, __LINE__, true));
+  if (a != nullptr && bw::g_arrayCopyOnWrite) a->refcount = 1;
+  return a;
+}
+
+namespace bw {
+// Branch `arith`.
+void ScriptArrayResize(ScriptArray* array, int32_t length) {
+  void* grown = MemoryManager::Realloc(array->elements, sizeof(RValue) * static_cast<size_t>(length), __FILE__, __LINE__);
+  if (grown == nullptr && length != 0) return;
+  array->elements = static_cast<RValue*>(grown);
+  array->length = length;
 }
 }  // namespace bw

@@ -1,0 +1,55 @@
+#pragma once
+// Stand-ins for neighbours' routines that the object model and the collector call, until their
+// owners' definitions arrive. Each entry names the branch that owns it.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runner/value/vx_object.h"
+
+#include "runner/value/nursery.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+
+// branch registries: the variable name registry.
+int Variable_FindId(const char* name);
+int Variable_GetOrAddId(const char* name);
+
+// branch main: the main-thread check and the error console.
+void CheckMainThread(const char* operation);
+
+// branch code: property protocol, method calls, scratch memory, indexed reads.
+void JS_Get(VxObjectBase* object, RValue* out, const char* name);
+bool JS_IsCallable(const RValue* value);
+int Method_Invoke(VxObjectBase* self, RValue* result, RValue* method, int argc, RValue* args);
+void RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index);
+
+// branch code: weak references.
+class CWeakRef : public VxObjectBase {
+ public:
+  VxObjectBase* target = nullptr;
+  CWeakRef();
+  void SetTarget(VxObjectBase* object);
+  void PrepareRelease() override;
+  void ReleaseAndDelete(bool keepMap) override;
+  void ReleaseDeferred(bool keepMap, GCDeferredRelease* list) override;
+};
+
+namespace bw {
+// branch main: whether the game is running (main loop started, game not ended).
+bool Runner_IsGameRunning();
+// branch main/room: the auxiliary instances the collector treats as roots while a room is
+// current (layer-script self, camera-script self, debugger evaluation instance); returns count.
+int Runner_CollectorAuxiliaryRoots(VxObjectBase** out);
+// branch main/room: the game speed in frames per second.
+double Runner_GameSpeedFPS();
+// branch main: whether the runner was started with "-headless".
+bool Runner_IsHeadless();
+// branch main: printf-style line to the error console.
+void ErrorConsole_Print(const char* format, ...);
+// branch arith: the holder object that owns an array record, and its reference count drop.
+VxObjectBase* ScriptArray_OwnerOf(ScriptArray* array);
+void ScriptArray_DropReference(ScriptArray* array);
+// branch code: the array record an array holder owns (null when it has none).
+ScriptArray* ArrayHolder_ArrayOf(VxObjectBase* holder);
+}  // namespace bw
