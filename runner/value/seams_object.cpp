@@ -73,6 +73,10 @@ int Method_Invoke(VxObjectBase*, RValue*, RValue* method, int, RValue*) {
   return 1;
 }
 
+void RValue_GetIndexed(RValue*, RValue*, VxObjectBase*, int32_t) {
+  bw::seams_object_detail::Unavailable("accessor reads");
+}
+
 CWeakRef::CWeakRef() : VxObjectBase(0, KIND_UNSET) {
   objectKind = OBJECT_KIND_WEAKREF;
   RegisterWithCollector();
@@ -91,6 +95,12 @@ void CWeakRef::SetTarget(VxObjectBase* object) {
   target = object;
 }
 
+CWeakRef::~CWeakRef() = default;
+
+bool CWeakRef::GCMarkTree(uint32_t* bits, int bitCount) {
+  return VxObjectBase::GCMarkTree(bits, bitCount);
+}
+
 void CWeakRef::PrepareRelease() {
   SetTarget(nullptr);
   VxObjectBase::PrepareRelease();
@@ -107,8 +117,3 @@ void CWeakRef::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
   delete this;
 }
 
-// branch arith / code
-ScriptArray* bw::ArrayHolder_ArrayOf(VxObjectBase*) {
-  bw::seams_object_detail::Unavailable("arrays");
-  return nullptr;
-}
