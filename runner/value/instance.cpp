@@ -486,7 +486,7 @@ void CInstance::CreatePhysicsBody(CRoom* room) {
   if (!object || !object->usesPhysics || !Sprite_Get(spriteIndex) || !room ||
       !room->physicsWorld)
     return;
-  const PhysicsShapeData& data = object->physics;
+  const bw::ObjectPhysicsData& data = object->physics;
   size_t points = data.points.size() / 2;
   if (points == 0) {
     bw::ErrorConsole_Line("Physics data with no vertices found, ignoring\n");
