@@ -297,3 +297,12 @@ bool CSprite::MaskCollidesWithSprite(float, const CInstance* inst, const CSprite
 }
 
 float Draw_CurrentDepth = 0;
+
+// ---- subsystem 13 ----------------------------------------------------------------------------
+
+namespace bw {
+bool g_profilerOn = false;
+int g_profilerSectionsTimed = 0;
+void Profiler_BeginSection(int, int) {}
+void Profiler_EndSection(int, int) { ++g_profilerSectionsTimed; }
+}  // namespace bw

@@ -5,14 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runner/value/array_access.h"
-#include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
 
 #include "runner/value/nursery.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 
+// branch registries: the variable name registry.
+int Variable_FindId(const char* name);
+int Variable_GetOrAddId(const char* name);
 
 // branch main: the main-thread check and the error console.
 void CheckMainThread(const char* operation);
