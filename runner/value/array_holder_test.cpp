@@ -3,7 +3,7 @@
 #include "runner/value/code_test_fixture.h"
 
 namespace bw::code_test {
-namespace {
+namespace array_holder_test_detail {
 
 class ArrayHolders : public CodeTest {
  protected:
@@ -48,5 +48,5 @@ TEST_F(ArrayHolders, CollectorReleaseHandsStringsAndTheHolderOver) {
   RValue_Release(&text);
 }
 
-}  // namespace
+}  // namespace array_holder_test_detail
 }  // namespace bw::code_test

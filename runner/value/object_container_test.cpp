@@ -5,7 +5,7 @@
 #include "runner/value/code_test_fixture.h"
 
 namespace bw::code_test {
-namespace {
+namespace object_container_test_detail {
 
 class ObjectContainers : public CodeTest {
  protected:
@@ -48,5 +48,5 @@ TEST_F(ObjectContainers, AddingTwiceKeepsOneEntry) {
   EXPECT_EQ(g_globalObjectContainer->set->count, 1);
 }
 
-}  // namespace
+}  // namespace object_container_test_detail
 }  // namespace bw::code_test

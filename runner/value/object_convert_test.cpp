@@ -9,7 +9,7 @@
 #include "runner/value/script_calls.h"
 
 namespace bw::code_test {
-namespace {
+namespace object_convert_test_detail {
 
 class ObjectConvert : public CodeTest {};
 
@@ -303,5 +303,5 @@ TEST_F(ObjectConvert, FunctionHasInstanceWalksThePrototypeChain) {
   EXPECT_EQ(Function_HasInstance(bare, &v), 2);
 }
 
-}  // namespace
+}  // namespace object_convert_test_detail
 }  // namespace bw::code_test

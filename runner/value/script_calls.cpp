@@ -319,7 +319,13 @@ CInstance* InstanceIterator_FirstOf(CInstance* self, CInstance* other, int targe
       break;
   }
   if (target < 0) return nullptr;
-  return Instance_FindFirstOfObject(target);
+  if (target >= 100000) {
+    CInstance* inst = bw::Instance_FindById(target);
+    return inst != nullptr && bw::Instance_CountsForWith(inst) ? inst : nullptr;
+  }
+  for (CInstance* inst : bw::Room_ActiveInstances())
+    if (bw::Instance_CountsForWith(inst) && bw::Instance_IsOfObject(inst, target)) return inst;
+  return nullptr;
 }
 
 void RValue_TakeReferenceAlt3(RValue* dst, const RValue* src) { RValue_TakeReference(dst, src); }

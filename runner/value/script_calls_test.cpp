@@ -6,7 +6,7 @@
 #include "runner/value/method.h"
 
 namespace bw::code_test {
-namespace {
+namespace script_calls_test_detail {
 
 struct Seen {
   CInstance* self = nullptr;
@@ -225,5 +225,5 @@ TEST_F(ScriptCalls, CallableReferences) {
   EXPECT_TRUE(RValue_IsCallableRef(&m));
 }
 
-}  // namespace
+}  // namespace script_calls_test_detail
 }  // namespace bw::code_test

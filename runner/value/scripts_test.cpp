@@ -9,7 +9,7 @@
 #include "runner/value/script_calls.h"
 
 namespace bw::code_test {
-namespace {
+namespace scripts_test_detail {
 
 // Builds a game data image holding one SCPT chunk body: names first, then the script entries,
 // then the body (count and entry offsets).
@@ -85,14 +85,14 @@ class Scripts : public CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     g_seen = Seen{};
-    routines_[0] = {"bws_Script_Door_Open", DoorOpen, nullptr};
-    routines_[1] = {"bws_Script_helper", Helper, nullptr};
-    routines_[2] = {"bws_Script_Door_Open", DoorOpen, nullptr};
-    g_compiledRoutines = {routines_, 3};
+    routines_[0] = {"bws_Script_Door_Open", reinterpret_cast<void*>(DoorOpen), nullptr};
+    routines_[1] = {"bws_Script_helper", reinterpret_cast<void*>(Helper), nullptr};
+    routines_[2] = {"bws_Script_Door_Open", reinterpret_cast<void*>(DoorOpen), nullptr};
+    SetCompiledRoutineTable(routines_, 3);
   }
   void TearDown() override {
     Script_Free();
-    g_compiledRoutines = {nullptr, 0};
+    SetCompiledRoutineTable(nullptr, 0);
     CodeTest::TearDown();
   }
   CompiledRoutineEntry routines_[3];
@@ -225,5 +225,5 @@ TEST_F(Scripts, HashOfIntegerKeys) {
   EXPECT_EQ(Hash_Int32(-1), uint32_t(-0x9E3779B1ll + 1));
 }
 
-}  // namespace
+}  // namespace scripts_test_detail
 }  // namespace bw::code_test

@@ -14,9 +14,6 @@
 
 namespace bw {
 
-// binding (data loader): filled when the compiled game's record is bound.
-CompiledRoutineTable g_compiledRoutines = {nullptr, 0};
-
 // loader: game data facts the loader records.
 bool g_dataHasCodeChunk = false;
 bool DataHasCodeChunk() { return g_dataHasCodeChunk; }
@@ -29,14 +26,6 @@ std::string g_lastErrorText;
 }  // namespace seams_code_detail
 const char* LastErrorText() { return seams_code_detail::g_lastErrorText.c_str(); }
 void SetLastErrorText(const char* text) { seams_code_detail::g_lastErrorText = text ? text : ""; }
-
-// error reporting (main): the main console writes to standard output.
-void MainConsole_Printf(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::vfprintf(stdout, format, args);
-  va_end(args);
-}
 
 // main: the pending room change code (-1 none, -100 end the game).
 int32_t g_pendingRoomChange = -1;

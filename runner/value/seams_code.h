@@ -20,6 +20,7 @@
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
+#include "runner/value/seams_value.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/stack_trace.h"
 #include "runner/value/string_parse.h"
@@ -32,26 +33,7 @@ class CInstance;
 class CScript;
 struct json_object;
 
-// One entry of the compiled routine table (function and variable binding owns the table; the
-// data loader fills it from the compiled code's record).
-struct CompiledNameRef {
-  const char* name;
-  int32_t id;
-};
-struct CompiledRoutineEntry {
-  const char* name;  // "bws_Script_" + name, "bws_GlobalScript_" + name, "bws_Object_" + ...
-  CompiledRoutine routine;
-  CompiledNameRef* ref;
-};
-
 namespace bw {
-
-struct CompiledRoutineTable {
-  CompiledRoutineEntry* entries;
-  int32_t count;
-};
-// binding (data loader): the routine table of the compiled game.
-extern CompiledRoutineTable g_compiledRoutines;
 
 // loader: whether the game data has a CODE chunk.
 bool DataHasCodeChunk();
@@ -65,8 +47,6 @@ uint32_t InstanceVariableCount();
 // error reporting (main): the last error text, read by the compile-error report.
 const char* LastErrorText();
 void SetLastErrorText(const char* text);
-// error reporting (main): printf-style line to the main console.
-void MainConsole_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // process (main): the pending room change asks the game to end (-100).
 bool GameEndRequested();
 extern int32_t g_pendingRoomChange;

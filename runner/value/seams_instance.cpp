@@ -12,15 +12,8 @@
 #include "runner/io/buffer.h"
 #include "runner/value/instance.h"
 #include "runner/value/property_map.h"
-#include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_stream.h"
 #include "runner/value/runtime_error.h"
-
-// ---- code: the shared prototype of instances --------------------------------------------------
-
-// The real one is kept in the global object container so it is never collected; until that
-// container exists the stand-in stays out of the collector's slot table altogether.
-VxObjectBase* Prototype_Create() { return new VxObjectBase(0, KIND_UNDEFINED); }
 
 // ---- subsystem 2 -----------------------------------------------------------------------------
 

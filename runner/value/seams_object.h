@@ -24,6 +24,9 @@ void CheckMainThread(const char* operation);
 #include "runner/value/script_calls.h"
 #include "runner/value/weak_ref.h"
 
+// branch arith: indexed reads (real definitions).
+#include "runner/value/array_access.h"
+
 
 namespace bw {
 // branch main: whether the game is running (main loop started, game not ended).

@@ -3,7 +3,7 @@
 #include "runner/value/code_test_fixture.h"
 
 namespace bw::code_test {
-namespace {
+namespace weak_ref_test_detail {
 
 class WeakRefs : public CodeTest {
  protected:
@@ -74,5 +74,5 @@ TEST_F(WeakRefs, ReleasingOneMovesTheLastIntoItsPlace) {
   EXPECT_EQ(Ref(w[2]).obj, target);
 }
 
-}  // namespace
+}  // namespace weak_ref_test_detail
 }  // namespace bw::code_test
