@@ -282,6 +282,12 @@ TEST_F(With, InstanceIdStructAndBadKinds) {
   EXPECT_EQ(n, 0);
 }
 
+TEST_F(EntryPoints, VariableReadOfNoOneNamesTheMissingTarget) {
+  RValue out = Undefined();
+  EXPECT_EQ(ReportedError([&] { Variable_GetOrReport(-4, 100000, ARRAY_INDEX_NONE, &out); }),
+            "Unable to find any instance for object index '-4' name '<undefined>'");
+}
+
 TEST_F(EntryPoints, ConstructorBodyOutsideNewIsReported) {
   VxObjectBase* created = NewStruct();
   VxObjectBase* statics = Prototype_Create();
