@@ -12,6 +12,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_exception.h"
 
+
 // Branch `code`: the number in a text (blanks around it allowed, "0x" hexadecimal, empty = 0,
 // anything else NaN); no struct exists without the object model, so none converts.
 int JS_ToNumber(RValue* out, const RValue* value, bool keepInteger) {
