@@ -22,7 +22,4 @@ VxObjectBase* ArrayHolder_New(ScriptArray** record) {
   return holder;
 }
 
-// Owner: branch `registries`.
-VxObjectBase* g_globalObject = nullptr;
-
 }  // namespace bw

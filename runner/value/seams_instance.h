@@ -66,16 +66,14 @@ class ObjectAsset {
   bool usesPhysics = false;
   PhysicsShapeData physics;
   std::vector<CInstance*> instances;  // own list, oldest first
+  // Instances of this object and of every descendant, in the order they were added.
+  std::vector<CInstance*> instancesWithChildren;
 
   void AddInstance(CInstance* inst);
   void RemoveInstance(CInstance* inst);
 };
 
-ObjectAsset* ObjectTable_Find(int32_t index);
-namespace bw {
-void ObjectTable_Put(ObjectAsset* object);  // test support: registers an object type
-void ObjectTable_Clear();
-}  // namespace bw
+#include "runner/value/object_table.h"  // ObjectTable_Find, from the variable tables
 
 extern bool Collision_AllObjectsSwitch;
 void Instance_QueueCollisionUpdate(CInstance* inst);
@@ -118,20 +116,61 @@ struct PhysicsFixture {
 struct PhysicsBody {
   PhysicsFixture fixture;
   float offsetX = 0, offsetY = 0;
+  // Body state read and written by the physics variables (world units, radians).
+  float x = 0, y = 0, angle = 0;
+  float vx = 0, vy = 0, angularVelocity = 0;
+  float comX = 0, comY = 0;            // world centre of mass
+  float localComX = 0, localComY = 0;  // centre of mass relative to the body origin
+  float mass = 0, inertia = 0;         // inertia about the centre of mass
+  float linearDamping = 0, angularDamping = 0;
+  int32_t type = 2;                    // 1 kinematic, 2 dynamic
+  uint32_t flags = 0x2 | 0x20;         // awake 0x2, bullet 0x8, fixed rotation 0x10, active 0x20
+  float prevX = 0, prevY = 0;          // position of the previous step
 };
 struct PhysicsWorld {
+  // A contact of this step between two instances' bodies: up to two world points and the
+  // normal from a to b.
+  struct Contact {
+    const CInstance* a;
+    const CInstance* b;
+    float px[2], py[2];
+    float nx, ny;
+    int32_t count;
+  };
   float scale = 0.1f;
   int bodiesCreated = 0;
   int bodiesDestroyed = 0;
+  std::vector<Contact> contacts;
   PhysicsBody* CreateBody(PhysicsFixture* fixture, CInstance* inst, float ox, float oy);
   void DestroyBody(PhysicsBody* body);
+  int32_t GetContactCount(const CInstance* inst) const;
+  bool GetContactPoint(const CInstance* inst, int32_t n, float* x, float* y) const;
+  bool GetContactNormal(const CInstance* inst, int32_t n, float* x, float* y) const;
 };
 PhysicsFixture* PhysicsFixture_Create();
 void PhysicsFixture_Delete(PhysicsFixture* fixture);
 
-// The room record as far as the instance reaches it.
+// One of a room's eight views as the view variables reach it (subsystem 4 takes it over).
+struct CRoomView {
+  bool visible = false;
+  float xview = 0, yview = 0, wview = 0, hview = 0, angle = 0;
+  int32_t xport = 0, yport = 0, wport = 0, hport = 0;
+  int32_t hborder = 0, vborder = 0, hspeed = 0, vspeed = 0, object = -1;
+  int32_t surfaceId = -1;
+  int32_t cameraId = -1;
+  bool portsDirty = false;  // ports to be recomputed by the graphics layer
+};
+
+// The room record as far as the instance and the built-in variables reach it.
 struct CRoom {
   PhysicsWorld* physicsWorld = nullptr;
+  char* caption = nullptr;  // owned copy
+  int32_t width = 0, height = 0;
+  bool persistent = false;
+  bool viewsEnabled = false;
+  CRoomView views[8];
+  CInstance* firstActive = nullptr;  // active instance list, in order (roomNext links)
+  int32_t instanceCount = 0;
 };
 namespace bw {
 extern CRoom* g_currentRoom;
