@@ -5,9 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <thread>
-#include <unordered_map>
 
 #include "runner/value/gc.h"
 #include "runner/value/property_map.h"
@@ -16,30 +14,12 @@ namespace bw::seams_object_detail {
 
 const std::thread::id g_mainThread = std::this_thread::get_id();
 
-std::unordered_map<std::string, int>& Names() {
-  static std::unordered_map<std::string, int> names;
-  return names;
-}
-
 void Unavailable(const char* what) {
   std::fprintf(stderr, "%s is not available in this build\n", what);
   std::abort();
 }
 
 }  // namespace bw::seams_object_detail
-
-// branch registries
-int Variable_FindId(const char* name) {
-  auto& names = bw::seams_object_detail::Names();
-  auto it = names.find(name);
-  return it == names.end() ? -1 : it->second;
-}
-
-int Variable_GetOrAddId(const char* name) {
-  auto& names = bw::seams_object_detail::Names();
-  auto [it, added] = names.emplace(name, 100000 + static_cast<int>(names.size()));
-  return it->second;
-}
 
 // branch main
 void CheckMainThread(const char* operation) {
