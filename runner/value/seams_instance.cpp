@@ -67,14 +67,7 @@ std::vector<CSprite*> g_sprites;  // indexed like the real sprite table
 std::unordered_map<int32_t, CInstance*> g_ids;
 }  // namespace bw::seams_instance_detail
 
-ObjectAsset* ObjectTable_Find(int32_t index) {
-  auto& t = bw::seams_instance_detail::g_objects;
-  auto it = t.find(index);
-  return it == t.end() ? nullptr : it->second;
-}
 namespace bw {
-void ObjectTable_Put(ObjectAsset* object) { seams_instance_detail::g_objects[object->index] = object; }
-void ObjectTable_Clear() { seams_instance_detail::g_objects.clear(); }
 CollisionQueues g_collisionQueues;
 CRoom* g_currentRoom = nullptr;
 CInstance* g_skeletonBoundsInstance = nullptr;

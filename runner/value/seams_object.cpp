@@ -28,19 +28,6 @@ void Unavailable(const char* what) {
 
 }  // namespace bw::seams_object_detail
 
-// branch registries
-int Variable_FindId(const char* name) {
-  auto& names = bw::seams_object_detail::Names();
-  auto it = names.find(name);
-  return it == names.end() ? -1 : it->second;
-}
-
-int Variable_GetOrAddId(const char* name) {
-  auto& names = bw::seams_object_detail::Names();
-  auto [it, added] = names.emplace(name, 100000 + static_cast<int>(names.size()));
-  return it->second;
-}
-
 // branch main
 void CheckMainThread(const char* operation) {
   if (std::this_thread::get_id() != bw::seams_object_detail::g_mainThread) {
