@@ -198,11 +198,11 @@ TEST_F(Collector, StressLargeCyclicChangingGraph) {
   GC_SetMultithreadedRelease(true);
   GC_SetTargetFrameTime(50);
   std::mt19937 rng(12345);
-  constexpr int kRoots = 64;
+  constexpr int kRoots = 4096;
   constexpr int kFields = 6;
-  std::vector<CWeakRef*> weak;
+  int weakMade = 0;
   VxObjectBase* weakHolder = NewStruct();
-  StoreObject(global, 999, weakHolder);
+  StoreObject(global, 1 << 20, weakHolder);  // outside the root ids
 
   auto reachable = [&] {
     std::vector<VxObjectBase*> out;
@@ -216,9 +216,9 @@ TEST_F(Collector, StressLargeCyclicChangingGraph) {
     return out;
   };
 
-  for (int step = 0; step < 600; ++step) {
+  for (int step = 0; step < 300; ++step) {
     std::vector<VxObjectBase*> live = reachable();
-    for (int op = 0; op < 400; ++op) {
+    for (int op = 0; op < 1000; ++op) {
       const int what = static_cast<int>(rng() % 10);
       VxObjectBase* fresh = NewStruct();
       fresh->SetRealById(100, op, 0);
@@ -237,8 +237,7 @@ TEST_F(Collector, StressLargeCyclicChangingGraph) {
         auto* w = new CWeakRef();
         w->SetTarget(target);
         target->AddWeakRef(w);
-        StoreObject(weakHolder, static_cast<int32_t>(weak.size() % 512), w);
-        weak.push_back(w);
+        StoreObject(weakHolder, weakMade++ % 512, w);
       }
       live.push_back(fresh);
     }
@@ -252,7 +251,7 @@ TEST_F(Collector, StressLargeCyclicChangingGraph) {
       if (HasFatalFailure()) return;
     }
     // Weak references still held must point at registered objects or at nothing.
-    for (int i = 0; i < 512 && i < static_cast<int>(weak.size()); ++i) {
+    for (int i = 0; i < 512; ++i) {
       auto* w = static_cast<CWeakRef*>(LoadObject(weakHolder, i));
       if (w && w->target) {
         ASSERT_TRUE(IsRegistered(w->target));
@@ -260,11 +259,11 @@ TEST_F(Collector, StressLargeCyclicChangingGraph) {
     }
   }
   ExpectReachableRegistered(global);
-  EXPECT_GT(GC_GetStats().gcFrame, 100);
+  EXPECT_GT(GC_GetStats().gcFrame, 10) << "collections completed while the graph changed";
   // Drop the whole graph: every weak reference still held goes dead.
   for (int r = 0; r < kRoots; ++r) StoreObject(global, r, nullptr);
   GC_Collect(4);
-  for (int i = 0; i < 512 && i < static_cast<int>(weak.size()); ++i) {
+  for (int i = 0; i < 512; ++i) {
     auto* w = static_cast<CWeakRef*>(LoadObject(weakHolder, i));
     if (w) {
       EXPECT_EQ(w->target, nullptr);

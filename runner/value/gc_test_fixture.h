@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unordered_set>
 #include <vector>
 
 #include "runner/value/gc.h"
@@ -45,14 +46,11 @@ inline bool IsRegistered(const VxObjectBase* o) {
 // Every object reachable from root through struct members is registered in its own slot.
 inline void ExpectReachableRegistered(VxObjectBase* root) {
   std::vector<VxObjectBase*> stack{root};
-  std::vector<VxObjectBase*> seen;
+  std::unordered_set<VxObjectBase*> seen;
   while (!stack.empty()) {
     VxObjectBase* o = stack.back();
     stack.pop_back();
-    bool already = false;
-    for (auto* s : seen) already |= s == o;
-    if (already) continue;
-    seen.push_back(o);
+    if (!seen.insert(o).second) continue;
     ASSERT_TRUE(IsRegistered(o)) << "reachable object lost its slot";
     if (!o->map) continue;
     for (int32_t i = 0; i < o->map->capacity; ++i) {

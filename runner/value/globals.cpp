@@ -47,7 +47,7 @@ bool ResolveCallableGlobal(int32_t id, RValue* out) {
 void StoreKeepingFlags(RValue* slot, RValue* value, int32_t arrayIndex) {
   const bool wasUnset = slot->Kind() == KIND_UNSET;
   const uint32_t keep = slot->flags;
-  RValue_SetIndexed(slot, value, reinterpret_cast<CInstance*>(g_globalObject), arrayIndex);
+  RValue_SetIndexed(slot, value, g_globalObject, arrayIndex);
   slot->flags = wasUnset ? kFreshGlobalFlags : keep;
 }
 
@@ -268,7 +268,7 @@ bool GlobalVariable_Get(int32_t id, int32_t arrayIndex, RValue* out, bool byRefe
   }
   bw::g_variableCurrentObject = g;
   const bool ok =
-      RValue_GetIndexed(out, slot, reinterpret_cast<CInstance*>(g), arrayIndex, byReference, grow);
+      RValue_GetIndexed(out, slot, g, arrayIndex, byReference, grow);
   bw::g_variableCurrentObject = nullptr;
   if (out->Kind() == KIND_UNSET && bw::globals_detail::ResolveCallableGlobal(id, out)) return true;
   return ok;
@@ -305,7 +305,7 @@ void GlobalVariables_Save(IBuffer* buffer) {
       fresh.flags = 0;
       fresh.kind = KIND_UNSET;
       bw::g_variableCurrentObject = g;
-      RValue_GetIndexed(&fresh, e.slot, reinterpret_cast<CInstance*>(g), ARRAY_INDEX_NONE, false,
+      RValue_GetIndexed(&fresh, e.slot, g, ARRAY_INDEX_NONE, false,
                         false);
       bw::g_variableCurrentObject = nullptr;
       if (fresh.Kind() == KIND_UNSET && d::ResolveCallableGlobal(e.key, &fresh)) {

@@ -28,7 +28,6 @@ class Globals : public bw::registries_test::World {
     bw::g_globalObject = nullptr;
     bw::g_globalSlotCount = 0;
     delete global_;
-    bw::SeamVariableNames_Clear();
     Function_Clear();
     World::TearDown();
   }
@@ -76,11 +75,11 @@ TEST_F(Globals, WritesKeepTheSlotFlagsAndFreshSlotsGetSeven) {
 
 TEST_F(Globals, AnUnsetGlobalNamedLikeABuiltinReadsAsAMethod) {
   Function_Add("show_message", GlobalsTestRoutine, 1);
-  const int32_t id = bw::SeamVariableNames_Add("show_message");
+  const int32_t id = Variable_GetOrAddId("show_message");
   RValue v = Read(id);
   ASSERT_EQ(v.Kind(), KIND_OBJECT);
   EXPECT_EQ(bw::Method_BuiltinOf(&v), &GlobalsTestRoutine);
-  const int32_t plain = bw::SeamVariableNames_Add("not_a_function");
+  const int32_t plain = Variable_GetOrAddId("not_a_function");
   EXPECT_EQ(Read(plain).Kind(), KIND_UNSET);
 }
 

@@ -12,6 +12,7 @@
 #include "runner/io/buffer.h"
 #include "runner/value/instance.h"
 #include "runner/value/property_map.h"
+#include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_stream.h"
 
 // ---- code: the shared prototype of instances --------------------------------------------------

@@ -28,19 +28,6 @@ void Unavailable(const char* what) {
 
 }  // namespace bw::seams_object_detail
 
-// branch registries
-int Variable_FindId(const char* name) {
-  auto& names = bw::seams_object_detail::Names();
-  auto it = names.find(name);
-  return it == names.end() ? -1 : it->second;
-}
-
-int Variable_GetOrAddId(const char* name) {
-  auto& names = bw::seams_object_detail::Names();
-  auto [it, added] = names.emplace(name, 100000 + static_cast<int>(names.size()));
-  return it->second;
-}
-
 // branch main
 void CheckMainThread(const char* operation) {
   if (std::this_thread::get_id() != bw::seams_object_detail::g_mainThread) {
@@ -86,10 +73,6 @@ int Method_Invoke(VxObjectBase*, RValue*, RValue* method, int, RValue*) {
   return 1;
 }
 
-void RValue_GetIndexed(RValue*, RValue*, VxObjectBase*, int32_t) {
-  bw::seams_object_detail::Unavailable("accessor reads");
-}
-
 CWeakRef::CWeakRef() : VxObjectBase(0, KIND_UNSET) {
   objectKind = OBJECT_KIND_WEAKREF;
   RegisterWithCollector();
@@ -125,7 +108,6 @@ void CWeakRef::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
 }
 
 // branch arith / code
-void bw::ScriptArray_DropReference(ScriptArray*) { bw::seams_object_detail::Unavailable("arrays"); }
 ScriptArray* bw::ArrayHolder_ArrayOf(VxObjectBase*) {
   bw::seams_object_detail::Unavailable("arrays");
   return nullptr;

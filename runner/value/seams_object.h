@@ -5,15 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runner/value/array_access.h"
+#include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
 
 #include "runner/value/nursery.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 
-// branch registries: the variable name registry.
-int Variable_FindId(const char* name);
-int Variable_GetOrAddId(const char* name);
 
 // branch main: the main-thread check and the error console.
 void CheckMainThread(const char* operation);
@@ -22,7 +21,6 @@ void CheckMainThread(const char* operation);
 void JS_Get(VxObjectBase* object, RValue* out, const char* name);
 bool JS_IsCallable(const RValue* value);
 int Method_Invoke(VxObjectBase* self, RValue* result, RValue* method, int argc, RValue* args);
-void RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index);
 
 // branch code: weak references.
 class CWeakRef : public VxObjectBase {

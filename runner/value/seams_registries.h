@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "runner/value/array_access.h"
 #include "runner/value/instance.h"
+#include "runner/value/variable_names.h"
 #include "runner/value/rvalue.h"
 #include "runner/value/seams_instance.h"
 
@@ -16,17 +18,7 @@ class CInstance;
 class VxObjectBase;
 
 // ---------------------------------------------------------------------------------------------
-// branch arith: indexed access and the variable name registry
-
-bool RValue_GetIndexed(RValue* dest, RValue* source, CInstance* self, int32_t index,
-                       bool byReference, bool grow);
-void RValue_SetIndexed(RValue* target, RValue* source, CInstance* self, int32_t index);
-const char* Variable_GetName(int32_t id);
-namespace bw {
-// Test support of the stand-in name registry: enters `name` with id 100000 + n.
-int32_t SeamVariableNames_Add(const char* name);
-void SeamVariableNames_Clear();
-}  // namespace bw
+// branch arith: indexed access and the variable name registry (array_access.h, variable_names.h)
 
 // ---------------------------------------------------------------------------------------------
 // branch code: the running code and method values
