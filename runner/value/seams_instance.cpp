@@ -17,11 +17,7 @@
 
 // ---- code: the shared prototype of instances --------------------------------------------------
 
-VxObjectBase* Prototype_Create() {
-  auto* proto = new VxObjectBase(0, KIND_UNDEFINED);
-  proto->RegisterWithCollector();
-  return proto;
-}
+VxObjectBase* Prototype_Create() { return new VxObjectBase(0, KIND_UNDEFINED); }
 
 // ---- subsystem 2 -----------------------------------------------------------------------------
 
