@@ -66,6 +66,9 @@ class HeapTest : public ::testing::Test {
 
   void SetUp() override {
     GC_SetMultithreadedRelease(false);
+    // Start from an empty heap: whatever earlier tests left unreachable is reclaimed first.
+    GC_Collect(4);
+    ASSERT_EQ(GC_LiveObjectCount(), 0) << "an earlier test left a rooted object";
     GC_SetTargetFrameTime(100);
     g_gc.minPerPassEstimate = 0.0f;
     g_gc.previousLiveCount = -1;

@@ -164,7 +164,6 @@ bool CInstance::ComputeBoundingBox(bool updateTree) {
   const float oldBox[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
   const bool integerMode = bw::g_integerCollisionMode;
   CSprite* boxSprite = bw::instance_bbox_detail::BoxSprite(this);
-  CSprite* sprite = Sprite_Get(spriteIndex);
   bool moveTree = updateTree;
 
   auto pointBox = [this]() {
@@ -189,7 +188,8 @@ bool CInstance::ComputeBoundingBox(bool updateTree) {
   if (maskSkeleton) {
     float frame = boxSprite && boxSprite->collisionKind != 3 ? imageIndex : 0.0f;
     skeletonBox(maskSkeleton, frame);
-  } else if (spriteSkeleton && sprite && sprite->collisionKind == 3 && maskIndex < 0) {
+  } else if (spriteSkeleton && maskIndex < 0 && Sprite_Get(spriteIndex) &&
+             Sprite_Get(spriteIndex)->collisionKind == 3) {
     float frame = imageIndex + frameDelta;
     frameDelta = 0;
     bw::g_skeletonBoundsInstance = this;

@@ -12,11 +12,13 @@
 #include "runner/io/buffer.h"
 #include "runner/value/instance.h"
 #include "runner/value/property_map.h"
-#include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_stream.h"
+#include "runner/value/runtime_error.h"
 
 // ---- code: the shared prototype of instances --------------------------------------------------
 
+// The real one is kept in the global object container so it is never collected; until that
+// container exists the stand-in stays out of the collector's slot table altogether.
 VxObjectBase* Prototype_Create() { return new VxObjectBase(0, KIND_UNDEFINED); }
 
 // ---- subsystem 2 -----------------------------------------------------------------------------
@@ -53,22 +55,15 @@ void PerformEventCatching(CInstance*, CInstance*, int type, int subtype) {
 void ObjectAsset::AddInstance(CInstance* inst) {
   if (std::find(instances.begin(), instances.end(), inst) == instances.end())
     instances.push_back(inst);
-  for (ObjectAsset* o = this; o != nullptr; o = o->parent) {
-    auto& list = o->instancesWithChildren;
-    if (std::find(list.begin(), list.end(), inst) == list.end()) list.push_back(inst);
-  }
 }
 void ObjectAsset::RemoveInstance(CInstance* inst) {
   instances.erase(std::remove(instances.begin(), instances.end(), inst), instances.end());
-  for (ObjectAsset* o = this; o != nullptr; o = o->parent) {
-    auto& list = o->instancesWithChildren;
-    list.erase(std::remove(list.begin(), list.end(), inst), list.end());
-  }
 }
 
 namespace bw::seams_instance_detail {
+std::unordered_map<int32_t, ObjectAsset*> g_objects;
 std::unordered_map<int32_t, PathAsset*> g_paths;
-std::unordered_map<int32_t, CSprite*> g_sprites;
+std::vector<CSprite*> g_sprites;  // indexed like the real sprite table
 std::unordered_map<int32_t, CInstance*> g_ids;
 }  // namespace bw::seams_instance_detail
 
@@ -206,12 +201,13 @@ SkeletonState* SkeletonState_Clone(SkeletonState* source) { return new SkeletonS
 
 CSprite* Sprite_Get(int32_t index) {
   auto& t = bw::seams_instance_detail::g_sprites;
-  auto it = t.find(index);
-  return it == t.end() ? nullptr : it->second;
+  return index >= 0 && static_cast<size_t>(index) < t.size() ? t[index] : nullptr;
 }
 namespace bw {
 void SpriteTable_Put(int32_t index, CSprite* sprite) {
-  seams_instance_detail::g_sprites[index] = sprite;
+  auto& t = seams_instance_detail::g_sprites;
+  if (static_cast<size_t>(index) >= t.size()) t.resize(index + 1, nullptr);
+  t[index] = sprite;
 }
 void SpriteTable_Clear() { seams_instance_detail::g_sprites.clear(); }
 }  // namespace bw

@@ -36,6 +36,9 @@ extern Instance_PendingLists g_pendingLists;
 }
 void Instance_RemoveFromPendingLists(CInstance* inst);
 void PerformEventCatching(CInstance* self, CInstance* other, int type, int subtype);
+namespace bw::seams_instance_detail {
+extern int g_endOfPathEvents;  // end-of-path events run (test support)
+}
 
 // ---------------------------------------------------------------------------------------------
 // subsystem 3: object types, collision queues and trees, paths, physics
