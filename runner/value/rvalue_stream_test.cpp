@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runner/io/buffer.h"
+#include "runner/value/rvalue_convert.h"
 #include "runner/value/script_array.h"
 #include "runner/value/value_test_support.h"
 
