@@ -104,7 +104,7 @@ bool Mark(GCCollector& gc, bool force, int32_t minimum, int64_t start, int64_t d
       entry.object->flags &= ~VXOBJ_GC_WAITING;
     }
     ++done;
-    if (!force && !entry.force && done >= minimum && (done % kTimeCheckInterval) == 0) {
+    if (!force && done >= minimum && (done % kTimeCheckInterval) == 0) {
       const int64_t now = NowMicros();
       if (now > deadline) {
         gc.generations[g].traversalTime += now - start;
@@ -122,23 +122,32 @@ inline bool BitSet(const GCCollector& gc, int32_t slot) {
   return (gc.bits[slot >> 5] >> (slot & 31)) & 1u;
 }
 
-// Runs finalisers of unmarked objects; true when any ran.
+// Runs finalisers of unmarked objects; true when any ran. Fully marked bitset words are skipped
+// whole, so the scan costs one word test per 32 live objects.
 bool RunFinalisers(GCCollector& gc, int g) {
   if (gc.disposeId < 0) gc.disposeId = Variable_FindId("@@Dispose@@");
+  // No variable of that name yet: no object can hold a finaliser, so nothing is scanned.
+  if (gc.disposeId < 0) return false;
   bool ran = false;
-  for (int32_t s = gc.rangeFirst; s < gc.rangeEnd && s < gc.table.size; ++s) {
-    VxObjectBase* o = gc.table.slots[s];
-    if (!o || BitSet(gc, s) || o->generation > g || (o->flags & VXOBJ_FINALISED)) continue;
-    RValue* method = o->GetDisposeMethod();
-    if (!method || method->Kind() == KIND_UNSET) continue;
-    RValue result;
-    result.i64 = 0;
-    result.flags = 0;
-    result.kind = KIND_UNDEFINED;
-    o->flags |= VXOBJ_FINALISED;
-    Method_Invoke(o, &result, method, 0, nullptr);
-    RValue_Release(&result);
-    ran = true;
+  const int32_t end = std::min(gc.rangeEnd, gc.table.size);
+  for (int32_t base = gc.rangeFirst & ~31; base < end; base += 32) {
+    if (gc.bits[base >> 5] == 0xFFFFFFFFu) continue;
+    const int32_t lo = std::max(base, gc.rangeFirst);
+    const int32_t hi = std::min(base + 32, end);
+    for (int32_t s = lo; s < hi; ++s) {
+      VxObjectBase* o = gc.table.slots[s];
+      if (!o || BitSet(gc, s) || o->generation > g || (o->flags & VXOBJ_FINALISED)) continue;
+      RValue* method = o->GetDisposeMethod();
+      if (!method || method->Kind() == KIND_UNSET) continue;
+      RValue result;
+      result.i64 = 0;
+      result.flags = 0;
+      result.kind = KIND_UNDEFINED;
+      o->flags |= VXOBJ_FINALISED;
+      Method_Invoke(o, &result, method, 0, nullptr);
+      RValue_Release(&result);
+      ran = true;
+    }
   }
   return ran;
 }
