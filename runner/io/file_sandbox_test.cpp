@@ -13,6 +13,10 @@
 namespace bw {
 namespace {
 
+// Tests of this program that use plain host paths (the buffer tests) run with the sandbox off;
+// the sandbox fixtures switch it on for their own cases and off again afterwards.
+const bool kFileSandboxTestDefaultOff = (FileSandbox_SetEnabled(false), true);
+
 using testing_io::GameFolders;
 
 TEST(AbsolutePathForm, FoldsStepsAndAcceptsBothSeparators) {

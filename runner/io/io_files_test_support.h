@@ -39,7 +39,7 @@ class GameFolders : public ::testing::Test {
     chdir(oldCwd_.c_str());
     std::string cmd = "rm -rf '" + root_ + "'";
     (void)!system(cmd.c_str());
-    FileSandbox_SetEnabled(true);
+    FileSandbox_SetEnabled(false);
   }
   static void Write(const std::string& path, const std::string& bytes) {
     std::string dir = path.substr(0, path.rfind('/'));

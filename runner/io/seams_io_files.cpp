@@ -10,7 +10,7 @@
 
 #include "platform/host_file.h"
 
-// Owner: value runtime.
+// Owner: runner frame. Until the consoles exist, debug lines go to standard error.
 void Console_DebugPrintf(const char* format, ...) {
   char text[1024];
   va_list args;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// Owner: value runtime. Writes a printf-style line to the debug console.
+// Owner: runner frame. Writes a printf-style line to the debug console.
 void Console_DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Owner: Windows folder and path support (runner/io). Folder and path routines on UTF-8 texts.

@@ -96,3 +96,9 @@ namespace bw {
 // The holder object that owns an array record.
 VxObjectBase* ScriptArray_OwnerOf(ScriptArray* array);
 }  // namespace bw
+
+namespace bw {
+// The count drop of a released array value (the collector thread hands these back to the main
+// thread): while copy-on-write is on, one count less and stamp adoption; nothing is freed.
+void ScriptArray_DropReference(ScriptArray* array);
+}  // namespace bw

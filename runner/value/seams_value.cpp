@@ -134,20 +134,3 @@ void Interpreter_RunUnit(CCode*, CInstance*, CInstance*, RValue*, int) {}
 void Interpreter_FreeInstructionIndex(VMBuffer*) {}
 }  // namespace bw
 
-// Branch `arith`: an array record without a collector holder (the holder comes with the array
-// runtime); storage through the memory manager, new elements the real 0.
-ScriptArray* ScriptArray_Create() {
-  auto* a = static_cast<ScriptArray*>(MemoryManager::Alloc(sizeof(ScriptArray), __FILE__, __LINE__, true));
-  if (a != nullptr && bw::g_arrayCopyOnWrite) a->refcount = 1;
-  return a;
-}
-
-namespace bw {
-// Branch `arith`.
-void ScriptArrayResize(ScriptArray* array, int32_t length) {
-  void* grown = MemoryManager::Realloc(array->elements, sizeof(RValue) * static_cast<size_t>(length), __FILE__, __LINE__);
-  if (grown == nullptr && length != 0) return;
-  array->elements = static_cast<RValue*>(grown);
-  array->length = length;
-}
-}  // namespace bw
