@@ -13,42 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace bw::seams_io_buffers_detail {
-
-
-const char* KindName(const RValue* v) {
-  switch (v->Kind()) {
-    case KIND_REAL: return "number";
-    case KIND_STRING: return "string";
-    case KIND_ARRAY: return "array";
-    case KIND_PTR: return "ptr";
-    case KIND_UNDEFINED: return "undefined";
-    case KIND_OBJECT: return "struct";
-    case KIND_INT32: return "int32";
-    case KIND_INT64: return "int64";
-    case KIND_BOOL: return "bool";
-    case KIND_REF: return "ref";
-    default: return "unknown";
-  }
-}
-
-void TypeError(const RValue* args, int index, const char* expect) {
-  Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", "Unknown Function",
-                      index + 1, KindName(&args[index]), expect);
-}
-
-bool StartsWithDigit(const RValue* v) {
-  const char* s = bw::StringText(v);
-  return s != nullptr && s[0] >= '0' && s[0] <= '9';
-}
-
-thread_local char g_textScratch[8][64];
-thread_local int g_textScratchNext = 0;
-
-}  // namespace bw::seams_io_buffers_detail
-
-namespace sid = bw::seams_io_buffers_detail;
-
 // owner: runner main
 uint32_t Crc32_Block(const uint8_t* bytes, int32_t length) {
   static uint32_t table[256];

@@ -309,7 +309,11 @@ RValue* Arg_GetCallable(RValue* args, int index, CInstance* self, CInstance* oth
   const bool number = kind == KIND_REAL || kind == KIND_INT32 || kind == KIND_INT64 || kind == KIND_BOOL;
   const bool script = kind == KIND_REF && bw::RefTypeCode(v->i64) == bw::HANDLE_SCRIPT;
   if (number || script) {
-    if (g_methodBuiltin == -2) {
+    // The id is looked up once; a cleared or rebuilt table makes it look again.
+    if (g_methodBuiltin >= bw::g_builtinFunctions.count ||
+        (g_methodBuiltin >= 0 && std::strcmp(bw::g_builtinFunctions.entries[g_methodBuiltin].name, "method") != 0))
+      g_methodBuiltin = -2;
+    if (g_methodBuiltin < 0) {
       int id = -1;
       g_methodBuiltin = Function_Find("method", &id) && id >= 0 && id < FUNCTION_ID_SCRIPT_BASE ? id : -1;
     }

@@ -5,6 +5,7 @@
 
 #include "runner/value/gc.h"
 #include "runner/value/gc_state.h"
+#include "runner/value/script_array.h"
 #include "runner/value/seams_object.h"
 #include "runner/value/vx_object.h"
 
@@ -105,7 +106,7 @@ void GC_MarkValue(const RValue* value, VxObjectBase* container) {
   if (k == KIND_OBJECT || k == KIND_ACCESSOR) {
     if (value->obj) GC_MarkObject(value->obj, false, container);
   } else if (k == KIND_ARRAY) {
-    if (value->arr) GC_MarkObject(bw::ScriptArray_OwnerOf(value->arr), false, container);
+    if (value->arr) GC_MarkObject(value->arr->owner, false, container);
   }
 }
 

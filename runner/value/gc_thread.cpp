@@ -11,9 +11,11 @@
 #include <new>
 #include <thread>
 
+#include "runner/value/array_holder.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/object_pool.h"
+#include "runner/value/script_array.h"
 #include "runner/value/seams_object.h"
 #include "runner/value/value_cell.h"
 
@@ -78,7 +80,7 @@ void DestroyArrayHolders(GCDeferredRelease& r) {
       ErrorConsole_Print("NULL array found in free list\n");
       continue;
     }
-    if (!ArrayHolder_ArrayOf(holder)) ErrorConsole_Print("Array in free list is malformed\n");
+    if (!static_cast<GCArrayThing*>(holder)->array) ErrorConsole_Print("Array in free list is malformed\n");
     delete holder;
   }
   r.arrayFreeCount = 0;

@@ -26,17 +26,26 @@ inline uint8_t*& PageNext(uint8_t* page) { return *reinterpret_cast<uint8_t**>(p
 CBucketBase::CBucketBase(int32_t elementSize, int32_t pageSize, int variant)
     : elementSize_(elementSize), pageSize_(pageSize), variant_(variant) {}
 
-CBucketBase::~CBucketBase() = default;
+CBucketBase::~CBucketBase() {
+  // Pool buckets give their pages back with them; the memory manager's buckets live for the whole
+  // process and their pages stay in its registry.
+  if (variant_ != 0) return;
+  while (pages_ != nullptr) {
+    uint8_t* next = bw::memory_bucket_detail::PageNext(pages_);
+    MemoryManager::Free(pages_);
+    pages_ = next;
+  }
+}
 
 int32_t CBucketBase::ElementSize() const { return elementSize_; }
 
 int32_t CBucketBase::UsedCount() const {
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<bw::SpinLock> guard(lock_);
   return usedCount_;
 }
 
 int32_t CBucketBase::FreeCount() const {
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<bw::SpinLock> guard(lock_);
   return freeCount_;
 }
 
@@ -50,7 +59,7 @@ bool CBucketBase::ContainsLocked(const void* p) const {
 }
 
 bool CBucketBase::Contains(const void* p) const {
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<bw::SpinLock> guard(lock_);
   return ContainsLocked(p);
 }
 
@@ -90,7 +99,7 @@ bool CBucketBase::MakePage() {
 void* CBucketBase::AllocElement(bool zero) {
   void* element;
   {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<bw::SpinLock> guard(lock_);
     if (freeList_ == nullptr && !MakePage()) return nullptr;
     element = freeList_;
     freeList_ = *static_cast<void**>(element);
@@ -101,8 +110,34 @@ void* CBucketBase::AllocElement(bool zero) {
   return element;
 }
 
+int32_t CBucketBase::TakeElements(int32_t max, void** head) {
+  std::lock_guard<bw::SpinLock> guard(lock_);
+  if (freeList_ == nullptr && !MakePage()) return 0;
+  void* first = freeList_;
+  void* last = first;
+  int32_t n = 1;
+  while (n < max && *static_cast<void**>(last) != nullptr) {
+    last = *static_cast<void**>(last);
+    ++n;
+  }
+  freeList_ = *static_cast<void**>(last);
+  *static_cast<void**>(last) = nullptr;
+  freeCount_ -= n;
+  usedCount_ += n;
+  *head = first;
+  return n;
+}
+
+void CBucketBase::ReturnElements(void* head, void* tail, int32_t count) {
+  std::lock_guard<bw::SpinLock> guard(lock_);
+  *static_cast<void**>(tail) = freeList_;
+  freeList_ = head;
+  freeCount_ += count;
+  usedCount_ -= count;
+}
+
 bool CBucketBase::FreeElement(void* element) {
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<bw::SpinLock> guard(lock_);
   if (variant_ == 0 && !ContainsLocked(element)) return false;
   *static_cast<void**>(element) = freeList_;
   freeList_ = element;
@@ -112,7 +147,7 @@ bool CBucketBase::FreeElement(void* element) {
 }
 
 void CBucketBase::ValidateFreeList() {
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<bw::SpinLock> guard(lock_);
   for (void* e = freeList_; e != nullptr; e = *static_cast<void**>(e)) {
     if (!ContainsLocked(e)) {
       bw::g_bucketCorruption = 1;

@@ -10,9 +10,42 @@
 // Variant 1 buckets belong to the memory manager (which finds an element's bucket through its page
 // registry); variant 0 buckets serve pools that free only their own elements and check that.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <thread>
+
+namespace bw {
+
+// A lock for critical sections of a few instructions (a free-list push or pop): waiting threads
+// spin briefly instead of sleeping in the kernel, which keeps contended allocation fast.
+class SpinLock {
+ public:
+  void lock() {
+    while (flag_.exchange(true, std::memory_order_acquire)) {
+      // A holder making a new page takes longer: after a short spin, give the processor away.
+      for (int spins = 0; flag_.load(std::memory_order_relaxed); ++spins) {
+        if (spins < 64)
+          Pause();
+        else
+          std::this_thread::yield();
+      }
+    }
+  }
+  bool try_lock() { return !flag_.exchange(true, std::memory_order_acquire); }
+  void unlock() { flag_.store(false, std::memory_order_release); }
+
+ private:
+  static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+  std::atomic<bool> flag_{false};
+};
+
+}  // namespace bw
 
 class CBucketBase {
  public:
@@ -30,6 +63,11 @@ class CBucketBase {
 
   // An element, or null when no page can be made; zero-filled when asked.
   void* AllocElement(bool zero);
+  // Up to `max` elements under one lock, chained through their first word; returns the count
+  // (0 when no page can be made) and the chain's head.
+  int32_t TakeElements(int32_t max, void** head);
+  // Gives back a chain of `count` elements (head to tail, linked through their first word).
+  void ReturnElements(void* head, void* tail, int32_t count);
   int32_t UsedCount() const;
   int32_t FreeCount() const;
   int32_t PageSize() const { return pageSize_; }
@@ -49,7 +87,7 @@ class CBucketBase {
   void* freeList_ = nullptr;
   int32_t usedCount_ = 0;
   int32_t freeCount_ = 0;
-  mutable std::mutex lock_;
+  mutable bw::SpinLock lock_;
 };
 
 template <int ElementSizeT, int PageSizeT, int VariantT>

@@ -50,8 +50,66 @@ std::atomic<int64_t> g_totalUsed{0};
 std::atomic<int64_t> g_peakUsed{0};
 std::atomic<int32_t> g_blockCount{0};
 
-// Pointer-hashed locks that serialise frees of the same block.
-std::mutex g_hashedLocks[kHashedLockCount];
+// Pointer-hashed locks that serialise frees of the same block, one cache line each so that threads
+// freeing different blocks do not contend.
+struct alignas(64) PaddedLock {
+  SpinLock lock;
+};
+PaddedLock g_hashedLocks[kHashedLockCount];
+
+// Per-thread caches in front of the buckets: a thread takes elements from a bucket and gives them
+// back in batches, so steady allocation on several threads does not fight over the bucket locks.
+// Cached elements count as used by their bucket until they go back.
+constexpr int32_t kCacheBatch[kBucketCount] = {32, 32, 32, 32, 16, 16, 8, 2};
+
+struct ThreadCache {
+  void* head[kBucketCount] = {};
+  int32_t count[kBucketCount] = {};
+  ~ThreadCache() {
+    for (int i = 0; i < kBucketCount; ++i) {
+      if (count[i] == 0) continue;
+      void* tail = head[i];
+      while (*static_cast<void**>(tail) != nullptr) tail = *static_cast<void**>(tail);
+      g_buckets[i]->ReturnElements(head[i], tail, count[i]);
+      head[i] = nullptr;
+      count[i] = 0;
+    }
+  }
+};
+thread_local ThreadCache t_cache;
+
+inline int IndexOfElementSize(int32_t elementSize) {
+  return elementSize == 16384 ? 7 : static_cast<int>(std::bit_width(static_cast<uint32_t>(elementSize))) - 4;
+}
+
+void* CachedAlloc(int index, bool zero) {
+  ThreadCache& cache = t_cache;
+  void* element = cache.head[index];
+  if (element == nullptr) {
+    const int32_t n = g_buckets[index]->TakeElements(kCacheBatch[index], &element);
+    if (n == 0) return nullptr;
+    cache.count[index] = n;
+  }
+  cache.head[index] = *static_cast<void**>(element);
+  --cache.count[index];
+  if (zero) std::memset(element, 0, static_cast<size_t>(g_buckets[index]->ElementSize()));
+  return element;
+}
+
+void CachedFree(int index, void* element) {
+  ThreadCache& cache = t_cache;
+  *static_cast<void**>(element) = cache.head[index];
+  cache.head[index] = element;
+  if (++cache.count[index] < 2 * kCacheBatch[index]) return;
+  // Give the most recently freed batch back, keeping the rest warm.
+  void* first = cache.head[index];
+  void* last = first;
+  for (int32_t i = 1; i < kCacheBatch[index]; ++i) last = *static_cast<void**>(last);
+  cache.head[index] = *static_cast<void**>(last);
+  *static_cast<void**>(last) = nullptr;
+  cache.count[index] -= kCacheBatch[index];
+  g_buckets[index]->ReturnElements(first, last, kCacheBatch[index]);
+}
 
 // Page registry: sorted {start, last byte} pairs. Pages are never returned, so the registry only
 // grows: writers (under the registry lock) publish a new sorted snapshot, readers load the current
@@ -65,10 +123,10 @@ struct RegistrySnapshot {
 std::mutex g_registryLock;
 std::atomic<RegistrySnapshot*> g_registry{nullptr};
 
-inline std::mutex& HashedLock(const void* p) {
+inline SpinLock& HashedLock(const void* p) {
   const uintptr_t u = reinterpret_cast<uintptr_t>(p);
   const uint32_t h = static_cast<uint32_t>((u >> 8) ^ u);
-  return g_hashedLocks[(h * 7u) & (kHashedLockCount - 1)];
+  return g_hashedLocks[(h * 7u) & (kHashedLockCount - 1)].lock;
 }
 
 inline int BucketIndex(size_t size) {
@@ -161,7 +219,7 @@ void FreeUnlocked(void* block) {
   if (g_bucketsOn.load(std::memory_order_acquire)) {
     const uint8_t* page = nullptr;
     if (CBucketBase* bucket = FindBucket(block, &page)) {
-      bucket->FreeElement(bucket->ElementStart(block, page));
+      CachedFree(IndexOfElementSize(bucket->ElementSize()), bucket->ElementStart(block, page));
       return;
     }
   }
@@ -269,7 +327,7 @@ void* MemoryManager::BucketAlloc(size_t size, bool zero) {
   if (!g_bucketsOn.load(std::memory_order_acquire)) return nullptr;
   const int index = BucketIndex(size);
   if (index < 0) return nullptr;
-  return g_buckets[index]->AllocElement(zero);
+  return CachedAlloc(index, zero);
 }
 
 void* MemoryManager::AllocBlock(size_t size, bool zero) {
@@ -315,7 +373,7 @@ void MemoryManager::Free(void* block, bool lockHeld) {
     FreeUnlocked(block);
     return;
   }
-  std::lock_guard<std::mutex> guard(HashedLock(block));
+  std::lock_guard<bw::SpinLock> guard(HashedLock(block));
   FreeUnlocked(block);
 }
 

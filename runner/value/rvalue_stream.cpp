@@ -46,8 +46,10 @@ void WriteValue(const RValue* v, IBuffer* buffer) {
       break;
     case KIND_ARRAY: {
       const ScriptArray* a = v->arr;
+      // The reader always expects a length: an array value without a record is written as empty,
+      // so the values after it are not read out of step.
+      WriteReal(buffer, buffer_s32, a == nullptr ? 0.0 : static_cast<double>(a->length));
       if (a == nullptr) break;
-      WriteReal(buffer, buffer_s32, static_cast<double>(a->length));
       for (int32_t i = 0; i < a->length; ++i) WriteValue(&a->elements[i], buffer);
       break;
     }

@@ -108,6 +108,12 @@ void CWeakRef::SetTarget(VxObjectBase* object) {
   target = object;
 }
 
+CWeakRef::~CWeakRef() = default;
+
+bool CWeakRef::GCMarkTree(uint32_t* bits, int bitCount) {
+  return VxObjectBase::GCMarkTree(bits, bitCount);
+}
+
 void CWeakRef::PrepareRelease() {
   SetTarget(nullptr);
   VxObjectBase::PrepareRelease();
@@ -124,8 +130,3 @@ void CWeakRef::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
   delete this;
 }
 
-// branch arith / code
-ScriptArray* bw::ArrayHolder_ArrayOf(VxObjectBase*) {
-  bw::seams_object_detail::Unavailable("arrays");
-  return nullptr;
-}

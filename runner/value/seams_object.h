@@ -24,16 +24,8 @@ bool JS_IsCallable(const RValue* value);
 int Method_Invoke(VxObjectBase* self, RValue* result, RValue* method, int argc, RValue* args);
 void RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index);
 
-// branch code: weak references.
-class CWeakRef : public VxObjectBase {
- public:
-  VxObjectBase* target = nullptr;
-  CWeakRef();
-  void SetTarget(VxObjectBase* object);
-  void PrepareRelease() override;
-  void ReleaseAndDelete(bool keepMap) override;
-  void ReleaseDeferred(bool keepMap, GCDeferredRelease* list) override;
-};
+// branch code: weak references (member definitions until weak_ref.cpp arrives).
+#include "runner/value/weak_ref.h"
 
 namespace bw {
 // branch main: whether the game is running (main loop started, game not ended).
@@ -47,9 +39,4 @@ double Runner_GameSpeedFPS();
 bool Runner_IsHeadless();
 // branch main: printf-style line to the error console.
 void ErrorConsole_Print(const char* format, ...);
-// branch arith: the holder object that owns an array record, and its reference count drop.
-VxObjectBase* ScriptArray_OwnerOf(ScriptArray* array);
-void ScriptArray_DropReference(ScriptArray* array);
-// branch code: the array record an array holder owns (null when it has none).
-ScriptArray* ArrayHolder_ArrayOf(VxObjectBase* holder);
 }  // namespace bw

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runner/value/memory_manager.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_exception.h"
 
@@ -104,3 +106,31 @@ void ErrorConsole_Write(const char* text) {
   std::fflush(stdout);
 }
 }  // namespace bw
+
+namespace bw::seams_value_detail {
+const CompiledRoutineEntry* g_routines = nullptr;
+int32_t g_routineCount = 0;
+const CodeChunkView* g_codeChunk = nullptr;
+}  // namespace bw::seams_value_detail
+
+namespace bw {
+// runner/main: the table the compiled game hands over at load.
+const CompiledRoutineEntry* CompiledRoutineTable(int32_t* count) {
+  *count = seams_value_detail::g_routineCount;
+  return seams_value_detail::g_routines;
+}
+void SetCompiledRoutineTable(const CompiledRoutineEntry* entries, int32_t count) {
+  seams_value_detail::g_routines = entries;
+  seams_value_detail::g_routineCount = count;
+}
+// runner/main: the loader's CODE chunk.
+const CodeChunkView* GameData_CodeChunk() { return seams_value_detail::g_codeChunk; }
+void SetGameDataCodeChunk(const CodeChunkView* view) { seams_value_detail::g_codeChunk = view; }
+// runner/main: no debug-information file is loaded yet.
+const uint32_t* DebugInfo_GetCodeRecord(int32_t) { return nullptr; }
+const char* DebugInfo_GetCodeText(int32_t) { return nullptr; }
+// Debugging: there is no interpreter in the tree yet, so bytecode units run nothing.
+void Interpreter_RunUnit(CCode*, CInstance*, CInstance*, RValue*, int) {}
+void Interpreter_FreeInstructionIndex(VMBuffer*) {}
+}  // namespace bw
+

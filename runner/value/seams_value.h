@@ -2,6 +2,7 @@
 // Stand-ins for routines that other parts of the runtime own and that are not in the tree yet.
 // Each entry names its owner; delete it when the owner's definition arrives.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runner/value/rvalue.h"
@@ -21,4 +22,48 @@ namespace bw {
 // Consoles (runner/main): printf-style lines to the main console and text to the error console.
 void MainConsole_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ErrorConsole_Write(const char* text);
+}  // namespace bw
+
+class CCode;
+class VMBuffer;
+
+// Function and variable binding (runner/main): the compiled routine table's records.
+struct CompiledNameRef {
+  const char* name;
+  int32_t id;
+};
+struct CompiledRoutineEntry {
+  const char* name;  // "bws_Script_...", "bws_GlobalScript_...", "bws_Object_..."
+  void* routine;     // CompiledRoutine for the script form, else an event routine (self, other)
+  CompiledNameRef* nameRef;
+};
+
+namespace bw {
+
+using EventRoutine = void (*)(CInstance* self, CInstance* other);
+
+// runner/main (function binding): the compiled routine table, count entries.
+const CompiledRoutineEntry* CompiledRoutineTable(int32_t* count);
+void SetCompiledRoutineTable(const CompiledRoutineEntry* entries, int32_t count);
+
+// runner/main (game data loader): the loaded CODE chunk; null when the data has none.
+struct CodeChunkView {
+  const uint8_t* image;      // the game data image
+  size_t imageSize;
+  int32_t count;             // code entries
+  const uint32_t* offsets;   // image offset of each code entry
+  bool newFormat;            // the newer-data-format switch
+};
+const CodeChunkView* GameData_CodeChunk();
+void SetGameDataCodeChunk(const CodeChunkView* view);
+// runner/main (debug information): the record of a code number (a count followed by that many
+// 32-bit words) and its source text; null when there is none.
+const uint32_t* DebugInfo_GetCodeRecord(int32_t index);
+const char* DebugInfo_GetCodeText(int32_t index);
+
+// Debugging (interpreter and profiler): runs a unit's bytecode with the published script
+// arguments inside a profiler section; frees a buffer's instruction index.
+void Interpreter_RunUnit(CCode* unit, CInstance* self, CInstance* other, RValue* result, int argc);
+void Interpreter_FreeInstructionIndex(VMBuffer* buffer);
+
 }  // namespace bw

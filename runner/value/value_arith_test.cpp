@@ -102,9 +102,13 @@ TEST(ValueArith, NumberPairsKeepOrWidenTheirKind) {
       case '%': RValue_ModAssign(&v, &c.right); break;
     }
     EXPECT_EQ(v.kind, c.kind) << c.name;
-    if (c.kind == KIND_REAL) EXPECT_EQ(v.real, c.real) << c.name;
-    if (c.kind == KIND_INT32) EXPECT_EQ(v.i32, c.whole) << c.name;
-    if (c.kind == KIND_INT64) EXPECT_EQ(v.i64, c.whole) << c.name;
+    if (c.kind == KIND_REAL) {
+      EXPECT_EQ(v.real, c.real) << c.name;
+    } else if (c.kind == KIND_INT32) {
+      EXPECT_EQ(v.i32, c.whole) << c.name;
+    } else {
+      EXPECT_EQ(v.i64, c.whole) << c.name;
+    }
   }
 }
 

@@ -20,8 +20,14 @@
 #include "runner/value/rvalue.h"
 
 struct PropertyMap;
+struct PointerMap;
 struct GCDeferredRelease;
 class CWeakRef;
+
+namespace bw {
+// What the collector thread releases into (gc_thread.h).
+using CollectorList = ::GCDeferredRelease;
+}  // namespace bw
 
 // Kind number of every VxObjectBase.
 enum ObjectKind : int32_t {
