@@ -165,16 +165,6 @@ void bw::CommandLine_SetForTests(int32_t count, const char* const* texts) {
   seams_io_files_cmdline::g_params.assign(texts, texts + count);
 }
 
-// Owner: registries. Reads the stand-in name table of the object model's seams.
-namespace bw::seams_object_detail {
-std::unordered_map<std::string, int>& Names();
-}
-const char* Variable_GetName(int32_t id) {
-  for (const auto& [name, number] : bw::seams_object_detail::Names())
-    if (number == id) return name.c_str();
-  return nullptr;
-}
-
 // Owner: runner frame. No game data file is loaded before the asset tables exist.
 int32_t Asset_FindByName(const char*, int32_t* assetType) {
   if (assetType) *assetType = -1;
