@@ -180,9 +180,3 @@ bool Handle_IsValid(uint32_t typeCode, int32_t index) {
   return index >= 0;
 }
 
-// Owner: code. Callable values are method objects until the script tables exist.
-bool RValue_IsCallableRef(const RValue* v) { return JS_IsCallable(v); }
-int Method_Invoke(CInstance* self, RValue* result, const RValue* method, int argc, RValue* args) {
-  return Method_Invoke(reinterpret_cast<VxObjectBase*>(self), result, const_cast<RValue*>(method),
-                       argc, args);
-}
