@@ -30,6 +30,23 @@ TEST_F(ArrayHolders, MainThreadReleaseDropsElementsAtOnce) {
   RValue_Release(&text);
 }
 
+TEST_F(ArrayHolders, NestedArraysDyingTogetherInEitherOrder) {
+  // outer[0] holds inner's array; the collector may free inner's holder first.
+  RValue text = String("held");
+  GCArrayThing* inner = Holder(text);
+  GCArrayThing* outer = Holder(text);
+  RValue innerValue;
+  innerValue.arr = inner->array;
+  innerValue.flags = 0;
+  innerValue.kind = KIND_ARRAY;
+  RValue_Release(&outer->array->elements[0]);
+  outer->array->elements[0] = innerValue;
+  inner->FreeImmediately(false);
+  outer->FreeImmediately(false);  // must not reach into inner's freed record
+  EXPECT_EQ(text.str->refcount, 1);
+  RValue_Release(&text);
+}
+
 TEST_F(ArrayHolders, CollectorReleaseHandsStringsAndTheHolderOver) {
   RValue text = String("held");
   GCArrayThing* holder = Holder(text);
@@ -46,10 +63,11 @@ TEST_F(ArrayHolders, CollectorReleaseHandsStringsAndTheHolderOver) {
   ASSERT_EQ(list->arrayFreeCount, holders + 1);
   EXPECT_EQ(list->arrayFree[holders], holder);
   EXPECT_EQ(text.str->refcount, 2) << "not dropped on this thread";
-  // The collector's turn releases what was handed over.
+  // The main thread drops the handed-over references; the holder goes on the collector's next turn.
+  GC_ProcessDecrefList();
+  EXPECT_EQ(text.str->refcount, 1);
   GC_SubmitTurn();
   GC_WaitForThread();
-  GC_ProcessDecrefList();
   RValue_Release(&text);
 }
 
