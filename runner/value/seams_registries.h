@@ -85,7 +85,7 @@ extern char g_lastMessageBox[256];
 // subsystems 2, 9, 10, 13, 14: consoles, time, folders, profiler, other variable families
 
 void DebugConsole_Printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-int64_t Platform_TimeMicroseconds();
+
 std::string Platform_TempPath();
 bool Platform_MakeFolder(const char* path);
 extern bool Profiler_Enabled;
