@@ -3,6 +3,7 @@
 #include "runner/io/buffer.h"
 #include "runner/value/instance.h"
 #include "runner/value/instance_test_fixture.h"
+#include "runner/value/property_map.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 
