@@ -11,6 +11,7 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/seams_registries.h"
+#include "runner/io/platform_support.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/gc.h"
 #include "runner/value/value_text.h"
@@ -300,17 +301,7 @@ bool GetViewSurfaceId(CInstance*, int32_t n, RValue* o) {
   return Ref(o, kRefSurface, g_currentRoom ? View(n)->surfaceId : -1);
 }
 bool SetViewSurfaceId(CInstance*, int32_t n, RValue* v) {
-  int32_t surface;
-  if (v->Kind() == KIND_REF) {
-    if (uint32_t(uint64_t(v->i64) >> 32) != kRefSurface) {
-      Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", "view_surface_id", 1,
-                          "ref", "surface");
-      return false;
-    }
-    surface = int32_t(v->i64 & 0xffffffff);
-  } else {
-    surface = RValue_ToInt32(v);
-  }
+  const int32_t surface = Arg_GetHandleChecked(v, 0, kRefSurface, nullptr, true, false);
   if (g_currentRoom) View(n)->surfaceId = surface;
   return true;
 }

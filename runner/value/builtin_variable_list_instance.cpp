@@ -131,32 +131,12 @@ bool GetBboxRight(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Rea
 bool GetBboxTop(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Real(o, i->bboxTop), true; }
 bool GetBboxBottom(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Real(o, i->bboxBottom), true; }
 
-// A sprite handle: a sprite reference or a number; other references are rejected.
-bool ReadSpriteHandle(RValue* v, int32_t* out) {
-  if (v->Kind() == KIND_REF) {
-    if (uint32_t(uint64_t(v->i64) >> 32) != kRefSprite) {
-      Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", "sprite_index", 1,
-                          "ref", "sprite");
-      return false;
-    }
-    *out = int32_t(v->i64 & 0xffffffff);
-    return true;
-  }
-  *out = RValue_ToInt32(v);
-  return true;
-}
+// A sprite handle argument; indices that name no sprite are allowed.
+int32_t ReadSpriteHandle(RValue* v) { return Arg_GetHandleInRange(v, 0, kRefSprite, 0, nullptr, true, false); }
 bool GetSpriteIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, kRefSprite, i->spriteIndex), true; }
-bool SetSpriteIndex(CInstance* i, int32_t, RValue* v) {
-  int32_t s;
-  if (!ReadSpriteHandle(v, &s)) return false;
-  return i->SetSpriteIndex(s), true;
-}
+bool SetSpriteIndex(CInstance* i, int32_t, RValue* v) { return i->SetSpriteIndex(ReadSpriteHandle(v)), true; }
 bool GetMaskIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, kRefSprite, i->maskIndex), true; }
-bool SetMaskIndex(CInstance* i, int32_t, RValue* v) {
-  int32_t s;
-  if (!ReadSpriteHandle(v, &s)) return false;
-  return i->SetMaskIndex(s), true;
-}
+bool SetMaskIndex(CInstance* i, int32_t, RValue* v) { return i->SetMaskIndex(ReadSpriteHandle(v)), true; }
 bool GetImageIndex(CInstance* i, int32_t, RValue* o) { return Real(o, i->GetImageIndex()), true; }
 bool SetImageIndex(CInstance* i, int32_t, RValue* v) {
   i->imageIndex = float(Num(v));
@@ -249,17 +229,7 @@ bool GetLayer(CInstance* i, int32_t, RValue* o) {
   return Ref(o, kRefLayer, on ? i->layer : -1), true;
 }
 bool SetLayer(CInstance* i, int32_t, RValue* v) {
-  int32_t layer;
-  if (v->Kind() == KIND_REF) {
-    if (uint32_t(uint64_t(v->i64) >> 32) != kRefLayer) {
-      Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", "layer", 1, "ref",
-                          "layer");
-      return false;
-    }
-    layer = int32_t(v->i64 & 0xffffffff);
-  } else {
-    layer = RValue_ToInt32(v);
-  }
+  const int32_t layer = Arg_GetHandleInRange(v, 0, kRefLayer, 0, nullptr, true, false);
   RoomLayer_RemoveInstance(i);
   i->layer = layer;
   if (RoomLayer_Exists(layer)) RoomLayer_AddInstance(i, layer);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "runner/value/code_unit.h"
+
 bw::VMOpcodeTable VM_OpcodeTable{};
 
 namespace bw::bytecode_index_detail {
@@ -175,6 +177,27 @@ const void* InstructionIndex_Builder(const uint8_t* bytecode) {
   auto* e = bytecode_index_detail::g_instructionRegistry.Find(
       uint64_t(reinterpret_cast<uintptr_t>(bytecode)));
   return e ? e->owner : nullptr;
+}
+
+}  // namespace bw
+
+namespace bw {
+
+void VMBuffer_PrepareInstructionIndex(VMBuffer* buffer) {
+  InstructionIndex index{static_cast<VMOpcodeHandler*>(buffer->handlerTable),
+                         static_cast<int32_t*>(buffer->offsetTable)};
+  InstructionIndex_Prepare(buffer, buffer->bytecode, uint32_t(buffer->size), index);
+  buffer->handlerTable = reinterpret_cast<void*>(index.handlers);
+  buffer->offsetTable = index.offsets;
+}
+
+void Interpreter_FreeInstructionIndex(VMBuffer* buffer) {
+  InstructionIndex index{static_cast<VMOpcodeHandler*>(buffer->handlerTable),
+                         static_cast<int32_t*>(buffer->offsetTable)};
+  if (index.handlers == nullptr) return;
+  InstructionIndex_Free(buffer, buffer->bytecode, index);
+  buffer->handlerTable = nullptr;
+  buffer->offsetTable = nullptr;
 }
 
 }  // namespace bw

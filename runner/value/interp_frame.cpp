@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runner/value/code_unit.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/seams_value.h"
 #include "runner/value/gc.h"
@@ -53,10 +54,12 @@ RValue* VMFrame_Pop(RValue* /*returnValue*/, VM_Frame* frame) {
   frame->locals = record->callerLocals;
   frame->self = record->callerSelf;
   frame->other = record->callerOther;
-  VMCodeBlock* code = frame->code;
-  bw::InstructionIndex_Prepare(code, code->bytecode, code->size, code->index);
-  frame->handlers = code->index.handlers;
-  frame->offsets = code->index.offsets;
+  VMBuffer* code = frame->code;
+  bw::VMBuffer_PrepareInstructionIndex(code);
+  frame->handlers = static_cast<bw::VMOpcodeHandler*>(code->handlerTable);
+  frame->offsets = static_cast<int32_t*>(code->offsetTable);
+  if (code->bytecode != nullptr && frame->ip >= 0 && frame->ip + 4 <= code->size)
+    std::memcpy(&frame->word, code->bytecode + frame->ip, 4);
   delete record->tryRecord;
   record->tryRecord = nullptr;
 
@@ -88,7 +91,7 @@ int VM_Error(VM_Frame* frame, const char* format, ...) {
   bw::g_vmErrorHappened = true;
   if (bw::g_vmErrorsSuppressed) {
     if (frame != nullptr) {
-      frame->ip = frame->code != nullptr ? int32_t(frame->code->size) : 0;
+      frame->ip = frame->code != nullptr ? frame->code->size : 0;
       frame->depth = 0;
     }
     return 0;

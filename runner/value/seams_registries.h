@@ -19,6 +19,11 @@ class VxObjectBase;
 
 // ---------------------------------------------------------------------------------------------
 // branch arith: indexed access and the variable name registry (array_access.h, variable_names.h)
+namespace bw {
+// Test support over the name registry: enters `name` with id 100000 + n.
+int32_t SeamVariableNames_Add(const char* name);
+void SeamVariableNames_Clear();
+}  // namespace bw
 
 // ---------------------------------------------------------------------------------------------
 // branch code: the running code and method values
@@ -85,7 +90,7 @@ extern char g_lastMessageBox[256];
 // subsystems 2, 9, 10, 13, 14: consoles, time, folders, profiler, other variable families
 
 void DebugConsole_Printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-int64_t Platform_TimeMicroseconds();
+
 std::string Platform_TempPath();
 bool Platform_MakeFolder(const char* path);
 extern bool Profiler_Enabled;

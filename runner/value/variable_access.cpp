@@ -247,7 +247,8 @@ bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIn
   } else if (target >= 0) {
     return Variable_GetFromObjectIndexChecked(target, id, arrayIndex, out, byReference, grow);
   } else if (target == bw::kTargetGlobal) {
-    ok = bw::Object_GetVariable(bw::g_globalObject, id, arrayIndex, out, byReference, grow);
+    if (bw::g_globalObject != nullptr)
+      ok = bw::Object_GetVariable(bw::g_globalObject, id, arrayIndex, out, byReference, grow);
   } else if (target == bw::kTargetNoone) {
     out->i64 = 0;
     out->kind = KIND_UNDEFINED;
