@@ -23,7 +23,6 @@ struct RegistriesBenchWorld {
     InstanceIdMap_Add(100500, inst);
     global = new VxObjectBase(4, KIND_UNSET);
     bw::g_globalObject = global;
-    bw::g_globalSlotCount = 4;
     xId = BuiltinVariable_Find("x");
   }
   ObjectAsset object;

@@ -139,10 +139,9 @@ bool GetRoomLast(CInstance*, int32_t, RValue* o) { return Ref(o, kRefRoom, g_roo
 bool GetTransitionKind(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.transitionKind); }
 bool SetTransitionKind(CInstance*, int32_t, RValue* v) {
   g_gameVars.transitionKind = int32_t(Round(Num(v)));
-  std::fputs(
+  DebugConsole_Printf(
       "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn "
-      "SV_TransitionKind() .\n",
-      stderr);
+      "SV_TransitionKind() .\n");
   g_gameVars.transitionKind = 0;
   return true;
 }
@@ -446,7 +445,7 @@ bool SetCaptionHealth(CInstance*, int32_t, RValue* v) { return StoreSharedText(&
 
 // Time, events and errors.
 bool GetFps(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.fps); }
-bool GetFpsReal(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.realFrameRate); }
+bool GetFpsReal(CInstance*, int32_t, RValue* o) { return Real(o, RealFrameRate); }
 bool GetCurrentTime(CInstance*, int32_t, RValue* o) { return Real(o, double(Platform_TimeMicroseconds() / 1000)); }
 std::tm CurrentTm() {
   const std::time_t now = std::time(nullptr);

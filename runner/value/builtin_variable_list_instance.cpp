@@ -140,6 +140,7 @@ bool SetMaskIndex(CInstance* i, int32_t, RValue* v) { return i->SetMaskIndex(Rea
 bool GetImageIndex(CInstance* i, int32_t, RValue* o) { return Real(o, i->GetImageIndex()), true; }
 bool SetImageIndex(CInstance* i, int32_t, RValue* v) {
   i->imageIndex = float(Num(v));
+  i->frameDelta = 0;
   return true;
 }
 bool GetImageSingle(CInstance* i, int32_t, RValue* o) {
@@ -152,6 +153,7 @@ bool SetImageSingle(CInstance* i, int32_t, RValue* v) {
     return true;
   }
   i->imageIndex = float(n);
+  i->frameDelta = 0;
   i->imageSpeed = 0;
   return true;
 }

@@ -38,7 +38,6 @@ struct GameVariableState {
   uint32_t headerFlags = 0;  // first word of the game data header
   double gameSpeed = 60;     // frames per second
   int32_t fps = 0;
-  float realFrameRate = 0;
   int64_t deltaTimeMicros = 0;
   int32_t viewCurrent = 0;
   int32_t eventType = -1, eventNumber = -1, eventObject = -1, eventAction = 0;
@@ -69,13 +68,18 @@ struct InterpreterArgumentState {
   int32_t count = 0;
 };
 
-void WorkingDirectory_Init(const char* gameFilePath);
-void RValue_AssignDirectoryText(RValue* value, const char* folder);
-void RValue_CopyFromArgument(RValue* out, const RValue* argument);
-
 void BuiltinVariables_RegisterInstancePhysics();
 
 }  // namespace bw
+
+// Sets the working-directory text from the game data file's path, once per run.
+void WorkingDirectory_Init(const char* gameFilePath);
+// The value becomes a string of the folder text ending in a separator ('\\' added when needed).
+void RValue_AssignDirectoryText(RValue* value, const char* folder);
+// Takes the references `out` needs after its kind, flags and payload were copied from `argument`.
+void RValue_CopyFromArgument(RValue* out, const RValue* argument);
+// 1,000,000 / the microseconds the last frame's processing took (set by the frame).
+extern float RealFrameRate;
 
 // Other families registered after the runtime's own global variables.
 void OsVariables_Register();

@@ -20,7 +20,6 @@ GlobalVariableFlagArray GlobalVariableFlags{nullptr, 0};
 
 namespace bw {
 VxObjectBase* g_globalObject = nullptr;
-int32_t g_globalSlotCount = 0;
 }  // namespace bw
 
 namespace bw::globals_detail {
@@ -47,7 +46,7 @@ bool ResolveCallableGlobal(int32_t id, RValue* out) {
 void StoreKeepingFlags(RValue* slot, RValue* value, int32_t arrayIndex) {
   const bool wasUnset = slot->Kind() == KIND_UNSET;
   const uint32_t keep = slot->flags;
-  RValue_SetIndexed(slot, value, reinterpret_cast<CInstance*>(g_globalObject), arrayIndex);
+  RValue_SetIndexed(slot, value, g_globalObject, arrayIndex);
   slot->flags = wasUnset ? kFreshGlobalFlags : keep;
 }
 
@@ -257,7 +256,7 @@ uint8_t GlobalVariable_GetFlag(int32_t id) {
 
 bool GlobalVariable_Get(int32_t id, int32_t arrayIndex, RValue* out, bool byReference, bool grow) {
   VxObjectBase* g = bw::g_globalObject;
-  if (g == nullptr || bw::g_globalSlotCount == 0) return false;
+  if (g == nullptr || g->slotCount == 0) return false;
   RValue* slot = VxObjectBase::GetMapSlot(g, id);
   if (byReference && slot->Kind() != KIND_ARRAY) {
     RValue_ReleaseIfRef(slot);
@@ -268,7 +267,7 @@ bool GlobalVariable_Get(int32_t id, int32_t arrayIndex, RValue* out, bool byRefe
   }
   bw::g_variableCurrentObject = g;
   const bool ok =
-      RValue_GetIndexed(out, slot, reinterpret_cast<CInstance*>(g), arrayIndex, byReference, grow);
+      RValue_GetIndexed(out, slot, g, arrayIndex, byReference, grow);
   bw::g_variableCurrentObject = nullptr;
   if (out->Kind() == KIND_UNSET && bw::globals_detail::ResolveCallableGlobal(id, out)) return true;
   return ok;
@@ -278,7 +277,7 @@ void GlobalVariable_Set(int32_t id, int32_t arrayIndex, RValue* value) {
   VxObjectBase* g = bw::g_globalObject;
   if (g == nullptr) return;
   GCRoots_Push(g);
-  if (bw::g_globalSlotCount != 0)
+  if (g->slotCount != 0)
     bw::globals_detail::StoreKeepingFlags(VxObjectBase::GetMapSlot(g, id), value, arrayIndex);
   GCRoots_PopOne();
 }
@@ -286,7 +285,7 @@ void GlobalVariable_Set(int32_t id, int32_t arrayIndex, RValue* value) {
 void GlobalVariables_Save(IBuffer* buffer) {
   namespace d = bw::globals_detail;
   VxObjectBase* g = bw::g_globalObject;
-  const int32_t slots = g != nullptr ? bw::g_globalSlotCount : 0;
+  const int32_t slots = g != nullptr ? int32_t(g->slotCount) : 0;
   d::WriteS32(buffer, slots);
   for (int32_t i = 0; i < slots; ++i) d::WriteValue(buffer, *VxObjectBase::GetMapSlot(g, i));
   d::WriteS32(buffer, GlobalVariableFlags.length);
@@ -305,7 +304,7 @@ void GlobalVariables_Save(IBuffer* buffer) {
       fresh.flags = 0;
       fresh.kind = KIND_UNSET;
       bw::g_variableCurrentObject = g;
-      RValue_GetIndexed(&fresh, e.slot, reinterpret_cast<CInstance*>(g), ARRAY_INDEX_NONE, false,
+      RValue_GetIndexed(&fresh, e.slot, g, ARRAY_INDEX_NONE, false,
                         false);
       bw::g_variableCurrentObject = nullptr;
       if (fresh.Kind() == KIND_UNSET && d::ResolveCallableGlobal(e.key, &fresh)) {
@@ -323,7 +322,7 @@ void GlobalVariables_Save(IBuffer* buffer) {
 bool GlobalVariables_Load(IBuffer* buffer) {
   namespace d = bw::globals_detail;
   VxObjectBase* g = bw::g_globalObject;
-  const int32_t slots = g != nullptr ? bw::g_globalSlotCount : 0;
+  const int32_t slots = g != nullptr ? int32_t(g->slotCount) : 0;
   // The count is checked before anything else, and the whole section's structure before any
   // global changes, so a refused or damaged state leaves the globals as they were.
   const int32_t startPos = buffer->m_Position;

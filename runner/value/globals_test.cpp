@@ -22,13 +22,10 @@ class Globals : public bw::registries_test::World {
     World::SetUp();
     global_ = new VxObjectBase(3, KIND_UNSET);
     bw::g_globalObject = global_;
-    bw::g_globalSlotCount = 3;
   }
   void TearDown() override {
     bw::g_globalObject = nullptr;
-    bw::g_globalSlotCount = 0;
     delete global_;
-    bw::SeamVariableNames_Clear();
     Function_Clear();
     World::TearDown();
   }
@@ -69,18 +66,18 @@ TEST_F(Globals, WritesKeepTheSlotFlagsAndFreshSlotsGetSeven) {
   Write(100000, Real(5));
   EXPECT_EQ(global_->FindMapSlot(100000)->flags, 2u);
   EXPECT_EQ(Read(100000).real, 5);
-  bw::g_globalSlotCount = 0;  // a global object without slots reads and writes nothing
+  global_->slotCount = 0;  // a global object without slots reads and writes nothing
   RValue out = Unset();
   EXPECT_FALSE(GlobalVariable_Get(100000, ARRAY_INDEX_NONE, &out, false, false));
 }
 
 TEST_F(Globals, AnUnsetGlobalNamedLikeABuiltinReadsAsAMethod) {
   Function_Add("show_message", GlobalsTestRoutine, 1);
-  const int32_t id = bw::SeamVariableNames_Add("show_message");
+  const int32_t id = Variable_GetOrAddId("show_message");
   RValue v = Read(id);
   ASSERT_EQ(v.Kind(), KIND_OBJECT);
   EXPECT_EQ(bw::Method_BuiltinOf(&v), &GlobalsTestRoutine);
-  const int32_t plain = bw::SeamVariableNames_Add("not_a_function");
+  const int32_t plain = Variable_GetOrAddId("not_a_function");
   EXPECT_EQ(Read(plain).Kind(), KIND_UNSET);
 }
 
@@ -168,7 +165,7 @@ TEST_F(Globals, AStateWithAnotherSlotCountIsRefusedBeforeAnythingChanges) {
   GlobalVariables_Save(&buffer);
   Write(0, Real(2));
   GlobalVariableFlags.bytes[0] = 1;
-  bw::g_globalSlotCount = 4;
+  global_->slotCount = 4;
   buffer.Seek(buffer_seek_start, 0);
   EXPECT_EQ(RaisedError([&] { GlobalVariables_Load(&buffer); }), "Save game format has changed");
   {
@@ -176,7 +173,7 @@ TEST_F(Globals, AStateWithAnotherSlotCountIsRefusedBeforeAnythingChanges) {
     buffer.Seek(buffer_seek_start, 0);
     EXPECT_FALSE(GlobalVariables_Load(&buffer));
   }
-  bw::g_globalSlotCount = 3;
+  global_->slotCount = 3;
   EXPECT_EQ(Read(0).real, 2);
   EXPECT_EQ(GlobalVariableFlags.bytes[0], 1);
 }

@@ -5,9 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <thread>
-#include <unordered_map>
 
 #include "runner/value/gc.h"
 #include "runner/value/property_map.h"
@@ -15,11 +13,6 @@
 namespace bw::seams_object_detail {
 
 const std::thread::id g_mainThread = std::this_thread::get_id();
-
-std::unordered_map<std::string, int>& Names() {
-  static std::unordered_map<std::string, int> names;
-  return names;
-}
 
 void Unavailable(const char* what) {
   std::fprintf(stderr, "%s is not available in this build\n", what);

@@ -103,7 +103,7 @@ bool ReadSlot(VxObjectBase* owner, RValue* slot, int32_t arrayIndex, RValue* out
               bool grow) {
   VxObjectBase* saved = g_variableCurrentObject;
   g_variableCurrentObject = owner;
-  const bool ok = RValue_GetIndexed(out, slot, reinterpret_cast<CInstance*>(owner), arrayIndex,
+  const bool ok = RValue_GetIndexed(out, slot, owner, arrayIndex,
                                     byReference, grow);
   g_variableCurrentObject = saved;
   return ok;
@@ -121,7 +121,7 @@ void StoreIntoObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValu
     }
   }
   if (slot == nullptr) slot = VxObjectBase::GetMapSlot(object, id);
-  RValue_SetIndexed(slot, value, reinterpret_cast<CInstance*>(object), arrayIndex);
+  RValue_SetIndexed(slot, value, object, arrayIndex);
   GCRoots_PopOne();
 }
 
@@ -185,7 +185,7 @@ bool Object_GetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RV
     for (VxObjectBase* p = chain; p != nullptr; p = p->prototype) {
       if (RValue* s = p->FindMapSlot(id)) {
         g_variableCurrentObject = p;
-        const bool ok = RValue_GetIndexed(out, s, reinterpret_cast<CInstance*>(p), arrayIndex,
+        const bool ok = RValue_GetIndexed(out, s, p, arrayIndex,
                                           byReference, grow);
         g_variableCurrentObject = saved;
         return ok;
@@ -204,7 +204,7 @@ bool Object_GetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RV
     slot->kind = KIND_ARRAY;
     GC_WriteBarrier(g_variableCurrentObject, array->owner);
   }
-  const bool ok = RValue_GetIndexed(out, slot, reinterpret_cast<CInstance*>(object), arrayIndex,
+  const bool ok = RValue_GetIndexed(out, slot, object, arrayIndex,
                                     byReference, grow);
   g_variableCurrentObject = saved;
   return ok;

@@ -20,10 +20,9 @@ class VariableAccess : public bw::registries_test::World {
     lonely_ = AddObject(9, "oLonely");
     a_ = AddInstance(parent_, 100001);
     b_ = AddInstance(child_, 100002);
-    score_ = bw::SeamVariableNames_Add("score_member");
+    score_ = Variable_GetOrAddId("score_member");
   }
   void TearDown() override {
-    bw::SeamVariableNames_Clear();
     World::TearDown();
   }
 

@@ -267,8 +267,8 @@ TEST_F(BuiltinVariableList, DirectoryTextsEndInASeparator) {
   bw::g_gameVars.programDirectory = "/opt/game/";
   EXPECT_EQ(TextOf(Get("program_directory")), "/opt/game/");
   bw::g_gameVars.workingDirectoryInitialised = false;
-  bw::WorkingDirectory_Init("/data/games/data.win");
-  bw::WorkingDirectory_Init("/other/data.win");  // only the first call counts
+  WorkingDirectory_Init("/data/games/data.win");
+  WorkingDirectory_Init("/other/data.win");  // only the first call counts
   EXPECT_EQ(TextOf(Get("working_directory")), "/data/games/");
   EXPECT_EQ(Get("temp_directory").Kind(), KIND_UNDEFINED);
   EXPECT_EQ(Get("cache_directory").Kind(), KIND_UNDEFINED);  // no project name
