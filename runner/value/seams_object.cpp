@@ -66,9 +66,6 @@ int Method_Invoke(VxObjectBase*, RValue*, RValue* method, int, RValue*) {
   return 1;
 }
 
-void RValue_GetIndexed(RValue*, RValue*, VxObjectBase*, int32_t) {
-  bw::seams_object_detail::Unavailable("accessor reads");
-}
 
 CWeakRef::CWeakRef() : VxObjectBase(0, KIND_UNSET) {
   objectKind = OBJECT_KIND_WEAKREF;

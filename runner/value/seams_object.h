@@ -17,7 +17,7 @@
 // branch main: the main-thread check and the error console.
 void CheckMainThread(const char* operation);
 
-// branch code: property protocol, method calls, scratch memory, indexed reads.
+// branch code: property protocol, method calls.
 void JS_Get(VxObjectBase* object, RValue* out, const char* name);
 bool JS_IsCallable(const RValue* value);
 int Method_Invoke(VxObjectBase* self, RValue* result, RValue* method, int argc, RValue* args);
