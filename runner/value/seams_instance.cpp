@@ -55,9 +55,17 @@ void PerformEventCatching(CInstance*, CInstance*, int type, int subtype) {
 void ObjectAsset::AddInstance(CInstance* inst) {
   if (std::find(instances.begin(), instances.end(), inst) == instances.end())
     instances.push_back(inst);
+  for (ObjectAsset* o = this; o != nullptr; o = o->parent) {
+    auto& list = o->instancesWithChildren;
+    if (std::find(list.begin(), list.end(), inst) == list.end()) list.push_back(inst);
+  }
 }
 void ObjectAsset::RemoveInstance(CInstance* inst) {
   instances.erase(std::remove(instances.begin(), instances.end(), inst), instances.end());
+  for (ObjectAsset* o = this; o != nullptr; o = o->parent) {
+    auto& list = o->instancesWithChildren;
+    list.erase(std::remove(list.begin(), list.end(), inst), list.end());
+  }
 }
 
 namespace bw::seams_instance_detail {
