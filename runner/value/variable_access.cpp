@@ -161,7 +161,9 @@ int32_t Variable_TargetIdFromValue(const RValue& target) {
     case KIND_REF:
       return int32_t(target.i64 & 0xffffffff);
     case KIND_REAL:
-      return int32_t(target.real);
+      // NaN and values outside the 32-bit range take the conversion's defined result.
+      if (target.real > -2147483649.0 && target.real < 2147483648.0) return int32_t(target.real);
+      return RValue_ToInt32(&target);
     default:
       return RValue_ToInt32(&target);
   }
