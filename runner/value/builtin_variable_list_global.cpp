@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "runner/value/memory_manager.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/seams_registries.h"
@@ -217,9 +218,10 @@ bool GetRoomCaption(CInstance*, int32_t, RValue* o) {
 }
 bool SetRoomCaption(CInstance*, int32_t, RValue* v) {
   if (g_currentRoom == nullptr) return true;
-  std::free(g_currentRoom->caption);
+  MemoryManager::Free(g_currentRoom->caption);
   g_currentRoom->caption = nullptr;
-  if (v->Kind() == KIND_STRING && v->str != nullptr) g_currentRoom->caption = strdup(v->str->text);
+  if (v->Kind() == KIND_STRING && v->str != nullptr)
+    g_currentRoom->caption = String_Duplicate(v->str->text);
   return true;
 }
 bool GetRoomSpeed(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.gameSpeed); }
