@@ -221,6 +221,22 @@ std::string ResolveSavePath(std::string_view name) {
   return {};
 }
 
+namespace file_sandbox_detail {
+std::string ResolveExisting(std::string_view name, bool fallBackToSave) {
+  std::string save = ResolveSavePath(name);
+  if (!save.empty() && host::IsReadableFile(save)) return save;
+  std::string bundle = ResolveBundlePath(name);
+  if (!bundle.empty() && host::IsReadableFile(bundle)) return bundle;
+  return fallBackToSave ? save : std::string();
+}
+}  // namespace file_sandbox_detail
+
+std::string ResolveExistingPath(std::string_view name) { return fsd::ResolveExisting(name, false); }
+
+std::string ResolveExistingOrSavePath(std::string_view name) {
+  return fsd::ResolveExisting(name, true);
+}
+
 }  // namespace bw
 
 void PathList_Add(PathList& list, const char* text, int32_t prefix) {

@@ -144,3 +144,19 @@ const char* DsGrid_GetString(int32_t grid, int32_t x, int32_t y) {
   return g->isText[i] ? g->cells[i].c_str() : nullptr;
 }
 }  // namespace bw
+
+// Owner: runner frame: the parameter list it keeps from the command line.
+namespace bw::seams_io_files_cmdline {
+std::vector<std::string> g_params;
+}
+int32_t CommandLine_Count() {
+  return static_cast<int32_t>(bw::seams_io_files_cmdline::g_params.size());
+}
+char* CommandLine_GetCopy(int32_t n) {
+  const auto& p = bw::seams_io_files_cmdline::g_params;
+  if (n < 0 || n >= static_cast<int32_t>(p.size())) return nullptr;
+  return seams_io_files_copy(p[static_cast<size_t>(n)].c_str(), p[static_cast<size_t>(n)].size());
+}
+void bw::CommandLine_SetForTests(int32_t count, const char* const* texts) {
+  seams_io_files_cmdline::g_params.assign(texts, texts + count);
+}

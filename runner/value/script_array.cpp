@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "runner/value/array_holder.h"
 #include "runner/value/gc.h"
 #include "runner/value/globals.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/value/seams_arith.h"
 
 int64_t ArrayOwnerStamp = 0;
 ArrayIndexErrorState ArrayIndexError = {false, 0, 0, 0, -1};

@@ -15,12 +15,6 @@
 #include "runner/value/rvalue_stream.h"
 #include "runner/value/runtime_error.h"
 
-// ---- code: the shared prototype of instances --------------------------------------------------
-
-// The real one is kept in the global object container so it is never collected; until that
-// container exists the stand-in stays out of the collector's slot table altogether.
-VxObjectBase* Prototype_Create() { return new VxObjectBase(0, KIND_UNDEFINED); }
-
 // ---- subsystem 2 -----------------------------------------------------------------------------
 
 namespace bw {
@@ -69,7 +63,6 @@ void ObjectAsset::RemoveInstance(CInstance* inst) {
 }
 
 namespace bw::seams_instance_detail {
-std::unordered_map<int32_t, ObjectAsset*> g_objects;
 std::unordered_map<int32_t, PathAsset*> g_paths;
 std::vector<CSprite*> g_sprites;  // indexed like the real sprite table
 std::unordered_map<int32_t, CInstance*> g_ids;
@@ -297,3 +290,12 @@ bool CSprite::MaskCollidesWithSprite(float, const CInstance* inst, const CSprite
 }
 
 float Draw_CurrentDepth = 0;
+
+// ---- subsystem 13 ----------------------------------------------------------------------------
+
+namespace bw {
+bool g_profilerOn = false;
+int g_profilerSectionsTimed = 0;
+void Profiler_BeginSection(int, int) {}
+void Profiler_EndSection(int, int) { ++g_profilerSectionsTimed; }
+}  // namespace bw
