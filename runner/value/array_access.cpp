@@ -129,7 +129,7 @@ RValue* RValue_ArrayElementForWriteRooted(RValue* value, int32_t index) {
   return element;
 }
 
-void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase* self, int32_t index) {
+void bw::SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase* self, int32_t index) {
   using namespace bw::array_access_detail;
   const bool isArray = IsArrayKind(target);
   if (index == ARRAY_INDEX_NONE && !isArray) {
@@ -165,8 +165,8 @@ void ArrayValue_SetElement(RValue* arrayValue, const RValue* source, VxObjectBas
   bw::array_access_detail::WriteElement(array, source, self, index);
 }
 
-bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index, bool byReference,
-                       bool grow) {
+bool bw::GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
+                        bool byReference, bool grow) {
   using namespace bw::array_access_detail;
   if (index == ARRAY_INDEX_NONE) {
     if (IsAccessor(source)) {
