@@ -73,13 +73,15 @@ TEST_F(EntryPoints, BuiltinCallPassesArgumentsAndNamesTheCurrentBuiltin) {
   EXPECT_EQ(g_log.currentBuiltin, "two");
   EXPECT_EQ(result.real, 42.0);
   EXPECT_EQ(CurrentBuiltin(), nullptr) << "the previous current entry comes back";
+  EXPECT_EQ(ReportedError([&] { Builtin_Call(self, nullptr, result, 0, -1, args); }),
+            "attempting to call invalid function with script index -1")
+      << "an unbound function reference never indexes the table";
 }
 
 TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
   // A script table with one compiled script at index 0.
-  static const CompiledRoutineEntry routines[] = {
-      {"bws_Script_Door_Open", reinterpret_cast<void*>(CompiledRecorder), nullptr}};
-  SetCompiledRoutineTable(routines, 1);
+  static CompiledRoutineEntry routines[] = {{"bws_Script_Door_Open", CompiledRecorder, nullptr}};
+  g_compiledRoutines = {routines, 1};
   const uint8_t image[] = {0};
   ASSERT_TRUE(Script_LoadChunk(nullptr, 0, image, 1, nullptr, 0) == false);
   AdditionalScriptEntry extra[] = {{"bws_Script_Door_Open", 0, 0}};
@@ -117,7 +119,7 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
   }
   EXPECT_EQ(g_log.which, -1);
   Script_Free();
-  SetCompiledRoutineTable(nullptr, 0);
+  g_compiledRoutines = {nullptr, 0};
 }
 
 TEST_F(EntryPoints, MethodCallRejectsWhatIsNotAMethod) {
@@ -280,6 +282,12 @@ TEST_F(With, InstanceIdStructAndBadKinds) {
   ErrorSuppressionScope quiet;
   EXPECT_TRUE(Run(arr, &n).empty());
   EXPECT_EQ(n, 0);
+}
+
+TEST_F(EntryPoints, VariableReadOfNoOneNamesTheMissingTarget) {
+  RValue out = Undefined();
+  EXPECT_EQ(ReportedError([&] { Variable_GetOrReport(-4, 100000, ARRAY_INDEX_NONE, &out); }),
+            "Unable to find any instance for object index '-4' name '<undefined>'");
 }
 
 TEST_F(EntryPoints, ConstructorBodyOutsideNewIsReported) {

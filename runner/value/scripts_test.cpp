@@ -85,14 +85,14 @@ class Scripts : public CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     g_seen = Seen{};
-    routines_[0] = {"bws_Script_Door_Open", reinterpret_cast<void*>(DoorOpen), nullptr};
-    routines_[1] = {"bws_Script_helper", reinterpret_cast<void*>(Helper), nullptr};
-    routines_[2] = {"bws_Script_Door_Open", reinterpret_cast<void*>(DoorOpen), nullptr};
-    SetCompiledRoutineTable(routines_, 3);
+    routines_[0] = {"bws_Script_Door_Open", DoorOpen, nullptr};
+    routines_[1] = {"bws_Script_helper", Helper, nullptr};
+    routines_[2] = {"bws_Script_Door_Open", DoorOpen, nullptr};
+    g_compiledRoutines = {routines_, 3};
   }
   void TearDown() override {
     Script_Free();
-    SetCompiledRoutineTable(nullptr, 0);
+    g_compiledRoutines = {nullptr, 0};
     CodeTest::TearDown();
   }
   CompiledRoutineEntry routines_[3];
@@ -217,6 +217,32 @@ TEST_F(Scripts, MethodsTurnIntoFunctionText) {
   ASSERT_EQ(JS_ToString(&text, &anonymous), 0);
   EXPECT_STREQ(StringText(&text), "function");
   RValue_Release(&text);
+}
+
+int g_globalRuns = 0;
+void GlobalEndsTheGame(CInstance*, CInstance*) {
+  ++g_globalRuns;
+  g_pendingRoomChange = -100;
+}
+void GlobalCounts(CInstance*, CInstance*) { ++g_globalRuns; }
+
+TEST_F(Scripts, GlobalScriptsRunInOrderUntilTheGameEnds) {
+  // Event routines take (self, other); the table stores them in its routine field.
+  auto asEntry = [](void (*event)(CInstance*, CInstance*)) {
+    return reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(event));
+  };
+  static CompiledRoutineEntry globals[] = {
+      {"bws_Object_oGlobal_Other_0", asEntry(GlobalCounts), nullptr},
+      {"bws_Object_oGlobal_Other_1", asEntry(GlobalEndsTheGame), nullptr},
+      {"bws_Object_oGlobal_Other_2", asEntry(GlobalCounts), nullptr}};
+  g_compiledRoutines = {globals, 3};
+  g_globalRuns = 0;
+  g_pendingRoomChange = -1;
+  g_globalCodeNumbers = {0, 1, 2};
+  EXPECT_TRUE(Script_PrepareAll());
+  EXPECT_EQ(g_globalRuns, 2) << "the third global script never runs once the game ends";
+  g_globalCodeNumbers.clear();
+  g_pendingRoomChange = -1;
 }
 
 TEST_F(Scripts, HashOfIntegerKeys) {
