@@ -11,6 +11,7 @@
 #include <string>
 
 #include "runner/value/builtin_variables.h"
+#include "runner/value/globals.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
@@ -48,7 +49,7 @@ VxObjectBase* Target_FirstObject(int32_t target, CInstance* self, CInstance* oth
     case -2:
       return other;
     case -5:
-      return nullptr;
+      return g_globalObject;
     case -3:
       for (CInstance* i = g_currentRoom ? g_currentRoom->firstActive : nullptr; i; i = i->roomNext)
         if ((i->instanceFlags & 0x3) == 0) return i;
