@@ -1,5 +1,6 @@
 // Registration of the file group of built-ins.
 #include "runner/io/file_builtins.h"
+#include "runner/io/json_convert.h"
 #include "runner/value/function_registry.h"
 
 void FileFunctions_Register() {
@@ -57,6 +58,9 @@ void FileFunctions_Register() {
   Function_Add("ini_section_exists", ini_section_exists, 1);
   Function_Add("ini_key_delete", ini_key_delete, 2);
   Function_Add("ini_section_delete", ini_section_delete, 1);
+  // TODO: json_encode and json_decode join here once the ds_map and ds_list tables exist.
+  Function_Add("json_stringify", json_stringify, -1);
+  Function_Add("json_parse", json_parse, 1);
   // TODO: http_post_string, http_get, http_get_file, http_request and the cross-origin and
   // connect-timeout built-ins join this group here once the HTTP requests exist.
 }

@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "runner/value/script_calls.h"
+#include "runner/value/seams_object.h"
 
 #include "platform/host_file.h"
 
@@ -160,3 +164,19 @@ char* CommandLine_GetCopy(int32_t n) {
 void bw::CommandLine_SetForTests(int32_t count, const char* const* texts) {
   seams_io_files_cmdline::g_params.assign(texts, texts + count);
 }
+
+// Owner: runner frame. No game data file is loaded before the asset tables exist.
+int32_t Asset_FindByName(const char*, int32_t* assetType) {
+  if (assetType) *assetType = -1;
+  return -1;
+}
+const char* Asset_GetName(int32_t, int32_t) { return nullptr; }
+
+// Owner: core built-ins. Without the data-structure tables no ds handle is live; other runtime
+// handles are taken as valid for non-negative indexes.
+bool Handle_IsValid(uint32_t typeCode, int32_t index) {
+  uint32_t family = typeCode >> 24;
+  if (family == 0x02) return false;
+  return index >= 0;
+}
+

@@ -73,6 +73,9 @@ TEST_F(EntryPoints, BuiltinCallPassesArgumentsAndNamesTheCurrentBuiltin) {
   EXPECT_EQ(g_log.currentBuiltin, "two");
   EXPECT_EQ(result.real, 42.0);
   EXPECT_EQ(CurrentBuiltin(), nullptr) << "the previous current entry comes back";
+  EXPECT_EQ(ReportedError([&] { Builtin_Call(self, nullptr, result, 0, -1, args); }),
+            "attempting to call invalid function with script index -1")
+      << "an unbound function reference never indexes the table";
 }
 
 TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
@@ -280,6 +283,12 @@ TEST_F(With, InstanceIdStructAndBadKinds) {
   ErrorSuppressionScope quiet;
   EXPECT_TRUE(Run(arr, &n).empty());
   EXPECT_EQ(n, 0);
+}
+
+TEST_F(EntryPoints, VariableReadOfNoOneNamesTheMissingTarget) {
+  RValue out = Undefined();
+  EXPECT_EQ(ReportedError([&] { Variable_GetOrReport(-4, 100000, ARRAY_INDEX_NONE, &out); }),
+            "Unable to find any instance for object index '-4' name '<undefined>'");
 }
 
 TEST_F(EntryPoints, ConstructorBodyOutsideNewIsReported) {

@@ -345,7 +345,8 @@ void CopyStatic(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 void SetStatic(RValue&, CInstance* self, CInstance*, int, RValue*) {
   VxObjectBase* statics = RunningFunctionStatics();
   VxObjectBase* obj = bw::AsObject(self);
-  if (obj == nullptr) return;
+  // Outside an interpreted function there is no static struct to give.
+  if (obj == nullptr || statics == nullptr) return;
   obj->prototype = statics;
   GC_WriteBarrier(obj, statics);
 }

@@ -209,6 +209,16 @@ TEST_F(ScriptCalls, ThrowOfAPlainValueHasNoHandler) {
   EXPECT_EQ(text, "Unable to find a handler for exception 3\n");
 }
 
+TEST_F(ScriptCalls, ArrayLiteralKeepsArgumentOrder) {
+  RValue args[3] = {Real(1), Real(2), Real(3)};
+  RValue made = Call("@@NewBWSArray@@", 3, args);
+  ASSERT_EQ(made.kind, KIND_ARRAY);
+  ASSERT_EQ(made.arr->length, 3);
+  EXPECT_EQ(made.arr->elements[0].real, 1.0);
+  EXPECT_EQ(made.arr->elements[2].real, 3.0);
+  RValue_Release(&made);
+}
+
 TEST_F(ScriptCalls, CallableReferences) {
   RValue ref;
   InitRef(&ref, 0x1000005, 4);
