@@ -232,13 +232,5 @@ void Async_CallDeferred(const RValue&, RValue*) {
   Runtime_ReportError("deferred script calls are not available in this build");
 }
 
-// owner: io-files. JSON conversion is not in the tree yet: the argument stays undefined and the
-// missing conversion is reported.
-void Json_ParseToValue(const char*, RValue* out) {
-  out->i64 = 0;
-  out->flags = 0;
-  out->kind = KIND_UNDEFINED;
-  Runtime_ReportError("JSON conversion is not available in this build");
-}
 
 }  // namespace bw
