@@ -7,7 +7,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 
-namespace {
+namespace bw::io_buffers_bench_detail {
 
 constexpr int kValues = 4096;
 
@@ -100,12 +100,12 @@ void BM_RandomNext(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Random_Next());
 }
 
-}  // namespace
+}  // namespace bw::io_buffers_bench_detail
 
-BENCHMARK(BM_BufferWrite)->DenseRange(1, 13)->ArgName("type");
-BENCHMARK(BM_BufferRead)->DenseRange(1, 13)->ArgName("type");
-BENCHMARK(BM_BufferGrowAppend);
-BENCHMARK(BM_BufferWrapWrite);
-BENCHMARK(BM_BufferBlockCopy);
-BENCHMARK(BM_BufferDigest)->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(BM_RandomNext);
+BENCHMARK(bw::io_buffers_bench_detail::BM_BufferWrite)->DenseRange(1, 13)->ArgName("type");
+BENCHMARK(bw::io_buffers_bench_detail::BM_BufferRead)->DenseRange(1, 13)->ArgName("type");
+BENCHMARK(bw::io_buffers_bench_detail::BM_BufferGrowAppend);
+BENCHMARK(bw::io_buffers_bench_detail::BM_BufferWrapWrite);
+BENCHMARK(bw::io_buffers_bench_detail::BM_BufferBlockCopy);
+BENCHMARK(bw::io_buffers_bench_detail::BM_BufferDigest)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(bw::io_buffers_bench_detail::BM_RandomNext);
