@@ -68,7 +68,9 @@ void DropBufferUse(int32_t index) {
 ASYNC_SAVE_LOAD_REQ_CONTEXT* MakeRequest(AsyncFileEntry* files, const char* group, bool save,
                                          bool groupFlag, AsyncProcessCallback process,
                                          void* fileContext) {
-  auto* r = new ASYNC_SAVE_LOAD_REQ_CONTEXT(process ? process : AsyncSaveLoad_Finish, nullptr);
+  // The caller's user data travels with its entry; the process callback gets the first's.
+  auto* r = new ASYNC_SAVE_LOAD_REQ_CONTEXT(process ? process : AsyncSaveLoad_Finish,
+                                            files ? files->userData : nullptr);
   r->files = files;
   r->group = group ? group : "default";
   r->noFolder = r->group.empty();
