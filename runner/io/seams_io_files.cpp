@@ -196,3 +196,17 @@ int Method_Invoke(CInstance* self, RValue* result, const RValue* method, int arg
   return Method_Invoke(reinterpret_cast<VxObjectBase*>(self), result, const_cast<RValue*>(method),
                        argc, args);
 }
+
+// Owner: code. Until the global container exists the collector is told nothing: objects added
+// here are only counted, which is enough while no collection runs during a save.
+namespace bw::seams_io_files_container {
+std::unordered_map<VxObjectBase*, int> g_pinned;
+}
+void GlobalObjectContainer_Add(VxObjectBase* object) {
+  ++bw::seams_io_files_container::g_pinned[object];
+}
+void GlobalObjectContainer_Remove(VxObjectBase* object) {
+  auto& pinned = bw::seams_io_files_container::g_pinned;
+  auto it = pinned.find(object);
+  if (it != pinned.end() && --it->second <= 0) pinned.erase(it);
+}
