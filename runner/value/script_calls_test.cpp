@@ -219,6 +219,35 @@ TEST_F(ScriptCalls, ArrayLiteralKeepsArgumentOrder) {
   RValue_Release(&made);
 }
 
+TEST_F(ScriptCalls, ArgumentsObjectsListTheCallsArguments) {
+  VxObjectBase* fn = FunctionObject_CreateNative(Record, 3, false);
+  RValue args[2] = {Real(10), Real(20)};
+  RValue arguments = Undefined();
+  Arguments_Create(&arguments, fn, 2, args, false);
+  VxObjectBase* a = arguments.obj;
+  EXPECT_STREQ(a->className, "Arguments");
+  RValue got;
+  JS_GetOwn(a, &got, "length");
+  EXPECT_EQ(got.real, 2.0);
+  EXPECT_EQ(got.flags, 6u);
+  JS_GetOwn(a, &got, "1");
+  EXPECT_EQ(got.real, 20.0);
+  EXPECT_EQ(got.flags, 7u);
+  JS_GetOwn(a, &got, "2");
+  EXPECT_EQ(got.kind, KIND_UNSET) << "past the argument count";
+  JS_GetOwn(a, &got, "callee");
+  EXPECT_EQ(got.obj, fn);
+  RValue thirty = Real(30);
+  JS_Put(a, &thirty, "0", false);
+  JS_GetOwn(a, &got, "0");
+  EXPECT_EQ(got.real, 30.0);
+
+  RValue bare = Undefined();
+  Arguments_Create(&bare, fn, 0, nullptr, true);
+  JS_GetOwn(bare.obj, &got, "callee");
+  EXPECT_EQ(got.kind, KIND_UNSET);
+}
+
 TEST_F(ScriptCalls, CallableReferences) {
   RValue ref;
   InitRef(&ref, 0x1000005, 4);
