@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "runner/io/async_request.h"
 #include "runner/io/file_builtins.h"
 #include "runner/io/file_handles.h"
 #include "runner/io/file_sandbox.h"
@@ -46,8 +47,8 @@ void File_CloseAllBinaryFiles() {
     if (bf::g_files[id].handle) LoadSave_fclose(bf::g_files[id].handle);
     bf::Clear(id);
   }
-  // TODO: also empty the head of the asynchronous request list once that list is in the tree,
-  // so requests of a finished game never complete into the next one.
+  // Requests of a finished game must never complete into the next one.
+  AsyncRequestList = nullptr;
 }
 
 BW_FILE_BUILTIN(file_bin_open) {

@@ -1,6 +1,7 @@
 // Registration of the file group of built-ins.
 #include "runner/io/file_builtins.h"
 #include "runner/io/json_convert.h"
+#include "runner/io/zip_builtins.h"
 #include "runner/value/function_registry.h"
 
 void FileFunctions_Register() {
@@ -63,4 +64,9 @@ void FileFunctions_Register() {
   Function_Add("json_parse", json_parse, 1);
   // TODO: http_post_string, http_get, http_get_file, http_request and the cross-origin and
   // connect-timeout built-ins join this group here once the HTTP requests exist.
+  Function_Add("zip_unzip", zip_unzip, 2);
+  Function_Add("zip_unzip_async", zip_unzip_async, 2);
+  Function_Add("zip_create", zip_create, -1);
+  Function_Add("zip_add_file", zip_add_file, 3);
+  Function_Add("zip_save", zip_save, 2);
 }

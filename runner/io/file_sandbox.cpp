@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/host_file.h"
+#include "runner/io/job_manager.h"
 #include "runner/io/seams_io_files.h"
 
 PathList AllowedReadPaths{nullptr};
@@ -335,4 +336,31 @@ bool LoadSave_DeleteSaveFile(const char* name) {
   if (!name || !*name) return false;
   std::string path = bw::ResolveSavePath(name);
   return !path.empty() && bw::host::RemoveFile(path);
+}
+
+namespace bw::file_sandbox_detail {
+struct BundleReadJob {
+  std::string path;
+  BundleReadCallback callback;
+  void* context;
+};
+
+void RunBundleRead(void* p) {
+  auto* job = static_cast<BundleReadJob*>(p);
+  int32_t size = 0;
+  uint8_t* data = job->path.empty() ? nullptr : File_ReadWhole(job->path.c_str(), &size);
+  job->callback(data, data ? size : 0, job->context);  // the callback owns the data
+  delete job;
+}
+}  // namespace bw::file_sandbox_detail
+
+bool LoadSave_ReadBundleFileAsync(const char* name, BundleReadCallback callback, void* context) {
+  if (!name || !callback || !g_pJobManager) return false;
+  // Resolved here, on the caller's thread; a worker reads and calls back.
+  auto* job = new bw::fsd::BundleReadJob{bw::ResolveBundlePath(name), callback, context};
+  if (g_pJobManager->SubmitJob(bw::fsd::RunBundleRead, 0, job, -1, nullptr, 0, false) < 0) {
+    delete job;
+    return false;
+  }
+  return true;
 }

@@ -435,3 +435,12 @@ void json_parse(RValue& result, CInstance* self, CInstance* other, int argc, RVa
     result = value;
   }
 }
+
+namespace bw {
+void Json_ParseToValue(const char* text, RValue* out) {
+  if (!JSON_ParseText(out, text)) {
+    out->flags = 0;
+    InitUndefined(out);
+  }
+}
+}  // namespace bw

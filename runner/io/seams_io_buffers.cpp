@@ -113,36 +113,6 @@ bool VertexBuffer_Describe(int32_t, VertexBufferView&) { return false; }
 
 namespace bw {
 
-// owner: io-files. Until the asynchronous saves and loads land these report that they are
-// missing and return their failure values.
-void Builtin_buffer_save_async(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  result.real = -1;
-  result.flags = 0;
-  result.kind = KIND_REAL;
-  Runtime_ReportError("buffer_save_async is not available in this build");
-}
-void Builtin_buffer_load_async(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  result.real = -1;
-  result.flags = 0;
-  result.kind = KIND_REAL;
-  Runtime_ReportError("buffer_load_async is not available in this build");
-}
-void Builtin_buffer_async_group_begin(RValue&, CInstance*, CInstance*, int, RValue*) {
-  Runtime_ReportError("buffer_async_group_begin is not available in this build");
-}
-void Builtin_buffer_async_group_end(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  result.real = -1;
-  result.flags = 0;
-  result.kind = KIND_REAL;
-  Runtime_ReportError("buffer_async_group_end is not available in this build");
-}
-void Builtin_buffer_async_group_option(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  result.real = 0;
-  result.flags = 0;
-  result.kind = KIND_REAL;
-  Runtime_ReportError("buffer_async_group_option is not available in this build");
-}
-
 }  // namespace bw
 
 namespace bw::seams_io_buffers_dsmap {
@@ -232,13 +202,5 @@ void Async_CallDeferred(const RValue&, RValue*) {
   Runtime_ReportError("deferred script calls are not available in this build");
 }
 
-// owner: io-files. JSON conversion is not in the tree yet: the argument stays undefined and the
-// missing conversion is reported.
-void Json_ParseToValue(const char*, RValue* out) {
-  out->i64 = 0;
-  out->flags = 0;
-  out->kind = KIND_UNDEFINED;
-  Runtime_ReportError("JSON conversion is not available in this build");
-}
 
 }  // namespace bw

@@ -47,3 +47,8 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType);
 const char* Asset_GetName(int32_t index, int32_t assetType);
 // Owner: core built-ins. Whether a handle of the type names a live thing.
 bool Handle_IsValid(uint32_t typeCode, int32_t index);
+
+// Owner: code. Keeps an object alive while it is in the global object container.
+class VxObjectBase;
+void GlobalObjectContainer_Add(VxObjectBase* object);
+void GlobalObjectContainer_Remove(VxObjectBase* object);
