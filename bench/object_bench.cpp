@@ -88,8 +88,8 @@ void BM_StructCreateAndCollect(benchmark::State& state) {
 BENCHMARK(BM_StructCreateAndCollect);
 
 // One frame's collection step (GC_Collect, automatic) with a million live structs reachable from
-// the global object, while the frame also makes 2,000 short-lived structs and rewires 200 live
-// ones. Reports the longest and mean pause over the run.
+// the global object, while each frame also makes short-lived structs and replaces some live ones.
+// Reports the pauses of frames that only marked and of frames that completed a collection.
 void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   GC_StartThread();
   GC_SetMultithreadedRelease(true);
@@ -101,6 +101,8 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
 
   constexpr int kNodes = 1000;
   constexpr int kLeaves = 1000;  // 1,000 x 1,000 + 1,000 nodes
+  constexpr int kShortLived = 1000;  // structs made and dropped per frame
+  const int kRewired = static_cast<int>(state.range(0));  // live structs replaced per frame
   std::vector<VxObjectBase*> nodes;
   for (int n = 0; n < kNodes; ++n) {
     VxObjectBase* node = NewStruct();
@@ -117,33 +119,48 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   GC_WaitForThread();
   GC_ProcessDecrefList();
 
-  int64_t maxPause = 0;
-  int64_t total = 0;
-  int64_t frames = 0;
   uint32_t rng = 1;
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (int i = 0; i < 2000; ++i) NewStruct()->SetRealById(kFirstId, i, 0);
-    for (int i = 0; i < 200; ++i) {
+  auto churn = [&] {
+    for (int i = 0; i < kShortLived; ++i) NewStruct()->SetRealById(kFirstId, i, 0);
+    for (int i = 0; i < kRewired; ++i) {
       rng = rng * 1664525u + 1013904223u;
       VxObjectBase* node = nodes[(rng >> 8) % kNodes];
-      VxObjectBase* leaf = NewStruct();
-      StoreObject(node, kFirstId + static_cast<int32_t>((rng >> 4) % kLeaves), leaf);
+      StoreObject(node, kFirstId + static_cast<int32_t>((rng >> 4) % kLeaves), NewStruct());
     }
+  };
+  // Warm-up frames: the per-pass minimum settles after the heap was built in one go.
+  for (int f = 0; f < 2000; ++f) {
+    churn();
+    GC_Collect(-1);
+  }
+
+  std::vector<int64_t> marking;     // frames whose pass only marked
+  std::vector<int64_t> completing;  // frames whose pass finished a collection
+  for (auto _ : state) {
+    state.PauseTiming();
+    churn();
+    const int32_t stepBefore = g_gc.stepCounter;
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     GC_Collect(-1);
     const int64_t us = std::chrono::duration_cast<std::chrono::microseconds>(
                            std::chrono::steady_clock::now() - t0)
                            .count();
-    maxPause = std::max(maxPause, us);
-    total += us;
-    ++frames;
+    (g_gc.stepCounter != stepBefore ? completing : marking).push_back(us);
   }
-  state.counters["live_objects"] = GC_LiveObjectCount();
-  state.counters["max_pause_us"] = static_cast<double>(maxPause);
-  state.counters["mean_pause_us"] = frames ? static_cast<double>(total) / frames : 0.0;
-  state.counters["collections"] = GC_GetStats().gcFrame;
+  auto percentile = [](std::vector<int64_t>& v, double p) -> double {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return static_cast<double>(v[std::min(v.size() - 1, static_cast<size_t>(p * v.size()))]);
+  };
+  state.counters["live"] = GC_LiveObjectCount();
+  state.counters["mark_frames"] = static_cast<double>(marking.size());
+  state.counters["mark_p50_us"] = percentile(marking, 0.5);
+  state.counters["mark_p99_us"] = percentile(marking, 0.99);
+  state.counters["mark_max_us"] = percentile(marking, 1.0);
+  state.counters["done_frames"] = static_cast<double>(completing.size());
+  state.counters["done_p50_us"] = percentile(completing, 0.5);
+  state.counters["done_max_us"] = percentile(completing, 1.0);
 
   GC_ForgetObject(global);
   global->flags &= ~VXOBJ_GC_REMEMBERED;
@@ -152,6 +169,11 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   GC_ProcessDecrefList();
   for (int k = 0; k < GC_GENERATION_COUNT; ++k) GCGeneration_Reset(GC_GetGeneration(k));
 }
-BENCHMARK(BM_CollectorFramePauseMillionLive)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectorFramePauseMillionLive)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(100)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace bw::object_bench

@@ -22,6 +22,7 @@
 #include "runner/value/script_array.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/shared_string.h"
+#include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
 
 namespace bw::json_convert_detail {
@@ -74,7 +75,7 @@ void ApplyFilter(const RValue& filter, const char* key, RValue* value) {
   RValue result;
   result.flags = 0;
   InitUndefined(&result);
-  Method_Invoke(nullptr, &result, &filter, 2, args);
+  Method_Invoke(static_cast<CInstance*>(nullptr), &result, &filter, 2, args);
   RValue_ReleaseIfRef(&args[0]);
   RValue_ReleaseIfRef(&args[1]);
   RValue_ReleaseIfRef(value);

@@ -9,8 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "runner/value/script_calls.h"
-#include "runner/value/seams_object.h"
 
 #include "platform/host_file.h"
 
@@ -165,16 +163,6 @@ void bw::CommandLine_SetForTests(int32_t count, const char* const* texts) {
   seams_io_files_cmdline::g_params.assign(texts, texts + count);
 }
 
-// Owner: registries. Reads the stand-in name table of the object model's seams.
-namespace bw::seams_object_detail {
-std::unordered_map<std::string, int>& Names();
-}
-const char* Variable_GetName(int32_t id) {
-  for (const auto& [name, number] : bw::seams_object_detail::Names())
-    if (number == id) return name.c_str();
-  return nullptr;
-}
-
 // Owner: runner frame. No game data file is loaded before the asset tables exist.
 int32_t Asset_FindByName(const char*, int32_t* assetType) {
   if (assetType) *assetType = -1;
@@ -188,25 +176,4 @@ bool Handle_IsValid(uint32_t typeCode, int32_t index) {
   uint32_t family = typeCode >> 24;
   if (family == 0x02) return false;
   return index >= 0;
-}
-
-// Owner: code. Callable values are method objects until the script tables exist.
-bool RValue_IsCallableRef(const RValue* v) { return JS_IsCallable(v); }
-int Method_Invoke(CInstance* self, RValue* result, const RValue* method, int argc, RValue* args) {
-  return Method_Invoke(reinterpret_cast<VxObjectBase*>(self), result, const_cast<RValue*>(method),
-                       argc, args);
-}
-
-// Owner: code. Until the global container exists the collector is told nothing: objects added
-// here are only counted, which is enough while no collection runs during a save.
-namespace bw::seams_io_files_container {
-std::unordered_map<VxObjectBase*, int> g_pinned;
-}
-void GlobalObjectContainer_Add(VxObjectBase* object) {
-  ++bw::seams_io_files_container::g_pinned[object];
-}
-void GlobalObjectContainer_Remove(VxObjectBase* object) {
-  auto& pinned = bw::seams_io_files_container::g_pinned;
-  auto it = pinned.find(object);
-  if (it != pinned.end() && --it->second <= 0) pinned.erase(it);
 }

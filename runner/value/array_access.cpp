@@ -4,6 +4,7 @@
 
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
+#include "runner/value/globals.h"
 #include "runner/value/seams_arith.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/runtime_error.h"

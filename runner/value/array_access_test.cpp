@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runner/value/entry_points.h"
+#include "runner/value/gc.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
@@ -45,7 +46,11 @@ class ArrayAccess : public ::testing::Test {
     ArrayOwnerStamp = 0;
     bw::ClearArrayIndexError();
   }
-  void TearDown() override { SetUp(); }
+  // Arrays and accessors die only by collection: collect them so no test leaves garbage behind.
+  void TearDown() override {
+    SetUp();
+    GC_CollectAll();
+  }
 
   // target[index] = number
   static void Set(RValue* target, int32_t index, double number) {

@@ -9,6 +9,7 @@
 #include "runner/value/gc.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
+#include "runner/value/property_map.h"
 #include "runner/value/seams_object.h"
 #include "runner/value/vx_object.h"
 
@@ -92,19 +93,26 @@ void AddRoots(GCCollector& gc) {
   for (int32_t i = 0; i < gen.roots.count; ++i) GC_MarkObject(gen.roots.items[i], true, nullptr);
 }
 
-// Marks until the work list is empty (true) or the deadline passes (false).
+// Marks until the work list is empty (true) or the deadline passes (false). Progress between
+// clock reads counts the entries traversed weighted by their members, so objects with thousands
+// of members cannot stretch the interval between two reads.
 bool Mark(GCCollector& gc, bool force, int32_t minimum, int64_t start, int64_t deadline, int g) {
   int32_t done = 0;
+  int64_t units = 0;
+  int64_t nextCheck = kTimeCheckInterval;
   for (int32_t i = gc.work.scan; i < gc.work.count; ++i) {
     const GCWorkEntry entry = gc.work.entries[i];
     if (entry.object) {
+      if (entry.object->map) units += entry.object->map->count;
       if (entry.force) gc.ignoreGenerationOnce = true;
       entry.object->GCMarkTree(gc.bits, gc.table.size);
       gc.ignoreGenerationOnce = false;
       entry.object->flags &= ~VXOBJ_GC_WAITING;
     }
     ++done;
-    if (!force && !entry.force && done >= minimum && (done % kTimeCheckInterval) == 0) {
+    ++units;
+    if (!force && done >= minimum && units >= nextCheck) {
+      nextCheck = units + kTimeCheckInterval;
       const int64_t now = NowMicros();
       if (now > deadline) {
         gc.generations[g].traversalTime += now - start;
@@ -118,27 +126,33 @@ bool Mark(GCCollector& gc, bool force, int32_t minimum, int64_t start, int64_t d
   return true;
 }
 
-inline bool BitSet(const GCCollector& gc, int32_t slot) {
-  return (gc.bits[slot >> 5] >> (slot & 31)) & 1u;
-}
-
-// Runs finalisers of unmarked objects; true when any ran.
+// Runs finalisers of unmarked objects; true when any ran. Fully marked bitset words are skipped
+// whole, so the scan costs one word test per 32 live objects.
 bool RunFinalisers(GCCollector& gc, int g) {
   if (gc.disposeId < 0) gc.disposeId = Variable_FindId("@@Dispose@@");
+  // No variable of that name yet: no object can hold a finaliser, so nothing is scanned.
+  if (gc.disposeId < 0) return false;
   bool ran = false;
-  for (int32_t s = gc.rangeFirst; s < gc.rangeEnd && s < gc.table.size; ++s) {
-    VxObjectBase* o = gc.table.slots[s];
-    if (!o || BitSet(gc, s) || o->generation > g || (o->flags & VXOBJ_FINALISED)) continue;
-    RValue* method = o->GetDisposeMethod();
-    if (!method || method->Kind() == KIND_UNSET) continue;
-    RValue result;
-    result.i64 = 0;
-    result.flags = 0;
-    result.kind = KIND_UNDEFINED;
-    o->flags |= VXOBJ_FINALISED;
-    Method_Invoke(o, &result, method, 0, nullptr);
-    RValue_Release(&result);
-    ran = true;
+  const int32_t end = std::min(gc.rangeEnd, gc.table.size);
+  for (int32_t base = gc.rangeFirst & ~31; base < end; base += 32) {
+    uint32_t candidates = gc.table.occupied[base >> 5] & ~gc.bits[base >> 5];
+    while (candidates) {
+      const int32_t s = base + __builtin_ctz(candidates);
+      candidates &= candidates - 1;
+      if (s < gc.rangeFirst || s >= end) continue;
+      VxObjectBase* o = gc.table.slots[s];
+      if (!o || o->generation > g || (o->flags & VXOBJ_FINALISED)) continue;
+      RValue* method = o->GetDisposeMethod();
+      if (!method || method->Kind() == KIND_UNSET) continue;
+      RValue result;
+      result.i64 = 0;
+      result.flags = 0;
+      result.kind = KIND_UNDEFINED;
+      o->flags |= VXOBJ_FINALISED;
+      Method_Invoke(o, &result, method, 0, nullptr);
+      RValue_Release(&result);
+      ran = true;
+    }
   }
   return ran;
 }
@@ -152,23 +166,21 @@ int32_t Sweep(GCCollector& gc, int g, bool handOver) {
   GCGeneration& gen = gc.generations[g];
   const int32_t end = std::min(gc.rangeEnd, gc.table.size);
   for (int32_t base = gc.rangeFirst & ~31; base < end; base += 32) {
-    const uint32_t word = gc.bits[base >> 5];
-    if (word == 0xFFFFFFFFu && base >= gc.rangeFirst && base + 32 <= end) {
-      occupiedSeen += 32;
-      markedSeen += 32;
-      continue;
-    }
-    const int32_t lo = std::max(base, gc.rangeFirst);
-    const int32_t hi = std::min(base + 32, end);
-    for (int32_t s = lo; s < hi; ++s) {
+    // Slots of this word inside the collected range.
+    uint32_t inRange = 0xFFFFFFFFu;
+    if (base < gc.rangeFirst) inRange &= 0xFFFFFFFFu << (gc.rangeFirst - base);
+    if (base + 32 > end) inRange &= 0xFFFFFFFFu >> (base + 32 - end);
+    const uint32_t occupied = gc.table.occupied[base >> 5] & inRange;
+    const uint32_t marked = gc.bits[base >> 5] & occupied;
+    occupiedSeen += __builtin_popcount(occupied);
+    markedSeen += __builtin_popcount(marked);
+    uint32_t candidates = occupied & ~marked;
+    while (candidates) {
+      const int32_t s = base + __builtin_ctz(candidates);
+      candidates &= candidates - 1;
       VxObjectBase* o = gc.table.slots[s];
-      if (!o) continue;
-      ++occupiedSeen;
-      if ((word >> (s & 31)) & 1u) {
-        ++markedSeen;
-        continue;
-      }
-      if (o->generation > g) continue;
+      // A release above may have run a struct's dispose, which can free other objects.
+      if (!o || o->generation > g) continue;
       if (o->gcSlot != s) {
         ErrorConsole_Print("Entry in wrong slot - entry = %d, actual = %d\n", o->gcSlot, s);
         // Release the slot the object really occupies, not the one it believes it has.
@@ -227,6 +239,8 @@ void CompactAndPromote(GCCollector& gc, int g) {
     if (target < s) {
       t.slots[target] = o;
       t.slots[s] = nullptr;
+      GC_SetOccupied(t, target);
+      GC_ClearOccupied(t, s);
       o->gcSlot = target;
     } else {
       target = s;

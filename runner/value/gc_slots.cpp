@@ -32,6 +32,12 @@ void Grow(GCSlotTable& t, int32_t width) {
   if (!grown) throw std::bad_alloc();
   std::memset(grown + oldSize, 0, sizeof(VxObjectBase*) * (newSize - oldSize));
   t.slots = grown;
+  const int32_t oldWords = (oldSize + 31) / 32;
+  const int32_t newWords = (newSize + 31) / 32;
+  auto* occupied = static_cast<uint32_t*>(std::realloc(t.occupied, sizeof(uint32_t) * newWords));
+  if (!occupied) throw std::bad_alloc();
+  std::memset(occupied + oldWords, 0, sizeof(uint32_t) * (newWords - oldWords));
+  t.occupied = occupied;
   t.size = newSize;
   PushFreeRange(t, oldSize, newSize - 1);
 }
@@ -88,6 +94,7 @@ int GC_RegisterObject(VxObjectBase* object) {
     slot = d::FindSlot(t, gc.rangeFirst, gc.rangeEnd, width);
   }
   t.slots[slot] = object;
+  bw::GC_SetOccupied(t, slot);
   ++t.liveCount;
   t.hint = slot;
   return slot;
@@ -97,6 +104,7 @@ void bw::GC_ReleaseSlot(int32_t slot) {
   GCSlotTable& t = g_gc.table;
   if (slot < 0 || slot >= t.size || !t.slots[slot]) return;
   t.slots[slot] = nullptr;
+  GC_ClearOccupied(t, slot);
   gc_slots_detail::PushFreeRange(t, slot, slot);
   if (slot < t.hint) t.hint = slot;
   --t.liveCount;

@@ -15,6 +15,9 @@ struct GCSlotTable {
   int32_t size = 0;
   int32_t liveCount = 0;
   int32_t hint = 0;
+  // One bit per slot, set while the slot holds an object: the sweep and the finaliser scan visit
+  // only words with occupied, unmarked slots, so empty stretches cost a word test per 32 slots.
+  uint32_t* occupied = nullptr;
   int32_t* freeRanges = nullptr;  // pairs {first, last}, a stack from its end
   int32_t freeRangeInts = 0;
   int32_t freeRangeCapacity = 0;  // in ints
@@ -71,6 +74,13 @@ struct GCCollector {
 };
 
 extern GCCollector g_gc;
+
+inline void GC_SetOccupied(GCSlotTable& t, int32_t slot) {
+  t.occupied[slot >> 5] |= 1u << (slot & 31);
+}
+inline void GC_ClearOccupied(GCSlotTable& t, int32_t slot) {
+  t.occupied[slot >> 5] &= ~(1u << (slot & 31));
+}
 
 inline bool GC_InCollectedRange(int32_t slot) {
   return slot >= g_gc.rangeFirst && slot < g_gc.rangeEnd;

@@ -7,6 +7,7 @@
 #include "runner/value/instance_test_fixture.h"
 #include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/shared_string.h"
 
 namespace bw::instance_test {
 
@@ -210,6 +211,9 @@ TEST_F(InstanceRecord, CopyFromClampsPathPositionAndKeepsPathStart) {
 
   CInstance* dst = Make(0, 0, -1, 100011);
   dst->SetPathXStart(5);
+  RValue* stale = dst->GetOwnSlot(100009);  // released by the copy, not leaked
+  stale->flags = 0;
+  RValue_InitString(stale, "stale");
   dst->CopyFrom(src, true);
   EXPECT_EQ(dst->id, 100010);
   EXPECT_EQ(dst->x, 10.0f);
@@ -227,6 +231,7 @@ TEST_F(InstanceRecord, CopyFromClampsPathPositionAndKeepsPathStart) {
   ASSERT_NE(member, nullptr);
   EXPECT_NE(member, src->FindMapSlot(100000));
   EXPECT_EQ(member->real, 8.5);
+  EXPECT_EQ(dst->FindMapSlot(100009), nullptr);
 }
 
 TEST_F(InstanceRecord, DepthOrDefaultFallsBackToDrawingDepth) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runner/value/gc.h"
+#include "runner/value/globals.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/seams_arith.h"
@@ -25,7 +26,10 @@ void ScriptArray_DropReference(ScriptArray* array) {
 
 void ScriptArrayResize(ScriptArray* array, int32_t length) {
   // The memory manager zero-fills grown bytes: new elements read as the real 0 with flags 0.
-  array->elements = static_cast<RValue*>(BW_REALLOC(array->elements, sizeof(RValue) * size_t(length)));
+  void* grown = BW_REALLOC(array->elements, sizeof(RValue) * size_t(length));
+  // A failed allocation has been reported; if reporting is suppressed the array stays as it was.
+  if (grown == nullptr && length != 0) return;
+  array->elements = static_cast<RValue*>(grown);
   array->length = length;
 }
 

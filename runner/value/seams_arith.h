@@ -18,7 +18,4 @@ namespace bw {
 // Array holder (branch `code`, GCArrayThing): a new registered holder object (object kind 5) with
 // its empty record (owner null, no elements, stamp 0, count 0, flags 0, length 0).
 VxObjectBase* ArrayHolder_New(ScriptArray** record);
-
-// The global object (branch `registries`), null until the loader makes it.
-extern VxObjectBase* g_globalObject;
 }  // namespace bw

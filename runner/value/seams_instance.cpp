@@ -15,12 +15,6 @@
 #include "runner/value/rvalue_stream.h"
 #include "runner/value/runtime_error.h"
 
-// ---- code: the shared prototype of instances --------------------------------------------------
-
-// The real one is kept in the global object container so it is never collected; until that
-// container exists the stand-in stays out of the collector's slot table altogether.
-VxObjectBase* Prototype_Create() { return new VxObjectBase(0, KIND_UNDEFINED); }
-
 // ---- subsystem 2 -----------------------------------------------------------------------------
 
 namespace bw {
@@ -55,26 +49,26 @@ void PerformEventCatching(CInstance*, CInstance*, int type, int subtype) {
 void ObjectAsset::AddInstance(CInstance* inst) {
   if (std::find(instances.begin(), instances.end(), inst) == instances.end())
     instances.push_back(inst);
+  for (ObjectAsset* o = this; o != nullptr; o = o->parent) {
+    auto& list = o->instancesWithChildren;
+    if (std::find(list.begin(), list.end(), inst) == list.end()) list.push_back(inst);
+  }
 }
 void ObjectAsset::RemoveInstance(CInstance* inst) {
   instances.erase(std::remove(instances.begin(), instances.end(), inst), instances.end());
+  for (ObjectAsset* o = this; o != nullptr; o = o->parent) {
+    auto& list = o->instancesWithChildren;
+    list.erase(std::remove(list.begin(), list.end(), inst), list.end());
+  }
 }
 
 namespace bw::seams_instance_detail {
-std::unordered_map<int32_t, ObjectAsset*> g_objects;
 std::unordered_map<int32_t, PathAsset*> g_paths;
 std::vector<CSprite*> g_sprites;  // indexed like the real sprite table
 std::unordered_map<int32_t, CInstance*> g_ids;
 }  // namespace bw::seams_instance_detail
 
-ObjectAsset* ObjectTable_Find(int32_t index) {
-  auto& t = bw::seams_instance_detail::g_objects;
-  auto it = t.find(index);
-  return it == t.end() ? nullptr : it->second;
-}
 namespace bw {
-void ObjectTable_Put(ObjectAsset* object) { seams_instance_detail::g_objects[object->index] = object; }
-void ObjectTable_Clear() { seams_instance_detail::g_objects.clear(); }
 CollisionQueues g_collisionQueues;
 CRoom* g_currentRoom = nullptr;
 CInstance* g_skeletonBoundsInstance = nullptr;
@@ -296,3 +290,12 @@ bool CSprite::MaskCollidesWithSprite(float, const CInstance* inst, const CSprite
 }
 
 float Draw_CurrentDepth = 0;
+
+// ---- subsystem 13 ----------------------------------------------------------------------------
+
+namespace bw {
+bool g_profilerOn = false;
+int g_profilerSectionsTimed = 0;
+void Profiler_BeginSection(int, int) {}
+void Profiler_EndSection(int, int) { ++g_profilerSectionsTimed; }
+}  // namespace bw

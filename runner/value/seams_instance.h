@@ -43,7 +43,9 @@ extern int g_endOfPathEvents;  // end-of-path events run (test support)
 // ---------------------------------------------------------------------------------------------
 // subsystem 3: object types, collision queues and trees, paths, physics
 
-struct PhysicsShapeData {
+namespace bw {
+// The physics data of an object type.
+struct ObjectPhysicsData {
   int32_t shape = 0;  // 0 circle, 1 box, 2 custom
   std::vector<float> points;  // x, y pairs
   float density = 0, restitution = 0, friction = 0;
@@ -51,6 +53,7 @@ struct PhysicsShapeData {
   float linearDamping = 0, angularDamping = 0;
   bool sensor = false, awake = true, kinematic = false;
 };
+}  // namespace bw
 
 class ObjectAsset {
  public:
@@ -64,18 +67,16 @@ class ObjectAsset {
   int32_t maskIndex = -1;
   bool hasCollisionEvents = false;
   bool usesPhysics = false;
-  PhysicsShapeData physics;
+  bw::ObjectPhysicsData physics;
   std::vector<CInstance*> instances;  // own list, oldest first
+  // Instances of this object and of every descendant, in the order they were added.
+  std::vector<CInstance*> instancesWithChildren;
 
   void AddInstance(CInstance* inst);
   void RemoveInstance(CInstance* inst);
 };
 
-ObjectAsset* ObjectTable_Find(int32_t index);
-namespace bw {
-void ObjectTable_Put(ObjectAsset* object);  // test support: registers an object type
-void ObjectTable_Clear();
-}  // namespace bw
+#include "runner/value/object_table.h"  // ObjectTable_Find, from the variable tables
 
 extern bool Collision_AllObjectsSwitch;
 void Instance_QueueCollisionUpdate(CInstance* inst);
@@ -118,20 +119,61 @@ struct PhysicsFixture {
 struct PhysicsBody {
   PhysicsFixture fixture;
   float offsetX = 0, offsetY = 0;
+  // Body state read and written by the physics variables (world units, radians).
+  float x = 0, y = 0, angle = 0;
+  float vx = 0, vy = 0, angularVelocity = 0;
+  float comX = 0, comY = 0;            // world centre of mass
+  float localComX = 0, localComY = 0;  // centre of mass relative to the body origin
+  float mass = 0, inertia = 0;         // inertia about the centre of mass
+  float linearDamping = 0, angularDamping = 0;
+  int32_t type = 2;                    // 1 kinematic, 2 dynamic
+  uint32_t flags = 0x2 | 0x20;         // awake 0x2, bullet 0x8, fixed rotation 0x10, active 0x20
+  float prevX = 0, prevY = 0;          // position of the previous step
 };
 struct PhysicsWorld {
+  // A contact of this step between two instances' bodies: up to two world points and the
+  // normal from a to b.
+  struct Contact {
+    const CInstance* a;
+    const CInstance* b;
+    float px[2], py[2];
+    float nx, ny;
+    int32_t count;
+  };
   float scale = 0.1f;
   int bodiesCreated = 0;
   int bodiesDestroyed = 0;
+  std::vector<Contact> contacts;
   PhysicsBody* CreateBody(PhysicsFixture* fixture, CInstance* inst, float ox, float oy);
   void DestroyBody(PhysicsBody* body);
+  int32_t GetContactCount(const CInstance* inst) const;
+  bool GetContactPoint(const CInstance* inst, int32_t n, float* x, float* y) const;
+  bool GetContactNormal(const CInstance* inst, int32_t n, float* x, float* y) const;
 };
 PhysicsFixture* PhysicsFixture_Create();
 void PhysicsFixture_Delete(PhysicsFixture* fixture);
 
-// The room record as far as the instance reaches it.
+// One of a room's eight views as the view variables reach it (subsystem 4 takes it over).
+struct CRoomView {
+  bool visible = false;
+  float xview = 0, yview = 0, wview = 0, hview = 0, angle = 0;
+  int32_t xport = 0, yport = 0, wport = 0, hport = 0;
+  int32_t hborder = 0, vborder = 0, hspeed = 0, vspeed = 0, object = -1;
+  int32_t surfaceId = -1;
+  int32_t cameraId = -1;
+  bool portsDirty = false;  // ports to be recomputed by the graphics layer
+};
+
+// The room record as far as the instance and the built-in variables reach it.
 struct CRoom {
   PhysicsWorld* physicsWorld = nullptr;
+  char* caption = nullptr;  // owned copy
+  int32_t width = 0, height = 0;
+  bool persistent = false;
+  bool viewsEnabled = false;
+  CRoomView views[8];
+  CInstance* firstActive = nullptr;  // active instance list, in order (roomNext links)
+  int32_t instanceCount = 0;
 };
 namespace bw {
 extern CRoom* g_currentRoom;
@@ -218,3 +260,12 @@ void InstanceIdMap_Remove(int32_t id);
 namespace bw {
 std::vector<CInstance*> InstanceIdMap_TakeAll();
 }
+
+// ---------------------------------------------------------------------------------------------
+// subsystem 13: the profiler's timed sections
+namespace bw {
+extern bool g_profilerOn;
+void Profiler_BeginSection(int group, int section);
+void Profiler_EndSection(int group, int section);
+extern int g_profilerSectionsTimed;  // sections closed (test support)
+}  // namespace bw

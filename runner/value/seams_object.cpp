@@ -5,9 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <thread>
-#include <unordered_map>
 
 #include "runner/value/gc.h"
 #include "runner/value/property_map.h"
@@ -16,30 +14,12 @@ namespace bw::seams_object_detail {
 
 const std::thread::id g_mainThread = std::this_thread::get_id();
 
-std::unordered_map<std::string, int>& Names() {
-  static std::unordered_map<std::string, int> names;
-  return names;
-}
-
 void Unavailable(const char* what) {
   std::fprintf(stderr, "%s is not available in this build\n", what);
   std::abort();
 }
 
 }  // namespace bw::seams_object_detail
-
-// branch registries
-int Variable_FindId(const char* name) {
-  auto& names = bw::seams_object_detail::Names();
-  auto it = names.find(name);
-  return it == names.end() ? -1 : it->second;
-}
-
-int Variable_GetOrAddId(const char* name) {
-  auto& names = bw::seams_object_detail::Names();
-  auto [it, added] = names.emplace(name, 100000 + static_cast<int>(names.size()));
-  return it->second;
-}
 
 // branch main
 void CheckMainThread(const char* operation) {
@@ -63,70 +43,3 @@ void bw::ErrorConsole_Print(const char* format, ...) {
 }
 
 // branch code
-void JS_Get(VxObjectBase* object, RValue* out, const char* name) {
-  out->kind = KIND_UNSET;
-  const int id = Variable_FindId(name);
-  if (id < 0) return;
-  for (VxObjectBase* o = object; o; o = o->prototype) {
-    if (RValue* slot = o->FindMapSlot(id)) {
-      *out = *slot;
-      return;
-    }
-  }
-}
-
-bool JS_IsCallable(const RValue* value) {
-  return value->Kind() == KIND_OBJECT && value->obj &&
-         value->obj->objectKind == OBJECT_KIND_METHOD;
-}
-
-int Method_Invoke(VxObjectBase*, RValue*, RValue* method, int, RValue*) {
-  if (!JS_IsCallable(method)) return 1;
-  bw::seams_object_detail::Unavailable("method calls");
-  return 1;
-}
-
-void RValue_GetIndexed(RValue*, RValue*, VxObjectBase*, int32_t) {
-  bw::seams_object_detail::Unavailable("accessor reads");
-}
-
-CWeakRef::CWeakRef() : VxObjectBase(0, KIND_UNSET) {
-  objectKind = OBJECT_KIND_WEAKREF;
-  RegisterWithCollector();
-  className = "WeakRef";
-}
-
-void CWeakRef::SetTarget(VxObjectBase* object) {
-  if (target && target != object) {
-    for (uint32_t i = 0; i < target->weakRefCount; ++i) {
-      if (target->weakRefs[i] == this) {
-        target->weakRefs[i] = target->weakRefs[--target->weakRefCount];
-        break;
-      }
-    }
-  }
-  target = object;
-}
-
-CWeakRef::~CWeakRef() = default;
-
-bool CWeakRef::GCMarkTree(uint32_t* bits, int bitCount) {
-  return VxObjectBase::GCMarkTree(bits, bitCount);
-}
-
-void CWeakRef::PrepareRelease() {
-  SetTarget(nullptr);
-  VxObjectBase::PrepareRelease();
-}
-
-void CWeakRef::ReleaseAndDelete(bool keepMap) {
-  PrepareRelease();
-  ReleaseSlots(keepMap, nullptr);
-  delete this;
-}
-
-void CWeakRef::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
-  ReleaseSlots(keepMap, list);
-  delete this;
-}
-

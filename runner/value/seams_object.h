@@ -18,14 +18,15 @@ int Variable_GetOrAddId(const char* name);
 // branch main: the main-thread check and the error console.
 void CheckMainThread(const char* operation);
 
-// branch code: property protocol, method calls, scratch memory, indexed reads.
-void JS_Get(VxObjectBase* object, RValue* out, const char* name);
-bool JS_IsCallable(const RValue* value);
-int Method_Invoke(VxObjectBase* self, RValue* result, RValue* method, int argc, RValue* args);
-void RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index);
-
-// branch code: weak references (member definitions until weak_ref.cpp arrives).
+// branch code: property protocol, method calls (real definitions).
+#include "runner/value/array_holder.h"
+#include "runner/value/object_convert.h"
+#include "runner/value/script_calls.h"
 #include "runner/value/weak_ref.h"
+
+// branch arith: indexed reads (real definitions).
+#include "runner/value/array_access.h"
+
 
 namespace bw {
 // branch main: whether the game is running (main loop started, game not ended).
