@@ -5,7 +5,7 @@
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
 #include "runner/value/globals.h"
-#include "runner/value/seams_arith.h"
+#include "runner/value/object_convert.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
@@ -129,7 +129,7 @@ RValue* RValue_ArrayElementForWriteRooted(RValue* value, int32_t index) {
   return element;
 }
 
-void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase* self, int32_t index) {
+void bw::SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase* self, int32_t index) {
   using namespace bw::array_access_detail;
   const bool isArray = IsArrayKind(target);
   if (index == ARRAY_INDEX_NONE && !isArray) {
@@ -165,8 +165,8 @@ void ArrayValue_SetElement(RValue* arrayValue, const RValue* source, VxObjectBas
   bw::array_access_detail::WriteElement(array, source, self, index);
 }
 
-bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index, bool byReference,
-                       bool grow) {
+bool bw::GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
+                        bool byReference, bool grow) {
   using namespace bw::array_access_detail;
   if (index == ARRAY_INDEX_NONE) {
     if (IsAccessor(source)) {
@@ -290,8 +290,9 @@ VxObjectBase* Accessor_Create(VxObjectBase* owner, CompiledRoutine getter, Compi
   accessor->prototype = nullptr;
   accessor->flags |= VXOBJ_EXTENSIBLE;
   accessor->className = "Property";
-  // TODO: install the script-object class hooks (get-own, delete, put) once the object protocol is
-  // in the tree; until then an accessor answers only through its getter and setter.
+  accessor->getOwnHook = &Object_GetOwnDefault;
+  accessor->deleteHook = &Object_DeleteDefault;
+  accessor->putHook = &Object_DefineOwnProperty;
   void* members[3] = {owner, reinterpret_cast<void*>(getter), reinterpret_cast<void*>(setter)};
   for (int32_t id = 0; id < 3; ++id) {
     RValue* slot = accessor->GetOwnSlot(id);

@@ -6,6 +6,7 @@
 
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
+#include "runner/value/object_convert.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
@@ -310,6 +311,8 @@ TEST_F(ArrayAccess, AccessorsRunTheirRoutinesWithTheIndex) {
   VxObjectBase* accessor = Accessor_Create(owner, &LoggingGetter, &LoggingSetter);
   EXPECT_EQ(accessor->objectKind, OBJECT_KIND_ACCESSOR);
   EXPECT_STREQ(accessor->className, "Property");
+  EXPECT_EQ(accessor->getOwnHook, &Object_GetOwnDefault);
+  EXPECT_EQ(accessor->putHook, &Object_DefineOwnProperty);
   RValue property = AccessorValue(accessor);
   EXPECT_TRUE(bw::IsAccessorValue(&property));
 

@@ -98,7 +98,7 @@ bool GetId(CInstance* i, int32_t, RValue* o) {
 }
 bool GetAlarm(CInstance* i, int32_t n, RValue* o) { return Real(o, i->GetAlarm(ClampIndex(n, 12))), true; }
 bool SetAlarm(CInstance* i, int32_t n, RValue* v) {
-  return i->SetAlarm(ClampIndex(n, 12), int32_t(std::trunc(Num(v)))), true;
+  return i->SetAlarm(ClampIndex(n, 12), TruncateToInt32(Num(v))), true;
 }
 bool GetSolid(CInstance* i, int32_t, RValue* o) { return Real(o, (i->instanceFlags & 0x20) ? 1 : 0), true; }
 bool SetSolid(CInstance* i, int32_t, RValue* v) {
@@ -213,13 +213,13 @@ bool GetPathEndAction(CInstance* i, int32_t, RValue* o) {
   return Real(o, i->pathTimeline ? i->pathTimeline->pathEndAction : 0), true;
 }
 bool SetPathEndAction(CInstance* i, int32_t, RValue* v) {
-  return i->SetPathEndAction(int32_t(std::nearbyint(float(Num(v))))), true;
+  return i->SetPathEndAction(TruncateToInt32(std::nearbyint(float(Num(v))))), true;
 }
 bool GetTimelineIndex(CInstance* i, int32_t, RValue* o) {
   return Real(o, i->pathTimeline ? i->pathTimeline->timelineIndex : -1), true;
 }
 bool SetTimelineIndex(CInstance* i, int32_t, RValue* v) {
-  return i->SetTimelineIndex(int32_t(std::nearbyint(float(Num(v))))), true;
+  return i->SetTimelineIndex(TruncateToInt32(std::nearbyint(float(Num(v))))), true;
 }
 bool GetAsyncLoad(CInstance*, int32_t, RValue* o) { return Ref(o, kRefDsMap, g_gameVars.asyncLoadMap), true; }
 bool GetEventData(CInstance*, int32_t, RValue* o) { return Ref(o, kRefDsMap, g_gameVars.eventDataMap), true; }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "runner/value/gc.h"
+#include "runner/value/memory_manager.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/script_array.h"
 #include "runner/value/seams_object.h"
@@ -32,7 +33,7 @@ void GCRootList_AddIfGeneration(GCGeneration* generation, VxObjectBase* object, 
   GCRootList& r = generation->roots;
   if (r.count == r.capacity) {
     const int32_t cap = r.capacity ? r.capacity * 2 : 1;
-    auto* grown = static_cast<VxObjectBase**>(std::realloc(r.items, sizeof(VxObjectBase*) * cap));
+    auto* grown = static_cast<VxObjectBase**>(BW_REALLOC(r.items, sizeof(VxObjectBase*) * cap));
     if (!grown) throw std::bad_alloc();
     r.items = grown;
     r.capacity = cap;
@@ -63,7 +64,7 @@ void GCGeneration_Reset(GCGeneration* generation) {
       if (set.entries[i].hash > 0) set.releaseEntry(set.entries[i].key, &set.entries[i]);
     }
   }
-  std::free(set.entries);
+  BW_FREE(set.entries);
   set.Reset();
   generation->lowestSlot = 2147483647;
   generation->highestSlot = -1;
@@ -93,7 +94,7 @@ void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/
   if (w.count == w.capacity) {
     const int32_t cap = w.capacity ? w.capacity * 2 : 1;
     auto* grown =
-        static_cast<bw::GCWorkEntry*>(std::realloc(w.entries, sizeof(bw::GCWorkEntry) * cap));
+        static_cast<bw::GCWorkEntry*>(BW_REALLOC(w.entries, sizeof(bw::GCWorkEntry) * cap));
     if (!grown) throw std::bad_alloc();
     w.entries = grown;
     w.capacity = cap;

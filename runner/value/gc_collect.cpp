@@ -7,6 +7,7 @@
 #include <new>
 
 #include "runner/value/gc.h"
+#include "runner/value/memory_manager.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
 #include "runner/value/property_map.h"
@@ -31,7 +32,7 @@ int64_t NowMicros() {
 void ResizeBits(GCCollector& gc, bool clearAll) {
   const int32_t words = (gc.table.size + 31) / 32;
   if (words > gc.bitWords) {
-    auto* grown = static_cast<uint32_t*>(std::realloc(gc.bits, sizeof(uint32_t) * words));
+    auto* grown = static_cast<uint32_t*>(BW_REALLOC(gc.bits, sizeof(uint32_t) * words));
     if (!grown) throw std::bad_alloc();
     std::memset(grown + gc.bitWords, 0, sizeof(uint32_t) * (words - gc.bitWords));
     gc.bits = grown;
@@ -212,7 +213,7 @@ void ShiftRememberedSets(GCCollector& gc, int g) {
       if (from.entries[i].hash <= 0) continue;
       GCGeneration_Remember(&gc.generations[k + 1], static_cast<VxObjectBase*>(from.entries[i].key));
     }
-    std::free(from.entries);
+    BW_FREE(from.entries);
     from.Reset();
   }
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "runner/value/gc.h"
+#include "runner/value/memory_manager.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/seams_object.h"
 #include "runner/value/vx_object.h"
@@ -15,7 +16,7 @@ void PushFreeRange(GCSlotTable& t, int32_t first, int32_t last) {
   if (t.freeRangeInts + 2 > t.freeRangeCapacity) {
     int32_t cap = t.freeRangeCapacity ? t.freeRangeCapacity * 2 : 64;
     while (cap < t.freeRangeInts + 2) cap *= 2;
-    auto* grown = static_cast<int32_t*>(std::realloc(t.freeRanges, sizeof(int32_t) * cap));
+    auto* grown = static_cast<int32_t*>(BW_REALLOC(t.freeRanges, sizeof(int32_t) * cap));
     if (!grown) throw std::bad_alloc();
     t.freeRanges = grown;
     t.freeRangeCapacity = cap;
@@ -28,13 +29,13 @@ void Grow(GCSlotTable& t, int32_t width) {
   const int32_t oldSize = t.size;
   int32_t newSize = (t.size + width) * 3 / 2;
   if (newSize <= oldSize) newSize = oldSize + 16;  // an empty table must grow too
-  auto* grown = static_cast<VxObjectBase**>(std::realloc(t.slots, sizeof(VxObjectBase*) * newSize));
+  auto* grown = static_cast<VxObjectBase**>(BW_REALLOC(t.slots, sizeof(VxObjectBase*) * newSize));
   if (!grown) throw std::bad_alloc();
   std::memset(grown + oldSize, 0, sizeof(VxObjectBase*) * (newSize - oldSize));
   t.slots = grown;
   const int32_t oldWords = (oldSize + 31) / 32;
   const int32_t newWords = (newSize + 31) / 32;
-  auto* occupied = static_cast<uint32_t*>(std::realloc(t.occupied, sizeof(uint32_t) * newWords));
+  auto* occupied = static_cast<uint32_t*>(BW_REALLOC(t.occupied, sizeof(uint32_t) * newWords));
   if (!occupied) throw std::bad_alloc();
   std::memset(occupied + oldWords, 0, sizeof(uint32_t) * (newWords - oldWords));
   t.occupied = occupied;

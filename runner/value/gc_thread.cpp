@@ -1,5 +1,6 @@
 // The collector thread ("GC Thread"), deferred release, the decref list and the owner stack.
 #include "runner/value/gc_thread.h"
+#include "runner/value/memory_manager.h"
 
 #include <pthread.h>
 
@@ -32,7 +33,7 @@ void GrowArray(T*& items, int32_t& capacity, int32_t needed) {
   if (needed <= capacity) return;
   int32_t cap = capacity ? capacity * 2 : 1;
   while (cap < needed) cap *= 2;
-  auto* grown = static_cast<T*>(std::realloc(items, sizeof(T) * cap));
+  auto* grown = static_cast<T*>(BW_REALLOC(items, sizeof(T) * cap));
   if (!grown) throw std::bad_alloc();
   items = grown;
   capacity = cap;

@@ -1,3 +1,4 @@
+#include "runner/value/memory_manager.h"
 #include "runner/value/globals.h"
 
 #include <cstdlib>
@@ -237,13 +238,13 @@ bool SectionIsWellFormed(IBuffer* b) {
 }  // namespace bw::globals_detail
 
 void Variable_Global_Init() {
-  std::free(GlobalVariableFlags.bytes);
-  GlobalVariableFlags.bytes = static_cast<uint8_t*>(std::calloc(bw::kGlobalFlagCount, 1));
-  GlobalVariableFlags.length = bw::kGlobalFlagCount;
+  MemoryManager::Free(GlobalVariableFlags.bytes);
+  GlobalVariableFlags.bytes = static_cast<uint8_t*>(BW_ALLOC_ZERO(bw::kGlobalFlagCount));
+  GlobalVariableFlags.length = GlobalVariableFlags.bytes != nullptr ? bw::kGlobalFlagCount : 0;
 }
 
 void GlobalVariableFlags_Free() {
-  std::free(GlobalVariableFlags.bytes);
+  MemoryManager::Free(GlobalVariableFlags.bytes);
   GlobalVariableFlags.bytes = nullptr;
   GlobalVariableFlags.length = 0;
 }
@@ -347,11 +348,12 @@ bool GlobalVariables_Load(IBuffer* buffer) {
   const int32_t m = r.S32();
   GlobalVariableFlags_Free();
   if (m > 0) {
-    GlobalVariableFlags.bytes = static_cast<uint8_t*>(std::calloc(size_t(m), 1));
-    GlobalVariableFlags.length = m;
+    GlobalVariableFlags.bytes = static_cast<uint8_t*>(BW_ALLOC_ZERO(size_t(m)));
+    GlobalVariableFlags.length = GlobalVariableFlags.bytes != nullptr ? m : 0;
     for (int32_t i = 0; i < m; ++i) {
       // Each flag was written as an s32 number; anything above 0.5 counts as set.
-      GlobalVariableFlags.bytes[i] = r.S32() > 0 ? 1 : 0;
+      const int32_t flag = r.S32();
+      if (i < GlobalVariableFlags.length) GlobalVariableFlags.bytes[i] = flag > 0 ? 1 : 0;
     }
   }
   const int32_t e = r.S32();

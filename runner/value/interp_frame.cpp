@@ -1,3 +1,4 @@
+#include "runner/value/memory_manager.h"
 #include "runner/value/interp_frame.h"
 
 #include <cstdarg>
@@ -105,7 +106,7 @@ int VM_Error(VM_Frame* frame, const char* format, ...) {
   std::exit(-1);
 }
 
-TErrStreamConsole::~TErrStreamConsole() { std::free(text); }
+TErrStreamConsole::~TErrStreamConsole() { MemoryManager::Free(text); }
 
 const char* TErrStreamConsole::Output(const char* format, ...) {
   char scratch[16384];
@@ -116,8 +117,10 @@ const char* TErrStreamConsole::Output(const char* format, ...) {
   if (n < 0) return text;
   const int32_t add = n < int(sizeof scratch) ? n : int32_t(sizeof scratch) - 1;
   if (length + add + 2 >= capacity) {
+    char* grown = static_cast<char*>(BW_REALLOC(text, size_t(capacity) + size_t(add) + 1024));
+    if (grown == nullptr) return nullptr;
+    text = grown;
     capacity += add + 1024;
-    text = static_cast<char*>(std::realloc(text, size_t(capacity)));
   }
   char* at = text + length;
   std::memcpy(at, scratch, size_t(add) + 1);

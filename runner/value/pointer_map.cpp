@@ -1,4 +1,5 @@
 #include "runner/value/pointer_map.h"
+#include "runner/value/memory_manager.h"
 
 #include <cstdlib>
 #include <new>
@@ -14,7 +15,7 @@ namespace bw::pointer_map_detail {
 
 PointerMapEntry* AllocPointerEntries(int32_t capacity) {
   auto* e = static_cast<PointerMapEntry*>(
-      std::calloc(static_cast<size_t>(capacity), sizeof(PointerMapEntry)));
+      BW_ALLOC_ZERO(static_cast<size_t>(capacity) * sizeof(PointerMapEntry)));
   if (!e) throw std::bad_alloc();
   return e;
 }
@@ -27,7 +28,7 @@ PointerMap::PointerMap(int32_t initialCapacity)
   Reset();
 }
 
-PointerMap::~PointerMap() { std::free(entries); }
+PointerMap::~PointerMap() { BW_FREE(entries); }
 
 void PointerMap::Reset() {
   entries = bw::pointer_map_detail::AllocPointerEntries(capacity);
@@ -44,7 +45,7 @@ void PointerMap::Resize(int32_t newCapacity) {
   for (int32_t i = 0; i < oldCapacity; ++i) {
     if (old[i].hash > 0) Insert(old[i].key, old[i].value);
   }
-  std::free(old);
+  BW_FREE(old);
 }
 
 void PointerMap::Insert(void* key, void* value) {

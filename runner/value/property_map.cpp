@@ -1,4 +1,5 @@
 #include "runner/value/property_map.h"
+#include "runner/value/memory_manager.h"
 
 #include <cstdlib>
 #include <new>
@@ -6,8 +7,8 @@
 namespace bw::property_map_detail {
 
 PropertyMapEntry* AllocEntries(int32_t capacity) {
-  auto* e = static_cast<PropertyMapEntry*>(std::calloc(static_cast<size_t>(capacity),
-                                                       sizeof(PropertyMapEntry)));
+  auto* e = static_cast<PropertyMapEntry*>(
+      BW_ALLOC_ZERO(static_cast<size_t>(capacity) * sizeof(PropertyMapEntry)));
   if (!e) throw std::bad_alloc();
   return e;
 }
@@ -21,7 +22,7 @@ PropertyMap::PropertyMap(int32_t initialCapacity)
   Rehash();
 }
 
-PropertyMap::~PropertyMap() { std::free(entries); }
+PropertyMap::~PropertyMap() { BW_FREE(entries); }
 
 void PropertyMap::Rehash() {
   entries = bw::property_map_detail::AllocEntries(capacity);
@@ -39,7 +40,7 @@ void PropertyMap::Insert(int32_t id, RValue* slot) {
     for (int32_t i = 0; i < oldCapacity; ++i) {
       if (old[i].hash > 0) Insert(old[i].key, old[i].slot);
     }
-    std::free(old);
+    BW_FREE(old);
   }
   ++count;
   PropertyMapEntry carried{slot, id, HashOf(id)};

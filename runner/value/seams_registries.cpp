@@ -17,6 +17,15 @@
 #include "runner/value/vx_object.h"
 
 // ---------------------------------------------------------------------------------------------
+// branch arith: test support over the variable name registry (variable_names.h)
+
+namespace bw {
+// Enters `name` as the next user variable: id 100000 + n after SeamVariableNames_Clear.
+int32_t SeamVariableNames_Add(const char* name) { return Variable_GetOrAddId(name); }
+void SeamVariableNames_Clear() { Variable_InitNameTables(0, 0); }
+}  // namespace bw
+
+// ---------------------------------------------------------------------------------------------
 // branch code: running code, method values
 
 namespace bw {

@@ -19,6 +19,11 @@ class VxObjectBase;
 
 // ---------------------------------------------------------------------------------------------
 // branch arith: indexed access and the variable name registry (array_access.h, variable_names.h)
+namespace bw {
+// Test support over the name registry: enters `name` with id 100000 + n.
+int32_t SeamVariableNames_Add(const char* name);
+void SeamVariableNames_Clear();
+}  // namespace bw
 
 // ---------------------------------------------------------------------------------------------
 // branch code: the running code and method values

@@ -1,4 +1,5 @@
 #include "runner/value/value_cell.h"
+#include "runner/value/memory_manager.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +40,7 @@ CellLink* g_fastHead = nullptr;
 int64_t g_fastCount = 0;
 
 void AddPageLocked(PagePool& pool) {
-  auto* page = static_cast<uint8_t*>(std::malloc(kPageBytes + kPageHeader));
+  auto* page = static_cast<uint8_t*>(BW_ALLOC(kPageBytes + kPageHeader));
   if (!page) throw std::bad_alloc();
   std::memset(page + 16, kPageFill, kPageBytes + kPageHeader - 16);
   *reinterpret_cast<void**>(page) = pool.pages;

@@ -82,6 +82,8 @@ TEST_F(BuiltinVariableList, NumberRulesOfTheSetters) {
       {"transition_kind", 0, 5, 0},
       {"cursor_sprite", 0, 6.6, 7},
       {"font_texture_page_size", 0, 1024, 1024},
+      {"cursor_sprite", 0, 1e300, -2147483648.0},  // out of range: the defined integer result
+      {"alarm", 5, -1e300, -2147483648.0},
   };
   for (const Case& c : cases) {
     const int32_t index = c.index == 0 ? ARRAY_INDEX_NONE : c.index;

@@ -1,4 +1,5 @@
 #include "runner/value/vx_object.h"
+#include "runner/value/memory_manager.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -40,7 +41,7 @@ VxObjectBase::~VxObjectBase() {
     delete map;
     map = nullptr;
   }
-  std::free(weakRefs);
+  BW_FREE(weakRefs);
   weakRefs = nullptr;
   weakRefCount = 0;
   slotCount = 0;
@@ -173,7 +174,7 @@ void VxObjectBase::PrepareRelease() {
   for (uint32_t i = 0; i < weakRefCount; ++i) {
     if (weakRefs[i]) weakRefs[i]->target = nullptr;
   }
-  std::free(weakRefs);
+  BW_FREE(weakRefs);
   weakRefs = nullptr;
   weakRefCount = 0;
 }
@@ -212,7 +213,7 @@ void VxObjectBase::ReleaseSlots(bool keepMap, GCDeferredRelease* list) {
 
 void VxObjectBase::AddWeakRef(CWeakRef* ref) {
   auto* grown = static_cast<CWeakRef**>(
-      std::realloc(weakRefs, sizeof(CWeakRef*) * (weakRefCount + 1)));
+      BW_REALLOC(weakRefs, sizeof(CWeakRef*) * (weakRefCount + 1)));
   if (!grown) throw std::bad_alloc();
   weakRefs = grown;
   weakRefs[weakRefCount++] = ref;

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "runner/value/gc_test_fixture.h"
+#include "runner/value/id_hash_map.h"
 #include "runner/value/pointer_map.h"
 #include "runner/value/property_map.h"
 #include "runner/value/value_cell.h"
@@ -216,3 +217,34 @@ TEST_F(VxObject, BarrierDuringMarkingQueuesOnlyStoresIntoMarkedContainers) {
 }
 
 }  // namespace bw::vx_object_test
+
+namespace bw::id_hash_map_test {
+
+TEST(IdHashMap, AgreesWithAReferenceMapThroughGrowthAndRemoval) {
+  std::mt19937 rng(3);
+  IdHashMap map;
+  std::map<int64_t, void*> reference;
+  for (int step = 0; step < 20000; ++step) {
+    // Keys from a narrow set, negative ones and pointer-sized ones alike.
+    const int64_t high = (rng() % 4 == 0) ? (int64_t{1} << 40) : 0;
+    const int64_t key = static_cast<int64_t>(rng() % 300) - 50 + high;
+    void* value = reinterpret_cast<void*>(static_cast<uintptr_t>(step + 1));
+    if (rng() % 3 == 0) {
+      map.Remove(key);
+      reference.erase(key);
+    } else {
+      map.Insert(key, value);
+      reference[key] = value;
+    }
+  }
+  ASSERT_EQ(map.Count(), static_cast<int32_t>(reference.size()));
+  for (auto& [k, v] : reference) EXPECT_EQ(map.Find(k), v) << k;
+  bool found = true;
+  EXPECT_EQ(map.Find(int64_t{1} << 50, &found), nullptr);
+  EXPECT_FALSE(found);
+  map.Insert(7, nullptr);
+  map.Find(7, &found);
+  EXPECT_TRUE(found) << "a stored null is still present";
+}
+
+}  // namespace bw::id_hash_map_test
