@@ -3,11 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include "runner/io/buffer.h"
+#include "runner/io/buffer_builtins.h"
+#include "runner/io/buffer_table.h"
 #include "runner/io/random_gen.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 
-namespace {
+namespace bw::io_buffers_bench_detail {
 
 constexpr int kValues = 4096;
 
@@ -95,17 +97,38 @@ void BM_BufferDigest(benchmark::State& state) {
   RValue_Release(&out);
 }
 
+// The script path: buffer_write through the handle reader and the table lookup.
+void BM_BuiltinBufferWrite(benchmark::State& state) {
+  const int32_t index = Buffer_Create(kValues * 4, buffer_fixed, 1);
+  RValue args[3];
+  bw::Buffer_MakeReference(args[0], index);
+  args[1] = BenchValue(buffer_s32);
+  args[1].real = buffer_s32;
+  args[2] = BenchValue(buffer_s32);
+  RValue result;
+  result.flags = 0;
+  result.kind = KIND_UNDEFINED;
+  IBuffer* b = Buffer_Get(index);
+  for (auto _ : state) {
+    b->Seek(buffer_seek_start, 0);
+    for (int i = 0; i < kValues; ++i) bw::Builtin_buffer_write(result, nullptr, nullptr, 3, args);
+  }
+  state.SetItemsProcessed(state.iterations() * kValues);
+  Buffer_Free(index);
+}
+
 void BM_RandomNext(benchmark::State& state) {
   Random_SetSeed(1);
   for (auto _ : state) benchmark::DoNotOptimize(Random_Next());
 }
 
-}  // namespace
+}  // namespace bw::io_buffers_bench_detail
 
-BENCHMARK(BM_BufferWrite)->DenseRange(1, 13)->ArgName("type");
-BENCHMARK(BM_BufferRead)->DenseRange(1, 13)->ArgName("type");
-BENCHMARK(BM_BufferGrowAppend);
-BENCHMARK(BM_BufferWrapWrite);
-BENCHMARK(BM_BufferBlockCopy);
-BENCHMARK(BM_BufferDigest)->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(BM_RandomNext);
+BENCHMARK(bw::io_buffers_bench_detail::BM_BufferWrite)->DenseRange(1, 13)->ArgName("type");
+BENCHMARK(bw::io_buffers_bench_detail::BM_BufferRead)->DenseRange(1, 13)->ArgName("type");
+BENCHMARK(bw::io_buffers_bench_detail::BM_BufferGrowAppend);
+BENCHMARK(bw::io_buffers_bench_detail::BM_BufferWrapWrite);
+BENCHMARK(bw::io_buffers_bench_detail::BM_BufferBlockCopy);
+BENCHMARK(bw::io_buffers_bench_detail::BM_BufferDigest)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(bw::io_buffers_bench_detail::BM_BuiltinBufferWrite);
+BENCHMARK(bw::io_buffers_bench_detail::BM_RandomNext);

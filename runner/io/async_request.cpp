@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runner/io/buffer_table.h"
+#include "runner/io/json_convert.h"
 #include "runner/io/mutex.h"
 #include "runner/io/seams_io_buffers.h"
 #include "runner/value/rvalue_copy.h"
@@ -146,7 +147,12 @@ void Async_QueueScriptCall(const RValue& function, const char* json) {
   node->argument.i64 = 0;
   node->argument.flags = 0;
   node->argument.kind = KIND_UNDEFINED;
-  if (json) bw::Json_ParseToValue(json, &node->argument);
+  // Text that does not parse leaves the argument undefined.
+  if (json && !JSON_ParseText(&node->argument, json)) {
+    node->argument.i64 = 0;
+    node->argument.flags = 0;
+    node->argument.kind = KIND_UNDEFINED;
+  }
   bw::MutexHold hold(bw::Async_HttpMutex());
   if (ard::g_deferredTail)
     ard::g_deferredTail->next = node;

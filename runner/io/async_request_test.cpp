@@ -8,7 +8,7 @@
 #include "runner/io/buffer_table.h"
 #include "runner/io/seams_io_buffers.h"
 
-namespace {
+namespace bw::async_request_test_detail {
 
 std::vector<std::string> g_log;
 
@@ -132,4 +132,4 @@ TEST(AsyncSubtypes, RaisedSet) {
   for (auto c : cases) EXPECT_EQ(bw::Async_SubtypeRaised(c.subtype), c.raised) << c.subtype;
 }
 
-}  // namespace
+}  // namespace bw::async_request_test_detail

@@ -15,7 +15,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_exception.h"
 
-namespace {
+namespace bw::buffer_builtins_test_detail {
 
 using Routine = void (*)(RValue&, CInstance*, CInstance*, int, RValue*);
 
@@ -306,4 +306,4 @@ TEST_F(BufferBuiltins, SurfacesAndVertexBuffersThatDoNotExistAreReported) {
   EXPECT_EQ(address.result.ptr, Buffer_Get(b)->m_pData);
 }
 
-}  // namespace
+}  // namespace bw::buffer_builtins_test_detail

@@ -10,7 +10,7 @@
 
 #include "runner/io/text_narrow.h"
 
-namespace {
+namespace bw::byte_stream_test_detail {
 
 std::string Hex(const ByteStream& s) {
   char* text = nullptr;
@@ -147,4 +147,4 @@ TEST(TextNarrow, LowBytesOfEachUnit) {
   console.Output("%s %d", "ignored", 1);
 }
 
-}  // namespace
+}  // namespace bw::byte_stream_test_detail

@@ -81,10 +81,8 @@ namespace bw {
 void Async_DispatchToRoomSequences(int32_t subtype);
 }  // namespace bw
 
-// --- owner: code (method calls) and io-files (JSON): the deferred script calls ---
+// --- owner: code (method calls): the deferred script calls ---
 namespace bw {
 // Calls the function value with one argument, the global object as self and other.
 void Async_CallDeferred(const RValue& function, RValue* argument);
-// Parses JSON text into a value; undefined when it does not parse.
-void Json_ParseToValue(const char* text, RValue* out);
 }  // namespace bw
