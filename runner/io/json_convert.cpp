@@ -14,8 +14,8 @@
 #include "runner/io/seams_io_files.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/array_access.h"
+#include "runner/value/entry_points.h"
 #include "runner/value/handle_type.h"
-#include "runner/value/object_pool.h"
 #include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
@@ -209,12 +209,11 @@ json_object* StructToJSON(VxObjectBase* object) {
 
 // ---- JSON to values ----
 
+// A plain struct as a struct literal makes one, with the plain class name.
 void NewPlainStruct(RValue* out) {
-  VxObjectBase* object = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
-  object->className = "___struct___";
   out->flags = 0;
-  out->obj = object;
-  out->kind = KIND_OBJECT;
+  RValue_InitNewStruct(out);
+  out->obj->className = "___struct___";
 }
 
 bool EndsWith(const char* text, size_t length, const char* tail) {
