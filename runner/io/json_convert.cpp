@@ -14,14 +14,15 @@
 #include "runner/io/seams_io_files.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/array_access.h"
+#include "runner/value/entry_points.h"
 #include "runner/value/handle_type.h"
-#include "runner/value/object_pool.h"
 #include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/shared_string.h"
+#include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
 
 namespace bw::json_convert_detail {
@@ -74,7 +75,7 @@ void ApplyFilter(const RValue& filter, const char* key, RValue* value) {
   RValue result;
   result.flags = 0;
   InitUndefined(&result);
-  Method_Invoke(nullptr, &result, &filter, 2, args);
+  Method_Invoke(static_cast<CInstance*>(nullptr), &result, &filter, 2, args);
   RValue_ReleaseIfRef(&args[0]);
   RValue_ReleaseIfRef(&args[1]);
   RValue_ReleaseIfRef(value);
@@ -208,12 +209,11 @@ json_object* StructToJSON(VxObjectBase* object) {
 
 // ---- JSON to values ----
 
+// A plain struct as a struct literal makes one, with the plain class name.
 void NewPlainStruct(RValue* out) {
-  VxObjectBase* object = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
-  object->className = "___struct___";
   out->flags = 0;
-  out->obj = object;
-  out->kind = KIND_OBJECT;
+  RValue_InitNewStruct(out);
+  out->obj->className = "___struct___";
 }
 
 bool EndsWith(const char* text, size_t length, const char* tail) {

@@ -189,3 +189,56 @@ TEST(JsonParse, DeepNestingIsAnErrorNotACrash) {
 
 }  // namespace
 }  // namespace bw
+
+#include <cstring>
+
+#include "runner/value/entry_points.h"
+
+namespace bw {
+namespace {
+
+// Filters as compiled routines: (key, value) -> value.
+RValue& KeepValue(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
+  if (argc > 1) RValue_Assign(&result, args[1]);
+  return result;
+}
+RValue& DropX(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
+  const char* key = argc > 0 ? StringText(args[0]) : nullptr;
+  if (key && std::strcmp(key, "x") == 0)
+    AssignUndefined(&result);
+  else if (argc > 1)
+    RValue_Assign(&result, args[1]);
+  return result;
+}
+RValue& DoubleNumbers(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
+  if (argc > 1 && args[1]->Kind() == KIND_REAL)
+    AssignReal(&result, args[1]->real * 2);
+  else if (argc > 1)
+    RValue_Assign(&result, args[1]);
+  return result;
+}
+
+RValue Filter(CompiledRoutine routine) {
+  RValue f;
+  f.flags = 0;
+  Method_CreateFromRoutine(&f, routine, nullptr);
+  return f;
+}
+
+TEST(JsonFilters, ReviverAndReplacerSeeEveryValue) {
+  const char* text = "{\"x\":1,\"y\":[2,{\"x\":3}]}";
+  auto plain = Call(json_parse, {Str(text)});
+  auto kept = Call(json_parse, {Str(text), Filter(KeepValue)});
+  EXPECT_EQ(kept.error, "");
+  EXPECT_EQ(Stringify(kept.value), Stringify(plain.value));
+  auto dropped = Call(json_parse, {Str(text), Filter(DropX)});
+  ASSERT_EQ(dropped.value.Kind(), KIND_OBJECT);
+  RValue* x = Member(dropped.value, "x");
+  ASSERT_NE(x, nullptr);  // the member stays, holding undefined
+  EXPECT_EQ(x->Kind(), KIND_UNDEFINED);
+  auto doubled = Call(json_stringify, {Parse("[1,[2.5]]"), Num(0), Filter(DoubleNumbers)});
+  EXPECT_EQ(doubled.text(), "[2.0,[5.0]]");
+}
+
+}  // namespace
+}  // namespace bw

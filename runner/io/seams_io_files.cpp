@@ -9,8 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "runner/value/script_calls.h"
-#include "runner/value/seams_object.h"
 
 #include "platform/host_file.h"
 

@@ -39,16 +39,9 @@ namespace bw {
 void CommandLine_SetForTests(int32_t count, const char* const* texts);
 }  // namespace bw
 
-// Owner: registries. The name of a variable id ("<unknown variable>" handling is the owner's).
-const char* Variable_GetName(int32_t id);
 // Owner: runner frame (asset tables). Index of the named asset and its type, or -1; the name of
 // an asset or null.
 int32_t Asset_FindByName(const char* name, int32_t* assetType);
 const char* Asset_GetName(int32_t index, int32_t assetType);
 // Owner: core built-ins. Whether a handle of the type names a live thing.
 bool Handle_IsValid(uint32_t typeCode, int32_t index);
-
-// Owner: code. Keeps an object alive while it is in the global object container.
-class VxObjectBase;
-void GlobalObjectContainer_Add(VxObjectBase* object);
-void GlobalObjectContainer_Remove(VxObjectBase* object);

@@ -19,6 +19,7 @@
 #include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/object_container.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::zip_builtins_detail {

@@ -273,6 +273,33 @@ TEST_F(ObjectConvert, JsonFormSkipsMethodsAndShadowedNames) {
   json_object_put(json);
 }
 
+TEST_F(ObjectConvert, ArrayObjectsKeepElementsInTheirStorage) {
+  VxObjectBase* array = NewStruct();
+  array->className = "Array";
+  VxObjectBase* storage = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  *array->GetOwnSlot(1) = Object(storage);
+  RValue seven = Real(7);
+  ArrayObject_Put(array, &seven, "2", false);
+  EXPECT_EQ(storage->slotCount, 3u) << "the length follows the highest index";
+  RValue out = Undefined();
+  RValue key = Real(0);
+  RValue arrayValue = Object(array);
+  ASSERT_TRUE(ArrayObject_GetMember(&arrayValue, &key, &out));
+  EXPECT_EQ(out.kind, KIND_UNDEFINED) << "the gap below a new element reads undefined";
+  key = Real(2);
+  ASSERT_TRUE(ArrayObject_GetMember(&arrayValue, &key, &out));
+  EXPECT_EQ(out.real, 7.0);
+  key = Real(9);
+  ASSERT_TRUE(ArrayObject_GetMember(&arrayValue, &key, &out));
+  EXPECT_EQ(out.kind, KIND_UNDEFINED);
+
+  RValue result = Undefined();
+  Object_DeleteDefault(array, &result, "2", false);
+  EXPECT_EQ(result.real, 1.0);
+  Object_DeleteDefault(array, &result, "5", false);
+  EXPECT_EQ(result.real, 0.0) << "an index past the length deletes nothing";
+}
+
 TEST_F(ObjectConvert, CallabilityByKind) {
   RValue r = Real(3);
   EXPECT_FALSE(JS_IsCallable(&r));
