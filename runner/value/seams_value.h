@@ -7,12 +7,6 @@
 
 #include "runner/value/rvalue.h"
 
-// Script object conversions (branch `code`): 0 done, 1 no primitive value, 2 an exception unwinds.
-int JS_ToNumber(RValue* out, const RValue* value, bool keepInteger);
-
-// Method objects (branch `code`).
-void Method_CreateFromRoutine(RValue* value, CompiledRoutine routine, VxObjectBase* self);
-
 // Error reporting (runner/main): reports the message with the script stack trace and throws
 // VxBWSException unless noThrow is set.
 void RaiseRuntimeError(const char* message, bool fatal, bool noThrow);
