@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runner/io/async_buffer_io.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_builtins.h"
 #include "runner/io/buffer_internal.h"

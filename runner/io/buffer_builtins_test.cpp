@@ -306,4 +306,34 @@ TEST_F(BufferBuiltins, SurfacesAndVertexBuffersThatDoNotExistAreReported) {
   EXPECT_EQ(address.result.ptr, Buffer_Get(b)->m_pData);
 }
 
+TEST_F(BufferBuiltins, RunnerEntryPoints) {
+  auto* bytes = static_cast<uint8_t*>(std::malloc(4));
+  std::memcpy(bytes, "abcd", 4);
+  const int32_t kept = Buffer_CreateFromMemory(bytes, 4, true, buffer_wrap, 1);
+  IBuffer* k = Buffer_Get(kept);
+  EXPECT_EQ(k->m_pData, bytes);  // the bytes are kept, not copied
+  EXPECT_EQ(k->m_UsedSize, 4);
+  EXPECT_EQ(k->m_Position, 0);
+  const uint8_t local[3] = {1, 2, 3};
+  const int32_t fast = Buffer_CreateFromMemory(const_cast<uint8_t*>(local), 3, false, buffer_fast, 1);
+  EXPECT_EQ(Buffer_Get(fast)->m_Position, 3);
+  EXPECT_NE(Buffer_Get(fast)->m_pData, local);
+  k->Seek(buffer_seek_start, 3);
+  EXPECT_EQ(Buffer_WriteBytes(kept, "xy", 2), -2);  // wrap buffers take no byte blocks past the end
+  k->Seek(buffer_seek_start, 1);
+  EXPECT_EQ(Buffer_WriteBytes(kept, "xy", 2), 0);
+  EXPECT_EQ(Buffer_Write(kept, buffer_u8, Num(0x7a)), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(k->m_pData), 4), "axyz");
+  {
+    bw::ErrorSuppressionScope quiet;
+    bw::SetErrorPending(false);
+    EXPECT_EQ(Buffer_Write(-3, buffer_u8, Num(1)), -1);
+    EXPECT_TRUE(bw::ErrorPending());
+  }
+  Buffer_Free(kept);
+  EXPECT_EQ(Buffer_Get(kept), nullptr);
+  Buffer_DeleteAll();
+  EXPECT_EQ(Buffer_CountUsed(nullptr, nullptr), 0);
+}
+
 }  // namespace bw::buffer_builtins_test_detail

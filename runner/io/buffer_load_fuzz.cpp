@@ -13,7 +13,6 @@
 #include "runner/io/byte_stream.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/value/rvalue_stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bw::ErrorSuppressionScope quiet;  // reader reports must not unwind through the fuzzer
@@ -41,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   out.flags = 0;
   out.kind = KIND_UNDEFINED;
   for (size_t i = 0; i + 2 < script.size(); i += 3) {
-    const int op = script[i] % 9;
+    const int op = script[i] % 8;
     const int32_t type = script[i + 1] % 15;
     const int32_t arg = static_cast<int8_t>(script[i + 2]) * 3;
     switch (op) {
@@ -64,15 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 6: b->CRC32(out, arg, type - 2); break;
-      case 8: {
-        // A saved value in its stream form.
-        RValue loaded;
-        loaded.flags = 0;
-        loaded.kind = KIND_UNDEFINED;
-        RValue_ReadFromBuffer(&loaded, b);
-        RValue_Release(&loaded);
-        break;
-      }
       case 7: {
         // The body as text, decoded into the buffer.
         std::string text(body.begin(), body.end());

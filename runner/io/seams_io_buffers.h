@@ -48,15 +48,6 @@ struct tagIConsole {
   virtual void Output(const char* format, ...) = 0;
 };
 
-// --- owner: io-files (asynchronous buffer saves and loads; registered with the buffer group) ---
-namespace bw {
-void Builtin_buffer_save_async(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-void Builtin_buffer_load_async(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-void Builtin_buffer_async_group_begin(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-void Builtin_buffer_async_group_end(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-void Builtin_buffer_async_group_option(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-}  // namespace bw
-
 // --- owner: core built-ins (ds_map table; every async_load map is built with it) ---
 // count triples {const char* key, double real, const char* text-or-null}.
 int32_t DsMap_CreateFromTriples(int32_t count, ...);

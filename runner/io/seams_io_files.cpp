@@ -177,3 +177,4 @@ bool Handle_IsValid(uint32_t typeCode, int32_t index) {
   if (family == 0x02) return false;
   return index >= 0;
 }
+

@@ -12,8 +12,13 @@ GCArrayThing::GCArrayThing() : VxObjectBase(0, KIND_UNSET) {
 GCArrayThing::~GCArrayThing() {
   if (array != nullptr) {
     for (int32_t i = 0; i < array->length; ++i) {
-      RValue_ReleaseIfRefNoThrow(&array->elements[i]);
-      bw::InitUndefined(&array->elements[i]);
+      RValue* e = &array->elements[i];
+      // A holder dies only when the collector found it unreachable, and an array element may
+      // belong to a holder that died in the same sweep and is already gone: its record must not
+      // be touched. The element's count only steers copy-on-write, so leaving it high costs at
+      // most one copy later.
+      if ((e->kind & KIND_MASK) != KIND_ARRAY) RValue_ReleaseIfRefNoThrow(e);
+      bw::InitUndefined(e);
     }
     if (array->elements != nullptr) BW_FREE(array->elements);
     BW_FREE(array);

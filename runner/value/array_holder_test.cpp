@@ -1,6 +1,7 @@
 #include "runner/value/array_holder.h"
 
 #include "runner/value/code_test_fixture.h"
+#include "runner/value/gc_state.h"
 
 namespace bw::code_test {
 namespace array_holder_test_detail {
@@ -24,7 +25,24 @@ TEST_F(ArrayHolders, MainThreadReleaseDropsElementsAtOnce) {
   GCArrayThing* holder = Holder(text);
   EXPECT_EQ(ArrayHolder_ArrayOf(holder), holder->array);
   ASSERT_EQ(text.str->refcount, 2);
-  holder->ReleaseAndDelete(false);
+  holder->FreeImmediately(false);
+  EXPECT_EQ(text.str->refcount, 1);
+  RValue_Release(&text);
+}
+
+TEST_F(ArrayHolders, NestedArraysDyingTogetherInEitherOrder) {
+  // outer[0] holds inner's array; the collector may free inner's holder first.
+  RValue text = String("held");
+  GCArrayThing* inner = Holder(text);
+  GCArrayThing* outer = Holder(text);
+  RValue innerValue;
+  innerValue.arr = inner->array;
+  innerValue.flags = 0;
+  innerValue.kind = KIND_ARRAY;
+  RValue_Release(&outer->array->elements[0]);
+  outer->array->elements[0] = innerValue;
+  inner->FreeImmediately(false);
+  outer->FreeImmediately(false);  // must not reach into inner's freed record
   EXPECT_EQ(text.str->refcount, 1);
   RValue_Release(&text);
 }
@@ -35,16 +53,21 @@ TEST_F(ArrayHolders, CollectorReleaseHandsStringsAndTheHolderOver) {
   GCDeferredRelease* list = GC_DeferredRelease();
   const int32_t decref = list->decrefCount;
   const int32_t holders = list->arrayFreeCount;
+  // The collector hands over only objects it has already unregistered and prepared.
+  GC_ReleaseSlot(holder->gcSlot);
+  holder->gcSlot = -1;
+  holder->PrepareRelease();
   holder->ReleaseDeferred(false, list);
   ASSERT_EQ(list->decrefCount, decref + 1) << "only the string element is handed over";
   EXPECT_EQ(list->decrefTags[decref], 0);
   ASSERT_EQ(list->arrayFreeCount, holders + 1);
   EXPECT_EQ(list->arrayFree[holders], holder);
   EXPECT_EQ(text.str->refcount, 2) << "not dropped on this thread";
-  GC_SubmitTurn();
-  GC_WaitForThread();
+  // The main thread drops the handed-over references; the holder goes on the collector's next turn.
   GC_ProcessDecrefList();
   EXPECT_EQ(text.str->refcount, 1);
+  GC_SubmitTurn();
+  GC_WaitForThread();
   RValue_Release(&text);
 }
 

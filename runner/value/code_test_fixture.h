@@ -10,20 +10,26 @@
 
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/method.h"
 #include "runner/value/object_container.h"
 #include "runner/value/object_convert.h"
+#include "runner/value/script_calls.h"
 #include "runner/value/seams_code.h"
 
 namespace bw::code_test {
 
 class CodeTest : public ::testing::Test {
  protected:
+  // Every test gets its own global object, container and shared prototypes. None of them is a
+  // collector root, so whatever a test leaves behind is reclaimed by the next full collection;
+  // the pointers to them are therefore dropped when the test ends.
   void SetUp() override {
-    if (g_globalObjectContainer == nullptr) g_globalObjectContainer = new GCObjectContainer();
-    if (g_globalObject == nullptr) {
-      g_globalObject = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
-      GlobalObjectContainer_Add(g_globalObject);
-    }
+    savedGlobal_ = g_globalObject;
+    savedContainer_ = g_globalObjectContainer;
+    ForgetShared();
+    g_globalObjectContainer = new GCObjectContainer();
+    g_globalObject = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+    GlobalObjectContainer_Add(g_globalObject);
     Function_Clear();
     g_roomActiveInstances.clear();
     g_pendingNewCount = 0;
@@ -33,6 +39,15 @@ class CodeTest : public ::testing::Test {
     Function_Clear();
     g_roomActiveInstances.clear();
     SetErrorReportingSuppressed(false);
+    ForgetShared();
+    g_globalObject = savedGlobal_;
+    g_globalObjectContainer = savedContainer_;
+  }
+  static void ForgetShared() {
+    MethodPrototype_Forget();
+    ObjectPrototype_Forget();
+    Statics_ForgetAll();
+    InitUndefined(&g_unhandledExceptionHandler);
   }
 
   static VxObjectBase* NewStruct() {
@@ -66,6 +81,10 @@ class CodeTest : public ::testing::Test {
     return v;
   }
   static std::string Text(const RValue& v) { return ValueText(v); }
+
+ private:
+  VxObjectBase* savedGlobal_ = nullptr;
+  GCObjectContainer* savedContainer_ = nullptr;
 };
 
 // Runs fn, expecting a runtime error report; returns its text ("<none>" when nothing was raised).

@@ -87,6 +87,11 @@ CCode* CodeList_FindByIndex(int32_t index) {
 RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, int argc, int index,
                      RValue** args) {
   using namespace bw::entry_points_detail;
+  // A reference the binder could not resolve carries -1; it must not index the table.
+  if (uint32_t(index) >= uint32_t(bw::g_builtinFunctions.count)) {
+    Runtime_ReportError("attempting to call invalid function with script index %d", index);
+    return result;
+  }
   RValue inlineArgs[kInlineArgs];
   std::vector<RValue> heapArgs;
   RValue* values = inlineArgs;

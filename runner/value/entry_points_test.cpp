@@ -73,6 +73,9 @@ TEST_F(EntryPoints, BuiltinCallPassesArgumentsAndNamesTheCurrentBuiltin) {
   EXPECT_EQ(g_log.currentBuiltin, "two");
   EXPECT_EQ(result.real, 42.0);
   EXPECT_EQ(CurrentBuiltin(), nullptr) << "the previous current entry comes back";
+  EXPECT_EQ(ReportedError([&] { Builtin_Call(self, nullptr, result, 0, -1, args); }),
+            "attempting to call invalid function with script index -1")
+      << "an unbound function reference never indexes the table";
 }
 
 TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
@@ -280,6 +283,39 @@ TEST_F(With, InstanceIdStructAndBadKinds) {
   ErrorSuppressionScope quiet;
   EXPECT_TRUE(Run(arr, &n).empty());
   EXPECT_EQ(n, 0);
+}
+
+TEST_F(EntryPoints, VariableReadOfNoOneNamesTheMissingTarget) {
+  RValue out = Undefined();
+  EXPECT_EQ(ReportedError([&] { Variable_GetOrReport(-4, 100000, ARRAY_INDEX_NONE, &out); }),
+            "Unable to find any instance for object index '-4' name '<undefined>'");
+}
+
+TEST_F(With, FirstInstanceATargetSelects) {
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -1), self_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -2), other_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -3), a_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -4), nullptr);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 4), b_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 100003), c_);
+  c_->instanceFlags |= 0x1;  // destroyed
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 100003), nullptr);
+}
+
+TEST_F(EntryPoints, LocalsAndNewStructs) {
+  EXPECT_EQ(Locals_Create(0), nullptr);
+  VxObjectBase* locals = Locals_Create(3);
+  ASSERT_NE(locals, nullptr);
+  EXPECT_STREQ(locals->className, "Locals");
+  EXPECT_EQ(locals->prototype, nullptr);
+  EXPECT_EQ(locals->slotCount, 3u);
+  RValue v;
+  v.flags = 6;
+  RValue_InitNewStruct(&v);
+  EXPECT_EQ(v.kind, KIND_OBJECT);
+  EXPECT_EQ(v.flags, 6u) << "flags are left as they were";
+  EXPECT_EQ(v.obj->objectKind, OBJECT_KIND_STRUCT);
+  EXPECT_EQ(v.obj->defaultKind, KIND_UNSET);
 }
 
 TEST_F(EntryPoints, ConstructorBodyOutsideNewIsReported) {

@@ -8,6 +8,7 @@
 
 #include "runner/value/gc_test_fixture.h"
 #include "runner/value/seams_object.h"
+#include "runner/value/shared_string.h"
 
 namespace bw::gc_test {
 
@@ -178,6 +179,26 @@ TEST_F(Collector, AForcedCollectionWaitsForTheThreadThenReleasesAtOnce) {
   EXPECT_EQ(GC_LiveObjectCount(), 1);
 }
 
+TEST_F(Collector, AStringHeldByAReclaimedStructIsReleasedByTheDecrefPass) {
+  GC_StartThread();
+  GC_SetMultithreadedRelease(true);
+  RValue keep;
+  RValue_InitString(&keep, "held by a struct and by this test");
+  SharedString* text = keep.str;
+  VxObjectBase* s = NewStruct();
+  GCRoots_Push(s);
+  RValue_CopyOver(s->GetVarSlotForWrite(1), &keep);
+  GCRoots_Pop(1);
+  ASSERT_EQ(text->refcount, 2);
+
+  GC_Collect(-1);
+  GC_WaitForThread();
+  EXPECT_EQ(text->refcount, 2) << "the collector thread never drops a string reference";
+  GC_ProcessDecrefList();
+  EXPECT_EQ(text->refcount, 1);
+  RValue_Release(&keep);
+}
+
 TEST(OwnerStack, PopBeyondTheCountLeavesItEmpty) {
   VxObjectBase* a = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
   GCRoots_Push(a);
@@ -222,6 +243,7 @@ TEST_F(Collector, StressLargeCyclicChangingGraph) {
       const int what = static_cast<int>(rng() % 10);
       VxObjectBase* fresh = NewStruct();
       fresh->SetRealById(100, op, 0);
+      if (op % 8 == 0) RValue_InitString(fresh->GetVarSlotForWrite(101), "member text");
       if (what < 3 || live.empty()) {
         StoreObject(global, static_cast<int32_t>(rng() % kRoots), fresh);
       } else if (what < 8) {

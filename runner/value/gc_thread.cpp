@@ -81,7 +81,6 @@ void DestroyArrayHolders(GCDeferredRelease& r) {
       ErrorConsole_Print("NULL array found in free list\n");
       continue;
     }
-    if (!static_cast<GCArrayThing*>(holder)->array) ErrorConsole_Print("Array in free list is malformed\n");
     delete holder;
   }
   r.arrayFreeCount = 0;

@@ -9,6 +9,7 @@
 #include "runner/value/seams_registries.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"
+#include "runner/value/method.h"
 #include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
@@ -27,19 +28,15 @@ namespace bw::globals_detail {
 
 constexpr uint32_t kFreshGlobalFlags = 7;
 
-// An unset global named like a built-in function reads as a method value for that built-in.
+// An unset global named like a callable (a built-in or a script) reads as a method value for it.
 bool ResolveCallableGlobal(int32_t id, RValue* out) {
   int32_t functionId = -1;
   if (!Function_Find(Variable_GetName(id), &functionId)) return false;
-  // Only built-ins have a routine to bind; scripts and extensions are reached by their own
-  // globals.
-  if (functionId < 0 || functionId >= g_builtinFunctions.count) return false;
-  const char* name = nullptr;
-  BuiltinRoutine routine = nullptr;
-  int argc = 0;
-  Function_GetInfo(functionId, &name, &routine, &argc);
-  if (routine == nullptr) return false;
-  bw::Method_NewForBuiltin(out, routine);
+  // Built-ins and scripts have something to call; extension functions are reached otherwise.
+  const bool builtin = functionId >= 0 && functionId < g_builtinFunctions.count;
+  const bool script = functionId >= FUNCTION_ID_SCRIPT_BASE && functionId < FUNCTION_ID_EXTENSION_BASE;
+  if (!builtin && !script) return false;
+  MakeUnboundMethod(out, functionId);
   return true;
 }
 

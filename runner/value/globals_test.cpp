@@ -6,6 +6,7 @@
 
 #include "runner/io/buffer.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/method.h"
 #include "runner/value/registries_test_support.h"
 
 namespace {
@@ -76,7 +77,8 @@ TEST_F(Globals, AnUnsetGlobalNamedLikeABuiltinReadsAsAMethod) {
   const int32_t id = Variable_GetOrAddId("show_message");
   RValue v = Read(id);
   ASSERT_EQ(v.Kind(), KIND_OBJECT);
-  EXPECT_EQ(bw::Method_BuiltinOf(&v), &GlobalsTestRoutine);
+  ASSERT_EQ(v.obj->objectKind, OBJECT_KIND_METHOD);
+  EXPECT_EQ(static_cast<CScriptRef*>(v.obj)->builtin, &GlobalsTestRoutine);
   const int32_t plain = Variable_GetOrAddId("not_a_function");
   EXPECT_EQ(Read(plain).Kind(), KIND_UNSET);
 }

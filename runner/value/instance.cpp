@@ -476,8 +476,9 @@ bool CInstance::HasSkeletonCollision() {
     CSprite* mask = Sprite_Get(maskIndex);
     return mask && mask->collisionKind == 3;
   }
+  if (!spriteSkeleton) return false;
   CSprite* spr = Sprite_Get(spriteIndex);
-  return spriteSkeleton && spr && spr->kind == 2 && spr->collisionKind == 3;
+  return spr && spr->kind == 2 && spr->collisionKind == 3;
 }
 
 // ---- physics ----

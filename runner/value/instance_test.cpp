@@ -320,3 +320,52 @@ TEST_F(InstanceRecord, IdMapDeleteAllDeletesRegisteredInstances) {
 }
 
 }  // namespace bw::instance_test
+
+namespace bw::instance_test {
+
+TEST_F(InstanceRecord, SkeletonStatesFollowSpriteAndMask) {
+  SkeletonData bones;
+  CSprite* skeletal = Sprite(1, 8, 8, 1, 0, 0, 3);
+  skeletal->kind = 2;
+  skeletal->skeleton = &bones;
+  Sprite(2, 8, 8);
+  CInstance* inst = Make(5, 6);
+
+  inst->SetSpriteIndex(1);
+  SkeletonState* sk = inst->spriteSkeleton;
+  ASSERT_NE(sk, nullptr);
+  EXPECT_EQ(sk->data, &bones);
+  EXPECT_TRUE(inst->HasSkeletonCollision());
+  EXPECT_EQ(inst->GetCollisionSkeleton(), sk);
+
+  // image_index is rescaled when the animation's length changes under it.
+  sk->animationFrames = 10;
+  inst->imageIndex = 4;
+  EXPECT_EQ(inst->GetImageIndex(), 4.0f);
+  EXPECT_EQ(inst->GetImageNumber(), 10.0f);
+  sk->animationFrames = 20;
+  sk->framePosition = 1;
+  EXPECT_EQ(inst->GetImageIndex(), 8.0f);
+  EXPECT_EQ(sk->framePosition, 2.0f);
+
+  // A skeleton without bounds leaves a point box and no tree update.
+  inst->instanceFlags |= INSTANCE_PRECISE_MASK;
+  EXPECT_FALSE(inst->ComputeBoundingBox(true));
+  EXPECT_EQ(inst->bboxLeft, 5.0f);
+  EXPECT_EQ(inst->bboxBottom, 6.0f);
+  EXPECT_FALSE(inst->HasFlag(INSTANCE_PRECISE_MASK));
+  EXPECT_EQ(g_collisionQueues.treeUpdates, 0);
+
+  // A mask whose collision kind is skeleton gets its own state; another mask drops it.
+  inst->SetSpriteIndex(2);
+  EXPECT_EQ(inst->spriteSkeleton, nullptr);
+  inst->SetMaskIndex(1);
+  SkeletonState* mask = inst->GetMaskSkeleton();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(inst->GetCollisionSkeleton(), mask);
+  inst->SetMaskIndex(2);
+  EXPECT_EQ(inst->GetMaskSkeleton(), nullptr);
+  EXPECT_FALSE(inst->HasSkeletonCollision());
+}
+
+}  // namespace bw::instance_test

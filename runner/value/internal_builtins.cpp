@@ -60,7 +60,7 @@ bool ConstructorForScript(int32_t n, RValue* out) {
   return true;
 }
 
-void NewBWSObject(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
+void NewBWSObject(RValue& result, CInstance*, CInstance* other, int argc, RValue* args) {
   RValue_ReleaseIfRef(&result);
   RValue_InitNewObject(&result);
   VxObjectBase* created = result.obj;
@@ -89,7 +89,6 @@ void NewBWSObject(RValue& result, CInstance* self, CInstance* other, int argc, R
   CInstance* callOther = other;
   if ((method->boundSelf.kind & KIND_MASK) == KIND_OBJECT && method->boundSelf.obj != nullptr)
     callOther = bw::AsInstance(method->boundSelf.obj);
-  (void)self;
   RValue scratch;
   bw::InitUndefined(&scratch);
   scratch.flags = 0;
@@ -345,7 +344,8 @@ void CopyStatic(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 void SetStatic(RValue&, CInstance* self, CInstance*, int, RValue*) {
   VxObjectBase* statics = RunningFunctionStatics();
   VxObjectBase* obj = bw::AsObject(self);
-  if (obj == nullptr) return;
+  // Outside an interpreted function there is no static struct to give.
+  if (obj == nullptr || statics == nullptr) return;
   obj->prototype = statics;
   GC_WriteBarrier(obj, statics);
 }
@@ -358,7 +358,7 @@ void Fail(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Runtime_ReportError("%s", Arg_GetString(args, 0));
 }
 
-void UnhandledHandler(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
+void UnhandledHandler(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue handler;
   bw::InitUndefined(&handler);
   handler.flags = 0;
@@ -378,8 +378,6 @@ void UnhandledHandler(RValue& result, CInstance* self, CInstance* other, int arg
     Runtime_ReportError("argument needs to be callable");
     return;
   }
-  (void)self;
-  (void)other;
   RValue& current = bw::g_unhandledExceptionHandler;
   if ((current.kind & KIND_MASK) == KIND_OBJECT && current.obj != nullptr)
     GlobalObjectContainer_Remove(current.obj);

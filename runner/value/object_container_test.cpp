@@ -25,7 +25,7 @@ TEST_F(ObjectContainers, RemovingShrinksTheSetButNeverBelowEight) {
   PointerMap* set = g_globalObjectContainer->set;
   std::vector<VxObjectBase*> objects;
   for (int i = 0; i < 30; ++i) {
-    objects.push_back(NewStruct());
+    objects.push_back(VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT));
     GlobalObjectContainer_Add(objects.back());
   }
   ASSERT_EQ(set->capacity, 64);
@@ -42,7 +42,7 @@ TEST_F(ObjectContainers, RemovingShrinksTheSetButNeverBelowEight) {
 }
 
 TEST_F(ObjectContainers, AddingTwiceKeepsOneEntry) {
-  VxObjectBase* o = NewStruct();
+  VxObjectBase* o = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
   GlobalObjectContainer_Add(o);
   GlobalObjectContainer_Add(o);
   EXPECT_EQ(g_globalObjectContainer->set->count, 1);

@@ -815,12 +815,11 @@ void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) 
   const bool added = obj != nullptr && !TextVisitSet_Contains(obj);
   if (added) TextVisitSet_Add(obj);
   bool first = true;
-  auto emit = [&](int32_t id, const char* name, const RValue& value) {
+  auto emit = [&](const char* name, const RValue& value) {
     if (!first) bw::StringBuilder_AppendText(&sb, ", ");
     first = false;
     bw::StringBuilder_AppendText(&sb, name);
     bw::StringBuilder_AppendText(&sb, " : ");
-    (void)id;
     AppendMemberText(&sb, value);
   };
   if (obj != nullptr && obj->map != nullptr) {
@@ -829,7 +828,7 @@ void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) 
       if (e.hash <= 0 || IsUnset(*e.slot)) continue;
       const char* name = Variable_GetName(e.key);
       if (HiddenMember(e.key, name)) continue;
-      emit(e.key, name, *e.slot);
+      emit(name, *e.slot);
     }
   }
   for (VxObjectBase* p = obj ? obj->prototype : nullptr; p != nullptr; p = p->prototype) {
@@ -847,7 +846,7 @@ void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) 
       RValue read;
       bw::InitUndefined(&read);
       RValue_CopyInit(&read, obj->GetVarSlotForRead(e.key));
-      emit(e.key, name, read);
+      emit(name, read);
       RValue_ReleaseIfRef(&read);
     }
   }

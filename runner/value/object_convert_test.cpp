@@ -1,5 +1,7 @@
 #include "runner/value/object_convert.h"
 
+#include <json-c/json.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -248,6 +250,54 @@ TEST_F(ObjectConvert, StructTextListsMembersAndCatchesRecursion) {
   EXPECT_EQ(t.substr(t.size() - 2), " }");
   RValue_Release(&out);
   RValue_Release(&text);
+}
+
+TEST_F(ObjectConvert, JsonFormSkipsMethodsAndShadowedNames) {
+  VxObjectBase* base = NewStruct();
+  VxObjectBase* s = NewStruct();
+  s->prototype = base;
+  RValue one = Real(1);
+  RValue two = Real(2);
+  VxObjectBase::SetValue(s, "n", &one, 7);
+  VxObjectBase::SetValue(base, "n", &two, 7);
+  VxObjectBase::SetValue(base, "inherited", &two, 7);
+  RValue fn = Object(FunctionObject_CreateNative(AnswerFive, 0, false));
+  VxObjectBase::SetValue(s, "f", &fn, 7);
+  json_object* json = Struct_ToJSONObject(s);
+  EXPECT_EQ(json_object_object_length(json), 2);
+  json_object* n = nullptr;
+  ASSERT_TRUE(json_object_object_get_ex(json, "n", &n));
+  EXPECT_EQ(json_object_get_double(n), 1.0) << "the struct's own member wins";
+  EXPECT_TRUE(json_object_object_get_ex(json, "inherited", nullptr));
+  EXPECT_FALSE(json_object_object_get_ex(json, "f", nullptr));
+  json_object_put(json);
+}
+
+TEST_F(ObjectConvert, ArrayObjectsKeepElementsInTheirStorage) {
+  VxObjectBase* array = NewStruct();
+  array->className = "Array";
+  VxObjectBase* storage = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  *array->GetOwnSlot(1) = Object(storage);
+  RValue seven = Real(7);
+  ArrayObject_Put(array, &seven, "2", false);
+  EXPECT_EQ(storage->slotCount, 3u) << "the length follows the highest index";
+  RValue out = Undefined();
+  RValue key = Real(0);
+  RValue arrayValue = Object(array);
+  ASSERT_TRUE(ArrayObject_GetMember(&arrayValue, &key, &out));
+  EXPECT_EQ(out.kind, KIND_UNDEFINED) << "the gap below a new element reads undefined";
+  key = Real(2);
+  ASSERT_TRUE(ArrayObject_GetMember(&arrayValue, &key, &out));
+  EXPECT_EQ(out.real, 7.0);
+  key = Real(9);
+  ASSERT_TRUE(ArrayObject_GetMember(&arrayValue, &key, &out));
+  EXPECT_EQ(out.kind, KIND_UNDEFINED);
+
+  RValue result = Undefined();
+  Object_DeleteDefault(array, &result, "2", false);
+  EXPECT_EQ(result.real, 1.0);
+  Object_DeleteDefault(array, &result, "5", false);
+  EXPECT_EQ(result.real, 0.0) << "an index past the length deletes nothing";
 }
 
 TEST_F(ObjectConvert, CallabilityByKind) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runner/value/gc_state.h"
+#include "runner/value/handle_type.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/vx_object.h"
 #include "runner/value/script_array.h"

@@ -25,6 +25,7 @@ void ScriptArray_DropReference(ScriptArray* array) {
 }
 
 void ScriptArrayResize(ScriptArray* array, int32_t length) {
+  if (length < 0) return;  // no such length; callers check the length they got
   // The memory manager zero-fills grown bytes: new elements read as the real 0 with flags 0.
   void* grown = BW_REALLOC(array->elements, sizeof(RValue) * size_t(length));
   // A failed allocation has been reported; if reporting is suppressed the array stays as it was.

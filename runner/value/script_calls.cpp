@@ -52,13 +52,6 @@ bool IsMethodValue(const RValue& v) {
          v.obj->objectKind == OBJECT_KIND_METHOD;
 }
 
-void SetObjectResult(RValue& result, VxObjectBase* obj) {
-  RValue_ReleaseIfRef(&result);
-  result.obj = obj;
-  result.flags = 0;
-  result.kind = KIND_OBJECT;
-}
-
 // Calls a routine with the compiled signature on values, building the pointer array.
 void CallCompiled(CompiledRoutine routine, CInstance* self, CInstance* other, RValue* result,
                   int argc, RValue* args) {

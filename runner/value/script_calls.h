@@ -3,6 +3,8 @@
 // and the internal "@@...@@" built-ins that give compiled and interpreted code the language's
 // operators (new, instanceof, typeof, delete, throw, literals, statics, self/other/global).
 
+#include <cstddef>
+
 #include "runner/value/rvalue.h"
 
 class VxObjectBase;
@@ -10,10 +12,14 @@ class CInstance;
 class CScriptRef;
 
 int Method_Invoke(CInstance* self, RValue* result, const RValue* method, int argc, RValue* args);
-// The same for callers that hold self as an object.
+// The same for callers that hold self as an object, or have no self at all.
 inline int Method_Invoke(VxObjectBase* self, RValue* result, const RValue* method, int argc,
                          RValue* args) {
   return Method_Invoke(reinterpret_cast<CInstance*>(self), result, method, argc, args);
+}
+inline int Method_Invoke(std::nullptr_t, RValue* result, const RValue* method, int argc,
+                         RValue* args) {
+  return Method_Invoke(static_cast<CInstance*>(nullptr), result, method, argc, args);
 }
 int Method_InvokeWithOther(CInstance* self, CInstance* other, RValue* result, const RValue* method,
                            int argc, RValue* args);

@@ -209,6 +209,71 @@ TEST_F(ScriptCalls, ThrowOfAPlainValueHasNoHandler) {
   EXPECT_EQ(text, "Unable to find a handler for exception 3\n");
 }
 
+TEST_F(ScriptCalls, ArrayLiteralKeepsArgumentOrder) {
+  RValue args[3] = {Real(1), Real(2), Real(3)};
+  RValue made = Call("@@NewBWSArray@@", 3, args);
+  ASSERT_EQ(made.kind, KIND_ARRAY);
+  ASSERT_EQ(made.arr->length, 3);
+  EXPECT_EQ(made.arr->elements[0].real, 1.0);
+  EXPECT_EQ(made.arr->elements[2].real, 3.0);
+  RValue_Release(&made);
+}
+
+TEST_F(ScriptCalls, ArgumentsObjectsListTheCallsArguments) {
+  VxObjectBase* fn = FunctionObject_CreateNative(Record, 3, false);
+  RValue args[2] = {Real(10), Real(20)};
+  RValue arguments = Undefined();
+  Arguments_Create(&arguments, fn, 2, args, false);
+  VxObjectBase* a = arguments.obj;
+  EXPECT_STREQ(a->className, "Arguments");
+  RValue got;
+  JS_GetOwn(a, &got, "length");
+  EXPECT_EQ(got.real, 2.0);
+  EXPECT_EQ(got.flags, 6u);
+  JS_GetOwn(a, &got, "1");
+  EXPECT_EQ(got.real, 20.0);
+  EXPECT_EQ(got.flags, 7u);
+  JS_GetOwn(a, &got, "2");
+  EXPECT_EQ(got.kind, KIND_UNSET) << "past the argument count";
+  JS_GetOwn(a, &got, "callee");
+  EXPECT_EQ(got.obj, fn);
+  RValue thirty = Real(30);
+  JS_Put(a, &thirty, "0", false);
+  JS_GetOwn(a, &got, "0");
+  EXPECT_EQ(got.real, 30.0);
+
+  RValue bare = Undefined();
+  Arguments_Create(&bare, fn, 0, nullptr, true);
+  JS_GetOwn(bare.obj, &got, "callee");
+  EXPECT_EQ(got.kind, KIND_UNSET);
+}
+
+double g_setterSaw = 0;
+void Getter(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitReal(&result, 5); }
+void Setter(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  g_setterSaw = argc == 1 ? args[0].real : -1;
+}
+
+TEST_F(ScriptCalls, PropertyPairsRunTheirGetterAndSetter) {
+  RValue parts[2] = {Object(FunctionObject_CreateNative(Setter, 1, false)),
+                     Object(FunctionObject_CreateNative(Getter, 0, false))};
+  RValue pair = Call("@@NewProperty@@", 2, parts);
+  ASSERT_EQ(pair.kind, KIND_OBJECT);
+  EXPECT_EQ(pair.obj->objectKind, OBJECT_KIND_PROPERTY_PAIR);
+  EXPECT_EQ(pair.obj->FindMapSlot(0)->kind, KIND_ACCESSOR);
+
+  VxObjectBase* s = NewStruct();
+  pair.flags = 7;
+  Object_DefineOwnProperty(s, "p", &pair, false);
+  RValue got = Undefined();
+  JS_GetWithGetter(s, &got, "p");
+  EXPECT_EQ(got.real, 5.0);
+  EXPECT_TRUE(JS_CanPut(s, "p"));
+  RValue nine = Real(9);
+  JS_Put(s, &nine, "p", false);
+  EXPECT_EQ(g_setterSaw, 9.0);
+}
+
 TEST_F(ScriptCalls, CallableReferences) {
   RValue ref;
   InitRef(&ref, 0x1000005, 4);

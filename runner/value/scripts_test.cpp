@@ -219,6 +219,32 @@ TEST_F(Scripts, MethodsTurnIntoFunctionText) {
   RValue_Release(&text);
 }
 
+int g_globalRuns = 0;
+void GlobalEndsTheGame(CInstance*, CInstance*) {
+  ++g_globalRuns;
+  g_pendingRoomChange = -100;
+}
+void GlobalCounts(CInstance*, CInstance*) { ++g_globalRuns; }
+
+TEST_F(Scripts, GlobalScriptsRunInOrderUntilTheGameEnds) {
+  // Event routines take (self, other); the table stores them in its routine field.
+  auto asEntry = [](void (*event)(CInstance*, CInstance*)) {
+    return reinterpret_cast<void*>(event);
+  };
+  static const CompiledRoutineEntry globals[] = {
+      {"bws_Object_oGlobal_Other_0", asEntry(GlobalCounts), nullptr},
+      {"bws_Object_oGlobal_Other_1", asEntry(GlobalEndsTheGame), nullptr},
+      {"bws_Object_oGlobal_Other_2", asEntry(GlobalCounts), nullptr}};
+  SetCompiledRoutineTable(globals, 3);
+  g_globalRuns = 0;
+  g_pendingRoomChange = -1;
+  g_globalCodeNumbers = {0, 1, 2};
+  EXPECT_TRUE(Script_PrepareAll());
+  EXPECT_EQ(g_globalRuns, 2) << "the third global script never runs once the game ends";
+  g_globalCodeNumbers.clear();
+  g_pendingRoomChange = -1;
+}
+
 TEST_F(Scripts, HashOfIntegerKeys) {
   EXPECT_EQ(Hash_Int32(0), 1u);
   EXPECT_EQ(Hash_Int32(1), 0x9E3779B2u);

@@ -21,7 +21,6 @@ namespace bw {
 int64_t g_phaseCounter = 0;
 uint32_t g_instanceVariableCount = 2;
 bool g_integerCollisionMode = false;
-bool g_gameRunning = false;
 Instance_PendingLists g_pendingLists;
 int g_errorConsoleLines = 0;
 void ErrorConsole_Line(const char* text) {

@@ -22,7 +22,6 @@ namespace bw {
 extern int64_t g_phaseCounter;             // per-step phase counter
 extern uint32_t g_instanceVariableCount;   // instance variable count from the variable chunk
 extern bool g_integerCollisionMode;        // options flag word bit 27
-extern bool g_gameRunning;
 }  // namespace bw
 
 // Frame pending lists: the activation-change list and the changed-object list.

@@ -18,15 +18,7 @@ class CInstance;
 class VxObjectBase;
 
 // ---------------------------------------------------------------------------------------------
-// branch arith: indexed access and the variable name registry (array_access.h, variable_names.h)
-namespace bw {
-// Test support over the name registry: enters `name` with id 100000 + n.
-int32_t SeamVariableNames_Add(const char* name);
-void SeamVariableNames_Clear();
-}  // namespace bw
-
-// ---------------------------------------------------------------------------------------------
-// branch code: the running code and method values
+// branch code: the running code
 
 namespace bw {
 // Self of the code running now (null outside code), and that code's static struct.
@@ -34,9 +26,6 @@ CInstance* CurrentCodeSelf();
 VxObjectBase* CurrentCodeStatics();
 extern CInstance* g_seamRunningSelf;
 extern VxObjectBase* g_seamRunningStatics;
-// Makes `out` a new method value whose built-in routine is `routine`.
-void Method_NewForBuiltin(RValue* out, BuiltinRoutine routine);
-BuiltinRoutine Method_BuiltinOf(const RValue* method);
 }  // namespace bw
 
 // ---------------------------------------------------------------------------------------------

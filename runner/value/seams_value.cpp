@@ -8,6 +8,7 @@
 
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_exception.h"

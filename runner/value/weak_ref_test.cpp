@@ -36,6 +36,9 @@ TEST_F(WeakRefs, RefReadsTheTargetUntilItIsReleased) {
   EXPECT_EQ(refMember->obj->objectKind, OBJECT_KIND_ACCESSOR) << "ref is read through a getter";
 
   EXPECT_EQ(Ref(weak).obj, target);
+  const RValue* read = weak.obj->GetVarSlotForRead(Variable_FindId("ref"));
+  ASSERT_EQ(read->kind, KIND_OBJECT) << "a member read runs the getter";
+  EXPECT_EQ(read->obj, target);
   ASSERT_EQ(target->weakRefCount, 1u);
   VxObjectBase_CallPrepareRelease(target);
   EXPECT_EQ(Ref(weak).kind, KIND_UNDEFINED);
