@@ -14,6 +14,20 @@
 
 namespace bw {
 
+// binding: the routine table as the binding keeps it (event routines share the routine field).
+const CompiledRoutineEntry* CompiledEntries(int32_t* count) { return CompiledRoutineTable(count); }
+CompiledRoutine CompiledEntryRoutine(const CompiledRoutineEntry* entry) {
+  return reinterpret_cast<CompiledRoutine>(entry->routine);
+}
+void InstallCompiledEntries(CompiledRoutineEntry* entries, int32_t count) {
+  SetCompiledRoutineTable(entries, count);
+}
+void FillCompiledEntry(CompiledRoutineEntry* entry, const char* name, CompiledRoutine routine) {
+  entry->name = name;
+  entry->routine = reinterpret_cast<void*>(routine);
+  entry->nameRef = nullptr;
+}
+
 // loader: game data facts the loader records.
 bool g_dataHasCodeChunk = false;
 bool DataHasCodeChunk() { return g_dataHasCodeChunk; }

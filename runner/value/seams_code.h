@@ -35,6 +35,13 @@ struct json_object;
 
 namespace bw {
 
+// binding: the compiled routine table, read here in one place whatever form its records take.
+const CompiledRoutineEntry* CompiledEntries(int32_t* count);
+CompiledRoutine CompiledEntryRoutine(const CompiledRoutineEntry* entry);
+// Test support: installs a table, and fills one entry.
+void InstallCompiledEntries(CompiledRoutineEntry* entries, int32_t count);
+void FillCompiledEntry(CompiledRoutineEntry* entry, const char* name, CompiledRoutine routine);
+
 // loader: whether the game data has a CODE chunk.
 bool DataHasCodeChunk();
 extern bool g_dataHasCodeChunk;
