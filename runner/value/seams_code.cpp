@@ -14,16 +14,14 @@ namespace bw {
 
 // binding: the routine table as the binding keeps it (event routines share the routine field).
 const CompiledRoutineEntry* CompiledEntries(int32_t* count) { return CompiledRoutineTable(count); }
-CompiledRoutine CompiledEntryRoutine(const CompiledRoutineEntry* entry) {
-  return reinterpret_cast<CompiledRoutine>(entry->routine);
-}
+CompiledRoutine CompiledEntryRoutine(const CompiledRoutineEntry* entry) { return entry->routine; }
 void InstallCompiledEntries(CompiledRoutineEntry* entries, int32_t count) {
   SetCompiledRoutineTable(entries, count);
 }
 void FillCompiledEntry(CompiledRoutineEntry* entry, const char* name, CompiledRoutine routine) {
   entry->name = name;
-  entry->routine = reinterpret_cast<void*>(routine);
-  entry->nameRef = nullptr;
+  entry->routine = routine;
+  entry->ref = nullptr;
 }
 
 // loader: game data facts the loader records.
