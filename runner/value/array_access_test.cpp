@@ -12,7 +12,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/value_test_support.h"
 #include "runner/value/vx_object.h"
 
 namespace array_access_test {
@@ -28,15 +28,11 @@ RValue Undefined() {
   return v;
 }
 
+// The message of the runtime error `fn` raises, or "" when it raises none.
 template <typename Fn>
 std::string ErrorOf(Fn fn) {
-  try {
-    fn();
-  } catch (const VxBWSException& e) {
-    const char* text = bw::StringText(&e.Value());
-    return text != nullptr ? text : "<error without text>";
-  }
-  return "";
+  const std::string text = bw::value_test::CaughtError(fn);
+  return text == "<no error>" ? "" : text;
 }
 
 // Copy-on-write state is process-wide: every test starts from the start-up state.

@@ -9,7 +9,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
-#include "runner/value/vx_exception.h"
+#include "runner/value/value_test_support.h"
 
 namespace value_arith_test {
 
@@ -52,13 +52,8 @@ struct Str {
 // The message of the runtime error `fn` raises, or "" when it raises none.
 template <typename Fn>
 std::string ErrorOf(Fn fn) {
-  try {
-    fn();
-  } catch (const VxBWSException& e) {
-    const char* text = bw::StringText(&e.Value());
-    return text != nullptr ? text : "<error without text>";
-  }
-  return "";
+  const std::string text = bw::value_test::CaughtError(fn);
+  return text == "<no error>" ? "" : text;
 }
 
 struct Case {
