@@ -74,7 +74,7 @@ std::string Uuid_NewText() {
 
 std::string CrashReport_PathFor(const std::string& folder, const std::string& uuid) {
   std::string path = folder;
-  if (path.empty() || (path.back() != '/' && path.back() != '\\')) path += '/';
+  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
   path += uuid;
   path += ".dmp";
   return path;
@@ -85,7 +85,7 @@ void CrashReport_Install() {
   if (d::g_installed) return;
   std::string folder = Switches().minidumpDir;
   if (folder.empty()) folder = Save_GetAreaPrefix();
-  if (folder.empty()) folder = ".";
+  if (folder.empty()) folder.assign(1, '.');
   mkdir(folder.c_str(), 0700);  // one level; an existing folder is fine
   const std::string uuid = Uuid_NewText();
   const std::string path = CrashReport_PathFor(folder, uuid);
