@@ -11,6 +11,7 @@
 #include "runner/main/consoles.h"
 #include "runner/main/crc32.h"
 #include "runner/main/frame_hooks.h"
+#include "runner/main/game_change.h"
 #include "runner/main/launch.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/seams_frame.h"
@@ -36,7 +37,9 @@ void Log(const char* text) { Console_StartupLog()->Output("%s", text); }
 
 void ClearFrame() { Window_Clear(0xff000000u); }
 void EndFrame(bool present) {
-  if (present) Window_Present(Frame_Timing().swapInterval);
+  if (!present) return;
+  Window_Present(Frame_Timing().swapInterval);
+  GameChange_NoteFirstPresent();
 }
 
 }  // namespace bw::startup_detail
@@ -97,8 +100,12 @@ void Runner_StartUp() {
     GameData_PreScan(bw::SeamFrame_GameImage(), bw::SeamFrame_GameImageSize());
     d::Log("Create Window\n");
     std::string error;
-    if (!bw::Window_Create(bw::SeamFrame_WindowWidth(), bw::SeamFrame_WindowHeight(), "Brasswick",
-                           &error)) {
+    // A game handed over to this one opens at the size the other game's window had.
+    const SharedRunnerBlock* block = bw::SharedRunnerBlock_Get();
+    const bool inherited = bw::SharedRunnerBlock_Inherited() && block != nullptr;
+    const int32_t width = inherited ? block->clientWidth : bw::SeamFrame_WindowWidth();
+    const int32_t height = inherited ? block->clientHeight : bw::SeamFrame_WindowHeight();
+    if (!bw::Window_Create(width, height, "Brasswick", &error)) {
       bw::ErrorConsole_Write(("Unable to create the game window: " + error + "\n").c_str());
       d::g_startUpFailed = true;
       return;
