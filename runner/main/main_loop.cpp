@@ -55,9 +55,12 @@ FrameWait Frame_ComputeWait(int64_t busy, double fps, int32_t method, bool vsync
   FrameWait w;
   if (fps > 0) {
     const int32_t target = static_cast<int32_t>(fps);
+    // A speed below one frame per second truncates to 0: its period is infinite, so the clamp
+    // is applied before the conversion to an integer.
     float sleep = 1000000.0f / static_cast<float>(target) - static_cast<float>(busy);
-    if (sleep < 0) sleep = 0;
-    w.sleepMicros = std::min<int64_t>(static_cast<int64_t>(sleep), 1000000);
+    if (!(sleep > 0)) sleep = 0;
+    if (sleep > 1000000.0f) sleep = 1000000.0f;
+    w.sleepMicros = static_cast<int64_t>(sleep);
   }
   if (method == 1 && !vsyncReverted) {
     w.swapInterval = vsync ? 1 : 0;
