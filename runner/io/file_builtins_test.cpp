@@ -244,6 +244,11 @@ TEST_F(IniBuiltins, ReadsWritesAndErrorsWithoutAFile) {
   EXPECT_EQ(Call(ini_close, {}).text(), "[S]\r\nn=\"12abc\"\r\nw=\"abc\"\r\nv=\"1.000000\"\r\n");
   EXPECT_EQ(Read(save_ + "o.ini"), "[S]\r\nn=\"12abc\"\r\nw=\"abc\"\r\nv=\"1.000000\"\r\n");
 
+  Call(ini_open, {Str("o.ini")});
+  Call(ini_write_string, {Str("S"), Str("n"), Str("changed")});
+  Call(ini_open, {Str("o.ini")});  // stores, then reads back what was stored
+  EXPECT_EQ(Call(ini_read_string, {Str("S"), Str("n"), Str("")}).text(), "changed");
+
   Call(ini_open_from_string, {Str("[A]\nk=v")});
   Call(ini_write_string, {Str("A"), Str("k"), Str("w")});
   EXPECT_EQ(Call(ini_close, {}).text(), "[A]\r\nk=\"w\"\r\n");

@@ -284,6 +284,11 @@ int LoadSave_ResolveSavePath(char* destination, int capacity, const char* name) 
   return bw::fsd::CopyOut(destination, capacity, bw::ResolveSavePath(name));
 }
 
+std::FILE* File_OpenUTF8(const char* path, const char* mode) {
+  if (!path || !*path || !mode) return nullptr;
+  return std::fopen(path, mode);
+}
+
 bool File_ExistsUTF8(const char* path) { return path && *path && bw::host::IsReadableFile(path); }
 
 uint8_t* File_ReadWhole(const char* path, int32_t* size) {

@@ -15,6 +15,7 @@
 // entry is complete before it becomes the head, so readers on other threads need no lock.
 
 #include <atomic>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,6 +53,8 @@ bool LoadSave_DeleteSaveFile(const char* name);
 using BundleReadCallback = void (*)(uint8_t* data, int32_t size, void* context);
 bool LoadSave_ReadBundleFileAsync(const char* name, BundleReadCallback callback, void* context);
 
+// A host file stream for a UTF-8 path (fopen modes), or null.
+std::FILE* File_OpenUTF8(const char* path, const char* mode);
 bool File_ExistsUTF8(const char* path);
 uint8_t* File_ReadWhole(const char* path, int32_t* size);
 void File_CreateParentDirectory(const char* path);

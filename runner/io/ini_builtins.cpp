@@ -39,6 +39,8 @@ namespace ibd = bw::ini_builtins_detail;
 
 void Direct_ini_open(const char* name) {
   if (!name || !*name) return;
+  // The current file is stored first, so reopening it reads what was just written.
+  bw::Ini_CloseCurrent();
   bw::Ini_Replace(new IniFile(name, true));
 }
 
@@ -59,8 +61,9 @@ BW_FILE_BUILTIN(ini_open) {
 
 BW_FILE_BUILTIN(ini_open_from_string) {
   (void)self, (void)other, (void)argc, (void)result;
-  const char* text = Arg_GetString(args, 0);
-  bw::Ini_Replace(IniFile::FromText(text ? text : ""));
+  std::string text = Arg_GetString(args, 0);
+  bw::Ini_CloseCurrent();
+  bw::Ini_Replace(IniFile::FromText(text.c_str()));
 }
 
 BW_FILE_BUILTIN(ini_close) {

@@ -1,6 +1,7 @@
 // Fuzz target: any text goes through the JSON parser into script values and back out to text,
-// and the printed text parses again. Run with -detect_leaks=0: parsed structs belong to the
-// collector, which the target never runs.
+// and the printed text parses again. Parsed structs and arrays belong to the collector, which
+// runs every 256 inputs; run with -detect_leaks=0 since what it has not collected yet at exit
+// is still held.
 #include <json-c/json.h>
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "runner/io/json_convert.h"
+#include "runner/value/gc.h"
 #include "runner/value/rvalue_copy.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,5 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What the converter prints must always parse again.
   if (!JSON_ParseText(&again, printed.c_str())) std::abort();
   RValue_ReleaseIfRef(&again);
+  static int inputs = 0;
+  if (++inputs % 256 == 0) GC_CollectAll();
   return 0;
 }

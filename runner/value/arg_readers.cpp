@@ -10,6 +10,7 @@
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
+#include "runner/value/object_convert.h"
 #include "runner/value/seams_value.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/value_text.h"

@@ -45,7 +45,3 @@ void BuiltinVariable_ClearTable();
 void BuiltinVariables_RegisterInstance();
 void BuiltinVariables_RegisterGlobal();
 
-// Fast dispatch used by the by-id access routines: true when id is a built-in index.
-inline bool BuiltinVariable_IsIndex(int32_t id) {
-  return uint32_t(id) <= uint32_t(bw::kBuiltinVariableIdLimit) && id < BuiltinVariableCount;
-}

@@ -107,8 +107,8 @@ CCode::CCode(int32_t number, int32_t kindArg)
   using namespace bw::code_unit_detail;
   RValue_InitUnset(&constantValue);
   constantValue.flags = 0;
-  int32_t routineCount = 0;
-  const CompiledRoutineEntry* routines = bw::CompiledRoutineTable(&routineCount);
+  const int32_t routineCount = bw::g_compiledRoutines.count;
+  const CompiledRoutineEntry* routines = bw::g_compiledRoutines.entries;
   const bw::CodeChunkView* chunk = bw::GameData_CodeChunk();
   if (g_compiledMode) {
     if (routines != nullptr && index >= 0 && index < routineCount) {
@@ -175,10 +175,13 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* unit, RValue* result
   if (unit->kind == 1 || unit->kind == 2) {
     if (unit->compiledEntry != nullptr) {
       if (unit->compiledEntry->routine == nullptr) return true;
-      if (unit->scriptForm)
-        reinterpret_cast<CompiledRoutine>(unit->compiledEntry->routine)(self, other, *result, 0, nullptr);
-      else
-        reinterpret_cast<bw::EventRoutine>(unit->compiledEntry->routine)(self, other);
+      if (unit->scriptForm) {
+        unit->compiledEntry->routine(self, other, *result, 0, nullptr);
+      } else {
+        // Event routines take (self, other) only; the table stores them in the same field.
+        using EventRoutine = void (*)(CInstance*, CInstance*);
+        reinterpret_cast<EventRoutine>(reinterpret_cast<void (*)()>(unit->compiledEntry->routine))(self, other);
+      }
     } else if (unit->bytecode != nullptr && unit->bytecode->size > 0) {
       bw::Interpreter_RunUnit(unit, self, other, result, argc);
     }

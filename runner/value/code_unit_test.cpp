@@ -43,21 +43,21 @@ void EventRoutine(CInstance* self, CInstance* other) {
   g_calls.lastOther = other;
 }
 
-const CompiledRoutineEntry kRoutines[] = {
-    {"bws_Script_Door_Open", reinterpret_cast<void*>(&ScriptRoutine), nullptr},
-    {"bws_Object_oDoor_Step_0", reinterpret_cast<void*>(&EventRoutine), nullptr},
-    {"bws_GlobalScript_Init", reinterpret_cast<void*>(&ScriptRoutine), nullptr},
+CompiledRoutineEntry g_routines[] = {
+    {"bws_Script_Door_Open", &ScriptRoutine, nullptr},
+    {"bws_Object_oDoor_Step_0", reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&EventRoutine)), nullptr},
+    {"bws_GlobalScript_Init", &ScriptRoutine, nullptr},
 };
 
 class CodeUnits : public ::testing::Test {
  protected:
   void SetUp() override {
     g_calls = Calls{};
-    SetCompiledRoutineTable(kRoutines, 3);
+    g_compiledRoutines = {g_routines, 3};
   }
   void TearDown() override {
     CodeTable_Clear();
-    SetCompiledRoutineTable(nullptr, 0);
+    g_compiledRoutines = {nullptr, 0};
     SetGameDataCodeChunk(nullptr);
     SetCompiledMode(true);
     SetCodeExecutionEnabled(true);

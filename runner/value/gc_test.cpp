@@ -199,6 +199,29 @@ TEST_F(Collector, AStringHeldByAReclaimedStructIsReleasedByTheDecrefPass) {
   RValue_Release(&keep);
 }
 
+TEST_F(Collector, AnObjectFreedAtOnceLeavesNoStalePointerInTheWorkListOrRememberedSets) {
+  VxObjectBase* container = NewStruct();
+  StoreObject(global, 1, container);
+  for (int i = 0; i < 500; ++i) StoreObject(container, 100 + i, NewStruct());
+  auto* queued = new CWeakRef();  // unreachable until stored below
+  GC_SetTargetFrameTime(0);
+  GC_RunCollection(1, 0, false);
+  ASSERT_TRUE(GC_IsMarking());
+  ASSERT_EQ(global->markCycle, g_gc.markCycle) << "global is traversed first";
+
+  // Queued by the barrier (stored into the marked global object) and remembered (generation 0
+  // stored into generation 4), then dropped and freed before marking reaches it.
+  StoreObject(global, 2, queued);
+  ASSERT_TRUE(queued->flags & VXOBJ_GC_WAITING);
+  ASSERT_TRUE(queued->flags & VXOBJ_GC_REMEMBERED);
+  StoreObject(global, 2, nullptr);
+  queued->FreeImmediately(true);
+
+  while (GC_IsMarking()) GC_RunCollection(1, 1, false);
+  GC_Collect(0);  // walks generation 0's remembered set
+  ExpectReachableRegistered(global);
+}
+
 TEST(OwnerStack, PopBeyondTheCountLeavesItEmpty) {
   VxObjectBase* a = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
   GCRoots_Push(a);

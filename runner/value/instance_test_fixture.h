@@ -23,6 +23,7 @@ class InstanceTest : public ::testing::Test {
     // The shared instance prototype is not a collector root in these tests: a full collection
     // elsewhere may have reclaimed it, so each test starts without one.
     instance_detail::g_instancePrototype = nullptr;
+    g_phaseCounter = 0;
     ObjectTable_Clear();
     SpriteTable_Clear();
     PathTable_Clear();

@@ -52,7 +52,7 @@ std::atomic<int32_t> g_blockCount{0};
 // Per-thread caches in front of the buckets: a thread takes elements from a bucket and gives them
 // back in batches, so steady allocation on several threads does not fight over the bucket locks.
 // Cached elements count as used by their bucket until they go back.
-constexpr int32_t kCacheBatch[kBucketCount] = {128, 128, 128, 128, 64, 64, 32, 2};
+constexpr int32_t kCacheBatch[kBucketCount] = {128, 128, 128, 128, 64, 64, 64, 2};
 
 struct ThreadCache {
   void* head[kBucketCount] = {};

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "runner/value/memory_bucket.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/value_test_support.h"
 
 namespace bw::memory_manager_test {
 
@@ -184,6 +186,14 @@ TEST_F(MemoryManagerTest, ThreadsAllocateAndFreeConcurrently) {
   EXPECT_GE(after.blockCount, before.blockCount);
   int64_t pageBytes = after.used - before.used;
   EXPECT_GE(pageBytes, 0);
+}
+
+TEST_F(MemoryManagerTest, AllocationFailureIsARuntimeError) {
+  const size_t huge = SIZE_MAX - 8;  // the header would overflow the size
+  EXPECT_EQ(value_test::CaughtError([&] { MemoryManager::Alloc(huge, __FILE__, __LINE__, false); }),
+            "Memory allocation failed: Attempting to allocate " + std::to_string(huge) + " bytes\n");
+  ErrorSuppressionScope quiet;
+  EXPECT_EQ(MemoryManager::Alloc(huge, __FILE__, __LINE__, false), nullptr);
 }
 
 TEST_F(MemoryManagerTest, ReallocOfAForeignBlockStopsTheProcess) {

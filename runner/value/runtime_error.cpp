@@ -27,8 +27,8 @@ void Runtime_ReportErrorV(const char* format, va_list args) {
     runtime_error_detail::g_pending = true;
     return;
   }
-  char message[RUNTIME_ERROR_MESSAGE_SIZE];
-  std::vsnprintf(message, sizeof message, format == nullptr ? "" : format, args);
+  char message[RUNTIME_ERROR_MESSAGE_SIZE] = "";
+  if (format != nullptr) std::vsnprintf(message, sizeof message, format, args);
   RaiseRuntimeError(message, true, false);
 }
 
@@ -54,10 +54,10 @@ void Runtime_ReportErrorText(const char* text) {
 }
 
 void ErrorConsole_Printf(const char* format, ...) {
-  char text[1024];
+  char text[1024] = "";
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format == nullptr ? "" : format, args);
+  if (format != nullptr) std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   bw::ErrorConsole_Write(text);
 }

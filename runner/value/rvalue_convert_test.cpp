@@ -6,6 +6,9 @@
 #include <limits>
 #include <string>
 
+#include "runner/value/arg_readers.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/object_convert.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_array.h"
@@ -159,6 +162,27 @@ TEST(RValueConvert, ToReal) {
   EXPECT_EQ(RValue_AsReal(&plain), 1.5);
   RValue i = Int32(4);
   EXPECT_EQ(RValue_AsRealAlt(&i), 4.0);
+}
+
+RValue& ValueOfSeven(CInstance*, CInstance*, RValue& result, int, RValue**) {
+  RValue_InitReal(&result, 7.75);
+  return result;
+}
+
+TEST(RValueConvert, StructsConvertThroughTheirPrimitiveNumber) {
+  RValue s;
+  s.flags = 0;
+  RValue_InitNewStruct(&s);
+  RValue method;
+  method.flags = 0;
+  RValue_InitMethod(&method, ValueOfSeven, nullptr);
+  Object_SetDefaultHooks(s.obj);  // as script structs get them
+  VxObjectBase::SetValue(s.obj, "valueOf", &method, 0);
+  EXPECT_EQ(RValue_ToReal(&s), 7.75);
+  EXPECT_EQ(RValue_ToInt32(&s), 7);
+  EXPECT_EQ(RValue_ToInt64(&s), 7);
+  EXPECT_EQ(Arg_GetReal(&s, 0), 7.75);
+  EXPECT_EQ(Arg_GetInt32(&s, 0), 7);
 }
 
 TEST(RValueConvert, NullStringsConvertQuietly) {

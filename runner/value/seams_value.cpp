@@ -32,21 +32,17 @@ void RaiseRuntimeError(const char* message, bool, bool noThrow) {
 
 
 namespace bw::seams_value_detail {
-const CompiledRoutineEntry* g_routines = nullptr;
-int32_t g_routineCount = 0;
 const CodeChunkView* g_codeChunk = nullptr;
 }  // namespace bw::seams_value_detail
 
 namespace bw {
 // runner/main: the table the compiled game hands over at load.
+CompiledRoutines g_compiledRoutines = {nullptr, 0};
 const CompiledRoutineEntry* CompiledRoutineTable(int32_t* count) {
-  *count = seams_value_detail::g_routineCount;
-  return seams_value_detail::g_routines;
+  *count = g_compiledRoutines.count;
+  return g_compiledRoutines.entries;
 }
-void SetCompiledRoutineTable(const CompiledRoutineEntry* entries, int32_t count) {
-  seams_value_detail::g_routines = entries;
-  seams_value_detail::g_routineCount = count;
-}
+void SetCompiledRoutineTable(CompiledRoutineEntry* entries, int32_t count) { g_compiledRoutines = {entries, count}; }
 // runner/main: the loader's CODE chunk.
 const CodeChunkView* GameData_CodeChunk() { return seams_value_detail::g_codeChunk; }
 void SetGameDataCodeChunk(const CodeChunkView* view) { seams_value_detail::g_codeChunk = view; }

@@ -7,12 +7,6 @@
 
 #include "runner/value/rvalue.h"
 
-// Script object conversions (branch `code`): 0 done, 1 no primitive value, 2 an exception unwinds.
-int JS_ToNumber(RValue* out, const RValue* value, bool keepInteger);
-
-// Method objects (branch `code`).
-void Method_CreateFromRoutine(RValue* value, CompiledRoutine routine, VxObjectBase* self);
-
 // Error reporting (runner/main): reports the message with the script stack trace and throws
 // VxBWSException unless noThrow is set.
 void RaiseRuntimeError(const char* message, bool fatal, bool noThrow);
@@ -27,24 +21,28 @@ void ErrorConsole_Write(const char* text);
 class CCode;
 class VMBuffer;
 
-// Function and variable binding (runner/main): the compiled routine table's records.
+// Function and variable binding (runner/main): the compiled routine table's records. Event
+// routines (self, other) are stored in the routine field too.
 struct CompiledNameRef {
   const char* name;
   int32_t id;
 };
 struct CompiledRoutineEntry {
-  const char* name;  // "bws_Script_...", "bws_GlobalScript_...", "bws_Object_..."
-  void* routine;     // CompiledRoutine for the script form, else an event routine (self, other)
-  CompiledNameRef* nameRef;
+  const char* name;  // "bws_Script_" + name, "bws_GlobalScript_" + name, "bws_Object_" + ...
+  CompiledRoutine routine;
+  CompiledNameRef* ref;
 };
 
 namespace bw {
 
-using EventRoutine = void (*)(CInstance* self, CInstance* other);
-
-// runner/main (function binding): the compiled routine table, count entries.
+struct CompiledRoutines {
+  CompiledRoutineEntry* entries;
+  int32_t count;
+};
+// binding (data loader): the routine table of the compiled game, as a record and through calls.
+extern CompiledRoutines g_compiledRoutines;
 const CompiledRoutineEntry* CompiledRoutineTable(int32_t* count);
-void SetCompiledRoutineTable(const CompiledRoutineEntry* entries, int32_t count);
+void SetCompiledRoutineTable(CompiledRoutineEntry* entries, int32_t count);
 
 // runner/main (game data loader): the loaded CODE chunk; null when the data has none.
 struct CodeChunkView {

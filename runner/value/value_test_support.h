@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "runner/value/object_convert.h"
 #include "runner/value/rvalue.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
@@ -17,8 +18,17 @@ std::string CaughtError(F&& fn) {
   try {
     std::forward<F>(fn)();
   } catch (const VxBWSException& e) {
-    const char* text = StringText(&e.Value());
-    return text != nullptr ? text : "<non-text error>";
+    if (const char* text = StringText(&e.Value())) return text;
+    // The error reporter's form: a struct whose "message" member holds the message.
+    if ((e.Value().kind & KIND_MASK) == KIND_OBJECT && e.Value().obj != nullptr) {
+      RValue message;
+      RValue_InitUnset(&message);
+      JS_Get(e.Value().obj, &message, "message");
+      std::string text = StringText(&message) != nullptr ? StringText(&message) : "<non-text error>";
+      RValue_ReleaseIfRef(&message);
+      return text;
+    }
+    return "<non-text error>";
   }
   return "<no error>";
 }
