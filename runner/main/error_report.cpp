@@ -53,7 +53,7 @@ bool ErrorForm_Show(const char* text, bool allowIgnore) {
   if (choice == bw::MessageBoxChoice::Unavailable) {
     // Nobody can answer the form: the text goes to standard error and the game is aborted
     // rather than run on past an error no one saw.
-    std::fprintf(stderr, "%s\n", laid.c_str());
+    std::fputs(text, stderr);
     return true;
   }
   return choice == bw::MessageBoxChoice::Abort;
