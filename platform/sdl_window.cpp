@@ -72,14 +72,42 @@ void Window_Present(int32_t swapInterval) {
   SDL_GL_SwapWindow(d::g_window);
 }
 
-bool Window_PollEvents() {
-  bool quit = false;
+WindowEvents Window_PollEvents() {
+  WindowEvents out;
+  if (sdl_window_detail::g_window == nullptr) return out;
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
-    if (e.type == SDL_QUIT) quit = true;
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+    if (e.type == SDL_QUIT) out.closeRequested = true;
+    if (e.type != SDL_WINDOWEVENT) continue;
+    if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.closeRequested = true;
+    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.focus = 1;
+    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.focus = 0;
   }
-  return quit;
+  return out;
+}
+
+bool Window_GetGeometry(int32_t* x, int32_t* y, int32_t* width, int32_t* height) {
+  SDL_Window* w = sdl_window_detail::g_window;
+  if (w == nullptr) return false;
+  int px = 0, py = 0, pw = 0, ph = 0;
+  SDL_GetWindowPosition(w, &px, &py);
+  SDL_GL_GetDrawableSize(w, &pw, &ph);
+  *x = px;
+  *y = py;
+  *width = pw;
+  *height = ph;
+  return true;
+}
+
+int Window_DisplayRefreshRate() {
+  const bool videoUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (!videoUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+  SDL_Window* w = sdl_window_detail::g_window;
+  const int display = w != nullptr ? SDL_GetWindowDisplayIndex(w) : 0;
+  SDL_DisplayMode mode{};
+  const int rate = (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) ? mode.refresh_rate : 0;
+  if (!videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return rate;
 }
 
 }  // namespace bw

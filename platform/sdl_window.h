@@ -15,7 +15,16 @@ bool Window_Exists();
 void Window_Clear(uint32_t colour);
 // Presents the back buffer, waiting for `swapInterval` vertical blanks where the driver can.
 void Window_Present(int32_t swapInterval);
-// Handles every pending event; returns true when the window was asked to close.
-bool Window_PollEvents();
+struct WindowEvents {
+  bool closeRequested = false;
+  int focus = -1;  // -1 unchanged, 0 lost, 1 gained (the last change of the pass)
+};
+// Handles every pending event.
+WindowEvents Window_PollEvents();
+// The window's position (screen) and client size; false without a window.
+bool Window_GetGeometry(int32_t* x, int32_t* y, int32_t* width, int32_t* height);
+
+// The refresh rate of the display the window is on (else the first display), 0 when unknown.
+int Window_DisplayRefreshRate();
 
 }  // namespace bw

@@ -207,3 +207,8 @@ std::string CommandLine_Join(int argc, char** argv) {
 }
 
 }  // namespace bw
+
+namespace bw {
+bool GameData_InAWindow() { return Switches().inAWindow; }
+bool GameData_LiveWallpaper() { return Switches().wallpaper; }
+}  // namespace bw

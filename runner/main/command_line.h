@@ -79,3 +79,9 @@ void GameFile_Set(const char* path);
 std::string CommandLine_Join(int argc, char** argv);
 
 }  // namespace bw
+
+namespace bw {
+// What the game data loader reads of the switches: "-inawindow" and live-wallpaper mode.
+bool GameData_InAWindow();
+bool GameData_LiveWallpaper();
+}  // namespace bw

@@ -53,7 +53,11 @@ void Window_PumpMessages() {
   namespace d = bw::process_entry_detail;
   if (!bw::Runner_IsMainThread()) return;
   // A close request from the window system (the window's close box, SIGINT or SIGTERM).
-  if (bw::Window_PollEvents()) {
+  const bw::WindowEvents events = bw::Window_PollEvents();
+  if (SharedRunnerBlock* block = bw::SharedRunnerBlock_Get(); block != nullptr && events.focus >= 0) {
+    block->hasFocus = static_cast<uint8_t>(events.focus);
+  }
+  if (events.closeRequested) {
     bw::MainConsole_Printf("###game_end###254\n");
     d::g_quitPosted = true;
   }

@@ -65,3 +65,17 @@ TEST(SchedulerResolution, LowersTheSleepMarginWhileInForce) {
 }
 
 }  // namespace
+
+#include "runner/main/draw_depth.h"
+
+namespace {
+TEST(DrawDepth, ClampedToTheDepthRange) {
+  Draw_SetDepth(20000.0f);
+  EXPECT_EQ(bw::Draw_GetDepth(), 16000.0f);
+  Draw_SetDepth(-20000.0f);
+  EXPECT_EQ(bw::Draw_GetDepth(), -16000.0f);
+  Draw_SetDepth(12.5f);
+  EXPECT_EQ(bw::Draw_GetDepth(), 12.5f);
+  EXPECT_GE(Display_GetRefreshRate(), 0);
+}
+}  // namespace

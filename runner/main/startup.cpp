@@ -105,10 +105,21 @@ void Runner_StartUp() {
     const bool inherited = bw::SharedRunnerBlock_Inherited() && block != nullptr;
     const int32_t width = inherited ? block->clientWidth : bw::SeamFrame_WindowWidth();
     const int32_t height = inherited ? block->clientHeight : bw::SeamFrame_WindowHeight();
-    if (!bw::Window_Create(width, height, "Brasswick", &error)) {
-      bw::ErrorConsole_Write(("Unable to create the game window: " + error + "\n").c_str());
+    // The header's display name is the loader's; until it is read the default caption stands.
+    if (!bw::Window_Create(width, height, "Made with Brasswick", &error)) {
+      bw::ErrorConsole_Write((error + "\n").c_str());
+      bw::ErrorConsole_Write("Failed to create mainwindow\n");
       d::g_startUpFailed = true;
       return;
+    }
+    if (SharedRunnerBlock* live = bw::SharedRunnerBlock_Get(); live != nullptr && !inherited) {
+      int32_t x = 0, y = 0, w = 0, h = 0;
+      if (bw::Window_GetGeometry(&x, &y, &w, &h)) {
+        live->clientWidth = live->windowWidth = w;
+        live->clientHeight = live->windowHeight = h;
+        live->windowX = x;
+        live->windowY = y;
+      }
     }
     bw::FrameHooks& hooks = bw::Frame_Hooks();
     if (hooks.graphicsBegin == nullptr) hooks.graphicsBegin = &d::ClearFrame;
