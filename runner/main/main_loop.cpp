@@ -10,6 +10,7 @@
 #include "runner/io/platform_support.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/value/entry_points.h"
+#include "runner/value/gc.h"
 #include "runner/value/seams_code.h"
 #include "runner/value/seams_value.h"
 #include "runner/value/vx_exception.h"
@@ -35,6 +36,8 @@ FrameHooks& Frame_Hooks() {
     FrameHooks h;
     // The asynchronous phase is the request list's own dispatch.
     h.update[kPhaseAsync] = &Async_ProcessRequests;
+    // The closing collection step is the collector's automatic one.
+    h.collectStep = [] { GC_Collect(-1); };
     return h;
   }();
   return hooks;

@@ -14,6 +14,8 @@
 #include "runner/main/scheduler_resolution.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/value/entry_points.h"
+#include "runner/value/gc.h"
+#include "runner/value/object_pool.h"
 #include "runner/value/seams_code.h"
 #include "runner/value/seams_value.h"
 
@@ -103,8 +105,11 @@ int RunnerMain(int argc, char** argv) {
     Runner_Shutdown();
     Game_SetRunning(false);
     GameChange_PrepareRelaunch();
+    // The per-launch globals: texts freed, a full collection, the object pools emptied.
     GameFile_Set(nullptr);
     Folders_ResetCached();
+    GC_CollectAll();
+    ObjectPools_Drain();
   } while (Launch_RelaunchRequested());
   SchedulerResolution_Set(0);
   return g_exitCode;
