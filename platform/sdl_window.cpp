@@ -82,6 +82,13 @@ WindowEvents Window_PollEvents() {
     if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.closeRequested = true;
     if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.focus = 1;
     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.focus = 0;
+    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      out.resized = true;
+      int w = 0, h = 0;
+      SDL_GL_GetDrawableSize(sdl_window_detail::g_window, &w, &h);
+      out.width = w;
+      out.height = h;
+    }
   }
   return out;
 }

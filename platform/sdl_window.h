@@ -18,6 +18,8 @@ void Window_Present(int32_t swapInterval);
 struct WindowEvents {
   bool closeRequested = false;
   int focus = -1;  // -1 unchanged, 0 lost, 1 gained (the last change of the pass)
+  bool resized = false;  // the drawable size changed; its new size follows
+  int32_t width = 0, height = 0;
 };
 // Handles every pending event.
 WindowEvents Window_PollEvents();

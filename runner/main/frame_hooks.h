@@ -64,6 +64,8 @@ struct FrameHooks {
   FrameHook inputReset = nullptr;
   FrameHook gameLoadFromFile = nullptr;   // reads the pending saved state into the load queue
   FrameHook debuggerPoll = nullptr;
+  FrameHook applyWindowSize = nullptr;    // apply the requested window size to the display
+  FrameHook resetDisplay = nullptr;       // surfaces freed, back buffer resized
   FrameHook graphicsBegin = nullptr;      // begin the graphics frame
   void (*graphicsEnd)(bool present) = nullptr;
 };

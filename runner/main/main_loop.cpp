@@ -53,6 +53,21 @@ double GameSpeed_GetFPS() { return main_loop_detail::g_gameSpeedFps; }
 bool Game_IsRunning() { return main_loop_detail::g_running; }
 void Game_SetRunning(bool running) { main_loop_detail::g_running = running; }
 
+void Frame_NoteWindowResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd) {
+  FrameTiming& t = Frame_Timing();
+  if (dragEnd) {
+    t.requestedWidth = std::max(width, 1);
+    t.requestedHeight = std::max(height, 1);
+  } else {
+    if (fullscreen || t.resizeCountdown != 0) return;
+    const bool empty = width == 0 || height == 0;
+    t.requestedWidth = empty ? -1 : width;
+    t.requestedHeight = empty ? -1 : height;
+  }
+  t.resizedByUser = true;
+  t.resizeCountdown = 10;
+}
+
 FrameWait Frame_ComputeWait(int64_t busy, double fps, int32_t method, bool vsync,
                             float refreshRate, bool vsyncReverted) {
   FrameWait w;
@@ -249,6 +264,13 @@ int32_t MainLoop_RunFrame() {
   try {
     Call(h.audioTick);
     if (!t.debuggerHold) {
+      if (t.resizeCountdown > 1) {
+        Call(h.applyWindowSize);
+        --t.resizeCountdown;
+      } else if (t.resizeCountdown == 1) {
+        Call(h.resetDisplay);
+        t.resizeCountdown = 0;
+      }
       Call(h.graphicsBegin);
       MainLoop_UpdateAndDraw();
       Call(h.virtualKeys);

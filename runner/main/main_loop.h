@@ -25,7 +25,16 @@ struct FrameTiming {
   bool drawEventsEnabled = true;
   int64_t frameNumber = 0;
   int64_t lastSleepMicros = 0; // what the last wait slept (for tools)
+  // Window resizes: the countdown starts at 10; frames above 1 apply the size, 1 resets the
+  // display. The size to apply is -1 by -1 when either side was 0.
+  int32_t resizeCountdown = 0;
+  bool resizedByUser = false;
+  int32_t requestedWidth = 0, requestedHeight = 0;
 };
+
+// A resize reported by the window (a size change, or the end of a sizing drag when `dragEnd`).
+// Ignored while full screen or while a countdown runs, unless it ends a drag.
+void Frame_NoteWindowResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd);
 
 FrameTiming& Frame_Timing();
 

@@ -175,6 +175,26 @@ TEST_F(FrameTest, DebuggerHoldSkipsUpdateDrawAndRoomChange) {
   EXPECT_EQ(bw::g_pendingRoomChange, 2);
 }
 
+TEST_F(FrameTest, ResizeAppliesNineTimesThenResetsTheDisplay) {
+  static int applied, resets;
+  applied = resets = 0;
+  bw::Frame_Hooks().applyWindowSize = [] { ++applied; };
+  bw::Frame_Hooks().resetDisplay = [] { ++resets; };
+  bw::Frame_NoteWindowResized(800, 0, false, false);
+  EXPECT_EQ(bw::Frame_Timing().requestedWidth, -1);
+  bw::Frame_NoteWindowResized(1024, 768, false, false);  // ignored while counting down
+  EXPECT_EQ(bw::Frame_Timing().requestedWidth, -1);
+  bw::Frame_NoteWindowResized(1024, 0, false, true);     // a drag's end always counts
+  EXPECT_EQ(bw::Frame_Timing().requestedWidth, 1024);
+  EXPECT_EQ(bw::Frame_Timing().requestedHeight, 1);
+  for (int i = 0; i < 12; ++i) MainLoop_RunFrame();
+  EXPECT_EQ(applied, 9);
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(bw::Frame_Timing().resizeCountdown, 0);
+  bw::Frame_NoteWindowResized(640, 480, true, false);  // full screen: ignored
+  EXPECT_EQ(bw::Frame_Timing().resizeCountdown, 0);
+}
+
 using FrameDeathTest = FrameTest;
 
 TEST_F(FrameDeathTest, UncaughtScriptExceptionIsReportedAndEndsTheProcess) {

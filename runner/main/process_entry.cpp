@@ -59,6 +59,11 @@ void Window_PumpMessages() {
   if (SharedRunnerBlock* block = bw::SharedRunnerBlock_Get(); block != nullptr && events.focus >= 0) {
     block->hasFocus = static_cast<uint8_t>(events.focus);
   }
+  if (events.resized) {
+    const SharedRunnerBlock* block = bw::SharedRunnerBlock_Get();
+    bw::Frame_NoteWindowResized(events.width, events.height, block != nullptr && block->fullscreen != 0,
+                                false);
+  }
   if (events.closeRequested) {
     bw::MainConsole_Printf("###game_end###254\n");
     d::g_quitPosted = true;
