@@ -63,7 +63,6 @@ struct FrameHooks {
   FrameHook inputClear = nullptr;
   FrameHook inputReset = nullptr;
   FrameHook gameLoadFromFile = nullptr;   // reads the pending saved state into the load queue
-  FrameHook debuggerPoll = nullptr;
   FrameHook applyWindowSize = nullptr;    // apply the requested window size to the display
   FrameHook resetDisplay = nullptr;       // surfaces freed, back buffer resized
   FrameHook graphicsBegin = nullptr;      // begin the graphics frame

@@ -11,6 +11,8 @@
 #include "runner/main/frame_hooks.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
+#include "runner/value/nursery.h"
+#include "runner/main/launch.h"
 #include "runner/value/seams_code.h"
 #include "runner/value/seams_value.h"
 #include "runner/value/vx_exception.h"
@@ -218,6 +220,7 @@ void Game_RunStart() {
   const int64_t now = Platform_TimeMicroseconds();
   t.frameStart = t.previousStart = t.waitFrom = t.secondStart = now;
   t.framesThisSecond = 0;
+  Window_PumpMessages();
   bw::MainConsole_Printf("**********************************.\n");
   bw::MainConsole_Printf("Entering main loop.\n");
   bw::MainConsole_Printf("**********************************.\n");
@@ -228,6 +231,7 @@ int32_t MainLoop_RunFrame() {
   bw::FrameTiming& t = bw::Frame_Timing();
   const bw::FrameHooks& h = bw::Frame_Hooks();
 
+  Nursery_Reset();
   const int64_t now = Platform_TimeMicroseconds();
   t.previousStart = t.frameStart;
   t.frameStart = now;
@@ -281,7 +285,7 @@ int32_t MainLoop_RunFrame() {
         return 60;
       }
     }
-    Call(h.debuggerPoll);
+    Debug_NetworkPoll();
   } catch (const VxBWSException& e) {
     g_pBufferMutex->Unlock();
     Exception_ReportUnhandled(e.Value());
