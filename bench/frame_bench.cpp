@@ -1,0 +1,95 @@
+// Frame timing, measured: runs the real frame loop (offscreen window, clear and present) at a
+// game speed and reports the mean frame period, its spread and the process's CPU use over the
+// run. Nothing here asserts a time.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <vector>
+
+#include "platform/sdl_window.h"
+#include "runner/io/platform_support.h"
+#include "runner/main/frame_hooks.h"
+#include "runner/main/main_loop.h"
+#include "runner/main/scheduler_resolution.h"
+
+namespace {
+
+int64_t CpuMicros() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000LL + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
+}
+
+bool OpenWindow() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (!bw::Window_Exists() && !bw::Window_Create(640, 480, "frame bench", nullptr)) return false;
+  bw::FrameHooks& h = bw::Frame_Hooks();
+  h.graphicsBegin = [] { bw::Window_Clear(0xff000000u); };
+  h.graphicsEnd = [](bool present) {
+    if (present) bw::Window_Present(0);  // pacing comes from the frame wait alone
+  };
+  return true;
+}
+
+void BM_FramePacing(benchmark::State& state) {
+  if (!OpenWindow()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  Platform_InitClock();
+  SchedulerResolution_Set(bw::SchedulerResolution_MinimumPeriod());
+  bw::GameSpeed_SetFPS(static_cast<double>(state.range(0)));
+  bw::Frame_Timing().frameLimiting = true;
+  bw::Frame_Timing().timingMethod = 0;
+  bw::Game_SetRunning(true);
+  std::vector<double> periods;
+  periods.reserve(1024);
+  const int64_t cpuStart = CpuMicros();
+  const int64_t wallStart = Platform_TimeMicroseconds();
+  int64_t last = wallStart;
+  for (auto _ : state) {
+    MainLoop_RunFrame();
+    const int64_t now = Platform_TimeMicroseconds();
+    periods.push_back(static_cast<double>(now - last) / 1000.0);
+    last = now;
+  }
+  const double wall = static_cast<double>(Platform_TimeMicroseconds() - wallStart);
+  const double cpu = static_cast<double>(CpuMicros() - cpuStart);
+  double mean = 0;
+  for (double p : periods) mean += p;
+  mean /= static_cast<double>(periods.size());
+  double var = 0;
+  for (double p : periods) var += (p - mean) * (p - mean);
+  state.counters["mean_ms"] = mean;
+  state.counters["stddev_ms"] = std::sqrt(var / static_cast<double>(periods.size()));
+  state.counters["cpu_pct"] = 100.0 * cpu / wall;
+  bw::Game_SetRunning(false);
+  SchedulerResolution_Set(0);
+}
+BENCHMARK(BM_FramePacing)->Arg(60)->Arg(30)->Iterations(180)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One frame's own cost with nothing in its subsystems: no wait, clear and present.
+void BM_FrameBody(benchmark::State& state) {
+  if (!OpenWindow()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  Platform_InitClock();
+  bw::Frame_Timing().frameLimiting = false;
+  bw::Game_SetRunning(true);
+  for (auto _ : state) MainLoop_RunFrame();
+  bw::Game_SetRunning(false);
+  bw::Frame_Timing().frameLimiting = true;
+}
+BENCHMARK(BM_FrameBody)->Unit(benchmark::kMicrosecond);
+
+// The update and safe points alone (the hot path every frame takes).
+void BM_UpdatePhases(benchmark::State& state) {
+  for (auto _ : state) MainLoop_Update();
+}
+BENCHMARK(BM_UpdatePhases);
+
+}  // namespace
