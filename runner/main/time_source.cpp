@@ -197,6 +197,23 @@ void CStatefulTimeSource::Start() {
 
 // ---- CConfigurableTimeSource -------------------------------------------------------------------
 
+struct CallbackRunningScope {
+  CConfigurableTimeSource* source;
+  RValue scratch;
+  explicit CallbackRunningScope(CConfigurableTimeSource* s) : source(s) {
+    source->callbackRunning = true;
+    bw::InitUndefined(&scratch);
+    scratch.flags = 0;
+  }
+  ~CallbackRunningScope() {
+    source->callbackRunning = false;
+    source->ReleaseRetired();
+    RValue_ReleaseIfRefNoThrow(&scratch);
+  }
+  CallbackRunningScope(const CallbackRunningScope&) = delete;
+  CallbackRunningScope& operator=(const CallbackRunningScope&) = delete;
+};
+
 CConfigurableTimeSource::CConfigurableTimeSource(CTimeSource* parentSource) : parent(parentSource) {
   kind = TS_KIND_CONFIGURABLE;
   state = TS_STATE_INITIAL;
@@ -206,11 +223,29 @@ CConfigurableTimeSource::CConfigurableTimeSource(CTimeSource* parentSource) : pa
 
 CConfigurableTimeSource::~CConfigurableTimeSource() {
   parent = nullptr;
+  callbackRunning = false;
   DropCallback();
   DropArguments();
+  ReleaseRetired();
+}
+
+void CConfigurableTimeSource::ReleaseRetired() {
+  if (retiredProxy_ != nullptr) {
+    GlobalObjectContainer_Remove(retiredProxy_);
+    retiredProxy_ = nullptr;
+  }
+  if (retiredArguments_ != nullptr) {
+    GlobalObjectContainer_Remove(bw::ScriptArray_OwnerOf(retiredArguments_));
+    retiredArguments_ = nullptr;
+  }
+  retiredPointers_.clear();
 }
 
 void CConfigurableTimeSource::DropCallback() {
+  if (callbackRunning && retiredProxy_ == nullptr && callbackProxy != nullptr) {
+    retiredProxy_ = callbackProxy;
+    callbackProxy = nullptr;
+  }
   if (callbackProxy != nullptr) {
     GlobalObjectContainer_Remove(callbackProxy);
     callbackProxy = nullptr;
@@ -220,6 +255,11 @@ void CConfigurableTimeSource::DropCallback() {
 }
 
 void CConfigurableTimeSource::DropArguments() {
+  if (callbackRunning && retiredArguments_ == nullptr && arguments != nullptr) {
+    retiredArguments_ = arguments;
+    retiredPointers_.swap(argumentPointers);
+    arguments = nullptr;
+  }
   argumentPointers.clear();
   if (arguments != nullptr) {
     GlobalObjectContainer_Remove(bw::ScriptArray_OwnerOf(arguments));
@@ -270,21 +310,9 @@ void CConfigurableTimeSource::Fire() {
   // The callee is read from a local copy and the flag is cleared on every way out, so a callback
   // that reconfigures or destroys its own source, or throws, leaves the source consistent.
   RValue callee = callbackProxy != nullptr ? callbackProxy->method : callbackValue;
-  struct RunningGuard {
-    bool& flag;
-    RValue scratch;
-    explicit RunningGuard(bool& f) : flag(f) {
-      flag = true;
-      bw::InitUndefined(&scratch);
-      scratch.flags = 0;
-    }
-    ~RunningGuard() {
-      flag = false;
-      RValue_ReleaseIfRefNoThrow(&scratch);
-    }
-  } guard(callbackRunning);
+  CallbackRunningScope scope(this);
   auto* global = reinterpret_cast<CInstance*>(bw::g_globalObject);
-  Method_Call(global, global, guard.scratch, static_cast<int>(argumentPointers.size()), callee,
+  Method_Call(global, global, scope.scratch, static_cast<int>(argumentPointers.size()), callee,
               argumentPointers.empty() ? nullptr : argumentPointers.data());
 }
 

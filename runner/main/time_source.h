@@ -21,6 +21,7 @@
 
 struct ScriptArray;
 class TSCallback_GCProxy;
+struct CallbackRunningScope;
 
 enum TimeSourceKind : int32_t {
   TS_KIND_BASE = 0,
@@ -125,6 +126,16 @@ class CConfigurableTimeSource : public CStatefulTimeSource {
  private:
   void DropArguments();
   void DropCallback();
+  // Releases what a reconfiguration during the callback set aside.
+  void ReleaseRetired();
+
+  // A callback that reconfigures its own source must keep running on the callee and arguments
+  // it was called with; they are set aside here until it returns.
+  TSCallback_GCProxy* retiredProxy_ = nullptr;
+  ScriptArray* retiredArguments_ = nullptr;
+  std::vector<RValue*> retiredPointers_;
+
+  friend struct CallbackRunningScope;
 };
 
 class CSelfDestructingTimeSource : public CConfigurableTimeSource {

@@ -254,3 +254,39 @@ TEST_F(TimeSources, GameSourceLosesTimeTheGlobalSourceKeeps) {
 }
 
 }  // namespace bw::time_source_test
+
+namespace bw::time_source_test {
+
+int32_t g_reconfigured = -1;
+RValue g_newArgs;
+RValue g_selfCallback;
+
+RValue& ReconfiguringCallback(CInstance*, CInstance*, RValue& result, int, RValue** args) {
+  TimeSource_Reconfigure(g_reconfigured, 1, TS_UNITS_FRAMES, &g_selfCallback, &g_newArgs, 1, 1);
+  g_fired.push_back(args[0]->real);  // still the arguments it was called with
+  TimeSource_Start(g_reconfigured);
+  return result;
+}
+
+TEST_F(TimeSources, ReconfiguringFromItsOwnCallbackKeepsTheRunningCall) {
+  auto makeArray = [](double x) {
+    ScriptArray* a = ScriptArray_Create();
+    ScriptArrayResize(a, 1);
+    RValue_InitReal(&a->elements[0], x);
+    RValue v;
+    v.flags = 0;
+    v.arr = a;
+    v.kind = KIND_ARRAY;
+    return v;
+  };
+  RValue first = makeArray(1);
+  g_newArgs = makeArray(2);
+  RValue_InitMethod(&g_selfCallback, ReconfiguringCallback, nullptr);
+  g_reconfigured = TimeSource_Create(TIME_SOURCE_GLOBAL, 1, TS_UNITS_FRAMES, &g_selfCallback, &first, 1, 1);
+  TimeSource_Start(g_reconfigured);
+  Step(0);
+  Step(0);
+  EXPECT_EQ(g_fired, (std::vector<double>{1, 2}));
+}
+
+}  // namespace bw::time_source_test
