@@ -1,0 +1,25 @@
+#pragma once
+// CEvent: one event of an object type (or one moment of a timeline): the code unit to run, null
+// when the event has no code, and the index of the object that really owns it (an ancestor's
+// index for inherited events).
+
+#include <cstdint>
+
+class CCode;
+
+class CEvent {
+ public:
+  CEvent();
+  CEvent(const CEvent&) = delete;
+  CEvent& operator=(const CEvent&) = delete;
+  ~CEvent();
+
+  // Binds the event to the first action of an action list record ({u32 count, count × u32
+  // action offsets}) at `actionListOffset` in the game data image. The action's code index is
+  // the i32 at byte 32 of the action record; -1 means no code. Nothing is bound when code units
+  // are not in use, the list is empty, or a record would reach past the image.
+  void BindCode(uint32_t actionListOffset, const uint8_t* image, uint64_t imageSize);
+
+  CCode* code = nullptr;  // owned
+  int32_t objectIndex = -1;
+};

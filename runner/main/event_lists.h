@@ -1,0 +1,48 @@
+#pragma once
+// Event object lists: for every event type and subtype, the indexes of the object types that
+// have that event, in ascending order, so the per-step phases visit only objects that have it.
+// Built once after the objects are loaded, freed at shutdown, never rebuilt during play.
+//
+// The same pass flags every object that takes part in collision events (flags bit 0x08) and, in
+// games that need them, fills the set of object pairs with collision events between them.
+
+#include <cstdint>
+
+constexpr int32_t EVENT_TYPE_COUNT = 15;
+constexpr int32_t EVENT_SUBTYPE_COUNT = 256;
+constexpr uint32_t OBJECT_FLAG_COLLISION_EVENTS = 0x08;
+
+struct EventObjectList {
+  int32_t capacity;
+  int32_t* items;  // memory-manager block, grown 5 entries at a time
+};
+
+namespace bw {
+extern EventObjectList g_eventObjectLists[EVENT_TYPE_COUNT][EVENT_SUBTYPE_COUNT];
+extern int32_t g_eventObjectCounts[EVENT_TYPE_COUNT][EVENT_SUBTYPE_COUNT];
+
+// The readers of the phases: count and items of list (type, subtype); no range checks.
+inline int32_t EventList_Count(int32_t type, int32_t subtype) {
+  return g_eventObjectCounts[type][subtype];
+}
+inline const int32_t* EventList_Items(int32_t type, int32_t subtype) {
+  return g_eventObjectLists[type][subtype].items;
+}
+}  // namespace bw
+
+void EventLists_Build();
+void EventLists_BuildType(int32_t type, int32_t highestSubtype);
+void EventLists_Free();
+void CreateColPairs();
+
+// The collision pair set: one key per collision event (object, other), the larger index in the
+// high 32 bits.
+bool CollisionPairSet_Contains(int32_t objectA, int32_t objectB);
+int32_t CollisionPairSet_Size();
+namespace bw {
+inline uint64_t CollisionPairKey(int32_t a, int32_t b) {
+  const uint32_t hi = static_cast<uint32_t>(a > b ? a : b);
+  const uint32_t lo = static_cast<uint32_t>(a > b ? b : a);
+  return static_cast<uint64_t>(hi) << 32 | lo;
+}
+}  // namespace bw

@@ -1,0 +1,158 @@
+#include "runner/main/event_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runner/main/cevent.h"
+#include "runner/main/seams_events.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/object_table.h"
+#include "runner/value/seams_instance.h"
+
+namespace bw::event_lists_test {
+
+class EventLists : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EventLists_Free();
+    ObjectTable_Clear();
+    ObjectEvents_ClearAll();
+    GameData_SetFeatureFlags(0);
+  }
+  void TearDown() override {
+    EventLists_Free();
+    ObjectTable_Clear();
+    ObjectEvents_ClearAll();
+    ObjectTable_SetSlotCount(0);
+    GameData_SetFeatureFlags(~uint64_t{0});
+  }
+
+  ObjectAsset* Object(int32_t index, uint32_t flags = 0) {
+    objects_.push_back(std::make_unique<ObjectAsset>());
+    ObjectAsset* o = objects_.back().get();
+    o->index = index;
+    o->flags = flags;
+    ObjectTable_Put(o);
+    if (index + 1 > ObjectTable_SlotCount()) ObjectTable_SetSlotCount(index + 1);
+    return o;
+  }
+  // An event owned by `owner`, with or without a code unit; the object map holds it.
+  void Event(ObjectAsset* object, int32_t type, int32_t subtype, bool withCode, int32_t owner = -1) {
+    events_.push_back(std::make_unique<CEvent>());
+    CEvent* e = events_.back().get();
+    e->objectIndex = owner < 0 ? object->index : owner;
+    if (withCode) e->code = new CCode(0, 0);
+    ObjectEvents_Set(object, type, subtype, e);
+  }
+  static std::vector<int32_t> List(int32_t type, int32_t subtype) {
+    const int32_t* items = EventList_Items(type, subtype);
+    return std::vector<int32_t>(items, items + EventList_Count(type, subtype));
+  }
+  static std::string BuildLog() {
+    ::testing::internal::CaptureStdout();
+    EventLists_Build();
+    return ::testing::internal::GetCapturedStdout();
+  }
+
+  std::vector<std::unique_ptr<ObjectAsset>> objects_;
+  std::vector<std::unique_ptr<CEvent>> events_;
+};
+
+TEST_F(EventLists, ListsHoldObjectsWithCodeInAscendingOrder) {
+  ObjectAsset* parent = Object(0);
+  ObjectAsset* child = Object(3);  // slots 1 and 2 are empty
+  Object(7);                       // no events at all
+  Event(parent, 3, 0, true);
+  Event(child, 3, 0, true, 0);      // inherited step: the child is listed itself
+  Event(child, 2, 3, false);        // alarm without code still counts down
+  Event(child, 7, 10, false);       // other events need code
+  Event(parent, 8, 77, true);       // the highest draw subtype built
+  BuildLog();
+  EXPECT_EQ(List(3, 0), (std::vector<int32_t>{0, 3}));
+  EXPECT_EQ(List(2, 3), (std::vector<int32_t>{3}));
+  EXPECT_TRUE(List(7, 10).empty());
+  EXPECT_EQ(List(8, 77), (std::vector<int32_t>{0}));
+}
+
+TEST_F(EventLists, ListsGrowPastTheirFirstBlock) {
+  for (int32_t i = 0; i < 12; ++i) Event(Object(i), 0, 0, true);
+  BuildLog();
+  EXPECT_EQ(List(0, 0).size(), 12u);
+  EXPECT_EQ(List(0, 0).back(), 11);
+  EXPECT_EQ(g_eventObjectLists[0][0].capacity, 15);
+  EventLists_Free();
+  EXPECT_EQ(EventList_Count(0, 0), 0);
+  EXPECT_EQ(g_eventObjectLists[0][0].items, nullptr);
+}
+
+TEST_F(EventLists, CollisionEventsFlagBothObjectsAndPairOnlyWhenAsked) {
+  ObjectAsset* a = Object(1);
+  ObjectAsset* b = Object(5);
+  ObjectAsset* c = Object(6);
+  Event(a, 4, 5, true);
+  Event(b, 4, 1, true);
+  Event(c, 4, 6, true);  // with itself
+  std::string log = BuildLog();
+  EXPECT_NE(a->flags & OBJECT_FLAG_COLLISION_EVENTS, 0u);
+  EXPECT_NE(b->flags & OBJECT_FLAG_COLLISION_EVENTS, 0u);
+  EXPECT_EQ(CollisionPairSet_Size(), 0);
+  EXPECT_NE(log.find("obj_col_numb=0 physobjcount=0 resizes 0 final size 0\n"), std::string::npos) << log;
+  EXPECT_EQ(EventList_Count(4, 5), 0);
+
+  EventLists_Free();
+  b->usesPhysics = true;  // any physics object switches the pairs on
+  log = BuildLog();
+  EXPECT_EQ(CollisionPairSet_Size(), 2);  // (1,5) and (5,1) are one pair
+  EXPECT_TRUE(CollisionPairSet_Contains(5, 1));
+  EXPECT_TRUE(CollisionPairSet_Contains(6, 6));
+  EXPECT_EQ(CollisionPairKey(1, 5), uint64_t{5} << 32 | 1);
+  EXPECT_NE(log.find("for 7 object types obj_col_numb=0 physobjcount=3 resizes 0 final size 2\n"), std::string::npos) << log;
+}
+
+TEST_F(EventLists, HeaderFeatureBitSwitchesPairsOn) {
+  Event(Object(0), 4, 0, true);
+  GameData_SetFeatureFlags(uint64_t{1} << 57);
+  BuildLog();
+  EXPECT_EQ(CollisionPairSet_Size(), 1);
+}
+
+// Action list {count, offsets} at 8 and an action record whose ninth word is the code index.
+struct ImageCase {
+  uint32_t count;
+  uint32_t actionOffset;
+  int32_t codeIndex;
+  uint32_t listOffset;
+  bool bound;
+};
+
+TEST(CEventBinding, BindsTheFirstActionsCodeOnlyWhenItIsThere) {
+  const bool compiled = CompiledMode();
+  SetCompiledMode(true);
+  const ImageCase cases[] = {
+      {1, 16, 5, 8, true},
+      {1, 16, -1, 8, false},   // action without code
+      {0, 16, 5, 8, false},    // empty list
+      {1, 16, 5, 0, false},    // no list
+      {1, 40, 5, 8, false},    // action record past the image
+      {1, 16, 5, 60, false},   // list past the image
+  };
+  for (const ImageCase& c : cases) {
+    uint8_t image[64] = {};
+    std::memcpy(image + 8, &c.count, 4);
+    std::memcpy(image + 12, &c.actionOffset, 4);
+    std::memcpy(image + 16 + 32, &c.codeIndex, 4);
+    CEvent event;
+    event.BindCode(c.listOffset, image, sizeof image);
+    EXPECT_EQ(event.code != nullptr, c.bound) << c.actionOffset << " " << c.listOffset;
+    if (event.code != nullptr) {
+      EXPECT_EQ(event.code->index, c.codeIndex);
+    }
+  }
+  SetCompiledMode(compiled);
+}
+
+}  // namespace bw::event_lists_test
