@@ -128,7 +128,8 @@ void BM_ArraySetIndexedInPlace(benchmark::State& state) {
 BENCHMARK(BM_ArraySetIndexedInPlace);
 
 // A write through one of two values sharing an array from another owner scope: the whole array is
-// copied (argument: its length).
+// copied (argument: its length). The copies are garbage; a collection now and then frees them, and
+// since nothing roots the original either, it is made afresh after each collection.
 void BM_ArrayCopyOnWrite(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
   RValue original = MakeArray(n);
@@ -142,14 +143,13 @@ void BM_ArrayCopyOnWrite(benchmark::State& state) {
     RValue_SetIndexed(&copy, &v, nullptr, 0);
     benchmark::DoNotOptimize(copy.arr);
     RValue_Release(&copy);
-    if ((++iterations & 1023) == 0) {
-      state.PauseTiming();
+    if ((++iterations & 127) == 0) {
+      ArrayOwnerStamp = 0;
       GC_CollectAll();
-      state.ResumeTiming();
+      original = MakeArray(n);
     }
   }
   ArrayOwnerStamp = 0;
-  RValue_Release(&original);
   GC_CollectAll();
   state.SetItemsProcessed(iterations * n);
 }

@@ -13,7 +13,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 
-namespace {
+namespace bw::buffer_test_detail {
 
 RValue Real(double d) {
   RValue v;
@@ -457,4 +457,4 @@ TEST(BufferEmptyWrap, SizeZeroWrapBufferNeitherHangsNorTouchesMemory) {
   EXPECT_EQ(out.v.real, 4294967295.0);
 }
 
-}  // namespace
+}  // namespace bw::buffer_test_detail

@@ -2,6 +2,7 @@
 
 #include "runner/io/digest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -150,15 +151,19 @@ void Sha1_Input(Sha1Context* ctx, const uint8_t* bytes, uint32_t length) {
     ctx->corrupted = 1;
     return;
   }
-  for (uint32_t i = 0; i < length; ++i) {
-    ctx->block[ctx->blockIndex++] = bytes[i];
-    ctx->lengthLow += 8;
-    if (ctx->lengthLow == 0) {
-      if (++ctx->lengthHigh == 0) {
-        ctx->corrupted = 1;
-        return;
-      }
+  // Whole runs up to the end of the block at a time; the bit length counts as byte by byte.
+  while (length > 0) {
+    const uint32_t n = std::min<uint32_t>(length, 64 - static_cast<uint32_t>(ctx->blockIndex));
+    std::memcpy(ctx->block + ctx->blockIndex, bytes, n);
+    const uint32_t before = ctx->lengthLow;
+    ctx->lengthLow += n * 8;
+    if (ctx->lengthLow < before && ++ctx->lengthHigh == 0) {
+      ctx->corrupted = 1;
+      return;
     }
+    ctx->blockIndex += static_cast<int32_t>(n);
+    bytes += n;
+    length -= n;
     if (ctx->blockIndex == 64) Sha1_ProcessBlock(ctx);
   }
 }

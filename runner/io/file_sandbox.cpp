@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/host_file.h"
+#include "runner/io/job_manager.h"
 #include "runner/io/seams_io_files.h"
 
 PathList AllowedReadPaths{nullptr};
@@ -221,6 +222,22 @@ std::string ResolveSavePath(std::string_view name) {
   return {};
 }
 
+namespace file_sandbox_detail {
+std::string ResolveExisting(std::string_view name, bool fallBackToSave) {
+  std::string save = ResolveSavePath(name);
+  if (!save.empty() && host::IsReadableFile(save)) return save;
+  std::string bundle = ResolveBundlePath(name);
+  if (!bundle.empty() && host::IsReadableFile(bundle)) return bundle;
+  return fallBackToSave ? save : std::string();
+}
+}  // namespace file_sandbox_detail
+
+std::string ResolveExistingPath(std::string_view name) { return fsd::ResolveExisting(name, false); }
+
+std::string ResolveExistingOrSavePath(std::string_view name) {
+  return fsd::ResolveExisting(name, true);
+}
+
 }  // namespace bw
 
 void PathList_Add(PathList& list, const char* text, int32_t prefix) {
@@ -319,4 +336,31 @@ bool LoadSave_DeleteSaveFile(const char* name) {
   if (!name || !*name) return false;
   std::string path = bw::ResolveSavePath(name);
   return !path.empty() && bw::host::RemoveFile(path);
+}
+
+namespace bw::file_sandbox_detail {
+struct BundleReadJob {
+  std::string path;
+  BundleReadCallback callback;
+  void* context;
+};
+
+void RunBundleRead(void* p) {
+  auto* job = static_cast<BundleReadJob*>(p);
+  int32_t size = 0;
+  uint8_t* data = job->path.empty() ? nullptr : File_ReadWhole(job->path.c_str(), &size);
+  job->callback(data, data ? size : 0, job->context);  // the callback owns the data
+  delete job;
+}
+}  // namespace bw::file_sandbox_detail
+
+bool LoadSave_ReadBundleFileAsync(const char* name, BundleReadCallback callback, void* context) {
+  if (!name || !callback || !g_pJobManager) return false;
+  // Resolved here, on the caller's thread; a worker reads and calls back.
+  auto* job = new bw::fsd::BundleReadJob{bw::ResolveBundlePath(name), callback, context};
+  if (g_pJobManager->SubmitJob(bw::fsd::RunBundleRead, 0, job, -1, nullptr, 0, false) < 0) {
+    delete job;
+    return false;
+  }
+  return true;
 }

@@ -78,4 +78,10 @@ std::string AbsolutePathForm(std::string_view name, std::string_view base);
 std::string ResolveBundlePath(std::string_view name);  // empty when refused
 std::string ResolveSavePath(std::string_view name);    // empty when refused or empty
 
+// The path a file built-in opens: the save-area path when the file exists there, else the
+// bundle path when it exists there (ResolveExistingPath: else empty; ResolveExistingOrSavePath:
+// else the save-area path, empty when refused).
+std::string ResolveExistingPath(std::string_view name);
+std::string ResolveExistingOrSavePath(std::string_view name);
+
 }  // namespace bw

@@ -143,3 +143,49 @@ TEST_F(FileSandbox, ResolvedPathsThatDoNotFitAreRefused) {
 
 }  // namespace
 }  // namespace bw
+
+#include <atomic>
+#include <thread>
+
+#include "runner/io/job_manager.h"
+#include "runner/io/platform_support.h"
+
+namespace bw {
+namespace {
+
+struct BundleReadResult {
+  std::atomic<int> calls{0};
+  std::string data;
+  int32_t size = -1;
+};
+
+void OnBundleRead(uint8_t* data, int32_t size, void* context) {
+  auto* r = static_cast<BundleReadResult*>(context);
+  r->data = data ? std::string(reinterpret_cast<char*>(data), static_cast<size_t>(size)) : "<null>";
+  r->size = size;
+  std::free(data);
+  r->calls.fetch_add(1);
+}
+
+TEST_F(FileSandbox, AsynchronousBundleReadsCallBackFromAWorker) {
+  Platform_InitClock();
+  if (!g_pJobManager) {
+    g_pJobManager = new JobManager;
+    g_pJobManager->Init(4);
+  }
+  Write(game_ + "level.json", "{}");
+  BundleReadResult found, missing;
+  EXPECT_FALSE(LoadSave_ReadBundleFileAsync(nullptr, OnBundleRead, &found));
+  EXPECT_FALSE(LoadSave_ReadBundleFileAsync("level.json", nullptr, &found));
+  ASSERT_TRUE(LoadSave_ReadBundleFileAsync("level.json", OnBundleRead, &found));
+  ASSERT_TRUE(LoadSave_ReadBundleFileAsync("../outside/x", OnBundleRead, &missing));
+  for (int i = 0; i < 5000 && (found.calls == 0 || missing.calls == 0); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(found.data, "{}");
+  EXPECT_EQ(found.size, 2);
+  EXPECT_EQ(missing.data, "<null>");
+  EXPECT_EQ(missing.size, 0);
+}
+
+}  // namespace
+}  // namespace bw

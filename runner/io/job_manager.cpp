@@ -272,6 +272,7 @@ int64_t JobManager::SubmitJob(JobFunction function, uint64_t userData, void* con
                               int32_t taskToken, const int32_t* dependencies,
                               int32_t dependencyCount, bool mainThread) {
   JobWorker* chosen = nullptr;
+  if (m_pMainWorker == nullptr) return -1;  // before Init nothing can take the job
   if (mainThread || m_WorkerCount == 0) {
     chosen = m_pMainWorker;
   } else {
@@ -346,6 +347,7 @@ bool JobManager::TokenExists(int32_t token) {
 }
 
 int64_t JobManager::RunMainThreadJobs(int64_t budgetMicroseconds) {
+  if (m_pMainWorker == nullptr) return std::max<int64_t>(budgetMicroseconds, 0);
   const int64_t deadline = Platform_TimeMicroseconds() + budgetMicroseconds;
   while (m_pMainWorker->m_Queued.load() > 0) {
     m_pMainWorker->Process();

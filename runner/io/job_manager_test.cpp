@@ -12,7 +12,7 @@
 #include "runner/io/thread.h"
 #include "runner/value/runtime_error.h"
 
-namespace {
+namespace bw::job_manager_test_detail {
 
 // Blocks jobs until opened; lets a test hold workers busy without sleeping.
 struct Gate {
@@ -255,4 +255,4 @@ TEST(MutexLock, IsRecursive) {
   other.join();
 }
 
-}  // namespace
+}  // namespace bw::job_manager_test_detail

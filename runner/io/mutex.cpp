@@ -1,15 +1,14 @@
 #include "runner/io/mutex.h"
 
-Mutex::Mutex(const char* name) { Init(name); }
+Mutex::Mutex(const char* name) : m_pSection(nullptr) { Init(name); }
 
 Mutex::~Mutex() {
   delete m_pSection;
   m_pSection = nullptr;
 }
 
-void Mutex::Init(const char*) {
-  if (m_pSection == nullptr) m_pSection = new std::recursive_mutex;
-}
+// Storage made by the caller may hold anything: the section is always made afresh.
+void Mutex::Init(const char*) { m_pSection = new std::recursive_mutex; }
 
 bool Mutex::Lock() {
   m_pSection->lock();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace bw::random_gen_test_detail {
 
 TEST(RandomGen, FirstStateWordsAndDrawsFromASeed) {
   const struct {
@@ -55,4 +55,4 @@ TEST(RandomGen, IntBelowUsesTheMagnitudeAndRealStaysInRange) {
   EXPECT_DOUBLE_EQ(Random_Real(1.0), 3473694700.0 / 4294967296.0);
 }
 
-}  // namespace
+}  // namespace bw::random_gen_test_detail

@@ -40,3 +40,40 @@ uint32_t Crc32_Block(const uint8_t* bytes, int32_t length);
 void Base64_Encode(const uint8_t* bytes, int32_t length, char* out, int32_t outSize);
 void Base64_Decode(const char* text, int32_t outSize, uint8_t* out, bool terminate);
 int32_t Base64_DecodedLength(const char* text);
+
+// --- owner: runner main (console sinks) ---
+struct tagIConsole {
+  virtual ~tagIConsole() = default;
+  virtual bool IsAvailable() = 0;
+  virtual void Output(const char* format, ...) = 0;
+};
+
+// --- owner: core built-ins (ds_map table; every async_load map is built with it) ---
+// count triples {const char* key, double real, const char* text-or-null}.
+int32_t DsMap_CreateFromTriples(int32_t count, ...);
+void DsMap_Destroy(int32_t index);
+namespace bw {
+// Test support for the stand-in table: live maps and one key's value.
+int32_t SeamDsMap_LiveCount();
+bool SeamDsMap_Find(int32_t index, const char* key, double* real, const char** text);
+}  // namespace bw
+
+// --- owner: HTTP requests (runner/io): collects finished worker threads, starts waiting ones ---
+void Http_PollThreads();
+
+// --- owner: instance (event dispatch): performs event (7, subtype) on every instance of every
+// object type that has it, skipping destroyed, deactivated and newly created instances ---
+namespace bw {
+void Async_DispatchToInstances(int32_t subtype);
+}  // namespace bw
+
+// --- owner: sequences: the current room's sequences receive the event first ---
+namespace bw {
+void Async_DispatchToRoomSequences(int32_t subtype);
+}  // namespace bw
+
+// --- owner: code (method calls): the deferred script calls ---
+namespace bw {
+// Calls the function value with one argument, the global object as self and other.
+void Async_CallDeferred(const RValue& function, RValue* argument);
+}  // namespace bw

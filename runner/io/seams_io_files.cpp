@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
 
 #include "platform/host_file.h"
 
@@ -144,3 +146,35 @@ const char* DsGrid_GetString(int32_t grid, int32_t x, int32_t y) {
   return g->isText[i] ? g->cells[i].c_str() : nullptr;
 }
 }  // namespace bw
+
+// Owner: runner frame: the parameter list it keeps from the command line.
+namespace bw::seams_io_files_cmdline {
+std::vector<std::string> g_params;
+}
+int32_t CommandLine_Count() {
+  return static_cast<int32_t>(bw::seams_io_files_cmdline::g_params.size());
+}
+char* CommandLine_GetCopy(int32_t n) {
+  const auto& p = bw::seams_io_files_cmdline::g_params;
+  if (n < 0 || n >= static_cast<int32_t>(p.size())) return nullptr;
+  return seams_io_files_copy(p[static_cast<size_t>(n)].c_str(), p[static_cast<size_t>(n)].size());
+}
+void bw::CommandLine_SetForTests(int32_t count, const char* const* texts) {
+  seams_io_files_cmdline::g_params.assign(texts, texts + count);
+}
+
+// Owner: runner frame. No game data file is loaded before the asset tables exist.
+int32_t Asset_FindByName(const char*, int32_t* assetType) {
+  if (assetType) *assetType = -1;
+  return -1;
+}
+const char* Asset_GetName(int32_t, int32_t) { return nullptr; }
+
+// Owner: core built-ins. Without the data-structure tables no ds handle is live; other runtime
+// handles are taken as valid for non-negative indexes.
+bool Handle_IsValid(uint32_t typeCode, int32_t index) {
+  uint32_t family = typeCode >> 24;
+  if (family == 0x02) return false;
+  return index >= 0;
+}
+

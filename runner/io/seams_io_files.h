@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "runner/value/rvalue.h"
+
 // Owner: runner frame. Writes a printf-style line to the debug console.
 void Console_DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -29,3 +31,17 @@ void DsGrid_SetString(int32_t grid, int32_t x, int32_t y, const char* text);
 // Test access to the minimal grid table; null text for a real cell or a bad index.
 const char* DsGrid_GetString(int32_t grid, int32_t x, int32_t y);
 }  // namespace bw
+
+// Owner: runner frame. The command-line parameters kept at start-up.
+int32_t CommandLine_Count();
+char* CommandLine_GetCopy(int32_t n);  // new text (std::free), null outside 0..count-1
+namespace bw {
+void CommandLine_SetForTests(int32_t count, const char* const* texts);
+}  // namespace bw
+
+// Owner: runner frame (asset tables). Index of the named asset and its type, or -1; the name of
+// an asset or null.
+int32_t Asset_FindByName(const char* name, int32_t* assetType);
+const char* Asset_GetName(int32_t index, int32_t assetType);
+// Owner: core built-ins. Whether a handle of the type names a live thing.
+bool Handle_IsValid(uint32_t typeCode, int32_t index);

@@ -1,11 +1,12 @@
 #include "runner/value/array_access.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
 #include "runner/value/globals.h"
-#include "runner/value/seams_arith.h"
+#include "runner/value/object_convert.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
@@ -48,14 +49,28 @@ ScriptArray* MakeFreshArray(RValue* value, VxObjectBase* container) {
   return array;
 }
 
-// Grows `array` to cover `index`; a source value that lay inside the old block is found again at
-// the same position in the new one.
+// Grows `array` to index + 1 elements. False when that cannot be done: an index whose element count
+// does not fit the 32-bit length, or a failed allocation (both reported; when reporting is suppressed
+// the caller must not touch the element).
+bool GrowToCover(ScriptArray* array, int32_t index) {
+  const int64_t length = int64_t(index) + 1;
+  if (length > INT32_MAX) {
+    Runtime_ReportError("Memory allocation failed: Attempting to allocate %llu bytes\n",
+                        static_cast<unsigned long long>(length) * sizeof(RValue));
+    return false;
+  }
+  ScriptArrayResize(array, int32_t(length));
+  return index < array->length;
+}
+
+// GrowToCover for a write whose source value may lie inside the old block: the source is found
+// again at the same position in the new one. Null when the array could not grow.
 const RValue* GrowKeepingSource(ScriptArray* array, int32_t index, const RValue* source) {
   const RValue* oldStart = array->elements;
   const RValue* oldEnd = oldStart + array->length;
   const bool inside = oldStart != nullptr && source >= oldStart && source < oldEnd;
   const ptrdiff_t offset = inside ? source - oldStart : 0;
-  ScriptArrayResize(array, index + 1);
+  if (!GrowToCover(array, index)) return nullptr;
   return inside ? array->elements + offset : source;
 }
 
@@ -71,7 +86,10 @@ void WriteElement(ScriptArray* array, const RValue* source, VxObjectBase* self, 
   if ((array->flags & SCRIPT_ARRAY_IMMUTABLE) != 0) {
     Runtime_ReportError("Unable to write to immutable array");
   }
-  if (index >= array->length) source = GrowKeepingSource(array, index, source);
+  if (index >= array->length) {
+    source = GrowKeepingSource(array, index, source);
+    if (source == nullptr) return;
+  }
   if (index < 0) {
     RaiseArrayIndexError(index, array->length);
     return;
@@ -119,7 +137,7 @@ RValue* RValue_ArrayElementForWrite(RValue* value, int32_t index) {
   if ((array->flags & SCRIPT_ARRAY_IMMUTABLE) != 0) {
     Runtime_ReportError("Unable to write to immutable array");
   }
-  if (index >= array->length) bw::ScriptArrayResize(array, index + 1);
+  if (index >= array->length && !GrowToCover(array, index)) return nullptr;
   return index < 0 ? nullptr : &array->elements[index];
 }
 
@@ -129,7 +147,7 @@ RValue* RValue_ArrayElementForWriteRooted(RValue* value, int32_t index) {
   return element;
 }
 
-void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase* self, int32_t index) {
+void bw::SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase* self, int32_t index) {
   using namespace bw::array_access_detail;
   const bool isArray = IsArrayKind(target);
   if (index == ARRAY_INDEX_NONE && !isArray) {
@@ -165,8 +183,8 @@ void ArrayValue_SetElement(RValue* arrayValue, const RValue* source, VxObjectBas
   bw::array_access_detail::WriteElement(array, source, self, index);
 }
 
-bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index, bool byReference,
-                       bool grow) {
+bool bw::GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
+                        bool byReference, bool grow) {
   using namespace bw::array_access_detail;
   if (index == ARRAY_INDEX_NONE) {
     if (IsAccessor(source)) {
@@ -191,7 +209,7 @@ bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t
   if (array != nullptr) bw::ScriptArrayAdoptStamp(array);
 
   if (index >= 0 && array != nullptr && byReference && grow) {
-    if (index >= array->length) bw::ScriptArrayResize(array, index + 1);
+    if (index >= array->length) GrowToCover(array, index);  // on failure: the range error below
     if (bw::g_arrayCopyOnWrite && array->stamp != ArrayOwnerStamp) {
       array = ScriptArray_CopyRange(array, ArrayOwnerStamp, 0, 0x7FFFFFFF);
       source->arr = array;
@@ -290,8 +308,9 @@ VxObjectBase* Accessor_Create(VxObjectBase* owner, CompiledRoutine getter, Compi
   accessor->prototype = nullptr;
   accessor->flags |= VXOBJ_EXTENSIBLE;
   accessor->className = "Property";
-  // TODO: install the script-object class hooks (get-own, delete, put) once the object protocol is
-  // in the tree; until then an accessor answers only through its getter and setter.
+  accessor->getOwnHook = &Object_GetOwnDefault;
+  accessor->deleteHook = &Object_DeleteDefault;
+  accessor->putHook = &Object_DefineOwnProperty;
   void* members[3] = {owner, reinterpret_cast<void*>(getter), reinterpret_cast<void*>(setter)};
   for (int32_t id = 0; id < 3; ++id) {
     RValue* slot = accessor->GetOwnSlot(id);

@@ -18,6 +18,8 @@
 #include <cstdint>
 
 #include "runner/value/rvalue.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
 
 // The element, or null after reporting "index out of bounds request %d maximum size is %d"; a value
 // that is not an array reports "trying to index variable that is not an array" and yields itself.
@@ -34,10 +36,11 @@ RValue* RValue_ArrayElementForWriteRooted(RValue* value, int32_t index);
 // pointer value to the element (turning the element into an array when it is not one, for a
 // nested write) and leaves the array's owner in ArrayRef_CurrentOwner; with `grow` it first grows
 // the array to cover the index. False (dest the real 0) when the index is out of range.
-bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
-                       bool byReference = false, bool grow = false);
+inline bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
+                              bool byReference = false, bool grow = false);
 // target[index] = source, or target = source for ARRAY_INDEX_NONE.
-void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase* self, int32_t index);
+inline void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase* self,
+                              int32_t index);
 // An element write into a value known to be an array, without copy-on-write.
 void ArrayValue_SetElement(RValue* arrayValue, const RValue* source, VxObjectBase* self, int32_t index);
 
@@ -53,3 +56,47 @@ namespace bw {
 // True for a value whose whole kind word is 6 and whose object is an accessor.
 bool IsAccessorValue(const RValue* value);
 }  // namespace bw
+
+// ---- inline fast paths --------------------------------------------------------------------------
+// The common case of compiled code, an in-range element that owns nothing copied to or from a value
+// that owns nothing, is a 16-byte move; everything else (references, accessors, growth,
+// copy-on-write, errors) takes the out-of-line routines.
+
+namespace bw {
+bool GetIndexedSlow(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
+                    bool byReference, bool grow);
+void SetIndexedSlow(RValue* target, const RValue* source, VxObjectBase* self, int32_t index);
+}  // namespace bw
+
+inline bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, int32_t index,
+                              bool byReference, bool grow) {
+  if (!byReference && source->kind == KIND_ARRAY && source->arr != nullptr &&
+      static_cast<uint32_t>(index) < static_cast<uint32_t>(source->arr->length)) {
+    ScriptArray* array = source->arr;
+    const RValue* element = &array->elements[index];
+    if (!bw::KindNeedsSlowCopy(element->kind) && !bw::KindNeedsSlowCopy(dest->kind)) {
+      bw::ScriptArrayAdoptStamp(array);
+      *dest = *element;
+      ArrayRef_CurrentOwner = nullptr;
+      return true;
+    }
+  }
+  return bw::GetIndexedSlow(dest, source, self, index, byReference, grow);
+}
+
+inline void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase* self,
+                              int32_t index) {
+  if (target->kind == KIND_ARRAY && target->arr != nullptr &&
+      static_cast<uint32_t>(index) < static_cast<uint32_t>(target->arr->length)) {
+    ScriptArray* array = target->arr;
+    RValue* element = &array->elements[index];
+    if ((array->flags & SCRIPT_ARRAY_IMMUTABLE) == 0 &&
+        !(bw::g_arrayCopyOnWrite && bw::ScriptArrayIsShared(array)) &&
+        !bw::KindNeedsSlowCopy(element->kind) && !bw::KindNeedsSlowCopy(source->kind)) {
+      bw::ScriptArrayAdoptStamp(array);
+      *element = *source;
+      return;
+    }
+  }
+  bw::SetIndexedSlow(target, source, self, index);
+}

@@ -6,6 +6,7 @@
 
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
+#include "runner/value/object_convert.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
@@ -160,6 +161,20 @@ TEST_F(ArrayAccess, NegativeIndexWritesNothingAndRaisesTheIndexError) {
   EXPECT_EQ(ArrayIndexError.minusOne, -1);
 }
 
+TEST_F(ArrayAccess, AnIndexWhoseLengthDoesNotFitIsReportedAndNeverWritten) {
+  RValue a = Undefined();
+  Set(&a, 1, 5);
+  EXPECT_EQ(ErrorOf([&] { Set(&a, INT32_MAX, 1); }),
+            "Memory allocation failed: Attempting to allocate 34359738368 bytes\n");
+  bw::ErrorSuppressionScope quiet;
+  Set(&a, INT32_MAX, 1);
+  EXPECT_EQ(RValue_ArrayElementForWrite(&a, INT32_MAX), nullptr);
+  RValue dest = Real(3);
+  EXPECT_FALSE(RValue_GetIndexed(&dest, &a, nullptr, INT32_MAX, true, true));
+  EXPECT_EQ(a.arr->length, 2);
+  EXPECT_EQ(At(&a, 1), 5.0);
+}
+
 TEST_F(ArrayAccess, GrowingWriteFromAnElementOfTheSameArrayFindsTheSourceAgain) {
   RValue a = Undefined();
   Set(&a, 0, 10);
@@ -310,6 +325,8 @@ TEST_F(ArrayAccess, AccessorsRunTheirRoutinesWithTheIndex) {
   VxObjectBase* accessor = Accessor_Create(owner, &LoggingGetter, &LoggingSetter);
   EXPECT_EQ(accessor->objectKind, OBJECT_KIND_ACCESSOR);
   EXPECT_STREQ(accessor->className, "Property");
+  EXPECT_EQ(accessor->getOwnHook, &Object_GetOwnDefault);
+  EXPECT_EQ(accessor->putHook, &Object_DefineOwnProperty);
   RValue property = AccessorValue(accessor);
   EXPECT_TRUE(bw::IsAccessorValue(&property));
 

@@ -8,9 +8,11 @@
 #include <limits>
 #include <string>
 
+#include "runner/value/memory_manager.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/seams_registries.h"
+#include "runner/io/platform_support.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/gc.h"
 #include "runner/value/value_text.h"
@@ -137,11 +139,10 @@ bool GetRoomFirst(CInstance*, int32_t, RValue* o) { return Ref(o, kRefRoom, g_ro
 bool GetRoomLast(CInstance*, int32_t, RValue* o) { return Ref(o, kRefRoom, g_roomLast); }
 bool GetTransitionKind(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.transitionKind); }
 bool SetTransitionKind(CInstance*, int32_t, RValue* v) {
-  g_gameVars.transitionKind = int32_t(Round(Num(v)));
-  std::fputs(
+  g_gameVars.transitionKind = TruncateToInt32(Round(Num(v)));
+  DebugConsole_Printf(
       "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn "
-      "SV_TransitionKind() .\n",
-      stderr);
+      "SV_TransitionKind() .\n");
   g_gameVars.transitionKind = 0;
   return true;
 }
@@ -152,7 +153,7 @@ bool SetScore(CInstance*, int32_t, RValue* v) { return g_gameVars.score = Round(
 bool GetLives(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.lives); }
 bool SetLives(CInstance*, int32_t, RValue* v) {
   const int32_t old = g_gameVars.lives;
-  g_gameVars.lives = int32_t(Round(Num(v)));
+  g_gameVars.lives = TruncateToInt32(Round(Num(v)));
   if (old > 0 && g_gameVars.lives < 1) PerformEventAll(7, 6);
   return true;
 }
@@ -204,12 +205,12 @@ bool GetInstanceId(CInstance*, int32_t n, RValue* o) {
 }
 bool GetRoomWidth(CInstance*, int32_t, RValue* o) { return Real(o, g_currentRoom ? g_currentRoom->width : -1); }
 bool SetRoomWidth(CInstance*, int32_t, RValue* v) {
-  if (g_currentRoom) g_currentRoom->width = int32_t(Round(Num(v)));
+  if (g_currentRoom) g_currentRoom->width = TruncateToInt32(Round(Num(v)));
   return true;
 }
 bool GetRoomHeight(CInstance*, int32_t, RValue* o) { return Real(o, g_currentRoom ? g_currentRoom->height : -1); }
 bool SetRoomHeight(CInstance*, int32_t, RValue* v) {
-  if (g_currentRoom) g_currentRoom->height = int32_t(Round(Num(v)));
+  if (g_currentRoom) g_currentRoom->height = TruncateToInt32(Round(Num(v)));
   return true;
 }
 bool GetRoomCaption(CInstance*, int32_t, RValue* o) {
@@ -217,9 +218,10 @@ bool GetRoomCaption(CInstance*, int32_t, RValue* o) {
 }
 bool SetRoomCaption(CInstance*, int32_t, RValue* v) {
   if (g_currentRoom == nullptr) return true;
-  std::free(g_currentRoom->caption);
+  MemoryManager::Free(g_currentRoom->caption);
   g_currentRoom->caption = nullptr;
-  if (v->Kind() == KIND_STRING && v->str != nullptr) g_currentRoom->caption = strdup(v->str->text);
+  if (v->Kind() == KIND_STRING && v->str != nullptr)
+    g_currentRoom->caption = String_Duplicate(v->str->text);
   return true;
 }
 bool GetRoomSpeed(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.gameSpeed); }
@@ -279,7 +281,7 @@ BW_VIEW_FLOAT(view_angle, angle)
   }                                                                            \
   bool Set_##name(CInstance*, int32_t n, RValue* v) {                          \
     if (g_currentRoom) {                                                       \
-      View(n)->field = int32_t(Round(Num(v)));                                 \
+      View(n)->field = TruncateToInt32(Round(Num(v)));                                 \
       if (refresh) View(n)->portsDirty = true;                                 \
     }                                                                          \
     return true;                                                               \
@@ -300,17 +302,7 @@ bool GetViewSurfaceId(CInstance*, int32_t n, RValue* o) {
   return Ref(o, kRefSurface, g_currentRoom ? View(n)->surfaceId : -1);
 }
 bool SetViewSurfaceId(CInstance*, int32_t n, RValue* v) {
-  int32_t surface;
-  if (v->Kind() == KIND_REF) {
-    if (uint32_t(uint64_t(v->i64) >> 32) != kRefSurface) {
-      Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", "view_surface_id", 1,
-                          "ref", "surface");
-      return false;
-    }
-    surface = int32_t(v->i64 & 0xffffffff);
-  } else {
-    surface = RValue_ToInt32(v);
-  }
+  const int32_t surface = Arg_GetHandleChecked(v, 0, kRefSurface, nullptr, true, false);
   if (g_currentRoom) View(n)->surfaceId = surface;
   return true;
 }
@@ -318,7 +310,7 @@ bool GetViewCamera(CInstance*, int32_t n, RValue* o) {
   return Real(o, g_currentRoom ? View(n)->cameraId : 0);
 }
 bool SetViewCamera(CInstance*, int32_t n, RValue* v) {
-  if (g_currentRoom) View(n)->cameraId = int32_t(Round(Num(v)));
+  if (g_currentRoom) View(n)->cameraId = TruncateToInt32(Round(Num(v)));
   return true;
 }
 
@@ -328,24 +320,24 @@ bool GetMouseY(CInstance*, int32_t, RValue* o) { return Real(o, std::trunc(g_inp
 bool GetMouseButton(CInstance*, int32_t, RValue* o) { return Real(o, g_inputVars.mouseButton); }
 bool SetMouseButton(CInstance*, int32_t, RValue* v) {
   const double b = Round(Num(v));
-  if (b >= 1 && b <= 5) g_inputVars.mouseButton = int32_t(b);
+  if (b >= 1 && b <= 5) g_inputVars.mouseButton = TruncateToInt32(b);
   return true;
 }
 bool GetMouseLastButton(CInstance*, int32_t, RValue* o) { return Real(o, g_inputVars.mouseLastButton); }
 bool SetMouseLastButton(CInstance*, int32_t, RValue* v) {
   const double b = Round(Num(v));
-  if (b >= 1 && b <= 5) g_inputVars.mouseLastButton = int32_t(b);
+  if (b >= 1 && b <= 5) g_inputVars.mouseLastButton = TruncateToInt32(b);
   return true;
 }
 bool GetKeyboardKey(CInstance*, int32_t, RValue* o) { return Real(o, g_inputVars.keyboardKey); }
 bool SetKeyboardKey(CInstance*, int32_t, RValue* v) {
   const double k = Round(Num(v));
-  if (k >= 0 && k < 256) g_inputVars.keyboardKey = int32_t(k);
+  if (k >= 0 && k < 256) g_inputVars.keyboardKey = TruncateToInt32(k);
   return true;
 }
 bool GetKeyboardLastKey(CInstance*, int32_t, RValue* o) { return Real(o, g_inputVars.keyboardLastKey); }
 bool SetKeyboardLastKey(CInstance*, int32_t, RValue* v) {
-  return g_inputVars.keyboardLastKey = int32_t(Round(Num(v))), true;
+  return g_inputVars.keyboardLastKey = TruncateToInt32(Round(Num(v))), true;
 }
 void AppendUtf8(std::string& out, uint32_t c) {
   if (c < 0x80) {
@@ -405,7 +397,7 @@ bool SetKeyboardString(CInstance*, int32_t, RValue* v) {
 }
 bool GetCursorSprite(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.cursorSprite); }
 bool SetCursorSprite(CInstance*, int32_t, RValue* v) {
-  return g_gameVars.cursorSprite = int32_t(Round(Num(v))), true;
+  return g_gameVars.cursorSprite = TruncateToInt32(Round(Num(v))), true;
 }
 
 // Score display and captions.
@@ -455,7 +447,7 @@ bool SetCaptionHealth(CInstance*, int32_t, RValue* v) { return StoreSharedText(&
 
 // Time, events and errors.
 bool GetFps(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.fps); }
-bool GetFpsReal(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.realFrameRate); }
+bool GetFpsReal(CInstance*, int32_t, RValue* o) { return Real(o, RealFrameRate); }
 bool GetCurrentTime(CInstance*, int32_t, RValue* o) { return Real(o, double(Platform_TimeMicroseconds() / 1000)); }
 std::tm CurrentTm() {
   const std::time_t now = std::time(nullptr);

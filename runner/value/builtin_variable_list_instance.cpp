@@ -98,7 +98,7 @@ bool GetId(CInstance* i, int32_t, RValue* o) {
 }
 bool GetAlarm(CInstance* i, int32_t n, RValue* o) { return Real(o, i->GetAlarm(ClampIndex(n, 12))), true; }
 bool SetAlarm(CInstance* i, int32_t n, RValue* v) {
-  return i->SetAlarm(ClampIndex(n, 12), int32_t(std::trunc(Num(v)))), true;
+  return i->SetAlarm(ClampIndex(n, 12), TruncateToInt32(Num(v))), true;
 }
 bool GetSolid(CInstance* i, int32_t, RValue* o) { return Real(o, (i->instanceFlags & 0x20) ? 1 : 0), true; }
 bool SetSolid(CInstance* i, int32_t, RValue* v) {
@@ -131,35 +131,16 @@ bool GetBboxRight(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Rea
 bool GetBboxTop(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Real(o, i->bboxTop), true; }
 bool GetBboxBottom(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Real(o, i->bboxBottom), true; }
 
-// A sprite handle: a sprite reference or a number; other references are rejected.
-bool ReadSpriteHandle(RValue* v, int32_t* out) {
-  if (v->Kind() == KIND_REF) {
-    if (uint32_t(uint64_t(v->i64) >> 32) != kRefSprite) {
-      Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", "sprite_index", 1,
-                          "ref", "sprite");
-      return false;
-    }
-    *out = int32_t(v->i64 & 0xffffffff);
-    return true;
-  }
-  *out = RValue_ToInt32(v);
-  return true;
-}
+// A sprite handle argument; indices that name no sprite are allowed.
+int32_t ReadSpriteHandle(RValue* v) { return Arg_GetHandleInRange(v, 0, kRefSprite, 0, nullptr, true, false); }
 bool GetSpriteIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, kRefSprite, i->spriteIndex), true; }
-bool SetSpriteIndex(CInstance* i, int32_t, RValue* v) {
-  int32_t s;
-  if (!ReadSpriteHandle(v, &s)) return false;
-  return i->SetSpriteIndex(s), true;
-}
+bool SetSpriteIndex(CInstance* i, int32_t, RValue* v) { return i->SetSpriteIndex(ReadSpriteHandle(v)), true; }
 bool GetMaskIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, kRefSprite, i->maskIndex), true; }
-bool SetMaskIndex(CInstance* i, int32_t, RValue* v) {
-  int32_t s;
-  if (!ReadSpriteHandle(v, &s)) return false;
-  return i->SetMaskIndex(s), true;
-}
+bool SetMaskIndex(CInstance* i, int32_t, RValue* v) { return i->SetMaskIndex(ReadSpriteHandle(v)), true; }
 bool GetImageIndex(CInstance* i, int32_t, RValue* o) { return Real(o, i->GetImageIndex()), true; }
 bool SetImageIndex(CInstance* i, int32_t, RValue* v) {
   i->imageIndex = float(Num(v));
+  i->frameDelta = 0;
   return true;
 }
 bool GetImageSingle(CInstance* i, int32_t, RValue* o) {
@@ -172,6 +153,7 @@ bool SetImageSingle(CInstance* i, int32_t, RValue* v) {
     return true;
   }
   i->imageIndex = float(n);
+  i->frameDelta = 0;
   i->imageSpeed = 0;
   return true;
 }
@@ -231,13 +213,13 @@ bool GetPathEndAction(CInstance* i, int32_t, RValue* o) {
   return Real(o, i->pathTimeline ? i->pathTimeline->pathEndAction : 0), true;
 }
 bool SetPathEndAction(CInstance* i, int32_t, RValue* v) {
-  return i->SetPathEndAction(int32_t(std::nearbyint(float(Num(v))))), true;
+  return i->SetPathEndAction(TruncateToInt32(std::nearbyint(float(Num(v))))), true;
 }
 bool GetTimelineIndex(CInstance* i, int32_t, RValue* o) {
   return Real(o, i->pathTimeline ? i->pathTimeline->timelineIndex : -1), true;
 }
 bool SetTimelineIndex(CInstance* i, int32_t, RValue* v) {
-  return i->SetTimelineIndex(int32_t(std::nearbyint(float(Num(v))))), true;
+  return i->SetTimelineIndex(TruncateToInt32(std::nearbyint(float(Num(v))))), true;
 }
 bool GetAsyncLoad(CInstance*, int32_t, RValue* o) { return Ref(o, kRefDsMap, g_gameVars.asyncLoadMap), true; }
 bool GetEventData(CInstance*, int32_t, RValue* o) { return Ref(o, kRefDsMap, g_gameVars.eventDataMap), true; }
@@ -249,17 +231,7 @@ bool GetLayer(CInstance* i, int32_t, RValue* o) {
   return Ref(o, kRefLayer, on ? i->layer : -1), true;
 }
 bool SetLayer(CInstance* i, int32_t, RValue* v) {
-  int32_t layer;
-  if (v->Kind() == KIND_REF) {
-    if (uint32_t(uint64_t(v->i64) >> 32) != kRefLayer) {
-      Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", "layer", 1, "ref",
-                          "layer");
-      return false;
-    }
-    layer = int32_t(v->i64 & 0xffffffff);
-  } else {
-    layer = RValue_ToInt32(v);
-  }
+  const int32_t layer = Arg_GetHandleInRange(v, 0, kRefLayer, 0, nullptr, true, false);
   RoomLayer_RemoveInstance(i);
   i->layer = layer;
   if (RoomLayer_Exists(layer)) RoomLayer_AddInstance(i, layer);

@@ -14,6 +14,12 @@ class CInstance;
 
 namespace bw {
 
+// A double truncated to int32 the way the processor's conversion does it: NaN and values outside
+// the 32-bit range give INT32_MIN instead of undefined behaviour.
+inline int32_t TruncateToInt32(double v) {
+  return (v > -2147483649.0 && v < 2147483648.0) ? static_cast<int32_t>(v) : INT32_MIN;
+}
+
 // Game and frame state (start-up, frame timing, events, errors).
 struct GameVariableState {
   double score = 0;
@@ -38,7 +44,6 @@ struct GameVariableState {
   uint32_t headerFlags = 0;  // first word of the game data header
   double gameSpeed = 60;     // frames per second
   int32_t fps = 0;
-  float realFrameRate = 0;
   int64_t deltaTimeMicros = 0;
   int32_t viewCurrent = 0;
   int32_t eventType = -1, eventNumber = -1, eventObject = -1, eventAction = 0;
@@ -69,13 +74,18 @@ struct InterpreterArgumentState {
   int32_t count = 0;
 };
 
-void WorkingDirectory_Init(const char* gameFilePath);
-void RValue_AssignDirectoryText(RValue* value, const char* folder);
-void RValue_CopyFromArgument(RValue* out, const RValue* argument);
-
 void BuiltinVariables_RegisterInstancePhysics();
 
 }  // namespace bw
+
+// Sets the working-directory text from the game data file's path, once per run.
+void WorkingDirectory_Init(const char* gameFilePath);
+// The value becomes a string of the folder text ending in a separator ('\\' added when needed).
+void RValue_AssignDirectoryText(RValue* value, const char* folder);
+// Takes the references `out` needs after its kind, flags and payload were copied from `argument`.
+void RValue_CopyFromArgument(RValue* out, const RValue* argument);
+// 1,000,000 / the microseconds the last frame's processing took (set by the frame).
+extern float RealFrameRate;
 
 // Other families registered after the runtime's own global variables.
 void OsVariables_Register();

@@ -14,8 +14,6 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_object.h"
 
-namespace bw {
-
 void RValue_AssignDirectoryText(RValue* value, const char* folder) {
   std::string text = folder != nullptr ? folder : "";
   if (text.empty() || (text.back() != '/' && text.back() != '\\')) text += '\\';
@@ -29,7 +27,7 @@ void RValue_CopyFromArgument(RValue* out, const RValue* argument) {
       if (out->str != nullptr) ++out->str->refcount;
       break;
     case KIND_ARRAY:
-      if (out->arr != nullptr && g_arrayCopyOnWrite) {
+      if (out->arr != nullptr && bw::g_arrayCopyOnWrite) {
         ++out->arr->refcount;
         if (out->arr->stamp == 0) out->arr->stamp = ArrayOwnerStamp;
         GC_WriteBarrier(GCRoots_Top(), out->arr->owner);
@@ -44,6 +42,7 @@ void RValue_CopyFromArgument(RValue* out, const RValue* argument) {
 }
 
 void WorkingDirectory_Init(const char* gameFilePath) {
+  bw::GameVariableState& g_gameVars = bw::g_gameVars;
   if (g_gameVars.workingDirectoryInitialised) return;
   g_gameVars.workingDirectoryInitialised = true;
   const char* path = gameFilePath != nullptr ? gameFilePath : "";
@@ -60,4 +59,4 @@ void WorkingDirectory_Init(const char* gameFilePath) {
   DebugConsole_Printf("%s\n", rule.c_str());
 }
 
-}  // namespace bw
+float RealFrameRate = 0;

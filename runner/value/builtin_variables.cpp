@@ -1,3 +1,4 @@
+#include "runner/value/memory_manager.h"
 #include "runner/value/builtin_variables.h"
 
 #include <cstdlib>
@@ -27,8 +28,8 @@ void Variable_Add(const char* name, bw::VariableGetter getter, bw::VariableSette
   }
   if (BuiltinVariableNameMap == nullptr) BuiltinVariableNameMap = new NameMap(8);
   BuiltinVariableEntry& e = BuiltinVariableTable[BuiltinVariableCount];
-  std::free(e.name);
-  e.name = strdup(name);
+  MemoryManager::Free(e.name);
+  e.name = String_Duplicate(name);
   e.getter = getter;
   e.setter = setter;
   e.settable = setter != nullptr;
@@ -60,7 +61,7 @@ void VariableTable_Init() {
   delete BuiltinVariableNameMap;
   BuiltinVariableNameMap = new NameMap(8);
   for (BuiltinVariableEntry& e : BuiltinVariableTable) {
-    std::free(e.name);
+    MemoryManager::Free(e.name);
     e = BuiltinVariableEntry{};
   }
   BuiltinVariableCount = 0;
@@ -71,7 +72,7 @@ void VariableTable_Init() {
 
 void BuiltinVariable_ClearTable() {
   for (BuiltinVariableEntry& e : BuiltinVariableTable) {
-    std::free(e.name);
+    MemoryManager::Free(e.name);
     e = BuiltinVariableEntry{};
   }
   BuiltinVariableCount = 0;

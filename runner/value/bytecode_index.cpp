@@ -1,6 +1,9 @@
+#include "runner/value/memory_manager.h"
 #include "runner/value/bytecode_index.h"
 
 #include <cstring>
+
+#include "runner/value/code_unit.h"
 
 bw::VMOpcodeTable VM_OpcodeTable{};
 
@@ -145,8 +148,15 @@ void InstructionIndex_Prepare(const void* owner, const uint8_t* bytecode, uint32
   // never reads beyond its bytes.
   uint32_t count = 0;
   for (uint32_t o = 0; o + 4 <= size; o += d::InstructionSize(d::WordAt(bytecode, o))) ++count;
-  index.handlers = new VMOpcodeHandler[count + 1]();
-  index.offsets = new int32_t[size / 4 + 1];
+  index.handlers = static_cast<VMOpcodeHandler*>(
+      BW_ALLOC_ZERO(sizeof(VMOpcodeHandler) * (size_t(count) + 1)));
+  index.offsets = static_cast<int32_t*>(BW_ALLOC(sizeof(int32_t) * (size_t(size) / 4 + 1)));
+  if (index.handlers == nullptr || index.offsets == nullptr) {
+    MemoryManager::Free(index.handlers);
+    MemoryManager::Free(index.offsets);
+    index = InstructionIndex{};
+    return;
+  }
   for (uint32_t i = 0; i < size / 4 + 1; ++i) index.offsets[i] = -1;
   uint32_t n = 0;
   for (uint32_t o = 0; o + 4 <= size; ++n) {
@@ -163,8 +173,8 @@ void InstructionIndex_Free(const void* owner, const uint8_t* bytecode, Instructi
   const uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(bytecode));
   d::RegistryEntry* e = d::g_instructionRegistry.Find(key);
   if (e != nullptr && e->owner == owner) {
-    delete[] e->handlers;
-    delete[] e->offsets;
+    MemoryManager::Free(e->handlers);
+    MemoryManager::Free(e->offsets);
     d::g_instructionRegistry.Remove(e);
   }
   index.handlers = nullptr;
@@ -175,6 +185,27 @@ const void* InstructionIndex_Builder(const uint8_t* bytecode) {
   auto* e = bytecode_index_detail::g_instructionRegistry.Find(
       uint64_t(reinterpret_cast<uintptr_t>(bytecode)));
   return e ? e->owner : nullptr;
+}
+
+}  // namespace bw
+
+namespace bw {
+
+void VMBuffer_PrepareInstructionIndex(VMBuffer* buffer) {
+  InstructionIndex index{static_cast<VMOpcodeHandler*>(buffer->handlerTable),
+                         static_cast<int32_t*>(buffer->offsetTable)};
+  InstructionIndex_Prepare(buffer, buffer->bytecode, uint32_t(buffer->size), index);
+  buffer->handlerTable = reinterpret_cast<void*>(index.handlers);
+  buffer->offsetTable = index.offsets;
+}
+
+void Interpreter_FreeInstructionIndex(VMBuffer* buffer) {
+  InstructionIndex index{static_cast<VMOpcodeHandler*>(buffer->handlerTable),
+                         static_cast<int32_t*>(buffer->offsetTable)};
+  if (index.handlers == nullptr) return;
+  InstructionIndex_Free(buffer, buffer->bytecode, index);
+  buffer->handlerTable = nullptr;
+  buffer->offsetTable = nullptr;
 }
 
 }  // namespace bw

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 struct VM_Frame;
+class VMBuffer;
 
 namespace bw {
 
@@ -42,6 +43,11 @@ void InstructionIndex_Free(const void* owner, const uint8_t* bytecode, Instructi
 
 // The registry entry for a bytecode address, or null.
 const void* InstructionIndex_Builder(const uint8_t* bytecode);
+
+// The two operations on a code unit's buffer: the first run builds (or borrows) the tables; the
+// buffer's destructor frees them when this buffer built them.
+void VMBuffer_PrepareInstructionIndex(VMBuffer* buffer);
+void Interpreter_FreeInstructionIndex(VMBuffer* buffer);
 
 }  // namespace bw
 

@@ -71,7 +71,8 @@ void BindBytecode(CCode* unit, const CodeChunkView& chunk, uint32_t number) {
   buffer->bytecode = const_cast<uint8_t*>(bytecode);
   buffer->ownsBytecode = false;
   unit->bytecode = buffer;
-  if (const char* text = DebugInfo_GetCodeText(unit->index)) unit->debugText = text;
+  // With a code entry the debug text is the debug-information file's, or none.
+  unit->debugText = DebugInfo_GetCodeText(unit->index);
   if (const uint32_t* record = DebugInfo_GetCodeRecord(unit->index)) {
     VMBuffer* table = new VMBuffer();
     table->size = static_cast<int32_t>(4 * record[0]);

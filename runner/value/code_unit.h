@@ -8,6 +8,7 @@
 // registers units by registration number. Units, the table, the list and the execution switches are
 // main-thread state.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runner/value/rvalue.h"

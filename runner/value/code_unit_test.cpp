@@ -170,6 +170,7 @@ TEST_F(CodeUnits, BytecodeUnitsReadTheirCodeEntry) {
   EXPECT_EQ(unit->codeFlags, 5u | 0x80000000u);
   EXPECT_EQ(unit->extraOffset, 0x55u);
   EXPECT_EQ(unit->compiledEntry, nullptr);
+  EXPECT_EQ(unit->debugText, nullptr);  // no debug-information file
 
   CCode* damaged = Code_Get(Code_Register(1, 0));
   EXPECT_EQ(damaged->bytecode, nullptr);

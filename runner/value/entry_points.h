@@ -74,6 +74,13 @@ extern bool g_methodOtherIsCallerSelf;
 // The process exit code recorded before the process ends.
 extern int32_t g_exitCode;
 
+// Drops the remembered static structs (the script table they belong to is going).
+void Statics_ForgetAll();
+
+// Whether an instance takes part in `with` and target selection: active, and neither destroyed,
+// marked for destruction nor deferred.
+bool Instance_CountsForWith(const CInstance* inst);
+
 inline VxObjectBase* AsObject(CInstance* p) { return reinterpret_cast<VxObjectBase*>(p); }
 inline CInstance* AsInstance(VxObjectBase* p) { return reinterpret_cast<CInstance*>(p); }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runner/value/memory_manager.h"
+#include "runner/value/scripts.h"
 #include "runner/value/seams_arith.h"
 
 namespace bw {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "runner/value/scripts.h"
 
 namespace {
 
@@ -83,6 +86,45 @@ TEST_F(FunctionRegistry, ClearEmptiesTheTable) {
   EXPECT_EQ(bw::g_builtinFunctions.capacity, 0);
   int id = 0;
   EXPECT_FALSE(Function_Find("gone", &id));
+}
+
+// A game data image with one script table (SCPT body) holding the given script names.
+std::vector<uint8_t> ScriptTableImage(const std::vector<const char*>& names, size_t* body) {
+  std::vector<uint8_t> bytes(8, 0);  // offset 0 means "none"
+  auto put = [&bytes](uint32_t v) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&v);
+    bytes.insert(bytes.end(), p, p + 4);
+  };
+  std::vector<uint32_t> nameAt;
+  for (const char* name : names) {
+    nameAt.push_back(uint32_t(bytes.size()));
+    bytes.insert(bytes.end(), name, name + std::strlen(name) + 1);
+  }
+  std::vector<uint32_t> entryAt;
+  for (size_t i = 0; i < names.size(); ++i) {
+    entryAt.push_back(uint32_t(bytes.size()));
+    put(nameAt[i]);
+    put(uint32_t(i));
+  }
+  *body = bytes.size();
+  put(uint32_t(names.size()));
+  for (uint32_t e : entryAt) put(e);
+  return bytes;
+}
+
+TEST_F(FunctionRegistry, AScriptHidesABuiltinOfTheSameName) {
+  Function_Add("instance_create", &RegistryRoutineA, 3);
+  Function_Add("show_debug", &RegistryRoutineA, 1);
+  size_t body = 0;
+  const std::vector<uint8_t> image = ScriptTableImage({"other_script", "instance_create"}, &body);
+  ASSERT_TRUE(Script_LoadChunk(image.data() + body, uint32_t(image.size() - body), image.data(),
+                               uint32_t(image.size())));
+  int id = -1;
+  EXPECT_TRUE(Function_Find("instance_create", &id));
+  EXPECT_EQ(id, FUNCTION_ID_SCRIPT_BASE + 1);
+  EXPECT_TRUE(Function_Find("show_debug", &id));
+  EXPECT_EQ(id, 1);
+  Script_Free();
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "runner/value/memory_manager.h"
 #include "runner/value/globals.h"
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "runner/value/seams_registries.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"
+#include "runner/value/method.h"
 #include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
@@ -20,26 +22,21 @@ GlobalVariableFlagArray GlobalVariableFlags{nullptr, 0};
 
 namespace bw {
 VxObjectBase* g_globalObject = nullptr;
-int32_t g_globalSlotCount = 0;
 }  // namespace bw
 
 namespace bw::globals_detail {
 
 constexpr uint32_t kFreshGlobalFlags = 7;
 
-// An unset global named like a built-in function reads as a method value for that built-in.
+// An unset global named like a callable (a built-in or a script) reads as a method value for it.
 bool ResolveCallableGlobal(int32_t id, RValue* out) {
   int32_t functionId = -1;
   if (!Function_Find(Variable_GetName(id), &functionId)) return false;
-  // Only built-ins have a routine to bind; scripts and extensions are reached by their own
-  // globals.
-  if (functionId < 0 || functionId >= g_builtinFunctions.count) return false;
-  const char* name = nullptr;
-  BuiltinRoutine routine = nullptr;
-  int argc = 0;
-  Function_GetInfo(functionId, &name, &routine, &argc);
-  if (routine == nullptr) return false;
-  bw::Method_NewForBuiltin(out, routine);
+  // Built-ins and scripts have something to call; extension functions are reached otherwise.
+  const bool builtin = functionId >= 0 && functionId < g_builtinFunctions.count;
+  const bool script = functionId >= FUNCTION_ID_SCRIPT_BASE && functionId < FUNCTION_ID_EXTENSION_BASE;
+  if (!builtin && !script) return false;
+  MakeUnboundMethod(out, functionId);
   return true;
 }
 
@@ -47,7 +44,7 @@ bool ResolveCallableGlobal(int32_t id, RValue* out) {
 void StoreKeepingFlags(RValue* slot, RValue* value, int32_t arrayIndex) {
   const bool wasUnset = slot->Kind() == KIND_UNSET;
   const uint32_t keep = slot->flags;
-  RValue_SetIndexed(slot, value, reinterpret_cast<CInstance*>(g_globalObject), arrayIndex);
+  RValue_SetIndexed(slot, value, g_globalObject, arrayIndex);
   slot->flags = wasUnset ? kFreshGlobalFlags : keep;
 }
 
@@ -238,13 +235,13 @@ bool SectionIsWellFormed(IBuffer* b) {
 }  // namespace bw::globals_detail
 
 void Variable_Global_Init() {
-  std::free(GlobalVariableFlags.bytes);
-  GlobalVariableFlags.bytes = static_cast<uint8_t*>(std::calloc(bw::kGlobalFlagCount, 1));
-  GlobalVariableFlags.length = bw::kGlobalFlagCount;
+  MemoryManager::Free(GlobalVariableFlags.bytes);
+  GlobalVariableFlags.bytes = static_cast<uint8_t*>(BW_ALLOC_ZERO(bw::kGlobalFlagCount));
+  GlobalVariableFlags.length = GlobalVariableFlags.bytes != nullptr ? bw::kGlobalFlagCount : 0;
 }
 
 void GlobalVariableFlags_Free() {
-  std::free(GlobalVariableFlags.bytes);
+  MemoryManager::Free(GlobalVariableFlags.bytes);
   GlobalVariableFlags.bytes = nullptr;
   GlobalVariableFlags.length = 0;
 }
@@ -257,7 +254,7 @@ uint8_t GlobalVariable_GetFlag(int32_t id) {
 
 bool GlobalVariable_Get(int32_t id, int32_t arrayIndex, RValue* out, bool byReference, bool grow) {
   VxObjectBase* g = bw::g_globalObject;
-  if (g == nullptr || bw::g_globalSlotCount == 0) return false;
+  if (g == nullptr || g->slotCount == 0) return false;
   RValue* slot = VxObjectBase::GetMapSlot(g, id);
   if (byReference && slot->Kind() != KIND_ARRAY) {
     RValue_ReleaseIfRef(slot);
@@ -268,7 +265,7 @@ bool GlobalVariable_Get(int32_t id, int32_t arrayIndex, RValue* out, bool byRefe
   }
   bw::g_variableCurrentObject = g;
   const bool ok =
-      RValue_GetIndexed(out, slot, reinterpret_cast<CInstance*>(g), arrayIndex, byReference, grow);
+      RValue_GetIndexed(out, slot, g, arrayIndex, byReference, grow);
   bw::g_variableCurrentObject = nullptr;
   if (out->Kind() == KIND_UNSET && bw::globals_detail::ResolveCallableGlobal(id, out)) return true;
   return ok;
@@ -278,7 +275,7 @@ void GlobalVariable_Set(int32_t id, int32_t arrayIndex, RValue* value) {
   VxObjectBase* g = bw::g_globalObject;
   if (g == nullptr) return;
   GCRoots_Push(g);
-  if (bw::g_globalSlotCount != 0)
+  if (g->slotCount != 0)
     bw::globals_detail::StoreKeepingFlags(VxObjectBase::GetMapSlot(g, id), value, arrayIndex);
   GCRoots_PopOne();
 }
@@ -286,7 +283,7 @@ void GlobalVariable_Set(int32_t id, int32_t arrayIndex, RValue* value) {
 void GlobalVariables_Save(IBuffer* buffer) {
   namespace d = bw::globals_detail;
   VxObjectBase* g = bw::g_globalObject;
-  const int32_t slots = g != nullptr ? bw::g_globalSlotCount : 0;
+  const int32_t slots = g != nullptr ? int32_t(g->slotCount) : 0;
   d::WriteS32(buffer, slots);
   for (int32_t i = 0; i < slots; ++i) d::WriteValue(buffer, *VxObjectBase::GetMapSlot(g, i));
   d::WriteS32(buffer, GlobalVariableFlags.length);
@@ -305,7 +302,7 @@ void GlobalVariables_Save(IBuffer* buffer) {
       fresh.flags = 0;
       fresh.kind = KIND_UNSET;
       bw::g_variableCurrentObject = g;
-      RValue_GetIndexed(&fresh, e.slot, reinterpret_cast<CInstance*>(g), ARRAY_INDEX_NONE, false,
+      RValue_GetIndexed(&fresh, e.slot, g, ARRAY_INDEX_NONE, false,
                         false);
       bw::g_variableCurrentObject = nullptr;
       if (fresh.Kind() == KIND_UNSET && d::ResolveCallableGlobal(e.key, &fresh)) {
@@ -323,7 +320,7 @@ void GlobalVariables_Save(IBuffer* buffer) {
 bool GlobalVariables_Load(IBuffer* buffer) {
   namespace d = bw::globals_detail;
   VxObjectBase* g = bw::g_globalObject;
-  const int32_t slots = g != nullptr ? bw::g_globalSlotCount : 0;
+  const int32_t slots = g != nullptr ? int32_t(g->slotCount) : 0;
   // The count is checked before anything else, and the whole section's structure before any
   // global changes, so a refused or damaged state leaves the globals as they were.
   const int32_t startPos = buffer->m_Position;
@@ -348,11 +345,12 @@ bool GlobalVariables_Load(IBuffer* buffer) {
   const int32_t m = r.S32();
   GlobalVariableFlags_Free();
   if (m > 0) {
-    GlobalVariableFlags.bytes = static_cast<uint8_t*>(std::calloc(size_t(m), 1));
-    GlobalVariableFlags.length = m;
+    GlobalVariableFlags.bytes = static_cast<uint8_t*>(BW_ALLOC_ZERO(size_t(m)));
+    GlobalVariableFlags.length = GlobalVariableFlags.bytes != nullptr ? m : 0;
     for (int32_t i = 0; i < m; ++i) {
       // Each flag was written as an s32 number; anything above 0.5 counts as set.
-      GlobalVariableFlags.bytes[i] = r.S32() > 0 ? 1 : 0;
+      const int32_t flag = r.S32();
+      if (i < GlobalVariableFlags.length) GlobalVariableFlags.bytes[i] = flag > 0 ? 1 : 0;
     }
   }
   const int32_t e = r.S32();

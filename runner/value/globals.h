@@ -27,9 +27,8 @@ struct GlobalVariableFlagArray {
 extern GlobalVariableFlagArray GlobalVariableFlags;
 
 namespace bw {
+// The global object; its slot count is the game's global-variable count G.
 extern VxObjectBase* g_globalObject;
-// Slot count G of the global object (the game's global-variable count).
-extern int32_t g_globalSlotCount;
 
 constexpr int32_t kGlobalFlagCount = 10000;
 }  // namespace bw

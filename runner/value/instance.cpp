@@ -263,6 +263,7 @@ void CInstance::CopyFrom(const CInstance* src, bool addToObjectLists) {
   if (src->map) {
     // Members this instance already had would otherwise be lost with their references.
     if (map) ReleaseSlots(false, nullptr);
+    GCRoots_Push(this);  // struct members copied in need their write barrier from this owner
     for (int32_t i = 0; i < src->map->capacity; ++i) {
       const PropertyMapEntry& e = src->map->entries[i];
       if (e.hash <= 0) continue;
@@ -270,6 +271,7 @@ void CInstance::CopyFrom(const CInstance* src, bool addToObjectLists) {
       slot->kind = KIND_UNSET;
       RValue_CopyOver(slot, e.slot);
     }
+    GCRoots_PopOne();
   }
 
   instanceFlags = src->instanceFlags;
@@ -474,8 +476,9 @@ bool CInstance::HasSkeletonCollision() {
     CSprite* mask = Sprite_Get(maskIndex);
     return mask && mask->collisionKind == 3;
   }
+  if (!spriteSkeleton) return false;
   CSprite* spr = Sprite_Get(spriteIndex);
-  return spriteSkeleton && spr && spr->kind == 2 && spr->collisionKind == 3;
+  return spr && spr->kind == 2 && spr->collisionKind == 3;
 }
 
 // ---- physics ----
@@ -484,7 +487,7 @@ void CInstance::CreatePhysicsBody(CRoom* room) {
   if (!object || !object->usesPhysics || !Sprite_Get(spriteIndex) || !room ||
       !room->physicsWorld)
     return;
-  const PhysicsShapeData& data = object->physics;
+  const bw::ObjectPhysicsData& data = object->physics;
   size_t points = data.points.size() / 2;
   if (points == 0) {
     bw::ErrorConsole_Line("Physics data with no vertices found, ignoring\n");

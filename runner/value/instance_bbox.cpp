@@ -57,6 +57,28 @@ bool Excluded(const CInstance* inst) {
   return inst->HasFlag(INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED);
 }
 
+// Times a scope as a profiler section while profiling is on; one test of a flag otherwise.
+class ProfiledSection {
+ public:
+  ProfiledSection(int group, int section) : group_(group), section_(section), on_(g_profilerOn) {
+    if (on_) Profiler_BeginSection(group_, section_);
+  }
+  ~ProfiledSection() {
+    if (on_) Profiler_EndSection(group_, section_);
+  }
+  ProfiledSection(const ProfiledSection&) = delete;
+  ProfiledSection& operator=(const ProfiledSection&) = delete;
+
+ private:
+  int group_, section_;
+  bool on_;
+};
+
+// Profiler sections of the collision code.
+constexpr int kProfileGroupCollision = 6;
+constexpr int kProfileInstanceCollision = 1;
+constexpr int kProfileBoundingBox = 2;
+
 }  // namespace bw::instance_bbox_detail
 
 // ---- OrientedRect ----
@@ -161,6 +183,8 @@ bool CInstance::RefreshBoundingBox(bool updateTree) {
 }
 
 bool CInstance::ComputeBoundingBox(bool updateTree) {
+  namespace d = bw::instance_bbox_detail;
+  d::ProfiledSection timed(d::kProfileGroupCollision, d::kProfileBoundingBox);
   const float oldBox[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
   const bool integerMode = bw::g_integerCollisionMode;
   CSprite* boxSprite = bw::instance_bbox_detail::BoxSprite(this);
@@ -427,6 +451,8 @@ bool CInstance::CollidesWithLine(float x1, float y1, float x2, float y2, bool pr
 // ---- instance against instance ----
 
 bool CInstance::CollidesWithInstance(CInstance* other, bool refresh) {
+  namespace d = bw::instance_bbox_detail;
+  d::ProfiledSection timed(d::kProfileGroupCollision, d::kProfileInstanceCollision);
   if (other == this || bw::instance_bbox_detail::Excluded(this) ||
       bw::instance_bbox_detail::Excluded(other))
     return false;

@@ -52,6 +52,20 @@ TEST_F(InstanceBBox, ScaleOriginAndRotation) {
   EXPECT_NEAR(inst->bboxBottom, 105, 1e-4);
 }
 
+TEST_F(InstanceBBox, ProfilerTimesBoxesAndInstanceTestsOnlyWhenOn) {
+  CInstance* a = Make(0, 0);
+  CInstance* b = Make(0, 0, -1, 100002);
+  int before = g_profilerSectionsTimed;
+  a->ComputeBoundingBox(false);
+  a->CollidesWithInstance(b, false);
+  EXPECT_EQ(g_profilerSectionsTimed, before);
+  g_profilerOn = true;
+  a->ComputeBoundingBox(false);
+  a->CollidesWithInstance(b, false);
+  g_profilerOn = false;
+  EXPECT_EQ(g_profilerSectionsTimed, before + 2);
+}
+
 TEST_F(InstanceBBox, MissingSpriteGivesPointBox) {
   CInstance* inst = Make(7, 8);
   inst->instanceFlags |= INSTANCE_PRECISE_MASK;

@@ -16,6 +16,7 @@ namespace bw::instance_save_detail {
 
 // Scalars travel through the buffer's scratch value as reals; the buffer narrows them.
 void Put(IBuffer* buffer, int type, double value) {
+  RValue_ReleaseIfRef(&buffer->m_Scratch);  // a previous read may have left a string there
   buffer->m_Scratch.kind = KIND_REAL;
   buffer->m_Scratch.flags = 0;
   buffer->m_Scratch.real = value;
@@ -154,6 +155,13 @@ void CInstance::LoadState(IBuffer* buffer, bool addToObjectLists) {
 
   int32_t count = GetS32(buffer);
   for (int32_t i = 0; i < count; ++i) {
+    // A damaged count must not spin through billions of reads past the end.
+    if (buffer->m_Kind != buffer_wrap && buffer->m_Position >= buffer->m_Size) {
+      char text[128];
+      snprintf(text, sizeof text, "Saved instance %d ends before its %d variables\n", id, count);
+      bw::ErrorConsole_Line(text);
+      break;
+    }
     int32_t varId = GetS32(buffer);
     if (varId < 0) {
       // A negative id cannot live in the member map (its hash would read as an empty entry):

@@ -3,6 +3,7 @@
 #include "runner/io/buffer.h"
 #include "runner/value/instance.h"
 #include "runner/value/instance_test_fixture.h"
+#include "runner/value/property_map.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 
@@ -214,6 +215,56 @@ TEST_F(InstanceSave, ArrayOfStringsSurvivesTheRoundTrip) {
   ASSERT_EQ(got->arr->length, 2);
   EXPECT_STREQ(StringText(&got->arr->elements[0]), "sword");
   EXPECT_STREQ(StringText(&got->arr->elements[1]), "");
+}
+
+}  // namespace bw::instance_test
+
+namespace bw::instance_test {
+
+TEST_F(InstanceSave, DamagedVariableCountStopsAtTheEnd) {
+  CInstance* src = Make(0, 0);
+  Buffer_Standard buf(16, buffer_grow, 1);
+  src->SaveState(&buf);
+  // The count is the last field of a record without variables.
+  RValue huge{};
+  huge.kind = KIND_REAL;
+  huge.real = 2000000000;
+  buf.Poke(buf.m_Position - kInstanceRecordFieldBytes, buffer_s32, huge);
+  Buffer_Standard exact(buf.m_pData, buf.m_UsedSize, buffer_fixed, 1, false);
+  CInstance* dst = Make(0, 0, -1, 2);
+  int lines = g_errorConsoleLines;
+  dst->LoadState(&exact, true);
+  EXPECT_EQ(g_errorConsoleLines, lines + 1);
+  EXPECT_EQ(dst->map, nullptr);
+}
+
+}  // namespace bw::instance_test
+
+namespace bw::instance_test {
+
+TEST_F(InstanceSave, RepeatedVariableIdReleasesTheEarlierValue) {
+  CInstance* src = Make(0, 0);
+  RValue* first = src->GetOwnSlot(100001);
+  first->flags = 0;
+  RValue_InitString(first, "first");
+  RValue* second = src->GetOwnSlot(100002);
+  second->kind = KIND_REAL;
+  second->real = 2;
+  Buffer_Standard buf(16, buffer_grow, 1);
+  src->SaveState(&buf);
+  // The second variable's id sits before its 12-byte value: make it repeat the first id.
+  RValue same{};
+  same.kind = KIND_REAL;
+  same.real = 100001;
+  buf.Poke(buf.m_Position - 16, buffer_s32, same);
+
+  buf.m_Position = 0;
+  CInstance* dst = Make(0, 0, -1, 2);
+  dst->LoadState(&buf, true);
+  ASSERT_NE(dst->FindMapSlot(100001), nullptr);
+  EXPECT_EQ(dst->FindMapSlot(100001)->Kind(), KIND_REAL);
+  EXPECT_EQ(dst->FindMapSlot(100001)->real, 2.0);
+  EXPECT_EQ(dst->map->count, 1);
 }
 
 }  // namespace bw::instance_test

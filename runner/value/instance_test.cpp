@@ -7,6 +7,7 @@
 #include "runner/value/instance_test_fixture.h"
 #include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/shared_string.h"
 
 namespace bw::instance_test {
 
@@ -210,6 +211,9 @@ TEST_F(InstanceRecord, CopyFromClampsPathPositionAndKeepsPathStart) {
 
   CInstance* dst = Make(0, 0, -1, 100011);
   dst->SetPathXStart(5);
+  RValue* stale = dst->GetOwnSlot(100009);  // released by the copy, not leaked
+  stale->flags = 0;
+  RValue_InitString(stale, "stale");
   dst->CopyFrom(src, true);
   EXPECT_EQ(dst->id, 100010);
   EXPECT_EQ(dst->x, 10.0f);
@@ -227,6 +231,7 @@ TEST_F(InstanceRecord, CopyFromClampsPathPositionAndKeepsPathStart) {
   ASSERT_NE(member, nullptr);
   EXPECT_NE(member, src->FindMapSlot(100000));
   EXPECT_EQ(member->real, 8.5);
+  EXPECT_EQ(dst->FindMapSlot(100009), nullptr);
 }
 
 TEST_F(InstanceRecord, DepthOrDefaultFallsBackToDrawingDepth) {
@@ -312,6 +317,55 @@ TEST_F(InstanceRecord, IdMapDeleteAllDeletesRegisteredInstances) {
   InstanceIdMap_DeleteAll();
   EXPECT_EQ(InstanceIdMap_Find(100100), nullptr);
   EXPECT_TRUE(o->instances.empty());
+}
+
+}  // namespace bw::instance_test
+
+namespace bw::instance_test {
+
+TEST_F(InstanceRecord, SkeletonStatesFollowSpriteAndMask) {
+  SkeletonData bones;
+  CSprite* skeletal = Sprite(1, 8, 8, 1, 0, 0, 3);
+  skeletal->kind = 2;
+  skeletal->skeleton = &bones;
+  Sprite(2, 8, 8);
+  CInstance* inst = Make(5, 6);
+
+  inst->SetSpriteIndex(1);
+  SkeletonState* sk = inst->spriteSkeleton;
+  ASSERT_NE(sk, nullptr);
+  EXPECT_EQ(sk->data, &bones);
+  EXPECT_TRUE(inst->HasSkeletonCollision());
+  EXPECT_EQ(inst->GetCollisionSkeleton(), sk);
+
+  // image_index is rescaled when the animation's length changes under it.
+  sk->animationFrames = 10;
+  inst->imageIndex = 4;
+  EXPECT_EQ(inst->GetImageIndex(), 4.0f);
+  EXPECT_EQ(inst->GetImageNumber(), 10.0f);
+  sk->animationFrames = 20;
+  sk->framePosition = 1;
+  EXPECT_EQ(inst->GetImageIndex(), 8.0f);
+  EXPECT_EQ(sk->framePosition, 2.0f);
+
+  // A skeleton without bounds leaves a point box and no tree update.
+  inst->instanceFlags |= INSTANCE_PRECISE_MASK;
+  EXPECT_FALSE(inst->ComputeBoundingBox(true));
+  EXPECT_EQ(inst->bboxLeft, 5.0f);
+  EXPECT_EQ(inst->bboxBottom, 6.0f);
+  EXPECT_FALSE(inst->HasFlag(INSTANCE_PRECISE_MASK));
+  EXPECT_EQ(g_collisionQueues.treeUpdates, 0);
+
+  // A mask whose collision kind is skeleton gets its own state; another mask drops it.
+  inst->SetSpriteIndex(2);
+  EXPECT_EQ(inst->spriteSkeleton, nullptr);
+  inst->SetMaskIndex(1);
+  SkeletonState* mask = inst->GetMaskSkeleton();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(inst->GetCollisionSkeleton(), mask);
+  inst->SetMaskIndex(2);
+  EXPECT_EQ(inst->GetMaskSkeleton(), nullptr);
+  EXPECT_FALSE(inst->HasSkeletonCollision());
 }
 
 }  // namespace bw::instance_test

@@ -11,11 +11,18 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_exception.h"
 
+namespace bw::instance_detail {
+extern VxObjectBase* g_instancePrototype;
+}  // namespace bw::instance_detail
+
 namespace bw::instance_test {
 
 class InstanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The shared instance prototype is not a collector root in these tests: a full collection
+    // elsewhere may have reclaimed it, so each test starts without one.
+    instance_detail::g_instancePrototype = nullptr;
     ObjectTable_Clear();
     SpriteTable_Clear();
     PathTable_Clear();

@@ -1,3 +1,4 @@
+#include "runner/value/memory_manager.h"
 #include "runner/value/interp_frame.h"
 
 #include <cstdarg>
@@ -5,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runner/value/code_unit.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/seams_value.h"
 #include "runner/value/gc.h"
@@ -53,10 +55,12 @@ RValue* VMFrame_Pop(RValue* /*returnValue*/, VM_Frame* frame) {
   frame->locals = record->callerLocals;
   frame->self = record->callerSelf;
   frame->other = record->callerOther;
-  VMCodeBlock* code = frame->code;
-  bw::InstructionIndex_Prepare(code, code->bytecode, code->size, code->index);
-  frame->handlers = code->index.handlers;
-  frame->offsets = code->index.offsets;
+  VMBuffer* code = frame->code;
+  bw::VMBuffer_PrepareInstructionIndex(code);
+  frame->handlers = static_cast<bw::VMOpcodeHandler*>(code->handlerTable);
+  frame->offsets = static_cast<int32_t*>(code->offsetTable);
+  if (code->bytecode != nullptr && frame->ip >= 0 && frame->ip + 4 <= code->size)
+    std::memcpy(&frame->word, code->bytecode + frame->ip, 4);
   delete record->tryRecord;
   record->tryRecord = nullptr;
 
@@ -88,7 +92,7 @@ int VM_Error(VM_Frame* frame, const char* format, ...) {
   bw::g_vmErrorHappened = true;
   if (bw::g_vmErrorsSuppressed) {
     if (frame != nullptr) {
-      frame->ip = frame->code != nullptr ? int32_t(frame->code->size) : 0;
+      frame->ip = frame->code != nullptr ? frame->code->size : 0;
       frame->depth = 0;
     }
     return 0;
@@ -102,7 +106,7 @@ int VM_Error(VM_Frame* frame, const char* format, ...) {
   std::exit(-1);
 }
 
-TErrStreamConsole::~TErrStreamConsole() { std::free(text); }
+TErrStreamConsole::~TErrStreamConsole() { MemoryManager::Free(text); }
 
 const char* TErrStreamConsole::Output(const char* format, ...) {
   char scratch[16384];
@@ -113,8 +117,10 @@ const char* TErrStreamConsole::Output(const char* format, ...) {
   if (n < 0) return text;
   const int32_t add = n < int(sizeof scratch) ? n : int32_t(sizeof scratch) - 1;
   if (length + add + 2 >= capacity) {
+    char* grown = static_cast<char*>(BW_REALLOC(text, size_t(capacity) + size_t(add) + 1024));
+    if (grown == nullptr) return nullptr;
+    text = grown;
     capacity += add + 1024;
-    text = static_cast<char*>(std::realloc(text, size_t(capacity)));
   }
   char* at = text + length;
   std::memcpy(at, scratch, size_t(add) + 1);

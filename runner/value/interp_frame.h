@@ -13,6 +13,7 @@
 #include "runner/value/instance.h"
 
 struct RValue;
+class VMBuffer;
 class CInstance;
 class VxObjectBase;
 
@@ -28,16 +29,9 @@ struct VMTryRecord {
   int32_t finallyAddress = -1;
 };
 
-// The bytecode block a call runs, with its instruction index.
-struct VMCodeBlock {
-  const uint8_t* bytecode = nullptr;
-  uint32_t size = 0;
-  bw::InstructionIndex index;
-};
-
 struct VMCallRecord {
   uint32_t guard = bw::kCallRecordGuard;
-  VMCodeBlock* callerCode = nullptr;  // null: a call entered from native code
+  VMBuffer* callerCode = nullptr;  // null: a call entered from native code
   int32_t callerIp = 0;
   uint32_t callerWord = 0;
   int32_t callerStackPos = 0;
@@ -53,7 +47,7 @@ struct VMCallRecord {
 };
 
 struct VM_Frame {
-  VMCodeBlock* code = nullptr;
+  VMBuffer* code = nullptr;
   int32_t ip = 0;
   uint32_t word = 0;
   bw::VMOpcodeHandler* handlers = nullptr;

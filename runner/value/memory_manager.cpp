@@ -19,7 +19,6 @@ constexpr uint32_t kMagicB = 0xBAADB00B;
 constexpr uint32_t kAlignedMarker = 0x1234ABCD;
 constexpr size_t kHeaderSize = 32;
 constexpr int kBucketCount = 8;
-constexpr int kHashedLockCount = 32;
 
 struct HeapHeader {
   uint64_t zero0;
@@ -50,17 +49,10 @@ std::atomic<int64_t> g_totalUsed{0};
 std::atomic<int64_t> g_peakUsed{0};
 std::atomic<int32_t> g_blockCount{0};
 
-// Pointer-hashed locks that serialise frees of the same block, one cache line each so that threads
-// freeing different blocks do not contend.
-struct alignas(64) PaddedLock {
-  SpinLock lock;
-};
-PaddedLock g_hashedLocks[kHashedLockCount];
-
 // Per-thread caches in front of the buckets: a thread takes elements from a bucket and gives them
 // back in batches, so steady allocation on several threads does not fight over the bucket locks.
 // Cached elements count as used by their bucket until they go back.
-constexpr int32_t kCacheBatch[kBucketCount] = {32, 32, 32, 32, 16, 16, 8, 2};
+constexpr int32_t kCacheBatch[kBucketCount] = {128, 128, 128, 128, 64, 64, 32, 2};
 
 struct ThreadCache {
   void* head[kBucketCount] = {};
@@ -122,12 +114,6 @@ struct RegistrySnapshot {
 };
 std::mutex g_registryLock;
 std::atomic<RegistrySnapshot*> g_registry{nullptr};
-
-inline SpinLock& HashedLock(const void* p) {
-  const uintptr_t u = reinterpret_cast<uintptr_t>(p);
-  const uint32_t h = static_cast<uint32_t>((u >> 8) ^ u);
-  return g_hashedLocks[(h * 7u) & (kHashedLockCount - 1)].lock;
-}
 
 inline int BucketIndex(size_t size) {
   if (size <= 8) return 0;
@@ -366,15 +352,12 @@ void* MemoryManager::AllocAligned(size_t size, size_t alignment, const char* fil
   return reinterpret_cast<void*>(aligned);
 }
 
-void MemoryManager::Free(void* block, bool lockHeld) {
-  using namespace bw::memory_manager_detail;
+// Frees need no lock of their own: the bucket locks and the heap guard everything a free touches.
+// (A lock per block address would only serialise two frees of the same block, which is a double
+// free whatever the locking, and it made every free contend across threads.)
+void MemoryManager::Free(void* block, bool /*lockHeld*/) {
   if (block == nullptr) return;
-  if (lockHeld) {
-    FreeUnlocked(block);
-    return;
-  }
-  std::lock_guard<bw::SpinLock> guard(HashedLock(block));
-  FreeUnlocked(block);
+  bw::memory_manager_detail::FreeUnlocked(block);
 }
 
 void* MemoryManager::Realloc(void* block, size_t size, const char* file, int line) {

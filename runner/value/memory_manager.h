@@ -20,7 +20,7 @@ class MemoryManager {
   static void* Alloc(size_t size, const char* file, int line, bool zero);
   // Aligned to the power-of-two `alignment`, not zero-filled; null for size 0.
   static void* AllocAligned(size_t size, size_t alignment, const char* file, int line);
-  // Null is ignored. lockHeld: the caller already holds the block's pointer-hashed lock.
+  // Null is ignored. lockHeld is accepted for callers that pass it; frees take no per-block lock.
   static void Free(void* block, bool lockHeld = false);
   // Null block allocates; size 0 frees and gives null; a grown block keeps its bytes and the new
   // part reads zero.

@@ -4,7 +4,7 @@
 // may be bound to a self. Object flags bit 2 marks a constructor.
 
 #include "runner/value/rvalue.h"
-#include "runner/value/vx_object_base.h"
+#include "runner/value/vx_object.h"
 
 class CScript;
 
@@ -14,15 +14,14 @@ using HasInstanceHook = int (*)(VxObjectBase* function, const RValue* value);
 using ConstructHook = void (*)(RValue& result, CInstance* self, CInstance* other, int argc,
                                RValue* args);
 
-constexpr int32_t OBJECT_FLAG_CONSTRUCTOR = 4;
-
 class CScriptRef : public VxObjectBase {
  public:
   CScriptRef(uint32_t slotCount, uint32_t defaultKind);
   ~CScriptRef() override;
 
+  bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
   void ReleaseAndDelete(bool keepMap) override;
-  void ReleaseDeferred(bool keepMap, bw::CollectorList* list) override;
+  void ReleaseDeferred(bool keepMap, GCDeferredRelease* list) override;
 
   CScript* script = nullptr;
   BuiltinRoutine builtin = nullptr;
@@ -37,3 +36,11 @@ class CScriptRef : public VxObjectBase {
 
 // The shared "[[Method]]" prototype of method values, made on first use.
 VxObjectBase* MethodPrototype_Get();
+
+namespace bw {
+// v becomes an unbound method of function id n (a built-in index or 100000 + a script index), as
+// the `method` built-in makes it for a function id. n must name an existing function.
+void MakeUnboundMethod(RValue* v, int32_t n);
+// Forgets the shared "[[Method]]" prototype (the global container that pinned it is gone).
+void MethodPrototype_Forget();
+}  // namespace bw

@@ -3,16 +3,17 @@
 // object container pins everything that must never be collected while it is registered
 // (prototypes, static structs, live instances, asset proxies).
 
-#include "runner/value/vx_object_base.h"
+#include "runner/value/pointer_map.h"
+#include "runner/value/vx_object.h"
 
 class GCObjectContainer : public VxObjectBase {
  public:
   GCObjectContainer();
   ~GCObjectContainer() override;
 
-  bool GCMarkTree(uint32_t* bits, int bitCount) override;
+  bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
   void ReleaseAndDelete(bool keepMap) override;
-  void ReleaseDeferred(bool keepMap, bw::CollectorList* list) override;
+  void ReleaseDeferred(bool keepMap, GCDeferredRelease* list) override;
 
   PointerMap* set = nullptr;
 };

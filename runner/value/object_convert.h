@@ -6,6 +6,8 @@
 // Conversion results: 0 done, 1 no primitive value (the caller treats the value as not
 // convertible), 2 a script exception is unwinding (pass it on). Hints: 0 number, 1 string.
 
+#include <string>
+
 #include "runner/value/rvalue.h"
 
 class VxObjectBase;
@@ -42,6 +44,17 @@ int JS_DefaultValue(VxObjectBase* obj, RValue* out, int hint);
 // out becomes a real, or an int64 for hexadecimal texts that need it (always with keepInteger).
 int JS_ToNumber(RValue* out, const RValue* v, bool keepInteger);
 int JS_ToString(RValue* out, const RValue* v);
+
+namespace bw {
+// The text of a value as JS_ToString gives it (a string's own text).
+std::string ValueText(const RValue& v);
+// The three default class hooks of the object protocol.
+void Object_SetDefaultHooks(VxObjectBase* obj);
+// Construct hook of native "Function" objects made as constructors: a new "Object" struct.
+void ConstructNewObject(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+// Forget the shared prototypes (the container that pinned them is gone).
+void ObjectPrototype_Forget();
+}  // namespace bw
 
 void Struct_ToString(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 json_object* Struct_ToJSONObject(VxObjectBase* obj);

@@ -16,6 +16,7 @@
 #include "runner/value/instance.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/variable_access.h"
+#include "runner/value/variable_names.h"
 #include "runner/value/vx_exception.h"
 #include "runner/value/vx_object.h"
 #include "runner/value/runtime_error.h"
@@ -67,6 +68,7 @@ class World : public ::testing::Test {
   void SetUp() override {
     VariableTable_Init();
     Variable_Global_Init();
+    Variable_InitNameTables(0, 0);
     room_ = std::make_unique<CRoom>();
     g_currentRoom = room_.get();
     ArrayIndexError.raised = false;

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "runner/value/gc_state.h"
+#include "runner/value/handle_type.h"
 #include "runner/value/memory_manager.h"
+#include "runner/value/vx_object.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/value_test_support.h"
@@ -181,6 +184,33 @@ TEST(RValueCopy, InitialisersAndIntegerAssignments) {
   RValue_AssignInt64(s.get(), int64_t{1} << 40);
   EXPECT_EQ(s.get()->kind, static_cast<uint32_t>(KIND_INT64));
   SharedString_Release(record);
+}
+
+TEST(RValueCopy, OverwritingAStructOrArrayWithUndefinedNotesTheDroppedReference) {
+  const int32_t saved = g_gc.droppedGeneration;
+  VxObjectBase object(0, KIND_UNSET);
+  object.generation = 3;
+  RValue structValue = OfKind(KIND_OBJECT);
+  structValue.obj = &object;
+  RValue undefined = Undefined();
+  RValue number = Real(1);
+
+  g_gc.droppedGeneration = -1;
+  RValue v = structValue;
+  RValue_Assign(&v, &number);  // overwritten by a number: no note
+  EXPECT_EQ(g_gc.droppedGeneration, -1);
+  v = structValue;
+  RValue_Assign(&v, &undefined);
+  EXPECT_EQ(g_gc.droppedGeneration, 3);
+
+  g_gc.droppedGeneration = -1;
+  ScriptArray* a = NewArray(0);
+  ASSERT_NE(a->owner, nullptr);
+  a->owner->generation = 2;
+  RValue av = ArrayValue(a);
+  RValue_CopyAssign(&av, &undefined);
+  EXPECT_EQ(g_gc.droppedGeneration, 2);
+  g_gc.droppedGeneration = saved;
 }
 
 TEST(SharedString, AppendMakesANewRecordAndReleasesTheLeftOne) {

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "runner/value/array_holder.h"
 #include "runner/value/gc.h"
 #include "runner/value/globals.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/value/seams_arith.h"
 
 int64_t ArrayOwnerStamp = 0;
 ArrayIndexErrorState ArrayIndexError = {false, 0, 0, 0, -1};
@@ -25,6 +25,7 @@ void ScriptArray_DropReference(ScriptArray* array) {
 }
 
 void ScriptArrayResize(ScriptArray* array, int32_t length) {
+  if (length < 0) return;  // no such length; callers check the length they got
   // The memory manager zero-fills grown bytes: new elements read as the real 0 with flags 0.
   void* grown = BW_REALLOC(array->elements, sizeof(RValue) * size_t(length));
   // A failed allocation has been reported; if reporting is suppressed the array stays as it was.
@@ -39,7 +40,9 @@ namespace script_array_detail {
 // as the container for the write barriers of the copied references.
 void FillCopy(ScriptArray* copy, const RValue* from, int32_t count) {
   if (count <= 0) return;
-  copy->elements = static_cast<RValue*>(BW_ALLOC_ZERO(sizeof(RValue) * size_t(count)));
+  // Every element is written below, so the block needs no zero-fill first.
+  copy->elements = static_cast<RValue*>(BW_ALLOC(sizeof(RValue) * size_t(count)));
+  if (copy->elements == nullptr) return;  // allocation failure, already reported
   copy->length = count;
   GCRoots_Push(copy->owner);
   for (int32_t i = 0; i < count; ++i) RValue_CopyInit(&copy->elements[i], &from[i]);

@@ -3,6 +3,8 @@
 // and the internal "@@...@@" built-ins that give compiled and interpreted code the language's
 // operators (new, instanceof, typeof, delete, throw, literals, statics, self/other/global).
 
+#include <cstddef>
+
 #include "runner/value/rvalue.h"
 
 class VxObjectBase;
@@ -10,6 +12,15 @@ class CInstance;
 class CScriptRef;
 
 int Method_Invoke(CInstance* self, RValue* result, const RValue* method, int argc, RValue* args);
+// The same for callers that hold self as an object, or have no self at all.
+inline int Method_Invoke(VxObjectBase* self, RValue* result, const RValue* method, int argc,
+                         RValue* args) {
+  return Method_Invoke(reinterpret_cast<CInstance*>(self), result, method, argc, args);
+}
+inline int Method_Invoke(std::nullptr_t, RValue* result, const RValue* method, int argc,
+                         RValue* args) {
+  return Method_Invoke(static_cast<CInstance*>(nullptr), result, method, argc, args);
+}
 int Method_InvokeWithOther(CInstance* self, CInstance* other, RValue* result, const RValue* method,
                            int argc, RValue* args);
 // 0, or 2 while a script exception is unwinding the interpreter.
@@ -24,9 +35,11 @@ void Arguments_Create(RValue* out, VxObjectBase* function, int argc, RValue* arg
 
 bool RValue_IsCallableRef(const RValue* v);
 
-[[noreturn]] void Exception_ThrowValue(const RValue* value);
-[[noreturn]] void Exception_ThrowReferenceError(const char* message);
-[[noreturn]] void Exception_Raise();
+// These return only when an interpreter frame takes the exception (execution resumes at its
+// handler) or while error reporting is suppressed.
+void Exception_ThrowValue(const RValue* value);
+void Exception_ThrowReferenceError(const char* message);
+void Exception_Raise();
 
 CInstance* InstanceIterator_FirstOf(CInstance* self, CInstance* other, int target);
 

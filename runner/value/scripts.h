@@ -17,8 +17,9 @@ class CScript {
   explicit CScript(const char* name);
   virtual ~CScript();
 
-  // Loads the record from a script entry of the game data image (name offset, code word).
-  void LoadFromChunk(const uint8_t* image, const uint8_t* entry);
+  // Loads the record from a script entry of the game data image: the name and the second word
+  // (code number, or in text mode the offset of a text that is copied).
+  void LoadFromChunk(const char* entryName, uint32_t codeWord, const char* entryText);
   bool BindCode();
   CCode* GetCode() const { return code; }
 
@@ -42,11 +43,15 @@ struct AdditionalScriptEntry {
 };
 // Whether script entries carry code numbers (a CODE chunk is present or compiled mode is on).
 extern bool g_scriptsUseCodeNumbers;
+// The code numbers of the GLOB chunk, run in order by Script_PrepareAll.
+extern std::vector<int32_t> g_globalCodeNumbers;
 }  // namespace bw
 
 // image: the loaded game data image (file offsets are from its start); body: the chunk body.
-bool Script_LoadChunk(const uint8_t* body, const uint8_t* image,
-                      const bw::AdditionalScriptEntry* extra = nullptr, int extraCount = 0);
+// Entries whose offsets leave the image are refused (false) instead of being read.
+bool Script_LoadChunk(const uint8_t* body, uint32_t bodySize, const uint8_t* image,
+                      uint32_t imageSize, const bw::AdditionalScriptEntry* extra = nullptr,
+                      int extraCount = 0);
 bool Script_PrepareAll();
 CScript* Script_Get(int index);
 bool Script_Exists(int id);

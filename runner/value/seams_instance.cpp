@@ -15,19 +15,12 @@
 #include "runner/value/rvalue_stream.h"
 #include "runner/value/runtime_error.h"
 
-// ---- code: the shared prototype of instances --------------------------------------------------
-
-// The real one is kept in the global object container so it is never collected; until that
-// container exists the stand-in stays out of the collector's slot table altogether.
-VxObjectBase* Prototype_Create() { return new VxObjectBase(0, KIND_UNDEFINED); }
-
 // ---- subsystem 2 -----------------------------------------------------------------------------
 
 namespace bw {
 int64_t g_phaseCounter = 0;
 uint32_t g_instanceVariableCount = 2;
 bool g_integerCollisionMode = false;
-bool g_gameRunning = false;
 Instance_PendingLists g_pendingLists;
 int g_errorConsoleLines = 0;
 void ErrorConsole_Line(const char* text) {
@@ -55,13 +48,20 @@ void PerformEventCatching(CInstance*, CInstance*, int type, int subtype) {
 void ObjectAsset::AddInstance(CInstance* inst) {
   if (std::find(instances.begin(), instances.end(), inst) == instances.end())
     instances.push_back(inst);
+  for (ObjectAsset* o = this; o != nullptr; o = o->parent) {
+    auto& list = o->instancesWithChildren;
+    if (std::find(list.begin(), list.end(), inst) == list.end()) list.push_back(inst);
+  }
 }
 void ObjectAsset::RemoveInstance(CInstance* inst) {
   instances.erase(std::remove(instances.begin(), instances.end(), inst), instances.end());
+  for (ObjectAsset* o = this; o != nullptr; o = o->parent) {
+    auto& list = o->instancesWithChildren;
+    list.erase(std::remove(list.begin(), list.end(), inst), list.end());
+  }
 }
 
 namespace bw::seams_instance_detail {
-std::unordered_map<int32_t, ObjectAsset*> g_objects;
 std::unordered_map<int32_t, PathAsset*> g_paths;
 std::vector<CSprite*> g_sprites;  // indexed like the real sprite table
 std::unordered_map<int32_t, CInstance*> g_ids;
@@ -289,3 +289,12 @@ bool CSprite::MaskCollidesWithSprite(float, const CInstance* inst, const CSprite
 }
 
 float Draw_CurrentDepth = 0;
+
+// ---- subsystem 13 ----------------------------------------------------------------------------
+
+namespace bw {
+bool g_profilerOn = false;
+int g_profilerSectionsTimed = 0;
+void Profiler_BeginSection(int, int) {}
+void Profiler_EndSection(int, int) { ++g_profilerSectionsTimed; }
+}  // namespace bw

@@ -22,7 +22,6 @@ namespace bw {
 extern int64_t g_phaseCounter;             // per-step phase counter
 extern uint32_t g_instanceVariableCount;   // instance variable count from the variable chunk
 extern bool g_integerCollisionMode;        // options flag word bit 27
-extern bool g_gameRunning;
 }  // namespace bw
 
 // Frame pending lists: the activation-change list and the changed-object list.
@@ -43,7 +42,9 @@ extern int g_endOfPathEvents;  // end-of-path events run (test support)
 // ---------------------------------------------------------------------------------------------
 // subsystem 3: object types, collision queues and trees, paths, physics
 
-struct PhysicsShapeData {
+namespace bw {
+// The physics data of an object type.
+struct ObjectPhysicsData {
   int32_t shape = 0;  // 0 circle, 1 box, 2 custom
   std::vector<float> points;  // x, y pairs
   float density = 0, restitution = 0, friction = 0;
@@ -51,6 +52,7 @@ struct PhysicsShapeData {
   float linearDamping = 0, angularDamping = 0;
   bool sensor = false, awake = true, kinematic = false;
 };
+}  // namespace bw
 
 class ObjectAsset {
  public:
@@ -64,7 +66,7 @@ class ObjectAsset {
   int32_t maskIndex = -1;
   bool hasCollisionEvents = false;
   bool usesPhysics = false;
-  PhysicsShapeData physics;
+  bw::ObjectPhysicsData physics;
   std::vector<CInstance*> instances;  // own list, oldest first
   // Instances of this object and of every descendant, in the order they were added.
   std::vector<CInstance*> instancesWithChildren;
@@ -257,3 +259,12 @@ void InstanceIdMap_Remove(int32_t id);
 namespace bw {
 std::vector<CInstance*> InstanceIdMap_TakeAll();
 }
+
+// ---------------------------------------------------------------------------------------------
+// subsystem 13: the profiler's timed sections
+namespace bw {
+extern bool g_profilerOn;
+void Profiler_BeginSection(int group, int section);
+void Profiler_EndSection(int group, int section);
+extern int g_profilerSectionsTimed;  // sections closed (test support)
+}  // namespace bw

@@ -6,24 +6,18 @@
 #include <cstdint>
 
 #include "runner/value/array_access.h"
+#include "runner/value/array_holder.h"
+#include "runner/value/nursery.h"
+#include "runner/value/object_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_calls.h"
+#include "runner/value/shared_string.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
-
-#include "runner/value/nursery.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
-
-
-// branch main: the main-thread check and the error console.
-void CheckMainThread(const char* operation);
-
-// branch code: property protocol, method calls.
-void JS_Get(VxObjectBase* object, RValue* out, const char* name);
-bool JS_IsCallable(const RValue* value);
-int Method_Invoke(VxObjectBase* self, RValue* result, RValue* method, int argc, RValue* args);
-
-// branch code: weak references (member definitions until weak_ref.cpp arrives).
 #include "runner/value/weak_ref.h"
+
+// branch main: the main-thread check.
+void CheckMainThread(const char* operation);
 
 namespace bw {
 // branch main: whether the game is running (main loop started, game not ended).

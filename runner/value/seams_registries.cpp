@@ -11,13 +11,14 @@
 #include <string>
 
 #include "runner/value/builtin_variables.h"
+#include "runner/value/globals.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/vx_object.h"
 
 // ---------------------------------------------------------------------------------------------
-// branch code: running code, method values
+// branch code: the running code
 
 namespace bw {
 CInstance* g_seamRunningSelf = nullptr;
@@ -25,25 +26,6 @@ VxObjectBase* g_seamRunningStatics = nullptr;
 CInstance* CurrentCodeSelf() { return g_seamRunningSelf; }
 VxObjectBase* CurrentCodeStatics() { return g_seamRunningStatics; }
 
-namespace seams_registries_detail {
-class SeamMethod : public VxObjectBase {
- public:
-  SeamMethod() : VxObjectBase(0, KIND_UNSET) { objectKind = OBJECT_KIND_METHOD; }
-  BuiltinRoutine routine = nullptr;
-};
-}  // namespace seams_registries_detail
-
-void Method_NewForBuiltin(RValue* out, BuiltinRoutine routine) {
-  auto* m = new seams_registries_detail::SeamMethod();
-  m->routine = routine;
-  out->obj = m;
-  out->flags = 0;
-  out->kind = KIND_OBJECT;
-}
-BuiltinRoutine Method_BuiltinOf(const RValue* method) {
-  if (method->Kind() != KIND_OBJECT || method->obj->objectKind != OBJECT_KIND_METHOD) return nullptr;
-  return static_cast<seams_registries_detail::SeamMethod*>(method->obj)->routine;
-}
 }  // namespace bw
 
 // ---------------------------------------------------------------------------------------------
@@ -67,7 +49,7 @@ VxObjectBase* Target_FirstObject(int32_t target, CInstance* self, CInstance* oth
     case -2:
       return other;
     case -5:
-      return nullptr;
+      return g_globalObject;
     case -3:
       for (CInstance* i = g_currentRoom ? g_currentRoom->firstActive : nullptr; i; i = i->roomNext)
         if ((i->instanceFlags & 0x3) == 0) return i;

@@ -18,10 +18,7 @@ class CInstance;
 class VxObjectBase;
 
 // ---------------------------------------------------------------------------------------------
-// branch arith: indexed access and the variable name registry (array_access.h, variable_names.h)
-
-// ---------------------------------------------------------------------------------------------
-// branch code: the running code and method values
+// branch code: the running code
 
 namespace bw {
 // Self of the code running now (null outside code), and that code's static struct.
@@ -29,9 +26,6 @@ CInstance* CurrentCodeSelf();
 VxObjectBase* CurrentCodeStatics();
 extern CInstance* g_seamRunningSelf;
 extern VxObjectBase* g_seamRunningStatics;
-// Makes `out` a new method value whose built-in routine is `routine`.
-void Method_NewForBuiltin(RValue* out, BuiltinRoutine routine);
-BuiltinRoutine Method_BuiltinOf(const RValue* method);
 }  // namespace bw
 
 // ---------------------------------------------------------------------------------------------
@@ -85,7 +79,7 @@ extern char g_lastMessageBox[256];
 // subsystems 2, 9, 10, 13, 14: consoles, time, folders, profiler, other variable families
 
 void DebugConsole_Printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-int64_t Platform_TimeMicroseconds();
+
 std::string Platform_TempPath();
 bool Platform_MakeFolder(const char* path);
 extern bool Profiler_Enabled;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runner/value/array_access.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_error.h"
@@ -67,8 +68,12 @@ void AppendReal(char** cursor, char** start, int32_t* capacity, double v) {
   AppendLiteral(cursor, start, capacity, text);
 }
 
-// Reads element i of an array for rendering into `out` (a new reference).
-void ReadElement(RValue* out, const ScriptArray* array, int32_t i) { RValue_CopyInit(out, &array->elements[i]); }
+// Reads element i through the indexed read, so accessor elements run their getters.
+void ReadElement(RValue* out, const RValue* arrayValue, int32_t i) {
+  out->flags = 0;
+  InitUndefined(out);
+  RValue_GetIndexed(out, const_cast<RValue*>(arrayValue), nullptr, i, false, false);
+}
 
 void AppendArray(char** cursor, char** start, int32_t* capacity, const RValue* value) {
   ScriptArray* array = value->arr;
@@ -84,7 +89,7 @@ void AppendArray(char** cursor, char** start, int32_t* capacity, const RValue* v
     for (int32_t i = 0; i < array->length; ++i) {
       if (i != 0) AppendLiteral(cursor, start, capacity, ",");
       RValue element;
-      ReadElement(&element, array, i);
+      ReadElement(&element, value, i);
       try {
         RValue_AppendText(cursor, start, capacity, &element);
       } catch (...) {

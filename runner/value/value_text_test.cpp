@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "runner/value/array_access.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/script_array.h"
@@ -86,6 +87,22 @@ TEST(ValueText, Arrays) {
   RValue nullArray = OfKind(KIND_ARRAY);
   EXPECT_EQ(Render(nullArray), "\"Warning: recursive array found\"");
   RValue_Release(&a.arr->elements[2]);
+}
+
+RValue& AccessorGetter(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
+  EXPECT_EQ(argc, 1);
+  EXPECT_EQ(args[0]->kind, static_cast<uint32_t>(KIND_INT64));
+  RValue_InitReal(&result, 100 + static_cast<double>(args[0]->i64));
+  return result;
+}
+
+TEST(ValueText, AccessorElementsRenderWhatTheirGetterGives) {
+  VxObjectBase owner(0, KIND_UNSET);
+  RValue a = NewArrayValue(2);
+  RValue_InitReal(&a.arr->elements[0], 5);
+  a.arr->elements[1] = OfKind(KIND_OBJECT);
+  a.arr->elements[1].obj = Accessor_Create(&owner, AccessorGetter, nullptr);
+  EXPECT_EQ(Render(a), "[ 5,101 ]");
 }
 
 TEST(ValueText, StructWithoutToStringRendersNothing) {

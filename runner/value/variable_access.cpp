@@ -3,14 +3,13 @@
 #include <cstring>
 
 #include "runner/value/builtin_variables.h"
-#include "runner/value/globals.h"
-#include "runner/value/script_array.h"
-#include "runner/value/seams_registries.h"
 #include "runner/value/gc.h"
+#include "runner/value/globals.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
+#include "runner/value/script_array.h"
+#include "runner/value/seams_registries.h"
 #include "runner/value/vx_object.h"
 
 bool VariableTargetNotFound = false;
@@ -79,8 +78,6 @@ CInstance* FirstLiveOfRoom() {
   return nullptr;
 }
 
-CInstance* InstanceById(int32_t id) { return Instance_FindById(id); }
-
 // The report of a failed by-id read, shared by the checked and the self/other forms.
 void ReportFailedTargetIdRead(int32_t target, int32_t id, int32_t arrayIndex) {
   if (ArrayIndexError.raised) {
@@ -103,8 +100,7 @@ bool ReadSlot(VxObjectBase* owner, RValue* slot, int32_t arrayIndex, RValue* out
               bool grow) {
   VxObjectBase* saved = g_variableCurrentObject;
   g_variableCurrentObject = owner;
-  const bool ok = RValue_GetIndexed(out, slot, reinterpret_cast<CInstance*>(owner), arrayIndex,
-                                    byReference, grow);
+  const bool ok = RValue_GetIndexed(out, slot, owner, arrayIndex, byReference, grow);
   g_variableCurrentObject = saved;
   return ok;
 }
@@ -121,7 +117,7 @@ void StoreIntoObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValu
     }
   }
   if (slot == nullptr) slot = VxObjectBase::GetMapSlot(object, id);
-  RValue_SetIndexed(slot, value, reinterpret_cast<CInstance*>(object), arrayIndex);
+  RValue_SetIndexed(slot, value, object, arrayIndex);
   GCRoots_PopOne();
 }
 
@@ -165,7 +161,9 @@ int32_t Variable_TargetIdFromValue(const RValue& target) {
     case KIND_REF:
       return int32_t(target.i64 & 0xffffffff);
     case KIND_REAL:
-      return int32_t(target.real);
+      // NaN and values outside the 32-bit range take the conversion's defined result.
+      if (target.real > -2147483649.0 && target.real < 2147483648.0) return int32_t(target.real);
+      return RValue_ToInt32(&target);
     default:
       return RValue_ToInt32(&target);
   }
@@ -173,28 +171,20 @@ int32_t Variable_TargetIdFromValue(const RValue& target) {
 
 bool Object_GetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
                         bool byReference, bool grow) {
+  namespace d = variable_access_detail;
   if (uint32_t(id) <= uint32_t(kBuiltinVariableIdLimit) && id < InstanceBuiltinCount &&
-      object->objectKind == 1) {
+      object->objectKind == OBJECT_KIND_INSTANCE) {
     return BuiltinVariableTable[id].getter(static_cast<CInstance*>(object), arrayIndex, out);
   }
-  VxObjectBase* saved = g_variableCurrentObject;
   RValue* slot = object->FindMapSlot(id);
-  g_variableCurrentObject = object;
   if (slot == nullptr) {
     VxObjectBase* chain = object->prototype != nullptr ? object->prototype : CurrentCodeStatics();
     for (VxObjectBase* p = chain; p != nullptr; p = p->prototype) {
-      if (RValue* s = p->FindMapSlot(id)) {
-        g_variableCurrentObject = p;
-        const bool ok = RValue_GetIndexed(out, s, reinterpret_cast<CInstance*>(p), arrayIndex,
-                                          byReference, grow);
-        g_variableCurrentObject = saved;
-        return ok;
-      }
+      if (RValue* s = p->FindMapSlot(id)) return d::ReadSlot(p, s, arrayIndex, out, byReference, grow);
     }
     if (!byReference) {
       out->i64 = 0;
       out->kind = KIND_UNSET;
-      g_variableCurrentObject = saved;
       return false;
     }
     slot = VxObjectBase::GetMapSlot(object, id);
@@ -202,12 +192,9 @@ bool Object_GetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RV
     slot->arr = array;
     slot->flags = 0;
     slot->kind = KIND_ARRAY;
-    GC_WriteBarrier(g_variableCurrentObject, array->owner);
+    GC_WriteBarrier(object, bw::ScriptArray_OwnerOf(array));
   }
-  const bool ok = RValue_GetIndexed(out, slot, reinterpret_cast<CInstance*>(object), arrayIndex,
-                                    byReference, grow);
-  g_variableCurrentObject = saved;
-  return ok;
+  return d::ReadSlot(object, slot, arrayIndex, out, byReference, grow);
 }
 
 }  // namespace bw
@@ -241,13 +228,14 @@ bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIn
   namespace d = bw::variable_access_detail;
   bool ok = false;
   if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = d::InstanceById(target);
+    CInstance* inst = Instance_FindById(target);
     if (inst == nullptr || !d::IsUsableById(inst)) return true;
     ok = bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= 0) {
     return Variable_GetFromObjectIndexChecked(target, id, arrayIndex, out, byReference, grow);
   } else if (target == bw::kTargetGlobal) {
-    ok = bw::Object_GetVariable(bw::g_globalObject, id, arrayIndex, out, byReference, grow);
+    if (bw::g_globalObject != nullptr)
+      ok = bw::Object_GetVariable(bw::g_globalObject, id, arrayIndex, out, byReference, grow);
   } else if (target == bw::kTargetNoone) {
     out->i64 = 0;
     out->kind = KIND_UNDEFINED;
@@ -287,7 +275,7 @@ bool Variable_GetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RV
     CInstance* inst = bw::g_currentRoom != nullptr ? d::FirstLiveOfRoom() : nullptr;
     if (inst != nullptr) return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = d::InstanceById(target);
+    CInstance* inst = Instance_FindById(target);
     if (inst != nullptr && d::IsUsableById(inst))
       return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= 0) {

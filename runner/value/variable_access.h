@@ -34,6 +34,13 @@ constexpr int32_t kFirstInstanceId = 100000;
 
 // The target id a non-object target value stands for.
 int32_t Variable_TargetIdFromValue(const RValue& target);
+
+// Reads member `id` of an object (the object model's GetVariable): instance built-ins through
+// their getters; otherwise the own slot, then the prototype chain (or, for an object without a
+// prototype, the static struct of the running code). A miss leaves `out` unset and fails, except
+// that a by-reference read creates the member as an empty array.
+bool Object_GetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
+                        bool byReference, bool grow);
 }  // namespace bw
 
 // Reading.
