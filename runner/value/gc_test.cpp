@@ -8,6 +8,8 @@
 
 #include "runner/value/gc_test_fixture.h"
 #include "runner/value/seams_object.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/object_convert.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::gc_test {
@@ -33,9 +35,9 @@ TEST_F(Collector, ReachableObjectsSurviveAndUnreachableCyclesAreReclaimed) {
   StoreObject(y, 1, x);  // an unreachable cycle
   StoreObject(x, 2, x);  // and a self-reference
 
-  const int32_t before = GC_LiveObjectCount();
+  const int32_t before = Live();
   GC_Collect(0);
-  EXPECT_EQ(GC_LiveObjectCount(), before - 2);
+  EXPECT_EQ(Live(), before - 2);
   EXPECT_TRUE(IsRegistered(kept));
   EXPECT_TRUE(IsRegistered(keptChild));
   EXPECT_EQ(x->gcSlot, -1);
@@ -43,7 +45,7 @@ TEST_F(Collector, ReachableObjectsSurviveAndUnreachableCyclesAreReclaimed) {
 
   StoreObject(global, 1, nullptr);  // drop the reachable cycle too
   GC_Collect(4);
-  EXPECT_EQ(GC_LiveObjectCount(), 1);
+  EXPECT_EQ(Live(), 1) << "the test's global object";
 }
 
 TEST_F(Collector, AStructHeldOnlyByAnOlderObjectSurvivesAYoungCollection) {
@@ -81,7 +83,7 @@ TEST_F(Collector, GenerationFiveWhileIdleDoesNothing) {
   GC_RunCollection(5, 0, false);
   EXPECT_EQ(g_gc.markCycle, cycle);
   EXPECT_FALSE(GC_IsMarking());
-  EXPECT_EQ(GC_LiveObjectCount(), 2);
+  EXPECT_EQ(Live(), 2);
 }
 
 TEST_F(Collector, IncrementalMarkingResumesAndNeverSweepsObjectsMadeMeanwhile) {
@@ -103,7 +105,7 @@ TEST_F(Collector, IncrementalMarkingResumesAndNeverSweepsObjectsMadeMeanwhile) {
   EXPECT_GT(passes, 2);
   EXPECT_TRUE(IsRegistered(madeMeanwhile));
   ExpectReachableRegistered(global);
-  EXPECT_EQ(GC_LiveObjectCount(), 1 + 1 + 2000 + 1) << "global, root, children, newcomer";
+  EXPECT_EQ(Live(), 1 + 1 + 2000 + 1) << "global, root, children, newcomer";
 }
 
 TEST_F(Collector, DroppedReferenceRaisesTheNextAutomaticGeneration) {
@@ -159,7 +161,7 @@ TEST_F(Collector, ObjectsReleasedOnTheThreadReturnToThePoolsAfterTheDecrefPass) 
     s->SetRealById(1, i, 0);
   }
   GC_Collect(-1);
-  EXPECT_EQ(GC_LiveObjectCount(), 1) << "unregistered at the sweep";
+  EXPECT_EQ(Live(), 1) << "unregistered at the sweep";
   GC_WaitForThread();
   EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore - 100, 0));
   GC_ProcessDecrefList();
@@ -176,7 +178,7 @@ TEST_F(Collector, AForcedCollectionWaitsForTheThreadThenReleasesAtOnce) {
   for (int i = 0; i < 50; ++i) NewStruct();
   GC_Collect(4);
   EXPECT_FALSE(GC_ThreadBusy());
-  EXPECT_EQ(GC_LiveObjectCount(), 1);
+  EXPECT_EQ(Live(), 1);
 }
 
 TEST_F(Collector, AStringHeldByAReclaimedStructIsReleasedByTheDecrefPass) {
@@ -317,3 +319,85 @@ TEST_F(Collector, StressLargeCyclicChangingGraph) {
 }
 
 }  // namespace bw::gc_test
+
+namespace bw::gc_finaliser_test {
+
+using testing_support::IsRegistered;
+using testing_support::NewStruct;
+using testing_support::StoreObject;
+
+struct FinaliserLog {
+  int calls = 0;
+  VxObjectBase* lastSelf = nullptr;
+  VxObjectBase* reviveInto = nullptr;
+  int32_t disposeSeenMember = -1;  // a member read inside the call: still there?
+};
+FinaliserLog g_log;
+
+RValue& CountingFinaliser(CInstance* self, CInstance*, RValue& result, int, RValue**) {
+  auto* object = reinterpret_cast<VxObjectBase*>(self);
+  ++g_log.calls;
+  g_log.lastSelf = object;
+  if (RValue* m = object->FindMapSlot(1)) g_log.disposeSeenMember = static_cast<int32_t>(m->real);
+  if (g_log.reviveInto) StoreObject(g_log.reviveInto, 7, object);
+  return result;
+}
+
+void AttachMethod(VxObjectBase* object, int32_t id) {
+  RValue method;
+  method.kind = KIND_UNDEFINED;
+  Method_CreateFromRoutine(&method, CountingFinaliser, nullptr);
+  RValue* slot = object->GetVarSlotForWrite(id);
+  *slot = method;
+  GC_WriteBarrier(object, method.obj);
+}
+
+using Finalisers = testing_support::HeapTest;
+
+TEST_F(Finalisers, DisposeMethodRunsOnceAndTheObjectIsReclaimedLater) {
+  g_log = FinaliserLog{};
+  VxObjectBase* doomed = NewStruct();
+  AttachMethod(doomed, Variable_GetOrAddId("@@Dispose@@"));
+  GC_Collect(0);
+  EXPECT_EQ(g_log.calls, 1);
+  EXPECT_EQ(g_log.lastSelf, doomed);
+  EXPECT_TRUE(IsRegistered(doomed)) << "the collection was abandoned after the finaliser";
+  GC_Collect(0);
+  EXPECT_EQ(g_log.calls, 1) << "no second call";
+  EXPECT_FALSE(IsRegistered(doomed));
+}
+
+TEST_F(Finalisers, AFinaliserThatStoresItsObjectRevivesIt) {
+  g_log = FinaliserLog{};
+  g_log.reviveInto = global;
+  VxObjectBase* phoenix = NewStruct();
+  AttachMethod(phoenix, Variable_GetOrAddId("@@Dispose@@"));
+  GC_Collect(0);
+  GC_Collect(0);
+  EXPECT_EQ(g_log.calls, 1);
+  EXPECT_TRUE(IsRegistered(phoenix));
+  g_log.reviveInto = nullptr;
+  StoreObject(global, 7, nullptr);
+  GC_Collect(1);  // marked while it lived, so it is finalised again
+  EXPECT_EQ(g_log.calls, 2);
+}
+
+TEST_F(Finalisers, FreeingAStructCallsItsCallableDisposeMemberBeforeReleasingMembers) {
+  g_log = FinaliserLog{};
+  // Plain structs read their members through the standard get-own hook.
+  VxObjectBase* s = NewStruct();
+  s->getOwnHook = Object_GetOwnDefault;
+  s->SetRealById(1, 42, 0);
+  AttachMethod(s, Variable_GetOrAddId("dispose"));
+  s->FreeImmediately(true);
+  EXPECT_EQ(g_log.calls, 1);
+  EXPECT_EQ(g_log.disposeSeenMember, 42);
+
+  VxObjectBase* plain = NewStruct();
+  plain->getOwnHook = Object_GetOwnDefault;
+  plain->SetRealById(Variable_GetOrAddId("dispose"), 5, 0);  // not callable: ignored
+  plain->FreeImmediately(true);
+  EXPECT_EQ(g_log.calls, 1);
+}
+
+}  // namespace bw::gc_finaliser_test

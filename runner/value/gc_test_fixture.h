@@ -10,6 +10,8 @@
 #include "runner/value/gc.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
+#include "runner/value/method.h"
+#include "runner/value/object_convert.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/property_map.h"
 #include "runner/value/vx_object.h"
@@ -60,17 +62,38 @@ inline void ExpectReachableRegistered(VxObjectBase* root) {
   }
 }
 
+// Objects that exist when a test starts (shared prototypes and whatever other tests keep in
+// static pointers) are pinned the way load-time objects are: generation 4, remembered as roots.
+// Each test then runs on top of them with its own global object and leaves the heap as it was.
 class HeapTest : public ::testing::Test {
  protected:
   VxObjectBase* global = nullptr;
+  int32_t baseline = 0;
+  bool wasEnabled = true;
+  int allocGeneration = 0;
 
   void SetUp() override {
+    // Other tests may have switched the collector off or left a load in progress.
+    wasEnabled = GC_IsEnabled();
+    GC_SetEnabled(true);
+    allocGeneration = GC_GetAllocGeneration();
     GC_SetMultithreadedRelease(false);
-    // Start from an empty heap: whatever earlier tests left unreachable is reclaimed first.
-    GC_Collect(4);
-    ASSERT_EQ(GC_LiveObjectCount(), 0) << "an earlier test left a rooted object";
+    GC_WaitForThread();
+    GC_ProcessDecrefList();
+    ObjectPrototype_Create();
+    MethodPrototype_Get();
+    GCSlotTable& t = g_gc.table;
+    for (int32_t i = 0; i < t.size; ++i) {
+      VxObjectBase* o = t.slots[i];
+      if (!o) continue;
+      o->generation = 4;
+      GCGeneration_WidenSlotRange(GC_GetGeneration(4), i);
+      GCGeneration_Remember(GC_GetGeneration(4), o);
+    }
+    baseline = GC_LiveObjectCount();
     GC_SetTargetFrameTime(100);
     g_gc.minPerPassEstimate = 0.0f;
+    g_gc.disposeId = -1;  // other tests rebuild the variable names
     g_gc.previousLiveCount = -1;
     GC_SetAllocGeneration(4);
     global = NewStruct();
@@ -84,15 +107,14 @@ class HeapTest : public ::testing::Test {
     GC_Collect(4);
     GC_WaitForThread();
     GC_ProcessDecrefList();
-    EXPECT_EQ(GC_LiveObjectCount(), 0) << "objects outlived their last reference";
-    for (int k = 0; k < GC_GENERATION_COUNT; ++k) GCGeneration_Reset(GC_GetGeneration(k));
+    EXPECT_EQ(GC_LiveObjectCount(), baseline) << "objects outlived their last reference";
     GC_SetMultithreadedRelease(true);
+    GC_SetEnabled(wasEnabled);
+    GC_SetAllocGeneration(allocGeneration);
   }
 
-  // Runs automatic collection steps until a collection completes.
-  void CollectGeneration(int g) {
-    GC_Collect(g);
-  }
+  // Objects registered by the test itself.
+  int32_t Live() const { return GC_LiveObjectCount() - baseline; }
 };
 
 }  // namespace bw::testing_support

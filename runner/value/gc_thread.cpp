@@ -3,6 +3,7 @@
 #include "runner/value/memory_manager.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,26 +48,30 @@ int64_t NowMicros() {
 
 GCDeferredRelease g_release;
 
-// The thread itself; it lives until the process ends. The terminate flag is raised by the
-// process's static teardown so that the thread is not left running over freed globals.
+// The thread itself; it lives until the process ends. At exit the owning process stops and
+// joins it so that it does not run over globals being destroyed. The record is never destroyed:
+// a child made by fork() inherits it with a condition variable that the parent's thread was
+// waiting on, and destroying that would wait forever.
 struct CollectorThread {
   std::thread thread;
   std::mutex lock;
   std::condition_variable wake;
   std::atomic<bool> terminate{false};
   bool started = false;
-
-  ~CollectorThread() {
-    if (!started) return;
-    terminate = true;
-    wake.notify_all();
-    thread.join();
-  }
+  pid_t owner = 0;
 };
 
 CollectorThread& Thread() {
-  static CollectorThread t;
-  return t;
+  static CollectorThread* t = new CollectorThread();
+  return *t;
+}
+
+void StopAtExit() {
+  CollectorThread& t = Thread();
+  if (!t.started || getpid() != t.owner) return;
+  t.terminate = true;
+  t.wake.notify_all();
+  t.thread.join();
 }
 
 // Owner stack: main thread only.
@@ -80,6 +85,9 @@ void DestroyArrayHolders(GCDeferredRelease& r) {
     if (!holder) {
       ErrorConsole_Print("NULL array found in free list\n");
       continue;
+    }
+    if (!static_cast<GCArrayThing*>(holder)->array) {
+      ErrorConsole_Print("Array in free list is malformed\n");
     }
     delete holder;
   }
@@ -169,7 +177,9 @@ void GC_StartThread() {
   d::CollectorThread& t = d::Thread();
   if (t.started) return;
   t.started = true;
+  t.owner = getpid();
   t.thread = std::thread(d::ThreadMain);
+  std::atexit(d::StopAtExit);
 }
 
 bool bw::GC_ThreadStarted() { return gc_thread_detail::Thread().started; }
@@ -236,6 +246,9 @@ void GC_Flush() {
   }
   gc.plannedGeneration = 0;
   gc.stepCounter = 0;
+  // Variable ids are given afresh by the next launch: the cached "@@Dispose@@" id would name
+  // another member.
+  gc.disposeId = -1;
   for (GCGeneration& g : gc.generations) {
     const int32_t frame = g.lastCollectionFrame;
     GCGeneration_Reset(&g);

@@ -4,20 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
-#include <thread>
 
-#include "runner/value/gc.h"
-#include "runner/value/property_map.h"
-
-namespace bw::seams_object_detail {
-
-void Unavailable(const char* what) {
-  std::fprintf(stderr, "%s is not available in this build\n", what);
-  std::abort();
-}
-
-}  // namespace bw::seams_object_detail
 
 bool bw::Runner_IsGameRunning() { return true; }
 int bw::Runner_CollectorAuxiliaryRoots(VxObjectBase**) { return 0; }
@@ -30,5 +17,3 @@ void bw::ErrorConsole_Print(const char* format, ...) {
   std::vfprintf(stderr, format, args);
   va_end(args);
 }
-
-// branch code

@@ -5,28 +5,19 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runner/value/vx_object.h"
-
-#include "runner/value/nursery.h"
-#include "runner/value/rvalue_copy.h"
-#include "runner/value/shared_string.h"
-
-// branch registries: the variable name registry.
-int Variable_FindId(const char* name);
-int Variable_GetOrAddId(const char* name);
-
-#include "runner/main/launch.h"
-// branch main: the error console.
-
-// branch code: property protocol, method calls (real definitions).
+#include "runner/value/array_access.h"
 #include "runner/value/array_holder.h"
+#include "runner/value/nursery.h"
 #include "runner/value/object_convert.h"
+#include "runner/value/rvalue_copy.h"
 #include "runner/value/script_calls.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/variable_names.h"
+#include "runner/value/vx_object.h"
 #include "runner/value/weak_ref.h"
 
-// branch arith: indexed reads (real definitions).
-#include "runner/value/array_access.h"
-
+// The main-thread check lives with the process entry.
+#include "runner/main/launch.h"
 
 namespace bw {
 // branch main: whether the game is running (main loop started, game not ended).

@@ -7,6 +7,7 @@
 
 #include "runner/value/gc_test_fixture.h"
 #include "runner/value/id_hash_map.h"
+#include "runner/value/variable_names.h"
 #include "runner/value/pointer_map.h"
 #include "runner/value/property_map.h"
 #include "runner/value/value_cell.h"
@@ -248,3 +249,38 @@ TEST(IdHashMap, AgreesWithAReferenceMapThroughGrowthAndRemoval) {
 }
 
 }  // namespace bw::id_hash_map_test
+
+namespace bw::native_class_test {
+
+RValue& SevenGetter(CInstance*, CInstance*, RValue& result, int, RValue**) {
+  result.real = 7;
+  result.flags = 0;
+  result.kind = KIND_REAL;
+  return result;
+}
+
+using NativeClass = testing_support::HeapTest;
+
+TEST_F(NativeClass, ObjectsOfAClassShareOnePrototypeWhoseAccessorsRunOnRead) {
+  static VxObjectBase* prototypeHolder;
+  prototypeHolder = nullptr;
+  const NativeAccessorEntry accessors[] = {{"native_seven", SevenGetter, nullptr}};
+  VxObjectBase* a = testing_support::NewStruct();
+  VxObjectBase* b = testing_support::NewStruct();
+  testing_support::StoreObject(global, 1, a);
+  testing_support::StoreObject(global, 2, b);
+  a->InitNativeClass(&prototypeHolder, "NativeThing", "[[NativeThing]]", accessors, 1);
+  b->InitNativeClass(&prototypeHolder, "NativeThing", "[[NativeThing]]", accessors, 1);
+
+  ASSERT_NE(prototypeHolder, nullptr);
+  EXPECT_EQ(a->prototype, prototypeHolder);
+  EXPECT_EQ(b->prototype, prototypeHolder);
+  EXPECT_EQ(prototypeHolder->objectKind, OBJECT_KIND_NATIVE_PROTOTYPE);
+  EXPECT_STREQ(prototypeHolder->className, "[[NativeThing]]");
+  EXPECT_STREQ(a->className, "NativeThing");
+  const RValue* read = a->GetVarSlotForRead(Variable_GetOrAddId("native_seven"));
+  EXPECT_EQ(read->Kind(), KIND_REAL);
+  EXPECT_EQ(read->real, 7.0);
+}
+
+}  // namespace bw::native_class_test
