@@ -1,0 +1,113 @@
+// Stand-ins for routines of other subsystems that are not in this tree yet (see seams_data.h).
+// Chunk readers of later subsystems note the chunk they pass over; table operations do nothing.
+
+#include "runner/main/seams_data.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "runner/main/game_data_view.h"
+
+char* g_pGameFileName = nullptr;  // frame
+
+namespace bw::seams_data_detail {
+bool PassOver(const char* tag) {
+  bw::MainConsole_Printf("Chunk %s has no reader in this build yet\n", tag);
+  return true;
+}
+}  // namespace bw::seams_data_detail
+
+// Script value runtime.
+void Runtime_ReportError(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  std::vfprintf(stderr, format, ap);
+  va_end(ap);
+}
+bool Function_Find(const char*, int* id) {
+  *id = -1;
+  return false;
+}
+void Variable_InitNameTables(int32_t, int32_t) {}
+int32_t Variable_FindOrAddGlobalName(const char*) { return -1; }
+int32_t Variable_FindOrAddInstanceName(const char*) { return -1; }
+void Variable_AddNameWithId(const char*, int32_t) {}
+void Script_Init() {}
+
+namespace bw {
+void MainConsole_Printf(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  std::vfprintf(stdout, format, ap);
+  va_end(ap);
+}
+void ErrorConsole_Write(const char* text) { std::fputs(text, stderr); }
+void Builtins_RegisterAll() {}
+bool GameData_LoadScripts(const uint8_t*, uint32_t, const uint8_t*, uint32_t) {
+  return seams_data_detail::PassOver("SCPT");
+}
+void GameData_CreateGlobalObject(int32_t) {}
+void GameData_EndLoadGeneration() {}
+bool GameData_InAWindow() { return false; }
+bool GameData_LiveWallpaper() { return false; }
+bool GameData_CreateGraphicsDevice(int32_t, int32_t, uint32_t) { return true; }
+void GameData_InitSpriteTextures() {}
+void Textures_LoadChecked(const ChunkView&) { seams_data_detail::PassOver("TXTR"); }
+void Tileset_CreateTexture(TilesetAsset&) {}
+void GameData_ShowMessage(const char* text) { std::fprintf(stderr, "%s\n", text); }
+void GameData_UseOptionsIni(const std::string&) {}
+uint32_t GameData_OperandSize(uint32_t dataType) {
+  // Operand bytes by data type: double and 64-bit integer 8, the rest 4.
+  return dataType == 0 || dataType == 3 ? 8 : 4;
+}
+void GameData_ResetCameras() {}
+void GameData_SetFrameRate(double) {}
+void GameData_ResetGuiLayer() {}
+CRoom* Room_CreateFromRecord(const uint8_t* record, const uint8_t*) {
+  // Until the instance layer builds rooms, the table holds the record itself as its room.
+  return reinterpret_cast<CRoom*>(const_cast<uint8_t*>(record));
+}
+void Room_DeleteRoom(CRoom*) {}
+CEvent* Event_CreateBound(uint32_t actionRecord, const uint8_t* image) {
+  return actionRecord ? reinterpret_cast<CEvent*>(const_cast<uint8_t*>(image + actionRecord)) : nullptr;
+}
+void Event_Delete(CEvent*) {}
+void GameData_SetWindowColour(uint32_t) {}
+void GameData_SetDrawColour(uint32_t) {}
+void GameData_SetSleepMargin(int32_t) {}
+bool GameData_GlobalObjectExists() { return false; }
+const char* Asset_GetName(int, int) { return nullptr; }
+void Prepare_AudioAndInput() {}
+void Prepare_ResetTiming() {}
+bool Prepare_Scripts() { return true; }
+bool Prepare_Objects() { return true; }
+bool Prepare_Sequences() { return true; }
+void Prepare_PushRenderStates() {}
+}  // namespace bw
+
+bool AnimCurves_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("ACRV"); }
+bool AudioGroups_LoadChunk(const uint8_t*) { return bw::seams_data_detail::PassOver("AGRP"); }
+bool AudioData_LoadChunk(const uint8_t*, const uint8_t*, int) { return bw::seams_data_detail::PassOver("AUDO"); }
+bool EmbeddedImages_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("EMBI"); }
+void Particles_CreateShapeTextures() {}
+bool Effects_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("FEDS"); }
+bool Fonts_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("FONT"); }
+bool Objects_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("OBJT"); }
+bool Paths_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("PATH"); }
+bool ParticleEmitters_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("PSEM"); }
+bool ParticleSystems_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("PSYS"); }
+bool Sequences_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("SEQN"); }
+bool Shaders_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("SHDR"); }
+bool Sounds_LoadChunk(const uint8_t*) { return bw::seams_data_detail::PassOver("SOND"); }
+bool Sprites_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("SPRT"); }
+bool TextureGroups_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("TGIN"); }
+bool Extensions_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("EXTN"); }
+void Extensions_Initialise() {}
+void Sprites_Init() {}
+void Paths_Init() {}
+void Fonts_Init() {}
+void Objects_Init() {}
+void Paths_Free() {}
+void Texture_CreateFallback() {}
+void Fonts_InitSdfShaders() {}
