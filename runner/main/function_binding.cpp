@@ -131,21 +131,34 @@ void CompiledBinding_Create() {
   CompiledCodeInfo* info = new CompiledCodeInfo();
   if (function_binding_detail::g_filler != nullptr) function_binding_detail::g_filler(info);
   g_GameData.compiled = info;
+  SetCompiledRoutineTable(info->routines, info->routines ? info->routineCount : 0);
   g_GameData.codeCount = static_cast<uint32_t>(info->routineCount > 0 ? info->routineCount : 0);
 }
 
 void CompiledBinding_Free() {
+  SetCompiledRoutineTable(nullptr, 0);
   delete g_GameData.compiled;
   g_GameData.compiled = nullptr;
   for (char* s : function_binding_detail::g_globalSlotNames) std::free(s);
   function_binding_detail::g_globalSlotNames.clear();
 }
 
+CompiledRoutines g_compiledRoutines = {nullptr, 0};
+
 const CompiledRoutineEntry* CompiledRoutineTable(int32_t* count) {
-  const CompiledCodeInfo* info = g_GameData.compiled;
-  *count = info ? info->routineCount : 0;
-  return info ? info->routines : nullptr;
+  *count = g_compiledRoutines.count;
+  return g_compiledRoutines.entries;
 }
+
+void SetCompiledRoutineTable(CompiledRoutineEntry* entries, int32_t count) {
+  g_compiledRoutines = {entries, count};
+}
+
+namespace function_binding_detail {
+const CodeChunkView* g_codeChunk = nullptr;
+}
+const CodeChunkView* GameData_CodeChunk() { return function_binding_detail::g_codeChunk; }
+void SetGameDataCodeChunk(const CodeChunkView* view) { function_binding_detail::g_codeChunk = view; }
 
 void CompiledBinding_EnterGlobals() {
   GameDataState& g = g_GameData;
@@ -186,10 +199,10 @@ void CompiledBinding_BindReferences() {
   }
   for (int32_t i = 0; i < info->routineCount && info->routines != nullptr; ++i) {
     CompiledRoutineEntry& e = info->routines[i];
-    if (e.nameRef == nullptr) continue;
+    if (e.ref == nullptr) continue;
     int id = -1;
     Function_Find(e.name, &id);
-    if (id > 0) e.nameRef->id = id;
+    if (id > 0) e.ref->id = id;
   }
 }
 

@@ -3,7 +3,10 @@
 // VARI chunks patch the operand words of the bytecode in the loaded image; the compiled code's
 // name records get their ids written into them.
 
+#include <cstddef>
 #include <cstdint>
+
+#include "runner/value/rvalue.h"
 
 namespace bw {
 class ChunkView;
@@ -16,11 +19,12 @@ struct CompiledNameRef {
 };
 
 // One compiled routine: "bws_Script_..." and "bws_GlobalScript_..." name script routines,
-// "bws_Object_..." object events. nameRef, when set, receives the routine's function id.
+// "bws_Object_..." object events (their (self, other) routines are stored in the same field).
+// ref, when set, receives the routine's function id.
 struct CompiledRoutineEntry {
   const char* name;
-  void* routine;
-  CompiledNameRef* nameRef;
+  CompiledRoutine routine;
+  CompiledNameRef* ref;
 };
 
 // What the compiled code hands to the loader.
@@ -48,6 +52,23 @@ void CompiledBinding_EnterGlobals();
 void CompiledBinding_BindReferences();
 
 // The routine table of the loaded compiled code, count entries; null when there is none.
+struct CompiledRoutines {
+  CompiledRoutineEntry* entries;
+  int32_t count;
+};
+extern CompiledRoutines g_compiledRoutines;
 const CompiledRoutineEntry* CompiledRoutineTable(int32_t* count);
+void SetCompiledRoutineTable(CompiledRoutineEntry* entries, int32_t count);
+
+// The CODE chunk as the pre-scan found it; null when the data has none.
+struct CodeChunkView {
+  const uint8_t* image;
+  size_t imageSize;
+  int32_t count;            // code entries
+  const uint32_t* offsets;  // image offset of each code entry
+  bool newFormat;           // the newer-data-format switch
+};
+const CodeChunkView* GameData_CodeChunk();
+void SetGameDataCodeChunk(const CodeChunkView* view);
 
 }  // namespace bw

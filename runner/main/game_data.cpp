@@ -175,7 +175,13 @@ void GameData_PreScan(const uint8_t* image, uint32_t size) {
       } else if (std::memcmp(c.Tag(), "CODE", 4) == 0) {
         bw::MainConsole_Printf("Code_Load()\n");
         g.hasCodeChunk = true;
-        if (g.compiled == nullptr) g.codeOffsets = WordTable(c, 0, &g.codeCount);
+        if (g.compiled == nullptr || g.compiled->routineCount == 0) {
+          g.codeOffsets = WordTable(c, 0, &g.codeCount);
+          for (uint32_t i = 0; i < g.codeCount; ++i) c.Record(g.codeOffsets[i], 8);
+          static bw::CodeChunkView view;
+          view = {image, size, static_cast<int32_t>(g.codeCount), g.codeOffsets, false};
+          bw::SetGameDataCodeChunk(&view);
+        }
       } else if (std::memcmp(c.Tag(), "VARI", 4) == 0) {
         bw::MainConsole_Printf("VARI_Load()\n");
         Variables_BindChunk(c.Body(), c.Length(), image);
@@ -189,6 +195,9 @@ void GameData_PreScan(const uint8_t* image, uint32_t size) {
   } catch (const bw::GameDataError& e) {
     g.damage = e.what();
     bw::ErrorConsole_Write((g.damage + "\n").c_str());
+  }
+  if (const bw::CodeChunkView* view = bw::GameData_CodeChunk()) {
+    const_cast<bw::CodeChunkView*>(view)->newFormat = g.newFormat;
   }
 }
 
@@ -374,14 +383,14 @@ void GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* im
   }
 }
 
-const uint8_t* DebugInfo_GetCodeRecord(int32_t n) {
+const uint32_t* DebugInfo_GetCodeRecord(int32_t n) {
   const GameDataState& g = g_GameData;
   if (g.debugImage == nullptr || n < 0 || static_cast<uint32_t>(n) >= g.dbgIndexCount) return nullptr;
   const int32_t i = static_cast<int32_t>(g.dbgIndexes[n]);
   if (i < 0 || static_cast<uint32_t>(i) >= g.dbgOffsetCount) return nullptr;
   const uint32_t at = g.dbgOffsets[i];
-  if (at == 0 || at >= g.debugSize) return nullptr;
-  return g.debugImage + at;
+  if (at == 0 || at > g.debugSize - 4 || (at & 3) != 0) return nullptr;
+  return reinterpret_cast<const uint32_t*>(g.debugImage + at);
 }
 
 namespace bw::game_data_detail {
@@ -496,6 +505,7 @@ void GameData_Free() {
   Timelines_Free();
   bw::GameData_SetImage(nullptr, 0, false);
   bw::CompiledBinding_Free();
+  bw::SetGameDataCodeChunk(nullptr);
   std::free(g.debugImage);
   std::free(g.features);
   g = GameDataState{};

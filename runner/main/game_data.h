@@ -87,7 +87,7 @@ bool GameData_ProcessChunks(const uint8_t* image, uint32_t size);
 void GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* image);
 bool PrepareGame();
 void GameData_Free();
-const uint8_t* DebugInfo_GetCodeRecord(int32_t codeNumber);
+const uint32_t* DebugInfo_GetCodeRecord(int32_t codeNumber);
 
 namespace bw {
 // Byte offset of the header's room order count for a bytecode version.
