@@ -58,8 +58,13 @@ void Tileset_CreateTexture(TilesetAsset&) {}
 void GameData_ShowMessage(const char* text) { std::fprintf(stderr, "%s\n", text); }
 void GameData_UseOptionsIni(const std::string&) {}
 uint32_t GameData_OperandSize(uint32_t dataType) {
-  // Operand bytes by data type: double and 64-bit integer 8, the rest 4.
-  return dataType == 0 || dataType == 3 ? 8 : 4;
+  // Operand bytes by data type: double and 64-bit integer 8; float, int, bool, variable and
+  // string 4; none for the others.
+  switch (dataType & 0xF) {
+    case 0: case 3: return 8;
+    case 1: case 2: case 4: case 5: case 6: return 4;
+    default: return 0;
+  }
 }
 void GameData_ResetCameras() {}
 void GameData_SetFrameRate(double) {}
