@@ -83,6 +83,7 @@ void GameData_SetDrawColour(uint32_t) {}
 void GameData_SetSleepMargin(int32_t) {}
 bool GameData_GlobalObjectExists() { return false; }
 const char* Asset_GetName(int, int) { return nullptr; }
+bool GameData_ReadSaveFile(const char*, std::vector<uint8_t>*) { return false; }
 void Prepare_AudioAndInput() {}
 void Prepare_ResetTiming() {}
 bool Prepare_Scripts() { return true; }

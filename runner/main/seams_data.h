@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Command line (branch `frame`): the "-game" path, may be null.
 extern char* g_pGameFileName;
@@ -123,4 +124,8 @@ bool Prepare_Scripts();
 bool Prepare_Objects();
 bool Prepare_Sequences();
 void Prepare_PushRenderStates();
+}  // namespace bw
+namespace bw {
+// io (files): reads a file of the save area whole; false when it cannot be read.
+bool GameData_ReadSaveFile(const char* name, std::vector<uint8_t>* bytes);
 }  // namespace bw
