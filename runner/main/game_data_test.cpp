@@ -404,3 +404,62 @@ TEST(DebugInfo, CodeRecordLookupIsBounded) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST(CodeChunk, OlderBytecodeIsConvertedInPlace) {
+  struct Case {
+    uint32_t before, after;
+  } cases[] = {
+      {0x01000000u, 0x05000000u},              // opcode 1 -> 5
+      {0x1F00FF00u, 0x1F00FF00u},              // opcode 31 stays 31
+      {0x12000000u, 0x15000200u},              // 18 -> 21, comparison kind 0x12 - 16 = 2
+      // Top bits 010 stay, 17 -> 21 with comparison kind 0x51 - 16; bit 30 asks for an operand
+      // of type 0 (eight bytes).
+      {0x51000007u, 0x55004107u},
+  };
+  std::vector<uint32_t> words;
+  for (const Case& k : cases) words.push_back(k.before);
+  words.push_back(0);
+  words.push_back(0);  // the eight operand bytes of the last instruction
+  datawin::Writer w;
+  datawin::GameHeader h;
+  h.version = 14;
+  datawin::WriteHeaderChunk(w, h);
+  std::vector<datawin::Label> starts = datawin::WriteCodeChunk(w, false, {{"gml_test", words}});
+  std::vector<uint8_t> file = w.Finish();
+  // Find the entry's bytecode: the CODE body's first reference + 8.
+  size_t at = 8;
+  while (std::memcmp(file.data() + at, "CODE", 4) != 0) {
+    uint32_t len;
+    std::memcpy(&len, file.data() + at + 4, 4);
+    at += 8 + len;
+  }
+  uint32_t entry;
+  std::memcpy(&entry, file.data() + at + 12, 4);
+  ASSERT_TRUE(LoadImage(file));
+  EXPECT_TRUE(g_GameData.hasCodeChunk);
+  EXPECT_EQ(g_GameData.codeCount, 1u);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    uint32_t word;
+    std::memcpy(&word, file.data() + entry + 8 + 4 * i, 4);
+    EXPECT_EQ(word, cases[i].after) << i;
+  }
+}
+
+TEST(CodeChunk, OperandsPastTheEntryAreDamage) {
+  datawin::Writer w;
+  datawin::GameHeader h;
+  datawin::WriteHeaderChunk(w, h);
+  // Newer layout: an instruction asking for an 8-byte operand as the entry's last word.
+  datawin::WriteCodeChunk(w, true, {{"gml_test", {0x40000000u}}});
+  std::vector<uint8_t> file = w.Finish();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(LoadImage(file));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Game data chunk CODE is damaged"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace bw

@@ -98,6 +98,16 @@ void WriteFunctionChunk(Writer& w, bool newer, const std::vector<NameUse>& funct
 void WriteVariableChunk(Writer& w, bool newer, uint32_t globals, uint32_t instances,
                         uint32_t locals, const std::vector<NameUse>& variables);
 
+// CODE: one entry per code number. Older layout (V below 15): name, length, bytecode inline;
+// newer: name, length, locals, argument count, bytecode offset relative to its field, 0.
+struct CodeEntry {
+  std::string name;
+  std::vector<uint32_t> words;  // bytecode
+  uint16_t locals = 0, arguments = 0;
+};
+// Returns, per entry, the place of its first bytecode word (for FUNC and VARI chains).
+std::vector<Label> WriteCodeChunk(Writer& w, bool newer, const std::vector<CodeEntry>& code);
+
 // A list of word tables: GLOB (code numbers), BwEN.
 void WriteWordChunk(Writer& w, const char* tag, const std::vector<uint32_t>& words);
 // FEAT: a list of strings.
