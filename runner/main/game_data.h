@@ -85,6 +85,7 @@ bool GameData_InitGraphics();
 bool LoadGameData();
 bool GameData_ProcessChunks(const uint8_t* image, uint32_t size);
 void GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* image);
+bool Textures_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
 bool PrepareGame();
 void GameData_Free();
 const uint32_t* DebugInfo_GetCodeRecord(int32_t codeNumber);

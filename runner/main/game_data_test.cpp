@@ -463,3 +463,49 @@ TEST(CodeChunk, OperandsPastTheEntryAreDamage) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST(TextureChunk, PageNumbersBecomeTextureIds) {
+  datawin::Writer w;
+  datawin::GameHeader h;
+  datawin::WriteHeaderChunk(w, h);
+  // Texture page entries: only the page number at offset 20 matters here.
+  datawin::ChunkWriter& tpag = w.Chunk("TPAG");
+  const int16_t pages[] = {1, 0, 5};
+  const uint32_t list = tpag.List(3);
+  for (uint32_t i = 0; i < 3; ++i) {
+    tpag.BeginRecord(list, i);
+    tpag.Zeros(20);
+    tpag.I16(pages[i]);
+    tpag.Zeros(2);
+  }
+  datawin::ChunkWriter& txtr = w.Chunk("TXTR");
+  const uint32_t records = txtr.List(2);
+  for (uint32_t i = 0; i < 2; ++i) {
+    txtr.BeginRecord(records, i);
+    txtr.Zeros(12);
+    txtr.U32(64);
+    txtr.U32(64);
+    txtr.Zeros(4);
+    txtr.NullRef();
+  }
+  std::vector<uint8_t> file = w.Finish();
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(LoadImage(file));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "what!!!!\n");
+  auto page = [&](uint32_t i) {
+    uint32_t entry;
+    std::memcpy(&entry, g_GameData.texturePages + 4 + 4 * i, 4);
+    int16_t v;
+    std::memcpy(&v, file.data() + entry + 20, 2);
+    return v;
+  };
+  EXPECT_EQ(page(0), page(1) + 1);  // pages 1 and 0 renumbered to their textures' ids
+  EXPECT_GT(page(1), 1);            // ids that no page number of this file has
+  EXPECT_EQ(page(2), 5);            // out of range: unchanged
+}
+
+}  // namespace
+}  // namespace bw

@@ -53,7 +53,14 @@ bool GameData_InAWindow() { return false; }
 bool GameData_LiveWallpaper() { return false; }
 bool GameData_CreateGraphicsDevice(int32_t, int32_t, uint32_t) { return true; }
 void GameData_InitSpriteTextures() {}
-void Textures_LoadChecked(const ChunkView&) { seams_data_detail::PassOver("TXTR"); }
+int32_t Texture_CreatePage(const uint8_t*, uint32_t, bool) {
+  // Until the graphics device makes textures, ids count up in creation order from 1000, apart
+  // from any page number, so that a page left unrenumbered shows.
+  static int32_t next = 1000;
+  return next++;
+}
+void Texture_SetPageInfo(int32_t, int32_t, uint32_t, uint32_t, int16_t, int16_t) {}
+void TextureGroups_FinishLoad() {}
 void Tileset_CreateTexture(TilesetAsset&) {}
 void GameData_ShowMessage(const char* text) { std::fprintf(stderr, "%s\n", text); }
 void GameData_UseOptionsIni(const std::string&) {}

@@ -85,6 +85,12 @@ bool GameData_LiveWallpaper();
 bool GameData_CreateGraphicsDevice(int32_t width, int32_t height, uint32_t flags);
 void GameData_InitSpriteTextures();
 void Textures_LoadChecked(const ChunkView& c);
+// Texture_CreateFromChunkData, returning the texture id; then the page's record: page number,
+// group value, the extra word, and the size used while the texture has no bitmap yet.
+int32_t Texture_CreatePage(const uint8_t* data, uint32_t length, bool flag);
+void Texture_SetPageInfo(int32_t id, int32_t page, uint32_t group, uint32_t extra, int16_t width,
+                         int16_t height);
+void TextureGroups_FinishLoad();
 void Tileset_CreateTexture(TilesetAsset& tileset);
 // Message box (graphics/window).
 void GameData_ShowMessage(const char* text);
