@@ -91,6 +91,10 @@ void GameData_SetSleepMargin(int32_t) {}
 bool GameData_GlobalObjectExists() { return false; }
 const char* Asset_GetName(int, int) { return nullptr; }
 bool GameData_ReadSaveFile(const char*, std::vector<uint8_t>*) { return false; }
+void GameData_ApplyRunnerIni(IniFile*) {}
+const char* GameData_IniDefaultValue(IniFile*, const char*) { return nullptr; }
+void GameData_SetDebugSwitch(bool) {}
+void GameData_SetTraceSwitch(bool) {}
 void Prepare_AudioAndInput() {}
 void Prepare_ResetTiming() {}
 bool Prepare_Scripts() { return true; }

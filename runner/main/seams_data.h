@@ -135,3 +135,13 @@ namespace bw {
 // io (files): reads a file of the save area whole; false when it cannot be read.
 bool GameData_ReadSaveFile(const char* name, std::vector<uint8_t>* bytes);
 }  // namespace bw
+class IniFile;
+namespace bw {
+// io (ini): RunnerIni_Apply; the value text of a key of section "DEFAULT", null when absent.
+void GameData_ApplyRunnerIni(IniFile* ini);
+const char* GameData_IniDefaultValue(IniFile* ini, const char* key);
+// Command line (branch `frame`): the switches of "-debug" (on: overlay flags 0x40000002 and the
+// physics assertion handler, as "-debug" does) and "-trace".
+void GameData_SetDebugSwitch(bool on);
+void GameData_SetTraceSwitch(bool on);
+}  // namespace bw
