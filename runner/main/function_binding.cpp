@@ -9,16 +9,23 @@
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
 #include "runner/main/seams_data.h"
+#include "runner/value/vx_exception.h"
 
 namespace bw::function_binding_detail {
 
 std::vector<char*> g_globalSlotNames;  // copies made by the first compiled step
 void (*g_filler)(CompiledCodeInfo*) = nullptr;
 
+// The load cannot go on without the name: the report is shown on the error console (the
+// runtime error it raises has no script to catch it this early) and the process ends.
 [[noreturn]] void UnresolvedName(const char* format, const char* name) {
   char message[1024];
   std::snprintf(message, sizeof message, format, name);
-  Runtime_ReportError("%s", message);
+  try {
+    Runtime_ReportError("%s", message);
+  } catch (const VxBWSException&) {
+  }
+  ErrorConsole_Write(message);
   std::exit(1);
 }
 

@@ -3,7 +3,6 @@
 
 #include "runner/main/seams_data.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -18,35 +17,8 @@ bool PassOver(const char* tag) {
 }
 }  // namespace bw::seams_data_detail
 
-// Script value runtime.
-void Runtime_ReportError(const char* format, ...) {
-  va_list ap;
-  va_start(ap, format);
-  std::vfprintf(stderr, format, ap);
-  va_end(ap);
-}
-bool Function_Find(const char*, int* id) {
-  *id = -1;
-  return false;
-}
-void Variable_InitNameTables(int32_t, int32_t) {}
-int32_t Variable_FindOrAddGlobalName(const char*) { return -1; }
-int32_t Variable_FindOrAddInstanceName(const char*) { return -1; }
-void Variable_AddNameWithId(const char*, int32_t) {}
-void Script_Init() {}
-
 namespace bw {
-void MainConsole_Printf(const char* format, ...) {
-  va_list ap;
-  va_start(ap, format);
-  std::vfprintf(stdout, format, ap);
-  va_end(ap);
-}
-void ErrorConsole_Write(const char* text) { std::fputs(text, stderr); }
 void Builtins_RegisterAll() {}
-bool GameData_LoadScripts(const uint8_t*, uint32_t, const uint8_t*, uint32_t) {
-  return seams_data_detail::PassOver("SCPT");
-}
 void GameData_CreateGlobalObject(int32_t) {}
 void GameData_EndLoadGeneration() {}
 bool GameData_InAWindow() { return false; }

@@ -12,30 +12,19 @@
 // Command line (branch `frame`): the "-game" path, may be null.
 extern char* g_pGameFileName;
 
-// Error reporting (script value runtime): printf-style runtime error.
-void Runtime_ReportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// Function and variable registries (script value runtime).
-bool Function_Find(const char* name, int* id);
-void Variable_InitNameTables(int32_t globalCount, int32_t variableCount);
-int32_t Variable_FindOrAddGlobalName(const char* name);
-int32_t Variable_FindOrAddInstanceName(const char* name);
-void Variable_AddNameWithId(const char* name, int32_t id);
-
-// Scripts table (script value runtime).
-void Script_Init();
+#include "runner/value/function_registry.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/scripts.h"
+#include "runner/value/variable_names.h"
 
 namespace bw {
-// Consoles (branch `frame`).
+// Consoles (branch `frame`; the script value runtime has their stand-ins).
 void MainConsole_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ErrorConsole_Write(const char* text);
 
 // Start-up (branch `frame`): registers every built-in function group.
 void Builtins_RegisterAll();
 
-// Script value runtime: loads the SCPT chunk; image size bounds its offsets.
-bool GameData_LoadScripts(const uint8_t* body, uint32_t length, const uint8_t* image,
-                          uint32_t imageSize);
 // Script value runtime: creates the global object with `slots` slots and starts the collector
 // thread (loader step 5), with generation 4 as the allocation generation while chunks load.
 void GameData_CreateGlobalObject(int32_t slots);

@@ -61,6 +61,18 @@ struct RValue {
 static_assert(sizeof(RValue) == 16, "RValue is part of the compiled-code interface");
 static_assert(alignof(RValue) == 8);
 
+namespace bw {
+
+// Kinds whose values hold a reference: released before they are overwritten, referenced when copied.
+constexpr uint32_t RELEASE_KIND_BITS = (1u << KIND_STRING) | (1u << KIND_ARRAY) | (1u << KIND_OBJECT);
+
+inline bool KindIsReleased(uint32_t kindWord) {
+  const uint32_t k = kindWord & KIND_MASK;
+  return k < 32 && ((RELEASE_KIND_BITS >> k) & 1u) != 0;
+}
+
+}  // namespace bw
+
 // Built-in functions: (result, self, other, argument count, argument array).
 using BuiltinRoutine = void (*)(RValue& result, CInstance* self, CInstance* other, int argc,
                                 RValue* args);

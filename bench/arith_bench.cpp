@@ -1,0 +1,158 @@
+// Value arithmetic, comparison and array access: the hottest paths of compiled script code.
+#include <benchmark/benchmark.h>
+
+#include "runner/value/array_access.h"
+#include "runner/value/gc.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/value_arith.h"
+#include "runner/value/value_compare.h"
+
+namespace arith_bench {
+
+RValue Real(double d) {
+  RValue v{};
+  RValue_InitReal(&v, d);
+  return v;
+}
+RValue I32(int32_t i) {
+  RValue v{};
+  bw::InitInt32(&v, i);
+  return v;
+}
+
+void BM_AddAssignRealReal(benchmark::State& state) {
+  RValue sum = Real(0);
+  const RValue step = Real(0.5);
+  for (auto _ : state) {
+    RValue_AddAssign(&sum, &step);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_AddAssignRealReal);
+
+void BM_AddAssignInt32Int32(benchmark::State& state) {
+  RValue sum = I32(0);
+  const RValue step = I32(3);
+  for (auto _ : state) {
+    RValue_AddAssign(&sum, &step);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_AddAssignInt32Int32);
+
+void BM_MulAssignInt32Real(benchmark::State& state) {
+  const RValue factor = Real(1.0000001);
+  for (auto _ : state) {
+    RValue v = I32(7);
+    RValue_MulAssign(&v, &factor);
+    benchmark::DoNotOptimize(v);
+  }
+}
+BENCHMARK(BM_MulAssignInt32Real);
+
+void BM_TwoValueSubRealReal(benchmark::State& state) {
+  const RValue a = Real(10);
+  const RValue b = Real(4);
+  for (auto _ : state) {
+    RValue dest;
+    RValue_Sub(&dest, &a, &b);
+    benchmark::DoNotOptimize(dest);
+  }
+}
+BENCHMARK(BM_TwoValueSubRealReal);
+
+void BM_EqualsRealReal(benchmark::State& state) {
+  const RValue a = Real(0.1 + 0.2);
+  const RValue b = Real(0.3);
+  for (auto _ : state) benchmark::DoNotOptimize(RValue_Equals(&a, &b));
+}
+BENCHMARK(BM_EqualsRealReal);
+
+void BM_LessInt32Real(benchmark::State& state) {
+  const RValue a = I32(5);
+  const RValue b = Real(6);
+  for (auto _ : state) benchmark::DoNotOptimize(RValue_Less(&a, &b));
+}
+BENCHMARK(BM_LessInt32Real);
+
+void BM_EqualsStringString(benchmark::State& state) {
+  RValue a{};
+  RValue b{};
+  RValue_InitString(&a, "player_state_idle");
+  RValue_InitString(&b, "player_state_walk");
+  for (auto _ : state) benchmark::DoNotOptimize(RValue_Equals(&a, &b));
+  RValue_Release(&a);
+  RValue_Release(&b);
+}
+BENCHMARK(BM_EqualsStringString);
+
+// An array of n reals held by one value.
+RValue MakeArray(int32_t n) {
+  RValue a{};
+  bw::InitUndefined(&a);
+  for (int32_t i = n - 1; i >= 0; --i) {
+    const RValue v = Real(i);
+    RValue_SetIndexed(&a, &v, nullptr, i);
+  }
+  return a;
+}
+
+void BM_ArrayGetIndexed(benchmark::State& state) {
+  RValue a = MakeArray(256);
+  RValue dest = Real(0);
+  int32_t i = 0;
+  for (auto _ : state) {
+    RValue_GetIndexed(&dest, &a, nullptr, i);
+    i = (i + 1) & 255;
+    benchmark::DoNotOptimize(dest);
+  }
+  RValue_Release(&a);
+  GC_CollectAll();
+}
+BENCHMARK(BM_ArrayGetIndexed);
+
+void BM_ArraySetIndexedInPlace(benchmark::State& state) {
+  RValue a = MakeArray(256);
+  const RValue v = Real(1.5);
+  int32_t i = 0;
+  for (auto _ : state) {
+    RValue_SetIndexed(&a, &v, nullptr, i);
+    i = (i + 1) & 255;
+  }
+  benchmark::DoNotOptimize(a.arr->elements);
+  RValue_Release(&a);
+  GC_CollectAll();
+}
+BENCHMARK(BM_ArraySetIndexedInPlace);
+
+// A write through one of two values sharing an array from another owner scope: the whole array is
+// copied (argument: its length). The copies are garbage; a collection now and then frees them, and
+// since nothing roots the original either, it is made afresh after each collection.
+void BM_ArrayCopyOnWrite(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  RValue original = MakeArray(n);
+  const RValue v = Real(2);
+  int64_t iterations = 0;
+  for (auto _ : state) {
+    ArrayOwnerStamp = 1;
+    RValue copy;
+    RValue_CopyInit(&copy, &original);
+    ArrayOwnerStamp = 2;
+    RValue_SetIndexed(&copy, &v, nullptr, 0);
+    benchmark::DoNotOptimize(copy.arr);
+    RValue_Release(&copy);
+    if ((++iterations & 127) == 0) {
+      ArrayOwnerStamp = 0;
+      GC_CollectAll();
+      original = MakeArray(n);
+    }
+  }
+  ArrayOwnerStamp = 0;
+  GC_CollectAll();
+  state.SetItemsProcessed(iterations * n);
+}
+BENCHMARK(BM_ArrayCopyOnWrite)->Arg(16)->Arg(256);
+
+}  // namespace arith_bench

@@ -1,0 +1,80 @@
+// Calls by id: a built-in through Builtin_Call and a compiled method value through Method_Call.
+
+#include <benchmark/benchmark.h>
+
+#include "runner/value/entry_points.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/object_container.h"
+#include "runner/value/object_convert.h"
+#include "runner/value/seams_code.h"
+
+namespace bw::code_bench_detail {
+
+void AddTwo(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  RValue_InitReal(&result, args[0].real + args[1].real);
+}
+
+RValue& AddTwoCompiled(CInstance*, CInstance*, RValue& result, int, RValue** args) {
+  RValue_InitReal(&result, args[0]->real + args[1]->real);
+  return result;
+}
+
+void EnsureRuntime() {
+  if (g_globalObjectContainer == nullptr) g_globalObjectContainer = new GCObjectContainer();
+}
+
+}  // namespace bw::code_bench_detail
+
+static void BM_BuiltinCallById(benchmark::State& state) {
+  using namespace bw::code_bench_detail;
+  EnsureRuntime();
+  Function_Clear();
+  Function_Add("add_two", AddTwo, 2);
+  RValue a, b, result;
+  RValue_InitReal(&a, 1);
+  RValue_InitReal(&b, 2);
+  RValue_InitReal(&result, 0);
+  RValue* args[] = {&a, &b};
+  for (auto _ : state) {
+    Builtin_Call(nullptr, nullptr, result, 2, 0, args);
+    benchmark::DoNotOptimize(result.real);
+  }
+  Function_Clear();
+}
+BENCHMARK(BM_BuiltinCallById);
+
+static void BM_MethodCallCompiled(benchmark::State& state) {
+  using namespace bw::code_bench_detail;
+  EnsureRuntime();
+  RValue method;
+  Method_CreateFromRoutine(&method, AddTwoCompiled, nullptr);
+  RValue a, b, result;
+  RValue_InitReal(&a, 1);
+  RValue_InitReal(&b, 2);
+  RValue_InitReal(&result, 0);
+  RValue* args[] = {&a, &b};
+  for (auto _ : state) {
+    Method_Call(nullptr, nullptr, result, 2, method, args);
+    benchmark::DoNotOptimize(result.real);
+  }
+}
+BENCHMARK(BM_MethodCallCompiled);
+
+static void BM_MethodCallNative(benchmark::State& state) {
+  using namespace bw::code_bench_detail;
+  EnsureRuntime();
+  RValue method;
+  method.obj = FunctionObject_CreateNative(AddTwo, 2, false);
+  method.flags = 0;
+  method.kind = KIND_OBJECT;
+  RValue a, b, result;
+  RValue_InitReal(&a, 1);
+  RValue_InitReal(&b, 2);
+  RValue_InitReal(&result, 0);
+  RValue* args[] = {&a, &b};
+  for (auto _ : state) {
+    Method_Call(nullptr, nullptr, result, 2, method, args);
+    benchmark::DoNotOptimize(result.real);
+  }
+}
+BENCHMARK(BM_MethodCallNative);

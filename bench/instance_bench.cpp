@@ -1,0 +1,72 @@
+// Motion and bounding-box update of many instances: the per-step work of a busy room.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "runner/value/instance.h"
+#include "runner/value/instance_motion.h"
+
+namespace {
+
+struct InstanceBenchRoom {
+  CSprite sprite;
+  ObjectAsset object;
+  std::vector<CInstance*> instances;
+
+  explicit InstanceBenchRoom(int count) {
+    sprite.width = sprite.height = 16;
+    sprite.bboxRight = sprite.bboxBottom = 15;
+    sprite.originX = sprite.originY = 8;
+    bw::SpriteTable_Put(900, &sprite);
+    object.index = 900;
+    object.flags = bw::OBJECT_SOLID;
+    object.spriteIndex = 900;
+    bw::ObjectTable_Put(&object);
+    for (int i = 0; i < count; ++i) {
+      auto* inst = new CInstance(static_cast<float>(i % 640), static_cast<float>(i / 640 * 16),
+                                 100000 + i, 900, false);
+      inst->SetDirection(static_cast<float>(i * 7 % 360));
+      inst->SetSpeed(2);
+      inst->friction = 0.01f;
+      inst->gravity = 0.05f;
+      if (i % 4 == 0) inst->SetImageAngle(static_cast<float>(i % 90));
+      instances.push_back(inst);
+    }
+  }
+  ~InstanceBenchRoom() {
+    for (CInstance* inst : instances) delete inst;
+    bw::ObjectTable_Clear();
+    bw::SpriteTable_Clear();
+  }
+};
+
+void BM_InstanceMotionAndBBox(benchmark::State& state) {
+  InstanceBenchRoom room(static_cast<int>(state.range(0)));
+  int64_t stamp = 0;
+  for (auto _ : state) {
+    for (CInstance* inst : room.instances) {
+      bw::Instance_StepMotion(inst, stamp);
+      inst->RefreshBoundingBox(true);
+    }
+    ++stamp;
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_InstanceMotionAndBBox)->Arg(1000)->Arg(10000);
+
+void BM_InstanceBoxAgainstBox(benchmark::State& state) {
+  InstanceBenchRoom room(static_cast<int>(state.range(0)));
+  for (CInstance* inst : room.instances) inst->ComputeBoundingBox(false);
+  CInstance* probe = room.instances.front();
+  for (auto _ : state) {
+    int hits = 0;
+    for (CInstance* inst : room.instances) hits += probe->CollidesWithInstance(inst, false);
+    benchmark::DoNotOptimize(hits);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_InstanceBoxAgainstBox)->Arg(10000);
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Struct members by variable id, struct creation and drop, and the collector's per-frame pause
+// with a million live objects.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "runner/value/gc.h"
+#include "runner/value/gc_state.h"
+#include "runner/value/gc_thread.h"
+#include "runner/value/object_pool.h"
+#include "runner/value/vx_object.h"
+
+namespace bw::object_bench {
+
+VxObjectBase* NewStruct() { return VxObjectBase_AllocPooled(0, KIND_UNSET, 0); }
+
+void StoreObject(VxObjectBase* container, int32_t id, VxObjectBase* value) {
+  RValue* slot = container->GetVarSlotForWrite(id);
+  slot->obj = value;
+  slot->flags = 0;
+  slot->kind = KIND_OBJECT;
+  GC_WriteBarrier(container, value);
+}
+
+// Variable ids as compiled code sees them: user variables from 100000 up.
+constexpr int32_t kFirstId = 100000;
+constexpr int kMembers = 8;
+
+void BM_StructMemberReadById(benchmark::State& state) {
+  VxObjectBase* s = NewStruct();
+  for (int i = 0; i < kMembers; ++i) s->SetRealById(kFirstId + i, i, 0);
+  double sum = 0;
+  int i = 0;
+  for (auto _ : state) {
+    sum += s->GetVarSlotForRead(kFirstId + (i++ & (kMembers - 1)))->real;
+  }
+  benchmark::DoNotOptimize(sum);
+  s->FreeImmediately(true);
+}
+BENCHMARK(BM_StructMemberReadById);
+
+void BM_StructMemberWriteById(benchmark::State& state) {
+  VxObjectBase* s = NewStruct();
+  for (int i = 0; i < kMembers; ++i) s->SetRealById(kFirstId + i, i, 0);
+  int i = 0;
+  for (auto _ : state) {
+    RValue* slot = s->GetVarSlotForWrite(kFirstId + (i & (kMembers - 1)));
+    slot->real = i++;
+    slot->kind = KIND_REAL;
+    benchmark::ClobberMemory();
+  }
+  s->FreeImmediately(true);
+}
+BENCHMARK(BM_StructMemberWriteById);
+
+// Creation with two members and immediate release back to the pool.
+void BM_StructCreateAndFree(benchmark::State& state) {
+  GC_SetMultithreadedRelease(false);
+  for (auto _ : state) {
+    VxObjectBase* s = NewStruct();
+    s->SetRealById(kFirstId, 1, 0);
+    s->SetRealById(kFirstId + 1, 2, 0);
+    s->FreeImmediately(true);
+  }
+}
+BENCHMARK(BM_StructCreateAndFree);
+
+// Creation with two members, dropped, reclaimed by a young collection with release on the
+// collector thread: the cost per struct of the whole round trip.
+void BM_StructCreateAndCollect(benchmark::State& state) {
+  GC_StartThread();
+  GC_SetMultithreadedRelease(true);
+  constexpr int kBatch = 1000;
+  for (auto _ : state) {
+    for (int i = 0; i < kBatch; ++i) {
+      VxObjectBase* s = NewStruct();
+      s->SetRealById(kFirstId, 1, 0);
+      s->SetRealById(kFirstId + 1, 2, 0);
+    }
+    GC_Collect(0);
+    GC_WaitForThread();
+    GC_ProcessDecrefList();
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_StructCreateAndCollect);
+
+// One frame's collection step (GC_Collect, automatic) with a million live structs reachable from
+// the global object, while each frame also makes short-lived structs and replaces some live ones.
+// Reports the pauses of frames that only marked and of frames that completed a collection.
+void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
+  GC_StartThread();
+  GC_SetMultithreadedRelease(true);
+  GC_SetTargetFrameTime(100);
+  GC_SetAllocGeneration(4);
+  VxObjectBase* global = NewStruct();
+  GCGeneration_Remember(GC_GetGeneration(4), global);
+  GC_SetAllocGeneration(0);
+
+  constexpr int kNodes = 1000;
+  constexpr int kLeaves = 1000;  // 1,000 x 1,000 + 1,000 nodes
+  constexpr int kShortLived = 1000;  // structs made and dropped per frame
+  const int kRewired = static_cast<int>(state.range(0));  // live structs replaced per frame
+  std::vector<VxObjectBase*> nodes;
+  for (int n = 0; n < kNodes; ++n) {
+    VxObjectBase* node = NewStruct();
+    StoreObject(global, kFirstId + n, node);
+    for (int l = 0; l < kLeaves; ++l) {
+      VxObjectBase* leaf = NewStruct();
+      leaf->SetRealById(kFirstId, l, 0);
+      StoreObject(node, kFirstId + l, leaf);
+    }
+    nodes.push_back(node);
+  }
+  // Settle: full collections age the heap the way a running game's would.
+  for (int g : {2, 3, 3}) GC_Collect(g);
+  GC_WaitForThread();
+  GC_ProcessDecrefList();
+
+  uint32_t rng = 1;
+  auto churn = [&] {
+    for (int i = 0; i < kShortLived; ++i) NewStruct()->SetRealById(kFirstId, i, 0);
+    for (int i = 0; i < kRewired; ++i) {
+      rng = rng * 1664525u + 1013904223u;
+      VxObjectBase* node = nodes[(rng >> 8) % kNodes];
+      StoreObject(node, kFirstId + static_cast<int32_t>((rng >> 4) % kLeaves), NewStruct());
+    }
+  };
+  // Warm-up frames: the per-pass minimum settles after the heap was built in one go.
+  for (int f = 0; f < 2000; ++f) {
+    churn();
+    GC_Collect(-1);
+  }
+
+  std::vector<int64_t> marking;     // frames whose pass only marked
+  std::vector<int64_t> completing;  // frames whose pass finished a collection
+  for (auto _ : state) {
+    state.PauseTiming();
+    churn();
+    const int32_t stepBefore = g_gc.stepCounter;
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    GC_Collect(-1);
+    const int64_t us = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - t0)
+                           .count();
+    (g_gc.stepCounter != stepBefore ? completing : marking).push_back(us);
+  }
+  auto percentile = [](std::vector<int64_t>& v, double p) -> double {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return static_cast<double>(v[std::min(v.size() - 1, static_cast<size_t>(p * v.size()))]);
+  };
+  state.counters["live"] = GC_LiveObjectCount();
+  state.counters["mark_frames"] = static_cast<double>(marking.size());
+  state.counters["mark_p50_us"] = percentile(marking, 0.5);
+  state.counters["mark_p99_us"] = percentile(marking, 0.99);
+  state.counters["mark_max_us"] = percentile(marking, 1.0);
+  state.counters["done_frames"] = static_cast<double>(completing.size());
+  state.counters["done_p50_us"] = percentile(completing, 0.5);
+  state.counters["done_max_us"] = percentile(completing, 1.0);
+
+  GC_ForgetObject(global);
+  global->flags &= ~VXOBJ_GC_REMEMBERED;
+  GC_Collect(4);
+  GC_WaitForThread();
+  GC_ProcessDecrefList();
+  for (int k = 0; k < GC_GENERATION_COUNT; ++k) GCGeneration_Reset(GC_GetGeneration(k));
+}
+BENCHMARK(BM_CollectorFramePauseMillionLive)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(100)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace bw::object_bench

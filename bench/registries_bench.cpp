@@ -1,0 +1,110 @@
+// Variable access by id: the calls compiled scripts make for almost every member access.
+
+#include <benchmark/benchmark.h>
+
+#include "runner/value/builtin_variables.h"
+#include "runner/value/globals.h"
+#include "runner/value/instance.h"
+#include "runner/value/name_map.h"
+#include "runner/value/script_array.h"
+#include "runner/value/seams_registries.h"
+#include "runner/value/variable_access.h"
+
+namespace {
+
+struct RegistriesBenchWorld {
+  RegistriesBenchWorld() {
+    VariableTable_Init();
+    Variable_Global_Init();
+    object.index = 2;
+    object.name = "oBench";
+    bw::ObjectTable_Put(&object);
+    inst = new CInstance(0, 0, 100500, 2, true);
+    InstanceIdMap_Add(100500, inst);
+    global = new VxObjectBase(4, KIND_UNSET);
+    bw::g_globalObject = global;
+    xId = BuiltinVariable_Find("x");
+  }
+  ObjectAsset object;
+  CInstance* inst = nullptr;
+  VxObjectBase* global = nullptr;
+  int32_t xId = 0;
+};
+
+RegistriesBenchWorld& World() {
+  static RegistriesBenchWorld world;
+  return world;
+}
+
+RValue BenchReal(double v) {
+  RValue r;
+  r.real = v;
+  r.flags = 0;
+  r.kind = KIND_REAL;
+  return r;
+}
+
+void BM_ReadBuiltinOfInstanceById(benchmark::State& state) {
+  RegistriesBenchWorld& w = World();
+  RValue out;
+  for (auto _ : state) {
+    Variable_GetFromTargetIdChecked(100500, w.xId, ARRAY_INDEX_NONE, &out, false, false);
+    benchmark::DoNotOptimize(out.real);
+  }
+}
+BENCHMARK(BM_ReadBuiltinOfInstanceById);
+
+void BM_WriteBuiltinOfInstanceObject(benchmark::State& state) {
+  RegistriesBenchWorld& w = World();
+  RValue v = BenchReal(3);
+  for (auto _ : state) {
+    Variable_SetOnObject(w.inst, w.xId, ARRAY_INDEX_NONE, &v);
+    v.real += 1;
+  }
+}
+BENCHMARK(BM_WriteBuiltinOfInstanceObject);
+
+void BM_ReadUserVariableOfInstanceValue(benchmark::State& state) {
+  RegistriesBenchWorld& w = World();
+  RValue v = BenchReal(7);
+  Variable_SetOnObject(w.inst, 100010, ARRAY_INDEX_NONE, &v);
+  RValue target;
+  target.obj = w.inst;
+  target.flags = 0;
+  target.kind = KIND_OBJECT;
+  RValue out;
+  for (auto _ : state) {
+    Variable_GetFromTargetChecked(target, 100010, ARRAY_INDEX_NONE, &out, false, false);
+    benchmark::DoNotOptimize(out.real);
+  }
+}
+BENCHMARK(BM_ReadUserVariableOfInstanceValue);
+
+void BM_WriteUserVariableOfInstanceById(benchmark::State& state) {
+  RValue v = BenchReal(1);
+  for (auto _ : state) {
+    Variable_SetOnTargetId(100500, 100011, ARRAY_INDEX_NONE, &v);
+    v.real += 1;
+  }
+}
+BENCHMARK(BM_WriteUserVariableOfInstanceById);
+
+void BM_GlobalReadAndWrite(benchmark::State& state) {
+  World();
+  RValue v = BenchReal(2);
+  RValue out;
+  for (auto _ : state) {
+    GlobalVariable_Set(100001, ARRAY_INDEX_NONE, &v);
+    GlobalVariable_Get(100001, ARRAY_INDEX_NONE, &out, false, false);
+    benchmark::DoNotOptimize(out.real);
+  }
+}
+BENCHMARK(BM_GlobalReadAndWrite);
+
+void BM_BuiltinNameLookup(benchmark::State& state) {
+  World();
+  for (auto _ : state) benchmark::DoNotOptimize(BuiltinVariable_Find("image_xscale"));
+}
+BENCHMARK(BM_BuiltinNameLookup);
+
+}  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// Host file system access for the runner's file layer.
+//
+// Assumes: paths are UTF-8 with '/' as the separator (callers turn '\' into '/' first); the host
+// file system is case-sensitive. Cannot: open files of 2 GiB or more (sizes are 32-bit in the
+// file layer above), or tell a device from a file beyond "not a regular file".
+//
+// Whole-file writes go to a temporary file in the same folder that is renamed over the target,
+// so a crash or a full disk never leaves a half-written file under the target's name.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bw::host {
+
+// Reads a whole regular file. The block has one NUL byte after the data (not counted in
+// *size) and is released with std::free. Null when the file cannot be read or is too large.
+uint8_t* ReadWholeFile(const std::string& path, int32_t* size);
+
+// Writes the bytes to a temporary sibling, then renames it over the path. False on any failure
+// (open, short write, flush or rename); the target is then left as it was.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+
+bool IsReadableFile(const std::string& path);   // a regular file that opens for reading
+bool IsDirectory(const std::string& path);
+bool IsPlainFile(const std::string& path);      // exists and is a regular file
+
+// Creates one folder; on failure returns false with the errno in *error.
+bool MakeDirectory(const std::string& path, int* error);
+bool RemoveFile(const std::string& path);
+bool RemoveDirectory(const std::string& path);
+bool RenamePath(const std::string& from, const std::string& to);
+// Makes a file writable by its owner (read-only files are deletable on the host anyway, but
+// the recursive delete keeps the same order of steps).
+void MakeWritable(const std::string& path);
+
+// Attribute bits: read-only 1 (not writable by us), hidden 2 (dot-name), folder 16, archive 32
+// (regular file). -1 when the path does not exist.
+int FileAttributes(const std::string& path);
+
+struct DirEntry {
+  std::string name;
+  bool isDirectory;
+};
+// Lists a folder's entries ("." and ".." excluded), sorted by name. False when the folder
+// cannot be opened.
+bool ListDirectory(const std::string& path, std::vector<DirEntry>& out);
+
+// The process's current folder, ending in '/'. Empty when it cannot be read.
+std::string CurrentDirectory();
+
+// The path with every symbolic link of its longest existing leading part resolved; the parts
+// that do not exist yet are appended unchanged. Used to check that a path stays inside a folder.
+std::string CanonicalPath(const std::string& path);
+
+}  // namespace bw::host

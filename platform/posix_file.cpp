@@ -1,0 +1,175 @@
+// POSIX implementation of the host file access (see host_file.h).
+#include "platform/host_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace bw::host {
+
+uint8_t* ReadWholeFile(const std::string& path, int32_t* size) {
+  if (size) *size = 0;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT32_MAX - 1) {
+    ::close(fd);
+    return nullptr;
+  }
+  size_t want = static_cast<size_t>(st.st_size);
+  auto* block = static_cast<uint8_t*>(std::malloc(want + 1));
+  if (!block) {
+    ::close(fd);
+    return nullptr;
+  }
+  size_t got = 0;
+  while (got < want) {
+    ssize_t n = ::read(fd, block + got, want - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // the file shrank under us: keep what was there
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  block[got] = 0;
+  if (size) *size = static_cast<int32_t>(got);
+  return block;
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+  // The temporary lives in the target's folder so the rename never crosses file systems.
+  std::string tmpl = path + ".XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back(0);
+  int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  size_t done = 0;
+  bool ok = true;
+  while (done < size) {
+    ssize_t n = ::write(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  // Files the game writes are plain user files: honour the umask rather than mkstemp's 0600.
+  mode_t mask = umask(0);
+  umask(mask);
+  if (ok && fchmod(fd, 0666 & ~mask) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(name.data(), path.c_str()) != 0) ok = false;
+  if (!ok) ::unlink(name.data());
+  return ok;
+}
+
+bool IsReadableFile(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return access(path.c_str(), R_OK) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsPlainFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool MakeDirectory(const std::string& path, int* error) {
+  if (::mkdir(path.c_str(), 0777) == 0) return true;
+  if (error) *error = errno;
+  return false;
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool RemoveDirectory(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
+bool RenamePath(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void MakeWritable(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) chmod(path.c_str(), st.st_mode | S_IWUSR);
+}
+
+int FileAttributes(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return -1;
+  int attrs = 0;
+  if (access(path.c_str(), W_OK) != 0) attrs |= 1;
+  size_t slash = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
+  std::string_view base = path;
+  if (slash != std::string::npos) base = base.substr(slash + 1);
+  if (!base.empty() && base[0] == '.' && base != "." && base != ".." && base != "./") attrs |= 2;
+  if (S_ISDIR(st.st_mode)) attrs |= 16;
+  if (S_ISREG(st.st_mode)) attrs |= 32;
+  return attrs;
+}
+
+bool ListDirectory(const std::string& path, std::vector<DirEntry>& out) {
+  DIR* dir = opendir(path.empty() ? "." : path.c_str());
+  if (!dir) return false;
+  std::string base = path;
+  if (!base.empty() && base.back() != '/') base += '/';
+  while (dirent* e = readdir(dir)) {
+    if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+    bool isDir = e->d_type == DT_DIR;
+    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) isDir = IsDirectory(base + e->d_name);
+    out.push_back({e->d_name, isDir});
+  }
+  closedir(dir);
+  std::sort(out.begin(), out.end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return true;
+}
+
+std::string CurrentDirectory() {
+  char buf[PATH_MAX];
+  if (!getcwd(buf, sizeof buf)) return {};
+  std::string dir = buf;
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string CanonicalPath(const std::string& path) {
+  // Walk back from the full path to the longest leading part that exists, resolve that with
+  // realpath and put the missing tail back on.
+  std::string head = path;
+  std::string tail;
+  while (!head.empty()) {
+    char buf[PATH_MAX];
+    if (realpath(head.c_str(), buf)) {
+      std::string out = buf;
+      if (!tail.empty()) {
+        if (out.back() != '/') out += '/';
+        out += tail;
+      }
+      return out;
+    }
+    while (!head.empty() && head.back() == '/') head.pop_back();
+    size_t slash = head.rfind('/');
+    std::string part = slash == std::string::npos ? head : head.substr(slash + 1);
+    tail = tail.empty() ? part : part + "/" + tail;
+    head = slash == std::string::npos ? std::string() : head.substr(0, slash + 1);
+    if (head == "/") {
+      return "/" + tail;
+    }
+  }
+  return tail;
+}
+
+}  // namespace bw::host

@@ -1,0 +1,151 @@
+// Binary files by id: file_bin_* built-ins over the in-memory file handles.
+#include <cstdlib>
+#include <string>
+
+#include "runner/io/async_request.h"
+#include "runner/io/file_builtins.h"
+#include "runner/io/file_handles.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/io/seams_io_files.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_error.h"
+
+namespace bw::binary_files_detail {
+
+constexpr int kMaxBinaryFiles = 32;  // ids 1-31; 0 is never handed out
+
+struct BinaryFile {
+  std::string name;  // the resolved path it was opened under
+  int32_t mode = 0;  // 0 read, 1 write, other values read and write
+  LoadSaveFile* handle = nullptr;
+};
+
+BinaryFile g_files[kMaxBinaryFiles];
+bool g_open[kMaxBinaryFiles];
+
+// The open entry of an id, or null after reporting "File is not opened.".
+BinaryFile* OpenEntry(int32_t id, const char* error) {
+  if (id >= 1 && id < kMaxBinaryFiles && g_open[id]) return &g_files[id];
+  Runtime_ReportErrorText(error);
+  return nullptr;
+}
+
+void Clear(int32_t id) {
+  g_files[id] = BinaryFile();
+  g_open[id] = false;
+}
+
+const char* ModeText(int32_t mode) { return mode == 0 ? "rb" : mode == 1 ? "wb" : "rw"; }
+
+}  // namespace bw::binary_files_detail
+
+namespace bf = bw::binary_files_detail;
+
+void File_CloseAllBinaryFiles() {
+  for (int id = 1; id < bf::kMaxBinaryFiles; ++id) {
+    if (bf::g_files[id].handle) LoadSave_fclose(bf::g_files[id].handle);
+    bf::Clear(id);
+  }
+  // Requests of a finished game must never complete into the next one.
+  AsyncRequestList = nullptr;
+}
+
+BW_FILE_BUILTIN(file_bin_open) {
+  (void)self, (void)other, (void)argc;
+  bw::AssignReal(&result, -1);
+  int32_t id = 1;
+  while (id < bf::kMaxBinaryFiles && bf::g_open[id]) ++id;
+  if (id == bf::kMaxBinaryFiles) {
+    Runtime_ReportErrorText("Cannot open another file (maximum exceeded).");
+    return;
+  }
+  const char* name = Arg_GetString(args, 0);
+  int32_t mode = Arg_GetInt32(args, 1);
+  std::string path = bw::ResolveExistingOrSavePath(name ? name : "");
+  if (mode != 0) File_CreateParentDirectory(path.c_str());
+  LoadSaveFile* handle = path.empty() ? nullptr : LoadSave_fopen(path.c_str(), bf::ModeText(mode));
+  if (mode != 0 && !handle) {
+    // A refused name still opens for writing; its bytes are lost at close.
+    handle = LoadSave_fopen("", bf::ModeText(mode));
+  }
+  if (!handle) {
+    Console_DebugPrintf("Error opening binary file %s\n", name ? name : "");
+    return;
+  }
+  bf::g_files[id].name = path;
+  bf::g_files[id].mode = mode;
+  bf::g_files[id].handle = handle;
+  bf::g_open[id] = true;
+  bw::AssignReal(&result, id);
+}
+
+BW_FILE_BUILTIN(file_bin_rewrite) {
+  (void)self, (void)other, (void)argc;
+  bf::BinaryFile* f = bf::OpenEntry(Arg_GetInt32(args, 0), "Trying to rewrite unopened file.");
+  if (!f) return;
+  LoadSave_fclose(f->handle);
+  f->handle = LoadSave_fopen(f->name.c_str(), "wb+");
+  f->mode = 1;
+  (void)result;
+}
+
+BW_FILE_BUILTIN(file_bin_close) {
+  (void)self, (void)other, (void)argc;
+  bw::AssignReal(&result, 0);
+  int32_t id = Arg_GetInt32(args, 0);
+  bf::BinaryFile* f = bf::OpenEntry(id, "Trying to close unopened file.");
+  if (!f) return;
+  bool stored = LoadSave_fclose(f->handle);
+  bf::Clear(id);
+  bw::AssignReal(&result, stored ? 1 : 0);
+}
+
+BW_FILE_BUILTIN(file_bin_position) {
+  (void)self, (void)other, (void)argc;
+  bf::BinaryFile* f = bf::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
+  if (f) bw::AssignReal(&result, static_cast<double>(LoadSave_ftell(f->handle)));
+}
+
+BW_FILE_BUILTIN(file_bin_size) {
+  (void)self, (void)other, (void)argc;
+  bf::BinaryFile* f = bf::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
+  if (!f) return;
+  int64_t saved = LoadSave_ftell(f->handle);
+  int64_t size = LoadSave_fseek(f->handle, 0, 2);
+  LoadSave_fseek(f->handle, saved, 0);
+  bw::AssignReal(&result, static_cast<double>(size));
+}
+
+BW_FILE_BUILTIN(file_bin_seek) {
+  (void)self, (void)other, (void)argc, (void)result;
+  bf::BinaryFile* f = bf::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
+  if (f) LoadSave_fseek(f->handle, Arg_GetInt32(args, 1), 0);
+}
+
+BW_FILE_BUILTIN(file_bin_read_byte) {
+  (void)self, (void)other, (void)argc;
+  bf::BinaryFile* f = bf::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
+  if (!f) return;
+  uint8_t byte = 0;
+  if (!f->handle || (f->mode != 0 && f->mode != 2) || LoadSave_fread(&byte, 1, 1, f->handle) != 1) {
+    bw::AssignReal(&result, 0);
+    Runtime_ReportErrorText("Error reading byte.");
+    return;
+  }
+  bw::AssignReal(&result, byte);
+}
+
+BW_FILE_BUILTIN(file_bin_write_byte) {
+  (void)self, (void)other, (void)argc, (void)result;
+  bf::BinaryFile* f = bf::OpenEntry(Arg_GetInt32(args, 0), "File is not opened.");
+  if (!f) return;
+  uint8_t byte = static_cast<uint8_t>(Arg_GetInt32(args, 1));
+  if (f->mode == 1 || f->mode == 2) LoadSave_fwrite(&byte, 1, 1, f->handle);
+}
+
+namespace bw {
+void BinaryFiles_Reset() {
+  for (int id = 0; id < binary_files_detail::kMaxBinaryFiles; ++id) binary_files_detail::Clear(id);
+}
+}  // namespace bw

@@ -1,0 +1,626 @@
+// The buffer built-ins: argument reading and result packing around IBuffer and the buffer table.
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "runner/io/async_buffer_io.h"
+#include "runner/io/buffer.h"
+#include "runner/io/buffer_builtins.h"
+#include "runner/io/buffer_internal.h"
+#include "runner/io/buffer_table.h"
+#include "runner/io/mutex.h"
+#include "runner/io/seams_io_buffers.h"
+#include "runner/io/seams_io_files.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+
+namespace bi = bw::buffer_internal;
+
+namespace bw::buffer_builtins_detail {
+
+constexpr uint32_t kVertexBufferHandle = 0x8000002;
+constexpr uint32_t kSurfaceHandle = 0x8000004;
+
+void Real(RValue& r, double d) { bi::SetReal(r, d); }
+
+void Bool(RValue& r, bool b) {
+  RValue_Release(&r);
+  r.real = b ? 1.0 : 0.0;
+  r.flags = 0;
+  r.kind = KIND_BOOL;
+}
+
+// Reads a buffer argument through the handle reader; null (after "Illegal Buffer Index %d")
+// when the index holds no buffer.
+IBuffer* BufferArg(RValue* args, int i, int32_t* indexOut = nullptr, bool report = true) {
+  const int32_t index = Arg_GetHandleInRange(args, i, BUFFER_HANDLE_TYPE, Buffer_TableCapacity(),
+                                             Buffer_TableEntries(), false, false);
+  if (indexOut) *indexOut = index;
+  IBuffer* b = Buffer_Get(index);
+  if (b == nullptr && report) Runtime_ReportError("Illegal Buffer Index %d", index);
+  return b;
+}
+
+// The kinds buffer_exists and the property readers look at; others give their quiet answer.
+bool QuietIndexKind(const RValue& v) {
+  switch (v.Kind()) {
+    case KIND_REAL: case KIND_STRING: case KIND_INT32: case KIND_INT64: case KIND_BOOL: case KIND_REF:
+      return true;
+    default:
+      return false;
+  }
+}
+
+IBuffer* QuietBufferArg(RValue* args) {
+  if (!QuietIndexKind(args[0])) return nullptr;
+  const int32_t index = Arg_GetHandleInRange(args, 0, BUFFER_HANDLE_TYPE, Buffer_TableCapacity(),
+                                             Buffer_TableEntries(), true, true);
+  return Buffer_Get(index);
+}
+
+}  // namespace bw::buffer_builtins_detail
+
+namespace bbd = bw::buffer_builtins_detail;
+
+namespace bw {
+
+void Builtin_buffer_create(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t size = Arg_GetInt32(args, 0);
+  const int32_t kind = Arg_GetInt32(args, 1);
+  const int32_t alignment = Arg_GetInt32(args, 2);
+  bbd::Real(result, -1);
+  if (size < 0) {
+    Runtime_ReportError("buffer_create: Illegal size %d", size);
+    return;
+  }
+  if (alignment < 1 || alignment > 1024) {
+    Runtime_ReportError("buffer_create: Illegal alignment size %d", alignment);
+    return;
+  }
+  const int32_t index = Buffer_Create(size, kind, alignment);
+  if (index >= 0) Buffer_MakeReference(result, index);
+}
+
+void Builtin_buffer_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t index = Arg_GetHandleInRange(args, 0, BUFFER_HANDLE_TYPE, Buffer_TableCapacity(),
+                                             Buffer_TableEntries(), false, false);
+  const int32_t users = Buffer_DeleteUnlessInUse(index);
+  if (users > 0) Runtime_ReportError("Cannot delete buffer, it's in use by %d others", users);
+}
+
+void Builtin_buffer_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  int32_t index;
+  IBuffer* b = bbd::BufferArg(args, 0, &index);
+  bbd::Real(result, -1);
+  if (b == nullptr) return;
+  const int32_t type = Arg_GetInt32(args, 1);
+  if (args[2].Kind() == KIND_UNDEFINED)
+    Runtime_ReportError("%s: argument 3 incorrect type (%s) expecting a Number (ZaDA)",
+                        "buffer_write", "undefined");
+  bbd::Real(result, b->Write(type, args[2]));
+}
+
+void Builtin_buffer_read(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  bbd::Real(result, 0);
+  if (b == nullptr) return;
+  const int32_t type = Arg_GetInt32(args, 1);
+  if (b->Read(type, result) != 0 && result.Kind() == KIND_REAL && result.real == -3.0) {
+    bbd::Real(result, 0);
+    Runtime_ReportError("Attempting to read from outside the buffer, returning 0");
+  }
+}
+
+void Builtin_buffer_poke(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  if (b == nullptr) return;
+  b->Poke(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), args[3]);
+}
+
+void Builtin_buffer_peek(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  if (b == nullptr) return;
+  b->Peek(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), result);
+}
+
+void Builtin_buffer_seek(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  bbd::Real(result, -1);
+  if (b == nullptr) return;
+  bbd::Real(result, b->Seek(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2)));
+}
+
+void Builtin_buffer_save(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bbd::Real(result, 0);
+  IBuffer* b = bbd::BufferArg(args, 0);
+  if (b == nullptr) return;
+  b->SaveRegion(Arg_GetString(args, 1), 0, -1);
+}
+
+void Builtin_buffer_save_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  if (b == nullptr) return;
+  b->SaveRegion(Arg_GetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
+}
+
+void Builtin_buffer_load(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const char* name = Arg_GetString(args, 0);
+  bbd::Real(result, -1);
+  auto* b = new Buffer_Standard();
+  if (!b->LoadRegion(name, 0, -1, 0)) {
+    delete b;
+    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s for buffer_load()\n", name);
+    return;
+  }
+  b->m_Position = 0;
+  const int32_t index = Buffer_AddToTable(b);
+  if (index >= 0) Buffer_MakeReference(result, index);
+}
+
+void Builtin_buffer_load_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  if (b == nullptr) return;
+  b->LoadRegion(Arg_GetString(args, 1), 0, -1, Arg_GetInt32(args, 2));
+}
+
+void Builtin_buffer_load_partial(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  if (b == nullptr) return;
+  b->LoadRegion(Arg_GetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
+                Arg_GetInt32(args, 4));
+}
+
+void Builtin_buffer_copy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bbd::Real(result, 0);
+  int32_t srcIndex, dstIndex;
+  IBuffer* src = bbd::BufferArg(args, 0, &srcIndex, false);
+  IBuffer* dst = bbd::BufferArg(args, 3, &dstIndex, false);
+  if (src == nullptr) {
+    Runtime_ReportError("Illegal Source Buffer Index %d", srcIndex);
+    return;
+  }
+  if (dst == nullptr) {
+    Runtime_ReportError("Illegal Destination Buffer Index %d", dstIndex);
+    return;
+  }
+  if (src == dst) {
+    Runtime_ReportError("Source and Destination buffers can't be the same");
+    return;
+  }
+  src->CopyTo(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), dst, Arg_GetInt32(args, 4));
+}
+
+void Builtin_buffer_copy_stride(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bbd::Real(result, 0);
+  const int32_t srcIndex = Arg_GetInt32(args, 0);
+  int64_t srcOffset = Arg_GetInt32(args, 1);
+  const int64_t size = Arg_GetInt32(args, 2);
+  const int64_t srcStride = Arg_GetInt32(args, 3);
+  const int64_t count = Arg_GetInt32(args, 4);
+  const int32_t dstIndex = Arg_GetInt32(args, 5);
+  int64_t dstOffset = Arg_GetInt32(args, 6);
+  const int64_t dstStride = Arg_GetInt32(args, 7);
+  IBuffer* src = Buffer_Get(srcIndex);
+  IBuffer* dst = Buffer_Get(dstIndex);
+  if (src == nullptr) {
+    Runtime_ReportError("Illegal Source Buffer Index %d", srcIndex);
+    return;
+  }
+  if (dst == nullptr) {
+    Runtime_ReportError("Illegal Destination Buffer Index %d", dstIndex);
+    return;
+  }
+  if (src == dst) {
+    Runtime_ReportError("Source and Destination buffers can't be the same");
+    return;
+  }
+  if (srcOffset < 0 && src->m_Size > 0) srcOffset = bi::Mod(srcOffset, src->m_Size);
+  if (size < 0) {
+    Runtime_ReportError("Size cannot be a negative number");
+    return;
+  }
+  if (count < 0) {
+    Runtime_ReportError("Count cannot be a negative number");
+    return;
+  }
+  if (size == 0 || count == 0) return;
+  if (dstOffset < 0 && dst->m_Size > 0) dstOffset = bi::Mod(dstOffset, dst->m_Size);
+  if (dst->m_Kind == buffer_grow) {
+    const int64_t need = std::max(dstOffset, dstOffset + dstStride * (count - 1)) + size;
+    if (need <= INT32_MAX && dst->m_Size < need) dst->Resize(static_cast<int32_t>(need));
+  }
+  const bool srcWrap = src->m_Kind == buffer_wrap;
+  const bool dstWrap = dst->m_Kind == buffer_wrap;
+  for (int64_t block = 0; block < count; ++block) {
+    for (int64_t i = 0; i < size; ++i) {
+      int64_t s = srcOffset + i;
+      int64_t d = dstOffset + i;
+      if (s < 0 || s >= src->m_Size) {
+        if (!srcWrap || src->m_Size <= 0) return;
+        s = bi::Mod(s, src->m_Size);
+      }
+      if (d < 0 || d >= dst->m_Size) {
+        if (!dstWrap || dst->m_Size <= 0) return;
+        d = bi::Mod(d, dst->m_Size);
+      }
+      dst->m_pData[d] = src->m_pData[s];
+      dst->m_UsedSize = std::max<int32_t>(dst->m_UsedSize, static_cast<int32_t>(d + 1));
+    }
+    srcOffset += srcStride;
+    dstOffset += dstStride;
+  }
+}
+
+void Builtin_buffer_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bbd::Bool(result, bbd::QuietBufferArg(args) != nullptr);
+}
+
+void Builtin_buffer_get_type(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::QuietBufferArg(args);
+  bbd::Real(result, b ? b->m_Kind : -1);
+}
+
+void Builtin_buffer_get_alignment(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::QuietBufferArg(args);
+  bbd::Real(result, b ? b->m_Alignment : -1);
+}
+
+void Builtin_buffer_fill(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  if (b == nullptr) return;
+  b->Fill(Arg_GetInt32(args, 1), Arg_GetInt32(args, 4), Arg_GetInt32(args, 2), args[3], -1, true);
+}
+
+void Builtin_buffer_get_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  bbd::Real(result, b ? b->m_Size : -1);
+}
+
+void Builtin_buffer_tell(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  bbd::Real(result, b ? b->m_Position : -1);
+}
+
+void Builtin_buffer_resize(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  if (b == nullptr) return;
+  b->Resize(Arg_GetInt32(args, 1));
+}
+
+void Builtin_buffer_md5(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  if (b == nullptr) return;
+  b->MD5(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+}
+
+void Builtin_buffer_sha1(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  if (b == nullptr) return;
+  b->SHA1(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+}
+
+void Builtin_buffer_crc32(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  if (b == nullptr) return;
+  b->CRC32(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+}
+
+void Builtin_buffer_base64_encode(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  if (b == nullptr) return;
+  b->Base64Encode(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+}
+
+void Builtin_buffer_base64_decode(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const char* text = Arg_GetString(args, 0);
+  bbd::Real(result, -1);
+  auto* b = new Buffer_Standard(0, buffer_grow, 1);
+  if (!b->Base64DecodeInto(text, 0, -1)) {
+    delete b;
+    return;
+  }
+  const int32_t index = Buffer_AddToTable(b);
+  if (index >= 0) Buffer_MakeReference(result, index);
+}
+
+void Builtin_buffer_base64_decode_ext(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  if (b == nullptr) return;
+  b->Base64DecodeInto(Arg_GetString(args, 1), Arg_GetInt32(args, 2), -1);
+}
+
+void Builtin_buffer_sizeof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bbd::Real(result, Buffer_DataTypeSize(Arg_GetInt32(args, 0)));
+}
+
+void Builtin_buffer_get_address(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  RValue_Release(&result);
+  result.ptr = b ? b->m_pData : nullptr;
+  result.flags = 0;
+  result.kind = KIND_PTR;
+}
+
+namespace buffer_builtins_detail {
+
+// Reads the buffer and the surface of the surface built-ins; false after a report.
+bool SurfaceArgs(RValue* args, IBuffer** b, int32_t* surface) {
+  *b = BufferArg(args, 0);
+  if (*b == nullptr) return false;
+  *surface = Arg_GetHandle(args, 1, kSurfaceHandle, false);
+  SurfacePixels info;
+  if (!Surface_Describe(*surface, info)) {
+    Runtime_ReportError("surface does not exist %d", *surface);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace buffer_builtins_detail
+
+void Builtin_buffer_get_surface(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b;
+  int32_t surface;
+  if (!bbd::SurfaceArgs(args, &b, &surface)) return;
+  b->Seek(buffer_seek_start, Arg_GetInt32(args, 2));
+  b->GetSurface(surface);
+}
+
+void Builtin_buffer_get_surface_depth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bbd::Bool(result, false);
+  IBuffer* b;
+  int32_t surface;
+  if (!bbd::SurfaceArgs(args, &b, &surface)) return;
+  b->Seek(buffer_seek_start, Arg_GetInt32(args, 2));
+  bbd::Bool(result, b->GetSurfaceDepth(surface));
+}
+
+void Builtin_buffer_set_surface(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b;
+  int32_t surface;
+  if (!bbd::SurfaceArgs(args, &b, &surface)) return;
+  b->SetSurface(surface, Arg_GetInt32(args, 2));
+}
+
+void Builtin_buffer_set_surface_depth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bbd::Bool(result, false);
+  IBuffer* b;
+  int32_t surface;
+  if (!bbd::SurfaceArgs(args, &b, &surface)) return;
+  bbd::Bool(result, b->SetSurfaceDepth(surface, Arg_GetInt32(args, 2)));
+}
+
+void Builtin_buffer_set_used_size(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = bbd::BufferArg(args, 0);
+  if (b == nullptr) return;
+  const int32_t size = Arg_GetInt32(args, 1);
+  if (size < 0) {
+    Runtime_ReportError("Illegal size passed to buffer_set_used_size %d", size);
+    return;
+  }
+  b->m_UsedSize = std::min(std::max(b->m_UsedSize, size), b->m_Size);
+}
+
+namespace buffer_builtins_detail {
+
+// The checks shared by the vertex-buffer creators; false after a report.
+bool CheckVertexSource(RValue* args, const char* prefix, VertexBufferView& vb, bool ext) {
+  const int32_t index = Arg_GetHandle(args, 0, kVertexBufferHandle, false);
+  if (!VertexBuffer_Describe(index, vb)) {
+    Runtime_ReportError("%sSpecified vertex buffer doesn't exist.", prefix);
+    return false;
+  }
+  if (vb.frozen) {
+    Runtime_ReportError("%sCan't create buffer from frozen vertex buffer.", prefix);
+    return false;
+  }
+  if (vb.bytes == nullptr || vb.vertexCount <= 0 || (!ext && vb.stride <= 0)) {
+    Runtime_ReportError("%sCan't create buffer from empty vertex buffer.", prefix);
+    return false;
+  }
+  const int32_t alignment = Arg_GetInt32(args, 2);
+  if (alignment < 1 || alignment > 1024) {
+    Runtime_ReportError("%sIllegal alignment size", prefix);
+    return false;
+  }
+  return true;
+}
+
+void MakeFromVertices(RValue& result, const VertexBufferView& vb, int32_t kind, int32_t alignment,
+                      int32_t start, int32_t count) {
+  const int64_t bytes = int64_t(vb.stride) * count;
+  if (bytes > INT32_MAX) return;
+  const int32_t index = Buffer_Create(static_cast<int32_t>(bytes), kind, alignment);
+  if (index < 0) return;
+  Buffer_MakeReference(result, index);
+  IBuffer* b = Buffer_Get(index);
+  if (b == nullptr) {
+    Runtime_ReportError("buffer_create_from_vertex_buffer: Error occurred created buffer");
+    return;
+  }
+  const int64_t total = int64_t(vb.stride) * vb.vertexCount;
+  Buffer_CopyFromMemory(b, vb.bytes, static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)),
+                        static_cast<int32_t>(int64_t(start) * vb.stride), static_cast<int32_t>(bytes), 0,
+                        false, false, false);
+}
+
+}  // namespace buffer_builtins_detail
+
+void Builtin_buffer_create_from_vertex_buffer(RValue& result, CInstance*, CInstance*, int,
+                                              RValue* args) {
+  bbd::Real(result, -1);
+  VertexBufferView vb;
+  if (!bbd::CheckVertexSource(args, "buffer_create_from_vertex_buffer: ", vb, false)) return;
+  bbd::MakeFromVertices(result, vb, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 0, vb.vertexCount);
+}
+
+void Builtin_buffer_create_from_vertex_buffer_ext(RValue& result, CInstance*, CInstance*, int,
+                                                  RValue* args) {
+  bbd::Real(result, -1);
+  VertexBufferView vb;
+  const char* prefix = "buffer_create_from_vertex_buffer_ext: ";
+  if (!bbd::CheckVertexSource(args, prefix, vb, true)) return;
+  const int32_t start = Arg_GetInt32(args, 3);
+  int32_t count = Arg_GetInt32(args, 4);
+  if (count <= 0) {
+    Runtime_ReportError("%sSpecified number of verts invalid.", prefix);
+    return;
+  }
+  if (start < 0 || start >= vb.vertexCount) {
+    Runtime_ReportError("%sSpecified start vertex out of range.", prefix);
+    return;
+  }
+  if (vb.stride <= 0) {
+    Runtime_ReportError("%svertex format is invalid.", prefix);
+    return;
+  }
+  count = std::min(count, vb.vertexCount - start);
+  bbd::MakeFromVertices(result, vb, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), start, count);
+}
+
+void Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const char* prefix = "buffer_copy_from_vertex_buffer: ";
+  VertexBufferView vb;
+  const int32_t vbIndex = Arg_GetHandle(args, 0, bbd::kVertexBufferHandle, false);
+  if (!VertexBuffer_Describe(vbIndex, vb)) {
+    Runtime_ReportError("%sIllegal Vertex Buffer Index", prefix);
+    return;
+  }
+  if (vb.frozen) {
+    Runtime_ReportError("%sCan't copy from frozen vertex buffer.", prefix);
+    return;
+  }
+  if (vb.bytes == nullptr || vb.vertexCount <= 0) {
+    Runtime_ReportError("%sCan't copy from empty vertex buffer.", prefix);
+    return;
+  }
+  const int32_t start = Arg_GetInt32(args, 1);
+  int32_t count = Arg_GetInt32(args, 2);
+  if (count <= 0) {
+    Runtime_ReportError("%sSpecified number of verts invalid.", prefix);
+    return;
+  }
+  if (start < 0 || start >= vb.vertexCount) {
+    Runtime_ReportError("%sSpecified start vertex out of range.", prefix);
+    return;
+  }
+  if (vb.stride <= 0) {
+    Runtime_ReportError("%svertex format is invalid.", prefix);
+    return;
+  }
+  IBuffer* dst = bbd::BufferArg(args, 3, nullptr, false);
+  if (dst == nullptr) {
+    Runtime_ReportError("%sIllegal Destination Buffer Index", prefix);
+    return;
+  }
+  count = std::min(count, vb.vertexCount - start);
+  const int64_t total = int64_t(vb.stride) * vb.vertexCount;
+  const int64_t bytes = int64_t(vb.stride) * count;
+  if (total > INT32_MAX) return;
+  Buffer_CopyFromMemory(dst, vb.bytes, static_cast<int32_t>(total),
+                        static_cast<int32_t>(int64_t(start) * vb.stride), static_cast<int32_t>(bytes),
+                        Arg_GetInt32(args, 4), dst->m_Kind == buffer_grow, dst->m_Kind == buffer_wrap,
+                        false);
+}
+
+namespace buffer_builtins_detail {
+
+void WrapNewBlock(RValue& result, IBuffer* source, uint8_t* block, int32_t size) {
+  if (block == nullptr || size <= 0) {
+    std::free(block);
+    return;
+  }
+  const bool fast = source->m_Kind == buffer_fast;
+  const int32_t index = Buffer_CreateFromMemory(block, size, true, source->m_Kind, source->m_Alignment);
+  if (fast) std::free(block);  // the fast buffer copied the bytes
+  if (index >= 0) Buffer_MakeReference(result, index);
+}
+
+}  // namespace buffer_builtins_detail
+
+void Builtin_buffer_compress(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bbd::Real(result, -1);
+  IBuffer* b = bbd::BufferArg(args, 0, nullptr, false);
+  if (b == nullptr) {
+    Runtime_ReportError("Error in buffer_compress(): Illegal Buffer Index");
+    return;
+  }
+  int32_t size = 0;
+  uint8_t* block = b->Compress(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), size);
+  bbd::WrapNewBlock(result, b, block, size);
+}
+
+void Builtin_buffer_decompress(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bbd::Real(result, -1);
+  IBuffer* b = bbd::BufferArg(args, 0, nullptr, false);
+  if (b == nullptr) {
+    Runtime_ReportError("Error in buffer_decompress(): Illegal Buffer Index");
+    return;
+  }
+  int32_t size = 0;
+  uint8_t* block = b->Decompress(size);
+  bbd::WrapNewBlock(result, b, block, size);
+}
+
+}  // namespace bw
+
+void Buffer_RegisterBuiltins() {
+  if (g_pBufferMutex == nullptr) g_pBufferMutex = new Mutex("g_pBufferMutex");
+  Buffer_Get(-1);  // makes "Buffer_Alloc"
+  struct Entry {
+    const char* name;
+    BuiltinRoutine routine;
+    int argc;
+  };
+  static const Entry kTable[] = {
+      {"buffer_create", bw::Builtin_buffer_create, 3},
+      {"buffer_delete", bw::Builtin_buffer_delete, 1},
+      {"buffer_write", bw::Builtin_buffer_write, 3},
+      {"buffer_read", bw::Builtin_buffer_read, 2},
+      {"buffer_poke", bw::Builtin_buffer_poke, 4},
+      {"buffer_peek", bw::Builtin_buffer_peek, 3},
+      {"buffer_seek", bw::Builtin_buffer_seek, 3},
+      {"buffer_save", bw::Builtin_buffer_save, 2},
+      {"buffer_save_ext", bw::Builtin_buffer_save_ext, 4},
+      {"buffer_load", bw::Builtin_buffer_load, 1},
+      {"buffer_load_ext", bw::Builtin_buffer_load_ext, 3},
+      {"buffer_load_partial", bw::Builtin_buffer_load_partial, 5},
+      {"buffer_save_async", bw::Builtin_buffer_save_async, 4},
+      {"buffer_load_async", bw::Builtin_buffer_load_async, 4},
+      {"buffer_async_group_begin", bw::Builtin_buffer_async_group_begin, 1},
+      {"buffer_async_group_end", bw::Builtin_buffer_async_group_end, 0},
+      {"buffer_async_group_option", bw::Builtin_buffer_async_group_option, 2},
+      {"buffer_copy", bw::Builtin_buffer_copy, 5},
+      {"buffer_copy_stride", bw::Builtin_buffer_copy_stride, 8},
+      {"buffer_exists", bw::Builtin_buffer_exists, 1},
+      {"buffer_get_type", bw::Builtin_buffer_get_type, 1},
+      {"buffer_get_alignment", bw::Builtin_buffer_get_alignment, 1},
+      {"buffer_fill", bw::Builtin_buffer_fill, 5},
+      {"buffer_get_size", bw::Builtin_buffer_get_size, 1},
+      {"buffer_tell", bw::Builtin_buffer_tell, 1},
+      {"buffer_resize", bw::Builtin_buffer_resize, 2},
+      {"buffer_md5", bw::Builtin_buffer_md5, 3},
+      {"buffer_sha1", bw::Builtin_buffer_sha1, 3},
+      {"buffer_crc32", bw::Builtin_buffer_crc32, 3},
+      {"buffer_base64_encode", bw::Builtin_buffer_base64_encode, 3},
+      {"buffer_base64_decode", bw::Builtin_buffer_base64_decode, 1},
+      {"buffer_base64_decode_ext", bw::Builtin_buffer_base64_decode_ext, 3},
+      {"buffer_sizeof", bw::Builtin_buffer_sizeof, 1},
+      {"buffer_get_address", bw::Builtin_buffer_get_address, 1},
+      {"buffer_get_surface", bw::Builtin_buffer_get_surface, 3},
+      {"buffer_get_surface_depth", bw::Builtin_buffer_get_surface_depth, 3},
+      {"buffer_set_surface", bw::Builtin_buffer_set_surface, 3},
+      {"buffer_set_surface_depth", bw::Builtin_buffer_set_surface_depth, 3},
+      {"buffer_set_used_size", bw::Builtin_buffer_set_used_size, 2},
+      {"buffer_create_from_vertex_buffer", bw::Builtin_buffer_create_from_vertex_buffer, 3},
+      {"buffer_create_from_vertex_buffer_ext", bw::Builtin_buffer_create_from_vertex_buffer_ext, 5},
+      {"buffer_copy_from_vertex_buffer", bw::Builtin_buffer_copy_from_vertex_buffer, 5},
+      {"buffer_compress", bw::Builtin_buffer_compress, 3},
+      {"buffer_decompress", bw::Builtin_buffer_decompress, 1},
+  };
+  for (const Entry& e : kTable) Function_Add(e.name, e.routine, e.argc);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The buffer built-ins (registered by Buffer_RegisterBuiltins in this order of the table).
+
+#include "runner/value/rvalue.h"
+
+namespace bw {
+void Builtin_buffer_create(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_delete(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_write(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_read(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_poke(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_peek(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_seek(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_save(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_save_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_load(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_load_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_load_partial(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_copy(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_copy_stride(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_exists(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_get_type(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_get_alignment(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_fill(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_get_size(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_tell(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_resize(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_md5(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_sha1(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_crc32(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_base64_encode(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_base64_decode(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_base64_decode_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_sizeof(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_get_address(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_get_surface(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_get_surface_depth(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_set_surface(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_set_surface_depth(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_set_used_size(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_create_from_vertex_buffer(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_create_from_vertex_buffer_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_copy_from_vertex_buffer(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_compress(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void Builtin_buffer_decompress(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+}  // namespace bw

@@ -1,0 +1,339 @@
+#include "runner/io/buffer_builtins.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "runner/io/buffer.h"
+#include "runner/io/buffer_table.h"
+#include "runner/io/io_files_test_support.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/vx_exception.h"
+
+namespace bw::buffer_builtins_test_detail {
+
+using Routine = void (*)(RValue&, CInstance*, CInstance*, int, RValue*);
+
+RValue Num(double d) {
+  RValue v;
+  v.real = d;
+  v.flags = 0;
+  v.kind = KIND_REAL;
+  return v;
+}
+
+RValue Undef() {
+  RValue v;
+  v.i64 = 0;
+  v.flags = 0;
+  v.kind = KIND_UNDEFINED;
+  return v;
+}
+
+RValue Ref(uint32_t type, int32_t index) {
+  RValue v;
+  v.i64 = static_cast<int64_t>((uint64_t(type) << 32) | uint32_t(index));
+  v.flags = 0;
+  v.kind = KIND_REF;
+  return v;
+}
+
+struct Str {
+  RValue v;
+  explicit Str(const char* s) {
+    v.flags = 0;
+    RValue_InitString(&v, s);
+  }
+  ~Str() { RValue_Release(&v); }
+};
+
+// Calls a built-in; returns its result (the caller releases strings) and the text of the first
+// runtime error it raised, if any.
+struct Call {
+  RValue result = Undef();
+  std::string error;
+  Call(Routine routine, std::initializer_list<RValue> args) {
+    RValue a[8];
+    int n = 0;
+    for (const RValue& v : args) a[n++] = v;
+    try {
+      routine(result, nullptr, nullptr, n, a);
+    } catch (const VxBWSException& e) {
+      const char* text = bw::StringText(&e.Value());
+      error = text ? text : "?";
+    }
+  }
+  ~Call() { RValue_Release(&result); }
+  double Real() const {
+    EXPECT_EQ(result.Kind(), KIND_REAL);
+    return result.real;
+  }
+  int32_t Index() const {
+    EXPECT_EQ(result.Kind(), KIND_REF);
+    EXPECT_EQ(static_cast<uint32_t>(uint64_t(result.i64) >> 32), BUFFER_HANDLE_TYPE);
+    return static_cast<int32_t>(result.i64 & 0xffffffff);
+  }
+  std::string Text() const {
+    EXPECT_EQ(result.Kind(), KIND_STRING);
+    const char* t = bw::StringText(&result);
+    return t ? t : "";
+  }
+};
+
+class BufferBuiltins : public bw::testing_io::GameFolders {
+ protected:
+  void SetUp() override {
+    GameFolders::SetUp();
+    Buffer_DeleteAll();
+  }
+  void TearDown() override {
+    Buffer_DeleteAll();
+    GameFolders::TearDown();
+  }
+  int32_t Create(int size, int kind, int alignment) {
+    Call c(bw::Builtin_buffer_create, {Num(size), Num(kind), Num(alignment)});
+    return c.Index();
+  }
+};
+
+TEST_F(BufferBuiltins, FreedIndexIsReusedFirst) {
+  const int32_t a = Create(4, buffer_fixed, 1);
+  Create(4, buffer_fixed, 1);
+  Create(4, buffer_fixed, 1);
+  Call(bw::Builtin_buffer_delete, {Ref(BUFFER_HANDLE_TYPE, a)});
+  EXPECT_EQ(Create(8, buffer_grow, 1), a);
+  int32_t highest = 0, capacity = 0;
+  EXPECT_EQ(Buffer_CountUsed(&highest, &capacity), 3);
+  EXPECT_EQ(highest, 2);
+  EXPECT_EQ(capacity, 32);
+}
+
+TEST_F(BufferBuiltins, CreateChecksItsArguments) {
+  EXPECT_EQ(Call(bw::Builtin_buffer_create, {Num(-1), Num(0), Num(1)}).error,
+            "buffer_create: Illegal size -1");
+  EXPECT_EQ(Call(bw::Builtin_buffer_create, {Num(4), Num(0), Num(2000)}).error,
+            "buffer_create: Illegal alignment size 2000");
+  bw::ErrorSuppressionScope quiet;
+  bw::SetErrorPending(false);
+  Call bad(bw::Builtin_buffer_create, {Num(4), Num(7), Num(1)});
+  EXPECT_TRUE(bw::ErrorPending());
+  const int32_t index = bad.Index();
+  Call exists(bw::Builtin_buffer_exists, {Ref(BUFFER_HANDLE_TYPE, index)});
+  EXPECT_EQ(exists.result.Kind(), KIND_BOOL);
+  EXPECT_EQ(exists.result.real, 0.0);
+}
+
+TEST_F(BufferBuiltins, UnknownKindReportsTheKindList) {
+  EXPECT_EQ(Call(bw::Builtin_buffer_create, {Num(4), Num(9), Num(1)}).error,
+            "Unknown buffer type, should be one of buffer_fixed, buffer_grow, buffer_wrap, "
+            "buffer_fast, buffer_vbuffer");
+  EXPECT_EQ(Buffer_CountUsed(nullptr, nullptr), 0);  // the index was left empty
+}
+
+TEST_F(BufferBuiltins, ExistsAndPropertyReadersStayQuiet) {
+  const int32_t b = Create(4, buffer_wrap, 8);
+  EXPECT_EQ(Call(bw::Builtin_buffer_exists, {Num(b)}).result.real, 1.0);
+  Call other(bw::Builtin_buffer_exists, {Ref(0x2000002, b)});  // a ds_map reference
+  EXPECT_EQ(other.error, "");
+  EXPECT_EQ(other.result.real, 0.0);
+  EXPECT_EQ(Call(bw::Builtin_buffer_exists, {Undef()}).result.real, 0.0);
+  EXPECT_EQ(Call(bw::Builtin_buffer_get_type, {Num(b)}).Real(), buffer_wrap);
+  EXPECT_EQ(Call(bw::Builtin_buffer_get_alignment, {Num(b)}).Real(), 8);
+  EXPECT_EQ(Call(bw::Builtin_buffer_get_type, {Num(b + 5)}).Real(), -1);
+  EXPECT_EQ(Call(bw::Builtin_buffer_sizeof, {Num(buffer_f64)}).Real(), 8);
+}
+
+TEST_F(BufferBuiltins, WriteReadPeekAndTheirErrors) {
+  const int32_t b = Create(4, buffer_fixed, 1);
+  const RValue ref = Ref(BUFFER_HANDLE_TYPE, b);
+  EXPECT_EQ(Call(bw::Builtin_buffer_write, {ref, Num(buffer_s16), Num(-7)}).Real(), 0);
+  EXPECT_EQ(Call(bw::Builtin_buffer_write, {ref, Num(buffer_s32), Num(1)}).Real(), -2);
+  EXPECT_EQ(Call(bw::Builtin_buffer_write, {ref, Num(buffer_u8), Undef()}).error,
+            "buffer_write: argument 3 incorrect type (undefined) expecting a Number (ZaDA)");
+  EXPECT_EQ(Call(bw::Builtin_buffer_seek, {ref, Num(buffer_seek_start), Num(0)}).Real(), 0);
+  Call read(bw::Builtin_buffer_read, {ref, Num(buffer_s16)});
+  EXPECT_EQ(read.result.Kind(), KIND_INT32);
+  EXPECT_EQ(read.result.i32, -7);
+  Call past(bw::Builtin_buffer_read, {ref, Num(buffer_f64)});
+  EXPECT_EQ(past.error, "Attempting to read from outside the buffer, returning 0");
+  {
+    bw::ErrorSuppressionScope quiet;
+    EXPECT_EQ(Call(bw::Builtin_buffer_read, {ref, Num(buffer_f64)}).Real(), 0);
+  }
+  EXPECT_EQ(Call(bw::Builtin_buffer_peek, {ref, Num(-1), Num(buffer_u8)}).result.Kind(), KIND_UNDEFINED);
+  EXPECT_EQ(Call(bw::Builtin_buffer_peek, {ref, Num(0), Num(buffer_u8)}).result.i32, 0xF9);
+  Call(bw::Builtin_buffer_poke, {ref, Num(3), Num(buffer_u8), Num(5)});
+  EXPECT_EQ(Call(bw::Builtin_buffer_peek, {ref, Num(3), Num(buffer_u8)}).result.i32, 5);
+  EXPECT_EQ(Call(bw::Builtin_buffer_tell, {ref}).Real(), 2);
+  // An empty index is refused by the handle reader before the built-in's own check.
+  EXPECT_NE(Call(bw::Builtin_buffer_get_size, {Num(b + 1)}).error.find(
+                "invalid reference to (buffer) - requested 1 max is 32"),
+            std::string::npos);
+
+  const int32_t fast = Create(1, buffer_fast, 1);
+  Call fastRead(bw::Builtin_buffer_read, {Num(fast), Num(buffer_u8)});
+  Call fastPast(bw::Builtin_buffer_read, {Num(fast), Num(buffer_u8)});
+  EXPECT_EQ(fastPast.error, "");
+  EXPECT_EQ(fastPast.Real(), 0);
+}
+
+TEST_F(BufferBuiltins, DeleteKeepsABufferWithQueuedLoads) {
+  const int32_t b = Create(4, buffer_fixed, 1);
+  Buffer_Get(b)->m_UserCount = 2;
+  EXPECT_EQ(Call(bw::Builtin_buffer_delete, {Num(b)}).error,
+            "Cannot delete buffer, it's in use by 2 others");
+  EXPECT_NE(Buffer_Get(b), nullptr);
+  Buffer_Get(b)->m_UserCount = 0;
+  Call(bw::Builtin_buffer_delete, {Num(b)});
+  EXPECT_EQ(Buffer_Get(b), nullptr);
+}
+
+TEST_F(BufferBuiltins, SaveAndLoadFiles) {
+  const int32_t b = Create(16, buffer_fixed, 1);
+  Str name("empty.bin");
+  EXPECT_EQ(Call(bw::Builtin_buffer_save, {Num(b), name.v}).Real(), 0);
+  EXPECT_EQ(Read(save_ + "empty.bin"), "");
+  Call loaded(bw::Builtin_buffer_load, {name.v});
+  const int32_t l = loaded.Index();
+  EXPECT_EQ(Buffer_Get(l)->m_Size, 0);
+  Str missing("missing.bin");
+  EXPECT_EQ(Call(bw::Builtin_buffer_load, {missing.v}).Real(), -1);
+
+  Call(bw::Builtin_buffer_write, {Num(b), Num(buffer_string), Str("hey").v});
+  Str full("full.bin");
+  Call(bw::Builtin_buffer_save, {Num(b), full.v});
+  EXPECT_EQ(Read(save_ + "full.bin"), std::string("hey\0", 4));
+  Call again(bw::Builtin_buffer_load, {full.v});
+  IBuffer* g = Buffer_Get(again.Index());
+  EXPECT_EQ(g->m_Size, 4);
+  EXPECT_EQ(g->m_UsedSize, 4);
+  EXPECT_EQ(g->m_Kind, buffer_grow);
+  Call(bw::Builtin_buffer_load_partial, {Num(b), full.v, Num(1), Num(2), Num(10)});
+  EXPECT_EQ(std::memcmp(Buffer_Get(b)->m_pData + 10, "ey", 2), 0);
+}
+
+TEST_F(BufferBuiltins, CompressAndDecompressKeepKindAndAlignment) {
+  const int32_t b = Create(64, buffer_fast, 1);
+  for (int i = 0; i < 64; ++i) Call(bw::Builtin_buffer_write, {Num(b), Num(buffer_u8), Num(i % 4)});
+  Call packed(bw::Builtin_buffer_compress, {Num(b), Num(0), Num(-1)});
+  IBuffer* p = Buffer_Get(packed.Index());
+  EXPECT_EQ(p->m_Kind, buffer_fast);
+  EXPECT_EQ(Call(bw::Builtin_buffer_tell, {Num(packed.Index())}).Real(), p->m_Size);
+  Call unpacked(bw::Builtin_buffer_decompress, {Num(packed.Index())});
+  IBuffer* u = Buffer_Get(unpacked.Index());
+  ASSERT_EQ(u->m_Size, 64);
+  EXPECT_EQ(std::memcmp(u->m_pData, Buffer_Get(b)->m_pData, 64), 0);
+
+  const int32_t junk = Create(8, buffer_grow, 1);
+  Call(bw::Builtin_buffer_write, {Num(junk), Num(buffer_s32), Num(12345)});
+  EXPECT_EQ(Call(bw::Builtin_buffer_decompress, {Num(junk)}).Real(), -1);
+  EXPECT_NE(Call(bw::Builtin_buffer_compress, {Num(junk + 40), Num(0), Num(-1)}).error.find("invalid reference"),
+            std::string::npos);
+}
+
+TEST_F(BufferBuiltins, Base64DigestsAndUsedSize) {
+  Str text("aGVsbG8=");
+  Call decoded(bw::Builtin_buffer_base64_decode, {text.v});
+  const int32_t b = decoded.Index();
+  EXPECT_EQ(Call(bw::Builtin_buffer_get_size, {Num(b)}).Real(), 5);
+  EXPECT_EQ(Call(bw::Builtin_buffer_base64_encode, {Num(b), Num(0), Num(-1)}).Text(), "aGVsbG8=");
+  EXPECT_EQ(Call(bw::Builtin_buffer_md5, {Num(b), Num(0), Num(-1)}).Text(),
+            "5d41402abc4b2a76b9719d911017c592");
+  EXPECT_EQ(Call(bw::Builtin_buffer_crc32, {Num(b), Num(0), Num(-1)}).Real(),
+            double(~0x3610a686u));
+  Str bad("!!");
+  EXPECT_EQ(Call(bw::Builtin_buffer_base64_decode, {bad.v}).Real(), -1);
+  const int32_t empty = Create(0, buffer_fixed, 1);
+  EXPECT_EQ(Call(bw::Builtin_buffer_md5, {Num(empty), Num(0), Num(-1)}).result.Kind(), KIND_UNDEFINED);
+
+  const int32_t f = Create(10, buffer_fixed, 1);
+  Call(bw::Builtin_buffer_poke, {Num(f), Num(5), Num(buffer_u8), Num(1)});
+  Call(bw::Builtin_buffer_set_used_size, {Num(f), Num(2)});
+  EXPECT_EQ(Buffer_Get(f)->m_UsedSize, 6);
+  Call(bw::Builtin_buffer_set_used_size, {Num(f), Num(99)});
+  EXPECT_EQ(Buffer_Get(f)->m_UsedSize, 10);
+  EXPECT_EQ(Call(bw::Builtin_buffer_set_used_size, {Num(f), Num(-1)}).error,
+            "Illegal size passed to buffer_set_used_size -1");
+}
+
+TEST_F(BufferBuiltins, CopiesAndStridedCopies) {
+  const int32_t src = Create(6, buffer_fixed, 1);
+  for (int i = 0; i < 6; ++i) Call(bw::Builtin_buffer_write, {Num(src), Num(buffer_u8), Num(i + 1)});
+  const int32_t dst = Create(0, buffer_grow, 1);
+  EXPECT_EQ(Call(bw::Builtin_buffer_copy, {Num(src), Num(0), Num(3), Num(src), Num(0)}).error,
+            "Source and Destination buffers can't be the same");
+  Call(bw::Builtin_buffer_copy, {Num(src), Num(2), Num(-1), Num(dst), Num(1)});
+  EXPECT_EQ(Buffer_Get(dst)->m_Size, 5);
+  EXPECT_EQ(Buffer_Get(dst)->m_pData[1], 3);
+  // Two blocks of two bytes, every third source byte, packed tightly at 0.
+  const int32_t packed = Create(0, buffer_grow, 1);
+  Call(bw::Builtin_buffer_copy_stride,
+       {Num(src), Num(0), Num(2), Num(3), Num(2), Num(packed), Num(0), Num(2)});
+  IBuffer* p = Buffer_Get(packed);
+  ASSERT_EQ(p->m_Size, 4);
+  const uint8_t want[] = {1, 2, 4, 5};
+  EXPECT_EQ(std::memcmp(p->m_pData, want, 4), 0);
+  EXPECT_EQ(Call(bw::Builtin_buffer_copy_stride,
+                 {Num(src), Num(0), Num(-2), Num(3), Num(2), Num(packed), Num(0), Num(2)})
+                .error,
+            "Size cannot be a negative number");
+  // A fixed source ends the copy at its end.
+  const int32_t small = Create(8, buffer_fixed, 1);
+  Call(bw::Builtin_buffer_copy_stride,
+       {Num(src), Num(4), Num(2), Num(2), Num(3), Num(small), Num(0), Num(2)});
+  EXPECT_EQ(Buffer_Get(small)->m_UsedSize, 2);
+  Call(bw::Builtin_buffer_fill, {Num(small), Num(0), Num(buffer_u8), Num(9), Num(8)});
+  EXPECT_EQ(Buffer_Get(small)->m_pData[7], 9);
+}
+
+TEST_F(BufferBuiltins, SurfacesAndVertexBuffersThatDoNotExistAreReported) {
+  const int32_t b = Create(8, buffer_fixed, 1);
+  EXPECT_EQ(Call(bw::Builtin_buffer_get_surface, {Num(b), Ref(0x8000004, 3), Num(0)}).error,
+            "surface does not exist 3");
+  EXPECT_EQ(Call(bw::Builtin_buffer_create_from_vertex_buffer, {Ref(0x8000002, 0), Num(0), Num(1)}).error,
+            "buffer_create_from_vertex_buffer: Specified vertex buffer doesn't exist.");
+  EXPECT_EQ(Call(bw::Builtin_buffer_copy_from_vertex_buffer,
+                 {Ref(0x8000002, 0), Num(0), Num(1), Num(b), Num(0)})
+                .error,
+            "buffer_copy_from_vertex_buffer: Illegal Vertex Buffer Index");
+  Call address(bw::Builtin_buffer_get_address, {Num(b)});
+  EXPECT_EQ(address.result.Kind(), KIND_PTR);
+  EXPECT_EQ(address.result.ptr, Buffer_Get(b)->m_pData);
+}
+
+TEST_F(BufferBuiltins, RunnerEntryPoints) {
+  auto* bytes = static_cast<uint8_t*>(std::malloc(4));
+  std::memcpy(bytes, "abcd", 4);
+  const int32_t kept = Buffer_CreateFromMemory(bytes, 4, true, buffer_wrap, 1);
+  IBuffer* k = Buffer_Get(kept);
+  EXPECT_EQ(k->m_pData, bytes);  // the bytes are kept, not copied
+  EXPECT_EQ(k->m_UsedSize, 4);
+  EXPECT_EQ(k->m_Position, 0);
+  const uint8_t local[3] = {1, 2, 3};
+  const int32_t fast = Buffer_CreateFromMemory(const_cast<uint8_t*>(local), 3, false, buffer_fast, 1);
+  EXPECT_EQ(Buffer_Get(fast)->m_Position, 3);
+  EXPECT_NE(Buffer_Get(fast)->m_pData, local);
+  k->Seek(buffer_seek_start, 3);
+  EXPECT_EQ(Buffer_WriteBytes(kept, "xy", 2), -2);  // wrap buffers take no byte blocks past the end
+  k->Seek(buffer_seek_start, 1);
+  EXPECT_EQ(Buffer_WriteBytes(kept, "xy", 2), 0);
+  EXPECT_EQ(Buffer_Write(kept, buffer_u8, Num(0x7a)), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(k->m_pData), 4), "axyz");
+  {
+    bw::ErrorSuppressionScope quiet;
+    bw::SetErrorPending(false);
+    EXPECT_EQ(Buffer_Write(-3, buffer_u8, Num(1)), -1);
+    EXPECT_TRUE(bw::ErrorPending());
+  }
+  Buffer_Free(kept);
+  EXPECT_EQ(Buffer_Get(kept), nullptr);
+  Buffer_DeleteAll();
+  EXPECT_EQ(Buffer_CountUsed(nullptr, nullptr), 0);
+}
+
+}  // namespace bw::buffer_builtins_test_detail

@@ -1,0 +1,398 @@
+// IBuffer region operations: digests, base64, zlib, files, copies, fill and surfaces.
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "runner/io/buffer.h"
+#include "runner/io/buffer_internal.h"
+#include "runner/io/digest.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/io/seams_io_buffers.h"
+#include "runner/io/seams_io_files.h"
+#include "runner/value/shared_string.h"
+
+namespace bi = bw::buffer_internal;
+
+namespace bw::buffer_region_detail {
+
+// Walks a region against the size: a wrap buffer reads round the end (count not cut), other
+// kinds clamp the offset and cut the count. Calls fn(bytes, n) per contiguous piece.
+template <typename Fn>
+void ForEachSizedPiece(const IBuffer& b, int32_t offset, int32_t count, Fn fn) {
+  if (b.m_Size <= 0 || b.m_pData == nullptr) return;
+  if (b.m_Kind == buffer_wrap) {
+    int32_t pos = static_cast<int32_t>(bi::Mod(offset, b.m_Size));
+    if (count < 0) count = b.m_Size - pos;
+    while (count > 0) {
+      const int32_t piece = std::min(count, b.m_Size - pos);
+      fn(b.m_pData + pos, piece);
+      count -= piece;
+      pos = 0;
+    }
+    return;
+  }
+  offset = std::clamp(offset, 0, b.m_Size - 1);
+  const int32_t avail = b.m_Size - offset;
+  if (count < 0 || count > avail) count = avail;
+  if (count > 0) fn(b.m_pData + offset, count);
+}
+
+// The copy rules shared by Buffer_CopyFromMemory and Bytes_CopyRegion. `buffer` is set when
+// the destination is a buffer (used size follows; growth allowed when mayGrow).
+int32_t CopyRegion(IBuffer* buffer, uint8_t* dst, int32_t dstLength, const uint8_t* src,
+                   int32_t srcLength, int32_t srcOffset, int32_t count, int32_t dstOffset,
+                   bool mayGrow, bool wrapDst, bool wrapSrc) {
+  if (src == nullptr || srcLength <= 0) return -1;
+  if (count < 0) count = srcLength;
+  if (wrapSrc) {
+    srcOffset = static_cast<int32_t>(bi::Mod(srcOffset, srcLength));
+  } else {
+    srcOffset = std::clamp(srcOffset, 0, srcLength - 1);
+    count = std::min(count, srcLength - srcOffset);
+  }
+  if (dstOffset < 0) dstOffset = 0;
+  if (buffer && mayGrow && buffer->m_Kind == buffer_grow) {
+    const int64_t need = int64_t(count) + dstOffset;
+    if (need > INT32_MAX) return -1;
+    if (buffer->m_Size < need) buffer->Resize(static_cast<int32_t>(need));
+    if (buffer->m_Size < need) return -1;
+    dst = buffer->m_pData;
+    dstLength = buffer->m_Size;
+    wrapDst = false;
+  } else {
+    if (dstLength <= 0 || dst == nullptr) return -1;
+    if (wrapDst) {
+      dstOffset = static_cast<int32_t>(bi::Mod(dstOffset, dstLength));
+    } else {
+      if (dstOffset >= dstLength) return -1;
+      count = std::min(count, dstLength - dstOffset);
+    }
+  }
+  int32_t s = srcOffset;
+  int32_t d = dstOffset;
+  while (count > 0) {
+    int32_t piece = count;
+    if (wrapSrc) piece = std::min(piece, srcLength - s);
+    if (wrapDst) piece = std::min(piece, dstLength - d);
+    std::memmove(dst + d, src + s, static_cast<size_t>(piece));
+    count -= piece;
+    s += piece;
+    d += piece;
+    if (buffer) {
+      buffer->m_UsedSize = std::min(std::max(buffer->m_UsedSize, d), buffer->m_Size);
+    }
+    if (wrapSrc && s >= srcLength) s = 0;
+    if (wrapDst && d >= dstLength) d = 0;
+  }
+  return d;
+}
+
+
+}  // namespace bw::buffer_region_detail
+
+namespace brd = bw::buffer_region_detail;
+
+int32_t Buffer_CopyFromMemory(IBuffer* buffer, const uint8_t* src, int32_t srcLength,
+                              int32_t srcOffset, int32_t count, int32_t dstOffset, bool mayGrow,
+                              bool wrapDst, bool wrapSrc) {
+  if (buffer == nullptr) return -1;
+  return brd::CopyRegion(buffer, buffer->m_pData, buffer->m_Size, src, srcLength, srcOffset, count,
+                         dstOffset, mayGrow, wrapDst, wrapSrc);
+}
+
+int32_t Bytes_CopyRegion(uint8_t* dst, int32_t dstLength, const uint8_t* src, int32_t srcLength,
+                         int32_t srcOffset, int32_t count, int32_t dstOffset, bool wrapDst,
+                         bool wrapSrc) {
+  return brd::CopyRegion(nullptr, dst, dstLength, src, srcLength, srcOffset, count, dstOffset,
+                         false, wrapDst, wrapSrc);
+}
+
+void IBuffer::MD5(RValue& out, int32_t offset, int32_t count) {
+  if (m_Size <= 0) return;
+  Md5Context ctx;
+  Md5_Init(&ctx);
+  brd::ForEachSizedPiece(*this, offset, count, [&](const uint8_t* p, int32_t n) {
+    Md5_Update(&ctx, p, static_cast<uint32_t>(n));
+  });
+  Md5_Final(&ctx);
+  char hex[33];
+  bw::Md5_ToHex(ctx, hex);
+  RValue_AssignString(&out, hex);
+}
+
+void IBuffer::SHA1(RValue& out, int32_t offset, int32_t count) {
+  Sha1Context ctx;
+  Sha1_Reset(&ctx);
+  brd::ForEachSizedPiece(*this, offset, count, [&](const uint8_t* p, int32_t n) {
+    Sha1_Input(&ctx, p, static_cast<uint32_t>(n));
+  });
+  Sha1_Result(&ctx);
+  char hex[41];
+  bw::Sha1_ToHex(ctx, hex);
+  RValue_AssignString(&out, hex);
+}
+
+void IBuffer::CRC32(RValue& out, int32_t offset, int32_t count) {
+  // The register carries over between the pieces of a wrapped region.
+  uint32_t crc = 0xFFFFFFFFu;
+  bool first = true;
+  std::vector<uint8_t> joined;
+  brd::ForEachSizedPiece(*this, offset, count, [&](const uint8_t* p, int32_t n) {
+    if (first) {
+      crc = Crc32_Block(p, n);
+      joined.assign(p, p + n);
+      first = false;
+    } else {
+      joined.insert(joined.end(), p, p + n);
+      crc = Crc32_Block(joined.data(), static_cast<int32_t>(joined.size()));
+    }
+  });
+  bi::SetReal(out, static_cast<double>(crc));
+}
+
+void IBuffer::Base64Encode(RValue& out, int32_t offset, int32_t count) {
+  if (!bi::UsedRegion(*this, offset, count)) {
+    RValue_AssignString(&out, "");
+    return;
+  }
+  const size_t size = (static_cast<size_t>(count) + 2) / 3 * 4 + 1;
+  if (size > INT32_MAX) {
+    RValue_AssignString(&out, "");
+    return;
+  }
+  char* text = static_cast<char*>(std::malloc(size));
+  Base64_Encode(m_pData + offset, count, text, static_cast<int32_t>(size));
+  RValue_AssignString(&out, text);
+  std::free(text);
+}
+
+bool IBuffer::Base64DecodeInto(const char* text, int32_t dstOffset, int32_t count) {
+  if (text == nullptr) return false;
+  const int32_t length = Base64_DecodedLength(text);
+  if (length <= 0) return false;
+  auto* bytes = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(length) + 1, 1));
+  Base64_Decode(text, length, bytes, false);
+  Buffer_CopyFromMemory(this, bytes, length, 0, count, dstOffset, true, m_Kind == buffer_wrap,
+                        false);
+  std::free(bytes);
+  return true;
+}
+
+uint8_t* IBuffer::Compress(int32_t offset, int32_t count, int32_t& outSize) {
+  outSize = 0;
+  if (!bi::UsedRegion(*this, offset, count)) return nullptr;
+  const size_t capacity = static_cast<size_t>(count) + static_cast<size_t>(count) / 100 + 12;
+  auto* block = static_cast<uint8_t*>(std::malloc(capacity));
+  if (block == nullptr) return nullptr;
+  z_stream zs{};
+  if (deflateInit(&zs, Z_DEFAULT_COMPRESSION) != Z_OK) {
+    std::free(block);
+    return nullptr;
+  }
+  zs.next_in = m_pData + offset;
+  zs.avail_in = static_cast<uInt>(count);
+  zs.next_out = block;
+  zs.avail_out = static_cast<uInt>(std::min<size_t>(capacity, UINT_MAX));
+  const int rc = deflate(&zs, Z_FINISH);
+  const uLong produced = zs.total_out;
+  deflateEnd(&zs);
+  if (rc != Z_STREAM_END) {
+    std::free(block);
+    return nullptr;
+  }
+  if (auto* shrunk = static_cast<uint8_t*>(std::realloc(block, produced))) block = shrunk;
+  outSize = static_cast<int32_t>(produced);
+  return block;
+}
+
+uint8_t* IBuffer::Decompress(int32_t& outSize) {
+  outSize = 0;
+  if (m_pData == nullptr || m_UsedSize <= 0) return nullptr;
+  z_stream zs{};
+  int rc = inflateInit(&zs);
+  if (rc != Z_OK) {
+    Console_DebugPrintf("inflateInit failed with error:%d\n", rc);
+    return nullptr;
+  }
+  // Grows in steps of the first size rather than per chunk.
+  const int64_t step = std::max<int64_t>(int64_t(m_UsedSize) * 2, 8192);
+  int64_t capacity = step;
+  auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(capacity)));
+  zs.next_in = m_pData;
+  zs.avail_in = static_cast<uInt>(m_UsedSize);
+  zs.next_out = block;
+  zs.avail_out = static_cast<uInt>(capacity);
+  for (;;) {
+    rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc == Z_STREAM_END) break;
+    if (rc == Z_OK && zs.avail_out == 0) {
+      if (capacity + step > INT32_MAX) {
+        rc = Z_MEM_ERROR;  // the result could not be a buffer
+        break;
+      }
+      auto* grown = static_cast<uint8_t*>(std::realloc(block, static_cast<size_t>(capacity + step)));
+      if (grown == nullptr) {
+        rc = Z_MEM_ERROR;
+        break;
+      }
+      block = grown;
+      zs.next_out = block + capacity;
+      zs.avail_out = static_cast<uInt>(step);
+      capacity += step;
+      continue;
+    }
+    if (rc == Z_OK) rc = Z_BUF_ERROR;  // input ran out before the stream ended
+    break;
+  }
+  if (rc != Z_STREAM_END) {
+    Console_DebugPrintf("inflate failed with error:%d %s\n", rc, zs.msg ? zs.msg : "");
+    inflateEnd(&zs);
+    std::free(block);
+    return nullptr;
+  }
+  outSize = static_cast<int32_t>(zs.total_out);
+  inflateEnd(&zs);
+  return block;
+}
+
+bool IBuffer::SaveRegion(const char* fileName, int32_t offset, int32_t count) {
+  if (!bi::UsedRegion(*this, offset, count)) return LoadSave_WriteSaveFile(fileName, "", 0);
+  return LoadSave_WriteSaveFile(fileName, m_pData + offset, count);
+}
+
+bool IBuffer::LoadRegion(const char* fileName, int32_t srcOffset, int32_t count,
+                         int32_t dstOffset) {
+  if (fileName == nullptr) return false;
+  if (std::strncmp(fileName, "http://", 7) == 0 || std::strncmp(fileName, "https://", 8) == 0)
+    return false;
+  int32_t length = 0;
+  uint8_t* file = nullptr;
+  if (LoadSave_SaveFileExists(fileName))
+    file = LoadSave_ReadSaveFile(fileName, &length);
+  else if (LoadSave_BundleFileExists(fileName))
+    file = LoadSave_ReadBundleFile(fileName, &length);
+  if (file == nullptr) return false;
+  if (length > 0) {
+    if (count < 0) count = length;
+    srcOffset = std::clamp(srcOffset, 0, length - 1);
+    count = std::min(count, length - srcOffset);
+    if (dstOffset < 0) dstOffset = 0;
+    if (m_Kind == buffer_grow) {
+      const int64_t need = int64_t(dstOffset) + count;
+      if (need <= INT32_MAX && m_Size < need) Resize(static_cast<int32_t>(need));
+      if (m_Size >= need) {
+        std::memcpy(m_pData + dstOffset, file + srcOffset, static_cast<size_t>(count));
+        m_UsedSize = std::min(std::max<int64_t>(m_UsedSize, need), int64_t(m_Size));
+      }
+    } else if (m_Size > 0) {
+      brd::CopyRegion(this, m_pData, m_Size, file, length, srcOffset, count, dstOffset, false,
+                      m_Kind == buffer_wrap, false);
+    }
+  }
+  std::free(file);
+  return true;
+}
+
+void IBuffer::CopyTo(int32_t srcOffset, int32_t count, IBuffer* dst, int32_t dstOffset) {
+  if (dst == nullptr) return;
+  if (std::min<int64_t>(count, int64_t(m_UsedSize) - srcOffset) == 0) return;
+  Buffer_CopyFromMemory(dst, m_pData, m_Size, srcOffset, count, dstOffset, true,
+                        dst->m_Kind == buffer_wrap, m_Kind == buffer_wrap);
+}
+
+void IBuffer::Fill(int32_t offset, int32_t count, int32_t type, const RValue& value,
+                   int32_t stride, bool zeroGaps) {
+  if (m_Size <= 0 || m_pData == nullptr || type < 1 || type > 13) return;
+  bi::EncodedValue enc;
+  if (!bi::EncodeValue(type, value, true, enc)) return;
+  if (count < 0) count = m_Size;
+  if (m_Kind == buffer_wrap) {
+    offset = static_cast<int32_t>(bi::Mod(offset, m_Size));
+  } else {
+    if (offset < 0 || offset >= m_Size) return;
+    count = std::min(count, m_Size - offset);
+  }
+  int32_t w = enc.width;
+  if (stride > 0) w = std::min(w, stride);
+  if (w <= 0) return;  // an empty text places nothing and would never advance
+  const int64_t a = m_Alignment;
+  const int64_t end = int64_t(offset) + count;
+  auto store = [&](int64_t at, const uint8_t* bytes, int32_t n, bool zero) {
+    for (int32_t i = 0; i < n; ++i) m_pData[(at + i) % m_Size] = zero ? 0 : bytes[i];
+    const int64_t stop = at + n;
+    m_UsedSize = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(m_UsedSize, stop), m_Size));
+  };
+  int64_t o = offset;
+  int64_t t = 0;
+  int64_t valueStart = o;
+  bool valueDue = (stride > 0 || offset % a == 0) && w <= count;
+  while (count - t >= w) {
+    if (valueDue) {
+      valueStart = o;
+      store(o, enc.bytes, w, false);
+      t += w;
+      o += w;
+      valueDue = false;
+      continue;
+    }
+    int64_t gapEnd = stride > 0 ? valueStart + stride : (o + a - 1) / a * a;
+    gapEnd = std::min(gapEnd, end);
+    if (gapEnd > o) {
+      if (zeroGaps) {
+        store(o, nullptr, static_cast<int32_t>(gapEnd - o), true);
+      } else {
+        m_UsedSize = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(m_UsedSize, gapEnd), m_Size));
+      }
+    }
+    t += gapEnd - o;
+    o = gapEnd;
+    valueDue = t + w <= count;
+    if (!valueDue) break;
+  }
+}
+
+void IBuffer::GetSurface(int32_t surface) {
+  bw::SurfacePixels info;
+  if (!bw::Surface_Describe(surface, info)) return;
+  const int64_t row = int64_t(info.width) * Surface_FormatBytesPerPixel(info.format);
+  const int64_t total = row * info.height;
+  if (row <= 0 || total > INT32_MAX) return;
+  std::vector<uint8_t> pixels(static_cast<size_t>(total));
+  if (!bw::Surface_ReadPixels(surface, false, pixels.data(), static_cast<int32_t>(total))) return;
+  for (int32_t y = 0; y < info.height; ++y)
+    WriteBytes(buffer_u8, pixels.data() + y * row, static_cast<int32_t>(row));
+}
+
+bool IBuffer::GetSurfaceDepth(int32_t surface) {
+  bw::SurfacePixels info;
+  if (!bw::Surface_Describe(surface, info)) return false;
+  const int64_t row = int64_t(info.width) * Surface_FormatBytesPerPixel(info.format);
+  const int64_t total = row * info.height;
+  if (row <= 0 || total > INT32_MAX) return false;
+  std::vector<uint8_t> pixels(static_cast<size_t>(total));
+  if (!bw::Surface_ReadPixels(surface, true, pixels.data(), static_cast<int32_t>(total))) return false;
+  for (int32_t y = 0; y < info.height; ++y)
+    WriteBytes(buffer_u8, pixels.data() + y * row, static_cast<int32_t>(row));
+  return true;
+}
+
+void IBuffer::SetSurface(int32_t surface, int32_t offset) {
+  bw::SurfacePixels info;
+  if (!bw::Surface_Describe(surface, info) || offset < 0) return;
+  const int64_t total = int64_t(info.width) * info.height * Surface_FormatBytesPerPixel(info.format);
+  if (int64_t(offset) + total > m_Size) return;
+  bw::Surface_WritePixels(surface, false, m_pData + offset, static_cast<int32_t>(total));
+}
+
+bool IBuffer::SetSurfaceDepth(int32_t surface, int32_t offset) {
+  bw::SurfacePixels info;
+  if (!bw::Surface_Describe(surface, info) || offset < 0) return false;
+  const int64_t total = int64_t(info.width) * info.height * Surface_FormatBytesPerPixel(info.format);
+  if (int64_t(offset) + total > m_Size) return false;
+  return bw::Surface_WritePixels(surface, true, m_pData + offset, static_cast<int32_t>(total));
+}

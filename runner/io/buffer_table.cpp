@@ -1,0 +1,176 @@
+#include "runner/io/buffer_table.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "runner/io/buffer.h"
+#include "runner/io/mutex.h"
+#include "runner/value/runtime_error.h"
+
+Mutex* g_pBufferMutex = nullptr;
+
+namespace bw::buffer_table_detail {
+
+IBuffer** g_entries = nullptr;
+int32_t g_capacity = 0;
+Mutex* g_allocLock = nullptr;
+
+// Marks an index taken while its buffer is being made.
+IBuffer* const kReserved = reinterpret_cast<IBuffer*>(static_cast<uintptr_t>(1));
+
+constexpr int32_t kFirstCapacity = 32;
+
+Mutex* AllocLock() {
+  // Made on first use: runner code may make a buffer before the built-ins are registered.
+  static Mutex* lock = new Mutex("Buffer_Alloc");
+  if (g_allocLock == nullptr) g_allocLock = lock;
+  return g_allocLock;
+}
+
+inline bool Live(IBuffer* b) { return b != nullptr && b != kReserved; }
+
+void Place(int32_t index, IBuffer* buffer) {
+  MutexHold hold(AllocLock());
+  g_entries[index] = buffer;
+}
+
+}  // namespace bw::buffer_table_detail
+
+namespace btd = bw::buffer_table_detail;
+
+int32_t Buffer_AllocIndex() {
+  bw::MutexHold hold(btd::AllocLock());
+  for (int32_t i = 0; i < btd::g_capacity; ++i) {
+    if (btd::g_entries[i] == nullptr) {
+      btd::g_entries[i] = btd::kReserved;
+      return i;
+    }
+  }
+  const int32_t old = btd::g_capacity;
+  const int32_t grown = old == 0 ? btd::kFirstCapacity : old * 2;
+  auto** entries = static_cast<IBuffer**>(std::realloc(btd::g_entries, sizeof(IBuffer*) * grown));
+  if (entries == nullptr) return -1;
+  std::memset(entries + old, 0, sizeof(IBuffer*) * (grown - old));
+  btd::g_entries = entries;
+  btd::g_capacity = grown;
+  btd::g_entries[old] = btd::kReserved;
+  return old;
+}
+
+int32_t Buffer_Create(int32_t size, int32_t kind, int32_t alignment) {
+  const int32_t index = Buffer_AllocIndex();
+  if (index < 0) return index;
+  IBuffer* buffer = nullptr;
+  if (kind == buffer_fast)
+    buffer = new Buffer_Fast(size, kind, alignment);
+  else if (kind >= buffer_fixed && kind <= buffer_vbuffer)
+    buffer = new Buffer_Standard(size, kind, alignment);
+  btd::Place(index, buffer);
+  if (buffer == nullptr)
+    Runtime_ReportError(
+        "Unknown buffer type, should be one of buffer_fixed, buffer_grow, buffer_wrap, "
+        "buffer_fast, buffer_vbuffer");
+  return index;
+}
+
+int32_t Buffer_CreateFromMemory(uint8_t* bytes, int32_t size, bool ownsBytes, int32_t kind,
+                                int32_t alignment) {
+  IBuffer* buffer;
+  if (kind == buffer_fast) {
+    buffer = new Buffer_Fast(size, kind, alignment);
+    buffer->WriteBytes(buffer_u8, bytes, size);
+  } else {
+    buffer = new Buffer_Standard(bytes, size, kind, alignment, ownsBytes);
+  }
+  buffer->m_UsedSize = buffer->m_Size;
+  return bw::Buffer_AddToTable(buffer);
+}
+
+IBuffer* Buffer_Get(int32_t index) {
+  bw::MutexHold hold(btd::AllocLock());
+  if (index < 0 || index >= btd::g_capacity) return nullptr;
+  IBuffer* b = btd::g_entries[index];
+  return btd::Live(b) ? b : nullptr;
+}
+
+void Buffer_Free(int32_t index) {
+  bw::MutexHold hold(btd::AllocLock());
+  if (index < 0 || index >= btd::g_capacity || !btd::Live(btd::g_entries[index])) return;
+  delete btd::g_entries[index];
+  btd::g_entries[index] = nullptr;
+}
+
+int32_t Buffer_Write(int32_t index, int32_t type, const RValue& value) {
+  IBuffer* b = Buffer_Get(index);
+  if (b == nullptr) {
+    Runtime_ReportError("Illegal Buffer Index %d", index);
+    return -1;
+  }
+  return b->Write(type, value);
+}
+
+int32_t Buffer_WriteBytes(int32_t index, const void* bytes, int32_t count) {
+  IBuffer* b = Buffer_Get(index);
+  if (b == nullptr) {
+    Runtime_ReportError("Illegal Buffer Index %d", index);
+    return -1;
+  }
+  return b->WriteBytes(buffer_u8, bytes, count);
+}
+
+int32_t Buffer_CountUsed(int32_t* highestUsed, int32_t* capacity) {
+  bw::MutexHold hold(btd::AllocLock());
+  int32_t count = 0;
+  int32_t highest = -1;
+  for (int32_t i = 0; i < btd::g_capacity; ++i) {
+    if (btd::Live(btd::g_entries[i])) {
+      ++count;
+      highest = i;
+    }
+  }
+  if (highestUsed) *highestUsed = highest;
+  if (capacity) *capacity = btd::g_capacity;
+  return count;
+}
+
+void Buffer_DeleteAll() {
+  for (int32_t i = 0; i < btd::g_capacity; ++i) {
+    if (btd::Live(btd::g_entries[i])) delete btd::g_entries[i];
+    btd::g_entries[i] = nullptr;
+  }
+}
+
+namespace bw {
+
+int32_t Buffer_AddToTable(IBuffer* buffer) {
+  const int32_t index = Buffer_AllocIndex();
+  if (index < 0) {
+    delete buffer;
+    return -1;
+  }
+  btd::Place(index, buffer);
+  return index;
+}
+
+int32_t Buffer_DeleteUnlessInUse(int32_t index) {
+  MutexHold hold(btd::AllocLock());
+  if (index < 0 || index >= btd::g_capacity || !btd::Live(btd::g_entries[index])) return 0;
+  const int32_t users = btd::g_entries[index]->m_UserCount;
+  if (users > 0) return users;
+  delete btd::g_entries[index];
+  btd::g_entries[index] = nullptr;
+  return 0;
+}
+
+void Buffer_MakeReference(RValue& out, int32_t index) {
+  out.i64 = static_cast<int64_t>((static_cast<uint64_t>(BUFFER_HANDLE_TYPE) << 32) |
+                                 static_cast<uint32_t>(index));
+  out.flags = 0;
+  out.kind = KIND_REF;
+}
+
+int32_t Buffer_TableCapacity() { return btd::g_capacity; }
+
+void* const* Buffer_TableEntries() { return reinterpret_cast<void* const*>(btd::g_entries); }
+
+}  // namespace bw

@@ -1,0 +1,76 @@
+#pragma once
+// The file group of built-ins: binary and text files by id, names and folders, ini files,
+// JSON and zip archives. FileFunctions_Register adds them all to the built-in table.
+
+#include <string>
+#include <string_view>
+
+#include "runner/value/rvalue.h"
+
+void FileFunctions_Register();
+// Closes every binary file at game end, storing what was written.
+void File_CloseAllBinaryFiles();
+
+#define BW_FILE_BUILTIN(name) \
+  void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
+
+BW_FILE_BUILTIN(file_bin_open);
+BW_FILE_BUILTIN(file_bin_rewrite);
+BW_FILE_BUILTIN(file_bin_close);
+BW_FILE_BUILTIN(file_bin_position);
+BW_FILE_BUILTIN(file_bin_size);
+BW_FILE_BUILTIN(file_bin_seek);
+BW_FILE_BUILTIN(file_bin_read_byte);
+BW_FILE_BUILTIN(file_bin_write_byte);
+BW_FILE_BUILTIN(file_text_open_from_string);
+BW_FILE_BUILTIN(file_text_open_read);
+BW_FILE_BUILTIN(file_text_open_write);
+BW_FILE_BUILTIN(file_text_open_append);
+BW_FILE_BUILTIN(file_text_close);
+BW_FILE_BUILTIN(file_text_read_string);
+BW_FILE_BUILTIN(file_text_read_real);
+BW_FILE_BUILTIN(file_text_readln);
+BW_FILE_BUILTIN(file_text_eof);
+BW_FILE_BUILTIN(file_text_eoln);
+BW_FILE_BUILTIN(file_text_write_string);
+BW_FILE_BUILTIN(file_text_write_real);
+BW_FILE_BUILTIN(file_text_writeln);
+BW_FILE_BUILTIN(file_exists);
+BW_FILE_BUILTIN(file_delete);
+BW_FILE_BUILTIN(file_rename);
+BW_FILE_BUILTIN(file_copy);
+BW_FILE_BUILTIN(directory_exists);
+BW_FILE_BUILTIN(directory_create);
+BW_FILE_BUILTIN(directory_destroy);
+BW_FILE_BUILTIN(file_find_first);
+BW_FILE_BUILTIN(file_find_next);
+BW_FILE_BUILTIN(file_find_close);
+BW_FILE_BUILTIN(file_attributes);
+BW_FILE_BUILTIN(filename_name);
+BW_FILE_BUILTIN(filename_path);
+BW_FILE_BUILTIN(filename_dir);
+BW_FILE_BUILTIN(filename_drive);
+BW_FILE_BUILTIN(filename_ext);
+BW_FILE_BUILTIN(filename_change_ext);
+BW_FILE_BUILTIN(parameter_count);
+BW_FILE_BUILTIN(parameter_string);
+BW_FILE_BUILTIN(environment_get_variable);
+BW_FILE_BUILTIN(load_csv);
+BW_FILE_BUILTIN(ini_open_from_string);
+BW_FILE_BUILTIN(ini_open);
+BW_FILE_BUILTIN(ini_close);
+BW_FILE_BUILTIN(ini_read_string);
+BW_FILE_BUILTIN(ini_read_real);
+BW_FILE_BUILTIN(ini_write_string);
+BW_FILE_BUILTIN(ini_write_real);
+BW_FILE_BUILTIN(ini_key_exists);
+BW_FILE_BUILTIN(ini_section_exists);
+BW_FILE_BUILTIN(ini_key_delete);
+BW_FILE_BUILTIN(ini_section_delete);
+
+namespace bw {
+
+// Clears the binary and text file tables (at registration).
+void FileTables_Reset();
+
+}  // namespace bw

@@ -1,0 +1,134 @@
+#include "runner/io/file_handles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "runner/io/io_files_test_support.h"
+
+namespace bw {
+namespace {
+
+using FileHandles = testing_io::GameFolders;
+
+std::string Drain(LoadSaveFile* h) {
+  std::string out;
+  for (int c; (c = LoadSave_fgetc(h)) >= 0;) out += static_cast<char>(c);
+  return out;
+}
+
+TEST_F(FileHandles, ReadingFindsTheBundleCopyFirst) {
+  Write(game_ + "f.txt", "bundle");
+  Write(save_ + "f.txt", "save");
+  Write(save_ + "g.txt", "only save");
+  LoadSaveFile* h = LoadSave_fopen("f.txt", "rb");
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(Drain(h), "bundle");
+  EXPECT_FALSE(LoadSave_fclose(h));
+  h = LoadSave_fopen("g.txt", "r");
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(Drain(h), "only save");
+  LoadSave_fclose(h);
+  EXPECT_EQ(LoadSave_fopen("missing.txt", "r"), nullptr);
+}
+
+TEST_F(FileHandles, ModesDecideWhatIsLoadedAndStored) {
+  Write(save_ + "a.bin", "0123456789");
+  // rw: loaded and writable; closing unchanged stores the same bytes.
+  LoadSaveFile* h = LoadSave_fopen("a.bin", "rw");
+  ASSERT_NE(h, nullptr);
+  char buf[4];
+  EXPECT_EQ(LoadSave_fread(buf, 1, 4, h), 4);
+  EXPECT_TRUE(LoadSave_fclose(h));
+  EXPECT_EQ(Read(save_ + "a.bin"), "0123456789");
+  // a: appends after the content.
+  h = LoadSave_fopen("a.bin", "a");
+  LoadSave_fwrite("X", 1, 1, h);
+  EXPECT_TRUE(LoadSave_fclose(h));
+  EXPECT_EQ(Read(save_ + "a.bin"), "0123456789X");
+  // w alone: never loads; closing without writing leaves an empty file.
+  h = LoadSave_fopen("a.bin", "w");
+  EXPECT_EQ(LoadSave_ftell(h), 0);
+  EXPECT_TRUE(LoadSave_fclose(h));
+  EXPECT_EQ(Read(save_ + "a.bin"), "");
+  // A refused name opens for writing but stores nothing.
+  testing::internal::CaptureStderr();
+  h = LoadSave_fopen("../../outside/x", "w");
+  ASSERT_NE(h, nullptr);
+  LoadSave_fwrite("x", 1, 1, h);
+  EXPECT_FALSE(LoadSave_fclose(h));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Read(outside_ + "x"), "<missing>");
+}
+
+TEST_F(FileHandles, TextModeSkipsTheByteOrderMark) {
+  Write(game_ + "bom3", "\xEF\xBB\xBF");
+  Write(game_ + "bom2", "\xEF\xBB");
+  LoadSaveFile* h = LoadSave_fopen("bom3", "rt");
+  EXPECT_EQ(LoadSave_ftell(h), 3);
+  EXPECT_TRUE(LoadSave_feof(h));
+  LoadSave_fclose(h);
+  h = LoadSave_fopen("bom2", "rt");
+  EXPECT_EQ(LoadSave_ftell(h), 0);
+  LoadSave_fclose(h);
+  h = LoadSave_fopen("bom3", "rb");
+  EXPECT_EQ(LoadSave_ftell(h), 0);
+  LoadSave_fclose(h);
+}
+
+TEST(FileHandleOps, SeekTellGetcAndPuts) {
+  LoadSaveFile* h = LoadSave_fopenMemory("0123456789", 10);
+  EXPECT_EQ(LoadSave_fseek(h, 2, 2), 8);
+  EXPECT_EQ(LoadSave_fseek(h, -5, 2), 10);
+  EXPECT_EQ(LoadSave_fseek(h, 20, 2), 0);
+  EXPECT_EQ(LoadSave_fseek(h, -3, 0), 0);
+  EXPECT_EQ(LoadSave_fseek(h, -3, 1), 0);
+  EXPECT_EQ(LoadSave_fseek(h, 4, 7), 0);
+  LoadSave_fseek(h, 10, 0);
+  EXPECT_EQ(LoadSave_fgetc(h), -1);
+  EXPECT_EQ(LoadSave_fgetc(h), -1);
+  EXPECT_EQ(LoadSave_ftell(h), 12);
+  EXPECT_TRUE(LoadSave_IsLineEnd(h));
+  LoadSave_fclose(h);
+
+  h = LoadSave_fopenMemory(nullptr, 0);
+  EXPECT_EQ(LoadSave_fputs(h, "x\ny\r\nz"), 7);
+  EXPECT_EQ(LoadSave_fputs(h, "\n"), 2);
+  EXPECT_EQ(LoadSave_fputs(h, ""), 0);
+  EXPECT_EQ(std::string(h->bytes.begin(), h->bytes.end()), "x\r\ny\r\nz\r\n");
+  LoadSave_fclose(h);
+}
+
+TEST(FileHandleOps, ReadRealTakesTheLongestNumberPrefix) {
+  struct Case {
+    const char* text;
+    double value;
+    int used;
+  } cases[] = {
+      {"  12.5e2xyz", 1250, 8}, {"-7", -7, 2},   {"0x1F ", 31, 4}, {"abc", 0, 0},
+      {"\t\n+.5", 0.5, 5},      {"1e", 1, 1},    {"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    LoadSaveFile* h = LoadSave_fopenMemory(c.text, static_cast<int32_t>(std::strlen(c.text)));
+    double v = -1;
+    EXPECT_EQ(LoadSave_ReadReal(h, &v), c.used) << c.text;
+    EXPECT_EQ(v, c.value) << c.text;
+    EXPECT_EQ(LoadSave_ftell(h), c.used) << c.text;
+    LoadSave_fclose(h);
+  }
+  // Unterminated data: the conversion stops at the end of the bytes.
+  LoadSaveFile* h = LoadSave_fopenMemory("12345", 2);
+  double v = 0;
+  LoadSave_ReadReal(h, &v);
+  EXPECT_EQ(v, 12);
+  LoadSave_fclose(h);
+  h = LoadSave_fopenMemory("nAn", 3);
+  LoadSave_ReadReal(h, &v);
+  EXPECT_TRUE(std::isnan(v));
+  LoadSave_fclose(h);
+}
+
+}  // namespace
+}  // namespace bw

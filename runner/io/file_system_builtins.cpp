@@ -1,0 +1,321 @@
+// Built-ins that work on names: existence, deletion, renaming, copying, folders, searches,
+// attributes, path splitting, parameters, the environment and load_csv.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/host_file.h"
+#include "runner/io/file_builtins.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/io/platform_support.h"
+#include "runner/io/seams_io_files.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::file_system_detail {
+
+// The one file search of the process.
+struct FileSearch {
+  bool active = false;
+  int32_t index = 0;
+  std::vector<std::string> names;
+};
+FileSearch g_search;
+
+// Wildcard match of '*' and '?' ignoring ASCII case; "*.*" matches every name.
+bool WildcardMatch(const char* mask, const char* name) {
+  if (std::strcmp(mask, "*.*") == 0) return true;
+  const char* starMask = nullptr;
+  const char* starName = nullptr;
+  while (*name) {
+    char m = *mask, n = *name;
+    if (m >= 'A' && m <= 'Z') m = static_cast<char>(m + 32);
+    if (n >= 'A' && n <= 'Z') n = static_cast<char>(n + 32);
+    if (m == '*') {
+      starMask = ++mask;
+      starName = name;
+    } else if (m == '?' || (m && m == n)) {
+      ++mask;
+      ++name;
+    } else if (starMask) {
+      mask = starMask;
+      name = ++starName;
+    } else {
+      return false;
+    }
+  }
+  while (*mask == '*') ++mask;
+  return *mask == 0;
+}
+
+void Collect(const std::string& resolvedMask, int32_t attributes) {
+  if (resolvedMask.empty()) return;
+  size_t slash = resolvedMask.rfind('/');
+  std::string folder = resolvedMask.substr(0, slash + 1);
+  std::string mask = resolvedMask.substr(slash + 1);
+  std::vector<host::DirEntry> entries;
+  if (!host::ListDirectory(folder, entries)) return;
+  for (const host::DirEntry& e : entries) {
+    if (!WildcardMatch(mask.c_str(), e.name.c_str())) continue;
+    if (e.isDirectory) {
+      if (!(attributes & 16)) continue;
+    } else if (attributes != 0 && attributes != 16) {
+      int attrs = host::FileAttributes(folder + e.name);
+      if (attrs < 0 || !(attrs & attributes & (1 | 2 | 4 | 32))) continue;
+    }
+    bool seen = false;
+    for (const std::string& n : g_search.names) seen = seen || n == e.name;
+    if (!seen) g_search.names.push_back(e.name);
+  }
+}
+
+// The folder part of a resolved path, ending in a separator.
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+void AssignOwnedText(RValue& result, char* text) {
+  RValue_AssignString(&result, text ? text : "");
+  std::free(text);
+}
+
+}  // namespace bw::file_system_detail
+
+namespace fsb = bw::file_system_detail;
+
+BW_FILE_BUILTIN(file_exists) {
+  (void)self, (void)other, (void)argc;
+  const char* name = Arg_GetString(args, 0);
+  bool found = name && (LoadSave_BundleFileExists(name) || LoadSave_SaveFileExists(name));
+  bw::AssignReal(&result, found ? 1 : 0);
+}
+
+BW_FILE_BUILTIN(file_delete) {
+  (void)self, (void)other, (void)argc;
+  const char* name = Arg_GetString(args, 0);
+  bool done = name && LoadSave_SaveFileExists(name) && LoadSave_DeleteSaveFile(name);
+  bw::AssignReal(&result, done ? 1 : 0);
+}
+
+BW_FILE_BUILTIN(file_rename) {
+  (void)self, (void)other, (void)argc;
+  bw::AssignReal(&result, 0);
+  std::string from = Arg_GetString(args, 0);
+  std::string to = Arg_GetString(args, 1);
+  if (!LoadSave_SaveFileExists(from.c_str())) return;
+  std::string a = bw::ResolveSavePath(from), b = bw::ResolveSavePath(to);
+  if (a.empty() || b.empty()) return;
+  bw::AssignReal(&result, File_Rename(a.c_str(), b.c_str()) == 0 ? 1 : 0);
+}
+
+BW_FILE_BUILTIN(file_copy) {
+  (void)self, (void)other, (void)argc;
+  bw::AssignReal(&result, -1);
+  std::string source = Arg_GetString(args, 0);
+  std::string destination = Arg_GetString(args, 1);
+  std::string from = bw::ResolveExistingPath(source);
+  std::string to = bw::ResolveSavePath(destination);
+  int32_t size = 0;
+  uint8_t* data = from.empty() ? nullptr : File_ReadWhole(from.c_str(), &size);
+  if (!data) data = LoadSave_ReadBundleFile(source.c_str(), &size);
+  if (!data) {
+    Console_DebugPrintf("Unable to open source file %s\n", source.c_str());
+    return;
+  }
+  bool ok = false;
+  if (!to.empty()) {
+    File_CreateParentDirectory(to.c_str());
+    ok = bw::host::WriteFileAtomic(to, data, static_cast<size_t>(size));
+  }
+  std::free(data);
+  if (!ok) {
+    Console_DebugPrintf("Unable to open destination file %s\n", destination.c_str());
+    return;
+  }
+  bw::AssignReal(&result, 0);
+}
+
+BW_FILE_BUILTIN(directory_exists) {
+  (void)self, (void)other, (void)argc;
+  const char* name = Arg_GetString(args, 0);
+  bool found = false;
+  if (name) {
+    std::string save = bw::ResolveSavePath(name);
+    found = !save.empty() && Directory_Exists(save.c_str());
+    if (!found) {
+      std::string bundle = bw::ResolveBundlePath(name);
+      found = !bundle.empty() && Directory_Exists(bundle.c_str());
+    }
+  }
+  bw::AssignReal(&result, found ? 1 : 0);
+}
+
+BW_FILE_BUILTIN(directory_create) {
+  (void)self, (void)other, (void)argc;
+  const char* name = Arg_GetString(args, 0);
+  std::string path = bw::ResolveSavePath(name ? name : "");
+  bw::AssignReal(&result, !path.empty() && Directory_CreatePath(path.c_str()) ? 1 : 0);
+}
+
+BW_FILE_BUILTIN(directory_destroy) {
+  (void)self, (void)other, (void)argc, (void)result;
+  const char* name = Arg_GetString(args, 0);
+  std::string path = bw::ResolveSavePath(name ? name : "");
+  if (path.empty()) return;
+  Directory_DeleteRecursive(path.c_str());
+}
+
+BW_FILE_BUILTIN(file_find_first) {
+  (void)self, (void)other, (void)argc;
+  fsb::g_search = fsb::FileSearch();
+  const char* mask = Arg_GetString(args, 0);
+  int32_t attributes = static_cast<int32_t>(Arg_GetReal(args, 1));
+  if (mask) {
+    fsb::Collect(bw::ResolveSavePath(mask), attributes);
+    fsb::Collect(bw::ResolveBundlePath(mask), attributes);
+  }
+  fsb::g_search.active = !fsb::g_search.names.empty();
+  RValue_AssignString(&result, fsb::g_search.active ? fsb::g_search.names[0].c_str() : "");
+}
+
+BW_FILE_BUILTIN(file_find_next) {
+  (void)self, (void)other, (void)argc, (void)args;
+  const char* text = "";
+  if (fsb::g_search.active) {
+    ++fsb::g_search.index;
+    if (fsb::g_search.index < static_cast<int32_t>(fsb::g_search.names.size()))
+      text = fsb::g_search.names[static_cast<size_t>(fsb::g_search.index)].c_str();
+  }
+  RValue_AssignString(&result, text);
+}
+
+BW_FILE_BUILTIN(file_find_close) {
+  (void)self, (void)other, (void)argc, (void)args, (void)result;
+  if (fsb::g_search.active) fsb::g_search = fsb::FileSearch();
+}
+
+BW_FILE_BUILTIN(file_attributes) {
+  (void)self, (void)other, (void)argc;
+  const char* name = Arg_GetString(args, 0);
+  int32_t mask = Arg_GetInt32(args, 1);
+  int attrs = -1;
+  if (name) {
+    std::string save = bw::ResolveSavePath(name);
+    if (!save.empty()) attrs = bw::host::FileAttributes(save);
+    if (attrs < 0) {
+      std::string bundle = bw::ResolveBundlePath(name);
+      if (!bundle.empty()) attrs = bw::host::FileAttributes(bundle);
+    }
+  }
+  bw::AssignReal(&result, attrs < 0 ? 0 : (attrs & mask));
+}
+
+BW_FILE_BUILTIN(filename_name) {
+  (void)self, (void)other;
+  fsb::AssignOwnedText(result, argc > 0 ? Path_GetFileName(Arg_GetString(args, 0)) : nullptr);
+}
+
+BW_FILE_BUILTIN(filename_path) {
+  (void)self, (void)other;
+  if (argc < 1 || args[0].Kind() == KIND_UNDEFINED) {
+    RValue_AssignString(&result, "");
+    Runtime_ReportErrorText("null string passed to filename_path");
+    return;
+  }
+  std::string path = Arg_GetString(args, 0);
+  if (path.empty()) {
+    RValue_AssignString(&result, "");
+    return;
+  }
+  if (path.find_first_of("/\\") != std::string::npos) {
+    fsb::AssignOwnedText(result, Path_GetDirectory(path.c_str(), true));
+    return;
+  }
+  std::string resolved = bw::ResolveExistingPath(path);
+  if (resolved.empty()) {
+    RValue_AssignString(&result, "");
+    return;
+  }
+  std::string folder = fsb::FolderOf(resolved);
+  if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += '/';
+  RValue_AssignString(&result, folder.c_str());
+}
+
+BW_FILE_BUILTIN(filename_dir) {
+  (void)self, (void)other;
+  if (argc < 1 || args[0].Kind() == KIND_UNDEFINED) {
+    RValue_AssignString(&result, "");
+    Runtime_ReportErrorText("null string passed to filename_dir");
+    return;
+  }
+  std::string path = Arg_GetString(args, 0);
+  std::string dir;
+  if (path.find_first_of("/\\") != std::string::npos) {
+    char* d = Path_GetDirectory(path.c_str(), false);
+    dir = d;
+    std::free(d);
+  } else if (!path.empty()) {
+    std::string resolved = bw::ResolveExistingPath(path);
+    if (!resolved.empty()) dir = fsb::FolderOf(resolved);
+  }
+  if (dir.size() >= 2 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+  RValue_AssignString(&result, dir.c_str());
+}
+
+BW_FILE_BUILTIN(filename_drive) {
+  (void)self, (void)other;
+  fsb::AssignOwnedText(result, argc > 0 ? Path_GetDrive(Arg_GetString(args, 0)) : nullptr);
+}
+
+BW_FILE_BUILTIN(filename_ext) {
+  (void)self, (void)other;
+  fsb::AssignOwnedText(result, argc > 0 ? Path_GetExtension(Arg_GetString(args, 0)) : nullptr);
+}
+
+BW_FILE_BUILTIN(filename_change_ext) {
+  (void)self, (void)other;
+  if (argc < 2) {
+    RValue_AssignString(&result, "");
+    return;
+  }
+  std::string path = Arg_GetString(args, 0);
+  std::string ext = Arg_GetString(args, 1);
+  size_t dot = path.rfind('.');
+  std::string out;
+  if (dot != std::string::npos)
+    out = path.substr(0, dot) + ext;
+  else if (ext.empty() || ext[0] == '.')
+    out = path + ext;
+  else
+    out = path + "." + ext;
+  RValue_AssignString(&result, out.c_str());
+}
+
+BW_FILE_BUILTIN(parameter_count) {
+  (void)self, (void)other, (void)argc, (void)args;
+  bw::AssignReal(&result, CommandLine_Count());
+}
+
+BW_FILE_BUILTIN(parameter_string) {
+  (void)self, (void)other, (void)argc;
+  fsb::AssignOwnedText(result, CommandLine_GetCopy(Arg_GetInt32(args, 0)));
+}
+
+BW_FILE_BUILTIN(environment_get_variable) {
+  (void)self, (void)other, (void)argc;
+  fsb::AssignOwnedText(result, Platform_GetEnv(Arg_GetString(args, 0)));
+}
+
+BW_FILE_BUILTIN(load_csv) {
+  (void)self, (void)other;
+  bw::AssignReal(&result, -1);
+  if (argc < 1 || args[0].Kind() != KIND_STRING) {
+    Runtime_ReportErrorText("load_csv - parameter should be a filename");
+    return;
+  }
+  bw::AssignReal(&result, CSV_LoadToGrid(bw::StringText(&args[0])));
+}

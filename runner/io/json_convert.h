@@ -1,0 +1,40 @@
+#pragma once
+// JSON conversion between script values and json-c objects.
+//
+// JSON has no NaN, infinities, 64-bit integers or references, so those travel as marker
+// strings: "@@nan$$", "@@infinity$$", "@@-infinity$$", "@i64@<hex>$i64$" and "@ref <type>(<id>)".
+// A 64-bit integer prints as a JSON int inside -2147483647..2147483646, else as a double when the
+// double holds it exactly, else as its marker. Parsed ints above 2147483647 in magnitude become
+// 64-bit integers, others reals.
+//
+// Conversions are recursive; containers being converted are remembered so a cycle converts to
+// null. The replacer, reviver and plain-strings flag are process-wide and saved/restored around
+// each built-in, so nested use (a replacer that stringifies) is safe; conversions that use them
+// run on the main thread only.
+
+#include <string>
+
+#include "runner/value/rvalue.h"
+
+struct json_object;
+
+// The value as a new json-c object (null for JSON null); the key is what the replacer sees.
+json_object* RValue_ToJSON(const char* key, const RValue* value);
+// The object as a value in *out (which is overwritten without release).
+void RValue_FromJSON(RValue* out, const char* key, json_object* object);
+// json_parse's conversion without filters or reports: false with the last parse error set when
+// the text does not parse; a null text gives true and undefined.
+bool JSON_ParseText(RValue* out, const char* text);
+
+void json_stringify(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void json_parse(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+
+namespace bw {
+
+// Strict parsing refuses text after the value (on unless the game's options turn it off).
+void JSON_SetStrictParsing(bool strict);
+const std::string& JSON_LastParseError();
+// json-c's plain form, or its pretty form (two-space indents); "null" for a null object.
+std::string JSON_Print(json_object* object, bool pretty);
+
+}  // namespace bw

@@ -1,0 +1,31 @@
+// Fuzz target: any text goes through the JSON parser into script values and back out to text,
+// and the printed text parses again. Parsed structs and arrays belong to the collector, which
+// runs every 256 inputs; run with -detect_leaks=0 since what it has not collected yet at exit
+// is still held.
+#include <json-c/json.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "runner/io/json_convert.h"
+#include "runner/value/gc.h"
+#include "runner/value/rvalue_copy.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  RValue value;
+  if (!JSON_ParseText(&value, text.c_str())) return 0;
+  json_object* object = RValue_ToJSON("", &value);
+  std::string printed = bw::JSON_Print(object, (size & 1) != 0);
+  json_object_put(object);
+  RValue_ReleaseIfRef(&value);
+  RValue again;
+  // What the converter prints must always parse again.
+  if (!JSON_ParseText(&again, printed.c_str())) std::abort();
+  RValue_ReleaseIfRef(&again);
+  static int inputs = 0;
+  if (++inputs % 256 == 0) GC_CollectAll();
+  return 0;
+}

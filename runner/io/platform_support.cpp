@@ -1,0 +1,272 @@
+// Clock, sleep, environment, path and hash routines.
+#include "runner/io/platform_support.h"
+
+#include <strings.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "runner/io/file_sandbox.h"
+#include "runner/io/seams_io_files.h"
+
+extern char** environ;
+
+namespace bw::platform_support_detail {
+
+int64_t g_clockStartNs = 0;
+int32_t g_sleepMarginMs = 10;
+
+int64_t MonotonicNs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+void SleepNs(int64_t ns) {
+  if (ns <= 0) return;
+  timespec ts{static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
+  // A signal may cut the wait short; the callers re-read the clock, so no retry is needed.
+  clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, nullptr);
+}
+
+char* CopyText(const std::string& s) {
+  auto* out = static_cast<char*>(std::malloc(s.size() + 1));
+  std::memcpy(out, s.c_str(), s.size() + 1);
+  return out;
+}
+
+const char* HostEnv(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
+}  // namespace bw::platform_support_detail
+
+void Platform_InitClock() { bw::platform_support_detail::g_clockStartNs = bw::platform_support_detail::MonotonicNs(); }
+
+int64_t Platform_TimeMicroseconds() {
+  namespace d = bw::platform_support_detail;
+  return (d::MonotonicNs() - d::g_clockStartNs) / 1000;
+}
+
+void Platform_SleepMicroseconds(int64_t microseconds, bool precise) {
+  namespace d = bw::platform_support_detail;
+  if (microseconds <= 0) return;
+  if (microseconds > 3000000) microseconds = 3000000;
+  if (!precise) {
+    d::SleepNs(microseconds * 1000);
+    return;
+  }
+  int64_t start = Platform_TimeMicroseconds();
+  int64_t target = start + microseconds;
+  int64_t coarseMs = (microseconds - static_cast<int64_t>(d::g_sleepMarginMs) * 1000) / 1000;
+  if (coarseMs > 0) d::SleepNs(coarseMs * 1000000);
+  int64_t now;
+  do {
+    Window_PumpMessages();
+    now = Platform_TimeMicroseconds();
+  } while (now >= start && now < target);
+}
+
+char* Platform_GetEnv(const char* name) {
+  namespace d = bw::platform_support_detail;
+  if (!name || !*name) return nullptr;
+  if (const char* v = std::getenv(name)) return d::CopyText(v);
+  // Windows names are not case-sensitive.
+  size_t len = std::strlen(name);
+  for (char** e = environ; e && *e; ++e) {
+    if (strncasecmp(*e, name, len) == 0 && (*e)[len] == '=') return d::CopyText(*e + len + 1);
+  }
+  // Names every Windows session has, made from the host's own settings.
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const char* home = d::HostEnv("HOME");
+  if (upper == "USERNAME") {
+    if (const char* u = d::HostEnv("USER")) return d::CopyText(u);
+    if (const char* u = d::HostEnv("LOGNAME")) return d::CopyText(u);
+  } else if (upper == "USERPROFILE") {
+    if (home) return d::CopyText(home);
+  } else if (upper == "TEMP" || upper == "TMP") {
+    const char* tmp = d::HostEnv("TMPDIR");
+    return d::CopyText(tmp ? tmp : "/tmp");
+  } else if (upper == "LOCALAPPDATA") {
+    if (const char* x = d::HostEnv("XDG_DATA_HOME")) return d::CopyText(x);
+    if (home) return d::CopyText(std::string(home) + "/.local/share");
+  } else if (upper == "APPDATA") {
+    if (const char* x = d::HostEnv("XDG_CONFIG_HOME")) return d::CopyText(x);
+    if (home) return d::CopyText(std::string(home) + "/.config");
+  }
+  return nullptr;
+}
+
+char* Path_GetDirectory(const char* path, bool keepSeparator) {
+  namespace d = bw::platform_support_detail;
+  if (!path) return d::CopyText("");
+  // Separators are ASCII, never part of a multi-byte UTF-8 sequence, so a byte scan from the
+  // end finds the same place as a character scan.
+  const char* last = nullptr;
+  for (const char* p = path; *p; ++p)
+    if (*p == '\\' || *p == '/') last = p;
+  if (!last) return d::CopyText("");
+  size_t length = static_cast<size_t>(last - path) + (keepSeparator ? 1 : 0);
+  return d::CopyText(std::string(path, length));
+}
+
+uint32_t NextPowerOfTwo(uint32_t n) {
+  n -= 1;
+  n |= n >> 1;
+  n |= n >> 2;
+  n |= n >> 4;
+  n |= n >> 8;
+  n |= n >> 16;
+  return n + 1;
+}
+
+uint32_t Murmur3_Hash(const void* data, int32_t length, uint32_t seed) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  const uint32_t c1 = 0xcc9e2d51, c2 = 0x1b873593;
+  uint32_t h = seed;
+  int32_t blocks = length > 0 ? length / 4 : 0;
+  for (int32_t i = 0; i < blocks; ++i) {
+    uint32_t k;
+    std::memcpy(&k, bytes + i * 4, 4);
+    k *= c1;
+    k = (k << 15) | (k >> 17);
+    k *= c2;
+    h ^= k;
+    h = (h << 13) | (h >> 19);
+    h = h * 5 + 0xe6546b64;
+  }
+  const uint8_t* tail = bytes + blocks * 4;
+  uint32_t k = 0;
+  switch (length > 0 ? length & 3 : 0) {
+    case 3:
+      k ^= static_cast<uint32_t>(tail[2]) << 16;
+      [[fallthrough]];
+    case 2:
+      k ^= static_cast<uint32_t>(tail[1]) << 8;
+      [[fallthrough]];
+    case 1:
+      k ^= tail[0];
+      k *= c1;
+      k = (k << 15) | (k >> 17);
+      k *= c2;
+      h ^= k;
+  }
+  h ^= static_cast<uint32_t>(length);
+  h ^= h >> 16;
+  h *= 0x85ebca6b;
+  h ^= h >> 13;
+  h *= 0xc2b2ae35;
+  h ^= h >> 16;
+  return h;
+}
+
+bool Platform_NeedsByteSwap() { return false; }
+
+namespace bw {
+
+void Platform_SetSleepMargin(int32_t milliseconds) {
+  platform_support_detail::g_sleepMarginMs = milliseconds < 0 ? 0 : milliseconds;
+}
+int32_t Platform_GetSleepMargin() { return platform_support_detail::g_sleepMarginMs; }
+
+CsvTable ParseCsv(const char* data, int32_t length) {
+  CsvTable table;
+  if (!data || length <= 0) return table;
+  // The data ends at its length or its first NUL.
+  const void* nul = std::memchr(data, 0, static_cast<size_t>(length));
+  int32_t end = nul ? static_cast<int32_t>(static_cast<const char*>(nul) - data) : length;
+
+  // Lines: CR, LF and CR LF end a line outside quotes; empty lines are not rows. A quote
+  // opens anywhere in a field; inside, a doubled quote stays inside.
+  std::vector<std::pair<int32_t, int32_t>> lines;
+  bool inQuotes = false;
+  bool atLineStart = true;
+  bool lastWasCR = false;
+  int32_t quoteRun = 0;
+  int32_t lineStart = 0;
+  for (int32_t i = 0; i < end; ++i) {
+    char c = data[i];
+    if (inQuotes) {
+      if (c == '"') {
+        if ((quoteRun & 1) || (i + 1 < end && data[i + 1] == '"')) {
+          ++quoteRun;
+        } else {
+          inQuotes = false;
+          quoteRun = 0;
+        }
+      } else {
+        quoteRun = 0;
+      }
+      continue;
+    }
+    if (c == '\r' || c == '\n') {
+      if (!(lastWasCR || atLineStart)) lines.emplace_back(lineStart, i);
+      lastWasCR = c == '\r';
+      atLineStart = c == '\n' ? true : false;
+      lineStart = i + 1;
+      continue;
+    }
+    if (atLineStart || lastWasCR) lineStart = i;
+    if (c == '"') inQuotes = true;
+    lastWasCR = false;
+    atLineStart = false;
+  }
+  if (!lastWasCR && !atLineStart) lines.emplace_back(lineStart, end);
+  if (lines.empty()) return table;
+
+  for (auto [from, to] : lines) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (int32_t i = from; i < to; ++i) {
+      char c = data[i];
+      if (quoted) {
+        if (c == '"') {
+          if (i + 1 < to && data[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+          } else {
+            quoted = false;
+          }
+        } else {
+          fields.back() += c;
+        }
+      } else if (c == '"') {
+        quoted = true;
+      } else if (c == ',') {
+        fields.emplace_back();
+      } else {
+        fields.back() += c;
+      }
+    }
+    table.rows.push_back(std::move(fields));
+  }
+  table.width = static_cast<int32_t>(table.rows[0].size());
+  return table;
+}
+
+}  // namespace bw
+
+int32_t CSV_LoadToGrid(const char* fileName) {
+  if (!fileName) return -1;
+  int32_t size = 0;
+  uint8_t* data = nullptr;
+  if (LoadSave_SaveFileExists(fileName)) data = LoadSave_ReadSaveFile(fileName, &size);
+  if (!data) data = LoadSave_ReadBundleFile(fileName, &size);
+  if (!data) return -1;
+  bw::CsvTable table = bw::ParseCsv(reinterpret_cast<const char*>(data), size);
+  std::free(data);
+  if (table.rows.empty()) return -1;
+  int32_t grid = bw::DsGrid_Create(table.width, static_cast<int32_t>(table.rows.size()));
+  for (size_t y = 0; y < table.rows.size(); ++y) {
+    const auto& fields = table.rows[y];
+    for (size_t x = 0; x < fields.size() && x < static_cast<size_t>(table.width); ++x)
+      bw::DsGrid_SetString(grid, static_cast<int32_t>(x), static_cast<int32_t>(y),
+                           fields[x].c_str());
+  }
+  return grid;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Small routines the whole runner shares: the microsecond clock and sleeps, environment reads,
+// path folders, powers of two, MurmurHash3 and the CSV reader behind load_csv.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Clock: CLOCK_MONOTONIC, microseconds since Platform_InitClock. Safe from any thread once the
+// clock is set up (start-up does it before other threads exist).
+void Platform_InitClock();
+int64_t Platform_TimeMicroseconds();
+// Sleeps at most 3 seconds. Precise mode sleeps on the timer until the sleep margin before the
+// target, then spins to the target pumping window messages (only the main thread pumps).
+void Platform_SleepMicroseconds(int64_t microseconds, bool precise);
+
+// A new text (std::free) with the variable's value, or null when it is not set. Names are
+// matched exactly, then ignoring case, and the per-user names Windows always sets (USERNAME,
+// USERPROFILE, TEMP, TMP, LOCALAPPDATA, APPDATA) are made from their host counterparts.
+char* Platform_GetEnv(const char* name);
+
+// The folder part of a path (last '\' or '/'), with or without the separator; a new text
+// (std::free), empty when there is no folder.
+char* Path_GetDirectory(const char* path, bool keepSeparator);
+
+uint32_t NextPowerOfTwo(uint32_t n);
+uint32_t Murmur3_Hash(const void* data, int32_t length, uint32_t seed);
+bool Platform_NeedsByteSwap();
+
+// Reads a CSV file (save area, else bundle) into a new ds_grid of strings; -1 when the file is
+// in neither area or holds no row.
+int32_t CSV_LoadToGrid(const char* fileName);
+
+namespace bw {
+
+// The frame timing's sleep margin in milliseconds (10 by default, never below 0).
+void Platform_SetSleepMargin(int32_t milliseconds);
+int32_t Platform_GetSleepMargin();
+
+// The CSV reading rules on a text: rows of fields (quotes removed, doubled quotes reduced) and
+// the grid width taken from the first row; empty lines are not rows. Stops at a NUL byte.
+struct CsvTable {
+  int32_t width = 0;
+  std::vector<std::vector<std::string>> rows;
+};
+CsvTable ParseCsv(const char* data, int32_t length);
+
+}  // namespace bw

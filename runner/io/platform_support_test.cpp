@@ -1,0 +1,97 @@
+#include "runner/io/platform_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "runner/io/io_files_test_support.h"
+#include "runner/io/seams_io_files.h"
+
+namespace bw {
+namespace {
+
+std::string Take(char* text) {
+  std::string s = text ? text : "<null>";
+  std::free(text);
+  return s;
+}
+
+TEST(PlatformSupport, PathDirectoryPowersAndHash) {
+  EXPECT_EQ(Take(Path_GetDirectory("games\\saves\\slot.txt", false)), "games\\saves");
+  EXPECT_EQ(Take(Path_GetDirectory("games\\saves\\slot.txt", true)), "games\\saves\\");
+  EXPECT_EQ(Take(Path_GetDirectory("save.txt", false)), "");
+  EXPECT_EQ(Take(Path_GetDirectory("save.txt", true)), "");
+  EXPECT_EQ(Take(Path_GetDirectory("/save.txt", false)), "");
+  EXPECT_EQ(Take(Path_GetDirectory("/save.txt", true)), "/");
+  const uint32_t pow2[][2] = {{0, 0}, {1, 1}, {5, 8}, {64, 64}, {65, 128}};
+  for (auto [in, out] : pow2) EXPECT_EQ(NextPowerOfTwo(in), out) << in;
+  // Published MurmurHash3 x86_32 values.
+  EXPECT_EQ(Murmur3_Hash("", 0, 0), 0u);
+  EXPECT_EQ(Murmur3_Hash("", 0, 1), 0x514E28B7u);
+  EXPECT_EQ(Murmur3_Hash("\xff\xff\xff\xff", 4, 0), 0x76293B50u);
+  EXPECT_EQ(Murmur3_Hash("!Ce\x87", 4, 0), 0xF55B516Bu);
+  EXPECT_EQ(Murmur3_Hash("Hello, world!", 13, 1234), 0xFAF6CDB3u);
+  EXPECT_EQ(Murmur3_Hash("\x21\x43\x65", 3, 0), 0x7E4A8634u);
+}
+
+TEST(PlatformSupport, EnvironmentIgnoresCaseAndFillsWindowsNames) {
+  setenv("BW_TEST_VAR", "v1", 1);
+  EXPECT_EQ(Take(Platform_GetEnv("BW_TEST_VAR")), "v1");
+  EXPECT_EQ(Take(Platform_GetEnv("bw_test_var")), "v1");
+  EXPECT_EQ(Take(Platform_GetEnv("BW_NOT_SET_ANYWHERE")), "<null>");
+  setenv("USER", "alice", 1);
+  unsetenv("USERNAME");
+  EXPECT_EQ(Take(Platform_GetEnv("USERNAME")), "alice");
+  setenv("TMPDIR", "/scratch", 1);
+  EXPECT_EQ(Take(Platform_GetEnv("TEMP")), "/scratch");
+}
+
+TEST(PlatformSupport, ClockAdvancesAndSleepsReturn) {
+  Platform_InitClock();
+  int64_t a = Platform_TimeMicroseconds();
+  Platform_SleepMicroseconds(2000, false);
+  Platform_SleepMicroseconds(2000, true);
+  Platform_SleepMicroseconds(-5, true);
+  EXPECT_GT(Platform_TimeMicroseconds(), a);
+  Platform_SetSleepMargin(-3);
+  EXPECT_EQ(Platform_GetSleepMargin(), 0);
+  Platform_SetSleepMargin(10);
+}
+
+TEST(CsvParse, QuotesLineEndsAndRowWidths) {
+  for (const char* eol : {"\r\n", "\n", "\r"}) {
+    std::string text = std::string("a,b") + eol + eol + "1,\"x,\"\"y\"\"\",3" + eol;
+    CsvTable t = ParseCsv(text.data(), static_cast<int32_t>(text.size()));
+    ASSERT_EQ(t.rows.size(), 2u) << eol;
+    EXPECT_EQ(t.width, 2);
+    EXPECT_EQ(t.rows[0], (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(t.rows[1][1], "x,\"y\"");
+  }
+  EXPECT_EQ(ParseCsv("a,b\nc", 5).rows.size(), 2u);  // last line without a break counts
+  EXPECT_TRUE(ParseCsv("\r\n\n\r", 4).rows.empty());
+  EXPECT_EQ(ParseCsv("a\"b\nc\"\nd", 9).rows.size(), 2u);  // quoted line break
+  EXPECT_EQ(ParseCsv("x\0y\nz", 5).rows.size(), 1u);     // stops at NUL
+  EXPECT_EQ(ParseCsv("\"unterminated", 13).rows.size(), 1u);
+}
+
+using CsvFile = testing_io::GameFolders;
+
+TEST_F(CsvFile, LoadsIntoAGridFromSaveAreaThenBundle) {
+  Write(game_ + "t.csv", "a,b\n1,2,3\nonly\n");
+  int32_t g = CSV_LoadToGrid("t.csv");
+  ASSERT_GE(g, 0);
+  EXPECT_STREQ(DsGrid_GetString(g, 1, 0), "b");
+  EXPECT_STREQ(DsGrid_GetString(g, 1, 1), "2");
+  EXPECT_EQ(DsGrid_GetString(g, 2, 1), nullptr);  // beyond the width: dropped
+  EXPECT_EQ(DsGrid_GetString(g, 1, 2), nullptr);  // short line keeps the default
+  Write(save_ + "t.csv", "s\n");
+  EXPECT_STREQ(DsGrid_GetString(CSV_LoadToGrid("t.csv"), 0, 0), "s");
+  EXPECT_EQ(CSV_LoadToGrid("missing.csv"), -1);
+  Write(game_ + "empty.csv", "\n\n");
+  EXPECT_EQ(CSV_LoadToGrid("empty.csv"), -1);
+}
+
+}  // namespace
+}  // namespace bw

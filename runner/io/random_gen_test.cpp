@@ -1,0 +1,58 @@
+#include "runner/io/random_gen.h"
+
+#include <gtest/gtest.h>
+
+namespace bw::random_gen_test_detail {
+
+TEST(RandomGen, FirstStateWordsAndDrawsFromASeed) {
+  const struct {
+    uint32_t seed;
+    uint32_t words[4];
+    uint32_t draws[3];
+  } cases[] = {{0, {38, 162, 567, 1890}, {3473694700u, 3873705934u, 1301109006u}},
+               {12345, {40352, 739, 2451, 8042}, {2670599112u, 3933051648u, 907064960u}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Random_SetSeed(c.seed), c.seed);
+    bw::RandomState s;
+    bw::Random_Save(s);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s.words[i], c.words[i]) << c.seed;
+    EXPECT_EQ(s.index, 0);
+    for (uint32_t d : c.draws) EXPECT_EQ(Random_Next(), d) << c.seed;
+  }
+}
+
+TEST(RandomGen, RestoreRepeatsTheSequenceAndTheSeed) {
+  Random_SetSeed(777);
+  Random_Next();
+  bw::RandomState saved;
+  bw::Random_Save(saved);
+  uint32_t first[20];
+  for (uint32_t& v : first) v = Random_Next();
+  Random_SetSeed(5);
+  EXPECT_EQ(bw::Random_GetSeed(), 5u);
+  bw::Random_Restore(saved);
+  EXPECT_EQ(bw::Random_GetSeed(), 777u);
+  for (uint32_t v : first) EXPECT_EQ(Random_Next(), v);
+}
+
+TEST(RandomGen, IntBelowUsesTheMagnitudeAndRealStaysInRange) {
+  bw::RandomState s;
+  Random_SetSeed(42);
+  bw::Random_Save(s);
+  const uint32_t pos = Random_IntBelow(6);
+  bw::Random_Restore(s);
+  EXPECT_EQ(Random_IntBelow(-6), pos);
+  EXPECT_LT(pos, 6u);
+  EXPECT_EQ(Random_IntBelow(0), 0u);  // no divisor: no fault
+  const uint32_t big = Random_IntBelow(INT32_MIN);
+  EXPECT_LT(big, 0x80000000u);
+  for (int i = 0; i < 1000; ++i) {
+    const double r = Random_Real(3.0);
+    EXPECT_GE(r, 0.0);
+    EXPECT_LT(r, 3.0);
+  }
+  Random_SetSeed(0);
+  EXPECT_DOUBLE_EQ(Random_Real(1.0), 3473694700.0 / 4294967296.0);
+}
+
+}  // namespace bw::random_gen_test_detail

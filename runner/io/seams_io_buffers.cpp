@@ -1,0 +1,206 @@
+// Stand-ins for routines other branches own (see seams_io_buffers.h). Minimal but real: they
+// behave as the owners' routines do for the cases the buffer code and its tests reach.
+
+#include "runner/io/seams_io_buffers.h"
+
+#include "runner/io/seams_io_files.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/shared_string.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// owner: runner main
+uint32_t Crc32_Block(const uint8_t* bytes, int32_t length) {
+  static uint32_t table[256];
+  static bool ready = false;
+  if (!ready) {
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[i] = c;
+    }
+    ready = true;
+  }
+  uint32_t crc = 0xFFFFFFFFu;
+  for (int32_t i = 0; i < length; ++i) crc = table[(crc ^ bytes[i]) & 0xff] ^ (crc >> 8);
+  return crc;
+}
+
+static const char kSeamBase64Alphabet[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+static int SeamBase64Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+// owner: runner main
+void Base64_Encode(const uint8_t* bytes, int32_t length, char* out, int32_t outSize) {
+  const int32_t need = ((length + 2) / 3) * 4 + 1;
+  if (need > outSize) {
+    Console_DebugPrintf(
+        "base64_encode:: error too small a buffer passed in to base64_encode, encoded size %d, "
+        "buffer size %d\n",
+        need, outSize);
+    return;
+  }
+  int32_t o = 0;
+  for (int32_t i = 0; i < length; i += 3) {
+    uint32_t n = static_cast<uint32_t>(bytes[i]) << 16;
+    if (i + 1 < length) n |= static_cast<uint32_t>(bytes[i + 1]) << 8;
+    if (i + 2 < length) n |= bytes[i + 2];
+    out[o++] = kSeamBase64Alphabet[(n >> 18) & 63];
+    out[o++] = kSeamBase64Alphabet[(n >> 12) & 63];
+    out[o++] = i + 1 < length ? kSeamBase64Alphabet[(n >> 6) & 63] : '=';
+    out[o++] = i + 2 < length ? kSeamBase64Alphabet[n & 63] : '=';
+  }
+  out[o] = 0;
+}
+
+// owner: runner main
+void Base64_Decode(const char* text, int32_t outSize, uint8_t* out, bool terminate) {
+  int32_t o = 0;
+  uint32_t acc = 0;
+  int bits = 0;
+  for (const char* p = text; *p; ++p) {
+    int v = SeamBase64Value(*p);
+    if (v < 0) break;
+    acc = (acc << 6) | static_cast<uint32_t>(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      if (o < outSize) out[o] = static_cast<uint8_t>(acc >> bits);
+      ++o;
+    }
+  }
+  if (terminate && o < outSize) out[o] = 0;
+}
+
+// owner: runner main
+int32_t Base64_DecodedLength(const char* text) {
+  const int32_t L = static_cast<int32_t>(std::strlen(text));
+  const int32_t G = (L + 3) / 4 * 4;
+  if (G - 4 < 0) return 0;
+  int32_t n = ((G - 4) / 4) * 3;
+  const int32_t lastStart = G - 4;
+  for (int32_t i = lastStart + 1; i < L && i < G; ++i) {
+    if (SeamBase64Value(text[i]) < 0) break;
+    ++n;
+  }
+  return n;
+}
+
+namespace bw {
+
+// owner: graphics. No surfaces or vertex buffers exist until the graphics device lands.
+bool Surface_Describe(int32_t, SurfacePixels&) { return false; }
+bool Surface_ReadPixels(int32_t, bool, uint8_t*, int32_t) { return false; }
+bool Surface_WritePixels(int32_t, bool, const uint8_t*, int32_t) { return false; }
+bool VertexBuffer_Describe(int32_t, VertexBufferView&) { return false; }
+
+}  // namespace bw
+
+namespace bw {
+
+}  // namespace bw
+
+namespace bw::seams_io_buffers_dsmap {
+
+struct Entry {
+  std::string key;
+  double real;
+  bool isText;
+  std::string text;
+};
+
+std::mutex g_lock;  // stands for "DsMutex"
+std::vector<std::vector<Entry>*> g_maps;
+
+}  // namespace bw::seams_io_buffers_dsmap
+
+// owner: core built-ins
+int32_t DsMap_CreateFromTriples(int32_t count, ...) {
+  namespace d = bw::seams_io_buffers_dsmap;
+  auto* map = new std::vector<d::Entry>;
+  va_list ap;
+  va_start(ap, count);
+  for (int32_t i = 0; i < count; ++i) {
+    const char* key = va_arg(ap, const char*);
+    const double real = va_arg(ap, double);
+    const char* text = va_arg(ap, const char*);
+    bool present = false;
+    for (const auto& e : *map) present = present || e.key == key;
+    if (!present) map->push_back({key, real, text != nullptr, text ? text : ""});
+  }
+  va_end(ap);
+  std::lock_guard<std::mutex> hold(d::g_lock);
+  for (size_t i = 0; i < d::g_maps.size(); ++i) {
+    if (d::g_maps[i] == nullptr) {
+      d::g_maps[i] = map;
+      return static_cast<int32_t>(i);
+    }
+  }
+  d::g_maps.push_back(map);
+  return static_cast<int32_t>(d::g_maps.size() - 1);
+}
+
+// owner: core built-ins
+void DsMap_Destroy(int32_t index) {
+  namespace d = bw::seams_io_buffers_dsmap;
+  std::lock_guard<std::mutex> hold(d::g_lock);
+  if (index < 0 || index >= static_cast<int32_t>(d::g_maps.size())) return;
+  delete d::g_maps[index];
+  d::g_maps[index] = nullptr;
+}
+
+// owner: HTTP requests
+void Http_PollThreads() {}
+
+namespace bw {
+
+int32_t SeamDsMap_LiveCount() {
+  namespace d = bw::seams_io_buffers_dsmap;
+  std::lock_guard<std::mutex> hold(d::g_lock);
+  int32_t n = 0;
+  for (auto* m : d::g_maps) n += m != nullptr;
+  return n;
+}
+
+bool SeamDsMap_Find(int32_t index, const char* key, double* real, const char** text) {
+  namespace d = bw::seams_io_buffers_dsmap;
+  std::lock_guard<std::mutex> hold(d::g_lock);
+  if (index < 0 || index >= static_cast<int32_t>(d::g_maps.size()) || !d::g_maps[index]) return false;
+  for (const auto& e : *d::g_maps[index]) {
+    if (e.key == key) {
+      if (real) *real = e.real;
+      if (text) *text = e.isText ? e.text.c_str() : nullptr;
+      return true;
+    }
+  }
+  return false;
+}
+
+// owner: instance. No object has events until the object model lands.
+void Async_DispatchToInstances(int32_t) {}
+
+// owner: sequences. No room sequences until the sequence player lands.
+void Async_DispatchToRoomSequences(int32_t) {}
+
+// owner: code. Method calls are not in the tree yet: the call is reported.
+void Async_CallDeferred(const RValue&, RValue*) {
+  Runtime_ReportError("deferred script calls are not available in this build");
+}
+
+
+}  // namespace bw

@@ -1,0 +1,47 @@
+#pragma once
+// Entry points this folder calls that other parts of the runner own. Each has a minimal real
+// definition in seams_io_files.cpp until its owner's definition arrives.
+
+#include <cstdint>
+
+#include "runner/value/rvalue.h"
+
+// Owner: runner frame. Writes a printf-style line to the debug console.
+void Console_DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Owner: Windows folder and path support (runner/io). Folder and path routines on UTF-8 texts.
+bool Directory_Exists(const char* path);
+bool File_IsPlainFile(const char* path);
+bool Directory_CreateOne(const char* path);
+bool Directory_CreatePath(const char* path);
+bool Directory_DeleteRecursive(const char* path);
+int File_Rename(const char* oldPath, const char* newPath);
+char* Path_GetDrive(const char* path);      // new text, std::free
+char* Path_GetFileName(const char* path);   // new text, std::free
+char* Path_GetExtension(const char* path);  // new text, std::free
+
+// Owner: runner frame. Pumps the window's pending messages on the main thread.
+void Window_PumpMessages();
+
+namespace bw {
+// Owner: core built-ins (data structures). A new ds_grid of strings-or-reals; cells start as the
+// real 0. SetString stores a copy of the text in a cell inside the grid.
+int32_t DsGrid_Create(int32_t width, int32_t height);
+void DsGrid_SetString(int32_t grid, int32_t x, int32_t y, const char* text);
+// Test access to the minimal grid table; null text for a real cell or a bad index.
+const char* DsGrid_GetString(int32_t grid, int32_t x, int32_t y);
+}  // namespace bw
+
+// Owner: runner frame. The command-line parameters kept at start-up.
+int32_t CommandLine_Count();
+char* CommandLine_GetCopy(int32_t n);  // new text (std::free), null outside 0..count-1
+namespace bw {
+void CommandLine_SetForTests(int32_t count, const char* const* texts);
+}  // namespace bw
+
+// Owner: runner frame (asset tables). Index of the named asset and its type, or -1; the name of
+// an asset or null.
+int32_t Asset_FindByName(const char* name, int32_t* assetType);
+const char* Asset_GetName(int32_t index, int32_t assetType);
+// Owner: core built-ins. Whether a handle of the type names a live thing.
+bool Handle_IsValid(uint32_t typeCode, int32_t index);

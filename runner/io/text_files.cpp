@@ -1,0 +1,230 @@
+// Text files by id: file_text_* built-ins over the in-memory file handles. Writes turn every
+// lone LF into CR LF; reads parse lines, strings and numbers.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "runner/io/file_builtins.h"
+#include "runner/io/file_handles.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/io/seams_io_files.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::text_files_detail {
+
+constexpr int kMaxTextFiles = 32;  // ids 1-31
+enum State : int32_t { kClosed = 0, kReading = 1, kWriting = 2 };
+
+struct TextFile {
+  std::string name;
+  LoadSaveFile* handle = nullptr;
+};
+
+TextFile g_files[kMaxTextFiles];
+int32_t g_state[kMaxTextFiles];
+
+int32_t FreeId() {
+  for (int32_t id = 1; id < kMaxTextFiles; ++id)
+    if (g_state[id] == kClosed) return id;
+  Runtime_ReportErrorText("Cannot open another file (maximum exceeded).");
+  return -1;
+}
+
+LoadSaveFile* Reading(const RValue* args) {
+  int32_t id = Arg_GetInt32(args, 0);
+  if (id >= 1 && id < kMaxTextFiles && g_state[id] == kReading) return g_files[id].handle;
+  Runtime_ReportErrorText("File is not opened for reading.");
+  return nullptr;
+}
+
+LoadSaveFile* Writing(const RValue* args) {
+  int32_t id = Arg_GetInt32(args, 0);
+  if (id >= 1 && id < kMaxTextFiles && g_state[id] == kWriting) return g_files[id].handle;
+  Runtime_ReportErrorText("File not opened for writing.");
+  return nullptr;
+}
+
+void Take(int32_t id, const std::string& name, LoadSaveFile* handle, State state,
+          RValue& result) {
+  g_files[id].name = name;
+  g_files[id].handle = handle;
+  g_state[id] = state;
+  AssignReal(&result, id);
+}
+
+}  // namespace bw::text_files_detail
+
+namespace tf = bw::text_files_detail;
+
+BW_FILE_BUILTIN(file_text_open_read) {
+  (void)self, (void)other, (void)argc;
+  bw::AssignReal(&result, -1);
+  int32_t id = tf::FreeId();
+  if (id < 0) return;
+  const char* name = Arg_GetString(args, 0);
+  std::string path = bw::ResolveExistingPath(name ? name : "");
+  if (path.empty()) {
+    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", name ? name : "");
+    return;
+  }
+  LoadSaveFile* handle = LoadSave_fopen(path.c_str(), "rt");
+  if (!handle) {
+    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+    return;
+  }
+  tf::Take(id, path, handle, tf::kReading, result);
+}
+
+BW_FILE_BUILTIN(file_text_open_write) {
+  (void)self, (void)other, (void)argc;
+  bw::AssignReal(&result, -1);
+  int32_t id = tf::FreeId();
+  if (id < 0) return;
+  const char* name = Arg_GetString(args, 0);
+  std::string path = bw::ResolveSavePath(name ? name : "");
+  File_CreateParentDirectory(path.c_str());
+  LoadSaveFile* handle = LoadSave_fopen(path.c_str(), "w");
+  if (!handle) {
+    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+    return;
+  }
+  tf::Take(id, path, handle, tf::kWriting, result);
+}
+
+BW_FILE_BUILTIN(file_text_open_append) {
+  (void)self, (void)other, (void)argc;
+  bw::AssignReal(&result, -1);
+  int32_t id = tf::FreeId();
+  if (id < 0) return;
+  const char* name = Arg_GetString(args, 0);
+  std::string path = bw::ResolveSavePath(name ? name : "");
+  // Appending to a file of the bundle appends to a save-area copy of it.
+  if (!path.empty() && !LoadSave_SaveFileExists(name) && LoadSave_BundleFileExists(name)) {
+    int32_t size = 0;
+    uint8_t* data = LoadSave_ReadBundleFile(name, &size);
+    if (data) {
+      LoadSave_WriteSaveFile(path.c_str(), data, size);
+      std::free(data);
+    }
+  }
+  File_CreateParentDirectory(path.c_str());
+  LoadSaveFile* handle = LoadSave_fopen(path.c_str(), "a+");
+  if (!handle) {
+    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+    return;
+  }
+  tf::Take(id, path, handle, tf::kWriting, result);
+}
+
+BW_FILE_BUILTIN(file_text_open_from_string) {
+  (void)self, (void)other, (void)argc;
+  bw::AssignReal(&result, -1);
+  int32_t id = tf::FreeId();
+  if (id < 0) return;
+  if (args[0].Kind() != KIND_STRING) {
+    Console_DebugPrintf("ERROR!!! :: wrong type for filename\n");
+    return;
+  }
+  const char* text = bw::StringText(&args[0]);
+  uint32_t length = args[0].str ? bw::StringLength(args[0].str) : 0;
+  tf::Take(id, "FileFromString", LoadSave_fopenMemory(text, static_cast<int32_t>(length)),
+           tf::kReading, result);
+}
+
+BW_FILE_BUILTIN(file_text_close) {
+  (void)self, (void)other, (void)argc;
+  bw::AssignReal(&result, 0);
+  int32_t id = Arg_GetInt32(args, 0);
+  if (id < 1 || id >= tf::kMaxTextFiles) {
+    Runtime_ReportErrorText("Trying to close text file that has not been opened.");
+    return;
+  }
+  if (tf::g_state[id] == tf::kReading || tf::g_state[id] == tf::kWriting) {
+    bool stored = LoadSave_fclose(tf::g_files[id].handle);
+    if (tf::g_state[id] == tf::kWriting && stored) bw::AssignReal(&result, 1);
+  }
+  tf::g_files[id] = tf::TextFile();
+  tf::g_state[id] = tf::kClosed;
+}
+
+BW_FILE_BUILTIN(file_text_eof) {
+  (void)self, (void)other, (void)argc;
+  if (LoadSaveFile* h = tf::Reading(args)) bw::AssignReal(&result, LoadSave_feof(h) ? 1 : 0);
+}
+
+BW_FILE_BUILTIN(file_text_eoln) {
+  (void)self, (void)other, (void)argc;
+  if (LoadSaveFile* h = tf::Reading(args)) bw::AssignReal(&result, LoadSave_IsLineEnd(h) ? 1 : 0);
+}
+
+BW_FILE_BUILTIN(file_text_readln) {
+  (void)self, (void)other, (void)argc;
+  LoadSaveFile* h = tf::Reading(args);
+  if (!h) return;
+  std::string line;
+  for (int c; (c = LoadSave_fgetc(h)) >= 0;) {
+    line += static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  RValue_AssignString(&result, line.c_str());
+}
+
+BW_FILE_BUILTIN(file_text_read_string) {
+  (void)self, (void)other, (void)argc;
+  LoadSaveFile* h = tf::Reading(args);
+  if (!h) return;
+  std::string text;
+  for (int c; (c = LoadSave_fgetc(h)) >= 0;) {
+    if (c == '\r' || c == '\n') {
+      LoadSave_fseek(h, -1, 1);  // the line break stays for file_text_readln
+      break;
+    }
+    if (c != 255) text += static_cast<char>(c);
+  }
+  RValue_AssignString(&result, text.c_str());
+}
+
+BW_FILE_BUILTIN(file_text_read_real) {
+  (void)self, (void)other, (void)argc;
+  LoadSaveFile* h = tf::Reading(args);
+  if (!h) return;
+  double value = 0;
+  LoadSave_ReadReal(h, &value);
+  bw::AssignReal(&result, value);
+}
+
+BW_FILE_BUILTIN(file_text_write_string) {
+  (void)self, (void)other, (void)result;
+  LoadSaveFile* h = tf::Writing(args);
+  if (!h || argc < 2) return;
+  LoadSave_fputs(h, Arg_GetString(args, 1));
+}
+
+BW_FILE_BUILTIN(file_text_write_real) {
+  (void)self, (void)other, (void)result;
+  LoadSaveFile* h = tf::Writing(args);
+  if (!h || argc < 2) return;
+  char text[64];
+  std::snprintf(text, sizeof text, "%g ", Arg_GetReal(args, 1));
+  LoadSave_fputs(h, text);
+}
+
+BW_FILE_BUILTIN(file_text_writeln) {
+  (void)self, (void)other, (void)argc, (void)result;
+  if (LoadSaveFile* h = tf::Writing(args)) LoadSave_fputs(h, "\r\n");
+}
+
+namespace bw {
+void BinaryFiles_Reset();
+void FileTables_Reset() {
+  BinaryFiles_Reset();
+  for (int id = 0; id < text_files_detail::kMaxTextFiles; ++id) {
+    text_files_detail::g_files[id] = text_files_detail::TextFile();
+    text_files_detail::g_state[id] = text_files_detail::kClosed;
+  }
+}
+}  // namespace bw

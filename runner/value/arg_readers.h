@@ -1,0 +1,43 @@
+#pragma once
+// Argument readers for built-ins: every built-in reads each argument through a typed reader that
+// accepts a fixed set of kinds, converts, and otherwise reports a uniform error naming the built-in
+// being called (the current built-in) and the argument's 1-based position. While error reporting is
+// suppressed the readers return their error results.
+
+#include <cstdint>
+
+#include "runner/value/rvalue.h"
+
+struct BuiltinFunctionEntry;
+
+bool Arg_GetBool(const RValue* args, int index);
+float Arg_GetFloat(const RValue* args, int index);
+int32_t Arg_GetInt32(const RValue* args, int index);
+int64_t Arg_GetInt64(const RValue* args, int index);
+uint32_t Arg_GetUInt32(const RValue* args, int index);
+double Arg_GetReal(const RValue* args, int index);
+// The text of a string, else the rendered value in scratch memory (valid until the frame ends).
+const char* Arg_GetString(const RValue* args, int index);
+void* Arg_GetPointer(const RValue* args, int index);
+int64_t Arg_GetNumberOrPointer(const RValue* args, int index);
+VxObjectBase* Arg_GetStruct(const RValue* args, int index);
+ScriptArray* Arg_GetArray(const RValue* args, int index, bool mustBeMutable);
+// A method value: the argument itself, or a scratch value wrapping a function index.
+RValue* Arg_GetCallable(RValue* args, int index, CInstance* self, CInstance* other);
+int32_t Arg_GetHandle(const RValue* args, int index, uint32_t typeCode, bool lenient);
+int32_t Arg_GetHandleInRange(const RValue* args, int index, uint32_t typeCode, int32_t count,
+                             void* const* table, bool allowInvalid, bool lenient);
+int32_t Arg_GetHandleChecked(const RValue* args, int index, uint32_t typeCode,
+                             bool (*validityTest)(int32_t index), bool skipTest, bool lenient);
+void Builtin_RequireInstance(CInstance* self);
+// The entry's name, or "Unknown Function" for null.
+const char* BuiltinFunction_Name(const BuiltinFunctionEntry* entry);
+
+namespace bw {
+
+// The built-in being called, named by the readers' error texts.
+const BuiltinFunctionEntry* CurrentBuiltin();
+// Returns the previous one.
+const BuiltinFunctionEntry* SetCurrentBuiltin(const BuiltinFunctionEntry* entry);
+
+}  // namespace bw

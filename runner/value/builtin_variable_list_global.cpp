@@ -1,0 +1,608 @@
+// The global built-in variables: runner state that ignores the instance they are read through.
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <string>
+
+#include "runner/value/memory_manager.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/builtin_variables.h"
+#include "runner/value/seams_registries.h"
+#include "runner/io/platform_support.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/gc.h"
+#include "runner/value/value_text.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/vx_object.h"
+
+namespace bw {
+GameVariableState g_gameVars;
+InputVariableState g_inputVars;
+}  // namespace bw
+bw::InterpreterArgumentState InterpreterArguments;
+bool RelativeArgumentFlag = false;
+
+namespace bw::global_vars_detail {
+
+constexpr uint32_t kRefObject = 0x1000000;
+constexpr uint32_t kRefRoom = 0x1000003;
+constexpr uint32_t kRefSurface = 0x8000004;
+
+inline bool Real(RValue* out, double v) {
+  out->real = v;
+  out->flags = 0;
+  out->kind = KIND_REAL;
+  return true;
+}
+inline bool Ref(RValue* out, uint32_t code, int32_t index) {
+  out->i64 = int64_t((uint64_t(code) << 32) | uint32_t(index));
+  out->flags = 0;
+  out->kind = KIND_REF;
+  return true;
+}
+inline bool Undefined(RValue* out) {
+  out->i64 = 0;
+  out->flags = 0;
+  out->kind = KIND_UNDEFINED;
+  return true;
+}
+inline bool Text(RValue* out, const std::string& text) {
+  out->kind = KIND_UNDEFINED;
+  RValue_AssignString(out, text.c_str());
+  return true;
+}
+inline double Num(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : RValue_ToReal(v); }
+inline double Round(double v) { return std::nearbyint(v); }
+inline bool T2(const RValue* v) { return Round(Num(v)) >= 1.0; }
+inline CRoomView* View(int32_t n) {
+  return &g_currentRoom->views[uint32_t(n) < 8u ? n : 0];
+}
+
+// Arguments.
+bool GetArgumentRelative(CInstance*, int32_t, RValue* o) { return Real(o, RelativeArgumentFlag ? 1 : 0); }
+bool GetArgument(CInstance*, int32_t n, RValue* o) {
+  if (n < 0 || n >= InterpreterArguments.count) {
+    Runtime_ReportError("illegal access of argument, argument is not provided to script");
+    return false;
+  }
+  const RValue& a = InterpreterArguments.args[n];
+  o->kind = a.kind;
+  o->flags = a.flags;
+  o->i64 = a.i64;
+  RValue_CopyFromArgument(o, &a);
+  return true;
+}
+// Writes beyond the arguments given are refused: the argument array holds only that many.
+bool StoreArgument(int32_t n, RValue* v, int32_t arrayIndex, const char* name) {
+  if (n >= InterpreterArguments.count) {
+    Runtime_ReportError("%s: argument %d is not provided to script", name, n);
+    return false;
+  }
+  RValue_SetIndexed(&InterpreterArguments.args[n], v, nullptr, arrayIndex);
+  return true;
+}
+bool SetArgument(CInstance*, int32_t n, RValue* v) {
+  return StoreArgument(uint32_t(n) < 16u ? n : 0, v, INT32_MIN, "argument");
+}
+template <int N>
+bool GetArgumentN(CInstance*, int32_t index, RValue* o) {
+  if (N >= InterpreterArguments.count) return Undefined(o);
+  return RValue_GetIndexed(o, &InterpreterArguments.args[N], nullptr, index, false, false);
+}
+template <int N>
+bool SetArgumentN(CInstance*, int32_t index, RValue* v) {
+  static const char* const kNames[16] = {
+      "argument0", "argument1", "argument2",  "argument3",  "argument4",  "argument5",
+      "argument6", "argument7", "argument8",  "argument9",  "argument10", "argument11",
+      "argument12", "argument13", "argument14", "argument15"};
+  return StoreArgument(N, v, index, kNames[N]);
+}
+bool GetArgumentCount(CInstance*, int32_t, RValue* o) { return Real(o, InterpreterArguments.count); }
+
+// Constants.
+bool GetDebugMode(CInstance*, int32_t, RValue* o) { return Real(o, (g_gameVars.headerFlags & 1) ? 0 : 1); }
+bool GetPointerInvalid(CInstance*, int32_t, RValue* o) {
+  o->i64 = -1;
+  o->flags = 0;
+  o->kind = KIND_PTR;
+  return true;
+}
+bool GetPointerNull(CInstance*, int32_t, RValue* o) {
+  o->i64 = 0;
+  o->flags = 0;
+  o->kind = KIND_PTR;
+  return true;
+}
+bool GetUndefined(CInstance*, int32_t, RValue* o) { return Undefined(o); }
+bool GetNaN(CInstance*, int32_t, RValue* o) {
+  o->i64 = 0x7FF8000000000000ll;
+  o->flags = 0;
+  o->kind = KIND_REAL;
+  return true;
+}
+bool GetInfinity(CInstance*, int32_t, RValue* o) { return Real(o, std::numeric_limits<double>::infinity()); }
+
+// Rooms, score and game.
+bool GetRoom(CInstance*, int32_t, RValue* o) { return Ref(o, kRefRoom, g_currentRoomIndex); }
+bool SetRoom(CInstance*, int32_t, RValue* v) {
+  Room_Goto(Arg_GetInt32(v, 0), g_gameVars.transitionKind);
+  return true;
+}
+bool GetRoomFirst(CInstance*, int32_t, RValue* o) { return Ref(o, kRefRoom, g_roomFirst); }
+bool GetRoomLast(CInstance*, int32_t, RValue* o) { return Ref(o, kRefRoom, g_roomLast); }
+bool GetTransitionKind(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.transitionKind); }
+bool SetTransitionKind(CInstance*, int32_t, RValue* v) {
+  g_gameVars.transitionKind = TruncateToInt32(Round(Num(v)));
+  DebugConsole_Printf(
+      "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn "
+      "SV_TransitionKind() .\n");
+  g_gameVars.transitionKind = 0;
+  return true;
+}
+bool GetTransitionSteps(CInstance*, int32_t, RValue* o) { return Real(o, 0); }
+bool SetTransitionSteps(CInstance*, int32_t, RValue*) { return true; }
+bool GetScore(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.score); }
+bool SetScore(CInstance*, int32_t, RValue* v) { return g_gameVars.score = Round(Num(v)), true; }
+bool GetLives(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.lives); }
+bool SetLives(CInstance*, int32_t, RValue* v) {
+  const int32_t old = g_gameVars.lives;
+  g_gameVars.lives = TruncateToInt32(Round(Num(v)));
+  if (old > 0 && g_gameVars.lives < 1) PerformEventAll(7, 6);
+  return true;
+}
+bool GetHealth(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.health); }
+bool SetHealth(CInstance*, int32_t, RValue* v) {
+  const double old = g_gameVars.health;
+  g_gameVars.health = Num(v);
+  if (old > 0 && g_gameVars.health <= 0) PerformEventAll(7, 9);
+  return true;
+}
+bool GetGameId(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.gameId); }
+bool GetGameDisplayName(CInstance*, int32_t, RValue* o) { return Text(o, g_gameVars.displayName); }
+bool GetGameProjectName(CInstance*, int32_t, RValue* o) { return Text(o, g_gameVars.projectName); }
+bool GetGameSaveId(CInstance*, int32_t, RValue* o) {
+  RValue_AssignDirectoryText(o, g_gameVars.saveAreaPrefix.c_str());
+  return true;
+}
+bool GetWorkingDirectory(CInstance*, int32_t, RValue* o) {
+  RValue_AssignDirectoryText(o, g_gameVars.workingDirectory.c_str());
+  return true;
+}
+bool GetTempDirectory(CInstance*, int32_t, RValue* o) {
+  if (g_gameVars.tempDirectory.empty()) return Undefined(o);
+  return Text(o, g_gameVars.tempDirectory);
+}
+bool GetCacheDirectory(CInstance*, int32_t, RValue* o) {
+  if (g_gameVars.cacheDirectory.empty()) {
+    if (g_gameVars.projectName.empty()) return Undefined(o);
+    const std::string folder = Platform_TempPath() + g_gameVars.projectName + "\\";
+    if (!Platform_MakeFolder(folder.c_str())) return Undefined(o);
+    g_gameVars.cacheDirectory = folder;
+  }
+  return Text(o, g_gameVars.cacheDirectory);
+}
+bool GetProgramDirectory(CInstance*, int32_t, RValue* o) {
+  RValue_AssignDirectoryText(o, g_gameVars.programDirectory.c_str());
+  return true;
+}
+
+// Instances and room properties.
+bool GetInstanceCount(CInstance*, int32_t, RValue* o) {
+  return Real(o, g_currentRoom ? g_currentRoom->instanceCount : -1);
+}
+bool GetInstanceId(CInstance*, int32_t n, RValue* o) {
+  if (g_currentRoom == nullptr || n < 0 || n >= g_currentRoom->instanceCount) return Real(o, -4);
+  CInstance* inst = g_currentRoom->firstActive;
+  for (int32_t k = 0; k < n && inst != nullptr; ++k) inst = inst->roomNext;
+  return Real(o, inst ? inst->id : -4);
+}
+bool GetRoomWidth(CInstance*, int32_t, RValue* o) { return Real(o, g_currentRoom ? g_currentRoom->width : -1); }
+bool SetRoomWidth(CInstance*, int32_t, RValue* v) {
+  if (g_currentRoom) g_currentRoom->width = TruncateToInt32(Round(Num(v)));
+  return true;
+}
+bool GetRoomHeight(CInstance*, int32_t, RValue* o) { return Real(o, g_currentRoom ? g_currentRoom->height : -1); }
+bool SetRoomHeight(CInstance*, int32_t, RValue* v) {
+  if (g_currentRoom) g_currentRoom->height = TruncateToInt32(Round(Num(v)));
+  return true;
+}
+bool GetRoomCaption(CInstance*, int32_t, RValue* o) {
+  return Text(o, g_currentRoom && g_currentRoom->caption ? g_currentRoom->caption : "");
+}
+bool SetRoomCaption(CInstance*, int32_t, RValue* v) {
+  if (g_currentRoom == nullptr) return true;
+  MemoryManager::Free(g_currentRoom->caption);
+  g_currentRoom->caption = nullptr;
+  if (v->Kind() == KIND_STRING && v->str != nullptr)
+    g_currentRoom->caption = String_Duplicate(v->str->text);
+  return true;
+}
+bool GetRoomSpeed(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.gameSpeed); }
+bool SetRoomSpeed(CInstance*, int32_t, RValue* v) {
+  const double n = Num(v);
+  if (Round(n) <= 0) {
+    Runtime_ReportError("Trying to set the room speed to a value <= 0.");
+    return false;
+  }
+  g_gameVars.gameSpeed = n;
+  return true;
+}
+bool GetRoomPersistent(CInstance*, int32_t, RValue* o) {
+  return Real(o, g_currentRoom ? (g_currentRoom->persistent ? 1 : 0) : -1);
+}
+bool SetRoomPersistent(CInstance*, int32_t, RValue* v) {
+  if (g_currentRoom) g_currentRoom->persistent = T2(v);
+  return true;
+}
+
+// Views.
+bool GetViewEnabled(CInstance*, int32_t, RValue* o) {
+  return Real(o, g_currentRoom ? (g_currentRoom->viewsEnabled ? 1 : 0) : -1);
+}
+bool SetViewEnabled(CInstance*, int32_t, RValue* v) {
+  if (g_currentRoom) g_currentRoom->viewsEnabled = T2(v);
+  return true;
+}
+bool GetViewCurrent(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.viewCurrent); }
+bool GetViewVisible(CInstance*, int32_t n, RValue* o) {
+  return Real(o, g_currentRoom ? (View(n)->visible ? 1 : 0) : -1);
+}
+bool SetViewVisible(CInstance*, int32_t n, RValue* v) {
+  if (g_currentRoom) View(n)->visible = T2(v);
+  return true;
+}
+#define BW_VIEW_FLOAT(name, field)                                             \
+  bool Get_##name(CInstance*, int32_t n, RValue* o) {                          \
+    return Real(o, g_currentRoom ? double(View(n)->field) : -1);               \
+  }                                                                            \
+  bool Set_##name(CInstance*, int32_t n, RValue* v) {                          \
+    if (g_currentRoom) {                                                       \
+      View(n)->field = float(Num(v));                                          \
+      View(n)->portsDirty = true;                                              \
+    }                                                                          \
+    return true;                                                               \
+  }
+BW_VIEW_FLOAT(view_xview, xview)
+BW_VIEW_FLOAT(view_yview, yview)
+BW_VIEW_FLOAT(view_wview, wview)
+BW_VIEW_FLOAT(view_hview, hview)
+BW_VIEW_FLOAT(view_angle, angle)
+#undef BW_VIEW_FLOAT
+#define BW_VIEW_INT(name, field, refresh)                                      \
+  bool Get_##name(CInstance*, int32_t n, RValue* o) {                          \
+    return Real(o, g_currentRoom ? double(View(n)->field) : -1);               \
+  }                                                                            \
+  bool Set_##name(CInstance*, int32_t n, RValue* v) {                          \
+    if (g_currentRoom) {                                                       \
+      View(n)->field = TruncateToInt32(Round(Num(v)));                                 \
+      if (refresh) View(n)->portsDirty = true;                                 \
+    }                                                                          \
+    return true;                                                               \
+  }
+BW_VIEW_INT(view_xport, xport, true)
+BW_VIEW_INT(view_yport, yport, true)
+BW_VIEW_INT(view_wport, wport, true)
+BW_VIEW_INT(view_hport, hport, true)
+BW_VIEW_INT(view_hborder, hborder, false)
+BW_VIEW_INT(view_vborder, vborder, false)
+BW_VIEW_INT(view_hspeed, hspeed, false)
+BW_VIEW_INT(view_vspeed, vspeed, false)
+BW_VIEW_INT(view_object, object, false)
+#undef BW_VIEW_INT
+// Without a room there is no view surface: the reference's index is -1, as for a view that has
+// none.
+bool GetViewSurfaceId(CInstance*, int32_t n, RValue* o) {
+  return Ref(o, kRefSurface, g_currentRoom ? View(n)->surfaceId : -1);
+}
+bool SetViewSurfaceId(CInstance*, int32_t n, RValue* v) {
+  const int32_t surface = Arg_GetHandleChecked(v, 0, kRefSurface, nullptr, true, false);
+  if (g_currentRoom) View(n)->surfaceId = surface;
+  return true;
+}
+bool GetViewCamera(CInstance*, int32_t n, RValue* o) {
+  return Real(o, g_currentRoom ? View(n)->cameraId : 0);
+}
+bool SetViewCamera(CInstance*, int32_t n, RValue* v) {
+  if (g_currentRoom) View(n)->cameraId = TruncateToInt32(Round(Num(v)));
+  return true;
+}
+
+// Input.
+bool GetMouseX(CInstance*, int32_t, RValue* o) { return Real(o, std::trunc(g_inputVars.mouseRoomX)); }
+bool GetMouseY(CInstance*, int32_t, RValue* o) { return Real(o, std::trunc(g_inputVars.mouseRoomY)); }
+bool GetMouseButton(CInstance*, int32_t, RValue* o) { return Real(o, g_inputVars.mouseButton); }
+bool SetMouseButton(CInstance*, int32_t, RValue* v) {
+  const double b = Round(Num(v));
+  if (b >= 1 && b <= 5) g_inputVars.mouseButton = TruncateToInt32(b);
+  return true;
+}
+bool GetMouseLastButton(CInstance*, int32_t, RValue* o) { return Real(o, g_inputVars.mouseLastButton); }
+bool SetMouseLastButton(CInstance*, int32_t, RValue* v) {
+  const double b = Round(Num(v));
+  if (b >= 1 && b <= 5) g_inputVars.mouseLastButton = TruncateToInt32(b);
+  return true;
+}
+bool GetKeyboardKey(CInstance*, int32_t, RValue* o) { return Real(o, g_inputVars.keyboardKey); }
+bool SetKeyboardKey(CInstance*, int32_t, RValue* v) {
+  const double k = Round(Num(v));
+  if (k >= 0 && k < 256) g_inputVars.keyboardKey = TruncateToInt32(k);
+  return true;
+}
+bool GetKeyboardLastKey(CInstance*, int32_t, RValue* o) { return Real(o, g_inputVars.keyboardLastKey); }
+bool SetKeyboardLastKey(CInstance*, int32_t, RValue* v) {
+  return g_inputVars.keyboardLastKey = TruncateToInt32(Round(Num(v))), true;
+}
+void AppendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+bool GetKeyboardLastChar(CInstance*, int32_t, RValue* o) {
+  std::string s;
+  AppendUtf8(s, g_inputVars.keyboardLastChar);
+  return Text(o, s);
+}
+bool SetKeyboardLastChar(CInstance*, int32_t, RValue* v) {
+  if (v->Kind() != KIND_STRING) return true;
+  const char* t = v->str ? v->str->text : "";
+  g_inputVars.keyboardLastChar = uint8_t(t[0]);
+  return true;
+}
+bool GetKeyboardString(CInstance*, int32_t, RValue* o) {
+  std::string s;
+  for (char32_t c : g_inputVars.keyboardString) AppendUtf8(s, uint32_t(c));
+  return Text(o, s);
+}
+// Decodes UTF-8 leniently: a malformed byte stands for itself.
+bool SetKeyboardString(CInstance*, int32_t, RValue* v) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(
+      v->Kind() == KIND_STRING && v->str ? v->str->text : "");
+  std::u32string out;
+  while (*p != 0 && out.size() < 1024) {
+    uint32_t c = *p;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    int k = 1;
+    if (extra > 0) {
+      c &= 0x3F >> extra;
+      for (; k <= extra && (p[k] & 0xC0) == 0x80; ++k) c = (c << 6) | (p[k] & 0x3F);
+      if (k <= extra) {
+        c = *p;
+        k = 1;
+      }
+    }
+    out.push_back(char32_t(c));
+    p += k;
+  }
+  g_inputVars.keyboardString = out;
+  return true;
+}
+bool GetCursorSprite(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.cursorSprite); }
+bool SetCursorSprite(CInstance*, int32_t, RValue* v) {
+  return g_gameVars.cursorSprite = TruncateToInt32(Round(Num(v))), true;
+}
+
+// Score display and captions.
+bool GetShowScore(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.showScore ? 1 : 0); }
+bool SetShowScore(CInstance*, int32_t, RValue* v) {
+  g_gameVars.showScore = T2(v);
+  g_gameVars.showScoreWasSet = true;
+  return true;
+}
+bool GetShowLives(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.showLives ? 1 : 0); }
+bool SetShowLives(CInstance*, int32_t, RValue* v) { return g_gameVars.showLives = T2(v), true; }
+bool GetShowHealth(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.showHealth ? 1 : 0); }
+bool SetShowHealth(CInstance*, int32_t, RValue* v) { return g_gameVars.showHealth = T2(v), true; }
+
+bool GetSharedText(SharedString* record, RValue* o) {
+  o->kind = KIND_UNDEFINED;
+  RValue_AssignSharedString(o, record);
+  return true;
+}
+// A value that is not a string stores its text form, so the caption is always a text.
+bool StoreSharedText(SharedString** record, RValue* v) {
+  RValue holder;
+  holder.flags = 0;
+  holder.kind = KIND_UNDEFINED;
+  if (v->Kind() == KIND_STRING) {
+    RValue_AssignSharedString(&holder, v->str);
+  } else {
+    StringBuilder text{nullptr, 0, 0};
+    StringBuilder_AppendValue(&text, v);
+    RValue_AssignString(&holder, text.text != nullptr ? text.text : "");
+    StringBuilder_Free(&text);
+  }
+  RValue old;
+  old.flags = 0;
+  old.str = *record;
+  old.kind = KIND_STRING;
+  RValue_ReleaseIfRef(&old);
+  *record = holder.str;
+  return true;
+}
+bool GetCaptionScore(CInstance*, int32_t, RValue* o) { return GetSharedText(g_gameVars.captionScore, o); }
+bool SetCaptionScore(CInstance*, int32_t, RValue* v) { return StoreSharedText(&g_gameVars.captionScore, v); }
+bool GetCaptionLives(CInstance*, int32_t, RValue* o) { return GetSharedText(g_gameVars.captionLives, o); }
+bool SetCaptionLives(CInstance*, int32_t, RValue* v) { return StoreSharedText(&g_gameVars.captionLives, v); }
+bool GetCaptionHealth(CInstance*, int32_t, RValue* o) { return GetSharedText(g_gameVars.captionHealth, o); }
+bool SetCaptionHealth(CInstance*, int32_t, RValue* v) { return StoreSharedText(&g_gameVars.captionHealth, v); }
+
+// Time, events and errors.
+bool GetFps(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.fps); }
+bool GetFpsReal(CInstance*, int32_t, RValue* o) { return Real(o, RealFrameRate); }
+bool GetCurrentTime(CInstance*, int32_t, RValue* o) { return Real(o, double(Platform_TimeMicroseconds() / 1000)); }
+std::tm CurrentTm() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return tm;
+}
+bool GetCurrentYear(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_year + 1900); }
+bool GetCurrentMonth(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_mon + 1); }
+bool GetCurrentDay(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_mday); }
+bool GetCurrentWeekday(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_wday); }
+bool GetCurrentHour(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_hour); }
+bool GetCurrentMinute(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_min); }
+bool GetCurrentSecond(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_sec); }
+bool GetEventType(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.eventType); }
+bool GetEventNumber(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.eventNumber); }
+bool GetEventObject(CInstance*, int32_t, RValue* o) { return Ref(o, kRefObject, g_gameVars.eventObject); }
+bool GetEventAction(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.eventAction); }
+bool GetErrorOccurred(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.errorOccurred ? 1 : 0); }
+// Reals and bools count by their number; other kinds by their numeric conversion.
+bool SetErrorOccurred(CInstance*, int32_t, RValue* v) {
+  const uint32_t k = v->Kind();
+  const double n = (k == KIND_REAL || k == KIND_BOOL) ? v->real : RValue_ToReal(v);
+  g_gameVars.errorOccurred = n >= 0.5;
+  return true;
+}
+bool GetErrorLast(CInstance*, int32_t, RValue* o) { return GetSharedText(g_gameVars.errorLast, o); }
+bool SetErrorLast(CInstance*, int32_t, RValue* v) { return StoreSharedText(&g_gameVars.errorLast, v); }
+bool GetApplicationSurface(CInstance*, int32_t, RValue* o) {
+  return Ref(o, kRefSurface, g_gameVars.applicationSurface);
+}
+bool GetFontTexturePageSize(CInstance*, int32_t, RValue* o) {
+  o->i64 = g_gameVars.fontTexturePageSize;
+  o->flags = 0;
+  o->kind = KIND_INT64;
+  return true;
+}
+bool SetFontTexturePageSize(CInstance*, int32_t, RValue* v) {
+  return g_gameVars.fontTexturePageSize = Arg_GetInt32(v, 0), true;
+}
+bool GetAudioBusMain(CInstance*, int32_t, RValue* o) {
+  if (g_gameVars.audioBusMain == nullptr) return Undefined(o);
+  o->obj = g_gameVars.audioBusMain;
+  o->flags = 0;
+  o->kind = KIND_OBJECT;
+  return true;
+}
+
+}  // namespace bw::global_vars_detail
+
+void BuiltinVariables_RegisterGlobal() {
+  namespace d = bw::global_vars_detail;
+  InstanceBuiltinCount = BuiltinVariableCount;
+  Variable_Add("argument_relative", d::GetArgumentRelative, nullptr);
+  Variable_Add("argument", d::GetArgument, d::SetArgument);
+  Variable_Add("argument0", d::GetArgumentN<0>, d::SetArgumentN<0>);
+  Variable_Add("argument1", d::GetArgumentN<1>, d::SetArgumentN<1>);
+  Variable_Add("argument2", d::GetArgumentN<2>, d::SetArgumentN<2>);
+  Variable_Add("argument3", d::GetArgumentN<3>, d::SetArgumentN<3>);
+  Variable_Add("argument4", d::GetArgumentN<4>, d::SetArgumentN<4>);
+  Variable_Add("argument5", d::GetArgumentN<5>, d::SetArgumentN<5>);
+  Variable_Add("argument6", d::GetArgumentN<6>, d::SetArgumentN<6>);
+  Variable_Add("argument7", d::GetArgumentN<7>, d::SetArgumentN<7>);
+  Variable_Add("argument8", d::GetArgumentN<8>, d::SetArgumentN<8>);
+  Variable_Add("argument9", d::GetArgumentN<9>, d::SetArgumentN<9>);
+  Variable_Add("argument10", d::GetArgumentN<10>, d::SetArgumentN<10>);
+  Variable_Add("argument11", d::GetArgumentN<11>, d::SetArgumentN<11>);
+  Variable_Add("argument12", d::GetArgumentN<12>, d::SetArgumentN<12>);
+  Variable_Add("argument13", d::GetArgumentN<13>, d::SetArgumentN<13>);
+  Variable_Add("argument14", d::GetArgumentN<14>, d::SetArgumentN<14>);
+  Variable_Add("argument15", d::GetArgumentN<15>, d::SetArgumentN<15>);
+  Variable_Add("argument_count", d::GetArgumentCount, nullptr, true);
+  Variable_Add("debug_mode", d::GetDebugMode, nullptr);
+  Variable_Add("pointer_invalid", d::GetPointerInvalid, nullptr);
+  Variable_Add("pointer_null", d::GetPointerNull, nullptr);
+  Variable_Add("undefined", d::GetUndefined, nullptr);
+  Variable_Add("NaN", d::GetNaN, nullptr);
+  Variable_Add("infinity", d::GetInfinity, nullptr);
+  Variable_Add("room", d::GetRoom, d::SetRoom);
+  Variable_Add("room_first", d::GetRoomFirst, nullptr);
+  Variable_Add("room_last", d::GetRoomLast, nullptr);
+  Variable_Add("transition_kind", d::GetTransitionKind, d::SetTransitionKind);
+  Variable_Add("transition_steps", d::GetTransitionSteps, d::SetTransitionSteps);
+  Variable_Add("score", d::GetScore, d::SetScore);
+  Variable_Add("lives", d::GetLives, d::SetLives);
+  Variable_Add("health", d::GetHealth, d::SetHealth);
+  Variable_Add("game_id", d::GetGameId, nullptr);
+  Variable_Add("game_display_name", d::GetGameDisplayName, nullptr);
+  Variable_Add("game_project_name", d::GetGameProjectName, nullptr);
+  Variable_Add("game_save_id", d::GetGameSaveId, nullptr);
+  Variable_Add("working_directory", d::GetWorkingDirectory, nullptr);
+  Variable_Add("temp_directory", d::GetTempDirectory, nullptr);
+  Variable_Add("cache_directory", d::GetCacheDirectory, nullptr);
+  Variable_Add("program_directory", d::GetProgramDirectory, nullptr);
+  Variable_Add("instance_count", d::GetInstanceCount, nullptr);
+  Variable_Add("instance_id", d::GetInstanceId, nullptr);
+  Variable_Add("room_width", d::GetRoomWidth, d::SetRoomWidth, false);
+  Variable_Add("room_height", d::GetRoomHeight, d::SetRoomHeight);
+  Variable_Add("room_caption", d::GetRoomCaption, d::SetRoomCaption);
+  Variable_Add("room_speed", d::GetRoomSpeed, d::SetRoomSpeed);
+  Variable_Add("room_persistent", d::GetRoomPersistent, d::SetRoomPersistent);
+  Variable_Add("view_enabled", d::GetViewEnabled, d::SetViewEnabled);
+  Variable_Add("view_current", d::GetViewCurrent, nullptr);
+  Variable_Add("view_visible", d::GetViewVisible, d::SetViewVisible);
+  Variable_Add("view_xview", d::Get_view_xview, d::Set_view_xview);
+  Variable_Add("view_yview", d::Get_view_yview, d::Set_view_yview);
+  Variable_Add("view_wview", d::Get_view_wview, d::Set_view_wview);
+  Variable_Add("view_hview", d::Get_view_hview, d::Set_view_hview);
+  Variable_Add("view_xport", d::Get_view_xport, d::Set_view_xport);
+  Variable_Add("view_yport", d::Get_view_yport, d::Set_view_yport);
+  Variable_Add("view_wport", d::Get_view_wport, d::Set_view_wport);
+  Variable_Add("view_hport", d::Get_view_hport, d::Set_view_hport);
+  Variable_Add("view_angle", d::Get_view_angle, d::Set_view_angle);
+  Variable_Add("view_hborder", d::Get_view_hborder, d::Set_view_hborder);
+  Variable_Add("view_vborder", d::Get_view_vborder, d::Set_view_vborder);
+  Variable_Add("view_hspeed", d::Get_view_hspeed, d::Set_view_hspeed);
+  Variable_Add("view_vspeed", d::Get_view_vspeed, d::Set_view_vspeed);
+  Variable_Add("view_object", d::Get_view_object, d::Set_view_object);
+  Variable_Add("view_surface_id", d::GetViewSurfaceId, d::SetViewSurfaceId);
+  Variable_Add("view_camera", d::GetViewCamera, d::SetViewCamera);
+  Variable_Add("mouse_x", d::GetMouseX, nullptr);
+  Variable_Add("mouse_y", d::GetMouseY, nullptr);
+  Variable_Add("mouse_button", d::GetMouseButton, d::SetMouseButton);
+  Variable_Add("mouse_lastbutton", d::GetMouseLastButton, d::SetMouseLastButton);
+  Variable_Add("keyboard_key", d::GetKeyboardKey, d::SetKeyboardKey);
+  Variable_Add("keyboard_lastkey", d::GetKeyboardLastKey, d::SetKeyboardLastKey);
+  Variable_Add("keyboard_lastchar", d::GetKeyboardLastChar, d::SetKeyboardLastChar);
+  Variable_Add("keyboard_string", d::GetKeyboardString, d::SetKeyboardString);
+  Variable_Add("cursor_sprite", d::GetCursorSprite, d::SetCursorSprite);
+  Variable_Add("show_score", d::GetShowScore, d::SetShowScore);
+  Variable_Add("show_lives", d::GetShowLives, d::SetShowLives);
+  Variable_Add("show_health", d::GetShowHealth, d::SetShowHealth);
+  Variable_Add("caption_score", d::GetCaptionScore, d::SetCaptionScore);
+  Variable_Add("caption_lives", d::GetCaptionLives, d::SetCaptionLives);
+  Variable_Add("caption_health", d::GetCaptionHealth, d::SetCaptionHealth);
+  Variable_Add("fps", d::GetFps, nullptr);
+  Variable_Add("fps_real", d::GetFpsReal, nullptr);
+  Variable_Add("current_time", d::GetCurrentTime, nullptr);
+  Variable_Add("current_year", d::GetCurrentYear, nullptr);
+  Variable_Add("current_month", d::GetCurrentMonth, nullptr);
+  Variable_Add("current_day", d::GetCurrentDay, nullptr);
+  Variable_Add("current_weekday", d::GetCurrentWeekday, nullptr);
+  Variable_Add("current_hour", d::GetCurrentHour, nullptr);
+  Variable_Add("current_minute", d::GetCurrentMinute, nullptr);
+  Variable_Add("current_second", d::GetCurrentSecond, nullptr);
+  Variable_Add("event_type", d::GetEventType, nullptr);
+  Variable_Add("event_number", d::GetEventNumber, nullptr);
+  Variable_Add("event_object", d::GetEventObject, nullptr);
+  Variable_Add("event_action", d::GetEventAction, nullptr);
+  Variable_Add("error_occurred", d::GetErrorOccurred, d::SetErrorOccurred);
+  Variable_Add("error_last", d::GetErrorLast, d::SetErrorLast);
+  Variable_Add("application_surface", d::GetApplicationSurface, nullptr);
+  Variable_Add("font_texture_page_size", d::GetFontTexturePageSize, d::SetFontTexturePageSize);
+  Variable_Add("audio_bus_main", d::GetAudioBusMain, nullptr);
+  OsVariables_Register();
+  RollbackVariables_Register();
+  WallpaperVariables_Register();
+}

@@ -1,0 +1,325 @@
+// The instance built-in variables: fields of the instance they are applied to.
+
+#include <cmath>
+#include <string_view>
+
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/builtin_variables.h"
+#include "runner/value/seams_registries.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/gc.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/vx_object.h"
+
+namespace bw::instance_vars_detail {
+
+constexpr uint32_t kRefObject = 0x1000000;
+constexpr uint32_t kRefSprite = 0x1000001;
+constexpr uint32_t kRefPath = 0x1000004;
+constexpr uint32_t kRefDsMap = 0x2000002;
+constexpr uint32_t kRefInstance = 0x4000001;
+constexpr uint32_t kRefLayer = 0x8000006;
+
+inline void Real(RValue* out, double v) {
+  out->real = v;
+  out->flags = 0;
+  out->kind = KIND_REAL;
+}
+inline void Ref(RValue* out, uint32_t code, int32_t index) {
+  out->i64 = int64_t((uint64_t(code) << 32) | uint32_t(index));
+  out->flags = 0;
+  out->kind = KIND_REF;
+}
+inline double Num(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : RValue_ToReal(v); }
+// Rounded to nearest, ties to even.
+inline double Round(double v) { return std::nearbyint(v); }
+// T1: the number in single precision, rounded, is not 0.
+inline bool T1(const RValue* v) { return std::nearbyint(float(Num(v))) != 0.0f; }
+// T2: the rounded number is 1 or more.
+inline bool T2(const RValue* v) { return Round(Num(v)) >= 1.0; }
+inline void SetFlag(CInstance* i, uint32_t bit, bool on) { i->SetFlag(bit, on); }
+inline int32_t ClampIndex(int32_t index, int32_t limit) {
+  return uint32_t(index) < uint32_t(limit) ? index : 0;
+}
+
+bool GetX(CInstance* i, int32_t, RValue* o) { return Real(o, i->x), true; }
+bool SetX(CInstance* i, int32_t, RValue* v) { return i->SetPosition(float(Num(v)), i->y), true; }
+bool GetY(CInstance* i, int32_t, RValue* o) { return Real(o, i->y), true; }
+bool SetY(CInstance* i, int32_t, RValue* v) { return i->SetPosition(i->x, float(Num(v))), true; }
+
+#define BW_INSTANCE_FIELD(name, field)                                                  \
+  bool Get_##name(CInstance* i, int32_t, RValue* o) { return Real(o, i->field), true; } \
+  bool Set_##name(CInstance* i, int32_t, RValue* v) { return i->field = float(Num(v)), true; }
+BW_INSTANCE_FIELD(xprevious, xprevious)
+BW_INSTANCE_FIELD(yprevious, yprevious)
+BW_INSTANCE_FIELD(xstart, xstart)
+BW_INSTANCE_FIELD(ystart, ystart)
+BW_INSTANCE_FIELD(friction, friction)
+BW_INSTANCE_FIELD(gravity, gravity)
+BW_INSTANCE_FIELD(gravity_direction, gravityDirection)
+BW_INSTANCE_FIELD(image_speed, imageSpeed)
+#undef BW_INSTANCE_FIELD
+
+#define BW_INSTANCE_SETTER_FIELD(name, field, setter)                                   \
+  bool Get_##name(CInstance* i, int32_t, RValue* o) { return Real(o, i->field), true; } \
+  bool Set_##name(CInstance* i, int32_t, RValue* v) { return i->setter(float(Num(v))), true; }
+BW_INSTANCE_SETTER_FIELD(hspeed, hspeed, SetHSpeed)
+BW_INSTANCE_SETTER_FIELD(vspeed, vspeed, SetVSpeed)
+BW_INSTANCE_SETTER_FIELD(direction, direction, SetDirection)
+BW_INSTANCE_SETTER_FIELD(speed, speed, SetSpeed)
+BW_INSTANCE_SETTER_FIELD(image_xscale, xscale, SetImageXScale)
+BW_INSTANCE_SETTER_FIELD(image_yscale, yscale, SetImageYScale)
+BW_INSTANCE_SETTER_FIELD(image_angle, angle, SetImageAngle)
+#undef BW_INSTANCE_SETTER_FIELD
+
+#define BW_INSTANCE_FLAG(name, bit, truth)                                                   \
+  bool Get_##name(CInstance* i, int32_t, RValue* o) { return Real(o, (i->instanceFlags & bit) ? 1 : 0), true; } \
+  bool Set_##name(CInstance* i, int32_t, RValue* v) { return SetFlag(i, bit, truth(v)), true; }
+BW_INSTANCE_FLAG(visible, 0x10u, T1)
+BW_INSTANCE_FLAG(persistent, 0x40u, T1)
+BW_INSTANCE_FLAG(timeline_running, 0x800u, T2)
+BW_INSTANCE_FLAG(timeline_loop, 0x1000u, T2)
+#undef BW_INSTANCE_FLAG
+
+#define BW_INSTANCE_READ_FLAG(name, bit) \
+  bool Get_##name(CInstance* i, int32_t, RValue* o) { return Real(o, (i->instanceFlags & bit) ? 1 : 0), true; }
+BW_INSTANCE_READ_FLAG(in_collision_tree, 0x8000u)
+BW_INSTANCE_READ_FLAG(managed, 0x200000u)
+BW_INSTANCE_READ_FLAG(in_sequence, 0x20000u)
+#undef BW_INSTANCE_READ_FLAG
+
+bool GetObjectIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, kRefObject, i->objectIndex), true; }
+bool GetId(CInstance* i, int32_t, RValue* o) {
+  if (i->className != nullptr && std::string_view(i->className) == "Object") return Real(o, -1), true;
+  return Ref(o, kRefInstance, i->id), true;
+}
+bool GetAlarm(CInstance* i, int32_t n, RValue* o) { return Real(o, i->GetAlarm(ClampIndex(n, 12))), true; }
+bool SetAlarm(CInstance* i, int32_t n, RValue* v) {
+  return i->SetAlarm(ClampIndex(n, 12), TruncateToInt32(Num(v))), true;
+}
+bool GetSolid(CInstance* i, int32_t, RValue* o) { return Real(o, (i->instanceFlags & 0x20) ? 1 : 0), true; }
+bool SetSolid(CInstance* i, int32_t, RValue* v) {
+  if (T1(v)) {
+    i->instanceFlags |= 0x20 | 0x8;
+    Instance_QueueCollisionUpdate(i);
+  } else {
+    i->instanceFlags &= ~0x20u;
+    const bool objectCollides = i->object != nullptr && (i->object->flags & (0x08 | 0x20)) != 0;
+    if (!KeepAllInCollisionFlag && !objectCollides) Instance_RemoveFromCollision(i);
+  }
+  return true;
+}
+bool GetDepth(CInstance* i, int32_t, RValue* o) { return Real(o, i->depth), true; }
+bool SetDepth(CInstance* i, int32_t, RValue* v) {
+  const float d = float(Num(v));
+  if (d == i->depth) return true;
+  i->depth = d;
+  for (CInstance* e : g_depthChangeList)
+    if (e == i) return true;
+  g_depthChangeList.push_back(i);
+  return true;
+}
+bool BboxRefresh(CInstance* i) {
+  if (i->instanceFlags & 0x8) i->ComputeBoundingBox(true);
+  return true;
+}
+bool GetBboxLeft(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Real(o, i->bboxLeft), true; }
+bool GetBboxRight(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Real(o, i->bboxRight), true; }
+bool GetBboxTop(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Real(o, i->bboxTop), true; }
+bool GetBboxBottom(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Real(o, i->bboxBottom), true; }
+
+// A sprite handle argument; indices that name no sprite are allowed.
+int32_t ReadSpriteHandle(RValue* v) { return Arg_GetHandleInRange(v, 0, kRefSprite, 0, nullptr, true, false); }
+bool GetSpriteIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, kRefSprite, i->spriteIndex), true; }
+bool SetSpriteIndex(CInstance* i, int32_t, RValue* v) { return i->SetSpriteIndex(ReadSpriteHandle(v)), true; }
+bool GetMaskIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, kRefSprite, i->maskIndex), true; }
+bool SetMaskIndex(CInstance* i, int32_t, RValue* v) { return i->SetMaskIndex(ReadSpriteHandle(v)), true; }
+bool GetImageIndex(CInstance* i, int32_t, RValue* o) { return Real(o, i->GetImageIndex()), true; }
+bool SetImageIndex(CInstance* i, int32_t, RValue* v) {
+  i->imageIndex = float(Num(v));
+  i->frameDelta = 0;
+  return true;
+}
+bool GetImageSingle(CInstance* i, int32_t, RValue* o) {
+  return Real(o, i->imageSpeed != 0 ? -1.0 : double(i->GetImageIndex())), true;
+}
+bool SetImageSingle(CInstance* i, int32_t, RValue* v) {
+  const double n = Num(v);
+  if (n < 0) {
+    i->imageSpeed = 1;
+    return true;
+  }
+  i->imageIndex = float(n);
+  i->frameDelta = 0;
+  i->imageSpeed = 0;
+  return true;
+}
+bool GetImageNumber(CInstance* i, int32_t, RValue* o) { return Real(o, i->GetImageNumber()), true; }
+bool GetSpriteWidth(CInstance* i, int32_t, RValue* o) {
+  const CSprite* s = Sprite_Get(i->spriteIndex);
+  return Real(o, s ? s->width * i->xscale : 0), true;
+}
+bool GetSpriteHeight(CInstance* i, int32_t, RValue* o) {
+  const CSprite* s = Sprite_Get(i->spriteIndex);
+  return Real(o, s ? s->height * i->yscale : 0), true;
+}
+bool GetSpriteXOffset(CInstance* i, int32_t, RValue* o) {
+  const CSprite* s = Sprite_Get(i->spriteIndex);
+  return Real(o, s ? s->originX * i->xscale : 0), true;
+}
+bool GetSpriteYOffset(CInstance* i, int32_t, RValue* o) {
+  const CSprite* s = Sprite_Get(i->spriteIndex);
+  return Real(o, s ? s->originY * i->yscale : 0), true;
+}
+bool GetImageAlpha(CInstance* i, int32_t, RValue* o) { return Real(o, i->alpha), true; }
+bool SetImageAlpha(CInstance* i, int32_t, RValue* v) {
+  i->alpha = float(Num(v));
+  return i->UpdatePlainDrawFlag(), true;
+}
+bool GetImageBlend(CInstance* i, int32_t, RValue* o) { return Real(o, i->blend), true; }
+bool SetImageBlend(CInstance* i, int32_t, RValue* v) {
+  i->blend = Arg_GetUInt32(v, 0);
+  return i->UpdatePlainDrawFlag(), true;
+}
+
+bool GetPathIndex(CInstance* i, int32_t, RValue* o) {
+  return Ref(o, kRefPath, i->pathTimeline ? i->pathTimeline->pathIndex : -1), true;
+}
+bool GetPathPosition(CInstance* i, int32_t, RValue* o) {
+  return Real(o, i->pathTimeline ? i->pathTimeline->pathPosition : 0), true;
+}
+bool SetPathPosition(CInstance* i, int32_t, RValue* v) { return i->SetPathPosition(float(Num(v))), true; }
+bool GetPathPositionPrevious(CInstance* i, int32_t, RValue* o) {
+  return Real(o, i->pathTimeline ? i->pathTimeline->pathPositionPrevious : 0), true;
+}
+bool SetPathPositionPrevious(CInstance* i, int32_t, RValue* v) {
+  return i->SetPathPositionPrevious(float(Num(v))), true;
+}
+#define BW_PATH_FIELD(name, field, absent, setter)                                       \
+  bool Get_##name(CInstance* i, int32_t, RValue* o) {                                    \
+    return Real(o, i->pathTimeline ? double(i->pathTimeline->field) : (absent)), true;   \
+  }                                                                                      \
+  bool Set_##name(CInstance* i, int32_t, RValue* v) { return i->setter(float(Num(v))), true; }
+BW_PATH_FIELD(path_speed, pathSpeed, 0, SetPathSpeed)
+BW_PATH_FIELD(path_orientation, pathOrientation, 0, SetPathOrientation)
+BW_PATH_FIELD(path_scale, pathScale, 1, SetPathScale)
+BW_PATH_FIELD(timeline_position, timelinePosition, -1, SetTimelinePosition)
+BW_PATH_FIELD(timeline_speed, timelineSpeed, -1, SetTimelineSpeed)
+#undef BW_PATH_FIELD
+bool GetPathEndAction(CInstance* i, int32_t, RValue* o) {
+  return Real(o, i->pathTimeline ? i->pathTimeline->pathEndAction : 0), true;
+}
+bool SetPathEndAction(CInstance* i, int32_t, RValue* v) {
+  return i->SetPathEndAction(TruncateToInt32(std::nearbyint(float(Num(v))))), true;
+}
+bool GetTimelineIndex(CInstance* i, int32_t, RValue* o) {
+  return Real(o, i->pathTimeline ? i->pathTimeline->timelineIndex : -1), true;
+}
+bool SetTimelineIndex(CInstance* i, int32_t, RValue* v) {
+  return i->SetTimelineIndex(TruncateToInt32(std::nearbyint(float(Num(v))))), true;
+}
+bool GetAsyncLoad(CInstance*, int32_t, RValue* o) { return Ref(o, kRefDsMap, g_gameVars.asyncLoadMap), true; }
+bool GetEventData(CInstance*, int32_t, RValue* o) { return Ref(o, kRefDsMap, g_gameVars.eventDataMap), true; }
+bool GetDisplayAA(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.displayAALevels), true; }
+bool GetDeltaTime(CInstance*, int32_t, RValue* o) { return Real(o, double(g_gameVars.deltaTimeMicros)), true; }
+bool GetWebglEnabled(CInstance*, int32_t, RValue* o) { return Real(o, 1), true; }
+bool GetLayer(CInstance* i, int32_t, RValue* o) {
+  const bool on = (i->instanceFlags & 0x400) != 0 && RoomLayer_Exists(i->layer);
+  return Ref(o, kRefLayer, on ? i->layer : -1), true;
+}
+bool SetLayer(CInstance* i, int32_t, RValue* v) {
+  const int32_t layer = Arg_GetHandleInRange(v, 0, kRefLayer, 0, nullptr, true, false);
+  RoomLayer_RemoveInstance(i);
+  i->layer = layer;
+  if (RoomLayer_Exists(layer)) RoomLayer_AddInstance(i, layer);
+  return true;
+}
+bool GetSequenceInstance(CInstance* i, int32_t, RValue* o) {
+  o->flags = 0;
+  if (i->sequenceInstance == nullptr) {
+    o->i64 = 0;
+    o->kind = KIND_UNDEFINED;
+  } else {
+    o->obj = i->sequenceInstance;
+    o->kind = KIND_OBJECT;
+  }
+  return true;
+}
+bool GetDrawnBySequence(CInstance* i, int32_t, RValue* o) {
+  return Real(o, (i->instanceFlags & 0x1000000) ? 1 : 0), true;
+}
+bool SetDrawnBySequence(CInstance* i, int32_t, RValue* v) {
+  return SetFlag(i, 0x1000000, Arg_GetBool(v, 0)), true;
+}
+
+}  // namespace bw::instance_vars_detail
+
+void BuiltinVariables_RegisterInstance() {
+  namespace d = bw::instance_vars_detail;
+  Variable_Add("x", d::GetX, d::SetX);
+  Variable_Add("y", d::GetY, d::SetY);
+  Variable_Add("xprevious", d::Get_xprevious, d::Set_xprevious);
+  Variable_Add("yprevious", d::Get_yprevious, d::Set_yprevious);
+  Variable_Add("xstart", d::Get_xstart, d::Set_xstart);
+  Variable_Add("ystart", d::Get_ystart, d::Set_ystart);
+  Variable_Add("hspeed", d::Get_hspeed, d::Set_hspeed);
+  Variable_Add("vspeed", d::Get_vspeed, d::Set_vspeed);
+  Variable_Add("direction", d::Get_direction, d::Set_direction);
+  Variable_Add("speed", d::Get_speed, d::Set_speed);
+  Variable_Add("friction", d::Get_friction, d::Set_friction);
+  Variable_Add("gravity", d::Get_gravity, d::Set_gravity);
+  Variable_Add("gravity_direction", d::Get_gravity_direction, d::Set_gravity_direction);
+  Variable_Add("in_collision_tree", d::Get_in_collision_tree, nullptr);
+  Variable_Add("object_index", d::GetObjectIndex, nullptr);
+  Variable_Add("id", d::GetId, nullptr);
+  Variable_Add("alarm", d::GetAlarm, d::SetAlarm);
+  Variable_Add("solid", d::GetSolid, d::SetSolid);
+  Variable_Add("visible", d::Get_visible, d::Set_visible);
+  Variable_Add("managed", d::Get_managed, nullptr);
+  Variable_Add("persistent", d::Get_persistent, d::Set_persistent);
+  Variable_Add("depth", d::GetDepth, d::SetDepth);
+  Variable_Add("bbox_left", d::GetBboxLeft, nullptr);
+  Variable_Add("bbox_right", d::GetBboxRight, nullptr);
+  Variable_Add("bbox_top", d::GetBboxTop, nullptr);
+  Variable_Add("bbox_bottom", d::GetBboxBottom, nullptr);
+  Variable_Add("sprite_index", d::GetSpriteIndex, d::SetSpriteIndex);
+  Variable_Add("image_index", d::GetImageIndex, d::SetImageIndex);
+  Variable_Add("image_single", d::GetImageSingle, d::SetImageSingle);
+  Variable_Add("image_number", d::GetImageNumber, nullptr);
+  Variable_Add("sprite_width", d::GetSpriteWidth, nullptr);
+  Variable_Add("sprite_height", d::GetSpriteHeight, nullptr);
+  Variable_Add("sprite_xoffset", d::GetSpriteXOffset, nullptr);
+  Variable_Add("sprite_yoffset", d::GetSpriteYOffset, nullptr);
+  Variable_Add("image_xscale", d::Get_image_xscale, d::Set_image_xscale);
+  Variable_Add("image_yscale", d::Get_image_yscale, d::Set_image_yscale);
+  Variable_Add("image_angle", d::Get_image_angle, d::Set_image_angle);
+  Variable_Add("image_alpha", d::GetImageAlpha, d::SetImageAlpha);
+  Variable_Add("image_blend", d::GetImageBlend, d::SetImageBlend);
+  Variable_Add("image_speed", d::Get_image_speed, d::Set_image_speed);
+  Variable_Add("mask_index", d::GetMaskIndex, d::SetMaskIndex);
+  Variable_Add("path_index", d::GetPathIndex, nullptr);
+  Variable_Add("path_position", d::GetPathPosition, d::SetPathPosition);
+  Variable_Add("path_positionprevious", d::GetPathPositionPrevious, d::SetPathPositionPrevious);
+  Variable_Add("path_speed", d::Get_path_speed, d::Set_path_speed);
+  Variable_Add("path_scale", d::Get_path_scale, d::Set_path_scale);
+  Variable_Add("path_orientation", d::Get_path_orientation, d::Set_path_orientation);
+  Variable_Add("path_endaction", d::GetPathEndAction, d::SetPathEndAction);
+  Variable_Add("timeline_index", d::GetTimelineIndex, d::SetTimelineIndex);
+  Variable_Add("timeline_position", d::Get_timeline_position, d::Set_timeline_position);
+  Variable_Add("timeline_speed", d::Get_timeline_speed, d::Set_timeline_speed);
+  Variable_Add("timeline_running", d::Get_timeline_running, d::Set_timeline_running);
+  Variable_Add("timeline_loop", d::Get_timeline_loop, d::Set_timeline_loop);
+  Variable_Add("async_load", d::GetAsyncLoad, nullptr);
+  Variable_Add("event_data", d::GetEventData, nullptr);
+  bw::BuiltinVariables_RegisterInstancePhysics();
+  Variable_Add("display_aa", d::GetDisplayAA, nullptr);
+  Variable_Add("delta_time", d::GetDeltaTime, nullptr);
+  Variable_Add("webgl_enabled", d::GetWebglEnabled, nullptr);
+  Variable_Add("layer", d::GetLayer, d::SetLayer);
+  Variable_Add("in_sequence", d::Get_in_sequence, nullptr);
+  Variable_Add("sequence_instance", d::GetSequenceInstance, nullptr);
+  Variable_Add("drawn_by_sequence", d::GetDrawnBySequence, d::SetDrawnBySequence);
+}

@@ -1,0 +1,62 @@
+// Helpers the built-in variables share: directory texts, argument copies, the working folder.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/script_array.h"
+#include "runner/value/seams_registries.h"
+#include "runner/value/gc.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/vx_object.h"
+
+void RValue_AssignDirectoryText(RValue* value, const char* folder) {
+  std::string text = folder != nullptr ? folder : "";
+  if (text.empty() || (text.back() != '/' && text.back() != '\\')) text += '\\';
+  value->kind = KIND_UNDEFINED;
+  RValue_AssignString(value, text.c_str());
+}
+
+void RValue_CopyFromArgument(RValue* out, const RValue* argument) {
+  switch (argument->Kind()) {
+    case KIND_STRING:
+      if (out->str != nullptr) ++out->str->refcount;
+      break;
+    case KIND_ARRAY:
+      if (out->arr != nullptr && bw::g_arrayCopyOnWrite) {
+        ++out->arr->refcount;
+        if (out->arr->stamp == 0) out->arr->stamp = ArrayOwnerStamp;
+        GC_WriteBarrier(GCRoots_Top(), out->arr->owner);
+      }
+      break;
+    case KIND_OBJECT:
+      GC_WriteBarrier(GCRoots_Top(), out->obj);
+      break;
+    default:
+      break;
+  }
+}
+
+void WorkingDirectory_Init(const char* gameFilePath) {
+  bw::GameVariableState& g_gameVars = bw::g_gameVars;
+  if (g_gameVars.workingDirectoryInitialised) return;
+  g_gameVars.workingDirectoryInitialised = true;
+  const char* path = gameFilePath != nullptr ? gameFilePath : "";
+  const char* cut = std::strrchr(path, '/');
+  if (cut == nullptr) cut = std::strrchr(path, '\\');
+  if (cut == nullptr) {
+    g_gameVars.workingDirectory.clear();
+    return;
+  }
+  g_gameVars.workingDirectory.assign(path, size_t(cut - path) + 1);
+  const std::string rule(73, '#');
+  DebugConsole_Printf("%s\n", rule.c_str());
+  DebugConsole_Printf("####!!!!$$$$$$ pwd - %s\n", g_gameVars.workingDirectory.c_str());
+  DebugConsole_Printf("%s\n", rule.c_str());
+}
+
+float RealFrameRate = 0;

@@ -1,0 +1,82 @@
+#include "runner/value/memory_manager.h"
+#include "runner/value/builtin_variables.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "runner/value/globals.h"
+#include "runner/value/name_map.h"
+#include "runner/value/rvalue.h"
+#include "runner/value/seams_registries.h"
+#include "runner/value/gc.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/vx_object.h"
+
+BuiltinVariableEntry BuiltinVariableTable[bw::kBuiltinVariableCapacity];
+int32_t BuiltinVariableCount = 0;
+int32_t InstanceBuiltinCount = 0;
+NameMap* BuiltinVariableNameMap = nullptr;
+
+void Variable_Add(const char* name, bw::VariableGetter getter, bw::VariableSetter setter,
+                  bool /*settableHint*/) {
+  if (BuiltinVariableCount == bw::kBuiltinVariableCapacity) {
+    ShowMessageBox("INTERNAL ERROR: Adding too many variables");
+    return;
+  }
+  if (BuiltinVariableNameMap == nullptr) BuiltinVariableNameMap = new NameMap(8);
+  BuiltinVariableEntry& e = BuiltinVariableTable[BuiltinVariableCount];
+  MemoryManager::Free(e.name);
+  e.name = String_Duplicate(name);
+  e.getter = getter;
+  e.setter = setter;
+  e.settable = setter != nullptr;
+  BuiltinVariableNameMap->Insert(name, BuiltinVariableCount);
+  ++BuiltinVariableCount;
+}
+
+// The lookup also compares the text, so two names whose 31-bit hashes coincide are never
+// confused.
+int32_t BuiltinVariable_Find(const char* name) {
+  if (BuiltinVariableNameMap == nullptr || name == nullptr) return -1;
+  const NameMap::Entry* e = BuiltinVariableNameMap->Find(name);
+  return e ? e->value : -1;
+}
+
+const char* BuiltinVariable_GetName(int32_t index) {
+  if (index < 0 || index >= BuiltinVariableCount) return "<unknown built-in variable>";
+  return BuiltinVariableTable[index].name;
+}
+
+bool BuiltinVariable_Get(CInstance* self, int32_t index, int32_t arrayIndex, RValue* out) {
+  out->ptr = nullptr;
+  out->kind = KIND_UNSET;
+  if (index < 0 || index >= BuiltinVariableCount) return false;
+  return BuiltinVariableTable[index].getter(self, arrayIndex, out);
+}
+
+void VariableTable_Init() {
+  delete BuiltinVariableNameMap;
+  BuiltinVariableNameMap = new NameMap(8);
+  for (BuiltinVariableEntry& e : BuiltinVariableTable) {
+    MemoryManager::Free(e.name);
+    e = BuiltinVariableEntry{};
+  }
+  BuiltinVariableCount = 0;
+  InstanceBuiltinCount = 0;
+  BuiltinVariables_RegisterInstance();
+  BuiltinVariables_RegisterGlobal();
+}
+
+void BuiltinVariable_ClearTable() {
+  for (BuiltinVariableEntry& e : BuiltinVariableTable) {
+    MemoryManager::Free(e.name);
+    e = BuiltinVariableEntry{};
+  }
+  BuiltinVariableCount = 0;
+  delete BuiltinVariableNameMap;
+  BuiltinVariableNameMap = nullptr;
+  GlobalVariableFlags_Free();
+}

@@ -1,0 +1,255 @@
+#include "runner/value/code_unit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runner/value/nursery.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/seams_value.h"
+#include "runner/value/stack_trace.h"
+#include "runner/value/value_test_support.h"
+
+namespace bw::code_unit_test {
+
+using namespace bw::value_test;
+
+struct Calls {
+  int script = 0;
+  int event = 0;
+  int lastArgc = -1;
+  RValue** lastArgs = reinterpret_cast<RValue**>(1);
+  CInstance* lastSelf = nullptr;
+  CInstance* lastOther = nullptr;
+};
+Calls g_calls;
+
+RValue& ScriptRoutine(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+  ++g_calls.script;
+  g_calls.lastArgc = argc;
+  g_calls.lastArgs = args;
+  g_calls.lastSelf = self;
+  g_calls.lastOther = other;
+  RValue_InitReal(&result, 42);
+  return result;
+}
+
+void EventRoutine(CInstance* self, CInstance* other) {
+  ++g_calls.event;
+  g_calls.lastSelf = self;
+  g_calls.lastOther = other;
+}
+
+CompiledRoutineEntry g_routines[] = {
+    {"bws_Script_Door_Open", &ScriptRoutine, nullptr},
+    {"bws_Object_oDoor_Step_0", reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&EventRoutine)), nullptr},
+    {"bws_GlobalScript_Init", &ScriptRoutine, nullptr},
+};
+
+class CodeUnits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_calls = Calls{};
+    g_compiledRoutines = {g_routines, 3};
+  }
+  void TearDown() override {
+    CodeTable_Clear();
+    g_compiledRoutines = {nullptr, 0};
+    SetGameDataCodeChunk(nullptr);
+    SetCompiledMode(true);
+    SetCodeExecutionEnabled(true);
+  }
+};
+
+TEST_F(CodeUnits, CompiledUnitsCallTheirRoutineInTheirForm) {
+  const int32_t script = Code_Register(0, 0);
+  const int32_t event = Code_Register(1, 0);
+  const int32_t global = Code_Register(2, 1);
+  CCode* s = Code_Get(script);
+  ASSERT_NE(s, nullptr);
+  EXPECT_STREQ(s->name, "bws_Script_Door_Open");
+  EXPECT_TRUE(s->scriptForm);
+  EXPECT_EQ(s->kind, 1);
+  EXPECT_TRUE(Code_Get(global)->scriptForm);
+  EXPECT_EQ(Code_Get(global)->kind, 2);
+  EXPECT_FALSE(Code_Get(event)->scriptForm);
+  EXPECT_STREQ(Code_Get(event)->debugText, "");
+
+  auto* self = reinterpret_cast<CInstance*>(uintptr_t{0x100});
+  auto* other = reinterpret_cast<CInstance*>(uintptr_t{0x200});
+  RValue result = Undefined();
+  EXPECT_TRUE(Code_Execute(self, other, s, &result, 3));
+  EXPECT_EQ(g_calls.script, 1);
+  EXPECT_EQ(g_calls.lastArgc, 0);
+  EXPECT_EQ(g_calls.lastArgs, nullptr);
+  EXPECT_EQ(result.real, 42);
+  EXPECT_TRUE(Code_Execute(self, other, Code_Get(event), &result, 0));
+  EXPECT_EQ(g_calls.event, 1);
+  EXPECT_EQ(g_calls.lastSelf, self);
+  EXPECT_EQ(g_calls.lastOther, other);
+
+  SetCodeExecutionEnabled(false);  // "-oldexec"
+  EXPECT_TRUE(Code_Execute(self, other, s, &result, 0));
+  EXPECT_EQ(g_calls.script, 1);
+}
+
+TEST_F(CodeUnits, ConstantUnitCopiesItsValueEachRun) {
+  CCode* unit = Code_Get(Code_Register(7, 2));
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->kind, 3);
+  EXPECT_EQ(unit->constantValue.kind, static_cast<uint32_t>(KIND_UNSET));
+  RValue_InitString(&unit->constantValue, "const");
+  RValue a = Undefined();
+  RValue b = Real(1);
+  Code_Execute(nullptr, nullptr, unit, &a, 0);
+  Code_Execute(nullptr, nullptr, unit, &b, 0);
+  EXPECT_STREQ(StringText(&a), "const");
+  EXPECT_EQ(a.str, b.str);
+  EXPECT_EQ(unit->constantValue.str->refcount, 3);
+  Code_Execute(nullptr, nullptr, unit, &a, 0);  // releases what the result held
+  EXPECT_EQ(unit->constantValue.str->refcount, 3);
+  RValue_Release(&a);
+  RValue_Release(&b);
+}
+
+TEST_F(CodeUnits, TableAndGlobalList) {
+  const int32_t listed = CodeList_Count();
+  EXPECT_EQ(Code_Register(0, 0), 0);
+  EXPECT_EQ(Code_Register(-1, 0), 1);  // a null slot
+  EXPECT_EQ(Code_Register(static_cast<int32_t>(0x80000001u), 0), 2);
+  EXPECT_EQ(Code_Get(1), nullptr);
+  EXPECT_EQ(Code_Get(2)->index, 1);  // the top bit is not part of the number
+  EXPECT_EQ(Code_Get(3), nullptr);
+  EXPECT_EQ(Code_Get(-1), nullptr);
+  EXPECT_EQ(CodeList_Count(), listed + 2);
+  EXPECT_EQ(CodeList_Head(), Code_Get(2));
+  EXPECT_EQ(CodeList_Head()->next, Code_Get(0));
+  CodeTable_Clear();
+  EXPECT_EQ(CodeList_Count(), listed);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(Code_Register(i % 3, 0), i);
+  EXPECT_EQ(CodeTable_Count(), 50);
+}
+
+// A small game data image with a CODE chunk of two new-format entries.
+struct Image {
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(256, 0);
+  uint32_t offsets[2] = {64, 128};
+  void Put32(size_t at, uint32_t v) { std::memcpy(&bytes[at], &v, 4); }
+  void Put16(size_t at, uint16_t v) { std::memcpy(&bytes[at], &v, 2); }
+  Image() {
+    std::memcpy(&bytes[16], "gml_Object_o_Create_0", 22);
+    Put32(64, 16);                                    // name
+    Put32(68, 8);                                     // bytecode length
+    Put16(72, 3);                                     // locals
+    Put16(74, static_cast<uint16_t>((5 << 13) | 2));  // flags 5, two arguments
+    Put32(76, 200 - 76);                              // bytecode at 200
+    Put32(80, 0x55);
+    Put32(128, 16);
+    Put32(132, 4000);  // longer than the image: damaged
+    Put32(140, 4);
+  }
+};
+
+TEST_F(CodeUnits, BytecodeUnitsReadTheirCodeEntry) {
+  Image image;
+  const CodeChunkView view{image.bytes.data(), image.bytes.size(), 2, image.offsets, true};
+  SetGameDataCodeChunk(&view);
+  SetCompiledMode(false);
+  CCode* unit = Code_Get(Code_Register(static_cast<int32_t>(0x80000000u), 0));
+  ASSERT_NE(unit, nullptr);
+  EXPECT_STREQ(unit->name, "gml_Object_o_Create_0");
+  ASSERT_NE(unit->bytecode, nullptr);
+  EXPECT_EQ(unit->bytecode->size, 8);
+  EXPECT_EQ(unit->bytecode->bytecode, image.bytes.data() + 200);
+  EXPECT_FALSE(unit->bytecode->ownsBytecode);
+  EXPECT_EQ(unit->localsCount, 3);
+  EXPECT_EQ(unit->argumentCount, 2);
+  EXPECT_EQ(unit->codeFlags, 5u | 0x80000000u);
+  EXPECT_EQ(unit->extraOffset, 0x55u);
+  EXPECT_EQ(unit->compiledEntry, nullptr);
+  EXPECT_EQ(unit->debugText, nullptr);  // no debug-information file
+
+  CCode* damaged = Code_Get(Code_Register(1, 0));
+  EXPECT_EQ(damaged->bytecode, nullptr);
+  CCode* beyond = Code_Get(Code_Register(9, 0));
+  EXPECT_EQ(beyond->name, nullptr);
+  EXPECT_STREQ(beyond->debugText, "");
+}
+
+TEST(Nursery, BumpFreeLastAndReset) {
+  Nursery_Reset();
+  void* a = Nursery_Alloc(24);
+  void* b = Nursery_Alloc(5);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(static_cast<char*>(b) - static_cast<char*>(a), 24);
+  Nursery_FreeLast(a);  // not the last allocation: ignored
+  void* c = Nursery_Alloc(8);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(c) % 8, 0u);  // a value after an odd-length text is aligned
+  Nursery_FreeLast(c);
+  EXPECT_EQ(Nursery_Alloc(8), c);
+  void* big = Nursery_Alloc(100000);  // a new chunk
+  ASSERT_NE(big, nullptr);
+  std::memset(big, 1, 100000);
+  Nursery_Reset();  // the base block grows to the last chunk's size
+  void* first = Nursery_Alloc(16);
+  Nursery_Reset();
+  EXPECT_EQ(Nursery_Alloc(16), first);  // after a reset the next allocation starts at the base block
+  Nursery_Reset();
+}
+
+TEST(StackTrace, EntriesChainFromTheInnermostAndUnlinkOnException) {
+  ASSERT_EQ(StackTrace_Head(), nullptr);
+  StackTraceEntry outer;
+  StackTrace_Push(&outer, "bws_Script_Outer", 3);
+  try {
+    StackTraceScope inner("bws_Script_Inner", 10);
+    inner.SetLine(12);
+    EXPECT_EQ(StackTrace_Head(), inner.Entry());
+    EXPECT_EQ(StackTrace_Head()->prev, &outer);
+    EXPECT_EQ(StackTrace_Head()->line, 12);
+    throw std::runtime_error("unwind");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(StackTrace_Head(), &outer);
+  StackTrace_Pop(&outer);
+  EXPECT_EQ(StackTrace_Head(), nullptr);
+}
+
+TEST(RuntimeError, ThrowsSuppressesAndCutsLongMessages) {
+  EXPECT_EQ(CaughtError([] { Runtime_ReportError("bad %d of %s", 3, "four"); }), "bad 3 of four");
+  EXPECT_EQ(CaughtError([] { Runtime_ReportErrorText("100% sure"); }), "100% sure");
+  const std::string longText(3000, 'q');
+  const std::string cut = CaughtError([&] { Runtime_ReportError("%s", longText.c_str()); });
+  EXPECT_EQ(cut, std::string(1023, 'q'));
+
+  SetErrorPending(false);
+  {
+    ErrorSuppressionScope quiet;
+    Runtime_ReportError("ignored %d", 1);  // returns
+    EXPECT_TRUE(ErrorPending());
+    EXPECT_TRUE(ErrorReportingSuppressed());
+  }
+  EXPECT_FALSE(ErrorReportingSuppressed());
+  RValue result = Undefined();
+  Code_Execute(nullptr, nullptr, nullptr, &result, 0);
+  EXPECT_FALSE(ErrorPending());  // each run starts clean
+}
+
+TEST(VxBWSException, HoldsAReferenceToItsValue) {
+  Str s("thrown");
+  {
+    VxBWSException e(s.value());
+    EXPECT_EQ(s.get()->str->refcount, 2);
+    VxBWSException copy(e);
+    EXPECT_EQ(s.get()->str->refcount, 3);
+    copy = e;
+    EXPECT_EQ(s.get()->str->refcount, 3);
+    EXPECT_STREQ(StringText(&copy.Value()), "thrown");
+  }
+  EXPECT_EQ(s.get()->str->refcount, 1);
+}
+
+}  // namespace bw::code_unit_test

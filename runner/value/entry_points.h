@@ -1,0 +1,87 @@
+#pragma once
+// The fixed entry points that compiled script routines call for everything that is not plain value
+// arithmetic: built-in calls by table index, method calls, `with` iteration, variable reads with a
+// proper error, struct and method construction, constructor bodies and script argument arrays.
+//
+// Self and other travel as `CInstance*` through every routine signature, but either may point at
+// any script object (a struct inside a `with` or a method bound to one); code that needs the object
+// model goes through `bw::AsObject`.
+
+#include <cstdint>
+
+#include "runner/value/rvalue.h"
+
+class VxObjectBase;
+class CInstance;
+class CScriptRef;
+
+// Argument storage of a script call: count value pointers followed by count values; pointer i
+// points at value i.
+struct ScriptArgs {
+  int32_t count;
+  void* storage;
+};
+
+// State of one `with` statement. The instance list's first slot is a null end marker; the cursor
+// starts just past the last slot and moves down.
+struct WithIterator {
+  CInstance* savedSelf;
+  CInstance* savedOther;
+  CInstance** list;
+  CInstance** cursor;
+};
+
+RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, int argc, int index,
+                     RValue** args);
+RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
+                    const RValue& callee, RValue** args);
+
+int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
+                       const RValue* target);
+bool WithIterator_Next(WithIterator* it, CInstance** selfVar);
+void WithIterator_End(WithIterator* it, CInstance** selfVar, CInstance** otherVar);
+int WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
+                               int objectIndex);
+
+void Variable_GetOrReport(int targetId, int variableId, int arrayIndex, RValue* result);
+
+VxObjectBase* Script_GetStatics(int functionId);
+VxObjectBase* Prototype_Create();
+void Constructor_Begin(VxObjectBase* newStruct, VxObjectBase* statics);
+
+void RValue_InitNewStruct(RValue* v);
+void RValue_InitNewMethod(RValue* v);
+void Method_CreateFromRoutine(RValue* v, CompiledRoutine routine, VxObjectBase* self);
+VxObjectBase* Locals_Create(int n);
+
+void ScriptArgs_Build(ScriptArgs* args, int given, int declared, RValue** values);
+void ScriptArgs_Free(ScriptArgs* args);
+
+RValue* VxObjectBase_CallGetVarSlotForRead(VxObjectBase* obj, int variableId);
+RValue* VxObjectBase_CallGetVarSlotForWrite(VxObjectBase* obj, int variableId);
+
+[[noreturn]] void Exception_ReportUnhandled(const RValue& exception);
+
+namespace bw {
+
+// Constructor calls made through `new`; `new`, script_execute and the interpreter set it to 1
+// around a call and restore it afterwards.
+extern int32_t g_pendingNewCount;
+
+// Options flag word bit 32 set turns off "a bound method's other is the caller's self".
+extern bool g_methodOtherIsCallerSelf;
+
+// The process exit code recorded before the process ends.
+extern int32_t g_exitCode;
+
+// Drops the remembered static structs (the script table they belong to is going).
+void Statics_ForgetAll();
+
+// Whether an instance takes part in `with` and target selection: active, and neither destroyed,
+// marked for destruction nor deferred.
+bool Instance_CountsForWith(const CInstance* inst);
+
+inline VxObjectBase* AsObject(CInstance* p) { return reinterpret_cast<VxObjectBase*>(p); }
+inline CInstance* AsInstance(VxObjectBase* p) { return reinterpret_cast<CInstance*>(p); }
+
+}  // namespace bw

@@ -1,0 +1,404 @@
+#include "runner/value/entry_points.h"
+
+#include <string>
+#include <vector>
+
+#include "runner/value/arg_readers.h"
+#include "runner/value/code_test_fixture.h"
+#include "runner/value/instance.h"
+#include "runner/value/method.h"
+#include "runner/value/script_calls.h"
+#include "runner/value/scripts.h"
+
+namespace bw::code_test {
+namespace entry_points_test_detail {
+
+// What the last recorded call saw.
+struct CallLog {
+  int which = -1;
+  CInstance* self = nullptr;
+  CInstance* other = nullptr;
+  int argc = -1;
+  std::vector<double> args;
+  std::string currentBuiltin;
+};
+CallLog g_log;
+
+template <int N>
+void Recorder(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
+  g_log.which = N;
+  g_log.self = self;
+  g_log.other = other;
+  g_log.argc = argc;
+  g_log.args.clear();
+  for (int i = 0; i < argc; ++i) g_log.args.push_back(args[i].real);
+  g_log.currentBuiltin = BuiltinFunction_Name(CurrentBuiltin());
+  RValue_InitReal(&result, 40 + N);
+}
+
+RValue& CompiledRecorder(CInstance* self, CInstance* other, RValue& result, int argc,
+                         RValue** args) {
+  g_log.which = 100;
+  g_log.self = self;
+  g_log.other = other;
+  g_log.argc = argc;
+  g_log.args.clear();
+  for (int i = 0; i < argc; ++i) g_log.args.push_back(args[i]->real);
+  RValue_InitReal(&result, 99);
+  return result;
+}
+
+class EntryPoints : public CodeTest {
+ protected:
+  void SetUp() override {
+    CodeTest::SetUp();
+    g_log = CallLog{};
+    Function_Add("zero", Recorder<0>, 0);
+    Function_Add("one", Recorder<1>, 0);
+    Function_Add("two", Recorder<2>, 0);
+    Function_Add("three", Recorder<3>, -1);
+  }
+};
+
+TEST_F(EntryPoints, BuiltinCallPassesArgumentsAndNamesTheCurrentBuiltin) {
+  RValue a = Real(1.5);
+  RValue b = Real(2.5);
+  RValue* args[] = {&a, &b};
+  RValue result = String("old");
+  CInstance* self = AsInstance(NewStruct());
+  Builtin_Call(self, nullptr, result, 2, 2, args);
+  EXPECT_EQ(g_log.which, 2);
+  EXPECT_EQ(g_log.self, self);
+  EXPECT_EQ(g_log.args, (std::vector<double>{1.5, 2.5}));
+  EXPECT_EQ(g_log.currentBuiltin, "two");
+  EXPECT_EQ(result.real, 42.0);
+  EXPECT_EQ(CurrentBuiltin(), nullptr) << "the previous current entry comes back";
+  EXPECT_EQ(ReportedError([&] { Builtin_Call(self, nullptr, result, 0, -1, args); }),
+            "attempting to call invalid function with script index -1")
+      << "an unbound function reference never indexes the table";
+}
+
+TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
+  // A script table with one compiled script at index 0.
+  static CompiledRoutineEntry routines[] = {{"bws_Script_Door_Open", CompiledRecorder, nullptr}};
+  g_compiledRoutines = {routines, 1};
+  const uint8_t image[] = {0};
+  ASSERT_TRUE(Script_LoadChunk(nullptr, 0, image, 1, nullptr, 0) == false);
+  AdditionalScriptEntry extra[] = {{"bws_Script_Door_Open", 0, 0}};
+  const uint8_t body[4] = {0, 0, 0, 0};
+  ASSERT_TRUE(Script_LoadChunk(body, 4, image, 1, extra, 1));
+  ASSERT_TRUE(Script_PrepareAll());
+
+  CInstance* self = AsInstance(NewStruct());
+  CInstance* other = AsInstance(NewStruct());
+  RValue x = Real(7);
+  RValue* args[] = {&x};
+  RValue result = Undefined();
+
+  Method_Call(self, other, result, 1, Real(3), args);
+  EXPECT_EQ(g_log.which, 3);
+  EXPECT_EQ(g_log.self, self) << "unbound: the caller's self";
+  EXPECT_EQ(g_log.other, other);
+  EXPECT_EQ(result.real, 43.0);
+
+  RValue id;
+  InitInt32(&id, 100000);
+  Method_Call(self, other, result, 1, id, args);
+  EXPECT_EQ(g_log.which, 100);
+  EXPECT_EQ(g_log.args, std::vector<double>{7});
+  EXPECT_EQ(result.real, 99.0);
+
+  g_log = CallLog{};
+  EXPECT_EQ(ReportedError([&] { Method_Call(self, other, result, 1, Real(-1), args); }),
+            "attempting to call invalid function with script index -1");
+  {
+    ErrorSuppressionScope quiet;
+    RValue untouched = Real(5);
+    Method_Call(self, other, untouched, 1, Real(100001), args);
+    EXPECT_EQ(untouched.real, 5.0) << "a failed call leaves the result as it was";
+  }
+  EXPECT_EQ(g_log.which, -1);
+  Script_Free();
+  g_compiledRoutines = {nullptr, 0};
+}
+
+TEST_F(EntryPoints, MethodCallRejectsWhatIsNotAMethod) {
+  RValue result = Undefined();
+  RValue ref;
+  InitRef(&ref, 0x1000001, 2);  // a sprite
+  EXPECT_EQ(ReportedError([&] { Method_Call(nullptr, nullptr, result, 0, ref, nullptr); }),
+            "argument is not a method, unable to call");
+  EXPECT_EQ(ReportedError([&] {
+              Method_Call(nullptr, nullptr, result, 0, Object(NewStruct()), nullptr);
+            }),
+            "argument is not a method, unable to call");
+  EXPECT_EQ(ReportedError([&] { Method_Call(nullptr, nullptr, result, 0, String("f"), nullptr); }),
+            "argument is not a method, unable to call");
+}
+
+TEST_F(EntryPoints, BoundMethodRunsOnItsSelfWithTheCallerAsOther) {
+  VxObjectBase* bound = NewStruct();
+  RValue m;
+  Method_CreateFromRoutine(&m, CompiledRecorder, bound);
+  CInstance* self = AsInstance(NewStruct());
+  CInstance* other = AsInstance(NewStruct());
+  RValue result = Undefined();
+  Method_Call(self, other, result, 0, m, nullptr);
+  EXPECT_EQ(g_log.self, AsInstance(bound));
+  EXPECT_EQ(g_log.other, self);
+  g_methodOtherIsCallerSelf = false;
+  Method_Call(self, other, result, 0, m, nullptr);
+  EXPECT_EQ(g_log.other, other);
+  g_methodOtherIsCallerSelf = true;
+}
+
+class With : public CodeTest {
+ protected:
+  void SetUp() override {
+    CodeTest::SetUp();
+    ObjectTable_Clear();
+    g_pendingLists = Instance_PendingLists{};
+    parent_.index = 3;
+    parent_.name = "oParent";
+    child_.index = 4;
+    child_.name = "oChild";
+    child_.parent = &parent_;
+    child_.parentIndex = 3;
+    ObjectTable_Put(&parent_);
+    ObjectTable_Put(&child_);
+    a_ = Make(100001, 3);
+    b_ = Make(100002, 4);
+    c_ = Make(100003, 4);
+    g_roomActiveInstances = {a_, b_, c_};
+    self_ = AsInstance(NewStruct());
+    other_ = AsInstance(NewStruct());
+  }
+  void TearDown() override {
+    for (CInstance* i : made_) {
+      InstanceIdMap_Remove(i->id);
+      delete i;
+    }
+    ObjectTable_Clear();
+    CodeTest::TearDown();
+  }
+  CInstance* Make(int32_t id, int32_t object) {
+    auto* inst = new CInstance(0, 0, id, object, true);
+    inst->instanceFlags |= 0x4;  // active
+    InstanceIdMap_Add(id, inst);
+    made_.push_back(inst);
+    return inst;
+  }
+  // Runs a with loop over target and records (self, other) of every pass.
+  std::vector<std::pair<CInstance*, CInstance*>> Run(const RValue& target, int* count) {
+    CInstance* self = self_;
+    CInstance* other = other_;
+    WithIterator it;
+    std::vector<std::pair<CInstance*, CInstance*>> passes;
+    *count = WithIterator_Begin(&it, &self, &other, &target);
+    if (*count > 0) {
+      do passes.emplace_back(self, other);
+      while (WithIterator_Next(&it, &self));
+    }
+    WithIterator_End(&it, &self, &other);
+    EXPECT_EQ(self, self_) << "self is restored";
+    EXPECT_EQ(other, other_) << "other is restored";
+    return passes;
+  }
+
+  ObjectAsset parent_, child_;
+  std::vector<CInstance*> made_;
+  CInstance *a_, *b_, *c_, *self_, *other_;
+};
+
+TEST_F(With, SpecialTargets) {
+  int n;
+  auto p = Run(Real(-1), &n);
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0], std::make_pair(self_, self_));
+  p = Run(Real(-2), &n);
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0], std::make_pair(other_, self_));
+  for (double t : {-4.0, -5.0, -7.0}) {
+    EXPECT_TRUE(Run(Real(t), &n).empty());
+    EXPECT_EQ(n, -1) << t;
+  }
+  EXPECT_TRUE(Run(Undefined(), &n).empty());
+  EXPECT_EQ(n, -1);
+  for (double t : {-8.0, -9.0, -20.0}) {
+    EXPECT_TRUE(Run(Real(t), &n).empty());
+    EXPECT_EQ(n, 0) << t;
+  }
+}
+
+TEST_F(With, AllVisitsActiveInstancesInReverseListOrder) {
+  b_->instanceFlags |= 0x1;  // destroyed: skipped
+  int n;
+  auto p = Run(Real(-3), &n);
+  EXPECT_EQ(n, 2);
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0], std::make_pair(c_, self_));
+  EXPECT_EQ(p[1], std::make_pair(a_, self_));
+  b_->instanceFlags &= ~0x1u;
+  p = Run(Real(-3), &n);
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[0].first, c_);
+  EXPECT_EQ(p[1].first, b_);
+  EXPECT_EQ(p[2].first, a_);
+}
+
+TEST_F(With, ObjectIndexIncludesDescendantsAndPendingChanges) {
+  int n;
+  auto p = Run(Real(4), &n);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(p[0].first, c_);
+  EXPECT_EQ(p[1].first, b_);
+  p = Run(Real(3), &n);
+  EXPECT_EQ(n, 3) << "the parent's instances include its children's";
+  CInstance* late = Make(100004, 4);
+  g_pendingLists.changed.push_back(late);
+  EXPECT_EQ((Run(Real(4), &n), n), 3);
+  EXPECT_EQ((Run(Real(77), &n), n), 0) << "an object that does not exist";
+}
+
+TEST_F(With, InstanceIdStructAndBadKinds) {
+  int n;
+  auto p = Run(Real(100002), &n);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(p[0], std::make_pair(b_, self_));
+  b_->instanceFlags &= ~0x4u;  // deactivated
+  EXPECT_EQ((Run(Real(100002), &n), n), 0);
+  EXPECT_EQ((Run(Real(100999), &n), n), 0);
+
+  VxObjectBase* s = NewStruct();
+  p = Run(Object(s), &n);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(p[0], std::make_pair(AsInstance(s), self_));
+
+  RValue arr;
+  arr.arr = nullptr;
+  arr.flags = 0;
+  arr.kind = KIND_ARRAY;
+  EXPECT_EQ(ReportedError([&] { Run(arr, &n); }), "invalid with reference");
+  ErrorSuppressionScope quiet;
+  EXPECT_TRUE(Run(arr, &n).empty());
+  EXPECT_EQ(n, 0);
+}
+
+TEST_F(EntryPoints, VariableReadOfNoOneNamesTheMissingTarget) {
+  RValue out = Undefined();
+  EXPECT_EQ(ReportedError([&] { Variable_GetOrReport(-4, 100000, ARRAY_INDEX_NONE, &out); }),
+            "Unable to find any instance for object index '-4' name '<undefined>'");
+}
+
+TEST_F(With, FirstInstanceATargetSelects) {
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -1), self_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -2), other_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -3), a_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -4), nullptr);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 4), b_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 100003), c_);
+  c_->instanceFlags |= 0x1;  // destroyed
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 100003), nullptr);
+}
+
+TEST_F(EntryPoints, LocalsAndNewStructs) {
+  EXPECT_EQ(Locals_Create(0), nullptr);
+  VxObjectBase* locals = Locals_Create(3);
+  ASSERT_NE(locals, nullptr);
+  EXPECT_STREQ(locals->className, "Locals");
+  EXPECT_EQ(locals->prototype, nullptr);
+  EXPECT_EQ(locals->slotCount, 3u);
+  RValue v;
+  v.flags = 6;
+  RValue_InitNewStruct(&v);
+  EXPECT_EQ(v.kind, KIND_OBJECT);
+  EXPECT_EQ(v.flags, 6u) << "flags are left as they were";
+  EXPECT_EQ(v.obj->objectKind, OBJECT_KIND_STRUCT);
+  EXPECT_EQ(v.obj->defaultKind, KIND_UNSET);
+}
+
+TEST_F(EntryPoints, ConstructorBodyOutsideNewIsReported) {
+  VxObjectBase* created = NewStruct();
+  VxObjectBase* statics = Prototype_Create();
+  EXPECT_EQ(ReportedError([&] { Constructor_Begin(created, statics); }),
+            "calling a constructor directly - constructors should only be called using new\n");
+  g_pendingNewCount = 1;
+  Constructor_Begin(created, statics);
+  EXPECT_EQ(g_pendingNewCount, 0);
+  EXPECT_EQ(created->prototype, statics);
+  EXPECT_STREQ(statics->className, "[[Method]]");
+  EXPECT_EQ(statics->prototype, ObjectPrototype_Create());
+}
+
+TEST_F(EntryPoints, ScriptArgsFillDeclaredArgumentsWithUndefined) {
+  RValue s = String("kept");
+  RValue* given[] = {&s};
+  ScriptArgs args;
+  ScriptArgs_Build(&args, 1, 3, given);
+  ASSERT_EQ(args.count, 3);
+  RValue** ptrs = static_cast<RValue**>(args.storage);
+  EXPECT_STREQ(StringText(ptrs[0]), "kept");
+  EXPECT_EQ(s.str->refcount, 2) << "the copy holds its own reference";
+  EXPECT_EQ(ptrs[1]->kind, KIND_UNDEFINED);
+  EXPECT_EQ(ptrs[2]->kind, KIND_UNDEFINED);
+  ScriptArgs_Free(&args);
+  EXPECT_EQ(s.str->refcount, 1);
+  EXPECT_EQ(args.count, 0);
+  RValue_Release(&s);
+}
+
+TEST_F(EntryPoints, StaticsAreMadeOncePerScript) {
+  AdditionalScriptEntry extra[] = {{"bws_Script_Thing", 0x80000000u, 0}};
+  const uint8_t body[4] = {0, 0, 0, 0};
+  const uint8_t image[1] = {0};
+  ASSERT_TRUE(Script_LoadChunk(body, 4, image, 1, extra, 1));
+  EXPECT_EQ(Script_GetStatics(5), nullptr);
+  VxObjectBase* s = Script_GetStatics(100000);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Script_GetStatics(100000), s);
+  EXPECT_EQ(Script_GetStatics(100001), nullptr);
+  Script_Free();
+}
+
+// Exception structs as the error reporter builds them.
+RValue ExceptionStruct() {
+  RValue e;
+  RValue_InitNewObject(&e);
+  e.obj->className = "VxBWSException";
+  RValue msg;
+  msg.flags = 0;
+  RValue_InitString(&msg, "ERROR in action\nboom\n");
+  VxObjectBase::SetValue(e.obj, "longMessage", &msg, 7);
+  RValue stack;
+  stack.flags = 0;
+  stack.kind = KIND_ARRAY;
+  stack.arr = ScriptArray_Create();
+  ScriptArrayResize(stack.arr, 2);
+  RValue_InitString(&stack.arr->elements[0], "bws_Script_A (line 3)");
+  RValue_InitString(&stack.arr->elements[1], "bws_Script_B (line 9)");
+  VxObjectBase::SetValue(e.obj, "stacktrace", &stack, 7);
+  return e;
+}
+
+TEST_F(EntryPoints, UnhandledRuntimeErrorIsFramedAndExitsWithOne) {
+  const std::string hashes(92, '#');
+  const std::string expected = hashes + "\nERROR in action\nboom\n" + hashes +
+                               "\nbws_Script_A \\(line 3\\)\nbws_Script_B \\(line 9\\)\n";
+  EXPECT_EXIT(Exception_ReportUnhandled(ExceptionStruct()), ::testing::ExitedWithCode(1),
+              expected);
+  EXPECT_EXIT(Exception_ReportUnhandled(Real(2.5)), ::testing::ExitedWithCode(1), "^2.5\n$");
+}
+
+void HandlerAnswersSeven(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
+  RValue_InitReal(&result, argc == 1 ? 7 : -7);
+}
+
+TEST_F(EntryPoints, UnhandledExceptionHandlerChoosesTheExitCode) {
+  RValue handler = Object(FunctionObject_CreateNative(HandlerAnswersSeven, 1, false));
+  g_unhandledExceptionHandler = handler;
+  EXPECT_EXIT(Exception_ReportUnhandled(Real(1)), ::testing::ExitedWithCode(7), "");
+  InitUndefined(&g_unhandledExceptionHandler);
+}
+
+}  // namespace entry_points_test_detail
+}  // namespace bw::code_test

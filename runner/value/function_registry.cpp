@@ -1,0 +1,80 @@
+#include "runner/value/function_registry.h"
+
+#include <cstring>
+
+#include "runner/value/memory_manager.h"
+#include "runner/value/scripts.h"
+#include "runner/value/seams_arith.h"
+
+namespace bw {
+
+BuiltinFunctionTable g_builtinFunctions = {nullptr, 0, 0};
+
+namespace function_registry_detail {
+
+// About 2,800 built-ins are registered at start-up; growing 500 at a time keeps that to six moves.
+constexpr int32_t kGrowStep = 500;
+
+int FindBuiltinIndex(const char* name) {
+  for (int32_t i = 0; i < g_builtinFunctions.count; ++i) {
+    if (std::strcmp(g_builtinFunctions.entries[i].name, name) == 0) return i;
+  }
+  return -1;
+}
+
+}  // namespace function_registry_detail
+}  // namespace bw
+
+void Function_Add(const char* name, BuiltinRoutine routine, int argc, int /*hint*/) {
+  using bw::g_builtinFunctions;
+  if (g_builtinFunctions.count >= g_builtinFunctions.capacity) {
+    const int32_t capacity = g_builtinFunctions.capacity + bw::function_registry_detail::kGrowStep;
+    // Allocation failure is reported by the memory manager; if that returns, nothing is added.
+    auto* grown = static_cast<BuiltinFunctionEntry*>(
+        BW_REALLOC(g_builtinFunctions.entries, sizeof(BuiltinFunctionEntry) * size_t(capacity)));
+    if (grown == nullptr) return;
+    g_builtinFunctions.entries = grown;
+    g_builtinFunctions.capacity = capacity;
+  }
+  g_builtinFunctions.entries[g_builtinFunctions.count++] = {name, routine, argc};
+}
+
+bool Function_Find(const char* name, int* id) {
+  *id = -1;
+  if (name == nullptr || name[0] == '\0') return false;
+
+  // A script hides a built-in of the same name; an extension function hides a built-in only.
+  const int script = Script_FindIndex(name);
+  if (script >= 0) {
+    *id = FUNCTION_ID_SCRIPT_BASE + script;
+    return true;
+  }
+  const int extension = Extension_FindFunctionId(name);
+  if (extension >= 0) {
+    *id = FUNCTION_ID_EXTENSION_BASE + extension;
+    return true;
+  }
+  const int builtin = bw::function_registry_detail::FindBuiltinIndex(name);
+  *id = builtin;
+  return builtin >= 0;
+}
+
+void Function_GetInfo(int index, const char** name, BuiltinRoutine* routine, int* argc) {
+  if (index < 0 || index >= bw::g_builtinFunctions.count) return;
+  const BuiltinFunctionEntry& entry = bw::g_builtinFunctions.entries[index];
+  *name = entry.name;
+  *routine = entry.routine;
+  *argc = entry.argc;
+}
+
+int Function_Replace(const char* name, BuiltinRoutine routine) {
+  if (name == nullptr) return -1;
+  const int index = bw::function_registry_detail::FindBuiltinIndex(name);
+  if (index >= 0) bw::g_builtinFunctions.entries[index].routine = routine;
+  return index;
+}
+
+void Function_Clear() {
+  BW_FREE(bw::g_builtinFunctions.entries);
+  bw::g_builtinFunctions = {nullptr, 0, 0};
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The collector: generational, incremental, tracing; objects only (strings and arrays are
+// reference counted, arrays reached through their holder object).
+//
+// Every VxObjectBase is registered in one slot table. Five generations, 0 youngest to 4 (objects
+// made while the game data loads); a collection of generation g covers generations 0..g and its
+// marking is spread over frames under a per-frame deadline (100 microseconds by default).
+// Marking uses a mark cycle stamp per object plus a bitset over the collected slot range; the
+// work list holds objects admitted but not yet traversed (flag VXOBJ_GC_WAITING).
+//
+// Barrier rule (GC_WriteBarrier, after a reference to `stored` was put into `container`):
+//  - while marking, an eligible stored object (in the collected range, unmarked, not older than
+//    the collecting generation) is queued when the container is already marked or lies outside
+//    the collected range: a marked object never points at an unqueued white one;
+//  - a pointer from an older to a younger generation records the stored object in the
+//    remembered set of its own generation and the container in those strictly between, so a
+//    young collection finds it without scanning old objects.
+//
+// Objects made during an incremental collection never get a slot inside the collected range,
+// so the sweep only ever sees objects that existed when the collection started.
+
+#include <cstdint>
+
+#include "runner/value/pointer_map.h"
+
+struct RValue;
+class VxObjectBase;
+
+constexpr int GC_GENERATION_COUNT = 5;
+
+using GCRememberedSet = PointerMap;
+
+struct GCRootList {
+  VxObjectBase** items = nullptr;
+  int32_t count = 0;
+  int32_t capacity = 0;
+};
+
+struct GCGeneration {
+  GCRememberedSet rememberedSet{16};
+  GCRootList roots;
+  int32_t number = 0;
+  int32_t lowestSlot = 2147483647;
+  int32_t highestSlot = -1;
+  int32_t lastCollectionFrame = -1;
+  int32_t baselineTouched = 0;
+  int32_t baselineCollected = 0;
+  int32_t touched = 0;
+  int32_t collected = 0;
+  float baselineYield = 4096.0f;
+  int32_t previousOldestAge = 0;
+  int32_t oldestAge = 0;
+  int32_t baselineGeneration = 0;
+  int64_t traversalTime = 0;  // microseconds
+};
+
+// Registration (every object constructor and the pooled allocation).
+int GC_RegisterObject(VxObjectBase* object);
+// The generation given to new objects: 4 while the game data file loads, 0 afterwards.
+int GC_GetAllocGeneration();
+
+// Write barrier and dropped-reference note (see the barrier rule above).
+void GC_WriteBarrier(VxObjectBase* container, VxObjectBase* stored);
+void GC_NoteDroppedReference(VxObjectBase* object);
+
+// Marking primitives.
+void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* container);
+void GC_MarkValue(const RValue* value, VxObjectBase* container);
+void GC_MarkValueNoParent(const RValue* value);
+
+// Removes an object from the remembered sets of generations 0..its own (before a release
+// outside a collection).
+void GC_ForgetObject(VxObjectBase* object);
+
+// One pass of a collection of generations 0..g.
+void GC_RunCollection(int g, int frame, bool force);
+// One collection step of the frame driver; generation -1 chooses automatically.
+void GC_Collect(int generation);
+// A forced full collection, then the collector thread's pending work is finished.
+void GC_CollectAll();
+
+// Generation records and their small operations.
+GCGeneration* GC_GetGeneration(int k);
+void GCGeneration_WidenSlotRange(GCGeneration* generation, int32_t slot);
+void GCRootList_AddIfGeneration(GCGeneration* generation, VxObjectBase* object, bool force);
+void GCRootList_Clear(GCGeneration* generation);
+void GCGeneration_Remember(GCGeneration* generation, VxObjectBase* object);
+void GCRememberedSet_Insert(GCRememberedSet* set, VxObjectBase* object);
+void GCRememberedSet_Remove(GCGeneration* generation, VxObjectBase* object);
+void GCGeneration_Reset(GCGeneration* generation);
+
+// The owner stack: the container that value copies pass to the write barrier. Not a root set.
+void GCRoots_Push(VxObjectBase* object);
+void GCRoots_Pop(int n);
+void GCRoots_PopOne();
+VxObjectBase* GCRoots_Top();
+
+namespace bw {
+
+// Driver controls behind the gc_* built-ins, the loader and the debug overlay.
+void GC_SetAllocGeneration(int generation);
+void GC_SetTargetFrameTime(int64_t microseconds);  // negative becomes 0
+int64_t GC_GetTargetFrameTime();
+void GC_SetEnabled(bool enabled);
+bool GC_IsEnabled();
+void GC_SetMultithreadedRelease(bool on);  // takes effect at the next sweep
+bool GC_IsMultithreadedRelease();
+void GC_RequestCollection();  // gc_collect: the next step runs a forced collection of gen 3
+bool GC_IsMarking();
+
+struct GCStats {
+  bool valid;
+  int32_t objectsTouched;
+  int32_t objectsCollected;
+  int64_t traversalTime;
+  int64_t collectionTime;
+  int32_t gcFrame;
+  int32_t generationCollected;
+  int32_t objectsInGeneration[GC_GENERATION_COUNT];
+};
+GCStats GC_GetStats();
+
+// Objects currently registered.
+int32_t GC_LiveObjectCount();
+
+}  // namespace bw

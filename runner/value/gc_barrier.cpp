@@ -1,0 +1,145 @@
+// Write barrier, remembered sets, generation records and the marking primitives.
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "runner/value/gc.h"
+#include "runner/value/memory_manager.h"
+#include "runner/value/gc_state.h"
+#include "runner/value/script_array.h"
+#include "runner/value/seams_object.h"
+#include "runner/value/vx_object.h"
+
+bw::GCCollector::GCCollector() {
+  for (int k = 0; k < GC_GENERATION_COUNT; ++k) generations[k].number = k;
+}
+
+bw::GCCollector bw::g_gc;
+
+GCGeneration* GC_GetGeneration(int k) { return &bw::g_gc.generations[k]; }
+
+int GC_GetAllocGeneration() { return bw::g_gc.allocGeneration; }
+
+void bw::GC_SetAllocGeneration(int generation) { g_gc.allocGeneration = generation; }
+
+void GCGeneration_WidenSlotRange(GCGeneration* generation, int32_t slot) {
+  if (slot < generation->lowestSlot) generation->lowestSlot = slot;
+  if (slot > generation->highestSlot) generation->highestSlot = slot;
+}
+
+void GCRootList_AddIfGeneration(GCGeneration* generation, VxObjectBase* object, bool force) {
+  if (!object) return;
+  if (!force && object->generation != generation->number) return;
+  GCRootList& r = generation->roots;
+  if (r.count == r.capacity) {
+    const int32_t cap = r.capacity ? r.capacity * 2 : 1;
+    auto* grown = static_cast<VxObjectBase**>(BW_REALLOC(r.items, sizeof(VxObjectBase*) * cap));
+    if (!grown) throw std::bad_alloc();
+    r.items = grown;
+    r.capacity = cap;
+  }
+  r.items[r.count++] = object;
+}
+
+void GCRootList_Clear(GCGeneration* generation) { generation->roots.count = 0; }
+
+void GCRememberedSet_Insert(GCRememberedSet* set, VxObjectBase* object) {
+  set->Insert(object, object);
+}
+
+void GCGeneration_Remember(GCGeneration* generation, VxObjectBase* object) {
+  object->flags |= VXOBJ_GC_REMEMBERED;
+  GCRememberedSet_Insert(&generation->rememberedSet, object);
+}
+
+void GCRememberedSet_Remove(GCGeneration* generation, VxObjectBase* object) {
+  generation->rememberedSet.Remove(object);
+}
+
+void GCGeneration_Reset(GCGeneration* generation) {
+  GCRootList_Clear(generation);
+  GCRememberedSet& set = generation->rememberedSet;
+  if (set.releaseEntry) {
+    for (int32_t i = 0; i < set.capacity; ++i) {
+      if (set.entries[i].hash > 0) set.releaseEntry(set.entries[i].key, &set.entries[i]);
+    }
+  }
+  BW_FREE(set.entries);
+  set.Reset();
+  generation->lowestSlot = 2147483647;
+  generation->highestSlot = -1;
+  generation->lastCollectionFrame = -1;
+  generation->baselineTouched = 0;
+  generation->baselineCollected = 0;
+  generation->touched = 0;
+  generation->collected = 0;
+  generation->previousOldestAge = 0;
+  generation->oldestAge = 0;
+  generation->baselineGeneration = 0;
+  generation->baselineYield = 4096.0f;
+}
+
+void GC_ForgetObject(VxObjectBase* object) {
+  if (!object) return;
+  const int top = std::min(object->generation, GC_GENERATION_COUNT - 1);
+  for (int k = 0; k <= top; ++k) GCRememberedSet_Remove(&bw::g_gc.generations[k], object);
+}
+
+void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/) {
+  bw::GCCollector& gc = bw::g_gc;
+  if (!object || (object->flags & VXOBJ_GC_WAITING) || object->markCycle == gc.markCycle) return;
+  if (!force && object->generation > gc.markingGeneration) return;
+  object->flags |= VXOBJ_GC_WAITING;
+  bw::GCWorkList& w = gc.work;
+  if (w.count == w.capacity) {
+    const int32_t cap = w.capacity ? w.capacity * 2 : 1;
+    auto* grown =
+        static_cast<bw::GCWorkEntry*>(BW_REALLOC(w.entries, sizeof(bw::GCWorkEntry) * cap));
+    if (!grown) throw std::bad_alloc();
+    w.entries = grown;
+    w.capacity = cap;
+  }
+  w.entries[w.count++] = bw::GCWorkEntry{object, 0, static_cast<uint8_t>(force)};
+}
+
+void GC_MarkValue(const RValue* value, VxObjectBase* container) {
+  const uint32_t k = value->Kind();
+  if (k == KIND_OBJECT || k == KIND_ACCESSOR) {
+    if (value->obj) GC_MarkObject(value->obj, false, container);
+  } else if (k == KIND_ARRAY) {
+    if (value->arr) GC_MarkObject(value->arr->owner, false, container);
+  }
+}
+
+void GC_MarkValueNoParent(const RValue* value) { GC_MarkValue(value, nullptr); }
+
+void GC_NoteDroppedReference(VxObjectBase* object) {
+  if (object && object->generation > bw::g_gc.droppedGeneration) {
+    bw::g_gc.droppedGeneration = object->generation;
+  }
+}
+
+void GC_WriteBarrier(VxObjectBase* container, VxObjectBase* stored) {
+  CheckMainThread("You are copying a struct/array to another struct/array or a data structure "
+                  "on a thread");
+  if (!container || !stored) return;
+  bw::GCCollector& gc = bw::g_gc;
+  const bool eligible = gc.phase == bw::GC_MARKING && bw::GC_InCollectedRange(stored->gcSlot) &&
+                        stored->markCycle < gc.markCycle &&
+                        stored->generation <= gc.markingGeneration;
+  bool shaded = false;
+  if (eligible &&
+      (container->markCycle == gc.markCycle || !bw::GC_InCollectedRange(container->gcSlot))) {
+    GC_MarkObject(stored, false, container);
+    shaded = true;
+  }
+  if (container->generation > stored->generation) {
+    GCGeneration_Remember(&gc.generations[stored->generation], stored);
+    if (eligible && !shaded) GC_MarkObject(stored, false, container);
+    for (int k = stored->generation + 1; k < container->generation; ++k) {
+      GCGeneration_Remember(&gc.generations[k], container);
+    }
+  }
+}
+
+bool bw::GC_IsMarking() { return g_gc.phase == GC_MARKING; }

@@ -1,0 +1,114 @@
+// The collector's slot table: registration and slot release.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "runner/value/gc.h"
+#include "runner/value/memory_manager.h"
+#include "runner/value/gc_state.h"
+#include "runner/value/seams_object.h"
+#include "runner/value/vx_object.h"
+
+namespace bw::gc_slots_detail {
+
+void PushFreeRange(GCSlotTable& t, int32_t first, int32_t last) {
+  if (t.freeRangeInts + 2 > t.freeRangeCapacity) {
+    int32_t cap = t.freeRangeCapacity ? t.freeRangeCapacity * 2 : 64;
+    while (cap < t.freeRangeInts + 2) cap *= 2;
+    auto* grown = static_cast<int32_t*>(BW_REALLOC(t.freeRanges, sizeof(int32_t) * cap));
+    if (!grown) throw std::bad_alloc();
+    t.freeRanges = grown;
+    t.freeRangeCapacity = cap;
+  }
+  t.freeRanges[t.freeRangeInts++] = first;
+  t.freeRanges[t.freeRangeInts++] = last;
+}
+
+void Grow(GCSlotTable& t, int32_t width) {
+  const int32_t oldSize = t.size;
+  int32_t newSize = (t.size + width) * 3 / 2;
+  if (newSize <= oldSize) newSize = oldSize + 16;  // an empty table must grow too
+  auto* grown = static_cast<VxObjectBase**>(BW_REALLOC(t.slots, sizeof(VxObjectBase*) * newSize));
+  if (!grown) throw std::bad_alloc();
+  std::memset(grown + oldSize, 0, sizeof(VxObjectBase*) * (newSize - oldSize));
+  t.slots = grown;
+  const int32_t oldWords = (oldSize + 31) / 32;
+  const int32_t newWords = (newSize + 31) / 32;
+  auto* occupied = static_cast<uint32_t*>(BW_REALLOC(t.occupied, sizeof(uint32_t) * newWords));
+  if (!occupied) throw std::bad_alloc();
+  std::memset(occupied + oldWords, 0, sizeof(uint32_t) * (newWords - oldWords));
+  t.occupied = occupied;
+  t.size = newSize;
+  PushFreeRange(t, oldSize, newSize - 1);
+}
+
+int32_t FindSlot(GCSlotTable& t, int32_t rangeFirst, int32_t rangeEnd, int32_t width) {
+  // The free-range stack first.
+  while (t.freeRangeInts >= 2) {
+    int32_t& first = t.freeRanges[t.freeRangeInts - 2];
+    const int32_t last = t.freeRanges[t.freeRangeInts - 1];
+    const int32_t candidate = first;
+    if (first >= last) {
+      t.freeRangeInts -= 2;
+    } else {
+      ++first;
+    }
+    const bool inRange = candidate >= rangeFirst && candidate < rangeEnd;
+    if (!inRange && candidate < t.size && !t.slots[candidate]) return candidate;
+  }
+  // Then scans around the hint, never inside the collected range.
+  const int32_t lowEnd = std::min(t.size, rangeFirst);
+  for (int32_t i = t.hint; i < lowEnd; ++i) {
+    if (!t.slots[i]) return i;
+  }
+  const int32_t start = std::max(rangeEnd, t.hint);
+  const int64_t budget = static_cast<int64_t>(t.size) + rangeEnd - start - width;
+  int32_t i = start;
+  for (int64_t n = 0; n < budget; ++n) {
+    if (i >= t.size) i = 0;
+    if (!(i >= rangeFirst && i < rangeEnd) && !t.slots[i]) return i;
+    ++i;
+  }
+  const int32_t highEnd = std::min(t.size, t.hint);
+  for (int32_t j = rangeEnd; j < highEnd; ++j) {
+    if (!t.slots[j]) return j;
+  }
+  return -1;
+}
+
+}  // namespace bw::gc_slots_detail
+
+int GC_RegisterObject(VxObjectBase* object) {
+  namespace d = bw::gc_slots_detail;
+  CheckMainThread(
+      "You are allocating a struct/array on a thread - this can also be caused by putting an "
+      "object\\array into a data structure (i.e. a ds_map) on a thread");
+  bw::GCCollector& gc = bw::g_gc;
+  bw::GCSlotTable& t = gc.table;
+  const int32_t width = gc.rangeEnd - gc.rangeFirst;
+  if (t.liveCount >= t.size - width) d::Grow(t, width);
+  int32_t slot = d::FindSlot(t, gc.rangeFirst, gc.rangeEnd, width);
+  if (slot < 0) {
+    // Every slot outside the collected range is taken: make room rather than fail.
+    d::Grow(t, width);
+    slot = d::FindSlot(t, gc.rangeFirst, gc.rangeEnd, width);
+  }
+  t.slots[slot] = object;
+  bw::GC_SetOccupied(t, slot);
+  ++t.liveCount;
+  t.hint = slot;
+  return slot;
+}
+
+void bw::GC_ReleaseSlot(int32_t slot) {
+  GCSlotTable& t = g_gc.table;
+  if (slot < 0 || slot >= t.size || !t.slots[slot]) return;
+  t.slots[slot] = nullptr;
+  GC_ClearOccupied(t, slot);
+  gc_slots_detail::PushFreeRange(t, slot, slot);
+  if (slot < t.hint) t.hint = slot;
+  --t.liveCount;
+}
+
+int32_t bw::GC_LiveObjectCount() { return g_gc.table.liveCount; }

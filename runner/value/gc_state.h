@@ -1,0 +1,92 @@
+#pragma once
+// The collector's global state, shared by the collection pass, the barrier, the driver and the
+// object classes' mark operations. Main thread only.
+
+#include <cstdint>
+
+#include "runner/value/gc.h"
+
+namespace bw {
+
+enum GCPhase : int32_t { GC_IDLE = 0, GC_MARKING = 1, GC_FINALISERS_RAN = 2 };
+
+struct GCSlotTable {
+  VxObjectBase** slots = nullptr;
+  int32_t size = 0;
+  int32_t liveCount = 0;
+  int32_t hint = 0;
+  // One bit per slot, set while the slot holds an object: the sweep and the finaliser scan visit
+  // only words with occupied, unmarked slots, so empty stretches cost a word test per 32 slots.
+  uint32_t* occupied = nullptr;
+  int32_t* freeRanges = nullptr;  // pairs {first, last}, a stack from its end
+  int32_t freeRangeInts = 0;
+  int32_t freeRangeCapacity = 0;  // in ints
+};
+
+struct GCWorkEntry {
+  VxObjectBase* object;
+  uint8_t valueFlag;
+  uint8_t force;
+};
+
+struct GCWorkList {
+  GCWorkEntry* entries = nullptr;
+  int32_t count = 0;
+  int32_t capacity = 0;
+  int32_t scan = 0;
+};
+
+struct GCCollector {
+  GCSlotTable table;
+  GCGeneration generations[GC_GENERATION_COUNT];
+  GCWorkList work;
+
+  int32_t phase = GC_IDLE;
+  int32_t collectingGeneration = 0;
+  int32_t markingGeneration = 5;  // 5: nothing being marked
+  int32_t rangeFirst = 0;
+  int32_t rangeEnd = 0;
+  uint32_t markCycle = 1;
+  int32_t touched = 0;
+  bool ignoreGenerationOnce = false;
+
+  uint32_t* bits = nullptr;
+  int32_t bitWords = 0;
+
+  bool statsValid = false;
+  int64_t targetFrameTime = 100;  // microseconds: keeps each frame's pause under budget
+  float minPerPassEstimate = 0.0f;
+  int32_t previousLiveCount = -1;
+  bool multithreaded = true;
+  bool sweepMultithreaded = true;
+  bool enabled = true;
+  int32_t disposeId = -1;
+  int32_t allocGeneration = 0;
+  int32_t droppedGeneration = -1;  // highest generation that lost a reference
+
+  // Driver (GC_Collect).
+  int32_t plannedGeneration = 0;
+  int32_t stepCounter = 0;
+  int32_t generationCollected = 0;
+  bool requested = false;
+
+  GCCollector();
+};
+
+extern GCCollector g_gc;
+
+inline void GC_SetOccupied(GCSlotTable& t, int32_t slot) {
+  t.occupied[slot >> 5] |= 1u << (slot & 31);
+}
+inline void GC_ClearOccupied(GCSlotTable& t, int32_t slot) {
+  t.occupied[slot >> 5] &= ~(1u << (slot & 31));
+}
+
+inline bool GC_InCollectedRange(int32_t slot) {
+  return slot >= g_gc.rangeFirst && slot < g_gc.rangeEnd;
+}
+
+// Empties the object's slot (free-range push, hint, live count); the table must exist.
+void GC_ReleaseSlot(int32_t slot);
+
+}  // namespace bw

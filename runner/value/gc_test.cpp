@@ -1,0 +1,319 @@
+#include "runner/value/gc.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "runner/value/gc_test_fixture.h"
+#include "runner/value/seams_object.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::gc_test {
+
+using testing_support::ExpectReachableRegistered;
+using testing_support::IsRegistered;
+using testing_support::LoadObject;
+using testing_support::NewStruct;
+using testing_support::StoreObject;
+
+using Collector = testing_support::HeapTest;
+
+TEST_F(Collector, ReachableObjectsSurviveAndUnreachableCyclesAreReclaimed) {
+  VxObjectBase* kept = NewStruct();
+  StoreObject(global, 1, kept);
+  VxObjectBase* keptChild = NewStruct();
+  StoreObject(kept, 1, keptChild);
+  StoreObject(keptChild, 1, kept);  // a reachable cycle
+
+  VxObjectBase* x = NewStruct();
+  VxObjectBase* y = NewStruct();
+  StoreObject(x, 1, y);
+  StoreObject(y, 1, x);  // an unreachable cycle
+  StoreObject(x, 2, x);  // and a self-reference
+
+  const int32_t before = GC_LiveObjectCount();
+  GC_Collect(0);
+  EXPECT_EQ(GC_LiveObjectCount(), before - 2);
+  EXPECT_TRUE(IsRegistered(kept));
+  EXPECT_TRUE(IsRegistered(keptChild));
+  EXPECT_EQ(x->gcSlot, -1);
+  EXPECT_EQ(LoadObject(kept, 1), keptChild);
+
+  StoreObject(global, 1, nullptr);  // drop the reachable cycle too
+  GC_Collect(4);
+  EXPECT_EQ(GC_LiveObjectCount(), 1);
+}
+
+TEST_F(Collector, AStructHeldOnlyByAnOlderObjectSurvivesAYoungCollection) {
+  GC_SetAllocGeneration(3);
+  VxObjectBase* old = NewStruct();
+  GC_SetAllocGeneration(0);
+  StoreObject(global, 1, old);
+  VxObjectBase* young = NewStruct();
+  StoreObject(old, 1, young);
+  GC_Collect(0);
+  EXPECT_TRUE(IsRegistered(young));
+  GC_Collect(1);
+  EXPECT_TRUE(IsRegistered(young));
+}
+
+TEST_F(Collector, OnlyGenerationTwoAndAboveCollectionsPromote) {
+  VxObjectBase* a = NewStruct();
+  StoreObject(global, 1, a);
+  GC_Collect(0);
+  GC_Collect(1);
+  EXPECT_EQ(a->generation, 0);
+  GC_Collect(2);
+  EXPECT_EQ(a->generation, 1);
+  GC_Collect(3);
+  EXPECT_EQ(a->generation, 2);
+  GC_Collect(3);
+  EXPECT_EQ(a->generation, 2) << "collecting g keeps g-1 and g";
+  EXPECT_TRUE(IsRegistered(a));
+  ExpectReachableRegistered(global);
+}
+
+TEST_F(Collector, GenerationFiveWhileIdleDoesNothing) {
+  NewStruct();
+  const uint32_t cycle = g_gc.markCycle;
+  GC_RunCollection(5, 0, false);
+  EXPECT_EQ(g_gc.markCycle, cycle);
+  EXPECT_FALSE(GC_IsMarking());
+  EXPECT_EQ(GC_LiveObjectCount(), 2);
+}
+
+TEST_F(Collector, IncrementalMarkingResumesAndNeverSweepsObjectsMadeMeanwhile) {
+  VxObjectBase* root = NewStruct();
+  StoreObject(global, 1, root);
+  for (int i = 0; i < 2000; ++i) StoreObject(root, 10 + i, NewStruct());
+  for (int i = 0; i < 300; ++i) NewStruct();  // garbage
+
+  GC_SetTargetFrameTime(0);
+  GC_RunCollection(0, 0, false);
+  ASSERT_TRUE(GC_IsMarking()) << "a zero budget stops after the first clock check";
+  int passes = 1;
+  VxObjectBase* madeMeanwhile = NewStruct();  // unreachable, but younger than the collection
+  EXPECT_FALSE(GC_InCollectedRange(madeMeanwhile->gcSlot));
+  while (GC_IsMarking()) {
+    GC_RunCollection(0, passes, false);
+    ++passes;
+  }
+  EXPECT_GT(passes, 2);
+  EXPECT_TRUE(IsRegistered(madeMeanwhile));
+  ExpectReachableRegistered(global);
+  EXPECT_EQ(GC_LiveObjectCount(), 1 + 1 + 2000 + 1) << "global, root, children, newcomer";
+}
+
+TEST_F(Collector, DroppedReferenceRaisesTheNextAutomaticGeneration) {
+  GC_SetAllocGeneration(2);
+  VxObjectBase* old = NewStruct();
+  GC_SetAllocGeneration(0);
+  GC_Collect(0);  // settle the driver
+  GC_NoteDroppedReference(old);
+  g_gc.plannedGeneration = 0;
+  GC_Collect(-1);
+  EXPECT_EQ(g_gc.generationCollected, 3);
+  EXPECT_EQ(old->gcSlot, -1);
+}
+
+TEST_F(Collector, WeakReferencesGoDeadWhenTheirTargetIsCollected) {
+  VxObjectBase* target = NewStruct();
+  StoreObject(global, 1, target);
+  CWeakRef* w[3];
+  for (auto*& r : w) {
+    r = new CWeakRef();
+    r->SetTarget(target);
+    target->AddWeakRef(r);
+  }
+  StoreObject(global, 2, w[0]);
+  StoreObject(global, 3, w[2]);
+  // A live target keeps its weak references alive.
+  GC_Collect(0);
+  ASSERT_EQ(target->weakRefCount, 3u);
+  // Released first, a weak reference unlinks itself; the last one moves into its place.
+  w[1]->FreeImmediately(true);
+  ASSERT_EQ(target->weakRefCount, 2u);
+  EXPECT_EQ(target->weakRefs[0], w[0]);
+  EXPECT_EQ(target->weakRefs[1], w[2]);
+  EXPECT_EQ(w[0]->target, target);
+
+  // The target sits in generation 0's remembered set (it was stored into the global object), so
+  // it is a root of generation-0 collections until a wider one looks at it.
+  StoreObject(global, 1, nullptr);
+  GC_Collect(0);
+  EXPECT_EQ(w[0]->target, target);
+  GC_Collect(1);
+  EXPECT_EQ(w[0]->target, nullptr);
+  EXPECT_EQ(w[2]->target, nullptr);
+  EXPECT_TRUE(IsRegistered(w[0]));
+}
+
+TEST_F(Collector, ObjectsReleasedOnTheThreadReturnToThePoolsAfterTheDecrefPass) {
+  GC_StartThread();
+  GC_SetMultithreadedRelease(true);
+  const int32_t pooledBefore = ObjectPool_FreeCount(OBJECT_KIND_STRUCT);
+  for (int i = 0; i < 100; ++i) {
+    VxObjectBase* s = NewStruct();
+    s->SetRealById(1, i, 0);
+  }
+  GC_Collect(-1);
+  EXPECT_EQ(GC_LiveObjectCount(), 1) << "unregistered at the sweep";
+  GC_WaitForThread();
+  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore - 100, 0));
+  GC_ProcessDecrefList();
+  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore, 100));
+  VxObjectBase* reused = NewStruct();
+  EXPECT_EQ(reused->map ? reused->map->count : 0, 0);
+}
+
+TEST_F(Collector, AForcedCollectionWaitsForTheThreadThenReleasesAtOnce) {
+  GC_StartThread();
+  GC_SetMultithreadedRelease(true);
+  for (int i = 0; i < 50; ++i) NewStruct();
+  GC_Collect(-1);  // hands 50 objects over
+  for (int i = 0; i < 50; ++i) NewStruct();
+  GC_Collect(4);
+  EXPECT_FALSE(GC_ThreadBusy());
+  EXPECT_EQ(GC_LiveObjectCount(), 1);
+}
+
+TEST_F(Collector, AStringHeldByAReclaimedStructIsReleasedByTheDecrefPass) {
+  GC_StartThread();
+  GC_SetMultithreadedRelease(true);
+  RValue keep;
+  RValue_InitString(&keep, "held by a struct and by this test");
+  SharedString* text = keep.str;
+  VxObjectBase* s = NewStruct();
+  GCRoots_Push(s);
+  RValue_CopyOver(s->GetVarSlotForWrite(1), &keep);
+  GCRoots_Pop(1);
+  ASSERT_EQ(text->refcount, 2);
+
+  GC_Collect(-1);
+  GC_WaitForThread();
+  EXPECT_EQ(text->refcount, 2) << "the collector thread never drops a string reference";
+  GC_ProcessDecrefList();
+  EXPECT_EQ(text->refcount, 1);
+  RValue_Release(&keep);
+}
+
+TEST_F(Collector, AnObjectFreedAtOnceLeavesNoStalePointerInTheWorkListOrRememberedSets) {
+  VxObjectBase* container = NewStruct();
+  StoreObject(global, 1, container);
+  for (int i = 0; i < 500; ++i) StoreObject(container, 100 + i, NewStruct());
+  auto* queued = new CWeakRef();  // unreachable until stored below
+  GC_SetTargetFrameTime(0);
+  GC_RunCollection(1, 0, false);
+  ASSERT_TRUE(GC_IsMarking());
+  ASSERT_EQ(global->markCycle, g_gc.markCycle) << "global is traversed first";
+
+  // Queued by the barrier (stored into the marked global object) and remembered (generation 0
+  // stored into generation 4), then dropped and freed before marking reaches it.
+  StoreObject(global, 2, queued);
+  ASSERT_TRUE(queued->flags & VXOBJ_GC_WAITING);
+  ASSERT_TRUE(queued->flags & VXOBJ_GC_REMEMBERED);
+  StoreObject(global, 2, nullptr);
+  queued->FreeImmediately(true);
+
+  while (GC_IsMarking()) GC_RunCollection(1, 1, false);
+  GC_Collect(0);  // walks generation 0's remembered set
+  ExpectReachableRegistered(global);
+}
+
+TEST(OwnerStack, PopBeyondTheCountLeavesItEmpty) {
+  VxObjectBase* a = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
+  GCRoots_Push(a);
+  GCRoots_Push(a);
+  EXPECT_EQ(GCRoots_Top(), a);
+  GCRoots_Pop(5);
+  EXPECT_EQ(GCRoots_Top(), nullptr);
+  GCRoots_PopOne();
+  EXPECT_EQ(GCRoots_Count(), 0);
+  a->FreeImmediately(true);
+}
+
+// A large, cyclic, changing graph over many incremental steps with release on the collector
+// thread: nothing reachable is ever freed (the sanitizer build catches any stale access), weak
+// references only ever point at live objects, and everything is reclaimed at the end.
+TEST_F(Collector, StressLargeCyclicChangingGraph) {
+  GC_StartThread();
+  GC_SetMultithreadedRelease(true);
+  GC_SetTargetFrameTime(50);
+  std::mt19937 rng(12345);
+  constexpr int kRoots = 4096;
+  constexpr int kFields = 6;
+  int weakMade = 0;
+  VxObjectBase* weakHolder = NewStruct();
+  StoreObject(global, 1 << 20, weakHolder);  // outside the root ids
+
+  auto reachable = [&] {
+    std::vector<VxObjectBase*> out;
+    for (int r = 0; r < kRoots; ++r) {
+      VxObjectBase* o = LoadObject(global, r);
+      for (int depth = 0; o && depth < 8; ++depth) {
+        out.push_back(o);
+        o = LoadObject(o, static_cast<int32_t>(rng() % kFields));
+      }
+    }
+    return out;
+  };
+
+  for (int step = 0; step < 300; ++step) {
+    std::vector<VxObjectBase*> live = reachable();
+    for (int op = 0; op < 1000; ++op) {
+      const int what = static_cast<int>(rng() % 10);
+      VxObjectBase* fresh = NewStruct();
+      fresh->SetRealById(100, op, 0);
+      if (op % 8 == 0) RValue_InitString(fresh->GetVarSlotForWrite(101), "member text");
+      if (what < 3 || live.empty()) {
+        StoreObject(global, static_cast<int32_t>(rng() % kRoots), fresh);
+      } else if (what < 8) {
+        VxObjectBase* from = live[rng() % live.size()];
+        StoreObject(from, static_cast<int32_t>(rng() % kFields), fresh);
+        StoreObject(fresh, static_cast<int32_t>(rng() % kFields), live[rng() % live.size()]);
+      } else if (what == 8) {
+        VxObjectBase* from = live[rng() % live.size()];
+        StoreObject(from, static_cast<int32_t>(rng() % kFields), nullptr);
+        GC_NoteDroppedReference(from);
+      } else {
+        VxObjectBase* target = live[rng() % live.size()];
+        auto* w = new CWeakRef();
+        w->SetTarget(target);
+        target->AddWeakRef(w);
+        StoreObject(weakHolder, weakMade++ % 512, w);
+      }
+      live.push_back(fresh);
+    }
+    GC_Collect(step % 97 == 96 ? 2 : -1);
+    if (!GC_IsMarking()) {
+      GC_WaitForThread();
+      GC_ProcessDecrefList();
+    }
+    if (step % 50 == 0) {
+      ExpectReachableRegistered(global);
+      if (HasFatalFailure()) return;
+    }
+    // Weak references still held must point at registered objects or at nothing.
+    for (int i = 0; i < 512; ++i) {
+      auto* w = static_cast<CWeakRef*>(LoadObject(weakHolder, i));
+      if (w && w->target) {
+        ASSERT_TRUE(IsRegistered(w->target));
+      }
+    }
+  }
+  ExpectReachableRegistered(global);
+  EXPECT_GT(GC_GetStats().gcFrame, 10) << "collections completed while the graph changed";
+  // Drop the whole graph: every weak reference still held goes dead.
+  for (int r = 0; r < kRoots; ++r) StoreObject(global, r, nullptr);
+  GC_Collect(4);
+  for (int i = 0; i < 512; ++i) {
+    auto* w = static_cast<CWeakRef*>(LoadObject(weakHolder, i));
+    if (w) {
+      EXPECT_EQ(w->target, nullptr);
+    }
+  }
+}
+
+}  // namespace bw::gc_test

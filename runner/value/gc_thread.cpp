@@ -1,0 +1,271 @@
+// The collector thread ("GC Thread"), deferred release, the decref list and the owner stack.
+#include "runner/value/gc_thread.h"
+#include "runner/value/memory_manager.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include "runner/value/array_holder.h"
+#include "runner/value/gc.h"
+#include "runner/value/gc_state.h"
+#include "runner/value/object_pool.h"
+#include "runner/value/script_array.h"
+#include "runner/value/seams_object.h"
+#include "runner/value/value_cell.h"
+
+namespace bw::gc_thread_detail {
+
+// The thread never sleeps longer than this, whatever the frame rate.
+constexpr int64_t kMaxWaitMicros = 40000;
+// Sleep smoothing: the thread tends to wake a little before the next frame's work.
+constexpr double kSleepShare = 0.7;
+constexpr double kSleepSmoothing = 0.02;
+
+template <typename T>
+void GrowArray(T*& items, int32_t& capacity, int32_t needed) {
+  if (needed <= capacity) return;
+  int32_t cap = capacity ? capacity * 2 : 1;
+  while (cap < needed) cap *= 2;
+  auto* grown = static_cast<T*>(BW_REALLOC(items, sizeof(T) * cap));
+  if (!grown) throw std::bad_alloc();
+  items = grown;
+  capacity = cap;
+}
+
+int64_t NowMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+GCDeferredRelease g_release;
+
+// The thread itself; it lives until the process ends. The terminate flag is raised by the
+// process's static teardown so that the thread is not left running over freed globals.
+struct CollectorThread {
+  std::thread thread;
+  std::mutex lock;
+  std::condition_variable wake;
+  std::atomic<bool> terminate{false};
+  bool started = false;
+
+  ~CollectorThread() {
+    if (!started) return;
+    terminate = true;
+    wake.notify_all();
+    thread.join();
+  }
+};
+
+CollectorThread& Thread() {
+  static CollectorThread t;
+  return t;
+}
+
+// Owner stack: main thread only.
+VxObjectBase** g_roots = nullptr;
+int32_t g_rootCount = 0;
+int32_t g_rootCapacity = 0;
+
+void DestroyArrayHolders(GCDeferredRelease& r) {
+  for (int32_t i = r.arrayFreeCount - 1; i >= 0; --i) {
+    VxObjectBase* holder = r.arrayFree[i];
+    if (!holder) {
+      ErrorConsole_Print("NULL array found in free list\n");
+      continue;
+    }
+    delete holder;
+  }
+  r.arrayFreeCount = 0;
+}
+
+void RunReleaseTurn() {
+  GCDeferredRelease& r = g_release;
+  DestroyArrayHolders(r);
+  for (int32_t i = 0; i < r.turnCount; ++i) {
+    ObjectPool_FreeToCollectorList(r.handOver[i], true, &r);
+  }
+  r.completion.fetch_add(1);
+}
+
+void ThreadMain() {
+  pthread_setname_np(pthread_self(), "GC Thread");
+  CollectorThread& t = Thread();
+  GCDeferredRelease& r = g_release;
+  bool firstTurn = true;
+  int64_t previousStart = 0;
+  int64_t sleepEstimate = 0;
+  while (!t.terminate) {
+    const int64_t now = NowMicros();
+    const bool pending = r.completion.load() < r.request.load();
+    int64_t deadline = -1;
+    if (!firstTurn) {
+      double fps = Runner_GameSpeedFPS();
+      if (!(fps > 1.0)) fps = 1.0;
+      const int64_t period = static_cast<int64_t>(1000000.0 / fps);
+      const int64_t elapsed = pending ? now - previousStart : period;
+      deadline = now + std::min({elapsed, period, kMaxWaitMicros});
+    }
+    previousStart = now;
+    if (pending) RunReleaseTurn();
+    if (deadline >= 0) {
+      const int64_t after = NowMicros();
+      if (pending) r.collectionTime = after - now;
+      const int64_t remaining = deadline - after;
+      if (sleepEstimate > remaining * kSleepShare) {
+        sleepEstimate = static_cast<int64_t>(remaining * kSleepShare);
+      } else {
+        sleepEstimate += static_cast<int64_t>((remaining - sleepEstimate) * kSleepSmoothing);
+      }
+      sleepEstimate = std::max<int64_t>(sleepEstimate, 0);
+    }
+    firstTurn = false;
+    std::unique_lock<std::mutex> guard(t.lock);
+    // Woken early by new work or by the process ending.
+    t.wake.wait_for(guard, std::chrono::microseconds(std::max<int64_t>(sleepEstimate, 1)), [&] {
+      return t.terminate.load() || r.completion.load() < r.request.load();
+    });
+  }
+}
+
+}  // namespace bw::gc_thread_detail
+
+GCDeferredRelease* GC_DeferredRelease() { return &bw::gc_thread_detail::g_release; }
+
+void DeferredReleaseList_Push(RValue* slot, uint8_t tag) {
+  GCDeferredRelease& r = bw::gc_thread_detail::g_release;
+  if (r.decrefCount == r.decrefCapacity) {
+    int32_t cap = r.decrefCapacity;
+    bw::gc_thread_detail::GrowArray(r.decref, cap, r.decrefCount + 1);
+    int32_t tagCap = r.decrefCapacity;
+    bw::gc_thread_detail::GrowArray(r.decrefTags, tagCap, r.decrefCount + 1);
+    r.decrefCapacity = cap;
+  }
+  r.decref[r.decrefCount] = slot;
+  r.decrefTags[r.decrefCount] = tag;
+  ++r.decrefCount;
+}
+
+void bw::DeferredRelease_PushArrayHolder(GCDeferredRelease* list, VxObjectBase* holder) {
+  gc_thread_detail::GrowArray(list->arrayFree, list->arrayFreeCapacity, list->arrayFreeCount + 1);
+  list->arrayFree[list->arrayFreeCount++] = holder;
+}
+
+void bw::DeferredRelease_HandOver(VxObjectBase* object) {
+  GCDeferredRelease& r = gc_thread_detail::g_release;
+  gc_thread_detail::GrowArray(r.handOver, r.handOverCapacity, r.handOverCount + 1);
+  r.handOver[r.handOverCount++] = object;
+}
+
+void GC_StartThread() {
+  namespace d = bw::gc_thread_detail;
+  d::CollectorThread& t = d::Thread();
+  if (t.started) return;
+  t.started = true;
+  t.thread = std::thread(d::ThreadMain);
+}
+
+bool bw::GC_ThreadStarted() { return gc_thread_detail::Thread().started; }
+
+bool bw::GC_ThreadBusy() {
+  const GCDeferredRelease& r = gc_thread_detail::g_release;
+  return r.completion.load() < r.request.load();
+}
+
+void bw::GC_WaitForThread() {
+  while (GC_ThreadBusy()) std::this_thread::yield();
+}
+
+bool bw::GC_SubmitTurn() {
+  namespace d = gc_thread_detail;
+  GCDeferredRelease& r = d::g_release;
+  if (r.handOverCount == 0 && r.arrayFreeCount == 0) return false;
+  r.turnCount = r.handOverCount;
+  d::CollectorThread& t = d::Thread();
+  if (!t.started) {
+    // No thread (before the game data is in): the turn runs here.
+    r.request.fetch_add(1);
+    d::RunReleaseTurn();
+    return true;
+  }
+  {
+    std::lock_guard<std::mutex> guard(t.lock);
+    r.request.fetch_add(1);
+  }
+  t.wake.notify_one();
+  return true;
+}
+
+void GC_ProcessDecrefList() {
+  GCDeferredRelease& r = bw::gc_thread_detail::g_release;
+  bw::ObjectPools_MergeCollectorLists(&r);
+  for (int32_t i = r.decrefCount - 1; i >= 0; --i) {
+    RValue* v = r.decref[i];
+    const uint32_t k = v->Kind();
+    if (k == KIND_ARRAY) {
+      if (v->arr) bw::ScriptArray_DropReference(v->arr);
+    } else if (k == KIND_STRING) {
+      RValue_Release(v);
+    } else {
+      bw::ErrorConsole_Print("Invalid rval found in decref list\n");
+    }
+    v->i64 = 0;
+    v->kind = KIND_UNSET;
+    if (r.decrefTags[i]) ValueSlot_Free(v, &r);
+  }
+  bw::ValueSlotPool_SpliceFree(r.cellHead, r.cellTail, r.cellCount);
+  r.handOverCount = 0;
+  r.turnCount = 0;
+  r.cellHead = r.cellTail = nullptr;
+  r.cellCount = 0;
+  r.decrefCount = 0;
+}
+
+void GC_Flush() {
+  bw::GCCollector& gc = bw::g_gc;
+  if (gc.multithreaded) {
+    bw::GC_WaitForThread();
+    GC_ProcessDecrefList();
+  }
+  gc.plannedGeneration = 0;
+  gc.stepCounter = 0;
+  for (GCGeneration& g : gc.generations) {
+    const int32_t frame = g.lastCollectionFrame;
+    GCGeneration_Reset(&g);
+    g.lastCollectionFrame = frame;
+  }
+}
+
+// Owner stack.
+
+void GCRoots_Push(VxObjectBase* object) {
+  namespace d = bw::gc_thread_detail;
+  d::GrowArray(d::g_roots, d::g_rootCapacity, d::g_rootCount + 1);
+  d::g_roots[d::g_rootCount++] = object;
+}
+
+void GCRoots_Pop(int n) {
+  namespace d = bw::gc_thread_detail;
+  d::g_rootCount = std::max(d::g_rootCount - n, 0);
+}
+
+void GCRoots_PopOne() { GCRoots_Pop(1); }
+
+VxObjectBase* GCRoots_Top() {
+  namespace d = bw::gc_thread_detail;
+  return d::g_rootCount > 0 ? d::g_roots[d::g_rootCount - 1] : nullptr;
+}
+
+int32_t bw::GCRoots_Count() { return gc_thread_detail::g_rootCount; }
+
+void bw::GCRoots_Truncate(int32_t count) {
+  namespace d = gc_thread_detail;
+  if (count >= 0 && count < d::g_rootCount) d::g_rootCount = count;
+}

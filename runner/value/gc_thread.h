@@ -1,0 +1,72 @@
+#pragma once
+// Deferred release: the collector thread ("GC Thread") frees what a sweep found dead.
+//
+// The main thread hands over unregistered, prepared objects (no slot, no weak references) and
+// bumps `request`; the thread releases their members and bumps `completion`. Between the two the
+// thread alone writes the lists below; the main thread reads them only when completion >= request.
+// The thread never changes a string or array reference count: such values go back to the main
+// thread on the decref list, released by GC_ProcessDecrefList.
+
+#include <atomic>
+#include <cstdint>
+
+#include "runner/value/vx_object.h"
+
+struct GCDeferredRelease {
+  // Hand-over list (main thread fills it at the end of a sweep).
+  VxObjectBase** handOver = nullptr;
+  int32_t handOverCount = 0;
+  int32_t handOverCapacity = 0;
+  int32_t turnCount = 0;  // objects handed to the thread for the current turn
+
+  // Array holders whose storage the thread destroys on its next turn.
+  VxObjectBase** arrayFree = nullptr;  // GCArrayThing objects
+  int32_t arrayFreeCount = 0;
+  int32_t arrayFreeCapacity = 0;
+
+  // Value cells holding strings or arrays; tag 1 when the cell belongs to the value-cell pool.
+  RValue** decref = nullptr;
+  uint8_t* decrefTags = nullptr;
+  int32_t decrefCount = 0;
+  int32_t decrefCapacity = 0;
+
+  // Released pooled objects per kind, waiting to join the pools.
+  VxObjectBase* kindHead[OBJECT_KIND_COUNT] = {};
+  VxObjectBase* kindTail[OBJECT_KIND_COUNT] = {};
+
+  // Released value cells, chained through their first 8 bytes.
+  RValue* cellHead = nullptr;
+  RValue* cellTail = nullptr;
+  int64_t cellCount = 0;
+
+  std::atomic<int32_t> request{0};
+  std::atomic<int32_t> completion{0};
+  std::atomic<int64_t> collectionTime{0};  // microseconds of the thread's last turn
+};
+
+GCDeferredRelease* GC_DeferredRelease();
+
+// Appends a value cell to the decref list (tag 1: a pool cell, 0: an array element).
+void DeferredReleaseList_Push(RValue* slot, uint8_t tag);
+void GC_StartThread();
+void GC_ProcessDecrefList();
+void GC_Flush();
+
+namespace bw {
+// Appends an array holder to the list's holder array (destroyed on the thread's next turn).
+void DeferredRelease_PushArrayHolder(GCDeferredRelease* list, VxObjectBase* holder);
+// Appends an object to the hand-over list (end of a sweep).
+void DeferredRelease_HandOver(VxObjectBase* object);
+// True while handed-over work is not finished.
+bool GC_ThreadBusy();
+// Busy-waits until the thread has finished every request.
+void GC_WaitForThread();
+// Gives the thread the hand-over list and array free list when either is non-empty; returns
+// whether anything was handed over. Without a running thread the turn runs here and now.
+bool GC_SubmitTurn();
+// Whether the collector thread has been started.
+bool GC_ThreadStarted();
+// Owner-stack depth, and truncation back to a saved depth (try blocks restore it on a catch).
+int32_t GCRoots_Count();
+void GCRoots_Truncate(int32_t count);
+}  // namespace bw

@@ -1,0 +1,162 @@
+#include "runner/value/memory_bucket.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "runner/value/memory_manager.h"
+#include "runner/value/runtime_error.h"
+
+namespace bw {
+int g_bucketCorruption = 0;
+int64_t g_bucketValidatedCount = 0;
+void MemoryManager_RegisterPage(uint8_t* start, uint8_t* last);
+}  // namespace bw
+
+namespace bw::memory_bucket_detail {
+
+// Page layout: {next page, owning bucket} then the element area.
+constexpr int kPageHeader = 16;
+// Unused element bytes carry this pattern until handed out, so stray reads show up in a dump.
+constexpr uint8_t kFillByte = 0x78;
+
+inline uint8_t*& PageNext(uint8_t* page) { return *reinterpret_cast<uint8_t**>(page); }
+
+}  // namespace bw::memory_bucket_detail
+
+CBucketBase::CBucketBase(int32_t elementSize, int32_t pageSize, int variant)
+    : elementSize_(elementSize), pageSize_(pageSize), variant_(variant) {}
+
+CBucketBase::~CBucketBase() {
+  // Pool buckets give their pages back with them; the memory manager's buckets live for the whole
+  // process and their pages stay in its registry.
+  if (variant_ != 0) return;
+  while (pages_ != nullptr) {
+    uint8_t* next = bw::memory_bucket_detail::PageNext(pages_);
+    MemoryManager::Free(pages_);
+    pages_ = next;
+  }
+}
+
+int32_t CBucketBase::ElementSize() const { return elementSize_; }
+
+int32_t CBucketBase::UsedCount() const {
+  std::lock_guard<bw::SpinLock> guard(lock_);
+  return usedCount_;
+}
+
+int32_t CBucketBase::FreeCount() const {
+  std::lock_guard<bw::SpinLock> guard(lock_);
+  return freeCount_;
+}
+
+bool CBucketBase::ContainsLocked(const void* p) const {
+  using namespace bw::memory_bucket_detail;
+  const uint8_t* q = static_cast<const uint8_t*>(p);
+  for (uint8_t* page = pages_; page != nullptr; page = PageNext(page)) {
+    if (q >= page + kPageHeader && q < page + kPageHeader + pageSize_) return true;
+  }
+  return false;
+}
+
+bool CBucketBase::Contains(const void* p) const {
+  std::lock_guard<bw::SpinLock> guard(lock_);
+  return ContainsLocked(p);
+}
+
+void* CBucketBase::ElementStart(void* p, const uint8_t* pageStart) const {
+  const uintptr_t first =
+      (reinterpret_cast<uintptr_t>(pageStart) + bw::memory_bucket_detail::kPageHeader + elementSize_) &
+      ~static_cast<uintptr_t>(elementSize_ - 1);
+  const uintptr_t q = reinterpret_cast<uintptr_t>(p);
+  if (q < first) return reinterpret_cast<void*>(first);
+  return reinterpret_cast<void*>(first + (q - first) / elementSize_ * elementSize_);
+}
+
+bool CBucketBase::MakePage() {
+  using namespace bw::memory_bucket_detail;
+  const size_t blockSize = static_cast<size_t>(pageSize_) + kPageHeader + elementSize_;
+  uint8_t* page = static_cast<uint8_t*>(MemoryManager::Alloc(blockSize, __FILE__, __LINE__, true));
+  if (page == nullptr) return false;
+  std::memset(page + kPageHeader, kFillByte, blockSize - kPageHeader);
+  PageNext(page) = pages_;
+  *reinterpret_cast<CBucketBase**>(page + 8) = this;
+  pages_ = page;
+
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(page) + kPageHeader + elementSize_) &
+                          ~static_cast<uintptr_t>(elementSize_ - 1);
+  const int32_t count = pageSize_ / elementSize_ - 1;
+  // Chained from the lowest up, so the highest element is handed out first.
+  for (int32_t i = 0; i < count; ++i) {
+    void* element = reinterpret_cast<void*>(first + static_cast<uintptr_t>(i) * elementSize_);
+    *static_cast<void**>(element) = freeList_;
+    freeList_ = element;
+  }
+  freeCount_ += count;
+  if (variant_ == 1) bw::MemoryManager_RegisterPage(page, page + blockSize - 1);
+  return true;
+}
+
+void* CBucketBase::AllocElement(bool zero) {
+  void* element;
+  {
+    std::lock_guard<bw::SpinLock> guard(lock_);
+    if (freeList_ == nullptr && !MakePage()) return nullptr;
+    element = freeList_;
+    freeList_ = *static_cast<void**>(element);
+    --freeCount_;
+    ++usedCount_;
+  }
+  if (zero) std::memset(element, 0, static_cast<size_t>(elementSize_));
+  return element;
+}
+
+int32_t CBucketBase::TakeElements(int32_t max, void** head) {
+  std::lock_guard<bw::SpinLock> guard(lock_);
+  if (freeList_ == nullptr && !MakePage()) return 0;
+  void* first = freeList_;
+  void* last = first;
+  int32_t n = 1;
+  while (n < max && *static_cast<void**>(last) != nullptr) {
+    last = *static_cast<void**>(last);
+    ++n;
+  }
+  freeList_ = *static_cast<void**>(last);
+  *static_cast<void**>(last) = nullptr;
+  freeCount_ -= n;
+  usedCount_ += n;
+  *head = first;
+  return n;
+}
+
+void CBucketBase::ReturnElements(void* head, void* tail, int32_t count) {
+  std::lock_guard<bw::SpinLock> guard(lock_);
+  *static_cast<void**>(tail) = freeList_;
+  freeList_ = head;
+  freeCount_ += count;
+  usedCount_ -= count;
+}
+
+bool CBucketBase::FreeElement(void* element) {
+  std::lock_guard<bw::SpinLock> guard(lock_);
+  if (variant_ == 0 && !ContainsLocked(element)) return false;
+  *static_cast<void**>(element) = freeList_;
+  freeList_ = element;
+  ++freeCount_;
+  --usedCount_;
+  return true;
+}
+
+void CBucketBase::ValidateFreeList() {
+  std::lock_guard<bw::SpinLock> guard(lock_);
+  for (void* e = freeList_; e != nullptr; e = *static_cast<void**>(e)) {
+    if (!ContainsLocked(e)) {
+      bw::g_bucketCorruption = 1;
+      if (variant_ == 1) {
+        ErrorConsole_Printf("memory bucket of %d-byte elements: free list corrupted\n", elementSize_);
+        std::abort();
+      }
+      return;
+    }
+    ++bw::g_bucketValidatedCount;
+  }
+}

@@ -1,0 +1,104 @@
+#pragma once
+// CBucket: a fixed-size element allocator over large pages.
+//
+// A page is a zero-filled memory-manager heap block of page size + 16 + one element of slack; its
+// first 16 bytes are {next page, owning bucket}, the rest is filled with 0x78 until handed out.
+// Elements (page size / element size - 1 per page, the first at (page + 16 + element) rounded down
+// to the element size) are chained into a free list whose head is handed out first. Pages are never
+// returned. Every operation holds the bucket's own lock.
+//
+// Variant 1 buckets belong to the memory manager (which finds an element's bucket through its page
+// registry); variant 0 buckets serve pools that free only their own elements and check that.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+namespace bw {
+
+// A lock for critical sections of a few instructions (a free-list push or pop): waiting threads
+// spin briefly instead of sleeping in the kernel, which keeps contended allocation fast.
+class SpinLock {
+ public:
+  void lock() {
+    while (flag_.exchange(true, std::memory_order_acquire)) {
+      // A holder making a new page takes longer: after a short spin, give the processor away.
+      for (int spins = 0; flag_.load(std::memory_order_relaxed); ++spins) {
+        if (spins < 64)
+          Pause();
+        else
+          std::this_thread::yield();
+      }
+    }
+  }
+  bool try_lock() { return !flag_.exchange(true, std::memory_order_acquire); }
+  void unlock() { flag_.store(false, std::memory_order_release); }
+
+ private:
+  static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+  std::atomic<bool> flag_{false};
+};
+
+}  // namespace bw
+
+class CBucketBase {
+ public:
+  CBucketBase(int32_t elementSize, int32_t pageSize, int variant);
+  virtual ~CBucketBase();
+  CBucketBase(const CBucketBase&) = delete;
+  CBucketBase& operator=(const CBucketBase&) = delete;
+
+  // Checks that every free element lies in one of the bucket's pages; a foreign element sets the
+  // corruption flag (and ends the process in variant 1). Counts the elements it visited.
+  virtual void ValidateFreeList();
+  virtual int32_t ElementSize() const;
+  // Variant 1 always succeeds; variant 0 returns false for an element outside its pages.
+  virtual bool FreeElement(void* element);
+
+  // An element, or null when no page can be made; zero-filled when asked.
+  void* AllocElement(bool zero);
+  // Up to `max` elements under one lock, chained through their first word; returns the count
+  // (0 when no page can be made) and the chain's head.
+  int32_t TakeElements(int32_t max, void** head);
+  // Gives back a chain of `count` elements (head to tail, linked through their first word).
+  void ReturnElements(void* head, void* tail, int32_t count);
+  int32_t UsedCount() const;
+  int32_t FreeCount() const;
+  int32_t PageSize() const { return pageSize_; }
+  // True when p lies in [page + 16, page + 16 + page size) of one of the pages.
+  bool Contains(const void* p) const;
+  // The start of the element that contains p (p must lie inside an element of a page).
+  void* ElementStart(void* p, const uint8_t* pageStart) const;
+
+ protected:
+  bool ContainsLocked(const void* p) const;
+  bool MakePage();
+
+  const int32_t elementSize_;
+  const int32_t pageSize_;
+  const int variant_;
+  uint8_t* pages_ = nullptr;  // head of the page list
+  void* freeList_ = nullptr;
+  int32_t usedCount_ = 0;
+  int32_t freeCount_ = 0;
+  mutable bw::SpinLock lock_;
+};
+
+template <int ElementSizeT, int PageSizeT, int VariantT>
+class CBucket : public CBucketBase {
+ public:
+  CBucket() : CBucketBase(ElementSizeT, PageSizeT, VariantT) {}
+};
+
+namespace bw {
+// Set when a free list held an element outside its bucket's pages.
+extern int g_bucketCorruption;
+// Elements visited by the last free-list validations.
+extern int64_t g_bucketValidatedCount;
+}  // namespace bw

@@ -1,0 +1,252 @@
+#include "runner/value/memory_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runner/value/memory_bucket.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/value_test_support.h"
+
+namespace bw::memory_manager_test {
+
+// A block made by a static initialiser, before MemoryManager::Init, as compiled scripts' constant
+// strings are.
+struct EarlyBlock {
+  void* block;
+  bool heapBlock;
+  EarlyBlock() {
+    block = MemoryManager::Alloc(16, __FILE__, __LINE__, true);
+    heapBlock = MemoryManager::IsOwnBlock(block);
+  }
+};
+EarlyBlock g_early;
+
+class MemoryManagerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { MemoryManager::Init(); }
+};
+
+TEST_F(MemoryManagerTest, BlocksMadeBeforeInitAreHeapBlocksFreedLater) {
+  ASSERT_NE(g_early.block, nullptr);
+  EXPECT_TRUE(g_early.heapBlock);
+  EXPECT_EQ(MemoryManager_BucketElementSize(g_early.block), 0);
+  const int32_t before = MemoryManager_Totals().blockCount;
+  MemoryManager::Free(g_early.block);
+  EXPECT_EQ(MemoryManager_Totals().blockCount, before - 1);
+}
+
+TEST_F(MemoryManagerTest, SizeClasses) {
+  EXPECT_EQ(MemoryManager::Alloc(0, __FILE__, __LINE__, false), nullptr);
+  const struct {
+    size_t size;
+    int32_t element;  // 0: heap block
+  } cases[] = {{1, 8},     {8, 8},      {9, 16},     {16, 16},   {17, 32},   {64, 64},       {65, 128},
+               {256, 256}, {257, 512},  {512, 512},  {513, 0},   {4000, 0},  {16383, 0},     {16384, 16384},
+               {16385, 0}, {1 << 20, 0}};
+  for (const auto& c : cases) {
+    void* p = MemoryManager::Alloc(c.size, __FILE__, __LINE__, false);
+    ASSERT_NE(p, nullptr) << c.size;
+    EXPECT_EQ(MemoryManager_BucketElementSize(p), c.element) << c.size;
+    EXPECT_EQ(MemoryManager::IsOwnBlock(p), c.element == 0) << c.size;
+    std::memset(p, 0xA5, c.size);
+    MemoryManager::Free(p);
+  }
+}
+
+TEST_F(MemoryManagerTest, HeapBlockHeaderAndTotals) {
+  const MemoryTotals before = MemoryManager_Totals();
+  auto* p = static_cast<uint8_t*>(MemoryManager::Alloc(1000, __FILE__, __LINE__, true));
+  ASSERT_NE(p, nullptr);
+  uint32_t size, magicA, magicB;
+  uint64_t zero;
+  std::memcpy(&zero, p - 32, 8);
+  std::memcpy(&size, p - 24, 4);
+  std::memcpy(&magicA, p - 20, 4);
+  std::memcpy(&magicB, p - 16, 4);
+  EXPECT_EQ(zero, 0u);
+  EXPECT_EQ(size, 1000u);
+  EXPECT_EQ(magicA, 0xDEADC0DEu);
+  EXPECT_EQ(magicB, 0xBAADB00Bu);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(p[i], 0) << i;
+  const MemoryTotals during = MemoryManager_Totals();
+  EXPECT_EQ(during.used, before.used + 1000);
+  EXPECT_EQ(during.blockCount, before.blockCount + 1);
+  EXPECT_GE(during.peak, during.used);
+  MemoryManager::Free(p);
+  EXPECT_EQ(MemoryManager_Totals().used, before.used);
+  EXPECT_EQ(MemoryManager_Totals().blockCount, before.blockCount);
+}
+
+TEST_F(MemoryManagerTest, ZeroFillAndReuseOfBucketElements) {
+  auto* p = static_cast<uint8_t*>(MemoryManager::Alloc(100, __FILE__, __LINE__, false));
+  std::memset(p, 0xEE, 100);
+  MemoryManager::Free(p);
+  auto* q = static_cast<uint8_t*>(MemoryManager::Alloc(100, __FILE__, __LINE__, true));
+  EXPECT_EQ(q, p);  // the free list hands the last freed element out first
+  for (int i = 0; i < 128; ++i) ASSERT_EQ(q[i], 0) << i;
+  MemoryManager::Free(q);
+}
+
+TEST_F(MemoryManagerTest, ReallocKeepsBytesAndZeroesTheRest) {
+  void* fresh = MemoryManager::Realloc(nullptr, 40, __FILE__, __LINE__);
+  ASSERT_NE(fresh, nullptr);
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(static_cast<uint8_t*>(fresh)[i], 0);
+  EXPECT_EQ(MemoryManager::Realloc(fresh, 0, __FILE__, __LINE__), nullptr);
+
+  // Bucket to bucket, bucket to heap, heap to heap, heap to bucket.
+  const size_t sizes[] = {24, 300, 2000, 9000, 60};
+  auto* p = static_cast<uint8_t*>(MemoryManager::Alloc(16, __FILE__, __LINE__, true));
+  for (int i = 0; i < 16; ++i) p[i] = static_cast<uint8_t>(i + 1);
+  size_t oldSize = 16;
+  for (size_t size : sizes) {
+    p = static_cast<uint8_t*>(MemoryManager::Realloc(p, size, __FILE__, __LINE__));
+    ASSERT_NE(p, nullptr);
+    for (size_t i = 0; i < 16 && i < size; ++i) ASSERT_EQ(p[i], i + 1) << size;
+    if (size > oldSize) {
+      for (size_t i = oldSize; i < size; ++i) ASSERT_EQ(p[i], 0) << size << " at " << i;
+    }
+    oldSize = size;
+  }
+  void* same = MemoryManager::Realloc(p, 64, __FILE__, __LINE__);  // the 64-byte element itself
+  EXPECT_EQ(same, p);
+  void* held = same;
+  MemoryManager::ReallocInto(&held, 0, __FILE__, __LINE__);
+  EXPECT_EQ(held, nullptr);
+}
+
+TEST_F(MemoryManagerTest, AlignedBlocks) {
+  const MemoryTotals before = MemoryManager_Totals();
+  for (size_t alignment : {16u, 64u, 128u, 4096u}) {
+    for (size_t size : {1u, 40u, 600u, 20000u}) {
+      void* p = MemoryManager::AllocAligned(size, alignment, __FILE__, __LINE__);
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % alignment, 0u) << size << "/" << alignment;
+      std::memset(p, 0x3C, size);
+      if (MemoryManager_BucketElementSize(p) == 0) {
+        EXPECT_TRUE(MemoryManager::IsOwnBlock(p));
+      }
+      MemoryManager::Free(p);
+    }
+  }
+  EXPECT_EQ(MemoryManager::AllocAligned(0, 64, __FILE__, __LINE__), nullptr);
+  EXPECT_EQ(MemoryManager_Totals().used, before.used);
+  EXPECT_EQ(MemoryManager_Totals().blockCount, before.blockCount);
+}
+
+TEST_F(MemoryManagerTest, ReportStatsCallsBackForNonZeroValuesInOrder) {
+  void* keep = MemoryManager::Alloc(32, __FILE__, __LINE__, false);  // buckets have free elements
+  std::vector<std::string> names;
+  const int result = MemoryManager::ReportStats(
+      [](void* user, const char* name, int64_t value) {
+        EXPECT_NE(value, 0);
+        static_cast<std::vector<std::string>*>(user)->push_back(name);
+        return static_cast<int>(static_cast<std::vector<std::string>*>(user)->size());
+      },
+      &names, true);
+  EXPECT_EQ(names, (std::vector<std::string>{"totalUsed", "free", "peakUsage"}));
+  EXPECT_EQ(result, 3);
+  EXPECT_GT(MemoryManager::BucketBytes(), 0);
+  MemoryManager::Free(keep);
+}
+
+TEST_F(MemoryManagerTest, ThreadsAllocateAndFreeConcurrently) {
+  const MemoryTotals before = MemoryManager_Totals();
+  auto worker = [](unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<std::pair<uint8_t*, size_t>> live;
+    for (int i = 0; i < 20000; ++i) {
+      if (live.size() < 64 && (rng() & 1)) {
+        const size_t sizes[] = {8, 16, 24, 100, 500, 700, 16384, 3000};
+        const size_t size = sizes[rng() % 8];
+        auto* p = static_cast<uint8_t*>(MemoryManager::Alloc(size, __FILE__, __LINE__, false));
+        ASSERT_NE(p, nullptr);
+        std::memset(p, static_cast<int>(seed), size);
+        live.emplace_back(p, size);
+      } else if (!live.empty()) {
+        const size_t k = rng() % live.size();
+        auto [p, size] = live[k];
+        for (size_t j = 0; j < size; j += 7) ASSERT_EQ(p[j], static_cast<uint8_t>(seed));
+        MemoryManager::Free(p);
+        live[k] = live.back();
+        live.pop_back();
+      }
+    }
+    for (auto [p, size] : live) MemoryManager::Free(p);
+  };
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < 6; ++t) threads.emplace_back(worker, t + 1);
+  for (std::thread& t : threads) t.join();
+  const MemoryTotals after = MemoryManager_Totals();
+  // Pages made on the way stay (they are never returned); everything else came back.
+  EXPECT_GE(after.blockCount, before.blockCount);
+  int64_t pageBytes = after.used - before.used;
+  EXPECT_GE(pageBytes, 0);
+}
+
+TEST_F(MemoryManagerTest, AllocationFailureIsARuntimeError) {
+  const size_t huge = SIZE_MAX - 8;  // the header would overflow the size
+  EXPECT_EQ(value_test::CaughtError([&] { MemoryManager::Alloc(huge, __FILE__, __LINE__, false); }),
+            "Memory allocation failed: Attempting to allocate " + std::to_string(huge) + " bytes\n");
+  ErrorSuppressionScope quiet;
+  EXPECT_EQ(MemoryManager::Alloc(huge, __FILE__, __LINE__, false), nullptr);
+}
+
+TEST_F(MemoryManagerTest, ReallocOfAForeignBlockStopsTheProcess) {
+  EXPECT_DEATH(
+      {
+        alignas(16) static char foreign[64] = {};
+        MemoryManager::Realloc(foreign + 32, 100, __FILE__, __LINE__);
+      },
+      "");
+}
+
+TEST_F(MemoryManagerTest, LibraryHooks) {
+  EXPECT_EQ(MemoryHook_Calloc(SIZE_MAX / 2, 4), nullptr);  // count * size overflows
+  auto* z = static_cast<uint8_t*>(MemoryHook_Calloc(10, 70));
+  ASSERT_NE(z, nullptr);
+  for (int i = 0; i < 700; ++i) ASSERT_EQ(z[i], 0);
+  z = static_cast<uint8_t*>(MemoryHook_Realloc(z, 1400));
+  EXPECT_EQ(z[699], 0);
+  MemoryManager::Free(z);
+  char* s = MemoryHook_Strdup("hooked");
+  EXPECT_STREQ(s, "hooked");
+  MemoryManager::Free(s);
+  EXPECT_EQ(MemoryHook_Strdup(nullptr), nullptr);
+
+  HeapTextBuffer text{};
+  TextBuffer_Grow(&text, 10);
+  EXPECT_EQ(text.capacity, 15);
+  std::memcpy(text.data, "0123456789", 10);
+  text.length = 10;
+  TextBuffer_Grow(&text, 30);
+  EXPECT_EQ(text.capacity, 60);  // (10 + 30) * 3 / 2 beats 15 * 3 / 2
+  EXPECT_EQ(std::memcmp(text.data, "0123456789", 10), 0);
+  std::free(text.data);
+}
+
+TEST(MemoryBucket, PoolBucketChecksItsOwnElements) {
+  CBucket<64, 8192, 0> bucket;
+  void* a = bucket.AllocElement(true);
+  void* b = bucket.AllocElement(false);
+  ASSERT_NE(a, nullptr);
+  EXPECT_GT(a, b);  // the highest element first
+  EXPECT_EQ(bucket.UsedCount(), 2);
+  EXPECT_EQ(bucket.FreeCount(), 8192 / 64 - 1 - 2);
+  alignas(64) static char foreign[64];
+  EXPECT_FALSE(bucket.FreeElement(foreign));
+  EXPECT_TRUE(bucket.FreeElement(a));
+  EXPECT_TRUE(bucket.FreeElement(b));
+  EXPECT_EQ(bucket.UsedCount(), 0);
+  const int64_t before = g_bucketValidatedCount;
+  bucket.ValidateFreeList();
+  EXPECT_EQ(g_bucketValidatedCount - before, 8192 / 64 - 1);
+  EXPECT_EQ(g_bucketCorruption, 0);
+  EXPECT_EQ(bucket.ElementSize(), 64);
+}
+
+}  // namespace bw::memory_manager_test

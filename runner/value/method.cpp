@@ -1,0 +1,99 @@
+#include "runner/value/method.h"
+
+#include "runner/value/entry_points.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/object_container.h"
+#include "runner/value/object_convert.h"
+#include "runner/value/scripts.h"
+#include "runner/value/seams_code.h"
+
+namespace bw::method_detail {
+VxObjectBase* g_methodPrototype = nullptr;
+}  // namespace bw::method_detail
+
+CScriptRef::CScriptRef(uint32_t slotCountArg, uint32_t defaultKindArg)
+    : VxObjectBase(slotCountArg, defaultKindArg) {
+  RValue_InitUnset(&boundValue);
+  boundValue.flags = 0;
+  RValue_InitUnset(&boundSelf);
+  boundSelf.flags = 0;
+  objectKind = OBJECT_KIND_METHOD;
+  RegisterWithCollector();
+  prototype = MethodPrototype_Get();
+}
+
+CScriptRef::~CScriptRef() = default;
+
+bool CScriptRef::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
+  GC_MarkValue(&boundValue, this);
+  GC_MarkValue(&boundSelf, this);
+  if (statics != nullptr) GC_MarkObject(statics, false, this);
+  return true;
+}
+
+void CScriptRef::ReleaseAndDelete(bool keepMap) {
+  PrepareRelease();
+  ReleaseSlots(keepMap, nullptr);
+  delete this;
+}
+
+void CScriptRef::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
+  ReleaseSlots(keepMap, list);
+  delete this;
+}
+
+VxObjectBase* MethodPrototype_Get() {
+  VxObjectBase*& proto = bw::method_detail::g_methodPrototype;
+  if (proto != nullptr) return proto;
+  RValue v;
+  RValue_InitNewStruct(&v);
+  proto = v.obj;
+  proto->flags |= VXOBJ_EXTENSIBLE;
+  proto->prototype = nullptr;
+  proto->className = "[[Method]]";
+  proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
+  proto->getOwnHook = Object_GetOwnDefault;
+  // Pinned before the "toString" function is made: making it allocates.
+  GlobalObjectContainer_Add(proto);
+  VxObjectBase* fn = FunctionObject_CreateNative(MethodPrototype_ToString, 0, false);
+  RValue* slot = VxObjectBase::GetSlotByName(proto, "toString");
+  RValue_ReleaseIfRef(slot);
+  slot->obj = fn;
+  slot->kind = KIND_OBJECT;
+  slot->flags = PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
+  GC_WriteBarrier(proto, fn);
+  return proto;
+}
+
+namespace bw {
+
+void MethodPrototype_Forget() { method_detail::g_methodPrototype = nullptr; }
+
+void MakeUnboundMethod(RValue* v, int32_t n) {
+  RValue_InitNewMethod(v);
+  CScriptRef* method = static_cast<CScriptRef*>(v->obj);
+  if (n < 100000) {
+    const BuiltinFunctionEntry& entry = g_builtinFunctions.entries[n];
+    method->builtin = entry.routine;
+    method->name = entry.name;
+    return;
+  }
+  CScript* s = Script_Get(n - 100000);
+  method->name = Script_GetName(n);
+  if (s == nullptr) return;
+  if (s->compiled != nullptr) {
+    method->compiled = s->compiled->routine;
+  } else {
+    method->script = s;
+  }
+  if (s->codeNumber & 0x80000000u) method->flags |= VXOBJ_CONSTRUCTOR;
+  if (s->statics == nullptr) {
+    s->statics = Prototype_Create();
+    s->statics->className = s->name;
+  }
+  method->statics = s->statics;
+  GC_WriteBarrier(method, s->statics);
+}
+
+}  // namespace bw

@@ -1,0 +1,15 @@
+#pragma once
+// The object type table: a chained hash table of object types keyed by object index
+// (bucket = index & mask, nodes {next, key, record}).
+
+#include <cstdint>
+
+class ObjectAsset;
+
+ObjectAsset* ObjectTable_Find(int32_t objectIndex);
+
+namespace bw {
+// Enters (or replaces) the record under its object index.
+void ObjectTable_Put(ObjectAsset* object);
+void ObjectTable_Clear();
+}  // namespace bw

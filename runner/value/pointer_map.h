@@ -1,0 +1,46 @@
+#pragma once
+// PointerMap: object pointer -> pointer, the same Robin Hood open addressing as PropertyMap.
+//
+// Stored hash = (((key >> 6) * 7) + 1) & 0x7FFFFFFF, 0 = empty. An equal key is recognised by
+// hash and key at equal probe distance. The entry-release callback, when set, sees an entry
+// whose value is about to be replaced or which is being removed. Used for object containers,
+// the collector's remembered sets (key and value the same object) and struct cloning.
+
+#include <cstdint>
+
+struct PointerMapEntry {
+  void* value;
+  void* key;
+  int32_t hash;  // 0: empty
+};
+static_assert(sizeof(PointerMapEntry) == 24);
+
+using PointerMapReleaseFn = void (*)(void* key, PointerMapEntry* entry);
+
+int32_t PointerMap_Hash(const void* key);
+
+struct PointerMap {
+  int32_t capacity;
+  int32_t count;
+  int32_t mask;
+  int32_t growThreshold;
+  PointerMapEntry* entries;
+  PointerMapReleaseFn releaseEntry;
+
+  explicit PointerMap(int32_t initialCapacity = 8);
+  ~PointerMap();
+  PointerMap(const PointerMap&) = delete;
+  PointerMap& operator=(const PointerMap&) = delete;
+
+  void* Find(const void* key) const;
+  void Insert(void* key, void* value);
+  void Remove(const void* key);
+  // A new empty entry array of the current capacity; the previous array is not freed here.
+  void Reset();
+  // Frees the entries and makes a new empty array of newCapacity (a power of two), inserting the
+  // old entries again in old index order.
+  void Resize(int32_t newCapacity);
+
+ private:
+  int32_t IndexOf(const void* key) const;
+};

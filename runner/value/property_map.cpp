@@ -1,0 +1,95 @@
+#include "runner/value/property_map.h"
+#include "runner/value/memory_manager.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace bw::property_map_detail {
+
+PropertyMapEntry* AllocEntries(int32_t capacity) {
+  auto* e = static_cast<PropertyMapEntry*>(
+      BW_ALLOC_ZERO(static_cast<size_t>(capacity) * sizeof(PropertyMapEntry)));
+  if (!e) throw std::bad_alloc();
+  return e;
+}
+
+}  // namespace bw::property_map_detail
+
+PropertyMap::PropertyMap() : PropertyMap(8) {}
+
+PropertyMap::PropertyMap(int32_t initialCapacity)
+    : capacity(initialCapacity), count(0), mask(0), growThreshold(0), entries(nullptr) {
+  Rehash();
+}
+
+PropertyMap::~PropertyMap() { BW_FREE(entries); }
+
+void PropertyMap::Rehash() {
+  entries = bw::property_map_detail::AllocEntries(capacity);
+  mask = capacity - 1;
+  growThreshold = bw::HashGrowThreshold(capacity);
+  count = 0;
+}
+
+void PropertyMap::Insert(int32_t id, RValue* slot) {
+  if (count > growThreshold) {
+    PropertyMapEntry* old = entries;
+    const int32_t oldCapacity = capacity;
+    capacity *= 2;
+    Rehash();
+    for (int32_t i = 0; i < oldCapacity; ++i) {
+      if (old[i].hash > 0) Insert(old[i].key, old[i].slot);
+    }
+    BW_FREE(old);
+  }
+  ++count;
+  PropertyMapEntry carried{slot, id, HashOf(id)};
+  int32_t i = carried.hash & mask;
+  int32_t d = 0;
+  for (;;) {
+    PropertyMapEntry& e = entries[i];
+    if (e.hash == 0) {
+      e = carried;
+      return;
+    }
+    const int32_t resident = (capacity + i - (e.hash & mask)) & mask;
+    if (resident < d) {
+      PropertyMapEntry t = e;
+      e = carried;
+      carried = t;
+      d = resident;
+    } else if (resident == d && e.hash == carried.hash && e.key == carried.key) {
+      e.slot = carried.slot;
+      --count;
+      return;
+    }
+    i = (i + 1) & mask;
+    ++d;
+  }
+}
+
+int32_t PropertyMap::IndexOf(int32_t id) const {
+  const int32_t h = HashOf(id);
+  int32_t i = h & mask;
+  for (int32_t d = 0;; ++d) {
+    const PropertyMapEntry& e = entries[i];
+    if (e.hash == h) return i;
+    if (e.hash == 0 || ((capacity + i - (e.hash & mask)) & mask) < d) return -1;
+    i = (i + 1) & mask;
+  }
+}
+
+void PropertyMap::Remove(int32_t id) {
+  int32_t i = IndexOf(id);
+  if (i < 0) return;
+  for (;;) {
+    const int32_t next = (i + 1) & mask;
+    const PropertyMapEntry& n = entries[next];
+    if (n.hash <= 0 || ((capacity + next - (n.hash & mask)) & mask) == 0) break;
+    entries[i] = n;
+    i = next;
+  }
+  entries[i].hash = 0;
+  entries[i].slot = nullptr;
+  --count;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// PropertyMap: the member map of every script object, variable id -> value slot.
+//
+// Open addressing with Robin Hood probing over a power-of-two table. The stored hash of an entry
+// is (id + 1) & 0x7FFFFFFF, so 0 marks an empty entry and a hash determines its id: lookups
+// compare hashes only. The probe distance of the entry at index i is (capacity + i - home) & mask.
+// The map grows (doubling) on the insertion that finds count above the threshold, the integer
+// part of capacity * 0.6 in single precision (4 for 8, 9 for 16, 19 for 32). Deletion shifts the
+// following run back; there are no tombstones. Enumeration is by ascending entry index.
+//
+// The map owns its entry array, not the value slots: those are value cells that the owning
+// object takes and releases.
+
+#include <cstdint>
+
+struct RValue;
+
+struct PropertyMapEntry {
+  RValue* slot;
+  int32_t key;
+  int32_t hash;  // 0: empty
+};
+static_assert(sizeof(PropertyMapEntry) == 16);
+
+struct PropertyMap {
+  int32_t capacity;
+  int32_t count;
+  int32_t mask;
+  int32_t growThreshold;
+  PropertyMapEntry* entries;
+
+  PropertyMap();  // empty, capacity 8
+  explicit PropertyMap(int32_t initialCapacity);
+  ~PropertyMap();
+  PropertyMap(const PropertyMap&) = delete;
+  PropertyMap& operator=(const PropertyMap&) = delete;
+
+  static int32_t HashOf(int32_t id) { return (id + 1) & 0x7FFFFFFF; }
+
+  // The slot of id, or null. Inline: this is the member read of every script.
+  RValue* Find(int32_t id) const {
+    const int32_t h = HashOf(id);
+    int32_t i = h & mask;
+    for (int32_t d = 0;; ++d) {
+      const PropertyMapEntry& e = entries[i];
+      if (e.hash == h) return e.slot;
+      if (e.hash == 0 || ((capacity + i - (e.hash & mask)) & mask) < d) return nullptr;
+      i = (i + 1) & mask;
+    }
+  }
+
+  // Inserts id (callers insert only ids they found absent; a present id has its slot replaced
+  // without the old slot being released).
+  void Insert(int32_t id, RValue* slot);
+  // Removes id's entry when present; the caller has already released the member's value.
+  void Remove(int32_t id);
+  // Allocates an empty entry array for the current capacity (mask and threshold recomputed,
+  // count 0); the previous array is not freed here.
+  void Rehash();
+
+  // Entry index of id, or -1.
+  int32_t IndexOf(int32_t id) const;
+};
+
+namespace bw {
+// Integer part of capacity * 0.6 computed in single precision.
+inline int32_t HashGrowThreshold(int32_t capacity) {
+  return static_cast<int32_t>(static_cast<float>(capacity) * 0.6f);
+}
+}  // namespace bw

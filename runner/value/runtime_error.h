@@ -1,0 +1,43 @@
+#pragma once
+// Runtime_ReportError: the one entry for runtime errors of scripts and built-ins.
+//
+// While error reporting is live the message (formatted into 1,024 bytes, longer output cut) goes to
+// the error reporter, which throws VxBWSException: the call does not return. While a caller
+// evaluates something tolerantly (the debugger's watch expressions, the unhandled-exception path),
+// reporting is suppressed: only the error-pending flag is set and the call returns, so every
+// reporting routine must go on with its documented fallback result.
+
+#include <cstdarg>
+
+void Runtime_ReportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The text is used as the format; callers pass texts without conversion specifiers.
+void Runtime_ReportErrorText(const char* text);
+// Formats into 1,024 bytes (longer output is cut) and writes to the error console.
+void ErrorConsole_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+namespace bw {
+
+constexpr int RUNTIME_ERROR_MESSAGE_SIZE = 1024;
+
+bool ErrorReportingSuppressed();
+// Returns the previous setting.
+bool SetErrorReportingSuppressed(bool suppressed);
+// Set by a report made while suppressed; cleared by each Code_Execute.
+bool ErrorPending();
+void SetErrorPending(bool pending);
+
+// Suppresses reporting for a scope and restores the previous setting.
+class ErrorSuppressionScope {
+ public:
+  ErrorSuppressionScope() : previous_(SetErrorReportingSuppressed(true)) {}
+  ~ErrorSuppressionScope() { SetErrorReportingSuppressed(previous_); }
+  ErrorSuppressionScope(const ErrorSuppressionScope&) = delete;
+  ErrorSuppressionScope& operator=(const ErrorSuppressionScope&) = delete;
+
+ private:
+  bool previous_;
+};
+
+void Runtime_ReportErrorV(const char* format, va_list args);
+
+}  // namespace bw

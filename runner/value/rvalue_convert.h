@@ -1,0 +1,45 @@
+#pragma once
+// Conversions of values to plain C++ types, kind names and hashing. A conversion never changes the
+// value; a kind it cannot convert reports through Runtime_ReportError (which does not return while
+// error reporting is live) and yields the documented fallback when reporting is suppressed.
+
+#include <cstdint>
+
+#include "runner/value/rvalue.h"
+
+bool RValue_ToBool(const RValue* v);
+bool RValue_AsBool(const RValue* v);
+int32_t RValue_ToInt32(const RValue* v);
+int32_t RValue_AsInt32(const RValue* v);
+int64_t RValue_ToInt64(const RValue* v);
+// A pointer-sized integer: strings are read as hexadecimal.
+int64_t RValue_ToPointer(const RValue* v);
+double RValue_ToReal(const RValue* v);
+
+// The payload of a plain real (whole kind word 0), else RValue_ToReal.
+inline double RValue_AsReal(const RValue* v) {
+  return v->kind == KIND_REAL ? v->real : RValue_ToReal(v);
+}
+inline double RValue_AsRealAlt(const RValue* v) { return RValue_AsReal(v); }
+
+// The kind word without its flag bits.
+inline uint32_t RValue_KindOf(const RValue* v) { return v->kind & KIND_MASK; }
+
+// "number", "string", "array", "ptr", ..., "method" for a method object, "unknown" otherwise.
+const char* RValue_KindName(const RValue* v);
+namespace bw {
+// The kind name by kind number alone (kind 6 gives "struct").
+const char* KindName(uint32_t kind);
+}  // namespace bw
+
+// 64-bit hash for set functions on values; 32-bit hash offered to native extensions.
+int64_t RValue_Hash(const RValue* v);
+uint32_t RValue_Hash32(const RValue* v);
+
+
+
+namespace bw {
+// CRC-32 of a NUL-terminated text (reflected polynomial 0xEDB88320, initial value 0xFFFFFFFF, no
+// final inversion); 0xFFFFFFFF for a null text.
+uint32_t TextCrc32(const char* text);
+}  // namespace bw

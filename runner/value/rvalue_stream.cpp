@@ -1,0 +1,129 @@
+#include "runner/value/rvalue_stream.h"
+
+#include "runner/io/buffer.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::rvalue_stream_detail {
+
+// Nested arrays deeper than this are read as empty: a damaged or hostile save cannot exhaust the
+// stack. Real data never nests anywhere near it.
+constexpr int kMaxArrayNesting = 1000;
+
+void WriteScratch(IBuffer* buffer, int32_t type, const RValue& value) {
+  RValue_ReleaseIfRef(&buffer->m_Scratch);
+  buffer->m_Scratch = value;
+  buffer->Write(type, buffer->m_Scratch);
+}
+
+void WriteReal(IBuffer* buffer, int32_t type, double d) {
+  RValue v;
+  v.flags = 0;
+  RValue_InitReal(&v, d);
+  WriteScratch(buffer, type, v);
+}
+
+void WriteU64(IBuffer* buffer, int64_t n) {
+  RValue v;
+  v.flags = 0;
+  RValue_InitInt64(&v, n);
+  WriteScratch(buffer, buffer_u64, v);
+}
+
+void WriteValue(const RValue* v, IBuffer* buffer) {
+  const uint32_t kind = v->kind;
+  WriteReal(buffer, buffer_u32, static_cast<double>(kind));
+  switch (kind) {
+    case KIND_REAL:
+    case KIND_BOOL:
+      WriteReal(buffer, buffer_f64, v->real);
+      break;
+    case KIND_STRING:
+      buffer->WriteString(bw::StringText(v));
+      break;
+    case KIND_ARRAY: {
+      const ScriptArray* a = v->arr;
+      // The reader always expects a length: an array value without a record is written as empty,
+      // so the values after it are not read out of step.
+      WriteReal(buffer, buffer_s32, a == nullptr ? 0.0 : static_cast<double>(a->length));
+      if (a == nullptr) break;
+      for (int32_t i = 0; i < a->length; ++i) WriteValue(&a->elements[i], buffer);
+      break;
+    }
+    case KIND_PTR:
+    case KIND_INT64:
+    case KIND_REF:
+      WriteU64(buffer, v->i64);
+      break;
+    case KIND_INT32:
+      WriteReal(buffer, buffer_s32, static_cast<double>(v->i32));
+      break;
+    default:
+      break;
+  }
+}
+
+double ReadReal(IBuffer* buffer, int32_t type) {
+  buffer->Read(type, buffer->m_Scratch);
+  return RValue_ToReal(&buffer->m_Scratch);
+}
+
+int64_t ReadU64(IBuffer* buffer) {
+  buffer->Read(buffer_u64, buffer->m_Scratch);
+  const RValue& s = buffer->m_Scratch;
+  if ((s.kind & KIND_MASK) == KIND_INT64) return s.i64;
+  return RValue_ToInt64(&s);
+}
+
+void ReadValue(RValue* v, IBuffer* buffer, int depth) {
+  v->i64 = 0;
+  v->kind = static_cast<uint32_t>(IBuffer_ReadInt32(buffer));
+  switch (v->kind) {
+    case KIND_REAL:
+    case KIND_BOOL:
+      v->real = ReadReal(buffer, buffer_f64);
+      break;
+    case KIND_STRING: {
+      buffer->Read(buffer_string, buffer->m_Scratch);
+      const char* text = bw::StringText(&buffer->m_Scratch);
+      RValue_InitString(v, text != nullptr ? text : "");
+      break;
+    }
+    case KIND_ARRAY: {
+      int32_t length = IBuffer_ReadInt32(buffer);
+      // Each element takes at least its 4-byte kind word: a length the buffer cannot hold, or a
+      // negative one, is damaged data and reads as an empty array.
+      if (length < 0 || length > buffer->m_Size / 4 || depth >= kMaxArrayNesting) length = 0;
+      ScriptArray* a = ScriptArray_Create();
+      v->arr = a;
+      if (a == nullptr || length == 0) break;
+      ScriptArrayResize(a, length);
+      for (int32_t i = 0; i < a->length; ++i) ReadValue(&a->elements[i], buffer, depth + 1);
+      break;
+    }
+    case KIND_PTR:
+    case KIND_INT64:
+    case KIND_REF:
+      v->i64 = ReadU64(buffer);
+      break;
+    case KIND_INT32:
+      v->i32 = static_cast<int32_t>(ReadReal(buffer, buffer_s32));
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace bw::rvalue_stream_detail
+
+void RValue_WriteToBuffer(const RValue* v, IBuffer* buffer) { bw::rvalue_stream_detail::WriteValue(v, buffer); }
+
+void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) { bw::rvalue_stream_detail::ReadValue(v, buffer, 0); }
+
+int32_t IBuffer_ReadInt32(IBuffer* buffer) {
+  buffer->Read(buffer_s32, buffer->m_Scratch);
+  return Arg_GetInt32(&buffer->m_Scratch, 0);
+}

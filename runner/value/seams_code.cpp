@@ -1,0 +1,107 @@
+// Stand-ins for what the code entry points need from subsystems that are not in the tree yet.
+// Each entry names its owner; delete it when the owner's definition arrives.
+
+#include "runner/value/seams_code.h"
+
+#include "runner/value/object_convert.h"
+
+#include <json-c/json.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace bw {
+
+// loader: game data facts the loader records.
+bool g_dataHasCodeChunk = false;
+bool DataHasCodeChunk() { return g_dataHasCodeChunk; }
+int32_t g_localSlotCount = 0;
+int32_t LocalSlotCount() { return g_localSlotCount; }
+
+// error reporting (main): the last error text.
+namespace seams_code_detail {
+std::string g_lastErrorText;
+}  // namespace seams_code_detail
+const char* LastErrorText() { return seams_code_detail::g_lastErrorText.c_str(); }
+void SetLastErrorText(const char* text) { seams_code_detail::g_lastErrorText = text ? text : ""; }
+
+// main: the pending room change code (-1 none, -100 end the game).
+int32_t g_pendingRoomChange = -1;
+bool GameEndRequested() { return g_pendingRoomChange == -100; }
+
+// main: process exit.
+void Process_Exit(int code) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::exit(code);
+}
+
+// debug: no debugger link yet, so nobody asks the runner to wait.
+bool Debugger_WaitRequested() { return false; }
+bool Debugger_Connected() { return false; }
+
+// debug: no interpreter yet, so no interpreter frame ever holds a try record or unwinds.
+bool Interpreter_Unwinding() { return false; }
+bool Interpreter_CatchPending() { return false; }
+void Interpreter_PushTry(int32_t, int32_t) {
+  Runtime_ReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
+}
+void Interpreter_PopTry() {
+  Runtime_ReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
+}
+CScript* Interpreter_CurrentScript() { return nullptr; }
+
+// rooms: the active instance list.
+std::vector<CInstance*> g_roomActiveInstances;
+const std::vector<CInstance*>& Room_ActiveInstances() { return g_roomActiveInstances; }
+
+// sequences: a plain struct is extensible with the standard hooks and the "Object" prototype.
+void Struct_InitPlain(VxObjectBase* obj) {
+  obj->flags |= VXOBJ_EXTENSIBLE;
+  Object_SetDefaultHooks(obj);
+  obj->prototype = ObjectPrototype_Create();
+  GC_WriteBarrier(obj, obj->prototype);
+}
+
+}  // namespace bw
+
+// debug: nothing to poll without a debugger link.
+void Debug_NetworkPoll() {}
+
+// debug: the bytecode interpreter.
+void VM_RunCode(CInstance*, CInstance*, RValue*, CCode*, VxObjectBase*, int, RValue*, RValue*) {
+  Runtime_ReportError("%s", "bytecode needs the interpreter, which this runner lacks");
+}
+
+// error reporting (main): the error form; headless, the text goes to standard error.
+void Error_Show(const char* text, bool) { std::fputs(text, stderr); }
+
+// JSON (platform services): a value as a JSON object.
+json_object* RValue_ToJSON(const RValue* value) {
+  switch (value->kind & KIND_MASK) {
+    case KIND_REAL:
+      return json_object_new_double(value->real);
+    case KIND_INT32:
+      return json_object_new_int(value->i32);
+    case KIND_INT64:
+      return json_object_new_int64(value->i64);
+    case KIND_BOOL:
+      return json_object_new_boolean(value->real != 0.0);
+    case KIND_STRING:
+      return json_object_new_string(bw::StringText(value) ? bw::StringText(value) : "");
+    case KIND_ARRAY: {
+      json_object* array = json_object_new_array();
+      if (value->arr != nullptr)
+        for (int32_t i = 0; i < value->arr->length; ++i)
+          json_object_array_add(array, RValue_ToJSON(&value->arr->elements[i]));
+      return array;
+    }
+    case KIND_OBJECT:
+      if (value->obj != nullptr) return Struct_ToJSONObject(value->obj);
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}

@@ -1,0 +1,270 @@
+#pragma once
+// Stand-ins for the services the instance record reaches in subsystems that are not built yet.
+// Each entry names its owner; when the owner's real definition arrives, the entry goes.
+// These are deliberately small but real: tables that tests fill, lists that hold what is queued,
+// so the instance code can be exercised end to end before its neighbours exist.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "runner/value/rvalue.h"
+#include "runner/value/vx_object.h"
+
+class CInstance;
+class VxObjectBase;
+struct CSprite;
+
+// ---------------------------------------------------------------------------------------------
+// subsystem 2 (start-up, frame, options, variable chunk)
+
+namespace bw {
+extern int64_t g_phaseCounter;             // per-step phase counter
+extern uint32_t g_instanceVariableCount;   // instance variable count from the variable chunk
+extern bool g_integerCollisionMode;        // options flag word bit 27
+}  // namespace bw
+
+// Frame pending lists: the activation-change list and the changed-object list.
+struct Instance_PendingLists {
+  std::vector<CInstance*> activation;
+  std::vector<CInstance*> changed;
+  bool roomListsDirty[2] = {false, false};
+};
+namespace bw {
+extern Instance_PendingLists g_pendingLists;
+}
+void Instance_RemoveFromPendingLists(CInstance* inst);
+void PerformEventCatching(CInstance* self, CInstance* other, int type, int subtype);
+namespace bw::seams_instance_detail {
+extern int g_endOfPathEvents;  // end-of-path events run (test support)
+}
+
+// ---------------------------------------------------------------------------------------------
+// subsystem 3: object types, collision queues and trees, paths, physics
+
+namespace bw {
+// The physics data of an object type.
+struct ObjectPhysicsData {
+  int32_t shape = 0;  // 0 circle, 1 box, 2 custom
+  std::vector<float> points;  // x, y pairs
+  float density = 0, restitution = 0, friction = 0;
+  int16_t group = 0;
+  float linearDamping = 0, angularDamping = 0;
+  bool sensor = false, awake = true, kinematic = false;
+};
+}  // namespace bw
+
+class ObjectAsset {
+ public:
+  const char* name = "";
+  int32_t index = 0;
+  int32_t parentIndex = -1;
+  ObjectAsset* parent = nullptr;
+  uint32_t flags = 0;  // 1 solid, 2 visible, 4 persistent, 0x08/0x20 collisions, 0x80 managed
+  float depth = 0;
+  int32_t spriteIndex = -1;
+  int32_t maskIndex = -1;
+  bool hasCollisionEvents = false;
+  bool usesPhysics = false;
+  bw::ObjectPhysicsData physics;
+  std::vector<CInstance*> instances;  // own list, oldest first
+  // Instances of this object and of every descendant, in the order they were added.
+  std::vector<CInstance*> instancesWithChildren;
+
+  void AddInstance(CInstance* inst);
+  void RemoveInstance(CInstance* inst);
+};
+
+#include "runner/value/object_table.h"  // ObjectTable_Find, from the variable tables
+
+extern bool Collision_AllObjectsSwitch;
+void Instance_QueueCollisionUpdate(CInstance* inst);
+void Instance_RemoveFromCollision(CInstance* inst);
+bool Instance_UpdateCollisionTree(CInstance* inst, const float oldBox[4]);
+namespace bw {
+struct CollisionQueues {
+  int queued = 0;       // queue requests seen
+  int removed = 0;      // removals seen
+  int treeUpdates = 0;  // tree moves seen
+};
+extern CollisionQueues g_collisionQueues;
+}  // namespace bw
+
+class PathAsset {
+ public:
+  struct Point {
+    float x, y, speed;
+  };
+  std::vector<Point> points;  // straight segments between control points
+  float GetLength() const;
+  void GetPosition(float t, float* x, float* y, float* speedFactor) const;
+};
+PathAsset* PathAsset_Get(int32_t index);
+namespace bw {
+void PathTable_Put(int32_t index, PathAsset* path);  // test support
+void PathTable_Clear();
+}  // namespace bw
+
+struct PhysicsFixture {
+  bool circle = false;
+  float radius = 0;
+  std::vector<float> points;
+  float density = 0, restitution = 0, friction = 0;
+  int16_t group = 0;
+  bool sensor = false;
+  float linearDamping = 0, angularDamping = 0;
+  bool awake = false, kinematic = false;
+};
+struct PhysicsBody {
+  PhysicsFixture fixture;
+  float offsetX = 0, offsetY = 0;
+  // Body state read and written by the physics variables (world units, radians).
+  float x = 0, y = 0, angle = 0;
+  float vx = 0, vy = 0, angularVelocity = 0;
+  float comX = 0, comY = 0;            // world centre of mass
+  float localComX = 0, localComY = 0;  // centre of mass relative to the body origin
+  float mass = 0, inertia = 0;         // inertia about the centre of mass
+  float linearDamping = 0, angularDamping = 0;
+  int32_t type = 2;                    // 1 kinematic, 2 dynamic
+  uint32_t flags = 0x2 | 0x20;         // awake 0x2, bullet 0x8, fixed rotation 0x10, active 0x20
+  float prevX = 0, prevY = 0;          // position of the previous step
+};
+struct PhysicsWorld {
+  // A contact of this step between two instances' bodies: up to two world points and the
+  // normal from a to b.
+  struct Contact {
+    const CInstance* a;
+    const CInstance* b;
+    float px[2], py[2];
+    float nx, ny;
+    int32_t count;
+  };
+  float scale = 0.1f;
+  int bodiesCreated = 0;
+  int bodiesDestroyed = 0;
+  std::vector<Contact> contacts;
+  PhysicsBody* CreateBody(PhysicsFixture* fixture, CInstance* inst, float ox, float oy);
+  void DestroyBody(PhysicsBody* body);
+  int32_t GetContactCount(const CInstance* inst) const;
+  bool GetContactPoint(const CInstance* inst, int32_t n, float* x, float* y) const;
+  bool GetContactNormal(const CInstance* inst, int32_t n, float* x, float* y) const;
+};
+PhysicsFixture* PhysicsFixture_Create();
+void PhysicsFixture_Delete(PhysicsFixture* fixture);
+
+// One of a room's eight views as the view variables reach it (subsystem 4 takes it over).
+struct CRoomView {
+  bool visible = false;
+  float xview = 0, yview = 0, wview = 0, hview = 0, angle = 0;
+  int32_t xport = 0, yport = 0, wport = 0, hport = 0;
+  int32_t hborder = 0, vborder = 0, hspeed = 0, vspeed = 0, object = -1;
+  int32_t surfaceId = -1;
+  int32_t cameraId = -1;
+  bool portsDirty = false;  // ports to be recomputed by the graphics layer
+};
+
+// The room record as far as the instance and the built-in variables reach it.
+struct CRoom {
+  PhysicsWorld* physicsWorld = nullptr;
+  char* caption = nullptr;  // owned copy
+  int32_t width = 0, height = 0;
+  bool persistent = false;
+  bool viewsEnabled = false;
+  CRoomView views[8];
+  CInstance* firstActive = nullptr;  // active instance list, in order (roomNext links)
+  int32_t instanceCount = 0;
+};
+namespace bw {
+extern CRoom* g_currentRoom;
+}
+
+// ---------------------------------------------------------------------------------------------
+// subsystem 6: sprites, masks, skeletons
+
+struct SkeletonData {
+  int dummy = 0;
+};
+
+class SkeletonState {
+ public:
+  explicit SkeletonState(SkeletonData* data) : data(data) {}
+  SkeletonData* data;
+  float framePosition = 0;
+  float animationFrames = 0;  // length of the current animation in frames
+  bool ComputeBounds(float box[4], float frame, float x, float y, float xs, float ys, float angle);
+  bool UpdatePose(float frame, float x, float y, float xs, float ys, float angle);
+  bool CollidesWithPoint(float frame, const CInstance* inst, float px, float py);
+  bool CollidesWithRect(float frame, const CInstance* inst, float x1, float y1, float x2, float y2);
+  bool CollidesWithEllipse(float frame, const CInstance* inst, float x1, float y1, float x2,
+                           float y2);
+  bool CollidesWithLine(float frame, const CInstance* inst, float x1, float y1, float x2, float y2);
+  bool CollidesWithSpriteMask(float frame, const CInstance* inst, const CSprite* other,
+                              float oframe, const CInstance* otherInst);
+  bool CollidesWithSkeleton(float frame, float x, float y, float xs, float ys, float angle,
+                            SkeletonState* other, float oframe, float ox, float oy, float oxs,
+                            float oys, float oangle);
+};
+SkeletonState* SkeletonState_Clone(SkeletonState* source);
+namespace bw {
+extern CInstance* g_skeletonBoundsInstance;
+}
+
+struct CSprite {
+  int32_t kind = 0;  // 0 bitmap, 1 vector, 2 skeleton, 3 vector
+  int32_t frameCount = 1;
+  int32_t width = 0, height = 0;
+  int32_t originX = 0, originY = 0;
+  int32_t bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
+  int32_t collisionKind = 0;  // 0 rectangle, 1 precise, 2 rotated rectangle, 3 skeleton
+  bool nineSlice = false;
+  SkeletonData* skeleton = nullptr;
+  bool sequenceHasFramesKey = false;  // attached sequence's first sprite-frames key exists
+  float sequenceFirstKeyTime = 0;
+  // Per-frame pixel mask, width × height, row-major, shared by all frames (test support).
+  std::vector<uint8_t> mask;
+
+  void ComputeScaledBBox(float box[4], float xs, float ys) const;
+  bool MaskCollidesWithPoint(float frame, const CInstance* inst, float px, float py) const;
+  bool MaskCollidesWithRect(float frame, const CInstance* inst, float x1, float y1, float x2,
+                            float y2) const;
+  bool MaskCollidesWithEllipse(float frame, const CInstance* inst, float x1, float y1, float x2,
+                               float y2) const;
+  bool MaskCollidesWithLine(float frame, const CInstance* inst, float x1, float y1, float x2,
+                            float y2) const;
+  bool MaskCollidesWithSprite(float frame, const CInstance* inst, const CSprite* other,
+                              float oframe, const CInstance* otherInst) const;
+};
+CSprite* Sprite_Get(int32_t index);
+namespace bw {
+void SpriteTable_Put(int32_t index, CSprite* sprite);  // test support
+void SpriteTable_Clear();
+}  // namespace bw
+
+// ---------------------------------------------------------------------------------------------
+// subsystem 7: drawing depth
+extern float Draw_CurrentDepth;
+
+// ---------------------------------------------------------------------------------------------
+// subsystem 2: error console
+namespace bw {
+void ErrorConsole_Line(const char* text);  // one line to the error console
+extern int g_errorConsoleLines;          // lines printed (test support)
+}  // namespace bw
+
+// ---------------------------------------------------------------------------------------------
+// subsystem 3: instance id map
+void InstanceIdMap_Add(int32_t id, CInstance* inst);
+CInstance* InstanceIdMap_Find(int32_t id);
+void InstanceIdMap_Remove(int32_t id);
+namespace bw {
+std::vector<CInstance*> InstanceIdMap_TakeAll();
+}
+
+// ---------------------------------------------------------------------------------------------
+// subsystem 13: the profiler's timed sections
+namespace bw {
+extern bool g_profilerOn;
+void Profiler_BeginSection(int group, int section);
+void Profiler_EndSection(int group, int section);
+extern int g_profilerSectionsTimed;  // sections closed (test support)
+}  // namespace bw

@@ -1,0 +1,151 @@
+#include "runner/value/shared_string.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#include "runner/value/memory_manager.h"
+#include "runner/value/rvalue_copy.h"
+
+const char* const EmptyText = "";
+
+namespace bw::shared_string_detail {
+
+inline SharedString* NewRecord() { return static_cast<SharedString*>(BW_ALLOC(sizeof(SharedString))); }
+
+}  // namespace bw::shared_string_detail
+
+namespace bw {
+
+void SharedString_AddRef(SharedString* record) {
+  std::atomic_ref<int32_t>(record->refcount).fetch_add(1, std::memory_order_relaxed);
+}
+
+SharedString* SharedString_Adopt(char* text, uint32_t length) {
+  SharedString* s = shared_string_detail::NewRecord();
+  if (s == nullptr) {
+    MemoryManager::Free(text);
+    return nullptr;
+  }
+  s->text = text;
+  s->refcount = 1;
+  s->length = length & SHARED_STRING_LENGTH_MASK;
+  return s;
+}
+
+void RValue_InitStringBytes(RValue* v, const char* text, uint32_t length) {
+  v->kind = KIND_STRING;
+  v->str = nullptr;
+  char* copy = static_cast<char*>(BW_ALLOC(static_cast<size_t>(length) + 1));
+  if (copy == nullptr) return;
+  if (length != 0) std::memcpy(copy, text, length);
+  copy[length] = 0;
+  v->str = SharedString_Adopt(copy, length);
+}
+
+}  // namespace bw
+
+SharedString* RValue_InitConstString(RValue* v, const char* text) {
+  SharedString* s = bw::shared_string_detail::NewRecord();
+  v->kind = KIND_STRING;
+  v->str = s;
+  if (s == nullptr) return nullptr;
+  s->text = text;
+  s->refcount = 1;
+  s->length = text == nullptr ? 0 : (static_cast<uint32_t>(std::strlen(text)) | SHARED_STRING_CONSTANT);
+  return s;
+}
+
+void RValue_InitString(RValue* v, const char* text) {
+  if (text == nullptr) {
+    SharedString* s = bw::shared_string_detail::NewRecord();
+    v->kind = KIND_STRING;
+    v->str = s;
+    if (s != nullptr) {
+      s->text = nullptr;
+      s->refcount = 1;
+      s->length = 0;
+    }
+    return;
+  }
+  bw::RValue_InitStringBytes(v, text, static_cast<uint32_t>(std::strlen(text)));
+}
+
+void RValue_AssignString(RValue* v, const char* text) {
+  // The text may live inside the string v holds: copy it before releasing.
+  RValue fresh;
+  fresh.flags = 0;
+  RValue_InitString(&fresh, text);
+  RValue_ReleaseIfRef(v);
+  v->flags = 0;
+  v->kind = KIND_STRING;
+  v->str = fresh.str;
+}
+
+void RValue_AssignSharedString(RValue* v, SharedString* record) {
+  if (record != nullptr) bw::SharedString_AddRef(record);
+  RValue_ReleaseIfRef(v);
+  v->flags = 0;
+  v->kind = KIND_STRING;
+  v->str = record;
+}
+
+void RValue_AppendString(RValue* v, const RValue* src) {
+  SharedString* a = (v->kind & KIND_MASK) == KIND_STRING ? v->str : nullptr;
+  const SharedString* b = src->str;
+  const uint32_t la = a == nullptr || a->text == nullptr ? 0 : bw::StringLength(a);
+  const uint32_t lb = b == nullptr || b->text == nullptr ? 0 : bw::StringLength(b);
+  char* text = static_cast<char*>(BW_ALLOC(static_cast<size_t>(la) + lb + 1));
+  if (text == nullptr) return;
+  if (la != 0) std::memcpy(text, a->text, la);
+  if (lb != 0) std::memcpy(text + la, b->text, lb);
+  text[la + lb] = 0;
+  SharedString* joined = bw::SharedString_Adopt(text, la + lb);
+  if (joined == nullptr) return;
+  v->str = joined;
+  v->kind = KIND_STRING;
+  if (a != nullptr) SharedString_Release(a);
+}
+
+void SharedString_Release(SharedString* record) {
+  if (record == nullptr) return;
+  // Counts change atomically: whichever thread drops the last count frees the record, so the
+  // collector thread can release strings while the main thread copies others.
+  if (std::atomic_ref<int32_t>(record->refcount).fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  if ((record->length & SHARED_STRING_CONSTANT) == 0 && record->text != nullptr)
+    MemoryManager::Free(const_cast<char*>(record->text));
+  record->text = nullptr;
+  record->length = 0;
+  MemoryManager::Free(record);
+}
+
+char* String_Duplicate(const char* text) {
+  if (text == nullptr) return nullptr;
+  const size_t n = std::strlen(text) + 1;
+  char* copy = static_cast<char*>(BW_ALLOC(n));
+  if (copy != nullptr) std::memcpy(copy, text, n);
+  return copy;
+}
+
+int32_t Text_BoundedLength(const char* bytes, int32_t limit) {
+  const void* nul = std::memchr(bytes, 0, static_cast<size_t>(limit < 0 ? 0 : limit));
+  return nul == nullptr ? limit : static_cast<int32_t>(static_cast<const char*>(nul) - bytes);
+}
+
+char* Int_ToText(int64_t value, char* buffer, int radix) {
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  if (radix < 2 || radix > 36) radix = 10;
+  char tmp[72];
+  int n = 0;
+  const bool negative = value < 0 && radix == 10;
+  uint64_t u = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  do {
+    tmp[n++] = kDigits[u % static_cast<unsigned>(radix)];
+    u /= static_cast<unsigned>(radix);
+  } while (u != 0);
+  char* out = buffer;
+  if (negative) *out++ = '-';
+  while (n > 0) *out++ = tmp[--n];
+  *out = 0;
+  return buffer;
+}

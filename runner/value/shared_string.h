@@ -1,0 +1,69 @@
+#pragma once
+// SharedString: the immutable, reference-counted text record behind string values.
+//
+//   text      NUL-terminated UTF-8, may be null
+//   refcount  values holding the record; increments and decrements are atomic, so the collector
+//             thread may release strings it was handed while the main thread copies others
+//   length    byte length in bits 0-30; bit 31 set = constant text, never freed by the record
+//
+// Constant records are made once over texts that live for the whole run (string literals of the
+// compiled scripts): one small record, no copy of the text, and the initialiser's value keeps its
+// count for the life of the process.
+
+#include <cstdint>
+
+#include "runner/value/rvalue.h"
+
+struct SharedString {
+  const char* text;
+  int32_t refcount;
+  uint32_t length;
+};
+
+constexpr uint32_t SHARED_STRING_CONSTANT = 0x80000000u;
+constexpr uint32_t SHARED_STRING_LENGTH_MASK = 0x7fffffffu;
+
+// v becomes a string over a new constant record (count 1) that points at `text` without copying.
+// v's old content is not released. Returns the record (a null payload when it cannot be made).
+SharedString* RValue_InitConstString(RValue* v, const char* text);
+// v becomes a string over a new record holding a copy of `text`. v's old content is not released.
+void RValue_InitString(RValue* v, const char* text);
+// Releases v, sets it undefined with zero flags, then RValue_InitString.
+void RValue_AssignString(RValue* v, const char* text);
+// Releases v, clears its flags and makes it a string holding a further count of `record`.
+void RValue_AssignSharedString(RValue* v, SharedString* record);
+// v += src for two string values: a new record "v src"; v's old record is released.
+void RValue_AppendString(RValue* v, const RValue* src);
+
+// Drops one count; at zero frees the text (unless constant) and the record.
+void SharedString_Release(SharedString* record);
+
+// A copy of a NUL-terminated text in memory-manager memory; null for null.
+char* String_Duplicate(const char* text);
+// Index of the first NUL among the first `limit` bytes, or `limit`.
+int32_t Text_BoundedLength(const char* bytes, int32_t limit);
+// The shared empty text.
+extern const char* const EmptyText;
+// The standard integer-to-text conversion in `radix` (2-36); returns buffer.
+char* Int_ToText(int64_t value, char* buffer, int radix);
+
+namespace bw {
+
+// One more count of a record (atomic).
+void SharedString_AddRef(SharedString* record);
+
+// A new record over a text already in memory-manager memory (ownership passes to the record).
+SharedString* SharedString_Adopt(char* text, uint32_t length);
+
+// v becomes a string over a new record holding a copy of `length` bytes of `text` (no NUL needed).
+void RValue_InitStringBytes(RValue* v, const char* text, uint32_t length);
+
+// The text of a string value: null for a non-string or a null record.
+inline const char* StringText(const RValue* v) {
+  return (v->kind & KIND_MASK) == KIND_STRING && v->str != nullptr ? v->str->text : nullptr;
+}
+inline uint32_t StringLength(const SharedString* s) {
+  return s == nullptr ? 0 : (s->length & SHARED_STRING_LENGTH_MASK);
+}
+
+}  // namespace bw

@@ -1,0 +1,37 @@
+#pragma once
+// The script stack trace: every compiled routine links its own entry at the head on entry (its
+// table name and the line it starts at), keeps the line current while it runs and unlinks the
+// entry on every exit, normal or by exception. Error reports and the debugger read the list from
+// the head (innermost first). Main-thread state.
+
+#include <cstdint>
+
+struct StackTraceEntry {
+  StackTraceEntry* prev;
+  const char* name;
+  int32_t line;
+};
+
+StackTraceEntry* StackTrace_Push(StackTraceEntry* entry, const char* name, int32_t line);
+void StackTrace_Pop(StackTraceEntry* entry);
+
+namespace bw {
+
+// The innermost entry, null when no routine runs.
+StackTraceEntry* StackTrace_Head();
+
+// Pushes on construction and pops on every exit from the scope.
+class StackTraceScope {
+ public:
+  StackTraceScope(const char* name, int32_t line) { StackTrace_Push(&entry_, name, line); }
+  ~StackTraceScope() { StackTrace_Pop(&entry_); }
+  StackTraceScope(const StackTraceScope&) = delete;
+  StackTraceScope& operator=(const StackTraceScope&) = delete;
+  void SetLine(int32_t line) { entry_.line = line; }
+  StackTraceEntry* Entry() { return &entry_; }
+
+ private:
+  StackTraceEntry entry_;
+};
+
+}  // namespace bw

@@ -1,0 +1,82 @@
+#pragma once
+// Arithmetic on dynamically typed values, as compiled script code calls it.
+//
+// Compound assignments change the value in place and return it. The kind pair decides the result:
+// two int32s stay int32 (wrapping at 32 bits), an int64 side widens to int64 (wrapping at 64 bits),
+// a real side gives a real, a bool on the left turns into a real first, string + string joins,
+// number * string repeats the string. Unsupported pairs report
+// "invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)" and leave the value unchanged.
+//
+// Two-value forms initialise the destination as a copy of the left value (taking references) and
+// then apply the compound assignment; if that raises an error the destination is released.
+//
+// The real-op-real pair is handled inline; everything else goes to the out-of-line routines.
+
+#include <cstdint>
+
+#include "runner/value/rvalue.h"
+
+namespace bw {
+RValue* AddAssignSlow(RValue* value, const RValue* right);
+RValue* SubAssignSlow(RValue* value, const RValue* right);
+RValue* MulAssignSlow(RValue* value, const RValue* right);
+RValue* DivAssignSlow(RValue* value, const RValue* right);
+}  // namespace bw
+
+// value += right
+inline RValue* RValue_AddAssign(RValue* value, const RValue* right) {
+  if (value->kind == KIND_REAL && right->kind == KIND_REAL) {
+    value->real += right->real;
+    return value;
+  }
+  return bw::AddAssignSlow(value, right);
+}
+// value -= right
+inline RValue* RValue_SubAssign(RValue* value, const RValue* right) {
+  if (value->kind == KIND_REAL && right->kind == KIND_REAL) {
+    value->real -= right->real;
+    return value;
+  }
+  return bw::SubAssignSlow(value, right);
+}
+// value *= right
+inline RValue* RValue_MulAssign(RValue* value, const RValue* right) {
+  if (value->kind == KIND_REAL && right->kind == KIND_REAL) {
+    value->real *= right->real;
+    return value;
+  }
+  return bw::MulAssignSlow(value, right);
+}
+// value /= right (a real zero divisor gives an infinity or NaN, no error)
+inline RValue* RValue_DivAssign(RValue* value, const RValue* right) {
+  if (value->kind == KIND_REAL && right->kind == KIND_REAL) {
+    value->real /= right->real;
+    return value;
+  }
+  return bw::DivAssignSlow(value, right);
+}
+// value %= right ("unable to mod by 0" for a zero or NaN divisor)
+RValue* RValue_ModAssign(RValue* value, const RValue* right);
+// value += n, deciding by the whole kind word.
+RValue* RValue_AddAssignInt(RValue* value, int32_t n);
+
+// Reports "invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)".
+void RValue_ReportInvalidOperands(const char* symbol, const RValue* left, const RValue* right);
+// The number-times-string case of *=: value becomes the string's text repeated
+// RValue_ToInt32(value) times (nothing for a count <= 0).
+void RValue_RepeatString(RValue* value, const RValue* string);
+
+// Two-value forms: dest = left op right. Each returns dest.
+RValue* RValue_Add(RValue* dest, const RValue* left, const RValue* right);
+RValue* RValue_AddInt(RValue* dest, const RValue* left, int32_t right);
+RValue* RValue_IntAdd(RValue* dest, int32_t left, const RValue* right);
+RValue* RValue_Sub(RValue* dest, const RValue* left, const RValue* right);
+RValue* RValue_SubInt(RValue* dest, const RValue* left, int32_t right);
+RValue* RValue_SubReal(RValue* dest, const RValue* left, double right);
+RValue* RValue_RealSub(RValue* dest, double left, const RValue* right);
+RValue* RValue_MulInt(RValue* dest, const RValue* left, int32_t right);
+RValue* RValue_MulReal(RValue* dest, const RValue* left, double right);
+RValue* RValue_Div(RValue* dest, const RValue* left, const RValue* right);
+RValue* RValue_DivReal(RValue* dest, const RValue* left, double right);
+RValue* RValue_Mod(RValue* dest, const RValue* left, const RValue* right);
+RValue* RValue_ModInt(RValue* dest, const RValue* left, int32_t right);

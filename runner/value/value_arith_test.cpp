@@ -1,0 +1,232 @@
+#include "runner/value/value_arith.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/vx_exception.h"
+
+namespace value_arith_test {
+
+RValue Real(double d) {
+  RValue v{};
+  RValue_InitReal(&v, d);
+  return v;
+}
+RValue I32(int32_t i) {
+  RValue v{};
+  bw::InitInt32(&v, i);
+  return v;
+}
+RValue I64(int64_t i) {
+  RValue v{};
+  RValue_InitInt64(&v, i);
+  return v;
+}
+RValue Bool(bool b) {
+  RValue v{};
+  RValue_InitBool(&v, b);
+  return v;
+}
+RValue Ptr(void* p) {
+  RValue v{};
+  v.ptr = p;
+  v.kind = KIND_PTR;
+  return v;
+}
+
+// Owns a string value for the length of a test.
+struct Str {
+  RValue v{};
+  explicit Str(const char* text) { RValue_InitString(&v, text); }
+  ~Str() { RValue_ReleaseIfRef(&v); }
+  RValue* operator&() { return &v; }
+  std::string Text() const { return bw::StringText(&v) ? bw::StringText(&v) : "<null>"; }
+};
+
+// The message of the runtime error `fn` raises, or "" when it raises none.
+template <typename Fn>
+std::string ErrorOf(Fn fn) {
+  try {
+    fn();
+  } catch (const VxBWSException& e) {
+    const char* text = bw::StringText(&e.Value());
+    return text != nullptr ? text : "<error without text>";
+  }
+  return "";
+}
+
+struct Case {
+  const char* name;
+  RValue left;
+  char op;
+  RValue right;
+  uint32_t kind;
+  double real;    // expected payload for reals
+  int64_t whole;  // expected payload for integers
+};
+
+TEST(ValueArith, NumberPairsKeepOrWidenTheirKind) {
+  const Case cases[] = {
+      {"int32 / int32 truncates", I32(7), '/', I32(2), KIND_INT32, 0, 3},
+      {"int32 / real", I32(7), '/', Real(2), KIND_REAL, 3.5, 0},
+      {"int32 % int32 takes dividend sign", I32(-7), '%', I32(2), KIND_INT32, 0, -1},
+      {"int32 += real", I32(5), '+', Real(0.5), KIND_REAL, 5.5, 0},
+      {"int32 += int64", I32(5), '+', I64(2), KIND_INT64, 0, 7},
+      {"int32 += int32 wraps", I32(INT32_MAX), '+', I32(1), KIND_INT32, 0, INT32_MIN},
+      {"int32 -= bool", I32(5), '-', Bool(true), KIND_INT32, 0, 4},
+      {"int32 * int32 wraps", I32(0x10000), '*', I32(0x10000), KIND_INT32, 0, 0},
+      {"int32 * real", I32(3), '*', Real(0.5), KIND_REAL, 1.5, 0},
+      {"int64 * int32", I64(1LL << 40), '*', I32(4), KIND_INT64, 0, 1LL << 42},
+      {"int64 -= real", I64(10), '-', Real(0.25), KIND_REAL, 9.75, 0},
+      {"int64 % int32", I64(-9), '%', I32(4), KIND_INT64, 0, -1},
+      {"bool on the left becomes real", Bool(true), '+', I32(1), KIND_REAL, 2, 0},
+      {"real % real uses fmod", Real(-7.5), '%', Real(2), KIND_REAL, -1.5, 0},
+      {"most negative int32 / -1 wraps", I32(INT32_MIN), '/', I32(-1), KIND_INT32, 0, INT32_MIN},
+      {"most negative int32 % -1 is 0", I32(INT32_MIN), '%', I32(-1), KIND_INT32, 0, 0},
+      {"most negative int64 / -1 wraps", I64(INT64_MIN), '/', I64(-1), KIND_INT64, 0, INT64_MIN},
+      {"real / 0 is infinite, no error", Real(1), '/', Real(0), KIND_REAL, INFINITY, 0},
+  };
+  for (const Case& c : cases) {
+    RValue v = c.left;
+    switch (c.op) {
+      case '+': RValue_AddAssign(&v, &c.right); break;
+      case '-': RValue_SubAssign(&v, &c.right); break;
+      case '*': RValue_MulAssign(&v, &c.right); break;
+      case '/': RValue_DivAssign(&v, &c.right); break;
+      case '%': RValue_ModAssign(&v, &c.right); break;
+    }
+    EXPECT_EQ(v.kind, c.kind) << c.name;
+    if (c.kind == KIND_REAL) {
+      EXPECT_EQ(v.real, c.real) << c.name;
+    } else if (c.kind == KIND_INT32) {
+      EXPECT_EQ(v.i32, c.whole) << c.name;
+    } else {
+      EXPECT_EQ(v.i64, c.whole) << c.name;
+    }
+  }
+}
+
+TEST(ValueArith, StringsJoinRepeatAndParse) {
+  Str joined("ab");
+  Str tail("cd");
+  RValue_AddAssign(&joined, &tail);
+  EXPECT_EQ(joined.Text(), "abcd");
+
+  RValue three = Real(3);
+  Str ab("ab");
+  RValue_MulAssign(&three, &ab);
+  ASSERT_EQ(three.Kind(), uint32_t(KIND_STRING));
+  EXPECT_EQ(std::string(bw::StringText(&three)), "ababab");
+  RValue_ReleaseIfRef(&three);
+
+  RValue none = I32(-2);
+  RValue_MulAssign(&none, &ab);
+  ASSERT_EQ(none.Kind(), uint32_t(KIND_STRING));
+  EXPECT_EQ(std::string(bw::StringText(&none)), "");
+  RValue_ReleaseIfRef(&none);
+
+  Str ten("10");
+  RValue four = Real(4);
+  RValue_SubAssign(&ten.v, &four);
+  EXPECT_EQ(ten.v.kind, uint32_t(KIND_REAL));
+  EXPECT_EQ(ten.v.real, 6.0);
+}
+
+TEST(ValueArith, ErrorsUseTheirTextsAndLeaveTheValue) {
+  Str ten("10");
+  RValue four = Real(4);
+  EXPECT_EQ(ErrorOf([&] { RValue_AddAssign(&ten.v, &four); }), "unable to add a number to string");
+  EXPECT_EQ(ten.Text(), "10");
+  EXPECT_EQ(ErrorOf([&] { RValue_AddAssignInt(&ten.v, 1); }), "unable to add a number to string");
+
+  Str ab("ab");
+  RValue three = Real(3);
+  EXPECT_EQ(ErrorOf([&] { RValue_MulAssign(&ab.v, &three); }),
+            "invalid type for *= lhs=ab (type=1), rhs=3 (type=0)");
+
+  int anything = 0;
+  RValue five = Real(5);
+  RValue pointer = Ptr(&anything);
+  const std::string message = ErrorOf([&] { RValue_DivAssign(&five, &pointer); });
+  EXPECT_EQ(message.rfind("invalid type for /= lhs=5 (type=0), rhs=", 0), 0u) << message;
+  EXPECT_NE(message.find("(type=3)"), std::string::npos) << message;
+  EXPECT_EQ(five.real, 5.0);
+
+  RValue seven = I32(7);
+  RValue zero = I32(0);
+  EXPECT_EQ(ErrorOf([&] { RValue_DivAssign(&seven, &zero); }), "divide by zero");
+  EXPECT_EQ(ErrorOf([&] { RValue_ModAssign(&seven, &zero); }), "unable to mod by 0");
+  RValue realZero = Real(0);
+  RValue nan = Real(NAN);
+  EXPECT_EQ(ErrorOf([&] { RValue_ModAssign(&seven, &realZero); }), "unable to mod by 0");
+  RValue r = Real(2);
+  EXPECT_EQ(ErrorOf([&] { RValue_ModAssign(&r, &nan); }), "unable to mod by 0");
+  EXPECT_EQ(seven.i32, 7);
+}
+
+TEST(ValueArith, SuppressedErrorsGoOnWithTheirFallbacks) {
+  bw::ErrorSuppressionScope quiet;
+  RValue seven = I32(7);
+  RValue zero = I32(0);
+  RValue_DivAssign(&seven, &zero);
+  EXPECT_EQ(seven.kind, uint32_t(KIND_INT32));
+  EXPECT_EQ(seven.i32, 7);
+  RValue_ModAssign(&seven, &zero);
+  EXPECT_EQ(seven.i32, 7);
+
+  RValue real = Real(7);
+  RValue realZero = Real(0);
+  RValue_ModAssign(&real, &realZero);
+  EXPECT_TRUE(std::isnan(real.real));
+
+  RValue undefinedLeft{};
+  bw::InitUndefined(&undefinedLeft);
+  RValue one = Real(1);
+  RValue_AddAssign(&undefinedLeft, &one);
+  EXPECT_EQ(undefinedLeft.kind, uint32_t(KIND_UNDEFINED));
+}
+
+TEST(ValueArith, TwoValueFormsCopyTheLeftAndReleaseTheDestinationOnError) {
+  Str left("ab");
+  Str right("cd");
+  RValue dest{};
+  RValue_Add(&dest, &left.v, &right.v);
+  EXPECT_EQ(std::string(bw::StringText(&dest)), "abcd");
+  EXPECT_EQ(left.Text(), "ab");
+  EXPECT_EQ(left.v.str->refcount, 1);
+  RValue_ReleaseIfRef(&dest);
+
+  RValue number = Real(1);
+  RValue failed{};
+  EXPECT_EQ(ErrorOf([&] { RValue_Add(&failed, &left.v, &number); }),
+            "unable to add a number to string");
+  EXPECT_EQ(left.v.str->refcount, 1) << "the copy's reference was released";
+
+  RValue three = I32(3);
+  RValue product{};
+  RValue_MulInt(&product, &three, 2);  // the integer travels as a real value
+  EXPECT_EQ(product.kind, uint32_t(KIND_REAL));
+  EXPECT_EQ(product.real, 6.0);
+  RValue sum{};
+  RValue_AddInt(&sum, &three, 2);  // as RValue_AddAssignInt: int32 stays int32
+  EXPECT_EQ(sum.kind, uint32_t(KIND_INT32));
+  EXPECT_EQ(sum.i32, 5);
+  RValue quotient{};
+  RValue_DivReal(&quotient, &three, 2.0);
+  EXPECT_EQ(quotient.real, 1.5);
+  RValue remainder{};
+  RValue_ModInt(&remainder, &three, 2);
+  EXPECT_EQ(remainder.kind, uint32_t(KIND_REAL));
+  EXPECT_EQ(remainder.real, 1.0);
+  RValue difference{};
+  RValue_RealSub(&difference, 10.0, &three);
+  EXPECT_EQ(difference.real, 7.0);
+}
+
+}  // namespace value_arith_test

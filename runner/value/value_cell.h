@@ -1,0 +1,27 @@
+#pragma once
+// Value cells: the 16-byte RValue cells that hold every member of every object.
+//
+// A fast free list (no lock, main thread only) sits in front of a page pool of 1 MiB pages, each
+// carved into 65,535 cells; pages are never returned. A free cell is linked through its first 8
+// bytes; whoever frees a cell leaves it undefined (kind 5) and the pool touches only the link.
+// The collector thread frees cells onto a deferred-release chain instead, spliced into the fast
+// list by the main thread (GC_ProcessDecrefList).
+
+#include <cstdint>
+
+struct RValue;
+struct GCDeferredRelease;
+
+RValue* ValueSlotPool_Alloc();
+// With a collector list the cell joins that list's chain, else the fast free list.
+void ValueSlot_Free(RValue* cell, GCDeferredRelease* list);
+int64_t ValueSlotPool_FreeBytes();
+
+namespace bw {
+// Puts a chain of free cells (linked through their first 8 bytes, `tail` last) in front of the
+// fast free list, adding count free cells. Main thread only.
+void ValueSlotPool_SpliceFree(RValue* head, RValue* tail, int64_t count);
+// Counts for tests and the memory view.
+int64_t ValueSlotPool_PageCount();
+int64_t ValueSlotPool_FastFreeCount();
+}  // namespace bw

@@ -1,0 +1,96 @@
+#pragma once
+// Comparison of dynamically typed values: one three-way routine and the tests built on it.
+//
+// RValue_Compare gives -1 (left is less), 0 (equal), 1 (left is greater, or simply not equal) or
+// -2 (not comparable: undefined against a number, struct or ref). Reals compare within an epsilon;
+// equality tests are non-strict, ordering tests strict: in strict mode comparing with an array
+// reports "Illegal array use" and a string that does not parse as the needed number reports its
+// conversion error. An ordering test is false whenever the result is -2.
+//
+// The real-against-real pair is handled inline; everything else goes to RValue_Compare.
+
+#include <cmath>
+#include <cstdint>
+
+#include "runner/value/rvalue.h"
+
+// The process-wide comparison tolerance that math_set_epsilon changes; 0.00001 at start.
+extern double MathEpsilon;
+
+int RValue_Compare(const RValue* left, const RValue* right, double epsilon, bool strict);
+
+namespace bw {
+
+// Real against real: a NaN difference counts as equal when both sides are infinite, else as
+// 2 * epsilon (so NaN compares as greater).
+inline int CompareReals(double left, double right, double epsilon) {
+  double d = left - right;
+  if (std::isnan(d)) d = (std::isinf(left) && std::isinf(right)) ? 0.0 : 2.0 * epsilon;
+  if (std::fabs(d) <= epsilon) return 0;
+  return d < 0 ? -1 : 1;
+}
+
+inline int CompareFast(const RValue* left, const RValue* right, bool strict) {
+  if (left->kind == KIND_REAL && right->kind == KIND_REAL) {
+    return CompareReals(left->real, right->real, MathEpsilon);
+  }
+  return RValue_Compare(left, right, MathEpsilon, strict);
+}
+
+inline RValue RealOperand(double d) {
+  RValue v;
+  v.real = d;
+  v.flags = 0;
+  v.kind = KIND_REAL;
+  return v;
+}
+inline RValue Int64Operand(int64_t i) {
+  RValue v;
+  v.i64 = i;
+  v.flags = 0;
+  v.kind = KIND_INT64;
+  return v;
+}
+
+}  // namespace bw
+
+inline bool RValue_Equals(const RValue* left, const RValue* right) {
+  return bw::CompareFast(left, right, false) == 0;
+}
+inline bool RValue_EqualsInt(const RValue* value, int32_t n) {
+  const RValue right = bw::RealOperand(double(n));
+  return bw::CompareFast(value, &right, false) == 0;
+}
+inline bool RValue_Greater(const RValue* left, const RValue* right) {
+  return bw::CompareFast(left, right, true) == 1;
+}
+inline bool RValue_GreaterEqual(const RValue* left, const RValue* right) {
+  const int c = bw::CompareFast(left, right, true);
+  return c == 0 || c == 1;
+}
+inline bool RValue_Less(const RValue* left, const RValue* right) {
+  return bw::CompareFast(left, right, true) == -1;
+}
+inline bool RValue_GreaterInt(const RValue* value, int32_t n) {
+  const RValue right = bw::RealOperand(double(n));
+  return bw::CompareFast(value, &right, true) == 1;
+}
+inline bool RValue_EqualsInt64(const RValue* value, int64_t n) {
+  const RValue right = bw::Int64Operand(n);
+  return RValue_Compare(value, &right, MathEpsilon, false) == 0;
+}
+inline bool RValue_NotEqualsInt64(const RValue* value, int64_t n) {
+  const RValue right = bw::Int64Operand(n);
+  return RValue_Compare(value, &right, MathEpsilon, false) != 0;
+}
+inline bool RValue_GreaterEqualInt64(const RValue* value, int64_t n) {
+  const RValue right = bw::Int64Operand(n);
+  const int c = RValue_Compare(value, &right, MathEpsilon, true);
+  return c == 0 || c == 1;
+}
+
+// Parsers of the comparison: `failed` is set when the text is not the needed number; in strict
+// mode the failure is also reported ("unable to convert string \"%s\" to bool/float/int64").
+bool VM_StringToBool(const char* text, bool strict, bool* failed);
+double VM_StringToReal(const char* text, bool strict, bool* failed);
+int64_t VM_StringToInt64(const char* text, bool strict, bool* failed);

@@ -1,0 +1,69 @@
+#pragma once
+// Variable access by id: the routines that compiled scripts and the interpreter call to read or
+// write variable `id` of a target.
+//
+// Variable ids: 0..9999 built-in (table index), 100000 and up user variables.
+// Target ids: -1 self, -2 other, -3 every instance of the current room, -4 noone, -5 the global
+// object, 0..99999 an object index (with its descendants), 100000 and up an instance id. A
+// target may also be a value: kind 6 is an object target; reals, int32, int64, bools and
+// references are turned into a target id.
+//
+// Error texts are the runtime's own; reports go through Runtime_ReportError, so a failed read or
+// write returns only while reporting is suppressed.
+
+#include <cstdint>
+
+struct RValue;
+class CInstance;
+class VxObjectBase;
+
+// Set when a target selected no object or instance.
+extern bool VariableTargetNotFound;
+
+namespace bw {
+// The object whose variables are being read or written; the array and accessor code use it to
+// find the owner. Every routine that changes it restores the previous value.
+extern VxObjectBase* g_variableCurrentObject;
+
+constexpr int32_t kTargetSelf = -1;
+constexpr int32_t kTargetOther = -2;
+constexpr int32_t kTargetAll = -3;
+constexpr int32_t kTargetNoone = -4;
+constexpr int32_t kTargetGlobal = -5;
+constexpr int32_t kFirstInstanceId = 100000;
+
+// The target id a non-object target value stands for.
+int32_t Variable_TargetIdFromValue(const RValue& target);
+
+// Reads member `id` of an object (the object model's GetVariable): instance built-ins through
+// their getters; otherwise the own slot, then the prototype chain (or, for an object without a
+// prototype, the static struct of the running code). A miss leaves `out` unset and fails, except
+// that a by-reference read creates the member as an empty array.
+bool Object_GetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
+                        bool byReference, bool grow);
+}  // namespace bw
+
+// Reading.
+bool Variable_GetFromTargetChecked(const RValue& target, int32_t id, int32_t arrayIndex,
+                                   RValue* out, bool byReference, bool grow);
+bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
+                                     bool byReference, bool grow);
+bool Variable_GetFromObjectIndexChecked(int32_t objectIndex, int32_t id, int32_t arrayIndex,
+                                        RValue* out, bool byReference, bool grow);
+bool Variable_GetFromTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* out,
+                            CInstance* self, CInstance* other);
+bool Variable_GetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
+                              bool byReference, bool grow);
+bool Variable_GetFromObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayIndex, RValue* out,
+                                 bool byReference, bool grow);
+CInstance* Instance_FindFirstOfObject(int32_t objectOrInstance);
+const char* Variable_OwnerTypeName(CInstance* self, CInstance* other, int32_t target);
+
+// Writing: honour built-in setters and the managed-object rules.
+bool Variable_SetOnTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* value);
+bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* value);
+bool Variable_SetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* value);
+// Raw slot writes for user variables: no built-in dispatch, no managed checks, no messages.
+bool Variable_SetOnTargetDirect(const RValue& target, int32_t id, int32_t arrayIndex,
+                                RValue* value);
+bool Variable_SetOnTargetIdDirect(int32_t target, int32_t id, int32_t arrayIndex, RValue* value);

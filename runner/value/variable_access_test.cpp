@@ -1,0 +1,293 @@
+#include "runner/value/variable_access.h"
+
+#include <gtest/gtest.h>
+
+#include "runner/value/entry_points.h"
+#include "runner/value/registries_test_support.h"
+
+namespace {
+
+using bw::registries_test::RaisedError;
+using bw::registries_test::Real;
+using bw::registries_test::Unset;
+
+class VariableAccess : public bw::registries_test::World {
+ protected:
+  void SetUp() override {
+    World::SetUp();
+    parent_ = AddObject(3, "oParent");
+    child_ = AddObject(7, "oChild", parent_);
+    lonely_ = AddObject(9, "oLonely");
+    a_ = AddInstance(parent_, 100001);
+    b_ = AddInstance(child_, 100002);
+    score_ = Variable_GetOrAddId("score_member");
+  }
+  void TearDown() override {
+    World::TearDown();
+  }
+
+  ObjectAsset* parent_ = nullptr;
+  ObjectAsset* child_ = nullptr;
+  ObjectAsset* lonely_ = nullptr;
+  CInstance* a_ = nullptr;
+  CInstance* b_ = nullptr;
+  int32_t score_ = 0;
+};
+
+TEST_F(VariableAccess, BuiltinIdsOfInstancesGoThroughTheGetterAndSetter) {
+  RValue v = Real(12.5);
+  EXPECT_TRUE(Variable_SetOnTargetId(100001, Id("x"), ARRAY_INDEX_NONE, &v));
+  EXPECT_FLOAT_EQ(a_->x, 12.5f);
+  RValue out = Unset();
+  EXPECT_TRUE(Variable_GetFromTargetIdChecked(100001, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_EQ(out.real, 12.5);
+}
+
+TEST_F(VariableAccess, UserVariablesRoundTripThroughTargetsAndObjects) {
+  RValue v = Real(42);
+  EXPECT_TRUE(Variable_SetOnTargetId(7, score_, ARRAY_INDEX_NONE, &v));  // object index
+  RValue out = Unset();
+  EXPECT_TRUE(Variable_GetFromTargetIdChecked(100002, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_EQ(out.real, 42);
+  // The parent object selects its descendants too.
+  v = Real(5);
+  EXPECT_TRUE(Variable_SetOnTargetId(3, score_, ARRAY_INDEX_NONE, &v));
+  for (CInstance* inst : {a_, b_}) {
+    RValue r;
+    RValue self;
+    self.obj = inst;
+    self.flags = 0;
+    self.kind = KIND_OBJECT;
+    EXPECT_TRUE(Variable_GetFromTargetChecked(self, score_, ARRAY_INDEX_NONE, &r, false, false));
+    EXPECT_EQ(r.real, 5);
+  }
+}
+
+TEST_F(VariableAccess, ReadingXOfAStructReadsItsOwnMemberNotTheBuiltin) {
+  VxObjectBase s(0, KIND_UNSET);
+  RValue target;
+  target.obj = &s;
+  target.flags = 0;
+  target.kind = KIND_OBJECT;
+  RValue out = Real(1);
+  EXPECT_FALSE(bw::Object_GetVariable(&s, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_EQ(out.Kind(), KIND_UNSET);
+  RValue v = Real(3);
+  EXPECT_TRUE(Variable_SetOnObject(&s, Id("x"), ARRAY_INDEX_NONE, &v));
+  EXPECT_TRUE(Variable_GetFromTargetChecked(target, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_EQ(out.real, 3);
+}
+
+TEST_F(VariableAccess, ByReferenceReadOfAMissingMemberCreatesAnEmptyArray) {
+  VxObjectBase s(0, KIND_UNSET);
+  RValue out = Unset();
+  EXPECT_TRUE(bw::Object_GetVariable(&s, score_, 2, &out, true, true));
+  RValue* slot = s.FindMapSlot(score_);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->Kind(), KIND_ARRAY);
+  EXPECT_EQ(out.Kind(), KIND_PTR);
+  EXPECT_EQ(out.ptr, &slot->arr->elements[2]);
+}
+
+TEST_F(VariableAccess, PrototypeChainAndCodeStaticsAreSearchedForReads) {
+  VxObjectBase proto(0, KIND_UNSET);
+  VxObjectBase s(0, KIND_UNSET);
+  RValue v = Real(9);
+  Variable_SetOnObject(&proto, score_, ARRAY_INDEX_NONE, &v);
+  s.prototype = &proto;
+  RValue out = Unset();
+  EXPECT_TRUE(bw::Object_GetVariable(&s, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_EQ(out.real, 9);
+  EXPECT_EQ(s.FindMapSlot(score_), nullptr);  // nothing added to the object read
+
+  VxObjectBase noProto(0, KIND_UNSET);
+  bw::g_seamRunningStatics = &proto;
+  out = Unset();
+  EXPECT_TRUE(bw::Object_GetVariable(&noProto, score_, ARRAY_INDEX_NONE, &out, false, false));
+  bw::g_seamRunningStatics = nullptr;
+  EXPECT_EQ(out.real, 9);
+  EXPECT_EQ(bw::g_variableCurrentObject, nullptr);
+}
+
+TEST_F(VariableAccess, DestroyedOrMissingInstanceAndEmptyObjectReadNothingSilently) {
+  a_->instanceFlags |= bw::INSTANCE_DESTROYED;
+  RValue out = Real(77);
+  EXPECT_TRUE(Variable_GetFromTargetIdChecked(100001, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_TRUE(Variable_GetFromTargetIdChecked(100123, score_, ARRAY_INDEX_NONE, &out, false, false));
+  RValue object = Real(9);
+  EXPECT_TRUE(Variable_GetFromTargetChecked(object, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_EQ(out.real, 77);
+}
+
+TEST_F(VariableAccess, DeactivatedInstanceIsReadableById) {
+  RValue v = Real(4);
+  Variable_SetOnTargetIdDirect(100001, score_, ARRAY_INDEX_NONE, &v);
+  a_->instanceFlags |= bw::INSTANCE_DEACTIVATED;
+  RValue out = Unset();
+  EXPECT_TRUE(Variable_GetFromTargetIdChecked(100001, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_EQ(out.real, 4);
+}
+
+TEST_F(VariableAccess, NooneGivesUndefinedAndAllReadsTheFirstLiveInstance) {
+  RValue out = Real(1);
+  EXPECT_TRUE(Variable_GetFromTargetIdChecked(-4, score_, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_EQ(out.Kind(), KIND_UNDEFINED);
+  a_->SetPosition(10, 0);
+  b_->SetPosition(20, 0);
+  a_->instanceFlags |= bw::INSTANCE_DEACTIVATED;
+  EXPECT_TRUE(Variable_GetFromTargetIdChecked(-3, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_EQ(out.real, 20);
+}
+
+TEST_F(VariableAccess, FailedReadsReportTheirTexts) {
+  RValue out = Unset();
+  b_->instanceFlags |= bw::INSTANCE_DESTROYED;
+  a_->instanceFlags |= bw::INSTANCE_DESTROYED;
+  EXPECT_EQ(RaisedError([&] {
+              Variable_GetFromTargetIdChecked(-3, score_, 4, &out, false, false);
+            }),
+            "Variable Get -3 (" + std::to_string(score_) + ", 4)");
+  bw::g_currentRoom = nullptr;
+  EXPECT_EQ(RaisedError([&] {
+              EXPECT_FALSE(Variable_GetFromTargetIdChecked(-3, score_, 4, &out, false, false));
+            }),
+            "");
+  bw::g_currentRoom = room_.get();
+  // Self as a target id is printed as the running instance's id.
+  bw::g_seamRunningSelf = a_;
+  EXPECT_EQ(RaisedError([&] { Variable_GetFromTargetIdChecked(-1, 5, 0, &out, false, false); }),
+            "Variable Get 100001 (5, 0)");
+  bw::g_seamRunningSelf = nullptr;
+}
+
+TEST_F(VariableAccess, OutOfRangeElementReportsTheIndexMessage) {
+  VxObjectBase s(0, KIND_UNSET);
+  RValue v = Real(1);
+  Variable_SetOnObject(&s, score_, 1, &v);  // array of length 2
+  RValue target;
+  target.obj = &s;
+  target.flags = 0;
+  target.kind = KIND_OBJECT;
+  RValue out = Unset();
+  EXPECT_EQ(RaisedError([&] {
+              Variable_GetFromTargetChecked(target, score_, 5, &out, false, false);
+            }),
+            "Variable Index [5] out of range [2] - -1." + std::to_string(score_) + "(" +
+                std::to_string(score_) + ",5)");
+}
+
+TEST_F(VariableAccess, InterpreterReadSetsTargetNotFound) {
+  RValue out = Unset();
+  for (int32_t target : {-1, -2, -5, 100999, 9}) {
+    VariableTargetNotFound = false;
+    EXPECT_FALSE(Variable_GetFromTargetId(target, score_, ARRAY_INDEX_NONE, &out, false, false));
+    EXPECT_TRUE(VariableTargetNotFound) << target;
+  }
+  EXPECT_TRUE(Variable_GetFromTargetId(7, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_FALSE(VariableTargetNotFound);
+}
+
+TEST_F(VariableAccess, SelfAndOtherTargetsOfTheValueFormBecomeInstanceIds) {
+  a_->SetPosition(3, 0);
+  b_->SetPosition(8, 0);
+  RValue out = Unset();
+  EXPECT_FALSE(Variable_GetFromTarget(Real(-2), Id("x"), ARRAY_INDEX_NONE, &out, a_, b_));
+  EXPECT_EQ(out.real, 8);
+  EXPECT_FALSE(Variable_GetFromTarget(Real(-1), Id("x"), ARRAY_INDEX_NONE, &out, a_, b_));
+  EXPECT_EQ(out.real, 3);
+}
+
+TEST_F(VariableAccess, WritingAReadOnlyBuiltinIsReported) {
+  RValue v = Real(1);
+  EXPECT_EQ(RaisedError([&] { Variable_SetOnTargetId(100001, Id("id"), ARRAY_INDEX_NONE, &v); }),
+            "unable to set built in variable id\n");
+}
+
+TEST_F(VariableAccess, WritesToMissingTargetsAreReportedAndBadTargetsIgnored) {
+  RValue v = Real(1);
+  EXPECT_EQ(RaisedError([&] { Variable_SetOnTargetId(100500, score_, ARRAY_INDEX_NONE, &v); }),
+            "Unable to find any instance for object index '100500'");
+  EXPECT_EQ(RaisedError([&] { Variable_SetOnTargetId(9, score_, ARRAY_INDEX_NONE, &v); }),
+            "Unable to find any instance for object index '9' name 'oLonely'");
+  EXPECT_EQ(RaisedError([&] { Variable_SetOnTargetId(55, score_, ARRAY_INDEX_NONE, &v); }),
+            "Unable to find any instance for object index '55' name '(null)'");
+  EXPECT_FALSE(Variable_SetOnTargetId(-7, score_, ARRAY_INDEX_NONE, &v));
+  RValue text;
+  text.kind = KIND_UNDEFINED;
+  EXPECT_FALSE(Variable_SetOnTarget(text, score_, ARRAY_INDEX_NONE, &v));
+}
+
+int g_accessSetterCalls = 0;
+bool CountingSetter(CInstance*, int32_t, RValue*) {
+  ++g_accessSetterCalls;
+  return true;
+}
+
+TEST_F(VariableAccess, AnInstanceInTheChangedListIsWrittenOncePerList) {
+  bw::g_pendingLists.changed.push_back(b_);
+  BuiltinVariableTable[Id("x")].setter = CountingSetter;
+  g_accessSetterCalls = 0;
+  RValue v = Real(1);
+  Variable_SetOnTargetId(7, Id("x"), ARRAY_INDEX_NONE, &v);
+  EXPECT_EQ(g_accessSetterCalls, 2);
+  // With b reachable only through the activation-change list, checked writes find it and
+  // direct writes do not look there.
+  bw::g_pendingLists.changed.clear();
+  child_->RemoveInstance(b_);
+  bw::g_pendingLists.activation.push_back(b_);
+  RValue three = Real(3);
+  Variable_SetOnTargetIdDirect(7, score_, ARRAY_INDEX_NONE, &three);
+  EXPECT_EQ(b_->FindMapSlot(score_), nullptr);
+  Variable_SetOnTargetId(7, score_, ARRAY_INDEX_NONE, &three);
+  ASSERT_NE(b_->FindMapSlot(score_), nullptr);
+  EXPECT_EQ(b_->FindMapSlot(score_)->real, 3);
+}
+
+TEST_F(VariableAccess, ManagedObjectsRefuseWritesWhileReadOnly) {
+  parent_->flags |= bw::OBJECT_MANAGED;
+  RollbackGameRunning = true;
+  RollbackReadOnlyCount = 1;
+  RValue v = Real(1);
+  EXPECT_EQ(RaisedError([&] { Variable_SetOnObject(a_, score_, ARRAY_INDEX_NONE, &v); }),
+            "Writing to variable 'score_member' in managed object 'oParent' which is read-only. "
+            "No error");
+  RollbackReadOnlyCount = 0;
+  RValue ref;
+  ref.i64 = (int64_t(0x4000001) << 32) | 100002;  // b is not managed
+  ref.flags = 0;
+  ref.kind = KIND_REF;
+  EXPECT_EQ(RaisedError([&] { Variable_SetOnObject(a_, score_, ARRAY_INDEX_NONE, &ref); }),
+            "Writing reference to unmanaged object 'oChild' to variable 'score_member' in managed "
+            "object 'oParent'.");
+  {
+    bw::ErrorSuppressionScope quiet;
+    EXPECT_TRUE(Variable_SetOnObject(a_, score_, ARRAY_INDEX_NONE, &ref));
+  }
+  EXPECT_EQ(a_->FindMapSlot(score_), nullptr);
+  RollbackGameRunning = false;
+}
+
+TEST_F(VariableAccess, FindFirstOfObjectPrefersPendingListsAndReportsMisses) {
+  EXPECT_EQ(Instance_FindFirstOfObject(3), a_);
+  bw::g_pendingLists.changed.push_back(b_);
+  EXPECT_EQ(Instance_FindFirstOfObject(3), b_);
+  EXPECT_EQ(Instance_FindFirstOfObject(100001), a_);
+  EXPECT_EQ(RaisedError([&] { Instance_FindFirstOfObject(9); }),
+            "Unable to find any instance for object index '9' name 'oLonely'");
+}
+
+TEST_F(VariableAccess, OwnerTypeNamesFollowTheObjectKind) {
+  EXPECT_STREQ(Variable_OwnerTypeName(a_, nullptr, -1), "oParent");
+  VxObjectBase point(0, KIND_UNSET);
+  point.className = "bws_Script_Point";
+  EXPECT_STREQ(Variable_OwnerTypeName(bw::AsInstance(&point), nullptr, -1), "Point");
+  point.className = "bws_Script____struct___12";
+  EXPECT_STREQ(Variable_OwnerTypeName(bw::AsInstance(&point), nullptr, -1), "struct");
+  point.objectKind = OBJECT_KIND_METHOD;
+  EXPECT_STREQ(Variable_OwnerTypeName(bw::AsInstance(&point), nullptr, -1), "function");
+  VariableTargetNotFound = false;
+  EXPECT_STREQ(Variable_OwnerTypeName(nullptr, nullptr, -2), "<unknown_object>");
+  EXPECT_TRUE(VariableTargetNotFound);
+}
+
+}  // namespace

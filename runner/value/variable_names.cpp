@@ -1,0 +1,177 @@
+#include "runner/value/variable_names.h"
+
+#include <cstring>
+
+#include "runner/value/builtin_variables.h"
+#include "runner/value/memory_manager.h"
+#include "runner/value/name_map.h"
+
+bw::VariableNameList VariableNameTable = {nullptr, 0, 0};
+NameMap* VariableNameMap = nullptr;
+bw::VariableNameList GlobalSlotNameList = {nullptr, 0, 0};
+bw::VariableNameList GlobalNameList = {nullptr, 0, 0};
+
+namespace bw {
+namespace variable_names_detail {
+
+// The game data loader sets this from the header; before that, names are read the way every data
+// file with structs and methods (the newer format) stores them.
+bool g_newerFormat = true;
+
+char* CopyName(const char* name) {
+  const size_t size = std::strlen(name) + 1;
+  char* copy = static_cast<char*>(BW_ALLOC(size));
+  if (copy != nullptr) std::memcpy(copy, name, size);
+  return copy;
+}
+
+// New positions are empty (the memory manager zero-fills what a reallocation adds).
+void ResizeList(VariableNameList& list, int32_t capacity) {
+  if (capacity == 0) return;
+  auto* grown = static_cast<char**>(BW_REALLOC(list.names, sizeof(char*) * size_t(capacity)));
+  if (grown == nullptr) return;  // reported by the memory manager
+  list.names = grown;
+  list.capacity = capacity;
+}
+
+// Exact, case-sensitive search of the used positions; empty positions are skipped.
+int32_t FindInList(const VariableNameList& list, const char* name) {
+  for (int32_t i = 0; i < list.count; ++i) {
+    if (list.names[i] != nullptr && std::strcmp(list.names[i], name) == 0) return i;
+  }
+  return -1;
+}
+
+NameMap& Map() {
+  if (VariableNameMap == nullptr) VariableNameMap = new NameMap(8);
+  return *VariableNameMap;
+}
+
+int32_t AddUserName(const char* name) {
+  char* copy = CopyName(name);
+  const int32_t n = copy != nullptr ? VariableNameListAppend(VariableNameTable, copy) : -1;
+  if (n < 0) return -1;  // allocation failure, already reported
+  Map().Insert(copy, VARIABLE_ID_USER_BASE + n);
+  return VARIABLE_ID_USER_BASE + n;
+}
+
+}  // namespace variable_names_detail
+
+void VariableNameListReserve(VariableNameList& list, int32_t minCapacity) {
+  if (list.capacity >= minCapacity) return;
+  int32_t capacity = list.capacity;
+  while (capacity < minCapacity) capacity = (capacity * 3 + 2) / 2;
+  variable_names_detail::ResizeList(list, capacity);
+}
+
+int32_t VariableNameListAppend(VariableNameList& list, char* text) {
+  const int32_t n = list.count;
+  if (n == list.capacity) variable_names_detail::ResizeList(list, (list.capacity * 3 + 2) / 2);
+  if (n >= list.capacity) return -1;  // allocation failure, already reported
+  list.names[n] = text;
+  list.count = n + 1;
+  return n;
+}
+
+void VariableNames_SetNewerFormat(bool newer) { variable_names_detail::g_newerFormat = newer; }
+
+}  // namespace bw
+
+void Variable_InitNameTables(int32_t globalCount, int32_t variableCount) {
+  // Texts already handed out stay valid (names live for the whole run); only the arrays of
+  // pointers and the map are replaced.
+  BW_FREE(GlobalSlotNameList.names);
+  BW_FREE(VariableNameTable.names);
+  delete VariableNameMap;
+  GlobalSlotNameList = {nullptr, 0, 0};
+  VariableNameTable = {nullptr, 0, 0};
+  bw::variable_names_detail::ResizeList(GlobalSlotNameList, globalCount);
+  bw::variable_names_detail::ResizeList(VariableNameTable, variableCount);
+  VariableNameMap = new NameMap(8);
+}
+
+int32_t Variable_FindIdInNameMap(const char* name) {
+  if (VariableNameMap == nullptr) return -1;
+  const NameMap::Entry* entry = VariableNameMap->Find(name);
+  return entry != nullptr ? entry->value : -1;
+}
+
+int32_t Variable_GetOrAddId(const char* name) {
+  const int32_t mapped = Variable_FindIdInNameMap(name);
+  if (mapped >= 0) return mapped;
+  const int32_t builtin = BuiltinVariable_Find(name);
+  if (builtin >= 0) return builtin;
+  return bw::variable_names_detail::AddUserName(name);
+}
+
+int32_t Variable_FindId(const char* name) {
+  const int32_t mapped = Variable_FindIdInNameMap(name);
+  if (mapped >= 0) return mapped;
+  return BuiltinVariable_Find(name);
+}
+
+int32_t Variable_FindOrAddGlobalName(const char* name) {
+  const int32_t builtin = BuiltinVariable_Find(name);
+  if (builtin >= 0) return builtin;
+  const int32_t found = bw::variable_names_detail::FindInList(GlobalNameList, name);
+  if (found >= 0) return VARIABLE_ID_USER_BASE + found;
+  // This list grows one entry at a time.
+  bw::variable_names_detail::ResizeList(GlobalNameList, GlobalNameList.count + 1);
+  if (GlobalNameList.count >= GlobalNameList.capacity) return -1;  // allocation failure, reported
+  GlobalNameList.names[GlobalNameList.count] = bw::variable_names_detail::CopyName(name);
+  return VARIABLE_ID_USER_BASE + GlobalNameList.count++;
+}
+
+int32_t Variable_FindOrAddInstanceName(const char* name) {
+  const int32_t slot = bw::variable_names_detail::FindInList(GlobalSlotNameList, name);
+  if (slot >= 0) return slot;
+  const int32_t mapped = Variable_FindIdInNameMap(name);
+  if (mapped >= 0) return mapped;
+  const int32_t builtin = BuiltinVariable_Find(name);
+  if (builtin >= 0) return builtin;
+  return bw::variable_names_detail::AddUserName(name);
+}
+
+void Variable_AddNameWithId(const char* name, int32_t id) {
+  char* copy = bw::variable_names_detail::CopyName(name);
+  if (copy != nullptr) bw::variable_names_detail::Map().Insert(copy, id);
+}
+
+const char* Variable_GetName(int32_t id) {
+  static const char kUnknown[] = "<unknown variable>";
+  if (id < VARIABLE_ID_USER_BASE) return BuiltinVariable_GetName(id);
+  const int32_t n = id - VARIABLE_ID_USER_BASE;
+  if (!bw::variable_names_detail::g_newerFormat) {
+    if (n < GlobalNameList.count && GlobalNameList.names[n] != nullptr) return GlobalNameList.names[n];
+    return kUnknown;
+  }
+  // A used position can be empty when the loader placed names at fixed ids; the name map may
+  // still know the id, so an empty position falls through to the map search.
+  if (n < VariableNameTable.count && n < VariableNameTable.capacity &&
+      VariableNameTable.names[n] != nullptr) {
+    return VariableNameTable.names[n];
+  }
+  if (VariableNameMap != nullptr) {
+    const NameMap::Entry* entries = VariableNameMap->Entries();
+    for (int32_t i = VariableNameMap->Capacity() - 1; i >= 0; --i) {
+      if (entries[i].hash > 0 && entries[i].value == id) return entries[i].key;
+    }
+  }
+  return kUnknown;
+}
+
+int32_t Variable_FindIdForDebugger(const char* name, int32_t scopeKind) {
+  const int32_t builtin = BuiltinVariable_Find(name);
+  if (builtin >= 0) return builtin;
+  switch (scopeKind) {
+    case 0:
+    case 1:
+    case 2:
+    case 4:
+      return Variable_FindIdInNameMap(name);
+    default:
+      return -1;
+  }
+}
+
+void Variable_ShutdownNameTables() {}

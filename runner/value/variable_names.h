@@ -1,0 +1,64 @@
+#pragma once
+// Variable name registry: ids for user variable names (members of instances and structs, and
+// globals) and names back for ids. User ids start at 100000; built-in variables keep their table
+// indices below 10000 and are answered by the built-in variable table. Names are never removed and
+// an id, once handed out, never changes during a run; the texts live for the whole run.
+
+#include <cstdint>
+
+class NameMap;
+
+constexpr int32_t VARIABLE_ID_USER_BASE = 100000;
+
+namespace bw {
+
+// A growable array of private name copies; empty positions are null.
+struct VariableNameList {
+  char** names;
+  int32_t count;     // used positions
+  int32_t capacity;  // allocated positions
+};
+
+// Grows the list (to (capacity * 3 + 2) / 2 positions while that is short of `minCapacity`).
+void VariableNameListReserve(VariableNameList& list, int32_t minCapacity);
+// Appends `text` (already a private copy) at position count, growing as above; returns the position
+// (-1 after a reported allocation failure).
+int32_t VariableNameListAppend(VariableNameList& list, char* text);
+
+// Selects the list Variable_GetName reads for user ids: set by the game data loader when the
+// header announces the newer data format (bytecode version 15 and later).
+void VariableNames_SetNewerFormat(bool newer);
+
+}  // namespace bw
+
+// Names of ids 100000 + position.
+extern bw::VariableNameList VariableNameTable;
+// Name -> id for every VariableNameTable name and for names entered with a fixed id by the loader.
+extern NameMap* VariableNameMap;
+// Newer format: position n is the id handed out for that global name by
+// Variable_FindOrAddInstanceName. Filled by the loader.
+extern bw::VariableNameList GlobalSlotNameList;
+// Older format: global variable names, position n has the id 100000 + n.
+extern bw::VariableNameList GlobalNameList;
+
+// Empties and reallocates GlobalSlotNameList (capacity G) and VariableNameTable (capacity V) and
+// makes a new empty VariableNameMap.
+void Variable_InitNameTables(int32_t globalCount, int32_t variableCount);
+// The general name -> id routine: the name map, then the built-in variables, else a new id.
+int32_t Variable_GetOrAddId(const char* name);
+// The name map id, else the built-in index, else -1; never adds.
+int32_t Variable_FindId(const char* name);
+// The name map only; -1 when absent.
+int32_t Variable_FindIdInNameMap(const char* name);
+// Older-format binding of a global name.
+int32_t Variable_FindOrAddGlobalName(const char* name);
+// Newer-format binding of a variable name.
+int32_t Variable_FindOrAddInstanceName(const char* name);
+// Enters a copy of `name` with the given id in VariableNameMap.
+void Variable_AddNameWithId(const char* name, int32_t id);
+// Never fails: "<unknown variable>" when the id has no name.
+const char* Variable_GetName(int32_t id);
+// A built-in index, else for scope kinds 0, 1, 2 and 4 the name map id, else -1.
+int32_t Variable_FindIdForDebugger(const char* name, int32_t scopeKind);
+// Shutdown hook: the tables live for the whole run, so there is nothing to release.
+void Variable_ShutdownNameTables();

@@ -1,0 +1,250 @@
+#include "runner/value/vx_object.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "runner/value/gc_test_fixture.h"
+#include "runner/value/id_hash_map.h"
+#include "runner/value/pointer_map.h"
+#include "runner/value/property_map.h"
+#include "runner/value/value_cell.h"
+
+namespace bw::vx_object_test {
+
+using testing_support::HeapTest;
+using testing_support::NewStruct;
+using testing_support::StoreObject;
+
+RValue* Cell(double v) {
+  RValue* c = ValueSlotPool_Alloc();
+  c->real = v;
+  c->flags = 0;
+  c->kind = KIND_REAL;
+  return c;
+}
+
+TEST(PropertyMap, GrowsOnTheInsertionThatFindsCountAboveThreshold) {
+  PropertyMap map;
+  std::vector<RValue*> cells;
+  for (int id = 0; id < 5; ++id) {
+    cells.push_back(Cell(id));
+    map.Insert(id, cells.back());
+  }
+  EXPECT_EQ(map.capacity, 8);
+  EXPECT_EQ(map.growThreshold, 4);
+  cells.push_back(Cell(5));
+  map.Insert(5, cells.back());
+  EXPECT_EQ(map.capacity, 16);
+  EXPECT_EQ(map.growThreshold, 9);
+  for (int id = 0; id < 6; ++id) EXPECT_EQ(map.Find(id), cells[id]);
+  // Order of enumeration is by entry index; small ids sit at their home index.
+  int previous = -1;
+  for (int i = 0; i < map.capacity; ++i) {
+    if (map.entries[i].hash > 0) {
+      EXPECT_GT(map.entries[i].key, previous);
+      previous = map.entries[i].key;
+    }
+  }
+  for (RValue* c : cells) ValueSlot_Free(c, nullptr);
+}
+
+TEST(PropertyMap, RandomInsertsAndRemovesAgreeWithAReferenceMap) {
+  // Ids that collide on their home index force long probe runs and backward shifts.
+  std::mt19937 rng(7);
+  PropertyMap map;
+  std::map<int32_t, RValue*> reference;
+  for (int step = 0; step < 20000; ++step) {
+    const int32_t id = static_cast<int32_t>(rng() % 64) * 16 + static_cast<int32_t>(rng() % 3);
+    auto it = reference.find(id);
+    if (it == reference.end()) {
+      RValue* c = Cell(id);
+      map.Insert(id, c);
+      reference[id] = c;
+    } else if (rng() % 2) {
+      map.Remove(id);
+      ValueSlot_Free(it->second, nullptr);
+      reference.erase(it);
+    }
+    if (step % 97 == 0) {
+      ASSERT_EQ(map.count, static_cast<int32_t>(reference.size()));
+      for (auto& [k, v] : reference) ASSERT_EQ(map.Find(k), v) << "id " << k;
+      ASSERT_EQ(map.Find(100000), nullptr);
+    }
+  }
+  for (auto& [k, v] : reference) ValueSlot_Free(v, nullptr);
+}
+
+TEST(PointerMap, ReplacingAndRemovingCallTheReleaseCallback) {
+  static int released;
+  released = 0;
+  PointerMap map(8);
+  map.releaseEntry = [](void*, PointerMapEntry*) { ++released; };
+  int objects[40];
+  for (int& o : objects) map.Insert(&o, &o);
+  EXPECT_EQ(map.count, 40);
+  EXPECT_EQ(released, 0);
+  map.Insert(&objects[3], &objects[4]);  // same key: value replaced
+  EXPECT_EQ(released, 1);
+  EXPECT_EQ(map.count, 40);
+  EXPECT_EQ(map.Find(&objects[3]), &objects[4]);
+  for (int i = 0; i < 40; i += 2) map.Remove(&objects[i]);
+  EXPECT_EQ(released, 21);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(map.Find(&objects[i]) != nullptr, i % 2 == 1) << i;
+  }
+}
+
+using VxObject = HeapTest;
+
+TEST_F(VxObject, ReadMissCreatesTheMemberOnTheObjectReadNotOnItsPrototype) {
+  VxObjectBase* proto = NewStruct();
+  VxObjectBase* obj = NewStruct();
+  obj->prototype = proto;
+  proto->SetRealById(7, 2.5, 0);
+
+  RValue* inherited = obj->GetVarSlotForRead(7);
+  EXPECT_EQ(inherited, proto->FindMapSlot(7));
+  EXPECT_EQ(obj->FindMapSlot(7), nullptr);
+
+  RValue* miss = obj->GetVarSlotForRead(8);
+  EXPECT_EQ(miss->Kind(), KIND_UNSET);
+  EXPECT_EQ(obj->FindMapSlot(8), miss);
+  EXPECT_EQ(proto->FindMapSlot(8), nullptr);
+
+  RValue* own = obj->GetVarSlotForWrite(7);
+  EXPECT_NE(own, proto->FindMapSlot(7));
+  EXPECT_EQ(proto->FindMapSlot(7)->real, 2.5);
+}
+
+TEST_F(VxObject, TypedSettersWriteKindAndFlagsAndRefuseWhenNotExtensible) {
+  VxObjectBase* obj = NewStruct();
+  RValue* r = obj->SetIntById(1, 42, PROPERTY_WRITABLE);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->Kind(), KIND_REAL);
+  EXPECT_EQ(r->real, 42.0);
+  EXPECT_EQ(r->flags, PROPERTY_WRITABLE);
+  RValue* b = obj->SetBoolById(2, true, 0);
+  EXPECT_EQ(b->Kind(), KIND_BOOL);
+  EXPECT_EQ(b->real, 1.0);
+  RValue* i = obj->SetInt64("big", int64_t{1} << 40, 0);
+  EXPECT_EQ(i->Kind(), KIND_INT64);
+  EXPECT_EQ(i->i64, int64_t{1} << 40);
+
+  obj->flags &= ~VXOBJ_EXTENSIBLE;
+  EXPECT_EQ(obj->SetRealById(1, 7.0, 0), nullptr);
+  EXPECT_EQ(obj->SetObject("child", NewStruct(), 0), nullptr);
+  EXPECT_EQ(obj->FindMapSlot(1)->real, 42.0);
+}
+
+TEST_F(VxObject, HasVariableSeesOnlySetMembers) {
+  VxObjectBase* obj = NewStruct();
+  EXPECT_FALSE(VxObjectBase::HasVariable(obj, "never_named_member"));
+  VxObjectBase::SetInt(obj, "hp", 3, 0);
+  EXPECT_TRUE(VxObjectBase::HasVariable(obj, "hp"));
+  EXPECT_EQ(VxObjectBase::FindSlotByName(obj, "hp")->real, 3.0);
+  VxObjectBase::GetSlotByName(obj, "mp");  // created unset
+  EXPECT_FALSE(VxObjectBase::HasVariable(obj, "mp"));
+}
+
+TEST_F(VxObject, ReleaseWithKeepMapKeepsOnlyAnUngrownMap) {
+  VxObjectBase* small = NewStruct();
+  VxObjectBase* grown = NewStruct();
+  for (int id = 0; id < 3; ++id) small->SetRealById(id, id, 0);
+  for (int id = 0; id < 12; ++id) grown->SetRealById(id, id, 0);
+  ASSERT_EQ(grown->map->capacity, 32);
+  const int64_t freeBefore = ValueSlotPool_FastFreeCount();
+
+  small->FreeImmediately(true);
+  grown->FreeImmediately(true);
+  ASSERT_NE(small->map, nullptr);
+  EXPECT_EQ(small->map->capacity, 8);
+  EXPECT_EQ(small->map->count, 0);
+  EXPECT_EQ(grown->map, nullptr);
+  EXPECT_EQ(ValueSlotPool_FastFreeCount(), freeBefore + 15) << "member cells went back";
+
+  VxObjectBase* reused = NewStruct();
+  EXPECT_TRUE(reused == small || reused == grown);
+  EXPECT_EQ(reused->className, nullptr);
+  EXPECT_TRUE(testing_support::IsRegistered(reused));
+  reused->FreeImmediately(true);
+}
+
+TEST_F(VxObject, StoringAYoungStructIntoAnOldObjectRemembersBoth) {
+  GC_SetAllocGeneration(4);
+  VxObjectBase* old = NewStruct();
+  GC_SetAllocGeneration(0);
+  StoreObject(global, 1, old);
+  VxObjectBase* young = NewStruct();
+  StoreObject(old, 1, young);
+
+  EXPECT_NE(GC_GetGeneration(0)->rememberedSet.Find(young), nullptr);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_NE(GC_GetGeneration(k)->rememberedSet.Find(old), nullptr) << k;
+  }
+  EXPECT_EQ(GC_GetGeneration(4)->rememberedSet.Find(old), nullptr);
+  EXPECT_TRUE(young->flags & VXOBJ_GC_REMEMBERED);
+  EXPECT_TRUE(old->flags & VXOBJ_GC_REMEMBERED);
+}
+
+TEST_F(VxObject, BarrierDuringMarkingQueuesOnlyStoresIntoMarkedContainers) {
+  // Roots: a chain global -> a; b and c are young, reachable only once stored.
+  VxObjectBase* a = NewStruct();
+  StoreObject(global, 1, a);
+  for (int i = 0; i < 200; ++i) StoreObject(a, 100 + i, NewStruct());
+  VxObjectBase* unmarkedContainer = NewStruct();
+  StoreObject(a, 1000, unmarkedContainer);  // enumerated after the 200 others
+  VxObjectBase* b = NewStruct();
+  VxObjectBase* c = NewStruct();
+
+  GC_SetTargetFrameTime(0);
+  GC_RunCollection(0, 0, false);
+  ASSERT_TRUE(GC_IsMarking());
+  // a was traversed (it came from the remembered set), unmarkedContainer not yet.
+  ASSERT_EQ(a->markCycle, g_gc.markCycle);
+  ASSERT_NE(unmarkedContainer->markCycle, g_gc.markCycle);
+
+  StoreObject(a, 3, b);
+  EXPECT_TRUE(b->flags & VXOBJ_GC_WAITING) << "stored into a marked container: queued";
+  StoreObject(unmarkedContainer, 1, c);
+  EXPECT_FALSE(c->flags & VXOBJ_GC_WAITING) << "container still to be traversed";
+
+  while (GC_IsMarking()) GC_RunCollection(0, 0, false);
+  EXPECT_TRUE(testing_support::IsRegistered(b));
+  EXPECT_TRUE(testing_support::IsRegistered(c));
+  testing_support::ExpectReachableRegistered(global);
+}
+
+}  // namespace bw::vx_object_test
+
+namespace bw::id_hash_map_test {
+
+TEST(IdHashMap, AgreesWithAReferenceMapThroughGrowthAndRemoval) {
+  std::mt19937 rng(3);
+  IdHashMap map;
+  std::map<int64_t, void*> reference;
+  for (int step = 0; step < 20000; ++step) {
+    // Keys from a narrow set, negative ones and pointer-sized ones alike.
+    const int64_t high = (rng() % 4 == 0) ? (int64_t{1} << 40) : 0;
+    const int64_t key = static_cast<int64_t>(rng() % 300) - 50 + high;
+    void* value = reinterpret_cast<void*>(static_cast<uintptr_t>(step + 1));
+    if (rng() % 3 == 0) {
+      map.Remove(key);
+      reference.erase(key);
+    } else {
+      map.Insert(key, value);
+      reference[key] = value;
+    }
+  }
+  ASSERT_EQ(map.Count(), static_cast<int32_t>(reference.size()));
+  for (auto& [k, v] : reference) EXPECT_EQ(map.Find(k), v) << k;
+  bool found = true;
+  EXPECT_EQ(map.Find(int64_t{1} << 50, &found), nullptr);
+  EXPECT_FALSE(found);
+  map.Insert(7, nullptr);
+  map.Find(7, &found);
+  EXPECT_TRUE(found) << "a stored null is still present";
+}
+
+}  // namespace bw::id_hash_map_test

@@ -1,0 +1,107 @@
+#include "runner/value/weak_ref.h"
+
+#include "runner/value/entry_points.h"
+#include "runner/value/script_calls.h"
+#include "runner/value/seams_code.h"
+
+CWeakRef::CWeakRef() : VxObjectBase(0, KIND_UNSET) {
+  objectKind = OBJECT_KIND_WEAKREF;
+  RegisterWithCollector();
+  bw::Struct_InitPlain(this);
+  className = "WeakRef";
+  VxObjectBase* accessor = Accessor_Create(this, CWeakRef_RefGetter, nullptr);
+  if (accessor != nullptr && IsExtensible()) {
+    RValue* slot = GetOwnSlot(Variable_GetOrAddId("ref"));
+    RValue_ReleaseIfRef(slot);
+    slot->obj = accessor;
+    slot->flags = 0;
+    slot->kind = KIND_OBJECT;
+    GC_WriteBarrier(this, accessor);
+  }
+}
+
+CWeakRef::~CWeakRef() = default;
+
+namespace bw::weak_ref_detail {
+// Takes ref out of owner's list: the last entry moves into its place.
+void Unlink(VxObjectBase* owner, CWeakRef* ref) {
+  for (uint32_t i = 0; i < owner->weakRefCount; ++i) {
+    if (owner->weakRefs[i] == ref) {
+      owner->weakRefs[i] = owner->weakRefs[owner->weakRefCount - 1];
+      --owner->weakRefCount;
+      return;
+    }
+  }
+}
+}  // namespace bw::weak_ref_detail
+
+void CWeakRef::SetTarget(VxObjectBase* object) {
+  if (target != nullptr && target != object) bw::weak_ref_detail::Unlink(target, this);
+  target = object;
+}
+
+bool CWeakRef::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  // The target is deliberately not marked: that is what makes the reference weak.
+  return VxObjectBase::GCMarkTree(bits, bitCount);
+}
+
+void CWeakRef::ReleaseAndDelete(bool keepMap) {
+  PrepareRelease();
+  ReleaseSlots(keepMap, nullptr);
+  delete this;
+}
+
+void CWeakRef::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
+  ReleaseSlots(keepMap, list);
+  delete this;
+}
+
+void CWeakRef::PrepareRelease() {
+  if (target != nullptr) bw::weak_ref_detail::Unlink(target, this);
+  target = nullptr;
+  VxObjectBase::PrepareRelease();
+}
+
+RValue& CWeakRef_RefGetter(CInstance* self, CInstance*, RValue& result, int argc,
+                           RValue** args) {
+  if (argc >= 1 && (args[0]->kind & KIND_MASK) == KIND_INT64 &&
+      args[0]->i64 == INT64_C(-2147483648)) {
+    const CWeakRef* ref = reinterpret_cast<const CWeakRef*>(bw::AsObject(self));
+    RValue_ReleaseIfRef(&result);
+    if (ref->target == nullptr) {
+      bw::InitUndefined(&result);
+    } else {
+      result.obj = ref->target;
+      result.kind = KIND_OBJECT;
+    }
+    result.flags = 0;
+    return result;
+  }
+  Runtime_ReportError("trying to index a property which is not an array");
+  return result;
+}
+
+void weak_ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
+  if (argc != 1) {
+    Runtime_ReportError("incorrect number of arguments to weak_ref_create");
+    return;
+  }
+  const uint32_t k = args[0].kind & KIND_MASK;
+  VxObjectBase* target = nullptr;
+  if (k == KIND_OBJECT) {
+    target = args[0].obj;
+  } else if (k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL ||
+             k == KIND_REF) {
+    target = bw::AsObject(InstanceIterator_FirstOf(self, other, RValue_ToInt32(&args[0])));
+  }
+  if (target == nullptr) {
+    Runtime_ReportError("invalid argument passed to weak_ref_create");
+    return;
+  }
+  CWeakRef* ref = new CWeakRef();
+  ref->SetTarget(target);
+  target->AddWeakRef(ref);
+  RValue_ReleaseIfRef(&result);
+  result.obj = ref;
+  result.kind = KIND_OBJECT;
+}
