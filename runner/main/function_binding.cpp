@@ -9,11 +9,12 @@
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
 #include "runner/main/seams_data.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/variable_names.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::function_binding_detail {
 
-std::vector<char*> g_globalSlotNames;  // copies made by the first compiled step
 void (*g_filler)(CompiledCodeInfo*) = nullptr;
 
 // The load cannot go on without the name: the report is shown on the error console (the
@@ -146,8 +147,6 @@ void CompiledBinding_Free() {
   SetCompiledRoutineTable(nullptr, 0);
   delete g_GameData.compiled;
   g_GameData.compiled = nullptr;
-  for (char* s : function_binding_detail::g_globalSlotNames) std::free(s);
-  function_binding_detail::g_globalSlotNames.clear();
 }
 
 CompiledRoutines g_compiledRoutines = {nullptr, 0};
@@ -177,24 +176,39 @@ void CompiledBinding_EnterGlobals() {
   if (info->variables == nullptr) return;
   for (int32_t i = 0; i < g.globalVarCount && info->variables[i] != nullptr; ++i) {
     CompiledNameRef* ref = info->variables[i];
-    char* copy = strdup(ref->name);
+    char* copy = String_Duplicate(ref->name);
     ref->id = Variable_FindOrAddInstanceName(copy);
-    function_binding_detail::g_globalSlotNames.push_back(copy);
+    VariableNameListAppend(GlobalSlotNameList, copy);
   }
 }
 
 void CompiledBinding_BindReferences() {
   CompiledCodeInfo* info = g_GameData.compiled;
   if (info == nullptr) return;
+  const int32_t slots = info->instanceCount > 0 ? info->instanceCount : 0;
+  GlobalNameList.count = 0;
+  VariableNameListReserve(GlobalNameList, slots);
+  for (int32_t i = 0; i < slots && i < GlobalNameList.capacity; ++i) GlobalNameList.names[i] = nullptr;
+  GlobalNameList.count = slots < GlobalNameList.capacity ? slots : GlobalNameList.capacity;
   if (info->variables != nullptr) {
     for (CompiledNameRef** p = info->variables; *p != nullptr; ++p) {
       CompiledNameRef* ref = *p;
       if (ref->id < 100000) {
         ref->id = Variable_FindOrAddGlobalName(ref->name);
-      } else if (ref->id - 100000 < info->instanceCount) {
-        // Preset ids index tables sized by the instance count; one past them is not entered.
-        Variable_AddNameWithId(strdup(ref->name), ref->id);
+        continue;
       }
+      // A preset id indexes tables of instance-count positions: one past them would be written
+      // outside them, so it keeps its id but gets no name.
+      const int32_t pos = ref->id - 100000;
+      if (pos >= GlobalNameList.count) continue;
+      char* copy = String_Duplicate(ref->name);
+      GlobalNameList.names[pos] = copy;
+      VariableNameListReserve(VariableNameTable, pos + 1);
+      if (pos >= VariableNameTable.capacity) continue;
+      for (int32_t k = VariableNameTable.count; k < pos; ++k) VariableNameTable.names[k] = nullptr;
+      VariableNameTable.names[pos] = copy;
+      if (VariableNameTable.count < pos + 1) VariableNameTable.count = pos + 1;
+      Variable_AddNameWithId(copy, ref->id);
     }
   }
   if (info->functions != nullptr) {

@@ -14,6 +14,7 @@
 #include "runner/main/seams_data.h"
 #include "runner/main/tag_manager.h"
 #include "runner/main/timelines.h"
+#include "runner/value/variable_names.h"
 
 GameDataState g_GameData;
 
@@ -63,6 +64,7 @@ void ReadHeaderFields(const ChunkView& c, bool mainPass) {
     if (v >= 13) g.word120 = c.U32(b + 120);
     if (v >= 14) g.word124 = c.U32(b + 124);
     g.newFormat = v >= 15;
+    VariableNames_SetNewerFormat(g.newFormat);
   } else {
     std::memcpy(g.gameIdAndGuid, c.Body() + 20, 20);
     g.lastInstanceId = c.U32(b + 12);

@@ -595,7 +595,8 @@ TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
   ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
   EXPECT_GE(global.id, 0);
   EXPECT_EQ(global.id, Variable_FindOrAddGlobalName("bw_compiled_global"));
-  EXPECT_EQ(preset.id, 100003);  // a preset id stays
+  EXPECT_EQ(preset.id, 100003);  // a preset id stays, and names its position
+  EXPECT_STREQ(Variable_GetName(100003), "x");
   EXPECT_EQ(callee.id, fn);
   EXPECT_EQ(unknown.id, -1);     // unknown: -1, no error
   EXPECT_EQ(routineRef.id, fn);
