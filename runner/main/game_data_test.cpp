@@ -606,3 +606,21 @@ TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST(Languages, CountsBeyondTheChunkAreDamage) {
+  std::vector<uint8_t> file = WithHeader([](datawin::Writer& w) {
+    datawin::ChunkWriter& c = w.Chunk("LANG");
+    c.U32(1);
+    c.U32(0x7FFFFFFFu);  // languages
+    c.U32(0x7FFFFFFFu);  // entries: the table's size in bytes wraps a 64-bit count
+  });
+  ConsoleCapture capture;
+  EXPECT_FALSE(LoadImage(file));
+  EXPECT_NE(capture.Text().find("Game data chunk LANG is damaged"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bw

@@ -12,6 +12,8 @@ void Languages_LoadChecked(const ChunkView& c) {
   const int32_t l = c.BodyI32(4);
   const int32_t e = c.BodyI32(8);
   if (l <= 0 || e <= 0) return;
+  // Counts beyond what the body can hold are refused before they are multiplied.
+  if (uint64_t(e) > c.Length() / 4 || uint64_t(l) > c.Length() / 8) c.Fail("the language counts exceed the chunk");
   const uint64_t per = 4 * (uint64_t(e) + 2);
   c.NeedInBody(12, 4 * uint64_t(e) + per * uint64_t(l), "the language table");
   t.keys.resize(e);

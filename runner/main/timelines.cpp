@@ -46,7 +46,7 @@ void CTimeLine::LoadFromFile(const bw::ChunkView& c, uint32_t record) {
   actions_.assign(m, 0);
   for (uint32_t i = 0; i < m; ++i) {
     times_[i] = c.I32(uint64_t{record} + 8 + 8 * i);
-    const uint32_t action = c.U32(uint64_t{record} + 12 + 8 * i);
+    const uint32_t action = c.Record(c.U32(uint64_t{record} + 12 + 8 * i), 4);
     actions_[i] = reinterpret_cast<uintptr_t>(bw::Event_CreateBound(action, c.Image()));
   }
 }
