@@ -20,8 +20,7 @@
 #include "tools/datawin/general_chunks.h"
 #include "tools/datawin/header_chunk.h"
 
-namespace bw {
-namespace {
+namespace bw::game_data_test {
 
 using datawin::Writer;
 
@@ -416,11 +415,9 @@ TEST(DebugInfo, CodeRecordLookupIsBounded) {
   EXPECT_EQ(DebugInfo_GetCodeRecord(-1), nullptr);
 }
 
-}  // namespace
-}  // namespace bw
+}  // namespace bw::game_data_test
 
-namespace bw {
-namespace {
+namespace bw::game_data_test {
 
 TEST(CodeChunk, OlderBytecodeIsConvertedInPlace) {
   struct Case {
@@ -475,11 +472,9 @@ TEST(CodeChunk, OperandsPastTheEntryAreDamage) {
             std::string::npos);
 }
 
-}  // namespace
-}  // namespace bw
+}  // namespace bw::game_data_test
 
-namespace bw {
-namespace {
+namespace bw::game_data_test {
 
 TEST(TextureChunk, PageNumbersBecomeTextureIds) {
   datawin::Writer w;
@@ -521,11 +516,9 @@ TEST(TextureChunk, PageNumbersBecomeTextureIds) {
   EXPECT_EQ(page(2), 5);            // out of range: unchanged
 }
 
-}  // namespace
-}  // namespace bw
+}  // namespace bw::game_data_test
 
-namespace bw {
-namespace {
+namespace bw::game_data_test {
 
 RValue& BindingTestRoutine(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
 void BindingTestBuiltin(RValue&, CInstance*, CInstance*, int, RValue*) {}
@@ -604,11 +597,9 @@ TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
   GameData_Free();
 }
 
-}  // namespace
-}  // namespace bw
+}  // namespace bw::game_data_test
 
-namespace bw {
-namespace {
+namespace bw::game_data_test {
 
 TEST(Languages, CountsBeyondTheChunkAreDamage) {
   std::vector<uint8_t> file = WithHeader([](datawin::Writer& w) {
@@ -622,5 +613,4 @@ TEST(Languages, CountsBeyondTheChunkAreDamage) {
   EXPECT_NE(capture.Text().find("Game data chunk LANG is damaged"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace bw
+}  // namespace bw::game_data_test

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace bw {
-namespace {
+namespace bw::highscore_test {
 
 // Writes a "hiscore.dat" image: names padded with 0xF0 to 4 bytes; `sizeField` 0 writes the
 // true size.
@@ -71,5 +70,4 @@ TEST(Highscore, RefusedAndStoppedFiles) {
   EXPECT_STREQ(Highscore_GetName(3), "<nobody>");
 }
 
-}  // namespace
-}  // namespace bw
+}  // namespace bw::highscore_test

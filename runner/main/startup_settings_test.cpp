@@ -6,8 +6,7 @@
 #include <map>
 #include <string>
 
-namespace bw {
-namespace {
+namespace bw::startup_settings_test {
 
 const char* FromMap(const char* key, void* context) {
   auto* keys = static_cast<std::map<std::string, std::string>*>(context);
@@ -30,5 +29,4 @@ TEST(StartupSettings, ValuesAndAbsentKeys) {
   EXPECT_EQ(s.trace, -1);                 // absent: unchanged
 }
 
-}  // namespace
-}  // namespace bw
+}  // namespace bw::startup_settings_test

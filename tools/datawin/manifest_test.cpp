@@ -14,8 +14,7 @@
 #include "runner/main/tag_manager.h"
 #include "runner/main/timelines.h"
 
-namespace bw::datawin {
-namespace {
+namespace bw::datawin::manifest_test {
 
 std::string SourceDir() {
   std::string here = __FILE__;
@@ -81,5 +80,4 @@ TEST(DatawinManifest, UnreadableManifestIsAnError) {
   EXPECT_NE(error.find("cannot read the manifest"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace bw::datawin
+}  // namespace bw::datawin::manifest_test
