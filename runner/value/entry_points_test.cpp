@@ -80,8 +80,9 @@ TEST_F(EntryPoints, BuiltinCallPassesArgumentsAndNamesTheCurrentBuiltin) {
 
 TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
   // A script table with one compiled script at index 0.
-  static CompiledRoutineEntry routines[] = {{"bws_Script_Door_Open", CompiledRecorder, nullptr}};
-  g_compiledRoutines = {routines, 1};
+  static CompiledRoutineEntry routines[1];
+  FillCompiledEntry(&routines[0], "bws_Script_Door_Open", CompiledRecorder);
+  InstallCompiledEntries(routines, 1);
   const uint8_t image[] = {0};
   ASSERT_TRUE(Script_LoadChunk(nullptr, 0, image, 1, nullptr, 0) == false);
   AdditionalScriptEntry extra[] = {{"bws_Script_Door_Open", 0, 0}};
@@ -119,7 +120,7 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
   }
   EXPECT_EQ(g_log.which, -1);
   Script_Free();
-  g_compiledRoutines = {nullptr, 0};
+  InstallCompiledEntries(nullptr, 0);
 }
 
 TEST_F(EntryPoints, MethodCallRejectsWhatIsNotAMethod) {

@@ -83,7 +83,7 @@ void MakeUnboundMethod(RValue* v, int32_t n) {
   method->name = Script_GetName(n);
   if (s == nullptr) return;
   if (s->compiled != nullptr) {
-    method->compiled = s->compiled->routine;
+    method->compiled = bw::CompiledEntryRoutine(s->compiled);
   } else {
     method->script = s;
   }

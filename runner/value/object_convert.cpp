@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "runner/io/json_convert.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/method.h"
 #include "runner/value/object_container.h"
@@ -876,7 +877,7 @@ json_object* Struct_ToJSONObject(VxObjectBase* obj) {
       RValue read;
       bw::InitUndefined(&read);
       RValue_CopyInit(&read, obj->GetVarSlotForRead(e.key));
-      json_object_object_add(json, name, RValue_ToJSON(&read));
+      json_object_object_add(json, name, RValue_ToJSON(name, &read));
       RValue_ReleaseIfRef(&read);
     }
   }

@@ -78,7 +78,10 @@ int64_t ReadU64(IBuffer* buffer) {
   return RValue_ToInt64(&s);
 }
 
-void ReadValue(RValue* v, IBuffer* buffer, int depth) {
+// `budget` is the number of elements the rest of the value may still hold: every element takes at
+// least its 4-byte kind word, so a value read from n bytes holds at most n / 4 elements in all.
+// Sharing one budget across the whole value keeps damaged nested lengths from multiplying.
+void ReadValue(RValue* v, IBuffer* buffer, int depth, int64_t& budget) {
   v->i64 = 0;
   v->kind = static_cast<uint32_t>(IBuffer_ReadInt32(buffer));
   switch (v->kind) {
@@ -94,14 +97,15 @@ void ReadValue(RValue* v, IBuffer* buffer, int depth) {
     }
     case KIND_ARRAY: {
       int32_t length = IBuffer_ReadInt32(buffer);
-      // Each element takes at least its 4-byte kind word: a length the buffer cannot hold, or a
-      // negative one, is damaged data and reads as an empty array.
-      if (length < 0 || length > buffer->m_Size / 4 || depth >= kMaxArrayNesting) length = 0;
+      // A length the rest of the buffer cannot hold, or a negative one, is damaged data and reads
+      // as an empty array.
+      if (length < 0 || length > budget || depth >= kMaxArrayNesting) length = 0;
+      budget -= length;
       ScriptArray* a = ScriptArray_Create();
       v->arr = a;
       if (a == nullptr || length == 0) break;
       ScriptArrayResize(a, length);
-      for (int32_t i = 0; i < a->length; ++i) ReadValue(&a->elements[i], buffer, depth + 1);
+      for (int32_t i = 0; i < a->length; ++i) ReadValue(&a->elements[i], buffer, depth + 1, budget);
       break;
     }
     case KIND_PTR:
@@ -121,7 +125,13 @@ void ReadValue(RValue* v, IBuffer* buffer, int depth) {
 
 void RValue_WriteToBuffer(const RValue* v, IBuffer* buffer) { bw::rvalue_stream_detail::WriteValue(v, buffer); }
 
-void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) { bw::rvalue_stream_detail::ReadValue(v, buffer, 0); }
+void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
+  // A wrap buffer's reads lap round, so only its size bounds what one value can hold.
+  const int64_t left = buffer->m_Kind == buffer_wrap ? buffer->m_Size
+                                                      : int64_t{buffer->m_Size} - buffer->m_Position;
+  int64_t budget = left > 0 ? left / 4 : 0;
+  bw::rvalue_stream_detail::ReadValue(v, buffer, 0, budget);
+}
 
 int32_t IBuffer_ReadInt32(IBuffer* buffer) {
   buffer->Read(buffer_s32, buffer->m_Scratch);

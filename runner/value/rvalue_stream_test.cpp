@@ -113,6 +113,30 @@ TEST(RValueStream, DamagedArrayLengthReadsAsAnEmptyArray) {
   EXPECT_EQ(out.arr->length, 0);
 }
 
+int64_t CountElements(const RValue& v) {
+  if (v.kind != KIND_ARRAY || v.arr == nullptr) return 0;
+  int64_t n = v.arr->length;
+  for (int32_t i = 0; i < v.arr->length; ++i) n += CountElements(v.arr->elements[i]);
+  return n;
+}
+
+// Nested lengths that each fit the buffer must not multiply: a wrap buffer laps round for ever, so
+// only a budget shared by the whole value keeps the read linear in the buffer's size.
+TEST(RValueStream, NestedDamagedLengthsShareOneBudget) {
+  Buffer_Standard buffer(64, buffer_wrap, 1);
+  RValue kind = Real(KIND_ARRAY);
+  RValue length = Real(16);
+  for (int i = 0; i < 8; ++i) {
+    buffer.Write(buffer_u32, kind);
+    buffer.Write(buffer_s32, length);
+  }
+  buffer.Seek(buffer_seek_start, 0);
+  RValue out = Unset();
+  RValue_ReadFromBuffer(&out, &buffer);
+  ASSERT_EQ(out.kind, static_cast<uint32_t>(KIND_ARRAY));
+  EXPECT_LE(CountElements(out), 16);
+}
+
 TEST(RValueStream, ReadInt32UsesTheBuffersScratchValue) {
   Buffer_Standard buffer(8, buffer_fixed, 1);
   RValue n = Real(-77);

@@ -105,8 +105,8 @@ void CScript::LoadFromChunk(const char* entryName, uint32_t codeWord, const char
 bool CScript::BindCode() {
   const uint32_t number = codeNumber & 0x7fffffffu;
   if (bw::CompiledMode()) {
-    const int32_t count = bw::g_compiledRoutines.count;
-    const CompiledRoutineEntry* entries = bw::g_compiledRoutines.entries;
+    int32_t count = 0;
+    const CompiledRoutineEntry* entries = bw::CompiledEntries(&count);
     // A code number past the routine table would bind the script to memory that is no entry.
     if (entries == nullptr || number >= uint32_t(count)) {
       bw::SetLastErrorText("code number outside the compiled routine table");
@@ -269,7 +269,7 @@ CScript* Script_FindByRoutine(CompiledRoutine routine) {
   CScript* found = nullptr;
   for (int32_t i = 0; i < g_table.count && found == nullptr; ++i) {
     CScript* s = g_table.records[i];
-    if (s != nullptr && s->compiled != nullptr && s->compiled->routine == routine) found = s;
+    if (s != nullptr && s->compiled != nullptr && bw::CompiledEntryRoutine(s->compiled) == routine) found = s;
   }
   g_byRoutine.emplace(key, found);
   return found;
@@ -339,7 +339,7 @@ bool Script_Run(int id, CInstance* self, CInstance* other, int argc, RValue* res
     ptrs = heapPtrs.data();
   }
   for (int i = 0; i < argc; ++i) ptrs[i] = &values[i];
-  s->compiled->routine(self, other, *result, argc, ptrs);
+  bw::CompiledEntryRoutine(s->compiled)(self, other, *result, argc, ptrs);
   return true;
 }
 

@@ -85,14 +85,14 @@ class Scripts : public CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     g_seen = Seen{};
-    routines_[0] = {"bws_Script_Door_Open", DoorOpen, nullptr};
-    routines_[1] = {"bws_Script_helper", Helper, nullptr};
-    routines_[2] = {"bws_Script_Door_Open", DoorOpen, nullptr};
-    g_compiledRoutines = {routines_, 3};
+    FillCompiledEntry(&routines_[0], "bws_Script_Door_Open", DoorOpen);
+    FillCompiledEntry(&routines_[1], "bws_Script_helper", Helper);
+    FillCompiledEntry(&routines_[2], "bws_Script_Door_Open", DoorOpen);
+    InstallCompiledEntries(routines_, 3);
   }
   void TearDown() override {
     Script_Free();
-    g_compiledRoutines = {nullptr, 0};
+    InstallCompiledEntries(nullptr, 0);
     CodeTest::TearDown();
   }
   CompiledRoutineEntry routines_[3];
@@ -231,11 +231,11 @@ TEST_F(Scripts, GlobalScriptsRunInOrderUntilTheGameEnds) {
   auto asEntry = [](void (*event)(CInstance*, CInstance*)) {
     return reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(event));
   };
-  static CompiledRoutineEntry globals[] = {
-      {"bws_Object_oGlobal_Other_0", asEntry(GlobalCounts), nullptr},
-      {"bws_Object_oGlobal_Other_1", asEntry(GlobalEndsTheGame), nullptr},
-      {"bws_Object_oGlobal_Other_2", asEntry(GlobalCounts), nullptr}};
-  g_compiledRoutines = {globals, 3};
+  static CompiledRoutineEntry globals[3];
+  FillCompiledEntry(&globals[0], "bws_Object_oGlobal_Other_0", asEntry(GlobalCounts));
+  FillCompiledEntry(&globals[1], "bws_Object_oGlobal_Other_1", asEntry(GlobalEndsTheGame));
+  FillCompiledEntry(&globals[2], "bws_Object_oGlobal_Other_2", asEntry(GlobalCounts));
+  InstallCompiledEntries(globals, 3);
   g_globalRuns = 0;
   g_pendingRoomChange = -1;
   g_globalCodeNumbers = {0, 1, 2};

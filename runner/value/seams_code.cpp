@@ -5,14 +5,24 @@
 
 #include "runner/value/object_convert.h"
 
-#include <json-c/json.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace bw {
+
+// binding: the routine table as the binding keeps it (event routines share the routine field).
+const CompiledRoutineEntry* CompiledEntries(int32_t* count) { return CompiledRoutineTable(count); }
+CompiledRoutine CompiledEntryRoutine(const CompiledRoutineEntry* entry) { return entry->routine; }
+void InstallCompiledEntries(CompiledRoutineEntry* entries, int32_t count) {
+  SetCompiledRoutineTable(entries, count);
+}
+void FillCompiledEntry(CompiledRoutineEntry* entry, const char* name, CompiledRoutine routine) {
+  entry->name = name;
+  entry->routine = routine;
+  entry->ref = nullptr;
+}
 
 // loader: game data facts the loader records.
 bool g_dataHasCodeChunk = false;
@@ -78,30 +88,3 @@ void VM_RunCode(CInstance*, CInstance*, RValue*, CCode*, VxObjectBase*, int, RVa
 // error reporting (main): the error form; headless, the text goes to standard error.
 void Error_Show(const char* text, bool) { std::fputs(text, stderr); }
 
-// JSON (platform services): a value as a JSON object.
-json_object* RValue_ToJSON(const RValue* value) {
-  switch (value->kind & KIND_MASK) {
-    case KIND_REAL:
-      return json_object_new_double(value->real);
-    case KIND_INT32:
-      return json_object_new_int(value->i32);
-    case KIND_INT64:
-      return json_object_new_int64(value->i64);
-    case KIND_BOOL:
-      return json_object_new_boolean(value->real != 0.0);
-    case KIND_STRING:
-      return json_object_new_string(bw::StringText(value) ? bw::StringText(value) : "");
-    case KIND_ARRAY: {
-      json_object* array = json_object_new_array();
-      if (value->arr != nullptr)
-        for (int32_t i = 0; i < value->arr->length; ++i)
-          json_object_array_add(array, RValue_ToJSON(&value->arr->elements[i]));
-      return array;
-    }
-    case KIND_OBJECT:
-      if (value->obj != nullptr) return Struct_ToJSONObject(value->obj);
-      return nullptr;
-    default:
-      return nullptr;
-  }
-}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runner/value/arg_readers.h"
+#include "runner/value/array_access.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_thread.h"
@@ -26,14 +27,21 @@
 #include "runner/value/string_parse.h"
 #include "runner/value/value_text.h"
 #include "runner/value/variable_access.h"
+#include "runner/value/variable_names.h"
 #include "runner/value/vx_exception.h"
 #include "runner/value/vx_object.h"
 
 class CInstance;
 class CScript;
-struct json_object;
 
 namespace bw {
+
+// binding: the compiled routine table, read here in one place whatever form its records take.
+const CompiledRoutineEntry* CompiledEntries(int32_t* count);
+CompiledRoutine CompiledEntryRoutine(const CompiledRoutineEntry* entry);
+// Test support: installs a table, and fills one entry.
+void InstallCompiledEntries(CompiledRoutineEntry* entries, int32_t count);
+void FillCompiledEntry(CompiledRoutineEntry* entry, const char* name, CompiledRoutine routine);
 
 // loader: whether the game data has a CODE chunk.
 bool DataHasCodeChunk();
@@ -107,15 +115,6 @@ class CurrentBuiltinScope {
 
 }  // namespace bw
 
-// variable names (arith): ids of variable names and names of ids.
-int32_t Variable_GetOrAddId(const char* name);
-int32_t Variable_FindId(const char* name);
-const char* Variable_GetName(int32_t id);
-
-// arrays: a native accessor object (object kind 4) with owner, getter and setter.
-VxObjectBase* Accessor_Create(VxObjectBase* owner, CompiledRoutine getter, CompiledRoutine setter);
-// JSON: a value as a JSON object.
-json_object* RValue_ToJSON(const RValue* value);
 // error reporting (main): shows an error text, ending the game when fatal.
 void Error_Show(const char* text, bool fatal);
 // debugger (debug): polls the debugger connection.
