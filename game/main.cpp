@@ -1,4 +1,4 @@
 // brasswick: the runner with the game's compiled routines linked in.
-#include "runner/main/process_entry.h"
+#include "runner/main/launch.h"
 
 int main(int argc, char** argv) { return bw::RunnerMain(argc, argv); }

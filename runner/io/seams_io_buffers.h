@@ -34,19 +34,10 @@ bool VertexBuffer_Describe(int32_t index, VertexBufferView& out);
 
 }  // namespace bw
 
-// --- owner: runner main (byte helpers) ---
-// CRC register after the bytes (reflected 0xEDB88320, start 0xFFFFFFFF, no final inversion).
-uint32_t Crc32_Block(const uint8_t* bytes, int32_t length);
-void Base64_Encode(const uint8_t* bytes, int32_t length, char* out, int32_t outSize);
-void Base64_Decode(const char* text, int32_t outSize, uint8_t* out, bool terminate);
-int32_t Base64_DecodedLength(const char* text);
+#include "runner/main/base64.h"
+#include "runner/main/crc32.h"
 
-// --- owner: runner main (console sinks) ---
-struct tagIConsole {
-  virtual ~tagIConsole() = default;
-  virtual bool IsAvailable() = 0;
-  virtual void Output(const char* format, ...) = 0;
-};
+#include "runner/main/consoles.h"
 
 // --- owner: core built-ins (ds_map table; every async_load map is built with it) ---
 // count triples {const char* key, double real, const char* text-or-null}.

@@ -103,9 +103,6 @@ char* Path_GetExtension(const char* path) {
   return seams_io_files_copy(dot, std::strlen(dot));
 }
 
-// Owner: runner frame. There is no window before the frame exists, so nothing is pending.
-void Window_PumpMessages() {}
-
 // Owner: core built-ins (data structures): a grid table just large enough for load_csv.
 namespace bw {
 namespace seams_io_files_grid {

@@ -20,8 +20,7 @@ char* Path_GetDrive(const char* path);      // new text, std::free
 char* Path_GetFileName(const char* path);   // new text, std::free
 char* Path_GetExtension(const char* path);  // new text, std::free
 
-// Owner: runner frame. Pumps the window's pending messages on the main thread.
-void Window_PumpMessages();
+#include "runner/main/launch.h"
 
 namespace bw {
 // Owner: core built-ins (data structures). A new ds_grid of strings-or-reals; cells start as the

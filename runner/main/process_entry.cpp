@@ -1,41 +1,109 @@
-#include "runner/main/process_entry.h"
-
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
-namespace bw {
-namespace {
+#include "platform/sdl_window.h"
+#include "runner/io/platform_support.h"
+#include "runner/main/command_line.h"
+#include "runner/main/consoles.h"
+#include "runner/main/crash_report.h"
+#include "runner/main/launch.h"
+#include "runner/main/main_loop.h"
+#include "runner/main/runner_folders.h"
+#include "runner/main/scheduler_resolution.h"
+#include "runner/main/shared_runner_block.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/seams_code.h"
+#include "runner/value/seams_value.h"
 
-// The game file defaults to "data.win" beside the executable; "-game PATH" replaces it.
-std::string DefaultGamePath() {
-  char exe[1024];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return {};
-  exe[n] = '\0';
-  std::string path(exe);
-  path.resize(path.rfind('/') + 1);
-  path += "data.win";
-  return access(path.c_str(), R_OK) == 0 ? path : std::string();
+namespace bw::process_entry_detail {
+bool g_quitPosted = false;
+bool g_quitReceived = false;
+
+void Quit() {
+  Game_SetRunning(false);
+  g_quitReceived = true;
 }
 
-}  // namespace
+// The default game: "data.win" beside the executable, when it can be opened.
+void DefaultGameFile() {
+  const std::string& exe = Program_GetPath();
+  const size_t cut = exe.rfind('/');
+  if (cut == std::string::npos) return;
+  const std::string path = exe.substr(0, cut + 1) + "data.win";
+  if (access(path.c_str(), R_OK) == 0) GameFile_Set(path.c_str());
+}
+
+void MakeGameFileAbsolute() {
+  if (g_pGameFileName == nullptr || g_pGameFileName[0] == 0) return;
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(g_pGameFileName, ec);
+  if (!ec) GameFile_Set(full.lexically_normal().c_str());
+}
+}  // namespace bw::process_entry_detail
+
+namespace bw {
+bool Launch_QuitReceived() { return process_entry_detail::g_quitReceived; }
+}  // namespace bw
+
+void Window_PostQuit() { bw::process_entry_detail::g_quitPosted = true; }
+
+void Window_PumpMessages() {
+  namespace d = bw::process_entry_detail;
+  if (!bw::Runner_IsMainThread()) return;
+  // A close request from the window system (the window's close box, SIGINT or SIGTERM).
+  if (bw::Window_PollEvents()) {
+    bw::MainConsole_Printf("###game_end###254\n");
+    d::g_quitPosted = true;
+  }
+  if (d::g_quitPosted) {
+    d::g_quitPosted = false;
+    d::Quit();
+  }
+}
+
+namespace bw {
 
 int RunnerMain(int argc, char** argv) {
-  std::string game = DefaultGamePath();
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "-game") == 0) game = argv[i + 1];
-  }
-  std::FILE* f = game.empty() ? nullptr : std::fopen(game.c_str(), "rb");
-  if (!f) {
-    if (!game.empty()) std::fprintf(stdout, "FAILED to load File %s\n", game.c_str());
-    std::fprintf(stderr, "Unable to find game!!: %s\n", game.empty() ? "(null)" : game.c_str());
-    return 1;
-  }
-  std::fclose(f);
-  std::fprintf(stderr, "Loading game data files is not built yet: %s\n", game.c_str());
-  return 1;
+  namespace d = process_entry_detail;
+  g_exitCode = 0;
+  Launch_SetCommandLine(CommandLine_Join(argc, argv).c_str());
+  AtFiles_Move(".");
+  do {
+    Launch_SetRelaunch(false);
+    d::g_quitPosted = d::g_quitReceived = false;
+    d::DefaultGameFile();
+    CommandLine_Parse(Launch_CommandLine());
+    Console_UpdateStartupLog();
+    RunnerSwitches& s = Switches();
+    if (s.sleepMarginGiven) bw::Platform_SetSleepMargin(s.sleepMargin);
+    if (s.headless && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+      // Headless runs need no display: the window lives off screen.
+      setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+    if (s.minidump) CrashReport_Install();
+    d::MakeGameFileAbsolute();
+    if (!Runner_Init()) return 0;
+    SchedulerResolution_Set(SchedulerResolution_MinimumPeriod());
+    Runner_StartUp();
+    if (Runner_StartUpFailed()) g_exitCode = 1;
+    if (!s.headless) {
+      while (Game_IsRunning()) {
+        MainLoop_RunFrame();
+        Window_PumpMessages();
+      }
+    }
+    if (!Game_IsRunning() && !Runner_StartUpFailed()) Game_Teardown();
+    Runner_EndOfRun();
+    Runner_Shutdown();
+    Game_SetRunning(false);
+    GameChange_PrepareRelaunch();
+    GameFile_Set(nullptr);
+    Folders_ResetCached();
+  } while (Launch_RelaunchRequested());
+  SchedulerResolution_Set(0);
+  return g_exitCode;
 }
 
 }  // namespace bw

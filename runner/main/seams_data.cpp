@@ -8,8 +8,6 @@
 
 #include "runner/main/game_data_view.h"
 
-char* g_pGameFileName = nullptr;  // frame
-
 namespace bw::seams_data_detail {
 bool PassOver(const char* tag) {
   bw::MainConsole_Printf("Chunk %s has no reader in this build yet\n", tag);

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-// Command line (branch `frame`): the "-game" path, may be null.
-extern char* g_pGameFileName;
+#include "runner/main/command_line.h"  // g_pGameFileName
 
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_error.h"

@@ -37,9 +37,6 @@ std::string g_lastErrorText;
 const char* LastErrorText() { return seams_code_detail::g_lastErrorText.c_str(); }
 void SetLastErrorText(const char* text) { seams_code_detail::g_lastErrorText = text ? text : ""; }
 
-// main: the pending room change code (-1 none, -100 end the game).
-int32_t g_pendingRoomChange = -1;
-bool GameEndRequested() { return g_pendingRoomChange == -100; }
 
 // main: process exit.
 void Process_Exit(int code) {
@@ -85,6 +82,4 @@ void VM_RunCode(CInstance*, CInstance*, RValue*, CCode*, VxObjectBase*, int, RVa
   Runtime_ReportError("%s", "bytecode needs the interpreter, which this runner lacks");
 }
 
-// error reporting (main): the error form; headless, the text goes to standard error.
-void Error_Show(const char* text, bool) { std::fputs(text, stderr); }
 

@@ -12,23 +12,12 @@
 
 namespace bw::seams_object_detail {
 
-const std::thread::id g_mainThread = std::this_thread::get_id();
-
 void Unavailable(const char* what) {
   std::fprintf(stderr, "%s is not available in this build\n", what);
   std::abort();
 }
 
 }  // namespace bw::seams_object_detail
-
-// branch main
-void CheckMainThread(const char* operation) {
-  if (std::this_thread::get_id() != bw::seams_object_detail::g_mainThread) {
-    std::fprintf(stderr,
-                 "THREAD SAFETY ERROR, this code can only be executed on the main thread:\n%s\n",
-                 operation);
-  }
-}
 
 bool bw::Runner_IsGameRunning() { return true; }
 int bw::Runner_CollectorAuxiliaryRoots(VxObjectBase**) { return 0; }

@@ -15,8 +15,8 @@
 int Variable_FindId(const char* name);
 int Variable_GetOrAddId(const char* name);
 
-// branch main: the main-thread check and the error console.
-void CheckMainThread(const char* operation);
+#include "runner/main/launch.h"
+// branch main: the error console.
 
 // branch code: property protocol, method calls (real definitions).
 #include "runner/value/array_holder.h"

@@ -31,22 +31,6 @@ void RaiseRuntimeError(const char* message, bool, bool noThrow) {
 }
 
 
-namespace bw {
-// runner/main: the consoles write to standard output.
-void MainConsole_Printf(const char* format, ...) {
-  char line[4096];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  std::fputs(line, stdout);
-  std::fflush(stdout);
-}
-void ErrorConsole_Write(const char* text) {
-  std::fputs(text, stdout);
-  std::fflush(stdout);
-}
-}  // namespace bw
 
 namespace bw {
 // Debugging: no source texts of code numbers yet.

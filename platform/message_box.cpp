@@ -1,0 +1,23 @@
+#include "platform/message_box.h"
+
+#include <SDL.h>
+
+namespace bw {
+
+MessageBoxChoice MessageBox_ShowError(const char* caption, const std::string& text, bool allowIgnore) {
+  SDL_MessageBoxButtonData buttons[2] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Abort"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Ignore"},
+  };
+  SDL_MessageBoxData data{};
+  data.flags = SDL_MESSAGEBOX_ERROR;
+  data.title = caption;
+  data.message = text.c_str();
+  data.numbuttons = allowIgnore ? 2 : 1;
+  data.buttons = buttons;
+  int chosen = -1;
+  if (SDL_ShowMessageBox(&data, &chosen) != 0) return MessageBoxChoice::Unavailable;
+  return chosen == 0 ? MessageBoxChoice::Ignore : MessageBoxChoice::Abort;
+}
+
+}  // namespace bw

@@ -1,0 +1,81 @@
+#pragma once
+// The runner's command line: tokens, the argument table behind parameter_count and
+// parameter_string, and the switches and paths the options set.
+
+#include <cstdint>
+#include <string>
+
+// The game data file to load (UTF-8), null when none is known.
+extern char* g_pGameFileName;
+
+namespace bw {
+
+// Switches and paths set by the options. The first group is reset by every parse; the rest keep
+// the previous launch's values.
+struct RunnerSwitches {
+  // Reset at the start of every parse.
+  bool codeExecution = true;  // off with "-oldexec"
+  uint32_t debugOutputFlags = 0;
+  bool debug = false;
+  bool extensions = false;
+  bool recording = false;
+  bool playback = false;
+  bool audioDisabled = false;
+  bool inAWindow = false;
+
+  // Kept across launches.
+  uint32_t debugOverlayFlags = 0;
+  bool trace = false;
+  bool vmTrace = false;
+  bool showErrors = true;
+  bool minidump = false;
+  bool fullMinidump = false;
+  bool outputDebugString = false;
+  bool steam = false;
+  bool software = false;
+  bool intel1 = false, intel2 = false;
+  bool networkDebug = false;
+  bool vanillaGfx = false;
+  bool headless = false;
+  bool profileDump = false;
+  int32_t profileFrames = 0;
+  bool sleepMarginGiven = false;
+  int32_t sleepMargin = 10;
+  bool vertexBufferMethodGiven = false;
+  int32_t vertexBufferMethod = 0;
+  bool noVertexBuffers = false;
+  bool compressTextures = false;
+  bool manualVsync = false;
+  bool noDirectInput = false;
+  bool runTest = false;
+  bool wallpaper = false;
+  int32_t monitorMode = 0;  // 0 main, 1 by index, 2 span
+  int32_t monitorIndex = 0;
+
+  // Paths: copies of the argument tokens, empty when not given.
+  std::string minidumpDir, exitPath, dir, debugInfoPath, inputFile, outputFile, debugOutputFile,
+      profileDumpFile;
+};
+
+RunnerSwitches& Switches();
+
+// Resets the per-launch switches, then applies every option of the UTF-8 command line. A null
+// line only resets the switches.
+void CommandLine_Parse(const char* commandLine);
+// Reads the next token into the token buffer, records it in the argument table and returns the
+// position after it; at the end of the text returns `position` with an empty token.
+int32_t CommandLine_NextToken(int32_t position, const char* commandLine);
+// The token last read by CommandLine_NextToken.
+const char* CommandLine_Token();
+
+int32_t CommandLine_ArgCount();
+// Entry n of the argument table; null outside 0..count-1.
+const char* CommandLine_Arg(int32_t n);
+
+// Sets (or, for null, clears) the game file path.
+void GameFile_Set(const char* path);
+
+// Joins argv into one command line, quoting every argument that holds a space or is empty.
+std::string CommandLine_Join(int argc, char** argv);
+
+}  // namespace bw

@@ -1,0 +1,125 @@
+#include "runner/main/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bw::GameFile_Set(nullptr);
+    bw::Switches() = bw::RunnerSwitches();
+  }
+  void TearDown() override { bw::GameFile_Set(nullptr); }
+};
+
+TEST_F(CommandLineTest, QuotedGamePathKeepsSpacesAndBlocksLaterDebug) {
+  bw::CommandLine_Parse("prog -game \"/tmp/my game/data.win\" -debug");
+  ASSERT_NE(g_pGameFileName, nullptr);
+  EXPECT_STREQ(g_pGameFileName, "/tmp/my game/data.win");
+  EXPECT_FALSE(bw::Switches().debug);
+}
+
+TEST_F(CommandLineTest, DebugBeforeGameTurnsDebugOn) {
+  bw::CommandLine_Parse("prog -debug -game x.win");
+  EXPECT_TRUE(bw::Switches().debug);
+  EXPECT_EQ(bw::Switches().debugOutputFlags, 0x40000002u);
+  EXPECT_EQ(bw::Switches().debugOverlayFlags, 0x40000002u);
+}
+
+TEST_F(CommandLineTest, MonitorChoices) {
+  struct Case {
+    const char* line;
+    int mode;
+    int index;
+  } cases[] = {{"p -monitor span", 2, 0}, {"p -monitor main", 0, 0},
+               {"p -monitor 3", 1, 3},    {"p -monitor Span", 1, 0}};
+  for (const Case& c : cases) {
+    bw::Switches() = bw::RunnerSwitches();
+    bw::CommandLine_Parse(c.line);
+    EXPECT_EQ(bw::Switches().monitorMode, c.mode) << c.line;
+    EXPECT_EQ(bw::Switches().monitorIndex, c.index) << c.line;
+  }
+}
+
+TEST_F(CommandLineTest, ArgumentsAreTakenWhateverTheyLookLike) {
+  bw::CommandLine_Parse("p -profiledump -noaudio 25x -output");
+  EXPECT_EQ(bw::Switches().profileDumpFile, "-noaudio");
+  EXPECT_EQ(bw::Switches().profileFrames, 25);
+  EXPECT_FALSE(bw::Switches().audioDisabled);
+  // A file option at the end stores an empty path.
+  EXPECT_EQ(bw::Switches().outputFile, "");
+  bw::CommandLine_Parse("p -sleepmargin abc");
+  EXPECT_TRUE(bw::Switches().sleepMarginGiven);
+  EXPECT_EQ(bw::Switches().sleepMargin, 0);
+}
+
+TEST_F(CommandLineTest, OptionsMatchWholeAndCaseSensitively) {
+  bw::CommandLine_Parse("p -NoAudio -noaudiox -headles -vanillagfx");
+  EXPECT_FALSE(bw::Switches().audioDisabled);
+  EXPECT_FALSE(bw::Switches().headless);
+  EXPECT_FALSE(bw::Switches().vanillaGfx);
+  EXPECT_EQ(bw::CommandLine_ArgCount(), 5);
+  bw::CommandLine_Parse("p -noaudio -headless -vanillaGFX -runTest");
+  EXPECT_TRUE(bw::Switches().audioDisabled);
+  EXPECT_TRUE(bw::Switches().headless);
+  EXPECT_TRUE(bw::Switches().minidump);
+  EXPECT_TRUE(bw::Switches().vanillaGfx);
+  EXPECT_TRUE(bw::Switches().runTest);
+}
+
+TEST_F(CommandLineTest, QuoteInsideTokenJoinsWords) {
+  bw::CommandLine_Parse("p -game=a\" b\" next");
+  EXPECT_EQ(g_pGameFileName, nullptr);
+  ASSERT_EQ(bw::CommandLine_ArgCount(), 3);
+  EXPECT_STREQ(bw::CommandLine_Arg(1), "-game=a b");
+  EXPECT_STREQ(bw::CommandLine_Arg(2), "next");
+}
+
+TEST_F(CommandLineTest, ArgumentTableAndPerLaunchReset) {
+  bw::CommandLine_Parse("/usr/bin/brasswick -noaudio word");
+  EXPECT_EQ(bw::CommandLine_ArgCount(), 3);
+  EXPECT_STREQ(bw::CommandLine_Arg(2), "word");
+  EXPECT_EQ(bw::CommandLine_Arg(3), nullptr);
+  EXPECT_EQ(bw::CommandLine_Arg(-1), nullptr);
+  bw::CommandLine_Parse("p -noerrors -oldexec -inawindow -ext");
+  bw::CommandLine_Parse("p");
+  // The per-launch switches reset; the others keep the previous launch's value.
+  EXPECT_TRUE(bw::Switches().codeExecution);
+  EXPECT_FALSE(bw::Switches().inAWindow);
+  EXPECT_FALSE(bw::Switches().extensions);
+  EXPECT_FALSE(bw::Switches().showErrors);
+  // A null line only resets.
+  bw::CommandLine_Parse(nullptr);
+  EXPECT_EQ(bw::CommandLine_ArgCount(), 1);
+}
+
+TEST_F(CommandLineTest, RecordAndPlaybackShareTheFile) {
+  bw::CommandLine_Parse("p -record a.rec -playback b.rec -audiodebug -game one -game two");
+  EXPECT_TRUE(bw::Switches().recording);
+  EXPECT_TRUE(bw::Switches().playback);
+  EXPECT_EQ(bw::Switches().inputFile, "b.rec");
+  EXPECT_EQ(bw::Switches().debugOutputFlags, 0x40000010u);
+  EXPECT_STREQ(g_pGameFileName, "two");
+}
+
+TEST_F(CommandLineTest, OverlongTokenIsCut) {
+  const std::string longWord(5000, 'x');
+  bw::CommandLine_Parse(("p " + longWord + " after").c_str());
+  ASSERT_EQ(bw::CommandLine_ArgCount(), 3);
+  EXPECT_EQ(std::string(bw::CommandLine_Arg(1)).size(), 4095u);
+  EXPECT_STREQ(bw::CommandLine_Arg(2), "after");
+}
+
+TEST_F(CommandLineTest, JoinQuotesArgumentsWithBlanks) {
+  char a0[] = "prog", a1[] = "-game", a2[] = "my dir/data.win", a3[] = "";
+  char* argv[] = {a0, a1, a2, a3};
+  const std::string line = bw::CommandLine_Join(4, argv);
+  EXPECT_EQ(line, "prog -game \"my dir/data.win\" \"\"");
+  bw::CommandLine_Parse(line.c_str());
+  EXPECT_STREQ(g_pGameFileName, "my dir/data.win");
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The runner's three consoles: the main console (game flow, "ERROR!!! :: " lines), the error
+// console (start-up failures, thread-safety and crash lines) and the start-up log, which
+// discards its lines unless "-debugoutput" was given.
+
+struct tagIConsole {
+  virtual ~tagIConsole() = default;
+  virtual bool IsAvailable() = 0;
+  virtual void Output(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
+};
+
+// Formats and writes to standard output (CR-LF and LF-CR folded into LF) and, when the matching
+// option named one, appends the unchanged text to a file.
+class TConsole : public tagIConsole {
+ public:
+  explicit TConsole(bool errorFile) : errorFile_(errorFile) {}
+  bool IsAvailable() override { return true; }
+  void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+
+ private:
+  bool errorFile_;  // the "-debugoutput" file, else the "-output" file
+};
+
+namespace bw {
+
+tagIConsole* Console_Main();
+tagIConsole* Console_Error();
+tagIConsole* Console_StartupLog();
+// The start-up log writes like the main console once "-debugoutput" has been given.
+void Console_UpdateStartupLog();
+
+// Standard output with the console's line-ending folding.
+void Console_WriteFolded(const char* text);
+
+}  // namespace bw

@@ -1,0 +1,19 @@
+#pragma once
+// Crash reports: on a fatal signal the runner writes a text report with a backtrace into the
+// "-minidumpdir" folder (else the save area), named by a fresh UUID and ending in ".dmp".
+
+#include <string>
+
+namespace bw {
+
+// Installs the handlers for the fatal signals; the report's path is fixed at installation.
+void CrashReport_Install();
+// The file a crash would be written to ("%s%s.dmp" when the folder ends in a separator, else
+// "%s/%s.dmp").
+std::string CrashReport_PathFor(const std::string& folder, const std::string& uuid);
+std::string Uuid_NewText();
+
+}  // namespace bw
+
+// Prints "Error type %d at %s line %d in %s" and ends the process with code 1.
+[[noreturn]] void RuntimeCheck_Fail(int type, const char* file, int line, const char* module);

@@ -1,0 +1,89 @@
+#include "runner/main/error_report.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/message_box.h"
+#include "runner/main/command_line.h"
+#include "runner/main/frame_hooks.h"
+#include "runner/main/launch.h"
+#include "runner/value/rvalue.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/seams_code.h"
+#include "runner/value/seams_value.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::error_report_detail {
+bool g_aborting = false;
+bool g_abortOnError = false;
+}  // namespace bw::error_report_detail
+
+namespace bw {
+
+bool Error_Aborting() { return error_report_detail::g_aborting; }
+void Error_ClearAborting() { error_report_detail::g_aborting = false; }
+void Error_SetAbortOnError(bool on) { error_report_detail::g_abortOnError = on; }
+
+std::string ErrorForm_Layout(const char* text) {
+  std::string out = "\r\n___________________________________________\r\n";
+  std::string line;
+  for (const char* p = text; *p != 0; ++p) {
+    const char c = *p;
+    if (c == '\t') {
+      line.append(7, ' ');
+    } else if (c == '\r' || c == '\n') {
+      out += line;
+      out += "\r\n";
+      line.clear();
+      if ((p[1] == '\r' || p[1] == '\n') && p[1] != c) ++p;
+    } else {
+      line += c;
+    }
+  }
+  out += line;
+  return out;
+}
+
+}  // namespace bw
+
+bool ErrorForm_Show(const char* text, bool allowIgnore) {
+  const std::string laid = bw::ErrorForm_Layout(text);
+  const bw::MessageBoxChoice choice = bw::MessageBox_ShowError("Code Error", laid, allowIgnore);
+  if (choice == bw::MessageBoxChoice::Unavailable) {
+    // Nobody can answer the form: the text goes to standard error and the game is aborted
+    // rather than run on past an error no one saw.
+    std::fputs(text, stderr);
+    return true;
+  }
+  return choice == bw::MessageBoxChoice::Abort;
+}
+
+void Error_Show(const char* text, bool fatal) {
+  namespace d = bw::error_report_detail;
+  if (d::g_aborting) return;
+  if (d::g_abortOnError) fatal = true;
+  const bw::RunnerSwitches& s = bw::Switches();
+  if (!s.headless && s.showErrors) {
+    if (fatal) {
+      ErrorForm_Show(text, false);
+    } else {
+      fatal = ErrorForm_Show(text, true);
+    }
+  }
+  if (bw::Frame_Hooks().inputClear != nullptr) bw::Frame_Hooks().inputClear();
+  RValue value;
+  value.flags = 0;
+  RValue_InitString(&value, text);
+  SharedString* old = bw::g_gameVars.errorLast;
+  bw::g_gameVars.errorLast = value.str;
+  if (old != nullptr) SharedString_Release(old);
+  bw::SetLastErrorText(text);
+  if (!bw::ErrorReportingSuppressed()) bw::MainConsole_Printf("ERROR!!! :: %s\n", text);
+  bw::g_gameVars.errorOccurred = true;
+  if (fatal) {
+    d::g_aborting = true;
+    bw::g_pendingRoomChange = -400;
+    Window_PostQuit();
+  }
+}

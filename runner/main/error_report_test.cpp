@@ -1,0 +1,71 @@
+#include "runner/main/error_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "runner/main/command_line.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/seams_code.h"
+#include "runner/value/shared_string.h"
+
+namespace {
+
+class ErrorShowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bw::Error_ClearAborting();
+    bw::Switches().showErrors = false;
+    bw::g_gameVars.errorOccurred = false;
+    bw::g_pendingRoomChange = -1;
+  }
+  void TearDown() override {
+    bw::Error_ClearAborting();
+    bw::Switches().showErrors = true;
+    bw::g_pendingRoomChange = -1;
+  }
+  static std::string ErrorLast() {
+    return bw::g_gameVars.errorLast ? bw::g_gameVars.errorLast->text : "";
+  }
+};
+
+TEST_F(ErrorShowTest, WithoutTheFormStillRecordsAndPrints) {
+  testing::internal::CaptureStdout();
+  Error_Show("first problem", false);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "ERROR!!! :: first problem\n");
+  EXPECT_TRUE(bw::g_gameVars.errorOccurred);
+  EXPECT_EQ(ErrorLast(), "first problem");
+  EXPECT_EQ(bw::g_pendingRoomChange, -1);
+  EXPECT_FALSE(bw::Error_Aborting());
+}
+
+TEST_F(ErrorShowTest, FatalAbortsOnceAndDropsLaterErrors) {
+  testing::internal::CaptureStdout();
+  Error_Show("fatal one", true);
+  Error_Show("second one", true);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "ERROR!!! :: fatal one\n");
+  EXPECT_EQ(bw::g_pendingRoomChange, -400);
+  EXPECT_TRUE(bw::Error_Aborting());
+  EXPECT_EQ(ErrorLast(), "fatal one");
+}
+
+TEST_F(ErrorShowTest, AbortOnErrorMakesEveryErrorFatal) {
+  bw::Error_SetAbortOnError(true);
+  testing::internal::CaptureStdout();
+  Error_Show("minor", false);
+  testing::internal::GetCapturedStdout();
+  bw::Error_SetAbortOnError(false);
+  EXPECT_EQ(bw::g_pendingRoomChange, -400);
+}
+
+TEST(ErrorFormLayout, LinesTabsAndRule) {
+  EXPECT_EQ(bw::ErrorForm_Layout("a\r\nb\tc\n\nd"),
+            "\r\n___________________________________________\r\na\r\nb       c\r\n\r\nd");
+  EXPECT_EQ(bw::ErrorForm_Layout("x\n\ry"),
+            "\r\n___________________________________________\r\nx\r\ny");
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "runner/main/game_change.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "runner/io/platform_support.h"
+#include "runner/main/shared_runner_block.h"
+#include "runner/value/seams_value.h"
+
+extern char** environ;
+
+namespace bw::game_change_detail {
+
+bool g_counted = false;
+
+// Splits like the command line: blanks separate, double quotes group and are dropped.
+std::vector<std::string> SplitArguments(const char* text) {
+  std::vector<std::string> out;
+  const char* p = text ? text : "";
+  for (;;) {
+    while (*p != 0 && static_cast<unsigned char>(*p) <= 32) ++p;
+    if (*p == 0) break;
+    std::string token;
+    bool quoted = false;
+    for (; *p != 0; ++p) {
+      if (*p == '"') {
+        quoted = !quoted;
+        continue;
+      }
+      if (static_cast<unsigned char>(*p) <= 32 && !quoted) break;
+      token += *p;
+    }
+    out.push_back(token);
+  }
+  return out;
+}
+
+std::atomic_ref<int32_t> Counter(SharedRunnerBlock* block) {
+  return std::atomic_ref<int32_t>(block->handoverCounter);
+}
+
+}  // namespace bw::game_change_detail
+
+namespace bw {
+
+bool GameChange_Start(const char* program, const char* workingFolder, const char* parameters,
+                      pid_t* pid) {
+  namespace d = game_change_detail;
+  SharedRunnerBlock* block = SharedRunnerBlock_Get();
+  if (block == nullptr) return false;
+  SharedRunnerBlock_Export();
+  const int32_t before = d::Counter(block).load();
+
+  std::vector<std::string> args = d::SplitArguments(parameters);
+  args.insert(args.begin(), program);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (workingFolder != nullptr && workingFolder[0] != 0) {
+    posix_spawn_file_actions_addchdir_np(&actions, workingFolder);
+  }
+  pid_t child = -1;
+  const int rc = posix_spawn(&child, program, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    char text[64];
+    std::snprintf(text, sizeof text, "CreateProcess() failed with error code: 0x%x\n",
+                  static_cast<unsigned>(rc));
+    ErrorConsole_Write(text);
+    SharedRunnerBlock_ClearEnvironment();
+    return false;
+  }
+  // The variable was only for the child.
+  SharedRunnerBlock_ClearEnvironment();
+  block->launchedThreadId = static_cast<uint32_t>(child);
+  if (pid != nullptr) *pid = child;
+  // Wait for the new window, sleeping between looks; a child that ends first ends the wait.
+  while (d::Counter(block).load() == before) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return false;
+    Platform_SleepMicroseconds(2000, false);
+  }
+  return true;
+}
+
+void GameChange_NoteFirstPresent() {
+  namespace d = game_change_detail;
+  if (d::g_counted || !SharedRunnerBlock_Inherited()) return;
+  d::g_counted = true;
+  d::Counter(SharedRunnerBlock_Get()).fetch_add(1);
+}
+
+}  // namespace bw

@@ -1,0 +1,20 @@
+#pragma once
+// The launching side of a game change: the other game starts as a new process that inherits the
+// window-state block, and this side waits until that process has shown its window.
+
+#include <sys/types.h>
+
+namespace bw {
+
+// Starts `program` with the parameters (split into arguments like a command line, never through
+// a shell) in `workingFolder` (empty: this process's folder). Waits until the new process counts
+// its hand-over in the shared block, or until it ends. True when the hand-over happened; the new
+// process id goes to *pid when given. On a failed start writes "CreateProcess() failed with error
+// code: 0x%x\n" and removes the block's environment variable.
+bool GameChange_Start(const char* program, const char* workingFolder, const char* parameters,
+                      pid_t* pid);
+
+// The new process's side: called after its first present; counts the hand-over once.
+void GameChange_NoteFirstPresent();
+
+}  // namespace bw

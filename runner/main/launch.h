@@ -1,0 +1,25 @@
+#pragma once
+// The process entry, the launch loop and the runner's start-up and shutdown stages.
+
+// Handles every pending window event on the main thread; does nothing on another thread.
+void Window_PumpMessages();
+// Asks the launch loop to stop after the current pass (the error path's quit).
+void Window_PostQuit();
+// Writes the thread-safety error when the calling thread is not the main thread.
+void CheckMainThread(const char* operation);
+void Builtins_RegisterAll();
+bool Runner_Init();
+void Runner_StartUp();
+void Runner_EndOfRun();
+void Runner_Shutdown();
+
+namespace bw {
+
+// Runs the runner for this process's command line and returns the process exit code.
+int RunnerMain(int argc, char** argv);
+bool Launch_QuitReceived();
+bool Runner_IsMainThread();
+// True when the last start-up failed (window, graphics or game data).
+bool Runner_StartUpFailed();
+
+}  // namespace bw

@@ -1,0 +1,268 @@
+#include "runner/main/main_loop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runner/io/async_request.h"
+#include "runner/io/buffer_table.h"
+#include "runner/io/job_manager.h"
+#include "runner/io/mutex.h"
+#include "runner/io/platform_support.h"
+#include "runner/main/frame_hooks.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/seams_code.h"
+#include "runner/value/seams_value.h"
+#include "runner/value/vx_exception.h"
+
+namespace bw::main_loop_detail {
+
+double g_gameSpeedFps = 60.0;
+bool g_running = false;
+
+inline void Call(FrameHook hook) {
+  if (hook != nullptr) hook();
+}
+
+}  // namespace bw::main_loop_detail
+
+namespace bw {
+
+int32_t g_pendingRoomChange = -1;
+bool GameEndRequested() { return g_pendingRoomChange == -100; }
+
+FrameHooks& Frame_Hooks() {
+  static FrameHooks hooks = [] {
+    FrameHooks h;
+    // The asynchronous phase is the request list's own dispatch.
+    h.update[kPhaseAsync] = &Async_ProcessRequests;
+    return h;
+  }();
+  return hooks;
+}
+
+FrameTiming& Frame_Timing() {
+  static FrameTiming timing;
+  return timing;
+}
+
+void GameSpeed_SetFPS(double fps) { main_loop_detail::g_gameSpeedFps = fps; }
+double GameSpeed_GetFPS() { return main_loop_detail::g_gameSpeedFps; }
+bool Game_IsRunning() { return main_loop_detail::g_running; }
+void Game_SetRunning(bool running) { main_loop_detail::g_running = running; }
+
+FrameWait Frame_ComputeWait(int64_t busy, double fps, int32_t method, bool vsync,
+                            float refreshRate, bool vsyncReverted) {
+  FrameWait w;
+  if (fps > 0) {
+    const int32_t target = static_cast<int32_t>(fps);
+    // A speed below one frame per second truncates to 0: its period is infinite, so the clamp
+    // is applied before the conversion to an integer.
+    float sleep = 1000000.0f / static_cast<float>(target) - static_cast<float>(busy);
+    if (!(sleep > 0)) sleep = 0;
+    if (sleep > 1000000.0f) sleep = 1000000.0f;
+    w.sleepMicros = static_cast<int64_t>(sleep);
+  }
+  if (method == 1 && !vsyncReverted) {
+    w.swapInterval = vsync ? 1 : 0;
+    if (fps > 0) {
+      const float t = refreshRate / static_cast<float>(static_cast<int32_t>(fps));
+      float d = t - std::floor(t);
+      float n = std::floor(t);
+      if (d > 1 - d) {
+        n = std::ceil(t);
+        d = 1 - d;
+      }
+      if (d < 0.1f && n < 5) {
+        w.swapInterval = std::max(w.swapInterval, static_cast<int32_t>(n));
+        w.sleepMicros = 0;
+      }
+    }
+  }
+  return w;
+}
+
+}  // namespace bw
+
+void Room_ProcessPendingLists() {
+  using bw::main_loop_detail::Call;
+  const bw::FrameHooks& h = bw::Frame_Hooks();
+  Call(h.applyActivationChanges);
+  Call(h.commitObjectChanges);
+  Call(h.applyDepthChanges);
+  Call(h.destroyParticleSystems);
+  Call(h.audioDeferredWork);
+}
+
+void MainLoop_Update() {
+  const bw::FrameHooks& h = bw::Frame_Hooks();
+  for (int32_t phase = 0; phase < bw::kUpdatePhaseCount; ++phase) {
+    const bool skipped = phase == bw::kPhaseTimelines &&
+                         (h.timelinesRunning == nullptr || !h.timelinesRunning());
+    if (!skipped) bw::main_loop_detail::Call(h.update[phase]);
+    // Phases that can change instances, rooms or lists end at a safe point; a room change asked
+    // during one stops the update there. The timelines' safe point runs even when it skipped.
+    const bool safePoint = phase != bw::kPhasePreStep && phase != bw::kPhaseScrollElements &&
+                           phase != bw::kPhaseSequenceMessages && phase != bw::kPhaseParticles;
+    if (!safePoint) continue;
+    Room_ProcessPendingLists();
+    if (bw::g_pendingRoomChange != -1) return;
+  }
+}
+
+void MainLoop_UpdateAndDraw() {
+  using bw::main_loop_detail::Call;
+  const bw::FrameHooks& h = bw::Frame_Hooks();
+  Call(h.frameStart);
+  Call(h.applyQueuedLoad);
+  Call(h.inputUpdate);
+  if (h.pausedWhileInactive != nullptr && h.pausedWhileInactive()) return;
+  MainLoop_Update();
+  if (bw::g_pendingRoomChange != -1) return;
+  Call(h.drawBegin);
+  if (bw::Frame_Timing().drawEventsEnabled) {
+    Call(h.drawViews);
+    Room_ProcessPendingLists();
+  }
+  Call(h.drawEnd);
+  if (bw::g_pendingRoomChange == -1) Call(h.collectStep);
+}
+
+void Room_Switch(int32_t index) {
+  const bw::FrameHooks& h = bw::Frame_Hooks();
+  if (h.roomEnd != nullptr) h.roomEnd(false);
+  if (h.roomStart != nullptr) h.roomStart(index, false);
+  bw::g_pendingRoomChange = -1;
+}
+
+bool Room_ProcessPendingChange() {
+  using bw::main_loop_detail::Call;
+  const bw::FrameHooks& h = bw::Frame_Hooks();
+  const int32_t code = bw::g_pendingRoomChange;
+  switch (code) {
+    case -400:
+    case -100:
+      bw::Game_SetRunning(false);
+      return true;
+    case -300:
+      bw::g_pendingRoomChange = -1;
+      Call(h.inputClear);
+      Call(h.gameLoadFromFile);
+      return false;
+    case -200:
+      Game_Teardown();
+      Call(h.inputReset);
+      Game_Init();
+      return false;
+    case -1:
+      return false;
+    default:
+      Room_Switch(code);
+      return false;
+  }
+}
+
+bool Game_Init() {
+  const bw::FrameHooks& h = bw::Frame_Hooks();
+  bw::main_loop_detail::Call(h.gameInit);
+  if (bw::g_pendingRoomChange == -400 || bw::g_pendingRoomChange == -100) {
+    bw::ErrorConsole_Write("Game ended before loading first room\n");
+    bw::Game_SetRunning(false);
+    return true;
+  }
+  if (bw::g_pendingRoomChange == -200 || bw::g_pendingRoomChange == -1) {
+    bw::g_pendingRoomChange = h.firstRoom != nullptr ? h.firstRoom() : 0;
+  }
+  bw::MainConsole_Printf("About to startroom\n");
+  const int32_t first = bw::g_pendingRoomChange;
+  bw::g_pendingRoomChange = -1;
+  if (h.roomStart != nullptr) h.roomStart(first, true);
+  if (bw::g_pendingRoomChange >= 0) Room_Switch(bw::g_pendingRoomChange);
+  return true;
+}
+
+void Game_Teardown() {
+  const bw::FrameHooks& h = bw::Frame_Hooks();
+  try {
+    if (h.roomEnd != nullptr) h.roomEnd(true);
+    bw::main_loop_detail::Call(h.gameTeardown);
+  } catch (const VxBWSException& e) {
+    Exception_ReportUnhandled(e.Value());
+  }
+}
+
+void Game_RunStart() {
+  bw::FrameTiming& t = bw::Frame_Timing();
+  if (!bw::Game_IsRunning()) {
+    bw::Game_SetRunning(true);
+    Game_Init();
+  }
+  t.debuggerHold = false;
+  const int64_t now = Platform_TimeMicroseconds();
+  t.frameStart = t.previousStart = t.waitFrom = t.secondStart = now;
+  t.framesThisSecond = 0;
+  bw::MainConsole_Printf("**********************************.\n");
+  bw::MainConsole_Printf("Entering main loop.\n");
+  bw::MainConsole_Printf("**********************************.\n");
+}
+
+int32_t MainLoop_RunFrame() {
+  using bw::main_loop_detail::Call;
+  bw::FrameTiming& t = bw::Frame_Timing();
+  const bw::FrameHooks& h = bw::Frame_Hooks();
+
+  const int64_t now = Platform_TimeMicroseconds();
+  t.previousStart = t.frameStart;
+  t.frameStart = now;
+  t.waitFrom = std::min(t.waitFrom, now);
+
+  const double speed = bw::GameSpeed_GetFPS();
+  t.targetFps = speed > 0 ? static_cast<int32_t>(speed) : 60;
+
+  const bw::FrameWait wait = bw::Frame_ComputeWait(now - t.waitFrom, speed, t.timingMethod, t.vsync,
+                                                   t.refreshRate, t.vsyncReverted);
+  t.lastSleepMicros = 0;
+  if (t.frameLimiting && t.timingMethod != 2) {
+    if (t.timingMethod == 1 && !t.vsyncReverted) t.swapInterval = wait.swapInterval;
+    int64_t left = wait.sleepMicros;
+    if (g_pJobManager != nullptr) left = g_pJobManager->RunMainThreadJobs(left);
+    if (left > 0) {
+      Platform_SleepMicroseconds(left, true);
+      t.lastSleepMicros = left;
+    }
+  }
+  if (!bw::Game_IsRunning()) return 60;
+
+  const int64_t after = Platform_TimeMicroseconds();
+  t.waitFrom = after;
+  ++t.framesThisSecond;
+  if (after / 1000000 > t.secondStart / 1000000) {
+    t.fps = t.framesThisSecond;
+    t.framesThisSecond = 0;
+    t.secondStart = after;
+  }
+
+  if (g_pBufferMutex == nullptr) g_pBufferMutex = new Mutex("g_pBufferMutex");
+  g_pBufferMutex->Lock();
+  try {
+    Call(h.audioTick);
+    if (!t.debuggerHold) {
+      Call(h.graphicsBegin);
+      MainLoop_UpdateAndDraw();
+      Call(h.virtualKeys);
+      const bool present = bw::g_pendingRoomChange < 0 && t.drawEventsEnabled;
+      if (h.graphicsEnd != nullptr) h.graphicsEnd(present);
+      if (Room_ProcessPendingChange()) {
+        g_pBufferMutex->Unlock();
+        return 60;
+      }
+    }
+    Call(h.debuggerPoll);
+  } catch (const VxBWSException& e) {
+    g_pBufferMutex->Unlock();
+    Exception_ReportUnhandled(e.Value());
+  }
+  g_pBufferMutex->Unlock();
+  ++t.frameNumber;
+  bw::JobManager_SetFrameCounter(t.frameNumber);
+  return speed > 0 ? static_cast<int32_t>(speed) : 60;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// One frame of the game: clocks, the timing wait, the update and draw inside the frame lock, the
+// present and the pending room change.
+
+#include <cstdint>
+
+namespace bw {
+
+// Frame timing state of the run.
+struct FrameTiming {
+  int64_t frameStart = 0;      // current frame's start
+  int64_t previousStart = 0;   // previous frame's start
+  int64_t waitFrom = 0;        // the point the timing wait measures from
+  int64_t secondStart = 0;     // start of the second the fps counter is counting
+  int32_t framesThisSecond = 0;
+  int32_t fps = 0;             // measured frames per second
+  int32_t targetFps = 60;      // the rate the display code uses
+  int32_t timingMethod = 1;    // 0 sleep, 1 prefer vertical sync, 2 no wait here
+  bool frameLimiting = true;
+  bool vsync = true;
+  float refreshRate = 60.0f;
+  int32_t swapInterval = 1;
+  bool vsyncReverted = false;  // the display code fell back to sleep-based timing
+  bool debuggerHold = false;
+  bool drawEventsEnabled = true;
+  int64_t frameNumber = 0;
+  int64_t lastSleepMicros = 0; // what the last wait slept (for tools)
+};
+
+FrameTiming& Frame_Timing();
+
+// Game speed: frames per second above 0 when set that way; 0 when given as a frame period.
+void GameSpeed_SetFPS(double fps);
+double GameSpeed_GetFPS();
+
+// The running flag of the launch loop.
+bool Game_IsRunning();
+void Game_SetRunning(bool running);
+
+// Sleep and swap interval for one frame: the result of the timing decision.
+struct FrameWait {
+  int64_t sleepMicros = 0;
+  int32_t swapInterval = 0;
+};
+// busy: microseconds since the wait's starting point; fps: the game speed's fps (0 when set
+// as a period).
+FrameWait Frame_ComputeWait(int64_t busy, double fps, int32_t method, bool vsync,
+                            float refreshRate, bool vsyncReverted);
+
+}  // namespace bw
+
+int32_t MainLoop_RunFrame();
+void MainLoop_UpdateAndDraw();
+void MainLoop_Update();
+void Room_ProcessPendingLists();
+// True when the game ends.
+bool Room_ProcessPendingChange();
+void Room_Switch(int32_t index);
+bool Game_Init();
+void Game_Teardown();
+void Game_RunStart();

@@ -1,0 +1,221 @@
+#include "runner/main/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runner/main/frame_hooks.h"
+#include "runner/value/seams_code.h"
+#include "runner/value/seams_value.h"
+#include "runner/value/vx_exception.h"
+
+namespace {
+
+std::vector<std::string> g_trace;
+int g_changeAtPhase = -1;
+int32_t g_changeTo = -1;
+bool g_timelinesRunning = false;
+
+template <int N>
+void Phase() {
+  g_trace.push_back("phase" + std::to_string(N));
+  if (N == g_changeAtPhase) bw::g_pendingRoomChange = g_changeTo;
+}
+
+template <int... N>
+void InstallPhases(std::integer_sequence<int, N...>) {
+  ((bw::Frame_Hooks().update[N] = &Phase<N>), ...);
+}
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = bw::Frame_Hooks();
+    g_trace.clear();
+    g_changeAtPhase = -1;
+    g_changeTo = -1;
+    g_timelinesRunning = true;
+    bw::g_pendingRoomChange = -1;
+    bw::FrameHooks& h = bw::Frame_Hooks();
+    h = bw::FrameHooks();
+    InstallPhases(std::make_integer_sequence<int, bw::kUpdatePhaseCount>());
+    h.timelinesRunning = [] { return g_timelinesRunning; };
+    h.applyActivationChanges = [] { g_trace.push_back("safe"); };
+    h.frameStart = [] { g_trace.push_back("frameStart"); };
+    h.inputUpdate = [] { g_trace.push_back("input"); };
+    h.drawBegin = [] { g_trace.push_back("drawBegin"); };
+    h.drawViews = [] { g_trace.push_back("drawViews"); };
+    h.drawEnd = [] { g_trace.push_back("drawEnd"); };
+    h.collectStep = [] { g_trace.push_back("collect"); };
+    h.graphicsBegin = [] { g_trace.push_back("begin"); };
+    h.graphicsEnd = [](bool present) { g_trace.push_back(present ? "present" : "noPresent"); };
+    h.roomEnd = [](bool ending) { g_trace.push_back(ending ? "roomEnd(game)" : "roomEnd"); };
+    h.roomStart = [](int32_t index, bool first) {
+      g_trace.push_back("roomStart" + std::to_string(index) + (first ? "(first)" : ""));
+    };
+    h.gameInit = [] { g_trace.push_back("gameInit"); };
+    h.inputClear = [] { g_trace.push_back("inputClear"); };
+    h.inputReset = [] { g_trace.push_back("inputReset"); };
+    h.gameLoadFromFile = [] { g_trace.push_back("loadQueued"); };
+    h.firstRoom = [] { return int32_t{3}; };
+    bw::GameSpeed_SetFPS(1000000);  // the timing wait stays negligible
+    bw::Frame_Timing().frameLimiting = false;
+    bw::Game_SetRunning(true);
+  }
+  void TearDown() override {
+    bw::Frame_Hooks() = saved_;
+    bw::Game_SetRunning(false);
+    bw::g_pendingRoomChange = -1;
+    bw::Frame_Timing().frameLimiting = true;
+    bw::GameSpeed_SetFPS(60);
+  }
+  static std::string Joined() {
+    std::string s;
+    for (const auto& t : g_trace) s += t + " ";
+    return s;
+  }
+  bw::FrameHooks saved_;
+};
+
+TEST_F(FrameTest, UpdateRunsEveryPhaseInOrderWithSafePoints) {
+  MainLoop_Update();
+  std::string expected = "phase0 phase1 ";
+  for (int p = 2; p < bw::kUpdatePhaseCount; ++p) {
+    expected += "phase" + std::to_string(p) + " ";
+    if (p != bw::kPhaseSequenceMessages && p != bw::kPhaseParticles) expected += "safe ";
+  }
+  EXPECT_EQ(Joined(), expected);
+}
+
+TEST_F(FrameTest, SkippedTimelinesStillReachTheirSafePoint) {
+  g_timelinesRunning = false;
+  MainLoop_Update();
+  const std::string s = Joined();
+  EXPECT_EQ(s.find("phase4 "), std::string::npos);
+  EXPECT_NE(s.find("phase3 safe safe phase5"), std::string::npos);
+}
+
+TEST_F(FrameTest, RoomChangeDuringBeginStepStopsUpdateAndPresent) {
+  g_changeAtPhase = bw::kPhaseBeginStep;
+  g_changeTo = 2;
+  MainLoop_RunFrame();
+  EXPECT_EQ(Joined(), "begin frameStart input phase0 phase1 phase2 safe noPresent roomEnd roomStart2 ");
+  EXPECT_EQ(bw::g_pendingRoomChange, -1);
+}
+
+TEST_F(FrameTest, FullFrameDrawsCollectsAndPresents) {
+  MainLoop_RunFrame();
+  const std::string s = Joined();
+  EXPECT_NE(s.find("phase17 drawBegin drawViews safe drawEnd collect present "), std::string::npos) << s;
+}
+
+TEST_F(FrameTest, DrawEventsOffSkipViewsAndPresent) {
+  bw::Frame_Timing().drawEventsEnabled = false;
+  MainLoop_RunFrame();
+  bw::Frame_Timing().drawEventsEnabled = true;
+  const std::string s = Joined();
+  EXPECT_NE(s.find("phase17 drawBegin drawEnd collect noPresent "), std::string::npos) << s;
+}
+
+TEST_F(FrameTest, RoomChangeCodes) {
+  struct Case {
+    int32_t code;
+    bool ends;
+    bool running;
+    int32_t after;
+    const char* trace;
+  } cases[] = {
+      {-1, false, true, -1, ""},
+      {4, false, true, -1, "roomEnd roomStart4 "},
+      {-100, true, false, -100, ""},
+      {-400, true, false, -400, ""},
+      {-300, false, true, -1, "inputClear loadQueued "},
+      {-200, false, true, -1, "roomEnd(game) inputReset gameInit roomStart3(first) "},
+  };
+  for (const Case& c : cases) {
+    g_trace.clear();
+    bw::Game_SetRunning(true);
+    bw::g_pendingRoomChange = c.code;
+    EXPECT_EQ(Room_ProcessPendingChange(), c.ends) << c.code;
+    EXPECT_EQ(bw::Game_IsRunning(), c.running) << c.code;
+    EXPECT_EQ(bw::g_pendingRoomChange, c.after) << c.code;
+    EXPECT_EQ(Joined(), c.trace) << c.code;
+  }
+}
+
+TEST_F(FrameTest, GameEndedBeforeTheFirstRoom) {
+  bw::Frame_Hooks().gameInit = [] { bw::g_pendingRoomChange = -100; };
+  Game_Init();
+  EXPECT_FALSE(bw::Game_IsRunning());
+  EXPECT_EQ(Joined(), "");
+}
+
+TEST_F(FrameTest, RoomChangeAskedDuringFirstRoomStartSwitchesAtOnce) {
+  bw::Frame_Hooks().roomStart = [](int32_t index, bool first) {
+    g_trace.push_back("roomStart" + std::to_string(index) + (first ? "(first)" : ""));
+    if (first) bw::g_pendingRoomChange = 5;
+  };
+  Game_Init();
+  EXPECT_EQ(Joined(), "gameInit roomStart3(first) roomEnd roomStart5 ");
+}
+
+TEST_F(FrameTest, StoppedGameSkipsTheFrame) {
+  bw::Game_SetRunning(false);
+  EXPECT_EQ(MainLoop_RunFrame(), 60);
+  EXPECT_EQ(Joined(), "");
+}
+
+TEST_F(FrameTest, DebuggerHoldSkipsUpdateDrawAndRoomChange) {
+  bw::Frame_Timing().debuggerHold = true;
+  bw::g_pendingRoomChange = 2;
+  MainLoop_RunFrame();
+  bw::Frame_Timing().debuggerHold = false;
+  EXPECT_EQ(Joined(), "");
+  EXPECT_EQ(bw::g_pendingRoomChange, 2);
+}
+
+using FrameDeathTest = FrameTest;
+
+TEST_F(FrameDeathTest, UncaughtScriptExceptionIsReportedAndEndsTheProcess) {
+  bw::Frame_Hooks().update[bw::kPhaseStep] = [] {
+    RValue v;
+    v.flags = 0;
+    RValue_InitString(&v, "nobody catches this");
+    VxBWSException e(v);
+    RValue_Release(&v);
+    throw e;
+  };
+  EXPECT_EXIT(MainLoop_RunFrame(), ::testing::ExitedWithCode(1), "nobody catches this");
+}
+
+TEST(FrameWait, SwapIntervalAndSleepFromTheDisplayRate) {
+  struct Case {
+    double fps;
+    float refresh;
+    bool vsync;
+    int32_t interval;
+    bool sleeps;
+  } cases[] = {
+      {60, 60, true, 1, false},   {30, 60, true, 2, false}, {50, 60, true, 1, true},
+      {12, 60, true, 1, true},    {60, 120, true, 2, false}, {60, 75, true, 1, true},
+      {60, 60, false, 1, false},  {0, 60, true, 1, false},
+  };
+  for (const Case& c : cases) {
+    const bw::FrameWait w = bw::Frame_ComputeWait(0, c.fps, 1, c.vsync, c.refresh, false);
+    EXPECT_EQ(w.swapInterval, c.interval) << c.fps << "@" << c.refresh;
+    EXPECT_EQ(w.sleepMicros > 0, c.sleeps) << c.fps << "@" << c.refresh;
+  }
+}
+
+TEST(FrameWait, SleepIsThePeriodLessTheBusyTime) {
+  EXPECT_EQ(bw::Frame_ComputeWait(6000, 100, 0, true, 60, false).sleepMicros, 4000);
+  EXPECT_EQ(bw::Frame_ComputeWait(50000, 60, 0, true, 60, false).sleepMicros, 0);
+  // A speed below 1 truncates to 0 frames per second: the longest wait, not a division fault.
+  EXPECT_EQ(bw::Frame_ComputeWait(0, 0.5, 0, true, 60, false).sleepMicros, 1000000);
+  EXPECT_EQ(bw::Frame_ComputeWait(0, 1, 0, true, 60, false).sleepMicros, 1000000);
+  // Timing method 0 or a reverted sync never asks for a swap interval.
+  EXPECT_EQ(bw::Frame_ComputeWait(0, 60, 1, true, 60, true).swapInterval, 0);
+}
+
+}  // namespace

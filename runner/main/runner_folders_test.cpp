@@ -1,0 +1,67 @@
+#include "runner/main/runner_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "runner/io/platform_support.h"
+#include "runner/main/crash_report.h"
+#include "runner/main/scheduler_resolution.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AtFiles, MovedIntoFoldersUnlessReadOnlyOrEscaping) {
+  const fs::path dir = fs::temp_directory_path() / ("bw_at_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const char* name : {"levels@a@b.txt", "locked@c.txt", "..@out.txt", "plain.txt", ".hidden@x"}) {
+    std::ofstream(dir / name) << "x";
+  }
+  fs::permissions(dir / "locked@c.txt", fs::perms::owner_read, fs::perm_options::replace);
+  bw::AtFiles_Move(dir.string());
+  EXPECT_TRUE(fs::is_regular_file(dir / "levels" / "a" / "b.txt"));
+  EXPECT_FALSE(fs::exists(dir / "levels@a@b.txt"));
+  EXPECT_TRUE(fs::exists(dir / "locked@c.txt"));
+  EXPECT_TRUE(fs::exists(dir / "..@out.txt"));
+  EXPECT_FALSE(fs::exists(dir.parent_path() / "out.txt"));
+  EXPECT_TRUE(fs::exists(dir / "plain.txt"));
+  EXPECT_TRUE(fs::exists(dir / ".hidden@x"));
+  fs::remove_all(dir);
+}
+
+TEST(CrashReport, FileNameHasNoDoubledSeparator) {
+  EXPECT_EQ(bw::CrashReport_PathFor("dumps/", "u"), "dumps/u.dmp");
+  EXPECT_EQ(bw::CrashReport_PathFor("dumps\\", "u"), "dumps\\u.dmp");
+  EXPECT_EQ(bw::CrashReport_PathFor("dumps", "u"), "dumps/u.dmp");
+  const std::string a = bw::Uuid_NewText(), b = bw::Uuid_NewText();
+  EXPECT_EQ(a.size(), 36u);
+  EXPECT_NE(a, b);
+}
+
+TEST(SaveArea, FollowsTheDataHomeAndTheGameName) {
+  bw::Folders_ResetCached();
+  EXPECT_EQ(bw::Save_GetAreaPrefix(), "");  // no game name yet
+  setenv("XDG_DATA_HOME", "/tmp/bwdata", 1);
+  bw::Save_SetGameName("Game");
+  EXPECT_EQ(bw::Save_GetAreaPrefix(), "/tmp/bwdata/Game/");
+  setenv("XDG_DATA_HOME", "/elsewhere", 1);
+  EXPECT_EQ(bw::Save_GetAreaPrefix(), "/tmp/bwdata/Game/");  // cached
+  bw::Folders_ResetCached();
+  unsetenv("XDG_DATA_HOME");
+}
+
+TEST(SchedulerResolution, LowersTheSleepMarginWhileInForce) {
+  bw::Platform_SetSleepMargin(10);
+  SchedulerResolution_Set(1);
+  EXPECT_EQ(bw::SchedulerResolution_Current(), 1);
+  EXPECT_EQ(bw::Platform_GetSleepMargin(), 1);
+  SchedulerResolution_Set(0);
+  EXPECT_EQ(bw::SchedulerResolution_Current(), 0);
+  EXPECT_EQ(bw::Platform_GetSleepMargin(), 10);
+}
+
+}  // namespace

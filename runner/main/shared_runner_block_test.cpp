@@ -1,0 +1,79 @@
+#include "runner/main/shared_runner_block.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "runner/main/command_line.h"
+
+namespace {
+
+TEST(SharedRunnerBlock, LayoutAndInitialContents) {
+  static_assert(offsetof(SharedRunnerBlock, windowHandle) == 72);
+  static_assert(offsetof(SharedRunnerBlock, launchedThreadId) == 80);
+  static_assert(offsetof(SharedRunnerBlock, presentWithoutSync) == 84);
+  static_assert(offsetof(SharedRunnerBlock, handoverCounter) == 88);
+  static_assert(offsetof(SharedRunnerBlock, placement) == 92);
+  SharedRunnerBlock b;
+  bw::SharedRunnerBlock_FillInitial(&b);
+  EXPECT_EQ(b.clientWidth, 640);
+  EXPECT_EQ(b.windowHeight, 480);
+  EXPECT_EQ(b.savedWidth, -1);
+  EXPECT_EQ(b.maxHeight, -1);
+  EXPECT_EQ(b.hasFocus, 1);
+  EXPECT_EQ(b.handoverCounter, 0);
+}
+
+TEST(SharedRunnerBlock, CreatedBlockIsExportedAsItsDescriptor) {
+  unsetenv(kSharedRunnerBlockVariable);
+  SharedRunnerBlock_Attach();
+  ASSERT_NE(bw::SharedRunnerBlock_Get(), nullptr);
+  EXPECT_TRUE(bw::SharedRunnerBlock_Exportable());
+  EXPECT_FALSE(bw::SharedRunnerBlock_Inherited());
+  SharedRunnerBlock_Export();
+  const char* value = std::getenv(kSharedRunnerBlockVariable);
+  ASSERT_NE(value, nullptr);
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%X", bw::SharedRunnerBlock_Descriptor());
+  EXPECT_STREQ(value, expected);
+  SharedRunnerBlock_ClearEnvironment();
+  EXPECT_EQ(std::getenv(kSharedRunnerBlockVariable), nullptr);
+  bw::SharedRunnerBlock_Detach();
+}
+
+TEST(SharedRunnerBlockDeathTest, InheritedNameThatIsNoBlockEndsTheProcess) {
+  const int plain = open("/dev/null", O_RDONLY);
+  const std::string names[] = {"zz", "7fffffff", "-1", std::to_string(plain), ""};
+  for (const std::string& name : names) {
+    EXPECT_EXIT(
+        {
+          setenv(kSharedRunnerBlockVariable, name.c_str(), 1);
+          SharedRunnerBlock_Attach();
+        },
+        ::testing::ExitedWithCode(1), "") << name;
+  }
+  close(plain);
+}
+
+TEST(GameChangeRelaunch, ExitPathBecomesTheNextCommandLine) {
+  bw::Switches().exitPath = "/games/the menu/data.win";
+  bw::Launch_SetRelaunch(false);
+  GameChange_PrepareRelaunch();
+  EXPECT_TRUE(bw::Launch_RelaunchRequested());
+  EXPECT_STREQ(bw::Launch_CommandLine(), "-game \"/games/the menu/data.win\"");
+  EXPECT_TRUE(bw::Switches().exitPath.empty());
+  bw::GameFile_Set(nullptr);
+  bw::CommandLine_Parse(bw::Launch_CommandLine());
+  EXPECT_STREQ(g_pGameFileName, "/games/the menu/data.win");
+  bw::GameFile_Set(nullptr);
+  // Without "-exit" nothing is due.
+  bw::Launch_SetRelaunch(false);
+  GameChange_PrepareRelaunch();
+  EXPECT_FALSE(bw::Launch_RelaunchRequested());
+}
+
+}  // namespace
