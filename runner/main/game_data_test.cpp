@@ -285,7 +285,9 @@ TEST(Timelines, LoadAndMomentEdits) {
   EXPECT_EQ(t->LastMomentAtOrBefore(10.5), 1);
   EXPECT_EQ(t->LastMomentAtOrBefore(-1), -1);
   EXPECT_EQ(t->FirstMomentAtOrAfter(25), 3);
+  t->SetMomentScript(20, 7);  // the moment at 20 now runs script 7
   const uintptr_t at20 = t->GetAction(2);
+  EXPECT_EQ(at20, 15u);
   t->InsertMoment(10, 5);  // a moment at 10 exists: nothing changes
   EXPECT_EQ(t->GetMomentCount(), 3);
   t->DeleteMoment(10);

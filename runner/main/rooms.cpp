@@ -10,7 +10,10 @@
 namespace bw::rooms_detail {
 std::vector<CRoom*> g_rooms;
 std::vector<std::string> g_roomNames;
-std::vector<bool> g_roomNamed;  // false: an empty slot, named by nothing
+// Whether slot i holds a room read from a record (or added); false: an empty slot, named by
+// nothing. Kept beside the room pointers so that the table answers for its slots even while
+// the room builder hands back no room object.
+std::vector<bool> g_roomNamed;
 std::vector<int32_t> g_roomOrder;
 
 void ClearRooms() {
@@ -79,7 +82,10 @@ CRoom* Room_Get(int index) {
   using namespace bw::rooms_detail;
   return index >= 0 && static_cast<size_t>(index) < g_rooms.size() ? g_rooms[index] : nullptr;
 }
-bool Room_Exists(int index) { return Room_Get(index) != nullptr; }
+bool Room_Exists(int index) {
+  using namespace bw::rooms_detail;
+  return index >= 0 && static_cast<size_t>(index) < g_roomNamed.size() && g_roomNamed[index];
+}
 int Room_Count() { return static_cast<int>(bw::rooms_detail::g_rooms.size()); }
 
 const char* Room_GetName(int index) {
@@ -93,21 +99,21 @@ const char* Room_GetName(int index) {
 int Room_FindByName(const char* name) {
   using namespace bw::rooms_detail;
   for (size_t i = 0; i < g_roomNames.size(); ++i) {
-    if (g_roomNamed[i] && g_rooms[i] != nullptr && g_roomNames[i] == name) return static_cast<int>(i);
+    if (g_roomNamed[i] && g_roomNames[i] == name) return static_cast<int>(i);
   }
   return -1;
 }
 
 int Rooms_CountLive() {
   int n = 0;
-  for (CRoom* r : bw::rooms_detail::g_rooms) n += r != nullptr;
+  for (bool present : bw::rooms_detail::g_roomNamed) n += present;
   return n;
 }
 
 void Rooms_CollectIndices(std::vector<int>& out) {
-  const auto& rooms = bw::rooms_detail::g_rooms;
-  for (size_t i = 0; i < rooms.size(); ++i) {
-    if (rooms[i] != nullptr) out.push_back(static_cast<int>(i));
+  const auto& present = bw::rooms_detail::g_roomNamed;
+  for (size_t i = 0; i < present.size(); ++i) {
+    if (present[i]) out.push_back(static_cast<int>(i));
   }
 }
 

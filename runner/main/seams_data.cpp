@@ -46,13 +46,14 @@ uint32_t GameData_OperandSize(uint32_t dataType) {
 void GameData_ResetCameras() {}
 void GameData_SetFrameRate(double) {}
 void GameData_ResetGuiLayer() {}
-CRoom* Room_CreateFromRecord(const uint8_t* record, const uint8_t*) {
-  // Until the instance layer builds rooms, the table holds the record itself as its room.
-  return reinterpret_cast<CRoom*>(const_cast<uint8_t*>(record));
+CRoom* Room_CreateFromRecord(const uint8_t*, const uint8_t*) {
+  // No room object until the instance layer builds rooms.
+  return nullptr;
 }
 void Room_DeleteRoom(CRoom*) {}
-CEvent* Event_CreateBound(uint32_t actionRecord, const uint8_t* image) {
-  return actionRecord ? reinterpret_cast<CEvent*>(const_cast<uint8_t*>(image + actionRecord)) : nullptr;
+CEvent* Event_CreateBound(uint32_t, const uint8_t*) {
+  // No event object until events bind their code.
+  return nullptr;
 }
 void Event_Delete(CEvent*) {}
 void GameData_SetWindowColour(uint32_t) {}
