@@ -50,7 +50,7 @@ function(bw_bench_program)
     return()
   endif()
   add_executable(bw_bench ${benches})
-  target_link_libraries(bw_bench PRIVATE bw_game benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(bw_bench PRIVATE bw_game bw_datawin benchmark::benchmark benchmark::benchmark_main)
   bw_warnings(bw_bench)
 endfunction()
 

@@ -123,7 +123,10 @@ TEST(RunnerProcess, DataThatCannotBeLoadedIsReported) {
   std::ofstream(bad) << "not a game";
   Runner r({"-game", bad.string()});
   EXPECT_EQ(r.Finish(), 1);
-  EXPECT_NE(r.Output().find("Failed to load the game"), std::string::npos) << r.Output();
+  // Ten bytes whose size field does not match: the pre-scan refuses them.
+  EXPECT_NE(r.Output().find("Error attempting to load wad file with unexpected size 10"),
+            std::string::npos)
+      << r.Output();
   fs::remove(bad);
 }
 

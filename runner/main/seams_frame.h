@@ -4,15 +4,8 @@
 
 #include <cstdint>
 
-// --- owner: data (game data loader) ---
-// Reads the game file named by g_pGameFileName whole; a missing file ends the process (code 1).
-void RunnerLoadGame();
-// Reads the header (window size) and registers the built-ins.
-void GameData_PreScan(const uint8_t* image, uint32_t size);
-bool GameData_InitGraphics();
-// The chunk loop; false when the data cannot be loaded.
-bool LoadGameData();
-bool PrepareGame();
+// The game data loader's routines (RunnerLoadGame, GameData_PreScan, ...).
+#include "runner/main/game_data.h"
 
 namespace bw {
 // --- owner: data: the loaded image and the header's window size ---

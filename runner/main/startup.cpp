@@ -17,6 +17,7 @@
 #include "runner/main/seams_frame.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/value/entry_points.h"
+#include "runner/value/seams_code.h"
 #include "runner/value/seams_value.h"
 #include "runner/value/vx_exception.h"
 

@@ -31,23 +31,9 @@ void RaiseRuntimeError(const char* message, bool, bool noThrow) {
 }
 
 
-namespace bw::seams_value_detail {
-const CodeChunkView* g_codeChunk = nullptr;
-}  // namespace bw::seams_value_detail
 
 namespace bw {
-// runner/main: the table the compiled game hands over at load.
-CompiledRoutines g_compiledRoutines = {nullptr, 0};
-const CompiledRoutineEntry* CompiledRoutineTable(int32_t* count) {
-  *count = g_compiledRoutines.count;
-  return g_compiledRoutines.entries;
-}
-void SetCompiledRoutineTable(CompiledRoutineEntry* entries, int32_t count) { g_compiledRoutines = {entries, count}; }
-// runner/main: the loader's CODE chunk.
-const CodeChunkView* GameData_CodeChunk() { return seams_value_detail::g_codeChunk; }
-void SetGameDataCodeChunk(const CodeChunkView* view) { seams_value_detail::g_codeChunk = view; }
-// runner/main: no debug-information file is loaded yet.
-const uint32_t* DebugInfo_GetCodeRecord(int32_t) { return nullptr; }
+// Debugging: no source texts of code numbers yet.
 const char* DebugInfo_GetCodeText(int32_t) { return nullptr; }
 // Debugging: there is no interpreter in the tree yet, so bytecode units run nothing.
 void Interpreter_RunUnit(CCode*, CInstance*, CInstance*, RValue*, int) {}

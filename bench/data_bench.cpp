@@ -1,0 +1,92 @@
+// Loading a large game data file (many rooms, strings and tilesets) against reading the same
+// bytes into memory: the loader walks the image in place, so the two should stay close.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "runner/main/game_data.h"
+#include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/general_chunks.h"
+#include "tools/datawin/header_chunk.h"
+
+namespace bw::data_bench_detail {
+
+// About 50 MB: rooms with views, tilesets with frame tables, timelines, many distinct strings.
+const std::string& LargeFile() {
+  static const std::string path = [] {
+    namespace dw = bw::datawin;
+    dw::Writer w;
+    dw::GameHeader h;
+    h.roomOrder = {0};
+    dw::WriteHeaderChunk(w, h);
+    std::vector<dw::BackgroundRecord> backgrounds(4000);
+    for (size_t i = 0; i < backgrounds.size(); ++i) {
+      backgrounds[i].name = "tileset_" + std::to_string(i);
+      backgrounds[i].width = 256;
+      backgrounds[i].height = 256;
+      backgrounds[i].framesPerTile = 4;
+      backgrounds[i].frames.assign(2048, static_cast<uint32_t>(i));
+    }
+    dw::WriteBackgroundChunk(w, backgrounds);
+    std::vector<dw::RoomRecord> rooms(20000);
+    for (size_t i = 0; i < rooms.size(); ++i) {
+      rooms[i].name = "room_" + std::to_string(i);
+      rooms[i].caption = "Caption of room " + std::to_string(i);
+      rooms[i].views.resize(8);
+      rooms[i].instances.resize(8, dw::RoomInstance{std::vector<uint8_t>(48, 1)});
+    }
+    dw::WriteRoomChunk(w, rooms);
+    std::vector<dw::TimelineRecord> timelines(5000);
+    for (size_t i = 0; i < timelines.size(); ++i) {
+      timelines[i].name = "timeline_" + std::to_string(i);
+      for (int m = 0; m < 40; ++m) timelines[i].moments.push_back({m * 10, {}});
+    }
+    dw::WriteTimelineChunk(w, timelines);
+    const std::string p = "/tmp/bw_data_bench.win";
+    w.WriteFile(p);
+    return p;
+  }();
+  return path;
+}
+
+std::vector<uint8_t> ReadFile(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace bw::data_bench_detail
+
+static void BM_ReadDataFileIntoMemory(benchmark::State& state) {
+  const std::string& path = bw::data_bench_detail::LargeFile();
+  for (auto _ : state) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::fseek(f, 0, SEEK_END);
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(f)));
+    std::fseek(f, 0, SEEK_SET);
+    benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    state.SetBytesProcessed(state.bytes_processed() + static_cast<int64_t>(bytes.size()));
+  }
+}
+BENCHMARK(BM_ReadDataFileIntoMemory)->Unit(benchmark::kMillisecond);
+
+static void BM_LoadDataFile(benchmark::State& state) {
+  const std::string& path = bw::data_bench_detail::LargeFile();
+  for (auto _ : state) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::fseek(f, 0, SEEK_END);
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(f)));
+    std::fseek(f, 0, SEEK_SET);
+    benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    GameData_PreScan(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    benchmark::DoNotOptimize(GameData_ProcessChunks(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    state.SetBytesProcessed(state.bytes_processed() + static_cast<int64_t>(bytes.size()));
+  }
+}
+BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,37 @@
+#pragma once
+// Tilesets (backgrounds in the file): the BGND reader and the tileset table with its names.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bw {
+class ChunkView;
+void Backgrounds_LoadChecked(const ChunkView& c);
+}  // namespace bw
+
+// The tileset record as loaded; the texture and drawing side belong to the drawing layer.
+struct TilesetAsset {
+  int32_t width = 0, height = 0;
+  bool flag4 = false, flag8 = false, preload = false;
+  const uint8_t* pageEntry = nullptr;  // TexturePageEntry inside the image, or null
+  int32_t textureId = -1;
+  int32_t tileWidth = 0, tileHeight = 0, separatorX = 0, separatorY = 0, columns = 0;
+  int32_t framesPerTile = 0, tileCount = 0;
+  uint32_t reserved = 0;
+  uint64_t frameLengthMicros = 0;
+  const uint32_t* frames = nullptr;  // tileCount * framesPerTile entries, in the image
+};
+
+bool Backgrounds_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
+namespace bw {
+void Backgrounds_Init();
+}
+void Backgrounds_Free();
+void Tileset_InitTextures();
+TilesetAsset* Tileset_Get(int index);
+bool Tileset_Exists(int index);
+const char* Tileset_GetName(int index);
+int Tileset_FindByName(const char* name);
+void Tilesets_CollectIndices(std::vector<int>& out);
+int Tileset_Count();

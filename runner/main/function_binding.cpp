@@ -1,0 +1,230 @@
+#include "runner/main/function_binding.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runner/main/game_data.h"
+#include "runner/main/game_data_view.h"
+#include "runner/main/seams_data.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/variable_names.h"
+#include "runner/value/vx_exception.h"
+
+namespace bw::function_binding_detail {
+
+void (*g_filler)(CompiledCodeInfo*) = nullptr;
+
+// The load cannot go on without the name: the report is shown on the error console (the
+// runtime error it raises has no script to catch it this early) and the process ends.
+[[noreturn]] void UnresolvedName(const char* format, const char* name) {
+  char message[1024];
+  std::snprintf(message, sizeof message, format, name);
+  try {
+    Runtime_ReportError("%s", message);
+  } catch (const VxBWSException&) {
+  }
+  ErrorConsole_Write(message);
+  std::exit(1);
+}
+
+// Follows an occurrence chain of count entries from `first`, patching each word through
+// patch(word at, old word) and moving by the distance that next(old word) gives.
+template <typename Patch, typename Next>
+void PatchChain(const ChunkView& c, uint32_t count, int64_t first, int64_t wordDelta,
+                Patch&& patch, Next&& next) {
+  uint8_t* image = const_cast<uint8_t*>(c.Image());
+  int64_t at = first;
+  for (uint32_t k = 0; k < count; ++k) {
+    const int64_t word = at + wordDelta;
+    if (at < 0 || word < 0) c.Fail("an occurrence chain leaves the file");
+    const uint32_t old = c.U32(static_cast<uint64_t>(word));
+    const uint32_t now = patch(static_cast<uint64_t>(at), old);
+    std::memcpy(image + word, &now, 4);
+    at += next(old);
+  }
+}
+
+ChunkView ViewOf(const uint8_t* body, uint32_t length, const uint8_t* image, const char* tag) {
+  return ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, tag);
+}
+
+}  // namespace bw::function_binding_detail
+
+bool Variables_BindChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
+  using namespace bw::function_binding_detail;
+  GameDataState& g = g_GameData;
+  if (length < 32) {
+    Variable_InitNameTables(0, 0);
+    return false;
+  }
+  const bw::ChunkView c = ViewOf(body, length, image, "VARI");
+  g.globalVarCount = g.instanceVarCount = g.localSlotCount = 0;
+  auto keepTop = [](uint32_t id) {
+    return [id](uint64_t, uint32_t old) { return (old & 0xF8000000u) | (id & 0x07FFFFFFu); };
+  };
+  if (!g.newFormat) {
+    for (uint32_t at = 0; length - at >= 12; at += 12) {
+      const char* name = c.String(c.BodyU32(at));
+      const int32_t id = Variable_FindOrAddGlobalName(name ? name : "");
+      if (id < 0) UnresolvedName("Error on load\nUnable to find variable %s\n", name ? name : "");
+      PatchChain(c, c.BodyU32(at + 4), c.BodyU32(at + 8), 4, keepTop(static_cast<uint32_t>(id)),
+                 [](uint32_t old) { return static_cast<int64_t>(static_cast<int32_t>(old << 3) >> 3); });
+    }
+    return true;
+  }
+  g.globalVarCount = c.BodyI32(0);
+  g.instanceVarCount = c.BodyI32(4);
+  if (g.instanceVarCount == 0) g.instanceVarCount = 2;
+  g.localSlotCount = c.BodyI32(8);
+  Variable_InitNameTables(g.globalVarCount, static_cast<int32_t>((length - 12 + 19) / 20));
+  for (uint32_t at = 12; length - at >= 20; at += 20) {
+    const uint32_t nameAt = c.BodyU32(at);
+    if (nameAt == 0) break;
+    const char* name = c.String(nameAt);
+    const int32_t id = Variable_FindOrAddInstanceName(name);
+    if (id < 0) UnresolvedName("Error on load\nUnable to find variable %s\n", name);
+    PatchChain(c, c.BodyU32(at + 12), c.BodyU32(at + 16), 4, keepTop(static_cast<uint32_t>(id)),
+               [](uint32_t old) { return static_cast<int64_t>(static_cast<int32_t>(old << 4) >> 4); });
+  }
+  return true;
+}
+
+bool Functions_BindChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
+  bw::Functions_BindChecked(bw::function_binding_detail::ViewOf(body, length, image, "FUNC"));
+  return true;
+}
+
+namespace bw {
+
+void Functions_BindChecked(const ChunkView& c) {
+  using namespace function_binding_detail;
+  const bool newer = g_GameData.newFormat;
+  uint32_t at = 0, count = 0;
+  if (newer) {
+    count = c.BodyU32(0);
+    c.NeedInBody(4, uint64_t{count} * 12, "the function list");
+    at = 4;
+  } else {
+    count = c.Length() / 12;
+  }
+  for (uint32_t r = 0; r < count; ++r, at += 12) {
+    const char* name = c.String(c.BodyU32(at));
+    int id = -1;
+    Function_Find(name ? name : "", &id);
+    if (id < 0) UnresolvedName("Error on load\nUnable to find function %s\n", name ? name : "");
+    const uint32_t uid = static_cast<uint32_t>(id);
+    auto whole = [](uint32_t old) { return static_cast<int64_t>(static_cast<int32_t>(old)); };
+    if (newer) {
+      PatchChain(c, c.BodyU32(at + 4), c.BodyU32(at + 8), 0,
+                 [&c, uid](uint64_t a, uint32_t) {
+                   if (a < 4) c.Fail("a function occurrence lies at the file's start");
+                   return c.U16(a - 4) == 0xFFF5 ? (uid | 0x05000000u) : uid;
+                 },
+                 whole);
+    } else {
+      PatchChain(c, c.BodyU32(at + 4), c.BodyU32(at + 8), 4,
+                 [uid](uint64_t, uint32_t) { return uid; }, whole);
+    }
+  }
+}
+
+void SetCompiledCodeFiller(void (*fill)(CompiledCodeInfo* info)) {
+  function_binding_detail::g_filler = fill;
+}
+
+void CompiledBinding_Create() {
+  CompiledCodeInfo* info = new CompiledCodeInfo();
+  if (function_binding_detail::g_filler != nullptr) function_binding_detail::g_filler(info);
+  g_GameData.compiled = info;
+  SetCompiledRoutineTable(info->routines, info->routines ? info->routineCount : 0);
+  g_GameData.codeCount = static_cast<uint32_t>(info->routineCount > 0 ? info->routineCount : 0);
+}
+
+void CompiledBinding_Free() {
+  SetCompiledRoutineTable(nullptr, 0);
+  delete g_GameData.compiled;
+  g_GameData.compiled = nullptr;
+}
+
+CompiledRoutines g_compiledRoutines = {nullptr, 0};
+
+const CompiledRoutineEntry* CompiledRoutineTable(int32_t* count) {
+  *count = g_compiledRoutines.count;
+  return g_compiledRoutines.entries;
+}
+
+void SetCompiledRoutineTable(CompiledRoutineEntry* entries, int32_t count) {
+  g_compiledRoutines = {entries, count};
+}
+
+namespace function_binding_detail {
+const CodeChunkView* g_codeChunk = nullptr;
+}
+const CodeChunkView* GameData_CodeChunk() { return function_binding_detail::g_codeChunk; }
+void SetGameDataCodeChunk(const CodeChunkView* view) { function_binding_detail::g_codeChunk = view; }
+
+void CompiledBinding_EnterGlobals() {
+  GameDataState& g = g_GameData;
+  CompiledCodeInfo* info = g.compiled;
+  if (info == nullptr) return;
+  if (!bw::GameData_GlobalObjectExists() && info->globalCount > 0) g.globalVarCount = info->globalCount;
+  if (info->instanceCount > 0) g.instanceVarCount = info->instanceCount;
+  Variable_InitNameTables(g.globalVarCount, g.instanceVarCount);
+  if (info->variables == nullptr) return;
+  for (int32_t i = 0; i < g.globalVarCount && info->variables[i] != nullptr; ++i) {
+    CompiledNameRef* ref = info->variables[i];
+    char* copy = String_Duplicate(ref->name);
+    ref->id = Variable_FindOrAddInstanceName(copy);
+    VariableNameListAppend(GlobalSlotNameList, copy);
+  }
+}
+
+void CompiledBinding_BindReferences() {
+  CompiledCodeInfo* info = g_GameData.compiled;
+  if (info == nullptr) return;
+  const int32_t slots = info->instanceCount > 0 ? info->instanceCount : 0;
+  GlobalNameList.count = 0;
+  VariableNameListReserve(GlobalNameList, slots);
+  for (int32_t i = 0; i < slots && i < GlobalNameList.capacity; ++i) GlobalNameList.names[i] = nullptr;
+  GlobalNameList.count = slots < GlobalNameList.capacity ? slots : GlobalNameList.capacity;
+  if (info->variables != nullptr) {
+    for (CompiledNameRef** p = info->variables; *p != nullptr; ++p) {
+      CompiledNameRef* ref = *p;
+      if (ref->id < 100000) {
+        ref->id = Variable_FindOrAddGlobalName(ref->name);
+        continue;
+      }
+      // A preset id indexes tables of instance-count positions: one past them would be written
+      // outside them, so it keeps its id but gets no name.
+      const int32_t pos = ref->id - 100000;
+      if (pos >= GlobalNameList.count) continue;
+      char* copy = String_Duplicate(ref->name);
+      GlobalNameList.names[pos] = copy;
+      VariableNameListReserve(VariableNameTable, pos + 1);
+      if (pos >= VariableNameTable.capacity) continue;
+      for (int32_t k = VariableNameTable.count; k < pos; ++k) VariableNameTable.names[k] = nullptr;
+      VariableNameTable.names[pos] = copy;
+      if (VariableNameTable.count < pos + 1) VariableNameTable.count = pos + 1;
+      Variable_AddNameWithId(copy, ref->id);
+    }
+  }
+  if (info->functions != nullptr) {
+    for (CompiledNameRef** p = info->functions; *p != nullptr; ++p) {
+      int id = -1;
+      Function_Find((*p)->name, &id);
+      (*p)->id = id;
+    }
+  }
+  for (int32_t i = 0; i < info->routineCount && info->routines != nullptr; ++i) {
+    CompiledRoutineEntry& e = info->routines[i];
+    if (e.ref == nullptr) continue;
+    int id = -1;
+    Function_Find(e.name, &id);
+    if (id > 0) e.ref->id = id;
+  }
+}
+
+}  // namespace bw

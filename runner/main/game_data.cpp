@@ -1,0 +1,514 @@
+#include "runner/main/game_data.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "runner/main/backgrounds.h"
+#include "runner/main/function_binding.h"
+#include "runner/main/game_data_view.h"
+#include "runner/main/languages.h"
+#include "runner/main/options.h"
+#include "runner/main/rooms.h"
+#include "runner/main/seams_data.h"
+#include "runner/main/tag_manager.h"
+#include "runner/main/timelines.h"
+#include "runner/value/variable_names.h"
+
+GameDataState g_GameData;
+
+namespace bw::game_data_detail {
+
+constexpr uint32_t kTagGEN7 = 0x374E4547;
+constexpr uint32_t kTagGEN8 = 0x384E4547;
+constexpr uint32_t kTagGENL = 0x4C4E4547;
+
+uint32_t ReadLE32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// The u32 words after a count at body offset `at`, checked against the body.
+const uint32_t* WordTable(const ChunkView& c, uint32_t at, uint32_t* count) {
+  *count = c.ListCount(at);
+  return reinterpret_cast<const uint32_t*>(c.Body() + at + 4);
+}
+
+std::string CopyText(const char* text) { return text ? std::string(text) : std::string(); }
+
+// Reads the header fields both passes take; `full` adds what only the main pass stores.
+void ReadHeaderFields(const ChunkView& c, bool mainPass) {
+  GameDataState& g = g_GameData;
+  c.NeedInBody(0, 44, "the header");
+  const uint32_t b = c.BodyOffset();
+  g.header = c.Body();
+  g.headerLength = c.Length();
+  g.version = c.Body()[1];
+  const uint8_t v = g.version;
+  const uint32_t orderAt = bw::HeaderRoomOrderOffsetFor(v);
+  c.NeedInBody(0, orderAt + 4, "the header");
+  if (!mainPass) {
+    g.quiet = c.Body()[0] != 0;
+    const char* config = c.String(c.U32(b + 8));
+    g.configName = config ? config : "Default";
+    g.gameName = CopyText(c.String(c.U32(b + 40)));
+    g.gameId = c.U32(b + 20);
+    if (v >= 10) {
+      uint32_t at = c.U32(b + 100);
+      if (at != 0) g.displayName = CopyText(c.String(at));
+    }
+    if (v >= 11) g.word104 = c.U64(b + 104);
+    g.featureFlags = v >= 12 ? c.U64(b + 112) : ~uint64_t{0};
+    if (v >= 13) g.word120 = c.U32(b + 120);
+    if (v >= 14) g.word124 = c.U32(b + 124);
+    g.newFormat = v >= 15;
+    VariableNames_SetNewerFormat(g.newFormat);
+  } else {
+    std::memcpy(g.gameIdAndGuid, c.Body() + 20, 20);
+    g.lastInstanceId = c.U32(b + 12);
+    g.lastTileId = c.U32(b + 16);
+    if (v >= 8) {
+      g.word72 = c.U32(b + 72);
+      std::memcpy(g.bytes76, c.Body() + 76, 16);
+      g.buildTimestamp = c.U64(b + 92);
+    }
+  }
+  if (v >= 8) {
+    g.windowWidth = c.I32(b + 60);
+    g.windowHeight = c.I32(b + 64);
+    g.windowFlags = c.U32(b + 68);
+    if (bw::GameData_InAWindow()) g.windowFlags &= ~1u;
+  }
+}
+
+}  // namespace bw::game_data_detail
+
+namespace bw {
+
+uint32_t HeaderRoomOrderOffsetFor(uint8_t version) {
+  if (version < 8) return 44;
+  if (version < 10) return 100;
+  switch (version) {
+    case 10: return 104;
+    case 11: return 112;
+    case 12: return 120;
+    case 13: return 124;
+    default: return 128;
+  }
+}
+
+void GameData_SetImage(const uint8_t* image, uint32_t size, bool owned) {
+  if (g_GameData.ownsImage) std::free(const_cast<uint8_t*>(g_GameData.image));
+  g_GameData.image = image;
+  g_GameData.size = size;
+  g_GameData.ownsImage = owned;
+}
+
+std::string GameData_OptionsIniPath(const char* gamePath) {
+  if (gamePath == nullptr) return {};
+  std::string p(gamePath);
+  size_t cut = p.rfind('/');
+  if (cut == std::string::npos) cut = p.rfind('\\');
+  if (cut == std::string::npos) return {};
+  return p.substr(0, cut) + "/options.ini";
+}
+
+std::string GameData_DebugInfoPath(const char* gamePath) {
+  if (gamePath == nullptr) return {};
+  std::string p(gamePath);
+  size_t dot = p.rfind('.');
+  if (dot == std::string::npos) return {};
+  return p.substr(0, dot) + ".vxdebug";
+}
+
+// Walks the chunks of an image whose size was checked; calls visit(view) for each non-empty
+// chunk and logEmpty(tag, length) first for every chunk. A chunk whose length runs past the
+// end of the image is damage, named by its tag.
+template <typename Visit>
+void WalkChunks(const uint8_t* image, uint32_t size, Visit&& visit) {
+  uint64_t at = 8;
+  while (at < size) {
+    char tag[5] = {};
+    if (size - at < 8) {
+      std::memcpy(tag, image + at, static_cast<size_t>(size - at) < 4 ? size - at : 4);
+      throw GameDataError("Game data chunk " + std::string(tag) +
+                          " is damaged: its header runs past the end of the file");
+    }
+    std::memcpy(tag, image + at, 4);
+    const uint32_t length = game_data_detail::ReadLE32(image + at + 4);
+    if (length > size - at - 8) {
+      throw GameDataError("Game data chunk " + std::string(tag) + " is damaged: its length " +
+                          std::to_string(length) + " runs past the end of the file");
+    }
+    ChunkView view(image, size, static_cast<uint32_t>(at + 8), length, tag);
+    visit(view);
+    at += 8 + uint64_t{length};
+  }
+}
+
+}  // namespace bw
+
+void GameData_PreScan(const uint8_t* image, uint32_t size) {
+  using namespace bw::game_data_detail;
+  GameDataState& g = g_GameData;
+  g.image = image;
+  g.size = size;
+  g.damage.clear();
+  const uint32_t formSize = size >= 8 ? ReadLE32(image + 4) : 0;
+  if (size < 8 || uint64_t{size} != uint64_t{formSize} + 8) {
+    Runtime_ReportError("Error attempting to load wad file with unexpected size %d szFORM %d\n",
+                        static_cast<int>(size), static_cast<int>(formSize));
+    return;
+  }
+  try {
+    bw::WalkChunks(image, size, [&](const bw::ChunkView& c) {
+      if (c.Length() == 0) return;
+      const uint32_t tag = ReadLE32(image + c.BodyOffset() - 8);
+      if (tag == kTagGEN8 || tag == kTagGEN7 || tag == kTagGENL) {
+        bw::MainConsole_Printf("Get Header Information\n");
+        ReadHeaderFields(c, false);
+        bw::MainConsole_Printf("InitBWSFunctions\n");
+        bw::Builtins_RegisterAll();
+      } else if (std::memcmp(c.Tag(), "STRG", 4) == 0) {
+        bw::MainConsole_Printf("ID_STRG\n");
+        g.stringOffsets = WordTable(c, 0, &g.stringCount);
+      } else if (std::memcmp(c.Tag(), "CODE", 4) == 0) {
+        bw::MainConsole_Printf("Code_Load()\n");
+        g.hasCodeChunk = true;
+        if (g.compiled == nullptr || g.compiled->routineCount == 0) {
+          g.codeOffsets = WordTable(c, 0, &g.codeCount);
+          for (uint32_t i = 0; i < g.codeCount; ++i) c.Record(g.codeOffsets[i], 8);
+          static bw::CodeChunkView view;
+          view = {image, size, static_cast<int32_t>(g.codeCount), g.codeOffsets, false};
+          bw::SetGameDataCodeChunk(&view);
+        }
+      } else if (std::memcmp(c.Tag(), "VARI", 4) == 0) {
+        bw::MainConsole_Printf("VARI_Load()\n");
+        Variables_BindChunk(c.Body(), c.Length(), image);
+        g.variBody = c.Body();
+        g.variWords = c.Length() / 4;
+      } else if (std::memcmp(c.Tag(), "EXTN", 4) == 0) {
+        Extensions_LoadChunk(c.Body(), c.Length(), image);
+        Extensions_Initialise();
+      }
+    });
+  } catch (const bw::GameDataError& e) {
+    g.damage = e.what();
+    bw::ErrorConsole_Write((g.damage + "\n").c_str());
+  }
+  if (const bw::CodeChunkView* view = bw::GameData_CodeChunk()) {
+    const_cast<bw::CodeChunkView*>(view)->newFormat = g.newFormat;
+  }
+}
+
+namespace bw::game_data_detail {
+
+bool TagIs(const ChunkView& c, const char* tag) { return std::memcmp(c.Tag(), tag, 4) == 0; }
+
+// The opcode map of the older bytecode, indexed by the old opcode.
+constexpr uint8_t kOldOpcodeMap[32] = {0,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                       15, 16, 17, 18, 19, 20, 21, 21, 21, 21, 21,
+                                       21, 22, 23, 24, 25, 26, 27, 28, 29, 31};
+
+// Walks one bytecode run, instruction by instruction; an instruction whose operand bytes run
+// past the run is damage.
+void WalkBytecode(const ChunkView& c, uint64_t start, uint64_t length) {
+  c.Need(start, length, "bytecode");
+  uint64_t at = 0;
+  while (at + 4 <= length) {
+    const uint32_t word = c.U32(start + at);
+    at += 4;
+    if (word & 0x40000000u) at += bw::GameData_OperandSize((word >> 16) & 0xFF);
+  }
+  if (at > length) c.Fail("an instruction's operands run past its code entry");
+}
+
+// The main pass over CODE: converts older bytecode in place and walks every entry.
+void ProcessCodeChunk(const ChunkView& c) {
+  const uint32_t n = c.ListCount();
+  uint8_t* image = const_cast<uint8_t*>(c.Image());
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t entry = c.ListEntry(i);
+    if (entry == 0) continue;
+    if (g_GameData.newFormat) {
+      c.Need(entry, 20, "a code entry");
+      if (c.U32(uint64_t{entry} + 16) != 0) continue;
+      const int64_t start = int64_t{entry} + 12 + c.I32(uint64_t{entry} + 12);
+      if (start < 0) c.Fail("a code entry's bytecode starts before the file");
+      WalkBytecode(c, static_cast<uint64_t>(start), c.U32(uint64_t{entry} + 4));
+    } else {
+      c.Need(entry, 8, "a code entry");
+      const uint64_t start = uint64_t{entry} + 8;
+      const uint32_t length = c.U32(uint64_t{entry} + 4);
+      c.Need(start, length, "bytecode");
+      for (uint64_t at = start; at + 4 <= start + length; at += 4) {
+        uint32_t word = ReadLE32(image + at);
+        const uint32_t oldOp = (word >> 24) & 0x1F;
+        const uint32_t newOp = kOldOpcodeMap[oldOp];
+        uint32_t out = (word & 0xE0FFFFFFu) | (newOp << 24);
+        if (newOp == 21) out = (out & 0xFFFF00FFu) | ((((word >> 24) - 16) & 0xFF) << 8);
+        std::memcpy(image + at, &out, 4);
+      }
+      WalkBytecode(c, start, length);
+    }
+  }
+}
+
+// The main pass's reader for one chunk; false for an unknown tag.
+bool DispatchChunk(const ChunkView& c) {
+  GameDataState& g = g_GameData;
+  const uint8_t* body = c.Body();
+  const uint32_t len = c.Length();
+  const uint8_t* image = c.Image();
+  const char* t = c.Tag();
+  auto is = [&](const char* tag) { return std::memcmp(t, tag, 4) == 0; };
+  if (is("GEN8")) GameData_ReadHeader(body, len, image);
+  else if (is("OPTN")) bw::Options_ReadChecked(c);
+  else if (is("LANG")) bw::Languages_LoadChecked(c);
+  else if (is("EXTN") || is("DAFL") || is("HELP") || is("PSPS") || is("RASP") ||
+           is("STAT") || is("STRG") || is("VARI")) {
+  } else if (is("SOND")) Sounds_LoadChunk(body);
+  else if (is("AGRP")) AudioGroups_LoadChunk(body);
+  else if (is("SPRT")) Sprites_LoadChunk(body, len, image);
+  else if (is("BGND")) bw::Backgrounds_LoadChecked(c);
+  else if (is("PATH")) Paths_LoadChunk(body, len, image);
+  else if (is("SCPT")) Script_LoadChunk(body, len, image, c.ImageSize());
+  else if (is("GLOB")) g.globalCodes = WordTable(c, 0, &g.globalCodeCount);
+  else if (is("SHDR")) Shaders_LoadChunk(body, len, image);
+  else if (is("FONT")) Fonts_LoadChunk(body, len, image);
+  else if (is("TMLN")) bw::Timelines_LoadChecked(c);
+  else if (is("OBJT")) Objects_LoadChunk(body, len, image);
+  else if (is("ACRV")) AnimCurves_LoadChunk(body, len, image);
+  else if (is("SEQN")) Sequences_LoadChunk(body, len, image);
+  else if (is("TAGS")) bw::Tags_LoadChecked(c);
+  else if (is("ROOM")) bw::Rooms_LoadChecked(c);
+  else if (is("TPAG")) {
+    g.texturePages = body;
+    g.texturePagesLength = len;
+  } else if (is("TXTR")) bw::Textures_LoadChecked(c);
+  else if (is("CODE")) ProcessCodeChunk(c);
+  else if (is("FUNC")) bw::Functions_BindChecked(c);
+  else if (is("AUDO")) AudioData_LoadChunk(body, image, 0);
+  else if (is("EMBI")) {
+    EmbeddedImages_LoadChunk(body, len, image);
+    Particles_CreateShapeTextures();
+  } else if (is("TGIN")) TextureGroups_LoadChunk(body, len, image);
+  else if (is("FEAT")) {
+    const uint32_t n = c.ListCount();
+    std::free(g.features);
+    g.features = static_cast<const char**>(std::calloc(n ? n : 1, sizeof(char*)));
+    for (uint32_t i = 0; i < n; ++i) g.features[i] = c.String(c.ListEntry(i));
+    g.featureCount = n;
+  } else if (is("FEDS")) Effects_LoadChunk(body, len, image);
+  else if (is("PSEM")) ParticleEmitters_LoadChunk(body, len, image);
+  else if (is("PSYS")) ParticleSystems_LoadChunk(body, len, image);
+  else if (is("NINE")) bw::ErrorConsole_Write("Nine-slice resource type not handled yet\n");
+  else if (is("BwEN")) g.gameEndCodes = WordTable(c, 0, &g.gameEndCount);
+  else return false;
+  return true;
+}
+
+}  // namespace bw::game_data_detail
+
+bool GameData_ProcessChunks(const uint8_t* image, uint32_t size) {
+  using namespace bw::game_data_detail;
+  GameDataState& g = g_GameData;
+  bw::MainConsole_Printf("initialise everything! %p, %u\n", static_cast<const void*>(image), size);
+  Sprites_Init();
+  bw::Backgrounds_Init();
+  Paths_Init();
+  Script_Init();
+  Fonts_Init();
+  bw::Timelines_InitTables();
+  Objects_Init();
+  bw::Rooms_InitTables();
+  Options_Reset();
+  bw::GameData_ResetCameras();
+  if (g.compiled != nullptr) bw::CompiledBinding_EnterGlobals();
+  bw::GameData_CreateGlobalObject(g.globalVarCount > g.instanceVarCount ? g.globalVarCount
+                                                                          : g.instanceVarCount);
+  if (image == nullptr) return false;
+  bool result = true;
+  if (!g.damage.empty()) {
+    // The pre-scan already met damaged data: nothing of this image is trusted.
+    result = false;
+  } else if (size > 8 && uint64_t{ReadLE32(image + 4)} + 8 == size) {
+    try {
+      bw::WalkChunks(image, size, [&](const bw::ChunkView& c) {
+        bw::MainConsole_Printf("Process Chunk: %s   %u  (%4.2fMB)\n", c.Tag(), c.Length(),
+                               static_cast<double>(static_cast<float>(c.Length()) *
+                                                   (1.0f / 1048576.0f)));
+        if (c.Length() == 0) return;
+        if (!DispatchChunk(c)) {
+          char line[64];
+          std::snprintf(line, sizeof line, "unknown Chunk %s:%d\n", c.Tag(),
+                        static_cast<int>(ReadLE32(image + c.BodyOffset() - 8)));
+          bw::ErrorConsole_Write(line);
+          result = false;
+        }
+      });
+    } catch (const bw::GameDataError& e) {
+      g.damage = e.what();
+      bw::ErrorConsole_Write((g.damage + "\n").c_str());
+      result = false;
+    }
+  }
+  Texture_CreateFallback();
+  Fonts_InitSdfShaders();
+  if (g.compiled != nullptr) bw::CompiledBinding_BindReferences();
+  bw::GameData_EndLoadGeneration();
+  return result;
+}
+
+bool LoadGameData() {
+  bw::MainConsole_Printf("LoadGameData()\n");
+  return GameData_ProcessChunks(g_GameData.image, g_GameData.size);
+}
+
+void GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* image) {
+  using namespace bw::game_data_detail;
+  GameDataState& g = g_GameData;
+  const uint32_t bodyOffset = static_cast<uint32_t>(body - image);
+  bw::ChunkView c(image, g.size, bodyOffset, length, "GEN8");
+  ReadHeaderFields(c, true);
+  const uint32_t orderAt = bw::HeaderRoomOrderOffsetFor(g.version);
+  const uint32_t n = c.ListCount(orderAt);
+  bw::RoomOrder_Set(reinterpret_cast<const int32_t*>(body + orderAt + 4), n);
+  g.headerRead = true;
+  if (g.version >= 14) {
+    const uint32_t speedAt = orderAt + 4 + 4 * n + 8 + 32;
+    c.NeedInBody(speedAt, 4, "the game speed");
+    g.gameSpeed = c.F32(uint64_t{bodyOffset} + speedAt);
+    bw::GameData_SetFrameRate(g.gameSpeed);
+  }
+}
+
+const uint32_t* DebugInfo_GetCodeRecord(int32_t n) {
+  const GameDataState& g = g_GameData;
+  if (g.debugImage == nullptr || n < 0 || static_cast<uint32_t>(n) >= g.dbgIndexCount) return nullptr;
+  const int32_t i = static_cast<int32_t>(g.dbgIndexes[n]);
+  if (i < 0 || static_cast<uint32_t>(i) >= g.dbgOffsetCount) return nullptr;
+  const uint32_t at = g.dbgOffsets[i];
+  if (at == 0 || at > g.debugSize - 4 || (at & 3) != 0) return nullptr;
+  return reinterpret_cast<const uint32_t*>(g.debugImage + at);
+}
+
+namespace bw::game_data_detail {
+
+// Reads a whole file with malloc'd storage; null when it cannot be read.
+uint8_t* ReadWholeFile(const std::string& path, uint32_t* size) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return nullptr;
+  std::vector<uint8_t> tmp;
+  uint8_t* data = nullptr;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long n = std::ftell(f);
+    if (n >= 0 && static_cast<unsigned long>(n) <= 0xFFFFFFFFul && std::fseek(f, 0, SEEK_SET) == 0) {
+      data = static_cast<uint8_t*>(std::malloc(n > 0 ? static_cast<size_t>(n) : 1));
+      if (data != nullptr && std::fread(data, 1, static_cast<size_t>(n), f) != static_cast<size_t>(n)) {
+        std::free(data);
+        data = nullptr;
+      }
+      *size = static_cast<uint32_t>(n);
+    }
+  }
+  std::fclose(f);
+  return data;
+}
+
+// Stores the DBGI, SCPT and INST tables of the debug-information image; damaged tables are
+// left out rather than trusted.
+void ReadDebugInfo(uint8_t* image, uint32_t size) {
+  GameDataState& g = g_GameData;
+  g.debugImage = image;
+  g.debugSize = size;
+  if (size < 8 || uint64_t{ReadLE32(image + 4)} + 8 != size) return;
+  try {
+    bw::WalkChunks(image, size, [&](const bw::ChunkView& c) {
+      bw::MainConsole_Printf("Process Chunk: %s   %d\n", c.Tag(), static_cast<int>(c.Length()));
+      if (c.Length() == 0) return;
+      if (TagIs(c, "DBGI")) {
+        g.dbgIndexes = WordTable(c, 0, &g.dbgIndexCount);
+        g.dbgOffsets = WordTable(c, 4 + 4 * g.dbgIndexCount, &g.dbgOffsetCount);
+      } else if (TagIs(c, "SCPT")) {
+        g.dbgScripts = WordTable(c, 0, &g.dbgScriptCount);
+      } else if (TagIs(c, "INST")) {
+        g.dbgInstances = WordTable(c, 0, &g.dbgInstanceCount);
+      }
+    });
+  } catch (const bw::GameDataError& e) {
+    bw::ErrorConsole_Write((std::string(e.what()) + " (debug information)\n").c_str());
+    g.dbgIndexCount = g.dbgOffsetCount = g.dbgScriptCount = g.dbgInstanceCount = 0;
+  }
+}
+
+}  // namespace bw::game_data_detail
+
+void RunnerLoadGame() {
+  using namespace bw::game_data_detail;
+  GameDataState& g = g_GameData;
+  bw::MainConsole_Printf("RunnerLoadGame: %s\n", g_pGameFileName ? g_pGameFileName : "(null)");
+  bw::CompiledBinding_Create();
+  if (g.compiled->image != nullptr) {
+    bw::MainConsole_Printf("Reading File %s\n", "(in memory)");
+    bw::GameData_SetImage(g.compiled->image, g.compiled->imageSize, false);
+    return;
+  }
+  if (g_pGameFileName == nullptr || g_pGameFileName[0] == 0) {
+    // No file dialog on this platform's headless runs: a game must be named.
+    bw::MainConsole_Printf("Unable to find game!!: %s\n", "(none)");
+    std::exit(1);
+  }
+  const std::string path = g_pGameFileName;
+  bw::MainConsole_Printf("VXG Game launching. Game file: %s\n", path.c_str());
+  const std::string ini = bw::GameData_OptionsIniPath(path.c_str());
+  if (!ini.empty()) {
+    bw::MainConsole_Printf("Checking if INIFile exists at %s\n", ini.c_str());
+    bw::GameData_UseOptionsIni(ini);
+  }
+  const std::string debugPath = bw::GameData_DebugInfoPath(path.c_str());
+  if (!debugPath.empty()) {
+    uint32_t dsize = 0;
+    if (uint8_t* dimage = ReadWholeFile(debugPath, &dsize)) ReadDebugInfo(dimage, dsize);
+  }
+  bw::MainConsole_Printf("Reading File %s\n", path.c_str());
+  uint32_t size = 0;
+  uint8_t* image = ReadWholeFile(path, &size);
+  if (image != nullptr) {
+    bw::MainConsole_Printf("Loaded File %s(%d)\n", path.c_str(), static_cast<int>(size));
+    bw::GameData_SetImage(image, size, true);
+    return;
+  }
+  bw::MainConsole_Printf("FAILED to load File %s\n", path.c_str());
+  char message[1024];
+  std::snprintf(message, sizeof message, "Unable to find game!!: %s", path.c_str());
+  bw::GameData_ShowMessage(message);
+  std::exit(1);
+}
+
+bool GameData_InitGraphics() {
+  bw::MainConsole_Printf("GR_D3D_Init()\n");
+  if (!bw::GameData_CreateGraphicsDevice(g_GameData.windowWidth, g_GameData.windowHeight,
+                                         g_GameData.windowFlags)) {
+    return false;
+  }
+  bw::MainConsole_Printf("Tileset_InitTextures()\n");
+  Tileset_InitTextures();
+  bw::MainConsole_Printf("Sprite_InitTextures()\n");
+  bw::GameData_InitSpriteTextures();
+  return true;
+}
+
+void GameData_Free() {
+  GameDataState& g = g_GameData;
+  Paths_Free();
+  Timelines_Free();
+  bw::GameData_SetImage(nullptr, 0, false);
+  bw::CompiledBinding_Free();
+  bw::SetGameDataCodeChunk(nullptr);
+  std::free(g.debugImage);
+  std::free(g.features);
+  g = GameDataState{};
+}

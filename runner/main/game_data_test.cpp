@@ -1,0 +1,618 @@
+#include "runner/main/game_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runner/main/backgrounds.h"
+#include "runner/main/function_binding.h"
+#include "runner/main/languages.h"
+#include "runner/main/options.h"
+#include "runner/main/rooms.h"
+#include "runner/main/tag_manager.h"
+#include "runner/main/timelines.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/registries_test_support.h"
+#include "runner/value/variable_names.h"
+#include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/general_chunks.h"
+#include "tools/datawin/header_chunk.h"
+
+namespace bw::game_data_test {
+
+using datawin::Writer;
+
+// Loads a file image through both passes, as the start-up sequence does. The image must stay
+// alive while the tables point into it.
+bool LoadImage(std::vector<uint8_t>& file) {
+  GameData_Free();
+  const uint32_t size = static_cast<uint32_t>(file.size());
+  GameData_PreScan(file.data(), size);
+  return GameData_ProcessChunks(file.data(), size);
+}
+
+std::vector<uint8_t> WithHeader(void (*add)(Writer&), uint8_t version = 17) {
+  Writer w;
+  datawin::GameHeader h;
+  h.version = version;
+  h.roomOrder = {0};
+  datawin::WriteHeaderChunk(w, h);
+  add(w);
+  return w.Finish();
+}
+
+datawin::RoomRecord NamedRoom(const char* name) {
+  datawin::RoomRecord r;
+  r.name = name;
+  return r;
+}
+
+// The consoles' output, wherever this build sends them.
+class ConsoleCapture {
+ public:
+  ConsoleCapture() {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+  }
+  std::string Text() {
+    std::string out = testing::internal::GetCapturedStdout();
+    return out + testing::internal::GetCapturedStderr();
+  }
+};
+
+void PutU32(std::vector<uint8_t>& f, size_t at, uint32_t v) { std::memcpy(f.data() + at, &v, 4); }
+
+TEST(GameDataHeader, FieldsFollowTheVersion) {
+  struct Case {
+    uint8_t version;
+    bool hasSpeed;
+    bool readsFeatureFlags;
+  } cases[] = {{7, false, false}, {11, false, false}, {12, false, true},
+               {13, false, true}, {14, true, true},   {17, true, true}};
+  for (const Case& k : cases) {
+    Writer w;
+    datawin::GameHeader h;
+    h.version = k.version;
+    h.roomOrder = {2, 0, 1};
+    h.gameSpeed = 50.0f;
+    h.featureFlags = 0x0200000000000000ull;
+    h.windowWidth = 320;
+    h.gameName = "Demo";
+    h.configName = "Release";
+    datawin::WriteHeaderChunk(w, h);
+    std::vector<uint8_t> file = w.Finish();
+    ASSERT_TRUE(LoadImage(file)) << int(k.version);
+    EXPECT_EQ(g_GameData.version, k.version);
+    EXPECT_EQ(g_GameData.gameName, "Demo");
+    EXPECT_EQ(g_GameData.configName, "Release");
+    EXPECT_EQ(RoomOrder(), (std::vector<int32_t>{2, 0, 1})) << int(k.version);
+    EXPECT_EQ(g_GameData.gameSpeed, k.hasSpeed ? 50.0 : 0.0) << int(k.version);
+    EXPECT_EQ(g_GameData.featureFlags, k.readsFeatureFlags ? h.featureFlags : ~uint64_t{0});
+    EXPECT_EQ(g_GameData.windowWidth, k.version >= 8 ? 320 : 0);
+    EXPECT_EQ(g_GameData.newFormat, k.version >= 15);
+    EXPECT_EQ(g_GameData.lastInstanceId, 100000u);
+  }
+}
+
+TEST(GameDataLoader, WrongFormSizeIsReportedAndNothingIsRead) {
+  std::vector<uint8_t> file = WithHeader([](Writer& w) {
+    datawin::WriteRoomChunk(w, {NamedRoom("rA")});
+  });
+  PutU32(file, 4, static_cast<uint32_t>(file.size() - 9));
+  GameData_Free();
+  const std::string err = registries_test::RaisedError(
+      [&] { GameData_PreScan(file.data(), static_cast<uint32_t>(file.size())); });
+  EXPECT_NE(err.find("Error attempting to load wad file with unexpected size"), std::string::npos);
+  EXPECT_EQ(g_GameData.header, nullptr);
+  EXPECT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
+  EXPECT_EQ(Room_Count(), 0);
+}
+
+TEST(GameDataLoader, UnknownChunkIsReportedAndTheWalkGoesOn) {
+  std::vector<uint8_t> file = WithHeader([](Writer& w) {
+    datawin::WriteRawChunk(w, "ZZZZ", {1, 2, 3, 4});
+    datawin::WriteRoomChunk(w, {NamedRoom("rA")});
+  });
+  ConsoleCapture capture;
+  EXPECT_FALSE(LoadImage(file));
+  EXPECT_NE(capture.Text().find("unknown Chunk ZZZZ:1515870810\n"),
+            std::string::npos);
+  EXPECT_EQ(Room_Count(), 1);
+  EXPECT_STREQ(Room_GetName(0), "rA");
+}
+
+TEST(GameDataLoader, EmptyChunkIsNotRead) {
+  std::vector<uint8_t> file = WithHeader([](Writer& w) {
+    datawin::WriteRoomChunk(w, {NamedRoom("rA")});
+    w.Chunk("ROOM");  // a second, empty ROOM must not empty the table
+  });
+  EXPECT_TRUE(LoadImage(file));
+  EXPECT_EQ(Room_Count(), 1);
+}
+
+// Damaged files end the load with a message naming the chunk, never a read outside the image.
+TEST(GameDataLoader, DamagedChunksEndTheLoadNamingTheChunk) {
+  struct Case {
+    const char* what;
+    const char* chunk;
+    void (*damage)(std::vector<uint8_t>& file, size_t roomBody);
+  } cases[] = {
+      {"chunk length past the end", "ROOM",
+       [](std::vector<uint8_t>& f, size_t body) { PutU32(f, body - 4, 0x7FFFFFF0); }},
+      {"list count past the body", "ROOM",
+       [](std::vector<uint8_t>& f, size_t body) { PutU32(f, body, 1000000); }},
+      {"record outside the file", "ROOM",
+       [](std::vector<uint8_t>& f, size_t body) { PutU32(f, body + 4, 0xFFFFFFF0); }},
+      {"name outside the file", "ROOM",
+       [](std::vector<uint8_t>& f, size_t body) {
+         uint32_t rec;
+         std::memcpy(&rec, f.data() + body + 4, 4);
+         PutU32(f, rec, static_cast<uint32_t>(f.size()) + 10);
+       }},
+      {"name without its end", "ROOM",
+       [](std::vector<uint8_t>& f, size_t body) {
+         uint32_t rec;
+         std::memcpy(&rec, f.data() + body + 4, 4);
+         PutU32(f, rec, static_cast<uint32_t>(f.size()) - 2);
+         f[f.size() - 2] = 'x';
+         f[f.size() - 1] = 'y';
+       }},
+  };
+  for (const Case& k : cases) {
+    Writer w;
+    datawin::GameHeader h;
+    datawin::WriteHeaderChunk(w, h);
+    w.StringTableHere();
+    datawin::WriteRoomChunk(w, {NamedRoom("rA")});
+    datawin::WriteRawChunk(w, "TAIL", {1, 1, 1, 1});
+    std::vector<uint8_t> file = w.Finish();
+    // The ROOM body: find its tag.
+    size_t at = 8;
+    while (std::memcmp(file.data() + at, "ROOM", 4) != 0) {
+      uint32_t len;
+      std::memcpy(&len, file.data() + at + 4, 4);
+      at += 8 + len;
+    }
+    k.damage(file, at + 8);
+    ConsoleCapture capture;
+    EXPECT_FALSE(LoadImage(file)) << k.what;
+    const std::string err = capture.Text();
+    EXPECT_NE(err.find(std::string("Game data chunk ") + k.chunk + " is damaged"),
+              std::string::npos)
+        << k.what << ": " << err;
+  }
+}
+
+TEST(GameDataLoader, TruncatedFileIsRefusedByThePreScan) {
+  std::vector<uint8_t> file = WithHeader([](Writer&) {});
+  file.resize(file.size() - 6);
+  PutU32(file, 4, static_cast<uint32_t>(file.size() - 8));
+  ConsoleCapture capture;
+  EXPECT_FALSE(LoadImage(file));
+  EXPECT_NE(capture.Text().find("Game data chunk GEN8 is damaged"),
+            std::string::npos);
+}
+
+TEST(GameDataLoader, PathsOfTheCompanionFiles) {
+  EXPECT_EQ(GameData_OptionsIniPath("games/demo/data.win"), "games/demo/options.ini");
+  EXPECT_EQ(GameData_OptionsIniPath("C:\\g\\data.win"), "C:\\g/options.ini");
+  EXPECT_EQ(GameData_OptionsIniPath("data.win"), "");
+  EXPECT_EQ(GameData_DebugInfoPath("g/data.win"), "g/data.vxdebug");
+  EXPECT_EQ(GameData_DebugInfoPath("g/data"), "");
+}
+
+TEST(OptionsChunk, FlagsConstantsAndVersion) {
+  std::vector<uint8_t> file = WithHeader([](Writer& w) {
+    datawin::OptionsChunk o;
+    o.flags = (1ull << 21) | (1ull << 30);  // abort on error, lenient JSON ends; cursor off
+    o.windowColour = 0x123456;
+    o.constants = {{"@@DrawColour", "0xFF0000"}, {"@@SleepMargin", "7"},
+                   {"@@VersionMajor", "3"}, {"Custom", "yes"}};
+    datawin::WriteOptionsChunk(w, o);
+  });
+  ASSERT_TRUE(LoadImage(file));
+  EXPECT_EQ(g_Options.drawColour, 16711680u);
+  EXPECT_EQ(g_Options.sleepMargin, 7);
+  EXPECT_EQ(g_Options.version[0], 3);
+  ASSERT_EQ(g_Options.constants.size(), 1u);
+  EXPECT_EQ(g_Options.constants[0].first, "Custom");
+  EXPECT_FALSE(g_Options.showCursor);
+  EXPECT_TRUE(g_Options.abortOnError);
+  EXPECT_TRUE(g_Options.lenientJsonEnd);
+  EXPECT_FALSE(g_Options.lenientNumbers);
+  EXPECT_FALSE(g_Options.copyOnWriteArrays);  // bit 29 clear turns it off
+  EXPECT_EQ(g_Options.windowColour, 0x123456u);
+
+  // Version other than 2: nothing is read.
+  std::vector<uint8_t> bad = WithHeader([](Writer& w) {
+    datawin::OptionsChunk o;
+    o.version = 3;
+    o.flags = 0;
+    datawin::WriteOptionsChunk(w, o);
+  });
+  EXPECT_TRUE(LoadImage(bad));
+  EXPECT_TRUE(g_Options.showCursor);
+  EXPECT_FALSE(g_Options.copyOnWriteArrays);  // kept from the earlier load, not reset
+}
+
+TEST(RoomTable, NamesOrderAndNeighbours) {
+  Writer w;
+  datawin::GameHeader h;
+  h.roomOrder = {3, 0, 2};
+  datawin::WriteHeaderChunk(w, h);
+  datawin::RoomRecord r0 = NamedRoom("rTitle"), r2 = NamedRoom("rMap"), r3 = NamedRoom("rEnd");
+  r2.views.push_back({});
+  datawin::WriteRoomChunk(w, {r0, {}, r2, r3}, {false, true, false, false});
+  std::vector<uint8_t> file = w.Finish();
+  ASSERT_TRUE(LoadImage(file));
+  EXPECT_EQ(Room_Count(), 4);
+  EXPECT_EQ(Rooms_CountLive(), 3);
+  EXPECT_STREQ(Room_GetName(2), "rMap");
+  EXPECT_STREQ(Room_GetName(1), "<undefined>");
+  EXPECT_STREQ(Room_GetName(-1), "<undefined>");
+  EXPECT_STREQ(Room_GetName(4), "<undefined>");
+  EXPECT_EQ(Room_FindByName("rEnd"), 3);
+  EXPECT_EQ(Room_FindByName("nothing"), -1);
+  EXPECT_EQ(Room_First(), 3);
+  EXPECT_EQ(Room_Last(), 2);
+  EXPECT_EQ(Room_Next(3), 0);
+  EXPECT_EQ(Room_Next(2), 0);   // the last one: the second of the order
+  EXPECT_EQ(Room_Next(7), 0);   // not in the order
+  EXPECT_EQ(Room_Previous(0), 3);
+  EXPECT_EQ(Room_Previous(7), 0);  // the second-to-last
+  std::vector<int> live;
+  Rooms_CollectIndices(live);
+  EXPECT_EQ(live, (std::vector<int>{0, 2, 3}));
+}
+
+TEST(Timelines, LoadAndMomentEdits) {
+  std::vector<uint8_t> file = WithHeader([](Writer& w) {
+    datawin::TimelineRecord t{"tlIntro", {{0, {1, 0, 0, 0}}, {10, {2, 0, 0, 0}}, {20, {3, 0, 0, 0}}}};
+    datawin::WriteTimelineChunk(w, {t, {}, datawin::TimelineRecord{"tlEmpty", {}}},
+                                {false, true, false});
+  });
+  ASSERT_TRUE(LoadImage(file));
+  EXPECT_EQ(Timeline_Count(), 3);
+  EXPECT_STREQ(Timeline_GetName(0), "tlIntro");
+  EXPECT_STREQ(Timeline_GetName(1), "<undefined>");
+  EXPECT_EQ(Timeline_FindByName("tlEmpty"), 2);
+  EXPECT_EQ(Timeline_Get(2)->GetMomentCount(), 0);
+  CTimeLine* t = Timeline_Get(0);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->FirstMomentAtOrAfter(10.5), 2);
+  EXPECT_EQ(t->LastMomentAtOrBefore(10.5), 1);
+  EXPECT_EQ(t->LastMomentAtOrBefore(-1), -1);
+  EXPECT_EQ(t->FirstMomentAtOrAfter(25), 3);
+  t->SetMomentScript(20, 7);  // the moment at 20 now runs script 7
+  const uintptr_t at20 = t->GetAction(2);
+  EXPECT_EQ(at20, 15u);
+  t->InsertMoment(10, 5);  // a moment at 10 exists: nothing changes
+  EXPECT_EQ(t->GetMomentCount(), 3);
+  t->DeleteMoment(10);
+  EXPECT_EQ(t->GetMomentCount(), 3);
+  EXPECT_EQ(t->GetMomentTime(1), 20);
+  EXPECT_EQ(t->GetMomentTime(2), 20);
+  EXPECT_EQ(t->GetAction(1), at20);
+  EXPECT_EQ(t->GetAction(2), 0u);
+  t->InsertMoment(5, 4);
+  EXPECT_EQ(t->GetMomentTime(1), 5);
+  EXPECT_EQ(t->GetAction(1), 9u);  // 2 * script + 1
+
+  const int added = Timelines_Add();
+  EXPECT_EQ(added, 3);
+  EXPECT_STREQ(Timeline_GetName(added), "__newtimeline3");
+  EXPECT_TRUE(Timelines_Delete(0));
+  EXPECT_STREQ(Timeline_GetName(2), "__newtimeline3");
+  EXPECT_STREQ(Timeline_GetName(3), "<undefined>");
+  EXPECT_FALSE(Timelines_Delete(3));
+}
+
+TEST(Tilesets, RecordsByTileVersion) {
+  std::vector<uint8_t> file = WithHeader([](Writer& w) {
+    datawin::BackgroundRecord a;
+    a.name = "tsGrass";
+    a.width = 64;
+    a.height = 32;
+    a.framesPerTile = 2;
+    a.frames = {0, 1, 2, 3, 4, 5};
+    a.frameLengthMicros = 250000;
+    datawin::BackgroundRecord old;
+    old.name = "tsOld";
+    old.tileVersion = 1;
+    old.hasPage = false;
+    datawin::WriteBackgroundChunk(w, {a, old});
+  });
+  ASSERT_TRUE(LoadImage(file));
+  const TilesetAsset* a = Tileset_Get(0);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->width, 64);
+  EXPECT_EQ(a->height, 32);
+  EXPECT_EQ(a->tileCount, 3);
+  EXPECT_EQ(a->frames[5], 5u);
+  EXPECT_EQ(a->frameLengthMicros, 250000u);
+  const TilesetAsset* old = Tileset_Get(1);
+  EXPECT_EQ(old->width, 0);
+  EXPECT_EQ(old->tileWidth, 0);
+  EXPECT_EQ(old->frames, nullptr);
+  EXPECT_STREQ(Tileset_GetName(2), "<undefined>");
+  EXPECT_EQ(Tileset_FindByName("tsOld"), 1);
+}
+
+TEST(Languages, TablesAndEmptyChunk) {
+  std::vector<uint8_t> file = WithHeader([](Writer& w) {
+    datawin::LanguageChunk l;
+    l.keys = {"hello", "bye"};
+    l.languages = {{"English", "en", {"Hello", "Bye"}}, {"Deutsch", "de", {"Hallo", "Tschuess"}}};
+    datawin::WriteLanguageChunk(w, l);
+  });
+  ASSERT_TRUE(LoadImage(file));
+  ASSERT_EQ(g_Languages.languages.size(), 2u);
+  EXPECT_EQ(g_Languages.current, 0);
+  EXPECT_STREQ(g_Languages.keys[1], "bye");
+  EXPECT_STREQ(g_Languages.languages[1].values[0], "Hallo");
+  EXPECT_STREQ(g_Languages.languages[1].second, "de");
+
+  std::vector<uint8_t> none = WithHeader([](Writer& w) {
+    datawin::LanguageChunk l;
+    l.languages = {{"English", "en", {}}};
+    datawin::WriteLanguageChunk(w, l);
+  });
+  ASSERT_TRUE(LoadImage(none));
+  EXPECT_EQ(g_Languages.current, -1);
+}
+
+TEST(AssetTags, LoadQueryAndEdit) {
+  std::vector<uint8_t> file = WithHeader([](Writer& w) {
+    datawin::TagsChunk t;
+    t.tags = {"enemy", "boss", "fire"};
+    t.assets = {{(1 << 24) | 4, {"enemy", "boss", "fire"}}, {(0 << 24) | 2, {"fire"}}};
+    datawin::WriteTagsChunk(w, t);
+  });
+  ASSERT_TRUE(LoadImage(file));
+  const char* both[] = {"enemy", "boss"};
+  const char* unknown[] = {"enemy", "nope"};
+  EXPECT_TRUE(TagManager::HasTags(4, 1, both, 2, true));
+  EXPECT_FALSE(TagManager::HasTags(4, 1, unknown, 2, true));
+  EXPECT_TRUE(TagManager::HasTags(4, 1, unknown, 2, false));
+  const char* first[] = {"enemy"};
+  EXPECT_TRUE(TagManager::RemoveTags(4, 1, first, 1));
+  const TagManager::TagList* list = TagManager::GetTags(4, 1);
+  ASSERT_EQ(list->tags.size(), 2u);
+  EXPECT_STREQ(list->tags[0], "fire");
+  EXPECT_STREQ(list->tags[1], "boss");
+  const char* again[] = {"boss", "boss", ""};
+  EXPECT_FALSE(TagManager::AddTags(4, 1, again, 3));
+  EXPECT_EQ(TagManager::GetTags(4, 1)->tags.size(), 2u);
+  const char* fresh[] = {"water"};
+  EXPECT_TRUE(TagManager::AddTags(7, 3, fresh, 1));
+  const char* fire[] = {"fire"};
+  EXPECT_EQ(TagManager::GetAssetIdsWithTags(fire, -1, 1), (std::vector<int>{2, 4}));
+  EXPECT_EQ(TagManager::GetAssetIdsWithTags(fire, 1, 1), (std::vector<int>{4}));
+  EXPECT_FALSE(TagManager::AddTags(-1, 1, fresh, 1));
+
+  std::vector<uint8_t> wrong = WithHeader([](Writer& w) {
+    datawin::TagsChunk t;
+    t.version = 2;
+    t.tags = {"x"};
+    datawin::WriteTagsChunk(w, t);
+  });
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(LoadImage(wrong));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("unknown TAGS_VERSION:2 expected:1\n"),
+            std::string::npos);
+  EXPECT_EQ(TagManager::GetTags(2, 0), nullptr);
+}
+
+TEST(FunctionBinding, UnresolvedFunctionEndsTheProcess) {
+  std::vector<uint8_t> file = WithHeader([](Writer& w) {
+    datawin::WriteFunctionChunk(w, true, {{"no_such_function", 0, {}}});
+  });
+  EXPECT_EXIT(LoadImage(file), testing::ExitedWithCode(1), "");
+}
+
+TEST(DebugInfo, CodeRecordLookupIsBounded) {
+  EXPECT_EQ(DebugInfo_GetCodeRecord(0), nullptr);
+  EXPECT_EQ(DebugInfo_GetCodeRecord(-1), nullptr);
+}
+
+}  // namespace bw::game_data_test
+
+namespace bw::game_data_test {
+
+TEST(CodeChunk, OlderBytecodeIsConvertedInPlace) {
+  struct Case {
+    uint32_t before, after;
+  } cases[] = {
+      {0x01000000u, 0x05000000u},              // opcode 1 -> 5
+      {0x1F00FF00u, 0x1F00FF00u},              // opcode 31 stays 31
+      {0x12000000u, 0x15000200u},              // 18 -> 21, comparison kind 0x12 - 16 = 2
+      // Top bits 010 stay, 17 -> 21 with comparison kind 0x51 - 16; bit 30 asks for an operand
+      // of type 0 (eight bytes).
+      {0x51000007u, 0x55004107u},
+  };
+  std::vector<uint32_t> words;
+  for (const Case& k : cases) words.push_back(k.before);
+  words.push_back(0);
+  words.push_back(0);  // the eight operand bytes of the last instruction
+  datawin::Writer w;
+  datawin::GameHeader h;
+  h.version = 14;
+  datawin::WriteHeaderChunk(w, h);
+  std::vector<datawin::Label> starts = datawin::WriteCodeChunk(w, false, {{"gml_test", words}});
+  std::vector<uint8_t> file = w.Finish();
+  // Find the entry's bytecode: the CODE body's first reference + 8.
+  size_t at = 8;
+  while (std::memcmp(file.data() + at, "CODE", 4) != 0) {
+    uint32_t len;
+    std::memcpy(&len, file.data() + at + 4, 4);
+    at += 8 + len;
+  }
+  uint32_t entry;
+  std::memcpy(&entry, file.data() + at + 12, 4);
+  ASSERT_TRUE(LoadImage(file));
+  EXPECT_TRUE(g_GameData.hasCodeChunk);
+  EXPECT_EQ(g_GameData.codeCount, 1u);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    uint32_t word;
+    std::memcpy(&word, file.data() + entry + 8 + 4 * i, 4);
+    EXPECT_EQ(word, cases[i].after) << i;
+  }
+}
+
+TEST(CodeChunk, OperandsPastTheEntryAreDamage) {
+  datawin::Writer w;
+  datawin::GameHeader h;
+  datawin::WriteHeaderChunk(w, h);
+  // Newer layout: an instruction asking for an 8-byte operand as the entry's last word.
+  datawin::WriteCodeChunk(w, true, {{"gml_test", {0x40000000u}}});
+  std::vector<uint8_t> file = w.Finish();
+  ConsoleCapture capture;
+  EXPECT_FALSE(LoadImage(file));
+  EXPECT_NE(capture.Text().find("Game data chunk CODE is damaged"),
+            std::string::npos);
+}
+
+}  // namespace bw::game_data_test
+
+namespace bw::game_data_test {
+
+TEST(TextureChunk, PageNumbersBecomeTextureIds) {
+  datawin::Writer w;
+  datawin::GameHeader h;
+  datawin::WriteHeaderChunk(w, h);
+  // Texture page entries: only the page number at offset 20 matters here.
+  datawin::ChunkWriter& tpag = w.Chunk("TPAG");
+  const int16_t pages[] = {1, 0, 5};
+  const uint32_t list = tpag.List(3);
+  for (uint32_t i = 0; i < 3; ++i) {
+    tpag.BeginRecord(list, i);
+    tpag.Zeros(20);
+    tpag.I16(pages[i]);
+    tpag.Zeros(2);
+  }
+  datawin::ChunkWriter& txtr = w.Chunk("TXTR");
+  const uint32_t records = txtr.List(2);
+  for (uint32_t i = 0; i < 2; ++i) {
+    txtr.BeginRecord(records, i);
+    txtr.Zeros(12);
+    txtr.U32(64);
+    txtr.U32(64);
+    txtr.Zeros(4);
+    txtr.NullRef();
+  }
+  std::vector<uint8_t> file = w.Finish();
+  ConsoleCapture capture;
+  ASSERT_TRUE(LoadImage(file));
+  EXPECT_NE(capture.Text().find("what!!!!\n"), std::string::npos);
+  auto page = [&](uint32_t i) {
+    uint32_t entry;
+    std::memcpy(&entry, g_GameData.texturePages + 4 + 4 * i, 4);
+    int16_t v;
+    std::memcpy(&v, file.data() + entry + 20, 2);
+    return v;
+  };
+  EXPECT_EQ(page(0), page(1) + 1);  // pages 1 and 0 renumbered to their textures' ids
+  EXPECT_GT(page(1), 1);            // ids that no page number of this file has
+  EXPECT_EQ(page(2), 5);            // out of range: unchanged
+}
+
+}  // namespace bw::game_data_test
+
+namespace bw::game_data_test {
+
+RValue& BindingTestRoutine(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
+void BindingTestBuiltin(RValue&, CInstance*, CInstance*, int, RValue*) {}
+
+TEST(FunctionBinding, OccurrenceChainsArePatched) {
+  Function_Add("bw_binding_test_fn", BindingTestBuiltin, 0);
+  int fn = -1;
+  ASSERT_TRUE(Function_Find("bw_binding_test_fn", &fn));
+  datawin::Writer w;
+  datawin::GameHeader h;
+  datawin::WriteHeaderChunk(w, h);
+  // Entry 0: FUNC occurrences at words 1 and 3; word 0's low half 0xFFF5 marks the first.
+  // Entry 1: VARI occurrences whose patched words are 3 and then 1: a chain running backwards.
+  std::vector<datawin::Label> starts = datawin::WriteCodeChunk(
+      w, true, {{"gml_f", {0x0000FFF5u, 8, 0, 0}}, {"gml_v", {0, 0, 0, 0x8FFFFFF8u}}});
+  auto at = [&](size_t entry, uint32_t word) {
+    return datawin::Label{starts[entry].chunk, starts[entry].offset + 4 * word};
+  };
+  datawin::NameUse var{"bw_binding_test_var", 2, at(1, 2)};
+  var.instanceType = -1;
+  datawin::WriteVariableChunk(w, true, 0, 0, 0, {var});
+  datawin::WriteFunctionChunk(w, true, {{"bw_binding_test_fn", 2, at(0, 1)}});
+  std::vector<uint8_t> file = w.Finish();
+  ASSERT_TRUE(LoadImage(file));
+  EXPECT_EQ(g_GameData.instanceVarCount, 2);  // 0 in the head means 2
+  auto word = [&](size_t entry, uint32_t i) {
+    const uint32_t bytecode = g_GameData.codeOffsets[entry] + 20;
+    uint32_t v;
+    std::memcpy(&v, file.data() + bytecode + 4 * i, 4);
+    return v;
+  };
+  EXPECT_EQ(word(0, 1), static_cast<uint32_t>(fn) | 0x05000000u);
+  EXPECT_EQ(word(0, 3), static_cast<uint32_t>(fn));
+  const int32_t var_id = Variable_FindIdInNameMap("bw_binding_test_var");
+  ASSERT_GE(var_id, 0);
+  EXPECT_EQ(word(1, 3), 0x88000000u | (static_cast<uint32_t>(var_id) & 0x07FFFFFFu));
+  EXPECT_EQ(word(1, 1), static_cast<uint32_t>(var_id) & 0x07FFFFFFu);
+}
+
+TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
+  Function_Add("bw_binding_compiled_fn", BindingTestBuiltin, 0);
+  int fn = -1;
+  ASSERT_TRUE(Function_Find("bw_binding_compiled_fn", &fn));
+  static CompiledNameRef global{"bw_compiled_global", 0}, preset{"x", 100003};
+  static CompiledNameRef callee{"bw_binding_compiled_fn", 0}, unknown{"bw_no_such_fn", 7};
+  static CompiledNameRef routineRef{"bw_binding_compiled_fn", 42}, keptRef{"bw_none", 42};
+  static CompiledNameRef* variables[] = {&global, &preset, nullptr};
+  static CompiledNameRef* functions[] = {&callee, &unknown, nullptr};
+  static CompiledRoutineEntry routines[] = {
+      {"bw_binding_compiled_fn", BindingTestRoutine, &routineRef},
+      {"bws_Script_missing", BindingTestRoutine, &keptRef}};
+  GameData_Free();
+  SetCompiledCodeFiller([](CompiledCodeInfo* info) {
+    info->instanceCount = 10;
+    info->routineCount = 2;
+    info->variables = variables;
+    info->functions = functions;
+    info->routines = routines;
+  });
+  CompiledBinding_Create();
+  SetCompiledCodeFiller(nullptr);
+  int32_t count = 0;
+  EXPECT_EQ(CompiledRoutineTable(&count), routines);
+  EXPECT_EQ(count, 2);
+  std::vector<uint8_t> file = WithHeader([](datawin::Writer&) {});
+  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+  ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
+  EXPECT_GE(global.id, 0);
+  EXPECT_EQ(global.id, Variable_FindOrAddGlobalName("bw_compiled_global"));
+  EXPECT_EQ(preset.id, 100003);  // a preset id stays, and names its position
+  EXPECT_STREQ(Variable_GetName(100003), "x");
+  EXPECT_EQ(callee.id, fn);
+  EXPECT_EQ(unknown.id, -1);     // unknown: -1, no error
+  EXPECT_EQ(routineRef.id, fn);
+  EXPECT_EQ(keptRef.id, 42);     // a routine name that is no function keeps its id
+  GameData_Free();
+}
+
+}  // namespace bw::game_data_test
+
+namespace bw::game_data_test {
+
+TEST(Languages, CountsBeyondTheChunkAreDamage) {
+  std::vector<uint8_t> file = WithHeader([](datawin::Writer& w) {
+    datawin::ChunkWriter& c = w.Chunk("LANG");
+    c.U32(1);
+    c.U32(0x7FFFFFFFu);  // languages
+    c.U32(0x7FFFFFFFu);  // entries: the table's size in bytes wraps a 64-bit count
+  });
+  ConsoleCapture capture;
+  EXPECT_FALSE(LoadImage(file));
+  EXPECT_NE(capture.Text().find("Game data chunk LANG is damaged"), std::string::npos);
+}
+
+}  // namespace bw::game_data_test

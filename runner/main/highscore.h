@@ -1,0 +1,19 @@
+#pragma once
+// The table of the ten best scores ("hiscore.dat" in the save area). Entries 1 to 10, best
+// first; entry 0 exists and is never used.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+void Highscore_Clear();
+void Highscore_Load();
+const char* Highscore_GetName(int index);
+int32_t Highscore_GetValue(int index);
+
+namespace bw {
+// Reads a "hiscore.dat" image into the table (the body of Highscore_Load).
+void Highscore_LoadFromBytes(const uint8_t* data, size_t size);
+bool Highscore_Changed();
+void Highscore_SetChanged(bool changed);
+}  // namespace bw

@@ -1,0 +1,31 @@
+#include "runner/main/game_data.h"
+#include "runner/main/rooms.h"
+#include "runner/main/seams_data.h"
+#include "runner/main/timelines.h"
+
+namespace bw::prepare_game_detail {
+bool Fail(const char* message) {
+  bw::GameData_ShowMessage(message);
+  return false;
+}
+}  // namespace bw::prepare_game_detail
+
+bool PrepareGame() {
+  using bw::prepare_game_detail::Fail;
+  bw::MainConsole_Printf("Audio_Init()\n");
+  bw::Prepare_AudioAndInput();
+  bw::MainConsole_Printf("Game_Prepare()\n");
+  bw::Prepare_ResetTiming();
+  bw::MainConsole_Printf("Script_Prepare() \n");
+  if (!bw::Prepare_Scripts()) return Fail("Failed to compile the scripts.");
+  bw::MainConsole_Printf("TimeLine_Prepare() \n");
+  if (!Timelines_Prepare()) return Fail("Failed to compile the actions in the time lines.");
+  bw::MainConsole_Printf("Object_Prepare() \n");
+  if (!bw::Prepare_Objects()) return Fail("Failed to compile the actions in the objects.");
+  bw::MainConsole_Printf("Room_Prepare() \n");
+  Rooms_Prepare();
+  if (!bw::Prepare_Sequences()) return Fail("Failed to prepare Sequences");
+  bw::Prepare_PushRenderStates();
+  bw::MainConsole_Printf("Finished PrepareGame() \n");
+  return true;
+}

@@ -1,0 +1,135 @@
+#pragma once
+// Stand-ins for routines that other parts of the runner own and that are not in this tree yet.
+// Each entry names its owner; delete it when the owner's definition arrives. The chunk
+// readers' stand-ins note on the main console that the chunk was passed over, so a data file
+// that holds such a chunk still loads and the gap shows.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runner/main/command_line.h"  // g_pGameFileName
+
+#include "runner/value/function_registry.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/scripts.h"
+#include "runner/value/variable_names.h"
+
+namespace bw {
+// Consoles (branch `frame`; the script value runtime has their stand-ins).
+void MainConsole_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void ErrorConsole_Write(const char* text);
+
+// Start-up (branch `frame`): registers every built-in function group.
+void Builtins_RegisterAll();
+
+// Script value runtime: creates the global object with `slots` slots and starts the collector
+// thread (loader step 5), with generation 4 as the allocation generation while chunks load.
+void GameData_CreateGlobalObject(int32_t slots);
+void GameData_EndLoadGeneration();
+}  // namespace bw
+
+// Chunk readers of later subsystems (their owners in the comments).
+using ChunkReaderFn = bool (*)(const uint8_t* body, uint32_t length, const uint8_t* image);
+bool AnimCurves_LoadChunk(const uint8_t*, uint32_t, const uint8_t*);        // sequences
+bool AudioGroups_LoadChunk(const uint8_t* body);                             // audio
+bool AudioData_LoadChunk(const uint8_t* body, const uint8_t* image, int);   // audio
+bool EmbeddedImages_LoadChunk(const uint8_t*, uint32_t, const uint8_t*);    // graphics
+void Particles_CreateShapeTextures();                                        // drawing
+bool Effects_LoadChunk(const uint8_t*, uint32_t, const uint8_t*);           // drawing
+bool Fonts_LoadChunk(const uint8_t*, uint32_t, const uint8_t*);             // drawing
+bool Objects_LoadChunk(const uint8_t*, uint32_t, const uint8_t*);           // instances
+bool Paths_LoadChunk(const uint8_t*, uint32_t, const uint8_t*);             // instances
+bool ParticleEmitters_LoadChunk(const uint8_t*, uint32_t, const uint8_t*);  // drawing
+bool ParticleSystems_LoadChunk(const uint8_t*, uint32_t, const uint8_t*);   // drawing
+bool Sequences_LoadChunk(const uint8_t*, uint32_t, const uint8_t*);         // sequences
+bool Shaders_LoadChunk(const uint8_t*, uint32_t, const uint8_t*);           // drawing
+bool Sounds_LoadChunk(const uint8_t* body);                                  // audio
+bool Sprites_LoadChunk(const uint8_t*, uint32_t, const uint8_t*);           // sprites
+bool TextureGroups_LoadChunk(const uint8_t*, uint32_t, const uint8_t*);     // graphics
+bool Extensions_LoadChunk(const uint8_t*, uint32_t, const uint8_t*);        // io (extensions)
+void Extensions_Initialise();                                                // io (extensions)
+
+// Asset tables of later subsystems, emptied before a load.
+void Sprites_Init();   // sprites
+void Paths_Init();     // instances
+void Fonts_Init();     // drawing
+void Objects_Init();   // instances
+void Paths_Free();     // instances
+void Texture_CreateFallback();  // graphics
+void Fonts_InitSdfShaders();    // drawing
+
+struct TilesetAsset;
+class CRoom;
+class CEvent;
+namespace bw {
+class ChunkView;
+// Command line (branch `frame`): the in-a-window switch and live-wallpaper mode.
+bool GameData_InAWindow();
+bool GameData_LiveWallpaper();
+// Graphics: creates the device for the window; the sprite textures; the TXTR chunk
+// (Texture_CreateFromChunkData per page, then the TPAG page numbers).
+bool GameData_CreateGraphicsDevice(int32_t width, int32_t height, uint32_t flags);
+void GameData_InitSpriteTextures();
+void Textures_LoadChecked(const ChunkView& c);
+// Texture_CreateFromChunkData, returning the texture id; then the page's record: page number,
+// group value, the extra word, and the size used while the texture has no bitmap yet.
+int32_t Texture_CreatePage(const uint8_t* data, uint32_t length, bool flag);
+void Texture_SetPageInfo(int32_t id, int32_t page, uint32_t group, uint32_t extra, int16_t width,
+                         int16_t height);
+void TextureGroups_FinishLoad();
+void Tileset_CreateTexture(TilesetAsset& tileset);
+// Message box (graphics/window).
+void GameData_ShowMessage(const char* text);
+// io (ini): makes the options.ini at path the current ini file when it exists, logging
+// "INIFile %s Exists, loading....\n", then applies the start-up settings.
+void GameData_UseOptionsIni(const std::string& path);
+// Debugging: operand bytes that follow an instruction of a data type.
+uint32_t GameData_OperandSize(uint32_t dataType);
+// Rooms and cameras: CameraRegistry::Clear and RoomDraw_InitDefaultCamera; the frame clock's
+// rate; the GUI layer's display settings.
+void GameData_ResetCameras();
+void GameData_SetFrameRate(double fps);
+void GameData_ResetGuiLayer();
+// Instances: a room built from its record (CRoom::CRoom + CRoom::LoadFromFile), deleted.
+CRoom* Room_CreateFromRecord(const uint8_t* record, const uint8_t* image);
+void Room_DeleteRoom(CRoom* room);
+// Events: a CEvent bound to an action record (CEvent::BindCode), deleted.
+CEvent* Event_CreateBound(uint32_t actionRecord, const uint8_t* image);
+void Event_Delete(CEvent* event);
+// Window, drawing, main loop: settings the options chunk hands on.
+void GameData_SetWindowColour(uint32_t colour);
+void GameData_SetDrawColour(uint32_t colour);
+void GameData_SetSleepMargin(int32_t ms);
+// Script value runtime: whether the global object exists.
+bool GameData_GlobalObjectExists();
+}  // namespace bw
+namespace bw {
+// Asset built-ins: the name of an existing asset of a type, null when it does not exist.
+const char* Asset_GetName(int index, int type);
+}  // namespace bw
+namespace bw {
+// Preparation steps of other subsystems: Audio_Init then Input_Init; MainLoop_ResetTiming;
+// Script_PrepareAll; Objects_Prepare; Sequences_Prepare; RenderStateManager::PushStates.
+void Prepare_AudioAndInput();
+void Prepare_ResetTiming();
+bool Prepare_Scripts();
+bool Prepare_Objects();
+bool Prepare_Sequences();
+void Prepare_PushRenderStates();
+}  // namespace bw
+namespace bw {
+// io (files): reads a file of the save area whole; false when it cannot be read.
+bool GameData_ReadSaveFile(const char* name, std::vector<uint8_t>* bytes);
+}  // namespace bw
+class IniFile;
+namespace bw {
+// io (ini): RunnerIni_Apply; the value text of a key of section "DEFAULT", null when absent.
+void GameData_ApplyRunnerIni(IniFile* ini);
+const char* GameData_IniDefaultValue(IniFile* ini, const char* key);
+// Command line (branch `frame`): the switches of "-debug" (on: overlay flags 0x40000002 and the
+// physics assertion handler, as "-debug" does) and "-trace".
+void GameData_SetDebugSwitch(bool on);
+void GameData_SetTraceSwitch(bool on);
+}  // namespace bw

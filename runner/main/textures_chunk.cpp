@@ -1,0 +1,57 @@
+// The TXTR chunk: one texture page per record, then the texture page entries (TPAG) renumbered
+// from page numbers to the ids of the textures made here.
+
+#include <cstring>
+#include <vector>
+
+#include "runner/main/game_data.h"
+#include "runner/main/game_data_view.h"
+#include "runner/main/seams_data.h"
+
+namespace bw {
+
+void Textures_LoadChecked(const ChunkView& c) {
+  const uint32_t n = c.ListCount();
+  std::vector<int32_t> ids(n, -1);
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t r = c.Record(c.ListEntry(i), 28);
+    if (r == 0) continue;
+    const uint32_t flags = c.U32(r);
+    const uint32_t extra = c.U32(uint64_t{r} + 4);
+    const uint32_t length = c.U32(uint64_t{r} + 8);
+    const uint32_t data = c.U32(uint64_t{r} + 24);
+    if (data != 0) c.Need(data, length, "texture data");
+    const int32_t id = Texture_CreatePage(data ? c.Image() + data : nullptr, length, flags & 1);
+    ids[i] = id;
+    Texture_SetPageInfo(id, static_cast<int32_t>(i), c.U32(uint64_t{r} + 20), extra,
+                        static_cast<int16_t>(c.U16(uint64_t{r} + 12)),
+                        static_cast<int16_t>(c.U16(uint64_t{r} + 16)));
+  }
+  const GameDataState& g = g_GameData;
+  if (g.texturePages != nullptr) {
+    ChunkView tpag(c.Image(), c.ImageSize(), static_cast<uint32_t>(g.texturePages - c.Image()),
+                   g.texturePagesLength, "TPAG");
+    uint8_t* image = const_cast<uint8_t*>(c.Image());
+    const uint32_t count = tpag.ListCount();
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t entry = tpag.Record(tpag.ListEntry(i), 22);
+      if (entry == 0) continue;
+      const int16_t page = static_cast<int16_t>(tpag.U16(uint64_t{entry} + 20));
+      if (page < 0 || static_cast<uint32_t>(page) >= n) {
+        ErrorConsole_Write("what!!!!\n");
+        continue;
+      }
+      const uint16_t id = static_cast<uint16_t>(ids[page]);
+      std::memcpy(image + entry + 20, &id, 2);
+    }
+  }
+  TextureGroups_FinishLoad();
+}
+
+}  // namespace bw
+
+bool Textures_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
+  bw::Textures_LoadChecked(
+      bw::ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, "TXTR"));
+  return true;
+}

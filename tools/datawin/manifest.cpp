@@ -1,0 +1,185 @@
+#include "tools/datawin/manifest.h"
+
+#include <json-c/json.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/general_chunks.h"
+#include "tools/datawin/header_chunk.h"
+
+namespace bw::datawin {
+
+namespace manifest_detail {
+
+json_object* Get(json_object* o, const char* key) {
+  json_object* v = nullptr;
+  return o && json_object_object_get_ex(o, key, &v) ? v : nullptr;
+}
+std::string Str(json_object* o, const char* key, const std::string& fallback = {}) {
+  json_object* v = Get(o, key);
+  return v ? json_object_get_string(v) : fallback;
+}
+int64_t Int(json_object* o, const char* key, int64_t fallback) {
+  json_object* v = Get(o, key);
+  return v ? json_object_get_int64(v) : fallback;
+}
+double Num(json_object* o, const char* key, double fallback) {
+  json_object* v = Get(o, key);
+  return v ? json_object_get_double(v) : fallback;
+}
+std::vector<std::string> Strings(json_object* arr) {
+  std::vector<std::string> out;
+  if (arr && json_object_is_type(arr, json_type_array)) {
+    for (size_t i = 0; i < json_object_array_length(arr); ++i) {
+      out.push_back(json_object_get_string(json_object_array_get_idx(arr, i)));
+    }
+  }
+  return out;
+}
+template <typename T>
+std::vector<T> Ints(json_object* arr) {
+  std::vector<T> out;
+  if (arr && json_object_is_type(arr, json_type_array)) {
+    for (size_t i = 0; i < json_object_array_length(arr); ++i) {
+      out.push_back(static_cast<T>(json_object_get_int64(json_object_array_get_idx(arr, i))));
+    }
+  }
+  return out;
+}
+size_t Length(json_object* arr) {
+  return arr && json_object_is_type(arr, json_type_array) ? json_object_array_length(arr) : 0;
+}
+
+void Header(Writer& w, json_object* h) {
+  GameHeader g;
+  g.gameName = Str(h, "name", g.gameName);
+  g.displayName = Str(h, "displayName", g.gameName);
+  g.configName = Str(h, "config", g.configName);
+  g.version = static_cast<uint8_t>(Int(h, "version", g.version));
+  g.windowWidth = static_cast<uint32_t>(Int(h, "width", g.windowWidth));
+  g.windowHeight = static_cast<uint32_t>(Int(h, "height", g.windowHeight));
+  g.windowFlags = static_cast<uint32_t>(Int(h, "flags", 0));
+  g.gameSpeed = static_cast<float>(Num(h, "speed", g.gameSpeed));
+  g.lastInstanceId = static_cast<uint32_t>(Int(h, "lastInstanceId", g.lastInstanceId));
+  g.roomOrder = Ints<int32_t>(Get(h, "roomOrder"));
+  WriteHeaderChunk(w, g);
+}
+
+void Options(Writer& w, json_object* o) {
+  OptionsChunk c;
+  c.flags = static_cast<uint64_t>(Int(o, "flags", static_cast<int64_t>(c.flags)));
+  c.windowColour = static_cast<uint32_t>(Int(o, "windowColour", c.windowColour));
+  if (json_object* k = Get(o, "constants")) {
+    json_object_object_foreach(k, key, val) { c.constants.emplace_back(key, json_object_get_string(val)); }
+  }
+  WriteOptionsChunk(w, c);
+}
+
+void Languages(Writer& w, json_object* l) {
+  LanguageChunk c;
+  c.keys = Strings(Get(l, "keys"));
+  json_object* langs = Get(l, "languages");
+  for (size_t i = 0; i < Length(langs); ++i) {
+    json_object* x = json_object_array_get_idx(langs, i);
+    c.languages.push_back({Str(x, "name"), Str(x, "second"), Strings(Get(x, "values"))});
+  }
+  WriteLanguageChunk(w, c);
+}
+
+void Backgrounds(Writer& w, json_object* arr) {
+  std::vector<BackgroundRecord> out;
+  for (size_t i = 0; i < Length(arr); ++i) {
+    json_object* x = json_object_array_get_idx(arr, i);
+    BackgroundRecord b;
+    b.name = Str(x, "name");
+    b.width = static_cast<int16_t>(Int(x, "width", 0));
+    b.height = static_cast<int16_t>(Int(x, "height", 0));
+    b.tileWidth = static_cast<int32_t>(Int(x, "tileWidth", b.tileWidth));
+    b.tileHeight = static_cast<int32_t>(Int(x, "tileHeight", b.tileHeight));
+    b.columns = static_cast<int32_t>(Int(x, "columns", b.columns));
+    b.framesPerTile = static_cast<int32_t>(Int(x, "framesPerTile", b.framesPerTile));
+    b.frameLengthMicros = static_cast<uint64_t>(Int(x, "frameLengthMicros", 0));
+    b.frames = Ints<uint32_t>(Get(x, "frames"));
+    out.push_back(std::move(b));
+  }
+  WriteBackgroundChunk(w, out);
+}
+
+void Timelines(Writer& w, json_object* arr) {
+  std::vector<TimelineRecord> out;
+  std::vector<bool> empty;
+  for (size_t i = 0; i < Length(arr); ++i) {
+    json_object* x = json_object_array_get_idx(arr, i);
+    TimelineRecord t;
+    empty.push_back(x == nullptr);
+    t.name = Str(x, "name");
+    for (int32_t time : Ints<int32_t>(Get(x, "times"))) t.moments.push_back({time, {}});
+    out.push_back(std::move(t));
+  }
+  WriteTimelineChunk(w, out, empty);
+}
+
+void Tags(Writer& w, json_object* t) {
+  TagsChunk c;
+  c.tags = Strings(Get(t, "tags"));
+  json_object* assets = Get(t, "assets");
+  for (size_t i = 0; i < Length(assets); ++i) {
+    json_object* a = json_object_array_get_idx(assets, i);
+    const int32_t key = static_cast<int32_t>((Int(a, "type", 0) << 24) | (Int(a, "index", 0) & 0xFFFFFF));
+    c.assets.push_back({key, Strings(Get(a, "tags"))});
+  }
+  WriteTagsChunk(w, c);
+}
+
+void Rooms(Writer& w, json_object* arr) {
+  std::vector<RoomRecord> out;
+  std::vector<bool> empty;
+  for (size_t i = 0; i < Length(arr); ++i) {
+    json_object* x = json_object_array_get_idx(arr, i);
+    RoomRecord r;
+    empty.push_back(x == nullptr);
+    r.name = Str(x, "name");
+    r.caption = Str(x, "caption");
+    r.width = static_cast<int32_t>(Int(x, "width", r.width));
+    r.height = static_cast<int32_t>(Int(x, "height", r.height));
+    r.speed = static_cast<int32_t>(Int(x, "speed", r.speed));
+    r.colour = static_cast<uint32_t>(Int(x, "colour", 0));
+    r.creationCode = static_cast<int32_t>(Int(x, "creationCode", -1));
+    r.persistent = Int(x, "persistent", 0) != 0;
+    out.push_back(std::move(r));
+  }
+  WriteRoomChunk(w, out, empty);
+}
+
+}  // namespace manifest_detail
+
+bool BuildFromManifest(const std::string& manifestPath, const std::string& outPath,
+                       std::string* error) {
+  using namespace manifest_detail;
+  json_object* root = json_object_from_file(manifestPath.c_str());
+  if (root == nullptr || !json_object_is_type(root, json_type_object)) {
+    *error = "cannot read the manifest " + manifestPath + ": " + json_util_get_last_err();
+    if (root) json_object_put(root);
+    return false;
+  }
+  Writer w;
+  Header(w, Get(root, "header"));
+  if (json_object* o = Get(root, "options")) Options(w, o);
+  if (json_object* o = Get(root, "languages")) Languages(w, o);
+  if (json_object* o = Get(root, "backgrounds")) Backgrounds(w, o);
+  if (json_object* o = Get(root, "timelines")) Timelines(w, o);
+  if (Get(root, "objects")) WriteWordChunk(w, "OBJT", {});
+  if (json_object* o = Get(root, "tags")) Tags(w, o);
+  if (json_object* o = Get(root, "rooms")) Rooms(w, o);
+  if (json_object* o = Get(root, "features")) WriteFeatureChunk(w, Strings(o));
+  json_object_put(root);
+  if (!w.WriteFile(outPath)) {
+    *error = "cannot write " + outPath;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bw::datawin

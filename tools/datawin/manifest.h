@@ -1,0 +1,27 @@
+#pragma once
+// Builds a game data file from a JSON manifest: one key per chunk, in the file's chunk order.
+//
+//   { "header":     { "name", "displayName", "config", "version", "width", "height",
+//                     "flags", "speed", "roomOrder": [..], "lastInstanceId" },
+//     "options":    { "flags", "windowColour", "constants": { name: value } },
+//     "languages":  { "keys": [..], "languages": [ { "name", "second", "values": [..] } ] },
+//     "backgrounds":[ { "name", "width", "height", "tileWidth", "tileHeight", "columns",
+//                       "framesPerTile", "frameLengthMicros", "frames": [..] } ],
+//     "timelines":  [ { "name", "times": [..] } ],
+//     "objects":    0,                     // an object table with no objects
+//     "tags":       { "tags": [..], "assets": [ { "type", "index", "tags": [..] } ] },
+//     "rooms":      [ { "name", "caption", "width", "height", "speed", "colour",
+//                       "creationCode", "persistent" } ],
+//     "features":   [..] }
+//
+// A room or timeline given as null leaves an empty slot.
+
+#include <string>
+
+namespace bw::datawin {
+
+// Writes OUT from the manifest file; on failure returns false with the reason in *error.
+bool BuildFromManifest(const std::string& manifestPath, const std::string& outPath,
+                       std::string* error);
+
+}  // namespace bw::datawin

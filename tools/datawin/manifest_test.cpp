@@ -1,0 +1,83 @@
+#include "tools/datawin/manifest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "runner/main/game_data.h"
+#include "runner/main/options.h"
+#include "runner/main/rooms.h"
+#include "runner/main/tag_manager.h"
+#include "runner/main/timelines.h"
+
+namespace bw::datawin::manifest_test {
+
+std::string SourceDir() {
+  std::string here = __FILE__;
+  return here.substr(0, here.rfind('/'));
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Load(std::vector<uint8_t>& file) {
+  GameData_Free();
+  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+  return GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size()));
+}
+
+TEST(DatawinManifest, SampleBuildsAndLoads) {
+  const std::string out = testing::TempDir() + "datawin_sample.win";
+  std::string error;
+  ASSERT_TRUE(BuildFromManifest(SourceDir() + "/sample/manifest.json", out, &error)) << error;
+  std::vector<uint8_t> file = ReadAll(out);
+  std::remove(out.c_str());
+  ASSERT_TRUE(Load(file));
+  EXPECT_EQ(g_GameData.gameName, "BrasswickSample");
+  EXPECT_EQ(g_GameData.windowWidth, 320);
+  EXPECT_EQ(Room_Count(), 1);
+  EXPECT_STREQ(Room_GetName(0), "rSample");
+  EXPECT_EQ(Room_First(), 0);
+  EXPECT_EQ(g_Options.version[0], 1);
+}
+
+TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
+  const std::string dir = testing::TempDir();
+  const std::string manifest = dir + "datawin_all.json", out = dir + "datawin_all.win";
+  std::ofstream(manifest) << R"({
+    "header": {"name": "All", "roomOrder": [1, 0]},
+    "timelines": [{"name": "tlA", "times": [0, 30]}, null],
+    "tags": {"tags": ["red"], "assets": [{"type": 3, "index": 1, "tags": ["red"]}]},
+    "rooms": [{"name": "rA"}, {"name": "rB", "width": 100}],
+    "features": ["alpha"]
+  })";
+  std::string error;
+  ASSERT_TRUE(BuildFromManifest(manifest, out, &error)) << error;
+  std::vector<uint8_t> file = ReadAll(out);
+  std::remove(manifest.c_str());
+  std::remove(out.c_str());
+  ASSERT_TRUE(Load(file));
+  EXPECT_EQ(Room_Next(1), 0);
+  EXPECT_EQ(Room_FindByName("rB"), 1);
+  ASSERT_NE(Timeline_Get(0), nullptr);
+  EXPECT_EQ(Timeline_Get(0)->GetMomentTime(1), 30);
+  EXPECT_EQ(Timeline_Get(1), nullptr);
+  const char* red[] = {"red"};
+  EXPECT_TRUE(TagManager::HasTags(1, 3, red, 1, true));
+  ASSERT_EQ(g_GameData.featureCount, 1u);
+  EXPECT_STREQ(g_GameData.features[0], "alpha");
+}
+
+TEST(DatawinManifest, UnreadableManifestIsAnError) {
+  std::string error;
+  EXPECT_FALSE(BuildFromManifest("/nonexistent/manifest.json", testing::TempDir() + "x.win", &error));
+  EXPECT_NE(error.find("cannot read the manifest"), std::string::npos);
+}
+
+}  // namespace bw::datawin::manifest_test
