@@ -170,7 +170,7 @@ void GameData_PreScan(const uint8_t* image, uint32_t size) {
         bw::MainConsole_Printf("Get Header Information\n");
         ReadHeaderFields(c, false);
         bw::MainConsole_Printf("InitBWSFunctions\n");
-        bw::Builtins_RegisterAll();
+        Builtins_RegisterAll();
       } else if (std::memcmp(c.Tag(), "STRG", 4) == 0) {
         bw::MainConsole_Printf("ID_STRG\n");
         g.stringOffsets = WordTable(c, 0, &g.stringCount);

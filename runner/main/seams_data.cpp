@@ -16,11 +16,8 @@ bool PassOver(const char* tag) {
 }  // namespace bw::seams_data_detail
 
 namespace bw {
-void Builtins_RegisterAll() {}
 void GameData_CreateGlobalObject(int32_t) {}
 void GameData_EndLoadGeneration() {}
-bool GameData_InAWindow() { return false; }
-bool GameData_LiveWallpaper() { return false; }
 bool GameData_CreateGraphicsDevice(int32_t, int32_t, uint32_t) { return true; }
 void GameData_InitSpriteTextures() {}
 int32_t Texture_CreatePage(const uint8_t*, uint32_t, bool) {

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/main/command_line.h"  // g_pGameFileName
+#include "runner/main/command_line.h"  // g_pGameFileName, the in-a-window and wallpaper switches
+#include "runner/main/launch.h"        // Builtins_RegisterAll
 
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_error.h"
@@ -21,8 +22,6 @@ namespace bw {
 void MainConsole_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ErrorConsole_Write(const char* text);
 
-// Start-up (branch `frame`): registers every built-in function group.
-void Builtins_RegisterAll();
 
 // Script value runtime: creates the global object with `slots` slots and starts the collector
 // thread (loader step 5), with generation 4 as the allocation generation while chunks load.
@@ -65,9 +64,6 @@ class CRoom;
 class CEvent;
 namespace bw {
 class ChunkView;
-// Command line (branch `frame`): the in-a-window switch and live-wallpaper mode.
-bool GameData_InAWindow();
-bool GameData_LiveWallpaper();
 // Graphics: creates the device for the window; the sprite textures; the TXTR chunk
 // (Texture_CreateFromChunkData per page, then the TPAG page numbers).
 bool GameData_CreateGraphicsDevice(int32_t width, int32_t height, uint32_t flags);
