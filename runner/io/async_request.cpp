@@ -1,5 +1,7 @@
 #include "runner/io/async_request.h"
 
+#include "runner/value/builtin_variable_state.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -14,7 +16,6 @@ HTTP_REQ_CONTEXT* AsyncRequestList = nullptr;
 namespace bw::async_request_detail {
 
 std::atomic<int32_t> g_nextId{0};
-int32_t g_asyncLoad = -1;
 
 struct DeferredScriptCall {
   DeferredScriptCall* next;
@@ -61,8 +62,8 @@ Mutex* Async_HttpMutex() {
   return lock;
 }
 
-int32_t Async_GetLoadMap() { return ard::g_asyncLoad; }
-void Async_SetLoadMap(int32_t map) { ard::g_asyncLoad = map; }
+int32_t Async_GetLoadMap() { return bw::g_gameVars.asyncLoadMap; }
+void Async_SetLoadMap(int32_t map) { bw::g_gameVars.asyncLoadMap = map; }
 
 bool Async_SubtypeRaised(int32_t subtype) {
   if (subtype < 60 || subtype > 80) return false;
@@ -178,30 +179,30 @@ void Async_ProcessRequests() {
           5, "id", double(record->m_Id), nullptr, "status", 1.0, nullptr, "url", 0.0,
           record->m_pName, "contentLength", double(record->m_ContentLength), nullptr,
           "sizeDownloaded", double(record->m_Received), nullptr);
-      ard::g_asyncLoad = map;
+      bw::g_gameVars.asyncLoadMap = map;
       struct Restore {
         int32_t map;
         ~Restore() {
           DsMap_Destroy(map);
-          ard::g_asyncLoad = -1;
+          bw::g_gameVars.asyncLoadMap = -1;
         }
       } restore{map};
       Async_PerformEvent(ard::kHttpSubtype);
     } else if (state == ASYNC_FINISHED) {
       ard::Unlink(record);
-      ard::g_asyncLoad = -1;
+      bw::g_gameVars.asyncLoadMap = -1;
       // The map, the callbacks' data and the record go whatever the event's script does.
       struct Finish {
         HTTP_REQ_CONTEXT* record;
         ~Finish() {
-          if (ard::g_asyncLoad >= 0) DsMap_Destroy(ard::g_asyncLoad);
-          ard::g_asyncLoad = -1;
+          if (bw::g_gameVars.asyncLoadMap >= 0) DsMap_Destroy(bw::g_gameVars.asyncLoadMap);
+          bw::g_gameVars.asyncLoadMap = -1;
           if (record->m_Cleanup) record->m_Cleanup(record);
           delete record;
         }
       } finish{record};
       int32_t subtype = 0;
-      if (record->m_Process) subtype = record->m_Process(record, record->m_pUserData, &ard::g_asyncLoad);
+      if (record->m_Process) subtype = record->m_Process(record, record->m_pUserData, &bw::g_gameVars.asyncLoadMap);
       if (subtype >= 60) Async_PerformEvent(subtype);
       record = nullptr;
     }

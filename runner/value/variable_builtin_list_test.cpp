@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "runner/io/async_request.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/registries_test_support.h"
 
@@ -335,6 +336,20 @@ TEST_F(BuiltinVariableList, LayerSetterMovesTheInstanceOntoAnExistingLayer) {
   Set("layer", Real(40));  // no such layer: recorded, not placed
   EXPECT_EQ(int32_t(Get("layer").i64 & 0xffffffff), -1);
   bw::RoomLayers_Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The asynchronous pass publishes the map of the event it raises; async_load reads that map.
+TEST_F(BuiltinVariableList, AsyncLoadReadsTheMapOfTheRunningAsynchronousEvent) {
+  bw::Async_SetLoadMap(7);
+  RValue v = Get("async_load");
+  EXPECT_EQ(v.Kind(), KIND_REF);
+  EXPECT_EQ(static_cast<int32_t>(v.i64 & 0xffffffff), 7);
+  EXPECT_EQ(static_cast<uint32_t>(v.i64 >> 32), 0x2000002u);  // ds_map
+  bw::Async_SetLoadMap(-1);
 }
 
 }  // namespace
