@@ -180,6 +180,8 @@ TEST_F(CodeUnits, BytecodeUnitsReadTheirCodeEntry) {
 }
 
 TEST(Nursery, BumpFreeLastAndReset) {
+  // Start from a base block, whatever earlier tests left: a first use has none yet.
+  Nursery_Alloc(1024);
   Nursery_Reset();
   void* a = Nursery_Alloc(24);
   void* b = Nursery_Alloc(5);

@@ -1,5 +1,7 @@
 #include "runner/value/memory_manager.h"
 
+#include "runner/value/gc_thread.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -29,6 +31,10 @@ EarlyBlock g_early;
 class MemoryManagerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { MemoryManager::Init(); }
+  // The totals are process-wide: let the collector thread finish what earlier tests handed it.
+  void SetUp() override {
+    if (GC_ThreadStarted()) GC_WaitForThread();
+  }
 };
 
 TEST_F(MemoryManagerTest, BlocksMadeBeforeInitAreHeapBlocksFreedLater) {
@@ -120,6 +126,12 @@ TEST_F(MemoryManagerTest, ReallocKeepsBytesAndZeroesTheRest) {
 }
 
 TEST_F(MemoryManagerTest, AlignedBlocks) {
+  // Buckets keep the pages they grow, so grow them once before taking the totals.
+  for (size_t alignment : {16u, 64u, 128u, 4096u}) {
+    for (size_t size : {1u, 40u, 600u, 20000u}) {
+      MemoryManager::Free(MemoryManager::AllocAligned(size, alignment, __FILE__, __LINE__));
+    }
+  }
   const MemoryTotals before = MemoryManager_Totals();
   for (size_t alignment : {16u, 64u, 128u, 4096u}) {
     for (size_t size : {1u, 40u, 600u, 20000u}) {
