@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/sdl_window.h"
+#include "runner/io/buffer_table.h"
+#include "runner/io/file_builtins.h"
 #include "runner/io/job_manager.h"
 #include "runner/io/platform_support.h"
 #include "runner/main/command_line.h"
@@ -16,6 +18,10 @@
 #include "runner/main/main_loop.h"
 #include "runner/main/seams_frame.h"
 #include "runner/main/shared_runner_block.h"
+#include "runner/main/time_source_builtins.h"
+#include "runner/value/builtin_variables.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/script_calls.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/seams_code.h"
 #include "runner/value/seams_value.h"
@@ -60,12 +66,25 @@ void CheckMainThread(const char* operation) {
 }
 
 void Builtins_RegisterAll() {
-  static const char* const kGroups[] = {
-      "HighScore..", "Game..",  "Math..",    "Graphic..", "File..",    "Resource..",  "Interaction..",
-      "3D..",        "Particle..", "Misc..", "Time..",    "DS..",      "Sound..",     "Physics..",
-      "Gamepad..",   "Buffers..", "Networking..", "Shaders..", "Pellucid..", "Multiplayer.."};
-  // Each group's registrars belong to its subsystem; they register themselves as they arrive.
-  for (const char* group : kGroups) bw::startup_detail::Log(group);
+  // Group order fixes the built-in indices. A group whose subsystem is not built yet only logs
+  // its name; its registrars join the table as they arrive.
+  struct Group {
+    const char* name;
+    void (*registrar)();
+  };
+  static const Group kGroups[] = {
+      {"HighScore..", nullptr},    {"Game..", nullptr},          {"Math..", nullptr},
+      {"Graphic..", nullptr},      {"File..", &FileFunctions_Register},
+      {"Resource..", nullptr},     {"Interaction..", nullptr},   {"3D..", nullptr},
+      {"Particle..", nullptr},     {"Misc..", &InternalBuiltins_Register},
+      {"Time..", &TimeFunctions_Register},                       {"DS..", nullptr},
+      {"Sound..", nullptr},        {"Physics..", nullptr},       {"Gamepad..", nullptr},
+      {"Buffers..", &Buffer_RegisterBuiltins},                   {"Networking..", nullptr},
+      {"Shaders..", nullptr},      {"Pellucid..", nullptr},      {"Multiplayer..", nullptr}};
+  for (const Group& group : kGroups) {
+    bw::startup_detail::Log(group.name);
+    if (group.registrar != nullptr) group.registrar();
+  }
   bw::startup_detail::Log("Fini\n");
 }
 
@@ -78,6 +97,7 @@ bool Runner_Init() {
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "");
     bw::g_pendingRoomChange = -1;
+    VariableTable_Init();
     Window_PumpMessages();
     return true;
   } catch (const VxBWSException& e) {
@@ -167,6 +187,8 @@ void Runner_EndOfRun() {}
 void Runner_Shutdown() {
   try {
     bw::Window_Destroy();
+    Function_Clear();
+    BuiltinVariable_ClearTable();
     delete g_pJobManager;
     g_pJobManager = nullptr;
   } catch (const VxBWSException& e) {
