@@ -8,7 +8,10 @@
 #include "runner/io/job_manager.h"
 #include "runner/io/mutex.h"
 #include "runner/io/platform_support.h"
+#include "runner/main/event_lists.h"
 #include "runner/main/frame_hooks.h"
+#include "runner/main/seams_events.h"
+#include "runner/main/time_source.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
 #include "runner/value/nursery.h"
@@ -38,6 +41,7 @@ FrameHooks& Frame_Hooks() {
     FrameHooks h;
     // The asynchronous phase is the request list's own dispatch.
     h.update[kPhaseAsync] = &Async_ProcessRequests;
+    h.update[kPhaseTimeSources] = &EventPhase_TimeSources;
     // The closing collection step is the collector's automatic one.
     h.collectStep = [] { GC_Collect(-1); };
     return h;
@@ -183,6 +187,7 @@ bool Room_ProcessPendingChange() {
 
 bool Game_Init() {
   const bw::FrameHooks& h = bw::Frame_Hooks();
+  EventLists_Build();
   bw::main_loop_detail::Call(h.gameInit);
   if (bw::g_pendingRoomChange == -400 || bw::g_pendingRoomChange == -100) {
     bw::ErrorConsole_Write("Game ended before loading first room\n");
@@ -204,6 +209,7 @@ void Game_Teardown() {
   const bw::FrameHooks& h = bw::Frame_Hooks();
   try {
     if (h.roomEnd != nullptr) h.roomEnd(true);
+    TimeSource_DestroyTree(TIME_SOURCE_GAME);
     bw::main_loop_detail::Call(h.gameTeardown);
   } catch (const VxBWSException& e) {
     Exception_ReportUnhandled(e.Value());
@@ -236,6 +242,9 @@ int32_t MainLoop_RunFrame() {
   t.previousStart = t.frameStart;
   t.frameStart = now;
   t.waitFrom = std::min(t.waitFrom, now);
+  // Time sources count real time from one frame start to the next.
+  bw::Frame_SetMicrosSinceLastPass(now - t.previousStart);
+  TimeSource_TickRoots(now - t.previousStart);
 
   const double speed = bw::GameSpeed_GetFPS();
   t.targetFps = speed > 0 ? static_cast<int32_t>(speed) : 60;

@@ -18,6 +18,8 @@
 #include "runner/main/main_loop.h"
 #include "runner/main/seams_frame.h"
 #include "runner/main/shared_runner_block.h"
+#include "runner/main/event_lists.h"
+#include "runner/main/time_source.h"
 #include "runner/main/time_source_builtins.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/function_registry.h"
@@ -98,6 +100,7 @@ bool Runner_Init() {
     std::setlocale(LC_TIME, "");
     bw::g_pendingRoomChange = -1;
     VariableTable_Init();
+    TimeSources_Init();
     Window_PumpMessages();
     return true;
   } catch (const VxBWSException& e) {
@@ -187,6 +190,8 @@ void Runner_EndOfRun() {}
 void Runner_Shutdown() {
   try {
     bw::Window_Destroy();
+    EventLists_Free();
+    TimeSources_Shutdown();
     Function_Clear();
     BuiltinVariable_ClearTable();
     delete g_pJobManager;
