@@ -13,26 +13,10 @@
 
 namespace value_compare_test {
 
-RValue Real(double d) {
-  RValue v{};
-  RValue_InitReal(&v, d);
-  return v;
-}
-RValue I32(int32_t i) {
-  RValue v{};
-  bw::InitInt32(&v, i);
-  return v;
-}
-RValue I64(int64_t i) {
-  RValue v{};
-  RValue_InitInt64(&v, i);
-  return v;
-}
-RValue Bool(bool b) {
-  RValue v{};
-  RValue_InitBool(&v, b);
-  return v;
-}
+using bw::value_test::Bool;
+using bw::value_test::Real;
+RValue I32(int32_t i) { return bw::value_test::Int32(i); }
+RValue I64(int64_t i) { return bw::value_test::Int64(i); }
 RValue Of(uint32_t kind, void* p) {
   RValue v{};
   v.ptr = p;

@@ -34,57 +34,48 @@ std::string CaughtError(F&& fn) {
 }
 
 inline RValue Real(double d) {
-  RValue v;
-  v.flags = 0;
+  RValue v{};
   RValue_InitReal(&v, d);
   return v;
 }
 inline RValue Int32(int32_t n) {
-  RValue v;
-  v.flags = 0;
+  RValue v{};
   InitInt32(&v, n);
   return v;
 }
 inline RValue Int64(int64_t n) {
-  RValue v;
-  v.flags = 0;
+  RValue v{};
   RValue_InitInt64(&v, n);
   return v;
 }
 inline RValue Bool(bool b) {
-  RValue v;
-  v.flags = 0;
+  RValue v{};
   RValue_InitBool(&v, b);
   return v;
 }
 inline RValue Undefined() {
-  RValue v;
-  v.flags = 0;
+  RValue v{};
   InitUndefined(&v);
   return v;
 }
 inline RValue Unset() {
-  RValue v;
-  v.flags = 0;
+  RValue v{};
   RValue_InitUnset(&v);
   return v;
 }
 inline RValue Ref(uint32_t code, int32_t index) {
-  RValue v;
-  v.flags = 0;
+  RValue v{};
   InitRef(&v, code, index);
   return v;
 }
 inline RValue Ptr(void* p) {
-  RValue v;
-  v.flags = 0;
+  RValue v{};
   v.kind = KIND_PTR;
   v.ptr = p;
   return v;
 }
 inline RValue OfKind(uint32_t kind) {
-  RValue v;
-  v.flags = 0;
+  RValue v{};
   v.i64 = 0;
   v.kind = kind;
   return v;
