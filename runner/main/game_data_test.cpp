@@ -8,12 +8,19 @@
 
 #include "runner/main/backgrounds.h"
 #include "runner/main/function_binding.h"
+#include "runner/main/global_object_setup.h"
 #include "runner/main/languages.h"
 #include "runner/main/options.h"
 #include "runner/main/rooms.h"
 #include "runner/main/tag_manager.h"
 #include "runner/main/timelines.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/gc.h"
+#include "runner/value/gc_thread.h"
+#include "runner/value/globals.h"
+#include "runner/value/object_container.h"
+#include "runner/value/object_convert.h"
+#include "runner/value/vx_object.h"
 #include "runner/value/registries_test_support.h"
 #include "runner/value/variable_names.h"
 #include "tools/datawin/datawin_writer.h"
@@ -616,3 +623,28 @@ TEST(Languages, CountsBeyondTheChunkAreDamage) {
 }
 
 }  // namespace bw::game_data_test
+
+namespace bw::global_object_setup_test {
+
+// The chunk pass makes the global object the script runtime roots everything on: it holds the
+// object container, sits in the oldest generation, and the collector thread runs from then on.
+TEST(GlobalObjectSetup, TheChunkPassMakesTheGlobalObjectAndStartsTheCollector) {
+  VxObjectBase* savedGlobal = g_globalObject;
+  GCObjectContainer* savedContainer = g_globalObjectContainer;
+  GameData_CreateGlobalObject(3);
+  ASSERT_NE(g_globalObject, nullptr);
+  EXPECT_NE(g_globalObject, savedGlobal);
+  EXPECT_EQ(GC_GetAllocGeneration(), GC_GENERATION_COUNT - 1);
+  RValue member{};
+  JS_Get(g_globalObject, &member, "@@ObjectContainer@@");
+  EXPECT_EQ(member.Kind(), KIND_OBJECT);
+  EXPECT_EQ(member.obj, g_globalObjectContainer);
+  EXPECT_EQ(g_globalObject->prototype, ObjectPrototype_Create());
+  EXPECT_TRUE(GC_ThreadStarted());
+  GameData_EndLoadGeneration();
+  EXPECT_EQ(GC_GetAllocGeneration(), 0);
+  g_globalObject = savedGlobal;
+  g_globalObjectContainer = savedContainer;
+}
+
+}  // namespace bw::global_object_setup_test

@@ -16,8 +16,6 @@ bool PassOver(const char* tag) {
 }  // namespace bw::seams_data_detail
 
 namespace bw {
-void GameData_CreateGlobalObject(int32_t) {}
-void GameData_EndLoadGeneration() {}
 bool GameData_CreateGraphicsDevice(int32_t, int32_t, uint32_t) { return true; }
 void GameData_InitSpriteTextures() {}
 int32_t Texture_CreatePage(const uint8_t*, uint32_t, bool) {

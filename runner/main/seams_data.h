@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runner/main/command_line.h"  // g_pGameFileName, the in-a-window and wallpaper switches
+#include "runner/main/global_object_setup.h"
 #include "runner/main/launch.h"        // Builtins_RegisterAll
 
 #include "runner/value/function_registry.h"
@@ -22,11 +23,6 @@ namespace bw {
 void MainConsole_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ErrorConsole_Write(const char* text);
 
-
-// Script value runtime: creates the global object with `slots` slots and starts the collector
-// thread (loader step 5), with generation 4 as the allocation generation while chunks load.
-void GameData_CreateGlobalObject(int32_t slots);
-void GameData_EndLoadGeneration();
 }  // namespace bw
 
 // Chunk readers of later subsystems (their owners in the comments).

@@ -23,6 +23,7 @@
 #include "runner/main/time_source_builtins.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/memory_manager.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/seams_code.h"
@@ -92,6 +93,7 @@ void Builtins_RegisterAll() {
 
 bool Runner_Init() {
   try {
+    MemoryManager::Init();
     Platform_InitClock();
     Crc32_InitTable();
     SharedRunnerBlock_Attach();
