@@ -1,5 +1,7 @@
 #include "runner/main/game_data.h"
 
+#include "runner/io/file_sandbox.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +82,12 @@ void ReadHeaderFields(const ChunkView& c, bool mainPass) {
     g.windowHeight = c.I32(b + 64);
     g.windowFlags = c.U32(b + 68);
     if (bw::GameData_InAWindow()) g.windowFlags &= ~1u;
+  }
+  // The save area is named for the game, the bundle area is the data file's folder, and header
+  // flag 0x2000 puts the save area in the roaming per-user folder.
+  if (!mainPass) {
+    FileSandbox_SetGame(g.gameName, g_pGameFileName != nullptr ? g_pGameFileName : "",
+                        (g.windowFlags & 0x2000) != 0);
   }
 }
 

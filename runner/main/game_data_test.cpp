@@ -9,6 +9,8 @@
 #include "runner/main/backgrounds.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/global_object_setup.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/main/command_line.h"
 #include "runner/main/languages.h"
 #include "runner/main/options.h"
 #include "runner/main/rooms.h"
@@ -648,3 +650,27 @@ TEST(GlobalObjectSetup, TheChunkPassMakesTheGlobalObjectAndStartsTheCollector) {
 }
 
 }  // namespace bw::global_object_setup_test
+
+namespace bw::game_data_sandbox_test {
+
+// The header names the save area; the data file's folder is the bundle area.
+TEST(GameDataLoader, HeaderSetsTheSandboxAreas) {
+  char path[] = "/tmp/bw_sandbox_game/data.win";
+  char* saved = g_pGameFileName;
+  g_pGameFileName = path;
+  datawin::Writer w;
+  datawin::GameHeader h;
+  h.gameName = "SandboxGame";
+  h.roomOrder = {0};
+  datawin::WriteHeaderChunk(w, h);
+  std::vector<uint8_t> file = w.Finish();
+  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+  g_pGameFileName = saved;
+  EXPECT_EQ(FileSandbox_BundleFolder(), "/tmp/bw_sandbox_game/");
+  const std::string& save = FileSandbox_SaveFolder();
+  ASSERT_GE(save.size(), 12u);
+  EXPECT_EQ(save.substr(save.size() - 12), "SandboxGame/");
+  GameData_Free();
+}
+
+}  // namespace bw::game_data_sandbox_test
