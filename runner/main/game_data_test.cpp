@@ -570,6 +570,9 @@ TEST(FunctionBinding, OccurrenceChainsArePatched) {
 }
 
 TEST(FunctionBinding, CompiledReferencesGetTheirIds) {
+  // Routine references take only positive ids, so the test's built-in must not be index 0,
+  // whatever an earlier test left in the table.
+  if (g_builtinFunctions.count == 0) Function_Add("bw_binding_filler", BindingTestBuiltin, 0);
   Function_Add("bw_binding_compiled_fn", BindingTestBuiltin, 0);
   int fn = -1;
   ASSERT_TRUE(Function_Find("bw_binding_compiled_fn", &fn));
