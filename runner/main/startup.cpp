@@ -16,6 +16,7 @@
 #include "runner/main/game_change.h"
 #include "runner/main/launch.h"
 #include "runner/main/main_loop.h"
+#include "runner/main/resource_builtins.h"
 #include "runner/main/seams_frame.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/event_lists.h"
@@ -78,7 +79,7 @@ void Builtins_RegisterAll() {
   static const Group kGroups[] = {
       {"HighScore..", nullptr},    {"Game..", nullptr},          {"Math..", nullptr},
       {"Graphic..", nullptr},      {"File..", &FileFunctions_Register},
-      {"Resource..", nullptr},     {"Interaction..", nullptr},   {"3D..", nullptr},
+      {"Resource..", &ResourceBuiltins_Register},     {"Interaction..", nullptr},   {"3D..", nullptr},
       {"Particle..", nullptr},     {"Misc..", &InternalBuiltins_Register},
       {"Time..", &TimeFunctions_Register},                       {"DS..", nullptr},
       {"Sound..", nullptr},        {"Physics..", nullptr},       {"Gamepad..", nullptr},

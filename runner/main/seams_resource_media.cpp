@@ -1,0 +1,54 @@
+// Stand-ins for the asset built-ins not written yet (media family). Each reports that it is
+// missing rather than answering wrongly; its entry goes when the real routine arrives.
+#include "runner/main/resource_builtins.h"
+
+#include "runner/value/runtime_error.h"
+
+namespace bw {
+void F_font_set_cache_size(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_set_cache_size: not available in this build"); }
+void F_font_exists(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_exists: not available in this build"); }
+void F_font_get_name(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_get_name: not available in this build"); }
+void F_font_get_fontname(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_get_fontname: not available in this build"); }
+void F_font_get_size(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_get_size: not available in this build"); }
+void F_font_get_bold(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_get_bold: not available in this build"); }
+void F_font_get_italic(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_get_italic: not available in this build"); }
+void F_font_get_first(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_get_first: not available in this build"); }
+void F_font_get_last(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_get_last: not available in this build"); }
+void F_font_add_enable_aa(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_add_enable_aa: not available in this build"); }
+void F_font_add_get_enable_aa(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_add_get_enable_aa: not available in this build"); }
+void F_font_add(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_add: not available in this build"); }
+void F_font_add_sprite(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_add_sprite: not available in this build"); }
+void F_font_add_sprite_ext(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_add_sprite_ext: not available in this build"); }
+void F_font_replace_sprite(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_replace_sprite: not available in this build"); }
+void F_font_replace_sprite_ext(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_replace_sprite_ext: not available in this build"); }
+void F_font_delete(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_delete: not available in this build"); }
+void F_animcurve_get(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_get: not available in this build"); }
+void F_animcurve_get_channel(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_get_channel: not available in this build"); }
+void F_animcurve_get_channel_index(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_get_channel_index: not available in this build"); }
+void F_animcurve_channel_evaluate(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_channel_evaluate: not available in this build"); }
+void F_animcurve_create(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_create: not available in this build"); }
+void F_animcurve_destroy(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_destroy: not available in this build"); }
+void F_animcurve_exists(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_exists: not available in this build"); }
+void F_animcurve_channel_new(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_channel_new: not available in this build"); }
+void F_animcurve_point_new(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_point_new: not available in this build"); }
+void F_fx_create(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_create: not available in this build"); }
+void F_fx_get_name(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_get_name: not available in this build"); }
+void F_fx_get_parameter_names(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_get_parameter_names: not available in this build"); }
+void F_fx_get_parameter(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_get_parameter: not available in this build"); }
+void F_fx_get_parameters(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_get_parameters: not available in this build"); }
+void F_fx_get_single_layer(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_get_single_layer: not available in this build"); }
+void F_fx_set_parameter(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_set_parameter: not available in this build"); }
+void F_fx_set_parameters(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_set_parameters: not available in this build"); }
+void F_fx_set_single_layer(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_set_single_layer: not available in this build"); }
+void F_layer_set_fx(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("layer_set_fx: not available in this build"); }
+void F_layer_get_fx(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("layer_get_fx: not available in this build"); }
+void F_layer_clear_fx(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("layer_clear_fx: not available in this build"); }
+void F_layer_enable_fx(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("layer_enable_fx: not available in this build"); }
+void F_layer_fx_is_enabled(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("layer_fx_is_enabled: not available in this build"); }
+void F_asset_get_tags(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("asset_get_tags: not available in this build"); }
+void F_asset_add_tags(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("asset_add_tags: not available in this build"); }
+void F_asset_remove_tags(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("asset_remove_tags: not available in this build"); }
+void F_asset_has_tags(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("asset_has_tags: not available in this build"); }
+void F_asset_has_any_tag(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("asset_has_any_tag: not available in this build"); }
+void F_asset_clear_tags(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("asset_clear_tags: not available in this build"); }
+}  // namespace bw
