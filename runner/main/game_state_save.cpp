@@ -56,9 +56,20 @@ void QueueDebugMessage(const char* text) {
 // Typed reads; false when the stream ends.
 bool GetReal(IBuffer* b, int32_t type, double* out) {
   RValue& v = b->m_Scratch;
-  if (b->Read(type, v) != 0 || v.Kind() != KIND_REAL) return false;
-  *out = v.real;
-  return true;
+  if (b->Read(type, v) != 0) return false;
+  switch (v.Kind()) {
+    case KIND_REAL:
+      *out = v.real;
+      return true;
+    case KIND_INT32:
+      *out = v.i32;
+      return true;
+    case KIND_INT64:
+      *out = static_cast<double>(v.i64);
+      return true;
+    default:
+      return false;
+  }
 }
 bool GetInt(IBuffer* b, int32_t* out) {
   double d = 0;

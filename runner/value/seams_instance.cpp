@@ -308,7 +308,12 @@ void PutRoomNumber(IBuffer* buffer, int32_t type, double value) {
 
 bool GetRoomInt(IBuffer* buffer, int32_t* out) {
   RValue& v = buffer->m_Scratch;
-  if (buffer->Read(buffer_s32, v) != 0 || v.Kind() != KIND_REAL) return false;
+  if (buffer->Read(buffer_s32, v) != 0) return false;
+  if (v.Kind() == KIND_INT32) {
+    *out = v.i32;
+    return true;
+  }
+  if (v.Kind() != KIND_REAL) return false;
   *out = static_cast<int32_t>(v.real);
   return true;
 }
