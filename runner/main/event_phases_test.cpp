@@ -147,6 +147,17 @@ TEST_F(Phases, ViewEventsFollowTheCameraQuadrilateral) {
   EXPECT_EQ(count(inside, 41) + count(straddling, 41) + count(outside, 41), 3);
   EXPECT_EQ(CountEvents(7, 51), 0);
   EXPECT_EQ(Camera_Get(room_->views[0].cameraId)->updates, 1);
+  // Turned 45 degrees the view is a diamond: a corner of its bounding rectangle is outside it.
+  Records().clear();
+  ViewCamera* camera = Camera_Get(room_->views[0].cameraId);
+  camera->angle = 45;
+  camera->dirty = true;
+  inside->SetPosition(45, 45);
+  CInstance* corner = AddInstance(o, 0, 0);
+  EventPhase_Other();
+  EXPECT_EQ(count(corner, 40), 1);
+  EXPECT_EQ(count(inside, 40), 0);
+  EXPECT_EQ(count(inside, 50), 0);
   CameraRegistry_Clear();
   SpriteTable_Clear();
 }
