@@ -89,8 +89,9 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
   namespace d = bw::event_dispatch_detail;
   if (self == nullptr || self->objectKind != OBJECT_KIND_INSTANCE) {
     Runtime_ReportError("Attempt to dispatch event on non-instance object");
-    // Code run on no instance at all would dereference nothing: stop here.
-    if (self == nullptr) return;
+    // The report returns only while reporting is suppressed. Going on would read instance
+    // fields (flags, object) from a record that has none: stop here.
+    return;
   }
   if (bw::g_currentRoom == nullptr) return;
   if (!d::PassesRoomChangeGate(self, type)) return;

@@ -112,6 +112,16 @@ TEST_F(Dispatch, NonInstanceTargetIsReported) {
             "Attempt to dispatch event on non-instance object");
   EXPECT_EQ(ReportedText([&] { PerformEvent(nullptr, nullptr, 0, 3, 0); }),
             "Attempt to dispatch event on non-instance object");
+  // With reporting suppressed the report returns, and nothing runs on the non-instance.
+  ObjectAsset* o = AddObject(0);
+  AddEvent(o, 3, 0);
+  {
+    ErrorSuppressionScope quiet;
+    PerformEvent(reinterpret_cast<CInstance*>(&notAnInstance), nullptr, 0, 3, 0);
+    EXPECT_TRUE(ErrorPending());
+  }
+  SetErrorPending(false);
+  EXPECT_TRUE(Records().empty());
 }
 
 TEST_F(Dispatch, RoomChangeGate) {
