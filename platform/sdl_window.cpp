@@ -46,6 +46,21 @@ int32_t Button(uint8_t sdlButton) {
   }
 }
 
+// The video subsystem for one query: started for it when no window holds it, ended after.
+struct VideoScope {
+  bool started = false;
+  bool up = false;
+  VideoScope() {
+    up = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!up) up = started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  ~VideoScope() {
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  VideoScope(const VideoScope&) = delete;
+  VideoScope& operator=(const VideoScope&) = delete;
+};
+
 // Translates one SDL event; false for events the runner does not take.
 bool Translate(const SDL_Event& e, PlatformEvent* out) {
   using K = PlatformEventKind;
@@ -83,7 +98,9 @@ bool Translate(const SDL_Event& e, PlatformEvent* out) {
     }
     case SDL_TEXTINPUT:
       out->kind = K::kText;
-      std::strncpy(out->text, e.text.text, sizeof out->text - 1);
+      static_assert(sizeof out->text == sizeof e.text.text, "text events are copied whole");
+      std::memcpy(out->text, e.text.text, sizeof out->text);
+      out->text[sizeof out->text - 1] = 0;
       return true;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
@@ -359,21 +376,21 @@ void Platform_SetGlobalMouse(int32_t x, int32_t y) {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_WarpMouseGlobal(x, y);
 }
 
-int32_t Platform_DisplayCount() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 0;
+std::vector<DisplayRect> Platform_Displays() {
+  sdl_window_detail::VideoScope video;
+  std::vector<DisplayRect> out;
+  if (!video.up) return out;
   const int n = SDL_GetNumVideoDisplays();
-  return n > 0 ? n : 0;
-}
-
-bool Platform_DisplayBounds(int32_t index, DisplayRect* out) {
-  SDL_Rect r{};
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDisplayBounds(index, &r) != 0) return false;
-  *out = DisplayRect{r.x, r.y, r.w, r.h};
-  return true;
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(i, &r) == 0) out.push_back(DisplayRect{r.x, r.y, r.w, r.h});
+  }
+  return out;
 }
 
 bool Platform_CurrentDisplaySize(int32_t* width, int32_t* height) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+  sdl_window_detail::VideoScope video;
+  if (!video.up) return false;
   SDL_Window* w = sdl_window_detail::g_window;
   int display = w != nullptr ? SDL_GetWindowDisplayIndex(w) : 0;
   if (display < 0) display = 0;
@@ -390,14 +407,12 @@ uint32_t Platform_KeyModifiers() {
 }
 
 int Window_DisplayRefreshRate() {
-  const bool videoUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-  if (!videoUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+  sdl_window_detail::VideoScope video;
+  if (!video.up) return 0;
   SDL_Window* w = sdl_window_detail::g_window;
   const int display = w != nullptr ? SDL_GetWindowDisplayIndex(w) : 0;
   SDL_DisplayMode mode{};
-  const int rate = (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) ? mode.refresh_rate : 0;
-  if (!videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return rate;
+  return (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) ? mode.refresh_rate : 0;
 }
 
 }  // namespace bw

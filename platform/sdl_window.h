@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bw {
 
@@ -74,8 +75,7 @@ void Platform_SetGlobalMouse(int32_t x, int32_t y);
 struct DisplayRect {
   int32_t x, y, w, h;
 };
-int32_t Platform_DisplayCount();
-bool Platform_DisplayBounds(int32_t index, DisplayRect* out);
+std::vector<DisplayRect> Platform_Displays();
 bool Platform_CurrentDisplaySize(int32_t* width, int32_t* height);
 
 // Modifier bits: 1 Shift, 2 Alt, 4 Control.

@@ -162,15 +162,7 @@ int32_t Monitor_FindBest(const std::vector<bw::DisplayRect>& monitors, const bw:
   return best;
 }
 
-std::vector<bw::DisplayRect> Monitors_List() {
-  std::vector<bw::DisplayRect> out;
-  const int32_t n = Platform_DisplayCount();
-  for (int32_t i = 0; i < n; ++i) {
-    bw::DisplayRect r{};
-    if (Platform_DisplayBounds(i, &r)) out.push_back(r);
-  }
-  return out;
-}
+std::vector<bw::DisplayRect> Monitors_List() { return Platform_Displays(); }
 
 const ViewPortRecord* ViewPort_Get(int32_t view) {
   if (view < 0 || view > 31) return nullptr;
