@@ -72,6 +72,11 @@ bool Translate(const SDL_Event& e, PlatformEvent* out) {
         case SDL_WINDOWEVENT_CLOSE: out->kind = K::kClose; return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED: out->kind = K::kFocusGained; return true;
         case SDL_WINDOWEVENT_FOCUS_LOST: out->kind = K::kFocusLost; return true;
+        case SDL_WINDOWEVENT_MOVED:
+          out->kind = K::kMoved;
+          out->x = e.window.data1;
+          out->y = e.window.data2;
+          return true;
         case SDL_WINDOWEVENT_MINIMIZED: out->kind = K::kMinimised; return true;
         case SDL_WINDOWEVENT_RESTORED: out->kind = K::kRestored; return true;
         case SDL_WINDOWEVENT_RESIZED:
@@ -161,6 +166,7 @@ bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error) {
   if (d::g_window != nullptr) return true;
   // Touches arrive as touches only, as handled pointer messages are not turned into mouse ones.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (spec.desktopLevel) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DESKTOP");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return false;

@@ -34,6 +34,7 @@ struct PlatformWindowSpec {
   int32_t width = 640, height = 480;
   uint32_t style = 0;
   bool hidden = false;            // shown later by PlatformWindow_Show
+  bool desktopLevel = false;      // kept at the desktop's level, below other windows
   const char* title = "";
 };
 bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error);
@@ -90,6 +91,7 @@ enum class PlatformEventKind : int32_t {
   kFocusLost,
   kSizeChanged,    // the client size changed (any cause); width, height
   kUserResized,    // the user or the window manager resized the window; width, height
+  kMoved,          // the client origin moved; x, y
   kMinimised,
   kRestored,
   kKeyDown,        // key (virtual-key code), rightSide, repeat, modifiers

@@ -97,6 +97,9 @@ void Input_StandInUpdate() {
   }
   m.devices[0].windowX = m.rawX;
   m.devices[0].windowY = m.rawY;
+  m.deltaX = m.pendingDeltaX;
+  m.deltaY = m.pendingDeltaY;
+  m.pendingDeltaX = m.pendingDeltaY = 0;
   if (m.lockSettle > 0) --m.lockSettle;
   g_inputVars.mouseRoomX = Mouse_GetRoomX(0);
   g_inputVars.mouseRoomY = Mouse_GetRoomY(0);
@@ -105,8 +108,8 @@ void Input_StandInUpdate() {
 void Input_AddMouseDelta(int32_t dx, int32_t dy) {
   MouseStandIn& m = Input_Mouse();
   if (m.lockSettle > 0) return;
-  m.deltaX += dx;
-  m.deltaY += dy;
+  m.pendingDeltaX += dx;
+  m.pendingDeltaY += dy;
 }
 
 void Input_ReportTouch(int32_t slot, int32_t x, int32_t y, bool down) {

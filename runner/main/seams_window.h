@@ -44,7 +44,8 @@ struct MouseStandIn {
   MouseDevice devices[10];
   int32_t rawX = 0, rawY = 0;  // the last position the window reported
   float wheelDelta = 0;
-  int32_t deltaX = 0, deltaY = 0;  // motion while the mouse is locked, since the last update
+  int32_t deltaX = 0, deltaY = 0;  // motion while the mouse was locked, over the last frame
+  int32_t pendingDeltaX = 0, pendingDeltaY = 0;  // motion since the last update
   int32_t lockSettle = 0;          // frames left before locked motion counts
   bool pauseSignalled = false;
 };

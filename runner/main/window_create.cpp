@@ -119,6 +119,7 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
   }
   spec.width = requestedWidth;
   spec.height = requestedHeight;
+  spec.desktopLevel = wallpaper;
   const std::string& name = g_GameData.displayName;
   st.caption = name.empty() ? "Made with Brasswick" : name;
   spec.title = st.caption.c_str();

@@ -84,6 +84,11 @@ void CloseRequest() {
 
 void FocusChange(bool gained) {
   SharedRunnerBlock* b = Window_Block();
+  // Coming back to an exclusive full-screen window: the display is reset over the next frames.
+  if (gained && !b->hasFocus && b->fullscreen && !b->borderlessFullscreen && Display_GetState().resetCode == 0) {
+    ErrorConsole_Write("Trying to reset display as we're not in fullscreen\n");
+    Frame_Timing().resizeCountdown = 10;
+  }
   b->hasFocus = gained ? 1 : 0;
   if (!gained) {
     for (PointerRecord& p : g_pointers) {
@@ -211,6 +216,13 @@ void Window_HandleEvent(const PlatformEvent& e) {
     case K::kDeviceChange:
       if (d::g_deviceChange != nullptr) d::g_deviceChange();
       break;
+    case K::kMoved: {
+      // The block always holds where the window is, ready for a hand-over.
+      SharedRunnerBlock* b = Window_Block();
+      b->windowX = e.x;
+      b->windowY = e.y;
+      break;
+    }
     case K::kMinimised:
     case K::kRestored:
     case K::kNone: break;

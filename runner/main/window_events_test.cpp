@@ -125,6 +125,30 @@ TEST_F(WindowEvents, MouseStaysCapturedUntilTheLastButtonIsReleased) {
   EXPECT_FALSE(Input_Mouse().devices[0].wheelUp);
 }
 
+TEST_F(WindowEvents, LockedMotionIsTheFramesDeltaAndMovesReachTheBlock) {
+  Window_State().mouseLocked = true;
+  PlatformEvent move;
+  move.kind = K::kMouseMove;
+  move.dx = 3;
+  move.dy = -2;
+  Window_HandleEvent(move);
+  Window_HandleEvent(move);
+  Input_StandInUpdate();
+  EXPECT_EQ(Window_GetMouseDeltaX(), 6);
+  EXPECT_EQ(Window_GetMouseDeltaY(), -4);
+  Input_StandInUpdate();  // nothing moved since
+  EXPECT_EQ(Window_GetMouseDeltaX(), 0);
+  Window_State().mouseLocked = false;
+
+  PlatformEvent moved;
+  moved.kind = K::kMoved;
+  moved.x = 120;
+  moved.y = 80;
+  Window_HandleEvent(moved);
+  EXPECT_EQ(Window_Block()->windowX, 120);
+  EXPECT_EQ(Window_Block()->windowY, 80);
+}
+
 TEST_F(WindowEvents, TouchesFillPointerRecordsAndFocusLossFreesThem) {
   const PointerRecord* p = Window_PointerRecords();
   Pointer(K::kTouchDown, 0, 5, 6, 70);
@@ -151,6 +175,16 @@ TEST_F(WindowEvents, TouchesFillPointerRecordsAndFocusLossFreesThem) {
   EXPECT_EQ(p[1].id, -1);
   EXPECT_FALSE(Input_Keyboard().down[0x41]);
   EXPECT_TRUE(Input_Mouse().pauseSignalled);
+
+  // Focus back on an exclusive full-screen window starts the display reset countdown.
+  Window_Block()->fullscreen = 1;
+  Window_Block()->borderlessFullscreen = 0;
+  Frame_Timing().resizeCountdown = 0;
+  PlatformEvent gained;
+  gained.kind = K::kFocusGained;
+  Window_HandleEvent(gained);
+  EXPECT_EQ(Window_Block()->hasFocus, 1);
+  EXPECT_EQ(Frame_Timing().resizeCountdown, 10);
 }
 
 namespace {
