@@ -433,11 +433,13 @@ namespace bw::window_geometry_detail {
 // point; -1 when there is none. `last` receives the lowest eligible view.
 int32_t ViewHolding(int32_t x, int32_t y, int32_t* last) {
   *last = -1;
+  if (g_validPorts == 0 || g_currentRoom == nullptr) return -1;
+  // The surface point does not depend on the view: worked out once.
+  double ax = 0, ay = 0;
+  AppSurfacePoint(x, y, &ax, &ay);
   for (int32_t n = 31; n >= 0; --n) {
     if (!Eligible(n)) continue;
     *last = n;
-    double ax = 0, ay = 0;
-    AppSurfacePoint(x, y, &ax, &ay);
     if (InPort(g_ports[n], ax, ay)) return n;
   }
   return -1;
