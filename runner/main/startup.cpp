@@ -13,6 +13,7 @@
 #include "runner/main/consoles.h"
 #include "runner/main/crc32.h"
 #include "runner/main/display_builtins.h"
+#include "runner/main/error_report.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/game_change.h"
 #include "runner/main/game_state_save.h"
@@ -130,6 +131,12 @@ void Runner_StartUp() {
     RunnerLoadGame();
     d::Log("Get Resolution\n");
     GameData_PreScan(bw::SeamFrame_GameImage(), bw::SeamFrame_GameImageSize());
+    // A fatal error shown while the data was read (before scripts can catch anything) ends the
+    // launch as a game that could not be loaded.
+    if (bw::Error_Aborting()) {
+      d::g_startUpFailed = true;
+      return;
+    }
     d::Log("Create Window\n");
     bw::Window_InstallFrameHooks();
     // A game handed over to this one opens where the other game's window was.
