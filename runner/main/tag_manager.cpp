@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runner/main/asset_ids.h"
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
 #include "runner/main/seams_data.h"
@@ -181,7 +182,7 @@ std::vector<const char*> TagManager::GetAssetsWithTags(const char** texts, int c
   for (const auto& [key, list] : bw::tag_manager_detail::State().assets) {
     for (int i = 0; i < n; ++i) {
       if (bw::tag_manager_detail::Contains(list, interned[i])) {
-        const char* name = bw::Asset_GetName(key & 0xFFFFFF, static_cast<uint32_t>(key) >> 24);
+        const char* name = Asset_GetName(key & 0xFFFFFF, static_cast<uint32_t>(key) >> 24);
         if (name != nullptr) out.push_back(name);
         break;
       }
