@@ -25,3 +25,14 @@ bool Audio_IsInitialised();
 void Audio_SetInitialised(bool on);
 
 }  // namespace bw
+
+#include "runner/value/rvalue.h"
+
+// owner: core built-ins. The function a method value calls: the script index plus 100000 for a
+// script function, the built-in index for a built-in, else -1 (also for a value that is not a
+// method).
+int32_t Method_GetFunctionIndex(const RValue* method);
+namespace bw {
+// Whether the value is a method value (kind 6 over a method object).
+bool IsMethodValue(const RValue* v);
+}  // namespace bw
