@@ -45,8 +45,8 @@ void ProbeBuiltin(RValue& result, CInstance*, CInstance*, int argc, RValue* args
   RValue_InitReal(&result, 42);
 }
 
-// Scripts 0 "Sum" and 1 "Other" (both the summing routine) and two built-ins, "filler" and
-// "probe".
+// Scripts 0 "Sum", 1 "Other" and 2 "Third" (all the summing routine) and two built-ins,
+// "filler" and "probe".
 class ScriptBuiltins : public code_test::CodeTest {
  protected:
   void SetUp() override {
@@ -54,9 +54,10 @@ class ScriptBuiltins : public code_test::CodeTest {
     g_seen = Seen{};
     FillCompiledEntry(&routines_[0], "bws_Script_Sum", SumScript);
     InstallCompiledEntries(routines_, 1);
-    static const AdditionalScriptEntry extra[] = {{"bws_Script_Sum", 0, 0}, {"Other", 0, 0}};
+    static const AdditionalScriptEntry extra[] = {
+        {"bws_Script_Sum", 0, 0}, {"Other", 0, 0}, {"Third", 0, 0}};
     static const uint8_t image[8] = {};
-    ASSERT_TRUE(Script_LoadChunk(image + 4, 4, image, 8, extra, 2));
+    ASSERT_TRUE(Script_LoadChunk(image + 4, 4, image, 8, extra, 3));
     ASSERT_TRUE(Script_PrepareAll());
     Function_Add("filler", ProbeBuiltin, 0);
     Function_Add("probe", ProbeBuiltin, -1);
@@ -104,10 +105,15 @@ TEST_F(ScriptBuiltins, ExecuteCallsBuiltinsByPositionAndScriptsById) {
   MakeUnboundMethod(&m, 100001);
   m.flags = 0;
   EXPECT_EQ(Call(F_script_execute, {m, Real(5)}).real, 5);
+
+  // An index without the offset that no built-in has names the script of that index.
+  g_seen = Seen{};
+  EXPECT_EQ(Call(F_script_execute, {Real(2), Real(4), Real(4)}).real, 8);
+  EXPECT_EQ(g_seen.argc, 2);
 }
 
 TEST_F(ScriptBuiltins, ExecutingAMissingScriptReportsAndRestoresThePendingNewCount) {
-  EXPECT_EQ(Error(F_script_execute, {Real(100002)}), "Trying to execute non-existing script.");
+  EXPECT_EQ(Error(F_script_execute, {Real(100003)}), "Trying to execute non-existing script.");
   EXPECT_EQ(g_pendingNewCount, 0);
   EXPECT_EQ(Error(F_script_execute, {}), "Trying to execute non-existing script.");
   EXPECT_EQ(g_seen.argc, -1) << "nothing ran";
@@ -165,12 +171,12 @@ TEST_F(ScriptBuiltins, ExistsAndNames) {
     const char* name;
   };
   for (const Case& c : {Case{-1, "<undefined>"}, Case{100000, "Sum"}, Case{100001, "Other"},
-                        Case{100002, "<undefined>"}, Case{1, "probe"}, Case{500, "<unknown>"}}) {
+                        Case{100003, "<undefined>"}, Case{1, "probe"}, Case{500, "<unknown>"}}) {
     EXPECT_EQ(Text(Call(F_script_get_name, {Real(c.id)})), c.name) << c.id;
   }
   EXPECT_EQ(Call(F_script_exists, {Real(100001)}).real, 1);
   EXPECT_EQ(Call(F_script_exists, {Real(1)}).real, 1) << "an index without the offset";
-  EXPECT_EQ(Call(F_script_exists, {Real(100002)}).real, 0);
+  EXPECT_EQ(Call(F_script_exists, {Real(100003)}).real, 0);
   EXPECT_EQ(Error(F_script_exists, {Real(-9)}), "<none>") << "silent";
 
   // A method without a name takes the name of the script whose routine it wraps, and keeps it.
