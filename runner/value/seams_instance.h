@@ -13,6 +13,7 @@
 
 class CInstance;
 class VxObjectBase;
+class IBuffer;
 struct CSprite;
 
 // ---------------------------------------------------------------------------------------------
@@ -34,10 +35,8 @@ namespace bw {
 extern Instance_PendingLists g_pendingLists;
 }
 void Instance_RemoveFromPendingLists(CInstance* inst);
+// Event dispatch (runner/main/event_dispatch.h).
 void PerformEventCatching(CInstance* self, CInstance* other, int type, int subtype);
-namespace bw::seams_instance_detail {
-extern int g_endOfPathEvents;  // end-of-path events run (test support)
-}
 
 // ---------------------------------------------------------------------------------------------
 // subsystem 3: object types, collision queues and trees, paths, physics
@@ -73,6 +72,7 @@ class ObjectAsset {
 
   void AddInstance(CInstance* inst);
   void RemoveInstance(CInstance* inst);
+  void ClearInstanceLists();  // empties both lists
 };
 
 #include "runner/value/object_table.h"  // ObjectTable_Find, from the variable tables
@@ -236,6 +236,16 @@ struct CRoom {
   CRoomView views[8];
   CInstance* firstActive = nullptr;  // active instance list, in order (roomNext links)
   int32_t instanceCount = 0;
+  // owner: rooms. The deactivated instance list (roomNext links), the saved state (the room's
+  // settings, then one instance record per instance of both lists) and the list clearing that
+  // a game load does (each instance leaves the id map and is deleted).
+  CInstance* firstDeactivated = nullptr;
+  void SaveState(IBuffer* buffer);
+  // False when the state ends early; instances join their objects' lists only in the current
+  // room.
+  bool LoadState(IBuffer* buffer, bool isCurrent);
+  void ClearActiveInstances();
+  void ClearDeactivatedInstances();
 };
 namespace bw {
 extern CRoom* g_currentRoom;
