@@ -41,11 +41,6 @@ uint32_t GameData_OperandSize(uint32_t dataType) {
 void GameData_ResetCameras() {}
 void GameData_SetFrameRate(double) {}
 void GameData_ResetGuiLayer() {}
-CRoom* Room_CreateFromRecord(const uint8_t*, const uint8_t*) {
-  // No room object until the instance layer builds rooms.
-  return nullptr;
-}
-void Room_DeleteRoom(CRoom*) {}
 CEvent* Event_CreateBound(uint32_t, const uint8_t*) {
   // No event object until events bind their code.
   return nullptr;
