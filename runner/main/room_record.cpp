@@ -40,11 +40,19 @@ uint32_t ListCountAt(const uint8_t* image, const uint8_t* p, uint32_t at) {
 
 char* CopyText(const char* text) { return text != nullptr ? String_Duplicate(text) : nullptr; }
 
+// Ownership is kept per record rather than judged by the image at free time: a room may be
+// freed after the image it was read from (a relaunch reads the new file first).
 void FreeStoredRecords(CRoom* room) {
-  for (RoomInstanceRecord* r : room->storedInstances) {
-    if (!Wad_Contains(r)) delete r;
+  for (size_t i = 0; i < room->storedInstances.size(); ++i) {
+    if (room->storedOwned[i]) delete room->storedInstances[i];
   }
   room->storedInstances.clear();
+  room->storedOwned.clear();
+}
+
+void Store(CRoom* room, RoomInstanceRecord* record, bool owned) {
+  room->storedInstances.push_back(record);
+  room->storedOwned.push_back(owned);
 }
 
 // Everything the room owns goes; the fields take their construction values.
@@ -191,7 +199,7 @@ void CRoom::LoadFromFile(const uint8_t* roomRecord, const uint8_t* gameImage) {
       if (r == nullptr) continue;
       r->creationCode = Code_Register(r->creationCode, 0);
       r->preCreationCode = Code_Register(r->preCreationCode, 0);
-      storedInstances.push_back(r);
+      Store(this, r, false);
     }
   }
 
@@ -265,8 +273,10 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
   // record is copied, so that each room frees only its own.
   FreeStoredRecords(this);
   storedInstances.reserve(source->storedInstances.size());
-  for (RoomInstanceRecord* r : source->storedInstances) {
-    storedInstances.push_back(!ownsRecord && Wad_Contains(r) ? r : new RoomInstanceRecord(*r));
+  for (size_t i = 0; i < source->storedInstances.size(); ++i) {
+    RoomInstanceRecord* r = source->storedInstances[i];
+    const bool share = !ownsRecord && !source->storedOwned[i];
+    Store(this, share ? r : new RoomInstanceRecord(*r), !share);
   }
   effectLayers = source->effectLayers;
   layerData = source->layerData;
@@ -290,7 +300,7 @@ int32_t CRoom::AddInstance(float x, float y, int32_t objectIndex) {
   r->colour = -1;
   r->angle = 0;
   r->preCreationCode = -1;
-  storedInstances.push_back(r);
+  bw::room_record_detail::Store(this, r, true);
   return r->id;
 }
 

@@ -210,9 +210,10 @@ struct CRoom {
   int32_t gravityX = 0, gravityY = 0;
   float pixelsToMetres = 0;
   bool ownsPhysicsWorld = false;
-  // Stored instances, in stored order: records inside the game data image are used in place,
-  // the others belong to the room.
+  // Stored instances, in stored order: records of the game data file are used in place, the
+  // others belong to the room (storedOwned says which, record by record).
   std::vector<RoomInstanceRecord*> storedInstances;
+  std::vector<bool> storedOwned;
   std::vector<int32_t> creationOrder;  // instance ids, dropped after the room's first start
   CInstance* firstDeactivated = nullptr;
   std::vector<int32_t> effectLayers;
