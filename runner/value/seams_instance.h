@@ -164,6 +164,7 @@ struct CRoomView {
 };
 
 class CCode;
+struct RoomLayer;
 // An instance as a room keeps it (owner: instances), laid out as in the room records of the game
 // data file, whose records are used in place. The two code fields hold code-table slots once the
 // room is loaded.
@@ -221,6 +222,7 @@ struct CRoom {
   // the record version has none).
   const uint8_t* layerData = nullptr;
   const uint8_t* sequenceData = nullptr;
+  RoomLayer* firstLayer = nullptr;  // the layer list, ascending depth (owner: rooms, layers)
 
   CRoom() = default;
   ~CRoom();
