@@ -365,3 +365,6 @@ void ObjectAsset::ClearInstanceLists() {
   instances.clear();
   instancesWithChildren.clear();
 }
+
+// ---- subsystem 3: the instance id counter ----------------------------------------------------
+int32_t Instance_LastId = 100000;
