@@ -22,15 +22,6 @@ void F_font_add_sprite_ext(RValue&, CInstance*, CInstance*, int, RValue*) { Runt
 void F_font_replace_sprite(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_replace_sprite: not available in this build"); }
 void F_font_replace_sprite_ext(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_replace_sprite_ext: not available in this build"); }
 void F_font_delete(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_delete: not available in this build"); }
-void F_animcurve_get(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_get: not available in this build"); }
-void F_animcurve_get_channel(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_get_channel: not available in this build"); }
-void F_animcurve_get_channel_index(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_get_channel_index: not available in this build"); }
-void F_animcurve_channel_evaluate(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_channel_evaluate: not available in this build"); }
-void F_animcurve_create(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_create: not available in this build"); }
-void F_animcurve_destroy(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_destroy: not available in this build"); }
-void F_animcurve_exists(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_exists: not available in this build"); }
-void F_animcurve_channel_new(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_channel_new: not available in this build"); }
-void F_animcurve_point_new(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("animcurve_point_new: not available in this build"); }
 void F_fx_create(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_create: not available in this build"); }
 void F_fx_get_name(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_get_name: not available in this build"); }
 void F_fx_get_parameter_names(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_get_parameter_names: not available in this build"); }
