@@ -36,10 +36,4 @@ void F_layer_get_fx(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_Rep
 void F_layer_clear_fx(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("layer_clear_fx: not available in this build"); }
 void F_layer_enable_fx(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("layer_enable_fx: not available in this build"); }
 void F_layer_fx_is_enabled(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("layer_fx_is_enabled: not available in this build"); }
-void F_asset_get_tags(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("asset_get_tags: not available in this build"); }
-void F_asset_add_tags(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("asset_add_tags: not available in this build"); }
-void F_asset_remove_tags(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("asset_remove_tags: not available in this build"); }
-void F_asset_has_tags(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("asset_has_tags: not available in this build"); }
-void F_asset_has_any_tag(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("asset_has_any_tag: not available in this build"); }
-void F_asset_clear_tags(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("asset_clear_tags: not available in this build"); }
 }  // namespace bw
