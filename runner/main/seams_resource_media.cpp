@@ -22,18 +22,4 @@ void F_font_add_sprite_ext(RValue&, CInstance*, CInstance*, int, RValue*) { Runt
 void F_font_replace_sprite(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_replace_sprite: not available in this build"); }
 void F_font_replace_sprite_ext(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_replace_sprite_ext: not available in this build"); }
 void F_font_delete(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("font_delete: not available in this build"); }
-void F_fx_create(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_create: not available in this build"); }
-void F_fx_get_name(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_get_name: not available in this build"); }
-void F_fx_get_parameter_names(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_get_parameter_names: not available in this build"); }
-void F_fx_get_parameter(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_get_parameter: not available in this build"); }
-void F_fx_get_parameters(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_get_parameters: not available in this build"); }
-void F_fx_get_single_layer(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_get_single_layer: not available in this build"); }
-void F_fx_set_parameter(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_set_parameter: not available in this build"); }
-void F_fx_set_parameters(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_set_parameters: not available in this build"); }
-void F_fx_set_single_layer(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("fx_set_single_layer: not available in this build"); }
-void F_layer_set_fx(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("layer_set_fx: not available in this build"); }
-void F_layer_get_fx(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("layer_get_fx: not available in this build"); }
-void F_layer_clear_fx(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("layer_clear_fx: not available in this build"); }
-void F_layer_enable_fx(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("layer_enable_fx: not available in this build"); }
-void F_layer_fx_is_enabled(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("layer_fx_is_enabled: not available in this build"); }
 }  // namespace bw
