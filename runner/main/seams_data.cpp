@@ -55,7 +55,6 @@ void GameData_SetWindowColour(uint32_t) {}
 void GameData_SetDrawColour(uint32_t) {}
 void GameData_SetSleepMargin(int32_t) {}
 bool GameData_GlobalObjectExists() { return false; }
-const char* Asset_GetName(int, int) { return nullptr; }
 bool GameData_ReadSaveFile(const char*, std::vector<uint8_t>*) { return false; }
 void GameData_ApplyRunnerIni(IniFile*) {}
 const char* GameData_IniDefaultValue(IniFile*, const char*) { return nullptr; }

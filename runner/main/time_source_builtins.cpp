@@ -1,5 +1,8 @@
 #include "runner/main/time_source_builtins.h"
 
+#include <cstddef>
+#include <vector>
+
 #include "runner/main/time_source.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/array_access.h"

@@ -62,7 +62,6 @@ void ObjectAsset::RemoveInstance(CInstance* inst) {
 }
 
 namespace bw::seams_instance_detail {
-std::unordered_map<int32_t, PathAsset*> g_paths;
 std::vector<CSprite*> g_sprites;  // indexed like the real sprite table
 std::unordered_map<int32_t, CInstance*> g_ids;
 }  // namespace bw::seams_instance_detail
@@ -101,48 +100,7 @@ bool Instance_UpdateCollisionTree(CInstance* inst, const float*) {
   return true;
 }
 
-float PathAsset::GetLength() const {
-  float len = 0;
-  for (size_t i = 1; i < points.size(); ++i)
-    len += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
-  return len;
-}
-
-void PathAsset::GetPosition(float t, float* x, float* y, float* speedFactor) const {
-  if (points.empty()) {
-    *x = *y = 0;
-    *speedFactor = 100;
-    return;
-  }
-  t = std::clamp(t, 0.0f, 1.0f);
-  float target = t * GetLength();
-  for (size_t i = 1; i < points.size(); ++i) {
-    const Point& a = points[i - 1];
-    const Point& b = points[i];
-    float seg = std::hypot(b.x - a.x, b.y - a.y);
-    if (target <= seg || i + 1 == points.size()) {
-      float f = seg > 0 ? std::min(target / seg, 1.0f) : 0.0f;
-      *x = a.x + (b.x - a.x) * f;
-      *y = a.y + (b.y - a.y) * f;
-      *speedFactor = a.speed + (b.speed - a.speed) * f;
-      return;
-    }
-    target -= seg;
-  }
-  *x = points[0].x;
-  *y = points[0].y;
-  *speedFactor = points[0].speed;
-}
-
-PathAsset* PathAsset_Get(int32_t index) {
-  auto& t = bw::seams_instance_detail::g_paths;
-  auto it = t.find(index);
-  return it == t.end() ? nullptr : it->second;
-}
-namespace bw {
-void PathTable_Put(int32_t index, PathAsset* path) { seams_instance_detail::g_paths[index] = path; }
-void PathTable_Clear() { seams_instance_detail::g_paths.clear(); }
-}  // namespace bw
+// The path records and the path table are in seams_instance_paths.cpp.
 
 PhysicsBody* PhysicsWorld::CreateBody(PhysicsFixture* fixture, CInstance*, float ox, float oy) {
   ++bodiesCreated;
