@@ -26,20 +26,20 @@ void SetStruct(RValue& result, VxObjectBase* object) {
 }  // namespace bw::animcurve_builtins_detail
 
 namespace bw {
-namespace acb = animcurve_builtins_detail;
+namespace curvebd = animcurve_builtins_detail;
 
 void F_animcurve_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  acb::SetReal(result, -1.0);
+  curvebd::SetReal(result, -1.0);
   CAnimCurve* curve = AnimCurve_Create();
   if (curve == nullptr) {
     Runtime_ReportError("animcurve_create() - could not create new curve");
     return;
   }
-  acb::SetStruct(result, curve);
+  curvebd::SetStruct(result, curve);
 }
 
 void F_animcurve_destroy(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  acb::SetReal(result, -1.0);
+  curvebd::SetReal(result, -1.0);
   if (argc != 1) {
     Runtime_ReportError("animcurve_destroy() - requires a curve ID or object");
     if (argc < 1) return;  // nothing to read past a reported count
@@ -58,25 +58,25 @@ void F_animcurve_destroy(RValue& result, CInstance*, CInstance*, int argc, RValu
 
 void F_animcurve_exists(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc != 1) {
-    acb::SetReal(result, -1.0);
+    curvebd::SetReal(result, -1.0);
     Runtime_ReportError("animcurve_exists() - requires an animcurve ID or struct");
     return;
   }
   bool exists = false;
   if (args[0].Kind() == KIND_OBJECT) {
     const VxObjectBase* o = args[0].obj;
-    exists = o != nullptr && o->objectKind == acb::kCurveKind &&
+    exists = o != nullptr && o->objectKind == curvebd::kCurveKind &&
              AnimCurve_IsListed(static_cast<const CAnimCurve*>(o));
   } else {
     const int32_t index =
         Arg_GetHandleInRange(args, 0, 0x100000A, AnimCurve_Capacity(), nullptr, true, true);
     exists = AnimCurve_Get(index) != nullptr;
   }
-  acb::SetReal(result, exists ? 1.0 : 0.0);
+  curvebd::SetReal(result, exists ? 1.0 : 0.0);
 }
 
 void F_animcurve_get(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  acb::SetReal(result, -1.0);
+  curvebd::SetReal(result, -1.0);
   if (argc != 1) {
     Runtime_ReportError("animcurve_get() - requires a curve ID");
     if (argc < 1) return;
@@ -86,11 +86,11 @@ void F_animcurve_get(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     Runtime_ReportError("animcurve_get() - specified curve not valid");
     return;
   }
-  acb::SetStruct(result, curve);
+  curvebd::SetStruct(result, curve);
 }
 
 void F_animcurve_get_channel(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  acb::SetReal(result, -1.0);
+  curvebd::SetReal(result, -1.0);
   if (argc != 2) {
     Runtime_ReportError("animcurve_get_channel() - wrong number of arguments");
     return;
@@ -98,7 +98,7 @@ void F_animcurve_get_channel(RValue& result, CInstance*, CInstance*, int argc, R
   CAnimCurve* curve = nullptr;
   if (args[0].Kind() == KIND_OBJECT) {
     VxObjectBase* o = args[0].obj;
-    if (o == nullptr || o->objectKind != acb::kCurveKind) {
+    if (o == nullptr || o->objectKind != curvebd::kCurveKind) {
       Runtime_ReportError(
           "animcurve_get_channel() - invalid object specified as curve object (either null or "
           "wrong type)");
@@ -113,7 +113,7 @@ void F_animcurve_get_channel(RValue& result, CInstance*, CInstance*, int argc, R
     const char* name = StringText(&args[1]);
     for (CAnimCurveChannel* c : curve->channels) {
       if (c != nullptr && name != nullptr && c->name == name) {
-        acb::SetStruct(result, c);
+        curvebd::SetStruct(result, c);
         return;
       }
     }
@@ -129,12 +129,12 @@ void F_animcurve_get_channel(RValue& result, CInstance*, CInstance*, int argc, R
     Runtime_ReportError("animcurve_get_channel() - specified channel is invalid");
     return;
   }
-  acb::SetStruct(result, channel);
+  curvebd::SetStruct(result, channel);
 }
 
 void F_animcurve_get_channel_index(RValue& result, CInstance*, CInstance*, int argc,
                                    RValue* args) {
-  acb::SetReal(result, -1.0);
+  curvebd::SetReal(result, -1.0);
   if (argc != 2) {
     Runtime_ReportError("animcurve_get_channel_index() - wrong number of arguments");
     return;
@@ -152,7 +152,7 @@ void F_animcurve_get_channel_index(RValue& result, CInstance*, CInstance*, int a
   for (size_t i = 0; i < curve->channels.size(); ++i) {
     const CAnimCurveChannel* c = curve->channels[i];
     if (c != nullptr && name != nullptr && c->name == name) {
-      acb::SetReal(result, static_cast<double>(i));
+      curvebd::SetReal(result, static_cast<double>(i));
       return;
     }
   }
@@ -160,28 +160,28 @@ void F_animcurve_get_channel_index(RValue& result, CInstance*, CInstance*, int a
 
 void F_animcurve_channel_evaluate(RValue& result, CInstance*, CInstance*, int argc,
                                   RValue* args) {
-  acb::SetReal(result, 0.0);
+  curvebd::SetReal(result, 0.0);
   if (argc != 2) {
     Runtime_ReportError("animcurvechannel_evaluate() - wrong number of arguments");
     return;
   }
   if (args[0].Kind() != KIND_OBJECT || args[0].obj == nullptr ||
-      args[0].obj->objectKind != acb::kChannelKind) {
+      args[0].obj->objectKind != curvebd::kChannelKind) {
     Runtime_ReportError(
         "animcurvechannel_evaluate() - first parameter is not valid animation curve channel");
     return;
   }
   auto* channel = static_cast<CAnimCurveChannel*>(args[0].obj);
   const float position = Arg_GetFloat(args, 1);
-  acb::SetReal(result, static_cast<double>(channel->Evaluate(position)));
+  curvebd::SetReal(result, static_cast<double>(channel->Evaluate(position)));
 }
 
 void F_animcurve_channel_new(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  acb::SetStruct(result, new CAnimCurveChannel());
+  curvebd::SetStruct(result, new CAnimCurveChannel());
 }
 
 void F_animcurve_point_new(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  acb::SetStruct(result, new CCurvePoint());
+  curvebd::SetStruct(result, new CCurvePoint());
 }
 
 }  // namespace bw

@@ -37,7 +37,7 @@ void SetText(RValue& result, const char* text) {
 }  // namespace bw::font_builtins_detail
 
 namespace bw {
-namespace fbd = font_builtins_detail;
+namespace fontbd = font_builtins_detail;
 
 void F_font_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Arg_GetString(args, 0);
@@ -46,7 +46,7 @@ void F_font_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bool italic = Arg_GetBool(args, 3);
   const int32_t first = Arg_GetInt32(args, 4);
   const int32_t last = Arg_GetInt32(args, 5);
-  fbd::SetFontRef(result, Font_Add(name, size, bold, italic, first, last));
+  fontbd::SetFontRef(result, Font_Add(name, size, bold, italic, first, last));
 }
 
 void F_font_add_enable_aa(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -54,11 +54,11 @@ void F_font_add_enable_aa(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_font_add_get_enable_aa(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  fbd::SetReal(result, Font_AntiAliasDefault ? 1.0 : 0.0);
+  fontbd::SetReal(result, Font_AntiAliasDefault ? 1.0 : 0.0);
 }
 
 void F_font_add_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t sprite = fbd::SpriteArg(args, 0);
+  const int32_t sprite = fontbd::SpriteArg(args, 0);
   if (Sprite_Get(sprite) == nullptr) {
     Runtime_ReportError("Trying to create font from non-existing sprite.");
     return;
@@ -66,11 +66,11 @@ void F_font_add_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args
   const int32_t first = Arg_GetInt32(args, 1);
   const bool proportional = Arg_GetBool(args, 2);
   const int32_t separation = Arg_GetInt32(args, 3);
-  fbd::SetFontRef(result, Font_AddFromSprite(sprite, first, proportional, separation));
+  fontbd::SetFontRef(result, Font_AddFromSprite(sprite, first, proportional, separation));
 }
 
 void F_font_add_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t sprite = fbd::SpriteArg(args, 0);
+  const int32_t sprite = fontbd::SpriteArg(args, 0);
   if (Sprite_Get(sprite) == nullptr) {
     Runtime_ReportError("Trying to create font from non-existing sprite.");
     return;
@@ -78,17 +78,17 @@ void F_font_add_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* 
   const char* characters = Arg_GetString(args, 1);
   const bool proportional = Arg_GetBool(args, 2);
   const int32_t separation = Arg_GetInt32(args, 3);
-  fbd::SetFontRef(result, Font_AddFromSpriteExt(sprite, characters, proportional, separation));
+  fontbd::SetFontRef(result, Font_AddFromSpriteExt(sprite, characters, proportional, separation));
 }
 
 void F_font_replace_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  fbd::SetReal(result, 0.0);
-  const int32_t font = fbd::FontArg(args, 0, fbd::Read::kUnranged);
+  fontbd::SetReal(result, 0.0);
+  const int32_t font = fontbd::FontArg(args, 0, fontbd::Read::kUnranged);
   if (!Font_Exists(font)) {
     Runtime_ReportError("Trying to replace non-existing font.");
     return;
   }
-  const int32_t sprite = fbd::SpriteArg(args, 1);
+  const int32_t sprite = fontbd::SpriteArg(args, 1);
   if (Sprite_Get(sprite) == nullptr) {
     Runtime_ReportError("Trying to replace font from non-existing sprite.");
     return;
@@ -96,18 +96,18 @@ void F_font_replace_sprite(RValue& result, CInstance*, CInstance*, int, RValue* 
   const int32_t first = Arg_GetInt32(args, 2);
   const bool proportional = Arg_GetBool(args, 3);
   const int32_t separation = Arg_GetInt32(args, 4);
-  fbd::SetReal(result,
+  fontbd::SetReal(result,
                Font_ReplaceFromSprite(font, sprite, first, proportional, separation) ? 1.0 : 0.0);
 }
 
 void F_font_replace_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  fbd::SetReal(result, 0.0);
-  const int32_t font = fbd::FontArg(args, 0, fbd::Read::kUnranged);
+  fontbd::SetReal(result, 0.0);
+  const int32_t font = fontbd::FontArg(args, 0, fontbd::Read::kUnranged);
   if (!Font_Exists(font)) {
     Runtime_ReportError("Trying to replace non-existing font.");
     return;
   }
-  const int32_t sprite = fbd::SpriteArg(args, 1);
+  const int32_t sprite = fontbd::SpriteArg(args, 1);
   if (Sprite_Get(sprite) == nullptr) {
     Runtime_ReportError("Trying to replace font from non-existing sprite.");
     return;
@@ -115,61 +115,61 @@ void F_font_replace_sprite_ext(RValue& result, CInstance*, CInstance*, int, RVal
   const char* characters = Arg_GetString(args, 2);
   const bool proportional = Arg_GetBool(args, 3);
   const int32_t separation = Arg_GetInt32(args, 4);
-  fbd::SetReal(result, Font_ReplaceFromSpriteExt(font, sprite, characters, proportional, separation)
+  fontbd::SetReal(result, Font_ReplaceFromSpriteExt(font, sprite, characters, proportional, separation)
                            ? 1.0
                            : 0.0);
 }
 
 void F_font_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  fbd::SetReal(result, 0.0);
-  const int32_t font = fbd::FontArg(args, 0, fbd::Read::kUnranged);
+  fontbd::SetReal(result, 0.0);
+  const int32_t font = fontbd::FontArg(args, 0, fontbd::Read::kUnranged);
   if (!Font_Exists(font)) {
     Runtime_ReportError("Trying to delete non-existing font.");
     return;
   }
-  fbd::SetReal(result, Font_Delete(font) ? 1.0 : 0.0);
+  fontbd::SetReal(result, Font_Delete(font) ? 1.0 : 0.0);
 }
 
 void F_font_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  fbd::SetReal(result, Font_Exists(fbd::FontArg(args, 0, fbd::Read::kSilent)) ? 1.0 : 0.0);
+  fontbd::SetReal(result, Font_Exists(fontbd::FontArg(args, 0, fontbd::Read::kSilent)) ? 1.0 : 0.0);
 }
 
 void F_font_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  fbd::SetText(result, Font_GetName(fbd::FontArg(args, 0, fbd::Read::kUnranged)));
+  fontbd::SetText(result, Font_GetName(fontbd::FontArg(args, 0, fontbd::Read::kUnranged)));
 }
 
 void F_font_get_fontname(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(fbd::FontArg(args, 0, fbd::Read::kStrict));
-  fbd::SetText(result, f != nullptr ? f->GetFaceName() : "");
+  const CFontBw* f = Font_Get(fontbd::FontArg(args, 0, fontbd::Read::kStrict));
+  fontbd::SetText(result, f != nullptr ? f->GetFaceName() : "");
 }
 
 void F_font_get_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(fbd::FontArg(args, 0, fbd::Read::kStrict));
-  fbd::SetReal(result, f != nullptr ? static_cast<double>(f->GetSize()) : 0.0);
+  const CFontBw* f = Font_Get(fontbd::FontArg(args, 0, fontbd::Read::kStrict));
+  fontbd::SetReal(result, f != nullptr ? static_cast<double>(f->GetSize()) : 0.0);
 }
 
 void F_font_get_bold(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(fbd::FontArg(args, 0, fbd::Read::kStrict));
-  fbd::SetReal(result, f != nullptr && f->GetBold() ? 1.0 : 0.0);
+  const CFontBw* f = Font_Get(fontbd::FontArg(args, 0, fontbd::Read::kStrict));
+  fontbd::SetReal(result, f != nullptr && f->GetBold() ? 1.0 : 0.0);
 }
 
 void F_font_get_italic(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(fbd::FontArg(args, 0, fbd::Read::kStrict));
-  fbd::SetReal(result, f != nullptr && f->GetItalic() ? 1.0 : 0.0);
+  const CFontBw* f = Font_Get(fontbd::FontArg(args, 0, fontbd::Read::kStrict));
+  fontbd::SetReal(result, f != nullptr && f->GetItalic() ? 1.0 : 0.0);
 }
 
 void F_font_get_first(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(fbd::FontArg(args, 0, fbd::Read::kStrict));
-  fbd::SetReal(result, f != nullptr ? f->GetFirst() : -1.0);
+  const CFontBw* f = Font_Get(fontbd::FontArg(args, 0, fontbd::Read::kStrict));
+  fontbd::SetReal(result, f != nullptr ? f->GetFirst() : -1.0);
 }
 
 void F_font_get_last(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const CFontBw* f = Font_Get(fbd::FontArg(args, 0, fbd::Read::kStrict));
-  fbd::SetReal(result, f != nullptr ? f->GetLast() : -1.0);
+  const CFontBw* f = Font_Get(fontbd::FontArg(args, 0, fontbd::Read::kStrict));
+  fontbd::SetReal(result, f != nullptr ? f->GetLast() : -1.0);
 }
 
 void F_font_set_cache_size(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  fbd::SetReal(result, 0.0);
+  fontbd::SetReal(result, 0.0);
 }
 
 }  // namespace bw

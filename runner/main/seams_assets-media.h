@@ -19,13 +19,6 @@ struct CRoom;
 CAnimCurve* AnimCurve_FromArg(RValue* args);
 
 // ---------------------------------------------------------------------------------------------
-// Owner: asset built-ins for asset ids (the tag list argument). A string gives one text, an array
-// the texts of its string elements; otherwise a debug console line and null. The block is freed
-// with std::free; the texts belong to the argument.
-const char** Arg_GetStringList(const RValue* args, int index, const char* builtinName,
-                               int* count);
-
-// ---------------------------------------------------------------------------------------------
 // Owner: rooms and layers. A room layer as far as the layer effect built-ins reach it.
 struct RoomLayer {
   int32_t id = 0;

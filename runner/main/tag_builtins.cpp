@@ -1,7 +1,5 @@
 // Asset tag built-ins: add, remove, test, clear and list the tags of one asset.
-#include <cstdlib>
-
-#include "runner/io/seams_io_files.h"  // Asset_FindByName
+#include "runner/main/asset_ids.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/main/seams_assets-media.h"
 #include "runner/main/tag_manager.h"
@@ -62,7 +60,7 @@ void WithTags(RValue& result, int argc, RValue* args, const char* listName, cons
   const char** tags = Arg_GetStringList(args, 1, listName, &count);
   if (tags == nullptr) return;
   const bool done = op(index, type, tags, count);
-  std::free(tags);
+  delete[] tags;
   SetFlag(result, done);
 }
 
@@ -76,41 +74,41 @@ bool HasAny(int index, int type, const char** texts, int count) {
 }  // namespace bw::tag_builtins_detail
 
 namespace bw {
-namespace tbd = tag_builtins_detail;
+namespace tagsbd = tag_builtins_detail;
 
 void F_asset_add_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  tbd::WithTags(result, argc, args, "asset_add_tags", "asset_add_tags() - wrong number of arguments",
+  tagsbd::WithTags(result, argc, args, "asset_add_tags", "asset_add_tags() - wrong number of arguments",
                 "asset_add_tags() - asset type argument is required", &TagManager::AddTags);
 }
 
 void F_asset_remove_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  tbd::WithTags(result, argc, args, "asset_remove_tags",
+  tagsbd::WithTags(result, argc, args, "asset_remove_tags",
                 "asset_remove_tags() - wrong number of arguments",
                 "asset_remove_tags() - asset type argument is required", &TagManager::RemoveTags);
 }
 
 void F_asset_has_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  tbd::WithTags(result, argc, args, "asset_has_tag", "asset_has_tag() - wrong number of arguments",
-                "asset_has_tag() - asset type argument is required", &tbd::HasAll);
+  tagsbd::WithTags(result, argc, args, "asset_has_tag", "asset_has_tag() - wrong number of arguments",
+                "asset_has_tag() - asset type argument is required", &tagsbd::HasAll);
 }
 
 void F_asset_has_any_tag(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  tbd::WithTags(result, argc, args, "asset_has_tag",
+  tagsbd::WithTags(result, argc, args, "asset_has_tag",
                 "asset_has_any_tag() - wrong number of arguments",
-                "asset_has_any_tag() - asset type argument is required", &tbd::HasAny);
+                "asset_has_any_tag() - asset type argument is required", &tagsbd::HasAny);
 }
 
 void F_asset_clear_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-  tbd::SetFlag(result, false);
+  tagsbd::SetFlag(result, false);
   if (argc != 1 && argc != 2) {
     Runtime_ReportError("asset_clear_tags() - wrong number of arguments");
     return;
   }
   int32_t index = -1, type = -1;
-  if (!tbd::ReadAsset(args, argc, 1, "asset_clear_tags() - asset type argument is required",
+  if (!tagsbd::ReadAsset(args, argc, 1, "asset_clear_tags() - asset type argument is required",
                       &index, &type))
     return;
-  tbd::SetFlag(result, TagManager::ClearTags(index, type));
+  tagsbd::SetFlag(result, TagManager::ClearTags(index, type));
 }
 
 void F_asset_get_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -124,7 +122,7 @@ void F_asset_get_tags(RValue& result, CInstance*, CInstance*, int argc, RValue* 
     return;
   }
   int32_t index = -1, type = -1;
-  if (!tbd::ReadAsset(args, argc, 1, "asset_get_tags() - asset type argument is required", &index,
+  if (!tagsbd::ReadAsset(args, argc, 1, "asset_get_tags() - asset type argument is required", &index,
                       &type))
     return;
   const TagManager::TagList* list = TagManager::GetTags(index, type);

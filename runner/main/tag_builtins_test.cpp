@@ -5,6 +5,7 @@
 
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/resource_builtins.h"
+#include "runner/main/seams_assets_world.h"
 #include "runner/main/tag_manager.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/script_array.h"
@@ -47,6 +48,7 @@ class TagBuiltins : public code_test::CodeTest {
     TagManager::Reset();
   }
   void TearDown() override {
+    AssetSeam_ClearAll();
     TagManager::Reset();
     CodeTest::TearDown();
   }
@@ -80,6 +82,18 @@ TEST_F(TagBuiltins, TagsOfAnAssetGivenByIndexAndTypeAreAddedTestedRemovedAndClea
   EXPECT_EQ(Call(F_asset_clear_tags, {Num(3), Num(kSprite)}).real(), 1.0);
   EXPECT_TRUE(Texts(Call(F_asset_get_tags, {Num(3), Num(kSprite)}).value).empty());
   EXPECT_EQ(Call(F_asset_clear_tags, {Num(4), Num(kSprite)}).real(), 0.0);
+}
+
+TEST_F(TagBuiltins, AnAssetNamedByItsNameNeedsNoType) {
+  AssetSeam_ClearAll();
+  AssetSeam_Set(1, 2, "spr_hero");
+  EXPECT_EQ(Call(F_asset_add_tags, {Str("spr_hero"), Str("hero")}).real(), 1.0);
+  EXPECT_EQ(Call(F_asset_has_tags, {Str("spr_hero"), Strings({"hero", "player"})}).real(), 0.0);
+  EXPECT_EQ(Call(F_asset_has_any_tag, {Str("spr_hero"), Strings({"hero", "player"})}).real(), 1.0);
+  EXPECT_EQ(Call(F_asset_add_tags, {Str("spr_hero"), Str("player")}).real(), 1.0);
+  EXPECT_EQ(Call(F_asset_has_tags, {Str("spr_hero"), Strings({"hero", "player"})}).real(), 1.0);
+  EXPECT_EQ(Texts(Call(F_asset_get_tags, {Num(2), Num(kSprite)}).value),
+            (std::vector<std::string>{"hero", "player"}));
 }
 
 TEST_F(TagBuiltins, NamesThatNameNoAssetAndUnusableTagListsGiveZero) {
