@@ -16,19 +16,6 @@
 #include "runner/value/shared_string.h"
 
 // ---------------------------------------------------------------------------------------------
-// Owner: asset built-ins for sequences.
-
-CAnimCurve* AnimCurve_FromArg(RValue* args) {
-  if (args[0].Kind() == KIND_OBJECT) {
-    VxObjectBase* o = args[0].obj;
-    return o != nullptr && o->objectKind == 11 ? static_cast<CAnimCurve*>(o) : nullptr;
-  }
-  const int32_t index =
-      Arg_GetHandleInRange(args, 0, 0x100000A, AnimCurve_Capacity(), nullptr, false, false);
-  return AnimCurve_Get(index);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Owner: asset built-ins for asset ids.
 
 const char** Arg_GetStringList(const RValue* args, int index, const char* builtinName,
