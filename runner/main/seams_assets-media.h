@@ -12,11 +12,7 @@
 class CAnimCurve;
 struct CRoom;
 
-// ---------------------------------------------------------------------------------------------
-// Owner: asset built-ins for sequences (the curve argument reader). A struct holding a curve
-// (object kind 11) gives that curve, another struct null; anything else is read as an animcurve
-// handle against the curve table's capacity with a range report and gives the curve in that slot.
-CAnimCurve* AnimCurve_FromArg(RValue* args);
+#include "runner/main/sequence_builtins.h"  // AnimCurve_FromArg
 
 // ---------------------------------------------------------------------------------------------
 // Owner: rooms and layers. A room layer as far as the layer effect built-ins reach it.

@@ -317,6 +317,7 @@ extern CRoom* g_currentRoom;
 
 struct SkeletonData {
   int dummy = 0;
+  std::vector<int32_t> atlasTextures;  // texture index of each atlas page, -1 for an invalid one
 };
 
 class SkeletonState {
@@ -343,12 +344,16 @@ namespace bw {
 extern CInstance* g_skeletonBoundsInstance;
 }
 
+class CBitmap32;
+class CNineSliceData;
+class CSequence;
+
 struct CSprite {
   int32_t kind = 0;  // 0 bitmap, 1 vector, 2 skeleton, 3 vector
   int32_t frameCount = 1;
   int32_t width = 0, height = 0;
   int32_t originX = 0, originY = 0;
-  int32_t bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
+  float bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
   int32_t collisionKind = 0;  // 0 rectangle, 1 precise, 2 rotated rectangle, 3 skeleton
   bool nineSlice = false;
   SkeletonData* skeleton = nullptr;
@@ -367,12 +372,92 @@ struct CSprite {
                             float y2) const;
   bool MaskCollidesWithSprite(float frame, const CInstance* inst, const CSprite* other,
                               float oframe, const CInstance* otherInst) const;
+
+  // ---- what the asset built-ins read and write (owner: sprites) ----
+  CSprite();
+  ~CSprite();
+  CSprite(const CSprite&) = delete;
+  CSprite& operator=(const CSprite&) = delete;
+
+  int32_t index = -1;
+  const char* name = nullptr;  // the table's copy
+  int32_t bboxMode = 0;        // 0 automatic, 1 full image, 2 manual
+  float playbackSpeed = 30.0f;
+  int32_t playbackSpeedType = 0;  // 1 per game frame, else per second
+  CSequence* sequence = nullptr;  // attached sequence, its speed and type win when present
+  int32_t maskKind = 0;           // collision-mask kind marker: 0 rectangle, 1 other, 3 skeleton
+  CNineSliceData* nineSliceData = nullptr;  // kept alive by the global object container
+  bool separateMasks = false;
+  bool fromGameData = false;      // frames live on texture pages of the game data file
+  bool duplicated = false;        // made editable by duplication or loading
+  // Texture index of each frame (-1 none); the frames' bitmaps while the sprite is editable.
+  std::vector<int32_t> textures;
+  std::vector<CBitmap32*> bitmaps;
+
+  // Fills the frames from a strip: frames side by side, each width / frames wide.
+  void LoadFromBitmap(const CBitmap32& bitmap, int32_t frames, bool removeBackground, bool smooth,
+                      int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
+  // Appends one editable frame (resized to the sprite's size once it has one).
+  void AddFrameFromBitmap(const CBitmap32& bitmap, bool removeBackground, bool smooth,
+                          bool keepAlpha);
+  // A copy of an editable frame of a bitmap sprite; null otherwise. The caller deletes it.
+  CBitmap32* GetFrameBitmap(int32_t frame) const;
+  // False when the copy fails (the source is not a bitmap sprite).
+  bool Assign(const CSprite* source);
+  void AddFromSprite(const CSprite* source);
+  void SetBBox(const float rect[4]);
+  void SetBBoxMode(int32_t mode);
+  void RefreshBounds();
+  void ComputeMasks(bool separate, int32_t mode, const float rect[4], int32_t kind,
+                    uint32_t tolerance);
+  void SetAlphaFromSprite(const CSprite* source);
+  void SetNineSlice(CNineSliceData* settings);
+  int32_t GetFrameTexture(int32_t frame) const;  // texture index, -1 for vector kinds
+  void FreeFrames();
 };
 CSprite* Sprite_Get(int32_t index);
 namespace bw {
 void SpriteTable_Put(int32_t index, CSprite* sprite);  // test support
 void SpriteTable_Clear();
 }  // namespace bw
+
+// The sprite table (owner: sprites). Slots the table made are owned by it; SpriteTable_Put
+// places a caller's sprite without giving it up.
+bool Sprite_Exists(int32_t index);
+const char* Sprite_GetName(int32_t index);  // "<undefined>" for a missing sprite
+int32_t Sprite_FindByName(const char* name);
+void Sprite_ListIds(std::vector<int32_t>* out);
+int32_t Sprite_AddNew();
+// Loads an image file (PNG, JPEG or GIF; save area first, then the game's files) as a new sprite.
+int32_t Sprite_AddFromFile(const char* name, int32_t frames, bool removeBackground, bool smooth,
+                           int32_t xOrigin, int32_t yOrigin);
+// The same, finished by an asynchronous image-loaded event (subtype 60); -1 for a null name.
+int32_t Sprite_AddFromFileExt(const char* name, int32_t frames, int32_t xOrigin, int32_t yOrigin,
+                              bool prefetch);
+bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool removeBackground,
+                    bool smooth, int32_t xOrigin, int32_t yOrigin);
+int32_t Sprite_Duplicate(int32_t index);
+bool Sprite_Delete(int32_t index);
+namespace bw {
+int32_t SpriteTable_Size();            // slots, used or not
+void* const* SpriteTable_Slots();      // for the handle readers
+}  // namespace bw
+
+// Nine-slice settings (owner: sprites): object kind 20, script class "NineSlice".
+class CNineSliceData : public VxObjectBase {
+ public:
+  CNineSliceData();
+  void ReleaseAndDelete(bool keepMap) override;
+  void ReleaseDeferred(bool keepMap, GCDeferredRelease* list) override;
+
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool enabled = false;
+  int32_t tileModes[5] = {0, 0, 0, 0, 0};
+  bool cacheDirty = true;
+};
+namespace bw {
+void NineSlice_ForgetPrototype();  // test support: drops the shared prototype of a past test
+}
 
 // ---------------------------------------------------------------------------------------------
 // subsystem 7: drawing depth
