@@ -11,6 +11,7 @@
 #include "runner/value/arg_readers.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 
@@ -77,7 +78,7 @@ void F_tag_get_asset_ids(RValue& result, CInstance*, CInstance*, int argc, RValu
   for (size_t i = 0; i < keys.size(); ++i) {
     // With every type asked for (-1), each reference carries its own asset's type.
     const uint32_t assetType = type == -1 ? static_cast<uint32_t>(keys[i]) >> 24 : static_cast<uint32_t>(type);
-    InitRef(&a->elements[i], HANDLE_ASSET_BASE + assetType, keys[i] & 0xFFFFFF);
+    bw::InitRef(&a->elements[i], HANDLE_ASSET_BASE + assetType, keys[i] & 0xFFFFFF);
   }
 }
 

@@ -1,3 +1,4 @@
+#include "runner/io/builtin_call_test_support.h"  // ThrownMessage
 #include "runner/main/event_dispatch.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,7 @@ std::string ReportedText(const std::function<void()>& fn) {
   try {
     fn();
   } catch (const VxBWSException& e) {
-    const RValue& v = e.Value();
-    if (v.Kind() == KIND_STRING && v.str != nullptr) return v.str->text;
-    return "<reported>";
+    return bw::testing_io::ThrownMessage(e.Value());
   }
   return "";
 }

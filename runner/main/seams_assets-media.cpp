@@ -16,37 +16,22 @@
 #include "runner/value/shared_string.h"
 
 // ---------------------------------------------------------------------------------------------
-// Owner: asset built-ins for sequences.
-
-CAnimCurve* AnimCurve_FromArg(RValue* args) {
-  if (args[0].Kind() == KIND_OBJECT) {
-    VxObjectBase* o = args[0].obj;
-    return o != nullptr && o->objectKind == 11 ? static_cast<CAnimCurve*>(o) : nullptr;
-  }
-  const int32_t index =
-      Arg_GetHandleInRange(args, 0, 0x100000A, AnimCurve_Capacity(), nullptr, false, false);
-  return AnimCurve_Get(index);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Owner: rooms and layers.
 
 namespace bw::seams_assets_media_detail {
-struct RoomLayers {
-  std::vector<std::unique_ptr<RoomLayer>> layers;  // in depth order
-  std::vector<int32_t> effectLayers;
-};
-std::map<const CRoom*, RoomLayers>& Rooms() {
-  static std::map<const CRoom*, RoomLayers> rooms;
+// Layers made for tests, owned here and linked into their room's layer list.
+std::map<const CRoom*, std::vector<std::unique_ptr<RoomLayer>>>& OwnedLayers() {
+  static std::map<const CRoom*, std::vector<std::unique_ptr<RoomLayer>>> rooms;
   return rooms;
 }
-// Whether any layer other than `except` holds the object as its effect.
+// Every live layer, so an effect is unpinned only when no layer holds it any more.
+std::vector<RoomLayer*>& LiveLayers() {
+  static std::vector<RoomLayer*> layers;
+  return layers;
+}
 bool EffectHeldElsewhere(const VxObjectBase* object, const RoomLayer* except) {
-  for (const auto& [room, entry] : Rooms()) {
-    for (const auto& l : entry.layers) {
-      if (l.get() != except && l->effect.Kind() == KIND_OBJECT && l->effect.obj == object)
-        return true;
-    }
+  for (const RoomLayer* l : LiveLayers()) {
+    if (l != except && l->effect.Kind() == KIND_OBJECT && l->effect.obj == object) return true;
   }
   return false;
 }
@@ -55,6 +40,7 @@ bool EffectHeldElsewhere(const VxObjectBase* object, const RoomLayer* except) {
 RoomLayer::RoomLayer() {
   effect.flags = 0;
   bw::InitUndefined(&effect);
+  bw::seams_assets_media_detail::LiveLayers().push_back(this);
 }
 
 RoomLayer::~RoomLayer() {
@@ -62,6 +48,14 @@ RoomLayer::~RoomLayer() {
   undefined.flags = 0;
   bw::InitUndefined(&undefined);
   SetEffect(undefined);
+  auto& live = bw::seams_assets_media_detail::LiveLayers();
+  for (size_t i = 0; i < live.size(); ++i) {
+    if (live[i] == this) {
+      live[i] = live.back();
+      live.pop_back();
+      break;
+    }
+  }
 }
 
 void RoomLayer::SetEffect(const RValue& value) {
@@ -82,60 +76,46 @@ void RoomLayer::SetEffect(const RValue& value) {
 CRoom* Layer_GetTargetRoom() { return bw::g_currentRoom; }
 
 RoomLayer* RoomLayers_FindLayerByName(CRoom* room, const char* name) {
-  auto& rooms = bw::seams_assets_media_detail::Rooms();
-  auto it = rooms.find(room);
-  if (room == nullptr || name == nullptr || it == rooms.end()) return nullptr;
-  for (const auto& l : it->second.layers) {
-    if (strcasecmp(l->name.c_str(), name) == 0) return l.get();
+  if (room == nullptr || name == nullptr) return nullptr;
+  for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) {
+    if (strcasecmp(l->name.c_str(), name) == 0) return l;
   }
   return nullptr;
 }
 
 RoomLayer* RoomLayers_FindLayerById(CRoom* room, int32_t id) {
-  auto& rooms = bw::seams_assets_media_detail::Rooms();
-  auto it = rooms.find(room);
-  if (room == nullptr || it == rooms.end()) return nullptr;
-  for (const auto& l : it->second.layers) {
-    if (l->id == id && !l->beingRemoved) return l.get();
+  if (room == nullptr) return nullptr;
+  for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) {
+    if (l->id == id && !l->beingRemoved) return l;
   }
   return nullptr;
 }
 
 RoomLayer* bw::RoomLayers_AddForTests(CRoom* room, int32_t id, const char* name, int32_t depth) {
-  auto& layers = seams_assets_media_detail::Rooms()[room].layers;
   auto layer = std::make_unique<RoomLayer>();
   layer->id = id;
   layer->name = name;
   layer->depth = depth;
-  size_t at = 0;
-  while (at < layers.size() && layers[at]->depth <= depth) ++at;
-  layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(at), std::move(layer));
-  return layers[at].get();
+  RoomLayer** at = &room->firstLayer;
+  while (*at != nullptr && (*at)->depth <= depth) at = &(*at)->next;
+  layer->next = *at;
+  *at = layer.get();
+  seams_assets_media_detail::OwnedLayers()[room].push_back(std::move(layer));
+  return *at;
 }
 
-void bw::RoomLayers_ClearForTests(CRoom* room) { seams_assets_media_detail::Rooms().erase(room); }
-
-const std::vector<int32_t>& bw::Room_EffectLayers(CRoom* room) {
-  return seams_assets_media_detail::Rooms()[room].effectLayers;
+void bw::RoomLayers_ClearForTests(CRoom* room) {
+  room->firstLayer = nullptr;
+  room->effectLayers.clear();
+  seams_assets_media_detail::OwnedLayers().erase(room);
 }
+
+const std::vector<int32_t>& bw::Room_EffectLayers(CRoom* room) { return room->effectLayers; }
 
 void CRoom_AddEffectLayer(CRoom* room, int32_t layerId) {
-  if (room == nullptr) return;
-  auto& list = bw::seams_assets_media_detail::Rooms()[room].effectLayers;
-  for (int32_t id : list) {
-    if (id == layerId) return;
-  }
-  list.push_back(layerId);
+  if (room != nullptr) room->AddEffectLayer(layerId);
 }
 
 void CRoom_RemoveEffectLayer(CRoom* room, int32_t layerId) {
-  if (room == nullptr) return;
-  auto& list = bw::seams_assets_media_detail::Rooms()[room].effectLayers;
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i] == layerId) {
-      list[i] = list.back();
-      list.pop_back();
-      return;
-    }
-  }
+  if (room != nullptr) room->RemoveEffectLayer(layerId);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/main/seams_rooms.h"
 #include "runner/value/rvalue.h"
 
 class CAnimCurve;
@@ -15,23 +16,7 @@ struct CRoom;
 #include "runner/main/sequence_builtins.h"  // AnimCurve_FromArg
 
 // ---------------------------------------------------------------------------------------------
-// Owner: rooms and layers. A room layer as far as the layer effect built-ins reach it.
-struct RoomLayer {
-  int32_t id = 0;
-  std::string name;
-  int32_t depth = 0;
-  bool beingRemoved = false;  // a layer being removed counts as gone
-  RValue effect;              // undefined when the layer has no effect
-  bool effectEnabled = true;
-  bool effectToBeEnabled = true;
-
-  RoomLayer();
-  ~RoomLayer();
-  RoomLayer(const RoomLayer&) = delete;
-  RoomLayer& operator=(const RoomLayer&) = delete;
-  // Stores an effect value (undefined clears it).
-  void SetEffect(const RValue& value);
-};
+// Owner: rooms and layers. The room layer record is the rooms stand-in's (seams_rooms.h).
 // The room the layer built-ins act on: the current room.
 CRoom* Layer_GetTargetRoom();
 // First in depth order (lowest depth first), case ignored; null when none.

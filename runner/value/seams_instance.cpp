@@ -361,6 +361,58 @@ void ClearList(CInstance** head) {
     i = next;
   }
   *head = nullptr;
+}
+
+}  // namespace bw::seams_instance_detail
+
+void CRoom::SaveState(IBuffer* buffer) {
+  namespace d = bw::seams_instance_detail;
+  d::PutRoomNumber(buffer, buffer_s32, width);
+  d::PutRoomNumber(buffer, buffer_s32, height);
+  d::PutRoomNumber(buffer, buffer_s32, persistent ? 1 : 0);
+  d::PutRoomNumber(buffer, buffer_s32, viewsEnabled ? 1 : 0);
+  for (const CRoomView& v : views) {
+    d::PutRoomNumber(buffer, buffer_s32, v.visible ? 1 : 0);
+    d::PutRoomNumber(buffer, buffer_s32, v.cameraId);
+  }
+  d::SaveList(buffer, firstActive);
+  d::SaveList(buffer, firstDeactivated);
+}
+
+bool CRoom::LoadState(IBuffer* buffer, bool isCurrent) {
+  namespace d = bw::seams_instance_detail;
+  int32_t flags[4];
+  for (int32_t& f : flags)
+    if (!d::GetRoomInt(buffer, &f)) return false;
+  width = flags[0];
+  height = flags[1];
+  persistent = flags[2] != 0;
+  viewsEnabled = flags[3] != 0;
+  for (CRoomView& v : views) {
+    int32_t visible = 0;
+    if (!d::GetRoomInt(buffer, &visible) || !d::GetRoomInt(buffer, &v.cameraId)) return false;
+    v.visible = visible != 0;
+  }
+  if (!d::LoadList(buffer, &firstActive, isCurrent)) return false;
+  if (!d::LoadList(buffer, &firstDeactivated, false)) return false;
+  instanceCount = d::CountList(firstActive);
+  return true;
+}
+
+void CRoom::ClearActiveInstances() {
+  bw::seams_instance_detail::ClearList(&firstActive);
+  instanceCount = 0;
+}
+
+void CRoom::ClearDeactivatedInstances() { bw::seams_instance_detail::ClearList(&firstDeactivated); }
+
+void ObjectAsset::ClearInstanceLists() {
+  instances.clear();
+  instancesWithChildren.clear();
+}
+
+// ---- subsystem 3: the instance id counter ----------------------------------------------------
+int32_t Instance_LastId = 100000;
 
 // ---- subsystem 6: sprite records and the sprite table as the asset built-ins reach them ------
 // Frames are kept as editable bitmaps with one texture each; masks are one shared pixel mask.
@@ -467,55 +519,6 @@ void DropLastSlot(int32_t index) {
 }
 
 }  // namespace bw::seams_instance_detail
-
-void CRoom::SaveState(IBuffer* buffer) {
-  namespace d = bw::seams_instance_detail;
-  d::PutRoomNumber(buffer, buffer_s32, width);
-  d::PutRoomNumber(buffer, buffer_s32, height);
-  d::PutRoomNumber(buffer, buffer_s32, persistent ? 1 : 0);
-  d::PutRoomNumber(buffer, buffer_s32, viewsEnabled ? 1 : 0);
-  for (const CRoomView& v : views) {
-    d::PutRoomNumber(buffer, buffer_s32, v.visible ? 1 : 0);
-    d::PutRoomNumber(buffer, buffer_s32, v.cameraId);
-  }
-  d::SaveList(buffer, firstActive);
-  d::SaveList(buffer, firstDeactivated);
-}
-
-bool CRoom::LoadState(IBuffer* buffer, bool isCurrent) {
-  namespace d = bw::seams_instance_detail;
-  int32_t flags[4];
-  for (int32_t& f : flags)
-    if (!d::GetRoomInt(buffer, &f)) return false;
-  width = flags[0];
-  height = flags[1];
-  persistent = flags[2] != 0;
-  viewsEnabled = flags[3] != 0;
-  for (CRoomView& v : views) {
-    int32_t visible = 0;
-    if (!d::GetRoomInt(buffer, &visible) || !d::GetRoomInt(buffer, &v.cameraId)) return false;
-    v.visible = visible != 0;
-  }
-  if (!d::LoadList(buffer, &firstActive, isCurrent)) return false;
-  if (!d::LoadList(buffer, &firstDeactivated, false)) return false;
-  instanceCount = d::CountList(firstActive);
-  return true;
-}
-
-void CRoom::ClearActiveInstances() {
-  bw::seams_instance_detail::ClearList(&firstActive);
-  instanceCount = 0;
-}
-
-void CRoom::ClearDeactivatedInstances() { bw::seams_instance_detail::ClearList(&firstDeactivated); }
-
-void ObjectAsset::ClearInstanceLists() {
-  instances.clear();
-  instancesWithChildren.clear();
-}
-
-// ---- subsystem 3: the instance id counter ----------------------------------------------------
-int32_t Instance_LastId = 100000;
 
 namespace sid = bw::seams_instance_detail;
 
