@@ -14,6 +14,7 @@
 #include "runner/main/crc32.h"
 #include "runner/main/display_builtins.h"
 #include "runner/main/error_report.h"
+#include "runner/main/event_phases.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/game_change.h"
 #include "runner/main/game_state_save.h"
@@ -139,6 +140,8 @@ void Runner_StartUp() {
     }
     d::Log("Create Window\n");
     bw::Window_InstallFrameHooks();
+    // Joysticks plugged in or out are looked for again by the joystick event phase.
+    bw::Window_DeviceChangeHandler() = &Joystick_Redetect;
     // A game handed over to this one opens where the other game's window was.
     ::Window_Create(bw::SeamFrame_WindowWidth(), bw::SeamFrame_WindowHeight());
     if (!bw::Window_Exists()) {
