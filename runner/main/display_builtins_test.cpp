@@ -112,6 +112,16 @@ TEST_F(DisplayBuiltins, CentringAndKeepingTheWindowOnScreen) {
   EXPECT_EQ(Real("window_get_y"), 10);
 }
 
+TEST_F(DisplayBuiltins, WithoutAWindowTheClientSizeCannotBeRead) {
+  Window_Destroy();
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(Real("window_get_width"), 0);
+  Call("window_set_size", {Num(123), Num(45)});
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("GetClientRect failed (1400)\n"), std::string::npos) << out;
+  EXPECT_EQ(Window_State().requestedWidth, 123);  // still recorded
+}
+
 // A borderless window keeping its aspect ratio, asked for twice the display: the display's size.
 TEST_F(DisplayBuiltins, CreationClampsTheHeaderSizeToTheDisplay) {
   Window_Destroy();
