@@ -100,6 +100,43 @@ TEST_F(DisplayBuiltins, DisplayAndWindowSizesComeFromTheWindowSystem) {
   EXPECT_EQ(Real("window_get_y"), 30);
 }
 
+TEST_F(DisplayBuiltins, CentringAndKeepingTheWindowOnScreen) {
+  const DisplayState& ds = Display_GetState();
+  Call("window_center");
+  EXPECT_EQ(Real("window_get_x"), (ds.displayWidth - 400) / 2);
+  EXPECT_EQ(Real("window_get_y"), (ds.displayHeight - 300) / 2);
+  // Off every monitor, to the right: brought back to the nearest monitor's right edge.
+  Call("window_set_position", {Num(ds.displayWidth + 500), Num(10)});
+  Window_KeepOnScreen();
+  EXPECT_EQ(Real("window_get_x"), ds.displayWidth - 400);
+  EXPECT_EQ(Real("window_get_y"), 10);
+}
+
+TEST_F(DisplayBuiltins, WithoutAWindowTheClientSizeCannotBeRead) {
+  Window_Destroy();
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(Real("window_get_width"), 0);
+  Call("window_set_size", {Num(123), Num(45)});
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("GetClientRect failed (1400)\n"), std::string::npos) << out;
+  EXPECT_EQ(Window_State().requestedWidth, 123);  // still recorded
+}
+
+// A borderless window keeping its aspect ratio, asked for twice the display: the display's size.
+TEST_F(DisplayBuiltins, CreationClampsTheHeaderSizeToTheDisplay) {
+  Window_Destroy();
+  const uint32_t flags = g_GameData.windowFlags;
+  g_GameData.windowFlags = kWindowFlagKeepAspect | kWindowFlagBorderless;
+  int32_t dw = 0, dh = 0;
+  ASSERT_TRUE(Platform_CurrentDisplaySize(&dw, &dh));
+  ::Window_Create(dw * 2, dh * 2);
+  g_GameData.windowFlags = flags;
+  ASSERT_TRUE(Window_Exists());
+  EXPECT_EQ(Real("window_get_width"), dw);
+  EXPECT_EQ(Real("window_get_height"), dh);
+  EXPECT_EQ(Real("window_get_showborder"), 0);
+}
+
 TEST_F(DisplayBuiltins, FullScreenFlagAndBorder) {
   EXPECT_EQ(Real("window_get_fullscreen"), 0);
   EXPECT_EQ(Real("window_get_showborder"), 1);

@@ -45,8 +45,10 @@ void Display_ApplyPending() {
   const bool fullscreen = b->fullscreen != 0;
   if (fullscreen != ds.fullscreenApplied) {
     PlatformWindow_SetFullscreen(fullscreen ? (b->borderlessFullscreen ? 2 : 1) : 0);
-    if (!fullscreen && b->savedWidth > 0 && b->savedHeight > 0) {
-      PlatformWindow_SetClientSize(b->savedWidth, b->savedHeight);
+    if (!fullscreen) {
+      // Back in a window: the style chosen meanwhile, the windowed size.
+      PlatformWindow_SetStyle(static_cast<uint32_t>(b->currentStyle));
+      if (b->savedWidth > 0 && b->savedHeight > 0) PlatformWindow_SetClientSize(b->savedWidth, b->savedHeight);
     }
     ds.fullscreenApplied = fullscreen;
   }

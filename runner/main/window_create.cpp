@@ -9,6 +9,7 @@
 #include "runner/main/options.h"
 #include "runner/main/seams_window.h"
 #include "runner/main/shared_runner_block.h"
+#include "runner/main/window_events.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/seams_value.h"
 
@@ -70,6 +71,7 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
   const bool borderless = (flags & bw::kWindowFlagBorderless) != 0;
   st.wallpaper = wallpaper;
   ViewPort_ResetAll();
+  bw::Window_ResetEventState();
 
   const std::vector<bw::DisplayRect> monitors = bw::Monitors_List();
   const bw::DisplayRect primary = monitors.empty() ? bw::DisplayRect{0, 0, requestedWidth, requestedHeight} : monitors[0];

@@ -168,6 +168,9 @@ void Resized(const PlatformEvent& e, bool byUser) {
   Frame_NoteWindowResized(e.width, e.height, fullscreen, byUser);
 }
 
+// The game option that stops the frame while the window is not the active one.
+bool PausedWhileInactive() { return g_Options.pauseInBackground && Window_Block()->hasFocus == 0; }
+
 }  // namespace bw::window_events_detail
 
 namespace bw {
@@ -235,6 +238,7 @@ void Window_InstallFrameHooks() {
   // A size the user gave the window is already the window's: the display only follows it.
   if (h.applyWindowSize == nullptr) h.applyWindowSize = &Display_RefreshSizes;
   if (h.resetDisplay == nullptr) h.resetDisplay = &Display_RefreshSizes;
+  if (h.pausedWhileInactive == nullptr) h.pausedWhileInactive = &window_events_detail::PausedWhileInactive;
 }
 
 void Window_PumpEvents() {
