@@ -162,6 +162,9 @@ int32_t PathAsset_Duplicate(int32_t index);
 bool PathAsset_Assign(int32_t destination, int32_t source);
 bool PathAsset_Delete(int32_t index);
 void PathTable_Reset();
+// Empty the path table before a load and free it at shutdown.
+void Paths_Init();
+void Paths_Free();
 namespace bw {
 // Enters a named path that the table owns at index (growing the table); test support and the
 // path chunk's reader.

@@ -342,6 +342,8 @@ bool PathAsset_Delete(int32_t index) {
 }
 
 void PathTable_Reset() { bw::PathTable_Clear(); }
+void Paths_Init() { bw::PathTable_Clear(); }
+void Paths_Free() { bw::PathTable_Clear(); }
 
 namespace bw {
 
