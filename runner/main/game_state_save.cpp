@@ -149,6 +149,7 @@ void ApplyHeader(const Header& h) {
 void TearDownRoom(CRoom* room) {
   // The cameras belong to the registry, which the load has just restored.
   for (CRoomView& v : room->views) v.cameraId = -1;
+  if (room == g_currentRoom) g_currentRoom = nullptr;
   Room_Destroy(room);
 }
 
@@ -169,7 +170,6 @@ bool ReadRooms(IBuffer* b) {
   g_GameData.lastTileId = static_cast<uint32_t>(lastTile);
 
   std::vector<CRoom*>& table = RoomTable();
-  g_currentRoom = nullptr;
   // Rooms past the new count would be lost by the resize: tear them down first.
   for (size_t i = static_cast<size_t>(count); i < table.size(); ++i) {
     if (table[i] != nullptr) TearDownRoom(table[i]);
