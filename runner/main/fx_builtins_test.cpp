@@ -7,6 +7,7 @@
 #include "runner/main/effects.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/main/seams_assets-media.h"
+#include "runner/main/seams_rooms.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/gc_test_fixture.h"
 #include "runner/value/script_array.h"
@@ -181,14 +182,16 @@ TEST_F(FxBuiltins, LayerEffectsAreSetByNameOrIdReadClearedAndEnabled) {
   EXPECT_EQ(Call(F_layer_get_fx, {LayerRef(9)}).value.obj, fx);
   Call(F_layer_set_fx, {Num(7), Obj(fx)});
   Call(F_layer_set_fx, {Num(7), Obj(fx)});
-  EXPECT_EQ(Room_EffectLayers(&room_), (std::vector<int32_t>{9, 7}));
+  EXPECT_EQ(room_.effectLayers, (std::vector<int32_t>{9, 7}));
 
   Call(F_layer_clear_fx, {Str("EFFECTS")});
   EXPECT_EQ(front->effect.Kind(), KIND_UNDEFINED);
   EXPECT_EQ(Call(F_layer_get_fx, {Num(9)}).real(), -1.0);
-  EXPECT_EQ(Room_EffectLayers(&room_), (std::vector<int32_t>{7}));
+  EXPECT_EQ(room_.effectLayers, (std::vector<int32_t>{7}));
   EXPECT_EQ(back->effect.obj, fx);
 
+  Call(F_layer_enable_fx, {Num(7), Num(1)});
+  EXPECT_TRUE(back->effectToBeEnabled);
   EXPECT_EQ(Call(F_layer_fx_is_enabled, {Num(7)}).real(), 1.0);
   Call(F_layer_enable_fx, {Num(7), Num(0)});
   EXPECT_FALSE(back->effectToBeEnabled);
@@ -197,8 +200,6 @@ TEST_F(FxBuiltins, LayerEffectsAreSetByNameOrIdReadClearedAndEnabled) {
   // Layers that are not there: nothing happens, and "enabled" reads 1.
   EXPECT_EQ(Call(F_layer_set_fx, {Num(12345), Obj(fx)}).error, "");
   EXPECT_EQ(Call(F_layer_fx_is_enabled, {Str("nowhere")}).real(), 1.0);
-  back->beingRemoved = true;
-  EXPECT_EQ(Call(F_layer_fx_is_enabled, {Num(7)}).real(), 1.0);
   g_currentRoom = nullptr;
   EXPECT_EQ(Call(F_layer_get_fx, {Num(7)}).real(), -1.0);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "runner/main/anim_curves.h"
+#include "runner/main/seams_rooms.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/object_container.h"
 #include "runner/value/rvalue_copy.h"
@@ -32,110 +33,75 @@ CAnimCurve* AnimCurve_FromArg(RValue* args) {
 // Owner: rooms and layers.
 
 namespace bw::seams_assets_media_detail {
-struct RoomLayers {
-  std::vector<std::unique_ptr<RoomLayer>> layers;  // in depth order
-  std::vector<int32_t> effectLayers;
-};
-std::map<const CRoom*, RoomLayers>& Rooms() {
-  static std::map<const CRoom*, RoomLayers> rooms;
-  return rooms;
+// Layers are not collected objects: an effect a layer holds is pinned in the global object
+// container while at least one layer holds it.
+std::map<VxObjectBase*, int32_t>& EffectPins() {
+  static std::map<VxObjectBase*, int32_t> pins;
+  return pins;
 }
-// Whether any layer other than `except` holds the object as its effect.
-bool EffectHeldElsewhere(const VxObjectBase* object, const RoomLayer* except) {
-  for (const auto& [room, entry] : Rooms()) {
-    for (const auto& l : entry.layers) {
-      if (l.get() != except && l->effect.Kind() == KIND_OBJECT && l->effect.obj == object)
-        return true;
-    }
+void Pin(const RValue& v) {
+  if (v.Kind() != KIND_OBJECT || v.obj == nullptr) return;
+  if (EffectPins()[v.obj]++ == 0) GlobalObjectContainer_Add(v.obj);
+}
+void Unpin(const RValue& v) {
+  if (v.Kind() != KIND_OBJECT || v.obj == nullptr) return;
+  auto it = EffectPins().find(v.obj);
+  if (it == EffectPins().end()) return;
+  if (--it->second == 0) {
+    GlobalObjectContainer_Remove(v.obj);
+    EffectPins().erase(it);
   }
-  return false;
 }
 }  // namespace bw::seams_assets_media_detail
 
-RoomLayer::RoomLayer() {
-  effect.flags = 0;
-  bw::InitUndefined(&effect);
-}
-
-RoomLayer::~RoomLayer() {
-  RValue undefined;
-  undefined.flags = 0;
-  bw::InitUndefined(&undefined);
-  SetEffect(undefined);
-}
-
 void RoomLayer::SetEffect(const RValue& value) {
   namespace d = bw::seams_assets_media_detail;
-  // Layers are not collected objects: the effect a layer holds is pinned in the global object
-  // container while some layer holds it.
-  if (effect.Kind() == KIND_OBJECT && effect.obj != nullptr &&
-      !(value.Kind() == KIND_OBJECT && value.obj == effect.obj) &&
-      !d::EffectHeldElsewhere(effect.obj, this))
-    GlobalObjectContainer_Remove(effect.obj);
   RValue copy;
   RValue_CopyInit(&copy, &value);
+  d::Pin(copy);
+  d::Unpin(effect);
   RValue_ReleaseIfRef(&effect);
   effect = copy;
-  if (effect.Kind() == KIND_OBJECT && effect.obj != nullptr) GlobalObjectContainer_Add(effect.obj);
 }
 
 CRoom* Layer_GetTargetRoom() { return bw::g_currentRoom; }
 
 RoomLayer* RoomLayers_FindLayerByName(CRoom* room, const char* name) {
-  auto& rooms = bw::seams_assets_media_detail::Rooms();
-  auto it = rooms.find(room);
-  if (room == nullptr || name == nullptr || it == rooms.end()) return nullptr;
-  for (const auto& l : it->second.layers) {
-    if (strcasecmp(l->name.c_str(), name) == 0) return l.get();
+  if (room == nullptr || name == nullptr) return nullptr;
+  for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) {
+    if (strcasecmp(l->name.c_str(), name) == 0) return l;
   }
   return nullptr;
 }
 
 RoomLayer* RoomLayers_FindLayerById(CRoom* room, int32_t id) {
-  auto& rooms = bw::seams_assets_media_detail::Rooms();
-  auto it = rooms.find(room);
-  if (room == nullptr || it == rooms.end()) return nullptr;
-  for (const auto& l : it->second.layers) {
-    if (l->id == id && !l->beingRemoved) return l.get();
+  if (room == nullptr) return nullptr;
+  for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) {
+    if (l->id == id) return l;
   }
   return nullptr;
 }
 
 RoomLayer* bw::RoomLayers_AddForTests(CRoom* room, int32_t id, const char* name, int32_t depth) {
-  auto& layers = seams_assets_media_detail::Rooms()[room].layers;
-  auto layer = std::make_unique<RoomLayer>();
+  auto* layer = new RoomLayer();
   layer->id = id;
   layer->name = name;
   layer->depth = depth;
-  size_t at = 0;
-  while (at < layers.size() && layers[at]->depth <= depth) ++at;
-  layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(at), std::move(layer));
-  return layers[at].get();
+  RoomLayer** at = &room->firstLayer;
+  while (*at != nullptr && (*at)->depth <= depth) at = &(*at)->next;
+  layer->next = *at;
+  *at = layer;
+  return layer;
 }
 
-void bw::RoomLayers_ClearForTests(CRoom* room) { seams_assets_media_detail::Rooms().erase(room); }
-
-const std::vector<int32_t>& bw::Room_EffectLayers(CRoom* room) {
-  return seams_assets_media_detail::Rooms()[room].effectLayers;
-}
-
-void CRoom_AddEffectLayer(CRoom* room, int32_t layerId) {
-  if (room == nullptr) return;
-  auto& list = bw::seams_assets_media_detail::Rooms()[room].effectLayers;
-  for (int32_t id : list) {
-    if (id == layerId) return;
+void bw::RoomLayers_ClearForTests(CRoom* room) {
+  RValue undefined;
+  undefined.flags = 0;
+  InitUndefined(&undefined);
+  while (RoomLayer* l = room->firstLayer) {
+    room->firstLayer = l->next;
+    l->SetEffect(undefined);
+    delete l;
   }
-  list.push_back(layerId);
-}
-
-void CRoom_RemoveEffectLayer(CRoom* room, int32_t layerId) {
-  if (room == nullptr) return;
-  auto& list = bw::seams_assets_media_detail::Rooms()[room].effectLayers;
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i] == layerId) {
-      list[i] = list.back();
-      list.pop_back();
-      return;
-    }
-  }
+  room->effectLayers.clear();
 }

@@ -56,7 +56,7 @@ void Texture_CreateFallback();  // graphics
 void Fonts_InitSdfShaders();    // drawing
 
 struct TilesetAsset;
-class CRoom;
+struct CRoom;
 class CEvent;
 namespace bw {
 class ChunkView;
@@ -84,9 +84,6 @@ uint32_t GameData_OperandSize(uint32_t dataType);
 void GameData_ResetCameras();
 void GameData_SetFrameRate(double fps);
 void GameData_ResetGuiLayer();
-// Instances: a room built from its record (CRoom::CRoom + CRoom::LoadFromFile), deleted.
-CRoom* Room_CreateFromRecord(const uint8_t* record, const uint8_t* image);
-void Room_DeleteRoom(CRoom* room);
 // Events: a CEvent bound to an action record (CEvent::BindCode), deleted.
 CEvent* Event_CreateBound(uint32_t actionRecord, const uint8_t* image);
 void Event_Delete(CEvent* event);

@@ -256,3 +256,6 @@ int g_profilerSectionsTimed = 0;
 void Profiler_BeginSection(int, int) {}
 void Profiler_EndSection(int, int) { ++g_profilerSectionsTimed; }
 }  // namespace bw
+
+// ---- subsystem 3: the instance id counter ----------------------------------------------------
+int32_t Instance_LastId = 100000;

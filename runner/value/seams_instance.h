@@ -226,6 +226,27 @@ struct CRoomView {
   bool portsDirty = false;  // ports to be recomputed by the graphics layer
 };
 
+class CCode;
+struct RoomLayer;
+// An instance as a room keeps it (owner: instances), laid out as in the room records of the game
+// data file, whose records are used in place. The two code fields hold code-table slots once the
+// room is loaded.
+struct RoomInstanceRecord {
+  int32_t x, y;
+  int32_t objectIndex;
+  int32_t id;
+  int32_t creationCode;
+  float xscale, yscale, imageSpeed;
+  int32_t imageIndex;
+  int32_t colour;
+  float angle;
+  int32_t preCreationCode;
+};
+static_assert(sizeof(RoomInstanceRecord) == 48, "stored instance records are 48 bytes");
+
+// The instance id counter (owner: instances): a new instance takes the counter plus 1.
+extern int32_t Instance_LastId;
+
 // The room record as far as the instance and the built-in variables reach it.
 struct CRoom {
   PhysicsWorld* physicsWorld = nullptr;
@@ -236,6 +257,47 @@ struct CRoom {
   CRoomView views[8];
   CInstance* firstActive = nullptr;  // active instance list, in order (roomNext links)
   int32_t instanceCount = 0;
+
+  // ---- owner: instances (the room record and its lifecycle) ----
+  const uint8_t* record = nullptr;  // the room record it was loaded from, or its own
+  const uint8_t* image = nullptr;   // the game data image of that record (null for its own)
+  bool ownsRecord = false;          // the record is the room's own and its copies get own lists
+  char* name = nullptr;             // owned copy
+  int32_t speed = 30;
+  uint32_t colour = 0;
+  bool showColour = false;
+  bool clearViewportBackground = false;
+  bool clearDisplayBuffer = true;
+  int32_t creationCodeId = -1;      // code-table slot of the creation code, -1 for none
+  CCode* creationCode = nullptr;
+  bool physics = false;
+  int32_t gravityX = 0, gravityY = 0;
+  float pixelsToMetres = 0;
+  bool ownsPhysicsWorld = false;
+  // Stored instances, in stored order: records of the game data file are used in place, the
+  // others belong to the room (storedOwned says which, record by record).
+  std::vector<RoomInstanceRecord*> storedInstances;
+  std::vector<bool> storedOwned;
+  std::vector<int32_t> creationOrder;  // instance ids, dropped after the room's first start
+  CInstance* firstDeactivated = nullptr;
+  std::vector<int32_t> effectLayers;
+  // The record's layer and sequence data, read by the layer and sequence builders (null when
+  // the record version has none).
+  const uint8_t* layerData = nullptr;
+  const uint8_t* sequenceData = nullptr;
+  RoomLayer* firstLayer = nullptr;  // the layer list, ascending depth (owner: rooms, layers)
+
+  CRoom() = default;
+  ~CRoom();
+  CRoom(const CRoom&) = delete;
+  CRoom& operator=(const CRoom&) = delete;
+  void LoadFromFile(const uint8_t* roomRecord, const uint8_t* gameImage);
+  void CreateEmptyRecord();
+  void CopyFrom(const CRoom* source, bool clearFirst, bool createInstances);
+  int32_t AddInstance(float x, float y, int32_t objectIndex);
+  void ClearInstances();
+  void AddEffectLayer(int32_t layerId);
+  void RemoveEffectLayer(int32_t layerId);
 };
 namespace bw {
 extern CRoom* g_currentRoom;
