@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "runner/main/anim_curves.h"
 #include "runner/main/backgrounds.h"
+#include "runner/main/fonts.h"
 #include "runner/main/rooms.h"
 #include "runner/main/seams_assets_world.h"
 #include "runner/main/timelines.h"
@@ -36,11 +38,13 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
       return Timeline_Exists(index) ? Timeline_GetName(index) : nullptr;
     case ASSET_TILESET:
       return Tileset_Exists(index) ? Tileset_GetName(index) : nullptr;
-    case ASSET_SPRITE:
     case ASSET_FONT:
+      return Font_Exists(index) ? Font_GetName(index) : nullptr;
+    case ASSET_ANIMCURVE:
+      return AnimCurve_GetName(index);
+    case ASSET_SPRITE:
     case ASSET_SHADER:
     case ASSET_SEQUENCE:
-    case ASSET_ANIMCURVE:
     case ASSET_PARTICLE_SYSTEM:
       return AssetSeam_GetName(assetType, index);
     default:
@@ -62,13 +66,13 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType) {
     return i;
   if (hit(i = Tileset_FindByName(name), ASSET_TILESET)) return i;
   if (hit(i = PathAsset_FindByName(name), ASSET_PATH)) return i;
-  if (hit(i = AssetSeam_FindByName(ASSET_FONT, name), ASSET_FONT)) return i;
+  if (hit(i = Font_FindByName(name), ASSET_FONT)) return i;
   if (hit(i = Timeline_FindByName(name), ASSET_TIMELINE)) return i;
   if (hit(i = Script_FindByName(name), ASSET_SCRIPT)) return i;  // already the script id
   if (hit(i = Room_FindByName(name), ASSET_ROOM)) return i;
   if (hit(i = AssetSeam_FindByName(ASSET_SHADER, name), ASSET_SHADER)) return i;
   if (hit(i = AssetSeam_FindByName(ASSET_SEQUENCE, name), ASSET_SEQUENCE)) return i;
-  if (hit(i = AssetSeam_FindByName(ASSET_ANIMCURVE, name), ASSET_ANIMCURVE)) return i;
+  if (hit(i = AnimCurve_FindByName(name), ASSET_ANIMCURVE)) return i;
   if (hit(i = AssetSeam_FindByName(ASSET_PARTICLE_SYSTEM, name), ASSET_PARTICLE_SYSTEM)) return i;
   return -1;
 }
@@ -99,11 +103,15 @@ void Asset_ListIds(int32_t assetType, std::vector<int32_t>& out) {
     case ASSET_TILESET:
       Tilesets_CollectIndices(ints);
       break;
-    case ASSET_SPRITE:
     case ASSET_FONT:
+      Font_ListIds(out);
+      return;
+    case ASSET_ANIMCURVE:
+      AnimCurve_ListIds(out);
+      return;
+    case ASSET_SPRITE:
     case ASSET_SHADER:
     case ASSET_SEQUENCE:
-    case ASSET_ANIMCURVE:
     case ASSET_PARTICLE_SYSTEM:
       AssetSeam_ListIds(assetType, out);
       return;

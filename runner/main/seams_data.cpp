@@ -83,7 +83,6 @@ bool TextureGroups_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return 
 bool Extensions_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("EXTN"); }
 void Extensions_Initialise() {}
 void Sprites_Init() {}
-void Fonts_Init() {}
 void Objects_Init() {}
 void Texture_CreateFallback() {}
 void Fonts_InitSdfShaders() {}
