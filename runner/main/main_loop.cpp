@@ -256,6 +256,7 @@ int32_t MainLoop_RunFrame() {
     if (t.timingMethod == 1 && !t.vsyncReverted) t.swapInterval = wait.swapInterval;
     int64_t left = wait.sleepMicros;
     if (g_pJobManager != nullptr) left = g_pJobManager->RunMainThreadJobs(left);
+    if (left > 0) left = DeferredWork_Run(left);
     if (left > 0) {
       Platform_SleepMicroseconds(left, true);
       t.lastSleepMicros = left;

@@ -1,5 +1,7 @@
 #include "runner/main/time_source_builtins.h"
 
+#include <cstddef>
+
 #include "runner/main/time_source.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/array_access.h"
