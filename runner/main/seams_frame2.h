@@ -25,3 +25,58 @@ bool DebugInfo_LookupPosition(const VM_Frame* frame, const char** script, int32_
 const char* CodeFrame_RoutineName(const VM_Frame* frame);
 
 }  // namespace bw
+
+// --- owner: instances: the game-wide values at game start (score 0, lives -1, health 100, the
+// show flags, no transition, no cursor sprite, view 0, game id 0, the default captions), and
+// the per-launch texts, ids and counters dropped between launches. ---
+void GameState_ResetVariables();
+void Runner_ResetLaunchGlobals();
+void PathTable_Reset();
+void MotionGrids_FreeAll();
+void ObjectTypes_Free();
+
+// --- owner: rooms (camera registry, view ports, instances carried between rooms) ---
+void PersistentInstances_Free();
+void CameraRegistry_Init();
+namespace bw {
+void ViewPorts_Reset();
+}  // namespace bw
+
+// --- owner: drawing (primitives, particles, fonts) ---
+namespace bw {
+void Primitives_BuildCircleTable();  // the 24-segment circle of the 2-D primitives
+const float* Primitives_CircleTable();  // 25 points (x, y), the last equal to the first
+}  // namespace bw
+void Particles_ResetDefaults();
+void Particles_Free();
+void Fonts_Free();
+
+// --- owner: graphics (vertex formats, display, texture pages, read-back, render states) ---
+void VertexFormats_Free();
+void Display_Free();
+void TexturePages_Free();
+void ReadBack_Free();
+void RenderStates_Free();
+
+// --- owner: input (gestures, operating-system functions) ---
+void Gestures_Free();
+void OS_Init();
+void OS_Shutdown();
+void IO_EndRun();  // closes the input recording and playback file
+
+// --- owner: networking, sequences, sprites, audio, debugging ---
+void Sockets_FreeAll();
+void Sequences_Free();
+void Sprites_Free();
+void Audio_Quit();
+void Profiler_Free();
+void Profiler_WriteRequestedDump();
+// Writes "hiscore.dat" to the save area when the table changed, then clears the changed flag.
+void Highscore_Save();
+
+// --- owner: platform services: the runner's built-in images; the per-run temporary folder ---
+void BuiltinImages_Register();
+void TempDirectory_Create();
+
+// --- owner: collector: waits for the collector thread and returns its reference drops ---
+void GC_FinishPendingWork();

@@ -19,6 +19,19 @@
 #include "runner/main/main_loop.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/main/seams_frame.h"
+#include "runner/main/seams_frame2.h"
+#include "runner/main/platform_shell.h"
+#include "runner/main/highscore.h"
+#include "runner/main/rooms.h"
+#include "runner/main/backgrounds.h"
+#include "runner/main/timelines.h"
+#include "runner/io/file_builtins.h"
+#include "runner/io/seams_io_buffers.h"
+#include "runner/value/gc.h"
+#include "runner/value/gc_thread.h"
+#include "runner/value/instance.h"
+#include "runner/value/scripts.h"
+#include "runner/value/seams_instance.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/event_lists.h"
 #include "runner/main/time_source.h"
@@ -95,15 +108,25 @@ void Builtins_RegisterAll() {
 
 bool Runner_Init() {
   try {
-    MemoryManager::Init();
+    BuiltinImages_Register();
     Platform_InitClock();
     Crc32_InitTable();
-    SharedRunnerBlock_Attach();
+    Platform_InitShell();
+    TempDirectory_Create();
+    bw::Primitives_BuildCircleTable();
+    OS_Init();
     std::setlocale(LC_CTYPE, "C.UTF-8");
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "");
-    bw::g_pendingRoomChange = -1;
+    bw::ViewPorts_Reset();
+    Particles_ResetDefaults();
+    GameState_ResetVariables();
     VariableTable_Init();
+    PathTable_Reset();
+    Highscore_Clear();
+    bw::g_pendingLists = Instance_PendingLists{};
+    bw::g_pendingRoomChange = -1;
+    CameraRegistry_Init();
     TimeSources_Init();
     Window_PumpMessages();
     return true;
@@ -195,15 +218,50 @@ void Runner_StartUp() {
   }
 }
 
-void Runner_EndOfRun() {}
+void Runner_EndOfRun() {
+  IO_EndRun();
+  Profiler_WriteRequestedDump();
+}
 
+// Frees what the launch made, in an order where nothing freed is used by what is freed after it.
 void Runner_Shutdown() {
   try {
-    bw::Window_Destroy();
-    EventLists_Free();
-    TimeSources_Shutdown();
+    Gestures_Free();
+    OS_Shutdown();
+    Sockets_FreeAll();
+    Sequences_Free();
+    Highscore_Save();
     Function_Clear();
+    MotionGrids_FreeAll();
+    Rooms_Free();
+    InstanceIdMap_DeleteAll();
+    PersistentInstances_Free();
+    EventLists_Free();
+    ObjectTypes_Free();
+    Particles_Free();
+    Sprites_Free();
+    bw::FileTables_Reset();
+    VertexFormats_Free();
+    Display_Free();
+    Backgrounds_Free();
+    TexturePages_Free();
+    Script_Free();
     BuiltinVariable_ClearTable();
+    Fonts_Free();
+    ReadBack_Free();
+    File_CloseAllBinaryFiles();
+    Timelines_Free();
+    TimeSources_Shutdown();
+    GameData_Free();
+    Profiler_Free();
+    Audio_Quit();
+    RenderStates_Free();
+    bw::Window_Destroy();
+    Buffer_DeleteAll();
+    GC_FinishPendingWork();
+    Ds_FreeAll();
+    GC_CollectAll();
+    GC_Flush();
     delete g_pJobManager;
     g_pJobManager = nullptr;
   } catch (const VxBWSException& e) {
