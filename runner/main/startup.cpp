@@ -20,6 +20,7 @@
 #include "runner/main/resource_builtins.h"
 #include "runner/main/seams_frame.h"
 #include "runner/main/seams_frame2.h"
+#include "runner/main/splash.h"
 #include "runner/main/platform_shell.h"
 #include "runner/main/highscore.h"
 #include "runner/main/rooms.h"
@@ -189,8 +190,19 @@ void Runner_StartUp() {
     d::Log("IO Init\n");
     d::Log("Process Messages\n");
     Window_PumpMessages();
-    // No image decoder exists yet, so there is never a splash picture to show.
     d::Log("Splash!\n");
+    if (!bw::Switches().headless && Splash_IsAvailable()) {
+      // Five frames of the picture; from the second on each waits 500 ms, about two seconds in
+      // all. The picture is drawn with linear filtering.
+      for (int32_t step = 0; step < 5; ++step) {
+        if (hooks.graphicsBegin != nullptr) hooks.graphicsBegin();
+        bw::Window_Clear(0xff000000u);
+        Splash_Draw(step);
+        if (hooks.graphicsEnd != nullptr) hooks.graphicsEnd(true);
+        Window_PumpMessages();
+      }
+      Splash_Draw(-1);
+    }
     d::Log("Start Frame\n");
     d::Log("Part Create Textures\n");
     d::Log("Debug Init Remote Interface\n");
