@@ -14,6 +14,9 @@ bool DebugInfo_LookupPosition(const VM_Frame*, const char**, int32_t*, const cha
   return false;
 }
 const char* CodeFrame_RoutineName(const VM_Frame*) { return nullptr; }
+// No debugger link exists yet: never connected.
+bool Debug_IsConnected() { return false; }
+void Debug_SendConsoleText(const char*) {}
 
 }  // namespace bw
 
@@ -130,6 +133,7 @@ const float* Primitives_CircleTable() {
 // owner: drawing. No particle systems or fonts exist until drawing lands.
 void Particles_ResetDefaults() {}
 void Particles_Free() {}
+void Particles_CreateTextures() {}
 void Fonts_Free() {}
 
 // owner: graphics. Nothing is held until the graphics device lands.
@@ -143,6 +147,7 @@ void RenderStates_Free() {}
 void Gestures_Free() {}
 void OS_Init() {}
 void OS_Shutdown() {}
+void IO_Init() {}
 void IO_EndRun() {}
 
 // owner: networking, sequences, sprites, audio, debugging.
@@ -150,6 +155,10 @@ void Sockets_FreeAll() {}
 void Sequences_Free() {}
 void Sprites_Free() { bw::SpriteTable_Clear(); }
 void Audio_Quit() {}
+void Audio_ReportEngineStatus() {}
+// owner: sprites. No skeletal sprites load until the skeleton runtime lands.
+int32_t Skeleton_LoadErrorCount() { return 0; }
+const char* Skeleton_LastLoadError() { return ""; }
 void Profiler_Free() {}
 void Profiler_WriteRequestedDump() {}
 

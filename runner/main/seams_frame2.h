@@ -21,6 +21,11 @@ ShaderCompileContext& Shader_CompileContext();
 // frame's current position; false when the frame has no debug information. ---
 bool DebugInfo_LookupPosition(const VM_Frame* frame, const char** script, int32_t* line,
                               const char** sourceLine);
+// --- owner: debugging (debugger link): whether the IDE debugger is connected; console text
+// sent to it. ---
+bool Debug_IsConnected();
+void Debug_SendConsoleText(const char* text);
+
 // --- owner: debugging (interpreter): the name of the routine the frame runs, or null. ---
 const char* CodeFrame_RoutineName(const VM_Frame* frame);
 
@@ -49,6 +54,7 @@ const float* Primitives_CircleTable();  // 25 points (x, y), the last equal to t
 }  // namespace bw
 void Particles_ResetDefaults();
 void Particles_Free();
+void Particles_CreateTextures();
 void Fonts_Free();
 
 // --- owner: graphics (vertex formats, display, texture pages, read-back, render states) ---
@@ -62,6 +68,7 @@ void RenderStates_Free();
 void Gestures_Free();
 void OS_Init();
 void OS_Shutdown();
+void IO_Init();    // input devices; opens the "-record" or "-playback" file
 void IO_EndRun();  // closes the input recording and playback file
 
 // --- owner: networking, sequences, sprites, audio, debugging ---
@@ -69,6 +76,11 @@ void Sockets_FreeAll();
 void Sequences_Free();
 void Sprites_Free();
 void Audio_Quit();
+// After the game starts: tells the game whether the audio engine could start.
+void Audio_ReportEngineStatus();
+// owner: sprites (skeleton runtime): errors counted while skeletal sprites loaded, and the last.
+int32_t Skeleton_LoadErrorCount();
+const char* Skeleton_LastLoadError();
 void Profiler_Free();
 void Profiler_WriteRequestedDump();
 // Writes "hiscore.dat" to the save area when the table changed, then clears the changed flag.

@@ -21,6 +21,9 @@
 #include "runner/main/seams_frame.h"
 #include "runner/main/seams_frame2.h"
 #include "runner/main/splash.h"
+#include "runner/value/globals.h"
+#include "runner/value/interp_frame.h"
+#include "runner/value/runtime_error.h"
 #include "runner/main/platform_shell.h"
 #include "runner/main/highscore.h"
 #include "runner/main/rooms.h"
@@ -51,6 +54,7 @@ namespace bw::startup_detail {
 constexpr uint32_t kMainThreadMarker = 0x1337C0DE;
 thread_local uint32_t t_marker = 0;
 bool g_startUpFailed = false;
+int64_t g_gameStartTime = 0;
 
 // The thread that runs the static initialisers is the process's main thread: it carries the
 // marker from the start, so checks made before the start-up sequence are quiet on it.
@@ -73,6 +77,7 @@ void EndFrame(bool present) {
 namespace bw {
 bool Runner_IsMainThread() { return startup_detail::t_marker == startup_detail::kMainThreadMarker; }
 bool Runner_StartUpFailed() { return startup_detail::g_startUpFailed; }
+int64_t Runner_GameStartTime() { return startup_detail::g_gameStartTime; }
 }  // namespace bw
 
 void CheckMainThread(const char* operation) {
@@ -148,6 +153,7 @@ void Runner_StartUp() {
     }
     bw::Console_StartupLog()->Output("Brasswick Runner v%d.%d.%d.%d\n", 2024, 11, 0, 227);
     RunnerLoadGame();
+    d::g_gameStartTime = static_cast<int64_t>(std::time(nullptr));
     d::Log("Get Resolution\n");
     GameData_PreScan(bw::SeamFrame_GameImage(), bw::SeamFrame_GameImageSize());
     // A fatal error shown while the data was read (before scripts can catch anything) ends the
@@ -188,6 +194,7 @@ void Runner_StartUp() {
       return;
     }
     d::Log("IO Init\n");
+    IO_Init();
     d::Log("Process Messages\n");
     Window_PumpMessages();
     d::Log("Splash!\n");
@@ -204,9 +211,12 @@ void Runner_StartUp() {
       Splash_Draw(-1);
     }
     d::Log("Start Frame\n");
+    if (hooks.graphicsBegin != nullptr) hooks.graphicsBegin();
     d::Log("Part Create Textures\n");
+    Particles_CreateTextures();
     d::Log("Debug Init Remote Interface\n");
     d::Log("VM Init\n");
+    Breakpoints_Init();
     if (bw::Switches().wallpaper) d::Log("Wallpaper Network\n");
     d::Log("Create Load Form\n");
     d::Log("Do The Work\n");
@@ -218,12 +228,19 @@ void Runner_StartUp() {
       return;
     }
     bw::MainConsole_Printf("Variable_Global_Init()\n");
+    Variable_Global_Init();
     bw::MainConsole_Printf("PrepareGame()\n");
     if (PrepareGame()) {
       bw::MainConsole_Printf("Run_Start\n");
       Game_RunStart();
+      Audio_ReportEngineStatus();
     } else {
       d::g_startUpFailed = true;
+    }
+    if (const int32_t errors = Skeleton_LoadErrorCount(); errors > 0) {
+      Runtime_ReportError(
+          "Spine Errors Detected: %d errors found - last error:\n%s\n see console output for further errors",
+          errors, Skeleton_LastLoadError());
     }
   } catch (const VxBWSException& e) {
     Exception_ReportUnhandled(e.Value());
