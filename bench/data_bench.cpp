@@ -38,7 +38,7 @@ const std::string& LargeFile() {
       rooms[i].name = "room_" + std::to_string(i);
       rooms[i].caption = "Caption of room " + std::to_string(i);
       rooms[i].views.resize(8);
-      rooms[i].instances.resize(8, dw::RoomInstance{std::vector<uint8_t>(48, 1)});
+      rooms[i].instances.resize(8);
     }
     dw::WriteRoomChunk(w, rooms);
     std::vector<dw::TimelineRecord> timelines(5000);

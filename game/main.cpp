@@ -1,4 +1,9 @@
 // brasswick: the runner with the game's compiled routines linked in.
+#include "game/compiled_routines.h"
+#include "runner/main/game_data.h"
 #include "runner/main/launch.h"
 
-int main(int argc, char** argv) { return bw::RunnerMain(argc, argv); }
+int main(int argc, char** argv) {
+  bw::SetCompiledCodeFiller(&bw::Game_FillCompiledCode);
+  return bw::RunnerMain(argc, argv);
+}

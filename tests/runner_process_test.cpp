@@ -3,13 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -18,17 +16,13 @@
 
 #include "runner/main/game_change.h"
 #include "runner/main/shared_runner_block.h"
-
-extern char** environ;
+#include "tests/support/process_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string BrasswickPath() {
-  const char* dir = std::getenv("BW_BUILD_DIR");
-  return std::string(dir ? dir : ".") + "/brasswick";
-}
+std::string BrasswickPath() { return bw::test::BuildProgramPath("brasswick"); }
 
 // A game data file the loader accepts: an empty outer form.
 std::string WriteGameFile(const std::string& name) {
@@ -38,70 +32,10 @@ std::string WriteGameFile(const std::string& name) {
 }
 
 // A running brasswick whose standard output (and error) the test reads.
-class Runner {
+class Runner : public bw::test::ProcessRunner {
  public:
-  explicit Runner(const std::vector<std::string>& options) {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<std::string> args = {BrasswickPath()};
-    args.insert(args.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    EXPECT_EQ(posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    out_ = fds[0];
-  }
-  ~Runner() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(out_);
-  }
-  // Reads output until `text` has appeared `count` times; false when the process closed its
-  // output first (the generous limit only keeps a broken run from hanging the suite).
-  bool WaitFor(const std::string& text, int count = 1) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Count(text) < count) {
-      if (std::chrono::steady_clock::now() > limit) return false;
-      pollfd p{out_, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      char buffer[4096];
-      const ssize_t n = read(out_, buffer, sizeof buffer);
-      if (n <= 0) return Count(text) >= count;
-      output_.append(buffer, static_cast<size_t>(n));
-    }
-    return true;
-  }
-  void Signal(int signal) { kill(pid_, signal); }
-  // Waits for the end and returns the exit code (-1 for a signal death).
-  int Finish() {
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(out_, buffer, sizeof buffer)) > 0) output_.append(buffer, static_cast<size_t>(n));
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  const std::string& Output() const { return output_; }
-
- private:
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (size_t at = output_.find(text); at != std::string::npos; at = output_.find(text, at + 1)) ++n;
-    return n;
-  }
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string output_;
+  explicit Runner(const std::vector<std::string>& options)
+      : ProcessRunner(BrasswickPath(), options) {}
 };
 
 TEST(RunnerProcess, MissingGameFileIsReportedWithExitCodeOne) {

@@ -16,6 +16,7 @@
 #include "runner/main/seams_data.h"
 #include "runner/main/tag_manager.h"
 #include "runner/main/timelines.h"
+#include "runner/value/seams_instance.h"
 #include "runner/value/variable_names.h"
 
 GameDataState g_GameData;
@@ -381,6 +382,7 @@ void GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* im
   const uint32_t bodyOffset = static_cast<uint32_t>(body - image);
   bw::ChunkView c(image, g.size, bodyOffset, length, "GEN8");
   ReadHeaderFields(c, true);
+  Instance_LastId = static_cast<int32_t>(g.lastInstanceId);
   const uint32_t orderAt = bw::HeaderRoomOrderOffsetFor(g.version);
   const uint32_t n = c.ListCount(orderAt);
   bw::RoomOrder_Set(reinterpret_cast<const int32_t*>(body + orderAt + 4), n);

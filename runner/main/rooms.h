@@ -1,17 +1,24 @@
 #pragma once
 // The room asset table: rooms by index with a parallel name table, and the room order from the
-// header. Room records are read from the ROOM chunk (a list); the room itself is built by the
-// instance layer's CRoom loader.
+// header. Room records are read from the ROOM chunk (a list); each becomes a CRoom
+// (room_record.h). Rooms can also be added, duplicated and assigned at run time.
 
 #include <cstdint>
 #include <vector>
 
-class CRoom;
+struct CRoom;
 namespace bw {
 class ChunkView;
 void Rooms_LoadChecked(const ChunkView& c);
 void Rooms_InitTables();
 void RoomOrder_Set(const int32_t* order, uint32_t count);
+// Room start and end: the frame's room hooks, the live room table (one room per index while it
+// lives; persistent rooms keep theirs), freed at shutdown.
+void Rooms_InstallFrameHooks();
+void Room_Start(int32_t index, bool firstRoom);
+void Room_End(bool gameEnding);
+CRoom* Room_GetLive(int32_t index);
+void Rooms_FreeLive();
 }  // namespace bw
 
 bool Rooms_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
@@ -30,3 +37,6 @@ int Room_Last();
 int Room_Next(int room);
 int Room_Previous(int room);
 const std::vector<int32_t>& RoomOrder();
+int Rooms_Add();
+int Rooms_Duplicate(int index);
+bool Rooms_Assign(int destination, int source);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "runner/main/game_data_view.h"
+#include "runner/main/seams_rooms.h"
 
 namespace bw::seams_data_detail {
 bool PassOver(const char* tag) {
@@ -38,14 +39,9 @@ uint32_t GameData_OperandSize(uint32_t dataType) {
     default: return 0;
   }
 }
-void GameData_ResetCameras() {}
+void GameData_ResetCameras() { CameraRegistry_Reset(); }
 void GameData_SetFrameRate(double) {}
 void GameData_ResetGuiLayer() {}
-CRoom* Room_CreateFromRecord(const uint8_t*, const uint8_t*) {
-  // No room object until the instance layer builds rooms.
-  return nullptr;
-}
-void Room_DeleteRoom(CRoom*) {}
 CEvent* Event_CreateBound(uint32_t, const uint8_t*) {
   // No event object until events bind their code.
   return nullptr;
@@ -55,7 +51,6 @@ void GameData_SetWindowColour(uint32_t) {}
 void GameData_SetDrawColour(uint32_t) {}
 void GameData_SetSleepMargin(int32_t) {}
 bool GameData_GlobalObjectExists() { return false; }
-const char* Asset_GetName(int, int) { return nullptr; }
 bool GameData_ReadSaveFile(const char*, std::vector<uint8_t>*) { return false; }
 void GameData_ApplyRunnerIni(IniFile*) {}
 const char* GameData_IniDefaultValue(IniFile*, const char*) { return nullptr; }

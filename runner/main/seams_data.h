@@ -56,7 +56,7 @@ void Texture_CreateFallback();  // graphics
 void Fonts_InitSdfShaders();    // drawing
 
 struct TilesetAsset;
-class CRoom;
+struct CRoom;
 class CEvent;
 namespace bw {
 class ChunkView;
@@ -84,9 +84,6 @@ uint32_t GameData_OperandSize(uint32_t dataType);
 void GameData_ResetCameras();
 void GameData_SetFrameRate(double fps);
 void GameData_ResetGuiLayer();
-// Instances: a room built from its record (CRoom::CRoom + CRoom::LoadFromFile), deleted.
-CRoom* Room_CreateFromRecord(const uint8_t* record, const uint8_t* image);
-void Room_DeleteRoom(CRoom* room);
 // Events: a CEvent bound to an action record (CEvent::BindCode), deleted.
 CEvent* Event_CreateBound(uint32_t actionRecord, const uint8_t* image);
 void Event_Delete(CEvent* event);
@@ -96,10 +93,6 @@ void GameData_SetDrawColour(uint32_t colour);
 void GameData_SetSleepMargin(int32_t ms);
 // Script value runtime: whether the global object exists.
 bool GameData_GlobalObjectExists();
-}  // namespace bw
-namespace bw {
-// Asset built-ins: the name of an existing asset of a type, null when it does not exist.
-const char* Asset_GetName(int index, int type);
 }  // namespace bw
 namespace bw {
 // Preparation steps of other subsystems: Audio_Init then Input_Init; MainLoop_ResetTiming;

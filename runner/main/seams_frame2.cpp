@@ -102,7 +102,6 @@ void Runner_ResetLaunchGlobals() {
   ObjectPools_Drain();
 }
 
-void PathTable_Reset() { bw::PathTable_Clear(); }
 // owner: instances. No motion grids exist until motion planning lands.
 void MotionGrids_FreeAll() {}
 void ObjectTypes_Free() { bw::ObjectTable_Clear(); }

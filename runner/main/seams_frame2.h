@@ -36,7 +36,6 @@ const char* CodeFrame_RoutineName(const VM_Frame* frame);
 // the per-launch texts, ids and counters dropped between launches. ---
 void GameState_ResetVariables();
 void Runner_ResetLaunchGlobals();
-void PathTable_Reset();
 void MotionGrids_FreeAll();
 void ObjectTypes_Free();
 

@@ -49,8 +49,12 @@ void WriteRoomChunk(Writer& w, const std::vector<RoomRecord>& rooms,
     c.F32(r.gravityY);
     c.F32(r.pixelsToMetres);
     const uint32_t layers = c.Reserve(), sequences = c.Reserve();
-    // Empty lists for backgrounds, tiles, layers and sequences.
-    for (uint32_t slot : {backgrounds, tiles, layers, sequences}) {
+    // Empty lists for layers and sequences; the old lists with null entries when asked for.
+    c.PatchRef(backgrounds, c.Here());
+    c.List(r.oldBackgrounds);
+    c.PatchRef(tiles, c.Here());
+    c.List(r.oldTiles);
+    for (uint32_t slot : {layers, sequences}) {
       c.PatchRef(slot, c.Here());
       c.U32(0);
     }
@@ -72,7 +76,17 @@ void WriteRoomChunk(Writer& w, const std::vector<RoomRecord>& rooms,
     const uint32_t instanceList = c.List(static_cast<uint32_t>(r.instances.size()));
     for (size_t k = 0; k < r.instances.size(); ++k) {
       c.BeginRecord(instanceList, static_cast<uint32_t>(k));
-      c.Bytes(r.instances[k].bytes.data(), r.instances[k].bytes.size());
+      const RoomInstance& in = r.instances[k];
+      if (!in.bytes.empty()) {
+        c.Bytes(in.bytes.data(), in.bytes.size());
+        continue;
+      }
+      for (int32_t v : {in.x, in.y, in.object, in.id, in.creationCode}) c.I32(v);
+      for (float v : {in.xscale, in.yscale, in.imageSpeed}) c.F32(v);
+      c.I32(in.imageIndex);
+      c.I32(in.colour);
+      c.F32(in.angle);
+      c.I32(in.preCreationCode);
     }
   }
 }

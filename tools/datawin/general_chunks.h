@@ -27,8 +27,14 @@ struct RoomView {
   int32_t portX = 0, portY = 0, portW = 640, portH = 480;
   int32_t borderH = 0, borderV = 0, speedH = -1, speedV = -1, follow = -1;
 };
+// A stored instance record (48 bytes). Non-empty `bytes` are written instead of the fields.
 struct RoomInstance {
-  std::vector<uint8_t> bytes;  // the stored instance record as the instance layer lays it out
+  int32_t x = 0, y = 0, object = 0, id = 100001, creationCode = -1;
+  float xscale = 1, yscale = 1, imageSpeed = 1;
+  int32_t imageIndex = 0, colour = -1;
+  float angle = 0;
+  int32_t preCreationCode = -1;
+  std::vector<uint8_t> bytes;
 };
 struct RoomRecord {
   std::string name;
@@ -44,6 +50,9 @@ struct RoomRecord {
   std::vector<RoomInstance> instances;
   bool physics = false;
   float gravityX = 0, gravityY = 10, pixelsToMetres = 0.1f;
+  // Entries of the old-format background and tile lists (null references; rooms of this
+  // format must have none, so only tests of that rule set them).
+  uint32_t oldBackgrounds = 0, oldTiles = 0;
 };
 void WriteRoomChunk(Writer& w, const std::vector<RoomRecord>& rooms,
                     const std::vector<bool>& emptySlots = {});

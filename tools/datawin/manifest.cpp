@@ -166,6 +166,13 @@ bool BuildFromManifest(const std::string& manifestPath, const std::string& outPa
   }
   Writer w;
   Header(w, Get(root, "header"));
+  if (json_object* o = Get(root, "code")) {
+    // Code entries named for the compiled routines they stand for, with no bytecode.
+    const int64_t version = Int(Get(root, "header"), "version", GameHeader{}.version);
+    std::vector<CodeEntry> code;
+    for (const std::string& name : Strings(o)) code.push_back({name, {}, 0, 0});
+    WriteCodeChunk(w, version >= 15, code);
+  }
   if (json_object* o = Get(root, "options")) Options(w, o);
   if (json_object* o = Get(root, "languages")) Languages(w, o);
   if (json_object* o = Get(root, "backgrounds")) Backgrounds(w, o);

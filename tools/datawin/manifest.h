@@ -3,6 +3,7 @@
 //
 //   { "header":     { "name", "displayName", "config", "version", "width", "height",
 //                     "flags", "speed", "roomOrder": [..], "lastInstanceId" },
+//     "code":       [ name, .. ],          // code entries (names only) by code number
 //     "options":    { "flags", "windowColour", "constants": { name: value } },
 //     "languages":  { "keys": [..], "languages": [ { "name", "second", "values": [..] } ] },
 //     "backgrounds":[ { "name", "width", "height", "tileWidth", "tileHeight", "columns",

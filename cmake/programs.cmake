@@ -1,0 +1,16 @@
+# Programs that are the runner linked with a compiled routine table other than the game's: the
+# sample game, and the end-to-end test games whose data files the tests write. The end-to-end
+# test program runs them, so it depends on them.
+
+add_executable(brasswick_sample tools/datawin/sample/sample_main.cpp
+               tools/datawin/sample/sample_routines.cpp)
+target_link_libraries(brasswick_sample PRIVATE bw_runner)
+bw_warnings(brasswick_sample)
+
+add_executable(brasswick_timegame tests/programs/time_game_main.cpp)
+target_link_libraries(brasswick_timegame PRIVATE bw_runner)
+bw_warnings(brasswick_timegame)
+
+if(TARGET test_tests)
+  add_dependencies(test_tests brasswick brasswick_sample brasswick_timegame sample_data)
+endif()

@@ -1,0 +1,25 @@
+#pragma once
+// The room record (CRoom) as the room table builds it: read from the ROOM chunk, made empty at
+// run time, copied, and its stored instance list edited. The record layout:
+//   0 name, 4 caption, 8 width, 12 height, 16 speed, 20 persistent, 24 colour,
+//   28 show colour, 32 creation code number (-1 none), 36 flags (u16), 38 record version (i16),
+//   40 backgrounds list, 44 views list, 48 stored instances list, 52 old tile list,
+//   56 physics flag, 60 (16 bytes unread), 76 gravity x, 80 gravity y, 84 pixels-to-metres,
+//   88 layers (version 2+), 92 sequences (version 3+).
+
+#include <cstdint>
+
+struct CRoom;
+
+// True when the pointer lies inside the loaded game data image.
+bool Wad_Contains(const void* pointer);
+
+namespace bw {
+// Size of a room record of a record version, and of its view and stored instance records.
+uint32_t RoomRecord_Size(int16_t recordVersion);
+constexpr uint32_t kRoomViewRecordSize = 56;
+constexpr uint32_t kRoomInstanceRecordSize = 48;
+// Creates the instances of the room's stored records whose object exists (appended to the
+// active list, entered in the instance id map) and notes them in the creation order.
+void Room_CreateStoredInstances(CRoom* room);
+}  // namespace bw

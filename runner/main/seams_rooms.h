@@ -1,0 +1,106 @@
+#pragma once
+// Stand-ins for what rooms need from subsystems that are not in the tree yet. Each entry names
+// its owner; delete it when the owner's definition arrives. They are small but real: a camera
+// table with the marks rooms read and set, and counts of what was asked.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runner/value/rvalue.h"
+
+struct CRoom;
+struct CRoomView;
+class CInstance;
+
+// --- owner: rooms (layers): a room's layers (CRoom::firstLayer, ascending depth) and their
+// elements, with the fields room_get_info reads. Nothing builds them yet; tests fill them.
+namespace bw {
+struct RoomLayerEffectParam {
+  std::string name;
+  int32_t type = 1;              // 1 float, 2 integer, 3 byte flag, 4 text
+  std::vector<double> numbers;   // values of types 1 to 3 (and of unknown types: their count)
+  std::vector<std::string> texts;  // values of type 4
+};
+struct RoomLayerEffectInfo {
+  std::string typeName;
+  bool singleLayerOnly = false;
+  std::vector<RoomLayerEffectParam> params;
+};
+}  // namespace bw
+struct LayerElement {
+  int32_t kind = 0;  // 1 background, 2 instance, 3 old tiles, 4 sprite, 5 tilemap, 6 particle
+                     // system, 7 tile, 8 sequence, 9 text
+  int32_t id = 0;
+  bool hasName = false;
+  std::string name;
+  // The asset the element shows (sprite, tileset, particle system id, sequence, font) or, for
+  // an instance element, the instance id.
+  int32_t asset = -1;
+  bool visible = true, htiled = false, vtiled = false, stretch = false, wrap = false;
+  int32_t speedType = 0, blend = 0xFFFFFF, width = 0, height = 0, dataMask = 0;
+  int32_t xo = 0, yo = 0;
+  uint32_t alignment = 0;  // horizontal in the low byte, vertical in the next
+  float x = 0, y = 0, xscale = 1, yscale = 1, angle = 0, alpha = 1;
+  float imageIndex = 0, imageSpeed = 1, headPosition = 0;
+  float xorigin = 0, yorigin = 0, charSpacing = 0, lineSpacing = 0;
+  float frameWidth = 0, frameHeight = 0;
+  std::string text;
+  std::vector<uint8_t> tileData;  // run-length coded tile words
+  LayerElement* next = nullptr;
+};
+struct RoomLayer {
+  int32_t id = 0;
+  int32_t depth = 0;
+  float xoffset = 0, yoffset = 0, hspeed = 0, vspeed = 0;
+  bool visible = true;
+  bool beingRemoved = false;  // a layer being removed counts as gone
+  std::string name;
+  RValue beginScript{}, endScript{};  // real 0 until set
+  RValue effect;                      // undefined when the layer has no effect
+  bool effectEnabled = true, effectToBeEnabled = true;
+  const bw::RoomLayerEffectInfo* effectInfo = nullptr;
+  int32_t shaderIndex = -1;
+  LayerElement* firstElement = nullptr;
+  RoomLayer* next = nullptr;
+
+  RoomLayer();
+  ~RoomLayer();
+  RoomLayer(const RoomLayer&) = delete;
+  RoomLayer& operator=(const RoomLayer&) = delete;
+  // Stores an effect value (undefined clears it).
+  void SetEffect(const RValue& value);
+};
+
+namespace bw {
+
+// --- owner: rooms (cameras): the camera registry as rooms reach it. A camera made from a view
+// record; a camera cloned for a room's view (its per-room-clone mark set); whether an id names
+// a camera; the clone and survive-room-end marks; dropping the cameras not marked to survive.
+int32_t Camera_CreateFromView(const CRoomView& view);
+int32_t Camera_CloneForRoom(int32_t cameraId);
+bool Camera_Exists(int32_t cameraId);
+bool Camera_CloneMark(int32_t cameraId);
+void Camera_ClearCloneMark(int32_t cameraId);
+void Camera_SetSurvive(int32_t cameraId, bool survive);
+void CameraRegistry_DropRoomCameras();
+void CameraRegistry_Reset();  // test support
+
+
+// --- owner: rooms (layers): builds the layers of a started room; ends those of a room left.
+void RoomLayers_BuildForRoom(CRoom* room);
+void RoomLayers_EndRoom(CRoom* room);
+
+// --- owner: events (dispatch): one object event on one instance (PerformEvent). Until
+// dispatch exists it counts the events asked for.
+void Rooms_PerformEvent(CInstance* self, int32_t type, int32_t subtype);
+extern int32_t g_roomInstanceEvents;
+
+// --- owner: instances: removes the instances destroyed since the last purge.
+void Room_PurgeDestroyedInstances(CRoom* room, bool roomEnding);
+
+}  // namespace bw
+
+// --- owner: instances (room and game commands): ends the game at the next safe point (the
+// game-end code entries, then room change code -100).
+void Game_End();

@@ -1,0 +1,82 @@
+#include "tests/support/process_runner.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace bw::test {
+
+std::string BuildProgramPath(const std::string& name) {
+  const char* dir = std::getenv("BW_BUILD_DIR");
+  return std::string(dir ? dir : ".") + "/" + name;
+}
+
+ProcessRunner::ProcessRunner(const std::string& program, const std::vector<std::string>& options) {
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<std::string> args = {program};
+  args.insert(args.end(), options.begin(), options.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  out_ = fds[0];
+}
+
+ProcessRunner::~ProcessRunner() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (out_ >= 0) close(out_);
+}
+
+bool ProcessRunner::WaitFor(const std::string& text, int count) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (Count(text) < count) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    pollfd p{out_, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = read(out_, buffer, sizeof buffer);
+    if (n <= 0) return Count(text) >= count;
+    output_.append(buffer, static_cast<size_t>(n));
+  }
+  return true;
+}
+
+void ProcessRunner::Signal(int signal) {
+  if (pid_ > 0) kill(pid_, signal);
+}
+
+int ProcessRunner::Finish() {
+  if (pid_ <= 0) return -1;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(out_, buffer, sizeof buffer)) > 0) output_.append(buffer, static_cast<size_t>(n));
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int ProcessRunner::Count(const std::string& text) const {
+  int n = 0;
+  for (size_t at = output_.find(text); at != std::string::npos; at = output_.find(text, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace bw::test

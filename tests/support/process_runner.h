@@ -1,0 +1,36 @@
+#pragma once
+// A program of the build run as a child process whose standard output and error the test reads:
+// end-to-end tests start the real runner programs this way.
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace bw::test {
+
+// The path of a program in the build folder (BW_BUILD_DIR, else the working folder).
+std::string BuildProgramPath(const std::string& name);
+
+class ProcessRunner {
+ public:
+  ProcessRunner(const std::string& program, const std::vector<std::string>& options);
+  ~ProcessRunner();
+  ProcessRunner(const ProcessRunner&) = delete;
+  ProcessRunner& operator=(const ProcessRunner&) = delete;
+
+  // Reads output until `text` has appeared `count` times; false when the process closed its
+  // output first (the generous limit only keeps a broken run from hanging the suite).
+  bool WaitFor(const std::string& text, int count = 1);
+  void Signal(int signal);
+  // Waits for the end and returns the exit code (-1 for a signal death).
+  int Finish();
+  const std::string& Output() const { return output_; }
+
+ private:
+  int Count(const std::string& text) const;
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string output_;
+};
+
+}  // namespace bw::test

@@ -1,0 +1,9 @@
+// brasswick_sample: the runner with the sample game's compiled routines linked in.
+#include "runner/main/game_data.h"
+#include "runner/main/launch.h"
+#include "tools/datawin/sample/sample_routines.h"
+
+int main(int argc, char** argv) {
+  bw::SetCompiledCodeFiller(&bw::SampleGame_FillCompiledCode);
+  return bw::RunnerMain(argc, argv);
+}

@@ -1,0 +1,33 @@
+// The sample game's compiled routine table: one room creation routine (code number 0, as the
+// sample manifest's room and code entry say) that greets on the main console and ends the game.
+
+#include "tools/datawin/sample/sample_routines.h"
+
+#include "runner/main/consoles.h"
+#include "runner/main/function_binding.h"
+#include "runner/main/seams_rooms.h"
+
+namespace bw::sample_routines_detail {
+
+// Room creation code runs in the event form: self and other only.
+void RoomCreate(CInstance*, CInstance*) {
+  Console_Main()->Output("Hello from the Brasswick sample room\n");
+  Game_End();
+}
+
+CompiledRoutineEntry g_routines[] = {
+    {"bws_Room_rSample_Create", reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&RoomCreate)), nullptr},
+};
+CompiledNameRef* g_variables[] = {nullptr};
+CompiledNameRef* g_functions[] = {nullptr};
+
+}  // namespace bw::sample_routines_detail
+
+namespace bw {
+void SampleGame_FillCompiledCode(CompiledCodeInfo* info) {
+  info->routineCount = 1;
+  info->routines = sample_routines_detail::g_routines;
+  info->variables = sample_routines_detail::g_variables;
+  info->functions = sample_routines_detail::g_functions;
+}
+}  // namespace bw
