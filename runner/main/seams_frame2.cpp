@@ -198,3 +198,7 @@ void GC_FinishPendingWork() {
   if (bw::GC_ThreadStarted()) bw::GC_WaitForThread();
   GC_ProcessDecrefList();
 }
+
+// owner: debugging. No frame graph exists until the debug overlay lands.
+void DebugOverlay_BeginMarker(const char*, uint32_t) {}
+void DebugOverlay_EndMarker() {}

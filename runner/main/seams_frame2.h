@@ -91,3 +91,7 @@ void TempDirectory_Create();
 
 // --- owner: collector: waits for the collector thread and returns its reference drops ---
 void GC_FinishPendingWork();
+
+// --- owner: debugging (debug overlay): a named, coloured section of the frame graph ---
+void DebugOverlay_BeginMarker(const char* name, uint32_t colour);
+void DebugOverlay_EndMarker();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runner/main/main_loop.h"
+#include "runner/main/shared_runner_block.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/vx_object.h"
 
@@ -32,6 +33,28 @@ TEST(DeferredWork, TrimsThePoolsInBatchesOfEightWithinTheBudget) {
   FillPool(1);
   EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), 1);
   ObjectPools_Drain();
+}
+
+TEST(FrameWaitMethod, PresentsWithoutSyncFallBackToSleeping) {
+  SharedRunnerBlock_Attach();
+  SharedRunnerBlock* block = SharedRunnerBlock_Get();
+  ASSERT_NE(block, nullptr);
+  FrameTiming& t = Frame_Timing();
+  const FrameTiming saved = t;
+  const bool game = Game_IsRunning();
+  Game_SetRunning(false);  // the frame ends after its wait
+  t.timingMethod = 1;
+  t.vsync = true;
+  block->presentWithoutSync = 0;
+  EXPECT_EQ(MainLoop_RunFrame(), 60);
+  EXPECT_EQ(t.timingMethod, 1);
+  block->presentWithoutSync = 1;
+  MainLoop_RunFrame();
+  EXPECT_EQ(t.timingMethod, 0);
+  EXPECT_FALSE(t.vsync);
+  block->presentWithoutSync = 0;
+  t = saved;
+  Game_SetRunning(game);
 }
 
 }  // namespace bw::deferred_work_test
