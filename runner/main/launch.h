@@ -14,6 +14,8 @@ bool Runner_Init();
 void Runner_StartUp();
 void Runner_EndOfRun();
 void Runner_Shutdown();
+// The release-mode switch; the data-structure and vertex-builder built-ins follow it.
+void ReleaseMode_Set(bool release);
 
 namespace bw {
 
@@ -25,5 +27,6 @@ bool Runner_IsMainThread();
 bool Runner_StartUpFailed();
 // The calendar time (seconds) taken right after the game file was read.
 int64_t Runner_GameStartTime();
+bool ReleaseMode_Get();
 
 }  // namespace bw

@@ -17,6 +17,7 @@ const char* CodeFrame_RoutineName(const VM_Frame*) { return nullptr; }
 // No debugger link exists yet: never connected.
 bool Debug_IsConnected() { return false; }
 void Debug_SendConsoleText(const char*) {}
+void Debug_BreakOnError(const char*) {}
 
 }  // namespace bw
 
@@ -134,6 +135,10 @@ void Particles_ResetDefaults() {}
 void Particles_Free() {}
 void Particles_CreateTextures() {}
 void Fonts_Free() {}
+
+// owner: core built-ins and graphics. Neither family of built-ins is registered yet.
+void DataStructures_SetReleaseMode(bool) {}
+void VertexBuilder_SetReleaseMode(bool) {}
 
 // owner: graphics. Nothing is held until the graphics device lands.
 void VertexFormats_Free() {}

@@ -25,6 +25,9 @@ bool DebugInfo_LookupPosition(const VM_Frame* frame, const char** script, int32_
 // sent to it. ---
 bool Debug_IsConnected();
 void Debug_SendConsoleText(const char* text);
+// Hands the error text to the IDE as the pending error (break reason -1) and waits in the break
+// loop until the IDE resumes the game.
+void Debug_BreakOnError(const char* text);
 
 // --- owner: debugging (interpreter): the name of the routine the frame runs, or null. ---
 const char* CodeFrame_RoutineName(const VM_Frame* frame);
@@ -55,6 +58,11 @@ void Particles_ResetDefaults();
 void Particles_Free();
 void Particles_CreateTextures();
 void Fonts_Free();
+
+// --- owner: core built-ins and graphics: the two forms of ds_grid_set/ds_grid_get and of the
+// vertex builder built-ins, chosen by the release-mode switch ---
+void DataStructures_SetReleaseMode(bool release);
+void VertexBuilder_SetReleaseMode(bool release);
 
 // --- owner: graphics (vertex formats, display, texture pages, read-back, render states) ---
 void VertexFormats_Free();

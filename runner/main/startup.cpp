@@ -60,6 +60,7 @@ constexpr uint32_t kMainThreadMarker = 0x1337C0DE;
 thread_local uint32_t t_marker = 0;
 bool g_startUpFailed = false;
 int64_t g_gameStartTime = 0;
+bool g_releaseMode = false;
 
 // The thread that runs the static initialisers is the process's main thread: it carries the
 // marker from the start, so checks made before the start-up sequence are quiet on it.
@@ -83,6 +84,7 @@ namespace bw {
 bool Runner_IsMainThread() { return startup_detail::t_marker == startup_detail::kMainThreadMarker; }
 bool Runner_StartUpFailed() { return startup_detail::g_startUpFailed; }
 int64_t Runner_GameStartTime() { return startup_detail::g_gameStartTime; }
+bool ReleaseMode_Get() { return startup_detail::g_releaseMode; }
 }  // namespace bw
 
 void CheckMainThread(const char* operation) {
@@ -92,6 +94,12 @@ void CheckMainThread(const char* operation) {
                 "THREAD SAFETY ERROR, this code can only be executed on the main thread:\n%s\n",
                 operation ? operation : "");
   bw::ErrorConsole_Write(text);
+}
+
+void ReleaseMode_Set(bool release) {
+  bw::startup_detail::g_releaseMode = release;
+  DataStructures_SetReleaseMode(release);
+  VertexBuilder_SetReleaseMode(release);
 }
 
 void Builtins_RegisterAll() {
@@ -153,6 +161,7 @@ void Runner_StartUp() {
   try {
     d::t_marker = d::kMainThreadMarker;
     d::Log("Create Error Form\n");
+    bw::ErrorForm_Record() = bw::ErrorFormRecord{};
     if (g_pJobManager == nullptr) {
       g_pJobManager = new JobManager();
       g_pJobManager->Init();
