@@ -13,6 +13,8 @@
 #include "runner/main/game_state_save.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/seams_events.h"
+#include "runner/main/seams_frame2.h"
+#include "runner/main/shared_runner_block.h"
 #include "runner/main/time_source.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
@@ -259,17 +261,26 @@ int32_t MainLoop_RunFrame() {
   const double speed = bw::GameSpeed_GetFPS();
   t.targetFps = speed > 0 ? static_cast<int32_t>(speed) : 60;
 
+  // A display that presents without waiting for the vertical blank cannot pace the game.
+  if (const SharedRunnerBlock* block = bw::SharedRunnerBlock_Get();
+      block != nullptr && block->presentWithoutSync != 0 && t.timingMethod == 1) {
+    t.timingMethod = 0;
+    t.vsync = false;
+  }
   const bw::FrameWait wait = bw::Frame_ComputeWait(now - t.waitFrom, speed, t.timingMethod, t.vsync,
                                                    t.refreshRate, t.vsyncReverted);
   t.lastSleepMicros = 0;
   if (t.frameLimiting && t.timingMethod != 2) {
     if (t.timingMethod == 1 && !t.vsyncReverted) t.swapInterval = wait.swapInterval;
+    DebugOverlay_BeginMarker("TimingWait", 0xff804040u);
     int64_t left = wait.sleepMicros;
     if (g_pJobManager != nullptr) left = g_pJobManager->RunMainThreadJobs(left);
+    if (left > 0) left = DeferredWork_Run(left);
     if (left > 0) {
       Platform_SleepMicroseconds(left, true);
       t.lastSleepMicros = left;
     }
+    DebugOverlay_EndMarker();
   }
   if (!bw::Game_IsRunning()) return 60;
 
