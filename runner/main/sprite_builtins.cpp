@@ -197,10 +197,10 @@ void F_sprite_nineslice_create(RValue& result, CInstance*, CInstance*, int, RVal
   sbd::ResultStruct(result, new CNineSliceData());
 }
 
-void F_sprite_get_tpe(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void F_sprite_get_tpe(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Result_Real(result, 0.0);
   SpriteArg_Strict(args, 0);
-  if (args[1].Kind() != KIND_REAL)
+  if (argc < 2 || args[1].Kind() != KIND_REAL)
     Runtime_ReportError("%s argument %d should be a Real!", BuiltinFunction_Name(CurrentBuiltin()), 1);
 }
 

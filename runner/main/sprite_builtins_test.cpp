@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "runner/graphics/image_decode.h"
+#include "runner/io/async_request.h"
+#include "runner/io/seams_io_buffers.h"
+#include "runner/value/array_access.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/main/sprite_builtins_test_support.h"
 #include "runner/value/instance.h"
@@ -196,6 +199,12 @@ TEST_F(SpriteBuiltins, NineSliceSettingsAreAttachedOnceAndReadThroughTheirProper
   EXPECT_EQ(Run(F_sprite_get_nineslice, {Real(0)}).value.obj, first.value.obj);
 
   auto* n = static_cast<CNineSliceData*>(first.value.obj);
+  EXPECT_FALSE(Sprite_Get(0)->nineSlice);
+  RValue on = Real(1);
+  RValue_AssignOrSetProperty(n->prototype->FindMapSlot(Variable_GetOrAddId("enabled")), &on, n,
+                             ARRAY_INDEX_NONE);
+  EXPECT_TRUE(n->enabled);
+  EXPECT_TRUE(Sprite_Get(0)->nineSlice);
   n->left = 3;
   n->tileModes[4] = 2;
   const RValue* left = n->GetVarSlotForRead(Variable_GetOrAddId("left"));
@@ -374,6 +383,41 @@ CBitmap32 ReadPng(const std::string& path) {
   CBitmap32 out;
   EXPECT_TRUE(Image_Decode(bytes.data(), bytes.size(), &out)) << path;
   return out;
+}
+
+// Local files load at once; the image-loaded event (subtype 60) carries the outcome.
+TEST_F(SpriteBuiltins, AddExtPostsTheImageLoadedEvent) {
+  WriteStripPng(root_ + "game/strip.png");
+  auto posted = [](const char* key) {
+    double real = -99;
+    const char* text = nullptr;
+    for (HTTP_REQ_CONTEXT* r = AsyncRequestList; r != nullptr; r = r->m_pNext) {
+      if (r->m_Process != AsyncEventInfo_Process) continue;
+      auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
+      if (info->subtype == 60) SeamDsMap_Find(info->map, key, &real, &text);
+    }
+    return real;
+  };
+  auto drop = [] {
+    while (HTTP_REQ_CONTEXT* r = AsyncRequestList) {
+      AsyncRequestList = r->m_pNext;
+      if (r->m_Cleanup) r->m_Cleanup(r);
+      delete r;
+    }
+  };
+  drop();
+  const Outcome added = Run(F_sprite_add_ext, {String("strip.png"), Real(2), Real(0), Real(0),
+                                               Real(0)});
+  ASSERT_GE(added.refIndex(), 1);
+  EXPECT_EQ(Sprite_Get(added.refIndex())->frameCount, 2);
+  EXPECT_EQ(posted("id"), added.refIndex());
+  EXPECT_EQ(posted("status"), 0.0);
+  drop();
+  EXPECT_EQ(Run(F_sprite_add_ext, {String("absent.png"), Real(1), Real(0), Real(0), Real(0)})
+                .refIndex(),
+            -1);
+  EXPECT_EQ(posted("status"), -4.0);
+  drop();
 }
 
 TEST_F(SpriteBuiltins, SaveAndSaveStripWriteFramesThatReadBackTheSame) {

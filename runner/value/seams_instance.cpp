@@ -782,7 +782,11 @@ RValue& GetEnabled(CInstance* self, CInstance*, RValue& result, int argc, RValue
 }
 RValue& SetEnabled(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
   if (argc < 1 || (argc > 1 && IndexArg(args[1]) != INT32_MIN)) return result;
-  Self(self)->enabled = RValue_ToBool(args[0]);
+  CNineSliceData* n = Self(self);
+  n->enabled = RValue_ToBool(args[0]);
+  // Sprites holding these settings keep their enabled flag in step.
+  for (CSprite* s : seams_instance_detail::g_sprites)
+    if (s != nullptr && s->nineSliceData == n) s->nineSlice = n->enabled;
   return result;
 }
 RValue& GetTileMode(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
