@@ -106,16 +106,9 @@ bool SeamDsMap_Find(int32_t index, const char* key, double* real, const char** t
   return false;
 }
 
-// owner: instance. No object has events until the object model lands.
-void Async_DispatchToInstances(int32_t) {}
-
 // owner: sequences. No room sequences until the sequence player lands.
 void Async_DispatchToRoomSequences(int32_t) {}
 
-// owner: code. Method calls are not in the tree yet: the call is reported.
-void Async_CallDeferred(const RValue&, RValue*) {
-  Runtime_ReportError("deferred script calls are not available in this build");
-}
 
 
 }  // namespace bw

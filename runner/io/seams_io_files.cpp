@@ -160,13 +160,6 @@ void bw::CommandLine_SetForTests(int32_t count, const char* const* texts) {
   seams_io_files_cmdline::g_params.assign(texts, texts + count);
 }
 
-// Owner: runner frame. No game data file is loaded before the asset tables exist.
-int32_t Asset_FindByName(const char*, int32_t* assetType) {
-  if (assetType) *assetType = -1;
-  return -1;
-}
-const char* Asset_GetName(int32_t, int32_t) { return nullptr; }
-
 // Owner: core built-ins. Without the data-structure tables no ds handle is live; other runtime
 // handles are taken as valid for non-negative indexes.
 bool Handle_IsValid(uint32_t typeCode, int32_t index) {

@@ -16,37 +16,6 @@
 #include "runner/value/shared_string.h"
 
 // ---------------------------------------------------------------------------------------------
-// Owner: asset built-ins for asset ids.
-
-const char** Arg_GetStringList(const RValue* args, int index, const char* builtinName,
-                               int* count) {
-  *count = 0;
-  const RValue& v = args[index];
-  if (v.Kind() == KIND_STRING) {
-    auto** list = static_cast<const char**>(std::malloc(sizeof(const char*)));
-    list[0] = bw::StringText(&v);
-    *count = 1;
-    return list;
-  }
-  if (v.Kind() != KIND_ARRAY) {
-    DebugConsole_Printf("%s: parameter %d should be string or array of strings\n", builtinName,
-                        index + 1);
-    return nullptr;
-  }
-  if (v.arr == nullptr || v.arr->elements == nullptr) {
-    DebugConsole_Printf("%s: array parameter %d invalid\n", builtinName, index + 1);
-    return nullptr;
-  }
-  const ScriptArray* a = v.arr;
-  auto** list =
-      static_cast<const char**>(std::malloc(sizeof(const char*) * (a->length > 0 ? a->length : 1)));
-  for (int32_t i = 0; i < a->length; ++i) {
-    if (a->elements[i].Kind() == KIND_STRING) list[(*count)++] = bw::StringText(&a->elements[i]);
-  }
-  return list;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Owner: rooms and layers.
 
 namespace bw::seams_assets_media_detail {

@@ -14,12 +14,7 @@ struct CRoom;
 
 #include "runner/main/sequence_builtins.h"  // AnimCurve_FromArg
 
-// ---------------------------------------------------------------------------------------------
-// Owner: asset built-ins for asset ids (the tag list argument). A string gives one text, an array
-// the texts of its string elements; otherwise a debug console line and null. The block is freed
-// with std::free; the texts belong to the argument.
-const char** Arg_GetStringList(const RValue* args, int index, const char* builtinName,
-                               int* count);
+#include "runner/main/asset_ids.h"  // Arg_GetStringList
 
 // ---------------------------------------------------------------------------------------------
 // Owner: rooms and layers. A room layer as far as the layer effect built-ins reach it.

@@ -471,14 +471,19 @@ TEST_F(SpriteBuiltins, SurfaceSpritesNeedAPositiveSize) {
 
 TEST_F(SpriteBuiltins, PrefetchAndFlushWorkOnEachFramesTexture) {
   const CSprite* s = Sprite_Get(0);
-  TextureSeam_SetGroup(s->textures[2], 7);
+  TextureGroup group;
+  group.name = "Default";
+  group.textures = s->textures;
+  TextureGroups_Table().push_back(group);
+  for (int32_t t : s->textures) GR_Texture_GetEntry(t)->group = 0;
   EXPECT_EQ(Run(F_sprite_prefetch, {Real(0)}).real(), 0.0);
   for (int32_t t : s->textures) EXPECT_TRUE(GR_Texture_GetEntry(t)->texture->state & 0x80);
-  EXPECT_EQ(TextureSeam_Log().lastRefreshedGroup, 7);
+  EXPECT_TRUE(TextureGroups_Table()[0].allFetched);  // the group's status was refreshed
 
+  const int32_t batches = SpriteTextureSeam_BatchFlushes();
   EXPECT_EQ(Run(F_sprite_flush, {Real(0)}).real(), 0.0);
   for (int32_t t : s->textures) EXPECT_FALSE(GR_Texture_GetEntry(t)->texture->state & 0x80);
-  EXPECT_EQ(TextureSeam_Log().batchFlushes, 1);
+  EXPECT_EQ(SpriteTextureSeam_BatchFlushes(), batches + 1);
 
   const Outcome missing = RunQuiet(F_sprite_prefetch, {Real(9)});
   EXPECT_EQ(missing.real(), 0.0);

@@ -14,6 +14,7 @@
 #include "runner/main/crc32.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/game_change.h"
+#include "runner/main/game_state_save.h"
 #include "runner/main/launch.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/resource_builtins.h"
@@ -79,7 +80,7 @@ void Builtins_RegisterAll() {
   static const Group kGroups[] = {
       {"HighScore..", nullptr},    {"Game..", nullptr},          {"Math..", nullptr},
       {"Graphic..", nullptr},      {"File..", &FileFunctions_Register},
-      {"Resource..", &ResourceBuiltins_Register},     {"Interaction..", nullptr},   {"3D..", nullptr},
+      {"Resource..", &ResourceBuiltins_Register},     {"Interaction..", &GameStateBuiltins_Register},   {"3D..", nullptr},
       {"Particle..", nullptr},     {"Misc..", &InternalBuiltins_Register},
       {"Time..", &TimeFunctions_Register},                       {"DS..", nullptr},
       {"Sound..", nullptr},        {"Physics..", nullptr},       {"Gamepad..", nullptr},

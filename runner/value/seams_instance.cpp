@@ -15,6 +15,7 @@
 #include "runner/value/instance.h"
 #include "runner/value/property_map.h"
 #include "runner/value/rvalue_stream.h"
+#include "runner/value/seams_registries.h"
 #include "runner/value/runtime_error.h"
 
 // ---- subsystem 2 -----------------------------------------------------------------------------
@@ -38,12 +39,6 @@ void Instance_RemoveFromPendingLists(CInstance* inst) {
   c.erase(std::remove(c.begin(), c.end(), inst), c.end());
 }
 
-namespace bw::seams_instance_detail {
-int g_endOfPathEvents = 0;
-}
-void PerformEventCatching(CInstance*, CInstance*, int type, int subtype) {
-  if (type == 7 && subtype == 8) ++bw::seams_instance_detail::g_endOfPathEvents;
-}
 
 // ---- subsystem 3 -----------------------------------------------------------------------------
 
@@ -64,7 +59,6 @@ void ObjectAsset::RemoveInstance(CInstance* inst) {
 }
 
 namespace bw::seams_instance_detail {
-std::unordered_map<int32_t, PathAsset*> g_paths;
 std::vector<CSprite*> g_sprites;  // indexed like the real sprite table
 std::vector<bool> g_spriteOwned;  // the table made the slot's sprite and deletes it
 std::vector<std::unique_ptr<std::string>> g_spriteNames;  // stable copies the sprites point at
@@ -140,48 +134,7 @@ bool Instance_UpdateCollisionTree(CInstance* inst, const float*) {
   return true;
 }
 
-float PathAsset::GetLength() const {
-  float len = 0;
-  for (size_t i = 1; i < points.size(); ++i)
-    len += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
-  return len;
-}
-
-void PathAsset::GetPosition(float t, float* x, float* y, float* speedFactor) const {
-  if (points.empty()) {
-    *x = *y = 0;
-    *speedFactor = 100;
-    return;
-  }
-  t = std::clamp(t, 0.0f, 1.0f);
-  float target = t * GetLength();
-  for (size_t i = 1; i < points.size(); ++i) {
-    const Point& a = points[i - 1];
-    const Point& b = points[i];
-    float seg = std::hypot(b.x - a.x, b.y - a.y);
-    if (target <= seg || i + 1 == points.size()) {
-      float f = seg > 0 ? std::min(target / seg, 1.0f) : 0.0f;
-      *x = a.x + (b.x - a.x) * f;
-      *y = a.y + (b.y - a.y) * f;
-      *speedFactor = a.speed + (b.speed - a.speed) * f;
-      return;
-    }
-    target -= seg;
-  }
-  *x = points[0].x;
-  *y = points[0].y;
-  *speedFactor = points[0].speed;
-}
-
-PathAsset* PathAsset_Get(int32_t index) {
-  auto& t = bw::seams_instance_detail::g_paths;
-  auto it = t.find(index);
-  return it == t.end() ? nullptr : it->second;
-}
-namespace bw {
-void PathTable_Put(int32_t index, PathAsset* path) { seams_instance_detail::g_paths[index] = path; }
-void PathTable_Clear() { seams_instance_detail::g_paths.clear(); }
-}  // namespace bw
+// The path records and the path table are in seams_instance_paths.cpp.
 
 PhysicsBody* PhysicsWorld::CreateBody(PhysicsFixture* fixture, CInstance*, float ox, float oy) {
   ++bodiesCreated;
@@ -343,6 +296,120 @@ int g_profilerSectionsTimed = 0;
 void Profiler_BeginSection(int, int) {}
 void Profiler_EndSection(int, int) { ++g_profilerSectionsTimed; }
 }  // namespace bw
+
+// ---- subsystem 4: a room's saved state and the clearing of its lists -----------------------
+
+namespace bw::seams_instance_detail {
+
+void PutRoomNumber(IBuffer* buffer, int32_t type, double value) {
+  RValue v;
+  v.real = value;
+  v.flags = 0;
+  v.kind = KIND_REAL;
+  buffer->Write(type, v);
+}
+
+bool GetRoomInt(IBuffer* buffer, int32_t* out) {
+  RValue& v = buffer->m_Scratch;
+  if (buffer->Read(buffer_s32, v) != 0) return false;
+  if (v.Kind() == KIND_INT32) {
+    *out = v.i32;
+    return true;
+  }
+  if (v.Kind() != KIND_REAL) return false;
+  *out = static_cast<int32_t>(v.real);
+  return true;
+}
+
+int32_t CountList(const CInstance* first) {
+  int32_t n = 0;
+  for (const CInstance* i = first; i != nullptr; i = i->roomNext) ++n;
+  return n;
+}
+
+void SaveList(IBuffer* buffer, CInstance* first) {
+  PutRoomNumber(buffer, buffer_s32, CountList(first));
+  for (CInstance* i = first; i != nullptr; i = i->roomNext) i->SaveState(buffer);
+}
+
+// Each record takes more than 4 bytes: a count beyond what is left is a damaged state.
+bool LoadList(IBuffer* buffer, CInstance** head, bool addToObjectLists) {
+  int32_t count = 0;
+  if (!GetRoomInt(buffer, &count)) return false;
+  if (count < 0 || count > (buffer->m_Size - buffer->m_Position) / 4) return false;
+  CInstance* prev = nullptr;
+  for (int32_t n = 0; n < count; ++n) {
+    auto* inst = new CInstance(0, 0, 0, -1, false);
+    inst->LoadState(buffer, addToObjectLists);
+    inst->roomPrev = prev;
+    if (prev == nullptr)
+      *head = inst;
+    else
+      prev->roomNext = inst;
+    prev = inst;
+  }
+  return true;
+}
+
+void ClearList(CInstance** head) {
+  for (CInstance* i = *head; i != nullptr;) {
+    CInstance* next = i->roomNext;
+    RoomLayer_RemoveInstance(i);
+    InstanceIdMap_Remove(i->id);
+    i->roomNext = i->roomPrev = nullptr;
+    delete i;
+    i = next;
+  }
+  *head = nullptr;
+}
+
+}  // namespace bw::seams_instance_detail
+
+void CRoom::SaveState(IBuffer* buffer) {
+  namespace d = bw::seams_instance_detail;
+  d::PutRoomNumber(buffer, buffer_s32, width);
+  d::PutRoomNumber(buffer, buffer_s32, height);
+  d::PutRoomNumber(buffer, buffer_s32, persistent ? 1 : 0);
+  d::PutRoomNumber(buffer, buffer_s32, viewsEnabled ? 1 : 0);
+  for (const CRoomView& v : views) {
+    d::PutRoomNumber(buffer, buffer_s32, v.visible ? 1 : 0);
+    d::PutRoomNumber(buffer, buffer_s32, v.cameraId);
+  }
+  d::SaveList(buffer, firstActive);
+  d::SaveList(buffer, firstDeactivated);
+}
+
+bool CRoom::LoadState(IBuffer* buffer, bool isCurrent) {
+  namespace d = bw::seams_instance_detail;
+  int32_t flags[4];
+  for (int32_t& f : flags)
+    if (!d::GetRoomInt(buffer, &f)) return false;
+  width = flags[0];
+  height = flags[1];
+  persistent = flags[2] != 0;
+  viewsEnabled = flags[3] != 0;
+  for (CRoomView& v : views) {
+    int32_t visible = 0;
+    if (!d::GetRoomInt(buffer, &visible) || !d::GetRoomInt(buffer, &v.cameraId)) return false;
+    v.visible = visible != 0;
+  }
+  if (!d::LoadList(buffer, &firstActive, isCurrent)) return false;
+  if (!d::LoadList(buffer, &firstDeactivated, false)) return false;
+  instanceCount = d::CountList(firstActive);
+  return true;
+}
+
+void CRoom::ClearActiveInstances() {
+  bw::seams_instance_detail::ClearList(&firstActive);
+  instanceCount = 0;
+}
+
+void CRoom::ClearDeactivatedInstances() { bw::seams_instance_detail::ClearList(&firstDeactivated); }
+
+void ObjectAsset::ClearInstanceLists() {
+  instances.clear();
+  instancesWithChildren.clear();
+}
 
 // ---- subsystem 6: sprite records and the sprite table as the asset built-ins reach them ------
 // Frames are kept as editable bitmaps with one texture each; masks are one shared pixel mask.

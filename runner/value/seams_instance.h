@@ -13,6 +13,7 @@
 
 class CInstance;
 class VxObjectBase;
+class IBuffer;
 struct CSprite;
 
 // ---------------------------------------------------------------------------------------------
@@ -34,10 +35,8 @@ namespace bw {
 extern Instance_PendingLists g_pendingLists;
 }
 void Instance_RemoveFromPendingLists(CInstance* inst);
+// Event dispatch (runner/main/event_dispatch.h).
 void PerformEventCatching(CInstance* self, CInstance* other, int type, int subtype);
-namespace bw::seams_instance_detail {
-extern int g_endOfPathEvents;  // end-of-path events run (test support)
-}
 
 // ---------------------------------------------------------------------------------------------
 // subsystem 3: object types, collision queues and trees, paths, physics
@@ -73,9 +72,18 @@ class ObjectAsset {
 
   void AddInstance(CInstance* inst);
   void RemoveInstance(CInstance* inst);
+  void ClearInstanceLists();  // empties both lists
 };
 
 #include "runner/value/object_table.h"  // ObjectTable_Find, from the variable tables
+// Lookups over the object table that the asset built-ins use.
+bool ObjectTable_Exists(int32_t objectIndex);
+// The object's name, or "<undefined>" when no object has that index.
+const char* ObjectTable_GetName(int32_t objectIndex);
+// Index of the first object (in iteration order) whose name is exactly the text, -1 when none.
+int32_t ObjectTable_FindByName(const char* name);
+// Appends every object's index in iteration order, leaving out the runner's internal objects.
+void ObjectTable_ListIds(std::vector<int32_t>& out);
 
 extern bool Collision_AllObjectsSwitch;
 void Instance_QueueCollisionUpdate(CInstance* inst);
@@ -90,19 +98,77 @@ struct CollisionQueues {
 extern CollisionQueues g_collisionQueues;
 }  // namespace bw
 
+// A path: control points, a kind (0 straight, 1 smooth), a closed flag and a precision (0..8,
+// the subdivision depth of smooth corners). Every change recomputes the computed points with
+// their cumulative lengths, from which positions along the path are interpolated.
 class PathAsset {
  public:
   struct Point {
     float x, y, speed;
   };
-  std::vector<Point> points;  // straight segments between control points
+  std::vector<Point> points;  // control points
   float GetLength() const;
   void GetPosition(float t, float* x, float* y, float* speedFactor) const;
+
+  int32_t kind = 0;
+  bool closed = false;
+  int32_t precision = 4;
+  std::vector<Point> computed;    // the path as drawn and followed
+  std::vector<float> cumulative;  // length from the start to each computed point
+  float length = 0;
+
+  void Recompute();
+  int32_t GetKind() const { return kind; }
+  bool GetClosed() const { return closed; }
+  int32_t GetPrecision() const { return precision; }
+  int32_t GetCount() const { return static_cast<int32_t>(points.size()); }
+  // Control point n; a shared default point (0, 0, speed 1) outside the path.
+  const Point& GetPoint(int32_t n) const;
+  float GetX(float t) const;
+  float GetY(float t) const;
+  float GetSpeedAt(float t) const;
+  void AddPoint(float x, float y, float speed);
+  void InsertPoint(int32_t n, float x, float y, float speed);
+  void ChangePoint(int32_t n, float x, float y, float speed);
+  void DeletePoint(int32_t n);
+  void ClearPoints();
+  void Append(const PathAsset* other);
+  void Reverse();
+  void Mirror();
+  void Flip();
+  void Rotate(float degrees);
+  void Scale(float sx, float sy);
+  void Shift(float dx, float dy);
+  void SetKind(int32_t k);
+  void SetClosed(bool flag);
+  void SetPrecision(int32_t p);
+  // Takes the other path's points and settings (not its name).
+  void CopyFrom(const PathAsset& other);
 };
 PathAsset* PathAsset_Get(int32_t index);
 namespace bw {
+// Enters a path the caller keeps owning (recomputed on entry); the table grows to hold index.
 void PathTable_Put(int32_t index, PathAsset* path);  // test support
 void PathTable_Clear();
+}  // namespace bw
+// The path table: slots of paths with a parallel table of names.
+int32_t PathAsset_Count();
+bool PathAsset_Exists(int32_t index);
+const char* PathAsset_GetName(int32_t index);  // "<undefined>" for a missing path
+int32_t PathAsset_FindByName(const char* name);
+void PathAsset_ListIds(std::vector<int32_t>& out);
+int32_t PathAsset_Add();
+int32_t PathAsset_Duplicate(int32_t index);
+bool PathAsset_Assign(int32_t destination, int32_t source);
+bool PathAsset_Delete(int32_t index);
+void PathTable_Reset();
+// Empty the path table before a load and free it at shutdown.
+void Paths_Init();
+void Paths_Free();
+namespace bw {
+// Enters a named path that the table owns at index (growing the table); test support and the
+// path chunk's reader.
+void PathTable_PutNamed(int32_t index, const char* name, PathAsset* path);
 }  // namespace bw
 
 struct PhysicsFixture {
@@ -173,6 +239,16 @@ struct CRoom {
   CRoomView views[8];
   CInstance* firstActive = nullptr;  // active instance list, in order (roomNext links)
   int32_t instanceCount = 0;
+  // owner: rooms. The deactivated instance list (roomNext links), the saved state (the room's
+  // settings, then one instance record per instance of both lists) and the list clearing that
+  // a game load does (each instance leaves the id map and is deleted).
+  CInstance* firstDeactivated = nullptr;
+  void SaveState(IBuffer* buffer);
+  // False when the state ends early; instances join their objects' lists only in the current
+  // room.
+  bool LoadState(IBuffer* buffer, bool isCurrent);
+  void ClearActiveInstances();
+  void ClearDeactivatedInstances();
 };
 namespace bw {
 extern CRoom* g_currentRoom;
