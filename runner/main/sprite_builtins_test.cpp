@@ -87,8 +87,12 @@ TEST_F(SpriteBuiltins, OffsetAndBoxSettersMarkTheRoomsInstancesOfTheSprite) {
   auto other = std::make_unique<CInstance>(0.f, 0.f, 100002, -1, false);
   shows->spriteIndex = 0;
   other->spriteIndex = 1;
+  auto resting = std::make_unique<CInstance>(0.f, 0.f, 100003, -1, false);
+  resting->spriteIndex = 0;
+  resting->instanceFlags &= ~INSTANCE_BBOX_DIRTY;
   room.firstActive = shows.get();
   shows->roomNext = other.get();
+  room.firstDeactivated = resting.get();
   shows->instanceFlags &= ~INSTANCE_BBOX_DIRTY;
   other->instanceFlags &= ~INSTANCE_BBOX_DIRTY;
 
@@ -96,6 +100,7 @@ TEST_F(SpriteBuiltins, OffsetAndBoxSettersMarkTheRoomsInstancesOfTheSprite) {
   EXPECT_EQ(Sprite_Get(0)->originX, -3);
   EXPECT_EQ(Sprite_Get(0)->originY, 9);
   EXPECT_TRUE(shows->HasFlag(INSTANCE_BBOX_DIRTY));
+  EXPECT_TRUE(resting->HasFlag(INSTANCE_BBOX_DIRTY));
   EXPECT_FALSE(other->HasFlag(INSTANCE_BBOX_DIRTY));
 
   // The box is stored as given, edges not reordered.
@@ -109,6 +114,7 @@ TEST_F(SpriteBuiltins, OffsetAndBoxSettersMarkTheRoomsInstancesOfTheSprite) {
   Run(F_sprite_set_bbox_mode, {Real(0), Real(1)});
   EXPECT_EQ(s->bboxMode, 1);
   room.firstActive = nullptr;
+  room.firstDeactivated = nullptr;
 }
 
 TEST_F(SpriteBuiltins, CollisionMaskOrdersTheBoxAndRefusesKindsBySpriteKind) {
