@@ -164,7 +164,7 @@ void F_sprite_get_nineslice(RValue& result, CInstance*, CInstance*, int argc, RV
   Result_Real(result, -1.0);
   if (argc != 1) {
     Runtime_ReportError("Invalid number of arguments to sprite_get_nineslice() - should be 1 argument");
-    if (argc < 1) return;
+    return;
   }
   int32_t index;
   CSprite* s = sprbd::StrictOrReport(args, &index);
@@ -177,7 +177,7 @@ void F_sprite_set_nineslice(RValue& result, CInstance*, CInstance*, int argc, RV
   Result_Real(result, -1.0);
   if (argc != 2) {
     Runtime_ReportError("Invalid number of arguments passed to sprite_set_nineslice() - should be 2 arguments");
-    if (argc < 2) return;
+    return;
   }
   int32_t index;
   CSprite* s = sprbd::StrictOrReport(args, &index);
