@@ -69,10 +69,10 @@ TEST_F(SpriteBuiltins, GettersAnswerPresentAndMissingSpritesByTheirReadingForm) 
       EXPECT_EQ(missing.real(), -1.0);
     }
   }
-  EXPECT_EQ(Text(Run(F_sprite_get_name, {Real(0)}).value), "__newsprite0");
-  const Outcome name = Run(F_sprite_get_name, {Real(9)});
+  EXPECT_EQ(TakeText(Run(F_sprite_get_name, {Real(0)})), "__newsprite0");
+  Outcome name = Run(F_sprite_get_name, {Real(9)});
   EXPECT_EQ(name.error, "<none>");
-  EXPECT_EQ(Text(name.value), "<undefined>");
+  EXPECT_EQ(TakeText(std::move(name)), "<undefined>");
   EXPECT_EQ(Run(F_sprite_exists, {Real(0)}).real(), 1.0);
   const Outcome exists = Run(F_sprite_exists, {Real(9)});
   EXPECT_EQ(exists.error, "<none>");

@@ -16,6 +16,7 @@
 #include "runner/main/seams_assets-sprites.h"
 #include "runner/main/seams_assets-sprites_sequences.h"
 #include "runner/value/code_test_fixture.h"
+#include "runner/value/rvalue_copy.h"
 #include "runner/value/seams_instance.h"
 
 namespace bw::sprite_test {
@@ -66,6 +67,7 @@ class SpriteTest : public code_test::CodeTest {
       fn(out.value, nullptr, nullptr, static_cast<int>(args.size()), args.data());
     });
     out.console = ::testing::internal::GetCapturedStderr();
+    for (RValue& a : args) RValue_ReleaseIfRef(&a);
     return out;
   }
   // The same with error reporting suppressed: the built-in goes on past its reports.
@@ -74,6 +76,12 @@ class SpriteTest : public code_test::CodeTest {
     return Run(fn, std::move(args));
   }
 
+  // The text of a string result, which is released.
+  static std::string TakeText(Outcome&& out) {
+    std::string text = Text(out.value);
+    RValue_ReleaseIfRef(&out.value);
+    return text;
+  }
   static RValue SpriteRef(int32_t index) {
     RValue v;
     v.flags = 0;
