@@ -391,7 +391,8 @@ CBitmap32 ReadPng(const std::string& path) {
   return out;
 }
 
-// Local files load at once; the image-loaded event (subtype 60) carries the outcome.
+// Local files load at once; the image-loaded event (subtype 60) carries the outcome: 0 loaded,
+// -3 no such file, -4 not an image.
 TEST_F(SpriteBuiltins, AddExtPostsTheImageLoadedEvent) {
   WriteStripPng(root_ + "game/strip.png");
   auto posted = [](const char* key) {
@@ -420,6 +421,12 @@ TEST_F(SpriteBuiltins, AddExtPostsTheImageLoadedEvent) {
   EXPECT_EQ(posted("status"), 0.0);
   drop();
   EXPECT_EQ(Run(F_sprite_add_ext, {String("absent.png"), Real(1), Real(0), Real(0), Real(0)})
+                .refIndex(),
+            -1);
+  EXPECT_EQ(posted("status"), -3.0);
+  drop();
+  std::ofstream(root_ + "game/bad.png") << "not an image";
+  EXPECT_EQ(Run(F_sprite_add_ext, {String("bad.png"), Real(1), Real(0), Real(0), Real(0)})
                 .refIndex(),
             -1);
   EXPECT_EQ(posted("status"), -4.0);
