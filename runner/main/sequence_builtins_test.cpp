@@ -146,6 +146,18 @@ TEST_F(SequenceBuiltins, ObjectsAreListedOnceInTheOrderFirstMet) {
   }
   EXPECT_EQ(got, (std::vector<int32_t>{5, 9, 7}));
 
+  // A sequence track that leads back to a sequence being walked ends the walk there.
+  CSequenceBaseTrack* back = SequenceTrack_Create(7);
+  KeyframeBase* backFrame = SequenceKeyframe_Create(7);
+  auto* backKey = static_cast<CSequenceTrackKey*>(SequenceTrackKey_Create(7));
+  backKey->sequence = outer->index;
+  backFrame->channelMap.emplace_back(0, backKey);
+  back->store->keyframes.push_back(backFrame);
+  inner->AddTrack(back);
+  const Outcome looped = Run(F_sequence_get_objects, {Real(outer->index)});
+  ASSERT_EQ(looped.value.Kind(), KIND_ARRAY);
+  EXPECT_EQ(looped.value.arr->length, 3);
+
   const Outcome none = Run(F_sequence_get_objects, {String("nothing")});
   EXPECT_EQ(none.error, "<none>");
   EXPECT_EQ(none.real(), -1.0);
