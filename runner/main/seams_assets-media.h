@@ -12,6 +12,7 @@
 class CAnimCurve;
 struct CRoom;
 
+#include "runner/main/asset_ids.h"  // Arg_GetStringList
 #include "runner/main/sequence_builtins.h"  // AnimCurve_FromArg
 
 // ---------------------------------------------------------------------------------------------
