@@ -82,7 +82,6 @@ bool Sprites_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::se
 bool TextureGroups_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("TGIN"); }
 bool Extensions_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("EXTN"); }
 void Extensions_Initialise() {}
-void Sprites_Init() {}
 void Objects_Init() {}
 void Texture_CreateFallback() {}
 void Fonts_InitSdfShaders() {}
