@@ -1,4 +1,5 @@
 #include "runner/value/seams_instance.h"
+#include "runner/main/effects.h"
 #include "runner/main/window_geometry.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/rooms.h"
@@ -227,6 +228,7 @@ void Game_Teardown() {
   try {
     if (h.roomEnd != nullptr) h.roomEnd(true);
     Window_SetCursor(0);
+    EffectsManager::Clear();
     TimeSource_DestroyTree(TIME_SOURCE_GAME);
     bw::main_loop_detail::Call(h.gameTeardown);
   } catch (const VxBWSException& e) {
