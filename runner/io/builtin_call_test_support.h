@@ -65,4 +65,15 @@ inline CallResult Call(BuiltinRoutine fn, std::vector<RValue> args) {
   return out;
 }
 
+// A call whose result is released when the test is done with it.
+struct Called : CallResult {
+  explicit Called(CallResult r) : CallResult(r) {}
+  Called(const Called&) = delete;
+  Called& operator=(const Called&) = delete;
+  ~Called() { RValue_ReleaseIfRef(&value); }
+};
+inline Called Invoke(BuiltinRoutine fn, std::vector<RValue> args) {
+  return Called(Call(fn, std::move(args)));
+}
+
 }  // namespace bw::testing_io

@@ -18,16 +18,8 @@ namespace bw::fx_builtins_test {
 using testing_io::Num;
 using testing_io::Str;
 
-// A call whose result is released when the test is done with it.
-struct Called : testing_io::CallResult {
-  explicit Called(testing_io::CallResult r) : testing_io::CallResult(r) {}
-  Called(const Called&) = delete;
-  Called& operator=(const Called&) = delete;
-  ~Called() { RValue_ReleaseIfRef(&value); }
-};
-inline Called Invoke(BuiltinRoutine fn, std::vector<RValue> args) {
-  return Called(testing_io::Call(fn, std::move(args)));
-}
+using testing_io::Called;
+using testing_io::Invoke;
 
 RValue Obj(VxObjectBase* o) {
   RValue v;
