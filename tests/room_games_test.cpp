@@ -1,5 +1,6 @@
 // End-to-end runs of games whose rooms run compiled code: the sample program on the sample data
-// file, and the time-source game on a data file written here.
+// file, and a game on a data file written here whose room code uses the asset built-ins and time
+// sources.
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ TEST(RoomGames, SampleRoomCreationCodeRunsHeadlessAndEndsTheGame) {
       << r.Output();
 }
 
-TEST(RoomGames, CallLaterFromRoomCreationCodeFiresFramesLaterAndEndsTheGame) {
+TEST(RoomGames, RoomCodeUsesAssetBuiltinsAndTimeSourcesThenEndsTheGame) {
   datawin::Writer w;
   datawin::GameHeader h;
   h.roomOrder = {0};
@@ -41,11 +42,22 @@ TEST(RoomGames, CallLaterFromRoomCreationCodeFiresFramesLaterAndEndsTheGame) {
   test::ProcessRunner r(test::BuildProgramPath("brasswick_timegame"), {"-game", path.string()});
   EXPECT_EQ(r.Finish(), 0) << r.Output();
   const std::string& out = r.Output();
+  // The room is found by name as a room (type 3); missing assets give -1, 0 and "<undefined>".
+  EXPECT_NE(out.find("asset rTime: index 0 type 3; nothing: -1; room 0: rTime; room 5 exists: 0; "
+                     "sprite 3: <undefined>\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("path length 50\n"), std::string::npos) << out;
+  // Room creation runs before frame 0; each frame's update counts one step for the sources, so
+  // the one-frame source fires in frame 0 and the three-frame callback in frame 2.
   const size_t asked = out.find("call_later asked in frame 0\n");
+  const size_t ticked = out.find("time source fired in frame 0\n");
   const size_t fired = out.find("call_later fired in frame 2\n");
   EXPECT_NE(asked, std::string::npos) << out;
+  EXPECT_NE(ticked, std::string::npos) << out;
   EXPECT_NE(fired, std::string::npos) << out;
-  EXPECT_LT(asked, fired) << out;
+  EXPECT_LT(asked, ticked) << out;
+  EXPECT_LT(ticked, fired) << out;
   fs::remove(path);
 }
 
