@@ -166,7 +166,7 @@ bool ReadRooms(IBuffer* b) {
   if (!GetInt(b, &count) || !GetInt(b, &lastInstance) || !GetInt(b, &lastTile) || count < 0 ||
       count > b->m_Size - b->m_Position)
     return false;
-  g_GameData.lastInstanceId = static_cast<uint32_t>(lastInstance);
+  Instance_LastId = lastInstance;
   g_GameData.lastTileId = static_cast<uint32_t>(lastTile);
 
   std::vector<CRoom*>& table = RoomTable();
@@ -231,7 +231,7 @@ void GameState_Write(IBuffer* b) {
   CameraRegistry_SaveState(b);
   const std::vector<CRoom*>& table = RoomTable();
   d::PutNumber(b, buffer_s32, static_cast<double>(table.size()));
-  d::PutNumber(b, buffer_s32, static_cast<int32_t>(g_GameData.lastInstanceId));
+  d::PutNumber(b, buffer_s32, Instance_LastId);
   d::PutNumber(b, buffer_s32, static_cast<int32_t>(g_GameData.lastTileId));
   for (CRoom* room : table) {
     d::PutNumber(b, buffer_s32, room != nullptr ? 1 : 0);

@@ -69,7 +69,7 @@ class GameState : public testing_io::GameFolders {
     g_gameVars.showLives = true;
     g_gameVars.captionScore = Caption("Points: ");
     g_gameVars.cursorSprite = 4;
-    g_GameData.lastInstanceId = 100009;
+    Instance_LastId = 100009;
     g_GameData.lastTileId = 10000123;
     SetGlobal(0, 42);
     room->views[0].cameraId = Camera_Create(10, 20, 300, 200, 0);
@@ -127,7 +127,7 @@ class GameState : public testing_io::GameFolders {
     ReleaseCaptions();
     g_gameVars.cursorSprite = -1;
     g_currentRoomIndex = 5;
-    g_GameData.lastInstanceId = 1;
+    Instance_LastId = 1;
     SetGlobal(0, -7);
     CameraRegistry_Clear();
     VirtualKeys().clear();
@@ -144,7 +144,7 @@ class GameState : public testing_io::GameFolders {
     EXPECT_STREQ(g_gameVars.captionLives->text, "");
     EXPECT_EQ(g_gameVars.cursorSprite, 4);
     EXPECT_EQ(g_currentRoomIndex, 0);
-    EXPECT_EQ(g_GameData.lastInstanceId, 100009u);
+    EXPECT_EQ(Instance_LastId, 100009);
     EXPECT_EQ(g_GameData.lastTileId, 10000123u);
     EXPECT_EQ(Global(0), 42);
     ASSERT_EQ(RoomTable().size(), 2u);

@@ -1,3 +1,9 @@
+#include "runner/value/seams_instance.h"
+#include "runner/main/effects.h"
+#include "runner/main/window_geometry.h"
+#include "runner/main/seams_dispatch.h"
+#include "runner/main/rooms.h"
+#include "runner/main/options.h"
 #include "runner/main/main_loop.h"
 
 #include <algorithm>
@@ -221,6 +227,8 @@ void Game_Teardown() {
   const bw::FrameHooks& h = bw::Frame_Hooks();
   try {
     if (h.roomEnd != nullptr) h.roomEnd(true);
+    Window_SetCursor(0);
+    EffectsManager::Clear();
     TimeSource_DestroyTree(TIME_SOURCE_GAME);
     bw::main_loop_detail::Call(h.gameTeardown);
   } catch (const VxBWSException& e) {
@@ -325,3 +333,20 @@ int32_t MainLoop_RunFrame() {
   bw::JobManager_SetFrameCounter(t.frameNumber);
   return speed > 0 ? static_cast<int32_t>(speed) : 60;
 }
+
+namespace bw {
+
+// The header's game speed, until the first room's speed replaces it when the game is prepared.
+void GameData_SetFrameRate(double fps) { GameSpeed_SetFPS(fps); }
+void GameData_SetWindowColour(uint32_t colour) { Window_SetColour(colour); }
+
+// When the game is prepared: the first room's speed, the game-wide values, and the cursor the
+// options ask for.
+void Prepare_ResetTiming() {
+  if (const CRoom* first = Room_Get(Room_First())) GameSpeed_SetFPS(first->speed);
+  GameState_ResetVariables();
+  Draw_FrameCounter() = 0;
+  Window_SetCursor(g_Options.showCursor ? 0 : -1);
+}
+
+}  // namespace bw

@@ -1,4 +1,5 @@
 // Stand-ins (see seams_frame2.h).
+#include "runner/main/anim_curves.h"
 #include "runner/main/seams_frame2.h"
 
 namespace bw {
@@ -156,7 +157,8 @@ void IO_EndRun() {}
 
 // owner: networking, sequences, sprites, audio, debugging.
 void Sockets_FreeAll() {}
-void Sequences_Free() {}
+// The animation curves are the sequences' tables that exist so far.
+void Sequences_Free() { AnimCurve_DestroyAll(); }
 void Sprites_Free() { bw::SpriteTable_Clear(); }
 void Audio_Quit() {}
 void Audio_ReportEngineStatus() {}

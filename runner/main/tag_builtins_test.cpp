@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/value/seams_instance.h"  // CSprite, the sprite table
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/main/seams_assets_world.h"
@@ -95,8 +96,9 @@ TEST_F(TagBuiltins, TagsOfAnAssetGivenByIndexAndTypeAreAddedTestedRemovedAndClea
 }
 
 TEST_F(TagBuiltins, AnAssetNamedByItsNameNeedsNoType) {
-  AssetSeam_ClearAll();
-  AssetSeam_Set(1, 2, "spr_hero");
+  CSprite hero;
+  hero.name = "spr_hero";
+  SpriteTable_Put(2, &hero);
   EXPECT_EQ(Invoke(F_asset_add_tags, {Str("spr_hero"), Str("hero")}).real(), 1.0);
   EXPECT_EQ(Invoke(F_asset_has_tags, {Str("spr_hero"), Strings({"hero", "player"})}).real(), 0.0);
   EXPECT_EQ(Invoke(F_asset_has_any_tag, {Str("spr_hero"), Strings({"hero", "player"})}).real(), 1.0);
@@ -104,6 +106,7 @@ TEST_F(TagBuiltins, AnAssetNamedByItsNameNeedsNoType) {
   EXPECT_EQ(Invoke(F_asset_has_tags, {Str("spr_hero"), Strings({"hero", "player"})}).real(), 1.0);
   EXPECT_EQ(Texts(Invoke(F_asset_get_tags, {Num(2), Num(kSprite)}).value),
             (std::vector<std::string>{"hero", "player"}));
+  SpriteTable_Clear();
 }
 
 TEST_F(TagBuiltins, NamesThatNameNoAssetAndUnusableTagListsGiveZero) {
