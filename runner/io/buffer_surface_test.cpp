@@ -50,12 +50,13 @@ int32_t BufferIndexOf(const RValue& v) {
 
 class BufferGraphics : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { ClearTables(); }
+  void TearDown() override { ClearTables(); }
+  static void ClearTables() {
     Buffer_DeleteAll();
     SurfaceTable_Clear();
     VertexBufferTable_Clear();
   }
-  void TearDown() override { SetUp(); }
   // A buffer whose every byte is `fill`.
   int32_t Filled(int32_t size, int32_t kind, uint8_t fill) {
     const int32_t index = Buffer_Create(size, kind, 1);
