@@ -352,8 +352,8 @@ bool SurfaceArgs(RValue* args, IBuffer** b, int32_t* surface) {
   *b = BufferArg(args, 0);
   if (*b == nullptr) return false;
   *surface = Arg_GetHandle(args, 1, kSurfaceHandle, false);
-  SurfacePixels info;
-  if (!Surface_Describe(*surface, info)) {
+  // A surface whose texture is not ready exists; the transfer itself then does nothing.
+  if (!Surface_Exists(*surface)) {
     Runtime_ReportError("surface does not exist %d", *surface);
     return false;
   }

@@ -371,7 +371,8 @@ void IBuffer::GetSurface(int32_t surface) {
 bool IBuffer::GetSurfaceDepth(int32_t surface) {
   bw::SurfacePixels info;
   if (!bw::Surface_Describe(surface, info)) return false;
-  const int64_t row = int64_t(info.width) * Surface_FormatBytesPerPixel(info.format);
+  // The depth texture holds one 32-bit value per pixel, whatever the colour format.
+  const int64_t row = int64_t(info.width) * bw::kSurfaceDepthBytesPerPixel;
   const int64_t total = row * info.height;
   if (row <= 0 || total > INT32_MAX) return false;
   std::vector<uint8_t> pixels(static_cast<size_t>(total));
@@ -392,7 +393,7 @@ void IBuffer::SetSurface(int32_t surface, int32_t offset) {
 bool IBuffer::SetSurfaceDepth(int32_t surface, int32_t offset) {
   bw::SurfacePixels info;
   if (!bw::Surface_Describe(surface, info) || offset < 0) return false;
-  const int64_t total = int64_t(info.width) * info.height * Surface_FormatBytesPerPixel(info.format);
+  const int64_t total = int64_t(info.width) * info.height * bw::kSurfaceDepthBytesPerPixel;
   if (int64_t(offset) + total > m_Size) return false;
   return bw::Surface_WritePixels(surface, true, m_pData + offset, static_cast<int32_t>(total));
 }

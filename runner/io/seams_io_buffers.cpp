@@ -18,15 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace bw {
-
-// owner: graphics. No surfaces or vertex buffers exist until the graphics device lands.
-bool Surface_Describe(int32_t, SurfacePixels&) { return false; }
-bool Surface_ReadPixels(int32_t, bool, uint8_t*, int32_t) { return false; }
-bool Surface_WritePixels(int32_t, bool, const uint8_t*, int32_t) { return false; }
-bool VertexBuffer_Describe(int32_t, VertexBufferView&) { return false; }
-
-}  // namespace bw
+// owner: graphics. The surface and vertex buffer lookups live in seams_graphics_tables.cpp.
 
 namespace bw {
 

@@ -13,7 +13,9 @@
 
 namespace bw {
 
-// --- owner: graphics (surfaces and vertex buffers) ---
+// --- owner: graphics (surfaces and vertex buffers; stand-in tables in seams_graphics_tables) ---
+// Depth values are 32-bit floats whatever the colour format.
+constexpr int32_t kSurfaceDepthBytesPerPixel = 4;
 struct SurfacePixels {
   int32_t width = 0;
   int32_t height = 0;
@@ -21,7 +23,8 @@ struct SurfacePixels {
 };
 // True when the surface exists and has a ready texture; fills its size and format.
 bool Surface_Describe(int32_t surface, SurfacePixels& out);
-// Reads back the whole colour (or depth) texture into dst (width*height*bpp bytes).
+// Reads back the whole colour texture (width*height*bpp bytes) or depth texture
+// (width*height*kSurfaceDepthBytesPerPixel bytes) into dst; false unless size is exactly that.
 bool Surface_ReadPixels(int32_t surface, bool depth, uint8_t* dst, int32_t size);
 bool Surface_WritePixels(int32_t surface, bool depth, const uint8_t* src, int32_t size);
 
@@ -34,6 +37,9 @@ struct VertexBufferView {
 bool VertexBuffer_Describe(int32_t index, VertexBufferView& out);
 
 }  // namespace bw
+
+// owner: graphics. True when the id names a live surface record, its texture ready or not.
+bool Surface_Exists(int32_t id);
 
 #include "runner/main/base64.h"
 #include "runner/main/crc32.h"

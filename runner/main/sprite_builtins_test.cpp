@@ -6,6 +6,7 @@
 
 #include "runner/graphics/image_decode.h"
 #include "runner/io/async_request.h"
+#include "runner/io/seams_graphics_tables.h"
 #include "runner/io/seams_io_buffers.h"
 #include "runner/value/array_access.h"
 #include "runner/main/resource_builtins.h"
@@ -480,6 +481,27 @@ TEST_F(SpriteBuiltins, SurfaceSpritesNeedAPositiveSize) {
                                             Real(0), Real(0)})
                 .error,
             "sprite_add_from_surface() requires the destination sprite to have been duplicated");
+}
+
+TEST_F(SpriteBuiltins, SurfacePixelsBecomeTheNewSpritesFrame) {
+  // A 3 × 2 surface; the sprite takes its 2 × 2 region from x = 1.
+  const uint32_t words[6] = {0xFF000001, 0xFF000002, 0xFF000003,
+                             0xFF000004, 0xFF000005, 0xFF000006};
+  SurfaceTable_Add(7, 3, 2, 6, false);
+  std::memcpy(SurfaceTable_Bytes(7, false)->data(), words, sizeof words);
+  RValue surface;
+  surface.flags = 0;
+  InitRef(&surface, 0x8000004, 7);
+  const Outcome made = Run(F_sprite_create_from_surface, {surface, Real(1), Real(0), Real(2),
+                                                          Real(2), Real(0), Real(0), Real(0),
+                                                          Real(0)});
+  SurfaceTable_Clear();
+  ASSERT_EQ(made.refIndex(), 1);
+  const CSprite* s = Sprite_Get(1);
+  ASSERT_EQ(s->bitmaps.size(), 1u);
+  EXPECT_EQ(s->width, 2);
+  EXPECT_EQ(s->height, 2);
+  EXPECT_EQ(s->bitmaps[0]->pixels, (std::vector<uint32_t>{0xFF000002, 0xFF000003, 0xFF000005, 0xFF000006}));
 }
 
 TEST_F(SpriteBuiltins, PrefetchAndFlushWorkOnEachFramesTexture) {
