@@ -7,6 +7,7 @@
 
 #include "runner/main/frame_hooks.h"
 #include "runner/main/options.h"
+#include "runner/main/rooms.h"
 #include "runner/main/seams_data.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/window_geometry.h"
@@ -250,6 +251,7 @@ namespace bw::main_loop_reset_test {
 // Preparing the game resets the game-wide values and picks the cursor the options ask for; with
 // no rooms the game speed stays the header's.
 TEST(PrepareResetTiming, ResetsGameValuesAndCursor) {
+  Rooms_Init();
   GameSpeed_SetFPS(45);
   g_gameVars.score = 12;
   g_gameVars.lives = 3;
