@@ -232,9 +232,16 @@ TEST_F(RoomFile, AddDuplicateAndAssign) {
 
   EXPECT_FALSE(Rooms_Assign(1, 77));
   EXPECT_FALSE(Rooms_Assign(-1, 0));
+  ObjectAsset object;
+  object.index = 4;
+  ObjectTable_Put(&object);
   ASSERT_TRUE(Rooms_Assign(1, 0));
   EXPECT_EQ(Room_Get(1)->width, 800);
   EXPECT_EQ(Room_Get(1)->storedInstances.size(), 2u);
+  // The assigned asset makes no live instances; entering the room does.
+  EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
+  EXPECT_EQ(Room_Get(1)->firstActive, nullptr);
+  EXPECT_TRUE(object.instances.empty());
   EXPECT_STREQ(Room_GetName(1), "__newroom1");
 }
 
