@@ -15,6 +15,7 @@
 #include "runner/main/seams_rooms.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
+#include "runner/value/gc.h"
 #include "runner/value/instance.h"
 #include "runner/value/object_table.h"
 #include "runner/value/seams_code.h"
@@ -334,6 +335,9 @@ TEST_F(RoomFile, PersistentInstanceIsCarriedIntoTheNextRoom) {
   Room_Start(0, true);
   CInstance* hero = InstanceIdMap_Find(100010);
   ASSERT_NE(hero, nullptr);
+  // Live room instances are pinned: a full collection leaves them in place.
+  GC_CollectAll();
+  ASSERT_GE(hero->gcSlot, 0);
   hero->SetFlag(INSTANCE_PERSISTENT, true);
   hero->x = 77;
   Room_End(false);

@@ -15,6 +15,7 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/instance.h"
+#include "runner/value/object_container.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/seams_instance.h"
 #include "runner/value/seams_code.h"
@@ -120,11 +121,9 @@ void RunCreation(CRoom* room) {
 // The room's creation code on a throw-away instance, as event type -2 ("Room Creation Code").
 void RunRoomCreationCode(CRoom* room) {
   if (room->creationCode == nullptr) return;
+  // Not pinned: the collector reclaims it once nothing the code made refers to it (a method
+  // bound to it keeps it alive).
   auto* self = new CInstance(0, 0, 0, -1, false);
-  struct Discard {
-    CInstance* inst;
-    ~Discard() { delete inst; }
-  } discard{self};
   EventContextScope context(-2, -1, -1);
   RunCode(self, room->creationCode);
 }
@@ -135,6 +134,7 @@ void FreeInstances(CInstance* first) {
     CInstance* next = inst->roomNext;
     if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap_Remove(inst->id);
     inst->roomNext = inst->roomPrev = nullptr;
+    GlobalObjectContainer_Remove(inst);
     delete inst;
     inst = next;
   }
@@ -174,6 +174,7 @@ void Rooms_FreeLive() {
   room_start_detail::g_liveRooms.clear();
   for (CInstance* inst : room_start_detail::g_carried) {
     if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap_Remove(inst->id);
+    GlobalObjectContainer_Remove(inst);
     delete inst;
   }
   room_start_detail::g_carried.clear();
