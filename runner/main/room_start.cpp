@@ -14,6 +14,7 @@
 #include "runner/main/seams_rooms.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
+#include "runner/value/gc.h"
 #include "runner/value/instance.h"
 #include "runner/value/object_container.h"
 #include "runner/value/rvalue_copy.h"
@@ -128,14 +129,25 @@ void RunRoomCreationCode(CRoom* room) {
   RunCode(self, room->creationCode);
 }
 
-// Takes the instances of a room that is deleted out of the id map and frees them.
+// Takes an instance out of the game: the id map, the pinning container, its object's lists,
+// the collision and pending lists. The collector frees it once nothing refers to it (it may sit
+// in the collector's own tables); without a collector it is deleted here.
+void ReleaseInstance(CInstance* inst) {
+  if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap_Remove(inst->id);
+  inst->roomNext = inst->roomPrev = nullptr;
+  inst->SetFlag(INSTANCE_DESTROYED, true);
+  inst->UnlinkFromRoom();
+  GlobalObjectContainer_Remove(inst);
+  if (!GC_IsEnabled()) {
+    GC_ForgetObject(inst);
+    delete inst;
+  }
+}
+
 void FreeInstances(CInstance* first) {
   for (CInstance* inst = first; inst != nullptr;) {
     CInstance* next = inst->roomNext;
-    if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap_Remove(inst->id);
-    inst->roomNext = inst->roomPrev = nullptr;
-    GlobalObjectContainer_Remove(inst);
-    delete inst;
+    ReleaseInstance(inst);
     inst = next;
   }
 }
@@ -172,11 +184,7 @@ void Rooms_FreeLive() {
     room = nullptr;
   }
   room_start_detail::g_liveRooms.clear();
-  for (CInstance* inst : room_start_detail::g_carried) {
-    if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap_Remove(inst->id);
-    GlobalObjectContainer_Remove(inst);
-    delete inst;
-  }
+  for (CInstance* inst : room_start_detail::g_carried) room_start_detail::ReleaseInstance(inst);
   room_start_detail::g_carried.clear();
   room_start_detail::SyncActiveList(nullptr);
 }
@@ -247,16 +255,17 @@ void Room_End(bool gameEnding) {
       SafePoint(room, true);
     }
     g_pendingRoomChange = saved;
-    // Persistent instances go on to the next room; a game that ends takes none along.
-    g_carried.clear();
+    // Persistent instances go on to the next room; a game that ends takes none along (its
+    // room's instances are freed with it).
     if (!gameEnding) {
+      const size_t first = g_carried.size();
       for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext) {
         if (inst->HasFlag(INSTANCE_PERSISTENT) &&
             !inst->HasFlag(INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) {
           g_carried.push_back(inst);
         }
       }
-      for (CInstance* inst : g_carried) Unlink(room, inst);
+      for (size_t i = first; i < g_carried.size(); ++i) Unlink(room, g_carried[i]);
     }
     SafePoint(room, true);
     RoomLayers_EndRoom(room);
