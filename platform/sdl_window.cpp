@@ -1,19 +1,172 @@
 #include "platform/sdl_window.h"
 
 #include <SDL.h>
+#include <cstring>
 #include <epoxy/gl.h>
+
+#include "platform/sdl_keymap.h"
 
 namespace bw::sdl_window_detail {
 SDL_Window* g_window = nullptr;
 SDL_GLContext g_context = nullptr;
 int32_t g_interval = -100;
+SDL_Cursor* g_cursors[15] = {};
+
+SDL_Cursor* CursorForSlot(int32_t slot) {
+  static constexpr SDL_SystemCursor kShapes[15] = {
+      SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_CROSSHAIR,
+      SDL_SYSTEM_CURSOR_IBEAM,    SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZENS,
+      SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZEWE,   SDL_SYSTEM_CURSOR_ARROW,
+      SDL_SYSTEM_CURSOR_WAIT,     SDL_SYSTEM_CURSOR_HAND,     SDL_SYSTEM_CURSOR_NO,
+      SDL_SYSTEM_CURSOR_WAITARROW, SDL_SYSTEM_CURSOR_ARROW,   SDL_SYSTEM_CURSOR_SIZEALL};
+  if (g_cursors[slot] == nullptr) g_cursors[slot] = SDL_CreateSystemCursor(kShapes[slot]);
+  return g_cursors[slot];
+}
+
+void FreeCursors() {
+  for (SDL_Cursor*& c : g_cursors) {
+    if (c != nullptr) SDL_FreeCursor(c);
+    c = nullptr;
+  }
+}
+
+uint32_t Modifiers(uint16_t mod) {
+  return ((mod & KMOD_SHIFT) ? 1u : 0u) | ((mod & KMOD_ALT) ? 2u : 0u) | ((mod & KMOD_CTRL) ? 4u : 0u);
+}
+
+// Buttons as the runner numbers them: 1 left, 2 right, 3 middle, 4 and 5 the extra ones.
+int32_t Button(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 3;
+    case SDL_BUTTON_X1: return 4;
+    case SDL_BUTTON_X2: return 5;
+    default: return 0;
+  }
+}
+
+// The video subsystem for one query: started for it when no window holds it, ended after.
+struct VideoScope {
+  bool started = false;
+  bool up = false;
+  VideoScope() {
+    up = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!up) up = started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  ~VideoScope() {
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  VideoScope(const VideoScope&) = delete;
+  VideoScope& operator=(const VideoScope&) = delete;
+};
+
+// Translates one SDL event; false for events the runner does not take.
+bool Translate(const SDL_Event& e, PlatformEvent* out) {
+  using K = PlatformEventKind;
+  *out = PlatformEvent{};
+  switch (e.type) {
+    case SDL_QUIT: out->kind = K::kQuit; return true;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: out->kind = K::kClose; return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: out->kind = K::kFocusGained; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: out->kind = K::kFocusLost; return true;
+        case SDL_WINDOWEVENT_MOVED:
+          out->kind = K::kMoved;
+          out->x = e.window.data1;
+          out->y = e.window.data2;
+          return true;
+        case SDL_WINDOWEVENT_MINIMIZED: out->kind = K::kMinimised; return true;
+        case SDL_WINDOWEVENT_RESTORED: out->kind = K::kRestored; return true;
+        case SDL_WINDOWEVENT_RESIZED:
+          out->kind = K::kUserResized;
+          out->width = e.window.data1;
+          out->height = e.window.data2;
+          return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          out->kind = K::kSizeChanged;
+          out->width = e.window.data1;
+          out->height = e.window.data2;
+          return true;
+        default: return false;
+      }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool numLock = (e.key.keysym.mod & KMOD_NUM) != 0;
+      out->kind = e.type == SDL_KEYDOWN ? K::kKeyDown : K::kKeyUp;
+      out->key = Key_VirtualKeyFromSdl(e.key.keysym.scancode, e.key.keysym.sym, numLock);
+      out->rightSide = Key_IsRightSide(e.key.keysym.scancode);
+      out->repeat = e.key.repeat != 0;
+      out->modifiers = Modifiers(e.key.keysym.mod);
+      return out->key != 0;
+    }
+    case SDL_TEXTINPUT:
+      out->kind = K::kText;
+      static_assert(sizeof out->text == sizeof e.text.text, "text events are copied whole");
+      std::memcpy(out->text, e.text.text, sizeof out->text);
+      out->text[sizeof out->text - 1] = 0;
+      return true;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+      out->kind = K::kMouseMove;
+      out->x = e.motion.x;
+      out->y = e.motion.y;
+      out->dx = e.motion.xrel;
+      out->dy = e.motion.yrel;
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+      out->kind = e.type == SDL_MOUSEBUTTONDOWN ? K::kButtonDown : K::kButtonUp;
+      out->button = Button(e.button.button);
+      out->x = e.button.x;
+      out->y = e.button.y;
+      return out->button != 0;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      out->kind = K::kWheel;
+      const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      out->wheel = e.wheel.preciseY * sign;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      out->x = x;
+      out->y = y;
+      return true;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      out->kind = e.type == SDL_FINGERDOWN ? K::kTouchDown
+                  : e.type == SDL_FINGERUP ? K::kTouchUp
+                                            : K::kTouchMove;
+      int w = 0, h = 0;
+      if (g_window != nullptr) SDL_GetWindowSize(g_window, &w, &h);
+      out->x = static_cast<int32_t>(e.tfinger.x * static_cast<float>(w));
+      out->y = static_cast<int32_t>(e.tfinger.y * static_cast<float>(h));
+      out->pointerId = static_cast<int64_t>(e.tfinger.fingerId);
+      return true;
+    }
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      out->kind = K::kDeviceChange;
+      return true;
+    default: return false;
+  }
+}
+
 }  // namespace bw::sdl_window_detail
 
 namespace bw {
 
-bool Window_Create(int32_t width, int32_t height, const char* title, std::string* error) {
+bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error) {
   namespace d = sdl_window_detail;
   if (d::g_window != nullptr) return true;
+  // Touches arrive as touches only, as handled pointer messages are not turned into mouse ones.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (spec.desktopLevel) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DESKTOP");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return false;
@@ -22,9 +175,14 @@ bool Window_Create(int32_t width, int32_t height, const char* title, std::string
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  d::g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 width > 0 ? width : 640, height > 0 ? height : 480,
-                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+  uint32_t flags = SDL_WINDOW_OPENGL;
+  if (spec.style & kWindowStyleBorderless) flags |= SDL_WINDOW_BORDERLESS;
+  if (spec.style & kWindowStyleResizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (spec.hidden) flags |= SDL_WINDOW_HIDDEN;
+  const int x = spec.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.x;
+  const int y = spec.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.y;
+  d::g_window = SDL_CreateWindow(spec.title ? spec.title : "", x, y, spec.width > 0 ? spec.width : 640,
+                                 spec.height > 0 ? spec.height : 480, flags);
   if (d::g_window == nullptr) {
     if (error) *error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -42,9 +200,19 @@ bool Window_Create(int32_t width, int32_t height, const char* title, std::string
   return true;
 }
 
+bool Window_Create(int32_t width, int32_t height, const char* title, std::string* error) {
+  PlatformWindowSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.style = kWindowStyleResizable;
+  spec.title = title;
+  return PlatformWindow_Open(spec, error);
+}
+
 void Window_Destroy() {
   namespace d = sdl_window_detail;
   if (d::g_window == nullptr) return;
+  d::FreeCursors();
   SDL_GL_DeleteContext(d::g_context);
   SDL_DestroyWindow(d::g_window);
   d::g_context = nullptr;
@@ -53,6 +221,10 @@ void Window_Destroy() {
 }
 
 bool Window_Exists() { return sdl_window_detail::g_window != nullptr; }
+
+void PlatformWindow_Show() {
+  if (sdl_window_detail::g_window != nullptr) SDL_ShowWindow(sdl_window_detail::g_window);
+}
 
 void Window_Clear(uint32_t colour) {
   if (sdl_window_detail::g_window == nullptr) return;
@@ -72,25 +244,12 @@ void Window_Present(int32_t swapInterval) {
   SDL_GL_SwapWindow(d::g_window);
 }
 
-WindowEvents Window_PollEvents() {
-  WindowEvents out;
-  if (sdl_window_detail::g_window == nullptr) return out;
+bool PlatformWindow_NextEvent(PlatformEvent* out) {
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
-    if (e.type == SDL_QUIT) out.closeRequested = true;
-    if (e.type != SDL_WINDOWEVENT) continue;
-    if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.closeRequested = true;
-    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.focus = 1;
-    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.focus = 0;
-    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-      out.resized = true;
-      int w = 0, h = 0;
-      SDL_GL_GetDrawableSize(sdl_window_detail::g_window, &w, &h);
-      out.width = w;
-      out.height = h;
-    }
+    if (sdl_window_detail::Translate(e, out)) return true;
   }
-  return out;
+  return false;
 }
 
 bool Window_GetGeometry(int32_t* x, int32_t* y, int32_t* width, int32_t* height) {
@@ -106,15 +265,160 @@ bool Window_GetGeometry(int32_t* x, int32_t* y, int32_t* width, int32_t* height)
   return true;
 }
 
+void PlatformWindow_SetTitle(const char* utf8) {
+  if (sdl_window_detail::g_window != nullptr) SDL_SetWindowTitle(sdl_window_detail::g_window, utf8 ? utf8 : "");
+}
+
+bool PlatformWindow_GetPosition(int32_t* x, int32_t* y) {
+  SDL_Window* w = sdl_window_detail::g_window;
+  if (w == nullptr) return false;
+  int px = 0, py = 0;
+  SDL_GetWindowPosition(w, &px, &py);
+  *x = px;
+  *y = py;
+  return true;
+}
+
+void PlatformWindow_SetPosition(int32_t x, int32_t y) {
+  if (sdl_window_detail::g_window != nullptr) SDL_SetWindowPosition(sdl_window_detail::g_window, x, y);
+}
+
+bool PlatformWindow_GetClientSize(int32_t* width, int32_t* height) {
+  SDL_Window* w = sdl_window_detail::g_window;
+  if (w == nullptr) return false;
+  int pw = 0, ph = 0;
+  SDL_GetWindowSize(w, &pw, &ph);
+  *width = pw;
+  *height = ph;
+  return true;
+}
+
+bool PlatformWindow_GetDrawableSize(int32_t* width, int32_t* height) {
+  SDL_Window* w = sdl_window_detail::g_window;
+  if (w == nullptr) return false;
+  int pw = 0, ph = 0;
+  SDL_GL_GetDrawableSize(w, &pw, &ph);
+  *width = pw;
+  *height = ph;
+  return true;
+}
+
+void PlatformWindow_SetClientSize(int32_t width, int32_t height) {
+  if (sdl_window_detail::g_window != nullptr) SDL_SetWindowSize(sdl_window_detail::g_window, width, height);
+}
+
+void PlatformWindow_GetFrame(int32_t* top, int32_t* left, int32_t* bottom, int32_t* right) {
+  int t = 0, l = 0, b = 0, r = 0;
+  if (sdl_window_detail::g_window == nullptr ||
+      SDL_GetWindowBordersSize(sdl_window_detail::g_window, &t, &l, &b, &r) != 0) {
+    t = l = b = r = 0;
+  }
+  *top = t;
+  *left = l;
+  *bottom = b;
+  *right = r;
+}
+
+void PlatformWindow_SetStyle(uint32_t style) {
+  SDL_Window* w = sdl_window_detail::g_window;
+  if (w == nullptr) return;
+  SDL_SetWindowBordered(w, (style & kWindowStyleBorderless) ? SDL_FALSE : SDL_TRUE);
+  SDL_SetWindowResizable(w, (style & kWindowStyleResizable) ? SDL_TRUE : SDL_FALSE);
+}
+
+void PlatformWindow_SetFullscreen(int mode) {
+  SDL_Window* w = sdl_window_detail::g_window;
+  if (w == nullptr) return;
+  const uint32_t flags = mode == 1 ? SDL_WINDOW_FULLSCREEN : mode == 2 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  SDL_SetWindowFullscreen(w, flags);
+}
+
+void PlatformWindow_Minimise() {
+  if (sdl_window_detail::g_window != nullptr) SDL_MinimizeWindow(sdl_window_detail::g_window);
+}
+
+void PlatformWindow_Restore() {
+  if (sdl_window_detail::g_window != nullptr) SDL_RestoreWindow(sdl_window_detail::g_window);
+}
+
+void PlatformWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight) {
+  SDL_Window* w = sdl_window_detail::g_window;
+  if (w == nullptr) return;
+  constexpr int kNoMaximum = 16384;
+  SDL_SetWindowMinimumSize(w, minWidth > 0 ? minWidth : 1, minHeight > 0 ? minHeight : 1);
+  SDL_SetWindowMaximumSize(w, maxWidth > 0 ? maxWidth : kNoMaximum, maxHeight > 0 ? maxHeight : kNoMaximum);
+}
+
+void PlatformWindow_SetCursor(int32_t slot) {
+  if (slot < 0 || slot > 14 || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (slot == 1) {
+    SDL_ShowCursor(SDL_DISABLE);
+    return;
+  }
+  if (SDL_Cursor* c = sdl_window_detail::CursorForSlot(slot); c != nullptr) SDL_SetCursor(c);
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+void PlatformWindow_WarpMouse(int32_t x, int32_t y) {
+  if (sdl_window_detail::g_window != nullptr) SDL_WarpMouseInWindow(sdl_window_detail::g_window, x, y);
+}
+
+void PlatformWindow_SetMouseRelative(bool relative) {
+  if (sdl_window_detail::g_window != nullptr) SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
+}
+
+void PlatformWindow_CaptureMouse(bool capture) {
+  if (sdl_window_detail::g_window != nullptr) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+void Platform_GetGlobalMouse(int32_t* x, int32_t* y) {
+  int px = 0, py = 0;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_GetGlobalMouseState(&px, &py);
+  *x = px;
+  *y = py;
+}
+
+void Platform_SetGlobalMouse(int32_t x, int32_t y) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_WarpMouseGlobal(x, y);
+}
+
+std::vector<DisplayRect> Platform_Displays() {
+  sdl_window_detail::VideoScope video;
+  std::vector<DisplayRect> out;
+  if (!video.up) return out;
+  const int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(i, &r) == 0) out.push_back(DisplayRect{r.x, r.y, r.w, r.h});
+  }
+  return out;
+}
+
+bool Platform_CurrentDisplaySize(int32_t* width, int32_t* height) {
+  sdl_window_detail::VideoScope video;
+  if (!video.up) return false;
+  SDL_Window* w = sdl_window_detail::g_window;
+  int display = w != nullptr ? SDL_GetWindowDisplayIndex(w) : 0;
+  if (display < 0) display = 0;
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
+  *width = mode.w;
+  *height = mode.h;
+  return true;
+}
+
+uint32_t Platform_KeyModifiers() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 0;
+  return sdl_window_detail::Modifiers(static_cast<uint16_t>(SDL_GetModState()));
+}
+
 int Window_DisplayRefreshRate() {
-  const bool videoUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-  if (!videoUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+  sdl_window_detail::VideoScope video;
+  if (!video.up) return 0;
   SDL_Window* w = sdl_window_detail::g_window;
   const int display = w != nullptr ? SDL_GetWindowDisplayIndex(w) : 0;
   SDL_DisplayMode mode{};
-  const int rate = (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) ? mode.refresh_rate : 0;
-  if (!videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return rate;
+  return (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) ? mode.refresh_rate : 0;
 }
 
 }  // namespace bw

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bw {
 
@@ -15,18 +16,110 @@ bool Window_Exists();
 void Window_Clear(uint32_t colour);
 // Presents the back buffer, waiting for `swapInterval` vertical blanks where the driver can.
 void Window_Present(int32_t swapInterval);
-struct WindowEvents {
-  bool closeRequested = false;
-  int focus = -1;  // -1 unchanged, 0 lost, 1 gained (the last change of the pass)
-  bool resized = false;  // the drawable size changed; its new size follows
-  int32_t width = 0, height = 0;
-};
-// Handles every pending event.
-WindowEvents Window_PollEvents();
 // The window's position (screen) and client size; false without a window.
 bool Window_GetGeometry(int32_t* x, int32_t* y, int32_t* width, int32_t* height);
 
 // The refresh rate of the display the window is on (else the first display), 0 when unknown.
 int Window_DisplayRefreshRate();
+
+// --- Creation with the placement and style worked out by the runner ---
+
+// Style words: the bits are the window flags of the same meaning.
+constexpr uint32_t kWindowStyleBorderless = 0x10;
+constexpr uint32_t kWindowStyleResizable = 0x20;
+
+struct PlatformWindowSpec {
+  int32_t x = 0, y = 0;           // client origin on the screen
+  bool centred = true;            // ignore x, y and centre on the first display
+  int32_t width = 640, height = 480;
+  uint32_t style = 0;
+  bool hidden = false;            // shown later by PlatformWindow_Show
+  bool desktopLevel = false;      // kept at the desktop's level, below other windows
+  const char* title = "";
+};
+bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error);
+void PlatformWindow_Show();
+
+void PlatformWindow_SetTitle(const char* utf8);
+// Client origin in screen coordinates.
+bool PlatformWindow_GetPosition(int32_t* x, int32_t* y);
+void PlatformWindow_SetPosition(int32_t x, int32_t y);
+// Client size in screen units, and the drawable (back-buffer) size in pixels.
+bool PlatformWindow_GetClientSize(int32_t* width, int32_t* height);
+bool PlatformWindow_GetDrawableSize(int32_t* width, int32_t* height);
+void PlatformWindow_SetClientSize(int32_t width, int32_t height);
+// The frame around the client area; all 0 when the window system does not say.
+void PlatformWindow_GetFrame(int32_t* top, int32_t* left, int32_t* bottom, int32_t* right);
+void PlatformWindow_SetStyle(uint32_t style);
+// 0 windowed, 1 exclusive full screen, 2 full screen at the desktop's mode.
+void PlatformWindow_SetFullscreen(int mode);
+void PlatformWindow_Minimise();
+void PlatformWindow_Restore();
+// Size limits of the client area; 0 or less lifts the limit.
+void PlatformWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth,
+                                  int32_t maxHeight);
+
+// Cursor slots: 0 arrow, 1 none, 2 cross, 3 I-beam, 4 size NE-SW, 5 size N-S, 6 size NW-SE,
+// 7 size W-E, 8 up arrow, 9 wait, 10 hand, 11 no, 12 app starting, 13 help, 14 size all.
+void PlatformWindow_SetCursor(int32_t slot);
+void PlatformWindow_WarpMouse(int32_t x, int32_t y);
+// Grabs the mouse and reports relative motion while locked.
+void PlatformWindow_SetMouseRelative(bool relative);
+void PlatformWindow_CaptureMouse(bool capture);
+
+// The system cursor in screen coordinates.
+void Platform_GetGlobalMouse(int32_t* x, int32_t* y);
+void Platform_SetGlobalMouse(int32_t x, int32_t y);
+
+// Displays: their desktop rectangles in enumeration order, and the mode size of the display
+// the window is on (else the first).
+struct DisplayRect {
+  int32_t x, y, w, h;
+};
+std::vector<DisplayRect> Platform_Displays();
+bool Platform_CurrentDisplaySize(int32_t* width, int32_t* height);
+
+// Modifier bits: 1 Shift, 2 Alt, 4 Control.
+uint32_t Platform_KeyModifiers();
+
+// --- Events, translated for the window procedure ---
+enum class PlatformEventKind : int32_t {
+  kNone,
+  kQuit,           // the process was asked to end (SIGINT, SIGTERM)
+  kClose,          // the window's close request
+  kFocusGained,
+  kFocusLost,
+  kSizeChanged,    // the client size changed (any cause); width, height
+  kUserResized,    // the user or the window manager resized the window; width, height
+  kMoved,          // the client origin moved; x, y
+  kMinimised,
+  kRestored,
+  kKeyDown,        // key (virtual-key code), rightSide, repeat, modifiers
+  kKeyUp,
+  kText,           // text (UTF-8)
+  kMouseMove,      // x, y (client), dx, dy
+  kButtonDown,     // button 1..5, x, y
+  kButtonUp,
+  kWheel,          // wheel (notches, positive away from the user), x, y
+  kTouchDown,      // pointerId, x, y (client pixels)
+  kTouchMove,
+  kTouchUp,
+  kDeviceChange,   // a joystick or game controller was added or removed
+};
+struct PlatformEvent {
+  PlatformEventKind kind = PlatformEventKind::kNone;
+  int32_t key = 0;
+  bool rightSide = false;
+  bool repeat = false;
+  uint32_t modifiers = 0;
+  int32_t x = 0, y = 0, dx = 0, dy = 0;
+  int32_t width = 0, height = 0;
+  int32_t button = 0;
+  float wheel = 0;
+  int64_t pointerId = 0;
+  char text[32] = {};
+};
+// Takes the next pending event that concerns the runner; false when none is left.
+bool PlatformWindow_NextEvent(PlatformEvent* out);
 
 }  // namespace bw

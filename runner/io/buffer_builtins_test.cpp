@@ -9,6 +9,7 @@
 
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
+#include "runner/io/builtin_call_test_support.h"
 #include "runner/io/io_files_test_support.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
@@ -64,8 +65,7 @@ struct Call {
     try {
       routine(result, nullptr, nullptr, n, a);
     } catch (const VxBWSException& e) {
-      const char* text = bw::StringText(&e.Value());
-      error = text ? text : "?";
+      error = bw::testing_io::ThrownMessage(e.Value());
     }
   }
   ~Call() { RValue_Release(&result); }

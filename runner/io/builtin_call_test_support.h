@@ -8,6 +8,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_exception.h"
+#include "runner/value/vx_object.h"
 
 namespace bw::testing_io {
 
@@ -30,6 +31,16 @@ inline RValue Undef() {
   return r;
 }
 
+// The message of a thrown runtime error: the error struct's "message", or a thrown text.
+inline std::string ThrownMessage(const RValue& thrown) {
+  if (const char* t = StringText(&thrown)) return t;
+  if (thrown.Kind() == KIND_OBJECT && thrown.obj != nullptr) {
+    const RValue* m = VxObjectBase::FindSlotByName(thrown.obj, "message");
+    if (m != nullptr && StringText(m) != nullptr) return StringText(m);
+  }
+  return "<error>";
+}
+
 // One call: result, and the text of a reported runtime error (empty when none).
 struct CallResult {
   RValue value;
@@ -48,8 +59,7 @@ inline CallResult Call(BuiltinRoutine fn, std::vector<RValue> args) {
   try {
     fn(out.value, nullptr, nullptr, static_cast<int>(args.size()), args.data());
   } catch (const VxBWSException& e) {
-    const char* t = StringText(&e.Value());
-    out.error = t ? t : "<error>";
+    out.error = ThrownMessage(e.Value());
   }
   for (RValue& a : args) RValue_ReleaseIfRef(&a);
   return out;

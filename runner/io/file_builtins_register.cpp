@@ -59,7 +59,8 @@ void FileFunctions_Register() {
   Function_Add("ini_section_exists", ini_section_exists, 1);
   Function_Add("ini_key_delete", ini_key_delete, 2);
   Function_Add("ini_section_delete", ini_section_delete, 1);
-  // TODO: json_encode and json_decode join here once the ds_map and ds_list tables exist.
+  Function_Add("json_encode", json_encode, -1);
+  Function_Add("json_decode", json_decode, 1);
   Function_Add("json_stringify", json_stringify, -1);
   Function_Add("json_parse", json_parse, 1);
   // TODO: http_post_string, http_get, http_get_file, http_request and the cross-origin and

@@ -7,15 +7,18 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "runner/io/seams_io_buffers.h"
 #include "runner/io/seams_io_files.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/array_access.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/handle_type.h"
+#include "runner/value/object_convert.h"
 #include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
@@ -111,6 +114,36 @@ json_object* RefToJSON(int64_t payload) {
 }
 
 json_object* StructToJSON(VxObjectBase* object);
+json_object* ValueToJSON(const char* key, const RValue* source);
+
+// A map of the ds_map table as a JSON object of its entries in bucket order; null for a missing
+// map or one already being converted.
+json_object* DsMapToJSON(int32_t index) {
+  DsMutexGuard hold;
+  const CDS_Dictionary* map = DsMap_Get(index);
+  if (map == nullptr || Visiting(map)) return nullptr;
+  VisitScope visit(map);
+  json_object* json = json_object_new_object();
+  for (const CDS_Dictionary::Entry* e = map->FirstEntry(); e != nullptr; e = map->NextEntry(&e->key)) {
+    const std::string key = e->key.Kind() == KIND_STRING ? (StringText(&e->key) ? StringText(&e->key) : "")
+                                                         : ValueText(e->key);
+    json_object_object_add(json, key.c_str(), ValueToJSON(key.c_str(), &e->value));
+  }
+  return json;
+}
+
+json_object* DsListToJSON(int32_t index) {
+  DsMutexGuard hold;
+  const CDS_List* list = DsList_Get(index);
+  if (list == nullptr || Visiting(list)) return nullptr;
+  VisitScope visit(list);
+  json_object* json = json_object_new_array();
+  for (int32_t i = 0; i < list->Size(); ++i) {
+    const std::string key = std::to_string(i);
+    json_object_array_add(json, ValueToJSON(key.c_str(), list->At(i)));
+  }
+  return json;
+}
 
 json_object* ValueToJSON(const char* key, const RValue* source) {
   RValue value;
@@ -118,10 +151,14 @@ json_object* ValueToJSON(const char* key, const RValue* source) {
   RValue_CopyInit(&value, source);
   if (IsCallable(g_filters.replacer)) ApplyFilter(g_filters.replacer, key, &value);
   json_object* out = nullptr;
+  if (value.Kind() == KIND_REAL && (value.kind & (DS_MARK_MAP | DS_MARK_LIST)) != 0) {
+    out = (value.kind & DS_MARK_MAP) != 0 ? DsMapToJSON(static_cast<int32_t>(value.real))
+                                          : DsListToJSON(static_cast<int32_t>(value.real));
+    RValue_ReleaseIfRef(&value);
+    return out;
+  }
   switch (value.Kind()) {
     case KIND_REAL:
-      // TODO: bits 31 and 30 of the kind word mark ds_map and ds_list indexes; they convert to
-      // objects and arrays once the data-structure tables are in the tree.
       if (std::isnan(value.real))
         out = json_object_new_string("@@nan$$");
       else if (std::isinf(value.real))
@@ -324,6 +361,79 @@ void ValueFromJSON(RValue* out, const char* key, json_object* object) {
   if (IsCallable(g_filters.reviver)) ApplyFilter(g_filters.reviver, key, out);
 }
 
+// ---- JSON to ds_map trees ----
+
+void DsValueFromJSON(RValue* out, json_object* object);
+
+// A new ds_map holding the object's members; its index.
+int32_t DsMapFromJSON(json_object* object);
+
+int32_t DsListFromJSON(json_object* array) {
+  const int32_t index = DsList_Create();
+  CDS_List* list = DsList_Get(index);
+  const size_t n = json_object_array_length(array);
+  for (size_t i = 0; i < n; ++i) {
+    RValue v;
+    DsValueFromJSON(&v, json_object_array_get_idx(array, i));
+    list->Add(&v);
+    RValue_ReleaseIfRef(&v);
+  }
+  return index;
+}
+
+// One member or element: nested objects and arrays become marked maps and lists, numbers reals
+// (ints read as 32-bit), texts with their markers decoded.
+void DsValueFromJSON(RValue* out, json_object* object) {
+  out->flags = 0;
+  InitUndefined(out);
+  switch (object != nullptr ? json_object_get_type(object) : json_type_null) {
+    case json_type_null:
+      break;
+    case json_type_object:
+      RValue_InitReal(out, DsMapFromJSON(object));
+      out->kind |= DS_MARK_MAP;
+      break;
+    case json_type_array:
+      RValue_InitReal(out, DsListFromJSON(object));
+      out->kind |= DS_MARK_LIST;
+      break;
+    case json_type_boolean:
+      RValue_InitReal(out, json_object_get_boolean(object) ? 1.0 : 0.0);
+      break;
+    case json_type_double:
+      RValue_InitReal(out, json_object_get_double(object));
+      break;
+    case json_type_int:
+      RValue_InitReal(out, json_object_get_int(object));
+      break;
+    case json_type_string:
+      StringFromJSON(out, object, true);
+      break;
+  }
+}
+
+void DsMapAddMembers(CDS_Dictionary* map, json_object* object) {
+  json_object_object_foreach(object, name, member) {
+    RValue key, v;
+    key.flags = 0;
+    RValue_InitString(&key, name);
+    DsValueFromJSON(&v, member);
+    if (!map->Add(&key, &v)) {
+      // A repeated key keeps its first value; a container made for the dropped one goes too.
+      if (v.Kind() == KIND_REAL && (v.kind & DS_MARK_MAP) != 0) DsMap_Destroy(static_cast<int32_t>(v.real));
+      if (v.Kind() == KIND_REAL && (v.kind & DS_MARK_LIST) != 0) DsList_Destroy(static_cast<int32_t>(v.real));
+    }
+    RValue_ReleaseIfRef(&key);
+    RValue_ReleaseIfRef(&v);
+  }
+}
+
+int32_t DsMapFromJSON(json_object* object) {
+  const int32_t index = DsMap_Create();
+  DsMapAddMembers(DsMap_Get(index), object);
+  return index;
+}
+
 // Parses the whole text; false with g_lastError set on failure.
 bool Parse(const char* text, json_object** result) {
   *result = nullptr;
@@ -444,3 +554,90 @@ void Json_ParseToValue(const char* text, RValue* out) {
   }
 }
 }  // namespace bw
+
+void DsMap_EncodeJSON(int32_t mapIndex, char** outText) {
+  DsMutexGuard hold;
+  if (DsMap_Get(mapIndex) == nullptr) return;
+  jcd::FilterScope scope;
+  bw::InitUndefined(&jcd::g_filters.replacer);
+  json_object* object = jcd::DsMapToJSON(mapIndex);
+  const char* text = json_object_to_json_string_ext(object, JSON_C_TO_STRING_SPACED);
+  char* copy = strdup(text != nullptr ? text : "null");
+  json_object_put(object);
+  std::free(*outText);
+  *outText = copy;
+}
+
+int32_t DsMap_DecodeJSON(const char* text, int32_t mapIndex) {
+  json_object* object = nullptr;
+  jcd::FilterScope scope;
+  if (text == nullptr || !jcd::Parse(text, &object) || object == nullptr) return -1;
+  int32_t result = -1;
+  if (json_object_get_type(object) == json_type_object) {
+    DsMutexGuard hold;
+    if (mapIndex < 0) {
+      result = jcd::DsMapFromJSON(object);
+    } else if (CDS_Dictionary* map = DsMap_Get(mapIndex); map != nullptr) {
+      jcd::DsMapAddMembers(map, object);
+    }
+  }
+  json_object_put(object);
+  return result;
+}
+
+void json_encode(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
+  (void)self, (void)other;
+  const int32_t index = argc > 0 ? Arg_GetInt32(args, 0) : -1;
+  const bool pretty = argc > 1 && Arg_GetBool(args, 1);
+  std::string text;
+  {
+    DsMutexGuard hold;
+    if (DsMap_Get(index) != nullptr) {
+      jcd::FilterScope scope;
+      bw::InitUndefined(&jcd::g_filters.replacer);
+      json_object* object = jcd::DsMapToJSON(index);
+      text = bw::JSON_Print(object, pretty);
+      json_object_put(object);
+    }
+  }
+  RValue_AssignString(&result, text.c_str());
+}
+
+void json_decode(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
+  (void)self, (void)other;
+  int32_t index = -1;
+  const bool isText = argc > 0 && args[0].Kind() == KIND_STRING;
+  const char* text = isText ? bw::StringText(&args[0]) : nullptr;
+  json_object* object = nullptr;
+  bool parsed = false;
+  {
+    jcd::FilterScope scope;
+    parsed = isText && jcd::Parse(text != nullptr ? text : "", &object);
+  }
+  DsMutexGuard hold;
+  if (parsed && object != nullptr && json_object_get_type(object) == json_type_object) {
+    index = jcd::DsMapFromJSON(object);
+  } else {
+    // Anything but an object: a map whose "default" entry holds the parsed value, else the text
+    // itself, else the argument's number.
+    index = bw::DsMap_Create();
+    RValue value;
+    value.flags = 0;
+    if (parsed) {
+      jcd::DsValueFromJSON(&value, object);
+    } else if (isText) {
+      RValue_InitString(&value, text != nullptr ? text : "");
+    } else {
+      RValue_InitReal(&value, argc > 0 ? RValue_ToReal(&args[0]) : 0.0);
+    }
+    RValue key;
+    key.flags = 0;
+    RValue_InitString(&key, "default");
+    if (!DsMap_Get(index)->Add(&key, &value)) index = -1;
+    RValue_ReleaseIfRef(&key);
+    RValue_ReleaseIfRef(&value);
+  }
+  if (object != nullptr) json_object_put(object);
+  RValue_ReleaseIfRef(&result);
+  bw::InitRef(&result, 0x2000002u, index);
+}

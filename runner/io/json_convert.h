@@ -12,6 +12,7 @@
 // each built-in, so nested use (a replacer that stringifies) is safe; conversions that use them
 // run on the main thread only.
 
+#include <cstdint>
 #include <string>
 
 #include "runner/value/rvalue.h"
@@ -26,6 +27,15 @@ void RValue_FromJSON(RValue* out, const char* key, json_object* object);
 // the text does not parse; a null text gives true and undefined.
 bool JSON_ParseText(RValue* out, const char* text);
 
+// Under the data-structure lock: the map tree's JSON text in json-c's spaced form, replacing
+// *outText (freed with std::free; the new text is std::malloc'd). Nothing for a missing map.
+void DsMap_EncodeJSON(int32_t mapIndex, char** outText);
+// A JSON object text into a new ds_map (negative index: returns its index) or into an existing
+// one (returns -1). Text that is not an object gives -1 and changes nothing.
+int32_t DsMap_DecodeJSON(const char* text, int32_t mapIndex);
+
+void json_encode(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void json_decode(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void json_stringify(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void json_parse(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 

@@ -1,5 +1,6 @@
 // Fuzz target: any text goes through the JSON parser into script values and back out to text,
-// and the printed text parses again. Parsed structs and arrays belong to the collector, which
+// and the printed text parses again; the same text is decoded into a ds_map tree, which is
+// encoded and destroyed. Parsed structs and arrays belong to the collector, which
 // runs every 256 inputs; run with -detect_leaks=0 since what it has not collected yet at exit
 // is still held.
 #include <json-c/json.h>
@@ -10,11 +11,24 @@
 #include <string>
 
 #include "runner/io/json_convert.h"
+#include "runner/io/seams_io_buffers.h"
 #include "runner/value/gc.h"
 #include "runner/value/rvalue_copy.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
+  const int32_t map = DsMap_DecodeJSON(text.c_str(), -1);
+  if (map >= 0) {
+    char* encoded = nullptr;
+    DsMap_EncodeJSON(map, &encoded);
+    // A map tree always prints as an object that decodes again.
+    if (encoded == nullptr) std::abort();
+    const int32_t again = DsMap_DecodeJSON(encoded, -1);
+    if (again < 0) std::abort();
+    DsMap_Destroy(again);
+    std::free(encoded);
+    DsMap_Destroy(map);
+  }
   RValue value;
   if (!JSON_ParseText(&value, text.c_str())) return 0;
   json_object* object = RValue_ToJSON("", &value);

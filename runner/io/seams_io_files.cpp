@@ -1,6 +1,8 @@
 // Minimal real definitions of entry points owned elsewhere (see seams_io_files.h).
 #include "runner/io/seams_io_files.h"
 
+#include "runner/io/seams_io_buffers.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -160,17 +162,13 @@ void bw::CommandLine_SetForTests(int32_t count, const char* const* texts) {
   seams_io_files_cmdline::g_params.assign(texts, texts + count);
 }
 
-// Owner: runner frame. No game data file is loaded before the asset tables exist.
-int32_t Asset_FindByName(const char*, int32_t* assetType) {
-  if (assetType) *assetType = -1;
-  return -1;
-}
-const char* Asset_GetName(int32_t, int32_t) { return nullptr; }
-
-// Owner: core built-ins. Without the data-structure tables no ds handle is live; other runtime
-// handles are taken as valid for non-negative indexes.
+// Owner: core built-ins. ds_map and ds_list handles are live while their table slot holds one;
+// the other data structures have no tables yet; other runtime handles are taken as valid for
+// non-negative indexes.
 bool Handle_IsValid(uint32_t typeCode, int32_t index) {
   uint32_t family = typeCode >> 24;
+  if (typeCode == 0x2000002u) return DsMap_Get(index) != nullptr;
+  if (typeCode == 0x2000001u) return DsList_Get(index) != nullptr;
   if (family == 0x02) return false;
   return index >= 0;
 }

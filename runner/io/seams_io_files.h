@@ -38,9 +38,6 @@ namespace bw {
 void CommandLine_SetForTests(int32_t count, const char* const* texts);
 }  // namespace bw
 
-// Owner: runner frame (asset tables). Index of the named asset and its type, or -1; the name of
-// an asset or null.
-int32_t Asset_FindByName(const char* name, int32_t* assetType);
-const char* Asset_GetName(int32_t index, int32_t assetType);
+#include "runner/main/asset_ids.h"  // Asset_FindByName, Asset_GetName
 // Owner: core built-ins. Whether a handle of the type names a live thing.
 bool Handle_IsValid(uint32_t typeCode, int32_t index);

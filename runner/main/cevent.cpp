@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
+#include "runner/value/rvalue_copy.h"
 #include "runner/value/seams_value.h"
 
 namespace bw::cevent_detail {
@@ -36,4 +38,20 @@ void CEvent::BindCode(uint32_t actionListOffset, const uint8_t* image, uint64_t 
   if (codeIndex == -1) return;
   delete code;
   code = new CCode(codeIndex, 0);
+}
+
+void CEvent::Execute(CInstance* self, CInstance* other) {
+  if (code == nullptr) return;
+  struct Restore {
+    bool relative;
+    RValue scratch;
+    ~Restore() {
+      RelativeArgumentFlag = relative;
+      RValue_ReleaseIfRefNoThrow(&scratch);
+    }
+  } restore{RelativeArgumentFlag, {}};
+  bw::InitUndefined(&restore.scratch);
+  restore.scratch.flags = 0;
+  RelativeArgumentFlag = false;
+  Code_ExecuteOrReport(self, other, code, &restore.scratch, 0);
 }

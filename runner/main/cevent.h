@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CCode;
+class CInstance;
 
 class CEvent {
  public:
@@ -19,6 +20,10 @@ class CEvent {
   // the i32 at byte 32 of the action record; -1 means no code. Nothing is bound when code units
   // are not in use, the list is empty, or a record would reach past the image.
   void BindCode(uint32_t actionListOffset, const uint8_t* image, uint64_t imageSize);
+
+  // Runs the code unit with self and other (the relative-argument flag cleared meanwhile); an
+  // event without code does nothing.
+  void Execute(CInstance* self, CInstance* other);
 
   CCode* code = nullptr;  // owned
   int32_t objectIndex = -1;

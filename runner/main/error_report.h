@@ -2,14 +2,21 @@
 // Showing runtime errors: the error form, error_last, error_occurred and the abort of a fatal
 // error.
 
+#include <cstdint>
 #include <string>
 
+// The runtime error path of scripts and built-ins: composes the report (the running event's
+// context line, the script position) and throws it as a VxBWSException carrying the error
+// struct, or, with noThrow or before the game's variable names exist, shows it with Error_Show.
+void RaiseRuntimeError(const char* message, bool fatal, bool noThrow);
 // Shows an error text; a fatal one ends the game (room change -400) and asks the loop to quit.
 void Error_Show(const char* text, bool fatal);
 // True when the user chose Abort.
 bool ErrorForm_Show(const char* text, bool allowIgnore);
 
 namespace bw {
+// The context line of the running event for a message (action number as reported).
+std::string RuntimeError_ContextLine(const char* message, int32_t actionNumber);
 bool Error_Aborting();
 void Error_ClearAborting();
 // The form's text layout: the rule, then the text's lines with CR-LF line ends, tabs as 7

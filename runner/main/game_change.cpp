@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/sdl_window.h"
 #include "runner/io/platform_support.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/value/seams_value.h"
@@ -96,6 +97,8 @@ void GameChange_NoteFirstPresent() {
   namespace d = game_change_detail;
   if (d::g_counted || !SharedRunnerBlock_Inherited()) return;
   d::g_counted = true;
+  // The handed-over window was opened hidden; the first frame is ready now.
+  PlatformWindow_Show();
   d::Counter(SharedRunnerBlock_Get()).fetch_add(1);
 }
 

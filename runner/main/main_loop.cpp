@@ -9,6 +9,8 @@
 #include "runner/io/mutex.h"
 #include "runner/io/platform_support.h"
 #include "runner/main/event_lists.h"
+#include "runner/main/event_phases.h"
+#include "runner/main/game_state_save.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/seams_events.h"
 #include "runner/main/time_source.h"
@@ -39,9 +41,17 @@ bool GameEndRequested() { return g_pendingRoomChange == -100; }
 FrameHooks& Frame_Hooks() {
   static FrameHooks hooks = [] {
     FrameHooks h;
-    // The asynchronous phase is the request list's own dispatch.
-    h.update[kPhaseAsync] = &Async_ProcessRequests;
+    h.update[kPhaseBeginStep] = [] { EventPhase_Step(1); };
+    h.update[kPhaseTimelines] = &EventPhase_Timelines;
+    h.timelinesRunning = &Timelines_AnyRunning;
     h.update[kPhaseTimeSources] = &EventPhase_TimeSources;
+    h.update[kPhaseAlarms] = &EventPhase_Alarms;
+    h.update[kPhaseJoystick] = &EventPhase_Joystick;
+    h.update[kPhaseStep] = [] { EventPhase_Step(0); };
+    h.update[kPhaseOther] = &EventPhase_Other;
+    h.update[kPhaseAsync] = &EventPhase_Async;
+    h.update[kPhaseEndStep] = [] { EventPhase_Step(2); };
+    h.applyQueuedLoad = [] { GameLoad_ApplyQueued(); };
     // The closing collection step is the collector's automatic one.
     h.collectStep = [] { GC_Collect(-1); };
     return h;

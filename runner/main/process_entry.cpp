@@ -13,6 +13,7 @@
 #include "runner/main/runner_folders.h"
 #include "runner/main/scheduler_resolution.h"
 #include "runner/main/shared_runner_block.h"
+#include "runner/main/window_events.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_pool.h"
@@ -54,20 +55,8 @@ void Window_PostQuit() { bw::process_entry_detail::g_quitPosted = true; }
 void Window_PumpMessages() {
   namespace d = bw::process_entry_detail;
   if (!bw::Runner_IsMainThread()) return;
-  // A close request from the window system (the window's close box, SIGINT or SIGTERM).
-  const bw::WindowEvents events = bw::Window_PollEvents();
-  if (SharedRunnerBlock* block = bw::SharedRunnerBlock_Get(); block != nullptr && events.focus >= 0) {
-    block->hasFocus = static_cast<uint8_t>(events.focus);
-  }
-  if (events.resized) {
-    const SharedRunnerBlock* block = bw::SharedRunnerBlock_Get();
-    bw::Frame_NoteWindowResized(events.width, events.height, block != nullptr && block->fullscreen != 0,
-                                false);
-  }
-  if (events.closeRequested) {
-    bw::MainConsole_Printf("###game_end###254\n");
-    d::g_quitPosted = true;
-  }
+  // Window events (input, focus, size, the close request, also SIGINT and SIGTERM).
+  bw::Window_PumpEvents();
   if (d::g_quitPosted) {
     d::g_quitPosted = false;
     d::Quit();

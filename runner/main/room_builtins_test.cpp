@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/io/builtin_call_test_support.h"  // ThrownMessage
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/main/resource_builtins.h"
@@ -54,8 +55,7 @@ struct Call {
     try {
       routine(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
     } catch (const VxBWSException& e) {
-      const char* text = StringText(&e.Value());
-      error = text ? text : "?";
+      error = bw::testing_io::ThrownMessage(e.Value());
     }
   }
   ~Call() { RValue_ReleaseIfRef(&result); }

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "runner/io/builtin_call_test_support.h"  // ThrownMessage
 #include "runner/main/frame_hooks.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/main/room_record.h"
+#include "runner/main/event_test_support.h"
 #include "runner/main/rooms.h"
 #include "runner/main/seams_rooms.h"
 #include "runner/value/builtin_variable_state.h"
@@ -63,8 +65,7 @@ class RoomFile : public ::testing::Test {
     try {
       Load({room});
     } catch (const VxBWSException& e) {
-      const char* text = StringText(&e.Value());
-      return text ? text : "?";
+      return bw::testing_io::ThrownMessage(e.Value());
     }
     return "";
   }
@@ -284,7 +285,11 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
     ASSERT_TRUE(Load({room}, 17, g_routines, 2));
     g_seen = Seen{};
     g_gameVars.eventType = 5;
-    const int events = g_performEventAllCount;
+    auto gameStart = event_test::RecordingEvent(4);
+    auto roomStart = event_test::RecordingEvent(4);
+    ObjectEvents_Set(&object, 7, 2, gameStart.get());
+    ObjectEvents_Set(&object, 7, 4, roomStart.get());
+    event_test::Records().clear();
     Room_Start(Frame_Hooks().firstRoom(), true);
     ASSERT_NE(g_currentRoom, nullptr);
     EXPECT_EQ(g_seen.roomRuns, 1);
@@ -300,9 +305,11 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
     EXPECT_EQ(inst->x, -12.0f);
     EXPECT_EQ(InstanceIdMap_Find(100011), nullptr);
     EXPECT_TRUE(g_currentRoom->creationOrder.empty());
-    EXPECT_EQ(g_performEventAllCount - events, 2);  // game start, room start
-    EXPECT_EQ(g_lastPerformEventAll[0], 7);
-    EXPECT_EQ(g_lastPerformEventAll[1], 4);
+    // The instance gets game start, then room start.
+    ASSERT_EQ(event_test::Records().size(), 2u);
+    EXPECT_EQ(event_test::Records()[0].context.number, 2);
+    EXPECT_EQ(event_test::Records()[1].context.number, 4);
+    EXPECT_EQ(event_test::Records()[1].self, inst);
 
     Room_End(false);
     EXPECT_EQ(g_currentRoom, nullptr);

@@ -51,7 +51,6 @@ void GameData_SetWindowColour(uint32_t) {}
 void GameData_SetDrawColour(uint32_t) {}
 void GameData_SetSleepMargin(int32_t) {}
 bool GameData_GlobalObjectExists() { return false; }
-const char* Asset_GetName(int, int) { return nullptr; }
 bool GameData_ReadSaveFile(const char*, std::vector<uint8_t>*) { return false; }
 void GameData_ApplyRunnerIni(IniFile*) {}
 const char* GameData_IniDefaultValue(IniFile*, const char*) { return nullptr; }
@@ -84,9 +83,7 @@ bool TextureGroups_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return 
 bool Extensions_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("EXTN"); }
 void Extensions_Initialise() {}
 void Sprites_Init() {}
-void Paths_Init() {}
 void Fonts_Init() {}
 void Objects_Init() {}
-void Paths_Free() {}
 void Texture_CreateFallback() {}
 void Fonts_InitSdfShaders() {}

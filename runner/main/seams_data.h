@@ -95,10 +95,6 @@ void GameData_SetSleepMargin(int32_t ms);
 bool GameData_GlobalObjectExists();
 }  // namespace bw
 namespace bw {
-// Asset built-ins: the name of an existing asset of a type, null when it does not exist.
-const char* Asset_GetName(int index, int type);
-}  // namespace bw
-namespace bw {
 // Preparation steps of other subsystems: Audio_Init then Input_Init; MainLoop_ResetTiming;
 // Script_PrepareAll; Objects_Prepare; Sequences_Prepare; RenderStateManager::PushStates.
 void Prepare_AudioAndInput();

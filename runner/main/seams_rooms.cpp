@@ -63,25 +63,6 @@ void Rooms_PerformEvent(CInstance*, int32_t, int32_t) { ++g_roomInstanceEvents; 
 
 void Room_PurgeDestroyedInstances(CRoom*, bool) {}
 
-int32_t Method_GetFunctionIndex(const RValue* value) {
-  if (value->Kind() != KIND_OBJECT || value->obj == nullptr ||
-      value->obj->objectKind != OBJECT_KIND_METHOD) {
-    return -1;
-  }
-  const auto* method = static_cast<const CScriptRef*>(value->obj);
-  if (method->builtin != nullptr) {
-    for (int32_t i = 0; i < g_builtinFunctions.count; ++i) {
-      if (g_builtinFunctions.entries[i].routine == method->builtin) return i;
-    }
-  }
-  if (method->script != nullptr) {
-    for (int32_t i = 0; i < Script_Count(); ++i) {
-      if (Script_Get(i) == method->script) return 100000 + i;
-    }
-  }
-  return -1;
-}
-
 }  // namespace bw
 
 void Game_End() { bw::g_pendingRoomChange = -100; }

@@ -54,13 +54,22 @@ struct RoomLayer {
   int32_t depth = 0;
   float xoffset = 0, yoffset = 0, hspeed = 0, vspeed = 0;
   bool visible = true;
+  bool beingRemoved = false;  // a layer being removed counts as gone
   std::string name;
-  RValue beginScript{}, endScript{}, effect{};  // real 0 until set
-  bool effectEnabled = false, effectToBeEnabled = false;
+  RValue beginScript{}, endScript{};  // real 0 until set
+  RValue effect;                      // undefined when the layer has no effect
+  bool effectEnabled = true, effectToBeEnabled = true;
   const bw::RoomLayerEffectInfo* effectInfo = nullptr;
   int32_t shaderIndex = -1;
   LayerElement* firstElement = nullptr;
   RoomLayer* next = nullptr;
+
+  RoomLayer();
+  ~RoomLayer();
+  RoomLayer(const RoomLayer&) = delete;
+  RoomLayer& operator=(const RoomLayer&) = delete;
+  // Stores an effect value (undefined clears it).
+  void SetEffect(const RValue& value);
 };
 
 namespace bw {
@@ -77,9 +86,6 @@ void Camera_SetSurvive(int32_t cameraId, bool survive);
 void CameraRegistry_DropRoomCameras();
 void CameraRegistry_Reset();  // test support
 
-// --- owner: core built-ins: the function index of a callable method value (a script's index
-// plus 100000, a built-in's index), -1 for anything else.
-int32_t Method_GetFunctionIndex(const RValue* value);
 
 // --- owner: rooms (layers): builds the layers of a started room; ends those of a room left.
 void RoomLayers_BuildForRoom(CRoom* room);

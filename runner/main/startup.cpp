@@ -12,8 +12,12 @@
 #include "runner/main/command_line.h"
 #include "runner/main/consoles.h"
 #include "runner/main/crc32.h"
+#include "runner/main/display_builtins.h"
+#include "runner/main/error_report.h"
+#include "runner/main/event_phases.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/game_change.h"
+#include "runner/main/game_state_save.h"
 #include "runner/main/launch.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/resource_builtins.h"
@@ -22,6 +26,8 @@
 #include "runner/main/event_lists.h"
 #include "runner/main/time_source.h"
 #include "runner/main/time_source_builtins.h"
+#include "runner/main/window_create.h"
+#include "runner/main/window_events.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/memory_manager.h"
@@ -78,8 +84,9 @@ void Builtins_RegisterAll() {
   };
   static const Group kGroups[] = {
       {"HighScore..", nullptr},    {"Game..", nullptr},          {"Math..", nullptr},
-      {"Graphic..", nullptr},      {"File..", &FileFunctions_Register},
-      {"Resource..", &ResourceBuiltins_Register},     {"Interaction..", nullptr},   {"3D..", nullptr},
+      {"Graphic..", &DisplayBuiltins_Register},   {"File..", &FileFunctions_Register},
+      {"Resource..", &ResourceBuiltins_Register}, {"Interaction..", &GameStateBuiltins_Register},
+      {"3D..", nullptr},
       {"Particle..", nullptr},     {"Misc..", &InternalBuiltins_Register},
       {"Time..", &TimeFunctions_Register},                       {"DS..", nullptr},
       {"Sound..", nullptr},        {"Physics..", nullptr},       {"Gamepad..", nullptr},
@@ -125,28 +132,21 @@ void Runner_StartUp() {
     RunnerLoadGame();
     d::Log("Get Resolution\n");
     GameData_PreScan(bw::SeamFrame_GameImage(), bw::SeamFrame_GameImageSize());
-    d::Log("Create Window\n");
-    std::string error;
-    // A game handed over to this one opens at the size the other game's window had.
-    const SharedRunnerBlock* block = bw::SharedRunnerBlock_Get();
-    const bool inherited = bw::SharedRunnerBlock_Inherited() && block != nullptr;
-    const int32_t width = inherited ? block->clientWidth : bw::SeamFrame_WindowWidth();
-    const int32_t height = inherited ? block->clientHeight : bw::SeamFrame_WindowHeight();
-    // The header's display name is the loader's; until it is read the default caption stands.
-    if (!bw::Window_Create(width, height, "Made with Brasswick", &error)) {
-      bw::ErrorConsole_Write((error + "\n").c_str());
-      bw::ErrorConsole_Write("Failed to create mainwindow\n");
+    // A fatal error shown while the data was read (before scripts can catch anything) ends the
+    // launch as a game that could not be loaded.
+    if (bw::Error_Aborting()) {
       d::g_startUpFailed = true;
       return;
     }
-    if (SharedRunnerBlock* live = bw::SharedRunnerBlock_Get(); live != nullptr && !inherited) {
-      int32_t x = 0, y = 0, w = 0, h = 0;
-      if (bw::Window_GetGeometry(&x, &y, &w, &h)) {
-        live->clientWidth = live->windowWidth = w;
-        live->clientHeight = live->windowHeight = h;
-        live->windowX = x;
-        live->windowY = y;
-      }
+    d::Log("Create Window\n");
+    bw::Window_InstallFrameHooks();
+    // Joysticks plugged in or out are looked for again by the joystick event phase.
+    bw::Window_DeviceChangeHandler() = &Joystick_Redetect;
+    // A game handed over to this one opens where the other game's window was.
+    ::Window_Create(bw::SeamFrame_WindowWidth(), bw::SeamFrame_WindowHeight());
+    if (!bw::Window_Exists()) {
+      d::g_startUpFailed = true;
+      return;
     }
     bw::FrameHooks& hooks = bw::Frame_Hooks();
     if (hooks.graphicsBegin == nullptr) hooks.graphicsBegin = &d::ClearFrame;

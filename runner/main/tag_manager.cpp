@@ -3,17 +3,119 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runner/main/asset_ids.h"
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
 #include "runner/main/seams_data.h"
+#include "runner/value/scripts.h"
 
 namespace bw::tag_manager_detail {
+
+// Asset key -> tag list, open addressing with Robin Hood probing over a power-of-two table (8 at
+// first, doubled before an insertion that finds the count above 0.6 of the capacity). The stored
+// hash is Hash_Int32 of the key with its top bit cleared; 0 marks an empty slot. Queries over
+// every asset walk the slots in order, so that order is the order scripts see.
+class AssetTagMap {
+ public:
+  struct Entry {
+    int32_t key = 0;
+    int32_t hash = 0;
+    TagManager::TagList* list = nullptr;
+  };
+  AssetTagMap() { Allocate(8); }
+  ~AssetTagMap() { Clear(); }
+  AssetTagMap(const AssetTagMap&) = delete;
+  AssetTagMap& operator=(const AssetTagMap&) = delete;
+
+  static int32_t HashOf(int32_t key) {
+    const int32_t h = static_cast<int32_t>(Hash_Int32(key) & 0x7FFFFFFFu);
+    return h == 0 ? 1 : h;  // 0 means an empty slot
+  }
+  TagManager::TagList* Find(int32_t key) const {
+    const int32_t h = HashOf(key);
+    int32_t p = h & mask_;
+    for (int32_t d = 0;; ++d) {
+      const Entry& e = entries_[p];
+      if (e.hash == 0) return nullptr;
+      if (d > Distance(e, p)) return nullptr;
+      if (e.hash == h && e.key == key) return e.list;
+      p = (p + 1) & mask_;
+    }
+  }
+  // The key's list, made empty when absent.
+  TagManager::TagList* FindOrAdd(int32_t key) {
+    if (TagManager::TagList* l = Find(key)) return l;
+    auto* list = new TagManager::TagList();
+    Insert(key, list);
+    return list;
+  }
+  // Gives the key a new list (an old one is deleted).
+  void Replace(int32_t key, TagManager::TagList&& list) {
+    if (TagManager::TagList* l = Find(key)) {
+      *l = std::move(list);
+      return;
+    }
+    Insert(key, new TagManager::TagList(std::move(list)));
+  }
+  void Clear() {
+    for (int32_t i = 0; i < capacity_; ++i) delete entries_[i].list;
+    entries_.reset();
+    Allocate(8);
+  }
+  template <typename Fn>
+  void ForEachInSlotOrder(Fn fn) const {
+    for (int32_t i = 0; i < capacity_; ++i)
+      if (entries_[i].hash != 0) fn(entries_[i].key, *entries_[i].list);
+  }
+
+ private:
+  int32_t Distance(const Entry& e, int32_t p) const {
+    return (capacity_ + p - (e.hash & mask_)) & mask_;
+  }
+  void Allocate(int32_t capacity) {
+    capacity_ = capacity;
+    mask_ = capacity - 1;
+    threshold_ = static_cast<int32_t>(static_cast<float>(capacity) * 0.6f);
+    count_ = 0;
+    entries_ = std::make_unique<Entry[]>(static_cast<size_t>(capacity));
+  }
+  void Grow() {
+    std::unique_ptr<Entry[]> old = std::move(entries_);
+    const int32_t oldCapacity = capacity_;
+    Allocate(oldCapacity * 2);
+    for (int32_t i = 0; i < oldCapacity; ++i)
+      if (old[i].hash != 0) Place(old[i]);
+  }
+  void Insert(int32_t key, TagManager::TagList* list) {
+    if (count_ > threshold_) Grow();
+    Place(Entry{key, HashOf(key), list});
+  }
+  void Place(Entry carried) {
+    ++count_;
+    int32_t p = carried.hash & mask_;
+    for (int32_t d = 0;; ++d, p = (p + 1) & mask_) {
+      Entry& resident = entries_[p];
+      if (resident.hash == 0) {
+        resident = carried;
+        return;
+      }
+      const int32_t r = Distance(resident, p);
+      if (r < d) {
+        std::swap(resident, carried);
+        d = r;
+      }
+    }
+  }
+
+  std::unique_ptr<Entry[]> entries_;
+  int32_t capacity_ = 0, mask_ = 0, threshold_ = 0, count_ = 0;
+};
+
 struct Tags {
   // Canonical texts by their text; texts from the file point into the image, others are owned.
   std::unordered_map<std::string, const char*> names;
   std::vector<std::unique_ptr<std::string>> owned;
-  // Ordered by key so that queries over every asset give a stable order.
-  std::map<int32_t, TagManager::TagList> assets;
+  AssetTagMap assets;
 };
 Tags& State() {
   static Tags tags;
@@ -31,7 +133,7 @@ void TagManager::Reset() {
   auto& s = bw::tag_manager_detail::State();
   s.names.clear();
   s.owned.clear();
-  s.assets.clear();
+  s.assets.Clear();
 }
 
 bool TagManager::LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
@@ -67,7 +169,7 @@ bool TagManager::LoadChecked(const bw::ChunkView& c) {
       // A tag text the tag table did not list is still canonical for this file.
       if (text != nullptr) list.tags.push_back(s.names.emplace(text, text).first->second);
     }
-    s.assets[key] = std::move(list);
+    s.assets.Replace(key, std::move(list));
   }
   return true;
 }
@@ -94,7 +196,7 @@ int TagManager::InternTags(const char** texts, int count, bool create) {
 bool TagManager::AddTags(int index, int type, const char** texts, int count) {
   if (index < 0) return false;
   auto& s = bw::tag_manager_detail::State();
-  TagList& list = s.assets[Key(index, type)];
+  TagList& list = *s.assets.FindOrAdd(Key(index, type));
   std::vector<const char*> interned(texts, texts + count);
   const int n = InternTags(interned.data(), count, true);
   const size_t before = list.tags.size();
@@ -122,11 +224,11 @@ bool TagManager::HasTags(int index, int type, const char** texts, int count, boo
 bool TagManager::RemoveTags(int index, int type, const char** texts, int count) {
   if (index < 0) return false;
   auto& s = bw::tag_manager_detail::State();
-  auto it = s.assets.find(Key(index, type));
-  if (it == s.assets.end()) return false;
+  TagList* list = s.assets.Find(Key(index, type));
+  if (list == nullptr) return false;
   std::vector<const char*> interned(texts, texts + count);
   const int n = InternTags(interned.data(), count, false);
-  auto& tags = it->second.tags;
+  auto& tags = list->tags;
   bool removed = false;
   for (int i = 0; i < n; ++i) {
     for (size_t j = 0; j < tags.size(); ++j) {
@@ -144,48 +246,44 @@ bool TagManager::RemoveTags(int index, int type, const char** texts, int count) 
 bool TagManager::ClearTags(int index, int type) {
   if (index < 0) return false;
   auto& s = bw::tag_manager_detail::State();
-  auto it = s.assets.find(Key(index, type));
-  if (it == s.assets.end()) return false;
-  it->second.tags.clear();
+  TagList* list = s.assets.Find(Key(index, type));
+  if (list == nullptr) return false;
+  list->tags.clear();
   return true;
 }
 
 const TagManager::TagList* TagManager::GetTags(int index, int type) {
-  auto& s = bw::tag_manager_detail::State();
-  auto it = s.assets.find(Key(index, type));
-  return it == s.assets.end() ? nullptr : &it->second;
+  return bw::tag_manager_detail::State().assets.Find(Key(index, type));
+}
+
+std::vector<int32_t> TagManager::GetAssetKeysWithTags(const char** texts, int type, int count) {
+  std::vector<int32_t> out;
+  std::vector<const char*> interned(texts, texts + count);
+  const int n = InternTags(interned.data(), count, false);
+  if (n == 0) return out;
+  bw::tag_manager_detail::State().assets.ForEachInSlotOrder([&](int32_t key, const TagList& list) {
+    if (type != -1 && (static_cast<uint32_t>(key) >> 24) != static_cast<uint32_t>(type)) return;
+    for (int i = 0; i < n; ++i) {
+      if (bw::tag_manager_detail::Contains(list, interned[i])) {
+        out.push_back(key);
+        return;
+      }
+    }
+  });
+  return out;
 }
 
 std::vector<int> TagManager::GetAssetIdsWithTags(const char** texts, int type, int count) {
   std::vector<int> out;
-  std::vector<const char*> interned(texts, texts + count);
-  const int n = InternTags(interned.data(), count, false);
-  if (n == 0) return out;
-  for (const auto& [key, list] : bw::tag_manager_detail::State().assets) {
-    if (type != -1 && ((static_cast<uint32_t>(key) >> 24) != static_cast<uint32_t>(type))) continue;
-    for (int i = 0; i < n; ++i) {
-      if (bw::tag_manager_detail::Contains(list, interned[i])) {
-        out.push_back(key & 0xFFFFFF);
-        break;
-      }
-    }
-  }
+  for (int32_t key : GetAssetKeysWithTags(texts, type, count)) out.push_back(key & 0xFFFFFF);
   return out;
 }
 
 std::vector<const char*> TagManager::GetAssetsWithTags(const char** texts, int count) {
   std::vector<const char*> out;
-  std::vector<const char*> interned(texts, texts + count);
-  const int n = InternTags(interned.data(), count, false);
-  if (n == 0) return out;
-  for (const auto& [key, list] : bw::tag_manager_detail::State().assets) {
-    for (int i = 0; i < n; ++i) {
-      if (bw::tag_manager_detail::Contains(list, interned[i])) {
-        const char* name = bw::Asset_GetName(key & 0xFFFFFF, static_cast<uint32_t>(key) >> 24);
-        if (name != nullptr) out.push_back(name);
-        break;
-      }
-    }
+  for (int32_t key : GetAssetKeysWithTags(texts, -1, count)) {
+    const char* name = Asset_GetName(key & 0xFFFFFF, static_cast<int32_t>(static_cast<uint32_t>(key) >> 24));
+    if (name != nullptr) out.push_back(name);
   }
   return out;
 }

@@ -4,7 +4,6 @@
 // pointer.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -32,6 +31,9 @@ class TagManager {
   static const TagList* GetTags(int index, int type);
   static std::vector<const char*> GetAssetsWithTags(const char** texts, int count);
   static std::vector<int> GetAssetIdsWithTags(const char** texts, int type, int count);
+  // The asset keys (type << 24 | index) of the assets carrying any of the tags, restricted to
+  // one type unless it is -1, in the order of the asset tag table.
+  static std::vector<int32_t> GetAssetKeysWithTags(const char** texts, int type, int count);
   static void Reset();
 
  private:

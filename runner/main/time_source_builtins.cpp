@@ -1,6 +1,7 @@
 #include "runner/main/time_source_builtins.h"
 
 #include <cstddef>
+#include <vector>
 
 #include "runner/main/time_source.h"
 #include "runner/value/arg_readers.h"

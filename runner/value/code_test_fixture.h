@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runner/value/entry_points.h"
+#include "runner/value/exception_struct.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/method.h"
 #include "runner/value/object_container.h"
@@ -47,6 +48,7 @@ class CodeTest : public ::testing::Test {
     MethodPrototype_Forget();
     ObjectPrototype_Forget();
     Statics_ForgetAll();
+    ExceptionPrototype_Forget();
     InitUndefined(&g_unhandledExceptionHandler);
   }
 
@@ -96,7 +98,7 @@ inline std::string ReportedError(const std::function<void()>& fn) {
     if (const char* t = StringText(&v)) return t;
     if ((v.kind & KIND_MASK) == KIND_OBJECT && v.obj != nullptr) {
       RValue m;
-      JS_Get(v.obj, &m, "longMessage");
+      JS_Get(v.obj, &m, "message");
       return ValueText(m);
     }
     return "<reported>";

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "runner/value/instance.h"
+#include "runner/main/event_test_support.h"
 #include "runner/value/instance_test_fixture.h"
 
 namespace bw::instance_test {
@@ -111,14 +112,27 @@ TEST_F(InstanceMotion, ImageTransformSettersMarkTheBox) {
   EXPECT_TRUE(inst->HasFlag(INSTANCE_BBOX_DIRTY));
 }
 
-// A straight path from (0,0) to (100,0), full speed everywhere.
+// A straight path from (0,0) to (100,0), full speed everywhere. Instances made without an
+// object read as object 0, whose end-of-path event (7, 8) is recorded.
 class InstancePath : public InstanceTest {
  protected:
   void SetUp() override {
     InstanceTest::SetUp();
     Path(3, {{0, 0, 100}, {100, 0, 100}});
-    seams_instance_detail::g_endOfPathEvents = 0;
+    ObjectEvents_ClearAll();
+    event_test::Records().clear();
+    endOfPath_ = event_test::RecordingEvent(0);
+    ObjectEvents_Set(Object(0), 7, 8, endOfPath_.get());
+    g_currentRoom = &room_;
   }
+  void TearDown() override {
+    g_currentRoom = nullptr;
+    ObjectEvents_ClearAll();
+    InstanceTest::TearDown();
+  }
+  static int EndOfPathEvents() { return event_test::CountEvents(7, 8); }
+  std::unique_ptr<CEvent> endOfPath_;
+  CRoom room_;
 };
 
 TEST_F(InstancePath, StepMovesAlongThePathWithZeroSpeed) {
@@ -172,12 +186,12 @@ TEST_F(InstancePath, EndActions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    seams_instance_detail::g_endOfPathEvents = 0;
+    event_test::Records().clear();
     CInstance* inst = Make(0, 0);
     inst->StartPath(3, c.speed, 1, 0, true, c.action);
     Instance_StepMotion(inst, 0);  // 0.6
     Instance_StepMotion(inst, 0);  // 1.2: the end
-    EXPECT_EQ(seams_instance_detail::g_endOfPathEvents, 1);
+    EXPECT_EQ(EndOfPathEvents(), 1);
     EXPECT_NEAR(inst->pathTimeline->pathPosition, c.wantPosition, 1e-5);
     EXPECT_EQ(inst->pathTimeline->pathSpeed, c.wantSpeed);
     EXPECT_EQ(inst->pathTimeline->pathIndex, c.wantIndex);
@@ -205,7 +219,7 @@ TEST_F(InstancePath, EndOfPathEventSkipsInstancesMadeDuringThePhase) {
   inst->creationStamp = 5;
   inst->StartPath(3, 200, 1, 0, true, 0);
   Instance_StepMotion(inst, 4);
-  EXPECT_EQ(seams_instance_detail::g_endOfPathEvents, 0);
+  EXPECT_EQ(EndOfPathEvents(), 0);
   EXPECT_EQ(inst->pathTimeline->pathIndex, -1);
 }
 

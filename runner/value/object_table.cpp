@@ -49,4 +49,9 @@ void ObjectTable_Clear() {
   }
 }
 
+void ObjectTable_ForEach(void (*fn)(void* user, ObjectAsset* object), void* user) {
+  for (object_table_detail::Node* head : object_table_detail::g_buckets)
+    for (object_table_detail::Node* n = head; n != nullptr; n = n->next) fn(user, n->record);
+}
+
 }  // namespace bw

@@ -12,4 +12,6 @@ namespace bw {
 // Enters (or replaces) the record under its object index.
 void ObjectTable_Put(ObjectAsset* object);
 void ObjectTable_Clear();
+// Every record in the table's iteration order (bucket by bucket, each chain from its head).
+void ObjectTable_ForEach(void (*fn)(void* user, ObjectAsset* object), void* user);
 }  // namespace bw

@@ -13,6 +13,7 @@
 
 class CInstance;
 class VxObjectBase;
+class IBuffer;
 struct CSprite;
 
 // ---------------------------------------------------------------------------------------------
@@ -34,10 +35,8 @@ namespace bw {
 extern Instance_PendingLists g_pendingLists;
 }
 void Instance_RemoveFromPendingLists(CInstance* inst);
+// Event dispatch (runner/main/event_dispatch.h).
 void PerformEventCatching(CInstance* self, CInstance* other, int type, int subtype);
-namespace bw::seams_instance_detail {
-extern int g_endOfPathEvents;  // end-of-path events run (test support)
-}
 
 // ---------------------------------------------------------------------------------------------
 // subsystem 3: object types, collision queues and trees, paths, physics
@@ -73,9 +72,18 @@ class ObjectAsset {
 
   void AddInstance(CInstance* inst);
   void RemoveInstance(CInstance* inst);
+  void ClearInstanceLists();  // empties both lists
 };
 
 #include "runner/value/object_table.h"  // ObjectTable_Find, from the variable tables
+// Lookups over the object table that the asset built-ins use.
+bool ObjectTable_Exists(int32_t objectIndex);
+// The object's name, or "<undefined>" when no object has that index.
+const char* ObjectTable_GetName(int32_t objectIndex);
+// Index of the first object (in iteration order) whose name is exactly the text, -1 when none.
+int32_t ObjectTable_FindByName(const char* name);
+// Appends every object's index in iteration order, leaving out the runner's internal objects.
+void ObjectTable_ListIds(std::vector<int32_t>& out);
 
 extern bool Collision_AllObjectsSwitch;
 void Instance_QueueCollisionUpdate(CInstance* inst);
@@ -90,19 +98,77 @@ struct CollisionQueues {
 extern CollisionQueues g_collisionQueues;
 }  // namespace bw
 
+// A path: control points, a kind (0 straight, 1 smooth), a closed flag and a precision (0..8,
+// the subdivision depth of smooth corners). Every change recomputes the computed points with
+// their cumulative lengths, from which positions along the path are interpolated.
 class PathAsset {
  public:
   struct Point {
     float x, y, speed;
   };
-  std::vector<Point> points;  // straight segments between control points
+  std::vector<Point> points;  // control points
   float GetLength() const;
   void GetPosition(float t, float* x, float* y, float* speedFactor) const;
+
+  int32_t kind = 0;
+  bool closed = false;
+  int32_t precision = 4;
+  std::vector<Point> computed;    // the path as drawn and followed
+  std::vector<float> cumulative;  // length from the start to each computed point
+  float length = 0;
+
+  void Recompute();
+  int32_t GetKind() const { return kind; }
+  bool GetClosed() const { return closed; }
+  int32_t GetPrecision() const { return precision; }
+  int32_t GetCount() const { return static_cast<int32_t>(points.size()); }
+  // Control point n; a shared default point (0, 0, speed 1) outside the path.
+  const Point& GetPoint(int32_t n) const;
+  float GetX(float t) const;
+  float GetY(float t) const;
+  float GetSpeedAt(float t) const;
+  void AddPoint(float x, float y, float speed);
+  void InsertPoint(int32_t n, float x, float y, float speed);
+  void ChangePoint(int32_t n, float x, float y, float speed);
+  void DeletePoint(int32_t n);
+  void ClearPoints();
+  void Append(const PathAsset* other);
+  void Reverse();
+  void Mirror();
+  void Flip();
+  void Rotate(float degrees);
+  void Scale(float sx, float sy);
+  void Shift(float dx, float dy);
+  void SetKind(int32_t k);
+  void SetClosed(bool flag);
+  void SetPrecision(int32_t p);
+  // Takes the other path's points and settings (not its name).
+  void CopyFrom(const PathAsset& other);
 };
 PathAsset* PathAsset_Get(int32_t index);
 namespace bw {
+// Enters a path the caller keeps owning (recomputed on entry); the table grows to hold index.
 void PathTable_Put(int32_t index, PathAsset* path);  // test support
 void PathTable_Clear();
+}  // namespace bw
+// The path table: slots of paths with a parallel table of names.
+int32_t PathAsset_Count();
+bool PathAsset_Exists(int32_t index);
+const char* PathAsset_GetName(int32_t index);  // "<undefined>" for a missing path
+int32_t PathAsset_FindByName(const char* name);
+void PathAsset_ListIds(std::vector<int32_t>& out);
+int32_t PathAsset_Add();
+int32_t PathAsset_Duplicate(int32_t index);
+bool PathAsset_Assign(int32_t destination, int32_t source);
+bool PathAsset_Delete(int32_t index);
+void PathTable_Reset();
+// Empty the path table before a load and free it at shutdown.
+void Paths_Init();
+void Paths_Free();
+namespace bw {
+// Enters a named path that the table owns at index (growing the table); test support and the
+// path chunk's reader.
+void PathTable_PutNamed(int32_t index, const char* name, PathAsset* path);
 }  // namespace bw
 
 struct PhysicsFixture {
@@ -194,6 +260,16 @@ struct CRoom {
   CRoomView views[8];
   CInstance* firstActive = nullptr;  // active instance list, in order (roomNext links)
   int32_t instanceCount = 0;
+  // owner: rooms. The deactivated instance list (roomNext links), the saved state (the room's
+  // settings, then one instance record per instance of both lists) and the list clearing that
+  // a game load does (each instance leaves the id map and is deleted).
+  CInstance* firstDeactivated = nullptr;
+  void SaveState(IBuffer* buffer);
+  // False when the state ends early; instances join their objects' lists only in the current
+  // room.
+  bool LoadState(IBuffer* buffer, bool isCurrent);
+  void ClearActiveInstances();
+  void ClearDeactivatedInstances();
 
   // ---- owner: instances (the room record and its lifecycle) ----
   const uint8_t* record = nullptr;  // the room record it was loaded from, or its own
@@ -216,7 +292,6 @@ struct CRoom {
   std::vector<RoomInstanceRecord*> storedInstances;
   std::vector<bool> storedOwned;
   std::vector<int32_t> creationOrder;  // instance ids, dropped after the room's first start
-  CInstance* firstDeactivated = nullptr;
   std::vector<int32_t> effectLayers;
   // The record's layer and sequence data, read by the layer and sequence builders (null when
   // the record version has none).
@@ -245,6 +320,7 @@ extern CRoom* g_currentRoom;
 
 struct SkeletonData {
   int dummy = 0;
+  std::vector<int32_t> atlasTextures;  // texture index of each atlas page, -1 for an invalid one
 };
 
 class SkeletonState {
@@ -271,12 +347,16 @@ namespace bw {
 extern CInstance* g_skeletonBoundsInstance;
 }
 
+class CBitmap32;
+class CNineSliceData;
+class CSequence;
+
 struct CSprite {
   int32_t kind = 0;  // 0 bitmap, 1 vector, 2 skeleton, 3 vector
   int32_t frameCount = 1;
   int32_t width = 0, height = 0;
   int32_t originX = 0, originY = 0;
-  int32_t bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
+  float bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
   int32_t collisionKind = 0;  // 0 rectangle, 1 precise, 2 rotated rectangle, 3 skeleton
   bool nineSlice = false;
   SkeletonData* skeleton = nullptr;
@@ -295,12 +375,92 @@ struct CSprite {
                             float y2) const;
   bool MaskCollidesWithSprite(float frame, const CInstance* inst, const CSprite* other,
                               float oframe, const CInstance* otherInst) const;
+
+  // ---- what the asset built-ins read and write (owner: sprites) ----
+  CSprite();
+  ~CSprite();
+  CSprite(const CSprite&) = delete;
+  CSprite& operator=(const CSprite&) = delete;
+
+  int32_t index = -1;
+  const char* name = nullptr;  // the table's copy
+  int32_t bboxMode = 0;        // 0 automatic, 1 full image, 2 manual
+  float playbackSpeed = 30.0f;
+  int32_t playbackSpeedType = 0;  // 1 per game frame, else per second
+  CSequence* sequence = nullptr;  // attached sequence, its speed and type win when present
+  int32_t maskKind = 0;           // collision-mask kind marker: 0 rectangle, 1 other, 3 skeleton
+  CNineSliceData* nineSliceData = nullptr;  // kept alive by the global object container
+  bool separateMasks = false;
+  bool fromGameData = false;      // frames live on texture pages of the game data file
+  bool duplicated = false;        // made editable by duplication or loading
+  // Texture index of each frame (-1 none); the frames' bitmaps while the sprite is editable.
+  std::vector<int32_t> textures;
+  std::vector<CBitmap32*> bitmaps;
+
+  // Fills the frames from a strip: frames side by side, each width / frames wide.
+  void LoadFromBitmap(const CBitmap32& bitmap, int32_t frames, bool removeBackground, bool smooth,
+                      int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
+  // Appends one editable frame (resized to the sprite's size once it has one).
+  void AddFrameFromBitmap(const CBitmap32& bitmap, bool removeBackground, bool smooth,
+                          bool keepAlpha);
+  // A copy of an editable frame of a bitmap sprite; null otherwise. The caller deletes it.
+  CBitmap32* GetFrameBitmap(int32_t frame) const;
+  // False when the copy fails (the source is not a bitmap sprite).
+  bool Assign(const CSprite* source);
+  void AddFromSprite(const CSprite* source);
+  void SetBBox(const float rect[4]);
+  void SetBBoxMode(int32_t mode);
+  void RefreshBounds();
+  void ComputeMasks(bool separate, int32_t mode, const float rect[4], int32_t kind,
+                    uint32_t tolerance);
+  void SetAlphaFromSprite(const CSprite* source);
+  void SetNineSlice(CNineSliceData* settings);
+  int32_t GetFrameTexture(int32_t frame) const;  // texture index, -1 for vector kinds
+  void FreeFrames();
 };
 CSprite* Sprite_Get(int32_t index);
 namespace bw {
 void SpriteTable_Put(int32_t index, CSprite* sprite);  // test support
 void SpriteTable_Clear();
 }  // namespace bw
+
+// The sprite table (owner: sprites). Slots the table made are owned by it; SpriteTable_Put
+// places a caller's sprite without giving it up.
+bool Sprite_Exists(int32_t index);
+const char* Sprite_GetName(int32_t index);  // "<undefined>" for a missing sprite
+int32_t Sprite_FindByName(const char* name);
+void Sprite_ListIds(std::vector<int32_t>* out);
+int32_t Sprite_AddNew();
+// Loads an image file (PNG, JPEG or GIF; save area first, then the game's files) as a new sprite.
+int32_t Sprite_AddFromFile(const char* name, int32_t frames, bool removeBackground, bool smooth,
+                           int32_t xOrigin, int32_t yOrigin);
+// The same, finished by an asynchronous image-loaded event (subtype 60); -1 for a null name.
+int32_t Sprite_AddFromFileExt(const char* name, int32_t frames, int32_t xOrigin, int32_t yOrigin,
+                              bool prefetch);
+bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool removeBackground,
+                    bool smooth, int32_t xOrigin, int32_t yOrigin);
+int32_t Sprite_Duplicate(int32_t index);
+bool Sprite_Delete(int32_t index);
+namespace bw {
+int32_t SpriteTable_Size();            // slots, used or not
+void* const* SpriteTable_Slots();      // for the handle readers
+}  // namespace bw
+
+// Nine-slice settings (owner: sprites): object kind 20, script class "NineSlice".
+class CNineSliceData : public VxObjectBase {
+ public:
+  CNineSliceData();
+  void ReleaseAndDelete(bool keepMap) override;
+  void ReleaseDeferred(bool keepMap, GCDeferredRelease* list) override;
+
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool enabled = false;
+  int32_t tileModes[5] = {0, 0, 0, 0, 0};
+  bool cacheDirty = true;
+};
+namespace bw {
+void NineSlice_ForgetPrototype();  // test support: drops the shared prototype of a past test
+}
 
 // ---------------------------------------------------------------------------------------------
 // subsystem 7: drawing depth

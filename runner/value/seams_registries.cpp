@@ -39,8 +39,6 @@ int32_t g_currentRoomIndex = 0;
 int32_t g_roomFirst = 0, g_roomLast = 0;
 int32_t g_roomGotoRequests = 0;
 std::vector<CInstance*> g_depthChangeList;
-int32_t g_performEventAllCount = 0;
-int32_t g_lastPerformEventAll[2] = {0, 0};
 
 VxObjectBase* Target_FirstObject(int32_t target, CInstance* self, CInstance* other) {
   switch (target) {
@@ -66,12 +64,6 @@ VxObjectBase* Target_FirstObject(int32_t target, CInstance* self, CInstance* oth
 void Room_Goto(int32_t room, int32_t) {
   ++bw::g_roomGotoRequests;
   bw::g_currentRoomIndex = room;
-}
-
-void PerformEventAll(int32_t type, int32_t number) {
-  ++bw::g_performEventAllCount;
-  bw::g_lastPerformEventAll[0] = type;
-  bw::g_lastPerformEventAll[1] = number;
 }
 
 // ---------------------------------------------------------------------------------------------

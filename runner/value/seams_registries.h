@@ -42,11 +42,9 @@ extern int32_t g_roomGotoRequests;
 extern std::vector<CInstance*> g_depthChangeList;
 // First object selected by a target (-1 self, -2 other, -3 all, -5 global, object, instance).
 VxObjectBase* Target_FirstObject(int32_t target, CInstance* self, CInstance* other);
-extern int32_t g_performEventAllCount;
-extern int32_t g_lastPerformEventAll[2];
 }  // namespace bw
 void Room_Goto(int32_t room, int32_t transitionKind);
-void PerformEventAll(int32_t type, int32_t number);
+void PerformEventAll(int32_t type, int32_t number);  // event dispatch (runner/main)
 
 // ---------------------------------------------------------------------------------------------
 // subsystem 4: layers of the current room

@@ -15,23 +15,6 @@
 
 
 
-// runner/main: the report goes with the thrown value; the error form and the context line come
-// with the error reporter.
-void RaiseRuntimeError(const char* message, bool, bool noThrow) {
-  if (noThrow) {
-    ErrorConsole_Printf("%s\n", message);
-    return;
-  }
-  RValue text;
-  text.flags = 0;
-  RValue_InitString(&text, message);
-  VxBWSException exception(text);
-  RValue_Release(&text);
-  throw exception;
-}
-
-
-
 namespace bw {
 // Debugging: no source texts of code numbers yet.
 const char* DebugInfo_GetCodeText(int32_t) { return nullptr; }

@@ -11,9 +11,8 @@
 #include "runner/main/game_data.h"
 #include "runner/value/rvalue.h"
 
-// Error reporting (runner/main): reports the message with the script stack trace and throws
-// VxBWSException unless noThrow is set.
-void RaiseRuntimeError(const char* message, bool fatal, bool noThrow);
+// Error reporting: RaiseRuntimeError.
+#include "runner/main/error_report.h"
 
 
 namespace bw {

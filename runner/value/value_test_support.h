@@ -24,9 +24,8 @@ std::string CaughtError(F&& fn) {
       RValue message;
       RValue_InitUnset(&message);
       JS_Get(e.Value().obj, &message, "message");
-      std::string text = StringText(&message) != nullptr ? StringText(&message) : "<non-text error>";
-      RValue_ReleaseIfRef(&message);
-      return text;
+      // JS_Get hands back the member as it is stored, without a reference of its own.
+      return StringText(&message) != nullptr ? StringText(&message) : "<non-text error>";
     }
     return "<non-text error>";
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runner/io/async_request.h"
+#include "runner/main/event_test_support.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/registries_test_support.h"
 
@@ -21,14 +22,21 @@ class BuiltinVariableList : public bw::registries_test::World {
     self_ = AddInstance(object_, 100010);
     bw::g_gameVars = bw::GameVariableState{};
     bw::g_inputVars = bw::InputVariableState{};
-    bw::g_performEventAllCount = 0;
+    bw::ObjectEvents_ClearAll();
+    bw::event_test::Records().clear();
+    for (int32_t number : {6, 9}) {
+      events_.push_back(bw::event_test::RecordingEvent(object_->index));
+      bw::ObjectEvents_Set(object_, 7, number, events_.back().get());
+    }
   }
   void TearDown() override {
     InterpreterArguments = {};
     delete self_->physicsBody;
     self_->physicsBody = nullptr;
     World::TearDown();
+    bw::ObjectEvents_ClearAll();
   }
+  std::vector<std::unique_ptr<CEvent>> events_;
 
   bool Set(const char* name, RValue v, int32_t index = ARRAY_INDEX_NONE) {
     const BuiltinVariableEntry& e = BuiltinVariableTable[Id(name)];
@@ -97,16 +105,15 @@ TEST_F(BuiltinVariableList, NumberRulesOfTheSetters) {
 }
 
 TEST_F(BuiltinVariableList, LivesAndHealthRaiseTheirEventsOnlyWhenCrossingZero) {
+  using bw::event_test::CountEvents;
   Set("lives", Real(1));
   Set("lives", Real(0));
-  EXPECT_EQ(bw::g_performEventAllCount, 1);
-  EXPECT_EQ(bw::g_lastPerformEventAll[1], 6);
+  EXPECT_EQ(CountEvents(7, 6), 1);
   Set("lives", Real(-1));
-  EXPECT_EQ(bw::g_performEventAllCount, 1);
+  EXPECT_EQ(CountEvents(7, 6), 1);
   Set("health", Real(-3));
   Set("health", Real(-3));
-  EXPECT_EQ(bw::g_performEventAllCount, 2);
-  EXPECT_EQ(bw::g_lastPerformEventAll[1], 9);
+  EXPECT_EQ(CountEvents(7, 9), 1);
   EXPECT_EQ(GetReal("health"), -3);
 }
 

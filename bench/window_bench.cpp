@@ -1,0 +1,78 @@
+// The window's per-frame and per-query work: converting a window point to the room through the
+// view ports (the mouse position every frame, the view mouse queries), and handling input events.
+
+#include <benchmark/benchmark.h>
+
+#include "platform/sdl_window.h"
+#include "runner/main/seams_window.h"
+#include "runner/main/shared_runner_block.h"
+#include "runner/main/window_events.h"
+#include "runner/main/window_geometry.h"
+#include "runner/value/seams_instance.h"
+
+namespace bw::window_bench_detail {
+
+// A 1280 x 720 window, letterboxed surface, a room with two views side by side, one with a camera.
+struct Scene {
+  CRoom room;
+  Scene() {
+    DisplayState& ds = Display_GetState();
+    ds.backBufferWidth = 1280;
+    ds.backBufferHeight = 720;
+    ds.appSurfaceWidth = 1024;
+    ds.appSurfaceHeight = 768;
+    ds.keepAspectRatio = true;
+    Window_Block()->clientWidth = 1280;
+    Window_Block()->clientHeight = 720;
+    ViewPort_ResetAll();
+    room.width = 4000;
+    room.height = 3000;
+    for (int n = 0; n < 2; ++n) {
+      room.views[n].visible = true;
+      room.views[n].surfaceId = -1;
+    }
+    CameraStandIn cam;
+    cam.inverseViewProjection[0] = 256;
+    cam.inverseViewProjection[5] = 384;
+    cam.inverseViewProjection[12] = 256;
+    cam.inverseViewProjection[13] = 384;
+    cam.inverseViewProjection[15] = 1;
+    Camera_Put(1, cam);
+    ViewPort_Register(0, 0, 0, 512, 768, 0, 0, 512, 768, 0, -1, -1);
+    ViewPort_Register(1, 512, 0, 512, 768, 0, 0, 512, 768, 0, -1, 1);
+    g_currentRoom = &room;
+  }
+  ~Scene() {
+    g_currentRoom = nullptr;
+    ViewPort_ResetAll();
+    Camera_ClearAll();
+  }
+};
+
+void BM_WindowToRoomCoords(benchmark::State& state) {
+  Scene scene;
+  int32_t x = 0, y = 0, i = 0;
+  for (auto _ : state) {
+    Window_ToRoomCoords(100 + (i & 1023), 300, &x, &y);
+    benchmark::DoNotOptimize(x);
+    benchmark::DoNotOptimize(y);
+    ++i;
+  }
+}
+BENCHMARK(BM_WindowToRoomCoords);
+
+void BM_WindowKeyDownUp(benchmark::State& state) {
+  PlatformEvent down;
+  down.kind = PlatformEventKind::kKeyDown;
+  down.key = 0x11;
+  down.rightSide = true;
+  PlatformEvent up = down;
+  up.kind = PlatformEventKind::kKeyUp;
+  for (auto _ : state) {
+    Window_HandleEvent(down);
+    Window_HandleEvent(up);
+  }
+}
+BENCHMARK(BM_WindowKeyDownUp);
+
+}  // namespace bw::window_bench_detail

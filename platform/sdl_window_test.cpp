@@ -1,0 +1,76 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/sdl_window.h"
+
+namespace bw::sdl_window_test {
+
+using K = PlatformEventKind;
+
+// Events put on the queue of a real offscreen window come out translated for the runner.
+TEST(PlatformWindowEvents, SdlEventsAreTranslated) {
+  PlatformWindowSpec spec;
+  spec.width = 200;
+  spec.height = 100;
+  ASSERT_TRUE(PlatformWindow_Open(spec, nullptr));
+  PlatformEvent drained;
+  while (PlatformWindow_NextEvent(&drained)) {
+  }
+
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_RCTRL;
+  e.key.keysym.sym = SDLK_RCTRL;
+  e.key.keysym.mod = KMOD_RCTRL;
+  e.key.repeat = 1;
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_X1;
+  e.button.x = 5;
+  e.button.y = 6;
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_RIGHT;
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, "\xC3\xA9", sizeof e.text.text);
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
+  e.type = SDL_JOYDEVICEADDED;
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_MOVED;
+  e.window.data1 = 30;
+  e.window.data2 = 40;
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+
+  std::vector<PlatformEvent> got;
+  PlatformEvent out;
+  while (PlatformWindow_NextEvent(&out)) got.push_back(out);
+  ASSERT_EQ(got.size(), 7u);
+  EXPECT_EQ(got[0].kind, K::kKeyDown);
+  EXPECT_EQ(got[0].key, 0x11);
+  EXPECT_TRUE(got[0].rightSide);
+  EXPECT_TRUE(got[0].repeat);
+  EXPECT_EQ(got[0].modifiers, 4u);
+  EXPECT_EQ(got[1].button, 4);
+  EXPECT_EQ(got[1].x, 5);
+  EXPECT_EQ(got[2].button, 2);
+  EXPECT_STREQ(got[3].text, "\xC3\xA9");
+  EXPECT_EQ(got[4].kind, K::kDeviceChange);
+  EXPECT_EQ(got[5].kind, K::kMoved);
+  EXPECT_EQ(got[5].y, 40);
+  EXPECT_EQ(got[6].kind, K::kQuit);
+  Window_Destroy();
+}
+
+}  // namespace bw::sdl_window_test

@@ -1,0 +1,27 @@
+#pragma once
+// CBitmap32: a 32-bit image held in memory, one word per pixel, rows top to bottom. A word is the
+// colour word with alpha on top (0xAABBGGRR), so its bytes in memory run R, G, B, A.
+// Owner: graphics (image decoding). Sprites keep their editable frames in these.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CBitmap32 {
+ public:
+  CBitmap32() = default;
+  CBitmap32(int32_t w, int32_t h, uint32_t fill = 0) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
+
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint32_t> pixels;
+
+  uint32_t* Row(int32_t y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
+  const uint32_t* Row(int32_t y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
+  bool Empty() const { return pixels.empty(); }
+
+  // The region (x, y, w, h) clipped to the image; pixels outside it read as transparent black.
+  CBitmap32 Crop(int32_t x, int32_t y, int32_t w, int32_t h) const;
+  // Nearest-neighbour resize.
+  CBitmap32 Resized(int32_t w, int32_t h) const;
+};

@@ -1,0 +1,187 @@
+#include "runner/graphics/image_decode.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/io/file_sandbox.h"
+
+namespace bw::image_decode_detail {
+
+// Images larger than this on a side are refused rather than allocated.
+constexpr uint32_t kMaxSide = 16384;
+
+bool DecodePng(const uint8_t* data, size_t size, CBitmap32* out) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  CBitmap32 bmp(static_cast<int32_t>(image.width), static_cast<int32_t>(image.height));
+  if (!png_image_finish_read(&image, nullptr, bmp.pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  *out = std::move(bmp);
+  return true;
+}
+
+struct JpegError {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+};
+
+void JpegErrorExit(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+void JpegSilence(j_common_ptr) {}
+
+bool DecodeJpeg(const uint8_t* data, size_t size, CBitmap32* out) {
+  jpeg_decompress_struct info;
+  JpegError err;
+  info.err = jpeg_std_error(&err.base);
+  err.base.error_exit = JpegErrorExit;
+  err.base.output_message = JpegSilence;
+  CBitmap32* result = new CBitmap32();  // heap: nothing with a destructor lives across setjmp
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    delete result;
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&info);
+  if (info.output_width == 0 || info.output_height == 0 || info.output_width > kMaxSide ||
+      info.output_height > kMaxSide) {
+    jpeg_destroy_decompress(&info);
+    delete result;
+    return false;
+  }
+  *result = CBitmap32(static_cast<int32_t>(info.output_width),
+                      static_cast<int32_t>(info.output_height));
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(result->Row(static_cast<int32_t>(info.output_scanline)));
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  *out = std::move(*result);
+  delete result;
+  return true;
+}
+
+struct GifSource {
+  const uint8_t* data;
+  size_t size;
+  size_t pos;
+};
+
+int GifRead(GifFileType* gif, GifByteType* buffer, int length) {
+  auto* src = static_cast<GifSource*>(gif->UserData);
+  size_t n = static_cast<size_t>(length);
+  if (n > src->size - src->pos) n = src->size - src->pos;
+  std::memcpy(buffer, src->data + src->pos, n);
+  src->pos += n;
+  return static_cast<int>(n);
+}
+
+// The first frame composed onto the logical screen; pixels it does not cover are transparent.
+bool DecodeGif(const uint8_t* data, size_t size, CBitmap32* out) {
+  GifSource src{data, size, 0};
+  int error = 0;
+  GifFileType* gif = DGifOpen(&src, GifRead, &error);
+  if (gif == nullptr) return false;
+  bool ok = false;
+  if (DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0 && gif->SWidth > 0 && gif->SHeight > 0 &&
+      static_cast<uint32_t>(gif->SWidth) <= kMaxSide &&
+      static_cast<uint32_t>(gif->SHeight) <= kMaxSide) {
+    const SavedImage& frame = gif->SavedImages[0];
+    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+    GraphicsControlBlock gcb;
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    DGifSavedExtensionToGCB(gif, 0, &gcb);
+    if (map != nullptr) {
+      CBitmap32 bmp(gif->SWidth, gif->SHeight);
+      const GifImageDesc& d = frame.ImageDesc;
+      for (int y = 0; y < d.Height; ++y) {
+        const int ty = d.Top + y;
+        if (ty < 0 || ty >= bmp.height) continue;
+        for (int x = 0; x < d.Width; ++x) {
+          const int tx = d.Left + x;
+          if (tx < 0 || tx >= bmp.width) continue;
+          const int c = frame.RasterBits[static_cast<size_t>(y) * d.Width + x];
+          if (c == gcb.TransparentColor || c >= map->ColorCount) continue;
+          const GifColorType& rgb = map->Colors[c];
+          bmp.Row(ty)[tx] = 0xFF000000u | (uint32_t(rgb.Blue) << 16) | (uint32_t(rgb.Green) << 8) | rgb.Red;
+        }
+      }
+      *out = std::move(bmp);
+      ok = true;
+    }
+  }
+  DGifCloseFile(gif, &error);
+  return ok;
+}
+
+}  // namespace bw::image_decode_detail
+
+namespace bw {
+
+ImageFormat Image_DetectFormat(const uint8_t* data, size_t size) {
+  if (data == nullptr) return ImageFormat::Unknown;
+  if (size >= 8 && png_sig_cmp(data, 0, 8) == 0) return ImageFormat::Png;
+  if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return ImageFormat::Jpeg;
+  if (size >= 4 && std::memcmp(data, "GIF8", 4) == 0) return ImageFormat::Gif;
+  return ImageFormat::Unknown;
+}
+
+bool Image_Decode(const uint8_t* data, size_t size, CBitmap32* out) {
+  namespace d = image_decode_detail;
+  switch (Image_DetectFormat(data, size)) {
+    case ImageFormat::Png: return d::DecodePng(data, size, out);
+    case ImageFormat::Jpeg: return d::DecodeJpeg(data, size, out);
+    case ImageFormat::Gif: return d::DecodeGif(data, size, out);
+    case ImageFormat::Unknown: break;
+  }
+  return false;
+}
+
+bool Image_EncodePng(const CBitmap32& image, std::vector<uint8_t>* out) {
+  if (image.width <= 0 || image.height <= 0) return false;
+  png_image info;
+  std::memset(&info, 0, sizeof info);
+  info.version = PNG_IMAGE_VERSION;
+  info.width = static_cast<png_uint_32>(image.width);
+  info.height = static_cast<png_uint_32>(image.height);
+  info.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&info, nullptr, &size, 0, image.pixels.data(), 0, nullptr))
+    return false;
+  out->resize(size);
+  if (!png_image_write_to_memory(&info, out->data(), &size, 0, image.pixels.data(), 0, nullptr))
+    return false;
+  out->resize(size);
+  return true;
+}
+
+}  // namespace bw
+
+bool PNG_WriteFile(const char* name, const uint32_t* pixels, int32_t width, int32_t height) {
+  if (name == nullptr || pixels == nullptr || width <= 0 || height <= 0) return false;
+  CBitmap32 image(width, height);
+  std::memcpy(image.pixels.data(), pixels, image.pixels.size() * sizeof(uint32_t));
+  std::vector<uint8_t> bytes;
+  if (!bw::Image_EncodePng(image, &bytes)) return false;
+  return LoadSave_WriteSaveFile(name, bytes.data(), static_cast<int32_t>(bytes.size()));
+}

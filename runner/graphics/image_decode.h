@@ -1,0 +1,26 @@
+#pragma once
+// Image files in and out of CBitmap32: PNG (libpng), JPEG (libjpeg) and GIF (giflib, first frame)
+// are told apart by their first bytes; PNG is the one format written.
+// Owner: graphics (image decoding); sprites load and save their frames through it.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CBitmap32;
+
+namespace bw {
+
+enum class ImageFormat { Unknown, Png, Jpeg, Gif };
+
+ImageFormat Image_DetectFormat(const uint8_t* data, size_t size);
+// Decodes a whole file image; false (out untouched) for an unknown or damaged image.
+bool Image_Decode(const uint8_t* data, size_t size, CBitmap32* out);
+// Encodes as an 8-bit RGBA PNG.
+bool Image_EncodePng(const CBitmap32& image, std::vector<uint8_t>* out);
+
+}  // namespace bw
+
+// Writes the pixels as a PNG file in the save area (the name is resolved like every file the game
+// writes); false when it cannot be encoded or written.
+bool PNG_WriteFile(const char* name, const uint32_t* pixels, int32_t width, int32_t height);

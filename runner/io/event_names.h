@@ -1,0 +1,9 @@
+#pragma once
+// Display names of events and keys, as error messages name them ("Create Event",
+// "Key Press Event for <Tab> Key", ...). Each result is valid until the next call of the same
+// routine: the texts are built in shared buffers on the main thread.
+
+#include <cstdint>
+
+const char* Event_GetDisplayName(int32_t type, int32_t subtype);
+const char* Key_GetDisplayName(int32_t key);

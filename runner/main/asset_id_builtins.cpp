@@ -1,0 +1,98 @@
+// The asset-id built-ins: any asset by name, the type of an asset, every asset of a type, and
+// assets selected by tags.
+
+#include <memory>
+#include <vector>
+
+#include "runner/main/asset_builtin_results.h"
+#include "runner/main/asset_ids.h"
+#include "runner/main/resource_builtins.h"
+#include "runner/main/tag_manager.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/handle_type.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::asset_id_builtins_detail {
+
+constexpr uint32_t kAssetGroupBit = 0x1000000;
+
+struct TagTexts {
+  std::unique_ptr<const char*[]> texts;
+  int count = 0;
+};
+TagTexts ReadTags(const RValue* args, const char* builtinName) {
+  TagTexts t;
+  t.texts.reset(Arg_GetStringList(args, 0, builtinName, &t.count));
+  return t;
+}
+
+}  // namespace bw::asset_id_builtins_detail
+
+namespace bw {
+
+namespace aibd = asset_id_builtins_detail;
+
+void F_asset_get_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const char* name = Arg_GetString(args, 0);
+  int32_t type = -1;
+  const int32_t index = Asset_FindByName(name, &type);
+  if (index < 0) {
+    Result_SetReal(result, -1);
+    return;
+  }
+  Result_SetRef(result, HANDLE_ASSET_BASE + static_cast<uint32_t>(type), index);
+}
+
+void F_asset_get_type(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  if ((args[0].kind & KIND_MASK) == KIND_REF) {
+    const uint32_t code = RefTypeCode(args[0].i64);
+    Result_SetReal(result, (code & aibd::kAssetGroupBit) != 0 ? static_cast<double>(code & 0xFF) : -1);
+    return;
+  }
+  int32_t type = -1;
+  Asset_FindByName(Arg_GetString(args, 0), &type);
+  Result_SetReal(result, type);
+}
+
+void F_asset_get_ids(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t type = Arg_GetInt32(args, 0);
+  std::vector<int32_t> ids;
+  Asset_ListIds(type, ids);
+  Result_SetRefArray(result, HANDLE_ASSET_BASE + static_cast<uint32_t>(type), ids);
+}
+
+void F_tag_get_asset_ids(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Result_SetNewArray(result, 0);
+  if (argc != 2) {
+    Runtime_ReportError("tag_get_asset_ids() - wrong number of arguments");
+    return;
+  }
+  aibd::TagTexts tags = aibd::ReadTags(args, "tag_get_asset_ids");
+  const int32_t type = Arg_GetInt32(args, 1);
+  if (tags.texts == nullptr) return;
+  const std::vector<int32_t> keys = TagManager::GetAssetKeysWithTags(tags.texts.get(), type, tags.count);
+  ScriptArray* a = Result_SetNewArray(result, static_cast<int32_t>(keys.size()));
+  for (size_t i = 0; i < keys.size(); ++i) {
+    // With every type asked for (-1), each reference carries its own asset's type.
+    const uint32_t assetType = type == -1 ? static_cast<uint32_t>(keys[i]) >> 24 : static_cast<uint32_t>(type);
+    bw::InitRef(&a->elements[i], HANDLE_ASSET_BASE + assetType, keys[i] & 0xFFFFFF);
+  }
+}
+
+void F_tag_get_assets(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Result_SetNewArray(result, 0);
+  if (argc != 1) {
+    Runtime_ReportError("tag_get_assets() - wrong number of arguments");
+    return;
+  }
+  aibd::TagTexts tags = aibd::ReadTags(args, "tag_get_assets");
+  if (tags.texts == nullptr) return;
+  const std::vector<const char*> names = TagManager::GetAssetsWithTags(tags.texts.get(), tags.count);
+  ScriptArray* a = Result_SetNewArray(result, static_cast<int32_t>(names.size()));
+  for (size_t i = 0; i < names.size(); ++i) RValue_InitString(&a->elements[i], names[i]);
+}
+
+}  // namespace bw

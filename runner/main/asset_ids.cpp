@@ -1,0 +1,150 @@
+#include "runner/main/asset_ids.h"
+
+#include <cstring>
+
+#include "runner/main/backgrounds.h"
+#include "runner/main/rooms.h"
+#include "runner/main/seams_assets_world.h"
+#include "runner/main/timelines.h"
+#include "runner/value/script_array.h"
+#include "runner/value/scripts.h"
+#include "runner/value/seams_instance.h"
+#include "runner/value/seams_registries.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::asset_ids_detail {
+// Sound names exist only while the audio system is up.
+const char* SoundName(int32_t index) {
+  return Audio_IsInitialised() ? AssetSeam_GetName(ASSET_SOUND, index) : nullptr;
+}
+}  // namespace bw::asset_ids_detail
+
+const char* Asset_GetName(int32_t index, int32_t assetType) {
+  using namespace bw;  // NOLINT: the type codes
+  switch (assetType) {
+    case ASSET_OBJECT:
+      return ObjectTable_Exists(index) ? ObjectTable_GetName(index) : nullptr;
+    case ASSET_SOUND:
+      return asset_ids_detail::SoundName(index);
+    case ASSET_ROOM:
+      return Room_Exists(index) ? Room_GetName(index) : nullptr;
+    case ASSET_PATH:
+      return PathAsset_Exists(index) ? PathAsset_GetName(index) : nullptr;
+    case ASSET_SCRIPT:
+      return Script_Exists(index) ? Script_GetName(index) : nullptr;
+    case ASSET_TIMELINE:
+      return Timeline_Exists(index) ? Timeline_GetName(index) : nullptr;
+    case ASSET_TILESET:
+      return Tileset_Exists(index) ? Tileset_GetName(index) : nullptr;
+    case ASSET_SPRITE:
+    case ASSET_FONT:
+    case ASSET_SHADER:
+    case ASSET_SEQUENCE:
+    case ASSET_ANIMCURVE:
+    case ASSET_PARTICLE_SYSTEM:
+      return AssetSeam_GetName(assetType, index);
+    default:
+      return nullptr;
+  }
+}
+
+int32_t Asset_FindByName(const char* name, int32_t* assetType) {
+  using namespace bw;  // NOLINT: the type codes
+  if (name == nullptr) return -1;
+  auto hit = [assetType](int32_t index, int32_t type) {
+    if (index >= 0 && assetType != nullptr) *assetType = type;
+    return index >= 0;
+  };
+  int32_t i;
+  if (hit(i = ObjectTable_FindByName(name), ASSET_OBJECT)) return i;
+  if (hit(i = AssetSeam_FindByName(ASSET_SPRITE, name), ASSET_SPRITE)) return i;
+  if (Audio_IsInitialised() && hit(i = AssetSeam_FindByName(ASSET_SOUND, name), ASSET_SOUND))
+    return i;
+  if (hit(i = Tileset_FindByName(name), ASSET_TILESET)) return i;
+  if (hit(i = PathAsset_FindByName(name), ASSET_PATH)) return i;
+  if (hit(i = AssetSeam_FindByName(ASSET_FONT, name), ASSET_FONT)) return i;
+  if (hit(i = Timeline_FindByName(name), ASSET_TIMELINE)) return i;
+  if (hit(i = Script_FindByName(name), ASSET_SCRIPT)) return i;  // already the script id
+  if (hit(i = Room_FindByName(name), ASSET_ROOM)) return i;
+  if (hit(i = AssetSeam_FindByName(ASSET_SHADER, name), ASSET_SHADER)) return i;
+  if (hit(i = AssetSeam_FindByName(ASSET_SEQUENCE, name), ASSET_SEQUENCE)) return i;
+  if (hit(i = AssetSeam_FindByName(ASSET_ANIMCURVE, name), ASSET_ANIMCURVE)) return i;
+  if (hit(i = AssetSeam_FindByName(ASSET_PARTICLE_SYSTEM, name), ASSET_PARTICLE_SYSTEM)) return i;
+  return -1;
+}
+
+namespace bw {
+
+void Asset_ListIds(int32_t assetType, std::vector<int32_t>& out) {
+  std::vector<int> ints;
+  switch (assetType) {
+    case ASSET_OBJECT:
+      ObjectTable_ListIds(out);
+      return;
+    case ASSET_SOUND:
+      if (Audio_IsInitialised()) AssetSeam_ListIds(ASSET_SOUND, out);
+      return;
+    case ASSET_ROOM:
+      Rooms_CollectIndices(ints);
+      break;
+    case ASSET_PATH:
+      PathAsset_ListIds(out);
+      return;
+    case ASSET_SCRIPT:
+      for (int32_t n = 0; n < Script_Count(); ++n) out.push_back(100000 + n);
+      return;
+    case ASSET_TIMELINE:
+      Timelines_CollectIndices(ints);
+      break;
+    case ASSET_TILESET:
+      Tilesets_CollectIndices(ints);
+      break;
+    case ASSET_SPRITE:
+    case ASSET_FONT:
+    case ASSET_SHADER:
+    case ASSET_SEQUENCE:
+    case ASSET_ANIMCURVE:
+    case ASSET_PARTICLE_SYSTEM:
+      AssetSeam_ListIds(assetType, out);
+      return;
+    default:
+      return;
+  }
+  out.insert(out.end(), ints.begin(), ints.end());
+}
+
+}  // namespace bw
+
+const char** Arg_GetStringList(const RValue* args, int index, const char* builtinName,
+                               int* count) {
+  *count = 0;
+  const RValue& v = args[index];
+  const uint32_t kind = v.kind & KIND_MASK;
+  if (kind == KIND_STRING) {
+    auto** list = new const char*[1];
+    const char* t = bw::StringText(&v);
+    list[0] = t != nullptr ? t : "";
+    *count = 1;
+    return list;
+  }
+  if (kind != KIND_ARRAY) {
+    DebugConsole_Printf("%s: parameter %d should be string or array of strings\n", builtinName,
+                        index + 1);
+    return nullptr;
+  }
+  const ScriptArray* a = v.arr;
+  if (a == nullptr || a->elements == nullptr) {
+    DebugConsole_Printf("%s: array parameter %d invalid\n", builtinName, index + 1);
+    return nullptr;
+  }
+  auto** list = new const char*[static_cast<size_t>(a->length) + 1];
+  int n = 0;
+  for (int32_t i = 0; i < a->length; ++i) {
+    const RValue& e = a->elements[i];
+    if ((e.kind & KIND_MASK) != KIND_STRING) continue;
+    const char* t = bw::StringText(&e);
+    list[n++] = t != nullptr ? t : "";
+  }
+  *count = n;
+  return list;
+}

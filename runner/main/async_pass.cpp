@@ -1,0 +1,51 @@
+// The asynchronous pass of the update: deferred script calls, then the request list, whose
+// finished records become asynchronous events (type 7) on the instances that have them. The
+// request list, its lock and the walk are the io layer's (runner/io/async_request.h); this file
+// supplies what the walk calls back into: the event dispatch and the deferred calls.
+
+#include "runner/io/async_request.h"
+#include "runner/io/seams_io_buffers.h"
+#include "runner/main/event_dispatch.h"
+#include "runner/main/event_phases.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/globals.h"
+#include "runner/value/instance.h"
+#include "runner/value/rvalue_copy.h"
+
+namespace bw::async_pass_detail {
+
+void RunAsyncEvent(CInstance* inst, void* user) {
+  const int32_t subtype = *static_cast<const int32_t*>(user);
+  PerformEventDirect(inst, inst, inst->objectIndex, 7, subtype);
+}
+
+}  // namespace bw::async_pass_detail
+
+namespace bw {
+
+void Async_DispatchToInstances(int32_t subtype) {
+  Phase_ForEachListed(7, subtype, Phase_TakeStamp(), &async_pass_detail::RunAsyncEvent, &subtype);
+}
+
+void Async_CallDeferred(const RValue& function, RValue* argument) {
+  auto* global = reinterpret_cast<CInstance*>(g_globalObject);
+  struct Scratch {
+    RValue value;
+    ~Scratch() { RValue_ReleaseIfRefNoThrow(&value); }
+  } result;
+  InitUndefined(&result.value);
+  result.value.flags = 0;
+  RValue* args[1] = {argument};
+  Method_Call(global, global, result.value, 1, function, args);
+}
+
+}  // namespace bw
+
+void EventPhase_Async() { Async_ProcessRequests(); }
+
+void Async_DispatchEvent(int32_t subtype) { Async_PerformEvent(subtype); }
+
+void DeferredCall_Queue(const RValue& method, const char* argumentText) {
+  // Without a text the argument is the real 0.
+  Async_QueueScriptCall(method, argumentText != nullptr ? argumentText : "0");
+}

@@ -1,0 +1,223 @@
+#include "runner/main/display_builtins.h"
+
+#include <vector>
+
+#include "platform/sdl_window.h"
+#include "runner/io/platform_support.h"
+#include "runner/main/draw_depth.h"
+#include "runner/main/main_loop.h"
+#include "runner/main/seams_window.h"
+#include "runner/main/window_geometry.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::display_builtins_detail {
+
+using Args = RValue*;
+
+void Real(RValue& result, double v) {
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, v);
+}
+
+// --- display_ ---
+
+void F_DisplayGetWidth(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Display_GetState().displayWidth); }
+void F_DisplayGetHeight(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Display_GetState().displayHeight); }
+void F_DisplayGetFrequency(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Display_GetRefreshRate()); }
+
+// Empty in this system: accept the arguments, answer 0.
+void F_EmptyZero(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, 0); }
+// Empty in this system: accept the arguments, leave the result.
+void F_Empty(RValue&, CInstance*, CInstance*, int, Args) {}
+
+void F_DisplayReset(RValue&, CInstance*, CInstance*, int argc, Args args) {
+  DisplayState& ds = Display_GetState();
+  int32_t aa = Arg_GetInt32(args, 0) & 0xff;
+  if (aa == 0 || (static_cast<uint32_t>(aa) & ds.multisampleMask) == 0) aa = 0;
+  // The vertical-sync flag is the second argument; a call that gives none keeps the current one.
+  const bool vsync = argc >= 2 ? Arg_GetBool(args, 1) : ds.vsync;
+  ds.antialias = aa;
+  ds.vsync = vsync;
+  Frame_Timing().vsync = vsync;
+  ds.resetCode = 1;
+}
+
+void F_DisplayMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) {
+  int32_t x = 0, y = 0;
+  Platform_GetGlobalMouse(&x, &y);
+  Real(r, x);
+}
+void F_DisplayMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) {
+  int32_t x = 0, y = 0;
+  Platform_GetGlobalMouse(&x, &y);
+  Real(r, y);
+}
+void F_DisplayMouseSet(RValue&, CInstance*, CInstance*, int, Args args) {
+  Platform_SetGlobalMouse(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+}
+
+void F_DisplaySetTimingMethod(RValue&, CInstance*, CInstance*, int, Args args) {
+  const int32_t method = Arg_GetInt32(args, 0);
+  if (method >= 0 && method <= 2) Frame_Timing().timingMethod = method;
+}
+void F_DisplayGetTimingMethod(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Frame_Timing().timingMethod); }
+void F_DisplaySetSleepMargin(RValue&, CInstance*, CInstance*, int, Args args) {
+  Platform_SetSleepMargin(Arg_GetInt32(args, 0));
+}
+void F_DisplayGetSleepMargin(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Platform_GetSleepMargin()); }
+
+// --- window_ ---
+
+void F_WindowGetVisible(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, 1); }
+void F_WindowSetFullscreen(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetFullscreen(Arg_GetBool(args, 0)); }
+void F_WindowGetFullscreen(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_IsFullscreen() ? 1 : 0); }
+void F_WindowSetShowBorder(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetShowBorder(Arg_GetBool(args, 0)); }
+void F_WindowGetShowBorder(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_HasBorder() ? 1 : 0); }
+void F_WindowSetCaption(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetCaption(Arg_GetString(args, 0)); }
+void F_WindowGetCaption(RValue& r, CInstance*, CInstance*, int, Args) {
+  RValue_ReleaseIfRef(&r);
+  RValue_InitString(&r, Window_GetCaption());
+}
+void F_WindowSetCursor(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetCursor(Arg_GetInt32(args, 0)); }
+void F_WindowGetCursor(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_GetCursor()); }
+void F_WindowSetColour(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetColour(Arg_GetUInt32(args, 0)); }
+void F_WindowGetColour(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_GetColour()); }
+void F_WindowEnableBorderless(RValue&, CInstance*, CInstance*, int, Args args) {
+  Window_SetBorderlessFullscreenEnabled(Arg_GetBool(args, 0));
+}
+void F_WindowGetBorderless(RValue& r, CInstance*, CInstance*, int, Args) {
+  Real(r, Window_GetBorderlessFullscreenEnabled() ? 1 : 0);
+}
+void F_WindowSetMinWidth(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetMinWidth(Arg_GetInt32(args, 0)); }
+void F_WindowSetMaxWidth(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetMaxWidth(Arg_GetInt32(args, 0)); }
+void F_WindowSetMinHeight(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetMinHeight(Arg_GetInt32(args, 0)); }
+void F_WindowSetMaxHeight(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetMaxHeight(Arg_GetInt32(args, 0)); }
+void F_WindowSetPosition(RValue&, CInstance*, CInstance*, int, Args args) {
+  Window_SetPosition(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+}
+void F_WindowSetSize(RValue&, CInstance*, CInstance*, int, Args args) {
+  Window_SetSize(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+}
+void F_WindowSetRectangle(RValue&, CInstance*, CInstance*, int, Args args) {
+  Window_SetRectangle(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
+}
+void F_WindowCenter(RValue&, CInstance*, CInstance*, int, Args) { Window_Center(); }
+void F_WindowGetX(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_GetClientX()); }
+void F_WindowGetY(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_GetClientY()); }
+void F_WindowGetWidth(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_GetClientWidth()); }
+void F_WindowGetHeight(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_GetClientHeight()); }
+
+void F_WindowGetVisibleRects(RValue& r, CInstance*, CInstance*, int, Args args) {
+  const std::vector<double> values = Window_GetVisibleRects(Arg_GetReal(args, 0), Arg_GetReal(args, 1),
+                                                            Arg_GetReal(args, 2), Arg_GetReal(args, 3));
+  ScriptArray* array = ScriptArray_Create();
+  ScriptArrayResize(array, static_cast<int32_t>(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&array->elements[i], values[i]);
+  RValue_ReleaseIfRef(&r);
+  r.arr = array;
+  r.kind = KIND_ARRAY;
+  r.flags = 0;
+}
+
+void F_WindowMinimise(RValue& r, CInstance*, CInstance*, int, Args) {
+  Window_Minimise();
+  RValue_ReleaseIfRef(&r);
+  InitUndefined(&r);
+}
+void F_WindowRestore(RValue& r, CInstance*, CInstance*, int, Args) {
+  Window_Restore();
+  RValue_ReleaseIfRef(&r);
+  InitUndefined(&r);
+}
+void F_WindowMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_GetMouseX()); }
+void F_WindowMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_GetMouseY()); }
+void F_WindowMouseSet(RValue&, CInstance*, CInstance*, int, Args args) {
+  Window_SetMousePosition(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+}
+void F_WindowMouseSetLocked(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetMouseLocked(Arg_GetBool(args, 0)); }
+void F_WindowMouseGetLocked(RValue& r, CInstance*, CInstance*, int, Args) {
+  RValue_ReleaseIfRef(&r);
+  RValue_InitBool(&r, Window_GetMouseLocked() ? 1 : 0);
+}
+void F_WindowMouseGetDeltaX(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_GetMouseDeltaX()); }
+void F_WindowMouseGetDeltaY(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_GetMouseDeltaY()); }
+void F_WindowViewMouseGetX(RValue& r, CInstance*, CInstance*, int, Args args) { Real(r, Window_GetViewMouseX(Arg_GetInt32(args, 0))); }
+void F_WindowViewMouseGetY(RValue& r, CInstance*, CInstance*, int, Args args) { Real(r, Window_GetViewMouseY(Arg_GetInt32(args, 0))); }
+void F_WindowViewsMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Mouse_GetRoomX(0)); }
+void F_WindowViewsMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Mouse_GetRoomY(0)); }
+
+}  // namespace bw::display_builtins_detail
+
+void DisplayBuiltins_Register() {
+  namespace d = bw::display_builtins_detail;
+  Function_Add("display_get_width", d::F_DisplayGetWidth, 0);
+  Function_Add("display_get_height", d::F_DisplayGetHeight, 0);
+  Function_Add("display_get_frequency", d::F_DisplayGetFrequency, 0);
+  Function_Add("display_get_orientation", d::F_EmptyZero, 0);
+  Function_Add("display_reset", d::F_DisplayReset, 1);
+  Function_Add("display_mouse_get_x", d::F_DisplayMouseGetX, 0);
+  Function_Add("display_mouse_get_y", d::F_DisplayMouseGetY, 0);
+  Function_Add("display_mouse_set", d::F_DisplayMouseSet, 2);
+  Function_Add("display_set_windows_alternate_sync", d::F_EmptyZero, 1);
+  Function_Add("display_set_ui_visibility", d::F_EmptyZero, 1);
+  Function_Add("display_set_timing_method", d::F_DisplaySetTimingMethod, 1);
+  Function_Add("display_get_timing_method", d::F_DisplayGetTimingMethod, 0);
+  Function_Add("display_set_sleep_margin", d::F_DisplaySetSleepMargin, 1);
+  Function_Add("display_get_sleep_margin", d::F_DisplayGetSleepMargin, 0);
+  Function_Add("window_set_visible", d::F_Empty, 1);
+  Function_Add("window_get_visible", d::F_WindowGetVisible, 0);
+  Function_Add("window_set_fullscreen", d::F_WindowSetFullscreen, 1);
+  Function_Add("window_get_fullscreen", d::F_WindowGetFullscreen, 0);
+  Function_Add("window_set_showicons", d::F_Empty, 1);
+  Function_Add("window_get_showicons", d::F_EmptyZero, 0);
+  Function_Add("window_set_stayontop", d::F_Empty, 1);
+  Function_Add("window_get_stayontop", d::F_EmptyZero, 0);
+  Function_Add("window_set_sizeable", d::F_Empty, 1);
+  Function_Add("window_get_sizeable", d::F_EmptyZero, 0);
+  Function_Add("window_set_showborder", d::F_WindowSetShowBorder, 1);
+  Function_Add("window_get_showborder", d::F_WindowGetShowBorder, 0);
+  Function_Add("window_set_caption", d::F_WindowSetCaption, 1);
+  Function_Add("window_get_caption", d::F_WindowGetCaption, 0);
+  Function_Add("window_set_cursor", d::F_WindowSetCursor, 1);
+  Function_Add("window_get_cursor", d::F_WindowGetCursor, 0);
+  Function_Add("window_set_color", d::F_WindowSetColour, 1);
+  Function_Add("window_set_colour", d::F_WindowSetColour, 1);
+  Function_Add("window_get_color", d::F_WindowGetColour, 0);
+  Function_Add("window_get_colour", d::F_WindowGetColour, 0);
+  Function_Add("window_enable_borderless_fullscreen", d::F_WindowEnableBorderless, 1);
+  Function_Add("window_get_borderless_fullscreen", d::F_WindowGetBorderless, 0);
+  Function_Add("window_set_min_width", d::F_WindowSetMinWidth, 1);
+  Function_Add("window_set_max_width", d::F_WindowSetMaxWidth, 1);
+  Function_Add("window_set_min_height", d::F_WindowSetMinHeight, 1);
+  Function_Add("window_set_max_height", d::F_WindowSetMaxHeight, 1);
+  Function_Add("window_set_position", d::F_WindowSetPosition, 2);
+  Function_Add("window_set_size", d::F_WindowSetSize, 2);
+  Function_Add("window_set_rectangle", d::F_WindowSetRectangle, 4);
+  Function_Add("window_center", d::F_WindowCenter, 0);
+  Function_Add("window_default", d::F_Empty, 0);
+  Function_Add("window_get_x", d::F_WindowGetX, 0);
+  Function_Add("window_get_y", d::F_WindowGetY, 0);
+  Function_Add("window_get_width", d::F_WindowGetWidth, 0);
+  Function_Add("window_get_height", d::F_WindowGetHeight, 0);
+  Function_Add("window_get_visible_rects", d::F_WindowGetVisibleRects, 4);
+  Function_Add("window_minimise", d::F_WindowMinimise, 0);
+  Function_Add("window_minimize", d::F_WindowMinimise, 0);
+  Function_Add("window_restore", d::F_WindowRestore, 0);
+  Function_Add("window_mouse_get_x", d::F_WindowMouseGetX, 0);
+  Function_Add("window_mouse_get_y", d::F_WindowMouseGetY, 0);
+  Function_Add("window_mouse_set", d::F_WindowMouseSet, 2);
+  Function_Add("window_mouse_set_locked", d::F_WindowMouseSetLocked, 1);
+  Function_Add("window_mouse_get_locked", d::F_WindowMouseGetLocked, 0);
+  Function_Add("window_mouse_get_delta_x", d::F_WindowMouseGetDeltaX, 0);
+  Function_Add("window_mouse_get_delta_y", d::F_WindowMouseGetDeltaY, 0);
+  Function_Add("window_view_mouse_get_x", d::F_WindowViewMouseGetX, 1);
+  Function_Add("window_view_mouse_get_y", d::F_WindowViewMouseGetY, 1);
+  Function_Add("window_view_mouse_set", d::F_Empty, 3);
+  Function_Add("window_views_mouse_get_x", d::F_WindowViewsMouseGetX, 0);
+  Function_Add("window_views_mouse_get_y", d::F_WindowViewsMouseGetY, 0);
+  Function_Add("window_views_mouse_set", d::F_Empty, 2);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Event dispatch: every object event that runs on an instance goes through these routines. They
+// find the event in the object's event map, keep the event context that scripts read
+// (event_type, event_number, event_object), bound the nesting of dispatches, and refuse most
+// events while a room change is pending.
+
+#include <cstdint>
+
+class CInstance;
+
+namespace bw {
+
+constexpr int32_t kEventNestingLimit = 32;
+constexpr int32_t kTimelineEventType = 100000;  // event_type inside a timeline moment
+
+// The running event: type, number and the index of the object that owns it (the timeline index
+// during a timeline moment). It lives in the game-state record the built-in variables read.
+struct EventContext {
+  int32_t type;
+  int32_t number;
+  int32_t object;
+};
+EventContext EventContext_Get();
+void EventContext_Set(const EventContext& context);
+
+// The number of PerformEvent calls running now.
+int32_t EventDispatch_Depth();
+
+}  // namespace bw
+
+void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+                  int32_t number);
+// PerformEvent with the instance's own object; an escaping script exception is reported as
+// unhandled. A null instance does nothing.
+void PerformEventCatching(CInstance* self, CInstance* other, int type, int subtype);
+// The event on every live instance of the current room (nothing while a room change is pending).
+void PerformEventAll(int32_t type, int32_t number);
+// The asynchronous form: no instance-kind check and no room-change gate.
+void PerformEventDirect(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+                        int32_t number);
+void PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timelineIndex,
+                           int32_t momentIndex);

@@ -1,0 +1,56 @@
+#pragma once
+// The per-step event phases that run event lists: alarms, begin step / step / end step,
+// timelines, other events (outside room, boundaries, views), joystick events and the
+// asynchronous pass. Each phase takes a phase stamp from the phase counter before it visits any
+// instance, so instances created while it runs are left for the next phase.
+
+#include <cstdint>
+
+#include "runner/value/rvalue.h"
+
+class CInstance;
+
+namespace bw {
+
+// Remembers that the instance was outside the room at its last outside-room test.
+constexpr uint32_t INSTANCE_OUTSIDE_ROOM = 0x2000;
+
+// Takes the counter's value as a phase stamp and advances the counter.
+int64_t Phase_TakeStamp();
+// True when a phase with this stamp passes the instance over: destroyed, deactivated, waiting
+// for a deferred destroy, or created after the stamp was taken.
+bool Phase_Skips(const CInstance* inst, int64_t stamp);
+
+// Calls fn(inst, user) for every instance of every object listed for (type, number) that the
+// stamp does not skip, in list order and oldest first per object.
+void Phase_ForEachListed(int32_t type, int32_t number, int64_t stamp,
+                         void (*fn)(CInstance* inst, void* user), void* user);
+
+// Whether some instance of the current room has a running timeline.
+bool Timelines_AnyRunning();
+
+
+// Joystick state for tests: the reader of one joystick (id 0 or 1), and a fresh start (cached
+// answer and present bits forgotten, re-detect requested).
+struct JoystickPosition {
+  int32_t x = 32768, y = 32768;  // 0..65535, centre 32768
+  uint32_t buttons = 0;          // bit b - 1 for button b
+};
+using JoystickReader = bool (*)(int32_t id, JoystickPosition* out);
+void Joystick_SetReader(JoystickReader reader);
+void Joystick_ResetState();
+
+}  // namespace bw
+
+void EventPhase_Alarms();
+void EventPhase_Step(int32_t number);  // 0 step, 1 begin step, 2 end step
+void EventPhase_Timelines();
+void EventPhase_Other();
+void EventPhase_Joystick();
+void Joystick_Redetect();
+
+void EventPhase_Async();
+void Async_DispatchEvent(int32_t subtype);
+// Queues a call of the method for the next asynchronous pass, with the value parsed from the
+// JSON text as its argument (the real 0 without a text).
+void DeferredCall_Queue(const RValue& method, const char* argumentText);

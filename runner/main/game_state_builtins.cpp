@@ -1,0 +1,32 @@
+// game_save, game_save_buffer, game_load and game_load_buffer: each hands its file name or
+// buffer index to the saved-state back end and sets no result.
+
+#include "runner/io/buffer_table.h"
+#include "runner/main/game_state_save.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+
+namespace bw::game_state_builtins_detail {
+
+void F_GameSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  GameSave_ToFile(Arg_GetString(args, 0));
+}
+void F_GameSaveBuffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  GameSave_ToBuffer(Arg_GetHandle(args, 0, BUFFER_HANDLE_TYPE, false));
+}
+void F_GameLoad(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  GameLoad_FromFile(Arg_GetString(args, 0));
+}
+void F_GameLoadBuffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  GameLoad_FromBuffer(Arg_GetHandle(args, 0, BUFFER_HANDLE_TYPE, false));
+}
+
+}  // namespace bw::game_state_builtins_detail
+
+void GameStateBuiltins_Register() {
+  namespace d = bw::game_state_builtins_detail;
+  Function_Add("game_save", d::F_GameSave, 1);
+  Function_Add("game_save_buffer", d::F_GameSaveBuffer, 1);
+  Function_Add("game_load", d::F_GameLoad, 1);
+  Function_Add("game_load_buffer", d::F_GameLoadBuffer, 1);
+}

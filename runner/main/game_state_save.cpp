@@ -1,0 +1,344 @@
+#include "runner/main/game_state_save.h"
+
+#include <cstdio>
+#include <string>
+
+#include "runner/io/buffer.h"
+#include "runner/io/buffer_table.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/main/game_data.h"
+#include "runner/main/main_loop.h"
+#include "runner/main/seams_data.h"
+#include "runner/main/seams_dispatch.h"
+#include "runner/main/seams_events.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/globals.h"
+#include "runner/value/instance.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/seams_code.h"
+#include "runner/value/seams_registries.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::game_state_save_detail {
+
+constexpr int32_t kSaveBufferSize = 131072;
+constexpr int32_t kDebugCategoryGameFlow = 2;
+
+// The queued load: the buffer and its index (checked again when the load is applied, since a
+// script may free its buffer in between), and the index of a buffer the loader made itself.
+struct QueuedLoad {
+  IBuffer* buffer = nullptr;
+  int32_t index = -1;
+  int32_t temporary = -1;
+};
+QueuedLoad g_queued;
+
+void PutNumber(IBuffer* b, int32_t type, double value) {
+  RValue v;
+  v.real = value;
+  v.flags = 0;
+  v.kind = KIND_REAL;
+  b->Write(type, v);
+}
+
+void PutText(IBuffer* b, const SharedString* s) {
+  RValue v;
+  v.flags = 0;
+  RValue_InitString(&v, s != nullptr ? s->text : "");
+  b->Write(buffer_string, v);
+  RValue_Release(&v);
+}
+
+void QueueDebugMessage(const char* text) {
+  if (!g_GameData.quiet) Debug_QueueMessage(kDebugCategoryGameFlow, text);
+}
+
+// Typed reads; false when the stream ends.
+bool GetReal(IBuffer* b, int32_t type, double* out) {
+  RValue& v = b->m_Scratch;
+  if (b->Read(type, v) != 0) return false;
+  switch (v.Kind()) {
+    case KIND_REAL:
+      *out = v.real;
+      return true;
+    case KIND_INT32:
+      *out = v.i32;
+      return true;
+    case KIND_INT64:
+      *out = static_cast<double>(v.i64);
+      return true;
+    default:
+      return false;
+  }
+}
+bool GetInt(IBuffer* b, int32_t* out) {
+  double d = 0;
+  if (!GetReal(b, buffer_s32, &d)) return false;
+  *out = TruncateToInt32(d);
+  return true;
+}
+bool GetFlag(IBuffer* b, bool* out) {
+  double d = 0;
+  if (!GetReal(b, buffer_s32, &d)) return false;
+  *out = d > 0.5;
+  return true;
+}
+bool GetText(IBuffer* b, std::string* out) {
+  RValue& v = b->m_Scratch;
+  if (b->Read(buffer_string, v) != 0 || v.Kind() != KIND_STRING) return false;
+  *out = v.str != nullptr ? v.str->text : "";
+  return true;
+}
+
+SharedString* NewCaption(const std::string& text) {
+  return SharedString_Adopt(String_Duplicate(text.c_str()), static_cast<uint32_t>(text.size()));
+}
+void ReplaceCaption(SharedString** slot, const std::string& text) {
+  SharedString* old = *slot;
+  *slot = NewCaption(text);
+  if (old != nullptr) SharedString_Release(old);
+}
+
+// The header fields after the tag, read whole before any of them is applied, so a stream that
+// ends inside the header changes nothing.
+struct Header {
+  int32_t gameId, room, roomChange, transition, score;
+  bool showScore, showScoreSet;
+  std::string captionScore;
+  int32_t lives;
+  bool showLives;
+  std::string captionLives;
+  double health;
+  bool showHealth;
+  std::string captionHealth;
+  int32_t cursorSprite, frameCounter;
+  bool drawEvents;
+};
+
+bool ReadHeader(IBuffer* b, Header* h) {
+  return GetInt(b, &h->gameId) && GetInt(b, &h->room) && GetInt(b, &h->roomChange) &&
+         GetInt(b, &h->transition) && GetInt(b, &h->score) && GetFlag(b, &h->showScore) &&
+         GetFlag(b, &h->showScoreSet) && GetText(b, &h->captionScore) && GetInt(b, &h->lives) &&
+         GetFlag(b, &h->showLives) && GetText(b, &h->captionLives) &&
+         GetReal(b, buffer_f64, &h->health) && GetFlag(b, &h->showHealth) &&
+         GetText(b, &h->captionHealth) && GetInt(b, &h->cursorSprite) &&
+         GetInt(b, &h->frameCounter) && GetFlag(b, &h->drawEvents);
+}
+
+void ApplyHeader(const Header& h) {
+  GameVariableState& g = g_gameVars;
+  g.gameId = h.gameId;
+  g_currentRoomIndex = h.room;
+  g_pendingRoomChange = h.roomChange;
+  g.transitionKind = h.transition;
+  g.score = h.score;
+  g.showScore = h.showScore;
+  g.showScoreWasSet = h.showScoreSet;
+  ReplaceCaption(&g.captionScore, h.captionScore);
+  g.lives = h.lives;
+  g.showLives = h.showLives;
+  ReplaceCaption(&g.captionLives, h.captionLives);
+  g.health = h.health;
+  g.showHealth = h.showHealth;
+  ReplaceCaption(&g.captionHealth, h.captionHealth);
+  g.cursorSprite = h.cursorSprite;
+  Draw_FrameCounter() = h.frameCounter;
+  Frame_Timing().drawEventsEnabled = h.drawEvents;
+}
+
+void TearDownRoom(CRoom* room) {
+  // The cameras belong to the registry, which the load has just restored.
+  for (CRoomView& v : room->views) v.cameraId = -1;
+  Room_Destroy(room);
+}
+
+bool ReadRooms(IBuffer* b) {
+  if (CRoom* current = g_currentRoom) {
+    current->ClearActiveInstances();
+    current->ClearDeactivatedInstances();
+  }
+  for (int32_t i = 0; i < ObjectTable_SlotCount(); ++i)
+    if (ObjectAsset* o = ObjectTable_Find(i)) o->ClearInstanceLists();
+  InstanceIdMap_DeleteAll();
+
+  int32_t count = 0, lastInstance = 0, lastTile = 0;
+  if (!GetInt(b, &count) || !GetInt(b, &lastInstance) || !GetInt(b, &lastTile) || count < 0 ||
+      count > b->m_Size - b->m_Position)
+    return false;
+  g_GameData.lastInstanceId = static_cast<uint32_t>(lastInstance);
+  g_GameData.lastTileId = static_cast<uint32_t>(lastTile);
+
+  std::vector<CRoom*>& table = RoomTable();
+  g_currentRoom = nullptr;
+  // Rooms past the new count would be lost by the resize: tear them down first.
+  for (size_t i = static_cast<size_t>(count); i < table.size(); ++i) {
+    if (table[i] != nullptr) TearDownRoom(table[i]);
+  }
+  table.resize(static_cast<size_t>(count), nullptr);
+  for (int32_t i = 0; i < count; ++i) {
+    if (table[i] != nullptr) {
+      TearDownRoom(table[i]);
+      table[i] = nullptr;
+    }
+    bool present = false;
+    if (!GetFlag(b, &present)) return false;
+    if (!present) continue;
+    table[i] = new CRoom();
+    if (!table[i]->LoadState(b, i == g_currentRoomIndex)) return false;
+  }
+
+  const int32_t index = g_currentRoomIndex;
+  g_currentRoom = index >= 0 && index < count ? table[index] : nullptr;
+  Room_FitWindowToViews(g_currentRoom);
+  if (g_currentRoom != nullptr) {
+    for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext) {
+      if (InstanceIdMap_Find(inst->id) != nullptr) continue;
+      InstanceIdMap_Add(inst->id, inst);
+      Instance_RefreshCollision(inst);
+      RoomLayers_AddInstance(g_currentRoom, inst);
+    }
+  }
+  CollisionTrees_Rebuild(true);
+  return true;
+}
+
+}  // namespace bw::game_state_save_detail
+
+namespace bw {
+
+void GameState_Write(IBuffer* b) {
+  namespace d = game_state_save_detail;
+  const GameVariableState& g = g_gameVars;
+  d::PutNumber(b, buffer_s32, kGameStateTag);
+  d::PutNumber(b, buffer_s32, g.gameId);
+  d::PutNumber(b, buffer_s32, g_currentRoomIndex);
+  d::PutNumber(b, buffer_s32, g_pendingRoomChange);
+  d::PutNumber(b, buffer_s32, g.transitionKind);
+  d::PutNumber(b, buffer_s32, g.score);
+  d::PutNumber(b, buffer_s32, g.showScore ? 1 : 0);
+  d::PutNumber(b, buffer_s32, g.showScoreWasSet ? 1 : 0);
+  d::PutText(b, g.captionScore);
+  d::PutNumber(b, buffer_s32, g.lives);
+  d::PutNumber(b, buffer_s32, g.showLives ? 1 : 0);
+  d::PutText(b, g.captionLives);
+  d::PutNumber(b, buffer_f64, g.health);
+  d::PutNumber(b, buffer_s32, g.showHealth ? 1 : 0);
+  d::PutText(b, g.captionHealth);
+  d::PutNumber(b, buffer_s32, g.cursorSprite);
+  d::PutNumber(b, buffer_s32, Draw_FrameCounter());
+  d::PutNumber(b, buffer_s32, Frame_Timing().drawEventsEnabled ? 1 : 0);
+  GlobalVariables_Save(b);
+  CameraRegistry_SaveState(b);
+  const std::vector<CRoom*>& table = RoomTable();
+  d::PutNumber(b, buffer_s32, static_cast<double>(table.size()));
+  d::PutNumber(b, buffer_s32, static_cast<int32_t>(g_GameData.lastInstanceId));
+  d::PutNumber(b, buffer_s32, static_cast<int32_t>(g_GameData.lastTileId));
+  for (CRoom* room : table) {
+    d::PutNumber(b, buffer_s32, room != nullptr ? 1 : 0);
+    if (room != nullptr) room->SaveState(b);
+  }
+  VirtualKeys_SaveState(b);
+  d::QueueDebugMessage("Save game");
+}
+
+bool GameLoad_IsQueued() { return game_state_save_detail::g_queued.buffer != nullptr; }
+
+}  // namespace bw
+
+bool GameSave_ToFile(const char* name) {
+  const int32_t index = Buffer_Create(bw::game_state_save_detail::kSaveBufferSize, buffer_grow, 1);
+  IBuffer* b = Buffer_Get(index);
+  if (b == nullptr) return false;
+  struct FreeBuffer {
+    int32_t index;
+    ~FreeBuffer() { Buffer_Free(index); }
+  } release{index};
+  bw::GameState_Write(b);
+  return LoadSave_WriteSaveFile(name, b->m_pData, b->m_Position);
+}
+
+bool GameSave_ToBuffer(int32_t index) {
+  IBuffer* b = Buffer_Get(index);
+  if (b == nullptr) return false;
+  bw::GameState_Write(b);
+  return true;
+}
+
+void GameLoad_FromFile(const char* name) {
+  namespace d = bw::game_state_save_detail;
+  if (name == nullptr) {
+    bw::MainConsole_Printf("WARNING: Game load failed, null filename passed\n");
+    return;
+  }
+  std::string path;
+  if (LoadSave_SaveFileExists(name))
+    path = bw::ResolveSavePath(name);
+  else if (LoadSave_BundleFileExists(name))
+    path = bw::ResolveBundlePath(name);
+  std::FILE* f = path.empty() ? nullptr : File_OpenUTF8(path.c_str(), "rb");
+  if (f == nullptr) {
+    bw::MainConsole_Printf("WARNING: Game load failed, %s not found\n", path.c_str());
+    return;
+  }
+  std::fseek(f, 0, SEEK_END);
+  const long size = std::ftell(f);
+  std::fseek(f, 0, SEEK_SET);
+  const int32_t index =
+      Buffer_Create(size > 0 && size < INT32_MAX ? static_cast<int32_t>(size) : 0, buffer_grow, 1);
+  IBuffer* b = Buffer_Get(index);
+  if (b != nullptr && size > 0) {
+    const size_t got = std::fread(b->m_pData, 1, static_cast<size_t>(b->m_Size), f);
+    b->m_UsedSize = static_cast<int32_t>(got);
+  }
+  std::fclose(f);
+  if (b == nullptr) return;
+  if (d::g_queued.buffer != nullptr) {
+    bw::MainConsole_Printf("WARNING: Load game being ignored due to load game already queued\n");
+    Buffer_Free(index);
+    return;
+  }
+  d::g_queued = {b, index, index};
+  d::QueueDebugMessage("Load game");
+}
+
+bool GameLoad_FromBuffer(int32_t index) {
+  namespace d = bw::game_state_save_detail;
+  if (d::g_queued.buffer != nullptr) {
+    bw::MainConsole_Printf("WARNING: Load game being ignored due to load game already queued\n");
+    return false;
+  }
+  IBuffer* b = Buffer_Get(index);
+  if (b == nullptr) {
+    bw::MainConsole_Printf("WARNING: No buffer available for %d\n", index);
+    return false;
+  }
+  d::g_queued = {b, index, -1};
+  d::QueueDebugMessage("Load game");
+  return true;
+}
+
+bool GameLoad_ApplyQueued() {
+  namespace d = bw::game_state_save_detail;
+  if (d::g_queued.buffer == nullptr) return false;
+  const d::QueuedLoad queued = d::g_queued;
+  d::g_queued = {};
+  struct FreeTemporary {
+    int32_t index;
+    ~FreeTemporary() {
+      if (index != -1) Buffer_Free(index);
+    }
+  } release{queued.temporary};
+  // A buffer freed (or replaced) since the load was queued is not read.
+  IBuffer* b = Buffer_Get(queued.index);
+  if (b != queued.buffer) return false;
+  if (b->m_Position != 0) b->Seek(buffer_seek_start, 0);
+  int32_t tag = 0;
+  if (!d::GetInt(b, &tag) || tag != bw::kGameStateTag) return false;
+  d::Header header{};
+  if (!d::ReadHeader(b, &header)) return false;
+  d::ApplyHeader(header);
+  if (!GlobalVariables_Load(b)) return false;
+  if (!bw::CameraRegistry_LoadState(b)) return false;
+  if (!d::ReadRooms(b)) return false;
+  return bw::VirtualKeys_LoadState(b);
+}

@@ -1,0 +1,282 @@
+#include "runner/main/game_state_save.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runner/io/buffer.h"
+#include "runner/io/buffer_table.h"
+#include "runner/io/io_files_test_support.h"
+#include "runner/main/game_data.h"
+#include "runner/main/main_loop.h"
+#include "runner/main/seams_dispatch.h"
+#include "runner/main/seams_events.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/globals.h"
+#include "runner/value/instance.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/value/seams_code.h"
+#include "runner/value/seams_registries.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::game_state_save_test {
+
+// A game with one object type, a current room (slot 0) of two instances, an empty slot 1, a
+// global variable, a camera and a virtual key.
+class GameState : public testing_io::GameFolders {
+ protected:
+  void SetUp() override {
+    GameFolders::SetUp();
+    Variable_Global_Init();
+    global_ = new VxObjectBase(2, KIND_UNSET);
+    g_globalObject = global_;
+    ReleaseCaptions();
+    g_gameVars = GameVariableState{};
+    ObjectTable_Clear();
+    ObjectEvents_ClearAll();
+    InstanceIdMap_TakeAll();
+    object_.index = 1;
+    ObjectTable_Put(&object_);
+    ObjectTable_SetSlotCount(2);
+    CameraRegistry_Clear();
+    VirtualKeys().clear();
+    Debug_ClearQueuedMessages();
+    g_GameData.quiet = false;
+    g_pendingRoomChange = -1;
+    g_currentRoomIndex = 0;
+
+    auto* room = new CRoom();
+    room->width = 640;
+    room->height = 480;
+    RoomTable() = {room, nullptr};
+    g_currentRoom = room;
+    CInstance* prev = nullptr;
+    for (int32_t id : {100007, 100009}) {
+      auto* inst = new CInstance(static_cast<float>(id - 100000), 3, id, 1, true);
+      InstanceIdMap_Add(id, inst);
+      (prev ? prev->roomNext : room->firstActive) = inst;
+      inst->roomPrev = prev;
+      prev = inst;
+    }
+    room->firstActive->SetAlarm(2, 17);
+
+    g_gameVars.score = 12;
+    g_gameVars.lives = 3;
+    g_gameVars.health = 55.5;
+    g_gameVars.showLives = true;
+    g_gameVars.captionScore = Caption("Points: ");
+    g_gameVars.cursorSprite = 4;
+    g_GameData.lastInstanceId = 100009;
+    g_GameData.lastTileId = 10000123;
+    SetGlobal(0, 42);
+    room->views[0].cameraId = Camera_Create(10, 20, 300, 200, 0);
+    VirtualKeys().push_back({32, 1, 2, 3, 4});
+  }
+  void TearDown() override {
+    GameLoad_ApplyQueued();  // leaves no queued load behind
+    g_currentRoom = nullptr;
+    for (CRoom*& room : RoomTable()) {
+      Room_Destroy(room);
+      room = nullptr;
+    }
+    RoomTable().clear();
+    InstanceIdMap_DeleteAll();
+    ObjectTable_Clear();
+    ObjectTable_SetSlotCount(0);
+    CameraRegistry_Clear();
+    VirtualKeys().clear();
+    ReleaseCaptions();
+    g_gameVars = GameVariableState{};
+    g_globalObject = nullptr;
+    delete global_;
+    g_GameData.quiet = true;
+    GameFolders::TearDown();
+  }
+  static SharedString* Caption(const char* text) {
+    return SharedString_Adopt(String_Duplicate(text), static_cast<uint32_t>(strlen(text)));
+  }
+  static void ReleaseCaptions() {
+    for (SharedString** s : {&g_gameVars.captionScore, &g_gameVars.captionLives,
+                             &g_gameVars.captionHealth}) {
+      if (*s != nullptr) SharedString_Release(*s);
+      *s = nullptr;
+    }
+  }
+  static void SetGlobal(int32_t id, double value) {
+    RValue v;
+    v.real = value;
+    v.flags = 0;
+    v.kind = KIND_REAL;
+    GlobalVariable_Set(id, ARRAY_INDEX_NONE, &v);
+  }
+  static double Global(int32_t id) {
+    RValue v;
+    InitUndefined(&v);
+    GlobalVariable_Get(id, ARRAY_INDEX_NONE, &v, false, false);
+    return v.Kind() == KIND_REAL ? v.real : -1;
+  }
+  // Changes everything the saved state holds.
+  void Disturb() {
+    g_gameVars.score = 99;
+    g_gameVars.lives = 0;
+    g_gameVars.health = 1;
+    g_gameVars.showLives = false;
+    ReleaseCaptions();
+    g_gameVars.cursorSprite = -1;
+    g_currentRoomIndex = 5;
+    g_GameData.lastInstanceId = 1;
+    SetGlobal(0, -7);
+    CameraRegistry_Clear();
+    VirtualKeys().clear();
+    g_currentRoom->firstActive->x = 400;
+  }
+  void ExpectRestored() {
+    EXPECT_EQ(g_gameVars.score, 12);
+    EXPECT_EQ(g_gameVars.lives, 3);
+    EXPECT_EQ(g_gameVars.health, 55.5);
+    EXPECT_TRUE(g_gameVars.showLives);
+    ASSERT_NE(g_gameVars.captionScore, nullptr);
+    EXPECT_STREQ(g_gameVars.captionScore->text, "Points: ");
+    ASSERT_NE(g_gameVars.captionLives, nullptr);  // a null caption comes back empty
+    EXPECT_STREQ(g_gameVars.captionLives->text, "");
+    EXPECT_EQ(g_gameVars.cursorSprite, 4);
+    EXPECT_EQ(g_currentRoomIndex, 0);
+    EXPECT_EQ(g_GameData.lastInstanceId, 100009u);
+    EXPECT_EQ(g_GameData.lastTileId, 10000123u);
+    EXPECT_EQ(Global(0), 42);
+    ASSERT_EQ(RoomTable().size(), 2u);
+    EXPECT_EQ(RoomTable()[1], nullptr);
+    ASSERT_NE(g_currentRoom, nullptr);
+    EXPECT_EQ(g_currentRoom, RoomTable()[0]);
+    EXPECT_EQ(g_currentRoom->width, 640);
+    CInstance* first = g_currentRoom->firstActive;
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->roomNext, nullptr);
+    EXPECT_EQ(first->id, 100007);
+    EXPECT_EQ(first->x, 7.0f);
+    EXPECT_EQ(first->GetAlarm(2), 17);
+    EXPECT_EQ(first->roomNext->id, 100009);
+    EXPECT_EQ(InstanceIdMap_Find(100009), first->roomNext);
+    EXPECT_EQ(object_.instances.size(), 2u);
+    ASSERT_NE(Camera_Get(g_currentRoom->views[0].cameraId), nullptr);
+    EXPECT_EQ(Camera_Get(g_currentRoom->views[0].cameraId)->viewW, 300.0f);
+    ASSERT_EQ(VirtualKeys().size(), 1u);
+    EXPECT_EQ(VirtualKeys()[0].key, 32);
+  }
+
+  VxObjectBase* global_ = nullptr;
+  ObjectAsset object_;
+};
+
+TEST_F(GameState, SaveToABufferAndLoadItBackOnTheNextFrame) {
+  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  ASSERT_TRUE(GameSave_ToBuffer(index));
+  EXPECT_FALSE(GameSave_ToBuffer(index + 1000));
+  Disturb();
+  ASSERT_TRUE(GameLoad_FromBuffer(index));
+  EXPECT_EQ(g_gameVars.score, 99) << "a load is only queued";
+  EXPECT_TRUE(GameLoad_ApplyQueued());
+  ExpectRestored();
+  EXPECT_FALSE(GameLoad_IsQueued());
+  EXPECT_FALSE(GameLoad_ApplyQueued());
+  EXPECT_NE(Buffer_Get(index), nullptr) << "the caller keeps its buffer";
+  EXPECT_EQ(Debug_QueuedMessages(), (std::vector<std::string>{"Save game", "Load game"}));
+  Buffer_Free(index);
+}
+
+TEST_F(GameState, AlignedBufferPadsBeforeEachValueAndReadsBack) {
+  const int32_t packed = Buffer_Create(64, buffer_grow, 1);
+  const int32_t aligned = Buffer_Create(64, buffer_grow, 4);
+  GameSave_ToBuffer(packed);
+  GameSave_ToBuffer(aligned);
+  IBuffer* p = Buffer_Get(packed);
+  IBuffer* a = Buffer_Get(aligned);
+  // "Points: " and its NUL take 9 bytes after 32 bytes of integers: lives then sits at 44, not 41.
+  EXPECT_GT(a->m_Position, p->m_Position);
+  int32_t lives = 0;
+  std::memcpy(&lives, a->m_pData + 44, 4);
+  EXPECT_EQ(lives, 3);
+  std::memcpy(&lives, p->m_pData + 41, 4);
+  EXPECT_EQ(lives, 3);
+  Disturb();
+  ASSERT_TRUE(GameLoad_FromBuffer(aligned));
+  EXPECT_TRUE(GameLoad_ApplyQueued());
+  ExpectRestored();
+  Buffer_Free(packed);
+  Buffer_Free(aligned);
+}
+
+TEST_F(GameState, WrongTagOrAShortStreamLeavesTheGameUntouched) {
+  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  GameSave_ToBuffer(index);
+  IBuffer* b = Buffer_Get(index);
+  CRoom* room = g_currentRoom;
+  Disturb();
+  b->m_pData[0] = 0x56;  // 854
+  ASSERT_TRUE(GameLoad_FromBuffer(index));
+  EXPECT_FALSE(GameLoad_ApplyQueued());
+  EXPECT_EQ(g_gameVars.score, 99);
+  EXPECT_EQ(g_currentRoom, room);
+  EXPECT_EQ(InstanceIdMap_Find(100007), room->firstActive);
+  // A stream that ends inside the header changes nothing either.
+  const int32_t shortIndex = Buffer_Create(12, buffer_fixed, 1);
+  Buffer_Get(shortIndex)->m_pData[0] = 0x55;  // 853, then two integers
+  Buffer_Get(shortIndex)->m_pData[1] = 0x03;
+  ASSERT_TRUE(GameLoad_FromBuffer(shortIndex));
+  EXPECT_FALSE(GameLoad_ApplyQueued());
+  EXPECT_EQ(g_gameVars.score, 99);
+  EXPECT_EQ(g_currentRoomIndex, 5);
+  Buffer_Free(index);
+  Buffer_Free(shortIndex);
+}
+
+TEST_F(GameState, OneLoadAtATime) {
+  const int32_t first = Buffer_Create(64, buffer_grow, 1);
+  const int32_t second = Buffer_Create(64, buffer_grow, 1);
+  GameSave_ToBuffer(first);
+  ASSERT_TRUE(GameSave_ToFile("slot.sav"));
+  EXPECT_FALSE(GameLoad_FromBuffer(first + 1000)) << "no buffer there";
+  ASSERT_TRUE(GameLoad_FromBuffer(first));
+  EXPECT_FALSE(GameLoad_FromBuffer(second)) << "already queued";
+  int32_t highest = 0, capacity = 0;
+  const int32_t used = Buffer_CountUsed(&highest, &capacity);
+  GameLoad_FromFile("slot.sav");  // ignored: its temporary buffer goes at once
+  EXPECT_EQ(Buffer_CountUsed(&highest, &capacity), used);
+  Disturb();
+  EXPECT_TRUE(GameLoad_ApplyQueued());
+  ExpectRestored();
+  Buffer_Free(first);
+  Buffer_Free(second);
+}
+
+TEST_F(GameState, SaveFileRoundTripFreesItsTemporaryBuffer) {
+  ASSERT_TRUE(GameSave_ToFile("games/one.sav"));
+  EXPECT_NE(Read(save_ + "games/one.sav"), "<missing>");
+  EXPECT_FALSE(GameSave_ToFile("../../outside.sav")) << "the sandbox refuses it";
+  int32_t highest = 0, capacity = 0;
+  const int32_t used = Buffer_CountUsed(&highest, &capacity);
+  Disturb();
+  GameLoad_FromFile(nullptr);
+  GameLoad_FromFile("missing.sav");
+  EXPECT_FALSE(GameLoad_IsQueued());
+  GameLoad_FromFile("games/one.sav");
+  ASSERT_TRUE(GameLoad_IsQueued());
+  EXPECT_TRUE(GameLoad_ApplyQueued());
+  ExpectRestored();
+  EXPECT_EQ(Buffer_CountUsed(&highest, &capacity), used);
+}
+
+TEST_F(GameState, BufferFreedWhileQueuedIsNotRead) {
+  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  GameSave_ToBuffer(index);
+  ASSERT_TRUE(GameLoad_FromBuffer(index));
+  Buffer_Free(index);
+  Disturb();
+  EXPECT_FALSE(GameLoad_ApplyQueued());
+  EXPECT_EQ(g_gameVars.score, 99);
+  EXPECT_FALSE(GameLoad_IsQueued());
+}
+
+}  // namespace bw::game_state_save_test

@@ -1,0 +1,146 @@
+// The runtime error path: the context line of the running event, the report text with the
+// script position, then either the thrown error struct or the error form.
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runner/io/event_names.h"
+#include "runner/main/error_report.h"
+#include "runner/main/rooms.h"
+#include "runner/main/seams_frame2.h"
+#include "runner/main/timelines.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/exception_struct.h"
+#include "runner/value/interp_frame.h"
+#include "runner/value/object_table.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/seams_instance.h"
+#include "runner/value/seams_registries.h"
+#include "runner/value/stack_trace.h"
+#include "runner/value/variable_names.h"
+#include "runner/value/vx_exception.h"
+
+namespace bw::runtime_error_report_detail {
+
+constexpr size_t kContextLimit = 32768;  // 32,767 characters and the terminator
+
+// The number formed by the name's trailing digits, 0 when it ends in none.
+int32_t TrailingNumber(const char* name) {
+  const size_t length = std::strlen(name);
+  size_t start = length;
+  while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
+  int64_t n = 0;
+  for (size_t i = start; i < length && n < 0x7fffffff; ++i) n = n * 10 + (name[i] - '0');
+  return static_cast<int32_t>(n > 0x7fffffff ? 0x7fffffff : n);
+}
+
+const char* ObjectName(int32_t index) {
+  const ObjectAsset* object = ObjectTable_Find(index);
+  return object != nullptr && object->name != nullptr ? object->name : "<undefined>";
+}
+
+}  // namespace bw::runtime_error_report_detail
+
+namespace bw {
+
+std::string RuntimeError_ContextLine(const char* message, int32_t actionNumber) {
+  namespace d = runtime_error_report_detail;
+  if (message == nullptr) message = "";
+  std::vector<char> text(d::kContextLimit);
+  const GameVariableState& g = g_gameVars;
+  // -1 is also the resting event type outside any event: only a running shader compilation
+  // makes it the shader context.
+  const bool shaderContext = g.eventType == -1 && Shader_CompileContext().active;
+  switch (g.eventType == -1 && !shaderContext ? INT32_MIN : g.eventType) {
+    case -2: {
+      const char* room = Room_GetName(g_currentRoomIndex);
+      std::snprintf(text.data(), text.size(), "%sFATAL ERROR in Room Creation Code for room %s\n\n\n%s\n",
+                    "", room != nullptr ? room : "<undefined>", message);
+      break;
+    }
+    case -1: {
+      const ShaderCompileContext& shader = Shader_CompileContext();
+      std::snprintf(text.data(), text.size(), "%s%s\n\n\n%s\n",
+                    shader.fragment ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
+                                    : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ",
+                    shader.name != nullptr ? shader.name : "", message);
+      break;
+    }
+    case 100000: {
+      const char* timeline = Timeline_GetName(g.eventObject);
+      std::snprintf(text.data(), text.size(),
+                    "%sERROR in action number %d\nat time step%d of time line %s:\n%s", "",
+                    actionNumber, g.eventNumber, timeline != nullptr ? timeline : "<undefined>",
+                    message);
+      break;
+    }
+    default:
+      std::snprintf(text.data(), text.size(), "%sERROR in action number %d\nof %s for object %s:\n%s",
+                    "", actionNumber, Event_GetDisplayName(g.eventType, g.eventNumber),
+                    d::ObjectName(g.eventObject), message);
+      break;
+  }
+  return text.data();
+}
+
+}  // namespace bw
+
+void RaiseRuntimeError(const char* message, bool fatal, bool noThrow) {
+  namespace d = bw::runtime_error_report_detail;
+  if (message == nullptr) message = "";
+  int32_t actionNumber = bw::g_gameVars.eventAction + 1;
+  const char* script = nullptr;
+  int32_t line = 0;
+  const char* sourceLine = nullptr;
+
+  const VM_Frame* frame = VM_CurrentFrame;
+  const bool debugInfo =
+      frame != nullptr && bw::DebugInfo_LookupPosition(frame, &script, &line, &sourceLine);
+  if (debugInfo && script != nullptr && std::strncmp(script, "bws_Object", 10) == 0) {
+    actionNumber = d::TrailingNumber(script);
+  }
+
+  std::vector<std::string> stack;
+  if (const StackTraceEntry* head = bw::StackTrace_Head(); head != nullptr) {
+    script = head->name;
+    for (const StackTraceEntry* e = head; e != nullptr; e = e->prev) {
+      const char* name = e->name != nullptr ? e->name : "";
+      if (e->line < 0) {
+        stack.emplace_back(name);
+      } else {
+        stack.push_back(std::string(name) + " (line " + std::to_string(e->line) + ")");
+      }
+    }
+  }
+
+  const std::string context = bw::RuntimeError_ContextLine(message, actionNumber);
+  TErrStreamConsole report;
+  report.Output("%s\n", context.c_str());
+  const char* routine = frame != nullptr ? bw::CodeFrame_RoutineName(frame) : nullptr;
+  if (frame != nullptr) {
+    if (debugInfo) {
+      report.Output(" at %s (line %d) - %s\n", script != nullptr ? script : (routine ? routine : ""),
+                    line, sourceLine != nullptr ? sourceLine : "");
+    } else {
+      report.Output("at %s\n", routine != nullptr ? routine : "");
+    }
+  }
+  const char* reportText = report.text != nullptr ? report.text : "";
+
+  if (!noThrow && VariableNameMap != nullptr) {
+    std::vector<const char*> lines;
+    lines.reserve(stack.size());
+    for (const std::string& s : stack) lines.push_back(s.c_str());
+    const char* scriptName = script != nullptr ? script : (routine != nullptr ? routine : "unknown");
+    RValue thrown;
+    Exception_BuildStruct(&thrown, message, reportText, scriptName, line, lines.data(),
+                          static_cast<int32_t>(lines.size()));
+    VxBWSException exception(thrown);
+    RValue_Release(&thrown);
+    throw exception;
+  }
+  Error_Show(reportText, fatal);
+}

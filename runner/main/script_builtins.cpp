@@ -1,0 +1,161 @@
+// The script built-ins: test, name and call scripts and built-in functions by id.
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "runner/main/asset_builtin_results.h"
+#include "runner/main/resource_builtins.h"
+#include "runner/main/seams_assets_world.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/method.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/script_array.h"
+#include "runner/value/scripts.h"
+
+namespace bw::script_builtins_detail {
+
+constexpr uint32_t kScriptHandle = 0x1000005;
+
+// A script or function id: a method value stands for the function it calls; anything else is
+// read unranged (silent for script_exists).
+int32_t FunctionIdArg(const RValue* args, int i, bool lenient) {
+  if (IsMethodValue(&args[i])) return Method_GetFunctionIndex(&args[i]);
+  return Arg_GetHandleInRange(args, i, kScriptHandle, Script_Count(), nullptr, true, lenient);
+}
+
+// A constructor function may be run through these calls: the pending-new count is 1 for the
+// duration and restored on every exit.
+struct PendingNewAsOne {
+  int32_t saved = g_pendingNewCount;
+  PendingNewAsOne() { g_pendingNewCount = 1; }
+  ~PendingNewAsOne() { g_pendingNewCount = saved; }
+  PendingNewAsOne(const PendingNewAsOne&) = delete;
+  PendingNewAsOne& operator=(const PendingNewAsOne&) = delete;
+};
+
+struct CurrentBuiltinAs {
+  const BuiltinFunctionEntry* saved;
+  explicit CurrentBuiltinAs(const BuiltinFunctionEntry* e) : saved(SetCurrentBuiltin(e)) {}
+  ~CurrentBuiltinAs() { SetCurrentBuiltin(saved); }
+  CurrentBuiltinAs(const CurrentBuiltinAs&) = delete;
+  CurrentBuiltinAs& operator=(const CurrentBuiltinAs&) = delete;
+};
+
+bool IsBuiltinId(int32_t id) { return id >= 0 && id < 100000 && id < g_builtinFunctions.count; }
+
+// Runs script `id` (with or without the 100000 offset) and moves its value into the result.
+void RunScript(RValue& result, CInstance* self, CInstance* other, int32_t id, int argc,
+               RValue* values) {
+  if (!Script_Exists(id)) {
+    Runtime_ReportError("Trying to execute non-existing script.");
+    return;
+  }
+  RValue returned;
+  returned.flags = 0;
+  InitUndefined(&returned);
+  Script_Run(id >= 100000 ? id : id + 100000, self, other, argc, &returned, values);
+  RValue_ReleaseIfRef(&result);
+  result = returned;
+}
+
+// Releases the copies made for a call, also when the call raises.
+struct CopiedArgs {
+  std::vector<RValue> values;
+  ~CopiedArgs() {
+    for (RValue& v : values) RValue_ReleaseIfRefNoThrow(&v);
+  }
+};
+
+}  // namespace bw::script_builtins_detail
+
+namespace bw {
+
+namespace sbd = script_builtins_detail;
+
+void F_script_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetReal(result, Script_Exists(sbd::FunctionIdArg(args, 0, true)) ? 1 : 0);
+}
+
+void F_script_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  if (IsMethodValue(&args[0])) {
+    auto* m = static_cast<CScriptRef*>(args[0].obj);
+    if (m->name == nullptr && m->compiled != nullptr) {
+      if (const CScript* s = Script_FindByRoutine(m->compiled)) {
+        const char* name = s->name;
+        if (name != nullptr && std::strncmp(name, "bws_Script_", 11) == 0) name += 11;
+        m->name = name;
+      }
+    }
+    if (m->name != nullptr) Result_SetString(result, m->name);
+    return;
+  }
+  const int32_t id = Arg_GetHandleInRange(args, 0, sbd::kScriptHandle, Script_Count(), nullptr,
+                                          true, false);
+  if (id < 0) {
+    Result_SetString(result, "<undefined>");
+  } else if (id >= 100000) {
+    Result_SetString(result, Script_GetName(id));
+  } else if (id < g_builtinFunctions.count) {
+    Result_SetString(result, g_builtinFunctions.entries[id].name);
+  } else {
+    Result_SetString(result, "<unknown>");
+  }
+}
+
+void F_script_execute(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
+  // With no argument at all there is no id: it is treated as naming no script.
+  const int32_t id = argc >= 1 ? sbd::FunctionIdArg(args, 0, false) : -1;
+  sbd::PendingNewAsOne pendingNew;
+  const int passed = std::max(argc - 1, 0);
+  RValue* rest = argc >= 1 ? args + 1 : args;
+  if (sbd::IsBuiltinId(id)) {
+    const BuiltinFunctionEntry& entry = g_builtinFunctions.entries[id];
+    sbd::CurrentBuiltinAs current(&entry);
+    entry.routine(result, self, other, passed, rest);
+    return;
+  }
+  sbd::RunScript(result, self, other, id, passed, rest);
+}
+
+void F_script_execute_ext(RValue& result, CInstance* self, CInstance* other, int argc,
+                          RValue* args) {
+  const bool isArray = argc >= 2 && (args[1].kind & KIND_MASK) == KIND_ARRAY;
+  const RValue* candidates = nullptr;
+  int32_t count = 0;
+  if (isArray && args[1].arr != nullptr && args[1].arr->elements != nullptr) {
+    candidates = args[1].arr->elements;
+    count = args[1].arr->length;
+  }
+  if (argc >= 3) {
+    const int32_t offset = Arg_GetInt32(args, 2);
+    if (offset < 0 || offset > count) {
+      Runtime_ReportError("array base offset %d is out of range 0..%d", offset, count);
+      return;
+    }
+    if (candidates != nullptr) candidates += offset;
+    count -= offset;
+  }
+  // A negative count passes nothing.
+  if (argc >= 4) count = std::clamp(Arg_GetInt32(args, 3), 0, count);
+  if (argc >= 2 && !isArray) {
+    Runtime_ReportError("script_execute_ext : argument 2 is not an array");
+    return;
+  }
+  sbd::PendingNewAsOne pendingNew;
+  const int32_t id = argc >= 1 ? sbd::FunctionIdArg(args, 0, false) : -1;
+  sbd::CopiedArgs copies;
+  copies.values.resize(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) RValue_CopyInit(&copies.values[i], &candidates[i]);
+  RValue* values = copies.values.data();
+  if (sbd::IsBuiltinId(id)) {
+    g_builtinFunctions.entries[id].routine(result, self, other, count, values);
+    return;
+  }
+  sbd::RunScript(result, self, other, id, count, values);
+}
+
+}  // namespace bw

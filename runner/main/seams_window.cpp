@@ -1,0 +1,231 @@
+// Stand-ins for the display layer, the input devices and the cameras (see seams_window.h).
+
+#include "runner/main/seams_window.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/sdl_window.h"
+#include "runner/main/shared_runner_block.h"
+#include "runner/main/window_geometry.h"
+#include "runner/value/builtin_variable_state.h"
+
+// --- owner: graphics ---
+
+namespace bw {
+
+DisplayState& Display_GetState() {
+  static DisplayState state;
+  return state;
+}
+
+void Display_RefreshSizes() {
+  DisplayState& ds = Display_GetState();
+  int32_t w = 0, h = 0;
+  if (PlatformWindow_GetDrawableSize(&w, &h)) {
+    ds.backBufferWidth = w;
+    ds.backBufferHeight = h;
+  }
+  if (PlatformWindow_GetClientSize(&w, &h)) {
+    SharedRunnerBlock* b = Window_Block();
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    PlatformWindow_GetFrame(&top, &left, &bottom, &right);
+    b->clientWidth = w;
+    b->clientHeight = h;
+    b->windowWidth = w + left + right;
+    b->windowHeight = h + top + bottom;
+  }
+  Platform_CurrentDisplaySize(&ds.displayWidth, &ds.displayHeight);
+}
+
+void Display_ApplyPending() {
+  DisplayState& ds = Display_GetState();
+  if (ds.resetCode == 0 && !ds.windowChanged) return;
+  const SharedRunnerBlock* b = Window_Block();
+  const bool fullscreen = b->fullscreen != 0;
+  if (fullscreen != ds.fullscreenApplied) {
+    PlatformWindow_SetFullscreen(fullscreen ? (b->borderlessFullscreen ? 2 : 1) : 0);
+    if (!fullscreen) {
+      // Back in a window: the style chosen meanwhile, the windowed size.
+      PlatformWindow_SetStyle(static_cast<uint32_t>(b->currentStyle));
+      if (b->savedWidth > 0 && b->savedHeight > 0) PlatformWindow_SetClientSize(b->savedWidth, b->savedHeight);
+    }
+    ds.fullscreenApplied = fullscreen;
+  }
+  const bool windowChange = ds.resetCode == 10;
+  Display_RefreshSizes();
+  if (windowChange && !fullscreen) Window_KeepOnScreen();
+  ds.resetCode = 0;
+  ds.windowChanged = false;
+}
+
+}  // namespace bw
+
+void GR_ApplyWindowSize() {
+  const bw::WindowState& st = bw::Window_State();
+  if (bw::Window_Block()->fullscreen == 0 && st.requestedWidth > 0 && st.requestedHeight > 0) {
+    bw::PlatformWindow_SetClientSize(st.requestedWidth, st.requestedHeight);
+  }
+  bw::Display_RefreshSizes();
+}
+
+// --- owner: input ---
+
+namespace bw {
+
+KeyboardStandIn& Input_Keyboard() {
+  static KeyboardStandIn keyboard;
+  return keyboard;
+}
+
+MouseStandIn& Input_Mouse() {
+  static MouseStandIn mouse;
+  return mouse;
+}
+
+TouchSlot* Input_TouchSlots() {
+  static TouchSlot slots[128];
+  return slots;
+}
+
+void Input_StandInUpdate() {
+  KeyboardStandIn& k = Input_Keyboard();
+  std::fill(std::begin(k.pressed), std::end(k.pressed), 0);
+  std::fill(std::begin(k.released), std::end(k.released), 0);
+  MouseStandIn& m = Input_Mouse();
+  for (MouseDevice& d : m.devices) {
+    d.buttonsPressed = d.buttonsReleased = 0;
+    d.wheelUp = d.wheelDown = false;
+  }
+  m.devices[0].windowX = m.rawX;
+  m.devices[0].windowY = m.rawY;
+  m.deltaX = m.pendingDeltaX;
+  m.deltaY = m.pendingDeltaY;
+  m.pendingDeltaX = m.pendingDeltaY = 0;
+  if (m.lockSettle > 0) --m.lockSettle;
+  g_inputVars.mouseRoomX = Mouse_GetRoomX(0);
+  g_inputVars.mouseRoomY = Mouse_GetRoomY(0);
+}
+
+void Input_AddMouseDelta(int32_t dx, int32_t dy) {
+  MouseStandIn& m = Input_Mouse();
+  if (m.lockSettle > 0) return;
+  m.pendingDeltaX += dx;
+  m.pendingDeltaY += dy;
+}
+
+void Input_ReportTouch(int32_t slot, int32_t x, int32_t y, bool down) {
+  if (slot < 0 || slot >= 128) return;
+  Input_TouchSlots()[slot] = TouchSlot{x, y, down};
+}
+
+}  // namespace bw
+
+void IO_OnKeyDown(int32_t key, uint32_t modifiers, bool repeat) {
+  if (key <= 0 || key > 255) return;
+  bw::KeyboardStandIn& k = bw::Input_Keyboard();
+  k.lastModifiers = modifiers;
+  if (!repeat || !k.down[key]) k.pressed[key] = 1;
+  k.down[key] = 1;
+  bw::g_inputVars.keyboardKey = key;
+  bw::g_inputVars.keyboardLastKey = key;
+}
+
+void IO_OnKeyUp(int32_t key, uint32_t modifiers) {
+  if (key <= 0 || key > 255) return;
+  bw::KeyboardStandIn& k = bw::Input_Keyboard();
+  k.lastModifiers = modifiers;
+  if (k.down[key]) k.released[key] = 1;
+  k.down[key] = 0;
+  if (bw::g_inputVars.keyboardKey == key) bw::g_inputVars.keyboardKey = 0;
+}
+
+void IO_OnChar(uint32_t character) {
+  bw::g_inputVars.keyboardLastChar = character;
+  std::u32string& s = bw::g_inputVars.keyboardString;
+  if (character == 8) {
+    if (!s.empty()) s.pop_back();
+    return;
+  }
+  if (character < 32) return;
+  if (s.size() >= 1024) s.erase(0, 1);
+  s.push_back(character);
+}
+
+void IO_OnMouseButtonDown(int32_t button, int32_t x, int32_t y) {
+  if (button < 1 || button > 5) return;
+  bw::MouseStandIn& m = bw::Input_Mouse();
+  MouseDevice& d = m.devices[0];
+  d.buttonsDown |= 1u << (button - 1);
+  d.buttonsPressed |= 1u << (button - 1);
+  m.rawX = x;
+  m.rawY = y;
+  bw::g_inputVars.mouseButton = button;
+  bw::g_inputVars.mouseLastButton = button;
+}
+
+void IO_OnMouseButtonUp(int32_t button, int32_t x, int32_t y) {
+  if (button < 1 || button > 5) return;
+  bw::MouseStandIn& m = bw::Input_Mouse();
+  MouseDevice& d = m.devices[0];
+  d.buttonsDown &= ~(1u << (button - 1));
+  d.buttonsReleased |= 1u << (button - 1);
+  m.rawX = x;
+  m.rawY = y;
+  if (bw::g_inputVars.mouseButton == button) bw::g_inputVars.mouseButton = 0;
+}
+
+void IO_OnWheelUp(int32_t x, int32_t y) {
+  bw::MouseStandIn& m = bw::Input_Mouse();
+  m.devices[0].wheelUp = true;
+  m.rawX = x;
+  m.rawY = y;
+}
+
+void IO_OnWheelDown(int32_t x, int32_t y) {
+  bw::MouseStandIn& m = bw::Input_Mouse();
+  m.devices[0].wheelDown = true;
+  m.rawX = x;
+  m.rawY = y;
+}
+
+void IO_ResetKeyboardState() {
+  bw::Input_Keyboard() = bw::KeyboardStandIn{};
+  bw::g_inputVars.keyboardKey = 0;
+}
+
+void IO_ClearMouseDevice(int32_t device) {
+  if (device < 0 || device > 9) return;
+  MouseDevice& d = bw::Input_Mouse().devices[device];
+  d.buttonsDown = d.buttonsPressed = d.buttonsReleased = 0;
+  d.wheelUp = d.wheelDown = false;
+}
+
+void OS_SignalPause() { bw::Input_Mouse().pauseSignalled = true; }
+
+// --- owner: rooms and cameras ---
+
+namespace bw::seams_window_detail {
+std::unordered_map<int32_t, CameraStandIn>& Cameras() {
+  static std::unordered_map<int32_t, CameraStandIn> cameras;
+  return cameras;
+}
+}  // namespace bw::seams_window_detail
+
+namespace bw {
+
+CameraStandIn* Camera_Find(int32_t id) {
+  if (id == -1) return nullptr;
+  auto& cameras = seams_window_detail::Cameras();
+  auto it = cameras.find(id);
+  return it == cameras.end() ? nullptr : &it->second;
+}
+
+// The stand-in's matrices are set whole by whoever puts the camera; refreshing only clears the
+// mark.
+void Camera_Update(CameraStandIn* camera) { camera->dirty = false; }
+
+void Camera_Put(int32_t id, const CameraStandIn& camera) { seams_window_detail::Cameras()[id] = camera; }
+void Camera_ClearAll() { seams_window_detail::Cameras().clear(); }
+
+}  // namespace bw

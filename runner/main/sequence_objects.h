@@ -1,0 +1,31 @@
+#pragma once
+// Owner: sequences. The common base of the sequence subsystem's collected objects (curves,
+// channels, points, keyframe stores...) and the change stamps by which evaluation notices edits.
+// Only what the asset built-ins reach is here; the sequence subsystem completes it.
+
+#include <cstdint>
+
+#include "runner/value/vx_object.h"
+
+// One global counter, 1 at program start, never reset. Every construction and every MarkChanged
+// takes its value and then adds 1, so no two changes share a stamp.
+extern int32_t SequenceChangeCounter;
+
+class CSequenceBaseClass : public VxObjectBase {
+ public:
+  // Registered with the collector; object kind 0 until the subclass sets its own.
+  CSequenceBaseClass();
+  ~CSequenceBaseClass() override = default;
+
+  void ReleaseAndDelete(bool keepMap) override;
+  void ReleaseDeferred(bool keepMap, GCDeferredRelease* list) override;
+
+  // Brings changeStamp up to date from the children (nothing in the base).
+  virtual void RefreshStamp() {}
+  // Refreshes when the counter has moved past lastRefresh, then: stamp < changeStamp.
+  bool IsChangedSince(int32_t stamp);
+  void MarkChanged();
+
+  int32_t changeStamp = 0;
+  int32_t lastRefresh = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Texture debug reports: while the texture debug level (set by texture_debug_messages) is not 0,
+// the texture layer reports every device texture it releases or creates.
+
+#include <cstdint>
+
+struct GPUTexture;
+
+void TextureDebug_ReportFlushed(const GPUTexture* texture);
+void TextureDebug_ReportUnpacked(const GPUTexture* texture);
+
+namespace bw {
+int32_t TextureDebug_Level();
+void TextureDebug_SetLevel(int32_t level);
+}  // namespace bw

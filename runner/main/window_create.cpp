@@ -1,0 +1,154 @@
+#include "runner/main/window_create.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/sdl_window.h"
+#include "runner/main/command_line.h"
+#include "runner/main/game_data.h"
+#include "runner/main/options.h"
+#include "runner/main/seams_window.h"
+#include "runner/main/shared_runner_block.h"
+#include "runner/main/window_events.h"
+#include "runner/main/window_geometry.h"
+#include "runner/value/seams_value.h"
+
+namespace bw::window_create_detail {
+
+// The area a live wallpaper covers: all monitors, the one chosen by index, or the first.
+bw::DisplayRect WallpaperArea(const std::vector<bw::DisplayRect>& monitors) {
+  if (monitors.empty()) return bw::DisplayRect{0, 0, 0, 0};
+  const RunnerSwitches& s = Switches();
+  if (s.monitorMode == 2) {
+    int32_t x1 = monitors[0].x, y1 = monitors[0].y;
+    int32_t x2 = x1 + monitors[0].w, y2 = y1 + monitors[0].h;
+    for (const bw::DisplayRect& m : monitors) {
+      x1 = std::min(x1, m.x);
+      y1 = std::min(y1, m.y);
+      x2 = std::max(x2, m.x + m.w);
+      y2 = std::max(y2, m.y + m.h);
+    }
+    return bw::DisplayRect{x1, y1, x2 - x1, y2 - y1};
+  }
+  if (s.monitorMode == 1 && s.monitorIndex >= 0 && static_cast<size_t>(s.monitorIndex) < monitors.size()) {
+    return monitors[static_cast<size_t>(s.monitorIndex)];
+  }
+  return monitors[0];
+}
+
+}  // namespace bw::window_create_detail
+
+namespace bw {
+
+void Window_ClampRequestedSize(int32_t* width, int32_t* height, int32_t screenWidth,
+                               int32_t screenHeight, bool keepAspect, int32_t frameHeight) {
+  if (*width > screenWidth) {
+    if (keepAspect) {
+      *height = static_cast<int32_t>(static_cast<float>(screenWidth) / static_cast<float>(*width) *
+                                     static_cast<float>(*height));
+    }
+    *width = screenWidth;
+  }
+  const int32_t limit = screenHeight - frameHeight;
+  if (*height > limit) {
+    if (keepAspect) {
+      *width = static_cast<int32_t>(static_cast<float>(limit) / static_cast<float>(*height) *
+                                    static_cast<float>(*width));
+    }
+    *height = limit;
+  }
+}
+
+}  // namespace bw
+
+void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
+  namespace d = bw::window_create_detail;
+  SharedRunnerBlock* b = bw::Window_Block();
+  bw::WindowState& st = bw::Window_State();
+  DisplayState& ds = bw::Display_GetState();
+  const uint32_t flags = g_GameData.windowFlags;
+  const bool wallpaper = bw::Switches().wallpaper;
+  const bool borderless = (flags & bw::kWindowFlagBorderless) != 0;
+  st.wallpaper = wallpaper;
+  ViewPort_ResetAll();
+  bw::Window_ResetEventState();
+
+  const std::vector<bw::DisplayRect> monitors = bw::Monitors_List();
+  const bw::DisplayRect primary = monitors.empty() ? bw::DisplayRect{0, 0, requestedWidth, requestedHeight} : monitors[0];
+  bw::PlatformWindowSpec spec;
+  if (!bw::SharedRunnerBlock_Inherited()) {
+    int32_t originX = primary.x, originY = primary.y;
+    int32_t screenW = primary.w, screenH = primary.h;
+    if (wallpaper) {
+      const bw::DisplayRect area = d::WallpaperArea(monitors);
+      requestedWidth = area.w;
+      requestedHeight = area.h;
+      originX = area.x;
+      originY = area.y;
+      screenW = area.w;
+      screenH = area.h;
+    } else {
+      const int32_t frame = borderless ? 0 : bw::kWindowFrameHeight;
+      bw::Window_ClampRequestedSize(&requestedWidth, &requestedHeight, screenW, screenH,
+                                    (flags & bw::kWindowFlagKeepAspect) != 0, frame);
+    }
+    b->clientWidth = b->windowWidth = requestedWidth;
+    b->clientHeight = b->windowHeight = requestedHeight;
+    b->windowedStyle = (flags & bw::kWindowFlagResizable) ? static_cast<int32_t>(bw::kWindowStyleResizable) : 0;
+    b->fullscreenStyle = static_cast<int32_t>(bw::kWindowStyleBorderless);
+    b->currentStyle = (borderless || wallpaper) ? b->fullscreenStyle : b->windowedStyle;
+    spec.style = static_cast<uint32_t>(b->currentStyle);
+    if ((flags & bw::kWindowFlagFullscreen) || wallpaper) {
+      spec.style = bw::kWindowStyleBorderless;
+      b->savedWidth = requestedWidth;
+      b->savedHeight = requestedHeight;
+    }
+    // Centred on the screen of the area.
+    spec.centred = false;
+    spec.x = originX + (screenW - requestedWidth) / 2;
+    spec.y = originY + (screenH - requestedHeight) / 2;
+    b->windowX = spec.x;
+    b->windowY = spec.y;
+  } else {
+    // The previous game's window: same place, size and style; shown at the first present.
+    requestedWidth = b->clientWidth;
+    requestedHeight = b->clientHeight;
+    spec.centred = false;
+    spec.x = b->windowX;
+    spec.y = b->windowY;
+    spec.style = static_cast<uint32_t>(b->currentStyle);
+    spec.hidden = true;
+  }
+  spec.width = requestedWidth;
+  spec.height = requestedHeight;
+  spec.desktopLevel = wallpaper;
+  const std::string& name = g_GameData.displayName;
+  st.caption = name.empty() ? "Made with Brasswick" : name;
+  spec.title = st.caption.c_str();
+  std::string error;
+  if (!bw::PlatformWindow_Open(spec, &error)) {
+    bw::MainConsole_Printf("%s\n", error.c_str());
+    bw::MainConsole_Printf("Failed to create mainwindow\n");
+    return;
+  }
+  st.requestedWidth = requestedWidth;
+  st.requestedHeight = requestedHeight;
+  Window_SetCaption(st.caption.c_str());
+  bw::PlatformWindow_SetSizeLimits(b->minWidth, b->minHeight, b->maxWidth, b->maxHeight);
+
+  // The display's view of the new window: sizes, the application surface, full screen to apply.
+  bw::Display_RefreshSizes();
+  ds.appSurfaceWidth = requestedWidth;
+  ds.appSurfaceHeight = requestedHeight;
+  ds.keepAspectRatio = (flags & bw::kWindowFlagKeepAspect) != 0;
+  if ((flags & bw::kWindowFlagFullscreen) && !wallpaper && !bw::SharedRunnerBlock_Inherited()) {
+    b->fullscreen = 1;
+    b->exclusiveFullscreen = b->borderlessFullscreen ? 0 : 1;
+    ds.windowChanged = true;
+  }
+  ds.fullscreenApplied = false;
+  if (b->fullscreen) ds.windowChanged = true;
+
+  const bool showCursor = (flags & bw::kWindowFlagShowCursor) != 0 && bw::g_Options.showCursor;
+  Window_SetCursor(showCursor ? 0 : -1);
+}

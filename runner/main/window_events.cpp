@@ -1,0 +1,255 @@
+#include "runner/main/window_events.h"
+
+#include <cstring>
+
+#include "platform/sdl_window.h"
+#include "runner/main/frame_hooks.h"
+#include "runner/main/launch.h"
+#include "runner/main/main_loop.h"
+#include "runner/main/options.h"
+#include "runner/main/seams_window.h"
+#include "runner/main/shared_runner_block.h"
+#include "runner/main/window_geometry.h"
+#include "runner/value/seams_value.h"
+
+namespace bw::window_events_detail {
+
+PointerRecord g_pointers[kPointerRecordCount];
+PointerRecord g_previousPointers[kPointerRecordCount];
+DeviceChangeHandler g_deviceChange = nullptr;
+int32_t g_heldButtons = 0;
+
+constexpr uint32_t kPointerPressed = 0x80000003u;
+constexpr uint32_t kPointerMoved = 0x80000002u;
+constexpr int32_t kVkControl = 0x11, kVkAlt = 0x12, kVkReturn = 0x0D, kVkF4 = 0x73;
+
+void FreePointers() {
+  for (PointerRecord& p : g_pointers) p = PointerRecord{0, 0, 0, 0, -1};
+}
+const bool g_pointersReady = [] {
+  FreePointers();
+  for (PointerRecord& p : g_previousPointers) p = PointerRecord{0, 0, 0, 0, -1};
+  return true;
+}();
+
+int32_t FindPointer(int32_t id) {
+  for (int i = 0; i < kPointerRecordCount; ++i) {
+    if (g_pointers[i].id == id && static_cast<int32_t>(g_pointers[i].state) != 0) return i;
+  }
+  return -1;
+}
+
+// The side-specific code that goes with Control and Alt.
+int32_t SideKey(int32_t key, bool right) {
+  if (key == kVkControl) return right ? 0xA3 : 0xA2;
+  if (key == kVkAlt) return right ? 0xA5 : 0xA4;
+  return 0;
+}
+
+// The characters a key sends besides its text: backspace, tab, return, escape, Control+letter.
+uint32_t ControlCharacter(int32_t key, uint32_t modifiers) {
+  if (modifiers & 2) return 0;
+  switch (key) {
+    case 0x08: case 0x09: case 0x0D: case 0x1B: return static_cast<uint32_t>(key);
+    default: break;
+  }
+  if ((modifiers & 4) && key >= 0x41 && key <= 0x5A) return static_cast<uint32_t>(key - 0x40);
+  return 0;
+}
+
+// Feeds UTF-8 text to the keyboard as 16-bit units, one by one.
+void FeedText(const char* text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p != 0) {
+    uint32_t c = *p;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (extra > 0) c &= 0x3Fu >> extra;
+    ++p;
+    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) c = (c << 6) | (*p & 0x3Fu);
+    if (extra > 0) continue;  // a cut sequence gives nothing
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      IO_OnChar(0xD800 + (c >> 10));
+      IO_OnChar(0xDC00 + (c & 0x3FF));
+    } else {
+      IO_OnChar(c);
+    }
+  }
+}
+
+void CloseRequest() {
+  MainConsole_Printf("###game_end###254\n");
+  Window_PostQuit();
+}
+
+void FocusChange(bool gained) {
+  SharedRunnerBlock* b = Window_Block();
+  // Coming back to an exclusive full-screen window: the display is reset over the next frames.
+  if (gained && !b->hasFocus && b->fullscreen && !b->borderlessFullscreen && Display_GetState().resetCode == 0) {
+    ErrorConsole_Write("Trying to reset display as we're not in fullscreen\n");
+    Frame_Timing().resizeCountdown = 10;
+  }
+  b->hasFocus = gained ? 1 : 0;
+  if (!gained) {
+    for (PointerRecord& p : g_pointers) {
+      if (p.state & 2u) p = PointerRecord{0, 0, 0, 0, -1};
+    }
+    g_heldButtons = 0;
+    OS_SignalPause();
+  }
+  // The application's activation clears the keyboard and the mouse buttons either way.
+  IO_ResetKeyboardState();
+  IO_ClearMouseDevice(0);
+  if (b->fullscreen && !b->borderlessFullscreen) {
+    if (gained) Window_Restore();
+    else Window_Minimise();
+  }
+}
+
+void KeyDown(const PlatformEvent& e) {
+  if (e.key == kVkF4 && (e.modifiers & 2)) {
+    CloseRequest();  // Alt+F4 closes the window
+    return;
+  }
+  Keyboard_PostKeyDown(e.key, e.repeat);
+  if (const int32_t side = SideKey(e.key, e.rightSide); side != 0) Keyboard_PostKeyDown(side, e.repeat);
+  if (const uint32_t c = ControlCharacter(e.key, e.modifiers); c != 0) IO_OnChar(c);
+  if (e.key == kVkReturn && (e.modifiers & 2) && !e.repeat && g_Options.altEnterFullscreen) {
+    Window_SetFullscreen(!Window_IsFullscreen());
+  }
+}
+
+void KeyUp(const PlatformEvent& e) {
+  Keyboard_PostKeyUp(e.key);
+  if (const int32_t side = SideKey(e.key, e.rightSide); side != 0) Keyboard_PostKeyUp(side);
+}
+
+void ButtonDown(const PlatformEvent& e) {
+  if (++g_heldButtons == 1 && !Window_State().wallpaper) PlatformWindow_CaptureMouse(true);
+  IO_OnMouseButtonDown(e.button, e.x, e.y);
+}
+
+void ButtonUp(const PlatformEvent& e) {
+  if (g_heldButtons > 0 && --g_heldButtons == 0 && !Window_State().wallpaper) {
+    PlatformWindow_CaptureMouse(false);
+  }
+  IO_OnMouseButtonUp(e.button, e.x, e.y);
+}
+
+void Touch(const PlatformEvent& e) {
+  const int32_t id = static_cast<int32_t>(e.pointerId);
+  if (e.kind == PlatformEventKind::kTouchDown) {
+    for (int i = 0; i < kPointerRecordCount; ++i) {
+      if (static_cast<int32_t>(g_pointers[i].state) < 0) continue;
+      g_pointers[i] = PointerRecord{kPointerPressed, e.x, e.y, 0, id};
+      Input_ReportTouch(i, e.x, e.y, true);
+      return;
+    }
+    return;
+  }
+  const int32_t slot = FindPointer(id);
+  if (slot < 0) return;
+  PointerRecord& p = g_pointers[slot];
+  if (e.kind == PlatformEventKind::kTouchMove) {
+    p.x = e.x;
+    p.y = e.y;
+    p.state = kPointerMoved;
+    Input_ReportTouch(slot, e.x, e.y, true);
+  } else {
+    Input_ReportTouch(slot, e.x, e.y, false);
+    p = PointerRecord{0, e.x, e.y, 0, -1};
+  }
+}
+
+void Resized(const PlatformEvent& e, bool byUser) {
+  Display_RefreshSizes();
+  const SharedRunnerBlock* b = Window_Block();
+  const bool fullscreen = b->fullscreen != 0 || Display_GetState().fullscreenApplied;
+  Frame_NoteWindowResized(e.width, e.height, fullscreen, byUser);
+}
+
+// The game option that stops the frame while the window is not the active one.
+bool PausedWhileInactive() { return g_Options.pauseInBackground && Window_Block()->hasFocus == 0; }
+
+}  // namespace bw::window_events_detail
+
+namespace bw {
+
+PointerRecord* Window_PointerRecords() { return window_events_detail::g_pointers; }
+PointerRecord* Window_PreviousPointerRecords() { return window_events_detail::g_previousPointers; }
+DeviceChangeHandler& Window_DeviceChangeHandler() { return window_events_detail::g_deviceChange; }
+int32_t Window_HeldButtonCount() { return window_events_detail::g_heldButtons; }
+
+void Window_ResetEventState() {
+  window_events_detail::FreePointers();
+  window_events_detail::g_heldButtons = 0;
+}
+
+void Window_HandleEvent(const PlatformEvent& e) {
+  namespace d = window_events_detail;
+  using K = PlatformEventKind;
+  switch (e.kind) {
+    case K::kQuit:
+    case K::kClose: d::CloseRequest(); break;
+    case K::kFocusGained: d::FocusChange(true); break;
+    case K::kFocusLost: d::FocusChange(false); break;
+    case K::kSizeChanged: d::Resized(e, false); break;
+    case K::kUserResized: d::Resized(e, true); break;
+    case K::kKeyDown: d::KeyDown(e); break;
+    case K::kKeyUp: d::KeyUp(e); break;
+    case K::kText: d::FeedText(e.text); break;
+    case K::kMouseMove: {
+      MouseStandIn& m = Input_Mouse();
+      m.rawX = e.x;
+      m.rawY = e.y;
+      if (Window_State().mouseLocked) Input_AddMouseDelta(e.dx, e.dy);
+      break;
+    }
+    case K::kButtonDown: d::ButtonDown(e); break;
+    case K::kButtonUp: d::ButtonUp(e); break;
+    case K::kWheel:
+      if (e.wheel == 0) break;
+      Input_Mouse().wheelDelta = e.wheel;
+      if (e.wheel > 0) IO_OnWheelUp(e.x, e.y);
+      else IO_OnWheelDown(e.x, e.y);
+      break;
+    case K::kTouchDown:
+    case K::kTouchMove:
+    case K::kTouchUp: d::Touch(e); break;
+    case K::kDeviceChange:
+      if (d::g_deviceChange != nullptr) d::g_deviceChange();
+      break;
+    case K::kMoved: {
+      // The block always holds where the window is, ready for a hand-over.
+      SharedRunnerBlock* b = Window_Block();
+      b->windowX = e.x;
+      b->windowY = e.y;
+      break;
+    }
+    case K::kMinimised:
+    case K::kRestored:
+    case K::kNone: break;
+  }
+}
+
+void Window_InstallFrameHooks() {
+  FrameHooks& h = Frame_Hooks();
+  if (h.inputUpdate == nullptr) h.inputUpdate = &Input_StandInUpdate;
+  // A size the user gave the window is already the window's: the display only follows it.
+  if (h.applyWindowSize == nullptr) h.applyWindowSize = &Display_RefreshSizes;
+  if (h.resetDisplay == nullptr) h.resetDisplay = &Display_RefreshSizes;
+  if (h.pausedWhileInactive == nullptr) h.pausedWhileInactive = &window_events_detail::PausedWhileInactive;
+}
+
+void Window_PumpEvents() {
+  namespace d = window_events_detail;
+  std::memcpy(d::g_previousPointers, d::g_pointers, sizeof d::g_pointers);
+  PlatformEvent e;
+  while (PlatformWindow_NextEvent(&e)) Window_HandleEvent(e);
+  Display_ApplyPending();
+}
+
+}  // namespace bw
+
+void Keyboard_PostKeyDown(int32_t key, bool repeat) { IO_OnKeyDown(key, bw::Platform_KeyModifiers(), repeat); }
+void Keyboard_PostKeyUp(int32_t key) { IO_OnKeyUp(key, bw::Platform_KeyModifiers()); }

@@ -1,0 +1,41 @@
+#pragma once
+// The game window's event handling: what the window system reports becomes keyboard, mouse and
+// touch input, focus changes, resize requests and the close request.
+
+#include <cstdint>
+
+namespace bw {
+struct PlatformEvent;
+
+// One pointer (touch or pen) record; 128 of them, and a copy from the previous pass.
+struct PointerRecord {
+  uint32_t state;  // 0 free, 0x80000003 pressed this pass, 0x80000002 moved
+  int32_t x, y;    // client pixels
+  int32_t reserved;
+  int32_t id;      // -1 free
+};
+static_assert(sizeof(PointerRecord) == 20, "pointer records are 20 bytes");
+constexpr int kPointerRecordCount = 128;
+PointerRecord* Window_PointerRecords();
+PointerRecord* Window_PreviousPointerRecords();
+
+// Called when a joystick or game controller is added or removed; null does nothing.
+using DeviceChangeHandler = void (*)();
+DeviceChangeHandler& Window_DeviceChangeHandler();
+
+// Mouse buttons held over the window (the mouse is captured while above 0).
+int32_t Window_HeldButtonCount();
+
+// Handles one event as the window procedure does.
+void Window_HandleEvent(const PlatformEvent& event);
+// Handles every pending event, then lets the display apply what the pass changed.
+void Window_PumpEvents();
+// Sets the frame's input-update and display hooks to the stand-ins when nothing else has.
+void Window_InstallFrameHooks();
+// Puts the handling state back (pointer records free, no button held).
+void Window_ResetEventState();
+}  // namespace bw
+
+// Pass a key to the keyboard state with the modifier bits (1 Shift, 2 Alt, 4 Control) held now.
+void Keyboard_PostKeyDown(int32_t key, bool repeat);
+void Keyboard_PostKeyUp(int32_t key);

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "platform/sdl_window.h"
+#include "runner/main/main_loop.h"
+#include "runner/main/options.h"
+#include "runner/main/seams_window.h"
+#include "runner/main/shared_runner_block.h"
+#include "runner/main/window_events.h"
+#include "runner/main/window_geometry.h"
+#include "runner/value/builtin_variable_state.h"
+
+namespace bw::window_events_test {
+
+using K = PlatformEventKind;
+
+// Events as the window system reports them, handled with no window open.
+class WindowEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    block_ = *Window_Block();
+    timing_ = Frame_Timing();
+    vars_ = g_inputVars;
+    altEnter_ = g_Options.altEnterFullscreen;
+    IO_ResetKeyboardState();
+    Input_Mouse() = MouseStandIn{};
+    Window_ResetEventState();
+  }
+  void TearDown() override {
+    *Window_Block() = block_;
+    Frame_Timing() = timing_;
+    g_inputVars = vars_;
+    g_Options.altEnterFullscreen = altEnter_;
+    Display_GetState().resetCode = 0;
+    Display_GetState().windowChanged = false;
+    Window_DeviceChangeHandler() = nullptr;
+    Window_ResetEventState();
+  }
+  static void Key(K kind, int32_t key, bool right = false, uint32_t modifiers = 0) {
+    PlatformEvent e;
+    e.kind = kind;
+    e.key = key;
+    e.rightSide = right;
+    e.modifiers = modifiers;
+    Window_HandleEvent(e);
+  }
+  static void Pointer(K kind, int32_t button, int32_t x, int32_t y, int64_t id = 0) {
+    PlatformEvent e;
+    e.kind = kind;
+    e.button = button;
+    e.x = x;
+    e.y = y;
+    e.pointerId = id;
+    Window_HandleEvent(e);
+  }
+  SharedRunnerBlock block_;
+  FrameTiming timing_;
+  InputVariableState vars_;
+  bool altEnter_ = true;
+};
+
+TEST_F(WindowEvents, ControlAndAltAlsoPressTheirSideSpecificKeys) {
+  const uint8_t* down = Input_Keyboard().down;
+  Key(K::kKeyDown, 0x11, true);
+  EXPECT_TRUE(down[0x11]);
+  EXPECT_TRUE(down[0xA3]);
+  EXPECT_FALSE(down[0xA2]);
+  Key(K::kKeyDown, 0x12, false);
+  EXPECT_TRUE(down[0xA4]);
+  Key(K::kKeyUp, 0x11, true);
+  EXPECT_FALSE(down[0x11]);
+  EXPECT_FALSE(down[0xA3]);
+  EXPECT_TRUE(Input_Keyboard().released[0xA3]);
+  Key(K::kKeyDown, 0x10, true);  // Shift has no side code of its own here
+  EXPECT_FALSE(down[0xA1]);
+}
+
+TEST_F(WindowEvents, TextArrivesAsSixteenBitUnitsAndKeysSendControlCharacters) {
+  g_inputVars.keyboardString.clear();
+  PlatformEvent e;
+  e.kind = K::kText;
+  std::snprintf(e.text, sizeof e.text, "a\xC3\xA9\xF0\x9F\x98\x80");
+  Window_HandleEvent(e);
+  EXPECT_EQ(g_inputVars.keyboardString, (std::u32string{U'a', 0xE9, 0xD83D, 0xDE00}));
+  Key(K::kKeyDown, 0x41, false, 4);  // Control+A
+  EXPECT_EQ(g_inputVars.keyboardLastChar, 1u);
+  Key(K::kKeyDown, 0x1B);
+  EXPECT_EQ(g_inputVars.keyboardLastChar, 27u);
+  Key(K::kKeyDown, 0x08);  // backspace takes the last unit off
+  EXPECT_EQ(g_inputVars.keyboardString.size(), 3u);
+}
+
+TEST_F(WindowEvents, AltEnterTogglesFullScreenOnlyWhenTheGameAllowsIt) {
+  Window_Block()->fullscreen = 0;
+  g_Options.altEnterFullscreen = false;
+  Key(K::kKeyDown, 0x0D, false, 2);
+  EXPECT_FALSE(Window_IsFullscreen());
+  EXPECT_TRUE(Input_Keyboard().down[0x0D]);  // the key itself still reaches the keyboard
+  g_Options.altEnterFullscreen = true;
+  Key(K::kKeyDown, 0x0D, false, 2);
+  EXPECT_TRUE(Window_IsFullscreen());
+  Key(K::kKeyDown, 0x0D, false, 0);  // Enter alone
+  EXPECT_TRUE(Window_IsFullscreen());
+}
+
+TEST_F(WindowEvents, MouseStaysCapturedUntilTheLastButtonIsReleased) {
+  Pointer(K::kButtonDown, 1, 10, 20);
+  Pointer(K::kButtonDown, 2, 10, 20);
+  Pointer(K::kButtonUp, 1, 12, 22);
+  EXPECT_EQ(Window_HeldButtonCount(), 1);
+  EXPECT_EQ(Input_Mouse().devices[0].buttonsDown, 2u);
+  Pointer(K::kButtonUp, 2, 12, 22);
+  EXPECT_EQ(Window_HeldButtonCount(), 0);
+  Pointer(K::kButtonUp, 2, 12, 22);  // a stray release never goes below 0
+  EXPECT_EQ(Window_HeldButtonCount(), 0);
+
+  Pointer(K::kMouseMove, 0, 33, 44);
+  Input_StandInUpdate();
+  EXPECT_EQ(Window_GetMouseX(), 33);
+  EXPECT_EQ(Window_GetMouseY(), 44);
+  PlatformEvent wheel;
+  wheel.kind = K::kWheel;
+  wheel.wheel = -1;
+  Window_HandleEvent(wheel);
+  EXPECT_TRUE(Input_Mouse().devices[0].wheelDown);
+  EXPECT_FALSE(Input_Mouse().devices[0].wheelUp);
+}
+
+TEST_F(WindowEvents, LockedMotionIsTheFramesDeltaAndMovesReachTheBlock) {
+  Window_State().mouseLocked = true;
+  PlatformEvent move;
+  move.kind = K::kMouseMove;
+  move.dx = 3;
+  move.dy = -2;
+  Window_HandleEvent(move);
+  Window_HandleEvent(move);
+  Input_StandInUpdate();
+  EXPECT_EQ(Window_GetMouseDeltaX(), 6);
+  EXPECT_EQ(Window_GetMouseDeltaY(), -4);
+  Input_StandInUpdate();  // nothing moved since
+  EXPECT_EQ(Window_GetMouseDeltaX(), 0);
+  Window_State().mouseLocked = false;
+
+  PlatformEvent moved;
+  moved.kind = K::kMoved;
+  moved.x = 120;
+  moved.y = 80;
+  Window_HandleEvent(moved);
+  EXPECT_EQ(Window_Block()->windowX, 120);
+  EXPECT_EQ(Window_Block()->windowY, 80);
+}
+
+TEST_F(WindowEvents, TouchesFillPointerRecordsAndFocusLossFreesThem) {
+  const PointerRecord* p = Window_PointerRecords();
+  Pointer(K::kTouchDown, 0, 5, 6, 70);
+  Pointer(K::kTouchDown, 0, 7, 8, 71);
+  EXPECT_EQ(p[0].state, 0x80000003u);
+  EXPECT_EQ(p[1].id, 71);
+  Pointer(K::kTouchMove, 0, 9, 10, 71);
+  EXPECT_EQ(p[1].state, 0x80000002u);
+  EXPECT_EQ(p[1].x, 9);
+  EXPECT_TRUE(Input_TouchSlots()[1].down);
+  Pointer(K::kTouchUp, 0, 11, 12, 70);
+  EXPECT_EQ(p[0].id, -1);
+  EXPECT_FALSE(Input_TouchSlots()[0].down);
+  Pointer(K::kTouchMove, 0, 1, 1, 99);  // no record with that id: nothing
+  Pointer(K::kTouchDown, 0, 1, 2, 72);  // the freed record is taken first
+  EXPECT_EQ(p[0].id, 72);
+
+  Key(K::kKeyDown, 0x41);
+  PlatformEvent lost;
+  lost.kind = K::kFocusLost;
+  Window_HandleEvent(lost);
+  EXPECT_EQ(Window_Block()->hasFocus, 0);
+  EXPECT_EQ(p[0].id, -1);
+  EXPECT_EQ(p[1].id, -1);
+  EXPECT_FALSE(Input_Keyboard().down[0x41]);
+  EXPECT_TRUE(Input_Mouse().pauseSignalled);
+
+  // Focus back on an exclusive full-screen window starts the display reset countdown.
+  Window_Block()->fullscreen = 1;
+  Window_Block()->borderlessFullscreen = 0;
+  Frame_Timing().resizeCountdown = 0;
+  PlatformEvent gained;
+  gained.kind = K::kFocusGained;
+  Window_HandleEvent(gained);
+  EXPECT_EQ(Window_Block()->hasFocus, 1);
+  EXPECT_EQ(Frame_Timing().resizeCountdown, 10);
+}
+
+namespace {
+int g_deviceChanges = 0;
+}
+
+TEST_F(WindowEvents, DeviceChangesAndResizesReachTheirHandlers) {
+  PlatformEvent e;
+  e.kind = K::kDeviceChange;
+  Window_HandleEvent(e);  // no handler set: nothing
+  Window_DeviceChangeHandler() = [] { ++g_deviceChanges; };
+  Window_HandleEvent(e);
+  EXPECT_EQ(g_deviceChanges, 1);
+
+  Window_Block()->fullscreen = 0;
+  Frame_Timing().resizeCountdown = 0;
+  e.kind = K::kUserResized;
+  e.width = 500;
+  e.height = 0;
+  Window_HandleEvent(e);
+  EXPECT_EQ(Frame_Timing().resizeCountdown, 10);
+  EXPECT_EQ(Frame_Timing().requestedWidth, 500);
+  EXPECT_EQ(Frame_Timing().requestedHeight, 1);
+}
+
+}  // namespace bw::window_events_test
