@@ -11,6 +11,7 @@
 #include "runner/main/main_loop.h"
 #include "runner/main/rooms.h"
 #include "runner/main/seams_data.h"
+#include "runner/main/seams_dispatch.h"
 #include "runner/main/seams_rooms.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
@@ -24,7 +25,8 @@
 
 namespace bw::room_start_detail {
 
-std::vector<CRoom*> g_liveRooms;
+// The live room table is the one the saved game state reads and restores.
+inline std::vector<CRoom*>& LiveRooms() { return RoomTable(); }
 // Persistent instances taken from the room that ended into the next one.
 std::vector<CInstance*> g_carried;
 
@@ -173,17 +175,17 @@ void Rooms_InstallFrameHooks() {
 }
 
 CRoom* Room_GetLive(int32_t index) {
-  const auto& live = room_start_detail::g_liveRooms;
+  const auto& live = room_start_detail::LiveRooms();
   return index >= 0 && static_cast<size_t>(index) < live.size() ? live[index] : nullptr;
 }
 
 void Rooms_FreeLive() {
-  for (CRoom*& room : room_start_detail::g_liveRooms) {
+  for (CRoom*& room : room_start_detail::LiveRooms()) {
     if (room == g_currentRoom) g_currentRoom = nullptr;
     room_start_detail::DeleteLiveRoom(room);
     room = nullptr;
   }
-  room_start_detail::g_liveRooms.clear();
+  room_start_detail::LiveRooms().clear();
   for (CInstance* inst : room_start_detail::g_carried) room_start_detail::ReleaseInstance(inst);
   room_start_detail::g_carried.clear();
   room_start_detail::SyncActiveList(nullptr);
@@ -202,9 +204,9 @@ void Room_Start(int32_t index, bool firstRoom) {
     g_currentRoom = nullptr;
     return;
   }
-  if (static_cast<size_t>(index) >= g_liveRooms.size()) g_liveRooms.resize(index + 1, nullptr);
+  if (static_cast<size_t>(index) >= LiveRooms().size()) LiveRooms().resize(index + 1, nullptr);
   g_currentRoomIndex = index;
-  CRoom*& slot = g_liveRooms[index];
+  CRoom*& slot = LiveRooms()[index];
   const bool restored = slot != nullptr;
   if (restored) {
     // A persistent room entered again: its instances come back to their objects and the map.
@@ -277,7 +279,7 @@ void Room_End(bool gameEnding) {
         InstanceIdMap_Remove(inst->id);
       }
     } else {
-      for (CRoom*& live : g_liveRooms) {
+      for (CRoom*& live : LiveRooms()) {
         if (live == room) live = nullptr;
       }
       DeleteLiveRoom(room);
