@@ -14,6 +14,7 @@
 #include "runner/main/room_record.h"
 #include "runner/main/event_test_support.h"
 #include "runner/main/rooms.h"
+#include "runner/main/seams_events.h"
 #include "runner/main/seams_rooms.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
@@ -38,6 +39,7 @@ class RoomFile : public ::testing::Test {
   void TearDown() override {
     Rooms_Free();
     g_currentRoom = nullptr;
+    ObjectEvents_ClearAll();
     ObjectTable_Clear();
     CodeTable_Clear();
     GameData_Free();
@@ -285,8 +287,12 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
     ASSERT_TRUE(Load({room}, 17, g_routines, 2));
     g_seen = Seen{};
     g_gameVars.eventType = 5;
+    auto preCreate = event_test::RecordingEvent(4);
+    auto create = event_test::RecordingEvent(4);
     auto gameStart = event_test::RecordingEvent(4);
     auto roomStart = event_test::RecordingEvent(4);
+    ObjectEvents_Set(&object, 14, 0, preCreate.get());
+    ObjectEvents_Set(&object, 0, 0, create.get());
     ObjectEvents_Set(&object, 7, 2, gameStart.get());
     ObjectEvents_Set(&object, 7, 4, roomStart.get());
     event_test::Records().clear();
@@ -305,11 +311,14 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
     EXPECT_EQ(inst->x, -12.0f);
     EXPECT_EQ(InstanceIdMap_Find(100011), nullptr);
     EXPECT_TRUE(g_currentRoom->creationOrder.empty());
-    // The instance gets game start, then room start.
-    ASSERT_EQ(event_test::Records().size(), 2u);
-    EXPECT_EQ(event_test::Records()[0].context.number, 2);
-    EXPECT_EQ(event_test::Records()[1].context.number, 4);
+    // The instance gets pre-create and create, then game start, then room start.
+    ASSERT_EQ(event_test::Records().size(), 4u);
+    EXPECT_EQ(event_test::Records()[0].context.type, 14);
+    EXPECT_EQ(event_test::Records()[1].context.type, 0);
     EXPECT_EQ(event_test::Records()[1].self, inst);
+    EXPECT_EQ(event_test::Records()[2].context.number, 2);
+    EXPECT_EQ(event_test::Records()[3].context.number, 4);
+    EXPECT_EQ(event_test::Records()[3].self, inst);
 
     Room_End(false);
     EXPECT_EQ(g_currentRoom, nullptr);

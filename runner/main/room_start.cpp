@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "runner/main/event_dispatch.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/rooms.h"
@@ -111,10 +112,10 @@ void RunCreation(CRoom* room) {
       continue;
     }
     if (inst->HasFlag(INSTANCE_DESTROYED)) continue;
-    Rooms_PerformEvent(inst, 14, 0);
+    PerformEvent(inst, inst, inst->objectIndex, 14, 0);
     RunCode(inst, inst->preCreationCode);
     inst->SetFlag(INSTANCE_CREATED, true);
-    Rooms_PerformEvent(inst, 0, 0);
+    PerformEvent(inst, inst, inst->objectIndex, 0, 0);
     RunCode(inst, inst->creationCode);
   }
   room->creationOrder.clear();
@@ -252,7 +253,7 @@ void Room_End(bool gameEnding) {
     if (gameEnding) {
       PerformEventAll(7, 3);
       for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext) {
-        if (inst->HasFlag(INSTANCE_PERSISTENT)) Rooms_PerformEvent(inst, 12, 0);
+        if (inst->HasFlag(INSTANCE_PERSISTENT)) PerformEvent(inst, inst, inst->objectIndex, 12, 0);
       }
       SafePoint(room, true);
     }
