@@ -14,6 +14,7 @@
 #include "runner/main/room_record.h"
 #include "runner/main/event_test_support.h"
 #include "runner/main/rooms.h"
+#include "runner/main/seams_dispatch.h"
 #include "runner/main/seams_events.h"
 #include "runner/main/seams_rooms.h"
 #include "runner/value/builtin_variable_state.h"
@@ -296,8 +297,12 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
     ObjectEvents_Set(&object, 7, 2, gameStart.get());
     ObjectEvents_Set(&object, 7, 4, roomStart.get());
     event_test::Records().clear();
+    const RoomRestoreCalls before = Room_RestoreCalls();
     Room_Start(Frame_Hooks().firstRoom(), true);
     ASSERT_NE(g_currentRoom, nullptr);
+    // The collision trees are rebuilt and the window fitted to the room.
+    EXPECT_EQ(Room_RestoreCalls().treeRebuilds, before.treeRebuilds + 1);
+    EXPECT_EQ(Room_RestoreCalls().windowFits, before.windowFits + 1);
     EXPECT_EQ(g_seen.roomRuns, 1);
     EXPECT_EQ(g_seen.eventType, -2);
     EXPECT_EQ(g_gameVars.eventType, 5);  // restored

@@ -223,6 +223,8 @@ void Room_Start(int32_t index, bool firstRoom) {
   }
   CRoom* room = slot;
   g_currentRoom = room;
+  CollisionTrees_Rebuild(true);
+  Room_FitWindowToViews(room);
   PlaceCarried(room);
   SyncActiveList(room);
   RoomLayers_BuildForRoom(room);
