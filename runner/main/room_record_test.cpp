@@ -19,7 +19,7 @@
 #include "runner/main/seams_rooms.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
-#include "runner/value/gc.h"
+#include "runner/value/object_container.h"
 #include "runner/value/instance.h"
 #include "runner/value/object_table.h"
 #include "runner/value/seams_code.h"
@@ -356,9 +356,9 @@ TEST_F(RoomFile, PersistentInstanceIsCarriedIntoTheNextRoom) {
   Room_Start(0, true);
   CInstance* hero = InstanceIdMap_Find(100010);
   ASSERT_NE(hero, nullptr);
-  // Live room instances are pinned: a full collection leaves them in place.
-  GC_CollectAll();
-  ASSERT_GE(hero->gcSlot, 0);
+  // Live room instances are pinned for the collector by the global object container.
+  ASSERT_NE(g_globalObjectContainer, nullptr);
+  EXPECT_EQ(g_globalObjectContainer->set->Find(hero), hero);
   hero->SetFlag(INSTANCE_PERSISTENT, true);
   hero->x = 77;
   Room_End(false);
@@ -372,6 +372,7 @@ TEST_F(RoomFile, PersistentInstanceIsCarriedIntoTheNextRoom) {
   EXPECT_EQ(Room_ActiveInstances(), std::vector<CInstance*>{hero});
   Room_End(true);
   EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
+  EXPECT_EQ(g_globalObjectContainer->set->Find(hero), nullptr);  // left to the collector
   EXPECT_TRUE(Room_ActiveInstances().empty());
 }
 
