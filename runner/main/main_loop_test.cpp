@@ -1,4 +1,5 @@
 #include "runner/main/main_loop.h"
+#include "runner/main/rooms.h"
 
 #include <gtest/gtest.h>
 
@@ -251,7 +252,7 @@ namespace bw::main_loop_reset_test {
 // Preparing the game resets the game-wide values and picks the cursor the options ask for; with
 // no rooms the game speed stays the header's.
 TEST(PrepareResetTiming, ResetsGameValuesAndCursor) {
-  Rooms_Init();
+  Rooms_Init();  // rooms another test loaded would give their speed
   GameSpeed_SetFPS(45);
   g_gameVars.score = 12;
   g_gameVars.lives = 3;

@@ -8,6 +8,7 @@
 #include "runner/value/code_unit.h"
 #include "runner/value/instance.h"
 #include "runner/value/memory_manager.h"
+#include "runner/value/object_container.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/seams_instance.h"
 #include "runner/value/shared_string.h"
@@ -123,6 +124,8 @@ void Room_CreateStoredInstances(CRoom* room) {
     inst->creationCode = Code_Get(r->creationCode);
     inst->preCreationCode = Code_Get(r->preCreationCode);
     InstanceIdMap_Add(r->id, inst);
+    // Live instances are pinned for the collector until they are taken out of the game.
+    GlobalObjectContainer_Add(inst);
     inst->roomPrev = last;
     (last != nullptr ? last->roomNext : room->firstActive) = inst;
     last = inst;

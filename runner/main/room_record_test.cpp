@@ -14,9 +14,12 @@
 #include "runner/main/room_record.h"
 #include "runner/main/event_test_support.h"
 #include "runner/main/rooms.h"
+#include "runner/main/seams_dispatch.h"
+#include "runner/main/seams_events.h"
 #include "runner/main/seams_rooms.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
+#include "runner/value/object_container.h"
 #include "runner/value/instance.h"
 #include "runner/value/object_table.h"
 #include "runner/value/seams_code.h"
@@ -37,6 +40,7 @@ class RoomFile : public ::testing::Test {
   void TearDown() override {
     Rooms_Free();
     g_currentRoom = nullptr;
+    ObjectEvents_ClearAll();
     ObjectTable_Clear();
     CodeTable_Clear();
     GameData_Free();
@@ -233,9 +237,16 @@ TEST_F(RoomFile, AddDuplicateAndAssign) {
 
   EXPECT_FALSE(Rooms_Assign(1, 77));
   EXPECT_FALSE(Rooms_Assign(-1, 0));
+  ObjectAsset object;
+  object.index = 4;
+  ObjectTable_Put(&object);
   ASSERT_TRUE(Rooms_Assign(1, 0));
   EXPECT_EQ(Room_Get(1)->width, 800);
   EXPECT_EQ(Room_Get(1)->storedInstances.size(), 2u);
+  // The assigned asset makes no live instances; entering the room does.
+  EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
+  EXPECT_EQ(Room_Get(1)->firstActive, nullptr);
+  EXPECT_TRUE(object.instances.empty());
   EXPECT_STREQ(Room_GetName(1), "__newroom1");
 }
 
@@ -277,13 +288,21 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
     ASSERT_TRUE(Load({room}, 17, g_routines, 2));
     g_seen = Seen{};
     g_gameVars.eventType = 5;
+    auto preCreate = event_test::RecordingEvent(4);
+    auto create = event_test::RecordingEvent(4);
     auto gameStart = event_test::RecordingEvent(4);
     auto roomStart = event_test::RecordingEvent(4);
+    ObjectEvents_Set(&object, 14, 0, preCreate.get());
+    ObjectEvents_Set(&object, 0, 0, create.get());
     ObjectEvents_Set(&object, 7, 2, gameStart.get());
     ObjectEvents_Set(&object, 7, 4, roomStart.get());
     event_test::Records().clear();
+    const RoomRestoreCalls before = Room_RestoreCalls();
     Room_Start(Frame_Hooks().firstRoom(), true);
     ASSERT_NE(g_currentRoom, nullptr);
+    // The collision trees are rebuilt and the window fitted to the room.
+    EXPECT_EQ(Room_RestoreCalls().treeRebuilds, before.treeRebuilds + 1);
+    EXPECT_EQ(Room_RestoreCalls().windowFits, before.windowFits + 1);
     EXPECT_EQ(g_seen.roomRuns, 1);
     EXPECT_EQ(g_seen.eventType, -2);
     EXPECT_EQ(g_gameVars.eventType, 5);  // restored
@@ -297,11 +316,14 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
     EXPECT_EQ(inst->x, -12.0f);
     EXPECT_EQ(InstanceIdMap_Find(100011), nullptr);
     EXPECT_TRUE(g_currentRoom->creationOrder.empty());
-    // The instance gets game start, then room start.
-    ASSERT_EQ(event_test::Records().size(), 2u);
-    EXPECT_EQ(event_test::Records()[0].context.number, 2);
-    EXPECT_EQ(event_test::Records()[1].context.number, 4);
+    // The instance gets pre-create and create, then game start, then room start.
+    ASSERT_EQ(event_test::Records().size(), 4u);
+    EXPECT_EQ(event_test::Records()[0].context.type, 14);
+    EXPECT_EQ(event_test::Records()[1].context.type, 0);
     EXPECT_EQ(event_test::Records()[1].self, inst);
+    EXPECT_EQ(event_test::Records()[2].context.number, 2);
+    EXPECT_EQ(event_test::Records()[3].context.number, 4);
+    EXPECT_EQ(event_test::Records()[3].self, inst);
 
     Room_End(false);
     EXPECT_EQ(g_currentRoom, nullptr);
@@ -334,6 +356,9 @@ TEST_F(RoomFile, PersistentInstanceIsCarriedIntoTheNextRoom) {
   Room_Start(0, true);
   CInstance* hero = InstanceIdMap_Find(100010);
   ASSERT_NE(hero, nullptr);
+  // Live room instances are pinned for the collector by the global object container.
+  ASSERT_NE(g_globalObjectContainer, nullptr);
+  EXPECT_EQ(g_globalObjectContainer->set->Find(hero), hero);
   hero->SetFlag(INSTANCE_PERSISTENT, true);
   hero->x = 77;
   Room_End(false);
@@ -347,6 +372,7 @@ TEST_F(RoomFile, PersistentInstanceIsCarriedIntoTheNextRoom) {
   EXPECT_EQ(Room_ActiveInstances(), std::vector<CInstance*>{hero});
   Room_End(true);
   EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
+  EXPECT_EQ(g_globalObjectContainer->set->Find(hero), nullptr);  // left to the collector
   EXPECT_TRUE(Room_ActiveInstances().empty());
 }
 

@@ -7,14 +7,18 @@
 #include <memory>
 #include <vector>
 
+#include "runner/main/event_dispatch.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/rooms.h"
 #include "runner/main/seams_data.h"
+#include "runner/main/seams_dispatch.h"
 #include "runner/main/seams_rooms.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
+#include "runner/value/gc.h"
 #include "runner/value/instance.h"
+#include "runner/value/object_container.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/seams_instance.h"
 #include "runner/value/seams_code.h"
@@ -22,7 +26,8 @@
 
 namespace bw::room_start_detail {
 
-std::vector<CRoom*> g_liveRooms;
+// The live room table is the one the saved game state reads and restores.
+inline std::vector<CRoom*>& LiveRooms() { return RoomTable(); }
 // Persistent instances taken from the room that ended into the next one.
 std::vector<CInstance*> g_carried;
 
@@ -107,10 +112,10 @@ void RunCreation(CRoom* room) {
       continue;
     }
     if (inst->HasFlag(INSTANCE_DESTROYED)) continue;
-    Rooms_PerformEvent(inst, 14, 0);
+    PerformEvent(inst, inst, inst->objectIndex, 14, 0);
     RunCode(inst, inst->preCreationCode);
     inst->SetFlag(INSTANCE_CREATED, true);
-    Rooms_PerformEvent(inst, 0, 0);
+    PerformEvent(inst, inst, inst->objectIndex, 0, 0);
     RunCode(inst, inst->creationCode);
   }
   room->creationOrder.clear();
@@ -120,22 +125,32 @@ void RunCreation(CRoom* room) {
 // The room's creation code on a throw-away instance, as event type -2 ("Room Creation Code").
 void RunRoomCreationCode(CRoom* room) {
   if (room->creationCode == nullptr) return;
+  // Not pinned: the collector reclaims it once nothing the code made refers to it (a method
+  // bound to it keeps it alive).
   auto* self = new CInstance(0, 0, 0, -1, false);
-  struct Discard {
-    CInstance* inst;
-    ~Discard() { delete inst; }
-  } discard{self};
   EventContextScope context(-2, -1, -1);
   RunCode(self, room->creationCode);
 }
 
-// Takes the instances of a room that is deleted out of the id map and frees them.
+// Takes an instance out of the game: the id map, the pinning container, its object's lists,
+// the collision and pending lists. The collector frees it once nothing refers to it (it may sit
+// in the collector's own tables); without a collector it is deleted here.
+void ReleaseInstance(CInstance* inst) {
+  if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap_Remove(inst->id);
+  inst->roomNext = inst->roomPrev = nullptr;
+  inst->SetFlag(INSTANCE_DESTROYED, true);
+  inst->UnlinkFromRoom();
+  GlobalObjectContainer_Remove(inst);
+  if (!GC_IsEnabled()) {
+    GC_ForgetObject(inst);
+    delete inst;
+  }
+}
+
 void FreeInstances(CInstance* first) {
   for (CInstance* inst = first; inst != nullptr;) {
     CInstance* next = inst->roomNext;
-    if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap_Remove(inst->id);
-    inst->roomNext = inst->roomPrev = nullptr;
-    delete inst;
+    ReleaseInstance(inst);
     inst = next;
   }
 }
@@ -161,21 +176,18 @@ void Rooms_InstallFrameHooks() {
 }
 
 CRoom* Room_GetLive(int32_t index) {
-  const auto& live = room_start_detail::g_liveRooms;
+  const auto& live = room_start_detail::LiveRooms();
   return index >= 0 && static_cast<size_t>(index) < live.size() ? live[index] : nullptr;
 }
 
 void Rooms_FreeLive() {
-  for (CRoom*& room : room_start_detail::g_liveRooms) {
+  for (CRoom*& room : room_start_detail::LiveRooms()) {
     if (room == g_currentRoom) g_currentRoom = nullptr;
     room_start_detail::DeleteLiveRoom(room);
     room = nullptr;
   }
-  room_start_detail::g_liveRooms.clear();
-  for (CInstance* inst : room_start_detail::g_carried) {
-    if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap_Remove(inst->id);
-    delete inst;
-  }
+  room_start_detail::LiveRooms().clear();
+  for (CInstance* inst : room_start_detail::g_carried) room_start_detail::ReleaseInstance(inst);
   room_start_detail::g_carried.clear();
   room_start_detail::SyncActiveList(nullptr);
 }
@@ -193,9 +205,9 @@ void Room_Start(int32_t index, bool firstRoom) {
     g_currentRoom = nullptr;
     return;
   }
-  if (static_cast<size_t>(index) >= g_liveRooms.size()) g_liveRooms.resize(index + 1, nullptr);
+  if (static_cast<size_t>(index) >= LiveRooms().size()) LiveRooms().resize(index + 1, nullptr);
   g_currentRoomIndex = index;
-  CRoom*& slot = g_liveRooms[index];
+  CRoom*& slot = LiveRooms()[index];
   const bool restored = slot != nullptr;
   if (restored) {
     // A persistent room entered again: its instances come back to their objects and the map.
@@ -211,6 +223,8 @@ void Room_Start(int32_t index, bool firstRoom) {
   }
   CRoom* room = slot;
   g_currentRoom = room;
+  CollisionTrees_Rebuild(true);
+  Room_FitWindowToViews(room);
   PlaceCarried(room);
   SyncActiveList(room);
   RoomLayers_BuildForRoom(room);
@@ -241,21 +255,22 @@ void Room_End(bool gameEnding) {
     if (gameEnding) {
       PerformEventAll(7, 3);
       for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext) {
-        if (inst->HasFlag(INSTANCE_PERSISTENT)) Rooms_PerformEvent(inst, 12, 0);
+        if (inst->HasFlag(INSTANCE_PERSISTENT)) PerformEvent(inst, inst, inst->objectIndex, 12, 0);
       }
       SafePoint(room, true);
     }
     g_pendingRoomChange = saved;
-    // Persistent instances go on to the next room; a game that ends takes none along.
-    g_carried.clear();
+    // Persistent instances go on to the next room; a game that ends takes none along (its
+    // room's instances are freed with it).
     if (!gameEnding) {
+      const size_t first = g_carried.size();
       for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext) {
         if (inst->HasFlag(INSTANCE_PERSISTENT) &&
             !inst->HasFlag(INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) {
           g_carried.push_back(inst);
         }
       }
-      for (CInstance* inst : g_carried) Unlink(room, inst);
+      for (size_t i = first; i < g_carried.size(); ++i) Unlink(room, g_carried[i]);
     }
     SafePoint(room, true);
     RoomLayers_EndRoom(room);
@@ -267,7 +282,7 @@ void Room_End(bool gameEnding) {
         InstanceIdMap_Remove(inst->id);
       }
     } else {
-      for (CRoom*& live : g_liveRooms) {
+      for (CRoom*& live : LiveRooms()) {
         if (live == room) live = nullptr;
       }
       DeleteLiveRoom(room);

@@ -195,7 +195,10 @@ bool Rooms_Assign(int destination, int source) {
   const CRoom* from = Room_Get(source);
   if (from == nullptr || Room_Get(destination) == nullptr) return false;
   auto room = std::make_unique<CRoom>();
-  room->CopyFrom(from, false, true);
+  // A room asset holds no live instances: they are made when the room is entered. Made here
+  // they would join their objects' lists and the id map while no room runs them, and the
+  // room's later entry would find their ids taken.
+  room->CopyFrom(from, false, false);
   // The room the slot held goes with its slot; nothing else refers to an asset room.
   CRoom*& slot = bw::rooms_detail::g_rooms[destination];
   delete slot;

@@ -176,8 +176,7 @@ void Room_Destroy(CRoom* room) {
   }
   room->ClearActiveInstances();
   room->ClearDeactivatedInstances();
-  MemoryManager::Free(room->caption);
-  delete room;
+  delete room;  // the record frees its own texts
 }
 
 RoomRestoreCalls& Room_RestoreCalls() { return sdd::g_restoreCalls; }

@@ -58,8 +58,6 @@ void CameraRegistry_Reset() { seams_rooms_detail::g_cameras.clear(); }
 void RoomLayers_BuildForRoom(CRoom*) {}
 void RoomLayers_EndRoom(CRoom*) {}
 
-int32_t g_roomInstanceEvents = 0;
-void Rooms_PerformEvent(CInstance*, int32_t, int32_t) { ++g_roomInstanceEvents; }
 
 void Room_PurgeDestroyedInstances(CRoom*, bool) {}
 

@@ -84,11 +84,6 @@ void CameraRegistry_Reset();  // test support
 void RoomLayers_BuildForRoom(CRoom* room);
 void RoomLayers_EndRoom(CRoom* room);
 
-// --- owner: events (dispatch): one object event on one instance (PerformEvent). Until
-// dispatch exists it counts the events asked for.
-void Rooms_PerformEvent(CInstance* self, int32_t type, int32_t subtype);
-extern int32_t g_roomInstanceEvents;
-
 // --- owner: instances: removes the instances destroyed since the last purge.
 void Room_PurgeDestroyedInstances(CRoom* room, bool roomEnding);
 

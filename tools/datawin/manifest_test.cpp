@@ -45,6 +45,13 @@ TEST(DatawinManifest, SampleBuildsAndLoads) {
   EXPECT_STREQ(Room_GetName(0), "rSample");
   EXPECT_EQ(Room_First(), 0);
   EXPECT_EQ(g_Options.version[0], 1);
+  // The code entries name the compiled routines by code number; the room's creation code is
+  // number 0.
+  ASSERT_TRUE(g_GameData.hasCodeChunk);
+  const uint32_t* entry = reinterpret_cast<const uint32_t*>(
+      file.data() + g_GameData.codeOffsets[0]);
+  EXPECT_STREQ(reinterpret_cast<const char*>(file.data() + entry[0]), "bws_Room_rSample_Create");
+  EXPECT_EQ(g_GameData.codeCount, 1u);
 }
 
 TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
