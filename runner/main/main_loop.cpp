@@ -172,8 +172,10 @@ void MainLoop_UpdateAndDraw() {
 void Room_Switch(int32_t index) {
   const bw::FrameHooks& h = bw::Frame_Hooks();
   if (h.roomEnd != nullptr) h.roomEnd(false);
-  if (h.roomStart != nullptr) h.roomStart(index, false);
+  // The change is taken before the room starts, so one asked for during its start stays pending
+  // for the next frame.
   bw::g_pendingRoomChange = -1;
+  if (h.roomStart != nullptr) h.roomStart(index, false);
 }
 
 bool Room_ProcessPendingChange() {

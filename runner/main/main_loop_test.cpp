@@ -167,6 +167,19 @@ TEST_F(FrameTest, RoomChangeAskedDuringFirstRoomStartSwitchesAtOnce) {
   EXPECT_EQ(Joined(), "gameInit roomStart3(first) roomEnd roomStart5 ");
 }
 
+TEST_F(FrameTest, RoomChangeAskedDuringARoomSwitchWaitsForTheNextFrame) {
+  bw::Frame_Hooks().roomStart = [](int32_t index, bool) {
+    g_trace.push_back("roomStart" + std::to_string(index));
+    if (index == 4) bw::g_pendingRoomChange = 6;
+  };
+  bw::g_pendingRoomChange = 4;
+  Room_ProcessPendingChange();
+  EXPECT_EQ(bw::g_pendingRoomChange, 6);
+  Room_ProcessPendingChange();
+  EXPECT_EQ(bw::g_pendingRoomChange, -1);
+  EXPECT_EQ(Joined(), "roomEnd roomStart4 roomEnd roomStart6 ");
+}
+
 TEST_F(FrameTest, StoppedGameSkipsTheFrame) {
   bw::Game_SetRunning(false);
   EXPECT_EQ(MainLoop_RunFrame(), 60);
