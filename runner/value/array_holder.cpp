@@ -13,10 +13,10 @@ GCArrayThing::~GCArrayThing() {
   if (array != nullptr) {
     for (int32_t i = 0; i < array->length; ++i) {
       RValue* e = &array->elements[i];
-      // A holder dies only when the collector found it unreachable, and an array element may
-      // belong to a holder that died in the same sweep and is already gone: its record must not
-      // be touched. The element's count only steers copy-on-write, so leaving it high costs at
-      // most one copy later.
+      // The sweep empties a holder before deleting it (ArrayHolder_ReleaseKeepingRecord), so
+      // elements are left here only when a holder is deleted outside a sweep. An array element
+      // may then belong to a holder that is already gone: its record must not be touched. The
+      // element's count only steers copy-on-write, so leaving it high costs at most one copy.
       if ((e->kind & KIND_MASK) != KIND_ARRAY) RValue_ReleaseIfRefNoThrow(e);
       bw::InitUndefined(e);
     }
@@ -64,6 +64,20 @@ VxObjectBase* ArrayHolder_New(ScriptArray** record) {
   GCArrayThing* holder = new GCArrayThing();
   *record = holder->array;
   return holder;
+}
+
+void ArrayHolder_ReleaseKeepingRecord(VxObjectBase* holder) {
+  auto* self = static_cast<GCArrayThing*>(holder);
+  self->PrepareRelease();
+  self->ReleaseSlots(false, nullptr);
+  ScriptArray* array = self->array;
+  if (array == nullptr) return;
+  for (int32_t i = 0; i < array->length; ++i) {
+    RValue* e = &array->elements[i];
+    RValue_ReleaseIfRefNoThrow(e);
+    InitUndefined(e);
+  }
+  array->length = 0;
 }
 
 ScriptArray* ArrayHolder_ArrayOf(VxObjectBase* holder) {

@@ -23,4 +23,9 @@ namespace bw {
 VxObjectBase* ArrayHolder_New(ScriptArray** record);
 // The array record an array holder owns (null when it has none).
 ScriptArray* ArrayHolder_ArrayOf(VxObjectBase* holder);
+// First half of an immediate release by the sweep: weak references cleared, members and
+// elements released (element arrays lose their count), the record kept empty. Other objects
+// dying in the same sweep may still drop references to the record, so the holder is deleted only
+// once every dead object has been released.
+void ArrayHolder_ReleaseKeepingRecord(VxObjectBase* holder);
 }  // namespace bw

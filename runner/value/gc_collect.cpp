@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "runner/value/array_holder.h"
 #include "runner/value/gc.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/gc_state.h"
@@ -158,6 +159,27 @@ bool RunFinalisers(GCCollector& gc, int g) {
   return ran;
 }
 
+void KeepSweptHolder(GCCollector& gc, VxObjectBase* holder) {
+  if (gc.sweptHolderCount == gc.sweptHolderCapacity) {
+    const int32_t cap = gc.sweptHolderCapacity ? gc.sweptHolderCapacity * 2 : 16;
+    auto* grown =
+        static_cast<VxObjectBase**>(BW_REALLOC(gc.sweptHolders, sizeof(VxObjectBase*) * cap));
+    if (!grown) throw std::bad_alloc();
+    gc.sweptHolders = grown;
+    gc.sweptHolderCapacity = cap;
+  }
+  gc.sweptHolders[gc.sweptHolderCount++] = holder;
+}
+
+// Deletes the holders an immediate sweep emptied, however the sweep ends.
+struct SweptHolderDeleter {
+  GCCollector& gc;
+  ~SweptHolderDeleter() {
+    for (int32_t i = 0; i < gc.sweptHolderCount; ++i) delete gc.sweptHolders[i];
+    gc.sweptHolderCount = 0;
+  }
+};
+
 // Reclaims every unmarked object of generations 0..g in the collected range; returns the number
 // of marked slots seen.
 int32_t Sweep(GCCollector& gc, int g, bool handOver) {
@@ -166,6 +188,7 @@ int32_t Sweep(GCCollector& gc, int g, bool handOver) {
   int32_t markedSeen = 0;
   GCGeneration& gen = gc.generations[g];
   const int32_t end = std::min(gc.rangeEnd, gc.table.size);
+  SweptHolderDeleter deleteHoldersAtEnd{gc};
   for (int32_t base = gc.rangeFirst & ~31; base < end; base += 32) {
     // Slots of this word inside the collected range.
     uint32_t inRange = 0xFFFFFFFFu;
@@ -196,6 +219,14 @@ int32_t Sweep(GCCollector& gc, int g, bool handOver) {
         GC_ReleaseSlot(s);
         o->gcSlot = -1;
         DeferredRelease_HandOver(o);
+      } else if (o->objectKind == OBJECT_KIND_ARRAY_HOLDER) {
+        // Unreachable objects are found in slot order, not in reference order: a struct swept
+        // after this holder may still hold its array and drop a reference to the record.
+        GC_ReleaseSlot(s);
+        o->gcSlot = -1;
+        o->generation = 0;
+        ArrayHolder_ReleaseKeepingRecord(o);
+        KeepSweptHolder(gc, o);
       } else {
         o->FreeImmediately(true);
       }

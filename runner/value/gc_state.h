@@ -64,6 +64,12 @@ struct GCCollector {
   int32_t allocGeneration = 0;
   int32_t droppedGeneration = -1;  // highest generation that lost a reference
 
+  // Array holders emptied by an immediate sweep; deleted when the sweep ends, because objects
+  // swept after them may still drop references to their arrays.
+  VxObjectBase** sweptHolders = nullptr;
+  int32_t sweptHolderCount = 0;
+  int32_t sweptHolderCapacity = 0;
+
   // Driver (GC_Collect).
   int32_t plannedGeneration = 0;
   int32_t stepCounter = 0;

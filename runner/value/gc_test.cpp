@@ -10,6 +10,7 @@
 #include "runner/value/seams_object.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/object_convert.h"
+#include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::gc_test {
@@ -222,6 +223,50 @@ TEST_F(Collector, AnObjectFreedAtOnceLeavesNoStalePointerInTheWorkListOrRemember
   while (GC_IsMarking()) GC_RunCollection(1, 1, false);
   GC_Collect(0);  // walks generation 0's remembered set
   ExpectReachableRegistered(global);
+}
+
+namespace gc_test_arrays {
+
+// Copies an array value into `cell` (a reference taken) with `container` as the barrier's owner.
+void StoreArray(VxObjectBase* container, RValue* cell, ScriptArray* array) {
+  RValue value;
+  value.arr = array;
+  value.flags = 0;
+  value.kind = KIND_ARRAY;
+  GCRoots_Push(container);
+  RValue_CopyOver(cell, &value);
+  GCRoots_PopOne();
+}
+
+void SwapSlots(VxObjectBase* a, VxObjectBase* b) {
+  GCSlotTable& t = g_gc.table;
+  std::swap(t.slots[a->gcSlot], t.slots[b->gcSlot]);
+  std::swap(a->gcSlot, b->gcSlot);
+}
+
+}  // namespace gc_test_arrays
+
+TEST_F(Collector, AnUnreachableStructHoldingAnArrayIsReclaimedWhicheverIsSweptFirst) {
+  // `kept` stays reachable; an unreachable struct holds array `dead`, whose element holds `kept`.
+  ScriptArray* kept = ScriptArray_Create();
+  gc_test_arrays::StoreArray(global, global->GetVarSlotForWrite(1), kept);
+  --kept->refcount;  // the creation's count moved into the member
+  for (bool holderFirst : {true, false}) {
+    SCOPED_TRACE(holderFirst ? "holder swept first" : "struct swept first");
+    ScriptArray* dead = ScriptArray_Create();
+    ScriptArrayResize(dead, 1);
+    gc_test_arrays::StoreArray(dead->owner, &dead->elements[0], kept);
+    VxObjectBase* holder = dead->owner;
+    VxObjectBase* s = NewStruct();
+    gc_test_arrays::StoreArray(s, s->GetVarSlotForWrite(1), dead);
+    --dead->refcount;
+    ASSERT_EQ(kept->refcount, 2);
+    if ((holder->gcSlot < s->gcSlot) != holderFirst) gc_test_arrays::SwapSlots(holder, s);
+
+    GC_Collect(4);  // forced: released at once, in slot order
+    EXPECT_EQ(Live(), 2) << "the global object and kept's holder";
+    EXPECT_EQ(kept->refcount, 1) << "the dead array's element gave its reference back";
+  }
 }
 
 TEST(OwnerStack, PopBeyondTheCountLeavesItEmpty) {
