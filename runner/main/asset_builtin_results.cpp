@@ -1,5 +1,7 @@
 #include "runner/main/asset_builtin_results.h"
 
+#include <cstddef>
+
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"

@@ -18,6 +18,7 @@
 #include "runner/value/code_unit.h"
 #include "runner/value/gc.h"
 #include "runner/value/instance.h"
+#include "runner/value/instance_release.h"
 #include "runner/value/object_container.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/seams_instance.h"
@@ -132,20 +133,7 @@ void RunRoomCreationCode(CRoom* room) {
   RunCode(self, room->creationCode);
 }
 
-// Takes an instance out of the game: the id map, the pinning container, its object's lists,
-// the collision and pending lists. The collector frees it once nothing refers to it (it may sit
-// in the collector's own tables); without a collector it is deleted here.
-void ReleaseInstance(CInstance* inst) {
-  if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap_Remove(inst->id);
-  inst->roomNext = inst->roomPrev = nullptr;
-  inst->SetFlag(INSTANCE_DESTROYED, true);
-  inst->UnlinkFromRoom();
-  GlobalObjectContainer_Remove(inst);
-  if (!GC_IsEnabled()) {
-    GC_ForgetObject(inst);
-    delete inst;
-  }
-}
+void ReleaseInstance(CInstance* inst) { Instance_ReleaseToCollector(inst); }
 
 void FreeInstances(CInstance* first) {
   for (CInstance* inst = first; inst != nullptr;) {

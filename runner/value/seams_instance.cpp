@@ -13,6 +13,7 @@
 
 #include "runner/io/buffer.h"
 #include "runner/value/instance.h"
+#include "runner/value/instance_release.h"
 #include "runner/value/property_map.h"
 #include "runner/value/rvalue_stream.h"
 #include "runner/value/seams_registries.h"
@@ -351,13 +352,13 @@ bool LoadList(IBuffer* buffer, CInstance** head, bool addToObjectLists) {
   return true;
 }
 
+// Deleting here would leave the instance in the collector's tables and in whatever script
+// variables still refer to it: it is handed to the collector, as a room's end does.
 void ClearList(CInstance** head) {
   for (CInstance* i = *head; i != nullptr;) {
     CInstance* next = i->roomNext;
     RoomLayer_RemoveInstance(i);
-    InstanceIdMap_Remove(i->id);
-    i->roomNext = i->roomPrev = nullptr;
-    delete i;
+    Instance_ReleaseToCollector(i);
     i = next;
   }
   *head = nullptr;
