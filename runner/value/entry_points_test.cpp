@@ -13,6 +13,15 @@
 namespace bw::code_test {
 namespace entry_points_test_detail {
 
+// A death test's child exits on purpose with the whole test program's heap in use; the leak
+// check of a sanitizer build would then change its exit status and its output.
+bool g_exitingDeathChild = false;
+
+void ReportUnhandledInChild(const RValue& value) {
+  g_exitingDeathChild = true;
+  Exception_ReportUnhandled(value);
+}
+
 // What the last recorded call saw.
 struct CallLog {
   int which = -1;
@@ -385,9 +394,8 @@ TEST_F(EntryPoints, UnhandledRuntimeErrorIsFramedAndExitsWithOne) {
   const std::string hashes(92, '#');
   const std::string expected = hashes + "\nERROR in action\nboom\n" + hashes +
                                "\nbws_Script_A \\(line 3\\)\nbws_Script_B \\(line 9\\)\n";
-  EXPECT_EXIT(Exception_ReportUnhandled(ExceptionStruct()), ::testing::ExitedWithCode(1),
-              expected);
-  EXPECT_EXIT(Exception_ReportUnhandled(Real(2.5)), ::testing::ExitedWithCode(1), "^2.5\n$");
+  EXPECT_EXIT(ReportUnhandledInChild(ExceptionStruct()), ::testing::ExitedWithCode(1), expected);
+  EXPECT_EXIT(ReportUnhandledInChild(Real(2.5)), ::testing::ExitedWithCode(1), "^2.5\n$");
 }
 
 void HandlerAnswersSeven(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
@@ -397,9 +405,15 @@ void HandlerAnswersSeven(RValue& result, CInstance*, CInstance*, int argc, RValu
 TEST_F(EntryPoints, UnhandledExceptionHandlerChoosesTheExitCode) {
   RValue handler = Object(FunctionObject_CreateNative(HandlerAnswersSeven, 1, false));
   g_unhandledExceptionHandler = handler;
-  EXPECT_EXIT(Exception_ReportUnhandled(Real(1)), ::testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(ReportUnhandledInChild(Real(1)), ::testing::ExitedWithCode(7), "");
   InitUndefined(&g_unhandledExceptionHandler);
 }
 
 }  // namespace entry_points_test_detail
 }  // namespace bw::code_test
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __lsan_is_turned_off() {
+  return bw::code_test::entry_points_test_detail::g_exitingDeathChild ? 1 : 0;
+}
+#endif
