@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -113,7 +114,7 @@ struct Grid {
   std::vector<std::string> cells;
   std::vector<bool> isText;
 };
-std::vector<Grid*> g_grids;
+std::vector<std::unique_ptr<Grid>> g_grids;
 }  // namespace seams_io_files_grid
 
 int32_t DsGrid_Create(int32_t width, int32_t height) {
@@ -121,15 +122,15 @@ int32_t DsGrid_Create(int32_t width, int32_t height) {
   if (width < 0) width = 0;
   if (height < 0) height = 0;
   size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
-  seams_io_files_grid::g_grids.push_back(new Grid{width, height, std::vector<std::string>(n),
-                                                  std::vector<bool>(n)});
+  seams_io_files_grid::g_grids.push_back(std::unique_ptr<Grid>(
+      new Grid{width, height, std::vector<std::string>(n), std::vector<bool>(n)}));
   return static_cast<int32_t>(seams_io_files_grid::g_grids.size() - 1);
 }
 
 void DsGrid_SetString(int32_t grid, int32_t x, int32_t y, const char* text) {
   auto& grids = seams_io_files_grid::g_grids;
   if (grid < 0 || grid >= static_cast<int32_t>(grids.size())) return;
-  auto* g = grids[static_cast<size_t>(grid)];
+  seams_io_files_grid::Grid* g = grids[static_cast<size_t>(grid)].get();
   if (x < 0 || y < 0 || x >= g->width || y >= g->height) return;
   size_t i = static_cast<size_t>(y) * static_cast<size_t>(g->width) + static_cast<size_t>(x);
   g->cells[i] = text ? text : "";
@@ -139,7 +140,7 @@ void DsGrid_SetString(int32_t grid, int32_t x, int32_t y, const char* text) {
 const char* DsGrid_GetString(int32_t grid, int32_t x, int32_t y) {
   auto& grids = seams_io_files_grid::g_grids;
   if (grid < 0 || grid >= static_cast<int32_t>(grids.size())) return nullptr;
-  auto* g = grids[static_cast<size_t>(grid)];
+  seams_io_files_grid::Grid* g = grids[static_cast<size_t>(grid)].get();
   if (x < 0 || y < 0 || x >= g->width || y >= g->height) return nullptr;
   size_t i = static_cast<size_t>(y) * static_cast<size_t>(g->width) + static_cast<size_t>(x);
   return g->isText[i] ? g->cells[i].c_str() : nullptr;
