@@ -52,6 +52,7 @@ TEST(DatawinManifest, SampleBuildsAndLoads) {
       file.data() + g_GameData.codeOffsets[0]);
   EXPECT_STREQ(reinterpret_cast<const char*>(file.data() + entry[0]), "bws_Room_rSample_Create");
   EXPECT_EQ(g_GameData.codeCount, 1u);
+  Rooms_Free();
 }
 
 TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
@@ -79,6 +80,7 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   EXPECT_TRUE(TagManager::HasTags(1, 3, red, 1, true));
   ASSERT_EQ(g_GameData.featureCount, 1u);
   EXPECT_STREQ(g_GameData.features[0], "alpha");
+  Rooms_Free();
 }
 
 TEST(DatawinManifest, UnreadableManifestIsAnError) {
