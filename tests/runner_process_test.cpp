@@ -46,9 +46,19 @@ TEST(RunnerProcess, MissingGameFileIsReportedWithExitCodeOne) {
         << r.Output();
   }
   {
-    Runner r({});
+    // No game named and headless: there is no one to ask.
+    Runner r({"-headless"});
     EXPECT_EQ(r.Finish(), 1);
-    EXPECT_NE(r.Output().find("Unable to find game!!"), std::string::npos) << r.Output();
+    EXPECT_EQ(r.Output().find("VXG Game launching"), std::string::npos) << r.Output();
+  }
+  {
+    // With a window the file dialog asks; without a dialog program that counts as cancelled.
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", "/nonexistent", 1);
+    Runner r({});
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(r.Finish(), 1);
+    EXPECT_NE(r.Output().find("No file dialog is available"), std::string::npos) << r.Output();
   }
 }
 

@@ -10,9 +10,19 @@
 
 namespace bw::animcurve_builtins_test {
 
-using testing_io::Call;
 using testing_io::Num;
 using testing_io::Str;
+
+// A call whose result is released when the test is done with it.
+struct Called : testing_io::CallResult {
+  explicit Called(testing_io::CallResult r) : testing_io::CallResult(r) {}
+  Called(const Called&) = delete;
+  Called& operator=(const Called&) = delete;
+  ~Called() { RValue_ReleaseIfRef(&value); }
+};
+inline Called Invoke(BuiltinRoutine fn, std::vector<RValue> args) {
+  return Called(testing_io::Call(fn, std::move(args)));
+}
 
 RValue Obj(VxObjectBase* o) {
   RValue v;
@@ -57,21 +67,21 @@ class CurveBuiltins : public code_test::CodeTest {
 };
 
 TEST_F(CurveBuiltins, CreateGetExistsAndDestroyWorkByStructAndByHandle) {
-  auto made = Call(F_animcurve_create, {});
+  auto made = Invoke(F_animcurve_create, {});
   ASSERT_EQ(made.value.Kind(), KIND_OBJECT);
   auto* curve = static_cast<CAnimCurve*>(made.value.obj);
   EXPECT_EQ(curve->objectKind, 11);
-  EXPECT_EQ(Call(F_animcurve_get, {CurveRef(curve->index)}).value.obj, curve);
-  EXPECT_EQ(Call(F_animcurve_exists, {Obj(curve)}).real(), 1.0);
-  EXPECT_EQ(Call(F_animcurve_exists, {CurveRef(curve->index)}).real(), 1.0);
-  EXPECT_EQ(Call(F_animcurve_exists, {Num(40)}).real(), 0.0);
+  EXPECT_EQ(Invoke(F_animcurve_get, {CurveRef(curve->index)}).value.obj, curve);
+  EXPECT_EQ(Invoke(F_animcurve_exists, {Obj(curve)}).real(), 1.0);
+  EXPECT_EQ(Invoke(F_animcurve_exists, {CurveRef(curve->index)}).real(), 1.0);
+  EXPECT_EQ(Invoke(F_animcurve_exists, {Num(40)}).real(), 0.0);
 
-  auto gone = Call(F_animcurve_destroy, {Obj(curve)});
+  auto gone = Invoke(F_animcurve_destroy, {Obj(curve)});
   EXPECT_EQ(gone.error, "");
   EXPECT_EQ(gone.real(), -1.0);
-  EXPECT_EQ(Call(F_animcurve_exists, {Obj(curve)}).real(), 0.0);
-  EXPECT_EQ(Call(F_animcurve_destroy, {Obj(curve)}).error, "");  // a struct still reads
-  EXPECT_EQ(Call(F_animcurve_get, {Obj(new CAnimCurveChannel())}).error,
+  EXPECT_EQ(Invoke(F_animcurve_exists, {Obj(curve)}).real(), 0.0);
+  EXPECT_EQ(Invoke(F_animcurve_destroy, {Obj(curve)}).error, "");  // a struct still reads
+  EXPECT_EQ(Invoke(F_animcurve_get, {Obj(new CAnimCurveChannel())}).error,
             "animcurve_get() - specified curve not valid");
 }
 
@@ -102,7 +112,7 @@ TEST_F(CurveBuiltins, ErrorsNameTheBuiltinAndLeaveMinusOne) {
        "animcurvechannel_evaluate() - first parameter is not valid animation curve channel"},
   };
   for (const Case& c : cases) {
-    auto r = Call(c.fn, c.args);
+    auto r = Invoke(c.fn, c.args);
     EXPECT_EQ(r.error, c.error);
   }
   EXPECT_TRUE(AnimCurve_IsListed(file));
@@ -111,36 +121,36 @@ TEST_F(CurveBuiltins, ErrorsNameTheBuiltinAndLeaveMinusOne) {
 TEST_F(CurveBuiltins, ChannelsAreFoundByIndexOrNameAndEvaluated) {
   CAnimCurve* curve = TwoChannelCurve();
   curve->channels.push_back(nullptr);
-  auto byIndex = Call(F_animcurve_get_channel, {Num(curve->index), Num(0)});
+  auto byIndex = Invoke(F_animcurve_get_channel, {Num(curve->index), Num(0)});
   ASSERT_EQ(byIndex.value.Kind(), KIND_OBJECT);
   EXPECT_EQ(byIndex.value.obj, curve->channels[0]);
-  EXPECT_EQ(Call(F_animcurve_get_channel, {Obj(curve), Str("y")}).value.obj, curve->channels[1]);
-  EXPECT_EQ(Call(F_animcurve_get_channel, {Obj(curve), Str("z")}).real(), -1.0);
-  EXPECT_EQ(Call(F_animcurve_get_channel, {Num(99), Num(0)}).real(), -1.0);
-  EXPECT_EQ(Call(F_animcurve_get_channel, {Obj(curve), Num(3)}).error,
+  EXPECT_EQ(Invoke(F_animcurve_get_channel, {Obj(curve), Str("y")}).value.obj, curve->channels[1]);
+  EXPECT_EQ(Invoke(F_animcurve_get_channel, {Obj(curve), Str("z")}).real(), -1.0);
+  EXPECT_EQ(Invoke(F_animcurve_get_channel, {Num(99), Num(0)}).real(), -1.0);
+  EXPECT_EQ(Invoke(F_animcurve_get_channel, {Obj(curve), Num(3)}).error,
             "animcurve_get_channel() - specified channel index out of range");
-  EXPECT_EQ(Call(F_animcurve_get_channel, {Obj(curve), Num(2)}).error,
+  EXPECT_EQ(Invoke(F_animcurve_get_channel, {Obj(curve), Num(2)}).error,
             "animcurve_get_channel() - specified channel is invalid");
 
-  EXPECT_EQ(Call(F_animcurve_get_channel_index, {Obj(curve), Str("y")}).real(), 1.0);
-  EXPECT_EQ(Call(F_animcurve_get_channel_index, {Obj(curve), Str("Y")}).real(), -1.0);
+  EXPECT_EQ(Invoke(F_animcurve_get_channel_index, {Obj(curve), Str("y")}).real(), 1.0);
+  EXPECT_EQ(Invoke(F_animcurve_get_channel_index, {Obj(curve), Str("Y")}).real(), -1.0);
 
-  auto v = Call(F_animcurve_channel_evaluate, {Obj(curve->channels[0]), Num(0.25)});
+  auto v = Invoke(F_animcurve_channel_evaluate, {Obj(curve->channels[0]), Num(0.25)});
   EXPECT_EQ(v.error, "");
   EXPECT_DOUBLE_EQ(v.real(), 2.5);
 }
 
 TEST_F(CurveBuiltins, NewChannelsAndPointsAreFreshObjectsWithTheirDefaults) {
-  auto ch = Call(F_animcurve_channel_new, {});
+  auto ch = Invoke(F_animcurve_channel_new, {});
   ASSERT_EQ(ch.value.Kind(), KIND_OBJECT);
   auto* channel = static_cast<CAnimCurveChannel*>(ch.value.obj);
   EXPECT_EQ(channel->objectKind, 12);
   EXPECT_EQ(channel->iterations, 16);
   EXPECT_EQ(channel->curveType, 0);
-  auto pt = Call(F_animcurve_point_new, {});
+  auto pt = Invoke(F_animcurve_point_new, {});
   ASSERT_EQ(pt.value.Kind(), KIND_OBJECT);
   EXPECT_EQ(pt.value.obj->objectKind, 13);
-  EXPECT_NE(pt.value.obj, Call(F_animcurve_point_new, {}).value.obj);
+  EXPECT_NE(pt.value.obj, Invoke(F_animcurve_point_new, {}).value.obj);
 }
 
 }  // namespace bw::animcurve_builtins_test

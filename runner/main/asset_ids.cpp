@@ -2,8 +2,11 @@
 
 #include <cstring>
 
+#include "runner/main/anim_curves.h"
 #include "runner/main/backgrounds.h"
+#include "runner/main/fonts.h"
 #include "runner/main/rooms.h"
+#include "runner/main/seams_assets-sprites_sequences.h"
 #include "runner/main/seams_assets_world.h"
 #include "runner/main/timelines.h"
 #include "runner/value/script_array.h"
@@ -36,11 +39,15 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
       return Timeline_Exists(index) ? Timeline_GetName(index) : nullptr;
     case ASSET_TILESET:
       return Tileset_Exists(index) ? Tileset_GetName(index) : nullptr;
-    case ASSET_SPRITE:
     case ASSET_FONT:
-    case ASSET_SHADER:
-    case ASSET_SEQUENCE:
+      return Font_Exists(index) ? Font_GetName(index) : nullptr;
     case ASSET_ANIMCURVE:
+      return AnimCurve_GetName(index);
+    case ASSET_SPRITE:
+      return Sprite_Exists(index) ? Sprite_GetName(index) : nullptr;
+    case ASSET_SEQUENCE:
+      return Sequence_Exists(index) ? Sequence_GetName(index) : nullptr;
+    case ASSET_SHADER:
     case ASSET_PARTICLE_SYSTEM:
       return AssetSeam_GetName(assetType, index);
     default:
@@ -57,18 +64,18 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType) {
   };
   int32_t i;
   if (hit(i = ObjectTable_FindByName(name), ASSET_OBJECT)) return i;
-  if (hit(i = AssetSeam_FindByName(ASSET_SPRITE, name), ASSET_SPRITE)) return i;
+  if (hit(i = Sprite_FindByName(name), ASSET_SPRITE)) return i;
   if (Audio_IsInitialised() && hit(i = AssetSeam_FindByName(ASSET_SOUND, name), ASSET_SOUND))
     return i;
   if (hit(i = Tileset_FindByName(name), ASSET_TILESET)) return i;
   if (hit(i = PathAsset_FindByName(name), ASSET_PATH)) return i;
-  if (hit(i = AssetSeam_FindByName(ASSET_FONT, name), ASSET_FONT)) return i;
+  if (hit(i = Font_FindByName(name), ASSET_FONT)) return i;
   if (hit(i = Timeline_FindByName(name), ASSET_TIMELINE)) return i;
   if (hit(i = Script_FindByName(name), ASSET_SCRIPT)) return i;  // already the script id
   if (hit(i = Room_FindByName(name), ASSET_ROOM)) return i;
   if (hit(i = AssetSeam_FindByName(ASSET_SHADER, name), ASSET_SHADER)) return i;
-  if (hit(i = AssetSeam_FindByName(ASSET_SEQUENCE, name), ASSET_SEQUENCE)) return i;
-  if (hit(i = AssetSeam_FindByName(ASSET_ANIMCURVE, name), ASSET_ANIMCURVE)) return i;
+  if (hit(i = Sequence_FindByName(name), ASSET_SEQUENCE)) return i;
+  if (hit(i = AnimCurve_FindByName(name), ASSET_ANIMCURVE)) return i;
   if (hit(i = AssetSeam_FindByName(ASSET_PARTICLE_SYSTEM, name), ASSET_PARTICLE_SYSTEM)) return i;
   return -1;
 }
@@ -99,11 +106,19 @@ void Asset_ListIds(int32_t assetType, std::vector<int32_t>& out) {
     case ASSET_TILESET:
       Tilesets_CollectIndices(ints);
       break;
-    case ASSET_SPRITE:
     case ASSET_FONT:
-    case ASSET_SHADER:
-    case ASSET_SEQUENCE:
+      Font_ListIds(out);
+      return;
     case ASSET_ANIMCURVE:
+      AnimCurve_ListIds(out);
+      return;
+    case ASSET_SPRITE:
+      Sprite_ListIds(&out);
+      return;
+    case ASSET_SEQUENCE:
+      Sequence_ListIds(&out);
+      return;
+    case ASSET_SHADER:
     case ASSET_PARTICLE_SYSTEM:
       AssetSeam_ListIds(assetType, out);
       return;

@@ -34,8 +34,9 @@ class AssetIds : public ::testing::Test {
     AddObject(2, "lever");
     AddObject(3, "__VxInternalObject__ghost");
     AssetSeam_ClearAll();
-    AssetSeam_Set(ASSET_SPRITE, 1, "door");
-    AssetSeam_Set(ASSET_SPRITE, 4, "spark");
+    SpriteTable_Clear();
+    AddSprite(1, "door");
+    AddSprite(4, "spark");
     AssetSeam_Set(ASSET_SOUND, 0, "shared");
     Audio_SetInitialised(false);
     PathTable_Clear();
@@ -51,6 +52,7 @@ class AssetIds : public ::testing::Test {
   void TearDown() override {
     ObjectTable_Clear();
     AssetSeam_ClearAll();
+    SpriteTable_Clear();
     PathTable_Clear();
     Timelines_Init();
     Script_Free();
@@ -62,6 +64,11 @@ class AssetIds : public ::testing::Test {
     objects_.back()->name = name;
     ObjectTable_Put(objects_.back().get());
   }
+  void AddSprite(int32_t index, const char* name) {
+    sprites_.push_back(std::make_unique<CSprite>());
+    sprites_.back()->name = name;
+    SpriteTable_Put(index, sprites_.back().get());
+  }
   // The (type code, index) pairs of an array of references.
   static std::vector<std::pair<uint32_t, int32_t>> Refs(const RValue& v) {
     std::vector<std::pair<uint32_t, int32_t>> out;
@@ -71,6 +78,7 @@ class AssetIds : public ::testing::Test {
     return out;
   }
   std::vector<std::unique_ptr<ObjectAsset>> objects_;
+  std::vector<std::unique_ptr<CSprite>> sprites_;
 };
 
 TEST_F(AssetIds, FindByNameSearchesTheKindsInTheirFixedOrder) {

@@ -1,11 +1,13 @@
 #include "runner/main/consoles.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
 #include "runner/io/text_narrow.h"
 #include "runner/main/command_line.h"
+#include "runner/main/seams_frame2.h"
 #include "runner/value/seams_value.h"
 
 namespace bw::consoles_detail {
@@ -13,6 +15,7 @@ TConsole g_main(false);
 TConsole g_error(true);
 DummyConsole g_discard;
 tagIConsole* g_startupLog = &g_discard;
+std::atomic<ConsoleHostCallback> g_hostCallback{nullptr};
 
 void AppendToFile(const std::string& path, const char* text) {
   if (path.empty()) return;
@@ -30,6 +33,8 @@ void TConsole::Output(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
+  if (bw::Debug_IsConnected()) bw::Debug_SendConsoleText(text);
+  if (bw::ConsoleHostCallback host = bw::consoles_detail::g_hostCallback.load()) host(text);
   const bw::RunnerSwitches& s = bw::Switches();
   // The platform's debugger output stream is standard error here.
   if (s.outputDebugString) std::fputs(text, stderr);
@@ -51,6 +56,10 @@ void Console_WriteFolded(const char* text) {
   }
   std::fputs(out.c_str(), stdout);
   std::fflush(stdout);
+}
+
+void Console_SetHostCallback(ConsoleHostCallback callback) {
+  consoles_detail::g_hostCallback.store(callback);
 }
 
 tagIConsole* Console_Main() { return &consoles_detail::g_main; }

@@ -29,6 +29,10 @@ tagIConsole* Console_StartupLog();
 // The start-up log writes like the main console once "-debugoutput" has been given.
 void Console_UpdateStartupLog();
 
+// A receiver of every line a TConsole writes (the debug overlay's log window); null for none.
+using ConsoleHostCallback = void (*)(const char* text);
+void Console_SetHostCallback(ConsoleHostCallback callback);
+
 // Standard output with the console's line-ending folding.
 void Console_WriteFolded(const char* text);
 

@@ -29,6 +29,22 @@ TEST(Consoles, StandardOutputFoldsLineEndsButTheLogFileKeepsThem) {
   std::remove(log.c_str());
 }
 
+std::string g_hostReceived;
+
+TEST(Consoles, TheHostCallbackReceivesEveryLineUnfolded) {
+  g_hostReceived.clear();
+  bw::Console_SetHostCallback([](const char* text) { g_hostReceived += text; });
+  testing::internal::CaptureStdout();
+  bw::Console_Main()->Output("x\r\n");
+  bw::Console_Error()->Output("%d\n", 5);
+  testing::internal::GetCapturedStdout();
+  bw::Console_SetHostCallback(nullptr);
+  testing::internal::CaptureStdout();
+  bw::Console_Main()->Output("not seen\n");
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(g_hostReceived, "x\r\n5\n");
+}
+
 TEST(Consoles, StartupLogWritesOnlyWithDebugOutput) {
   bw::Switches().debugOutputFile.clear();
   bw::Console_UpdateStartupLog();

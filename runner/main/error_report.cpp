@@ -7,6 +7,7 @@
 #include "runner/main/command_line.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/launch.h"
+#include "runner/main/seams_frame2.h"
 #include "runner/value/rvalue.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/runtime_error.h"
@@ -24,6 +25,11 @@ namespace bw {
 bool Error_Aborting() { return error_report_detail::g_aborting; }
 void Error_ClearAborting() { error_report_detail::g_aborting = false; }
 void Error_SetAbortOnError(bool on) { error_report_detail::g_abortOnError = on; }
+
+ErrorFormRecord& ErrorForm_Record() {
+  static ErrorFormRecord record;
+  return record;
+}
 
 std::string ErrorForm_Layout(const char* text) {
   std::string out = "\r\n___________________________________________\r\n";
@@ -48,7 +54,15 @@ std::string ErrorForm_Layout(const char* text) {
 }  // namespace bw
 
 bool ErrorForm_Show(const char* text, bool allowIgnore) {
-  const std::string laid = bw::ErrorForm_Layout(text);
+  bw::ErrorFormRecord& record = bw::ErrorForm_Record();
+  record.text = bw::ErrorForm_Layout(text);
+  record.allowIgnore = allowIgnore;
+  const std::string& laid = record.text;
+  if (bw::Debug_IsConnected()) {
+    // The IDE shows the error and the game waits in its break loop until it resumes.
+    bw::Debug_BreakOnError(laid.c_str());
+    return false;
+  }
   const bw::MessageBoxChoice choice = bw::MessageBox_ShowError("Code Error", laid, allowIgnore);
   if (choice == bw::MessageBoxChoice::Unavailable) {
     // Nobody can answer the form: the text goes to standard error and the game is aborted

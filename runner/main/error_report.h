@@ -22,6 +22,12 @@ void Error_ClearAborting();
 // The form's text layout: the rule, then the text's lines with CR-LF line ends, tabs as 7
 // spaces.
 std::string ErrorForm_Layout(const char* text);
+// The error form record: the laid-out text of the error on show and whether it may be ignored.
+struct ErrorFormRecord {
+  std::string text;
+  bool allowIgnore = false;
+};
+ErrorFormRecord& ErrorForm_Record();
 // The game's abort-on-error option.
 void Error_SetAbortOnError(bool on);
 }  // namespace bw

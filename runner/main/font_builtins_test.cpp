@@ -12,9 +12,19 @@
 
 namespace bw::font_builtins_test {
 
-using testing_io::Call;
 using testing_io::Num;
 using testing_io::Str;
+
+// A call whose result is released when the test is done with it.
+struct Called : testing_io::CallResult {
+  explicit Called(testing_io::CallResult r) : testing_io::CallResult(r) {}
+  Called(const Called&) = delete;
+  Called& operator=(const Called&) = delete;
+  ~Called() { RValue_ReleaseIfRef(&value); }
+};
+inline Called Invoke(BuiltinRoutine fn, std::vector<RValue> args) {
+  return Called(testing_io::Call(fn, std::move(args)));
+}
 
 RValue FontRef(int32_t index) {
   RValue v;
@@ -48,47 +58,47 @@ class FontBuiltins : public code_test::CodeTest {
 };
 
 TEST_F(FontBuiltins, SpriteFontsCoverOneCharacterPerFrameAndASpace) {
-  const int32_t f = RefIndex(Call(F_font_add_sprite, {Num(4), Num(48), Num(0), Num(2)}).value);
+  const int32_t f = RefIndex(Invoke(F_font_add_sprite, {Num(4), Num(48), Num(0), Num(2)}).value);
   EXPECT_EQ(f, 0);
-  EXPECT_EQ(Call(F_font_exists, {FontRef(f)}).real(), 1.0);
-  EXPECT_EQ(Call(F_font_get_name, {FontRef(f)}).text(), "__newfont0");
-  EXPECT_EQ(Call(F_font_get_first, {FontRef(f)}).real(), 32.0);  // the appended space sorts first
-  EXPECT_EQ(Call(F_font_get_last, {FontRef(f)}).real(), 43.0);   // 32 + 11 glyphs
-  EXPECT_EQ(Call(F_font_get_size, {FontRef(f)}).real(), 12.0);
-  EXPECT_EQ(Call(F_font_get_bold, {FontRef(f)}).real(), 0.0);
+  EXPECT_EQ(Invoke(F_font_exists, {FontRef(f)}).real(), 1.0);
+  EXPECT_EQ(Invoke(F_font_get_name, {FontRef(f)}).text(), "__newfont0");
+  EXPECT_EQ(Invoke(F_font_get_first, {FontRef(f)}).real(), 32.0);  // the appended space sorts first
+  EXPECT_EQ(Invoke(F_font_get_last, {FontRef(f)}).real(), 43.0);   // 32 + 11 glyphs
+  EXPECT_EQ(Invoke(F_font_get_size, {FontRef(f)}).real(), 12.0);
+  EXPECT_EQ(Invoke(F_font_get_bold, {FontRef(f)}).real(), 0.0);
   const CFontBw* font = Font_Get(f);
   ASSERT_EQ(font->glyphs.size(), 11u);
   for (const FontGlyph& g : font->glyphs) EXPECT_EQ(g.shift, 14) << g.character;  // width + 2
 
   // More characters than frames: only ten are used; a space anywhere means none is appended.
   const int32_t g = RefIndex(
-      Call(F_font_add_sprite_ext, {Num(4), Str("ABCDEFGHIJKLMN P"), Num(0), Num(0)}).value);
+      Invoke(F_font_add_sprite_ext, {Num(4), Str("ABCDEFGHIJKLMN P"), Num(0), Num(0)}).value);
   EXPECT_EQ(g, 1);
   EXPECT_EQ(Font_Get(g)->glyphs.size(), 10u);
-  EXPECT_EQ(Call(F_font_get_first, {FontRef(g)}).real(), 65.0);
+  EXPECT_EQ(Invoke(F_font_get_first, {FontRef(g)}).real(), 65.0);
 }
 
 TEST_F(FontBuiltins, DeletedFontsLeaveTheirSlotEmptyAndAddsAppend) {
-  Call(F_font_add_sprite, {Num(4), Num(48), Num(1), Num(0)});
-  Call(F_font_add_sprite, {Num(4), Num(65), Num(1), Num(0)});
-  EXPECT_EQ(Call(F_font_delete, {FontRef(0)}).real(), 1.0);
-  EXPECT_EQ(Call(F_font_exists, {FontRef(0)}).real(), 0.0);
-  EXPECT_EQ(Call(F_font_get_name, {FontRef(0)}).text(), "<undefined>");
+  Invoke(F_font_add_sprite, {Num(4), Num(48), Num(1), Num(0)});
+  Invoke(F_font_add_sprite, {Num(4), Num(65), Num(1), Num(0)});
+  EXPECT_EQ(Invoke(F_font_delete, {FontRef(0)}).real(), 1.0);
+  EXPECT_EQ(Invoke(F_font_exists, {FontRef(0)}).real(), 0.0);
+  EXPECT_EQ(Invoke(F_font_get_name, {FontRef(0)}).text(), "<undefined>");
   EXPECT_EQ(Font_Count(), 2);
   EXPECT_EQ(Font_FindByName("__newfont1"), 1);
-  EXPECT_EQ(RefIndex(Call(F_font_add_sprite, {Num(4), Num(48), Num(1), Num(0)}).value), 2);
+  EXPECT_EQ(RefIndex(Invoke(F_font_add_sprite, {Num(4), Num(48), Num(1), Num(0)}).value), 2);
 
-  auto again = Call(F_font_delete, {FontRef(0)});
+  auto again = Invoke(F_font_delete, {FontRef(0)});
   EXPECT_EQ(again.error, "Trying to delete non-existing font.");
-  EXPECT_EQ(Call(F_font_exists, {Num(-1)}).real(), 0.0);
-  EXPECT_EQ(Call(F_font_exists, {FontRef(99)}).error, "") << "font_exists never reports";
-  EXPECT_EQ(Call(F_font_get_name, {FontRef(99)}).text(), "<undefined>");
-  EXPECT_NE(Call(F_font_get_size, {FontRef(0)}).error.find("invalid reference to (font)"),
+  EXPECT_EQ(Invoke(F_font_exists, {Num(-1)}).real(), 0.0);
+  EXPECT_EQ(Invoke(F_font_exists, {FontRef(99)}).error, "") << "font_exists never reports";
+  EXPECT_EQ(Invoke(F_font_get_name, {FontRef(99)}).text(), "<undefined>");
+  EXPECT_NE(Invoke(F_font_get_size, {FontRef(0)}).error.find("invalid reference to (font)"),
             std::string::npos);
 }
 
 TEST_F(FontBuiltins, MissingSpritesAndFontsAreReported) {
-  Call(F_font_add_sprite, {Num(4), Num(48), Num(1), Num(0)});
+  Invoke(F_font_add_sprite, {Num(4), Num(48), Num(1), Num(0)});
   struct Case {
     BuiltinRoutine fn;
     std::vector<RValue> args;
@@ -107,42 +117,42 @@ TEST_F(FontBuiltins, MissingSpritesAndFontsAreReported) {
        "Trying to replace non-existing font."},
   };
   for (const Case& c : cases) {
-    auto r = Call(c.fn, c.args);
+    auto r = Invoke(c.fn, c.args);
     EXPECT_EQ(r.error, c.error);
   }
-  auto replaced = Call(F_font_replace_sprite, {FontRef(0), Num(4), Num(97), Num(1), Num(0)});
+  auto replaced = Invoke(F_font_replace_sprite, {FontRef(0), Num(4), Num(97), Num(1), Num(0)});
   EXPECT_EQ(replaced.real(), 1.0);
   EXPECT_EQ(Font_Get(0)->glyphs.back().character, 106);  // 'a' .. 'j'
-  EXPECT_EQ(Call(F_font_get_name, {FontRef(0)}).text(), "__newfont0") << "the slot keeps its name";
+  EXPECT_EQ(Invoke(F_font_get_name, {FontRef(0)}).text(), "__newfont0") << "the slot keeps its name";
 }
 
 TEST_F(FontBuiltins, FontFilesAreOpenedWithFreeTypeAndMissingOnesGiveNoFont) {
   ::testing::internal::CaptureStdout();
   const int32_t missing = RefIndex(
-      Call(F_font_add, {Str("no_such_font.ttf"), Num(12), Num(0), Num(0), Num(32), Num(127)}).value);
+      Invoke(F_font_add, {Str("no_such_font.ttf"), Num(12), Num(0), Num(0), Num(32), Num(127)}).value);
   const std::string console = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(missing, -1);
   EXPECT_NE(console.find("FreeType :: unable to find font file no_such_font.ttf"),
             std::string::npos);
   EXPECT_EQ(Font_Count(), 0);
 
-  Call(F_font_add_enable_aa, {Num(0)});
-  EXPECT_EQ(Call(F_font_add_get_enable_aa, {}).real(), 0.0);
+  Invoke(F_font_add_enable_aa, {Num(0)});
+  EXPECT_EQ(Invoke(F_font_add_get_enable_aa, {}).real(), 0.0);
   if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
     GTEST_SKIP() << "no system font to open";
   const int32_t f = RefIndex(
-      Call(F_font_add, {Str("DejaVuSans"), Num(14.5), Num(1), Num(0), Num(-5), Num(300)}).value);
+      Invoke(F_font_add, {Str("DejaVuSans"), Num(14.5), Num(1), Num(0), Num(-5), Num(300)}).value);
   ASSERT_EQ(f, 0);
-  EXPECT_EQ(Call(F_font_get_fontname, {FontRef(f)}).text(), "DejaVuSans");
-  EXPECT_EQ(Call(F_font_get_size, {FontRef(f)}).real(), 14.5);
-  EXPECT_EQ(Call(F_font_get_bold, {FontRef(f)}).real(), 1.0);
-  EXPECT_EQ(Call(F_font_get_italic, {FontRef(f)}).real(), 0.0);
-  EXPECT_EQ(Call(F_font_get_first, {FontRef(f)}).real(), 0.0);
-  EXPECT_EQ(Call(F_font_get_last, {FontRef(f)}).real(), 255.0);
+  EXPECT_EQ(Invoke(F_font_get_fontname, {FontRef(f)}).text(), "DejaVuSans");
+  EXPECT_EQ(Invoke(F_font_get_size, {FontRef(f)}).real(), 14.5);
+  EXPECT_EQ(Invoke(F_font_get_bold, {FontRef(f)}).real(), 1.0);
+  EXPECT_EQ(Invoke(F_font_get_italic, {FontRef(f)}).real(), 0.0);
+  EXPECT_EQ(Invoke(F_font_get_first, {FontRef(f)}).real(), 0.0);
+  EXPECT_EQ(Invoke(F_font_get_last, {FontRef(f)}).real(), 255.0);
   EXPECT_EQ(Font_Get(f)->antialias, 0);
   EXPECT_GT(Font_Get(f)->lineHeight, 0);
   // A name with a folder part is never looked up among the system fonts.
-  EXPECT_EQ(RefIndex(Call(F_font_add, {Str("../fonts/truetype/dejavu/DejaVuSans.ttf"), Num(12),
+  EXPECT_EQ(RefIndex(Invoke(F_font_add, {Str("../fonts/truetype/dejavu/DejaVuSans.ttf"), Num(12),
                                        Num(0), Num(0), Num(32), Num(127)})
                          .value),
             -1);

@@ -306,6 +306,9 @@ bool Font_Delete(int32_t index) {
   return true;
 }
 
+// Before a load the font table starts empty.
+void Fonts_Init() { Fonts_Clear(); }
+
 void Fonts_Clear() {
   auto& t = bw::fonts_detail::Table();
   for (CFontBw* f : t.fonts) delete f;

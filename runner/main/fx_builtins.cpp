@@ -5,6 +5,8 @@
 #include "runner/main/resource_builtins.h"
 #include "runner/main/rvalue_copy_shared.h"
 #include "runner/main/seams_assets-media.h"
+#include "runner/main/seams_rooms.h"
+#include "runner/value/seams_instance.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
@@ -172,7 +174,7 @@ void F_layer_set_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
   RoomLayer* layer = fxbd::LayerArg(args, &room);
   if (layer == nullptr) return;
   layer->SetEffect(args[1]);
-  CRoom_AddEffectLayer(room, layer->id);
+  room->AddEffectLayer(layer->id);
 }
 
 void F_layer_get_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -200,7 +202,7 @@ void F_layer_clear_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   undefined.flags = 0;
   InitUndefined(&undefined);
   layer->SetEffect(undefined);
-  CRoom_RemoveEffectLayer(room, layer->id);
+  room->RemoveEffectLayer(layer->id);
 }
 
 void F_layer_enable_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {

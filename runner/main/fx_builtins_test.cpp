@@ -7,6 +7,7 @@
 #include "runner/main/effects.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/main/seams_assets-media.h"
+#include "runner/main/seams_rooms.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/gc_test_fixture.h"
 #include "runner/value/script_array.h"
@@ -14,9 +15,19 @@
 
 namespace bw::fx_builtins_test {
 
-using testing_io::Call;
 using testing_io::Num;
 using testing_io::Str;
+
+// A call whose result is released when the test is done with it.
+struct Called : testing_io::CallResult {
+  explicit Called(testing_io::CallResult r) : testing_io::CallResult(r) {}
+  Called(const Called&) = delete;
+  Called& operator=(const Called&) = delete;
+  ~Called() { RValue_ReleaseIfRef(&value); }
+};
+inline Called Invoke(BuiltinRoutine fn, std::vector<RValue> args) {
+  return Called(testing_io::Call(fn, std::move(args)));
+}
 
 RValue Obj(VxObjectBase* o) {
   RValue v;
@@ -75,7 +86,7 @@ class FxBuiltins : public code_test::CodeTest {
     CodeTest::TearDown();
   }
   static EffectInstance* NewTint() {
-    auto r = Call(F_fx_create, {Str("_filter_tint")});
+    auto r = Invoke(F_fx_create, {Str("_filter_tint")});
     EXPECT_EQ(r.value.Kind(), KIND_OBJECT);
     return static_cast<EffectInstance*>(r.value.obj);
   }
@@ -87,31 +98,32 @@ TEST_F(FxBuiltins, CreatedEffectsNameTheirTypeAndStartWithTheirDefaults) {
   EffectInstance* fx = NewTint();
   ASSERT_NE(fx, nullptr);
   EXPECT_EQ(fx->objectKind, 22);
-  EXPECT_EQ(Call(F_fx_get_name, {Obj(fx)}).text(), "_filter_tint");
-  auto names = Call(F_fx_get_parameter_names, {Obj(fx)}).value;
+  EXPECT_EQ(Invoke(F_fx_get_name, {Obj(fx)}).text(), "_filter_tint");
+  auto namesCall = Invoke(F_fx_get_parameter_names, {Obj(fx)});
+  const RValue& names = namesCall.value;
   ASSERT_EQ(names.Kind(), KIND_ARRAY);
   ASSERT_EQ(names.arr->length, 3);
   EXPECT_STREQ(StringText(&names.arr->elements[2]), "g_Mode");
-  EXPECT_EQ(Reals(Call(F_fx_get_parameter, {Obj(fx), Str("g_TintCol")}).value),
+  EXPECT_EQ(Reals(Invoke(F_fx_get_parameter, {Obj(fx), Str("g_TintCol")}).value),
             (std::vector<double>{1, 1, 1}));
-  EXPECT_EQ(Reals(Call(F_fx_get_parameter, {Obj(fx), Str("g_Strength")}).value),
+  EXPECT_EQ(Reals(Invoke(F_fx_get_parameter, {Obj(fx), Str("g_Strength")}).value),
             (std::vector<double>{0.5}));
-  EXPECT_EQ(Call(F_fx_get_parameter, {Obj(fx), Str("g_Mode")}).value.Kind(), KIND_UNDEFINED);
-  EXPECT_EQ(Call(F_fx_get_parameter, {Obj(fx), Str("nothing")}).real(), -1.0);
-  EXPECT_EQ(Call(F_fx_get_single_layer, {Obj(fx)}).real(), 0.0);
-  EXPECT_EQ(Call(F_fx_create, {Str("_filter_never_described")}).real(), -1.0);
+  EXPECT_EQ(Invoke(F_fx_get_parameter, {Obj(fx), Str("g_Mode")}).value.Kind(), KIND_UNDEFINED);
+  EXPECT_EQ(Invoke(F_fx_get_parameter, {Obj(fx), Str("nothing")}).real(), -1.0);
+  EXPECT_EQ(Invoke(F_fx_get_single_layer, {Obj(fx)}).real(), 0.0);
+  EXPECT_EQ(Invoke(F_fx_create, {Str("_filter_never_described")}).real(), -1.0);
 }
 
 TEST_F(FxBuiltins, ParametersAreSetOneByOneFromSeveralValuesOrFromAStruct) {
   EffectInstance* fx = NewTint();
-  Call(F_fx_set_parameter, {Obj(fx), Str("g_TintCol"), Num(1), Num(0), Num(0)});
-  EXPECT_EQ(Reals(Call(F_fx_get_parameter, {Obj(fx), Str("g_TintCol")}).value),
+  Invoke(F_fx_set_parameter, {Obj(fx), Str("g_TintCol"), Num(1), Num(0), Num(0)});
+  EXPECT_EQ(Reals(Invoke(F_fx_get_parameter, {Obj(fx), Str("g_TintCol")}).value),
             (std::vector<double>{1, 0, 0}));
-  Call(F_fx_set_parameter, {Obj(fx), Str("g_Strength"), Num(0.25)});
-  Call(F_fx_set_parameter, {Obj(fx), Str("unlisted"), Num(3)});
-  EXPECT_EQ(Call(F_fx_get_parameter, {Obj(fx), Str("unlisted")}).real(), -1.0);
+  Invoke(F_fx_set_parameter, {Obj(fx), Str("g_Strength"), Num(0.25)});
+  Invoke(F_fx_set_parameter, {Obj(fx), Str("unlisted"), Num(3)});
+  EXPECT_EQ(Invoke(F_fx_get_parameter, {Obj(fx), Str("unlisted")}).real(), -1.0);
 
-  auto all = Call(F_fx_get_parameters, {Obj(fx)}).value;
+  auto all = Invoke(F_fx_get_parameters, {Obj(fx)}).value;
   ASSERT_EQ(all.Kind(), KIND_OBJECT);
   EXPECT_STREQ(all.obj->className, "EffectParameterObject");
   EXPECT_EQ(VxObjectBase::FindSlotByName(all.obj, "g_Strength")->real, 0.25);
@@ -120,15 +132,15 @@ TEST_F(FxBuiltins, ParametersAreSetOneByOneFromSeveralValuesOrFromAStruct) {
   VxObjectBase* change = NewStruct();
   change->SetReal("g_Strength", 0.75, 0);
   change->SetReal("unlisted", 9, 0);
-  EXPECT_EQ(Call(F_fx_set_parameters, {Obj(fx), Obj(change)}).error, "");
-  EXPECT_EQ(Reals(Call(F_fx_get_parameter, {Obj(fx), Str("g_Strength")}).value),
+  EXPECT_EQ(Invoke(F_fx_set_parameters, {Obj(fx), Obj(change)}).error, "");
+  EXPECT_EQ(Reals(Invoke(F_fx_get_parameter, {Obj(fx), Str("g_Strength")}).value),
             (std::vector<double>{0.75}));
   EXPECT_FALSE(VxObjectBase::HasVariable(fx->host, "unlisted"));
 
-  Call(F_fx_set_single_layer, {Obj(fx), Num(1)});
-  EXPECT_EQ(Call(F_fx_get_single_layer, {Obj(fx)}).real(), 1.0);
-  Call(F_fx_set_single_layer, {Obj(fx), Num(0)});
-  EXPECT_EQ(Call(F_fx_get_single_layer, {Obj(fx)}).real(), 0.0);
+  Invoke(F_fx_set_single_layer, {Obj(fx), Num(1)});
+  EXPECT_EQ(Invoke(F_fx_get_single_layer, {Obj(fx)}).real(), 1.0);
+  Invoke(F_fx_set_single_layer, {Obj(fx), Num(0)});
+  EXPECT_EQ(Invoke(F_fx_get_single_layer, {Obj(fx)}).real(), 0.0);
 }
 
 TEST_F(FxBuiltins, WrongCountsAndValuesThatAreNotEffectsAreReported) {
@@ -167,7 +179,7 @@ TEST_F(FxBuiltins, WrongCountsAndValuesThatAreNotEffectsAreReported) {
       {F_layer_enable_fx, {Num(1)}, "layer_enable_fx() - wrong number of arguments"},
       {F_layer_fx_is_enabled, {}, "layer_fx_is_enabled() - wrong number of arguments"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Call(c.fn, c.args).error, c.error);
+  for (const Case& c : cases) EXPECT_EQ(Invoke(c.fn, c.args).error, c.error);
 }
 
 TEST_F(FxBuiltins, LayerEffectsAreSetByNameOrIdReadClearedAndEnabled) {
@@ -175,32 +187,32 @@ TEST_F(FxBuiltins, LayerEffectsAreSetByNameOrIdReadClearedAndEnabled) {
   RoomLayer* front = RoomLayers_AddForTests(&room_, 9, "Effects", -100);
   EffectInstance* fx = NewTint();
 
-  EXPECT_EQ(Call(F_layer_get_fx, {Str("effects")}).real(), -1.0);
-  EXPECT_EQ(Call(F_layer_set_fx, {Str("effects"), Obj(fx)}).real(), -1.0);
+  EXPECT_EQ(Invoke(F_layer_get_fx, {Str("effects")}).real(), -1.0);
+  EXPECT_EQ(Invoke(F_layer_set_fx, {Str("effects"), Obj(fx)}).real(), -1.0);
   EXPECT_EQ(front->effect.obj, fx);
-  EXPECT_EQ(Call(F_layer_get_fx, {LayerRef(9)}).value.obj, fx);
-  Call(F_layer_set_fx, {Num(7), Obj(fx)});
-  Call(F_layer_set_fx, {Num(7), Obj(fx)});
-  EXPECT_EQ(Room_EffectLayers(&room_), (std::vector<int32_t>{9, 7}));
+  EXPECT_EQ(Invoke(F_layer_get_fx, {LayerRef(9)}).value.obj, fx);
+  Invoke(F_layer_set_fx, {Num(7), Obj(fx)});
+  Invoke(F_layer_set_fx, {Num(7), Obj(fx)});
+  EXPECT_EQ(room_.effectLayers, (std::vector<int32_t>{9, 7}));
 
-  Call(F_layer_clear_fx, {Str("EFFECTS")});
+  Invoke(F_layer_clear_fx, {Str("EFFECTS")});
   EXPECT_EQ(front->effect.Kind(), KIND_UNDEFINED);
-  EXPECT_EQ(Call(F_layer_get_fx, {Num(9)}).real(), -1.0);
-  EXPECT_EQ(Room_EffectLayers(&room_), (std::vector<int32_t>{7}));
+  EXPECT_EQ(Invoke(F_layer_get_fx, {Num(9)}).real(), -1.0);
+  EXPECT_EQ(room_.effectLayers, (std::vector<int32_t>{7}));
   EXPECT_EQ(back->effect.obj, fx);
 
-  EXPECT_EQ(Call(F_layer_fx_is_enabled, {Num(7)}).real(), 1.0);
-  Call(F_layer_enable_fx, {Num(7), Num(0)});
+  Invoke(F_layer_enable_fx, {Num(7), Num(1)});
+  EXPECT_TRUE(back->effectToBeEnabled);
+  EXPECT_EQ(Invoke(F_layer_fx_is_enabled, {Num(7)}).real(), 1.0);
+  Invoke(F_layer_enable_fx, {Num(7), Num(0)});
   EXPECT_FALSE(back->effectToBeEnabled);
-  EXPECT_EQ(Call(F_layer_fx_is_enabled, {Str("background")}).real(), 0.0);
+  EXPECT_EQ(Invoke(F_layer_fx_is_enabled, {Str("background")}).real(), 0.0);
 
   // Layers that are not there: nothing happens, and "enabled" reads 1.
-  EXPECT_EQ(Call(F_layer_set_fx, {Num(12345), Obj(fx)}).error, "");
-  EXPECT_EQ(Call(F_layer_fx_is_enabled, {Str("nowhere")}).real(), 1.0);
-  back->beingRemoved = true;
-  EXPECT_EQ(Call(F_layer_fx_is_enabled, {Num(7)}).real(), 1.0);
+  EXPECT_EQ(Invoke(F_layer_set_fx, {Num(12345), Obj(fx)}).error, "");
+  EXPECT_EQ(Invoke(F_layer_fx_is_enabled, {Str("nowhere")}).real(), 1.0);
   g_currentRoom = nullptr;
-  EXPECT_EQ(Call(F_layer_get_fx, {Num(7)}).real(), -1.0);
+  EXPECT_EQ(Invoke(F_layer_get_fx, {Num(7)}).real(), -1.0);
 }
 
 using FxHeap = testing_support::HeapTest;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runner/main/backgrounds.h"
+#include "runner/main/file_dialog.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data_view.h"
 #include "runner/main/languages.h"
@@ -16,6 +17,7 @@
 #include "runner/main/seams_data.h"
 #include "runner/main/tag_manager.h"
 #include "runner/main/timelines.h"
+#include "runner/value/builtin_variable_state.h"
 #include "runner/value/seams_instance.h"
 #include "runner/value/variable_names.h"
 
@@ -466,12 +468,36 @@ void RunnerLoadGame() {
     bw::GameData_SetImage(g.compiled->image, g.compiled->imageSize, false);
     return;
   }
-  if (g_pGameFileName == nullptr || g_pGameFileName[0] == 0) {
-    // No file dialog on this platform's headless runs: a game must be named.
-    bw::MainConsole_Printf("Unable to find game!!: %s\n", "(none)");
-    std::exit(1);
+  // The file is read through the sandbox: from the game's own folder when it is there, else
+  // from the save area.
+  bool inBundle = true;
+  std::string path;
+  auto resolve = [&](const char* name) {
+    WorkingDirectory_Init(name);
+    bw::FileSandbox_SetGame(g.gameName, name, false);
+    char resolved[4096];
+    inBundle = LoadSave_BundleFileExists(name);
+    if (inBundle) {
+      LoadSave_ResolveBundlePath(resolved, sizeof resolved, name);
+    } else {
+      LoadSave_ResolveSavePath(resolved, sizeof resolved, name);
+      bw::MainConsole_Printf("not in bundle\n");
+    }
+    path = resolved;
+  };
+  if (g_pGameFileName != nullptr && g_pGameFileName[0] != 0) {
+    resolve(g_pGameFileName);
+  } else {
+    std::string chosen;
+    if (bw::Switches().headless || !bw::FileDialog_OpenGame(&chosen)) std::exit(1);
+    resolve(chosen.c_str());
+    bw::MainConsole_Printf("RunnerLoadGame() - %s\n", path.c_str());
   }
-  const std::string path = g_pGameFileName;
+  // A name the sandbox refused keeps its own text for the messages below; nothing is read.
+  const bool refused = path.empty();
+  if (refused) path = g_pGameFileName != nullptr ? g_pGameFileName : "";
+  bw::GameFile_Set(path.c_str());
+  WorkingDirectory_Init(path.c_str());
   bw::MainConsole_Printf("VXG Game launching. Game file: %s\n", path.c_str());
   const std::string ini = bw::GameData_OptionsIniPath(path.c_str());
   if (!ini.empty()) {
@@ -484,11 +510,15 @@ void RunnerLoadGame() {
     if (uint8_t* dimage = ReadWholeFile(debugPath, &dsize)) ReadDebugInfo(dimage, dsize);
   }
   bw::MainConsole_Printf("Reading File %s\n", path.c_str());
-  uint32_t size = 0;
-  uint8_t* image = ReadWholeFile(path, &size);
+  int32_t size = 0;
+  uint8_t* image = nullptr;
+  if (!refused) {
+    image = inBundle ? LoadSave_ReadBundleFile(path.c_str(), &size)
+                     : LoadSave_ReadSaveFile(path.c_str(), &size);
+  }
   if (image != nullptr) {
     bw::MainConsole_Printf("Loaded File %s(%d)\n", path.c_str(), static_cast<int>(size));
-    bw::GameData_SetImage(image, size, true);
+    bw::GameData_SetImage(image, static_cast<uint32_t>(size), true);
     return;
   }
   bw::MainConsole_Printf("FAILED to load File %s\n", path.c_str());

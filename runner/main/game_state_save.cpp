@@ -149,6 +149,7 @@ void ApplyHeader(const Header& h) {
 void TearDownRoom(CRoom* room) {
   // The cameras belong to the registry, which the load has just restored.
   for (CRoomView& v : room->views) v.cameraId = -1;
+  if (room == g_currentRoom) g_currentRoom = nullptr;
   Room_Destroy(room);
 }
 
@@ -165,11 +166,10 @@ bool ReadRooms(IBuffer* b) {
   if (!GetInt(b, &count) || !GetInt(b, &lastInstance) || !GetInt(b, &lastTile) || count < 0 ||
       count > b->m_Size - b->m_Position)
     return false;
-  g_GameData.lastInstanceId = static_cast<uint32_t>(lastInstance);
+  Instance_LastId = lastInstance;
   g_GameData.lastTileId = static_cast<uint32_t>(lastTile);
 
   std::vector<CRoom*>& table = RoomTable();
-  g_currentRoom = nullptr;
   // Rooms past the new count would be lost by the resize: tear them down first.
   for (size_t i = static_cast<size_t>(count); i < table.size(); ++i) {
     if (table[i] != nullptr) TearDownRoom(table[i]);
@@ -231,7 +231,7 @@ void GameState_Write(IBuffer* b) {
   CameraRegistry_SaveState(b);
   const std::vector<CRoom*>& table = RoomTable();
   d::PutNumber(b, buffer_s32, static_cast<double>(table.size()));
-  d::PutNumber(b, buffer_s32, static_cast<int32_t>(g_GameData.lastInstanceId));
+  d::PutNumber(b, buffer_s32, Instance_LastId);
   d::PutNumber(b, buffer_s32, static_cast<int32_t>(g_GameData.lastTileId));
   for (CRoom* room : table) {
     d::PutNumber(b, buffer_s32, room != nullptr ? 1 : 0);

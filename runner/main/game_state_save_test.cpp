@@ -13,6 +13,7 @@
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/seams_events.h"
 #include "runner/value/builtin_variable_state.h"
+#include "runner/value/function_registry.h"
 #include "runner/value/globals.h"
 #include "runner/value/instance.h"
 #include "runner/value/rvalue_copy.h"
@@ -68,7 +69,7 @@ class GameState : public testing_io::GameFolders {
     g_gameVars.showLives = true;
     g_gameVars.captionScore = Caption("Points: ");
     g_gameVars.cursorSprite = 4;
-    g_GameData.lastInstanceId = 100009;
+    Instance_LastId = 100009;
     g_GameData.lastTileId = 10000123;
     SetGlobal(0, 42);
     room->views[0].cameraId = Camera_Create(10, 20, 300, 200, 0);
@@ -126,7 +127,7 @@ class GameState : public testing_io::GameFolders {
     ReleaseCaptions();
     g_gameVars.cursorSprite = -1;
     g_currentRoomIndex = 5;
-    g_GameData.lastInstanceId = 1;
+    Instance_LastId = 1;
     SetGlobal(0, -7);
     CameraRegistry_Clear();
     VirtualKeys().clear();
@@ -143,7 +144,7 @@ class GameState : public testing_io::GameFolders {
     EXPECT_STREQ(g_gameVars.captionLives->text, "");
     EXPECT_EQ(g_gameVars.cursorSprite, 4);
     EXPECT_EQ(g_currentRoomIndex, 0);
-    EXPECT_EQ(g_GameData.lastInstanceId, 100009u);
+    EXPECT_EQ(Instance_LastId, 100009);
     EXPECT_EQ(g_GameData.lastTileId, 10000123u);
     EXPECT_EQ(Global(0), 42);
     ASSERT_EQ(RoomTable().size(), 2u);
@@ -277,6 +278,47 @@ TEST_F(GameState, BufferFreedWhileQueuedIsNotRead) {
   EXPECT_FALSE(GameLoad_ApplyQueued());
   EXPECT_EQ(g_gameVars.score, 99);
   EXPECT_FALSE(GameLoad_IsQueued());
+}
+
+TEST_F(GameState, BuiltinsPassTheirArgumentsToTheBackEnds) {
+  Function_Clear();
+  GameStateBuiltins_Register();
+  auto call = [](const char* name, RValue arg) {
+    int id = -1;
+    ASSERT_TRUE(Function_Find(name, &id)) << name;
+    BuiltinRoutine routine = nullptr;
+    const char* ignored = nullptr;
+    int argc = 0;
+    Function_GetInfo(id, &ignored, &routine, &argc);
+    EXPECT_EQ(argc, 1);
+    RValue result;
+    InitUndefined(&result);
+    result.flags = 0;
+    routine(result, nullptr, nullptr, 1, &arg);
+    EXPECT_EQ(result.Kind(), KIND_UNDEFINED) << name << " sets no result";
+    RValue_ReleaseIfRef(&arg);
+  };
+  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  RValue ref;
+  Buffer_MakeReference(ref, index);
+  call("game_save_buffer", ref);
+  EXPECT_GT(Buffer_Get(index)->m_Position, 0);
+  Buffer_MakeReference(ref, index);
+  call("game_load_buffer", ref);
+  EXPECT_TRUE(GameLoad_IsQueued());
+  Disturb();
+  EXPECT_TRUE(GameLoad_ApplyQueued());
+  ExpectRestored();
+  RValue name;
+  name.flags = 0;
+  RValue_InitString(&name, "builtin.sav");
+  call("game_save", name);
+  EXPECT_NE(Read(save_ + "builtin.sav"), "<missing>");
+  RValue_InitString(&name, "builtin.sav");
+  call("game_load", name);
+  EXPECT_TRUE(GameLoad_IsQueued());
+  Buffer_Free(index);
+  Function_Clear();
 }
 
 }  // namespace bw::game_state_save_test

@@ -11,13 +11,27 @@
 
 namespace bw::keyframe_store_test {
 
+// A keyframe as the stores see one: a collected object of kind 15.
+class TestKeyframe : public VxObjectBase {
+ public:
+  TestKeyframe() : VxObjectBase(0, KIND_UNSET) {
+    objectKind = 15;
+    RegisterWithCollector();
+  }
+  void ReleaseAndDelete(bool keepMap) override {
+    PrepareRelease();
+    ReleaseSlots(keepMap, nullptr);
+    delete this;
+  }
+  void ReleaseDeferred(bool keepMap, GCDeferredRelease* list) override {
+    ReleaseSlots(keepMap, list);
+    delete this;
+  }
+};
+
 class KeyframeStores : public code_test::CodeTest {
  protected:
-  static VxObjectBase* Keyframe() {
-    VxObjectBase* k = NewStruct();
-    k->objectKind = 15;
-    return k;
-  }
+  static VxObjectBase* Keyframe() { return new TestKeyframe(); }
   // Reads or writes the store's "keyframes" member as compiled code does.
   static RValue Read(IKeyframeStore* store, int32_t index) {
     RValue* slot = store->FindMapSlot(Variable_GetOrAddId("keyframes"));

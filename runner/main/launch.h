@@ -1,6 +1,8 @@
 #pragma once
 // The process entry, the launch loop and the runner's start-up and shutdown stages.
 
+#include <cstdint>
+
 // Handles every pending window event on the main thread; does nothing on another thread.
 void Window_PumpMessages();
 // Asks the launch loop to stop after the current pass (the error path's quit).
@@ -12,6 +14,8 @@ bool Runner_Init();
 void Runner_StartUp();
 void Runner_EndOfRun();
 void Runner_Shutdown();
+// The release-mode switch; the data-structure and vertex-builder built-ins follow it.
+void ReleaseMode_Set(bool release);
 
 namespace bw {
 
@@ -21,5 +25,8 @@ bool Launch_QuitReceived();
 bool Runner_IsMainThread();
 // True when the last start-up failed (window, graphics or game data).
 bool Runner_StartUpFailed();
+// The calendar time (seconds) taken right after the game file was read.
+int64_t Runner_GameStartTime();
+bool ReleaseMode_Get();
 
 }  // namespace bw

@@ -1,3 +1,9 @@
+#include "runner/value/seams_instance.h"
+#include "runner/main/effects.h"
+#include "runner/main/window_geometry.h"
+#include "runner/main/seams_dispatch.h"
+#include "runner/main/rooms.h"
+#include "runner/main/options.h"
 #include "runner/main/main_loop.h"
 
 #include <algorithm>
@@ -13,6 +19,8 @@
 #include "runner/main/game_state_save.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/seams_events.h"
+#include "runner/main/seams_frame2.h"
+#include "runner/main/shared_runner_block.h"
 #include "runner/main/time_source.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
@@ -219,6 +227,8 @@ void Game_Teardown() {
   const bw::FrameHooks& h = bw::Frame_Hooks();
   try {
     if (h.roomEnd != nullptr) h.roomEnd(true);
+    Window_SetCursor(0);
+    EffectsManager::Clear();
     TimeSource_DestroyTree(TIME_SOURCE_GAME);
     bw::main_loop_detail::Call(h.gameTeardown);
   } catch (const VxBWSException& e) {
@@ -259,17 +269,26 @@ int32_t MainLoop_RunFrame() {
   const double speed = bw::GameSpeed_GetFPS();
   t.targetFps = speed > 0 ? static_cast<int32_t>(speed) : 60;
 
+  // A display that presents without waiting for the vertical blank cannot pace the game.
+  if (const SharedRunnerBlock* block = bw::SharedRunnerBlock_Get();
+      block != nullptr && block->presentWithoutSync != 0 && t.timingMethod == 1) {
+    t.timingMethod = 0;
+    t.vsync = false;
+  }
   const bw::FrameWait wait = bw::Frame_ComputeWait(now - t.waitFrom, speed, t.timingMethod, t.vsync,
                                                    t.refreshRate, t.vsyncReverted);
   t.lastSleepMicros = 0;
   if (t.frameLimiting && t.timingMethod != 2) {
     if (t.timingMethod == 1 && !t.vsyncReverted) t.swapInterval = wait.swapInterval;
+    DebugOverlay_BeginMarker("TimingWait", 0xff804040u);
     int64_t left = wait.sleepMicros;
     if (g_pJobManager != nullptr) left = g_pJobManager->RunMainThreadJobs(left);
+    if (left > 0) left = DeferredWork_Run(left);
     if (left > 0) {
       Platform_SleepMicroseconds(left, true);
       t.lastSleepMicros = left;
     }
+    DebugOverlay_EndMarker();
   }
   if (!bw::Game_IsRunning()) return 60;
 
@@ -314,3 +333,20 @@ int32_t MainLoop_RunFrame() {
   bw::JobManager_SetFrameCounter(t.frameNumber);
   return speed > 0 ? static_cast<int32_t>(speed) : 60;
 }
+
+namespace bw {
+
+// The header's game speed, until the first room's speed replaces it when the game is prepared.
+void GameData_SetFrameRate(double fps) { GameSpeed_SetFPS(fps); }
+void GameData_SetWindowColour(uint32_t colour) { Window_SetColour(colour); }
+
+// When the game is prepared: the first room's speed, the game-wide values, and the cursor the
+// options ask for.
+void Prepare_ResetTiming() {
+  if (const CRoom* first = Room_Get(Room_First())) GameSpeed_SetFPS(first->speed);
+  GameState_ResetVariables();
+  Draw_FrameCounter() = 0;
+  Window_SetCursor(g_Options.showCursor ? 0 : -1);
+}
+
+}  // namespace bw

@@ -59,6 +59,9 @@ FrameWait Frame_ComputeWait(int64_t busy, double fps, int32_t method, bool vsync
 }  // namespace bw
 
 int32_t MainLoop_RunFrame();
+// Deletes pooled script objects, checking the clock after every 8th object of a list, until
+// the budget is spent; returns the microseconds left (never negative).
+int64_t DeferredWork_Run(int64_t budgetMicros);
 void MainLoop_UpdateAndDraw();
 void MainLoop_Update();
 void Room_ProcessPendingLists();

@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "runner/main/frame_hooks.h"
+#include "runner/main/options.h"
+#include "runner/main/seams_data.h"
+#include "runner/main/seams_dispatch.h"
+#include "runner/main/window_geometry.h"
+#include "runner/value/seams_registries.h"
 #include "runner/value/seams_code.h"
 #include "runner/value/seams_value.h"
 #include "runner/value/vx_exception.h"
@@ -239,3 +244,28 @@ TEST(FrameWait, SleepIsThePeriodLessTheBusyTime) {
 }
 
 }  // namespace
+
+namespace bw::main_loop_reset_test {
+
+// Preparing the game resets the game-wide values and picks the cursor the options ask for; with
+// no rooms the game speed stays the header's.
+TEST(PrepareResetTiming, ResetsGameValuesAndCursor) {
+  GameSpeed_SetFPS(45);
+  g_gameVars.score = 12;
+  g_gameVars.lives = 3;
+  g_gameVars.cursorSprite = 7;
+  Draw_FrameCounter() = 99;
+  for (bool show : {true, false}) {
+    g_Options.showCursor = show;
+    Prepare_ResetTiming();
+    EXPECT_EQ(g_gameVars.score, 0);
+    EXPECT_EQ(g_gameVars.lives, -1);
+    EXPECT_EQ(g_gameVars.cursorSprite, -1);
+    EXPECT_EQ(Draw_FrameCounter(), 0);
+    EXPECT_EQ(Window_GetCursor(), show ? 0 : -1);
+  }
+  EXPECT_EQ(GameSpeed_GetFPS(), 45);
+  g_Options.showCursor = true;
+}
+
+}  // namespace bw::main_loop_reset_test

@@ -11,6 +11,7 @@
 #include "runner/main/launch.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/runner_folders.h"
+#include "runner/main/seams_frame2.h"
 #include "runner/main/scheduler_resolution.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_events.h"
@@ -100,10 +101,7 @@ int RunnerMain(int argc, char** argv) {
     Game_SetRunning(false);
     GameChange_PrepareRelaunch();
     // The per-launch globals: texts freed, a full collection, the object pools emptied.
-    GameFile_Set(nullptr);
-    Folders_ResetCached();
-    GC_CollectAll();
-    ObjectPools_Drain();
+    Runner_ResetLaunchGlobals();
   } while (Launch_RelaunchRequested());
   SchedulerResolution_Set(0);
   return g_exitCode;

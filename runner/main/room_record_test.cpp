@@ -19,6 +19,7 @@
 #include "runner/value/code_unit.h"
 #include "runner/value/instance.h"
 #include "runner/value/object_table.h"
+#include "runner/value/seams_code.h"
 #include "runner/value/seams_instance.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/value_text.h"
@@ -316,6 +317,37 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
     EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
   }
   g_gameVars.eventType = -1;
+}
+
+TEST_F(RoomFile, PersistentInstanceIsCarriedIntoTheNextRoom) {
+  ObjectAsset object;
+  object.index = 4;
+  object.name = "oHero";
+  ObjectTable_Put(&object);
+  datawin::RoomRecord first = FullRoom(), second;
+  first.persistent = false;
+  first.creationCode = -1;
+  first.instances[0].creationCode = 1;
+  second.name = "rNext";
+  ASSERT_TRUE(Load({first, second}, 17, g_routines, 2));
+  g_seen = Seen{};
+  Room_Start(0, true);
+  CInstance* hero = InstanceIdMap_Find(100010);
+  ASSERT_NE(hero, nullptr);
+  hero->SetFlag(INSTANCE_PERSISTENT, true);
+  hero->x = 77;
+  Room_End(false);
+  Room_Start(1, false);
+  ASSERT_NE(g_currentRoom, nullptr);
+  EXPECT_EQ(g_currentRoom->firstActive, hero);
+  EXPECT_EQ(g_currentRoom->instanceCount, 1);
+  EXPECT_EQ(InstanceIdMap_Find(100010), hero);
+  EXPECT_EQ(hero->x, 77.0f);
+  EXPECT_EQ(g_seen.instanceRuns, 1);  // no second creation
+  EXPECT_EQ(Room_ActiveInstances(), std::vector<CInstance*>{hero});
+  Room_End(true);
+  EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
+  EXPECT_TRUE(Room_ActiveInstances().empty());
 }
 
 TEST_F(RoomFile, StartingARoomThatDoesNotExistLeavesNoRoom) {

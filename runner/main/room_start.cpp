@@ -17,11 +17,51 @@
 #include "runner/value/instance.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/seams_instance.h"
+#include "runner/value/seams_code.h"
 #include "runner/value/seams_registries.h"
 
 namespace bw::room_start_detail {
 
 std::vector<CRoom*> g_liveRooms;
+// Persistent instances taken from the room that ended into the next one.
+std::vector<CInstance*> g_carried;
+
+void Unlink(CRoom* room, CInstance* inst) {
+  (inst->roomPrev != nullptr ? inst->roomPrev->roomNext : room->firstActive) = inst->roomNext;
+  if (inst->roomNext != nullptr) inst->roomNext->roomPrev = inst->roomPrev;
+  inst->roomNext = inst->roomPrev = nullptr;
+  --room->instanceCount;
+}
+
+void InsertAtHead(CRoom* room, CInstance* inst) {
+  inst->roomPrev = nullptr;
+  inst->roomNext = room->firstActive;
+  if (room->firstActive != nullptr) room->firstActive->roomPrev = inst;
+  room->firstActive = inst;
+  ++room->instanceCount;
+}
+
+// The list that `with` and instance selection walk follows the current room's active list.
+void SyncActiveList(const CRoom* room) {
+  g_roomActiveInstances.clear();
+  if (room == nullptr) return;
+  for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext)
+    g_roomActiveInstances.push_back(inst);
+}
+
+// Carried instances join the room entered, at the head of its active list, marked so that
+// their create events do not run again.
+void PlaceCarried(CRoom* room) {
+  for (CInstance* inst : g_carried) {
+    if (inst->object != nullptr) inst->object->AddInstance(inst);
+    inst->SetFlag(INSTANCE_BBOX_DIRTY, true);
+    Instance_QueueCollisionUpdate(inst);
+    InsertAtHead(room, inst);
+    InstanceIdMap_Add(inst->id, inst);
+    inst->SetFlag(INSTANCE_SKIP_CREATE_ONCE, true);
+  }
+  g_carried.clear();
+}
 
 // The event context of the running code, restored on every exit.
 class EventContextScope {
@@ -132,6 +172,12 @@ void Rooms_FreeLive() {
     room = nullptr;
   }
   room_start_detail::g_liveRooms.clear();
+  for (CInstance* inst : room_start_detail::g_carried) {
+    if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap_Remove(inst->id);
+    delete inst;
+  }
+  room_start_detail::g_carried.clear();
+  room_start_detail::SyncActiveList(nullptr);
 }
 
 void Room_Start(int32_t index, bool firstRoom) {
@@ -165,6 +211,8 @@ void Room_Start(int32_t index, bool firstRoom) {
   }
   CRoom* room = slot;
   g_currentRoom = room;
+  PlaceCarried(room);
+  SyncActiveList(room);
   RoomLayers_BuildForRoom(room);
   if (!restored) RunCreation(room);
   SafePoint(room, false);
@@ -192,9 +240,24 @@ void Room_End(bool gameEnding) {
     SafePoint(room, true);
     if (gameEnding) {
       PerformEventAll(7, 3);
+      for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext) {
+        if (inst->HasFlag(INSTANCE_PERSISTENT)) Rooms_PerformEvent(inst, 12, 0);
+      }
       SafePoint(room, true);
     }
     g_pendingRoomChange = saved;
+    // Persistent instances go on to the next room; a game that ends takes none along.
+    g_carried.clear();
+    if (!gameEnding) {
+      for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext) {
+        if (inst->HasFlag(INSTANCE_PERSISTENT) &&
+            !inst->HasFlag(INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) {
+          g_carried.push_back(inst);
+        }
+      }
+      for (CInstance* inst : g_carried) Unlink(room, inst);
+    }
+    SafePoint(room, true);
     RoomLayers_EndRoom(room);
     if (room->persistent && !gameEnding) {
       // The room keeps its instances; until it is entered again they leave their objects'
@@ -210,6 +273,7 @@ void Room_End(bool gameEnding) {
       DeleteLiveRoom(room);
     }
     g_currentRoom = nullptr;
+    SyncActiveList(nullptr);
   }
   if (gameEnding) Rooms_FreeLive();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "runner/main/anim_curves.h"
+#include "runner/main/seams_rooms.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/object_container.h"
 #include "runner/value/rvalue_copy.h"
@@ -19,58 +20,35 @@
 // Owner: rooms and layers.
 
 namespace bw::seams_assets_media_detail {
-// Layers made for tests, owned here and linked into their room's layer list.
-std::map<const CRoom*, std::vector<std::unique_ptr<RoomLayer>>>& OwnedLayers() {
-  static std::map<const CRoom*, std::vector<std::unique_ptr<RoomLayer>>> rooms;
-  return rooms;
+// Layers are not collected objects: an effect a layer holds is pinned in the global object
+// container while at least one layer holds it.
+std::map<VxObjectBase*, int32_t>& EffectPins() {
+  static std::map<VxObjectBase*, int32_t> pins;
+  return pins;
 }
-// Every live layer, so an effect is unpinned only when no layer holds it any more.
-std::vector<RoomLayer*>& LiveLayers() {
-  static std::vector<RoomLayer*> layers;
-  return layers;
+void Pin(const RValue& v) {
+  if (v.Kind() != KIND_OBJECT || v.obj == nullptr) return;
+  if (EffectPins()[v.obj]++ == 0) GlobalObjectContainer_Add(v.obj);
 }
-bool EffectHeldElsewhere(const VxObjectBase* object, const RoomLayer* except) {
-  for (const RoomLayer* l : LiveLayers()) {
-    if (l != except && l->effect.Kind() == KIND_OBJECT && l->effect.obj == object) return true;
+void Unpin(const RValue& v) {
+  if (v.Kind() != KIND_OBJECT || v.obj == nullptr) return;
+  auto it = EffectPins().find(v.obj);
+  if (it == EffectPins().end()) return;
+  if (--it->second == 0) {
+    GlobalObjectContainer_Remove(v.obj);
+    EffectPins().erase(it);
   }
-  return false;
 }
 }  // namespace bw::seams_assets_media_detail
 
-RoomLayer::RoomLayer() {
-  effect.flags = 0;
-  bw::InitUndefined(&effect);
-  bw::seams_assets_media_detail::LiveLayers().push_back(this);
-}
-
-RoomLayer::~RoomLayer() {
-  RValue undefined;
-  undefined.flags = 0;
-  bw::InitUndefined(&undefined);
-  SetEffect(undefined);
-  auto& live = bw::seams_assets_media_detail::LiveLayers();
-  for (size_t i = 0; i < live.size(); ++i) {
-    if (live[i] == this) {
-      live[i] = live.back();
-      live.pop_back();
-      break;
-    }
-  }
-}
-
 void RoomLayer::SetEffect(const RValue& value) {
   namespace d = bw::seams_assets_media_detail;
-  // Layers are not collected objects: the effect a layer holds is pinned in the global object
-  // container while some layer holds it.
-  if (effect.Kind() == KIND_OBJECT && effect.obj != nullptr &&
-      !(value.Kind() == KIND_OBJECT && value.obj == effect.obj) &&
-      !d::EffectHeldElsewhere(effect.obj, this))
-    GlobalObjectContainer_Remove(effect.obj);
   RValue copy;
   RValue_CopyInit(&copy, &value);
+  d::Pin(copy);
+  d::Unpin(effect);
   RValue_ReleaseIfRef(&effect);
   effect = copy;
-  if (effect.Kind() == KIND_OBJECT && effect.obj != nullptr) GlobalObjectContainer_Add(effect.obj);
 }
 
 CRoom* Layer_GetTargetRoom() { return bw::g_currentRoom; }
@@ -86,36 +64,31 @@ RoomLayer* RoomLayers_FindLayerByName(CRoom* room, const char* name) {
 RoomLayer* RoomLayers_FindLayerById(CRoom* room, int32_t id) {
   if (room == nullptr) return nullptr;
   for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) {
-    if (l->id == id && !l->beingRemoved) return l;
+    if (l->id == id) return l;
   }
   return nullptr;
 }
 
 RoomLayer* bw::RoomLayers_AddForTests(CRoom* room, int32_t id, const char* name, int32_t depth) {
-  auto layer = std::make_unique<RoomLayer>();
+  auto* layer = new RoomLayer();
   layer->id = id;
   layer->name = name;
   layer->depth = depth;
   RoomLayer** at = &room->firstLayer;
   while (*at != nullptr && (*at)->depth <= depth) at = &(*at)->next;
   layer->next = *at;
-  *at = layer.get();
-  seams_assets_media_detail::OwnedLayers()[room].push_back(std::move(layer));
-  return *at;
+  *at = layer;
+  return layer;
 }
 
 void bw::RoomLayers_ClearForTests(CRoom* room) {
-  room->firstLayer = nullptr;
+  RValue undefined;
+  undefined.flags = 0;
+  InitUndefined(&undefined);
+  while (RoomLayer* l = room->firstLayer) {
+    room->firstLayer = l->next;
+    l->SetEffect(undefined);
+    delete l;
+  }
   room->effectLayers.clear();
-  seams_assets_media_detail::OwnedLayers().erase(room);
-}
-
-const std::vector<int32_t>& bw::Room_EffectLayers(CRoom* room) { return room->effectLayers; }
-
-void CRoom_AddEffectLayer(CRoom* room, int32_t layerId) {
-  if (room != nullptr) room->AddEffectLayer(layerId);
-}
-
-void CRoom_RemoveEffectLayer(CRoom* room, int32_t layerId) {
-  if (room != nullptr) room->RemoveEffectLayer(layerId);
 }

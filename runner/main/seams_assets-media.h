@@ -7,28 +7,25 @@
 #include <string>
 #include <vector>
 
-#include "runner/main/seams_rooms.h"
 #include "runner/value/rvalue.h"
 
 class CAnimCurve;
 struct CRoom;
 
+#include "runner/main/asset_ids.h"  // Arg_GetStringList
 #include "runner/main/sequence_builtins.h"  // AnimCurve_FromArg
 
 // ---------------------------------------------------------------------------------------------
-// Owner: rooms and layers. The room layer record is the rooms stand-in's (seams_rooms.h).
+// Owner: rooms and layers. What the layer effect built-ins reach of a room's layers (RoomLayer,
+// seams_rooms.h: CRoom::firstLayer, ascending depth).
+struct RoomLayer;
 // The room the layer built-ins act on: the current room.
 CRoom* Layer_GetTargetRoom();
-// First in depth order (lowest depth first), case ignored; null when none.
+// First in depth order, case ignored; null when none (or without a room).
 RoomLayer* RoomLayers_FindLayerByName(CRoom* room, const char* name);
 RoomLayer* RoomLayers_FindLayerById(CRoom* room, int32_t id);
 namespace bw {
-// Test support: a new layer of the room; every layer of the room dropped.
+// Test support: a new layer placed in the room's list by depth; every layer of the list freed.
 RoomLayer* RoomLayers_AddForTests(CRoom* room, int32_t id, const char* name, int32_t depth);
 void RoomLayers_ClearForTests(CRoom* room);
-// The ids of the room's layers that carry an effect, in list order.
-const std::vector<int32_t>& Room_EffectLayers(CRoom* room);
 }  // namespace bw
-// The room's effect-carrying layer list: added once; removed with the last entry taking its place.
-void CRoom_AddEffectLayer(CRoom* room, int32_t layerId);
-void CRoom_RemoveEffectLayer(CRoom* room, int32_t layerId);

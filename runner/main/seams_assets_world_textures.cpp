@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 
-#include "runner/graphics/bitmap32.h"
 #include "runner/main/seams_data.h"
 #include "runner/main/texture_debug.h"
 
@@ -15,7 +14,6 @@ struct Store {
   std::map<int32_t, TextureEntry> entries;
   std::map<int32_t, std::unique_ptr<GPUTexture>> textures;
   TextureLoadManager loader;
-  bw::TextureSeamLog log;
 };
 Store& S() {
   static Store s;
@@ -57,8 +55,6 @@ int32_t TextureGroup_GetStatus(int32_t groupIndex) {
 
 void TextureGroup_RefreshStatus(int32_t groupIndex) {
   auto& s = bw::seams_assets_world_textures_detail::S();
-  ++s.log.statusRefreshes;
-  s.log.lastRefreshedGroup = groupIndex;
   if (groupIndex < 0 || groupIndex >= static_cast<int32_t>(s.groups.size())) return;
   TextureGroup& g = s.groups[static_cast<size_t>(groupIndex)];
   bool ready = true, fetched = true;
@@ -79,32 +75,17 @@ TextureEntry* GR_Texture_GetEntry(int32_t id) {
   return it == entries.end() || !it->second.inUse ? nullptr : &it->second;
 }
 
-void GR_Texture_Free(int32_t id) {
-  auto& s = bw::seams_assets_world_textures_detail::S();
-  s.entries.erase(id);
-  s.textures.erase(id);
-}
-
-int32_t GR_Texture_CreateFromBitmap(const CBitmap32& bitmap) {
-  int32_t id = 0;
-  while (GR_Texture_GetEntry(id) != nullptr) ++id;
-  return bw::TextureSeam_AddTexture(id, bitmap.width, bitmap.height, -1, false)->texture->id;
-}
-
 namespace Graphics {
 void PrepareTexture(GPUTexture* texture) {
   if (texture == nullptr || (texture->state & 0x80) != 0) return;
   texture->state |= 0x80;
-  ++bw::seams_assets_world_textures_detail::S().log.prepared;
   if (bw::TextureDebug_Level() != 0) TextureDebug_ReportUnpacked(texture);
 }
 void FlushTexture(GPUTexture* texture) {
   if (texture == nullptr) return;
   texture->state &= ~0x80u;
-  ++bw::seams_assets_world_textures_detail::S().log.flushed;
   if (bw::TextureDebug_Level() != 0) TextureDebug_ReportFlushed(texture);
 }
-void FlushBatch() { ++bw::seams_assets_world_textures_detail::S().log.batchFlushes; }
 }  // namespace Graphics
 
 bool TextureLoadManager::LoadGroup(int32_t group, bool prefetch, bool) {
@@ -192,15 +173,6 @@ void TextureSeam_Reset() {
   s.entries.clear();
   s.textures.clear();
   s.loader = TextureLoadManager{};
-  s.log = TextureSeamLog{};
-}
-
-TextureSeamLog& TextureSeam_Log() { return seams_assets_world_textures_detail::S().log; }
-void TextureSeam_SetGroup(int32_t id, int32_t group) {
-  if (TextureEntry* e = GR_Texture_GetEntry(id)) e->group = group;
-}
-void TextureSeam_SetBorrowed(int32_t id, bool borrowed) {
-  if (TextureEntry* e = GR_Texture_GetEntry(id)) e->borrowedFallback = borrowed;
 }
 
 }  // namespace bw

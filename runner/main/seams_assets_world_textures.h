@@ -37,15 +37,10 @@ void TextureGroup_RefreshStatus(int32_t groupIndex);
 // The entry made ready, null for an id without entry; the entry when in use, else null.
 TextureEntry* GR_Texture_Get(int32_t id, bool load);
 TextureEntry* GR_Texture_GetEntry(int32_t id);
-void GR_Texture_Free(int32_t id);
-class CBitmap32;
-// A new texture holding the bitmap (the first free id); its id.
-int32_t GR_Texture_CreateFromBitmap(const CBitmap32& bitmap);
 
 namespace Graphics {
 void PrepareTexture(GPUTexture* texture);  // creates the device texture now
 void FlushTexture(GPUTexture* texture);    // releases its device resources, keeps the record
-void FlushBatch();
 }  // namespace Graphics
 
 class TextureLoadManager {
@@ -77,15 +72,4 @@ std::vector<TextureGroup>& TextureGroups_Table();
 TextureEntry* TextureSeam_AddTexture(int32_t id, int32_t width, int32_t height, int32_t group,
                                      bool ready);
 void TextureSeam_Reset();
-// What the stand-in saw.
-struct TextureSeamLog {
-  int32_t batchFlushes = 0;
-  int32_t statusRefreshes = 0;
-  int32_t lastRefreshedGroup = -2;
-  int32_t prepared = 0;
-  int32_t flushed = 0;
-};
-TextureSeamLog& TextureSeam_Log();
-void TextureSeam_SetGroup(int32_t id, int32_t group);
-void TextureSeam_SetBorrowed(int32_t id, bool borrowed);
 }  // namespace bw

@@ -40,14 +40,12 @@ uint32_t GameData_OperandSize(uint32_t dataType) {
   }
 }
 void GameData_ResetCameras() { CameraRegistry_Reset(); }
-void GameData_SetFrameRate(double) {}
 void GameData_ResetGuiLayer() {}
 CEvent* Event_CreateBound(uint32_t, const uint8_t*) {
   // No event object until events bind their code.
   return nullptr;
 }
 void Event_Delete(CEvent*) {}
-void GameData_SetWindowColour(uint32_t) {}
 void GameData_SetDrawColour(uint32_t) {}
 void GameData_SetSleepMargin(int32_t) {}
 bool GameData_GlobalObjectExists() { return false; }
@@ -57,7 +55,6 @@ const char* GameData_IniDefaultValue(IniFile*, const char*) { return nullptr; }
 void GameData_SetDebugSwitch(bool) {}
 void GameData_SetTraceSwitch(bool) {}
 void Prepare_AudioAndInput() {}
-void Prepare_ResetTiming() {}
 bool Prepare_Scripts() { return true; }
 bool Prepare_Objects() { return true; }
 bool Prepare_Sequences() { return true; }
@@ -82,8 +79,6 @@ bool Sprites_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::se
 bool TextureGroups_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("TGIN"); }
 bool Extensions_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) { return bw::seams_data_detail::PassOver("EXTN"); }
 void Extensions_Initialise() {}
-void Sprites_Init() {}
-void Fonts_Init() {}
 void Objects_Init() {}
 void Texture_CreateFallback() {}
 void Fonts_InitSdfShaders() {}

@@ -46,9 +46,12 @@ void Camera_SetSurvive(int32_t cameraId, bool survive) {
   if (auto* c = seams_rooms_detail::Find(cameraId)) c->survive = survive;
 }
 void CameraRegistry_DropRoomCameras() {
-  for (auto& c : seams_rooms_detail::g_cameras) {
+  auto& cameras = seams_rooms_detail::g_cameras;
+  for (auto& c : cameras) {
     if (c.live && c.clone && !c.survive) c.live = false;
   }
+  // Ids are table positions: only the dropped cameras at the end give their slots back.
+  while (!cameras.empty() && !cameras.back().live) cameras.pop_back();
 }
 void CameraRegistry_Reset() { seams_rooms_detail::g_cameras.clear(); }
 

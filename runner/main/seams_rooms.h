@@ -54,21 +54,15 @@ struct RoomLayer {
   int32_t depth = 0;
   float xoffset = 0, yoffset = 0, hspeed = 0, vspeed = 0;
   bool visible = true;
-  bool beingRemoved = false;  // a layer being removed counts as gone
   std::string name;
-  RValue beginScript{}, endScript{};  // real 0 until set
-  RValue effect;                      // undefined when the layer has no effect
-  bool effectEnabled = true, effectToBeEnabled = true;
+  RValue beginScript{}, endScript{}, effect{};  // real 0 until set
+  bool effectEnabled = false, effectToBeEnabled = false;
   const bw::RoomLayerEffectInfo* effectInfo = nullptr;
   int32_t shaderIndex = -1;
   LayerElement* firstElement = nullptr;
   RoomLayer* next = nullptr;
-
-  RoomLayer();
-  ~RoomLayer();
-  RoomLayer(const RoomLayer&) = delete;
-  RoomLayer& operator=(const RoomLayer&) = delete;
-  // Stores an effect value (undefined clears it).
+  // Stores an effect value on the layer (undefined clears it); defined with the layer effect
+  // built-ins' stand-ins.
   void SetEffect(const RValue& value);
 };
 
@@ -85,7 +79,6 @@ void Camera_ClearCloneMark(int32_t cameraId);
 void Camera_SetSurvive(int32_t cameraId, bool survive);
 void CameraRegistry_DropRoomCameras();
 void CameraRegistry_Reset();  // test support
-
 
 // --- owner: rooms (layers): builds the layers of a started room; ends those of a room left.
 void RoomLayers_BuildForRoom(CRoom* room);

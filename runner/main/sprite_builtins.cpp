@@ -15,12 +15,12 @@
 void Sprite_MarkInstancesDirty(int32_t sprite) {
   CRoom* room = bw::g_currentRoom;
   if (room == nullptr) return;
-  // Deactivated instances are not listed in this room record yet; they are refreshed when
-  // they become active again.
-  for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext) {
-    if (inst->spriteIndex != sprite) continue;
-    inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
-    Instance_QueueCollisionUpdate(inst);
+  for (CInstance* first : {room->firstActive, room->firstDeactivated}) {
+    for (CInstance* inst = first; inst != nullptr; inst = inst->roomNext) {
+      if (inst->spriteIndex != sprite) continue;
+      inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
+      Instance_QueueCollisionUpdate(inst);
+    }
   }
 }
 
@@ -89,7 +89,7 @@ void ResultStruct(RValue& result, VxObjectBase* object) {
 }  // namespace bw::sprite_builtins_detail
 
 namespace bw {
-namespace sbd = sprite_builtins_detail;
+namespace sprbd = sprite_builtins_detail;
 
 void F_sprite_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_Real(result, Sprite_Exists(SpriteArg_Silent(args, 0)) ? 1.0 : 0.0);
@@ -102,53 +102,53 @@ void F_sprite_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args
 }
 
 void F_sprite_get_number(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sbd::Getter<SpriteArg_Unranged, sbd::FrameCount>(r, a, b, n, args);
+  sprbd::Getter<SpriteArg_Unranged, sprbd::FrameCount>(r, a, b, n, args);
 }
 void F_sprite_get_width(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sbd::Getter<SpriteArg_Unranged, sbd::Width>(r, a, b, n, args);
+  sprbd::Getter<SpriteArg_Unranged, sprbd::Width>(r, a, b, n, args);
 }
 void F_sprite_get_height(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sbd::Getter<SpriteArg_Strict, sbd::Height>(r, a, b, n, args);
+  sprbd::Getter<SpriteArg_Strict, sprbd::Height>(r, a, b, n, args);
 }
 void F_sprite_get_xoffset(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sbd::Getter<SpriteArg_Strict, sbd::OriginX>(r, a, b, n, args);
+  sprbd::Getter<SpriteArg_Strict, sprbd::OriginX>(r, a, b, n, args);
 }
 void F_sprite_get_yoffset(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sbd::Getter<SpriteArg_Strict, sbd::OriginY>(r, a, b, n, args);
+  sprbd::Getter<SpriteArg_Strict, sprbd::OriginY>(r, a, b, n, args);
 }
 void F_sprite_get_bbox_mode(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sbd::Getter<SpriteArg_Strict, sbd::BBoxMode>(r, a, b, n, args);
+  sprbd::Getter<SpriteArg_Strict, sprbd::BBoxMode>(r, a, b, n, args);
 }
 void F_sprite_get_bbox_left(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sbd::Getter<SpriteArg_Strict, sbd::BBoxLeft>(r, a, b, n, args);
+  sprbd::Getter<SpriteArg_Strict, sprbd::BBoxLeft>(r, a, b, n, args);
 }
 void F_sprite_get_bbox_right(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sbd::Getter<SpriteArg_Strict, sbd::BBoxRight>(r, a, b, n, args);
+  sprbd::Getter<SpriteArg_Strict, sprbd::BBoxRight>(r, a, b, n, args);
 }
 void F_sprite_get_bbox_top(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sbd::Getter<SpriteArg_Strict, sbd::BBoxTop>(r, a, b, n, args);
+  sprbd::Getter<SpriteArg_Strict, sprbd::BBoxTop>(r, a, b, n, args);
 }
 void F_sprite_get_bbox_bottom(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
-  sbd::Getter<SpriteArg_Strict, sbd::BBoxBottom>(r, a, b, n, args);
+  sprbd::Getter<SpriteArg_Strict, sprbd::BBoxBottom>(r, a, b, n, args);
 }
 
 void F_sprite_get_speed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   int32_t index;
-  const CSprite* s = sbd::StrictOrReport(args, &index);
+  const CSprite* s = sprbd::StrictOrReport(args, &index);
   if (s == nullptr) return Result_Real(result, -1.0);
   Result_Real(result, s->sequence ? s->sequence->playbackSpeed : s->playbackSpeed);
 }
 
 void F_sprite_get_speed_type(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   int32_t index;
-  const CSprite* s = sbd::StrictOrReport(args, &index);
+  const CSprite* s = sprbd::StrictOrReport(args, &index);
   if (s == nullptr) return Result_Real(result, -1.0);
   Result_Real(result, s->sequence ? s->sequence->playbackSpeedType : s->playbackSpeedType);
 }
 
 void F_sprite_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
   int32_t index;
-  CSprite* s = sbd::StrictOrReport(args, &index);
+  CSprite* s = sprbd::StrictOrReport(args, &index);
   const float speed = Arg_GetFloat(args, 1);
   const int32_t type = Arg_GetInt32(args, 2);
   if (s == nullptr) return;
@@ -164,23 +164,23 @@ void F_sprite_get_nineslice(RValue& result, CInstance*, CInstance*, int argc, RV
   Result_Real(result, -1.0);
   if (argc != 1) {
     Runtime_ReportError("Invalid number of arguments to sprite_get_nineslice() - should be 1 argument");
-    if (argc < 1) return;
+    return;
   }
   int32_t index;
-  CSprite* s = sbd::StrictOrReport(args, &index);
+  CSprite* s = sprbd::StrictOrReport(args, &index);
   if (s == nullptr) return;
   if (s->nineSliceData == nullptr) s->SetNineSlice(new CNineSliceData());
-  sbd::ResultStruct(result, s->nineSliceData);
+  sprbd::ResultStruct(result, s->nineSliceData);
 }
 
 void F_sprite_set_nineslice(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Result_Real(result, -1.0);
   if (argc != 2) {
     Runtime_ReportError("Invalid number of arguments passed to sprite_set_nineslice() - should be 2 arguments");
-    if (argc < 2) return;
+    return;
   }
   int32_t index;
-  CSprite* s = sbd::StrictOrReport(args, &index);
+  CSprite* s = sprbd::StrictOrReport(args, &index);
   if (s == nullptr) return;
   const RValue& v = args[1];
   if (v.Kind() == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_NINESLICE) {
@@ -194,13 +194,13 @@ void F_sprite_set_nineslice(RValue& result, CInstance*, CInstance*, int argc, RV
 }
 
 void F_sprite_nineslice_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  sbd::ResultStruct(result, new CNineSliceData());
+  sprbd::ResultStruct(result, new CNineSliceData());
 }
 
-void F_sprite_get_tpe(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+void F_sprite_get_tpe(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   Result_Real(result, 0.0);
   SpriteArg_Strict(args, 0);
-  if (args[1].Kind() != KIND_REAL)
+  if (argc < 2 || args[1].Kind() != KIND_REAL)
     Runtime_ReportError("%s argument %d should be a Real!", BuiltinFunction_Name(CurrentBuiltin()), 1);
 }
 
@@ -304,3 +304,6 @@ void F_sprite_set_cache_size_ext(RValue& result, CInstance*, CInstance*, int, RV
 }
 
 }  // namespace bw
+
+// Before a load the sprite table starts empty.
+void Sprites_Init() { bw::SpriteTable_Clear(); }

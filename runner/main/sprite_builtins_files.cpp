@@ -124,7 +124,7 @@ void F_sprite_replace(RValue& result, CInstance*, CInstance*, int, RValue* args)
   const int32_t y = Arg_GetInt32(args, 6);
   if (!Sprite_Exists(index)) return Result_SpriteRef(result, -1);
   const bool ok = Sprite_Replace(index, name.c_str(), frames, removeBackground, smooth, x, y);
-  if (ok) Sprite_MarkInstancesDirty(index);
+  Sprite_MarkInstancesDirty(index);
   Result_SpriteRef(result, ok ? 1 : 0);
 }
 

@@ -22,6 +22,23 @@
 #include "runner/main/main_loop.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/main/seams_frame.h"
+#include "runner/main/seams_frame2.h"
+#include "runner/main/splash.h"
+#include "runner/value/globals.h"
+#include "runner/value/interp_frame.h"
+#include "runner/value/runtime_error.h"
+#include "runner/main/platform_shell.h"
+#include "runner/main/highscore.h"
+#include "runner/main/rooms.h"
+#include "runner/main/backgrounds.h"
+#include "runner/main/timelines.h"
+#include "runner/io/file_builtins.h"
+#include "runner/io/seams_io_buffers.h"
+#include "runner/value/gc.h"
+#include "runner/value/gc_thread.h"
+#include "runner/value/instance.h"
+#include "runner/value/scripts.h"
+#include "runner/value/seams_instance.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/event_lists.h"
 #include "runner/main/time_source.h"
@@ -42,6 +59,8 @@ namespace bw::startup_detail {
 constexpr uint32_t kMainThreadMarker = 0x1337C0DE;
 thread_local uint32_t t_marker = 0;
 bool g_startUpFailed = false;
+int64_t g_gameStartTime = 0;
+bool g_releaseMode = false;
 
 // The thread that runs the static initialisers is the process's main thread: it carries the
 // marker from the start, so checks made before the start-up sequence are quiet on it.
@@ -64,6 +83,8 @@ void EndFrame(bool present) {
 namespace bw {
 bool Runner_IsMainThread() { return startup_detail::t_marker == startup_detail::kMainThreadMarker; }
 bool Runner_StartUpFailed() { return startup_detail::g_startUpFailed; }
+int64_t Runner_GameStartTime() { return startup_detail::g_gameStartTime; }
+bool ReleaseMode_Get() { return startup_detail::g_releaseMode; }
 }  // namespace bw
 
 void CheckMainThread(const char* operation) {
@@ -73,6 +94,12 @@ void CheckMainThread(const char* operation) {
                 "THREAD SAFETY ERROR, this code can only be executed on the main thread:\n%s\n",
                 operation ? operation : "");
   bw::ErrorConsole_Write(text);
+}
+
+void ReleaseMode_Set(bool release) {
+  bw::startup_detail::g_releaseMode = release;
+  DataStructures_SetReleaseMode(release);
+  VertexBuilder_SetReleaseMode(release);
 }
 
 void Builtins_RegisterAll() {
@@ -101,15 +128,25 @@ void Builtins_RegisterAll() {
 
 bool Runner_Init() {
   try {
-    MemoryManager::Init();
+    BuiltinImages_Register();
     Platform_InitClock();
     Crc32_InitTable();
-    SharedRunnerBlock_Attach();
+    Platform_InitShell();
+    TempDirectory_Create();
+    bw::Primitives_BuildCircleTable();
+    OS_Init();
     std::setlocale(LC_CTYPE, "C.UTF-8");
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "");
-    bw::g_pendingRoomChange = -1;
+    bw::ViewPorts_Reset();
+    Particles_ResetDefaults();
+    GameState_ResetVariables();
     VariableTable_Init();
+    PathTable_Reset();
+    Highscore_Clear();
+    bw::g_pendingLists = Instance_PendingLists{};
+    bw::g_pendingRoomChange = -1;
+    CameraRegistry_Init();
     TimeSources_Init();
     Window_PumpMessages();
     return true;
@@ -124,12 +161,14 @@ void Runner_StartUp() {
   try {
     d::t_marker = d::kMainThreadMarker;
     d::Log("Create Error Form\n");
+    bw::ErrorForm_Record() = bw::ErrorFormRecord{};
     if (g_pJobManager == nullptr) {
       g_pJobManager = new JobManager();
       g_pJobManager->Init();
     }
     bw::Console_StartupLog()->Output("Brasswick Runner v%d.%d.%d.%d\n", 2024, 11, 0, 227);
     RunnerLoadGame();
+    d::g_gameStartTime = static_cast<int64_t>(std::time(nullptr));
     d::Log("Get Resolution\n");
     GameData_PreScan(bw::SeamFrame_GameImage(), bw::SeamFrame_GameImageSize());
     // A fatal error shown while the data was read (before scripts can catch anything) ends the
@@ -157,14 +196,29 @@ void Runner_StartUp() {
       return;
     }
     d::Log("IO Init\n");
+    IO_Init();
     d::Log("Process Messages\n");
     Window_PumpMessages();
-    // No image decoder exists yet, so there is never a splash picture to show.
     d::Log("Splash!\n");
+    if (!bw::Switches().headless && Splash_IsAvailable()) {
+      // Five frames of the picture; from the second on each waits 500 ms, about two seconds in
+      // all. The picture is drawn with linear filtering.
+      for (int32_t step = 0; step < 5; ++step) {
+        if (hooks.graphicsBegin != nullptr) hooks.graphicsBegin();
+        bw::Window_Clear(0xff000000u);
+        Splash_Draw(step);
+        if (hooks.graphicsEnd != nullptr) hooks.graphicsEnd(true);
+        Window_PumpMessages();
+      }
+      Splash_Draw(-1);
+    }
     d::Log("Start Frame\n");
+    if (hooks.graphicsBegin != nullptr) hooks.graphicsBegin();
     d::Log("Part Create Textures\n");
+    Particles_CreateTextures();
     d::Log("Debug Init Remote Interface\n");
     d::Log("VM Init\n");
+    Breakpoints_Init();
     if (bw::Switches().wallpaper) d::Log("Wallpaper Network\n");
     d::Log("Create Load Form\n");
     d::Log("Do The Work\n");
@@ -176,27 +230,69 @@ void Runner_StartUp() {
       return;
     }
     bw::MainConsole_Printf("Variable_Global_Init()\n");
+    Variable_Global_Init();
     bw::MainConsole_Printf("PrepareGame()\n");
     if (PrepareGame()) {
       bw::MainConsole_Printf("Run_Start\n");
       Game_RunStart();
+      Audio_ReportEngineStatus();
     } else {
       d::g_startUpFailed = true;
+    }
+    if (const int32_t errors = Skeleton_LoadErrorCount(); errors > 0) {
+      Runtime_ReportError(
+          "Spine Errors Detected: %d errors found - last error:\n%s\n see console output for further errors",
+          errors, Skeleton_LastLoadError());
     }
   } catch (const VxBWSException& e) {
     Exception_ReportUnhandled(e.Value());
   }
 }
 
-void Runner_EndOfRun() {}
+void Runner_EndOfRun() {
+  IO_EndRun();
+  Profiler_WriteRequestedDump();
+}
 
+// Frees what the launch made, in an order where nothing freed is used by what is freed after it.
 void Runner_Shutdown() {
   try {
-    bw::Window_Destroy();
-    EventLists_Free();
-    TimeSources_Shutdown();
+    Gestures_Free();
+    OS_Shutdown();
+    Sockets_FreeAll();
+    Sequences_Free();
+    Highscore_Save();
     Function_Clear();
+    MotionGrids_FreeAll();
+    Rooms_Free();
+    InstanceIdMap_DeleteAll();
+    PersistentInstances_Free();
+    EventLists_Free();
+    ObjectTypes_Free();
+    Particles_Free();
+    Sprites_Free();
+    bw::FileTables_Reset();
+    VertexFormats_Free();
+    Display_Free();
+    Backgrounds_Free();
+    TexturePages_Free();
+    Script_Free();
     BuiltinVariable_ClearTable();
+    Fonts_Free();
+    ReadBack_Free();
+    File_CloseAllBinaryFiles();
+    Timelines_Free();
+    TimeSources_Shutdown();
+    GameData_Free();
+    Profiler_Free();
+    Audio_Quit();
+    RenderStates_Free();
+    bw::Window_Destroy();
+    Buffer_DeleteAll();
+    GC_FinishPendingWork();
+    Ds_FreeAll();
+    GC_CollectAll();
+    GC_Flush();
     delete g_pJobManager;
     g_pJobManager = nullptr;
   } catch (const VxBWSException& e) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/value/seams_instance.h"  // CSprite, the sprite table
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/main/seams_assets_world.h"
@@ -12,9 +13,19 @@
 
 namespace bw::tag_builtins_test {
 
-using testing_io::Call;
 using testing_io::Num;
 using testing_io::Str;
+
+// A call whose result is released when the test is done with it.
+struct Called : testing_io::CallResult {
+  explicit Called(testing_io::CallResult r) : testing_io::CallResult(r) {}
+  Called(const Called&) = delete;
+  Called& operator=(const Called&) = delete;
+  ~Called() { RValue_ReleaseIfRef(&value); }
+};
+inline Called Invoke(BuiltinRoutine fn, std::vector<RValue> args) {
+  return Called(testing_io::Call(fn, std::move(args)));
+}
 
 constexpr double kSprite = 1;
 
@@ -55,54 +66,56 @@ class TagBuiltins : public code_test::CodeTest {
 };
 
 TEST_F(TagBuiltins, TagsOfAnAssetGivenByIndexAndTypeAreAddedTestedRemovedAndCleared) {
-  EXPECT_EQ(Call(F_asset_add_tags, {Num(3), Strings({"enemy", "boss", nullptr}), Num(kSprite)})
+  EXPECT_EQ(Invoke(F_asset_add_tags, {Num(3), Strings({"enemy", "boss", nullptr}), Num(kSprite)})
                 .real(),
             1.0);
-  EXPECT_EQ(Call(F_asset_add_tags, {Num(3), Str("enemy"), Num(kSprite)}).real(), 0.0)
+  EXPECT_EQ(Invoke(F_asset_add_tags, {Num(3), Str("enemy"), Num(kSprite)}).real(), 0.0)
       << "a tag the asset carries already adds nothing";
-  EXPECT_EQ(Call(F_asset_add_tags, {Num(3), Str(""), Num(kSprite)}).real(), 0.0);
-  EXPECT_EQ(Call(F_asset_add_tags, {Num(3), Str("flying"), Num(kSprite)}).real(), 1.0);
-  EXPECT_EQ(Texts(Call(F_asset_get_tags, {Num(3), Num(kSprite)}).value),
+  EXPECT_EQ(Invoke(F_asset_add_tags, {Num(3), Str(""), Num(kSprite)}).real(), 0.0);
+  EXPECT_EQ(Invoke(F_asset_add_tags, {Num(3), Str("flying"), Num(kSprite)}).real(), 1.0);
+  EXPECT_EQ(Texts(Invoke(F_asset_get_tags, {Num(3), Num(kSprite)}).value),
             (std::vector<std::string>{"enemy", "boss", "flying"}));
 
-  EXPECT_EQ(Call(F_asset_has_tags, {Num(3), Strings({"enemy", "boss"}), Num(kSprite)}).real(), 1.0);
-  EXPECT_EQ(Call(F_asset_has_tags, {Num(3), Strings({"enemy", "nosuchtag"}), Num(kSprite)}).real(),
+  EXPECT_EQ(Invoke(F_asset_has_tags, {Num(3), Strings({"enemy", "boss"}), Num(kSprite)}).real(), 1.0);
+  EXPECT_EQ(Invoke(F_asset_has_tags, {Num(3), Strings({"enemy", "nosuchtag"}), Num(kSprite)}).real(),
             0.0);
-  EXPECT_EQ(Call(F_asset_has_any_tag, {Num(3), Strings({"nosuchtag", "boss"}), Num(kSprite)}).real(),
+  EXPECT_EQ(Invoke(F_asset_has_any_tag, {Num(3), Strings({"nosuchtag", "boss"}), Num(kSprite)}).real(),
             1.0);
-  EXPECT_EQ(Call(F_asset_has_tags, {Num(3), Str("enemy"), Num(0)}).real(), 0.0)
+  EXPECT_EQ(Invoke(F_asset_has_tags, {Num(3), Str("enemy"), Num(0)}).real(), 0.0)
       << "the same index of another type carries nothing";
 
   // The last tag takes the place of a removed one.
-  EXPECT_EQ(Call(F_asset_remove_tags, {Num(3), Str("enemy"), Num(kSprite)}).real(), 1.0);
-  EXPECT_EQ(Texts(Call(F_asset_get_tags, {Num(3), Num(kSprite)}).value),
+  EXPECT_EQ(Invoke(F_asset_remove_tags, {Num(3), Str("enemy"), Num(kSprite)}).real(), 1.0);
+  EXPECT_EQ(Texts(Invoke(F_asset_get_tags, {Num(3), Num(kSprite)}).value),
             (std::vector<std::string>{"flying", "boss"}));
-  EXPECT_EQ(Call(F_asset_remove_tags, {Num(3), Str("enemy"), Num(kSprite)}).real(), 0.0);
+  EXPECT_EQ(Invoke(F_asset_remove_tags, {Num(3), Str("enemy"), Num(kSprite)}).real(), 0.0);
 
-  EXPECT_EQ(Call(F_asset_clear_tags, {Num(3), Num(kSprite)}).real(), 1.0);
-  EXPECT_TRUE(Texts(Call(F_asset_get_tags, {Num(3), Num(kSprite)}).value).empty());
-  EXPECT_EQ(Call(F_asset_clear_tags, {Num(4), Num(kSprite)}).real(), 0.0);
+  EXPECT_EQ(Invoke(F_asset_clear_tags, {Num(3), Num(kSprite)}).real(), 1.0);
+  EXPECT_TRUE(Texts(Invoke(F_asset_get_tags, {Num(3), Num(kSprite)}).value).empty());
+  EXPECT_EQ(Invoke(F_asset_clear_tags, {Num(4), Num(kSprite)}).real(), 0.0);
 }
 
 TEST_F(TagBuiltins, AnAssetNamedByItsNameNeedsNoType) {
-  AssetSeam_ClearAll();
-  AssetSeam_Set(1, 2, "spr_hero");
-  EXPECT_EQ(Call(F_asset_add_tags, {Str("spr_hero"), Str("hero")}).real(), 1.0);
-  EXPECT_EQ(Call(F_asset_has_tags, {Str("spr_hero"), Strings({"hero", "player"})}).real(), 0.0);
-  EXPECT_EQ(Call(F_asset_has_any_tag, {Str("spr_hero"), Strings({"hero", "player"})}).real(), 1.0);
-  EXPECT_EQ(Call(F_asset_add_tags, {Str("spr_hero"), Str("player")}).real(), 1.0);
-  EXPECT_EQ(Call(F_asset_has_tags, {Str("spr_hero"), Strings({"hero", "player"})}).real(), 1.0);
-  EXPECT_EQ(Texts(Call(F_asset_get_tags, {Num(2), Num(kSprite)}).value),
+  CSprite hero;
+  hero.name = "spr_hero";
+  SpriteTable_Put(2, &hero);
+  EXPECT_EQ(Invoke(F_asset_add_tags, {Str("spr_hero"), Str("hero")}).real(), 1.0);
+  EXPECT_EQ(Invoke(F_asset_has_tags, {Str("spr_hero"), Strings({"hero", "player"})}).real(), 0.0);
+  EXPECT_EQ(Invoke(F_asset_has_any_tag, {Str("spr_hero"), Strings({"hero", "player"})}).real(), 1.0);
+  EXPECT_EQ(Invoke(F_asset_add_tags, {Str("spr_hero"), Str("player")}).real(), 1.0);
+  EXPECT_EQ(Invoke(F_asset_has_tags, {Str("spr_hero"), Strings({"hero", "player"})}).real(), 1.0);
+  EXPECT_EQ(Texts(Invoke(F_asset_get_tags, {Num(2), Num(kSprite)}).value),
             (std::vector<std::string>{"hero", "player"}));
+  SpriteTable_Clear();
 }
 
 TEST_F(TagBuiltins, NamesThatNameNoAssetAndUnusableTagListsGiveZero) {
-  EXPECT_EQ(Call(F_asset_add_tags, {Str("spr_nothing"), Str("enemy")}).real(), 0.0);
-  EXPECT_EQ(Call(F_asset_clear_tags, {Str("spr_nothing")}).real(), 0.0);
-  EXPECT_TRUE(Texts(Call(F_asset_get_tags, {Str("spr_nothing")}).value).empty());
+  EXPECT_EQ(Invoke(F_asset_add_tags, {Str("spr_nothing"), Str("enemy")}).real(), 0.0);
+  EXPECT_EQ(Invoke(F_asset_clear_tags, {Str("spr_nothing")}).real(), 0.0);
+  EXPECT_TRUE(Texts(Invoke(F_asset_get_tags, {Str("spr_nothing")}).value).empty());
 
   ::testing::internal::CaptureStderr();
-  auto r = Call(F_asset_add_tags, {Num(3), Num(5), Num(kSprite)});
+  auto r = Invoke(F_asset_add_tags, {Num(3), Num(5), Num(kSprite)});
   const std::string console = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.real(), 0.0);
@@ -135,11 +148,11 @@ TEST_F(TagBuiltins, ANumberWithoutATypeAndAWrongCountAreReported) {
       {F_asset_get_tags, {Num(3), Num(1), Num(1)}, "asset_get_tags() - wrong number of arguments"},
   };
   for (const Case& c : cases) {
-    auto r = Call(c.fn, c.args);
+    auto r = Invoke(c.fn, c.args);
     EXPECT_EQ(r.error, c.error);
   }
   // The array comes before every check.
-  EXPECT_EQ(Call(F_asset_get_tags, {}).value.Kind(), KIND_ARRAY);
+  EXPECT_EQ(Invoke(F_asset_get_tags, {}).value.Kind(), KIND_ARRAY);
 }
 
 }  // namespace bw::tag_builtins_test

@@ -484,17 +484,19 @@ void RebuildTextures(CSprite* s) {
 }
 
 // The whole image file, from the save area first, then the game's own files.
-bool ReadImageFile(const char* name, CBitmap32* out) {
-  if (name == nullptr || *name == '\0') return false;
+enum class ImageRead { Ok, Missing, Undecodable };
+ImageRead ReadImage(const char* name, CBitmap32* out) {
+  if (name == nullptr || *name == '\0') return ImageRead::Missing;
   int32_t size = 0;
   uint8_t* data = nullptr;
   if (LoadSave_SaveFileExists(name)) data = LoadSave_ReadSaveFile(name, &size);
   else if (LoadSave_BundleFileExists(name)) data = LoadSave_ReadBundleFile(name, &size);
-  if (data == nullptr) return false;
-  const bool ok = size > 0 && Image_Decode(data, static_cast<size_t>(size), out);
+  else return ImageRead::Missing;
+  const bool ok = data != nullptr && size > 0 && Image_Decode(data, static_cast<size_t>(size), out);
   std::free(data);
-  return ok;
+  return ok ? ImageRead::Ok : ImageRead::Undecodable;
 }
+bool ReadImageFile(const char* name, CBitmap32* out) { return ReadImage(name, out) == ImageRead::Ok; }
 
 bool IsWebAddress(const char* name) {
   return std::strncmp(name, "http://", 7) == 0 || std::strncmp(name, "https://", 8) == 0;
@@ -751,23 +753,26 @@ int32_t Sprite_AddFromFile(const char* name, int32_t frames, bool removeBackgrou
 }
 
 // Local files load at once; the image-loaded event (asynchronous subtype 60) follows on the next
-// pass of the request list, with "status" 0 on success and -4 when the image cannot be read.
+// pass of the request list: "status" 0 on success, -3 for a file in neither area, -4 for one that
+// cannot be decoded.
 int32_t Sprite_AddFromFileExt(const char* name, int32_t frames, int32_t xOrigin, int32_t yOrigin,
                               bool) {
   if (name == nullptr) return -1;
   CBitmap32 image;
-  // No HTTP client exists in this tree yet, so a web address fails like an unreadable file.
-  const bool ok = !sid::IsWebAddress(name) && sid::ReadImageFile(name, &image);
+  // No HTTP client exists in this tree yet, so a web address fails like a file that is missing.
+  const sid::ImageRead read =
+      sid::IsWebAddress(name) ? sid::ImageRead::Missing : sid::ReadImage(name, &image);
   int32_t index = -1;
-  if (ok) {
+  if (read == sid::ImageRead::Ok) {
     auto* sprite = new CSprite();
     sprite->LoadFromBitmap(image, frames, false, false, xOrigin, yOrigin, true);
     index = sid::AppendSlot(sprite, true);
   }
+  const double status =
+      read == sid::ImageRead::Ok ? 0.0 : read == sid::ImageRead::Missing ? -3.0 : -4.0;
   const int32_t map = DsMap_CreateFromTriples(4, "filename", 0.0, name, "id",
                                               static_cast<double>(index), nullptr, "http_status",
-                                              ok ? 200.0 : 0.0, nullptr, "status",
-                                              ok ? 0.0 : -4.0, nullptr);
+                                              0.0, nullptr, "status", status, nullptr);
   Async_PostEvent(map, 60);
   return index;
 }
@@ -852,7 +857,11 @@ RValue& GetEnabled(CInstance* self, CInstance*, RValue& result, int argc, RValue
 }
 RValue& SetEnabled(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
   if (argc < 1 || (argc > 1 && IndexArg(args[1]) != INT32_MIN)) return result;
-  Self(self)->enabled = RValue_ToBool(args[0]);
+  CNineSliceData* n = Self(self);
+  n->enabled = RValue_ToBool(args[0]);
+  // Sprites holding these settings keep their enabled flag in step.
+  for (CSprite* s : seams_instance_detail::g_sprites)
+    if (s != nullptr && s->nineSliceData == n) s->nineSlice = n->enabled;
   return result;
 }
 RValue& GetTileMode(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {

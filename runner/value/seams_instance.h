@@ -358,7 +358,7 @@ struct CSprite {
   int32_t originX = 0, originY = 0;
   float bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
   int32_t collisionKind = 0;  // 0 rectangle, 1 precise, 2 rotated rectangle, 3 skeleton
-  bool nineSlice = false;
+  bool nineSlice = false;  // the attached nine-slice settings are enabled
   SkeletonData* skeleton = nullptr;
   bool sequenceHasFramesKey = false;  // attached sequence's first sprite-frames key exists
   float sequenceFirstKeyTime = 0;

@@ -1,0 +1,89 @@
+// Sprite and sequence asset built-ins on their per-call paths: a getter and the existence tests
+// scripts run every step, and decoding a frame image.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode.h"
+#include "runner/main/resource_builtins.h"
+#include "runner/main/seams_assets-sprites_sequences.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/seams_instance.h"
+
+namespace {
+
+struct SpriteBenchTable {
+  SpriteBenchTable() {
+    CBitmap32 strip(64, 16, 0xFF336699);
+    for (int i = 0; i < 32; ++i)
+      Sprite_Get(Sprite_AddNew())->LoadFromBitmap(strip, 4, false, false, 0, 0, true);
+  }
+  ~SpriteBenchTable() { bw::SpriteTable_Clear(); }
+};
+
+RValue SpriteRef(int32_t index) {
+  RValue v;
+  v.flags = 0;
+  bw::InitRef(&v, 0x1000001, index);
+  return v;
+}
+
+void BM_SpriteGetWidth(benchmark::State& state) {
+  SpriteBenchTable table;
+  RValue args[1] = {SpriteRef(17)};
+  RValue result;
+  result.flags = 0;
+  bw::InitUndefined(&result);
+  for (auto _ : state) {
+    bw::F_sprite_get_width(result, nullptr, nullptr, 1, args);
+    benchmark::DoNotOptimize(result.real);
+  }
+}
+BENCHMARK(BM_SpriteGetWidth);
+
+void BM_SpriteExistsMissing(benchmark::State& state) {
+  SpriteBenchTable table;
+  RValue args[1];
+  args[0].flags = 0;
+  RValue_InitReal(&args[0], 500);
+  RValue result;
+  result.flags = 0;
+  bw::InitUndefined(&result);
+  for (auto _ : state) {
+    bw::F_sprite_exists(result, nullptr, nullptr, 1, args);
+    benchmark::DoNotOptimize(result.real);
+  }
+}
+BENCHMARK(BM_SpriteExistsMissing);
+
+void BM_SequenceExistsByIndex(benchmark::State& state) {
+  bw::SequenceTable_Reset();
+  RValue args[1];
+  args[0].flags = 0;
+  RValue_InitReal(&args[0], 3);
+  RValue result;
+  result.flags = 0;
+  bw::InitUndefined(&result);
+  for (auto _ : state) {
+    bw::F_sequence_exists(result, nullptr, nullptr, 1, args);
+    benchmark::DoNotOptimize(result.real);
+  }
+}
+BENCHMARK(BM_SequenceExistsByIndex);
+
+void BM_DecodePng256(benchmark::State& state) {
+  CBitmap32 image(256, 256);
+  for (size_t i = 0; i < image.pixels.size(); ++i)
+    image.pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  std::vector<uint8_t> png;
+  bw::Image_EncodePng(image, &png);
+  for (auto _ : state) {
+    CBitmap32 out;
+    benchmark::DoNotOptimize(bw::Image_Decode(png.data(), png.size(), &out));
+  }
+}
+BENCHMARK(BM_DecodePng256);
+
+}  // namespace

@@ -1,0 +1,77 @@
+// Entering and leaving a room: the live room is copied from its asset, its stored instances are
+// created with their creation code, and everything is freed when it ends.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "runner/main/game_data.h"
+#include "runner/main/rooms.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/object_table.h"
+#include "runner/value/seams_instance.h"
+#include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/general_chunks.h"
+#include "tools/datawin/header_chunk.h"
+
+namespace bw::rooms_bench_detail {
+
+// A loaded file with one room of n stored instances of object 1.
+struct RoomWorld {
+  std::vector<uint8_t> file;
+  ObjectAsset object;
+  explicit RoomWorld(int n) {
+    namespace dw = bw::datawin;
+    dw::Writer w;
+    dw::GameHeader h;
+    h.roomOrder = {0};
+    dw::WriteHeaderChunk(w, h);
+    dw::RoomRecord room;
+    room.name = "rBench";
+    room.views.resize(8);
+    room.instances.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      room.instances[i].object = 1;
+      room.instances[i].id = 100001 + i;
+      room.instances[i].x = i;
+    }
+    dw::WriteRoomChunk(w, {room});
+    file = w.Finish();
+    GameData_Free();
+    CodeTable_Clear();
+    GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+    GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size()));
+    object.index = 1;
+    object.name = "oBench";
+    ObjectTable_Put(&object);
+  }
+  ~RoomWorld() {
+    Rooms_Free();
+    ObjectTable_Clear();
+    GameData_Free();
+  }
+};
+
+}  // namespace bw::rooms_bench_detail
+
+static void BM_RoomStartAndEnd(benchmark::State& state) {
+  bw::rooms_bench_detail::RoomWorld world(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    bw::Room_Start(0, false);
+    bw::Room_End(false);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RoomStartAndEnd)->Arg(16)->Arg(1024);
+
+static void BM_RoomDuplicate(benchmark::State& state) {
+  bw::rooms_bench_detail::RoomWorld world(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    CRoom copy;
+    copy.ownsRecord = true;
+    copy.CopyFrom(Room_Get(0), false, false);
+    benchmark::DoNotOptimize(copy.storedInstances.data());
+  }
+}
+BENCHMARK(BM_RoomDuplicate)->Arg(1024);

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runner/main/main_loop.h"
+#include "runner/main/shared_runner_block.h"
+#include "runner/value/object_pool.h"
+#include "runner/value/vx_object.h"
+
+namespace bw::deferred_work_test {
+
+// All made first, then all released: each allocation would otherwise reuse the one just freed.
+void FillPool(int32_t count) {
+  std::vector<VxObjectBase*> objects;
+  for (int32_t i = 0; i < count; ++i) {
+    objects.push_back(VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT));
+  }
+  for (VxObjectBase* o : objects) o->FreeImmediately(false);
+}
+
+TEST(DeferredWork, TrimsThePoolsInBatchesOfEightWithinTheBudget) {
+  ObjectPools_Drain();
+  FillPool(20);
+  // A budget already spent stops after the first batch: the list keeps the rest.
+  EXPECT_EQ(DeferredWork_Run(-1), 0);
+  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), 12);
+  // Time enough deletes everything and hands back what is left of the budget.
+  const int64_t left = DeferredWork_Run(10000000);
+  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), 0);
+  EXPECT_GT(left, 0);
+  EXPECT_LE(left, 10000000);
+  // Objects still come from an emptied pool.
+  FillPool(1);
+  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), 1);
+  ObjectPools_Drain();
+}
+
+TEST(FrameWaitMethod, PresentsWithoutSyncFallBackToSleeping) {
+  SharedRunnerBlock_Attach();
+  SharedRunnerBlock* block = SharedRunnerBlock_Get();
+  ASSERT_NE(block, nullptr);
+  FrameTiming& t = Frame_Timing();
+  const FrameTiming saved = t;
+  const bool game = Game_IsRunning();
+  Game_SetRunning(false);  // the frame ends after its wait
+  t.timingMethod = 1;
+  t.vsync = true;
+  block->presentWithoutSync = 0;
+  EXPECT_EQ(MainLoop_RunFrame(), 60);
+  EXPECT_EQ(t.timingMethod, 1);
+  block->presentWithoutSync = 1;
+  MainLoop_RunFrame();
+  EXPECT_EQ(t.timingMethod, 0);
+  EXPECT_FALSE(t.vsync);
+  block->presentWithoutSync = 0;
+  t = saved;
+  Game_SetRunning(game);
+}
+
+}  // namespace bw::deferred_work_test

@@ -1,0 +1,11 @@
+#include "runner/main/platform_shell.h"
+
+#include "runner/main/shared_runner_block.h"
+#include "runner/value/memory_manager.h"
+
+// The common controls and the image library of the windowing system need no start-up here: SDL
+// was started with the process, and images are decoded by the runner itself.
+void Platform_InitShell() {
+  MemoryManager::Init();
+  SharedRunnerBlock_Attach();
+}

@@ -1,0 +1,5 @@
+#pragma once
+// The one-time platform start-up of each launch: the memory manager and the shared window-state
+// block.
+
+void Platform_InitShell();
