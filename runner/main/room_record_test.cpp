@@ -16,6 +16,7 @@
 #include "runner/main/event_phases.h"
 #include "runner/main/event_test_support.h"
 #include "runner/main/rooms.h"
+#include "runner/main/seams_data.h"
 #include "runner/main/seams_cameras.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/seams_events.h"
@@ -26,6 +27,7 @@
 #include "runner/value/object_container.h"
 #include "runner/value/instance.h"
 #include "runner/value/object_table.h"
+#include "runner/value/scripts.h"
 #include "runner/value/seams_code.h"
 #include "runner/value/seams_instance.h"
 #include "runner/value/seams_registries.h"
@@ -52,13 +54,21 @@ class RoomFile : public ::testing::Test {
   }
 
   bool Load(const std::vector<datawin::RoomRecord>& rooms, uint8_t version = 17,
-            CompiledRoutineEntry* routines = nullptr, int32_t routineCount = 0) {
+            CompiledRoutineEntry* routines = nullptr, int32_t routineCount = 0,
+            const std::vector<uint32_t>& globalCodes = {}) {
     datawin::Writer w;
     datawin::GameHeader h;
     h.version = version;
     h.roomOrder = {0};
     datawin::WriteHeaderChunk(w, h);
     datawin::WriteRoomChunk(w, rooms);
+    if (!globalCodes.empty()) {
+      std::vector<uint8_t> glob(4 * (globalCodes.size() + 1));
+      const uint32_t n = static_cast<uint32_t>(globalCodes.size());
+      std::memcpy(glob.data(), &n, 4);
+      std::memcpy(glob.data() + 4, globalCodes.data(), 4 * n);
+      datawin::WriteRawChunk(w, "GLOB", glob);
+    }
     file_ = w.Finish();
     GameData_Free();
     CodeTable_Clear();
@@ -261,6 +271,7 @@ struct Seen {
   int32_t eventType = 0;
   std::string roomName;
   int32_t selfId = 0;
+  CInstance* self = nullptr;
 } g_seen;
 
 void RoomCode(CInstance*, CInstance*) {
@@ -270,12 +281,22 @@ void RoomCode(CInstance*, CInstance*) {
 }
 void InstanceCode(CInstance* self, CInstance*) {
   ++g_seen.instanceRuns;
+  g_seen.self = self;
   g_seen.selfId = self->id;
 }
 CompiledRoutineEntry g_routines[] = {
     {"bws_Room_rHall_Create", reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&RoomCode)), nullptr},
     {"bws_Instance_Create", reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&InstanceCode)), nullptr},
 };
+
+TEST_F(RoomFile, PreparingTheScriptsRunsTheGlobalScriptsOnTheGlobalObject) {
+  g_seen = Seen{};
+  ASSERT_TRUE(Load({FullRoom()}, 17, g_routines, 2, {1, 1}));
+  ASSERT_TRUE(Prepare_Scripts());
+  EXPECT_EQ(g_seen.instanceRuns, 2);
+  EXPECT_EQ(g_seen.self, static_cast<CInstance*>(static_cast<void*>(GlobalObject())));
+  g_globalCodeNumbers.clear();
+}
 
 TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
   ObjectAsset object;

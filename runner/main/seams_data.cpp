@@ -55,7 +55,6 @@ const char* GameData_IniDefaultValue(IniFile*, const char*) { return nullptr; }
 void GameData_SetDebugSwitch(bool) {}
 void GameData_SetTraceSwitch(bool) {}
 void Prepare_AudioAndInput() {}
-bool Prepare_Scripts() { return true; }
 bool Prepare_Objects() { return true; }
 bool Prepare_Sequences() { return true; }
 void Prepare_PushRenderStates() {}
