@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/sdl_window.h"
+#include "runner/main/seams_cameras.h"
 #include "runner/main/seams_window.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_events.h"
@@ -31,21 +32,14 @@ struct Scene {
       room.views[n].visible = true;
       room.views[n].surfaceId = -1;
     }
-    CameraStandIn cam;
-    cam.inverseViewProjection[0] = 256;
-    cam.inverseViewProjection[5] = 384;
-    cam.inverseViewProjection[12] = 256;
-    cam.inverseViewProjection[13] = 384;
-    cam.inverseViewProjection[15] = 1;
-    Camera_Put(1, cam);
     ViewPort_Register(0, 0, 0, 512, 768, 0, 0, 512, 768, 0, -1, -1);
-    ViewPort_Register(1, 512, 0, 512, 768, 0, 0, 512, 768, 0, -1, 1);
+    ViewPort_Register(1, 512, 0, 512, 768, 0, 0, 512, 768, 0, -1, Camera_Create(0, 0, 512, 768, 0));
     g_currentRoom = &room;
   }
   ~Scene() {
     g_currentRoom = nullptr;
     ViewPort_ResetAll();
-    Camera_ClearAll();
+    CameraRegistry_Clear();
   }
 };
 

@@ -6,7 +6,7 @@
 #include "runner/main/backgrounds.h"
 #include "runner/main/fonts.h"
 #include "runner/main/rooms.h"
-#include "runner/main/seams_assets-sprites_sequences.h"
+#include "runner/main/seams_assets_sprites_sequences.h"
 #include "runner/main/seams_assets_world.h"
 #include "runner/main/timelines.h"
 #include "runner/value/script_array.h"

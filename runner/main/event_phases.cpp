@@ -5,6 +5,7 @@
 
 #include "runner/main/event_dispatch.h"
 #include "runner/main/event_lists.h"
+#include "runner/main/seams_cameras.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/timelines.h"
 #include "runner/value/instance.h"

@@ -4,7 +4,7 @@
 #include "runner/main/effects.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/main/rvalue_copy_shared.h"
-#include "runner/main/seams_assets-media.h"
+#include "runner/main/seams_assets_media.h"
 #include "runner/main/seams_rooms.h"
 #include "runner/value/seams_instance.h"
 #include "runner/value/arg_readers.h"

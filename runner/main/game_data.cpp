@@ -285,7 +285,9 @@ bool DispatchChunk(const ChunkView& c) {
   else if (is("SPRT")) Sprites_LoadChunk(body, len, image);
   else if (is("BGND")) bw::Backgrounds_LoadChecked(c);
   else if (is("PATH")) Paths_LoadChunk(body, len, image);
-  else if (is("SCPT")) Script_LoadChunk(body, len, image, c.ImageSize());
+  else if (is("SCPT")) {
+    if (!Script_LoadChunk(body, len, image, c.ImageSize())) c.Fail("its script table reaches outside the file");
+  }
   else if (is("GLOB")) g.globalCodes = WordTable(c, 0, &g.globalCodeCount);
   else if (is("SHDR")) Shaders_LoadChunk(body, len, image);
   else if (is("FONT")) Fonts_LoadChunk(body, len, image);

@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "runner/main/game_data.h"
+#include "runner/main/rooms.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/gc.h"
+#include "runner/value/vx_exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 8 || size > (1u << 20)) return 0;
@@ -20,8 +25,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t form = static_cast<uint32_t>(size - 8);
   std::memcpy(image.data() + 4, &form, 4);
   GameData_Free();
-  GameData_PreScan(image.data(), static_cast<uint32_t>(size));
-  GameData_ProcessChunks(image.data(), static_cast<uint32_t>(size));
+  // A runtime error raised while reading (a room of the old format, say) is thrown to the
+  // start-up, which reports it: that is a clean end of the load too.
+  try {
+    GameData_PreScan(image.data(), static_cast<uint32_t>(size));
+    GameData_ProcessChunks(image.data(), static_cast<uint32_t>(size));
+  } catch (const VxBWSException&) {
+  }
+  // Rooms outlive the image by design (a relaunch reads the new file first): free them here,
+  // or the last input's rooms are reported as leaked at exit.
+  Rooms_Free();
   GameData_Free();
+  // A process loads one file: the built-ins the pre-scan registers and the code units the
+  // records register are cleared here, so that each input starts from empty tables.
+  Function_Clear();
+  bw::CodeTable_Clear();
+  // Each load makes a new global object; the collector frees the old ones.
+  static int inputs = 0;
+  if (++inputs % 256 == 0) GC_CollectAll();
   return 0;
 }

@@ -194,6 +194,16 @@ TEST(GameDataLoader, DamagedChunksEndTheLoadNamingTheChunk) {
   }
 }
 
+TEST(GameDataLoader, ScriptTableReachingOutsideTheFileIsDamage) {
+  // One script whose record lies far past the end of the file.
+  std::vector<uint8_t> file = WithHeader(
+      [](Writer& w) { datawin::WriteRawChunk(w, "SCPT", {1, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0x7F}); });
+  ConsoleCapture capture;
+  EXPECT_FALSE(LoadImage(file));
+  EXPECT_NE(capture.Text().find("Game data chunk SCPT is damaged"), std::string::npos)
+      << capture.Text();
+}
+
 TEST(GameDataLoader, TruncatedFileIsRefusedByThePreScan) {
   std::vector<uint8_t> file = WithHeader([](Writer&) {});
   file.resize(file.size() - 6);

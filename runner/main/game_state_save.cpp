@@ -8,6 +8,7 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/main/game_data.h"
 #include "runner/main/main_loop.h"
+#include "runner/main/seams_cameras.h"
 #include "runner/main/seams_data.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/seams_events.h"

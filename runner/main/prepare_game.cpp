@@ -2,6 +2,7 @@
 #include "runner/main/rooms.h"
 #include "runner/main/seams_data.h"
 #include "runner/main/timelines.h"
+#include "runner/value/scripts.h"
 
 namespace bw::prepare_game_detail {
 bool Fail(const char* message) {
@@ -9,6 +10,15 @@ bool Fail(const char* message) {
   return false;
 }
 }  // namespace bw::prepare_game_detail
+
+namespace bw {
+// Binds every script's code, then runs the GLOB chunk's global scripts in order.
+bool Prepare_Scripts() {
+  const GameDataState& g = g_GameData;
+  g_globalCodeNumbers.assign(g.globalCodes, g.globalCodes + g.globalCodeCount);
+  return Script_PrepareAll();
+}
+}  // namespace bw
 
 bool PrepareGame() {
   using bw::prepare_game_detail::Fail;

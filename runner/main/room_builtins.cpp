@@ -6,6 +6,7 @@
 #include "runner/main/resource_builtins.h"
 #include "runner/main/rooms.h"
 #include "runner/main/seams_assets_world.h"  // Method_GetFunctionIndex
+#include "runner/main/seams_cameras.h"
 #include "runner/main/seams_rooms.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/array_access.h"

@@ -11,6 +11,7 @@
 #include "runner/main/game_data.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/main/rooms.h"
+#include "runner/main/seams_cameras.h"
 #include "runner/main/seams_rooms.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/handle_type.h"

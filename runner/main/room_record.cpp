@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runner/main/game_data.h"
+#include "runner/main/seams_cameras.h"
 #include "runner/main/seams_rooms.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/instance.h"

@@ -12,16 +12,22 @@
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/main/room_record.h"
+#include "runner/main/event_lists.h"
+#include "runner/main/event_phases.h"
 #include "runner/main/event_test_support.h"
 #include "runner/main/rooms.h"
+#include "runner/main/seams_data.h"
+#include "runner/main/seams_cameras.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/seams_events.h"
 #include "runner/main/seams_rooms.h"
+#include "runner/main/window_geometry.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/object_container.h"
 #include "runner/value/instance.h"
 #include "runner/value/object_table.h"
+#include "runner/value/scripts.h"
 #include "runner/value/seams_code.h"
 #include "runner/value/seams_instance.h"
 #include "runner/value/seams_registries.h"
@@ -44,17 +50,25 @@ class RoomFile : public ::testing::Test {
     ObjectTable_Clear();
     CodeTable_Clear();
     GameData_Free();
-    CameraRegistry_Reset();
+    CameraRegistry_Clear();
   }
 
   bool Load(const std::vector<datawin::RoomRecord>& rooms, uint8_t version = 17,
-            CompiledRoutineEntry* routines = nullptr, int32_t routineCount = 0) {
+            CompiledRoutineEntry* routines = nullptr, int32_t routineCount = 0,
+            const std::vector<uint32_t>& globalCodes = {}) {
     datawin::Writer w;
     datawin::GameHeader h;
     h.version = version;
     h.roomOrder = {0};
     datawin::WriteHeaderChunk(w, h);
     datawin::WriteRoomChunk(w, rooms);
+    if (!globalCodes.empty()) {
+      std::vector<uint8_t> glob(4 * (globalCodes.size() + 1));
+      const uint32_t n = static_cast<uint32_t>(globalCodes.size());
+      std::memcpy(glob.data(), &n, 4);
+      std::memcpy(glob.data() + 4, globalCodes.data(), 4 * n);
+      datawin::WriteRawChunk(w, "GLOB", glob);
+    }
     file_ = w.Finish();
     GameData_Free();
     CodeTable_Clear();
@@ -257,6 +271,7 @@ struct Seen {
   int32_t eventType = 0;
   std::string roomName;
   int32_t selfId = 0;
+  CInstance* self = nullptr;
 } g_seen;
 
 void RoomCode(CInstance*, CInstance*) {
@@ -266,12 +281,22 @@ void RoomCode(CInstance*, CInstance*) {
 }
 void InstanceCode(CInstance* self, CInstance*) {
   ++g_seen.instanceRuns;
+  g_seen.self = self;
   g_seen.selfId = self->id;
 }
 CompiledRoutineEntry g_routines[] = {
     {"bws_Room_rHall_Create", reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&RoomCode)), nullptr},
     {"bws_Instance_Create", reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&InstanceCode)), nullptr},
 };
+
+TEST_F(RoomFile, PreparingTheScriptsRunsTheGlobalScriptsOnTheGlobalObject) {
+  g_seen = Seen{};
+  ASSERT_TRUE(Load({FullRoom()}, 17, g_routines, 2, {1, 1}));
+  ASSERT_TRUE(Prepare_Scripts());
+  EXPECT_EQ(g_seen.instanceRuns, 2);
+  EXPECT_EQ(g_seen.self, static_cast<CInstance*>(static_cast<void*>(GlobalObject())));
+  g_globalCodeNumbers.clear();
+}
 
 TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
   ObjectAsset object;
@@ -374,6 +399,72 @@ TEST_F(RoomFile, PersistentInstanceIsCarriedIntoTheNextRoom) {
   EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
   EXPECT_EQ(g_globalObjectContainer->set->Find(hero), nullptr);  // left to the collector
   EXPECT_TRUE(Room_ActiveInstances().empty());
+}
+
+// The camera a room view gets when the room starts is the one the view events and the window
+// conversions read: moving it moves what they see.
+TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
+  ObjectAsset object;
+  object.index = 4;
+  object.name = "oWatcher";
+  ObjectTable_Put(&object);
+  ObjectTable_SetSlotCount(5);
+  datawin::RoomRecord room = FullRoom();
+  room.persistent = false;
+  room.creationCode = -1;
+  room.instances[0].creationCode = -1;
+  room.instances[1].object = 4;
+  room.instances[1].x = 100;  // inside the view rectangle 10, 20, 300 x 200
+  room.instances[1].y = 100;
+  room.instances[1].preCreationCode = -1;
+  ASSERT_TRUE(Load({room}));
+  const int32_t assetCamera = Room_Get(0)->views[0].cameraId;
+  auto outside = event_test::RecordingEvent(4);
+  ObjectEvents_Set(&object, 7, 40, outside.get());
+  EventLists_Build();
+  Room_Start(0, true);
+  ASSERT_NE(g_currentRoom, nullptr);
+  const int32_t id = g_currentRoom->views[0].cameraId;
+  ASSERT_NE(Camera_Get(id), nullptr);
+  EXPECT_NE(id, assetCamera);
+  EXPECT_TRUE(Camera_CloneMark(id));
+
+  auto outsideIds = [] {
+    std::vector<int32_t> ids;
+    for (const auto& r : event_test::Records())
+      if (r.context.type == 7 && r.context.number == 40) ids.push_back(r.self->id);
+    return ids;
+  };
+  event_test::Records().clear();
+  EventPhase_Other();
+  EXPECT_EQ(outsideIds(), std::vector<int32_t>{100010});  // the one at (-12, 0)
+  ViewPort_ResetAll();
+  ViewPort_Register(0, 1, 2, 600, 400, 10, 20, 300, 200, 0, -1, id);
+  int32_t x = 0, y = 0;
+  // A quarter room pixel past the view's centre is half a port pixel past the port's centre.
+  Window_ViewToWindowCoords(0, 160.25f, 120.25f, &x, &y);
+  EXPECT_EQ(x, 301);
+  EXPECT_EQ(y, 202);
+
+  ViewCamera* camera = Camera_Get(id);
+  camera->viewX = -200;
+  camera->viewY = -150;
+  camera->dirty = true;
+  event_test::Records().clear();
+  EventPhase_Other();
+  EXPECT_EQ(outsideIds(), std::vector<int32_t>{100011});  // (100, 100) is now below it
+  Window_ViewToWindowCoords(0, -49.75f, -49.75f, &x, &y);
+  EXPECT_EQ(x, 301);
+  EXPECT_EQ(y, 202);
+  ViewPort_ResetAll();
+
+  // The clone goes with the room; the asset's camera stays.
+  Room_End(false);
+  EXPECT_EQ(Camera_Get(id), nullptr);
+  EXPECT_NE(Camera_Get(assetCamera), nullptr);
+  ObjectEvents_ClearAll();
+  EventLists_Build();
+  ObjectTable_SetSlotCount(0);
 }
 
 TEST_F(RoomFile, StartingARoomThatDoesNotExistLeavesNoRoom) {

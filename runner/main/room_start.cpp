@@ -11,6 +11,7 @@
 #include "runner/main/frame_hooks.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/rooms.h"
+#include "runner/main/seams_cameras.h"
 #include "runner/main/seams_data.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/seams_rooms.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "runner/main/game_data_view.h"
-#include "runner/main/seams_rooms.h"
+#include "runner/main/seams_cameras.h"
 
 namespace bw::seams_data_detail {
 bool PassOver(const char* tag) {
@@ -39,7 +39,7 @@ uint32_t GameData_OperandSize(uint32_t dataType) {
     default: return 0;
   }
 }
-void GameData_ResetCameras() { CameraRegistry_Reset(); }
+void GameData_ResetCameras() { CameraRegistry_ResetForLoad(); }
 void GameData_ResetGuiLayer() {}
 CEvent* Event_CreateBound(uint32_t, const uint8_t*) {
   // No event object until events bind their code.
@@ -55,7 +55,6 @@ const char* GameData_IniDefaultValue(IniFile*, const char*) { return nullptr; }
 void GameData_SetDebugSwitch(bool) {}
 void GameData_SetTraceSwitch(bool) {}
 void Prepare_AudioAndInput() {}
-bool Prepare_Scripts() { return true; }
 bool Prepare_Objects() { return true; }
 bool Prepare_Sequences() { return true; }
 void Prepare_PushRenderStates() {}

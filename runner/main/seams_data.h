@@ -79,7 +79,7 @@ void GameData_ShowMessage(const char* text);
 void GameData_UseOptionsIni(const std::string& path);
 // Debugging: operand bytes that follow an instruction of a data type.
 uint32_t GameData_OperandSize(uint32_t dataType);
-// Rooms and cameras: CameraRegistry::Clear and RoomDraw_InitDefaultCamera; the frame clock's
+// Rooms and cameras: the camera registry emptied and the default camera made; the frame clock's
 // rate; the GUI layer's display settings.
 void GameData_ResetCameras();
 void GameData_SetFrameRate(double fps);

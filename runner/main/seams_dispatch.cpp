@@ -1,9 +1,5 @@
 #include "runner/main/seams_dispatch.h"
 
-#include <algorithm>
-#include <cmath>
-#include <memory>
-
 #include "runner/io/buffer.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/main/event_lists.h"
@@ -13,7 +9,6 @@
 
 namespace bw::seams_dispatch_detail {
 
-std::vector<std::unique_ptr<ViewCamera>> g_cameras;
 std::vector<VirtualKey> g_virtualKeys;
 RoomRestoreCalls g_restoreCalls;
 std::vector<std::string> g_debugMessages;
@@ -55,85 +50,6 @@ namespace sdd = seams_dispatch_detail;
 std::vector<CRoom*>& RoomTable() {
   static std::vector<CRoom*> table;
   return table;
-}
-
-ViewCamera* Camera_Get(int32_t id) {
-  for (auto& c : sdd::g_cameras)
-    if (c->id == id) return c.get();
-  return nullptr;
-}
-
-int32_t Camera_Create(float x, float y, float w, float h, float angle) {
-  int32_t id = 0;
-  for (auto& c : sdd::g_cameras) id = std::max(id, c->id + 1);
-  auto camera = std::make_unique<ViewCamera>();
-  camera->id = id;
-  camera->viewX = x;
-  camera->viewY = y;
-  camera->viewW = w;
-  camera->viewH = h;
-  camera->angle = angle;
-  camera->dirty = true;
-  sdd::g_cameras.push_back(std::move(camera));
-  return id;
-}
-
-// The inverse view-projection of a view rectangle turned by `angle` degrees about its centre:
-// clip x reaches half the width along the turned x axis, clip y half the height along the
-// turned y axis.
-void Camera_Update(ViewCamera* c) {
-  const double a = c->angle * 3.14159265358979 / 180.0;
-  const float cs = static_cast<float>(std::cos(a)), sn = static_cast<float>(std::sin(a));
-  const float hw = c->viewW / 2, hh = c->viewH / 2;
-  float* m = c->inverseViewProjection;
-  for (int i = 0; i < 16; ++i) m[i] = 0;
-  m[0] = hw * cs;
-  m[1] = hw * sn;
-  m[4] = -hh * sn;
-  m[5] = hh * cs;
-  m[10] = 1;
-  m[12] = c->viewX + hw;
-  m[13] = c->viewY + hh;
-  m[15] = 1;
-  c->dirty = false;
-  ++c->updates;
-}
-
-void CameraRegistry_Clear() { sdd::g_cameras.clear(); }
-
-void CameraRegistry_SaveState(IBuffer* buffer) {
-  sdd::PutNumber(buffer, buffer_s32, static_cast<double>(sdd::g_cameras.size()));
-  for (auto& c : sdd::g_cameras) {
-    sdd::PutNumber(buffer, buffer_s32, c->id);
-    sdd::PutNumber(buffer, buffer_s32, c->surviveRoomEnd ? 1 : 0);
-    for (float f : {c->viewX, c->viewY, c->viewW, c->viewH, c->angle})
-      sdd::PutNumber(buffer, buffer_f64, f);
-  }
-}
-
-bool CameraRegistry_LoadState(IBuffer* buffer) {
-  double count = 0;
-  if (!sdd::GetNumber(buffer, buffer_s32, &count) || count < 0) return false;
-  std::vector<std::unique_ptr<ViewCamera>> cameras;
-  for (int32_t i = 0; i < static_cast<int32_t>(count); ++i) {
-    auto c = std::make_unique<ViewCamera>();
-    double id = 0, survive = 0, f[5] = {};
-    if (!sdd::GetNumber(buffer, buffer_s32, &id) || !sdd::GetNumber(buffer, buffer_s32, &survive))
-      return false;
-    for (double& v : f)
-      if (!sdd::GetNumber(buffer, buffer_f64, &v)) return false;
-    c->id = static_cast<int32_t>(id);
-    c->surviveRoomEnd = survive != 0;
-    c->viewX = static_cast<float>(f[0]);
-    c->viewY = static_cast<float>(f[1]);
-    c->viewW = static_cast<float>(f[2]);
-    c->viewH = static_cast<float>(f[3]);
-    c->angle = static_cast<float>(f[4]);
-    c->dirty = true;
-    cameras.push_back(std::move(c));
-  }
-  sdd::g_cameras = std::move(cameras);
-  return true;
 }
 
 std::vector<VirtualKey>& VirtualKeys() { return sdd::g_virtualKeys; }

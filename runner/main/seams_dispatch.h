@@ -18,26 +18,6 @@ namespace bw {
 // while it lives.
 std::vector<CRoom*>& RoomTable();
 
-// --- owner: rooms (cameras): the cameras that views use. A camera keeps the inverse of its
-// view-projection matrix (row-major 4x4); rows 0, 1 and 3 are the world images of the clip x
-// axis, y axis and origin.
-struct ViewCamera {
-  int32_t id = -1;
-  bool dirty = false;
-  bool surviveRoomEnd = false;
-  float viewX = 0, viewY = 0, viewW = 0, viewH = 0, angle = 0;
-  float inverseViewProjection[16] = {};
-  int32_t updates = 0;  // times the matrices were rebuilt
-};
-ViewCamera* Camera_Get(int32_t id);  // null for -1 or an id the registry does not hold
-// A new camera over a view rectangle (marked dirty); returns its id.
-int32_t Camera_Create(float x, float y, float w, float h, float angle);
-void Camera_Update(ViewCamera* camera);  // rebuilds the matrices, clears the dirty mark
-void CameraRegistry_Clear();
-// The cameras block of a saved game state.
-void CameraRegistry_SaveState(IBuffer* buffer);
-bool CameraRegistry_LoadState(IBuffer* buffer);
-
 // --- owner: input: the virtual keys block of a saved game state, and mouse events of the
 // joystick phase.
 struct VirtualKey {

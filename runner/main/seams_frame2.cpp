@@ -108,8 +108,6 @@ void Runner_ResetLaunchGlobals() {
 void MotionGrids_FreeAll() {}
 void ObjectTypes_Free() { bw::ObjectTable_Clear(); }
 
-// owner: rooms. No cameras exist until the camera registry lands.
-void CameraRegistry_Init() {}
 // owner: rooms. No instance is carried between rooms until room changes land.
 void PersistentInstances_Free() {}
 namespace bw {

@@ -42,9 +42,8 @@ void Runner_ResetLaunchGlobals();
 void MotionGrids_FreeAll();
 void ObjectTypes_Free();
 
-// --- owner: rooms (camera registry, view ports, instances carried between rooms) ---
+// --- owner: rooms (view ports, instances carried between rooms) ---
 void PersistentInstances_Free();
-void CameraRegistry_Init();
 namespace bw {
 void ViewPorts_Reset();
 }  // namespace bw

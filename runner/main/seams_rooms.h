@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for what rooms need from subsystems that are not in the tree yet. Each entry names
-// its owner; delete it when the owner's definition arrives. They are small but real: a camera
-// table with the marks rooms read and set, and counts of what was asked.
+// its owner; delete it when the owner's definition arrives. They are small but real: tables that
+// tests fill, and counts of what was asked. The cameras are in seams_cameras.h.
 
 #include <cstdint>
 #include <string>
@@ -67,18 +67,6 @@ struct RoomLayer {
 };
 
 namespace bw {
-
-// --- owner: rooms (cameras): the camera registry as rooms reach it. A camera made from a view
-// record; a camera cloned for a room's view (its per-room-clone mark set); whether an id names
-// a camera; the clone and survive-room-end marks; dropping the cameras not marked to survive.
-int32_t Camera_CreateFromView(const CRoomView& view);
-int32_t Camera_CloneForRoom(int32_t cameraId);
-bool Camera_Exists(int32_t cameraId);
-bool Camera_CloneMark(int32_t cameraId);
-void Camera_ClearCloneMark(int32_t cameraId);
-void Camera_SetSurvive(int32_t cameraId, bool survive);
-void CameraRegistry_DropRoomCameras();
-void CameraRegistry_Reset();  // test support
 
 // --- owner: rooms (layers): builds the layers of a started room; ends those of a room left.
 void RoomLayers_BuildForRoom(CRoom* room);

@@ -1,9 +1,8 @@
-// Stand-ins for the display layer, the input devices and the cameras (see seams_window.h).
+// Stand-ins for the display layer and the input devices (see seams_window.h).
 
 #include "runner/main/seams_window.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/sdl_window.h"
 #include "runner/main/shared_runner_block.h"
@@ -202,30 +201,3 @@ void IO_ClearMouseDevice(int32_t device) {
 }
 
 void OS_SignalPause() { bw::Input_Mouse().pauseSignalled = true; }
-
-// --- owner: rooms and cameras ---
-
-namespace bw::seams_window_detail {
-std::unordered_map<int32_t, CameraStandIn>& Cameras() {
-  static std::unordered_map<int32_t, CameraStandIn> cameras;
-  return cameras;
-}
-}  // namespace bw::seams_window_detail
-
-namespace bw {
-
-CameraStandIn* Camera_Find(int32_t id) {
-  if (id == -1) return nullptr;
-  auto& cameras = seams_window_detail::Cameras();
-  auto it = cameras.find(id);
-  return it == cameras.end() ? nullptr : &it->second;
-}
-
-// The stand-in's matrices are set whole by whoever puts the camera; refreshing only clears the
-// mark.
-void Camera_Update(CameraStandIn* camera) { camera->dirty = false; }
-
-void Camera_Put(int32_t id, const CameraStandIn& camera) { seams_window_detail::Cameras()[id] = camera; }
-void Camera_ClearAll() { seams_window_detail::Cameras().clear(); }
-
-}  // namespace bw

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for what the game window needs of subsystems not built yet: the display layer's
-// state, the input devices' state, and the cameras. Each section names its owner; the owner's
+// state and the input devices' state. Each section names its owner; the owner's
 // work replaces the section and deletes it.
 
 #include <cstdint>
@@ -73,18 +73,3 @@ void IO_OnWheelDown(int32_t x, int32_t y);
 void IO_ResetKeyboardState();
 void IO_ClearMouseDevice(int32_t device);
 void OS_SignalPause();
-
-// --- owner: rooms and cameras ---
-namespace bw {
-struct CameraStandIn {
-  bool dirty = false;
-  float viewProjection[16] = {};         // row-major
-  float inverseViewProjection[16] = {};  // row-major
-};
-// The camera of an id, null for -1 or an id with none; Update refreshes a dirty camera.
-CameraStandIn* Camera_Find(int32_t id);
-void Camera_Update(CameraStandIn* camera);
-// Test and room support: puts a camera under an id (a copy), or removes every camera.
-void Camera_Put(int32_t id, const CameraStandIn& camera);
-void Camera_ClearAll();
-}  // namespace bw

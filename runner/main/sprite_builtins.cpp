@@ -10,7 +10,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/seams_instance.h"
 #include "runner/value/shared_string.h"
-#include "runner/main/seams_assets-sprites_sequences.h"
+#include "runner/main/seams_assets_sprites_sequences.h"
 
 void Sprite_MarkInstancesDirty(int32_t sprite) {
   CRoom* room = bw::g_currentRoom;

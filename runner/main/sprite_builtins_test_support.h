@@ -13,8 +13,8 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/main/seams_assets-sprites.h"
-#include "runner/main/seams_assets-sprites_sequences.h"
+#include "runner/main/seams_assets_sprites.h"
+#include "runner/main/seams_assets_sprites_sequences.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/seams_instance.h"

@@ -2,7 +2,7 @@
 // release them (flush), one sprite or an array of them.
 #include "runner/io/seams_io_files.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/main/seams_assets-sprites.h"
+#include "runner/main/seams_assets_sprites.h"
 #include "runner/main/sprite_builtins.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/script_array.h"

@@ -21,6 +21,7 @@
 #include "runner/main/launch.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/resource_builtins.h"
+#include "runner/main/seams_cameras.h"
 #include "runner/main/seams_frame.h"
 #include "runner/main/seams_frame2.h"
 #include "runner/main/splash.h"

@@ -1,3 +1,4 @@
+#include "runner/main/seams_cameras.h"
 #include "runner/main/window_geometry.h"
 
 #include <algorithm>
@@ -415,7 +416,7 @@ void Window_ToViewCoords(int32_t view, int32_t x, int32_t y, int32_t* roomX, int
   d::AppSurfacePoint(x, y, &ax, &ay);
   ax -= p.portX;
   ay -= p.portY;
-  bw::CameraStandIn* cam = bw::Camera_Find(p.camera);
+  bw::ViewCamera* cam = bw::Camera_Get(p.camera);
   if (cam == nullptr) {
     *roomX = d::ToInt(ax);
     *roomY = d::ToInt(ay);
@@ -509,7 +510,7 @@ void Window_ViewToWindowCoords(int32_t view, float roomX, float roomY, int32_t* 
   if (view < 0 || view > 31) return;
   const ViewPortRecord& p = d::g_ports[view];
   if (!p.valid || p.viewW == 0 || p.viewH == 0) return;
-  bw::CameraStandIn* cam = bw::Camera_Find(p.camera);
+  bw::ViewCamera* cam = bw::Camera_Get(p.camera);
   if (cam == nullptr) return;
   if (cam->dirty) bw::Camera_Update(cam);
   const float* m = cam->viewProjection;

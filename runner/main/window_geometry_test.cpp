@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "runner/main/seams_cameras.h"
 #include "runner/main/seams_window.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_create.h"
@@ -26,14 +27,14 @@ class WindowGeometry : public ::testing::Test {
     b->clientHeight = 300;
     ViewPort_ResetAll();
     ViewPort_SetScale(1, 1);
-    Camera_ClearAll();
+    CameraRegistry_Clear();
     room_.width = 800;
     room_.height = 600;
   }
   void TearDown() override {
     g_currentRoom = nullptr;
     ViewPort_ResetAll();
-    Camera_ClearAll();
+    CameraRegistry_Clear();
     Display_GetState() = saved_;
     Window_Block()->clientWidth = savedWidth_;
     Window_Block()->clientHeight = savedHeight_;
@@ -111,19 +112,13 @@ TEST_F(WindowGeometry, ViewConversionScalesToTheSurfaceThenTakesThePortOff) {
 
 // A camera showing the room area (1000, 2000) to (1200, 2150) through a 200 x 150 port.
 TEST_F(WindowGeometry, CameraMatricesMapBetweenPortAndRoomBothWays) {
-  CameraStandIn cam;
-  float* inv = cam.inverseViewProjection;
-  inv[0] = 100, inv[12] = 1100, inv[5] = 75, inv[13] = 2075, inv[15] = 1;
-  float* vp = cam.viewProjection;
-  vp[0] = 0.01f, vp[12] = -11, vp[5] = 1.0f / 75, vp[13] = -2075.0f / 75, vp[15] = 1;
-  cam.dirty = true;
-  Camera_Put(3, cam);
-  ViewPort_Register(0, 100, 50, 200, 150, 1000, 2000, 200, 150, 0, -1, 3);
+  const int32_t camera = Camera_Create(1000, 2000, 200, 150, 0);
+  ViewPort_Register(0, 100, 50, 200, 150, 1000, 2000, 200, 150, 0, -1, camera);
   int32_t x = 0, y = 0;
   Window_ToViewCoords(0, 150, 100, &x, &y);
   EXPECT_EQ(x, 1050);
   EXPECT_EQ(y, 2050);
-  EXPECT_FALSE(Camera_Find(3)->dirty);  // refreshed before use
+  EXPECT_FALSE(Camera_Get(camera)->dirty);  // refreshed before use
   Window_ViewToWindowCoords(0, 1050, 2050, &x, &y);
   EXPECT_EQ(x, 150);
   EXPECT_EQ(y, 100);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runner/io/buffer.h"
+#include "runner/value/gc.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/rvalue_stream.h"
 #include "runner/value/string_parse.h"
@@ -36,5 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Arrays are the collector's; only strings hold a count to give back.
     if ((v.kind & KIND_MASK) == KIND_STRING) RValue_Release(&v);
   }
+  // Nothing holds the arrays read: the collector frees them every 256 inputs, or they pile up
+  // until the fuzzer's memory limit.
+  static int inputs = 0;
+  if (++inputs % 256 == 0) GC_CollectAll();
   return 0;
 }

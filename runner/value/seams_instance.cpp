@@ -423,7 +423,7 @@ int32_t Instance_LastId = 100000;
 #include "runner/io/async_request.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/io/seams_io_buffers.h"
-#include "runner/main/seams_assets-sprites.h"
+#include "runner/main/seams_assets_sprites.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
 

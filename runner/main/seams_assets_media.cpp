@@ -1,4 +1,4 @@
-#include "runner/main/seams_assets-media.h"
+#include "runner/main/seams_assets_media.h"
 
 #include <strings.h>
 

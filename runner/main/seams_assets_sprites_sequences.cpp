@@ -1,6 +1,6 @@
-// Sequence object model and table stand-ins (see seams_assets-sprites_sequences.h).
+// Sequence object model and table stand-ins (see seams_assets_sprites_sequences.h).
 // Owner: sequences.
-#include "runner/main/seams_assets-sprites_sequences.h"
+#include "runner/main/seams_assets_sprites_sequences.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
-// Graphics stand-ins for the sprite built-ins (see seams_assets-sprites.h). Owner: graphics.
-#include "runner/main/seams_assets-sprites.h"
+// Graphics stand-ins for the sprite built-ins (see seams_assets_sprites.h). Owner: graphics.
+#include "runner/main/seams_assets_sprites.h"
 
 #include "runner/graphics/bitmap32.h"
 

@@ -1,0 +1,64 @@
+// The camera registry: a camera for every view of every room at load, the per-frame lookups of
+// the view cameras, and a room's clones made and dropped on a room change.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "runner/main/seams_cameras.h"
+#include "runner/value/seams_instance.h"
+
+namespace bw::cameras_bench_detail {
+
+// 20,000 rooms of 8 views each.
+void BM_CameraCreateFromViewPerLoad(benchmark::State& state) {
+  CRoomView view;
+  view.wview = 640;
+  view.hview = 360;
+  for (auto _ : state) {
+    CameraRegistry_ResetForLoad();
+    for (int32_t i = 0; i < 20000 * 8; ++i) benchmark::DoNotOptimize(Camera_CreateFromView(view));
+  }
+  state.SetItemsProcessed(state.iterations() * 20000 * 8);
+  CameraRegistry_Clear();
+}
+BENCHMARK(BM_CameraCreateFromViewPerLoad)->Unit(benchmark::kMillisecond);
+
+void BM_CameraGetAmongMany(benchmark::State& state) {
+  CameraRegistry_ResetForLoad();
+  CRoomView view;
+  for (int32_t i = 0; i < 20000 * 8; ++i) Camera_CreateFromView(view);
+  int32_t id = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Camera_Get(id));
+    id = (id + 7919) % (20000 * 8);
+  }
+  CameraRegistry_Clear();
+}
+BENCHMARK(BM_CameraGetAmongMany);
+
+// A room's 8 view cameras cloned on entry and dropped on leaving.
+void BM_CameraRoomCloneAndDrop(benchmark::State& state) {
+  CameraRegistry_ResetForLoad();
+  CRoomView view;
+  for (int32_t i = 0; i < 20000 * 8; ++i) Camera_CreateFromView(view);
+  for (auto _ : state) {
+    for (int32_t v = 1; v <= 8; ++v) benchmark::DoNotOptimize(Camera_CloneForRoom(v));
+    CameraRegistry_DropRoomCameras();
+  }
+  CameraRegistry_Clear();
+}
+BENCHMARK(BM_CameraRoomCloneAndDrop);
+
+void BM_CameraUpdate(benchmark::State& state) {
+  ViewCamera* c = Camera_Get(Camera_Create(100, 50, 640, 360, 15));
+  for (auto _ : state) {
+    c->dirty = true;
+    Camera_Update(c);
+    benchmark::DoNotOptimize(c->viewProjection);
+  }
+  CameraRegistry_Clear();
+}
+BENCHMARK(BM_CameraUpdate);
+
+}  // namespace bw::cameras_bench_detail
