@@ -282,7 +282,9 @@ void RoomCode(CInstance*, CInstance*) {
 void InstanceCode(CInstance* self, CInstance*) {
   ++g_seen.instanceRuns;
   g_seen.self = self;
-  g_seen.selfId = self->id;
+  // Global scripts run this on the global object, which is a plain struct with no id.
+  const auto* asObject = static_cast<const VxObjectBase*>(static_cast<const void*>(self));
+  g_seen.selfId = asObject->objectKind == OBJECT_KIND_INSTANCE ? self->id : -1;
 }
 CompiledRoutineEntry g_routines[] = {
     {"bws_Room_rHall_Create", reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&RoomCode)), nullptr},
