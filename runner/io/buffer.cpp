@@ -644,3 +644,26 @@ void Buffer_Fast::Poke(int32_t position, int32_t type, const RValue& value) {
   m_UsedSize = std::max(m_UsedSize, position + 1);
   m_pData[position] = static_cast<uint8_t>(Arg_GetInt32(const_cast<RValue*>(&value), 0));
 }
+
+namespace bw {
+
+void Buffer_WriteNumber(IBuffer* buffer, int32_t type, double value) {
+  RValue v;
+  v.real = value;
+  v.flags = 0;
+  v.kind = KIND_REAL;
+  buffer->Write(type, v);
+}
+
+bool Buffer_ReadNumber(IBuffer* buffer, int32_t type, double* out) {
+  RValue& v = buffer->m_Scratch;
+  if (buffer->Read(type, v) != 0) return false;
+  switch (v.Kind()) {
+    case KIND_REAL: *out = v.real; return true;
+    case KIND_INT32: *out = v.i32; return true;
+    case KIND_INT64: *out = static_cast<double>(v.i64); return true;
+    default: return false;
+  }
+}
+
+}  // namespace bw

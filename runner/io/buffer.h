@@ -154,3 +154,10 @@ int32_t Bytes_CopyRegion(uint8_t* dst, int32_t dstLength, const uint8_t* src, in
 uint16_t Half_FromDouble(double value);
 uint32_t Half_ToFloat(uint16_t half);  // the bits of a 32-bit float
 int32_t Surface_FormatBytesPerPixel(int32_t format);
+
+namespace bw {
+// A number through the buffer's typed write (a real of the given data type).
+void Buffer_WriteNumber(IBuffer* buffer, int32_t type, double value);
+// A typed read as a number; false when the stream ended or the value read is no number.
+bool Buffer_ReadNumber(IBuffer* buffer, int32_t type, double* out);
+}  // namespace bw

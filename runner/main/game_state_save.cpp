@@ -34,14 +34,6 @@ struct QueuedLoad {
 };
 QueuedLoad g_queued;
 
-void PutNumber(IBuffer* b, int32_t type, double value) {
-  RValue v;
-  v.real = value;
-  v.flags = 0;
-  v.kind = KIND_REAL;
-  b->Write(type, v);
-}
-
 void PutText(IBuffer* b, const SharedString* s) {
   RValue v;
   v.flags = 0;
@@ -210,32 +202,32 @@ namespace bw {
 void GameState_Write(IBuffer* b) {
   namespace d = game_state_save_detail;
   const GameVariableState& g = g_gameVars;
-  d::PutNumber(b, buffer_s32, kGameStateTag);
-  d::PutNumber(b, buffer_s32, g.gameId);
-  d::PutNumber(b, buffer_s32, g_currentRoomIndex);
-  d::PutNumber(b, buffer_s32, g_pendingRoomChange);
-  d::PutNumber(b, buffer_s32, g.transitionKind);
-  d::PutNumber(b, buffer_s32, g.score);
-  d::PutNumber(b, buffer_s32, g.showScore ? 1 : 0);
-  d::PutNumber(b, buffer_s32, g.showScoreWasSet ? 1 : 0);
+  bw::Buffer_WriteNumber(b, buffer_s32, kGameStateTag);
+  bw::Buffer_WriteNumber(b, buffer_s32, g.gameId);
+  bw::Buffer_WriteNumber(b, buffer_s32, g_currentRoomIndex);
+  bw::Buffer_WriteNumber(b, buffer_s32, g_pendingRoomChange);
+  bw::Buffer_WriteNumber(b, buffer_s32, g.transitionKind);
+  bw::Buffer_WriteNumber(b, buffer_s32, g.score);
+  bw::Buffer_WriteNumber(b, buffer_s32, g.showScore ? 1 : 0);
+  bw::Buffer_WriteNumber(b, buffer_s32, g.showScoreWasSet ? 1 : 0);
   d::PutText(b, g.captionScore);
-  d::PutNumber(b, buffer_s32, g.lives);
-  d::PutNumber(b, buffer_s32, g.showLives ? 1 : 0);
+  bw::Buffer_WriteNumber(b, buffer_s32, g.lives);
+  bw::Buffer_WriteNumber(b, buffer_s32, g.showLives ? 1 : 0);
   d::PutText(b, g.captionLives);
-  d::PutNumber(b, buffer_f64, g.health);
-  d::PutNumber(b, buffer_s32, g.showHealth ? 1 : 0);
+  bw::Buffer_WriteNumber(b, buffer_f64, g.health);
+  bw::Buffer_WriteNumber(b, buffer_s32, g.showHealth ? 1 : 0);
   d::PutText(b, g.captionHealth);
-  d::PutNumber(b, buffer_s32, g.cursorSprite);
-  d::PutNumber(b, buffer_s32, Draw_FrameCounter());
-  d::PutNumber(b, buffer_s32, Frame_Timing().drawEventsEnabled ? 1 : 0);
+  bw::Buffer_WriteNumber(b, buffer_s32, g.cursorSprite);
+  bw::Buffer_WriteNumber(b, buffer_s32, Draw_FrameCounter());
+  bw::Buffer_WriteNumber(b, buffer_s32, Frame_Timing().drawEventsEnabled ? 1 : 0);
   GlobalVariables_Save(b);
   CameraRegistry_SaveState(b);
   const std::vector<CRoom*>& table = RoomTable();
-  d::PutNumber(b, buffer_s32, static_cast<double>(table.size()));
-  d::PutNumber(b, buffer_s32, Instance_LastId);
-  d::PutNumber(b, buffer_s32, static_cast<int32_t>(g_GameData.lastTileId));
+  bw::Buffer_WriteNumber(b, buffer_s32, static_cast<double>(table.size()));
+  bw::Buffer_WriteNumber(b, buffer_s32, Instance_LastId);
+  bw::Buffer_WriteNumber(b, buffer_s32, static_cast<int32_t>(g_GameData.lastTileId));
   for (CRoom* room : table) {
-    d::PutNumber(b, buffer_s32, room != nullptr ? 1 : 0);
+    bw::Buffer_WriteNumber(b, buffer_s32, room != nullptr ? 1 : 0);
     if (room != nullptr) room->SaveState(b);
   }
   VirtualKeys_SaveState(b);

@@ -30,36 +30,16 @@ int32_t Store(std::unique_ptr<ViewCamera> camera) {
   return id;
 }
 
-void PutNumber(IBuffer* buffer, int32_t type, double value) {
-  RValue v;
-  v.real = value;
-  v.flags = 0;
-  v.kind = KIND_REAL;
-  buffer->Write(type, v);
-}
-
-// A read that fails (the stream ended) or gives no number gives false.
-bool GetNumber(IBuffer* buffer, int32_t type, double* out) {
-  RValue& v = buffer->m_Scratch;
-  if (buffer->Read(type, v) != 0) return false;
-  switch (v.Kind()) {
-    case KIND_REAL: *out = v.real; return true;
-    case KIND_INT32: *out = v.i32; return true;
-    case KIND_INT64: *out = static_cast<double>(v.i64); return true;
-    default: return false;
-  }
-}
-
 bool GetFlag(IBuffer* buffer, bool* out) {
   double v = 0;
-  if (!GetNumber(buffer, buffer_s32, &v)) return false;
+  if (!bw::Buffer_ReadNumber(buffer, buffer_s32, &v)) return false;
   *out = v != 0;
   return true;
 }
 
 bool GetFloat(IBuffer* buffer, float* out) {
   double v = 0;
-  if (!GetNumber(buffer, buffer_f32, &v)) return false;
+  if (!bw::Buffer_ReadNumber(buffer, buffer_f32, &v)) return false;
   *out = static_cast<float>(v);
   return true;
 }
@@ -191,17 +171,17 @@ int32_t Camera_DefaultId() { return scd::g_defaultId; }
 // The block: the slot count, then per slot a presence flag and, for a camera, its id, survive,
 // clone and dirty flags, view rectangle and angle, and both matrices.
 void CameraRegistry_SaveState(IBuffer* buffer) {
-  scd::PutNumber(buffer, buffer_s32, static_cast<double>(scd::g_slots.size()));
+  bw::Buffer_WriteNumber(buffer, buffer_s32, static_cast<double>(scd::g_slots.size()));
   for (const auto& c : scd::g_slots) {
-    scd::PutNumber(buffer, buffer_s32, c != nullptr ? 1 : 0);
+    bw::Buffer_WriteNumber(buffer, buffer_s32, c != nullptr ? 1 : 0);
     if (c == nullptr) continue;
-    scd::PutNumber(buffer, buffer_s32, c->id);
+    bw::Buffer_WriteNumber(buffer, buffer_s32, c->id);
     for (bool flag : {c->surviveRoomEnd, c->roomClone, c->dirty})
-      scd::PutNumber(buffer, buffer_s32, flag ? 1 : 0);
+      bw::Buffer_WriteNumber(buffer, buffer_s32, flag ? 1 : 0);
     for (float f : {c->viewX, c->viewY, c->viewW, c->viewH, c->angle})
-      scd::PutNumber(buffer, buffer_f32, f);
-    for (float f : c->viewProjection) scd::PutNumber(buffer, buffer_f32, f);
-    for (float f : c->inverseViewProjection) scd::PutNumber(buffer, buffer_f32, f);
+      bw::Buffer_WriteNumber(buffer, buffer_f32, f);
+    for (float f : c->viewProjection) bw::Buffer_WriteNumber(buffer, buffer_f32, f);
+    for (float f : c->inverseViewProjection) bw::Buffer_WriteNumber(buffer, buffer_f32, f);
   }
 }
 
@@ -209,7 +189,7 @@ void CameraRegistry_SaveState(IBuffer* buffer) {
 // memory; an id that is not its slot's index is a damaged block.
 bool CameraRegistry_LoadState(IBuffer* buffer) {
   double count = 0;
-  if (!scd::GetNumber(buffer, buffer_s32, &count) || !(count >= 0) || count > INT32_MAX)
+  if (!bw::Buffer_ReadNumber(buffer, buffer_s32, &count) || !(count >= 0) || count > INT32_MAX)
     return false;
   std::vector<std::unique_ptr<ViewCamera>> slots;
   for (int32_t i = 0; i < static_cast<int32_t>(count); ++i) {
@@ -221,7 +201,7 @@ bool CameraRegistry_LoadState(IBuffer* buffer) {
     }
     auto c = std::make_unique<ViewCamera>();
     double id = 0;
-    if (!scd::GetNumber(buffer, buffer_s32, &id) || id != i) return false;
+    if (!bw::Buffer_ReadNumber(buffer, buffer_s32, &id) || id != i) return false;
     c->id = i;
     if (!scd::GetFlag(buffer, &c->surviveRoomEnd) || !scd::GetFlag(buffer, &c->roomClone) ||
         !scd::GetFlag(buffer, &c->dirty))

@@ -14,33 +14,6 @@ RoomRestoreCalls g_restoreCalls;
 std::vector<std::string> g_debugMessages;
 int32_t g_drawFrameCounter = 0;
 
-void PutNumber(IBuffer* buffer, int32_t type, double value) {
-  RValue v;
-  v.real = value;
-  v.flags = 0;
-  v.kind = KIND_REAL;
-  buffer->Write(type, v);
-}
-
-// A read that fails (the stream ended) gives false.
-bool GetNumber(IBuffer* buffer, int32_t type, double* out) {
-  RValue& v = buffer->m_Scratch;
-  if (buffer->Read(type, v) != 0) return false;
-  if (v.Kind() == KIND_REAL) {
-    *out = v.real;
-    return true;
-  }
-  if (v.Kind() == KIND_INT32) {
-    *out = v.i32;
-    return true;
-  }
-  if (v.Kind() == KIND_INT64) {
-    *out = static_cast<double>(v.i64);
-    return true;
-  }
-  return false;
-}
-
 }  // namespace bw::seams_dispatch_detail
 
 namespace bw {
@@ -55,19 +28,19 @@ std::vector<CRoom*>& RoomTable() {
 std::vector<VirtualKey>& VirtualKeys() { return sdd::g_virtualKeys; }
 
 void VirtualKeys_SaveState(IBuffer* buffer) {
-  sdd::PutNumber(buffer, buffer_s32, static_cast<double>(sdd::g_virtualKeys.size()));
+  bw::Buffer_WriteNumber(buffer, buffer_s32, static_cast<double>(sdd::g_virtualKeys.size()));
   for (const VirtualKey& k : sdd::g_virtualKeys)
-    for (int32_t v : {k.key, k.x, k.y, k.w, k.h}) sdd::PutNumber(buffer, buffer_s32, v);
+    for (int32_t v : {k.key, k.x, k.y, k.w, k.h}) bw::Buffer_WriteNumber(buffer, buffer_s32, v);
 }
 
 bool VirtualKeys_LoadState(IBuffer* buffer) {
   double count = 0;
-  if (!sdd::GetNumber(buffer, buffer_s32, &count) || count < 0) return false;
+  if (!bw::Buffer_ReadNumber(buffer, buffer_s32, &count) || count < 0) return false;
   std::vector<VirtualKey> keys;
   for (int32_t i = 0; i < static_cast<int32_t>(count); ++i) {
     double f[5] = {};
     for (double& v : f)
-      if (!sdd::GetNumber(buffer, buffer_s32, &v)) return false;
+      if (!bw::Buffer_ReadNumber(buffer, buffer_s32, &v)) return false;
     keys.push_back({static_cast<int32_t>(f[0]), static_cast<int32_t>(f[1]),
                     static_cast<int32_t>(f[2]), static_cast<int32_t>(f[3]),
                     static_cast<int32_t>(f[4])});

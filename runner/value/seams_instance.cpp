@@ -302,14 +302,6 @@ void Profiler_EndSection(int, int) { ++g_profilerSectionsTimed; }
 
 namespace bw::seams_instance_detail {
 
-void PutRoomNumber(IBuffer* buffer, int32_t type, double value) {
-  RValue v;
-  v.real = value;
-  v.flags = 0;
-  v.kind = KIND_REAL;
-  buffer->Write(type, v);
-}
-
 bool GetRoomInt(IBuffer* buffer, int32_t* out) {
   RValue& v = buffer->m_Scratch;
   if (buffer->Read(buffer_s32, v) != 0) return false;
@@ -329,7 +321,7 @@ int32_t CountList(const CInstance* first) {
 }
 
 void SaveList(IBuffer* buffer, CInstance* first) {
-  PutRoomNumber(buffer, buffer_s32, CountList(first));
+  bw::Buffer_WriteNumber(buffer, buffer_s32, CountList(first));
   for (CInstance* i = first; i != nullptr; i = i->roomNext) i->SaveState(buffer);
 }
 
@@ -368,13 +360,13 @@ void ClearList(CInstance** head) {
 
 void CRoom::SaveState(IBuffer* buffer) {
   namespace d = bw::seams_instance_detail;
-  d::PutRoomNumber(buffer, buffer_s32, width);
-  d::PutRoomNumber(buffer, buffer_s32, height);
-  d::PutRoomNumber(buffer, buffer_s32, persistent ? 1 : 0);
-  d::PutRoomNumber(buffer, buffer_s32, viewsEnabled ? 1 : 0);
+  bw::Buffer_WriteNumber(buffer, buffer_s32, width);
+  bw::Buffer_WriteNumber(buffer, buffer_s32, height);
+  bw::Buffer_WriteNumber(buffer, buffer_s32, persistent ? 1 : 0);
+  bw::Buffer_WriteNumber(buffer, buffer_s32, viewsEnabled ? 1 : 0);
   for (const CRoomView& v : views) {
-    d::PutRoomNumber(buffer, buffer_s32, v.visible ? 1 : 0);
-    d::PutRoomNumber(buffer, buffer_s32, v.cameraId);
+    bw::Buffer_WriteNumber(buffer, buffer_s32, v.visible ? 1 : 0);
+    bw::Buffer_WriteNumber(buffer, buffer_s32, v.cameraId);
   }
   d::SaveList(buffer, firstActive);
   d::SaveList(buffer, firstDeactivated);
