@@ -109,6 +109,18 @@ uint8_t* ReadEitherArea(const std::string& name, int32_t* size) {
   return data;
 }
 
+// The buffer of a save or load request; null after reporting a group that would mix saves and
+// loads, or a buffer index that names no buffer.
+IBuffer* RequestBuffer(int32_t index, bool otherKindQueued) {
+  if (otherKindQueued) {
+    Runtime_ReportErrorText("mixing async save and loads in the same group");
+    return nullptr;
+  }
+  IBuffer* buffer = Buffer_Get(index);
+  if (!buffer) Runtime_ReportError("Illegal Buffer Index %d", index);
+  return buffer;
+}
+
 }  // namespace bw::async_buffer_io_detail
 
 namespace abd = bw::async_buffer_io_detail;
@@ -125,15 +137,8 @@ int32_t Buffer_SaveAsync(int32_t index, const char* fileName, int32_t offset, in
                          AsyncProcessCallback process, void* userData, void* fileContext,
                          bool addToGroup, const char* groupName) {
   abd::GroupState& g = abd::g_group;
-  if (g.loads) {
-    Runtime_ReportErrorText("mixing async save and loads in the same group");
-    return -1;
-  }
-  IBuffer* buffer = Buffer_Get(index);
-  if (!buffer) {
-    Runtime_ReportError("Illegal Buffer Index %d", index);
-    return -1;
-  }
+  IBuffer* buffer = abd::RequestBuffer(index, g.loads != nullptr);
+  if (!buffer) return -1;
   int32_t used = buffer->m_UsedSize;
   if (offset < 0) offset = 0;
   if (offset > used) offset = used;
@@ -164,15 +169,8 @@ int32_t Buffer_LoadAsync(int32_t index, const char* fileName, int32_t dstOffset,
                          AsyncProcessCallback process, void* userData, void* fileContext,
                          bool addToGroup, const char* groupName) {
   abd::GroupState& g = abd::g_group;
-  if (g.saves) {
-    Runtime_ReportErrorText("mixing async save and loads in the same group");
-    return -1;
-  }
-  IBuffer* buffer = Buffer_Get(index);
-  if (!buffer) {
-    Runtime_ReportError("Illegal Buffer Index %d", index);
-    return -1;
-  }
+  IBuffer* buffer = abd::RequestBuffer(index, g.saves != nullptr);
+  if (!buffer) return -1;
   ++buffer->m_UserCount;  // the script cannot delete it until the request is done
   auto* entry = new AsyncFileEntry;
   entry->buffer = index;

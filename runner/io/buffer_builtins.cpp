@@ -62,6 +62,15 @@ IBuffer* QuietBufferArg(RValue* args) {
   return Buffer_Get(index);
 }
 
+// The built-ins that turn a range of a buffer (offset, count) into a value: digests, checksum,
+// base64 text.
+template <void (IBuffer::*Over)(RValue&, int32_t, int32_t)>
+void RangeToValue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  IBuffer* b = BufferArg(args, 0);
+  if (b == nullptr) return;
+  (b->*Over)(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+}
+
 }  // namespace bw::buffer_builtins_detail
 
 namespace bbd = bw::buffer_builtins_detail;
@@ -291,28 +300,20 @@ void Builtin_buffer_resize(RValue&, CInstance*, CInstance*, int, RValue* args) {
   b->Resize(Arg_GetInt32(args, 1));
 }
 
-void Builtin_buffer_md5(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
-  if (b == nullptr) return;
-  b->MD5(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+void Builtin_buffer_md5(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+  bbd::RangeToValue<&IBuffer::MD5>(r, a, b, n, args);
 }
 
-void Builtin_buffer_sha1(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
-  if (b == nullptr) return;
-  b->SHA1(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+void Builtin_buffer_sha1(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+  bbd::RangeToValue<&IBuffer::SHA1>(r, a, b, n, args);
 }
 
-void Builtin_buffer_crc32(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
-  if (b == nullptr) return;
-  b->CRC32(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+void Builtin_buffer_crc32(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+  bbd::RangeToValue<&IBuffer::CRC32>(r, a, b, n, args);
 }
 
-void Builtin_buffer_base64_encode(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b = bbd::BufferArg(args, 0);
-  if (b == nullptr) return;
-  b->Base64Encode(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+void Builtin_buffer_base64_encode(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+  bbd::RangeToValue<&IBuffer::Base64Encode>(r, a, b, n, args);
 }
 
 void Builtin_buffer_base64_decode(RValue& result, CInstance*, CInstance*, int, RValue* args) {

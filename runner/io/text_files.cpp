@@ -56,6 +56,18 @@ void Take(int32_t id, const std::string& name, LoadSaveFile* handle, State state
   AssignReal(&result, id);
 }
 
+// Opens the resolved path in the mode and takes the slot; a failure prints and leaves the
+// result -1.
+void OpenAndTake(int32_t id, const std::string& path, const char* mode, State state,
+                 RValue& result) {
+  LoadSaveFile* handle = LoadSave_fopen(path.c_str(), mode);
+  if (!handle) {
+    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+    return;
+  }
+  Take(id, path, handle, state, result);
+}
+
 }  // namespace bw::text_files_detail
 
 namespace tf = bw::text_files_detail;
@@ -71,12 +83,7 @@ BW_FILE_BUILTIN(file_text_open_read) {
     Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", name ? name : "");
     return;
   }
-  LoadSaveFile* handle = LoadSave_fopen(path.c_str(), "rt");
-  if (!handle) {
-    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", path.c_str());
-    return;
-  }
-  tf::Take(id, path, handle, tf::kReading, result);
+  tf::OpenAndTake(id, path, "rt", tf::kReading, result);
 }
 
 BW_FILE_BUILTIN(file_text_open_write) {
@@ -87,12 +94,7 @@ BW_FILE_BUILTIN(file_text_open_write) {
   const char* name = Arg_GetString(args, 0);
   std::string path = bw::ResolveSavePath(name ? name : "");
   File_CreateParentDirectory(path.c_str());
-  LoadSaveFile* handle = LoadSave_fopen(path.c_str(), "w");
-  if (!handle) {
-    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", path.c_str());
-    return;
-  }
-  tf::Take(id, path, handle, tf::kWriting, result);
+  tf::OpenAndTake(id, path, "w", tf::kWriting, result);
 }
 
 BW_FILE_BUILTIN(file_text_open_append) {
@@ -112,12 +114,7 @@ BW_FILE_BUILTIN(file_text_open_append) {
     }
   }
   File_CreateParentDirectory(path.c_str());
-  LoadSaveFile* handle = LoadSave_fopen(path.c_str(), "a+");
-  if (!handle) {
-    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", path.c_str());
-    return;
-  }
-  tf::Take(id, path, handle, tf::kWriting, result);
+  tf::OpenAndTake(id, path, "a+", tf::kWriting, result);
 }
 
 BW_FILE_BUILTIN(file_text_open_from_string) {

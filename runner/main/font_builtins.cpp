@@ -34,6 +34,20 @@ void SetText(RValue& result, const char* text) {
   result.flags = 0;
   RValue_InitString(&result, text != nullptr ? text : "");
 }
+// The font and sprite of the replace built-ins; false after reporting the one that is missing.
+bool ReplaceTargets(const RValue* args, int32_t* font, int32_t* sprite) {
+  *font = FontArg(args, 0, Read::kUnranged);
+  if (!Font_Exists(*font)) {
+    Runtime_ReportError("Trying to replace non-existing font.");
+    return false;
+  }
+  *sprite = SpriteArg(args, 1);
+  if (Sprite_Get(*sprite) == nullptr) {
+    Runtime_ReportError("Trying to replace font from non-existing sprite.");
+    return false;
+  }
+  return true;
+}
 }  // namespace bw::font_builtins_detail
 
 namespace bw {
@@ -83,16 +97,8 @@ void F_font_add_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* 
 
 void F_font_replace_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   fontbd::SetReal(result, 0.0);
-  const int32_t font = fontbd::FontArg(args, 0, fontbd::Read::kUnranged);
-  if (!Font_Exists(font)) {
-    Runtime_ReportError("Trying to replace non-existing font.");
-    return;
-  }
-  const int32_t sprite = fontbd::SpriteArg(args, 1);
-  if (Sprite_Get(sprite) == nullptr) {
-    Runtime_ReportError("Trying to replace font from non-existing sprite.");
-    return;
-  }
+  int32_t font, sprite;
+  if (!fontbd::ReplaceTargets(args, &font, &sprite)) return;
   const int32_t first = Arg_GetInt32(args, 2);
   const bool proportional = Arg_GetBool(args, 3);
   const int32_t separation = Arg_GetInt32(args, 4);
@@ -102,16 +108,8 @@ void F_font_replace_sprite(RValue& result, CInstance*, CInstance*, int, RValue* 
 
 void F_font_replace_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   fontbd::SetReal(result, 0.0);
-  const int32_t font = fontbd::FontArg(args, 0, fontbd::Read::kUnranged);
-  if (!Font_Exists(font)) {
-    Runtime_ReportError("Trying to replace non-existing font.");
-    return;
-  }
-  const int32_t sprite = fontbd::SpriteArg(args, 1);
-  if (Sprite_Get(sprite) == nullptr) {
-    Runtime_ReportError("Trying to replace font from non-existing sprite.");
-    return;
-  }
+  int32_t font, sprite;
+  if (!fontbd::ReplaceTargets(args, &font, &sprite)) return;
   const char* characters = Arg_GetString(args, 2);
   const bool proportional = Arg_GetBool(args, 3);
   const int32_t separation = Arg_GetInt32(args, 4);
