@@ -431,6 +431,26 @@ bool CheckVertexSource(RValue* args, const char* prefix, VertexBufferView& vb, b
   return true;
 }
 
+// The vertex range of the ranged forms, counted from start and cut to the vertices there are;
+// false after reporting a count, start or format that cannot give one.
+bool CheckVertexRange(const char* prefix, const VertexBufferView& vb, int32_t start,
+                      int32_t* count) {
+  if (*count <= 0) {
+    Runtime_ReportError("%sSpecified number of verts invalid.", prefix);
+    return false;
+  }
+  if (start < 0 || start >= vb.vertexCount) {
+    Runtime_ReportError("%sSpecified start vertex out of range.", prefix);
+    return false;
+  }
+  if (vb.stride <= 0) {
+    Runtime_ReportError("%svertex format is invalid.", prefix);
+    return false;
+  }
+  *count = std::min(*count, vb.vertexCount - start);
+  return true;
+}
+
 void MakeFromVertices(RValue& result, const VertexBufferView& vb, int32_t kind, int32_t alignment,
                       int32_t start, int32_t count) {
   const int64_t bytes = int64_t(vb.stride) * count;
@@ -467,19 +487,7 @@ void Builtin_buffer_create_from_vertex_buffer_ext(RValue& result, CInstance*, CI
   if (!bbd::CheckVertexSource(args, prefix, vb, true)) return;
   const int32_t start = Arg_GetInt32(args, 3);
   int32_t count = Arg_GetInt32(args, 4);
-  if (count <= 0) {
-    Runtime_ReportError("%sSpecified number of verts invalid.", prefix);
-    return;
-  }
-  if (start < 0 || start >= vb.vertexCount) {
-    Runtime_ReportError("%sSpecified start vertex out of range.", prefix);
-    return;
-  }
-  if (vb.stride <= 0) {
-    Runtime_ReportError("%svertex format is invalid.", prefix);
-    return;
-  }
-  count = std::min(count, vb.vertexCount - start);
+  if (!bbd::CheckVertexRange(prefix, vb, start, &count)) return;
   bbd::MakeFromVertices(result, vb, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), start, count);
 }
 
@@ -501,24 +509,12 @@ void Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInstance*, int
   }
   const int32_t start = Arg_GetInt32(args, 1);
   int32_t count = Arg_GetInt32(args, 2);
-  if (count <= 0) {
-    Runtime_ReportError("%sSpecified number of verts invalid.", prefix);
-    return;
-  }
-  if (start < 0 || start >= vb.vertexCount) {
-    Runtime_ReportError("%sSpecified start vertex out of range.", prefix);
-    return;
-  }
-  if (vb.stride <= 0) {
-    Runtime_ReportError("%svertex format is invalid.", prefix);
-    return;
-  }
+  if (!bbd::CheckVertexRange(prefix, vb, start, &count)) return;
   IBuffer* dst = bbd::BufferArg(args, 3, nullptr, false);
   if (dst == nullptr) {
     Runtime_ReportError("%sIllegal Destination Buffer Index", prefix);
     return;
   }
-  count = std::min(count, vb.vertexCount - start);
   const int64_t total = int64_t(vb.stride) * vb.vertexCount;
   const int64_t bytes = int64_t(vb.stride) * count;
   if (total > INT32_MAX) return;

@@ -48,13 +48,7 @@ VxObjectBase* Prototype() {
   // Pinned before the function is made: making it allocates.
   GlobalObjectContainer_Add(proto);
   g_prototype = proto;
-  VxObjectBase* fn = FunctionObject_CreateNative(ExceptionToString, 0, false);
-  RValue* slot = VxObjectBase::GetSlotByName(proto, "toString");
-  RValue_ReleaseIfRef(slot);
-  slot->obj = fn;
-  slot->kind = KIND_OBJECT;
-  slot->flags = PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
-  GC_WriteBarrier(proto, fn);
+  Prototype_SetNativeToString(proto, ExceptionToString);
   return proto;
 }
 

@@ -56,13 +56,7 @@ VxObjectBase* MethodPrototype_Get() {
   proto->getOwnHook = Object_GetOwnDefault;
   // Pinned before the "toString" function is made: making it allocates.
   GlobalObjectContainer_Add(proto);
-  VxObjectBase* fn = FunctionObject_CreateNative(MethodPrototype_ToString, 0, false);
-  RValue* slot = VxObjectBase::GetSlotByName(proto, "toString");
-  RValue_ReleaseIfRef(slot);
-  slot->obj = fn;
-  slot->kind = KIND_OBJECT;
-  slot->flags = PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
-  GC_WriteBarrier(proto, fn);
+  Prototype_SetNativeToString(proto, MethodPrototype_ToString);
   return proto;
 }
 

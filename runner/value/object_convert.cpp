@@ -387,6 +387,16 @@ VxObjectBase* FunctionObject_CreateNative(BuiltinRoutine routine, int length, bo
   return fn;
 }
 
+void Prototype_SetNativeToString(VxObjectBase* proto, BuiltinRoutine routine) {
+  VxObjectBase* fn = FunctionObject_CreateNative(routine, 0, false);
+  RValue* slot = VxObjectBase::GetSlotByName(proto, "toString");
+  RValue_ReleaseIfRef(slot);
+  slot->obj = fn;
+  slot->kind = KIND_OBJECT;
+  slot->flags = PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
+  GC_WriteBarrier(proto, fn);
+}
+
 int Function_HasInstance(VxObjectBase* function, const RValue* value) {
   if ((value->kind & KIND_MASK) != KIND_OBJECT || value->obj == nullptr) return 0;
   RValue* first = function->FindMapSlot(0);
