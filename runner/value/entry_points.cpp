@@ -340,13 +340,7 @@ void Method_CreateFromRoutine(RValue* v, CompiledRoutine routine, VxObjectBase* 
   method->compiled = routine;
   CScript* s = Script_FindByRoutine(routine);
   if (s == nullptr) return;
-  if (s->codeNumber & 0x80000000u) method->flags |= VXOBJ_CONSTRUCTOR;
-  if (s->statics == nullptr) {
-    s->statics = Prototype_Create();
-    s->statics->className = s->name;
-  }
-  method->statics = s->statics;
-  GC_WriteBarrier(method, s->statics);
+  bw::Method_TakeScriptStatics(method, s);
 }
 
 VxObjectBase* Locals_Create(int n) {

@@ -81,6 +81,14 @@ void MakeUnboundMethod(RValue* v, int32_t n) {
   } else {
     method->script = s;
   }
+  Method_TakeScriptStatics(method, s);
+}
+
+}  // namespace bw
+
+namespace bw {
+
+void Method_TakeScriptStatics(CScriptRef* method, CScript* s) {
   if (s->codeNumber & 0x80000000u) method->flags |= VXOBJ_CONSTRUCTOR;
   if (s->statics == nullptr) {
     s->statics = Prototype_Create();

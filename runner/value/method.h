@@ -41,6 +41,9 @@ namespace bw {
 // v becomes an unbound method of function id n (a built-in index or 100000 + a script index), as
 // the `method` built-in makes it for a function id. n must name an existing function.
 void MakeUnboundMethod(RValue* v, int32_t n);
+// Gives a method of a script the script's constructor flag and its static struct (made on first
+// use, named for the script).
+void Method_TakeScriptStatics(CScriptRef* method, CScript* script);
 // Forgets the shared "[[Method]]" prototype (the global container that pinned it is gone).
 void MethodPrototype_Forget();
 }  // namespace bw
