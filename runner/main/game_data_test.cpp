@@ -459,7 +459,7 @@ TEST(CodeChunk, OlderBytecodeIsConvertedInPlace) {
   datawin::GameHeader h;
   h.version = 14;
   datawin::WriteHeaderChunk(w, h);
-  std::vector<datawin::Label> starts = datawin::WriteCodeChunk(w, false, {{"gml_test", words}});
+  std::vector<datawin::Label> starts = datawin::WriteCodeChunk(w, false, {{"bws_test", words}});
   std::vector<uint8_t> file = w.Finish();
   // Find the entry's bytecode: the CODE body's first reference + 8.
   size_t at = 8;
@@ -485,7 +485,7 @@ TEST(CodeChunk, OperandsPastTheEntryAreDamage) {
   datawin::GameHeader h;
   datawin::WriteHeaderChunk(w, h);
   // Newer layout: an instruction asking for an 8-byte operand as the entry's last word.
-  datawin::WriteCodeChunk(w, true, {{"gml_test", {0x40000000u}}});
+  datawin::WriteCodeChunk(w, true, {{"bws_test", {0x40000000u}}});
   std::vector<uint8_t> file = w.Finish();
   ConsoleCapture capture;
   EXPECT_FALSE(LoadImage(file));
@@ -554,7 +554,7 @@ TEST(FunctionBinding, OccurrenceChainsArePatched) {
   // Entry 0: FUNC occurrences at words 1 and 3; word 0's low half 0xFFF5 marks the first.
   // Entry 1: VARI occurrences whose patched words are 3 and then 1: a chain running backwards.
   std::vector<datawin::Label> starts = datawin::WriteCodeChunk(
-      w, true, {{"gml_f", {0x0000FFF5u, 8, 0, 0}}, {"gml_v", {0, 0, 0, 0x8FFFFFF8u}}});
+      w, true, {{"bws_f", {0x0000FFF5u, 8, 0, 0}}, {"bws_v", {0, 0, 0, 0x8FFFFFF8u}}});
   auto at = [&](size_t entry, uint32_t word) {
     return datawin::Label{starts[entry].chunk, starts[entry].offset + 4 * word};
   };

@@ -90,8 +90,8 @@ TEST_F(RuntimeErrorReport, ContextLinesOfEachKindOfRunningCode) {
 
 TEST_F(RuntimeErrorReport, ThrowsTheErrorStructWithReportAndStackTrace) {
   Event(3, 0, 7, 0);
-  StackTraceScope outer("gml_Script_outer", 12);
-  StackTraceScope inner("gml_Script_inner", -1);
+  StackTraceScope outer("bws_Script_outer", 12);
+  StackTraceScope inner("bws_Script_inner", -1);
   try {
     RaiseRuntimeError("divide by zero", true, false);
     FAIL() << "no exception";
@@ -103,12 +103,12 @@ TEST_F(RuntimeErrorReport, ThrowsTheErrorStructWithReportAndStackTrace) {
     EXPECT_EQ(Member(v, "message"), "divide by zero");
     EXPECT_EQ(Member(v, "longMessage"),
               "ERROR in action number 1\nof  Step Event0 for object oPlayer:\ndivide by zero\n");
-    EXPECT_EQ(Member(v, "script"), "gml_Script_inner");
+    EXPECT_EQ(Member(v, "script"), "bws_Script_inner");
     const RValue* stack = VxObjectBase::FindSlotByName(v.obj, "stacktrace");
     ASSERT_TRUE(stack != nullptr && stack->Kind() == KIND_ARRAY);
     ASSERT_EQ(stack->arr->length, 2);
-    EXPECT_EQ(ValueText(stack->arr->elements[0]), "gml_Script_inner");
-    EXPECT_EQ(ValueText(stack->arr->elements[1]), "gml_Script_outer (line 12)");
+    EXPECT_EQ(ValueText(stack->arr->elements[0]), "bws_Script_inner");
+    EXPECT_EQ(ValueText(stack->arr->elements[1]), "bws_Script_outer (line 12)");
   }
 }
 

@@ -140,7 +140,7 @@ struct Image {
   void Put32(size_t at, uint32_t v) { std::memcpy(&bytes[at], &v, 4); }
   void Put16(size_t at, uint16_t v) { std::memcpy(&bytes[at], &v, 2); }
   Image() {
-    std::memcpy(&bytes[16], "gml_Object_o_Create_0", 22);
+    std::memcpy(&bytes[16], "bws_Object_o_Create_0", 22);
     Put32(64, 16);                                    // name
     Put32(68, 8);                                     // bytecode length
     Put16(72, 3);                                     // locals
@@ -160,7 +160,7 @@ TEST_F(CodeUnits, BytecodeUnitsReadTheirCodeEntry) {
   SetCompiledMode(false);
   CCode* unit = Code_Get(Code_Register(static_cast<int32_t>(0x80000000u), 0));
   ASSERT_NE(unit, nullptr);
-  EXPECT_STREQ(unit->name, "gml_Object_o_Create_0");
+  EXPECT_STREQ(unit->name, "bws_Object_o_Create_0");
   ASSERT_NE(unit->bytecode, nullptr);
   EXPECT_EQ(unit->bytecode->size, 8);
   EXPECT_EQ(unit->bytecode->bytecode, image.bytes.data() + 200);
