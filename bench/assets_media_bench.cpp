@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "runner/main/anim_curves.h"
+#include "runner/sequence/anim_curves.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/value/rvalue_copy.h"
 

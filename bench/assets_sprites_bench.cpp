@@ -8,9 +8,9 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/main/seams_assets_sprites_sequences.h"
+#include "runner/sequence/seams_assets_sprites_sequences.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/value/seams_instance.h"
+#include "runner/instance/seams_instance.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "runner/main/seams_cameras.h"
-#include "runner/value/seams_instance.h"
+#include "runner/room/seams_cameras.h"
+#include "runner/instance/seams_instance.h"
 
 namespace bw::cameras_bench_detail {
 

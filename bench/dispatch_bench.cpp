@@ -13,7 +13,7 @@
 #include "runner/main/function_binding.h"
 #include "runner/main/seams_events.h"
 #include "runner/value/code_unit.h"
-#include "runner/value/instance.h"
+#include "runner/instance/instance.h"
 
 namespace bw::dispatch_bench_detail {
 

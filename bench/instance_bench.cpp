@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "runner/value/instance.h"
-#include "runner/value/instance_motion.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_motion.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "runner/value/builtin_variables.h"
 #include "runner/value/globals.h"
-#include "runner/value/instance.h"
+#include "runner/instance/instance.h"
 #include "runner/value/name_map.h"
 #include "runner/value/script_array.h"
 #include "runner/value/seams_registries.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "runner/main/game_data.h"
-#include "runner/main/rooms.h"
+#include "runner/room/rooms.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_table.h"
-#include "runner/value/seams_instance.h"
+#include "runner/instance/seams_instance.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/general_chunks.h"
 #include "tools/datawin/header_chunk.h"

@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/sdl_window.h"
-#include "runner/main/seams_cameras.h"
+#include "runner/room/seams_cameras.h"
 #include "runner/main/seams_window.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_events.h"
 #include "runner/main/window_geometry.h"
-#include "runner/value/seams_instance.h"
+#include "runner/instance/seams_instance.h"
 
 namespace bw::window_bench_detail {
 

@@ -41,8 +41,8 @@ bool VertexBuffer_Describe(int32_t index, VertexBufferView& out);
 // owner: graphics. True when the id names a live surface record, its texture ready or not.
 bool Surface_Exists(int32_t id);
 
-#include "runner/main/base64.h"
-#include "runner/main/crc32.h"
+#include "runner/builtins/base64.h"
+#include "runner/builtins/crc32.h"
 
 #include "runner/main/consoles.h"
 

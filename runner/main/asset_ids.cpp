@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "runner/main/anim_curves.h"
-#include "runner/main/backgrounds.h"
-#include "runner/main/fonts.h"
-#include "runner/main/rooms.h"
-#include "runner/main/seams_assets_sprites_sequences.h"
+#include "runner/sequence/anim_curves.h"
+#include "runner/room/backgrounds.h"
+#include "runner/draw/fonts.h"
+#include "runner/room/rooms.h"
+#include "runner/sequence/seams_assets_sprites_sequences.h"
 #include "runner/main/seams_assets_world.h"
 #include "runner/main/timelines.h"
 #include "runner/value/script_array.h"
 #include "runner/value/scripts.h"
-#include "runner/value/seams_instance.h"
+#include "runner/instance/seams_instance.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/shared_string.h"
 

@@ -11,7 +11,7 @@
 #include "runner/main/seams_events.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/object_table.h"
-#include "runner/value/seams_instance.h"
+#include "runner/instance/seams_instance.h"
 
 namespace bw::event_lists_test {
 

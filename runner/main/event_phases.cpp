@@ -5,10 +5,10 @@
 
 #include "runner/main/event_dispatch.h"
 #include "runner/main/event_lists.h"
-#include "runner/main/seams_cameras.h"
+#include "runner/room/seams_cameras.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/timelines.h"
-#include "runner/value/instance.h"
+#include "runner/instance/instance.h"
 
 namespace bw::event_phases_detail {
 

@@ -14,7 +14,7 @@
 #include "runner/main/function_binding.h"
 #include "runner/main/seams_events.h"
 #include "runner/value/code_unit.h"
-#include "runner/value/instance.h"
+#include "runner/instance/instance.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/seams_code.h"
 

@@ -7,18 +7,18 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/main/backgrounds.h"
-#include "runner/main/file_dialog.h"
+#include "runner/room/backgrounds.h"
+#include "runner/io/file_dialog.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data_view.h"
 #include "runner/main/languages.h"
 #include "runner/main/options.h"
-#include "runner/main/rooms.h"
+#include "runner/room/rooms.h"
 #include "runner/main/seams_data.h"
 #include "runner/main/tag_manager.h"
 #include "runner/main/timelines.h"
 #include "runner/value/builtin_variable_state.h"
-#include "runner/value/seams_instance.h"
+#include "runner/instance/seams_instance.h"
 #include "runner/value/variable_names.h"
 
 GameDataState g_GameData;

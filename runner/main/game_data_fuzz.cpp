@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runner/main/game_data.h"
-#include "runner/main/rooms.h"
+#include "runner/room/rooms.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "runner/main/backgrounds.h"
+#include "runner/room/backgrounds.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/global_object_setup.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/main/command_line.h"
 #include "runner/main/languages.h"
 #include "runner/main/options.h"
-#include "runner/main/rooms.h"
+#include "runner/room/rooms.h"
 #include "runner/main/tag_manager.h"
 #include "runner/main/timelines.h"
 #include "runner/value/function_registry.h"

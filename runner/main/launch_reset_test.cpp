@@ -5,7 +5,7 @@
 
 #include "runner/io/buffer_table.h"
 #include "runner/io/seams_io_buffers.h"
-#include "runner/main/highscore.h"
+#include "runner/builtins/highscore.h"
 #include "runner/main/launch.h"
 #include "runner/main/seams_frame2.h"
 #include "runner/value/builtin_variable_state.h"

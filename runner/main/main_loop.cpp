@@ -1,8 +1,8 @@
-#include "runner/value/seams_instance.h"
-#include "runner/main/effects.h"
+#include "runner/instance/seams_instance.h"
+#include "runner/draw/effects.h"
 #include "runner/main/window_geometry.h"
 #include "runner/main/seams_dispatch.h"
-#include "runner/main/rooms.h"
+#include "runner/room/rooms.h"
 #include "runner/main/options.h"
 #include "runner/main/main_loop.h"
 

@@ -1,5 +1,5 @@
 #include "runner/main/main_loop.h"
-#include "runner/main/rooms.h"
+#include "runner/room/rooms.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "runner/main/frame_hooks.h"
 #include "runner/main/options.h"
-#include "runner/main/rooms.h"
+#include "runner/room/rooms.h"
 #include "runner/main/seams_data.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/window_geometry.h"

@@ -1,5 +1,5 @@
 #include "runner/main/game_data.h"
-#include "runner/main/rooms.h"
+#include "runner/room/rooms.h"
 #include "runner/main/seams_data.h"
 #include "runner/main/timelines.h"
 #include "runner/value/scripts.h"

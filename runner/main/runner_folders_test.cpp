@@ -66,7 +66,7 @@ TEST(SchedulerResolution, LowersTheSleepMarginWhileInForce) {
 
 }  // namespace
 
-#include "runner/main/draw_depth.h"
+#include "runner/draw/draw_depth.h"
 
 namespace {
 TEST(DrawDepth, ClampedToTheDepthRange) {

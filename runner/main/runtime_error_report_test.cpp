@@ -4,7 +4,7 @@
 
 #include "runner/main/command_line.h"
 #include "runner/main/error_report.h"
-#include "runner/main/rooms.h"
+#include "runner/room/rooms.h"
 #include "runner/main/seams_frame2.h"
 #include "runner/main/timelines.h"
 #include "runner/value/builtin_variable_state.h"
@@ -13,7 +13,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/seams_code.h"
-#include "runner/value/seams_instance.h"
+#include "runner/instance/seams_instance.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/stack_trace.h"

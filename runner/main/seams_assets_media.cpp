@@ -6,13 +6,13 @@
 #include <map>
 #include <memory>
 
-#include "runner/main/anim_curves.h"
-#include "runner/main/seams_rooms.h"
+#include "runner/sequence/anim_curves.h"
+#include "runner/room/seams_rooms.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/object_container.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
-#include "runner/value/seams_instance.h"
+#include "runner/instance/seams_instance.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/shared_string.h"
 

@@ -13,7 +13,7 @@ class CAnimCurve;
 struct CRoom;
 
 #include "runner/main/asset_ids.h"  // Arg_GetStringList
-#include "runner/main/sequence_builtins.h"  // AnimCurve_FromArg
+#include "runner/sequence/sequence_builtins.h"  // AnimCurve_FromArg
 
 // ---------------------------------------------------------------------------------------------
 // Owner: rooms and layers. What the layer effect built-ins reach of a room's layers (RoomLayer,

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "runner/main/game_data_view.h"
-#include "runner/main/seams_cameras.h"
+#include "runner/room/seams_cameras.h"
 
 namespace bw::seams_data_detail {
 bool PassOver(const char* tag) {

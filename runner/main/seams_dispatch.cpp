@@ -3,7 +3,7 @@
 #include "runner/io/buffer.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/main/event_lists.h"
-#include "runner/value/instance.h"
+#include "runner/instance/instance.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/rvalue_copy.h"
 

@@ -1,5 +1,5 @@
 // Stand-ins (see seams_frame2.h).
-#include "runner/main/anim_curves.h"
+#include "runner/sequence/anim_curves.h"
 #include "runner/main/seams_frame2.h"
 
 namespace bw {
@@ -31,7 +31,7 @@ void Debug_BreakOnError(const char*) {}
 
 #include "runner/io/file_sandbox.h"
 #include "runner/main/command_line.h"
-#include "runner/main/highscore.h"
+#include "runner/builtins/highscore.h"
 #include "runner/main/runner_folders.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/gc.h"
@@ -39,7 +39,7 @@ void Debug_BreakOnError(const char*) {}
 #include "runner/value/object_pool.h"
 #include "runner/value/object_table.h"
 #include "runner/value/rvalue.h"
-#include "runner/value/seams_instance.h"
+#include "runner/instance/seams_instance.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::seams_frame2_detail {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/value/seams_instance.h"  // CSprite, the sprite table
+#include "runner/instance/seams_instance.h"  // CSprite, the sprite table
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/main/seams_assets_world.h"

@@ -1,4 +1,4 @@
-#include "runner/main/seams_cameras.h"
+#include "runner/room/seams_cameras.h"
 #include "runner/main/window_geometry.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include "runner/main/options.h"
 #include "runner/main/seams_window.h"
 #include "runner/main/shared_runner_block.h"
-#include "runner/value/seams_instance.h"
+#include "runner/instance/seams_instance.h"
 #include "runner/value/seams_value.h"
 
 namespace bw::window_geometry_detail {

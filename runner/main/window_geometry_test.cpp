@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "runner/main/seams_cameras.h"
+#include "runner/room/seams_cameras.h"
 #include "runner/main/seams_window.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_geometry.h"
-#include "runner/value/seams_instance.h"
+#include "runner/instance/seams_instance.h"
 
 namespace bw::window_geometry_test {
 

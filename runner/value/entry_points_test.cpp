@@ -5,7 +5,7 @@
 
 #include "runner/value/arg_readers.h"
 #include "runner/value/code_test_fixture.h"
-#include "runner/value/instance.h"
+#include "runner/instance/instance.h"
 #include "runner/value/method.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/scripts.h"

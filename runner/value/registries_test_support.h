@@ -13,7 +13,7 @@
 #include "runner/value/builtin_variables.h"
 #include "runner/value/globals.h"
 #include "runner/value/script_array.h"
-#include "runner/value/instance.h"
+#include "runner/instance/instance.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/variable_access.h"
 #include "runner/value/variable_names.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "runner/value/array_access.h"
-#include "runner/value/instance.h"
+#include "runner/instance/instance.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/rvalue.h"
-#include "runner/value/seams_instance.h"
+#include "runner/instance/seams_instance.h"
 
 class CInstance;
 class VxObjectBase;

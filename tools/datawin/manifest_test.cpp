@@ -10,7 +10,7 @@
 
 #include "runner/main/game_data.h"
 #include "runner/main/options.h"
-#include "runner/main/rooms.h"
+#include "runner/room/rooms.h"
 #include "runner/main/tag_manager.h"
 #include "runner/main/timelines.h"
 

@@ -1,0 +1,79 @@
+#include "runner/builtins/highscore.h"
+
+#include <cstring>
+#include <memory>
+
+#include "runner/main/seams_data.h"
+
+namespace bw::highscore_detail {
+struct Entry {
+  std::unique_ptr<std::string> name;  // null: no name
+  int32_t value = 0;
+};
+Entry g_entries[11];
+bool g_changed = false;
+constexpr const char* kDefaultName = "<nobody>";
+constexpr uint32_t kMaxNameLength = 256;
+
+uint32_t Word(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+}  // namespace bw::highscore_detail
+
+void Highscore_Clear() {
+  for (int i = 1; i <= 10; ++i) {
+    bw::highscore_detail::g_entries[i].name =
+        std::make_unique<std::string>(bw::highscore_detail::kDefaultName);
+    bw::highscore_detail::g_entries[i].value = 0;
+  }
+}
+
+namespace bw {
+
+bool Highscore_Changed() { return highscore_detail::g_changed; }
+void Highscore_SetChanged(bool changed) { highscore_detail::g_changed = changed; }
+
+void Highscore_LoadFromBytes(const uint8_t* data, size_t size) {
+  using namespace highscore_detail;
+  g_changed = false;
+  if (data == nullptr || size < 8 || std::memcmp(data, "HISC", 4) != 0 || size < Word(data + 4)) {
+    return;
+  }
+  size_t at = 8;
+  for (int i = 1; i <= 10; ++i) {
+    Entry& e = g_entries[i];
+    e.name.reset();
+    // An entry that would run past the end of the file is treated like an over-long name:
+    // the load stops here.
+    if (size - at < 4) return;
+    const uint32_t n = Word(data + at);
+    at += 4;
+    if (n > kMaxNameLength) return;
+    const size_t padded = (size_t{n} + 3) & ~size_t{3};
+    if (size - at < padded + 4) return;
+    if (n != 0) e.name = std::make_unique<std::string>(reinterpret_cast<const char*>(data + at), n);
+    at += padded;
+    e.value = static_cast<int32_t>(Word(data + at));
+    at += 4;
+  }
+}
+
+}  // namespace bw
+
+void Highscore_Load() {
+  std::vector<uint8_t> bytes;
+  const bool read = bw::GameData_ReadSaveFile("hiscore.dat", &bytes);
+  bw::Highscore_LoadFromBytes(read ? bytes.data() : nullptr, read ? bytes.size() : 0);
+}
+
+const char* Highscore_GetName(int index) {
+  if (index < 1 || index > 10) return nullptr;
+  const auto& name = bw::highscore_detail::g_entries[index].name;
+  return name ? name->c_str() : nullptr;
+}
+
+int32_t Highscore_GetValue(int index) {
+  return index >= 1 && index <= 10 ? bw::highscore_detail::g_entries[index].value : 0;
+}

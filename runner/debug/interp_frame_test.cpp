@@ -1,0 +1,216 @@
+#include "runner/debug/interp_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runner/value/code_unit.h"
+#include "runner/value/registries_test_support.h"
+
+namespace {
+
+TEST(Breakpoints, OneSlotPerAddressAndRearmWritesTheBreakWord) {
+  Breakpoints_Init();
+  uint32_t code[3] = {0x11111111, 0x22222222, 0x33333333};
+  EXPECT_EQ(Breakpoints_Set(&code[1], 0, nullptr), 0x22222222u);
+  EXPECT_EQ(Breakpoints_Set(&code[1], 4, nullptr), 0x22222222u);
+  int used = 0;
+  for (const BreakpointSlot& s : Breakpoints) used += s.address != nullptr;
+  EXPECT_EQ(used, 1);
+  Breakpoints_Suspended = true;
+  Breakpoints_Rearm();
+  EXPECT_EQ(code[1], 0x22222222u);
+  Breakpoints_Suspended = false;
+  Breakpoints_Rearm();
+  EXPECT_EQ(code[1], bw::kBreakWord);
+  EXPECT_EQ(code[0], 0x11111111u);
+  Breakpoints_Reset();
+  for (const BreakpointSlot& s : Breakpoints) EXPECT_EQ(s.address, nullptr);
+}
+
+TEST(Breakpoints, AFullTableChangesNothing) {
+  Breakpoints_Init();
+  std::vector<uint32_t> code(bw::kBreakpointSlots + 1, 7);
+  for (int i = 0; i < bw::kBreakpointSlots; ++i) Breakpoints_Set(&code[i], 0, nullptr);
+  EXPECT_EQ(Breakpoints_Set(&code[bw::kBreakpointSlots], 0, nullptr), 0u);
+  for (const BreakpointSlot& s : Breakpoints) EXPECT_NE(s.address, &code[bw::kBreakpointSlots]);
+  Breakpoints_Reset();
+}
+
+class WithListTest : public bw::registries_test::World {
+ protected:
+  void SetUp() override {
+    World::SetUp();
+    ObjectAsset* o = AddObject(1, "oWith");
+    for (int i = 0; i < 3; ++i) inst_[i] = AddInstance(o, 100100 + i);
+    WithList.Clear();
+  }
+  void TearDown() override {
+    WithList.Clear();
+    World::TearDown();
+  }
+  std::vector<CInstance*> Order() {
+    std::vector<CInstance*> out;
+    for (bw::InstanceLink* l = WithList.sentinel.next; l != &WithList.sentinel; l = l->next)
+      for (CInstance* i : inst_)
+        if (&i->iterLink == l) out.push_back(i);
+    return out;
+  }
+  CInstance* inst_[3];
+};
+
+TEST_F(WithListTest, AppendMovesToTheEndAndRelinkTellsWhetherItWasIn) {
+  for (CInstance* i : inst_) WithList_Append(i);
+  EXPECT_EQ(Order(), (std::vector<CInstance*>{inst_[0], inst_[1], inst_[2]}));
+  WithList_Append(inst_[2]);  // already last: unchanged
+  EXPECT_EQ(Order(), (std::vector<CInstance*>{inst_[0], inst_[1], inst_[2]}));
+  EXPECT_TRUE(WithList_Relink(inst_[0]));  // from the front to the end
+  EXPECT_EQ(Order(), (std::vector<CInstance*>{inst_[1], inst_[2], inst_[0]}));
+  WithList.Clear();
+  EXPECT_TRUE(WithList.Empty());
+  EXPECT_FALSE(inst_[1]->iterLink.Linked());
+  EXPECT_FALSE(WithList_Relink(inst_[1]));
+  EXPECT_EQ(Order(), (std::vector<CInstance*>{inst_[1]}));
+}
+
+TEST(TryBlocks, OnlyARecordWithACatchOrFinallyCounts) {
+  VMTryRecord* none = new VMTryRecord();
+  VMCallRecord inner;
+  inner.tryRecord = none;
+  VMCallRecord outer;
+  inner.outer = &outer;
+  VM_Frame frame;
+  frame.current = &inner;
+  VM_CurrentFrame = &frame;
+  EXPECT_FALSE(VMFrames_HaveTryBlock());
+  VMTryRecord finallyOnly;
+  finallyOnly.finallyAddress = 40;
+  VMCallRecord enclosingCall;
+  enclosingCall.tryRecord = &finallyOnly;
+  VM_Frame enclosing;
+  enclosing.current = &enclosingCall;
+  frame.outer = &enclosing;
+  EXPECT_TRUE(VMFrames_HaveTryBlock());
+  VM_CurrentFrame = nullptr;
+  delete none;
+}
+
+TEST(FramePop, RestoresTheCallerAndReleasesTheCallsArguments) {
+  std::vector<uint32_t> callerCode = {0x01000000, 0x02000000, 0x03000000};
+  VMBuffer caller;
+  caller.bytecode = reinterpret_cast<uint8_t*>(callerCode.data());
+  caller.size = 12;
+  RValue stack[4];
+  for (RValue& v : stack) v = bw::registries_test::Real(1);
+  RValue_AssignString(&stack[2], "argument text");
+  RValue callerResult = bw::registries_test::Real(0);
+
+  VMCallRecord record;
+  record.callerCode = &caller;
+  record.callerIp = 4;
+  record.callerStackPos = 1;
+  record.callerArgBase = 0;
+  record.callerArgCount = 1;
+  record.callerReturnSlot = &callerResult;
+  record.tryRecord = new VMTryRecord();
+  VM_Frame frame;
+  frame.argStack = stack;
+  frame.argBase = 1;
+  frame.argCount = 3;
+  frame.argStackPos = 4;
+  frame.depth = 2;
+  frame.current = &record;
+  frame.keepLocals = true;
+
+  EXPECT_EQ(VMFrame_Pop(nullptr, &frame), &callerResult);
+  EXPECT_EQ(frame.depth, 1);
+  EXPECT_EQ(frame.code, &caller);
+  EXPECT_EQ(frame.ip, 4);
+  EXPECT_EQ(frame.word, 0x02000000u);
+  EXPECT_NE(frame.handlers, nullptr);
+  EXPECT_EQ(frame.argStackPos, 1);
+  EXPECT_EQ(frame.argCount, 1);
+  EXPECT_EQ(record.tryRecord, nullptr);
+  EXPECT_EQ(stack[0].Kind(), KIND_REAL);  // the caller's own argument stays
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(stack[i].Kind(), KIND_UNDEFINED) << i;
+  bw::Interpreter_FreeInstructionIndex(&caller);
+  caller.bytecode = nullptr;
+
+  // A call entered from native code returns its own result slot.
+  RValue own;
+  VMCallRecord native;
+  native.ownReturnSlot = &own;
+  frame.current = &native;
+  EXPECT_EQ(VMFrame_Pop(nullptr, &frame), &own);
+}
+
+TEST(FramePopDeathTest, ACorruptCallRecordStopsTheProcess) {
+  VMCallRecord record;
+  record.guard = 0x12345678;
+  VM_Frame frame;
+  frame.current = &record;
+  EXPECT_DEATH(VMFrame_Pop(nullptr, &frame), "corrupt");
+}
+
+TEST(InterpreterError, SuppressedErrorsEndTheFrameQuietly) {
+  VMBuffer code;
+  code.size = 64;
+  VM_Frame frame;
+  frame.code = &code;
+  frame.ip = 8;
+  frame.depth = 3;
+  bw::g_vmErrorsSuppressed = true;
+  bw::g_vmErrorHappened = false;
+  EXPECT_EQ(VM_Error(&frame, "bad %d", 1), 0);
+  bw::g_vmErrorsSuppressed = false;
+  EXPECT_TRUE(bw::g_vmErrorHappened);
+  EXPECT_EQ(frame.ip, 64);
+  EXPECT_EQ(frame.depth, 0);
+}
+
+TEST(ErrorStreamConsole, AppendsAndReturnsTheNewText) {
+  TErrStreamConsole console;
+  const char* first = console.Output("line %d\n", 1);
+  EXPECT_STREQ(first, "line 1\n");
+  std::string big(3000, 'x');
+  const char* second = console.Output("%s", big.c_str());
+  EXPECT_EQ(std::strlen(second), 3000u);
+  EXPECT_EQ(console.length, 3007);
+  EXPECT_GT(console.capacity, console.length + 1);
+  EXPECT_EQ(std::string(console.text, 7), "line 1\n");
+}
+
+TEST(StaticsCache, InsertReplacesEqualKeysAndSurvivesGrowth) {
+  IntHashMap map;
+  IntHashMap::InitStorage(&map, 8);
+  EXPECT_EQ(map.threshold, 4);
+  std::vector<VxObjectBase*> objects;
+  for (int i = 0; i < 50; ++i) {
+    objects.push_back(new VxObjectBase(0, KIND_UNSET));
+    IntHashMap::InsertObject(&map, i * 3, objects.back());
+  }
+  EXPECT_EQ(map.count, 50);
+  EXPECT_EQ(map.capacity, 128);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(IntHashMap::Find(&map, i * 3), objects[i]);
+  EXPECT_EQ(IntHashMap::Find(&map, 1), nullptr);
+  IntHashMap::InsertObject(&map, 9, objects[0]);
+  EXPECT_EQ(map.count, 50);
+  EXPECT_EQ(IntHashMap::Find(&map, 9), objects[0]);
+  IntHashMap::FreeStorage(&map);
+  for (VxObjectBase* o : objects) delete o;
+}
+
+TEST_F(WithListTest, ObjectTableFindsEveryRegisteredIndex) {
+  for (int32_t i = 0; i < 200; i += 7) AddObject(1000 + i, "oMany");
+  for (int32_t i = 0; i < 200; i += 7) {
+    ObjectAsset* o = ObjectTable_Find(1000 + i);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->index, 1000 + i);
+  }
+  EXPECT_EQ(ObjectTable_Find(1001), nullptr);
+  EXPECT_EQ(ObjectTable_Find(-1), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include "runner/draw/colour.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runner/main/seams_events.h"
+
+namespace bw::colour_detail {
+
+bw::DeviceRect g_lastViewport = {0, 0, 0, 0};
+bw::DeviceRect g_lastScissor = {0, 0, 0, 0};
+
+float Clamp255(float v) { return std::clamp(v, 0.0f, 255.0f); }
+
+uint32_t ChannelToByte(float c) {
+  const int32_t v = static_cast<int32_t>(c * 255.0f + 0.5f);
+  if (v > 254) return 255;
+  if (v < 0) return 0;
+  return static_cast<uint32_t>(v);
+}
+
+uint32_t Channel(uint32_t colour, int shift) { return (colour >> shift) & 0xffu; }
+
+}  // namespace bw::colour_detail
+
+void ColourHSV::Set(float h, float s, float v) {
+  namespace d = bw::colour_detail;
+  hue = d::Clamp255(h);
+  saturation = d::Clamp255(s);
+  value = d::Clamp255(v);
+}
+
+uint32_t ColourHSV::ToRGB() const {
+  namespace d = bw::colour_detail;
+  float h = hue * 360.0f / 255.0f;
+  if (h == 360.0f) h = 0.0f;
+  const float s = saturation / 255.0f;
+  const float v = value / 255.0f;
+  float r, g, b;
+  if (s == 0.0f) {
+    r = g = b = v;
+  } else {
+    const float sector = h / 60.0f;
+    const int i = static_cast<int>(sector);
+    const float f = sector - static_cast<float>(i);
+    const float p = (1.0f - s) * v;
+    const float q = (1.0f - f * s) * v;
+    const float t = (1.0f - (1.0f - f) * s) * v;
+    switch (i) {
+      case 0: r = v, g = t, b = p; break;
+      case 1: r = q, g = v, b = p; break;
+      case 2: r = p, g = v, b = t; break;
+      case 3: r = p, g = q, b = v; break;
+      case 4: r = t, g = p, b = v; break;
+      default: r = v, g = p, b = q; break;
+    }
+  }
+  return d::ChannelToByte(r) | d::ChannelToByte(g) << 8 | d::ChannelToByte(b) << 16;
+}
+
+ColourHSV Colour_ToHSV(uint32_t colour) {
+  namespace d = bw::colour_detail;
+  const float r = static_cast<float>(d::Channel(colour, 0)) / 255.0f;
+  const float g = static_cast<float>(d::Channel(colour, 8)) / 255.0f;
+  const float b = static_cast<float>(d::Channel(colour, 16)) / 255.0f;
+  const float mx = std::max({r, g, b});
+  const float mn = std::min({r, g, b});
+  const float delta = mx - mn;
+  const float sat = mx == 0.0f ? 0.0f : delta / mx;
+  float hue = 0.0f;
+  if (sat != 0.0f) {
+    if (r == mx) hue = (g - b) * 60.0f / delta;
+    else if (g == mx) hue = (b - r) * 60.0f / delta + 120.0f;
+    else hue = (r - g) * 60.0f / delta + 240.0f;
+    if (hue < 0.0f) hue += 360.0f;
+  }
+  ColourHSV out;
+  out.value = d::Clamp255(mx * 255.0f);
+  out.saturation = d::Clamp255(sat * 255.0f);
+  out.hue = d::Clamp255(hue * 255.0f / 360.0f);
+  return out;
+}
+
+uint32_t Colour_Merge(uint32_t colour1, uint32_t colour2, double amount) {
+  namespace d = bw::colour_detail;
+  uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const double c = static_cast<double>(d::Channel(colour1, shift)) * (1.0 - amount) +
+                     static_cast<double>(d::Channel(colour2, shift)) * amount;
+    // Nearest, ties to even (the default rounding mode).
+    out |= (static_cast<uint32_t>(static_cast<int64_t>(std::nearbyint(c))) & 0xffu) << shift;
+  }
+  return out;
+}
+
+uint32_t Colour_Multiply(uint32_t colour1, uint32_t colour2) {
+  namespace d = bw::colour_detail;
+  uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8)
+    out |= (d::Channel(colour1, shift) * d::Channel(colour2, shift) / 255u) << shift;
+  return out;
+}
+
+void Colour_PackBytes(uint8_t out[3], uint8_t first, uint8_t second, uint8_t third) {
+  out[0] = third;
+  out[1] = second;
+  out[2] = first;
+}
+
+uint32_t Colour_FromBytes(const uint8_t bytes[3]) {
+  return static_cast<uint32_t>(bytes[0]) << 16 | static_cast<uint32_t>(bytes[1]) << 8 | bytes[2];
+}
+
+bool Screen_ReadRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t** pixels,
+                     int32_t* format) {
+  bw::Device_FlushBatch();
+  return bw::Device_ReadBackBuffer(x, y, width, height, pixels, format);
+}
+
+bool Surface_IsFormatSupported(int32_t surfaceFormat) {
+  const int32_t deviceFormat = bw::Device_MapSurfaceFormat(surfaceFormat);
+  if (bw::Device_Exists()) {
+    // 2D texture, shader sample, render target and blendable.
+    constexpr uint32_t kNeeded = 0x20u | 0x200u | 0x4000u | 0x8000u;
+    uint32_t bits = 0;
+    return bw::Device_QueryFormatSupport(deviceFormat, &bits) && (bits & kNeeded) == kNeeded;
+  }
+  switch (surfaceFormat) {
+    case 6: case 9: case 10: case 12: case 13: case 14: case 15: return true;
+    default: return false;
+  }
+}
+
+void Graphics_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h) {
+  bw::colour_detail::g_lastScissor = {x, y, w, h};
+  bw::Device_SetScissorRect(x, y, x + w, y + h);
+}
+
+void Graphics_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h) {
+  bw::colour_detail::g_lastViewport = {x, y, w, h};
+  bw::Device_SetViewport(x, y, w, h, 0.0f, 1.0f);
+  Graphics_SetScissor(x, y, w, h);
+}
+
+namespace bw {
+DeviceRect Graphics_LastViewport() { return colour_detail::g_lastViewport; }
+DeviceRect Graphics_LastScissor() { return colour_detail::g_lastScissor; }
+}  // namespace bw

@@ -1,0 +1,250 @@
+#include "runner/draw/effects.h"
+
+#include <climits>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "runner/value/entry_points.h"
+#include "runner/value/gc.h"
+#include "runner/value/object_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/variable_names.h"
+
+namespace bw::effects_detail {
+struct Registry {
+  std::map<std::string, std::unique_ptr<EffectDescription>> descriptions;
+  std::map<std::string, bool> registered;  // types the effect data described
+  int32_t nextSerial = 0;
+};
+Registry& State() {
+  static Registry registry;
+  return registry;
+}
+bool HasPrefix(const char* text, const char* prefix) {
+  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+const EffectParameterInfo* Find(const EffectDescription* d, const char* name) {
+  if (d == nullptr || name == nullptr) return nullptr;
+  for (const EffectParameterInfo& p : d->parameters) {
+    if (p.name == name) return &p;
+  }
+  return nullptr;
+}
+// One parameter value as the host holds it: reals for floats, int32 values otherwise.
+void InitElement(RValue* v, EffectParameterInfo::Type type, double x) {
+  v->flags = 0;
+  if (type == EffectParameterInfo::kFloat) {
+    RValue_InitReal(v, x);
+  } else if (type == EffectParameterInfo::kBool) {
+    InitInt32(v, x != 0.0 ? 1 : 0);
+  } else {
+    InitInt32(v, static_cast<int32_t>(x));
+  }
+}
+// Stores `values` as the host member: an array for two or more, else a single value.
+void StoreValues(VxObjectBase* host, const char* name, EffectParameterInfo::Type type,
+                 const std::vector<double>& values) {
+  RValue v;
+  v.flags = 0;
+  if (values.size() >= 2) {
+    v.arr = ScriptArray_Create();
+    v.kind = KIND_ARRAY;
+    ScriptArrayResize(v.arr, static_cast<int32_t>(values.size()));
+    for (size_t i = 0; i < values.size(); ++i) InitElement(&v.arr->elements[i], type, values[i]);
+  } else {
+    InitElement(&v, type, values.empty() ? 0.0 : values[0]);
+  }
+  VxObjectBase::SetValue(host, name, &v, 0);
+  RValue_ReleaseIfRef(&v);
+}
+// The host's own slot of a name, made undefined when missing.
+RValue* HostSlot(VxObjectBase* host, const char* name) {
+  RValue* slot = VxObjectBase::GetSlotByName(host, name);
+  if (slot->Kind() == KIND_UNSET) {
+    slot->flags = 0;
+    InitUndefined(slot);
+  }
+  return slot;
+}
+}  // namespace bw::effects_detail
+
+EffectInstance::EffectInstance(VxObjectBase* hostArg, const EffectDescription* descriptionArg)
+    : VxObjectBase(0, KIND_UNSET), host(hostArg), description(descriptionArg) {
+  objectKind = OBJECT_KIND_EFFECT_INSTANCE;
+  RegisterWithCollector();
+  auto& s = bw::effects_detail::State();
+  serial = s.nextSerial;
+  s.nextSerial = s.nextSerial == INT32_MAX ? 0 : s.nextSerial + 1;
+  if (host != nullptr) GC_WriteBarrier(this, host);
+}
+
+bool EffectInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
+  if (host != nullptr) GC_MarkObject(host, false, this);
+  return true;
+}
+
+void EffectInstance::ReleaseAndDelete(bool keepMap) {
+  PrepareRelease();
+  ReleaseSlots(keepMap, nullptr);
+  delete this;
+}
+
+void EffectInstance::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
+  ReleaseSlots(keepMap, list);
+  delete this;
+}
+
+void EffectInstance::PrepareRelease() {
+  host = nullptr;
+  VxObjectBase::PrepareRelease();
+}
+
+void EffectInstance::InitParameters() {
+  if (host == nullptr || description == nullptr) return;
+  for (const EffectParameterInfo& p : description->parameters) {
+    if (!p.defaults.empty())
+      bw::effects_detail::StoreValues(host, p.name.c_str(), p.type, p.defaults);
+  }
+}
+
+RValue* EffectInstance::GetParameter(const char* name) {
+  if (host == nullptr || bw::effects_detail::Find(description, name) == nullptr) return nullptr;
+  return bw::effects_detail::HostSlot(host, name);
+}
+
+RValue* EffectInstance::FindParameter(const char* name) {
+  if (host == nullptr || !VxObjectBase::HasVariable(host, name)) return nullptr;
+  return VxObjectBase::FindSlotByName(host, name);
+}
+
+void EffectInstance::GetParameterNames(RValue* result) {
+  if (host == nullptr || description == nullptr || description->parameters.empty()) return;
+  ScriptArray* array = ScriptArray_Create();
+  const auto n = static_cast<int32_t>(description->parameters.size());
+  bw::ScriptArrayResize(array, n);
+  for (int32_t i = 0; i < n; ++i) {
+    array->elements[i].flags = 0;
+    RValue_InitString(&array->elements[i], description->parameters[static_cast<size_t>(i)].name.c_str());
+  }
+  RValue_ReleaseIfRef(result);
+  result->arr = array;
+  result->flags = 0;
+  result->kind = KIND_ARRAY;
+}
+
+VxObjectBase* EffectInstance::GetParameters() {
+  if (host == nullptr || description == nullptr || description->parameters.empty()) return nullptr;
+  RValue holder;
+  RValue_InitNewObject(&holder);
+  VxObjectBase* values = holder.obj;
+  values->className = "EffectParameterObject";
+  RValue protoHolder;
+  RValue_InitNewStruct(&protoHolder);
+  VxObjectBase* proto = protoHolder.obj;
+  proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
+  proto->flags |= VXOBJ_EXTENSIBLE;
+  proto->className = "[[EffectParameterObject]]";
+  proto->prototype = values->prototype;
+  GC_WriteBarrier(proto, proto->prototype);
+  values->prototype = proto;
+  GC_WriteBarrier(values, proto);
+  for (const EffectParameterInfo& p : description->parameters) {
+    RValue* v = bw::effects_detail::HostSlot(host, p.name.c_str());
+    VxObjectBase::SetValue(values, p.name.c_str(), v, v->flags);
+  }
+  return values;
+}
+
+bool EffectInstance::SetParameter(const char* name, const RValue* value) {
+  if (host == nullptr || value == nullptr || bw::effects_detail::Find(description, name) == nullptr)
+    return false;
+  VxObjectBase::SetValue(host, name, value, 0);
+  return true;
+}
+
+bool EffectInstance::SetParameters(VxObjectBase* values) {
+  if (host == nullptr || values == nullptr || description == nullptr ||
+      description->parameters.empty())
+    return false;
+  for (const EffectParameterInfo& p : description->parameters) {
+    if (!VxObjectBase::HasVariable(values, p.name.c_str())) continue;
+    const RValue* v = VxObjectBase::FindSlotByName(values, p.name.c_str());
+    if (v != nullptr) VxObjectBase::SetValue(host, p.name.c_str(), v, 0);
+  }
+  return true;
+}
+
+void EffectInstance::SetParameterRaw(const char* name, int32_t type, int32_t count,
+                                     const void* data) {
+  if (host == nullptr || name == nullptr || data == nullptr || count < 1) return;
+  std::vector<double> values(static_cast<size_t>(count));
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  for (int32_t i = 0; i < count; ++i) {
+    if (type == EffectParameterInfo::kFloat) {
+      float f;
+      std::memcpy(&f, bytes + 4 * i, 4);
+      values[static_cast<size_t>(i)] = f;
+    } else if (type == EffectParameterInfo::kBool) {
+      values[static_cast<size_t>(i)] = bytes[i] != 0 ? 1.0 : 0.0;
+    } else {
+      int32_t n;
+      std::memcpy(&n, bytes + 4 * i, 4);
+      values[static_cast<size_t>(i)] = n;
+    }
+  }
+  bw::effects_detail::StoreValues(host, name, static_cast<EffectParameterInfo::Type>(type),
+                                  values);
+}
+
+const EffectDescription* EffectsManager::GetDescription(const char* typeName) {
+  namespace d = bw::effects_detail;
+  auto& s = d::State();
+  auto it = s.descriptions.find(typeName);
+  if (it != s.descriptions.end()) return it->second.get();
+  auto description = std::make_unique<EffectDescription>();
+  description->name = typeName;
+  description->kind =
+      d::HasPrefix(typeName, "effect_") || d::HasPrefix(typeName, "_effect_") ? 2 : 1;
+  const EffectDescription* made = description.get();
+  s.descriptions.emplace(typeName, std::move(description));
+  return made;
+}
+
+void EffectsManager::AddDescription(const char* typeName, EffectDescription description) {
+  auto& s = bw::effects_detail::State();
+  // Instances keep pointing at their description: a type described again is updated in place.
+  auto& slot = s.descriptions[typeName];
+  if (slot) {
+    *slot = std::move(description);
+  } else {
+    slot = std::make_unique<EffectDescription>(std::move(description));
+  }
+  s.registered[typeName] = true;
+}
+
+EffectInstance* EffectsManager::CreateInstance(const char* typeName, int32_t) {
+  if (typeName == nullptr) return nullptr;
+  const EffectDescription* description = GetDescription(typeName);
+  if (!bw::effects_detail::State().registered.count(typeName)) return nullptr;
+  if (description->kind != 1 && description->kind != 2) return nullptr;
+  RValue holder;
+  RValue_InitNewObject(&holder);
+  auto* instance = new EffectInstance(holder.obj, description);
+  instance->InitParameters();
+  RValue zero;
+  zero.flags = 0;
+  bw::InitInt32(&zero, 0);
+  VxObjectBase::SetValue(instance->host, "bwAffectsSingleLayerOnly", &zero, 0);
+  return instance;
+}
+
+void EffectsManager::Clear() { bw::effects_detail::State().registered.clear(); }
+
+bool FX_IsEffectInstance(const RValue* value) {
+  return value != nullptr && value->Kind() == KIND_OBJECT && value->obj != nullptr &&
+         value->obj->objectKind == OBJECT_KIND_EFFECT_INSTANCE;
+}

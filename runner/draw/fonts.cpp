@@ -1,0 +1,318 @@
+#include "runner/draw/fonts.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "runner/io/file_sandbox.h"
+#include "runner/main/consoles.h"
+#include "runner/instance/seams_instance.h"
+
+bool Font_AntiAliasDefault = true;
+
+namespace bw::fonts_detail {
+struct FontTable {
+  std::vector<CFontBw*> fonts;
+  std::vector<std::string> names;
+  std::vector<bool> named;
+};
+FontTable& Table() {
+  static FontTable table;
+  return table;
+}
+FT_Library Library() {
+  static FT_Library library = nullptr;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    if (const FT_Error e = FT_Init_FreeType(&library)) {
+      Console_Main()->Output("Error while initialising FreeType %d\n", e);
+      library = nullptr;
+    }
+  }
+  return library;
+}
+// The system font folders stand in for the Windows fonts folder. Only a plain file name is
+// looked up there (a name with a folder part could reach any file), in the folders and below.
+bool ReadSystemFont(const char* name, std::vector<uint8_t>* bytes) {
+  if (std::strpbrk(name, "/\\") != nullptr || std::strcmp(name, "..") == 0 || name[0] == 0)
+    return false;
+  const std::string plain = name;
+  const std::string ttf = plain + ".ttf";
+  for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
+    std::error_code ec;
+    for (const char* wanted : {plain.c_str(), ttf.c_str()}) {
+      std::filesystem::recursive_directory_iterator it(root, ec), end;
+      for (; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().filename() == wanted) {
+          int32_t size = 0;
+          uint8_t* data = File_ReadWhole(it->path().string().c_str(), &size);
+          if (data == nullptr) continue;
+          bytes->assign(data, data + size);
+          std::free(data);
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+// The save area first, then the game's bundle, then the system fonts.
+bool FindFontFile(const char* name, std::vector<uint8_t>* bytes) {
+  int32_t size = 0;
+  uint8_t* data = LoadSave_ReadSaveFile(name, &size);
+  if (data == nullptr) data = LoadSave_ReadBundleFile(name, &size);
+  if (data != nullptr) {
+    bytes->assign(data, data + size);
+    std::free(data);
+    return true;
+  }
+  return ReadSystemFont(name, bytes);
+}
+// The code points of a UTF-8 text; a malformed byte stands for itself.
+std::vector<uint32_t> DecodeUtf8(const char* text) {
+  std::vector<uint32_t> out;
+  const auto* p = reinterpret_cast<const uint8_t*>(text);
+  while (p != nullptr && *p != 0) {
+    uint32_t c = *p;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (extra > 0) c &= 0x3F >> extra;
+    ++p;
+    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) c = (c << 6) | (*p & 0x3F);
+    out.push_back(c);
+  }
+  return out;
+}
+std::string EncodeUtf8(uint32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (c >> 18));
+    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+// The characters first, first + 1, ... one per frame of the sprite.
+std::string SpriteCharacters(int32_t sprite, int32_t first) {
+  std::string text;
+  const CSprite* s = Sprite_Get(sprite);
+  if (s == nullptr) return text;
+  for (int32_t i = 0; i < s->frameCount; ++i)
+    text += EncodeUtf8(static_cast<uint32_t>(std::max(first + i, 0)));
+  return text;
+}
+int32_t AddFont(std::unique_ptr<CFontBw> font) {
+  FontTable& t = Table();
+  if (!font->valid) return -1;
+  const auto index = static_cast<int32_t>(t.fonts.size());
+  if (t.fonts.size() == t.fonts.capacity()) {
+    t.fonts.reserve(t.fonts.size() + 5);
+    t.names.reserve(t.names.size() + 5);
+  }
+  char name[256];
+  std::snprintf(name, sizeof name, "__newfont%d", index);
+  t.fonts.push_back(font.release());
+  t.names.emplace_back(name);
+  t.named.push_back(true);
+  return index;
+}
+bool ReplaceFont(int32_t index, std::unique_ptr<CFontBw> font) {
+  FontTable& t = Table();
+  if (index < 0 || index >= static_cast<int32_t>(t.fonts.size()) || !font->valid) return false;
+  delete t.fonts[static_cast<size_t>(index)];
+  t.fonts[static_cast<size_t>(index)] = font.release();
+  return true;
+}
+}  // namespace bw::fonts_detail
+
+CFontBw::CFontBw() = default;
+
+CFontBw::CFontBw(const char* fileName, float sizeArg, bool boldArg, bool italicArg,
+                 int32_t firstArg, int32_t lastArg) {
+  size = sizeArg;
+  bold = boldArg;
+  italic = italicArg;
+  first = std::max(firstArg, 0);
+  last = std::min(lastArg, 255);
+  antialias = Font_AntiAliasDefault ? 3 : 0;
+  valid = fileName != nullptr && LoadFreeType(fileName);
+}
+
+CFontBw::CFontBw(int32_t sprite, const char* characters, bool proportional, int32_t separation) {
+  namespace d = bw::fonts_detail;
+  const CSprite* s = Sprite_Get(sprite);
+  if (s == nullptr || s->frameCount <= 0) {
+    valid = false;
+    return;
+  }
+  spriteIndex = sprite;
+  const std::vector<uint32_t> codes = d::DecodeUtf8(characters);
+  const bool hasSpace = std::find(codes.begin(), codes.end(), 32u) != codes.end();
+  const size_t n = std::min(codes.size(), static_cast<size_t>(s->frameCount));
+  const size_t total = hasSpace ? n : n + 1;
+  int16_t widest = 0;
+  for (size_t j = 0; j < total; ++j) {
+    FontGlyph g;
+    g.character = static_cast<uint16_t>(j < n ? codes[j] : 32u);
+    g.width = static_cast<int16_t>(j);
+    g.height = static_cast<int16_t>(s->height);
+    // Frame images are not kept yet: a proportional glyph spans the sprite's bounding box.
+    const int32_t left = proportional && static_cast<int32_t>(j) < s->frameCount ? s->bboxLeft : 0;
+    const int32_t right =
+        proportional && static_cast<int32_t>(j) < s->frameCount ? s->bboxRight + 1 : s->width;
+    g.shift = static_cast<int16_t>(right - left + separation);
+    g.offset = static_cast<int16_t>(-left);
+    if (j < n && g.character != 32) widest = std::max(widest, g.shift);
+    glyphs.push_back(g);
+  }
+  lineHeight = s->height;
+  if (!hasSpace) glyphs.back().shift = widest;
+  std::sort(glyphs.begin(), glyphs.end(),
+            [](const FontGlyph& a, const FontGlyph& b) { return a.character < b.character; });
+  first = glyphs.front().character;
+  last = first + static_cast<int32_t>(glyphs.size());
+}
+
+CFontBw::~CFontBw() {
+  if (face != nullptr) FT_Done_Face(static_cast<FT_Face>(face));
+}
+
+bool CFontBw::LoadFreeType(const char* fileName) {
+  namespace d = bw::fonts_detail;
+  tagIConsole* console = bw::Console_Main();
+  FT_Library library = d::Library();
+  if (!d::FindFontFile(fileName, &fileBytes)) {
+    console->Output("FreeType :: unable to find font file %s\n", fileName);
+    return false;
+  }
+  if (library == nullptr) return false;
+  // The face reads the file bytes in place for its whole life; the face name is the file's.
+  faceName = fileName;
+  hasFaceName = true;
+  FT_Face f = nullptr;
+  FT_Error e = FT_New_Memory_Face(library, fileBytes.data(), static_cast<FT_Long>(fileBytes.size()),
+                                  0, &f);
+  if (e != 0) {
+    console->Output("FreeType :: error = %08x(%d) :: Unable to open font file %s\n", e, e, fileName);
+    return false;
+  }
+  face = f;
+  e = FT_Set_Char_Size(f, 0, static_cast<FT_F26Dot6>(size * 64.0f), 96, 96);
+  if (e != 0) {
+    console->Output("FreeType :: error = %08x(%d) :: Unable to set font pixel size\n", e, e);
+    return false;
+  }
+  e = FT_Select_Charmap(f, FT_ENCODING_UNICODE);
+  if (e != 0) {
+    console->Output(
+        "FreeType :: error = %08x(%d) :: Unable to select unicode font character map\n", e, e);
+    return false;
+  }
+  lineHeight = static_cast<int32_t>((f->size->metrics.height + 63) >> 6);
+  return true;
+}
+
+CFontBw* Font_Get(int32_t index) {
+  const auto& fonts = bw::fonts_detail::Table().fonts;
+  if (index < 0 || index >= static_cast<int32_t>(fonts.size())) return nullptr;
+  return fonts[static_cast<size_t>(index)];
+}
+
+bool Font_Exists(int32_t index) { return Font_Get(index) != nullptr; }
+
+int32_t Font_Count() { return static_cast<int32_t>(bw::fonts_detail::Table().fonts.size()); }
+
+const char* Font_GetName(int32_t index) {
+  const auto& t = bw::fonts_detail::Table();
+  if (Font_Get(index) == nullptr || !t.named[static_cast<size_t>(index)]) return "<undefined>";
+  return t.names[static_cast<size_t>(index)].c_str();
+}
+
+int32_t Font_FindByName(const char* name) {
+  const auto& t = bw::fonts_detail::Table();
+  if (name == nullptr) return -1;
+  for (size_t i = 0; i < t.fonts.size(); ++i) {
+    if (t.fonts[i] != nullptr && t.named[i] && t.names[i] == name) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+void Font_ListIds(std::vector<int32_t>& out) {
+  const auto& fonts = bw::fonts_detail::Table().fonts;
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    if (fonts[i] != nullptr) out.push_back(static_cast<int32_t>(i));
+  }
+}
+
+void* const* Font_Table() {
+  return reinterpret_cast<void* const*>(bw::fonts_detail::Table().fonts.data());
+}
+
+int32_t Font_Add(const char* name, float size, bool bold, bool italic, int32_t first,
+                 int32_t last) {
+  return bw::fonts_detail::AddFont(
+      std::make_unique<CFontBw>(name, size, bold, italic, first, last));
+}
+
+int32_t Font_AddFromSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation) {
+  const std::string text = bw::fonts_detail::SpriteCharacters(sprite, first);
+  return bw::fonts_detail::AddFont(
+      std::make_unique<CFontBw>(sprite, text.c_str(), proportional, separation));
+}
+
+int32_t Font_AddFromSpriteExt(int32_t sprite, const char* characters, bool proportional,
+                              int32_t separation) {
+  return bw::fonts_detail::AddFont(
+      std::make_unique<CFontBw>(sprite, characters, proportional, separation));
+}
+
+bool Font_ReplaceFromSprite(int32_t font, int32_t sprite, int32_t first, bool proportional,
+                            int32_t separation) {
+  const std::string text = bw::fonts_detail::SpriteCharacters(sprite, first);
+  return bw::fonts_detail::ReplaceFont(
+      font, std::make_unique<CFontBw>(sprite, text.c_str(), proportional, separation));
+}
+
+bool Font_ReplaceFromSpriteExt(int32_t font, int32_t sprite, const char* characters,
+                               bool proportional, int32_t separation) {
+  return bw::fonts_detail::ReplaceFont(
+      font, std::make_unique<CFontBw>(sprite, characters, proportional, separation));
+}
+
+bool Font_Delete(int32_t index) {
+  auto& t = bw::fonts_detail::Table();
+  if (Font_Get(index) == nullptr) return false;
+  delete t.fonts[static_cast<size_t>(index)];
+  t.fonts[static_cast<size_t>(index)] = nullptr;
+  t.names[static_cast<size_t>(index)].clear();
+  t.named[static_cast<size_t>(index)] = false;
+  return true;
+}
+
+// Before a load the font table starts empty.
+void Fonts_Init() { Fonts_Clear(); }
+
+void Fonts_Clear() {
+  auto& t = bw::fonts_detail::Table();
+  for (CFontBw* f : t.fonts) delete f;
+  t.fonts.clear();
+  t.names.clear();
+  t.named.clear();
+}

@@ -1,0 +1,33 @@
+#include "runner/graphics/texture_debug.h"
+
+#include "runner/graphics/seams_assets_world_textures.h"
+#include "runner/value/seams_registries.h"
+
+namespace bw::texture_debug_detail {
+int32_t g_level = 0;
+
+// The line names the texture's group when a group lists it; a texture of no group is reported
+// only at the more verbose levels.
+void Report(const GPUTexture* t, const char* what) {
+  if (t == nullptr || t->id == -1) return;
+  if (const TextureGroup* g = TextureGroup_FindByTexture(t->id)) {
+    DebugConsole_Printf("Texture %s - Group: \"%s\", Texture ID: %d, Width: %d, Height %d\n", what,
+                        g->name.c_str(), t->id, t->width, t->height);
+  } else if (g_level > 1) {
+    DebugConsole_Printf("Texture %s - Group: None, Texture ID: %d, Width: %d, Height %d\n", what,
+                        t->id, t->width, t->height);
+  }
+}
+}  // namespace bw::texture_debug_detail
+
+void TextureDebug_ReportFlushed(const GPUTexture* texture) {
+  bw::texture_debug_detail::Report(texture, "flushed");
+}
+void TextureDebug_ReportUnpacked(const GPUTexture* texture) {
+  bw::texture_debug_detail::Report(texture, "unpacked");
+}
+
+namespace bw {
+int32_t TextureDebug_Level() { return texture_debug_detail::g_level; }
+void TextureDebug_SetLevel(int32_t level) { texture_debug_detail::g_level = level; }
+}  // namespace bw

@@ -1,0 +1,218 @@
+// The texture built-ins: whether texture pages and groups are on the device, prefetching and
+// flushing them, loading and unloading dynamic groups, listing a group's contents, and texture
+// debugging.
+
+#include "runner/main/asset_builtin_results.h"
+#include "runner/main/command_line.h"
+#include "runner/main/resource_builtins.h"
+#include "runner/graphics/seams_assets_world_textures.h"
+#include "runner/main/seams_data.h"
+#include "runner/graphics/texture_debug.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/script_array.h"
+#include "runner/instance/seams_instance.h"
+#include "runner/value/seams_registries.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::texture_group_builtins_detail {
+
+bool IsString(const RValue& v) { return (v.kind & KIND_MASK) == KIND_STRING; }
+const char* TextOf(const RValue& v) {
+  const char* t = StringText(&v);
+  return t != nullptr ? t : "";
+}
+
+bool EntryReady(const TextureEntry* e) {
+  return e != nullptr && !e->borrowedFallback && e->texture != nullptr &&
+         (e->texture->state & 0x80) != 0;
+}
+
+// Fetches a texture with loading and creates its device texture now.
+void Prefetch(int32_t id) {
+  TextureEntry* e = GR_Texture_Get(id, true);
+  if (e != nullptr && !e->borrowedFallback) Graphics::PrepareTexture(e->texture);
+}
+void Flush(int32_t id) {
+  TextureEntry* e = GR_Texture_GetEntry(id);
+  if (e != nullptr && !e->borrowedFallback) Graphics::FlushTexture(e->texture);
+}
+
+// The group a string argument names, or null after the built-in's console line.
+TextureGroup* GroupOrReport(const char* name, int32_t* index, const char* format) {
+  TextureGroup* g = TextureGroup_Find(name, index);
+  if (g == nullptr) DebugConsole_Printf(format, name);
+  return g;
+}
+
+enum class GroupList { Textures, Sprites, Fonts, Tilesets };
+void ListGetter(RValue& result, int argc, const RValue* args, GroupList which,
+                const char* needsName) {
+  if (argc != 1) {
+    Result_SetReal(result, -1);
+    Runtime_ReportErrorText(needsName);
+    return;
+  }
+  const TextureGroup* g = TextureGroup_Find(Arg_GetString(args, 0), nullptr);
+  if (g == nullptr) {
+    Result_SetNewArray(result, 0);
+    return;
+  }
+  const std::vector<int32_t>& list = which == GroupList::Textures  ? g->textures
+                                     : which == GroupList::Sprites ? g->sprites
+                                     : which == GroupList::Fonts   ? g->fonts
+                                                                   : g->tilesets;
+  Result_SetRealArray(result, list);
+}
+
+}  // namespace bw::texture_group_builtins_detail
+
+namespace bw {
+
+namespace tgbd = texture_group_builtins_detail;
+
+void F_texture_is_ready(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetReal(result, 0);
+  if (tgbd::IsString(args[0])) {
+    const TextureGroup* g = tgbd::GroupOrReport(tgbd::TextOf(args[0]), nullptr,
+                                                "texture_is_ready(): Texture group %s not found\n");
+    if (g == nullptr) return;
+    for (int32_t id : g->textures)
+      if (!tgbd::EntryReady(GR_Texture_GetEntry(id))) return;
+    Result_SetReal(result, 1);
+    return;
+  }
+  Result_SetReal(result, tgbd::EntryReady(GR_Texture_GetEntry(Arg_GetInt32(args, 0))) ? 1 : 0);
+}
+
+void F_texture_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetReal(result, -1);
+  if (tgbd::IsString(args[0])) {
+    int32_t index = -1;
+    const TextureGroup* g = tgbd::GroupOrReport(tgbd::TextOf(args[0]), &index,
+                                                "texture_prefetch(): Texture group %s not found\n");
+    if (g == nullptr) return;
+    for (int32_t id : g->textures) tgbd::Prefetch(id);
+    TextureGroup_RefreshStatus(index);
+    return;
+  }
+  const int32_t id = Arg_GetInt32(args, 0);
+  tgbd::Prefetch(id);
+  const TextureEntry* e = GR_Texture_GetEntry(id);
+  TextureGroup_RefreshStatus(e != nullptr ? e->group : -1);
+}
+
+void F_texture_flush(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetReal(result, -1);
+  TextureLoadManager* loader = TextureLoader_Get();
+  if (tgbd::IsString(args[0])) {
+    int32_t index = -1;
+    const TextureGroup* g = tgbd::GroupOrReport(tgbd::TextOf(args[0]), &index,
+                                                "texture_flush(): Texture group %s not found\n");
+    if (g == nullptr) return;
+    if (loader != nullptr) loader->CancelGroupLoads(index);
+    for (int32_t id : g->textures) tgbd::Flush(id);
+    return;
+  }
+  const int32_t id = Arg_GetInt32(args, 0);
+  if (loader != nullptr) loader->CancelTextureLoads(id);
+  tgbd::Flush(id);
+}
+
+void F_texturegroup_load(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Result_SetReal(result, -1);
+  if (!tgbd::IsString(args[0])) return;
+  const bool prefetch = argc >= 2 ? Arg_GetBool(args, 1) : true;
+  int32_t index = -1;
+  if (tgbd::GroupOrReport(tgbd::TextOf(args[0]), &index,
+                          "texturegroup_load(): Texture group \"%s\" not found\n") == nullptr)
+    return;
+  TextureLoadManager* loader = TextureLoader_Get();
+  if (loader != nullptr && loader->LoadGroup(index, prefetch, loader->automaticLoading))
+    Result_SetReal(result, 0);
+}
+
+void F_texturegroup_unload(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetReal(result, -1);
+  if (!tgbd::IsString(args[0])) return;
+  int32_t index = -1;
+  if (tgbd::GroupOrReport(tgbd::TextOf(args[0]), &index,
+                          "texturegroup_load(): Texture group %s not found\n") == nullptr)
+    return;
+  TextureLoadManager* loader = TextureLoader_Get();
+  if (loader != nullptr && loader->UnloadGroup(index)) Result_SetReal(result, 0);
+}
+
+void F_texturegroup_get_status(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetReal(result, -1);
+  if (!tgbd::IsString(args[0])) return;
+  const char* name = tgbd::TextOf(args[0]);
+  int32_t index = -1;
+  if (tgbd::GroupOrReport(name, &index, "texturegroup_load(): Texture group %s not found\n") ==
+      nullptr)
+    return;
+  const int32_t status = TextureLoader_Get() != nullptr ? TextureGroup_GetStatus(index) : -1;
+  if (status < 0) {
+    DebugConsole_Printf("texturegroup_load(): Texture group %s status can't be determined\n", name);
+    return;
+  }
+  Result_SetReal(result, status);
+}
+
+void F_texturegroup_set_mode(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Result_SetReal(result, -1);
+  TextureLoadManager* loader = TextureLoader_Get();
+  if (argc >= 1) {
+    const bool explicitLoading = Arg_GetBool(args, 0);
+    if (loader != nullptr) loader->automaticLoading = !explicitLoading;
+  }
+  if (argc >= 2) {
+    uint32_t& overlay = Switches().debugOverlayFlags;
+    if (Arg_GetBool(args, 1)) {
+      overlay |= 0x80u | 0x40000000u;
+    } else {
+      overlay &= ~0x80u;
+    }
+  }
+  if (argc >= 3) {
+    int32_t sprite = Arg_GetInt32(args, 2);
+    if (Sprite_Get(sprite) == nullptr) {
+      DebugConsole_Printf(
+          "texturegroup_mode: Specified sprite %d does not exist, switching back to default\n",
+          sprite);
+      sprite = -1;
+    }
+    if (loader != nullptr) loader->fallbackSprite = sprite;
+  }
+}
+
+void F_texturegroup_get_names(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  const std::vector<TextureGroup>& groups = TextureGroups_Table();
+  if (groups.empty()) return;
+  ScriptArray* a = Result_SetNewArray(result, static_cast<int32_t>(groups.size()));
+  for (size_t i = groups.size(); i-- > 0;) RValue_InitString(&a->elements[i], groups[i].name.c_str());
+}
+
+void F_texturegroup_get_textures(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  tgbd::ListGetter(result, argc, args, tgbd::GroupList::Textures,
+                   "texturegroup_get_textures() - needs the name of the texture group");
+}
+void F_texturegroup_get_sprites(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  tgbd::ListGetter(result, argc, args, tgbd::GroupList::Sprites,
+                   "texturegroup_get_sprites() - needs the name of the texture group");
+}
+void F_texturegroup_get_fonts(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  tgbd::ListGetter(result, argc, args, tgbd::GroupList::Fonts,
+                   "texturegroup_get_fonts() - needs the name of the texture group");
+}
+void F_texturegroup_get_tilesets(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  tgbd::ListGetter(result, argc, args, tgbd::GroupList::Tilesets,
+                   "texturegroup_get_tilesets() - needs the name of the texture group");
+}
+
+void F_texture_debug_messages(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  TextureDebug_SetLevel(Arg_GetInt32(args, 0));
+  Result_SetReal(result, -1);
+}
+
+}  // namespace bw

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runner/io/builtin_call_test_support.h"
+#include "runner/main/command_line.h"
+#include "runner/main/resource_builtins.h"
+#include "runner/graphics/seams_assets_world_textures.h"
+#include "runner/graphics/texture_debug.h"
+#include "runner/value/script_array.h"
+#include "runner/instance/seams_instance.h"
+
+namespace bw::texture_group_builtins_test {
+
+using testing_io::Call;
+using testing_io::Num;
+using testing_io::Str;
+
+// Group 0 "Default" (in the data file) with textures 1 (ready) and 2 (not ready) and sprites 4,
+// 5; group 1 "Levels" (dynamic) with texture 3 (ready); texture 9 belongs to no group.
+class TextureBuiltins : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TextureSeam_Reset();
+    TextureDebug_SetLevel(0);
+    auto& groups = TextureGroups_Table();
+    groups.resize(2);
+    groups[0].name = "Default";
+    groups[0].textures = {1, 2};
+    groups[0].sprites = {4, 5};
+    groups[1].name = "Levels";
+    groups[1].dynamic = true;
+    groups[1].textures = {3};
+    TextureSeam_AddTexture(1, 64, 32, 0, true);
+    TextureSeam_AddTexture(2, 64, 32, 0, false);
+    TextureSeam_AddTexture(3, 16, 16, 1, true);
+    TextureSeam_AddTexture(9, 8, 8, -1, true);
+  }
+  void TearDown() override {
+    TextureSeam_Reset();
+    TextureDebug_SetLevel(0);
+    SpriteTable_Clear();
+  }
+  static std::string Stderr(const std::function<void()>& fn) {
+    ::testing::internal::CaptureStderr();
+    fn();
+    return ::testing::internal::GetCapturedStderr();
+  }
+};
+
+TEST_F(TextureBuiltins, ReadinessPrefetchAndFlush) {
+  EXPECT_EQ(Call(F_texture_is_ready, {Str("default")}).real(), 0) << "texture 2 is not ready";
+  EXPECT_EQ(Call(F_texture_is_ready, {Num(1)}).real(), 1);
+  EXPECT_EQ(Call(F_texture_prefetch, {Str("DEFAULT")}).real(), -1);
+  EXPECT_EQ(Call(F_texture_is_ready, {Str("Default")}).real(), 1);
+  EXPECT_TRUE(TextureGroups_Table()[0].allFetched) << "the group's status is refreshed";
+
+  EXPECT_EQ(Call(F_texture_flush, {Str("Default")}).real(), -1);
+  EXPECT_EQ(Call(F_texture_is_ready, {Num(1)}).real(), 0);
+  EXPECT_EQ(Call(F_texture_is_ready, {Num(3)}).real(), 1) << "other groups keep theirs";
+  EXPECT_EQ(Call(F_texture_flush, {Num(3)}).real(), -1);
+  EXPECT_EQ(Call(F_texture_is_ready, {Num(3)}).real(), 0);
+  EXPECT_EQ(Call(F_texture_is_ready, {Num(77)}).real(), 0) << "no entry";
+
+  GR_Texture_GetEntry(1)->borrowedFallback = true;
+  Call(F_texture_prefetch, {Num(1)});
+  EXPECT_EQ(Call(F_texture_is_ready, {Num(1)}).real(), 0) << "a borrowed fallback is not ready";
+
+  EXPECT_EQ(Stderr([] { Call(F_texture_is_ready, {Str("Nope")}); }),
+            "texture_is_ready(): Texture group Nope not found\n");
+}
+
+TEST_F(TextureBuiltins, DebugReportsNameTheGroupOrNone) {
+  Call(F_texture_debug_messages, {Num(1)});
+  EXPECT_EQ(Stderr([] { Call(F_texture_flush, {Num(9)}); }), "") << "no group, level 1";
+  EXPECT_EQ(Stderr([] { Call(F_texture_flush, {Num(1)}); }),
+            "Texture flushed - Group: \"Default\", Texture ID: 1, Width: 64, Height 32\n");
+  Call(F_texture_debug_messages, {Num(2)});
+  EXPECT_EQ(Stderr([] { Call(F_texture_flush, {Num(9)}); }),
+            "Texture flushed - Group: None, Texture ID: 9, Width: 8, Height 8\n");
+  EXPECT_EQ(Stderr([] { Call(F_texture_prefetch, {Num(9)}); }),
+            "Texture unpacked - Group: None, Texture ID: 9, Width: 8, Height 8\n");
+}
+
+TEST_F(TextureBuiltins, GroupLoadingUnloadingAndStatus) {
+  EXPECT_EQ(Call(F_texturegroup_load, {Str("Default")}).real(), 0) << "refused, yet a success";
+  EXPECT_EQ(Call(F_texturegroup_load, {Str("Levels"), Num(0)}).real(), 0);
+  EXPECT_EQ(TextureLoader_Get()->queue.size(), 1u);
+  EXPECT_EQ(Call(F_texturegroup_load, {Str("Levels")}).real(), -1) << "already queued";
+  EXPECT_EQ(Call(F_texturegroup_get_status, {Str("levels")}).real(), 1);
+  EXPECT_EQ(Call(F_texturegroup_load, {Num(1)}).real(), -1) << "not a name";
+  EXPECT_EQ(Stderr([] { Call(F_texturegroup_load, {Str("Gone")}); }),
+            "texturegroup_load(): Texture group \"Gone\" not found\n");
+  EXPECT_EQ(Stderr([] { Call(F_texturegroup_unload, {Str("Gone")}); }),
+            "texturegroup_load(): Texture group Gone not found\n");
+
+  EXPECT_EQ(Call(F_texturegroup_unload, {Str("Default")}).real(), -1) << "lives in the data file";
+  EXPECT_EQ(Call(F_texturegroup_unload, {Str("Levels")}).real(), 0);
+  EXPECT_TRUE(TextureLoader_Get()->queue[0].cancelled);
+  EXPECT_EQ(Call(F_texturegroup_get_status, {Str("Levels")}).real(), 0);
+}
+
+TEST_F(TextureBuiltins, ModeNamesAndLists) {
+  Call(F_texturegroup_set_mode, {Num(1)});
+  EXPECT_FALSE(TextureLoader_Get()->automaticLoading);
+  Switches().debugOverlayFlags = 0;
+  Call(F_texturegroup_set_mode, {Num(0), Num(1)});
+  EXPECT_EQ(Switches().debugOverlayFlags, 0x40000080u);
+  EXPECT_EQ(Stderr([] { Call(F_texturegroup_set_mode, {Num(0), Num(0), Num(999)}); }),
+            "texturegroup_mode: Specified sprite 999 does not exist, switching back to default\n");
+  EXPECT_EQ(Switches().debugOverlayFlags, 0x40000000u);
+  EXPECT_EQ(TextureLoader_Get()->fallbackSprite, -1);
+  CSprite sprite;
+  SpriteTable_Put(3, &sprite);
+  Call(F_texturegroup_set_mode, {Num(0), Num(0), Num(3)});
+  EXPECT_EQ(TextureLoader_Get()->fallbackSprite, 3);
+  Switches().debugOverlayFlags = 0;
+
+  const RValue names = Call(F_texturegroup_get_names, {}).value;
+  ASSERT_EQ(names.arr->length, 2);
+  EXPECT_STREQ(StringText(&names.arr->elements[1]), "Levels");
+
+  const RValue sprites = Call(F_texturegroup_get_sprites, {Str("default")}).value;
+  ASSERT_EQ(sprites.arr->length, 2);
+  EXPECT_EQ(sprites.arr->elements[1].real, 5);
+  EXPECT_EQ(Call(F_texturegroup_get_fonts, {Str("Nope")}).value.arr->length, 0);
+  const auto noName = Call(F_texturegroup_get_sprites, {});
+  EXPECT_EQ(noName.error, "texturegroup_get_sprites() - needs the name of the texture group");
+
+  TextureSeam_Reset();
+  const auto untouched = Call(F_texturegroup_get_names, {});
+  EXPECT_EQ(untouched.value.kind, KIND_UNDEFINED) << "no groups: the result is left alone";
+}
+
+}  // namespace bw::texture_group_builtins_test

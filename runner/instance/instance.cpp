@@ -1,0 +1,550 @@
+// CInstance: construction, destruction, object type changes, copying, activation and the small
+// state setters. Motion lives in instance_motion.cpp, boxes and collisions in instance_bbox.cpp,
+// the saved form in instance_save.cpp.
+
+#include "runner/instance/instance.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "runner/value/entry_points.h"
+#include "runner/value/gc.h"
+#include "runner/value/gc_state.h"
+#include "runner/value/property_map.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_copy.h"
+
+namespace bw::instance_detail {
+
+// Shared by every instance; made by the first instance.
+VxObjectBase* g_instancePrototype = nullptr;
+
+VxObjectBase* InstancePrototype() {
+  if (!g_instancePrototype) {
+    g_instancePrototype = Prototype_Create();
+    g_instancePrototype->className = "[[Instance]]";
+  }
+  return g_instancePrototype;
+}
+
+void AddUnique(std::vector<CInstance*>& list, CInstance* inst) {
+  for (CInstance* p : list)
+    if (p == inst) return;
+  list.push_back(inst);
+}
+
+void MarkRoomListsDirty() {
+  g_pendingLists.roomListsDirty[0] = true;
+  g_pendingLists.roomListsDirty[1] = true;
+}
+
+}  // namespace bw::instance_detail
+
+CInstance::CInstance(float px, float py, int32_t newId, int32_t index, bool addToObjectLists)
+    : VxObjectBase(bw::g_instanceVariableCount, KIND_UNSET) {
+  creationStamp = bw::g_phaseCounter;
+  instanceFlags = bw::INSTANCE_DRAWN_BY_SEQUENCE;
+  layer = -1;
+  collisionLink.Reset();
+  bboxLink.Reset();
+  iterLink.Reset();
+  collisionStamp = -1;
+  skeletonFrameCount = -1.0f;
+  deferredDestroyFrame = -1;
+  // Everything the object change below may read gets its construction value first.
+  id = newId;
+  objectIndex = 0;
+  imageIndex = 0;
+  imageSpeed = 1.0f;
+  xscale = yscale = alpha = 1.0f;
+  angle = 0;
+  blend = 0xFFFFFF;
+  x = xstart = xprevious = px;
+  y = ystart = yprevious = py;
+  direction = speed = friction = gravity = hspeed = vspeed = 0;
+  gravityDirection = 270.0f;
+  for (int32_t& a : alarms) a = -1;
+  bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
+
+  SetObjectIndex(index, addToObjectLists);
+
+  imageIndex = 0;
+  bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
+
+  objectKind = OBJECT_KIND_INSTANCE;
+  RegisterWithCollector();
+  prototype = bw::instance_detail::InstancePrototype();
+}
+
+// Everything that ties the instance to the frame, the collision system, its object and its
+// skeletons. Every step tests for null so it can run more than once.
+void CInstance::DetachFromEverything() {
+  Instance_RemoveFromPendingLists(this);
+  if (physicsBody) {
+    if (bw::g_currentRoom && bw::g_currentRoom->physicsWorld)
+      bw::g_currentRoom->physicsWorld->DestroyBody(physicsBody);
+    delete physicsBody;
+    physicsBody = nullptr;
+  }
+  Instance_RemoveFromCollision(this);
+  if (object) {
+    object->RemoveInstance(this);
+    object = nullptr;
+  }
+  delete spriteSkeleton;
+  spriteSkeleton = nullptr;
+  delete maskSkeleton;
+  maskSkeleton = nullptr;
+  Instance_RemoveFromCollision(this);
+}
+
+CInstance::~CInstance() {
+  DetachFromEverything();
+  delete pathTimeline;
+  pathTimeline = nullptr;
+  sequenceInstance = nullptr;
+  if (gcSlot >= 0) {
+    if (bw::g_gc.table.slots) bw::GC_ReleaseSlot(gcSlot);
+    gcSlot = -1;
+  }
+}
+
+bool CInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  bool marked = VxObjectBase::GCMarkTree(bits, bitCount);
+  if (marked && sequenceInstance) GC_MarkObject(sequenceInstance, false, this);
+  return marked;
+}
+
+void CInstance::PrepareRelease() {
+  DetachFromEverything();
+  VxObjectBase::PrepareRelease();
+}
+
+void CInstance::ReleaseAndDelete(bool keepMap) {
+  PrepareRelease();
+  ReleaseSlots(keepMap, nullptr);
+  delete this;
+}
+
+void CInstance::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
+  ReleaseSlots(keepMap, list);
+  delete this;
+}
+
+void CInstance::UnlinkFromRoom() {
+  Instance_RemoveFromPendingLists(this);
+  Instance_RemoveFromCollision(this);
+  if (object) {
+    object->RemoveInstance(this);
+    object = nullptr;
+  }
+}
+
+void InstanceIdMap_DeleteAll() {
+  for (CInstance* inst : bw::InstanceIdMap_TakeAll()) delete inst;
+}
+
+// ---- object type ----
+
+// Solid objects always collide; others leave the collision trees unless something keeps them.
+void CInstance::ApplyObjectCollisionFlags(const ObjectAsset* obj) {
+  if (obj->flags & bw::OBJECT_SOLID) {
+    instanceFlags |= bw::INSTANCE_SOLID | bw::INSTANCE_BBOX_DIRTY;
+    Instance_QueueCollisionUpdate(this);
+  } else {
+    instanceFlags &= ~bw::INSTANCE_SOLID;
+    if (!Collision_AllObjectsSwitch &&
+        !(obj->flags & (bw::OBJECT_COLLIDES | bw::OBJECT_COLLIDES_EVENTS)))
+      Instance_RemoveFromCollision(this);
+  }
+  SetFlag(bw::INSTANCE_VISIBLE, obj->flags & bw::OBJECT_VISIBLE);
+  SetFlag(bw::INSTANCE_PERSISTENT, obj->flags & bw::OBJECT_PERSISTENT);
+  SetSpriteIndex(obj->spriteIndex);
+}
+
+void CInstance::SetObjectIndex(int32_t index, bool addToObjectLists) {
+  objectIndex = index == -1 ? 0 : index;
+  if (object) {
+    object->RemoveInstance(this);
+    object = nullptr;
+  }
+  ObjectAsset* obj = ObjectTable_Find(index);
+  if (!obj) return;
+  object = obj;
+  if (addToObjectLists) obj->AddInstance(this);
+  maskIndex = obj->maskIndex;
+  depth = obj->depth;
+  ApplyObjectCollisionFlags(obj);
+  SetFlag(bw::INSTANCE_MANAGED, obj->flags & bw::OBJECT_MANAGED);
+  instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
+  Instance_QueueCollisionUpdate(this);
+}
+
+void CInstance::ChangeObject(int32_t index) {
+  bw::instance_detail::AddUnique(bw::g_pendingLists.changed, this);
+  instanceFlags |= bw::INSTANCE_OBJECT_CHANGED;
+  if (!preChangeObject) preChangeObject = object;
+  objectIndex = index;
+  ObjectAsset* obj = ObjectTable_Find(index);
+  if (!obj) {
+    object = nullptr;
+    return;
+  }
+  // The object's instance lists follow at the safe point (CommitObjectChange).
+  object = obj;
+  maskIndex = obj->maskIndex;
+  ApplyObjectCollisionFlags(obj);
+  if (physicsBody) {
+    if (bw::g_currentRoom && bw::g_currentRoom->physicsWorld)
+      bw::g_currentRoom->physicsWorld->DestroyBody(physicsBody);
+    delete physicsBody;
+    physicsBody = nullptr;
+  }
+  if (obj->usesPhysics) CreatePhysicsBody(bw::g_currentRoom);
+  instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
+  Instance_QueueCollisionUpdate(this);
+}
+
+void CInstance::CommitObjectChange() {
+  if (preChangeObject) {
+    preChangeObject->RemoveInstance(this);
+    preChangeObject = nullptr;
+  }
+  if (object) object->AddInstance(this);
+}
+
+void CInstance::CopyFrom(const CInstance* src, bool addToObjectLists) {
+  if (object) {
+    object->RemoveInstance(this);
+    object = nullptr;
+  }
+  skeletonFrameCount = -1.0f;
+
+  id = src->id;
+  spriteIndex = src->spriteIndex;
+  sequenceHead = src->sequenceHead;
+  spriteAnimWords[0] = src->spriteAnimWords[0];
+  spriteAnimWords[1] = src->spriteAnimWords[1];
+  imageIndex = src->imageIndex;
+  imageSpeed = src->imageSpeed;
+  frameDelta = src->frameDelta;
+  xscale = src->xscale;
+  yscale = src->yscale;
+  angle = src->angle;
+  alpha = src->alpha;
+  blend = src->blend;
+  maskIndex = src->maskIndex;
+  depth = src->depth;
+  x = src->x;
+  y = src->y;
+  xstart = src->xstart;
+  ystart = src->ystart;
+  xprevious = src->xprevious;
+  yprevious = src->yprevious;
+  direction = src->direction;
+  speed = src->speed;
+  friction = src->friction;
+  gravityDirection = src->gravityDirection;
+  gravity = src->gravity;
+  hspeed = src->hspeed;
+  vspeed = src->vspeed;
+  bboxLeft = src->bboxLeft;
+  bboxTop = src->bboxTop;
+  bboxRight = src->bboxRight;
+  bboxBottom = src->bboxBottom;
+  objectIndex = src->objectIndex;
+  object = src->object;
+  if (object && addToObjectLists) object->AddInstance(this);
+  for (int i = 0; i < bw::kAlarmCount; ++i) alarms[i] = src->alarms[i];
+
+  SetFlag(bw::INSTANCE_BBOX_DIRTY, src->HasFlag(bw::INSTANCE_BBOX_DIRTY));
+  if (src->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_QueueCollisionUpdate(this);
+
+  if (src->map) {
+    // Members this instance already had would otherwise be lost with their references.
+    if (map) ReleaseSlots(false, nullptr);
+    GCRoots_Push(this);  // struct members copied in need their write barrier from this owner
+    for (int32_t i = 0; i < src->map->capacity; ++i) {
+      const PropertyMapEntry& e = src->map->entries[i];
+      if (e.hash <= 0) continue;
+      RValue* slot = GetOwnSlot(e.key);
+      slot->kind = KIND_UNSET;
+      RValue_CopyOver(slot, e.slot);
+    }
+    GCRoots_PopOne();
+  }
+
+  instanceFlags = src->instanceFlags;
+
+  if (const PathTimelineState* p = src->pathTimeline) {
+    SetPathIndex(p->pathIndex);
+    SetPathPosition(p->pathPosition);
+    SetPathSpeed(p->pathSpeed);
+    SetPathScale(p->pathScale);
+    SetPathOrientation(p->pathOrientation);
+    SetPathEndAction(p->pathEndAction);
+    SetPathPositionPrevious(p->pathPositionPrevious);
+    SetTimelineIndex(p->timelineIndex);
+    SetTimelinePrevPosition(p->timelinePrevPosition);
+    SetTimelinePosition(p->timelinePosition);
+    SetTimelineSpeed(p->timelineSpeed);
+  }
+
+  creationCode = src->creationCode;
+  preCreationCode = src->preCreationCode;
+
+  if (src->spriteSkeleton) {
+    delete spriteSkeleton;
+    spriteSkeleton = SkeletonState_Clone(src->spriteSkeleton);
+  }
+  delete maskSkeleton;
+  maskSkeleton = src->maskSkeleton ? SkeletonState_Clone(src->maskSkeleton) : nullptr;
+
+  layer = src->layer;
+}
+
+// ---- activation ----
+
+void CInstance::Activate() {
+  bool was = HasFlag(bw::INSTANCE_DEACTIVATED);
+  instanceFlags &= ~bw::INSTANCE_DEACTIVATED;
+  if (was) Instance_QueueCollisionUpdate(this);
+  if (HasFlag(bw::INSTANCE_DEACTIVATED_COMMITTED))
+    bw::instance_detail::AddUnique(bw::g_pendingLists.activation, this);
+  if (was) bw::instance_detail::MarkRoomListsDirty();
+}
+
+void CInstance::Deactivate() {
+  bool was = HasFlag(bw::INSTANCE_DEACTIVATED);
+  instanceFlags |= bw::INSTANCE_DEACTIVATED;
+  if (!HasFlag(bw::INSTANCE_DEACTIVATED_COMMITTED))
+    bw::instance_detail::AddUnique(bw::g_pendingLists.activation, this);
+  if (!was) bw::instance_detail::MarkRoomListsDirty();
+}
+
+void CInstance::SetDeactivated(bool deactivated) {
+  bool was = HasFlag(bw::INSTANCE_DEACTIVATED);
+  SetFlag(bw::INSTANCE_DEACTIVATED, deactivated);
+  if (was && !deactivated) Instance_QueueCollisionUpdate(this);
+  if (was != deactivated) bw::instance_detail::MarkRoomListsDirty();
+}
+
+// ---- small state ----
+
+void CInstance::SetSpriteIndex(int32_t index) {
+  if (index == spriteIndex) return;
+  skeletonFrameCount = -1.0f;
+  spriteIndex = index;
+  delete spriteSkeleton;
+  spriteSkeleton = nullptr;
+  CSprite* spr = Sprite_Get(index);
+  int32_t n = 0;
+  if (spr) {
+    n = spr->frameCount;
+    if (spr->kind == 2) GetSkeletonInstance();
+  }
+  if (static_cast<int64_t>(imageIndex) >= n) {
+    if (spr && spr->sequenceHasFramesKey) sequenceHead = spr->sequenceFirstKeyTime;
+    imageIndex = 0;
+  }
+  instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
+  frameDelta = 0;
+  Instance_QueueCollisionUpdate(this);
+}
+
+void CInstance::SetMaskIndex(int32_t index) {
+  if (index == maskIndex) return;
+  maskIndex = index;
+  instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
+  Instance_QueueCollisionUpdate(this);
+}
+
+int32_t CInstance::GetAlarm(int32_t i) const {
+  return static_cast<uint32_t>(i) < bw::kAlarmCount ? alarms[i] : -1;
+}
+
+void CInstance::SetAlarm(int32_t i, int32_t value) {
+  if (static_cast<uint32_t>(i) < bw::kAlarmCount) alarms[i] = value;
+}
+
+void CInstance::UpdatePlainDrawFlag() {
+  SetFlag(bw::INSTANCE_PLAIN_DRAW, xscale == 1.0f && yscale == 1.0f && angle == 0.0f &&
+                                       blend == 0xFFFFFF && alpha == 1.0f);
+}
+
+float CInstance::GetImageIndex() {
+  if (spriteSkeleton) {
+    CSprite* spr = Sprite_Get(spriteIndex);
+    if (!spr || spr->kind != 2) {
+      delete spriteSkeleton;
+      spriteSkeleton = nullptr;
+    } else {
+      float n = spriteSkeleton->animationFrames;
+      if (n > 0 && skeletonFrameCount > 0 && skeletonFrameCount != n) {
+        float ratio = n / skeletonFrameCount;
+        imageIndex *= ratio;
+        spriteSkeleton->framePosition *= ratio;
+      }
+      skeletonFrameCount = n;
+    }
+  }
+  return imageIndex;
+}
+
+float CInstance::GetImageNumber() {
+  CSprite* spr = Sprite_Get(spriteIndex);
+  if (!spr) return 0;
+  if (spr->kind == 2) {
+    SkeletonState* sk = GetSkeletonInstance();
+    return sk ? sk->animationFrames : 0;
+  }
+  return static_cast<float>(spr->frameCount);
+}
+
+float CInstance::GetDepthOrDefault(const VxObjectBase* obj) {
+  if (obj && obj->objectKind == 1) return static_cast<const CInstance*>(obj)->depth;
+  return Draw_CurrentDepth;
+}
+
+// ---- path and timeline record ----
+
+PathTimelineState* CInstance::PathState() {
+  if (!pathTimeline) pathTimeline = new PathTimelineState();
+  return pathTimeline;
+}
+
+namespace bw::instance_detail {
+float ClampUnit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+}  // namespace bw::instance_detail
+
+void CInstance::SetPathIndex(int32_t v) { PathState()->pathIndex = v; }
+void CInstance::SetPathPosition(float v) {
+  PathState()->pathPosition = bw::instance_detail::ClampUnit(v);
+}
+void CInstance::SetPathPositionPrevious(float v) {
+  PathState()->pathPositionPrevious = bw::instance_detail::ClampUnit(v);
+}
+void CInstance::SetPathSpeed(float v) { PathState()->pathSpeed = v; }
+void CInstance::SetPathScale(float v) { PathState()->pathScale = v; }
+void CInstance::SetPathOrientation(float v) { PathState()->pathOrientation = v; }
+void CInstance::SetPathEndAction(int32_t v) { PathState()->pathEndAction = v; }
+void CInstance::SetPathXStart(float v) { PathState()->pathXStart = v; }
+void CInstance::SetPathYStart(float v) { PathState()->pathYStart = v; }
+void CInstance::SetTimelineIndex(int32_t v) { PathState()->timelineIndex = v; }
+void CInstance::SetTimelinePrevPosition(float v) { PathState()->timelinePrevPosition = v; }
+void CInstance::SetTimelinePosition(float v) { PathState()->timelinePosition = v; }
+void CInstance::SetTimelineSpeed(float v) { PathState()->timelineSpeed = v; }
+
+// ---- skeletons ----
+
+SkeletonState* CInstance::GetSkeletonInstance() {
+  CSprite* spr = Sprite_Get(spriteIndex);
+  bool skeletal = spr && spr->kind == 2;
+  if (spriteSkeleton && !skeletal) {
+    delete spriteSkeleton;
+    spriteSkeleton = nullptr;
+  }
+  if (skeletal && !spriteSkeleton) spriteSkeleton = new SkeletonState(spr->skeleton);
+  return spriteSkeleton;
+}
+
+SkeletonState* CInstance::GetMaskSkeleton() {
+  CSprite* mask = maskIndex >= 0 ? Sprite_Get(maskIndex) : nullptr;
+  bool wanted = mask && mask->collisionKind == 3;
+  if (maskSkeleton && (!wanted || maskSkeleton->data != mask->skeleton)) {
+    delete maskSkeleton;
+    maskSkeleton = nullptr;
+    instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
+    Instance_QueueCollisionUpdate(this);
+  }
+  if (wanted && !maskSkeleton) {
+    maskSkeleton = new SkeletonState(mask->skeleton);
+    instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
+    Instance_QueueCollisionUpdate(this);
+  }
+  return maskSkeleton;
+}
+
+SkeletonState* CInstance::GetCollisionSkeleton() {
+  if (maskIndex >= 0) return GetMaskSkeleton();
+  CSprite* spr = Sprite_Get(spriteIndex);
+  return spr && spr->collisionKind == 3 ? spriteSkeleton : nullptr;
+}
+
+bool CInstance::HasSkeletonCollision() {
+  if (maskIndex >= 0) {
+    CSprite* mask = Sprite_Get(maskIndex);
+    return mask && mask->collisionKind == 3;
+  }
+  if (!spriteSkeleton) return false;
+  CSprite* spr = Sprite_Get(spriteIndex);
+  return spr && spr->kind == 2 && spr->collisionKind == 3;
+}
+
+// ---- physics ----
+
+void CInstance::CreatePhysicsBody(CRoom* room) {
+  if (!object || !object->usesPhysics || !Sprite_Get(spriteIndex) || !room ||
+      !room->physicsWorld)
+    return;
+  const bw::ObjectPhysicsData& data = object->physics;
+  size_t points = data.points.size() / 2;
+  if (points == 0) {
+    bw::ErrorConsole_Line("Physics data with no vertices found, ignoring\n");
+    return;
+  }
+  // Checked before the fixture is made: the report raises, and the fixture would be lost.
+  char text[512];
+  if (data.shape == 0) {
+    if (points < 2) {
+      snprintf(text, sizeof text, "Corrupt shape data for %s\n", object->name);
+      Runtime_ReportErrorText(text);
+      return;
+    }
+    if (std::fabs(xscale - yscale) >= 0.0001f) {
+      snprintf(text, sizeof text,
+               "Image scale for physics object using circle collision should not vary across "
+               "axes: %s\n",
+               object->name);
+      Runtime_ReportErrorText(text);
+      return;
+    }
+  }
+  PhysicsWorld* world = room->physicsWorld;
+  float s = world->scale;
+  PhysicsFixture* fixture = PhysicsFixture_Create();
+  float ox = 0, oy = 0;
+  if (data.shape == 0) {
+    fixture->circle = true;
+    fixture->radius = s * data.points[2] * xscale;
+    ox = -data.points[0] * xscale;
+    oy = -data.points[1] * xscale;
+  } else {
+    bool mirrored = xscale * yscale < 0;
+    for (size_t i = 0; i < points; ++i) {
+      size_t k = mirrored ? points - 1 - i : i;
+      fixture->points.push_back(s * data.points[2 * k] * xscale);
+      fixture->points.push_back(s * data.points[2 * k + 1] * yscale);
+    }
+  }
+  fixture->density = data.density;
+  fixture->restitution = data.restitution;
+  fixture->friction = data.friction;
+  fixture->group = data.group;
+  fixture->sensor = data.sensor;
+  fixture->linearDamping = data.linearDamping;
+  fixture->angularDamping = data.angularDamping;
+  fixture->awake = data.awake;
+  if (data.kinematic) fixture->kinematic = true;
+  physicsBody = world->CreateBody(fixture, this, ox, oy);
+  PhysicsFixture_Delete(fixture);
+}
+
+void CInstance::RecreatePhysicsBody(CRoom* room) {
+  if (physicsBody) {
+    if (room && room->physicsWorld) room->physicsWorld->DestroyBody(physicsBody);
+    delete physicsBody;
+    physicsBody = nullptr;
+  }
+  if (object && object->usesPhysics) CreatePhysicsBody(room);
+}

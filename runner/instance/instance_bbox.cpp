@@ -1,0 +1,508 @@
+// Bounding boxes and the instance-level collision tests: box first, then the rotated-rectangle
+// refinement, then per-pixel or skeleton tests when asked to be precise.
+//
+// Integer collision mode rounds boxes to whole pixels with inclusive right and bottom edges,
+// which is why the tests add 1 to those edges there; float mode uses exact boxes with small
+// tolerances.
+
+#include "runner/instance/instance_bbox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "runner/instance/instance.h"
+#include "runner/value/runtime_error.h"
+#include "runner/instance/instance_motion.h"
+
+namespace bw::instance_bbox_detail {
+
+// Offsets of the unrotated mask box relative to the position, scaled, with +1 on the far edges.
+void ScaledMaskOffsets(const CSprite* spr, float xs, float ys, float out[4]) {
+  if (spr->nineSlice) {
+    spr->ComputeScaledBBox(out, xs, ys);
+    return;
+  }
+  out[0] = static_cast<float>(std::min(spr->bboxLeft, spr->bboxRight) - spr->originX) * xs;
+  out[2] = static_cast<float>(std::max(spr->bboxLeft, spr->bboxRight) - spr->originX + 1) * xs;
+  out[1] = static_cast<float>(std::min(spr->bboxTop, spr->bboxBottom) - spr->originY) * ys;
+  out[3] = static_cast<float>(std::max(spr->bboxTop, spr->bboxBottom) - spr->originY + 1) * ys;
+}
+
+// Projects the four corners of a rectangle on an axis.
+void Project(const OrientedRect& r, float ax, float ay, float& lo, float& hi) {
+  lo = hi = r.x[0] * ax + r.y[0] * ay;
+  for (int i = 1; i < 4; ++i) {
+    float d = r.x[i] * ax + r.y[i] * ay;
+    lo = std::min(lo, d);
+    hi = std::max(hi, d);
+  }
+}
+
+void EdgeAxis(const OrientedRect& r, int from, float& ax, float& ay) {
+  float dx = r.x[from + 1] - r.x[from];
+  float dy = r.y[from + 1] - r.y[from];
+  float len = std::sqrt(dx * dx + dy * dy);
+  ax = -dy / len;
+  ay = dx / len;
+}
+
+bool Separated(float alo, float ahi, float blo, float bhi) { return ahi < blo || bhi < alo; }
+
+CSprite* BoxSprite(const CInstance* inst) {
+  return Sprite_Get(inst->maskIndex >= 0 ? inst->maskIndex : inst->spriteIndex);
+}
+
+bool Excluded(const CInstance* inst) {
+  return inst->HasFlag(INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED);
+}
+
+// Times a scope as a profiler section while profiling is on; one test of a flag otherwise.
+class ProfiledSection {
+ public:
+  ProfiledSection(int group, int section) : group_(group), section_(section), on_(g_profilerOn) {
+    if (on_) Profiler_BeginSection(group_, section_);
+  }
+  ~ProfiledSection() {
+    if (on_) Profiler_EndSection(group_, section_);
+  }
+  ProfiledSection(const ProfiledSection&) = delete;
+  ProfiledSection& operator=(const ProfiledSection&) = delete;
+
+ private:
+  int group_, section_;
+  bool on_;
+};
+
+// Profiler sections of the collision code.
+constexpr int kProfileGroupCollision = 6;
+constexpr int kProfileInstanceCollision = 1;
+constexpr int kProfileBoundingBox = 2;
+
+}  // namespace bw::instance_bbox_detail
+
+// ---- OrientedRect ----
+
+OrientedRect OrientedRect_FromInstance(const CInstance* inst) {
+  OrientedRect r{};
+  float o[4] = {0, 0, 0, 0};
+  if (const CSprite* spr = bw::instance_bbox_detail::BoxSprite(inst))
+    bw::instance_bbox_detail::ScaledMaskOffsets(spr, inst->xscale, inst->yscale, o);
+  float theta = -bw::DegToRad(inst->angle);
+  float c = std::cos(theta), s = std::sin(theta);
+  const float px[4] = {o[0], o[2], o[2], o[0]};
+  const float py[4] = {o[1], o[1], o[3], o[3]};
+  for (int i = 0; i < 4; ++i) {
+    r.x[i] = inst->x + px[i] * c - py[i] * s;
+    r.y[i] = inst->y + px[i] * s + py[i] * c;
+  }
+  return r;
+}
+
+bool OrientedRect::Intersects(const OrientedRect& other) const {
+  const OrientedRect* shapes[2] = {this, &other};
+  for (const OrientedRect* owner : shapes) {
+    for (int e = 0; e < 2; ++e) {
+      float ax, ay, alo, ahi, blo, bhi;
+      bw::instance_bbox_detail::EdgeAxis(*owner, e, ax, ay);
+      bw::instance_bbox_detail::Project(*this, ax, ay, alo, ahi);
+      bw::instance_bbox_detail::Project(other, ax, ay, blo, bhi);
+      if (bw::instance_bbox_detail::Separated(alo, ahi, blo, bhi)) return false;
+    }
+  }
+  return true;
+}
+
+bool OrientedRect::ContainsPoint(float px, float py) const {
+  for (int e = 0; e < 2; ++e) {
+    float ax, ay, lo, hi;
+    bw::instance_bbox_detail::EdgeAxis(*this, e, ax, ay);
+    bw::instance_bbox_detail::Project(*this, ax, ay, lo, hi);
+    float d = px * ax + py * ay;
+    if (d < lo || d > hi) return false;
+  }
+  return true;
+}
+
+bool OrientedRect::IntersectsSegment(float x1, float y1, float x2, float y2) const {
+  float axes[3][2];
+  bw::instance_bbox_detail::EdgeAxis(*this, 0, axes[0][0], axes[0][1]);
+  bw::instance_bbox_detail::EdgeAxis(*this, 1, axes[1][0], axes[1][1]);
+  axes[2][0] = -(y2 - y1);
+  axes[2][1] = x2 - x1;
+  for (auto& a : axes) {
+    float lo, hi;
+    bw::instance_bbox_detail::Project(*this, a[0], a[1], lo, hi);
+    float d1 = x1 * a[0] + y1 * a[1], d2 = x2 * a[0] + y2 * a[1];
+    if (bw::instance_bbox_detail::Separated(lo, hi, std::min(d1, d2), std::max(d1, d2)))
+      return false;
+  }
+  return true;
+}
+
+bool OrientedRect::IntersectsEllipse(float cx, float cy, float rx, float ry) {
+  float k = std::fabs(ry / rx);
+  for (float& v : x) v *= k;
+  cx *= k;
+  float r = std::fabs(ry);
+  for (int e = 0; e < 2; ++e) {
+    float ax, ay, lo, hi;
+    bw::instance_bbox_detail::EdgeAxis(*this, e, ax, ay);
+    bw::instance_bbox_detail::Project(*this, ax, ay, lo, hi);
+    float d = cx * ax + cy * ay;
+    if (bw::instance_bbox_detail::Separated(lo, hi, d - r, d + r)) return false;
+  }
+  return true;
+}
+
+// ---- bounding box ----
+
+float CInstance::GetCollisionFrame(bool consume) {
+  if (maskIndex >= 0) {
+    CSprite* mask = Sprite_Get(maskIndex);
+    if (mask && mask->collisionKind == 3) return 0.0f;
+  }
+  float frame = imageIndex;
+  if (consume) {
+    frame += frameDelta;
+    frameDelta = 0;
+  }
+  return frame;
+}
+
+bool CInstance::RefreshBoundingBox(bool updateTree) {
+  GetMaskSkeleton();
+  if (!HasFlag(bw::INSTANCE_BBOX_DIRTY)) {
+    if (!HasSkeletonCollision()) return false;
+    SkeletonState* sk = GetCollisionSkeleton();
+    if (!sk) return false;
+    float frame = GetCollisionFrame(sk == spriteSkeleton);
+    if (!sk->UpdatePose(frame, x, y, xscale, yscale, angle)) return false;
+  }
+  return ComputeBoundingBox(updateTree);
+}
+
+bool CInstance::ComputeBoundingBox(bool updateTree) {
+  namespace d = bw::instance_bbox_detail;
+  d::ProfiledSection timed(d::kProfileGroupCollision, d::kProfileBoundingBox);
+  const float oldBox[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
+  const bool integerMode = bw::g_integerCollisionMode;
+  CSprite* boxSprite = bw::instance_bbox_detail::BoxSprite(this);
+  bool moveTree = updateTree;
+
+  auto pointBox = [this]() {
+    bboxLeft = bboxRight = x;
+    bboxTop = bboxBottom = y;
+    instanceFlags &= ~bw::INSTANCE_PRECISE_MASK;
+  };
+  auto skeletonBox = [&](SkeletonState* sk, float frame) {
+    float b[4];
+    if (sk->ComputeBounds(b, frame, x, y, xscale, yscale, angle)) {
+      bboxLeft = b[0];
+      bboxTop = b[1];
+      bboxRight = b[2];
+      bboxBottom = b[3];
+      instanceFlags |= bw::INSTANCE_PRECISE_MASK;
+    } else {
+      pointBox();
+      moveTree = false;
+    }
+  };
+
+  if (maskSkeleton) {
+    float frame = boxSprite && boxSprite->collisionKind != 3 ? imageIndex : 0.0f;
+    skeletonBox(maskSkeleton, frame);
+  } else if (spriteSkeleton && maskIndex < 0 && Sprite_Get(spriteIndex) &&
+             Sprite_Get(spriteIndex)->collisionKind == 3) {
+    float frame = imageIndex + frameDelta;
+    frameDelta = 0;
+    bw::g_skeletonBoundsInstance = this;
+    skeletonBox(spriteSkeleton, frame);
+    bw::g_skeletonBoundsInstance = nullptr;
+  } else if (!boxSprite) {
+    pointBox();
+    moveTree = false;
+  } else if (angle == 0.0f) {
+    if (boxSprite->nineSlice) {
+      float b[4];
+      boxSprite->ComputeScaledBBox(b, xscale, yscale);
+      bboxLeft = x + b[0];
+      bboxTop = y + b[1];
+      bboxRight = x + b[2];
+      bboxBottom = y + b[3];
+    } else {
+      float l = static_cast<float>(boxSprite->bboxLeft - boxSprite->originX) * xscale + x;
+      float r = l + xscale * static_cast<float>(boxSprite->bboxRight - boxSprite->bboxLeft + 1);
+      float t = static_cast<float>(boxSprite->bboxTop - boxSprite->originY) * yscale + y;
+      float b = t + yscale * static_cast<float>(boxSprite->bboxBottom - boxSprite->bboxTop + 1);
+      if (integerMode) {
+        l = std::rint(l);
+        r = std::rint(r);
+        t = std::rint(t);
+        b = std::rint(b);
+      }
+      if (l > r) std::swap(l, r);
+      if (b < t) std::swap(t, b);
+      if (integerMode) {
+        r -= 1.0f;
+        b -= 1.0f;
+      }
+      bboxLeft = l;
+      bboxTop = t;
+      bboxRight = r;
+      bboxBottom = b;
+    }
+    SetFlag(bw::INSTANCE_PRECISE_MASK, boxSprite->collisionKind == 1);
+  } else {
+    float o[4];
+    bw::instance_bbox_detail::ScaledMaskOffsets(boxSprite, xscale, yscale, o);
+    if (boxSprite->nineSlice && integerMode) {
+      o[2] += 1.0f;
+      o[3] += 1.0f;
+    }
+    float a = bw::DegToRad(angle);
+    float k = std::cos(a), q = std::sin(a);
+    float l = x + std::min(k * o[0], k * o[2]) + std::min(q * o[1], q * o[3]);
+    float r = x + std::max(k * o[0], k * o[2]) + std::max(q * o[1], q * o[3]);
+    float t = y + std::min(k * o[1], k * o[3]) - std::max(q * o[0], q * o[2]);
+    float b = y + std::max(k * o[1], k * o[3]) - std::min(q * o[0], q * o[2]);
+    if (integerMode) {
+      l = std::rint(l);
+      t = std::rint(t);
+      r = std::rint(r) - 1.0f;
+      b = std::rint(b) - 1.0f;
+    }
+    bboxLeft = l;
+    bboxTop = t;
+    bboxRight = r;
+    bboxBottom = b;
+    SetFlag(bw::INSTANCE_PRECISE_MASK, boxSprite->collisionKind == 1);
+  }
+
+  instanceFlags &= ~bw::INSTANCE_BBOX_DIRTY;
+  if (!std::isfinite(bboxLeft) || !std::isfinite(bboxTop) || !std::isfinite(bboxRight) ||
+      !std::isfinite(bboxBottom)) {
+    char text[512];
+    if (object)
+      snprintf(text, sizeof text,
+               "Attempting to set Instance id %d with Object Index %d (%s) with invalid bound top "
+               "%f bottom %f left %f right %f\n",
+               id, objectIndex, object->name, bboxTop, bboxBottom, bboxLeft, bboxRight);
+    else
+      snprintf(text, sizeof text,
+               "Attempting to set Instance id %d with Object Index %d with invalid bound top %f "
+               "bottom %f left %f right %f\n",
+               id, objectIndex, bboxTop, bboxBottom, bboxLeft, bboxRight);
+    Runtime_ReportErrorText(text);
+    return false;
+  }
+  if (!moveTree) return false;
+  return Instance_UpdateCollisionTree(this, oldBox);
+}
+
+// ---- collision tests against shapes ----
+
+bool CInstance::CollidesWithPoint(float px, float py, bool precise) {
+  RefreshBoundingBox(true);
+  const float e = bw::g_integerCollisionMode ? 1.0f : 0.0f;
+  if (px >= bboxRight + e || px < bboxLeft || py >= bboxBottom + e || py < bboxTop) return false;
+  if (bw::instance_bbox_detail::Excluded(this)) return false;
+  CSprite* spr = bw::instance_bbox_detail::BoxSprite(this);
+  if (!spr || spr->frameCount < 1) return false;
+  if (spr->collisionKind == 2 && !OrientedRect_FromInstance(this).ContainsPoint(px, py))
+    return false;
+  if (!precise) return true;
+  if (bw::g_integerCollisionMode) {
+    px = std::rint(px);
+    py = std::rint(py);
+  }
+  if (SkeletonState* sk = GetCollisionSkeleton())
+    return sk->CollidesWithPoint(GetCollisionFrame(true), this, px, py);
+  if (spr->collisionKind == 1) return spr->MaskCollidesWithPoint(imageIndex, this, px, py);
+  return true;
+}
+
+bool CInstance::CollidesWithRectangle(float x1, float y1, float x2, float y2, bool precise) {
+  RefreshBoundingBox(true);
+  const bool integerMode = bw::g_integerCollisionMode;
+  const float e = integerMode ? 1.0f : 0.0f;
+  float minX = std::min(x1, x2), maxX = std::max(x1, x2);
+  float minY = std::min(y1, y2), maxY = std::max(y1, y2);
+  if (minX >= bboxRight + e || bboxLeft > maxX || minY >= bboxBottom + e || bboxTop > maxY)
+    return false;
+  if (bw::instance_bbox_detail::Excluded(this)) return false;
+  CSprite* spr = bw::instance_bbox_detail::BoxSprite(this);
+  if (!spr || spr->frameCount < 1) return false;
+  if (spr->collisionKind == 2) {
+    OrientedRect q{{x1, x2, x1, x2}, {y1, y1, y2, y2}};
+    if (!OrientedRect_FromInstance(this).Intersects(q)) return false;
+  }
+  if (precise && HasFlag(bw::INSTANCE_PRECISE_MASK)) {
+    if (integerMode) {
+      x1 = std::rint(x1);
+      y1 = std::rint(y1);
+      x2 = std::rint(x2);
+      y2 = std::rint(y2);
+    }
+    if (SkeletonState* sk = GetCollisionSkeleton())
+      return sk->CollidesWithRect(GetCollisionFrame(true), this, x1, y1, x2, y2);
+    return spr->MaskCollidesWithRect(imageIndex, this, x1, y1, x2, y2);
+  }
+  if (integerMode) return true;
+  // Float boxes: an overlap narrower than half a pixel covers no pixel centre.
+  if (std::floor(std::max(minX, bboxLeft) + 0.5f) == std::floor(std::min(maxX, bboxRight) + 0.5f) ||
+      std::floor(std::max(minY, bboxTop) + 0.5f) == std::floor(std::min(maxY, bboxBottom) + 0.5f))
+    return false;
+  return true;
+}
+
+bool CInstance::CollidesWithEllipse(float x1, float y1, float x2, float y2, bool precise) {
+  RefreshBoundingBox(true);
+  const bool integerMode = bw::g_integerCollisionMode;
+  const float e = integerMode ? 1.0f : -0.00001f;
+  float minX = std::min(x1, x2), maxX = std::max(x1, x2);
+  float minY = std::min(y1, y2), maxY = std::max(y1, y2);
+  if (minX >= bboxRight + e || bboxLeft > maxX || minY >= bboxBottom + e || bboxTop > maxY)
+    return false;
+  if (std::rint(x1) == std::rint(x2) || std::rint(y1) == std::rint(y2))
+    return CollidesWithRectangle(x1, y1, x2, y2, precise);
+  if (bw::instance_bbox_detail::Excluded(this)) return false;
+  CSprite* spr = bw::instance_bbox_detail::BoxSprite(this);
+  if (!spr || spr->frameCount < 1) return false;
+
+  float g = std::rint(minX), l = std::rint(maxX), o = std::rint(minY), u = std::rint(maxY);
+  double cx = (static_cast<double>(l) + g) / 2, cy = (static_cast<double>(u) + o) / 2;
+  double rx = (static_cast<double>(l) - g) / 2, ry = (static_cast<double>(u) - o) / 2;
+  bool outsideX = !(bboxLeft <= cx && cx <= bboxRight);
+  bool outsideY = !(bboxTop <= cy && cy <= bboxBottom);
+  if (outsideX && outsideY) {
+    // Beside a corner of the box: only a corner inside the ellipse can touch it.
+    const float cornersX[4] = {bboxLeft, bboxRight, bboxLeft, bboxRight};
+    const float cornersY[4] = {bboxTop, bboxTop, bboxBottom, bboxBottom};
+    bool inside = false;
+    for (int i = 0; i < 4 && !inside; ++i) {
+      double dx = (cornersX[i] - cx) / rx, dy = (cornersY[i] - cy) / ry;
+      inside = dx * dx + dy * dy <= 1.0;
+    }
+    if (!inside) return false;
+  }
+  if (spr->collisionKind == 2) {
+    OrientedRect r = OrientedRect_FromInstance(this);
+    if (!r.IntersectsEllipse((x1 + x2) / 2, (y1 + y2) / 2, std::fabs(x1 - x2) / 2,
+                             std::fabs(y2 - y1) / 2))
+      return false;
+  }
+  if (precise && HasFlag(bw::INSTANCE_PRECISE_MASK)) {
+    if (SkeletonState* sk = GetCollisionSkeleton())
+      return sk->CollidesWithEllipse(GetCollisionFrame(true), this, g, o, l, u);
+    return spr->MaskCollidesWithEllipse(imageIndex, this, g, o, l, u);
+  }
+  return true;
+}
+
+bool CInstance::CollidesWithLine(float x1, float y1, float x2, float y2, bool precise) {
+  RefreshBoundingBox(true);
+  const bool integerMode = bw::g_integerCollisionMode;
+  float minX = std::min(x1, x2), maxX = std::max(x1, x2);
+  float minY = std::min(y1, y2), maxY = std::max(y1, y2);
+  if (integerMode) {
+    if (minX >= bboxRight + 1 || bboxLeft > maxX || minY >= bboxBottom + 1 || bboxTop > maxY)
+      return false;
+  } else if (bboxRight <= minX || bboxLeft > maxX || bboxBottom <= minY || bboxTop > maxY) {
+    return false;
+  }
+  // Clip the segment to the box's columns; the box test guarantees x2 > x1 wherever we divide.
+  if (x2 < x1) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  if (bboxLeft > x1) {
+    y1 += (bboxLeft - x1) * (y2 - y1) / (x2 - x1);
+    x1 = bboxLeft;
+  }
+  float R = integerMode ? bboxRight + 1.0f : bboxRight - 0.00001f;
+  float yR = y2;
+  if (x2 > R) yR = y1 + (R - x1) * (y2 - y1) / (x2 - x1);
+  if (bboxTop > y1 && bboxTop > yR) return false;
+  if (integerMode ? (y1 >= bboxBottom + 1 && yR >= bboxBottom + 1)
+                  : (bboxBottom < y1 && bboxBottom < yR))
+    return false;
+  float xR = std::min(x2, R);
+
+  if (bw::instance_bbox_detail::Excluded(this)) return false;
+  CSprite* spr = bw::instance_bbox_detail::BoxSprite(this);
+  if (!spr || spr->frameCount < 1) return false;
+  if (spr->collisionKind == 2 && !OrientedRect_FromInstance(this).IntersectsSegment(x1, y1, xR, yR))
+    return false;
+  if (precise && HasFlag(bw::INSTANCE_PRECISE_MASK)) {
+    if (integerMode) {
+      x1 = std::rint(x1);
+      y1 = std::rint(y1);
+      xR = std::rint(xR);
+      yR = std::rint(yR);
+    }
+    if (SkeletonState* sk = GetCollisionSkeleton())
+      return sk->CollidesWithLine(GetCollisionFrame(true), this, x1, y1, xR, yR);
+    return spr->MaskCollidesWithLine(imageIndex, this, x1, y1, xR, yR);
+  }
+  return true;
+}
+
+// ---- instance against instance ----
+
+bool CInstance::CollidesWithInstance(CInstance* other, bool refresh) {
+  namespace d = bw::instance_bbox_detail;
+  d::ProfiledSection timed(d::kProfileGroupCollision, d::kProfileInstanceCollision);
+  if (other == this || bw::instance_bbox_detail::Excluded(this) ||
+      bw::instance_bbox_detail::Excluded(other))
+    return false;
+  if (HasSkeletonCollision()) return CollidesBySkeleton(other, true);
+  if (other->HasSkeletonCollision()) return other->CollidesBySkeleton(this, true);
+  if (refresh) {
+    if (other->HasFlag(bw::INSTANCE_BBOX_DIRTY)) other->ComputeBoundingBox(true);
+    if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
+  }
+  const bool integerMode = bw::g_integerCollisionMode;
+  const float e = integerMode ? 1.0f : 0.0f;
+  if (other->bboxLeft >= bboxRight + e || bboxLeft >= other->bboxRight + e ||
+      other->bboxTop >= bboxBottom + e || bboxTop >= other->bboxBottom + e)
+    return false;
+  CSprite* a = bw::instance_bbox_detail::BoxSprite(this);
+  CSprite* b = bw::instance_bbox_detail::BoxSprite(other);
+  if (!a || a->frameCount < 1 || !b || b->frameCount < 1) return false;
+  bool anyPrecise = a->collisionKind == 1 || b->collisionKind == 1;
+  if (a->collisionKind == 2 || b->collisionKind == 2 ||
+      (anyPrecise && (angle != 0.0f || other->angle != 0.0f))) {
+    if (!OrientedRect_FromInstance(this).Intersects(OrientedRect_FromInstance(other))) return false;
+  }
+  if (anyPrecise) return a->MaskCollidesWithSprite(imageIndex, this, b, other->imageIndex, other);
+  if (integerMode) return true;
+  float l = std::max(bboxLeft, other->bboxLeft), r = std::min(bboxRight, other->bboxRight);
+  float t = std::max(bboxTop, other->bboxTop), btm = std::min(bboxBottom, other->bboxBottom);
+  if (std::floor(l + 0.49999f) == std::floor(r + 0.5f) ||
+      std::floor(t + 0.49999f) == std::floor(btm + 0.5f))
+    return false;
+  return true;
+}
+
+bool CInstance::CollidesBySkeleton(CInstance* other, bool precise) {
+  RefreshBoundingBox(true);
+  other->RefreshBoundingBox(true);
+  const float e = bw::g_integerCollisionMode ? 1.0f : -0.00001f;
+  if (other->bboxLeft >= bboxRight + e || bboxLeft >= other->bboxRight + 1.0f ||
+      other->bboxTop >= bboxBottom + e || bboxTop >= other->bboxBottom + 1.0f)
+    return false;
+  CSprite* ob = bw::instance_bbox_detail::BoxSprite(other);
+  if (!ob || ob->frameCount < 1) return false;
+  if (!precise) return true;
+  SkeletonState* mine = GetCollisionSkeleton();
+  if (!mine) return false;
+  if (SkeletonState* theirs = other->GetCollisionSkeleton()) {
+    float f1 = GetCollisionFrame(true);
+    float f2 = other->GetCollisionFrame(true);
+    return mine->CollidesWithSkeleton(f1, x, y, xscale, yscale, angle, theirs, f2, other->x,
+                                      other->y, other->xscale, other->yscale, other->angle);
+  }
+  if (ob->collisionKind != 1) return true;
+  return mine->CollidesWithSpriteMask(GetCollisionFrame(true), this, ob, other->imageIndex, other);
+}

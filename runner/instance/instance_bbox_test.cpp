@@ -1,0 +1,265 @@
+#include "runner/instance/instance_bbox.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_test_fixture.h"
+
+namespace bw::instance_test {
+
+using InstanceBBox = InstanceTest;
+
+TEST_F(InstanceBBox, BoxFollowsMaskPositionAndMode) {
+  Sprite(1, 32, 32);
+  Object(1, OBJECT_SOLID, 1);
+  CInstance* inst = Make(10.4f, 20.6f, 1);
+  EXPECT_TRUE(inst->ComputeBoundingBox(true));
+  EXPECT_FLOAT_EQ(inst->bboxLeft, 10.4f);
+  EXPECT_FLOAT_EQ(inst->bboxTop, 20.6f);
+  EXPECT_FLOAT_EQ(inst->bboxRight, 42.4f);
+  EXPECT_FLOAT_EQ(inst->bboxBottom, 52.6f);
+  EXPECT_FALSE(inst->HasFlag(INSTANCE_BBOX_DIRTY));
+  EXPECT_EQ(g_collisionQueues.treeUpdates, 1);
+
+  g_integerCollisionMode = true;
+  inst->ComputeBoundingBox(true);
+  EXPECT_EQ(inst->bboxLeft, 10.0f);
+  EXPECT_EQ(inst->bboxTop, 21.0f);
+  EXPECT_EQ(inst->bboxRight, 41.0f);
+  EXPECT_EQ(inst->bboxBottom, 52.0f);
+}
+
+TEST_F(InstanceBBox, ScaleOriginAndRotation) {
+  Sprite(1, 10, 20, 1, 5, 10);
+  CInstance* inst = Make(100, 100);
+  inst->SetSpriteIndex(1);
+
+  inst->SetImageXScale(-2);  // mirrored: edges swap back into order
+  inst->ComputeBoundingBox(false);
+  EXPECT_FLOAT_EQ(inst->bboxLeft, 90);
+  EXPECT_FLOAT_EQ(inst->bboxRight, 110);
+  EXPECT_FLOAT_EQ(inst->bboxTop, 90);
+  EXPECT_FLOAT_EQ(inst->bboxBottom, 110);
+
+  inst->SetImageXScale(1);
+  inst->SetImageAngle(90);  // a quarter turn swaps the extents
+  inst->ComputeBoundingBox(false);
+  EXPECT_NEAR(inst->bboxLeft, 90, 1e-4);
+  EXPECT_NEAR(inst->bboxRight, 110, 1e-4);
+  EXPECT_NEAR(inst->bboxTop, 95, 1e-4);
+  EXPECT_NEAR(inst->bboxBottom, 105, 1e-4);
+}
+
+TEST_F(InstanceBBox, ProfilerTimesBoxesAndInstanceTestsOnlyWhenOn) {
+  CInstance* a = Make(0, 0);
+  CInstance* b = Make(0, 0, -1, 100002);
+  int before = g_profilerSectionsTimed;
+  a->ComputeBoundingBox(false);
+  a->CollidesWithInstance(b, false);
+  EXPECT_EQ(g_profilerSectionsTimed, before);
+  g_profilerOn = true;
+  a->ComputeBoundingBox(false);
+  a->CollidesWithInstance(b, false);
+  g_profilerOn = false;
+  EXPECT_EQ(g_profilerSectionsTimed, before + 2);
+}
+
+TEST_F(InstanceBBox, MissingSpriteGivesPointBox) {
+  CInstance* inst = Make(7, 8);
+  inst->instanceFlags |= INSTANCE_PRECISE_MASK;
+  EXPECT_FALSE(inst->ComputeBoundingBox(true));
+  EXPECT_EQ(inst->bboxLeft, 7.0f);
+  EXPECT_EQ(inst->bboxRight, 7.0f);
+  EXPECT_EQ(inst->bboxTop, 8.0f);
+  EXPECT_FALSE(inst->HasFlag(INSTANCE_PRECISE_MASK));
+  EXPECT_EQ(g_collisionQueues.treeUpdates, 0);
+}
+
+TEST_F(InstanceBBox, InvalidBoundIsReportedAndLeavesTheTree) {
+  Sprite(1, 4, 4);
+  Object(3, 0, 1);
+  CInstance* inst = Make(0, 0, 3, 100005);
+  inst->x = NAN;
+  std::string text = ReportedError([&] { inst->ComputeBoundingBox(true); });
+  EXPECT_NE(text, "<none>");
+  if (text != "<reported>") {
+    EXPECT_EQ(text,
+              "Attempting to set Instance id 100005 with Object Index 3 (oThing) with invalid "
+              "bound top 0.000000 bottom 4.000000 left nan right nan\n");
+  }
+  EXPECT_EQ(g_collisionQueues.treeUpdates, 0);
+}
+
+TEST_F(InstanceBBox, PointAndRectangleTests) {
+  Sprite(1, 10, 10);
+  CInstance* inst = Make(10, 10);
+  inst->SetSpriteIndex(1);
+  struct Case {
+    const char* what;
+    bool integer;
+    float x1, y1, x2, y2;  // x2 NaN: a point test
+    bool want;
+  };
+  const float N = NAN;
+  const Case cases[] = {
+      {"point inside", false, 15, 15, N, N, true},
+      {"point on right edge", false, 20, 15, N, N, false},
+      {"point on left edge", false, 10, 15, N, N, true},
+      {"point at integer right edge", true, 19.5f, 15, N, N, true},
+      {"rect overlapping", false, 0, 0, 12, 12, true},
+      {"rect overlapping under half a pixel", false, 0, 0, 10.3f, 30, false},
+      {"rect overlapping over half a pixel", false, 0, 0, 10.7f, 30, true},
+      {"rect reversed corners", false, 12, 12, 0, 0, true},
+      {"rect beside", false, 21, 0, 30, 30, false},
+      {"rect thin overlap in integer mode", true, 0, 0, 10.3f, 30, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_integerCollisionMode = c.integer;
+    inst->instanceFlags |= INSTANCE_BBOX_DIRTY;
+    bool got = std::isnan(c.x2) ? inst->CollidesWithPoint(c.x1, c.y1, false)
+                                : inst->CollidesWithRectangle(c.x1, c.y1, c.x2, c.y2, false);
+    EXPECT_EQ(got, c.want);
+  }
+}
+
+TEST_F(InstanceBBox, EllipseAndLineTests) {
+  Sprite(1, 10, 10);
+  CInstance* inst = Make(10, 10);
+  inst->SetSpriteIndex(1);
+  struct Case {
+    const char* what;
+    bool ellipse;
+    float x1, y1, x2, y2;
+    bool want;
+  };
+  const Case cases[] = {
+      {"ellipse around the box", true, 0, 0, 30, 30, true},
+      {"ellipse whose box only grazes a corner", true, 20.5f, 20.5f, 40, 40, false},
+      {"ellipse reaching the corner", true, 15, 15, 25, 25, true},
+      {"degenerate ellipse is a rectangle test: under half a pixel wide", true, 15, 0, 15.2f, 30,
+       false},
+      {"degenerate ellipse is a rectangle test", true, 0, 15, 30, 15.2f, false},
+      {"flat ellipse across the box", true, 0, 14, 30, 16, true},
+      {"line through", false, 0, 0, 30, 30, true},
+      {"line passing above", false, 0, 5, 30, 8, false},
+      {"line passing below", false, 0, 25, 30, 21, false},
+      {"line crossing a corner", false, 5, 15, 15, 5, true},
+      {"vertical line inside", false, 15, 0, 15, 30, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool got = c.ellipse ? inst->CollidesWithEllipse(c.x1, c.y1, c.x2, c.y2, false)
+                         : inst->CollidesWithLine(c.x1, c.y1, c.x2, c.y2, false);
+    EXPECT_EQ(got, c.want);
+  }
+}
+
+TEST_F(InstanceBBox, ExcludedInstancesCollideWithNothing) {
+  Sprite(1, 10, 10);
+  Sprite(2, 10, 10, 0);  // no frames
+  CInstance* a = Make(0, 0);
+  CInstance* b = Make(5, 5, -1, 100002);
+  a->SetSpriteIndex(1);
+  b->SetSpriteIndex(1);
+  EXPECT_TRUE(a->CollidesWithInstance(b, true));
+  EXPECT_FALSE(a->CollidesWithInstance(a, true));
+  for (uint32_t f : {INSTANCE_DESTROYED, INSTANCE_DESTROY_DEFERRED}) {
+    b->instanceFlags |= f;
+    EXPECT_FALSE(a->CollidesWithInstance(b, true));
+    EXPECT_FALSE(b->CollidesWithPoint(7, 7, false));
+    EXPECT_FALSE(b->CollidesWithRectangle(0, 0, 20, 20, false));
+    b->instanceFlags &= ~f;
+  }
+  b->SetSpriteIndex(2);
+  EXPECT_FALSE(a->CollidesWithInstance(b, true));
+  EXPECT_FALSE(b->CollidesWithPoint(7, 7, false));
+}
+
+TEST_F(InstanceBBox, InstanceOverlapRules) {
+  Sprite(1, 10, 10);
+  CInstance* a = Make(0, 0);
+  CInstance* b = Make(0, 0, -1, 100002);
+  a->SetSpriteIndex(1);
+  b->SetSpriteIndex(1);
+  struct Case {
+    const char* what;
+    bool integer;
+    float bx;
+    bool want;
+  };
+  const Case cases[] = {
+      {"touching edges", false, 10, false},
+      {"overlap under half a pixel", false, 9.7f, false},
+      {"overlap of a pixel", false, 9, true},
+      {"integer mode: shared column", true, 9.4f, true},
+      {"integer mode: ties round to even", true, 9.5f, false},
+      {"integer mode: adjacent", true, 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_integerCollisionMode = c.integer;
+    a->instanceFlags |= INSTANCE_BBOX_DIRTY;
+    b->SetPosition(c.bx, 0);
+    EXPECT_EQ(a->CollidesWithInstance(b, true), c.want);
+    EXPECT_EQ(b->CollidesWithInstance(a, true), c.want);
+  }
+}
+
+TEST_F(InstanceBBox, RotatedRectangleMaskRefinesTheBox) {
+  Sprite(1, 20, 2, 1, 10, 1, 2);  // a thin bar, rotated-rectangle mask
+  CInstance* bar = Make(50, 50);
+  bar->SetSpriteIndex(1);
+  bar->SetImageAngle(45);
+  // Inside the diagonal bar's box but far from the bar itself.
+  EXPECT_FALSE(bar->CollidesWithPoint(43, 43, false));
+  EXPECT_TRUE(bar->CollidesWithPoint(50, 50, false));
+  EXPECT_TRUE(bar->CollidesWithPoint(55, 45, false));
+  EXPECT_FALSE(bar->CollidesWithRectangle(42, 42, 44, 44, false));
+  EXPECT_TRUE(bar->CollidesWithLine(40, 50, 60, 50, false));
+  EXPECT_FALSE(bar->CollidesWithLine(42, 43, 44, 41, false));
+
+  OrientedRect r = OrientedRect_FromInstance(bar);
+  EXPECT_TRUE(r.IntersectsEllipse(50, 50, 2, 1));
+  r = OrientedRect_FromInstance(bar);
+  EXPECT_FALSE(r.IntersectsEllipse(43, 43, 1, 1));
+}
+
+TEST_F(InstanceBBox, PreciseTestsUseThePixelMask) {
+  // 4 × 4 mask with only the top-left pixel set.
+  CSprite* s = Sprite(1, 4, 4, 1, 0, 0, 1);
+  s->mask.assign(16, 0);
+  s->mask[0] = 1;
+  CInstance* inst = Make(0, 0);
+  inst->SetSpriteIndex(1);
+  EXPECT_TRUE(inst->CollidesWithPoint(0.5f, 0.5f, true));
+  EXPECT_FALSE(inst->CollidesWithPoint(2.5f, 2.5f, true));
+  EXPECT_TRUE(inst->CollidesWithPoint(2.5f, 2.5f, false));
+  EXPECT_TRUE(inst->HasFlag(INSTANCE_PRECISE_MASK));
+  EXPECT_FALSE(inst->CollidesWithRectangle(2, 2, 4, 4, true));
+  EXPECT_TRUE(inst->CollidesWithRectangle(0, 0, 4, 4, true));
+
+  CInstance* other = Make(2, 2, -1, 100002);
+  Sprite(2, 2, 2);
+  other->SetSpriteIndex(2);
+  EXPECT_FALSE(inst->CollidesWithInstance(other, true));
+  other->SetPosition(0, 0);
+  EXPECT_TRUE(inst->CollidesWithInstance(other, true));
+}
+
+TEST_F(InstanceBBox, FrameDeltaIsConsumedOnce) {
+  CInstance* inst = Make(0, 0);
+  inst->imageIndex = 2;
+  inst->frameDelta = 0.5f;
+  EXPECT_EQ(inst->GetCollisionFrame(false), 2.0f);
+  EXPECT_EQ(inst->GetCollisionFrame(true), 2.5f);
+  EXPECT_EQ(inst->GetCollisionFrame(true), 2.0f);
+  CSprite* skel = Sprite(4, 8, 8, 1, 0, 0, 3);
+  (void)skel;
+  inst->SetMaskIndex(4);
+  EXPECT_EQ(inst->GetCollisionFrame(true), 0.0f);
+}
+
+}  // namespace bw::instance_test

@@ -1,0 +1,22 @@
+#include "runner/instance/instance_release.h"
+
+#include "runner/value/gc.h"
+#include "runner/instance/instance.h"
+#include "runner/value/object_container.h"
+#include "runner/instance/seams_instance.h"
+
+namespace bw {
+
+void Instance_ReleaseToCollector(CInstance* inst) {
+  if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap_Remove(inst->id);
+  inst->roomNext = inst->roomPrev = nullptr;
+  inst->SetFlag(INSTANCE_DESTROYED, true);
+  inst->UnlinkFromRoom();
+  GlobalObjectContainer_Remove(inst);
+  if (!GC_IsEnabled()) {
+    GC_ForgetObject(inst);
+    delete inst;
+  }
+}
+
+}  // namespace bw

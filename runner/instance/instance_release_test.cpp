@@ -1,0 +1,63 @@
+#include "runner/instance/instance_release.h"
+
+#include <gtest/gtest.h>
+
+#include "runner/value/gc_test_fixture.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/seams_instance.h"
+
+namespace bw::instance_detail {
+extern VxObjectBase* g_instancePrototype;
+}  // namespace bw::instance_detail
+
+namespace bw::instance_release_test {
+
+using testing_support::IsRegistered;
+using testing_support::StoreObject;
+
+class RoomClearing : public testing_support::HeapTest {
+ protected:
+  // The shared instance prototype made by this test dies with its instances.
+  void SetUp() override {
+    instance_detail::g_instancePrototype = nullptr;
+    HeapTest::SetUp();
+  }
+  void TearDown() override {
+    HeapTest::TearDown();
+    instance_detail::g_instancePrototype = nullptr;
+  }
+};
+
+TEST_F(RoomClearing, ClearedInstancesStillReferencedSurviveUntilTheCollectorFreesThem) {
+  CRoom room;
+  CInstance* active = new CInstance(0, 0, 300001, -1, false);
+  CInstance* deactivated = new CInstance(0, 0, 300002, -1, false);
+  room.firstActive = active;
+  room.instanceCount = 1;
+  room.firstDeactivated = deactivated;
+  for (CInstance* inst : {active, deactivated}) InstanceIdMap_Add(inst->id, inst);
+  // A script variable still refers to both when the room is cleared.
+  StoreObject(global, 1, active);
+  StoreObject(global, 2, deactivated);
+  const int32_t live = Live();
+
+  room.ClearActiveInstances();
+  room.ClearDeactivatedInstances();
+  EXPECT_EQ(room.firstActive, nullptr);
+  EXPECT_EQ(room.firstDeactivated, nullptr);
+  EXPECT_EQ(room.instanceCount, 0);
+  for (CInstance* inst : {active, deactivated}) {
+    EXPECT_EQ(InstanceIdMap_Find(inst->id), nullptr);
+    EXPECT_TRUE(inst->HasFlag(INSTANCE_DESTROYED));
+    EXPECT_TRUE(IsRegistered(inst)) << "left to the collector";
+  }
+
+  GC_Collect(4);  // marks both through the global object: they must still be there
+  EXPECT_EQ(Live(), live);
+  StoreObject(global, 1, nullptr);
+  StoreObject(global, 2, nullptr);
+  GC_Collect(4);
+  EXPECT_EQ(Live(), 1) << "only the test's global object";
+}
+
+}  // namespace bw::instance_release_test

@@ -1,0 +1,183 @@
+// Instance records of a saved game state. Field order and widths are the file format: the built-in
+// state first (bounding box written left, right, top, bottom), the optional path-and-timeline
+// block behind a presence word, the layer, then every script variable as id and stream value.
+
+
+#include <cstdio>
+
+#include "runner/io/buffer.h"
+#include "runner/value/arg_readers.h"
+#include "runner/instance/instance.h"
+#include "runner/value/property_map.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/rvalue_stream.h"
+
+namespace bw::instance_save_detail {
+
+// Scalars travel through the buffer's scratch value as reals; the buffer narrows them.
+void Put(IBuffer* buffer, int type, double value) {
+  RValue_ReleaseIfRef(&buffer->m_Scratch);  // a previous read may have left a string there
+  buffer->m_Scratch.kind = KIND_REAL;
+  buffer->m_Scratch.flags = 0;
+  buffer->m_Scratch.real = value;
+  buffer->Write(type, buffer->m_Scratch);
+}
+
+double ScratchNumber(const RValue& v) {
+  switch (v.Kind()) {
+    case KIND_REAL:
+    case KIND_BOOL:
+      return v.Kind() == KIND_BOOL ? static_cast<double>(v.i32 & 0xff) : v.real;
+    case KIND_INT32:
+      return v.i32;
+    case KIND_INT64:
+      return static_cast<double>(v.i64);
+    default:
+      return 0.0;
+  }
+}
+
+const RValue& Get(IBuffer* buffer, int type) {
+  buffer->Read(type, buffer->m_Scratch);
+  return buffer->m_Scratch;
+}
+
+float GetF32(IBuffer* buffer) { return static_cast<float>(ScratchNumber(Get(buffer, buffer_f32))); }
+int32_t GetS32(IBuffer* buffer) {
+  return static_cast<int32_t>(ScratchNumber(Get(buffer, buffer_s32)));
+}
+uint32_t GetU32(IBuffer* buffer) {
+  return static_cast<uint32_t>(static_cast<int64_t>(ScratchNumber(Get(buffer, buffer_u32))));
+}
+
+}  // namespace bw::instance_save_detail
+
+void CInstance::SaveState(IBuffer* buffer) {
+  using bw::instance_save_detail::Put;
+  if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
+
+  Put(buffer, buffer_s32, id);
+  Put(buffer, buffer_u32, instanceFlags);
+  Put(buffer, buffer_s32, objectIndex);
+  Put(buffer, buffer_s32, spriteIndex);
+  Put(buffer, buffer_f32, imageIndex);
+  Put(buffer, buffer_f32, imageSpeed);
+  Put(buffer, buffer_f32, xscale);
+  Put(buffer, buffer_f32, yscale);
+  Put(buffer, buffer_f32, angle);
+  Put(buffer, buffer_f32, alpha);
+  Put(buffer, buffer_u32, blend);
+  Put(buffer, buffer_s32, maskIndex);
+  Put(buffer, buffer_f32, depth);
+  const float motion[] = {x,         y,         xstart,   ystart,           xprevious,
+                          yprevious, direction, speed,    friction,         gravityDirection,
+                          gravity,   hspeed,    vspeed,   bboxLeft,         bboxRight,
+                          bboxTop,   bboxBottom};
+  for (float v : motion) Put(buffer, buffer_f32, v);
+  Put(buffer, buffer_s32, HasFlag(bw::INSTANCE_PERSISTENT) ? 1 : 0);
+  Put(buffer, buffer_s32, HasFlag(bw::INSTANCE_VISIBLE) ? 1 : 0);
+  for (int32_t a : alarms) Put(buffer, buffer_s32, a);
+
+  Put(buffer, buffer_s32, pathTimeline ? 1 : 0);
+  if (const PathTimelineState* p = pathTimeline) {
+    Put(buffer, buffer_s32, p->pathIndex);
+    Put(buffer, buffer_f32, p->pathPosition);
+    Put(buffer, buffer_f32, p->pathPositionPrevious);
+    Put(buffer, buffer_f32, p->pathSpeed);
+    Put(buffer, buffer_f32, p->pathScale);
+    Put(buffer, buffer_f32, p->pathOrientation);
+    Put(buffer, buffer_s32, p->pathEndAction);
+    Put(buffer, buffer_f32, p->pathXStart);
+    Put(buffer, buffer_f32, p->pathYStart);
+    Put(buffer, buffer_s32, p->timelineIndex);
+    Put(buffer, buffer_f32, p->timelinePrevPosition);
+    Put(buffer, buffer_f32, p->timelinePosition);
+    Put(buffer, buffer_f32, p->timelineSpeed);
+  }
+  Put(buffer, buffer_s32, layer);
+
+  int32_t count = map ? map->count : 0;
+  Put(buffer, buffer_s32, count);
+  if (!map) return;
+  for (int32_t i = 0; i < map->capacity; ++i) {
+    const PropertyMapEntry& e = map->entries[i];
+    if (e.hash <= 0) continue;
+    Put(buffer, buffer_s32, e.key);
+    RValue_WriteToBuffer(e.slot, buffer);
+  }
+}
+
+void CInstance::LoadState(IBuffer* buffer, bool addToObjectLists) {
+  using namespace bw::instance_save_detail;
+  id = GetS32(buffer);
+  uint32_t loaded = GetU32(buffer);
+  // Whether the instance sits on a layer is the room's business, not the record's.
+  instanceFlags = (loaded & ~bw::INSTANCE_ON_LAYER) | (instanceFlags & bw::INSTANCE_ON_LAYER);
+  int32_t index = GetS32(buffer);
+  SetObjectIndex(index, addToObjectLists && !(loaded & bw::INSTANCE_DEACTIVATED));
+  skeletonFrameCount = -1.0f;
+
+  spriteIndex = GetS32(buffer);
+  imageIndex = GetF32(buffer);
+  imageSpeed = GetF32(buffer);
+  xscale = GetF32(buffer);
+  yscale = GetF32(buffer);
+  angle = GetF32(buffer);
+  alpha = GetF32(buffer);
+  blend = GetU32(buffer);
+  maskIndex = GetS32(buffer);
+  depth = GetF32(buffer);
+  float* motion[] = {&x,         &y,         &xstart,   &ystart,           &xprevious,
+                     &yprevious, &direction, &speed,    &friction,         &gravityDirection,
+                     &gravity,   &hspeed,    &vspeed,   &bboxLeft,         &bboxRight,
+                     &bboxTop,   &bboxBottom};
+  for (float* v : motion) *v = GetF32(buffer);
+  SetFlag(bw::INSTANCE_PERSISTENT, Arg_GetBool(&Get(buffer, buffer_s32), 0));
+  SetFlag(bw::INSTANCE_VISIBLE, Arg_GetBool(&Get(buffer, buffer_s32), 0));
+  for (int32_t& a : alarms) a = GetS32(buffer);
+
+  if (Arg_GetBool(&Get(buffer, buffer_s32), 0)) {
+    SetPathIndex(GetS32(buffer));
+    SetPathPosition(GetF32(buffer));
+    SetPathPositionPrevious(GetF32(buffer));
+    SetPathSpeed(GetF32(buffer));
+    SetPathScale(GetF32(buffer));
+    SetPathOrientation(GetF32(buffer));
+    SetPathEndAction(GetS32(buffer));
+    SetPathXStart(GetF32(buffer));
+    SetPathYStart(GetF32(buffer));
+    SetTimelineIndex(GetS32(buffer));
+    SetTimelinePrevPosition(GetF32(buffer));
+    SetTimelinePosition(GetF32(buffer));
+    SetTimelineSpeed(GetF32(buffer));
+  }
+  layer = GetS32(buffer);
+
+  int32_t count = GetS32(buffer);
+  for (int32_t i = 0; i < count; ++i) {
+    // A damaged count must not spin through billions of reads past the end.
+    if (buffer->m_Kind != buffer_wrap && buffer->m_Position >= buffer->m_Size) {
+      char text[128];
+      snprintf(text, sizeof text, "Saved instance %d ends before its %d variables\n", id, count);
+      bw::ErrorConsole_Line(text);
+      break;
+    }
+    int32_t varId = GetS32(buffer);
+    if (varId < 0) {
+      // A negative id cannot live in the member map (its hash would read as an empty entry):
+      // the value is read to stay in step with the record and dropped.
+      RValue dropped{};
+      dropped.kind = KIND_UNSET;
+      RValue_ReadFromBuffer(&dropped, buffer);
+      RValue_Release(&dropped);
+      char text[128];
+      snprintf(text, sizeof text, "Saved instance %d holds an invalid variable id %d\n", id, varId);
+      bw::ErrorConsole_Line(text);
+      continue;
+    }
+    RValue* slot = GetOwnSlot(varId);
+    // Release what the slot held so a repeated id cannot leak the earlier value's reference.
+    RValue_Release(slot);
+    RValue_ReadFromBuffer(slot, buffer);
+  }
+}

@@ -1,0 +1,50 @@
+// How the entry points see instances: their flags, ids and object types, the id table and the
+// frame's pending lists.
+
+#include "runner/instance/instance.h"
+#include "runner/value/seams_code.h"
+#include "runner/value/variable_access.h"
+
+namespace bw {
+
+uint32_t Instance_Flags(const CInstance* inst) { return inst->instanceFlags; }
+
+int32_t Instance_Id(const VxObjectBase* inst) { return static_cast<const CInstance*>(inst)->id; }
+
+int32_t Instance_ObjectIndex(const CInstance* inst) { return inst->objectIndex; }
+
+CInstance* Instance_FindById(int32_t id) { return InstanceIdMap_Find(id); }
+
+bool Instance_IsOfObject(const CInstance* inst, int32_t objectIndex) {
+  for (const ObjectAsset* o = inst->object; o != nullptr; o = o->parent)
+    if (o->index == objectIndex) return true;
+  return false;
+}
+
+bool Object_Exists(int32_t objectIndex) { return ObjectTable_Find(objectIndex) != nullptr; }
+
+const char* Object_Name(int32_t objectIndex) {
+  const ObjectAsset* o = ObjectTable_Find(objectIndex);
+  return o != nullptr && o->name != nullptr ? o->name : "<undefined>";
+}
+
+const std::vector<CInstance*>& Frame_PendingActivations() { return g_pendingLists.activation; }
+const std::vector<CInstance*>& Frame_PendingObjectChanges() { return g_pendingLists.changed; }
+
+uint32_t InstanceVariableCount() { return g_instanceVariableCount; }
+
+int32_t CurrentInstanceObjectIndex() {
+  VxObjectBase* current = g_variableCurrentObject;
+  if (current == nullptr || current->objectKind != OBJECT_KIND_INSTANCE) return -1;
+  return static_cast<CInstance*>(current)->objectIndex;
+}
+
+void Instance_DestroyPhysicsBody(VxObjectBase* obj) {
+  CInstance* inst = static_cast<CInstance*>(obj);
+  if (inst->physicsBody == nullptr) return;
+  if (g_currentRoom != nullptr && g_currentRoom->physicsWorld != nullptr)
+    g_currentRoom->physicsWorld->DestroyBody(inst->physicsBody);
+  inst->physicsBody = nullptr;
+}
+
+}  // namespace bw

@@ -1,0 +1,371 @@
+#include "runner/instance/instance.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "runner/instance/instance_test_fixture.h"
+#include "runner/value/property_map.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::instance_test {
+
+using InstanceRecord = InstanceTest;
+
+TEST_F(InstanceRecord, NewInstanceHasConstructionDefaults) {
+  g_phaseCounter = 42;
+  CInstance* inst = Make(3, 4);
+  EXPECT_EQ(inst->objectKind, 1);
+  EXPECT_EQ(inst->creationStamp, 42);
+  EXPECT_EQ(inst->id, 100001);
+  EXPECT_EQ(inst->instanceFlags, INSTANCE_DRAWN_BY_SEQUENCE);
+  EXPECT_EQ(inst->xscale, 1.0f);
+  EXPECT_EQ(inst->yscale, 1.0f);
+  EXPECT_EQ(inst->alpha, 1.0f);
+  EXPECT_EQ(inst->blend, 0xFFFFFFu);
+  EXPECT_EQ(inst->imageSpeed, 1.0f);
+  EXPECT_EQ(inst->gravityDirection, 270.0f);
+  EXPECT_EQ(inst->xstart, 3.0f);
+  EXPECT_EQ(inst->yprevious, 4.0f);
+  EXPECT_EQ(inst->layer, -1);
+  EXPECT_EQ(inst->skeletonFrameCount, -1.0f);
+  EXPECT_EQ(inst->collisionStamp, -1);
+  EXPECT_EQ(inst->deferredDestroyFrame, -1);
+  EXPECT_FALSE(inst->collisionLink.Linked());
+  for (int i = 0; i < kAlarmCount; ++i) EXPECT_EQ(inst->GetAlarm(i), -1);
+  ASSERT_NE(inst->prototype, nullptr);
+  EXPECT_STREQ(inst->prototype->className, "[[Instance]]");
+  EXPECT_EQ(Make(0, 0, -1, 100002)->prototype, inst->prototype);
+  EXPECT_GE(inst->gcSlot, 0);
+}
+
+TEST_F(InstanceRecord, ObjectIndexAppliesObjectDefaults) {
+  ObjectAsset* o = Object(5, OBJECT_SOLID | OBJECT_VISIBLE | OBJECT_PERSISTENT | OBJECT_MANAGED, 7);
+  o->depth = -20;
+  o->maskIndex = 9;
+  Sprite(7, 16, 16, 4);
+  CInstance* inst = Make(0, 0, 5);
+  EXPECT_EQ(inst->object, o);
+  EXPECT_EQ(inst->objectIndex, 5);
+  EXPECT_EQ(inst->spriteIndex, 7);
+  EXPECT_EQ(inst->maskIndex, 9);
+  EXPECT_EQ(inst->depth, -20.0f);
+  for (uint32_t f : {INSTANCE_SOLID, INSTANCE_VISIBLE, INSTANCE_PERSISTENT, INSTANCE_MANAGED,
+                     INSTANCE_BBOX_DIRTY})
+    EXPECT_TRUE(inst->HasFlag(f)) << std::hex << f;
+  ASSERT_EQ(o->instances.size(), 1u);
+  EXPECT_EQ(o->instances[0], inst);
+
+  // An index naming no object leaves the instance without one; -1 is kept as 0.
+  inst->SetObjectIndex(-1, true);
+  EXPECT_EQ(inst->object, nullptr);
+  EXPECT_EQ(inst->objectIndex, 0);
+  EXPECT_TRUE(o->instances.empty());
+  inst->SetObjectIndex(77, true);
+  EXPECT_EQ(inst->objectIndex, 77);
+  EXPECT_EQ(inst->object, nullptr);
+}
+
+TEST_F(InstanceRecord, AlarmsOutsideTheTwelveAreIgnored) {
+  CInstance* inst = Make(0, 0);
+  inst->SetAlarm(11, 30);
+  inst->SetAlarm(12, 5);
+  inst->SetAlarm(-1, 5);
+  EXPECT_EQ(inst->GetAlarm(11), 30);
+  EXPECT_EQ(inst->GetAlarm(12), -1);
+  EXPECT_EQ(inst->GetAlarm(-1), -1);
+}
+
+TEST_F(InstanceRecord, SpriteChangeResetsImageIndexOnlyPastTheLastFrame) {
+  Sprite(1, 8, 8, 3);
+  Sprite(2, 8, 8, 8);
+  CSprite* sequenced = Sprite(3, 8, 8, 2);
+  sequenced->sequenceHasFramesKey = true;
+  sequenced->sequenceFirstKeyTime = 4.5f;
+  CInstance* inst = Make(0, 0);
+
+  inst->imageIndex = 5;
+  inst->SetSpriteIndex(2);
+  EXPECT_EQ(inst->imageIndex, 5.0f);
+  inst->SetSpriteIndex(1);
+  EXPECT_EQ(inst->imageIndex, 0.0f);
+
+  inst->imageIndex = 2.5f;
+  inst->frameDelta = 1;
+  inst->instanceFlags &= ~INSTANCE_BBOX_DIRTY;
+  inst->SetSpriteIndex(3);
+  EXPECT_EQ(inst->imageIndex, 0.0f);
+  EXPECT_EQ(inst->sequenceHead, 4.5f);
+  EXPECT_EQ(inst->frameDelta, 0.0f);
+  EXPECT_TRUE(inst->HasFlag(INSTANCE_BBOX_DIRTY));
+
+  // Same index: nothing happens.
+  inst->imageIndex = 9;
+  inst->SetSpriteIndex(3);
+  EXPECT_EQ(inst->imageIndex, 9.0f);
+  // A sprite that does not exist has no frames.
+  inst->SetSpriteIndex(99);
+  EXPECT_EQ(inst->imageIndex, 0.0f);
+  EXPECT_EQ(inst->GetImageNumber(), 0.0f);
+}
+
+TEST_F(InstanceRecord, PlainDrawFlagNeedsExactIdentityTransform) {
+  CInstance* inst = Make(0, 0);
+  inst->UpdatePlainDrawFlag();
+  EXPECT_TRUE(inst->HasFlag(INSTANCE_PLAIN_DRAW));
+  inst->alpha = 0.999f;
+  inst->UpdatePlainDrawFlag();
+  EXPECT_FALSE(inst->HasFlag(INSTANCE_PLAIN_DRAW));
+  inst->alpha = 1;
+  inst->blend = 0xFFFFFE;
+  inst->UpdatePlainDrawFlag();
+  EXPECT_FALSE(inst->HasFlag(INSTANCE_PLAIN_DRAW));
+}
+
+TEST_F(InstanceRecord, ChangeObjectLeavesCollisionUnlessSolidOrKept) {
+  Object(1, OBJECT_SOLID);
+  ObjectAsset* plain = Object(2, 0);
+  ObjectAsset* collides = Object(3, OBJECT_COLLIDES_EVENTS);
+  ObjectAsset* first = Object(4, OBJECT_SOLID);
+  CInstance* inst = Make(0, 0, 4);
+  ASSERT_TRUE(inst->bboxLink.Linked());
+
+  inst->ChangeObject(2);
+  EXPECT_FALSE(inst->bboxLink.Linked());
+  EXPECT_FALSE(inst->HasFlag(INSTANCE_SOLID));
+  EXPECT_TRUE(inst->HasFlag(INSTANCE_OBJECT_CHANGED));
+  EXPECT_EQ(inst->object, plain);
+  EXPECT_EQ(inst->preChangeObject, first);
+  // The object lists change only when the change is committed.
+  EXPECT_EQ(first->instances.size(), 1u);
+  EXPECT_TRUE(plain->instances.empty());
+
+  inst->ChangeObject(1);
+  EXPECT_TRUE(inst->HasFlag(INSTANCE_SOLID));
+  EXPECT_TRUE(inst->bboxLink.Linked());
+  EXPECT_EQ(inst->preChangeObject, first);
+  EXPECT_EQ(g_pendingLists.changed.size(), 1u);
+
+  inst->ChangeObject(3);
+  EXPECT_TRUE(inst->bboxLink.Linked()) << "objects that collide keep their instances queued";
+  inst->CommitObjectChange();
+  EXPECT_TRUE(first->instances.empty());
+  ASSERT_EQ(collides->instances.size(), 1u);
+  EXPECT_EQ(inst->preChangeObject, nullptr);
+
+  // With every object switched into collision checking, nothing leaves.
+  Collision_AllObjectsSwitch = true;
+  inst->ChangeObject(1);
+  inst->ChangeObject(2);
+  EXPECT_TRUE(inst->bboxLink.Linked());
+}
+
+TEST_F(InstanceRecord, ActivationFeedsTheChangeListOnce) {
+  CInstance* inst = Make(0, 0);
+  inst->Deactivate();
+  inst->Deactivate();
+  EXPECT_TRUE(inst->HasFlag(INSTANCE_DEACTIVATED));
+  EXPECT_EQ(g_pendingLists.activation.size(), 1u);
+  EXPECT_TRUE(g_pendingLists.roomListsDirty[0]);
+
+  // Activating an instance whose deactivation was never committed needs no list entry.
+  g_pendingLists = Instance_PendingLists{};
+  inst->Activate();
+  EXPECT_FALSE(inst->HasFlag(INSTANCE_DEACTIVATED));
+  EXPECT_TRUE(g_pendingLists.activation.empty());
+  EXPECT_TRUE(g_pendingLists.roomListsDirty[1]);
+
+  inst->instanceFlags |= INSTANCE_DEACTIVATED_COMMITTED;
+  inst->Activate();
+  EXPECT_EQ(g_pendingLists.activation.size(), 1u);
+
+  g_pendingLists = Instance_PendingLists{};
+  inst->SetDeactivated(true);
+  inst->SetDeactivated(true);
+  EXPECT_TRUE(g_pendingLists.activation.empty());
+  EXPECT_TRUE(inst->HasFlag(INSTANCE_DEACTIVATED));
+
+  // Destruction takes the instance off the pending lists.
+  inst->Deactivate();
+  inst->instanceFlags &= ~INSTANCE_DEACTIVATED_COMMITTED;
+  inst->Deactivate();
+  Forget(inst);
+  delete inst;
+  EXPECT_TRUE(g_pendingLists.activation.empty());
+}
+
+TEST_F(InstanceRecord, CopyFromClampsPathPositionAndKeepsPathStart) {
+  ObjectAsset* o = Object(6, OBJECT_VISIBLE, 1);
+  Sprite(1, 8, 8);
+  CInstance* src = Make(10, 20, 6, 100010);
+  src->SetAlarm(3, 7);
+  src->speed = 2;
+  src->layer = 12;
+  src->SetPathIndex(4);
+  src->pathTimeline->pathPosition = 1.5f;  // only reachable by writing the record directly
+  src->SetPathXStart(99);
+  src->SetTimelineSpeed(3);
+  src->GetOwnSlot(100000)->real = 8.5;
+  src->GetOwnSlot(100000)->kind = KIND_REAL;
+
+  CInstance* dst = Make(0, 0, -1, 100011);
+  dst->SetPathXStart(5);
+  RValue* stale = dst->GetOwnSlot(100009);  // released by the copy, not leaked
+  stale->flags = 0;
+  RValue_InitString(stale, "stale");
+  dst->CopyFrom(src, true);
+  EXPECT_EQ(dst->id, 100010);
+  EXPECT_EQ(dst->x, 10.0f);
+  EXPECT_EQ(dst->speed, 2.0f);
+  EXPECT_EQ(dst->GetAlarm(3), 7);
+  EXPECT_EQ(dst->layer, 12);
+  EXPECT_EQ(dst->object, o);
+  EXPECT_EQ(o->instances.size(), 2u);
+  EXPECT_EQ(dst->instanceFlags, src->instanceFlags);
+  EXPECT_EQ(dst->pathTimeline->pathIndex, 4);
+  EXPECT_EQ(dst->pathTimeline->pathPosition, 1.0f);
+  EXPECT_EQ(dst->pathTimeline->pathXStart, 5.0f);
+  EXPECT_EQ(dst->pathTimeline->timelineSpeed, 3.0f);
+  RValue* member = dst->FindMapSlot(100000);
+  ASSERT_NE(member, nullptr);
+  EXPECT_NE(member, src->FindMapSlot(100000));
+  EXPECT_EQ(member->real, 8.5);
+  EXPECT_EQ(dst->FindMapSlot(100009), nullptr);
+}
+
+TEST_F(InstanceRecord, DepthOrDefaultFallsBackToDrawingDepth) {
+  CInstance* inst = Make(0, 0);
+  inst->depth = 5;
+  Draw_CurrentDepth = -3;
+  EXPECT_EQ(CInstance::GetDepthOrDefault(inst), 5.0f);
+  VxObjectBase plain(0, KIND_UNSET);
+  EXPECT_EQ(CInstance::GetDepthOrDefault(&plain), -3.0f);
+}
+
+TEST_F(InstanceRecord, PhysicsBodyFollowsShapeData) {
+  PhysicsWorld world;
+  world.scale = 0.5f;
+  CRoom room;
+  room.physicsWorld = &world;
+  Sprite(1, 8, 8);
+  ObjectAsset* o = Object(8, 0, 1);
+  o->usesPhysics = true;
+  o->physics.shape = 1;
+  o->physics.points = {0, 0, 4, 0, 4, 2};
+  o->physics.density = 0.7f;
+  o->physics.kinematic = true;
+  CInstance* inst = Make(0, 0, 8);
+  inst->xscale = -1;
+  inst->CreatePhysicsBody(&room);
+  ASSERT_NE(inst->physicsBody, nullptr);
+  // Mirrored scale reverses the winding.
+  std::vector<float> mirrored = {-2, 1, -2, 0, 0, 0};
+  EXPECT_EQ(inst->physicsBody->fixture.points, mirrored);
+  EXPECT_EQ(inst->physicsBody->fixture.density, 0.7f);
+  EXPECT_TRUE(inst->physicsBody->fixture.kinematic);
+
+  o->physics.shape = 0;
+  o->physics.points = {1, 2, 3, 0};
+  inst->xscale = 2;
+  inst->yscale = 2;
+  inst->RecreatePhysicsBody(&room);
+  EXPECT_EQ(world.bodiesDestroyed, 1);
+  EXPECT_TRUE(inst->physicsBody->fixture.circle);
+  EXPECT_EQ(inst->physicsBody->fixture.radius, 3.0f);
+  EXPECT_EQ(inst->physicsBody->offsetX, -2.0f);
+  EXPECT_EQ(inst->physicsBody->offsetY, -4.0f);
+
+  struct Case {
+    std::vector<float> points;
+    float yscale;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{1, 2}, 2, "Corrupt shape data for oThing\n"},
+      {{1, 2, 3, 0}, 1,
+       "Image scale for physics object using circle collision should not vary across axes: "
+       "oThing\n"},
+  };
+  for (const Case& c : cases) {
+    o->physics.points = c.points;
+    inst->yscale = c.yscale;
+    delete inst->physicsBody;
+    inst->physicsBody = nullptr;
+    std::string text = ReportedError([&] { inst->CreatePhysicsBody(&room); });
+    if (text != "<reported>") {
+      EXPECT_EQ(text, c.error);
+    }
+    EXPECT_NE(text, "<none>");
+    EXPECT_EQ(inst->physicsBody, nullptr);
+  }
+
+  int lines = g_errorConsoleLines;
+  o->physics.points.clear();
+  inst->CreatePhysicsBody(&room);
+  EXPECT_EQ(g_errorConsoleLines, lines + 1);
+  EXPECT_EQ(inst->physicsBody, nullptr);
+}
+
+TEST_F(InstanceRecord, IdMapDeleteAllDeletesRegisteredInstances) {
+  ObjectAsset* o = Object(2);
+  auto* a = new CInstance(0, 0, 100100, 2, true);
+  auto* b = new CInstance(0, 0, 100101, 2, true);
+  InstanceIdMap_Add(a->id, a);
+  InstanceIdMap_Add(b->id, b);
+  EXPECT_EQ(o->instances.size(), 2u);
+  InstanceIdMap_DeleteAll();
+  EXPECT_EQ(InstanceIdMap_Find(100100), nullptr);
+  EXPECT_TRUE(o->instances.empty());
+}
+
+}  // namespace bw::instance_test
+
+namespace bw::instance_test {
+
+TEST_F(InstanceRecord, SkeletonStatesFollowSpriteAndMask) {
+  SkeletonData bones;
+  CSprite* skeletal = Sprite(1, 8, 8, 1, 0, 0, 3);
+  skeletal->kind = 2;
+  skeletal->skeleton = &bones;
+  Sprite(2, 8, 8);
+  CInstance* inst = Make(5, 6);
+
+  inst->SetSpriteIndex(1);
+  SkeletonState* sk = inst->spriteSkeleton;
+  ASSERT_NE(sk, nullptr);
+  EXPECT_EQ(sk->data, &bones);
+  EXPECT_TRUE(inst->HasSkeletonCollision());
+  EXPECT_EQ(inst->GetCollisionSkeleton(), sk);
+
+  // image_index is rescaled when the animation's length changes under it.
+  sk->animationFrames = 10;
+  inst->imageIndex = 4;
+  EXPECT_EQ(inst->GetImageIndex(), 4.0f);
+  EXPECT_EQ(inst->GetImageNumber(), 10.0f);
+  sk->animationFrames = 20;
+  sk->framePosition = 1;
+  EXPECT_EQ(inst->GetImageIndex(), 8.0f);
+  EXPECT_EQ(sk->framePosition, 2.0f);
+
+  // A skeleton without bounds leaves a point box and no tree update.
+  inst->instanceFlags |= INSTANCE_PRECISE_MASK;
+  EXPECT_FALSE(inst->ComputeBoundingBox(true));
+  EXPECT_EQ(inst->bboxLeft, 5.0f);
+  EXPECT_EQ(inst->bboxBottom, 6.0f);
+  EXPECT_FALSE(inst->HasFlag(INSTANCE_PRECISE_MASK));
+  EXPECT_EQ(g_collisionQueues.treeUpdates, 0);
+
+  // A mask whose collision kind is skeleton gets its own state; another mask drops it.
+  inst->SetSpriteIndex(2);
+  EXPECT_EQ(inst->spriteSkeleton, nullptr);
+  inst->SetMaskIndex(1);
+  SkeletonState* mask = inst->GetMaskSkeleton();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(inst->GetCollisionSkeleton(), mask);
+  inst->SetMaskIndex(2);
+  EXPECT_EQ(inst->GetMaskSkeleton(), nullptr);
+  EXPECT_FALSE(inst->HasSkeletonCollision());
+}
+
+}  // namespace bw::instance_test

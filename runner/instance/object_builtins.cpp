@@ -1,0 +1,115 @@
+// The object built-ins: read and change the defaults of object types. Changes apply to the type,
+// so they show in instances created afterwards.
+
+#include "runner/main/asset_builtin_results.h"
+#include "runner/main/resource_builtins.h"
+#include "runner/main/seams_events.h"
+#include "runner/value/arg_readers.h"
+#include "runner/instance/seams_instance.h"
+
+namespace bw::object_builtins_detail {
+
+constexpr uint32_t kObjectHandle = 0x1000000;
+
+int32_t ObjectArg(const RValue* args, int i, bool allowInvalid, bool lenient) {
+  return Arg_GetHandleInRange(args, i, kObjectHandle, ObjectTable_SlotCount(), nullptr,
+                              allowInvalid, lenient);
+}
+ObjectAsset* ObjectOf(const RValue* args, int i) {
+  return ObjectTable_Find(ObjectArg(args, i, false, false));
+}
+
+void FlagGetter(RValue& result, const RValue* args, uint32_t bit) {
+  const ObjectAsset* o = ObjectOf(args, 0);
+  Result_SetReal(result, o != nullptr && (o->flags & bit) != 0 ? 1 : 0);
+}
+void FlagSetter(const RValue* args, uint32_t bit) {
+  ObjectAsset* o = ObjectOf(args, 0);
+  const bool on = Arg_GetBool(args, 1);
+  if (o == nullptr) return;
+  if (on) {
+    o->flags |= bit;
+  } else {
+    o->flags &= ~bit;
+  }
+}
+
+}  // namespace bw::object_builtins_detail
+
+namespace bw {
+
+namespace obd = object_builtins_detail;
+
+void F_object_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetBool(result, ObjectTable_Exists(obd::ObjectArg(args, 0, true, true)));
+}
+void F_object_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetString(result, ObjectTable_GetName(obd::ObjectArg(args, 0, true, false)));
+}
+void F_object_get_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const ObjectAsset* o = obd::ObjectOf(args, 0);
+  Result_SetReal(result, o != nullptr ? o->spriteIndex : -1);
+}
+void F_object_get_mask(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const ObjectAsset* o = obd::ObjectOf(args, 0);
+  Result_SetReal(result, o != nullptr ? o->maskIndex : -1);
+}
+void F_object_get_parent(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const ObjectAsset* o = obd::ObjectOf(args, 0);
+  Result_SetRef(result, obd::kObjectHandle, o != nullptr ? o->parentIndex : -1);
+}
+void F_object_get_solid(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  obd::FlagGetter(result, args, 1);
+}
+void F_object_get_visible(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  obd::FlagGetter(result, args, 2);
+}
+void F_object_get_persistent(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  obd::FlagGetter(result, args, 4);
+}
+void F_object_get_physics(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const ObjectAsset* o = obd::ObjectOf(args, 0);
+  Result_SetReal(result, o != nullptr && o->usesPhysics ? 1 : 0);
+}
+
+void F_object_is_ancestor(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const ObjectAsset* o = obd::ObjectOf(args, 0);
+  if (o == nullptr) {
+    Result_SetReal(result, 0);
+    return;
+  }
+  const int32_t ancestor = obd::ObjectArg(args, 1, false, false);
+  // The object itself is not its own ancestor: the walk starts at its parent.
+  for (int32_t parent = o->parentIndex;;) {
+    if (parent == ancestor) {
+      Result_SetReal(result, 1);
+      return;
+    }
+    const ObjectAsset* p = ObjectTable_Find(parent);
+    if (p == nullptr) break;
+    parent = p->parentIndex;
+  }
+  Result_SetReal(result, 0);
+}
+
+void F_object_set_sprite(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  ObjectAsset* o = obd::ObjectOf(args, 0);
+  const int32_t sprite = Arg_GetInt32(args, 1);
+  if (o != nullptr) o->spriteIndex = sprite;
+}
+void F_object_set_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  ObjectAsset* o = obd::ObjectOf(args, 0);
+  const int32_t mask = Arg_GetInt32(args, 1);
+  if (o != nullptr) o->maskIndex = mask;
+}
+void F_object_set_solid(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  obd::FlagSetter(args, 1);
+}
+void F_object_set_visible(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  obd::FlagSetter(args, 2);
+}
+void F_object_set_persistent(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  obd::FlagSetter(args, 4);
+}
+
+}  // namespace bw

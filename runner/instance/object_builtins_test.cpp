@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "runner/io/builtin_call_test_support.h"
+#include "runner/main/resource_builtins.h"
+#include "runner/main/seams_events.h"
+#include "runner/value/handle_type.h"
+#include "runner/value/runtime_error.h"
+#include "runner/instance/seams_instance.h"
+
+namespace bw::object_builtins_test {
+
+using testing_io::Call;
+using testing_io::Num;
+
+// Objects 0 oBase, 1 oMid (child of 0), 2 oLeaf (child of 1); the table has 4 slots, 3 empty.
+class ObjectBuiltins : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ObjectTable_Clear();
+    Add(0, "oBase", -1);
+    Add(1, "oMid", 0);
+    Add(2, "oLeaf", 1);
+    ObjectTable_SetSlotCount(4);
+  }
+  void TearDown() override {
+    ObjectTable_Clear();
+    ObjectTable_SetSlotCount(0);
+  }
+  ObjectAsset* Add(int32_t index, const char* name, int32_t parent) {
+    objects_.push_back(std::make_unique<ObjectAsset>());
+    ObjectAsset* o = objects_.back().get();
+    o->index = index;
+    o->name = name;
+    o->parentIndex = parent;
+    o->parent = ObjectTable_Find(parent);
+    ObjectTable_Put(o);
+    return o;
+  }
+  std::vector<std::unique_ptr<ObjectAsset>> objects_;
+};
+
+TEST_F(ObjectBuiltins, AncestryWalksTheParentChain) {
+  struct Case {
+    int32_t object, ancestor;
+    double expected;
+  };
+  for (const Case& c : {Case{2, 0, 1}, Case{2, 1, 1}, Case{2, 2, 0}, Case{0, 2, 0}, Case{1, 1, 0}}) {
+    const auto r = Call(F_object_is_ancestor, {Num(c.object), Num(c.ancestor)});
+    EXPECT_EQ(r.value.kind, KIND_REAL);
+    EXPECT_EQ(r.real(), c.expected) << c.object << " " << c.ancestor;
+  }
+  // An empty slot is no object: 0, and the second argument is not even read.
+  EXPECT_EQ(Call(F_object_is_ancestor, {Num(3), testing_io::Str("not read")}).real(), 0);
+}
+
+TEST_F(ObjectBuiltins, ParentIsAnObjectReferenceEvenWithoutParent) {
+  const auto none = Call(F_object_get_parent, {Num(0)});
+  EXPECT_EQ(none.value.kind, KIND_REF);
+  EXPECT_EQ(RefTypeCode(none.value.i64), 0x1000000u);
+  EXPECT_EQ(RefIndex(none.value.i64), -1);
+  EXPECT_EQ(RefIndex(Call(F_object_get_parent, {Num(2)}).value.i64), 1);
+}
+
+TEST_F(ObjectBuiltins, ExistenceNamesAndMissingObjects) {
+  const auto yes = Call(F_object_exists, {Num(1)});
+  EXPECT_EQ(yes.value.kind, KIND_BOOL);
+  EXPECT_EQ(yes.real(), 1);
+  const auto no = Call(F_object_exists, {Num(500)});  // silent: no report
+  EXPECT_EQ(no.real(), 0);
+  EXPECT_EQ(no.error, "");
+  EXPECT_EQ(Call(F_object_get_name, {Num(2)}).text(), "oLeaf");
+  EXPECT_EQ(Call(F_object_get_name, {Num(500)}).text(), "<undefined>");  // unranged
+  EXPECT_EQ(Call(F_object_get_sprite, {Num(500)}).error,
+            "Unknown Function argument 1 invalid reference to (object) - requested 500 max is 4");
+  // An empty slot inside the table is missing without a report.
+  EXPECT_EQ(Call(F_object_get_sprite, {Num(3)}).real(), -1);
+  EXPECT_EQ(Call(F_object_get_mask, {Num(3)}).real(), -1);
+  EXPECT_EQ(Call(F_object_get_solid, {Num(3)}).real(), 0);
+  EXPECT_EQ(Call(F_object_get_physics, {Num(3)}).real(), 0);
+  RValue parent = Call(F_object_get_parent, {Num(3)}).value;
+  EXPECT_EQ(RefIndex(parent.i64), -1);
+}
+
+TEST_F(ObjectBuiltins, SettersChangeTheObjectType) {
+  struct Flag {
+    BuiltinRoutine set, get;
+    uint32_t bit;
+  };
+  for (const Flag& f : {Flag{F_object_set_solid, F_object_get_solid, 1},
+                        Flag{F_object_set_visible, F_object_get_visible, 2},
+                        Flag{F_object_set_persistent, F_object_get_persistent, 4}}) {
+    Call(f.set, {Num(1), Num(1)});
+    EXPECT_EQ(objects_[1]->flags, f.bit);
+    EXPECT_EQ(Call(f.get, {Num(1)}).real(), 1);
+    Call(f.set, {Num(1), Num(0)});
+    EXPECT_EQ(objects_[1]->flags, 0u);
+  }
+  // Sprite and mask indexes are stored as given, existing sprites or not.
+  Call(F_object_set_sprite, {Num(2), Num(999)});
+  Call(F_object_set_mask, {Num(2), Num(-7)});
+  EXPECT_EQ(Call(F_object_get_sprite, {Num(2)}).real(), 999);
+  EXPECT_EQ(Call(F_object_get_mask, {Num(2)}).real(), -7);
+  objects_[2]->usesPhysics = true;
+  EXPECT_EQ(Call(F_object_get_physics, {Num(2)}).real(), 1);
+  // A setter leaves the result untouched and does nothing for a missing object.
+  ErrorSuppressionScope quiet;
+  const auto r = Call(F_object_set_solid, {Num(500), Num(1)});
+  EXPECT_EQ(r.value.kind, KIND_UNDEFINED);
+}
+
+}  // namespace bw::object_builtins_test

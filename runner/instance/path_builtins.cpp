@@ -1,0 +1,224 @@
+// The path built-ins: create, copy, edit, query and transform path assets.
+
+#include "runner/main/asset_builtin_results.h"
+#include "runner/main/resource_builtins.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/runtime_error.h"
+#include "runner/instance/seams_instance.h"
+
+namespace bw::path_builtins_detail {
+
+constexpr uint32_t kPathHandle = 0x1000004;
+
+// A path argument: strict reports an index outside the table, unranged does not, silent reports
+// nothing at all.
+int32_t PathArg(const RValue* args, int i) {
+  return Arg_GetHandleInRange(args, i, kPathHandle, PathAsset_Count(), nullptr, false, false);
+}
+int32_t PathArgUnranged(const RValue* args, int i) {
+  return Arg_GetHandleInRange(args, i, kPathHandle, PathAsset_Count(), nullptr, true, false);
+}
+int32_t PathArgSilent(const RValue* args, int i) {
+  return Arg_GetHandleInRange(args, i, kPathHandle, PathAsset_Count(), nullptr, true, true);
+}
+PathAsset* PathOf(const RValue* args, int i) { return PathAsset_Get(PathArg(args, i)); }
+
+// A getter of a whole-path value, with -1 (or `missing`) for a missing path.
+template <double (*Get)(const PathAsset&)>
+void PathGetter(RValue& result, const RValue* args, double missing) {
+  const PathAsset* p = PathOf(args, 0);
+  Result_SetReal(result, p != nullptr ? Get(*p) : missing);
+}
+double LengthOf(const PathAsset& p) { return p.GetLength(); }
+double KindOf(const PathAsset& p) { return p.GetKind(); }
+double ClosedOf(const PathAsset& p) { return p.GetClosed() ? 1 : 0; }
+double PrecisionOf(const PathAsset& p) { return p.GetPrecision(); }
+double CountOf(const PathAsset& p) { return p.GetCount(); }
+
+enum class PointField { X, Y, Speed };
+void PointGetter(RValue& result, const RValue* args, PointField field) {
+  const PathAsset* p = PathOf(args, 0);
+  const int32_t n = Arg_GetInt32(args, 1);
+  if (p == nullptr) {
+    Result_SetReal(result, -1);
+    return;
+  }
+  const PathAsset::Point& pt = p->GetPoint(n);
+  Result_SetReal(result, field == PointField::X ? pt.x : field == PointField::Y ? pt.y : pt.speed);
+}
+
+void PositionGetter(RValue& result, const RValue* args, PointField field) {
+  const PathAsset* p = PathOf(args, 0);
+  const float t = Arg_GetFloat(args, 1);
+  if (p == nullptr) {
+    Result_SetReal(result, -1);
+    return;
+  }
+  float x, y, speed;
+  p->GetPosition(t, &x, &y, &speed);
+  Result_SetReal(result, field == PointField::X ? x : field == PointField::Y ? y : speed);
+}
+
+}  // namespace bw::path_builtins_detail
+
+namespace bw {
+
+namespace pbd = path_builtins_detail;
+
+void F_path_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetReal(result, PathAsset_Exists(pbd::PathArgSilent(args, 0)) ? 1 : 0);
+}
+void F_path_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetString(result, PathAsset_GetName(pbd::PathArgUnranged(args, 0)));
+}
+void F_path_get_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  pbd::PathGetter<pbd::LengthOf>(result, args, -1);
+}
+void F_path_get_kind(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  pbd::PathGetter<pbd::KindOf>(result, args, -1);
+}
+void F_path_get_closed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  pbd::PathGetter<pbd::ClosedOf>(result, args, 0);
+}
+void F_path_get_precision(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  pbd::PathGetter<pbd::PrecisionOf>(result, args, -1);
+}
+void F_path_get_number(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  pbd::PathGetter<pbd::CountOf>(result, args, -1);
+}
+void F_path_get_point_x(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  pbd::PointGetter(result, args, pbd::PointField::X);
+}
+void F_path_get_point_y(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  pbd::PointGetter(result, args, pbd::PointField::Y);
+}
+void F_path_get_point_speed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  pbd::PointGetter(result, args, pbd::PointField::Speed);
+}
+void F_path_get_x(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  pbd::PositionGetter(result, args, pbd::PointField::X);
+}
+void F_path_get_y(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  pbd::PositionGetter(result, args, pbd::PointField::Y);
+}
+void F_path_get_speed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  pbd::PositionGetter(result, args, pbd::PointField::Speed);
+}
+
+void F_path_set_kind(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  PathAsset* p = pbd::PathOf(args, 0);
+  const int32_t kind = Arg_GetInt32(args, 1);
+  if (p != nullptr) p->SetKind(kind);
+}
+void F_path_set_closed(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  PathAsset* p = pbd::PathOf(args, 0);
+  const bool closed = Arg_GetBool(args, 1);
+  if (p != nullptr) p->SetClosed(closed);
+}
+void F_path_set_precision(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  PathAsset* p = pbd::PathOf(args, 0);
+  const int32_t precision = Arg_GetInt32(args, 1);
+  if (p != nullptr) p->SetPrecision(precision);
+}
+
+void F_path_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Result_SetRef(result, pbd::kPathHandle, PathAsset_Add());
+}
+
+void F_path_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t source = pbd::PathArg(args, 0);
+  if (!PathAsset_Exists(source)) {
+    Result_SetReal(result, 0);
+    Runtime_ReportError("Trying to duplicate non-existing path.");
+    return;
+  }
+  Result_SetReal(result, PathAsset_Duplicate(source));
+}
+
+void F_path_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t destination = pbd::PathArg(args, 0);
+  const int32_t source = pbd::PathArg(args, 1);
+  if (!PathAsset_Assign(destination, source)) Runtime_ReportError("Error assigning a path.");
+}
+
+void F_path_append(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  PathAsset* p = pbd::PathOf(args, 0);
+  const PathAsset* source = pbd::PathOf(args, 1);
+  if (p == nullptr) {
+    Runtime_ReportError("Appending to non-existing path.");
+    Runtime_ReportError("Appending a non-existing path.");
+    return;
+  }
+  if (source != nullptr) p->Append(source);
+}
+
+void F_path_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t index = pbd::PathArg(args, 0);
+  if (!PathAsset_Exists(index)) {
+    Result_SetReal(result, 0);
+    Runtime_ReportError("Trying to delete non-existing path.");
+    return;
+  }
+  Result_SetReal(result, PathAsset_Delete(index) ? 1 : 0);
+}
+
+// The point edits read their numbers from the last argument to the first.
+void F_path_add_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  PathAsset* p = pbd::PathOf(args, 0);
+  const float speed = Arg_GetFloat(args, 3);
+  const float y = Arg_GetFloat(args, 2);
+  const float x = Arg_GetFloat(args, 1);
+  if (p != nullptr) p->AddPoint(x, y, speed);
+}
+void F_path_insert_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  PathAsset* p = pbd::PathOf(args, 0);
+  const float speed = Arg_GetFloat(args, 4);
+  const float y = Arg_GetFloat(args, 3);
+  const float x = Arg_GetFloat(args, 2);
+  const int32_t n = Arg_GetInt32(args, 1);
+  if (p != nullptr) p->InsertPoint(n, x, y, speed);
+}
+void F_path_change_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  PathAsset* p = pbd::PathOf(args, 0);
+  const float speed = Arg_GetFloat(args, 4);
+  const float y = Arg_GetFloat(args, 3);
+  const float x = Arg_GetFloat(args, 2);
+  const int32_t n = Arg_GetInt32(args, 1);
+  if (p != nullptr) p->ChangePoint(n, x, y, speed);
+}
+void F_path_delete_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  PathAsset* p = pbd::PathOf(args, 0);
+  const int32_t n = Arg_GetInt32(args, 1);
+  if (p != nullptr) p->DeletePoint(n);
+}
+void F_path_clear_points(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  if (PathAsset* p = pbd::PathOf(args, 0)) p->ClearPoints();
+}
+void F_path_reverse(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  if (PathAsset* p = pbd::PathOf(args, 0)) p->Reverse();
+}
+void F_path_mirror(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  if (PathAsset* p = pbd::PathOf(args, 0)) p->Mirror();
+}
+void F_path_flip(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  if (PathAsset* p = pbd::PathOf(args, 0)) p->Flip();
+}
+void F_path_rotate(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  PathAsset* p = pbd::PathOf(args, 0);
+  const float angle = Arg_GetFloat(args, 1);
+  if (p != nullptr) p->Rotate(angle);
+}
+void F_path_rescale(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  PathAsset* p = pbd::PathOf(args, 0);
+  const float sx = Arg_GetFloat(args, 1);
+  const float sy = Arg_GetFloat(args, 2);
+  if (p != nullptr) p->Scale(sx, sy);
+}
+void F_path_shift(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  PathAsset* p = pbd::PathOf(args, 0);
+  const float dx = Arg_GetFloat(args, 1);
+  const float dy = Arg_GetFloat(args, 2);
+  if (p != nullptr) p->Shift(dx, dy);
+}
+
+}  // namespace bw

@@ -1,0 +1,40 @@
+// Owner: instances (object types). Name lookups over the object table.
+
+#include <cstring>
+
+#include "runner/instance/seams_instance.h"
+
+bool ObjectTable_Exists(int32_t objectIndex) { return ObjectTable_Find(objectIndex) != nullptr; }
+
+const char* ObjectTable_GetName(int32_t objectIndex) {
+  const ObjectAsset* o = ObjectTable_Find(objectIndex);
+  return o == nullptr || o->name == nullptr ? "<undefined>" : o->name;
+}
+
+namespace bw::seams_instance_objects_detail {
+struct NameSearch {
+  const char* name;
+  int32_t found;
+};
+void MatchName(void* user, ObjectAsset* o) {
+  auto* s = static_cast<NameSearch*>(user);
+  if (s->found < 0 && o->name != nullptr && std::strcmp(o->name, s->name) == 0)
+    s->found = o->index;
+}
+void CollectId(void* user, ObjectAsset* o) {
+  static const char kInternal[] = "__VxInternalObject__";
+  if (o->name != nullptr && std::strncmp(o->name, kInternal, sizeof kInternal - 1) == 0) return;
+  static_cast<std::vector<int32_t>*>(user)->push_back(o->index);
+}
+}  // namespace bw::seams_instance_objects_detail
+
+int32_t ObjectTable_FindByName(const char* name) {
+  if (name == nullptr) return -1;
+  bw::seams_instance_objects_detail::NameSearch s{name, -1};
+  bw::ObjectTable_ForEach(bw::seams_instance_objects_detail::MatchName, &s);
+  return s.found;
+}
+
+void ObjectTable_ListIds(std::vector<int32_t>& out) {
+  bw::ObjectTable_ForEach(bw::seams_instance_objects_detail::CollectId, &out);
+}

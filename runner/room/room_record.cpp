@@ -1,0 +1,328 @@
+#include "runner/room/room_record.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "runner/main/game_data.h"
+#include "runner/room/seams_cameras.h"
+#include "runner/room/seams_rooms.h"
+#include "runner/value/code_unit.h"
+#include "runner/instance/instance.h"
+#include "runner/value/memory_manager.h"
+#include "runner/value/object_container.h"
+#include "runner/value/runtime_error.h"
+#include "runner/instance/seams_instance.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::room_record_detail {
+
+int32_t I32At(const uint8_t* p, uint32_t at) {
+  int32_t v;
+  std::memcpy(&v, p + at, 4);
+  return v;
+}
+uint32_t U32At(const uint8_t* p, uint32_t at) { return static_cast<uint32_t>(I32At(p, at)); }
+float F32At(const uint8_t* p, uint32_t at) {
+  float v;
+  std::memcpy(&v, p + at, 4);
+  return v;
+}
+// The record a u32 offset field names, null for 0.
+const uint8_t* RefAt(const uint8_t* image, const uint8_t* p, uint32_t at) {
+  const uint32_t off = U32At(p, at);
+  return off == 0 ? nullptr : image + off;
+}
+const char* TextAt(const uint8_t* image, const uint8_t* p, uint32_t at) {
+  return reinterpret_cast<const char*>(RefAt(image, p, at));
+}
+uint32_t ListCountAt(const uint8_t* image, const uint8_t* p, uint32_t at) {
+  const uint8_t* list = RefAt(image, p, at);
+  return list == nullptr ? 0 : U32At(list, 0);
+}
+
+char* CopyText(const char* text) { return text != nullptr ? String_Duplicate(text) : nullptr; }
+
+// Ownership is kept per record rather than judged by the image at free time: a room may be
+// freed after the image it was read from (a relaunch reads the new file first).
+void FreeStoredRecords(CRoom* room) {
+  for (size_t i = 0; i < room->storedInstances.size(); ++i) {
+    if (room->storedOwned[i]) delete room->storedInstances[i];
+  }
+  room->storedInstances.clear();
+  room->storedOwned.clear();
+}
+
+void Store(CRoom* room, RoomInstanceRecord* record, bool owned) {
+  room->storedInstances.push_back(record);
+  room->storedOwned.push_back(owned);
+}
+
+// Everything the room owns goes; the fields take their construction values.
+void Reset(CRoom* room) {
+  FreeStoredRecords(room);
+  MemoryManager::Free(room->caption);
+  MemoryManager::Free(room->name);
+  if (room->ownsRecord) std::free(const_cast<uint8_t*>(room->record));
+  if (room->ownsPhysicsWorld) delete room->physicsWorld;
+  room->physicsWorld = nullptr;
+  room->ownsPhysicsWorld = false;
+  room->caption = room->name = nullptr;
+  room->record = room->image = nullptr;
+  room->ownsRecord = false;
+  room->width = room->height = 0;
+  room->speed = 30;
+  room->persistent = false;
+  room->colour = 0;
+  room->showColour = false;
+  room->viewsEnabled = false;
+  room->clearViewportBackground = false;
+  room->clearDisplayBuffer = true;
+  for (CRoomView& v : room->views) v = CRoomView{};
+  room->creationCodeId = -1;
+  room->creationCode = nullptr;
+  room->physics = false;
+  room->gravityX = room->gravityY = 0;
+  room->pixelsToMetres = 0;
+  room->creationOrder.clear();
+  room->effectLayers.clear();
+  room->layerData = room->sequenceData = nullptr;
+}
+
+void MakePhysicsWorld(CRoom* room) {
+  room->physicsWorld = new PhysicsWorld();
+  room->physicsWorld->scale = room->pixelsToMetres;
+  room->ownsPhysicsWorld = true;
+}
+
+}  // namespace bw::room_record_detail
+
+bool Wad_Contains(const void* pointer) {
+  const auto* p = static_cast<const uint8_t*>(pointer);
+  const uint8_t* image = g_GameData.image;
+  return image != nullptr && p >= image && p < image + g_GameData.size;
+}
+
+namespace bw {
+
+uint32_t RoomRecord_Size(int16_t recordVersion) {
+  return recordVersion >= 3 ? 96 : recordVersion >= 2 ? 92 : 88;
+}
+
+void Room_CreateStoredInstances(CRoom* room) {
+  CInstance* last = room->firstActive;
+  while (last != nullptr && last->roomNext != nullptr) last = last->roomNext;
+  for (const RoomInstanceRecord* r : room->storedInstances) {
+    // Instances of objects that do not exist, or whose id is already live, are not made.
+    if (ObjectTable_Find(r->objectIndex) == nullptr || InstanceIdMap_Find(r->id) != nullptr) continue;
+    auto* inst = new CInstance(static_cast<float>(r->x), static_cast<float>(r->y), r->id,
+                               r->objectIndex, true);
+    inst->xscale = r->xscale;
+    inst->yscale = r->yscale;
+    inst->imageSpeed = r->imageSpeed;
+    inst->imageIndex = static_cast<float>(r->imageIndex);
+    inst->blend = static_cast<uint32_t>(r->colour);
+    inst->angle = r->angle;
+    inst->creationCode = Code_Get(r->creationCode);
+    inst->preCreationCode = Code_Get(r->preCreationCode);
+    InstanceIdMap_Add(r->id, inst);
+    // Live instances are pinned for the collector until they are taken out of the game.
+    GlobalObjectContainer_Add(inst);
+    inst->roomPrev = last;
+    (last != nullptr ? last->roomNext : room->firstActive) = inst;
+    last = inst;
+    ++room->instanceCount;
+    room->creationOrder.push_back(r->id);
+  }
+}
+
+}  // namespace bw
+
+CRoom::~CRoom() { bw::room_record_detail::Reset(this); }
+
+void CRoom::LoadFromFile(const uint8_t* roomRecord, const uint8_t* gameImage) {
+  using namespace bw::room_record_detail;
+  Reset(this);
+  const uint8_t* p = roomRecord;
+  record = roomRecord;
+  image = gameImage;
+  name = CopyText(TextAt(gameImage, p, 0));
+  caption = CopyText(TextAt(gameImage, p, 4));
+  width = I32At(p, 8);
+  height = I32At(p, 12);
+  speed = I32At(p, 16);
+  persistent = U32At(p, 20) != 0;
+  colour = U32At(p, 24);
+  showColour = U32At(p, 28) != 0;
+  const int32_t codeNumber = I32At(p, 32);
+  if (codeNumber != -1) {
+    creationCodeId = Code_Register(codeNumber, 0);
+    creationCode = Code_Get(creationCodeId);
+    // Without code units (no code chunk, not compiled) the slot holds nothing.
+    if (creationCode == nullptr) creationCodeId = -1;
+  }
+  uint16_t flags;
+  std::memcpy(&flags, p + 36, 2);
+  viewsEnabled = (flags & 1) != 0;
+  clearViewportBackground = (flags & 2) != 0;
+  clearDisplayBuffer = (flags & 4) == 0;
+  int16_t version;
+  std::memcpy(&version, p + 38, 2);
+
+  if (ListCountAt(gameImage, p, 40) != 0) Runtime_ReportError("Background found");
+
+  if (const uint8_t* list = RefAt(gameImage, p, 44)) {
+    const uint32_t n = U32At(list, 0);
+    for (uint32_t i = 0, slot = 0; i < n && slot < 8; ++i) {
+      const uint8_t* v = RefAt(gameImage, list, 4 + 4 * i);
+      if (v == nullptr) continue;
+      CRoomView& view = views[slot++];
+      view.visible = U32At(v, 0) != 0;
+      view.xview = static_cast<float>(I32At(v, 4));
+      view.yview = static_cast<float>(I32At(v, 8));
+      view.wview = static_cast<float>(I32At(v, 12));
+      view.hview = static_cast<float>(I32At(v, 16));
+      view.xport = I32At(v, 20);
+      view.yport = I32At(v, 24);
+      view.wport = I32At(v, 28);
+      view.hport = I32At(v, 32);
+      view.hborder = I32At(v, 36);
+      view.vborder = I32At(v, 40);
+      view.hspeed = I32At(v, 44);
+      view.vspeed = I32At(v, 48);
+      view.object = I32At(v, 52);
+      view.cameraId = bw::Camera_CreateFromView(view);
+    }
+  }
+
+  if (const uint8_t* list = RefAt(gameImage, p, 48)) {
+    const uint32_t n = U32At(list, 0);
+    storedInstances.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) {
+      auto* r = reinterpret_cast<RoomInstanceRecord*>(
+          const_cast<uint8_t*>(RefAt(gameImage, list, 4 + 4 * i)));
+      if (r == nullptr) continue;
+      r->creationCode = Code_Register(r->creationCode, 0);
+      r->preCreationCode = Code_Register(r->preCreationCode, 0);
+      Store(this, r, false);
+    }
+  }
+
+  if (ListCountAt(gameImage, p, 52) != 0) Runtime_ReportError("Room tiles found\n");
+
+  if (g_GameData.version >= 6) {
+    physics = U32At(p, 56) != 0;
+    gravityX = static_cast<int32_t>(F32At(p, 76));
+    gravityY = static_cast<int32_t>(F32At(p, 80));
+    pixelsToMetres = F32At(p, 84);
+    if (physics) MakePhysicsWorld(this);
+  }
+  if (version >= 2) layerData = RefAt(gameImage, p, 88);
+  if (version >= 3) sequenceData = RefAt(gameImage, p, 92);
+}
+
+void CRoom::CreateEmptyRecord() {
+  using namespace bw::room_record_detail;
+  Reset(this);
+  auto* own = static_cast<uint8_t*>(std::calloc(1, bw::RoomRecord_Size(3)));
+  const int32_t defaultSpeed = 30;
+  std::memcpy(own + 16, &defaultSpeed, 4);
+  record = own;
+  ownsRecord = true;
+  speed = defaultSpeed;
+}
+
+void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances) {
+  using namespace bw::room_record_detail;
+  if (source == this || source == nullptr) return;
+  if (clearFirst) {
+    const bool keepOwn = ownsRecord;
+    const uint8_t* keptRecord = record;
+    ownsRecord = false;  // the room's own record survives the reset
+    Reset(this);
+    record = keptRecord;
+    ownsRecord = keepOwn;
+  }
+  if (!ownsRecord) {
+    record = source->record;
+    image = source->image;
+  }
+  MemoryManager::Free(name);
+  MemoryManager::Free(caption);
+  name = CopyText(source->name);
+  caption = CopyText(source->caption);
+  width = source->width;
+  height = source->height;
+  speed = source->speed;
+  persistent = source->persistent;
+  colour = source->colour;
+  showColour = source->showColour;
+  viewsEnabled = source->viewsEnabled;
+  clearViewportBackground = source->clearViewportBackground;
+  clearDisplayBuffer = source->clearDisplayBuffer;
+  for (int i = 0; i < 8; ++i) {
+    views[i] = source->views[i];
+    if (views[i].cameraId != -1) views[i].cameraId = bw::Camera_CloneForRoom(views[i].cameraId);
+  }
+  creationCodeId = source->creationCodeId;
+  creationCode = source->creationCode;
+  physics = source->physics;
+  gravityX = source->gravityX;
+  gravityY = source->gravityY;
+  pixelsToMetres = source->pixelsToMetres;
+  if (ownsPhysicsWorld) delete physicsWorld;
+  physicsWorld = nullptr;
+  ownsPhysicsWorld = false;
+  if (physics) MakePhysicsWorld(this);
+  // Records of the game data file are shared unless the room owns its record; every other
+  // record is copied, so that each room frees only its own.
+  FreeStoredRecords(this);
+  storedInstances.reserve(source->storedInstances.size());
+  for (size_t i = 0; i < source->storedInstances.size(); ++i) {
+    RoomInstanceRecord* r = source->storedInstances[i];
+    const bool share = !ownsRecord && !source->storedOwned[i];
+    Store(this, share ? r : new RoomInstanceRecord(*r), !share);
+  }
+  effectLayers = source->effectLayers;
+  layerData = source->layerData;
+  sequenceData = source->sequenceData;
+  creationOrder.clear();
+  if (createInstances) bw::Room_CreateStoredInstances(this);
+}
+
+int32_t CRoom::AddInstance(float x, float y, int32_t objectIndex) {
+  auto* r = new RoomInstanceRecord();
+  r->x = static_cast<int32_t>(x);
+  r->y = static_cast<int32_t>(y);
+  r->objectIndex = objectIndex;
+  r->id = ++Instance_LastId;
+  // No creation code: slot 0 of the code table is some other unit, which the new instance
+  // must not run.
+  r->creationCode = -1;
+  r->xscale = r->yscale = 1.0f;
+  r->imageSpeed = 1.0f;
+  r->imageIndex = 0;
+  r->colour = -1;
+  r->angle = 0;
+  r->preCreationCode = -1;
+  bw::room_record_detail::Store(this, r, true);
+  return r->id;
+}
+
+void CRoom::ClearInstances() { bw::room_record_detail::FreeStoredRecords(this); }
+
+void CRoom::AddEffectLayer(int32_t layerId) {
+  for (int32_t id : effectLayers) {
+    if (id == layerId) return;
+  }
+  effectLayers.push_back(layerId);
+}
+
+void CRoom::RemoveEffectLayer(int32_t layerId) {
+  for (size_t i = 0; i < effectLayers.size(); ++i) {
+    if (effectLayers[i] == layerId) {
+      effectLayers[i] = effectLayers.back();
+      effectLayers.pop_back();
+      return;
+    }
+  }
+}

@@ -1,0 +1,482 @@
+// Room records read from the data file, the room table's add, duplicate and assign, and room
+// start and end through the frame's hooks.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runner/io/builtin_call_test_support.h"  // ThrownMessage
+#include "runner/main/frame_hooks.h"
+#include "runner/main/function_binding.h"
+#include "runner/main/game_data.h"
+#include "runner/room/room_record.h"
+#include "runner/main/event_lists.h"
+#include "runner/main/event_phases.h"
+#include "runner/main/event_test_support.h"
+#include "runner/room/rooms.h"
+#include "runner/main/seams_data.h"
+#include "runner/room/seams_cameras.h"
+#include "runner/main/seams_dispatch.h"
+#include "runner/main/seams_events.h"
+#include "runner/room/seams_rooms.h"
+#include "runner/main/window_geometry.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/object_container.h"
+#include "runner/instance/instance.h"
+#include "runner/value/object_table.h"
+#include "runner/value/scripts.h"
+#include "runner/value/seams_code.h"
+#include "runner/instance/seams_instance.h"
+#include "runner/value/seams_registries.h"
+#include "runner/value/value_text.h"
+#include "runner/value/vx_exception.h"
+#include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/general_chunks.h"
+#include "tools/datawin/header_chunk.h"
+
+namespace bw::room_record_test {
+
+// A data file of a header (room order 0) and the rooms, loaded through both passes with the
+// given compiled routine table. The file must outlive the rooms, which use it in place.
+class RoomFile : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    Rooms_Free();
+    g_currentRoom = nullptr;
+    ObjectEvents_ClearAll();
+    ObjectTable_Clear();
+    CodeTable_Clear();
+    GameData_Free();
+    CameraRegistry_Clear();
+  }
+
+  bool Load(const std::vector<datawin::RoomRecord>& rooms, uint8_t version = 17,
+            CompiledRoutineEntry* routines = nullptr, int32_t routineCount = 0,
+            const std::vector<uint32_t>& globalCodes = {}) {
+    datawin::Writer w;
+    datawin::GameHeader h;
+    h.version = version;
+    h.roomOrder = {0};
+    datawin::WriteHeaderChunk(w, h);
+    datawin::WriteRoomChunk(w, rooms);
+    if (!globalCodes.empty()) {
+      std::vector<uint8_t> glob(4 * (globalCodes.size() + 1));
+      const uint32_t n = static_cast<uint32_t>(globalCodes.size());
+      std::memcpy(glob.data(), &n, 4);
+      std::memcpy(glob.data() + 4, globalCodes.data(), 4 * n);
+      datawin::WriteRawChunk(w, "GLOB", glob);
+    }
+    file_ = w.Finish();
+    GameData_Free();
+    CodeTable_Clear();
+    SetCompiledRoutineTable(routines, routineCount);
+    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    return GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+  }
+
+  // The text of the runtime error that loading raises, empty when none.
+  std::string LoadError(const datawin::RoomRecord& room) {
+    try {
+      Load({room});
+    } catch (const VxBWSException& e) {
+      return bw::testing_io::ThrownMessage(e.Value());
+    }
+    return "";
+  }
+
+  std::vector<uint8_t> file_;
+};
+
+datawin::RoomRecord FullRoom() {
+  datawin::RoomRecord r;
+  r.name = "rHall";
+  r.caption = "The hall";
+  r.width = 800;
+  r.height = 600;
+  r.speed = 45;
+  r.persistent = true;
+  r.colour = 0x123456;
+  r.showColour = false;
+  r.creationCode = 7;
+  r.flags = 1 | 2 | 4;
+  r.views.resize(2);
+  r.views[0] = {true, 10, 20, 300, 200, 1, 2, 600, 400, 32, 16, -1, 4, 100005};
+  r.views[1].follow = 3;
+  r.instances.resize(2);
+  r.instances[0].x = -12;
+  r.instances[0].object = 4;
+  r.instances[0].id = 100010;
+  r.instances[0].creationCode = 3;
+  r.instances[0].xscale = 2.5f;
+  r.instances[1].id = 100011;
+  r.instances[1].preCreationCode = 9;
+  r.physics = true;
+  r.gravityX = 2.7f;
+  r.gravityY = -3.9f;
+  r.pixelsToMetres = 0.25f;
+  return r;
+}
+
+TEST_F(RoomFile, RecordIsReadAsLaidOut) {
+  ASSERT_TRUE(Load({FullRoom()}));
+  const CRoom* r = Room_Get(0);
+  ASSERT_NE(r, nullptr);
+  EXPECT_STREQ(r->name, "rHall");
+  EXPECT_STREQ(r->caption, "The hall");
+  EXPECT_EQ(r->width, 800);
+  EXPECT_EQ(r->height, 600);
+  EXPECT_EQ(r->speed, 45);
+  EXPECT_TRUE(r->persistent);
+  EXPECT_EQ(r->colour, 0x123456u);
+  EXPECT_FALSE(r->showColour);
+  EXPECT_TRUE(r->viewsEnabled);
+  EXPECT_TRUE(r->clearViewportBackground);
+  EXPECT_FALSE(r->clearDisplayBuffer);
+  ASSERT_NE(r->creationCode, nullptr);
+  EXPECT_EQ(Code_Get(r->creationCodeId), r->creationCode);
+  EXPECT_EQ(r->creationCode->index, 7);
+
+  const CRoomView& v = r->views[0];
+  EXPECT_TRUE(v.visible);
+  EXPECT_EQ(v.xview, 10.0f);
+  EXPECT_EQ(v.hview, 200.0f);
+  EXPECT_EQ(v.xport, 1);
+  EXPECT_EQ(v.hport, 400);
+  EXPECT_EQ(v.hborder, 32);
+  EXPECT_EQ(v.vborder, 16);
+  EXPECT_EQ(v.hspeed, -1);
+  EXPECT_EQ(v.vspeed, 4);
+  EXPECT_EQ(v.object, 100005);
+  EXPECT_TRUE(Camera_Exists(v.cameraId));
+  EXPECT_EQ(r->views[1].object, 3);
+  EXPECT_TRUE(Camera_Exists(r->views[1].cameraId));
+  EXPECT_NE(r->views[1].cameraId, v.cameraId);
+  EXPECT_EQ(r->views[2].cameraId, -1);
+
+  ASSERT_EQ(r->storedInstances.size(), 2u);
+  const RoomInstanceRecord* a = r->storedInstances[0];
+  EXPECT_TRUE(Wad_Contains(a));  // used in place
+  EXPECT_EQ(a->x, -12);
+  EXPECT_EQ(a->objectIndex, 4);
+  EXPECT_EQ(a->id, 100010);
+  EXPECT_EQ(a->xscale, 2.5f);
+  EXPECT_EQ(a->colour, -1);
+  // The code numbers became code-table slots: -1 gives an empty slot.
+  ASSERT_NE(Code_Get(a->creationCode), nullptr);
+  EXPECT_EQ(Code_Get(a->creationCode)->index, 3);
+  EXPECT_EQ(Code_Get(a->preCreationCode), nullptr);
+  EXPECT_EQ(Code_Get(r->storedInstances[1]->preCreationCode)->index, 9);
+}
+
+TEST_F(RoomFile, PhysicsFollowsTheBytecodeVersionAndDataTheRecordVersion) {
+  struct Case {
+    uint8_t version;
+    int16_t recordVersion;
+    bool physics, layers, sequences;
+  } cases[] = {{5, 3, false, true, true}, {6, 1, true, false, false}, {17, 2, true, true, false}};
+  for (const Case& k : cases) {
+    datawin::RoomRecord room = FullRoom();
+    room.recordVersion = k.recordVersion;
+    ASSERT_TRUE(Load({room}, k.version));
+    const CRoom* r = Room_Get(0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->physics, k.physics) << int(k.version);
+    EXPECT_EQ(r->physicsWorld != nullptr, k.physics) << int(k.version);
+    if (k.physics) {
+      EXPECT_EQ(r->gravityX, 2);   // truncated toward zero
+      EXPECT_EQ(r->gravityY, -3);
+      EXPECT_EQ(r->pixelsToMetres, 0.25f);
+      EXPECT_EQ(r->physicsWorld->scale, 0.25f);
+    } else {
+      EXPECT_EQ(r->gravityX, 0);
+    }
+    EXPECT_EQ(r->layerData != nullptr, k.layers) << k.recordVersion;
+    EXPECT_EQ(r->sequenceData != nullptr, k.sequences) << k.recordVersion;
+  }
+}
+
+TEST_F(RoomFile, OldBackgroundAndTileListsAreRuntimeErrors) {
+  datawin::RoomRecord backgrounds = FullRoom();
+  backgrounds.oldBackgrounds = 1;
+  EXPECT_EQ(LoadError(backgrounds), "Background found");
+  datawin::RoomRecord tiles = FullRoom();
+  tiles.oldTiles = 2;
+  EXPECT_EQ(LoadError(tiles), "Room tiles found\n");
+  EXPECT_EQ(LoadError(FullRoom()), "");
+}
+
+TEST_F(RoomFile, AddDuplicateAndAssign) {
+  ASSERT_TRUE(Load({FullRoom()}));
+  Instance_LastId = 100100;
+  EXPECT_EQ(Rooms_Add(), 1);
+  EXPECT_EQ(Rooms_Add(), 2);
+  EXPECT_STREQ(Room_GetName(1), "__newroom1");
+  EXPECT_STREQ(Room_GetName(2), "__newroom2");
+  const CRoom* added = Room_Get(1);
+  ASSERT_NE(added, nullptr);
+  EXPECT_TRUE(added->ownsRecord);
+  EXPECT_EQ(added->speed, 30);
+  EXPECT_TRUE(added->storedInstances.empty());
+  EXPECT_EQ(added->views[0].cameraId, -1);
+
+  EXPECT_EQ(Rooms_Duplicate(-1), -1);
+  EXPECT_EQ(Rooms_Duplicate(9), -1);
+  const int dup = Rooms_Duplicate(0);
+  EXPECT_EQ(dup, 3);
+  EXPECT_STREQ(Room_GetName(3), "__newroom3");
+  CRoom* copy = Room_Get(dup);
+  const CRoom* source = Room_Get(0);
+  EXPECT_EQ(copy->width, 800);
+  EXPECT_STREQ(copy->caption, "The hall");
+  EXPECT_NE(copy->caption, source->caption);
+  // The duplicate has its own stored list: editing it leaves the source alone.
+  ASSERT_EQ(copy->storedInstances.size(), 2u);
+  EXPECT_NE(copy->storedInstances[0], source->storedInstances[0]);
+  EXPECT_EQ(copy->storedInstances[0]->xscale, 2.5f);
+  EXPECT_EQ(copy->AddInstance(-2.7f, 3.9f, 4), 100101);
+  EXPECT_EQ(copy->AddInstance(0, 0, 4), 100102);
+  const RoomInstanceRecord* added0 = copy->storedInstances[2];
+  EXPECT_EQ(added0->x, -2);
+  EXPECT_EQ(added0->y, 3);
+  EXPECT_EQ(added0->colour, -1);
+  EXPECT_EQ(added0->imageSpeed, 1.0f);
+  EXPECT_EQ(Code_Get(added0->creationCode), nullptr);
+  EXPECT_EQ(source->storedInstances.size(), 2u);
+  copy->ClearInstances();
+  EXPECT_TRUE(copy->storedInstances.empty());
+  EXPECT_EQ(source->storedInstances.size(), 2u);
+
+  EXPECT_FALSE(Rooms_Assign(1, 77));
+  EXPECT_FALSE(Rooms_Assign(-1, 0));
+  ObjectAsset object;
+  object.index = 4;
+  ObjectTable_Put(&object);
+  ASSERT_TRUE(Rooms_Assign(1, 0));
+  EXPECT_EQ(Room_Get(1)->width, 800);
+  EXPECT_EQ(Room_Get(1)->storedInstances.size(), 2u);
+  // The assigned asset makes no live instances; entering the room does.
+  EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
+  EXPECT_EQ(Room_Get(1)->firstActive, nullptr);
+  EXPECT_TRUE(object.instances.empty());
+  EXPECT_STREQ(Room_GetName(1), "__newroom1");
+}
+
+// Room start and end with a compiled table: code number 0 is a room creation routine, 1 an
+// instance creation routine; each notes what it saw.
+struct Seen {
+  int roomRuns = 0, instanceRuns = 0;
+  int32_t eventType = 0;
+  std::string roomName;
+  int32_t selfId = 0;
+  CInstance* self = nullptr;
+} g_seen;
+
+void RoomCode(CInstance*, CInstance*) {
+  ++g_seen.roomRuns;
+  g_seen.eventType = g_gameVars.eventType;
+  g_seen.roomName = g_currentRoom && g_currentRoom->name ? g_currentRoom->name : "";
+}
+void InstanceCode(CInstance* self, CInstance*) {
+  ++g_seen.instanceRuns;
+  g_seen.self = self;
+  // Global scripts run this on the global object, which is a plain struct with no id.
+  const auto* asObject = static_cast<const VxObjectBase*>(static_cast<const void*>(self));
+  g_seen.selfId = asObject->objectKind == OBJECT_KIND_INSTANCE ? self->id : -1;
+}
+CompiledRoutineEntry g_routines[] = {
+    {"bws_Room_rHall_Create", reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&RoomCode)), nullptr},
+    {"bws_Instance_Create", reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&InstanceCode)), nullptr},
+};
+
+TEST_F(RoomFile, PreparingTheScriptsRunsTheGlobalScriptsOnTheGlobalObject) {
+  g_seen = Seen{};
+  ASSERT_TRUE(Load({FullRoom()}, 17, g_routines, 2, {1, 1}));
+  ASSERT_TRUE(Prepare_Scripts());
+  EXPECT_EQ(g_seen.instanceRuns, 2);
+  EXPECT_EQ(g_seen.self, static_cast<CInstance*>(static_cast<void*>(GlobalObject())));
+  g_globalCodeNumbers.clear();
+}
+
+TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
+  ObjectAsset object;
+  object.index = 4;
+  object.name = "oThing";
+  ObjectTable_Put(&object);
+  datawin::RoomRecord room = FullRoom();
+  room.creationCode = 0;
+  room.persistent = false;
+  room.instances[0].creationCode = 1;
+  room.instances[1].object = 9;  // no such object: no instance
+  for (bool persistent : {false, true}) {
+    room.persistent = persistent;
+    ASSERT_TRUE(Load({room}, 17, g_routines, 2));
+    g_seen = Seen{};
+    g_gameVars.eventType = 5;
+    auto preCreate = event_test::RecordingEvent(4);
+    auto create = event_test::RecordingEvent(4);
+    auto gameStart = event_test::RecordingEvent(4);
+    auto roomStart = event_test::RecordingEvent(4);
+    ObjectEvents_Set(&object, 14, 0, preCreate.get());
+    ObjectEvents_Set(&object, 0, 0, create.get());
+    ObjectEvents_Set(&object, 7, 2, gameStart.get());
+    ObjectEvents_Set(&object, 7, 4, roomStart.get());
+    event_test::Records().clear();
+    const RoomRestoreCalls before = Room_RestoreCalls();
+    Room_Start(Frame_Hooks().firstRoom(), true);
+    ASSERT_NE(g_currentRoom, nullptr);
+    // The collision trees are rebuilt and the window fitted to the room.
+    EXPECT_EQ(Room_RestoreCalls().treeRebuilds, before.treeRebuilds + 1);
+    EXPECT_EQ(Room_RestoreCalls().windowFits, before.windowFits + 1);
+    EXPECT_EQ(g_seen.roomRuns, 1);
+    EXPECT_EQ(g_seen.eventType, -2);
+    EXPECT_EQ(g_gameVars.eventType, 5);  // restored
+    EXPECT_EQ(g_seen.roomName, "rHall");
+    EXPECT_EQ(g_seen.instanceRuns, 1);
+    EXPECT_EQ(g_seen.selfId, 100010);
+    EXPECT_EQ(g_currentRoom->instanceCount, 1);
+    CInstance* inst = InstanceIdMap_Find(100010);
+    ASSERT_NE(inst, nullptr);
+    EXPECT_TRUE(inst->HasFlag(INSTANCE_CREATED));
+    EXPECT_EQ(inst->x, -12.0f);
+    EXPECT_EQ(InstanceIdMap_Find(100011), nullptr);
+    EXPECT_TRUE(g_currentRoom->creationOrder.empty());
+    // The instance gets pre-create and create, then game start, then room start.
+    ASSERT_EQ(event_test::Records().size(), 4u);
+    EXPECT_EQ(event_test::Records()[0].context.type, 14);
+    EXPECT_EQ(event_test::Records()[1].context.type, 0);
+    EXPECT_EQ(event_test::Records()[1].self, inst);
+    EXPECT_EQ(event_test::Records()[2].context.number, 2);
+    EXPECT_EQ(event_test::Records()[3].context.number, 4);
+    EXPECT_EQ(event_test::Records()[3].self, inst);
+
+    Room_End(false);
+    EXPECT_EQ(g_currentRoom, nullptr);
+    EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
+    EXPECT_EQ(Room_GetLive(0) != nullptr, persistent);
+    Room_Start(0, false);
+    // A persistent room comes back with its instance and runs no creation code again.
+    EXPECT_EQ(g_seen.roomRuns, persistent ? 1 : 2) << persistent;
+    EXPECT_EQ(g_seen.instanceRuns, persistent ? 1 : 2) << persistent;
+    EXPECT_NE(InstanceIdMap_Find(100010), nullptr);
+    Room_End(true);
+    EXPECT_EQ(Room_GetLive(0), nullptr);
+    EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
+  }
+  g_gameVars.eventType = -1;
+}
+
+TEST_F(RoomFile, PersistentInstanceIsCarriedIntoTheNextRoom) {
+  ObjectAsset object;
+  object.index = 4;
+  object.name = "oHero";
+  ObjectTable_Put(&object);
+  datawin::RoomRecord first = FullRoom(), second;
+  first.persistent = false;
+  first.creationCode = -1;
+  first.instances[0].creationCode = 1;
+  second.name = "rNext";
+  ASSERT_TRUE(Load({first, second}, 17, g_routines, 2));
+  g_seen = Seen{};
+  Room_Start(0, true);
+  CInstance* hero = InstanceIdMap_Find(100010);
+  ASSERT_NE(hero, nullptr);
+  // Live room instances are pinned for the collector by the global object container.
+  ASSERT_NE(g_globalObjectContainer, nullptr);
+  EXPECT_EQ(g_globalObjectContainer->set->Find(hero), hero);
+  hero->SetFlag(INSTANCE_PERSISTENT, true);
+  hero->x = 77;
+  Room_End(false);
+  Room_Start(1, false);
+  ASSERT_NE(g_currentRoom, nullptr);
+  EXPECT_EQ(g_currentRoom->firstActive, hero);
+  EXPECT_EQ(g_currentRoom->instanceCount, 1);
+  EXPECT_EQ(InstanceIdMap_Find(100010), hero);
+  EXPECT_EQ(hero->x, 77.0f);
+  EXPECT_EQ(g_seen.instanceRuns, 1);  // no second creation
+  EXPECT_EQ(Room_ActiveInstances(), std::vector<CInstance*>{hero});
+  Room_End(true);
+  EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
+  EXPECT_EQ(g_globalObjectContainer->set->Find(hero), nullptr);  // left to the collector
+  EXPECT_TRUE(Room_ActiveInstances().empty());
+}
+
+// The camera a room view gets when the room starts is the one the view events and the window
+// conversions read: moving it moves what they see.
+TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
+  ObjectAsset object;
+  object.index = 4;
+  object.name = "oWatcher";
+  ObjectTable_Put(&object);
+  ObjectTable_SetSlotCount(5);
+  datawin::RoomRecord room = FullRoom();
+  room.persistent = false;
+  room.creationCode = -1;
+  room.instances[0].creationCode = -1;
+  room.instances[1].object = 4;
+  room.instances[1].x = 100;  // inside the view rectangle 10, 20, 300 x 200
+  room.instances[1].y = 100;
+  room.instances[1].preCreationCode = -1;
+  ASSERT_TRUE(Load({room}));
+  const int32_t assetCamera = Room_Get(0)->views[0].cameraId;
+  auto outside = event_test::RecordingEvent(4);
+  ObjectEvents_Set(&object, 7, 40, outside.get());
+  EventLists_Build();
+  Room_Start(0, true);
+  ASSERT_NE(g_currentRoom, nullptr);
+  const int32_t id = g_currentRoom->views[0].cameraId;
+  ASSERT_NE(Camera_Get(id), nullptr);
+  EXPECT_NE(id, assetCamera);
+  EXPECT_TRUE(Camera_CloneMark(id));
+
+  auto outsideIds = [] {
+    std::vector<int32_t> ids;
+    for (const auto& r : event_test::Records())
+      if (r.context.type == 7 && r.context.number == 40) ids.push_back(r.self->id);
+    return ids;
+  };
+  event_test::Records().clear();
+  EventPhase_Other();
+  EXPECT_EQ(outsideIds(), std::vector<int32_t>{100010});  // the one at (-12, 0)
+  ViewPort_ResetAll();
+  ViewPort_Register(0, 1, 2, 600, 400, 10, 20, 300, 200, 0, -1, id);
+  int32_t x = 0, y = 0;
+  // A quarter room pixel past the view's centre is half a port pixel past the port's centre.
+  Window_ViewToWindowCoords(0, 160.25f, 120.25f, &x, &y);
+  EXPECT_EQ(x, 301);
+  EXPECT_EQ(y, 202);
+
+  ViewCamera* camera = Camera_Get(id);
+  camera->viewX = -200;
+  camera->viewY = -150;
+  camera->dirty = true;
+  event_test::Records().clear();
+  EventPhase_Other();
+  EXPECT_EQ(outsideIds(), std::vector<int32_t>{100011});  // (100, 100) is now below it
+  Window_ViewToWindowCoords(0, -49.75f, -49.75f, &x, &y);
+  EXPECT_EQ(x, 301);
+  EXPECT_EQ(y, 202);
+  ViewPort_ResetAll();
+
+  // The clone goes with the room; the asset's camera stays.
+  Room_End(false);
+  EXPECT_EQ(Camera_Get(id), nullptr);
+  EXPECT_NE(Camera_Get(assetCamera), nullptr);
+  ObjectEvents_ClearAll();
+  EventLists_Build();
+  ObjectTable_SetSlotCount(0);
+}
+
+TEST_F(RoomFile, StartingARoomThatDoesNotExistLeavesNoRoom) {
+  ASSERT_TRUE(Load({FullRoom()}));
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  Room_Start(5, true);
+  const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g_currentRoom, nullptr);
+  EXPECT_NE(out.find("there is no room 5"), std::string::npos) << out;
+}
+
+}  // namespace bw::room_record_test

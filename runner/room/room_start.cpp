@@ -1,0 +1,285 @@
+// Starting and ending rooms: the frame's room hooks. A room is entered from its asset (a copy
+// that creates the stored instances), or, for a persistent room entered before, from the room
+// it kept; its instances get their create events and creation code, then the room's own
+// creation code runs, then the room start events.
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "runner/main/event_dispatch.h"
+#include "runner/main/frame_hooks.h"
+#include "runner/main/main_loop.h"
+#include "runner/room/rooms.h"
+#include "runner/room/seams_cameras.h"
+#include "runner/main/seams_data.h"
+#include "runner/main/seams_dispatch.h"
+#include "runner/room/seams_rooms.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/gc.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_release.h"
+#include "runner/value/object_container.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/instance/seams_instance.h"
+#include "runner/value/seams_code.h"
+#include "runner/value/seams_registries.h"
+
+namespace bw::room_start_detail {
+
+// The live room table is the one the saved game state reads and restores.
+inline std::vector<CRoom*>& LiveRooms() { return RoomTable(); }
+// Persistent instances taken from the room that ended into the next one.
+std::vector<CInstance*> g_carried;
+
+void Unlink(CRoom* room, CInstance* inst) {
+  (inst->roomPrev != nullptr ? inst->roomPrev->roomNext : room->firstActive) = inst->roomNext;
+  if (inst->roomNext != nullptr) inst->roomNext->roomPrev = inst->roomPrev;
+  inst->roomNext = inst->roomPrev = nullptr;
+  --room->instanceCount;
+}
+
+void InsertAtHead(CRoom* room, CInstance* inst) {
+  inst->roomPrev = nullptr;
+  inst->roomNext = room->firstActive;
+  if (room->firstActive != nullptr) room->firstActive->roomPrev = inst;
+  room->firstActive = inst;
+  ++room->instanceCount;
+}
+
+// The list that `with` and instance selection walk follows the current room's active list.
+void SyncActiveList(const CRoom* room) {
+  g_roomActiveInstances.clear();
+  if (room == nullptr) return;
+  for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext)
+    g_roomActiveInstances.push_back(inst);
+}
+
+// Carried instances join the room entered, at the head of its active list, marked so that
+// their create events do not run again.
+void PlaceCarried(CRoom* room) {
+  for (CInstance* inst : g_carried) {
+    if (inst->object != nullptr) inst->object->AddInstance(inst);
+    inst->SetFlag(INSTANCE_BBOX_DIRTY, true);
+    Instance_QueueCollisionUpdate(inst);
+    InsertAtHead(room, inst);
+    InstanceIdMap_Add(inst->id, inst);
+    inst->SetFlag(INSTANCE_SKIP_CREATE_ONCE, true);
+  }
+  g_carried.clear();
+}
+
+// The event context of the running code, restored on every exit.
+class EventContextScope {
+ public:
+  EventContextScope(int32_t type, int32_t number, int32_t object)
+      : type_(g_gameVars.eventType), number_(g_gameVars.eventNumber), object_(g_gameVars.eventObject) {
+    g_gameVars.eventType = type;
+    g_gameVars.eventNumber = number;
+    g_gameVars.eventObject = object;
+  }
+  ~EventContextScope() {
+    g_gameVars.eventType = type_;
+    g_gameVars.eventNumber = number_;
+    g_gameVars.eventObject = object_;
+  }
+  EventContextScope(const EventContextScope&) = delete;
+  EventContextScope& operator=(const EventContextScope&) = delete;
+
+ private:
+  int32_t type_, number_, object_;
+};
+
+void RunCode(CInstance* self, CCode* code) {
+  if (code == nullptr) return;
+  RValue result;
+  RValue_InitUnset(&result);
+  Code_Execute(self, self, code, &result, 0);
+  RValue_ReleaseIfRefNoThrow(&result);
+}
+
+void SafePoint(CRoom* room, bool ending) {
+  Room_ProcessPendingLists();
+  Room_PurgeDestroyedInstances(room, ending);
+}
+
+// Create events and creation code of the room's new instances, in creation order.
+void RunCreation(CRoom* room) {
+  for (int32_t id : room->creationOrder) {
+    CInstance* inst = InstanceIdMap_Find(id);
+    if (inst == nullptr) continue;
+    if (inst->HasFlag(INSTANCE_SKIP_CREATE_ONCE)) {
+      inst->SetFlag(INSTANCE_SKIP_CREATE_ONCE, false);
+      continue;
+    }
+    if (inst->HasFlag(INSTANCE_DESTROYED)) continue;
+    PerformEvent(inst, inst, inst->objectIndex, 14, 0);
+    RunCode(inst, inst->preCreationCode);
+    inst->SetFlag(INSTANCE_CREATED, true);
+    PerformEvent(inst, inst, inst->objectIndex, 0, 0);
+    RunCode(inst, inst->creationCode);
+  }
+  room->creationOrder.clear();
+  room->creationOrder.shrink_to_fit();
+}
+
+// The room's creation code on a throw-away instance, as event type -2 ("Room Creation Code").
+void RunRoomCreationCode(CRoom* room) {
+  if (room->creationCode == nullptr) return;
+  // Not pinned: the collector reclaims it once nothing the code made refers to it (a method
+  // bound to it keeps it alive).
+  auto* self = new CInstance(0, 0, 0, -1, false);
+  EventContextScope context(-2, -1, -1);
+  RunCode(self, room->creationCode);
+}
+
+void ReleaseInstance(CInstance* inst) { Instance_ReleaseToCollector(inst); }
+
+void FreeInstances(CInstance* first) {
+  for (CInstance* inst = first; inst != nullptr;) {
+    CInstance* next = inst->roomNext;
+    ReleaseInstance(inst);
+    inst = next;
+  }
+}
+
+void DeleteLiveRoom(CRoom* room) {
+  if (room == nullptr) return;
+  FreeInstances(room->firstActive);
+  FreeInstances(room->firstDeactivated);
+  room->firstActive = room->firstDeactivated = nullptr;
+  room->instanceCount = 0;
+  delete room;
+}
+
+}  // namespace bw::room_start_detail
+
+namespace bw {
+
+void Rooms_InstallFrameHooks() {
+  FrameHooks& h = Frame_Hooks();
+  h.roomStart = &Room_Start;
+  h.roomEnd = &Room_End;
+  h.firstRoom = [] { return static_cast<int32_t>(Room_First()); };
+}
+
+CRoom* Room_GetLive(int32_t index) {
+  const auto& live = room_start_detail::LiveRooms();
+  return index >= 0 && static_cast<size_t>(index) < live.size() ? live[index] : nullptr;
+}
+
+void Rooms_FreeLive() {
+  for (CRoom*& room : room_start_detail::LiveRooms()) {
+    if (room == g_currentRoom) g_currentRoom = nullptr;
+    room_start_detail::DeleteLiveRoom(room);
+    room = nullptr;
+  }
+  room_start_detail::LiveRooms().clear();
+  for (CInstance* inst : room_start_detail::g_carried) room_start_detail::ReleaseInstance(inst);
+  room_start_detail::g_carried.clear();
+  room_start_detail::SyncActiveList(nullptr);
+}
+
+void Room_Start(int32_t index, bool firstRoom) {
+  using namespace room_start_detail;
+  g_pendingRoomChange = -1;
+  if (firstRoom && Frame_Hooks().inputClear != nullptr) Frame_Hooks().inputClear();
+  const CRoom* asset = Room_Get(index);
+  if (index < 0 || asset == nullptr) {
+    char line[96];
+    std::snprintf(line, sizeof line, "Room_Start: there is no room %d to start\n",
+                  static_cast<int>(index));
+    ErrorConsole_Write(line);
+    g_currentRoom = nullptr;
+    return;
+  }
+  if (static_cast<size_t>(index) >= LiveRooms().size()) LiveRooms().resize(index + 1, nullptr);
+  g_currentRoomIndex = index;
+  CRoom*& slot = LiveRooms()[index];
+  const bool restored = slot != nullptr;
+  if (restored) {
+    // A persistent room entered again: its instances come back to their objects and the map.
+    for (CInstance* inst = slot->firstActive; inst != nullptr; inst = inst->roomNext) {
+      if (inst->object != nullptr) inst->object->AddInstance(inst);
+      InstanceIdMap_Add(inst->id, inst);
+      Instance_QueueCollisionUpdate(inst);
+    }
+  } else {
+    auto room = std::make_unique<CRoom>();
+    room->CopyFrom(asset, false, true);
+    slot = room.release();
+  }
+  CRoom* room = slot;
+  g_currentRoom = room;
+  CollisionTrees_Rebuild(true);
+  Room_FitWindowToViews(room);
+  PlaceCarried(room);
+  SyncActiveList(room);
+  RoomLayers_BuildForRoom(room);
+  if (!restored) RunCreation(room);
+  SafePoint(room, false);
+  if (firstRoom) {
+    PerformEventAll(7, 2);
+    SafePoint(room, false);
+  }
+  if (!restored) RunRoomCreationCode(room);
+  PerformEventAll(7, 4);
+  SafePoint(room, false);
+}
+
+void Room_End(bool gameEnding) {
+  using namespace room_start_detail;
+  CRoom* room = g_currentRoom;
+  if (room != nullptr) {
+    for (const CRoomView& view : room->views) {
+      if (view.cameraId != -1) Camera_SetSurvive(view.cameraId, room->persistent);
+    }
+    CameraRegistry_DropRoomCameras();
+    SafePoint(room, false);
+    const int32_t saved = g_pendingRoomChange;
+    g_pendingRoomChange = -1;
+    PerformEventAll(7, 5);
+    SafePoint(room, true);
+    if (gameEnding) {
+      PerformEventAll(7, 3);
+      for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext) {
+        if (inst->HasFlag(INSTANCE_PERSISTENT)) PerformEvent(inst, inst, inst->objectIndex, 12, 0);
+      }
+      SafePoint(room, true);
+    }
+    g_pendingRoomChange = saved;
+    // Persistent instances go on to the next room; a game that ends takes none along (its
+    // room's instances are freed with it).
+    if (!gameEnding) {
+      const size_t first = g_carried.size();
+      for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext) {
+        if (inst->HasFlag(INSTANCE_PERSISTENT) &&
+            !inst->HasFlag(INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) {
+          g_carried.push_back(inst);
+        }
+      }
+      for (size_t i = first; i < g_carried.size(); ++i) Unlink(room, g_carried[i]);
+    }
+    SafePoint(room, true);
+    RoomLayers_EndRoom(room);
+    if (room->persistent && !gameEnding) {
+      // The room keeps its instances; until it is entered again they leave their objects'
+      // lists and the id map.
+      for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext) {
+        if (inst->object != nullptr) inst->object->RemoveInstance(inst);
+        InstanceIdMap_Remove(inst->id);
+      }
+    } else {
+      for (CRoom*& live : LiveRooms()) {
+        if (live == room) live = nullptr;
+      }
+      DeleteLiveRoom(room);
+    }
+    g_currentRoom = nullptr;
+    SyncActiveList(nullptr);
+  }
+  if (gameEnding) Rooms_FreeLive();
+}
+
+}  // namespace bw

@@ -1,0 +1,207 @@
+#include "runner/room/rooms.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "runner/main/game_data.h"
+#include "runner/main/game_data_view.h"
+#include "runner/room/room_record.h"
+#include "runner/main/seams_data.h"
+#include "runner/instance/seams_instance.h"
+
+namespace bw::rooms_detail {
+std::vector<CRoom*> g_rooms;
+std::vector<std::string> g_roomNames;
+std::vector<int32_t> g_roomOrder;
+
+void ClearRooms() {
+  for (CRoom* r : g_rooms) delete r;
+  g_rooms.clear();
+  g_roomNames.clear();
+}
+
+// Checks that what the room loader follows from a record lies in the file: the record for its
+// version, its texts, every view record and every stored instance record (used in place, so
+// also aligned for its fields).
+void CheckRecord(const ChunkView& c, uint32_t record) {
+  c.Record(record, 40);
+  int16_t version;
+  std::memcpy(&version, c.Image() + record + 38, 2);
+  c.Record(record, RoomRecord_Size(version));
+  c.String(c.U32(record));
+  c.String(c.U32(uint64_t{record} + 4));
+  for (uint32_t field : {40u, 44u, 48u, 52u}) {
+    const uint32_t list = c.U32(uint64_t{record} + field);
+    if (list == 0) continue;
+    const uint32_t n = c.U32(list);
+    c.Need(uint64_t{list} + 4, uint64_t{n} * 4, "a room's list");
+    if (field == 44 || field == 48) {
+      const uint32_t size = field == 44 ? kRoomViewRecordSize : kRoomInstanceRecordSize;
+      for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t at = c.U32(uint64_t{list} + 4 + 4 * uint64_t{i});
+        c.Record(at, size);
+        if (at % 4 != 0) c.Fail("a room's stored instance or view record is not aligned");
+      }
+    }
+  }
+}
+
+// Grows both tables by one slot holding the room and a name made from its index.
+int32_t AppendRoom(CRoom* room) {
+  const int32_t index = static_cast<int32_t>(g_roomNames.size());
+  char name[128];
+  std::snprintf(name, sizeof name, "__newroom%d", index);
+  g_roomNames.emplace_back(name);
+  g_rooms.resize(g_roomNames.size(), nullptr);
+  g_rooms[index] = room;
+  return index;
+}
+}  // namespace bw::rooms_detail
+
+namespace bw {
+
+void Rooms_InitTables() {
+  rooms_detail::ClearRooms();
+  rooms_detail::g_roomOrder.clear();
+  GameData_ResetGuiLayer();
+  Rooms_InstallFrameHooks();
+}
+
+void RoomOrder_Set(const int32_t* order, uint32_t count) {
+  rooms_detail::g_roomOrder.resize(count);
+  if (count) std::memcpy(rooms_detail::g_roomOrder.data(), order, 4 * size_t{count});
+}
+
+void Rooms_LoadChecked(const ChunkView& c) {
+  using namespace rooms_detail;
+  const uint32_t n = c.ListCount();
+  for (size_t i = n; i < g_rooms.size(); ++i) delete g_rooms[i];
+  g_rooms.resize(n, nullptr);
+  g_roomNames.resize(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t record = c.ListEntry(i);
+    delete g_rooms[i];
+    g_rooms[i] = nullptr;
+    g_roomNames[i].clear();
+    if (record == 0) continue;
+    CheckRecord(c, record);
+    auto room = std::make_unique<CRoom>();
+    room->LoadFromFile(c.Image() + record, c.Image());
+    g_roomNames[i] = room->name != nullptr ? room->name : "";
+    g_rooms[i] = room.release();
+  }
+}
+
+}  // namespace bw
+
+bool Rooms_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
+  bw::Rooms_LoadChecked(
+      bw::ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, "ROOM"));
+  return true;
+}
+
+void Rooms_Init() { bw::Rooms_InitTables(); }
+void Rooms_Free() {
+  bw::Rooms_FreeLive();
+  bw::rooms_detail::ClearRooms();
+  bw::rooms_detail::g_roomOrder.clear();
+}
+bool Rooms_Prepare() { return true; }
+
+CRoom* Room_Get(int index) {
+  using namespace bw::rooms_detail;
+  return index >= 0 && static_cast<size_t>(index) < g_rooms.size() ? g_rooms[index] : nullptr;
+}
+bool Room_Exists(int index) { return Room_Get(index) != nullptr; }
+int Room_Count() { return static_cast<int>(bw::rooms_detail::g_rooms.size()); }
+
+const char* Room_GetName(int index) {
+  using namespace bw::rooms_detail;
+  if (Room_Get(index) == nullptr) {
+    return "<undefined>";
+  }
+  return g_roomNames[index].c_str();
+}
+
+int Room_FindByName(const char* name) {
+  using namespace bw::rooms_detail;
+  for (size_t i = 0; i < g_roomNames.size(); ++i) {
+    if (g_rooms[i] != nullptr && g_roomNames[i] == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int Rooms_CountLive() {
+  int n = 0;
+  for (const CRoom* r : bw::rooms_detail::g_rooms) n += r != nullptr;
+  return n;
+}
+
+void Rooms_CollectIndices(std::vector<int>& out) {
+  const auto& rooms = bw::rooms_detail::g_rooms;
+  for (size_t i = 0; i < rooms.size(); ++i) {
+    if (rooms[i] != nullptr) out.push_back(static_cast<int>(i));
+  }
+}
+
+const std::vector<int32_t>& RoomOrder() { return bw::rooms_detail::g_roomOrder; }
+
+int Room_First() {
+  const auto& o = bw::rooms_detail::g_roomOrder;
+  return o.empty() ? -1 : o.front();
+}
+int Room_Last() {
+  const auto& o = bw::rooms_detail::g_roomOrder;
+  return o.empty() ? -1 : o.back();
+}
+
+int Room_Next(int room) {
+  const auto& o = bw::rooms_detail::g_roomOrder;
+  if (o.size() < 2) return -1;
+  for (size_t p = o.size() - 1; p-- > 0;) {
+    if (o[p] == room) return o[p + 1];
+  }
+  return o[1];
+}
+
+int Room_Previous(int room) {
+  const auto& o = bw::rooms_detail::g_roomOrder;
+  if (o.size() < 2) return -1;
+  for (size_t p = 1; p < o.size(); ++p) {
+    if (o[p] == room) return o[p - 1];
+  }
+  return o[o.size() - 2];
+}
+
+int Rooms_Add() {
+  auto room = std::make_unique<CRoom>();
+  room->CreateEmptyRecord();
+  return bw::rooms_detail::AppendRoom(room.release());
+}
+
+int Rooms_Duplicate(int index) {
+  const CRoom* source = Room_Get(index);
+  if (source == nullptr) return -1;
+  auto room = std::make_unique<CRoom>();
+  // The copy owns its record, so it gets a stored instance list of its own.
+  room->ownsRecord = true;
+  room->CopyFrom(source, false, false);
+  return bw::rooms_detail::AppendRoom(room.release());
+}
+
+bool Rooms_Assign(int destination, int source) {
+  const CRoom* from = Room_Get(source);
+  if (from == nullptr || Room_Get(destination) == nullptr) return false;
+  auto room = std::make_unique<CRoom>();
+  // A room asset holds no live instances: they are made when the room is entered. Made here
+  // they would join their objects' lists and the id map while no room runs them, and the
+  // room's later entry would find their ids taken.
+  room->CopyFrom(from, false, false);
+  // The room the slot held goes with its slot; nothing else refers to an asset room.
+  CRoom*& slot = bw::rooms_detail::g_rooms[destination];
+  delete slot;
+  slot = room.release();
+  return true;
+}

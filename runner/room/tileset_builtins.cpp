@@ -1,0 +1,96 @@
+// The tileset built-ins: a tileset described as a struct, and its name.
+
+#include "runner/room/tileset_builtins.h"
+
+#include <cstring>
+#include <string>
+
+#include "runner/main/asset_builtin_results.h"
+#include "runner/room/backgrounds.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/value/vx_object.h"
+
+namespace bw::tileset_builtins_detail {
+
+void SetMember(VxObjectBase* s, const char* name, RValue* v) {
+  VxObjectBase::SetValue(s, name, v, 0);
+  RValue_ReleaseIfRef(v);
+}
+void SetRealMember(VxObjectBase* s, const char* name, double value) {
+  RValue v;
+  v.flags = 0;
+  RValue_InitReal(&v, value);
+  SetMember(s, name, &v);
+}
+VxObjectBase* NewStruct(RValue* v) {
+  v->flags = 0;
+  RValue_InitNewStruct(v);
+  return v->obj;
+}
+
+// The texture page number of the tileset's page entry, or its own texture.
+int32_t TextureOf(const TilesetAsset& t) {
+  if (t.pageEntry == nullptr) return t.textureId;
+  int16_t page;
+  std::memcpy(&page, t.pageEntry + 20, sizeof page);
+  return page;
+}
+
+// One member per animated tile: its frames up to the first 0 (or the frames-per-tile limit). A
+// tile is animated when its list is not empty and some frame differs from the tile itself.
+void AddFrames(VxObjectBase* frames, const TilesetAsset& t) {
+  if (t.frames == nullptr || t.framesPerTile <= 0) return;
+  for (int32_t tile = 0; tile < t.tileCount; ++tile) {
+    const uint32_t* list = t.frames + static_cast<size_t>(tile) * static_cast<size_t>(t.framesPerTile);
+    int32_t n = 0;
+    bool animated = false;
+    while (n < t.framesPerTile && list[n] != 0) {
+      if (list[n] != static_cast<uint32_t>(tile)) animated = true;
+      ++n;
+    }
+    if (!animated) continue;
+    RValue arr;
+    arr.flags = 0;
+    ScriptArray* a = Result_SetNewArray(arr, n);
+    for (int32_t j = 0; j < n; ++j) RValue_InitReal(&a->elements[j], list[j]);
+    SetMember(frames, std::to_string(tile).c_str(), &arr);
+  }
+}
+
+}  // namespace bw::tileset_builtins_detail
+
+namespace bw {
+
+namespace tsbd = tileset_builtins_detail;
+
+void F_tileset_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const TilesetAsset* t = Tileset_Get(Arg_GetInt32(args, 0));
+  if (t == nullptr) return;
+  RValue info;
+  VxObjectBase* s = tsbd::NewStruct(&info);
+  tsbd::SetRealMember(s, "width", t->width);
+  tsbd::SetRealMember(s, "height", t->height);
+  tsbd::SetRealMember(s, "texture", tsbd::TextureOf(*t));
+  tsbd::SetRealMember(s, "tile_width", t->tileWidth);
+  tsbd::SetRealMember(s, "tile_height", t->tileHeight);
+  tsbd::SetRealMember(s, "tile_horizontal_separator", t->separatorX);
+  tsbd::SetRealMember(s, "tile_vertical_separator", t->separatorY);
+  tsbd::SetRealMember(s, "tile_columns", t->columns);
+  tsbd::SetRealMember(s, "tile_count", t->tileCount);
+  tsbd::SetRealMember(s, "frame_count", t->framesPerTile);
+  tsbd::SetRealMember(s, "frame_length_ms", static_cast<double>(t->frameLengthMicros) / 1000.0);
+  RValue frames;
+  tsbd::AddFrames(tsbd::NewStruct(&frames), *t);
+  tsbd::SetMember(s, "frames", &frames);
+  RValue_ReleaseIfRef(&result);
+  result = info;
+}
+
+void F_tileset_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetString(result, Tileset_GetName(Arg_GetInt32(args, 0)));
+}
+
+}  // namespace bw

@@ -1,0 +1,87 @@
+#include "runner/room/tileset_builtins.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "runner/io/builtin_call_test_support.h"
+#include "runner/room/backgrounds.h"
+#include "runner/main/game_data_view.h"
+#include "runner/value/script_array.h"
+#include "runner/value/vx_object.h"
+#include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/general_chunks.h"
+
+namespace bw::tileset_builtins_test {
+
+using testing_io::Call;
+using testing_io::Num;
+
+// Reads the BGND chunk of a written file straight into the tileset table.
+void LoadTilesets(std::vector<uint8_t>& file) {
+  for (size_t at = 8; at + 8 <= file.size();) {
+    uint32_t length;
+    std::memcpy(&length, file.data() + at + 4, 4);
+    if (std::memcmp(file.data() + at, "BGND", 4) == 0) {
+      Backgrounds_LoadChecked(ChunkView(file.data(), static_cast<uint32_t>(file.size()),
+                                        static_cast<uint32_t>(at + 8), length, "BGND"));
+      return;
+    }
+    at += 8 + length;
+  }
+  FAIL() << "no BGND chunk";
+}
+
+double Member(VxObjectBase* s, const char* name) {
+  const RValue* v = VxObjectBase::FindSlotByName(s, name);
+  return v != nullptr ? v->real : -12345;
+}
+
+TEST(TilesetBuiltins, InfoDescribesTheTilesetAndItsAnimatedTiles) {
+  datawin::Writer w;
+  datawin::BackgroundRecord r;
+  r.name = "tsWater";
+  r.hasPage = false;
+  r.tileWidth = 8;
+  r.tileHeight = 4;
+  r.columns = 3;
+  r.framesPerTile = 3;
+  r.frameLengthMicros = 2500;
+  r.frames = {0, 0, 0, 1, 2, 0, 0, 9, 9, 3, 3, 0, 4, 4, 4, 5, 6, 7};
+  datawin::WriteBackgroundChunk(w, {r});
+  std::vector<uint8_t> file = w.Finish();
+  Backgrounds_Init();
+  LoadTilesets(file);
+
+  RValue info = Call(F_tileset_get_info, {Num(0)}).value;
+  ASSERT_EQ(info.kind & KIND_MASK, KIND_OBJECT);
+  VxObjectBase* s = info.obj;
+  EXPECT_EQ(Member(s, "tile_width"), 8);
+  EXPECT_EQ(Member(s, "tile_height"), 4);
+  EXPECT_EQ(Member(s, "tile_columns"), 3);
+  EXPECT_EQ(Member(s, "tile_count"), 6);
+  EXPECT_EQ(Member(s, "frame_count"), 3);
+  EXPECT_EQ(Member(s, "frame_length_ms"), 2.5);
+  EXPECT_EQ(Member(s, "texture"), -1) << "no page entry: its own texture";
+  EXPECT_EQ(Member(s, "width"), 0);
+
+  const RValue* frames = VxObjectBase::FindSlotByName(s, "frames");
+  ASSERT_NE(frames, nullptr);
+  // Animated: tile 1 [1, 2] and tile 5 [5, 6, 7]. Not: tile 0 (empty), 2 (starts with 0),
+  // 3 [3, 3] and 4 [4, 4, 4] (only the tile itself).
+  for (const char* still : {"0", "2", "3", "4"})
+    EXPECT_EQ(VxObjectBase::FindSlotByName(frames->obj, still), nullptr) << still;
+  const RValue* tile5 = VxObjectBase::FindSlotByName(frames->obj, "5");
+  ASSERT_NE(tile5, nullptr);
+  ASSERT_EQ(tile5->arr->length, 3);
+  EXPECT_EQ(tile5->arr->elements[2].real, 7);
+  EXPECT_EQ(VxObjectBase::FindSlotByName(frames->obj, "1")->arr->length, 2);
+
+  EXPECT_EQ(Call(F_tileset_get_name, {Num(0)}).text(), "tsWater");
+  EXPECT_EQ(Call(F_tileset_get_name, {Num(1)}).text(), "<undefined>");
+  EXPECT_EQ(Call(F_tileset_get_info, {Num(1)}).value.kind, KIND_UNDEFINED);
+  Backgrounds_Init();
+}
+
+}  // namespace bw::tileset_builtins_test

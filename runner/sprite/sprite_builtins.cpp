@@ -1,0 +1,309 @@
+// Sprite built-ins: reading a sprite's geometry and playback settings, and changing its origin,
+// box, masks, speed and nine-slice settings.
+#include "runner/sprite/sprite_builtins.h"
+
+#include "runner/main/resource_builtins.h"
+#include "runner/io/seams_io_files.h"
+#include "runner/value/arg_readers.h"
+#include "runner/instance/instance.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_error.h"
+#include "runner/instance/seams_instance.h"
+#include "runner/value/shared_string.h"
+#include "runner/sequence/seams_assets_sprites_sequences.h"
+
+void Sprite_MarkInstancesDirty(int32_t sprite) {
+  CRoom* room = bw::g_currentRoom;
+  if (room == nullptr) return;
+  for (CInstance* first : {room->firstActive, room->firstDeactivated}) {
+    for (CInstance* inst = first; inst != nullptr; inst = inst->roomNext) {
+      if (inst->spriteIndex != sprite) continue;
+      inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
+      Instance_QueueCollisionUpdate(inst);
+    }
+  }
+}
+
+namespace bw {
+
+int32_t SpriteArg_Strict(const RValue* args, int index) {
+  return Arg_GetHandleInRange(args, index, HANDLE_SPRITE, SpriteTable_Size(), SpriteTable_Slots(),
+                              false, false);
+}
+int32_t SpriteArg_Unranged(const RValue* args, int index) {
+  return Arg_GetHandleInRange(args, index, HANDLE_SPRITE, SpriteTable_Size(), SpriteTable_Slots(),
+                              true, false);
+}
+int32_t SpriteArg_Silent(const RValue* args, int index) {
+  return Arg_GetHandleInRange(args, index, HANDLE_SPRITE, SpriteTable_Size(), SpriteTable_Slots(),
+                              true, true);
+}
+
+void Result_Real(RValue& result, double value) {
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, value);
+}
+
+void Result_SpriteRef(RValue& result, int32_t index) {
+  RValue_ReleaseIfRef(&result);
+  InitRef(&result, HANDLE_SPRITE, index);
+}
+
+bool Sprite_IsVector(const CSprite* s) { return s->kind == 1 || s->kind == 3; }
+
+}  // namespace bw
+
+namespace bw::sprite_builtins_detail {
+
+// A getter of one field: -1 when the sprite is missing.
+template <int32_t (*Read)(const RValue*, int), double (*Field)(const CSprite*)>
+void Getter(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const CSprite* s = Sprite_Get(Read(args, 0));
+  Result_Real(result, s ? Field(s) : -1.0);
+}
+double FrameCount(const CSprite* s) { return s->frameCount; }
+double Width(const CSprite* s) { return s->width; }
+double Height(const CSprite* s) { return s->height; }
+double OriginX(const CSprite* s) { return s->originX; }
+double OriginY(const CSprite* s) { return s->originY; }
+double BBoxMode(const CSprite* s) { return s->bboxMode; }
+double BBoxLeft(const CSprite* s) { return s->bboxLeft; }
+double BBoxRight(const CSprite* s) { return s->bboxRight; }
+double BBoxTop(const CSprite* s) { return s->bboxTop; }
+double BBoxBottom(const CSprite* s) { return s->bboxBottom; }
+
+CSprite* StrictOrReport(const RValue* args, int32_t* index) {
+  *index = SpriteArg_Strict(args, 0);
+  CSprite* s = Sprite_Get(*index);
+  if (s == nullptr) Console_DebugPrintf("Sprite id %d not found\n", *index);
+  return s;
+}
+
+void ResultStruct(RValue& result, VxObjectBase* object) {
+  RValue_ReleaseIfRef(&result);
+  result.obj = object;
+  result.flags = 0;
+  result.kind = KIND_OBJECT;
+}
+
+}  // namespace bw::sprite_builtins_detail
+
+namespace bw {
+namespace sprbd = sprite_builtins_detail;
+
+void F_sprite_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_Real(result, Sprite_Exists(SpriteArg_Silent(args, 0)) ? 1.0 : 0.0);
+}
+
+void F_sprite_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const char* name = Sprite_GetName(SpriteArg_Unranged(args, 0));
+  RValue_ReleaseIfRef(&result);
+  RValue_InitString(&result, name);
+}
+
+void F_sprite_get_number(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+  sprbd::Getter<SpriteArg_Unranged, sprbd::FrameCount>(r, a, b, n, args);
+}
+void F_sprite_get_width(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+  sprbd::Getter<SpriteArg_Unranged, sprbd::Width>(r, a, b, n, args);
+}
+void F_sprite_get_height(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+  sprbd::Getter<SpriteArg_Strict, sprbd::Height>(r, a, b, n, args);
+}
+void F_sprite_get_xoffset(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+  sprbd::Getter<SpriteArg_Strict, sprbd::OriginX>(r, a, b, n, args);
+}
+void F_sprite_get_yoffset(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+  sprbd::Getter<SpriteArg_Strict, sprbd::OriginY>(r, a, b, n, args);
+}
+void F_sprite_get_bbox_mode(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+  sprbd::Getter<SpriteArg_Strict, sprbd::BBoxMode>(r, a, b, n, args);
+}
+void F_sprite_get_bbox_left(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+  sprbd::Getter<SpriteArg_Strict, sprbd::BBoxLeft>(r, a, b, n, args);
+}
+void F_sprite_get_bbox_right(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+  sprbd::Getter<SpriteArg_Strict, sprbd::BBoxRight>(r, a, b, n, args);
+}
+void F_sprite_get_bbox_top(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+  sprbd::Getter<SpriteArg_Strict, sprbd::BBoxTop>(r, a, b, n, args);
+}
+void F_sprite_get_bbox_bottom(RValue& r, CInstance* a, CInstance* b, int n, RValue* args) {
+  sprbd::Getter<SpriteArg_Strict, sprbd::BBoxBottom>(r, a, b, n, args);
+}
+
+void F_sprite_get_speed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  int32_t index;
+  const CSprite* s = sprbd::StrictOrReport(args, &index);
+  if (s == nullptr) return Result_Real(result, -1.0);
+  Result_Real(result, s->sequence ? s->sequence->playbackSpeed : s->playbackSpeed);
+}
+
+void F_sprite_get_speed_type(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  int32_t index;
+  const CSprite* s = sprbd::StrictOrReport(args, &index);
+  if (s == nullptr) return Result_Real(result, -1.0);
+  Result_Real(result, s->sequence ? s->sequence->playbackSpeedType : s->playbackSpeedType);
+}
+
+void F_sprite_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  int32_t index;
+  CSprite* s = sprbd::StrictOrReport(args, &index);
+  const float speed = Arg_GetFloat(args, 1);
+  const int32_t type = Arg_GetInt32(args, 2);
+  if (s == nullptr) return;
+  s->playbackSpeed = speed;
+  s->playbackSpeedType = type;
+  if (s->sequence) {
+    s->sequence->playbackSpeed = speed;
+    s->sequence->playbackSpeedType = type;
+  }
+}
+
+void F_sprite_get_nineslice(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Result_Real(result, -1.0);
+  if (argc != 1) {
+    Runtime_ReportError("Invalid number of arguments to sprite_get_nineslice() - should be 1 argument");
+    return;
+  }
+  int32_t index;
+  CSprite* s = sprbd::StrictOrReport(args, &index);
+  if (s == nullptr) return;
+  if (s->nineSliceData == nullptr) s->SetNineSlice(new CNineSliceData());
+  sprbd::ResultStruct(result, s->nineSliceData);
+}
+
+void F_sprite_set_nineslice(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Result_Real(result, -1.0);
+  if (argc != 2) {
+    Runtime_ReportError("Invalid number of arguments passed to sprite_set_nineslice() - should be 2 arguments");
+    return;
+  }
+  int32_t index;
+  CSprite* s = sprbd::StrictOrReport(args, &index);
+  if (s == nullptr) return;
+  const RValue& v = args[1];
+  if (v.Kind() == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_NINESLICE) {
+    s->SetNineSlice(static_cast<CNineSliceData*>(v.obj));
+  } else if (v.Kind() != KIND_OBJECT && Arg_GetInt32(args, 1) == -1) {
+    s->SetNineSlice(nullptr);
+  } else {
+    Console_DebugPrintf(
+        "Invalid second argument passed to sprite_set_nineslice() - should be a nineslice object\n");
+  }
+}
+
+void F_sprite_nineslice_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  sprbd::ResultStruct(result, new CNineSliceData());
+}
+
+void F_sprite_get_tpe(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Result_Real(result, 0.0);
+  SpriteArg_Strict(args, 0);
+  if (argc < 2 || args[1].Kind() != KIND_REAL)
+    Runtime_ReportError("%s argument %d should be a Real!", BuiltinFunction_Name(CurrentBuiltin()), 1);
+}
+
+void F_sprite_set_offset(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t index = SpriteArg_Strict(args, 0);
+  const int32_t x = Arg_GetInt32(args, 1);
+  const int32_t y = Arg_GetInt32(args, 2);
+  CSprite* s = Sprite_Get(index);
+  if (s == nullptr) return;
+  s->originX = x;
+  s->originY = y;
+  s->RefreshBounds();
+  Sprite_MarkInstancesDirty(index);
+}
+
+void F_sprite_set_bbox(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t index = SpriteArg_Strict(args, 0);
+  const float rect[4] = {Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
+                         Arg_GetFloat(args, 4)};
+  CSprite* s = Sprite_Get(index);
+  if (s == nullptr) return;
+  s->SetBBox(rect);
+  Sprite_MarkInstancesDirty(index);
+}
+
+void F_sprite_set_bbox_mode(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t index = SpriteArg_Strict(args, 0);
+  const int32_t mode = Arg_GetInt32(args, 1);
+  CSprite* s = Sprite_Get(index);
+  if (s == nullptr) return;
+  if (s->kind == 2 && mode == 0) {
+    Runtime_ReportError(
+        "sprite_set_bbox_mode: bboxmode_automatic cannot be set on Spine sprites (except via the IDE)");
+    return;
+  }
+  s->SetBBoxMode(mode);
+  Sprite_MarkInstancesDirty(index);
+}
+
+void F_sprite_collision_mask(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t index = SpriteArg_Strict(args, 0);
+  const bool separate = Arg_GetInt32(args, 1) > 0;
+  const int32_t mode = Arg_GetInt32(args, 2);
+  float left = Arg_GetFloat(args, 3), top = Arg_GetFloat(args, 4);
+  float right = Arg_GetFloat(args, 5), bottom = Arg_GetFloat(args, 6);
+  const int32_t kind = Arg_GetInt32(args, 7);
+  const int32_t tolerance = Arg_GetInt32(args, 8);
+  if (bottom < top) std::swap(top, bottom);
+  if (left > right) std::swap(left, right);
+  CSprite* s = Sprite_Get(index);
+  if (s == nullptr || s->frameCount <= 0) return;
+  const float rect[4] = {left, top, right, bottom};
+  if (s->kind == 0) {
+    if (kind == 4)
+      Runtime_ReportError("sprite_collision_mask: kind cannot be bboxkind_spine for bitmap sprites");
+    s->maskKind = kind == 1 ? 0 : 1;
+    s->ComputeMasks(separate, mode, rect, kind, static_cast<uint32_t>(tolerance) << 24);
+  } else if (s->kind == 2) {
+    if (mode != 1 && mode != 2) {
+      Runtime_ReportError(
+          "sprite_collision_mask: bboxmode must be bboxmode_fullimage or bboxmode_manual for Spine sprites");
+      return;
+    }
+    if (kind != 1 && kind != 4) {
+      Runtime_ReportError(
+          "sprite_collision_mask: kind must be bboxkind_rectangular or bboxkind_spine for Spine sprites");
+      return;
+    }
+    s->SetBBoxMode(mode);
+    s->SetBBox(rect);
+    s->RefreshBounds();
+    s->maskKind = kind == 1 ? 0 : 3;
+    Sprite_MarkInstancesDirty(index);
+  } else {
+    Runtime_ReportError("sprite_collision_mask: not supported for this sprite type");
+  }
+}
+
+void F_sprite_set_alpha_from_sprite(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  CSprite* s = Sprite_Get(SpriteArg_Strict(args, 0));
+  const CSprite* source = Sprite_Get(SpriteArg_Strict(args, 1));
+  if (s == nullptr || source == nullptr) return;
+  if (s->kind != 0) {
+    Runtime_ReportError(
+        "sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to change is a vector sprite");
+    return;
+  }
+  if (source->kind != 0) {
+    Runtime_ReportError(
+        "sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to derive transparency from is a vector sprite");
+    return;
+  }
+  s->SetAlphaFromSprite(source);
+}
+
+void F_sprite_set_cache_size(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Result_Real(result, 0.0);
+}
+void F_sprite_set_cache_size_ext(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Result_Real(result, 0.0);
+}
+
+}  // namespace bw
+
+// Before a load the sprite table starts empty.
+void Sprites_Init() { bw::SpriteTable_Clear(); }

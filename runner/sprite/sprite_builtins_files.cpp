@@ -1,0 +1,215 @@
+// Sprite built-ins that make, copy, merge, delete and save sprites.
+#include <cstring>
+#include <memory>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode.h"
+#include "runner/io/seams_io_buffers.h"
+#include "runner/io/seams_io_files.h"
+#include "runner/main/resource_builtins.h"
+#include "runner/sprite/sprite_builtins.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/runtime_error.h"
+#include "runner/instance/seams_instance.h"
+
+namespace bw::sprite_builtins_files_detail {
+
+constexpr uint32_t kSurfaceType = 0x8000004;
+
+// The surface region read back into a bitmap; false when the surface cannot be read.
+bool ReadSurfaceRegion(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t h,
+                       CBitmap32* out) {
+  SurfacePixels info;
+  if (!Surface_Describe(surface, info) || info.width <= 0 || info.height <= 0 || info.format != 6)
+    return false;
+  CBitmap32 whole(info.width, info.height);
+  if (!Surface_ReadPixels(surface, false, reinterpret_cast<uint8_t*>(whole.pixels.data()),
+                          static_cast<int32_t>(whole.pixels.size() * 4)))
+    return false;
+  *out = whole.Crop(x, y, w, h);
+  return true;
+}
+
+// The first refusal that applies, in the order the copy built-ins check them.
+bool RefuseCopy(const CSprite* dst, const CSprite* src, const char* missing, const char* name) {
+  if (dst == nullptr || src == nullptr) {
+    Runtime_ReportErrorText(missing);
+    return true;
+  }
+  if (Sprite_IsVector(dst)) {
+    Runtime_ReportError("%s: not supported for vector sprites - destination sprite is a vector sprite", name);
+    return true;
+  }
+  if (Sprite_IsVector(src)) {
+    Runtime_ReportError("%s: not supported for vector sprites - source sprite is a vector sprite", name);
+    return true;
+  }
+  if (dst->kind == 2) {
+    Runtime_ReportError("%s: not supported for skeleton based sprites - destination sprite is a skeleton sprite", name);
+    return true;
+  }
+  if (src->kind == 2) {
+    Runtime_ReportError("%s: not supported for skeleton based sprites - source sprite is a skeleton sprite", name);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace bw::sprite_builtins_files_detail
+
+namespace bw {
+namespace sfd = sprite_builtins_files_detail;
+
+void F_sprite_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  std::string name = Arg_GetString(args, 0);
+  const int32_t frames = Arg_GetInt32(args, 1);
+  const bool removeBackground = Arg_GetInt32(args, 2) > 0;
+  const bool smooth = Arg_GetInt32(args, 3) > 0;
+  const int32_t x = Arg_GetInt32(args, 4);
+  const int32_t y = Arg_GetInt32(args, 5);
+  Result_SpriteRef(result,
+                   Sprite_AddFromFile(name.c_str(), frames, removeBackground, smooth, x, y));
+}
+
+void F_sprite_add_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  std::string name = Arg_GetString(args, 0);
+  const int32_t frames = Arg_GetInt32(args, 1);
+  const int32_t x = Arg_GetInt32(args, 2);
+  const int32_t y = Arg_GetInt32(args, 3);
+  const bool prefetch = Arg_GetBool(args, 4);
+  Result_SpriteRef(result, Sprite_AddFromFileExt(name.c_str(), frames, x, y, prefetch));
+}
+
+void F_sprite_create_from_surface(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t surface = Arg_GetHandle(args, 0, sfd::kSurfaceType, false);
+  int32_t v[8];
+  for (int i = 0; i < 8; ++i) v[i] = Arg_GetInt32(args, i + 1);
+  if (v[2] <= 0 || v[3] <= 0) return Result_SpriteRef(result, -1);
+  const int32_t index = Sprite_AddNew();
+  Result_SpriteRef(result, index);
+  CBitmap32 region;
+  if (!sfd::ReadSurfaceRegion(surface, v[0], v[1], v[2], v[3], &region)) return;
+  const bool removeBackground = v[4] > 0;
+  Sprite_Get(index)->LoadFromBitmap(region, 1, removeBackground, v[5] > 0, v[6], v[7],
+                                    !removeBackground);
+}
+
+void F_sprite_add_from_surface(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  CSprite* s = Sprite_Get(SpriteArg_Strict(args, 0));
+  const int32_t surface = Arg_GetHandle(args, 1, sfd::kSurfaceType, false);
+  int32_t v[6];
+  for (int i = 0; i < 6; ++i) v[i] = Arg_GetInt32(args, i + 2);
+  if (s == nullptr) return;
+  if (s->kind != 0) {
+    Runtime_ReportError("sprite_add_from_surface: not supported with vector sprites");
+    return;
+  }
+  if (s->bitmaps.empty()) {
+    Runtime_ReportError("sprite_add_from_surface() requires the destination sprite to have been duplicated");
+    return;
+  }
+  CBitmap32 region;
+  if (!sfd::ReadSurfaceRegion(surface, v[0], v[1], v[2], v[3], &region)) return;
+  const bool removeBackground = v[4] > 0;
+  s->AddFrameFromBitmap(region, removeBackground, v[5] > 0, !removeBackground);
+}
+
+void F_sprite_replace(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t index = SpriteArg_Strict(args, 0);
+  std::string name = Arg_GetString(args, 1);
+  const int32_t frames = Arg_GetInt32(args, 2);
+  const bool removeBackground = Arg_GetInt32(args, 3) > 0;
+  const bool smooth = Arg_GetInt32(args, 4) > 0;
+  const int32_t x = Arg_GetInt32(args, 5);
+  const int32_t y = Arg_GetInt32(args, 6);
+  if (!Sprite_Exists(index)) return Result_SpriteRef(result, -1);
+  const bool ok = Sprite_Replace(index, name.c_str(), frames, removeBackground, smooth, x, y);
+  Sprite_MarkInstancesDirty(index);
+  Result_SpriteRef(result, ok ? 1 : 0);
+}
+
+void F_sprite_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t index = SpriteArg_Strict(args, 0);
+  if (!Sprite_Exists(index)) return Result_Real(result, -1.0);
+  Result_Real(result, Sprite_Delete(index) ? 1.0 : 0.0);
+}
+
+void F_sprite_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t index = SpriteArg_Strict(args, 0);
+  const CSprite* s = Sprite_Get(index);
+  if (s != nullptr && Sprite_IsVector(s)) {
+    Runtime_ReportError("sprite_duplicate: not supported for vector sprites");
+    return;
+  }
+  if (s != nullptr && s->kind == 2) {
+    Runtime_ReportError("sprite_duplicate: not supported for skeleton based sprites");
+    return;
+  }
+  Result_SpriteRef(result, s ? Sprite_Duplicate(index) : -1);
+}
+
+void F_sprite_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t to = SpriteArg_Strict(args, 0);
+  const int32_t from = SpriteArg_Strict(args, 1);
+  CSprite* dst = Sprite_Get(to);
+  const CSprite* src = Sprite_Get(from);
+  if (sfd::RefuseCopy(dst, src, "Cannot assign to or from non-existing sprite", "sprite_assign"))
+    return;
+  if (!dst->Assign(src)) {
+    Runtime_ReportError("Error assigning a sprite.");
+    return;
+  }
+  Sprite_MarkInstancesDirty(to);
+}
+
+void F_sprite_merge(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  CSprite* dst = Sprite_Get(SpriteArg_Strict(args, 0));
+  const CSprite* src = Sprite_Get(SpriteArg_Strict(args, 1));
+  if (sfd::RefuseCopy(dst, src, "Cannot merge to or from non-existing sprite", "sprite_merge"))
+    return;
+  dst->AddFromSprite(src);
+}
+
+void F_sprite_save(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const CSprite* s = Sprite_Get(SpriteArg_Strict(args, 0));
+  const int32_t frame = Arg_GetInt32(args, 1);
+  std::string name = Arg_GetString(args, 2);
+  if (s == nullptr) return;
+  if (s->kind != 0) {
+    Runtime_ReportError("sprite_save: not supported for vector sprites");
+    return;
+  }
+  std::unique_ptr<CBitmap32> bitmap(s->GetFrameBitmap(frame));
+  if (bitmap == nullptr) {
+    Console_DebugPrintf("sprite_save() failed - no bitmap data available\n");
+    return;
+  }
+  CBitmap32 out = bitmap->Resized(s->width, s->height);
+  PNG_WriteFile(name.c_str(), out.pixels.data(), out.width, out.height);
+}
+
+void F_sprite_save_strip(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const CSprite* s = Sprite_Get(SpriteArg_Strict(args, 0));
+  std::string name = Arg_GetString(args, 1);
+  if (s == nullptr) return;
+  if (s->kind != 0) {
+    Runtime_ReportError("sprite_save_strip: not supported for vector sprites");
+    return;
+  }
+  if (s->frameCount <= 0 || s->width <= 0 || s->height <= 0) return;
+  CBitmap32 strip(s->width * s->frameCount, s->height, 0xFF000000u);
+  for (int32_t i = 0; i < s->frameCount; ++i) {
+    std::unique_ptr<CBitmap32> frame(s->GetFrameBitmap(i));
+    if (frame == nullptr) {
+      Console_DebugPrintf("sprite_save_strip() failed - Missing bitmap data\n");
+      return;
+    }
+    const int32_t w = std::min(frame->width, s->width), h = std::min(frame->height, s->height);
+    for (int32_t y = 0; y < h; ++y)
+      std::memcpy(strip.Row(y) + static_cast<size_t>(i) * s->width, frame->Row(y),
+                  static_cast<size_t>(w) * sizeof(uint32_t));
+  }
+  PNG_WriteFile(name.c_str(), strip.pixels.data(), strip.width, strip.height);
+}
+
+}  // namespace bw

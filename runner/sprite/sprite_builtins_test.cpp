@@ -1,0 +1,561 @@
+#include <png.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include "runner/graphics/image_decode.h"
+#include "runner/io/async_request.h"
+#include "runner/io/seams_graphics_tables.h"
+#include "runner/io/seams_io_buffers.h"
+#include "runner/value/array_access.h"
+#include "runner/main/resource_builtins.h"
+#include "runner/sprite/sprite_builtins_test_support.h"
+#include "runner/instance/instance.h"
+#include "runner/value/script_array.h"
+#include "runner/value/variable_names.h"
+
+namespace bw::sprite_test {
+
+class SpriteBuiltins : public SpriteTest {
+ protected:
+  // Sprite 0: a 16 × 8 bitmap sprite of 3 frames with a known geometry.
+  void SetUp() override {
+    SpriteTest::SetUp();
+    BitmapSprite(16, 8, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000});
+    CSprite* s = Sprite_Get(0);
+    s->originX = 4;
+    s->originY = 5;
+    s->bboxMode = 2;
+    const float box[4] = {1.5f, 2, 14, 7};
+    s->SetBBox(box);
+  }
+  // A plain record of the given kind in slot `index`.
+  CSprite* KindSprite(int32_t index, int32_t kind) {
+    kept_.push_back(std::make_unique<CSprite>());
+    CSprite* s = kept_.back().get();
+    s->kind = kind;
+    s->width = s->height = 4;
+    SpriteTable_Put(index, s);
+    return s;
+  }
+  std::vector<std::unique_ptr<CSprite>> kept_;
+};
+
+// Getters on a present sprite, and on a missing one by each reading form: strict reports the
+// bad reference, unranged and silent do not; every getter then answers its missing value.
+TEST_F(SpriteBuiltins, GettersAnswerPresentAndMissingSpritesByTheirReadingForm) {
+  struct Row {
+    BuiltinRoutine fn;
+    double present;
+    bool strict;
+  };
+  const Row rows[] = {
+      {F_sprite_get_number, 3, false},      {F_sprite_get_width, 16, false},
+      {F_sprite_get_height, 8, true},       {F_sprite_get_xoffset, 4, true},
+      {F_sprite_get_yoffset, 5, true},      {F_sprite_get_bbox_mode, 2, true},
+      {F_sprite_get_bbox_left, 1.5, true},  {F_sprite_get_bbox_top, 2, true},
+      {F_sprite_get_bbox_right, 14, true},  {F_sprite_get_bbox_bottom, 7, true},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(Run(row.fn, {SpriteRef(0)}).real(), row.present);
+    const Outcome missing = Run(row.fn, {Real(7)});
+    if (row.strict) {
+      EXPECT_NE(missing.error.find("invalid reference to (sprite) - requested 7 max is 1"),
+                std::string::npos)
+          << missing.error;
+      EXPECT_EQ(RunQuiet(row.fn, {Real(7)}).real(), -1.0);
+    } else {
+      EXPECT_EQ(missing.error, "<none>");
+      EXPECT_EQ(missing.real(), -1.0);
+    }
+  }
+  EXPECT_EQ(TakeText(Run(F_sprite_get_name, {Real(0)})), "__newsprite0");
+  Outcome name = Run(F_sprite_get_name, {Real(9)});
+  EXPECT_EQ(name.error, "<none>");
+  EXPECT_EQ(TakeText(std::move(name)), "<undefined>");
+  EXPECT_EQ(Run(F_sprite_exists, {Real(0)}).real(), 1.0);
+  const Outcome exists = Run(F_sprite_exists, {Real(9)});
+  EXPECT_EQ(exists.error, "<none>");
+  EXPECT_EQ(exists.real(), 0.0);
+  EXPECT_EQ(Run(F_sprite_exists, {Undefined()}).error, "<none>");
+}
+
+TEST_F(SpriteBuiltins, OffsetAndBoxSettersMarkTheRoomsInstancesOfTheSprite) {
+  CRoom room;
+  g_currentRoom = &room;
+  auto shows = std::make_unique<CInstance>(0.f, 0.f, 100001, -1, false);
+  auto other = std::make_unique<CInstance>(0.f, 0.f, 100002, -1, false);
+  shows->spriteIndex = 0;
+  other->spriteIndex = 1;
+  auto resting = std::make_unique<CInstance>(0.f, 0.f, 100003, -1, false);
+  resting->spriteIndex = 0;
+  resting->instanceFlags &= ~INSTANCE_BBOX_DIRTY;
+  room.firstActive = shows.get();
+  shows->roomNext = other.get();
+  room.firstDeactivated = resting.get();
+  shows->instanceFlags &= ~INSTANCE_BBOX_DIRTY;
+  other->instanceFlags &= ~INSTANCE_BBOX_DIRTY;
+
+  Run(F_sprite_set_offset, {Real(0), Real(-3), Real(9.7)});
+  EXPECT_EQ(Sprite_Get(0)->originX, -3);
+  EXPECT_EQ(Sprite_Get(0)->originY, 9);
+  EXPECT_TRUE(shows->HasFlag(INSTANCE_BBOX_DIRTY));
+  EXPECT_TRUE(resting->HasFlag(INSTANCE_BBOX_DIRTY));
+  EXPECT_FALSE(other->HasFlag(INSTANCE_BBOX_DIRTY));
+
+  // The box is stored as given, edges not reordered.
+  Run(F_sprite_set_bbox, {Real(0), Real(10), Real(6), Real(2), Real(1)});
+  const CSprite* s = Sprite_Get(0);
+  EXPECT_EQ(s->bboxLeft, 10);
+  EXPECT_EQ(s->bboxTop, 6);
+  EXPECT_EQ(s->bboxRight, 2);
+  EXPECT_EQ(s->bboxBottom, 1);
+
+  Run(F_sprite_set_bbox_mode, {Real(0), Real(1)});
+  EXPECT_EQ(s->bboxMode, 1);
+  room.firstActive = nullptr;
+  room.firstDeactivated = nullptr;
+}
+
+TEST_F(SpriteBuiltins, CollisionMaskOrdersTheBoxAndRefusesKindsBySpriteKind) {
+  Run(F_sprite_collision_mask, {Real(0), Real(0), Real(2), Real(10), Real(20), Real(0), Real(5),
+                                Real(1), Real(0)});
+  const CSprite* s = Sprite_Get(0);
+  EXPECT_EQ(s->bboxLeft, 0);
+  EXPECT_EQ(s->bboxTop, 5);
+  EXPECT_EQ(s->bboxRight, 10);
+  EXPECT_EQ(s->bboxBottom, 20);
+  EXPECT_EQ(s->maskKind, 0);
+  EXPECT_EQ(s->collisionKind, 0);
+
+  // Precise: a per-pixel mask and the marker 1.
+  Run(F_sprite_collision_mask, {Real(0), Real(1), Real(1), Real(0), Real(0), Real(0), Real(0),
+                                Real(0), Real(0)});
+  EXPECT_EQ(s->maskKind, 1);
+  EXPECT_EQ(s->collisionKind, 1);
+  EXPECT_EQ(s->mask.size(), 16u * 8u);
+
+  EXPECT_EQ(Run(F_sprite_collision_mask, {Real(0), Real(0), Real(1), Real(0), Real(0), Real(0),
+                                          Real(0), Real(4), Real(0)})
+                .error,
+            "sprite_collision_mask: kind cannot be bboxkind_spine for bitmap sprites");
+
+  CSprite* skeleton = KindSprite(1, 2);
+  skeleton->bboxMode = 2;
+  const char* modeText =
+      "sprite_collision_mask: bboxmode must be bboxmode_fullimage or bboxmode_manual for Spine sprites";
+  const char* kindText =
+      "sprite_collision_mask: kind must be bboxkind_rectangular or bboxkind_spine for Spine sprites";
+  EXPECT_EQ(RunQuiet(F_sprite_collision_mask, {Real(1), Real(0), Real(0), Real(1), Real(1),
+                                               Real(2), Real(2), Real(1), Real(0)})
+                .error,
+            "<none>");
+  EXPECT_EQ(Run(F_sprite_collision_mask, {Real(1), Real(0), Real(0), Real(1), Real(1), Real(2),
+                                          Real(2), Real(1), Real(0)})
+                .error,
+            modeText);
+  EXPECT_EQ(Run(F_sprite_collision_mask, {Real(1), Real(0), Real(1), Real(1), Real(1), Real(2),
+                                          Real(2), Real(2), Real(0)})
+                .error,
+            kindText);
+  EXPECT_EQ(skeleton->bboxMode, 2);
+  EXPECT_EQ(skeleton->bboxLeft, 0);
+  Run(F_sprite_collision_mask, {Real(1), Real(0), Real(1), Real(1), Real(1), Real(3), Real(3),
+                                Real(4), Real(0)});
+  EXPECT_EQ(skeleton->bboxMode, 1);
+  EXPECT_EQ(skeleton->maskKind, 3);
+  EXPECT_EQ(Run(F_sprite_set_bbox_mode, {Real(1), Real(0)}).error,
+            "sprite_set_bbox_mode: bboxmode_automatic cannot be set on Spine sprites (except via "
+            "the IDE)");
+  EXPECT_EQ(skeleton->bboxMode, 1);
+
+  KindSprite(2, 1);
+  EXPECT_EQ(Run(F_sprite_collision_mask, {Real(2), Real(0), Real(1), Real(0), Real(0), Real(0),
+                                          Real(0), Real(1), Real(0)})
+                .error,
+            "sprite_collision_mask: not supported for this sprite type");
+}
+
+TEST_F(SpriteBuiltins, SpeedFollowsTheAttachedSequenceAndMissingSpritesGoToTheConsole) {
+  Run(F_sprite_set_speed, {Real(0), Real(12.5), Real(1)});
+  EXPECT_EQ(Run(F_sprite_get_speed, {Real(0)}).real(), 12.5);
+  EXPECT_EQ(Run(F_sprite_get_speed_type, {Real(0)}).real(), 1.0);
+
+  CSequence* seq = SequenceTable_Create();
+  seq->playbackSpeed = 24;
+  seq->playbackSpeedType = 0;
+  Sprite_Get(0)->sequence = seq;
+  EXPECT_EQ(Run(F_sprite_get_speed, {Real(0)}).real(), 24.0);
+  Run(F_sprite_set_speed, {Real(0), Real(3), Real(1)});
+  EXPECT_EQ(seq->playbackSpeed, 3.0f);
+  EXPECT_EQ(seq->playbackSpeedType, 1);
+  Sprite_Get(0)->sequence = nullptr;
+
+  const Outcome missing = RunQuiet(F_sprite_get_speed, {Real(6)});
+  EXPECT_EQ(missing.real(), -1.0);
+  EXPECT_EQ(missing.console, "Sprite id 6 not found\n");
+}
+
+TEST_F(SpriteBuiltins, NineSliceSettingsAreAttachedOnceAndReadThroughTheirProperties) {
+  EXPECT_EQ(Run(F_sprite_get_nineslice, {}).error,
+            "Invalid number of arguments to sprite_get_nineslice() - should be 1 argument");
+  const Outcome first = Run(F_sprite_get_nineslice, {Real(0)});
+  ASSERT_EQ(first.value.Kind(), KIND_OBJECT);
+  EXPECT_EQ(first.value.obj->objectKind, OBJECT_KIND_NINESLICE);
+  EXPECT_EQ(Run(F_sprite_get_nineslice, {Real(0)}).value.obj, first.value.obj);
+
+  auto* n = static_cast<CNineSliceData*>(first.value.obj);
+  EXPECT_FALSE(Sprite_Get(0)->nineSlice);
+  RValue on = Real(1);
+  RValue_AssignOrSetProperty(n->prototype->FindMapSlot(Variable_GetOrAddId("enabled")), &on, n,
+                             ARRAY_INDEX_NONE);
+  EXPECT_TRUE(n->enabled);
+  EXPECT_TRUE(Sprite_Get(0)->nineSlice);
+  n->left = 3;
+  n->tileModes[4] = 2;
+  const RValue* left = n->GetVarSlotForRead(Variable_GetOrAddId("left"));
+  EXPECT_EQ(left->real, 3.0);
+  const RValue* modes = n->GetVarSlotForRead(Variable_GetOrAddId("tilemode"));
+  ASSERT_EQ(modes->Kind(), KIND_ARRAY);
+  EXPECT_EQ(modes->arr->length, 5);
+  EXPECT_EQ(modes->arr->elements[4].real, 2.0);
+
+  // -1 removes; a made struct attaches; anything else only prints.
+  Run(F_sprite_set_nineslice, {Real(0), Real(-1)});
+  EXPECT_EQ(Sprite_Get(0)->nineSliceData, nullptr);
+  const Outcome made = Run(F_sprite_nineslice_create, {});
+  ASSERT_EQ(made.value.Kind(), KIND_OBJECT);
+  EXPECT_EQ(made.value.obj->objectKind, OBJECT_KIND_NINESLICE);
+  const Outcome set = Run(F_sprite_set_nineslice, {Real(0), made.value});
+  EXPECT_EQ(set.real(), -1.0);
+  EXPECT_EQ(Sprite_Get(0)->nineSliceData, made.value.obj);
+  EXPECT_EQ(Run(F_sprite_set_nineslice, {Real(0), Real(4)}).console,
+            "Invalid second argument passed to sprite_set_nineslice() - should be a nineslice object\n");
+  EXPECT_EQ(Sprite_Get(0)->nineSliceData, made.value.obj);
+  EXPECT_EQ(Run(F_sprite_set_nineslice, {Real(0)}).error,
+            "Invalid number of arguments passed to sprite_set_nineslice() - should be 2 arguments");
+}
+
+TEST_F(SpriteBuiltins, TpeChecksItsSecondArgumentAndAlwaysGivesZero) {
+  const Outcome text = Run(F_sprite_get_tpe, {Real(0), String("0")});
+  EXPECT_EQ(text.error, "Unknown Function argument 1 should be a Real!");
+  EXPECT_EQ(text.real(), 0.0);
+  const Outcome number = Run(F_sprite_get_tpe, {Real(0), Real(0)});
+  EXPECT_EQ(number.error, "<none>");
+  EXPECT_EQ(number.real(), 0.0);
+  EXPECT_EQ(Run(F_sprite_set_cache_size, {Real(0), Real(1)}).real(), 0.0);
+}
+
+TEST_F(SpriteBuiltins, DuplicateAssignMergeAndDeleteWorkOnCopiesOfTheFrames) {
+  const Outcome dup = Run(F_sprite_duplicate, {Real(0)});
+  EXPECT_EQ(dup.refType(), 0x1000001u);
+  ASSERT_EQ(dup.refIndex(), 1);
+  const CSprite* copy = Sprite_Get(1);
+  EXPECT_EQ(copy->frameCount, 3);
+  EXPECT_STREQ(copy->name, "__newsprite1");
+  EXPECT_EQ(copy->bitmaps[2]->Row(0)[0], 0xFFFF0000u);
+  Sprite_Get(0)->bitmaps[2]->Row(0)[0] = 0;  // the copy has frames of its own
+  EXPECT_EQ(copy->bitmaps[2]->Row(0)[0], 0xFFFF0000u);
+  EXPECT_NE(copy->textures[0], Sprite_Get(0)->textures[0]);
+
+  const int32_t small = BitmapSprite(2, 2, {0xFF123456});
+  Run(F_sprite_merge, {Real(small), Real(0)});
+  const CSprite* merged = Sprite_Get(small);
+  EXPECT_EQ(merged->frameCount, 4);
+  EXPECT_EQ(merged->bitmaps[3]->width, 2);  // source frames take the destination's size
+
+  Run(F_sprite_assign, {Real(small), Real(1)});
+  EXPECT_EQ(merged->frameCount, 3);
+  EXPECT_EQ(merged->width, 16);
+
+  // Refusals, first that applies.
+  KindSprite(10, 1);
+  KindSprite(11, 2);
+  struct Row {
+    BuiltinRoutine fn;
+    double to, from;
+    const char* text;
+  };
+  const Row rows[] = {
+      {F_sprite_assign, 0, 12, "Cannot assign to or from non-existing sprite"},
+      {F_sprite_assign, 10, 0, "sprite_assign: not supported for vector sprites - destination sprite is a vector sprite"},
+      {F_sprite_assign, 0, 10, "sprite_assign: not supported for vector sprites - source sprite is a vector sprite"},
+      {F_sprite_assign, 11, 0, "sprite_assign: not supported for skeleton based sprites - destination sprite is a skeleton sprite"},
+      {F_sprite_merge, 0, 11, "sprite_merge: not supported for skeleton based sprites - source sprite is a skeleton sprite"},
+      {F_sprite_merge, 12, 0, "Cannot merge to or from non-existing sprite"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(RunQuiet(row.fn, {Real(row.to), Real(row.from)}).error, "<none>");
+  for (const Row& row : rows) {
+    if (row.to == 12 || row.from == 12) continue;  // the strict reader reports those first
+    EXPECT_EQ(Run(row.fn, {Real(row.to), Real(row.from)}).error, row.text);
+  }
+  EXPECT_EQ(Run(F_sprite_duplicate, {Real(10)}).error,
+            "sprite_duplicate: not supported for vector sprites");
+  EXPECT_EQ(Run(F_sprite_duplicate, {Real(11)}).error,
+            "sprite_duplicate: not supported for skeleton based sprites");
+
+  EXPECT_EQ(Run(F_sprite_delete, {Real(1)}).real(), 1.0);
+  EXPECT_FALSE(Sprite_Exists(1));
+  EXPECT_EQ(Sprite_FindByName("__newsprite1"), -1);
+  EXPECT_EQ(RunQuiet(F_sprite_delete, {Real(1)}).real(), -1.0);
+  EXPECT_EQ(RunQuiet(F_sprite_duplicate, {Real(1)}).refIndex(), -1);
+}
+
+TEST_F(SpriteBuiltins, AlphaComesFromTheSourcesBrightness) {
+  const int32_t shade = BitmapSprite(16, 8, {0xFF000000, 0xFFFFFFFF});
+  Run(F_sprite_set_alpha_from_sprite, {Real(0), Real(shade)});
+  const CSprite* s = Sprite_Get(0);
+  EXPECT_EQ(s->bitmaps[0]->Row(0)[0], 0x000000FFu);  // black source: alpha 0
+  EXPECT_EQ(s->bitmaps[1]->Row(0)[0], 0xFF00FF00u);  // white source: alpha kept
+  EXPECT_EQ(s->bitmaps[2]->Row(0)[0], 0x00FF0000u);  // frames wrap over the source's
+
+  CSprite* packed = KindSprite(5, 0);
+  packed->frameCount = 1;
+  packed->fromGameData = true;
+  EXPECT_EQ(Run(F_sprite_set_alpha_from_sprite, {Real(5), Real(0)}).error,
+            "sprite_set_alpha_from_sprite() requires the destination sprite to have been duplicated");
+  EXPECT_EQ(Run(F_sprite_set_alpha_from_sprite, {Real(0), Real(5)}).error,
+            "sprite_set_alpha_from_sprite() requires the source sprite to have been duplicated");
+  KindSprite(6, 3);
+  EXPECT_EQ(Run(F_sprite_set_alpha_from_sprite, {Real(6), Real(0)}).error,
+            "sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to change is "
+            "a vector sprite");
+}
+
+// Writes a 2-frame strip (8 × 4, frames 4 × 4) with libpng: frame 0 red, frame 1 half
+// transparent blue.
+void WriteStripPng(const std::string& path) {
+  std::vector<uint8_t> rgba(8 * 4 * 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) {
+      uint8_t* p = &rgba[(y * 8 + x) * 4];
+      if (x < 4) {
+        p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 255;
+      } else {
+        p[0] = 0, p[1] = 0, p[2] = 255, p[3] = 128;
+      }
+    }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 8;
+  image.height = 4;
+  image.format = PNG_FORMAT_RGBA;
+  ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr));
+}
+
+TEST_F(SpriteBuiltins, AddLoadsAStripFromThePngAndReplaceReportsSuccessAsIndexOne) {
+  WriteStripPng(root_ + "game/strip.png");
+  const Outcome added = Run(F_sprite_add, {String("strip.png"), Real(2), Real(0), Real(0),
+                                           Real(1), Real(2)});
+  EXPECT_EQ(added.refType(), 0x1000001u);
+  const CSprite* s = Sprite_Get(added.refIndex());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->width, 4);
+  EXPECT_EQ(s->height, 4);
+  EXPECT_EQ(s->frameCount, 2);
+  EXPECT_EQ(s->originX, 1);
+  EXPECT_EQ(s->originY, 2);
+  EXPECT_EQ(s->bitmaps[0]->Row(3)[3], 0xFF0000FFu);
+  EXPECT_EQ(s->bitmaps[1]->Row(0)[0], 0x80FF0000u);
+
+  EXPECT_EQ(Run(F_sprite_add, {String("absent.png"), Real(1), Real(0), Real(0), Real(0), Real(0)})
+                .refIndex(),
+            -1);
+
+  const Outcome replaced = Run(F_sprite_replace, {Real(0), String("strip.png"), Real(1), Real(0),
+                                                  Real(0), Real(0), Real(0)});
+  EXPECT_EQ(replaced.refIndex(), 1);
+  EXPECT_EQ(Sprite_Get(0)->width, 8);
+  EXPECT_EQ(Run(F_sprite_replace, {Real(0), String("absent.png"), Real(1), Real(0), Real(0),
+                                   Real(0), Real(0)})
+                .refIndex(),
+            0);
+  EXPECT_EQ(RunQuiet(F_sprite_replace, {Real(40), String("strip.png"), Real(1), Real(0), Real(0),
+                                        Real(0), Real(0)})
+                .refIndex(),
+            -1);
+  // Removing the background keys out the bottom-left pixel's colour.
+  const Outcome keyed = Run(F_sprite_add, {String("strip.png"), Real(1), Real(1), Real(0),
+                                           Real(0), Real(0)});
+  EXPECT_EQ(Sprite_Get(keyed.refIndex())->bitmaps[0]->Row(0)[0] >> 24, 0u);
+  EXPECT_EQ(Sprite_Get(keyed.refIndex())->bitmaps[0]->Row(0)[4] >> 24, 0xFFu);
+}
+
+CBitmap32 ReadPng(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  CBitmap32 out;
+  EXPECT_TRUE(Image_Decode(bytes.data(), bytes.size(), &out)) << path;
+  return out;
+}
+
+// Local files load at once; the image-loaded event (subtype 60) carries the outcome: 0 loaded,
+// -3 no such file, -4 not an image.
+TEST_F(SpriteBuiltins, AddExtPostsTheImageLoadedEvent) {
+  WriteStripPng(root_ + "game/strip.png");
+  auto posted = [](const char* key) {
+    double real = -99;
+    const char* text = nullptr;
+    for (HTTP_REQ_CONTEXT* r = AsyncRequestList; r != nullptr; r = r->m_pNext) {
+      if (r->m_Process != AsyncEventInfo_Process) continue;
+      auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
+      if (info->subtype == 60) SeamDsMap_Find(info->map, key, &real, &text);
+    }
+    return real;
+  };
+  auto drop = [] {
+    while (HTTP_REQ_CONTEXT* r = AsyncRequestList) {
+      AsyncRequestList = r->m_pNext;
+      if (r->m_Cleanup) r->m_Cleanup(r);
+      delete r;
+    }
+  };
+  drop();
+  const Outcome added = Run(F_sprite_add_ext, {String("strip.png"), Real(2), Real(0), Real(0),
+                                               Real(0)});
+  ASSERT_GE(added.refIndex(), 1);
+  EXPECT_EQ(Sprite_Get(added.refIndex())->frameCount, 2);
+  EXPECT_EQ(posted("id"), added.refIndex());
+  EXPECT_EQ(posted("status"), 0.0);
+  drop();
+  EXPECT_EQ(Run(F_sprite_add_ext, {String("absent.png"), Real(1), Real(0), Real(0), Real(0)})
+                .refIndex(),
+            -1);
+  EXPECT_EQ(posted("status"), -3.0);
+  drop();
+  std::ofstream(root_ + "game/bad.png") << "not an image";
+  EXPECT_EQ(Run(F_sprite_add_ext, {String("bad.png"), Real(1), Real(0), Real(0), Real(0)})
+                .refIndex(),
+            -1);
+  EXPECT_EQ(posted("status"), -4.0);
+  drop();
+}
+
+TEST_F(SpriteBuiltins, SaveAndSaveStripWriteFramesThatReadBackTheSame) {
+  Run(F_sprite_save, {Real(0), Real(1), String("frame.png")});
+  const CBitmap32 frame = ReadPng(FileSandbox_SaveFolder() + "frame.png");
+  EXPECT_EQ(frame.width, 16);
+  EXPECT_EQ(frame.height, 8);
+  EXPECT_EQ(frame.pixels, Sprite_Get(0)->bitmaps[1]->pixels);
+
+  Run(F_sprite_save_strip, {Real(0), String("strip.png")});
+  const CBitmap32 strip = ReadPng(FileSandbox_SaveFolder() + "strip.png");
+  EXPECT_EQ(strip.width, 48);
+  EXPECT_EQ(strip.height, 8);
+  EXPECT_EQ(strip.Row(7)[47], 0xFFFF0000u);
+  EXPECT_EQ(strip.Row(0)[16], 0xFF00FF00u);
+
+  // A frame without bitmap data: a console line and no file.
+  CSprite* packed = KindSprite(3, 0);
+  packed->frameCount = 1;
+  EXPECT_EQ(Run(F_sprite_save, {Real(3), Real(0), String("none.png")}).console,
+            "sprite_save() failed - no bitmap data available\n");
+  EXPECT_EQ(Run(F_sprite_save_strip, {Real(3), String("none.png")}).console,
+            "sprite_save_strip() failed - Missing bitmap data\n");
+  EXPECT_FALSE(LoadSave_SaveFileExists("none.png"));
+  KindSprite(4, 1);
+  EXPECT_EQ(Run(F_sprite_save, {Real(4), Real(0), String("v.png")}).error,
+            "sprite_save: not supported for vector sprites");
+}
+
+TEST_F(SpriteBuiltins, SurfaceSpritesNeedAPositiveSize) {
+  RValue surface;
+  surface.flags = 0;
+  InitRef(&surface, 0x8000004, 0);
+  const Outcome none = Run(F_sprite_create_from_surface, {surface, Real(0), Real(0), Real(0),
+                                                          Real(10), Real(0), Real(0), Real(0),
+                                                          Real(0)});
+  EXPECT_EQ(none.refIndex(), -1);
+  EXPECT_EQ(SpriteTable_Size(), 1);
+  // A surface that cannot be read back still leaves the new, empty sprite.
+  const Outcome made = Run(F_sprite_create_from_surface, {surface, Real(0), Real(0), Real(4),
+                                                          Real(4), Real(0), Real(0), Real(0),
+                                                          Real(0)});
+  EXPECT_EQ(made.refIndex(), 1);
+  EXPECT_TRUE(Sprite_Exists(1));
+
+  EXPECT_EQ(Run(F_sprite_add_from_surface, {Real(1), surface, Real(0), Real(0), Real(4), Real(4),
+                                            Real(0), Real(0)})
+                .error,
+            "sprite_add_from_surface() requires the destination sprite to have been duplicated");
+}
+
+TEST_F(SpriteBuiltins, SurfacePixelsBecomeTheNewSpritesFrame) {
+  // A 3 × 2 surface; the sprite takes its 2 × 2 region from x = 1.
+  const uint32_t words[6] = {0xFF000001, 0xFF000002, 0xFF000003,
+                             0xFF000004, 0xFF000005, 0xFF000006};
+  SurfaceTable_Add(7, 3, 2, 6, false);
+  std::memcpy(SurfaceTable_Bytes(7, false)->data(), words, sizeof words);
+  RValue surface;
+  surface.flags = 0;
+  InitRef(&surface, 0x8000004, 7);
+  const Outcome made = Run(F_sprite_create_from_surface, {surface, Real(1), Real(0), Real(2),
+                                                          Real(2), Real(0), Real(0), Real(0),
+                                                          Real(0)});
+  SurfaceTable_Clear();
+  ASSERT_EQ(made.refIndex(), 1);
+  const CSprite* s = Sprite_Get(1);
+  ASSERT_EQ(s->bitmaps.size(), 1u);
+  EXPECT_EQ(s->width, 2);
+  EXPECT_EQ(s->height, 2);
+  EXPECT_EQ(s->bitmaps[0]->pixels, (std::vector<uint32_t>{0xFF000002, 0xFF000003, 0xFF000005, 0xFF000006}));
+}
+
+TEST_F(SpriteBuiltins, PrefetchAndFlushWorkOnEachFramesTexture) {
+  const CSprite* s = Sprite_Get(0);
+  TextureGroup group;
+  group.name = "Default";
+  group.textures = s->textures;
+  TextureGroups_Table().push_back(group);
+  for (int32_t t : s->textures) GR_Texture_GetEntry(t)->group = 0;
+  EXPECT_EQ(Run(F_sprite_prefetch, {Real(0)}).real(), 0.0);
+  for (int32_t t : s->textures) EXPECT_TRUE(GR_Texture_GetEntry(t)->texture->state & 0x80);
+  EXPECT_TRUE(TextureGroups_Table()[0].allFetched);  // the group's status was refreshed
+
+  const int32_t batches = SpriteTextureSeam_BatchFlushes();
+  EXPECT_EQ(Run(F_sprite_flush, {Real(0)}).real(), 0.0);
+  for (int32_t t : s->textures) EXPECT_FALSE(GR_Texture_GetEntry(t)->texture->state & 0x80);
+  EXPECT_EQ(SpriteTextureSeam_BatchFlushes(), batches + 1);
+
+  const Outcome missing = RunQuiet(F_sprite_prefetch, {Real(9)});
+  EXPECT_EQ(missing.real(), 0.0);
+  EXPECT_EQ(missing.console, "sprite_prefetch: Sprite id 9 not found\n");
+  KindSprite(1, 1);
+  const Outcome vector = Run(F_sprite_flush, {Real(1)});
+  EXPECT_EQ(vector.real(), -1.0);
+  EXPECT_EQ(vector.console, "sprite_flush: not supported for vector sprites (sprite id 1)\n");
+}
+
+TEST_F(SpriteBuiltins, MultiFormsStopAfterASkeletonSprite) {
+  const int32_t b = BitmapSprite(2, 2, {0xFFFFFFFF});
+  CSprite* skel = KindSprite(5, 2);
+  SkeletonData data;
+  data.atlasTextures = {Sprite_Get(0)->textures[0], -1};
+  skel->skeleton = &data;
+  // [0, skeleton, b]: 0 and the skeleton's atlas are fetched, b is not.
+  ScriptArray* array = ScriptArray_Create();
+  ScriptArrayResize(array, 3);
+  RValue_InitReal(&array->elements[0], 0);
+  RValue_InitReal(&array->elements[1], 5);
+  RValue_InitReal(&array->elements[2], b);
+  RValue list;
+  list.flags = 0;
+  list.kind = KIND_ARRAY;
+  list.arr = array;
+  const int32_t bTexture = Sprite_Get(b)->textures[0];
+  const Outcome out = Run(F_sprite_prefetch_multi, {list});
+  EXPECT_EQ(out.real(), -1.0);
+  EXPECT_EQ(out.console,
+            "sprite_prefetch_multi: spine sprite atlas texture not valid (sprite id 5)\n");
+  EXPECT_TRUE(GR_Texture_GetEntry(Sprite_Get(0)->textures[1])->texture->state & 0x80);
+  EXPECT_FALSE(GR_Texture_GetEntry(bTexture)->texture->state & 0x80);
+  skel->skeleton = nullptr;
+
+  EXPECT_EQ(Run(F_sprite_flush_multi, {Real(3)}).console,
+            "sprite_flush_multi: parameter should be array of sprite indices\n");
+}
+
+}  // namespace bw::sprite_test

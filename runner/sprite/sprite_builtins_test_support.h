@@ -1,0 +1,106 @@
+#pragma once
+// Test support for the sprite and sequence built-in tests: a global object and container, a
+// sprite table emptied around each test, a throw-away save area, and calls that give back the
+// result, the reported runtime error and the debug console's text.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/graphics/seams_assets_sprites.h"
+#include "runner/sequence/seams_assets_sprites_sequences.h"
+#include "runner/value/code_test_fixture.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/instance/seams_instance.h"
+
+namespace bw::sprite_test {
+
+struct Outcome {
+  RValue value;
+  std::string error;    // "<none>" when nothing was reported
+  std::string console;  // what the debug console got
+  double real() const { return value.real; }
+  int32_t refIndex() const { return static_cast<int32_t>(value.i64); }
+  uint32_t refType() const { return static_cast<uint32_t>(static_cast<uint64_t>(value.i64) >> 32); }
+};
+
+class SpriteTest : public code_test::CodeTest {
+ protected:
+  void SetUp() override {
+    CodeTest::SetUp();
+    SpriteTable_Clear();
+    TextureSeam_Reset();
+    NineSlice_ForgetPrototype();
+    SequenceTable_Reset();
+    char tmpl[] = "/tmp/bw_sprite_XXXXXX";
+    root_ = mkdtemp(tmpl);
+    root_ += '/';
+    mkdir((root_ + "game").c_str(), 0777);
+    mkdir((root_ + "user").c_str(), 0777);
+    setenv("LOCALAPPDATA", (root_ + "user").c_str(), 1);
+    FileSandbox_SetEnabled(true);
+    FileSandbox_SetGame("Game", root_ + "game/data.win", false);
+    mkdir(FileSandbox_SaveFolder().c_str(), 0777);
+  }
+  void TearDown() override {
+    SpriteTable_Clear();
+    SequenceTable_Reset();
+    g_currentRoom = nullptr;
+    std::string cmd = "rm -rf '" + root_ + "'";
+    (void)!system(cmd.c_str());
+    FileSandbox_SetEnabled(false);
+    CodeTest::TearDown();
+  }
+
+  static Outcome Run(BuiltinRoutine fn, std::vector<RValue> args) {
+    Outcome out;
+    out.value.flags = 0;
+    InitUndefined(&out.value);
+    ::testing::internal::CaptureStderr();
+    out.error = code_test::ReportedError([&] {
+      fn(out.value, nullptr, nullptr, static_cast<int>(args.size()), args.data());
+    });
+    out.console = ::testing::internal::GetCapturedStderr();
+    for (RValue& a : args) RValue_ReleaseIfRef(&a);
+    return out;
+  }
+  // The same with error reporting suppressed: the built-in goes on past its reports.
+  static Outcome RunQuiet(BuiltinRoutine fn, std::vector<RValue> args) {
+    ErrorSuppressionScope quiet;
+    return Run(fn, std::move(args));
+  }
+
+  // The text of a string result, which is released.
+  static std::string TakeText(Outcome&& out) {
+    std::string text = Text(out.value);
+    RValue_ReleaseIfRef(&out.value);
+    return text;
+  }
+  static RValue SpriteRef(int32_t index) {
+    RValue v;
+    v.flags = 0;
+    InitRef(&v, 0x1000001, index);
+    return v;
+  }
+  // A table-owned bitmap sprite of solid frames (each frame one colour).
+  static int32_t BitmapSprite(int32_t w, int32_t h, std::vector<uint32_t> colours) {
+    const int32_t n = static_cast<int32_t>(colours.size());
+    CBitmap32 strip(w * n, h);
+    for (int32_t i = 0; i < n; ++i)
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) strip.Row(y)[i * w + x] = colours[i];
+    const int32_t index = Sprite_AddNew();
+    Sprite_Get(index)->LoadFromBitmap(strip, n, false, false, 0, 0, true);
+    return index;
+  }
+
+  std::string root_;
+};
+
+}  // namespace bw::sprite_test

@@ -1,0 +1,119 @@
+// Sprite built-ins that fetch a sprite's textures onto the graphics device early (prefetch) and
+// release them (flush), one sprite or an array of them.
+#include "runner/io/seams_io_files.h"
+#include "runner/main/resource_builtins.h"
+#include "runner/graphics/seams_assets_sprites.h"
+#include "runner/sprite/sprite_builtins.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/script_array.h"
+#include "runner/instance/seams_instance.h"
+
+namespace bw::sprite_textures_detail {
+
+// One prefetch or flush of one texture id; returns the group the prefetch remembers (-1 none).
+int32_t Prefetch(int32_t id, int32_t remembered) {
+  TextureEntry* e = GR_Texture_Get(id, true);
+  if (e == nullptr || e->borrowedFallback) return remembered;
+  Graphics::PrepareTexture(e->texture);
+  return e->group;
+}
+void Flush(int32_t id) {
+  TextureEntry* e = GR_Texture_GetEntry(id);
+  if (e != nullptr && !e->borrowedFallback) Graphics::FlushTexture(e->texture);
+}
+
+enum class Outcome { Done, Missing, Vector, Skeleton };
+
+// The work on one existing sprite, shared by the single and the array forms. The texts differ by
+// built-in name only.
+Outcome Process(const CSprite* s, int32_t index, bool prefetch, const char* name) {
+  if (Sprite_IsVector(s)) {
+    Console_DebugPrintf("%s: not supported for vector sprites (sprite id %d)\n", name, index);
+    return Outcome::Vector;
+  }
+  if (s->kind == 2) {
+    if (s->skeleton == nullptr) {
+      Console_DebugPrintf("%s: spine sprite does not have skeleton (sprite id %d)\n", name, index);
+      return Outcome::Skeleton;
+    }
+    for (int32_t id : s->skeleton->atlasTextures) {
+      if (id == -1) {
+        Console_DebugPrintf("%s: spine sprite atlas texture not valid (sprite id %d)\n", name, index);
+        continue;
+      }
+      if (prefetch) {
+        const int32_t group = Prefetch(id, -1);
+        TextureGroup_RefreshStatus(group);
+      } else {
+        Flush(id);
+      }
+    }
+    return Outcome::Skeleton;
+  }
+  int32_t group = -1;
+  for (int32_t f = 0; f < s->frameCount; ++f) {
+    const int32_t id = s->GetFrameTexture(f);
+    if (prefetch) group = Prefetch(id, group);
+    else Flush(id);
+  }
+  if (prefetch) TextureGroup_RefreshStatus(group);
+  return Outcome::Done;
+}
+
+void Single(RValue& result, RValue* args, bool prefetch) {
+  const char* name = prefetch ? "sprite_prefetch" : "sprite_flush";
+  Result_Real(result, -1.0);
+  const int32_t index = SpriteArg_Strict(args, 0);
+  const CSprite* s = Sprite_Get(index);
+  if (s == nullptr) {
+    Console_DebugPrintf("%s: Sprite id %d not found\n", name, index);
+    return Result_Real(result, 0.0);
+  }
+  if (!prefetch) Graphics::FlushBatch();
+  if (Process(s, index, prefetch, name) == Outcome::Done) Result_Real(result, 0.0);
+}
+
+void Multi(RValue& result, RValue* args, bool prefetch) {
+  const char* name = prefetch ? "sprite_prefetch_multi" : "sprite_flush_multi";
+  Result_Real(result, -1.0);
+  if (args[0].Kind() != KIND_ARRAY) {
+    Console_DebugPrintf("%s: parameter should be array of sprite indices\n", name);
+    return;
+  }
+  const ScriptArray* array = args[0].arr;
+  if (array == nullptr || array->elements == nullptr) {
+    Console_DebugPrintf("%s: array parameter invalid\n", name);
+    return;
+  }
+  if (!prefetch) Graphics::FlushBatch();
+  for (int32_t i = 0; i < array->length; ++i) {
+    const int32_t index = SpriteArg_Strict(array->elements, i);
+    const CSprite* s = Sprite_Get(index);
+    if (s == nullptr) {
+      Console_DebugPrintf("%s: Sprite id %d not found\n", name, index);
+      continue;
+    }
+    if (Process(s, index, prefetch, name) != Outcome::Done) return;
+  }
+  Result_Real(result, 0.0);
+}
+
+}  // namespace bw::sprite_textures_detail
+
+namespace bw {
+namespace stx = sprite_textures_detail;
+
+void F_sprite_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  stx::Single(result, args, true);
+}
+void F_sprite_flush(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  stx::Single(result, args, false);
+}
+void F_sprite_prefetch_multi(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  stx::Multi(result, args, true);
+}
+void F_sprite_flush_multi(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  stx::Multi(result, args, false);
+}
+
+}  // namespace bw

@@ -1,0 +1,23 @@
+// The entry of every test program. Runtime errors are thrown to scripts once the game's variable
+// names exist (before that they are shown); the tests run as a loaded game does, with the
+// registry made.
+#include <gtest/gtest.h>
+
+#include "runner/value/variable_names.h"
+
+namespace {
+
+class NameRegistryEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new NameRegistryEnvironment);
+  return RUN_ALL_TESTS();
+}
