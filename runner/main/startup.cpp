@@ -103,30 +103,6 @@ void ReleaseMode_Set(bool release) {
   VertexBuilder_SetReleaseMode(release);
 }
 
-void Builtins_RegisterAll() {
-  // Group order fixes the built-in indices. A group whose subsystem is not built yet only logs
-  // its name; its registrars join the table as they arrive.
-  struct Group {
-    const char* name;
-    void (*registrar)();
-  };
-  static const Group kGroups[] = {
-      {"HighScore..", nullptr},    {"Game..", nullptr},          {"Math..", nullptr},
-      {"Graphic..", &DisplayBuiltins_Register},   {"File..", &FileFunctions_Register},
-      {"Resource..", &ResourceBuiltins_Register}, {"Interaction..", &GameStateBuiltins_Register},
-      {"3D..", nullptr},
-      {"Particle..", nullptr},     {"Misc..", &InternalBuiltins_Register},
-      {"Time..", &TimeFunctions_Register},                       {"DS..", nullptr},
-      {"Sound..", nullptr},        {"Physics..", nullptr},       {"Gamepad..", nullptr},
-      {"Buffers..", &Buffer_RegisterBuiltins},                   {"Networking..", nullptr},
-      {"Shaders..", nullptr},      {"Pellucid..", nullptr},      {"Multiplayer..", nullptr}};
-  for (const Group& group : kGroups) {
-    bw::startup_detail::Log(group.name);
-    if (group.registrar != nullptr) group.registrar();
-  }
-  bw::startup_detail::Log("Fini\n");
-}
-
 bool Runner_Init() {
   try {
     BuiltinImages_Register();
