@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "runner/main/game_data.h"
+#include "tools/datawin/background_chunk.h"
 #include "tools/datawin/datawin_writer.h"
-#include "tools/datawin/general_chunks.h"
 #include "tools/datawin/header_chunk.h"
+#include "tools/datawin/room_chunk.h"
+#include "tools/datawin/timeline_chunk.h"
 
 namespace bw::data_bench_detail {
 

@@ -14,8 +14,8 @@
 #include "runner/value/object_table.h"
 #include "runner/instance/seams_instance.h"
 #include "tools/datawin/datawin_writer.h"
-#include "tools/datawin/general_chunks.h"
 #include "tools/datawin/header_chunk.h"
+#include "tools/datawin/room_chunk.h"
 
 namespace bw::rooms_bench_detail {
 

@@ -10,8 +10,8 @@
 
 #include "tests/support/process_runner.h"
 #include "tools/datawin/datawin_writer.h"
-#include "tools/datawin/general_chunks.h"
 #include "tools/datawin/header_chunk.h"
+#include "tools/datawin/room_chunk.h"
 
 namespace bw::room_games_test {
 

@@ -25,9 +25,18 @@
 #include "runner/value/vx_object.h"
 #include "runner/value/registries_test_support.h"
 #include "runner/value/variable_names.h"
+#include "tools/datawin/background_chunk.h"
+#include "tools/datawin/code_chunk.h"
 #include "tools/datawin/datawin_writer.h"
-#include "tools/datawin/general_chunks.h"
+#include "tools/datawin/function_chunk.h"
 #include "tools/datawin/header_chunk.h"
+#include "tools/datawin/language_chunk.h"
+#include "tools/datawin/options_chunk.h"
+#include "tools/datawin/raw_chunk.h"
+#include "tools/datawin/room_chunk.h"
+#include "tools/datawin/tags_chunk.h"
+#include "tools/datawin/timeline_chunk.h"
+#include "tools/datawin/variable_chunk.h"
 
 namespace bw::game_data_test {
 

@@ -24,8 +24,8 @@
 #include "runner/value/vx_exception.h"
 #include "runner/value/vx_object.h"
 #include "tools/datawin/datawin_writer.h"
-#include "tools/datawin/general_chunks.h"
 #include "tools/datawin/header_chunk.h"
+#include "tools/datawin/room_chunk.h"
 
 namespace bw::room_builtins_test {
 

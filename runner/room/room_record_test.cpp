@@ -34,8 +34,9 @@
 #include "runner/value/value_text.h"
 #include "runner/value/vx_exception.h"
 #include "tools/datawin/datawin_writer.h"
-#include "tools/datawin/general_chunks.h"
 #include "tools/datawin/header_chunk.h"
+#include "tools/datawin/raw_chunk.h"
+#include "tools/datawin/room_chunk.h"
 
 namespace bw::room_record_test {
 

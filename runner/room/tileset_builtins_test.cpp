@@ -10,8 +10,8 @@
 #include "runner/main/game_data_view.h"
 #include "runner/value/script_array.h"
 #include "runner/value/vx_object.h"
+#include "tools/datawin/background_chunk.h"
 #include "tools/datawin/datawin_writer.h"
-#include "tools/datawin/general_chunks.h"
 
 namespace bw::tileset_builtins_test {
 

@@ -77,6 +77,12 @@ class ChunkWriter {
   std::vector<Fixup> fixups_;
 };
 
+// Whether record i of a list is left as an empty slot: the writers of list chunks take a mask
+// of empty slots, which may be shorter than the list.
+inline bool EmptySlot(const std::vector<bool>& emptySlots, size_t i) {
+  return i < emptySlots.size() && emptySlots[i];
+}
+
 class Writer {
  public:
   Writer();

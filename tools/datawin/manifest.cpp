@@ -5,9 +5,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/datawin/background_chunk.h"
+#include "tools/datawin/code_chunk.h"
 #include "tools/datawin/datawin_writer.h"
-#include "tools/datawin/general_chunks.h"
+#include "tools/datawin/feature_chunk.h"
 #include "tools/datawin/header_chunk.h"
+#include "tools/datawin/language_chunk.h"
+#include "tools/datawin/options_chunk.h"
+#include "tools/datawin/room_chunk.h"
+#include "tools/datawin/tags_chunk.h"
+#include "tools/datawin/timeline_chunk.h"
+#include "tools/datawin/word_chunk.h"
 
 namespace bw::datawin {
 
