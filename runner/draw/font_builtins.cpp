@@ -1,4 +1,5 @@
 // Font built-ins: add fonts from font files or sprites, replace, delete and query them.
+#include "runner/value/handle_type.h"
 #include "runner/draw/fonts.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/value/arg_readers.h"
@@ -8,17 +9,15 @@
 #include "runner/value/shared_string.h"
 
 namespace bw::font_builtins_detail {
-constexpr uint32_t kFontHandle = 0x1000006;
-constexpr uint32_t kSpriteHandle = 0x1000001;
 
 enum class Read { kStrict, kUnranged, kSilent };
 
 int32_t FontArg(const RValue* args, int index, Read form) {
-  return Arg_GetHandleInRange(args, index, kFontHandle, Font_Count(), Font_Table(),
+  return Arg_GetHandleInRange(args, index, bw::kHandleFont, Font_Count(), Font_Table(),
                               form != Read::kStrict, form == Read::kSilent);
 }
 int32_t SpriteArg(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, kSpriteHandle, 0, nullptr, true, false);
+  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, 0, nullptr, true, false);
 }
 void SetReal(RValue& result, double v) {
   RValue_ReleaseIfRef(&result);
@@ -27,7 +26,7 @@ void SetReal(RValue& result, double v) {
 void SetFontRef(RValue& result, int32_t index) {
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
-  InitRef(&result, kFontHandle, index);
+  InitRef(&result, bw::kHandleFont, index);
 }
 void SetText(RValue& result, const char* text) {
   RValue_ReleaseIfRef(&result);

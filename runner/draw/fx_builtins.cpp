@@ -1,6 +1,7 @@
 // Effect (FX) built-ins and the effect of a room layer.
 #include <climits>
 
+#include "runner/value/handle_type.h"
 #include "runner/draw/effects.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/value/rvalue_copy_shared.h"
@@ -14,7 +15,6 @@
 #include "runner/value/shared_string.h"
 
 namespace bw::fx_builtins_detail {
-constexpr uint32_t kLayerHandle = 0x8000006;
 constexpr const char* kSingleLayer = "bwAffectsSingleLayerOnly";
 
 void SetReal(RValue& result, double v) {
@@ -42,7 +42,7 @@ RoomLayer* LayerArg(RValue* args, CRoom** roomOut) {
   CRoom* room = Layer_GetTargetRoom();
   *roomOut = room;
   if (args[0].Kind() == KIND_STRING) return RoomLayers_FindLayerByName(room, StringText(&args[0]));
-  const int32_t id = Arg_GetHandleInRange(args, 0, kLayerHandle, INT32_MAX, nullptr, true, false);
+  const int32_t id = Arg_GetHandleInRange(args, 0, bw::kHandleLayer, INT32_MAX, nullptr, true, false);
   return RoomLayers_FindLayerById(room, id);
 }
 }  // namespace bw::fx_builtins_detail

@@ -1,6 +1,7 @@
 // The object built-ins: read and change the defaults of object types. Changes apply to the type,
 // so they show in instances created afterwards.
 
+#include "runner/value/handle_type.h"
 #include "runner/main/asset_builtin_results.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/main/seams_events.h"
@@ -9,10 +10,9 @@
 
 namespace bw::object_builtins_detail {
 
-constexpr uint32_t kObjectHandle = 0x1000000;
 
 int32_t ObjectArg(const RValue* args, int i, bool allowInvalid, bool lenient) {
-  return Arg_GetHandleInRange(args, i, kObjectHandle, ObjectTable_SlotCount(), nullptr,
+  return Arg_GetHandleInRange(args, i, bw::kHandleObject, ObjectTable_SlotCount(), nullptr,
                               allowInvalid, lenient);
 }
 ObjectAsset* ObjectOf(const RValue* args, int i) {
@@ -56,7 +56,7 @@ void F_object_get_mask(RValue& result, CInstance*, CInstance*, int, RValue* args
 }
 void F_object_get_parent(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const ObjectAsset* o = obd::ObjectOf(args, 0);
-  Result_SetRef(result, obd::kObjectHandle, o != nullptr ? o->parentIndex : -1);
+  Result_SetRef(result, bw::kHandleObject, o != nullptr ? o->parentIndex : -1);
 }
 void F_object_get_solid(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   obd::FlagGetter(result, args, 1);

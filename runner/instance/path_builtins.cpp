@@ -1,5 +1,6 @@
 // The path built-ins: create, copy, edit, query and transform path assets.
 
+#include "runner/value/handle_type.h"
 #include "runner/main/asset_builtin_results.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/value/arg_readers.h"
@@ -8,18 +9,17 @@
 
 namespace bw::path_builtins_detail {
 
-constexpr uint32_t kPathHandle = 0x1000004;
 
 // A path argument: strict reports an index outside the table, unranged does not, silent reports
 // nothing at all.
 int32_t PathArg(const RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, kPathHandle, PathAsset_Count(), nullptr, false, false);
+  return Arg_GetHandleInRange(args, i, bw::kHandlePath, PathAsset_Count(), nullptr, false, false);
 }
 int32_t PathArgUnranged(const RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, kPathHandle, PathAsset_Count(), nullptr, true, false);
+  return Arg_GetHandleInRange(args, i, bw::kHandlePath, PathAsset_Count(), nullptr, true, false);
 }
 int32_t PathArgSilent(const RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, kPathHandle, PathAsset_Count(), nullptr, true, true);
+  return Arg_GetHandleInRange(args, i, bw::kHandlePath, PathAsset_Count(), nullptr, true, true);
 }
 PathAsset* PathOf(const RValue* args, int i) { return PathAsset_Get(PathArg(args, i)); }
 
@@ -122,7 +122,7 @@ void F_path_set_precision(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_path_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetRef(result, pbd::kPathHandle, PathAsset_Add());
+  Result_SetRef(result, bw::kHandlePath, PathAsset_Add());
 }
 
 void F_path_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args) {

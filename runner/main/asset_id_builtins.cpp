@@ -17,7 +17,6 @@
 
 namespace bw::asset_id_builtins_detail {
 
-constexpr uint32_t kAssetGroupBit = 0x1000000;
 
 struct TagTexts {
   std::unique_ptr<const char*[]> texts;
@@ -43,13 +42,13 @@ void F_asset_get_index(RValue& result, CInstance*, CInstance*, int, RValue* args
     Result_SetReal(result, -1);
     return;
   }
-  Result_SetRef(result, HANDLE_ASSET_BASE + static_cast<uint32_t>(type), index);
+  Result_SetRef(result, bw::kHandleAssetGroup + static_cast<uint32_t>(type), index);
 }
 
 void F_asset_get_type(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   if ((args[0].kind & KIND_MASK) == KIND_REF) {
     const uint32_t code = RefTypeCode(args[0].i64);
-    Result_SetReal(result, (code & aibd::kAssetGroupBit) != 0 ? static_cast<double>(code & 0xFF) : -1);
+    Result_SetReal(result, (code & bw::kHandleAssetGroup) != 0 ? static_cast<double>(code & 0xFF) : -1);
     return;
   }
   int32_t type = -1;
@@ -61,7 +60,7 @@ void F_asset_get_ids(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   const int32_t type = Arg_GetInt32(args, 0);
   std::vector<int32_t> ids;
   Asset_ListIds(type, ids);
-  Result_SetRefArray(result, HANDLE_ASSET_BASE + static_cast<uint32_t>(type), ids);
+  Result_SetRefArray(result, bw::kHandleAssetGroup + static_cast<uint32_t>(type), ids);
 }
 
 void F_tag_get_asset_ids(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -78,7 +77,7 @@ void F_tag_get_asset_ids(RValue& result, CInstance*, CInstance*, int argc, RValu
   for (size_t i = 0; i < keys.size(); ++i) {
     // With every type asked for (-1), each reference carries its own asset's type.
     const uint32_t assetType = type == -1 ? static_cast<uint32_t>(keys[i]) >> 24 : static_cast<uint32_t>(type);
-    bw::InitRef(&a->elements[i], HANDLE_ASSET_BASE + assetType, keys[i] & 0xFFFFFF);
+    bw::InitRef(&a->elements[i], bw::kHandleAssetGroup + assetType, keys[i] & 0xFFFFFF);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runner/value/handle_type.h"
 #include "runner/main/asset_builtin_results.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/main/seams_assets_world.h"
@@ -18,13 +19,12 @@
 
 namespace bw::script_builtins_detail {
 
-constexpr uint32_t kScriptHandle = 0x1000005;
 
 // A script or function id: a method value stands for the function it calls; anything else is
 // read unranged (silent for script_exists).
 int32_t FunctionIdArg(const RValue* args, int i, bool lenient) {
   if (IsMethodValue(&args[i])) return Method_GetFunctionIndex(&args[i]);
-  return Arg_GetHandleInRange(args, i, kScriptHandle, Script_Count(), nullptr, true, lenient);
+  return Arg_GetHandleInRange(args, i, bw::kHandleScript, Script_Count(), nullptr, true, lenient);
 }
 
 // A constructor function may be run through these calls: the pending-new count is 1 for the
@@ -93,7 +93,7 @@ void F_script_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args
     if (m->name != nullptr) Result_SetString(result, m->name);
     return;
   }
-  const int32_t id = Arg_GetHandleInRange(args, 0, sbd::kScriptHandle, Script_Count(), nullptr,
+  const int32_t id = Arg_GetHandleInRange(args, 0, bw::kHandleScript, Script_Count(), nullptr,
                                           true, false);
   if (id < 0) {
     Result_SetString(result, "<undefined>");

@@ -1,3 +1,4 @@
+#include "runner/value/handle_type.h"
 #include "runner/main/time_source_builtins.h"
 
 #include <cstddef>
@@ -13,11 +14,10 @@
 
 namespace bw::time_source_builtins_detail {
 
-constexpr uint32_t kTimeSourceType = 0x8000005;
 
 int32_t SourceArg(RValue* args, int index) {
   // Unregistered ids are answered by the back end's console message, not by the reader.
-  return Arg_GetHandleChecked(args, index, kTimeSourceType, nullptr, true, false);
+  return Arg_GetHandleChecked(args, index, bw::kHandleTimeSource, nullptr, true, false);
 }
 
 void SetRealOrUndefined(RValue& result, double value) {
@@ -28,7 +28,7 @@ void SetRealOrUndefined(RValue& result, double value) {
 
 void SetSourceRef(RValue& result, int32_t id) {
   RValue_ReleaseIfRef(&result);
-  bw::InitRef(&result, kTimeSourceType, id);
+  bw::InitRef(&result, bw::kHandleTimeSource, id);
 }
 
 // The optional tail shared by create and reconfigure: [argument array], [repetitions], [expiry].

@@ -1,5 +1,6 @@
 // The timeline built-ins: create, edit and query timelines.
 
+#include "runner/value/handle_type.h"
 #include "runner/main/asset_builtin_results.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/main/seams_assets_world.h"
@@ -9,10 +10,9 @@
 
 namespace bw::timeline_builtins_detail {
 
-constexpr uint32_t kTimelineHandle = 0x1000007;
 
 int32_t TimelineArg(const RValue* args, int i, bool allowInvalid, bool lenient) {
-  return Arg_GetHandleInRange(args, i, kTimelineHandle, Timeline_Count(), nullptr, allowInvalid,
+  return Arg_GetHandleInRange(args, i, bw::kHandleTimeline, Timeline_Count(), nullptr, allowInvalid,
                               lenient);
 }
 CTimeLine* TimelineOf(const RValue* args, int i) {
@@ -33,7 +33,7 @@ void F_timeline_get_name(RValue& result, CInstance*, CInstance*, int, RValue* ar
   Result_SetString(result, Timeline_GetName(tbd::TimelineArg(args, 0, true, false)));
 }
 void F_timeline_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetRef(result, tbd::kTimelineHandle, Timelines_Add());
+  Result_SetRef(result, bw::kHandleTimeline, Timelines_Add());
 }
 void F_timeline_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = tbd::TimelineArg(args, 0, false, false);

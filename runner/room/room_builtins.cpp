@@ -24,25 +24,17 @@
 
 namespace bw::room_builtins_detail {
 
-constexpr uint32_t kRoomHandle = HANDLE_ASSET_BASE + 3;
-constexpr uint32_t kObjectHandle = HANDLE_ASSET_BASE + 0;
-constexpr uint32_t kSpriteHandle = HANDLE_ASSET_BASE + 1;
-constexpr uint32_t kFontHandle = HANDLE_ASSET_BASE + 6;
-constexpr uint32_t kShaderHandle = HANDLE_ASSET_BASE + 8;
-constexpr uint32_t kSequenceHandle = HANDLE_ASSET_BASE + 9;
-constexpr uint32_t kTilesetHandle = HANDLE_ASSET_BASE + 13;
-constexpr uint32_t kParticleSystemInstanceHandle = 0x4000004;
 
 // Room arguments: strict (range reported), unranged (no range report) or silent (neither a
 // range nor a kind report).
 CRoom* StrictRoom(RValue* args, int index) {
-  return Room_Get(Arg_GetHandleInRange(args, index, kRoomHandle, Room_Count(), nullptr, false, false));
+  return Room_Get(Arg_GetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, false, false));
 }
 int32_t UnrangedRoom(RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, kRoomHandle, Room_Count(), nullptr, true, false);
+  return Arg_GetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, true, false);
 }
 int32_t SilentRoom(RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, kRoomHandle, Room_Count(), nullptr, true, true);
+  return Arg_GetHandleInRange(args, index, bw::kHandleRoom, Room_Count(), nullptr, true, true);
 }
 
 void SetReal(RValue& result, double v) {
@@ -130,7 +122,7 @@ void ViewStruct(const CRoomView& view, RValue* out) {
   s.Int("vborder", view.vborder);
   s.Int("hspeed", view.hspeed);
   s.Int("vspeed", view.vspeed);
-  s.Ref("object", view.object < 100000 ? kObjectHandle : HANDLE_INSTANCE, view.object);
+  s.Ref("object", view.object < 100000 ? bw::kHandleObject : bw::kHandleInstance, view.object);
   s.Int("cameraID", view.cameraId);
   s.MoveTo(out);
 }
@@ -149,7 +141,7 @@ void InstanceStruct(const RoomInstanceRecord& r, RValue* out) {
   s.Int("image_index", r.imageIndex);
   s.Int("colour", r.colour);
   s.Real("angle", r.angle);
-  s.Ref("id", HANDLE_INSTANCE, r.id);
+  s.Ref("id", bw::kHandleInstance, r.id);
   s.MoveTo(out);
 }
 
@@ -239,7 +231,7 @@ void ElementStruct(const LayerElement& e, bool withTiles, RValue* out) {
   switch (e.kind) {
     case 1:
       s.Bool("visible", e.visible);
-      s.Ref("sprite_index", kSpriteHandle, e.asset);
+      s.Ref("sprite_index", bw::kHandleSprite, e.asset);
       s.Bool("htiled", e.htiled);
       s.Bool("vtiled", e.vtiled);
       s.Real("xscale", e.xscale);
@@ -252,10 +244,10 @@ void ElementStruct(const LayerElement& e, bool withTiles, RValue* out) {
       s.Int("speed_type", e.speedType);
       break;
     case 2:
-      s.Ref("inst_id", HANDLE_INSTANCE, e.asset);
+      s.Ref("inst_id", bw::kHandleInstance, e.asset);
       break;
     case 4:
-      s.Ref("sprite_index", kSpriteHandle, e.asset);
+      s.Ref("sprite_index", bw::kHandleSprite, e.asset);
       s.Real("image_index", e.imageIndex);
       s.Real("image_speed", e.imageSpeed);
       s.Int("speed_type", e.speedType);
@@ -273,7 +265,7 @@ void ElementStruct(const LayerElement& e, bool withTiles, RValue* out) {
       s.Int("width", e.width);
       s.Int("height", e.height);
       s.Int("data_mask", e.dataMask);
-      s.Ref("tileset_index", kTilesetHandle, e.asset);
+      s.Ref("tileset_index", bw::kHandleTileset, e.asset);
       if (withTiles) {
         RValue tiles;
         TileArray(e, &tiles);
@@ -283,7 +275,7 @@ void ElementStruct(const LayerElement& e, bool withTiles, RValue* out) {
     case 6:
       s.Real("x", e.x);
       s.Real("y", e.y);
-      s.Ref("ps", kParticleSystemInstanceHandle, e.asset);
+      s.Ref("ps", bw::kHandleParticleSystemInstance, e.asset);
       s.Real("xscale", e.xscale);
       s.Real("yscale", e.yscale);
       s.Real("angle", e.angle);
@@ -292,7 +284,7 @@ void ElementStruct(const LayerElement& e, bool withTiles, RValue* out) {
       break;
     case 7:
       s.Bool("visible", e.visible);
-      s.Ref("sprite_index", kSpriteHandle, e.asset);
+      s.Ref("sprite_index", bw::kHandleSprite, e.asset);
       s.Real("x", e.x);
       s.Real("y", e.y);
       s.Int("width", e.width);
@@ -306,7 +298,7 @@ void ElementStruct(const LayerElement& e, bool withTiles, RValue* out) {
       s.Int("yo", e.yo);
       break;
     case 8:
-      s.Ref("seq_id", kSequenceHandle, e.asset);
+      s.Ref("seq_id", bw::kHandleSequence, e.asset);
       s.Real("image_speed", e.imageSpeed);
       s.Int("speedType", e.speedType);
       s.Real("image_xscale", e.xscale);
@@ -321,7 +313,7 @@ void ElementStruct(const LayerElement& e, bool withTiles, RValue* out) {
     case 9:
       s.Real("x", e.x);
       s.Real("y", e.y);
-      s.Ref("font_index", kFontHandle, e.asset);
+      s.Ref("font_index", bw::kHandleFont, e.asset);
       s.Real("xscale", e.xscale);
       s.Real("yscale", e.yscale);
       s.Real("angle", e.angle);
@@ -359,7 +351,7 @@ void LayerStruct(const RoomLayer& layer, bool withElements, bool withTiles, RVal
   s.Int("effect", CallableIndex(layer.effect));
   s.Bool("effectEnabled", layer.effectEnabled);
   s.Bool("effectToBeEnabled", layer.effectToBeEnabled);
-  s.Ref("shaderID", kShaderHandle, layer.shaderIndex);
+  s.Ref("shaderID", bw::kHandleShader, layer.shaderIndex);
   if (layer.effectInfo != nullptr) {
     RValue info;
     EffectInfoStruct(*layer.effectInfo, &info);
@@ -557,7 +549,7 @@ void F_room_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
 
 void F_room_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   using namespace room_builtins_detail;
-  const int32_t source = Arg_GetHandleInRange(args, 0, kRoomHandle, Room_Count(), nullptr, false, false);
+  const int32_t source = Arg_GetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
   const int index = Rooms_Duplicate(source);
   if (const CRoom* copy = Room_Get(index)) {
     // The copy's cameras belong to the room asset now: the room clean-up must keep them.
@@ -571,8 +563,8 @@ void F_room_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args)
 void F_room_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
   using namespace room_builtins_detail;
   const int32_t destination =
-      Arg_GetHandleInRange(args, 0, kRoomHandle, Room_Count(), nullptr, false, false);
-  const int32_t source = Arg_GetHandleInRange(args, 1, kRoomHandle, Room_Count(), nullptr, false, false);
+      Arg_GetHandleInRange(args, 0, bw::kHandleRoom, Room_Count(), nullptr, false, false);
+  const int32_t source = Arg_GetHandleInRange(args, 1, bw::kHandleRoom, Room_Count(), nullptr, false, false);
   if (!Rooms_Assign(destination, source)) Runtime_ReportError("Error assigning a room.");
 }
 
@@ -584,7 +576,7 @@ void F_room_instance_add(RValue& result, CInstance*, CInstance*, int, RValue* ar
   CRoom* room = StrictRoom(args, 0);
   const int32_t id = room != nullptr ? room->AddInstance(x, y, object) : -1;
   RValue_ReleaseIfRef(&result);
-  InitRef(&result, HANDLE_INSTANCE, id);
+  InitRef(&result, bw::kHandleInstance, id);
 }
 
 void F_room_instance_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {

@@ -43,7 +43,7 @@ RValue Bool(bool v) {
 }
 RValue RoomRef(int32_t index) {
   RValue r{};
-  InitRef(&r, HANDLE_ASSET_BASE + 3, index);
+  InitRef(&r, bw::kHandleRoom, index);
   return r;
 }
 
@@ -132,7 +132,7 @@ TEST_F(RoomBuiltins, MissingRoomsAndViews) {
     Call missing(F_room_get_info, {RoomRef(99)});
     EXPECT_EQ(missing.result.Kind(), KIND_UNDEFINED);
     Call added(F_room_instance_add, {RoomRef(99), Num(1), Num(2), Num(3)});
-    EXPECT_EQ(RefOf(&added.result), Ref(HANDLE_INSTANCE, -1));
+    EXPECT_EQ(RefOf(&added.result), Ref(bw::kHandleInstance, -1));
   }
   EXPECT_EQ(Call(F_room_get_camera, {RoomRef(0), Num(-1)}).result.real, -1);
   Call port(F_room_get_viewport, {RoomRef(0), Num(8)});
@@ -151,8 +151,8 @@ TEST_F(RoomBuiltins, InfoMembers) {
   const RValue* views = Member(all.result, "views");
   ASSERT_NE(views, nullptr);
   ASSERT_EQ(views->arr->length, 8);
-  EXPECT_EQ(RefOf(Member(Element(views, 0), "object")), Ref(HANDLE_INSTANCE, 100005));
-  EXPECT_EQ(RefOf(Member(Element(views, 1), "object")), Ref(HANDLE_ASSET_BASE, -1));
+  EXPECT_EQ(RefOf(Member(Element(views, 0), "object")), Ref(bw::kHandleInstance, 100005));
+  EXPECT_EQ(RefOf(Member(Element(views, 1), "object")), Ref(bw::kHandleAssetGroup, -1));
   EXPECT_EQ(RealOf(Member(Element(views, 0), "wport")), 160);
   const RValue* instances = Member(all.result, "instances");
   ASSERT_NE(instances, nullptr);
@@ -163,7 +163,7 @@ TEST_F(RoomBuiltins, InfoMembers) {
   EXPECT_EQ(RealOf(Member(inst, "creation_code")),
             100000 + Room_Get(0)->storedInstances[0]->creationCode);
   EXPECT_EQ(RealOf(Member(inst, "pre_creation_code")), -1);
-  EXPECT_EQ(RefOf(Member(inst, "id")), Ref(HANDLE_INSTANCE, 100007));
+  EXPECT_EQ(RefOf(Member(inst, "id")), Ref(bw::kHandleInstance, 100007));
   ASSERT_NE(Member(all.result, "layers"), nullptr);
 
   Call scalars(F_room_get_info, {RoomRef(0), Bool(false), Bool(false), Bool(false)});
@@ -236,7 +236,7 @@ TEST_F(RoomBuiltins, ViewportsCamerasAndStoredInstances) {
 
   Instance_LastId = 100200;
   Call added(F_room_instance_add, {RoomRef(0), Num(5.9), Num(-5.9), Num(3)});
-  EXPECT_EQ(RefOf(&added.result), Ref(HANDLE_INSTANCE, 100201));
+  EXPECT_EQ(RefOf(&added.result), Ref(bw::kHandleInstance, 100201));
   const CRoom* room = Room_Get(0);
   ASSERT_EQ(room->storedInstances.size(), 2u);
   EXPECT_EQ(room->storedInstances[1]->x, 5);

@@ -1,6 +1,7 @@
 // Animation-curve built-ins: make, find, destroy and evaluate curves, channels and points.
 #include <cstring>
 
+#include "runner/value/handle_type.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/main/seams_assets_media.h"
@@ -69,7 +70,7 @@ void F_animcurve_exists(RValue& result, CInstance*, CInstance*, int argc, RValue
              AnimCurve_IsListed(static_cast<const CAnimCurve*>(o));
   } else {
     const int32_t index =
-        Arg_GetHandleInRange(args, 0, 0x100000A, AnimCurve_Capacity(), nullptr, true, true);
+        Arg_GetHandleInRange(args, 0, bw::kHandleAnimCurve, AnimCurve_Capacity(), nullptr, true, true);
     exists = AnimCurve_Get(index) != nullptr;
   }
   curvebd::SetReal(result, exists ? 1.0 : 0.0);

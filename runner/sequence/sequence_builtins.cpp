@@ -1,6 +1,7 @@
 // Sequence built-ins: sequences made, found and destroyed by scripts, the objects a sequence uses,
 // overriding the object a playing sequence instance shows, and the constructors of keyframes,
 // keys and tracks.
+#include "runner/value/handle_type.h"
 #include "runner/sequence/sequence_builtins.h"
 
 #include <vector>
@@ -17,9 +18,6 @@
 
 namespace bw::sequence_builtins_detail {
 
-constexpr uint32_t kSequenceType = 0x1000009;
-constexpr uint32_t kAnimCurveType = 0x100000A;
-constexpr uint32_t kObjectType = 0x1000000;
 
 void ResultReal(RValue& result, double value) {
   RValue_ReleaseIfRef(&result);
@@ -72,7 +70,7 @@ CSequence* Sequence_FromArg(RValue* args) {
     return o != nullptr && o->objectKind == 8 ? static_cast<CSequence*>(o) : nullptr;
   }
   if (v.Kind() == KIND_STRING) return SequenceTable_FindByName(bw::StringText(&v));
-  const int32_t index = Arg_GetHandleInRange(args, 0, sqd::kSequenceType,
+  const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleSequence,
                                              bw::SequenceTable_Capacity(), nullptr, false, false);
   return SequenceTable_Get(index);
 }
@@ -84,7 +82,7 @@ CAnimCurve* AnimCurve_FromArg(RValue* args) {
     return o != nullptr && o->objectKind == 11 ? static_cast<CAnimCurve*>(o) : nullptr;
   }
   const int32_t index =
-      Arg_GetHandleInRange(args, 0, sqd::kAnimCurveType, AnimCurve_Capacity(), nullptr, false, false);
+      Arg_GetHandleInRange(args, 0, bw::kHandleAnimCurve, AnimCurve_Capacity(), nullptr, false, false);
   return AnimCurve_Get(index);
 }
 
@@ -140,7 +138,7 @@ void F_sequence_exists(RValue& result, CInstance*, CInstance*, int argc, RValue*
     sqd::ResultReal(result, o != nullptr && o->objectKind == 8 && SequenceTable_Contains(o) ? 1 : 0);
     return;
   }
-  const int32_t index = Arg_GetHandleInRange(args, 0, sqd::kSequenceType, SequenceTable_Capacity(),
+  const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleSequence, SequenceTable_Capacity(),
                                              nullptr, true, true);
   sqd::ResultReal(result, SequenceTable_Get(index) != nullptr ? 1.0 : 0.0);
 }
@@ -177,7 +175,7 @@ void F_sequence_get_objects(RValue& result, CInstance*, CInstance*, int argc, RV
   ScriptArrayResize(array, static_cast<int32_t>(objects.size()));
   for (size_t i = 0; i < objects.size(); ++i) {
     array->elements[i].flags = 0;
-    InitRef(&array->elements[i], sqd::kObjectType, objects[i]);
+    InitRef(&array->elements[i], bw::kHandleObject, objects[i]);
   }
   RValue_ReleaseIfRef(&result);
   result.arr = array;
@@ -203,7 +201,7 @@ void F_sequence_instance_override_object(RValue& result, CInstance*, CInstance*,
     return;
   }
   const int32_t object =
-      Arg_GetHandleChecked(args, 1, sqd::kObjectType, sqd::ObjectOrAll, false, false);
+      Arg_GetHandleChecked(args, 1, bw::kHandleObject, sqd::ObjectOrAll, false, false);
   const int32_t replacement = Arg_GetInt32(args, 2);
   SequenceEvalStack_Push(sequence);
   SequenceInstance_OverrideObject(instance, sequence->tracks, object, replacement, -1);

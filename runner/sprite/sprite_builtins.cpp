@@ -27,15 +27,15 @@ void Sprite_MarkInstancesDirty(int32_t sprite) {
 namespace bw {
 
 int32_t SpriteArg_Strict(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, HANDLE_SPRITE, SpriteTable_Size(), SpriteTable_Slots(),
+  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, SpriteTable_Size(), SpriteTable_Slots(),
                               false, false);
 }
 int32_t SpriteArg_Unranged(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, HANDLE_SPRITE, SpriteTable_Size(), SpriteTable_Slots(),
+  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, SpriteTable_Size(), SpriteTable_Slots(),
                               true, false);
 }
 int32_t SpriteArg_Silent(const RValue* args, int index) {
-  return Arg_GetHandleInRange(args, index, HANDLE_SPRITE, SpriteTable_Size(), SpriteTable_Slots(),
+  return Arg_GetHandleInRange(args, index, bw::kHandleSprite, SpriteTable_Size(), SpriteTable_Slots(),
                               true, true);
 }
 
@@ -46,7 +46,7 @@ void Result_Real(RValue& result, double value) {
 
 void Result_SpriteRef(RValue& result, int32_t index) {
   RValue_ReleaseIfRef(&result);
-  InitRef(&result, HANDLE_SPRITE, index);
+  InitRef(&result, bw::kHandleSprite, index);
 }
 
 bool Sprite_IsVector(const CSprite* s) { return s->kind == 1 || s->kind == 3; }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "runner/value/handle_type.h"
 #include "runner/value/rvalue.h"
 
 struct CSprite;
@@ -14,7 +15,6 @@ void Sprite_MarkInstancesDirty(int32_t sprite);
 
 namespace bw {
 
-constexpr uint32_t HANDLE_SPRITE = 0x1000001;
 
 // Strict: a bad index is reported; unranged: no range report; silent: no report at all.
 int32_t SpriteArg_Strict(const RValue* args, int index);

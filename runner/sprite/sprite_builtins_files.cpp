@@ -2,6 +2,7 @@
 #include <cstring>
 #include <memory>
 
+#include "runner/value/handle_type.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/io/seams_io_buffers.h"
@@ -14,7 +15,6 @@
 
 namespace bw::sprite_builtins_files_detail {
 
-constexpr uint32_t kSurfaceType = 0x8000004;
 
 // The surface region read back into a bitmap; false when the surface cannot be read.
 bool ReadSurfaceRegion(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -81,7 +81,7 @@ void F_sprite_add_ext(RValue& result, CInstance*, CInstance*, int, RValue* args)
 }
 
 void F_sprite_create_from_surface(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t surface = Arg_GetHandle(args, 0, sfd::kSurfaceType, false);
+  const int32_t surface = Arg_GetHandle(args, 0, bw::kHandleSurface, false);
   int32_t v[8];
   for (int i = 0; i < 8; ++i) v[i] = Arg_GetInt32(args, i + 1);
   if (v[2] <= 0 || v[3] <= 0) return Result_SpriteRef(result, -1);
@@ -96,7 +96,7 @@ void F_sprite_create_from_surface(RValue& result, CInstance*, CInstance*, int, R
 
 void F_sprite_add_from_surface(RValue&, CInstance*, CInstance*, int, RValue* args) {
   CSprite* s = Sprite_Get(SpriteArg_Strict(args, 0));
-  const int32_t surface = Arg_GetHandle(args, 1, sfd::kSurfaceType, false);
+  const int32_t surface = Arg_GetHandle(args, 1, bw::kHandleSurface, false);
   int32_t v[6];
   for (int i = 0; i < 6; ++i) v[i] = Arg_GetInt32(args, i + 2);
   if (s == nullptr) return;

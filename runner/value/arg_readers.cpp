@@ -308,7 +308,7 @@ RValue* Arg_GetCallable(RValue* args, int index, CInstance* self, CInstance* oth
   const uint32_t kind = KindOf(v);
   if (kind == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == OBJECT_KIND_METHOD) return v;
   const bool number = kind == KIND_REAL || kind == KIND_INT32 || kind == KIND_INT64 || kind == KIND_BOOL;
-  const bool script = kind == KIND_REF && bw::RefTypeCode(v->i64) == bw::HANDLE_SCRIPT;
+  const bool script = kind == KIND_REF && bw::RefTypeCode(v->i64) == bw::kHandleScript;
   if (number || script) {
     // The id is looked up once; a cleared or rebuilt table makes it look again.
     if (g_methodBuiltin >= bw::g_builtinFunctions.count ||

@@ -12,9 +12,47 @@ struct HandleTypeEntry {
 };
 
 constexpr int HANDLE_TYPE_COUNT = 32;
-constexpr uint32_t HANDLE_INSTANCE = 0x4000001;
-constexpr uint32_t HANDLE_ASSET_BASE = 0x1000000;  // + asset type (0 object ... 13 tileset)
-constexpr uint32_t HANDLE_SCRIPT = 0x1000005;
+
+// Every handle kind, named once. An asset's kind is kHandleAssetGroup plus its asset type.
+enum HandleKind : uint32_t {
+  kHandleAssetGroup = 0x1000000,
+  kHandleObject = 0x1000000,
+  kHandleSprite = 0x1000001,
+  kHandleSound = 0x1000002,
+  kHandleRoom = 0x1000003,
+  kHandlePath = 0x1000004,
+  kHandleScript = 0x1000005,
+  kHandleFont = 0x1000006,
+  kHandleTimeline = 0x1000007,
+  kHandleShader = 0x1000008,
+  kHandleSequence = 0x1000009,
+  kHandleAnimCurve = 0x100000A,
+  kHandleParticleSystemResource = 0x100000B,
+  kHandleTilemap = 0x100000C,
+  kHandleTileset = 0x100000D,
+  kHandleDataStructureGroup = 0x2000000,
+  kHandleDsList = 0x2000001,
+  kHandleDsMap = 0x2000002,
+  kHandleDsGrid = 0x2000004,
+  kHandleDsQueue = 0x2000008,
+  kHandleDsStack = 0x2000010,
+  kHandleDsPriority = 0x2000020,
+  kHandleLiveObjectGroup = 0x4000000,
+  kHandleInstance = 0x4000001,
+  kHandleDbgRef = 0x4000002,
+  kHandleParticleSystemInstance = 0x4000004,
+  kHandleParticleEmitter = 0x4000008,
+  kHandleParticleType = 0x4000010,
+  kHandleResourceGroup = 0x8000000,
+  kHandleBuffer = 0x8000001,
+  kHandleVertexBuffer = 0x8000002,
+  kHandleVertexFormat = 0x8000003,
+  kHandleSurface = 0x8000004,
+  kHandleTimeSource = 0x8000005,
+  kHandleLayer = 0x8000006,
+  kHandleFlexPanel = 0x8000007,
+};
+
 constexpr uint32_t ASSET_TYPE_INSTANCE = 14;         // compile-time asset type of an instance
 
 }  // namespace bw
@@ -30,7 +68,7 @@ namespace bw {
 
 // The handle type code of a compile-time asset type.
 inline uint32_t HandleType_FromAssetType(uint32_t assetType) {
-  return assetType == ASSET_TYPE_INSTANCE ? HANDLE_INSTANCE : HANDLE_ASSET_BASE + assetType;
+  return assetType == ASSET_TYPE_INSTANCE ? kHandleInstance : kHandleAssetGroup + assetType;
 }
 inline uint32_t RefTypeCode(int64_t payload) { return static_cast<uint32_t>(static_cast<uint64_t>(payload) >> 32); }
 inline int32_t RefIndex(int64_t payload) { return static_cast<int32_t>(payload); }
