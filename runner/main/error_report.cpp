@@ -1,3 +1,4 @@
+#include "runner/main/room_change.h"
 #include "runner/main/error_report.h"
 
 #include <cstdio>
@@ -97,7 +98,7 @@ void Error_Show(const char* text, bool fatal) {
   bw::g_gameVars.errorOccurred = true;
   if (fatal) {
     d::g_aborting = true;
-    bw::g_pendingRoomChange = -400;
+    bw::g_pendingRoomChange = bw::kRoomChangeEndAfterError;
     Window_PostQuit();
   }
 }

@@ -1,3 +1,4 @@
+#include "runner/main/room_change.h"
 #include "runner/main/event_dispatch.h"
 
 #include <cstdint>
@@ -43,7 +44,7 @@ class DepthScope {
 // is pending.
 bool PassesRoomChangeGate(const CInstance* self, int32_t type) {
   if (type == 12) return !ErrorPending();
-  if (g_pendingRoomChange == -1) return true;
+  if (g_pendingRoomChange == bw::kRoomChangeNone) return true;
   if (!self->HasFlag(INSTANCE_PERSISTENT) && !g_currentRoom->persistent) return false;
   return type == 0 || type == 1 || type == 2 || type == 7 || type == 14;
 }
@@ -109,7 +110,7 @@ void PerformEventCatching(CInstance* self, CInstance* other, int type, int subty
 
 void PerformEventAll(int32_t type, int32_t number) {
   CRoom* room = bw::g_currentRoom;
-  if (room == nullptr || bw::g_pendingRoomChange != -1) return;
+  if (room == nullptr || bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   constexpr uint32_t kSkip =
       bw::INSTANCE_DESTROYED | bw::INSTANCE_DEACTIVATED | bw::INSTANCE_DESTROY_DEFERRED;
   for (CInstance* inst = room->firstActive; inst != nullptr;) {
@@ -126,7 +127,7 @@ void PerformEventDirect(CInstance* self, CInstance* other, int32_t objectIndex, 
 
 void PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timelineIndex,
                            int32_t momentIndex) {
-  if (bw::g_pendingRoomChange != -1) return;
+  if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   const CTimeLine* timeline = Timeline_Get(timelineIndex);
   if (timeline == nullptr) return;
   const uintptr_t action = timeline->GetAction(momentIndex);

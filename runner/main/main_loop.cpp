@@ -1,3 +1,4 @@
+#include "runner/main/room_change.h"
 #include "runner/instance/seams_instance.h"
 #include "runner/draw/effects.h"
 #include "runner/main/window_geometry.h"
@@ -43,8 +44,8 @@ inline void Call(FrameHook hook) {
 
 namespace bw {
 
-int32_t g_pendingRoomChange = -1;
-bool GameEndRequested() { return g_pendingRoomChange == -100; }
+int32_t g_pendingRoomChange = bw::kRoomChangeNone;
+bool GameEndRequested() { return g_pendingRoomChange == kRoomChangeEndGame; }
 
 FrameHooks& Frame_Hooks() {
   static FrameHooks hooks = [] {
@@ -147,7 +148,7 @@ void MainLoop_Update() {
                            phase != bw::kPhaseSequenceMessages && phase != bw::kPhaseParticles;
     if (!safePoint) continue;
     Room_ProcessPendingLists();
-    if (bw::g_pendingRoomChange != -1) return;
+    if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   }
 }
 
@@ -159,14 +160,14 @@ void MainLoop_UpdateAndDraw() {
   Call(h.inputUpdate);
   if (h.pausedWhileInactive != nullptr && h.pausedWhileInactive()) return;
   MainLoop_Update();
-  if (bw::g_pendingRoomChange != -1) return;
+  if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   Call(h.drawBegin);
   if (bw::Frame_Timing().drawEventsEnabled) {
     Call(h.drawViews);
     Room_ProcessPendingLists();
   }
   Call(h.drawEnd);
-  if (bw::g_pendingRoomChange == -1) Call(h.collectStep);
+  if (bw::g_pendingRoomChange == bw::kRoomChangeNone) Call(h.collectStep);
 }
 
 void Room_Switch(int32_t index) {
@@ -174,7 +175,7 @@ void Room_Switch(int32_t index) {
   if (h.roomEnd != nullptr) h.roomEnd(false);
   // The change is taken before the room starts, so one asked for during its start stays pending
   // for the next frame.
-  bw::g_pendingRoomChange = -1;
+  bw::g_pendingRoomChange = bw::kRoomChangeNone;
   if (h.roomStart != nullptr) h.roomStart(index, false);
 }
 
@@ -183,21 +184,21 @@ bool Room_ProcessPendingChange() {
   const bw::FrameHooks& h = bw::Frame_Hooks();
   const int32_t code = bw::g_pendingRoomChange;
   switch (code) {
-    case -400:
-    case -100:
+    case bw::kRoomChangeEndAfterError:
+    case bw::kRoomChangeEndGame:
       bw::Game_SetRunning(false);
       return true;
-    case -300:
-      bw::g_pendingRoomChange = -1;
+    case bw::kRoomChangeLoadGame:
+      bw::g_pendingRoomChange = bw::kRoomChangeNone;
       Call(h.inputClear);
       Call(h.gameLoadFromFile);
       return false;
-    case -200:
+    case bw::kRoomChangeRestartGame:
       Game_Teardown();
       Call(h.inputReset);
       Game_Init();
       return false;
-    case -1:
+    case bw::kRoomChangeNone:
       return false;
     default:
       Room_Switch(code);
@@ -209,17 +210,17 @@ bool Game_Init() {
   const bw::FrameHooks& h = bw::Frame_Hooks();
   EventLists_Build();
   bw::main_loop_detail::Call(h.gameInit);
-  if (bw::g_pendingRoomChange == -400 || bw::g_pendingRoomChange == -100) {
+  if (bw::g_pendingRoomChange == bw::kRoomChangeEndAfterError || bw::g_pendingRoomChange == bw::kRoomChangeEndGame) {
     bw::ErrorConsole_Write("Game ended before loading first room\n");
     bw::Game_SetRunning(false);
     return true;
   }
-  if (bw::g_pendingRoomChange == -200 || bw::g_pendingRoomChange == -1) {
+  if (bw::g_pendingRoomChange == bw::kRoomChangeRestartGame || bw::g_pendingRoomChange == bw::kRoomChangeNone) {
     bw::g_pendingRoomChange = h.firstRoom != nullptr ? h.firstRoom() : 0;
   }
   bw::MainConsole_Printf("About to startroom\n");
   const int32_t first = bw::g_pendingRoomChange;
-  bw::g_pendingRoomChange = -1;
+  bw::g_pendingRoomChange = bw::kRoomChangeNone;
   if (h.roomStart != nullptr) h.roomStart(first, true);
   if (bw::g_pendingRoomChange >= 0) Room_Switch(bw::g_pendingRoomChange);
   return true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/sdl_window.h"
+#include "runner/main/room_change.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_builtins.h"
 #include "runner/io/job_manager.h"
@@ -122,7 +123,7 @@ bool Runner_Init() {
     PathTable_Reset();
     Highscore_Clear();
     bw::g_pendingLists = Instance_PendingLists{};
-    bw::g_pendingRoomChange = -1;
+    bw::g_pendingRoomChange = bw::kRoomChangeNone;
     CameraRegistry_Init();
     TimeSources_Init();
     Window_PumpMessages();

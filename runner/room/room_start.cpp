@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "runner/main/room_change.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/main_loop.h"
@@ -183,7 +184,7 @@ void Rooms_FreeLive() {
 
 void Room_Start(int32_t index, bool firstRoom) {
   using namespace room_start_detail;
-  g_pendingRoomChange = -1;
+  g_pendingRoomChange = bw::kRoomChangeNone;
   if (firstRoom && Frame_Hooks().inputClear != nullptr) Frame_Hooks().inputClear();
   const CRoom* asset = Room_Get(index);
   if (index < 0 || asset == nullptr) {
@@ -238,7 +239,7 @@ void Room_End(bool gameEnding) {
     CameraRegistry_DropRoomCameras();
     SafePoint(room, false);
     const int32_t saved = g_pendingRoomChange;
-    g_pendingRoomChange = -1;
+    g_pendingRoomChange = bw::kRoomChangeNone;
     PerformEventAll(7, 5);
     SafePoint(room, true);
     if (gameEnding) {

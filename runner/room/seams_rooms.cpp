@@ -1,5 +1,6 @@
 // Stand-ins for what rooms need from subsystems that are not in the tree yet (see seams_rooms.h).
 
+#include "runner/main/room_change.h"
 #include "runner/room/seams_rooms.h"
 
 #include <vector>
@@ -19,4 +20,4 @@ void Room_PurgeDestroyedInstances(CRoom*, bool) {}
 
 }  // namespace bw
 
-void Game_End() { bw::g_pendingRoomChange = -100; }
+void Game_End() { bw::g_pendingRoomChange = bw::kRoomChangeEndGame; }
