@@ -3,19 +3,12 @@
 
 #include <strings.h>
 
-#include <cstdlib>
 #include <map>
-#include <memory>
 
-#include "runner/sequence/anim_curves.h"
+#include "runner/instance/seams_instance.h"  // g_currentRoom
 #include "runner/room/seams_rooms.h"
-#include "runner/value/arg_readers.h"
 #include "runner/value/object_container.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/value/script_array.h"
-#include "runner/instance/seams_instance.h"
-#include "runner/value/seams_registries.h"
-#include "runner/value/shared_string.h"
 
 namespace bw::layers_standin_detail {
 // Layers are not collected objects: an effect a layer holds is pinned in the global object
