@@ -8,7 +8,7 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/sequence/seams_assets_sprites_sequences.h"
+#include "runner/sequence/sequence_model_standin.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/instance/seams_instance.h"
 

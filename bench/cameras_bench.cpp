@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runner/room/seams_cameras.h"
+#include "runner/room/cameras_standin.h"
 #include "runner/instance/seams_instance.h"
 
 namespace bw::cameras_bench_detail {

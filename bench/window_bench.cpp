@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/sdl_window.h"
-#include "runner/room/seams_cameras.h"
-#include "runner/main/seams_window.h"
+#include "runner/room/cameras_standin.h"
+#include "runner/graphics/display_state_standin.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_events.h"
 #include "runner/main/window_geometry.h"

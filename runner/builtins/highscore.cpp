@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "runner/io/file_sandbox.h"
 #include "runner/main/seams_data.h"
 
 namespace bw::highscore_detail {
@@ -66,6 +67,32 @@ void Highscore_Load() {
   std::vector<uint8_t> bytes;
   const bool read = bw::GameData_ReadSaveFile("hiscore.dat", &bytes);
   bw::Highscore_LoadFromBytes(read ? bytes.data() : nullptr, read ? bytes.size() : 0);
+}
+
+void Highscore_Save() {
+  if (!bw::Highscore_Changed()) return;
+  std::vector<uint8_t> out(8, 0);
+  auto word = [&out](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  std::memcpy(out.data(), "HISC", 4);
+  for (int i = 1; i <= 10; ++i) {
+    const char* name = Highscore_GetName(i);
+    if (name == nullptr) {
+      word(0);
+      word(0);
+      continue;
+    }
+    const size_t n = std::strlen(name);
+    word(static_cast<uint32_t>(n));
+    out.insert(out.end(), name, name + n);
+    while (out.size() % 4 != 0) out.push_back(0xF0);
+    word(static_cast<uint32_t>(Highscore_GetValue(i)));
+  }
+  const uint32_t size = static_cast<uint32_t>(out.size());
+  for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>(size >> (8 * i));
+  LoadSave_WriteSaveFile("hiscore.dat", out.data(), static_cast<int32_t>(out.size()));
+  bw::Highscore_SetChanged(false);
 }
 
 const char* Highscore_GetName(int index) {

@@ -8,6 +8,8 @@
 
 void Highscore_Clear();
 void Highscore_Load();
+// Writes "hiscore.dat" to the save area when the table changed, then clears the changed flag.
+void Highscore_Save();
 const char* Highscore_GetName(int index);
 int32_t Highscore_GetValue(int index);
 

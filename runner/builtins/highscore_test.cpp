@@ -1,10 +1,16 @@
 #include "runner/builtins/highscore.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "runner/io/file_sandbox.h"
 
 namespace bw::highscore_test {
 
@@ -68,6 +74,45 @@ TEST(Highscore, RefusedAndStoppedFiles) {
   EXPECT_STREQ(Highscore_GetName(1), "only");
   EXPECT_EQ(Highscore_GetName(2), nullptr);
   EXPECT_STREQ(Highscore_GetName(3), "<nobody>");
+}
+
+// The table is written back only when it changed, in the form it is read in, and the changed
+// mark is cleared by the write.
+TEST(Highscore, SavesAChangedTableInTheFormItLoads) {
+  char tmpl[] = "/tmp/bw_highscore_XXXXXX";
+  const std::string root = std::string(mkdtemp(tmpl)) + '/';
+  mkdir((root + "game").c_str(), 0777);
+  mkdir((root + "user").c_str(), 0777);
+  const char* oldLocal = std::getenv("LOCALAPPDATA");
+  const std::string savedLocal = oldLocal ? oldLocal : "";
+  setenv("LOCALAPPDATA", (root + "user").c_str(), 1);
+  FileSandbox_SetEnabled(true);
+  FileSandbox_SetGame("Game", root + "game/data.win", false);
+  mkdir(FileSandbox_SaveFolder().c_str(), 0777);
+  const std::string path = FileSandbox_SaveFolder() + "hiscore.dat";
+  auto readBack = [&path] {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  };
+
+  std::vector<std::pair<std::string, int32_t>> entries;
+  for (int i = 0; i < 10; ++i) entries.push_back({std::string(i % 4 + 1, 'a' + i), 500 - i});
+  const std::vector<uint8_t> image = HiscoreFile(entries);
+  Highscore_LoadFromBytes(image.data(), image.size());
+  Highscore_Save();
+  EXPECT_TRUE(readBack().empty()) << "an unchanged table is not written";
+
+  Highscore_SetChanged(true);
+  Highscore_Save();
+  EXPECT_EQ(readBack(), image);
+  EXPECT_FALSE(Highscore_Changed());
+
+  FileSandbox_SetEnabled(false);
+  if (oldLocal) setenv("LOCALAPPDATA", savedLocal.c_str(), 1);
+  else unsetenv("LOCALAPPDATA");
+  const std::string cmd = "rm -rf '" + root + "'";
+  (void)!system(cmd.c_str());
+  Highscore_Clear();
 }
 
 }  // namespace bw::highscore_test

@@ -5,7 +5,7 @@
 #include "runner/draw/effects.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/value/rvalue_copy_shared.h"
-#include "runner/main/seams_assets_media.h"
+#include "runner/room/layers_standin.h"
 #include "runner/room/seams_rooms.h"
 #include "runner/instance/seams_instance.h"
 #include "runner/value/arg_readers.h"

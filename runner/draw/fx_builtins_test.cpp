@@ -6,7 +6,7 @@
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/draw/effects.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/main/seams_assets_media.h"
+#include "runner/room/layers_standin.h"
 #include "runner/room/seams_rooms.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/gc_test_fixture.h"

@@ -1,6 +1,6 @@
 #include "runner/graphics/texture_debug.h"
 
-#include "runner/graphics/seams_assets_world_textures.h"
+#include "runner/graphics/textures_standin.h"
 #include "runner/value/seams_registries.h"
 
 namespace bw::texture_debug_detail {

@@ -5,7 +5,7 @@
 #include "runner/main/asset_builtin_results.h"
 #include "runner/main/command_line.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/graphics/seams_assets_world_textures.h"
+#include "runner/graphics/textures_standin.h"
 #include "runner/main/seams_data.h"
 #include "runner/graphics/texture_debug.h"
 #include "runner/value/arg_readers.h"

@@ -5,7 +5,7 @@
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/command_line.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/graphics/seams_assets_world_textures.h"
+#include "runner/graphics/textures_standin.h"
 #include "runner/graphics/texture_debug.h"
 #include "runner/value/script_array.h"
 #include "runner/instance/seams_instance.h"

@@ -10,7 +10,7 @@
 #include "runner/io/buffer_builtins.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/io/seams_graphics_tables.h"
+#include "runner/graphics/device_tables_standin.h"
 
 namespace bw::buffer_surface_test_detail {
 

@@ -6,9 +6,12 @@
 #include "runner/room/backgrounds.h"
 #include "runner/draw/fonts.h"
 #include "runner/room/rooms.h"
-#include "runner/sequence/seams_assets_sprites_sequences.h"
-#include "runner/main/seams_assets_world.h"
+#include "runner/sequence/sequence_model_standin.h"
+#include "runner/main/asset_name_table.h"
 #include "runner/main/timelines.h"
+#include "runner/audio/audio_standin.h"
+#include "runner/draw/particle_systems_standin.h"
+#include "runner/graphics/shaders_standin.h"
 #include "runner/value/script_array.h"
 #include "runner/value/scripts.h"
 #include "runner/instance/seams_instance.h"
@@ -18,7 +21,7 @@
 namespace bw::asset_ids_detail {
 // Sound names exist only while the audio system is up.
 const char* SoundName(int32_t index) {
-  return Audio_IsInitialised() ? AssetSeam_GetName(ASSET_SOUND, index) : nullptr;
+  return Audio_IsInitialised() ? Sound_Names().GetName(index) : nullptr;
 }
 }  // namespace bw::asset_ids_detail
 
@@ -48,8 +51,9 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
     case ASSET_SEQUENCE:
       return Sequence_Exists(index) ? Sequence_GetName(index) : nullptr;
     case ASSET_SHADER:
+      return Shader_Names().GetName(index);
     case ASSET_PARTICLE_SYSTEM:
-      return AssetSeam_GetName(assetType, index);
+      return ParticleSystem_Names().GetName(index);
     default:
       return nullptr;
   }
@@ -65,7 +69,7 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType) {
   int32_t i;
   if (hit(i = ObjectTable_FindByName(name), ASSET_OBJECT)) return i;
   if (hit(i = Sprite_FindByName(name), ASSET_SPRITE)) return i;
-  if (Audio_IsInitialised() && hit(i = AssetSeam_FindByName(ASSET_SOUND, name), ASSET_SOUND))
+  if (Audio_IsInitialised() && hit(i = Sound_Names().FindByName(name), ASSET_SOUND))
     return i;
   if (hit(i = Tileset_FindByName(name), ASSET_TILESET)) return i;
   if (hit(i = PathAsset_FindByName(name), ASSET_PATH)) return i;
@@ -73,10 +77,10 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType) {
   if (hit(i = Timeline_FindByName(name), ASSET_TIMELINE)) return i;
   if (hit(i = Script_FindByName(name), ASSET_SCRIPT)) return i;  // already the script id
   if (hit(i = Room_FindByName(name), ASSET_ROOM)) return i;
-  if (hit(i = AssetSeam_FindByName(ASSET_SHADER, name), ASSET_SHADER)) return i;
+  if (hit(i = Shader_Names().FindByName(name), ASSET_SHADER)) return i;
   if (hit(i = Sequence_FindByName(name), ASSET_SEQUENCE)) return i;
   if (hit(i = AnimCurve_FindByName(name), ASSET_ANIMCURVE)) return i;
-  if (hit(i = AssetSeam_FindByName(ASSET_PARTICLE_SYSTEM, name), ASSET_PARTICLE_SYSTEM)) return i;
+  if (hit(i = ParticleSystem_Names().FindByName(name), ASSET_PARTICLE_SYSTEM)) return i;
   return -1;
 }
 
@@ -89,7 +93,7 @@ void Asset_ListIds(int32_t assetType, std::vector<int32_t>& out) {
       ObjectTable_ListIds(out);
       return;
     case ASSET_SOUND:
-      if (Audio_IsInitialised()) AssetSeam_ListIds(ASSET_SOUND, out);
+      if (Audio_IsInitialised()) Sound_Names().ListIds(out);
       return;
     case ASSET_ROOM:
       Rooms_CollectIndices(ints);
@@ -119,8 +123,10 @@ void Asset_ListIds(int32_t assetType, std::vector<int32_t>& out) {
       Sequence_ListIds(&out);
       return;
     case ASSET_SHADER:
+      Shader_Names().ListIds(out);
+      return;
     case ASSET_PARTICLE_SYSTEM:
-      AssetSeam_ListIds(assetType, out);
+      ParticleSystem_Names().ListIds(out);
       return;
     default:
       return;

@@ -9,7 +9,10 @@
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/asset_builtin_results.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/main/seams_assets_world.h"
+#include "runner/audio/audio_standin.h"
+#include "runner/draw/particle_systems_standin.h"
+#include "runner/graphics/shaders_standin.h"
+#include "runner/main/asset_name_table.h"
 #include "runner/main/tag_manager.h"
 #include "runner/main/timelines.h"
 #include "runner/value/handle_type.h"
@@ -33,11 +36,13 @@ class AssetIds : public ::testing::Test {
     AddObject(0, "door");
     AddObject(2, "lever");
     AddObject(3, "__VxInternalObject__ghost");
-    AssetSeam_ClearAll();
+    Sound_Names().Clear();
+    Shader_Names().Clear();
+    ParticleSystem_Names().Clear();
     SpriteTable_Clear();
     AddSprite(1, "door");
     AddSprite(4, "spark");
-    AssetSeam_Set(ASSET_SOUND, 0, "shared");
+    Sound_Names().Set(0, "shared");
     Audio_SetInitialised(false);
     PathTable_Clear();
     PathTable_PutNamed(1, "shared", new PathAsset());
@@ -51,7 +56,9 @@ class AssetIds : public ::testing::Test {
   }
   void TearDown() override {
     ObjectTable_Clear();
-    AssetSeam_ClearAll();
+    Sound_Names().Clear();
+    Shader_Names().Clear();
+    ParticleSystem_Names().Clear();
     SpriteTable_Clear();
     PathTable_Clear();
     Timelines_Init();

@@ -7,7 +7,7 @@
 
 #include "runner/io/text_narrow.h"
 #include "runner/main/command_line.h"
-#include "runner/main/seams_frame2.h"
+#include "runner/debug/debugger_standin.h"
 #include "runner/value/seams_value.h"
 
 namespace bw::consoles_detail {

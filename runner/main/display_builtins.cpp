@@ -6,7 +6,7 @@
 #include "runner/io/platform_support.h"
 #include "runner/draw/draw_depth.h"
 #include "runner/main/main_loop.h"
-#include "runner/main/seams_window.h"
+#include "runner/graphics/display_state_standin.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"

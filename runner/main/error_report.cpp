@@ -8,7 +8,7 @@
 #include "runner/main/command_line.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/launch.h"
-#include "runner/main/seams_frame2.h"
+#include "runner/debug/debugger_standin.h"
 #include "runner/value/rvalue.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/runtime_error.h"

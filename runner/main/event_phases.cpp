@@ -5,7 +5,7 @@
 
 #include "runner/main/event_dispatch.h"
 #include "runner/main/event_lists.h"
-#include "runner/room/seams_cameras.h"
+#include "runner/room/cameras_standin.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/timelines.h"
 #include "runner/instance/instance.h"

@@ -6,7 +6,7 @@
 #include "runner/io/seams_io_buffers.h"
 #include "runner/main/command_line.h"
 #include "runner/main/event_test_support.h"
-#include "runner/room/seams_cameras.h"
+#include "runner/room/cameras_standin.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/timelines.h"
 #include "runner/value/function_registry.h"

@@ -8,7 +8,7 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/main/game_data.h"
 #include "runner/main/main_loop.h"
-#include "runner/room/seams_cameras.h"
+#include "runner/room/cameras_standin.h"
 #include "runner/main/seams_data.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/seams_events.h"

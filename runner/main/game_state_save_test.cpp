@@ -10,7 +10,7 @@
 #include "runner/io/io_files_test_support.h"
 #include "runner/main/game_data.h"
 #include "runner/main/main_loop.h"
-#include "runner/room/seams_cameras.h"
+#include "runner/room/cameras_standin.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/seams_events.h"
 #include "runner/value/builtin_variable_state.h"

@@ -7,7 +7,7 @@
 #include "runner/io/seams_io_buffers.h"
 #include "runner/builtins/highscore.h"
 #include "runner/main/launch.h"
-#include "runner/main/seams_frame2.h"
+#include "runner/instance/game_state_standin.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/seams_code.h"

@@ -11,7 +11,7 @@
 #include "runner/main/launch.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/runner_folders.h"
-#include "runner/main/seams_frame2.h"
+#include "runner/instance/game_state_standin.h"
 #include "runner/main/scheduler_resolution.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_events.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "runner/main/game_data_view.h"
-#include "runner/room/seams_cameras.h"
+#include "runner/room/cameras_standin.h"
 
 namespace bw::seams_data_detail {
 bool PassOver(const char* tag) {

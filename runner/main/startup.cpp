@@ -22,9 +22,27 @@
 #include "runner/main/launch.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/room/seams_cameras.h"
-#include "runner/main/seams_frame.h"
-#include "runner/main/seams_frame2.h"
+#include "runner/room/cameras_standin.h"
+#include "runner/audio/audio_standin.h"
+#include "runner/builtins/data_structures_standin.h"
+#include "runner/debug/profiler_standin.h"
+#include "runner/draw/fonts.h"
+#include "runner/draw/particle_systems_standin.h"
+#include "runner/draw/primitives_standin.h"
+#include "runner/graphics/display_state_standin.h"
+#include "runner/graphics/graphics_device_standin.h"
+#include "runner/graphics/textures_standin.h"
+#include "runner/input/input_devices_standin.h"
+#include "runner/instance/game_state_standin.h"
+#include "runner/instance/motion_grids_standin.h"
+#include "runner/io/builtin_images_standin.h"
+#include "runner/io/temp_directory_standin.h"
+#include "runner/main/game_data.h"
+#include "runner/net/sockets_standin.h"
+#include "runner/room/room_change_standin.h"
+#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sprite/sprites_standin.h"
+#include "runner/value/object_table.h"
 #include "runner/main/splash.h"
 #include "runner/value/globals.h"
 #include "runner/debug/interp_frame.h"
@@ -148,7 +166,7 @@ void Runner_StartUp() {
     RunnerLoadGame();
     d::g_gameStartTime = static_cast<int64_t>(std::time(nullptr));
     d::Log("Get Resolution\n");
-    GameData_PreScan(bw::SeamFrame_GameImage(), bw::SeamFrame_GameImageSize());
+    GameData_PreScan(g_GameData.image, g_GameData.size);
     // A fatal error shown while the data was read (before scripts can catch anything) ends the
     // launch as a game that could not be loaded.
     if (bw::Error_Aborting()) {
@@ -160,7 +178,9 @@ void Runner_StartUp() {
     // Joysticks plugged in or out are looked for again by the joystick event phase.
     bw::Window_DeviceChangeHandler() = &Joystick_Redetect;
     // A game handed over to this one opens where the other game's window was.
-    ::Window_Create(bw::SeamFrame_WindowWidth(), bw::SeamFrame_WindowHeight());
+    // The header's window size; a header without one opens 640 by 480.
+    ::Window_Create(g_GameData.windowWidth > 0 ? g_GameData.windowWidth : 640,
+                    g_GameData.windowHeight > 0 ? g_GameData.windowHeight : 480);
     if (!bw::Window_Exists()) {
       d::g_startUpFailed = true;
       return;
@@ -246,7 +266,7 @@ void Runner_Shutdown() {
     InstanceIdMap_DeleteAll();
     PersistentInstances_Free();
     EventLists_Free();
-    ObjectTypes_Free();
+    bw::ObjectTable_Clear();
     Particles_Free();
     Sprites_Free();
     bw::FileTables_Reset();
@@ -256,7 +276,7 @@ void Runner_Shutdown() {
     TexturePages_Free();
     Script_Free();
     BuiltinVariable_ClearTable();
-    Fonts_Free();
+    Fonts_Clear();
     ReadBack_Free();
     File_CloseAllBinaryFiles();
     Timelines_Free();
@@ -267,7 +287,9 @@ void Runner_Shutdown() {
     RenderStates_Free();
     bw::Window_Destroy();
     Buffer_DeleteAll();
-    GC_FinishPendingWork();
+    // The collector thread's work finished and its reference drops returned.
+    if (bw::GC_ThreadStarted()) bw::GC_WaitForThread();
+    GC_ProcessDecrefList();
     Ds_FreeAll();
     GC_CollectAll();
     GC_Flush();

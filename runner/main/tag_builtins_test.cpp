@@ -6,7 +6,10 @@
 #include "runner/instance/seams_instance.h"  // CSprite, the sprite table
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/main/seams_assets_world.h"
+#include "runner/audio/audio_standin.h"
+#include "runner/draw/particle_systems_standin.h"
+#include "runner/graphics/shaders_standin.h"
+#include "runner/main/asset_name_table.h"
 #include "runner/main/tag_manager.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/script_array.h"
@@ -51,7 +54,9 @@ class TagBuiltins : public code_test::CodeTest {
     TagManager::Reset();
   }
   void TearDown() override {
-    AssetSeam_ClearAll();
+    Sound_Names().Clear();
+    Shader_Names().Clear();
+    ParticleSystem_Names().Clear();
     TagManager::Reset();
     CodeTest::TearDown();
   }

@@ -1,4 +1,4 @@
-#include "runner/room/seams_cameras.h"
+#include "runner/room/cameras_standin.h"
 #include "runner/main/window_geometry.h"
 
 #include <algorithm>
@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "runner/main/options.h"
-#include "runner/main/seams_window.h"
+#include "runner/graphics/display_state_standin.h"
+#include "runner/input/input_state_standin.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/instance/seams_instance.h"
 #include "runner/value/seams_value.h"

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "runner/room/seams_cameras.h"
-#include "runner/main/seams_window.h"
+#include "runner/room/cameras_standin.h"
+#include "runner/graphics/display_state_standin.h"
+#include "runner/input/input_state_standin.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_geometry.h"

@@ -5,8 +5,8 @@
 
 #include "runner/main/resource_builtins.h"
 #include "runner/room/rooms.h"
-#include "runner/main/seams_assets_world.h"  // Method_GetFunctionIndex
-#include "runner/room/seams_cameras.h"
+#include "runner/builtins/method_function_index.h"
+#include "runner/room/cameras_standin.h"
 #include "runner/room/seams_rooms.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/array_access.h"

@@ -11,7 +11,7 @@
 #include "runner/main/game_data.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/room/rooms.h"
-#include "runner/room/seams_cameras.h"
+#include "runner/room/cameras_standin.h"
 #include "runner/room/seams_rooms.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/handle_type.h"

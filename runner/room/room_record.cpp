@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "runner/main/game_data.h"
-#include "runner/room/seams_cameras.h"
+#include "runner/room/cameras_standin.h"
 #include "runner/room/seams_rooms.h"
 #include "runner/value/code_unit.h"
 #include "runner/instance/instance.h"

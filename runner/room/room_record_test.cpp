@@ -17,7 +17,7 @@
 #include "runner/main/event_test_support.h"
 #include "runner/room/rooms.h"
 #include "runner/main/seams_data.h"
-#include "runner/room/seams_cameras.h"
+#include "runner/room/cameras_standin.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/seams_events.h"
 #include "runner/room/seams_rooms.h"

@@ -12,7 +12,7 @@
 #include "runner/main/frame_hooks.h"
 #include "runner/main/main_loop.h"
 #include "runner/room/rooms.h"
-#include "runner/room/seams_cameras.h"
+#include "runner/room/cameras_standin.h"
 #include "runner/main/seams_data.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/room/seams_rooms.h"

@@ -4,7 +4,7 @@
 #include "runner/value/handle_type.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/main/seams_assets_media.h"
+#include "runner/sequence/sequence_builtins.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"

@@ -10,7 +10,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/instance/seams_instance.h"
 #include "runner/value/shared_string.h"
-#include "runner/sequence/seams_assets_sprites_sequences.h"
+#include "runner/sequence/sequence_model_standin.h"
 
 void Sprite_MarkInstancesDirty(int32_t sprite) {
   CRoom* room = bw::g_currentRoom;

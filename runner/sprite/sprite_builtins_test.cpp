@@ -6,7 +6,7 @@
 
 #include "runner/graphics/image_decode.h"
 #include "runner/io/async_request.h"
-#include "runner/io/seams_graphics_tables.h"
+#include "runner/graphics/device_tables_standin.h"
 #include "runner/io/seams_io_buffers.h"
 #include "runner/value/array_access.h"
 #include "runner/main/resource_builtins.h"

@@ -13,8 +13,9 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/graphics/seams_assets_sprites.h"
-#include "runner/sequence/seams_assets_sprites_sequences.h"
+#include "runner/graphics/textures_standin.h"
+#include "runner/graphics/vertex_batch_standin.h"
+#include "runner/sequence/sequence_model_standin.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/instance/seams_instance.h"

@@ -2,7 +2,8 @@
 // release them (flush), one sprite or an array of them.
 #include "runner/io/seams_io_files.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/graphics/seams_assets_sprites.h"
+#include "runner/graphics/textures_standin.h"
+#include "runner/graphics/vertex_batch_standin.h"
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/script_array.h"

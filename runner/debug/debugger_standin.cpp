@@ -1,0 +1,13 @@
+// Stand-in until runner/debug builds the debugger link and the debug information (see
+// debugger_standin.h).
+#include "runner/debug/debugger_standin.h"
+
+namespace bw {
+bool DebugInfo_LookupPosition(const VM_Frame*, const char**, int32_t*, const char**) {
+  return false;
+}
+const char* CodeFrame_RoutineName(const VM_Frame*) { return nullptr; }
+bool Debug_IsConnected() { return false; }
+void Debug_SendConsoleText(const char*) {}
+void Debug_BreakOnError(const char*) {}
+}  // namespace bw

@@ -1,0 +1,231 @@
+// Stand-in until runner/room builds the camera registry (see cameras_standin.h).
+
+#include "runner/room/cameras_standin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "runner/io/buffer.h"
+#include "runner/instance/seams_instance.h"
+
+namespace bw::cameras_standin_detail {
+
+std::vector<std::unique_ptr<ViewCamera>> g_slots;
+int32_t g_defaultId = -1;
+// No slot below this holds a room clone (SIZE_MAX: there is none). Room clones come after the
+// cameras of the room assets, so a room end looks only at the top of the table.
+size_t g_cloneFloor = SIZE_MAX;
+
+// The view looks at the centre of its rectangle from in front of the room; the projection is
+// orthographic between these planes.
+constexpr float kEyeZ = -16000, kNear = 1, kFar = 32000;
+
+int32_t Store(std::unique_ptr<ViewCamera> camera) {
+  const auto id = static_cast<int32_t>(g_slots.size());
+  camera->id = id;
+  g_slots.push_back(std::move(camera));
+  return id;
+}
+
+bool GetFlag(IBuffer* buffer, bool* out) {
+  double v = 0;
+  if (!bw::Buffer_ReadNumber(buffer, buffer_s32, &v)) return false;
+  *out = v != 0;
+  return true;
+}
+
+bool GetFloat(IBuffer* buffer, float* out) {
+  double v = 0;
+  if (!bw::Buffer_ReadNumber(buffer, buffer_f32, &v)) return false;
+  *out = static_cast<float>(v);
+  return true;
+}
+
+}  // namespace bw::cameras_standin_detail
+
+namespace bw {
+
+namespace scd = cameras_standin_detail;
+
+ViewCamera* Camera_Get(int32_t id) {
+  return id >= 0 && static_cast<size_t>(id) < scd::g_slots.size() ? scd::g_slots[id].get()
+                                                                    : nullptr;
+}
+
+bool Camera_Exists(int32_t id) { return Camera_Get(id) != nullptr; }
+
+int32_t Camera_Create(float x, float y, float w, float h, float angle) {
+  auto camera = std::make_unique<ViewCamera>();
+  camera->viewX = x;
+  camera->viewY = y;
+  camera->viewW = w;
+  camera->viewH = h;
+  camera->angle = angle;
+  camera->dirty = true;
+  return scd::Store(std::move(camera));
+}
+
+int32_t Camera_CreateFromView(const CRoomView& view) {
+  const int32_t id = Camera_Create(view.xview, view.yview, view.wview, view.hview, 0);
+  Camera_Update(Camera_Get(id));
+  return id;
+}
+
+int32_t Camera_CloneForRoom(int32_t id) {
+  const ViewCamera* source = Camera_Get(id);
+  if (source == nullptr) return -1;
+  auto clone = std::make_unique<ViewCamera>(*source);
+  clone->roomClone = true;
+  clone->updates = 0;
+  const int32_t cloneId = scd::Store(std::move(clone));
+  scd::g_cloneFloor = std::min(scd::g_cloneFloor, static_cast<size_t>(cloneId));
+  return cloneId;
+}
+
+bool Camera_CloneMark(int32_t id) {
+  const ViewCamera* c = Camera_Get(id);
+  return c != nullptr && c->roomClone;
+}
+
+void Camera_ClearCloneMark(int32_t id) {
+  if (ViewCamera* c = Camera_Get(id)) c->roomClone = false;
+}
+
+void Camera_SetSurvive(int32_t id, bool survive) {
+  if (ViewCamera* c = Camera_Get(id)) c->surviveRoomEnd = survive;
+}
+
+// With the turned axes ax = (cos a, sin a) and ay = (-sin a, cos a), half sizes hw and hh and
+// centre c: room = c + u hw ax + v hh ay, so u = (room - c) . ax / hw and v = (room - c) . ay / hh.
+// A view of zero width or height has no forward mapping along that axis: its row stays 0.
+void Camera_Update(ViewCamera* c) {
+  const double a = c->angle * 3.1415927 / 180.0;
+  const double cs = std::cos(a), sn = std::sin(a);
+  const double hw = c->viewW / 2.0, hh = c->viewH / 2.0;
+  const double cx = c->viewX + hw, cy = c->viewY + hh;
+  const double depth = scd::kFar - scd::kNear;
+
+  float* inv = c->inverseViewProjection;
+  for (int i = 0; i < 16; ++i) inv[i] = 0;
+  inv[0] = static_cast<float>(hw * cs);
+  inv[1] = static_cast<float>(hw * sn);
+  inv[4] = static_cast<float>(-hh * sn);
+  inv[5] = static_cast<float>(hh * cs);
+  inv[10] = static_cast<float>(depth);
+  inv[12] = static_cast<float>(cx);
+  inv[13] = static_cast<float>(cy);
+  inv[14] = static_cast<float>(scd::kNear + scd::kEyeZ);
+  inv[15] = 1;
+
+  float* m = c->viewProjection;
+  for (int i = 0; i < 16; ++i) m[i] = 0;
+  if (hw != 0) {
+    m[0] = static_cast<float>(cs / hw);
+    m[4] = static_cast<float>(sn / hw);
+    m[12] = static_cast<float>(-(cx * cs + cy * sn) / hw);
+  }
+  if (hh != 0) {
+    m[1] = static_cast<float>(-sn / hh);
+    m[5] = static_cast<float>(cs / hh);
+    m[13] = static_cast<float>((cx * sn - cy * cs) / hh);
+  }
+  m[10] = static_cast<float>(1 / depth);
+  m[14] = static_cast<float>(-(scd::kNear + scd::kEyeZ) / depth);
+  m[15] = 1;
+  c->dirty = false;
+  ++c->updates;
+}
+
+void CameraRegistry_DropRoomCameras() {
+  auto& slots = scd::g_slots;
+  size_t floor = SIZE_MAX;
+  for (size_t i = scd::g_cloneFloor; i < slots.size(); ++i) {
+    auto& c = slots[i];
+    if (c == nullptr || !c->roomClone) continue;
+    if (c->surviveRoomEnd)
+      floor = std::min(floor, i);
+    else
+      c.reset();
+  }
+  while (!slots.empty() && slots.back() == nullptr) slots.pop_back();
+  scd::g_cloneFloor = floor;
+}
+
+void CameraRegistry_Clear() {
+  scd::g_slots.clear();
+  scd::g_cloneFloor = SIZE_MAX;
+  scd::g_defaultId = -1;
+}
+
+// The default camera keeps identity matrices until room drawing sets it up.
+void CameraRegistry_ResetForLoad() {
+  CameraRegistry_Clear();
+  scd::g_defaultId = scd::Store(std::make_unique<ViewCamera>());
+}
+
+int32_t Camera_DefaultId() { return scd::g_defaultId; }
+
+// The block: the slot count, then per slot a presence flag and, for a camera, its id, survive,
+// clone and dirty flags, view rectangle and angle, and both matrices.
+void CameraRegistry_SaveState(IBuffer* buffer) {
+  bw::Buffer_WriteNumber(buffer, buffer_s32, static_cast<double>(scd::g_slots.size()));
+  for (const auto& c : scd::g_slots) {
+    bw::Buffer_WriteNumber(buffer, buffer_s32, c != nullptr ? 1 : 0);
+    if (c == nullptr) continue;
+    bw::Buffer_WriteNumber(buffer, buffer_s32, c->id);
+    for (bool flag : {c->surviveRoomEnd, c->roomClone, c->dirty})
+      bw::Buffer_WriteNumber(buffer, buffer_s32, flag ? 1 : 0);
+    for (float f : {c->viewX, c->viewY, c->viewW, c->viewH, c->angle})
+      bw::Buffer_WriteNumber(buffer, buffer_f32, f);
+    for (float f : c->viewProjection) bw::Buffer_WriteNumber(buffer, buffer_f32, f);
+    for (float f : c->inverseViewProjection) bw::Buffer_WriteNumber(buffer, buffer_f32, f);
+  }
+}
+
+// Slots are only added as the stream delivers them, so a count the stream cannot back costs no
+// memory; an id that is not its slot's index is a damaged block.
+bool CameraRegistry_LoadState(IBuffer* buffer) {
+  double count = 0;
+  if (!bw::Buffer_ReadNumber(buffer, buffer_s32, &count) || !(count >= 0) || count > INT32_MAX)
+    return false;
+  std::vector<std::unique_ptr<ViewCamera>> slots;
+  for (int32_t i = 0; i < static_cast<int32_t>(count); ++i) {
+    bool present = false;
+    if (!scd::GetFlag(buffer, &present)) return false;
+    if (!present) {
+      slots.emplace_back();
+      continue;
+    }
+    auto c = std::make_unique<ViewCamera>();
+    double id = 0;
+    if (!bw::Buffer_ReadNumber(buffer, buffer_s32, &id) || id != i) return false;
+    c->id = i;
+    if (!scd::GetFlag(buffer, &c->surviveRoomEnd) || !scd::GetFlag(buffer, &c->roomClone) ||
+        !scd::GetFlag(buffer, &c->dirty))
+      return false;
+    for (float* f : {&c->viewX, &c->viewY, &c->viewW, &c->viewH, &c->angle})
+      if (!scd::GetFloat(buffer, f)) return false;
+    for (float& f : c->viewProjection)
+      if (!scd::GetFloat(buffer, &f)) return false;
+    for (float& f : c->inverseViewProjection)
+      if (!scd::GetFloat(buffer, &f)) return false;
+    slots.push_back(std::move(c));
+  }
+  while (!slots.empty() && slots.back() == nullptr) slots.pop_back();
+  scd::g_cloneFloor = SIZE_MAX;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i] != nullptr && slots[i]->roomClone) {
+      scd::g_cloneFloor = i;
+      break;
+    }
+  }
+  scd::g_slots = std::move(slots);
+  return true;
+}
+
+}  // namespace bw
+
+void CameraRegistry_Init() { bw::CameraRegistry_Clear(); }

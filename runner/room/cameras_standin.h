@@ -1,0 +1,62 @@
+#pragma once
+// Stand-in until runner/room builds the camera registry: the one table of cameras that room
+// views, the view events, the window conversions and the saved game state share.
+//
+// A camera's id is its slot in the table, so creating and finding a camera take constant time.
+// Cameras are individually allocated and never move: a pointer stays valid until the camera is
+// dropped or the registry is cleared.
+
+#include <cstdint>
+
+class IBuffer;
+struct CRoomView;
+
+namespace bw {
+
+struct ViewCamera {
+  int32_t id = -1;
+  float viewX = 0, viewY = 0, viewW = 0, viewH = 0;
+  float angle = 0;  // degrees, about the centre of the view rectangle
+  // 4x4 matrices, row-major with row vectors: a room point (x, y, z, 1) times viewProjection
+  // gives clip coordinates; rows 0, 1 and 3 of the inverse are the room images of the clip x
+  // axis, y axis and origin. Clip (-1, -1) is the top-left corner of the view rectangle.
+  float viewProjection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  float inverseViewProjection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  bool dirty = false;           // the rectangle or angle changed: rebuild before use
+  bool surviveRoomEnd = false;  // belongs to a persistent room that was left
+  bool roomClone = false;       // cloned for a room being entered: dropped with it
+  int32_t updates = 0;          // times the matrices were rebuilt
+};
+
+// The camera of an id; null for -1 or an id the registry does not hold.
+ViewCamera* Camera_Get(int32_t id);
+bool Camera_Exists(int32_t id);
+// A new camera over a view rectangle, marked dirty; returns its id.
+int32_t Camera_Create(float x, float y, float w, float h, float angle);
+// A new camera over a room view record's rectangle (angle 0), its matrices built.
+int32_t Camera_CreateFromView(const CRoomView& view);
+// A copy of a camera for a room being entered (its clone mark set); -1 when the id names none.
+int32_t Camera_CloneForRoom(int32_t id);
+bool Camera_CloneMark(int32_t id);
+void Camera_ClearCloneMark(int32_t id);
+void Camera_SetSurvive(int32_t id, bool survive);
+// Rebuilds both matrices from the view rectangle and angle and clears the dirty mark.
+void Camera_Update(ViewCamera* camera);
+
+// Drops the room clones not marked to survive; dropped cameras at the end of the table give
+// their slots back.
+void CameraRegistry_DropRoomCameras();
+// Frees every camera.
+void CameraRegistry_Clear();
+// Game data load: the registry emptied, then the default camera made (its id kept for room
+// drawing).
+void CameraRegistry_ResetForLoad();
+int32_t Camera_DefaultId();  // -1 until a game data load made it
+// The cameras block of a saved game state; a load that fails leaves the registry as it was.
+void CameraRegistry_SaveState(IBuffer* buffer);
+bool CameraRegistry_LoadState(IBuffer* buffer);
+
+}  // namespace bw
+
+// Start-up: the registry starts empty.
+void CameraRegistry_Init();
