@@ -2,6 +2,7 @@
 #include "runner/debug/bytecode_index.h"
 
 #include <cstring>
+#include <utility>
 
 #include "runner/value/code_unit.h"
 
