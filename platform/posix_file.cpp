@@ -96,14 +96,77 @@ bool MakeDirectory(const std::string& path, int* error) {
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
-bool RemoveDirectory(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
 bool RenamePath(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-void MakeWritable(const std::string& path) {
+namespace posix_file_detail {
+
+bool RemoveEntryAt(int parentFd, const char* name);
+
+// Removes every entry of the folder open as folderFd (taken over and closed), in name order.
+// Everything below works relative to open folders, so a folder swapped for a link while we
+// work is never entered: the open with O_NOFOLLOW fails instead.
+bool EmptyFolder(int folderFd) {
+  DIR* dir = fdopendir(folderFd);
+  if (!dir) {
+    ::close(folderFd);
+    return false;
+  }
+  // The listing is read whole first: removing entries while reading it is unspecified.
+  std::vector<std::string> names;
+  while (dirent* e = readdir(dir)) {
+    if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+    names.emplace_back(e->d_name);
+  }
+  std::sort(names.begin(), names.end());
+  bool ok = true;
+  for (const std::string& name : names) {
+    if (!RemoveEntryAt(dirfd(dir), name.c_str())) {
+      ok = false;
+      break;
+    }
+  }
+  closedir(dir);
+  return ok;
+}
+
+bool RemoveEntryAt(int parentFd, const char* name) {
   struct stat st;
-  if (stat(path.c_str(), &st) == 0) chmod(path.c_str(), st.st_mode | S_IWUSR);
+  if (fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (S_ISDIR(st.st_mode)) {
+    int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || !EmptyFolder(fd)) return false;
+    return unlinkat(parentFd, name, AT_REMOVEDIR) == 0;
+  }
+  if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
+    // Through a descriptor opened without following links, so the mode change can only ever
+    // reach this very file.
+    int fd = openat(parentFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat opened;
+      if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode))
+        fchmod(fd, opened.st_mode | S_IWUSR);
+      ::close(fd);
+    }
+  }
+  // Files, links (never their targets) and anything else are unlinked as entries.
+  return unlinkat(parentFd, name, 0) == 0;
+}
+
+}  // namespace posix_file_detail
+
+bool RemoveTree(const std::string& path) {
+  std::string folder = path;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.empty()) return false;
+  struct stat st;
+  if (lstat(folder.c_str(), &st) != 0) return false;
+  if (S_ISLNK(st.st_mode)) return ::unlink(folder.c_str()) == 0;
+  if (!S_ISDIR(st.st_mode)) return false;
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 || !posix_file_detail::EmptyFolder(fd)) return false;
+  return ::rmdir(folder.c_str()) == 0;
 }
 
 int FileAttributes(const std::string& path) {
