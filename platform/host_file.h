@@ -5,8 +5,10 @@
 // file system is case-sensitive. Cannot: open files of 2 GiB or more (sizes are 32-bit in the
 // file layer above), or tell a device from a file beyond "not a regular file".
 //
-// Whole-file writes go to a temporary file in the same folder that is renamed over the target,
-// so a crash or a full disk never leaves a half-written file under the target's name.
+// Whole-file writes go to a temporary file in the same folder that is flushed to disk and then
+// renamed over the target, so a crash or a full disk never leaves a half-written file under the
+// target's name. Temporaries that an interrupted write left behind are removed by the next write
+// of the same target.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +22,10 @@ namespace bw::host {
 // *size) and is released with std::free. Null when the file cannot be read or is too large.
 uint8_t* ReadWholeFile(const std::string& path, int32_t* size);
 
-// Writes the bytes to a temporary sibling, then renames it over the path. False on any failure
-// (open, short write, flush or rename); the target is then left as it was.
+// Writes the bytes to a temporary sibling ("<name>.tmp-XXXXXX", locked while it is written),
+// flushes it, renames it over the path and flushes the folder. Stale temporaries of the same
+// target go first. False on any failure (open, short write, flush or rename); the target is then
+// left as it was.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
 
 bool IsReadableFile(const std::string& path);   // a regular file that opens for reading
