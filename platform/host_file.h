@@ -5,8 +5,10 @@
 // file system is case-sensitive. Cannot: open files of 2 GiB or more (sizes are 32-bit in the
 // file layer above), or tell a device from a file beyond "not a regular file".
 //
-// Whole-file writes go to a temporary file in the same folder that is renamed over the target,
-// so a crash or a full disk never leaves a half-written file under the target's name.
+// Whole-file writes go to a temporary file in the same folder that is flushed to disk and then
+// renamed over the target, so a crash or a full disk never leaves a half-written file under the
+// target's name. Temporaries that an interrupted write left behind are removed by the next write
+// of the same target.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +22,10 @@ namespace bw::host {
 // *size) and is released with std::free. Null when the file cannot be read or is too large.
 uint8_t* ReadWholeFile(const std::string& path, int32_t* size);
 
-// Writes the bytes to a temporary sibling, then renames it over the path. False on any failure
-// (open, short write, flush or rename); the target is then left as it was.
+// Writes the bytes to a temporary sibling ("<name>.tmp-XXXXXX", locked while it is written),
+// flushes it, renames it over the path and flushes the folder. Stale temporaries of the same
+// target go first. False on any failure (open, short write, flush or rename); the target is then
+// left as it was.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
 
 bool IsReadableFile(const std::string& path);   // a regular file that opens for reading
@@ -31,11 +35,12 @@ bool IsPlainFile(const std::string& path);      // exists and is a regular file
 // Creates one folder; on failure returns false with the errno in *error.
 bool MakeDirectory(const std::string& path, int* error);
 bool RemoveFile(const std::string& path);
-bool RemoveDirectory(const std::string& path);
 bool RenamePath(const std::string& from, const std::string& to);
-// Makes a file writable by its owner (read-only files are deletable on the host anyway, but
-// the recursive delete keeps the same order of steps).
-void MakeWritable(const std::string& path);
+// Removes a folder with everything in it, depth first, the folder itself last; read-only files
+// are made writable first. Symbolic links are never followed: a link inside the folder, or in
+// place of the folder itself, is removed as a link and what it points at stays untouched. The
+// first failure stops the removal and leaves the rest in place.
+bool RemoveTree(const std::string& path);
 
 // Attribute bits: read-only 1 (not writable by us), hidden 2 (dot-name), folder 16, archive 32
 // (regular file). -1 when the path does not exist.

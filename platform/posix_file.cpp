@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -44,32 +46,109 @@ uint8_t* ReadWholeFile(const std::string& path, int32_t* size) {
   return block;
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
-  // The temporary lives in the target's folder so the rename never crosses file systems.
-  std::string tmpl = path + ".XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back(0);
-  int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  const auto* bytes = static_cast<const uint8_t*>(data);
+namespace posix_file_detail {
+
+// A write's temporary is "<target>.tmp-" and six letters or digits (mkostemp's), in the target's
+// folder so that the rename never crosses file systems.
+constexpr char kTemporaryMark[] = ".tmp-";
+constexpr size_t kTemporaryLetters = 6;
+
+bool IsTemporaryOf(const char* entry, const std::string& targetName) {
+  const size_t base = targetName.size() + sizeof kTemporaryMark - 1;
+  if (std::strlen(entry) != base + kTemporaryLetters) return false;
+  if (targetName.compare(0, std::string::npos, entry, targetName.size()) != 0) return false;
+  if (std::strncmp(entry + targetName.size(), kTemporaryMark, sizeof kTemporaryMark - 1) != 0)
+    return false;
+  for (size_t i = base; i < base + kTemporaryLetters; ++i) {
+    const auto c = static_cast<unsigned char>(entry[i]);
+    if (!std::isalnum(c)) return false;
+  }
+  return true;
+}
+
+// Removes the temporaries that earlier writes of the same target left when they were cut
+// short. A writer holds an exclusive lock on its temporary from creation to rename; the lock
+// goes when its process does, so a temporary that can be locked has no writer any more. One
+// still locked belongs to a write in progress (another thread or process) and stays.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& targetName) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (dirent* e = readdir(dir))
+    if (IsTemporaryOf(e->d_name, targetName)) stale.emplace_back(e->d_name);
+  for (const std::string& name : stale) {
+    // Never through a link: only a plain file of that name is ours to remove.
+    int fd = openat(dirfd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+      unlinkat(dirfd(dir), name.c_str(), 0);
+    ::close(fd);
+  }
+  closedir(dir);
+}
+
+// Creates and locks a new temporary for the target; -1 when none can be made. The lock is taken
+// after creation, so a cleaner may remove the file in between: such a temporary has no links
+// left once we hold the lock, and another is made.
+int CreateLockedTemporary(const std::string& path, std::vector<char>& name) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const std::string tmpl = path + kTemporaryMark + std::string(kTemporaryLetters, 'X');
+    name.assign(tmpl.begin(), tmpl.end());
+    name.push_back(0);
+    int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    ::close(fd);
+  }
+  return -1;
+}
+
+bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
   size_t done = 0;
-  bool ok = true;
   while (done < size) {
     ssize_t n = ::write(fd, bytes + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
+    if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
+  return true;
+}
+
+}  // namespace posix_file_detail
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+  namespace d = posix_file_detail;
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  const std::string targetName = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (targetName.empty()) return false;
+  d::RemoveStaleTemporaries(folder, targetName);
+
+  std::vector<char> name;
+  int fd = d::CreateLockedTemporary(path, name);
+  if (fd < 0) return false;
+  bool ok = d::WriteAll(fd, static_cast<const uint8_t*>(data), size);
   // Files the game writes are plain user files: honour the umask rather than mkstemp's 0600.
   mode_t mask = umask(0);
   umask(mask);
   if (ok && fchmod(fd, 0666 & ~mask) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
+  // The bytes reach the disk before the name points at them: a crash after the rename must not
+  // leave an empty or partial file under the target's name.
+  if (ok && ::fsync(fd) != 0) ok = false;
   if (ok && ::rename(name.data(), path.c_str()) != 0) ok = false;
   if (!ok) ::unlink(name.data());
+  ::close(fd);  // after the rename, so the lock covers the temporary for as long as it exists
+  if (ok) {
+    // The rename itself lasts once the folder is flushed too; a failure here loses nothing
+    // that was there before, so it does not fail the write.
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+      ::fsync(dirFd);
+      ::close(dirFd);
+    }
+  }
   return ok;
 }
 
@@ -96,14 +175,77 @@ bool MakeDirectory(const std::string& path, int* error) {
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
-bool RemoveDirectory(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
 bool RenamePath(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-void MakeWritable(const std::string& path) {
+namespace posix_file_detail {
+
+bool RemoveEntryAt(int parentFd, const char* name);
+
+// Removes every entry of the folder open as folderFd (taken over and closed), in name order.
+// Everything below works relative to open folders, so a folder swapped for a link while we
+// work is never entered: the open with O_NOFOLLOW fails instead.
+bool EmptyFolder(int folderFd) {
+  DIR* dir = fdopendir(folderFd);
+  if (!dir) {
+    ::close(folderFd);
+    return false;
+  }
+  // The listing is read whole first: removing entries while reading it is unspecified.
+  std::vector<std::string> names;
+  while (dirent* e = readdir(dir)) {
+    if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+    names.emplace_back(e->d_name);
+  }
+  std::sort(names.begin(), names.end());
+  bool ok = true;
+  for (const std::string& name : names) {
+    if (!RemoveEntryAt(dirfd(dir), name.c_str())) {
+      ok = false;
+      break;
+    }
+  }
+  closedir(dir);
+  return ok;
+}
+
+bool RemoveEntryAt(int parentFd, const char* name) {
   struct stat st;
-  if (stat(path.c_str(), &st) == 0) chmod(path.c_str(), st.st_mode | S_IWUSR);
+  if (fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (S_ISDIR(st.st_mode)) {
+    int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || !EmptyFolder(fd)) return false;
+    return unlinkat(parentFd, name, AT_REMOVEDIR) == 0;
+  }
+  if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
+    // Through a descriptor opened without following links, so the mode change can only ever
+    // reach this very file.
+    int fd = openat(parentFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat opened;
+      if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode))
+        fchmod(fd, opened.st_mode | S_IWUSR);
+      ::close(fd);
+    }
+  }
+  // Files, links (never their targets) and anything else are unlinked as entries.
+  return unlinkat(parentFd, name, 0) == 0;
+}
+
+}  // namespace posix_file_detail
+
+bool RemoveTree(const std::string& path) {
+  std::string folder = path;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.empty()) return false;
+  struct stat st;
+  if (lstat(folder.c_str(), &st) != 0) return false;
+  if (S_ISLNK(st.st_mode)) return ::unlink(folder.c_str()) == 0;
+  if (!S_ISDIR(st.st_mode)) return false;
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 || !posix_file_detail::EmptyFolder(fd)) return false;
+  return ::rmdir(folder.c_str()) == 0;
 }
 
 int FileAttributes(const std::string& path) {

@@ -107,6 +107,23 @@ TEST(RunnerProcess, ExitRelaunchesTheNamedGameInTheSameProcess) {
   fs::remove(second);
 }
 
+// Paths travel through the joined command line and the relaunch line: quotes of either kind in
+// them must survive both.
+TEST(RunnerProcess, GameAndExitPathsHoldingQuotesArriveWhole) {
+  const std::string first = WriteGameFile("bw \"first\" it's");
+  const std::string second = WriteGameFile("bw 'second' \"");
+  Runner r({"-game", first, "-exit", second});
+  ASSERT_TRUE(r.WaitFor("Entering main loop.")) << r.Output();
+  EXPECT_NE(r.Output().find("Loaded File " + first + "("), std::string::npos) << r.Output();
+  r.Signal(SIGTERM);
+  ASSERT_TRUE(r.WaitFor("Entering main loop.", 2)) << r.Output();
+  EXPECT_NE(r.Output().find("Loaded File " + second + "("), std::string::npos) << r.Output();
+  r.Signal(SIGTERM);
+  EXPECT_EQ(r.Finish(), 0) << r.Output();
+  fs::remove(first);
+  fs::remove(second);
+}
+
 TEST(RunnerProcess, GameChangeHandsTheWindowBlockToTheNewProcess) {
   const std::string game = WriteGameFile("bw_change");
   SharedRunnerBlock_Attach();

@@ -34,11 +34,17 @@ void Bool(RValue& r, bool b) {
   r.kind = KIND_BOOL;
 }
 
+// The handle reader checks only that the index lies in the table: an empty entry (a deleted
+// buffer) is each built-in's own case, with its own message or none at all.
+int32_t BufferIndexArg(RValue* args, int i) {
+  return Arg_GetHandleInRange(args, i, BUFFER_HANDLE_TYPE, Buffer_TableCapacity(), nullptr, false,
+                              false);
+}
+
 // Reads a buffer argument through the handle reader; null (after "Illegal Buffer Index %d")
 // when the index holds no buffer.
 IBuffer* BufferArg(RValue* args, int i, int32_t* indexOut = nullptr, bool report = true) {
-  const int32_t index = Arg_GetHandleInRange(args, i, BUFFER_HANDLE_TYPE, Buffer_TableCapacity(),
-                                             Buffer_TableEntries(), false, false);
+  const int32_t index = BufferIndexArg(args, i);
   if (indexOut) *indexOut = index;
   IBuffer* b = Buffer_Get(index);
   if (b == nullptr && report) Runtime_ReportError("Illegal Buffer Index %d", index);
@@ -58,7 +64,7 @@ bool QuietIndexKind(const RValue& v) {
 IBuffer* QuietBufferArg(RValue* args) {
   if (!QuietIndexKind(args[0])) return nullptr;
   const int32_t index = Arg_GetHandleInRange(args, 0, BUFFER_HANDLE_TYPE, Buffer_TableCapacity(),
-                                             Buffer_TableEntries(), true, true);
+                                             nullptr, true, true);
   return Buffer_Get(index);
 }
 
@@ -95,9 +101,7 @@ void Builtin_buffer_create(RValue& result, CInstance*, CInstance*, int, RValue* 
 }
 
 void Builtin_buffer_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t index = Arg_GetHandleInRange(args, 0, BUFFER_HANDLE_TYPE, Buffer_TableCapacity(),
-                                             Buffer_TableEntries(), false, false);
-  const int32_t users = Buffer_DeleteUnlessInUse(index);
+  const int32_t users = Buffer_DeleteUnlessInUse(bbd::BufferIndexArg(args, 0));
   if (users > 0) Runtime_ReportError("Cannot delete buffer, it's in use by %d others", users);
 }
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
@@ -170,9 +172,9 @@ TEST_F(BufferBuiltins, WriteReadPeekAndTheirErrors) {
   Call(bw::Builtin_buffer_poke, {ref, Num(3), Num(buffer_u8), Num(5)});
   EXPECT_EQ(Call(bw::Builtin_buffer_peek, {ref, Num(3), Num(buffer_u8)}).result.i32, 5);
   EXPECT_EQ(Call(bw::Builtin_buffer_tell, {ref}).Real(), 2);
-  // An empty index is refused by the handle reader before the built-in's own check.
-  EXPECT_NE(Call(bw::Builtin_buffer_get_size, {Num(b + 1)}).error.find(
-                "invalid reference to (buffer) - requested 1 max is 32"),
+  // An index outside the table is refused by the handle reader before the built-in's own check.
+  EXPECT_NE(Call(bw::Builtin_buffer_get_size, {Num(40)}).error.find(
+                "invalid reference to (buffer) - requested 40 max is 32"),
             std::string::npos);
 
   const int32_t fast = Create(1, buffer_fast, 1);
@@ -191,6 +193,68 @@ TEST_F(BufferBuiltins, DeleteKeepsABufferWithQueuedLoads) {
   Buffer_Get(b)->m_UserCount = 0;
   Call(bw::Builtin_buffer_delete, {Num(b)});
   EXPECT_EQ(Buffer_Get(b), nullptr);
+}
+
+// An empty entry inside the table (never made, or deleted) is the built-in's own case: each
+// reports its own text, not the handle reader's, and gives its failure value.
+TEST_F(BufferBuiltins, DeletedBufferGivesEachBuiltinsOwnMessage) {
+  const int32_t keep = Create(4, buffer_fixed, 1);
+  const int32_t gone = Create(4, buffer_fixed, 1);
+  Call(bw::Builtin_buffer_delete, {Num(gone)});
+  ASSERT_EQ(Buffer_Get(gone), nullptr);
+  const RValue ref = Ref(BUFFER_HANDLE_TYPE, gone);
+  const std::string illegal = "Illegal Buffer Index " + std::to_string(gone);
+  Str name("deleted.bin");
+  struct Case {
+    const char* what;
+    Routine routine;
+    std::vector<RValue> args;
+    std::string error;
+  } cases[] = {
+      {"get_size", bw::Builtin_buffer_get_size, {ref}, illegal},
+      {"tell", bw::Builtin_buffer_tell, {ref}, illegal},
+      {"write", bw::Builtin_buffer_write, {ref, Num(buffer_u8), Num(1)}, illegal},
+      {"read", bw::Builtin_buffer_read, {ref, Num(buffer_u8)}, illegal},
+      {"poke", bw::Builtin_buffer_poke, {ref, Num(0), Num(buffer_u8), Num(1)}, illegal},
+      {"peek", bw::Builtin_buffer_peek, {ref, Num(0), Num(buffer_u8)}, illegal},
+      {"seek", bw::Builtin_buffer_seek, {ref, Num(buffer_seek_start), Num(0)}, illegal},
+      {"save", bw::Builtin_buffer_save, {ref, name.v}, illegal},
+      {"fill", bw::Builtin_buffer_fill, {ref, Num(0), Num(buffer_u8), Num(1), Num(1)}, illegal},
+      {"resize", bw::Builtin_buffer_resize, {ref, Num(8)}, illegal},
+      {"md5", bw::Builtin_buffer_md5, {ref, Num(0), Num(-1)}, illegal},
+      {"base64_encode", bw::Builtin_buffer_base64_encode, {ref, Num(0), Num(-1)}, illegal},
+      {"set_used_size", bw::Builtin_buffer_set_used_size, {ref, Num(1)}, illegal},
+      {"get_address", bw::Builtin_buffer_get_address, {ref}, illegal},
+      {"copy source", bw::Builtin_buffer_copy, {ref, Num(0), Num(1), Num(keep), Num(0)},
+       "Illegal Source Buffer Index " + std::to_string(gone)},
+      {"copy destination", bw::Builtin_buffer_copy, {Num(keep), Num(0), Num(1), ref, Num(0)},
+       "Illegal Destination Buffer Index " + std::to_string(gone)},
+      {"compress", bw::Builtin_buffer_compress, {ref, Num(0), Num(-1)},
+       "Error in buffer_compress(): Illegal Buffer Index"},
+      {"decompress", bw::Builtin_buffer_decompress, {ref},
+       "Error in buffer_decompress(): Illegal Buffer Index"},
+  };
+  for (Case& c : cases) {
+    RValue a[8];
+    std::copy(c.args.begin(), c.args.end(), a);
+    RValue result = Undef();
+    std::string error;
+    try {
+      c.routine(result, nullptr, nullptr, static_cast<int>(c.args.size()), a);
+    } catch (const VxBWSException& e) {
+      error = bw::testing_io::ThrownMessage(e.Value());
+    }
+    RValue_Release(&result);
+    EXPECT_EQ(error, c.error) << c.what;
+  }
+  {
+    bw::ErrorSuppressionScope quiet;
+    EXPECT_EQ(Call(bw::Builtin_buffer_get_size, {ref}).Real(), -1);
+    EXPECT_EQ(Call(bw::Builtin_buffer_seek, {ref, Num(0), Num(0)}).Real(), -1);
+  }
+  // Deleting an empty entry does nothing, quietly, however often.
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(Call(bw::Builtin_buffer_delete, {ref}).error, "");
+  EXPECT_NE(Buffer_Get(keep), nullptr);
 }
 
 TEST_F(BufferBuiltins, SaveAndLoadFiles) {

@@ -171,6 +171,4 @@ void Buffer_MakeReference(RValue& out, int32_t index) {
 
 int32_t Buffer_TableCapacity() { return btd::g_capacity; }
 
-void* const* Buffer_TableEntries() { return reinterpret_cast<void* const*>(btd::g_entries); }
-
 }  // namespace bw

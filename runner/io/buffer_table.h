@@ -43,7 +43,7 @@ int32_t Buffer_AddToTable(IBuffer* buffer);
 int32_t Buffer_DeleteUnlessInUse(int32_t index);
 // A reference value for a buffer index.
 void Buffer_MakeReference(RValue& out, int32_t index);
-// The table's capacity and entries, for the handle readers' range test.
+// The table's capacity, for the handle readers' range test (whether an entry holds a buffer is
+// each built-in's own check, through Buffer_Get).
 int32_t Buffer_TableCapacity();
-void* const* Buffer_TableEntries();
 }  // namespace bw

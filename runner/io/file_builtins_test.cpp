@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/io_files_test_support.h"
 #include "runner/io/seams_io_files.h"
@@ -173,6 +176,38 @@ TEST_F(FileBuiltins, FoldersAndSearches) {
   Call(directory_destroy, {Str("../../outside")});
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(Read(outside_ + "keep.txt"), "k");
+}
+
+// A folder of the save area may hold symbolic links (planted by another program or unpacked by
+// hand); removing the folder removes the links themselves and never what they point at.
+TEST_F(FileBuiltins, DirectoryDestroyNeverFollowsLinks) {
+  Write(outside_ + "keep.txt", "k");
+  Write(outside_ + "deep/keep.txt", "d");
+  Write(outside_ + "locked.txt", "l");
+  chmod((outside_ + "locked.txt").c_str(), 0444);
+  Write(save_ + "tree/a.txt", "a");
+  Write(save_ + "tree/sub/b.txt", "b");
+  Write(save_ + "tree/ro.txt", "r");
+  chmod((save_ + "tree/ro.txt").c_str(), 0444);
+  ASSERT_EQ(symlink(outside_.c_str(), (save_ + "tree/to_outside").c_str()), 0);
+  ASSERT_EQ(symlink((outside_ + "deep").c_str(), (save_ + "tree/sub/to_deep").c_str()), 0);
+  ASSERT_EQ(symlink((outside_ + "locked.txt").c_str(), (save_ + "tree/to_locked").c_str()), 0);
+  ASSERT_EQ(symlink((outside_ + "gone").c_str(), (save_ + "tree/dangling").c_str()), 0);
+
+  Call(directory_destroy, {Str("tree")});
+  struct stat st;
+  EXPECT_NE(lstat((save_ + "tree").c_str(), &st), 0);
+  EXPECT_EQ(Read(outside_ + "keep.txt"), "k");
+  EXPECT_EQ(Read(outside_ + "deep/keep.txt"), "d");
+  ASSERT_EQ(stat((outside_ + "locked.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);  // the read-only clearing stays on our own files
+
+  // A link named as the folder itself is removed as a link; its target stays whole.
+  Write(save_ + "real/r.txt", "r");
+  ASSERT_EQ(symlink((save_ + "real").c_str(), (save_ + "alias").c_str()), 0);
+  Call(directory_destroy, {Str("alias")});
+  EXPECT_NE(lstat((save_ + "alias").c_str(), &st), 0);
+  EXPECT_EQ(Read(save_ + "real/r.txt"), "r");
 }
 
 TEST(FilenameBuiltins, SplittingAndExtensions) {

@@ -8,6 +8,7 @@
 
 #include "platform/host_file.h"
 #include "runner/io/job_manager.h"
+#include "runner/io/save_folder_name.h"
 #include "runner/io/seams_io_files.h"
 
 PathList AllowedReadPaths{nullptr};
@@ -125,7 +126,7 @@ void FileSandbox_SetGame(std::string_view gameName, std::string_view dataFilePat
   if (!gameName.empty()) {
     std::string base = fsd::PerUserFolder(roaming);
     if (!base.empty()) {
-      f.save = AbsolutePathForm(base + "/" + std::string(gameName) + "/", cwd);
+      f.save = AbsolutePathForm(base + "/" + SaveFolderName(gameName) + "/", cwd);
       if (f.save.back() != '/') f.save += '/';
       Console_DebugPrintf("SavePrePend = %s\n", f.save.c_str());
     }

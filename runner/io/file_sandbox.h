@@ -62,7 +62,7 @@ void File_CreateParentDirectory(const char* path);
 namespace bw {
 
 // Set by the runner frame at start-up and on a game change: the game's name (names the save
-// folder), the game data file's path as given at launch, and whether the roaming per-user
+// folder, made safe by SaveFolderName), the game data file's path as given at launch, and whether the roaming per-user
 // folder is wanted (${XDG_CONFIG_HOME:-~/.config}). LOCALAPPDATA / APPDATA, when set, take the
 // place of the XDG folders so that tests and hosts can point the save area anywhere.
 void FileSandbox_SetGame(std::string_view gameName, std::string_view dataFilePath, bool roaming);

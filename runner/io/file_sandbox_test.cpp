@@ -51,6 +51,25 @@ TEST(PathListMatches, ExactIgnoresCasePrefixDoesNot) {
 
 using FileSandbox = GameFolders;
 
+// The game's name comes from the game data file and names one folder under the per-user folder:
+// whatever it holds, the save area stays one level below that folder.
+TEST_F(FileSandbox, GameNameNamesOneFolderBelowThePerUserFolder) {
+  struct Case {
+    const char* name;
+    const char* folder;
+  } cases[] = {
+      {"../../../x", ".._.._.._x"}, {"..", "__"},           {".", "_"},
+      {"a/b", "a_b"},               {"a\\b", "a_b"},        {"/abs", "_abs"},
+      {"...", "___"},               {"My Game", "My Game"}, {".hidden", ".hidden"},
+  };
+  for (const Case& c : cases) {
+    FileSandbox_SetGame(c.name, game_ + "data.win", false);
+    EXPECT_EQ(FileSandbox_SaveFolder(), root_ + "user/" + c.folder + "/") << c.name;
+    const std::string written = ResolveSavePath("scores.txt");
+    EXPECT_EQ(written, root_ + "user/" + c.folder + "/scores.txt") << c.name;
+  }
+}
+
 TEST_F(FileSandbox, NamesInTheGameFolderLandInTheSaveArea) {
   EXPECT_EQ(save_, root_ + "user/Game/");
   EXPECT_EQ(ResolveSavePath("scores.txt"), save_ + "scores.txt");

@@ -54,21 +54,9 @@ bool Directory_CreatePath(const char* path) {
 }
 
 bool Directory_DeleteRecursive(const char* path) {
-  if (!path || !*path) return false;
-  std::vector<bw::host::DirEntry> entries;
-  if (!bw::host::ListDirectory(path, entries)) return false;
-  std::string base = path;
-  if (base.back() != '/') base += '/';
-  for (const auto& e : entries) {
-    std::string child = base + e.name;
-    if (e.isDirectory) {
-      if (!Directory_DeleteRecursive(child.c_str())) return false;
-    } else {
-      bw::host::MakeWritable(child);
-      if (!bw::host::RemoveFile(child)) return false;
-    }
-  }
-  return bw::host::RemoveDirectory(path);
+  // Links inside the folder are removed as links: a save-area folder never leads the removal
+  // to files outside it.
+  return path && *path && bw::host::RemoveTree(path);
 }
 
 int File_Rename(const char* oldPath, const char* newPath) {

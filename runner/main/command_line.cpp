@@ -1,5 +1,6 @@
 #include "runner/main/command_line.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -30,26 +31,63 @@ void GameFile_Set(const char* path) {
   g_pGameFileName = path ? strdup(path) : nullptr;
 }
 
-int32_t CommandLine_NextToken(int32_t position, const char* line) {
-  namespace d = command_line_detail;
+int32_t CommandLine_ScanToken(const char* line, int32_t position, std::string& token) {
+  token.clear();
   int32_t p = position;
   while (line[p] != 0 && static_cast<unsigned char>(line[p]) <= 32) ++p;
-  if (line[p] == 0) {
-    d::g_token[0] = 0;
-    return position;
-  }
-  int32_t n = 0;
+  if (line[p] == 0) return position;
   bool quoted = false;
   for (; line[p] != 0; ++p) {
     const unsigned char c = static_cast<unsigned char>(line[p]);
     if (c == '"') {
+      if (quoted && line[p + 1] == '"') {
+        token += '"';
+        ++p;
+        continue;
+      }
       quoted = !quoted;
       continue;
     }
     if (c <= 32 && !quoted) break;
-    // A longer token is cut at the buffer's end; the rest of it is skipped.
-    if (n < d::kTokenCapacity - 1) d::g_token[n++] = static_cast<char>(c);
+    token += static_cast<char>(c);
   }
+  return p;
+}
+
+std::vector<std::string> CommandLine_Split(const char* line) {
+  std::vector<std::string> out;
+  if (line == nullptr) return out;
+  std::string token;
+  for (int32_t pos = 0;;) {
+    const int32_t next = CommandLine_ScanToken(line, pos, token);
+    if (next == pos) break;
+    pos = next;
+    out.push_back(token);
+  }
+  return out;
+}
+
+std::string CommandLine_Quote(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+int32_t CommandLine_NextToken(int32_t position, const char* line) {
+  namespace d = command_line_detail;
+  std::string token;
+  const int32_t p = CommandLine_ScanToken(line, position, token);
+  if (p == position) {
+    d::g_token[0] = 0;
+    return position;
+  }
+  // A longer token is cut at the buffer's end; the rest of it is skipped.
+  const size_t n = std::min(token.size(), static_cast<size_t>(d::kTokenCapacity - 1));
+  std::memcpy(d::g_token, token.data(), n);
   d::g_token[n] = 0;
   // Tokens past the table's capacity are read and applied but not recorded.
   if (static_cast<int32_t>(d::g_args.size()) < d::kArgCapacity) d::g_args.emplace_back(d::g_token);
@@ -197,11 +235,11 @@ std::string CommandLine_Join(int argc, char** argv) {
   std::string line;
   for (int i = 0; i < argc; ++i) {
     if (i > 0) line += ' ';
-    const std::string a = argv[i];
-    const bool quote = a.empty() || a.find_first_of(" \t\n\r") != std::string::npos;
-    if (quote) line += '"';
-    line += a;
-    if (quote) line += '"';
+    const std::string_view a = argv[i];
+    bool quote = a.empty();
+    for (char c : a)
+      if (static_cast<unsigned char>(c) <= 32 || c == '"') quote = true;
+    line += quote ? CommandLine_Quote(a) : std::string(a);
   }
   return line;
 }

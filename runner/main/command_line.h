@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The game data file to load (UTF-8), null when none is known.
 extern char* g_pGameFileName;
@@ -75,7 +77,18 @@ const char* CommandLine_Arg(int32_t n);
 // Sets (or, for null, clears) the game file path.
 void GameFile_Set(const char* path);
 
-// Joins argv into one command line, quoting every argument that holds a space or is empty.
+// Reads one token of a command-line text from `position` into `token` and returns the position
+// after it; at the end of the text returns `position` with an empty token. Bytes of value 32 or
+// less separate tokens outside quotes; a double quote opens or closes a quoted part and is not
+// kept. Inside a quoted part two double quotes in a row stand for one kept double quote: that is
+// how a text carries an argument that itself holds a quote (paths on this platform may).
+int32_t CommandLine_ScanToken(const char* commandLine, int32_t position, std::string& token);
+// Every token of a command-line text.
+std::vector<std::string> CommandLine_Split(const char* commandLine);
+// The text in double quotes, each double quote in it doubled: reads back as exactly that text.
+std::string CommandLine_Quote(std::string_view text);
+// Joins argv into one command line that splits back into the same arguments: an argument that is
+// empty or holds a blank, another byte of value 32 or less, or a double quote is quoted.
 std::string CommandLine_Join(int argc, char** argv);
 
 }  // namespace bw

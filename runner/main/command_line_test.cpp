@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +121,39 @@ TEST_F(CommandLineTest, JoinQuotesArgumentsWithBlanks) {
   EXPECT_EQ(line, "prog -game \"my dir/data.win\" \"\"");
   bw::CommandLine_Parse(line.c_str());
   EXPECT_STREQ(g_pGameFileName, "my dir/data.win");
+}
+
+// Arguments reach the parser as one text (the joined process arguments, the "-exit" relaunch line,
+// the launch parameters of a game change); any argument, whatever bytes it holds, must come back
+// out of that text unchanged.
+TEST_F(CommandLineTest, JoinedArgumentsComeBackUnchanged) {
+  const std::vector<std::string> args = {
+      "prog",
+      "-game",
+      "/tmp/a \"quoted\" folder/it's/data.win",
+      "say\"",
+      "\"",
+      "\"\"",
+      "'single'",
+      "",
+      "tab\there",
+      "C:\\Games\\",
+      "x\\\"y",
+      "plain",
+  };
+  std::vector<std::string> copies = args;
+  std::vector<char*> argv;
+  for (std::string& a : copies) argv.push_back(a.data());
+  const std::string line = bw::CommandLine_Join(static_cast<int>(argv.size()), argv.data());
+  bw::CommandLine_Parse(line.c_str());
+  ASSERT_EQ(bw::CommandLine_ArgCount(), static_cast<int32_t>(args.size())) << line;
+  for (size_t i = 0; i < args.size(); ++i)
+    EXPECT_EQ(bw::CommandLine_Arg(static_cast<int32_t>(i)), args[i]) << line;
+  EXPECT_EQ(std::string(g_pGameFileName), args[2]);
+  EXPECT_EQ(bw::CommandLine_Split(line.c_str()), args);
+  // A quoted text stays one argument and comes back as it was.
+  for (const std::string& a : args)
+    EXPECT_EQ(bw::CommandLine_Split(bw::CommandLine_Quote(a).c_str()), std::vector<std::string>{a}) << a;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/sdl_window.h"
 #include "runner/io/platform_support.h"
+#include "runner/main/command_line.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/value/seams_value.h"
 
@@ -19,28 +20,6 @@ extern char** environ;
 namespace bw::game_change_detail {
 
 bool g_counted = false;
-
-// Splits like the command line: blanks separate, double quotes group and are dropped.
-std::vector<std::string> SplitArguments(const char* text) {
-  std::vector<std::string> out;
-  const char* p = text ? text : "";
-  for (;;) {
-    while (*p != 0 && static_cast<unsigned char>(*p) <= 32) ++p;
-    if (*p == 0) break;
-    std::string token;
-    bool quoted = false;
-    for (; *p != 0; ++p) {
-      if (*p == '"') {
-        quoted = !quoted;
-        continue;
-      }
-      if (static_cast<unsigned char>(*p) <= 32 && !quoted) break;
-      token += *p;
-    }
-    out.push_back(token);
-  }
-  return out;
-}
 
 std::atomic_ref<int32_t> Counter(SharedRunnerBlock* block) {
   return std::atomic_ref<int32_t>(block->handoverCounter);
@@ -58,7 +37,8 @@ bool GameChange_Start(const char* program, const char* workingFolder, const char
   SharedRunnerBlock_Export();
   const int32_t before = d::Counter(block).load();
 
-  std::vector<std::string> args = d::SplitArguments(parameters);
+  // Split as the new runner reads its command line, so quoted arguments arrive whole.
+  std::vector<std::string> args = CommandLine_Split(parameters);
   args.insert(args.begin(), program);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());

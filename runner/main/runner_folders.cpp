@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "runner/io/save_folder_name.h"
 #include "runner/main/command_line.h"
 #include "runner/main/consoles.h"
 
@@ -47,7 +48,7 @@ std::string Save_GetAreaPrefix() {
   } else {
     return d::g_savePrefix;
   }
-  d::g_savePrefix = base + "/" + d::g_gameName + "/";
+  d::g_savePrefix = base + "/" + SaveFolderName(d::g_gameName) + "/";
   Console_StartupLog()->Output("SavePrePend = %s\n", d::g_savePrefix.c_str());
   return d::g_savePrefix;
 }

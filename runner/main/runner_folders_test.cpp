@@ -50,6 +50,15 @@ TEST(SaveArea, FollowsTheDataHomeAndTheGameName) {
   EXPECT_EQ(bw::Save_GetAreaPrefix(), "/tmp/bwdata/Game/");
   setenv("XDG_DATA_HOME", "/elsewhere", 1);
   EXPECT_EQ(bw::Save_GetAreaPrefix(), "/tmp/bwdata/Game/");  // cached
+  // The name from the game data file stays one folder: separators and dot steps cannot move
+  // the save area out of the data home.
+  bw::Folders_ResetCached();
+  setenv("XDG_DATA_HOME", "/tmp/bwdata", 1);
+  bw::Save_SetGameName("../../etc");
+  EXPECT_EQ(bw::Save_GetAreaPrefix(), "/tmp/bwdata/.._.._etc/");
+  bw::Folders_ResetCached();
+  bw::Save_SetGameName("..");
+  EXPECT_EQ(bw::Save_GetAreaPrefix(), "/tmp/bwdata/__/");
   bw::Folders_ResetCached();
   unsetenv("XDG_DATA_HOME");
 }

@@ -150,7 +150,8 @@ void GameChange_PrepareRelaunch() {
   bw::RunnerSwitches& s = bw::Switches();
   if (s.exitPath.empty()) return;
   bw::Error_ClearAborting();
-  const std::string line = "-game \"" + s.exitPath + "\"";
+  // Quoted so that any path, one holding blanks or quotes too, reads back whole.
+  const std::string line = "-game " + bw::CommandLine_Quote(s.exitPath);
   bw::Launch_SetCommandLine(line.c_str());
   s.exitPath.clear();
   bw::Launch_SetRelaunch(true);

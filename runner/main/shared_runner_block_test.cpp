@@ -70,6 +70,15 @@ TEST(GameChangeRelaunch, ExitPathBecomesTheNextCommandLine) {
   bw::CommandLine_Parse(bw::Launch_CommandLine());
   EXPECT_STREQ(g_pGameFileName, "/games/the menu/data.win");
   bw::GameFile_Set(nullptr);
+  // Any path the "-exit" option could carry comes back whole from the new command line.
+  for (const char* path : {"/games/say \"hi\"/it's/data.win", "/games/\"/data.win", "/games/x\\"}) {
+    bw::Switches().exitPath = path;
+    GameChange_PrepareRelaunch();
+    bw::CommandLine_Parse(bw::Launch_CommandLine());
+    ASSERT_NE(g_pGameFileName, nullptr);
+    EXPECT_STREQ(g_pGameFileName, path) << bw::Launch_CommandLine();
+    bw::GameFile_Set(nullptr);
+  }
   // Without "-exit" nothing is due.
   bw::Launch_SetRelaunch(false);
   GameChange_PrepareRelaunch();

@@ -1,0 +1,124 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/host_file.h"
+
+// Every fsync of this test program passes through here first, so a test can see which files and
+// folders were flushed, and what stood on disk at that moment. The call itself goes on to the
+// kernel unchanged.
+namespace bw::posix_file_test {
+struct FsyncSeen {
+  std::string path;
+  bool targetExisted;
+};
+bool g_watching = false;
+std::string g_watchedTarget;
+std::vector<FsyncSeen> g_fsyncs;
+}  // namespace bw::posix_file_test
+
+extern "C" int fsync(int fd) {
+  namespace t = bw::posix_file_test;
+  if (t::g_watching) {
+    char link[64], path[PATH_MAX];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, path, sizeof path - 1);
+    struct stat st;
+    t::g_fsyncs.push_back({n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string(),
+                           stat(t::g_watchedTarget.c_str(), &st) == 0});
+  }
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+namespace bw::posix_file_test {
+namespace {
+
+class WholeFileWrites : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/bw_posix_file_XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    dir_ += '/';
+  }
+  void TearDown() override {
+    g_watching = false;
+    std::string cmd = "rm -rf '" + dir_ + "'";
+    (void)!system(cmd.c_str());
+  }
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> Names() const {
+    std::vector<host::DirEntry> entries;
+    host::ListDirectory(dir_, entries);
+    std::vector<std::string> names;
+    for (const host::DirEntry& e : entries) names.push_back(e.name);
+    return names;
+  }
+  std::string dir_;
+};
+
+// The data reaches the disk before the new name points at it, and the new name itself is made
+// lasting by flushing the folder afterwards.
+TEST_F(WholeFileWrites, TheTemporaryIsFlushedBeforeTheRenameAndTheFolderAfter) {
+  const std::string target = dir_ + "slot.sav";
+  g_watchedTarget = target;
+  g_fsyncs.clear();
+  g_watching = true;
+  ASSERT_TRUE(host::WriteFileAtomic(target, "state", 5));
+  g_watching = false;
+  EXPECT_EQ(Get(target), "state");
+  ASSERT_EQ(g_fsyncs.size(), 2u);
+  EXPECT_EQ(g_fsyncs[0].path.rfind(target + ".", 0), 0u) << g_fsyncs[0].path;
+  EXPECT_FALSE(g_fsyncs[0].targetExisted);
+  EXPECT_EQ(g_fsyncs[1].path + "/", dir_);
+  EXPECT_TRUE(g_fsyncs[1].targetExisted);
+}
+
+// A write that was cut short (the program killed between creating its temporary and renaming
+// it) leaves a temporary behind; the next write of the same target clears it away. Temporaries
+// of other targets, names that only look alike, and a temporary whose writer is still at work
+// (it holds a lock on it) are left alone.
+TEST_F(WholeFileWrites, TemporariesOfInterruptedWritesAreClearedByTheNextWrite) {
+  ASSERT_TRUE(host::WriteFileAtomic(dir_ + "slot.sav", "old", 3));
+  const std::string stale = dir_ + "slot.sav.tmp-Ab3xYz";
+  const std::string busy = dir_ + "slot.sav.tmp-Busy01";
+  Put(stale, "half");
+  Put(busy, "writing");
+  Put(dir_ + "other.sav.tmp-Ab3xYz", "other target");
+  Put(dir_ + "slot.sav.tmp-notes.txt", "not a temporary");
+  Put(dir_ + "slot.sav.tmp-short", "not a temporary");
+  ASSERT_EQ(symlink((dir_ + "other.sav.tmp-Ab3xYz").c_str(), (dir_ + "slot.sav.tmp-Link01").c_str()), 0);
+  const int busyFd = open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(busyFd, 0);
+  ASSERT_EQ(flock(busyFd, LOCK_EX | LOCK_NB), 0);
+
+  ASSERT_TRUE(host::WriteFileAtomic(dir_ + "slot.sav", "new", 3));
+  EXPECT_EQ(Get(dir_ + "slot.sav"), "new");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"other.sav.tmp-Ab3xYz", "slot.sav",
+                                                "slot.sav.tmp-Busy01", "slot.sav.tmp-Link01",
+                                                "slot.sav.tmp-notes.txt", "slot.sav.tmp-short"}));
+  EXPECT_EQ(Get(dir_ + "other.sav.tmp-Ab3xYz"), "other target");  // not reached through the link
+  close(busyFd);
+  // Once its writer is gone, the next write clears that one too.
+  ASSERT_TRUE(host::WriteFileAtomic(dir_ + "slot.sav", "newer", 5));
+  EXPECT_EQ(Get(busy), "<missing>");
+}
+
+}  // namespace
+}  // namespace bw::posix_file_test
