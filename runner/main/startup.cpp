@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/sdl_window.h"
+#include "runner/builtins/highscore_builtins.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_builtins.h"
 #include "runner/io/job_manager.h"
@@ -108,21 +109,25 @@ void Builtins_RegisterAll() {
   // its name; its registrars join the table as they arrive.
   struct Group {
     const char* name;
-    void (*registrar)();
+    void (*registrars[3])();
   };
+  // The high-score group registers no names: it reads the saved table.
   static const Group kGroups[] = {
-      {"HighScore..", nullptr},    {"Game..", nullptr},          {"Math..", nullptr},
-      {"Graphic..", &DisplayBuiltins_Register},   {"File..", &FileFunctions_Register},
-      {"Resource..", &ResourceBuiltins_Register}, {"Interaction..", &GameStateBuiltins_Register},
-      {"3D..", nullptr},
-      {"Particle..", nullptr},     {"Misc..", &InternalBuiltins_Register},
-      {"Time..", &TimeFunctions_Register},                       {"DS..", nullptr},
-      {"Sound..", nullptr},        {"Physics..", nullptr},       {"Gamepad..", nullptr},
-      {"Buffers..", &Buffer_RegisterBuiltins},                   {"Networking..", nullptr},
-      {"Shaders..", nullptr},      {"Pellucid..", nullptr},      {"Multiplayer..", nullptr}};
+      {"HighScore..", {&Highscore_Load}},  {"Game..", {}},          {"Math..", {}},
+      {"Graphic..", {&DisplayBuiltins_Register}},   {"File..", {&FileFunctions_Register}},
+      {"Resource..", {&ResourceBuiltins_Register}},
+      {"Interaction..", {&HighscoreBuiltins_Register, &GameStateBuiltins_Register}},
+      {"3D..", {}},
+      {"Particle..", {}},     {"Misc..", {&InternalBuiltins_Register}},
+      {"Time..", {&TimeFunctions_Register}},                       {"DS..", {}},
+      {"Sound..", {}},        {"Physics..", {}},       {"Gamepad..", {}},
+      {"Buffers..", {&Buffer_RegisterBuiltins}},                   {"Networking..", {}},
+      {"Shaders..", {}},      {"Pellucid..", {}},      {"Multiplayer..", {}}};
   for (const Group& group : kGroups) {
     bw::startup_detail::Log(group.name);
-    if (group.registrar != nullptr) group.registrar();
+    for (void (*registrar)() : group.registrars) {
+      if (registrar != nullptr) registrar();
+    }
   }
   bw::startup_detail::Log("Fini\n");
 }
