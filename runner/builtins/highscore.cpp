@@ -1,5 +1,6 @@
 #include "runner/builtins/highscore.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -64,9 +65,22 @@ void Highscore_LoadFromBytes(const uint8_t* data, size_t size) {
 }  // namespace bw
 
 void Highscore_Load() {
-  std::vector<uint8_t> bytes;
-  const bool read = bw::GameData_ReadSaveFile("hiscore.dat", &bytes);
-  bw::Highscore_LoadFromBytes(read ? bytes.data() : nullptr, read ? bytes.size() : 0);
+  int32_t size = 0;
+  uint8_t* bytes = LoadSave_ReadSaveFile("hiscore.dat", &size);
+  bw::Highscore_LoadFromBytes(bytes, bytes != nullptr ? static_cast<size_t>(size) : 0);
+  std::free(bytes);
+}
+
+void Highscore_Add(const char* name, int32_t value) {
+  auto& entries = bw::highscore_detail::g_entries;
+  for (int place = 1; place <= 10; ++place) {
+    if (entries[place].value >= value) continue;
+    for (int i = 10; i > place; --i) entries[i] = std::move(entries[i - 1]);
+    entries[place].name = std::make_unique<std::string>(name != nullptr ? name : "");
+    entries[place].value = value;
+    bw::highscore_detail::g_changed = true;
+    return;
+  }
 }
 
 void Highscore_Save() {

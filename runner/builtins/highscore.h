@@ -7,9 +7,13 @@
 #include <vector>
 
 void Highscore_Clear();
+// Reads "hiscore.dat" from the save area; a missing or damaged file leaves the table as it is.
 void Highscore_Load();
 // Writes "hiscore.dat" to the save area when the table changed, then clears the changed flag.
 void Highscore_Save();
+// Inserts before the first entry with a lower value (the later ones move down, the tenth drops
+// off) and marks the table changed; a value no entry is below changes nothing.
+void Highscore_Add(const char* name, int32_t value);
 const char* Highscore_GetName(int index);
 int32_t Highscore_GetValue(int index);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runner/io/file_sandbox.h"
+#include "runner/io/io_files_test_support.h"
 
 namespace bw::highscore_test {
 
@@ -76,25 +77,39 @@ TEST(Highscore, RefusedAndStoppedFiles) {
   EXPECT_STREQ(Highscore_GetName(3), "<nobody>");
 }
 
+TEST(Highscore, AddInsertsBeforeTheFirstLowerValue) {
+  Highscore_Clear();
+  Highscore_SetChanged(false);
+  Highscore_Add("a", 0);  // no entry is below 0
+  EXPECT_FALSE(Highscore_Changed());
+  EXPECT_STREQ(Highscore_GetName(1), "<nobody>");
+
+  for (int i = 1; i <= 10; ++i) Highscore_Add(("p" + std::to_string(i)).c_str(), 100 - i);
+  EXPECT_TRUE(Highscore_Changed());
+  Highscore_Add("mid", 95);  // goes after the equal value, the tenth drops off
+  struct Place {
+    int place;
+    const char* name;
+    int32_t value;
+  } places[] = {{1, "p1", 99}, {5, "p5", 95}, {6, "mid", 95}, {7, "p6", 94}, {10, "p9", 91}};
+  for (const Place& p : places) {
+    EXPECT_STREQ(Highscore_GetName(p.place), p.name) << p.place;
+    EXPECT_EQ(Highscore_GetValue(p.place), p.value) << p.place;
+  }
+  Highscore_Clear();
+  Highscore_SetChanged(false);
+}
+
+using HighscoreFile = testing_io::GameFolders;
+
 // The table is written back only when it changed, in the form it is read in, and the changed
 // mark is cleared by the write.
-TEST(Highscore, SavesAChangedTableInTheFormItLoads) {
-  char tmpl[] = "/tmp/bw_highscore_XXXXXX";
-  const std::string root = std::string(mkdtemp(tmpl)) + '/';
-  mkdir((root + "game").c_str(), 0777);
-  mkdir((root + "user").c_str(), 0777);
-  const char* oldLocal = std::getenv("LOCALAPPDATA");
-  const std::string savedLocal = oldLocal ? oldLocal : "";
-  setenv("LOCALAPPDATA", (root + "user").c_str(), 1);
-  FileSandbox_SetEnabled(true);
-  FileSandbox_SetGame("Game", root + "game/data.win", false);
-  mkdir(FileSandbox_SaveFolder().c_str(), 0777);
-  const std::string path = FileSandbox_SaveFolder() + "hiscore.dat";
+TEST_F(HighscoreFile, SavesOnlyAChangedTableInTheFormItLoads) {
+  const std::string path = save_ + "hiscore.dat";
   auto readBack = [&path] {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
   };
-
   std::vector<std::pair<std::string, int32_t>> entries;
   for (int i = 0; i < 10; ++i) entries.push_back({std::string(i % 4 + 1, 'a' + i), 500 - i});
   const std::vector<uint8_t> image = HiscoreFile(entries);
@@ -106,12 +121,41 @@ TEST(Highscore, SavesAChangedTableInTheFormItLoads) {
   Highscore_Save();
   EXPECT_EQ(readBack(), image);
   EXPECT_FALSE(Highscore_Changed());
+  Highscore_Clear();
+}
 
-  FileSandbox_SetEnabled(false);
-  if (oldLocal) setenv("LOCALAPPDATA", savedLocal.c_str(), 1);
-  else unsetenv("LOCALAPPDATA");
-  const std::string cmd = "rm -rf '" + root + "'";
-  (void)!system(cmd.c_str());
+// The table is read from the save area through the sandbox; a file beside the game is not the
+// saved table.
+TEST_F(HighscoreFile, LoadReadsTheSaveAreaOnly) {
+  Highscore_Clear();
+  std::vector<uint8_t> f = HiscoreFile({{"bundle", 7}});
+  Write(game_ + "hiscore.dat", std::string(f.begin(), f.end()));
+  Highscore_Load();
+  EXPECT_STREQ(Highscore_GetName(1), "<nobody>");
+
+  f = HiscoreFile({{"saved", 12}, {"two", 3}});
+  Write(save_ + "hiscore.dat", std::string(f.begin(), f.end()));
+  Highscore_Load();
+  EXPECT_STREQ(Highscore_GetName(1), "saved");
+  EXPECT_EQ(Highscore_GetValue(1), 12);
+  EXPECT_STREQ(Highscore_GetName(2), "two");
+  Highscore_Clear();
+}
+
+// What the shutdown writes, the next launch reads back.
+TEST_F(HighscoreFile, SavedTableLoadsBack) {
+  Highscore_Clear();
+  Highscore_Add("ann", 50);
+  Highscore_Add("bobby", 70);
+  Highscore_Save();
+  EXPECT_FALSE(Highscore_Changed());
+  Highscore_Clear();
+  Highscore_Load();
+  EXPECT_STREQ(Highscore_GetName(1), "bobby");
+  EXPECT_EQ(Highscore_GetValue(1), 70);
+  EXPECT_STREQ(Highscore_GetName(2), "ann");
+  EXPECT_EQ(Highscore_GetValue(2), 50);
+  EXPECT_STREQ(Highscore_GetName(3), "<nobody>");
   Highscore_Clear();
 }
 

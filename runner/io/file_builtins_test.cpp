@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "runner/io/argument_table.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/io_files_test_support.h"
 #include "runner/io/seams_io_files.h"
@@ -241,8 +242,8 @@ TEST_F(FilenameResolved, BareNamesTakeTheirAreasFolder) {
 }
 
 TEST(ProcessBuiltins, ParametersAndEnvironment) {
-  const char* params[] = {"brasswick", "-game", "x.win"};
-  CommandLine_SetForTests(3, params);
+  bw::ArgumentTable_Clear();
+  for (const char* token : {"brasswick", "-game", "x.win"}) bw::ArgumentTable_Add(token);
   EXPECT_EQ(Call(parameter_count, {}).real(), 3);
   EXPECT_EQ(Call(parameter_string, {Num(1)}).text(), "-game");
   EXPECT_EQ(Call(parameter_string, {Num(-1)}).text(), "");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/host_file.h"
+#include "runner/io/argument_table.h"
 #include "runner/io/file_builtins.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/io/platform_support.h"

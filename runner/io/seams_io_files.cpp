@@ -135,22 +135,6 @@ const char* DsGrid_GetString(int32_t grid, int32_t x, int32_t y) {
 }
 }  // namespace bw
 
-// Owner: runner frame: the parameter list it keeps from the command line.
-namespace bw::seams_io_files_cmdline {
-std::vector<std::string> g_params;
-}
-int32_t CommandLine_Count() {
-  return static_cast<int32_t>(bw::seams_io_files_cmdline::g_params.size());
-}
-char* CommandLine_GetCopy(int32_t n) {
-  const auto& p = bw::seams_io_files_cmdline::g_params;
-  if (n < 0 || n >= static_cast<int32_t>(p.size())) return nullptr;
-  return seams_io_files_copy(p[static_cast<size_t>(n)].c_str(), p[static_cast<size_t>(n)].size());
-}
-void bw::CommandLine_SetForTests(int32_t count, const char* const* texts) {
-  seams_io_files_cmdline::g_params.assign(texts, texts + count);
-}
-
 // Owner: core built-ins. ds_map and ds_list handles are live while their table slot holds one;
 // the other data structures have no tables yet; other runtime handles are taken as valid for
 // non-negative indexes.

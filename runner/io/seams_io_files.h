@@ -31,13 +31,6 @@ void DsGrid_SetString(int32_t grid, int32_t x, int32_t y, const char* text);
 const char* DsGrid_GetString(int32_t grid, int32_t x, int32_t y);
 }  // namespace bw
 
-// Owner: runner frame. The command-line parameters kept at start-up.
-int32_t CommandLine_Count();
-char* CommandLine_GetCopy(int32_t n);  // new text (std::free), null outside 0..count-1
-namespace bw {
-void CommandLine_SetForTests(int32_t count, const char* const* texts);
-}  // namespace bw
-
 #include "runner/main/asset_ids.h"  // Asset_FindByName, Asset_GetName
 // Owner: core built-ins. Whether a handle of the type names a live thing.
 bool Handle_IsValid(uint32_t typeCode, int32_t index);

@@ -3,6 +3,8 @@
 // builds it. A slot stays null until its folder fills it; a group with no family built only logs
 // its name. Adding a family fills its slot and moves no other.
 
+#include "runner/builtins/highscore.h"
+#include "runner/builtins/interaction_builtins_register.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_builtins.h"
 #include "runner/main/consoles.h"
@@ -24,7 +26,7 @@ struct Group {
 
 // Each slot's comment names the folder that fills it and what it registers.
 const Group kGroups[] = {
-    {"HighScore..", {nullptr /* runner/builtins: the high-score table */}},
+    {"HighScore..", {&Highscore_Load /* runner/builtins: reads the saved high-score table */}},
     {"Game..", {nullptr /* runner/instance: instance and collision queries */}},
     {"Math..", {nullptr /* runner/builtins: math, strings, arrays, types */}},
     {"Graphic..",
@@ -32,8 +34,8 @@ const Group kGroups[] = {
     {"File..", {&FileFunctions_Register /* runner/io: files, ini, HTTP, parameters */}},
     {"Resource..", {&ResourceBuiltins_Register /* runner/main: the asset built-ins */}},
     {"Interaction..",
-     {&GameStateBuiltins_Register /* runner/main: saved game states */,
-      nullptr /* runner/input: dialogs, keyboard and mouse queries */}},
+     {&InteractionBuiltins_Register /* runner/builtins: dialogs, high scores, keyboard, mouse */,
+      &GameStateBuiltins_Register /* runner/main: saved game states */}},
     {"3D..", {nullptr /* runner/graphics: GPU state and matrices */}},
     {"Particle..", {nullptr /* runner/draw: particles */}},
     {"Misc..",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "runner/io/io_files_test_support.h"
+#include "runner/builtins/highscore.h"
 #include "runner/main/launch.h"
 #include "runner/value/function_registry.h"
 
@@ -23,6 +25,45 @@ TEST(BuiltinGroups, RegisterEveryBuiltFamilyInGroupOrder) {
   EXPECT_LT(file, internal);      // "File.." before "Misc.."
   EXPECT_LT(internal, time);      // "Misc.." before "Time.."
   EXPECT_LT(time, buffers);       // "Time.." before "Buffers.."
+}
+
+using BuiltinGroupsWithASavedTable = testing_io::GameFolders;
+
+// The high-score group reads the saved table; its built-ins join the interaction group in their
+// fixed order.
+TEST_F(BuiltinGroupsWithASavedTable, HighScoreGroupLoadsTheTableAndInteractionRegistersItsBuiltins) {
+  // "HISC", the size, then one entry "top" = 42 and nine empty entries.
+  std::string file = "HISC";
+  auto word = [&file](uint32_t v) { file.append(reinterpret_cast<const char*>(&v), 4); };
+  word(8 + 12 + 9 * 8);
+  word(3);
+  file += "top";
+  file += '\xF0';
+  word(42);
+  for (int i = 0; i < 9; ++i) {
+    word(0);
+    word(0);
+  }
+  Write(save_ + "hiscore.dat", file);
+  Highscore_Clear();
+
+  Function_Clear();
+  Builtins_RegisterAll();
+  EXPECT_STREQ(Highscore_GetName(1), "top");
+  EXPECT_EQ(Highscore_GetValue(1), 42);
+  EXPECT_EQ(Highscore_GetName(2), nullptr);
+  EXPECT_FALSE(Highscore_Changed());
+
+  const int resource = IdOf("asset_get_index");
+  const int clear = IdOf("highscore_clear");
+  const int misc = IdOf("@@NewBWSObject@@");
+  EXPECT_LT(resource, clear);  // "Resource.." before "Interaction.."
+  EXPECT_LT(clear, misc);      // "Interaction.." before "Misc.."
+  EXPECT_EQ(IdOf("highscore_add"), clear + 1);
+  EXPECT_EQ(IdOf("highscore_value"), clear + 2);
+  EXPECT_EQ(IdOf("highscore_name"), clear + 3);
+  EXPECT_EQ(IdOf("draw_highscore"), clear + 4);
+  Highscore_Clear();
 }
 
 }  // namespace bw::builtin_groups_test

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+
+#include "runner/io/argument_table.h"
 
 char* g_pGameFileName = nullptr;
 
@@ -13,7 +14,6 @@ constexpr int32_t kTokenCapacity = 4096;
 constexpr int32_t kArgCapacity = 100;
 
 char g_token[kTokenCapacity];
-std::vector<std::string> g_args;
 
 int32_t ToNumber(const char* text) { return static_cast<int32_t>(std::strtol(text, nullptr, 10)); }
 
@@ -90,19 +90,11 @@ int32_t CommandLine_NextToken(int32_t position, const char* line) {
   std::memcpy(d::g_token, token.data(), n);
   d::g_token[n] = 0;
   // Tokens past the table's capacity are read and applied but not recorded.
-  if (static_cast<int32_t>(d::g_args.size()) < d::kArgCapacity) d::g_args.emplace_back(d::g_token);
+  if (CommandLine_Count() < d::kArgCapacity) ArgumentTable_Add(d::g_token);
   return p;
 }
 
 const char* CommandLine_Token() { return command_line_detail::g_token; }
-
-int32_t CommandLine_ArgCount() { return static_cast<int32_t>(command_line_detail::g_args.size()); }
-
-const char* CommandLine_Arg(int32_t n) {
-  const auto& args = command_line_detail::g_args;
-  if (n < 0 || n >= static_cast<int32_t>(args.size())) return nullptr;
-  return args[n].c_str();
-}
 
 void CommandLine_Parse(const char* line) {
   namespace d = command_line_detail;
@@ -116,7 +108,7 @@ void CommandLine_Parse(const char* line) {
   s.audioDisabled = false;
   s.inAWindow = false;
   if (line == nullptr) return;
-  d::g_args.clear();
+  ArgumentTable_Clear();
 
   int32_t pos = 0;
   // The argument of an option: the next token whatever it looks like, empty at the end.

@@ -1,6 +1,7 @@
 #pragma once
-// The runner's command line: tokens, the argument table behind parameter_count and
-// parameter_string, and the switches and paths the options set.
+// The runner's command line: tokens, which the parser records in the argument table
+// (runner/io/argument_table.h) behind parameter_count and parameter_string, and the switches and
+// paths the options set.
 
 #include <cstdint>
 #include <string>
@@ -69,10 +70,6 @@ void CommandLine_Parse(const char* commandLine);
 int32_t CommandLine_NextToken(int32_t position, const char* commandLine);
 // The token last read by CommandLine_NextToken.
 const char* CommandLine_Token();
-
-int32_t CommandLine_ArgCount();
-// Entry n of the argument table; null outside 0..count-1.
-const char* CommandLine_Arg(int32_t n);
 
 // Sets (or, for null, clears) the game file path.
 void GameFile_Set(const char* path);

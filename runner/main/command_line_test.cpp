@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "runner/io/argument_table.h"
+#include "runner/io/builtin_call_test_support.h"
+#include "runner/io/file_builtins.h"
 
 namespace {
 
@@ -62,7 +67,7 @@ TEST_F(CommandLineTest, OptionsMatchWholeAndCaseSensitively) {
   EXPECT_FALSE(bw::Switches().audioDisabled);
   EXPECT_FALSE(bw::Switches().headless);
   EXPECT_FALSE(bw::Switches().vanillaGfx);
-  EXPECT_EQ(bw::CommandLine_ArgCount(), 5);
+  EXPECT_EQ(CommandLine_Count(), 5);
   bw::CommandLine_Parse("p -noaudio -headless -vanillaGFX -runTest");
   EXPECT_TRUE(bw::Switches().audioDisabled);
   EXPECT_TRUE(bw::Switches().headless);
@@ -74,17 +79,17 @@ TEST_F(CommandLineTest, OptionsMatchWholeAndCaseSensitively) {
 TEST_F(CommandLineTest, QuoteInsideTokenJoinsWords) {
   bw::CommandLine_Parse("p -game=a\" b\" next");
   EXPECT_EQ(g_pGameFileName, nullptr);
-  ASSERT_EQ(bw::CommandLine_ArgCount(), 3);
-  EXPECT_STREQ(bw::CommandLine_Arg(1), "-game=a b");
-  EXPECT_STREQ(bw::CommandLine_Arg(2), "next");
+  ASSERT_EQ(CommandLine_Count(), 3);
+  EXPECT_STREQ(bw::ArgumentTable_Get(1), "-game=a b");
+  EXPECT_STREQ(bw::ArgumentTable_Get(2), "next");
 }
 
 TEST_F(CommandLineTest, ArgumentTableAndPerLaunchReset) {
   bw::CommandLine_Parse("/usr/bin/brasswick -noaudio word");
-  EXPECT_EQ(bw::CommandLine_ArgCount(), 3);
-  EXPECT_STREQ(bw::CommandLine_Arg(2), "word");
-  EXPECT_EQ(bw::CommandLine_Arg(3), nullptr);
-  EXPECT_EQ(bw::CommandLine_Arg(-1), nullptr);
+  EXPECT_EQ(CommandLine_Count(), 3);
+  EXPECT_STREQ(bw::ArgumentTable_Get(2), "word");
+  EXPECT_EQ(bw::ArgumentTable_Get(3), nullptr);
+  EXPECT_EQ(bw::ArgumentTable_Get(-1), nullptr);
   bw::CommandLine_Parse("p -noerrors -oldexec -inawindow -ext");
   bw::CommandLine_Parse("p");
   // The per-launch switches reset; the others keep the previous launch's value.
@@ -94,7 +99,23 @@ TEST_F(CommandLineTest, ArgumentTableAndPerLaunchReset) {
   EXPECT_FALSE(bw::Switches().showErrors);
   // A null line only resets.
   bw::CommandLine_Parse(nullptr);
-  EXPECT_EQ(bw::CommandLine_ArgCount(), 1);
+  EXPECT_EQ(CommandLine_Count(), 1);
+}
+
+// The parameter built-ins read the table the parse filled, quoted words as one parameter.
+TEST_F(CommandLineTest, ParameterBuiltinsReadTheParsedCommandLine) {
+  using bw::testing_io::Call;
+  using bw::testing_io::Num;
+  bw::CommandLine_Parse("/usr/bin/brasswick -noaudio \"two words\"");
+  EXPECT_EQ(Call(parameter_count, {}).real(), 3);
+  EXPECT_EQ(Call(parameter_string, {Num(0)}).text(), "/usr/bin/brasswick");
+  EXPECT_EQ(Call(parameter_string, {Num(2)}).text(), "two words");
+  EXPECT_EQ(Call(parameter_string, {Num(3)}).text(), "");
+  char* copy = CommandLine_GetCopy(1);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy, "-noaudio");
+  std::free(copy);
+  EXPECT_EQ(CommandLine_GetCopy(-1), nullptr);
 }
 
 TEST_F(CommandLineTest, RecordAndPlaybackShareTheFile) {
@@ -109,9 +130,9 @@ TEST_F(CommandLineTest, RecordAndPlaybackShareTheFile) {
 TEST_F(CommandLineTest, OverlongTokenIsCut) {
   const std::string longWord(5000, 'x');
   bw::CommandLine_Parse(("p " + longWord + " after").c_str());
-  ASSERT_EQ(bw::CommandLine_ArgCount(), 3);
-  EXPECT_EQ(std::string(bw::CommandLine_Arg(1)).size(), 4095u);
-  EXPECT_STREQ(bw::CommandLine_Arg(2), "after");
+  ASSERT_EQ(CommandLine_Count(), 3);
+  EXPECT_EQ(std::string(bw::ArgumentTable_Get(1)).size(), 4095u);
+  EXPECT_STREQ(bw::ArgumentTable_Get(2), "after");
 }
 
 TEST_F(CommandLineTest, JoinQuotesArgumentsWithBlanks) {
@@ -146,9 +167,9 @@ TEST_F(CommandLineTest, JoinedArgumentsComeBackUnchanged) {
   for (std::string& a : copies) argv.push_back(a.data());
   const std::string line = bw::CommandLine_Join(static_cast<int>(argv.size()), argv.data());
   bw::CommandLine_Parse(line.c_str());
-  ASSERT_EQ(bw::CommandLine_ArgCount(), static_cast<int32_t>(args.size())) << line;
+  ASSERT_EQ(CommandLine_Count(), static_cast<int32_t>(args.size())) << line;
   for (size_t i = 0; i < args.size(); ++i)
-    EXPECT_EQ(bw::CommandLine_Arg(static_cast<int32_t>(i)), args[i]) << line;
+    EXPECT_EQ(std::string(bw::ArgumentTable_Get(static_cast<int32_t>(i))), args[i]) << line;
   EXPECT_EQ(std::string(g_pGameFileName), args[2]);
   EXPECT_EQ(bw::CommandLine_Split(line.c_str()), args);
   // A quoted text stays one argument and comes back as it was.

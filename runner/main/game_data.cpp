@@ -13,6 +13,7 @@
 #include "runner/main/game_data_view.h"
 #include "runner/main/languages.h"
 #include "runner/main/options.h"
+#include "runner/main/options_ini.h"
 #include "runner/room/rooms.h"
 #include "runner/main/seams_data.h"
 #include "runner/main/tag_manager.h"

@@ -8,6 +8,7 @@
 #include "runner/main/main_loop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "runner/io/async_request.h"
@@ -34,7 +35,8 @@
 
 namespace bw::main_loop_detail {
 
-double g_gameSpeedFps = 60.0;
+// Read by the collector thread too (its release turns follow the frame period).
+std::atomic<double> g_gameSpeedFps{60.0};
 bool g_running = false;
 
 inline void Call(FrameHook hook) {
@@ -74,8 +76,12 @@ FrameTiming& Frame_Timing() {
   return timing;
 }
 
-void GameSpeed_SetFPS(double fps) { main_loop_detail::g_gameSpeedFps = fps; }
-double GameSpeed_GetFPS() { return main_loop_detail::g_gameSpeedFps; }
+void GameSpeed_SetFPS(double fps) {
+  main_loop_detail::g_gameSpeedFps.store(fps, std::memory_order_relaxed);
+}
+double GameSpeed_GetFPS() {
+  return main_loop_detail::g_gameSpeedFps.load(std::memory_order_relaxed);
+}
 bool Game_IsRunning() { return main_loop_detail::g_running; }
 void Game_SetRunning(bool running) { main_loop_detail::g_running = running; }
 

@@ -5,6 +5,7 @@
 
 #include "platform/sdl_window.h"
 #include "runner/io/platform_support.h"
+#include "runner/main/collector_link.h"
 #include "runner/main/command_line.h"
 #include "runner/main/consoles.h"
 #include "runner/main/crash_report.h"
@@ -71,6 +72,7 @@ int RunnerMain(int argc, char** argv) {
   g_exitCode = 0;
   Launch_SetCommandLine(CommandLine_Join(argc, argv).c_str());
   AtFiles_Move(".");
+  CollectorLink_Connect();
   do {
     Launch_SetRelaunch(false);
     d::g_quitPosted = d::g_quitReceived = false;
@@ -85,7 +87,10 @@ int RunnerMain(int argc, char** argv) {
     }
     if (s.minidump) CrashReport_Install();
     d::MakeGameFileAbsolute();
-    if (!Runner_Init()) return 0;
+    if (!Runner_Init()) {
+      CollectorLink_Disconnect();
+      return 0;
+    }
     SchedulerResolution_Set(SchedulerResolution_MinimumPeriod());
     Runner_StartUp();
     if (Runner_StartUpFailed()) g_exitCode = 1;
@@ -103,6 +108,7 @@ int RunnerMain(int argc, char** argv) {
     // The per-launch globals: texts freed, a full collection, the object pools emptied.
     Runner_ResetLaunchGlobals();
   } while (Launch_RelaunchRequested());
+  CollectorLink_Disconnect();
   SchedulerResolution_Set(0);
   return g_exitCode;
 }

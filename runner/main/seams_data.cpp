@@ -29,7 +29,6 @@ void Texture_SetPageInfo(int32_t, int32_t, uint32_t, uint32_t, int16_t, int16_t)
 void TextureGroups_FinishLoad() {}
 void Tileset_CreateTexture(TilesetAsset&) {}
 void GameData_ShowMessage(const char* text) { std::fprintf(stderr, "%s\n", text); }
-void GameData_UseOptionsIni(const std::string&) {}
 uint32_t GameData_OperandSize(uint32_t dataType) {
   // Operand bytes by data type: double and 64-bit integer 8; float, int, bool, variable and
   // string 4; none for the others.
@@ -49,11 +48,6 @@ void Event_Delete(CEvent*) {}
 void GameData_SetDrawColour(uint32_t) {}
 void GameData_SetSleepMargin(int32_t) {}
 bool GameData_GlobalObjectExists() { return false; }
-bool GameData_ReadSaveFile(const char*, std::vector<uint8_t>*) { return false; }
-void GameData_ApplyRunnerIni(IniFile*) {}
-const char* GameData_IniDefaultValue(IniFile*, const char*) { return nullptr; }
-void GameData_SetDebugSwitch(bool) {}
-void GameData_SetTraceSwitch(bool) {}
 void Prepare_AudioAndInput() {}
 bool Prepare_Objects() { return true; }
 bool Prepare_Sequences() { return true; }

@@ -74,9 +74,6 @@ void TextureGroups_FinishLoad();
 void Tileset_CreateTexture(TilesetAsset& tileset);
 // Message box (graphics/window).
 void GameData_ShowMessage(const char* text);
-// io (ini): makes the options.ini at path the current ini file when it exists, logging
-// "INIFile %s Exists, loading....\n", then applies the start-up settings.
-void GameData_UseOptionsIni(const std::string& path);
 // Debugging: operand bytes that follow an instruction of a data type.
 uint32_t GameData_OperandSize(uint32_t dataType);
 // Rooms and cameras: the camera registry emptied and the default camera made; the frame clock's
@@ -103,18 +100,4 @@ bool Prepare_Scripts();
 bool Prepare_Objects();
 bool Prepare_Sequences();
 void Prepare_PushRenderStates();
-}  // namespace bw
-namespace bw {
-// io (files): reads a file of the save area whole; false when it cannot be read.
-bool GameData_ReadSaveFile(const char* name, std::vector<uint8_t>* bytes);
-}  // namespace bw
-class IniFile;
-namespace bw {
-// io (ini): RunnerIni_Apply; the value text of a key of section "DEFAULT", null when absent.
-void GameData_ApplyRunnerIni(IniFile* ini);
-const char* GameData_IniDefaultValue(IniFile* ini, const char* key);
-// Command line (branch `frame`): the switches of "-debug" (on: overlay flags 0x40000002 and the
-// physics assertion handler, as "-debug" does) and "-trace".
-void GameData_SetDebugSwitch(bool on);
-void GameData_SetTraceSwitch(bool on);
 }  // namespace bw

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/main/seams_data.h"
+#include "runner/io/ini_file.h"
+#include "runner/main/command_line.h"
+#include "runner/main/options_ini.h"
 
 namespace bw {
 
@@ -18,7 +20,8 @@ int Orientation(const char* value) {
 int Switch(const char* value) { return value == nullptr ? -1 : std::atoi(value) != 0; }
 
 const char* LookupIni(const char* key, void* context) {
-  return GameData_IniDefaultValue(static_cast<IniFile*>(context), key);
+  const IniKey* k = static_cast<IniFile*>(context)->FindKey("DEFAULT", key);
+  return k != nullptr ? k->value.c_str() : nullptr;
 }
 }  // namespace startup_settings_detail
 
@@ -37,12 +40,18 @@ StartupSettings ReadStartupSettings(const char* (*lookup)(const char*, void*), v
 }  // namespace bw
 
 void Ini_ApplyStartupSettings(IniFile* ini) {
-  bw::GameData_ApplyRunnerIni(ini);
+  RunnerIni_Apply(ini);
   if (ini == nullptr) return;
   const bw::StartupSettings s =
       bw::ReadStartupSettings(bw::startup_settings_detail::LookupIni, ini);
   // Orientation has no effect on this platform: the values are read and dropped, as the
   // platform hook does nothing.
-  if (s.debug >= 0) bw::GameData_SetDebugSwitch(s.debug == 1);
-  if (s.trace >= 0) bw::GameData_SetTraceSwitch(s.trace == 1);
+  bw::RunnerSwitches& switches = bw::Switches();
+  if (s.debug >= 0) {
+    // As "-debug" does, without touching the debug-output flags. The physics assertion handler
+    // that "-debug" also installs comes with the physics world.
+    switches.debug = s.debug == 1;
+    if (switches.debug) switches.debugOverlayFlags = 0x40000002;
+  }
+  if (s.trace >= 0) switches.trace = s.trace == 1;
 }

@@ -4,6 +4,7 @@
 #include "runner/value/gc.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
+#include "runner/value/collector_view.h"
 #include "runner/value/seams_object.h"
 #include "runner/value/vx_object.h"
 

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "runner/value/collector_view.h"
 #include "runner/value/gc_test_fixture.h"
 #include "runner/value/seams_object.h"
 #include "runner/value/entry_points.h"
@@ -397,7 +398,42 @@ void AttachMethod(VxObjectBase* object, int32_t id) {
   GC_WriteBarrier(object, method.obj);
 }
 
-using Finalisers = testing_support::HeapTest;
+// Dispose methods run only while the game runs: the runner's view says so for these tests.
+class Finalisers : public testing_support::HeapTest {
+ protected:
+  void SetUp() override {
+    HeapTest::SetUp();
+    Collector_View().gameRunning = [] { return true; };
+  }
+  void TearDown() override {
+    HeapTest::TearDown();
+    Collector_View().gameRunning = nullptr;
+  }
+};
+
+using WithoutAGame = testing_support::HeapTest;
+
+// Before the game runs (or with no runner at all) a dispose method is not called: the object is
+// reclaimed like any other.
+TEST_F(WithoutAGame, DisposeMethodsAreNotCalledAndTheObjectIsReclaimed) {
+  g_log = FinaliserLog{};
+  VxObjectBase* doomed = NewStruct();
+  AttachMethod(doomed, Variable_GetOrAddId("@@Dispose@@"));
+  GC_Collect(0);
+  EXPECT_EQ(g_log.calls, 0);
+  EXPECT_FALSE(IsRegistered(doomed));
+}
+
+// Headless, the forced full collection does nothing; the runner's view says when.
+TEST_F(WithoutAGame, HeadlessRunsSkipTheForcedFullCollection) {
+  VxObjectBase* unreachable = NewStruct();
+  Collector_View().headless = [] { return true; };
+  GC_CollectAll();
+  EXPECT_TRUE(IsRegistered(unreachable));
+  Collector_View().headless = nullptr;
+  GC_CollectAll();
+  EXPECT_FALSE(IsRegistered(unreachable));
+}
 
 TEST_F(Finalisers, DisposeMethodRunsOnceAndTheObjectIsReclaimedLater) {
   g_log = FinaliserLog{};

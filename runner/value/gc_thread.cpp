@@ -18,6 +18,7 @@
 #include "runner/value/gc_state.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/script_array.h"
+#include "runner/value/collector_view.h"
 #include "runner/value/seams_object.h"
 #include "runner/value/value_cell.h"
 

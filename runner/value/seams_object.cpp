@@ -6,10 +6,7 @@
 #include <cstdio>
 
 
-bool bw::Runner_IsGameRunning() { return true; }
 int bw::Runner_CollectorAuxiliaryRoots(VxObjectBase**) { return 0; }
-double bw::Runner_GameSpeedFPS() { return 60.0; }
-bool bw::Runner_IsHeadless() { return false; }
 
 void bw::ErrorConsole_Print(const char* format, ...) {
   va_list args;

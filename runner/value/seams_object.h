@@ -20,15 +20,9 @@
 #include "runner/main/launch.h"
 
 namespace bw {
-// branch main: whether the game is running (main loop started, game not ended).
-bool Runner_IsGameRunning();
 // branch main/room: the auxiliary instances the collector treats as roots while a room is
 // current (layer-script self, camera-script self, debugger evaluation instance); returns count.
 int Runner_CollectorAuxiliaryRoots(VxObjectBase** out);
-// branch main/room: the game speed in frames per second.
-double Runner_GameSpeedFPS();
-// branch main: whether the runner was started with "-headless".
-bool Runner_IsHeadless();
 // branch main: printf-style line to the error console.
 void ErrorConsole_Print(const char* format, ...);
 }  // namespace bw

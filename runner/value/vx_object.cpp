@@ -9,6 +9,7 @@
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
 #include "runner/value/property_map.h"
+#include "runner/value/collector_view.h"
 #include "runner/value/seams_object.h"
 #include "runner/value/value_cell.h"
 

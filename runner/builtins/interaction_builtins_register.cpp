@@ -1,0 +1,17 @@
+// The interaction group registers 46 names in one fixed order, then the gesture built-ins. The
+// order fixes their indices, so every family keeps its place here: a family not built yet leaves
+// its place empty and the later ones move up until it arrives.
+
+#include "runner/builtins/interaction_builtins_register.h"
+
+#include "runner/builtins/highscore_builtins.h"
+
+void InteractionBuiltins_Register() {
+  // 1-7: show_message, show_question, their async forms, show_error, show_info, load_info
+  // (runner/builtins, over the dialogs of runner/io).
+  HighscoreBuiltins_Register();  // 8-12
+  // 13-21: get_integer, get_string, their async forms, get_login_async and the file dialogs
+  // (runner/builtins, over the dialogs of runner/io).
+  // 22-46: keyboard and mouse built-ins (runner/input and runner/builtins), then the gesture
+  // built-ins' registrar (runner/input).
+}

@@ -1,0 +1,35 @@
+#include "runner/io/argument_table.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace bw::argument_table_detail {
+std::vector<std::string> g_entries;
+}  // namespace bw::argument_table_detail
+
+int32_t CommandLine_Count() {
+  return static_cast<int32_t>(bw::argument_table_detail::g_entries.size());
+}
+
+char* CommandLine_GetCopy(int32_t n) {
+  const char* entry = bw::ArgumentTable_Get(n);
+  return entry != nullptr ? strdup(entry) : nullptr;
+}
+
+namespace bw {
+
+void ArgumentTable_Clear() { argument_table_detail::g_entries.clear(); }
+
+void ArgumentTable_Add(const char* token) {
+  argument_table_detail::g_entries.emplace_back(token != nullptr ? token : "");
+}
+
+const char* ArgumentTable_Get(int32_t n) {
+  const auto& entries = argument_table_detail::g_entries;
+  if (n < 0 || n >= static_cast<int32_t>(entries.size())) return nullptr;
+  return entries[static_cast<size_t>(n)].c_str();
+}
+
+}  // namespace bw

@@ -1,0 +1,43 @@
+#include "runner/main/collector_link.h"
+
+#include <gtest/gtest.h>
+
+#include "runner/main/command_line.h"
+#include "runner/main/main_loop.h"
+#include "runner/value/collector_view.h"
+
+namespace bw::collector_link_test {
+
+// The collector reads the frame's own values once the link is made, and the empty view after it
+// is undone.
+TEST(CollectorLink, TheCollectorSeesTheFramesGameSpeedHeadlessModeAndRunningFlag) {
+  const double speed = GameSpeed_GetFPS();
+  const bool running = Game_IsRunning();
+  const bool headless = Switches().headless;
+
+  CollectorLink_Connect();
+  struct Case {
+    double speed;
+    bool headless, running;
+    double seenSpeed;
+  } cases[] = {{30, true, true, 30}, {144, false, false, 144}, {0, false, true, 60}};
+  for (const Case& c : cases) {
+    GameSpeed_SetFPS(c.speed);
+    Switches().headless = c.headless;
+    Game_SetRunning(c.running);
+    EXPECT_EQ(Runner_GameSpeedFPS(), c.seenSpeed) << c.speed;
+    EXPECT_EQ(Runner_IsHeadless(), c.headless) << c.speed;
+    EXPECT_EQ(Runner_IsGameRunning(), c.running) << c.speed;
+  }
+
+  CollectorLink_Disconnect();
+  EXPECT_EQ(Runner_GameSpeedFPS(), 60);
+  EXPECT_FALSE(Runner_IsHeadless());
+  EXPECT_FALSE(Runner_IsGameRunning());
+
+  GameSpeed_SetFPS(speed);
+  Game_SetRunning(running);
+  Switches().headless = headless;
+}
+
+}  // namespace bw::collector_link_test

@@ -1,0 +1,66 @@
+#include "runner/main/options_ini.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "runner/io/file_sandbox.h"
+#include "runner/io/ini_file.h"
+#include "runner/io/platform_support.h"
+#include "runner/main/command_line.h"
+#include "runner/main/consoles.h"
+#include "runner/main/startup_settings.h"
+
+namespace bw::options_ini_detail {
+
+std::unique_ptr<IniFile> g_startupIni;
+
+// The key's value as a decimal integer; false when the key is absent.
+bool ReadInt(IniFile* ini, const char* section, const char* key, int32_t* out) {
+  const IniKey* k = ini->FindKey(section, key);
+  if (k == nullptr) return false;
+  *out = static_cast<int32_t>(std::strtol(k->value.c_str(), nullptr, 10));
+  return true;
+}
+
+}  // namespace bw::options_ini_detail
+
+namespace bw {
+
+IniFile* OptionsIni_Current() { return options_ini_detail::g_startupIni.get(); }
+
+void GameData_UseOptionsIni(const std::string& path) {
+  if (File_ExistsUTF8(path.c_str())) {
+    Console_Main()->Output("INIFile %s Exists, loading....\n", path.c_str());
+    options_ini_detail::g_startupIni = std::make_unique<IniFile>(path.c_str(), true);
+  }
+  IniFile* ini = OptionsIni_Current();
+  RunnerIni_Apply(ini);
+  if (ini != nullptr) IniFile_PlatformHook(ini);
+  Ini_ApplyStartupSettings(ini);
+}
+
+}  // namespace bw
+
+void RunnerIni_Apply(IniFile* ini) {
+  namespace d = bw::options_ini_detail;
+  if (ini == nullptr) return;
+  // The pre-graphics extension calls ("PreGraphicsInitFile") need native extensions, which this
+  // runner does not load.
+  bw::RunnerSwitches& s = bw::Switches();
+  int32_t value = 0;
+  if (!s.vertexBufferMethodGiven && d::ReadInt(ini, "Windows", "VertexBufferMethod", &value)) {
+    // The first flag (single vertex buffers) is the one "-multivb" clears, the second the one
+    // "-novb" sets; other values change nothing.
+    if (value >= 0 && value <= 2) {
+      s.vertexBufferMethod = value == 0 ? 0 : 1;
+      s.noVertexBuffers = value == 2;
+    }
+  }
+  if (!s.manualVsync && d::ReadInt(ini, "Windows", "AlternateSyncMethod", &value) && value != 0) {
+    s.manualVsync = true;
+  }
+  if (!s.sleepMarginGiven && d::ReadInt(ini, "Windows", "SleepMargin", &value)) {
+    bw::Platform_SetSleepMargin(std::max(value, 0));
+  }
+}

@@ -1,0 +1,88 @@
+#include "runner/main/options_ini.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runner/io/io_files_test_support.h"
+#include "runner/io/platform_support.h"
+#include "runner/main/command_line.h"
+
+namespace bw::options_ini_test {
+
+// An options.ini beside the game data file, applied with a clean set of switches; the switches
+// and the sleep margin are put back afterwards.
+class OptionsIni : public testing_io::GameFolders {
+ protected:
+  void SetUp() override {
+    GameFolders::SetUp();
+    saved_ = Switches();
+    margin_ = Platform_GetSleepMargin();
+    Switches() = RunnerSwitches();
+    Platform_SetSleepMargin(10);
+  }
+  void TearDown() override {
+    Switches() = saved_;
+    Platform_SetSleepMargin(margin_);
+    GameFolders::TearDown();
+  }
+  std::string Use(const std::string& text) {
+    const std::string path = game_ + "options.ini";
+    Write(path, text);
+    GameData_UseOptionsIni(path);
+    return path;
+  }
+  RunnerSwitches saved_;
+  int32_t margin_ = 10;
+};
+
+TEST_F(OptionsIni, StartupAndRunnerSettingsAreApplied) {
+  Use("[DEFAULT]\nDebug=1\nTrace=1\n[Windows]\nSleepMargin=3\nAlternateSyncMethod=1\n"
+      "VertexBufferMethod=2\n");
+  const RunnerSwitches& s = Switches();
+  EXPECT_TRUE(s.debug);
+  EXPECT_EQ(s.debugOverlayFlags, 0x40000002u);
+  EXPECT_EQ(s.debugOutputFlags, 0u) << "only the command-line option sets the output flags";
+  EXPECT_TRUE(s.trace);
+  EXPECT_TRUE(s.manualVsync);
+  EXPECT_EQ(s.vertexBufferMethod, 1);
+  EXPECT_TRUE(s.noVertexBuffers);
+  EXPECT_EQ(Platform_GetSleepMargin(), 3);
+  ASSERT_NE(OptionsIni_Current(), nullptr);
+
+  // Zero turns the debug and trace switches off again.
+  Use("[DEFAULT]\nDebug=0\nTrace=0\n");
+  EXPECT_FALSE(s.debug);
+  EXPECT_FALSE(s.trace);
+}
+
+TEST_F(OptionsIni, CommandLineOptionsTakePrecedenceOverTheRunnerKeys) {
+  struct Case {
+    const char* margin;
+    bool marginGiven;
+    int32_t expected;
+  } cases[] = {{"7", false, 7}, {"-4", false, 0}, {"7", true, 10}, {"x", false, 0}};
+  for (const Case& c : cases) {
+    Switches().sleepMarginGiven = c.marginGiven;
+    Platform_SetSleepMargin(10);
+    Use(std::string("[Windows]\nSleepMargin=") + c.margin + "\n");
+    EXPECT_EQ(Platform_GetSleepMargin(), c.expected) << c.margin << " given " << c.marginGiven;
+  }
+
+  // After "-multivb" the ini's vertex buffer method is passed over.
+  CommandLine_Parse("p -multivb");
+  Use("[Windows]\nVertexBufferMethod=2\n");
+  EXPECT_EQ(Switches().vertexBufferMethod, 1);
+  EXPECT_FALSE(Switches().noVertexBuffers);
+}
+
+TEST_F(OptionsIni, WithoutAFileThePreviousStartupIniStaysAndIsAppliedAgain) {
+  Use("[DEFAULT]\nTrace=1\n");
+  IniFile* found = OptionsIni_Current();
+  Switches().trace = false;
+  GameData_UseOptionsIni(outside_ + "options.ini");  // no such file
+  EXPECT_EQ(OptionsIni_Current(), found);
+  EXPECT_TRUE(Switches().trace);
+}
+
+}  // namespace bw::options_ini_test

@@ -1,0 +1,118 @@
+// brasswick_startupgame: the runner with a compiled routine table of its own for the end-to-end
+// tests of start-up. Code number 0 is a room creation routine that, as compiled code does, calls
+// built-ins by function id: it prints the command-line parameters the game was started with, the
+// sleep margin in force, and the high-score table; given the parameter "add-scores" it first adds
+// two scores, which the runner writes to the save area when it shuts down.
+
+#include <initializer_list>
+#include <string>
+
+#include "runner/main/consoles.h"
+#include "runner/main/function_binding.h"
+#include "runner/main/game_data.h"
+#include "runner/main/launch.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::startup_game_detail {
+
+CompiledNameRef g_parameterCount = {"parameter_count", -1};
+CompiledNameRef g_parameterString = {"parameter_string", -1};
+CompiledNameRef g_sleepMargin = {"display_get_sleep_margin", -1};
+CompiledNameRef g_highscoreAdd = {"highscore_add", -1};
+CompiledNameRef g_highscoreName = {"highscore_name", -1};
+CompiledNameRef g_highscoreValue = {"highscore_value", -1};
+CompiledNameRef* g_functions[] = {&g_parameterCount, &g_parameterString, &g_sleepMargin,
+                                  &g_highscoreAdd,   &g_highscoreName,   &g_highscoreValue,
+                                  nullptr};
+CompiledNameRef* g_variables[] = {nullptr};
+
+// One built-in call by function id; the result is returned to the caller to release.
+RValue Call(CInstance* self, CInstance* other, const CompiledNameRef& fn,
+            std::initializer_list<RValue*> args) {
+  RValue result;
+  RValue_InitUnset(&result);
+  RValue* list[8] = {};
+  int n = 0;
+  for (RValue* a : args) list[n++] = a;
+  Builtin_Call(self, other, result, n, fn.id, list);
+  return result;
+}
+
+RValue Real(double v) {
+  RValue r;
+  RValue_InitReal(&r, v);
+  return r;
+}
+
+RValue Text(const char* t) {
+  RValue r;
+  r.flags = 0;
+  RValue_InitString(&r, t);
+  return r;
+}
+
+std::string AsText(RValue v) {
+  const char* t = StringText(&v);
+  std::string out = t != nullptr ? t : "<not a string>";
+  RValue_ReleaseIfRef(&v);
+  return out;
+}
+
+double AsReal(RValue v) {
+  const double out = RValue_ToReal(&v);
+  RValue_ReleaseIfRef(&v);
+  return out;
+}
+
+void AddScore(CInstance* self, CInstance* other, const char* name, double value) {
+  RValue n = Text(name), v = Real(value);
+  RValue done = Call(self, other, g_highscoreAdd, {&n, &v});
+  RValue_ReleaseIfRef(&done);
+  RValue_ReleaseIfRef(&n);
+}
+
+void RoomCreate(CInstance* self, CInstance* other) {
+  const int count = static_cast<int>(AsReal(Call(self, other, g_parameterCount, {})));
+  Console_Main()->Output("parameter_count: %d\n", count);
+  bool addScores = false;
+  for (int i = 0; i < count; ++i) {
+    RValue index = Real(i);
+    const std::string text = AsText(Call(self, other, g_parameterString, {&index}));
+    Console_Main()->Output("parameter_string(%d): [%s]\n", i, text.c_str());
+    if (text == "add-scores") addScores = true;
+  }
+  Console_Main()->Output("sleep margin: %g\n", AsReal(Call(self, other, g_sleepMargin, {})));
+
+  if (addScores) {
+    AddScore(self, other, "ann", 50);
+    AddScore(self, other, "bob", 70);
+  }
+  for (int place = 1; place <= 3; ++place) {
+    RValue p = Real(place);
+    const std::string name = AsText(Call(self, other, g_highscoreName, {&p}));
+    const double value = AsReal(Call(self, other, g_highscoreValue, {&p}));
+    Console_Main()->Output("highscore %d: %s %g\n", place, name.c_str(), value);
+  }
+}
+
+CompiledRoutineEntry g_routines[] = {
+    {"bws_Room_rStartup_Create",
+     reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&RoomCreate)), nullptr},
+};
+
+void Fill(CompiledCodeInfo* info) {
+  info->routineCount = 1;
+  info->routines = g_routines;
+  info->variables = g_variables;
+  info->functions = g_functions;
+}
+
+}  // namespace bw::startup_game_detail
+
+int main(int argc, char** argv) {
+  bw::SetCompiledCodeFiller(&bw::startup_game_detail::Fill);
+  return bw::RunnerMain(argc, argv);
+}
