@@ -4,6 +4,7 @@
 // Each chunk is one record type and one Write...Chunk call; a later chunk is added the same way.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,9 +58,18 @@ struct RoomRecord {
 void WriteRoomChunk(Writer& w, const std::vector<RoomRecord>& rooms,
                     const std::vector<bool>& emptySlots = {});
 
+// A moment's action list: with a code number, a list of one action record that names it (its
+// ninth word); otherwise `action` holds the list's raw bytes, and no bytes write a null reference.
+struct TimelineMoment {
+  TimelineMoment(int32_t t, std::vector<uint8_t> list = {}, std::optional<int32_t> number = {})
+      : time(t), action(std::move(list)), code(number) {}
+  int32_t time;
+  std::vector<uint8_t> action;
+  std::optional<int32_t> code;
+};
 struct TimelineRecord {
   std::string name;
-  std::vector<std::pair<int32_t, std::vector<uint8_t>>> moments;  // time, action record bytes
+  std::vector<TimelineMoment> moments;
 };
 void WriteTimelineChunk(Writer& w, const std::vector<TimelineRecord>& timelines,
                         const std::vector<bool>& emptySlots = {});
