@@ -11,6 +11,11 @@ add_executable(brasswick_timegame tests/programs/time_game_main.cpp)
 target_link_libraries(brasswick_timegame PRIVATE bw_runner)
 bw_warnings(brasswick_timegame)
 
+add_executable(brasswick_eventgame tests/programs/event_game_main.cpp)
+target_link_libraries(brasswick_eventgame PRIVATE bw_runner)
+bw_warnings(brasswick_eventgame)
+
 if(TARGET test_tests)
-  add_dependencies(test_tests brasswick brasswick_sample brasswick_timegame sample_data)
+  add_dependencies(test_tests brasswick brasswick_sample brasswick_timegame brasswick_eventgame
+                   sample_data)
 endif()
