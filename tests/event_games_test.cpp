@@ -88,7 +88,7 @@ TEST(EventGames, WithAfterAGameLoadVisitsTheLoadedInstances) {
             std::string::npos)
       << out;
   // After the load: the saved instances, each once, and never the changed ones it released.
-  for (const char* label : {"after load, all"}) {
+  for (const char* label : {"after load, all", "after load, object 0"}) {
     const std::string l(label);
     EXPECT_NE(out.find(l + ": instance 100003 x 30\n" + l + ": instance 100002 x 20\n" + l +
                        ": instance 100001 x 10\n"),
@@ -97,7 +97,7 @@ TEST(EventGames, WithAfterAGameLoadVisitsTheLoadedInstances) {
     EXPECT_EQ(Count(out, l + ": "), 3u) << out;
     EXPECT_EQ(Count(out, l + ": instance 10000"), 3u) << out;
   }
-  EXPECT_EQ(Count(out, "x 10\n"), 2u) << out;
+  EXPECT_EQ(Count(out, "x 10\n"), 3u) << out;
   EXPECT_EQ(Count(out, "x 1010\n"), 1u) << "the changed instance is seen only before the load" << out;
   fs::remove(path);
 }

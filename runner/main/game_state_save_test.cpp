@@ -19,6 +19,8 @@
 #include "runner/value/function_registry.h"
 #include "runner/value/globals.h"
 #include "runner/value/instance.h"
+#include "runner/value/object_container.h"
+#include "runner/value/pointer_map.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/script_calls.h"
@@ -237,6 +239,30 @@ TEST_F(GameState, WithVisitsTheLoadedInstancesAfterALoad) {
   EXPECT_EQ(InstanceIterator_FirstOf(nullptr, nullptr, -3), g_currentRoom->firstActive);
   EXPECT_EQ(InstanceIterator_FirstOf(nullptr, nullptr, 1), g_currentRoom->firstActive);
   Buffer_Free(index);
+}
+
+// Loaded instances are live: the collector must not reclaim them while the room holds them.
+TEST_F(GameState, LoadedInstancesArePinnedForTheCollector) {
+  GCObjectContainer* saved = g_globalObjectContainer;
+  g_globalObjectContainer = new GCObjectContainer();
+  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  ASSERT_TRUE(GameSave_ToBuffer(index));
+  Disturb();
+  ASSERT_TRUE(GameLoad_FromBuffer(index));
+  ASSERT_TRUE(GameLoad_ApplyQueued());
+  int n = 0;
+  for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext, ++n)
+    EXPECT_EQ(g_globalObjectContainer->set->Find(inst), inst) << inst->id;
+  EXPECT_EQ(n, 2);
+  Buffer_Free(index);
+  // The room's end takes them out of the container again.
+  g_currentRoom = nullptr;
+  for (CRoom*& room : RoomTable()) {
+    Room_Destroy(room);
+    room = nullptr;
+  }
+  EXPECT_EQ(g_globalObjectContainer->set->count, 0);
+  g_globalObjectContainer = saved;
 }
 
 TEST_F(GameState, AlignedBufferPadsBeforeEachValueAndReadsBack) {

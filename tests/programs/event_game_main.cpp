@@ -82,6 +82,7 @@ void CallLater(CInstance* self, CInstance* other, double frames, CompiledRoutine
 
 RValue& AfterLoad(CInstance* self, CInstance* other, RValue& result, int, RValue**) {
   PrintVisits(self, other, "after load, all", -3);
+  PrintVisits(self, other, "after load, object 0", 0);
 
   Game_End();
   return result;
