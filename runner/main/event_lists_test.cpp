@@ -31,7 +31,7 @@ class EventLists : public ::testing::Test {
     ObjectTable_Clear();
     ObjectEvents_ClearAll();
     ObjectTable_SetSlotCount(0);
-    GameData_Free();
+    g_GameData.featureFlags = ~uint64_t{0};
   }
 
   ObjectAsset* Object(int32_t index, uint32_t flags = 0) {
@@ -132,8 +132,8 @@ TEST_F(EventLists, PairsFollowTheLoadedHeadersFeatureFlags) {
     int32_t pairs;
   };
   Event(Object(0), 4, 0, true);
-  for (const Case& c : {Case{17, 0, 0}, Case{17, uint64_t{1} << 57, 1}, Case{17, ~(uint64_t{1} << 57), 0},
-                        Case{11, 0, 1}}) {
+  const uint64_t bit57 = uint64_t{1} << 57;
+  for (const Case& c : {Case{17, 0, 0}, Case{17, bit57, 1}, Case{17, ~bit57, 0}, Case{11, 0, 1}}) {
     datawin::Writer w;
     datawin::GameHeader h;
     h.version = c.version;
@@ -149,8 +149,10 @@ TEST_F(EventLists, PairsFollowTheLoadedHeadersFeatureFlags) {
     ::testing::internal::GetCapturedStderr();
     EventLists_Free();
     BuildLog();
-    EXPECT_EQ(CollisionPairSet_Size(), c.pairs) << "version " << int(c.version) << " flags " << c.flags;
+    EXPECT_EQ(CollisionPairSet_Size(), c.pairs)
+        << "version " << int(c.version) << " flags " << c.flags;
   }
+  GameData_Free();
 }
 
 // Action list {count, offsets} at 8 and an action record whose ninth word is the code index.
