@@ -15,7 +15,12 @@ add_executable(brasswick_startupgame tests/programs/startup_game_main.cpp)
 target_link_libraries(brasswick_startupgame PRIVATE bw_runner)
 bw_warnings(brasswick_startupgame)
 
+add_executable(brasswick_eventgame tests/programs/event_game_main.cpp)
+target_link_libraries(brasswick_eventgame PRIVATE bw_runner)
+bw_warnings(brasswick_eventgame)
+
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick brasswick_sample brasswick_timegame brasswick_startupgame
+                   brasswick_eventgame
                    sample_data)
 endif()

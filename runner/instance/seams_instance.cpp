@@ -14,6 +14,7 @@
 #include "runner/io/buffer.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_release.h"
+#include "runner/value/object_container.h"
 #include "runner/value/property_map.h"
 #include "runner/value/rvalue_stream.h"
 #include "runner/value/seams_registries.h"
@@ -334,6 +335,9 @@ bool LoadList(IBuffer* buffer, CInstance** head, bool addToObjectLists) {
   for (int32_t n = 0; n < count; ++n) {
     auto* inst = new CInstance(0, 0, 0, -1, false);
     inst->LoadState(buffer, addToObjectLists);
+    // Live instances are pinned for the collector until they are taken out of the game, as the
+    // room's own instances are: nothing else refers to a loaded one.
+    GlobalObjectContainer_Add(inst);
     inst->roomPrev = prev;
     if (prev == nullptr)
       *head = inst;

@@ -5,6 +5,7 @@
 
 #include "runner/io/platform_support.h"
 #include "runner/main/cevent.h"
+#include "runner/main/game_data.h"
 #include "runner/main/seams_events.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/object_table.h"
@@ -113,7 +114,7 @@ void CreateColPairs() {
   const int64_t start = Platform_TimeMicroseconds();
   const int32_t objectCount = bw::ObjectTable_SlotCount();
 
-  bool pairs = ((bw::GameData_FeatureFlags() >> d::kPairsFeatureBit) & 1u) != 0;
+  bool pairs = ((g_GameData.featureFlags >> d::kPairsFeatureBit) & 1u) != 0;
   for (int32_t i = 0; i < objectCount && !pairs; ++i) {
     const ObjectAsset* object = ObjectTable_Find(i);
     if (object != nullptr && ((object->flags & d::kObjectManaged) != 0 || object->usesPhysics))

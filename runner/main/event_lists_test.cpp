@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "runner/main/cevent.h"
+#include "runner/main/game_data.h"
 #include "runner/main/seams_events.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/object_table.h"
 #include "runner/instance/seams_instance.h"
+#include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/header_chunk.h"
 
 namespace bw::event_lists_test {
 
@@ -21,14 +24,14 @@ class EventLists : public ::testing::Test {
     EventLists_Free();
     ObjectTable_Clear();
     ObjectEvents_ClearAll();
-    GameData_SetFeatureFlags(0);
+    g_GameData.featureFlags = 0;
   }
   void TearDown() override {
     EventLists_Free();
     ObjectTable_Clear();
     ObjectEvents_ClearAll();
     ObjectTable_SetSlotCount(0);
-    GameData_SetFeatureFlags(~uint64_t{0});
+    g_GameData.featureFlags = ~uint64_t{0};
   }
 
   ObjectAsset* Object(int32_t index, uint32_t flags = 0) {
@@ -115,9 +118,41 @@ TEST_F(EventLists, CollisionEventsFlagBothObjectsAndPairOnlyWhenAsked) {
 
 TEST_F(EventLists, HeaderFeatureBitSwitchesPairsOn) {
   Event(Object(0), 4, 0, true);
-  GameData_SetFeatureFlags(uint64_t{1} << 57);
+  g_GameData.featureFlags = uint64_t{1} << 57;
   BuildLog();
   EXPECT_EQ(CollisionPairSet_Size(), 1);
+}
+
+// The pairs follow the feature flags of the header the loader read: a header old enough to have
+// none reads as all ones.
+TEST_F(EventLists, PairsFollowTheLoadedHeadersFeatureFlags) {
+  struct Case {
+    uint8_t version;
+    uint64_t flags;
+    int32_t pairs;
+  };
+  Event(Object(0), 4, 0, true);
+  const uint64_t bit57 = uint64_t{1} << 57;
+  for (const Case& c : {Case{17, 0, 0}, Case{17, bit57, 1}, Case{17, ~bit57, 0}, Case{11, 0, 1}}) {
+    datawin::Writer w;
+    datawin::GameHeader h;
+    h.version = c.version;
+    h.featureFlags = c.flags;
+    h.roomOrder = {0};
+    datawin::WriteHeaderChunk(w, h);
+    std::vector<uint8_t> file = w.Finish();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    GameData_Free();
+    GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    EventLists_Free();
+    BuildLog();
+    EXPECT_EQ(CollisionPairSet_Size(), c.pairs)
+        << "version " << int(c.version) << " flags " << c.flags;
+  }
+  GameData_Free();
 }
 
 // Action list {count, offsets} at 8 and an action record whose ninth word is the code index.

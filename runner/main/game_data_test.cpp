@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "runner/room/backgrounds.h"
+#include "runner/main/cevent.h"
+#include "runner/main/event_dispatch.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/global_object_setup.h"
 #include "runner/io/file_sandbox.h"
@@ -27,6 +29,9 @@
 #include "runner/value/variable_names.h"
 #include "tools/datawin/background_chunk.h"
 #include "tools/datawin/code_chunk.h"
+#include "runner/value/code_unit.h"
+#include "runner/instance/instance.h"
+#include "runner/value/seams_code.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/function_chunk.h"
 #include "tools/datawin/header_chunk.h"
@@ -335,6 +340,64 @@ TEST(Timelines, LoadAndMomentEdits) {
   EXPECT_STREQ(Timeline_GetName(2), "__newtimeline3");
   EXPECT_STREQ(Timeline_GetName(3), "<undefined>");
   EXPECT_FALSE(Timelines_Delete(3));
+}
+
+// Moments read from the file run the code their action list names.
+std::vector<std::pair<CInstance*, int32_t>>& MomentRuns() {
+  static std::vector<std::pair<CInstance*, int32_t>> runs;
+  return runs;
+}
+void MomentRoutine(CInstance* self, CInstance*) {
+  MomentRuns().push_back({self, EventContext_Get().number});
+}
+
+TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
+  CompiledRoutineEntry routines[2];
+  for (CompiledRoutineEntry& e : routines) {
+    FillCompiledEntry(&e, "bws_Timeline_tlRun_Moment",
+                      reinterpret_cast<CompiledRoutine>(
+                          reinterpret_cast<void (*)()>(&MomentRoutine)));
+  }
+  int32_t oldCount = 0;
+  const CompiledRoutineEntry* oldTable = CompiledEntries(&oldCount);
+  const bool oldMode = CompiledMode();
+  SetCompiledMode(true);
+  std::vector<uint8_t> file = WithHeader([](Writer& w) {
+    datawin::TimelineRecord t{"tlRun", {}};
+    t.moments.push_back({0, {}, 1});
+    t.moments.push_back({5, {}, -1});  // an action without code
+    t.moments.push_back({9, {}, {}});  // no action list at all
+    t.moments.push_back({12, {}, 0});
+    datawin::WriteTimelineChunk(w, {t});
+  });
+  GameData_Free();
+  InstallCompiledEntries(routines, 2);  // the program's routine table, which the load keeps
+  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+  ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
+  const CTimeLine* t = Timeline_Get(0);
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->GetMomentCount(), 4);
+  struct Case {
+    int moment;
+    int32_t code;  // -1: the moment's event has no code
+  };
+  for (const Case& c : {Case{0, 1}, Case{1, -1}, Case{2, -1}, Case{3, 0}}) {
+    const uintptr_t action = t->GetAction(c.moment);
+    ASSERT_NE(action, 0u) << c.moment;
+    const CCode* code = reinterpret_cast<const CEvent*>(action)->code;
+    EXPECT_EQ(code != nullptr ? code->index : -1, c.code) << c.moment;
+  }
+  auto* self = new CInstance(0, 0, 0, -1, false);
+  MomentRuns().clear();
+  const int32_t pending = g_pendingRoomChange;
+  g_pendingRoomChange = -1;
+  for (int m = 0; m < 4; ++m) PerformTimelineMoment(self, self, 0, m);
+  g_pendingRoomChange = pending;
+  EXPECT_EQ(MomentRuns(), (std::vector<std::pair<CInstance*, int32_t>>{{self, 0}, {self, 12}}));
+  delete self;
+  GameData_Free();
+  SetCompiledMode(oldMode);
+  InstallCompiledEntries(const_cast<CompiledRoutineEntry*>(oldTable), oldCount);
 }
 
 TEST(Tilesets, RecordsByTileVersion) {

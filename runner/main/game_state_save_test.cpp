@@ -12,14 +12,19 @@
 #include "runner/main/game_data.h"
 #include "runner/main/main_loop.h"
 #include "runner/room/cameras_standin.h"
+#include "runner/room/rooms.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/seams_events.h"
 #include "runner/value/builtin_variable_state.h"
+#include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/globals.h"
 #include "runner/instance/instance.h"
+#include "runner/value/object_container.h"
+#include "runner/value/pointer_map.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
+#include "runner/value/script_calls.h"
 #include "runner/value/seams_code.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/shared_string.h"
@@ -187,6 +192,78 @@ TEST_F(GameState, SaveToABufferAndLoadItBackOnTheNextFrame) {
   EXPECT_NE(Buffer_Get(index), nullptr) << "the caller keeps its buffer";
   EXPECT_EQ(Debug_QueuedMessages(), (std::vector<std::string>{"Save game", "Load game"}));
   Buffer_Free(index);
+}
+
+// `with` and the object selection walk the room's own active list: after a load they visit the
+// loaded instances with their saved values, never the ones the load released.
+TEST_F(GameState, WithVisitsTheLoadedInstancesAfterALoad) {
+  Rooms_InstallFrameHooks();  // as start-up does: the room fills the value runtime's room entry
+  struct Visit {
+    CInstance* inst;
+    int32_t id;
+    float x;
+  };
+  auto visit = [](double target) {
+    std::vector<Visit> seen;
+    CInstance* self = nullptr;
+    CInstance* other = nullptr;
+    RValue t;
+    t.real = target;
+    t.flags = 0;
+    t.kind = KIND_REAL;
+    WithIterator it;
+    if (WithIterator_Begin(&it, &self, &other, &t) > 0) {
+      do seen.push_back({self, self->id, self->x});
+      while (WithIterator_Next(&it, &self));
+    }
+    WithIterator_End(&it, &self, &other);
+    return seen;
+  };
+  for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext)
+    inst->SetFlag(INSTANCE_CREATED, true);
+  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  ASSERT_TRUE(GameSave_ToBuffer(index));
+  ASSERT_EQ(visit(-3).size(), 2u);
+  Disturb();
+  ASSERT_TRUE(GameLoad_FromBuffer(index));
+  ASSERT_TRUE(GameLoad_ApplyQueued());
+  for (double target : {-3.0, 1.0}) {  // every instance, and the object's instances
+    const std::vector<Visit> seen = visit(target);
+    ASSERT_EQ(seen.size(), 2u) << target;
+    // Reverse list order: the second instance of the loaded list first.
+    EXPECT_EQ(seen[0].inst, g_currentRoom->firstActive->roomNext) << target;
+    EXPECT_EQ(seen[1].inst, g_currentRoom->firstActive) << target;
+    EXPECT_EQ(seen[0].id, 100009);
+    EXPECT_EQ(seen[1].id, 100007);
+    EXPECT_EQ(seen[1].x, 7.0f) << "the saved value, not the one changed after the save";
+  }
+  EXPECT_EQ(InstanceIterator_FirstOf(nullptr, nullptr, -3), g_currentRoom->firstActive);
+  EXPECT_EQ(InstanceIterator_FirstOf(nullptr, nullptr, 1), g_currentRoom->firstActive);
+  Buffer_Free(index);
+}
+
+// Loaded instances are live: the collector must not reclaim them while the room holds them.
+TEST_F(GameState, LoadedInstancesArePinnedForTheCollector) {
+  GCObjectContainer* saved = g_globalObjectContainer;
+  g_globalObjectContainer = new GCObjectContainer();
+  const int32_t index = Buffer_Create(64, buffer_grow, 1);
+  ASSERT_TRUE(GameSave_ToBuffer(index));
+  Disturb();
+  ASSERT_TRUE(GameLoad_FromBuffer(index));
+  ASSERT_TRUE(GameLoad_ApplyQueued());
+  int n = 0;
+  for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext, ++n)
+    EXPECT_EQ(g_globalObjectContainer->set->Find(inst), inst) << inst->id;
+  EXPECT_EQ(n, 2);
+  Buffer_Free(index);
+  // The room's end takes them out of the container again.
+  g_currentRoom = nullptr;
+  for (CRoom*& room : RoomTable()) {
+    Room_Destroy(room);
+    room = nullptr;
+  }
+  EXPECT_EQ(g_globalObjectContainer->set->count, 0);
+  g_globalObjectContainer = saved;
 }
 
 TEST_F(GameState, AlignedBufferPadsBeforeEachValueAndReadsBack) {

@@ -40,11 +40,6 @@ uint32_t GameData_OperandSize(uint32_t dataType) {
 }
 void GameData_ResetCameras() { CameraRegistry_ResetForLoad(); }
 void GameData_ResetGuiLayer() {}
-CEvent* Event_CreateBound(uint32_t, const uint8_t*) {
-  // No event object until events bind their code.
-  return nullptr;
-}
-void Event_Delete(CEvent*) {}
 void GameData_SetDrawColour(uint32_t) {}
 void GameData_SetSleepMargin(int32_t) {}
 bool GameData_GlobalObjectExists() { return false; }

@@ -57,7 +57,6 @@ void Fonts_InitSdfShaders();    // drawing
 
 struct TilesetAsset;
 struct CRoom;
-class CEvent;
 namespace bw {
 class ChunkView;
 // Graphics: creates the device for the window; the sprite textures; the TXTR chunk
@@ -81,9 +80,6 @@ uint32_t GameData_OperandSize(uint32_t dataType);
 void GameData_ResetCameras();
 void GameData_SetFrameRate(double fps);
 void GameData_ResetGuiLayer();
-// Events: a CEvent bound to an action record (CEvent::BindCode), deleted.
-CEvent* Event_CreateBound(uint32_t actionRecord, const uint8_t* image);
-void Event_Delete(CEvent* event);
 // Window, drawing, main loop: settings the options chunk hands on.
 void GameData_SetWindowColour(uint32_t colour);
 void GameData_SetDrawColour(uint32_t colour);

@@ -9,7 +9,6 @@ namespace bw::seams_events_detail {
 using EventEntry = std::pair<int64_t, CEvent*>;
 std::unordered_map<const ObjectAsset*, std::vector<EventEntry>> g_eventMaps;
 int32_t g_objectSlotCount = 0;
-uint64_t g_featureFlags = ~uint64_t{0};
 int64_t g_microsSinceLastPass = 0;
 DeviceRectCalls g_deviceCalls;
 
@@ -57,8 +56,6 @@ void ObjectEvents_ClearAll() { seams_events_detail::g_eventMaps.clear(); }
 
 int32_t ObjectTable_SlotCount() { return seams_events_detail::g_objectSlotCount; }
 void ObjectTable_SetSlotCount(int32_t count) { seams_events_detail::g_objectSlotCount = count; }
-uint64_t GameData_FeatureFlags() { return seams_events_detail::g_featureFlags; }
-void GameData_SetFeatureFlags(uint64_t flags) { seams_events_detail::g_featureFlags = flags; }
 
 int64_t Frame_MicrosSinceLastPass() { return seams_events_detail::g_microsSinceLastPass; }
 void Frame_SetMicrosSinceLastPass(int64_t micros) {

@@ -23,12 +23,9 @@ void ObjectEvents_Set(const ObjectAsset* object, int32_t type, int32_t subtype, 
 void ObjectEvents_ClearAll();
 
 // --- owner: data (game data loader): the number of object slots of the OBJT chunk (object
-// indexes run from 0 to this count - 1; a slot may be empty) and the header's 64-bit feature
-// flags (all ones for headers without them).
+// indexes run from 0 to this count - 1; a slot may be empty).
 int32_t ObjectTable_SlotCount();
 void ObjectTable_SetSlotCount(int32_t count);
-uint64_t GameData_FeatureFlags();
-void GameData_SetFeatureFlags(uint64_t flags);
 
 // --- owner: frame (main loop): microseconds since the previous update-and-draw pass, stored by
 // the frame body before the update runs.

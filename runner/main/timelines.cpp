@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
+#include "runner/main/cevent.h"
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
-#include "runner/main/seams_data.h"
 
 namespace bw::timelines_detail {
 std::vector<std::unique_ptr<CTimeLine>> g_timelines;
@@ -28,7 +28,7 @@ CTimeLine::~CTimeLine() { Clear(); }
 
 void CTimeLine::ReleaseSlot(uintptr_t slot) {
   if (slot != 0 && !bw::timelines_detail::IsTagged(slot)) {
-    bw::Event_Delete(reinterpret_cast<CEvent*>(slot));
+    delete reinterpret_cast<CEvent*>(slot);
   }
 }
 
@@ -46,8 +46,10 @@ void CTimeLine::LoadFromFile(const bw::ChunkView& c, uint32_t record) {
   actions_.assign(m, 0);
   for (uint32_t i = 0; i < m; ++i) {
     times_[i] = c.I32(uint64_t{record} + 8 + 8 * i);
-    const uint32_t action = c.Record(c.U32(uint64_t{record} + 12 + 8 * i), 4);
-    actions_[i] = reinterpret_cast<uintptr_t>(bw::Event_CreateBound(action, c.Image()));
+    const uint32_t actionList = c.Record(c.U32(uint64_t{record} + 12 + 8 * i), 4);
+    auto* event = new CEvent();
+    event->BindCode(actionList, c.Image(), c.ImageSize());
+    actions_[i] = reinterpret_cast<uintptr_t>(event);
   }
 }
 

@@ -27,6 +27,7 @@
 #include "runner/value/object_container.h"
 #include "runner/instance/instance.h"
 #include "runner/value/object_table.h"
+#include "runner/value/room_hooks.h"
 #include "runner/value/scripts.h"
 #include "runner/value/seams_code.h"
 #include "runner/instance/seams_instance.h"
@@ -397,11 +398,12 @@ TEST_F(RoomFile, PersistentInstanceIsCarriedIntoTheNextRoom) {
   EXPECT_EQ(InstanceIdMap_Find(100010), hero);
   EXPECT_EQ(hero->x, 77.0f);
   EXPECT_EQ(g_seen.instanceRuns, 1);  // no second creation
-  EXPECT_EQ(Room_ActiveInstances(), std::vector<CInstance*>{hero});
+  EXPECT_EQ(Room_FirstActive(), hero);
+  EXPECT_EQ(hero->roomNext, nullptr);
   Room_End(true);
   EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
   EXPECT_EQ(g_globalObjectContainer->set->Find(hero), nullptr);  // left to the collector
-  EXPECT_TRUE(Room_ActiveInstances().empty());
+  EXPECT_EQ(Room_FirstActive(), nullptr);
 }
 
 // The camera a room view gets when the room starts is the one the view events and the window

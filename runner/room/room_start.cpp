@@ -22,6 +22,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_release.h"
 #include "runner/value/object_container.h"
+#include "runner/value/room_hooks.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/instance/seams_instance.h"
 #include "runner/value/seams_code.h"
@@ -47,14 +48,6 @@ void InsertAtHead(CRoom* room, CInstance* inst) {
   if (room->firstActive != nullptr) room->firstActive->roomPrev = inst;
   room->firstActive = inst;
   ++room->instanceCount;
-}
-
-// The list that `with` and instance selection walk follows the current room's active list.
-void SyncActiveList(const CRoom* room) {
-  g_roomActiveInstances.clear();
-  if (room == nullptr) return;
-  for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext)
-    g_roomActiveInstances.push_back(inst);
 }
 
 // Carried instances join the room entered, at the head of its active list, marked so that
@@ -163,6 +156,10 @@ void Rooms_InstallFrameHooks() {
   h.roomStart = &Room_Start;
   h.roomEnd = &Room_End;
   h.firstRoom = [] { return static_cast<int32_t>(Room_First()); };
+  // `with` and instance selection walk the current room's own active list.
+  Room_Hooks().firstActive = []() -> CInstance* {
+    return g_currentRoom != nullptr ? g_currentRoom->firstActive : nullptr;
+  };
 }
 
 CRoom* Room_GetLive(int32_t index) {
@@ -179,7 +176,6 @@ void Rooms_FreeLive() {
   room_start_detail::LiveRooms().clear();
   for (CInstance* inst : room_start_detail::g_carried) room_start_detail::ReleaseInstance(inst);
   room_start_detail::g_carried.clear();
-  room_start_detail::SyncActiveList(nullptr);
 }
 
 void Room_Start(int32_t index, bool firstRoom) {
@@ -216,7 +212,6 @@ void Room_Start(int32_t index, bool firstRoom) {
   CollisionTrees_Rebuild(true);
   Room_FitWindowToViews(room);
   PlaceCarried(room);
-  SyncActiveList(room);
   RoomLayers_BuildForRoom(room);
   if (!restored) RunCreation(room);
   SafePoint(room, false);
@@ -278,7 +273,6 @@ void Room_End(bool gameEnding) {
       DeleteLiveRoom(room);
     }
     g_currentRoom = nullptr;
-    SyncActiveList(nullptr);
   }
   if (gameEnding) Rooms_FreeLive();
 }

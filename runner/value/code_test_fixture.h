@@ -14,6 +14,7 @@
 #include "runner/value/method.h"
 #include "runner/value/object_container.h"
 #include "runner/value/object_convert.h"
+#include "runner/value/room_hooks.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/seams_code.h"
 
@@ -32,13 +33,13 @@ class CodeTest : public ::testing::Test {
     g_globalObject = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
     GlobalObjectContainer_Add(g_globalObject);
     Function_Clear();
-    g_roomActiveInstances.clear();
+    Room_Hooks() = RoomHooks{};
     g_pendingNewCount = 0;
     SetErrorReportingSuppressed(false);
   }
   void TearDown() override {
     Function_Clear();
-    g_roomActiveInstances.clear();
+    Room_Hooks() = RoomHooks{};
     SetErrorReportingSuppressed(false);
     ForgetShared();
     g_globalObject = savedGlobal_;

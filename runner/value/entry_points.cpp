@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "runner/value/function_registry.h"
+#include "runner/instance/instance.h"
 #include "runner/value/method.h"
 #include "runner/value/object_container.h"
 #include "runner/value/object_convert.h"
+#include "runner/value/room_hooks.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/scripts.h"
 #include "runner/value/seams_code.h"
@@ -205,7 +207,7 @@ int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherV
       return OneSlot(it, selfVar, otherVar, it->savedOther);
     case -3: {
       std::vector<CInstance*> found;
-      for (CInstance* inst : bw::Room_ActiveInstances())
+      for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
         if (InstanceCounts(inst)) found.push_back(inst);
       return InstallList(it, selfVar, otherVar, found);
     }
@@ -231,7 +233,7 @@ int WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance*
   std::vector<CInstance*> found;
   // The counting part of the object's with-children list is exactly the room's active instances
   // of the object or its descendants.
-  for (CInstance* inst : bw::Room_ActiveInstances())
+  for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
     if (InstanceCounts(inst) && bw::Instance_IsOfObject(inst, objectIndex)) AddUnique(found, inst);
   for (CInstance* inst : bw::Frame_PendingActivations())
     if (InstanceCounts(inst) && bw::Instance_IsOfObject(inst, objectIndex)) AddUnique(found, inst);

@@ -9,6 +9,7 @@
 #include "runner/value/method.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/scripts.h"
+#include "runner/instance/seams_instance.h"
 
 namespace bw::code_test {
 namespace entry_points_test_detail {
@@ -179,11 +180,20 @@ class With : public CodeTest {
     a_ = Make(100001, 3);
     b_ = Make(100002, 4);
     c_ = Make(100003, 4);
-    g_roomActiveInstances = {a_, b_, c_};
+    // The room's active list a, b, c, reached as the room's owner offers it.
+    a_->roomNext = b_;
+    b_->roomPrev = a_;
+    b_->roomNext = c_;
+    c_->roomPrev = b_;
+    room_.firstActive = a_;
+    g_currentRoom = &room_;
+    Room_Hooks().firstActive = []() -> CInstance* { return g_currentRoom->firstActive; };
     self_ = AsInstance(NewStruct());
     other_ = AsInstance(NewStruct());
   }
   void TearDown() override {
+    g_currentRoom = nullptr;
+    room_.firstActive = nullptr;
     for (CInstance* i : made_) {
       InstanceIdMap_Remove(i->id);
       delete i;
@@ -216,6 +226,7 @@ class With : public CodeTest {
   }
 
   ObjectAsset parent_, child_;
+  CRoom room_;
   std::vector<CInstance*> made_;
   CInstance *a_, *b_, *c_, *self_, *other_;
 };
@@ -254,6 +265,28 @@ TEST_F(With, AllVisitsActiveInstancesInReverseListOrder) {
   EXPECT_EQ(p[0].first, c_);
   EXPECT_EQ(p[1].first, b_);
   EXPECT_EQ(p[2].first, a_);
+}
+
+// The room's list is walked as it stands when the loop starts: instances that joined or left it
+// since are seen or missed accordingly, and without a room nothing is selected.
+TEST_F(With, FollowsTheRoomsListAsItChanges) {
+  CInstance* late = Make(100004, 3);
+  c_->roomNext = late;
+  late->roomPrev = c_;
+  b_->roomNext = nullptr;  // c and the late one leave the list
+  int n;
+  EXPECT_EQ((Run(Real(-3), &n), n), 2);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 4), b_);
+  b_->roomNext = late;
+  late->roomPrev = b_;
+  auto p = Run(Real(3), &n);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(p[0].first, late);
+  room_.firstActive = b_;
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -3), b_);
+  Room_Hooks() = RoomHooks{};
+  EXPECT_EQ((Run(Real(-3), &n), n), 0);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -3), nullptr);
 }
 
 TEST_F(With, ObjectIndexIncludesDescendantsAndPendingChanges) {

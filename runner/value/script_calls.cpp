@@ -6,6 +6,8 @@
 #include "runner/value/entry_points.h"
 #include "runner/value/error_objects.h"
 #include "runner/value/function_registry.h"
+#include "runner/instance/instance.h"
+#include "runner/value/room_hooks.h"
 #include "runner/value/method.h"
 #include "runner/value/object_container.h"
 #include "runner/value/object_convert.h"
@@ -303,7 +305,7 @@ CInstance* InstanceIterator_FirstOf(CInstance* self, CInstance* other, int targe
     case -2:
       return other;
     case -3:
-      for (CInstance* inst : bw::Room_ActiveInstances())
+      for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
         if (bw::Instance_CountsForWith(inst)) return inst;
       return nullptr;
     case -5:
@@ -316,7 +318,7 @@ CInstance* InstanceIterator_FirstOf(CInstance* self, CInstance* other, int targe
     CInstance* inst = bw::Instance_FindById(target);
     return inst != nullptr && bw::Instance_CountsForWith(inst) ? inst : nullptr;
   }
-  for (CInstance* inst : bw::Room_ActiveInstances())
+  for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
     if (bw::Instance_CountsForWith(inst) && bw::Instance_IsOfObject(inst, target)) return inst;
   return nullptr;
 }

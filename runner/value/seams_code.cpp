@@ -60,10 +60,6 @@ void Interpreter_PopTry() {
 }
 CScript* Interpreter_CurrentScript() { return nullptr; }
 
-// rooms: the active instance list.
-std::vector<CInstance*> g_roomActiveInstances;
-const std::vector<CInstance*>& Room_ActiveInstances() { return g_roomActiveInstances; }
-
 // sequences: a plain struct is extensible with the standard hooks and the "Object" prototype.
 void Struct_InitPlain(VxObjectBase* obj) {
   obj->flags |= VXOBJ_EXTENSIBLE;

@@ -72,11 +72,6 @@ void Interpreter_PushTry(int32_t catchAddress, int32_t finallyAddress);
 void Interpreter_PopTry();
 CScript* Interpreter_CurrentScript();
 
-// rooms: the current room's active instance list, in list order. Until rooms exist it is the list
-// below, which whoever creates the room's instances fills.
-const std::vector<CInstance*>& Room_ActiveInstances();
-extern std::vector<CInstance*> g_roomActiveInstances;
-
 // instances: frame lists that `with` also consults.
 const std::vector<CInstance*>& Frame_PendingActivations();
 const std::vector<CInstance*>& Frame_PendingObjectChanges();

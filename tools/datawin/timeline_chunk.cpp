@@ -15,15 +15,25 @@ void WriteTimelineChunk(Writer& w, const std::vector<TimelineRecord>& timelines,
     c.String(t.name);
     c.U32(static_cast<uint32_t>(t.moments.size()));
     std::vector<uint32_t> actionSlots;
-    for (const auto& [time, action] : t.moments) {
-      c.I32(time);
-      actionSlots.push_back(action.empty() ? 0 : c.Reserve());
-      if (action.empty()) c.U32(0);
+    for (const TimelineMoment& m : t.moments) {
+      c.I32(m.time);
+      const bool hasList = m.code.has_value() || !m.action.empty();
+      actionSlots.push_back(hasList ? c.Reserve() : 0);
+      if (!hasList) c.U32(0);
     }
     for (size_t m = 0; m < t.moments.size(); ++m) {
       if (actionSlots[m] == 0) continue;
+      const TimelineMoment& moment = t.moments[m];
       c.PatchRef(actionSlots[m], c.Here());
-      c.Bytes(t.moments[m].second.data(), t.moments[m].second.size());
+      if (moment.code.has_value()) {
+        // One action; only the action record's ninth word (its code number) is read.
+        c.U32(1);
+        c.Ref({c.Here().chunk, c.Here().offset + 4});
+        c.Zeros(32);
+        c.I32(*moment.code);
+      } else {
+        c.Bytes(moment.action.data(), moment.action.size());
+      }
       c.Align();
     }
   }

@@ -1,0 +1,10 @@
+#include "runner/value/room_hooks.h"
+
+namespace bw {
+
+RoomHooks& Room_Hooks() {
+  static RoomHooks hooks;
+  return hooks;
+}
+
+}  // namespace bw

@@ -1,0 +1,138 @@
+// End-to-end runs of games whose events run compiled code: timeline moments read from the data
+// file, and a game state saved and loaded again under a `with` loop.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/support/process_runner.h"
+#include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/room_chunk.h"
+#include "tools/datawin/timeline_chunk.h"
+#include "tools/datawin/header_chunk.h"
+
+namespace bw::event_games_test {
+
+namespace fs = std::filesystem;
+
+// A data file of one room, with the creation code given and the stored instances of object 0 at
+// the x positions given (ids from 100001 up), and the timelines given.
+fs::path WriteGame(const char* tag, int32_t creationCode, const std::vector<int32_t>& xs,
+                   const std::vector<datawin::TimelineRecord>& timelines = {}) {
+  datawin::Writer w;
+  datawin::GameHeader h;
+  h.roomOrder = {0};
+  h.gameName = "BrasswickEvents";
+  h.lastInstanceId = 100000 + static_cast<uint32_t>(xs.size());
+  datawin::WriteHeaderChunk(w, h);
+  datawin::RoomRecord room;
+  room.name = "rEvents";
+  room.creationCode = creationCode;
+  for (size_t i = 0; i < xs.size(); ++i) {
+    datawin::RoomInstance inst;
+    inst.x = xs[i];
+    inst.object = 0;
+    inst.id = 100001 + static_cast<int32_t>(i);
+    inst.colour = -1;
+    room.instances.push_back(inst);
+  }
+  datawin::WriteRoomChunk(w, {room});
+  if (!timelines.empty()) datawin::WriteTimelineChunk(w, timelines);
+  const fs::path path = fs::temp_directory_path() /
+                        ("bw_eventgame_" + std::string(tag) + std::to_string(getpid()) + ".win");
+  EXPECT_TRUE(w.WriteFile(path.string()));
+  return path;
+}
+
+// The save area of the games run inside the scope is a temporary folder, removed at its end.
+class TemporarySaveHome {
+ public:
+  TemporarySaveHome()
+      : home_(fs::temp_directory_path() / ("bw_eventgame_home_" + std::to_string(getpid()))) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    if (old != nullptr) old_ = old;
+    hadOld_ = old != nullptr;
+    fs::create_directories(home_);
+    setenv("XDG_DATA_HOME", home_.c_str(), 1);
+  }
+  ~TemporarySaveHome() {
+    if (hadOld_)
+      setenv("XDG_DATA_HOME", old_.c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    std::error_code ignored;
+    fs::remove_all(home_, ignored);
+  }
+  TemporarySaveHome(const TemporarySaveHome&) = delete;
+  TemporarySaveHome& operator=(const TemporarySaveHome&) = delete;
+
+ private:
+  fs::path home_;
+  std::string old_;
+  bool hadOld_ = false;
+};
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(EventGames, TimelineMomentsFromTheDataFileRunTheirCode) {
+  datawin::TimelineRecord talk{"tlTalk", {}};
+  talk.moments.push_back({0, {}, 2});
+  talk.moments.push_back({1, {}, -1});  // an action without code runs nothing
+  talk.moments.push_back({3, {}, 3});
+  const fs::path path = WriteGame("timeline", 1, {40}, {talk});
+  TemporarySaveHome saveHome;
+  // Frames run (not headless): the window lives off screen in the test environment.
+  test::ProcessRunner r(test::BuildProgramPath("brasswick_eventgame"), {"-game", path.string()});
+  EXPECT_EQ(r.Finish(), 0) << r.Output();
+  const std::string& out = r.Output();
+  // The timeline starts in room creation, before frame 0; each frame's update advances it by one
+  // step, so step 0 runs in frame 0 and step 3 in frame 3.
+  const size_t first = out.find("moment at step 0 of timeline 0 on instance 100001 in frame 0\n");
+  const size_t last = out.find("moment at step 3 of timeline 0 on instance 100001 in frame 3\n");
+  EXPECT_NE(first, std::string::npos) << out;
+  EXPECT_NE(last, std::string::npos) << out;
+  EXPECT_LT(first, last) << out;
+  EXPECT_EQ(Count(out, "moment at step"), 2u) << out;
+  EXPECT_EQ(out.find("timeout"), std::string::npos) << out;
+  fs::remove(path);
+}
+
+TEST(EventGames, WithAfterAGameLoadVisitsTheLoadedInstances) {
+  const fs::path path = WriteGame("save", 0, {10, 20, 30});
+  TemporarySaveHome saveHome;
+  test::ProcessRunner r(test::BuildProgramPath("brasswick_eventgame"), {"-game", path.string()});
+  EXPECT_EQ(r.Finish(), 0) << r.Output();
+  const std::string& out = r.Output();
+  // `with` runs in reverse list order.
+  EXPECT_NE(out.find("before save: instance 100003 x 30\nbefore save: instance 100002 x 20\n"
+                     "before save: instance 100001 x 10\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("changed: instance 100003 x 1030\nchanged: instance 100002 x 1020\n"
+                     "changed: instance 100001 x 1010\n"),
+            std::string::npos)
+      << out;
+  // After the load: the saved instances, each once, and never the changed ones it released.
+  for (const char* label : {"after load, all", "after load, object 0"}) {
+    const std::string l(label);
+    EXPECT_NE(out.find(l + ": instance 100003 x 30\n" + l + ": instance 100002 x 20\n" + l +
+                       ": instance 100001 x 10\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(Count(out, l + ": "), 3u) << out;
+    EXPECT_EQ(Count(out, l + ": instance 10000"), 3u) << out;
+  }
+  EXPECT_EQ(Count(out, "x 10\n"), 3u) << out;
+  EXPECT_EQ(Count(out, "x 1010\n"), 1u) << "the changed instance is seen only before the load" << out;
+  fs::remove(path);
+}
+
+}  // namespace bw::event_games_test

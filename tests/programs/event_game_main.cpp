@@ -1,0 +1,161 @@
+// brasswick_eventgame: the runner with a compiled routine table for the end-to-end tests of
+// events, for data files that the tests write. Room creation code 0 saves the game, changes every
+// instance, loads the game again and, once the load has been applied, walks the instances with
+// `with` and prints what it visits. Room creation code 1 starts timeline 0 on the room's
+// instances; codes 2 and 3 are the timeline's moments, which print, and the last one ends the
+// game.
+
+#include <initializer_list>
+
+#include "runner/main/consoles.h"
+#include "runner/main/event_dispatch.h"
+#include "runner/main/function_binding.h"
+#include "runner/main/game_data.h"
+#include "runner/main/launch.h"
+#include "runner/main/main_loop.h"
+#include "runner/room/seams_rooms.h"
+#include "runner/value/builtin_variables.h"
+#include "runner/value/entry_points.h"
+#include "runner/instance/instance.h"
+#include "runner/value/object_table.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/instance/seams_instance.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/variable_access.h"
+
+namespace bw::event_game_detail {
+
+CompiledNameRef g_callLater = {"call_later", -1};
+CompiledNameRef g_gameSave = {"game_save", -1};
+CompiledNameRef g_gameLoad = {"game_load", -1};
+CompiledNameRef* g_functions[] = {&g_callLater, &g_gameSave, &g_gameLoad, nullptr};
+CompiledNameRef* g_variables[] = {nullptr};
+
+// The rooms' stored instances are of object 0. The objects chunk has no reader in this runner
+// yet, so the program enters the object itself, as that reader would.
+ObjectAsset g_thing;
+
+RValue Real(double v) {
+  RValue r;
+  RValue_InitReal(&r, v);
+  return r;
+}
+
+// One built-in call by function id; its result is dropped.
+void Call(CInstance* self, CInstance* other, const CompiledNameRef& fn,
+          std::initializer_list<RValue*> args) {
+  RValue result;
+  RValue_InitUnset(&result);
+  RValue* list[8] = {};
+  int n = 0;
+  for (RValue* a : args) list[n++] = a;
+  Builtin_Call(self, other, result, n, fn.id, list);
+  RValue_ReleaseIfRef(&result);
+}
+
+// A `with (target)` loop as compiled code runs it.
+template <class Body>
+void With(CInstance* self, CInstance* other, double target, Body body) {
+  RValue t = Real(target);
+  WithIterator it;
+  if (WithIterator_Begin(&it, &self, &other, &t) > 0) {
+    do body(self);
+    while (WithIterator_Next(&it, &self));
+  }
+  WithIterator_End(&it, &self, &other);
+}
+
+void PrintVisits(CInstance* self, CInstance* other, const char* label, double target) {
+  With(self, other, target, [label](CInstance* inst) {
+    Console_Main()->Output("%s: instance %d x %g\n", label, static_cast<int>(inst->id),
+                           static_cast<double>(inst->x));
+  });
+}
+
+void CallLater(CInstance* self, CInstance* other, double frames, CompiledRoutine routine) {
+  RValue period = Real(frames), units = Real(1), callback;  // units: time_source_units_frames
+  Method_CreateFromRoutine(&callback, routine, nullptr);
+  Call(self, other, g_callLater, {&period, &units, &callback});
+  RValue_ReleaseIfRef(&callback);
+}
+
+RValue& AfterLoad(CInstance* self, CInstance* other, RValue& result, int, RValue**) {
+  PrintVisits(self, other, "after load, all", -3);
+  PrintVisits(self, other, "after load, object 0", 0);
+
+  Game_End();
+  return result;
+}
+
+void SaveChangeLoad(CInstance* self, CInstance* other) {
+  PrintVisits(self, other, "before save", -3);
+  RValue name;
+  name.flags = 0;
+  RValue_InitString(&name, "events.sav");
+  Call(self, other, g_gameSave, {&name});
+  With(self, other, -3, [](CInstance* inst) { inst->x += 1000; });
+  PrintVisits(self, other, "changed", -3);
+  Call(self, other, g_gameLoad, {&name});  // applied at the start of the next frame
+  RValue_ReleaseIfRef(&name);
+  CallLater(self, other, 2, &AfterLoad);
+}
+
+RValue& Timeout(CInstance*, CInstance*, RValue& result, int, RValue**) {
+  Console_Main()->Output("timeout\n");
+  Game_End();
+  return result;
+}
+
+void StartTimeline(CInstance* self, CInstance* other) {
+  const int32_t index = BuiltinVariable_Find("timeline_index");
+  const int32_t running = BuiltinVariable_Find("timeline_running");
+  With(self, other, 0, [&](CInstance* inst) {
+    RValue zero = Real(0), on = Real(1);
+    Variable_SetOnObject(AsObject(inst), index, ARRAY_INDEX_NONE, &zero);
+    Variable_SetOnObject(AsObject(inst), running, ARRAY_INDEX_NONE, &on);
+  });
+  CallLater(self, other, 60, &Timeout);  // a game whose moments never run still ends
+}
+
+void Moment(CInstance* self, CInstance*) {
+  const EventContext c = EventContext_Get();
+  Console_Main()->Output("moment at step %d of timeline %d on instance %d in frame %lld\n",
+                         static_cast<int>(c.number), static_cast<int>(c.object),
+                         static_cast<int>(self->id),
+                         static_cast<long long>(Frame_Timing().frameNumber));
+}
+
+void LastMoment(CInstance* self, CInstance* other) {
+  Moment(self, other);
+  Game_End();
+}
+
+CompiledRoutine EventForm(void (*routine)(CInstance*, CInstance*)) {
+  return reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(routine));
+}
+
+CompiledRoutineEntry g_routines[] = {
+    {"bws_Room_rSave_Create", EventForm(&SaveChangeLoad), nullptr},
+    {"bws_Room_rTimeline_Create", EventForm(&StartTimeline), nullptr},
+    {"bws_Timeline_tlTalk_Moment", EventForm(&Moment), nullptr},
+    {"bws_Timeline_tlTalk_LastMoment", EventForm(&LastMoment), nullptr},
+};
+
+void Fill(CompiledCodeInfo* info) {
+  info->routineCount = 4;
+  info->routines = g_routines;
+  info->variables = g_variables;
+  info->functions = g_functions;
+}
+
+}  // namespace bw::event_game_detail
+
+int main(int argc, char** argv) {
+  using namespace bw::event_game_detail;
+  g_thing.name = "oThing";
+  g_thing.index = 0;
+  bw::ObjectTable_Put(&g_thing);
+  bw::SetCompiledCodeFiller(&Fill);
+  return bw::RunnerMain(argc, argv);
+}
