@@ -10,7 +10,8 @@
 #include "runner/main/resource_builtins.h"
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/sprite/sprite.h"
 
 namespace {
 

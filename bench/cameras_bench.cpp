@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "runner/room/cameras_standin.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/room/room.h"
 
 namespace bw::cameras_bench_detail {
 

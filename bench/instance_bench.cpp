@@ -7,6 +7,9 @@
 
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_motion.h"
+#include "runner/instance/object_types.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "runner/value/script_array.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/variable_access.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/instance_id_map.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
 #pragma once
 // Stand-in until runner/debug builds the debugger link and the debug information: no frame
-// carries debug information and no IDE is ever connected.
+// carries debug information, no IDE is ever connected, and messages for it are only queued.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct VM_Frame;
 
@@ -19,4 +21,8 @@ void Debug_SendConsoleText(const char* text);
 // Hands the error text to the IDE as the pending error (break reason -1) and waits in the break
 // loop until the IDE resumes the game.
 void Debug_BreakOnError(const char* text);
+// Messages queued for the IDE debugger (category 2: game flow).
+void Debug_QueueMessage(int32_t category, const char* text);
+const std::vector<std::string>& Debug_QueuedMessages();  // test support
+void Debug_ClearQueuedMessages();
 }  // namespace bw

@@ -8,6 +8,7 @@
 
 #include "runner/value/code_unit.h"
 #include "runner/value/registries_test_support.h"
+#include "runner/instance/object_types.h"
 
 namespace {
 

@@ -3,3 +3,10 @@
 
 void Profiler_Free() {}
 void Profiler_WriteRequestedDump() {}
+
+namespace bw {
+bool g_profilerOn = false;
+int g_profilerSectionsTimed = 0;
+void Profiler_BeginSection(int, int) {}
+void Profiler_EndSection(int, int) { ++g_profilerSectionsTimed; }
+}  // namespace bw

@@ -5,7 +5,7 @@
 #include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/sprite/sprite_table.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::font_builtins_detail {

@@ -8,7 +8,8 @@
 #include "runner/draw/fonts.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/value/code_test_fixture.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 
 namespace bw::font_builtins_test {
 

@@ -13,7 +13,8 @@
 
 #include "runner/io/file_sandbox.h"
 #include "runner/main/consoles.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 
 bool Font_AntiAliasDefault = true;
 

@@ -7,11 +7,10 @@
 #include "runner/draw/effects.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/room/layers_standin.h"
-#include "runner/room/seams_rooms.h"
+#include "runner/room/room.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/gc_test_fixture.h"
 #include "runner/value/script_array.h"
-#include "runner/instance/seams_instance.h"
 
 namespace bw::fx_builtins_test {
 

@@ -8,7 +8,8 @@
 #include "runner/graphics/textures_standin.h"
 #include "runner/graphics/texture_debug.h"
 #include "runner/value/script_array.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 
 namespace bw::texture_group_builtins_test {
 

@@ -13,6 +13,17 @@
 #include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/physics_standin.h"
+#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/main/frame_state_standin.h"
+#include "runner/main/event_phases.h"
+#include "runner/room/room.h"
+#include "runner/sprite/skeleton_standin.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/draw/draw_depth.h"
 
 namespace bw::instance_detail {
 
@@ -403,7 +414,7 @@ float CInstance::GetImageNumber() {
 
 float CInstance::GetDepthOrDefault(const VxObjectBase* obj) {
   if (obj && obj->objectKind == 1) return static_cast<const CInstance*>(obj)->depth;
-  return Draw_CurrentDepth;
+  return bw::Draw_GetDepth();
 }
 
 // ---- path and timeline record ----
@@ -490,7 +501,7 @@ void CInstance::CreatePhysicsBody(CRoom* room) {
   const bw::ObjectPhysicsData& data = object->physics;
   size_t points = data.points.size() / 2;
   if (points == 0) {
-    bw::ErrorConsole_Line("Physics data with no vertices found, ignoring\n");
+    ErrorConsole_Printf("%s", "Physics data with no vertices found, ignoring\n");
     return;
   }
   // Checked before the fixture is made: the report raises, and the fixture would be lost.

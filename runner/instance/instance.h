@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "runner/value/rvalue.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/value/vx_object.h"
 
 class ObjectAsset;
 class SkeletonState;

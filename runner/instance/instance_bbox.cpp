@@ -14,6 +14,12 @@
 #include "runner/instance/instance.h"
 #include "runner/value/runtime_error.h"
 #include "runner/instance/instance_motion.h"
+#include "runner/instance/collision_tree_standin.h"
+#include "runner/main/frame_state_standin.h"
+#include "runner/sprite/skeleton_standin.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/debug/profiler_standin.h"
 
 namespace bw::instance_bbox_detail {
 

@@ -6,6 +6,10 @@
 
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_test_fixture.h"
+#include "runner/instance/collision_tree_standin.h"
+#include "runner/main/frame_state_standin.h"
+#include "runner/sprite/sprite.h"
+#include "runner/debug/profiler_standin.h"
 
 namespace bw::instance_test {
 

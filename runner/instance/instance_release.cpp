@@ -3,7 +3,7 @@
 #include "runner/value/gc.h"
 #include "runner/instance/instance.h"
 #include "runner/value/object_container.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/instance/instance_id_map.h"
 
 namespace bw {
 

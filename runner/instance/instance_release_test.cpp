@@ -4,7 +4,8 @@
 
 #include "runner/value/gc_test_fixture.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/room/room.h"
 
 namespace bw::instance_detail {
 extern VxObjectBase* g_instancePrototype;

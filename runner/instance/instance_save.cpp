@@ -11,6 +11,7 @@
 #include "runner/value/property_map.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/rvalue_stream.h"
+#include "runner/value/runtime_error.h"
 
 namespace bw::instance_save_detail {
 
@@ -159,7 +160,7 @@ void CInstance::LoadState(IBuffer* buffer, bool addToObjectLists) {
     if (buffer->m_Kind != buffer_wrap && buffer->m_Position >= buffer->m_Size) {
       char text[128];
       snprintf(text, sizeof text, "Saved instance %d ends before its %d variables\n", id, count);
-      bw::ErrorConsole_Line(text);
+      ErrorConsole_Printf("%s", text);
       break;
     }
     int32_t varId = GetS32(buffer);
@@ -172,7 +173,7 @@ void CInstance::LoadState(IBuffer* buffer, bool addToObjectLists) {
       RValue_Release(&dropped);
       char text[128];
       snprintf(text, sizeof text, "Saved instance %d holds an invalid variable id %d\n", id, varId);
-      bw::ErrorConsole_Line(text);
+      ErrorConsole_Printf("%s", text);
       continue;
     }
     RValue* slot = GetOwnSlot(varId);

@@ -6,6 +6,7 @@
 #include "runner/value/property_map.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
+#include "runner/instance/object_types.h"
 
 namespace bw::instance_test {
 
@@ -178,9 +179,7 @@ TEST_F(InstanceSave, NegativeVariableIdIsDroppedWithoutCorruptingTheMap) {
 
   buf.m_Position = 0;
   CInstance* dst = Make(0, 0, -1, 2);
-  int lines = g_errorConsoleLines;
-  dst->LoadState(&buf, true);
-  EXPECT_EQ(g_errorConsoleLines, lines + 1);
+  EXPECT_EQ(ConsoleLinesDuring([&] { dst->LoadState(&buf, true); }), 1);
   EXPECT_EQ(buf.m_Position, buf.m_UsedSize);
   EXPECT_EQ(dst->FindMapSlot(-1), nullptr);
 }
@@ -232,9 +231,7 @@ TEST_F(InstanceSave, DamagedVariableCountStopsAtTheEnd) {
   buf.Poke(buf.m_Position - kInstanceRecordFieldBytes, buffer_s32, huge);
   Buffer_Standard exact(buf.m_pData, buf.m_UsedSize, buffer_fixed, 1, false);
   CInstance* dst = Make(0, 0, -1, 2);
-  int lines = g_errorConsoleLines;
-  dst->LoadState(&exact, true);
-  EXPECT_EQ(g_errorConsoleLines, lines + 1);
+  EXPECT_EQ(ConsoleLinesDuring([&] { dst->LoadState(&exact, true); }), 1);
   EXPECT_EQ(dst->map, nullptr);
 }
 

@@ -4,6 +4,11 @@
 #include "runner/instance/instance.h"
 #include "runner/value/seams_code.h"
 #include "runner/value/variable_access.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/main/frame_state_standin.h"
+#include "runner/room/room.h"
+#include "runner/instance/physics_standin.h"
 
 namespace bw {
 

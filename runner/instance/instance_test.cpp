@@ -8,6 +8,16 @@
 #include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/shared_string.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/physics_standin.h"
+#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/main/frame_state_standin.h"
+#include "runner/main/event_phases.h"
+#include "runner/room/room.h"
+#include "runner/sprite/skeleton_standin.h"
+#include "runner/sprite/sprite.h"
+#include "runner/draw/draw_depth.h"
 
 namespace bw::instance_test {
 
@@ -237,10 +247,11 @@ TEST_F(InstanceRecord, CopyFromClampsPathPositionAndKeepsPathStart) {
 TEST_F(InstanceRecord, DepthOrDefaultFallsBackToDrawingDepth) {
   CInstance* inst = Make(0, 0);
   inst->depth = 5;
-  Draw_CurrentDepth = -3;
+  Draw_SetDepth(-3);
   EXPECT_EQ(CInstance::GetDepthOrDefault(inst), 5.0f);
   VxObjectBase plain(0, KIND_UNSET);
   EXPECT_EQ(CInstance::GetDepthOrDefault(&plain), -3.0f);
+  Draw_SetDepth(0);
 }
 
 TEST_F(InstanceRecord, PhysicsBodyFollowsShapeData) {
@@ -300,10 +311,10 @@ TEST_F(InstanceRecord, PhysicsBodyFollowsShapeData) {
     EXPECT_EQ(inst->physicsBody, nullptr);
   }
 
-  int lines = g_errorConsoleLines;
-  o->physics.points.clear();
-  inst->CreatePhysicsBody(&room);
-  EXPECT_EQ(g_errorConsoleLines, lines + 1);
+  EXPECT_EQ(ConsoleLinesDuring([&] {
+    o->physics.points.clear();
+    inst->CreatePhysicsBody(&room);
+  }), 1);
   EXPECT_EQ(inst->physicsBody, nullptr);
 }
 

@@ -8,14 +8,34 @@
 #include <string>
 
 #include "runner/instance/instance.h"
+#include "runner/main/consoles.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_exception.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/path_asset.h"
+#include "runner/instance/collision_tree_standin.h"
+#include "runner/main/frame_state_standin.h"
+#include "runner/main/event_phases.h"
+#include "runner/room/room.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 
 namespace bw::instance_detail {
 extern VxObjectBase* g_instancePrototype;
 }  // namespace bw::instance_detail
 
 namespace bw::instance_test {
+
+// Lines the runner's consoles write while fn runs.
+template <typename Fn>
+int ConsoleLinesDuring(Fn fn) {
+  static int lines;
+  lines = 0;
+  Console_SetHostCallback([](const char*) { ++lines; });
+  fn();
+  Console_SetHostCallback(nullptr);
+  return lines;
+}
 
 class InstanceTest : public ::testing::Test {
  protected:

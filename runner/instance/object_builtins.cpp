@@ -6,7 +6,7 @@
 #include "runner/main/resource_builtins.h"
 #include "runner/main/seams_events.h"
 #include "runner/value/arg_readers.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/instance/object_types.h"
 
 namespace bw::object_builtins_detail {
 

@@ -8,7 +8,7 @@
 #include "runner/main/seams_events.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/instance/object_types.h"
 
 namespace bw::object_builtins_test {
 

@@ -7,7 +7,7 @@
 #include "runner/main/resource_builtins.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/instance/path_asset.h"
 
 namespace bw::path_builtins_test {
 

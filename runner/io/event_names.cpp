@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "runner/value/object_table.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/instance/object_types.h"
 
 namespace bw::event_names_detail {
 

@@ -14,7 +14,9 @@
 #include "runner/graphics/shaders_standin.h"
 #include "runner/value/script_array.h"
 #include "runner/value/scripts.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/path_asset.h"
+#include "runner/sprite/sprite_table.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/shared_string.h"
 

@@ -18,7 +18,10 @@
 #include "runner/value/handle_type.h"
 #include "runner/value/script_array.h"
 #include "runner/value/scripts.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/path_asset.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::asset_ids_test {

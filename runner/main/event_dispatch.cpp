@@ -14,6 +14,8 @@
 #include "runner/value/scripts.h"
 #include "runner/value/seams_code.h"
 #include "runner/value/vx_exception.h"
+#include "runner/instance/object_types.h"
+#include "runner/room/room.h"
 
 namespace bw::event_dispatch_detail {
 

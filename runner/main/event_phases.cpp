@@ -6,7 +6,10 @@
 #include "runner/main/event_dispatch.h"
 #include "runner/main/event_lists.h"
 #include "runner/room/cameras_standin.h"
-#include "runner/main/seams_dispatch.h"
+#include "runner/instance/object_types.h"
+#include "runner/room/room.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/debug/profiler_standin.h"
 #include "runner/main/timelines.h"
 #include "runner/instance/instance.h"
 
@@ -224,6 +227,8 @@ void RunTimeline(CInstance* inst) {
 namespace bw {
 
 namespace epd = event_phases_detail;
+
+int64_t g_phaseCounter = 0;
 
 int64_t Phase_TakeStamp() { return g_phaseCounter++; }
 

@@ -15,6 +15,8 @@ namespace bw {
 // Remembers that the instance was outside the room at its last outside-room test.
 constexpr uint32_t INSTANCE_OUTSIDE_ROOM = 0x2000;
 
+// The phase counter: a new instance takes its value as its creation stamp.
+extern int64_t g_phaseCounter;
 // Takes the counter's value as a phase stamp and advances the counter.
 int64_t Phase_TakeStamp();
 // True when a phase with this stamp passes the instance over: destroyed, deactivated, waiting
@@ -28,6 +30,10 @@ void Phase_ForEachListed(int32_t type, int32_t number, int64_t stamp,
 
 // Whether some instance of the current room has a running timeline.
 bool Timelines_AnyRunning();
+
+// Mouse event `number` on every live instance of the objects listed for (6, number), with a
+// fresh phase stamp.
+void IO_PerformMouseEvent(int32_t number);
 
 
 // Joystick state for tests: the reader of one joystick (id 0 or 1), and a fresh start (cached

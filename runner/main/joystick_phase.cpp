@@ -5,7 +5,6 @@
 #include "runner/main/command_line.h"
 #include "runner/main/event_lists.h"
 #include "runner/main/event_phases.h"
-#include "runner/main/seams_dispatch.h"
 
 namespace bw::joystick_phase_detail {
 

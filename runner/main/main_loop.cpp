@@ -1,8 +1,8 @@
 #include "runner/main/room_change.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/room/room.h"
+#include "runner/draw/draw_frame_standin.h"
 #include "runner/draw/effects.h"
 #include "runner/main/window_geometry.h"
-#include "runner/main/seams_dispatch.h"
 #include "runner/room/rooms.h"
 #include "runner/main/options.h"
 #include "runner/main/main_loop.h"
@@ -360,3 +360,5 @@ void Prepare_ResetTiming() {
 }
 
 }  // namespace bw
+
+void Game_End() { bw::g_pendingRoomChange = bw::kRoomChangeEndGame; }

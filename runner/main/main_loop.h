@@ -71,3 +71,6 @@ void Room_Switch(int32_t index);
 bool Game_Init();
 void Game_Teardown();
 void Game_RunStart();
+
+// Ends the game at the next safe point (the game-end code entries, then room change code -100).
+void Game_End();

@@ -10,7 +10,7 @@
 #include "runner/main/options.h"
 #include "runner/room/rooms.h"
 #include "runner/main/seams_data.h"
-#include "runner/main/seams_dispatch.h"
+#include "runner/draw/draw_frame_standin.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/seams_code.h"

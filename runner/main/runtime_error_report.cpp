@@ -18,7 +18,7 @@
 #include "runner/debug/interp_frame.h"
 #include "runner/value/object_table.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/instance/object_types.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/stack_trace.h"
 #include "runner/value/variable_names.h"

@@ -13,7 +13,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/seams_code.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/instance/object_types.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/stack_trace.h"

@@ -1,4 +1,5 @@
 #include "runner/main/seams_events.h"
+#include "runner/instance/object_types.h"
 
 #include <unordered_map>
 #include <utility>

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/instance/seams_instance.h"  // CSprite, the sprite table
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/audio/audio_standin.h"

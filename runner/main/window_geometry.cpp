@@ -9,7 +9,7 @@
 #include "runner/graphics/display_state_standin.h"
 #include "runner/input/input_state_standin.h"
 #include "runner/main/shared_runner_block.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/room/room.h"
 #include "runner/value/seams_value.h"
 
 namespace bw::window_geometry_detail {

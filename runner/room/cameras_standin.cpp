@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runner/io/buffer.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/room/room.h"
 
 namespace bw::cameras_standin_detail {
 

@@ -5,8 +5,7 @@
 
 #include <map>
 
-#include "runner/instance/seams_instance.h"  // g_currentRoom
-#include "runner/room/seams_rooms.h"
+#include "runner/room/room.h"
 #include "runner/value/object_container.h"
 #include "runner/value/rvalue_copy.h"
 
@@ -83,3 +82,8 @@ void bw::RoomLayers_ClearForTests(CRoom* room) {
   }
   room->effectLayers.clear();
 }
+
+namespace bw {
+void RoomLayers_BuildForRoom(CRoom*) {}
+void RoomLayers_EndRoom(CRoom*) {}
+}  // namespace bw

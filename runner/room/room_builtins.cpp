@@ -7,7 +7,9 @@
 #include "runner/room/rooms.h"
 #include "runner/builtins/method_function_index.h"
 #include "runner/room/cameras_standin.h"
-#include "runner/room/seams_rooms.h"
+#include "runner/instance/object_types.h"
+#include "runner/room/room.h"
+#include "runner/room/layers_standin.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/array_access.h"
 #include "runner/value/code_unit.h"
@@ -18,7 +20,6 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_array.h"
 #include "runner/value/seams_code.h"
-#include "runner/instance/seams_instance.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_object.h"
 

@@ -5,13 +5,14 @@
 
 #include "runner/main/game_data.h"
 #include "runner/room/cameras_standin.h"
-#include "runner/room/seams_rooms.h"
+#include "runner/instance/physics_standin.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/room/room.h"
 #include "runner/value/code_unit.h"
 #include "runner/instance/instance.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/object_container.h"
 #include "runner/value/runtime_error.h"
-#include "runner/instance/seams_instance.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::room_record_detail {

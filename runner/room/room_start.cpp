@@ -14,8 +14,12 @@
 #include "runner/room/rooms.h"
 #include "runner/room/cameras_standin.h"
 #include "runner/main/seams_data.h"
-#include "runner/main/seams_dispatch.h"
-#include "runner/room/seams_rooms.h"
+#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/instance/instance_purge_standin.h"
+#include "runner/room/room.h"
+#include "runner/room/layers_standin.h"
+#include "runner/room/room_restore_standin.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/gc.h"
@@ -24,7 +28,6 @@
 #include "runner/value/object_container.h"
 #include "runner/value/room_hooks.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/instance/seams_instance.h"
 #include "runner/value/seams_code.h"
 #include "runner/value/seams_registries.h"
 
@@ -148,6 +151,17 @@ void DeleteLiveRoom(CRoom* room) {
 }
 
 }  // namespace bw::room_start_detail
+
+namespace bw {
+
+CRoom* g_currentRoom = nullptr;
+
+std::vector<CRoom*>& RoomTable() {
+  static std::vector<CRoom*> table;
+  return table;
+}
+
+}  // namespace bw
 
 namespace bw {
 

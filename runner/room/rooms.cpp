@@ -9,7 +9,7 @@
 #include "runner/main/game_data_view.h"
 #include "runner/room/room_record.h"
 #include "runner/main/seams_data.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/room/room.h"
 
 namespace bw::rooms_detail {
 std::vector<CRoom*> g_rooms;

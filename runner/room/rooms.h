@@ -18,6 +18,9 @@ void Rooms_InstallFrameHooks();
 void Room_Start(int32_t index, bool firstRoom);
 void Room_End(bool gameEnding);
 CRoom* Room_GetLive(int32_t index);
+// The live room table: one slot per room index, the CRoom made for it while it lives. The saved
+// game state reads and restores it.
+std::vector<CRoom*>& RoomTable();
 void Rooms_FreeLive();
 }  // namespace bw
 

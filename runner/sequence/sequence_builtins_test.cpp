@@ -8,6 +8,7 @@
 #include "runner/value/object_container.h"
 #include "runner/value/script_array.h"
 #include "runner/value/weak_ref.h"
+#include "runner/instance/object_types.h"
 
 namespace bw::sprite_test {
 

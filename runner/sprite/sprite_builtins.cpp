@@ -8,7 +8,11 @@
 #include "runner/instance/instance.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/instance/collision_tree_standin.h"
+#include "runner/room/room.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/sprite/nine_slice.h"
 #include "runner/value/shared_string.h"
 #include "runner/sequence/sequence_model_standin.h"
 

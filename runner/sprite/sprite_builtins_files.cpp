@@ -11,7 +11,8 @@
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_error.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 
 namespace bw::sprite_builtins_files_detail {
 

@@ -14,6 +14,11 @@
 #include "runner/instance/instance.h"
 #include "runner/value/script_array.h"
 #include "runner/value/variable_names.h"
+#include "runner/room/room.h"
+#include "runner/sprite/skeleton_standin.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/sprite/nine_slice.h"
 
 namespace bw::sprite_test {
 

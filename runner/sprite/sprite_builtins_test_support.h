@@ -18,7 +18,10 @@
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/room/room.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/nine_slice.h"
 
 namespace bw::sprite_test {
 

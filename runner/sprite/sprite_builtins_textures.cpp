@@ -7,7 +7,9 @@
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/script_array.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/sprite/skeleton_standin.h"
 
 namespace bw::sprite_textures_detail {
 

@@ -2,7 +2,7 @@
 // sprites_standin.h).
 #include "runner/sprite/sprites_standin.h"
 
-#include "runner/instance/seams_instance.h"
+#include "runner/sprite/sprite_table.h"
 
 void Sprites_Free() { bw::SpriteTable_Clear(); }
 int32_t Skeleton_LoadErrorCount() { return 0; }

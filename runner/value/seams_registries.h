@@ -12,7 +12,14 @@
 #include "runner/instance/instance.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/rvalue.h"
-#include "runner/instance/seams_instance.h"
+#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/physics_standin.h"
+#include "runner/main/frame_state_standin.h"
+#include "runner/room/room.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 
 class CInstance;
 class VxObjectBase;

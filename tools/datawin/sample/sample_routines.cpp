@@ -5,7 +5,7 @@
 
 #include "runner/main/consoles.h"
 #include "runner/main/function_binding.h"
-#include "runner/room/seams_rooms.h"
+#include "runner/main/main_loop.h"
 
 namespace bw::sample_routines_detail {
 

@@ -1,5 +1,4 @@
-// Owner: instances (paths). Path records and the path table, as the path built-ins and the
-// instance motion reach them.
+#include "runner/instance/path_asset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +7,8 @@
 #include <string>
 
 #include "runner/value/runtime_error.h"
-#include "runner/instance/seams_instance.h"
 
-namespace bw::seams_instance_paths_detail {
+namespace bw::path_asset_detail {
 
 struct Slot {
   PathAsset* path = nullptr;
@@ -77,12 +75,12 @@ void Centre(const std::vector<PathAsset::Point>& pts, float* cx, float* cy) {
   *cy = (minY + maxY) / 2;
 }
 
-}  // namespace bw::seams_instance_paths_detail
+}  // namespace bw::path_asset_detail
 
 // ---- the path record ---------------------------------------------------------------------------
 
 void PathAsset::Recompute() {
-  namespace d = bw::seams_instance_paths_detail;
+  namespace d = bw::path_asset_detail;
   computed.clear();
   cumulative.clear();
   length = 0;
@@ -138,7 +136,7 @@ void PathAsset::GetPosition(float t, float* x, float* y, float* speedFactor) con
     const auto i = static_cast<size_t>(it - cumulative.begin());
     const float seg = cumulative[i] - cumulative[i - 1];
     const float f = seg > 0 ? std::clamp((target - cumulative[i - 1]) / seg, 0.0f, 1.0f) : 0.0f;
-    at = bw::seams_instance_paths_detail::Lerp(computed[i - 1], computed[i], f);
+    at = bw::path_asset_detail::Lerp(computed[i - 1], computed[i], f);
   }
   *x = at.x;
   *y = at.y;
@@ -146,7 +144,7 @@ void PathAsset::GetPosition(float t, float* x, float* y, float* speedFactor) con
 }
 
 const PathAsset::Point& PathAsset::GetPoint(int32_t n) const {
-  if (n < 0 || n >= GetCount()) return bw::seams_instance_paths_detail::kDefaultPoint;
+  if (n < 0 || n >= GetCount()) return bw::path_asset_detail::kDefaultPoint;
   return points[static_cast<size_t>(n)];
 }
 
@@ -203,7 +201,7 @@ void PathAsset::Reverse() {
 void PathAsset::Mirror() {
   if (!points.empty()) {
     float cx, cy;
-    bw::seams_instance_paths_detail::Centre(points, &cx, &cy);
+    bw::path_asset_detail::Centre(points, &cx, &cy);
     for (Point& p : points) p.x = 2 * cx - p.x;
   }
   Recompute();
@@ -211,7 +209,7 @@ void PathAsset::Mirror() {
 void PathAsset::Flip() {
   if (!points.empty()) {
     float cx, cy;
-    bw::seams_instance_paths_detail::Centre(points, &cx, &cy);
+    bw::path_asset_detail::Centre(points, &cx, &cy);
     for (Point& p : points) p.y = 2 * cy - p.y;
   }
   Recompute();
@@ -219,7 +217,7 @@ void PathAsset::Flip() {
 void PathAsset::Rotate(float degrees) {
   if (!points.empty()) {
     float cx, cy;
-    bw::seams_instance_paths_detail::Centre(points, &cx, &cy);
+    bw::path_asset_detail::Centre(points, &cx, &cy);
     const float a = degrees * 3.1415927f / 180.0f;
     const float c = std::cos(a), s = std::sin(a);
     for (Point& p : points) {
@@ -233,7 +231,7 @@ void PathAsset::Rotate(float degrees) {
 void PathAsset::Scale(float sx, float sy) {
   if (!points.empty()) {
     float cx, cy;
-    bw::seams_instance_paths_detail::Centre(points, &cx, &cy);
+    bw::path_asset_detail::Centre(points, &cx, &cy);
     for (Point& p : points) {
       p.x = cx + (p.x - cx) * sx;
       p.y = cy + (p.y - cy) * sy;
@@ -272,23 +270,23 @@ void PathAsset::CopyFrom(const PathAsset& other) {
 // ---- the path table ----------------------------------------------------------------------------
 
 PathAsset* PathAsset_Get(int32_t index) {
-  auto* s = bw::seams_instance_paths_detail::SlotAt(index);
+  auto* s = bw::path_asset_detail::SlotAt(index);
   return s == nullptr ? nullptr : s->path;
 }
 int32_t PathAsset_Count() {
-  return static_cast<int32_t>(bw::seams_instance_paths_detail::g_slots.size());
+  return static_cast<int32_t>(bw::path_asset_detail::g_slots.size());
 }
 bool PathAsset_Exists(int32_t index) { return PathAsset_Get(index) != nullptr; }
 
 const char* PathAsset_GetName(int32_t index) {
-  auto* s = bw::seams_instance_paths_detail::SlotAt(index);
+  auto* s = bw::path_asset_detail::SlotAt(index);
   if (s == nullptr || s->path == nullptr || !s->named) return "<undefined>";
   return s->name.c_str();
 }
 
 int32_t PathAsset_FindByName(const char* name) {
   if (name == nullptr) return -1;
-  const auto& slots = bw::seams_instance_paths_detail::g_slots;
+  const auto& slots = bw::path_asset_detail::g_slots;
   for (size_t i = 0; i < slots.size(); ++i) {
     if (slots[i].path != nullptr && slots[i].named && slots[i].name == name)
       return static_cast<int32_t>(i);
@@ -297,7 +295,7 @@ int32_t PathAsset_FindByName(const char* name) {
 }
 
 void PathAsset_ListIds(std::vector<int32_t>& out) {
-  const auto& slots = bw::seams_instance_paths_detail::g_slots;
+  const auto& slots = bw::path_asset_detail::g_slots;
   for (size_t i = 0; i < slots.size(); ++i)
     if (slots[i].path != nullptr) out.push_back(static_cast<int32_t>(i));
 }
@@ -305,7 +303,7 @@ void PathAsset_ListIds(std::vector<int32_t>& out) {
 int32_t PathAsset_Add() {
   auto* path = new PathAsset();
   path->Recompute();
-  return bw::seams_instance_paths_detail::AppendNewSlot(path);
+  return bw::path_asset_detail::AppendNewSlot(path);
 }
 
 int32_t PathAsset_Duplicate(int32_t index) {
@@ -313,11 +311,11 @@ int32_t PathAsset_Duplicate(int32_t index) {
   if (source == nullptr) return -1;
   auto* copy = new PathAsset();
   copy->CopyFrom(*source);
-  return bw::seams_instance_paths_detail::AppendNewSlot(copy);
+  return bw::path_asset_detail::AppendNewSlot(copy);
 }
 
 bool PathAsset_Assign(int32_t destination, int32_t source) {
-  namespace d = bw::seams_instance_paths_detail;
+  namespace d = bw::path_asset_detail;
   const PathAsset* from = PathAsset_Get(source);
   if (from == nullptr) return false;
   d::Slot* to = d::SlotAt(destination);
@@ -335,9 +333,9 @@ bool PathAsset_Assign(int32_t destination, int32_t source) {
 }
 
 bool PathAsset_Delete(int32_t index) {
-  auto* s = bw::seams_instance_paths_detail::SlotAt(index);
+  auto* s = bw::path_asset_detail::SlotAt(index);
   if (s == nullptr || s->path == nullptr) return false;
-  bw::seams_instance_paths_detail::FreeSlot(*s);
+  bw::path_asset_detail::FreeSlot(*s);
   return true;
 }
 
@@ -348,7 +346,7 @@ void Paths_Free() { bw::PathTable_Clear(); }
 namespace bw {
 
 void PathTable_Put(int32_t index, PathAsset* path) {
-  namespace d = seams_instance_paths_detail;
+  namespace d = path_asset_detail;
   if (index < 0) return;
   if (index >= PathAsset_Count()) d::g_slots.resize(static_cast<size_t>(index) + 1);
   d::FreeSlot(d::g_slots[static_cast<size_t>(index)]);
@@ -357,7 +355,7 @@ void PathTable_Put(int32_t index, PathAsset* path) {
 }
 
 void PathTable_PutNamed(int32_t index, const char* name, PathAsset* path) {
-  namespace d = seams_instance_paths_detail;
+  namespace d = path_asset_detail;
   PathTable_Put(index, path);
   if (index < 0) return;
   d::Slot& s = d::g_slots[static_cast<size_t>(index)];
@@ -367,8 +365,8 @@ void PathTable_PutNamed(int32_t index, const char* name, PathAsset* path) {
 }
 
 void PathTable_Clear() {
-  for (auto& s : seams_instance_paths_detail::g_slots) seams_instance_paths_detail::FreeSlot(s);
-  seams_instance_paths_detail::g_slots.clear();
+  for (auto& s : path_asset_detail::g_slots) path_asset_detail::FreeSlot(s);
+  path_asset_detail::g_slots.clear();
 }
 
 }  // namespace bw

@@ -1,0 +1,18 @@
+#pragma once
+// Stand-in until runner/instance builds the collision queues and trees: an instance is marked as
+// queued or in the tree, and the requests are counted, but no tree is kept.
+
+class CInstance;
+
+extern bool Collision_AllObjectsSwitch;
+void Instance_QueueCollisionUpdate(CInstance* inst);
+void Instance_RemoveFromCollision(CInstance* inst);
+bool Instance_UpdateCollisionTree(CInstance* inst, const float oldBox[4]);
+namespace bw {
+struct CollisionQueues {
+  int queued = 0;       // queue requests seen
+  int removed = 0;      // removals seen
+  int treeUpdates = 0;  // tree moves seen
+};
+extern CollisionQueues g_collisionQueues;
+}  // namespace bw

@@ -1,0 +1,17 @@
+// Stand-in until runner/main builds the frame's pending lists (see frame_state_standin.h).
+#include "runner/main/frame_state_standin.h"
+
+#include <algorithm>
+
+namespace bw {
+uint32_t g_instanceVariableCount = 2;
+bool g_integerCollisionMode = false;
+Instance_PendingLists g_pendingLists;
+}  // namespace bw
+
+void Instance_RemoveFromPendingLists(CInstance* inst) {
+  auto& a = bw::g_pendingLists.activation;
+  auto& c = bw::g_pendingLists.changed;
+  a.erase(std::remove(a.begin(), a.end(), inst), a.end());
+  c.erase(std::remove(c.begin(), c.end(), inst), c.end());
+}

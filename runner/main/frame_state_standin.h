@@ -1,0 +1,25 @@
+#pragma once
+// Stand-in until runner/main builds the frame's pending lists and reads the values below from
+// the game data file and the options: the lists are kept but nothing processes them, the
+// instance variable count keeps its default and integer collisions stay off.
+
+#include <cstdint>
+#include <vector>
+
+class CInstance;
+
+namespace bw {
+extern uint32_t g_instanceVariableCount;   // instance variable count from the variable chunk
+extern bool g_integerCollisionMode;        // options flag word bit 27
+}  // namespace bw
+
+// Frame pending lists: the activation-change list and the changed-object list.
+struct Instance_PendingLists {
+  std::vector<CInstance*> activation;
+  std::vector<CInstance*> changed;
+  bool roomListsDirty[2] = {false, false};
+};
+namespace bw {
+extern Instance_PendingLists g_pendingLists;
+}
+void Instance_RemoveFromPendingLists(CInstance* inst);

@@ -1,0 +1,347 @@
+#include "runner/sprite/sprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/textures_standin.h"
+#include "runner/instance/instance.h"
+#include "runner/sprite/nine_slice.h"
+#include "runner/value/object_container.h"
+#include "runner/value/runtime_error.h"
+
+void CSprite::ComputeScaledBBox(float box[4], float xs, float ys) const {
+  box[0] = static_cast<float>(bboxLeft - originX) * xs;
+  box[1] = static_cast<float>(bboxTop - originY) * ys;
+  box[2] = static_cast<float>(bboxRight + 1 - originX) * xs;
+  box[3] = static_cast<float>(bboxBottom + 1 - originY) * ys;
+}
+
+// Pixel masks: a world point is taken back into the sprite's unscaled, unrotated frame and looked
+// up in the shared mask; area tests sample the pixel centres of the overlap with the box.
+namespace bw::sprite_detail {
+bool MaskPixel(const CSprite* s, const CInstance* inst, float px, float py) {
+  if (s->mask.empty()) return true;
+  float a = inst->angle * 3.14159274f / 180.0f;
+  float c = std::cos(a), sn = std::sin(a);
+  float dx = px - inst->x, dy = py - inst->y;
+  float lx = dx * c - dy * sn, ly = dx * sn + dy * c;
+  float mx = lx / inst->xscale + s->originX, my = ly / inst->yscale + s->originY;
+  int ix = static_cast<int>(std::floor(mx)), iy = static_cast<int>(std::floor(my));
+  if (ix < 0 || iy < 0 || ix >= s->width || iy >= s->height) return false;
+  return s->mask[static_cast<size_t>(iy) * s->width + ix] != 0;
+}
+
+template <typename Inside>
+bool SampleArea(const CSprite* s, const CInstance* inst, float l, float t, float r, float b,
+                Inside inside) {
+  l = std::max(l, inst->bboxLeft);
+  t = std::max(t, inst->bboxTop);
+  r = std::min(r, inst->bboxRight + 1);
+  b = std::min(b, inst->bboxBottom + 1);
+  for (float py = std::floor(t) + 0.5f; py < b; py += 1.0f)
+    for (float px = std::floor(l) + 0.5f; px < r; px += 1.0f)
+      if (inside(px, py) && MaskPixel(s, inst, px, py)) return true;
+  return false;
+}
+}  // namespace bw::sprite_detail
+
+bool CSprite::MaskCollidesWithPoint(float, const CInstance* inst, float px, float py) const {
+  return bw::sprite_detail::MaskPixel(this, inst, px, py);
+}
+bool CSprite::MaskCollidesWithRect(float, const CInstance* inst, float x1, float y1, float x2,
+                                   float y2) const {
+  return bw::sprite_detail::SampleArea(this, inst, std::min(x1, x2), std::min(y1, y2),
+                                               std::max(x1, x2), std::max(y1, y2),
+                                               [](float, float) { return true; });
+}
+bool CSprite::MaskCollidesWithEllipse(float, const CInstance* inst, float x1, float y1, float x2,
+                                      float y2) const {
+  float cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, rx = std::fabs(x2 - x1) / 2,
+        ry = std::fabs(y2 - y1) / 2;
+  return bw::sprite_detail::SampleArea(
+      this, inst, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
+      [=](float px, float py) {
+        float dx = (px - cx) / rx, dy = (py - cy) / ry;
+        return dx * dx + dy * dy <= 1.0f;
+      });
+}
+bool CSprite::MaskCollidesWithLine(float, const CInstance* inst, float x1, float y1, float x2,
+                                   float y2) const {
+  float len = std::hypot(x2 - x1, y2 - y1);
+  int steps = static_cast<int>(len * 2) + 1;
+  for (int i = 0; i <= steps; ++i) {
+    float f = static_cast<float>(i) / static_cast<float>(steps);
+    if (bw::sprite_detail::MaskPixel(this, inst, x1 + (x2 - x1) * f, y1 + (y2 - y1) * f))
+      return true;
+  }
+  return false;
+}
+bool CSprite::MaskCollidesWithSprite(float, const CInstance* inst, const CSprite* other, float,
+                                     const CInstance* otherInst) const {
+  return bw::sprite_detail::SampleArea(
+      this, inst, otherInst->bboxLeft, otherInst->bboxTop, otherInst->bboxRight + 1,
+      otherInst->bboxBottom + 1, [=](float px, float py) {
+        return bw::sprite_detail::MaskPixel(other, otherInst, px, py);
+      });
+}
+
+CSprite::CSprite() { separateMasks = true; }
+CSprite::~CSprite() {
+  FreeFrames();
+  SetNineSlice(nullptr);
+}
+
+void CSprite::FreeFrames() {
+  for (int32_t t : textures)
+    if (t >= 0) GR_Texture_Free(t);
+  textures.clear();
+  for (CBitmap32* b : bitmaps) delete b;
+  bitmaps.clear();
+}
+
+namespace bw::sprite_detail {
+
+// Pixels matching the bottom-left pixel become transparent and the rest opaque; without
+// keepAlpha the image's own alpha is dropped.
+void PrepareFrame(CBitmap32& frame, bool removeBackground, bool keepAlpha) {
+  if (frame.Empty()) return;
+  const uint32_t key = frame.Row(frame.height - 1)[0] & 0x00FFFFFFu;
+  for (uint32_t& p : frame.pixels) {
+    if (removeBackground) p = (p & 0x00FFFFFFu) == key ? (p & 0x00FFFFFFu) : (p | 0xFF000000u);
+    else if (!keepAlpha) p |= 0xFF000000u;
+  }
+}
+
+// Inclusive box of the pixels whose alpha is above the tolerance, over every frame; false when
+// there is none.
+bool OpaqueBounds(const CSprite* s, uint32_t alphaTolerance, float box[4]) {
+  int32_t l = INT32_MAX, t = INT32_MAX, r = -1, b = -1;
+  for (const CBitmap32* bmp : s->bitmaps) {
+    if (bmp == nullptr) continue;
+    for (int32_t y = 0; y < bmp->height; ++y)
+      for (int32_t x = 0; x < bmp->width; ++x)
+        if ((bmp->Row(y)[x] >> 24) > alphaTolerance) {
+          l = std::min(l, x);
+          r = std::max(r, x);
+          t = std::min(t, y);
+          b = std::max(b, y);
+        }
+  }
+  if (r < 0) return false;
+  box[0] = static_cast<float>(l);
+  box[1] = static_cast<float>(t);
+  box[2] = static_cast<float>(r);
+  box[3] = static_cast<float>(b);
+  return true;
+}
+
+void RebuildTextures(CSprite* s) {
+  for (int32_t t : s->textures)
+    if (t >= 0) GR_Texture_Free(t);
+  s->textures.clear();
+  for (const CBitmap32* b : s->bitmaps) s->textures.push_back(b ? GR_Texture_CreateFromBitmap(*b) : -1);
+}
+
+}  // namespace bw::sprite_detail
+
+namespace sd = bw::sprite_detail;
+
+void CSprite::LoadFromBitmap(const CBitmap32& bitmap, int32_t frames, bool removeBackground,
+                             bool /*smooth*/, int32_t xOrigin, int32_t yOrigin, bool keepAlpha) {
+  FreeFrames();
+  const int32_t n = frames > 0 ? frames : 1;
+  const int32_t fw = bitmap.width / n;
+  kind = 0;
+  width = fw;
+  height = bitmap.height;
+  originX = xOrigin;
+  originY = yOrigin;
+  frameCount = n;
+  for (int32_t i = 0; i < n; ++i) {
+    auto* frame = new CBitmap32(bitmap.Crop(i * fw, 0, fw, bitmap.height));
+    sd::PrepareFrame(*frame, removeBackground, keepAlpha);
+    bitmaps.push_back(frame);
+  }
+  sd::RebuildTextures(this);
+  duplicated = true;
+  fromGameData = false;
+  const float rect[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
+  ComputeMasks(separateMasks, bboxMode, rect, collisionKind == 1 ? 0 : 1, 0);
+}
+
+void CSprite::AddFrameFromBitmap(const CBitmap32& bitmap, bool removeBackground, bool,
+                                 bool keepAlpha) {
+  if (frameCount <= 0 || bitmaps.empty()) {
+    width = bitmap.width;
+    height = bitmap.height;
+    if (bitmaps.empty()) frameCount = 0;
+  }
+  auto* frame = new CBitmap32(bitmap.Resized(width, height));
+  sd::PrepareFrame(*frame, removeBackground, keepAlpha);
+  bitmaps.push_back(frame);
+  textures.push_back(GR_Texture_CreateFromBitmap(*frame));
+  ++frameCount;
+  const float rect[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
+  ComputeMasks(separateMasks, bboxMode, rect, collisionKind == 1 ? 0 : 1, 0);
+}
+
+CBitmap32* CSprite::GetFrameBitmap(int32_t frame) const {
+  if (kind != 0 || frame < 0 || static_cast<size_t>(frame) >= bitmaps.size() || !bitmaps[frame])
+    return nullptr;
+  return new CBitmap32(*bitmaps[frame]);
+}
+
+bool CSprite::Assign(const CSprite* source) {
+  if (source == nullptr || source->kind != 0) return false;
+  if (source == this) return true;
+  FreeFrames();
+  width = source->width;
+  height = source->height;
+  bboxLeft = source->bboxLeft;
+  bboxTop = source->bboxTop;
+  bboxRight = source->bboxRight;
+  bboxBottom = source->bboxBottom;
+  bboxMode = source->bboxMode;
+  collisionKind = source->collisionKind;
+  maskKind = source->maskKind;
+  originX = source->originX;
+  originY = source->originY;
+  frameCount = source->frameCount;
+  mask = source->mask;
+  for (const CBitmap32* b : source->bitmaps) bitmaps.push_back(b ? new CBitmap32(*b) : nullptr);
+  sd::RebuildTextures(this);
+  duplicated = true;
+  fromGameData = false;
+  if (source->nineSliceData) {
+    auto* copy = new CNineSliceData();
+    const CNineSliceData* from = source->nineSliceData;
+    copy->left = from->left;
+    copy->top = from->top;
+    copy->right = from->right;
+    copy->bottom = from->bottom;
+    copy->enabled = from->enabled;
+    std::copy(std::begin(from->tileModes), std::end(from->tileModes), copy->tileModes);
+    SetNineSlice(copy);
+  }
+  return true;
+}
+
+void CSprite::AddFromSprite(const CSprite* source) {
+  if (source == nullptr) return;
+  if (frameCount <= 0) {
+    width = source->width;
+    height = source->height;
+  }
+  if (fromGameData && !duplicated) {
+    Runtime_ReportError(
+        "sprite_merge() requires the destination sprite to have been either duplicated or loaded "
+        "dynamically");
+    return;
+  }
+  const size_t sourceFrames = source->bitmaps.size();
+  for (size_t j = 0; j < sourceFrames; ++j) {
+    const CBitmap32* b = source->bitmaps[j];
+    auto* frame = b ? new CBitmap32(b->Resized(width, height)) : new CBitmap32(width, height);
+    bitmaps.push_back(frame);
+    textures.push_back(GR_Texture_CreateFromBitmap(*frame));
+  }
+  frameCount = static_cast<int32_t>(bitmaps.size());
+  if (bboxMode == 0) {
+    float box[4];
+    if (sd::OpaqueBounds(this, 0, box)) SetBBox(box);
+  }
+}
+
+void CSprite::SetBBox(const float rect[4]) {
+  bboxLeft = rect[0];
+  bboxTop = rect[1];
+  bboxRight = rect[2];
+  bboxBottom = rect[3];
+}
+
+void CSprite::SetBBoxMode(int32_t mode) { bboxMode = mode; }
+
+// The box follows the image in full-image mode; the other modes keep what was set or computed.
+void CSprite::RefreshBounds() {
+  if (bboxMode == 1) {
+    const float full[4] = {0, 0, static_cast<float>(width - 1), static_cast<float>(height - 1)};
+    SetBBox(full);
+  }
+}
+
+// kind: 0 precise, 1 rectangle, 2 ellipse, 3 diamond, 4 skeleton. The mask is built over the
+// first frame (masks are shared between frames in this record).
+void CSprite::ComputeMasks(bool separate, int32_t mode, const float rect[4], int32_t kindArg,
+                           uint32_t tolerance) {
+  separateMasks = separate;
+  bboxMode = mode;
+  float box[4] = {0, 0, static_cast<float>(width - 1), static_cast<float>(height - 1)};
+  if (mode == 2) std::copy(rect, rect + 4, box);
+  else if (mode == 0) sd::OpaqueBounds(this, tolerance >> 24, box);
+  SetBBox(box);
+  mask.clear();
+  collisionKind = kindArg == 1 ? 0 : kindArg == 4 ? 3 : 1;
+  if (collisionKind != 1 || width <= 0 || height <= 0) return;
+  mask.assign(static_cast<size_t>(width) * height, 0);
+  const CBitmap32* first = bitmaps.empty() ? nullptr : bitmaps[0];
+  const float cx = (box[0] + box[2]) / 2, cy = (box[1] + box[3]) / 2;
+  const float rx = (box[2] - box[0] + 1) / 2, ry = (box[3] - box[1] + 1) / 2;
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      if (x < box[0] || x > box[2] || y < box[1] || y > box[3]) continue;
+      const float dx = (x + 0.5f - cx - 0.5f) / rx, dy = (y + 0.5f - cy - 0.5f) / ry;
+      bool in = true;
+      if (kindArg == 0) in = !first || (first->Row(y)[x] >> 24) > (tolerance >> 24);
+      else if (kindArg == 2) in = dx * dx + dy * dy <= 1.0f;
+      else if (kindArg == 3) in = std::fabs(dx) + std::fabs(dy) <= 1.0f;
+      mask[static_cast<size_t>(y) * width + x] = in ? 1 : 0;
+    }
+}
+
+void CSprite::SetAlphaFromSprite(const CSprite* source) {
+  if (source == nullptr || source->frameCount <= 0) return;
+  if (fromGameData && !duplicated) {
+    Runtime_ReportError(
+        "sprite_set_alpha_from_sprite() requires the destination sprite to have been duplicated");
+    return;
+  }
+  if (source->fromGameData && !source->duplicated) {
+    Runtime_ReportError(
+        "sprite_set_alpha_from_sprite() requires the source sprite to have been duplicated");
+    return;
+  }
+  if (source->bitmaps.empty()) return;
+  for (size_t i = 0; i < bitmaps.size(); ++i) {
+    CBitmap32* dst = bitmaps[i];
+    const CBitmap32* src = source->bitmaps[i % source->bitmaps.size()];
+    if (dst == nullptr || src == nullptr) continue;
+    const int32_t h = std::min(dst->height, src->height), w = std::min(dst->width, src->width);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const uint32_t s = src->Row(y)[x];
+        const uint32_t bright = ((s & 0xFF) + ((s >> 8) & 0xFF) + ((s >> 16) & 0xFF)) / 3;
+        uint32_t& p = dst->Row(y)[x];
+        p = (p & 0x00FFFFFFu) | (std::min(p >> 24, bright) << 24);
+      }
+  }
+  sd::RebuildTextures(this);
+}
+
+// The settings stay alive through the global object container while a sprite holds them.
+void CSprite::SetNineSlice(CNineSliceData* settings) {
+  if (settings == nineSliceData) return;
+  if (nineSliceData) GlobalObjectContainer_Remove(nineSliceData);
+  nineSliceData = settings;
+  if (settings) GlobalObjectContainer_Add(settings);
+  nineSlice = settings != nullptr && settings->enabled;
+}
+
+int32_t CSprite::GetFrameTexture(int32_t frame) const {
+  if (kind == 1 || kind == 3 || frameCount <= 0 || textures.empty()) return -1;
+  int32_t f = frame % frameCount;
+  if (f < 0) f += frameCount;
+  return static_cast<size_t>(f) < textures.size() ? textures[f] : -1;
+}
+
