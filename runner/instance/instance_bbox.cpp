@@ -15,6 +15,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/object_types.h"
 #include "runner/main/frame_state_standin.h"
 #include "runner/sprite/skeleton_standin.h"
 #include "runner/sprite/sprite.h"

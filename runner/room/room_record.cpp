@@ -5,6 +5,7 @@
 
 #include "runner/main/game_data.h"
 #include "runner/room/cameras_standin.h"
+#include "runner/instance/object_types.h"
 #include "runner/instance/physics_standin.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/room/room.h"
