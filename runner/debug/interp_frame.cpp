@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runner/main/error_report.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/seams_value.h"

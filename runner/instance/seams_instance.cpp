@@ -15,7 +15,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_release.h"
 #include "runner/value/property_map.h"
-#include "runner/value/rvalue_stream.h"
+#include "runner/io/rvalue_stream.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/runtime_error.h"
 

@@ -72,15 +72,4 @@ void Console_UpdateStartupLog() {
                                                        : static_cast<tagIConsole*>(&d::g_main);
 }
 
-void MainConsole_Printf(const char* format, ...) {
-  char text[4096];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  consoles_detail::g_main.Output("%s", text);
-}
-
-void ErrorConsole_Write(const char* text) { consoles_detail::g_error.Output("%s", text); }
-
 }  // namespace bw

@@ -6,6 +6,7 @@
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_sandbox.h"
+#include "runner/io/globals_stream.h"
 #include "runner/main/game_data.h"
 #include "runner/main/main_loop.h"
 #include "runner/room/seams_cameras.h"

@@ -28,5 +28,8 @@ bool Runner_StartUpFailed();
 // The calendar time (seconds) taken right after the game file was read.
 int64_t Runner_GameStartTime();
 bool ReleaseMode_Get();
+// Sets runner/main's entries of the value runtime's hook table (error reports, consoles, debug
+// records); the process entry and the test programs' entry call it before anything runs.
+void Runner_FillRuntimeHooks();
 
 }  // namespace bw

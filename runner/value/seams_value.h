@@ -5,21 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// The compiled routine table, the CODE chunk view and the debug records come from the game data
-// loader.
-#include "runner/main/function_binding.h"
-#include "runner/main/game_data.h"
+// The compiled routine table and the CODE chunk view, as the loader publishes them; the consoles
+// and error reports through the runtime's hook table.
+#include "runner/value/compiled_code.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue.h"
-
-// Error reporting: RaiseRuntimeError.
-#include "runner/main/error_report.h"
-
-
-namespace bw {
-// Consoles (runner/main): printf-style lines to the main console and text to the error console.
-void MainConsole_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void ErrorConsole_Write(const char* text);
-}  // namespace bw
 
 class CCode;
 class VMBuffer;

@@ -1,0 +1,19 @@
+// runner/main's part of the value runtime's hook table.
+
+#include "runner/main/consoles.h"
+#include "runner/main/error_report.h"
+#include "runner/main/game_data.h"
+#include "runner/main/launch.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw {
+
+void Runner_FillRuntimeHooks() {
+  RuntimeHooks& hooks = Runtime_Hooks();
+  hooks.raiseError = &RaiseRuntimeError;
+  hooks.mainConsoleWrite = [](const char* text) { Console_Main()->Output("%s", text); };
+  hooks.errorConsoleWrite = [](const char* text) { Console_Error()->Output("%s", text); };
+  hooks.debugCodeRecord = &DebugInfo_GetCodeRecord;
+}
+
+}  // namespace bw

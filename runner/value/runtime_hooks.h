@@ -1,0 +1,44 @@
+#pragma once
+// The calls the value runtime makes into subsystems above it (error reporting, the consoles, the
+// loader's debug records). The runtime is the bottom layer and includes nothing of theirs: each
+// entry is a plain function pointer that its owner sets when it starts, and a null entry gives
+// the answer written beside it, so the runtime also works alone (tools, tests of this folder).
+//
+// Entries come in groups, one per owning folder; a folder adds its entries to its own group and
+// fills them from its start-up. Nothing here is on a hot path: value operators, variable access
+// and built-in calls never go through this table.
+
+#include <cstdint>
+
+namespace bw {
+
+struct RuntimeHooks {
+  // --- runner/main: error reporting (filled by Runner_FillRuntimeHooks) ---
+  // Composes the report of a runtime error (the running event's context line, the script stack)
+  // and throws it as a VxBWSException, or shows it when it cannot be caught yet. Null: the
+  // message goes to the error console and the call returns.
+  void (*raiseError)(const char* message, bool fatal, bool noThrow) = nullptr;
+
+  // --- runner/main: consoles (filled by Runner_FillRuntimeHooks) ---
+  // One finished text for the main console and for the error console. Null: the text goes to
+  // standard output and to standard error.
+  void (*mainConsoleWrite)(const char* text) = nullptr;
+  void (*errorConsoleWrite)(const char* text) = nullptr;
+
+  // --- runner/main: the game data loader (filled by Runner_FillRuntimeHooks) ---
+  // The debug-information record of a code number, null when there is none. Null: no code has
+  // debug information.
+  const uint32_t* (*debugCodeRecord)(int32_t codeNumber) = nullptr;
+};
+
+RuntimeHooks& Runtime_Hooks();
+
+// The value runtime's console writers: formatted lines to the main console, a text to the error
+// console, through the hooks above.
+void MainConsole_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void ErrorConsole_Write(const char* text);
+
+// A runtime error through the hook above (see raiseError).
+void Runtime_RaiseError(const char* message, bool fatal, bool noThrow);
+
+}  // namespace bw
