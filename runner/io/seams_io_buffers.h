@@ -44,8 +44,6 @@ bool Surface_Exists(int32_t id);
 #include "runner/builtins/base64.h"
 #include "runner/builtins/crc32.h"
 
-#include "runner/main/consoles.h"
-
 // --- owner: core built-ins (data structures): the ds_map and ds_list tables. Every async_load
 // map and every JSON map tree is built in them. Maps are keyed by value (texts by their bytes,
 // numbers by their value); a nested map or list is held as a real index whose kind word carries

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "runner/io/text_narrow.h"
 #include "runner/main/command_line.h"
 #include "runner/main/seams_frame2.h"
 #include "runner/value/seams_value.h"

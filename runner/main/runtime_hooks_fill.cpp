@@ -1,5 +1,6 @@
 // runner/main's part of the value runtime's hook table.
 
+#include "runner/main/asset_ids.h"
 #include "runner/main/consoles.h"
 #include "runner/main/error_report.h"
 #include "runner/main/game_data.h"
@@ -14,6 +15,9 @@ void Runner_FillRuntimeHooks() {
   hooks.mainConsoleWrite = [](const char* text) { Console_Main()->Output("%s", text); };
   hooks.errorConsoleWrite = [](const char* text) { Console_Error()->Output("%s", text); };
   hooks.debugCodeRecord = &DebugInfo_GetCodeRecord;
+  hooks.assetFindByName = &Asset_FindByName;
+  hooks.assetGetName = &Asset_GetName;
+  hooks.pumpMessages = &Window_PumpMessages;
 }
 
 }  // namespace bw

@@ -1,6 +1,7 @@
 #pragma once
-// The calls the value runtime makes into subsystems above it (error reporting, the consoles, the
-// loader's debug records). The runtime is the bottom layer and includes nothing of theirs: each
+// The calls the value runtime and the platform services (runner/io) make into subsystems above
+// them (error reporting, the consoles, the loader's debug records, asset names, the window's
+// message pump). The runtime is the bottom layer and includes nothing of theirs: each
 // entry is a plain function pointer that its owner sets when it starts, and a null entry gives
 // the answer written beside it, so the runtime also works alone (tools, tests of this folder).
 //
@@ -29,6 +30,18 @@ struct RuntimeHooks {
   // The debug-information record of a code number, null when there is none. Null: no code has
   // debug information.
   const uint32_t* (*debugCodeRecord)(int32_t codeNumber) = nullptr;
+
+  // --- runner/main: asset tables, for JSON references (filled by Runner_FillRuntimeHooks) ---
+  // The index of the first asset of any type named `name`, its type code in *assetType; -1 when
+  // none. Null: no asset has a name (-1).
+  int32_t (*assetFindByName)(const char* name, int32_t* assetType) = nullptr;
+  // The name of an existing asset, null when there is none. Null: no asset has a name (null).
+  const char* (*assetGetName)(int32_t index, int32_t assetType) = nullptr;
+
+  // --- runner/main: the window (filled by Runner_FillRuntimeHooks) ---
+  // Handles pending window events on the main thread while io waits precisely. Null: nothing to
+  // pump.
+  void (*pumpMessages)() = nullptr;
 };
 
 RuntimeHooks& Runtime_Hooks();
