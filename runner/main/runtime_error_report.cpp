@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/io/event_names.h"
+#include "runner/main/event_names.h"
 #include "runner/main/error_report.h"
 #include "runner/room/rooms.h"
 #include "runner/main/seams_frame2.h"
