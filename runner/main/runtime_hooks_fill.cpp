@@ -1,6 +1,8 @@
 // runner/main's part of the value runtime's hook table.
 
+#include "runner/instance/builtin_variable_lists.h"
 #include "runner/main/asset_ids.h"
+#include "runner/main/builtin_variable_list_global.h"
 #include "runner/main/consoles.h"
 #include "runner/main/error_report.h"
 #include "runner/main/game_data.h"
@@ -10,6 +12,7 @@
 namespace bw {
 
 void Runner_FillRuntimeHooks() {
+  Instance_FillRuntimeHooks();
   RuntimeHooks& hooks = Runtime_Hooks();
   hooks.raiseError = &RaiseRuntimeError;
   hooks.mainConsoleWrite = [](const char* text) { Console_Main()->Output("%s", text); };
@@ -18,6 +21,7 @@ void Runner_FillRuntimeHooks() {
   hooks.assetFindByName = &Asset_FindByName;
   hooks.assetGetName = &Asset_GetName;
   hooks.pumpMessages = &Window_PumpMessages;
+  hooks.registerGlobalVariables = &BuiltinVariables_RegisterGlobal;
 }
 
 }  // namespace bw

@@ -74,8 +74,6 @@ struct InterpreterArgumentState {
   int32_t count = 0;
 };
 
-void BuiltinVariables_RegisterInstancePhysics();
-
 }  // namespace bw
 
 // Sets the working-directory text from the game data file's path, once per run.

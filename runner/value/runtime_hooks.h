@@ -1,7 +1,7 @@
 #pragma once
 // The calls the value runtime and the platform services (runner/io) make into subsystems above
-// them (error reporting, the consoles, the loader's debug records, asset names, the window's
-// message pump). The runtime is the bottom layer and includes nothing of theirs: each
+// them (the built-in variable families, error reporting, the consoles, the loader's debug
+// records, asset names, the window's message pump). The runtime is the bottom layer and includes nothing of theirs: each
 // entry is a plain function pointer that its owner sets when it starts, and a null entry gives
 // the answer written beside it, so the runtime also works alone (tools, tests of this folder).
 //
@@ -14,6 +14,15 @@
 namespace bw {
 
 struct RuntimeHooks {
+  // --- runner/instance: instance built-in variables (filled by Instance_FillRuntimeHooks) ---
+  // Registers the instance family of built-in variables into the table (VariableTable_Init).
+  // Null: there are no instance built-in variables.
+  void (*registerInstanceVariables)() = nullptr;
+
+  // --- runner/main: global built-in variables (filled by Runner_FillRuntimeHooks) ---
+  // Registers the global family after the instance family. Null: there are none.
+  void (*registerGlobalVariables)() = nullptr;
+
   // --- runner/main: error reporting (filled by Runner_FillRuntimeHooks) ---
   // Composes the report of a runtime error (the running event's context line, the script stack)
   // and throws it as a VxBWSException, or shows it when it cannot be caught yet. Null: the

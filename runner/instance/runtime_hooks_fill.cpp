@@ -1,0 +1,12 @@
+// runner/instance's part of the value runtime's hook table.
+
+#include "runner/instance/builtin_variable_lists.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw {
+
+void Instance_FillRuntimeHooks() {
+  Runtime_Hooks().registerInstanceVariables = &BuiltinVariables_RegisterInstance;
+}
+
+}  // namespace bw
