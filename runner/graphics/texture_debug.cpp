@@ -1,7 +1,7 @@
 #include "runner/graphics/texture_debug.h"
 
 #include "runner/graphics/seams_assets_world_textures.h"
-#include "runner/value/seams_registries.h"
+#include "runner/instance/seams_variable_world.h"
 
 namespace bw::texture_debug_detail {
 int32_t g_level = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/io/buffer.h"
+#include "runner/value/array_access.h"
 #include "runner/value/globals_test_support.h"
 #include "runner/value/registries_test_support.h"
 

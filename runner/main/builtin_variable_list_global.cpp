@@ -12,7 +12,7 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/main/builtin_variable_list_global.h"
-#include "runner/value/seams_registries.h"
+#include "runner/instance/seams_variable_world.h"
 #include "platform/monotonic_clock.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/gc.h"

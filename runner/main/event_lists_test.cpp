@@ -10,7 +10,7 @@
 #include "runner/main/cevent.h"
 #include "runner/main/seams_events.h"
 #include "runner/value/code_unit.h"
-#include "runner/value/object_table.h"
+#include "runner/instance/object_table.h"
 #include "runner/instance/seams_instance.h"
 
 namespace bw::event_lists_test {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "runner/value/object_table.h"
+#include "runner/instance/object_table.h"
 #include "runner/instance/seams_instance.h"
 
 namespace bw::event_names_detail {

@@ -23,7 +23,7 @@
 #include "runner/value/object_container.h"
 #include "runner/value/object_convert.h"
 #include "runner/value/vx_object.h"
-#include "runner/value/registries_test_support.h"
+#include "runner/instance/instance_world_test_support.h"
 #include "runner/value/variable_names.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/general_chunks.h"

@@ -18,7 +18,7 @@
 #include "runner/instance/instance.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/seams_code.h"
-#include "runner/value/seams_registries.h"
+#include "runner/instance/seams_variable_world.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::game_state_save_detail {

@@ -13,7 +13,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/instance/seams_instance.h"
-#include "runner/value/seams_registries.h"
+#include "runner/instance/seams_variable_world.h"
 #include "runner/value/shared_string.h"
 
 // ---------------------------------------------------------------------------------------------

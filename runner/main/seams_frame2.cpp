@@ -37,7 +37,7 @@ void Debug_BreakOnError(const char*) {}
 #include "runner/value/gc.h"
 #include "runner/value/gc_thread.h"
 #include "runner/value/object_pool.h"
-#include "runner/value/object_table.h"
+#include "runner/instance/object_table.h"
 #include "runner/value/rvalue.h"
 #include "runner/instance/seams_instance.h"
 #include "runner/value/shared_string.h"

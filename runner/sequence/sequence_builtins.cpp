@@ -9,7 +9,7 @@
 #include "runner/main/resource_builtins.h"
 #include "runner/sequence/seams_assets_sprites_sequences.h"
 #include "runner/value/arg_readers.h"
-#include "runner/value/object_table.h"
+#include "runner/instance/object_table.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_array.h"

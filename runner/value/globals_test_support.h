@@ -1,5 +1,5 @@
 #pragma once
-// Test support for the global variables: a world whose global object has three slots, with
+// Test support for the global variables: a global object with three slots, with
 // writers and readers of single globals.
 
 #include <gtest/gtest.h>
@@ -12,10 +12,10 @@ namespace bw::globals_test {
 
 using bw::registries_test::Unset;
 
-class GlobalsWorld : public bw::registries_test::World {
+class GlobalsWorld : public bw::registries_test::Registries {
  protected:
   void SetUp() override {
-    World::SetUp();
+    Registries::SetUp();
     global_ = new VxObjectBase(3, KIND_UNSET);
     bw::g_globalObject = global_;
   }
@@ -23,7 +23,7 @@ class GlobalsWorld : public bw::registries_test::World {
     bw::g_globalObject = nullptr;
     delete global_;
     Function_Clear();
-    World::TearDown();
+    Registries::TearDown();
   }
   static RValue Text(const char* t) {
     RValue v;

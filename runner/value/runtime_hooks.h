@@ -11,13 +11,19 @@
 
 #include <cstdint>
 
+class CInstance;
+struct RValue;
+
 namespace bw {
 
 struct RuntimeHooks {
-  // --- runner/instance: instance built-in variables (filled by Instance_FillRuntimeHooks) ---
+  // --- runner/instance: instance variables (filled by Instance_FillRuntimeHooks) ---
   // Registers the instance family of built-in variables into the table (VariableTable_Init).
   // Null: there are no instance built-in variables.
   void (*registerInstanceVariables)() = nullptr;
+  // The managed-object rule of writes into instance variables: true, with the report made, when
+  // the write is refused. Null: no write is refused.
+  bool (*instanceWriteRefused)(CInstance* inst, int32_t id, const RValue* value) = nullptr;
 
   // --- runner/main: global built-in variables (filled by Runner_FillRuntimeHooks) ---
   // Registers the global family after the instance family. Null: there are none.
