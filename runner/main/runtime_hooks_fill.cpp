@@ -1,5 +1,6 @@
 // runner/main's part of the value runtime's hook table.
 
+#include "runner/debug/bytecode_index.h"
 #include "runner/instance/builtin_variable_lists.h"
 #include "runner/main/asset_ids.h"
 #include "runner/main/builtin_variable_list_global.h"
@@ -18,6 +19,7 @@ void Runner_FillRuntimeHooks() {
   hooks.mainConsoleWrite = [](const char* text) { Console_Main()->Output("%s", text); };
   hooks.errorConsoleWrite = [](const char* text) { Console_Error()->Output("%s", text); };
   hooks.debugCodeRecord = &DebugInfo_GetCodeRecord;
+  hooks.freeInstructionIndex = &Interpreter_FreeInstructionIndex;
   hooks.assetFindByName = &Asset_FindByName;
   hooks.assetGetName = &Asset_GetName;
   hooks.pumpMessages = &Window_PumpMessages;

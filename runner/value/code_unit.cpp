@@ -86,7 +86,7 @@ void BindBytecode(CCode* unit, const CodeChunkView& chunk, uint32_t number) {
 }  // namespace bw::code_unit_detail
 
 VMBuffer::~VMBuffer() {
-  bw::Interpreter_FreeInstructionIndex(this);
+  if (bw::Runtime_Hooks().freeInstructionIndex != nullptr) bw::Runtime_Hooks().freeInstructionIndex(this);
   if (ownsBytecode) MemoryManager::Free(bytecode);
 }
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runner/value/array_access.h"
 #include "runner/value/script_array.h"
-#include "runner/value/seams_registries.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"
 #include "runner/value/method.h"
@@ -14,6 +14,7 @@
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
+#include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
 #include "runner/value/variable_access.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The calls the value runtime and the platform services (runner/io) make into subsystems above
 // them (the built-in variable families, error reporting, the consoles, the loader's debug
-// records, asset names, the window's message pump). The runtime is the bottom layer and includes nothing of theirs: each
+// records, the interpreter's instruction index, asset names, the window's message pump). The runtime is the bottom layer and includes nothing of theirs: each
 // entry is a plain function pointer that its owner sets when it starts, and a null entry gives
 // the answer written beside it, so the runtime also works alone (tools, tests of this folder).
 //
@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class CInstance;
+class VMBuffer;
 struct RValue;
 
 namespace bw {
@@ -45,6 +46,11 @@ struct RuntimeHooks {
   // The debug-information record of a code number, null when there is none. Null: no code has
   // debug information.
   const uint32_t* (*debugCodeRecord)(int32_t codeNumber) = nullptr;
+
+  // --- runner/debug: the interpreter (filled by Runner_FillRuntimeHooks) ---
+  // Frees the instruction index the interpreter built for a bytecode buffer. Null: no index was
+  // built, nothing to free.
+  void (*freeInstructionIndex)(VMBuffer* buffer) = nullptr;
 
   // --- runner/main: asset tables, for JSON references (filled by Runner_FillRuntimeHooks) ---
   // The index of the first asset of any type named `name`, its type code in *assetType; -1 when

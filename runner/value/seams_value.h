@@ -12,7 +12,6 @@
 #include "runner/value/rvalue.h"
 
 class CCode;
-class VMBuffer;
 
 namespace bw {
 
@@ -20,8 +19,7 @@ namespace bw {
 const char* DebugInfo_GetCodeText(int32_t index);
 
 // Debugging (interpreter and profiler): runs a unit's bytecode with the published script
-// arguments inside a profiler section; frees a buffer's instruction index.
+// arguments inside a profiler section.
 void Interpreter_RunUnit(CCode* unit, CInstance* self, CInstance* other, RValue* result, int argc);
-void Interpreter_FreeInstructionIndex(VMBuffer* buffer);
 
 }  // namespace bw

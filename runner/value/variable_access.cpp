@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runner/value/array_access.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/gc.h"
 #include "runner/value/globals.h"
@@ -11,6 +12,7 @@
 #include "runner/value/script_array.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/seams_registries.h"
+#include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
 
 bool VariableTargetNotFound = false;
