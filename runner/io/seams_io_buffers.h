@@ -133,20 +133,7 @@ bool SeamDsMap_Find(int32_t index, const char* key, double* real, const char** t
 // --- owner: HTTP requests (runner/io): collects finished worker threads, starts waiting ones ---
 void Http_PollThreads();
 
-// --- event dispatch (runner/main/async_pass.cpp): performs event (7, subtype) on every
-// instance of every object type that has it, skipping destroyed, deactivated and newly created
-// instances ---
-namespace bw {
-void Async_DispatchToInstances(int32_t subtype);
-}  // namespace bw
-
 // --- owner: sequences: the current room's sequences receive the event first ---
 namespace bw {
 void Async_DispatchToRoomSequences(int32_t subtype);
-}  // namespace bw
-
-// --- event phases (runner/main/async_pass.cpp): the deferred script calls ---
-namespace bw {
-// Calls the function value with one argument, the global object as self and other.
-void Async_CallDeferred(const RValue& function, RValue* argument);
 }  // namespace bw

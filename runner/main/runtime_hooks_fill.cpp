@@ -5,6 +5,7 @@
 #include "runner/main/asset_ids.h"
 #include "runner/main/builtin_variable_list_global.h"
 #include "runner/main/consoles.h"
+#include "runner/main/event_phases.h"
 #include "runner/main/error_report.h"
 #include "runner/main/game_data.h"
 #include "runner/main/launch.h"
@@ -22,6 +23,7 @@ void Runner_FillRuntimeHooks() {
   hooks.freeInstructionIndex = &Interpreter_FreeInstructionIndex;
   hooks.assetFindByName = &Asset_FindByName;
   hooks.assetGetName = &Asset_GetName;
+  hooks.asyncDispatchToInstances = &Async_DispatchToInstances;
   hooks.pumpMessages = &Window_PumpMessages;
   hooks.registerGlobalVariables = &BuiltinVariables_RegisterGlobal;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The calls the value runtime and the platform services (runner/io) make into subsystems above
 // them (the built-in variable families, error reporting, the consoles, the loader's debug
-// records, the interpreter's instruction index, asset names, the window's message pump). The runtime is the bottom layer and includes nothing of theirs: each
+// records, the interpreter's instruction index, asset names, the asynchronous event dispatch,
+// the window's message pump). The runtime is the bottom layer and includes nothing of theirs: each
 // entry is a plain function pointer that its owner sets when it starts, and a null entry gives
 // the answer written beside it, so the runtime also works alone (tools, tests of this folder).
 //
@@ -58,6 +59,11 @@ struct RuntimeHooks {
   int32_t (*assetFindByName)(const char* name, int32_t* assetType) = nullptr;
   // The name of an existing asset, null when there is none. Null: no asset has a name (null).
   const char* (*assetGetName)(int32_t index, int32_t assetType) = nullptr;
+
+  // --- runner/main: event dispatch, for io's asynchronous pass (filled by Runner_FillRuntimeHooks)
+  // Performs event (7, subtype) on every instance of every object type that has it, skipping
+  // destroyed, deactivated and newly created instances. Null: no instance receives it.
+  void (*asyncDispatchToInstances)(int32_t subtype) = nullptr;
 
   // --- runner/main: the window (filled by Runner_FillRuntimeHooks) ---
   // Handles pending window events on the main thread while io waits precisely. Null: nothing to
