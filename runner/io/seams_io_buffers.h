@@ -41,8 +41,8 @@ bool VertexBuffer_Describe(int32_t index, VertexBufferView& out);
 // owner: graphics. True when the id names a live surface record, its texture ready or not.
 bool Surface_Exists(int32_t id);
 
-#include "runner/builtins/base64.h"
-#include "runner/builtins/crc32.h"
+#include "runner/io/base64.h"
+#include "runner/io/crc32.h"
 
 // --- owner: core built-ins (data structures): the ds_map and ds_list tables. Every async_load
 // map and every JSON map tree is built in them. Maps are keyed by value (texts by their bytes,

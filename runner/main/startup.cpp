@@ -11,7 +11,7 @@
 #include "runner/io/platform_support.h"
 #include "runner/main/command_line.h"
 #include "runner/main/consoles.h"
-#include "runner/builtins/crc32.h"
+#include "runner/io/crc32.h"
 #include "runner/main/display_builtins.h"
 #include "runner/main/error_report.h"
 #include "runner/main/event_phases.h"
