@@ -11,7 +11,7 @@
 #include "runner/room/rooms.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/gc.h"
-#include "runner/value/object_table.h"
+#include "runner/instance/object_table.h"
 #include "runner/instance/seams_instance.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/header_chunk.h"

@@ -12,7 +12,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_array.h"
 #include "runner/instance/seams_instance.h"
-#include "runner/value/seams_registries.h"
+#include "runner/instance/seams_variable_world.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::texture_group_builtins_detail {

@@ -16,8 +16,8 @@
 #include "runner/instance/instance_release.h"
 #include "runner/value/object_container.h"
 #include "runner/value/property_map.h"
-#include "runner/value/rvalue_stream.h"
-#include "runner/value/seams_registries.h"
+#include "runner/io/rvalue_stream.h"
+#include "runner/instance/seams_variable_world.h"
 #include "runner/value/runtime_error.h"
 
 // ---- subsystem 2 -----------------------------------------------------------------------------

@@ -75,7 +75,7 @@ class ObjectAsset {
   void ClearInstanceLists();  // empties both lists
 };
 
-#include "runner/value/object_table.h"  // ObjectTable_Find, from the variable tables
+#include "runner/instance/object_table.h"  // ObjectTable_Find, from the variable tables
 // Lookups over the object table that the asset built-ins use.
 bool ObjectTable_Exists(int32_t objectIndex);
 // The object's name, or "<undefined>" when no object has that index.

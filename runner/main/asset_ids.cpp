@@ -15,7 +15,7 @@
 #include "runner/value/script_array.h"
 #include "runner/value/scripts.h"
 #include "runner/instance/seams_instance.h"
-#include "runner/value/seams_registries.h"
+#include "runner/instance/seams_variable_world.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::asset_ids_detail {

@@ -12,7 +12,7 @@
 #include "runner/main/seams_data.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/window_geometry.h"
-#include "runner/value/seams_registries.h"
+#include "runner/instance/seams_variable_world.h"
 #include "runner/value/seams_code.h"
 #include "runner/value/seams_value.h"
 #include "runner/value/vx_exception.h"

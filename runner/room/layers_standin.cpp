@@ -9,6 +9,10 @@
 #include "runner/room/seams_rooms.h"
 #include "runner/value/object_container.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/instance/seams_instance.h"
+#include "runner/instance/seams_variable_world.h"
+#include "runner/value/shared_string.h"
 
 namespace bw::layers_standin_detail {
 // Layers are not collected objects: an effect a layer holds is pinned in the global object

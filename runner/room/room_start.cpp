@@ -26,7 +26,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/instance/seams_instance.h"
 #include "runner/value/seams_code.h"
-#include "runner/value/seams_registries.h"
+#include "runner/instance/seams_variable_world.h"
 
 namespace bw::room_start_detail {
 

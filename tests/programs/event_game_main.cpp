@@ -18,7 +18,7 @@
 #include "runner/value/builtin_variables.h"
 #include "runner/value/entry_points.h"
 #include "runner/instance/instance.h"
-#include "runner/value/object_table.h"
+#include "runner/instance/object_table.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/instance/seams_instance.h"

@@ -4,7 +4,8 @@
 
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/builtin_variables.h"
-#include "runner/value/seams_registries.h"
+#include "runner/instance/builtin_variable_lists.h"
+#include "runner/instance/seams_variable_world.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"

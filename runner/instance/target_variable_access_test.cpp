@@ -1,9 +1,9 @@
-#include "runner/value/variable_access.h"
+#include "runner/instance/target_variable_access.h"
 
 #include <gtest/gtest.h>
 
 #include "runner/value/entry_points.h"
-#include "runner/value/registries_test_support.h"
+#include "runner/instance/instance_world_test_support.h"
 
 namespace {
 
