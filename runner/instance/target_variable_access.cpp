@@ -5,6 +5,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/seams_variable_world.h"
 #include "runner/value/builtin_variables.h"
+#include "runner/value/gc.h"
 #include "runner/value/globals.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
