@@ -11,7 +11,7 @@
 #include "runner/room/rooms.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/gc.h"
-#include "runner/value/object_table.h"
+#include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/room/room.h"
 #include "tools/datawin/datawin_writer.h"

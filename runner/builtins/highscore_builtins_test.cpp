@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "runner/builtins/highscore.h"
+#include "runner/io/builtin_call_test_support.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::highscore_builtins_test {
+
+using testing_io::Num;
+using testing_io::Str;
 
 // Calls a registered built-in by name with numbers and strings.
 class HighscoreBuiltins : public ::testing::Test {
@@ -38,18 +42,6 @@ class HighscoreBuiltins : public ::testing::Test {
     routine(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
     for (RValue& a : args) RValue_ReleaseIfRef(&a);
     return result;
-  }
-  static RValue Num(double v) {
-    RValue r;
-    r.flags = 0;
-    RValue_InitReal(&r, v);
-    return r;
-  }
-  static RValue Str(const char* text) {
-    RValue r;
-    r.flags = 0;
-    RValue_InitString(&r, text);
-    return r;
   }
   static std::string Name(int place) {
     RValue r = Call("highscore_name", {Num(place)});

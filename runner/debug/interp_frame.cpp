@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runner/main/error_report.h"
 #include "runner/value/code_unit.h"
-#include "runner/value/seams_registries.h"
+#include "runner/instance/seams_variable_world.h"
 #include "runner/value/seams_value.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"

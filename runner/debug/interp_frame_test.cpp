@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runner/value/code_unit.h"
+#include "runner/instance/instance_world_test_support.h"
 #include "runner/value/registries_test_support.h"
 #include "runner/instance/object_types.h"
 

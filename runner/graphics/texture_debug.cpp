@@ -2,6 +2,7 @@
 
 #include "runner/graphics/textures_standin.h"
 #include "runner/value/seams_registries.h"
+#include "runner/instance/seams_variable_world.h"
 
 namespace bw::texture_debug_detail {
 int32_t g_level = 0;

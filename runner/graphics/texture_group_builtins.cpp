@@ -11,6 +11,7 @@
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_array.h"
+#include "runner/instance/seams_variable_world.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/shared_string.h"

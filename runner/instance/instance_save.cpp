@@ -10,7 +10,7 @@
 #include "runner/instance/instance.h"
 #include "runner/value/property_map.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/value/rvalue_stream.h"
+#include "runner/io/rvalue_stream.h"
 #include "runner/value/runtime_error.h"
 
 namespace bw::instance_save_detail {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/value/object_table.h"  // ObjectTable_Find, the table these records live in
+#include "runner/instance/object_table.h"  // ObjectTable_Find, the table these records live in
 
 class CInstance;
 

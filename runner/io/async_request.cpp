@@ -9,6 +9,9 @@
 #include "runner/io/json_convert.h"
 #include "runner/io/mutex.h"
 #include "runner/io/seams_io_buffers.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/globals.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue_copy.h"
 
 HTTP_REQ_CONTEXT* AsyncRequestList = nullptr;
@@ -34,6 +37,19 @@ void Unlink(HTTP_REQ_CONTEXT* record) {
   record->m_pNext = nullptr;
 }
 
+// Calls the function value with one argument, the global object as self and other.
+void CallDeferred(const RValue& function, RValue* argument) {
+  auto* global = AsInstance(g_globalObject);
+  struct Scratch {
+    RValue value;
+    ~Scratch() { RValue_ReleaseIfRefNoThrow(&value); }
+  } result;
+  bw::InitUndefined(&result.value);
+  result.value.flags = 0;
+  RValue* args[1] = {argument};
+  Method_Call(global, global, result.value, 1, function, args);
+}
+
 void RunDeferredCalls() {
   while (g_deferredHead) {
     DeferredScriptCall* node = g_deferredHead;
@@ -47,7 +63,7 @@ void RunDeferredCalls() {
         delete n;
       }
     } release{node};
-    Async_CallDeferred(node->function, &node->argument);
+    CallDeferred(node->function, &node->argument);
   }
 }
 
@@ -137,7 +153,8 @@ void AsyncEventInfo_Cleanup(HTTP_REQ_CONTEXT* record) {
 void Async_PerformEvent(int32_t subtype) {
   if (!bw::Async_SubtypeRaised(subtype)) return;
   bw::Async_DispatchToRoomSequences(subtype);
-  bw::Async_DispatchToInstances(subtype);
+  if (bw::Runtime_Hooks().asyncDispatchToInstances != nullptr)
+    bw::Runtime_Hooks().asyncDispatchToInstances(subtype);
 }
 
 void Async_QueueScriptCall(const RValue& function, const char* json) {

@@ -142,9 +142,6 @@ TEST(TextNarrow, LowBytesOfEachUnit) {
   EXPECT_EQ(std::string(text), std::string("a\x42z"));
   std::free(text);
   EXPECT_EQ(Text_NarrowCopy(nullptr), nullptr);
-  DummyConsole console;
-  EXPECT_TRUE(console.IsAvailable());
-  console.Output("%s %d", "ignored", 1);
 }
 
 }  // namespace bw::byte_stream_test_detail

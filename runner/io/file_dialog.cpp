@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "runner/main/seams_data.h"
+#include "runner/value/runtime_hooks.h"
 
 extern char** environ;
 

@@ -21,6 +21,7 @@
 #include "runner/value/object_convert.h"
 #include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/script_calls.h"
@@ -103,7 +104,10 @@ json_object* RefToJSON(int64_t payload) {
   text += HandleType_Name(type);
   uint32_t family = type >> 24;
   if (family == 0x01) {
-    const char* name = Asset_GetName(index, static_cast<int32_t>(type & 0xFFFFFF));
+    const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
+    const char* name = hooks.assetGetName != nullptr
+                           ? hooks.assetGetName(index, static_cast<int32_t>(type & 0xFFFFFF))
+                           : nullptr;
     text += "(";
     text += name ? name : "-1";
     text += ")";
@@ -272,7 +276,8 @@ void RefFromText(RValue* out, const char* text) {
   uint32_t family = code >> 24;
   if (family == 0x01) {
     int32_t assetType = -1;
-    int32_t index = Asset_FindByName(id.c_str(), &assetType);
+    const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
+    int32_t index = hooks.assetFindByName != nullptr ? hooks.assetFindByName(id.c_str(), &assetType) : -1;
     bool valid = index >= 0 && assetType == static_cast<int32_t>(code & 0xFFFFFF);
     InitRef(out, code, valid ? index : -1);
   } else if (family == 0x02 || family == 0x04 || family == 0x08) {

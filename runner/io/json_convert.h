@@ -18,6 +18,7 @@
 #include "runner/value/rvalue.h"
 
 struct json_object;
+class VxObjectBase;
 
 // The value as a new json-c object (null for JSON null); the key is what the replacer sees.
 json_object* RValue_ToJSON(const char* key, const RValue* value);
@@ -26,6 +27,10 @@ void RValue_FromJSON(RValue* out, const char* key, json_object* object);
 // json_parse's conversion without filters or reports: false with the last parse error set when
 // the text does not parse; a null text gives true and undefined.
 bool JSON_ParseText(RValue* out, const char* text);
+// A struct's members as a new json-c object: own members before its prototypes', the first of
+// a name wins, methods and unset members left out; members are read as a script reads them
+// (accessors run).
+json_object* Struct_ToJSONObject(VxObjectBase* obj);
 
 // Under the data-structure lock: the map tree's JSON text in json-c's spaced form, replacing
 // *outText (freed with std::free; the new text is std::malloc'd). Nothing for a missing map.

@@ -1,4 +1,4 @@
-// Clock, sleep, environment, path and hash routines.
+// Sleep, environment, path and hash routines.
 #include "runner/io/platform_support.h"
 
 #include <strings.h>
@@ -11,19 +11,13 @@
 
 #include "runner/io/file_sandbox.h"
 #include "runner/io/seams_io_files.h"
+#include "runner/value/runtime_hooks.h"
 
 extern char** environ;
 
 namespace bw::platform_support_detail {
 
-int64_t g_clockStartNs = 0;
 int32_t g_sleepMarginMs = 10;
-
-int64_t MonotonicNs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
 
 void SleepNs(int64_t ns) {
   if (ns <= 0) return;
@@ -45,13 +39,6 @@ const char* HostEnv(const char* name) {
 
 }  // namespace bw::platform_support_detail
 
-void Platform_InitClock() { bw::platform_support_detail::g_clockStartNs = bw::platform_support_detail::MonotonicNs(); }
-
-int64_t Platform_TimeMicroseconds() {
-  namespace d = bw::platform_support_detail;
-  return (d::MonotonicNs() - d::g_clockStartNs) / 1000;
-}
-
 void Platform_SleepMicroseconds(int64_t microseconds, bool precise) {
   namespace d = bw::platform_support_detail;
   if (microseconds <= 0) return;
@@ -66,7 +53,7 @@ void Platform_SleepMicroseconds(int64_t microseconds, bool precise) {
   if (coarseMs > 0) d::SleepNs(coarseMs * 1000000);
   int64_t now;
   do {
-    Window_PumpMessages();
+    if (bw::Runtime_Hooks().pumpMessages != nullptr) bw::Runtime_Hooks().pumpMessages();
     now = Platform_TimeMicroseconds();
   } while (now >= start && now < target);
 }

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-// Clock: CLOCK_MONOTONIC, microseconds since Platform_InitClock. Safe from any thread once the
-// clock is set up (start-up does it before other threads exist).
-void Platform_InitClock();
-int64_t Platform_TimeMicroseconds();
+// The clock (Platform_InitClock, Platform_TimeMicroseconds) is the platform layer's.
+#include "platform/monotonic_clock.h"
+
 // Sleeps at most 3 seconds. Precise mode sleeps on the timer until the sleep margin before the
 // target, then spins to the target pumping window messages (only the main thread pumps).
 void Platform_SleepMicroseconds(int64_t microseconds, bool precise);

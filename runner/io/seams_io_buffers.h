@@ -41,10 +41,8 @@ bool VertexBuffer_Describe(int32_t index, VertexBufferView& out);
 // owner: graphics. True when the id names a live surface record, its texture ready or not.
 bool Surface_Exists(int32_t id);
 
-#include "runner/builtins/base64.h"
-#include "runner/builtins/crc32.h"
-
-#include "runner/main/consoles.h"
+#include "runner/io/base64.h"
+#include "runner/io/crc32.h"
 
 // --- owner: core built-ins (data structures): the ds_map and ds_list tables. Every async_load
 // map and every JSON map tree is built in them. Maps are keyed by value (texts by their bytes,
@@ -135,20 +133,7 @@ bool SeamDsMap_Find(int32_t index, const char* key, double* real, const char** t
 // --- owner: HTTP requests (runner/io): collects finished worker threads, starts waiting ones ---
 void Http_PollThreads();
 
-// --- event dispatch (runner/main/async_pass.cpp): performs event (7, subtype) on every
-// instance of every object type that has it, skipping destroyed, deactivated and newly created
-// instances ---
-namespace bw {
-void Async_DispatchToInstances(int32_t subtype);
-}  // namespace bw
-
 // --- owner: sequences: the current room's sequences receive the event first ---
 namespace bw {
 void Async_DispatchToRoomSequences(int32_t subtype);
-}  // namespace bw
-
-// --- event phases (runner/main/async_pass.cpp): the deferred script calls ---
-namespace bw {
-// Calls the function value with one argument, the global object as self and other.
-void Async_CallDeferred(const RValue& function, RValue* argument);
 }  // namespace bw

@@ -20,7 +20,6 @@ char* Path_GetDrive(const char* path);      // new text, std::free
 char* Path_GetFileName(const char* path);   // new text, std::free
 char* Path_GetExtension(const char* path);  // new text, std::free
 
-#include "runner/main/launch.h"
 
 namespace bw {
 // Owner: core built-ins (data structures). A new ds_grid of strings-or-reals; cells start as the
@@ -31,6 +30,5 @@ void DsGrid_SetString(int32_t grid, int32_t x, int32_t y, const char* text);
 const char* DsGrid_GetString(int32_t grid, int32_t x, int32_t y);
 }  // namespace bw
 
-#include "runner/main/asset_ids.h"  // Asset_FindByName, Asset_GetName
 // Owner: core built-ins. Whether a handle of the type names a live thing.
 bool Handle_IsValid(uint32_t typeCode, int32_t index);

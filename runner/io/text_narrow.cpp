@@ -12,7 +12,3 @@ char* Text_NarrowCopy(const char16_t* wide) {
   text[n] = 0;
   return text;
 }
-
-bool DummyConsole::IsAvailable() { return true; }
-
-void DummyConsole::Output(const char*, ...) {}

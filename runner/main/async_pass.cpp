@@ -1,7 +1,8 @@
 // The asynchronous pass of the update: deferred script calls, then the request list, whose
 // finished records become asynchronous events (type 7) on the instances that have them. The
-// request list, its lock and the walk are the io layer's (runner/io/async_request.h); this file
-// supplies what the walk calls back into: the event dispatch and the deferred calls.
+// request list, its lock, the walk and the deferred calls are the io layer's
+// (runner/io/async_request.h); this file supplies the event dispatch the walk calls back into,
+// through the runtime's hooks.
 
 #include "runner/io/async_request.h"
 #include "runner/io/seams_io_buffers.h"
@@ -25,18 +26,6 @@ namespace bw {
 
 void Async_DispatchToInstances(int32_t subtype) {
   Phase_ForEachListed(7, subtype, Phase_TakeStamp(), &async_pass_detail::RunAsyncEvent, &subtype);
-}
-
-void Async_CallDeferred(const RValue& function, RValue* argument) {
-  auto* global = reinterpret_cast<CInstance*>(g_globalObject);
-  struct Scratch {
-    RValue value;
-    ~Scratch() { RValue_ReleaseIfRefNoThrow(&value); }
-  } result;
-  InitUndefined(&result.value);
-  result.value.flags = 0;
-  RValue* args[1] = {argument};
-  Method_Call(global, global, result.value, 1, function, args);
 }
 
 }  // namespace bw

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "runner/io/text_narrow.h"
 #include "runner/main/command_line.h"
 #include "runner/debug/debugger_standin.h"
 #include "runner/value/seams_value.h"
@@ -71,16 +70,5 @@ void Console_UpdateStartupLog() {
   d::g_startupLog = Switches().debugOutputFile.empty() ? static_cast<tagIConsole*>(&d::g_discard)
                                                        : static_cast<tagIConsole*>(&d::g_main);
 }
-
-void MainConsole_Printf(const char* format, ...) {
-  char text[4096];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  consoles_detail::g_main.Output("%s", text);
-}
-
-void ErrorConsole_Write(const char* text) { consoles_detail::g_error.Output("%s", text); }
 
 }  // namespace bw

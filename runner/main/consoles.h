@@ -21,6 +21,14 @@ class TConsole : public tagIConsole {
   bool errorFile_;  // the "-debugoutput" file, else the "-output" file
 };
 
+// A console that takes every line and writes nothing (the start-up log without "-debugoutput").
+class DummyConsole : public tagIConsole {
+ public:
+  ~DummyConsole() override = default;
+  bool IsAvailable() override { return true; }
+  void Output(const char*, ...) override {}
+};
+
 namespace bw {
 
 tagIConsole* Console_Main();

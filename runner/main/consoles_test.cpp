@@ -62,4 +62,10 @@ TEST(Consoles, StartupLogWritesOnlyWithDebugOutput) {
   std::remove(log.c_str());
 }
 
+TEST(Consoles, TheDummyConsoleTakesEveryLine) {
+  DummyConsole console;
+  EXPECT_TRUE(console.IsAvailable());
+  console.Output("%s %d", "ignored", 1);
+}
+
 }  // namespace

@@ -8,7 +8,7 @@
 #include "runner/main/game_data.h"
 #include "runner/main/seams_events.h"
 #include "runner/value/memory_manager.h"
-#include "runner/value/object_table.h"
+#include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/value/seams_value.h"
 

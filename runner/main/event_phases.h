@@ -57,6 +57,12 @@ void Joystick_Redetect();
 
 void EventPhase_Async();
 void Async_DispatchEvent(int32_t subtype);
+namespace bw {
+// Performs event (7, subtype) on every instance of every object type that has it, skipping
+// destroyed, deactivated and newly created instances (io's asynchronous pass, through the
+// runtime's hooks).
+void Async_DispatchToInstances(int32_t subtype);
+}  // namespace bw
 // Queues a call of the method for the next asynchronous pass, with the value parsed from the
 // JSON text as its argument (the real 0 without a text).
 void DeferredCall_Queue(const RValue& method, const char* argumentText);

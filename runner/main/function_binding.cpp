@@ -149,23 +149,6 @@ void CompiledBinding_Free() {
   g_GameData.compiled = nullptr;
 }
 
-CompiledRoutines g_compiledRoutines = {nullptr, 0};
-
-const CompiledRoutineEntry* CompiledRoutineTable(int32_t* count) {
-  *count = g_compiledRoutines.count;
-  return g_compiledRoutines.entries;
-}
-
-void SetCompiledRoutineTable(CompiledRoutineEntry* entries, int32_t count) {
-  g_compiledRoutines = {entries, count};
-}
-
-namespace function_binding_detail {
-const CodeChunkView* g_codeChunk = nullptr;
-}
-const CodeChunkView* GameData_CodeChunk() { return function_binding_detail::g_codeChunk; }
-void SetGameDataCodeChunk(const CodeChunkView* view) { function_binding_detail::g_codeChunk = view; }
-
 void CompiledBinding_EnterGlobals() {
   GameDataState& g = g_GameData;
   CompiledCodeInfo* info = g.compiled;

@@ -8,11 +8,18 @@
 #include <vector>
 
 #include "runner/main/game_data.h"
+#include "runner/main/launch.h"
 #include "runner/room/rooms.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"
 #include "runner/value/vx_exception.h"
+
+// Runtime errors are thrown as a running game throws them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  bw::Runner_FillRuntimeHooks();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 8 || size > (1u << 20)) return 0;

@@ -25,7 +25,7 @@
 #include "runner/value/object_container.h"
 #include "runner/value/object_convert.h"
 #include "runner/value/vx_object.h"
-#include "runner/value/registries_test_support.h"
+#include "runner/instance/instance_world_test_support.h"
 #include "runner/value/variable_names.h"
 #include "tools/datawin/background_chunk.h"
 #include "tools/datawin/code_chunk.h"

@@ -6,6 +6,7 @@
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_sandbox.h"
+#include "runner/io/globals_stream.h"
 #include "runner/main/game_data.h"
 #include "runner/main/main_loop.h"
 #include "runner/room/cameras_standin.h"
@@ -25,7 +26,7 @@
 #include "runner/instance/instance.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/seams_code.h"
-#include "runner/value/seams_registries.h"
+#include "runner/instance/seams_variable_world.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::game_state_save_detail {

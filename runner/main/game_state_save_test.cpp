@@ -30,7 +30,7 @@
 #include "runner/value/script_array.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/seams_code.h"
-#include "runner/value/seams_registries.h"
+#include "runner/instance/seams_variable_world.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::game_state_save_test {

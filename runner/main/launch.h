@@ -3,12 +3,13 @@
 
 #include <cstdint>
 
+// CheckMainThread and bw::Runner_IsMainThread are the value runtime's.
+#include "runner/value/main_thread.h"
+
 // Handles every pending window event on the main thread; does nothing on another thread.
 void Window_PumpMessages();
 // Asks the launch loop to stop after the current pass (the error path's quit).
 void Window_PostQuit();
-// Writes the thread-safety error when the calling thread is not the main thread.
-void CheckMainThread(const char* operation);
 void Builtins_RegisterAll();
 bool Runner_Init();
 void Runner_StartUp();
@@ -22,11 +23,13 @@ namespace bw {
 // Runs the runner for this process's command line and returns the process exit code.
 int RunnerMain(int argc, char** argv);
 bool Launch_QuitReceived();
-bool Runner_IsMainThread();
 // True when the last start-up failed (window, graphics or game data).
 bool Runner_StartUpFailed();
 // The calendar time (seconds) taken right after the game file was read.
 int64_t Runner_GameStartTime();
 bool ReleaseMode_Get();
+// Sets runner/main's entries of the value runtime's hook table (error reports, consoles, debug
+// records); the process entry and the test programs' entry call it before anything runs.
+void Runner_FillRuntimeHooks();
 
 }  // namespace bw

@@ -69,6 +69,7 @@ namespace bw {
 
 int RunnerMain(int argc, char** argv) {
   namespace d = process_entry_detail;
+  Runner_FillRuntimeHooks();
   g_exitCode = 0;
   Launch_SetCommandLine(CommandLine_Join(argc, argv).c_str());
   AtFiles_Move(".");

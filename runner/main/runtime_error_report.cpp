@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/io/event_names.h"
+#include "runner/main/event_names.h"
 #include "runner/main/error_report.h"
 #include "runner/room/rooms.h"
 #include "runner/debug/debugger_standin.h"
@@ -16,8 +16,9 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/exception_struct.h"
 #include "runner/debug/interp_frame.h"
-#include "runner/value/object_table.h"
+#include "runner/instance/object_table.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/instance/seams_variable_world.h"
 #include "runner/instance/object_types.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/stack_trace.h"

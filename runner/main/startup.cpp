@@ -12,7 +12,7 @@
 #include "runner/io/platform_support.h"
 #include "runner/main/command_line.h"
 #include "runner/main/consoles.h"
-#include "runner/builtins/crc32.h"
+#include "runner/io/crc32.h"
 #include "runner/main/display_builtins.h"
 #include "runner/main/error_report.h"
 #include "runner/main/event_phases.h"
@@ -42,7 +42,7 @@
 #include "runner/room/room_change_standin.h"
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/sprite/sprites_standin.h"
-#include "runner/value/object_table.h"
+#include "runner/instance/object_table.h"
 #include "runner/main/splash.h"
 #include "runner/value/globals.h"
 #include "runner/debug/interp_frame.h"
@@ -77,18 +77,9 @@
 
 namespace bw::startup_detail {
 
-constexpr uint32_t kMainThreadMarker = 0x1337C0DE;
-thread_local uint32_t t_marker = 0;
 bool g_startUpFailed = false;
 int64_t g_gameStartTime = 0;
 bool g_releaseMode = false;
-
-// The thread that runs the static initialisers is the process's main thread: it carries the
-// marker from the start, so checks made before the start-up sequence are quiet on it.
-const bool g_markedAtEntry = [] {
-  t_marker = kMainThreadMarker;
-  return true;
-}();
 
 void Log(const char* text) { Console_StartupLog()->Output("%s", text); }
 
@@ -102,20 +93,10 @@ void EndFrame(bool present) {
 }  // namespace bw::startup_detail
 
 namespace bw {
-bool Runner_IsMainThread() { return startup_detail::t_marker == startup_detail::kMainThreadMarker; }
 bool Runner_StartUpFailed() { return startup_detail::g_startUpFailed; }
 int64_t Runner_GameStartTime() { return startup_detail::g_gameStartTime; }
 bool ReleaseMode_Get() { return startup_detail::g_releaseMode; }
 }  // namespace bw
-
-void CheckMainThread(const char* operation) {
-  if (bw::Runner_IsMainThread()) return;
-  char text[4096];
-  std::snprintf(text, sizeof text,
-                "THREAD SAFETY ERROR, this code can only be executed on the main thread:\n%s\n",
-                operation ? operation : "");
-  bw::ErrorConsole_Write(text);
-}
 
 void ReleaseMode_Set(bool release) {
   bw::startup_detail::g_releaseMode = release;
@@ -156,7 +137,7 @@ void Runner_StartUp() {
   namespace d = bw::startup_detail;
   d::g_startUpFailed = false;
   try {
-    d::t_marker = d::kMainThreadMarker;
+    bw::MainThread_Mark();
     d::Log("Create Error Form\n");
     bw::ErrorForm_Record() = bw::ErrorFormRecord{};
     if (g_pJobManager == nullptr) {

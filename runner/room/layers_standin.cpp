@@ -8,6 +8,9 @@
 #include "runner/room/room.h"
 #include "runner/value/object_container.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/instance/seams_variable_world.h"
+#include "runner/value/shared_string.h"
 
 namespace bw::layers_standin_detail {
 // Layers are not collected objects: an effect a layer holds is pinned in the global object

@@ -18,7 +18,7 @@
 #include "runner/room/layers_standin.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/handle_type.h"
-#include "runner/value/object_table.h"
+#include "runner/instance/object_table.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_array.h"

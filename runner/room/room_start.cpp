@@ -29,7 +29,7 @@
 #include "runner/value/room_hooks.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/seams_code.h"
-#include "runner/value/seams_registries.h"
+#include "runner/instance/seams_variable_world.h"
 
 namespace bw::room_start_detail {
 
@@ -160,10 +160,6 @@ std::vector<CRoom*>& RoomTable() {
   static std::vector<CRoom*> table;
   return table;
 }
-
-}  // namespace bw
-
-namespace bw {
 
 void Rooms_InstallFrameHooks() {
   FrameHooks& h = Frame_Hooks();

@@ -6,7 +6,7 @@
 #include "runner/io/buffer.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/value/object_container.h"
-#include "runner/value/seams_registries.h"  // RoomLayer_RemoveInstance
+#include "runner/instance/seams_variable_world.h"  // RoomLayer_RemoveInstance
 
 namespace bw::room_state_detail {
 

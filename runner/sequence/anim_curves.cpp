@@ -7,7 +7,7 @@
 
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
-#include "runner/value/seams_registries.h"
+#include "runner/instance/seams_variable_world.h"
 
 namespace bw::anim_curves_detail {
 struct CurveTable {

@@ -10,7 +10,7 @@
 #include "runner/main/resource_builtins.h"
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/value/arg_readers.h"
-#include "runner/value/object_table.h"
+#include "runner/instance/object_table.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_array.h"

@@ -74,8 +74,6 @@ struct InterpreterArgumentState {
   int32_t count = 0;
 };
 
-void BuiltinVariables_RegisterInstancePhysics();
-
 }  // namespace bw
 
 // Sets the working-directory text from the game data file's path, once per run.
@@ -86,11 +84,6 @@ void RValue_AssignDirectoryText(RValue* value, const char* folder);
 void RValue_CopyFromArgument(RValue* out, const RValue* argument);
 // 1,000,000 / the microseconds the last frame's processing took (set by the frame).
 extern float RealFrameRate;
-
-// Other families registered after the runtime's own global variables.
-void OsVariables_Register();
-void RollbackVariables_Register();
-void WallpaperVariables_Register();
 
 // The interpreter's arguments of the call it is running; the relative flag is only cleared and
 // restored around event calls, so it reads 0.

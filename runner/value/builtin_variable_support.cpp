@@ -14,6 +14,13 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_object.h"
 
+namespace bw {
+GameVariableState g_gameVars;
+InputVariableState g_inputVars;
+}  // namespace bw
+bw::InterpreterArgumentState InterpreterArguments;
+bool RelativeArgumentFlag = false;
+
 void RValue_AssignDirectoryText(RValue* value, const char* folder) {
   std::string text = folder != nullptr ? folder : "";
   if (text.empty() || (text.back() != '/' && text.back() != '\\')) text += '\\';

@@ -6,6 +6,7 @@
 
 #include "runner/value/globals.h"
 #include "runner/value/name_map.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/gc.h"
@@ -66,8 +67,10 @@ void VariableTable_Init() {
   }
   BuiltinVariableCount = 0;
   InstanceBuiltinCount = 0;
-  BuiltinVariables_RegisterInstance();
-  BuiltinVariables_RegisterGlobal();
+  // Instance variables first: their ids are 0 .. InstanceBuiltinCount - 1.
+  const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
+  if (hooks.registerInstanceVariables != nullptr) hooks.registerInstanceVariables();
+  if (hooks.registerGlobalVariables != nullptr) hooks.registerGlobalVariables();
 }
 
 void BuiltinVariable_ClearTable() {

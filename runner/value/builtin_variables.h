@@ -38,10 +38,8 @@ void Variable_Add(const char* name, bw::VariableGetter getter, bw::VariableSette
 int32_t BuiltinVariable_Find(const char* name);
 const char* BuiltinVariable_GetName(int32_t index);
 bool BuiltinVariable_Get(CInstance* self, int32_t index, int32_t arrayIndex, RValue* out);
+// Empties the table, then registers the instance family and the global family through the
+// runtime's hooks (registerInstanceVariables, registerGlobalVariables), in that order.
 void VariableTable_Init();
 void BuiltinVariable_ClearTable();
-
-// Registrars of the built-in variable families, called by VariableTable_Init in this order.
-void BuiltinVariables_RegisterInstance();
-void BuiltinVariables_RegisterGlobal();
 

@@ -73,7 +73,9 @@ void BindBytecode(CCode* unit, const CodeChunkView& chunk, uint32_t number) {
   unit->bytecode = buffer;
   // With a code entry the debug text is the debug-information file's, or none.
   unit->debugText = DebugInfo_GetCodeText(unit->index);
-  if (const uint32_t* record = DebugInfo_GetCodeRecord(unit->index)) {
+  const RuntimeHooks& hooks = Runtime_Hooks();
+  const uint32_t* record = hooks.debugCodeRecord != nullptr ? hooks.debugCodeRecord(unit->index) : nullptr;
+  if (record != nullptr) {
     VMBuffer* table = new VMBuffer();
     table->size = static_cast<int32_t>(4 * record[0]);
     table->bytecode = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(record + 1));
@@ -84,7 +86,7 @@ void BindBytecode(CCode* unit, const CodeChunkView& chunk, uint32_t number) {
 }  // namespace bw::code_unit_detail
 
 VMBuffer::~VMBuffer() {
-  bw::Interpreter_FreeInstructionIndex(this);
+  if (bw::Runtime_Hooks().freeInstructionIndex != nullptr) bw::Runtime_Hooks().freeInstructionIndex(this);
   if (ownsBytecode) MemoryManager::Free(bytecode);
 }
 

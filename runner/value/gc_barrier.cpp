@@ -9,6 +9,7 @@
 #include "runner/value/script_array.h"
 #include "runner/value/seams_object.h"
 #include "runner/value/vx_object.h"
+#include "runner/value/main_thread.h"
 
 bw::GCCollector::GCCollector() {
   for (int k = 0; k < GC_GENERATION_COUNT; ++k) generations[k].number = k;

@@ -9,6 +9,7 @@
 #include "runner/value/gc_state.h"
 #include "runner/value/seams_object.h"
 #include "runner/value/vx_object.h"
+#include "runner/value/main_thread.h"
 
 namespace bw::gc_slots_detail {
 

@@ -5,20 +5,11 @@
 //
 // GlobalVariableFlags: one byte per global variable id v at v - 100000; the interpreter writes
 // a global straight into its slot only when its flag is 1.
-//
-// Saved form (inside a saved game state; every count and id a little-endian s32):
-//   G            number of global slots, then G value records for slots 0..G-1
-//   M            length of GlobalVariableFlags, then M s32 numbers (each flag byte)
-//   E            used entries of the global object's map, then E x (s32 id, value record)
-// A value record is an s32 kind word followed by: f64 for reals and bools; the NUL-terminated
-// text for strings; an s32 length and that many records for arrays; a 64-bit payload for
-// pointers, int64 and references; an s32 for int32; nothing for any other kind.
 
 #include <cstdint>
 
 struct RValue;
 class VxObjectBase;
-class IBuffer;
 
 struct GlobalVariableFlagArray {
   uint8_t* bytes;
@@ -38,5 +29,11 @@ void GlobalVariableFlags_Free();
 uint8_t GlobalVariable_GetFlag(int32_t id);
 bool GlobalVariable_Get(int32_t id, int32_t arrayIndex, RValue* out, bool byReference, bool grow);
 void GlobalVariable_Set(int32_t id, int32_t arrayIndex, RValue* value);
-void GlobalVariables_Save(IBuffer* buffer);
-bool GlobalVariables_Load(IBuffer* buffer);
+
+namespace bw {
+// An unset global named like a built-in or a script reads as a method value for it: true with
+// the method in *out.
+bool GlobalVariable_ResolveCallable(int32_t id, RValue* out);
+// Stores into a global's slot keeping the slot's value-flags word (flags 7 for an unset slot).
+void GlobalVariable_StoreKeepingFlags(RValue* slot, RValue* value, int32_t arrayIndex);
+}  // namespace bw

@@ -1,6 +1,5 @@
 #include "runner/value/object_convert.h"
 
-#include <json-c/json.h>
 
 #include <charconv>
 #include <cmath>
@@ -8,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "runner/io/json_convert.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/method.h"
 #include "runner/value/object_container.h"
@@ -866,30 +864,4 @@ void Struct_ToString(RValue& result, CInstance* self, CInstance*, int, RValue*) 
   RValue_ReleaseIfRef(&result);
   RValue_InitString(&result, sb.text);
   StringBuilder_Free(&sb);
-}
-
-json_object* Struct_ToJSONObject(VxObjectBase* obj) {
-  using namespace bw::object_convert_detail;
-  json_object* json = json_object_new_object();
-  for (VxObjectBase* o = obj; o != nullptr; o = o->prototype) {
-    if (o->map == nullptr) continue;
-    for (int32_t i = 0; i < o->map->capacity; ++i) {
-      const PropertyMapEntry& e = o->map->entries[i];
-      if (e.hash <= 0 || e.key == 99999) continue;
-      const RValue& v = *e.slot;
-      if (IsUnset(v)) continue;
-      if ((v.kind & KIND_MASK) == KIND_OBJECT && v.obj != nullptr &&
-          v.obj->objectKind == OBJECT_KIND_METHOD)
-        continue;
-      const char* name = Variable_GetName(e.key);
-      if (name == nullptr || json_object_object_get_ex(json, name, nullptr)) continue;
-      // Read as a script would: accessors run.
-      RValue read;
-      bw::InitUndefined(&read);
-      RValue_CopyInit(&read, obj->GetVarSlotForRead(e.key));
-      json_object_object_add(json, name, RValue_ToJSON(name, &read));
-      RValue_ReleaseIfRef(&read);
-    }
-  }
-  return json;
 }

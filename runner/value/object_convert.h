@@ -12,7 +12,6 @@
 
 class VxObjectBase;
 class CInstance;
-struct json_object;
 
 constexpr int JS_HINT_NUMBER = 0;
 constexpr int JS_HINT_STRING = 1;
@@ -60,4 +59,3 @@ void ObjectPrototype_Forget();
 }  // namespace bw
 
 void Struct_ToString(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-json_object* Struct_ToJSONObject(VxObjectBase* obj);

@@ -1,7 +1,5 @@
 #include "runner/value/object_convert.h"
 
-#include <json-c/json.h>
-
 #include <cmath>
 #include <cstring>
 
@@ -250,27 +248,6 @@ TEST_F(ObjectConvert, StructTextListsMembersAndCatchesRecursion) {
   EXPECT_EQ(t.substr(t.size() - 2), " }");
   RValue_Release(&out);
   RValue_Release(&text);
-}
-
-TEST_F(ObjectConvert, JsonFormSkipsMethodsAndShadowedNames) {
-  VxObjectBase* base = NewStruct();
-  VxObjectBase* s = NewStruct();
-  s->prototype = base;
-  RValue one = Real(1);
-  RValue two = Real(2);
-  VxObjectBase::SetValue(s, "n", &one, 7);
-  VxObjectBase::SetValue(base, "n", &two, 7);
-  VxObjectBase::SetValue(base, "inherited", &two, 7);
-  RValue fn = Object(FunctionObject_CreateNative(AnswerFive, 0, false));
-  VxObjectBase::SetValue(s, "f", &fn, 7);
-  json_object* json = Struct_ToJSONObject(s);
-  EXPECT_EQ(json_object_object_length(json), 2);
-  json_object* n = nullptr;
-  ASSERT_TRUE(json_object_object_get_ex(json, "n", &n));
-  EXPECT_EQ(json_object_get_double(n), 1.0) << "the struct's own member wins";
-  EXPECT_TRUE(json_object_object_get_ex(json, "inherited", nullptr));
-  EXPECT_FALSE(json_object_object_get_ex(json, "f", nullptr));
-  json_object_put(json);
 }
 
 TEST_F(ObjectConvert, ArrayObjectsKeepElementsInTheirStorage) {

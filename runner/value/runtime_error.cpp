@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "runner/value/seams_value.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::runtime_error_detail {
 bool g_suppressed = false;
@@ -29,7 +29,7 @@ void Runtime_ReportErrorV(const char* format, va_list args) {
   }
   char message[RUNTIME_ERROR_MESSAGE_SIZE] = "";
   if (format != nullptr) std::vsnprintf(message, sizeof message, format, args);
-  RaiseRuntimeError(message, true, false);
+  bw::Runtime_RaiseError(message, true, false);
 }
 
 }  // namespace bw
@@ -50,7 +50,7 @@ void Runtime_ReportErrorText(const char* text) {
   // passed as an argument so that a stray '%' cannot read the stack.
   char message[bw::RUNTIME_ERROR_MESSAGE_SIZE];
   std::snprintf(message, sizeof message, "%s", text == nullptr ? "" : text);
-  RaiseRuntimeError(message, true, false);
+  bw::Runtime_RaiseError(message, true, false);
 }
 
 void ErrorConsole_Printf(const char* format, ...) {

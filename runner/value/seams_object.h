@@ -17,7 +17,7 @@
 #include "runner/value/weak_ref.h"
 
 // The main-thread check lives with the process entry.
-#include "runner/main/launch.h"
+#include "runner/value/main_thread.h"
 
 namespace bw {
 // branch main/room: the auxiliary instances the collector treats as roots while a room is

@@ -1,25 +1,8 @@
 #pragma once
-// Stand-ins for what the variable tables and the built-in variables reach in code that is not in
-// the tree yet. Each section names its owner; delete the section when the owner's definition
-// arrives. Records for subsystems built later (layers, rollback, the message box, the consoles
-// and the platform) are small but real state that the subsystem takes over.
+// Stand-ins for what the value runtime's variable tables reach in code that is not in the tree
+// yet. Each section names its owner; delete the section when the owner's definition arrives.
 
 #include <cstdint>
-#include <string>
-#include <vector>
-
-#include "runner/value/array_access.h"
-#include "runner/instance/instance.h"
-#include "runner/value/variable_names.h"
-#include "runner/value/rvalue.h"
-#include "runner/instance/collision_tree_standin.h"
-#include "runner/instance/instance_id_map.h"
-#include "runner/instance/object_types.h"
-#include "runner/instance/physics_standin.h"
-#include "runner/main/frame_state_standin.h"
-#include "runner/room/room.h"
-#include "runner/sprite/sprite.h"
-#include "runner/sprite/sprite_table.h"
 
 class CInstance;
 class VxObjectBase;
@@ -36,42 +19,6 @@ extern VxObjectBase* g_seamRunningStatics;
 }  // namespace bw
 
 // ---------------------------------------------------------------------------------------------
-// subsystems 3 and 13: instances by id, room changes, events
-
-// The instance with that id, null for negative ids and ids that name none.
-CInstance* Instance_FindById(int32_t id);
-extern bool KeepAllInCollisionFlag;
-namespace bw {
-extern int32_t g_currentRoomIndex;
-extern int32_t g_roomFirst, g_roomLast;
-extern int32_t g_roomGotoRequests;
-// The frame's depth-change list: instances whose depth changed this frame.
-extern std::vector<CInstance*> g_depthChangeList;
-// First object selected by a target (-1 self, -2 other, -3 all, -5 global, object, instance).
-VxObjectBase* Target_FirstObject(int32_t target, CInstance* self, CInstance* other);
-}  // namespace bw
-void Room_Goto(int32_t room, int32_t transitionKind);
-void PerformEventAll(int32_t type, int32_t number);  // event dispatch (runner/main)
-
-// ---------------------------------------------------------------------------------------------
-// subsystem 4: layers of the current room
-
-namespace bw {
-void RoomLayers_Put(int32_t layerId);
-void RoomLayers_Clear();
-}  // namespace bw
-bool RoomLayer_Exists(int32_t layerId);
-void RoomLayer_RemoveInstance(CInstance* inst);                // CRoom::RemoveInstanceFromLayer
-void RoomLayer_AddInstance(CInstance* inst, int32_t layerId);  // RoomLayers_AddInstanceToLayer
-
-// ---------------------------------------------------------------------------------------------
-// subsystem 14: rollback state
-
-extern bool RollbackGameRunning;
-extern int32_t RollbackReadOnlyCount;
-extern const char* RollbackReasonText;
-
-// ---------------------------------------------------------------------------------------------
 // subsystem 5: message box
 
 void ShowMessageBox(const char* text);
@@ -81,25 +28,6 @@ extern char g_lastMessageBox[256];
 }  // namespace bw
 
 // ---------------------------------------------------------------------------------------------
-// subsystems 2, 9, 10, 13, 14: consoles, time, folders, profiler, other variable families
+// subsystem 2: the debug console
 
 void DebugConsole_Printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-
-std::string Platform_TempPath();
-bool Platform_MakeFolder(const char* path);
-extern bool Profiler_Enabled;
-void Profiler_EndSection();
-namespace bw {
-// Answers of the operating-system variables (os_type ...), kept as Windows gives them.
-struct OsVariableState {
-  int32_t osType = 0, osDevice = 0, osVersion = 0, osBrowser = -1;
-  int32_t browserWidth = 0, browserHeight = 0;
-};
-extern OsVariableState g_osVars;
-struct RollbackVariableState {
-  int32_t currentFrame = 0, confirmedFrame = 0, eventId = 0;
-  int32_t eventParam = -1;
-  bool apiServer = false;
-};
-extern RollbackVariableState g_rollbackVars;
-}  // namespace bw

@@ -5,24 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
-// The compiled routine table, the CODE chunk view and the debug records come from the game data
-// loader.
-#include "runner/main/function_binding.h"
-#include "runner/main/game_data.h"
+// The compiled routine table and the CODE chunk view, as the loader publishes them; the consoles
+// and error reports through the runtime's hook table.
+#include "runner/value/compiled_code.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue.h"
 
-// Error reporting: RaiseRuntimeError.
-#include "runner/main/error_report.h"
-
-
-namespace bw {
-// Consoles (runner/main): printf-style lines to the main console and text to the error console.
-void MainConsole_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void ErrorConsole_Write(const char* text);
-}  // namespace bw
-
 class CCode;
-class VMBuffer;
 
 namespace bw {
 
@@ -30,8 +19,7 @@ namespace bw {
 const char* DebugInfo_GetCodeText(int32_t index);
 
 // Debugging (interpreter and profiler): runs a unit's bytecode with the published script
-// arguments inside a profiler section; frees a buffer's instruction index.
+// arguments inside a profiler section.
 void Interpreter_RunUnit(CCode* unit, CInstance* self, CInstance* other, RValue* result, int argc);
-void Interpreter_FreeInstructionIndex(VMBuffer* buffer);
 
 }  // namespace bw

@@ -1,6 +1,7 @@
 #pragma once
-// Variable access by id: the routines that compiled scripts and the interpreter call to read or
-// write variable `id` of a target.
+// Variable access by id on an object: the object model's reads and writes of variable `id`, and
+// the target ids and values that the access by target (runner/instance/target_variable_access.h)
+// resolves to objects.
 //
 // Variable ids: 0..9999 built-in (table index), 100000 and up user variables.
 // Target ids: -1 self, -2 other, -3 every instance of the current room, -4 noone, -5 the global
@@ -43,27 +44,13 @@ bool Object_GetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RV
                         bool byReference, bool grow);
 }  // namespace bw
 
-// Reading.
-bool Variable_GetFromTargetChecked(const RValue& target, int32_t id, int32_t arrayIndex,
-                                   RValue* out, bool byReference, bool grow);
-bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
-                                     bool byReference, bool grow);
-bool Variable_GetFromObjectIndexChecked(int32_t objectIndex, int32_t id, int32_t arrayIndex,
-                                        RValue* out, bool byReference, bool grow);
-bool Variable_GetFromTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* out,
-                            CInstance* self, CInstance* other);
+// Reads variable `id` of a target id without reporting (VariableTargetNotFound tells a missing
+// target); the compiled code's reads by target id use it. Defined with the access by target in
+// runner/instance/target_variable_access.cpp.
 bool Variable_GetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
                               bool byReference, bool grow);
-bool Variable_GetFromObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayIndex, RValue* out,
-                                 bool byReference, bool grow);
-CInstance* Instance_FindFirstOfObject(int32_t objectOrInstance);
-const char* Variable_OwnerTypeName(CInstance* self, CInstance* other, int32_t target);
 
-// Writing: honour built-in setters and the managed-object rules.
-bool Variable_SetOnTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* value);
-bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* value);
+// Writes member `id` of an object: instance built-ins through their setters (refused with the
+// runtime's report when read-only), managed-object rules through the runtime's hooks; otherwise
+// the own slot (or an inherited native accessor).
 bool Variable_SetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* value);
-// Raw slot writes for user variables: no built-in dispatch, no managed checks, no messages.
-bool Variable_SetOnTargetDirect(const RValue& target, int32_t id, int32_t arrayIndex,
-                                RValue* value);
-bool Variable_SetOnTargetIdDirect(int32_t target, int32_t id, int32_t arrayIndex, RValue* value);

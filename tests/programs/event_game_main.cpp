@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 
+#include "tests/programs/routine_calls.h"
 #include "runner/main/consoles.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/main/function_binding.h"
@@ -17,13 +18,15 @@
 #include "runner/value/builtin_variables.h"
 #include "runner/value/entry_points.h"
 #include "runner/instance/instance.h"
-#include "runner/value/object_table.h"
+#include "runner/instance/object_table.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/variable_access.h"
 
 namespace bw::event_game_detail {
+
+using namespace bw::test_routines;
 
 CompiledNameRef g_callLater = {"call_later", -1};
 CompiledNameRef g_gameSave = {"game_save", -1};
@@ -34,24 +37,6 @@ CompiledNameRef* g_variables[] = {nullptr};
 // The rooms' stored instances are of object 0. The objects chunk has no reader in this runner
 // yet, so the program enters the object itself, as that reader would.
 ObjectAsset g_thing;
-
-RValue Real(double v) {
-  RValue r;
-  RValue_InitReal(&r, v);
-  return r;
-}
-
-// One built-in call by function id; its result is dropped.
-void Call(CInstance* self, CInstance* other, const CompiledNameRef& fn,
-          std::initializer_list<RValue*> args) {
-  RValue result;
-  RValue_InitUnset(&result);
-  RValue* list[8] = {};
-  int n = 0;
-  for (RValue* a : args) list[n++] = a;
-  Builtin_Call(self, other, result, n, fn.id, list);
-  RValue_ReleaseIfRef(&result);
-}
 
 // A `with (target)` loop as compiled code runs it.
 template <class Body>
@@ -75,7 +60,7 @@ void PrintVisits(CInstance* self, CInstance* other, const char* label, double ta
 void CallLater(CInstance* self, CInstance* other, double frames, CompiledRoutine routine) {
   RValue period = Real(frames), units = Real(1), callback;  // units: time_source_units_frames
   Method_CreateFromRoutine(&callback, routine, nullptr);
-  Call(self, other, g_callLater, {&period, &units, &callback});
+  CallDropping(self, other, g_callLater, {&period, &units, &callback});
   RValue_ReleaseIfRef(&callback);
 }
 
@@ -92,10 +77,10 @@ void SaveChangeLoad(CInstance* self, CInstance* other) {
   RValue name;
   name.flags = 0;
   RValue_InitString(&name, "events.sav");
-  Call(self, other, g_gameSave, {&name});
+  CallDropping(self, other, g_gameSave, {&name});
   With(self, other, -3, [](CInstance* inst) { inst->x += 1000; });
   PrintVisits(self, other, "changed", -3);
-  Call(self, other, g_gameLoad, {&name});  // applied at the start of the next frame
+  CallDropping(self, other, g_gameLoad, {&name});  // applied at the start of the next frame
   RValue_ReleaseIfRef(&name);
   CallLater(self, other, 2, &AfterLoad);
 }

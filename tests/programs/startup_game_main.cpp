@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "tests/programs/routine_calls.h"
 #include "runner/main/consoles.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
@@ -18,6 +19,8 @@
 
 namespace bw::startup_game_detail {
 
+using namespace bw::test_routines;
+
 CompiledNameRef g_parameterCount = {"parameter_count", -1};
 CompiledNameRef g_parameterString = {"parameter_string", -1};
 CompiledNameRef g_sleepMargin = {"display_get_sleep_margin", -1};
@@ -28,44 +31,6 @@ CompiledNameRef* g_functions[] = {&g_parameterCount, &g_parameterString, &g_slee
                                   &g_highscoreAdd,   &g_highscoreName,   &g_highscoreValue,
                                   nullptr};
 CompiledNameRef* g_variables[] = {nullptr};
-
-// One built-in call by function id; the result is returned to the caller to release.
-RValue Call(CInstance* self, CInstance* other, const CompiledNameRef& fn,
-            std::initializer_list<RValue*> args) {
-  RValue result;
-  RValue_InitUnset(&result);
-  RValue* list[8] = {};
-  int n = 0;
-  for (RValue* a : args) list[n++] = a;
-  Builtin_Call(self, other, result, n, fn.id, list);
-  return result;
-}
-
-RValue Real(double v) {
-  RValue r;
-  RValue_InitReal(&r, v);
-  return r;
-}
-
-RValue Text(const char* t) {
-  RValue r;
-  r.flags = 0;
-  RValue_InitString(&r, t);
-  return r;
-}
-
-std::string AsText(RValue v) {
-  const char* t = StringText(&v);
-  std::string out = t != nullptr ? t : "<not a string>";
-  RValue_ReleaseIfRef(&v);
-  return out;
-}
-
-double AsReal(RValue v) {
-  const double out = RValue_ToReal(&v);
-  RValue_ReleaseIfRef(&v);
-  return out;
-}
 
 void AddScore(CInstance* self, CInstance* other, const char* name, double value) {
   RValue n = Text(name), v = Real(value);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tests/programs/routine_calls.h"
 #include "runner/main/consoles.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
@@ -17,6 +18,8 @@
 #include "runner/value/shared_string.h"
 
 namespace bw::time_game_detail {
+
+using namespace bw::test_routines;
 
 CompiledNameRef g_callLater = {"call_later", -1};
 CompiledNameRef g_timeSourceCreate = {"time_source_create", -1};
@@ -34,44 +37,6 @@ CompiledNameRef* g_functions[] = {&g_callLater,     &g_timeSourceCreate, &g_time
                                   &g_roomExists,    &g_spriteGetName,    &g_pathAdd,
                                   &g_pathAddPoint,  &g_pathGetLength,    nullptr};
 CompiledNameRef* g_variables[] = {nullptr};
-
-// One built-in call by function id; the result is returned to the caller to release.
-RValue Call(CInstance* self, CInstance* other, const CompiledNameRef& fn,
-            std::initializer_list<RValue*> args) {
-  RValue result;
-  RValue_InitUnset(&result);
-  RValue* list[8] = {};
-  int n = 0;
-  for (RValue* a : args) list[n++] = a;
-  Builtin_Call(self, other, result, n, fn.id, list);
-  return result;
-}
-
-RValue Real(double v) {
-  RValue r;
-  RValue_InitReal(&r, v);
-  return r;
-}
-
-RValue Text(const char* t) {
-  RValue r;
-  r.flags = 0;
-  RValue_InitString(&r, t);
-  return r;
-}
-
-std::string AsText(RValue v) {
-  const char* t = StringText(&v);
-  std::string out = t != nullptr ? t : "<not a string>";
-  RValue_ReleaseIfRef(&v);
-  return out;
-}
-
-double AsReal(RValue v) {
-  const double out = RValue_ToReal(&v);
-  RValue_ReleaseIfRef(&v);
-  return out;
-}
 
 RValue& Ticked(CInstance*, CInstance*, RValue& result, int, RValue**) {
   Console_Main()->Output("time source fired in frame %lld\n",

@@ -1,4 +1,4 @@
-#include "runner/value/rvalue_stream.h"
+#include "runner/io/rvalue_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 namespace bw::rvalue_stream_test {
 
 using namespace bw::value_test;
+// Other test files of this folder have a text helper of the same name.
+using bw::value_test::Str;
 
 RValue RoundTrip(const RValue& v, IBuffer& buffer) {
   buffer.Seek(buffer_seek_start, 0);

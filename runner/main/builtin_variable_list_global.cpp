@@ -11,8 +11,9 @@
 #include "runner/value/memory_manager.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/builtin_variables.h"
-#include "runner/value/seams_registries.h"
-#include "runner/io/platform_support.h"
+#include "runner/main/builtin_variable_list_global.h"
+#include "runner/instance/seams_variable_world.h"
+#include "platform/monotonic_clock.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/gc.h"
 #include "runner/value/value_text.h"
@@ -21,13 +22,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_object.h"
-
-namespace bw {
-GameVariableState g_gameVars;
-InputVariableState g_inputVars;
-}  // namespace bw
-bw::InterpreterArgumentState InterpreterArguments;
-bool RelativeArgumentFlag = false;
+#include "runner/room/room.h"
 
 namespace bw::global_vars_detail {
 

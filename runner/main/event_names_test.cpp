@@ -1,4 +1,4 @@
-#include "runner/io/event_names.h"
+#include "runner/main/event_names.h"
 
 #include <gtest/gtest.h>
 

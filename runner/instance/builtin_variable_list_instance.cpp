@@ -5,7 +5,8 @@
 
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/builtin_variables.h"
-#include "runner/value/seams_registries.h"
+#include "runner/instance/builtin_variable_lists.h"
+#include "runner/instance/seams_variable_world.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
@@ -13,6 +14,10 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_object.h"
+#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/object_types.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 
 namespace bw::instance_vars_detail {
 

@@ -4,13 +4,17 @@
 
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/builtin_variables.h"
-#include "runner/value/seams_registries.h"
+#include "runner/instance/builtin_variable_lists.h"
+#include "runner/instance/seams_variable_world.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_object.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/physics_standin.h"
+#include "runner/room/room.h"
 
 namespace bw::physics_vars_detail {
 

@@ -8,7 +8,7 @@
 #include "runner/io/buffer.h"
 #include "runner/value/gc.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/value/rvalue_stream.h"
+#include "runner/io/rvalue_stream.h"
 #include "runner/value/string_parse.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,4 +1,4 @@
-#include "runner/value/rvalue_stream.h"
+#include "runner/io/rvalue_stream.h"
 
 #include "runner/io/buffer.h"
 #include "runner/value/arg_readers.h"

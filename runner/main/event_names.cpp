@@ -1,8 +1,8 @@
-#include "runner/io/event_names.h"
+#include "runner/main/event_names.h"
 
 #include <cstdio>
 
-#include "runner/value/object_table.h"
+#include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 
 namespace bw::event_names_detail {

@@ -1,9 +1,12 @@
-#include "runner/value/variable_access.h"
+#include "runner/instance/target_variable_access.h"
 
 #include <gtest/gtest.h>
 
 #include "runner/value/entry_points.h"
-#include "runner/value/registries_test_support.h"
+#include "runner/instance/instance_world_test_support.h"
+#include "runner/instance/object_types.h"
+#include "runner/main/frame_state_standin.h"
+#include "runner/room/room.h"
 
 namespace {
 

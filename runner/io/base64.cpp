@@ -1,4 +1,4 @@
-#include "runner/builtins/base64.h"
+#include "runner/io/base64.h"
 
 #include <cstring>
 

@@ -6,7 +6,10 @@
 #include "runner/io/async_request.h"
 #include "runner/main/event_test_support.h"
 #include "runner/value/builtin_variable_state.h"
-#include "runner/value/registries_test_support.h"
+#include "runner/instance/instance_world_test_support.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/physics_standin.h"
+#include "runner/room/room.h"
 
 namespace {
 

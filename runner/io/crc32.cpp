@@ -1,4 +1,4 @@
-#include "runner/builtins/crc32.h"
+#include "runner/io/crc32.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "runner/builtins/base64.h"
-#include "runner/builtins/crc32.h"
+#include "runner/io/base64.h"
+#include "runner/io/crc32.h"
 #include "runner/value/value_test_support.h"
 
 namespace {

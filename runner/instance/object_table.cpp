@@ -1,6 +1,7 @@
-#include "runner/value/object_table.h"
+#include "runner/instance/object_table.h"
 
-#include "runner/value/seams_registries.h"
+#include "runner/instance/seams_variable_world.h"
+#include "runner/instance/object_types.h"
 
 namespace bw::object_table_detail {
 

@@ -1,0 +1,13 @@
+#pragma once
+// The instance built-in variables (x, y, sprite_index, ... and the physics family): getters and
+// setters over the instance record, registered into the value runtime's built-in variable table.
+
+// Registers the instance family (physics last); VariableTable_Init runs it through the runtime's
+// hook table before the global family.
+void BuiltinVariables_RegisterInstance();
+
+namespace bw {
+void BuiltinVariables_RegisterInstancePhysics();
+// Sets runner/instance's entries of the value runtime's hook table.
+void Instance_FillRuntimeHooks();
+}  // namespace bw

@@ -1,0 +1,391 @@
+#include "runner/instance/target_variable_access.h"
+
+#include <cstring>
+
+#include "runner/instance/object_table.h"
+#include "runner/instance/seams_variable_world.h"
+#include "runner/value/builtin_variables.h"
+#include "runner/value/gc.h"
+#include "runner/value/globals.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/variable_access.h"
+#include "runner/value/vx_object.h"
+#include "runner/instance/object_types.h"
+#include "runner/main/frame_state_standin.h"
+#include "runner/room/room.h"
+
+namespace bw::target_variable_access_detail {
+
+constexpr uint32_t kInstDestroyed = 0x1;
+constexpr uint32_t kInstDeactivated = 0x2;
+constexpr uint32_t kInstDeferredDestroy = 0x100000;
+constexpr uint32_t kInstManaged = 0x200000;
+constexpr uint32_t kObjectManaged = 0x80;
+
+inline bool IsLive(const CInstance* inst) {
+  return (inst->instanceFlags & (kInstDestroyed | kInstDeactivated | kInstDeferredDestroy)) == 0;
+}
+inline bool IsUsableById(const CInstance* inst) {
+  return (inst->instanceFlags & (kInstDestroyed | kInstDeferredDestroy)) == 0;
+}
+inline bool IsInstance(const VxObjectBase* obj) { return obj->objectKind == 1; }
+
+// True when `object` is `target` or descends from it.
+bool ObjectIsOrDescends(const ObjectAsset* object, int32_t target) {
+  for (const ObjectAsset* o = object; o != nullptr; o = o->parent)
+    if (o->index == target) return true;
+  return false;
+}
+
+bool InstanceBelongsTo(const CInstance* inst, int32_t objectIndex) {
+  return ObjectIsOrDescends(inst->object, objectIndex);
+}
+
+const char* ObjectNameOrUndefined(int32_t index) {
+  const ObjectAsset* o = ObjectTable_Find(index);
+  return o != nullptr && o->name != nullptr ? o->name : "<undefined>";
+}
+
+const char* ObjectNameOrNull(int32_t index) {
+  const ObjectAsset* o = ObjectTable_Find(index);
+  return o != nullptr && o->name != nullptr ? o->name : "(null)";
+}
+
+int32_t ObjectIndexOf(VxObjectBase* obj) {
+  if (!IsInstance(obj)) return -1;
+  return static_cast<CInstance*>(obj)->objectIndex;
+}
+
+CInstance* FirstLiveOfObject(int32_t objectIndex) {
+  if (ObjectAsset* o = ObjectTable_Find(objectIndex)) {
+    for (CInstance* inst : o->instancesWithChildren)
+      if (IsLive(inst)) return inst;
+  }
+  for (CInstance* inst : bw::g_pendingLists.changed)
+    if (IsLive(inst) && InstanceBelongsTo(inst, objectIndex)) return inst;
+  for (CInstance* inst : bw::g_pendingLists.activation)
+    if (IsLive(inst) && InstanceBelongsTo(inst, objectIndex)) return inst;
+  return nullptr;
+}
+
+CInstance* FirstLiveOfRoom() {
+  for (CInstance* inst = bw::g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext)
+    if (IsLive(inst)) return inst;
+  return nullptr;
+}
+
+// The report of a failed by-id read, shared by the checked and the self/other forms.
+void ReportFailedTargetIdRead(int32_t target, int32_t id, int32_t arrayIndex) {
+  if (ArrayIndexError.raised) {
+    Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)", ArrayIndexError.index,
+                        ArrayIndexError.length, target, id, id, arrayIndex);
+  } else if (VariableTargetNotFound) {
+    Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'", target,
+                        ObjectNameOrUndefined(target));
+  } else {
+    int32_t shown = target;
+    if (target == kTargetSelf) {
+      if (CInstance* running = bw::CurrentCodeSelf()) shown = running->id;
+    }
+    Runtime_ReportError("Variable Get %d (%d, %d)", shown, id, arrayIndex);
+  }
+}
+
+
+
+bool ManagedWriteRefused(CInstance* inst, int32_t id, const RValue* value) {
+  if (!RollbackGameRunning || inst->object == nullptr ||
+      (inst->object->flags & kObjectManaged) == 0)
+    return false;
+  if (RollbackReadOnlyCount > 0) {
+    Runtime_ReportError("Writing to variable '%s' in managed object '%s' which is read-only. %s",
+                        Variable_GetName(id), inst->object->name, RollbackReasonText);
+    return true;
+  }
+  if (value->Kind() == KIND_REF) {
+    CInstance* target = Instance_FindById(int32_t(value->i64 & 0xffffffff));
+    if (target != nullptr && (target->instanceFlags & kInstManaged) == 0) {
+      Runtime_ReportError(
+          "Writing reference to unmanaged object '%s' to variable '%s' in managed object '%s'.",
+          target->object != nullptr ? target->object->name : "<undefined>", Variable_GetName(id),
+          inst->object->name);
+      return true;
+    }
+  }
+  return false;
+}
+
+void DirectStore(CInstance* inst, int32_t id, int32_t arrayIndex, RValue* value) {
+  VxObjectBase* obj = inst;
+  GCRoots_Push(obj);
+  RValue* slot = VxObjectBase::GetMapSlot(obj, id);
+  RValue_SetIndexed(slot, value, inst, arrayIndex);
+  GCRoots_PopOne();
+}
+
+}  // namespace bw::target_variable_access_detail
+
+bool Variable_GetFromTargetChecked(const RValue& target, int32_t id, int32_t arrayIndex,
+                                   RValue* out, bool byReference, bool grow) {
+  namespace d = bw::target_variable_access_detail;
+  if (target.Kind() == KIND_OBJECT) {
+    VxObjectBase* obj = target.obj;
+    if (bw::Object_GetVariable(obj, id, arrayIndex, out, byReference, grow)) return true;
+    const int32_t objectIndex = d::ObjectIndexOf(obj);
+    if (ArrayIndexError.raised) {
+      Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
+                          ArrayIndexError.index, ArrayIndexError.length, objectIndex, id, id,
+                          arrayIndex);
+    } else if (VariableTargetNotFound) {
+      Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'",
+                          objectIndex, d::ObjectNameOrUndefined(objectIndex));
+    } else {
+      Runtime_ReportError("Unable to get variable %s from object %p\n", Variable_GetName(id),
+                          static_cast<void*>(obj));
+    }
+    return false;
+  }
+  return Variable_GetFromTargetIdChecked(bw::Variable_TargetIdFromValue(target), id, arrayIndex,
+                                         out, byReference, grow);
+}
+
+bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
+                                     bool byReference, bool grow) {
+  namespace d = bw::target_variable_access_detail;
+  bool ok = false;
+  if (target >= bw::kFirstInstanceId) {
+    CInstance* inst = Instance_FindById(target);
+    if (inst == nullptr || !d::IsUsableById(inst)) return true;
+    ok = bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
+  } else if (target >= 0) {
+    return Variable_GetFromObjectIndexChecked(target, id, arrayIndex, out, byReference, grow);
+  } else if (target == bw::kTargetGlobal) {
+    if (bw::g_globalObject != nullptr)
+      ok = bw::Object_GetVariable(bw::g_globalObject, id, arrayIndex, out, byReference, grow);
+  } else if (target == bw::kTargetNoone) {
+    out->i64 = 0;
+    out->kind = KIND_UNDEFINED;
+    return true;
+  } else if (target == bw::kTargetAll) {
+    if (bw::g_currentRoom == nullptr) return false;
+    if (CInstance* inst = d::FirstLiveOfRoom())
+      ok = bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
+  }
+  if (ok) return true;
+  d::ReportFailedTargetIdRead(target, id, arrayIndex);
+  return false;
+}
+
+bool Variable_GetFromObjectIndexChecked(int32_t objectIndex, int32_t id, int32_t arrayIndex,
+                                        RValue* out, bool byReference, bool grow) {
+  CInstance* inst = bw::target_variable_access_detail::FirstLiveOfObject(objectIndex);
+  if (inst == nullptr) return true;
+  return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
+}
+
+bool Variable_GetFromObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayIndex, RValue* out,
+                                 bool byReference, bool grow) {
+  CInstance* inst = bw::target_variable_access_detail::FirstLiveOfObject(objectIndex);
+  if (inst == nullptr) {
+    VariableTargetNotFound = true;
+    return false;
+  }
+  return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
+}
+
+bool Variable_GetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
+                              bool byReference, bool grow) {
+  namespace d = bw::target_variable_access_detail;
+  VariableTargetNotFound = false;
+  if (target == bw::kTargetAll) {
+    CInstance* inst = bw::g_currentRoom != nullptr ? d::FirstLiveOfRoom() : nullptr;
+    if (inst != nullptr) return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
+  } else if (target >= bw::kFirstInstanceId) {
+    CInstance* inst = Instance_FindById(target);
+    if (inst != nullptr && d::IsUsableById(inst))
+      return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
+  } else if (target >= 0) {
+    return Variable_GetFromObjectIndex(target, id, arrayIndex, out, byReference, grow);
+  }
+  VariableTargetNotFound = true;
+  return false;
+}
+
+bool Variable_GetFromTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* out,
+                            CInstance* self, CInstance* other) {
+  if (target.Kind() == KIND_OBJECT)
+    return bw::Object_GetVariable(target.obj, id, arrayIndex, out, false, false);
+  switch (target.Kind()) {
+    case KIND_REAL:
+    case KIND_INT32:
+    case KIND_INT64:
+    case KIND_BOOL:
+    case KIND_REF:
+      break;
+    default:
+      return false;
+  }
+  int32_t t = RValue_ToInt32(&target);
+  if (t == bw::kTargetOther && other != nullptr) t = other->id;
+  if (t == bw::kTargetSelf && self != nullptr) t = self->id;
+  if (!Variable_GetFromTargetId(t, id, arrayIndex, out, false, false))
+    bw::target_variable_access_detail::ReportFailedTargetIdRead(t, id, arrayIndex);
+  return false;
+}
+
+CInstance* Instance_FindFirstOfObject(int32_t n) {
+  namespace d = bw::target_variable_access_detail;
+  if (n < bw::kFirstInstanceId) {
+    ObjectAsset* o = ObjectTable_Find(n);
+    CInstance* choice = nullptr;
+    if (o != nullptr) {
+      for (CInstance* inst : o->instancesWithChildren)
+        if (d::IsLive(inst)) {
+          choice = inst;
+          break;
+        }
+    }
+    if (choice != nullptr) {
+      for (CInstance* inst : bw::g_pendingLists.changed)
+        if (d::IsLive(inst) && d::InstanceBelongsTo(inst, n)) {
+          choice = inst;
+          break;
+        }
+      for (CInstance* inst : bw::g_pendingLists.activation)
+        if (d::IsLive(inst) && d::InstanceBelongsTo(inst, n)) return inst;
+      return choice;
+    }
+  } else if (CInstance* inst = Instance_FindById(n)) {
+    return inst;
+  }
+  Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'", n,
+                      d::ObjectNameOrNull(n));
+  return nullptr;
+}
+
+const char* Variable_OwnerTypeName(CInstance* self, CInstance* other, int32_t target) {
+  VxObjectBase* obj = bw::Target_FirstObject(target, self, other);
+  const char* name = nullptr;
+  if (obj != nullptr) {
+    if (obj->objectKind == 1) {
+      ObjectAsset* o = static_cast<CInstance*>(obj)->object;
+      name = o != nullptr ? o->name : nullptr;
+    } else if (obj->objectKind == 2) {
+      return "accessor";
+    } else if (obj->objectKind == 3) {
+      return "function";
+    } else if (obj->className != nullptr) {
+      name = obj->className;
+      if (std::strncmp(name, "bws_Script_", 11) == 0) name += 11;
+      if (std::strncmp(name, "___struct___", 12) == 0) return "struct";
+    }
+  }
+  if (name == nullptr) {
+    VariableTargetNotFound = true;
+    return "<unknown_object>";
+  }
+  return name;
+}
+
+
+bool Variable_SetOnTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* value) {
+  switch (target.Kind()) {
+    case KIND_OBJECT:
+      return Variable_SetOnObject(target.obj, id, arrayIndex, value);
+    case KIND_REAL:
+    case KIND_INT32:
+    case KIND_INT64:
+    case KIND_BOOL:
+    case KIND_REF:
+      return Variable_SetOnTargetId(RValue_ToInt32(&target), id, arrayIndex, value);
+    default:
+      return false;
+  }
+}
+
+bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* value) {
+  namespace d = bw::target_variable_access_detail;
+  if (target == bw::kTargetAll) {
+    if (bw::g_currentRoom == nullptr) return false;
+    bool result = false;
+    bool any = false;
+    for (CInstance* inst = bw::g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext) {
+      if (!d::IsLive(inst)) continue;
+      any = true;
+      result = Variable_SetOnObject(inst, id, arrayIndex, value);
+    }
+    if (!any) Runtime_ReportError("Unable to find any instance for object index '%d'", target);
+    return result;
+  }
+  if (target >= bw::kFirstInstanceId) {
+    CInstance* inst = Instance_FindById(target);
+    if (inst == nullptr) {
+      Runtime_ReportError("Unable to find any instance for object index '%d'", target);
+      return false;
+    }
+    if (!d::IsUsableById(inst)) return false;
+    return Variable_SetOnObject(inst, id, arrayIndex, value);
+  }
+  if (target >= 0) {
+    bool result = false;
+    bool any = false;
+    if (ObjectAsset* o = ObjectTable_Find(target)) {
+      for (CInstance* inst : o->instancesWithChildren) {
+        if (!d::IsLive(inst)) continue;
+        any = true;
+        result = Variable_SetOnObject(inst, id, arrayIndex, value);
+      }
+    }
+    for (auto* list : {&bw::g_pendingLists.changed, &bw::g_pendingLists.activation}) {
+      for (CInstance* inst : *list) {
+        if (!d::IsLive(inst) || !d::InstanceBelongsTo(inst, target)) continue;
+        any = true;
+        result = Variable_SetOnObject(inst, id, arrayIndex, value);
+      }
+    }
+    if (!any)
+      Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'", target,
+                          d::ObjectNameOrNull(target));
+    return result;
+  }
+  return false;
+}
+
+bool Variable_SetOnTargetDirect(const RValue& target, int32_t id, int32_t arrayIndex,
+                                RValue* value) {
+  if (target.Kind() == KIND_OBJECT) return Variable_SetOnObject(target.obj, id, arrayIndex, value);
+  return Variable_SetOnTargetIdDirect(RValue_ToInt32(&target), id, arrayIndex, value);
+}
+
+bool Variable_SetOnTargetIdDirect(int32_t target, int32_t id, int32_t arrayIndex, RValue* value) {
+  namespace d = bw::target_variable_access_detail;
+  if (target == bw::kTargetAll) {
+    if (bw::g_currentRoom != nullptr) {
+      for (CInstance* inst = bw::g_currentRoom->firstActive; inst != nullptr;
+           inst = inst->roomNext)
+        if (d::IsLive(inst)) d::DirectStore(inst, id, arrayIndex, value);
+    }
+    return true;
+  }
+  if (target < 0) return false;
+  if (target >= bw::kFirstInstanceId) {
+    CInstance* inst = Instance_FindById(target);
+    if (inst != nullptr && d::IsUsableById(inst)) d::DirectStore(inst, id, arrayIndex, value);
+    return true;
+  }
+  if (ObjectAsset* o = ObjectTable_Find(target)) {
+    for (CInstance* inst : o->instancesWithChildren)
+      if (d::IsLive(inst)) d::DirectStore(inst, id, arrayIndex, value);
+  }
+  for (CInstance* inst : bw::g_pendingLists.changed)
+    if (d::IsLive(inst) && d::InstanceBelongsTo(inst, target))
+      d::DirectStore(inst, id, arrayIndex, value);
+  return true;
+}
+
+namespace bw {
+bool Instance_WriteRefused(CInstance* inst, int32_t id, const RValue* value) {
+  return target_variable_access_detail::ManagedWriteRefused(inst, id, value);
+}
+}  // namespace bw

@@ -1,0 +1,43 @@
+#pragma once
+// Variable access by target: the routines that compiled scripts and the interpreter call to read
+// or write variable `id` of a target id or value (self, other, every instance of the room, an
+// object index with its descendants, an instance id, the global object); see
+// runner/value/variable_access.h for the ids.
+//
+// Error texts are the runtime's own; reports go through Runtime_ReportError, so a failed read or
+// write returns only while reporting is suppressed.
+
+#include <cstdint>
+
+#include "runner/value/variable_access.h"
+
+struct RValue;
+class CInstance;
+
+// Reading.
+bool Variable_GetFromTargetChecked(const RValue& target, int32_t id, int32_t arrayIndex,
+                                   RValue* out, bool byReference, bool grow);
+bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
+                                     bool byReference, bool grow);
+bool Variable_GetFromObjectIndexChecked(int32_t objectIndex, int32_t id, int32_t arrayIndex,
+                                        RValue* out, bool byReference, bool grow);
+bool Variable_GetFromTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* out,
+                            CInstance* self, CInstance* other);
+bool Variable_GetFromObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayIndex, RValue* out,
+                                 bool byReference, bool grow);
+CInstance* Instance_FindFirstOfObject(int32_t objectOrInstance);
+const char* Variable_OwnerTypeName(CInstance* self, CInstance* other, int32_t target);
+
+// Writing: honour built-in setters and the managed-object rules.
+bool Variable_SetOnTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* value);
+bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* value);
+// Raw slot writes for user variables: no built-in dispatch, no managed checks, no messages.
+bool Variable_SetOnTargetDirect(const RValue& target, int32_t id, int32_t arrayIndex,
+                                RValue* value);
+bool Variable_SetOnTargetIdDirect(int32_t target, int32_t id, int32_t arrayIndex, RValue* value);
+
+namespace bw {
+// The managed-object rule of writes (the runtime's instanceWriteRefused hook): true, with the
+// report made, when rollback forbids writing `value` into `id` of the instance.
+bool Instance_WriteRefused(CInstance* inst, int32_t id, const RValue* value);
+}  // namespace bw

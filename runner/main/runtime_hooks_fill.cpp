@@ -1,0 +1,31 @@
+// runner/main's part of the value runtime's hook table.
+
+#include "runner/debug/bytecode_index.h"
+#include "runner/instance/builtin_variable_lists.h"
+#include "runner/main/asset_ids.h"
+#include "runner/main/builtin_variable_list_global.h"
+#include "runner/main/consoles.h"
+#include "runner/main/event_phases.h"
+#include "runner/main/error_report.h"
+#include "runner/main/game_data.h"
+#include "runner/main/launch.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw {
+
+void Runner_FillRuntimeHooks() {
+  Instance_FillRuntimeHooks();
+  RuntimeHooks& hooks = Runtime_Hooks();
+  hooks.raiseError = &RaiseRuntimeError;
+  hooks.mainConsoleWrite = [](const char* text) { Console_Main()->Output("%s", text); };
+  hooks.errorConsoleWrite = [](const char* text) { Console_Error()->Output("%s", text); };
+  hooks.debugCodeRecord = &DebugInfo_GetCodeRecord;
+  hooks.freeInstructionIndex = &Interpreter_FreeInstructionIndex;
+  hooks.assetFindByName = &Asset_FindByName;
+  hooks.assetGetName = &Asset_GetName;
+  hooks.asyncDispatchToInstances = &Async_DispatchToInstances;
+  hooks.pumpMessages = &Window_PumpMessages;
+  hooks.registerGlobalVariables = &BuiltinVariables_RegisterGlobal;
+}
+
+}  // namespace bw

@@ -1,0 +1,49 @@
+#pragma once
+// The code the value runtime runs, as the game data loader publishes it: the compiled routine
+// table (routines by "bws_..." name) and the CODE chunk of the loaded image. Both are plain
+// records the loader sets when it binds a game and clears when it frees it; code units and
+// scripts read them here, so the runtime needs nothing from the loader itself.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runner/value/rvalue.h"
+
+// A name the compiled code refers to, with the id the loader gives it.
+struct CompiledNameRef {
+  const char* name;
+  int32_t id;
+};
+
+// One compiled routine: "bws_Script_..." and "bws_GlobalScript_..." name script routines,
+// "bws_Object_..." object events (their (self, other) routines are stored in the same field).
+// ref, when set, receives the routine's function id.
+struct CompiledRoutineEntry {
+  const char* name;
+  CompiledRoutine routine;
+  CompiledNameRef* ref;
+};
+
+namespace bw {
+
+// The routine table of the loaded compiled code, count entries; null when there is none.
+struct CompiledRoutines {
+  CompiledRoutineEntry* entries;
+  int32_t count;
+};
+extern CompiledRoutines g_compiledRoutines;
+const CompiledRoutineEntry* CompiledRoutineTable(int32_t* count);
+void SetCompiledRoutineTable(CompiledRoutineEntry* entries, int32_t count);
+
+// The CODE chunk as the pre-scan found it; null when the data has none.
+struct CodeChunkView {
+  const uint8_t* image;
+  size_t imageSize;
+  int32_t count;            // code entries
+  const uint32_t* offsets;  // image offset of each code entry
+  bool newFormat;           // the newer-data-format switch
+};
+const CodeChunkView* GameData_CodeChunk();
+void SetGameDataCodeChunk(const CodeChunkView* view);
+
+}  // namespace bw

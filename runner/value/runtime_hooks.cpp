@@ -1,0 +1,45 @@
+#include "runner/value/runtime_hooks.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace bw {
+
+RuntimeHooks& Runtime_Hooks() {
+  static RuntimeHooks hooks;
+  return hooks;
+}
+
+void MainConsole_Printf(const char* format, ...) {
+  char text[4096];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  if (Runtime_Hooks().mainConsoleWrite != nullptr) {
+    Runtime_Hooks().mainConsoleWrite(text);
+  } else {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+  }
+}
+
+void ErrorConsole_Write(const char* text) {
+  if (text == nullptr) return;
+  if (Runtime_Hooks().errorConsoleWrite != nullptr) {
+    Runtime_Hooks().errorConsoleWrite(text);
+  } else {
+    std::fputs(text, stderr);
+  }
+}
+
+void Runtime_RaiseError(const char* message, bool fatal, bool noThrow) {
+  if (Runtime_Hooks().raiseError != nullptr) {
+    Runtime_Hooks().raiseError(message, fatal, noThrow);
+    return;
+  }
+  ErrorConsole_Write(message);
+  ErrorConsole_Write("\n");
+}
+
+}  // namespace bw

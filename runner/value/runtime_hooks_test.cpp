@@ -1,0 +1,60 @@
+#include "runner/value/runtime_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runner/value/builtin_variables.h"
+#include "runner/value/runtime_error.h"
+
+namespace bw::runtime_hooks_test {
+
+// Runs each test with the table as a process that fills none of it sees it, then puts the
+// program's table back.
+class RuntimeHooksUnfilled : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = Runtime_Hooks();
+    Runtime_Hooks() = RuntimeHooks{};
+  }
+  void TearDown() override { Runtime_Hooks() = saved_; }
+  RuntimeHooks saved_;
+};
+
+TEST_F(RuntimeHooksUnfilled, ConsoleTextsGoToTheStandardStreams) {
+  testing::internal::CaptureStdout();
+  MainConsole_Printf("frame %d\n", 7);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "frame 7\n");
+  testing::internal::CaptureStderr();
+  ErrorConsole_Write("bad thing\n");
+  ErrorConsole_Write(nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "bad thing\n");
+}
+
+TEST_F(RuntimeHooksUnfilled, ARuntimeErrorIsWrittenToTheErrorConsoleAndReturns) {
+  testing::internal::CaptureStderr();
+  EXPECT_NO_THROW(Runtime_ReportError("Variable Get %d", 12));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Variable Get 12\n");
+}
+
+TEST_F(RuntimeHooksUnfilled, TheVariableTableHasNoFamilies) {
+  VariableTable_Init();
+  EXPECT_EQ(BuiltinVariableCount, 0);
+  EXPECT_EQ(InstanceBuiltinCount, 0);
+}
+
+TEST(RuntimeHooks, FilledEntriesAreCalledWithTheFinishedText) {
+  RuntimeHooks saved = Runtime_Hooks();
+  static std::string g_seen;
+  g_seen.clear();
+  Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_seen += "main:" + std::string(text); };
+  Runtime_Hooks().raiseError = [](const char* message, bool fatal, bool noThrow) {
+    g_seen += std::string("error:") + message + (fatal ? ",fatal" : "") + (noThrow ? ",quiet" : "");
+  };
+  MainConsole_Printf("%s=%d;", "n", 3);
+  Runtime_ReportErrorText("100% sure");
+  Runtime_Hooks() = saved;
+  EXPECT_EQ(g_seen, "main:n=3;error:100% sure,fatal");
+}
+
+}  // namespace bw::runtime_hooks_test
