@@ -161,10 +161,6 @@ std::vector<CRoom*>& RoomTable() {
   return table;
 }
 
-}  // namespace bw
-
-namespace bw {
-
 void Rooms_InstallFrameHooks() {
   FrameHooks& h = Frame_Hooks();
   h.roomStart = &Room_Start;
