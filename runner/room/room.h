@@ -50,7 +50,7 @@ struct CRoom {
   int32_t instanceCount = 0;
   // The deactivated instance list (roomNext links), the saved state (the room's settings, then
   // one instance record per instance of both lists) and the list clearing that a game load does
-  // (each instance leaves the id map and is deleted).
+  // (each instance leaves its layer and is handed to the collector; room_state.cpp).
   CInstance* firstDeactivated = nullptr;
   void SaveState(IBuffer* buffer);
   // False when the state ends early; instances join their objects' lists only in the current
