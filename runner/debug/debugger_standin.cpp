@@ -11,3 +11,6 @@ bool Debug_IsConnected() { return false; }
 void Debug_SendConsoleText(const char*) {}
 void Debug_BreakOnError(const char*) {}
 }  // namespace bw
+
+// Nothing to poll without a debugger link.
+void Debug_NetworkPoll() {}

@@ -20,3 +20,6 @@ void Debug_SendConsoleText(const char* text);
 // loop until the IDE resumes the game.
 void Debug_BreakOnError(const char* text);
 }  // namespace bw
+
+// Serves the debugger connection once; nothing to serve without a link.
+void Debug_NetworkPoll();

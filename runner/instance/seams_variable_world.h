@@ -12,7 +12,6 @@
 #include "runner/instance/seams_instance.h"
 #include "runner/value/array_access.h"
 #include "runner/value/rvalue.h"
-#include "runner/value/seams_registries.h"
 #include "runner/value/variable_names.h"
 
 class CInstance;

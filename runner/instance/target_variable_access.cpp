@@ -8,6 +8,7 @@
 #include "runner/value/gc.h"
 #include "runner/value/globals.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/running_code.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/variable_access.h"
 #include "runner/value/vx_object.h"

@@ -16,6 +16,7 @@
 #include "runner/value/scripts.h"
 #include "runner/instance/seams_instance.h"
 #include "runner/instance/seams_variable_world.h"
+#include "runner/main/debug_console_standin.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::asset_ids_detail {

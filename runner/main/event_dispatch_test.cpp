@@ -9,7 +9,9 @@
 #include "runner/main/timelines.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/scripts.h"
-#include "runner/value/seams_code.h"
+#include "runner/value/compiled_code.h"
+#include "runner/value/runtime_error.h"
+#include "runner/main/room_change.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::event_dispatch_test {

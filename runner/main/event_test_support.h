@@ -16,7 +16,8 @@
 #include "runner/value/code_unit.h"
 #include "runner/instance/instance.h"
 #include "runner/value/runtime_error.h"
-#include "runner/value/seams_code.h"
+#include "runner/value/compiled_code.h"
+#include "runner/main/room_change.h"
 
 namespace bw::event_test {
 

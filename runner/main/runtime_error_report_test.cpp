@@ -12,7 +12,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
-#include "runner/value/seams_code.h"
+#include "runner/main/room_change.h"
 #include "runner/instance/seams_instance.h"
 #include "runner/instance/seams_variable_world.h"
 #include "runner/value/shared_string.h"

@@ -25,7 +25,7 @@
 #include "runner/value/room_hooks.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/instance/seams_instance.h"
-#include "runner/value/seams_code.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/instance/seams_variable_world.h"
 
 namespace bw::room_start_detail {

@@ -8,7 +8,6 @@
 #include "runner/value/function_registry.h"
 #include "runner/value/method.h"
 #include "runner/value/scripts.h"
-#include "runner/value/seams_code.h"
 
 namespace bw {
 
