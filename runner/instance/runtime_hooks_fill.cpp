@@ -13,8 +13,6 @@ void Instance_FillRuntimeHooks() {
   Runtime_Hooks().instanceWriteRefused = &Instance_WriteRefused;
   Runtime_Hooks().instanceVariableCount = &InstanceVariableCount;
   Runtime_Hooks().instanceId = &Instance_Id;
-  Runtime_Hooks().currentInstanceObjectIndex = &CurrentInstanceObjectIndex;
-  Runtime_Hooks().objectName = &Object_Name;
   Runtime_Hooks().firstInstanceOf = &Instance_FirstOfTarget;
   Runtime_Hooks().destroyPhysicsBody = &Instance_DestroyPhysicsBody;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runner/instance/instance_selection.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/seams_variable_world.h"
 #include "runner/value/builtin_variables.h"
@@ -387,3 +388,23 @@ bool Instance_WriteRefused(CInstance* inst, int32_t id, const RValue* value) {
   return target_variable_access_detail::ManagedWriteRefused(inst, id, value);
 }
 }  // namespace bw
+
+void Variable_GetOrReport(int targetId, int variableId, int arrayIndex, RValue* result) {
+  ArrayIndexError.raised = false;
+  VariableTargetNotFound = false;
+  if (Variable_GetFromTargetId(targetId, variableId, arrayIndex, result, false, false)) return;
+  if (!ArrayIndexError.raised) {
+    if (VariableTargetNotFound) {
+      Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'",
+                          targetId, bw::Object_Name(targetId));
+    } else {
+      int shown = targetId;
+      if (shown == -1) shown = bw::CurrentInstanceObjectIndex();
+      Runtime_ReportError("Variable Get %d (%d, %d)", shown, variableId, arrayIndex);
+    }
+    return;
+  }
+  Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
+                      ArrayIndexError.index, ArrayIndexError.length, targetId, variableId,
+                      variableId, arrayIndex);
+}

@@ -129,6 +129,12 @@ TEST_F(VariableAccess, DeactivatedInstanceIsReadableById) {
   EXPECT_EQ(out.real, 4);
 }
 
+TEST_F(VariableAccess, VariableReadOfNoOneNamesTheMissingTarget) {
+  RValue out = Unset();
+  EXPECT_EQ(RaisedError([&] { Variable_GetOrReport(-4, 100000, ARRAY_INDEX_NONE, &out); }),
+            "Unable to find any instance for object index '-4' name '<undefined>'");
+}
+
 TEST_F(VariableAccess, NooneGivesUndefinedAndAllReadsTheFirstLiveInstance) {
   RValue out = Real(1);
   EXPECT_TRUE(Variable_GetFromTargetIdChecked(-4, score_, ARRAY_INDEX_NONE, &out, false, false));

@@ -20,7 +20,6 @@
 #include "runner/value/script_array.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/scripts.h"
-#include "runner/value/variable_access.h"
 #include "runner/value/vx_object.h"
 
 namespace bw {
@@ -36,15 +35,7 @@ std::unordered_map<int32_t, VxObjectBase*> g_statics;
 
 constexpr int kInlineArgs = 16;
 
-// The instance subsystem's answers for error texts and new structs (see the runtime hooks).
-const char* ObjectName(int32_t objectIndex) {
-  auto hook = bw::Runtime_Hooks().objectName;
-  return hook != nullptr ? hook(objectIndex) : "<undefined>";
-}
-int32_t CurrentInstanceObjectIndex() {
-  auto hook = bw::Runtime_Hooks().currentInstanceObjectIndex;
-  return hook != nullptr ? hook() : -1;
-}
+// The slot count new structs start with: the instances' owner knows it (see the runtime hooks).
 uint32_t InstanceVariableCount() {
   auto hook = bw::Runtime_Hooks().instanceVariableCount;
   return hook != nullptr ? hook() : 0;
@@ -158,27 +149,6 @@ RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
     Method_CallObject(callSelf, callOther, &result, method, argc, values);
   }
   return result;
-}
-
-void Variable_GetOrReport(int targetId, int variableId, int arrayIndex, RValue* result) {
-  using namespace bw::entry_points_detail;
-  ArrayIndexError.raised = false;
-  VariableTargetNotFound = false;
-  if (Variable_GetFromTargetId(targetId, variableId, arrayIndex, result, false, false)) return;
-  if (!ArrayIndexError.raised) {
-    if (VariableTargetNotFound) {
-      Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'",
-                          targetId, ObjectName(targetId));
-    } else {
-      int shown = targetId;
-      if (shown == -1) shown = CurrentInstanceObjectIndex();
-      Runtime_ReportError("Variable Get %d (%d, %d)", shown, variableId, arrayIndex);
-    }
-    return;
-  }
-  Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
-                      ArrayIndexError.index, ArrayIndexError.length, targetId, variableId,
-                      variableId, arrayIndex);
 }
 
 VxObjectBase* Script_GetStatics(int functionId) {

@@ -1,8 +1,8 @@
 #pragma once
 // The fixed entry points that compiled script routines call for everything that is not plain value
-// arithmetic: built-in calls by table index, method calls, variable reads with a proper error,
-// struct and method construction, constructor bodies and script argument arrays. The `with`
-// loops walk instances: runner/instance/with_iteration.h.
+// arithmetic: built-in calls by table index, method calls, struct and method construction,
+// constructor bodies and script argument arrays. The `with` loops and variable reads by target
+// walk instances: runner/instance/with_iteration.h, runner/instance/target_variable_access.h.
 //
 // Self and other travel as `CInstance*` through every routine signature, but either may point at
 // any script object (a struct inside a `with` or a method bound to one); code that needs the object
@@ -27,8 +27,6 @@ RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, int argc
                      RValue** args);
 RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
                     const RValue& callee, RValue** args);
-
-void Variable_GetOrReport(int targetId, int variableId, int arrayIndex, RValue* result);
 
 VxObjectBase* Script_GetStatics(int functionId);
 VxObjectBase* Prototype_Create();

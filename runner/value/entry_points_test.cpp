@@ -161,12 +161,6 @@ TEST_F(EntryPoints, BoundMethodRunsOnItsSelfWithTheCallerAsOther) {
   g_methodOtherIsCallerSelf = true;
 }
 
-TEST_F(EntryPoints, VariableReadOfNoOneNamesTheMissingTarget) {
-  RValue out = Undefined();
-  EXPECT_EQ(ReportedError([&] { Variable_GetOrReport(-4, 100000, ARRAY_INDEX_NONE, &out); }),
-            "Unable to find any instance for object index '-4' name '<undefined>'");
-}
-
 
 TEST_F(EntryPoints, LocalsAndNewStructs) {
   EXPECT_EQ(Locals_Create(0), nullptr);

@@ -39,10 +39,6 @@ struct RuntimeHooks {
   // The id of an instance object (an object of kind OBJECT_KIND_INSTANCE), its number value.
   // Null: -4 (no instance).
   int32_t (*instanceId)(const VxObjectBase* inst) = nullptr;
-  // The object index of the instance whose variables are being accessed, -1 when none. Null: -1.
-  int32_t (*currentInstanceObjectIndex)() = nullptr;
-  // The name of an object type, "<undefined>" when there is none. Null: "<undefined>".
-  const char* (*objectName)(int32_t objectIndex) = nullptr;
   // The first instance a target selects that takes part in `with`: all (-3), an object index
   // (its instances and its descendants'), or an instance id (100000 and up); null when none.
   // Null: no instance.
