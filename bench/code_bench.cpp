@@ -6,7 +6,7 @@
 #include "runner/value/function_registry.h"
 #include "runner/value/object_container.h"
 #include "runner/value/object_convert.h"
-#include "runner/value/seams_code.h"
+#include "runner/value/rvalue_copy.h"
 
 namespace bw::code_bench_detail {
 

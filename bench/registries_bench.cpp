@@ -9,7 +9,6 @@
 #include "runner/value/script_array.h"
 #include "runner/instance/seams_variable_world.h"
 #include "runner/instance/target_variable_access.h"
-#include "runner/value/seams_registries.h"
 #include "runner/value/variable_access.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"

@@ -22,3 +22,6 @@ const std::vector<std::string>& Debug_QueuedMessages() {
 }
 void Debug_ClearQueuedMessages() { debugger_standin_detail::g_debugMessages.clear(); }
 }  // namespace bw
+
+// Nothing to poll without a debugger link.
+void Debug_NetworkPoll() {}

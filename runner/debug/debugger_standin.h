@@ -26,3 +26,6 @@ void Debug_QueueMessage(int32_t category, const char* text);
 const std::vector<std::string>& Debug_QueuedMessages();  // test support
 void Debug_ClearQueuedMessages();
 }  // namespace bw
+
+// Serves the debugger connection once; nothing to serve without a link.
+void Debug_NetworkPoll();

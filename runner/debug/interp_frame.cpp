@@ -9,7 +9,6 @@
 #include "runner/main/error_report.h"
 #include "runner/value/code_unit.h"
 #include "runner/instance/seams_variable_world.h"
-#include "runner/value/seams_value.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"

@@ -1,7 +1,7 @@
 #include "runner/graphics/texture_debug.h"
 
 #include "runner/graphics/textures_standin.h"
-#include "runner/value/seams_registries.h"
+#include "runner/main/debug_console_standin.h"
 #include "runner/instance/seams_variable_world.h"
 
 namespace bw::texture_debug_detail {

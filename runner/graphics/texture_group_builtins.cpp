@@ -13,7 +13,7 @@
 #include "runner/value/script_array.h"
 #include "runner/instance/seams_variable_world.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/seams_registries.h"
+#include "runner/main/debug_console_standin.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::texture_group_builtins_detail {

@@ -1,8 +1,6 @@
-// How the entry points see instances: their flags, ids and object types, the id table and the
-// frame's pending lists.
+#include "runner/instance/instance_selection.h"
 
 #include "runner/instance/instance.h"
-#include "runner/value/seams_code.h"
 #include "runner/value/variable_access.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"

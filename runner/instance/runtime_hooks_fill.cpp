@@ -1,7 +1,9 @@
 // runner/instance's part of the value runtime's hook table.
 
 #include "runner/instance/builtin_variable_lists.h"
+#include "runner/instance/instance_selection.h"
 #include "runner/instance/target_variable_access.h"
+#include "runner/instance/with_iteration.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw {
@@ -9,6 +11,10 @@ namespace bw {
 void Instance_FillRuntimeHooks() {
   Runtime_Hooks().registerInstanceVariables = &BuiltinVariables_RegisterInstance;
   Runtime_Hooks().instanceWriteRefused = &Instance_WriteRefused;
+  Runtime_Hooks().instanceVariableCount = &InstanceVariableCount;
+  Runtime_Hooks().instanceId = &Instance_Id;
+  Runtime_Hooks().firstInstanceOf = &Instance_FirstOfTarget;
+  Runtime_Hooks().destroyPhysicsBody = &Instance_DestroyPhysicsBody;
 }
 
 }  // namespace bw

@@ -11,7 +11,6 @@
 #include "runner/instance/instance.h"
 #include "runner/value/array_access.h"
 #include "runner/value/rvalue.h"
-#include "runner/value/seams_registries.h"
 #include "runner/value/variable_names.h"
 
 class CInstance;

@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "runner/instance/instance_selection.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/seams_variable_world.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/gc.h"
 #include "runner/value/globals.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/running_code.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/variable_access.h"
 #include "runner/value/vx_object.h"
@@ -389,3 +391,23 @@ bool Instance_WriteRefused(CInstance* inst, int32_t id, const RValue* value) {
   return target_variable_access_detail::ManagedWriteRefused(inst, id, value);
 }
 }  // namespace bw
+
+void Variable_GetOrReport(int targetId, int variableId, int arrayIndex, RValue* result) {
+  ArrayIndexError.raised = false;
+  VariableTargetNotFound = false;
+  if (Variable_GetFromTargetId(targetId, variableId, arrayIndex, result, false, false)) return;
+  if (!ArrayIndexError.raised) {
+    if (VariableTargetNotFound) {
+      Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'",
+                          targetId, bw::Object_Name(targetId));
+    } else {
+      int shown = targetId;
+      if (shown == -1) shown = bw::CurrentInstanceObjectIndex();
+      Runtime_ReportError("Variable Get %d (%d, %d)", shown, variableId, arrayIndex);
+    }
+    return;
+  }
+  Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
+                      ArrayIndexError.index, ArrayIndexError.length, targetId, variableId,
+                      variableId, arrayIndex);
+}

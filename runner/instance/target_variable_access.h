@@ -15,6 +15,12 @@ struct RValue;
 class CInstance;
 
 // Reading.
+// Reads variable `id` of a target id without reporting (VariableTargetNotFound tells a missing
+// target); the compiled code's reads by target id use it.
+bool Variable_GetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
+                              bool byReference, bool grow);
+// The same, reporting a missing target, a missing variable or an index out of range.
+void Variable_GetOrReport(int targetId, int variableId, int arrayIndex, RValue* result);
 bool Variable_GetFromTargetChecked(const RValue& target, int32_t id, int32_t arrayIndex,
                                    RValue* out, bool byReference, bool grow);
 bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,

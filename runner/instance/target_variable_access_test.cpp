@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/value/entry_points.h"
+#include "runner/value/running_code.h"
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/instance/object_types.h"
 #include "runner/main/frame_state_standin.h"
@@ -104,10 +105,10 @@ TEST_F(VariableAccess, PrototypeChainAndCodeStaticsAreSearchedForReads) {
   EXPECT_EQ(s.FindMapSlot(score_), nullptr);  // nothing added to the object read
 
   VxObjectBase noProto(0, KIND_UNSET);
-  bw::g_seamRunningStatics = &proto;
+  bw::g_runningCodeStatics = &proto;
   out = Unset();
   EXPECT_TRUE(bw::Object_GetVariable(&noProto, score_, ARRAY_INDEX_NONE, &out, false, false));
-  bw::g_seamRunningStatics = nullptr;
+  bw::g_runningCodeStatics = nullptr;
   EXPECT_EQ(out.real, 9);
   EXPECT_EQ(bw::g_variableCurrentObject, nullptr);
 }
@@ -129,6 +130,12 @@ TEST_F(VariableAccess, DeactivatedInstanceIsReadableById) {
   RValue out = Unset();
   EXPECT_TRUE(Variable_GetFromTargetIdChecked(100001, score_, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 4);
+}
+
+TEST_F(VariableAccess, VariableReadOfNoOneNamesTheMissingTarget) {
+  RValue out = Unset();
+  EXPECT_EQ(RaisedError([&] { Variable_GetOrReport(-4, 100000, ARRAY_INDEX_NONE, &out); }),
+            "Unable to find any instance for object index '-4' name '<undefined>'");
 }
 
 TEST_F(VariableAccess, NooneGivesUndefinedAndAllReadsTheFirstLiveInstance) {
@@ -157,10 +164,10 @@ TEST_F(VariableAccess, FailedReadsReportTheirTexts) {
             "");
   bw::g_currentRoom = room_.get();
   // Self as a target id is printed as the running instance's id.
-  bw::g_seamRunningSelf = a_;
+  bw::g_runningCodeSelf = a_;
   EXPECT_EQ(RaisedError([&] { Variable_GetFromTargetIdChecked(-1, 5, 0, &out, false, false); }),
             "Variable Get 100001 (5, 0)");
-  bw::g_seamRunningSelf = nullptr;
+  bw::g_runningCodeSelf = nullptr;
 }
 
 TEST_F(VariableAccess, OutOfRangeElementReportsTheIndexMessage) {

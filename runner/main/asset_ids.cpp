@@ -18,7 +18,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/path_asset.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/seams_registries.h"
+#include "runner/main/debug_console_standin.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::asset_ids_detail {

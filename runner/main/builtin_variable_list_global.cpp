@@ -13,6 +13,7 @@
 #include "runner/value/builtin_variables.h"
 #include "runner/main/builtin_variable_list_global.h"
 #include "runner/instance/seams_variable_world.h"
+#include "runner/main/debug_console_standin.h"
 #include "platform/monotonic_clock.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/gc.h"

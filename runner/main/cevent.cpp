@@ -5,7 +5,7 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/value/seams_value.h"
+#include "runner/value/compiled_code.h"
 
 namespace bw::cevent_detail {
 

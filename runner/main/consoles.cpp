@@ -7,7 +7,6 @@
 
 #include "runner/main/command_line.h"
 #include "runner/debug/debugger_standin.h"
-#include "runner/value/seams_value.h"
 
 namespace bw::consoles_detail {
 TConsole g_main(false);

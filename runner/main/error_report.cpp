@@ -12,8 +12,7 @@
 #include "runner/value/rvalue.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/runtime_error.h"
-#include "runner/value/seams_code.h"
-#include "runner/value/seams_value.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::error_report_detail {

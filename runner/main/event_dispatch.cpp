@@ -12,7 +12,6 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/scripts.h"
-#include "runner/value/seams_code.h"
 #include "runner/value/vx_exception.h"
 #include "runner/instance/object_types.h"
 #include "runner/room/room.h"

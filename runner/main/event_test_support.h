@@ -16,11 +16,12 @@
 #include "runner/value/code_unit.h"
 #include "runner/instance/instance.h"
 #include "runner/value/runtime_error.h"
-#include "runner/value/seams_code.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/main/event_phases.h"
 #include "runner/room/room.h"
+#include "runner/value/compiled_code.h"
+#include "runner/main/room_change.h"
 
 namespace bw::event_test {
 

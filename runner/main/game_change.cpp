@@ -13,7 +13,7 @@
 #include "runner/io/platform_support.h"
 #include "runner/main/command_line.h"
 #include "runner/main/shared_runner_block.h"
-#include "runner/value/seams_value.h"
+#include "runner/value/runtime_hooks.h"
 
 extern char** environ;
 

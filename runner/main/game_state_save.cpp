@@ -25,7 +25,8 @@
 #include "runner/value/globals.h"
 #include "runner/instance/instance.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/value/seams_code.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/main/room_change.h"
 #include "runner/instance/seams_variable_world.h"
 #include "runner/value/shared_string.h"
 

@@ -29,7 +29,8 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/script_calls.h"
-#include "runner/value/seams_code.h"
+#include "runner/main/room_change.h"
+#include "runner/instance/with_iteration.h"
 #include "runner/instance/seams_variable_world.h"
 #include "runner/value/shared_string.h"
 

@@ -10,7 +10,7 @@
 #include "runner/instance/game_state_standin.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/function_registry.h"
-#include "runner/value/seams_code.h"
+#include "runner/main/room_change.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::launch_reset_test {

@@ -29,8 +29,8 @@
 #include "runner/value/gc.h"
 #include "runner/value/nursery.h"
 #include "runner/main/launch.h"
-#include "runner/value/seams_code.h"
-#include "runner/value/seams_value.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/debug/debugger_standin.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::main_loop_detail {

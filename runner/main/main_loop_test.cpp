@@ -8,15 +8,12 @@
 
 #include "runner/main/frame_hooks.h"
 #include "runner/main/options.h"
-#include "runner/room/rooms.h"
 #include "runner/main/seams_data.h"
 #include "runner/draw/draw_frame_standin.h"
 #include "runner/main/window_geometry.h"
 #include "runner/instance/seams_variable_world.h"
 #include "runner/value/builtin_variable_state.h"
-#include "runner/value/seams_registries.h"
-#include "runner/value/seams_code.h"
-#include "runner/value/seams_value.h"
+#include "runner/main/room_change.h"
 #include "runner/value/vx_exception.h"
 
 namespace {

@@ -19,8 +19,6 @@
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_pool.h"
-#include "runner/value/seams_code.h"
-#include "runner/value/seams_value.h"
 
 namespace bw::process_entry_detail {
 bool g_quitPosted = false;

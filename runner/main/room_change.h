@@ -14,4 +14,9 @@ enum RoomChangeCode : int32_t {
   kRoomChangeEndAfterError = -400,
 };
 
+// The pending room change, kRoomChangeNone when there is none.
+extern int32_t g_pendingRoomChange;
+// Whether the pending room change asks the game to end.
+bool GameEndRequested();
+
 }  // namespace bw

@@ -20,7 +20,6 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/instance/seams_variable_world.h"
 #include "runner/instance/object_types.h"
-#include "runner/value/seams_registries.h"
 #include "runner/value/stack_trace.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_exception.h"

@@ -1,14 +1,17 @@
 // runner/main's part of the value runtime's hook table.
 
 #include "runner/debug/bytecode_index.h"
+#include "runner/debug/debugger_standin.h"
 #include "runner/instance/builtin_variable_lists.h"
 #include "runner/main/asset_ids.h"
 #include "runner/main/builtin_variable_list_global.h"
 #include "runner/main/consoles.h"
+#include "runner/main/debug_console_standin.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/error_report.h"
 #include "runner/main/game_data.h"
 #include "runner/main/launch.h"
+#include "runner/main/room_change.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw {
@@ -17,10 +20,15 @@ void Runner_FillRuntimeHooks() {
   Instance_FillRuntimeHooks();
   RuntimeHooks& hooks = Runtime_Hooks();
   hooks.raiseError = &RaiseRuntimeError;
+  hooks.showError = &Error_Show;
   hooks.mainConsoleWrite = [](const char* text) { Console_Main()->Output("%s", text); };
   hooks.errorConsoleWrite = [](const char* text) { Console_Error()->Output("%s", text); };
+  hooks.debugConsoleWrite = [](const char* text) { DebugConsole_Printf("%s", text); };
+  hooks.gameEndRequested = &GameEndRequested;
   hooks.debugCodeRecord = &DebugInfo_GetCodeRecord;
   hooks.freeInstructionIndex = &Interpreter_FreeInstructionIndex;
+  hooks.debuggerConnected = &Debug_IsConnected;
+  hooks.debuggerPoll = &Debug_NetworkPoll;
   hooks.assetFindByName = &Asset_FindByName;
   hooks.assetGetName = &Asset_GetName;
   hooks.asyncDispatchToInstances = &Async_DispatchToInstances;

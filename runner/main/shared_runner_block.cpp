@@ -12,7 +12,7 @@
 #include "runner/main/command_line.h"
 #include "runner/main/error_report.h"
 #include "runner/main/runner_folders.h"
-#include "runner/value/seams_value.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::shared_block_detail {
 SharedRunnerBlock g_private;

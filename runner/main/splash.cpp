@@ -11,7 +11,7 @@
 #include "platform/sdl_window.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/main/consoles.h"
-#include "runner/value/seams_value.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::splash_detail {
 

@@ -71,8 +71,7 @@
 #include "runner/value/memory_manager.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/entry_points.h"
-#include "runner/value/seams_code.h"
-#include "runner/value/seams_value.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::startup_detail {

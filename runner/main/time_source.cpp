@@ -14,7 +14,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_array.h"
 #include "runner/value/script_calls.h"
-#include "runner/value/seams_value.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/vx_object.h"
 
 // Collector proxy (object kind 7) that keeps a time source's method callback alive: the source

@@ -11,7 +11,7 @@
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_events.h"
 #include "runner/main/window_geometry.h"
-#include "runner/value/seams_value.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::window_create_detail {
 

@@ -10,7 +10,7 @@
 #include "runner/input/input_state_standin.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/room/room.h"
-#include "runner/value/seams_value.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::window_geometry_detail {
 

@@ -19,7 +19,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_array.h"
-#include "runner/value/seams_code.h"
+#include "runner/value/object_convert.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_object.h"
 

@@ -11,6 +11,7 @@
 #include "runner/main/event_dispatch.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/main_loop.h"
+#include "runner/instance/object_types.h"
 #include "runner/room/rooms.h"
 #include "runner/room/cameras_standin.h"
 #include "runner/main/seams_data.h"
@@ -28,7 +29,7 @@
 #include "runner/value/object_container.h"
 #include "runner/value/room_hooks.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/value/seams_code.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/instance/seams_variable_world.h"
 
 namespace bw::room_start_detail {

@@ -5,7 +5,7 @@
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_array.h"
-#include "runner/value/seams_code.h"
+#include "runner/value/object_convert.h"
 #include "runner/value/variable_names.h"
 
 namespace bw::keyframe_store_detail {

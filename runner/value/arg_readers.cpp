@@ -11,7 +11,6 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/object_convert.h"
-#include "runner/value/seams_value.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/value_text.h"
 #include "runner/value/memory_manager.h"

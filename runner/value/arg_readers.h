@@ -40,4 +40,17 @@ const BuiltinFunctionEntry* CurrentBuiltin();
 // Returns the previous one.
 const BuiltinFunctionEntry* SetCurrentBuiltin(const BuiltinFunctionEntry* entry);
 
+// Makes the entry current for error texts and restores the previous one on every exit.
+class CurrentBuiltinScope {
+ public:
+  explicit CurrentBuiltinScope(const BuiltinFunctionEntry* entry)
+      : previous_(SetCurrentBuiltin(entry)) {}
+  ~CurrentBuiltinScope() { SetCurrentBuiltin(previous_); }
+  CurrentBuiltinScope(const CurrentBuiltinScope&) = delete;
+  CurrentBuiltinScope& operator=(const CurrentBuiltinScope&) = delete;
+
+ private:
+  const BuiltinFunctionEntry* previous_;
+};
+
 }  // namespace bw

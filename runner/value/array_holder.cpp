@@ -1,7 +1,7 @@
 #include "runner/value/array_holder.h"
 
 #include "runner/value/script_array.h"
-#include "runner/value/seams_code.h"
+#include "runner/value/gc_thread.h"
 
 GCArrayThing::GCArrayThing() : VxObjectBase(0, KIND_UNSET) {
   array = static_cast<ScriptArray*>(BW_ALLOC_ZERO(sizeof(ScriptArray)));

@@ -2,6 +2,7 @@
 
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/gc_state.h"
+#include "runner/value/gc_thread.h"
 
 namespace bw::code_test {
 namespace array_holder_test_detail {

@@ -6,7 +6,7 @@
 
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/script_array.h"
-#include "runner/value/seams_registries.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
@@ -61,9 +61,9 @@ void WorkingDirectory_Init(const char* gameFilePath) {
   }
   g_gameVars.workingDirectory.assign(path, size_t(cut - path) + 1);
   const std::string rule(73, '#');
-  DebugConsole_Printf("%s\n", rule.c_str());
-  DebugConsole_Printf("####!!!!$$$$$$ pwd - %s\n", g_gameVars.workingDirectory.c_str());
-  DebugConsole_Printf("%s\n", rule.c_str());
+  bw::DebugConsole_Write((rule + "\n").c_str());
+  bw::DebugConsole_Write(("####!!!!$$$$$$ pwd - " + g_gameVars.workingDirectory + "\n").c_str());
+  bw::DebugConsole_Write((rule + "\n").c_str());
 }
 
 float RealFrameRate = 0;

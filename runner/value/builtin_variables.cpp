@@ -8,7 +8,6 @@
 #include "runner/value/name_map.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue.h"
-#include "runner/value/seams_registries.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
@@ -24,7 +23,8 @@ NameMap* BuiltinVariableNameMap = nullptr;
 void Variable_Add(const char* name, bw::VariableGetter getter, bw::VariableSetter setter,
                   bool /*settableHint*/) {
   if (BuiltinVariableCount == bw::kBuiltinVariableCapacity) {
-    ShowMessageBox("INTERNAL ERROR: Adding too many variables");
+    if (bw::Runtime_Hooks().showMessage != nullptr)
+      bw::Runtime_Hooks().showMessage("INTERNAL ERROR: Adding too many variables");
     return;
   }
   if (BuiltinVariableNameMap == nullptr) BuiltinVariableNameMap = new NameMap(8);

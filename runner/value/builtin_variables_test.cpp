@@ -8,6 +8,7 @@
 
 #include "runner/value/name_map.h"
 #include "runner/value/registries_test_support.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace {
 
@@ -29,11 +30,15 @@ TEST_F(BuiltinVariableRegistry, The501stVariableShowsTheInternalErrorAndIsNotAdd
   names.clear();
   for (int i = 0; i < 501; ++i) names.push_back("v" + std::to_string(i));
   for (int i = 0; i < 500; ++i) Variable_Add(names[i].c_str(), TableTestGetter, nullptr);
-  const int32_t boxes = bw::g_messageBoxCount;
+  // The dialogs' message box, as the value runtime reaches it.
+  static std::vector<std::string> shown;
+  shown.clear();
+  auto savedShow = bw::Runtime_Hooks().showMessage;
+  bw::Runtime_Hooks().showMessage = [](const char* text) { shown.push_back(text); };
   Variable_Add(names[500].c_str(), TableTestGetter, nullptr);
+  bw::Runtime_Hooks().showMessage = savedShow;
   EXPECT_EQ(BuiltinVariableCount, 500);
-  EXPECT_EQ(bw::g_messageBoxCount, boxes + 1);
-  EXPECT_STREQ(bw::g_lastMessageBox, "INTERNAL ERROR: Adding too many variables");
+  EXPECT_EQ(shown, std::vector<std::string>{"INTERNAL ERROR: Adding too many variables"});
   EXPECT_EQ(BuiltinVariable_Find("v500"), -1);
   EXPECT_EQ(BuiltinVariable_Find("v499"), 499);
 }

@@ -16,7 +16,12 @@
 #include "runner/value/object_convert.h"
 #include "runner/value/room_hooks.h"
 #include "runner/value/script_calls.h"
-#include "runner/value/seams_code.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/globals.h"
+#include "runner/value/object_pool.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/vx_exception.h"
 
 namespace bw::code_test {
 

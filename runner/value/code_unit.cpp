@@ -5,7 +5,8 @@
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/value/seams_value.h"
+#include "runner/value/compiled_code.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::code_unit_detail {
@@ -72,8 +73,8 @@ void BindBytecode(CCode* unit, const CodeChunkView& chunk, uint32_t number) {
   buffer->ownsBytecode = false;
   unit->bytecode = buffer;
   // With a code entry the debug text is the debug-information file's, or none.
-  unit->debugText = DebugInfo_GetCodeText(unit->index);
   const RuntimeHooks& hooks = Runtime_Hooks();
+  unit->debugText = hooks.debugCodeText != nullptr ? hooks.debugCodeText(unit->index) : nullptr;
   const uint32_t* record = hooks.debugCodeRecord != nullptr ? hooks.debugCodeRecord(unit->index) : nullptr;
   if (record != nullptr) {
     VMBuffer* table = new VMBuffer();
@@ -185,7 +186,8 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* unit, RValue* result
         reinterpret_cast<EventRoutine>(reinterpret_cast<void (*)()>(unit->compiledEntry->routine))(self, other);
       }
     } else if (unit->bytecode != nullptr && unit->bytecode->size > 0) {
-      bw::Interpreter_RunUnit(unit, self, other, result, argc);
+      if (bw::Runtime_Hooks().runUnit != nullptr)
+        bw::Runtime_Hooks().runUnit(unit, self, other, result, argc);
     }
   } else if (unit->kind == 3) {
     RValue_Assign(result, &unit->constantValue);

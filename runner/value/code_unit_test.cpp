@@ -9,7 +9,7 @@
 
 #include "runner/value/nursery.h"
 #include "runner/value/runtime_error.h"
-#include "runner/value/seams_value.h"
+#include "runner/value/compiled_code.h"
 #include "runner/value/stack_trace.h"
 #include "runner/value/value_test_support.h"
 

@@ -46,4 +46,18 @@ struct CodeChunkView {
 const CodeChunkView* GameData_CodeChunk();
 void SetGameDataCodeChunk(const CodeChunkView* view);
 
+// The compiled routine table read in one place, whatever form its records take.
+const CompiledRoutineEntry* CompiledEntries(int32_t* count);
+CompiledRoutine CompiledEntryRoutine(const CompiledRoutineEntry* entry);
+// Test support: installs a table, and fills one entry.
+void InstallCompiledEntries(CompiledRoutineEntry* entries, int32_t count);
+void FillCompiledEntry(CompiledRoutineEntry* entry, const char* name, CompiledRoutine routine);
+
+// Whether the game data has a CODE chunk that scripts bind their bytecode units to.
+bool DataHasCodeChunk();
+extern bool g_dataHasCodeChunk;
+// The local-variable slot count of the variable chunk (the size of script call frames).
+int32_t LocalSlotCount();
+extern int32_t g_localSlotCount;
+
 }  // namespace bw

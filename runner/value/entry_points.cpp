@@ -6,15 +6,21 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
-#include "runner/instance/instance.h"
+#include "runner/value/globals.h"
+#include "runner/value/memory_manager.h"
 #include "runner/value/method.h"
 #include "runner/value/object_container.h"
 #include "runner/value/object_convert.h"
-#include "runner/value/room_hooks.h"
+#include "runner/value/process_exit.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/scripts.h"
-#include "runner/value/seams_code.h"
+#include "runner/value/vx_object.h"
 
 namespace bw {
 int32_t g_pendingNewCount = 0;
@@ -29,54 +35,20 @@ std::unordered_map<int32_t, VxObjectBase*> g_statics;
 
 constexpr int kInlineArgs = 16;
 
+// The slot count new structs start with: the instances' owner knows it (see the runtime hooks).
+uint32_t InstanceVariableCount() {
+  auto hook = bw::Runtime_Hooks().instanceVariableCount;
+  return hook != nullptr ? hook() : 0;
+}
+
 bool IsNumberLike(uint32_t k) {
   return k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL;
-}
-
-// An instance takes part in `with` when it is active and neither destroyed, marked for
-// destruction nor deferred.
-bool InstanceCounts(const CInstance* inst) { return bw::Instance_CountsForWith(inst); }
-
-// Installs a gathered list (end marker first) and makes its last entry self.
-int InstallList(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
-                const std::vector<CInstance*>& found) {
-  const size_t n = found.size();
-  if (n == 0) return 0;
-  it->list = static_cast<CInstance**>(std::malloc(sizeof(CInstance*) * (n + 1)));
-  it->list[0] = nullptr;
-  for (size_t i = 0; i < n; ++i) it->list[i + 1] = found[i];
-  // Self is the last gathered; Next moves down from there.
-  it->cursor = it->list + n;
-  *otherVar = it->savedSelf;
-  *selfVar = found[n - 1];
-  return int(n);
-}
-
-int OneSlot(WithIterator* it, CInstance** selfVar, CInstance** otherVar, CInstance* self) {
-  it->list = static_cast<CInstance**>(std::malloc(sizeof(CInstance*) * 2));
-  it->list[0] = nullptr;
-  it->list[1] = self;
-  it->cursor = it->list + 1;
-  *otherVar = it->savedSelf;
-  *selfVar = self;
-  return 1;
-}
-
-void AddUnique(std::vector<CInstance*>& found, CInstance* inst) {
-  for (CInstance* p : found)
-    if (p == inst) return;
-  found.push_back(inst);
 }
 
 }  // namespace bw::entry_points_detail
 
 namespace bw {
 void Statics_ForgetAll() { entry_points_detail::g_statics.clear(); }
-
-bool Instance_CountsForWith(const CInstance* inst) {
-  const uint32_t f = Instance_Flags(inst);
-  return (f & 0x4u) != 0 && (f & 0x100003u) == 0;
-}
 
 // The first unit of the global list with that index.
 CCode* CodeList_FindByIndex(int32_t index) {
@@ -179,105 +151,6 @@ RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
   return result;
 }
 
-int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
-                       const RValue* target) {
-  using namespace bw::entry_points_detail;
-  it->savedSelf = *selfVar;
-  it->savedOther = *otherVar;
-  it->list = nullptr;
-  it->cursor = nullptr;
-  const uint32_t k = target->kind & KIND_MASK;
-  if (k == KIND_UNDEFINED) return -1;
-  if (k == KIND_OBJECT) {
-    // A struct value without an object selects nothing.
-    if (target->obj == nullptr) return 0;
-    return OneSlot(it, selfVar, otherVar, bw::AsInstance(target->obj));
-  }
-  if (!(IsNumberLike(k) || k == KIND_STRING || k == KIND_REF)) {
-    Runtime_ReportError("invalid with reference");
-    // Suppressed reporting: nothing runs for a target of an unsupported kind.
-    return 0;
-  }
-  const int32_t t = RValue_ToInt32(target);
-  switch (t) {
-    case -1:
-    case -6:
-      return OneSlot(it, selfVar, otherVar, it->savedSelf);
-    case -2:
-      return OneSlot(it, selfVar, otherVar, it->savedOther);
-    case -3: {
-      std::vector<CInstance*> found;
-      for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
-        if (InstanceCounts(inst)) found.push_back(inst);
-      return InstallList(it, selfVar, otherVar, found);
-    }
-    case -4:
-    case -5:
-    case -7:
-      return -1;
-    default:
-      break;
-  }
-  // -8, -9 and below: nothing runs (no instance is ever taken from the payload).
-  if (t < 0) return 0;
-  if (t < 100000) return WithIterator_CollectObject(it, selfVar, otherVar, t);
-  CInstance* inst = bw::Instance_FindById(t);
-  if (inst == nullptr || !InstanceCounts(inst)) return 0;
-  return OneSlot(it, selfVar, otherVar, inst);
-}
-
-int WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
-                               int objectIndex) {
-  using namespace bw::entry_points_detail;
-  if (!bw::Object_Exists(objectIndex)) return 0;
-  std::vector<CInstance*> found;
-  // The counting part of the object's with-children list is exactly the room's active instances
-  // of the object or its descendants.
-  for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
-    if (InstanceCounts(inst) && bw::Instance_IsOfObject(inst, objectIndex)) AddUnique(found, inst);
-  for (CInstance* inst : bw::Frame_PendingActivations())
-    if (InstanceCounts(inst) && bw::Instance_IsOfObject(inst, objectIndex)) AddUnique(found, inst);
-  for (CInstance* inst : bw::Frame_PendingObjectChanges())
-    if (InstanceCounts(inst) && bw::Instance_IsOfObject(inst, objectIndex)) AddUnique(found, inst);
-  return InstallList(it, selfVar, otherVar, found);
-}
-
-bool WithIterator_Next(WithIterator* it, CInstance** selfVar) {
-  if (it->list == nullptr) return false;
-  --it->cursor;
-  if (*it->cursor == nullptr) return false;
-  *selfVar = *it->cursor;
-  return true;
-}
-
-void WithIterator_End(WithIterator* it, CInstance** selfVar, CInstance** otherVar) {
-  std::free(it->list);
-  it->list = nullptr;
-  it->cursor = nullptr;
-  *selfVar = it->savedSelf;
-  *otherVar = it->savedOther;
-}
-
-void Variable_GetOrReport(int targetId, int variableId, int arrayIndex, RValue* result) {
-  ArrayIndexError.raised = false;
-  VariableTargetNotFound = false;
-  if (Variable_GetFromTargetId(targetId, variableId, arrayIndex, result, false, false)) return;
-  if (!ArrayIndexError.raised) {
-    if (VariableTargetNotFound) {
-      Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'",
-                          targetId, bw::Object_Name(targetId));
-    } else {
-      int shown = targetId;
-      if (shown == -1) shown = bw::CurrentInstanceObjectIndex();
-      Runtime_ReportError("Variable Get %d (%d, %d)", shown, variableId, arrayIndex);
-    }
-    return;
-  }
-  Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
-                      ArrayIndexError.index, ArrayIndexError.length, targetId, variableId,
-                      variableId, arrayIndex);
-}
-
 VxObjectBase* Script_GetStatics(int functionId) {
   using namespace bw::entry_points_detail;
   if (functionId < 100000) return nullptr;
@@ -321,12 +194,12 @@ void Constructor_Begin(VxObjectBase* newStruct, VxObjectBase* statics) {
 }
 
 void RValue_InitNewStruct(RValue* v) {
-  v->obj = VxObjectBase_AllocPooled(bw::InstanceVariableCount(), KIND_UNSET, OBJECT_KIND_STRUCT);
+  v->obj = VxObjectBase_AllocPooled(bw::entry_points_detail::InstanceVariableCount(), KIND_UNSET, OBJECT_KIND_STRUCT);
   v->kind = KIND_OBJECT;
 }
 
 void RValue_InitNewMethod(RValue* v) {
-  v->obj = new CScriptRef(bw::InstanceVariableCount(), KIND_UNSET);
+  v->obj = new CScriptRef(bw::entry_points_detail::InstanceVariableCount(), KIND_UNSET);
   v->kind = KIND_OBJECT;
 }
 
@@ -453,7 +326,11 @@ void Exception_ReportUnhandled(const RValue& exception) {
     code = (k == KIND_UNDEFINED || k == KIND_UNSET) ? 0 : RValue_ToInt32(&result);
   } else {
     const std::string text = UnhandledReportText(exception);
-    Error_Show(text.c_str(), true);
+    if (bw::Runtime_Hooks().showError != nullptr) {
+      bw::Runtime_Hooks().showError(text.c_str(), true);
+    } else {
+      bw::ErrorConsole_Write(text.c_str());
+    }
     code = 1;
   }
   bw::g_exitCode = code;

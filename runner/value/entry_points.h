@@ -1,7 +1,8 @@
 #pragma once
 // The fixed entry points that compiled script routines call for everything that is not plain value
-// arithmetic: built-in calls by table index, method calls, `with` iteration, variable reads with a
-// proper error, struct and method construction, constructor bodies and script argument arrays.
+// arithmetic: built-in calls by table index, method calls, struct and method construction,
+// constructor bodies and script argument arrays. The `with` loops and variable reads by target
+// walk instances: runner/instance/with_iteration.h, runner/instance/target_variable_access.h.
 //
 // Self and other travel as `CInstance*` through every routine signature, but either may point at
 // any script object (a struct inside a `with` or a method bound to one); code that needs the object
@@ -22,28 +23,10 @@ struct ScriptArgs {
   void* storage;
 };
 
-// State of one `with` statement. The instance list's first slot is a null end marker; the cursor
-// starts just past the last slot and moves down.
-struct WithIterator {
-  CInstance* savedSelf;
-  CInstance* savedOther;
-  CInstance** list;
-  CInstance** cursor;
-};
-
 RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, int argc, int index,
                      RValue** args);
 RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
                     const RValue& callee, RValue** args);
-
-int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
-                       const RValue* target);
-bool WithIterator_Next(WithIterator* it, CInstance** selfVar);
-void WithIterator_End(WithIterator* it, CInstance** selfVar, CInstance** otherVar);
-int WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
-                               int objectIndex);
-
-void Variable_GetOrReport(int targetId, int variableId, int arrayIndex, RValue* result);
 
 VxObjectBase* Script_GetStatics(int functionId);
 VxObjectBase* Prototype_Create();
@@ -76,10 +59,6 @@ extern int32_t g_exitCode;
 
 // Drops the remembered static structs (the script table they belong to is going).
 void Statics_ForgetAll();
-
-// Whether an instance takes part in `with` and target selection: active, and neither destroyed,
-// marked for destruction nor deferred.
-bool Instance_CountsForWith(const CInstance* inst);
 
 inline VxObjectBase* AsObject(CInstance* p) { return reinterpret_cast<VxObjectBase*>(p); }
 inline CInstance* AsInstance(VxObjectBase* p) { return reinterpret_cast<CInstance*>(p); }

@@ -2,7 +2,6 @@
 
 #include "runner/value/entry_points.h"
 #include "runner/value/object_convert.h"
-#include "runner/value/seams_code.h"
 
 void ErrorObject_Create(const char* typeName, VxObjectBase* prototype, RValue* out, int argc,
                         RValue* args) {

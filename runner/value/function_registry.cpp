@@ -4,7 +4,7 @@
 
 #include "runner/value/memory_manager.h"
 #include "runner/value/scripts.h"
-#include "runner/value/seams_arith.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw {
 
@@ -49,7 +49,8 @@ bool Function_Find(const char* name, int* id) {
     *id = FUNCTION_ID_SCRIPT_BASE + script;
     return true;
   }
-  const int extension = Extension_FindFunctionId(name);
+  auto findExtension = bw::Runtime_Hooks().extensionFindFunctionId;
+  const int extension = findExtension != nullptr ? findExtension(name) : -1;
   if (extension >= 0) {
     *id = FUNCTION_ID_EXTENSION_BASE + extension;
     return true;

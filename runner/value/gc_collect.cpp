@@ -12,8 +12,12 @@
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
 #include "runner/value/property_map.h"
-#include "runner/value/seams_object.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/vx_object.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_calls.h"
+#include "runner/value/variable_names.h"
 
 namespace bw::gc_collect_detail {
 
@@ -90,7 +94,9 @@ void AddRoots(GCCollector& gc) {
   GCGeneration& gen = gc.generations[gc.collectingGeneration];
   GCRootList_Clear(&gen);
   VxObjectBase* aux[3];
-  const int n = Runner_CollectorAuxiliaryRoots(aux);
+  const int n = bw::Runtime_Hooks().collectorAuxiliaryRoots != nullptr
+                    ? bw::Runtime_Hooks().collectorAuxiliaryRoots(aux)
+                    : 0;
   for (int i = 0; i < n; ++i) GCRootList_AddIfGeneration(&gen, aux[i], true);
   for (int32_t i = 0; i < gen.roots.count; ++i) GC_MarkObject(gen.roots.items[i], true, nullptr);
 }

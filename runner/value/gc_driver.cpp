@@ -5,7 +5,6 @@
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
 #include "runner/value/collector_view.h"
-#include "runner/value/seams_object.h"
 #include "runner/value/vx_object.h"
 
 namespace bw::gc_driver_detail {

@@ -7,7 +7,6 @@
 #include "runner/value/gc.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/gc_state.h"
-#include "runner/value/seams_object.h"
 #include "runner/value/vx_object.h"
 #include "runner/value/main_thread.h"
 

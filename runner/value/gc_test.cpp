@@ -8,11 +8,11 @@
 
 #include "runner/value/collector_view.h"
 #include "runner/value/gc_test_fixture.h"
-#include "runner/value/seams_object.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/object_convert.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
+#include "runner/value/weak_ref.h"
 
 namespace bw::gc_test {
 

@@ -19,8 +19,9 @@
 #include "runner/value/object_pool.h"
 #include "runner/value/script_array.h"
 #include "runner/value/collector_view.h"
-#include "runner/value/seams_object.h"
+#include "runner/value/runtime_error.h"
 #include "runner/value/value_cell.h"
+#include "runner/value/rvalue_copy.h"
 
 namespace bw::gc_thread_detail {
 

@@ -12,7 +12,10 @@
 #include "runner/value/object_convert.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/scripts.h"
-#include "runner/value/seams_code.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/globals.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::internal_builtins_detail {
 
@@ -303,10 +306,20 @@ void Throw(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 void TryHook(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t catchAt = argc > 0 ? RValue_ToInt32(&args[0]) : -1;
   const int32_t finallyAt = argc > 1 ? RValue_ToInt32(&args[1]) : -1;
-  bw::Interpreter_PushTry(catchAt, finallyAt);
+  if (bw::Runtime_Hooks().interpreterPushTry != nullptr) {
+    bw::Runtime_Hooks().interpreterPushTry(catchAt, finallyAt);
+  } else {
+    Runtime_ReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
+  }
 }
 
-void TryUnhook(RValue&, CInstance*, CInstance*, int, RValue*) { bw::Interpreter_PopTry(); }
+void TryUnhook(RValue&, CInstance*, CInstance*, int, RValue*) {
+  if (bw::Runtime_Hooks().interpreterPopTry != nullptr) {
+    bw::Runtime_Hooks().interpreterPopTry();
+  } else {
+    Runtime_ReportError("%s", "try blocks need the bytecode interpreter, which this runner lacks");
+  }
+}
 
 void FinishCatch(RValue&, CInstance*, CInstance*, int, RValue*) {
   bw::g_pendingException.pending = false;
@@ -322,7 +335,8 @@ void FinishFinally(RValue& result, CInstance*, CInstance*, int, RValue*) {
 
 // The static struct of the function the interpreter is running, made on first use.
 VxObjectBase* RunningFunctionStatics() {
-  CScript* s = bw::Interpreter_CurrentScript();
+  auto currentScript = bw::Runtime_Hooks().interpreterCurrentScript;
+  CScript* s = currentScript != nullptr ? currentScript() : nullptr;
   if (s == nullptr) return nullptr;
   if (s->statics == nullptr) {
     s->statics = Prototype_Create();

@@ -10,7 +10,7 @@
 
 #include "runner/value/memory_bucket.h"
 #include "runner/value/runtime_error.h"
-#include "runner/value/seams_value.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::memory_manager_detail {
 

@@ -5,7 +5,9 @@
 #include "runner/value/object_container.h"
 #include "runner/value/object_convert.h"
 #include "runner/value/scripts.h"
-#include "runner/value/seams_code.h"
+#include "runner/value/compiled_code.h"
+#include "runner/value/gc.h"
+#include "runner/value/rvalue_copy.h"
 
 namespace bw::method_detail {
 VxObjectBase* g_methodPrototype = nullptr;

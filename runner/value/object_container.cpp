@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "runner/value/seams_code.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw {
 GCObjectContainer* g_globalObjectContainer = nullptr;
@@ -48,7 +48,9 @@ void GlobalObjectContainer_Add(VxObjectBase* object) {
 }
 
 void GlobalObjectContainer_Remove(VxObjectBase* object) {
-  if (object->objectKind == OBJECT_KIND_INSTANCE) bw::Instance_DestroyPhysicsBody(object);
+  if (object->objectKind == OBJECT_KIND_INSTANCE &&
+      bw::Runtime_Hooks().destroyPhysicsBody != nullptr)
+    bw::Runtime_Hooks().destroyPhysicsBody(object);
   GCObjectContainer* c = bw::g_globalObjectContainer;
   if (c == nullptr) return;
   PointerMap* m = c->set;

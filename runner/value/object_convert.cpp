@@ -11,7 +11,13 @@
 #include "runner/value/method.h"
 #include "runner/value/object_container.h"
 #include "runner/value/script_calls.h"
-#include "runner/value/seams_code.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/property_map.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/string_parse.h"
+#include "runner/value/value_text.h"
 
 namespace bw::object_convert_detail {
 
@@ -313,6 +319,13 @@ bool HiddenMember(int32_t id, const char* name) {
 
 namespace bw {
 void Object_SetDefaultHooks(VxObjectBase* obj) { object_convert_detail::SetDefaultHooks(obj); }
+
+void Struct_InitPlain(VxObjectBase* obj) {
+  obj->flags |= VXOBJ_EXTENSIBLE;
+  Object_SetDefaultHooks(obj);
+  obj->prototype = ObjectPrototype_Create();
+  GC_WriteBarrier(obj, obj->prototype);
+}
 
 void ObjectPrototype_Forget() { object_convert_detail::g_objectPrototype = nullptr; }
 
@@ -743,7 +756,8 @@ int JS_ToNumber(RValue* out, const RValue* v, bool keepInteger) {
     case KIND_OBJECT: {
       if (v->obj == nullptr) return 1;
       if (v->obj->objectKind == OBJECT_KIND_INSTANCE) {
-        RValue_InitReal(out, double(bw::Instance_Id(v->obj)));
+        auto instanceId = bw::Runtime_Hooks().instanceId;
+        RValue_InitReal(out, double(instanceId != nullptr ? instanceId(v->obj) : -4));
         return 0;
       }
       RValue prim;

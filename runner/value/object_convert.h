@@ -52,6 +52,8 @@ namespace bw {
 std::string ValueText(const RValue& v);
 // The three default class hooks of the object protocol.
 void Object_SetDefaultHooks(VxObjectBase* obj);
+// Makes an object a plain struct: extensible, the default hooks, the "Object" prototype.
+void Struct_InitPlain(VxObjectBase* obj);
 // Construct hook of native "Function" objects made as constructors: a new "Object" struct.
 void ConstructNewObject(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 // Forget the shared prototypes (the container that pinned them is gone).

@@ -7,6 +7,9 @@
 #include "runner/value/error_objects.h"
 #include "runner/value/method.h"
 #include "runner/value/script_calls.h"
+#include "runner/value/object_pool.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
 
 namespace bw::code_test {
 namespace object_convert_test_detail {

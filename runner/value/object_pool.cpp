@@ -3,7 +3,6 @@
 #include "runner/value/gc.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
-#include "runner/value/seams_object.h"
 #include "runner/value/vx_object.h"
 
 namespace bw::object_pool_detail {

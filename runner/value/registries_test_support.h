@@ -12,7 +12,6 @@
 #include "runner/value/builtin_variables.h"
 #include "runner/value/globals.h"
 #include "runner/value/script_array.h"
-#include "runner/value/seams_registries.h"
 #include "runner/value/variable_access.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_exception.h"

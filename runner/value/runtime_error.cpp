@@ -1,12 +1,15 @@
 #include "runner/value/runtime_error.h"
 
+#include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::runtime_error_detail {
 bool g_suppressed = false;
 bool g_pending = false;
+std::string g_lastErrorText;
 }  // namespace bw::runtime_error_detail
 
 namespace bw {
@@ -17,6 +20,16 @@ bool SetErrorReportingSuppressed(bool suppressed) {
   const bool previous = runtime_error_detail::g_suppressed;
   runtime_error_detail::g_suppressed = suppressed;
   return previous;
+}
+
+const char* LastErrorText() { return runtime_error_detail::g_lastErrorText.c_str(); }
+void SetLastErrorText(const char* text) { runtime_error_detail::g_lastErrorText = text ? text : ""; }
+
+void ErrorConsole_Print(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
 }
 
 bool ErrorPending() { return runtime_error_detail::g_pending; }

@@ -16,6 +16,12 @@ void Runtime_ReportErrorText(const char* text);
 void ErrorConsole_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 namespace bw {
+// Formats straight to standard error, never through the error console: the collector thread
+// reports through it.
+void ErrorConsole_Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+}  // namespace bw
+
+namespace bw {
 
 constexpr int RUNTIME_ERROR_MESSAGE_SIZE = 1024;
 
@@ -39,5 +45,9 @@ class ErrorSuppressionScope {
 };
 
 void Runtime_ReportErrorV(const char* format, va_list args);
+
+// The text of the last error shown, read by the compile-error report; set by the error report.
+const char* LastErrorText();
+void SetLastErrorText(const char* text);
 
 }  // namespace bw

@@ -33,6 +33,15 @@ void ErrorConsole_Write(const char* text) {
   }
 }
 
+void DebugConsole_Write(const char* text) {
+  if (text == nullptr) return;
+  if (Runtime_Hooks().debugConsoleWrite != nullptr) {
+    Runtime_Hooks().debugConsoleWrite(text);
+  } else {
+    std::fputs(text, stderr);
+  }
+}
+
 void Runtime_RaiseError(const char* message, bool fatal, bool noThrow) {
   if (Runtime_Hooks().raiseError != nullptr) {
     Runtime_Hooks().raiseError(message, fatal, noThrow);

@@ -1,19 +1,24 @@
 #pragma once
 // The calls the value runtime and the platform services (runner/io) make into subsystems above
-// them (the built-in variable families, error reporting, the consoles, the loader's debug
-// records, the interpreter's instruction index, asset names, the asynchronous event dispatch,
-// the window's message pump). The runtime is the bottom layer and includes nothing of theirs: each
+// them (the built-in variable families, instances and object types, error reporting, the
+// consoles, the main loop, the loader's debug records, the interpreter and the debugger link,
+// asset names, the asynchronous event dispatch, the window's message pump, extensions and
+// dialogs). The runtime is the bottom layer and includes nothing of theirs: each
 // entry is a plain function pointer that its owner sets when it starts, and a null entry gives
 // the answer written beside it, so the runtime also works alone (tools, tests of this folder).
 //
 // Entries come in groups, one per owning folder; a folder adds its entries to its own group and
 // fills them from its start-up. Nothing here is on a hot path: value operators, variable access
-// and built-in calls never go through this table.
+// and built-in calls never call through this table (a method call only tests whether the
+// interpreter is unwinding).
 
 #include <cstdint>
 
+class CCode;
 class CInstance;
+class CScript;
 class VMBuffer;
+class VxObjectBase;
 struct RValue;
 
 namespace bw {
@@ -27,6 +32,21 @@ struct RuntimeHooks {
   // the write is refused. Null: no write is refused.
   bool (*instanceWriteRefused)(CInstance* inst, int32_t id, const RValue* value) = nullptr;
 
+  // --- runner/instance: instances and object types (filled by Instance_FillRuntimeHooks) ---
+  // The instance variable count of the variable chunk, the slot count new structs start with.
+  // Null: 0.
+  uint32_t (*instanceVariableCount)() = nullptr;
+  // The id of an instance object (an object of kind OBJECT_KIND_INSTANCE), its number value.
+  // Null: -4 (no instance).
+  int32_t (*instanceId)(const VxObjectBase* inst) = nullptr;
+  // The first instance a target selects that takes part in `with`: all (-3), an object index
+  // (its instances and its descendants'), or an instance id (100000 and up); null when none.
+  // Null: no instance.
+  CInstance* (*firstInstanceOf)(int32_t target) = nullptr;
+  // Destroys and frees an instance's physics body as it leaves the global object container.
+  // Null: instances have no bodies.
+  void (*destroyPhysicsBody)(VxObjectBase* inst) = nullptr;
+
   // --- runner/main: global built-in variables (filled by Runner_FillRuntimeHooks) ---
   // Registers the global family after the instance family. Null: there are none.
   void (*registerGlobalVariables)() = nullptr;
@@ -36,12 +56,26 @@ struct RuntimeHooks {
   // and throws it as a VxBWSException, or shows it when it cannot be caught yet. Null: the
   // message goes to the error console and the call returns.
   void (*raiseError)(const char* message, bool fatal, bool noThrow) = nullptr;
+  // Shows an error text (the unhandled-exception report), ending the game when fatal. Null: the
+  // text goes to the error console.
+  void (*showError)(const char* text, bool fatal) = nullptr;
 
   // --- runner/main: consoles (filled by Runner_FillRuntimeHooks) ---
   // One finished text for the main console and for the error console. Null: the text goes to
   // standard output and to standard error.
   void (*mainConsoleWrite)(const char* text) = nullptr;
   void (*errorConsoleWrite)(const char* text) = nullptr;
+  // One finished text for the debug console. Null: the text goes to standard error.
+  void (*debugConsoleWrite)(const char* text) = nullptr;
+
+  // --- runner/main: the main loop (filled by Runner_FillRuntimeHooks) ---
+  // Whether the pending room change asks the game to end; the global scripts stop running then.
+  // Null: false.
+  bool (*gameEndRequested)() = nullptr;
+  // The auxiliary instances the collector treats as roots while a room is current (the layer
+  // and camera scripts' self, the debugger's evaluation instance), written to out (room for 3);
+  // returns their count. Null: none.
+  int (*collectorAuxiliaryRoots)(VxObjectBase** out) = nullptr;
 
   // --- runner/main: the game data loader (filled by Runner_FillRuntimeHooks) ---
   // The debug-information record of a code number, null when there is none. Null: no code has
@@ -52,6 +86,40 @@ struct RuntimeHooks {
   // Frees the instruction index the interpreter built for a bytecode buffer. Null: no index was
   // built, nothing to free.
   void (*freeInstructionIndex)(VMBuffer* buffer) = nullptr;
+  // Runs a code unit's bytecode. Null: there is no interpreter; the call reports "bytecode needs
+  // the interpreter, which this runner lacks".
+  void (*runCode)(CInstance* self, CInstance* other, RValue* result, CCode* code,
+                  VxObjectBase* locals, int argc, RValue* args, RValue* arguments) = nullptr;
+  // Runs a unit's bytecode with the published script arguments inside a profiler section.
+  // Null: bytecode units run nothing.
+  void (*runUnit)(CCode* unit, CInstance* self, CInstance* other, RValue* result,
+                  int argc) = nullptr;
+  // Whether a script exception is unwinding interpreter frames. Null: false.
+  bool (*interpreterUnwinding)() = nullptr;
+  // Whether an interpreter frame with a try record takes the exception in flight. Null: false.
+  bool (*interpreterCatchPending)() = nullptr;
+  // Push and pop the try record of the running interpreter frame. Null: the call reports "try
+  // blocks need the bytecode interpreter, which this runner lacks".
+  void (*interpreterPushTry)(int32_t catchAddress, int32_t finallyAddress) = nullptr;
+  void (*interpreterPopTry)() = nullptr;
+  // The script the interpreter runs now. Null: none.
+  CScript* (*interpreterCurrentScript)() = nullptr;
+
+  // --- runner/debug: the debugger link and debug information (filled by Runner_FillRuntimeHooks)
+  // Whether the runner was asked to wait for the debugger, and whether it is connected; the
+  // poll serves the connection. Null: no wait asked, not connected, nothing to poll.
+  bool (*debuggerWaitRequested)() = nullptr;
+  bool (*debuggerConnected)() = nullptr;
+  void (*debuggerPoll)() = nullptr;
+  // The source text of a code number, null when there is none. Null: no code has source text.
+  const char* (*debugCodeText)(int32_t codeNumber) = nullptr;
+
+  // --- runner/io: extensions and dialogs ---
+  // The function id of the first extension function named `name`, -1 when none. Null: no
+  // extension package is loaded (-1).
+  int (*extensionFindFunctionId)(const char* name) = nullptr;
+  // Shows a message box with the text and waits for it to close. Null: no box is shown.
+  void (*showMessage)(const char* text) = nullptr;
 
   // --- runner/main: asset tables, for JSON references (filled by Runner_FillRuntimeHooks) ---
   // The index of the first asset of any type named `name`, its type code in *assetType; -1 when
@@ -77,6 +145,8 @@ RuntimeHooks& Runtime_Hooks();
 // console, through the hooks above.
 void MainConsole_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ErrorConsole_Write(const char* text);
+// A text to the debug console through the hook above (see debugConsoleWrite).
+void DebugConsole_Write(const char* text);
 
 // A runtime error through the hook above (see raiseError).
 void Runtime_RaiseError(const char* message, bool fatal, bool noThrow);

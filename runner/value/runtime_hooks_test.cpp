@@ -5,7 +5,10 @@
 #include <string>
 
 #include "runner/value/builtin_variables.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/function_registry.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/script_calls.h"
 
 namespace bw::runtime_hooks_test {
 
@@ -41,6 +44,34 @@ TEST_F(RuntimeHooksUnfilled, TheVariableTableHasNoFamilies) {
   VariableTable_Init();
   EXPECT_EQ(BuiltinVariableCount, 0);
   EXPECT_EQ(InstanceBuiltinCount, 0);
+}
+
+TEST_F(RuntimeHooksUnfilled, DebugConsoleTextGoesToStandardError) {
+  testing::internal::CaptureStderr();
+  DebugConsole_Write("pwd - here\n");
+  DebugConsole_Write(nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "pwd - here\n");
+}
+
+// Without the instances' owner only self, other and the global object are ever selected.
+TEST_F(RuntimeHooksUnfilled, TargetsNeedingInstancesSelectNone) {
+  CInstance* self = reinterpret_cast<CInstance*>(0x10);
+  CInstance* other = reinterpret_cast<CInstance*>(0x20);
+  EXPECT_EQ(InstanceIterator_FirstOf(self, other, -1), self);
+  EXPECT_EQ(InstanceIterator_FirstOf(self, other, -2), other);
+  for (int target : {-3, -4, 0, 4, 100001})
+    EXPECT_EQ(InstanceIterator_FirstOf(self, other, target), nullptr) << target;
+}
+
+TEST_F(RuntimeHooksUnfilled, WithoutExtensionsANameIsABuiltinOrNothing) {
+  int id = 0;
+  EXPECT_FALSE(Function_Find("no_such_function_anywhere", &id));
+  EXPECT_EQ(id, -1);
+  Runtime_Hooks().extensionFindFunctionId = [](const char* name) {
+    return std::string(name) == "ext_fn" ? 2 : -1;
+  };
+  EXPECT_TRUE(Function_Find("ext_fn", &id));
+  EXPECT_EQ(id, FUNCTION_ID_EXTENSION_BASE + 2);
 }
 
 TEST(RuntimeHooks, FilledEntriesAreCalledWithTheFinishedText) {

@@ -7,7 +7,6 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_array.h"
 #include "runner/value/object_convert.h"
-#include "runner/value/seams_value.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/string_parse.h"
 #include "runner/value/vx_object.h"

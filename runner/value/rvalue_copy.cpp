@@ -3,7 +3,6 @@
 #include "runner/value/script_array.h"
 #include "runner/value/gc.h"
 #include "runner/value/entry_points.h"
-#include "runner/value/seams_value.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::rvalue_copy_detail {

@@ -5,14 +5,23 @@
 
 #include "runner/value/entry_points.h"
 #include "runner/value/error_objects.h"
+#include "runner/value/compiled_code.h"
 #include "runner/value/function_registry.h"
-#include "runner/instance/instance.h"
-#include "runner/value/room_hooks.h"
+#include "runner/value/gc.h"
+#include "runner/value/globals.h"
 #include "runner/value/method.h"
 #include "runner/value/object_container.h"
 #include "runner/value/object_convert.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/rvalue_copy.h"
 #include "runner/value/scripts.h"
-#include "runner/value/seams_code.h"
+#include "runner/value/vx_exception.h"
+#include "runner/value/vx_object.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/object_pool.h"
+#include "runner/value/variable_access.h"
+#include "runner/value/variable_names.h"
 
 namespace bw {
 PendingException g_pendingException = {{}, false, nullptr};
@@ -96,7 +105,11 @@ void RunInterpreted(CInstance* self, CInstance* other, RValue* result, CScriptRe
   bw::InitUndefined(&arguments);
   arguments.flags = 0;
   if (!pairCall && (callFlags & 1u) != 0) Arguments_Create(&arguments, method, argc, args, false);
-  VM_RunCode(self, other, result, code, locals, argc, args, &arguments);
+  if (bw::Runtime_Hooks().runCode != nullptr) {
+    bw::Runtime_Hooks().runCode(self, other, result, code, locals, argc, args, &arguments);
+  } else {
+    Runtime_ReportError("%s", "bytecode needs the interpreter, which this runner lacks");
+  }
   const uint32_t keep = pairCall ? 2u : 3u;
   if (locals != nullptr && (callFlags & keep) == 0) {
     GC_ForgetObject(locals);
@@ -159,7 +172,8 @@ int Method_CallObject(CInstance* self, CInstance* other, RValue* result, CScript
     OwnerScope owner(bw::AsObject(self));
     CallCompiled(method->compiled, self, other, result, argc, args);
   }
-  return bw::Interpreter_Unwinding() ? 2 : 0;
+  auto unwinding = bw::Runtime_Hooks().interpreterUnwinding;
+  return unwinding != nullptr && unwinding() ? 2 : 0;
 }
 
 void PropertyPair_CallGetter(CInstance* self, RValue* result, const RValue* pair) {
@@ -278,7 +292,8 @@ void Exception_ThrowReferenceError(const char* message) {
 
 void Exception_Raise() {
   // An interpreter frame with a try record takes the exception and resumes at its handler.
-  if (bw::Interpreter_CatchPending()) return;
+  auto catchPending = bw::Runtime_Hooks().interpreterCatchPending;
+  if (catchPending != nullptr && catchPending()) return;
   const RValue& v = bw::g_pendingException.value;
   if ((v.kind & KIND_MASK) == KIND_OBJECT && v.obj != nullptr && v.obj->className != nullptr &&
       std::strcmp(v.obj->className, "VxBWSException") == 0) {
@@ -304,23 +319,15 @@ CInstance* InstanceIterator_FirstOf(CInstance* self, CInstance* other, int targe
       return self;
     case -2:
       return other;
-    case -3:
-      for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
-        if (bw::Instance_CountsForWith(inst)) return inst;
-      return nullptr;
     case -5:
       return bw::AsInstance(bw::GlobalObject());
     default:
       break;
   }
-  if (target < 0) return nullptr;
-  if (target >= 100000) {
-    CInstance* inst = bw::Instance_FindById(target);
-    return inst != nullptr && bw::Instance_CountsForWith(inst) ? inst : nullptr;
-  }
-  for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
-    if (bw::Instance_CountsForWith(inst) && bw::Instance_IsOfObject(inst, target)) return inst;
-  return nullptr;
+  if (target < 0 && target != -3) return nullptr;
+  // All instances, an object's or one by id: the instances' owner walks the room.
+  auto firstOf = bw::Runtime_Hooks().firstInstanceOf;
+  return firstOf != nullptr ? firstOf(target) : nullptr;
 }
 
 void RValue_TakeReferenceAlt3(RValue* dst, const RValue* src) { RValue_TakeReference(dst, src); }

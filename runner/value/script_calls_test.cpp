@@ -4,6 +4,7 @@
 
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/method.h"
+#include "runner/value/property_map.h"
 
 namespace bw::code_test {
 namespace script_calls_test_detail {

@@ -9,7 +9,13 @@
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/method.h"
-#include "runner/value/seams_code.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/compiled_code.h"
+#include "runner/value/globals.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/stack_trace.h"
 
 namespace bw {
 bool g_scriptsUseCodeNumbers = true;
@@ -55,6 +61,15 @@ void FreeTable() {
   g_table = ScriptTable{};
   g_byRoutine.clear();
   g_byCodeIndex.clear();
+}
+
+// The debugger link's answers (see the runtime hooks): whether to wait for it, whether it is here.
+bool DebuggerWaitRequested() {
+  return bw::Runtime_Hooks().debuggerWaitRequested != nullptr &&
+         bw::Runtime_Hooks().debuggerWaitRequested();
+}
+bool DebuggerConnected() {
+  return bw::Runtime_Hooks().debuggerConnected != nullptr && bw::Runtime_Hooks().debuggerConnected();
 }
 
 // A NUL-terminated text at a file offset, or null when it does not lie inside the image.
@@ -197,12 +212,15 @@ bool Script_PrepareAll() {
       return false;
     }
   }
-  if (bw::Debugger_WaitRequested()) {
+  if (DebuggerWaitRequested()) {
     bw::MainConsole_Printf("Waiting for debugger to connect...\n");
-    while (bw::Debugger_WaitRequested() || !bw::Debugger_Connected()) Debug_NetworkPoll();
+    while (DebuggerWaitRequested() || !DebuggerConnected()) {
+      if (bw::Runtime_Hooks().debuggerPoll != nullptr) bw::Runtime_Hooks().debuggerPoll();
+    }
   }
   for (int32_t number : bw::g_globalCodeNumbers) {
-    if (bw::GameEndRequested()) break;
+    if (bw::Runtime_Hooks().gameEndRequested != nullptr && bw::Runtime_Hooks().gameEndRequested())
+      break;
     CCode* unit = new CCode(number, 0);
     g_globalUnits.push_back(unit);
     RValue result;

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "runner/value/code_test_fixture.h"
+#include "runner/value/compiled_code.h"
 #include "runner/value/method.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/script_calls.h"
+#include "runner/value/stack_trace.h"
 
 namespace bw::code_test {
 namespace scripts_test_detail {
@@ -220,9 +223,10 @@ TEST_F(Scripts, MethodsTurnIntoFunctionText) {
 }
 
 int g_globalRuns = 0;
+bool g_gameEndAsked = false;
 void GlobalEndsTheGame(CInstance*, CInstance*) {
   ++g_globalRuns;
-  g_pendingRoomChange = -100;
+  g_gameEndAsked = true;
 }
 void GlobalCounts(CInstance*, CInstance*) { ++g_globalRuns; }
 
@@ -237,12 +241,15 @@ TEST_F(Scripts, GlobalScriptsRunInOrderUntilTheGameEnds) {
   FillCompiledEntry(&globals[2], "bws_Object_oGlobal_Other_2", asEntry(GlobalCounts));
   InstallCompiledEntries(globals, 3);
   g_globalRuns = 0;
-  g_pendingRoomChange = -1;
+  g_gameEndAsked = false;
+  // The main loop answers whether the game should end; here a script asks for it.
+  auto savedGameEnd = Runtime_Hooks().gameEndRequested;
+  Runtime_Hooks().gameEndRequested = [] { return g_gameEndAsked; };
   g_globalCodeNumbers = {0, 1, 2};
   EXPECT_TRUE(Script_PrepareAll());
   EXPECT_EQ(g_globalRuns, 2) << "the third global script never runs once the game ends";
   g_globalCodeNumbers.clear();
-  g_pendingRoomChange = -1;
+  Runtime_Hooks().gameEndRequested = savedGameEnd;
 }
 
 TEST_F(Scripts, HashOfIntegerKeys) {

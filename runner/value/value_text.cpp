@@ -12,10 +12,10 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/gc.h"
-#include "runner/value/seams_object.h"
-#include "runner/value/seams_value.h"
 #include "runner/value/vx_object.h"
 #include "runner/value/shared_string.h"
+#include "runner/value/object_convert.h"
+#include "runner/value/script_calls.h"
 
 namespace bw::value_text_detail {
 

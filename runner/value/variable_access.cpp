@@ -11,7 +11,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/value/seams_registries.h"
+#include "runner/value/running_code.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
 

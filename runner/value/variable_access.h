@@ -44,12 +44,6 @@ bool Object_GetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RV
                         bool byReference, bool grow);
 }  // namespace bw
 
-// Reads variable `id` of a target id without reporting (VariableTargetNotFound tells a missing
-// target); the compiled code's reads by target id use it. Defined with the access by target in
-// runner/instance/target_variable_access.cpp.
-bool Variable_GetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
-                              bool byReference, bool grow);
-
 // Writes member `id` of an object: instance built-ins through their setters (refused with the
 // runtime's report when read-only), managed-object rules through the runtime's hooks; otherwise
 // the own slot (or an inherited native accessor).

@@ -10,8 +10,9 @@
 #include "runner/value/gc_thread.h"
 #include "runner/value/property_map.h"
 #include "runner/value/collector_view.h"
-#include "runner/value/seams_object.h"
 #include "runner/value/value_cell.h"
+#include "runner/value/nursery.h"
+#include "runner/value/weak_ref.h"
 
 namespace bw::vx_object_detail {
 

@@ -2,7 +2,8 @@
 
 #include "runner/value/entry_points.h"
 #include "runner/value/script_calls.h"
-#include "runner/value/seams_code.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/object_convert.h"
 
 CWeakRef::CWeakRef() : VxObjectBase(0, KIND_UNSET) {
   objectKind = OBJECT_KIND_WEAKREF;

@@ -1,6 +1,7 @@
 #include "runner/value/weak_ref.h"
 
 #include "runner/value/code_test_fixture.h"
+#include "runner/value/rvalue_copy.h"
 
 namespace bw::code_test {
 namespace weak_ref_test_detail {

@@ -18,6 +18,7 @@
 #include "runner/value/builtin_variables.h"
 #include "runner/value/entry_points.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/with_iteration.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"

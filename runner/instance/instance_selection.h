@@ -1,0 +1,34 @@
+#pragma once
+// How the `with` loops and target selection see instances: their flags, ids and object types,
+// the id table, the object table and the frame's pending lists.
+
+#include <cstdint>
+#include <vector>
+
+class CInstance;
+class VxObjectBase;
+
+namespace bw {
+
+uint32_t Instance_Flags(const CInstance* inst);
+int32_t Instance_Id(const VxObjectBase* inst);
+int32_t Instance_ObjectIndex(const CInstance* inst);
+CInstance* Instance_FindById(int32_t id);
+// Whether the instance's object is objectIndex or descends from it.
+bool Instance_IsOfObject(const CInstance* inst, int32_t objectIndex);
+bool Object_Exists(int32_t objectIndex);
+// The object's name, "<undefined>" when there is none.
+const char* Object_Name(int32_t objectIndex);
+
+// Frame lists that `with` also consults.
+const std::vector<CInstance*>& Frame_PendingActivations();
+const std::vector<CInstance*>& Frame_PendingObjectChanges();
+
+// The instance variable count of the variable chunk.
+uint32_t InstanceVariableCount();
+// The object index of the instance whose variables are being accessed, -1 when none.
+int32_t CurrentInstanceObjectIndex();
+// Destroys and frees an instance's physics body (as it leaves the global object container).
+void Instance_DestroyPhysicsBody(VxObjectBase* inst);
+
+}  // namespace bw

@@ -1,0 +1,39 @@
+#pragma once
+// The `with` loops of compiled code and the first instance a target selects. Both walk the
+// current room's active list from its head (never a copy), with the frame's pending lists for
+// object targets.
+
+#include <cstdint>
+
+#include "runner/value/rvalue.h"
+
+class CInstance;
+
+// State of one `with` statement. The instance list's first slot is a null end marker; the cursor
+// starts just past the last slot and moves down.
+struct WithIterator {
+  CInstance* savedSelf;
+  CInstance* savedOther;
+  CInstance** list;
+  CInstance** cursor;
+};
+
+int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
+                       const RValue* target);
+bool WithIterator_Next(WithIterator* it, CInstance** selfVar);
+void WithIterator_End(WithIterator* it, CInstance** selfVar, CInstance** otherVar);
+int WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
+                               int objectIndex);
+
+namespace bw {
+
+// Whether an instance takes part in `with` and target selection: active, and neither destroyed,
+// marked for destruction nor deferred.
+bool Instance_CountsForWith(const CInstance* inst);
+
+// The first instance that takes part in `with` of all (-3), of an object index (its instances
+// and its descendants'), or with an instance id (100000 and up); null when none. The value
+// runtime's InstanceIterator_FirstOf asks it through its hook table for these targets.
+CInstance* Instance_FirstOfTarget(int32_t target);
+
+}  // namespace bw

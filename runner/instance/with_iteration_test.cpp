@@ -1,0 +1,194 @@
+#include "runner/instance/with_iteration.h"
+
+#include <utility>
+#include <vector>
+
+#include "runner/instance/instance.h"
+#include "runner/instance/object_table.h"
+#include "runner/instance/object_types.h"
+#include "runner/room/room.h"
+#include "runner/value/code_test_fixture.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/room_hooks.h"
+#include "runner/value/script_calls.h"
+
+namespace bw::code_test {
+namespace with_iteration_test_detail {
+
+class With : public CodeTest {
+ protected:
+  void SetUp() override {
+    CodeTest::SetUp();
+    ObjectTable_Clear();
+    g_pendingLists = Instance_PendingLists{};
+    parent_.index = 3;
+    parent_.name = "oParent";
+    child_.index = 4;
+    child_.name = "oChild";
+    child_.parent = &parent_;
+    child_.parentIndex = 3;
+    ObjectTable_Put(&parent_);
+    ObjectTable_Put(&child_);
+    a_ = Make(100001, 3);
+    b_ = Make(100002, 4);
+    c_ = Make(100003, 4);
+    // The room's active list a, b, c, reached as the room's owner offers it.
+    a_->roomNext = b_;
+    b_->roomPrev = a_;
+    b_->roomNext = c_;
+    c_->roomPrev = b_;
+    room_.firstActive = a_;
+    g_currentRoom = &room_;
+    Room_Hooks().firstActive = []() -> CInstance* { return g_currentRoom->firstActive; };
+    self_ = AsInstance(NewStruct());
+    other_ = AsInstance(NewStruct());
+  }
+  void TearDown() override {
+    g_currentRoom = nullptr;
+    room_.firstActive = nullptr;
+    for (CInstance* i : made_) {
+      InstanceIdMap_Remove(i->id);
+      delete i;
+    }
+    ObjectTable_Clear();
+    CodeTest::TearDown();
+  }
+  CInstance* Make(int32_t id, int32_t object) {
+    auto* inst = new CInstance(0, 0, id, object, true);
+    inst->instanceFlags |= 0x4;  // active
+    InstanceIdMap_Add(id, inst);
+    made_.push_back(inst);
+    return inst;
+  }
+  // Runs a with loop over target and records (self, other) of every pass.
+  std::vector<std::pair<CInstance*, CInstance*>> Run(const RValue& target, int* count) {
+    CInstance* self = self_;
+    CInstance* other = other_;
+    WithIterator it;
+    std::vector<std::pair<CInstance*, CInstance*>> passes;
+    *count = WithIterator_Begin(&it, &self, &other, &target);
+    if (*count > 0) {
+      do passes.emplace_back(self, other);
+      while (WithIterator_Next(&it, &self));
+    }
+    WithIterator_End(&it, &self, &other);
+    EXPECT_EQ(self, self_) << "self is restored";
+    EXPECT_EQ(other, other_) << "other is restored";
+    return passes;
+  }
+
+  ObjectAsset parent_, child_;
+  CRoom room_;
+  std::vector<CInstance*> made_;
+  CInstance *a_, *b_, *c_, *self_, *other_;
+};
+
+TEST_F(With, SpecialTargets) {
+  int n;
+  auto p = Run(Real(-1), &n);
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0], std::make_pair(self_, self_));
+  p = Run(Real(-2), &n);
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0], std::make_pair(other_, self_));
+  for (double t : {-4.0, -5.0, -7.0}) {
+    EXPECT_TRUE(Run(Real(t), &n).empty());
+    EXPECT_EQ(n, -1) << t;
+  }
+  EXPECT_TRUE(Run(Undefined(), &n).empty());
+  EXPECT_EQ(n, -1);
+  for (double t : {-8.0, -9.0, -20.0}) {
+    EXPECT_TRUE(Run(Real(t), &n).empty());
+    EXPECT_EQ(n, 0) << t;
+  }
+}
+
+TEST_F(With, AllVisitsActiveInstancesInReverseListOrder) {
+  b_->instanceFlags |= 0x1;  // destroyed: skipped
+  int n;
+  auto p = Run(Real(-3), &n);
+  EXPECT_EQ(n, 2);
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0], std::make_pair(c_, self_));
+  EXPECT_EQ(p[1], std::make_pair(a_, self_));
+  b_->instanceFlags &= ~0x1u;
+  p = Run(Real(-3), &n);
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[0].first, c_);
+  EXPECT_EQ(p[1].first, b_);
+  EXPECT_EQ(p[2].first, a_);
+}
+
+// The room's list is walked as it stands when the loop starts: instances that joined or left it
+// since are seen or missed accordingly, and without a room nothing is selected.
+TEST_F(With, FollowsTheRoomsListAsItChanges) {
+  CInstance* late = Make(100004, 3);
+  c_->roomNext = late;
+  late->roomPrev = c_;
+  b_->roomNext = nullptr;  // c and the late one leave the list
+  int n;
+  EXPECT_EQ((Run(Real(-3), &n), n), 2);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 4), b_);
+  b_->roomNext = late;
+  late->roomPrev = b_;
+  auto p = Run(Real(3), &n);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(p[0].first, late);
+  room_.firstActive = b_;
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -3), b_);
+  Room_Hooks() = RoomHooks{};
+  EXPECT_EQ((Run(Real(-3), &n), n), 0);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -3), nullptr);
+}
+
+TEST_F(With, ObjectIndexIncludesDescendantsAndPendingChanges) {
+  int n;
+  auto p = Run(Real(4), &n);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(p[0].first, c_);
+  EXPECT_EQ(p[1].first, b_);
+  p = Run(Real(3), &n);
+  EXPECT_EQ(n, 3) << "the parent's instances include its children's";
+  CInstance* late = Make(100004, 4);
+  g_pendingLists.changed.push_back(late);
+  EXPECT_EQ((Run(Real(4), &n), n), 3);
+  EXPECT_EQ((Run(Real(77), &n), n), 0) << "an object that does not exist";
+}
+
+TEST_F(With, InstanceIdStructAndBadKinds) {
+  int n;
+  auto p = Run(Real(100002), &n);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(p[0], std::make_pair(b_, self_));
+  b_->instanceFlags &= ~0x4u;  // deactivated
+  EXPECT_EQ((Run(Real(100002), &n), n), 0);
+  EXPECT_EQ((Run(Real(100999), &n), n), 0);
+
+  VxObjectBase* s = NewStruct();
+  p = Run(Object(s), &n);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(p[0], std::make_pair(AsInstance(s), self_));
+
+  RValue arr;
+  arr.arr = nullptr;
+  arr.flags = 0;
+  arr.kind = KIND_ARRAY;
+  EXPECT_EQ(ReportedError([&] { Run(arr, &n); }), "invalid with reference");
+  ErrorSuppressionScope quiet;
+  EXPECT_TRUE(Run(arr, &n).empty());
+  EXPECT_EQ(n, 0);
+}
+
+TEST_F(With, FirstInstanceATargetSelects) {
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -1), self_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -2), other_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -3), a_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -4), nullptr);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 4), b_);
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 100003), c_);
+  c_->instanceFlags |= 0x1;  // destroyed
+  EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 100003), nullptr);
+}
+
+}  // namespace with_iteration_test_detail
+}  // namespace bw::code_test
