@@ -11,7 +11,8 @@
 #include "runner/main/event_lists.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/function_binding.h"
-#include "runner/main/seams_events.h"
+#include "runner/instance/object_events_standin.h"
+#include "runner/instance/objects_chunk_standin.h"
 #include "runner/value/code_unit.h"
 #include "runner/instance/instance.h"
 

@@ -418,7 +418,7 @@ int32_t Instance_LastId = 100000;
 #include "runner/graphics/image_decode.h"
 #include "runner/io/async_request.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/io/seams_io_buffers.h"
+#include "runner/builtins/data_structures_standin.h"
 #include "runner/graphics/textures_standin.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"

@@ -9,7 +9,6 @@
 #include "runner/main/frame_hooks.h"
 #include "runner/main/options.h"
 #include "runner/room/rooms.h"
-#include "runner/main/seams_data.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/window_geometry.h"
 #include "runner/instance/seams_variable_world.h"

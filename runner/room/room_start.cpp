@@ -13,7 +13,7 @@
 #include "runner/main/main_loop.h"
 #include "runner/room/rooms.h"
 #include "runner/room/cameras_standin.h"
-#include "runner/main/seams_data.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/main/seams_dispatch.h"
 #include "runner/room/seams_rooms.h"
 #include "runner/value/builtin_variable_state.h"

@@ -8,7 +8,7 @@
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
 #include "runner/room/room_record.h"
-#include "runner/main/seams_data.h"
+#include "runner/main/gui_layer_standin.h"
 #include "runner/instance/seams_instance.h"
 
 namespace bw::rooms_detail {
