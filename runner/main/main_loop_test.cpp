@@ -12,6 +12,7 @@
 #include "runner/main/seams_dispatch.h"
 #include "runner/main/window_geometry.h"
 #include "runner/instance/seams_variable_world.h"
+#include "runner/value/builtin_variable_state.h"
 #include "runner/value/seams_code.h"
 #include "runner/value/seams_value.h"
 #include "runner/value/vx_exception.h"
