@@ -42,6 +42,8 @@ void BM_DsMapFind(benchmark::State& state) {
 BENCHMARK(BM_DsMapFind)->Arg(0)->Arg(1);
 
 void BM_DsMapEncodeJSON(benchmark::State& state) {
+  // JSON reaches the map tables through the runtime hooks, as in a running game.
+  bw::Builtins_FillRuntimeHooks();
   std::string text = "{";
   for (int i = 0; i < 100; ++i) {
     if (i > 0) text += ",";
