@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runner/io/json_convert.h"
-#include "runner/io/seams_io_buffers.h"
+#include "runner/builtins/data_structures_standin.h"
 #include "runner/main/main_loop.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/rvalue_copy.h"
@@ -42,6 +42,8 @@ void BM_DsMapFind(benchmark::State& state) {
 BENCHMARK(BM_DsMapFind)->Arg(0)->Arg(1);
 
 void BM_DsMapEncodeJSON(benchmark::State& state) {
+  // JSON reaches the map tables through the runtime hooks, as in a running game.
+  bw::Builtins_FillRuntimeHooks();
   std::string text = "{";
   for (int i = 0; i < 100; ++i) {
     if (i > 0) text += ",";

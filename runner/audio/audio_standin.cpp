@@ -14,6 +14,7 @@ AssetNameTable& Sound_Names() {
 }
 bool Audio_IsInitialised() { return audio_standin_detail::g_audioInitialised; }
 void Audio_SetInitialised(bool on) { audio_standin_detail::g_audioInitialised = on; }
+void Prepare_AudioAndInput() {}
 }  // namespace bw
 
 void Audio_Quit() {}

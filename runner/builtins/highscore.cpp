@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "runner/io/file_sandbox.h"
-#include "runner/main/seams_data.h"
 
 namespace bw::highscore_detail {
 struct Entry {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/main/seams_events.h"
+#include "runner/graphics/graphics_device_standin.h"
+#include "runner/graphics/vertex_batch_standin.h"
 
 namespace bw::colour_detail {
 
@@ -113,7 +114,7 @@ uint32_t Colour_FromBytes(const uint8_t bytes[3]) {
 
 bool Screen_ReadRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t** pixels,
                      int32_t* format) {
-  bw::Device_FlushBatch();
+  Graphics::FlushBatch();
   return bw::Device_ReadBackBuffer(x, y, width, height, pixels, format);
 }
 

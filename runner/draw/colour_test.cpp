@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/main/seams_events.h"
+#include "runner/graphics/graphics_device_standin.h"
+#include "runner/graphics/vertex_batch_standin.h"
 
 namespace {
 
@@ -78,12 +79,12 @@ TEST(SurfaceFormats, WithoutDeviceOnlyTheFixedSetIsSupported) {
 }
 
 TEST(ScreenRead, FlushesTheBatchAndFailsWithoutDevice) {
-  bw::Device_RecordedCalls() = {};
+  const int32_t flushes = bw::VertexBatch_FlushCount();
   uint32_t* pixels = reinterpret_cast<uint32_t*>(1);
   int32_t format = -1;
   EXPECT_FALSE(Screen_ReadRect(0, 0, 4, 4, &pixels, &format));
   EXPECT_EQ(pixels, nullptr);
-  EXPECT_EQ(bw::Device_RecordedCalls().batchFlushes, 1);
+  EXPECT_EQ(bw::VertexBatch_FlushCount(), flushes + 1);
 }
 
 }  // namespace

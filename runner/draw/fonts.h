@@ -83,3 +83,5 @@ bool Font_ReplaceFromSpriteExt(int32_t font, int32_t sprite, const char* charact
 bool Font_Delete(int32_t index);
 // Destroys every font and empties the table.
 void Fonts_Clear();
+// The table emptied before a game data load.
+void Fonts_Init();

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "runner/io/buffer.h"
-#include "runner/io/seams_io_buffers.h"
 
 namespace bw::device_tables_standin_detail {
 
@@ -147,5 +146,14 @@ void VertexBufferTable_Remove(int32_t id) {
 }
 
 void VertexBufferTable_Clear() { sgt::g_vertexBuffers.clear(); }
+
+void Graphics_FillRuntimeHooks() {
+  RuntimeHooks& hooks = Runtime_Hooks();
+  hooks.surfaceExists = &Surface_Exists;
+  hooks.surfaceDescribe = &Surface_Describe;
+  hooks.surfaceReadPixels = &Surface_ReadPixels;
+  hooks.surfaceWritePixels = &Surface_WritePixels;
+  hooks.vertexBufferDescribe = &VertexBuffer_Describe;
+}
 
 }  // namespace bw

@@ -1,13 +1,29 @@
 #pragma once
 // Stand-in until runner/graphics builds the device's surfaces and vertex buffers: tables that
-// answer the lookups declared in seams_io_buffers.h (`Surface_Exists`,
-// `bw::Surface_Describe`, `bw::Surface_ReadPixels`, `bw::Surface_WritePixels`,
-// `bw::VertexBuffer_Describe`); the functions below are test support that fills them.
+// answer the surface and vertex buffer lookups (the buffer built-ins reach them through the
+// runtime hook table, which Graphics_FillRuntimeHooks sets); the table functions are test
+// support that fills them.
 
 #include <cstdint>
 #include <vector>
 
+#include "runner/value/runtime_hooks.h"  // SurfacePixels, VertexBufferView
+
+// True when the id names a live surface record, its texture ready or not.
+bool Surface_Exists(int32_t id);
+
 namespace bw {
+
+// True when the surface exists and has a ready texture; fills its size and format.
+bool Surface_Describe(int32_t surface, SurfacePixels& out);
+// Reads back the whole colour texture (width*height*bpp bytes) or depth texture
+// (width*height*kSurfaceDepthBytesPerPixel bytes) into dst; false unless size is exactly that.
+bool Surface_ReadPixels(int32_t surface, bool depth, uint8_t* dst, int32_t size);
+bool Surface_WritePixels(int32_t surface, bool depth, const uint8_t* src, int32_t size);
+bool VertexBuffer_Describe(int32_t index, VertexBufferView& out);
+
+// Sets the surface and vertex buffer entries of the runtime hook table.
+void Graphics_FillRuntimeHooks();
 
 // Adds (or replaces) surface `id` with a ready texture: zeroed colour bytes (width × height ×
 // the format's bytes per pixel) and, when withDepth, zeroed depth bytes (width × height 32-bit

@@ -6,7 +6,6 @@
 #include "runner/main/command_line.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/graphics/textures_standin.h"
-#include "runner/main/seams_data.h"
 #include "runner/graphics/texture_debug.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_error.h"

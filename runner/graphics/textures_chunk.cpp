@@ -6,7 +6,9 @@
 
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
-#include "runner/main/seams_data.h"
+#include "runner/graphics/texture_chunks_standin.h"
+#include "runner/graphics/textures_chunk.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw {
 

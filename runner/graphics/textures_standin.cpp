@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "runner/graphics/bitmap32.h"
-#include "runner/main/seams_data.h"  // bw::MainConsole_Printf
 #include "runner/graphics/texture_debug.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::textures_standin_detail {
 struct Store {
@@ -190,4 +190,8 @@ void TextureSeam_Reset() {
   s.loader = TextureLoadManager{};
 }
 
+}  // namespace bw
+
+namespace bw {
+void Tileset_CreateTexture(TilesetAsset&) {}
 }  // namespace bw

@@ -40,6 +40,12 @@ TextureEntry* GR_Texture_Get(int32_t id, bool load);
 TextureEntry* GR_Texture_GetEntry(int32_t id);
 
 class CBitmap32;
+struct TilesetAsset;
+namespace bw {
+// The device texture of a tileset, made when the graphics start (none yet).
+void Tileset_CreateTexture(TilesetAsset& tileset);
+}  // namespace bw
+
 // A new texture holding the bitmap (its device texture not made yet); its id.
 int32_t GR_Texture_CreateFromBitmap(const CBitmap32& bitmap);
 // The id's entry stops being in use.

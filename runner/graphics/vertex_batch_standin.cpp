@@ -10,5 +10,5 @@ void FlushBatch() { ++bw::vertex_batch_standin_detail::g_batchFlushes; }
 }  // namespace Graphics
 
 namespace bw {
-int32_t& SpriteTextureSeam_BatchFlushes() { return vertex_batch_standin_detail::g_batchFlushes; }
+int32_t& VertexBatch_FlushCount() { return vertex_batch_standin_detail::g_batchFlushes; }
 }  // namespace bw

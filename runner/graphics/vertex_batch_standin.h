@@ -11,5 +11,5 @@ void FlushBatch();
 
 namespace bw {
 // Pending-batch draws seen (test support).
-int32_t& SpriteTextureSeam_BatchFlushes();
+int32_t& VertexBatch_FlushCount();
 }  // namespace bw

@@ -5,7 +5,7 @@
 
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/main/seams_events.h"
+#include "runner/instance/objects_chunk_standin.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"
 #include "runner/instance/object_types.h"

@@ -8,8 +8,8 @@
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/io/seams_io_buffers.h"
-#include "runner/io/seams_io_files.h"
+#include "runner/io/ds_access.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
@@ -226,7 +226,7 @@ int32_t AsyncSaveLoad_Finish(HTTP_REQ_CONTEXT* base, void* /*userData*/, int32_t
   auto* r = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(base);
   if (!r->save)
     for (AsyncFileEntry* e = r->files; e; e = e->next) abd::DropBufferUse(e->buffer);
-  *asyncLoad = DsMap_CreateFromTriples(3, "id", static_cast<double>(r->m_Id), nullptr, "status",
+  *asyncLoad = bw::ds_access::MapFromTriples(3, "id", static_cast<double>(r->m_Id), nullptr, "status",
                                        r->status ? 1.0 : 0.0, nullptr, "error",
                                        static_cast<double>(r->error), nullptr);
   return 72;

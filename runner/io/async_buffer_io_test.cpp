@@ -9,7 +9,6 @@
 #include "runner/io/buffer_table.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/io_files_test_support.h"
-#include "runner/io/seams_io_buffers.h"
 
 namespace bw {
 namespace {
@@ -27,8 +26,8 @@ std::vector<SeenEvent> g_asyncBufferEvents;
 int32_t RecordingFinish(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad) {
   int32_t subtype = AsyncSaveLoad_Finish(record, userData, asyncLoad);
   SeenEvent e{subtype, -1, -1};
-  SeamDsMap_Find(*asyncLoad, "id", &e.id, nullptr);
-  SeamDsMap_Find(*asyncLoad, "status", &e.status, nullptr);
+  testing_io::MapNumber(*asyncLoad, "id", &e.id);
+  testing_io::MapNumber(*asyncLoad, "status", &e.status);
   g_asyncBufferEvents.push_back(e);
   return subtype;
 }

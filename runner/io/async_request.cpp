@@ -8,7 +8,8 @@
 #include "runner/io/buffer_table.h"
 #include "runner/io/json_convert.h"
 #include "runner/io/mutex.h"
-#include "runner/io/seams_io_buffers.h"
+#include "runner/io/ds_access.h"
+#include "runner/io/http_requests_standin.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/globals.h"
 #include "runner/value/runtime_hooks.h"
@@ -114,7 +115,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* name, int32_t bufferSize,
     std::memcpy(m_pName, name, n + 1);
   }
   m_Id = ard::g_nextId.fetch_add(1);
-  m_ResponseHeaders = DsMap_CreateFromTriples(0);
+  m_ResponseHeaders = bw::ds_access::MapFromTriples(0);
 }
 
 HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() {
@@ -123,7 +124,7 @@ HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() {
   std::free(m_pName);
   m_pData = nullptr;
   m_pName = nullptr;
-  DsMap_Destroy(m_ResponseHeaders);
+  bw::ds_access::MapDestroy(m_ResponseHeaders);
 }
 
 void Async_PostEvent(int32_t map, int32_t subtype) { Async_PostEventWithBuffer(map, -1, subtype); }
@@ -144,7 +145,7 @@ int32_t AsyncEventInfo_Process(HTTP_REQ_CONTEXT*, void* userData, int32_t* async
 void AsyncEventInfo_Cleanup(HTTP_REQ_CONTEXT* record) {
   auto* info = static_cast<AsyncEventInfo*>(record->m_pUserData);
   if (info == nullptr) return;
-  DsMap_Destroy(info->map);
+  bw::ds_access::MapDestroy(info->map);
   if (info->buffer != -1) Buffer_Free(info->buffer);
   delete info;
   record->m_pUserData = nullptr;
@@ -152,7 +153,8 @@ void AsyncEventInfo_Cleanup(HTTP_REQ_CONTEXT* record) {
 
 void Async_PerformEvent(int32_t subtype) {
   if (!bw::Async_SubtypeRaised(subtype)) return;
-  bw::Async_DispatchToRoomSequences(subtype);
+  if (bw::Runtime_Hooks().asyncDispatchToRoomSequences != nullptr)
+    bw::Runtime_Hooks().asyncDispatchToRoomSequences(subtype);
   if (bw::Runtime_Hooks().asyncDispatchToInstances != nullptr)
     bw::Runtime_Hooks().asyncDispatchToInstances(subtype);
 }
@@ -192,7 +194,7 @@ void Async_ProcessRequests() {
     if (record->m_PerPass) record->m_PerPass(record);
     const int32_t state = record->m_State.load();
     if (state == ASYNC_HEADERS_READ && record->m_Process) {
-      const int32_t map = DsMap_CreateFromTriples(
+      const int32_t map = bw::ds_access::MapFromTriples(
           5, "id", double(record->m_Id), nullptr, "status", 1.0, nullptr, "url", 0.0,
           record->m_pName, "contentLength", double(record->m_ContentLength), nullptr,
           "sizeDownloaded", double(record->m_Received), nullptr);
@@ -200,7 +202,7 @@ void Async_ProcessRequests() {
       struct Restore {
         int32_t map;
         ~Restore() {
-          DsMap_Destroy(map);
+          bw::ds_access::MapDestroy(map);
           bw::g_gameVars.asyncLoadMap = -1;
         }
       } restore{map};
@@ -212,7 +214,7 @@ void Async_ProcessRequests() {
       struct Finish {
         HTTP_REQ_CONTEXT* record;
         ~Finish() {
-          if (bw::g_gameVars.asyncLoadMap >= 0) DsMap_Destroy(bw::g_gameVars.asyncLoadMap);
+          if (bw::g_gameVars.asyncLoadMap >= 0) bw::ds_access::MapDestroy(bw::g_gameVars.asyncLoadMap);
           bw::g_gameVars.asyncLoadMap = -1;
           if (record->m_Cleanup) record->m_Cleanup(record);
           delete record;

@@ -6,16 +6,24 @@
 #include <vector>
 
 #include "runner/io/buffer_table.h"
-#include "runner/io/seams_io_buffers.h"
+#include "runner/io/ds_access.h"
 
 namespace bw::async_request_test_detail {
 
 std::vector<std::string> g_log;
 
+// Maps alive in the data-structure table (its slots are reused first-free, so the low indexes
+// cover every map these tests make).
+int32_t LiveMaps() {
+  int32_t n = 0;
+  for (int32_t i = 0; i < 4096; ++i) n += ds_access::MapExists(i) ? 1 : 0;
+  return n;
+}
+
 int32_t LogProcess(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
   EXPECT_EQ(*asyncLoad, -1);
   g_log.push_back(std::string("event ") + record->m_pName);
-  *asyncLoad = DsMap_CreateFromTriples(1, "id", double(record->m_Id), nullptr);
+  *asyncLoad = ds_access::MapFromTriples(1, "id", double(record->m_Id), nullptr);
   return 63;
 }
 
@@ -28,7 +36,7 @@ class AsyncRequests : public ::testing::Test {
   void SetUp() override {
     g_log.clear();
     AsyncRequestList = nullptr;
-    baseMaps_ = bw::SeamDsMap_LiveCount();
+    baseMaps_ = LiveMaps();
   }
   void TearDown() override {
     while (AsyncRequestList) {
@@ -60,7 +68,7 @@ TEST_F(AsyncRequests, RecordFieldsAndInsertionOrder) {
   EXPECT_EQ(a->m_State.load(), ASYNC_CREATED);
   EXPECT_EQ(a->m_HttpStatus, 200);
   EXPECT_EQ(a->m_ContentLength, -1);
-  EXPECT_EQ(bw::SeamDsMap_LiveCount(), baseMaps_ + 3);  // one headers map each
+  EXPECT_EQ(LiveMaps(), baseMaps_ + 3);  // one headers map each
 }
 
 TEST_F(AsyncRequests, FinishedRecordsFireInListOrderAndPostedEventsLast) {
@@ -76,7 +84,7 @@ TEST_F(AsyncRequests, FinishedRecordsFireInListOrderAndPostedEventsLast) {
   EXPECT_STREQ(AsyncRequestList->m_pName, "running");
   EXPECT_EQ(AsyncRequestList->m_pNext, nullptr);
   EXPECT_EQ(bw::Async_GetLoadMap(), -1);
-  EXPECT_EQ(bw::SeamDsMap_LiveCount(), baseMaps_ + 1);  // only the running record's headers
+  EXPECT_EQ(LiveMaps(), baseMaps_ + 1);  // only the running record's headers
 }
 
 TEST_F(AsyncRequests, WalkRestartsAfterEveryFinishedRecord) {
@@ -113,13 +121,13 @@ TEST_F(AsyncRequests, EventPostedDuringAnEventFiresInTheSamePass) {
 TEST_F(AsyncRequests, PostedEventsFreeTheirMapAndAttachedBuffer) {
   const int32_t buffer = Buffer_Create(8, 0, 1);
   ASSERT_NE(Buffer_Get(buffer), nullptr);
-  const int32_t map = DsMap_CreateFromTriples(2, "type", 3.0, nullptr, "ip", 0.0, "127.0.0.1");
+  const int32_t map = ds_access::MapFromTriples(2, "type", 3.0, nullptr, "ip", 0.0, "127.0.0.1");
   Async_PostEventWithBuffer(map, buffer, 68);
-  Async_PostEvent(DsMap_CreateFromTriples(0), 99);  // no instance hears 99; its map still goes
+  Async_PostEvent(ds_access::MapFromTriples(0), 99);  // no instance hears 99; its map still goes
   EXPECT_EQ(AsyncRequestList->m_State.load(), ASYNC_FINISHED);
   Async_ProcessRequests();
   EXPECT_EQ(Buffer_Get(buffer), nullptr);
-  EXPECT_EQ(bw::SeamDsMap_LiveCount(), baseMaps_);
+  EXPECT_EQ(LiveMaps(), baseMaps_);
   EXPECT_EQ(AsyncRequestList, nullptr);
 }
 

@@ -6,7 +6,7 @@
 #include "runner/io/file_builtins.h"
 #include "runner/io/file_handles.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/io/seams_io_files.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"

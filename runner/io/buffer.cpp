@@ -8,7 +8,8 @@
 #include <cstring>
 
 #include "runner/io/buffer_internal.h"
-#include "runner/io/seams_io_buffers.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 

@@ -11,8 +11,10 @@
 #include "runner/io/buffer_internal.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/mutex.h"
-#include "runner/io/seams_io_buffers.h"
-#include "runner/io/seams_io_files.h"
+#include "runner/io/base64.h"
+#include "runner/io/device_access.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
@@ -358,7 +360,7 @@ bool SurfaceArgs(RValue* args, IBuffer** b, int32_t* surface) {
   if (*b == nullptr) return false;
   *surface = Arg_GetHandle(args, 1, kSurfaceHandle, false);
   // A surface whose texture is not ready exists; the transfer itself then does nothing.
-  if (!Surface_Exists(*surface)) {
+  if (!bw::device_access::SurfaceExists(*surface)) {
     Runtime_ReportError("surface does not exist %d", *surface);
     return false;
   }
@@ -415,7 +417,7 @@ namespace buffer_builtins_detail {
 // The checks shared by the vertex-buffer creators; false after a report.
 bool CheckVertexSource(RValue* args, const char* prefix, VertexBufferView& vb, bool ext) {
   const int32_t index = Arg_GetHandle(args, 0, kVertexBufferHandle, false);
-  if (!VertexBuffer_Describe(index, vb)) {
+  if (!bw::device_access::VertexBufferDescribe(index, vb)) {
     Runtime_ReportError("%sSpecified vertex buffer doesn't exist.", prefix);
     return false;
   }
@@ -499,7 +501,7 @@ void Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInstance*, int
   const char* prefix = "buffer_copy_from_vertex_buffer: ";
   VertexBufferView vb;
   const int32_t vbIndex = Arg_GetHandle(args, 0, bbd::kVertexBufferHandle, false);
-  if (!VertexBuffer_Describe(vbIndex, vb)) {
+  if (!bw::device_access::VertexBufferDescribe(vbIndex, vb)) {
     Runtime_ReportError("%sIllegal Vertex Buffer Index", prefix);
     return;
   }

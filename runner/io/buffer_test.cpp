@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "runner/io/io_files_test_support.h"
-#include "runner/io/seams_io_buffers.h"
+#include "runner/io/base64.h"
+#include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "runner/io/ds_access.h"
 #include "runner/value/rvalue.h"
+#include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_exception.h"
@@ -74,6 +76,16 @@ struct Called : CallResult {
 };
 inline Called Invoke(BuiltinRoutine fn, std::vector<RValue> args) {
   return Called(Call(fn, std::move(args)));
+}
+
+// The number stored under the text key of a ds_map (texts read as 0) into *out; false, *out
+// untouched, when the map or the key is missing.
+inline bool MapNumber(int32_t map, const char* key, double* out) {
+  RValue v;
+  if (!ds_access::MapFind(map, key, &v)) return false;
+  *out = v.Kind() == KIND_STRING ? 0.0 : RValue_ToReal(&v);
+  RValue_ReleaseIfRef(&v);
+  return true;
 }
 
 }  // namespace bw::testing_io

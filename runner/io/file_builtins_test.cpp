@@ -10,7 +10,6 @@
 #include "runner/io/argument_table.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/io_files_test_support.h"
-#include "runner/io/seams_io_files.h"
 
 namespace bw {
 namespace {

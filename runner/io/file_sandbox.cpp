@@ -9,7 +9,8 @@
 #include "platform/host_file.h"
 #include "runner/io/job_manager.h"
 #include "runner/io/save_folder_name.h"
-#include "runner/io/seams_io_files.h"
+#include "runner/io/folder_paths.h"
+#include "runner/value/runtime_hooks.h"
 
 PathList AllowedReadPaths{nullptr};
 PathList AllowedWritePaths{nullptr};

@@ -9,7 +9,7 @@
 
 #include "runner/io/mutex.h"
 #include "runner/io/platform_support.h"
-#include "runner/io/seams_io_files.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/io/thread.h"
 #include "runner/value/runtime_error.h"
 

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "runner/io/seams_io_buffers.h"
-#include "runner/io/seams_io_files.h"
+#include "runner/io/ds_access.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/array_access.h"
 #include "runner/value/entry_points.h"
@@ -22,6 +22,7 @@
 #include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/script_calls.h"
@@ -41,15 +42,23 @@ FilterState g_filters = {{{0}, 0, KIND_UNDEFINED}, {{0}, 0, KIND_UNDEFINED}, fal
 bool g_strict = true;
 std::string g_lastError;
 
-// Containers under conversion: a container met again converts to null.
-std::vector<const void*> g_visited;
+// Containers under conversion: a container met again converts to null. Arrays and structs are
+// known by their address, ds maps and lists by their marked index.
+using VisitKey = std::pair<const void*, int64_t>;
+std::vector<VisitKey> g_visited;
 
-bool Visiting(const void* p) {
-  return std::find(g_visited.begin(), g_visited.end(), p) != g_visited.end();
+VisitKey DsVisitKey(uint32_t mark, int32_t index) {
+  return {nullptr, static_cast<int64_t>(static_cast<uint64_t>(mark) << 32 | static_cast<uint32_t>(index))};
 }
 
+bool Visiting(const VisitKey& key) {
+  return std::find(g_visited.begin(), g_visited.end(), key) != g_visited.end();
+}
+bool Visiting(const void* p) { return Visiting(VisitKey{p, 0}); }
+
 struct VisitScope {
-  explicit VisitScope(const void* p) { g_visited.push_back(p); }
+  explicit VisitScope(const VisitKey& key) { g_visited.push_back(key); }
+  explicit VisitScope(const void* p) : VisitScope(VisitKey{p, 0}) {}
   ~VisitScope() { g_visited.pop_back(); }
 };
 
@@ -63,7 +72,7 @@ class FilterScope {
 
  private:
   FilterState saved_;
-  std::vector<const void*> savedVisits_;
+  std::vector<VisitKey> savedVisits_;
 };
 
 bool IsCallable(const RValue& v) {
@@ -123,29 +132,36 @@ json_object* ValueToJSON(const char* key, const RValue* source);
 // A map of the ds_map table as a JSON object of its entries in bucket order; null for a missing
 // map or one already being converted.
 json_object* DsMapToJSON(int32_t index) {
-  DsMutexGuard hold;
-  const CDS_Dictionary* map = DsMap_Get(index);
-  if (map == nullptr || Visiting(map)) return nullptr;
-  VisitScope visit(map);
+  bw::ds_access::Hold hold;
+  const VisitKey self = DsVisitKey(bw::ds_access::kMarkMap, index);
+  if (!bw::ds_access::MapExists(index) || Visiting(self)) return nullptr;
+  VisitScope visit(self);
   json_object* json = json_object_new_object();
-  for (const CDS_Dictionary::Entry* e = map->FirstEntry(); e != nullptr; e = map->NextEntry(&e->key)) {
-    const std::string key = e->key.Kind() == KIND_STRING ? (StringText(&e->key) ? StringText(&e->key) : "")
-                                                         : ValueText(e->key);
-    json_object_object_add(json, key.c_str(), ValueToJSON(key.c_str(), &e->value));
-  }
+  bw::ds_access::MapForEach(
+      index,
+      [](void* user, const RValue* k, const RValue* value) {
+        const std::string key = k->Kind() == KIND_STRING ? (StringText(k) ? StringText(k) : "")
+                                                         : ValueText(*k);
+        json_object_object_add(static_cast<json_object*>(user), key.c_str(),
+                               ValueToJSON(key.c_str(), value));
+      },
+      json);
   return json;
 }
 
 json_object* DsListToJSON(int32_t index) {
-  DsMutexGuard hold;
-  const CDS_List* list = DsList_Get(index);
-  if (list == nullptr || Visiting(list)) return nullptr;
-  VisitScope visit(list);
+  bw::ds_access::Hold hold;
+  const VisitKey self = DsVisitKey(bw::ds_access::kMarkList, index);
+  if (!bw::ds_access::ListExists(index) || Visiting(self)) return nullptr;
+  VisitScope visit(self);
   json_object* json = json_object_new_array();
-  for (int32_t i = 0; i < list->Size(); ++i) {
-    const std::string key = std::to_string(i);
-    json_object_array_add(json, ValueToJSON(key.c_str(), list->At(i)));
-  }
+  bw::ds_access::ListForEach(
+      index,
+      [](void* user, int32_t i, const RValue* value) {
+        const std::string key = std::to_string(i);
+        json_object_array_add(static_cast<json_object*>(user), ValueToJSON(key.c_str(), value));
+      },
+      json);
   return json;
 }
 
@@ -155,8 +171,9 @@ json_object* ValueToJSON(const char* key, const RValue* source) {
   RValue_CopyInit(&value, source);
   if (IsCallable(g_filters.replacer)) ApplyFilter(g_filters.replacer, key, &value);
   json_object* out = nullptr;
-  if (value.Kind() == KIND_REAL && (value.kind & (DS_MARK_MAP | DS_MARK_LIST)) != 0) {
-    out = (value.kind & DS_MARK_MAP) != 0 ? DsMapToJSON(static_cast<int32_t>(value.real))
+  if (value.Kind() == KIND_REAL &&
+      (value.kind & (bw::ds_access::kMarkMap | bw::ds_access::kMarkList)) != 0) {
+    out = (value.kind & bw::ds_access::kMarkMap) != 0 ? DsMapToJSON(static_cast<int32_t>(value.real))
                                           : DsListToJSON(static_cast<int32_t>(value.real));
     RValue_ReleaseIfRef(&value);
     return out;
@@ -284,7 +301,7 @@ void RefFromText(RValue* out, const char* text) {
     char* end = nullptr;
     long long index = std::strtoll(id.c_str(), &end, 10);
     if (end != id.c_str() && index >= INT32_MIN && index <= INT32_MAX &&
-        Handle_IsValid(code, static_cast<int32_t>(index)))
+        bw::ds_access::HandleIsValid(code, static_cast<int32_t>(index)))
       InitRef(out, code, static_cast<int32_t>(index));
   }
 }
@@ -374,13 +391,12 @@ void DsValueFromJSON(RValue* out, json_object* object);
 int32_t DsMapFromJSON(json_object* object);
 
 int32_t DsListFromJSON(json_object* array) {
-  const int32_t index = DsList_Create();
-  CDS_List* list = DsList_Get(index);
+  const int32_t index = bw::ds_access::ListCreate();
   const size_t n = json_object_array_length(array);
   for (size_t i = 0; i < n; ++i) {
     RValue v;
     DsValueFromJSON(&v, json_object_array_get_idx(array, i));
-    list->Add(&v);
+    bw::ds_access::ListAdd(index, &v);
     RValue_ReleaseIfRef(&v);
   }
   return index;
@@ -396,11 +412,11 @@ void DsValueFromJSON(RValue* out, json_object* object) {
       break;
     case json_type_object:
       RValue_InitReal(out, DsMapFromJSON(object));
-      out->kind |= DS_MARK_MAP;
+      out->kind |= bw::ds_access::kMarkMap;
       break;
     case json_type_array:
       RValue_InitReal(out, DsListFromJSON(object));
-      out->kind |= DS_MARK_LIST;
+      out->kind |= bw::ds_access::kMarkList;
       break;
     case json_type_boolean:
       RValue_InitReal(out, json_object_get_boolean(object) ? 1.0 : 0.0);
@@ -417,16 +433,18 @@ void DsValueFromJSON(RValue* out, json_object* object) {
   }
 }
 
-void DsMapAddMembers(CDS_Dictionary* map, json_object* object) {
+void DsMapAddMembers(int32_t map, json_object* object) {
   json_object_object_foreach(object, name, member) {
     RValue key, v;
     key.flags = 0;
     RValue_InitString(&key, name);
     DsValueFromJSON(&v, member);
-    if (!map->Add(&key, &v)) {
+    if (!bw::ds_access::MapAdd(map, &key, &v)) {
       // A repeated key keeps its first value; a container made for the dropped one goes too.
-      if (v.Kind() == KIND_REAL && (v.kind & DS_MARK_MAP) != 0) DsMap_Destroy(static_cast<int32_t>(v.real));
-      if (v.Kind() == KIND_REAL && (v.kind & DS_MARK_LIST) != 0) DsList_Destroy(static_cast<int32_t>(v.real));
+      if (v.Kind() == KIND_REAL && (v.kind & bw::ds_access::kMarkMap) != 0)
+        bw::ds_access::MapDestroy(static_cast<int32_t>(v.real));
+      if (v.Kind() == KIND_REAL && (v.kind & bw::ds_access::kMarkList) != 0)
+        bw::ds_access::ListDestroy(static_cast<int32_t>(v.real));
     }
     RValue_ReleaseIfRef(&key);
     RValue_ReleaseIfRef(&v);
@@ -434,8 +452,8 @@ void DsMapAddMembers(CDS_Dictionary* map, json_object* object) {
 }
 
 int32_t DsMapFromJSON(json_object* object) {
-  const int32_t index = DsMap_Create();
-  DsMapAddMembers(DsMap_Get(index), object);
+  const int32_t index = bw::ds_access::MapCreate();
+  DsMapAddMembers(index, object);
   return index;
 }
 
@@ -561,8 +579,8 @@ void Json_ParseToValue(const char* text, RValue* out) {
 }  // namespace bw
 
 void DsMap_EncodeJSON(int32_t mapIndex, char** outText) {
-  DsMutexGuard hold;
-  if (DsMap_Get(mapIndex) == nullptr) return;
+  bw::ds_access::Hold hold;
+  if (!bw::ds_access::MapExists(mapIndex)) return;
   jcd::FilterScope scope;
   bw::InitUndefined(&jcd::g_filters.replacer);
   json_object* object = jcd::DsMapToJSON(mapIndex);
@@ -579,11 +597,11 @@ int32_t DsMap_DecodeJSON(const char* text, int32_t mapIndex) {
   if (text == nullptr || !jcd::Parse(text, &object) || object == nullptr) return -1;
   int32_t result = -1;
   if (json_object_get_type(object) == json_type_object) {
-    DsMutexGuard hold;
+    bw::ds_access::Hold hold;
     if (mapIndex < 0) {
       result = jcd::DsMapFromJSON(object);
-    } else if (CDS_Dictionary* map = DsMap_Get(mapIndex); map != nullptr) {
-      jcd::DsMapAddMembers(map, object);
+    } else if (bw::ds_access::MapExists(mapIndex)) {
+      jcd::DsMapAddMembers(mapIndex, object);
     }
   }
   json_object_put(object);
@@ -596,8 +614,8 @@ void json_encode(RValue& result, CInstance* self, CInstance* other, int argc, RV
   const bool pretty = argc > 1 && Arg_GetBool(args, 1);
   std::string text;
   {
-    DsMutexGuard hold;
-    if (DsMap_Get(index) != nullptr) {
+    bw::ds_access::Hold hold;
+    if (bw::ds_access::MapExists(index)) {
       jcd::FilterScope scope;
       bw::InitUndefined(&jcd::g_filters.replacer);
       json_object* object = jcd::DsMapToJSON(index);
@@ -619,13 +637,13 @@ void json_decode(RValue& result, CInstance* self, CInstance* other, int argc, RV
     jcd::FilterScope scope;
     parsed = isText && jcd::Parse(text != nullptr ? text : "", &object);
   }
-  DsMutexGuard hold;
+  bw::ds_access::Hold hold;
   if (parsed && object != nullptr && json_object_get_type(object) == json_type_object) {
     index = jcd::DsMapFromJSON(object);
   } else {
     // Anything but an object: a map whose "default" entry holds the parsed value, else the text
     // itself, else the argument's number.
-    index = bw::DsMap_Create();
+    index = bw::ds_access::MapCreate();
     RValue value;
     value.flags = 0;
     if (parsed) {
@@ -638,7 +656,7 @@ void json_decode(RValue& result, CInstance* self, CInstance* other, int argc, RV
     RValue key;
     key.flags = 0;
     RValue_InitString(&key, "default");
-    if (!DsMap_Get(index)->Add(&key, &value)) index = -1;
+    if (!bw::ds_access::MapAdd(index, &key, &value)) index = -1;
     RValue_ReleaseIfRef(&key);
     RValue_ReleaseIfRef(&value);
   }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "runner/io/file_sandbox.h"
-#include "runner/io/seams_io_files.h"
+#include "runner/io/ds_access.h"
 #include "runner/value/runtime_hooks.h"
 
 extern char** environ;
@@ -248,11 +248,11 @@ int32_t CSV_LoadToGrid(const char* fileName) {
   bw::CsvTable table = bw::ParseCsv(reinterpret_cast<const char*>(data), size);
   std::free(data);
   if (table.rows.empty()) return -1;
-  int32_t grid = bw::DsGrid_Create(table.width, static_cast<int32_t>(table.rows.size()));
+  int32_t grid = bw::ds_access::GridCreate(table.width, static_cast<int32_t>(table.rows.size()));
   for (size_t y = 0; y < table.rows.size(); ++y) {
     const auto& fields = table.rows[y];
     for (size_t x = 0; x < fields.size() && x < static_cast<size_t>(table.width); ++x)
-      bw::DsGrid_SetString(grid, static_cast<int32_t>(x), static_cast<int32_t>(y),
+      bw::ds_access::GridSetString(grid, static_cast<int32_t>(x), static_cast<int32_t>(y),
                            fields[x].c_str());
   }
   return grid;

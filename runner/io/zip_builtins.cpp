@@ -13,8 +13,8 @@
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/io/job_manager.h"
-#include "runner/io/seams_io_buffers.h"
-#include "runner/io/seams_io_files.h"
+#include "runner/io/ds_access.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/io/zip_archive.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"
@@ -25,7 +25,7 @@
 namespace bw::zip_builtins_detail {
 
 void PostStatus(int32_t id, double status) {
-  Async_PostEvent(DsMap_CreateFromTriples(2, "id", static_cast<double>(id), nullptr, "status",
+  Async_PostEvent(bw::ds_access::MapFromTriples(2, "id", static_cast<double>(id), nullptr, "status",
                                           status, nullptr),
                   72);
 }

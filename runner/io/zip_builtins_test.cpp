@@ -14,7 +14,6 @@
 #include "runner/io/io_files_test_support.h"
 #include "runner/io/job_manager.h"
 #include "runner/io/platform_support.h"
-#include "runner/io/seams_io_buffers.h"
 
 namespace bw {
 namespace {
@@ -31,8 +30,8 @@ std::vector<ZipEvent> g_zipEvents;
 int32_t RecordPosted(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad) {
   int32_t subtype = AsyncEventInfo_Process(record, userData, asyncLoad);
   ZipEvent e{-1, -99};
-  SeamDsMap_Find(*asyncLoad, "id", &e.id, nullptr);
-  SeamDsMap_Find(*asyncLoad, "status", &e.status, nullptr);
+  testing_io::MapNumber(*asyncLoad, "id", &e.id);
+  testing_io::MapNumber(*asyncLoad, "status", &e.status);
   if (subtype == 72) g_zipEvents.push_back(e);
   return subtype;
 }

@@ -5,7 +5,6 @@
 // through the runtime's hooks.
 
 #include "runner/io/async_request.h"
-#include "runner/io/seams_io_buffers.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/main/event_phases.h"
 #include "runner/value/entry_points.h"

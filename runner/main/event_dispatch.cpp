@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "runner/main/cevent.h"
-#include "runner/main/seams_events.h"
+#include "runner/instance/object_events_standin.h"
 #include "runner/main/timelines.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/entry_points.h"

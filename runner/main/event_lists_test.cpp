@@ -9,7 +9,8 @@
 
 #include "runner/main/cevent.h"
 #include "runner/main/game_data.h"
-#include "runner/main/seams_events.h"
+#include "runner/instance/object_events_standin.h"
+#include "runner/instance/objects_chunk_standin.h"
 #include "runner/value/code_unit.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "runner/io/async_request.h"
-#include "runner/io/seams_io_buffers.h"
 #include "runner/main/command_line.h"
 #include "runner/main/event_test_support.h"
 #include "runner/room/cameras_standin.h"

@@ -8,7 +8,10 @@
 
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
-#include "runner/main/seams_data.h"
+#include "runner/value/global_object_exists_standin.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_exception.h"

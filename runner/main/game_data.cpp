@@ -11,11 +11,35 @@
 #include "runner/io/file_dialog.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data_view.h"
+#include "runner/main/command_line.h"
+#include "runner/main/global_object_setup.h"
+#include "runner/main/launch.h"
 #include "runner/main/languages.h"
 #include "runner/main/options.h"
 #include "runner/main/options_ini.h"
 #include "runner/room/rooms.h"
-#include "runner/main/seams_data.h"
+#include "runner/audio/sound_chunks_standin.h"
+#include "runner/debug/bytecode_index.h"
+#include "runner/draw/effects_chunk_standin.h"
+#include "runner/draw/fonts.h"
+#include "runner/draw/fonts_chunk_standin.h"
+#include "runner/draw/particle_chunks_standin.h"
+#include "runner/graphics/graphics_device_standin.h"
+#include "runner/graphics/shaders_standin.h"
+#include "runner/graphics/texture_chunks_standin.h"
+#include "runner/graphics/textures_chunk.h"
+#include "runner/instance/objects_chunk_standin.h"
+#include "runner/instance/paths_chunk_standin.h"
+#include "runner/io/extensions_chunk_standin.h"
+#include "runner/main/main_loop.h"
+#include "runner/main/message_box_standin.h"
+#include "runner/room/cameras_standin.h"
+#include "runner/sequence/sequence_chunks_standin.h"
+#include "runner/sprite/sprite_builtins.h"
+#include "runner/sprite/sprites_chunk_standin.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/scripts.h"
 #include "runner/main/tag_manager.h"
 #include "runner/main/timelines.h"
 #include "runner/value/builtin_variable_state.h"
@@ -233,7 +257,7 @@ void WalkBytecode(const ChunkView& c, uint64_t start, uint64_t length) {
   while (at + 4 <= length) {
     const uint32_t word = c.U32(start + at);
     at += 4;
-    if (word & 0x40000000u) at += bw::GameData_OperandSize((word >> 16) & 0xFF);
+    if (word & 0x40000000u) at += static_cast<uint32_t>(bw::Bytecode_OperandSize((word >> 16) & 0xFF));
   }
   if (at > length) c.Fail("an instruction's operands run past its code entry");
 }
@@ -340,7 +364,7 @@ bool GameData_ProcessChunks(const uint8_t* image, uint32_t size) {
   Objects_Init();
   bw::Rooms_InitTables();
   Options_Reset();
-  bw::GameData_ResetCameras();
+  bw::CameraRegistry_ResetForLoad();
   if (g.compiled != nullptr) bw::CompiledBinding_EnterGlobals();
   bw::GameData_CreateGlobalObject(g.globalVarCount > g.instanceVarCount ? g.globalVarCount
                                                                           : g.instanceVarCount);

@@ -91,6 +91,9 @@ void GameData_Free();
 const uint32_t* DebugInfo_GetCodeRecord(int32_t codeNumber);
 
 namespace bw {
+// When the game is prepared: binds every script's code, then runs the GLOB chunk's global
+// scripts in order; false when a script cannot be prepared.
+bool Prepare_Scripts();
 // Byte offset of the header's room order count for a bytecode version.
 uint32_t HeaderRoomOrderOffsetFor(uint8_t version);
 // The program's compiled code: the filler that the loader calls to fill its CompiledCodeInfo

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "runner/io/buffer_table.h"
-#include "runner/io/seams_io_buffers.h"
+#include "runner/builtins/data_structures_standin.h"
 #include "runner/builtins/highscore.h"
 #include "runner/main/launch.h"
 #include "runner/instance/game_state_standin.h"

@@ -20,7 +20,7 @@
 #include "runner/main/event_phases.h"
 #include "runner/main/game_state_save.h"
 #include "runner/main/frame_hooks.h"
-#include "runner/main/seams_events.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/debug/debug_overlay_standin.h"
 #include "runner/instance/game_state_standin.h"
 #include "runner/main/shared_runner_block.h"
@@ -38,6 +38,7 @@ namespace bw::main_loop_detail {
 // Read by the collector thread too (its release turns follow the frame period).
 std::atomic<double> g_gameSpeedFps{60.0};
 bool g_running = false;
+int64_t g_microsSinceLastPass = 0;
 
 inline void Call(FrameHook hook) {
   if (hook != nullptr) hook();
@@ -74,6 +75,11 @@ FrameHooks& Frame_Hooks() {
 FrameTiming& Frame_Timing() {
   static FrameTiming timing;
   return timing;
+}
+
+int64_t Frame_MicrosSinceLastPass() { return main_loop_detail::g_microsSinceLastPass; }
+void Frame_SetMicrosSinceLastPass(int64_t micros) {
+  main_loop_detail::g_microsSinceLastPass = micros;
 }
 
 void GameSpeed_SetFPS(double fps) {
@@ -346,12 +352,9 @@ int32_t MainLoop_RunFrame() {
 
 namespace bw {
 
-// The header's game speed, until the first room's speed replaces it when the game is prepared.
 void GameData_SetFrameRate(double fps) { GameSpeed_SetFPS(fps); }
 void GameData_SetWindowColour(uint32_t colour) { Window_SetColour(colour); }
 
-// When the game is prepared: the first room's speed, the game-wide values, and the cursor the
-// options ask for.
 void Prepare_ResetTiming() {
   if (const CRoom* first = Room_Get(Room_First())) GameSpeed_SetFPS(first->speed);
   GameState_ResetVariables();

@@ -8,7 +8,6 @@
 
 #include "runner/main/frame_hooks.h"
 #include "runner/main/options.h"
-#include "runner/main/seams_data.h"
 #include "runner/draw/draw_frame_standin.h"
 #include "runner/main/window_geometry.h"
 #include "runner/instance/seams_variable_world.h"

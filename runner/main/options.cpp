@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "runner/main/game_data.h"
+#include "runner/main/command_line.h"
 #include "runner/main/game_data_view.h"
-#include "runner/main/seams_data.h"
+#include "runner/draw/draw_colour_standin.h"
+#include "runner/main/main_loop.h"
+#include "runner/main/sleep_margin_standin.h"
 
 namespace bw {
 

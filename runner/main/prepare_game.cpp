@@ -1,6 +1,12 @@
 #include "runner/main/game_data.h"
 #include "runner/room/rooms.h"
-#include "runner/main/seams_data.h"
+#include "runner/audio/audio_standin.h"
+#include "runner/graphics/graphics_device_standin.h"
+#include "runner/instance/objects_chunk_standin.h"
+#include "runner/main/main_loop.h"
+#include "runner/main/message_box_standin.h"
+#include "runner/sequence/sequence_chunks_standin.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/main/timelines.h"
 #include "runner/value/scripts.h"
 

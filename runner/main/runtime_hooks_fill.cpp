@@ -1,7 +1,9 @@
 // runner/main's part of the value runtime's hook table.
 
+#include "runner/builtins/data_structures_standin.h"
 #include "runner/debug/bytecode_index.h"
 #include "runner/debug/debugger_standin.h"
+#include "runner/graphics/device_tables_standin.h"
 #include "runner/instance/builtin_variable_lists.h"
 #include "runner/main/asset_ids.h"
 #include "runner/main/builtin_variable_list_global.h"
@@ -18,6 +20,8 @@ namespace bw {
 
 void Runner_FillRuntimeHooks() {
   Instance_FillRuntimeHooks();
+  Graphics_FillRuntimeHooks();
+  Builtins_FillRuntimeHooks();
   RuntimeHooks& hooks = Runtime_Hooks();
   hooks.raiseError = &RaiseRuntimeError;
   hooks.showError = &Error_Show;

@@ -53,7 +53,7 @@
 #include "runner/room/backgrounds.h"
 #include "runner/main/timelines.h"
 #include "runner/io/file_builtins.h"
-#include "runner/io/seams_io_buffers.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_thread.h"
 #include "runner/instance/instance.h"

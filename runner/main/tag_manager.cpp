@@ -6,7 +6,7 @@
 #include "runner/main/asset_ids.h"
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
-#include "runner/main/seams_data.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/scripts.h"
 
 namespace bw::tag_manager_detail {

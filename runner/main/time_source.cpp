@@ -1,6 +1,7 @@
 #include "runner/main/time_source.h"
 
-#include "runner/main/seams_events.h"
+#include "runner/main/main_loop.h"
+#include "runner/value/runtime_hooks.h"
 
 #include <cmath>
 #include <limits>

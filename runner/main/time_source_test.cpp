@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/main/seams_events.h"
+#include "runner/main/main_loop.h"
 #include "runner/main/time_source_builtins.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/handle_type.h"

@@ -10,6 +10,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/room/room.h"
 #include "runner/room/layers_standin.h"
+#include "runner/value/gc.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/array_access.h"
 #include "runner/value/code_unit.h"

@@ -14,13 +14,13 @@
 #include "runner/instance/object_types.h"
 #include "runner/room/rooms.h"
 #include "runner/room/cameras_standin.h"
-#include "runner/main/seams_data.h"
 #include "runner/instance/collision_tree_standin.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/instance_purge_standin.h"
 #include "runner/room/room.h"
 #include "runner/room/layers_standin.h"
 #include "runner/room/room_restore_standin.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/gc.h"
@@ -29,7 +29,6 @@
 #include "runner/value/object_container.h"
 #include "runner/value/room_hooks.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/value/runtime_hooks.h"
 #include "runner/instance/seams_variable_world.h"
 
 namespace bw::room_start_detail {

@@ -8,8 +8,8 @@
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
 #include "runner/room/room_record.h"
-#include "runner/main/seams_data.h"
 #include "runner/room/room.h"
+#include "runner/main/gui_layer_standin.h"
 
 namespace bw::rooms_detail {
 std::vector<CRoom*> g_rooms;

@@ -3,7 +3,7 @@
 #include "runner/sprite/sprite_builtins.h"
 
 #include "runner/main/resource_builtins.h"
-#include "runner/io/seams_io_files.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/arg_readers.h"
 #include "runner/instance/instance.h"
 #include "runner/value/rvalue_copy.h"

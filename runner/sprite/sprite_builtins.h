@@ -9,6 +9,9 @@
 
 struct CSprite;
 
+// The sprite table emptied before a game data load.
+void Sprites_Init();
+
 // Every instance of the current room showing the sprite gets its bounding box marked dirty and
 // is queued for a collision update.
 void Sprite_MarkInstancesDirty(int32_t sprite);

@@ -7,7 +7,7 @@
 #include "runner/graphics/image_decode.h"
 #include "runner/io/async_request.h"
 #include "runner/graphics/device_tables_standin.h"
-#include "runner/io/seams_io_buffers.h"
+#include "runner/builtins/data_structures_standin.h"
 #include "runner/value/array_access.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/sprite/sprite_builtins_test_support.h"
@@ -520,10 +520,10 @@ TEST_F(SpriteBuiltins, PrefetchAndFlushWorkOnEachFramesTexture) {
   for (int32_t t : s->textures) EXPECT_TRUE(GR_Texture_GetEntry(t)->texture->state & 0x80);
   EXPECT_TRUE(TextureGroups_Table()[0].allFetched);  // the group's status was refreshed
 
-  const int32_t batches = SpriteTextureSeam_BatchFlushes();
+  const int32_t batches = VertexBatch_FlushCount();
   EXPECT_EQ(Run(F_sprite_flush, {Real(0)}).real(), 0.0);
   for (int32_t t : s->textures) EXPECT_FALSE(GR_Texture_GetEntry(t)->texture->state & 0x80);
-  EXPECT_EQ(SpriteTextureSeam_BatchFlushes(), batches + 1);
+  EXPECT_EQ(VertexBatch_FlushCount(), batches + 1);
 
   const Outcome missing = RunQuiet(F_sprite_prefetch, {Real(9)});
   EXPECT_EQ(missing.real(), 0.0);

@@ -1,6 +1,6 @@
 // Sprite built-ins that fetch a sprite's textures onto the graphics device early (prefetch) and
 // release them (flush), one sprite or an array of them.
-#include "runner/io/seams_io_files.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/graphics/textures_standin.h"
 #include "runner/graphics/vertex_batch_standin.h"

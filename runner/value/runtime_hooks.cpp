@@ -52,3 +52,12 @@ void Runtime_RaiseError(const char* message, bool fatal, bool noThrow) {
 }
 
 }  // namespace bw
+
+void Console_DebugPrintf(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  bw::DebugConsole_Write(text);
+}

@@ -34,6 +34,19 @@ TEST_F(RuntimeHooksUnfilled, ConsoleTextsGoToTheStandardStreams) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "bad thing\n");
 }
 
+TEST_F(RuntimeHooksUnfilled, DebugLinesGoToStandardErrorUntilTheDebugConsoleTakesThem) {
+  testing::internal::CaptureStderr();
+  Console_DebugPrintf("LOAD: numFiles %d\n", 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "LOAD: numFiles 2\n");
+  static std::string g_debugSeen;
+  g_debugSeen.clear();
+  Runtime_Hooks().debugConsoleWrite = [](const char* text) { g_debugSeen += text; };
+  testing::internal::CaptureStderr();
+  Console_DebugPrintf("%s!", "zip");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(g_debugSeen, "zip!");
+}
+
 TEST_F(RuntimeHooksUnfilled, ARuntimeErrorIsWrittenToTheErrorConsoleAndReturns) {
   testing::internal::CaptureStderr();
   EXPECT_NO_THROW(Runtime_ReportError("Variable Get %d", 12));

@@ -1,6 +1,6 @@
 // Fuzz target: any text goes through the JSON parser into script values and back out to text,
 // and the printed text parses again; the same text is decoded into a ds_map tree, which is
-// encoded and destroyed. Parsed structs and arrays belong to the collector, which
+// encoded and destroyed (in the data-structure tables, reached through the runtime hooks). Parsed structs and arrays belong to the collector, which
 // runs every 256 inputs; run with -detect_leaks=0 since what it has not collected yet at exit
 // is still held.
 #include <json-c/json.h>
@@ -10,12 +10,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "runner/builtins/data_structures_standin.h"
 #include "runner/io/json_convert.h"
-#include "runner/io/seams_io_buffers.h"
 #include "runner/value/gc.h"
 #include "runner/value/rvalue_copy.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool hooksFilled = [] {
+    bw::Builtins_FillRuntimeHooks();
+    return true;
+  }();
+  (void)hooksFilled;
   std::string text(reinterpret_cast<const char*>(data), size);
   const int32_t map = DsMap_DecodeJSON(text.c_str(), -1);
   if (map >= 0) {

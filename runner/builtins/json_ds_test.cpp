@@ -9,7 +9,7 @@
 
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/json_convert.h"
-#include "runner/io/seams_io_buffers.h"
+#include "runner/builtins/data_structures_standin.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::json_ds_test {
