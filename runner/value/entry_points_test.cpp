@@ -8,10 +8,6 @@
 #include "runner/value/method.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/scripts.h"
-#include "runner/instance/instance_id_map.h"
-#include "runner/instance/object_types.h"
-#include "runner/main/frame_state_standin.h"
-#include "runner/room/room.h"
 
 namespace bw::code_test {
 namespace entry_points_test_detail {
