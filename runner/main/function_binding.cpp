@@ -9,6 +9,7 @@
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
 #include "runner/main/seams_data.h"
+#include "runner/value/launch_exit.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_exception.h"
@@ -18,7 +19,7 @@ namespace bw::function_binding_detail {
 void (*g_filler)(CompiledCodeInfo*) = nullptr;
 
 // The load cannot go on without the name: the report is shown on the error console (the
-// runtime error it raises has no script to catch it this early) and the process ends.
+// runtime error it raises has no script to catch it this early) and the launch ends with code 1.
 [[noreturn]] void UnresolvedName(const char* format, const char* name) {
   char message[1024];
   std::snprintf(message, sizeof message, format, name);
@@ -27,7 +28,7 @@ void (*g_filler)(CompiledCodeInfo*) = nullptr;
   } catch (const VxBWSException&) {
   }
   ErrorConsole_Write(message);
-  std::exit(1);
+  throw LaunchExit(1);
 }
 
 // Follows an occurrence chain of count entries from `first`, patching each word through

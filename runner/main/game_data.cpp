@@ -18,6 +18,7 @@
 #include "runner/main/tag_manager.h"
 #include "runner/main/timelines.h"
 #include "runner/value/builtin_variable_state.h"
+#include "runner/value/launch_exit.h"
 #include "runner/value/seams_instance.h"
 #include "runner/value/variable_names.h"
 
@@ -491,7 +492,7 @@ void RunnerLoadGame() {
     resolve(g_pGameFileName);
   } else {
     std::string chosen;
-    if (bw::Switches().headless || !bw::FileDialog_OpenGame(&chosen)) std::exit(1);
+    if (bw::Switches().headless || !bw::FileDialog_OpenGame(&chosen)) throw bw::LaunchExit(1);
     resolve(chosen.c_str());
     bw::MainConsole_Printf("RunnerLoadGame() - %s\n", path.c_str());
   }
@@ -527,7 +528,7 @@ void RunnerLoadGame() {
   char message[1024];
   std::snprintf(message, sizeof message, "Unable to find game!!: %s", path.c_str());
   bw::GameData_ShowMessage(message);
-  std::exit(1);
+  throw bw::LaunchExit(1);
 }
 
 bool GameData_InitGraphics() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "runner/value/gc.h"
 #include "runner/value/gc_thread.h"
 #include "runner/value/globals.h"
+#include "runner/value/launch_exit.h"
 #include "runner/value/object_container.h"
 #include "runner/value/object_convert.h"
 #include "runner/value/vx_object.h"
@@ -428,7 +431,14 @@ TEST(FunctionBinding, UnresolvedFunctionEndsTheProcess) {
   std::vector<uint8_t> file = WithHeader([](Writer& w) {
     datawin::WriteFunctionChunk(w, true, {{"no_such_function", 0, {}}});
   });
-  EXPECT_EXIT(LoadImage(file), testing::ExitedWithCode(1), "");
+  auto load = [&] {
+    try {
+      LoadImage(file);
+    } catch (const LaunchExit& exit) {
+      std::exit(exit.Code());  // the launch loop's exit code
+    }
+  };
+  EXPECT_EXIT(load(), testing::ExitedWithCode(1), "");
 }
 
 TEST(DebugInfo, CodeRecordLookupIsBounded) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "runner/value/seams_registries.h"
 #include "runner/value/seams_code.h"
 #include "runner/value/seams_value.h"
+#include "runner/value/launch_exit.h"
 #include "runner/value/vx_exception.h"
 
 namespace {
@@ -226,7 +229,15 @@ TEST_F(FrameDeathTest, UncaughtScriptExceptionIsReportedAndEndsTheProcess) {
     RValue_Release(&v);
     throw e;
   };
-  EXPECT_EXIT(MainLoop_RunFrame(), ::testing::ExitedWithCode(1), "nobody catches this");
+  // The report ends the launch with code 1, which the launch loop returns as the exit code.
+  auto runFrame = [] {
+    try {
+      MainLoop_RunFrame();
+    } catch (const bw::LaunchExit& exit) {
+      std::exit(exit.Code());
+    }
+  };
+  EXPECT_EXIT(runFrame(), ::testing::ExitedWithCode(1), "nobody catches this");
 }
 
 TEST(FrameWait, SwapIntervalAndSleepFromTheDisplayRate) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "runner/value/code_unit.h"
+#include "runner/value/seams_code.h"
 #include "runner/value/seams_registries.h"
 #include "runner/value/seams_value.h"
 #include "runner/value/gc.h"
@@ -103,7 +104,7 @@ int VM_Error(VM_Frame* frame, const char* format, ...) {
   std::vsnprintf(message, sizeof message, format, ap);
   va_end(ap);
   RaiseRuntimeError(message, true, false);
-  std::exit(-1);
+  bw::Process_Exit(-1);
 }
 
 TErrStreamConsole::~TErrStreamConsole() { MemoryManager::Free(text); }

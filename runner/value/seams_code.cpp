@@ -3,6 +3,7 @@
 
 #include "runner/value/seams_code.h"
 
+#include "runner/value/launch_exit.h"
 #include "runner/value/object_convert.h"
 
 #include <cstdarg>
@@ -38,11 +39,11 @@ const char* LastErrorText() { return seams_code_detail::g_lastErrorText.c_str();
 void SetLastErrorText(const char* text) { seams_code_detail::g_lastErrorText = text ? text : ""; }
 
 
-// main: process exit.
+// main: the end of the launch, through the launch loop.
 void Process_Exit(int code) {
   std::fflush(stdout);
   std::fflush(stderr);
-  std::exit(code);
+  throw LaunchExit(code);
 }
 
 // debug: no debugger link yet, so nobody asks the runner to wait.

@@ -58,7 +58,8 @@ void SetLastErrorText(const char* text);
 // process (main): the pending room change asks the game to end (-100).
 bool GameEndRequested();
 extern int32_t g_pendingRoomChange;
-// process (main): ends the process with the code.
+// process (main): ends the launch with the exit code (throws LaunchExit, which the launch loop
+// catches; it stops the runner's threads and returns the code).
 [[noreturn]] void Process_Exit(int code);
 
 // debugger (debug): the wait-for-debugger request and the connection state.
