@@ -76,11 +76,23 @@ bool Variables_BindChunk(const uint8_t* body, uint32_t length, const uint8_t* im
     }
     return true;
   }
-  g.globalVarCount = c.BodyI32(0);
-  g.instanceVarCount = c.BodyI32(4);
-  if (g.instanceVarCount == 0) g.instanceVarCount = 2;
-  g.localSlotCount = c.BodyI32(8);
-  Variable_InitNameTables(g.globalVarCount, static_cast<int32_t>((length - 12 + 19) / 20));
+  // Every variable the counts stand for has a record here, so none can exceed the records the
+  // body holds (an instance count of 0 means 2). Damaged counts are refused before the name
+  // tables are touched: they size those tables, the global object and every instance.
+  const int32_t records = static_cast<int32_t>((length - 12 + 19) / 20);
+  const int32_t globals = c.BodyI32(0);
+  int32_t instances = c.BodyI32(4);
+  if (instances == 0) instances = 2;
+  const int32_t locals = c.BodyI32(8);
+  auto fits = [records](int32_t n, int32_t floor) { return n >= 0 && n <= (records > floor ? records : floor); };
+  if (!fits(globals, 0) || !fits(instances, 2) || !fits(locals, 0)) {
+    c.Fail("its variable counts (" + std::to_string(globals) + ", " + std::to_string(instances) +
+           ", " + std::to_string(locals) + ") exceed its " + std::to_string(records) + " records");
+  }
+  g.globalVarCount = globals;
+  g.instanceVarCount = instances;
+  g.localSlotCount = locals;
+  if (!Variable_InitNameTables(globals, records)) c.Fail("its name tables cannot be allocated");
   for (uint32_t at = 12; length - at >= 20; at += 20) {
     const uint32_t nameAt = c.BodyU32(at);
     if (nameAt == 0) break;

@@ -427,6 +427,71 @@ TEST(AssetTags, LoadQueryAndEdit) {
   EXPECT_EQ(TagManager::GetTags(2, 0), nullptr);
 }
 
+TEST(FunctionBinding, UnresolvedFunctionEndsTheLaunchNotTheProcess) {
+  // The launch loop catches the end and stops the runner's threads; the process is not ended
+  // under them.
+  std::vector<uint8_t> file = WithHeader([](Writer& w) {
+    datawin::WriteFunctionChunk(w, true, {{"no_such_function", 0, {}}});
+  });
+  int code = 0;
+  testing::internal::CaptureStdout();
+  try {
+    LoadImage(file);
+  } catch (const LaunchExit& exit) {
+    code = exit.Code();
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  GameData_EndLoadGeneration();
+  GameData_Free();
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(out.find("Error on load\nUnable to find function no_such_function\n"), std::string::npos)
+      << out;
+}
+
+TEST(VariableBinding, CountsBeyondTheChunkAreDamageAndLeaveTheNameTablesWhole) {
+  struct Case {
+    uint32_t globals, instances, locals;
+  } cases[] = {
+      {0xFFFFFFFFu, 0, 0},  // negative
+      {0x7FFFFFFFu, 0, 0},  // far more than the chunk holds
+      {0, 0x80000000u, 0},
+      {0, 0, 0xFFFFFFF0u},
+      {3, 0, 0},            // one record, three globals
+      {0, 3, 0},
+  };
+  for (const Case& k : cases) {
+    static uint32_t globals, instances, locals;
+    globals = k.globals;
+    instances = k.instances;
+    locals = k.locals;
+    std::vector<uint8_t> file = WithHeader([](Writer& w) {
+      datawin::NameUse var;
+      var.name = "bw_counted_var";
+      datawin::WriteVariableChunk(w, true, globals, instances, locals, {var, var});
+    });
+    Variable_InitNameTables(0, 0);
+    const int32_t kept = Variable_GetOrAddId("bw_kept_before_load");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(LoadImage(file)) << k.globals << " " << k.instances << " " << k.locals;
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(g_GameData.damage.find("VARI is damaged"), std::string::npos) << g_GameData.damage;
+    EXPECT_EQ(Variable_FindIdInNameMap("bw_kept_before_load"), kept);
+    EXPECT_STREQ(Variable_GetName(kept), "bw_kept_before_load");
+    EXPECT_EQ(Variable_FindIdInNameMap("bw_counted_var"), -1);
+  }
+  // Counts within the records still load: two records hold two globals, and an instance count
+  // of 0 means 2 even with fewer records.
+  std::vector<uint8_t> file = WithHeader([](Writer& w) {
+    datawin::NameUse var;
+    var.name = "bw_counted_var";
+    datawin::WriteVariableChunk(w, true, 2, 0, 2, {var, var});
+  });
+  EXPECT_TRUE(LoadImage(file));
+  EXPECT_EQ(g_GameData.globalVarCount, 2);
+  EXPECT_EQ(g_GameData.instanceVarCount, 2);
+  GameData_Free();
+}
+
 TEST(FunctionBinding, UnresolvedFunctionEndsTheProcess) {
   std::vector<uint8_t> file = WithHeader([](Writer& w) {
     datawin::WriteFunctionChunk(w, true, {{"no_such_function", 0, {}}});
