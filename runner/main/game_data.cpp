@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runner/main/backgrounds.h"
+#include "runner/main/consoles.h"
 #include "runner/main/file_dialog.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data_view.h"
@@ -351,9 +352,10 @@ bool GameData_ProcessChunks(const uint8_t* image, uint32_t size) {
   } else if (size > 8 && uint64_t{ReadLE32(image + 4)} + 8 == size) {
     try {
       bw::WalkChunks(image, size, [&](const bw::ChunkView& c) {
-        bw::MainConsole_Printf("Process Chunk: %s   %u  (%4.2fMB)\n", c.Tag(), c.Length(),
-                               static_cast<double>(static_cast<float>(c.Length()) *
-                                                   (1.0f / 1048576.0f)));
+        // The start-up log: a line per chunk, empty ones too, which only "-debugoutput" keeps.
+        bw::Console_StartupLog()->Output(
+            "Process Chunk: %s   %u  (%4.2fMB)\n", c.Tag(), c.Length(),
+            static_cast<double>(static_cast<float>(c.Length()) * (1.0f / 1048576.0f)));
         if (c.Length() == 0) return;
         if (!DispatchChunk(c)) {
           char line[64];
@@ -442,7 +444,7 @@ void ReadDebugInfo(uint8_t* image, uint32_t size) {
   if (size < 8 || uint64_t{ReadLE32(image + 4)} + 8 != size) return;
   try {
     bw::WalkChunks(image, size, [&](const bw::ChunkView& c) {
-      bw::MainConsole_Printf("Process Chunk: %s   %d\n", c.Tag(), static_cast<int>(c.Length()));
+      bw::Console_StartupLog()->Output("Process Chunk: %s   %d\n", c.Tag(), static_cast<int>(c.Length()));
       if (c.Length() == 0) return;
       if (TagIs(c, "DBGI")) {
         g.dbgIndexes = WordTable(c, 0, &g.dbgIndexCount);

@@ -13,6 +13,7 @@
 #include "runner/main/global_object_setup.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/main/command_line.h"
+#include "runner/main/consoles.h"
 #include "runner/main/languages.h"
 #include "runner/main/options.h"
 #include "runner/main/rooms.h"
@@ -425,6 +426,39 @@ TEST(AssetTags, LoadQueryAndEdit) {
   EXPECT_NE(testing::internal::GetCapturedStdout().find("unknown TAGS_VERSION:2 expected:1\n"),
             std::string::npos);
   EXPECT_EQ(TagManager::GetTags(2, 0), nullptr);
+}
+
+TEST(ChunkWalk, EmptyChunksAreLoggedOnlyToTheStartupLog) {
+  // A file made mostly of 8-byte empty chunks: each is logged, but to the start-up log, which
+  // keeps nothing unless "-debugoutput" was given; the game's output gets no line per chunk.
+  auto emptyChunks = [](Writer& w) {
+    for (int i = 0; i < 20000; ++i) w.Chunk("DAFL");
+  };
+  std::vector<uint8_t> file = WithHeader(emptyChunks);
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(LoadImage(file));
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("Process Chunk"), std::string::npos) << out.substr(0, 400);
+
+  std::vector<uint8_t> few = WithHeader([](Writer& w) {
+    for (int i = 0; i < 3; ++i) w.Chunk("DAFL");
+  });
+  RunnerSwitches& s = Switches();
+  const std::string saved = s.debugOutputFile;
+  s.debugOutputFile = "/dev/null";
+  Console_UpdateStartupLog();
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(LoadImage(few));
+  out = testing::internal::GetCapturedStdout();
+  s.debugOutputFile = saved;
+  Console_UpdateStartupLog();
+  size_t lines = 0;
+  for (size_t at = out.find("Process Chunk: DAFL   0  (0.00MB)\n"); at != std::string::npos;
+       at = out.find("Process Chunk: DAFL   0  (0.00MB)\n", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 3u) << out;
+  GameData_Free();
 }
 
 TEST(FunctionBinding, UnresolvedFunctionEndsTheLaunchNotTheProcess) {
