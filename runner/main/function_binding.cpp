@@ -36,7 +36,7 @@ void (*g_filler)(CompiledCodeInfo*) = nullptr;
 template <typename Patch, typename Next>
 void PatchChain(const ChunkView& c, uint32_t count, int64_t first, int64_t wordDelta,
                 Patch&& patch, Next&& next) {
-  uint8_t* image = const_cast<uint8_t*>(c.Image());
+  uint8_t* image = c.WritableImage();
   int64_t at = first;
   for (uint32_t k = 0; k < count; ++k) {
     const int64_t word = at + wordDelta;
@@ -48,13 +48,13 @@ void PatchChain(const ChunkView& c, uint32_t count, int64_t first, int64_t wordD
   }
 }
 
-ChunkView ViewOf(const uint8_t* body, uint32_t length, const uint8_t* image, const char* tag) {
+ChunkView ViewOf(uint8_t* body, uint32_t length, uint8_t* image, const char* tag) {
   return ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, tag);
 }
 
 }  // namespace bw::function_binding_detail
 
-bool Variables_BindChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
+bool Variables_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
   using namespace bw::function_binding_detail;
   GameDataState& g = g_GameData;
   if (length < 32) {
@@ -105,7 +105,7 @@ bool Variables_BindChunk(const uint8_t* body, uint32_t length, const uint8_t* im
   return true;
 }
 
-bool Functions_BindChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
+bool Functions_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
   bw::Functions_BindChecked(bw::function_binding_detail::ViewOf(body, length, image, "FUNC"));
   return true;
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -587,6 +589,50 @@ TEST(CodeChunk, OlderBytecodeIsConvertedInPlace) {
     std::memcpy(&word, file.data() + entry + 8 + 4 * i, 4);
     EXPECT_EQ(word, cases[i].after) << i;
   }
+}
+
+TEST(CodeChunk, AProgramsReadOnlyImageIsPatchedInTheLoadersOwnCopy) {
+  // The program carries its image as constant data: the loader converts the older bytecode in
+  // a copy of its own and never writes to the program's bytes.
+  datawin::Writer w;
+  datawin::GameHeader h;
+  h.version = 14;
+  datawin::WriteHeaderChunk(w, h);
+  datawin::WriteCodeChunk(w, false, {{"bws_test", {0x01000000u, 0x12000000u}}});
+  const std::vector<uint8_t> file = w.Finish();
+  const size_t pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t mapped = (file.size() + pageSize - 1) / pageSize * pageSize;
+  void* region = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(region, MAP_FAILED);
+  std::memcpy(region, file.data(), file.size());
+  ASSERT_EQ(mprotect(region, mapped, PROT_READ), 0);  // a write now faults
+  static const uint8_t* readOnly;
+  static uint32_t readOnlySize;
+  readOnly = static_cast<const uint8_t*>(region);
+  readOnlySize = static_cast<uint32_t>(file.size());
+  GameData_Free();
+  SetCompiledCodeFiller([](CompiledCodeInfo* info) {
+    info->image = readOnly;
+    info->imageSize = readOnlySize;
+  });
+  ConsoleCapture capture;
+  RunnerLoadGame();
+  SetCompiledCodeFiller(nullptr);
+  ASSERT_NE(g_GameData.image, nullptr);
+  EXPECT_NE(g_GameData.image, readOnly);
+  GameData_PreScan(g_GameData.image, g_GameData.size);
+  const bool loaded = GameData_ProcessChunks(g_GameData.image, g_GameData.size);
+  capture.Text();
+  EXPECT_TRUE(loaded);
+  ASSERT_EQ(g_GameData.codeCount, 1u);
+  const uint32_t bytecode = g_GameData.codeOffsets[0] + 8;
+  uint32_t converted, original;
+  std::memcpy(&converted, g_GameData.image + bytecode + 4, 4);
+  std::memcpy(&original, readOnly + bytecode + 4, 4);
+  EXPECT_EQ(converted, 0x15000200u);
+  EXPECT_EQ(original, 0x12000000u);
+  GameData_Free();
+  munmap(region, mapped);
 }
 
 TEST(CodeChunk, OperandsPastTheEntryAreDamage) {

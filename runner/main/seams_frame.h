@@ -9,7 +9,7 @@
 
 namespace bw {
 // --- owner: data: the loaded image and the header's window size ---
-const uint8_t* SeamFrame_GameImage();
+uint8_t* SeamFrame_GameImage();
 uint32_t SeamFrame_GameImageSize();
 int32_t SeamFrame_WindowWidth();
 int32_t SeamFrame_WindowHeight();
