@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <unistd.h>
 
@@ -120,6 +121,12 @@ int RunnerMain(int argc, char** argv) {
     // report).
     d::StopThreads();
     g_exitCode = exit.Code();
+    return g_exitCode;
+  } catch (const std::bad_alloc&) {
+    // Memory ran out where no error report could be made (the report itself needs memory).
+    ErrorConsole_Write("Unable to run the game: out of memory\n");
+    d::StopThreads();
+    g_exitCode = 1;
     return g_exitCode;
   }
   SchedulerResolution_Set(0);
