@@ -169,3 +169,26 @@ TEST(RunnerProcess, InheritedBlockThatCannotBeMappedEndsWithOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunnerProcess, ShortAddressSpaceEndsTheLaunchWithExitCodeOne) {
+  // Whatever the start-up cannot get (the window's driver threads, the collector thread, memory
+  // for the runtime's own tables), the run ends by itself with exit code 1 and no abort: never
+  // a hang, a signal or an exception that nothing catches.
+  const std::string game = WriteGameFile("bw_short_space");
+  for (const int mb : {300, 340, 380, 420, 460}) {
+    const std::string command = "ulimit -v " + std::to_string(mb * 1024) + " && exec '" +
+                                BrasswickPath() + "' -headless -game '" + game + "'";
+    bw::test::ProcessRunner r("/bin/sh", {"-c", command});
+    const int code = r.Finish();
+    EXPECT_TRUE(code == 0 || code == 1) << mb << " MB: " << code << "\n" << r.Output();
+    EXPECT_EQ(r.Output().find("terminate called"), std::string::npos) << mb << " MB\n" << r.Output();
+    if (r.Output().find("Unable to start the collector thread") != std::string::npos) {
+      EXPECT_EQ(code, 1) << r.Output();
+    }
+  }
+  fs::remove(game);
+}
+
+}  // namespace

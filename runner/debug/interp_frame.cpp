@@ -103,7 +103,7 @@ int VM_Error(VM_Frame* frame, const char* format, ...) {
   std::vsnprintf(message, sizeof message, format, ap);
   va_end(ap);
   RaiseRuntimeError(message, true, false);
-  std::exit(-1);
+  bw::Process_Exit(-1);
 }
 
 TErrStreamConsole::~TErrStreamConsole() { MemoryManager::Free(text); }

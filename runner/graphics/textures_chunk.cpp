@@ -33,7 +33,7 @@ void Textures_LoadChecked(const ChunkView& c) {
   if (g.texturePages != nullptr) {
     ChunkView tpag(c.Image(), c.ImageSize(), static_cast<uint32_t>(g.texturePages - c.Image()),
                    g.texturePagesLength, "TPAG");
-    uint8_t* image = const_cast<uint8_t*>(c.Image());
+    uint8_t* image = c.WritableImage();
     const uint32_t count = tpag.ListCount();
     for (uint32_t i = 0; i < count; ++i) {
       const uint32_t entry = tpag.Record(tpag.ListEntry(i), 22);
@@ -52,7 +52,7 @@ void Textures_LoadChecked(const ChunkView& c) {
 
 }  // namespace bw
 
-bool Textures_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
+bool Textures_LoadChunk(uint8_t* body, uint32_t length, uint8_t* image) {
   bw::Textures_LoadChecked(
       bw::ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, "TXTR"));
   return true;

@@ -12,6 +12,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/value/launch_exit.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_exception.h"
@@ -21,7 +22,7 @@ namespace bw::function_binding_detail {
 void (*g_filler)(CompiledCodeInfo*) = nullptr;
 
 // The load cannot go on without the name: the report is shown on the error console (the
-// runtime error it raises has no script to catch it this early) and the process ends.
+// runtime error it raises has no script to catch it this early) and the launch ends with code 1.
 [[noreturn]] void UnresolvedName(const char* format, const char* name) {
   char message[1024];
   std::snprintf(message, sizeof message, format, name);
@@ -30,7 +31,7 @@ void (*g_filler)(CompiledCodeInfo*) = nullptr;
   } catch (const VxBWSException&) {
   }
   ErrorConsole_Write(message);
-  std::exit(1);
+  throw LaunchExit(1);
 }
 
 // Follows an occurrence chain of count entries from `first`, patching each word through
@@ -38,7 +39,7 @@ void (*g_filler)(CompiledCodeInfo*) = nullptr;
 template <typename Patch, typename Next>
 void PatchChain(const ChunkView& c, uint32_t count, int64_t first, int64_t wordDelta,
                 Patch&& patch, Next&& next) {
-  uint8_t* image = const_cast<uint8_t*>(c.Image());
+  uint8_t* image = c.WritableImage();
   int64_t at = first;
   for (uint32_t k = 0; k < count; ++k) {
     const int64_t word = at + wordDelta;
@@ -50,13 +51,13 @@ void PatchChain(const ChunkView& c, uint32_t count, int64_t first, int64_t wordD
   }
 }
 
-ChunkView ViewOf(const uint8_t* body, uint32_t length, const uint8_t* image, const char* tag) {
+ChunkView ViewOf(uint8_t* body, uint32_t length, uint8_t* image, const char* tag) {
   return ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, tag);
 }
 
 }  // namespace bw::function_binding_detail
 
-bool Variables_BindChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
+bool Variables_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
   using namespace bw::function_binding_detail;
   GameDataState& g = g_GameData;
   if (length < 32) {
@@ -78,11 +79,23 @@ bool Variables_BindChunk(const uint8_t* body, uint32_t length, const uint8_t* im
     }
     return true;
   }
-  g.globalVarCount = c.BodyI32(0);
-  g.instanceVarCount = c.BodyI32(4);
-  if (g.instanceVarCount == 0) g.instanceVarCount = 2;
-  g.localSlotCount = c.BodyI32(8);
-  Variable_InitNameTables(g.globalVarCount, static_cast<int32_t>((length - 12 + 19) / 20));
+  // Every variable the counts stand for has a record here, so none can exceed the records the
+  // body holds (an instance count of 0 means 2). Damaged counts are refused before the name
+  // tables are touched: they size those tables, the global object and every instance.
+  const int32_t records = static_cast<int32_t>((length - 12 + 19) / 20);
+  const int32_t globals = c.BodyI32(0);
+  int32_t instances = c.BodyI32(4);
+  if (instances == 0) instances = 2;
+  const int32_t locals = c.BodyI32(8);
+  auto fits = [records](int32_t n, int32_t floor) { return n >= 0 && n <= (records > floor ? records : floor); };
+  if (!fits(globals, 0) || !fits(instances, 2) || !fits(locals, 0)) {
+    c.Fail("its variable counts (" + std::to_string(globals) + ", " + std::to_string(instances) +
+           ", " + std::to_string(locals) + ") exceed its " + std::to_string(records) + " records");
+  }
+  g.globalVarCount = globals;
+  g.instanceVarCount = instances;
+  g.localSlotCount = locals;
+  if (!Variable_InitNameTables(globals, records)) c.Fail("its name tables cannot be allocated");
   for (uint32_t at = 12; length - at >= 20; at += 20) {
     const uint32_t nameAt = c.BodyU32(at);
     if (nameAt == 0) break;
@@ -95,7 +108,7 @@ bool Variables_BindChunk(const uint8_t* body, uint32_t length, const uint8_t* im
   return true;
 }
 
-bool Functions_BindChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
+bool Functions_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
   bw::Functions_BindChecked(bw::function_binding_detail::ViewOf(body, length, image, "FUNC"));
   return true;
 }

@@ -25,8 +25,9 @@ struct CompiledCodeInfo {
   void* stackTraceHead = nullptr;
 };
 
-bool Variables_BindChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
-bool Functions_BindChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
+// Both patch the bytecode operands in the image.
+bool Variables_BindChunk(uint8_t* body, uint32_t length, uint8_t* image);
+bool Functions_BindChunk(uint8_t* body, uint32_t length, uint8_t* image);
 
 namespace bw {
 

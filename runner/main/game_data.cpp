@@ -9,6 +9,7 @@
 
 #include "runner/room/backgrounds.h"
 #include "runner/io/file_dialog.h"
+#include "runner/main/consoles.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data_view.h"
 #include "runner/main/command_line.h"
@@ -45,6 +46,7 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/instance/path_asset.h"
 #include "runner/instance/instance_id_map.h"
+#include "runner/value/launch_exit.h"
 #include "runner/value/variable_names.h"
 
 GameDataState g_GameData;
@@ -54,6 +56,9 @@ namespace bw::game_data_detail {
 constexpr uint32_t kTagGEN7 = 0x374E4547;
 constexpr uint32_t kTagGEN8 = 0x384E4547;
 constexpr uint32_t kTagGENL = 0x4C4E4547;
+
+// The CODE chunk as the pre-scan found it.
+bw::CodeChunkView g_codeView;
 
 uint32_t ReadLE32(const uint8_t* p) {
   uint32_t v;
@@ -136,8 +141,8 @@ uint32_t HeaderRoomOrderOffsetFor(uint8_t version) {
   }
 }
 
-void GameData_SetImage(const uint8_t* image, uint32_t size, bool owned) {
-  if (g_GameData.ownsImage) std::free(const_cast<uint8_t*>(g_GameData.image));
+void GameData_SetImage(uint8_t* image, uint32_t size, bool owned) {
+  if (g_GameData.ownsImage) std::free(g_GameData.image);
   g_GameData.image = image;
   g_GameData.size = size;
   g_GameData.ownsImage = owned;
@@ -164,7 +169,7 @@ std::string GameData_DebugInfoPath(const char* gamePath) {
 // chunk and logEmpty(tag, length) first for every chunk. A chunk whose length runs past the
 // end of the image is damage, named by its tag.
 template <typename Visit>
-void WalkChunks(const uint8_t* image, uint32_t size, Visit&& visit) {
+void WalkChunks(uint8_t* image, uint32_t size, Visit&& visit) {
   uint64_t at = 8;
   while (at < size) {
     char tag[5] = {};
@@ -187,7 +192,7 @@ void WalkChunks(const uint8_t* image, uint32_t size, Visit&& visit) {
 
 }  // namespace bw
 
-void GameData_PreScan(const uint8_t* image, uint32_t size) {
+void GameData_PreScan(uint8_t* image, uint32_t size) {
   using namespace bw::game_data_detail;
   GameDataState& g = g_GameData;
   g.image = image;
@@ -217,13 +222,12 @@ void GameData_PreScan(const uint8_t* image, uint32_t size) {
         if (g.compiled == nullptr || g.compiled->routineCount == 0) {
           g.codeOffsets = WordTable(c, 0, &g.codeCount);
           for (uint32_t i = 0; i < g.codeCount; ++i) c.Record(g.codeOffsets[i], 8);
-          static bw::CodeChunkView view;
-          view = {image, size, static_cast<int32_t>(g.codeCount), g.codeOffsets, false};
-          bw::SetGameDataCodeChunk(&view);
+          g_codeView = {image, size, static_cast<int32_t>(g.codeCount), g.codeOffsets, false};
+          bw::SetGameDataCodeChunk(&g_codeView);
         }
       } else if (std::memcmp(c.Tag(), "VARI", 4) == 0) {
         bw::MainConsole_Printf("VARI_Load()\n");
-        Variables_BindChunk(c.Body(), c.Length(), image);
+        Variables_BindChunk(image + c.BodyOffset(), c.Length(), image);
         g.variBody = c.Body();
         g.variWords = c.Length() / 4;
       } else if (std::memcmp(c.Tag(), "EXTN", 4) == 0) {
@@ -235,9 +239,7 @@ void GameData_PreScan(const uint8_t* image, uint32_t size) {
     g.damage = e.what();
     bw::ErrorConsole_Write((g.damage + "\n").c_str());
   }
-  if (const bw::CodeChunkView* view = bw::GameData_CodeChunk()) {
-    const_cast<bw::CodeChunkView*>(view)->newFormat = g.newFormat;
-  }
+  if (bw::GameData_CodeChunk() == &g_codeView) g_codeView.newFormat = g.newFormat;
 }
 
 namespace bw::game_data_detail {
@@ -265,7 +267,7 @@ void WalkBytecode(const ChunkView& c, uint64_t start, uint64_t length) {
 // The main pass over CODE: converts older bytecode in place and walks every entry.
 void ProcessCodeChunk(const ChunkView& c) {
   const uint32_t n = c.ListCount();
-  uint8_t* image = const_cast<uint8_t*>(c.Image());
+  uint8_t* image = c.WritableImage();
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t entry = c.ListEntry(i);
     if (entry == 0) continue;
@@ -351,7 +353,7 @@ bool DispatchChunk(const ChunkView& c) {
 
 }  // namespace bw::game_data_detail
 
-bool GameData_ProcessChunks(const uint8_t* image, uint32_t size) {
+bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   using namespace bw::game_data_detail;
   GameDataState& g = g_GameData;
   bw::MainConsole_Printf("initialise everything! %p, %u\n", static_cast<const void*>(image), size);
@@ -376,9 +378,10 @@ bool GameData_ProcessChunks(const uint8_t* image, uint32_t size) {
   } else if (size > 8 && uint64_t{ReadLE32(image + 4)} + 8 == size) {
     try {
       bw::WalkChunks(image, size, [&](const bw::ChunkView& c) {
-        bw::MainConsole_Printf("Process Chunk: %s   %u  (%4.2fMB)\n", c.Tag(), c.Length(),
-                               static_cast<double>(static_cast<float>(c.Length()) *
-                                                   (1.0f / 1048576.0f)));
+        // The start-up log: a line per chunk, empty ones too, which only "-debugoutput" keeps.
+        bw::Console_StartupLog()->Output(
+            "Process Chunk: %s   %u  (%4.2fMB)\n", c.Tag(), c.Length(),
+            static_cast<double>(static_cast<float>(c.Length()) * (1.0f / 1048576.0f)));
         if (c.Length() == 0) return;
         if (!DispatchChunk(c)) {
           char line[64];
@@ -467,7 +470,7 @@ void ReadDebugInfo(uint8_t* image, uint32_t size) {
   if (size < 8 || uint64_t{ReadLE32(image + 4)} + 8 != size) return;
   try {
     bw::WalkChunks(image, size, [&](const bw::ChunkView& c) {
-      bw::MainConsole_Printf("Process Chunk: %s   %d\n", c.Tag(), static_cast<int>(c.Length()));
+      bw::Console_StartupLog()->Output("Process Chunk: %s   %d\n", c.Tag(), static_cast<int>(c.Length()));
       if (c.Length() == 0) return;
       if (TagIs(c, "DBGI")) {
         g.dbgIndexes = WordTable(c, 0, &g.dbgIndexCount);
@@ -493,7 +496,16 @@ void RunnerLoadGame() {
   bw::CompiledBinding_Create();
   if (g.compiled->image != nullptr) {
     bw::MainConsole_Printf("Reading File %s\n", "(in memory)");
-    bw::GameData_SetImage(g.compiled->image, g.compiled->imageSize, false);
+    // The program's own image may be read-only data: the loader patches a copy.
+    const uint32_t n = g.compiled->imageSize;
+    auto* copy = static_cast<uint8_t*>(std::malloc(n > 0 ? n : 1));
+    if (copy == nullptr) {
+      bw::MainConsole_Printf("FAILED to load File %s\n", "(in memory)");
+      bw::GameData_ShowMessage("Unable to find game!!: (in memory)");
+      throw bw::LaunchExit(1);
+    }
+    if (n > 0) std::memcpy(copy, g.compiled->image, n);
+    bw::GameData_SetImage(copy, n, true);
     return;
   }
   // The file is read through the sandbox: from the game's own folder when it is there, else
@@ -517,7 +529,7 @@ void RunnerLoadGame() {
     resolve(g_pGameFileName);
   } else {
     std::string chosen;
-    if (bw::Switches().headless || !bw::FileDialog_OpenGame(&chosen)) std::exit(1);
+    if (bw::Switches().headless || !bw::FileDialog_OpenGame(&chosen)) throw bw::LaunchExit(1);
     resolve(chosen.c_str());
     bw::MainConsole_Printf("RunnerLoadGame() - %s\n", path.c_str());
   }
@@ -553,7 +565,7 @@ void RunnerLoadGame() {
   char message[1024];
   std::snprintf(message, sizeof message, "Unable to find game!!: %s", path.c_str());
   bw::GameData_ShowMessage(message);
-  std::exit(1);
+  throw bw::LaunchExit(1);
 }
 
 bool GameData_InitGraphics() {

@@ -12,7 +12,8 @@ struct CompiledCodeInfo;
 
 // Loader state, one per process.
 struct GameDataState {
-  const uint8_t* image = nullptr;
+  // Writable: the binding steps, the older-bytecode conversion and the texture pages patch it.
+  uint8_t* image = nullptr;
   uint32_t size = 0;
   bool ownsImage = false;
 
@@ -80,12 +81,12 @@ struct GameDataState {
 extern GameDataState g_GameData;
 
 void RunnerLoadGame();
-void GameData_PreScan(const uint8_t* image, uint32_t size);
+void GameData_PreScan(uint8_t* image, uint32_t size);
 bool GameData_InitGraphics();
 bool LoadGameData();
-bool GameData_ProcessChunks(const uint8_t* image, uint32_t size);
+bool GameData_ProcessChunks(uint8_t* image, uint32_t size);
 void GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* image);
-bool Textures_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
+bool Textures_LoadChunk(uint8_t* body, uint32_t length, uint8_t* image);
 bool PrepareGame();
 void GameData_Free();
 const uint32_t* DebugInfo_GetCodeRecord(int32_t codeNumber);
@@ -102,7 +103,7 @@ uint32_t HeaderRoomOrderOffsetFor(uint8_t version);
 void SetCompiledCodeFiller(void (*fill)(CompiledCodeInfo* info));
 // Takes an image the caller has read (tests, the sample tool); the loader frees it in
 // GameData_Free when owned is set.
-void GameData_SetImage(const uint8_t* image, uint32_t size, bool owned);
+void GameData_SetImage(uint8_t* image, uint32_t size, bool owned);
 // The path of the options.ini beside a game file, empty when the path has no separator.
 std::string GameData_OptionsIniPath(const char* gamePath);
 // The debug-information path for a game file, empty when the path has no '.'.

@@ -10,9 +10,11 @@
 #include "runner/main/game_data.h"
 #include "runner/main/launch.h"
 #include "runner/room/rooms.h"
+#include "runner/main/global_object_setup.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"
+#include "runner/value/launch_exit.h"
 #include "runner/value/vx_exception.h"
 
 // Runtime errors are thrown as a running game throws them.
@@ -23,21 +25,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 8 || size > (1u << 20)) return 0;
-  // Binding ends the process on a name it cannot resolve, by design: leave those chunks out.
-  for (const char* tag : {"VARI", "FUNC"}) {
-    if (memmem(data, size, tag, 4) != nullptr) return 0;
-  }
   // A copy of exactly the input's size, so that any read past it is caught.
   std::vector<uint8_t> image(data, data + size);
   const uint32_t form = static_cast<uint32_t>(size - 8);
   std::memcpy(image.data() + 4, &form, 4);
   GameData_Free();
   // A runtime error raised while reading (a room of the old format, say) is thrown to the
-  // start-up, which reports it: that is a clean end of the load too.
+  // start-up, which reports it: that is a clean end of the load too. So is the end of the
+  // launch that binding asks for when a name cannot be resolved.
   try {
     GameData_PreScan(image.data(), static_cast<uint32_t>(size));
     GameData_ProcessChunks(image.data(), static_cast<uint32_t>(size));
   } catch (const VxBWSException&) {
+    bw::GameData_EndLoadGeneration();
+  } catch (const bw::LaunchExit&) {
+    bw::GameData_EndLoadGeneration();
   }
   // Rooms outlive the image by design (a relaunch reads the new file first): free them here,
   // or the last input's rooms are reported as leaked at exit.

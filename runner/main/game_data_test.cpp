@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "runner/main/global_object_setup.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/main/command_line.h"
+#include "runner/main/consoles.h"
 #include "runner/main/languages.h"
 #include "runner/main/options.h"
 #include "runner/room/rooms.h"
@@ -22,6 +27,7 @@
 #include "runner/value/gc.h"
 #include "runner/value/gc_thread.h"
 #include "runner/value/globals.h"
+#include "runner/value/launch_exit.h"
 #include "runner/value/object_container.h"
 #include "runner/value/object_convert.h"
 #include "runner/value/vx_object.h"
@@ -497,11 +503,116 @@ TEST(AssetTags, LoadQueryAndEdit) {
   EXPECT_EQ(TagManager::GetTags(2, 0), nullptr);
 }
 
+TEST(ChunkWalk, EmptyChunksAreLoggedOnlyToTheStartupLog) {
+  // A file made mostly of 8-byte empty chunks: each is logged, but to the start-up log, which
+  // keeps nothing unless "-debugoutput" was given; the game's output gets no line per chunk.
+  auto emptyChunks = [](Writer& w) {
+    for (int i = 0; i < 20000; ++i) w.Chunk("DAFL");
+  };
+  std::vector<uint8_t> file = WithHeader(emptyChunks);
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(LoadImage(file));
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("Process Chunk"), std::string::npos) << out.substr(0, 400);
+
+  std::vector<uint8_t> few = WithHeader([](Writer& w) {
+    for (int i = 0; i < 3; ++i) w.Chunk("DAFL");
+  });
+  RunnerSwitches& s = Switches();
+  const std::string saved = s.debugOutputFile;
+  s.debugOutputFile = "/dev/null";
+  Console_UpdateStartupLog();
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(LoadImage(few));
+  out = testing::internal::GetCapturedStdout();
+  s.debugOutputFile = saved;
+  Console_UpdateStartupLog();
+  size_t lines = 0;
+  for (size_t at = out.find("Process Chunk: DAFL   0  (0.00MB)\n"); at != std::string::npos;
+       at = out.find("Process Chunk: DAFL   0  (0.00MB)\n", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 3u) << out;
+  GameData_Free();
+}
+
+TEST(FunctionBinding, UnresolvedFunctionEndsTheLaunchNotTheProcess) {
+  // The launch loop catches the end and stops the runner's threads; the process is not ended
+  // under them.
+  std::vector<uint8_t> file = WithHeader([](Writer& w) {
+    datawin::WriteFunctionChunk(w, true, {{"no_such_function", 0, {}}});
+  });
+  int code = 0;
+  testing::internal::CaptureStdout();
+  try {
+    LoadImage(file);
+  } catch (const LaunchExit& exit) {
+    code = exit.Code();
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  GameData_EndLoadGeneration();
+  GameData_Free();
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(out.find("Error on load\nUnable to find function no_such_function\n"), std::string::npos)
+      << out;
+}
+
+TEST(VariableBinding, CountsBeyondTheChunkAreDamageAndLeaveTheNameTablesWhole) {
+  struct Case {
+    uint32_t globals, instances, locals;
+  } cases[] = {
+      {0xFFFFFFFFu, 0, 0},  // negative
+      {0x7FFFFFFFu, 0, 0},  // far more than the chunk holds
+      {0, 0x80000000u, 0},
+      {0, 0, 0xFFFFFFF0u},
+      {3, 0, 0},            // one record, three globals
+      {0, 3, 0},
+  };
+  for (const Case& k : cases) {
+    static uint32_t globals, instances, locals;
+    globals = k.globals;
+    instances = k.instances;
+    locals = k.locals;
+    std::vector<uint8_t> file = WithHeader([](Writer& w) {
+      datawin::NameUse var;
+      var.name = "bw_counted_var";
+      datawin::WriteVariableChunk(w, true, globals, instances, locals, {var, var});
+    });
+    Variable_InitNameTables(0, 0);
+    const int32_t kept = Variable_GetOrAddId("bw_kept_before_load");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(LoadImage(file)) << k.globals << " " << k.instances << " " << k.locals;
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(g_GameData.damage.find("VARI is damaged"), std::string::npos) << g_GameData.damage;
+    EXPECT_EQ(Variable_FindIdInNameMap("bw_kept_before_load"), kept);
+    EXPECT_STREQ(Variable_GetName(kept), "bw_kept_before_load");
+    EXPECT_EQ(Variable_FindIdInNameMap("bw_counted_var"), -1);
+  }
+  // Counts within the records still load: two records hold two globals, and an instance count
+  // of 0 means 2 even with fewer records.
+  std::vector<uint8_t> file = WithHeader([](Writer& w) {
+    datawin::NameUse var;
+    var.name = "bw_counted_var";
+    datawin::WriteVariableChunk(w, true, 2, 0, 2, {var, var});
+  });
+  EXPECT_TRUE(LoadImage(file));
+  EXPECT_EQ(g_GameData.globalVarCount, 2);
+  EXPECT_EQ(g_GameData.instanceVarCount, 2);
+  GameData_Free();
+}
+
 TEST(FunctionBinding, UnresolvedFunctionEndsTheProcess) {
   std::vector<uint8_t> file = WithHeader([](Writer& w) {
     datawin::WriteFunctionChunk(w, true, {{"no_such_function", 0, {}}});
   });
-  EXPECT_EXIT(LoadImage(file), testing::ExitedWithCode(1), "");
+  auto load = [&] {
+    try {
+      LoadImage(file);
+    } catch (const LaunchExit& exit) {
+      std::exit(exit.Code());  // the launch loop's exit code
+    }
+  };
+  EXPECT_EXIT(load(), testing::ExitedWithCode(1), "");
 }
 
 TEST(DebugInfo, CodeRecordLookupIsBounded) {
@@ -551,6 +662,50 @@ TEST(CodeChunk, OlderBytecodeIsConvertedInPlace) {
     std::memcpy(&word, file.data() + entry + 8 + 4 * i, 4);
     EXPECT_EQ(word, cases[i].after) << i;
   }
+}
+
+TEST(CodeChunk, AProgramsReadOnlyImageIsPatchedInTheLoadersOwnCopy) {
+  // The program carries its image as constant data: the loader converts the older bytecode in
+  // a copy of its own and never writes to the program's bytes.
+  datawin::Writer w;
+  datawin::GameHeader h;
+  h.version = 14;
+  datawin::WriteHeaderChunk(w, h);
+  datawin::WriteCodeChunk(w, false, {{"bws_test", {0x01000000u, 0x12000000u}}});
+  const std::vector<uint8_t> file = w.Finish();
+  const size_t pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t mapped = (file.size() + pageSize - 1) / pageSize * pageSize;
+  void* region = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(region, MAP_FAILED);
+  std::memcpy(region, file.data(), file.size());
+  ASSERT_EQ(mprotect(region, mapped, PROT_READ), 0);  // a write now faults
+  static const uint8_t* readOnly;
+  static uint32_t readOnlySize;
+  readOnly = static_cast<const uint8_t*>(region);
+  readOnlySize = static_cast<uint32_t>(file.size());
+  GameData_Free();
+  SetCompiledCodeFiller([](CompiledCodeInfo* info) {
+    info->image = readOnly;
+    info->imageSize = readOnlySize;
+  });
+  ConsoleCapture capture;
+  RunnerLoadGame();
+  SetCompiledCodeFiller(nullptr);
+  ASSERT_NE(g_GameData.image, nullptr);
+  EXPECT_NE(g_GameData.image, readOnly);
+  GameData_PreScan(g_GameData.image, g_GameData.size);
+  const bool loaded = GameData_ProcessChunks(g_GameData.image, g_GameData.size);
+  capture.Text();
+  EXPECT_TRUE(loaded);
+  ASSERT_EQ(g_GameData.codeCount, 1u);
+  const uint32_t bytecode = g_GameData.codeOffsets[0] + 8;
+  uint32_t converted, original;
+  std::memcpy(&converted, g_GameData.image + bytecode + 4, 4);
+  std::memcpy(&original, readOnly + bytecode + 4, 4);
+  EXPECT_EQ(converted, 0x15000200u);
+  EXPECT_EQ(original, 0x12000000u);
+  GameData_Free();
+  munmap(region, mapped);
 }
 
 TEST(CodeChunk, OperandsPastTheEntryAreDamage) {

@@ -19,6 +19,13 @@ class GameDataError : public std::runtime_error {
 // One chunk: its tag, its body's offset and length, and the whole image around it.
 class ChunkView {
  public:
+  // A view of an image the loader may patch (bytecode operands, texture page numbers).
+  ChunkView(uint8_t* image, uint32_t imageSize, uint32_t bodyOffset, uint32_t length,
+            const char* tag)
+      : ChunkView(static_cast<const uint8_t*>(image), imageSize, bodyOffset, length, tag) {
+    writable_ = image;
+  }
+  // A read-only view: WritableImage fails.
   ChunkView(const uint8_t* image, uint32_t imageSize, uint32_t bodyOffset, uint32_t length,
             const char* tag)
       : image_(image), imageSize_(imageSize), body_(bodyOffset), length_(length) {
@@ -27,6 +34,11 @@ class ChunkView {
   }
 
   const uint8_t* Image() const { return image_; }
+  // The image for the readers that patch it in place; throws for a read-only view.
+  uint8_t* WritableImage() const {
+    if (writable_ == nullptr) Fail("its reader patches the image, which is read-only here");
+    return writable_;
+  }
   uint32_t ImageSize() const { return imageSize_; }
   const uint8_t* Body() const { return image_ + body_; }
   uint32_t BodyOffset() const { return body_; }
@@ -90,6 +102,7 @@ class ChunkView {
 
  private:
   const uint8_t* image_;
+  uint8_t* writable_ = nullptr;
   uint32_t imageSize_;
   uint32_t body_;
   uint32_t length_;

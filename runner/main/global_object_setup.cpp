@@ -1,12 +1,17 @@
 #include "runner/main/global_object_setup.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "runner/value/gc.h"
 #include "runner/value/gc_thread.h"
 #include "runner/value/globals.h"
+#include "runner/value/launch_exit.h"
 #include "runner/value/object_container.h"
 #include "runner/value/object_convert.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/rvalue.h"
+#include "runner/value/seams_value.h"
 #include "runner/value/vx_object.h"
 
 namespace bw {
@@ -27,7 +32,15 @@ void GameData_CreateGlobalObject(int32_t slots) {
   container.obj = g_globalObjectContainer;
   JS_Put(global, &container, "@@ObjectContainer@@", false);
   GCGeneration_Remember(GC_GetGeneration(GC_GENERATION_COUNT - 1), global);
-  if (!GC_ThreadStarted()) GC_StartThread();
+  int error = 0;
+  if (!GC_ThreadStarted() && !GC_StartThread(&error)) {
+    // Without its collector thread the runtime cannot release anything: the launch ends here.
+    char line[256];
+    std::snprintf(line, sizeof line, "Unable to start the collector thread: %s\n",
+                  std::strerror(error));
+    ErrorConsole_Write(line);
+    throw LaunchExit(1);
+  }
 }
 
 void GameData_EndLoadGeneration() { GC_SetAllocGeneration(0); }

@@ -8,7 +8,9 @@ namespace bw {
 
 // Makes the shared prototypes and the global object (`slots` slots preset to unset) with its
 // object container as "@@ObjectContainer@@", remembers it in the oldest generation, starts the
-// collector thread, and sends new objects to generation 4 until GameData_EndLoadGeneration.
+// collector thread (when the system refuses it, the error console says so and the launch ends
+// with code 1 through LaunchExit), and sends new objects to generation 4 until
+// GameData_EndLoadGeneration.
 void GameData_CreateGlobalObject(int32_t slots);
 // New objects go to generation 0 again.
 void GameData_EndLoadGeneration();

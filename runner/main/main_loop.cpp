@@ -27,6 +27,7 @@
 #include "runner/main/time_source.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
+#include "runner/value/launch_exit.h"
 #include "runner/value/nursery.h"
 #include "runner/main/launch.h"
 #include "runner/value/runtime_hooks.h"
@@ -343,6 +344,10 @@ int32_t MainLoop_RunFrame() {
   } catch (const VxBWSException& e) {
     g_pBufferMutex->Unlock();
     Exception_ReportUnhandled(e.Value());
+  } catch (const bw::LaunchExit&) {
+    // The launch ends: the job workers that the launch loop stops may still want the lock.
+    g_pBufferMutex->Unlock();
+    throw;
   }
   g_pBufferMutex->Unlock();
   ++t.frameNumber;

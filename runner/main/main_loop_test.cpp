@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "runner/instance/seams_variable_world.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/main/room_change.h"
+#include "runner/value/launch_exit.h"
 #include "runner/value/vx_exception.h"
 
 namespace {
@@ -224,7 +227,15 @@ TEST_F(FrameDeathTest, UncaughtScriptExceptionIsReportedAndEndsTheProcess) {
     RValue_Release(&v);
     throw e;
   };
-  EXPECT_EXIT(MainLoop_RunFrame(), ::testing::ExitedWithCode(1), "nobody catches this");
+  // The report ends the launch with code 1, which the launch loop returns as the exit code.
+  auto runFrame = [] {
+    try {
+      MainLoop_RunFrame();
+    } catch (const bw::LaunchExit& exit) {
+      std::exit(exit.Code());
+    }
+  };
+  EXPECT_EXIT(runFrame(), ::testing::ExitedWithCode(1), "nobody catches this");
 }
 
 TEST(FrameWait, SwapIntervalAndSleepFromTheDisplayRate) {

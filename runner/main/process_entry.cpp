@@ -1,9 +1,11 @@
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <unistd.h>
 
 #include "platform/sdl_window.h"
+#include "runner/io/job_manager.h"
 #include "runner/io/platform_support.h"
 #include "runner/main/collector_link.h"
 #include "runner/main/command_line.h"
@@ -18,6 +20,8 @@
 #include "runner/main/window_events.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
+#include "runner/value/gc_thread.h"
+#include "runner/value/launch_exit.h"
 #include "runner/value/object_pool.h"
 
 namespace bw::process_entry_detail {
@@ -36,6 +40,14 @@ void DefaultGameFile() {
   if (cut == std::string::npos) return;
   const std::string path = exe.substr(0, cut + 1) + "data.win";
   if (access(path.c_str(), R_OK) == 0) GameFile_Set(path.c_str());
+}
+
+// The end of a launch that cannot go on: the job workers and the collector thread are stopped
+// and joined, so nothing runs on while the process ends.
+void StopThreads() {
+  delete g_pJobManager;
+  g_pJobManager = nullptr;
+  GC_StopThread();
 }
 
 void MakeGameFileAbsolute() {
@@ -72,41 +84,57 @@ int RunnerMain(int argc, char** argv) {
   Launch_SetCommandLine(CommandLine_Join(argc, argv).c_str());
   AtFiles_Move(".");
   CollectorLink_Connect();
-  do {
-    Launch_SetRelaunch(false);
-    d::g_quitPosted = d::g_quitReceived = false;
-    d::DefaultGameFile();
-    CommandLine_Parse(Launch_CommandLine());
-    Console_UpdateStartupLog();
-    RunnerSwitches& s = Switches();
-    if (s.sleepMarginGiven) bw::Platform_SetSleepMargin(s.sleepMargin);
-    if (s.headless && std::getenv("SDL_VIDEODRIVER") == nullptr) {
-      // Headless runs need no display: the window lives off screen.
-      setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    }
-    if (s.minidump) CrashReport_Install();
-    d::MakeGameFileAbsolute();
-    if (!Runner_Init()) {
-      CollectorLink_Disconnect();
-      return 0;
-    }
-    SchedulerResolution_Set(SchedulerResolution_MinimumPeriod());
-    Runner_StartUp();
-    if (Runner_StartUpFailed()) g_exitCode = 1;
-    if (!s.headless) {
-      while (Game_IsRunning()) {
-        MainLoop_RunFrame();
-        Window_PumpMessages();
+  try {
+    do {
+      Launch_SetRelaunch(false);
+      d::g_quitPosted = d::g_quitReceived = false;
+      d::DefaultGameFile();
+      CommandLine_Parse(Launch_CommandLine());
+      Console_UpdateStartupLog();
+      RunnerSwitches& s = Switches();
+      if (s.sleepMarginGiven) bw::Platform_SetSleepMargin(s.sleepMargin);
+      if (s.headless && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        // Headless runs need no display: the window lives off screen.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
       }
-    }
-    if (!Game_IsRunning() && !Runner_StartUpFailed()) Game_Teardown();
-    Runner_EndOfRun();
-    Runner_Shutdown();
-    Game_SetRunning(false);
-    GameChange_PrepareRelaunch();
-    // The per-launch globals: texts freed, a full collection, the object pools emptied.
-    Runner_ResetLaunchGlobals();
-  } while (Launch_RelaunchRequested());
+      if (s.minidump) CrashReport_Install();
+      d::MakeGameFileAbsolute();
+      if (!Runner_Init()) {
+        CollectorLink_Disconnect();
+        return 0;
+      }
+      SchedulerResolution_Set(SchedulerResolution_MinimumPeriod());
+      Runner_StartUp();
+      if (Runner_StartUpFailed()) g_exitCode = 1;
+      if (!s.headless) {
+        while (Game_IsRunning()) {
+          MainLoop_RunFrame();
+          Window_PumpMessages();
+        }
+      }
+      if (!Game_IsRunning() && !Runner_StartUpFailed()) Game_Teardown();
+      Runner_EndOfRun();
+      Runner_Shutdown();
+      Game_SetRunning(false);
+      GameChange_PrepareRelaunch();
+      // The per-launch globals: texts freed, a full collection, the object pools emptied.
+      Runner_ResetLaunchGlobals();
+    } while (Launch_RelaunchRequested());
+  } catch (const LaunchExit& exit) {
+    // Its message is out already (the error console, a message box or the unhandled-exception
+    // report).
+    d::StopThreads();
+    CollectorLink_Disconnect();
+    g_exitCode = exit.Code();
+    return g_exitCode;
+  } catch (const std::bad_alloc&) {
+    // Memory ran out where no error report could be made (the report itself needs memory).
+    ErrorConsole_Write("Unable to run the game: out of memory\n");
+    d::StopThreads();
+    CollectorLink_Disconnect();
+    g_exitCode = 1;
+    return g_exitCode;
+  }
   CollectorLink_Disconnect();
   SchedulerResolution_Set(0);
   return g_exitCode;

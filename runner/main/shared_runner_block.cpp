@@ -13,6 +13,7 @@
 #include "runner/main/error_report.h"
 #include "runner/main/runner_folders.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/value/launch_exit.h"
 
 namespace bw::shared_block_detail {
 SharedRunnerBlock g_private;
@@ -92,18 +93,18 @@ void SharedRunnerBlock_Attach() {
     // large enough for the block, never whatever else the number may refer to.
     if (!d::ParseDescriptor(inherited, &fd)) {
       d::ErrorLine("Unable to map inherited SharedRunnerBlock (error %u)!\n", EINVAL);
-      std::exit(1);
+      throw bw::LaunchExit(1);
     }
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         st.st_size < static_cast<off_t>(sizeof(SharedRunnerBlock))) {
       d::ErrorLine("Unable to map inherited SharedRunnerBlock (error %u)!\n", EBADF);
-      std::exit(1);
+      throw bw::LaunchExit(1);
     }
     void* p = mmap(nullptr, sizeof(SharedRunnerBlock), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (p == MAP_FAILED) {
       d::ErrorLine("Unable to map inherited SharedRunnerBlock (error %u)!\n",
                    static_cast<unsigned>(errno));
-      std::exit(1);
+      throw bw::LaunchExit(1);
     }
     d::g_block = static_cast<SharedRunnerBlock*>(p);
     d::g_fd = fd;

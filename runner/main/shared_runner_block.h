@@ -24,8 +24,8 @@ static_assert(sizeof(SharedRunnerBlock) == 136, "the block is shared between run
 
 constexpr const char* kSharedRunnerBlockVariable = "BRASSWICK_RUNNER_BLOCK_HANDLE";
 
-// Maps the inherited block named by the environment variable (ending the process with code 1
-// when it cannot), else creates a new one.
+// Maps the inherited block named by the environment variable (ending the launch with code 1,
+// through LaunchExit, when it cannot), else creates a new one.
 void SharedRunnerBlock_Attach();
 // Stores the descriptor in the environment variable when the block is exportable.
 void SharedRunnerBlock_Export();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "runner/main/command_line.h"
+#include "runner/value/launch_exit.h"
 
 namespace {
 
@@ -52,7 +53,11 @@ TEST(SharedRunnerBlockDeathTest, InheritedNameThatIsNoBlockEndsTheProcess) {
     EXPECT_EXIT(
         {
           setenv(kSharedRunnerBlockVariable, name.c_str(), 1);
-          SharedRunnerBlock_Attach();
+          try {
+            SharedRunnerBlock_Attach();
+          } catch (const bw::LaunchExit& exit) {
+            std::exit(exit.Code());  // the launch loop's exit code
+          }
         },
         ::testing::ExitedWithCode(1), "") << name;
   }

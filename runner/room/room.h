@@ -91,7 +91,9 @@ struct CRoom {
   ~CRoom();
   CRoom(const CRoom&) = delete;
   CRoom& operator=(const CRoom&) = delete;
-  void LoadFromFile(const uint8_t* roomRecord, const uint8_t* gameImage);
+  // The stored instance records are used in place: their code numbers become code ids in the
+  // (writable) image.
+  void LoadFromFile(const uint8_t* roomRecord, uint8_t* gameImage);
   void CreateEmptyRecord();
   void CopyFrom(const CRoom* source, bool clearFirst, bool createInstances);
   int32_t AddInstance(float x, float y, int32_t objectIndex);

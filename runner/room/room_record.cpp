@@ -141,7 +141,7 @@ void Room_CreateStoredInstances(CRoom* room) {
 
 CRoom::~CRoom() { bw::room_record_detail::Reset(this); }
 
-void CRoom::LoadFromFile(const uint8_t* roomRecord, const uint8_t* gameImage) {
+void CRoom::LoadFromFile(const uint8_t* roomRecord, uint8_t* gameImage) {
   using namespace bw::room_record_detail;
   Reset(this);
   const uint8_t* p = roomRecord;
@@ -200,9 +200,9 @@ void CRoom::LoadFromFile(const uint8_t* roomRecord, const uint8_t* gameImage) {
     const uint32_t n = U32At(list, 0);
     storedInstances.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
-      auto* r = reinterpret_cast<RoomInstanceRecord*>(
-          const_cast<uint8_t*>(RefAt(gameImage, list, 4 + 4 * i)));
-      if (r == nullptr) continue;
+      const uint32_t at = U32At(list, 4 + 4 * i);
+      if (at == 0) continue;
+      auto* r = reinterpret_cast<RoomInstanceRecord*>(gameImage + at);
       r->creationCode = Code_Register(r->creationCode, 0);
       r->preCreationCode = Code_Register(r->preCreationCode, 0);
       Store(this, r, false);

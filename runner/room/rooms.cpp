@@ -88,7 +88,7 @@ void Rooms_LoadChecked(const ChunkView& c) {
     if (record == 0) continue;
     CheckRecord(c, record);
     auto room = std::make_unique<CRoom>();
-    room->LoadFromFile(c.Image() + record, c.Image());
+    room->LoadFromFile(c.Image() + record, c.WritableImage());
     g_roomNames[i] = room->name != nullptr ? room->name : "";
     g_rooms[i] = room.release();
   }
@@ -96,7 +96,7 @@ void Rooms_LoadChecked(const ChunkView& c) {
 
 }  // namespace bw
 
-bool Rooms_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
+bool Rooms_LoadChunk(uint8_t* body, uint32_t length, uint8_t* image) {
   bw::Rooms_LoadChecked(
       bw::ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, "ROOM"));
   return true;

@@ -24,7 +24,7 @@ std::vector<CRoom*>& RoomTable();
 void Rooms_FreeLive();
 }  // namespace bw
 
-bool Rooms_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
+bool Rooms_LoadChunk(uint8_t* body, uint32_t length, uint8_t* image);
 void Rooms_Init();
 void Rooms_Free();
 bool Rooms_Prepare();

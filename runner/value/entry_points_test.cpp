@@ -1,11 +1,13 @@
 #include "runner/value/entry_points.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "runner/value/arg_readers.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/method.h"
+#include "runner/value/launch_exit.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/scripts.h"
 
@@ -16,9 +18,14 @@ namespace entry_points_test_detail {
 // check of a sanitizer build would then change its exit status and its output.
 bool g_exitingDeathChild = false;
 
+// The report ends the launch: the launch loop would return its code as the process exit code.
 void ReportUnhandledInChild(const RValue& value) {
   g_exitingDeathChild = true;
-  Exception_ReportUnhandled(value);
+  try {
+    Exception_ReportUnhandled(value);
+  } catch (const LaunchExit& exit) {
+    std::exit(exit.Code());
+  }
 }
 
 // What the last recorded call saw.

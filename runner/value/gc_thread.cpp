@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include "runner/value/array_holder.h"
@@ -74,6 +75,8 @@ void StopAtExit() {
   t.terminate = true;
   t.wake.notify_all();
   t.thread.join();
+  t.started = false;
+  t.terminate = false;
 }
 
 // Owner stack: main thread only.
@@ -174,17 +177,27 @@ void bw::DeferredRelease_HandOver(VxObjectBase* object) {
   r.handOver[r.handOverCount++] = object;
 }
 
-void GC_StartThread() {
+bool GC_StartThread(int* errorCode) {
   namespace d = bw::gc_thread_detail;
   d::CollectorThread& t = d::Thread();
-  if (t.started) return;
+  if (t.started) return true;
+  try {
+    t.thread = std::thread(d::ThreadMain);
+  } catch (const std::system_error& e) {
+    // Short of address space for the stack, or at the thread limit: the caller ends the launch.
+    if (errorCode != nullptr) *errorCode = e.code().value();
+    return false;
+  }
   t.started = true;
   t.owner = getpid();
-  t.thread = std::thread(d::ThreadMain);
-  std::atexit(d::StopAtExit);
+  static const bool registered = std::atexit(d::StopAtExit) == 0;
+  (void)registered;
+  return true;
 }
 
 bool bw::GC_ThreadStarted() { return gc_thread_detail::Thread().started; }
+
+void bw::GC_StopThread() { gc_thread_detail::StopAtExit(); }
 
 bool bw::GC_ThreadBusy() {
   const GCDeferredRelease& r = gc_thread_detail::g_release;

@@ -48,7 +48,10 @@ GCDeferredRelease* GC_DeferredRelease();
 
 // Appends a value cell to the decref list (tag 1: a pool cell, 0: an array element).
 void DeferredReleaseList_Push(RValue* slot, uint8_t tag);
-void GC_StartThread();
+// Creates and starts the collector thread unless it runs already. False when the system refuses
+// the thread (no address space for its stack, thread limit): nothing is left half made, and
+// errorCode (when given) receives the system's error number.
+bool GC_StartThread(int* errorCode = nullptr);
 void GC_ProcessDecrefList();
 void GC_Flush();
 
@@ -66,6 +69,9 @@ void GC_WaitForThread();
 bool GC_SubmitTurn();
 // Whether the collector thread has been started.
 bool GC_ThreadStarted();
+// Stops and joins the collector thread when this process started it (the end of a launch that
+// cannot go on); a later GC_StartThread starts a new one.
+void GC_StopThread();
 // Owner-stack depth, and truncation back to a saved depth (try blocks restore it on a catch).
 int32_t GCRoots_Count();
 void GCRoots_Truncate(int32_t count);

@@ -75,7 +75,10 @@ void* CBucketBase::ElementStart(void* p, const uint8_t* pageStart) const {
 bool CBucketBase::MakePage() {
   using namespace bw::memory_bucket_detail;
   const size_t blockSize = static_cast<size_t>(pageSize_) + kPageHeader + elementSize_;
-  uint8_t* page = static_cast<uint8_t*>(MemoryManager::Alloc(blockSize, __FILE__, __LINE__, true));
+  // Called with this bucket's lock held: a failure is not reported here, since the report reads
+  // every bucket's free count under its lock. The caller gets nothing, and the request that
+  // needed the page reports the failure once no bucket lock is held.
+  uint8_t* page = static_cast<uint8_t*>(MemoryManager::AllocBlock(blockSize, true));
   if (page == nullptr) return false;
   std::memset(page + kPageHeader, kFillByte, blockSize - kPageHeader);
   PageNext(page) = pages_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <mutex>
 
 #include "runner/value/memory_bucket.h"
@@ -19,6 +20,12 @@ constexpr uint32_t kMagicB = 0xBAADB00B;
 constexpr uint32_t kAlignedMarker = 0x1234ABCD;
 constexpr size_t kHeaderSize = 32;
 constexpr int kBucketCount = 8;
+// Arenas of the runtime heap shared by all threads. The C library would otherwise give each new
+// thread (the collector, the job workers, the audio and the GL driver's threads) an arena of its
+// own, each reserving 64 MB of address space: about a gigabyte before anything is loaded. Small
+// blocks never reach the heap (the buckets and their per-thread caches serve them), so a few
+// shared arenas cost the heap path little.
+constexpr int kHeapArenas = 2;
 
 struct HeapHeader {
   uint64_t zero0;
@@ -292,6 +299,7 @@ void MemoryManagerMutex_Unlock() { memory_manager_detail::ManagerMutex().unlock(
 void MemoryManager::Init() {
   using namespace bw::memory_manager_detail;
   std::call_once(g_initOnce, [] {
+    mallopt(M_ARENA_MAX, kHeapArenas);
     g_buckets[0] = g_bucket8 = new CBucket<8, 131072, 1>();
     g_buckets[1] = g_bucket16 = new CBucket<16, 262144, 1>();
     g_buckets[2] = g_bucket32 = new CBucket<32, 262144, 1>();

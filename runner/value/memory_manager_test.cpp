@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "runner/value/address_space_test_support.h"
 #include "runner/value/memory_bucket.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/value_test_support.h"
@@ -215,6 +219,36 @@ TEST_F(MemoryManagerTest, ReallocOfAForeignBlockStopsTheProcess) {
         MemoryManager::Realloc(foreign + 32, 100, __FILE__, __LINE__);
       },
       "");
+}
+
+// Runs in a fresh process: eight threads hold heap blocks at the same time. Their stacks take
+// 8 MB of address space each; a runtime-heap arena per thread would add 64 MB more each.
+[[noreturn]] void HeapBlocksOnManyThreads() {
+  constexpr int kThreads = 8;
+  MemoryManager::Init();
+  const size_t before = test::AddressSpaceInUse();
+  std::atomic<int> holding{0};
+  std::atomic<bool> release{false};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&] {
+      void* block = MemoryManager::Alloc(4096, __FILE__, __LINE__, false);
+      holding.fetch_add(1);
+      while (!release.load()) std::this_thread::yield();
+      MemoryManager::Free(block);
+    });
+  }
+  while (holding.load() < kThreads) std::this_thread::yield();
+  const size_t grown = test::AddressSpaceInUse() - before;
+  release = true;
+  for (std::thread& t : threads) t.join();
+  std::fprintf(stderr, "grown %zu MB\n", grown >> 20);
+  std::_Exit(grown < (kThreads * 8u + 128u) << 20 ? 0 : 1);
+}
+
+TEST_F(MemoryManagerTest, HeapThreadsShareAFewArenas) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(HeapBlocksOnManyThreads(), ::testing::ExitedWithCode(0), "grown");
 }
 
 TEST_F(MemoryManagerTest, LibraryHooks) {

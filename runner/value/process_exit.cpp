@@ -1,15 +1,15 @@
 #include "runner/value/process_exit.h"
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "runner/value/launch_exit.h"
 
 namespace bw {
 
-// main: process exit.
 void Process_Exit(int code) {
   std::fflush(stdout);
   std::fflush(stderr);
-  std::exit(code);
+  throw LaunchExit(code);
 }
 
 }  // namespace bw

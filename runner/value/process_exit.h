@@ -1,9 +1,10 @@
 #pragma once
-// Ending the process.
+// Ending the launch with an exit code.
 
 namespace bw {
 
-// Ends the process with the code.
+// Ends the launch with the exit code: throws LaunchExit, which the launch loop catches; it stops
+// the runner's threads and returns the code.
 [[noreturn]] void Process_Exit(int code);
 
 }  // namespace bw

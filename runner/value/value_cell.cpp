@@ -39,9 +39,7 @@ PagePool& Pages() {
 CellLink* g_fastHead = nullptr;
 int64_t g_fastCount = 0;
 
-void AddPageLocked(PagePool& pool) {
-  auto* page = static_cast<uint8_t*>(BW_ALLOC(kPageBytes + kPageHeader));
-  if (!page) throw std::bad_alloc();
+void AddPageLocked(PagePool& pool, uint8_t* page) {
   std::memset(page + 16, kPageFill, kPageBytes + kPageHeader - 16);
   *reinterpret_cast<void**>(page) = pool.pages;
   pool.pages = page;
@@ -69,8 +67,16 @@ RValue* ValueSlotPool_Alloc() {
     return reinterpret_cast<RValue*>(cell);
   }
   d::PagePool& pool = d::Pages();
-  std::lock_guard<std::mutex> guard(pool.lock);
-  if (!pool.freeList) d::AddPageLocked(pool);
+  std::unique_lock<std::mutex> guard(pool.lock);
+  if (!pool.freeList) {
+    // The page is allocated with the pool unlocked: a failure is reported as a runtime error,
+    // whose report makes values itself.
+    guard.unlock();
+    auto* page = static_cast<uint8_t*>(BW_ALLOC(d::kPageBytes + d::kPageHeader));
+    if (!page) throw std::bad_alloc();
+    guard.lock();
+    d::AddPageLocked(pool, page);
+  }
   d::CellLink* cell = pool.freeList;
   pool.freeList = cell->next;
   --pool.freeCount;

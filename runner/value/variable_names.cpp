@@ -77,17 +77,37 @@ void VariableNames_SetNewerFormat(bool newer) { variable_names_detail::g_newerFo
 
 }  // namespace bw
 
-void Variable_InitNameTables(int32_t globalCount, int32_t variableCount) {
+bool Variable_InitNameTables(int32_t globalCount, int32_t variableCount) {
   // Texts already handed out stay valid (names live for the whole run); only the arrays of
-  // pointers and the map are replaced.
+  // pointers and the map are replaced. The new ones are made before the old ones go: a failed
+  // allocation is reported (and may throw) while the old tables, which the report itself may
+  // read, are still whole, and leaves them as they were.
+  if (globalCount < 0) globalCount = 0;
+  if (variableCount < 0) variableCount = 0;
+  bw::VariableNameList slots = {nullptr, 0, 0};
+  bw::VariableNameList table = {nullptr, 0, 0};
+  NameMap* map = nullptr;
+  try {
+    bw::variable_names_detail::ResizeList(slots, globalCount);
+    bw::variable_names_detail::ResizeList(table, variableCount);
+    if (slots.capacity == globalCount && table.capacity == variableCount) map = new NameMap(8);
+  } catch (...) {
+    BW_FREE(slots.names);
+    BW_FREE(table.names);
+    throw;
+  }
+  if (map == nullptr) {
+    BW_FREE(slots.names);
+    BW_FREE(table.names);
+    return false;
+  }
   BW_FREE(GlobalSlotNameList.names);
   BW_FREE(VariableNameTable.names);
   delete VariableNameMap;
-  GlobalSlotNameList = {nullptr, 0, 0};
-  VariableNameTable = {nullptr, 0, 0};
-  bw::variable_names_detail::ResizeList(GlobalSlotNameList, globalCount);
-  bw::variable_names_detail::ResizeList(VariableNameTable, variableCount);
-  VariableNameMap = new NameMap(8);
+  GlobalSlotNameList = slots;
+  VariableNameTable = table;
+  VariableNameMap = map;
+  return true;
 }
 
 int32_t Variable_FindIdInNameMap(const char* name) {

@@ -42,8 +42,10 @@ extern bw::VariableNameList GlobalSlotNameList;
 extern bw::VariableNameList GlobalNameList;
 
 // Empties and reallocates GlobalSlotNameList (capacity G) and VariableNameTable (capacity V) and
-// makes a new empty VariableNameMap.
-void Variable_InitNameTables(int32_t globalCount, int32_t variableCount);
+// makes a new empty VariableNameMap; a negative count is taken as 0. When the new tables cannot
+// be allocated (reported by the memory manager) the old ones stay as they were and the result is
+// false.
+bool Variable_InitNameTables(int32_t globalCount, int32_t variableCount);
 // The general name -> id routine: the name map, then the built-in variables, else a new id.
 int32_t Variable_GetOrAddId(const char* name);
 // The name map id, else the built-in index, else -1; never adds.

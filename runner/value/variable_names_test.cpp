@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <climits>
+#include <cstdlib>
 #include <string>
 
+#include "runner/value/address_space_test_support.h"
 #include "runner/value/builtin_variables.h"
 
 namespace variable_names_test {
@@ -85,6 +90,44 @@ TEST_F(VariableNames, DebuggerLookupByScopeKind) {
   EXPECT_EQ(Variable_FindIdForDebugger("hp", 3), -1);
   EXPECT_EQ(Variable_FindIdForDebugger("x", 3), 0);
   EXPECT_EQ(Variable_FindIdForDebugger("nothing", 0), -1);
+}
+
+// Runs in a fresh process whose address space has no room for the tables asked for: the
+// refused allocation (reported, and thrown as a runtime error) must leave the tables that were
+// there whole, so that the name given before still maps both ways.
+[[noreturn]] void InitTablesTooLargeForTheAddressSpace() {
+  Variable_InitNameTables(2, 4);
+  const int32_t id = Variable_GetOrAddId("kept_name");
+  rlimit limit;
+  limit.rlim_cur = limit.rlim_max = bw::test::AddressSpaceInUse() + (64u << 20);
+  if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(5);
+  bool result = true;
+  try {
+    result = Variable_InitNameTables(INT32_MAX, INT32_MAX);
+  } catch (...) {
+    result = false;  // the memory manager's report, thrown to the caller
+  }
+  if (result) std::_Exit(2);
+  if (Variable_FindIdInNameMap("kept_name") != id) std::_Exit(3);
+  if (std::string(Variable_GetName(id)) != "kept_name") std::_Exit(4);
+  // (The report itself names its members, so the table may have grown, never shrunk.)
+  if (VariableNameTable.capacity < 4 || GlobalSlotNameList.capacity != 2) std::_Exit(6);
+  std::_Exit(0);
+}
+
+TEST_F(VariableNames, TablesTooLargeToAllocateLeaveTheOldTablesWhole) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(InitTablesTooLargeForTheAddressSpace(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(VariableNames, NegativeCountsMakeEmptyTables) {
+  for (const auto& counts : {std::pair{-1, 3}, std::pair{3, -1}, std::pair{INT32_MIN, INT32_MIN}}) {
+    ASSERT_TRUE(Variable_InitNameTables(counts.first, counts.second));
+    EXPECT_EQ(GlobalSlotNameList.capacity, counts.first < 0 ? 0 : counts.first);
+    EXPECT_EQ(VariableNameTable.capacity, counts.second < 0 ? 0 : counts.second);
+    EXPECT_EQ(Variable_GetOrAddId("after_negative"), VARIABLE_ID_USER_BASE);
+    EXPECT_EQ(Variable_FindIdInNameMap("after_negative"), VARIABLE_ID_USER_BASE);
+  }
 }
 
 }  // namespace variable_names_test
