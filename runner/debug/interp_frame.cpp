@@ -1,3 +1,4 @@
+#include "runner/value/process_exit.h"
 #include "runner/value/memory_manager.h"
 #include "runner/debug/interp_frame.h"
 

@@ -6,20 +6,13 @@
 
 #include "runner/io/device_access.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/value/unfilled_hooks_test_support.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::ds_access_test {
 
-class HooksUnfilled : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = Runtime_Hooks();
-    Runtime_Hooks() = RuntimeHooks{};
-  }
-  void TearDown() override { Runtime_Hooks() = saved_; }
-  RuntimeHooks saved_;
-};
+using HooksUnfilled = testing_hooks::UnfilledRuntimeHooks;
 
 TEST_F(HooksUnfilled, NothingIsMadeFoundOrAdded) {
   ds_access::Hold hold;  // nothing to lock

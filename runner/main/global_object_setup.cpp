@@ -11,7 +11,7 @@
 #include "runner/value/object_convert.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/rvalue.h"
-#include "runner/value/seams_value.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/vx_object.h"
 
 namespace bw {

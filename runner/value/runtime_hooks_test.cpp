@@ -1,4 +1,5 @@
 #include "runner/value/runtime_hooks.h"
+#include "runner/value/unfilled_hooks_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,7 @@
 
 namespace bw::runtime_hooks_test {
 
-// Runs each test with the table as a process that fills none of it sees it, then puts the
-// program's table back.
-class RuntimeHooksUnfilled : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = Runtime_Hooks();
-    Runtime_Hooks() = RuntimeHooks{};
-  }
-  void TearDown() override { Runtime_Hooks() = saved_; }
-  RuntimeHooks saved_;
-};
+using RuntimeHooksUnfilled = testing_hooks::UnfilledRuntimeHooks;
 
 TEST_F(RuntimeHooksUnfilled, ConsoleTextsGoToTheStandardStreams) {
   testing::internal::CaptureStdout();
