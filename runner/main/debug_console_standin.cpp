@@ -1,3 +1,4 @@
+// Stand-in until runner/main builds the debug console (see debug_console_standin.h).
 #include "runner/main/debug_console_standin.h"
 
 #include <cstdarg>
