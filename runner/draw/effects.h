@@ -1,5 +1,5 @@
 #pragma once
-// Owner: drawing (layer effects). Effect descriptions, effect instances and the effects manager as
+// Effect descriptions, effect instances and the effects manager as
 // far as the effect built-ins reach them. An effect instance (object kind 22) fronts a host object
 // whose members are the effect's parameter values; the description lists which parameters exist.
 // Left to the drawing subsystem: the FEDS reader and info-text parsing, filter hosts with their

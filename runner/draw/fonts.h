@@ -1,5 +1,5 @@
 #pragma once
-// Owner: drawing (fonts). The font table and the font records as far as the asset built-ins reach
+// The font table and the font records as far as the asset built-ins reach
 // them: run-time fonts opened from font files through FreeType, sprite fonts made from a sprite's
 // frames, their names and the properties scripts read. Left to the drawing subsystem: page fonts
 // of the FONT chunk, the built-in font, glyph records and kerning of run-time fonts, the glyph

@@ -1,7 +1,7 @@
 #pragma once
 // CBitmap32: a 32-bit image held in memory, one word per pixel, rows top to bottom. A word is the
 // colour word with alpha on top (0xAABBGGRR), so its bytes in memory run R, G, B, A.
-// Owner: graphics (image decoding). Sprites keep their editable frames in these.
+// Sprites keep their editable frames in these.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // Image files in and out of CBitmap32: PNG (libpng), JPEG (libjpeg) and GIF (giflib, first frame)
 // are told apart by their first bytes; PNG is the one format written.
-// Owner: graphics (image decoding); sprites load and save their frames through it.
+// Image decoding; sprites load and save their frames through it.
 
 #include <cstddef>
 #include <cstdint>

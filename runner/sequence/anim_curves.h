@@ -1,5 +1,5 @@
 #pragma once
-// Owner: sequences. Animation curves: a curve holds channels, a channel an ordered list of points
+// Animation curves: a curve holds channels, a channel an ordered list of points
 // and a curve type. A channel is evaluated through a table of samples built from its points (one
 // per point for a linear channel, a sampled centripetal Catmull-Rom spline or cubic Bezier curve
 // otherwise), rebuilt lazily when a point has changed; evaluation interpolates linearly in it.

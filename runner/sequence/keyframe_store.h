@@ -1,5 +1,5 @@
 #pragma once
-// Owner: sequences (the store as a container of keyframes); the ten script-made stores' construction
+// The store as a container of keyframes; the ten script-made stores' construction
 // belongs to the asset built-ins. A keyframe store holds a track's keyframes (objects of kind 15) in
 // time order and shows them to scripts through its own "keyframes" member, an accessor over the list.
 
@@ -8,7 +8,7 @@
 
 #include "runner/sequence/sequence_objects.h"
 
-// Key classes (owner: sequences); the stores only use them to tell their instantiations apart.
+// Key classes; the stores only use them to tell their instantiations apart.
 class CBoolTrackKey;
 class CColorTrackKey;
 class CGraphicTrackKey;

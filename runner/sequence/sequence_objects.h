@@ -1,5 +1,5 @@
 #pragma once
-// Owner: sequences. The common base of the sequence subsystem's collected objects (curves,
+// The common base of the sequence subsystem's collected objects (curves,
 // channels, points, keyframe stores...) and the change stamps by which evaluation notices edits.
 // Only what the asset built-ins reach is here; the sequence subsystem completes it.
 
