@@ -25,7 +25,3 @@ bool GameEndRequested();
 // the transition kind back to 0. Refused with a console line while the game ends; an index that
 // names no room is reported and ends the game.
 void Room_Goto(int32_t room);
-
-namespace bw {
-
-}  // namespace bw
