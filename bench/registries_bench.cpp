@@ -7,7 +7,6 @@
 #include "runner/instance/instance.h"
 #include "runner/value/name_map.h"
 #include "runner/value/script_array.h"
-#include "runner/instance/seams_variable_world.h"
 #include "runner/instance/target_variable_access.h"
 #include "runner/value/variable_access.h"
 #include "runner/instance/object_types.h"

@@ -9,4 +9,5 @@ bool g_profilerOn = false;
 int g_profilerSectionsTimed = 0;
 void Profiler_BeginSection(int, int) {}
 void Profiler_EndSection(int, int) { ++g_profilerSectionsTimed; }
+void Profiler_EndCallSection() {}
 }  // namespace bw

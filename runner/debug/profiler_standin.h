@@ -10,5 +10,7 @@ namespace bw {
 extern bool g_profilerOn;
 void Profiler_BeginSection(int group, int section);
 void Profiler_EndSection(int group, int section);
+// Ends the section of the script call being left.
+void Profiler_EndCallSection();
 extern int g_profilerSectionsTimed;  // sections closed (test support)
 }  // namespace bw

@@ -2,7 +2,6 @@
 
 #include "runner/graphics/textures_standin.h"
 #include "runner/main/debug_console_standin.h"
-#include "runner/instance/seams_variable_world.h"
 
 namespace bw::texture_debug_detail {
 int32_t g_level = 0;

@@ -10,7 +10,6 @@
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_array.h"
-#include "runner/instance/seams_variable_world.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/main/debug_console_standin.h"
 #include "runner/value/shared_string.h"

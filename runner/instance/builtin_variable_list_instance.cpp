@@ -4,9 +4,10 @@
 #include <string_view>
 
 #include "runner/value/builtin_variable_state.h"
+#include "runner/main/frame_state_standin.h"
+#include "runner/room/layers_standin.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/instance/builtin_variable_lists.h"
-#include "runner/instance/seams_variable_world.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
@@ -18,6 +19,9 @@
 #include "runner/instance/object_types.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
+#include "runner/instance/instance.h"
+#include "runner/value/array_access.h"
+#include "runner/value/variable_names.h"
 
 namespace bw::instance_vars_detail {
 

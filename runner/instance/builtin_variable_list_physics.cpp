@@ -5,7 +5,6 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/instance/builtin_variable_lists.h"
-#include "runner/instance/seams_variable_world.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
@@ -15,6 +14,8 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_standin.h"
 #include "runner/room/room.h"
+#include "runner/instance/instance.h"
+#include "runner/value/array_access.h"
 
 namespace bw::physics_vars_detail {
 

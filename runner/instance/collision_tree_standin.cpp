@@ -10,6 +10,7 @@ CollisionQueues g_collisionQueues;
 }  // namespace bw
 
 bool Collision_AllObjectsSwitch = false;
+bool KeepAllInCollisionFlag = false;
 
 void Instance_QueueCollisionUpdate(CInstance* inst) {
   bool collides = inst->HasFlag(bw::INSTANCE_SOLID) ||

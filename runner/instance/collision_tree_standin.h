@@ -5,6 +5,8 @@
 class CInstance;
 
 extern bool Collision_AllObjectsSwitch;
+// When set, clearing `solid` leaves the instance in the collision structure.
+extern bool KeepAllInCollisionFlag;
 void Instance_QueueCollisionUpdate(CInstance* inst);
 void Instance_RemoveFromCollision(CInstance* inst);
 bool Instance_UpdateCollisionTree(CInstance* inst, const float oldBox[4]);

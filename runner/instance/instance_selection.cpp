@@ -7,6 +7,8 @@
 #include "runner/main/frame_state_standin.h"
 #include "runner/room/room.h"
 #include "runner/instance/physics_standin.h"
+#include "runner/instance/object_table.h"
+#include "runner/value/globals.h"
 
 namespace bw {
 
@@ -17,6 +19,26 @@ int32_t Instance_Id(const VxObjectBase* inst) { return static_cast<const CInstan
 int32_t Instance_ObjectIndex(const CInstance* inst) { return inst->objectIndex; }
 
 CInstance* Instance_FindById(int32_t id) { return InstanceIdMap_Find(id); }
+
+VxObjectBase* Target_FirstObject(int32_t target, CInstance* self, CInstance* other) {
+  switch (target) {
+    case -1:
+      return self;
+    case -2:
+      return other;
+    case -5:
+      return g_globalObject;
+    case -3:
+      for (CInstance* i = g_currentRoom ? g_currentRoom->firstActive : nullptr; i; i = i->roomNext)
+        if ((i->instanceFlags & 0x3) == 0) return i;
+      return nullptr;
+    default:
+      if (target >= 100000) return Instance_FindById(target);
+      if (ObjectAsset* o = ObjectTable_Find(target); o != nullptr && !o->instancesWithChildren.empty())
+        return o->instancesWithChildren.front();
+      return nullptr;
+  }
+}
 
 bool Instance_IsOfObject(const CInstance* inst, int32_t objectIndex) {
   for (const ObjectAsset* o = inst->object; o != nullptr; o = o->parent)

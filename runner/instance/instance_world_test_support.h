@@ -9,7 +9,6 @@
 
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
-#include "runner/instance/seams_variable_world.h"
 #include "runner/value/registries_test_support.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"

@@ -1,6 +1,5 @@
 #include "runner/instance/object_table.h"
 
-#include "runner/instance/seams_variable_world.h"
 #include "runner/instance/object_types.h"
 
 namespace bw::object_table_detail {

@@ -4,7 +4,7 @@
 
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/object_table.h"
-#include "runner/instance/seams_variable_world.h"
+#include "runner/net/rollback_standin.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/gc.h"
 #include "runner/value/globals.h"
@@ -16,6 +16,9 @@
 #include "runner/instance/object_types.h"
 #include "runner/main/frame_state_standin.h"
 #include "runner/room/room.h"
+#include "runner/instance/instance.h"
+#include "runner/value/array_access.h"
+#include "runner/value/variable_names.h"
 
 namespace bw::target_variable_access_detail {
 
@@ -106,7 +109,7 @@ bool ManagedWriteRefused(CInstance* inst, int32_t id, const RValue* value) {
     return true;
   }
   if (value->Kind() == KIND_REF) {
-    CInstance* target = Instance_FindById(int32_t(value->i64 & 0xffffffff));
+    CInstance* target = bw::Instance_FindById(int32_t(value->i64 & 0xffffffff));
     if (target != nullptr && (target->instanceFlags & kInstManaged) == 0) {
       Runtime_ReportError(
           "Writing reference to unmanaged object '%s' to variable '%s' in managed object '%s'.",
@@ -157,7 +160,7 @@ bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIn
   namespace d = bw::target_variable_access_detail;
   bool ok = false;
   if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = Instance_FindById(target);
+    CInstance* inst = bw::Instance_FindById(target);
     if (inst == nullptr || !d::IsUsableById(inst)) return true;
     ok = bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= 0) {
@@ -204,7 +207,7 @@ bool Variable_GetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RV
     CInstance* inst = bw::g_currentRoom != nullptr ? d::FirstLiveOfRoom() : nullptr;
     if (inst != nullptr) return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = Instance_FindById(target);
+    CInstance* inst = bw::Instance_FindById(target);
     if (inst != nullptr && d::IsUsableById(inst))
       return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= 0) {
@@ -258,7 +261,7 @@ CInstance* Instance_FindFirstOfObject(int32_t n) {
         if (d::IsLive(inst) && d::InstanceBelongsTo(inst, n)) return inst;
       return choice;
     }
-  } else if (CInstance* inst = Instance_FindById(n)) {
+  } else if (CInstance* inst = bw::Instance_FindById(n)) {
     return inst;
   }
   Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'", n,
@@ -321,7 +324,7 @@ bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RVal
     return result;
   }
   if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = Instance_FindById(target);
+    CInstance* inst = bw::Instance_FindById(target);
     if (inst == nullptr) {
       Runtime_ReportError("Unable to find any instance for object index '%d'", target);
       return false;
@@ -372,7 +375,7 @@ bool Variable_SetOnTargetIdDirect(int32_t target, int32_t id, int32_t arrayIndex
   }
   if (target < 0) return false;
   if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = Instance_FindById(target);
+    CInstance* inst = bw::Instance_FindById(target);
     if (inst != nullptr && d::IsUsableById(inst)) d::DirectStore(inst, id, arrayIndex, value);
     return true;
   }

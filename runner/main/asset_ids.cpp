@@ -14,7 +14,6 @@
 #include "runner/graphics/shaders_standin.h"
 #include "runner/value/script_array.h"
 #include "runner/value/scripts.h"
-#include "runner/instance/seams_variable_world.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/path_asset.h"
 #include "runner/sprite/sprite_table.h"

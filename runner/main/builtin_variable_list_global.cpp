@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -12,7 +13,14 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/main/builtin_variable_list_global.h"
-#include "runner/instance/seams_variable_world.h"
+#include "runner/input/os_variables_standin.h"
+#include "runner/io/folder_paths.h"
+#include "runner/io/platform_support.h"
+#include "runner/io/wallpaper_standin.h"
+#include "runner/main/event_dispatch.h"
+#include "runner/main/room_change.h"
+#include "runner/net/rollback_standin.h"
+#include "runner/room/rooms.h"
 #include "runner/main/debug_console_standin.h"
 #include "platform/monotonic_clock.h"
 #include "runner/value/arg_readers.h"
@@ -24,6 +32,8 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_object.h"
 #include "runner/room/room.h"
+#include "runner/instance/instance.h"
+#include "runner/value/array_access.h"
 
 namespace bw::global_vars_detail {
 
@@ -128,11 +138,11 @@ bool GetInfinity(CInstance*, int32_t, RValue* o) { return Real(o, std::numeric_l
 // Rooms, score and game.
 bool GetRoom(CInstance*, int32_t, RValue* o) { return Ref(o, kRefRoom, g_currentRoomIndex); }
 bool SetRoom(CInstance*, int32_t, RValue* v) {
-  Room_Goto(Arg_GetInt32(v, 0), g_gameVars.transitionKind);
+  Room_Goto(Arg_GetInt32(v, 0));
   return true;
 }
-bool GetRoomFirst(CInstance*, int32_t, RValue* o) { return Ref(o, kRefRoom, g_roomFirst); }
-bool GetRoomLast(CInstance*, int32_t, RValue* o) { return Ref(o, kRefRoom, g_roomLast); }
+bool GetRoomFirst(CInstance*, int32_t, RValue* o) { return Ref(o, kRefRoom, Room_First()); }
+bool GetRoomLast(CInstance*, int32_t, RValue* o) { return Ref(o, kRefRoom, Room_Last()); }
 bool GetTransitionKind(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.transitionKind); }
 bool SetTransitionKind(CInstance*, int32_t, RValue* v) {
   g_gameVars.transitionKind = TruncateToInt32(Round(Num(v)));
@@ -178,8 +188,12 @@ bool GetTempDirectory(CInstance*, int32_t, RValue* o) {
 bool GetCacheDirectory(CInstance*, int32_t, RValue* o) {
   if (g_gameVars.cacheDirectory.empty()) {
     if (g_gameVars.projectName.empty()) return Undefined(o);
-    const std::string folder = Platform_TempPath() + g_gameVars.projectName + "\\";
-    if (!Platform_MakeFolder(folder.c_str())) return Undefined(o);
+    char* temp = Platform_GetEnv("TEMP");
+    std::string folder = temp != nullptr ? temp : "";
+    std::free(temp);
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    folder += g_gameVars.projectName + "\\";
+    if (!Directory_CreatePath(folder.c_str())) return Undefined(o);
     g_gameVars.cacheDirectory = folder;
   }
   return Text(o, g_gameVars.cacheDirectory);

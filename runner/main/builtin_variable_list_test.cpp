@@ -9,6 +9,7 @@
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_standin.h"
+#include "runner/room/layers_standin.h"
 #include "runner/room/room.h"
 
 namespace {
@@ -334,7 +335,7 @@ TEST_F(BuiltinVariableList, SolidTogglesCollisionMembership) {
 }
 
 TEST_F(BuiltinVariableList, LayerSetterMovesTheInstanceOntoAnExistingLayer) {
-  bw::RoomLayers_Put(12);
+  bw::RoomLayers_AddForTests(bw::g_currentRoom, 12, "Instances", 0);
   RValue layer;
   layer.i64 = int64_t((uint64_t(0x8000006) << 32) | 12u);
   layer.flags = 0;
@@ -345,7 +346,7 @@ TEST_F(BuiltinVariableList, LayerSetterMovesTheInstanceOntoAnExistingLayer) {
   EXPECT_EQ(int32_t(got.i64 & 0xffffffff), 12);
   Set("layer", Real(40));  // no such layer: recorded, not placed
   EXPECT_EQ(int32_t(Get("layer").i64 & 0xffffffff), -1);
-  bw::RoomLayers_Clear();
+  bw::RoomLayers_ClearForTests(bw::g_currentRoom);
 }
 
 }  // namespace

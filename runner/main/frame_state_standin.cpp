@@ -7,6 +7,7 @@ namespace bw {
 uint32_t g_instanceVariableCount = 2;
 bool g_integerCollisionMode = false;
 Instance_PendingLists g_pendingLists;
+std::vector<CInstance*> g_depthChangeList;
 }  // namespace bw
 
 void Instance_RemoveFromPendingLists(CInstance* inst) {

@@ -21,5 +21,7 @@ struct Instance_PendingLists {
 };
 namespace bw {
 extern Instance_PendingLists g_pendingLists;
+// The frame's depth-change list: instances whose depth changed this frame.
+extern std::vector<CInstance*> g_depthChangeList;
 }
 void Instance_RemoveFromPendingLists(CInstance* inst);

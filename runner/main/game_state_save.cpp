@@ -26,7 +26,6 @@
 #include "runner/instance/instance.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/main/room_change.h"
-#include "runner/instance/seams_variable_world.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::game_state_save_detail {

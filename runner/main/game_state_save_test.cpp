@@ -32,7 +32,6 @@
 #include "runner/value/script_calls.h"
 #include "runner/main/room_change.h"
 #include "runner/instance/with_iteration.h"
-#include "runner/instance/seams_variable_world.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::game_state_save_test {

@@ -12,7 +12,6 @@
 #include "runner/main/options.h"
 #include "runner/draw/draw_frame_standin.h"
 #include "runner/main/window_geometry.h"
-#include "runner/instance/seams_variable_world.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/main/room_change.h"
 #include "runner/value/launch_exit.h"

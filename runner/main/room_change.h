@@ -20,3 +20,8 @@ extern int32_t g_pendingRoomChange;
 bool GameEndRequested();
 
 }  // namespace bw
+
+// Asks for a change to that room at the frame's end (the same index restarts the room) and sets
+// the transition kind back to 0. Refused with a console line while the game ends; an index that
+// names no room is reported and ends the game.
+void Room_Goto(int32_t room);

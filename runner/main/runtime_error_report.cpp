@@ -18,11 +18,11 @@
 #include "runner/debug/interp_frame.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/instance/seams_variable_world.h"
 #include "runner/instance/object_types.h"
 #include "runner/value/stack_trace.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_exception.h"
+#include "runner/room/room.h"
 
 namespace bw::runtime_error_report_detail {
 

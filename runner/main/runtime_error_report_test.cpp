@@ -13,7 +13,6 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/main/room_change.h"
-#include "runner/instance/seams_variable_world.h"
 #include "runner/instance/object_types.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/stack_trace.h"

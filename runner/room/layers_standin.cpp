@@ -9,7 +9,7 @@
 #include "runner/value/object_container.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
-#include "runner/instance/seams_variable_world.h"
+#include "runner/instance/instance.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::layers_standin_detail {
@@ -61,6 +61,12 @@ RoomLayer* RoomLayers_FindLayerById(CRoom* room, int32_t id) {
   }
   return nullptr;
 }
+
+bool RoomLayer_Exists(int32_t layerId) {
+  return RoomLayers_FindLayerById(bw::g_currentRoom, layerId) != nullptr;
+}
+void RoomLayer_RemoveInstance(CInstance* inst) { inst->instanceFlags &= ~0x400u; }
+void RoomLayer_AddInstance(CInstance* inst, int32_t) { inst->instanceFlags |= 0x400u; }
 
 RoomLayer* bw::RoomLayers_AddForTests(CRoom* room, int32_t id, const char* name, int32_t depth) {
   auto* layer = new RoomLayer();

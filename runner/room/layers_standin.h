@@ -9,6 +9,7 @@
 #include "runner/value/rvalue.h"
 
 struct CRoom;
+class CInstance;
 
 // A room's layers (CRoom::firstLayer, ascending depth) and their elements, with the fields
 // room_get_info reads. Nothing builds them yet; tests fill them.
@@ -73,6 +74,11 @@ CRoom* Layer_GetTargetRoom();
 // First in depth order, case ignored; null when none (or without a room).
 RoomLayer* RoomLayers_FindLayerByName(CRoom* room, const char* name);
 RoomLayer* RoomLayers_FindLayerById(CRoom* room, int32_t id);
+// Whether the current room has that layer; an instance joins or leaves its layer (only its
+// on-a-layer flag 0x400 is kept until instance elements are built).
+bool RoomLayer_Exists(int32_t layerId);
+void RoomLayer_RemoveInstance(CInstance* inst);
+void RoomLayer_AddInstance(CInstance* inst, int32_t layerId);
 namespace bw {
 // Test support: a new layer placed in the room's list by depth; every layer of the list freed.
 RoomLayer* RoomLayers_AddForTests(CRoom* room, int32_t id, const char* name, int32_t depth);

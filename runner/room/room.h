@@ -104,6 +104,8 @@ struct CRoom {
 
 namespace bw {
 extern CRoom* g_currentRoom;
+// The index of the current room in the room table (the `room` variable), set at room start.
+extern int32_t g_currentRoomIndex;
 // A room record torn down: clean up (event 12) on every instance not yet destroyed, then its
 // instances and the record are freed.
 void Room_Destroy(CRoom* room);

@@ -9,6 +9,9 @@
 
 #include "runner/io/builtin_call_test_support.h"  // ThrownMessage
 #include "runner/main/frame_hooks.h"
+#include "runner/main/main_loop.h"
+#include "runner/main/room_change.h"
+#include "runner/value/builtin_variables.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/room/room_record.h"
@@ -34,7 +37,6 @@
 #include "runner/value/scripts.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/globals.h"
-#include "runner/instance/seams_variable_world.h"
 #include "runner/value/value_text.h"
 #include "runner/value/vx_exception.h"
 #include "tools/datawin/datawin_writer.h"
@@ -483,6 +485,70 @@ TEST_F(RoomFile, StartingARoomThatDoesNotExistLeavesNoRoom) {
   const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
   EXPECT_EQ(g_currentRoom, nullptr);
   EXPECT_NE(out.find("there is no room 5"), std::string::npos) << out;
+}
+
+}  // namespace bw::room_record_test
+
+namespace bw::room_record_test {
+
+// The `room` variable: it reads the room that started, and assigning it asks for a room change
+// that the frame takes at its end, as room_goto does; room_first and room_last follow the order.
+TEST_F(RoomFile, TheRoomVariableReadsAndChangesTheRunningRoom) {
+  datawin::RoomRecord first, second;
+  first.name = "rFirst";
+  second.name = "rSecond";
+  ASSERT_TRUE(Load({first, second}));
+  g_pendingRoomChange = kRoomChangeNone;
+  g_gameVars.transitionKind = 3;
+  VariableTable_Init();
+  const int32_t roomId = BuiltinVariable_Find("room");
+  ASSERT_GE(roomId, 0);
+  const auto read = [](const char* name) {
+    RValue out;
+    out.kind = KIND_UNSET;
+    EXPECT_TRUE(BuiltinVariable_Get(nullptr, BuiltinVariable_Find(name), ARRAY_INDEX_NONE, &out));
+    EXPECT_EQ(uint32_t(uint64_t(out.i64) >> 32), 0x1000003u) << name;
+    return int32_t(out.i64 & 0xffffffff);
+  };
+  const auto assign = [&](double index) {
+    RValue v;
+    v.real = index;
+    v.flags = 0;
+    v.kind = KIND_REAL;
+    return BuiltinVariableTable[roomId].setter(nullptr, ARRAY_INDEX_NONE, &v);
+  };
+
+  Room_Start(1, true);
+  EXPECT_EQ(read("room"), 1);
+  ASSERT_TRUE(assign(0));
+  EXPECT_EQ(g_pendingRoomChange, 0);
+  EXPECT_EQ(g_gameVars.transitionKind, 0);
+  EXPECT_EQ(read("room"), 1);  // still the running room until the frame's end
+  EXPECT_EQ(g_currentRoom, Room_GetLive(1));
+  EXPECT_FALSE(Room_ProcessPendingChange());
+  EXPECT_EQ(g_currentRoom, Room_GetLive(0));
+  EXPECT_EQ(read("room"), 0);
+  EXPECT_EQ(g_pendingRoomChange, kRoomChangeNone);
+
+  const int32_t order[] = {1, 0};
+  RoomOrder_Set(order, 2);
+  EXPECT_EQ(read("room_first"), 1);
+  EXPECT_EQ(read("room_last"), 0);
+
+  // A room that does not exist is an error that ends the game; then changes are refused.
+  std::string error;
+  try {
+    assign(7);
+  } catch (const VxBWSException& e) {
+    error = bw::testing_io::ThrownMessage(e.Value());
+  }
+  EXPECT_EQ(error, "Unexisting room number: 7");
+  EXPECT_EQ(g_pendingRoomChange, kRoomChangeEndAfterError);
+  ASSERT_TRUE(assign(1));
+  EXPECT_EQ(g_pendingRoomChange, kRoomChangeEndAfterError);
+  g_pendingRoomChange = kRoomChangeNone;
+  Room_End(true);
+  BuiltinVariable_ClearTable();
 }
 
 }  // namespace bw::room_record_test

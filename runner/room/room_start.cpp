@@ -29,7 +29,6 @@
 #include "runner/value/object_container.h"
 #include "runner/value/room_hooks.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/instance/seams_variable_world.h"
 
 namespace bw::room_start_detail {
 
@@ -155,6 +154,7 @@ void DeleteLiveRoom(CRoom* room) {
 namespace bw {
 
 CRoom* g_currentRoom = nullptr;
+int32_t g_currentRoomIndex = 0;
 
 std::vector<CRoom*>& RoomTable() {
   static std::vector<CRoom*> table;

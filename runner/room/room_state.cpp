@@ -1,12 +1,12 @@
 // A room's saved state, the clearing of its instance lists and its teardown.
 #include "runner/room/room.h"
+#include "runner/room/layers_standin.h"
 
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_release.h"
 #include "runner/io/buffer.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/value/object_container.h"
-#include "runner/instance/seams_variable_world.h"  // RoomLayer_RemoveInstance
 
 namespace bw::room_state_detail {
 

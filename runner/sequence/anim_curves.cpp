@@ -7,7 +7,6 @@
 
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
-#include "runner/instance/seams_variable_world.h"
 #include "runner/main/debug_console_standin.h"
 
 namespace bw::anim_curves_detail {
