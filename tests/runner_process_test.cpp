@@ -16,6 +16,7 @@
 
 #include "runner/main/game_change.h"
 #include "runner/main/shared_runner_block.h"
+#include "runner/value/address_space_test_support.h"
 #include "tests/support/process_runner.h"
 
 namespace {
@@ -173,6 +174,8 @@ TEST(RunnerProcess, InheritedBlockThatCannotBeMappedEndsWithOne) {
 namespace {
 
 TEST(RunnerProcess, ShortAddressSpaceEndsTheLaunchWithExitCodeOne) {
+  if (!bw::test::AddressSpaceLimitsTestable())
+    GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   // Whatever the start-up cannot get (the window's driver threads, the collector thread, memory
   // for the runtime's own tables), the run ends by itself with exit code 1 and no abort: never
   // a hang, a signal or an exception that nothing catches.

@@ -30,6 +30,8 @@ namespace bw::gc_thread_test {
 }
 
 TEST(CollectorThreadStart, RefusedThreadIsReportedAndLeavesNoHalfMadeThread) {
+  if (!test::AddressSpaceLimitsTestable())
+    GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   // A fresh process, so that no earlier test has started the thread already.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(StartUnderTightLimit(), ::testing::ExitedWithCode(0), "");

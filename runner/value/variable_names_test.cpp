@@ -116,6 +116,8 @@ TEST_F(VariableNames, DebuggerLookupByScopeKind) {
 }
 
 TEST_F(VariableNames, TablesTooLargeToAllocateLeaveTheOldTablesWhole) {
+  if (!bw::test::AddressSpaceLimitsTestable())
+    GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(InitTablesTooLargeForTheAddressSpace(), ::testing::ExitedWithCode(0), "");
 }
