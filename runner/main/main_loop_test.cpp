@@ -16,6 +16,8 @@
 #include "runner/main/room_change.h"
 #include "runner/value/launch_exit.h"
 #include "runner/value/vx_exception.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
 
 namespace {
 

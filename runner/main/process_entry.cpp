@@ -23,6 +23,7 @@
 #include "runner/value/gc_thread.h"
 #include "runner/value/launch_exit.h"
 #include "runner/value/object_pool.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::process_entry_detail {
 bool g_quitPosted = false;

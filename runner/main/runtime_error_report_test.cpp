@@ -18,6 +18,7 @@
 #include "runner/value/stack_trace.h"
 #include "runner/value/vx_exception.h"
 #include "runner/value/vx_object.h"
+#include "runner/room/room.h"
 
 namespace bw::runtime_error_report_test {
 

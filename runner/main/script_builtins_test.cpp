@@ -10,6 +10,7 @@
 #include "runner/value/script_array.h"
 #include "runner/value/scripts.h"
 #include "runner/value/shared_string.h"
+#include "runner/value/compiled_code.h"
 
 namespace bw::script_builtins_test {
 

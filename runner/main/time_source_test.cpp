@@ -10,6 +10,7 @@
 #include "runner/main/time_source_builtins.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/handle_type.h"
+#include "runner/value/script_array.h"
 
 namespace bw::time_source_test {
 

@@ -43,6 +43,7 @@
 #include "tools/datawin/header_chunk.h"
 #include "tools/datawin/raw_chunk.h"
 #include "tools/datawin/room_chunk.h"
+#include "runner/value/script_array.h"
 
 namespace bw::room_record_test {
 

@@ -2,6 +2,9 @@
 
 #include "runner/value/script_array.h"
 #include "runner/value/gc_thread.h"
+#include "runner/value/memory_manager.h"
+#include "runner/value/gc.h"
+#include "runner/value/rvalue_copy.h"
 
 GCArrayThing::GCArrayThing() : VxObjectBase(0, KIND_UNSET) {
   array = static_cast<ScriptArray*>(BW_ALLOC_ZERO(sizeof(ScriptArray)));

@@ -3,6 +3,7 @@
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
+#include "runner/value/script_array.h"
 
 namespace bw::code_test {
 namespace array_holder_test_detail {

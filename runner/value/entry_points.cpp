@@ -21,6 +21,10 @@
 #include "runner/value/script_calls.h"
 #include "runner/value/scripts.h"
 #include "runner/value/vx_object.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/gc.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/object_pool.h"
 
 namespace bw {
 int32_t g_pendingNewCount = 0;

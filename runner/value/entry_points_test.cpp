@@ -10,6 +10,8 @@
 #include "runner/value/launch_exit.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/scripts.h"
+#include "runner/value/compiled_code.h"
+#include "runner/value/script_array.h"
 
 namespace bw::code_test {
 namespace entry_points_test_detail {

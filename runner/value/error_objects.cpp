@@ -2,6 +2,9 @@
 
 #include "runner/value/entry_points.h"
 #include "runner/value/object_convert.h"
+#include "runner/value/gc.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/vx_object.h"
 
 void ErrorObject_Create(const char* typeName, VxObjectBase* prototype, RValue* out, int argc,
                         RValue* args) {

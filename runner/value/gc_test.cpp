@@ -13,6 +13,8 @@
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/weak_ref.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/variable_names.h"
 
 namespace bw::gc_test {
 

@@ -16,6 +16,13 @@
 #include "runner/value/globals.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/value/gc.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/script_array.h"
+#include "runner/value/variable_names.h"
+#include "runner/value/object_pool.h"
 
 namespace bw::internal_builtins_detail {
 

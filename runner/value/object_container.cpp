@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runner/value/runtime_hooks.h"
+#include "runner/value/gc.h"
 
 namespace bw {
 GCObjectContainer* g_globalObjectContainer = nullptr;

@@ -18,6 +18,9 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/string_parse.h"
 #include "runner/value/value_text.h"
+#include "runner/value/gc.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/variable_names.h"
 
 namespace bw::object_convert_detail {
 

@@ -4,6 +4,9 @@
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
 #include "runner/value/vx_object.h"
+#include "runner/value/object_convert.h"
+#include "runner/value/script_calls.h"
+#include "runner/value/rvalue_copy.h"
 
 namespace bw::object_pool_detail {
 

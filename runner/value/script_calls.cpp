@@ -22,6 +22,9 @@
 #include "runner/value/object_pool.h"
 #include "runner/value/variable_access.h"
 #include "runner/value/variable_names.h"
+#include "runner/value/script_array.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/rvalue_convert.h"
 
 namespace bw {
 PendingException g_pendingException = {{}, false, nullptr};

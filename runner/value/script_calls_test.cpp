@@ -5,6 +5,7 @@
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/method.h"
 #include "runner/value/property_map.h"
+#include "runner/value/script_array.h"
 
 namespace bw::code_test {
 namespace script_calls_test_detail {

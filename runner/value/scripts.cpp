@@ -16,6 +16,8 @@
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/stack_trace.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
 
 namespace bw {
 bool g_scriptsUseCodeNumbers = true;

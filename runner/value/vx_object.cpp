@@ -13,6 +13,10 @@
 #include "runner/value/value_cell.h"
 #include "runner/value/nursery.h"
 #include "runner/value/weak_ref.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/array_access.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/variable_names.h"
 
 namespace bw::vx_object_detail {
 

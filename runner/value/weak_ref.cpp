@@ -4,6 +4,11 @@
 #include "runner/value/script_calls.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/object_convert.h"
+#include "runner/value/array_access.h"
+#include "runner/value/gc.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/variable_names.h"
 
 CWeakRef::CWeakRef() : VxObjectBase(0, KIND_UNSET) {
   objectKind = OBJECT_KIND_WEAKREF;

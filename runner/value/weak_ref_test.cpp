@@ -2,6 +2,7 @@
 
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/value/variable_names.h"
 
 namespace bw::code_test {
 namespace weak_ref_test_detail {
