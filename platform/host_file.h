@@ -36,10 +36,10 @@ bool IsPlainFile(const std::string& path);      // exists and is a regular file
 bool MakeDirectory(const std::string& path, int* error);
 bool RemoveFile(const std::string& path);
 bool RenamePath(const std::string& from, const std::string& to);
-// Removes a folder with everything in it, depth first, the folder itself last; read-only files
-// are made writable first. Symbolic links are never followed: a link inside the folder, or in
-// place of the folder itself, is removed as a link and what it points at stays untouched. The
-// first failure stops the removal and leaves the rest in place.
+// Removes a folder with everything in it, depth first, the folder itself last. Symbolic links are
+// never followed: a link inside the folder, or in place of the folder itself, is removed as a
+// link and what it points at stays untouched. The first failure stops the removal and leaves the
+// rest in place.
 bool RemoveTree(const std::string& path);
 
 // Attribute bits: read-only 1 (not writable by us), hidden 2 (dot-name), folder 16, archive 32

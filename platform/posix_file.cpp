@@ -218,18 +218,8 @@ bool RemoveEntryAt(int parentFd, const char* name) {
     if (fd < 0 || !EmptyFolder(fd)) return false;
     return unlinkat(parentFd, name, AT_REMOVEDIR) == 0;
   }
-  if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
-    // Through a descriptor opened without following links, so the mode change can only ever
-    // reach this very file.
-    int fd = openat(parentFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-      struct stat opened;
-      if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode))
-        fchmod(fd, opened.st_mode | S_IWUSR);
-      ::close(fd);
-    }
-  }
-  // Files, links (never their targets) and anything else are unlinked as entries.
+  // Files (read-only ones too: unlinking needs only the folder's write right), links (never
+  // their targets) and anything else are unlinked as entries.
   return unlinkat(parentFd, name, 0) == 0;
 }
 
