@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "runner/value/handle_type.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/main/resource_builtins.h"
@@ -27,7 +28,7 @@ struct SpriteBenchTable {
 RValue SpriteRef(int32_t index) {
   RValue v;
   v.flags = 0;
-  bw::InitRef(&v, 0x1000001, index);
+  bw::InitRef(&v, bw::kHandleSprite, index);
   return v;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/value/handle_type.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_builtins.h"
 #include "runner/io/buffer_table.h"
@@ -44,7 +45,7 @@ std::vector<uint8_t> Bytes(int32_t buffer, int32_t offset, int32_t count) {
 
 int32_t BufferIndexOf(const RValue& v) {
   EXPECT_EQ(v.Kind(), KIND_REF);
-  EXPECT_EQ(static_cast<uint32_t>(uint64_t(v.i64) >> 32), BUFFER_HANDLE_TYPE);
+  EXPECT_EQ(static_cast<uint32_t>(uint64_t(v.i64) >> 32), bw::kHandleBuffer);
   return static_cast<int32_t>(v.i64 & 0xffffffff);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runner/value/handle_type.h"
 #include "runner/io/async_buffer_io.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_builtins.h"
@@ -24,8 +25,6 @@ namespace bi = bw::buffer_internal;
 
 namespace bw::buffer_builtins_detail {
 
-constexpr uint32_t kVertexBufferHandle = 0x8000002;
-constexpr uint32_t kSurfaceHandle = 0x8000004;
 
 void Real(RValue& r, double d) { bi::SetReal(r, d); }
 
@@ -39,7 +38,7 @@ void Bool(RValue& r, bool b) {
 // The handle reader checks only that the index lies in the table: an empty entry (a deleted
 // buffer) is each built-in's own case, with its own message or none at all.
 int32_t BufferIndexArg(RValue* args, int i) {
-  return Arg_GetHandleInRange(args, i, BUFFER_HANDLE_TYPE, Buffer_TableCapacity(), nullptr, false,
+  return Arg_GetHandleInRange(args, i, bw::kHandleBuffer, Buffer_TableCapacity(), nullptr, false,
                               false);
 }
 
@@ -65,7 +64,7 @@ bool QuietIndexKind(const RValue& v) {
 
 IBuffer* QuietBufferArg(RValue* args) {
   if (!QuietIndexKind(args[0])) return nullptr;
-  const int32_t index = Arg_GetHandleInRange(args, 0, BUFFER_HANDLE_TYPE, Buffer_TableCapacity(),
+  const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleBuffer, Buffer_TableCapacity(),
                                              nullptr, true, true);
   return Buffer_Get(index);
 }
@@ -358,7 +357,7 @@ namespace buffer_builtins_detail {
 bool SurfaceArgs(RValue* args, IBuffer** b, int32_t* surface) {
   *b = BufferArg(args, 0);
   if (*b == nullptr) return false;
-  *surface = Arg_GetHandle(args, 1, kSurfaceHandle, false);
+  *surface = Arg_GetHandle(args, 1, bw::kHandleSurface, false);
   // A surface whose texture is not ready exists; the transfer itself then does nothing.
   if (!bw::device_access::SurfaceExists(*surface)) {
     Runtime_ReportError("surface does not exist %d", *surface);
@@ -416,7 +415,7 @@ namespace buffer_builtins_detail {
 
 // The checks shared by the vertex-buffer creators; false after a report.
 bool CheckVertexSource(RValue* args, const char* prefix, VertexBufferView& vb, bool ext) {
-  const int32_t index = Arg_GetHandle(args, 0, kVertexBufferHandle, false);
+  const int32_t index = Arg_GetHandle(args, 0, bw::kHandleVertexBuffer, false);
   if (!bw::device_access::VertexBufferDescribe(index, vb)) {
     Runtime_ReportError("%sSpecified vertex buffer doesn't exist.", prefix);
     return false;
@@ -500,7 +499,7 @@ void Builtin_buffer_create_from_vertex_buffer_ext(RValue& result, CInstance*, CI
 void Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const char* prefix = "buffer_copy_from_vertex_buffer: ";
   VertexBufferView vb;
-  const int32_t vbIndex = Arg_GetHandle(args, 0, bbd::kVertexBufferHandle, false);
+  const int32_t vbIndex = Arg_GetHandle(args, 0, bw::kHandleVertexBuffer, false);
   if (!bw::device_access::VertexBufferDescribe(vbIndex, vb)) {
     Runtime_ReportError("%sIllegal Vertex Buffer Index", prefix);
     return;

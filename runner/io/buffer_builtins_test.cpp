@@ -1,3 +1,4 @@
+#include "runner/value/handle_type.h"
 #include "runner/io/buffer_builtins.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ struct Call {
   }
   int32_t Index() const {
     EXPECT_EQ(result.Kind(), KIND_REF);
-    EXPECT_EQ(static_cast<uint32_t>(uint64_t(result.i64) >> 32), BUFFER_HANDLE_TYPE);
+    EXPECT_EQ(static_cast<uint32_t>(uint64_t(result.i64) >> 32), bw::kHandleBuffer);
     return static_cast<int32_t>(result.i64 & 0xffffffff);
   }
   std::string Text() const {
@@ -107,7 +108,7 @@ TEST_F(BufferBuiltins, FreedIndexIsReusedFirst) {
   const int32_t a = Create(4, buffer_fixed, 1);
   Create(4, buffer_fixed, 1);
   Create(4, buffer_fixed, 1);
-  Call(bw::Builtin_buffer_delete, {Ref(BUFFER_HANDLE_TYPE, a)});
+  Call(bw::Builtin_buffer_delete, {Ref(bw::kHandleBuffer, a)});
   EXPECT_EQ(Create(8, buffer_grow, 1), a);
   int32_t highest = 0, capacity = 0;
   EXPECT_EQ(Buffer_CountUsed(&highest, &capacity), 3);
@@ -125,7 +126,7 @@ TEST_F(BufferBuiltins, CreateChecksItsArguments) {
   Call bad(bw::Builtin_buffer_create, {Num(4), Num(7), Num(1)});
   EXPECT_TRUE(bw::ErrorPending());
   const int32_t index = bad.Index();
-  Call exists(bw::Builtin_buffer_exists, {Ref(BUFFER_HANDLE_TYPE, index)});
+  Call exists(bw::Builtin_buffer_exists, {Ref(bw::kHandleBuffer, index)});
   EXPECT_EQ(exists.result.Kind(), KIND_BOOL);
   EXPECT_EQ(exists.result.real, 0.0);
 }
@@ -152,7 +153,7 @@ TEST_F(BufferBuiltins, ExistsAndPropertyReadersStayQuiet) {
 
 TEST_F(BufferBuiltins, WriteReadPeekAndTheirErrors) {
   const int32_t b = Create(4, buffer_fixed, 1);
-  const RValue ref = Ref(BUFFER_HANDLE_TYPE, b);
+  const RValue ref = Ref(bw::kHandleBuffer, b);
   EXPECT_EQ(Call(bw::Builtin_buffer_write, {ref, Num(buffer_s16), Num(-7)}).Real(), 0);
   EXPECT_EQ(Call(bw::Builtin_buffer_write, {ref, Num(buffer_s32), Num(1)}).Real(), -2);
   EXPECT_EQ(Call(bw::Builtin_buffer_write, {ref, Num(buffer_u8), Undef()}).error,
@@ -202,7 +203,7 @@ TEST_F(BufferBuiltins, DeletedBufferGivesEachBuiltinsOwnMessage) {
   const int32_t gone = Create(4, buffer_fixed, 1);
   Call(bw::Builtin_buffer_delete, {Num(gone)});
   ASSERT_EQ(Buffer_Get(gone), nullptr);
-  const RValue ref = Ref(BUFFER_HANDLE_TYPE, gone);
+  const RValue ref = Ref(bw::kHandleBuffer, gone);
   const std::string illegal = "Illegal Buffer Index " + std::to_string(gone);
   Str name("deleted.bin");
   struct Case {

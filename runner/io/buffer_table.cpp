@@ -1,3 +1,4 @@
+#include "runner/value/handle_type.h"
 #include "runner/io/buffer_table.h"
 
 #include <cstdlib>
@@ -163,7 +164,7 @@ int32_t Buffer_DeleteUnlessInUse(int32_t index) {
 }
 
 void Buffer_MakeReference(RValue& out, int32_t index) {
-  out.i64 = static_cast<int64_t>((static_cast<uint64_t>(BUFFER_HANDLE_TYPE) << 32) |
+  out.i64 = static_cast<int64_t>((static_cast<uint64_t>(bw::kHandleBuffer) << 32) |
                                  static_cast<uint32_t>(index));
   out.flags = 0;
   out.kind = KIND_REF;

@@ -10,13 +10,13 @@
 
 #include <cstdint>
 
+#include "runner/value/handle_type.h"
 #include "runner/value/rvalue.h"
 
 class IBuffer;
 class Mutex;
 
 // Reference values of buffers carry this handle type in their upper 32 bits.
-constexpr uint32_t BUFFER_HANDLE_TYPE = 0x8000001;
 
 extern Mutex* g_pBufferMutex;
 

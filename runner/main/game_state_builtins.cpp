@@ -1,6 +1,7 @@
 // game_save, game_save_buffer, game_load and game_load_buffer: each hands its file name or
 // buffer index to the saved-state back end and sets no result.
 
+#include "runner/value/handle_type.h"
 #include "runner/io/buffer_table.h"
 #include "runner/main/game_state_save.h"
 #include "runner/value/arg_readers.h"
@@ -12,13 +13,13 @@ void F_GameSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
   GameSave_ToFile(Arg_GetString(args, 0));
 }
 void F_GameSaveBuffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  GameSave_ToBuffer(Arg_GetHandle(args, 0, BUFFER_HANDLE_TYPE, false));
+  GameSave_ToBuffer(Arg_GetHandle(args, 0, bw::kHandleBuffer, false));
 }
 void F_GameLoad(RValue&, CInstance*, CInstance*, int, RValue* args) {
   GameLoad_FromFile(Arg_GetString(args, 0));
 }
 void F_GameLoadBuffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  GameLoad_FromBuffer(Arg_GetHandle(args, 0, BUFFER_HANDLE_TYPE, false));
+  GameLoad_FromBuffer(Arg_GetHandle(args, 0, bw::kHandleBuffer, false));
 }
 
 }  // namespace bw::game_state_builtins_detail
