@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_id_map.h"
 #include "runner/instance/instance_selection.h"
+#include "runner/instance/object_types.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/room_hooks.h"
 #include "runner/value/runtime_error.h"
@@ -15,8 +17,6 @@ namespace bw::with_iteration_detail {
 bool IsNumberLike(uint32_t k) {
   return k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL;
 }
-
-bool InstanceCounts(const CInstance* inst) { return bw::Instance_CountsForWith(inst); }
 
 // Installs a gathered list (end marker first) and makes its last entry self.
 int InstallList(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
@@ -54,7 +54,7 @@ void AddUnique(std::vector<CInstance*>& found, CInstance* inst) {
 namespace bw {
 
 bool Instance_CountsForWith(const CInstance* inst) {
-  const uint32_t f = Instance_Flags(inst);
+  const uint32_t f = inst->instanceFlags;
   return (f & 0x4u) != 0 && (f & 0x100003u) == 0;
 }
 
@@ -66,7 +66,7 @@ CInstance* Instance_FirstOfTarget(int32_t target) {
   }
   if (target < 0) return nullptr;
   if (target >= 100000) {
-    CInstance* inst = Instance_FindById(target);
+    CInstance* inst = InstanceIdMap_Find(target);
     return inst != nullptr && Instance_CountsForWith(inst) ? inst : nullptr;
   }
   for (CInstance* inst = Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
@@ -105,7 +105,7 @@ int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherV
     case -3: {
       std::vector<CInstance*> found;
       for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
-        if (InstanceCounts(inst)) found.push_back(inst);
+        if (bw::Instance_CountsForWith(inst)) found.push_back(inst);
       return InstallList(it, selfVar, otherVar, found);
     }
     case -4:
@@ -118,24 +118,27 @@ int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherV
   // -8, -9 and below: nothing runs (no instance is ever taken from the payload).
   if (t < 0) return 0;
   if (t < 100000) return WithIterator_CollectObject(it, selfVar, otherVar, t);
-  CInstance* inst = bw::Instance_FindById(t);
-  if (inst == nullptr || !InstanceCounts(inst)) return 0;
+  CInstance* inst = InstanceIdMap_Find(t);
+  if (inst == nullptr || !bw::Instance_CountsForWith(inst)) return 0;
   return OneSlot(it, selfVar, otherVar, inst);
 }
 
 int WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
                                int objectIndex) {
   using namespace bw::with_iteration_detail;
-  if (!bw::Object_Exists(objectIndex)) return 0;
+  if (!ObjectTable_Exists(objectIndex)) return 0;
   std::vector<CInstance*> found;
   // The counting part of the object's with-children list is exactly the room's active instances
   // of the object or its descendants.
   for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
-    if (InstanceCounts(inst) && bw::Instance_IsOfObject(inst, objectIndex)) AddUnique(found, inst);
+    if (bw::Instance_CountsForWith(inst) && bw::Instance_IsOfObject(inst, objectIndex))
+      AddUnique(found, inst);
   for (CInstance* inst : bw::Frame_PendingActivations())
-    if (InstanceCounts(inst) && bw::Instance_IsOfObject(inst, objectIndex)) AddUnique(found, inst);
+    if (bw::Instance_CountsForWith(inst) && bw::Instance_IsOfObject(inst, objectIndex))
+      AddUnique(found, inst);
   for (CInstance* inst : bw::Frame_PendingObjectChanges())
-    if (InstanceCounts(inst) && bw::Instance_IsOfObject(inst, objectIndex)) AddUnique(found, inst);
+    if (bw::Instance_CountsForWith(inst) && bw::Instance_IsOfObject(inst, objectIndex))
+      AddUnique(found, inst);
   return InstallList(it, selfVar, otherVar, found);
 }
 
