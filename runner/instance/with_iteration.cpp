@@ -18,35 +18,48 @@ bool IsNumberLike(uint32_t k) {
   return k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL;
 }
 
-// Installs a gathered list (end marker first) and makes its last entry self.
-int InstallList(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
-                const std::vector<CInstance*>& found) {
-  const size_t n = found.size();
-  if (n == 0) return 0;
-  it->list = static_cast<CInstance**>(std::malloc(sizeof(CInstance*) * (n + 1)));
-  it->list[0] = nullptr;
-  for (size_t i = 0; i < n; ++i) it->list[i + 1] = found[i];
+// Starts a list for up to `capacity` instances: the end marker, then room for the rest.
+CInstance** NewList(size_t capacity) {
+  auto** list = static_cast<CInstance**>(std::malloc(sizeof(CInstance*) * (capacity + 1)));
+  list[0] = nullptr;
+  return list;
+}
+
+// Installs a list of n > 0 gathered instances (end marker first) and makes its last entry self;
+// with none the list is freed and nothing runs.
+int InstallList(WithIterator* it, CInstance** selfVar, CInstance** otherVar, CInstance** list,
+                size_t n) {
+  if (n == 0) {
+    std::free(list);
+    return 0;
+  }
+  it->list = list;
   // Self is the last gathered; Next moves down from there.
-  it->cursor = it->list + n;
+  it->cursor = list + n;
   *otherVar = it->savedSelf;
-  *selfVar = found[n - 1];
+  *selfVar = list[n];
   return int(n);
 }
 
 int OneSlot(WithIterator* it, CInstance** selfVar, CInstance** otherVar, CInstance* self) {
-  it->list = static_cast<CInstance**>(std::malloc(sizeof(CInstance*) * 2));
-  it->list[0] = nullptr;
-  it->list[1] = self;
-  it->cursor = it->list + 1;
-  *otherVar = it->savedSelf;
-  *selfVar = self;
-  return 1;
+  CInstance** list = NewList(1);
+  list[1] = self;
+  return InstallList(it, selfVar, otherVar, list, 1);
 }
 
-void AddUnique(std::vector<CInstance*>& found, CInstance* inst) {
-  for (CInstance* p : found)
-    if (p == inst) return;
-  found.push_back(inst);
+bool CountsForObject(const CInstance* inst, int32_t objectIndex) {
+  return bw::Instance_CountsForWith(inst) && bw::Instance_IsOfObject(inst, objectIndex);
+}
+
+// Appends the pending instances that count for the object and are not gathered yet.
+void AddPending(CInstance** list, size_t* n, const std::vector<CInstance*>& pending,
+                int32_t objectIndex) {
+  for (CInstance* inst : pending) {
+    if (!CountsForObject(inst, objectIndex)) continue;
+    bool seen = false;
+    for (size_t i = 1; i <= *n && !seen; ++i) seen = list[i] == inst;
+    if (!seen) list[++*n] = inst;
+  }
 }
 
 }  // namespace bw::with_iteration_detail
@@ -103,10 +116,15 @@ int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherV
     case -2:
       return OneSlot(it, selfVar, otherVar, it->savedOther);
     case -3: {
-      std::vector<CInstance*> found;
+      size_t count = 0;
       for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
-        if (bw::Instance_CountsForWith(inst)) found.push_back(inst);
-      return InstallList(it, selfVar, otherVar, found);
+        if (bw::Instance_CountsForWith(inst)) ++count;
+      if (count == 0) return 0;
+      CInstance** list = NewList(count);
+      size_t n = 0;
+      for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
+        if (bw::Instance_CountsForWith(inst)) list[++n] = inst;
+      return InstallList(it, selfVar, otherVar, list, n);
     }
     case -4:
     case -5:
@@ -127,19 +145,22 @@ int WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance*
                                int objectIndex) {
   using namespace bw::with_iteration_detail;
   if (!ObjectTable_Exists(objectIndex)) return 0;
-  std::vector<CInstance*> found;
+  const std::vector<CInstance*>& activations = bw::Frame_PendingActivations();
+  const std::vector<CInstance*>& changes = bw::Frame_PendingObjectChanges();
   // The counting part of the object's with-children list is exactly the room's active instances
-  // of the object or its descendants.
+  // of the object or its descendants; the room list holds each instance once, so only the pending
+  // lists need checking against what is gathered.
+  size_t capacity = activations.size() + changes.size();
   for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
-    if (bw::Instance_CountsForWith(inst) && bw::Instance_IsOfObject(inst, objectIndex))
-      AddUnique(found, inst);
-  for (CInstance* inst : bw::Frame_PendingActivations())
-    if (bw::Instance_CountsForWith(inst) && bw::Instance_IsOfObject(inst, objectIndex))
-      AddUnique(found, inst);
-  for (CInstance* inst : bw::Frame_PendingObjectChanges())
-    if (bw::Instance_CountsForWith(inst) && bw::Instance_IsOfObject(inst, objectIndex))
-      AddUnique(found, inst);
-  return InstallList(it, selfVar, otherVar, found);
+    if (CountsForObject(inst, objectIndex)) ++capacity;
+  if (capacity == 0) return 0;
+  CInstance** list = NewList(capacity);
+  size_t n = 0;
+  for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
+    if (CountsForObject(inst, objectIndex)) list[++n] = inst;
+  AddPending(list, &n, activations, objectIndex);
+  AddPending(list, &n, changes, objectIndex);
+  return InstallList(it, selfVar, otherVar, list, n);
 }
 
 bool WithIterator_Next(WithIterator* it, CInstance** selfVar) {
