@@ -23,19 +23,14 @@
 
 namespace bw::target_variable_access_detail {
 
-constexpr uint32_t kInstDestroyed = 0x1;
-constexpr uint32_t kInstDeactivated = 0x2;
-constexpr uint32_t kInstDeferredDestroy = 0x100000;
-constexpr uint32_t kInstManaged = 0x200000;
-constexpr uint32_t kObjectManaged = 0x80;
-
 inline bool IsLive(const CInstance* inst) {
-  return (inst->instanceFlags & (kInstDestroyed | kInstDeactivated | kInstDeferredDestroy)) == 0;
+  return (inst->instanceFlags & (bw::INSTANCE_DESTROYED | bw::INSTANCE_DEACTIVATED |
+                                 bw::INSTANCE_DESTROY_DEFERRED)) == 0;
 }
 inline bool IsUsableById(const CInstance* inst) {
-  return (inst->instanceFlags & (kInstDestroyed | kInstDeferredDestroy)) == 0;
+  return (inst->instanceFlags & (bw::INSTANCE_DESTROYED | bw::INSTANCE_DESTROY_DEFERRED)) == 0;
 }
-inline bool IsInstance(const VxObjectBase* obj) { return obj->objectKind == 1; }
+inline bool IsInstance(const VxObjectBase* obj) { return obj->objectKind == OBJECT_KIND_INSTANCE; }
 
 const char* ObjectNameOrNull(int32_t index) {
   const ObjectAsset* o = ObjectTable_Find(index);
@@ -86,7 +81,7 @@ void ReportFailedTargetIdRead(int32_t target, int32_t id, int32_t arrayIndex) {
 
 bool ManagedWriteRefused(CInstance* inst, int32_t id, const RValue* value) {
   if (!RollbackGameRunning || inst->object == nullptr ||
-      (inst->object->flags & kObjectManaged) == 0)
+      (inst->object->flags & bw::OBJECT_MANAGED) == 0)
     return false;
   if (RollbackReadOnlyCount > 0) {
     Runtime_ReportError("Writing to variable '%s' in managed object '%s' which is read-only. %s",
@@ -95,7 +90,7 @@ bool ManagedWriteRefused(CInstance* inst, int32_t id, const RValue* value) {
   }
   if (value->Kind() == KIND_REF) {
     CInstance* target = InstanceIdMap_Find(int32_t(value->i64 & 0xffffffff));
-    if (target != nullptr && (target->instanceFlags & kInstManaged) == 0) {
+    if (target != nullptr && (target->instanceFlags & bw::INSTANCE_MANAGED) == 0) {
       Runtime_ReportError(
           "Writing reference to unmanaged object '%s' to variable '%s' in managed object '%s'.",
           target->object != nullptr ? target->object->name : "<undefined>", Variable_GetName(id),

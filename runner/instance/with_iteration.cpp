@@ -68,7 +68,8 @@ namespace bw {
 
 bool Instance_CountsForWith(const CInstance* inst) {
   const uint32_t f = inst->instanceFlags;
-  return (f & 0x4u) != 0 && (f & 0x100003u) == 0;
+  return (f & INSTANCE_CREATED) != 0 &&
+         (f & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED)) == 0;
 }
 
 CInstance* Instance_FirstOfTarget(int32_t target) {
