@@ -66,27 +66,6 @@ void PlaceCarried(CRoom* room) {
   g_carried.clear();
 }
 
-// The event context of the running code, restored on every exit.
-class EventContextScope {
- public:
-  EventContextScope(int32_t type, int32_t number, int32_t object)
-      : type_(g_gameVars.eventType), number_(g_gameVars.eventNumber), object_(g_gameVars.eventObject) {
-    g_gameVars.eventType = type;
-    g_gameVars.eventNumber = number;
-    g_gameVars.eventObject = object;
-  }
-  ~EventContextScope() {
-    g_gameVars.eventType = type_;
-    g_gameVars.eventNumber = number_;
-    g_gameVars.eventObject = object_;
-  }
-  EventContextScope(const EventContextScope&) = delete;
-  EventContextScope& operator=(const EventContextScope&) = delete;
-
- private:
-  int32_t type_, number_, object_;
-};
-
 void RunCode(CInstance* self, CCode* code) {
   if (code == nullptr) return;
   RValue result;
@@ -126,7 +105,8 @@ void RunRoomCreationCode(CRoom* room) {
   // Not pinned: the collector reclaims it once nothing the code made refers to it (a method
   // bound to it keeps it alive).
   auto* self = new CInstance(0, 0, 0, -1, false);
-  EventContextScope context(-2, -1, -1);
+  EventContextScope context;
+  EventContext_Set({-2, -1, -1});
   RunCode(self, room->creationCode);
 }
 
