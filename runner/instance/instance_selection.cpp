@@ -40,9 +40,6 @@ bool Instance_IsOfObject(const CInstance* inst, int32_t objectIndex) {
   return false;
 }
 
-const std::vector<CInstance*>& Frame_PendingActivations() { return g_pendingLists.activation; }
-const std::vector<CInstance*>& Frame_PendingObjectChanges() { return g_pendingLists.changed; }
-
 uint32_t InstanceVariableCount() { return g_instanceVariableCount; }
 
 int32_t CurrentInstanceObjectIndex() {

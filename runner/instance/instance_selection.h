@@ -1,9 +1,7 @@
 #pragma once
-// How the `with` loops and target selection see instances: their ids and object types and the
-// frame's pending lists.
+// How the `with` loops and target selection see instances: their ids and object types.
 
 #include <cstdint>
-#include <vector>
 
 class CInstance;
 class VxObjectBase;
@@ -16,10 +14,6 @@ int32_t Instance_Id(const VxObjectBase* inst);
 VxObjectBase* Target_FirstObject(int32_t target, CInstance* self, CInstance* other);
 // Whether the instance's object is objectIndex or descends from it.
 bool Instance_IsOfObject(const CInstance* inst, int32_t objectIndex);
-
-// Frame lists that `with` also consults.
-const std::vector<CInstance*>& Frame_PendingActivations();
-const std::vector<CInstance*>& Frame_PendingObjectChanges();
 
 // The instance variable count of the variable chunk.
 uint32_t InstanceVariableCount();

@@ -7,6 +7,7 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/object_types.h"
+#include "runner/main/frame_state_standin.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/room_hooks.h"
 #include "runner/value/runtime_error.h"
@@ -146,8 +147,8 @@ int WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance*
                                int objectIndex) {
   using namespace bw::with_iteration_detail;
   if (!ObjectTable_Exists(objectIndex)) return 0;
-  const std::vector<CInstance*>& activations = bw::Frame_PendingActivations();
-  const std::vector<CInstance*>& changes = bw::Frame_PendingObjectChanges();
+  const std::vector<CInstance*>& activations = bw::g_pendingLists.activation;
+  const std::vector<CInstance*>& changes = bw::g_pendingLists.changed;
   // The counting part of the object's with-children list is exactly the room's active instances
   // of the object or its descendants; the room list holds each instance once, so only the pending
   // lists need checking against what is gathered.
