@@ -6,13 +6,6 @@
 #include "runner/value/scripts.h"
 #include "runner/value/vx_object.h"
 
-namespace bw {
-bool IsMethodValue(const RValue* v) {
-  return (v->kind & KIND_MASK) == KIND_OBJECT && v->obj != nullptr &&
-         v->obj->objectKind == OBJECT_KIND_METHOD;
-}
-}  // namespace bw
-
 int32_t Method_GetFunctionIndex(const RValue* method) {
   if (!bw::IsMethodValue(method)) return -1;
   const auto* m = static_cast<const CScriptRef*>(method->obj);

@@ -8,7 +8,3 @@ struct RValue;
 // The script index plus 100000 for a script function, the built-in index for a built-in, else
 // -1 (also for a value that is not a method).
 int32_t Method_GetFunctionIndex(const RValue* method);
-namespace bw {
-// Whether the value is a method value (kind 6 over a method object).
-bool IsMethodValue(const RValue* v);
-}  // namespace bw

@@ -12,13 +12,7 @@
 
 namespace bw {
 
-uint32_t Instance_Flags(const CInstance* inst) { return inst->instanceFlags; }
-
 int32_t Instance_Id(const VxObjectBase* inst) { return static_cast<const CInstance*>(inst)->id; }
-
-int32_t Instance_ObjectIndex(const CInstance* inst) { return inst->objectIndex; }
-
-CInstance* Instance_FindById(int32_t id) { return InstanceIdMap_Find(id); }
 
 VxObjectBase* Target_FirstObject(int32_t target, CInstance* self, CInstance* other) {
   switch (target) {
@@ -33,7 +27,7 @@ VxObjectBase* Target_FirstObject(int32_t target, CInstance* self, CInstance* oth
         if ((i->instanceFlags & 0x3) == 0) return i;
       return nullptr;
     default:
-      if (target >= 100000) return Instance_FindById(target);
+      if (target >= 100000) return InstanceIdMap_Find(target);
       if (ObjectAsset* o = ObjectTable_Find(target); o != nullptr && !o->instancesWithChildren.empty())
         return o->instancesWithChildren.front();
       return nullptr;
@@ -45,16 +39,6 @@ bool Instance_IsOfObject(const CInstance* inst, int32_t objectIndex) {
     if (o->index == objectIndex) return true;
   return false;
 }
-
-bool Object_Exists(int32_t objectIndex) { return ObjectTable_Find(objectIndex) != nullptr; }
-
-const char* Object_Name(int32_t objectIndex) {
-  const ObjectAsset* o = ObjectTable_Find(objectIndex);
-  return o != nullptr && o->name != nullptr ? o->name : "<undefined>";
-}
-
-const std::vector<CInstance*>& Frame_PendingActivations() { return g_pendingLists.activation; }
-const std::vector<CInstance*>& Frame_PendingObjectChanges() { return g_pendingLists.changed; }
 
 uint32_t InstanceVariableCount() { return g_instanceVariableCount; }
 

@@ -1,31 +1,19 @@
 #pragma once
-// How the `with` loops and target selection see instances: their flags, ids and object types,
-// the id table, the object table and the frame's pending lists.
+// How the `with` loops and target selection see instances: their ids and object types.
 
 #include <cstdint>
-#include <vector>
 
 class CInstance;
 class VxObjectBase;
 
 namespace bw {
 
-uint32_t Instance_Flags(const CInstance* inst);
 int32_t Instance_Id(const VxObjectBase* inst);
-int32_t Instance_ObjectIndex(const CInstance* inst);
-CInstance* Instance_FindById(int32_t id);
 // The first object a target selects: self (-1), other (-2), the first active instance (-3), the
 // global object (-5), an instance by id, or the first instance of an object; null when none.
 VxObjectBase* Target_FirstObject(int32_t target, CInstance* self, CInstance* other);
 // Whether the instance's object is objectIndex or descends from it.
 bool Instance_IsOfObject(const CInstance* inst, int32_t objectIndex);
-bool Object_Exists(int32_t objectIndex);
-// The object's name, "<undefined>" when there is none.
-const char* Object_Name(int32_t objectIndex);
-
-// Frame lists that `with` also consults.
-const std::vector<CInstance*>& Frame_PendingActivations();
-const std::vector<CInstance*>& Frame_PendingObjectChanges();
 
 // The instance variable count of the variable chunk.
 uint32_t InstanceVariableCount();

@@ -148,22 +148,6 @@ const PathAsset::Point& PathAsset::GetPoint(int32_t n) const {
   return points[static_cast<size_t>(n)];
 }
 
-float PathAsset::GetX(float t) const {
-  float x, y, s;
-  GetPosition(t, &x, &y, &s);
-  return x;
-}
-float PathAsset::GetY(float t) const {
-  float x, y, s;
-  GetPosition(t, &x, &y, &s);
-  return y;
-}
-float PathAsset::GetSpeedAt(float t) const {
-  float x, y, s;
-  GetPosition(t, &x, &y, &s);
-  return s;
-}
-
 void PathAsset::AddPoint(float x, float y, float speed) {
   points.push_back({x, y, speed});
   Recompute();

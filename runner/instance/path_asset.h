@@ -31,9 +31,6 @@ class PathAsset {
   int32_t GetCount() const { return static_cast<int32_t>(points.size()); }
   // Control point n; a shared default point (0, 0, speed 1) outside the path.
   const Point& GetPoint(int32_t n) const;
-  float GetX(float t) const;
-  float GetY(float t) const;
-  float GetSpeedAt(float t) const;
   void AddPoint(float x, float y, float speed);
   void InsertPoint(int32_t n, float x, float y, float speed);
   void ChangePoint(int32_t n, float x, float y, float speed);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runner/instance/instance_id_map.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/object_table.h"
 #include "runner/net/rollback_standin.h"
@@ -22,35 +23,14 @@
 
 namespace bw::target_variable_access_detail {
 
-constexpr uint32_t kInstDestroyed = 0x1;
-constexpr uint32_t kInstDeactivated = 0x2;
-constexpr uint32_t kInstDeferredDestroy = 0x100000;
-constexpr uint32_t kInstManaged = 0x200000;
-constexpr uint32_t kObjectManaged = 0x80;
-
 inline bool IsLive(const CInstance* inst) {
-  return (inst->instanceFlags & (kInstDestroyed | kInstDeactivated | kInstDeferredDestroy)) == 0;
+  return (inst->instanceFlags & (bw::INSTANCE_DESTROYED | bw::INSTANCE_DEACTIVATED |
+                                 bw::INSTANCE_DESTROY_DEFERRED)) == 0;
 }
 inline bool IsUsableById(const CInstance* inst) {
-  return (inst->instanceFlags & (kInstDestroyed | kInstDeferredDestroy)) == 0;
+  return (inst->instanceFlags & (bw::INSTANCE_DESTROYED | bw::INSTANCE_DESTROY_DEFERRED)) == 0;
 }
-inline bool IsInstance(const VxObjectBase* obj) { return obj->objectKind == 1; }
-
-// True when `object` is `target` or descends from it.
-bool ObjectIsOrDescends(const ObjectAsset* object, int32_t target) {
-  for (const ObjectAsset* o = object; o != nullptr; o = o->parent)
-    if (o->index == target) return true;
-  return false;
-}
-
-bool InstanceBelongsTo(const CInstance* inst, int32_t objectIndex) {
-  return ObjectIsOrDescends(inst->object, objectIndex);
-}
-
-const char* ObjectNameOrUndefined(int32_t index) {
-  const ObjectAsset* o = ObjectTable_Find(index);
-  return o != nullptr && o->name != nullptr ? o->name : "<undefined>";
-}
+inline bool IsInstance(const VxObjectBase* obj) { return obj->objectKind == OBJECT_KIND_INSTANCE; }
 
 const char* ObjectNameOrNull(int32_t index) {
   const ObjectAsset* o = ObjectTable_Find(index);
@@ -68,9 +48,9 @@ CInstance* FirstLiveOfObject(int32_t objectIndex) {
       if (IsLive(inst)) return inst;
   }
   for (CInstance* inst : bw::g_pendingLists.changed)
-    if (IsLive(inst) && InstanceBelongsTo(inst, objectIndex)) return inst;
+    if (IsLive(inst) && bw::Instance_IsOfObject(inst, objectIndex)) return inst;
   for (CInstance* inst : bw::g_pendingLists.activation)
-    if (IsLive(inst) && InstanceBelongsTo(inst, objectIndex)) return inst;
+    if (IsLive(inst) && bw::Instance_IsOfObject(inst, objectIndex)) return inst;
   return nullptr;
 }
 
@@ -87,7 +67,7 @@ void ReportFailedTargetIdRead(int32_t target, int32_t id, int32_t arrayIndex) {
                         ArrayIndexError.length, target, id, id, arrayIndex);
   } else if (VariableTargetNotFound) {
     Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'", target,
-                        ObjectNameOrUndefined(target));
+                        ObjectTable_GetName(target));
   } else {
     int32_t shown = target;
     if (target == kTargetSelf) {
@@ -101,7 +81,7 @@ void ReportFailedTargetIdRead(int32_t target, int32_t id, int32_t arrayIndex) {
 
 bool ManagedWriteRefused(CInstance* inst, int32_t id, const RValue* value) {
   if (!RollbackGameRunning || inst->object == nullptr ||
-      (inst->object->flags & kObjectManaged) == 0)
+      (inst->object->flags & bw::OBJECT_MANAGED) == 0)
     return false;
   if (RollbackReadOnlyCount > 0) {
     Runtime_ReportError("Writing to variable '%s' in managed object '%s' which is read-only. %s",
@@ -109,8 +89,8 @@ bool ManagedWriteRefused(CInstance* inst, int32_t id, const RValue* value) {
     return true;
   }
   if (value->Kind() == KIND_REF) {
-    CInstance* target = bw::Instance_FindById(int32_t(value->i64 & 0xffffffff));
-    if (target != nullptr && (target->instanceFlags & kInstManaged) == 0) {
+    CInstance* target = InstanceIdMap_Find(int32_t(value->i64 & 0xffffffff));
+    if (target != nullptr && (target->instanceFlags & bw::INSTANCE_MANAGED) == 0) {
       Runtime_ReportError(
           "Writing reference to unmanaged object '%s' to variable '%s' in managed object '%s'.",
           target->object != nullptr ? target->object->name : "<undefined>", Variable_GetName(id),
@@ -144,7 +124,7 @@ bool Variable_GetFromTargetChecked(const RValue& target, int32_t id, int32_t arr
                           arrayIndex);
     } else if (VariableTargetNotFound) {
       Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'",
-                          objectIndex, d::ObjectNameOrUndefined(objectIndex));
+                          objectIndex, ObjectTable_GetName(objectIndex));
     } else {
       Runtime_ReportError("Unable to get variable %s from object %p\n", Variable_GetName(id),
                           static_cast<void*>(obj));
@@ -160,7 +140,7 @@ bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIn
   namespace d = bw::target_variable_access_detail;
   bool ok = false;
   if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = bw::Instance_FindById(target);
+    CInstance* inst = InstanceIdMap_Find(target);
     if (inst == nullptr || !d::IsUsableById(inst)) return true;
     ok = bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= 0) {
@@ -207,7 +187,7 @@ bool Variable_GetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RV
     CInstance* inst = bw::g_currentRoom != nullptr ? d::FirstLiveOfRoom() : nullptr;
     if (inst != nullptr) return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = bw::Instance_FindById(target);
+    CInstance* inst = InstanceIdMap_Find(target);
     if (inst != nullptr && d::IsUsableById(inst))
       return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= 0) {
@@ -253,15 +233,15 @@ CInstance* Instance_FindFirstOfObject(int32_t n) {
     }
     if (choice != nullptr) {
       for (CInstance* inst : bw::g_pendingLists.changed)
-        if (d::IsLive(inst) && d::InstanceBelongsTo(inst, n)) {
+        if (d::IsLive(inst) && bw::Instance_IsOfObject(inst, n)) {
           choice = inst;
           break;
         }
       for (CInstance* inst : bw::g_pendingLists.activation)
-        if (d::IsLive(inst) && d::InstanceBelongsTo(inst, n)) return inst;
+        if (d::IsLive(inst) && bw::Instance_IsOfObject(inst, n)) return inst;
       return choice;
     }
-  } else if (CInstance* inst = bw::Instance_FindById(n)) {
+  } else if (CInstance* inst = InstanceIdMap_Find(n)) {
     return inst;
   }
   Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'", n,
@@ -324,7 +304,7 @@ bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RVal
     return result;
   }
   if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = bw::Instance_FindById(target);
+    CInstance* inst = InstanceIdMap_Find(target);
     if (inst == nullptr) {
       Runtime_ReportError("Unable to find any instance for object index '%d'", target);
       return false;
@@ -344,7 +324,7 @@ bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RVal
     }
     for (auto* list : {&bw::g_pendingLists.changed, &bw::g_pendingLists.activation}) {
       for (CInstance* inst : *list) {
-        if (!d::IsLive(inst) || !d::InstanceBelongsTo(inst, target)) continue;
+        if (!d::IsLive(inst) || !bw::Instance_IsOfObject(inst, target)) continue;
         any = true;
         result = Variable_SetOnObject(inst, id, arrayIndex, value);
       }
@@ -375,7 +355,7 @@ bool Variable_SetOnTargetIdDirect(int32_t target, int32_t id, int32_t arrayIndex
   }
   if (target < 0) return false;
   if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = bw::Instance_FindById(target);
+    CInstance* inst = InstanceIdMap_Find(target);
     if (inst != nullptr && d::IsUsableById(inst)) d::DirectStore(inst, id, arrayIndex, value);
     return true;
   }
@@ -384,7 +364,7 @@ bool Variable_SetOnTargetIdDirect(int32_t target, int32_t id, int32_t arrayIndex
       if (d::IsLive(inst)) d::DirectStore(inst, id, arrayIndex, value);
   }
   for (CInstance* inst : bw::g_pendingLists.changed)
-    if (d::IsLive(inst) && d::InstanceBelongsTo(inst, target))
+    if (d::IsLive(inst) && bw::Instance_IsOfObject(inst, target))
       d::DirectStore(inst, id, arrayIndex, value);
   return true;
 }
@@ -402,7 +382,7 @@ void Variable_GetOrReport(int targetId, int variableId, int arrayIndex, RValue* 
   if (!ArrayIndexError.raised) {
     if (VariableTargetNotFound) {
       Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'",
-                          targetId, bw::Object_Name(targetId));
+                          targetId, ObjectTable_GetName(targetId));
     } else {
       int shown = targetId;
       if (shown == -1) shown = bw::CurrentInstanceObjectIndex();

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_id_map.h"
 #include "runner/instance/instance_selection.h"
+#include "runner/instance/object_types.h"
+#include "runner/main/frame_state_standin.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/room_hooks.h"
 #include "runner/value/runtime_error.h"
@@ -16,37 +19,48 @@ bool IsNumberLike(uint32_t k) {
   return k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL;
 }
 
-bool InstanceCounts(const CInstance* inst) { return bw::Instance_CountsForWith(inst); }
+// Starts a list for up to `capacity` instances: the end marker, then room for the rest.
+CInstance** NewList(size_t capacity) {
+  auto** list = static_cast<CInstance**>(std::malloc(sizeof(CInstance*) * (capacity + 1)));
+  list[0] = nullptr;
+  return list;
+}
 
-// Installs a gathered list (end marker first) and makes its last entry self.
-int InstallList(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
-                const std::vector<CInstance*>& found) {
-  const size_t n = found.size();
-  if (n == 0) return 0;
-  it->list = static_cast<CInstance**>(std::malloc(sizeof(CInstance*) * (n + 1)));
-  it->list[0] = nullptr;
-  for (size_t i = 0; i < n; ++i) it->list[i + 1] = found[i];
+// Installs a list of n > 0 gathered instances (end marker first) and makes its last entry self;
+// with none the list is freed and nothing runs.
+int InstallList(WithIterator* it, CInstance** selfVar, CInstance** otherVar, CInstance** list,
+                size_t n) {
+  if (n == 0) {
+    std::free(list);
+    return 0;
+  }
+  it->list = list;
   // Self is the last gathered; Next moves down from there.
-  it->cursor = it->list + n;
+  it->cursor = list + n;
   *otherVar = it->savedSelf;
-  *selfVar = found[n - 1];
+  *selfVar = list[n];
   return int(n);
 }
 
 int OneSlot(WithIterator* it, CInstance** selfVar, CInstance** otherVar, CInstance* self) {
-  it->list = static_cast<CInstance**>(std::malloc(sizeof(CInstance*) * 2));
-  it->list[0] = nullptr;
-  it->list[1] = self;
-  it->cursor = it->list + 1;
-  *otherVar = it->savedSelf;
-  *selfVar = self;
-  return 1;
+  CInstance** list = NewList(1);
+  list[1] = self;
+  return InstallList(it, selfVar, otherVar, list, 1);
 }
 
-void AddUnique(std::vector<CInstance*>& found, CInstance* inst) {
-  for (CInstance* p : found)
-    if (p == inst) return;
-  found.push_back(inst);
+bool CountsForObject(const CInstance* inst, int32_t objectIndex) {
+  return bw::Instance_CountsForWith(inst) && bw::Instance_IsOfObject(inst, objectIndex);
+}
+
+// Appends the pending instances that count for the object and are not gathered yet.
+void AddPending(CInstance** list, size_t* n, const std::vector<CInstance*>& pending,
+                int32_t objectIndex) {
+  for (CInstance* inst : pending) {
+    if (!CountsForObject(inst, objectIndex)) continue;
+    bool seen = false;
+    for (size_t i = 1; i <= *n && !seen; ++i) seen = list[i] == inst;
+    if (!seen) list[++*n] = inst;
+  }
 }
 
 }  // namespace bw::with_iteration_detail
@@ -54,8 +68,9 @@ void AddUnique(std::vector<CInstance*>& found, CInstance* inst) {
 namespace bw {
 
 bool Instance_CountsForWith(const CInstance* inst) {
-  const uint32_t f = Instance_Flags(inst);
-  return (f & 0x4u) != 0 && (f & 0x100003u) == 0;
+  const uint32_t f = inst->instanceFlags;
+  return (f & INSTANCE_CREATED) != 0 &&
+         (f & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED)) == 0;
 }
 
 CInstance* Instance_FirstOfTarget(int32_t target) {
@@ -66,7 +81,7 @@ CInstance* Instance_FirstOfTarget(int32_t target) {
   }
   if (target < 0) return nullptr;
   if (target >= 100000) {
-    CInstance* inst = Instance_FindById(target);
+    CInstance* inst = InstanceIdMap_Find(target);
     return inst != nullptr && Instance_CountsForWith(inst) ? inst : nullptr;
   }
   for (CInstance* inst = Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
@@ -103,10 +118,15 @@ int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherV
     case -2:
       return OneSlot(it, selfVar, otherVar, it->savedOther);
     case -3: {
-      std::vector<CInstance*> found;
+      size_t count = 0;
       for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
-        if (InstanceCounts(inst)) found.push_back(inst);
-      return InstallList(it, selfVar, otherVar, found);
+        if (bw::Instance_CountsForWith(inst)) ++count;
+      if (count == 0) return 0;
+      CInstance** list = NewList(count);
+      size_t n = 0;
+      for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
+        if (bw::Instance_CountsForWith(inst)) list[++n] = inst;
+      return InstallList(it, selfVar, otherVar, list, n);
     }
     case -4:
     case -5:
@@ -118,25 +138,31 @@ int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherV
   // -8, -9 and below: nothing runs (no instance is ever taken from the payload).
   if (t < 0) return 0;
   if (t < 100000) return WithIterator_CollectObject(it, selfVar, otherVar, t);
-  CInstance* inst = bw::Instance_FindById(t);
-  if (inst == nullptr || !InstanceCounts(inst)) return 0;
+  CInstance* inst = InstanceIdMap_Find(t);
+  if (inst == nullptr || !bw::Instance_CountsForWith(inst)) return 0;
   return OneSlot(it, selfVar, otherVar, inst);
 }
 
 int WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
                                int objectIndex) {
   using namespace bw::with_iteration_detail;
-  if (!bw::Object_Exists(objectIndex)) return 0;
-  std::vector<CInstance*> found;
+  if (!ObjectTable_Exists(objectIndex)) return 0;
+  const std::vector<CInstance*>& activations = bw::g_pendingLists.activation;
+  const std::vector<CInstance*>& changes = bw::g_pendingLists.changed;
   // The counting part of the object's with-children list is exactly the room's active instances
-  // of the object or its descendants.
+  // of the object or its descendants; the room list holds each instance once, so only the pending
+  // lists need checking against what is gathered.
+  size_t capacity = activations.size() + changes.size();
   for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
-    if (InstanceCounts(inst) && bw::Instance_IsOfObject(inst, objectIndex)) AddUnique(found, inst);
-  for (CInstance* inst : bw::Frame_PendingActivations())
-    if (InstanceCounts(inst) && bw::Instance_IsOfObject(inst, objectIndex)) AddUnique(found, inst);
-  for (CInstance* inst : bw::Frame_PendingObjectChanges())
-    if (InstanceCounts(inst) && bw::Instance_IsOfObject(inst, objectIndex)) AddUnique(found, inst);
-  return InstallList(it, selfVar, otherVar, found);
+    if (CountsForObject(inst, objectIndex)) ++capacity;
+  if (capacity == 0) return 0;
+  CInstance** list = NewList(capacity);
+  size_t n = 0;
+  for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
+    if (CountsForObject(inst, objectIndex)) list[++n] = inst;
+  AddPending(list, &n, activations, objectIndex);
+  AddPending(list, &n, changes, objectIndex);
+  return InstallList(it, selfVar, otherVar, list, n);
 }
 
 bool WithIterator_Next(WithIterator* it, CInstance** selfVar) {

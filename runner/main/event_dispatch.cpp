@@ -20,18 +20,6 @@ namespace bw::event_dispatch_detail {
 
 int32_t g_depth = 0;
 
-// Saves the event context on entry and restores it on every way out, exceptions included.
-class ContextScope {
- public:
-  ContextScope() : saved_(EventContext_Get()) {}
-  ~ContextScope() { EventContext_Set(saved_); }
-  ContextScope(const ContextScope&) = delete;
-  ContextScope& operator=(const ContextScope&) = delete;
-
- private:
-  EventContext saved_;
-};
-
 class DepthScope {
  public:
   DepthScope() { ++g_depth; }
@@ -63,7 +51,7 @@ void Dispatch(CInstance* self, CInstance* other, int32_t objectIndex, int32_t ty
         "parenting");
     return;
   }
-  ContextScope context;
+  EventContextScope context;
   EventContext_Set({type, number, event->objectIndex});
   event->Execute(self, other);
 }
@@ -133,7 +121,7 @@ void PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timelineIn
   if (timeline == nullptr) return;
   const uintptr_t action = timeline->GetAction(momentIndex);
   if (action == 0) return;
-  bw::event_dispatch_detail::ContextScope context;
+  bw::EventContextScope context;
   bw::EventContext_Set(
       {bw::kTimelineEventType, timeline->GetMomentTime(momentIndex), timelineIndex});
   if (action & 1) {

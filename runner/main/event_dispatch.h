@@ -23,6 +23,18 @@ struct EventContext {
 EventContext EventContext_Get();
 void EventContext_Set(const EventContext& context);
 
+// Saves the event context on entry and restores it on every way out, exceptions included.
+class EventContextScope {
+ public:
+  EventContextScope() : saved_(EventContext_Get()) {}
+  ~EventContextScope() { EventContext_Set(saved_); }
+  EventContextScope(const EventContextScope&) = delete;
+  EventContextScope& operator=(const EventContextScope&) = delete;
+
+ private:
+  EventContext saved_;
+};
+
 // The number of PerformEvent calls running now.
 int32_t EventDispatch_Depth();
 

@@ -41,7 +41,8 @@
 #include "runner/net/sockets_standin.h"
 #include "runner/room/room_change_standin.h"
 #include "runner/sequence/sequence_model_standin.h"
-#include "runner/sprite/sprites_standin.h"
+#include "runner/sprite/skeleton_standin.h"
+#include "runner/sprite/sprite_table.h"
 #include "runner/instance/object_table.h"
 #include "runner/main/splash.h"
 #include "runner/value/globals.h"
@@ -249,7 +250,7 @@ void Runner_Shutdown() {
     EventLists_Free();
     bw::ObjectTable_Clear();
     Particles_Free();
-    Sprites_Free();
+    bw::SpriteTable_Clear();
     bw::FileTables_Reset();
     VertexFormats_Free();
     Display_Free();

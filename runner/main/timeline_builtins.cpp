@@ -6,6 +6,7 @@
 #include "runner/builtins/method_function_index.h"
 #include "runner/main/timelines.h"
 #include "runner/value/arg_readers.h"
+#include "runner/value/method.h"
 #include "runner/value/runtime_error.h"
 
 namespace bw::timeline_builtins_detail {

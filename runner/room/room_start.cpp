@@ -32,8 +32,6 @@
 
 namespace bw::room_start_detail {
 
-// The live room table is the one the saved game state reads and restores.
-inline std::vector<CRoom*>& LiveRooms() { return RoomTable(); }
 // Persistent instances taken from the room that ended into the next one.
 std::vector<CInstance*> g_carried;
 
@@ -65,27 +63,6 @@ void PlaceCarried(CRoom* room) {
   }
   g_carried.clear();
 }
-
-// The event context of the running code, restored on every exit.
-class EventContextScope {
- public:
-  EventContextScope(int32_t type, int32_t number, int32_t object)
-      : type_(g_gameVars.eventType), number_(g_gameVars.eventNumber), object_(g_gameVars.eventObject) {
-    g_gameVars.eventType = type;
-    g_gameVars.eventNumber = number;
-    g_gameVars.eventObject = object;
-  }
-  ~EventContextScope() {
-    g_gameVars.eventType = type_;
-    g_gameVars.eventNumber = number_;
-    g_gameVars.eventObject = object_;
-  }
-  EventContextScope(const EventContextScope&) = delete;
-  EventContextScope& operator=(const EventContextScope&) = delete;
-
- private:
-  int32_t type_, number_, object_;
-};
 
 void RunCode(CInstance* self, CCode* code) {
   if (code == nullptr) return;
@@ -126,26 +103,15 @@ void RunRoomCreationCode(CRoom* room) {
   // Not pinned: the collector reclaims it once nothing the code made refers to it (a method
   // bound to it keeps it alive).
   auto* self = new CInstance(0, 0, 0, -1, false);
-  EventContextScope context(-2, -1, -1);
+  EventContextScope context;
+  EventContext_Set({-2, -1, -1});
   RunCode(self, room->creationCode);
-}
-
-void ReleaseInstance(CInstance* inst) { Instance_ReleaseToCollector(inst); }
-
-void FreeInstances(CInstance* first) {
-  for (CInstance* inst = first; inst != nullptr;) {
-    CInstance* next = inst->roomNext;
-    ReleaseInstance(inst);
-    inst = next;
-  }
 }
 
 void DeleteLiveRoom(CRoom* room) {
   if (room == nullptr) return;
-  FreeInstances(room->firstActive);
-  FreeInstances(room->firstDeactivated);
-  room->firstActive = room->firstDeactivated = nullptr;
-  room->instanceCount = 0;
+  room->ClearActiveInstances();
+  room->ClearDeactivatedInstances();
   delete room;
 }
 
@@ -173,18 +139,18 @@ void Rooms_InstallFrameHooks() {
 }
 
 CRoom* Room_GetLive(int32_t index) {
-  const auto& live = room_start_detail::LiveRooms();
+  const auto& live = RoomTable();
   return index >= 0 && static_cast<size_t>(index) < live.size() ? live[index] : nullptr;
 }
 
 void Rooms_FreeLive() {
-  for (CRoom*& room : room_start_detail::LiveRooms()) {
+  for (CRoom*& room : RoomTable()) {
     if (room == g_currentRoom) g_currentRoom = nullptr;
     room_start_detail::DeleteLiveRoom(room);
     room = nullptr;
   }
-  room_start_detail::LiveRooms().clear();
-  for (CInstance* inst : room_start_detail::g_carried) room_start_detail::ReleaseInstance(inst);
+  RoomTable().clear();
+  for (CInstance* inst : room_start_detail::g_carried) Instance_ReleaseToCollector(inst);
   room_start_detail::g_carried.clear();
 }
 
@@ -201,9 +167,9 @@ void Room_Start(int32_t index, bool firstRoom) {
     g_currentRoom = nullptr;
     return;
   }
-  if (static_cast<size_t>(index) >= LiveRooms().size()) LiveRooms().resize(index + 1, nullptr);
+  if (static_cast<size_t>(index) >= RoomTable().size()) RoomTable().resize(index + 1, nullptr);
   g_currentRoomIndex = index;
-  CRoom*& slot = LiveRooms()[index];
+  CRoom*& slot = RoomTable()[index];
   const bool restored = slot != nullptr;
   if (restored) {
     // A persistent room entered again: its instances come back to their objects and the map.
@@ -277,7 +243,7 @@ void Room_End(bool gameEnding) {
         InstanceIdMap_Remove(inst->id);
       }
     } else {
-      for (CRoom*& live : LiveRooms()) {
+      for (CRoom*& live : RoomTable()) {
         if (live == room) live = nullptr;
       }
       DeleteLiveRoom(room);

@@ -381,9 +381,6 @@ void SequenceEvalStack_PopOne() {
 
 namespace bw {
 int32_t SequenceTable_Capacity() { return static_cast<int32_t>(ssd::g_table.size()); }
-void* const* SequenceTable_Slots() {
-  return reinterpret_cast<void* const*>(ssd::g_table.data());
-}
 int32_t SequenceEvalStack_Depth() { return static_cast<int32_t>(ssd::g_evalStack.size()); }
 void SequenceTable_Reset() {
   ssd::g_table.assign(1, nullptr);

@@ -199,7 +199,6 @@ void SequenceEvalStack_PopOne();
 
 namespace bw {
 int32_t SequenceTable_Capacity();
-void* const* SequenceTable_Slots();
 int32_t SequenceEvalStack_Depth();   // test support
 void SequenceTable_Reset();          // test support: empties the table without freeing
 }  // namespace bw

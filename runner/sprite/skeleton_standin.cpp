@@ -28,3 +28,5 @@ bool SkeletonState::CollidesWithSkeleton(float, float, float, float, float, floa
   return false;
 }
 SkeletonState* SkeletonState_Clone(SkeletonState* source) { return new SkeletonState(*source); }
+int32_t Skeleton_LoadErrorCount() { return 0; }
+const char* Skeleton_LastLoadError() { return ""; }

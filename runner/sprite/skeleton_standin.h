@@ -1,6 +1,6 @@
 #pragma once
 // Stand-in until runner/sprite builds the skeleton runtime: a skeleton reports no bounds, no
-// pose change and no hit.
+// pose change and no hit, and no skeletal sprites load, so none report errors.
 
 #include <cstdint>
 #include <vector>
@@ -36,3 +36,6 @@ SkeletonState* SkeletonState_Clone(SkeletonState* source);
 namespace bw {
 extern CInstance* g_skeletonBoundsInstance;
 }
+// Errors counted while skeletal sprites loaded, and the last.
+int32_t Skeleton_LoadErrorCount();
+const char* Skeleton_LastLoadError();

@@ -19,36 +19,46 @@ void CSprite::ComputeScaledBBox(float box[4], float xs, float ys) const {
 }
 
 // Pixel masks: a world point is taken back into the sprite's unscaled, unrotated frame and looked
-// up in the shared mask; area tests sample the pixel centres of the overlap with the box.
+// up in the shared mask; area tests sample the pixel centres of the overlap with the box. The
+// instance's rotation is taken once per test, not once per sampled pixel.
 namespace bw::sprite_detail {
-bool MaskPixel(const CSprite* s, const CInstance* inst, float px, float py) {
-  if (s->mask.empty()) return true;
-  float a = inst->angle * 3.14159274f / 180.0f;
-  float c = std::cos(a), sn = std::sin(a);
-  float dx = px - inst->x, dy = py - inst->y;
-  float lx = dx * c - dy * sn, ly = dx * sn + dy * c;
-  float mx = lx / inst->xscale + s->originX, my = ly / inst->yscale + s->originY;
-  int ix = static_cast<int>(std::floor(mx)), iy = static_cast<int>(std::floor(my));
-  if (ix < 0 || iy < 0 || ix >= s->width || iy >= s->height) return false;
-  return s->mask[static_cast<size_t>(iy) * s->width + ix] != 0;
-}
+struct MaskPlacement {
+  MaskPlacement(const CSprite* sprite, const CInstance* instance) : s(sprite), inst(instance) {
+    const float a = inst->angle * 3.14159274f / 180.0f;
+    c = std::cos(a);
+    sn = std::sin(a);
+  }
+  bool Covers(float px, float py) const {
+    if (s->mask.empty()) return true;
+    float dx = px - inst->x, dy = py - inst->y;
+    float lx = dx * c - dy * sn, ly = dx * sn + dy * c;
+    float mx = lx / inst->xscale + s->originX, my = ly / inst->yscale + s->originY;
+    int ix = static_cast<int>(std::floor(mx)), iy = static_cast<int>(std::floor(my));
+    if (ix < 0 || iy < 0 || ix >= s->width || iy >= s->height) return false;
+    return s->mask[static_cast<size_t>(iy) * s->width + ix] != 0;
+  }
+  const CSprite* s;
+  const CInstance* inst;
+  float c = 0, sn = 0;
+};
 
 template <typename Inside>
 bool SampleArea(const CSprite* s, const CInstance* inst, float l, float t, float r, float b,
                 Inside inside) {
+  const MaskPlacement mask(s, inst);
   l = std::max(l, inst->bboxLeft);
   t = std::max(t, inst->bboxTop);
   r = std::min(r, inst->bboxRight + 1);
   b = std::min(b, inst->bboxBottom + 1);
   for (float py = std::floor(t) + 0.5f; py < b; py += 1.0f)
     for (float px = std::floor(l) + 0.5f; px < r; px += 1.0f)
-      if (inside(px, py) && MaskPixel(s, inst, px, py)) return true;
+      if (inside(px, py) && mask.Covers(px, py)) return true;
   return false;
 }
 }  // namespace bw::sprite_detail
 
 bool CSprite::MaskCollidesWithPoint(float, const CInstance* inst, float px, float py) const {
-  return bw::sprite_detail::MaskPixel(this, inst, px, py);
+  return bw::sprite_detail::MaskPlacement(this, inst).Covers(px, py);
 }
 bool CSprite::MaskCollidesWithRect(float, const CInstance* inst, float x1, float y1, float x2,
                                    float y2) const {
@@ -69,22 +79,22 @@ bool CSprite::MaskCollidesWithEllipse(float, const CInstance* inst, float x1, fl
 }
 bool CSprite::MaskCollidesWithLine(float, const CInstance* inst, float x1, float y1, float x2,
                                    float y2) const {
+  const bw::sprite_detail::MaskPlacement mask(this, inst);
   float len = std::hypot(x2 - x1, y2 - y1);
   int steps = static_cast<int>(len * 2) + 1;
   for (int i = 0; i <= steps; ++i) {
     float f = static_cast<float>(i) / static_cast<float>(steps);
-    if (bw::sprite_detail::MaskPixel(this, inst, x1 + (x2 - x1) * f, y1 + (y2 - y1) * f))
-      return true;
+    if (mask.Covers(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f)) return true;
   }
   return false;
 }
 bool CSprite::MaskCollidesWithSprite(float, const CInstance* inst, const CSprite* other, float,
                                      const CInstance* otherInst) const {
+  const bw::sprite_detail::MaskPlacement otherMask(other, otherInst);
   return bw::sprite_detail::SampleArea(
       this, inst, otherInst->bboxLeft, otherInst->bboxTop, otherInst->bboxRight + 1,
-      otherInst->bboxBottom + 1, [=](float px, float py) {
-        return bw::sprite_detail::MaskPixel(other, otherInst, px, py);
-      });
+      otherInst->bboxBottom + 1,
+      [&otherMask](float px, float py) { return otherMask.Covers(px, py); });
 }
 
 CSprite::CSprite() { separateMasks = true; }

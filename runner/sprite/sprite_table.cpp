@@ -104,15 +104,6 @@ int32_t AppendSlot(CSprite* sprite, bool registerName) {
   return index;
 }
 
-// A slot appended for a load that failed goes again.
-void DropLastSlot(int32_t index) {
-  if (index + 1 != static_cast<int32_t>(g_sprites.size())) return;
-  SpriteSlot_Set(index, nullptr, false);
-  g_sprites.pop_back();
-  g_spriteOwned.pop_back();
-  g_spriteNames.pop_back();
-}
-
 }  // namespace bw::sprite_table_detail
 
 namespace stbl = bw::sprite_table_detail;

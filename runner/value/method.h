@@ -38,6 +38,11 @@ class CScriptRef : public VxObjectBase {
 VxObjectBase* MethodPrototype_Get();
 
 namespace bw {
+// Whether the value is a method value (kind 6 over a method object).
+inline bool IsMethodValue(const RValue* v) {
+  return (v->kind & KIND_MASK) == KIND_OBJECT && v->obj != nullptr &&
+         v->obj->objectKind == OBJECT_KIND_METHOD;
+}
 // v becomes an unbound method of function id n (a built-in index or 100000 + a script index), as
 // the `method` built-in makes it for a function id. n must name an existing function.
 void MakeUnboundMethod(RValue* v, int32_t n);

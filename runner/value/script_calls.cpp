@@ -61,11 +61,6 @@ bool IsNumberLike(uint32_t k) {
   return k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL;
 }
 
-bool IsMethodValue(const RValue& v) {
-  return (v.kind & KIND_MASK) == KIND_OBJECT && v.obj != nullptr &&
-         v.obj->objectKind == OBJECT_KIND_METHOD;
-}
-
 // Calls a routine with the compiled signature on values, building the pointer array.
 void CallCompiled(CompiledRoutine routine, CInstance* self, CInstance* other, RValue* result,
                   int argc, RValue* args) {
@@ -145,7 +140,7 @@ void CallPairFunction(VxObjectBase* fn, CInstance* self, RValue* result, int arg
 
 int Method_Invoke(CInstance* self, RValue* result, const RValue* method, int argc, RValue* args) {
   using namespace bw::script_calls_detail;
-  if (!IsMethodValue(*method)) return 1;
+  if (!bw::IsMethodValue(method)) return 1;
   CScriptRef* m = static_cast<CScriptRef*>(method->obj);
   CInstance* callSelf = self;
   if ((m->boundSelf.kind & KIND_MASK) == KIND_OBJECT && m->boundSelf.obj != nullptr)
@@ -156,7 +151,7 @@ int Method_Invoke(CInstance* self, RValue* result, const RValue* method, int arg
 int Method_InvokeWithOther(CInstance* self, CInstance* other, RValue* result, const RValue* method,
                            int argc, RValue* args) {
   using namespace bw::script_calls_detail;
-  if (!IsMethodValue(*method)) return 1;
+  if (!bw::IsMethodValue(method)) return 1;
   CScriptRef* m = static_cast<CScriptRef*>(method->obj);
   if ((m->boundSelf.kind & KIND_MASK) == KIND_OBJECT && m->boundSelf.obj != nullptr)
     return Method_CallObject(bw::AsInstance(m->boundSelf.obj), self, result, m, argc, args);
@@ -256,7 +251,7 @@ void Arguments_Create(RValue* out, VxObjectBase* function, int argc, RValue* arg
 bool RValue_IsCallableRef(const RValue* v) {
   using namespace bw::script_calls_detail;
   const uint32_t k = v->kind & KIND_MASK;
-  if (k == KIND_OBJECT) return IsMethodValue(*v);
+  if (k == KIND_OBJECT) return bw::IsMethodValue(v);
   if (k == KIND_REF) return uint32_t(uint64_t(v->i64) >> 32) == 0x1000005u;
   if (!IsNumberLike(k)) return false;
   const int32_t n = RValue_ToInt32(v);
