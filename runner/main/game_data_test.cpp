@@ -16,6 +16,7 @@
 #include "runner/main/function_binding.h"
 #include "runner/main/global_object_setup.h"
 #include "runner/io/file_sandbox.h"
+#include "runner/io/platform_support.h"
 #include "runner/main/command_line.h"
 #include "runner/main/consoles.h"
 #include "runner/main/languages.h"
@@ -252,9 +253,13 @@ TEST(OptionsChunk, FlagsConstantsAndVersion) {
                    {"@@VersionMajor", "3"}, {"Custom", "yes"}};
     datawin::WriteOptionsChunk(w, o);
   });
+  // The chunk's margin replaces the one in force, whether the command line or options.ini set it.
+  const int32_t marginBefore = Platform_GetSleepMargin();
+  Platform_SetSleepMargin(3);
   ASSERT_TRUE(LoadImage(file));
   EXPECT_EQ(g_Options.drawColour, 16711680u);
   EXPECT_EQ(g_Options.sleepMargin, 7);
+  EXPECT_EQ(Platform_GetSleepMargin(), 7);
   EXPECT_EQ(g_Options.version[0], 3);
   ASSERT_EQ(g_Options.constants.size(), 1u);
   EXPECT_EQ(g_Options.constants[0].first, "Custom");
@@ -275,6 +280,8 @@ TEST(OptionsChunk, FlagsConstantsAndVersion) {
   EXPECT_TRUE(LoadImage(bad));
   EXPECT_TRUE(g_Options.showCursor);
   EXPECT_FALSE(g_Options.copyOnWriteArrays);  // kept from the earlier load, not reset
+  EXPECT_EQ(Platform_GetSleepMargin(), 7);     // a chunk without the constant leaves the margin
+  Platform_SetSleepMargin(marginBefore);
 }
 
 TEST(RoomTable, NamesOrderAndNeighbours) {

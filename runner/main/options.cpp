@@ -7,8 +7,8 @@
 #include "runner/main/command_line.h"
 #include "runner/main/game_data_view.h"
 #include "runner/draw/draw_colour_standin.h"
+#include "runner/io/platform_support.h"
 #include "runner/main/main_loop.h"
-#include "runner/main/sleep_margin_standin.h"
 
 namespace bw {
 
@@ -58,6 +58,7 @@ bool ReadChecked(const ChunkView& c) {
     if (value == nullptr) value = "";
     if (std::strcmp(name, "@@SleepMargin") == 0) {
       o.sleepMargin = std::atoi(value);
+      Platform_SetSleepMargin(o.sleepMargin);
     } else if (std::strcmp(name, "@@DrawColour") == 0) {
       o.hasDrawColour = true;
       o.drawColour = static_cast<uint32_t>(std::strtoll(value, nullptr, 0));
@@ -74,7 +75,6 @@ bool ReadChecked(const ChunkView& c) {
       o.constants.emplace_back(name, value);
     }
   }
-  if (o.sleepMargin >= 0) GameData_SetSleepMargin(o.sleepMargin);
   return true;
 }
 }  // namespace options_detail
