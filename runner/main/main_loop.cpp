@@ -355,9 +355,6 @@ int32_t MainLoop_RunFrame() {
 
 namespace bw {
 
-void GameData_SetFrameRate(double fps) { GameSpeed_SetFPS(fps); }
-void GameData_SetWindowColour(uint32_t colour) { Window_SetColour(colour); }
-
 void Prepare_ResetTiming() {
   if (const CRoom* first = Room_Get(Room_First())) GameSpeed_SetFPS(first->speed);
   GameState_ResetVariables();

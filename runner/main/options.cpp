@@ -8,7 +8,7 @@
 #include "runner/main/game_data_view.h"
 #include "runner/draw/draw_colour_standin.h"
 #include "runner/io/platform_support.h"
-#include "runner/main/main_loop.h"
+#include "runner/main/window_geometry.h"
 
 namespace bw {
 
@@ -40,7 +40,7 @@ bool ReadChecked(const ChunkView& c) {
     o.methodsPassOther = Bit(f, 32);
     o.audioErrorsOff = Bit(f, 33);
     o.windowColour = c.BodyU32(20);
-    GameData_SetWindowColour(o.windowColour);
+    Window_SetColour(o.windowColour);
     count = c.BodyU32(60);
     listAt = 64;
     c.NeedInBody(listAt, uint64_t{count} * 8, "the constant list");
