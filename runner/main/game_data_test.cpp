@@ -13,6 +13,7 @@
 #include "runner/room/backgrounds.h"
 #include "runner/main/cevent.h"
 #include "runner/main/event_dispatch.h"
+#include "runner/main/frame_state_standin.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/global_object_setup.h"
 #include "runner/io/file_sandbox.h"
@@ -247,7 +248,8 @@ TEST(GameDataLoader, PathsOfTheCompanionFiles) {
 TEST(OptionsChunk, FlagsConstantsAndVersion) {
   std::vector<uint8_t> file = WithHeader([](Writer& w) {
     datawin::OptionsChunk o;
-    o.flags = (1ull << 21) | (1ull << 30);  // abort on error, lenient JSON ends; cursor off
+    // abort on error, integer collisions, lenient JSON ends; cursor off
+    o.flags = (1ull << 21) | (1ull << 27) | (1ull << 30);
     o.windowColour = 0x123456;
     o.constants = {{"@@DrawColour", "0xFF0000"}, {"@@SleepMargin", "7"},
                    {"@@VersionMajor", "3"}, {"Custom", "yes"}};
@@ -265,6 +267,8 @@ TEST(OptionsChunk, FlagsConstantsAndVersion) {
   EXPECT_EQ(g_Options.constants[0].first, "Custom");
   EXPECT_FALSE(g_Options.showCursor);
   EXPECT_TRUE(g_Options.abortOnError);
+  EXPECT_TRUE(g_Options.integerCollisions);
+  EXPECT_TRUE(g_integerCollisionMode);  // what the bounding boxes read
   EXPECT_TRUE(g_Options.lenientJsonEnd);
   EXPECT_FALSE(g_Options.lenientNumbers);
   EXPECT_FALSE(g_Options.copyOnWriteArrays);  // bit 29 clear turns it off
@@ -280,8 +284,10 @@ TEST(OptionsChunk, FlagsConstantsAndVersion) {
   EXPECT_TRUE(LoadImage(bad));
   EXPECT_TRUE(g_Options.showCursor);
   EXPECT_FALSE(g_Options.copyOnWriteArrays);  // kept from the earlier load, not reset
+  EXPECT_TRUE(g_integerCollisionMode);
   EXPECT_EQ(Platform_GetSleepMargin(), 7);     // a chunk without the constant leaves the margin
   Platform_SetSleepMargin(marginBefore);
+  g_integerCollisionMode = false;
 }
 
 TEST(RoomTable, NamesOrderAndNeighbours) {

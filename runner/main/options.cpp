@@ -5,6 +5,7 @@
 
 #include "runner/main/game_data.h"
 #include "runner/main/command_line.h"
+#include "runner/main/frame_state_standin.h"
 #include "runner/main/game_data_view.h"
 #include "runner/draw/draw_colour_standin.h"
 #include "runner/io/platform_support.h"
@@ -33,6 +34,8 @@ bool ReadChecked(const ChunkView& c) {
     o.pauseInBackground = Bit(f, 15);
     o.abortOnError = Bit(f, 21);
     o.integerCollisions = Bit(f, 27);
+    // The bounding-box code reads its own switch on every collision test.
+    g_integerCollisionMode = o.integerCollisions;
     o.sandboxOff = Bit(f, 28) && !GameData_LiveWallpaper();
     o.copyOnWriteArrays = Bit(f, 29);
     o.lenientJsonEnd = Bit(f, 30);
