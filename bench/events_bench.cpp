@@ -35,7 +35,7 @@ void BuildTree(int64_t count, double period) {
     if (i % 8 == 0) parent = id;
     TimeSource_Start(id);
   }
-  Frame_SetMicrosSinceLastPass(16667);
+  Frame_Timing().previousStart = Frame_Timing().frameStart - 16667;
 }
 
 }  // namespace bw::events_bench_detail

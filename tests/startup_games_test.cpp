@@ -14,6 +14,7 @@
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/room_chunk.h"
 #include "tools/datawin/header_chunk.h"
+#include "tools/datawin/options_chunk.h"
 
 namespace bw::startup_games_test {
 
@@ -32,17 +33,21 @@ class StartupGame : public ::testing::Test {
     hadLocalAppData_ = old != nullptr;
     if (hadLocalAppData_) oldLocalAppData_ = old;
     setenv("LOCALAPPDATA", (root_ / "user").c_str(), 1);
-
+    game_ = (root_ / "game" / "data.win").string();
+    WriteGame(nullptr);
+  }
+  // The game data file: a header and the one room, and an options chunk when options are given.
+  void WriteGame(const datawin::OptionsChunk* options) {
     datawin::Writer w;
     datawin::GameHeader h;
     h.gameName = "StartupGame";
     h.roomOrder = {0};
     datawin::WriteHeaderChunk(w, h);
+    if (options != nullptr) datawin::WriteOptionsChunk(w, *options);
     datawin::RoomRecord room;
     room.name = "rStartup";
     room.creationCode = 0;
     datawin::WriteRoomChunk(w, {room});
-    game_ = (root_ / "game" / "data.win").string();
     ASSERT_TRUE(w.WriteFile(game_));
   }
   void TearDown() override {
@@ -97,6 +102,15 @@ TEST_F(StartupGame, OptionsIniBesideTheDataFileIsApplied) {
   const std::string given = Run({"-sleepmargin", "4"});
   EXPECT_TRUE(Has(given, "INIFile " + ini.string() + " Exists, loading....\n")) << given;
   EXPECT_FALSE(Has(given, "sleep margin: 7\n")) << given;
+}
+
+TEST_F(StartupGame, TheGameDataSleepMarginIsAppliedAfterTheCommandLineAndOptionsIni) {
+  datawin::OptionsChunk options;
+  options.constants = {{"@@SleepMargin", "9"}};
+  WriteGame(&options);
+  std::ofstream(root_ / "game" / "options.ini") << "[Windows]\nSleepMargin=7\n";
+  const std::string out = Run({"-sleepmargin", "4"});
+  EXPECT_TRUE(Has(out, "sleep margin: 9\n")) << out;
 }
 
 TEST_F(StartupGame, HighScoresSavedByOneRunAreReadByTheNext) {

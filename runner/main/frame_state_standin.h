@@ -1,7 +1,7 @@
 #pragma once
-// Stand-in until runner/main builds the frame's pending lists and reads the values below from
-// the game data file and the options: the lists are kept but nothing processes them, the
-// instance variable count keeps its default and integer collisions stay off.
+// Stand-in until runner/main builds the frame's pending lists and reads the instance variable
+// count from the game data file: the lists are kept but nothing processes them and the instance
+// variable count keeps its default. The options chunk sets the integer collision switch.
 
 #include <cstdint>
 #include <vector>

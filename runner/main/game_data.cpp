@@ -424,7 +424,9 @@ void GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* im
     const uint32_t speedAt = orderAt + 4 + 4 * n + 8 + 32;
     c.NeedInBody(speedAt, 4, "the game speed");
     g.gameSpeed = c.F32(uint64_t{bodyOffset} + speedAt);
-    bw::GameData_SetFrameRate(g.gameSpeed);
+    // The header's game speed holds until the first room's speed replaces it when the game is
+    // prepared.
+    bw::GameSpeed_SetFPS(g.gameSpeed);
   }
 }
 

@@ -13,9 +13,11 @@
 #include "runner/room/backgrounds.h"
 #include "runner/main/cevent.h"
 #include "runner/main/event_dispatch.h"
+#include "runner/main/frame_state_standin.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/global_object_setup.h"
 #include "runner/io/file_sandbox.h"
+#include "runner/io/platform_support.h"
 #include "runner/main/command_line.h"
 #include "runner/main/consoles.h"
 #include "runner/main/languages.h"
@@ -246,20 +248,27 @@ TEST(GameDataLoader, PathsOfTheCompanionFiles) {
 TEST(OptionsChunk, FlagsConstantsAndVersion) {
   std::vector<uint8_t> file = WithHeader([](Writer& w) {
     datawin::OptionsChunk o;
-    o.flags = (1ull << 21) | (1ull << 30);  // abort on error, lenient JSON ends; cursor off
+    // abort on error, integer collisions, lenient JSON ends; cursor off
+    o.flags = (1ull << 21) | (1ull << 27) | (1ull << 30);
     o.windowColour = 0x123456;
     o.constants = {{"@@DrawColour", "0xFF0000"}, {"@@SleepMargin", "7"},
                    {"@@VersionMajor", "3"}, {"Custom", "yes"}};
     datawin::WriteOptionsChunk(w, o);
   });
+  // The chunk's margin replaces the one in force, whether the command line or options.ini set it.
+  const int32_t marginBefore = Platform_GetSleepMargin();
+  Platform_SetSleepMargin(3);
   ASSERT_TRUE(LoadImage(file));
   EXPECT_EQ(g_Options.drawColour, 16711680u);
   EXPECT_EQ(g_Options.sleepMargin, 7);
+  EXPECT_EQ(Platform_GetSleepMargin(), 7);
   EXPECT_EQ(g_Options.version[0], 3);
   ASSERT_EQ(g_Options.constants.size(), 1u);
   EXPECT_EQ(g_Options.constants[0].first, "Custom");
   EXPECT_FALSE(g_Options.showCursor);
   EXPECT_TRUE(g_Options.abortOnError);
+  EXPECT_TRUE(g_Options.integerCollisions);
+  EXPECT_TRUE(g_integerCollisionMode);  // what the bounding boxes read
   EXPECT_TRUE(g_Options.lenientJsonEnd);
   EXPECT_FALSE(g_Options.lenientNumbers);
   EXPECT_FALSE(g_Options.copyOnWriteArrays);  // bit 29 clear turns it off
@@ -275,6 +284,10 @@ TEST(OptionsChunk, FlagsConstantsAndVersion) {
   EXPECT_TRUE(LoadImage(bad));
   EXPECT_TRUE(g_Options.showCursor);
   EXPECT_FALSE(g_Options.copyOnWriteArrays);  // kept from the earlier load, not reset
+  EXPECT_TRUE(g_integerCollisionMode);
+  EXPECT_EQ(Platform_GetSleepMargin(), 7);     // a chunk without the constant leaves the margin
+  Platform_SetSleepMargin(marginBefore);
+  g_integerCollisionMode = false;
 }
 
 TEST(RoomTable, NamesOrderAndNeighbours) {

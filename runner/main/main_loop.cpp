@@ -39,7 +39,6 @@ namespace bw::main_loop_detail {
 // Read by the collector thread too (its release turns follow the frame period).
 std::atomic<double> g_gameSpeedFps{60.0};
 bool g_running = false;
-int64_t g_microsSinceLastPass = 0;
 
 inline void Call(FrameHook hook) {
   if (hook != nullptr) hook();
@@ -78,9 +77,9 @@ FrameTiming& Frame_Timing() {
   return timing;
 }
 
-int64_t Frame_MicrosSinceLastPass() { return main_loop_detail::g_microsSinceLastPass; }
-void Frame_SetMicrosSinceLastPass(int64_t micros) {
-  main_loop_detail::g_microsSinceLastPass = micros;
+int64_t Frame_MicrosSinceLastPass() {
+  const FrameTiming& t = Frame_Timing();
+  return t.frameStart - t.previousStart;
 }
 
 void GameSpeed_SetFPS(double fps) {
@@ -280,7 +279,6 @@ int32_t MainLoop_RunFrame() {
   t.frameStart = now;
   t.waitFrom = std::min(t.waitFrom, now);
   // Time sources count real time from one frame start to the next.
-  bw::Frame_SetMicrosSinceLastPass(now - t.previousStart);
   TimeSource_TickRoots(now - t.previousStart);
 
   const double speed = bw::GameSpeed_GetFPS();
@@ -356,9 +354,6 @@ int32_t MainLoop_RunFrame() {
 }
 
 namespace bw {
-
-void GameData_SetFrameRate(double fps) { GameSpeed_SetFPS(fps); }
-void GameData_SetWindowColour(uint32_t colour) { Window_SetColour(colour); }
 
 void Prepare_ResetTiming() {
   if (const CRoom* first = Room_Get(Room_First())) GameSpeed_SetFPS(first->speed);

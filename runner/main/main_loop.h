@@ -38,15 +38,9 @@ void Frame_NoteWindowResized(int32_t width, int32_t height, bool fullscreen, boo
 
 FrameTiming& Frame_Timing();
 
-// Microseconds since the previous update-and-draw pass, stored by the frame body before the
-// update runs; the time sources count by it.
+// Microseconds from the previous frame's start to this one's; the time sources count by it.
 int64_t Frame_MicrosSinceLastPass();
-void Frame_SetMicrosSinceLastPass(int64_t micros);
 
-// Set from the game data: the header's game speed, until the first room's speed replaces it
-// when the game is prepared; the options' window colour.
-void GameData_SetFrameRate(double fps);
-void GameData_SetWindowColour(uint32_t colour);
 // When the game is prepared: the first room's speed, the game-wide values, and the cursor the
 // options ask for.
 void Prepare_ResetTiming();

@@ -5,10 +5,11 @@
 
 #include "runner/main/game_data.h"
 #include "runner/main/command_line.h"
+#include "runner/main/frame_state_standin.h"
 #include "runner/main/game_data_view.h"
 #include "runner/draw/draw_colour_standin.h"
-#include "runner/main/main_loop.h"
-#include "runner/main/sleep_margin_standin.h"
+#include "runner/io/platform_support.h"
+#include "runner/main/window_geometry.h"
 
 namespace bw {
 
@@ -33,6 +34,8 @@ bool ReadChecked(const ChunkView& c) {
     o.pauseInBackground = Bit(f, 15);
     o.abortOnError = Bit(f, 21);
     o.integerCollisions = Bit(f, 27);
+    // The bounding-box code reads its own switch on every collision test.
+    g_integerCollisionMode = o.integerCollisions;
     o.sandboxOff = Bit(f, 28) && !GameData_LiveWallpaper();
     o.copyOnWriteArrays = Bit(f, 29);
     o.lenientJsonEnd = Bit(f, 30);
@@ -40,7 +43,7 @@ bool ReadChecked(const ChunkView& c) {
     o.methodsPassOther = Bit(f, 32);
     o.audioErrorsOff = Bit(f, 33);
     o.windowColour = c.BodyU32(20);
-    GameData_SetWindowColour(o.windowColour);
+    Window_SetColour(o.windowColour);
     count = c.BodyU32(60);
     listAt = 64;
     c.NeedInBody(listAt, uint64_t{count} * 8, "the constant list");
@@ -58,6 +61,7 @@ bool ReadChecked(const ChunkView& c) {
     if (value == nullptr) value = "";
     if (std::strcmp(name, "@@SleepMargin") == 0) {
       o.sleepMargin = std::atoi(value);
+      Platform_SetSleepMargin(o.sleepMargin);
     } else if (std::strcmp(name, "@@DrawColour") == 0) {
       o.hasDrawColour = true;
       o.drawColour = static_cast<uint32_t>(std::strtoll(value, nullptr, 0));
@@ -74,7 +78,6 @@ bool ReadChecked(const ChunkView& c) {
       o.constants.emplace_back(name, value);
     }
   }
-  if (o.sleepMargin >= 0) GameData_SetSleepMargin(o.sleepMargin);
   return true;
 }
 }  // namespace options_detail

@@ -35,8 +35,8 @@ void GameData_UseOptionsIni(const std::string& path) {
     options_ini_detail::g_startupIni = std::make_unique<IniFile>(path.c_str(), true);
   }
   IniFile* ini = OptionsIni_Current();
-  RunnerIni_Apply(ini);
   if (ini != nullptr) IniFile_PlatformHook(ini);
+  // Applies the runner settings of section "Windows" first, then those of "DEFAULT".
   Ini_ApplyStartupSettings(ini);
 }
 

@@ -32,7 +32,7 @@ class TimeSources : public code_test::CodeTest {
     TimeSources_Shutdown();
     TimeSources_Init();
     TimeFunctions_Register();
-    Frame_SetMicrosSinceLastPass(0);
+    Frame_Timing().previousStart = Frame_Timing().frameStart;
     g_fired.clear();
     g_onFire = nullptr;
     RValue_InitMethod(&callback_, RecordingCallback, nullptr);
@@ -45,7 +45,7 @@ class TimeSources : public code_test::CodeTest {
   // One frame: real time to the roots at frame start, then the update's time-source phase.
   static void Step(int64_t micros) {
     TimeSource_TickRoots(micros);
-    Frame_SetMicrosSinceLastPass(micros);
+    Frame_Timing().previousStart = Frame_Timing().frameStart - micros;
     EventPhase_TimeSources();
   }
 

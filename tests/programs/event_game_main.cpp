@@ -116,23 +116,12 @@ void LastMoment(CInstance* self, CInstance* other) {
   Game_End();
 }
 
-CompiledRoutine EventForm(void (*routine)(CInstance*, CInstance*)) {
-  return reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(routine));
-}
-
 CompiledRoutineEntry g_routines[] = {
-    {"bws_Room_rSave_Create", EventForm(&SaveChangeLoad), nullptr},
-    {"bws_Room_rTimeline_Create", EventForm(&StartTimeline), nullptr},
-    {"bws_Timeline_tlTalk_Moment", EventForm(&Moment), nullptr},
-    {"bws_Timeline_tlTalk_LastMoment", EventForm(&LastMoment), nullptr},
+    {"bws_Room_rSave_Create", AsCompiledRoutine(&SaveChangeLoad), nullptr},
+    {"bws_Room_rTimeline_Create", AsCompiledRoutine(&StartTimeline), nullptr},
+    {"bws_Timeline_tlTalk_Moment", AsCompiledRoutine(&Moment), nullptr},
+    {"bws_Timeline_tlTalk_LastMoment", AsCompiledRoutine(&LastMoment), nullptr},
 };
-
-void Fill(CompiledCodeInfo* info) {
-  info->routineCount = 4;
-  info->routines = g_routines;
-  info->variables = g_variables;
-  info->functions = g_functions;
-}
 
 }  // namespace bw::event_game_detail
 
@@ -141,6 +130,5 @@ int main(int argc, char** argv) {
   g_thing.name = "oThing";
   g_thing.index = 0;
   bw::ObjectTable_Put(&g_thing);
-  bw::SetCompiledCodeFiller(&Fill);
-  return bw::RunnerMain(argc, argv);
+  return RunWithRoutines(argc, argv, g_routines, g_functions, g_variables);
 }

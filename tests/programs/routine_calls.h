@@ -1,11 +1,16 @@
 #pragma once
 // What the end-to-end test programs' compiled routines share: built-in calls by function id and
-// the small value conversions around them, written as compiled code writes them.
+// the small value conversions around them, written as compiled code writes them, and the program
+// entry that runs the runner with the program's own compiled routine table.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 
 #include "runner/main/function_binding.h"
+#include "runner/main/game_data.h"
+#include "runner/main/launch.h"
+#include "runner/value/compiled_code.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
@@ -56,6 +61,31 @@ inline double AsReal(RValue v) {
   const double out = RValue_ToReal(&v);
   RValue_ReleaseIfRef(&v);
   return out;
+}
+
+// A routine of the form the test programs write, as a compiled routine table entry's routine.
+inline CompiledRoutine AsCompiledRoutine(void (*routine)(CInstance*, CInstance*)) {
+  return reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(routine));
+}
+
+// Runs the runner with the routines and the null-terminated function and variable lists as the
+// program's compiled routine table.
+template <std::size_t N>
+int RunWithRoutines(int argc, char** argv, CompiledRoutineEntry (&routines)[N],
+                    CompiledNameRef** functions, CompiledNameRef** variables) {
+  static CompiledRoutineEntry* s_routines;
+  static CompiledNameRef** s_functions;
+  static CompiledNameRef** s_variables;
+  s_routines = routines;
+  s_functions = functions;
+  s_variables = variables;
+  SetCompiledCodeFiller([](CompiledCodeInfo* info) {
+    info->routineCount = static_cast<int32_t>(N);
+    info->routines = s_routines;
+    info->variables = s_variables;
+    info->functions = s_functions;
+  });
+  return RunnerMain(argc, argv);
 }
 
 }  // namespace bw::test_routines

@@ -97,20 +97,12 @@ void RoomCreate(CInstance* self, CInstance* other) {
 }
 
 CompiledRoutineEntry g_routines[] = {
-    {"bws_Room_rTime_Create",
-     reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&RoomCreate)), nullptr},
+    {"bws_Room_rTime_Create", AsCompiledRoutine(&RoomCreate), nullptr},
 };
-
-void Fill(CompiledCodeInfo* info) {
-  info->routineCount = 1;
-  info->routines = g_routines;
-  info->variables = g_variables;
-  info->functions = g_functions;
-}
 
 }  // namespace bw::time_game_detail
 
 int main(int argc, char** argv) {
-  bw::SetCompiledCodeFiller(&bw::time_game_detail::Fill);
-  return bw::RunnerMain(argc, argv);
+  using namespace bw::time_game_detail;
+  return RunWithRoutines(argc, argv, g_routines, g_functions, g_variables);
 }
