@@ -5,8 +5,8 @@
 
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_selection.h"
+#include "runner/room/room.h"
 #include "runner/value/entry_points.h"
-#include "runner/value/room_hooks.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
 
