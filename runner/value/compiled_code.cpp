@@ -32,8 +32,6 @@ void FillCompiledEntry(CompiledRoutineEntry* entry, const char* name, CompiledRo
   entry->ref = nullptr;
 }
 
-bool g_dataHasCodeChunk = false;
-bool DataHasCodeChunk() { return g_dataHasCodeChunk; }
 int32_t g_localSlotCount = 0;
 int32_t LocalSlotCount() { return g_localSlotCount; }
 

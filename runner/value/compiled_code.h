@@ -53,9 +53,6 @@ CompiledRoutine CompiledEntryRoutine(const CompiledRoutineEntry* entry);
 void InstallCompiledEntries(CompiledRoutineEntry* entries, int32_t count);
 void FillCompiledEntry(CompiledRoutineEntry* entry, const char* name, CompiledRoutine routine);
 
-// Whether the game data has a CODE chunk that scripts bind their bytecode units to.
-bool DataHasCodeChunk();
-extern bool g_dataHasCodeChunk;
 // The local-variable slot count of the variable chunk (the size of script call frames).
 int32_t LocalSlotCount();
 extern int32_t g_localSlotCount;

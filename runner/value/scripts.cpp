@@ -132,7 +132,7 @@ bool CScript::BindCode() {
     compiled = &entries[number];
     return true;
   }
-  if (!bw::DataHasCodeChunk()) return false;
+  if (bw::GameData_CodeChunk() == nullptr) return false;
   code = new CCode(int32_t(codeNumber), 0);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runner/value/code_test_fixture.h"
+#include "runner/value/code_unit.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/method.h"
 #include "runner/value/runtime_hooks.h"
@@ -183,6 +184,23 @@ TEST_F(Scripts, BindingPastTheRoutineTableIsACompilationError) {
   ASSERT_TRUE(image.Load());
   const std::string text = ReportedError([] { Script_PrepareAll(); });
   EXPECT_EQ(text.rfind("COMPILATION ERROR in Script: bws_Script_Broken\n", 0), 0u) << text;
+}
+
+// Without compiled code a script binds to a bytecode unit exactly when the game data has a CODE
+// chunk.
+TEST_F(Scripts, BytecodeScriptsBindWhenTheDataHasACodeChunk) {
+  SetCompiledMode(false);
+  CScript script("bws_Script_Door_Open");
+  script.codeNumber = 0;
+  EXPECT_FALSE(script.BindCode());
+  EXPECT_EQ(script.GetCode(), nullptr);
+  const CodeChunkView view{nullptr, 0, 0, nullptr, true};
+  SetGameDataCodeChunk(&view);
+  EXPECT_TRUE(script.BindCode());
+  EXPECT_NE(script.GetCode(), nullptr);
+  EXPECT_EQ(script.compiled, nullptr);
+  SetGameDataCodeChunk(nullptr);
+  SetCompiledMode(true);
 }
 
 TEST_F(Scripts, FindByRoutineAndMethodsMadeFromIt) {
