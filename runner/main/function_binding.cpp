@@ -8,6 +8,7 @@
 
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
+#include "runner/value/compiled_code.h"
 #include "runner/value/global_object_exists_standin.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/function_registry.h"
@@ -65,7 +66,8 @@ bool Variables_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
     return false;
   }
   const bw::ChunkView c = ViewOf(body, length, image, "VARI");
-  g.globalVarCount = g.instanceVarCount = g.localSlotCount = 0;
+  g.globalVarCount = g.instanceVarCount = 0;
+  bw::g_localSlotCount = 0;
   auto keepTop = [](uint32_t id) {
     return [id](uint64_t, uint32_t old) { return (old & 0xF8000000u) | (id & 0x07FFFFFFu); };
   };
@@ -94,7 +96,7 @@ bool Variables_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
   }
   g.globalVarCount = globals;
   g.instanceVarCount = instances;
-  g.localSlotCount = locals;
+  bw::g_localSlotCount = locals;
   if (!Variable_InitNameTables(globals, records)) c.Fail("its name tables cannot be allocated");
   for (uint32_t at = 12; length - at >= 20; at += 20) {
     const uint32_t nameAt = c.BodyU32(at);

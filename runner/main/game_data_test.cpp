@@ -598,7 +598,9 @@ TEST(VariableBinding, CountsBeyondTheChunkAreDamageAndLeaveTheNameTablesWhole) {
   EXPECT_TRUE(LoadImage(file));
   EXPECT_EQ(g_GameData.globalVarCount, 2);
   EXPECT_EQ(g_GameData.instanceVarCount, 2);
+  EXPECT_EQ(bw::LocalSlotCount(), 2) << "script call frames take the chunk's local slot count";
   GameData_Free();
+  EXPECT_EQ(bw::LocalSlotCount(), 0);
 }
 
 TEST(FunctionBinding, UnresolvedFunctionEndsTheProcess) {

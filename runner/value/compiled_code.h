@@ -53,7 +53,8 @@ CompiledRoutine CompiledEntryRoutine(const CompiledRoutineEntry* entry);
 void InstallCompiledEntries(CompiledRoutineEntry* entries, int32_t count);
 void FillCompiledEntry(CompiledRoutineEntry* entry, const char* name, CompiledRoutine routine);
 
-// The local-variable slot count of the variable chunk (the size of script call frames).
+// The local-variable slot count of the variable chunk (the size of script call frames), which
+// the loader writes when it binds the chunk and clears when it frees the game.
 int32_t LocalSlotCount();
 extern int32_t g_localSlotCount;
 
