@@ -9,7 +9,6 @@
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
 #include "runner/value/compiled_code.h"
-#include "runner/value/global_object_exists_standin.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_hooks.h"
@@ -171,7 +170,11 @@ void CompiledBinding_EnterGlobals() {
   GameDataState& g = g_GameData;
   CompiledCodeInfo* info = g.compiled;
   if (info == nullptr) return;
-  if (!bw::GameData_GlobalObjectExists() && info->globalCount > 0) g.globalVarCount = info->globalCount;
+  // The compiled global count applies while this load's global object does not exist yet, which
+  // is always so here: GameData_ProcessChunks runs this step before it creates the object and
+  // sizes it from these counts. (The previous launch's object may still be around, so asking
+  // for a global object would wrongly skip the count on a relaunch.)
+  if (info->globalCount > 0) g.globalVarCount = info->globalCount;
   if (info->instanceCount > 0) g.instanceVarCount = info->instanceCount;
   Variable_InitNameTables(g.globalVarCount, g.instanceVarCount);
   if (info->variables == nullptr) return;
