@@ -366,7 +366,7 @@ TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
                           reinterpret_cast<void (*)()>(&MomentRoutine)));
   }
   int32_t oldCount = 0;
-  const CompiledRoutineEntry* oldTable = CompiledEntries(&oldCount);
+  const CompiledRoutineEntry* oldTable = CompiledRoutineTable(&oldCount);
   const bool oldMode = CompiledMode();
   SetCompiledMode(true);
   std::vector<uint8_t> file = WithHeader([](Writer& w) {
@@ -378,7 +378,7 @@ TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
     datawin::WriteTimelineChunk(w, {t});
   });
   GameData_Free();
-  InstallCompiledEntries(routines, 2);  // the program's routine table, which the load keeps
+  SetCompiledRoutineTable(routines, 2);  // the program's routine table, which the load keeps
   GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
   ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
   const CTimeLine* t = Timeline_Get(0);
@@ -404,7 +404,7 @@ TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
   delete self;
   GameData_Free();
   SetCompiledMode(oldMode);
-  InstallCompiledEntries(const_cast<CompiledRoutineEntry*>(oldTable), oldCount);
+  SetCompiledRoutineTable(const_cast<CompiledRoutineEntry*>(oldTable), oldCount);
 }
 
 TEST(Tilesets, RecordsByTileVersion) {

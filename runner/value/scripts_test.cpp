@@ -92,11 +92,11 @@ class Scripts : public CodeTest {
     FillCompiledEntry(&routines_[0], "bws_Script_Door_Open", DoorOpen);
     FillCompiledEntry(&routines_[1], "bws_Script_helper", Helper);
     FillCompiledEntry(&routines_[2], "bws_Script_Door_Open", DoorOpen);
-    InstallCompiledEntries(routines_, 3);
+    SetCompiledRoutineTable(routines_, 3);
   }
   void TearDown() override {
     Script_Free();
-    InstallCompiledEntries(nullptr, 0);
+    SetCompiledRoutineTable(nullptr, 0);
     CodeTest::TearDown();
   }
   CompiledRoutineEntry routines_[3];
@@ -257,7 +257,7 @@ TEST_F(Scripts, GlobalScriptsRunInOrderUntilTheGameEnds) {
   FillCompiledEntry(&globals[0], "bws_Object_oGlobal_Other_0", asEntry(GlobalCounts));
   FillCompiledEntry(&globals[1], "bws_Object_oGlobal_Other_1", asEntry(GlobalEndsTheGame));
   FillCompiledEntry(&globals[2], "bws_Object_oGlobal_Other_2", asEntry(GlobalCounts));
-  InstallCompiledEntries(globals, 3);
+  SetCompiledRoutineTable(globals, 3);
   g_globalRuns = 0;
   g_gameEndAsked = false;
   // The main loop answers whether the game should end; here a script asks for it.
