@@ -206,16 +206,6 @@ const RValue* CDS_List::At(int32_t i) const {
 DsMutexGuard::DsMutexGuard() { dsd::DsMutex()->Lock(); }
 DsMutexGuard::~DsMutexGuard() { dsd::DsMutex()->Unlock(); }
 
-int32_t DsMap_AllocIndex() {
-  DsMutexGuard hold;
-  return dsd::FirstFree(dsd::g_maps);
-}
-
-int32_t DsList_AllocIndex() {
-  DsMutexGuard hold;
-  return dsd::FirstFree(dsd::g_lists);
-}
-
 CDS_Dictionary* DsMap_Get(int32_t index) {
   DsMutexGuard hold;
   return dsd::Slot(dsd::g_maps, index);
@@ -267,53 +257,6 @@ void DsList_Destroy(int32_t index) {
   dsd::g_lists[static_cast<size_t>(index)] = nullptr;
   delete list;
 }
-
-namespace bw::data_structures_standin_detail {
-bool AddTo(int32_t map, const char* key, const RValue& value) {
-  if (key == nullptr) return false;
-  DsMutexGuard hold;
-  CDS_Dictionary* m = Slot(g_maps, map);
-  if (m == nullptr) return false;
-  RValue k;
-  k.flags = 0;
-  RValue_InitString(&k, key);
-  const bool added = m->Add(&k, &value);
-  RValue_ReleaseIfRef(&k);
-  return added;
-}
-}  // namespace bw::data_structures_standin_detail
-
-bool DsMap_AddBool(int32_t map, const char* key, bool value) {
-  RValue v;
-  v.flags = 0;
-  RValue_InitBool(&v, value ? 1 : 0);
-  return dsd::AddTo(map, key, v);
-}
-
-bool DsMap_AddInt64(int32_t map, const char* key, int64_t value) {
-  RValue v;
-  v.flags = 0;
-  RValue_InitInt64(&v, value);
-  return dsd::AddTo(map, key, v);
-}
-
-bool DsMap_AddReal(int32_t map, const char* key, double value) {
-  RValue v;
-  v.flags = 0;
-  RValue_InitReal(&v, value);
-  return dsd::AddTo(map, key, v);
-}
-
-bool DsMap_AddString(int32_t map, const char* key, const char* value) {
-  RValue v;
-  v.flags = 0;
-  RValue_InitString(&v, value != nullptr ? value : "");
-  const bool added = dsd::AddTo(map, key, v);
-  RValue_ReleaseIfRef(&v);
-  return added;
-}
-
-void DsMap_AddRealSafe(int32_t map, const char* key, double value) { DsMap_AddReal(map, key, value); }
 
 void Ds_FreeAll() {
   DsMutexGuard hold;
@@ -387,15 +330,6 @@ void DsGrid_SetString(int32_t grid, int32_t x, int32_t y, const char* text) {
   size_t i = static_cast<size_t>(y) * static_cast<size_t>(g->width) + static_cast<size_t>(x);
   g->cells[i] = text ? text : "";
   g->isText[i] = true;
-}
-
-const char* DsGrid_GetString(int32_t grid, int32_t x, int32_t y) {
-  auto& grids = data_structures_standin_grid::g_grids;
-  if (grid < 0 || grid >= static_cast<int32_t>(grids.size())) return nullptr;
-  data_structures_standin_grid::Grid* g = grids[static_cast<size_t>(grid)].get();
-  if (x < 0 || y < 0 || x >= g->width || y >= g->height) return nullptr;
-  size_t i = static_cast<size_t>(y) * static_cast<size_t>(g->width) + static_cast<size_t>(x);
-  return g->isText[i] ? g->cells[i].c_str() : nullptr;
 }
 }  // namespace bw
 

@@ -72,10 +72,6 @@ class DsMutexGuard {
   DsMutexGuard& operator=(const DsMutexGuard&) = delete;
 };
 
-// The first free slot of the table (grown by 16 slots when none is free); the slot stays free
-// until something is put in it.
-int32_t DsMap_AllocIndex();
-int32_t DsList_AllocIndex();
 CDS_Dictionary* DsMap_Get(int32_t index);
 CDS_List* DsList_Get(int32_t index);
 // count triples {const char* key, double real, const char* text-or-null}.
@@ -83,11 +79,6 @@ int32_t DsMap_CreateFromTriples(int32_t count, ...);
 int32_t DsMap_CreateFromTripleList(int32_t count, va_list triples);
 void DsMap_Destroy(int32_t index);
 void DsList_Destroy(int32_t index);
-bool DsMap_AddBool(int32_t map, const char* key, bool value);
-bool DsMap_AddInt64(int32_t map, const char* key, int64_t value);
-bool DsMap_AddReal(int32_t map, const char* key, double value);
-bool DsMap_AddString(int32_t map, const char* key, const char* value);
-void DsMap_AddRealSafe(int32_t map, const char* key, double value);
 // Destroys every data structure.
 void Ds_FreeAll();
 namespace bw {
@@ -102,8 +93,6 @@ bool SeamDsMap_Find(int32_t index, const char* key, double* real, const char** t
 // text in a cell inside the grid.
 int32_t DsGrid_Create(int32_t width, int32_t height);
 void DsGrid_SetString(int32_t grid, int32_t x, int32_t y, const char* text);
-// Test access to the grid table; null text for a real cell or a bad index.
-const char* DsGrid_GetString(int32_t grid, int32_t x, int32_t y);
 
 // Sets the data-structure entries of the runtime hook table.
 void Builtins_FillRuntimeHooks();

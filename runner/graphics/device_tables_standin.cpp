@@ -141,10 +141,6 @@ void VertexBufferTable_Add(int32_t id, std::vector<uint8_t> bytes, int32_t verte
   if (v.bytes.size() < need) v.bytes.resize(need, 0);
 }
 
-void VertexBufferTable_Remove(int32_t id) {
-  if (sgt::VertexBufferEntry* v = sgt::LiveEntry(sgt::g_vertexBuffers, id)) *v = sgt::VertexBufferEntry{};
-}
-
 void VertexBufferTable_Clear() { sgt::g_vertexBuffers.clear(); }
 
 void Graphics_FillRuntimeHooks() {

@@ -40,7 +40,6 @@ std::vector<uint8_t>* SurfaceTable_Bytes(int32_t id, bool depth);
 // The bytes are zero-extended to stride × vertexCount when shorter.
 void VertexBufferTable_Add(int32_t id, std::vector<uint8_t> bytes, int32_t vertexCount,
                            int32_t stride, bool frozen);
-void VertexBufferTable_Remove(int32_t id);
 void VertexBufferTable_Clear();
 
 }  // namespace bw

@@ -1,7 +1,7 @@
 #include "runner/graphics/texture_debug.h"
 
 #include "runner/graphics/textures_standin.h"
-#include "runner/main/debug_console_standin.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::texture_debug_detail {
 int32_t g_level = 0;
@@ -11,10 +11,10 @@ int32_t g_level = 0;
 void Report(const GPUTexture* t, const char* what) {
   if (t == nullptr || t->id == -1) return;
   if (const TextureGroup* g = TextureGroup_FindByTexture(t->id)) {
-    DebugConsole_Printf("Texture %s - Group: \"%s\", Texture ID: %d, Width: %d, Height %d\n", what,
+    Console_DebugPrintf("Texture %s - Group: \"%s\", Texture ID: %d, Width: %d, Height %d\n", what,
                         g->name.c_str(), t->id, t->width, t->height);
   } else if (g_level > 1) {
-    DebugConsole_Printf("Texture %s - Group: None, Texture ID: %d, Width: %d, Height %d\n", what,
+    Console_DebugPrintf("Texture %s - Group: None, Texture ID: %d, Width: %d, Height %d\n", what,
                         t->id, t->width, t->height);
   }
 }

@@ -11,7 +11,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_array.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/main/debug_console_standin.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::texture_group_builtins_detail {
@@ -40,7 +40,7 @@ void Flush(int32_t id) {
 // The group a string argument names, or null after the built-in's console line.
 TextureGroup* GroupOrReport(const char* name, int32_t* index, const char* format) {
   TextureGroup* g = TextureGroup_Find(name, index);
-  if (g == nullptr) DebugConsole_Printf(format, name);
+  if (g == nullptr) Console_DebugPrintf(format, name);
   return g;
 }
 
@@ -152,7 +152,7 @@ void F_texturegroup_get_status(RValue& result, CInstance*, CInstance*, int, RVal
     return;
   const int32_t status = TextureLoader_Get() != nullptr ? TextureGroup_GetStatus(index) : -1;
   if (status < 0) {
-    DebugConsole_Printf("texturegroup_load(): Texture group %s status can't be determined\n", name);
+    Console_DebugPrintf("texturegroup_load(): Texture group %s status can't be determined\n", name);
     return;
   }
   Result_SetReal(result, status);
@@ -176,7 +176,7 @@ void F_texturegroup_set_mode(RValue& result, CInstance*, CInstance*, int argc, R
   if (argc >= 3) {
     int32_t sprite = Arg_GetInt32(args, 2);
     if (Sprite_Get(sprite) == nullptr) {
-      DebugConsole_Printf(
+      Console_DebugPrintf(
           "texturegroup_mode: Specified sprite %d does not exist, switching back to default\n",
           sprite);
       sprite = -1;

@@ -8,8 +8,8 @@
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/object_types.h"
 #include "runner/main/frame_state_standin.h"
+#include "runner/room/room.h"
 #include "runner/value/entry_points.h"
-#include "runner/value/room_hooks.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
 

@@ -9,7 +9,6 @@
 #include "runner/room/room.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/entry_points.h"
-#include "runner/value/room_hooks.h"
 #include "runner/value/script_calls.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/main/frame_state_standin.h"
@@ -41,7 +40,6 @@ class With : public CodeTest {
     c_->roomPrev = b_;
     room_.firstActive = a_;
     g_currentRoom = &room_;
-    Room_Hooks().firstActive = []() -> CInstance* { return g_currentRoom->firstActive; };
     self_ = AsInstance(NewStruct());
     other_ = AsInstance(NewStruct());
   }
@@ -138,7 +136,7 @@ TEST_F(With, FollowsTheRoomsListAsItChanges) {
   EXPECT_EQ(p[0].first, late);
   room_.firstActive = b_;
   EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -3), b_);
-  Room_Hooks() = RoomHooks{};
+  g_currentRoom = nullptr;  // no current room: nothing to select
   EXPECT_EQ((Run(Real(-3), &n), n), 0);
   EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, -3), nullptr);
 }

@@ -126,7 +126,6 @@ json_object* RefToJSON(int64_t payload) {
   return json_object_new_string(text.c_str());
 }
 
-json_object* StructToJSON(VxObjectBase* object);
 json_object* ValueToJSON(const char* key, const RValue* source);
 
 // A map of the ds_map table as a JSON object of its entries in bucket order; null for a missing
@@ -217,7 +216,7 @@ json_object* ValueToJSON(const char* key, const RValue* source) {
     case KIND_OBJECT:
       if (value.obj && !Visiting(value.obj)) {
         VisitScope visit(value.obj);
-        out = StructToJSON(value.obj);
+        out = Struct_ToJSONObject(value.obj);
       }
       break;
     case KIND_INT32:
@@ -237,32 +236,6 @@ json_object* ValueToJSON(const char* key, const RValue* source) {
   }
   RValue_ReleaseIfRef(&value);
   return out;
-}
-
-// The object's variables, then its prototypes' (a nearer name wins), each object's in the
-// order of its variable map. Unset members, methods and the statics marker are skipped.
-json_object* StructToJSON(VxObjectBase* object) {
-  constexpr int32_t kStaticsMarkerId = 99999;
-  json_object* json = json_object_new_object();
-  for (VxObjectBase* o = object; o; o = o->prototype) {
-    if (!o->map) continue;
-    for (int32_t i = 0; i < o->map->capacity; ++i) {
-      const PropertyMapEntry& e = o->map->entries[i];
-      if (e.hash <= 0 || e.key == kStaticsMarkerId || !e.slot) continue;
-      const RValue& v = *e.slot;
-      if (v.Kind() == KIND_UNSET) continue;
-      if (v.kind == KIND_OBJECT && v.obj && v.obj->objectKind == OBJECT_KIND_METHOD) continue;
-      const char* name = Variable_GetName(e.key);
-      if (!name || json_object_object_get_ex(json, name, nullptr)) continue;
-      RValue read;
-      read.flags = 0;
-      InitUndefined(&read);
-      RValue_GetIndexed(&read, e.slot, object, ARRAY_INDEX_NONE);  // accessors run
-      json_object_object_add(json, name, ValueToJSON(name, &read));
-      RValue_ReleaseIfRef(&read);
-    }
-  }
-  return json;
 }
 
 // ---- JSON to values ----

@@ -17,7 +17,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/path_asset.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/main/debug_console_standin.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::asset_ids_detail {
@@ -151,13 +151,13 @@ const char** Arg_GetStringList(const RValue* args, int index, const char* builti
     return list;
   }
   if (kind != KIND_ARRAY) {
-    DebugConsole_Printf("%s: parameter %d should be string or array of strings\n", builtinName,
+    Console_DebugPrintf("%s: parameter %d should be string or array of strings\n", builtinName,
                         index + 1);
     return nullptr;
   }
   const ScriptArray* a = v.arr;
   if (a == nullptr || a->elements == nullptr) {
-    DebugConsole_Printf("%s: array parameter %d invalid\n", builtinName, index + 1);
+    Console_DebugPrintf("%s: array parameter %d invalid\n", builtinName, index + 1);
     return nullptr;
   }
   auto** list = new const char*[static_cast<size_t>(a->length) + 1];

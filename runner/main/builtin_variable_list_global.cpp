@@ -21,7 +21,7 @@
 #include "runner/main/room_change.h"
 #include "runner/net/rollback_standin.h"
 #include "runner/room/rooms.h"
-#include "runner/main/debug_console_standin.h"
+#include "runner/value/runtime_hooks.h"
 #include "platform/monotonic_clock.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/gc.h"
@@ -146,7 +146,7 @@ bool GetRoomLast(CInstance*, int32_t, RValue* o) { return Ref(o, kRefRoom, Room_
 bool GetTransitionKind(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.transitionKind); }
 bool SetTransitionKind(CInstance*, int32_t, RValue* v) {
   g_gameVars.transitionKind = TruncateToInt32(Round(Num(v)));
-  DebugConsole_Printf(
+  Console_DebugPrintf(
       "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn "
       "SV_TransitionKind() .\n");
   g_gameVars.transitionKind = 0;

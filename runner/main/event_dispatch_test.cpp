@@ -203,7 +203,7 @@ class TimelineMoment : public Dispatch {
     Dispatch::SetUp();
     g_momentRuns = 0;
     FillCompiledEntry(&routine_, "bws_Script_moment", &MomentScript);
-    InstallCompiledEntries(&routine_, 1);
+    SetCompiledRoutineTable(&routine_, 1);
     const uint32_t emptyBody = 0;
     const AdditionalScriptEntry extra{"bws_Script_moment", 0, 0};
     ASSERT_TRUE(Script_LoadChunk(reinterpret_cast<const uint8_t*>(&emptyBody), 4,
@@ -216,7 +216,7 @@ class TimelineMoment : public Dispatch {
   void TearDown() override {
     Timelines_InitTables();
     Script_Free();
-    InstallCompiledEntries(nullptr, 0);
+    SetCompiledRoutineTable(nullptr, 0);
     Dispatch::TearDown();
   }
   CompiledRoutineEntry routine_{};

@@ -183,7 +183,7 @@ class TimelinePhase : public Phases {
     g_moments.clear();
     FillCompiledEntry(&routines_[0], "bws_Script_moment", &MomentScript);
     FillCompiledEntry(&routines_[1], "bws_Script_move", &MovingMoment);
-    InstallCompiledEntries(routines_, 2);
+    SetCompiledRoutineTable(routines_, 2);
     const uint32_t emptyBody = 0;
     const AdditionalScriptEntry extra[2] = {{"bws_Script_moment", 0, 0},
                                             {"bws_Script_move", 1, 0}};
@@ -202,7 +202,7 @@ class TimelinePhase : public Phases {
   void TearDown() override {
     Timelines_InitTables();
     Script_Free();
-    InstallCompiledEntries(nullptr, 0);
+    SetCompiledRoutineTable(nullptr, 0);
     Phases::TearDown();
   }
   CTimeLine* Line() { return Timeline_Get(timeline_); }

@@ -8,7 +8,7 @@
 
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
-#include "runner/value/global_object_exists_standin.h"
+#include "runner/value/compiled_code.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_hooks.h"
@@ -65,7 +65,8 @@ bool Variables_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
     return false;
   }
   const bw::ChunkView c = ViewOf(body, length, image, "VARI");
-  g.globalVarCount = g.instanceVarCount = g.localSlotCount = 0;
+  g.globalVarCount = g.instanceVarCount = 0;
+  bw::g_localSlotCount = 0;
   auto keepTop = [](uint32_t id) {
     return [id](uint64_t, uint32_t old) { return (old & 0xF8000000u) | (id & 0x07FFFFFFu); };
   };
@@ -94,7 +95,7 @@ bool Variables_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
   }
   g.globalVarCount = globals;
   g.instanceVarCount = instances;
-  g.localSlotCount = locals;
+  bw::g_localSlotCount = locals;
   if (!Variable_InitNameTables(globals, records)) c.Fail("its name tables cannot be allocated");
   for (uint32_t at = 12; length - at >= 20; at += 20) {
     const uint32_t nameAt = c.BodyU32(at);
@@ -169,7 +170,11 @@ void CompiledBinding_EnterGlobals() {
   GameDataState& g = g_GameData;
   CompiledCodeInfo* info = g.compiled;
   if (info == nullptr) return;
-  if (!bw::GameData_GlobalObjectExists() && info->globalCount > 0) g.globalVarCount = info->globalCount;
+  // The compiled global count applies while this load's global object does not exist yet, which
+  // is always so here: GameData_ProcessChunks runs this step before it creates the object and
+  // sizes it from these counts. (The previous launch's object may still be around, so asking
+  // for a global object would wrongly skip the count on a relaunch.)
+  if (info->globalCount > 0) g.globalVarCount = info->globalCount;
   if (info->instanceCount > 0) g.instanceVarCount = info->instanceCount;
   Variable_InitNameTables(g.globalVarCount, g.instanceVarCount);
   if (info->variables == nullptr) return;

@@ -590,6 +590,7 @@ void GameData_Free() {
   bw::GameData_SetImage(nullptr, 0, false);
   bw::CompiledBinding_Free();
   bw::SetGameDataCodeChunk(nullptr);
+  bw::g_localSlotCount = 0;
   std::free(g.debugImage);
   std::free(g.features);
   g = GameDataState{};

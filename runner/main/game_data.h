@@ -57,8 +57,9 @@ struct GameDataState {
   const uint8_t* variBody = nullptr;
   uint32_t variWords = 0;
 
-  // Variable counts from VARI or the compiled code.
-  int32_t globalVarCount = 0, instanceVarCount = 0, localSlotCount = 0;
+  // Variable counts from VARI or the compiled code. The local slot count goes to the value
+  // runtime's record (bw::g_localSlotCount, compiled_code.h), where script calls read it.
+  int32_t globalVarCount = 0, instanceVarCount = 0;
 
   CompiledCodeInfo* compiled = nullptr;
 

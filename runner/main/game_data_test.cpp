@@ -379,7 +379,7 @@ TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
                           reinterpret_cast<void (*)()>(&MomentRoutine)));
   }
   int32_t oldCount = 0;
-  const CompiledRoutineEntry* oldTable = CompiledEntries(&oldCount);
+  const CompiledRoutineEntry* oldTable = CompiledRoutineTable(&oldCount);
   const bool oldMode = CompiledMode();
   SetCompiledMode(true);
   std::vector<uint8_t> file = WithHeader([](Writer& w) {
@@ -391,7 +391,7 @@ TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
     datawin::WriteTimelineChunk(w, {t});
   });
   GameData_Free();
-  InstallCompiledEntries(routines, 2);  // the program's routine table, which the load keeps
+  SetCompiledRoutineTable(routines, 2);  // the program's routine table, which the load keeps
   GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
   ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
   const CTimeLine* t = Timeline_Get(0);
@@ -417,7 +417,7 @@ TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
   delete self;
   GameData_Free();
   SetCompiledMode(oldMode);
-  InstallCompiledEntries(const_cast<CompiledRoutineEntry*>(oldTable), oldCount);
+  SetCompiledRoutineTable(const_cast<CompiledRoutineEntry*>(oldTable), oldCount);
 }
 
 TEST(Tilesets, RecordsByTileVersion) {
@@ -611,7 +611,9 @@ TEST(VariableBinding, CountsBeyondTheChunkAreDamageAndLeaveTheNameTablesWhole) {
   EXPECT_TRUE(LoadImage(file));
   EXPECT_EQ(g_GameData.globalVarCount, 2);
   EXPECT_EQ(g_GameData.instanceVarCount, 2);
+  EXPECT_EQ(bw::LocalSlotCount(), 2) << "script call frames take the chunk's local slot count";
   GameData_Free();
+  EXPECT_EQ(bw::LocalSlotCount(), 0);
 }
 
 TEST(FunctionBinding, UnresolvedFunctionEndsTheProcess) {

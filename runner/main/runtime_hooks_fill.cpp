@@ -8,7 +8,6 @@
 #include "runner/main/asset_ids.h"
 #include "runner/main/builtin_variable_list_global.h"
 #include "runner/main/consoles.h"
-#include "runner/main/debug_console_standin.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/error_report.h"
 #include "runner/main/game_data.h"
@@ -27,7 +26,6 @@ void Runner_FillRuntimeHooks() {
   hooks.showError = &Error_Show;
   hooks.mainConsoleWrite = [](const char* text) { Console_Main()->Output("%s", text); };
   hooks.errorConsoleWrite = [](const char* text) { Console_Error()->Output("%s", text); };
-  hooks.debugConsoleWrite = [](const char* text) { DebugConsole_Printf("%s", text); };
   hooks.gameEndRequested = &GameEndRequested;
   hooks.debugCodeRecord = &DebugInfo_GetCodeRecord;
   hooks.freeInstructionIndex = &Interpreter_FreeInstructionIndex;

@@ -54,7 +54,7 @@ class ScriptBuiltins : public code_test::CodeTest {
     CodeTest::SetUp();
     g_seen = Seen{};
     FillCompiledEntry(&routines_[0], "bws_Script_Sum", SumScript);
-    InstallCompiledEntries(routines_, 1);
+    SetCompiledRoutineTable(routines_, 1);
     static const AdditionalScriptEntry extra[] = {
         {"bws_Script_Sum", 0, 0}, {"Other", 0, 0}, {"Third", 0, 0}};
     static const uint8_t image[8] = {};
@@ -65,7 +65,7 @@ class ScriptBuiltins : public code_test::CodeTest {
   }
   void TearDown() override {
     Script_Free();
-    InstallCompiledEntries(nullptr, 0);
+    SetCompiledRoutineTable(nullptr, 0);
     CodeTest::TearDown();
   }
   static RValue Array(std::vector<int32_t> values) {

@@ -4,7 +4,6 @@
 #include "runner/value/builtin_variables.h"
 #include "runner/value/rvalue.h"
 
-bool RollbackGameRunning = false;
 int32_t RollbackReadOnlyCount = 0;
 const char* RollbackReasonText = "No error";
 

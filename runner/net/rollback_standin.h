@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
-// Whether a rollback game runs; while the read-only count is above 0, writes to an instance's
+#include "runner/value/rollback_running.h"
+
+// Whether a rollback game runs (RollbackGameRunning, kept with the value runtime because every
+// variable write reads it); while the read-only count is above 0, writes to an instance's
 // variables are refused with the reason text.
-extern bool RollbackGameRunning;
 extern int32_t RollbackReadOnlyCount;
 extern const char* RollbackReasonText;
 

@@ -106,6 +106,11 @@ namespace bw {
 extern CRoom* g_currentRoom;
 // The index of the current room in the room table (the `room` variable), set at room start.
 extern int32_t g_currentRoomIndex;
+// The head of the current room's active instance list (roomNext links, in list order); null
+// without a current room.
+inline CInstance* Room_FirstActive() {
+  return g_currentRoom != nullptr ? g_currentRoom->firstActive : nullptr;
+}
 // A room record torn down: clean up (event 12) on every instance not yet destroyed, then its
 // instances and the record are freed.
 void Room_Destroy(CRoom* room);

@@ -33,7 +33,6 @@
 #include "runner/value/object_container.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
-#include "runner/value/room_hooks.h"
 #include "runner/value/scripts.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/globals.h"

@@ -27,7 +27,6 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_release.h"
 #include "runner/value/object_container.h"
-#include "runner/value/room_hooks.h"
 #include "runner/value/rvalue_copy.h"
 
 namespace bw::room_start_detail {
@@ -132,10 +131,6 @@ void Rooms_InstallFrameHooks() {
   h.roomStart = &Room_Start;
   h.roomEnd = &Room_End;
   h.firstRoom = [] { return static_cast<int32_t>(Room_First()); };
-  // `with` and instance selection walk the current room's own active list.
-  Room_Hooks().firstActive = []() -> CInstance* {
-    return g_currentRoom != nullptr ? g_currentRoom->firstActive : nullptr;
-  };
 }
 
 CRoom* Room_GetLive(int32_t index) {

@@ -7,7 +7,7 @@
 
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
-#include "runner/main/debug_console_standin.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::anim_curves_detail {
 struct CurveTable {
@@ -118,7 +118,7 @@ void CAnimCurveChannel::SampleBezier() {
     if (p != nullptr) pts.push_back(p);
   }
   if (pts.size() < 2) {
-    DebugConsole_Printf("%s",
+    Console_DebugPrintf("%s",
                         "Cannot evaluate bezier animation curve, a minimum of 2 points is required");
     return;
   }
@@ -152,7 +152,7 @@ void CAnimCurveChannel::SampleCatmullRom() {
   }
   const size_t n = pts.size();
   if (n < 2) {
-    DebugConsole_Printf(
+    Console_DebugPrintf(
         "%s", "Cannot evaluate catmull-rom animation curve, a minimum of 2 points is required");
     return;
   }

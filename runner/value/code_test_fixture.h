@@ -14,7 +14,6 @@
 #include "runner/value/method.h"
 #include "runner/value/object_container.h"
 #include "runner/value/object_convert.h"
-#include "runner/value/room_hooks.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/globals.h"
@@ -38,13 +37,11 @@ class CodeTest : public ::testing::Test {
     g_globalObject = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
     GlobalObjectContainer_Add(g_globalObject);
     Function_Clear();
-    Room_Hooks() = RoomHooks{};
     g_pendingNewCount = 0;
     SetErrorReportingSuppressed(false);
   }
   void TearDown() override {
     Function_Clear();
-    Room_Hooks() = RoomHooks{};
     SetErrorReportingSuppressed(false);
     ForgetShared();
     g_globalObject = savedGlobal_;

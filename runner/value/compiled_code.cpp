@@ -21,19 +21,13 @@ const CodeChunkView* GameData_CodeChunk() { return compiled_code_detail::g_codeC
 void SetGameDataCodeChunk(const CodeChunkView* view) { compiled_code_detail::g_codeChunk = view; }
 
 // Event routines share the routine field with script routines.
-const CompiledRoutineEntry* CompiledEntries(int32_t* count) { return CompiledRoutineTable(count); }
 CompiledRoutine CompiledEntryRoutine(const CompiledRoutineEntry* entry) { return entry->routine; }
-void InstallCompiledEntries(CompiledRoutineEntry* entries, int32_t count) {
-  SetCompiledRoutineTable(entries, count);
-}
 void FillCompiledEntry(CompiledRoutineEntry* entry, const char* name, CompiledRoutine routine) {
   entry->name = name;
   entry->routine = routine;
   entry->ref = nullptr;
 }
 
-bool g_dataHasCodeChunk = false;
-bool DataHasCodeChunk() { return g_dataHasCodeChunk; }
 int32_t g_localSlotCount = 0;
 int32_t LocalSlotCount() { return g_localSlotCount; }
 

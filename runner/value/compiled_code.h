@@ -46,17 +46,13 @@ struct CodeChunkView {
 const CodeChunkView* GameData_CodeChunk();
 void SetGameDataCodeChunk(const CodeChunkView* view);
 
-// The compiled routine table read in one place, whatever form its records take.
-const CompiledRoutineEntry* CompiledEntries(int32_t* count);
+// The routine of an entry, read in one place whatever form its records take.
 CompiledRoutine CompiledEntryRoutine(const CompiledRoutineEntry* entry);
-// Test support: installs a table, and fills one entry.
-void InstallCompiledEntries(CompiledRoutineEntry* entries, int32_t count);
+// Test support: fills one entry.
 void FillCompiledEntry(CompiledRoutineEntry* entry, const char* name, CompiledRoutine routine);
 
-// Whether the game data has a CODE chunk that scripts bind their bytecode units to.
-bool DataHasCodeChunk();
-extern bool g_dataHasCodeChunk;
-// The local-variable slot count of the variable chunk (the size of script call frames).
+// The local-variable slot count of the variable chunk (the size of script call frames), which
+// the loader writes when it binds the chunk and clears when it frees the game.
 int32_t LocalSlotCount();
 extern int32_t g_localSlotCount;
 

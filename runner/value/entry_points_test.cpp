@@ -99,7 +99,7 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
   // A script table with one compiled script at index 0.
   static CompiledRoutineEntry routines[1];
   FillCompiledEntry(&routines[0], "bws_Script_Door_Open", CompiledRecorder);
-  InstallCompiledEntries(routines, 1);
+  SetCompiledRoutineTable(routines, 1);
   const uint8_t image[] = {0};
   ASSERT_TRUE(Script_LoadChunk(nullptr, 0, image, 1, nullptr, 0) == false);
   AdditionalScriptEntry extra[] = {{"bws_Script_Door_Open", 0, 0}};
@@ -137,7 +137,7 @@ TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {
   }
   EXPECT_EQ(g_log.which, -1);
   Script_Free();
-  InstallCompiledEntries(nullptr, 0);
+  SetCompiledRoutineTable(nullptr, 0);
 }
 
 TEST_F(EntryPoints, MethodCallRejectsWhatIsNotAMethod) {

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 namespace bw {
 
@@ -54,10 +55,20 @@ void Runtime_RaiseError(const char* message, bool fatal, bool noThrow) {
 }  // namespace bw
 
 void Console_DebugPrintf(const char* format, ...) {
-  char text[1024];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  va_list again;
+  va_copy(again, args);
+  char text[1024];
+  const int length = std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  bw::DebugConsole_Write(text);
+  if (length >= static_cast<int>(sizeof text)) {
+    // A longer line is written whole.
+    std::string whole(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(whole.data(), whole.size(), format, again);
+    bw::DebugConsole_Write(whole.c_str());
+  } else if (length >= 0) {
+    bw::DebugConsole_Write(text);
+  }
+  va_end(again);
 }

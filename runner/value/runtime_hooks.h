@@ -45,7 +45,8 @@ struct RuntimeHooks {
   // Null: there are no instance built-in variables.
   void (*registerInstanceVariables)() = nullptr;
   // The managed-object rule of writes into instance variables: true, with the report made, when
-  // the write is refused. Null: no write is refused.
+  // the write is refused. Asked only while a rollback game runs (rollback_running.h). Null: no
+  // write is refused.
   bool (*instanceWriteRefused)(CInstance* inst, int32_t id, const RValue* value) = nullptr;
 
   // --- runner/instance: instances and object types (filled by Instance_FillRuntimeHooks) ---

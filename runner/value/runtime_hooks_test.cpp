@@ -36,6 +36,11 @@ TEST_F(RuntimeHooksUnfilled, DebugLinesGoToStandardErrorUntilTheDebugConsoleTake
   Console_DebugPrintf("%s!", "zip");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(g_debugSeen, "zip!");
+  // A line longer than the usual buffer (a long path or asset name) arrives whole.
+  const std::string path(3000, 'p');
+  g_debugSeen.clear();
+  Console_DebugPrintf("Error creating directory %s\n", path.c_str());
+  EXPECT_EQ(g_debugSeen, "Error creating directory " + path + "\n");
 }
 
 TEST_F(RuntimeHooksUnfilled, ARuntimeErrorIsWrittenToTheErrorConsoleAndReturns) {

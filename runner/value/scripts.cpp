@@ -123,7 +123,7 @@ bool CScript::BindCode() {
   const uint32_t number = codeNumber & 0x7fffffffu;
   if (bw::CompiledMode()) {
     int32_t count = 0;
-    const CompiledRoutineEntry* entries = bw::CompiledEntries(&count);
+    const CompiledRoutineEntry* entries = bw::CompiledRoutineTable(&count);
     // A code number past the routine table would bind the script to memory that is no entry.
     if (entries == nullptr || number >= uint32_t(count)) {
       bw::SetLastErrorText("code number outside the compiled routine table");
@@ -132,7 +132,7 @@ bool CScript::BindCode() {
     compiled = &entries[number];
     return true;
   }
-  if (!bw::DataHasCodeChunk()) return false;
+  if (bw::GameData_CodeChunk() == nullptr) return false;
   code = new CCode(int32_t(codeNumber), 0);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runner/value/code_test_fixture.h"
+#include "runner/value/code_unit.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/method.h"
 #include "runner/value/runtime_hooks.h"
@@ -91,11 +92,11 @@ class Scripts : public CodeTest {
     FillCompiledEntry(&routines_[0], "bws_Script_Door_Open", DoorOpen);
     FillCompiledEntry(&routines_[1], "bws_Script_helper", Helper);
     FillCompiledEntry(&routines_[2], "bws_Script_Door_Open", DoorOpen);
-    InstallCompiledEntries(routines_, 3);
+    SetCompiledRoutineTable(routines_, 3);
   }
   void TearDown() override {
     Script_Free();
-    InstallCompiledEntries(nullptr, 0);
+    SetCompiledRoutineTable(nullptr, 0);
     CodeTest::TearDown();
   }
   CompiledRoutineEntry routines_[3];
@@ -185,6 +186,23 @@ TEST_F(Scripts, BindingPastTheRoutineTableIsACompilationError) {
   EXPECT_EQ(text.rfind("COMPILATION ERROR in Script: bws_Script_Broken\n", 0), 0u) << text;
 }
 
+// Without compiled code a script binds to a bytecode unit exactly when the game data has a CODE
+// chunk.
+TEST_F(Scripts, BytecodeScriptsBindWhenTheDataHasACodeChunk) {
+  SetCompiledMode(false);
+  CScript script("bws_Script_Door_Open");
+  script.codeNumber = 0;
+  EXPECT_FALSE(script.BindCode());
+  EXPECT_EQ(script.GetCode(), nullptr);
+  const CodeChunkView view{nullptr, 0, 0, nullptr, true};
+  SetGameDataCodeChunk(&view);
+  EXPECT_TRUE(script.BindCode());
+  EXPECT_NE(script.GetCode(), nullptr);
+  EXPECT_EQ(script.compiled, nullptr);
+  SetGameDataCodeChunk(nullptr);
+  SetCompiledMode(true);
+}
+
 TEST_F(Scripts, FindByRoutineAndMethodsMadeFromIt) {
   ScptImage image({{"bws_Script_helper", 1}, {"bws_Script_Door_Open", 0x80000000u}});
   ASSERT_TRUE(image.Load());
@@ -239,7 +257,7 @@ TEST_F(Scripts, GlobalScriptsRunInOrderUntilTheGameEnds) {
   FillCompiledEntry(&globals[0], "bws_Object_oGlobal_Other_0", asEntry(GlobalCounts));
   FillCompiledEntry(&globals[1], "bws_Object_oGlobal_Other_1", asEntry(GlobalEndsTheGame));
   FillCompiledEntry(&globals[2], "bws_Object_oGlobal_Other_2", asEntry(GlobalCounts));
-  InstallCompiledEntries(globals, 3);
+  SetCompiledRoutineTable(globals, 3);
   g_globalRuns = 0;
   g_gameEndAsked = false;
   // The main loop answers whether the game should end; here a script asks for it.

@@ -7,6 +7,7 @@
 #include "runner/value/gc.h"
 #include "runner/value/globals.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/rollback_running.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
@@ -105,7 +106,7 @@ bool Object_GetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RV
 bool Variable_SetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* value) {
   namespace d = bw::variable_access_detail;
   const bool isInstance = object->objectKind == 1;
-  if (isInstance) {
+  if (isInstance && RollbackGameRunning) {
     // Writes into managed objects follow the rollback rules of the instance subsystem.
     auto refused = bw::Runtime_Hooks().instanceWriteRefused;
     if (refused != nullptr && refused(d::AsInstance(object), id, value)) return true;

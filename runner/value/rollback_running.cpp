@@ -1,0 +1,3 @@
+#include "runner/value/rollback_running.h"
+
+bool RollbackGameRunning = false;
