@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "runner/value/handle_type.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/main/frame_state_standin.h"
 #include "runner/room/layers_standin.h"
@@ -25,12 +26,6 @@
 
 namespace bw::instance_vars_detail {
 
-constexpr uint32_t kRefObject = 0x1000000;
-constexpr uint32_t kRefSprite = 0x1000001;
-constexpr uint32_t kRefPath = 0x1000004;
-constexpr uint32_t kRefDsMap = 0x2000002;
-constexpr uint32_t kRefInstance = 0x4000001;
-constexpr uint32_t kRefLayer = 0x8000006;
 
 inline void Real(RValue* out, double v) {
   out->real = v;
@@ -100,10 +95,10 @@ BW_INSTANCE_READ_FLAG(managed, 0x200000u)
 BW_INSTANCE_READ_FLAG(in_sequence, 0x20000u)
 #undef BW_INSTANCE_READ_FLAG
 
-bool GetObjectIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, kRefObject, i->objectIndex), true; }
+bool GetObjectIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, bw::kHandleObject, i->objectIndex), true; }
 bool GetId(CInstance* i, int32_t, RValue* o) {
   if (i->className != nullptr && std::string_view(i->className) == "Object") return Real(o, -1), true;
-  return Ref(o, kRefInstance, i->id), true;
+  return Ref(o, bw::kHandleInstance, i->id), true;
 }
 bool GetAlarm(CInstance* i, int32_t n, RValue* o) { return Real(o, i->GetAlarm(ClampIndex(n, 12))), true; }
 bool SetAlarm(CInstance* i, int32_t n, RValue* v) {
@@ -141,10 +136,10 @@ bool GetBboxTop(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Real(
 bool GetBboxBottom(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Real(o, i->bboxBottom), true; }
 
 // A sprite handle argument; indices that name no sprite are allowed.
-int32_t ReadSpriteHandle(RValue* v) { return Arg_GetHandleInRange(v, 0, kRefSprite, 0, nullptr, true, false); }
-bool GetSpriteIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, kRefSprite, i->spriteIndex), true; }
+int32_t ReadSpriteHandle(RValue* v) { return Arg_GetHandleInRange(v, 0, bw::kHandleSprite, 0, nullptr, true, false); }
+bool GetSpriteIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, bw::kHandleSprite, i->spriteIndex), true; }
 bool SetSpriteIndex(CInstance* i, int32_t, RValue* v) { return i->SetSpriteIndex(ReadSpriteHandle(v)), true; }
-bool GetMaskIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, kRefSprite, i->maskIndex), true; }
+bool GetMaskIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, bw::kHandleSprite, i->maskIndex), true; }
 bool SetMaskIndex(CInstance* i, int32_t, RValue* v) { return i->SetMaskIndex(ReadSpriteHandle(v)), true; }
 bool GetImageIndex(CInstance* i, int32_t, RValue* o) { return Real(o, i->GetImageIndex()), true; }
 bool SetImageIndex(CInstance* i, int32_t, RValue* v) {
@@ -195,7 +190,7 @@ bool SetImageBlend(CInstance* i, int32_t, RValue* v) {
 }
 
 bool GetPathIndex(CInstance* i, int32_t, RValue* o) {
-  return Ref(o, kRefPath, i->pathTimeline ? i->pathTimeline->pathIndex : -1), true;
+  return Ref(o, bw::kHandlePath, i->pathTimeline ? i->pathTimeline->pathIndex : -1), true;
 }
 bool GetPathPosition(CInstance* i, int32_t, RValue* o) {
   return Real(o, i->pathTimeline ? i->pathTimeline->pathPosition : 0), true;
@@ -230,17 +225,17 @@ bool GetTimelineIndex(CInstance* i, int32_t, RValue* o) {
 bool SetTimelineIndex(CInstance* i, int32_t, RValue* v) {
   return i->SetTimelineIndex(TruncateToInt32(std::nearbyint(float(Num(v))))), true;
 }
-bool GetAsyncLoad(CInstance*, int32_t, RValue* o) { return Ref(o, kRefDsMap, g_gameVars.asyncLoadMap), true; }
-bool GetEventData(CInstance*, int32_t, RValue* o) { return Ref(o, kRefDsMap, g_gameVars.eventDataMap), true; }
+bool GetAsyncLoad(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleDsMap, g_gameVars.asyncLoadMap), true; }
+bool GetEventData(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleDsMap, g_gameVars.eventDataMap), true; }
 bool GetDisplayAA(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.displayAALevels), true; }
 bool GetDeltaTime(CInstance*, int32_t, RValue* o) { return Real(o, double(g_gameVars.deltaTimeMicros)), true; }
 bool GetWebglEnabled(CInstance*, int32_t, RValue* o) { return Real(o, 1), true; }
 bool GetLayer(CInstance* i, int32_t, RValue* o) {
   const bool on = (i->instanceFlags & 0x400) != 0 && RoomLayer_Exists(i->layer);
-  return Ref(o, kRefLayer, on ? i->layer : -1), true;
+  return Ref(o, bw::kHandleLayer, on ? i->layer : -1), true;
 }
 bool SetLayer(CInstance* i, int32_t, RValue* v) {
-  const int32_t layer = Arg_GetHandleInRange(v, 0, kRefLayer, 0, nullptr, true, false);
+  const int32_t layer = Arg_GetHandleInRange(v, 0, bw::kHandleLayer, 0, nullptr, true, false);
   RoomLayer_RemoveInstance(i);
   i->layer = layer;
   if (RoomLayer_Exists(layer)) RoomLayer_AddInstance(i, layer);
@@ -258,10 +253,10 @@ bool GetSequenceInstance(CInstance* i, int32_t, RValue* o) {
   return true;
 }
 bool GetDrawnBySequence(CInstance* i, int32_t, RValue* o) {
-  return Real(o, (i->instanceFlags & 0x1000000) ? 1 : 0), true;
+  return Real(o, (i->instanceFlags & bw::INSTANCE_DRAWN_BY_SEQUENCE) ? 1 : 0), true;
 }
 bool SetDrawnBySequence(CInstance* i, int32_t, RValue* v) {
-  return SetFlag(i, 0x1000000, Arg_GetBool(v, 0)), true;
+  return SetFlag(i, bw::INSTANCE_DRAWN_BY_SEQUENCE, Arg_GetBool(v, 0)), true;
 }
 
 }  // namespace bw::instance_vars_detail

@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "runner/value/handle_type.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/builtin_variables.h"
@@ -37,9 +38,6 @@
 
 namespace bw::global_vars_detail {
 
-constexpr uint32_t kRefObject = 0x1000000;
-constexpr uint32_t kRefRoom = 0x1000003;
-constexpr uint32_t kRefSurface = 0x8000004;
 
 inline bool Real(RValue* out, double v) {
   out->real = v;
@@ -136,13 +134,13 @@ bool GetNaN(CInstance*, int32_t, RValue* o) {
 bool GetInfinity(CInstance*, int32_t, RValue* o) { return Real(o, std::numeric_limits<double>::infinity()); }
 
 // Rooms, score and game.
-bool GetRoom(CInstance*, int32_t, RValue* o) { return Ref(o, kRefRoom, g_currentRoomIndex); }
+bool GetRoom(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleRoom, g_currentRoomIndex); }
 bool SetRoom(CInstance*, int32_t, RValue* v) {
   Room_Goto(Arg_GetInt32(v, 0));
   return true;
 }
-bool GetRoomFirst(CInstance*, int32_t, RValue* o) { return Ref(o, kRefRoom, Room_First()); }
-bool GetRoomLast(CInstance*, int32_t, RValue* o) { return Ref(o, kRefRoom, Room_Last()); }
+bool GetRoomFirst(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleRoom, Room_First()); }
+bool GetRoomLast(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleRoom, Room_Last()); }
 bool GetTransitionKind(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.transitionKind); }
 bool SetTransitionKind(CInstance*, int32_t, RValue* v) {
   g_gameVars.transitionKind = TruncateToInt32(Round(Num(v)));
@@ -309,10 +307,10 @@ BW_VIEW_INT(view_object, object, false)
 // Without a room there is no view surface: the reference's index is -1, as for a view that has
 // none.
 bool GetViewSurfaceId(CInstance*, int32_t n, RValue* o) {
-  return Ref(o, kRefSurface, g_currentRoom ? View(n)->surfaceId : -1);
+  return Ref(o, bw::kHandleSurface, g_currentRoom ? View(n)->surfaceId : -1);
 }
 bool SetViewSurfaceId(CInstance*, int32_t n, RValue* v) {
-  const int32_t surface = Arg_GetHandleChecked(v, 0, kRefSurface, nullptr, true, false);
+  const int32_t surface = Arg_GetHandleChecked(v, 0, bw::kHandleSurface, nullptr, true, false);
   if (g_currentRoom) View(n)->surfaceId = surface;
   return true;
 }
@@ -474,7 +472,7 @@ bool GetCurrentMinute(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm
 bool GetCurrentSecond(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_sec); }
 bool GetEventType(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.eventType); }
 bool GetEventNumber(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.eventNumber); }
-bool GetEventObject(CInstance*, int32_t, RValue* o) { return Ref(o, kRefObject, g_gameVars.eventObject); }
+bool GetEventObject(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleObject, g_gameVars.eventObject); }
 bool GetEventAction(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.eventAction); }
 bool GetErrorOccurred(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.errorOccurred ? 1 : 0); }
 // Reals and bools count by their number; other kinds by their numeric conversion.
@@ -487,7 +485,7 @@ bool SetErrorOccurred(CInstance*, int32_t, RValue* v) {
 bool GetErrorLast(CInstance*, int32_t, RValue* o) { return GetSharedText(g_gameVars.errorLast, o); }
 bool SetErrorLast(CInstance*, int32_t, RValue* v) { return StoreSharedText(&g_gameVars.errorLast, v); }
 bool GetApplicationSurface(CInstance*, int32_t, RValue* o) {
-  return Ref(o, kRefSurface, g_gameVars.applicationSurface);
+  return Ref(o, bw::kHandleSurface, g_gameVars.applicationSurface);
 }
 bool GetFontTexturePageSize(CInstance*, int32_t, RValue* o) {
   o->i64 = g_gameVars.fontTexturePageSize;
