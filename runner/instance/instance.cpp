@@ -25,6 +25,10 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/draw/draw_depth.h"
 
+namespace bw {
+uint32_t g_instanceVariableCount = 2;
+}  // namespace bw
+
 namespace bw::instance_detail {
 
 // Shared by every instance; made by the first instance.

@@ -26,6 +26,10 @@ class CCode;
 
 namespace bw {
 
+// The slot count every instance records: the instance variable count of the game data file's
+// variable chunk, 2 until a file sets it. Members always live in the property map.
+extern uint32_t g_instanceVariableCount;
+
 // Instance flag bits.
 enum InstanceFlag : uint32_t {
   INSTANCE_DESTROYED = 0x1,

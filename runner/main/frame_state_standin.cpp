@@ -4,7 +4,6 @@
 #include <algorithm>
 
 namespace bw {
-uint32_t g_instanceVariableCount = 2;
 bool g_integerCollisionMode = false;
 Instance_PendingLists g_pendingLists;
 std::vector<CInstance*> g_depthChangeList;

@@ -1,7 +1,6 @@
 #pragma once
-// Stand-in until runner/main builds the frame's pending lists and reads the instance variable
-// count from the game data file: the lists are kept but nothing processes them and the instance
-// variable count keeps its default. The options chunk sets the integer collision switch.
+// Stand-in until runner/main builds the frame's pending lists: the lists are kept but nothing
+// processes them. The options chunk sets the integer collision switch.
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +8,6 @@
 class CInstance;
 
 namespace bw {
-extern uint32_t g_instanceVariableCount;   // instance variable count from the variable chunk
 extern bool g_integerCollisionMode;        // options flag word bit 27
 }  // namespace bw
 

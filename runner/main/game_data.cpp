@@ -11,6 +11,7 @@
 #include "runner/io/file_dialog.h"
 #include "runner/main/consoles.h"
 #include "runner/main/function_binding.h"
+#include "runner/instance/instance.h"
 #include "runner/main/game_data_view.h"
 #include "runner/main/command_line.h"
 #include "runner/main/global_object_setup.h"
@@ -368,6 +369,8 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   Options_Reset();
   bw::CameraRegistry_ResetForLoad();
   if (g.compiled != nullptr) bw::CompiledBinding_EnterGlobals();
+  bw::g_instanceVariableCount =
+      static_cast<uint32_t>(g.instanceVarCount > 0 ? g.instanceVarCount : 2);
   bw::GameData_CreateGlobalObject(g.globalVarCount > g.instanceVarCount ? g.globalVarCount
                                                                           : g.instanceVarCount);
   if (image == nullptr) return false;
@@ -591,6 +594,7 @@ void GameData_Free() {
   bw::CompiledBinding_Free();
   bw::SetGameDataCodeChunk(nullptr);
   bw::g_localSlotCount = 0;
+  bw::g_instanceVariableCount = 2;
   std::free(g.debugImage);
   std::free(g.features);
   g = GameDataState{};

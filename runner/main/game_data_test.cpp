@@ -614,6 +614,17 @@ TEST(VariableBinding, CountsBeyondTheChunkAreDamageAndLeaveTheNameTablesWhole) {
   EXPECT_EQ(bw::LocalSlotCount(), 2) << "script call frames take the chunk's local slot count";
   GameData_Free();
   EXPECT_EQ(bw::LocalSlotCount(), 0);
+
+  // Instances record the chunk's instance variable count as their slot count.
+  file = WithHeader([](Writer& w) {
+    datawin::NameUse var;
+    var.name = "bw_counted_var";
+    datawin::WriteVariableChunk(w, true, 0, 1, 0, {var, var});
+  });
+  EXPECT_TRUE(LoadImage(file));
+  EXPECT_EQ(bw::g_instanceVariableCount, 1u);
+  GameData_Free();
+  EXPECT_EQ(bw::g_instanceVariableCount, 2u);
 }
 
 TEST(FunctionBinding, UnresolvedFunctionEndsTheProcess) {
