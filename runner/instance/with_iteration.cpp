@@ -15,10 +15,6 @@
 
 namespace bw::with_iteration_detail {
 
-bool IsNumberLike(uint32_t k) {
-  return k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL;
-}
-
 // Starts a list for up to `capacity` instances: the end marker, then room for the rest.
 CInstance** NewList(size_t capacity) {
   auto** list = static_cast<CInstance**>(std::malloc(sizeof(CInstance*) * (capacity + 1)));
@@ -105,7 +101,7 @@ int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherV
     if (target->obj == nullptr) return 0;
     return OneSlot(it, selfVar, otherVar, bw::AsInstance(target->obj));
   }
-  if (!(IsNumberLike(k) || k == KIND_STRING || k == KIND_REF)) {
+  if (!(bw::KindIsNumberLike(k) || k == KIND_STRING || k == KIND_REF)) {
     Runtime_ReportError("invalid with reference");
     // Suppressed reporting: nothing runs for a target of an unsupported kind.
     return 0;

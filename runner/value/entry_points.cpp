@@ -45,10 +45,6 @@ uint32_t InstanceVariableCount() {
   return hook != nullptr ? hook() : 0;
 }
 
-bool IsNumberLike(uint32_t k) {
-  return k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL;
-}
-
 }  // namespace bw::entry_points_detail
 
 namespace bw {
@@ -98,7 +94,7 @@ RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
     Runtime_ReportError("argument is not a method, unable to call");
     return result;
   }
-  if (IsNumberLike(k) || k == KIND_REF) {
+  if (bw::KindIsNumberLike(k) || k == KIND_REF) {
     const int32_t n = RValue_ToInt32(&callee);
     const bool builtin = n >= 0 && n < bw::g_builtinFunctions.count;
     const bool script = n >= 100000 && Script_Exists(n);

@@ -26,10 +26,6 @@
 
 namespace bw::internal_builtins_detail {
 
-bool IsNumberLike(uint32_t k) {
-  return k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL;
-}
-
 CScriptRef* AsMethod(const RValue& v) {
   if ((v.kind & KIND_MASK) != KIND_OBJECT || v.obj == nullptr ||
       v.obj->objectKind != OBJECT_KIND_METHOD)
@@ -82,7 +78,7 @@ void NewBWSObject(RValue& result, CInstance*, CInstance* other, int argc, RValue
     Exception_ThrowReferenceError("Trying to find a constructor which does not exist");
     return;
   }
-  if (IsNumberLike(k) || k == KIND_REF) {
+  if (bw::KindIsNumberLike(k) || k == KIND_REF) {
     const int32_t n = RValue_ToInt32(&ctor);
     if (n >= 100000 && Script_Exists(n)) ConstructorForScript(n, &ctor);
   }
@@ -386,7 +382,7 @@ void UnhandledHandler(RValue& result, CInstance*, CInstance*, int argc, RValue* 
   if (argc > 0) handler = args[0];
   const uint32_t k = handler.kind & KIND_MASK;
   RValue made;
-  if (IsNumberLike(k) || k == KIND_REF) {
+  if (bw::KindIsNumberLike(k) || k == KIND_REF) {
     const int32_t n = RValue_ToInt32(&handler);
     if (!((n >= 0 && n < bw::g_builtinFunctions.count) || (n > 99999 && Script_Exists(n)))) {
       Runtime_ReportError("attempting to call invalid function with script index %d", n);

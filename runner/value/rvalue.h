@@ -71,6 +71,12 @@ inline bool KindIsReleased(uint32_t kindWord) {
   return k < 32 && ((RELEASE_KIND_BITS >> k) & 1u) != 0;
 }
 
+// Kinds that read as a number: reals, 32- and 64-bit integers and booleans (a kind, not a kind
+// word).
+inline bool KindIsNumberLike(uint32_t kind) {
+  return kind == KIND_REAL || kind == KIND_INT32 || kind == KIND_INT64 || kind == KIND_BOOL;
+}
+
 }  // namespace bw
 
 // Built-in functions: (result, self, other, argument count, argument array).

@@ -57,10 +57,6 @@ int32_t FunctionLength(VxObjectBase* fn) {
   return int32_t(RValue_ToReal(slot));
 }
 
-bool IsNumberLike(uint32_t k) {
-  return k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL;
-}
-
 // Calls a routine with the compiled signature on values, building the pointer array.
 void CallCompiled(CompiledRoutine routine, CInstance* self, CInstance* other, RValue* result,
                   int argc, RValue* args) {
@@ -253,7 +249,7 @@ bool RValue_IsCallableRef(const RValue* v) {
   const uint32_t k = v->kind & KIND_MASK;
   if (k == KIND_OBJECT) return bw::IsMethodValue(v);
   if (k == KIND_REF) return uint32_t(uint64_t(v->i64) >> 32) == 0x1000005u;
-  if (!IsNumberLike(k)) return false;
+  if (!bw::KindIsNumberLike(k)) return false;
   const int32_t n = RValue_ToInt32(v);
   if (n < 0) return false;
   if (n < bw::g_builtinFunctions.count) return true;
