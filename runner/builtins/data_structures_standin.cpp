@@ -27,10 +27,6 @@ Mutex* DsMutex() {
   return m;
 }
 
-bool IsNumeric(uint32_t k) {
-  return k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL;
-}
-
 double NumberOf(const RValue& v) {
   switch (v.Kind()) {
     case KIND_INT32: return v.i32;
@@ -47,7 +43,7 @@ bool KeysEqual(const RValue& a, const RValue& b) {
     const uint32_t la = ta ? StringLength(a.str) : 0, lb = tb ? StringLength(b.str) : 0;
     return la == lb && (la == 0 || std::memcmp(ta, tb, la) == 0);
   }
-  if (IsNumeric(ka) && IsNumeric(kb)) return NumberOf(a) == NumberOf(b);
+  if (bw::KindIsNumberLike(ka) && bw::KindIsNumberLike(kb)) return NumberOf(a) == NumberOf(b);
   return ka == kb && a.i64 == b.i64;
 }
 
@@ -59,7 +55,7 @@ uint32_t BucketOf(const RValue& key) {
   };
   if (key.Kind() == KIND_STRING) {
     if (const char* t = StringText(&key)) mix(t, StringLength(key.str));
-  } else if (IsNumeric(key.Kind())) {
+  } else if (bw::KindIsNumberLike(key.Kind())) {
     double d = NumberOf(key);
     if (d == 0) d = 0;  // one bucket for 0 and -0
     mix(&d, sizeof d);

@@ -19,8 +19,7 @@ void SetFlag(RValue& result, bool on) {
 }
 
 bool IsNumber(const RValue& v) {
-  const uint32_t k = v.Kind();
-  return k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL;
+  return bw::KindIsNumberLike(v.Kind());
 }
 
 // The asset of argument 0: a name is looked up (index and type -1 when it names nothing); any
