@@ -11,8 +11,8 @@
 #include "runner/main/event_lists.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/function_binding.h"
-#include "runner/instance/object_events_standin.h"
-#include "runner/instance/objects_chunk_standin.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/object_table.h"
 #include "runner/value/code_unit.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object_types.h"
@@ -31,7 +31,6 @@ class World {
               reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&EmptyEvent)),
               nullptr};
     ObjectTable_Clear();
-    ObjectEvents_ClearAll();
     for (int32_t i = 0; i < objects; ++i) {
       objects_.push_back(std::make_unique<ObjectAsset>());
       ObjectAsset* o = objects_.back().get();
@@ -43,7 +42,7 @@ class World {
         e->objectIndex = i;
         e->code = new CCode(-1, 0);
         e->code->compiledEntry = &entry_;
-        ObjectEvents_Set(o, type, number, e);
+        (o)->events.Insert(ObjectEventMap::Key(type, number), e);
       }
     }
     ObjectTable_SetSlotCount(objects);
@@ -63,7 +62,6 @@ class World {
     g_currentRoom = nullptr;
     for (CInstance* inst : instances_) delete inst;
     EventLists_Free();
-    ObjectEvents_ClearAll();
     ObjectTable_Clear();
     ObjectTable_SetSlotCount(0);
   }

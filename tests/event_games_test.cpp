@@ -11,6 +11,7 @@
 
 #include "tests/support/process_runner.h"
 #include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/objects_chunk.h"
 #include "tools/datawin/room_chunk.h"
 #include "tools/datawin/timeline_chunk.h"
 #include "tools/datawin/header_chunk.h"
@@ -29,6 +30,9 @@ fs::path WriteGame(const char* tag, int32_t creationCode, const std::vector<int3
   h.gameName = "BrasswickEvents";
   h.lastInstanceId = 100000 + static_cast<uint32_t>(xs.size());
   datawin::WriteHeaderChunk(w, h);
+  datawin::ObjectRecord thing;
+  thing.name = "oThing";
+  datawin::WriteObjectsChunk(w, {thing});
   datawin::RoomRecord room;
   room.name = "rEvents";
   room.creationCode = creationCode;

@@ -120,15 +120,13 @@ class InstancePath : public InstanceTest {
   void SetUp() override {
     InstanceTest::SetUp();
     Path(3, {{0, 0, 100}, {100, 0, 100}});
-    ObjectEvents_ClearAll();
     event_test::Records().clear();
     endOfPath_ = event_test::RecordingEvent(0);
-    ObjectEvents_Set(Object(0), 7, 8, endOfPath_.get());
+    (Object(0))->events.Insert(ObjectEventMap::Key(7, 8), endOfPath_.get());
     g_currentRoom = &room_;
   }
   void TearDown() override {
     g_currentRoom = nullptr;
-    ObjectEvents_ClearAll();
     InstanceTest::TearDown();
   }
   static int EndOfPathEvents() { return event_test::CountEvents(7, 8); }

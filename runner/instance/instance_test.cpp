@@ -65,7 +65,7 @@ TEST_F(InstanceRecord, ObjectIndexAppliesObjectDefaults) {
                      INSTANCE_BBOX_DIRTY})
     EXPECT_TRUE(inst->HasFlag(f)) << std::hex << f;
   ASSERT_EQ(o->instances.size(), 1u);
-  EXPECT_EQ(o->instances[0], inst);
+  EXPECT_EQ(o->instances.front(), inst);
 
   // An index naming no object leaves the instance without one; -1 is kept as 0.
   inst->SetObjectIndex(-1, true);

@@ -4,7 +4,7 @@
 #include "runner/value/handle_type.h"
 #include "runner/main/asset_builtin_results.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/instance/objects_chunk_standin.h"
+#include "runner/instance/object_table.h"
 #include "runner/value/arg_readers.h"
 #include "runner/instance/object_types.h"
 

@@ -5,7 +5,7 @@
 
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/instance/objects_chunk_standin.h"
+#include "runner/instance/object_table.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"
 #include "runner/instance/object_types.h"
@@ -34,6 +34,7 @@ class ObjectBuiltins : public ::testing::Test {
     ObjectAsset* o = objects_.back().get();
     o->index = index;
     o->name = name;
+    o->flags = 0;
     o->parentIndex = parent;
     o->parent = ObjectTable_Find(parent);
     ObjectTable_Put(o);

@@ -1,57 +1,163 @@
 #include "runner/instance/object_table.h"
 
+#include <cstring>
+
 #include "runner/instance/object_types.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::object_table_detail {
 
 struct Node {
+  Node* prev;
   Node* next;
   int32_t key;
   ObjectAsset* record;
+  bool owned;  // entered by the reader: the table deletes it
+};
+struct Bucket {
+  Node* head;
+  Node* tail;
 };
 
-// 64 buckets: object counts are in the hundreds and lookups are rare outside start-up.
-constexpr int32_t kBucketCount = 64;
+constexpr int32_t kBucketCount = 512;
 constexpr int32_t kBucketMask = kBucketCount - 1;
-Node* g_buckets[kBucketCount] = {};
+Bucket g_buckets[kBucketCount] = {};
+int32_t g_nodeCount = 0;
+int32_t g_objectCount = 0;
+int32_t g_internalIndex = 0;
+bool g_anyManaged = false;
+
+Node* FindNode(int32_t key) {
+  for (Node* n = g_buckets[key & kBucketMask].head; n != nullptr; n = n->next)
+    if (n->key == key) return n;
+  return nullptr;
+}
+
+void Unlink(Bucket& b, Node* n) {
+  (n->prev != nullptr ? n->prev->next : b.head) = n->next;
+  (n->next != nullptr ? n->next->prev : b.tail) = n->prev;
+  --g_nodeCount;
+  delete n;
+}
+
+void DropAll(bool deleteRecords) {
+  for (Bucket& b : g_buckets) {
+    Node* n = b.head;
+    while (n != nullptr) {
+      Node* next = n->next;
+      if (deleteRecords && n->owned) delete n->record;
+      delete n;
+      n = next;
+    }
+    b.head = b.tail = nullptr;
+  }
+  g_nodeCount = 0;
+}
 
 }  // namespace bw::object_table_detail
 
-ObjectAsset* ObjectTable_Find(int32_t objectIndex) {
+void ObjectTable_Create() {
   namespace d = bw::object_table_detail;
-  for (d::Node* n = d::g_buckets[objectIndex & d::kBucketMask]; n != nullptr; n = n->next)
-    if (n->key == objectIndex) return n->record;
-  return nullptr;
+  d::DropAll(false);
+  d::g_objectCount = 0;
+  d::g_internalIndex = 0;
+  d::g_anyManaged = false;
+}
+
+ObjectAsset* ObjectTable_Find(int32_t objectIndex) {
+  const bw::object_table_detail::Node* n = bw::object_table_detail::FindNode(objectIndex);
+  return n != nullptr ? n->record : nullptr;
+}
+
+bool ObjectTable_Exists(int32_t objectIndex) { return ObjectTable_Find(objectIndex) != nullptr; }
+
+const char* ObjectTable_GetName(int32_t objectIndex) {
+  const ObjectAsset* o = ObjectTable_Find(objectIndex);
+  return o == nullptr ? "<undefined>" : o->name;
+}
+
+int32_t ObjectTable_FindByName(const char* name) {
+  if (name == nullptr) return -1;
+  for (const auto& b : bw::object_table_detail::g_buckets)
+    for (auto* n = b.head; n != nullptr; n = n->next)
+      if (n->record != nullptr && n->record->name != nullptr &&
+          std::strcmp(n->record->name, name) == 0)
+        return n->record->index;
+  return -1;
+}
+
+void ObjectTable_ListIds(std::vector<int32_t>& out) {
+  static const char kInternal[] = "__VxInternalObject__";
+  for (const auto& b : bw::object_table_detail::g_buckets) {
+    for (auto* n = b.head; n != nullptr; n = n->next) {
+      const ObjectAsset* o = n->record;
+      if (o == nullptr || o->name == nullptr) continue;
+      if (std::strncmp(o->name, kInternal, sizeof kInternal - 1) == 0) continue;
+      out.push_back(o->index);
+    }
+  }
+}
+
+void ObjectTable_LogCount() {
+  Console_DebugPrintf("Preparing %d objects:\n", bw::object_table_detail::g_objectCount);
+}
+
+void ObjectTable_ClearInstanceLists() {
+  for (const auto& b : bw::object_table_detail::g_buckets)
+    for (auto* n = b.head; n != nullptr; n = n->next)
+      if (n->record != nullptr) n->record->ClearInstanceLists();
+}
+
+void ObjectTable_Free() {
+  namespace d = bw::object_table_detail;
+  // The internal object goes first, then every other object with the table.
+  if (d::Node* n = d::FindNode(d::g_internalIndex);
+      n != nullptr && d::g_objectCount > 0) {
+    if (n->owned) delete n->record;
+    d::Unlink(d::g_buckets[n->key & d::kBucketMask], n);
+  }
+  d::DropAll(true);
+  d::g_objectCount = 0;
+  d::g_internalIndex = 0;
+  d::g_anyManaged = false;
 }
 
 namespace bw {
 
-void ObjectTable_Put(ObjectAsset* object) {
+void ObjectTable_Put(ObjectAsset* object) { ObjectTable_Adopt(object, false); }
+
+void ObjectTable_Adopt(ObjectAsset* object, bool owned) {
   namespace d = object_table_detail;
-  d::Node*& head = d::g_buckets[object->index & d::kBucketMask];
-  for (d::Node* n = head; n != nullptr; n = n->next) {
-    if (n->key == object->index) {
-      n->record = object;
-      return;
-    }
+  if (d::Node* n = d::FindNode(object->index)) {
+    if (n->owned && n->record != object) delete n->record;
+    n->record = object;
+    n->owned = owned;
+    return;
   }
-  head = new d::Node{head, object->index, object};
+  d::Bucket& b = d::g_buckets[object->index & d::kBucketMask];
+  auto* n = new d::Node{b.tail, nullptr, object->index, object, owned};
+  (b.tail != nullptr ? b.tail->next : b.head) = n;
+  b.tail = n;
+  ++d::g_nodeCount;
 }
 
 void ObjectTable_Clear() {
-  namespace d = object_table_detail;
-  for (d::Node*& head : d::g_buckets) {
-    while (head != nullptr) {
-      d::Node* next = head->next;
-      delete head;
-      head = next;
-    }
-  }
+  object_table_detail::DropAll(false);
+  object_table_detail::g_objectCount = 0;
 }
 
 void ObjectTable_ForEach(void (*fn)(void* user, ObjectAsset* object), void* user) {
-  for (object_table_detail::Node* head : object_table_detail::g_buckets)
-    for (object_table_detail::Node* n = head; n != nullptr; n = n->next) fn(user, n->record);
+  for (const auto& b : object_table_detail::g_buckets)
+    for (auto* n = b.head; n != nullptr; n = n->next)
+      if (n->record != nullptr) fn(user, n->record);
 }
+
+int32_t ObjectTable_NodeCount() { return object_table_detail::g_nodeCount; }
+int32_t ObjectTable_SlotCount() { return object_table_detail::g_objectCount; }
+void ObjectTable_SetSlotCount(int32_t count) { object_table_detail::g_objectCount = count; }
+int32_t ObjectTable_InternalIndex() { return object_table_detail::g_internalIndex; }
+void ObjectTable_SetInternalIndex(int32_t index) { object_table_detail::g_internalIndex = index; }
+bool ObjectTable_AnyManaged() { return object_table_detail::g_anyManaged; }
+void ObjectTable_SetAnyManaged(bool any) { object_table_detail::g_anyManaged = any; }
 
 }  // namespace bw

@@ -1,60 +1,87 @@
 #include "runner/instance/object_types.h"
 
-#include <algorithm>
-#include <cstring>
+#include "runner/main/cevent.h"
+
+ObjectAsset::ObjectAsset(int32_t objectIndex) : index(objectIndex) {}
+
+ObjectAsset::~ObjectAsset() = default;
+
+void ObjectAsset::Reset() {
+  name = "";
+  ownedName_.clear();
+  parent = nullptr;
+  parentIndex = -1;
+  flags = bw::kObjectDefaultFlags;
+  spriteIndex = -1;
+  maskIndex = -1;
+  depth = 0;
+  usesPhysics = false;
+  physics = bw::ObjectPhysicsData{};
+  ClearInstanceLists();
+  events.Clear();
+  children.Clear();
+  ownEvents_.clear();
+}
+
+void ObjectAsset::SetName(const char* text) {
+  if (text == nullptr) {
+    ownedName_.clear();
+    name = nullptr;
+    return;
+  }
+  ownedName_ = text;
+  name = ownedName_.c_str();
+}
+
+void ObjectAsset::AddOwnEvent(int32_t type, int32_t subtype, std::unique_ptr<CEvent> event) {
+  events.Insert(ObjectEventMap::Key(type, subtype), event.get());
+  ownEvents_.push_back(std::move(event));
+}
+
+bool ObjectAsset::IsDescendantOf(int32_t ancestorIndex) const {
+  // The reader refuses parent chains that loop; the step limit keeps a hand-built table safe too.
+  int32_t steps = bw::ObjectTable_NodeCount() + 1;
+  for (int32_t p = parentIndex; p >= 0 && steps-- > 0;) {
+    if (p == ancestorIndex) return true;
+    const ObjectAsset* o = ObjectTable_Find(p);
+    if (o == nullptr) return false;
+    p = o->parentIndex;
+  }
+  return false;
+}
 
 void ObjectAsset::AddInstance(CInstance* inst) {
-  if (std::find(instances.begin(), instances.end(), inst) == instances.end())
-    instances.push_back(inst);
-  for (ObjectAsset* o = this; o != nullptr; o = o->parent) {
-    auto& list = o->instancesWithChildren;
-    if (std::find(list.begin(), list.end(), inst) == list.end()) list.push_back(inst);
-  }
+  instances.Append(inst);
+  for (ObjectAsset* o = this; o != nullptr; o = o->parent) o->instancesWithChildren.Append(inst);
 }
+
 void ObjectAsset::RemoveInstance(CInstance* inst) {
-  instances.erase(std::remove(instances.begin(), instances.end(), inst), instances.end());
-  for (ObjectAsset* o = this; o != nullptr; o = o->parent) {
-    auto& list = o->instancesWithChildren;
-    list.erase(std::remove(list.begin(), list.end(), inst), list.end());
-  }
+  instances.Remove(inst);
+  for (ObjectAsset* o = this; o != nullptr; o = o->parent) o->instancesWithChildren.Remove(inst);
 }
 
 void ObjectAsset::ClearInstanceLists() {
-  instances.clear();
-  instancesWithChildren.clear();
-}
-
-bool ObjectTable_Exists(int32_t objectIndex) { return ObjectTable_Find(objectIndex) != nullptr; }
-
-const char* ObjectTable_GetName(int32_t objectIndex) {
-  const ObjectAsset* o = ObjectTable_Find(objectIndex);
-  return o == nullptr || o->name == nullptr ? "<undefined>" : o->name;
+  instances.Clear();
+  instancesWithChildren.Clear();
 }
 
 namespace bw::object_types_detail {
-struct NameSearch {
-  const char* name;
-  int32_t found;
-};
-void MatchName(void* user, ObjectAsset* o) {
-  auto* s = static_cast<NameSearch*>(user);
-  if (s->found < 0 && o->name != nullptr && std::strcmp(o->name, s->name) == 0)
-    s->found = o->index;
-}
-void CollectId(void* user, ObjectAsset* o) {
-  static const char kInternal[] = "__VxInternalObject__";
-  if (o->name != nullptr && std::strncmp(o->name, kInternal, sizeof kInternal - 1) == 0) return;
-  static_cast<std::vector<int32_t>*>(user)->push_back(o->index);
+constexpr uint32_t kQueryFlags = 0x08 | 0x20;
+void MarkDescendants(const ObjectAsset* o) {
+  for (int32_t i = 0; i < o->children.Capacity(); ++i) {
+    int64_t key;
+    void* value;
+    if (!o->children.SlotAt(i, &key, &value)) continue;
+    auto* child = static_cast<ObjectAsset*>(value);
+    if ((child->flags & kQueryFlags) == 0) child->flags |= 0x20;
+    MarkDescendants(child);
+  }
 }
 }  // namespace bw::object_types_detail
 
-int32_t ObjectTable_FindByName(const char* name) {
-  if (name == nullptr) return -1;
-  bw::object_types_detail::NameSearch s{name, -1};
-  bw::ObjectTable_ForEach(bw::object_types_detail::MatchName, &s);
-  return s.found;
-}
-
-void ObjectTable_ListIds(std::vector<int32_t>& out) {
-  bw::ObjectTable_ForEach(bw::object_types_detail::CollectId, &out);
+void ObjectAsset::MarkQueryParticipant() {
+  namespace d = bw::object_types_detail;
+  if ((flags & d::kQueryFlags) != 0) return;
+  flags |= 0x20;
+  d::MarkDescendants(this);
 }

@@ -1,13 +1,20 @@
 #pragma once
-// Object types: the record of an object type with its instance lists and physics settings, and
-// the name lookups over the object type table that the asset built-ins use.
+// Object types: the record of an object type with its parent and children, its event map (own
+// events plus those its ancestors and collision targets give it, completed at load), its physics
+// settings and its two instance lists.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "runner/instance/instance_list.h"
+#include "runner/instance/object_event_map.h"
 #include "runner/instance/object_table.h"  // ObjectTable_Find, the table these records live in
+#include "runner/value/id_hash_map.h"
 
 class CInstance;
+class CEvent;
 
 namespace bw {
 // The physics data of an object type.
@@ -19,35 +26,65 @@ struct ObjectPhysicsData {
   float linearDamping = 0, angularDamping = 0;
   bool sensor = false, awake = true, kinematic = false;
 };
+
+// Object flag bits that only the object types use.
+enum ObjectTypeFlag : uint32_t {
+  OBJECT_MAY_ENTER_TREES = 0x10,
+  OBJECT_EVENTS_FANNED_OUT = 0x40,
+};
+constexpr uint32_t kObjectDefaultFlags = 0x12;  // visible, may enter the collision trees
 }  // namespace bw
 
 class ObjectAsset {
  public:
-  const char* name = "";
+  explicit ObjectAsset(int32_t objectIndex = 0);
+  ~ObjectAsset();
+  ObjectAsset(const ObjectAsset&) = delete;
+  ObjectAsset& operator=(const ObjectAsset&) = delete;
+
+  const char* name = "";  // the owned copy once SetName ran
   int32_t index = 0;
   int32_t parentIndex = -1;
   ObjectAsset* parent = nullptr;
-  uint32_t flags = 0;  // 1 solid, 2 visible, 4 persistent, 0x08/0x20 collisions, 0x80 managed
+  bw::IdHashMap children{4};  // direct children by object index
+  ObjectEventMap events;
+  uint32_t flags = bw::kObjectDefaultFlags;  // 1 solid, 2 visible, 4 persistent, 0x08/0x20
+                                             // collisions, 0x10 trees, 0x40 fanned out, 0x80 managed
   float depth = 0;
   int32_t spriteIndex = -1;
   int32_t maskIndex = -1;
   bool hasCollisionEvents = false;
   bool usesPhysics = false;
   bw::ObjectPhysicsData physics;
-  std::vector<CInstance*> instances;  // own list, oldest first
+  InstanceList instances;  // own list, oldest first
   // Instances of this object and of every descendant, in the order they were added.
-  std::vector<CInstance*> instancesWithChildren;
+  InstanceList instancesWithChildren;
+
+  // Back to a new record's values (the index stays): no name, no parent, empty lists and map.
+  void Reset();
+  // Keeps a copy of the text (null: no name).
+  void SetName(const char* text);
+
+  CEvent* GetEvent(int32_t type, int32_t subtype) const {
+    return events.Find(ObjectEventMap::Key(type, subtype));
+  }
+  bool HasEvent(int32_t type, int32_t subtype) const {
+    return events.Contains(ObjectEventMap::Key(type, subtype));
+  }
+  // Enters an event this object declares; the object owns it. A later event with the same key
+  // takes the earlier one's place in the map.
+  void AddOwnEvent(int32_t type, int32_t subtype, std::unique_ptr<CEvent> event);
+
+  // Whether some ancestor (not the object itself) has that index.
+  bool IsDescendantOf(int32_t ancestorIndex) const;
 
   void AddInstance(CInstance* inst);
   void RemoveInstance(CInstance* inst);
   void ClearInstanceLists();  // empties both lists
-};
+  // Marks the object and its descendants as taking part in collision queries.
+  void MarkQueryParticipant();
 
-// Lookups over the object table that the asset built-ins use.
-bool ObjectTable_Exists(int32_t objectIndex);
-// The object's name, or "<undefined>" when no object has that index.
-const char* ObjectTable_GetName(int32_t objectIndex);
-// Index of the first object (in iteration order) whose name is exactly the text, -1 when none.
-int32_t ObjectTable_FindByName(const char* name);
-// Appends every object's index in iteration order, leaving out the runner's internal objects.
-void ObjectTable_ListIds(std::vector<int32_t>& out);
+ private:
+  std::string ownedName_;
+  std::vector<std::unique_ptr<CEvent>> ownEvents_;
+};

@@ -26,11 +26,10 @@ class BuiltinVariableList : public bw::registries_test::World {
     self_ = AddInstance(object_, 100010);
     bw::g_gameVars = bw::GameVariableState{};
     bw::g_inputVars = bw::InputVariableState{};
-    bw::ObjectEvents_ClearAll();
     bw::event_test::Records().clear();
     for (int32_t number : {6, 9}) {
       events_.push_back(bw::event_test::RecordingEvent(object_->index));
-      bw::ObjectEvents_Set(object_, 7, number, events_.back().get());
+      (object_)->events.Insert(ObjectEventMap::Key(7, number), events_.back().get());
     }
   }
   void TearDown() override {
@@ -38,7 +37,6 @@ class BuiltinVariableList : public bw::registries_test::World {
     delete self_->physicsBody;
     self_->physicsBody = nullptr;
     World::TearDown();
-    bw::ObjectEvents_ClearAll();
   }
   std::vector<std::unique_ptr<CEvent>> events_;
 

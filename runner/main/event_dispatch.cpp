@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "runner/main/cevent.h"
-#include "runner/instance/object_events_standin.h"
+#include "runner/instance/object_types.h"
 #include "runner/main/timelines.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/entry_points.h"
@@ -42,7 +42,7 @@ void Dispatch(CInstance* self, CInstance* other, int32_t objectIndex, int32_t ty
               int32_t number) {
   const ObjectAsset* object = ObjectTable_Find(objectIndex);
   if (object == nullptr) return;
-  CEvent* event = ObjectEvents_Find(object, type, number);
+  CEvent* event = object->GetEvent(type, number);
   if (event == nullptr) return;
   DepthScope depth;
   if (g_depth > kEventNestingLimit) {

@@ -6,8 +6,8 @@
 #include "runner/io/platform_support.h"
 #include "runner/main/cevent.h"
 #include "runner/main/game_data.h"
-#include "runner/instance/object_events_standin.h"
-#include "runner/instance/objects_chunk_standin.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/object_table.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/memory_manager.h"
 #include "runner/instance/object_table.h"
@@ -70,7 +70,7 @@ void EventLists_BuildType(int32_t type, int32_t highestSubtype) {
     for (int32_t i = 0; i < objectCount; ++i) {
       const ObjectAsset* object = ObjectTable_Find(i);
       if (object == nullptr) continue;
-      const CEvent* event = bw::ObjectEvents_Find(object, type, s);
+      const CEvent* event = object->GetEvent(type, s);
       // Alarms are listed even without code so that they still count down.
       if (event != nullptr && (event->code != nullptr || type == d::kAlarmType))
         d::Append(type, s, i);
@@ -128,7 +128,10 @@ void CreateColPairs() {
     ObjectAsset* object = ObjectTable_Find(i);
     if (object == nullptr) continue;
     d::CollisionWalk walk{object, pairs};
-    bw::ObjectEvents_ForEach(object, d::VisitEvent, &walk);
+    for (int32_t k = 0; k < object->events.Capacity(); ++k) {
+      const ObjectEventMap::Entry& e = object->events.At(k);
+      if (e.hash > 0) d::VisitEvent(&walk, e.key, e.value);
+    }
     if (walk.any) ++withCollisions;
   }
 

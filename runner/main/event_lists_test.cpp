@@ -9,8 +9,8 @@
 
 #include "runner/main/cevent.h"
 #include "runner/main/game_data.h"
-#include "runner/instance/object_events_standin.h"
-#include "runner/instance/objects_chunk_standin.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/object_table.h"
 #include "runner/value/code_unit.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
@@ -24,13 +24,11 @@ class EventLists : public ::testing::Test {
   void SetUp() override {
     EventLists_Free();
     ObjectTable_Clear();
-    ObjectEvents_ClearAll();
     g_GameData.featureFlags = 0;
   }
   void TearDown() override {
     EventLists_Free();
     ObjectTable_Clear();
-    ObjectEvents_ClearAll();
     ObjectTable_SetSlotCount(0);
     g_GameData.featureFlags = ~uint64_t{0};
   }
@@ -50,7 +48,7 @@ class EventLists : public ::testing::Test {
     CEvent* e = events_.back().get();
     e->objectIndex = owner < 0 ? object->index : owner;
     if (withCode) e->code = new CCode(0, 0);
-    ObjectEvents_Set(object, type, subtype, e);
+    (object)->events.Insert(ObjectEventMap::Key(type, subtype), e);
   }
   static std::vector<int32_t> List(int32_t type, int32_t subtype) {
     const int32_t* items = EventList_Items(type, subtype);

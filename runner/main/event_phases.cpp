@@ -244,21 +244,11 @@ void Phase_ForEachListed(int32_t type, int32_t number, int64_t stamp,
   for (int32_t k = 0; k < count; ++k) {
     ObjectAsset* object = ObjectTable_Find(items[k]);
     if (object == nullptr) continue;
-    const std::vector<CInstance*>& list = object->instances;
-    size_t i = 0;
-    while (i < list.size()) {
-      CInstance* inst = list[i];
-      // The next instance is taken before the event runs: the event may take this one off.
-      CInstance* next = i + 1 < list.size() ? list[i + 1] : nullptr;
-      if (!Phase_Skips(inst, stamp)) fn(inst, user);
-      if (i < list.size() && list[i] == inst) {
-        ++i;
-      } else if (next == nullptr) {
-        break;
-      } else {
-        auto it = std::find(list.begin(), list.end(), next);
-        if (it != list.end()) i = static_cast<size_t>(it - list.begin());
-      }
+    // The next node is taken before the event runs; nodes only leave the list at safe points.
+    for (InstanceListNode* n = object->instances.Head(); n != nullptr;) {
+      InstanceListNode* next = n->next;
+      if (!Phase_Skips(n->instance, stamp)) fn(n->instance, user);
+      n = next;
     }
   }
 }

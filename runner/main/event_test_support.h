@@ -12,8 +12,8 @@
 #include "runner/main/event_dispatch.h"
 #include "runner/main/event_lists.h"
 #include "runner/main/function_binding.h"
-#include "runner/instance/object_events_standin.h"
-#include "runner/instance/objects_chunk_standin.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/object_table.h"
 #include "runner/value/code_unit.h"
 #include "runner/instance/instance.h"
 #include "runner/value/runtime_error.h"
@@ -71,7 +71,6 @@ class EventWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     ObjectTable_Clear();
-    ObjectEvents_ClearAll();
     InstanceIdMap_TakeAll();
     Records().clear();
     OnEvent() = nullptr;
@@ -90,7 +89,6 @@ class EventWorld : public ::testing::Test {
     instances_.clear();
     InstanceIdMap_TakeAll();
     EventLists_Free();
-    ObjectEvents_ClearAll();
     ObjectTable_Clear();
     ObjectTable_SetSlotCount(0);
     g_currentRoom = nullptr;
@@ -111,14 +109,14 @@ class EventWorld : public ::testing::Test {
   // The event (type, number) of `object`, owned by `owner` (an ancestor for inherited events).
   CEvent* AddEvent(ObjectAsset* object, int32_t type, int32_t number, int32_t owner = -1) {
     events_.push_back(RecordingEvent(owner < 0 ? object->index : owner));
-    ObjectEvents_Set(object, type, number, events_.back().get());
+    (object)->events.Insert(ObjectEventMap::Key(type, number), events_.back().get());
     return events_.back().get();
   }
   // An event with no code unit.
   void AddEmptyEvent(ObjectAsset* object, int32_t type, int32_t number) {
     events_.push_back(std::make_unique<CEvent>());
     events_.back()->objectIndex = object->index;
-    ObjectEvents_Set(object, type, number, events_.back().get());
+    (object)->events.Insert(ObjectEventMap::Key(type, number), events_.back().get());
   }
   // A live instance at the end of the current room's active list.
   CInstance* AddInstance(ObjectAsset* object, float x = 50, float y = 50) {

@@ -30,7 +30,7 @@
 #include "runner/graphics/shaders_standin.h"
 #include "runner/graphics/texture_chunks_standin.h"
 #include "runner/graphics/textures_chunk.h"
-#include "runner/instance/objects_chunk_standin.h"
+#include "runner/instance/objects_chunk.h"
 #include "runner/instance/paths_chunk_standin.h"
 #include "runner/io/extensions_chunk_standin.h"
 #include "runner/main/main_loop.h"
@@ -321,7 +321,7 @@ bool DispatchChunk(const ChunkView& c) {
   else if (is("SHDR")) Shaders_LoadChunk(body, len, image);
   else if (is("FONT")) Fonts_LoadChunk(body, len, image);
   else if (is("TMLN")) bw::Timelines_LoadChecked(c);
-  else if (is("OBJT")) Objects_LoadChunk(body, len, image);
+  else if (is("OBJT")) ObjectTable_Load(c);
   else if (is("ACRV")) AnimCurves_LoadChunk(body, len, image);
   else if (is("SEQN")) Sequences_LoadChunk(body, len, image);
   else if (is("TAGS")) bw::Tags_LoadChecked(c);

@@ -19,7 +19,7 @@
 #include "runner/input/virtual_keys_standin.h"
 #include "runner/debug/debugger_standin.h"
 #include "runner/draw/draw_frame_standin.h"
-#include "runner/instance/objects_chunk_standin.h"
+#include "runner/instance/object_table.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/globals.h"
@@ -159,8 +159,7 @@ bool ReadRooms(IBuffer* b) {
     current->ClearActiveInstances();
     current->ClearDeactivatedInstances();
   }
-  for (int32_t i = 0; i < ObjectTable_SlotCount(); ++i)
-    if (ObjectAsset* o = ObjectTable_Find(i)) o->ClearInstanceLists();
+  ObjectTable_ClearInstanceLists();
   InstanceIdMap_DeleteAll();
 
   int32_t count = 0, lastInstance = 0, lastTile = 0;

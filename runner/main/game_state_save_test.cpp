@@ -18,8 +18,8 @@
 #include "runner/room/room.h"
 #include "runner/input/virtual_keys_standin.h"
 #include "runner/debug/debugger_standin.h"
-#include "runner/instance/object_events_standin.h"
-#include "runner/instance/objects_chunk_standin.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/object_table.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
@@ -48,7 +48,6 @@ class GameState : public testing_io::GameFolders {
     ReleaseCaptions();
     g_gameVars = GameVariableState{};
     ObjectTable_Clear();
-    ObjectEvents_ClearAll();
     InstanceIdMap_TakeAll();
     object_.index = 1;
     ObjectTable_Put(&object_);

@@ -2,7 +2,7 @@
 #include "runner/room/rooms.h"
 #include "runner/audio/audio_standin.h"
 #include "runner/graphics/graphics_device_standin.h"
-#include "runner/instance/objects_chunk_standin.h"
+#include "runner/instance/objects_chunk.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/message_box_standin.h"
 #include "runner/sequence/sequence_chunks_standin.h"
@@ -37,7 +37,7 @@ bool PrepareGame() {
   bw::MainConsole_Printf("TimeLine_Prepare() \n");
   if (!Timelines_Prepare()) return Fail("Failed to compile the actions in the time lines.");
   bw::MainConsole_Printf("Object_Prepare() \n");
-  if (!bw::Prepare_Objects()) return Fail("Failed to compile the actions in the objects.");
+  if (!Objects_Prepare()) return Fail("Failed to compile the actions in the objects.");
   bw::MainConsole_Printf("Room_Prepare() \n");
   Rooms_Prepare();
   if (!bw::Prepare_Sequences()) return Fail("Failed to prepare Sequences");

@@ -248,7 +248,7 @@ void Runner_Shutdown() {
     InstanceIdMap_DeleteAll();
     PersistentInstances_Free();
     EventLists_Free();
-    bw::ObjectTable_Clear();
+    ObjectTable_Free();
     Particles_Free();
     bw::SpriteTable_Clear();
     bw::FileTables_Reset();

@@ -19,8 +19,8 @@
 #include "runner/main/event_phases.h"
 #include "runner/main/event_test_support.h"
 #include "runner/room/rooms.h"
-#include "runner/instance/object_events_standin.h"
-#include "runner/instance/objects_chunk_standin.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/object_table.h"
 #include "runner/room/cameras_standin.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"
@@ -53,7 +53,6 @@ class RoomFile : public ::testing::Test {
   void TearDown() override {
     Rooms_Free();
     g_currentRoom = nullptr;
-    ObjectEvents_ClearAll();
     ObjectTable_Clear();
     CodeTable_Clear();
     GameData_Free();
@@ -311,7 +310,6 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
   ObjectAsset object;
   object.index = 4;
   object.name = "oThing";
-  ObjectTable_Put(&object);
   datawin::RoomRecord room = FullRoom();
   room.creationCode = 0;
   room.persistent = false;
@@ -320,16 +318,17 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
   for (bool persistent : {false, true}) {
     room.persistent = persistent;
     ASSERT_TRUE(Load({room}, 17, g_routines, 2));
+    ObjectTable_Put(&object);  // the load empties the object table
     g_seen = Seen{};
     g_gameVars.eventType = 5;
     auto preCreate = event_test::RecordingEvent(4);
     auto create = event_test::RecordingEvent(4);
     auto gameStart = event_test::RecordingEvent(4);
     auto roomStart = event_test::RecordingEvent(4);
-    ObjectEvents_Set(&object, 14, 0, preCreate.get());
-    ObjectEvents_Set(&object, 0, 0, create.get());
-    ObjectEvents_Set(&object, 7, 2, gameStart.get());
-    ObjectEvents_Set(&object, 7, 4, roomStart.get());
+    (&object)->events.Insert(ObjectEventMap::Key(14, 0), preCreate.get());
+    (&object)->events.Insert(ObjectEventMap::Key(0, 0), create.get());
+    (&object)->events.Insert(ObjectEventMap::Key(7, 2), gameStart.get());
+    (&object)->events.Insert(ObjectEventMap::Key(7, 4), roomStart.get());
     event_test::Records().clear();
     const RoomRestoreCalls before = Room_RestoreCalls();
     Room_Start(Frame_Hooks().firstRoom(), true);
@@ -379,13 +378,13 @@ TEST_F(RoomFile, PersistentInstanceIsCarriedIntoTheNextRoom) {
   ObjectAsset object;
   object.index = 4;
   object.name = "oHero";
-  ObjectTable_Put(&object);
   datawin::RoomRecord first = FullRoom(), second;
   first.persistent = false;
   first.creationCode = -1;
   first.instances[0].creationCode = 1;
   second.name = "rNext";
   ASSERT_TRUE(Load({first, second}, 17, g_routines, 2));
+  ObjectTable_Put(&object);  // the load empties the object table
   g_seen = Seen{};
   Room_Start(0, true);
   CInstance* hero = InstanceIdMap_Find(100010);
@@ -417,8 +416,6 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   ObjectAsset object;
   object.index = 4;
   object.name = "oWatcher";
-  ObjectTable_Put(&object);
-  ObjectTable_SetSlotCount(5);
   datawin::RoomRecord room = FullRoom();
   room.persistent = false;
   room.creationCode = -1;
@@ -428,9 +425,11 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   room.instances[1].y = 100;
   room.instances[1].preCreationCode = -1;
   ASSERT_TRUE(Load({room}));
+  ObjectTable_Put(&object);  // the load empties the object table
+  ObjectTable_SetSlotCount(5);
   const int32_t assetCamera = Room_Get(0)->views[0].cameraId;
   auto outside = event_test::RecordingEvent(4);
-  ObjectEvents_Set(&object, 7, 40, outside.get());
+  (&object)->events.Insert(ObjectEventMap::Key(7, 40), outside.get());
   EventLists_Build();
   Room_Start(0, true);
   ASSERT_NE(g_currentRoom, nullptr);
@@ -472,7 +471,6 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   Room_End(false);
   EXPECT_EQ(Camera_Get(id), nullptr);
   EXPECT_NE(Camera_Get(assetCamera), nullptr);
-  ObjectEvents_ClearAll();
   EventLists_Build();
   ObjectTable_SetSlotCount(0);
 }

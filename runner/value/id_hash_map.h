@@ -31,6 +31,14 @@ class IdHashMap {
 
   int32_t Count() const { return count_; }
   int32_t Capacity() const { return capacity_; }
+  // Slot i of the entry array, for walks in array order: false for an empty slot.
+  bool SlotAt(int32_t i, int64_t* key, void** value) const {
+    const Entry& e = entries_[i];
+    if (e.hash <= 0) return false;
+    *key = e.key;
+    *value = e.value;
+    return true;
+  }
 
  private:
   struct Entry {

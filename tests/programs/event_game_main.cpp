@@ -35,10 +35,6 @@ CompiledNameRef g_gameLoad = {"game_load", -1};
 CompiledNameRef* g_functions[] = {&g_callLater, &g_gameSave, &g_gameLoad, nullptr};
 CompiledNameRef* g_variables[] = {nullptr};
 
-// The rooms' stored instances are of object 0. The objects chunk has no reader in this runner
-// yet, so the program enters the object itself, as that reader would.
-ObjectAsset g_thing;
-
 // A `with (target)` loop as compiled code runs it.
 template <class Body>
 void With(CInstance* self, CInstance* other, double target, Body body) {
@@ -127,8 +123,5 @@ CompiledRoutineEntry g_routines[] = {
 
 int main(int argc, char** argv) {
   using namespace bw::event_game_detail;
-  g_thing.name = "oThing";
-  g_thing.index = 0;
-  bw::ObjectTable_Put(&g_thing);
   return RunWithRoutines(argc, argv, g_routines, g_functions, g_variables);
 }
