@@ -1,5 +1,7 @@
 #pragma once
-// Instance ids: the counter new ids come from and the map from id to live instance.
+// Instance ids: the counter new ids come from and the process-wide map from id to live
+// instance, a chained hash map (bucket = id & mask, new nodes at the tail of their chain) that
+// doubles its buckets as it fills.
 
 #include <cstdint>
 #include <vector>
@@ -9,10 +11,16 @@ class CInstance;
 // The instance id counter: a new instance takes the counter plus 1.
 extern int32_t Instance_LastId;
 
+// Files the instance under its id; an id already filed takes the new instance.
 void InstanceIdMap_Add(int32_t id, CInstance* inst);
 CInstance* InstanceIdMap_Find(int32_t id);
+// Takes out the first node with that id.
 void InstanceIdMap_Remove(int32_t id);
+// The live instance with that id; null for negative ids and ids of no live instance.
+CInstance* Instance_FindById(int32_t id);
+
 namespace bw {
 // Every instance in the map, which is left empty.
 std::vector<CInstance*> InstanceIdMap_TakeAll();
-}
+int32_t InstanceIdMap_Count();
+}  // namespace bw

@@ -1,62 +1,83 @@
 #include "runner/instance/with_iteration.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
+#include "runner/instance/instance_iterator.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/object_types.h"
 #include "runner/main/frame_state_standin.h"
 #include "runner/room/room.h"
 #include "runner/value/entry_points.h"
+#include "runner/value/memory_manager.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
 
 namespace bw::with_iteration_detail {
 
-// Starts a list for up to `capacity` instances: the end marker, then room for the rest.
-CInstance** NewList(size_t capacity) {
-  auto** list = static_cast<CInstance**>(std::malloc(sizeof(CInstance*) * (capacity + 1)));
-  list[0] = nullptr;
-  return list;
+// The shared slot stack of every running `with` loop.
+struct SlotStack {
+  CInstance** slots = nullptr;
+  int32_t top = 0;  // first free slot
+  int32_t capacity = 0;
+
+  void Push(CInstance* inst) {
+    if (top == capacity) {
+      capacity = capacity == 0 ? 256 : capacity * 2;
+      slots = static_cast<CInstance**>(
+          BW_REALLOC(slots, sizeof(CInstance*) * static_cast<size_t>(capacity)));
+    }
+    slots[top++] = inst;
+  }
+};
+SlotStack g_stack;
+
+// Opens a list: the end marker, to be followed by the gathered instances.
+int32_t Open() {
+  const int32_t base = g_stack.top;
+  g_stack.Push(nullptr);
+  return base;
 }
 
-// Installs a list of n > 0 gathered instances (end marker first) and makes its last entry self;
-// with none the list is freed and nothing runs.
-int InstallList(WithIterator* it, CInstance** selfVar, CInstance** otherVar, CInstance** list,
-                size_t n) {
-  if (n == 0) {
-    std::free(list);
+// Installs the list opened at base with n > 0 gathered instances; self becomes the last of
+// them. With none the slots are given back and nothing runs.
+int Install(WithIterator* it, CInstance** selfVar, CInstance** otherVar, int32_t base) {
+  const int32_t n = g_stack.top - base - 1;
+  if (n <= 0) {
+    g_stack.top = base;
     return 0;
   }
-  it->list = list;
-  // Self is the last gathered; Next moves down from there.
-  it->cursor = list + n;
+  it->list = base;
+  it->cursor = base + n;
   *otherVar = it->savedSelf;
-  *selfVar = list[n];
-  return int(n);
+  *selfVar = g_stack.slots[it->cursor];
+  return n;
 }
 
 int OneSlot(WithIterator* it, CInstance** selfVar, CInstance** otherVar, CInstance* self) {
-  CInstance** list = NewList(1);
-  list[1] = self;
-  return InstallList(it, selfVar, otherVar, list, 1);
+  const int32_t base = Open();
+  g_stack.Push(self);
+  return Install(it, selfVar, otherVar, base);
 }
 
 bool CountsForObject(const CInstance* inst, int32_t objectIndex) {
   return bw::Instance_CountsForWith(inst) && bw::Instance_IsOfObject(inst, objectIndex);
 }
 
-// Appends the pending instances that count for the object and are not gathered yet.
-void AddPending(CInstance** list, size_t* n, const std::vector<CInstance*>& pending,
-                int32_t objectIndex) {
-  for (CInstance* inst : pending) {
-    if (!CountsForObject(inst, objectIndex)) continue;
-    bool seen = false;
-    for (size_t i = 1; i <= *n && !seen; ++i) seen = list[i] == inst;
-    if (!seen) list[++*n] = inst;
-  }
+// Whether the instance is filed in the with-children list of the object: its lists follow an
+// object change only at the safe point.
+bool FiledUnder(const CInstance* inst, int32_t objectIndex) {
+  const ObjectAsset* filed = inst->preChangeObject != nullptr ? inst->preChangeObject : inst->object;
+  if (filed == nullptr || inst->HasFlag(INSTANCE_DEACTIVATED_COMMITTED)) return false;
+  return filed->index == objectIndex || filed->IsDescendantOf(objectIndex);
+}
+
+// Whether the instance is among the pending entries gathered since `from`.
+bool GatheredSince(int32_t from, const CInstance* inst) {
+  for (int32_t i = from; i < g_stack.top; ++i)
+    if (g_stack.slots[i] == inst) return true;
+  return false;
 }
 
 }  // namespace bw::with_iteration_detail
@@ -70,18 +91,14 @@ bool Instance_CountsForWith(const CInstance* inst) {
 }
 
 CInstance* Instance_FirstOfTarget(int32_t target) {
-  if (target == -3) {
-    for (CInstance* inst = Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
-      if (Instance_CountsForWith(inst)) return inst;
-    return nullptr;
+  if (target != -3 && target < 0) return nullptr;
+  InstanceIterator it;
+  it.Begin(target, nullptr, nullptr, false);
+  for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
+    if (!Instance_CountsForWith(inst)) continue;
+    if (target < 100000 && target != -3 && !Instance_IsOfObject(inst, target)) continue;
+    return inst;
   }
-  if (target < 0) return nullptr;
-  if (target >= 100000) {
-    CInstance* inst = InstanceIdMap_Find(target);
-    return inst != nullptr && Instance_CountsForWith(inst) ? inst : nullptr;
-  }
-  for (CInstance* inst = Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
-    if (Instance_CountsForWith(inst) && Instance_IsOfObject(inst, target)) return inst;
   return nullptr;
 }
 
@@ -92,8 +109,8 @@ int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherV
   using namespace bw::with_iteration_detail;
   it->savedSelf = *selfVar;
   it->savedOther = *otherVar;
-  it->list = nullptr;
-  it->cursor = nullptr;
+  it->list = -1;
+  it->cursor = -1;
   const uint32_t k = target->kind & KIND_MASK;
   if (k == KIND_UNDEFINED) return -1;
   if (k == KIND_OBJECT) {
@@ -114,15 +131,10 @@ int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherV
     case -2:
       return OneSlot(it, selfVar, otherVar, it->savedOther);
     case -3: {
-      size_t count = 0;
+      const int32_t base = Open();
       for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
-        if (bw::Instance_CountsForWith(inst)) ++count;
-      if (count == 0) return 0;
-      CInstance** list = NewList(count);
-      size_t n = 0;
-      for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
-        if (bw::Instance_CountsForWith(inst)) list[++n] = inst;
-      return InstallList(it, selfVar, otherVar, list, n);
+        if (bw::Instance_CountsForWith(inst)) g_stack.Push(inst);
+      return Install(it, selfVar, otherVar, base);
     }
     case -4:
     case -5:
@@ -134,7 +146,7 @@ int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherV
   // -8, -9 and below: nothing runs (no instance is ever taken from the payload).
   if (t < 0) return 0;
   if (t < 100000) return WithIterator_CollectObject(it, selfVar, otherVar, t);
-  CInstance* inst = InstanceIdMap_Find(t);
+  CInstance* inst = Instance_FindById(t);
   if (inst == nullptr || !bw::Instance_CountsForWith(inst)) return 0;
   return OneSlot(it, selfVar, otherVar, inst);
 }
@@ -142,37 +154,40 @@ int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherV
 int WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
                                int objectIndex) {
   using namespace bw::with_iteration_detail;
-  if (!ObjectTable_Exists(objectIndex)) return 0;
-  const std::vector<CInstance*>& activations = bw::g_pendingLists.activation;
-  const std::vector<CInstance*>& changes = bw::g_pendingLists.changed;
-  // The counting part of the object's with-children list is exactly the room's active instances
-  // of the object or its descendants; the room list holds each instance once, so only the pending
-  // lists need checking against what is gathered.
-  size_t capacity = activations.size() + changes.size();
-  for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
-    if (CountsForObject(inst, objectIndex)) ++capacity;
-  if (capacity == 0) return 0;
-  CInstance** list = NewList(capacity);
-  size_t n = 0;
-  for (CInstance* inst = bw::Room_FirstActive(); inst != nullptr; inst = inst->roomNext)
-    if (CountsForObject(inst, objectIndex)) list[++n] = inst;
-  AddPending(list, &n, activations, objectIndex);
-  AddPending(list, &n, changes, objectIndex);
-  return InstallList(it, selfVar, otherVar, list, n);
+  const ObjectAsset* object = ObjectTable_Find(objectIndex);
+  if (object == nullptr) return 0;
+  const int32_t base = Open();
+  // The object's with-children list holds each filed instance once; the pending lists add the
+  // instances changed into the object and those being activated, each once.
+  for (CInstance* inst : object->instancesWithChildren)
+    if (CountsForObject(inst, objectIndex)) g_stack.Push(inst);
+  const int32_t pendingFrom = g_stack.top;
+  for (const std::vector<CInstance*>* pending :
+       {&bw::g_pendingLists.activation, &bw::g_pendingLists.changed}) {
+    for (CInstance* inst : *pending) {
+      if (!CountsForObject(inst, objectIndex) || FiledUnder(inst, objectIndex)) continue;
+      if (!GatheredSince(pendingFrom, inst)) g_stack.Push(inst);
+    }
+  }
+  return Install(it, selfVar, otherVar, base);
 }
 
 bool WithIterator_Next(WithIterator* it, CInstance** selfVar) {
-  if (it->list == nullptr) return false;
+  using bw::with_iteration_detail::g_stack;
+  if (it->list < 0) return false;
   --it->cursor;
-  if (*it->cursor == nullptr) return false;
-  *selfVar = *it->cursor;
+  CInstance* inst = g_stack.slots[it->cursor];
+  if (inst == nullptr) return false;
+  *selfVar = inst;
   return true;
 }
 
 void WithIterator_End(WithIterator* it, CInstance** selfVar, CInstance** otherVar) {
-  std::free(it->list);
-  it->list = nullptr;
-  it->cursor = nullptr;
+  using bw::with_iteration_detail::g_stack;
+  // Gives back this loop's slots and those of any inner loop that ended without its own End.
+  if (it->list >= 0 && it->list < g_stack.top) g_stack.top = it->list;
+  it->list = -1;
+  it->cursor = -1;
   *selfVar = it->savedSelf;
   *otherVar = it->savedOther;
 }

@@ -9,13 +9,16 @@
 
 class CInstance;
 
-// State of one `with` statement. The instance list's first slot is a null end marker; the cursor
-// starts just past the last slot and moves down.
+// State of one `with` statement. Its instance list lives in one shared stack of slots that
+// nested loops take in turn (a loop's list sits above its enclosing loop's and is given back at
+// its end), so a loop allocates nothing once the stack has grown to the deepest nesting. The
+// list's first slot is a null end marker; the cursor starts at the last slot and moves down.
+// Positions are indexes, since a nested loop may grow (move) the stack.
 struct WithIterator {
   CInstance* savedSelf;
   CInstance* savedOther;
-  CInstance** list;
-  CInstance** cursor;
+  int32_t list;    // index of the end marker, -1 without a list
+  int32_t cursor;  // index of the current slot
 };
 
 int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherVar,

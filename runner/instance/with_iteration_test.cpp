@@ -119,13 +119,15 @@ TEST_F(With, AllVisitsActiveInstancesInReverseListOrder) {
   EXPECT_EQ(p[2].first, a_);
 }
 
-// The room's list is walked as it stands when the loop starts: instances that joined or left it
-// since are seen or missed accordingly, and without a room nothing is selected.
+// The room's list (and an object's lists) are walked as they stand when the loop starts:
+// instances that joined or left them since are seen or missed accordingly, and without a room
+// nothing is selected.
 TEST_F(With, FollowsTheRoomsListAsItChanges) {
   CInstance* late = Make(100004, 3);
   c_->roomNext = late;
   late->roomPrev = c_;
   b_->roomNext = nullptr;  // c and the late one leave the list
+  c_->object->RemoveInstance(c_);  // as an instance leaving its room leaves its object's lists
   int n;
   EXPECT_EQ((Run(Real(-3), &n), n), 2);
   EXPECT_EQ(InstanceIterator_FirstOf(self_, other_, 4), b_);
