@@ -1,0 +1,275 @@
+#include "runner/instance/instance_builtins.h"
+
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/instance/instance_iterator.h"
+#include "runner/instance/instance_lifecycle.h"
+#include "runner/instance/object_types.h"
+#include "runner/main/asset_builtin_results.h"
+#include "runner/main/event_dispatch.h"
+#include "runner/net/rollback_standin.h"
+#include "runner/room/room.h"
+#include "runner/room/room_instance_create_standin.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/handle_type.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_convert.h"
+
+namespace bw::instance_builtins_detail {
+
+constexpr int32_t kNoone = -4;
+constexpr int32_t kCreate = 0, kCleanUp = 12, kPreCreate = 14;
+
+bool IsInstance(const CInstance* inst) {
+  return inst != nullptr && inst->objectKind == OBJECT_KIND_INSTANCE;
+}
+
+bool ManagedLocked(const CInstance* inst) {
+  return inst->object != nullptr && (inst->object->flags & OBJECT_MANAGED) != 0 &&
+         RollbackReadOnlyCount > 0;
+}
+
+void SetInstanceRef(RValue& result, int32_t id) { Result_SetRef(result, kHandleInstance, id); }
+void SetInstanceOrNoone(RValue& result, const CInstance* inst) {
+  if (inst != nullptr)
+    SetInstanceRef(result, inst->id);
+  else
+    Result_SetReal(result, kNoone);
+}
+
+// The optional fifth argument of the creators: a struct, or nothing (reported).
+VxObjectBase* OptionalStruct(int argc, const RValue* args) {
+  if (argc < 5) return nullptr;
+  if ((args[4].kind & KIND_MASK) != KIND_OBJECT || args[4].obj == nullptr) {
+    Runtime_ReportError("argument 5 needs to be a struct");
+    return nullptr;
+  }
+  return args[4].obj;
+}
+
+int32_t CountSelfOrOther(const CInstance* inst) {
+  return IsInstance(inst) && Instance_IsLive(inst) ? 1 : 0;
+}
+
+}  // namespace bw::instance_builtins_detail
+
+void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
+                            bool runDestroyEvent, bool noDeferral) {
+  using namespace bw::instance_builtins_detail;
+  // Instances made by the events run here join the lists being walked; they are not part of
+  // what the target selected, and destroying them would let such events go on forever.
+  const int32_t lastIdAtStart = Instance_LastId;
+  InstanceIterator it;
+  it.Begin(target, self, other, false);
+  for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
+    if (!IsInstance(inst)) {
+      Runtime_ReportError("not an instance");
+      continue;
+    }
+    if (inst->id > lastIdAtStart) continue;
+    if (ManagedLocked(inst)) {
+      Runtime_ReportError(
+          "Unable to destroy managed object during draw or destroy event and before the "
+          "rollback start event.");
+    }
+    if (inst->HasFlag(bw::INSTANCE_DESTROYED | bw::INSTANCE_DEACTIVATED)) continue;
+    if (!noDeferral && inst->HasFlag(bw::INSTANCE_MANAGED) && RollbackGameRunning) {
+      if (!inst->HasFlag(bw::INSTANCE_DESTROY_DEFERRED)) {
+        inst->instanceFlags |= bw::INSTANCE_DESTROY_DEFERRED;
+        ++bw::g_deferredDestroyCount;
+        inst->deferredDestroyFrame = bw::g_rollbackVars.currentFrame;
+        inst->SetFlag(bw::INSTANCE_DEFERRED_RUNS_DESTROY, runDestroyEvent);
+      }
+      continue;
+    }
+    if (runDestroyEvent) {
+      Instance_RunDestroyEvents(inst);
+    } else {
+      PerformEventCatching(inst, inst, kCleanUp, 0);
+      inst->instanceFlags |= bw::INSTANCE_DESTROYED;
+      ++bw::g_destroyedInstanceCount;
+    }
+  }
+}
+
+void Direct_instance_destroy(CInstance* self, CInstance* other, int argc, RValue** args) {
+  const int32_t target = argc >= 1 ? RValue_ToInt32(args[0]) : -1;
+  const bool events = argc >= 2 ? RValue_ToBool(args[1]) : true;
+  Instance_DestroyTarget(self, other, target, events, false);
+}
+
+int32_t Direct_instance_number(CInstance* self, CInstance* other, int32_t target) {
+  using namespace bw::instance_builtins_detail;
+  if (target == -1) return CountSelfOrOther(self);
+  if (target == -2) return CountSelfOrOther(other);
+  return Instance_CountTarget(target);
+}
+
+namespace bw {
+
+namespace ibd = instance_builtins_detail;
+
+void F_instance_create_depth(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  ibd::SetInstanceRef(result, -1);
+  const float x = Arg_GetFloat(args, 0);
+  const float y = Arg_GetFloat(args, 1);
+  const int32_t depth = Arg_GetInt32(args, 2);
+  const int32_t object = Arg_GetInt32(args, 3);
+  VxObjectBase* from = ibd::OptionalStruct(argc, args);
+  if (CInstance* inst = Instance_CreateAtDepth(object, x, y, depth, nullptr, from))
+    ibd::SetInstanceRef(result, inst->id);
+}
+
+void F_instance_create_layer(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  ibd::SetInstanceRef(result, ibd::kNoone);
+  const float x = Arg_GetFloat(args, 0);
+  const float y = Arg_GetFloat(args, 1);
+  const bool byName = (args[2].kind & KIND_MASK) == KIND_STRING;
+  const char* name = byName ? Arg_GetString(args, 2) : nullptr;
+  const int32_t layerId = byName ? -1 : Arg_GetInt32(args, 2);
+  const int32_t object = Arg_GetInt32(args, 3);
+  VxObjectBase* from = ibd::OptionalStruct(argc, args);
+  CInstance* inst = byName ? Instance_CreateOnLayerName(object, x, y, name, nullptr, from)
+                           : Instance_CreateOnLayerId(object, x, y, layerId, nullptr, from);
+  if (inst != nullptr) ibd::SetInstanceRef(result, inst->id);
+}
+
+void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
+  Result_SetReal(result, -1);
+  const bool events = Arg_GetBool(args, 0);
+  if (g_currentRoom == nullptr) return;
+  if (!ibd::IsInstance(self)) {
+    Runtime_ReportError("instance_copy : source is not an instance");
+    return;
+  }
+  const int32_t id = ++Instance_LastId;
+  auto* copy = new CInstance(self->x, self->y, id, self->objectIndex, true);
+  copy->CopyFrom(self, true);
+  copy->id = id;
+  copy->instanceFlags &= ~INSTANCE_ON_LAYER;
+  Room_AdoptInstance(g_currentRoom, copy);
+  if (events) {
+    PerformEventCatching(copy, copy, ibd::kPreCreate, 0);
+    copy->instanceFlags |= INSTANCE_CREATED;
+    PerformEventCatching(copy, copy, ibd::kCreate, 0);
+  }
+  ibd::SetInstanceRef(result, copy->id);
+}
+
+void F_instance_change(RValue&, CInstance* self, CInstance*, int, RValue* args) {
+  const int32_t object = Arg_GetInt32(args, 0);
+  const bool events = Arg_GetBool(args, 1);
+  if (ibd::IsInstance(self) && ibd::ManagedLocked(self))
+    Runtime_ReportError("Unable to change managed object: %s",
+                        RollbackReasonText != nullptr ? RollbackReasonText : "No error");
+  Instance_Change(self, object, events);
+}
+
+void F_instance_destroy(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
+  int32_t target = -1;
+  bool events = true;
+  if (argc >= 1) target = Arg_GetInt32(args, 0);
+  if (argc >= 2) events = Arg_GetBool(args, 1);
+  Instance_DestroyTarget(self, other, target, events, false);
+}
+
+void F_instance_exists(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
+  Result_SetReal(result, 0);
+  const uint32_t kind = args[0].kind & KIND_MASK;
+  if (kind == KIND_UNDEFINED || kind == KIND_ARRAY) return;
+  if (kind == KIND_REF) {
+    const uint32_t type = static_cast<uint32_t>(static_cast<uint64_t>(args[0].i64) >> 32);
+    if (type != kHandleInstance && type != kHandleObject) return;
+  }
+  InstanceIterator it;
+  it.Begin(Arg_GetInt32(args, 0), self, other, false);
+  for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
+    if (ibd::IsInstance(inst) && Instance_IsLive(inst)) {
+      Result_SetReal(result, 1);
+      return;
+    }
+  }
+}
+
+void F_instance_number(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
+  Result_SetReal(result, 0);
+  Result_SetReal(result, Direct_instance_number(self, other, Arg_GetInt32(args, 0)));
+}
+
+void F_instance_find(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
+  Result_SetReal(result, ibd::kNoone);
+  const int32_t target = Arg_GetInt32(args, 0);
+  const int32_t n = Arg_GetInt32(args, 1);
+  if (n < 0) return;
+  int32_t counter = -1;
+  InstanceIterator it;
+  it.Begin(target, self, other, false);
+  for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
+    if (!ibd::IsInstance(inst) || !Instance_IsLive(inst)) continue;
+    if (++counter == n) {
+      ibd::SetInstanceRef(result, inst->id);
+      return;
+    }
+  }
+}
+
+void F_instance_nearest(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetReal(result, ibd::kNoone);
+  const float x = Arg_GetFloat(args, 0);
+  const float y = Arg_GetFloat(args, 1);
+  ibd::SetInstanceOrNoone(result, Instance_Nearest(x, y, Arg_GetInt32(args, 2)));
+}
+
+void F_instance_furthest(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetReal(result, ibd::kNoone);
+  const float x = Arg_GetFloat(args, 0);
+  const float y = Arg_GetFloat(args, 1);
+  ibd::SetInstanceOrNoone(result, Instance_Furthest(x, y, Arg_GetInt32(args, 2)));
+}
+
+void F_instance_id_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetReal(result, ibd::kNoone);
+  const int32_t n = Arg_GetInt32(args, 0);
+  if (g_currentRoom == nullptr || n < 0) return;
+  int32_t i = 0;
+  for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext, ++i) {
+    if (i == n) {
+      Result_SetReal(result, inst->id);
+      return;
+    }
+  }
+}
+
+void F_position_change(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const float x = Arg_GetFloat(args, 0);
+  const float y = Arg_GetFloat(args, 1);
+  const int32_t object = Arg_GetInt32(args, 2);
+  const bool events = Arg_GetBool(args, 3);
+  Instance_ChangeAtPosition(x, y, object, events);
+}
+
+void F_position_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const float x = Arg_GetFloat(args, 0);
+  const float y = Arg_GetFloat(args, 1);
+  Instance_DestroyAtPosition(x, y);
+}
+
+}  // namespace bw
+
+void InstanceBuiltins_Register() {
+  using namespace bw;
+  Function_Add("instance_create_depth", F_instance_create_depth, 4);
+  Function_Add("instance_create_layer", F_instance_create_layer, 4);
+  Function_Add("instance_copy", F_instance_copy, 1);
+  Function_Add("instance_change", F_instance_change, 2);
+  Function_Add("instance_destroy", F_instance_destroy, -1);
+  Function_Add("instance_exists", F_instance_exists, 1);
+  Function_Add("instance_number", F_instance_number, 1);
+  Function_Add("instance_find", F_instance_find, 2);
+  Function_Add("instance_nearest", F_instance_nearest, 3);
+  Function_Add("instance_furthest", F_instance_furthest, 3);
+  Function_Add("instance_id_get", F_instance_id_get, 1);
+  Function_Add("position_change", F_position_change, 4);
+  Function_Add("position_destroy", F_position_destroy, 2);
+}

@@ -1,0 +1,202 @@
+#include "runner/instance/instance_lifecycle.h"
+
+#include "runner/instance/instance.h"
+#include "runner/instance/object_types.h"
+#include "runner/main/event_dispatch.h"
+#include "runner/main/frame_state_standin.h"
+#include "runner/room/layers_standin.h"
+#include "runner/room/room.h"
+#include "runner/room/room_instance_create_standin.h"
+#include "runner/value/array_access.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/gc.h"
+#include "runner/value/method.h"
+#include "runner/value/property_map.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/variable_access.h"
+
+namespace bw {
+int32_t g_destroyedInstanceCount = 0;
+int32_t g_deferredDestroyCount = 0;
+}  // namespace bw
+
+namespace bw::instance_lifecycle_detail {
+
+constexpr int32_t kCreate = 0, kDestroy = 1, kCleanUp = 12, kPreCreate = 14;
+
+bool IsInstance(const CInstance* inst) {
+  if (inst != nullptr && inst->objectKind == OBJECT_KIND_INSTANCE) return true;
+  Runtime_ReportError("not an instance");
+  return false;
+}
+
+// Pre-create, the struct's variables, then create: the struct's variables are seen by the
+// create event, not by the pre-create event.
+CInstance* RunCreation(CInstance* inst, VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
+  if (inst == nullptr) return nullptr;
+  if (sequenceInstance != nullptr) {
+    inst->instanceFlags |= INSTANCE_SEQUENCE_CREATED | INSTANCE_SEQUENCE_OWNED |
+                           INSTANCE_SEQUENCE_FLAG;
+    inst->sequenceInstance = sequenceInstance;
+    GC_WriteBarrier(inst, sequenceInstance);
+  }
+  PerformEventCatching(inst, inst, kPreCreate, 0);
+  Instance_CopyStructVariables(inst, fromStruct);
+  inst->instanceFlags |= INSTANCE_CREATED;
+  PerformEventCatching(inst, inst, kCreate, 0);
+  return inst;
+}
+
+// The next instance is taken before acting: the action may not remove any, but it may add.
+template <class Act>
+void ForEachAtPoint(float x, float y, Act act) {
+  if (g_currentRoom == nullptr) return;
+  for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr;) {
+    CInstance* next = inst->roomNext;
+    if (inst->CollidesWithPoint(x, y, true)) act(inst);
+    inst = next;
+  }
+}
+
+// A copy of a method value's object bound to another self.
+void RebindMethod(RValue* slot, VxObjectBase* self) {
+  auto* from = static_cast<CScriptRef*>(slot->obj);
+  RValue copy;
+  RValue_InitNewMethod(&copy);
+  auto* to = static_cast<CScriptRef*>(copy.obj);
+  to->script = from->script;
+  to->builtin = from->builtin;
+  to->compiled = from->compiled;
+  to->statics = from->statics;
+  to->hasInstance = from->hasInstance;
+  to->construct = from->construct;
+  to->name = from->name;
+  to->flags = from->flags;
+  to->boundSelf.obj = self;
+  to->boundSelf.flags = 0;
+  to->boundSelf.kind = KIND_OBJECT;
+  GC_WriteBarrier(to, self);
+  if (to->statics != nullptr) GC_WriteBarrier(to, to->statics);
+  slot->obj = to;  // the slot held the struct's method, which the struct still holds
+  GC_WriteBarrier(self, to);
+}
+
+}  // namespace bw::instance_lifecycle_detail
+
+CInstance* Instance_CreateAtDepth(int32_t objectIndex, float x, float y, int32_t depth,
+                                  VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
+  using namespace bw::instance_lifecycle_detail;
+  if (bw::g_currentRoom == nullptr) return nullptr;
+  if (!ObjectTable_Exists(objectIndex)) {
+    Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
+    return nullptr;
+  }
+  CInstance* inst = bw::Room_CreateInstanceAtDepth(bw::g_currentRoom, x, y, depth, objectIndex);
+  return RunCreation(inst, sequenceInstance, fromStruct);
+}
+
+CInstance* Instance_CreateOnLayerId(int32_t objectIndex, float x, float y, int32_t layerId,
+                                    VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
+  using namespace bw::instance_lifecycle_detail;
+  RoomLayer* layer = bw::g_currentRoom != nullptr
+                         ? RoomLayers_FindLayerById(bw::g_currentRoom, layerId)
+                         : nullptr;
+  if (layer == nullptr) {
+    bw::MainConsole_Printf("Specified layer does not exist\n");
+    return nullptr;
+  }
+  if (!ObjectTable_Exists(objectIndex)) {
+    Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
+    return nullptr;
+  }
+  CInstance* inst = bw::Room_CreateInstanceOnLayer(bw::g_currentRoom, x, y, layer, objectIndex);
+  return RunCreation(inst, sequenceInstance, fromStruct);
+}
+
+CInstance* Instance_CreateOnLayerName(int32_t objectIndex, float x, float y, const char* layerName,
+                                      VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
+  using namespace bw::instance_lifecycle_detail;
+  RoomLayer* layer = bw::g_currentRoom != nullptr && layerName != nullptr
+                         ? RoomLayers_FindLayerByName(bw::g_currentRoom, layerName)
+                         : nullptr;
+  if (layer == nullptr) {
+    Runtime_ReportError("instance_create_layer :: specified layer \"%s\" does not exist",
+                        layerName != nullptr ? layerName : "");
+    return nullptr;
+  }
+  if (!ObjectTable_Exists(objectIndex)) {
+    Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
+    return nullptr;
+  }
+  CInstance* inst = bw::Room_CreateInstanceOnLayer(bw::g_currentRoom, x, y, layer, objectIndex);
+  return RunCreation(inst, sequenceInstance, fromStruct);
+}
+
+void Instance_CopyStructVariables(CInstance* inst, VxObjectBase* fromStruct) {
+  using namespace bw::instance_lifecycle_detail;
+  if (inst == nullptr || fromStruct == nullptr || fromStruct->map == nullptr) return;
+  const PropertyMap* map = fromStruct->map;
+  for (int32_t i = 0; i < map->capacity; ++i) {
+    const PropertyMapEntry& e = map->entries[i];
+    if (e.hash <= 0) continue;
+    RValue value = *e.slot;
+    if (!Variable_SetOnObject(inst, e.key, ARRAY_INDEX_NONE, &value)) continue;
+    // A method of the struct bound to it becomes a method of the instance, in both places.
+    RValue* slot = inst->map != nullptr ? inst->GetOwnSlot(e.key) : nullptr;
+    if (slot == nullptr || !bw::IsMethodValue(slot)) continue;
+    auto* method = static_cast<CScriptRef*>(slot->obj);
+    if ((method->boundSelf.kind & KIND_MASK) != KIND_OBJECT || method->boundSelf.obj != fromStruct)
+      continue;
+    RebindMethod(slot, inst);
+    method->boundSelf.obj = inst;
+    GC_WriteBarrier(method, inst);
+  }
+}
+
+void Instance_Change(CInstance* inst, int32_t objectIndex, bool performEvents) {
+  using namespace bw::instance_lifecycle_detail;
+  if (!ObjectTable_Exists(objectIndex)) {
+    Runtime_ReportError("Asking to change into non-existing object: %d", objectIndex);
+    return;
+  }
+  if (inst != nullptr && inst->objectKind == OBJECT_KIND_INSTANCE &&
+      inst->objectIndex == objectIndex)
+    return;
+  if (!IsInstance(inst)) return;
+  if (performEvents && !inst->HasFlag(bw::INSTANCE_CLEANED_UP)) {
+    PerformEventCatching(inst, inst, kDestroy, 0);
+    PerformEventCatching(inst, inst, kCleanUp, 0);
+  }
+  inst->ChangeObject(objectIndex);
+  if (performEvents) {
+    PerformEventCatching(inst, inst, kPreCreate, 0);
+    PerformEventCatching(inst, inst, kCreate, 0);
+  }
+}
+
+void Instance_ChangeAtPosition(float x, float y, int32_t objectIndex, bool performEvents) {
+  using namespace bw::instance_lifecycle_detail;
+  if (!ObjectTable_Exists(objectIndex)) {
+    Runtime_ReportError("Asking to change into non-existing object: %d", objectIndex);
+    return;
+  }
+  ForEachAtPoint(x, y, [&](CInstance* inst) { Instance_Change(inst, objectIndex, performEvents); });
+}
+
+void Instance_RunDestroyEvents(CInstance* inst) {
+  using namespace bw::instance_lifecycle_detail;
+  if (!IsInstance(inst)) return;
+  if (inst->HasFlag(bw::INSTANCE_CLEANED_UP)) return;
+  inst->instanceFlags |= bw::INSTANCE_CLEANED_UP;
+  PerformEventCatching(inst, inst, kDestroy, 0);
+  PerformEventCatching(inst, inst, kCleanUp, 0);
+  inst->instanceFlags |= bw::INSTANCE_DESTROYED;
+  ++bw::g_destroyedInstanceCount;
+  bw::g_pendingLists.roomListsDirty[inst->HasFlag(bw::INSTANCE_DEACTIVATED) ? 1 : 0] = true;
+}
+
+void Instance_DestroyAtPosition(float x, float y) {
+  using namespace bw::instance_lifecycle_detail;
+  ForEachAtPoint(x, y, [](CInstance* inst) { Instance_RunDestroyEvents(inst); });
+}

@@ -1,0 +1,71 @@
+// Stand-in until runner/room builds the room's instance lists (see
+// room_instance_create_standin.h).
+#include "runner/room/room_instance_create_standin.h"
+
+#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/room/layers_standin.h"
+#include "runner/room/room.h"
+#include "runner/value/object_container.h"
+
+namespace bw::room_instance_create_standin_detail {
+
+// The room has no tail pointer yet: the last instance appended is remembered while it still
+// ends that room's list.
+CRoom* g_tailRoom = nullptr;
+CInstance* g_tail = nullptr;
+
+void AppendActive(CRoom* room, CInstance* inst) {
+  CInstance* last = nullptr;
+  if (g_tailRoom == room && g_tail != nullptr && g_tail->roomNext == nullptr &&
+      (g_tail->roomPrev != nullptr || room->firstActive == g_tail)) {
+    last = g_tail;
+  } else {
+    for (last = room->firstActive; last != nullptr && last->roomNext != nullptr;)
+      last = last->roomNext;
+  }
+  inst->roomPrev = last;
+  inst->roomNext = nullptr;
+  (last != nullptr ? last->roomNext : room->firstActive) = inst;
+  ++room->instanceCount;
+  g_tailRoom = room;
+  g_tail = inst;
+}
+
+CInstance* File(CRoom* room, CInstance* inst, int32_t layerId) {
+  GlobalObjectContainer_Add(inst);
+  AppendActive(room, inst);
+  InstanceIdMap_Add(inst->id, inst);
+  RoomLayer_AddInstance(inst, layerId);
+  inst->SetFlag(INSTANCE_BBOX_DIRTY, true);
+  Instance_QueueCollisionUpdate(inst);
+  return inst;
+}
+
+}  // namespace bw::room_instance_create_standin_detail
+
+namespace bw {
+
+CInstance* Room_CreateInstanceAtDepth(CRoom* room, float x, float y, int32_t depth,
+                                      int32_t objectIndex) {
+  auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
+  inst->depth = static_cast<float>(depth);
+  inst->CreatePhysicsBody(room);
+  return room_instance_create_standin_detail::File(room, inst, -1);
+}
+
+CInstance* Room_CreateInstanceOnLayer(CRoom* room, float x, float y, RoomLayer* layer,
+                                      int32_t objectIndex) {
+  if (layer == nullptr) return nullptr;
+  auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
+  inst->depth = static_cast<float>(layer->depth);
+  inst->CreatePhysicsBody(room);
+  return room_instance_create_standin_detail::File(room, inst, layer->id);
+}
+
+void Room_AdoptInstance(CRoom* room, CInstance* inst) {
+  room_instance_create_standin_detail::File(room, inst, inst->layer);
+}
+
+}  // namespace bw
