@@ -48,6 +48,15 @@ void AddUnique(std::vector<CInstance*>& list, CInstance* inst) {
   list.push_back(inst);
 }
 
+// Takes the instance out of the lists of the object it is filed under: until the step's object
+// changes are committed that is the object it had before a change, not its new one.
+void LeaveObjectLists(CInstance* inst) {
+  ObjectAsset* filed = inst->preChangeObject != nullptr ? inst->preChangeObject : inst->object;
+  if (filed != nullptr) filed->RemoveInstance(inst);
+  inst->preChangeObject = nullptr;
+  inst->object = nullptr;
+}
+
 void MarkRoomListsDirty() {
   g_pendingLists.roomListsDirty[0] = true;
   g_pendingLists.roomListsDirty[1] = true;
@@ -102,10 +111,7 @@ void CInstance::DetachFromEverything() {
     physicsBody = nullptr;
   }
   Instance_RemoveFromCollision(this);
-  if (object) {
-    object->RemoveInstance(this);
-    object = nullptr;
-  }
+  bw::instance_detail::LeaveObjectLists(this);
   delete spriteSkeleton;
   spriteSkeleton = nullptr;
   delete maskSkeleton;
@@ -149,10 +155,7 @@ void CInstance::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
 void CInstance::UnlinkFromRoom() {
   Instance_RemoveFromPendingLists(this);
   Instance_RemoveFromCollision(this);
-  if (object) {
-    object->RemoveInstance(this);
-    object = nullptr;
-  }
+  bw::instance_detail::LeaveObjectLists(this);
 }
 
 void InstanceIdMap_DeleteAll() {
@@ -179,10 +182,7 @@ void CInstance::ApplyObjectCollisionFlags(const ObjectAsset* obj) {
 
 void CInstance::SetObjectIndex(int32_t index, bool addToObjectLists) {
   objectIndex = index == -1 ? 0 : index;
-  if (object) {
-    object->RemoveInstance(this);
-    object = nullptr;
-  }
+  bw::instance_detail::LeaveObjectLists(this);
   ObjectAsset* obj = ObjectTable_Find(index);
   if (!obj) return;
   object = obj;
@@ -229,10 +229,7 @@ void CInstance::CommitObjectChange() {
 }
 
 void CInstance::CopyFrom(const CInstance* src, bool addToObjectLists) {
-  if (object) {
-    object->RemoveInstance(this);
-    object = nullptr;
-  }
+  bw::instance_detail::LeaveObjectLists(this);
   skeletonFrameCount = -1.0f;
 
   id = src->id;

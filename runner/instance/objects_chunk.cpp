@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "runner/instance/object_changes.h"
 #include "runner/instance/object_types.h"
 #include "runner/main/cevent.h"
 #include "runner/main/game_data.h"
@@ -128,6 +129,7 @@ bool Objects_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* imag
 void Objects_Init() {
   ObjectTable_Free();
   ObjectTable_Create();
+  bw::Instances_InstallFrameHooks();
 }
 
 bool Objects_Prepare() { return true; }

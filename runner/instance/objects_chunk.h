@@ -13,7 +13,8 @@ class ChunkView;
 // among them, throws a GameDataError; the table is left empty then.
 void ObjectTable_Load(const bw::ChunkView& c);
 bool Objects_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
-// Empties the object table before a load.
+// Empties the object table before a load and puts the commit of object changes into the
+// frame's safe point.
 void Objects_Init();
 // The objects' events were bound to their code as they were read: nothing is left to prepare.
 bool Objects_Prepare();

@@ -1,0 +1,27 @@
+#include "runner/instance/object_changes.h"
+
+#include <vector>
+
+#include "runner/instance/instance.h"
+#include "runner/main/frame_hooks.h"
+#include "runner/main/frame_state_standin.h"
+
+namespace bw {
+
+void Instance_CommitObjectChanges() {
+  std::vector<CInstance*>& changed = g_pendingLists.changed;
+  for (CInstance* inst : changed) {
+    inst->instanceFlags &= ~INSTANCE_OBJECT_CHANGED;
+    // A deactivated instance filed in the room's deactivated list is in no object's lists: it
+    // joins its new object's when it is activated.
+    if (inst->HasFlag(INSTANCE_DEACTIVATED_COMMITTED))
+      inst->preChangeObject = nullptr;
+    else
+      inst->CommitObjectChange();
+  }
+  changed.clear();
+}
+
+void Instances_InstallFrameHooks() { Frame_Hooks().commitObjectChanges = &Instance_CommitObjectChanges; }
+
+}  // namespace bw

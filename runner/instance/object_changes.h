@@ -1,0 +1,9 @@
+#pragma once
+// The step's object changes applied at a safe point: every instance on the changed-object list
+// leaves its old object's instance lists and joins its new object's.
+
+namespace bw {
+void Instance_CommitObjectChanges();
+// Puts the commit into the frame's safe point.
+void Instances_InstallFrameHooks();
+}  // namespace bw
