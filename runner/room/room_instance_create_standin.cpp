@@ -11,26 +11,14 @@
 
 namespace bw::room_instance_create_standin_detail {
 
-// The room has no tail pointer yet: the last instance appended is remembered while it still
-// ends that room's list.
-CRoom* g_tailRoom = nullptr;
-CInstance* g_tail = nullptr;
-
+// The room keeps no tail pointer yet: the new instance goes after the last one found.
 void AppendActive(CRoom* room, CInstance* inst) {
-  CInstance* last = nullptr;
-  if (g_tailRoom == room && g_tail != nullptr && g_tail->roomNext == nullptr &&
-      (g_tail->roomPrev != nullptr || room->firstActive == g_tail)) {
-    last = g_tail;
-  } else {
-    for (last = room->firstActive; last != nullptr && last->roomNext != nullptr;)
-      last = last->roomNext;
-  }
+  CInstance* last = room->firstActive;
+  while (last != nullptr && last->roomNext != nullptr) last = last->roomNext;
   inst->roomPrev = last;
   inst->roomNext = nullptr;
   (last != nullptr ? last->roomNext : room->firstActive) = inst;
   ++room->instanceCount;
-  g_tailRoom = room;
-  g_tail = inst;
 }
 
 CInstance* File(CRoom* room, CInstance* inst, int32_t layerId) {
