@@ -39,6 +39,7 @@ enum InstanceFlag : uint32_t {
   INSTANCE_VISIBLE = 0x10,
   INSTANCE_SOLID = 0x20,
   INSTANCE_PERSISTENT = 0x40,
+  INSTANCE_CLEANED_UP = 0x80,  // destroy and clean-up events have run
   INSTANCE_SKIP_CREATE_ONCE = 0x100,
   INSTANCE_PRECISE_MASK = 0x200,
   INSTANCE_ON_LAYER = 0x400,

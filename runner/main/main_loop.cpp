@@ -364,4 +364,3 @@ void Prepare_ResetTiming() {
 
 }  // namespace bw
 
-void Game_End() { bw::g_pendingRoomChange = bw::kRoomChangeEndGame; }

@@ -39,7 +39,6 @@
 #include "runner/io/temp_directory_standin.h"
 #include "runner/main/game_data.h"
 #include "runner/net/sockets_standin.h"
-#include "runner/room/room_change_standin.h"
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/sprite/skeleton_standin.h"
 #include "runner/sprite/sprite_table.h"

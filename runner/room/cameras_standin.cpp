@@ -1,6 +1,7 @@
 // Stand-in until runner/room builds the camera registry (see cameras_standin.h).
 
 #include "runner/room/cameras_standin.h"
+#include "runner/value/builtin_variable_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -225,6 +226,13 @@ bool CameraRegistry_LoadState(IBuffer* buffer) {
   scd::g_slots = std::move(slots);
   return true;
 }
+
+void ViewPorts_Reset() { g_gameVars.viewCurrent = 0; }
+int32_t& Room_WindowFitCount() {
+  static int32_t count = 0;
+  return count;
+}
+void Room_FitWindowToViews(CRoom*) { ++Room_WindowFitCount(); }
 
 }  // namespace bw
 

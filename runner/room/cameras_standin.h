@@ -10,6 +10,7 @@
 
 class IBuffer;
 struct CRoomView;
+struct CRoom;
 
 namespace bw {
 
@@ -56,6 +57,11 @@ int32_t Camera_DefaultId();  // -1 until a game data load made it
 void CameraRegistry_SaveState(IBuffer* buffer);
 bool CameraRegistry_LoadState(IBuffer* buffer);
 
+// The current view back to 0.
+void ViewPorts_Reset();
+// Sizes the window to the room's views or the room (only counted).
+void Room_FitWindowToViews(CRoom* room);
+int32_t& Room_WindowFitCount();  // test support
 }  // namespace bw
 
 // Start-up: the registry starts empty.

@@ -576,13 +576,13 @@ void F_room_instance_add(RValue& result, CInstance*, CInstance*, int, RValue* ar
   const float y = Arg_GetFloat(args, 2);
   const float x = Arg_GetFloat(args, 1);
   CRoom* room = StrictRoom(args, 0);
-  const int32_t id = room != nullptr ? room->AddInstance(x, y, object) : -1;
+  const int32_t id = room != nullptr ? room->AddInstanceRecord(x, y, object) : -1;
   RValue_ReleaseIfRef(&result);
   InitRef(&result, bw::kHandleInstance, id);
 }
 
 void F_room_instance_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (CRoom* room = room_builtins_detail::StrictRoom(args, 0)) room->ClearInstances();
+  if (CRoom* room = room_builtins_detail::StrictRoom(args, 0)) room->ClearInstanceRecords();
 }
 
 }  // namespace bw

@@ -26,7 +26,7 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/physics_standin.h"
 #include "runner/room/room.h"
-#include "runner/room/room_restore_standin.h"
+#include "runner/instance/collision_tree_standin.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
@@ -243,8 +243,8 @@ TEST_F(RoomFile, AddDuplicateAndAssign) {
   ASSERT_EQ(copy->storedInstances.size(), 2u);
   EXPECT_NE(copy->storedInstances[0], source->storedInstances[0]);
   EXPECT_EQ(copy->storedInstances[0]->xscale, 2.5f);
-  EXPECT_EQ(copy->AddInstance(-2.7f, 3.9f, 4), 100101);
-  EXPECT_EQ(copy->AddInstance(0, 0, 4), 100102);
+  EXPECT_EQ(copy->AddInstanceRecord(-2.7f, 3.9f, 4), 100101);
+  EXPECT_EQ(copy->AddInstanceRecord(0, 0, 4), 100102);
   const RoomInstanceRecord* added0 = copy->storedInstances[2];
   EXPECT_EQ(added0->x, -2);
   EXPECT_EQ(added0->y, 3);
@@ -252,7 +252,7 @@ TEST_F(RoomFile, AddDuplicateAndAssign) {
   EXPECT_EQ(added0->imageSpeed, 1.0f);
   EXPECT_EQ(Code_Get(added0->creationCode), nullptr);
   EXPECT_EQ(source->storedInstances.size(), 2u);
-  copy->ClearInstances();
+  copy->ClearInstanceRecords();
   EXPECT_TRUE(copy->storedInstances.empty());
   EXPECT_EQ(source->storedInstances.size(), 2u);
 
@@ -331,12 +331,13 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
     ObjectEvents_Set(&object, 7, 2, gameStart.get());
     ObjectEvents_Set(&object, 7, 4, roomStart.get());
     event_test::Records().clear();
-    const RoomRestoreCalls before = Room_RestoreCalls();
+    const int rebuildsBefore = g_collisionQueues.rebuilds;
+    const int32_t fitsBefore = Room_WindowFitCount();
     Room_Start(Frame_Hooks().firstRoom(), true);
     ASSERT_NE(g_currentRoom, nullptr);
     // The collision trees are rebuilt and the window fitted to the room.
-    EXPECT_EQ(Room_RestoreCalls().treeRebuilds, before.treeRebuilds + 1);
-    EXPECT_EQ(Room_RestoreCalls().windowFits, before.windowFits + 1);
+    EXPECT_EQ(g_collisionQueues.rebuilds, rebuildsBefore + 1);
+    EXPECT_EQ(Room_WindowFitCount(), fitsBefore + 1);
     EXPECT_EQ(g_seen.roomRuns, 1);
     EXPECT_EQ(g_seen.eventType, -2);
     EXPECT_EQ(g_gameVars.eventType, 5);  // restored

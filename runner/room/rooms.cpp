@@ -88,7 +88,7 @@ void Rooms_LoadChecked(const ChunkView& c) {
     if (record == 0) continue;
     CheckRecord(c, record);
     auto room = std::make_unique<CRoom>();
-    room->LoadFromFile(c.Image() + record, c.WritableImage());
+    room->LoadFromData(c.Image() + record, c.WritableImage());
     g_roomNames[i] = room->name != nullptr ? room->name : "";
     g_rooms[i] = room.release();
   }
@@ -177,7 +177,7 @@ int Room_Previous(int room) {
 
 int Rooms_Add() {
   auto room = std::make_unique<CRoom>();
-  room->CreateEmptyRecord();
+  room->InitBlankData();
   return bw::rooms_detail::AppendRoom(room.release());
 }
 
