@@ -227,10 +227,11 @@ bool CRoom::LoadFromData(const uint8_t* roomRecord, uint8_t* gameImage) {
 
   if (const uint8_t* list = RefAt(gameImage, p, 44)) {
     const uint32_t n = U32At(list, 0);
-    for (uint32_t i = 0, slot = 0; i < n && slot < 8; ++i) {
+    // The room has eight views: entries past them have no meaning.
+    for (uint32_t i = 0; i < n && i < 8; ++i) {
       const uint8_t* v = RefAt(gameImage, list, 4 + 4 * i);
       if (v == nullptr) continue;
-      CRoomView& view = views[slot++];
+      CRoomView& view = views[i];
       view.visible = U32At(v, 0) != 0;
       view.xview = static_cast<float>(I32At(v, 4));
       view.yview = static_cast<float>(I32At(v, 8));
@@ -245,6 +246,7 @@ bool CRoom::LoadFromData(const uint8_t* roomRecord, uint8_t* gameImage) {
       view.hspeed = I32At(v, 44);
       view.vspeed = I32At(v, 48);
       view.object = I32At(v, 52);
+      view.angle = 0;
       view.cameraId = bw::Camera_CreateFromView(view);
     }
   }
