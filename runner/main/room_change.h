@@ -34,6 +34,8 @@ void Game_Restart();
 void Game_End();
 struct CRoom;
 void Room_SetCurrent(CRoom* room);
+// Brings the game window to the front (nothing without a window); the debugger link asks for it.
+void Window_BringToFront();
 namespace bw {
 // Set while the game-end scripts run.
 extern bool g_gameEndScriptsRunning;

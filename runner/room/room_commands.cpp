@@ -10,6 +10,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
+#include "platform/sdl_window.h"
 
 namespace bw {
 bool g_gameEndScriptsRunning = false;
@@ -74,3 +75,5 @@ void Game_End() {
 }
 
 void Room_SetCurrent(CRoom* room) { bw::g_currentRoom = room; }
+
+void Window_BringToFront() { bw::PlatformWindow_BringToFront(); }
