@@ -19,8 +19,12 @@ add_executable(brasswick_eventgame tests/programs/event_game_main.cpp)
 target_link_libraries(brasswick_eventgame PRIVATE bw_runner)
 bw_warnings(brasswick_eventgame)
 
+add_executable(brasswick_roomgame tests/programs/room_game_main.cpp)
+target_link_libraries(brasswick_roomgame PRIVATE bw_runner)
+bw_warnings(brasswick_roomgame)
+
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick brasswick_sample brasswick_timegame brasswick_startupgame
-                   brasswick_eventgame
+                   brasswick_eventgame brasswick_roomgame
                    sample_data)
 endif()

@@ -226,6 +226,17 @@ void PlatformWindow_Show() {
   if (sdl_window_detail::g_window != nullptr) SDL_ShowWindow(sdl_window_detail::g_window);
 }
 
+void PlatformWindow_BringToFront() {
+  SDL_Window* w = sdl_window_detail::g_window;
+  if (w == nullptr) return;
+  SDL_ShowWindow(w);
+  SDL_RaiseWindow(w);
+  SDL_SetWindowAlwaysOnTop(w, SDL_FALSE);
+  SDL_SetWindowAlwaysOnTop(w, SDL_TRUE);
+  SDL_SetWindowAlwaysOnTop(w, SDL_FALSE);
+  SDL_ShowWindow(w);
+}
+
 void Window_Clear(uint32_t colour) {
   if (sdl_window_detail::g_window == nullptr) return;
   glClearColor((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,

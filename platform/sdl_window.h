@@ -39,6 +39,10 @@ struct PlatformWindowSpec {
 };
 bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error);
 void PlatformWindow_Show();
+// Shows the window, raises it above the others and takes the input focus; the always-on-top
+// state is switched on and off again so that window managers that refuse a plain raise bring it
+// up too. Position and size are kept.
+void PlatformWindow_BringToFront();
 
 void PlatformWindow_SetTitle(const char* utf8);
 // Client origin in screen coordinates.

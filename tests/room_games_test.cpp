@@ -61,4 +61,52 @@ TEST(RoomGames, RoomCodeUsesAssetBuiltinsAndTimeSourcesThenEndsTheGame) {
   fs::remove(path);
 }
 
+// Two instances move toward each other, meet and are destroyed; a third stands apart. Every
+// frame's tick moves the instances the room lists, so the outcome is known frame by frame.
+TEST(RoomGames, InstancesMoveCollideAndDestroyEachOtherFrameByFrame) {
+  datawin::Writer w;
+  datawin::GameHeader h;
+  h.roomOrder = {0};
+  h.lastInstanceId = 100003;
+  datawin::WriteHeaderChunk(w, h);
+  datawin::RoomRecord room;
+  room.name = "rArena";
+  room.creationCode = 0;
+  for (int32_t x : {0, 100, 300}) {
+    datawin::RoomInstance inst;
+    inst.x = x;
+    inst.y = 40;
+    inst.object = 0;
+    inst.id = 100001 + static_cast<int32_t>(room.instances.size());
+    room.instances.push_back(inst);
+  }
+  datawin::WriteRoomChunk(w, {room});
+  const fs::path path =
+      fs::temp_directory_path() / ("bw_roomgame_" + std::to_string(getpid()) + ".win");
+  ASSERT_TRUE(w.WriteFile(path.string()));
+
+  test::ProcessRunner r(test::BuildProgramPath("brasswick_roomgame"), {"-game", path.string()});
+  EXPECT_EQ(r.Finish(), 0) << r.Output();
+  const std::string& out = r.Output();
+  // `with (all)` visits the newest instance first. The movers close by 20 a tick and meet at
+  // tick 5 (0 apart, under the box size of 16); the purge at that frame's safe point takes both
+  // out, so tick 6 lists only the third.
+  const char* expected[] = {
+      "tick 1: 3 listed: 100003@300 100002@90 100001@10\n",
+      "tick 4: 3 listed: 100003@300 100002@60 100001@40\n",
+      "tick 5: 100002 and 100001 collide\n",
+      "tick 5: 3 listed: 100003@300 100002@50 100001@50\n",
+      "tick 6: 1 listed: 100003@300\n",
+      "tick 8: 1 listed: 100003@300\n",
+  };
+  size_t at = 0;
+  for (const char* line : expected) {
+    const size_t found = out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << out;
+    at = found;
+  }
+  EXPECT_EQ(out.find("tick 9"), std::string::npos) << out;
+  fs::remove(path);
+}
+
 }  // namespace bw::room_games_test

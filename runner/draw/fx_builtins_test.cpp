@@ -71,7 +71,7 @@ class FxBuiltins : public code_test::CodeTest {
     g_currentRoom = &room_;
   }
   void TearDown() override {
-    RoomLayers_ClearForTests(&room_);
+    RoomLayers_DestroyAll(&room_);
     g_currentRoom = savedRoom_;
     EffectsManager::Clear();
     CodeTest::TearDown();

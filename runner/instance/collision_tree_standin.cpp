@@ -37,3 +37,6 @@ bool Instance_UpdateCollisionTree(CInstance* inst, const float*) {
   inst->instanceFlags |= bw::INSTANCE_IN_COLLISION_TREE;
   return true;
 }
+
+void CollisionTrees_Free() { ++bw::g_collisionQueues.drops; }
+void CollisionTrees_Rebuild(bool) { ++bw::g_collisionQueues.rebuilds; }

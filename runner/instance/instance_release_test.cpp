@@ -42,8 +42,8 @@ TEST_F(RoomClearing, ClearedInstancesStillReferencedSurviveUntilTheCollectorFree
   StoreObject(global, 2, deactivated);
   const int32_t live = Live();
 
-  room.ClearActiveInstances();
-  room.ClearDeactivatedInstances();
+  room.RemoveAllActiveInstances();
+  room.RemoveAllDeactivatedInstances();
   EXPECT_EQ(room.firstActive, nullptr);
   EXPECT_EQ(room.firstDeactivated, nullptr);
   EXPECT_EQ(room.instanceCount, 0);

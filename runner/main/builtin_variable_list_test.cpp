@@ -344,7 +344,7 @@ TEST_F(BuiltinVariableList, LayerSetterMovesTheInstanceOntoAnExistingLayer) {
   EXPECT_EQ(int32_t(got.i64 & 0xffffffff), 12);
   Set("layer", Real(40));  // no such layer: recorded, not placed
   EXPECT_EQ(int32_t(Get("layer").i64 & 0xffffffff), -1);
-  bw::RoomLayers_ClearForTests(bw::g_currentRoom);
+  bw::RoomLayers_DestroyAll(bw::g_currentRoom);
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ class EventWorld : public ::testing::Test {
   }
   void TearDown() override {
     OnEvent() = nullptr;
+    // The room must not walk the instances deleted here when it goes.
+    room_->firstActive = room_->lastActive = room_->firstDeactivated = room_->lastDeactivated =
+        nullptr;
     for (CInstance* inst : instances_) delete inst;
     instances_.clear();
     InstanceIdMap_TakeAll();

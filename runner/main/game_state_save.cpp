@@ -14,7 +14,8 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/collision_refresh.h"
 #include "runner/room/room.h"
-#include "runner/room/room_restore_standin.h"
+#include "runner/room/layers_standin.h"
+#include "runner/instance/collision_tree_standin.h"
 #include "runner/room/rooms.h"
 #include "runner/input/virtual_keys_standin.h"
 #include "runner/debug/debugger_standin.h"
@@ -149,15 +150,15 @@ void ApplyHeader(const Header& h) {
 
 void TearDownRoom(CRoom* room) {
   // The cameras belong to the registry, which the load has just restored.
-  for (CRoomView& v : room->views) v.cameraId = -1;
+  for (RoomView& v : room->views) v.cameraId = -1;
   if (room == g_currentRoom) g_currentRoom = nullptr;
-  Room_Destroy(room);
+  delete room;
 }
 
 bool ReadRooms(IBuffer* b) {
   if (CRoom* current = g_currentRoom) {
-    current->ClearActiveInstances();
-    current->ClearDeactivatedInstances();
+    current->RemoveAllActiveInstances();
+    current->RemoveAllDeactivatedInstances();
   }
   ObjectTable_ClearInstanceLists();
   InstanceIdMap_DeleteAll();

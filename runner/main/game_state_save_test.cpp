@@ -90,7 +90,7 @@ class GameState : public testing_io::GameFolders {
     GameLoad_ApplyQueued();  // leaves no queued load behind
     g_currentRoom = nullptr;
     for (CRoom*& room : RoomTable()) {
-      Room_Destroy(room);
+      delete room;
       room = nullptr;
     }
     RoomTable().clear();
@@ -263,7 +263,7 @@ TEST_F(GameState, LoadedInstancesArePinnedForTheCollector) {
   // The room's end takes them out of the container again.
   g_currentRoom = nullptr;
   for (CRoom*& room : RoomTable()) {
-    Room_Destroy(room);
+    delete room;
     room = nullptr;
   }
   EXPECT_EQ(g_globalObjectContainer->set->count, 0);

@@ -15,6 +15,10 @@ bool Runner_Init();
 void Runner_StartUp();
 void Runner_EndOfRun();
 void Runner_Shutdown();
+// The per-launch globals dropped between launches: the run state with its captions, the game
+// file path, the cached folder texts and the event context; a full collection runs and the
+// object pools are emptied.
+void Runner_ResetLaunchGlobals();
 // The release-mode switch; the data-structure and vertex-builder built-ins follow it.
 void ReleaseMode_Set(bool release);
 

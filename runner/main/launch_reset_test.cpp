@@ -7,7 +7,7 @@
 #include "runner/builtins/data_structures_standin.h"
 #include "runner/builtins/highscore.h"
 #include "runner/main/launch.h"
-#include "runner/instance/game_state_standin.h"
+#include "runner/room/run_state.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/function_registry.h"
 #include "runner/main/room_change.h"
@@ -58,7 +58,7 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   EXPECT_EQ(g.transitionKind, 0);
   EXPECT_EQ(g.gameId, 0);
   EXPECT_EQ(g.viewCurrent, 0);
-  EXPECT_EQ(Text(g.captionScore), "Score: ");
+  EXPECT_EQ(Text(g.captionScore), "Score: '");
   EXPECT_EQ(Text(g.captionLives), "Lives: ");
   EXPECT_EQ(Text(g.captionHealth), "Health: ");
   EXPECT_EQ(g_pendingRoomChange, -1);

@@ -22,7 +22,7 @@
 #include "runner/main/frame_hooks.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/debug/debug_overlay_standin.h"
-#include "runner/instance/game_state_standin.h"
+#include "runner/room/run_state.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/time_source.h"
 #include "runner/value/entry_points.h"
@@ -357,11 +357,10 @@ namespace bw {
 
 void Prepare_ResetTiming() {
   if (const CRoom* first = Room_Get(Room_First())) GameSpeed_SetFPS(first->speed);
-  GameState_ResetVariables();
+  RunState_Init();
   Draw_FrameCounter() = 0;
   Window_SetCursor(g_Options.showCursor ? 0 : -1);
 }
 
 }  // namespace bw
 
-void Game_End() { bw::g_pendingRoomChange = bw::kRoomChangeEndGame; }

@@ -80,4 +80,3 @@ void Game_Teardown();
 void Game_RunStart();
 
 // Ends the game at the next safe point (the game-end code entries, then room change code -100).
-void Game_End();

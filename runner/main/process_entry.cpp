@@ -14,7 +14,7 @@
 #include "runner/main/launch.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/runner_folders.h"
-#include "runner/instance/game_state_standin.h"
+#include "runner/room/run_state.h"
 #include "runner/main/scheduler_resolution.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_events.h"

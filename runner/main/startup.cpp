@@ -33,13 +33,12 @@
 #include "runner/graphics/graphics_device_standin.h"
 #include "runner/graphics/textures_standin.h"
 #include "runner/input/input_devices_standin.h"
-#include "runner/instance/game_state_standin.h"
+#include "runner/room/run_state.h"
 #include "runner/instance/motion_grids_standin.h"
 #include "runner/io/builtin_images_standin.h"
 #include "runner/io/temp_directory_standin.h"
 #include "runner/main/game_data.h"
 #include "runner/net/sockets_standin.h"
-#include "runner/room/room_change_standin.h"
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/sprite/skeleton_standin.h"
 #include "runner/sprite/sprite_table.h"
@@ -118,7 +117,7 @@ bool Runner_Init() {
     std::setlocale(LC_TIME, "");
     bw::ViewPorts_Reset();
     Particles_ResetDefaults();
-    GameState_ResetVariables();
+    RunState_Init();
     VariableTable_Init();
     PathTable_Reset();
     Highscore_Clear();

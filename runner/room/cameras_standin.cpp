@@ -1,6 +1,7 @@
 // Stand-in until runner/room builds the camera registry (see cameras_standin.h).
 
 #include "runner/room/cameras_standin.h"
+#include "runner/value/builtin_variable_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +69,7 @@ int32_t Camera_Create(float x, float y, float w, float h, float angle) {
   return scd::Store(std::move(camera));
 }
 
-int32_t Camera_CreateFromView(const CRoomView& view) {
+int32_t Camera_CreateFromView(const RoomView& view) {
   const int32_t id = Camera_Create(view.xview, view.yview, view.wview, view.hview, 0);
   Camera_Update(Camera_Get(id));
   return id;
@@ -225,6 +226,13 @@ bool CameraRegistry_LoadState(IBuffer* buffer) {
   scd::g_slots = std::move(slots);
   return true;
 }
+
+void ViewPorts_Reset() { g_gameVars.viewCurrent = 0; }
+int32_t& Room_WindowFitCount() {
+  static int32_t count = 0;
+  return count;
+}
+void Room_FitWindowToViews(CRoom*) { ++Room_WindowFitCount(); }
 
 }  // namespace bw
 

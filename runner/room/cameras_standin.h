@@ -9,7 +9,8 @@
 #include <cstdint>
 
 class IBuffer;
-struct CRoomView;
+struct RoomView;
+struct CRoom;
 
 namespace bw {
 
@@ -34,7 +35,7 @@ bool Camera_Exists(int32_t id);
 // A new camera over a view rectangle, marked dirty; returns its id.
 int32_t Camera_Create(float x, float y, float w, float h, float angle);
 // A new camera over a room view record's rectangle (angle 0), its matrices built.
-int32_t Camera_CreateFromView(const CRoomView& view);
+int32_t Camera_CreateFromView(const RoomView& view);
 // A copy of a camera for a room being entered (its clone mark set); -1 when the id names none.
 int32_t Camera_CloneForRoom(int32_t id);
 bool Camera_CloneMark(int32_t id);
@@ -56,6 +57,11 @@ int32_t Camera_DefaultId();  // -1 until a game data load made it
 void CameraRegistry_SaveState(IBuffer* buffer);
 bool CameraRegistry_LoadState(IBuffer* buffer);
 
+// The current view back to 0.
+void ViewPorts_Reset();
+// Sizes the window to the room's views or the room (only counted).
+void Room_FitWindowToViews(CRoom* room);
+int32_t& Room_WindowFitCount();  // test support
 }  // namespace bw
 
 // Start-up: the registry starts empty.

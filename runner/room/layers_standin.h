@@ -10,6 +10,7 @@
 
 struct CRoom;
 class CInstance;
+class IBuffer;
 
 // A room's layers (CRoom::firstLayer, ascending depth) and their elements, with the fields
 // room_get_info reads. Nothing builds them yet; tests fill them.
@@ -45,6 +46,10 @@ struct LayerElement {
   float frameWidth = 0, frameHeight = 0;
   std::string text;
   std::vector<uint8_t> tileData;  // run-length coded tile words
+  bool foreground = false;
+  float animationFrame = 0;          // tilemaps
+  std::vector<uint32_t> cells;       // a tilemap's tile words, row by row (width x height)
+  uint32_t tileMask = 0xFFFFFFFFu;
   LayerElement* next = nullptr;
 };
 struct RoomLayer {
@@ -57,10 +62,14 @@ struct RoomLayer {
   bool effectEnabled = false, effectToBeEnabled = false;
   const bw::RoomLayerEffectInfo* effectInfo = nullptr;
   int32_t shaderIndex = -1;
+  bool autoCreated = false;
   LayerElement* firstElement = nullptr;
   RoomLayer* next = nullptr;
   // Stores an effect value on the layer (undefined clears it).
   void SetEffect(const RValue& value);
+  // The layer's values and its background, tilemap, sprite and tile elements in a saved game
+  // state (room_layer_state.cpp).
+  void SaveState(IBuffer* buffer);
 };
 
 namespace bw {
@@ -80,7 +89,16 @@ bool RoomLayer_Exists(int32_t layerId);
 void RoomLayer_RemoveInstance(CInstance* inst);
 void RoomLayer_AddInstance(CInstance* inst, int32_t layerId);
 namespace bw {
-// Test support: a new layer placed in the room's list by depth; every layer of the list freed.
+// Test support: a new layer placed in the room's list by depth.
 RoomLayer* RoomLayers_AddForTests(CRoom* room, int32_t id, const char* name, int32_t depth);
-void RoomLayers_ClearForTests(CRoom* room);
+// Every layer of the room freed with its elements.
+void RoomLayers_DestroyAll(CRoom* room);
+// An instance put on a layer: the one its layer id names or one at its depth / the given one
+// (only its on-a-layer flag is kept); its element refiled after an activation change (nothing).
+void RoomLayers_AddInstance(CRoom* room, CInstance* inst);
+void RoomLayers_AddInstanceToLayer(CRoom* room, RoomLayer* layer, CInstance* inst);
+void RoomLayers_RefreshInstanceElement(CRoom* room, CInstance* inst);
+// A layer written by RoomLayer::SaveState read back and filed in the room by depth; false when
+// the state ends early.
+bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer);
 }  // namespace bw

@@ -12,15 +12,19 @@ class IBuffer;
 struct PhysicsWorld;
 struct RoomLayer;
 
-// One of a room's eight views as the view variables reach it.
-struct CRoomView {
+// One of a room's eight views as the view variables reach it. A room's reset gives each view
+// the 640 x 480 rectangle and port, a 32 x 32 border and speeds of -1.
+struct RoomView {
   bool visible = false;
-  float xview = 0, yview = 0, wview = 0, hview = 0, angle = 0;
-  int32_t xport = 0, yport = 0, wport = 0, hport = 0;
-  int32_t hborder = 0, vborder = 0, hspeed = 0, vspeed = 0, object = -1;
+  float xview = 0, yview = 0, wview = 640, hview = 480, angle = 0;
+  int32_t xport = 0, yport = 0, wport = 640, hport = 480;
+  int32_t hborder = 32, vborder = 32, hspeed = -1, vspeed = -1, object = -1;
   int32_t surfaceId = -1;
   int32_t cameraId = -1;
   bool portsDirty = false;  // ports to be recomputed by the graphics layer
+  // The 17 values of a saved game state (whole-number view rectangle).
+  void SaveState(IBuffer* buffer) const;
+  bool LoadState(IBuffer* buffer);
 };
 
 // An instance as a room keeps it, laid out as in the room records of the game data file, whose
@@ -38,37 +42,62 @@ struct RoomInstanceRecord {
 };
 static_assert(sizeof(RoomInstanceRecord) == 48, "stored instance records are 48 bytes");
 
-// The room record as far as the instance and the built-in variables reach it.
+// The room record: its settings and views, its stored instance records, its two intrusive
+// instance lists (roomNext/roomPrev links; an instance is in at most one), its layers and the
+// small id lists of its sequence elements and effect layers.
 struct CRoom {
   PhysicsWorld* physicsWorld = nullptr;
   char* caption = nullptr;  // owned copy
-  int32_t width = 0, height = 0;
+  int32_t width = 640, height = 480;
   bool persistent = false;
   bool viewsEnabled = false;
-  CRoomView views[8];
-  CInstance* firstActive = nullptr;  // active instance list, in order (roomNext links)
+  RoomView views[8];
+  // The active list (creation order) and the deactivated list, each with its tail and count.
+  CInstance* firstActive = nullptr;
+  CInstance* lastActive = nullptr;
   int32_t instanceCount = 0;
-  // The deactivated instance list (roomNext links), the saved state (the room's settings, then
-  // one instance record per instance of both lists) and the list clearing that a game load does
-  // (each instance leaves its layer and is handed to the collector; room_state.cpp).
   CInstance* firstDeactivated = nullptr;
+  CInstance* lastDeactivated = nullptr;
+  int32_t deactivatedCount = 0;
+
+  // ---- saved state (room_state.cpp) ----
+  // Writes the room's settings, views, layers and both instance lists.
   void SaveState(IBuffer* buffer);
-  // False when the state ends early; instances join their objects' lists only in the current
-  // room.
+  // Reads a state SaveState wrote into a freshly constructed room; false when the state is
+  // damaged (it ends early or a count exceeds what is left). Only the current room's instances
+  // join the id map and their layers.
   bool LoadState(IBuffer* buffer, bool isCurrent);
-  void ClearActiveInstances();
-  void ClearDeactivatedInstances();
+
+  // ---- instance lists (room_instance_lists.cpp) ----
+  CInstance* CreateInstance(float x, float y, int32_t objectIndex);
+  CInstance* CreateInstanceAtDepth(float x, float y, int32_t depth, int32_t objectIndex);
+  // Null (and nothing made) when the layer is null.
+  CInstance* CreateInstanceOnLayer(float x, float y, RoomLayer* layer, int32_t objectIndex);
+  void AdoptInstance(CInstance* inst);
+  void RemoveInstance(CInstance* inst, bool withdraw, bool takeOffLayer, bool checkMembership);
+  void DetachInstance(CInstance* inst, bool takeOffLayer);
+  void TakeOutInstance(CInstance* inst);
+  void RemoveAllActiveInstances();
+  void RemoveAllDeactivatedInstances();
+  void RemoveManagedInstances();
+  void RunPersistentCleanUp();
+  void PurgeDestroyedInstances(bool includeCurrentFrame);
+  void ApplyActivationChanges();
+
+  // ---- per-step layer update (room_layer_update.cpp) ----
+  void UpdateLayers();
 
   // ---- the room record and its lifecycle (room_record.cpp) ----
   const uint8_t* record = nullptr;  // the room record it was loaded from, or its own
   const uint8_t* image = nullptr;   // the game data image of that record (null for its own)
-  bool ownsRecord = false;          // the record is the room's own and its copies get own lists
+  bool ownsRecord = false;          // duplicated: the record is the room's own, copies get own lists
   char* name = nullptr;             // owned copy
   int32_t speed = 30;
-  uint32_t colour = 0;
-  bool showColour = false;
+  uint32_t colour = 0xC0C0C0;
+  bool showColour = true;
   bool clearViewportBackground = false;
-  bool clearDisplayBuffer = true;
+  bool clearDisplayBuffer = false;
+  char* creationCodeText = nullptr;  // owned; empty once loaded with code, saved with the room
   int32_t creationCodeId = -1;      // code-table slot of the creation code, -1 for none
   CCode* creationCode = nullptr;
   bool physics = false;
@@ -79,27 +108,36 @@ struct CRoom {
   // others belong to the room (storedOwned says which, record by record).
   std::vector<RoomInstanceRecord*> storedInstances;
   std::vector<bool> storedOwned;
-  std::vector<int32_t> creationOrder;  // instance ids, dropped after the room's first start
+  std::vector<int32_t> creationOrder;  // ids of the instances made from the records at start
   std::vector<int32_t> effectLayers;
+  std::vector<uint32_t> sequenceElementIds;
   // The record's layer and sequence data, read by the layer and sequence builders (null when
   // the record version has none).
   const uint8_t* layerData = nullptr;
   const uint8_t* sequenceData = nullptr;
   RoomLayer* firstLayer = nullptr;  // the layer list, ascending depth (layers_standin.h)
 
-  CRoom() = default;
+  // Empty lists, the eight views at their reset values, the default settings.
+  CRoom();
+  // Clean up (event 12) on its instances that are not persistent, destroyed or (active ones)
+  // deactivated; carried-over persistent instances are detached first; then everything goes.
   ~CRoom();
   CRoom(const CRoom&) = delete;
   CRoom& operator=(const CRoom&) = delete;
+  // Restores the construction defaults and empties the room (instances, layers, lists).
+  void Reset();
   // The stored instance records are used in place: their code numbers become code ids in the
   // (writable) image.
-  void LoadFromFile(const uint8_t* roomRecord, uint8_t* gameImage);
-  void CreateEmptyRecord();
+  bool LoadFromData(const uint8_t* roomRecord, uint8_t* gameImage);
+  void InitBlankData();
   void CopyFrom(const CRoom* source, bool clearFirst, bool createInstances);
-  int32_t AddInstance(float x, float y, int32_t objectIndex);
-  void ClearInstances();
+  int32_t AddInstanceRecord(float x, float y, int32_t objectIndex);
+  void ClearInstanceRecords();
+  void AddSequenceElementId(uint32_t elementId);
+  void RemoveSequenceElementId(uint32_t elementId);
   void AddEffectLayer(int32_t layerId);
   void RemoveEffectLayer(int32_t layerId);
+  void ClearEffectLayers();
 };
 
 namespace bw {
@@ -111,7 +149,12 @@ extern int32_t g_currentRoomIndex;
 inline CInstance* Room_FirstActive() {
   return g_currentRoom != nullptr ? g_currentRoom->firstActive : nullptr;
 }
-// A room record torn down: clean up (event 12) on every instance not yet destroyed, then its
-// instances and the record are freed.
-void Room_Destroy(CRoom* room);
+// The persistent instances carried from the room that ended into the next one.
+std::vector<CInstance*>& Room_CarriedInstances();
+// The count of instances flagged destroyed and not yet purged, and of deferred (rollback)
+// destructions not yet due; the instance destruction raises them.
+extern int32_t g_destroyedInstanceCount;
+extern int32_t g_deferredDestroyCount;
+// The rollback frame up to which deferred destructions are due.
+extern int64_t g_deferredDestroyDueFrame;
 }  // namespace bw

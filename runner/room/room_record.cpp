@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include "runner/main/game_data.h"
 #include "runner/room/cameras_standin.h"
@@ -9,12 +10,19 @@
 #include "runner/instance/physics_standin.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/room/room.h"
+#include "runner/room/layers_standin.h"
+#include "runner/instance/collision_tree_standin.h"
+#include "runner/main/event_dispatch.h"
+#include "runner/value/compiled_code.h"
 #include "runner/value/code_unit.h"
 #include "runner/instance/instance.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/object_container.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/shared_string.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/instance/collision_refresh.h"
+#include "runner/room/room_instance_lists.h"
 
 namespace bw::room_record_detail {
 
@@ -59,34 +67,38 @@ void Store(CRoom* room, RoomInstanceRecord* record, bool owned) {
   room->storedOwned.push_back(owned);
 }
 
-// Everything the room owns goes; the fields take their construction values.
-void Reset(CRoom* room) {
+// The settings take their construction values; owned texts, records and the physics world go.
+void ResetSettings(CRoom* room) {
   FreeStoredRecords(room);
   MemoryManager::Free(room->caption);
   MemoryManager::Free(room->name);
+  MemoryManager::Free(room->creationCodeText);
   if (room->ownsRecord) std::free(const_cast<uint8_t*>(room->record));
   if (room->ownsPhysicsWorld) delete room->physicsWorld;
   room->physicsWorld = nullptr;
   room->ownsPhysicsWorld = false;
-  room->caption = room->name = nullptr;
+  room->caption = room->name = room->creationCodeText = nullptr;
   room->record = room->image = nullptr;
   room->ownsRecord = false;
-  room->width = room->height = 0;
+  room->width = 640;
+  room->height = 480;
   room->speed = 30;
   room->persistent = false;
-  room->colour = 0;
-  room->showColour = false;
+  room->colour = 0xC0C0C0;
+  room->showColour = true;
   room->viewsEnabled = false;
   room->clearViewportBackground = false;
-  room->clearDisplayBuffer = true;
-  for (CRoomView& v : room->views) v = CRoomView{};
+  room->clearDisplayBuffer = false;
+  for (RoomView& v : room->views) {
+    const int32_t surface = v.surfaceId;
+    v = RoomView{};
+    v.surfaceId = surface;
+  }
   room->creationCodeId = -1;
   room->creationCode = nullptr;
   room->physics = false;
   room->gravityX = room->gravityY = 0;
   room->pixelsToMetres = 0;
-  room->creationOrder.clear();
-  room->effectLayers.clear();
   room->layerData = room->sequenceData = nullptr;
 }
 
@@ -111,39 +123,80 @@ uint32_t RoomRecord_Size(int16_t recordVersion) {
 }
 
 void Room_CreateStoredInstances(CRoom* room) {
-  CInstance* last = room->firstActive;
-  while (last != nullptr && last->roomNext != nullptr) last = last->roomNext;
+  room->creationOrder.clear();
+  room->creationOrder.reserve(room->storedInstances.size());
+  // The carried-over persistent instances keep their ids: records naming them make nothing.
+  // A set keeps room start linear in the number of records.
+  std::unordered_set<int32_t> carried;
+  for (const CInstance* inst : Room_CarriedInstances()) carried.insert(inst->id);
   for (const RoomInstanceRecord* r : room->storedInstances) {
-    // Instances of objects that do not exist, or whose id is already live, are not made.
-    if (ObjectTable_Find(r->objectIndex) == nullptr || InstanceIdMap_Find(r->id) != nullptr) continue;
+    if (r->objectIndex < 0 || carried.count(r->id) != 0) continue;
+    // An object the table does not hold has no instances to make (a damaged file).
+    if (ObjectTable_Find(r->objectIndex) == nullptr) continue;
     auto* inst = new CInstance(static_cast<float>(r->x), static_cast<float>(r->y), r->id,
                                r->objectIndex, true);
+    inst->creationCode = Code_Get(r->creationCode);
+    inst->preCreationCode = Code_Get(r->preCreationCode);
     inst->xscale = r->xscale;
     inst->yscale = r->yscale;
     inst->imageSpeed = r->imageSpeed;
     inst->imageIndex = static_cast<float>(r->imageIndex);
-    inst->blend = static_cast<uint32_t>(r->colour);
+    inst->blend = static_cast<uint32_t>(r->colour) & 0xFFFFFFu;
+    inst->alpha = static_cast<float>(static_cast<uint32_t>(r->colour) >> 24) / 255.0f;
     inst->angle = r->angle;
-    inst->creationCode = Code_Get(r->creationCode);
-    inst->preCreationCode = Code_Get(r->preCreationCode);
-    InstanceIdMap_Add(r->id, inst);
+    inst->instanceFlags |= INSTANCE_BBOX_DIRTY;
+    g_gameVars.eventObject = r->objectIndex;
+    RoomLayers_AddInstance(room, inst);
     // Live instances are pinned for the collector until they are taken out of the game.
     GlobalObjectContainer_Add(inst);
-    inst->roomPrev = last;
-    (last != nullptr ? last->roomNext : room->firstActive) = inst;
-    last = inst;
-    ++room->instanceCount;
+    room_lists::Append(room, inst, false);
+    InstanceIdMap_Add(r->id, inst);
+    Instance_RefreshCollision(inst);
     room->creationOrder.push_back(r->id);
   }
 }
 
 }  // namespace bw
 
-CRoom::~CRoom() { bw::room_record_detail::Reset(this); }
+CRoom::CRoom() = default;
 
-void CRoom::LoadFromFile(const uint8_t* roomRecord, uint8_t* gameImage) {
+CRoom::~CRoom() {
+  CRoom* previous = bw::g_currentRoom;
+  bw::g_currentRoom = this;
+  for (CInstance* inst = firstActive; inst != nullptr; inst = inst->roomNext) {
+    if ((inst->instanceFlags & (bw::INSTANCE_DESTROYED | bw::INSTANCE_DEACTIVATED | bw::INSTANCE_PERSISTENT)) != 0)
+      continue;
+    inst->instanceFlags |= bw::INSTANCE_CLEANED_UP;
+    PerformEventCatching(inst, inst, 12, 0);
+  }
+  for (CInstance* inst = firstDeactivated; inst != nullptr; inst = inst->roomNext) {
+    if ((inst->instanceFlags & (bw::INSTANCE_DESTROYED | bw::INSTANCE_PERSISTENT)) != 0) continue;
+    inst->instanceFlags |= bw::INSTANCE_CLEANED_UP;
+    PerformEventCatching(inst, inst, 12, 0);
+  }
+  // Carried-over persistent instances survive into the next room.
+  for (CInstance* inst : bw::Room_CarriedInstances()) DetachInstance(inst, true);
+  bw::room_record_detail::ResetSettings(this);
+  Reset();
+  if (ownsPhysicsWorld) delete physicsWorld;
+  physicsWorld = nullptr;
+  bw::g_currentRoom = previous == this ? nullptr : previous;
+}
+
+void CRoom::Reset() {
+  bw::room_record_detail::ResetSettings(this);
+  RemoveAllActiveInstances();
+  RemoveAllDeactivatedInstances();
+  creationOrder.clear();
+  bw::RoomLayers_DestroyAll(this);
+  sequenceElementIds.clear();
+  CollisionTrees_Rebuild(true);
+  Collision_AllObjectsSwitch = false;
+}
+
+bool CRoom::LoadFromData(const uint8_t* roomRecord, uint8_t* gameImage) {
   using namespace bw::room_record_detail;
-  Reset(this);
+  Reset();
   const uint8_t* p = roomRecord;
   record = roomRecord;
   image = gameImage;
@@ -156,12 +209,14 @@ void CRoom::LoadFromFile(const uint8_t* roomRecord, uint8_t* gameImage) {
   colour = U32At(p, 24);
   showColour = U32At(p, 28) != 0;
   const int32_t codeNumber = I32At(p, 32);
+  const bool holdsCode = g_GameData.hasCodeChunk || bw::g_compiledRoutines.count > 0;
   if (codeNumber != -1) {
     creationCodeId = Code_Register(codeNumber, 0);
     creationCode = Code_Get(creationCodeId);
     // Without code units (no code chunk, not compiled) the slot holds nothing.
     if (creationCode == nullptr) creationCodeId = -1;
   }
+  if (holdsCode || creationCode != nullptr) creationCodeText = String_Duplicate("");
   uint16_t flags;
   std::memcpy(&flags, p + 36, 2);
   viewsEnabled = (flags & 1) != 0;
@@ -174,10 +229,11 @@ void CRoom::LoadFromFile(const uint8_t* roomRecord, uint8_t* gameImage) {
 
   if (const uint8_t* list = RefAt(gameImage, p, 44)) {
     const uint32_t n = U32At(list, 0);
-    for (uint32_t i = 0, slot = 0; i < n && slot < 8; ++i) {
+    // The room has eight views: entries past them have no meaning.
+    for (uint32_t i = 0; i < n && i < 8; ++i) {
       const uint8_t* v = RefAt(gameImage, list, 4 + 4 * i);
       if (v == nullptr) continue;
-      CRoomView& view = views[slot++];
+      RoomView& view = views[i];
       view.visible = U32At(v, 0) != 0;
       view.xview = static_cast<float>(I32At(v, 4));
       view.yview = static_cast<float>(I32At(v, 8));
@@ -192,11 +248,16 @@ void CRoom::LoadFromFile(const uint8_t* roomRecord, uint8_t* gameImage) {
       view.hspeed = I32At(v, 44);
       view.vspeed = I32At(v, 48);
       view.object = I32At(v, 52);
+      view.angle = 0;
       view.cameraId = bw::Camera_CreateFromView(view);
     }
   }
 
-  if (const uint8_t* list = RefAt(gameImage, p, 48)) {
+  if (uint8_t* list = const_cast<uint8_t*>(RefAt(gameImage, p, 48));
+      list != nullptr && U32At(list, 0) == 0) {
+    // No instances: the record forgets its list, so room start finds none to create.
+    std::memset(gameImage + (p - gameImage) + 48, 0, 4);
+  } else if (list != nullptr) {
     const uint32_t n = U32At(list, 0);
     storedInstances.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
@@ -220,11 +281,12 @@ void CRoom::LoadFromFile(const uint8_t* roomRecord, uint8_t* gameImage) {
   }
   if (version >= 2) layerData = RefAt(gameImage, p, 88);
   if (version >= 3) sequenceData = RefAt(gameImage, p, 92);
+  return true;
 }
 
-void CRoom::CreateEmptyRecord() {
+void CRoom::InitBlankData() {
   using namespace bw::room_record_detail;
-  Reset(this);
+  Reset();
   auto* own = static_cast<uint8_t*>(std::calloc(1, bw::RoomRecord_Size(3)));
   const int32_t defaultSpeed = 30;
   std::memcpy(own + 16, &defaultSpeed, 4);
@@ -240,7 +302,7 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
     const bool keepOwn = ownsRecord;
     const uint8_t* keptRecord = record;
     ownsRecord = false;  // the room's own record survives the reset
-    Reset(this);
+    Reset();
     record = keptRecord;
     ownsRecord = keepOwn;
   }
@@ -250,8 +312,10 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
   }
   MemoryManager::Free(name);
   MemoryManager::Free(caption);
+  MemoryManager::Free(creationCodeText);
   name = CopyText(source->name);
   caption = CopyText(source->caption);
+  creationCodeText = CopyText(source->creationCodeText);
   width = source->width;
   height = source->height;
   speed = source->speed;
@@ -262,7 +326,9 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
   clearViewportBackground = source->clearViewportBackground;
   clearDisplayBuffer = source->clearDisplayBuffer;
   for (int i = 0; i < 8; ++i) {
+    const int32_t surface = views[i].surfaceId;  // the view's surface is its own
     views[i] = source->views[i];
+    views[i].surfaceId = surface;
     if (views[i].cameraId != -1) views[i].cameraId = bw::Camera_CloneForRoom(views[i].cameraId);
   }
   creationCodeId = source->creationCodeId;
@@ -289,9 +355,26 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
   sequenceData = source->sequenceData;
   creationOrder.clear();
   if (createInstances) bw::Room_CreateStoredInstances(this);
+  // The source's live instances come along as copies of the internal object, off their layers
+  // and out of the collision trees.
+  for (const CInstance* from = source->firstActive; from != nullptr; from = from->roomNext) {
+    auto* inst = new CInstance(0, 0, 0, -1, false);
+    inst->CopyFrom(from, false);
+    GlobalObjectContainer_Add(inst);
+    bw::room_lists::Append(this, inst, false);
+    InstanceIdMap_Add(inst->id, inst);
+  }
+  for (const CInstance* from = source->firstDeactivated; from != nullptr; from = from->roomNext) {
+    auto* inst = new CInstance(0, 0, 0, -1, false);
+    inst->CopyFrom(from, false);
+    inst->instanceFlags |= bw::INSTANCE_DEACTIVATED_COMMITTED;
+    GlobalObjectContainer_Add(inst);
+    bw::room_lists::Append(this, inst, true);
+    InstanceIdMap_Add(inst->id, inst);
+  }
 }
 
-int32_t CRoom::AddInstance(float x, float y, int32_t objectIndex) {
+int32_t CRoom::AddInstanceRecord(float x, float y, int32_t objectIndex) {
   auto* r = new RoomInstanceRecord();
   r->x = static_cast<int32_t>(x);
   r->y = static_cast<int32_t>(y);
@@ -310,7 +393,7 @@ int32_t CRoom::AddInstance(float x, float y, int32_t objectIndex) {
   return r->id;
 }
 
-void CRoom::ClearInstances() { bw::room_record_detail::FreeStoredRecords(this); }
+void CRoom::ClearInstanceRecords() { bw::room_record_detail::FreeStoredRecords(this); }
 
 void CRoom::AddEffectLayer(int32_t layerId) {
   for (int32_t id : effectLayers) {
@@ -324,6 +407,20 @@ void CRoom::RemoveEffectLayer(int32_t layerId) {
     if (effectLayers[i] == layerId) {
       effectLayers[i] = effectLayers.back();
       effectLayers.pop_back();
+      return;
+    }
+  }
+}
+
+void CRoom::ClearEffectLayers() { effectLayers.clear(); }
+
+void CRoom::AddSequenceElementId(uint32_t elementId) { sequenceElementIds.push_back(elementId); }
+
+void CRoom::RemoveSequenceElementId(uint32_t elementId) {
+  for (size_t i = 0; i < sequenceElementIds.size(); ++i) {
+    if (sequenceElementIds[i] == elementId) {
+      sequenceElementIds[i] = sequenceElementIds.back();
+      sequenceElementIds.pop_back();
       return;
     }
   }

@@ -26,8 +26,9 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/physics_standin.h"
 #include "runner/room/room.h"
-#include "runner/room/room_restore_standin.h"
+#include "runner/instance/collision_tree_standin.h"
 #include "runner/main/window_geometry.h"
+#include "runner/main/main_loop.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/object_container.h"
@@ -145,7 +146,7 @@ TEST_F(RoomFile, RecordIsReadAsLaidOut) {
   EXPECT_EQ(Code_Get(r->creationCodeId), r->creationCode);
   EXPECT_EQ(r->creationCode->index, 7);
 
-  const CRoomView& v = r->views[0];
+  const RoomView& v = r->views[0];
   EXPECT_TRUE(v.visible);
   EXPECT_EQ(v.xview, 10.0f);
   EXPECT_EQ(v.hview, 200.0f);
@@ -204,6 +205,84 @@ TEST_F(RoomFile, PhysicsFollowsTheBytecodeVersionAndDataTheRecordVersion) {
   }
 }
 
+TEST_F(RoomFile, ANewRoomHasTheDefaultSizeColourAndViews) {
+  CRoom room;
+  EXPECT_EQ(room.width, 640);
+  EXPECT_EQ(room.height, 480);
+  EXPECT_EQ(room.speed, 30);
+  EXPECT_EQ(room.colour, 0xC0C0C0u);
+  EXPECT_TRUE(room.showColour);
+  EXPECT_FALSE(room.viewsEnabled);
+  EXPECT_FALSE(room.clearDisplayBuffer);
+  for (const RoomView& v : room.views) {
+    EXPECT_FALSE(v.visible);
+    EXPECT_EQ(v.wview, 640.0f);
+    EXPECT_EQ(v.hport, 480);
+    EXPECT_EQ(v.hborder, 32);
+    EXPECT_EQ(v.vspeed, -1);
+    EXPECT_EQ(v.cameraId, -1);
+  }
+}
+
+TEST_F(RoomFile, AnEmptyInstanceListAndAShortViewListLeaveTheDefaults) {
+  datawin::RoomRecord room = FullRoom();
+  room.instances.clear();
+  room.views.resize(1);
+  ASSERT_TRUE(Load({room}));
+  const CRoom* r = Room_Get(0);
+  EXPECT_TRUE(r->storedInstances.empty());
+  uint32_t instancesField;
+  std::memcpy(&instancesField, r->record + 48, 4);
+  EXPECT_EQ(instancesField, 0u) << "the record forgets its empty instance list";
+  EXPECT_TRUE(r->views[0].visible);
+  EXPECT_FALSE(r->views[1].visible);
+  EXPECT_EQ(r->views[1].wview, 640.0f);
+  EXPECT_EQ(r->views[1].cameraId, -1);
+}
+
+// Layer records of every type are written by datawin and accepted by the reader; a layer whose
+// effect parameters run past the file is refused as a damaged file.
+TEST_F(RoomFile, LayerRecordsAreCheckedAgainstTheFile) {
+  datawin::RoomRecord room = FullRoom();
+  room.recordVersion = 3;
+  room.layers.resize(5);
+  const int32_t types[5] = {1, 2, 3, 4, 6};
+  for (int i = 0; i < 5; ++i) {
+    room.layers[i].name = "layer" + std::to_string(i);
+    room.layers[i].id = 10 + i;
+    room.layers[i].type = types[i];
+    room.layers[i].depth = 100 * i;
+  }
+  room.layers[0].effectType = "_filter_tint";
+  room.layers[0].effectParams = {{1, "g_TintCol", "#FF0000FF"}};
+  room.layers[1].instanceIds = {100010, 100011};
+  room.layers[2].sprites.resize(2);
+  room.layers[3].tileset = 0;
+  room.layers[3].tilesWide = 2;
+  room.layers[3].tilesHigh = 1;
+  room.layers[3].tileData = {1, 2, 3, 4, 5, 6, 7, 8};
+  ASSERT_TRUE(Load({room}));
+  const CRoom* r = Room_Get(0);
+  ASSERT_NE(r->layerData, nullptr);
+  uint32_t count, first;
+  std::memcpy(&count, r->layerData, 4);
+  std::memcpy(&first, r->layerData + 4, 4);
+  EXPECT_EQ(count, 5u);
+  int32_t id, depth;
+  std::memcpy(&id, file_.data() + first + 4, 4);
+  std::memcpy(&depth, file_.data() + size_t{first} + 12, 4);
+  EXPECT_EQ(id, 10);
+  EXPECT_EQ(depth, 0);
+  std::vector<uint8_t> damaged = file_;
+  const uint32_t huge = 0x10000000;
+  std::memcpy(damaged.data() + first + 44, &huge, 4);
+  Rooms_Free();
+  GameData_Free();
+  CodeTable_Clear();
+  GameData_PreScan(damaged.data(), static_cast<uint32_t>(damaged.size()));
+  EXPECT_FALSE(GameData_ProcessChunks(damaged.data(), static_cast<uint32_t>(damaged.size())));
+}
+
 TEST_F(RoomFile, OldBackgroundAndTileListsAreRuntimeErrors) {
   datawin::RoomRecord backgrounds = FullRoom();
   backgrounds.oldBackgrounds = 1;
@@ -242,8 +321,8 @@ TEST_F(RoomFile, AddDuplicateAndAssign) {
   ASSERT_EQ(copy->storedInstances.size(), 2u);
   EXPECT_NE(copy->storedInstances[0], source->storedInstances[0]);
   EXPECT_EQ(copy->storedInstances[0]->xscale, 2.5f);
-  EXPECT_EQ(copy->AddInstance(-2.7f, 3.9f, 4), 100101);
-  EXPECT_EQ(copy->AddInstance(0, 0, 4), 100102);
+  EXPECT_EQ(copy->AddInstanceRecord(-2.7f, 3.9f, 4), 100101);
+  EXPECT_EQ(copy->AddInstanceRecord(0, 0, 4), 100102);
   const RoomInstanceRecord* added0 = copy->storedInstances[2];
   EXPECT_EQ(added0->x, -2);
   EXPECT_EQ(added0->y, 3);
@@ -251,7 +330,7 @@ TEST_F(RoomFile, AddDuplicateAndAssign) {
   EXPECT_EQ(added0->imageSpeed, 1.0f);
   EXPECT_EQ(Code_Get(added0->creationCode), nullptr);
   EXPECT_EQ(source->storedInstances.size(), 2u);
-  copy->ClearInstances();
+  copy->ClearInstanceRecords();
   EXPECT_TRUE(copy->storedInstances.empty());
   EXPECT_EQ(source->storedInstances.size(), 2u);
 
@@ -330,12 +409,13 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
     (&object)->events.Insert(ObjectEventMap::Key(7, 2), gameStart.get());
     (&object)->events.Insert(ObjectEventMap::Key(7, 4), roomStart.get());
     event_test::Records().clear();
-    const RoomRestoreCalls before = Room_RestoreCalls();
+    const int rebuildsBefore = g_collisionQueues.rebuilds;
+    const int32_t fitsBefore = Room_WindowFitCount();
     Room_Start(Frame_Hooks().firstRoom(), true);
     ASSERT_NE(g_currentRoom, nullptr);
     // The collision trees are rebuilt and the window fitted to the room.
-    EXPECT_EQ(Room_RestoreCalls().treeRebuilds, before.treeRebuilds + 1);
-    EXPECT_EQ(Room_RestoreCalls().windowFits, before.windowFits + 1);
+    EXPECT_EQ(g_collisionQueues.rebuilds, rebuildsBefore + 1);
+    EXPECT_EQ(Room_WindowFitCount(), fitsBefore + 1);
     EXPECT_EQ(g_seen.roomRuns, 1);
     EXPECT_EQ(g_seen.eventType, -2);
     EXPECT_EQ(g_gameVars.eventType, 5);  // restored
@@ -408,6 +488,84 @@ TEST_F(RoomFile, PersistentInstanceIsCarriedIntoTheNextRoom) {
   EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
   EXPECT_EQ(g_globalObjectContainer->set->Find(hero), nullptr);  // left to the collector
   EXPECT_EQ(Room_FirstActive(), nullptr);
+}
+
+// Going to the running room starts it again from its records; a persistent room left and
+// entered again keeps its instances as they were.
+TEST_F(RoomFile, RestartRecreatesInstancesAndAPersistentRoomKeepsThem) {
+  ObjectAsset object;
+  object.index = 4;
+  object.name = "oHero";
+  ObjectTable_Put(&object);
+  datawin::RoomRecord first = FullRoom(), second;
+  first.persistent = false;
+  first.creationCode = -1;
+  first.instances[0].creationCode = 1;
+  second.name = "rNext";
+  for (bool persistent : {false, true}) {
+    first.persistent = persistent;
+    ASSERT_TRUE(Load({first, second}, 17, g_routines, 2));
+    g_seen = Seen{};
+    Room_Start(0, true);
+    CInstance* hero = InstanceIdMap_Find(100010);
+    ASSERT_NE(hero, nullptr);
+    hero->x = 77;
+    if (persistent) {
+      Room_Switch(1);
+      EXPECT_EQ(InstanceIdMap_Find(100010), nullptr) << "kept by the room, out of the map";
+      Room_Switch(0);
+      EXPECT_EQ(InstanceIdMap_Find(100010), hero);
+      EXPECT_EQ(hero->x, 77.0f);
+      EXPECT_EQ(g_seen.instanceRuns, 1);
+    } else {
+      Room_Goto(g_currentRoomIndex);
+      EXPECT_EQ(g_pendingRoomChange, 0) << "the running room is a valid target";
+      Room_Switch(0);
+      CInstance* again = InstanceIdMap_Find(100010);
+      ASSERT_NE(again, nullptr);
+      EXPECT_EQ(again->x, -12.0f);
+      EXPECT_EQ(g_currentRoom->instanceCount, 1);
+      EXPECT_EQ(g_seen.instanceRuns, 2);
+    }
+    Room_End(true);
+    Rooms_Free();
+  }
+}
+
+TEST_F(RoomFile, NextAndPreviousStopAtTheEndsAndGameEndRunsItsScriptsOnce) {
+  ASSERT_TRUE(Load({FullRoom(), FullRoom()}, 17, g_routines, 2));
+  RoomOrder_Set(std::vector<int32_t>{0, 1}.data(), 2);
+  const auto error = [](void (*command)()) {
+    try {
+      command();
+    } catch (const VxBWSException& e) {
+      return bw::testing_io::ThrownMessage(e.Value());
+    }
+    return std::string();
+  };
+  g_currentRoomIndex = 0;
+  g_pendingRoomChange = -1;
+  EXPECT_EQ(error(&Room_GotoNext), "");
+  EXPECT_EQ(g_pendingRoomChange, 1);
+  EXPECT_EQ(error(&Room_GotoPrevious), "Moving to previous room before the first room.");
+  EXPECT_EQ(g_pendingRoomChange, -400);
+  g_currentRoomIndex = 1;
+  g_pendingRoomChange = -1;
+  EXPECT_EQ(error(&Room_GotoNext), "Moving to next room after the last room.");
+  EXPECT_EQ(g_pendingRoomChange, -400);
+
+  const uint32_t scripts[] = {1};
+  g_GameData.gameEndCodes = scripts;
+  g_GameData.gameEndCount = 1;
+  g_pendingRoomChange = -1;
+  g_seen = Seen{};
+  Game_End();
+  Game_End();
+  EXPECT_EQ(g_seen.instanceRuns, 1) << "the scripts never run twice";
+  EXPECT_EQ(g_pendingRoomChange, -100);
+  Room_Goto(0);
+  EXPECT_EQ(g_pendingRoomChange, -100) << "no room change once the game ends";
+  g_pendingRoomChange = -1;
 }
 
 // The camera a room view gets when the room starts is the one the view events and the window

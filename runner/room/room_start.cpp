@@ -11,15 +11,15 @@
 #include "runner/main/event_dispatch.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/main_loop.h"
+#include "runner/main/frame_state_standin.h"
 #include "runner/instance/object_types.h"
 #include "runner/room/rooms.h"
 #include "runner/room/cameras_standin.h"
 #include "runner/instance/collision_tree_standin.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/instance/instance_purge_standin.h"
 #include "runner/room/room.h"
 #include "runner/room/layers_standin.h"
-#include "runner/room/room_restore_standin.h"
+#include "runner/room/room_instance_lists.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
@@ -31,36 +31,26 @@
 
 namespace bw::room_start_detail {
 
-// Persistent instances taken from the room that ended into the next one.
-std::vector<CInstance*> g_carried;
-
-void Unlink(CRoom* room, CInstance* inst) {
-  (inst->roomPrev != nullptr ? inst->roomPrev->roomNext : room->firstActive) = inst->roomNext;
-  if (inst->roomNext != nullptr) inst->roomNext->roomPrev = inst->roomPrev;
-  inst->roomNext = inst->roomPrev = nullptr;
-  --room->instanceCount;
-}
-
-void InsertAtHead(CRoom* room, CInstance* inst) {
-  inst->roomPrev = nullptr;
-  inst->roomNext = room->firstActive;
-  if (room->firstActive != nullptr) room->firstActive->roomPrev = inst;
-  room->firstActive = inst;
-  ++room->instanceCount;
-}
-
 // Carried instances join the room entered, at the head of its active list, marked so that
 // their create events do not run again.
 void PlaceCarried(CRoom* room) {
-  for (CInstance* inst : g_carried) {
+  std::vector<CInstance*>& carried = Room_CarriedInstances();
+  for (auto it = carried.rbegin(); it != carried.rend(); ++it) {
+    CInstance* inst = *it;
     if (inst->object != nullptr) inst->object->AddInstance(inst);
     inst->SetFlag(INSTANCE_BBOX_DIRTY, true);
     Instance_QueueCollisionUpdate(inst);
-    InsertAtHead(room, inst);
+    inst->roomPrev = nullptr;
+    inst->roomNext = room->firstActive;
+    if (room->firstActive != nullptr) room->firstActive->roomPrev = inst;
+    if (room->lastActive == nullptr) room->lastActive = inst;
+    room->firstActive = inst;
+    ++room->instanceCount;
     InstanceIdMap_Add(inst->id, inst);
+    RoomLayers_AddInstance(room, inst);
     inst->SetFlag(INSTANCE_SKIP_CREATE_ONCE, true);
   }
-  g_carried.clear();
+  carried.clear();
 }
 
 void RunCode(CInstance* self, CCode* code) {
@@ -73,7 +63,7 @@ void RunCode(CInstance* self, CCode* code) {
 
 void SafePoint(CRoom* room, bool ending) {
   Room_ProcessPendingLists();
-  Room_PurgeDestroyedInstances(room, ending);
+  room->PurgeDestroyedInstances(ending);
 }
 
 // Create events and creation code of the room's new instances, in creation order.
@@ -107,19 +97,17 @@ void RunRoomCreationCode(CRoom* room) {
   RunCode(self, room->creationCode);
 }
 
-void DeleteLiveRoom(CRoom* room) {
-  if (room == nullptr) return;
-  room->ClearActiveInstances();
-  room->ClearDeactivatedInstances();
-  delete room;
-}
-
 }  // namespace bw::room_start_detail
 
 namespace bw {
 
 CRoom* g_currentRoom = nullptr;
 int32_t g_currentRoomIndex = 0;
+
+std::vector<CInstance*>& Room_CarriedInstances() {
+  static std::vector<CInstance*> carried;
+  return carried;
+}
 
 std::vector<CRoom*>& RoomTable() {
   static std::vector<CRoom*> table;
@@ -131,6 +119,17 @@ void Rooms_InstallFrameHooks() {
   h.roomStart = &Room_Start;
   h.roomEnd = &Room_End;
   h.firstRoom = [] { return static_cast<int32_t>(Room_First()); };
+  h.applyActivationChanges = [] {
+    if (g_currentRoom != nullptr && !g_pendingLists.activation.empty())
+      g_currentRoom->ApplyActivationChanges();
+    g_pendingLists.activation.clear();
+  };
+  h.drawBegin = [] {
+    if (g_currentRoom != nullptr) g_currentRoom->PurgeDestroyedInstances(false);
+  };
+  h.update[kPhaseScrollElements] = [] {
+    if (g_currentRoom != nullptr) g_currentRoom->UpdateLayers();
+  };
 }
 
 CRoom* Room_GetLive(int32_t index) {
@@ -141,12 +140,11 @@ CRoom* Room_GetLive(int32_t index) {
 void Rooms_FreeLive() {
   for (CRoom*& room : RoomTable()) {
     if (room == g_currentRoom) g_currentRoom = nullptr;
-    room_start_detail::DeleteLiveRoom(room);
+    delete room;
     room = nullptr;
   }
   RoomTable().clear();
-  for (CInstance* inst : room_start_detail::g_carried) Instance_ReleaseToCollector(inst);
-  room_start_detail::g_carried.clear();
+  PersistentInstances_Free();
 }
 
 void Room_Start(int32_t index, bool firstRoom) {
@@ -173,13 +171,15 @@ void Room_Start(int32_t index, bool firstRoom) {
       InstanceIdMap_Add(inst->id, inst);
       Instance_QueueCollisionUpdate(inst);
     }
+    for (CInstance* inst = slot->firstDeactivated; inst != nullptr; inst = inst->roomNext)
+      InstanceIdMap_Add(inst->id, inst);
   } else {
     auto room = std::make_unique<CRoom>();
     room->CopyFrom(asset, false, true);
     slot = room.release();
   }
   CRoom* room = slot;
-  g_currentRoom = room;
+  Room_SetCurrent(room);
   CollisionTrees_Rebuild(true);
   Room_FitWindowToViews(room);
   PlaceCarried(room);
@@ -199,7 +199,7 @@ void Room_End(bool gameEnding) {
   using namespace room_start_detail;
   CRoom* room = g_currentRoom;
   if (room != nullptr) {
-    for (const CRoomView& view : room->views) {
+    for (const RoomView& view : room->views) {
       if (view.cameraId != -1) Camera_SetSurvive(view.cameraId, room->persistent);
     }
     CameraRegistry_DropRoomCameras();
@@ -210,23 +210,22 @@ void Room_End(bool gameEnding) {
     SafePoint(room, true);
     if (gameEnding) {
       PerformEventAll(7, 3);
-      for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext) {
-        if (inst->HasFlag(INSTANCE_PERSISTENT)) PerformEvent(inst, inst, inst->objectIndex, 12, 0);
-      }
+      room->RunPersistentCleanUp();
       SafePoint(room, true);
     }
     g_pendingRoomChange = saved;
     // Persistent instances go on to the next room; a game that ends takes none along (its
     // room's instances are freed with it).
     if (!gameEnding) {
-      const size_t first = g_carried.size();
+      std::vector<CInstance*>& carried = Room_CarriedInstances();
+      const size_t first = carried.size();
       for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext) {
         if (inst->HasFlag(INSTANCE_PERSISTENT) &&
             !inst->HasFlag(INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) {
-          g_carried.push_back(inst);
+          carried.push_back(inst);
         }
       }
-      for (size_t i = first; i < g_carried.size(); ++i) Unlink(room, g_carried[i]);
+      for (size_t i = first; i < carried.size(); ++i) room->DetachInstance(carried[i], true);
     }
     SafePoint(room, true);
     RoomLayers_EndRoom(room);
@@ -237,11 +236,13 @@ void Room_End(bool gameEnding) {
         if (inst->object != nullptr) inst->object->RemoveInstance(inst);
         InstanceIdMap_Remove(inst->id);
       }
+      for (CInstance* inst = room->firstDeactivated; inst != nullptr; inst = inst->roomNext)
+        InstanceIdMap_Remove(inst->id);
     } else {
       for (CRoom*& live : RoomTable()) {
         if (live == room) live = nullptr;
       }
-      DeleteLiveRoom(room);
+      delete room;
     }
     g_currentRoom = nullptr;
   }
@@ -249,3 +250,9 @@ void Room_End(bool gameEnding) {
 }
 
 }  // namespace bw
+
+void PersistentInstances_Free() {
+  std::vector<CInstance*>& carried = bw::Room_CarriedInstances();
+  for (CInstance* inst : carried) bw::Instance_ReleaseToCollector(inst);
+  carried.clear();
+}

@@ -22,6 +22,59 @@ void ClearRooms() {
   g_roomNames.clear();
 }
 
+// A list the record names: its count and entries lie in the file; the count, 0 for none.
+uint32_t CheckList(const ChunkView& c, uint32_t list) {
+  if (list == 0) return 0;
+  const uint32_t n = c.U32(list);
+  c.Need(uint64_t{list} + 4, uint64_t{n} * 4, "a room's list");
+  return n;
+}
+
+// Every record of a list lies in the file, at least `size` bytes each.
+void CheckRecords(const ChunkView& c, uint32_t list, uint32_t size) {
+  const uint32_t n = CheckList(c, list);
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t at = c.U32(uint64_t{list} + 4 + 4 * uint64_t{i});
+    if (at != 0) c.Record(at, size);
+  }
+}
+
+// The layer records the layer builder reads: the fixed part, the effect parameters with their
+// texts and the type data (the tiles' run-length data has no stored length and is checked as
+// it is decoded).
+void CheckLayers(const ChunkView& c, uint32_t list) {
+  const uint32_t n = CheckList(c, list);
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t at = c.U32(uint64_t{list} + 4 + 4 * uint64_t{i});
+    if (at == 0) continue;
+    c.Record(at, 48);
+    for (uint32_t field : {0u, 40u}) {
+      if (const uint32_t text = c.U32(uint64_t{at} + field)) c.String(text);
+    }
+    const uint32_t params = c.U32(uint64_t{at} + 44);
+    const uint64_t data = uint64_t{at} + 48 + uint64_t{params} * 12;
+    c.Need(uint64_t{at} + 48, uint64_t{params} * 12, "a layer's effect parameters");
+    for (uint32_t p = 0; p < params; ++p) {
+      for (uint32_t field : {4u, 8u}) {
+        if (const uint32_t text = c.U32(uint64_t{at} + 48 + 12 * uint64_t{p} + field)) c.String(text);
+      }
+    }
+    switch (c.I32(uint64_t{at} + 8)) {
+      case 1: c.Need(data, 40, "a background layer"); break;
+      case 2: c.Need(data + 4, uint64_t{c.U32(data)} * 4, "an instance layer's ids"); break;
+      case 3: {
+        // Legacy tiles, sprites, sequences, particle systems, texts.
+        const uint32_t sizes[5] = {48, 44, 44, 32, 68};
+        c.Need(data, 20, "an asset layer");
+        for (uint32_t k = 0; k < 5; ++k) CheckRecords(c, c.U32(data + 4 * k), sizes[k]);
+        break;
+      }
+      case 4: c.Need(data, 12, "a tile layer"); break;
+      default: break;
+    }
+  }
+}
+
 // Checks that what the room loader follows from a record lies in the file: the record for its
 // version, its texts, every view record and every stored instance record (used in place, so
 // also aligned for its fields).
@@ -30,8 +83,11 @@ void CheckRecord(const ChunkView& c, uint32_t record) {
   int16_t version;
   std::memcpy(&version, c.Image() + record + 38, 2);
   c.Record(record, RoomRecord_Size(version));
-  c.String(c.U32(record));
-  c.String(c.U32(uint64_t{record} + 4));
+  for (uint32_t field : {0u, 4u}) {
+    if (const uint32_t text = c.U32(uint64_t{record} + field)) c.String(text);
+  }
+  if (version >= 2) CheckLayers(c, c.U32(uint64_t{record} + 88));
+  if (version >= 3) CheckList(c, c.U32(uint64_t{record} + 92));
   for (uint32_t field : {40u, 44u, 48u, 52u}) {
     const uint32_t list = c.U32(uint64_t{record} + field);
     if (list == 0) continue;
@@ -88,7 +144,7 @@ void Rooms_LoadChecked(const ChunkView& c) {
     if (record == 0) continue;
     CheckRecord(c, record);
     auto room = std::make_unique<CRoom>();
-    room->LoadFromFile(c.Image() + record, c.WritableImage());
+    room->LoadFromData(c.Image() + record, c.WritableImage());
     g_roomNames[i] = room->name != nullptr ? room->name : "";
     g_rooms[i] = room.release();
   }
@@ -177,7 +233,7 @@ int Room_Previous(int room) {
 
 int Rooms_Add() {
   auto room = std::make_unique<CRoom>();
-  room->CreateEmptyRecord();
+  room->InitBlankData();
   return bw::rooms_detail::AppendRoom(room.release());
 }
 

@@ -24,6 +24,8 @@ std::vector<CRoom*>& RoomTable();
 void Rooms_FreeLive();
 }  // namespace bw
 
+// The persistent instances still carried between rooms, handed to the collector.
+void PersistentInstances_Free();
 bool Rooms_LoadChunk(uint8_t* body, uint32_t length, uint8_t* image);
 void Rooms_Init();
 void Rooms_Free();

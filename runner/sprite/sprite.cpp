@@ -1,4 +1,5 @@
 #include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -355,3 +356,10 @@ int32_t CSprite::GetFrameTexture(int32_t frame) const {
   return static_cast<size_t>(f) < textures.size() ? textures[f] : -1;
 }
 
+
+int32_t Sprite_GetFrameCount(int32_t spriteIndex) {
+  const CSprite* sprite = Sprite_Get(spriteIndex);
+  if (sprite == nullptr) return 0;
+  if (sprite->kind == 2 && sprite->skeleton == nullptr) return 1;
+  return sprite->frameCount;
+}

@@ -78,3 +78,7 @@ struct CSprite {
   int32_t GetFrameTexture(int32_t frame) const;  // texture index, -1 for vector kinds
   void FreeFrames();
 };
+
+// Frames an element showing the sprite wraps by: 0 for no sprite, 1 for a skeletal sprite
+// without skeleton data, else its frame count.
+int32_t Sprite_GetFrameCount(int32_t spriteIndex);

@@ -14,6 +14,7 @@
 #include "runner/main/game_data.h"
 #include "runner/main/launch.h"
 #include "runner/main/main_loop.h"
+#include "runner/main/room_change.h"
 #include "runner/instance/object_types.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/entry_points.h"

@@ -12,6 +12,7 @@
 #include "runner/main/game_data.h"
 #include "runner/main/launch.h"
 #include "runner/main/main_loop.h"
+#include "runner/main/room_change.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"

@@ -24,6 +24,43 @@ struct RoomInstance {
   int32_t preCreationCode = -1;
   std::vector<uint8_t> bytes;
 };
+// A layer record of a room's layers list (read when the record version is 2 or more).
+struct RoomLayerEffectParam {
+  int32_t kind = 0;  // 0 number, 1 colour, 2 text
+  std::string name, value;
+};
+struct RoomLayerSprite {  // a sprite element of an assets layer
+  std::string name;
+  int32_t sprite = 0, x = 0, y = 0;
+  float xscale = 1, yscale = 1;
+  uint32_t colour = 0xFFFFFFFF;
+  float animationSpeed = 1;
+  int32_t speedType = 0;
+  float frameIndex = 0, angle = 0;
+};
+struct RoomLayer {
+  std::string name;
+  int32_t id = 0;
+  int32_t type = 2;  // 1 background, 2 instances, 3 assets, 4 tiles, 6 effect
+  int32_t depth = 0;
+  float x = 0, y = 0, hspeed = 0, vspeed = 0;
+  bool visible = true, effectEnabled = false;
+  std::string effectType;  // empty: no initial effect
+  std::vector<RoomLayerEffectParam> effectParams;
+  // Background (type 1).
+  bool bgVisible = true, bgForeground = false, bgHtiled = false, bgVtiled = false,
+       bgStretch = false;
+  int32_t bgSprite = -1, bgSpeedType = 0;
+  uint32_t bgColour = 0xFFFFFFFF;
+  float bgFirstFrame = 0, bgSpeed = 1;
+  // Instances (type 2): the ids of the room's instance records on the layer.
+  std::vector<int32_t> instanceIds;
+  // Assets (type 3): sprite elements; the other element lists are written empty.
+  std::vector<RoomLayerSprite> sprites;
+  // Tiles (type 4): the cells as run-length coded bytes, written as given.
+  int32_t tileset = -1, tilesWide = 0, tilesHigh = 0;
+  std::vector<uint8_t> tileData;
+};
 struct RoomRecord {
   std::string name;
   std::string caption;
@@ -41,6 +78,7 @@ struct RoomRecord {
   // Entries of the old-format background and tile lists (null references; rooms of this
   // format must have none, so only tests of that rule set them).
   uint32_t oldBackgrounds = 0, oldTiles = 0;
+  std::vector<RoomLayer> layers;
 };
 void WriteRoomChunk(Writer& w, const std::vector<RoomRecord>& rooms,
                     const std::vector<bool>& emptySlots = {});

@@ -1,0 +1,20 @@
+#include "runner/main/command_line.h"
+#include "runner/main/launch.h"
+#include "runner/main/runner_folders.h"
+#include "runner/room/run_state.h"
+#include "runner/value/builtin_variable_state.h"
+
+void Runner_ResetLaunchGlobals() {
+  bw::GameVariableState& g = bw::g_gameVars;
+  bw::GameFile_Set(nullptr);
+  bw::Folders_ResetCached();
+  g.tempDirectory.clear();
+  g.cacheDirectory.clear();
+  g.asyncLoadMap = -1;
+  g.eventDataMap = -1;
+  g.eventType = -1;
+  g.eventNumber = -1;
+  g.eventObject = -1;
+  g.eventAction = 0;
+  RunState_Shutdown();
+}

@@ -1,0 +1,271 @@
+// The room's instance lists: instances enter (created, adopted), leave (removed, purged after
+// destruction) and move between the active and the deactivated list at the frame's safe points.
+#include "runner/room/room_instance_lists.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "runner/instance/collision_refresh.h"
+#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_destroy_standin.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/instance/instance_release.h"
+#include "runner/instance/object_table.h"
+#include "runner/instance/object_types.h"
+#include "runner/main/event_dispatch.h"
+#include "runner/main/frame_state_standin.h"
+#include "runner/net/rollback_standin.h"
+#include "runner/room/layers_standin.h"
+#include "runner/room/room.h"
+#include "runner/value/object_container.h"
+#include "runner/value/runtime_error.h"
+
+namespace bw {
+int32_t g_destroyedInstanceCount = 0;
+int32_t g_deferredDestroyCount = 0;
+int64_t g_deferredDestroyDueFrame = 0;
+}  // namespace bw
+
+namespace bw::room_lists {
+
+void Append(CRoom* room, CInstance* inst, bool deactivated) {
+  CInstance*& first = deactivated ? room->firstDeactivated : room->firstActive;
+  CInstance*& last = deactivated ? room->lastDeactivated : room->lastActive;
+  // Lists linked by hand (tests) may leave the tail unset.
+  if (last == nullptr && first != nullptr) {
+    last = first;
+    while (last->roomNext != nullptr) last = last->roomNext;
+  }
+  inst->roomNext = nullptr;
+  inst->roomPrev = last;
+  (last != nullptr ? last->roomNext : first) = inst;
+  last = inst;
+  ++(deactivated ? room->deactivatedCount : room->instanceCount);
+}
+
+bool Unlink(CRoom* room, CInstance* inst, bool deactivated) {
+  CInstance*& first = deactivated ? room->firstDeactivated : room->firstActive;
+  CInstance*& last = deactivated ? room->lastDeactivated : room->lastActive;
+  // Membership: the head, or linked from a predecessor that points back at it.
+  if (inst->roomPrev != nullptr ? inst->roomPrev->roomNext != inst : first != inst) return false;
+  (inst->roomPrev != nullptr ? inst->roomPrev->roomNext : first) = inst->roomNext;
+  if (inst->roomNext != nullptr)
+    inst->roomNext->roomPrev = inst->roomPrev;
+  else if (last == inst || last == nullptr)
+    last = inst->roomPrev;
+  inst->roomNext = inst->roomPrev = nullptr;
+  --(deactivated ? room->deactivatedCount : room->instanceCount);
+  return true;
+}
+
+// What every removal does before the list itself: the id map, the pending lists, the collision
+// tree and the object's instance lists.
+void Withdraw(CInstance* inst) {
+  if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap_Remove(inst->id);
+  Instance_RemoveFromPendingLists(inst);
+  Instance_RemoveFromCollision(inst);
+  if (inst->object != nullptr) inst->object->RemoveInstance(inst);
+}
+
+void RemoveAll(CRoom* room, bool deactivated) {
+  CInstance*& first = deactivated ? room->firstDeactivated : room->firstActive;
+  for (CInstance* inst = first; inst != nullptr;) {
+    CInstance* next = inst->roomNext;
+    RoomLayer_RemoveInstance(inst);
+    Withdraw(inst);
+    // Out of the pinning container: the collector frees it once nothing refers to it.
+    Instance_ReleaseToCollector(inst);
+    inst = next;
+  }
+  first = nullptr;
+  (deactivated ? room->lastDeactivated : room->lastActive) = nullptr;
+  (deactivated ? room->deactivatedCount : room->instanceCount) = 0;
+}
+
+// The object's collision participation: an object with no collision flags of its own takes
+// part when an ancestor does.
+void InheritCollisionFlag(ObjectAsset* object) {
+  if (object == nullptr || (object->flags & (OBJECT_COLLIDES | OBJECT_COLLIDES_EVENTS)) != 0)
+    return;
+  // The depth limit keeps a damaged parent chain from looping.
+  int32_t depth = 0;
+  for (ObjectAsset* a = object->parent; a != nullptr && depth < 10000; a = a->parent, ++depth) {
+    if ((a->flags & (OBJECT_COLLIDES | OBJECT_COLLIDES_EVENTS)) != 0) {
+      object->flags |= OBJECT_COLLIDES_EVENTS;
+      return;
+    }
+  }
+}
+
+// Steps shared by the creation family once the instance exists.
+CInstance* File(CRoom* room, CInstance* inst, RoomLayer* layer) {
+  GlobalObjectContainer_Add(inst);
+  Append(room, inst, false);
+  InstanceIdMap_Add(inst->id, inst);
+  if (layer != nullptr)
+    RoomLayers_AddInstanceToLayer(room, layer, inst);
+  else
+    RoomLayers_AddInstance(room, inst);
+  InheritCollisionFlag(inst->object);
+  Instance_RefreshCollision(inst);
+  return inst;
+}
+
+void ReportManagedLocked(const CInstance* inst) {
+  if ((inst->instanceFlags & INSTANCE_MANAGED) == 0 || RollbackReadOnlyCount <= 0) return;
+  Runtime_ReportError(
+      "Unable to create managed object during draw or destroy event and before the rollback "
+      "start event. %s",
+      RollbackReasonText != nullptr ? RollbackReasonText : "No error");
+}
+
+}  // namespace bw::room_lists
+
+CInstance* CRoom::CreateInstance(float x, float y, int32_t objectIndex) {
+  auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
+  return bw::room_lists::File(this, inst, nullptr);
+}
+
+CInstance* CRoom::CreateInstanceAtDepth(float x, float y, int32_t depth, int32_t objectIndex) {
+  auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
+  bw::room_lists::ReportManagedLocked(inst);
+  inst->depth = static_cast<float>(depth);
+  return bw::room_lists::File(this, inst, nullptr);
+}
+
+CInstance* CRoom::CreateInstanceOnLayer(float x, float y, RoomLayer* layer, int32_t objectIndex) {
+  if (layer == nullptr) return nullptr;
+  auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
+  bw::room_lists::ReportManagedLocked(inst);
+  inst->depth = static_cast<float>(layer->depth);
+  inst->layer = layer->id;
+  return bw::room_lists::File(this, inst, layer);
+}
+
+void CRoom::AdoptInstance(CInstance* inst) { bw::room_lists::File(this, inst, nullptr); }
+
+void CRoom::RemoveInstance(CInstance* inst, bool withdraw, bool takeOffLayer, bool check) {
+  if (withdraw || takeOffLayer) RoomLayer_RemoveInstance(inst);
+  bw::room_lists::Withdraw(inst);
+  const bool deactivated = (inst->instanceFlags & bw::INSTANCE_DEACTIVATED) != 0;
+  if (!bw::room_lists::Unlink(this, inst, deactivated) && !check) {
+    // Not where its flag says: without the membership test, the other list is tried.
+    bw::room_lists::Unlink(this, inst, !deactivated);
+  }
+  if (withdraw) bw::Instance_ReleaseToCollector(inst);
+}
+
+void CRoom::DetachInstance(CInstance* inst, bool takeOffLayer) {
+  ObjectAsset* object = inst->object;
+  RemoveInstance(inst, false, takeOffLayer, true);
+  inst->object = object;
+}
+
+void CRoom::TakeOutInstance(CInstance* inst) {
+  if (!bw::room_lists::Unlink(this, inst, false)) bw::room_lists::Unlink(this, inst, true);
+  GlobalObjectContainer_Remove(inst);
+}
+
+void CRoom::RemoveAllActiveInstances() {
+  auto& depth = bw::g_depthChangeList;
+  if (!depth.empty()) {
+    std::unordered_set<const CInstance*> leaving;
+    for (const CInstance* inst = firstActive; inst != nullptr; inst = inst->roomNext)
+      leaving.insert(inst);
+    std::erase_if(depth, [&](const CInstance* i) { return leaving.count(i) != 0; });
+  }
+  bw::room_lists::RemoveAll(this, false);
+}
+
+void CRoom::RemoveAllDeactivatedInstances() { bw::room_lists::RemoveAll(this, true); }
+
+void CRoom::RemoveManagedInstances() {
+  for (CInstance* inst = firstActive; inst != nullptr;) {
+    CInstance* next = inst->roomNext;
+    if ((inst->instanceFlags & bw::INSTANCE_MANAGED) != 0) {
+      inst->instanceFlags &= ~bw::INSTANCE_PERSISTENT;
+      RemoveInstance(inst, true, true, true);
+    }
+    inst = next;
+  }
+}
+
+void CRoom::RunPersistentCleanUp() {
+  for (CInstance* inst = firstActive; inst != nullptr;) {
+    CInstance* next = inst->roomNext;
+    if ((inst->instanceFlags & bw::INSTANCE_PERSISTENT) != 0)
+      PerformEvent(inst, inst, inst->objectIndex, 12, 0);
+    inst = next;
+  }
+}
+
+void CRoom::PurgeDestroyedInstances(bool includeCurrentFrame) {
+  using namespace bw;
+  const int64_t due = includeCurrentFrame ? int64_t{g_rollbackVars.currentFrame} + 1
+                                          : g_deferredDestroyDueFrame;
+  if (g_deferredDestroyCount > 0) {
+    for (CInstance* inst = firstActive; inst != nullptr;) {
+      CInstance* next = inst->roomNext;
+      if ((inst->instanceFlags & INSTANCE_DESTROY_DEFERRED) != 0 && inst->deferredDestroyFrame < due) {
+        inst->instanceFlags &= ~INSTANCE_DESTROY_DEFERRED;
+        if ((inst->instanceFlags & INSTANCE_DEFERRED_RUNS_DESTROY) != 0) {
+          Instance_RunDestroyEvents(inst);
+        } else {
+          PerformEventCatching(inst, inst, 12, 0);
+          inst->instanceFlags |= INSTANCE_DESTROYED;
+          ++g_destroyedInstanceCount;
+        }
+        --g_deferredDestroyCount;
+      }
+      inst = next;
+    }
+  }
+  // Many removals at once cost less as one rebuild than as single tree removals.
+  const bool dropTrees = g_destroyedInstanceCount > 250;
+  if (dropTrees) CollisionTrees_Free();
+  for (bool deactivatedList : {false, true}) {
+    if (g_destroyedInstanceCount <= 0) break;
+    for (CInstance* inst = deactivatedList ? firstDeactivated : firstActive; inst != nullptr;) {
+      CInstance* next = inst->roomNext;
+      if ((inst->instanceFlags & INSTANCE_DESTROYED) != 0) {
+        std::erase(g_depthChangeList, inst);
+        RoomLayer_RemoveInstance(inst);
+        room_lists::Withdraw(inst);
+        room_lists::Unlink(this, inst, (inst->instanceFlags & INSTANCE_DEACTIVATED) != 0);
+        Instance_ReleaseToCollector(inst);
+        --g_destroyedInstanceCount;
+      }
+      inst = next;
+    }
+  }
+  if (dropTrees) CollisionTrees_Rebuild(false);
+  g_destroyedInstanceCount = 0;
+}
+
+void CRoom::ApplyActivationChanges() {
+  using namespace bw;
+  for (CInstance* inst = firstDeactivated; inst != nullptr;) {
+    CInstance* next = inst->roomNext;
+    if ((inst->instanceFlags & INSTANCE_DEACTIVATED) == 0) {
+      room_lists::Unlink(this, inst, true);
+      room_lists::Append(this, inst, false);
+      inst->instanceFlags &= ~INSTANCE_DEACTIVATED_COMMITTED;
+      if (inst->object != nullptr) inst->object->AddInstance(inst);
+      RoomLayers_RefreshInstanceElement(this, inst);
+    }
+    inst = next;
+  }
+  // Only the instances that were active before this call can be flagged deactivated.
+  for (CInstance* inst = firstActive; inst != nullptr;) {
+    CInstance* next = inst->roomNext;
+    if ((inst->instanceFlags & INSTANCE_DEACTIVATED) != 0) {
+      room_lists::Unlink(this, inst, false);
+      room_lists::Append(this, inst, true);
+      if (inst->object != nullptr) inst->object->RemoveInstance(inst);
+      inst->instanceFlags |= INSTANCE_DEACTIVATED_COMMITTED;
+      RoomLayers_RefreshInstanceElement(this, inst);
+    }
+    inst = next;
+  }
+}

@@ -1,0 +1,218 @@
+// The room's instance lists: creation, removal, the purge of destroyed instances, activation
+// changes at the frame's safe points, the clean up a destroyed room gives, and the saved state.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/io/buffer.h"
+#include "runner/main/event_test_support.h"
+#include "runner/main/frame_state_standin.h"
+#include "runner/main/main_loop.h"
+#include "runner/room/layers_standin.h"
+#include "runner/room/room.h"
+#include "runner/room/rooms.h"
+
+namespace bw::room_instance_lists_test {
+
+class RoomLists : public event_test::EventWorld {
+ protected:
+  void SetUp() override {
+    EventWorld::SetUp();
+    Rooms_InstallFrameHooks();
+    object_ = AddObject(0);
+    g_destroyedInstanceCount = 0;
+  }
+  void TearDown() override {
+    // Instances the room made are the room's: they go with it, not with the fixture.
+    room_->RemoveAllActiveInstances();
+    room_->RemoveAllDeactivatedInstances();
+    g_pendingLists.activation.clear();
+    EventWorld::TearDown();
+  }
+  std::vector<int32_t> Ids(CInstance* first) {
+    std::vector<int32_t> ids;
+    for (CInstance* i = first; i != nullptr; i = i->roomNext) ids.push_back(i->id);
+    return ids;
+  }
+  void Deactivate(CInstance* inst, bool on) {
+    inst->SetFlag(INSTANCE_DEACTIVATED, on);
+    g_pendingLists.activation.push_back(inst);
+  }
+  ObjectAsset* object_ = nullptr;
+};
+
+TEST_F(RoomLists, CreatedInstancesJoinTheActiveListTheIdMapAndALayer) {
+  CInstance* a = room_->CreateInstanceAtDepth(1, 2, -5, 0);
+  CInstance* b = room_->CreateInstance(3, 4, 0);
+  EXPECT_EQ(Ids(room_->firstActive), (std::vector<int32_t>{a->id, b->id}));
+  EXPECT_EQ(b->id, a->id + 1);
+  EXPECT_EQ(room_->lastActive, b);
+  EXPECT_EQ(room_->instanceCount, 2);
+  EXPECT_EQ(a->depth, -5);
+  EXPECT_EQ(InstanceIdMap_Find(b->id), b);
+  EXPECT_TRUE(a->HasFlag(INSTANCE_ON_LAYER));
+  EXPECT_EQ(room_->CreateInstanceOnLayer(0, 0, nullptr, 0), nullptr);
+  EXPECT_EQ(room_->instanceCount, 2);
+}
+
+TEST_F(RoomLists, RemovalWithTheMembershipTestLeavesOtherListsAlone) {
+  CInstance* a = room_->CreateInstance(0, 0, 0);
+  CInstance* b = room_->CreateInstance(0, 0, 0);
+  CRoom other;
+  other.RemoveInstance(a, false, false, true);  // not in that room: its lists stay as they are
+  EXPECT_EQ(room_->instanceCount, 2);
+  EXPECT_EQ(other.instanceCount, 0);
+  room_->DetachInstance(b, true);
+  EXPECT_EQ(Ids(room_->firstActive), std::vector<int32_t>{a->id});
+  EXPECT_EQ(room_->lastActive, a);
+  EXPECT_EQ(b->object, object_) << "a detached instance keeps its object";
+  EXPECT_EQ(InstanceIdMap_Find(b->id), nullptr);
+  EXPECT_FALSE(b->HasFlag(INSTANCE_ON_LAYER));
+  room_->AdoptInstance(b);
+  EXPECT_EQ(Ids(room_->firstActive), (std::vector<int32_t>{a->id, b->id}));
+  EXPECT_EQ(InstanceIdMap_Find(b->id), b);
+}
+
+TEST_F(RoomLists, ActivationChangesWaitForTheSafePoint) {
+  CInstance* a = room_->CreateInstance(0, 0, 0);
+  CInstance* b = room_->CreateInstance(0, 0, 0);
+  CInstance* c = room_->CreateInstance(0, 0, 0);
+  Deactivate(b, true);
+  // Deactivated and reactivated before the safe point: it stays where it is.
+  Deactivate(c, true);
+  Deactivate(c, false);
+  EXPECT_EQ(room_->instanceCount, 3) << "nothing moves before the safe point";
+  Room_ProcessPendingLists();
+  EXPECT_EQ(Ids(room_->firstActive), (std::vector<int32_t>{a->id, c->id}));
+  EXPECT_EQ(Ids(room_->firstDeactivated), std::vector<int32_t>{b->id});
+  EXPECT_EQ(room_->deactivatedCount, 1);
+  EXPECT_TRUE(b->HasFlag(INSTANCE_DEACTIVATED_COMMITTED));
+  EXPECT_TRUE(g_pendingLists.activation.empty());
+  // Reactivated, it joins the tail of the active list.
+  Deactivate(b, false);
+  Room_ProcessPendingLists();
+  EXPECT_EQ(Ids(room_->firstActive), (std::vector<int32_t>{a->id, c->id, b->id}));
+  EXPECT_EQ(room_->firstDeactivated, nullptr);
+  EXPECT_EQ(room_->lastDeactivated, nullptr);
+  EXPECT_FALSE(b->HasFlag(INSTANCE_DEACTIVATED_COMMITTED));
+}
+
+TEST_F(RoomLists, PurgeTakesDestroyedInstancesOutOfBothListsAndDropsTheTreesPast250) {
+  struct Case {
+    int destroyed;
+    int drops;
+  };
+  for (const Case& k : {Case{250, 0}, Case{251, 1}}) {
+    std::vector<CInstance*> made;
+    for (int i = 0; i < k.destroyed + 2; ++i) made.push_back(room_->CreateInstance(0, 0, 0));
+    // One destroyed instance sits in the deactivated list.
+    Deactivate(made[0], true);
+    Room_ProcessPendingLists();
+    for (int i = 0; i < k.destroyed; ++i) {
+      made[i]->SetFlag(INSTANCE_DESTROYED, true);
+      ++g_destroyedInstanceCount;
+    }
+    const CollisionQueues before = g_collisionQueues;
+    room_->PurgeDestroyedInstances(false);
+    EXPECT_EQ(g_collisionQueues.drops - before.drops, k.drops) << k.destroyed;
+    EXPECT_EQ(g_collisionQueues.rebuilds - before.rebuilds, k.drops) << k.destroyed;
+    EXPECT_EQ(Ids(room_->firstActive), (std::vector<int32_t>{made[k.destroyed]->id,
+                                                             made[k.destroyed + 1]->id}));
+    EXPECT_EQ(room_->instanceCount, 2);
+    EXPECT_EQ(room_->deactivatedCount, 0);
+    EXPECT_EQ(g_destroyedInstanceCount, 0);
+    room_->RemoveAllActiveInstances();
+  }
+}
+
+TEST_F(RoomLists, ADestroyedRoomCleansUpOnlyItsLiveInstancesThatAreNotPersistent) {
+  AddEvent(object_, 12, 0);
+  auto room = std::make_unique<CRoom>();
+  CInstance* plain = room->CreateInstance(0, 0, 0);
+  CInstance* persistent = room->CreateInstance(0, 0, 0);
+  persistent->SetFlag(INSTANCE_PERSISTENT, true);
+  CInstance* destroyed = room->CreateInstance(0, 0, 0);
+  destroyed->SetFlag(INSTANCE_DESTROYED, true);
+  CInstance* resting = room->CreateInstance(0, 0, 0);
+  resting->SetFlag(INSTANCE_DEACTIVATED, true);
+  room->ApplyActivationChanges();
+  event_test::Records().clear();
+  room.reset();
+  std::vector<CInstance*> cleaned;
+  for (const auto& r : event_test::Records()) cleaned.push_back(r.self);
+  EXPECT_EQ(cleaned, (std::vector<CInstance*>{plain, resting}));
+  EXPECT_EQ(g_currentRoom, room_.get()) << "the current room is restored";
+}
+
+TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
+  CRoom& r = *room_;
+  r.speed = 45;
+  r.colour = 0x102030;
+  r.persistent = true;
+  r.viewsEnabled = true;
+  r.views[1].visible = true;
+  r.views[1].xview = 10.75f;
+  r.views[1].angle = 12.5f;
+  r.views[1].cameraId = 7;
+  RoomLayer* layer = RoomLayers_AddForTests(&r, 31, "Backdrop", 100);
+  layer->hspeed = 1.5f;
+  auto* bg = new LayerElement();
+  bg->kind = 1;
+  bg->asset = 3;
+  bg->imageSpeed = 0.25f;
+  layer->firstElement = bg;
+  CInstance* a = r.CreateInstance(11, 12, 0);
+  CInstance* b = r.CreateInstance(13, 14, 0);
+  b->SetFlag(INSTANCE_DEACTIVATED, true);
+  r.ApplyActivationChanges();
+
+  IBuffer* buffer = new IBuffer();
+  r.SaveState(buffer);
+  const int32_t written = buffer->m_Position;
+  buffer->m_Position = 0;
+  CRoom back;
+  ASSERT_TRUE(back.LoadState(buffer, false));
+  EXPECT_EQ(buffer->m_Position, written);
+  EXPECT_STREQ(back.caption, "\x04") << "a missing caption reads back as the text of code 4";
+  EXPECT_EQ(back.speed, 45);
+  EXPECT_EQ(back.colour, 0x102030u);
+  EXPECT_TRUE(back.persistent);
+  EXPECT_TRUE(back.viewsEnabled);
+  EXPECT_TRUE(back.views[1].visible);
+  EXPECT_EQ(back.views[1].xview, 10.0f) << "view rectangles are saved as whole numbers";
+  EXPECT_EQ(back.views[1].angle, 12.5f);
+  EXPECT_EQ(back.views[1].cameraId, 7);
+  EXPECT_EQ(back.views[2].wview, 640.0f);
+  ASSERT_NE(back.firstLayer, nullptr);
+  EXPECT_EQ(back.firstLayer->id, 31);
+  EXPECT_EQ(back.firstLayer->name, "Backdrop");
+  EXPECT_EQ(back.firstLayer->hspeed, 1.5f);
+  ASSERT_NE(back.firstLayer->firstElement, nullptr);
+  EXPECT_EQ(back.firstLayer->firstElement->asset, 3);
+  EXPECT_EQ(back.firstLayer->firstElement->imageSpeed, 0.25f);
+  ASSERT_EQ(back.instanceCount, 1);
+  EXPECT_EQ(back.firstActive->id, a->id);
+  EXPECT_EQ(back.firstActive->x, 11);
+  ASSERT_EQ(back.deactivatedCount, 1);
+  EXPECT_EQ(back.firstDeactivated->id, b->id);
+  EXPECT_TRUE(back.firstDeactivated->HasFlag(INSTANCE_DEACTIVATED_COMMITTED));
+  // A state cut short is refused, not read past its end.
+  for (int32_t cut : {written / 2, 8}) {
+    buffer->m_Position = 0;
+    buffer->m_Size = cut;
+    CRoom damaged;
+    EXPECT_FALSE(damaged.LoadState(buffer, false)) << cut;
+    damaged.RemoveAllActiveInstances();
+  }
+  back.RemoveAllActiveInstances();
+  back.RemoveAllDeactivatedInstances();
+  RoomLayers_DestroyAll(&back);
+  RoomLayers_DestroyAll(&r);
+  delete buffer;
+}
+
+}  // namespace bw::room_instance_lists_test
