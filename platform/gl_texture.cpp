@@ -32,8 +32,19 @@ GlFormat Format(int32_t code) {
 
 bool IsDepth(int32_t code) { return code == 7 || code == 8; }
 
+// Framebuffer objects of our own, made in the context current when they were made; a new
+// context (the window remade) gets new ones.
 GLuint g_framebuffer = 0;  // the render-target framebuffer
 GLuint g_readFramebuffer = 0;
+SDL_GLContext g_context = nullptr;
+
+void FollowContext() {
+  SDL_GLContext now = SDL_GL_GetCurrentContext();
+  if (now == g_context) return;
+  g_context = now;
+  g_framebuffer = 0;
+  g_readFramebuffer = 0;
+}
 
 // Depth words on the device keep depth in the low 24 bits and stencil on top; OpenGL packs
 // depth high and stencil low.
@@ -114,6 +125,9 @@ bool GlTexture_Read(uint32_t texture, int32_t format, int32_t x, int32_t y, int3
   if (texture == 0 || out == nullptr || !GlContext_Current()) return false;
   const gtd::GlFormat f = gtd::Format(format);
   if (f.compressed) return false;
+  while (glGetError() != GL_NO_ERROR) {
+  }  // only this read's own errors count
+  gtd::FollowContext();
   GLint previous = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
   if (gtd::g_readFramebuffer == 0) glGenFramebuffers(1, &gtd::g_readFramebuffer);
@@ -144,6 +158,7 @@ void GlTexture_WriteDepth(uint32_t texture, int32_t width, int32_t height, const
 
 void GlRenderTargets_Apply(const uint32_t colour[4], uint32_t depth) {
   if (!GlContext_Current()) return;
+  gtd::FollowContext();
   bool any = depth != 0;
   for (int i = 0; i < 4; ++i) any = any || colour[i] != 0;
   if (!any) {
