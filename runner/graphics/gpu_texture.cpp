@@ -375,6 +375,7 @@ GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, Textur
   t->format = format;
   t->sourceData = data;
   t->sourceSize = size;
+  t->ownsSource = !Wad_Contains(data) && !EmbeddedImages_Contains(data);
   if (!raw && !dds && !allowDownscale) t->flags |= 0x2u;
   if (stored) t->flags |= 0x400u;
   if (!raw) bits = format == 6 ? 32 : 16;
@@ -487,8 +488,7 @@ void FreeTexture(GPUTexture* t) {
   for (int32_t stage = 0; stage < gtx::kStages; ++stage)
     if (s.stage[stage] == t) BindStageTexture(stage, nullptr, false);
   gtx::ReleaseResources(t);
-  if (t->sourceData != nullptr && !Wad_Contains(t->sourceData) &&
-      !EmbeddedImages_Contains(t->sourceData))
+  if (t->sourceData != nullptr && t->ownsSource)
     std::free(const_cast<uint8_t*>(t->sourceData));
   std::free(t->pixelBlock);
   for (GPUTexture** p = &s.first; *p != nullptr; p = &(*p)->next)

@@ -29,6 +29,10 @@ struct GPUTexture {
   uint8_t* pixelBlock = nullptr;  // CPU copy, width * height * bytes per pixel (owned)
   const uint8_t* sourceData = nullptr;  // image file data to decode when unpacked
   uint32_t sourceSize = 0;
+  // Whether the source data is freed with the texture: decided when the data is handed over, so
+  // that data inside the game data file or the built-in image table is never freed, whichever
+  // of them is released first.
+  bool ownsSource = false;
   GPUTexture* next = nullptr;  // every texture, newest first
 };
 
