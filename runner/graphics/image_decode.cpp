@@ -10,7 +10,6 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/qoif_image.h"
-#include "runner/io/file_sandbox.h"
 
 namespace bw::image_decode_detail {
 
@@ -235,13 +234,4 @@ bool GIF_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* heig
   *height = gif->SHeight;
   DGifCloseFile(gif, &error);
   return true;
-}
-
-bool PNG_WriteFile(const char* name, const uint32_t* pixels, int32_t width, int32_t height) {
-  if (name == nullptr || pixels == nullptr || width <= 0 || height <= 0) return false;
-  CBitmap32 image(width, height);
-  std::memcpy(image.pixels.data(), pixels, image.pixels.size() * sizeof(uint32_t));
-  std::vector<uint8_t> bytes;
-  if (!bw::Image_EncodePng(image, &bytes)) return false;
-  return LoadSave_WriteSaveFile(name, bytes.data(), static_cast<int32_t>(bytes.size()));
 }

@@ -26,7 +26,3 @@ bool Image_EncodePng(const CBitmap32& image, std::vector<uint8_t>* out);
 bool PNG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
 bool JPEG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
 bool GIF_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
-
-// Writes the pixels as a PNG file in the save area (the name is resolved like every file the game
-// writes); false when it cannot be encoded or written.
-bool PNG_WriteFile(const char* name, const uint32_t* pixels, int32_t width, int32_t height);

@@ -124,7 +124,7 @@ void WriteTextureRegion(const void* pixels, GPUTexture* t, int32_t x, int32_t y,
 int write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32_t height) {
   if (name == nullptr || pixels == nullptr || width <= 0 || height <= 0) return 0;
   char path[2048];
-  if (LoadSave_ResolveSavePath(path, sizeof path, name) <= 0) return 0;
+  if (LoadSave_ResolveSavePath(path, sizeof path, name) != 0 || path[0] == '\0') return 0;
   File_CreateParentDirectory(path);
   LoadSaveFile* handle = LoadSave_fopen(name, "wb");
   if (handle == nullptr) return 0;

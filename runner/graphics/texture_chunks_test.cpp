@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "platform/sdl_window.h"
+#include "runner/graphics/bitmap32.h"
 #include "runner/graphics/embedded_images.h"
+#include "runner/graphics/image_decode.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/surface_readback.h"
 #include "runner/graphics/texture_groups.h"
@@ -221,6 +223,26 @@ TEST_F(TextureChunks, AMissingOrDamagedPageFileKeepsTheFallback) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(FirstPixel(TextureTable_PageTexture(0)), kColours[0]);
   EXPECT_NE(TextureGroup_GetStatus(1), 3) << "a page that cannot be made does not count as loaded";
+}
+
+// A surface read back and written as a PNG file into a folder that does not exist yet.
+TEST_F(TextureChunks, SurfacePixelsSaveAsPngFiles) {
+  const int32_t index = GR_Texture_Create(3, 2, true, false, 6);
+  GPUTexture* surface = GR_Texture_GetEntry(index)->texture;
+  const std::vector<uint32_t> pixels = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF, 0, 0xFF123456};
+  Graphics::WriteTextureRegion(pixels.data(), surface, 0, 0, 3, 2);
+  const std::vector<uint8_t> back = Graphics::ReadTextureRegion(surface, 0, 0, 3, 2);
+  ASSERT_EQ(back.size(), 24u);
+  EXPECT_EQ(write_png_file("shots/new/s.png", back.data(), 3, 2), 1);
+  int32_t size = 0;
+  uint8_t* bytes = LoadSave_ReadSaveFile("shots/new/s.png", &size);
+  ASSERT_NE(bytes, nullptr);
+  CBitmap32 decoded;
+  EXPECT_TRUE(Image_Decode(bytes, static_cast<size_t>(size), &decoded));
+  std::free(bytes);
+  EXPECT_EQ(decoded.width, 3);
+  EXPECT_EQ(decoded.pixels, pixels);
+  EXPECT_EQ(write_png_file("", back.data(), 3, 2), 0);
 }
 
 TEST_F(TextureChunks, NewerChunkVersionsAreRefused) {
