@@ -36,6 +36,7 @@
 #include "runner/instance/game_state_standin.h"
 #include "runner/instance/motion_grids_standin.h"
 #include "runner/graphics/embedded_images.h"
+#include "runner/graphics/graphics_frame_hooks.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/io/temp_directory_standin.h"
 #include "runner/main/game_data.h"
@@ -109,6 +110,7 @@ bool Runner_Init() {
   try {
     EmbeddedImages_Register(bw::BuiltinImages_Table());
     bw::TextureLoader_Create();
+    bw::Graphics_FillFrameHooks();
     Platform_InitClock();
     Crc32_InitTable();
     Platform_InitShell();
