@@ -2,11 +2,10 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/png_image.h"
 
 namespace bw {
 
-uint32_t GlImage_Upload(const RgbaImage& image) {
+uint32_t GlImage_Upload(int32_t width, int32_t height, const uint8_t* rgba) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   if (texture == 0) return 0;
@@ -14,12 +13,12 @@ uint32_t GlImage_Upload(const RgbaImage& image) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows go in bottom-up, so the texture's first row is the picture's last: the blit below then
   // needs no flip of its own.
-  const size_t row = static_cast<size_t>(image.width) * 4;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+  const size_t row = static_cast<size_t>(width) * 4;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, nullptr);
-  for (int32_t y = 0; y < image.height; ++y) {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, image.height - 1 - y, image.width, 1, GL_RGBA,
-                    GL_UNSIGNED_BYTE, image.pixels.data() + row * static_cast<size_t>(y));
+  for (int32_t y = 0; y < height; ++y) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, height - 1 - y, width, 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, rgba + row * static_cast<size_t>(y));
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -9,7 +9,7 @@
 #include <png.h>
 
 #include "runner/graphics/bitmap32.h"
-#include "runner/io/file_sandbox.h"
+#include "runner/graphics/qoif_image.h"
 
 namespace bw::image_decode_detail {
 
@@ -143,6 +143,8 @@ ImageFormat Image_DetectFormat(const uint8_t* data, size_t size) {
   if (size >= 8 && png_sig_cmp(data, 0, 8) == 0) return ImageFormat::Png;
   if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return ImageFormat::Jpeg;
   if (size >= 4 && std::memcmp(data, "GIF8", 4) == 0) return ImageFormat::Gif;
+  if (size >= 4 && (std::memcmp(data, "fioq", 4) == 0 || std::memcmp(data, "2zoq", 4) == 0))
+    return ImageFormat::Qoif;
   return ImageFormat::Unknown;
 }
 
@@ -152,6 +154,13 @@ bool Image_Decode(const uint8_t* data, size_t size, CBitmap32* out) {
     case ImageFormat::Png: return d::DecodePng(data, size, out);
     case ImageFormat::Jpeg: return d::DecodeJpeg(data, size, out);
     case ImageFormat::Gif: return d::DecodeGif(data, size, out);
+    case ImageFormat::Qoif: {
+      CBitmap32 bmp;
+      bmp.pixels = Qoif_Decode(data, size, &bmp.width, &bmp.height);
+      if (bmp.pixels.empty()) return false;
+      *out = std::move(bmp);
+      return true;
+    }
     case ImageFormat::Unknown: break;
   }
   return false;
@@ -177,11 +186,52 @@ bool Image_EncodePng(const CBitmap32& image, std::vector<uint8_t>* out) {
 
 }  // namespace bw
 
-bool PNG_WriteFile(const char* name, const uint32_t* pixels, int32_t width, int32_t height) {
-  if (name == nullptr || pixels == nullptr || width <= 0 || height <= 0) return false;
-  CBitmap32 image(width, height);
-  std::memcpy(image.pixels.data(), pixels, image.pixels.size() * sizeof(uint32_t));
-  std::vector<uint8_t> bytes;
-  if (!bw::Image_EncodePng(image, &bytes)) return false;
-  return LoadSave_WriteSaveFile(name, bytes.data(), static_cast<int32_t>(bytes.size()));
+bool PNG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+  *width = *height = -1;
+  if (data == nullptr) return false;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+  *width = static_cast<int32_t>(image.width);
+  *height = static_cast<int32_t>(image.height);
+  png_image_free(&image);
+  return true;
+}
+
+bool JPEG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+  *width = *height = -1;
+  if (data == nullptr || size == 0) return false;
+  jpeg_decompress_struct info;
+  bw::image_decode_detail::JpegError err;
+  info.err = jpeg_std_error(&err.base);
+  err.base.error_exit = bw::image_decode_detail::JpegErrorExit;
+  err.base.output_message = bw::image_decode_detail::JpegSilence;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  const bool ok = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+  if (ok) {
+    jpeg_calc_output_dimensions(&info);
+    *width = static_cast<int32_t>(info.output_width);
+    *height = static_cast<int32_t>(info.output_height);
+  }
+  jpeg_destroy_decompress(&info);
+  return ok;
+}
+
+bool GIF_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+  *width = *height = -1;
+  if (data == nullptr) return false;
+  bw::image_decode_detail::GifSource src{data, size, 0};
+  int error = 0;
+  GifFileType* gif = DGifOpen(&src, bw::image_decode_detail::GifRead, &error);
+  if (gif == nullptr) return false;
+  *width = gif->SWidth;
+  *height = gif->SHeight;
+  DGifCloseFile(gif, &error);
+  return true;
 }

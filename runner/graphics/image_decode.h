@@ -1,6 +1,7 @@
 #pragma once
-// Image files in and out of CBitmap32: PNG (libpng), JPEG (libjpeg) and GIF (giflib, first frame)
-// are told apart by their first bytes; PNG is the one format written.
+// Image files in and out of CBitmap32: PNG (libpng), JPEG (libjpeg), GIF (giflib, first frame)
+// and the engine's qoif images are told apart by their first bytes; PNG is the one format
+// written.
 // Image decoding; sprites load and save their frames through it.
 
 #include <cstddef>
@@ -11,7 +12,7 @@ class CBitmap32;
 
 namespace bw {
 
-enum class ImageFormat { Unknown, Png, Jpeg, Gif };
+enum class ImageFormat { Unknown, Png, Jpeg, Gif, Qoif };
 
 ImageFormat Image_DetectFormat(const uint8_t* data, size_t size);
 // Decodes a whole file image; false (out untouched) for an unknown or damaged image.
@@ -21,6 +22,7 @@ bool Image_EncodePng(const CBitmap32& image, std::vector<uint8_t>* out);
 
 }  // namespace bw
 
-// Writes the pixels as a PNG file in the save area (the name is resolved like every file the game
-// writes); false when it cannot be encoded or written.
-bool PNG_WriteFile(const char* name, const uint32_t* pixels, int32_t width, int32_t height);
+// The image's size from its header alone; false (sizes -1) when the header cannot be read.
+bool PNG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
+bool JPEG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
+bool GIF_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);

@@ -1,6 +1,7 @@
 #include "runner/graphics/texture_debug.h"
 
-#include "runner/graphics/textures_standin.h"
+#include "runner/graphics/texture_groups.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::texture_debug_detail {
@@ -9,13 +10,13 @@ int32_t g_level = 0;
 // The line names the texture's group when a group lists it; a texture of no group is reported
 // only at the more verbose levels.
 void Report(const GPUTexture* t, const char* what) {
-  if (t == nullptr || t->id == -1) return;
-  if (const TextureGroup* g = TextureGroup_FindByTexture(t->id)) {
+  if (t == nullptr || t->textureIndex == -1) return;
+  if (const TextureGroup* g = TextureGroup_FindByTexture(t->textureIndex)) {
     Console_DebugPrintf("Texture %s - Group: \"%s\", Texture ID: %d, Width: %d, Height %d\n", what,
-                        g->name.c_str(), t->id, t->width, t->height);
+                        g->name, t->textureIndex, t->width, t->height);
   } else if (g_level > 1) {
     Console_DebugPrintf("Texture %s - Group: None, Texture ID: %d, Width: %d, Height %d\n", what,
-                        t->id, t->width, t->height);
+                        t->textureIndex, t->width, t->height);
   }
 }
 }  // namespace bw::texture_debug_detail

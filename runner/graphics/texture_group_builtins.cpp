@@ -5,7 +5,9 @@
 #include "runner/main/asset_builtin_results.h"
 #include "runner/main/command_line.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/graphics/textures_standin.h"
+#include "runner/graphics/texture_groups.h"
+#include "runner/graphics/texture_load_manager.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/graphics/texture_debug.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_error.h"
@@ -23,18 +25,18 @@ const char* TextOf(const RValue& v) {
 }
 
 bool EntryReady(const TextureEntry* e) {
-  return e != nullptr && !e->borrowedFallback && e->texture != nullptr &&
-         (e->texture->state & 0x80) != 0;
+  return e != nullptr && !e->borrowed && e->texture != nullptr &&
+         (e->texture->flags & 0x80u) != 0;
 }
 
 // Fetches a texture with loading and creates its device texture now.
 void Prefetch(int32_t id) {
-  TextureEntry* e = GR_Texture_Get(id, true);
-  if (e != nullptr && !e->borrowedFallback) Graphics::PrepareTexture(e->texture);
+  TextureEntry* e = GR_Texture_Get(id, false, true, true, true);
+  if (e != nullptr && !e->borrowed) Graphics::PrepareTexture(e->texture);
 }
 void Flush(int32_t id) {
   TextureEntry* e = GR_Texture_GetEntry(id);
-  if (e != nullptr && !e->borrowedFallback) Graphics::FlushTexture(e->texture);
+  if (e != nullptr && !e->borrowed) Graphics::FlushTexture(e->texture);
 }
 
 // The group a string argument names, or null after the built-in's console line.
@@ -98,7 +100,7 @@ void F_texture_prefetch(RValue& result, CInstance*, CInstance*, int, RValue* arg
   const int32_t id = Arg_GetInt32(args, 0);
   tgbd::Prefetch(id);
   const TextureEntry* e = GR_Texture_GetEntry(id);
-  TextureGroup_RefreshStatus(e != nullptr ? e->group : -1);
+  TextureGroup_RefreshStatus(e != nullptr ? e->textureGroup : -1);
 }
 
 void F_texture_flush(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -109,12 +111,12 @@ void F_texture_flush(RValue& result, CInstance*, CInstance*, int, RValue* args) 
     const TextureGroup* g = tgbd::GroupOrReport(tgbd::TextOf(args[0]), &index,
                                                 "texture_flush(): Texture group %s not found\n");
     if (g == nullptr) return;
-    if (loader != nullptr) loader->CancelGroupLoads(index);
+    if (loader != nullptr) loader->CancelGroup(index, true);
     for (int32_t id : g->textures) tgbd::Flush(id);
     return;
   }
   const int32_t id = Arg_GetInt32(args, 0);
-  if (loader != nullptr) loader->CancelTextureLoads(id);
+  if (loader != nullptr) loader->CancelTexture(id, true);
   tgbd::Flush(id);
 }
 
@@ -186,10 +188,13 @@ void F_texturegroup_set_mode(RValue& result, CInstance*, CInstance*, int argc, R
 }
 
 void F_texturegroup_get_names(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  const std::vector<TextureGroup>& groups = TextureGroups_Table();
-  if (groups.empty()) return;
-  ScriptArray* a = Result_SetNewArray(result, static_cast<int32_t>(groups.size()));
-  for (size_t i = groups.size(); i-- > 0;) RValue_InitString(&a->elements[i], groups[i].name.c_str());
+  const int32_t count = TextureGroups_Count();
+  if (count == 0) return;
+  ScriptArray* a = Result_SetNewArray(result, count);
+  for (int32_t i = count; i-- > 0;) {
+    const char* name = TextureGroups_At(i)->name;
+    RValue_InitString(&a->elements[i], name != nullptr ? name : "");
+  }
 }
 
 void F_texturegroup_get_textures(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {

@@ -5,7 +5,9 @@
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/command_line.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/graphics/textures_standin.h"
+#include "runner/graphics/texture_groups.h"
+#include "runner/graphics/texture_load_manager.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/graphics/texture_debug.h"
 #include "runner/value/script_array.h"
 #include "runner/sprite/sprite.h"
@@ -22,24 +24,37 @@ using testing_io::Str;
 class TextureBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
-    TextureSeam_Reset();
+    Reset();
     TextureDebug_SetLevel(0);
-    auto& groups = TextureGroups_Table();
-    groups.resize(2);
-    groups[0].name = "Default";
-    groups[0].textures = {1, 2};
-    groups[0].sprites = {4, 5};
-    groups[1].name = "Levels";
-    groups[1].dynamic = true;
-    groups[1].textures = {3};
-    TextureSeam_AddTexture(1, 64, 32, 0, true);
-    TextureSeam_AddTexture(2, 64, 32, 0, false);
-    TextureSeam_AddTexture(3, 16, 16, 1, true);
-    TextureSeam_AddTexture(9, 8, 8, -1, true);
+    TextureGroup def;
+    def.name = "Default";
+    def.loaded = 1;
+    def.textures = {1, 2};
+    def.sprites = {4, 5};
+    TextureGroups_Add(def);
+    TextureGroup levels;
+    levels.name = "Levels";
+    levels.kind = 1;
+    levels.textures = {3};
+    TextureGroups_Add(levels);
+    // Slots 0 to 9 in order; the others are fillers.
+    const int32_t sizes[10][2] = {{1, 1}, {64, 32}, {64, 32}, {16, 16}, {1, 1},
+                                  {1, 1}, {1, 1},   {1, 1},   {1, 1},   {8, 8}};
+    for (int32_t i = 0; i < 10; ++i) {
+      ASSERT_EQ(GR_Texture_Create(sizes[i][0], sizes[i][1], false, false, 6), i);
+      GR_Texture_GetEntry(i)->textureGroup = i == 1 || i == 2 ? 0 : i == 3 ? 1 : -1;
+    }
+    for (int32_t ready : {1, 3, 9}) Graphics::PrepareTexture(GR_Texture_GetEntry(ready)->texture);
+  }
+  static void Reset() {
+    GR_Texture_FreeAll();
+    TextureGroups_Clear();
+    TextureLoader_Destroy();
+    TextureLoader_Create();
   }
   void TearDown() override {
-    TextureSeam_Reset();
     TextureDebug_SetLevel(0);
+    Reset();
     SpriteTable_Clear();
   }
   static std::string Stderr(const std::function<void()>& fn) {
@@ -54,7 +69,7 @@ TEST_F(TextureBuiltins, ReadinessPrefetchAndFlush) {
   EXPECT_EQ(Call(F_texture_is_ready, {Num(1)}).real(), 1);
   EXPECT_EQ(Call(F_texture_prefetch, {Str("DEFAULT")}).real(), -1);
   EXPECT_EQ(Call(F_texture_is_ready, {Str("Default")}).real(), 1);
-  EXPECT_TRUE(TextureGroups_Table()[0].allFetched) << "the group's status is refreshed";
+  EXPECT_TRUE(TextureGroups_At(0)->fetched) << "the group's status is refreshed";
 
   EXPECT_EQ(Call(F_texture_flush, {Str("Default")}).real(), -1);
   EXPECT_EQ(Call(F_texture_is_ready, {Num(1)}).real(), 0);
@@ -63,7 +78,7 @@ TEST_F(TextureBuiltins, ReadinessPrefetchAndFlush) {
   EXPECT_EQ(Call(F_texture_is_ready, {Num(3)}).real(), 0);
   EXPECT_EQ(Call(F_texture_is_ready, {Num(77)}).real(), 0) << "no entry";
 
-  GR_Texture_GetEntry(1)->borrowedFallback = true;
+  GR_Texture_GetEntry(1)->borrowed = 1;
   Call(F_texture_prefetch, {Num(1)});
   EXPECT_EQ(Call(F_texture_is_ready, {Num(1)}).real(), 0) << "a borrowed fallback is not ready";
 
@@ -77,17 +92,22 @@ TEST_F(TextureBuiltins, DebugReportsNameTheGroupOrNone) {
   EXPECT_EQ(Stderr([] { Call(F_texture_flush, {Num(1)}); }),
             "Texture flushed - Group: \"Default\", Texture ID: 1, Width: 64, Height 32\n");
   Call(F_texture_debug_messages, {Num(2)});
-  EXPECT_EQ(Stderr([] { Call(F_texture_flush, {Num(9)}); }),
-            "Texture flushed - Group: None, Texture ID: 9, Width: 8, Height 8\n");
   EXPECT_EQ(Stderr([] { Call(F_texture_prefetch, {Num(9)}); }),
             "Texture unpacked - Group: None, Texture ID: 9, Width: 8, Height 8\n");
+  EXPECT_EQ(Stderr([] { Call(F_texture_flush, {Num(9)}); }),
+            "Texture flushed - Group: None, Texture ID: 9, Width: 8, Height 8\n");
+  EXPECT_EQ(Stderr([] { Call(F_texture_flush, {Num(9)}); }), "") << "nothing left to flush";
 }
 
 TEST_F(TextureBuiltins, GroupLoadingUnloadingAndStatus) {
+  // The dynamic group's page is a data-file page whose file is not loaded yet.
+  GR_Texture_GetEntry(3)->pageIndex = 0;
+  GR_Texture_Free(3);
+  EXPECT_EQ(Call(F_texturegroup_get_status, {Str("Levels")}).real(), 0);
   EXPECT_EQ(Call(F_texturegroup_load, {Str("Default")}).real(), 0) << "refused, yet a success";
   EXPECT_EQ(Call(F_texturegroup_load, {Str("Levels"), Num(0)}).real(), 0);
-  EXPECT_EQ(TextureLoader_Get()->queue.size(), 1u);
-  EXPECT_EQ(Call(F_texturegroup_load, {Str("Levels")}).real(), -1) << "already queued";
+  EXPECT_EQ(TextureLoader_Get()->groupCount, 1);
+  EXPECT_EQ(Call(F_texturegroup_load, {Str("Levels"), Num(0)}).real(), -1) << "already queued";
   EXPECT_EQ(Call(F_texturegroup_get_status, {Str("levels")}).real(), 1);
   EXPECT_EQ(Call(F_texturegroup_load, {Num(1)}).real(), -1) << "not a name";
   EXPECT_EQ(Stderr([] { Call(F_texturegroup_load, {Str("Gone")}); }),
@@ -97,7 +117,12 @@ TEST_F(TextureBuiltins, GroupLoadingUnloadingAndStatus) {
 
   EXPECT_EQ(Call(F_texturegroup_unload, {Str("Default")}).real(), -1) << "lives in the data file";
   EXPECT_EQ(Call(F_texturegroup_unload, {Str("Levels")}).real(), 0);
-  EXPECT_TRUE(TextureLoader_Get()->queue[0].cancelled);
+  EXPECT_TRUE(TextureLoader_Get()->groupHead->cancel);
+  EXPECT_EQ(Call(F_texturegroup_get_status, {Str("Levels")}).real(), 1) << "until the next step";
+  TextureLoader_Get()->Update();
+  TextureLoader_Get()->Update();
+  EXPECT_EQ(TextureLoader_Get()->groupCount, 0);
+  EXPECT_EQ(TextureLoader_Get()->textureCount, 0);
   EXPECT_EQ(Call(F_texturegroup_get_status, {Str("Levels")}).real(), 0);
 }
 
@@ -128,7 +153,7 @@ TEST_F(TextureBuiltins, ModeNamesAndLists) {
   const auto noName = Call(F_texturegroup_get_sprites, {});
   EXPECT_EQ(noName.error, "texturegroup_get_sprites() - needs the name of the texture group");
 
-  TextureSeam_Reset();
+  Reset();
   const auto untouched = Call(F_texturegroup_get_names, {});
   EXPECT_EQ(untouched.value.kind, KIND_UNDEFINED) << "no groups: the result is left alone";
 }

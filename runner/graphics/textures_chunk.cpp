@@ -6,7 +6,8 @@
 
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
-#include "runner/graphics/texture_chunks_standin.h"
+#include "runner/graphics/texture_groups.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/graphics/textures_chunk.h"
 #include "runner/value/runtime_hooks.h"
 
@@ -19,16 +20,31 @@ void Textures_LoadChecked(const ChunkView& c) {
     const uint32_t r = c.Record(c.ListEntry(i), 28);
     if (r == 0) continue;
     const uint32_t flags = c.U32(r);
-    const uint32_t extra = c.U32(uint64_t{r} + 4);
+    const uint32_t mips = c.U32(uint64_t{r} + 4);
     const uint32_t length = c.U32(uint64_t{r} + 8);
     const uint32_t data = c.U32(uint64_t{r} + 24);
     if (data != 0) c.Need(data, length, "texture data");
-    const int32_t id = Texture_CreatePage(data ? c.Image() + data : nullptr, length, flags & 1);
+    const int32_t id =
+        GR_Texture_CreateFromTXTR(data ? c.Image() + data : nullptr, length, (flags & 1) != 0);
     ids[i] = id;
-    Texture_SetPageInfo(id, static_cast<int32_t>(i), c.U32(uint64_t{r} + 20), extra,
-                        static_cast<int16_t>(c.U16(uint64_t{r} + 12)),
-                        static_cast<int16_t>(c.U16(uint64_t{r} + 16)));
+    TextureEntry* e = GR_Texture_GetEntry(id);
+    e->pageIndex = static_cast<int32_t>(i);
+    e->indexInGroup = c.U32(uint64_t{r} + 20);
+    e->generatedMips = mips;
+    if (data == 0) {
+      // A page kept in a file of its own: its size stands in until the file is loaded.
+      const int16_t w = static_cast<int16_t>(c.U16(uint64_t{r} + 12));
+      const int16_t h = static_cast<int16_t>(c.U16(uint64_t{r} + 16));
+      e->imageWidth = e->textureWidth = w;
+      e->imageHeight = e->textureHeight = h;
+      e->texelWidth = w != 0 ? 1.0f / w : 1.0f;
+      e->texelHeight = h != 0 ? 1.0f / h : 1.0f;
+    } else if (mips > 0 && e->texture != nullptr) {
+      e->texture->flags |= 0x10u;
+      e->texture->mipLevels = static_cast<int32_t>(mips);
+    }
   }
+  TextureTable_SetPageMap(ids.data(), static_cast<int32_t>(n));
   const GameDataState& g = g_GameData;
   if (g.texturePages != nullptr) {
     ChunkView tpag(c.Image(), c.ImageSize(), static_cast<uint32_t>(g.texturePages - c.Image()),
@@ -47,7 +63,8 @@ void Textures_LoadChecked(const ChunkView& c) {
       std::memcpy(image + entry + 20, &id, 2);
     }
   }
-  TextureGroups_FinishLoad();
+  TextureGroups_RemapTextures();
+  TextureGroups_MarkEntries();
 }
 
 }  // namespace bw

@@ -28,7 +28,9 @@
 #include "runner/draw/particle_chunks_standin.h"
 #include "runner/graphics/graphics_device_standin.h"
 #include "runner/graphics/shaders_standin.h"
-#include "runner/graphics/texture_chunks_standin.h"
+#include "runner/graphics/embedded_images.h"
+#include "runner/graphics/texture_groups.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/graphics/textures_chunk.h"
 #include "runner/instance/objects_chunk.h"
 #include "runner/instance/paths_chunk_standin.h"
@@ -334,9 +336,9 @@ bool DispatchChunk(const ChunkView& c) {
   else if (is("FUNC")) bw::Functions_BindChecked(c);
   else if (is("AUDO")) AudioData_LoadChunk(body, image, 0);
   else if (is("EMBI")) {
-    EmbeddedImages_LoadChunk(body, len, image);
+    EmbeddedTextures_Load(c);
     Particles_CreateShapeTextures();
-  } else if (is("TGIN")) TextureGroups_LoadChunk(body, len, image);
+  } else if (is("TGIN")) TextureGroups_Load(c);
   else if (is("FEAT")) {
     const uint32_t n = c.ListCount();
     std::free(g.features);
@@ -400,7 +402,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
       result = false;
     }
   }
-  Texture_CreateFallback();
+  GR_Texture_FindFallback();
   Fonts_InitSdfShaders();
   if (g.compiled != nullptr) bw::CompiledBinding_BindReferences();
   bw::GameData_EndLoadGeneration();

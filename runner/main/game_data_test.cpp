@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runner/graphics/texture_table.h"
+
 #include <cstdlib>
 
 #include <cstring>
@@ -786,8 +788,10 @@ TEST(TextureChunk, PageNumbersBecomeTextureIds) {
     std::memcpy(&v, file.data() + entry + 20, 2);
     return v;
   };
-  EXPECT_EQ(page(0), page(1) + 1);  // pages 1 and 0 renumbered to their textures' ids
-  EXPECT_GT(page(1), 1);            // ids that no page number of this file has
+  // Pages 1 and 0 renumbered to the texture indexes made for them.
+  EXPECT_EQ(page(0), TextureTable_PageTexture(1));
+  EXPECT_EQ(page(1), TextureTable_PageTexture(0));
+  EXPECT_EQ(GR_Texture_GetEntry(TextureTable_PageTexture(1))->pageIndex, 1);
   EXPECT_EQ(page(2), 5);            // out of range: unchanged
 }
 

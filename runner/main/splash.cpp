@@ -7,8 +7,9 @@
 #include <thread>
 
 #include "platform/gl_image_blit.h"
-#include "platform/png_image.h"
 #include "platform/sdl_window.h"
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/main/consoles.h"
 #include "runner/value/runtime_hooks.h"
@@ -19,7 +20,7 @@ constexpr const char* kFile = "splash.png";
 
 struct SplashState {
   bool loaded = false;     // the file was read and decoded (or found unusable) once
-  RgbaImage image;         // empty when unusable
+  CBitmap32 image;         // empty when unusable
   uint32_t texture = 0;
   int32_t calls = 0;       // steps drawn since the last release
 };
@@ -30,13 +31,14 @@ void Load() {
   s.loaded = true;
   int32_t size = 0;
   uint8_t* data = LoadSave_ReadBundleFile(kFile, &size);
-  std::string error;
-  const bool ok = data != nullptr && Png_Decode(data, static_cast<size_t>(size), &s.image, &error);
-  std::free(data);
+  const bool ok = data != nullptr &&
+                  Image_DetectFormat(data, static_cast<size_t>(size)) == ImageFormat::Png &&
+                  Image_Decode(data, static_cast<size_t>(size), &s.image);
   if (!ok) {
-    s.image = RgbaImage{};
-    if (!error.empty()) ErrorConsole_Write((std::string("splash.png: ") + error + "\n").c_str());
+    s.image = CBitmap32{};
+    if (data != nullptr) ErrorConsole_Write("splash.png: not a usable PNG picture\n");
   }
+  std::free(data);
 }
 
 }  // namespace bw::splash_detail
@@ -73,7 +75,7 @@ void Splash_Draw(int32_t step) {
     return;
   }
   if (!s.loaded) d::Load();
-  if (s.texture == 0 && !s.image.pixels.empty()) s.texture = bw::GlImage_Upload(s.image);
+  if (s.texture == 0 && !s.image.pixels.empty()) s.texture = bw::GlImage_Upload(s.image.width, s.image.height, reinterpret_cast<const uint8_t*>(s.image.pixels.data()));
   if (s.texture != 0) {
     int32_t x = 0, y = 0, w = 0, h = 0;
     if (bw::Window_GetGeometry(&x, &y, &w, &h)) {

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_image.h"
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode.h"
 #include "platform/sdl_window.h"
 #include "runner/io/file_sandbox.h"
 
@@ -37,24 +38,22 @@ std::vector<uint8_t> SolidPng(uint32_t w, uint32_t h, const uint8_t rgba[4]) {
 TEST(SplashPicture, DecodesAndRefusesDamagedData) {
   const uint8_t teal[4] = {0, 128, 128, 255};
   const std::vector<uint8_t> png = SolidPng(5, 3, teal);
-  RgbaImage image;
-  std::string error;
-  ASSERT_TRUE(Png_Decode(png.data(), png.size(), &image, &error)) << error;
+  CBitmap32 image;
+  ASSERT_TRUE(Image_Decode(png.data(), png.size(), &image));
   EXPECT_EQ(image.width, 5);
   EXPECT_EQ(image.height, 3);
-  ASSERT_EQ(image.pixels.size(), 5u * 3 * 4);
-  EXPECT_EQ(std::memcmp(image.pixels.data() + 4 * 7, teal, 4), 0);
+  ASSERT_EQ(image.pixels.size(), 5u * 3);
+  EXPECT_EQ(std::memcmp(image.pixels.data() + 7, teal, 4), 0);
 
   // Cut short, damaged inside, not a PNG at all, nothing.
   std::vector<uint8_t> cut(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
   std::vector<uint8_t> damaged = png;
   for (size_t i = 40; i < damaged.size() - 12; ++i) damaged[i] ^= 0x5a;
   const char garbage[] = "this is no picture";
-  EXPECT_FALSE(Png_Decode(cut.data(), cut.size(), &image, &error));
-  EXPECT_FALSE(Png_Decode(damaged.data(), damaged.size(), &image, &error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(Png_Decode(reinterpret_cast<const uint8_t*>(garbage), sizeof garbage, &image, &error));
-  EXPECT_FALSE(Png_Decode(nullptr, 0, &image, &error));
+  EXPECT_FALSE(Image_Decode(cut.data(), cut.size(), &image));
+  EXPECT_FALSE(Image_Decode(damaged.data(), damaged.size(), &image));
+  EXPECT_FALSE(Image_Decode(reinterpret_cast<const uint8_t*>(garbage), sizeof garbage, &image));
+  EXPECT_FALSE(Image_Decode(nullptr, 0, &image));
 }
 
 TEST(SplashPicture, FitsTheWindowKeepingItsAspect) {

@@ -31,11 +31,13 @@
 #include "runner/draw/primitives_standin.h"
 #include "runner/graphics/display_state_standin.h"
 #include "runner/graphics/graphics_device_standin.h"
-#include "runner/graphics/textures_standin.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/input/input_devices_standin.h"
 #include "runner/room/run_state.h"
 #include "runner/instance/motion_grids_standin.h"
-#include "runner/io/builtin_images_standin.h"
+#include "runner/graphics/embedded_images.h"
+#include "runner/graphics/graphics_frame_hooks.h"
+#include "runner/graphics/texture_load_manager.h"
 #include "runner/io/temp_directory_standin.h"
 #include "runner/main/game_data.h"
 #include "runner/net/sockets_standin.h"
@@ -105,7 +107,9 @@ void ReleaseMode_Set(bool release) {
 
 bool Runner_Init() {
   try {
-    BuiltinImages_Register();
+    EmbeddedImages_Register(bw::BuiltinImages_Table());
+    bw::TextureLoader_Create();
+    bw::Graphics_FillFrameHooks();
     Platform_InitClock();
     Crc32_InitTable();
     Platform_InitShell();
@@ -254,7 +258,7 @@ void Runner_Shutdown() {
     VertexFormats_Free();
     Display_Free();
     Backgrounds_Free();
-    TexturePages_Free();
+    GR_Texture_FreeAll();
     Script_Free();
     BuiltinVariable_ClearTable();
     Fonts_Clear();

@@ -4,7 +4,7 @@
 
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
-#include "runner/graphics/textures_standin.h"
+#include "runner/room/tileset_textures_standin.h"
 
 namespace bw::backgrounds_detail {
 std::vector<std::unique_ptr<TilesetAsset>> g_tilesets;

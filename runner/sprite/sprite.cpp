@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "runner/graphics/bitmap32.h"
-#include "runner/graphics/textures_standin.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/instance/instance.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/value/object_container.h"
@@ -152,7 +152,7 @@ void RebuildTextures(CSprite* s) {
   for (int32_t t : s->textures)
     if (t >= 0) GR_Texture_Free(t);
   s->textures.clear();
-  for (const CBitmap32* b : s->bitmaps) s->textures.push_back(b ? GR_Texture_CreateFromBitmap(*b) : -1);
+  for (const CBitmap32* b : s->bitmaps) s->textures.push_back(b ? GR_Texture_CreateFromBitmap(b) : -1);
 }
 
 }  // namespace bw::sprite_detail
@@ -192,7 +192,7 @@ void CSprite::AddFrameFromBitmap(const CBitmap32& bitmap, bool removeBackground,
   auto* frame = new CBitmap32(bitmap.Resized(width, height));
   sd::PrepareFrame(*frame, removeBackground, keepAlpha);
   bitmaps.push_back(frame);
-  textures.push_back(GR_Texture_CreateFromBitmap(*frame));
+  textures.push_back(GR_Texture_CreateFromBitmap(frame));
   ++frameCount;
   const float rect[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
   ComputeMasks(separateMasks, bboxMode, rect, collisionKind == 1 ? 0 : 1, 0);
@@ -256,7 +256,7 @@ void CSprite::AddFromSprite(const CSprite* source) {
     const CBitmap32* b = source->bitmaps[j];
     auto* frame = b ? new CBitmap32(b->Resized(width, height)) : new CBitmap32(width, height);
     bitmaps.push_back(frame);
-    textures.push_back(GR_Texture_CreateFromBitmap(*frame));
+    textures.push_back(GR_Texture_CreateFromBitmap(frame));
   }
   frameCount = static_cast<int32_t>(bitmaps.size());
   if (bboxMode == 0) {

@@ -5,6 +5,7 @@
 #include "runner/value/handle_type.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
+#include "runner/graphics/surface_readback.h"
 #include "runner/graphics/device_tables_standin.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/main/resource_builtins.h"
@@ -186,7 +187,7 @@ void F_sprite_save(RValue&, CInstance*, CInstance*, int, RValue* args) {
     return;
   }
   CBitmap32 out = bitmap->Resized(s->width, s->height);
-  PNG_WriteFile(name.c_str(), out.pixels.data(), out.width, out.height);
+  write_png_file(name.c_str(), reinterpret_cast<const uint8_t*>(out.pixels.data()), out.width, out.height);
 }
 
 void F_sprite_save_strip(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -210,7 +211,7 @@ void F_sprite_save_strip(RValue&, CInstance*, CInstance*, int, RValue* args) {
       std::memcpy(strip.Row(y) + static_cast<size_t>(i) * s->width, frame->Row(y),
                   static_cast<size_t>(w) * sizeof(uint32_t));
   }
-  PNG_WriteFile(name.c_str(), strip.pixels.data(), strip.width, strip.height);
+  write_png_file(name.c_str(), reinterpret_cast<const uint8_t*>(strip.pixels.data()), strip.width, strip.height);
 }
 
 }  // namespace bw

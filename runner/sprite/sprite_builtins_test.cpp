@@ -514,15 +514,15 @@ TEST_F(SpriteBuiltins, PrefetchAndFlushWorkOnEachFramesTexture) {
   TextureGroup group;
   group.name = "Default";
   group.textures = s->textures;
-  TextureGroups_Table().push_back(group);
-  for (int32_t t : s->textures) GR_Texture_GetEntry(t)->group = 0;
+  TextureGroups_Add(group);
+  for (int32_t t : s->textures) GR_Texture_GetEntry(t)->textureGroup = 0;
   EXPECT_EQ(Run(F_sprite_prefetch, {Real(0)}).real(), 0.0);
-  for (int32_t t : s->textures) EXPECT_TRUE(GR_Texture_GetEntry(t)->texture->state & 0x80);
-  EXPECT_TRUE(TextureGroups_Table()[0].allFetched);  // the group's status was refreshed
+  for (int32_t t : s->textures) EXPECT_TRUE(GR_Texture_GetEntry(t)->texture->flags & 0x80u);
+  EXPECT_TRUE(TextureGroups_At(0)->fetched);  // the group's status was refreshed
 
   const int32_t batches = VertexBatch_FlushCount();
   EXPECT_EQ(Run(F_sprite_flush, {Real(0)}).real(), 0.0);
-  for (int32_t t : s->textures) EXPECT_FALSE(GR_Texture_GetEntry(t)->texture->state & 0x80);
+  for (int32_t t : s->textures) EXPECT_FALSE(GR_Texture_GetEntry(t)->texture->flags & 0x80u);
   EXPECT_EQ(VertexBatch_FlushCount(), batches + 1);
 
   const Outcome missing = RunQuiet(F_sprite_prefetch, {Real(9)});
@@ -555,8 +555,8 @@ TEST_F(SpriteBuiltins, MultiFormsStopAfterASkeletonSprite) {
   EXPECT_EQ(out.real(), -1.0);
   EXPECT_EQ(out.console,
             "sprite_prefetch_multi: spine sprite atlas texture not valid (sprite id 5)\n");
-  EXPECT_TRUE(GR_Texture_GetEntry(Sprite_Get(0)->textures[1])->texture->state & 0x80);
-  EXPECT_FALSE(GR_Texture_GetEntry(bTexture)->texture->state & 0x80);
+  EXPECT_TRUE(GR_Texture_GetEntry(Sprite_Get(0)->textures[1])->texture->flags & 0x80u);
+  EXPECT_FALSE(GR_Texture_GetEntry(bTexture)->texture->flags & 0x80u);
   skel->skeleton = nullptr;
 
   EXPECT_EQ(Run(F_sprite_flush_multi, {Real(3)}).console,

@@ -13,7 +13,9 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/graphics/textures_standin.h"
+#include "runner/graphics/texture_groups.h"
+#include "runner/graphics/texture_load_manager.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch_standin.h"
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/value/code_test_fixture.h"
@@ -39,7 +41,10 @@ class SpriteTest : public code_test::CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     SpriteTable_Clear();
-    TextureSeam_Reset();
+    GR_Texture_FreeAll();
+    TextureGroups_Clear();
+    TextureLoader_Destroy();
+    TextureLoader_Create();
     NineSlice_ForgetPrototype();
     SequenceTable_Reset();
     char tmpl[] = "/tmp/bw_sprite_XXXXXX";

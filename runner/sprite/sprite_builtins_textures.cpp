@@ -2,7 +2,8 @@
 // release them (flush), one sprite or an array of them.
 #include "runner/value/runtime_hooks.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/graphics/textures_standin.h"
+#include "runner/graphics/texture_groups.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch_standin.h"
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/value/arg_readers.h"
@@ -15,14 +16,14 @@ namespace bw::sprite_textures_detail {
 
 // One prefetch or flush of one texture id; returns the group the prefetch remembers (-1 none).
 int32_t Prefetch(int32_t id, int32_t remembered) {
-  TextureEntry* e = GR_Texture_Get(id, true);
-  if (e == nullptr || e->borrowedFallback) return remembered;
+  TextureEntry* e = GR_Texture_Get(id, false, true, true, true);
+  if (e == nullptr || e->borrowed) return remembered;
   Graphics::PrepareTexture(e->texture);
-  return e->group;
+  return e->textureGroup;
 }
 void Flush(int32_t id) {
   TextureEntry* e = GR_Texture_GetEntry(id);
-  if (e != nullptr && !e->borrowedFallback) Graphics::FlushTexture(e->texture);
+  if (e != nullptr && !e->borrowed) Graphics::FlushTexture(e->texture);
 }
 
 enum class Outcome { Done, Missing, Vector, Skeleton };

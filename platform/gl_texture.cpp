@@ -1,0 +1,180 @@
+#include "platform/gl_texture.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace bw::gl_texture_detail {
+
+struct GlFormat {
+  GLenum internal, format, type;
+  bool compressed;
+};
+
+GlFormat Format(int32_t code) {
+  switch (code) {
+    case 1: case 2: return {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0, 0, true};
+    case 3: case 4: return {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0, 0, true};
+    case 5: return {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0, true};
+    case 16: return {GL_COMPRESSED_RGBA_BPTC_UNORM, 0, 0, true};
+    case 7: case 8: return {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, false};
+    case 9: return {GL_R16F, GL_RED, GL_HALF_FLOAT, false};
+    case 10: return {GL_R32F, GL_RED, GL_FLOAT, false};
+    case 11: return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, false};
+    case 12: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE, false};
+    case 13: return {GL_RG8, GL_RG, GL_UNSIGNED_BYTE, false};
+    case 14: return {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, false};
+    case 15: return {GL_RGBA32F, GL_RGBA, GL_FLOAT, false};
+    default: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, false};
+  }
+}
+
+bool IsDepth(int32_t code) { return code == 7 || code == 8; }
+
+// Framebuffer objects of our own, made in the context current when they were made; a new
+// context (the window remade) gets new ones.
+GLuint g_framebuffer = 0;  // the render-target framebuffer
+GLuint g_readFramebuffer = 0;
+SDL_GLContext g_context = nullptr;
+
+void FollowContext() {
+  SDL_GLContext now = SDL_GL_GetCurrentContext();
+  if (now == g_context) return;
+  g_context = now;
+  g_framebuffer = 0;
+  g_readFramebuffer = 0;
+}
+
+// Depth words on the device keep depth in the low 24 bits and stencil on top; OpenGL packs
+// depth high and stencil low.
+uint32_t ToDeviceDepth(uint32_t gl) { return gl >> 8 | gl << 24; }
+uint32_t FromDeviceDepth(uint32_t d) { return d << 8 | d >> 24; }
+
+}  // namespace bw::gl_texture_detail
+
+namespace bw {
+namespace gtd = gl_texture_detail;
+
+bool GlContext_Current() { return SDL_GL_GetCurrentContext() != nullptr; }
+
+uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t levels) {
+  if (!GlContext_Current() || width <= 0 || height <= 0) return 0;
+  const gtd::GlFormat f = gtd::Format(format);
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  if (t == 0) return 0;
+  glBindTexture(GL_TEXTURE_2D, t);
+  if (levels < 1) levels = 1;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  int32_t w = width, h = height;
+  for (int32_t l = 0; l < levels; ++l) {
+    if (f.compressed) {
+      const GLsizei bytes = ((w + 3) / 4) * ((h + 3) / 4) * (f.internal == GL_COMPRESSED_RGBA_S3TC_DXT1_EXT ? 8 : 16);
+      std::vector<uint8_t> zero(static_cast<size_t>(bytes), 0);
+      glCompressedTexImage2D(GL_TEXTURE_2D, l, f.internal, w, h, 0, bytes, zero.data());
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, l, static_cast<GLint>(f.internal), w, h, 0, f.format, f.type, nullptr);
+    }
+    w = w > 1 ? w / 2 : 1;
+    h = h > 1 ? h / 2 : 1;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return t;
+}
+
+void GlTexture_Delete(uint32_t texture) {
+  if (texture == 0 || !GlContext_Current()) return;
+  const GLuint t = texture;
+  glDeleteTextures(1, &t);
+}
+
+void GlTexture_Upload(uint32_t texture, int32_t format, int32_t level, int32_t x, int32_t y,
+                      int32_t width, int32_t height, const void* pixels, int32_t bytes) {
+  if (texture == 0 || pixels == nullptr) return;
+  const gtd::GlFormat f = gtd::Format(format);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  if (f.compressed) {
+    glCompressedTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, f.internal, bytes, pixels);
+  } else if (gtd::IsDepth(format)) {
+    std::vector<uint32_t> words(static_cast<size_t>(width) * static_cast<size_t>(height));
+    const auto* src = static_cast<const uint32_t*>(pixels);
+    for (size_t i = 0; i < words.size(); ++i) words[i] = gtd::FromDeviceDepth(src[i]);
+    glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, f.format, f.type, words.data());
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, f.format, f.type, pixels);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlTexture_Bind(int32_t stage, uint32_t texture, int32_t levels) {
+  if (!GlContext_Current()) return;
+  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
+  glBindTexture(GL_TEXTURE_2D, texture);
+  if (texture != 0)
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+bool GlTexture_Read(uint32_t texture, int32_t format, int32_t x, int32_t y, int32_t width,
+                    int32_t height, void* out) {
+  if (texture == 0 || out == nullptr || !GlContext_Current()) return false;
+  const gtd::GlFormat f = gtd::Format(format);
+  if (f.compressed) return false;
+  while (glGetError() != GL_NO_ERROR) {
+  }  // only this read's own errors count
+  gtd::FollowContext();
+  GLint previous = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+  if (gtd::g_readFramebuffer == 0) glGenFramebuffers(1, &gtd::g_readFramebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, gtd::g_readFramebuffer);
+  const bool depth = gtd::IsDepth(format);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, depth ? 0 : texture, 0);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth ? texture : 0, 0);
+  const bool ok = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(depth ? GL_NONE : GL_COLOR_ATTACHMENT0);
+    glReadPixels(x, y, width, height, f.format, f.type, out);
+    if (depth) {
+      auto* w = static_cast<uint32_t*>(out);
+      for (size_t i = 0, n = static_cast<size_t>(width) * static_cast<size_t>(height); i < n; ++i)
+        w[i] = gtd::ToDeviceDepth(w[i]);
+    }
+  }
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+  return ok && glGetError() == GL_NO_ERROR;
+}
+
+void GlTexture_WriteDepth(uint32_t texture, int32_t width, int32_t height, const uint32_t* words) {
+  GlTexture_Upload(texture, 8, 0, 0, 0, width, height, words, width * height * 4);
+}
+
+void GlRenderTargets_Apply(const uint32_t colour[4], uint32_t depth) {
+  if (!GlContext_Current()) return;
+  gtd::FollowContext();
+  bool any = depth != 0;
+  for (int i = 0; i < 4; ++i) any = any || colour[i] != 0;
+  if (!any) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  if (gtd::g_framebuffer == 0) glGenFramebuffers(1, &gtd::g_framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, gtd::g_framebuffer);
+  GLenum buffers[4];
+  for (int i = 0; i < 4; ++i) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i),
+                           GL_TEXTURE_2D, colour[i], 0);
+    buffers[i] = colour[i] != 0 ? GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i) : GL_NONE;
+  }
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+  glDrawBuffers(4, buffers);
+}
+
+}  // namespace bw

@@ -1,0 +1,35 @@
+#pragma once
+// Device textures on the window's OpenGL context: made, filled, bound to a stage, attached as
+// render targets and read back. Formats are the runner's surface format codes (6 RGBA8, 8 depth
+// with stencil, 9 R16F, 10 R32F, 11 BGRA4, 12 R8, 13 RG8, 14 RGBA16F, 15 RGBA32F; 1-5 and 16
+// block-compressed). Rows are stored top row first, so texture row 0 is the image's top row.
+
+#include <cstdint>
+
+namespace bw {
+
+// True when an OpenGL context is current on this thread.
+bool GlContext_Current();
+
+// A texture of `levels` mip levels (storage left undefined); 0 when it cannot be made.
+uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t levels);
+void GlTexture_Delete(uint32_t texture);
+// Fills a rectangle of one level; for block formats `bytes` is the level's compressed size and
+// the rectangle the whole level.
+void GlTexture_Upload(uint32_t texture, int32_t format, int32_t level, int32_t x, int32_t y,
+                      int32_t width, int32_t height, const void* pixels, int32_t bytes);
+// Binds the texture (0 for none) to a sampler stage; linear filtering, mip filtering when the
+// texture has more than one level.
+void GlTexture_Bind(int32_t stage, uint32_t texture, int32_t levels);
+// Reads a rectangle of level 0 into `out`, rows tightly packed, in the format's own layout
+// (depth: 32-bit words, depth in the low 24 bits and stencil on top). False when the read fails.
+bool GlTexture_Read(uint32_t texture, int32_t format, int32_t x, int32_t y, int32_t width,
+                    int32_t height, void* out);
+// Writes 32-bit depth-stencil words (depth in the low 24 bits) over a whole depth texture.
+void GlTexture_WriteDepth(uint32_t texture, int32_t width, int32_t height, const uint32_t* words);
+
+// Draws into up to four colour textures and a depth texture through one framebuffer of our own;
+// with no attachment at all, into the window's back buffer.
+void GlRenderTargets_Apply(const uint32_t colour[4], uint32_t depth);
+
+}  // namespace bw

@@ -1,0 +1,155 @@
+#include "runner/graphics/embedded_images.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/image_decode.h"
+#include "runner/main/game_data_view.h"
+
+namespace bw::embedded_images_detail {
+
+struct State {
+  std::vector<EmbeddedImage> list;
+  const uint8_t* table = nullptr;
+  size_t span = 0;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+uint32_t Word(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+void Put(std::vector<uint8_t>& out, uint32_t v) {
+  const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+  out.insert(out.end(), b, b + 4);
+}
+
+// Alpha of shape n at (x, y) of a 64 x 64 image: white shapes the particle system tints.
+uint8_t ShapeAlpha(int n, int x, int y) {
+  const double dx = x - 31.5, dy = y - 31.5, r = std::sqrt(dx * dx + dy * dy);
+  const double a = std::atan2(dy, dx);
+  auto clamp = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 1 ? 255 : v * 255); };
+  switch (n) {
+    case 0: return (x >= 30 && x < 34 && y >= 30 && y < 34) ? 255 : 0;  // pixel
+    case 1: return clamp(1.0 - r / 32.0);                               // soft disk
+    case 2: return (x >= 8 && x < 56 && y >= 8 && y < 56) ? 255 : 0;    // square
+    case 3: return clamp((32.0 - r) / 2.0);                             // disk
+    case 4: return clamp(1.0 - std::fabs(r - 24.0) / 4.0);              // ring
+    case 5: return clamp(1.0 - r / (16.0 + 14.0 * std::fabs(std::cos(2.5 * a))));  // star
+    case 6: return clamp(1.0 - std::fabs(dy) / 4.0) | clamp(1.0 - std::fabs(dx) / 4.0);  // cross
+    case 7: return clamp(1.0 - (r / 32.0) * (r / 32.0));                // sphere
+    case 8: return clamp(1.0 - std::fabs(dy) / 3.0 - std::fabs(dx) / 40.0);  // line
+    case 9: return clamp(1.0 - std::fabs(dx + dy) / 6.0) | clamp(1.0 - std::fabs(dx - dy) / 6.0);
+    case 10: return clamp((std::sin(a * 6.0) * 0.5 + 0.5) * (1.0 - r / 32.0));  // flare
+    case 11: return clamp(1.0 - r / (10.0 + 20.0 * ((x * 7 + y * 13) % 5) / 5.0));  // cloud
+    case 12: return ((x / 8 + y / 8) & 1) ? 255 : 0;                    // checks
+    case 13: return clamp(1.0 - std::fabs(r - 12.0 - 6.0 * std::sin(a * 3)) / 3.0);  // smoke
+    default: return clamp(1.0 - r / 20.0);                              // spark
+  }
+}
+
+std::vector<uint8_t> RawBlock(int32_t w, int32_t h, int shape) {
+  std::vector<uint8_t> out;
+  out.insert(out.end(), {'R', 'A', 'W', ' '});
+  Put(out, static_cast<uint32_t>(w));
+  Put(out, static_cast<uint32_t>(h));
+  Put(out, 0);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      // The overlay image (shape -1) is an opaque dark panel with a light frame.
+      const uint32_t px = shape < 0 ? ((x == 0 || y == 0 || x == w - 1 || y == h - 1) ? 0xFFC0C0C0u : 0xE0202020u)
+                                    : (0x00FFFFFFu | uint32_t{ShapeAlpha(shape, x, y)} << 24);
+      Put(out, px);
+    }
+  return out;
+}
+
+std::vector<uint8_t> BuildTable() {
+  std::vector<std::vector<uint8_t>> images;
+  for (int i = 0; i < 15; ++i) images.push_back(RawBlock(64, 64, i));
+  images.push_back(RawBlock(256, 128, -1));
+  CBitmap32 png(64, 64);
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) png.Row(y)[x] = 0x00FFFFFFu | uint32_t{ShapeAlpha(14, x, y)} << 24;
+  std::vector<uint8_t> bytes;
+  Image_EncodePng(png, &bytes);
+  images.push_back(std::move(bytes));
+  std::vector<uint8_t> table;
+  Put(table, static_cast<uint32_t>(images.size()));
+  uint32_t offset = 4 + 8 * static_cast<uint32_t>(images.size());
+  for (const auto& img : images) {
+    Put(table, static_cast<uint32_t>(img.size()));
+    Put(table, offset);
+    offset += static_cast<uint32_t>(img.size());
+  }
+  for (const auto& img : images) table.insert(table.end(), img.begin(), img.end());
+  return table;
+}
+
+}  // namespace bw::embedded_images_detail
+
+namespace eid = bw::embedded_images_detail;
+
+bool EmbeddedTextures_Load(const bw::ChunkView& c) {
+  if (c.BodyU32(0) != 1) return false;
+  const uint32_t n = c.BodyU32(4);
+  c.NeedInBody(8, uint64_t{n} * 8, "the embedded image list");
+  std::vector<EmbeddedImage> list(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    list[i].name = c.String(c.BodyU32(8 + 8 * i));
+    const uint32_t entry = c.Record(c.BodyU32(12 + 8 * i), 22);
+    list[i].entry = entry != 0 ? reinterpret_cast<const TexturePageEntry*>(c.Image() + entry) : nullptr;
+  }
+  eid::S().list = std::move(list);
+  return true;
+}
+
+const EmbeddedImage* EmbeddedTexture_Find(const char* name, bool substring) {
+  if (name == nullptr) return nullptr;
+  for (const EmbeddedImage& image : eid::S().list) {
+    if (image.name == nullptr) continue;
+    if (substring ? std::strstr(image.name, name) != nullptr : std::strcmp(image.name, name) == 0)
+      return &image;
+  }
+  return nullptr;
+}
+
+void EmbeddedImages_Register(const uint8_t* table) {
+  eid::State& s = eid::S();
+  s.table = table;
+  s.span = 0;
+  if (table == nullptr) return;
+  const uint32_t n = eid::Word(table);
+  s.span = 4 + 8 * size_t{n};
+  for (uint32_t i = 0; i < n; ++i) s.span += eid::Word(table + 4 + 8 * i);
+}
+
+GPUTexture* EmbeddedImage_CreateTexture(int32_t image) {
+  const uint8_t* table = eid::S().table;
+  if (table == nullptr || image < 0 || static_cast<uint32_t>(image) >= eid::Word(table)) return nullptr;
+  const uint32_t size = eid::Word(table + 4 + 8 * image);
+  const uint32_t offset = eid::Word(table + 8 + 8 * image);
+  TextureInfo info;
+  return Graphics::CreateTextureFromFileData(table + offset, size, &info, true);
+}
+
+bool EmbeddedImages_Contains(const void* address) {
+  const eid::State& s = eid::S();
+  const auto* p = static_cast<const uint8_t*>(address);
+  return s.table != nullptr && p >= s.table && p < s.table + s.span;
+}
+
+namespace bw {
+const uint8_t* BuiltinImages_Table() {
+  static const std::vector<uint8_t> table = eid::BuildTable();
+  return table.data();
+}
+void EmbeddedTextures_Clear() { eid::S().list.clear(); }
+}  // namespace bw

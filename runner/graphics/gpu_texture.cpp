@@ -1,0 +1,645 @@
+#include "runner/graphics/gpu_texture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/gl_texture.h"
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/dds_image.h"
+#include "runner/graphics/embedded_images.h"
+#include "runner/graphics/image_decode.h"
+#include "runner/graphics/qoif_image.h"
+#include "runner/graphics/surface_readback.h"
+#include "runner/graphics/texture_debug.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/graphics/vertex_batch_standin.h"
+#include "runner/io/buffer.h"
+#include "runner/room/room_record.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::gpu_texture_detail {
+
+constexpr int32_t kLevels = 8;
+constexpr int32_t kStages = 8;
+constexpr int32_t kMaxDimension = 16384;
+
+struct TargetLevel {
+  GPUTexture* colour[4] = {};
+  GPUTexture* depth = nullptr;
+};
+
+struct State {
+  GPUTexture* first = nullptr;
+  TargetLevel levels[kLevels];
+  int32_t level = 0;
+  GPUTexture* stage[kStages] = {};
+  GPUTexture* defaultTexture = nullptr;
+  int32_t maxTextureSize = 2048;
+  int32_t mipMode = 0;
+  int32_t swaps = 0;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+int32_t BytesPerPixel(int32_t format) { return Surface_FormatBytesPerPixel(format); }
+bool IsBlock(int32_t format) { return (format >= 1 && format <= 5) || format == 16; }
+
+uint32_t Word(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// The source data's pixels decoded now (empty when the data is unknown or damaged).
+struct Decoded {
+  std::vector<uint8_t> bytes;
+  int32_t width = 0, height = 0;
+  bool ok = false;
+};
+
+Decoded DecodeSource(const GPUTexture& t) {
+  Decoded d;
+  const uint8_t* data = t.sourceData;
+  const uint32_t size = t.sourceSize;
+  if (data == nullptr || size < 4) return d;
+  if (std::memcmp(data, "RAW ", 4) == 0) {
+    if (size < 16) return d;
+    const int32_t w = static_cast<int32_t>(Word(data + 4)), h = static_cast<int32_t>(Word(data + 8));
+    const uint64_t need = uint64_t(uint32_t(w)) * uint32_t(h) * (Word(data + 12) == 1 ? 2 : 4);
+    if (w <= 0 || h <= 0 || need > size - 16) return d;
+    d.bytes.assign(data + 16, data + 16 + need);
+    d.width = w;
+    d.height = h;
+    d.ok = true;
+    return d;
+  }
+  if (std::memcmp(data, "DDS ", 4) == 0) {
+    d.bytes = DDS_ExtractData(data, size);
+    d.width = t.width;
+    d.height = t.height;
+    d.ok = !d.bytes.empty();
+    return d;
+  }
+  CBitmap32 bmp;
+  if (!Image_Decode(data, size, &bmp)) return d;
+  d.width = bmp.width;
+  d.height = bmp.height;
+  d.bytes.resize(bmp.pixels.size() * 4);
+  std::memcpy(d.bytes.data(), bmp.pixels.data(), d.bytes.size());
+  d.ok = true;
+  return d;
+}
+
+// Bytes a level of a block format takes.
+int32_t BlockBytes(int32_t w, int32_t h) { return ((w + 3) / 4) * 16 * ((h + 3) / 4); }
+
+// The next level of a generated chain: pairs on a 1-pixel-wide or -high level, else 2 x 2 blocks,
+// each byte channel averaged with the remainder dropped.
+void HalveLevel(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t nw, int32_t nh) {
+  for (int32_t y = 0; y < nh; ++y) {
+    for (int32_t x = 0; x < nw; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        uint32_t sum;
+        if (w == 1 || h == 1) {
+          const int32_t i = (w == 1 ? y : x) * 2;
+          sum = uint32_t{src[i * 4 + c]} + src[(i + 1) * 4 + c];
+          dst[(y * nw + x) * 4 + c] = static_cast<uint8_t>(sum / 2);
+        } else {
+          const uint8_t* p = src + ((2 * y) * w + 2 * x) * 4 + c;
+          sum = uint32_t{p[0]} + p[4] + p[w * 4] + p[w * 4 + 4];
+          dst[(y * nw + x) * 4 + c] = static_cast<uint8_t>(sum / 4);
+        }
+      }
+    }
+  }
+}
+
+bool InList(const GPUTexture* t) {
+  for (const GPUTexture* p = S().first; p != nullptr; p = p->next)
+    if (p == t) return true;
+  return false;
+}
+
+void ForgetTarget(GPUTexture* t, bool colourToo) {
+  State& s = S();
+  for (int32_t l = 0; l <= s.level; ++l) {
+    if (colourToo)
+      for (GPUTexture*& c : s.levels[l].colour)
+        if (c == t) c = nullptr;
+    if (s.levels[l].depth == t) s.levels[l].depth = nullptr;
+  }
+}
+
+void ReleaseResources(GPUTexture* t) {
+  if (t->resources == nullptr) return;
+  if ((t->flags & 0x80u) != 0) {
+    t->flags &= ~0x80u;
+    if (TextureDebug_Level() != 0) TextureDebug_ReportFlushed(t);
+    GR_Texture_RefreshGroupStatus(t->textureIndex);
+  }
+  GlTexture_Delete(t->resources->texture);
+  delete t->resources;
+  t->resources = nullptr;
+}
+
+}  // namespace bw::gpu_texture_detail
+
+namespace gtx = bw::gpu_texture_detail;
+
+GPUTexture::GPUTexture(int32_t w, int32_t h, int32_t mips) : width(w), height(h), mipLevels(mips) {
+  next = gtx::S().first;
+  gtx::S().first = this;
+}
+
+void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t pw, int32_t ph) {
+  if (t == nullptr) return;
+  // 1. The pixel source.
+  std::vector<uint8_t> decoded;
+  const uint8_t* data = nullptr;
+  int32_t w = t->width, h = t->height;
+  int32_t format = t->format;
+  if (t->sourceData != nullptr) {
+    if (pixels != nullptr) {
+      data = static_cast<const uint8_t*>(pixels);
+      w = pw;
+      h = ph;
+    } else {
+      gtx::Decoded d = gtx::DecodeSource(*t);
+      if (d.ok) {
+        decoded = std::move(d.bytes);
+        data = decoded.data();
+        w = d.width;
+        h = d.height;
+      }
+    }
+    if (data == nullptr) {
+      bw::MainConsole_Printf("an error occured\n");
+      return;  // unknown or damaged data: no device texture, the stage shows the default
+    }
+  } else if (t->pixelBlock != nullptr) {
+    data = t->pixelBlock;
+  }
+  // 2. Sizes no device takes.
+  if (w > gtx::kMaxDimension || h > gtx::kMaxDimension) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "Attempting to create a texture of size %d x %d in SetupD3DTexture, this is "
+                  "bigger than the maximum allowable dimension (%d)\n",
+                  t->width, t->height, gtx::kMaxDimension);
+    ShowMessageBox(text);
+    return;
+  }
+  if (w <= 0 || h <= 0) return;
+  auto* res = new GPUTextureResources();
+  res->width = w;
+  res->height = h;
+  res->deviceFormat = Graphics::FormatToDXGI((t->flags & 0x200u) ? 8 : format);
+  if (format == 6 && data != nullptr) res->flags |= 0x4;
+  // 5. Mip levels.
+  int32_t levels = 1;
+  if ((res->flags & 0x4) && (mipMode == 1 || (mipMode == 2 && (t->flags & 0x10u)))) {
+    levels = 1;
+    for (int32_t m = std::max(w, h); m > 1; m /= 2) ++levels;
+    if (t->mipLevels > 0) levels = std::min(levels, t->mipLevels + 1);
+    t->flags |= 0x20u;
+  }
+  if (t->flags & 0x400u) {
+    levels = std::max(t->mipLevels, 1);
+    t->flags |= 0x20u;
+  }
+  const int32_t deviceCode = (t->flags & 0x200u) ? 8 : format;
+  res->levels = levels;
+  res->texture = bw::GlTexture_Create(deviceCode, w, h, levels);
+  if (data != nullptr && res->texture != 0 && !(t->flags & 0x200u)) {
+    const int32_t b = gtx::BytesPerPixel(format);
+    const bool block = gtx::IsBlock(format);
+    bw::GlTexture_Upload(res->texture, format, 0, 0, 0, w, h, data,
+                         block ? gtx::BlockBytes(w, h) : w * h * b);
+    if (levels > 1 && (t->flags & 0x400u)) {
+      const uint8_t* p = data;
+      int32_t lw = w, lh = h;
+      size_t offset = 0;
+      const size_t available = decoded.empty() ? static_cast<size_t>(-1) : decoded.size();
+      for (int32_t l = 1; l < levels; ++l) {
+        offset += static_cast<size_t>(gtx::BlockBytes(lw, lh));
+        lw = std::max(1, (lw + 1) / 2);
+        lh = std::max(1, (lh + 1) / 2);
+        const size_t bytes = static_cast<size_t>(gtx::BlockBytes(lw, lh));
+        if (offset + bytes > available) break;  // a short chain uploads what it has
+        bw::GlTexture_Upload(res->texture, format, l, 0, 0, lw, lh, p + offset,
+                             static_cast<int32_t>(bytes));
+      }
+      res->flags |= 0x8;
+    } else if (levels > 1) {
+      std::vector<uint8_t> a(static_cast<size_t>(std::max(w / 2, 1)) * std::max(h / 2, 1) * 4);
+      std::vector<uint8_t> c(a.size());
+      const uint8_t* src = data;
+      int32_t lw = w, lh = h;
+      for (int32_t l = 1; l < levels && (lw > 1 || lh > 1); ++l) {
+        const int32_t nw = std::max(lw / 2, 1), nh = std::max(lh / 2, 1);
+        uint8_t* dst = (l & 1) ? a.data() : c.data();
+        gtx::HalveLevel(src, lw, lh, dst, nw, nh);
+        bw::GlTexture_Upload(res->texture, format, l, 0, 0, nw, nh, dst, nw * nh * 4);
+        src = dst;
+        lw = nw;
+        lh = nh;
+      }
+      res->flags |= 0x8;
+    }
+  }
+  t->resources = res;
+  if (!(t->flags & 0x80u)) {
+    t->flags |= 0x80u;
+    if (bw::TextureDebug_Level() != 0) TextureDebug_ReportUnpacked(t);
+    GR_Texture_RefreshGroupStatus(t->textureIndex);
+  }
+}
+
+namespace Graphics {
+
+int32_t FormatToDXGI(int32_t format) {
+  static const int32_t table[17] = {0, 71, 71, 74, 74, 77, 28, 0, 44, 54, 41, 115, 61, 49, 10, 2, 98};
+  return format >= 0 && format <= 16 ? table[format] : 0;
+}
+
+const char* FormatName(int32_t format) {
+  switch (format) {
+    case 6: return "surface_rgba8unorm";
+    case 9: return "surface_r16float";
+    case 10: return "surface_r32float";
+    case 11: return "surface_rgba4unorm";
+    case 12: return "surface_r8unorm";
+    case 13: return "surface_rg8unorm";
+    case 14: return "surface_rgba16float";
+    case 15: return "surface_rgba32float";
+    default: return "surface_unknown";
+  }
+}
+
+GPUTexture* CreateTexture(int32_t width, int32_t height, int32_t mipLevels, uint32_t flags,
+                          int32_t format) {
+  if (width == 0 || height == 0) {
+    auto* t = new GPUTexture(0, 0, 0);
+    t->format = format;
+    return t;
+  }
+  if (!(flags & 0x6u)) {
+    const int32_t max = gtx::S().maxTextureSize;
+    width = std::min(width, max);
+    height = std::min(height, max);
+  } else {
+    mipLevels = 0;
+  }
+  auto* t = new GPUTexture(width, height, mipLevels);
+  t->format = format;
+  if (!(flags & 0x2u)) {
+    if (flags & 0x4u) {
+      t->flags |= 0x200u;
+    } else {
+      const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) *
+                           static_cast<size_t>(gtx::BytesPerPixel(format));
+      t->pixelBlock = static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1));
+    }
+  }
+  if (flags & 0x20u) t->flags |= 0x10u;
+  if (flags & 0x40u) t->flags |= 0x100u;
+  return t;
+}
+
+GPUTexture* CreateTextureFromPixels(const void* pixels, int32_t size, int32_t width,
+                                    int32_t height, TextureInfo* info, int32_t format) {
+  const int32_t max = gtx::S().maxTextureSize;
+  if (info != nullptr) {
+    info->width = std::min(width, max);
+    info->height = std::min(height, max);
+    info->bitsPerPixel = gtx::BytesPerPixel(format) * 8;
+    info->mipLevels = 0;
+    info->format = format;
+  }
+  GPUTexture* t = CreateTexture(width, height, 0, 0, format);
+  CopySurface(t, width, height, pixels, size, format);
+  return t;
+}
+
+GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, TextureInfo* info,
+                                      bool allowDownscale) {
+  if (data == nullptr || size < 4) return nullptr;
+  int32_t w = 1, h = 1, format = 0, mips = 0, bits = 16;
+  bool stored = false;
+  const bool raw = std::memcmp(data, "RAW ", 4) == 0;
+  const bool dds = std::memcmp(data, "DDS ", 4) == 0;
+  const bw::ImageFormat kind = bw::Image_DetectFormat(data, size);
+  if (!raw && !dds && kind == bw::ImageFormat::Unknown) return nullptr;
+  if (raw) {
+    if (size < 16) return nullptr;
+    w = static_cast<int32_t>(gtx::Word(data + 4));
+    h = static_cast<int32_t>(gtx::Word(data + 8));
+    const bool sixteen = gtx::Word(data + 12) == 1;
+    format = sixteen ? 11 : 6;
+    bits = sixteen ? 16 : 32;
+  } else if (dds) {
+    int32_t dw = 0, dh = 0, dm = 0, df = 6;
+    if (DDS_CheckHeader(data, size, &dw, &dh, &dm, &df, nullptr, nullptr)) {
+      w = dw;
+      h = dh;
+      format = df;
+      if (dm > 1) {
+        mips = dm;
+        stored = true;
+      }
+    }
+  } else {
+    bool ok = false;
+    int32_t sw = -1, sh = -1;
+    switch (kind) {
+      case bw::ImageFormat::Png: ok = PNG_GetSize(data, size, &sw, &sh); break;
+      case bw::ImageFormat::Jpeg: ok = JPEG_GetSize(data, size, &sw, &sh); break;
+      case bw::ImageFormat::Gif: ok = GIF_GetSize(data, size, &sw, &sh); break;
+      case bw::ImageFormat::Qoif: ok = Qoif_GetSize(data, size, &sw, &sh); break;
+      case bw::ImageFormat::Unknown: break;
+    }
+    if (ok) {
+      w = sw;
+      h = sh;
+      format = 6;
+    } else {
+      bw::MainConsole_Printf("an error occured\n");
+    }
+  }
+  auto* t = new GPUTexture(w, h, mips);
+  t->format = format;
+  t->sourceData = data;
+  t->sourceSize = size;
+  t->ownsSource = !Wad_Contains(data) && !EmbeddedImages_Contains(data);
+  if (!raw && !dds && !allowDownscale) t->flags |= 0x2u;
+  if (stored) t->flags |= 0x400u;
+  if (!raw) bits = format == 6 ? 32 : 16;
+  if (info != nullptr) *info = TextureInfo{w, h, bits, mips, format};
+  return t;
+}
+
+bool CopySurface(GPUTexture* t, int32_t w, int32_t h, const void* pixels, int32_t size,
+                 int32_t format) {
+  if (t == nullptr) return false;
+  const int32_t tw = t->width, th = t->height;
+  if (tw == 0 || th == 0 || w == 0 || h == 0) return true;
+  if (format != t->format) {
+    bw::MainConsole_Printf(
+        "Graphics::CopySurface - source buffer does not match format of destination texture\n");
+    return false;
+  }
+  const int32_t b = gtx::BytesPerPixel(format);
+  const int32_t cw = std::min(w, tw), rows = std::min(h, th);
+  // The last row read is only cw pixels wide, but every row before it is w pixels apart.
+  if (pixels == nullptr || int64_t{rows} * b * w > size) {
+    bw::MainConsole_Printf(
+        "Graphics::CopySurface - source buffer does not have enough data for specified "
+        "width/height\n");
+    return false;
+  }
+  if (t->pixelBlock == nullptr) return false;  // a render target has no CPU copy to fill
+  const auto* src = static_cast<const uint8_t*>(pixels);
+  uint8_t* dst = t->pixelBlock;
+  const size_t sb = static_cast<size_t>(b);
+  for (int32_t r = 0; r < rows; ++r)
+    std::memcpy(dst + static_cast<size_t>(r) * tw * sb, src + static_cast<size_t>(r) * w * sb,
+                static_cast<size_t>(cw) * sb);
+  // Edge padding: the column and row just past the image repeat its last ones, so filtering at
+  // the image's edge does not pull in undefined texels.
+  if (w < tw)
+    for (int32_t r = 0; r < rows; ++r)
+      std::memcpy(dst + (static_cast<size_t>(r) * tw + w) * sb,
+                  src + (static_cast<size_t>(r) * w + w - 1) * sb, sb);
+  if (h < th)
+    std::memcpy(dst + static_cast<size_t>(h) * tw * sb,
+                src + static_cast<size_t>(h - 1) * w * sb, static_cast<size_t>(cw) * sb);
+  if (w < tw && h < th)
+    std::memcpy(dst + (static_cast<size_t>(h) * tw + w) * sb,
+                src + (static_cast<size_t>(h - 1) * w + w - 1) * sb, sb);
+  if (t->resources != nullptr)
+    bw::GlTexture_Upload(t->resources->texture, t->format, 0, 0, 0, tw, th, dst, tw * th * b);
+  return true;
+}
+
+bool UpdateTextureRegion(GPUTexture* t, int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (t == nullptr || t->pixelBlock == nullptr) return false;
+  if (t->resources == nullptr) return true;
+  const int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int32_t x1 = std::min(x + width, t->width), y1 = std::min(y + height, t->height);
+  if (x1 <= x0 || y1 <= y0) return true;
+  const size_t b = static_cast<size_t>(gtx::BytesPerPixel(t->format));
+  const size_t row = static_cast<size_t>(x1 - x0) * b;
+  std::vector<uint8_t> block(row * static_cast<size_t>(y1 - y0));
+  for (int32_t r = y0; r < y1; ++r)
+    std::memcpy(block.data() + static_cast<size_t>(r - y0) * row,
+                t->pixelBlock + (static_cast<size_t>(r) * t->width + x0) * b, row);
+  bw::GlTexture_Upload(t->resources->texture, t->format, 0, x0, y0, x1 - x0, y1 - y0,
+                       block.data(), static_cast<int32_t>(block.size()));
+  return true;
+}
+
+void EnsureDeviceTexture(GPUTexture* t, bool, int32_t mipMode, const void* pixels, int32_t width,
+                         int32_t height) {
+  if (t == nullptr) return;
+  bool rebuild = t->resources == nullptr;
+  if (mipMode == 0 && (t->flags & 0x20u)) rebuild = true;
+  if (mipMode == 2 && ((t->flags & 0x30u) == 0x10u ||
+                       (!(t->flags & 0x10u) && !(t->flags & 0x400u) && (t->flags & 0x20u))))
+    rebuild = true;
+  if (!rebuild) return;
+  gtx::ReleaseResources(t);
+  if (mipMode == 0 || mipMode == 2) t->flags &= ~0x20u;
+  SetupD3DTexture(t, mipMode, pixels, width, height);
+}
+
+void PrepareTexture(GPUTexture* t) { EnsureDeviceTexture(t, true, gtx::S().mipMode, nullptr, 0, 0); }
+
+void PrepareTextureFromPixels(GPUTexture* t, const void* pixels, int32_t width, int32_t height) {
+  if (t != nullptr && pixels != nullptr)
+    EnsureDeviceTexture(t, true, gtx::S().mipMode, pixels, width, height);
+}
+
+void ReleaseDeviceResources(GPUTexture* t) {
+  if (t != nullptr) gtx::ReleaseResources(t);
+}
+
+void FlushTexture(GPUTexture* t) {
+  if (t == nullptr) return;
+  gtx::ForgetTarget(t, true);
+  gtx::ReleaseResources(t);
+}
+
+void FreeTexture(GPUTexture* t) {
+  if (t == nullptr || !gtx::InList(t)) return;
+  gtx::State& s = gtx::S();
+  for (int32_t l = 0; l <= s.level; ++l)
+    for (GPUTexture* c : s.levels[l].colour)
+      if (c == t) {
+        Runtime_ReportError(
+            "Cannot free this surface - call surface_reset_target before calling surface_free\n");
+        return;
+      }
+  gtx::ForgetTarget(t, true);
+  for (int32_t stage = 0; stage < gtx::kStages; ++stage)
+    if (s.stage[stage] == t) BindStageTexture(stage, nullptr, false);
+  gtx::ReleaseResources(t);
+  if (t->sourceData != nullptr && t->ownsSource)
+    std::free(const_cast<uint8_t*>(t->sourceData));
+  std::free(t->pixelBlock);
+  for (GPUTexture** p = &s.first; *p != nullptr; p = &(*p)->next)
+    if (*p == t) {
+      *p = t->next;
+      break;
+    }
+  if (s.defaultTexture == t) s.defaultTexture = nullptr;
+  delete t;
+}
+
+bool PushRenderTarget() {
+  gtx::State& s = gtx::S();
+  if (s.level >= gtx::kLevels - 1) return false;
+  s.levels[s.level + 1] = s.levels[s.level];
+  ++s.level;
+  return true;
+}
+
+bool PopRenderTarget() {
+  FlushBatch();
+  gtx::State& s = gtx::S();
+  if (s.level > 0) {
+    s.levels[s.level] = gtx::TargetLevel{};
+    --s.level;
+  }
+  ApplyRenderTargets();
+  return true;
+}
+
+bool SetRenderTarget(int32_t slot, GPUTexture* texture, GPUTexture* depth) {
+  if (slot < 0 || slot > 3) return false;
+  FlushBatch();
+  gtx::TargetLevel& l = gtx::S().levels[gtx::S().level];
+  l.colour[slot] = texture;
+  if (slot == 0) l.depth = depth;
+  ApplyRenderTargets();
+  return true;
+}
+
+void ApplyRenderTargets() {
+  gtx::State& s = gtx::S();
+  gtx::TargetLevel& l = s.levels[s.level];
+  uint32_t colour[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 4; ++i) {
+    GPUTexture* t = l.colour[i];
+    if (t == nullptr) continue;
+    if (t->resources == nullptr) SetupD3DTexture(t, -1, nullptr, 0, 0);
+    if (t->resources != nullptr) colour[i] = t->resources->texture;
+    for (int32_t stage = 0; stage < gtx::kStages; ++stage)
+      if (s.stage[stage] == t) BindStageTexture(stage, nullptr, true);
+  }
+  uint32_t depth = 0;
+  if (GPUTexture* d = l.depth) {
+    if (d->resources == nullptr) SetupD3DTexture(d, -1, nullptr, 0, 0);
+    if (d->resources != nullptr) depth = d->resources->texture;
+  }
+  bw::GlRenderTargets_Apply(colour, depth);
+}
+
+void SetTexture(int32_t stage, GPUTexture* texture) { BindStageTexture(stage, texture, false); }
+
+void BindStageTexture(int32_t stage, GPUTexture* texture, bool force) {
+  gtx::State& s = gtx::S();
+  if (stage < 0 || stage >= gtx::kStages) return;
+  if (!force) {
+    if (s.stage[stage] == texture && texture != nullptr) return;
+    if (s.level > 0 && texture != nullptr) {
+      const gtx::TargetLevel& l = s.levels[s.level];
+      if (l.depth == texture) {
+        bw::MainConsole_Printf("Trying to set texture that is also bound as depth buffer - bailing...\n");
+        return;
+      }
+      for (const GPUTexture* c : l.colour)
+        if (c == texture) {
+          bw::MainConsole_Printf("Trying to set texture that is also bound as surface - bailing...\n");
+          return;
+        }
+    }
+  }
+  if (!bw::GlContext_Current()) return;
+  if (texture != nullptr) {
+    s.stage[stage] = texture;
+    EnsureDeviceTexture(texture, true, s.mipMode, nullptr, 0, 0);
+    if (texture->resources != nullptr) {
+      bw::GlTexture_Bind(stage, texture->resources->texture, texture->resources->levels);
+    } else {
+      s.stage[stage] = nullptr;
+      texture = nullptr;
+    }
+  }
+  if (texture == nullptr) {
+    s.stage[stage] = nullptr;
+    GPUTexture* d = s.defaultTexture;
+    if (d != nullptr) EnsureDeviceTexture(d, true, -1, nullptr, 0, 0);
+    bw::GlTexture_Bind(stage, d != nullptr && d->resources ? d->resources->texture : 0, 1);
+  }
+  ++s.swaps;
+}
+
+void RebindStageTextures() {
+  if (!bw::GlContext_Current()) return;
+  for (int32_t stage = 0; stage < gtx::kStages; ++stage) BindStageTexture(stage, nullptr, true);
+}
+
+void CreateDefaultTexture() {
+  const int32_t n = std::min(gtx::S().maxTextureSize, 16);
+  GPUTexture* t = CreateTexture(n, n, 0, 0, 6);
+  std::vector<uint8_t> white(16 * 16 * 4, 0xFF);
+  CopySurface(t, 16, 16, white.data(), static_cast<int32_t>(white.size()), 6);
+  gtx::S().defaultTexture = t;
+}
+
+void FreeDefaultTextures() {
+  if (GPUTexture* t = gtx::S().defaultTexture) FreeTexture(t);
+  gtx::S().defaultTexture = nullptr;
+}
+
+void RecreateDefaultTextures() {
+  FreeDefaultTextures();
+  CreateDefaultTexture();
+}
+
+}  // namespace Graphics
+
+void GR_Texture_FlushAll(bool all) {
+  for (GPUTexture* t = gtx::S().first; t != nullptr; t = t->next)
+    if (all || !(t->flags & 0x100u)) Graphics::FlushTexture(t);
+}
+
+bool GR_Surface_FormatSupported(int32_t format) {
+  if (!bw::GlContext_Current()) {
+    return format == 6 || format == 9 || format == 10 || format == 12 || format == 13 ||
+           format == 14 || format == 15;
+  }
+  // Every colour format the table maps is renderable and blendable on an OpenGL 3.3 device.
+  return format == 6 || (format >= 9 && format <= 15);
+}
+
+namespace bw {
+int32_t& Graphics_MaxTextureSize() { return gtx::S().maxTextureSize; }
+int32_t& Graphics_MipMode() { return gtx::S().mipMode; }
+int32_t RenderTarget_Level() { return gtx::S().level; }
+GPUTexture* RenderTarget_Colour(int32_t level, int32_t slot) {
+  if (level < 0 || level >= gtx::kLevels || slot < 0 || slot > 3) return nullptr;
+  return gtx::S().levels[level].colour[slot];
+}
+GPUTexture* Stage_Texture(int32_t stage) {
+  return stage >= 0 && stage < gtx::kStages ? gtx::S().stage[stage] : nullptr;
+}
+GPUTexture* Graphics_DefaultTexture() { return gtx::S().defaultTexture; }
+int32_t Graphics_TextureSwaps() { return gtx::S().swaps; }
+GPUTexture* GPUTexture_First() { return gtx::S().first; }
+}  // namespace bw

@@ -1,0 +1,109 @@
+#pragma once
+// The texture layer of the device: a GPUTexture keeps its pixel source (image file data still to
+// be decoded, a CPU copy of its pixels, or nothing for a render target) and makes its device
+// texture lazily, when something first draws with it, binds it or draws into it. Also the
+// render-target stack, the sampler-stage bindings and the default texture.
+
+#include <cstdint>
+
+// The device side of an unpacked texture.
+struct GPUTextureResources {
+  uint32_t texture = 0;  // device texture name
+  int32_t width = 0, height = 0, levels = 1;
+  int32_t deviceFormat = 0;
+  uint32_t flags = 0;  // 0x4 mip-capable, 0x8 mip levels uploaded
+};
+
+struct GPUTexture {
+  GPUTexture(int32_t width, int32_t height, int32_t mipLevels);
+
+  int32_t format = 0;  // surface format code
+  int32_t width = 0, height = 0;
+  int32_t mipLevels = 0;
+  int32_t textureIndex = -1;  // the texture-table entry that owns it
+  int32_t sampleCount = 1;
+  // 0x2 keep full size, 0x10 marked for mips, 0x20 has mips, 0x80 unpacked, 0x100 keep,
+  // 0x200 depth texture, 0x400 stored mip chain.
+  uint32_t flags = 0;
+  GPUTextureResources* resources = nullptr;
+  uint8_t* pixelBlock = nullptr;  // CPU copy, width * height * bytes per pixel (owned)
+  const uint8_t* sourceData = nullptr;  // image file data to decode when unpacked
+  uint32_t sourceSize = 0;
+  // Whether the source data is freed with the texture: decided when the data is handed over, so
+  // that data inside the game data file or the built-in image table is never freed, whichever
+  // of them is released first.
+  bool ownsSource = false;
+  GPUTexture* next = nullptr;  // every texture, newest first
+};
+
+struct TextureInfo {
+  int32_t width = 0, height = 0;
+  int32_t bitsPerPixel = 0;
+  int32_t mipLevels = 0;
+  int32_t format = 0;
+};
+
+namespace Graphics {
+
+// Creation flags: 0x2 render target, 0x4 depth, 0x8 with a depth buffer, 0x20 marked for mips,
+// 0x40 keep.
+GPUTexture* CreateTexture(int32_t width, int32_t height, int32_t mipLevels, uint32_t flags,
+                          int32_t format);
+GPUTexture* CreateTextureFromPixels(const void* pixels, int32_t size, int32_t width,
+                                    int32_t height, TextureInfo* info, int32_t format);
+// Keeps `data` (not copied; owned from now on unless it lies inside the game data file or the
+// built-in image table) and reads only the size; null when the data is not a known image.
+GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, TextureInfo* info,
+                                      bool allowDownscale);
+bool CopySurface(GPUTexture* texture, int32_t width, int32_t height, const void* pixels,
+                 int32_t size, int32_t format);
+bool UpdateTextureRegion(GPUTexture* texture, int32_t x, int32_t y, int32_t width,
+                         int32_t height);
+void EnsureDeviceTexture(GPUTexture* texture, bool resolve, int32_t mipMode, const void* pixels,
+                         int32_t width, int32_t height);
+void PrepareTexture(GPUTexture* texture);
+void PrepareTextureFromPixels(GPUTexture* texture, const void* pixels, int32_t width,
+                              int32_t height);
+void ReleaseDeviceResources(GPUTexture* texture);
+void FlushTexture(GPUTexture* texture);
+void FreeTexture(GPUTexture* texture);
+
+bool PushRenderTarget();
+bool PopRenderTarget();
+bool SetRenderTarget(int32_t slot, GPUTexture* texture, GPUTexture* depth);
+void ApplyRenderTargets();
+void SetTexture(int32_t stage, GPUTexture* texture);
+void BindStageTexture(int32_t stage, GPUTexture* texture, bool force);
+void RebindStageTextures();
+void CreateDefaultTexture();
+void FreeDefaultTextures();
+void RecreateDefaultTextures();
+
+int32_t FormatToDXGI(int32_t format);
+// The script constant naming a surface format, "surface_unknown" for codes without one.
+const char* FormatName(int32_t format);
+
+}  // namespace Graphics
+
+// Makes the device resources now (mip mode -1: none; 0 off; 1 on; 2 only when marked).
+void SetupD3DTexture(GPUTexture* texture, int32_t mipMode, const void* pixels, int32_t width,
+                     int32_t height);
+// Releases every texture's device resources; without `all`, textures marked keep stay.
+void GR_Texture_FlushAll(bool all);
+bool GR_Surface_FormatSupported(int32_t format);
+
+namespace bw {
+// The largest texture side (2048 until a device is made).
+int32_t& Graphics_MaxTextureSize();
+// The mip mode textures are unpacked with (the pending mip setting of stage 0).
+int32_t& Graphics_MipMode();
+// The render-target stack's current level, and what a level holds (test support and read-back).
+int32_t RenderTarget_Level();
+GPUTexture* RenderTarget_Colour(int32_t level, int32_t slot);
+GPUTexture* Stage_Texture(int32_t stage);
+GPUTexture* Graphics_DefaultTexture();
+// Device texture swaps counted since start (one per device bind).
+int32_t Graphics_TextureSwaps();
+// The texture list's head (newest first).
+GPUTexture* GPUTexture_First();
+}  // namespace bw

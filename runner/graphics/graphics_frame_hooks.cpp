@@ -1,0 +1,19 @@
+#include "runner/graphics/graphics_frame_hooks.h"
+
+#include "runner/graphics/texture_load_manager.h"
+#include "runner/graphics/video_player.h"
+#include "runner/main/frame_hooks.h"
+
+namespace bw::graphics_frame_hooks_detail {
+void DrawBegin() {
+  if (TextureLoadManager* m = TextureLoader_Get()) m->Update();
+}
+}  // namespace bw::graphics_frame_hooks_detail
+
+namespace bw {
+void Graphics_FillFrameHooks() {
+  FrameHooks& h = Frame_Hooks();
+  h.drawBegin = &graphics_frame_hooks_detail::DrawBegin;
+  h.drawEnd = &Video_Tick;
+}
+}  // namespace bw

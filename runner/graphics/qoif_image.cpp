@@ -1,0 +1,126 @@
+#include "runner/graphics/qoif_image.h"
+
+#include <bzlib.h>
+
+#include <cstring>
+
+namespace bw::qoif_image_detail {
+
+constexpr uint32_t kPlain = 0x716F6966;       // "fioq"
+constexpr uint32_t kCompressed = 0x716F7A32;  // "2zoq"
+
+uint32_t Word(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+uint16_t Half(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+// Sign-extends the low `bits` bits.
+int32_t Signed(uint32_t v, int bits) {
+  const uint32_t m = 1u << (bits - 1);
+  v &= (1u << bits) - 1;
+  return static_cast<int32_t>((v ^ m)) - static_cast<int32_t>(m);
+}
+
+// Decodes the operation stream of a plain image into out (w * h words).
+void DecodeOps(const uint8_t* p, const uint8_t* end, uint32_t* out, size_t total) {
+  uint8_t px[4] = {0, 0, 0, 255};  // red, green, blue, alpha
+  uint32_t index[64] = {};
+  size_t n = 0;
+  auto word = [&] { return uint32_t{px[0]} | uint32_t{px[1]} << 8 | uint32_t{px[2]} << 16 | uint32_t{px[3]} << 24; };
+  auto emit = [&](size_t count) {
+    const uint32_t w = word();
+    while (count-- > 0 && n < total) out[n++] = w;
+  };
+  auto remember = [&] { index[(px[0] ^ px[1] ^ px[2] ^ px[3]) & 63] = word(); };
+  while (n < total && p < end) {
+    const uint8_t b = *p++;
+    if ((b & 0xC0) == 0x00) {
+      const uint32_t w = index[b & 63];
+      std::memcpy(px, &w, 4);
+      emit(1);
+    } else if ((b & 0xE0) == 0x40) {
+      emit(1 + (b & 31));
+    } else if ((b & 0xE0) == 0x60) {
+      if (p >= end) break;
+      emit(1 + ((b & 31) * 256 + *p++) + 32);
+    } else if ((b & 0xC0) == 0x80) {
+      px[0] = static_cast<uint8_t>(px[0] + Signed(b >> 4, 2));
+      px[1] = static_cast<uint8_t>(px[1] + Signed(b >> 2, 2));
+      px[2] = static_cast<uint8_t>(px[2] + Signed(b, 2));
+      emit(1);
+      remember();
+    } else if ((b & 0xE0) == 0xC0) {
+      if (p >= end) break;
+      const uint8_t c = *p++;
+      px[0] = static_cast<uint8_t>(px[0] + Signed(b, 5));
+      px[1] = static_cast<uint8_t>(px[1] + Signed(c >> 4, 4));
+      px[2] = static_cast<uint8_t>(px[2] + Signed(c, 4));
+      emit(1);
+      remember();
+    } else if ((b & 0xF0) == 0xE0) {
+      if (end - p < 2) break;
+      const uint32_t v = uint32_t{b} << 16 | uint32_t{p[0]} << 8 | p[1];
+      p += 2;
+      px[0] = static_cast<uint8_t>(px[0] + Signed(v >> 15, 5));
+      px[1] = static_cast<uint8_t>(px[1] + Signed(v >> 10, 5));
+      px[2] = static_cast<uint8_t>(px[2] + Signed(v >> 5, 5));
+      px[3] = static_cast<uint8_t>(px[3] + Signed(v, 5));
+      emit(1);
+      remember();
+    } else {
+      for (int c = 0; c < 4; ++c) {
+        if ((b & (8 >> c)) == 0) continue;
+        if (p >= end) return;
+        px[c] = *p++;
+      }
+      emit(1);
+      remember();
+    }
+  }
+}
+
+}  // namespace bw::qoif_image_detail
+
+bool Qoif_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+  namespace d = bw::qoif_image_detail;
+  if (data == nullptr || size < 12) return false;
+  const uint32_t magic = d::Word(data);
+  if (magic != d::kPlain && magic != d::kCompressed) return false;
+  if (width) *width = d::Half(data + 4);
+  if (height) *height = d::Half(data + 6);
+  return true;
+}
+
+std::vector<uint32_t> Qoif_Decode(const uint8_t* data, size_t size, int32_t* width,
+                                  int32_t* height) {
+  namespace d = bw::qoif_image_detail;
+  if (data == nullptr || size < 12) return {};
+  const uint32_t magic = d::Word(data);
+  std::vector<uint8_t> inflated;
+  if (magic == d::kCompressed) {
+    // The decompressed size comes from the file: bounded by what the outer size can need (five
+    // bytes per pixel at most) and by 1 GiB, so a damaged header cannot ask for any amount.
+    unsigned int length = d::Word(data + 8);
+    const uint64_t limit = 12 + uint64_t{d::Half(data + 4)} * d::Half(data + 6) * 5;
+    if (length < 12 || length > limit || length > (1u << 30)) return {};
+    inflated.resize(length);
+    if (BZ2_bzBuffToBuffDecompress(reinterpret_cast<char*>(inflated.data()), &length,
+                                   const_cast<char*>(reinterpret_cast<const char*>(data + 12)),
+                                   static_cast<unsigned int>(size - 12), 1, 0) != BZ_OK)
+      return {};
+    inflated.resize(length);
+    if (length < 12) return {};
+    data = inflated.data();
+    size = length;
+  } else if (magic != d::kPlain) {
+    return {};
+  }
+  if (d::Word(data) != d::kPlain) return {};
+  const int32_t w = d::Half(data + 4), h = d::Half(data + 6);
+  if (w == 0 || h == 0) return {};
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  d::DecodeOps(data + 12, data + size, pixels.data(), pixels.size());
+  if (width) *width = w;
+  if (height) *height = h;
+  return pixels;
+}

@@ -1,0 +1,178 @@
+#include "runner/graphics/surface_readback.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+
+#include "platform/gl_texture.h"
+#include "platform/message_box.h"
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/vertex_batch_standin.h"
+#include "runner/io/buffer.h"
+#include "runner/io/file_handles.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::surface_readback_detail {
+
+struct Clip {
+  int32_t x0, y0, cw, ch;
+  bool empty;
+};
+
+Clip ClipRect(const GPUTexture& t, int32_t x, int32_t y, int32_t w, int32_t h) {
+  Clip c;
+  c.x0 = std::max(x, 0);
+  c.y0 = std::max(y, 0);
+  c.cw = std::min(x < 0 ? x + w : w, t.width - c.x0);
+  c.ch = std::min(y < 0 ? y + h : h, t.height - c.y0);
+  c.empty = c.cw <= 0 || c.ch <= 0;
+  return c;
+}
+
+bool Unpacked(GPUTexture* t) {
+  Graphics::EnsureDeviceTexture(t, true, -1, nullptr, 0, 0);
+  return t->resources != nullptr && t->resources->texture != 0;
+}
+
+void PngWrite(png_structp png, png_bytep data, png_size_t length) {
+  auto* handle = static_cast<LoadSaveFile*>(png_get_io_ptr(png));
+  if (handle != nullptr) LoadSave_fwrite(data, 1, static_cast<int32_t>(length), handle);
+}
+void PngFlush(png_structp) {}
+
+}  // namespace bw::surface_readback_detail
+
+namespace srd = bw::surface_readback_detail;
+
+namespace Graphics {
+
+std::vector<uint8_t> ReadTextureRegion(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32_t h) {
+  FlushBatch();
+  if (t == nullptr || w <= 0 || h <= 0) return {};
+  const srd::Clip c = srd::ClipRect(*t, x, y, w, h);
+  if (c.empty || !srd::Unpacked(t)) return {};
+  const size_t b = static_cast<size_t>(Surface_FormatBytesPerPixel(t->format));
+  std::vector<uint8_t> inside(static_cast<size_t>(c.cw) * c.ch * b);
+  if (!bw::GlTexture_Read(t->resources->texture, t->format, c.x0, c.y0, c.cw, c.ch, inside.data()))
+    return {};
+  std::vector<uint8_t> block(static_cast<size_t>(w) * h * b, 0);
+  const size_t dx = static_cast<size_t>(x < 0 ? -x : 0), dy = static_cast<size_t>(y < 0 ? -y : 0);
+  for (int32_t i = 0; i < c.ch; ++i)
+    std::memcpy(block.data() + ((i + dy) * static_cast<size_t>(w) + dx) * b,
+                inside.data() + static_cast<size_t>(i) * c.cw * b, static_cast<size_t>(c.cw) * b);
+  return block;
+}
+
+std::vector<uint8_t> ReadTextureRect(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32_t h) {
+  return ReadTextureRegion(t, x, y, w, h);
+}
+
+std::vector<float> ReadDepthTexture(GPUTexture* t) {
+  if (t == nullptr || t->sampleCount > 1) return {};
+  FlushBatch();
+  if (!srd::Unpacked(t)) return {};
+  std::vector<uint32_t> words(static_cast<size_t>(t->width) * t->height);
+  if (!bw::GlTexture_Read(t->resources->texture, 8, 0, 0, t->width, t->height, words.data()))
+    return {};
+  std::vector<float> out(words.size());
+  for (size_t i = 0; i < words.size(); ++i)
+    out[i] = static_cast<float>((words[i] & 0xFFFFFFu) / 16777215.0);
+  return out;
+}
+
+bool WriteDepthTexture(const float* depths, GPUTexture* t) {
+  if (depths == nullptr || t == nullptr || t->sampleCount > 1) return false;
+  FlushBatch();
+  if (!srd::Unpacked(t)) return false;
+  std::vector<uint32_t> words(static_cast<size_t>(t->width) * t->height);
+  // The stencil byte keeps what the texture holds now.
+  if (!bw::GlTexture_Read(t->resources->texture, 8, 0, 0, t->width, t->height, words.data()))
+    return false;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const float d = std::clamp(depths[i], 0.0f, 1.0f);
+    words[i] = (words[i] & 0xFF000000u) | static_cast<uint32_t>(d * 16777215.0);
+  }
+  bw::GlTexture_WriteDepth(t->resources->texture, t->width, t->height, words.data());
+  return true;
+}
+
+void WriteTextureRegion(const void* pixels, GPUTexture* t, int32_t x, int32_t y, int32_t w,
+                        int32_t h) {
+  FlushBatch();
+  if (pixels == nullptr || t == nullptr || w <= 0 || h <= 0) return;
+  const srd::Clip c = srd::ClipRect(*t, x, y, w, h);
+  if (c.empty || !srd::Unpacked(t)) return;
+  const size_t b = static_cast<size_t>(Surface_FormatBytesPerPixel(t->format));
+  const auto* src = static_cast<const uint8_t*>(pixels);
+  const uint32_t name = t->resources->texture;
+  if (x >= 0 && y >= 0 && c.cw == w && c.ch == h) {
+    bw::GlTexture_Upload(name, t->format, 0, x, y, w, h, src, static_cast<int32_t>(w * h * b));
+    return;
+  }
+  const size_t dx = static_cast<size_t>(x < 0 ? -x : 0), dy = static_cast<size_t>(y < 0 ? -y : 0);
+  for (int32_t r = c.y0; r < c.y0 + c.ch; ++r)
+    bw::GlTexture_Upload(name, t->format, 0, c.x0, r, c.cw, 1,
+                         src + ((static_cast<size_t>(r - c.y0) + dy) * w + dx) * b,
+                         static_cast<int32_t>(c.cw * b));
+}
+
+}  // namespace Graphics
+
+int write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32_t height) {
+  if (name == nullptr || pixels == nullptr || width <= 0 || height <= 0) return 0;
+  char path[2048];
+  if (LoadSave_ResolveSavePath(path, sizeof path, name) != 0 || path[0] == '\0') return 0;
+  File_CreateParentDirectory(path);
+  LoadSaveFile* handle = LoadSave_fopen(name, "wb");
+  if (handle == nullptr) return 0;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) {
+    bw::MainConsole_Printf("[write_png_file] png_create_write_struct failed\n");
+    LoadSave_fclose(handle);
+    return 0;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    bw::MainConsole_Printf("[write_png_file] png_create_info_struct failed\n");
+    png_destroy_write_struct(&png, nullptr);
+    LoadSave_fclose(handle);
+    return 0;
+  }
+  // Row pointers live outside the jump's reach so a libpng error cannot leak them.
+  std::vector<png_bytep> rows(static_cast<size_t>(height));
+  for (int32_t i = 0; i < height; ++i)
+    rows[static_cast<size_t>(i)] = const_cast<png_bytep>(pixels + static_cast<size_t>(i) * width * 4);
+  int stage = 0;
+  int ok = 0;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    stage = 1;
+    png_set_write_fn(png, handle, srd::PngWrite, srd::PngFlush);
+    stage = 2;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    stage = 3;
+    png_write_image(png, rows.data());
+    stage = 4;
+    png_write_end(png, info);
+    ok = 1;
+  } else {
+    static const char* const kStages[] = {
+        "[write_png_file] Error during init_io\n", "[write_png_file] Error during init_io\n",
+        "[write_png_file] Error during writing header\n", "[write_png_file] Error during writing bytes",
+        "[write_png_file] Error during end of write"};
+    bw::MainConsole_Printf("%s", kStages[stage]);
+  }
+  png_destroy_write_struct(&png, &info);
+  if (!LoadSave_fclose(handle)) ok = 0;
+  return ok;
+}
+
+int ShowMessageBox(const char* text) {
+  bw::MainConsole_Printf("%s", text != nullptr ? text : "");
+  return static_cast<int>(bw::MessageBox_ShowError("", text != nullptr ? text : "", false));
+}

@@ -1,0 +1,146 @@
+#include "runner/graphics/texture_groups.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "runner/graphics/texture_load_manager.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/main/game_data_view.h"
+
+namespace bw::texture_groups_detail {
+
+std::vector<TextureGroup>& Groups() {
+  static std::vector<TextureGroup> g;
+  return g;
+}
+
+// A list in the file: a count, then that many 32-bit ids; reference 0 is an empty list.
+std::vector<int32_t> ReadList(const ChunkView& c, uint32_t at) {
+  std::vector<int32_t> out;
+  if (at == 0) return out;
+  const uint32_t n = c.U32(at);
+  c.Need(uint64_t{at} + 4, uint64_t{n} * 4, "a texture group list");
+  out.reserve(n);
+  for (uint32_t i = 0; i < n; ++i) out.push_back(c.I32(uint64_t{at} + 4 + 4ull * i));
+  return out;
+}
+
+}  // namespace bw::texture_groups_detail
+
+namespace tgd = bw::texture_groups_detail;
+
+bool TextureGroups_Load(const bw::ChunkView& c) {
+  if (c.BodyI32(0) > 1) return false;
+  const uint32_t n = c.ListCount(4);
+  std::vector<TextureGroup> groups;
+  groups.reserve(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t r = c.Record(c.ListEntry(i, 4), 32);
+    TextureGroup g;
+    if (r != 0) {
+      g.name = c.String(c.U32(r));
+      g.directory = c.String(c.U32(uint64_t{r} + 4));
+      g.extension = c.String(c.U32(uint64_t{r} + 8));
+      g.kind = c.I32(uint64_t{r} + 12);
+      g.textures = tgd::ReadList(c, c.U32(uint64_t{r} + 16));
+      g.sprites = tgd::ReadList(c, c.U32(uint64_t{r} + 20));
+      g.fonts = tgd::ReadList(c, c.U32(uint64_t{r} + 24));
+      g.tilesets = tgd::ReadList(c, c.U32(uint64_t{r} + 28));
+    }
+    g.loaded = g.kind == 0 ? 1 : 0;
+    g.textureCount = static_cast<int32_t>(g.textures.size());
+    g.spriteCount = static_cast<int32_t>(g.sprites.size());
+    g.fontCount = static_cast<int32_t>(g.fonts.size());
+    g.tilesetCount = static_cast<int32_t>(g.tilesets.size());
+    groups.push_back(std::move(g));
+  }
+  tgd::Groups() = std::move(groups);
+  return true;
+}
+
+void TextureGroups_RemapTextures() {
+  for (TextureGroup& g : tgd::Groups())
+    for (int32_t& id : g.textures) {
+      const int32_t t = bw::TextureTable_PageTexture(id);
+      if (t >= 0) id = t;
+    }
+}
+
+void TextureGroups_MarkEntries() {
+  auto& groups = tgd::Groups();
+  for (size_t i = 0; i < groups.size(); ++i)
+    for (int32_t t : groups[i].textures) {
+      if (t < 0 || t >= bw::TextureTable_Count()) continue;
+      if (TextureEntry* e = GR_Texture_GetEntry(t)) {
+        e->textureGroup = static_cast<int32_t>(i);
+        e->internalGroup = bw::TextureGroup_IsInternal(groups[i]) ? 1 : 0;
+      }
+    }
+}
+
+TextureGroup* TextureGroup_Find(const char* name, int32_t* index) {
+  auto& groups = tgd::Groups();
+  for (size_t i = 0; name != nullptr && i < groups.size(); ++i)
+    if (groups[i].name != nullptr && strcasecmp(groups[i].name, name) == 0) {
+      if (index != nullptr) *index = static_cast<int32_t>(i);
+      return &groups[i];
+    }
+  return nullptr;
+}
+
+TextureGroup* TextureGroup_FindByTexture(int32_t textureIndex) {
+  for (TextureGroup& g : tgd::Groups())
+    for (int32_t t : g.textures)
+      if (t == textureIndex) return &g;
+  return nullptr;
+}
+
+void TextureGroup_RefreshStatus(int32_t group) {
+  TextureGroup* g = bw::TextureGroups_At(group);
+  if (g == nullptr) return;
+  g->loaded = 1;
+  g->fetched = 1;
+  g->error = 0;
+  for (int32_t t : g->textures) {
+    const TextureEntry* e = GR_Texture_GetEntry(t);
+    if (e == nullptr) {
+      g->loaded = g->fetched = 0;
+      return;
+    }
+    if (e->loadFailed) g->error = 1;
+    if (e->texture == nullptr || e->borrowed) {
+      g->loaded = g->fetched = 0;
+      return;
+    }
+    if (!(e->texture->flags & 0x80u)) g->fetched = 0;
+  }
+}
+
+int32_t TextureGroup_GetStatus(int32_t group) {
+  const TextureGroup* g = bw::TextureGroups_At(group);
+  if (g == nullptr) return -1;
+  if (g->fetched) return 3;
+  TextureLoadManager* m = TextureLoader_Get();
+  if (m == nullptr) return -1;
+  bw::MutexHold hold(&m->lock);
+  const int32_t id = m->FindGroupRequest(group, 0);
+  if (id >= 0) return m->FindGroupRequestById(id) != nullptr ? (g->loaded ? 2 : 1) : 0;
+  return g->loaded ? 2 : 0;
+}
+
+namespace bw {
+int32_t TextureGroups_Count() { return static_cast<int32_t>(tgd::Groups().size()); }
+TextureGroup* TextureGroups_At(int32_t group) {
+  auto& groups = tgd::Groups();
+  return group >= 0 && static_cast<size_t>(group) < groups.size() ? &groups[static_cast<size_t>(group)] : nullptr;
+}
+int32_t TextureGroups_Add(TextureGroup group) {
+  tgd::Groups().push_back(std::move(group));
+  return static_cast<int32_t>(tgd::Groups().size() - 1);
+}
+void TextureGroups_Clear() { tgd::Groups().clear(); }
+bool TextureGroup_IsInternal(const TextureGroup& g) {
+  return g.name != nullptr && std::strncmp(g.name, "__Vx__", 6) == 0;
+}
+}  // namespace bw

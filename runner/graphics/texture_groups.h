@@ -1,0 +1,42 @@
+#pragma once
+// Texture groups: named sets of texture pages (with the sprites, fonts and tilesets drawn from
+// them) loaded and unloaded as a unit. Default groups live in the game data file and are always
+// loaded; dynamic groups keep each page in a file of its own, loaded by the loading manager.
+
+#include <cstdint>
+#include <vector>
+
+namespace bw {
+class ChunkView;
+}
+
+struct TextureGroup {
+  const char* name = nullptr;
+  const char* directory = nullptr;
+  const char* extension = nullptr;
+  int32_t kind = 0;  // 0 default, 1 dynamic
+  uint8_t loaded = 0, fetched = 0, error = 0;
+  int32_t textureCount = 0, spriteCount = 0, fontCount = 0, tilesetCount = 0;
+  std::vector<int32_t> textures;  // texture indexes once the texture chunk is read
+  // Asset indexes, copied out of the file (its words need not be aligned).
+  std::vector<int32_t> sprites, fonts, tilesets;
+};
+
+bool TextureGroups_Load(const bw::ChunkView& chunk);
+void TextureGroups_RemapTextures();
+void TextureGroups_MarkEntries();
+TextureGroup* TextureGroup_Find(const char* name, int32_t* index);
+TextureGroup* TextureGroup_FindByTexture(int32_t textureIndex);
+void TextureGroup_RefreshStatus(int32_t group);
+// -1 no such group, 0 unloaded, 1 loading, 2 loaded, 3 fetched.
+int32_t TextureGroup_GetStatus(int32_t group);
+
+namespace bw {
+int32_t TextureGroups_Count();
+TextureGroup* TextureGroups_At(int32_t group);
+// Test support: adds a group (its texts must outlive it) and empties the table.
+int32_t TextureGroups_Add(TextureGroup group);
+void TextureGroups_Clear();
+// True when the group's name marks it internal ("__Vx__...").
+bool TextureGroup_IsInternal(const TextureGroup& group);
+}  // namespace bw

@@ -1,0 +1,432 @@
+#include "runner/graphics/texture_load_manager.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "runner/graphics/texture_debug.h"
+#include "runner/graphics/texture_groups.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/graphics/vertex_batch_standin.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::texture_load_manager_detail {
+
+std::unique_ptr<TextureLoadManager>& Manager() {
+  static std::unique_ptr<TextureLoadManager> m;
+  return m;
+}
+
+template <class R>
+void Link(R*& head, R*& tail, int32_t& count, R* r) {
+  r->previous = tail;
+  r->next = nullptr;
+  if (tail != nullptr) tail->next = r;
+  else head = r;
+  tail = r;
+  ++count;
+}
+
+template <class R>
+void Unlink(R*& head, R*& tail, int32_t& count, R* r) {
+  if (r->previous != nullptr) r->previous->next = r->next;
+  else head = r->next;
+  if (r->next != nullptr) r->next->previous = r->previous;
+  else tail = r->previous;
+  --count;
+}
+
+// The file a page is kept in.
+std::string PageFileName(const TextureEntry& e) {
+  char name[260];
+  const TextureGroup* g = TextureGroups_At(e.textureGroup);
+  if (g != nullptr && g->directory != nullptr && g->directory[0] != '\0') {
+    std::snprintf(name, sizeof name, "%s/%s_%d%s", g->directory, g->name ? g->name : "",
+                  static_cast<int>(e.indexInGroup), g->extension ? g->extension : "");
+  } else if (g != nullptr) {
+    std::snprintf(name, sizeof name, "%s_%d%s", g->name ? g->name : "",
+                  static_cast<int>(e.indexInGroup), g->extension ? g->extension : "");
+  } else {
+    std::snprintf(name, sizeof name, "texture_%d.vxtex", e.pageIndex);
+  }
+  return name;
+}
+
+void OnBundleRead(uint8_t* data, int32_t size, void* context) {
+  TextureLoadManager_OnFileLoaded(data, size,
+                                  static_cast<int32_t>(reinterpret_cast<intptr_t>(context)));
+}
+
+bool OwnsTexture(const TextureEntry* e) {
+  return e != nullptr && e->texture != nullptr && e->borrowed == 0;
+}
+
+}  // namespace bw::texture_load_manager_detail
+
+namespace tlm = bw::texture_load_manager_detail;
+
+TextureLoadManager::TextureLoadManager() = default;
+
+void TextureLoadManager::Init() { initialised = 1; }
+
+int32_t TextureLoadManager::NextTextureRequestId() {
+  const int32_t id = nextTextureId;
+  nextTextureId = nextTextureId == INT32_MAX ? 0 : nextTextureId + 1;
+  return id;
+}
+int32_t TextureLoadManager::NextGroupRequestId() {
+  const int32_t id = nextGroupId;
+  nextGroupId = nextGroupId == INT32_MAX ? 0 : nextGroupId + 1;
+  return id;
+}
+
+void TextureLoadManager::Update() {
+  {
+    bw::MutexHold hold(&lock);
+    for (TextureRequest* r = textureHead; r != nullptr;) {
+      TextureRequest* next = r->next;
+      ProcessTextureRequest(r, true);
+      if (r->state == 10) {
+        tlm::Unlink(textureHead, textureTail, textureCount, r);
+        std::free(r->bytes);
+        delete r;
+      }
+      r = next;
+    }
+  }
+  bw::MutexHold hold(&lock);
+  for (GroupRequest* r = groupHead; r != nullptr;) {
+    GroupRequest* next = r->next;
+    ProcessGroupRequest(r, true);
+    if (r->state == 4) {
+      tlm::Unlink(groupHead, groupTail, groupCount, r);
+      delete r;
+    }
+    r = next;
+  }
+}
+
+bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchronous) {
+  for (;;) {
+    TextureEntry* e = r->entry;
+    switch (r->state.load()) {
+      case 0:
+        r->entry = GR_Texture_GetEntry(r->textureIndex);
+        r->state = r->textureIndex >= 0 && r->textureIndex < bw::TextureTable_Count() ? 1 : 11;
+        if (asynchronous) {
+          bw::MutexHold hold(&lock);
+          tlm::Link(textureHead, textureTail, textureCount, r);
+          return true;
+        }
+        break;
+      case 1: {
+        if (r->cancel) { r->state = 9; break; }
+        if (e == nullptr) { r->state = 11; break; }
+        if (tlm::OwnsTexture(e)) { r->state = r->prefetch ? 7 : 8; break; }
+        r->fileName = tlm::PageFileName(*e);
+        int32_t size = 0;
+        uint8_t* bytes = nullptr;
+        if (LoadSave_SaveFileExists(r->fileName.c_str())) {
+          bytes = LoadSave_ReadSaveFile(r->fileName.c_str(), &size);
+        } else if (asynchronous) {
+          r->state = 2;
+          if (!LoadSave_ReadBundleFileAsync(r->fileName.c_str(), tlm::OnBundleRead,
+                                            reinterpret_cast<void*>(intptr_t{r->id}))) {
+            e->loadFailed = -1;
+            r->state = 12;
+          }
+          return true;
+        } else {
+          bytes = LoadSave_ReadBundleFile(r->fileName.c_str(), &size);
+        }
+        if (bytes != nullptr && size > 0) {
+          r->bytes = bytes;
+          r->size = size;
+          r->state = asynchronous && r->prefetch ? 3 : 5;
+        } else {
+          std::free(bytes);
+          e->loadFailed = -1;
+          r->state = 12;
+        }
+        break;
+      }
+      case 3:
+        // Decoding on the workers is not offered yet: the texture is made from the file bytes
+        // and decoded when it is first drawn.
+        if (r->cancel) { std::free(r->bytes); r->bytes = nullptr; r->state = 9; break; }
+        r->state = 5;
+        break;
+      case 5:
+      case 6: {
+        if (r->cancel) { std::free(r->bytes); r->bytes = nullptr; r->state = 9; break; }
+        if (e == nullptr) { r->state = 11; break; }
+        if (tlm::OwnsTexture(e)) {
+          std::free(r->bytes);
+          r->bytes = nullptr;
+          r->state = r->prefetch ? 7 : 8;
+          break;
+        }
+        if (r->bytes == nullptr) { e->loadFailed = -1; r->state = 12; break; }
+        if (bw::TextureDebug_Level() > 0)
+          Console_DebugPrintf("Loaded texture - %s - %d(%08x)\n", r->fileName.c_str(), r->size,
+                              static_cast<unsigned>(reinterpret_cast<uintptr_t>(r->bytes)));
+        TextureInfo info;
+        GPUTexture* t = Graphics::CreateTextureFromFileData(r->bytes, static_cast<uint32_t>(r->size), &info, false);
+        if (t == nullptr) {
+          // Bytes of no known image kind: the page keeps drawing with the fallback.
+          std::free(r->bytes);
+          r->bytes = nullptr;
+          r->state = 13;
+          break;
+        }
+        r->bytes = nullptr;  // the texture owns them now
+        t->textureIndex = r->textureIndex;
+        e->texture = t;
+        e->borrowed = 0;
+        e->imageWidth = static_cast<int16_t>(info.width);
+        e->imageHeight = static_cast<int16_t>(info.height);
+        e->textureWidth = static_cast<int16_t>(info.width);
+        e->textureHeight = static_cast<int16_t>(info.height);
+        e->texelWidth = info.width > 0 ? 1.0f / static_cast<float>(info.width) : 1.0f;
+        e->texelHeight = info.height > 0 ? 1.0f / static_cast<float>(info.height) : 1.0f;
+        r->state = r->prefetch ? 7 : 8;
+        break;
+      }
+      case 7:
+        if (r->cancel) { r->state = 9; break; }
+        if (tlm::OwnsTexture(e)) {
+          Graphics::PrepareTexture(e->texture);
+          // A page that cannot be made on the device does not count as loaded.
+        }
+        r->state = 8;
+        break;
+      case 8:
+      case 9:
+        TextureGroup_RefreshStatus(e != nullptr ? e->textureGroup : -1);
+        r->state = 10;
+        return e != nullptr;
+      case 11:
+      case 12:
+      case 13:
+        TextureGroup_RefreshStatus(e != nullptr ? e->textureGroup : -1);
+        r->state = 10;
+        return false;
+      default:  // 2, 4: waiting for a worker; 10: done
+        return true;
+    }
+    if (asynchronous) return true;
+  }
+}
+
+bool TextureLoadManager::ProcessGroupRequest(GroupRequest* r, bool asynchronous) {
+  for (;;) {
+    TextureGroup* g = bw::TextureGroups_At(r->group);
+    switch (r->state.load()) {
+      case 0:
+        if (g == nullptr) {
+          r->state = 5;
+        } else {
+          for (int32_t index : g->textures) {
+            if (index < 0 || index >= bw::TextureTable_Count()) continue;
+            auto* t = new TextureRequest();
+            t->id = NextTextureRequestId();
+            t->textureIndex = index;
+            t->prefetch = r->prefetch;
+            ProcessTextureRequest(t, asynchronous);
+            if (!asynchronous) {
+              std::free(t->bytes);
+              delete t;
+            }
+          }
+          r->state = 1;
+        }
+        if (asynchronous) {
+          bw::MutexHold hold(&lock);
+          tlm::Link(groupHead, groupTail, groupCount, r);
+          return true;
+        }
+        break;
+      case 1:
+        if (r->cancel) r->state = 3;
+        else if (g == nullptr) r->state = 5;
+        else if (g->error) r->state = 6;
+        else if (g->loaded && (!r->prefetch || g->fetched)) r->state = 2;
+        else if (!asynchronous) r->state = 6;  // a synchronous load that did not complete
+        else return true;
+        break;
+      case 2:
+      case 3:
+        r->state = 4;
+        return true;
+      case 5:
+      case 6:
+        r->state = 4;
+        return false;
+      default:
+        return true;
+    }
+    if (asynchronous) return true;
+  }
+}
+
+bool TextureLoadManager::LoadGroup(int32_t group, bool prefetch, bool asynchronous) {
+  TextureGroup* g = bw::TextureGroups_At(group);
+  if (g == nullptr) {
+    bw::MainConsole_Printf(
+        "TextureLoadManager::LoadGroup(): Texture group with index %d not found\n", group);
+    return false;
+  }
+  if (g->kind == 0) {
+    bw::MainConsole_Printf(
+        "TextureLoadManager::LoadGroup(): Only dynamic groups can be loaded with "
+        "texturegroup_load() - \"%s\" is of type Default\n",
+        g->name ? g->name : "");
+    return true;
+  }
+  if (g->loaded && (!prefetch || g->fetched)) return true;
+  if (FindGroupRequest(group, prefetch ? 1 : 2) >= 0) return false;
+  auto* r = new GroupRequest();
+  r->id = NextGroupRequestId();
+  r->group = group;
+  r->prefetch = prefetch ? 1 : 0;
+  const bool result = ProcessGroupRequest(r, asynchronous);
+  if (asynchronous) return result;
+  delete r;
+  return g->loaded && (!prefetch || g->fetched);
+}
+
+bool TextureLoadManager::UnloadGroup(int32_t group) {
+  TextureGroup* g = bw::TextureGroups_At(group);
+  if (g == nullptr) {
+    bw::MainConsole_Printf(
+        "TextureLoadManager::UnloadGroup(): Texture group with index %d not found\n", group);
+    return false;
+  }
+  if (g->kind == 0) {
+    bw::MainConsole_Printf(
+        "TextureLoadManager::UnloadGroup(): Texture group %s is in WAD and can't be unloaded\n",
+        g->name ? g->name : "");
+    return false;
+  }
+  {
+    bw::MutexHold hold(&lock);
+    for (GroupRequest* r = groupHead; r != nullptr; r = r->next)
+      if (r->group == group) CancelGroupRequest(r, true);
+  }
+  Graphics::FlushBatch();
+  for (int32_t index : g->textures) {
+    const TextureEntry* e = GR_Texture_GetEntry(index);
+    if (e != nullptr) GR_Texture_Free(bw::TextureTable_PageTexture(e->pageIndex) >= 0 ? bw::TextureTable_PageTexture(e->pageIndex) : index);
+  }
+  TextureGroup_RefreshStatus(group);
+  return true;
+}
+
+TextureRequest* TextureLoadManager::FindTextureRequest(int32_t id) {
+  bw::MutexHold hold(&lock);
+  for (TextureRequest* r = textureHead; r != nullptr; r = r->next)
+    if (r->id == id) return r;
+  return nullptr;
+}
+
+TextureRequest* TextureLoadManager::FindPrefetchTextureRequest(int32_t textureIndex) {
+  bw::MutexHold hold(&lock);
+  for (TextureRequest* r = textureHead; r != nullptr; r = r->next)
+    if (r->textureIndex == textureIndex && r->prefetch) return r;
+  return nullptr;
+}
+
+// Prefetch filter: 0 any, 1 only with prefetch, 2 only without.
+int32_t TextureLoadManager::FindGroupRequest(int32_t group, uint8_t prefetch) {
+  bw::MutexHold hold(&lock);
+  for (GroupRequest* r = groupHead; r != nullptr; r = r->next) {
+    if (r->group != group) continue;
+    if (prefetch == 0 || (prefetch == 1) == (r->prefetch != 0)) return r->id;
+  }
+  return -1;
+}
+
+GroupRequest* TextureLoadManager::FindGroupRequestById(int32_t id) {
+  bw::MutexHold hold(&lock);
+  for (GroupRequest* r = groupHead; r != nullptr; r = r->next)
+    if (r->id == id) return r;
+  return nullptr;
+}
+
+void TextureLoadManager::CancelGroupRequest(GroupRequest* request, bool alsoTextures) {
+  bw::MutexHold hold(&lock);
+  request->cancel = 1;
+  if (!alsoTextures) return;
+  const TextureGroup* g = bw::TextureGroups_At(request->group);
+  if (g == nullptr) return;
+  for (TextureRequest* t = textureHead; t != nullptr; t = t->next)
+    for (int32_t index : g->textures)
+      if (t->textureIndex == index) t->cancel = 1;
+}
+
+void TextureLoadManager::CancelGroup(int32_t group, bool alsoTextures) {
+  bw::MutexHold hold(&lock);
+  for (GroupRequest* r = groupHead; r != nullptr; r = r->next)
+    if (r->group == group) CancelGroupRequest(r, alsoTextures);
+}
+
+void TextureLoadManager::CancelTexture(int32_t textureIndex, bool alsoGroup) {
+  bw::MutexHold hold(&lock);
+  for (TextureRequest* t = textureHead; t != nullptr; t = t->next)
+    if (t->textureIndex == textureIndex) t->cancel = 1;
+  if (!alsoGroup) return;
+  const TextureEntry* e = GR_Texture_GetEntry(textureIndex);
+  if (e == nullptr) return;
+  for (GroupRequest* r = groupHead; r != nullptr; r = r->next)
+    if (r->group == e->textureGroup) r->cancel = 1;
+}
+
+void TextureLoadManager_OnFileLoaded(uint8_t* bytes, int32_t size, int32_t requestId) {
+  TextureLoadManager* m = TextureLoader_Get();
+  if (m == nullptr) {
+    std::free(bytes);
+    return;
+  }
+  bw::MutexHold hold(&m->lock);
+  TextureRequest* r = m->FindTextureRequest(requestId);
+  if (r == nullptr) {
+    std::free(bytes);  // the request is gone: nobody else takes the bytes
+    return;
+  }
+  if (bytes != nullptr && size > 0) {
+    r->bytes = bytes;
+    r->size = size;
+    r->state = r->prefetch ? 3 : 5;
+  } else {
+    std::free(bytes);
+    if (r->entry != nullptr) r->entry->loadFailed = -1;
+    r->state = 12;
+  }
+}
+
+TextureLoadManager* TextureLoader_Get() { return tlm::Manager().get(); }
+
+namespace bw {
+void TextureLoader_Create() {
+  if (tlm::Manager() == nullptr) {
+    tlm::Manager() = std::make_unique<TextureLoadManager>();
+    tlm::Manager()->Init();
+  }
+}
+void TextureLoader_Destroy() {
+  TextureLoadManager* m = tlm::Manager().get();
+  if (m == nullptr) return;
+  while (TextureRequest* r = m->textureHead) {
+    tlm::Unlink(m->textureHead, m->textureTail, m->textureCount, r);
+    std::free(r->bytes);
+    delete r;
+  }
+  while (GroupRequest* r = m->groupHead) {
+    tlm::Unlink(m->groupHead, m->groupTail, m->groupCount, r);
+    delete r;
+  }
+  tlm::Manager().reset();
+}
+}  // namespace bw

@@ -1,0 +1,326 @@
+#include "runner/graphics/texture_table.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/embedded_images.h"
+#include "runner/graphics/texture_groups.h"
+#include "runner/graphics/texture_load_manager.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::texture_table_detail {
+
+struct Table {
+  std::vector<TextureEntry*> entries;  // slots handed out = entries.size()
+  std::vector<int32_t> pageMap;
+  const TexturePageEntry* fallback = nullptr;
+};
+Table& T() {
+  static Table t;
+  return t;
+}
+
+void Reset(TextureEntry* e) {
+  *e = TextureEntry{};
+  e->pageIndex = -1;
+  e->textureGroup = -1;
+}
+
+void FillSizes(TextureEntry* e, int32_t imageW, int32_t imageH, int32_t texW, int32_t texH) {
+  e->imageWidth = static_cast<int16_t>(imageW);
+  e->imageHeight = static_cast<int16_t>(imageH);
+  e->textureWidth = static_cast<int16_t>(texW);
+  e->textureHeight = static_cast<int16_t>(texH);
+  e->texelWidth = texW > 0 ? 1.0f / static_cast<float>(texW) : 1.0f;
+  e->texelHeight = texH > 0 ? 1.0f / static_cast<float>(texH) : 1.0f;
+}
+
+// A new in-use slot owning the texture (none gives -1: data of no known kind makes no entry).
+int32_t Adopt(GPUTexture* t) {
+  if (t == nullptr) return -1;
+  const int32_t slot = GR_Texture_AllocSlot();
+  TextureEntry* e = T().entries[static_cast<size_t>(slot)];
+  t->textureIndex = slot;
+  e->texture = t;
+  e->inUse = 1;
+  e->borrowed = 0;
+  return slot;
+}
+
+bool OwnsTexture(const TextureEntry* e) { return e->texture != nullptr && e->borrowed == 0; }
+
+// Borrows the texture of another entry that has its own.
+bool Borrow(TextureEntry* e, int32_t from, bool alwaysTrue) {
+  if (from < 0 || !GR_Texture_EnsureLoaded(from, alwaysTrue, true, false, false)) return false;
+  const TextureEntry* f = GR_Texture_GetEntry(from);
+  if (f == nullptr || !OwnsTexture(f)) return false;
+  e->texture = f->texture;
+  e->borrowed = 1;
+  return true;
+}
+
+}  // namespace bw::texture_table_detail
+
+namespace ttd = bw::texture_table_detail;
+
+int32_t GR_Texture_AllocSlot() {
+  auto& entries = ttd::T().entries;
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i]->inUse == 0) {
+      ttd::Reset(entries[i]);
+      return static_cast<int32_t>(i);
+    }
+  auto* e = new TextureEntry();
+  ttd::Reset(e);
+  entries.push_back(e);
+  return static_cast<int32_t>(entries.size() - 1);
+}
+
+int32_t GR_Texture_CreateFromTXTR(const uint8_t* data, uint32_t size, bool allowDownscale) {
+  const int32_t slot = GR_Texture_AllocSlot();
+  TextureEntry* e = ttd::T().entries[static_cast<size_t>(slot)];
+  if (data != nullptr) {
+    TextureInfo info;
+    GPUTexture* t = Graphics::CreateTextureFromFileData(data, size, &info, allowDownscale);
+    if (t != nullptr) {
+      t->textureIndex = slot;
+      e->texture = t;
+      ttd::FillSizes(e, info.width, info.height, info.width, info.height);
+    } else {
+      // Page data of no known image kind: the page keeps no texture and draws nothing.
+      bw::MainConsole_Printf("Texture page %d is not an image the runner can read\n", slot);
+      ttd::FillSizes(e, 1, 1, 1, 1);
+    }
+  } else {
+    ttd::FillSizes(e, 1, 1, 1, 1);
+    e->texelWidth = e->texelHeight = 1.0f;
+  }
+  e->inUse = 1;
+  e->borrowed = 0;
+  return slot;
+}
+
+int32_t GR_Texture_CreateFromData(int32_t width, int32_t height, const uint8_t* data,
+                                  uint32_t size, int32_t format) {
+  int32_t b = 1;
+  if (format == 6 || format == 8 || format == 10) b = 4;
+  else if (format == 9 || format == 11 || format == 13) b = 2;
+  else if (format == 14) b = 8;
+  else if (format == 15) b = 16;
+  TextureInfo info;
+  GPUTexture* t;
+  if (uint64_t{size} == uint64_t(uint32_t(width)) * uint32_t(height) * uint32_t(b)) {
+    t = Graphics::CreateTextureFromPixels(data, static_cast<int32_t>(size), width, height, &info, format);
+  } else {
+    // Image file data: the texture keeps it, so it gets a copy of its own.
+    auto* copy = static_cast<uint8_t*>(std::malloc(size ? size : 1));
+    if (size) std::memcpy(copy, data, size);
+    t = Graphics::CreateTextureFromFileData(copy, size, &info, false);
+    if (t == nullptr) std::free(copy);
+  }
+  const int32_t slot = ttd::Adopt(t);
+  if (slot < 0) return -1;
+  TextureEntry* e = ttd::T().entries[static_cast<size_t>(slot)];
+  ttd::FillSizes(e, width, height, info.width, info.height);
+  return slot;
+}
+
+int32_t GR_Texture_CreateFromBitmap(const CBitmap32* bitmap) {
+  if (bitmap == nullptr) return -1;
+  return GR_Texture_CreateFromData(bitmap->width, bitmap->height,
+                                   reinterpret_cast<const uint8_t*>(bitmap->pixels.data()),
+                                   static_cast<uint32_t>(bitmap->pixels.size() * 4), 6);
+}
+
+int32_t GR_Texture_Create(int32_t width, int32_t height, bool renderTarget, bool withDepth,
+                          int32_t format) {
+  uint32_t flags = 0;
+  if (renderTarget) {
+    flags = 0x2;
+    if (withDepth) flags |= 0x8;
+    if (format == 7 || format == 8) flags |= 0x4;
+  }
+  GPUTexture* t = Graphics::CreateTexture(width, height, 0, flags, format);
+  const int32_t slot = ttd::Adopt(t);
+  TextureEntry* e = ttd::T().entries[static_cast<size_t>(slot)];
+  ttd::FillSizes(e, width, height, t->width, t->height);
+  e->imageWidth = static_cast<int16_t>(width);
+  e->imageHeight = static_cast<int16_t>(height);
+  return slot;
+}
+
+int32_t GR_Texture_CreateFromFileData(const uint8_t* data, uint32_t size) {
+  TextureInfo info;
+  GPUTexture* t = Graphics::CreateTextureFromFileData(data, size, &info, false);
+  const int32_t slot = ttd::Adopt(t);
+  if (slot < 0) return -1;
+  ttd::FillSizes(ttd::T().entries[static_cast<size_t>(slot)], info.width, info.height,
+                 info.width, info.height);
+  return slot;
+}
+
+int32_t GR_Texture_CreateFromAlphaMap(int32_t width, int32_t height, const uint8_t* alpha) {
+  if (width <= 0 || height <= 0 || alpha == nullptr) return -1;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0x00FFFFFFu | uint32_t{alpha[i]} << 24;
+  const int32_t slot = ttd::Adopt(Graphics::CreateTexture(width, height, 0, 0, 6));
+  TextureEntry* e = ttd::T().entries[static_cast<size_t>(slot)];
+  ttd::FillSizes(e, width, height, e->texture->width, e->texture->height);
+  TextureEntry* got = GR_Texture_Get(slot, false, true, true, true);
+  if (got != nullptr && got->borrowed == 0 &&
+      Graphics::CopySurface(got->texture, got->imageWidth, got->imageHeight, pixels.data(),
+                            static_cast<int32_t>(pixels.size() * 4), 6))
+    return slot;
+  GR_Texture_Free(slot);
+  return -1;
+}
+
+bool GR_Texture_EnsureLoaded(int32_t index, bool alwaysTrue, bool force, bool synchronous,
+                             bool groupAware) {
+  TextureEntry* e = GR_Texture_GetEntry(index);
+  if (e == nullptr) return false;
+  const bool ready = ttd::OwnsTexture(e);
+  TextureLoadManager* m = TextureLoader_Get();
+  if (m == nullptr) return ready || alwaysTrue;
+  if (!force && e->internalGroup == 0 && m->automaticLoading == 0) return ready || alwaysTrue;
+  const bool asynchronous = !synchronous && m->asynchronousDefault != 0;
+  const TextureGroup* g = bw::TextureGroups_At(e->textureGroup);
+  if (groupAware && g != nullptr && g->kind == 1) {
+    if (g->loaded) return true;
+    if (m->FindGroupRequest(e->textureGroup, 1) >= 0) return true;
+    auto* r = new GroupRequest();
+    r->id = m->NextGroupRequestId();
+    r->group = e->textureGroup;
+    r->prefetch = 1;
+    m->ProcessGroupRequest(r, asynchronous);
+    if (!asynchronous) delete r;
+    return ttd::OwnsTexture(e) || alwaysTrue;
+  }
+  if (ready) return true;
+  if (m->FindPrefetchTextureRequest(index) != nullptr) return true;
+  auto* r = new TextureRequest();
+  r->id = m->NextTextureRequestId();
+  r->textureIndex = index;
+  r->prefetch = 1;
+  m->ProcessTextureRequest(r, asynchronous);
+  if (asynchronous) return true;
+  std::free(r->bytes);
+  delete r;
+  return ttd::OwnsTexture(e) || alwaysTrue;
+}
+
+TextureEntry* GR_Texture_Get(int32_t index, bool alwaysTrue, bool force, bool synchronous,
+                             bool groupAware) {
+  TextureEntry* e = GR_Texture_GetEntry(index);
+  if (e == nullptr) return nullptr;
+  if (GR_Texture_EnsureLoaded(index, alwaysTrue, force, synchronous, groupAware)) return e;
+  if (ttd::OwnsTexture(e)) {
+    bw::MainConsole_Printf("State error for texture %d\n", index);
+    return e;
+  }
+  if (TextureLoadManager* m = TextureLoader_Get(); m != nullptr && m->fallbackSprite >= 0) {
+    if (const CSprite* s = Sprite_Get(m->fallbackSprite)) {
+      const int32_t from = s->frameCount > 0 ? s->GetFrameTexture(0) : -1;
+      if (from != index && ttd::Borrow(e, from, true)) return e;
+    }
+  }
+  if (const TexturePageEntry* f = ttd::T().fallback) {
+    if (f->textureIndex != index && ttd::Borrow(e, f->textureIndex, false)) return e;
+  }
+  return nullptr;
+}
+
+TextureEntry* GR_Texture_GetEntry(int32_t index) {
+  auto& entries = ttd::T().entries;
+  if (index < 0 || static_cast<size_t>(index) >= entries.size()) return nullptr;
+  TextureEntry* e = entries[static_cast<size_t>(index)];
+  return e->inUse ? e : nullptr;
+}
+
+GPUTexture* GR_Texture_GetGPUTexture(int32_t index) {
+  const TextureEntry* e = GR_Texture_Get(index, false, false, false, true);
+  return e != nullptr && e->borrowed == 0 ? e->texture : nullptr;
+}
+
+void GR_Texture_Preload(int32_t index) {
+  if (GR_Texture_EnsureLoaded(index, false, false, false, true))
+    GR_Texture_Get(index, false, true, false, true);
+}
+
+void GR_Texture_Touch(int32_t index) { GR_Texture_Get(index, false, false, false, true); }
+
+namespace bw::texture_table_detail {
+float UVOf(int32_t index, bool width) {
+  const TextureEntry* e = GR_Texture_Get(index, true, false, false, true);
+  if (e == nullptr) return 1.0f;
+  return width ? e->imageWidth * e->texelWidth : e->imageHeight * e->texelHeight;
+}
+}  // namespace bw::texture_table_detail
+
+// Scripts hand texture indexes and page-entry addresses through the same value; an index is
+// always below the table's size, so anything else is an address.
+float GR_Texture_GetUVWidth(int32_t index) { return index == -1 ? 1.0f : ttd::UVOf(index, true); }
+float GR_Texture_GetUVHeight(int32_t index) { return index == -1 ? 1.0f : ttd::UVOf(index, false); }
+float GR_Texture_GetUVWidth(const TexturePageEntry* entry) {
+  return entry == nullptr ? 1.0f : ttd::UVOf(entry->textureIndex, true);
+}
+float GR_Texture_GetUVHeight(const TexturePageEntry* entry) {
+  return entry == nullptr ? 1.0f : ttd::UVOf(entry->textureIndex, false);
+}
+
+void GR_Texture_RefreshGroupStatus(int32_t index) {
+  if (const TextureEntry* e = GR_Texture_GetEntry(index)) TextureGroup_RefreshStatus(e->textureGroup);
+}
+
+namespace bw::texture_table_detail {
+void FreeEntry(TextureEntry* e) {
+  if (OwnsTexture(e)) {
+    GPUTexture* t = e->texture;
+    e->texture = nullptr;
+    Graphics::FreeTexture(t);
+  }
+  if (TextureGroup* g = TextureGroups_At(e->textureGroup)) g->loaded = 0;
+  if (e->pageIndex == -1) e->inUse = 0;
+}
+}  // namespace bw::texture_table_detail
+
+void GR_Texture_Free(int32_t index) {
+  auto& entries = ttd::T().entries;
+  if (index < 0 || static_cast<size_t>(index) >= entries.size()) return;
+  ttd::FreeEntry(entries[static_cast<size_t>(index)]);
+}
+
+void GR_Texture_FreeAll() {
+  auto& t = ttd::T();
+  for (TextureEntry* e : t.entries) ttd::FreeEntry(e);
+  for (TextureEntry* e : t.entries) delete e;
+  t.entries.clear();
+  t.pageMap.clear();
+}
+
+void GR_Texture_ClearTable() {
+  auto& t = ttd::T();
+  for (TextureEntry* e : t.entries) delete e;
+  t.entries.clear();
+}
+
+void GR_Texture_FindFallback() {
+  const EmbeddedImage* image = EmbeddedTexture_Find("fallbacktexture", true);
+  ttd::T().fallback = image != nullptr ? image->entry : nullptr;
+}
+
+namespace bw {
+int32_t TextureTable_Count() { return static_cast<int32_t>(ttd::T().entries.size()); }
+int32_t TextureTable_PageTexture(int32_t page) {
+  const auto& map = ttd::T().pageMap;
+  return page >= 0 && static_cast<size_t>(page) < map.size() ? map[static_cast<size_t>(page)] : -1;
+}
+void TextureTable_SetPageMap(const int32_t* indexes, int32_t count) {
+  ttd::T().pageMap.assign(indexes, indexes + count);
+}
+const TexturePageEntry* Texture_FallbackImage() { return ttd::T().fallback; }
+}  // namespace bw

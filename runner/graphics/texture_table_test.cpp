@@ -1,0 +1,125 @@
+#include "runner/graphics/texture_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/embedded_images.h"
+#include "runner/graphics/image_decode.h"
+#include "runner/graphics/texture_groups.h"
+#include "runner/graphics/texture_load_manager.h"
+
+namespace bw::texture_table_test {
+
+class TextureTable : public ::testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override { Reset(); }
+  static void Reset() {
+    GR_Texture_FreeAll();
+    TextureGroups_Clear();
+    TextureLoader_Destroy();
+    TextureLoader_Create();
+  }
+};
+
+TEST_F(TextureTable, FreedRunTimeSlotsAreHandedOutAgainButDataFilePagesKeepTheirs) {
+  const int32_t a = GR_Texture_Create(4, 4, false, false, 6);
+  const int32_t b = GR_Texture_Create(4, 4, false, false, 6);
+  GR_Texture_Free(a);
+  EXPECT_EQ(GR_Texture_GetEntry(a), nullptr);
+  EXPECT_EQ(GR_Texture_Create(2, 2, false, false, 6), a);
+  const int32_t page = GR_Texture_CreateFromTXTR(nullptr, 0, false);
+  GR_Texture_GetEntry(page)->pageIndex = 0;
+  GR_Texture_Free(page);
+  ASSERT_NE(GR_Texture_GetEntry(page), nullptr) << "a data-file page keeps its slot";
+  EXPECT_NE(GR_Texture_Create(2, 2, false, false, 6), page);
+  GR_Texture_Free(b);
+}
+
+// Data of exactly width x height x bytes per pixel is pixels; anything else is an image file.
+TEST_F(TextureTable, CreateFromDataTellsPixelsFromFiles) {
+  std::vector<uint8_t> pixels(64, 0xFF);
+  const int32_t raw = GR_Texture_CreateFromData(4, 4, pixels.data(), 64, 6);
+  ASSERT_GE(raw, 0);
+  EXPECT_NE(GR_Texture_GetEntry(raw)->texture->pixelBlock, nullptr);
+  EXPECT_EQ(GR_Texture_GetEntry(raw)->texture->sourceData, nullptr);
+
+  CBitmap32 image(128, 64, 0xFF00FF00);
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(Image_EncodePng(image, &png));
+  const int32_t file = GR_Texture_CreateFromData(100, 60, png.data(), static_cast<uint32_t>(png.size()), 6);
+  ASSERT_GE(file, 0);
+  const TextureEntry* e = GR_Texture_GetEntry(file);
+  EXPECT_NE(e->texture->sourceData, nullptr);
+  EXPECT_EQ(e->textureWidth, 128);
+  EXPECT_FLOAT_EQ(GR_Texture_GetUVWidth(file), 0.78125f);
+  EXPECT_FLOAT_EQ(GR_Texture_GetUVHeight(file), 60.0f / 64.0f);
+  EXPECT_FLOAT_EQ(GR_Texture_GetUVWidth(-1), 1.0f);
+
+  const uint8_t junk[100] = {};
+  EXPECT_EQ(GR_Texture_CreateFromData(4, 4, junk, sizeof junk, 6), -1) << "no known image";
+}
+
+TEST_F(TextureTable, AlphaMapsBecomeWhiteWithTheirAlpha) {
+  const uint8_t alpha[4] = {0, 64, 128, 255};
+  const int32_t t = GR_Texture_CreateFromAlphaMap(2, 2, alpha);
+  ASSERT_GE(t, 0);
+  const auto* px = reinterpret_cast<const uint32_t*>(GR_Texture_GetEntry(t)->texture->pixelBlock);
+  EXPECT_EQ(px[0], 0x00FFFFFFu);
+  EXPECT_EQ(px[1], 0x40FFFFFFu);
+  EXPECT_EQ(px[3], 0xFFFFFFFFu);
+}
+
+// With automatic loading off, drawing never queues a load for a page of an ordinary group.
+TEST_F(TextureTable, ExplicitLoadingQueuesNothing) {
+  TextureGroup g;
+  g.name = "level";
+  g.kind = 1;
+  const int32_t page = GR_Texture_CreateFromTXTR(nullptr, 0, false);
+  g.textures = {page};
+  TextureGroups_Add(g);
+  GR_Texture_GetEntry(page)->textureGroup = 0;
+  TextureLoader_Get()->automaticLoading = 0;
+  EXPECT_FALSE(GR_Texture_EnsureLoaded(page, false, false, false, true));
+  EXPECT_EQ(TextureLoader_Get()->groupCount, 0);
+  EXPECT_EQ(TextureLoader_Get()->textureCount, 0);
+  EXPECT_EQ(GR_Texture_Get(page, false, false, false, true), nullptr) << "no fallback either";
+}
+
+TEST_F(TextureTable, RequestIdsWrapToZero) {
+  TextureLoadManager* m = TextureLoader_Get();
+  m->nextGroupId = INT32_MAX;
+  EXPECT_EQ(m->NextGroupRequestId(), INT32_MAX);
+  EXPECT_EQ(m->NextGroupRequestId(), 0);
+}
+
+// The built-in image table: 17 images, raw blocks and one PNG; its whole span counts as program
+// data, the last image's last byte included.
+TEST_F(TextureTable, BuiltinImagesAreProgramData) {
+  const uint8_t* table = BuiltinImages_Table();
+  EmbeddedImages_Register(table);
+  uint32_t count, lastSize, lastOffset;
+  std::memcpy(&count, table, 4);
+  ASSERT_EQ(count, 17u);
+  std::memcpy(&lastSize, table + 4 + 8 * 16, 4);
+  std::memcpy(&lastOffset, table + 8 + 8 * 16, 4);
+  EXPECT_TRUE(EmbeddedImages_Contains(table));
+  EXPECT_TRUE(EmbeddedImages_Contains(table + lastOffset + lastSize - 1));
+  EXPECT_FALSE(EmbeddedImages_Contains(table + lastOffset + lastSize));
+  const int32_t sizes[3][3] = {{0, 64, 64}, {15, 256, 128}, {16, 64, 64}};
+  for (const auto& s : sizes) {
+    GPUTexture* t = EmbeddedImage_CreateTexture(s[0]);
+    ASSERT_NE(t, nullptr) << s[0];
+    EXPECT_EQ(t->width, s[1]);
+    EXPECT_EQ(t->height, s[2]);
+    Graphics::FreeTexture(t);  // must leave the table's bytes alone
+  }
+  EXPECT_EQ(EmbeddedImage_CreateTexture(17), nullptr);
+  EXPECT_NE(EmbeddedImage_CreateTexture(1), nullptr);
+}
+
+}  // namespace bw::texture_table_test

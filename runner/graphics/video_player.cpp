@@ -1,0 +1,322 @@
+#include "runner/graphics/video_player.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "runner/builtins/data_structures_standin.h"
+#include "runner/io/async_request.h"
+#include "runner/main/main_loop.h"
+#include "runner/value/runtime_hooks.h"
+
+// The decoding side of the player: the opened file, the video decoder, the frame taken as the
+// current one and the scaler that turns it into pixels.
+struct VideoDecoder {
+  AVFormatContext* format = nullptr;
+  AVCodecContext* video = nullptr;
+  AVPacket* packet = nullptr;
+  AVFrame* decoded = nullptr;
+  AVFrame* candidate = nullptr;
+  bool hasCandidate = false;
+  bool draining = false;  // the file is read to its end; frames still held by the decoder come out
+  SwsContext* scaler = nullptr;
+  int32_t scalerWidth = 0, scalerHeight = 0;
+
+  ~VideoDecoder() {
+    sws_freeContext(scaler);
+    av_frame_free(&candidate);
+    av_frame_free(&decoded);
+    av_packet_free(&packet);
+    avcodec_free_context(&video);
+    avformat_close_input(&format);
+  }
+};
+
+namespace bw::video_player_detail {
+
+constexpr int32_t kSocialEvent = 70;
+
+std::unique_ptr<VideoPlayer>& Player() {
+  static std::unique_ptr<VideoPlayer> p;
+  return p;
+}
+
+void Fail(const char* message, int error) {
+  MainConsole_Printf("%s", message);
+  MainConsole_Printf(" Error: %.2X.\n", static_cast<unsigned>(error));
+}
+
+void PostEvent(const char* type) {
+  const int32_t map = DsMap_CreateFromTriples(1, "type", 0.0, type);
+  Async_PostEvent(map, kSocialEvent);
+}
+
+// 100-ns units of a stream time.
+int64_t Ticks(int64_t value, AVRational base) {
+  return av_rescale_q(value, base, AVRational{1, 10000000});
+}
+
+// Opens the source; false (player left as it is) on failure, with its message printed.
+bool OpenSource(VideoPlayer& p, const char* path) {
+  auto d = std::make_unique<VideoDecoder>();
+  int r = avformat_open_input(&d->format, path, nullptr, nullptr);
+  if (r < 0) {
+    Fail("Failed to create media file source.", r);
+    MainConsole_Printf("Failed to get file video source.\n");
+    return false;
+  }
+  r = avformat_find_stream_info(d->format, nullptr);
+  if (r < 0) {
+    Fail("Error retrieving current media type from first video stream.", r);
+    return false;
+  }
+  const int video = av_find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (video < 0) {
+    Fail("Error retrieving current media type from first video stream.", video);
+    return false;
+  }
+  AVStream* stream = d->format->streams[video];
+  const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+  d->video = avcodec_alloc_context3(codec);
+  if (codec == nullptr || d->video == nullptr ||
+      (r = avcodec_parameters_to_context(d->video, stream->codecpar)) < 0 ||
+      (r = avcodec_open2(d->video, codec, nullptr)) < 0) {
+    Fail("Failed to set output media type on source reader.", codec == nullptr ? AVERROR_DECODER_NOT_FOUND : r);
+    return false;
+  }
+  if (stream->codecpar->width <= 0 || stream->codecpar->height <= 0) {
+    Fail("Unable to retrieve frame size from video", AVERROR_INVALIDDATA);
+    return false;
+  }
+  d->packet = av_packet_alloc();
+  d->decoded = av_frame_alloc();
+  d->candidate = av_frame_alloc();
+  p.frameWidth = stream->codecpar->width;
+  p.frameHeight = stream->codecpar->height;
+  p.state = 1;
+  if (d->format->duration != AV_NOPTS_VALUE)
+    p.duration = Ticks(d->format->duration, AVRational{1, AV_TIME_BASE});
+  p.characteristics = d->format->pb != nullptr && (d->format->pb->seekable & AVIO_SEEKABLE_NORMAL) ? 4u : 0u;
+  p.videoStream = video;
+  p.audioStream = av_find_best_stream(d->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (p.audioStream < 0) p.audioStream = -1;
+  p.stride = p.frameWidth * 4;
+  p.reader = d.release();
+  PostEvent("video_start");
+  p.clock = 0;
+  p.lastSampleEnd = 0;
+  p.state = 2;
+  return true;
+}
+
+// Takes a decoded frame as the candidate; true when its end passes the clock.
+bool TakeFrame(VideoPlayer& p, VideoDecoder& d) {
+  AVStream* stream = d.format->streams[p.videoStream];
+  int64_t duration = d.decoded->pkt_duration;
+  if (duration <= 0) {
+    // Containers that keep no per-frame duration: one frame at the stream's frame rate.
+    const AVRational rate = av_guess_frame_rate(d.format, stream, d.decoded);
+    if (rate.num > 0 && rate.den > 0) duration = av_rescale_q(1, av_inv_q(rate), stream->time_base);
+  }
+  const int64_t start = d.decoded->best_effort_timestamp != AV_NOPTS_VALUE ? d.decoded->best_effort_timestamp : 0;
+  if (duration > 0) {
+    p.lastSampleEnd = Ticks(start + duration, stream->time_base);
+    av_frame_unref(d.candidate);
+    av_frame_move_ref(d.candidate, d.decoded);
+    d.hasCandidate = true;
+  } else {
+    av_frame_unref(d.decoded);
+  }
+  return p.lastSampleEnd > p.clock;
+}
+
+void Rewind(VideoPlayer& p, VideoDecoder& d) {
+  const int r = av_seek_frame(d.format, -1, 0, AVSEEK_FLAG_BACKWARD);
+  if (r < 0) Fail("Failed to reset source reader position.", r);
+  avcodec_flush_buffers(d.video);
+  d.draining = false;
+  p.lastSampleEnd = 0;
+  p.clock = 0;
+}
+
+void ReleaseReader(VideoPlayer& p) {
+  delete p.reader;
+  p.reader = nullptr;
+}
+
+}  // namespace bw::video_player_detail
+
+namespace vpd = bw::video_player_detail;
+
+void VideoPlayer_Open(const char* path) {
+  auto& player = vpd::Player();
+  if (player == nullptr) {
+    player = std::make_unique<VideoPlayer>();
+  } else if (player->state != 9) {
+    bw::MainConsole_Printf("Please close video player before attempting to play a new one\n");
+    return;
+  }
+  VideoPlayer& p = *player;
+  p.volumeSentinel = -1.0;
+  p.volume = 1.0;
+  if (path == nullptr || !vpd::OpenSource(p, path)) {
+    // The player stays in its state; closing it leads on.
+    if (p.state == 9) p.state = 0;
+  }
+}
+
+int32_t Video_ReadFrame(uint32_t* destination, int32_t width, int32_t height) {
+  VideoPlayer* p = vpd::Player().get();
+  if (p == nullptr || p->reader == nullptr) return 0;
+  if (p->state == 5 || p->lastSampleEnd > p->clock) return 2;
+  VideoDecoder& d = *p->reader;
+  const bool hadCandidate = d.hasCandidate;
+  d.hasCandidate = false;
+  bool stop = false;
+  while (!stop) {
+    // Frames the decoder already holds come first.
+    int r = avcodec_receive_frame(d.video, d.decoded);
+    if (r == 0) {
+      stop = vpd::TakeFrame(*p, d);
+      continue;
+    }
+    if (r == AVERROR_EOF) {
+      if (p->looping) {
+        vpd::Rewind(*p, d);
+        continue;
+      }
+      p->state = 8;
+      break;
+    }
+    if (r != AVERROR(EAGAIN)) break;
+    if (d.draining) {
+      avcodec_send_packet(d.video, nullptr);
+      continue;
+    }
+    r = av_read_frame(d.format, d.packet);
+    if (r == AVERROR_EOF) {
+      d.draining = true;
+      avcodec_send_packet(d.video, nullptr);
+      continue;
+    }
+    if (r < 0) break;
+    if (d.packet->stream_index == p->videoStream) avcodec_send_packet(d.video, d.packet);
+    av_packet_unref(d.packet);
+  }
+  (void)hadCandidate;
+  if (!d.hasCandidate) return 2;
+  AVFrame* f = d.candidate;
+  if (destination == nullptr || width <= 0 || height <= 0 || f->width < width || f->height < height)
+    return 0;
+  if (d.scaler == nullptr || d.scalerWidth != f->width || d.scalerHeight != f->height) {
+    sws_freeContext(d.scaler);
+    d.scaler = sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
+                              f->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
+    d.scalerWidth = f->width;
+    d.scalerHeight = f->height;
+  }
+  if (d.scaler == nullptr) return 0;
+  std::vector<uint32_t> whole(static_cast<size_t>(f->width) * f->height);
+  uint8_t* planes[1] = {reinterpret_cast<uint8_t*>(whole.data())};
+  const int pitches[1] = {f->width * 4};
+  sws_scale(d.scaler, f->data, f->linesize, 0, f->height, planes, pitches);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      destination[static_cast<size_t>(y) * width + x] = whole[static_cast<size_t>(y) * f->width + x] | 0xFF000000u;
+  return 1;
+}
+
+void Video_Tick() {
+  VideoPlayer* p = vpd::Player().get();
+  if (p == nullptr) return;
+  const int32_t state = p->state;
+  if (state == 2) {
+    const bw::FrameTiming& timing = bw::Frame_Timing();
+    p->clock += bw::Video_ClockStep(static_cast<int32_t>(bw::GameSpeed_GetFPS()), timing.fps);
+  } else if (state == 8) {
+    p->state = 9;
+    vpd::ReleaseReader(*p);
+    vpd::PostEvent("video_end");
+  }
+}
+
+void Video_SetLooping(double value) {
+  if (VideoPlayer* p = vpd::Player().get()) p->looping = value > 0.5;
+}
+int32_t Video_IsLooping() {
+  const VideoPlayer* p = vpd::Player().get();
+  return p != nullptr && p->looping ? 1 : 0;
+}
+double Video_GetDuration() {
+  const VideoPlayer* p = vpd::Player().get();
+  return p != nullptr ? static_cast<double>(p->duration / 10000) : 0.0;
+}
+double Video_GetPosition() {
+  const VideoPlayer* p = vpd::Player().get();
+  return p != nullptr ? static_cast<double>(p->lastSampleEnd / 10000) : 0.0;
+}
+int32_t Video_GetStatus() {
+  const VideoPlayer* p = vpd::Player().get();
+  if (p == nullptr) return 0;
+  switch (p->state.load()) {
+    case 1: return 1;
+    case 2: return 2;
+    case 5: return 3;
+    default: return 0;
+  }
+}
+int32_t Video_GetFormat() { return 0; }
+int32_t Video_GetWidth() {
+  const VideoPlayer* p = vpd::Player().get();
+  return p != nullptr ? p->frameWidth : 0;
+}
+int32_t Video_GetHeight() {
+  const VideoPlayer* p = vpd::Player().get();
+  return p != nullptr ? p->frameHeight : 0;
+}
+int32_t Video_IsClosed() {
+  const VideoPlayer* p = vpd::Player().get();
+  return p == nullptr || p->state == 9 ? -1 : 0;
+}
+
+void Video_Seek(double milliseconds) {
+  VideoPlayer* p = vpd::Player().get();
+  if (p == nullptr) return;
+  if ((p->characteristics & 4u) == 0 || p->reader == nullptr) {
+    bw::MainConsole_Printf("Error seeking video (No capability)\n");
+    return;
+  }
+  VideoDecoder& d = *p->reader;
+  const int64_t target = static_cast<int64_t>(static_cast<uint64_t>(milliseconds * 10000.0));
+  const int r = av_seek_frame(d.format, -1, av_rescale(target, AV_TIME_BASE, 10000000), AVSEEK_FLAG_BACKWARD);
+  if (r < 0) vpd::Fail("Error seeking video", r);
+  avcodec_flush_buffers(d.video);
+  d.draining = false;
+}
+
+void Video_SetVolume(double volume) {
+  VideoPlayer* p = vpd::Player().get();
+  if (p == nullptr || volume == p->volumeSentinel) return;
+  p->volume = volume;
+}
+
+// The sound track is not played yet, so the gain of a playing video sound is never asked.
+double Video_GetVolume() { return 1.0; }
+
+namespace bw {
+VideoPlayer* Video_Player() { return vpd::Player().get(); }
+int64_t Video_ClockStep(int32_t gameFps, int32_t measuredFps) {
+  int32_t rate = measuredFps > 0 ? std::min(gameFps, measuredFps) : gameFps;
+  return 10000000 / std::max(1, rate);
+}
+void Video_Destroy() {
+  if (VideoPlayer* p = vpd::Player().get()) vpd::ReleaseReader(*p);
+  vpd::Player().reset();
+}
+}  // namespace bw

@@ -1,0 +1,207 @@
+#include "runner/graphics/video_player.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "runner/builtins/data_structures_standin.h"
+#include "runner/io/async_request.h"
+#include "runner/main/main_loop.h"
+
+namespace bw::video_player_test {
+
+constexpr int kFrames = 6;
+
+// A 16 x 16 clip of kFrames frames at 10 frames per second, alternately black and white, written
+// with libavcodec's MPEG-4 encoder into a NUT file. False when the encoder is missing.
+bool WriteClip(const std::string& path) {
+  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+  if (codec == nullptr) return false;
+  AVFormatContext* out = nullptr;
+  if (avformat_alloc_output_context2(&out, nullptr, "nut", path.c_str()) < 0) return false;
+  AVStream* stream = avformat_new_stream(out, nullptr);
+  AVCodecContext* enc = avcodec_alloc_context3(codec);
+  enc->width = 16;
+  enc->height = 16;
+  enc->pix_fmt = AV_PIX_FMT_YUV420P;
+  enc->time_base = AVRational{1, 10};
+  enc->framerate = AVRational{10, 1};
+  enc->gop_size = 1;
+  if (out->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  bool ok = avcodec_open2(enc, codec, nullptr) >= 0 &&
+            avcodec_parameters_from_context(stream->codecpar, enc) >= 0 &&
+            avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
+  stream->time_base = enc->time_base;
+  if (ok) ok = avformat_write_header(out, nullptr) >= 0;
+  AVFrame* frame = av_frame_alloc();
+  frame->format = enc->pix_fmt;
+  frame->width = 16;
+  frame->height = 16;
+  av_frame_get_buffer(frame, 0);
+  AVPacket* packet = av_packet_alloc();
+  auto drain = [&] {
+    while (avcodec_receive_packet(enc, packet) == 0) {
+      av_packet_rescale_ts(packet, enc->time_base, stream->time_base);
+      packet->stream_index = stream->index;
+      av_interleaved_write_frame(out, packet);
+    }
+  };
+  for (int i = 0; ok && i <= kFrames; ++i) {
+    if (i == kFrames) {
+      avcodec_send_frame(enc, nullptr);
+    } else {
+      av_frame_make_writable(frame);
+      for (int p = 0; p < 3; ++p)
+        for (int y = 0; y < (p ? 8 : 16); ++y)
+          std::memset(frame->data[p] + y * frame->linesize[p], p ? 128 : (i % 2 ? 235 : 16), p ? 8 : 16);
+      frame->pts = i;
+      avcodec_send_frame(enc, frame);
+    }
+    drain();
+  }
+  if (ok) av_write_trailer(out);
+  av_packet_free(&packet);
+  av_frame_free(&frame);
+  avcodec_free_context(&enc);
+  avio_closep(&out->pb);
+  avformat_free_context(out);
+  return ok;
+}
+
+class Video : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = testing::TempDir() + "bw_clip.nut";
+    ASSERT_TRUE(WriteClip(path_));
+    GameSpeed_SetFPS(10);
+    Frame_Timing().fps = 10;
+    DropEvents();
+  }
+  void TearDown() override {
+    Video_Destroy();
+    DropEvents();
+    std::remove(path_.c_str());
+  }
+  // The "type" of every social event posted, oldest first.
+  static std::vector<std::string> Events() {
+    std::vector<std::string> out;
+    for (HTTP_REQ_CONTEXT* r = AsyncRequestList; r != nullptr; r = r->m_pNext) {
+      if (r->m_Process != AsyncEventInfo_Process) continue;
+      auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
+      double real = 0;
+      const char* text = nullptr;
+      if (info->subtype == 70 && SeamDsMap_Find(info->map, "type", &real, &text) && text) out.push_back(text);
+    }
+    return out;
+  }
+  static void DropEvents() {
+    while (HTTP_REQ_CONTEXT* r = AsyncRequestList) {
+      AsyncRequestList = r->m_pNext;
+      if (r->m_Cleanup) r->m_Cleanup(r);
+      delete r;
+    }
+  }
+  std::string path_;
+};
+
+// The clip plays to its end: each tick of a tenth of a second brings the next frame, black and
+// white in turn; reading twice within a frame gives the frame once; the end is posted by the
+// tick after the last frame.
+TEST_F(Video, AShortClipPlaysToItsEnd) {
+  VideoPlayer_Open(path_.c_str());
+  EXPECT_EQ(Video_GetStatus(), 2);
+  EXPECT_EQ(Video_GetWidth(), 16);
+  EXPECT_EQ(Video_GetHeight(), 16);
+  EXPECT_NEAR(Video_GetDuration(), 600, 100);
+  EXPECT_EQ(Video_GetVolume(), 1.0) << "no sound track";
+  EXPECT_EQ(Events(), std::vector<std::string>{"video_start"});
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  VideoPlayer_Open(path_.c_str());
+  const std::string refused = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+  EXPECT_NE(refused.find("Please close video player before attempting to play a new one\n"), std::string::npos);
+  EXPECT_EQ(Video_GetStatus(), 2);
+
+  std::vector<uint32_t> pixels(16 * 16);
+  std::vector<uint32_t> firstPixels;
+  for (int tick = 0; tick < 20 && Video_GetStatus() == 2; ++tick) {
+    const int32_t got = Video_ReadFrame(pixels.data(), 16, 16);
+    if (got == 1) {
+      firstPixels.push_back(pixels[0]);
+      EXPECT_EQ(Video_ReadFrame(pixels.data(), 16, 16), 2) << "nothing new within one frame";
+    }
+    Video_Tick();
+  }
+  ASSERT_EQ(firstPixels.size(), static_cast<size_t>(kFrames));
+  for (size_t i = 0; i < firstPixels.size(); ++i) {
+    EXPECT_EQ(firstPixels[i] >> 24, 0xFFu);
+    EXPECT_EQ((firstPixels[i] & 0xFF) > 128, i % 2 == 1) << i;
+  }
+  EXPECT_EQ(Video_IsClosed(), -1);
+  EXPECT_EQ(Video_GetStatus(), 0);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"video_start", "video_end"}));
+
+  VideoPlayer_Open(path_.c_str());
+  EXPECT_EQ(Video_GetStatus(), 2) << "a closed player opens again";
+}
+
+TEST_F(Video, LoopingRewindsWithoutAnEndAndPauseHoldsTheClock) {
+  VideoPlayer_Open(path_.c_str());
+  Video_SetLooping(1);
+  EXPECT_EQ(Video_IsLooping(), 1);
+  std::vector<uint32_t> pixels(16 * 16);
+  int frames = 0;
+  for (int tick = 0; tick < 3 * kFrames; ++tick) {
+    if (Video_ReadFrame(pixels.data(), 16, 16) == 1) ++frames;
+    Video_Tick();
+  }
+  EXPECT_GE(frames, 2 * kFrames);
+  EXPECT_EQ(Video_GetStatus(), 2);
+  EXPECT_EQ(Events(), std::vector<std::string>{"video_start"});
+
+  Video_Player()->state = 5;
+  const int64_t clock = Video_Player()->clock;
+  Video_Tick();
+  EXPECT_EQ(Video_Player()->clock, clock);
+  EXPECT_EQ(Video_ReadFrame(pixels.data(), 16, 16), 2);
+  EXPECT_EQ(Video_GetStatus(), 3);
+  Video_SetVolume(-1);
+  EXPECT_EQ(Video_Player()->volume, 1.0);
+  Video_SetVolume(0.5);
+  EXPECT_EQ(Video_Player()->volume, 0.5);
+}
+
+// A file that is no video leaves the player in its first state; nothing is posted.
+TEST_F(Video, DamagedFilesAreReportedAndNothingPlays) {
+  const std::string junk = testing::TempDir() + "bw_junk.nut";
+  std::ofstream(junk) << "not a video at all, just words";
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  VideoPlayer_Open(junk.c_str());
+  const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+  std::remove(junk.c_str());
+  EXPECT_NE(said.find(" Error: "), std::string::npos);
+  EXPECT_EQ(Video_GetStatus(), 0);
+  EXPECT_EQ(Video_IsClosed(), 0);
+  std::vector<uint32_t> pixels(4);
+  EXPECT_EQ(Video_ReadFrame(pixels.data(), 2, 2), 0);
+  EXPECT_TRUE(Events().empty());
+}
+
+TEST(VideoClock, OneFrameOfTheSlowerRate) {
+  EXPECT_EQ(Video_ClockStep(30, 30), 333333);
+  EXPECT_EQ(Video_ClockStep(60, 60), 166666);
+  EXPECT_EQ(Video_ClockStep(60, 30), 333333);
+  EXPECT_EQ(Video_ClockStep(30, 0), 333333) << "no rate measured yet: the game speed";
+}
+
+}  // namespace bw::video_player_test
