@@ -52,9 +52,21 @@ void RValue_TakeReferenceAlt(RValue* dst, const RValue* src);
 // dst's kind word and flags become src's and the payload is copied, taking a reference. dst's old
 // reference is NOT released (the dropped-reference note is made).
 void RValue_CopyOver(RValue* dst, const RValue* src);
-// The same for an uninitialised dst (no dropped-reference note).
-void RValue_CopyInit(RValue* dst, const RValue* src);
-RValue* RValue_CopyConstruct(RValue* dst, const RValue* src);
+// The same for an uninitialised dst (no dropped-reference note). A value that owns nothing is a
+// plain 16-byte copy, done inline.
+namespace bw {
+void CopyInitReference(RValue* dst, const RValue* src);
+}  // namespace bw
+inline void RValue_CopyInit(RValue* dst, const RValue* src) {
+  if (bw::KindIsReleased(src->kind)) return bw::CopyInitReference(dst, src);
+  dst->kind = src->kind;
+  dst->flags = src->flags;
+  dst->i64 = src->i64;
+}
+inline RValue* RValue_CopyConstruct(RValue* dst, const RValue* src) {
+  RValue_CopyInit(dst, src);
+  return dst;
+}
 
 // Drops the reference v holds. The kind stays; the payload is cleared for strings only.
 void RValue_Release(RValue* v);
