@@ -60,6 +60,7 @@ Ids g_ids;
 RValue g_litA;
 RValue g_litEmpty;
 int32_t g_lastLength = 0;
+double g_lastAcc = 0;
 
 // The two built-ins the loop calls, with the results the real ones give.
 void FloorBuiltin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -102,14 +103,16 @@ inline RValue Undefined() {
   return v;
 }
 
-// Member access of a struct value, as compiled code writes it.
-inline const RValue* Read(const RValue& s, int32_t id) {
-  return VxObjectBase_CallGetVarSlotForRead(s.obj, id);
+// Member access of a struct value, as compiled code writes it: each access site keeps its own
+// member site.
+struct Sites {
+  MemberSite x, y, hsp, vsp, hp;
+};
+inline const RValue* Read(const RValue& s, int32_t id, MemberSite& site) {
+  return Member_ForRead(s.obj, id, site);
 }
-inline void Write(const RValue& s, int32_t id, const RValue* value) {
-  GCRoots_Push(s.obj);
-  RValue_Assign(VxObjectBase_CallGetVarSlotForWrite(s.obj, id), value);
-  GCRoots_Pop(1);
+inline void Write(const RValue& s, int32_t id, const RValue* value, MemberSite& site) {
+  Member_Assign(s.obj, id, value, site);
 }
 
 // var s = {...}; var arr = []; ... the script above, statement by statement.
@@ -118,16 +121,17 @@ RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, R
   VxObjectBase* selfObject = AsObject(self);
   RValue n = Real(0);
   if (argc > 0) RValue_Assign(&n, args[0]);
+  Sites sites;
   RValue s;
   s.flags = 0;
   RValue_InitNewStruct(&s);
   {
     const RValue zero = Real(0), hsp = Real(1.5), vsp = Real(-0.5), hp = Real(100);
-    Write(s, g_ids.x, &zero);
-    Write(s, g_ids.y, &zero);
-    Write(s, g_ids.hsp, &hsp);
-    Write(s, g_ids.vsp, &vsp);
-    Write(s, g_ids.hp, &hp);
+    Write(s, g_ids.x, &zero, sites.x);
+    Write(s, g_ids.y, &zero, sites.y);
+    Write(s, g_ids.hsp, &hsp, sites.hsp);
+    Write(s, g_ids.vsp, &vsp, sites.vsp);
+    Write(s, g_ids.hp, &hp, sites.hp);
   }
   RValue arr = Undefined();
   {
@@ -145,29 +149,29 @@ RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, R
     trace.SetLine(11);
     {  // s.x = s.x + s.hsp;
       RValue t;
-      RValue_Add(&t, Read(s, g_ids.x), Read(s, g_ids.hsp));
-      Write(s, g_ids.x, &t);
+      RValue_Add(&t, Read(s, g_ids.x, sites.x), Read(s, g_ids.hsp, sites.hsp));
+      Write(s, g_ids.x, &t, sites.x);
       RValue_ReleaseIfRef(&t);
     }
     trace.SetLine(12);
     {  // s.y = s.y + s.vsp;
       RValue t;
-      RValue_Add(&t, Read(s, g_ids.y), Read(s, g_ids.vsp));
-      Write(s, g_ids.y, &t);
+      RValue_Add(&t, Read(s, g_ids.y, sites.y), Read(s, g_ids.vsp, sites.vsp));
+      Write(s, g_ids.y, &t, sites.y);
       RValue_ReleaseIfRef(&t);
     }
     trace.SetLine(13);
-    if (RValue_GreaterInt(Read(s, g_ids.x), 1000)) {  // if (s.x > 1000) s.x = s.x - 1000;
+    if (RValue_GreaterInt(Read(s, g_ids.x, sites.x), 1000)) {  // if (s.x > 1000) s.x = s.x - 1000;
       RValue t;
-      RValue_SubInt(&t, Read(s, g_ids.x), 1000);
-      Write(s, g_ids.x, &t);
+      RValue_SubInt(&t, Read(s, g_ids.x, sites.x), 1000);
+      Write(s, g_ids.x, &t, sites.x);
       RValue_ReleaseIfRef(&t);
     }
     trace.SetLine(14);
-    if (RValue_Less(Read(s, g_ids.y), &zero)) {  // if (s.y < 0) s.y = s.y + 1000;
+    if (RValue_Less(Read(s, g_ids.y, sites.y), &zero)) {  // if (s.y < 0) s.y = s.y + 1000;
       RValue t;
-      RValue_AddInt(&t, Read(s, g_ids.y), 1000);
-      Write(s, g_ids.y, &t);
+      RValue_AddInt(&t, Read(s, g_ids.y, sites.y), 1000);
+      Write(s, g_ids.y, &t, sites.y);
       RValue_ReleaseIfRef(&t);
     }
     trace.SetLine(15);
@@ -183,7 +187,7 @@ RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, R
       const int32_t index = RValue_ToInt32(&k);
       RValue e = Undefined(), p, sum;
       if (!RValue_GetIndexed(&e, &arr, selfObject, index)) ClearArrayIndexError();
-      RValue_MulReal(&p, Read(s, g_ids.x), 0.5);
+      RValue_MulReal(&p, Read(s, g_ids.x, sites.x), 0.5);
       RValue_Add(&sum, &e, &p);
       RValue_SetIndexed(&arr, &sum, selfObject, index);
       RValue_ReleaseIfRef(&sum);
@@ -196,7 +200,7 @@ RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, R
       RValue e = Undefined(), t1, t2;
       if (!RValue_GetIndexed(&e, &arr, selfObject, index)) ClearArrayIndexError();
       RValue_Add(&t1, &acc, &e);
-      RValue_Sub(&t2, &t1, Read(s, g_ids.y));
+      RValue_Sub(&t2, &t1, Read(s, g_ids.y, sites.y));
       RValue_Assign(&acc, &t2);
       RValue_ReleaseIfRef(&t2);
       RValue_ReleaseIfRef(&t1);
@@ -239,6 +243,117 @@ RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, R
   return result;
 }
 
+// The same routine with the loop's own numbers (the counters, k and acc) kept in C++ locals, as
+// the compiled-code conventions allow for variables that only ever hold reals.
+RValue& ValueLoopNumberLocals(CInstance* self, CInstance* other, RValue& result, int argc,
+                              RValue** args) {
+  StackTraceScope trace("value_loop", 1);
+  VxObjectBase* selfObject = AsObject(self);
+  const double n = argc > 0 ? RValue_AsReal(args[0]) : 0.0;
+  Sites sites;
+  RValue s;
+  s.flags = 0;
+  RValue_InitNewStruct(&s);
+  {
+    const RValue zero = Real(0), hsp = Real(1.5), vsp = Real(-0.5), hp = Real(100);
+    Write(s, g_ids.x, &zero, sites.x);
+    Write(s, g_ids.y, &zero, sites.y);
+    Write(s, g_ids.hsp, &hsp, sites.hsp);
+    Write(s, g_ids.vsp, &vsp, sites.vsp);
+    Write(s, g_ids.hp, &hp, sites.hp);
+  }
+  RValue arr = Undefined();
+  {
+    const RValue zero = Real(0);
+    for (double i = 1; CompareReals(1024, i, MathEpsilon) >= 0; ++i)
+      RValue_SetIndexed(&arr, &zero, selfObject, static_cast<int32_t>(i));
+  }
+  double acc = 0;
+  const RValue zero = Real(0);
+  for (double i = 1; CompareReals(n, i, MathEpsilon) >= 0; ++i) {
+    trace.SetLine(11);
+    {  // s.x = s.x + s.hsp;
+      RValue t;
+      RValue_Add(&t, Read(s, g_ids.x, sites.x), Read(s, g_ids.hsp, sites.hsp));
+      Write(s, g_ids.x, &t, sites.x);
+      RValue_ReleaseIfRef(&t);
+    }
+    trace.SetLine(12);
+    {  // s.y = s.y + s.vsp;
+      RValue t;
+      RValue_Add(&t, Read(s, g_ids.y, sites.y), Read(s, g_ids.vsp, sites.vsp));
+      Write(s, g_ids.y, &t, sites.y);
+      RValue_ReleaseIfRef(&t);
+    }
+    trace.SetLine(13);
+    if (RValue_GreaterInt(Read(s, g_ids.x, sites.x), 1000)) {  // if (s.x > 1000) s.x = s.x - 1000;
+      RValue t;
+      RValue_SubInt(&t, Read(s, g_ids.x, sites.x), 1000);
+      Write(s, g_ids.x, &t, sites.x);
+      RValue_ReleaseIfRef(&t);
+    }
+    trace.SetLine(14);
+    if (RValue_Less(Read(s, g_ids.y, sites.y), &zero)) {  // if (s.y < 0) s.y = s.y + 1000;
+      RValue t;
+      RValue_AddInt(&t, Read(s, g_ids.y, sites.y), 1000);
+      Write(s, g_ids.y, &t, sites.y);
+      RValue_ReleaseIfRef(&t);
+    }
+    trace.SetLine(15);
+    const double k = std::fmod(i, 1024) + 1;  // var k = (i % 1024) + 1;
+    const int32_t index = static_cast<int32_t>(k);
+    trace.SetLine(16);
+    {  // arr[k] = arr[k] + s.x * 0.5;
+      RValue e = Undefined(), p, sum;
+      if (!RValue_GetIndexed(&e, &arr, selfObject, index)) ClearArrayIndexError();
+      RValue_MulReal(&p, Read(s, g_ids.x, sites.x), 0.5);
+      RValue_Add(&sum, &e, &p);
+      RValue_SetIndexed(&arr, &sum, selfObject, index);
+      RValue_ReleaseIfRef(&sum);
+      RValue_ReleaseIfRef(&p);
+      RValue_ReleaseIfRef(&e);
+    }
+    trace.SetLine(17);
+    {  // acc = acc + arr[k] - s.y;
+      RValue e = Undefined();
+      if (!RValue_GetIndexed(&e, &arr, selfObject, index)) ClearArrayIndexError();
+      acc = RealMinus(RealPlus(acc, &e), Read(s, g_ids.y, sites.y));
+      RValue_ReleaseIfRef(&e);
+    }
+  }
+  trace.SetLine(19);
+  RValue str = Undefined();
+  RValue_Assign(&str, &g_litEmpty);
+  {  // for (var j = 1; j <= floor(n / 100); j++) { str = str + "a"; if (...) str = ""; }
+    RValue q = Real(n / 100), limit = Undefined();
+    RValue* floorArgs[] = {&q};
+    Builtin_Call(self, other, limit, 1, g_ids.floorFn, floorArgs);
+    const double last = RValue_AsReal(&limit);
+    for (double j = 1; CompareReals(last, j, MathEpsilon) >= 0; ++j) {
+      trace.SetLine(20);
+      RValue t;
+      RValue_Add(&t, &str, &g_litA);
+      RValue_Assign(&str, &t);
+      RValue_ReleaseIfRef(&t);
+      trace.SetLine(21);
+      RValue length = Undefined();
+      RValue* lengthArgs[] = {&str};
+      Builtin_Call(self, other, length, 1, g_ids.lengthFn, lengthArgs);
+      if (RValue_GreaterInt(&length, 64)) RValue_Assign(&str, &g_litEmpty);
+      RValue_ReleaseIfRef(&length);
+    }
+    RValue_ReleaseIfRef(&limit);
+  }
+  g_lastLength = static_cast<int32_t>(StringLength(str.str));
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, acc);
+  result.flags = 0;
+  RValue_ReleaseIfRef(&str);
+  RValue_ReleaseIfRef(&arr);
+  RValue_ReleaseIfRef(&s);
+  return result;
+}
+
 double CpuSeconds() {
   timespec ts;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
@@ -246,15 +361,16 @@ double CpuSeconds() {
 }
 
 // Nanoseconds per iteration of the routine over n iterations (CPU time, as os.clock()).
-double RoutineNs(int64_t n) {
+double RoutineNs(CompiledRoutine routine, int64_t n) {
   Setup();
   RValue nArg = Real(double(n));
   RValue* args[] = {&nArg};
   RValue result = Undefined();
   const double t0 = CpuSeconds();
-  ValueLoop(nullptr, nullptr, result, 1, args);
+  routine(nullptr, nullptr, result, 1, args);
   const double dt = CpuSeconds() - t0;
   benchmark::DoNotOptimize(result.real);
+  g_lastAcc = RValue_AsReal(&result);
   GC_CollectAll();
   return dt * 1e9 / double(n);
 }
@@ -288,23 +404,25 @@ double InterpreterNs(const std::string& interpreter, int64_t n) {
 
 }  // namespace bw::value_loop_bench_detail
 
-// The routine alone.
+// Each routine alone: 0 all values, 1 the loop's numbers in C++ locals.
 static void BM_ValueLoopRoutine(benchmark::State& state) {
   namespace d = bw::value_loop_bench_detail;
+  const CompiledRoutine routine = state.range(0) == 0 ? d::ValueLoop : d::ValueLoopNumberLocals;
   double ns = 0;
-  for (auto _ : state) ns = d::RoutineNs(state.range(0));
+  for (auto _ : state) ns = d::RoutineNs(routine, state.range(1));
   state.counters["ns_per_iteration"] = ns;
 }
-BENCHMARK(BM_ValueLoopRoutine)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValueLoopRoutine)->Args({0, 200000})->Args({1, 200000})->Unit(benchmark::kMillisecond);
 
-// The routine, Lua 5.4 and LuaJIT -joff in turn, each round; the counters are the best of the
+// Both routines, Lua 5.4 and LuaJIT -joff in turn, each round; the counters are the best of the
 // rounds for each, and the ratios are of those.
 static void BM_ValueLoopAgainstLua(benchmark::State& state) {
   namespace d = bw::value_loop_bench_detail;
   const int64_t n = state.range(0);
-  double routine = 1e300, lua54 = 1e300, luajitOff = 1e300;
+  double values = 1e300, locals = 1e300, lua54 = 1e300, luajitOff = 1e300;
   for (auto _ : state) {
-    routine = std::min(routine, d::RoutineNs(n));
+    values = std::min(values, d::RoutineNs(d::ValueLoop, n));
+    locals = std::min(locals, d::RoutineNs(d::ValueLoopNumberLocals, n));
     const double a = d::InterpreterNs("lua5.4", n);
     const double b = d::InterpreterNs("luajit -joff", n);
     if (a < 0 || b < 0) {
@@ -314,10 +432,13 @@ static void BM_ValueLoopAgainstLua(benchmark::State& state) {
     lua54 = std::min(lua54, a);
     luajitOff = std::min(luajitOff, b);
   }
-  state.counters["routine_ns"] = routine;
+  state.counters["values_ns"] = values;
+  state.counters["locals_ns"] = locals;
   state.counters["lua54_ns"] = lua54;
   state.counters["luajit_joff_ns"] = luajitOff;
-  state.counters["lua54_over_routine"] = lua54 / routine;
-  state.counters["luajit_joff_over_routine"] = luajitOff / routine;
+  state.counters["lua54_over_values"] = lua54 / values;
+  state.counters["lua54_over_locals"] = lua54 / locals;
+  state.counters["luajit_joff_over_values"] = luajitOff / values;
+  state.counters["luajit_joff_over_locals"] = luajitOff / locals;
 }
 BENCHMARK(BM_ValueLoopAgainstLua)->Arg(2000000)->Iterations(5)->Unit(benchmark::kSecond);

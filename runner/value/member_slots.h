@@ -57,7 +57,7 @@ void Member_AssignSlow(VxObjectBase* object, RValue* slot, const RValue* value);
 inline void Member_Assign(VxObjectBase* object, int32_t id, const RValue* value, MemberSite& site) {
   RValue* slot = Member_ForWrite(object, id, site);
   if (!KindNeedsSlowCopy(slot->kind) && !KindNeedsSlowCopy(value->kind)) {
-    *slot = *value;
+    CopyPlain(slot, value);
     return;
   }
   Member_AssignSlow(object, slot, value);

@@ -59,9 +59,7 @@ void CopyInitReference(RValue* dst, const RValue* src);
 }  // namespace bw
 inline void RValue_CopyInit(RValue* dst, const RValue* src) {
   if (bw::KindIsReleased(src->kind)) return bw::CopyInitReference(dst, src);
-  dst->kind = src->kind;
-  dst->flags = src->flags;
-  dst->i64 = src->i64;
+  bw::CopyPlain(dst, src);
 }
 inline RValue* RValue_CopyConstruct(RValue* dst, const RValue* src) {
   RValue_CopyInit(dst, src);
@@ -78,6 +76,7 @@ inline void RValue_ReleaseIfRef(RValue* v) {
 void RValue_ReleaseIfRefNoThrow(RValue* v) noexcept;
 
 namespace bw {
+
 
 // Base of native objects that a pointer value may own (RVALUE_FLAG_OWNED_POINTER): releasing the
 // value deletes the object through this virtual destructor. Owned pointers must point at this base.
@@ -102,7 +101,7 @@ inline bool KindNeedsSlowCopy(uint32_t kindWord) {
 // (src is snapshotted before dst is released).
 inline void RValue_Assign(RValue* dst, const RValue* src) {
   if (!bw::KindNeedsSlowCopy(dst->kind) && !bw::KindNeedsSlowCopy(src->kind)) {
-    *dst = *src;
+    bw::CopyPlain(dst, src);
     return;
   }
   bw::RValue_AssignSlow(dst, src);

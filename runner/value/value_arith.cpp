@@ -410,3 +410,5 @@ RValue* RValue_Mod(RValue* dest, const RValue* left, const RValue* right) {
   return bw::value_arith_detail::CopyThenApply(dest, left,
                                                [right](RValue* d) { RValue_ModAssign(d, right); });
 }
+
+double bw::ToRealSlow(const RValue* v) { return value_arith_detail::RealOf(v); }

@@ -83,22 +83,18 @@ RValue* DivSlow(RValue* dest, const RValue* left, const RValue* right);
 // either operand.
 inline RValue* StoreRealResult(RValue* dest, double value, uint32_t leftFlags) {
   dest->real = value;
-  dest->flags = leftFlags;
-  dest->kind = KIND_REAL;
+  SetFlagsAndKind(dest, leftFlags, KIND_REAL);
   return dest;
 }
 inline RValue* StoreInt32Result(RValue* dest, uint32_t value, uint32_t leftFlags) {
-  dest->i64 = 0;
-  dest->i32 = static_cast<int32_t>(value);
-  dest->flags = leftFlags;
-  dest->kind = KIND_INT32;
+  dest->i64 = static_cast<int64_t>(static_cast<uint64_t>(value));
+  SetFlagsAndKind(dest, leftFlags, KIND_INT32);
   return dest;
 }
 inline RValue RealConstant(double d) {
   RValue v;
   v.real = d;
-  v.flags = 0;
-  v.kind = KIND_REAL;
+  SetFlagsAndKind(&v, 0, KIND_REAL);
   return v;
 }
 }  // namespace bw
@@ -158,6 +154,20 @@ inline RValue* RValue_DivReal(RValue* dest, const RValue* left, double right) {
   return RValue_Div(dest, left, &r);
 }
 RValue* RValue_Mod(RValue* dest, const RValue* left, const RValue* right);
+
+// Numbers kept in C++ locals. A compiled routine may hold a variable that only ever holds reals in
+// a double. With such a number on the left, + and - give exactly what the value operators give for
+// a real left value: a real, with the right value read as a real (and its conversion reports).
+namespace bw {
+double ToRealSlow(const RValue* v);
+inline double RealPlus(double left, const RValue* right) {
+  return left + (right->kind == KIND_REAL ? right->real : ToRealSlow(right));
+}
+inline double RealMinus(double left, const RValue* right) {
+  return left - (right->kind == KIND_REAL ? right->real : ToRealSlow(right));
+}
+}  // namespace bw
+
 inline RValue* RValue_ModInt(RValue* dest, const RValue* left, int32_t right) {
   if (left->kind == KIND_REAL && right != 0)
     return bw::StoreRealResult(dest, std::fmod(left->real, double(right)), left->flags);
