@@ -76,7 +76,7 @@ inline bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, 
     const RValue* element = &array->elements[index];
     if (!bw::KindNeedsSlowCopy(element->kind) && !bw::KindNeedsSlowCopy(dest->kind)) {
       bw::ScriptArrayAdoptStamp(array);
-      *dest = *element;
+      bw::CopyPlain(dest, element);
       ArrayRef_CurrentOwner = nullptr;
       return true;
     }
@@ -94,7 +94,7 @@ inline void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase
         !(bw::g_arrayCopyOnWrite && bw::ScriptArrayIsShared(array)) &&
         !bw::KindNeedsSlowCopy(element->kind) && !bw::KindNeedsSlowCopy(source->kind)) {
       bw::ScriptArrayAdoptStamp(array);
-      *element = *source;
+      bw::CopyPlain(element, source);
       return;
     }
   }

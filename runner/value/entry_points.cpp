@@ -265,12 +265,15 @@ void ScriptArgs_Free(ScriptArgs* args) {
   args->count = 0;
 }
 
-RValue* VxObjectBase_CallGetVarSlotForRead(VxObjectBase* obj, int variableId) {
-  return obj->GetVarSlotForRead(variableId);
-}
-
-RValue* VxObjectBase_CallGetVarSlotForWrite(VxObjectBase* obj, int variableId) {
-  return obj->GetVarSlotForWrite(variableId);
+void bw::Member_AssignSlow(VxObjectBase* object, RValue* slot, const RValue* value) {
+  GCRoots_Push(object);
+  try {
+    RValue_Assign(slot, value);
+  } catch (...) {
+    GCRoots_Pop(1);
+    throw;
+  }
+  GCRoots_Pop(1);
 }
 
 namespace bw::entry_points_detail {

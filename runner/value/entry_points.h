@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "runner/value/member_slots.h"
 #include "runner/value/rvalue.h"
 
 class VxObjectBase;
@@ -40,8 +41,6 @@ VxObjectBase* Locals_Create(int n);
 void ScriptArgs_Build(ScriptArgs* args, int given, int declared, RValue** values);
 void ScriptArgs_Free(ScriptArgs* args);
 
-RValue* VxObjectBase_CallGetVarSlotForRead(VxObjectBase* obj, int variableId);
-RValue* VxObjectBase_CallGetVarSlotForWrite(VxObjectBase* obj, int variableId);
 
 [[noreturn]] void Exception_ReportUnhandled(const RValue& exception);
 

@@ -21,7 +21,9 @@
 
 #include <cstdint>
 
+#include "runner/value/main_thread.h"
 #include "runner/value/pointer_map.h"
+#include "runner/value/vx_object.h"
 
 struct RValue;
 class VxObjectBase;
@@ -59,8 +61,24 @@ int GC_RegisterObject(VxObjectBase* object);
 // The generation given to new objects: 4 while the game data file loads, 0 afterwards.
 int GC_GetAllocGeneration();
 
-// Write barrier and dropped-reference note (see the barrier rule above).
-void GC_WriteBarrier(VxObjectBase* container, VxObjectBase* stored);
+namespace bw {
+enum GCPhase : int32_t { GC_IDLE = 0, GC_MARKING = 1, GC_FINALISERS_RAN = 2 };
+// The collector's phase. Kept outside the collector's record so the barrier's test is inline.
+extern int32_t g_gcPhase;
+// The barrier's work when its inline test does not settle it.
+void WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored);
+}  // namespace bw
+
+// Write barrier and dropped-reference note (see the barrier rule above). Outside marking, a store
+// into a container no older than the stored object needs nothing, which the inline test settles.
+inline void GC_WriteBarrier(VxObjectBase* container, VxObjectBase* stored) {
+  if (bw::Runner_IsMainThread() &&
+      (container == nullptr || stored == nullptr ||
+       (bw::g_gcPhase != bw::GC_MARKING && container->generation <= stored->generation))) {
+    return;
+  }
+  bw::WriteBarrierSlow(container, stored);
+}
 void GC_NoteDroppedReference(VxObjectBase* object);
 
 // Marking primitives.

@@ -119,12 +119,14 @@ void GC_NoteDroppedReference(VxObjectBase* object) {
   }
 }
 
-void GC_WriteBarrier(VxObjectBase* container, VxObjectBase* stored) {
+int32_t bw::g_gcPhase = bw::GC_IDLE;
+
+void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored) {
   CheckMainThread("You are copying a struct/array to another struct/array or a data structure "
                   "on a thread");
   if (!container || !stored) return;
   bw::GCCollector& gc = bw::g_gc;
-  const bool eligible = gc.phase == bw::GC_MARKING && bw::GC_InCollectedRange(stored->gcSlot) &&
+  const bool eligible = g_gcPhase == GC_MARKING && bw::GC_InCollectedRange(stored->gcSlot) &&
                         stored->markCycle < gc.markCycle &&
                         stored->generation <= gc.markingGeneration;
   bool shaded = false;
@@ -142,4 +144,4 @@ void GC_WriteBarrier(VxObjectBase* container, VxObjectBase* stored) {
   }
 }
 
-bool bw::GC_IsMarking() { return g_gc.phase == GC_MARKING; }
+bool bw::GC_IsMarking() { return g_gcPhase == GC_MARKING; }

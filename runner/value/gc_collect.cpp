@@ -73,7 +73,7 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
     gc.rangeFirst = gc.rangeEnd = 0;
   }
   DropWorkList(gc);
-  gc.phase = GC_MARKING;
+  bw::g_gcPhase = GC_MARKING;
   gc.touched = 0;
   gc.markingGeneration = g;
   int32_t oldest = 0;
@@ -325,7 +325,7 @@ void UpdateStatistics(GCCollector& gc, int g, int frame, int64_t start) {
 void GC_RunCollection(int g, int frame, bool force) {
   namespace d = bw::gc_collect_detail;
   bw::GCCollector& gc = bw::g_gc;
-  const bool starting = gc.phase != bw::GC_MARKING;
+  const bool starting = bw::g_gcPhase != bw::GC_MARKING;
   if (starting && g > 4) return;
   d::ResizeBits(gc, starting);
   const int64_t start = d::NowMicros();
@@ -357,7 +357,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   gc.markingGeneration = 5;
 
   if (d::RunFinalisers(gc, g)) {
-    gc.phase = bw::GC_FINALISERS_RAN;
+    bw::g_gcPhase = bw::GC_FINALISERS_RAN;
     gc.rangeFirst = gc.rangeEnd = 0;
     return;
   }
@@ -377,6 +377,6 @@ void GC_RunCollection(int g, int frame, bool force) {
 
   d::UpdateStatistics(gc, g, frame, start);
   gc.statsValid = true;
-  gc.phase = bw::GC_IDLE;
+  bw::g_gcPhase = bw::GC_IDLE;
   gc.rangeFirst = gc.rangeEnd = 0;
 }

@@ -21,7 +21,7 @@ void AbandonCollection(GCCollector& gc) {
   }
   gc.work.count = 0;
   gc.work.scan = 0;
-  gc.phase = GC_IDLE;
+  bw::g_gcPhase = GC_IDLE;
   gc.markingGeneration = 5;
   gc.rangeFirst = gc.rangeEnd = 0;
 }
@@ -77,7 +77,7 @@ void GC_Collect(int generation) {
     if (gc.requested) gc.plannedGeneration = d::kHighestPlanned;
     gc.requested = false;
   }
-  if (gc.phase != bw::GC_MARKING) {
+  if (bw::g_gcPhase != bw::GC_MARKING) {
     if (generation >= 0) {
       gc.plannedGeneration = generation;
     } else {
@@ -89,11 +89,11 @@ void GC_Collect(int generation) {
   }
   const int planned = gc.plannedGeneration;
   GC_RunCollection(planned, gc.stepCounter, forced);
-  if (gc.phase == bw::GC_FINALISERS_RAN) {
+  if (bw::g_gcPhase == bw::GC_FINALISERS_RAN) {
     gc.generationCollected = planned;
-    gc.phase = bw::GC_IDLE;
+    bw::g_gcPhase = bw::GC_IDLE;
     ++gc.stepCounter;
-  } else if (gc.phase == bw::GC_IDLE) {
+  } else if (bw::g_gcPhase == bw::GC_IDLE) {
     gc.generationCollected = planned;
     gc.plannedGeneration = d::ChooseNext(gc, std::min(planned, GC_GENERATION_COUNT - 1));
     ++gc.stepCounter;

@@ -8,8 +8,6 @@
 
 namespace bw {
 
-enum GCPhase : int32_t { GC_IDLE = 0, GC_MARKING = 1, GC_FINALISERS_RAN = 2 };
-
 struct GCSlotTable {
   VxObjectBase** slots = nullptr;
   int32_t size = 0;
@@ -41,7 +39,6 @@ struct GCCollector {
   GCGeneration generations[GC_GENERATION_COUNT];
   GCWorkList work;
 
-  int32_t phase = GC_IDLE;
   int32_t collectingGeneration = 0;
   int32_t markingGeneration = 5;  // 5: nothing being marked
   int32_t rangeFirst = 0;

@@ -7,8 +7,7 @@
 
 namespace bw::main_thread_detail {
 
-constexpr uint32_t kMainThreadMarker = 0x1337C0DE;
-thread_local uint32_t t_marker = 0;
+constinit thread_local uint32_t t_marker = 0;
 
 // The thread that runs the static initialisers is the process's main thread: it carries the
 // marker from the start, so checks made before the start-up sequence are quiet on it.
@@ -20,7 +19,6 @@ const bool g_markedAtEntry = [] {
 }  // namespace bw::main_thread_detail
 
 namespace bw {
-bool Runner_IsMainThread() { return main_thread_detail::t_marker == main_thread_detail::kMainThreadMarker; }
 void MainThread_Mark() { main_thread_detail::t_marker = main_thread_detail::kMainThreadMarker; }
 }  // namespace bw
 

@@ -3,9 +3,17 @@
 // collector, the memory pools and the data structures may only be changed on it; other threads
 // that try get the thread-safety line on the error console.
 
+#include <cstdint>
+
 namespace bw {
-// True on the main thread.
-bool Runner_IsMainThread();
+namespace main_thread_detail {
+constexpr uint32_t kMainThreadMarker = 0x1337C0DE;
+extern thread_local constinit uint32_t t_marker;
+}  // namespace main_thread_detail
+// True on the main thread. Inline: the write barrier tests it on every reference store.
+inline bool Runner_IsMainThread() {
+  return main_thread_detail::t_marker == main_thread_detail::kMainThreadMarker;
+}
 // Marks the calling thread as the main thread (the start-up sequence's thread).
 void MainThread_Mark();
 }  // namespace bw

@@ -63,6 +63,25 @@ static_assert(alignof(RValue) == 8);
 
 namespace bw {
 
+// Flags and kind word written as one 64-bit store. Values are read back whole (two 8-byte moves)
+// right after the operators write them; a whole-word load can take its bytes straight from one
+// earlier store, but not from two narrower ones.
+inline void SetFlagsAndKind(RValue* v, uint32_t flags, uint32_t kind) {
+  const uint64_t word = uint64_t{flags} | (uint64_t{kind} << 32);
+  __builtin_memcpy(&v->flags, &word, sizeof word);
+}
+
+// A 16-byte copy of a value that owns nothing, made as two 8-byte moves (see SetFlagsAndKind).
+inline void CopyPlain(RValue* dst, const RValue* src) {
+  uint64_t payload, tail;
+  __builtin_memcpy(&payload, &src->i64, 8);
+  __builtin_memcpy(&tail, &src->flags, 8);
+  // Kept as two scalar moves: the compiler would otherwise join them into one 16-byte move.
+  __asm__("" : "+r"(payload), "+r"(tail));
+  __builtin_memcpy(&dst->i64, &payload, 8);
+  __builtin_memcpy(&dst->flags, &tail, 8);
+}
+
 // Kinds whose values hold a reference: released before they are overwritten, referenced when copied.
 constexpr uint32_t RELEASE_KIND_BITS = (1u << KIND_STRING) | (1u << KIND_ARRAY) | (1u << KIND_OBJECT);
 

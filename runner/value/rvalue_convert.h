@@ -3,13 +3,25 @@
 // value; a kind it cannot convert reports through Runtime_ReportError (which does not return while
 // error reporting is live) and yields the documented fallback when reporting is suppressed.
 
+#include <climits>
 #include <cstdint>
 
 #include "runner/value/rvalue.h"
 
 bool RValue_ToBool(const RValue* v);
 bool RValue_AsBool(const RValue* v);
-int32_t RValue_ToInt32(const RValue* v);
+namespace bw {
+int32_t ToInt32Slow(const RValue* v);
+}  // namespace bw
+// A real converts inline: truncation toward zero; NaN and values outside the 32-bit range give
+// the most negative integer.
+inline int32_t RValue_ToInt32(const RValue* v) {
+  if (v->kind == KIND_REAL) {
+    const double d = v->real;
+    return d > -2147483649.0 && d < 2147483648.0 ? static_cast<int32_t>(d) : INT32_MIN;
+  }
+  return bw::ToInt32Slow(v);
+}
 int32_t RValue_AsInt32(const RValue* v);
 int64_t RValue_ToInt64(const RValue* v);
 // A pointer-sized integer: strings are read as hexadecimal.

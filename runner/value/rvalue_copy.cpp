@@ -81,12 +81,7 @@ void RValue_CopyOver(RValue* dst, const RValue* src) {
   bw::rvalue_copy_detail::CopyPayload(dst, src);
 }
 
-void RValue_CopyInit(RValue* dst, const RValue* src) { bw::rvalue_copy_detail::CopyPayload(dst, src); }
-
-RValue* RValue_CopyConstruct(RValue* dst, const RValue* src) {
-  bw::rvalue_copy_detail::CopyPayload(dst, src);
-  return dst;
-}
+void bw::CopyInitReference(RValue* dst, const RValue* src) { bw::rvalue_copy_detail::CopyPayload(dst, src); }
 
 void RValue_Release(RValue* v) {
   switch (v->kind & KIND_MASK) {

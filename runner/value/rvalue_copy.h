@@ -52,9 +52,19 @@ void RValue_TakeReferenceAlt(RValue* dst, const RValue* src);
 // dst's kind word and flags become src's and the payload is copied, taking a reference. dst's old
 // reference is NOT released (the dropped-reference note is made).
 void RValue_CopyOver(RValue* dst, const RValue* src);
-// The same for an uninitialised dst (no dropped-reference note).
-void RValue_CopyInit(RValue* dst, const RValue* src);
-RValue* RValue_CopyConstruct(RValue* dst, const RValue* src);
+// The same for an uninitialised dst (no dropped-reference note). A value that owns nothing is a
+// plain 16-byte copy, done inline.
+namespace bw {
+void CopyInitReference(RValue* dst, const RValue* src);
+}  // namespace bw
+inline void RValue_CopyInit(RValue* dst, const RValue* src) {
+  if (bw::KindIsReleased(src->kind)) return bw::CopyInitReference(dst, src);
+  bw::CopyPlain(dst, src);
+}
+inline RValue* RValue_CopyConstruct(RValue* dst, const RValue* src) {
+  RValue_CopyInit(dst, src);
+  return dst;
+}
 
 // Drops the reference v holds. The kind stays; the payload is cleared for strings only.
 void RValue_Release(RValue* v);
@@ -66,6 +76,7 @@ inline void RValue_ReleaseIfRef(RValue* v) {
 void RValue_ReleaseIfRefNoThrow(RValue* v) noexcept;
 
 namespace bw {
+
 
 // Base of native objects that a pointer value may own (RVALUE_FLAG_OWNED_POINTER): releasing the
 // value deletes the object through this virtual destructor. Owned pointers must point at this base.
@@ -90,7 +101,7 @@ inline bool KindNeedsSlowCopy(uint32_t kindWord) {
 // (src is snapshotted before dst is released).
 inline void RValue_Assign(RValue* dst, const RValue* src) {
   if (!bw::KindNeedsSlowCopy(dst->kind) && !bw::KindNeedsSlowCopy(src->kind)) {
-    *dst = *src;
+    bw::CopyPlain(dst, src);
     return;
   }
   bw::RValue_AssignSlow(dst, src);

@@ -375,66 +375,40 @@ inline RValue* CopyThenApply(RValue* dest, const RValue* left, Apply apply) {
   return dest;
 }
 
-inline RValue RealValue(double d) {
-  RValue v;
-  v.flags = 0;
-  RValue_InitReal(&v, d);
-  return v;
-}
-
 }  // namespace bw::value_arith_detail
 
-RValue* RValue_Add(RValue* dest, const RValue* left, const RValue* right) {
-  return bw::value_arith_detail::CopyThenApply(dest, left,
-                                               [right](RValue* d) { RValue_AddAssign(d, right); });
+namespace bw {
+
+RValue* AddSlow(RValue* dest, const RValue* left, const RValue* right) {
+  return value_arith_detail::CopyThenApply(dest, left,
+                                           [right](RValue* d) { RValue_AddAssign(d, right); });
 }
-RValue* RValue_AddInt(RValue* dest, const RValue* left, int32_t right) {
-  return bw::value_arith_detail::CopyThenApply(dest, left,
-                                               [right](RValue* d) { RValue_AddAssignInt(d, right); });
+RValue* AddIntSlow(RValue* dest, const RValue* left, int32_t right) {
+  return value_arith_detail::CopyThenApply(dest, left,
+                                           [right](RValue* d) { RValue_AddAssignInt(d, right); });
 }
-RValue* RValue_IntAdd(RValue* dest, int32_t left, const RValue* right) {
-  const RValue l = bw::value_arith_detail::RealValue(double(left));
-  return RValue_Add(dest, &l, right);
+RValue* SubSlow(RValue* dest, const RValue* left, const RValue* right) {
+  return value_arith_detail::CopyThenApply(dest, left,
+                                           [right](RValue* d) { RValue_SubAssign(d, right); });
 }
-RValue* RValue_Sub(RValue* dest, const RValue* left, const RValue* right) {
-  return bw::value_arith_detail::CopyThenApply(dest, left,
-                                               [right](RValue* d) { RValue_SubAssign(d, right); });
+RValue* MulSlow(RValue* dest, const RValue* left, const RValue* right) {
+  return value_arith_detail::CopyThenApply(dest, left,
+                                           [right](RValue* d) { RValue_MulAssign(d, right); });
 }
-RValue* RValue_SubInt(RValue* dest, const RValue* left, int32_t right) {
-  const RValue r = bw::value_arith_detail::RealValue(double(right));
-  return RValue_Sub(dest, left, &r);
+RValue* MulRealSlow(RValue* dest, const RValue* left, double right) {
+  const RValue r = RealConstant(right);
+  return MulSlow(dest, left, &r);
 }
-RValue* RValue_SubReal(RValue* dest, const RValue* left, double right) {
-  const RValue r = bw::value_arith_detail::RealValue(right);
-  return RValue_Sub(dest, left, &r);
+RValue* DivSlow(RValue* dest, const RValue* left, const RValue* right) {
+  return value_arith_detail::CopyThenApply(dest, left,
+                                           [right](RValue* d) { RValue_DivAssign(d, right); });
 }
-RValue* RValue_RealSub(RValue* dest, double left, const RValue* right) {
-  const RValue l = bw::value_arith_detail::RealValue(left);
-  return RValue_Sub(dest, &l, right);
-}
-RValue* RValue_MulInt(RValue* dest, const RValue* left, int32_t right) {
-  const RValue r = bw::value_arith_detail::RealValue(double(right));
-  return bw::value_arith_detail::CopyThenApply(dest, left,
-                                               [&r](RValue* d) { RValue_MulAssign(d, &r); });
-}
-RValue* RValue_MulReal(RValue* dest, const RValue* left, double right) {
-  const RValue r = bw::value_arith_detail::RealValue(right);
-  return bw::value_arith_detail::CopyThenApply(dest, left,
-                                               [&r](RValue* d) { RValue_MulAssign(d, &r); });
-}
-RValue* RValue_Div(RValue* dest, const RValue* left, const RValue* right) {
-  return bw::value_arith_detail::CopyThenApply(dest, left,
-                                               [right](RValue* d) { RValue_DivAssign(d, right); });
-}
-RValue* RValue_DivReal(RValue* dest, const RValue* left, double right) {
-  const RValue r = bw::value_arith_detail::RealValue(right);
-  return RValue_Div(dest, left, &r);
-}
+
+}  // namespace bw
+
 RValue* RValue_Mod(RValue* dest, const RValue* left, const RValue* right) {
   return bw::value_arith_detail::CopyThenApply(dest, left,
                                                [right](RValue* d) { RValue_ModAssign(d, right); });
 }
-RValue* RValue_ModInt(RValue* dest, const RValue* left, int32_t right) {
-  const RValue r = bw::value_arith_detail::RealValue(double(right));
-  return RValue_Mod(dest, left, &r);
-}
+
+double bw::ToRealSlow(const RValue* v) { return value_arith_detail::RealOf(v); }

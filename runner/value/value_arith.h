@@ -12,6 +12,7 @@
 //
 // The real-op-real pair is handled inline; everything else goes to the out-of-line routines.
 
+#include <cmath>
 #include <cstdint>
 
 #include "runner/value/rvalue.h"
@@ -66,17 +67,110 @@ void RValue_ReportInvalidOperands(const char* symbol, const RValue* left, const 
 // RValue_ToInt32(value) times (nothing for a count <= 0).
 void RValue_RepeatString(RValue* value, const RValue* string);
 
-// Two-value forms: dest = left op right. Each returns dest.
-RValue* RValue_Add(RValue* dest, const RValue* left, const RValue* right);
-RValue* RValue_AddInt(RValue* dest, const RValue* left, int32_t right);
-RValue* RValue_IntAdd(RValue* dest, int32_t left, const RValue* right);
-RValue* RValue_Sub(RValue* dest, const RValue* left, const RValue* right);
-RValue* RValue_SubInt(RValue* dest, const RValue* left, int32_t right);
-RValue* RValue_SubReal(RValue* dest, const RValue* left, double right);
-RValue* RValue_RealSub(RValue* dest, double left, const RValue* right);
-RValue* RValue_MulInt(RValue* dest, const RValue* left, int32_t right);
-RValue* RValue_MulReal(RValue* dest, const RValue* left, double right);
-RValue* RValue_Div(RValue* dest, const RValue* left, const RValue* right);
-RValue* RValue_DivReal(RValue* dest, const RValue* left, double right);
+// Two-value forms: dest = left op right. Each returns dest. The common kind pairs (real with
+// real, int32 with int32, a real with a constant) are computed inline with exactly the result of
+// the general path: the left value's flags, the result kind the pair gives. Everything else goes
+// to the out-of-line forms, which copy the left value and apply the compound assignment.
+namespace bw {
+RValue* AddSlow(RValue* dest, const RValue* left, const RValue* right);
+RValue* AddIntSlow(RValue* dest, const RValue* left, int32_t right);
+RValue* SubSlow(RValue* dest, const RValue* left, const RValue* right);
+RValue* MulSlow(RValue* dest, const RValue* left, const RValue* right);
+RValue* MulRealSlow(RValue* dest, const RValue* left, double right);
+RValue* DivSlow(RValue* dest, const RValue* left, const RValue* right);
+
+// Results of the inline paths. The payload is computed before dest is written, so dest may be
+// either operand.
+inline RValue* StoreRealResult(RValue* dest, double value, uint32_t leftFlags) {
+  dest->real = value;
+  SetFlagsAndKind(dest, leftFlags, KIND_REAL);
+  return dest;
+}
+inline RValue* StoreInt32Result(RValue* dest, uint32_t value, uint32_t leftFlags) {
+  dest->i64 = static_cast<int64_t>(static_cast<uint64_t>(value));
+  SetFlagsAndKind(dest, leftFlags, KIND_INT32);
+  return dest;
+}
+inline RValue RealConstant(double d) {
+  RValue v;
+  v.real = d;
+  SetFlagsAndKind(&v, 0, KIND_REAL);
+  return v;
+}
+}  // namespace bw
+
+inline RValue* RValue_Add(RValue* dest, const RValue* left, const RValue* right) {
+  if (left->kind == KIND_REAL && right->kind == KIND_REAL)
+    return bw::StoreRealResult(dest, left->real + right->real, left->flags);
+  if (left->kind == KIND_INT32 && right->kind == KIND_INT32)
+    return bw::StoreInt32Result(dest, uint32_t(left->i32) + uint32_t(right->i32), left->flags);
+  return bw::AddSlow(dest, left, right);
+}
+inline RValue* RValue_AddInt(RValue* dest, const RValue* left, int32_t right) {
+  if (left->kind == KIND_REAL) return bw::StoreRealResult(dest, left->real + double(right), left->flags);
+  if (left->kind == KIND_INT32)
+    return bw::StoreInt32Result(dest, uint32_t(left->i32) + uint32_t(right), left->flags);
+  return bw::AddIntSlow(dest, left, right);
+}
+inline RValue* RValue_IntAdd(RValue* dest, int32_t left, const RValue* right) {
+  const RValue l = bw::RealConstant(double(left));
+  return RValue_Add(dest, &l, right);
+}
+inline RValue* RValue_Sub(RValue* dest, const RValue* left, const RValue* right) {
+  if (left->kind == KIND_REAL && right->kind == KIND_REAL)
+    return bw::StoreRealResult(dest, left->real - right->real, left->flags);
+  if (left->kind == KIND_INT32 && right->kind == KIND_INT32)
+    return bw::StoreInt32Result(dest, uint32_t(left->i32) - uint32_t(right->i32), left->flags);
+  return bw::SubSlow(dest, left, right);
+}
+inline RValue* RValue_SubInt(RValue* dest, const RValue* left, int32_t right) {
+  const RValue r = bw::RealConstant(double(right));
+  return RValue_Sub(dest, left, &r);
+}
+inline RValue* RValue_SubReal(RValue* dest, const RValue* left, double right) {
+  const RValue r = bw::RealConstant(right);
+  return RValue_Sub(dest, left, &r);
+}
+inline RValue* RValue_RealSub(RValue* dest, double left, const RValue* right) {
+  const RValue l = bw::RealConstant(left);
+  return RValue_Sub(dest, &l, right);
+}
+inline RValue* RValue_MulInt(RValue* dest, const RValue* left, int32_t right) {
+  if (left->kind == KIND_REAL) return bw::StoreRealResult(dest, left->real * double(right), left->flags);
+  const RValue r = bw::RealConstant(double(right));
+  return bw::MulSlow(dest, left, &r);
+}
+inline RValue* RValue_MulReal(RValue* dest, const RValue* left, double right) {
+  if (left->kind == KIND_REAL) return bw::StoreRealResult(dest, left->real * right, left->flags);
+  return bw::MulRealSlow(dest, left, right);
+}
+inline RValue* RValue_Div(RValue* dest, const RValue* left, const RValue* right) {
+  if (left->kind == KIND_REAL && right->kind == KIND_REAL)
+    return bw::StoreRealResult(dest, left->real / right->real, left->flags);
+  return bw::DivSlow(dest, left, right);
+}
+inline RValue* RValue_DivReal(RValue* dest, const RValue* left, double right) {
+  const RValue r = bw::RealConstant(right);
+  return RValue_Div(dest, left, &r);
+}
 RValue* RValue_Mod(RValue* dest, const RValue* left, const RValue* right);
-RValue* RValue_ModInt(RValue* dest, const RValue* left, int32_t right);
+
+// Numbers kept in C++ locals. A compiled routine may hold a variable that only ever holds reals in
+// a double. With such a number on the left, + and - give exactly what the value operators give for
+// a real left value: a real, with the right value read as a real (and its conversion reports).
+namespace bw {
+double ToRealSlow(const RValue* v);
+inline double RealPlus(double left, const RValue* right) {
+  return left + (right->kind == KIND_REAL ? right->real : ToRealSlow(right));
+}
+inline double RealMinus(double left, const RValue* right) {
+  return left - (right->kind == KIND_REAL ? right->real : ToRealSlow(right));
+}
+}  // namespace bw
+
+inline RValue* RValue_ModInt(RValue* dest, const RValue* left, int32_t right) {
+  if (left->kind == KIND_REAL && right != 0)
+    return bw::StoreRealResult(dest, std::fmod(left->real, double(right)), left->flags);
+  const RValue r = bw::RealConstant(double(right));
+  return RValue_Mod(dest, left, &r);
+}

@@ -123,6 +123,8 @@ class VxObjectBase : public CInstanceBase {
   // Slot 0: releases every member, frees the map and the weak-reference list (the weak references
   // themselves are untouched: PrepareRelease must have run before).
   ~VxObjectBase() override;
+  // Compiled code's member access (member_slots.h) answers an own-map hit inline and calls slots
+  // 1 and 2 only for the rest; a class that replaces them must keep own members in the map.
   // Slot 1: own map, then the prototype chain; a miss creates the member on this object.
   // A native accessor member yields its getter's result in a short-lived scratch value.
   RValue* GetVarSlotForRead(int32_t id) override;
