@@ -12,7 +12,7 @@
 #include "runner/room/cameras_standin.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/instance/collision_refresh.h"
+#include "runner/instance/collision_trees.h"
 #include "runner/room/room.h"
 #include "runner/room/room_restore_standin.h"
 #include "runner/room/rooms.h"

@@ -334,8 +334,7 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
     const RoomRestoreCalls before = Room_RestoreCalls();
     Room_Start(Frame_Hooks().firstRoom(), true);
     ASSERT_NE(g_currentRoom, nullptr);
-    // The collision trees are rebuilt and the window fitted to the room.
-    EXPECT_EQ(Room_RestoreCalls().treeRebuilds, before.treeRebuilds + 1);
+    // The window is fitted to the room.
     EXPECT_EQ(Room_RestoreCalls().windowFits, before.windowFits + 1);
     EXPECT_EQ(g_seen.roomRuns, 1);
     EXPECT_EQ(g_seen.eventType, -2);

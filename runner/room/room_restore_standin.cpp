@@ -8,7 +8,6 @@ RoomRestoreCalls g_restoreCalls;
 
 namespace bw {
 void Room_FitWindowToViews(CRoom*) { ++room_restore_standin_detail::g_restoreCalls.windowFits; }
-void CollisionTrees_Rebuild(bool) { ++room_restore_standin_detail::g_restoreCalls.treeRebuilds; }
 void RoomLayers_AddInstance(CRoom*, CInstance*) {
   ++room_restore_standin_detail::g_restoreCalls.layerPlacements;
 }
