@@ -5,6 +5,7 @@
 
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
+#include "runner/instance/collision_builtins.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_builtins.h"
 #include "runner/main/consoles.h"
@@ -27,7 +28,10 @@ struct Group {
 // Each slot's comment names the folder that fills it and what it registers.
 const Group kGroups[] = {
     {"HighScore..", {&Highscore_Load /* runner/builtins: reads the saved high-score table */}},
-    {"Game..", {nullptr /* runner/instance: instance and collision queries */}},
+    {"Game..",
+     {&CollisionBuiltins_Register /* runner/instance: collision and position queries */,
+      nullptr /* runner/instance: instance lifecycle and lookup */,
+      &MotionBuiltins_Register /* runner/instance: motion */}},
     {"Math..", {nullptr /* runner/builtins: math, strings, arrays, types */}},
     {"Graphic..",
      {nullptr /* runner/draw: drawing */, &DisplayBuiltins_Register /* runner/main: display, window */}},
