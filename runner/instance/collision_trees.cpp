@@ -80,13 +80,17 @@ void MakeTrees() {
 // Removes inst's entry: under rect in its own tree, else through that tree's cover, else from
 // whichever tree still holds it (its tree flags may have changed since it was filed there), so
 // no tree keeps a pointer to an instance that left the collision system.
-void RemoveEntry(CInstance* inst, const RTreeRect& rect) {
+// forget: the instance leaves the tree for good, rather than moving within it.
+void RemoveEntry(CInstance* inst, const RTreeRect& rect, bool forget) {
+  auto remove = [inst, forget](InstanceRTree* t, const RTreeRect& r) {
+    return forget ? t->RemoveAndForget(r, inst) : t->Remove(r, inst);
+  };
   const int32_t own = Instance_GetCollisionTree(inst);
   InstanceRTree* tree = CollisionTrees_Get(own);
-  if (tree->Remove(rect, inst) || tree->Remove(tree->RootCover(), inst)) return;
+  if (remove(tree, rect) || remove(tree, tree->RootCover())) return;
   for (int32_t i = 0; i < 3; ++i) {
     if (i == own || g_trees[i] == nullptr) continue;
-    if (g_trees[i]->Remove(g_trees[i]->RootCover(), inst)) return;
+    if (g_trees[i]->RemoveAndForget(g_trees[i]->RootCover(), inst)) return;
   }
 }
 
@@ -215,14 +219,14 @@ void Instance_UpdateTreeEntry(CInstance* inst, const float prevBox[4]) {
                        prevBox[1] < prevBox[3] ? prevBox[1] : prevBox[3],
                        prevBox[0] < prevBox[2] ? prevBox[2] : prevBox[0],
                        prevBox[1] < prevBox[3] ? prevBox[3] : prevBox[1]};
-    d::RemoveEntry(inst, prev);
+    d::RemoveEntry(inst, prev, false);
   }
   d::InsertEntry(inst);
 }
 
 void Instance_RemoveFromCollision(CInstance* inst) {
   if (inst->HasFlag(bw::INSTANCE_IN_COLLISION_TREE)) {
-    d::RemoveEntry(inst, bw::Instance_TreeRect(inst));
+    d::RemoveEntry(inst, bw::Instance_TreeRect(inst), true);
     inst->instanceFlags &= ~bw::INSTANCE_IN_COLLISION_TREE;
   }
   d::Unlink(&inst->bboxLink);

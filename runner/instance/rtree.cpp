@@ -56,10 +56,13 @@ Tree::Node* Tree::TakeNode() {
   n->count = 0;
   n->level = -1;
   n->nextFree = nullptr;
+  n->parent = nullptr;
   return n;
 }
 
 void Tree::ReturnNode(Node* node) {
+  node->count = 0;  // nothing may be found in a returned node
+  node->level = -1;
   node->nextFree = freeList_;
   freeList_ = node;
 }
@@ -99,9 +102,18 @@ int Tree::PickBranch(const RTreeRect& rect, const Node* node) const {
   return best;
 }
 
+// Records that branch i of node now lives there.
+void Tree::Adopt(Node* node, int i) {
+  if (node->level > 0)
+    node->branch[i].child->parent = node;
+  else
+    leafOf_[node->branch[i].data] = node;
+}
+
 bool Tree::AddBranch(const Branch& b, Node* node, Node** newNode) {
   if (node->count < kMax) {
     node->branch[node->count++] = b;
+    Adopt(node, node->count - 1);
     return false;
   }
   SplitNode(node, b, newNode);
@@ -176,6 +188,7 @@ void Tree::SplitNode(Node* node, const Branch& b, Node** newNode) {
   for (int i = 0; i < kTotal; ++i) {
     Node* into = group[i] == 0 ? node : other;
     into->branch[into->count++] = all[i];
+    Adopt(into, into->count - 1);
   }
   *newNode = other;
 }
@@ -203,6 +216,8 @@ void Tree::InsertAtLevel(const Branch& b, int level) {
   newRoot->branch[0] = Branch{rt::Cover(root_), root_, nullptr};
   newRoot->branch[1] = Branch{rt::Cover(other), other, nullptr};
   newRoot->count = 2;
+  root_->parent = newRoot;
+  other->parent = newRoot;
   root_ = newRoot;
 }
 
@@ -210,44 +225,71 @@ void Tree::Insert(const RTreeRect& rect, CInstance* data) {
   InsertAtLevel(Branch{rect, nullptr, data}, 0);
 }
 
-bool Tree::RemoveRect(const RTreeRect& rect, CInstance* data, Node* node, Node** reinsert) {
-  if (node->level > 0) {
-    for (int i = 0; i < node->count; ++i) {
-      if (!bw::RTreeRect_Meet(rect, node->branch[i].rect)) continue;
-      Node* child = node->branch[i].child;
-      if (!RemoveRect(rect, data, child, reinsert)) continue;
-      if (child->count >= kMin) {
-        node->branch[i].rect = rt::Cover(child);
-      } else {
-        child->nextFree = *reinsert;
-        *reinsert = child;
-        rt::DisconnectBranch(node, i);
-      }
-      return true;
-    }
-    return false;
-  }
-  for (int i = 0; i < node->count; ++i)
-    if (node->branch[i].data == data) {
-      rt::DisconnectBranch(node, i);
-      return true;
-    }
-  return false;
+
+Tree::Node* Tree::LeafOf(CInstance* data) const {
+  auto it = leafOf_.find(data);
+  if (it == leafOf_.end()) return nullptr;
+  Node* leaf = it->second;
+  if (leaf->level != 0) return nullptr;
+  for (int i = 0; i < leaf->count; ++i)
+    if (leaf->branch[i].data == data) return leaf;
+  return nullptr;
 }
 
-bool Tree::Remove(const RTreeRect& rect, CInstance* data) {
+// Going up from a node that lost a branch: a child keeping 2 or more branches gets its cover as
+// its branch rectangle, a child with fewer leaves its parent and goes on the reinsertion list;
+// then every branch of the list is inserted again at its node's level, and a root left with one
+// branch above the leaves gives way to its child.
+void Tree::Condense(Node* node) {
   Node* reinsert = nullptr;
-  if (!RemoveRect(rect, data, root_, &reinsert)) return false;
+  for (Node* n = node; n->parent != nullptr;) {
+    Node* p = n->parent;
+    int i = 0;
+    while (p->branch[i].child != n) ++i;
+    if (n->count >= kMin) {
+      p->branch[i].rect = rt::Cover(n);
+    } else {
+      n->nextFree = reinsert;
+      reinsert = n;
+      rt::DisconnectBranch(p, i);
+    }
+    n = p;
+  }
   while (reinsert != nullptr) {
-    Node* node = reinsert;
-    reinsert = node->nextFree;
-    for (int i = 0; i < node->count; ++i) InsertAtLevel(node->branch[i], node->level);
-    ReturnNode(node);
+    Node* n = reinsert;
+    reinsert = n->nextFree;
+    for (int i = 0; i < n->count; ++i) InsertAtLevel(n->branch[i], n->level);
+    ReturnNode(n);
   }
   if (root_->count == 1 && root_->level > 0) {
     Node* old = root_;
     root_ = old->branch[0].child;
+    root_->parent = nullptr;
     ReturnNode(old);
   }
+}
+
+bool Tree::Remove(const RTreeRect& rect, CInstance* data) {
+  Node* leaf = LeafOf(data);
+  if (leaf == nullptr) return false;
+  // Found only under a rectangle that meets every branch on the way down to the leaf.
+  for (Node* n = leaf; n->parent != nullptr; n = n->parent) {
+    const Node* p = n->parent;
+    int i = 0;
+    while (p->branch[i].child != n) ++i;
+    if (!bw::RTreeRect_Meet(rect, p->branch[i].rect)) return false;
+  }
+  int i = 0;
+  while (leaf->branch[i].data != data) ++i;
+  rt::DisconnectBranch(leaf, i);
+  Condense(leaf);
   return true;
 }
+
+bool Tree::RemoveAndForget(const RTreeRect& rect, CInstance* data) {
+  if (!Remove(rect, data)) return false;
+  leafOf_.erase(data);
+  return true;
+}
+
+

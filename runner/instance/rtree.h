@@ -5,6 +5,7 @@
 // entry allocates nothing once the pool is warm.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class CInstance;
@@ -44,6 +45,7 @@ class RTree<CInstance*, float, float, 6, 2> {
     int32_t level;  // 0 = leaf
     Branch branch[kMax];
     Node* nextFree;  // pool free list and reinsertion list
+    Node* parent;    // null for the root
   };
   using Callback = bool (*)(CInstance* inst, void* context);
 
@@ -55,6 +57,9 @@ class RTree<CInstance*, float, float, 6, 2> {
   void Insert(const bw::RTreeRect& rect, CInstance* data);
   // False when no leaf under the rectangle holds the entry.
   bool Remove(const bw::RTreeRect& rect, CInstance* data);
+  // The entry leaves for good: its leaf record is dropped too (Remove keeps it, so that moving an
+  // entry, a removal and an insertion, allocates nothing).
+  bool RemoveAndForget(const bw::RTreeRect& rect, CInstance* data);
   // Calls fn for every entry meeting rect until it returns false; the number of entries met.
   int Search(const bw::RTreeRect& rect, Callback fn, void* context);
   // The same walk with any callable (bool(CInstance*)), inlined.
@@ -95,13 +100,18 @@ class RTree<CInstance*, float, float, 6, 2> {
   void InsertAtLevel(const Branch& b, int level);
   bool AddBranch(const Branch& b, Node* node, Node** newNode);
   void SplitNode(Node* node, const Branch& b, Node** newNode);
-  bool RemoveRect(const bw::RTreeRect& rect, CInstance* data, Node* node, Node** reinsert);
   int PickBranch(const bw::RTreeRect& rect, const Node* node) const;
+  void Adopt(Node* node, int i);
+  Node* LeafOf(CInstance* data) const;
+  void Condense(Node* node);
 
   std::vector<Node*> blocks_;
   int usedInNewest_ = kBlockNodes;
   Node* freeList_ = nullptr;
   Node* root_ = nullptr;
+  // The leaf each entry was last filed in, so that a removal walks up one path instead of
+  // searching for the entry; checked against the leaf before it is trusted.
+  std::unordered_map<CInstance*, Node*> leafOf_;
 };
 
 namespace bw {
