@@ -15,7 +15,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_standin.h"
-#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/main/frame_state_standin.h"
 #include "runner/main/event_phases.h"

@@ -23,6 +23,7 @@ class IBuffer;
 struct CRoom;
 struct PhysicsBody;
 class CCode;
+class CDS_List;
 
 namespace bw {
 
@@ -66,6 +67,7 @@ enum ObjectFlag : uint32_t {
   OBJECT_VISIBLE = 0x2,
   OBJECT_PERSISTENT = 0x4,
   OBJECT_COLLIDES = 0x08,
+  OBJECT_MAY_ENTER_TREES = 0x10,
   OBJECT_COLLIDES_EVENTS = 0x20,
   OBJECT_MANAGED = 0x80,
 };
@@ -191,6 +193,22 @@ class CInstance : public VxObjectBase {
   // Saved state (instance_save.cpp).
   void SaveState(IBuffer* buffer);
   void LoadState(IBuffer* buffer, bool addToObjectLists);
+
+  // Placement of the instance at another position (instance_placement.cpp).
+  CInstance* PlaceQuery(float px, float py, int32_t target, CDS_List* list);
+  bool PlaceMeeting(int32_t target, float px, float py);
+  bool PlaceEmpty(float px, float py, int32_t target);
+  bool PlaceFree(float px, float py);
+  // The payload of the first instance or tilemap reference met at (px, py), -1 when none
+  // (collision_builtins.cpp).
+  int64_t PlaceMeetingTarget(float px, float py, const RValue& target);
+
+  // Motion with respect to what the instance touches (contact_motion.cpp).
+  void MoveBounce(bool advanced, bool all);
+  void MoveContact(float dir, float maxDistance, bool all);
+  void MoveOutside(float dir, float maxDistance, bool all);
+  void MoveTowardsPoint(float tx, float ty, float towardsSpeed);
+  void MoveSnap(float hsnap, float vsnap);
 
   bool HasFlag(uint32_t f) const { return (instanceFlags & f) != 0; }
   void SetFlag(uint32_t f, bool on) { instanceFlags = on ? (instanceFlags | f) : (instanceFlags & ~f); }

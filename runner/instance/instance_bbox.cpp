@@ -14,7 +14,7 @@
 #include "runner/instance/instance.h"
 #include "runner/value/runtime_error.h"
 #include "runner/instance/instance_motion.h"
-#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/collision_trees.h"
 #include "runner/instance/object_types.h"
 #include "runner/main/frame_state_standin.h"
 #include "runner/sprite/skeleton_standin.h"
@@ -304,7 +304,8 @@ bool CInstance::ComputeBoundingBox(bool updateTree) {
     return false;
   }
   if (!moveTree) return false;
-  return Instance_UpdateCollisionTree(this, oldBox);
+  Instance_UpdateTreeEntry(this, oldBox);
+  return true;
 }
 
 // ---- collision tests against shapes ----

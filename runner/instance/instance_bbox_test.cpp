@@ -6,7 +6,7 @@
 
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_test_fixture.h"
-#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/collision_trees.h"
 #include "runner/main/frame_state_standin.h"
 #include "runner/sprite/sprite.h"
 #include "runner/debug/profiler_standin.h"
@@ -17,7 +17,7 @@ using InstanceBBox = InstanceTest;
 
 TEST_F(InstanceBBox, BoxFollowsMaskPositionAndMode) {
   Sprite(1, 32, 32);
-  Object(1, OBJECT_SOLID, 1);
+  Object(1, OBJECT_SOLID | OBJECT_MAY_ENTER_TREES, 1);
   CInstance* inst = Make(10.4f, 20.6f, 1);
   EXPECT_TRUE(inst->ComputeBoundingBox(true));
   EXPECT_FLOAT_EQ(inst->bboxLeft, 10.4f);
@@ -25,7 +25,8 @@ TEST_F(InstanceBBox, BoxFollowsMaskPositionAndMode) {
   EXPECT_FLOAT_EQ(inst->bboxRight, 42.4f);
   EXPECT_FLOAT_EQ(inst->bboxBottom, 52.6f);
   EXPECT_FALSE(inst->HasFlag(INSTANCE_BBOX_DIRTY));
-  EXPECT_EQ(g_collisionQueues.treeUpdates, 1);
+  EXPECT_TRUE(inst->HasFlag(INSTANCE_IN_COLLISION_TREE));
+  EXPECT_EQ(CollisionTrees_Get(0)->Count(), 1);
 
   g_integerCollisionMode = true;
   inst->ComputeBoundingBox(true);
@@ -78,12 +79,12 @@ TEST_F(InstanceBBox, MissingSpriteGivesPointBox) {
   EXPECT_EQ(inst->bboxRight, 7.0f);
   EXPECT_EQ(inst->bboxTop, 8.0f);
   EXPECT_FALSE(inst->HasFlag(INSTANCE_PRECISE_MASK));
-  EXPECT_EQ(g_collisionQueues.treeUpdates, 0);
+  EXPECT_FALSE(inst->HasFlag(INSTANCE_IN_COLLISION_TREE));
 }
 
 TEST_F(InstanceBBox, InvalidBoundIsReportedAndLeavesTheTree) {
   Sprite(1, 4, 4);
-  Object(3, 0, 1);
+  Object(3, OBJECT_COLLIDES | OBJECT_MAY_ENTER_TREES, 1);
   CInstance* inst = Make(0, 0, 3, 100005);
   inst->x = NAN;
   std::string text = ReportedError([&] { inst->ComputeBoundingBox(true); });
@@ -93,7 +94,8 @@ TEST_F(InstanceBBox, InvalidBoundIsReportedAndLeavesTheTree) {
               "Attempting to set Instance id 100005 with Object Index 3 (oThing) with invalid "
               "bound top 0.000000 bottom 4.000000 left nan right nan\n");
   }
-  EXPECT_EQ(g_collisionQueues.treeUpdates, 0);
+  EXPECT_FALSE(inst->HasFlag(INSTANCE_IN_COLLISION_TREE));
+  EXPECT_EQ(CollisionTrees_Get(0)->Count(), 0);
 }
 
 TEST_F(InstanceBBox, PointAndRectangleTests) {

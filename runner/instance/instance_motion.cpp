@@ -8,7 +8,7 @@
 #include "runner/instance/instance.h"
 #include "runner/value/runtime_error.h"
 #include "runner/instance/path_asset.h"
-#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/collision_trees.h"
 #include "runner/main/event_dispatch.h"
 
 namespace bw {

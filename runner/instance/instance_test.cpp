@@ -10,7 +10,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_standin.h"
-#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/main/frame_state_standin.h"
 #include "runner/main/event_phases.h"
@@ -365,7 +365,7 @@ TEST_F(InstanceRecord, SkeletonStatesFollowSpriteAndMask) {
   EXPECT_EQ(inst->bboxLeft, 5.0f);
   EXPECT_EQ(inst->bboxBottom, 6.0f);
   EXPECT_FALSE(inst->HasFlag(INSTANCE_PRECISE_MASK));
-  EXPECT_EQ(g_collisionQueues.treeUpdates, 0);
+  EXPECT_FALSE(inst->HasFlag(INSTANCE_IN_COLLISION_TREE));
 
   // A mask whose collision kind is skeleton gets its own state; another mask drops it.
   inst->SetSpriteIndex(2);

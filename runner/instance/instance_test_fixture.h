@@ -13,7 +13,7 @@
 #include "runner/value/vx_exception.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/path_asset.h"
-#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/collision_trees.h"
 #include "runner/main/frame_state_standin.h"
 #include "runner/main/event_phases.h"
 #include "runner/room/room.h"
@@ -49,7 +49,7 @@ class InstanceTest : public ::testing::Test {
     PathTable_Clear();
     g_integerCollisionMode = false;
     g_pendingLists = Instance_PendingLists{};
-    g_collisionQueues = CollisionQueues{};
+    CollisionTrees_Reset();
     Collision_AllObjectsSwitch = false;
     g_currentRoom = nullptr;
   }

@@ -5,6 +5,7 @@
 
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
+#include "runner/instance/collision_builtins.h"
 #include "runner/instance/instance_builtins.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_builtins.h"
@@ -29,9 +30,9 @@ struct Group {
 const Group kGroups[] = {
     {"HighScore..", {&Highscore_Load /* runner/builtins: reads the saved high-score table */}},
     {"Game..",
-     {nullptr /* runner/instance: collision and position queries */,
+     {&CollisionBuiltins_Register /* runner/instance: collision and position queries */,
       &InstanceBuiltins_Register /* runner/instance: instance lifecycle and lookup */,
-      nullptr /* runner/instance: motion */}},
+      &MotionBuiltins_Register /* runner/instance: motion */}},
     {"Math..", {nullptr /* runner/builtins: math, strings, arrays, types */}},
     {"Graphic..",
      {nullptr /* runner/draw: drawing */, &DisplayBuiltins_Register /* runner/main: display, window */}},

@@ -22,6 +22,7 @@
 #include "runner/main/frame_hooks.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/debug/debug_overlay_standin.h"
+#include "runner/instance/collision_events.h"
 #include "runner/room/run_state.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/time_source.h"
@@ -63,6 +64,10 @@ FrameHooks& Frame_Hooks() {
     h.update[kPhaseStep] = [] { EventPhase_Step(0); };
     h.update[kPhaseOther] = &EventPhase_Other;
     h.update[kPhaseAsync] = &EventPhase_Async;
+    // Physics rooms report contacts from their world instead.
+    h.update[kPhaseCollision] = [] {
+      if (g_currentRoom == nullptr || !g_currentRoom->physics) Collision_ProcessEvents();
+    };
     h.update[kPhaseEndStep] = [] { EventPhase_Step(2); };
     h.applyQueuedLoad = [] { GameLoad_ApplyQueued(); };
     // The closing collection step is the collector's automatic one.

@@ -44,6 +44,16 @@ void Backgrounds_Init() {
   backgrounds_detail::g_tilesetNames.clear();
 }
 
+void Tileset_PutForTests(int index, const TilesetAsset& tileset) {
+  using namespace backgrounds_detail;
+  if (g_tilesets.size() <= static_cast<size_t>(index)) {
+    g_tilesets.resize(index + 1);
+    g_tilesetNames.resize(index + 1);
+  }
+  g_tilesets[index] = std::make_unique<TilesetAsset>(tileset);
+  g_tilesetNames[index] = std::make_unique<std::string>();
+}
+
 void Backgrounds_LoadChecked(const ChunkView& c) {
   using namespace backgrounds_detail;
   const uint32_t n = c.ListCount();

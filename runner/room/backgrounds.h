@@ -26,6 +26,8 @@ struct TilesetAsset {
 bool Backgrounds_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
 namespace bw {
 void Backgrounds_Init();
+// Test support: a copy of the record under that index, with an empty name.
+void Tileset_PutForTests(int index, const TilesetAsset& tileset);
 }
 void Backgrounds_Free();
 void Tileset_InitTextures();

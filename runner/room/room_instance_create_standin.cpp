@@ -2,7 +2,7 @@
 // room_instance_create_standin.h).
 #include "runner/room/room_instance_create_standin.h"
 
-#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/collision_trees.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/room/layers_standin.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runner/instance/collision_refresh.h"
-#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/collision_trees.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_destroy_standin.h"
 #include "runner/instance/instance_id_map.h"

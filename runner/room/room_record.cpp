@@ -11,7 +11,7 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/room/room.h"
 #include "runner/room/layers_standin.h"
-#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/collision_trees.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/code_unit.h"

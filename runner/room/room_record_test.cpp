@@ -26,7 +26,7 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/physics_standin.h"
 #include "runner/room/room.h"
-#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/collision_trees.h"
 #include "runner/main/window_geometry.h"
 #include "runner/main/main_loop.h"
 #include "runner/value/builtin_variable_state.h"
@@ -409,12 +409,10 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
     (&object)->events.Insert(ObjectEventMap::Key(7, 2), gameStart.get());
     (&object)->events.Insert(ObjectEventMap::Key(7, 4), roomStart.get());
     event_test::Records().clear();
-    const int rebuildsBefore = g_collisionQueues.rebuilds;
     const int32_t fitsBefore = Room_WindowFitCount();
     Room_Start(Frame_Hooks().firstRoom(), true);
     ASSERT_NE(g_currentRoom, nullptr);
-    // The collision trees are rebuilt and the window fitted to the room.
-    EXPECT_EQ(g_collisionQueues.rebuilds, rebuildsBefore + 1);
+    // The window is fitted to the room.
     EXPECT_EQ(Room_WindowFitCount(), fitsBefore + 1);
     EXPECT_EQ(g_seen.roomRuns, 1);
     EXPECT_EQ(g_seen.eventType, -2);

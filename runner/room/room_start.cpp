@@ -15,7 +15,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/room/rooms.h"
 #include "runner/room/cameras_standin.h"
-#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/room/room.h"
 #include "runner/room/layers_standin.h"

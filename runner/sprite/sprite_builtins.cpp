@@ -8,7 +8,7 @@
 #include "runner/instance/instance.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
-#include "runner/instance/collision_tree_standin.h"
+#include "runner/instance/collision_trees.h"
 #include "runner/room/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

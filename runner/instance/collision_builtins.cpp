@@ -1,0 +1,403 @@
+// The collision and position query built-ins: they read their arguments, resolve the target
+// value (a number, an object, instance or tilemap reference, or an array of these), hand each
+// target to the query engine or the tilemap tests, and turn the hits into a script result.
+
+#include "runner/instance/collision_builtins.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "runner/builtins/data_structures_standin.h"
+#include "runner/instance/collision_queries.h"
+#include "runner/instance/collision_trees.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/tilemap_collisions.h"
+#include "runner/main/asset_builtin_results.h"
+#include "runner/room/tilemaps_standin.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/handle_type.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/script_array.h"
+
+namespace bw::collision_builtins_detail {
+
+constexpr double kNoone = -4;
+constexpr char kCollisionTestText[] =
+    "Collision test being called with handle that isn't a tilemap, instance or object %d\n";
+
+enum class Shape { Point, Rect, Ellipse, Line, Place, Position, PointPrecise };
+
+// One query: its shape and the caller.
+struct Query {
+  Shape shape;
+  CInstance* self;
+  float x1, y1, x2, y2;
+  bool precise, notme;
+  int32_t tree;
+};
+
+bool IsInstance(const CInstance* self) {
+  return self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE;
+}
+
+uint32_t RefType(const RValue& v) { return static_cast<uint32_t>(static_cast<uint64_t>(v.i64) >> 32); }
+int32_t RefIndex(const RValue& v) { return static_cast<int32_t>(v.i64 & 0xFFFFFFFF); }
+bool IsTilemapRef(const RValue& v) { return v.Kind() == KIND_REF && RefType(v) == kHandleTilemap; }
+
+int64_t Payload(uint32_t type, int32_t index) {
+  return static_cast<int64_t>(static_cast<uint64_t>(type) << 32 | static_cast<uint32_t>(index));
+}
+
+void SetRefPayload(RValue& result, int64_t payload) {
+  Result_SetRef(result, static_cast<uint32_t>(static_cast<uint64_t>(payload) >> 32),
+                static_cast<int32_t>(payload & 0xFFFFFFFF));
+}
+
+// One number target against the engine.
+CInstance* Engine(const Query& q, int32_t target, CDS_List* list) {
+  switch (q.shape) {
+    case Shape::Point:
+      return Collision_PointQuery(q.self, q.x1, q.y1, target, q.precise, q.notme, list);
+    case Shape::PointPrecise:
+      return Collision_PointQuery(q.self, q.x1, q.y1, target, true, false, list);
+    case Shape::Rect:
+      return Collision_RectangleQuery(q.self, q.x1, q.y1, q.x2, q.y2, q.tree, target, q.precise,
+                                      q.notme, list);
+    case Shape::Ellipse:
+      return Collision_EllipseQuery(q.self, q.x1, q.y1, q.x2, q.y2, target, q.precise, q.notme,
+                                    list);
+    case Shape::Line:
+      return Collision_LineQuery(q.self, q.x1, q.y1, q.x2, q.y2, q.tree, target, q.precise,
+                                 q.notme, list);
+    case Shape::Place:
+      return q.self->PlaceQuery(q.x1, q.y1, target, list);
+    case Shape::Position:
+      return Collision_PositionQuery(q.x1, q.y1, q.tree, target, list);
+  }
+  return nullptr;
+}
+
+// One tilemap target.
+bool Tilemap(const Query& q, int32_t elementId, CDS_List* list) {
+  switch (q.shape) {
+    case Shape::Point:
+    case Shape::PointPrecise:
+    case Shape::Position:
+      return Tilemap_PointPlace(q.x1, q.y1, elementId, list);
+    case Shape::Rect:
+      return Tilemap_CollisionRect(q.x1, q.y1, q.x2, q.y2, elementId, list, q.precise);
+    case Shape::Ellipse:
+      return Tilemap_CollisionEllipse(q.x1, q.y1, q.x2, q.y2, elementId, list, q.precise);
+    case Shape::Line:
+      return Tilemap_CollisionLine(q.x1, q.y1, q.x2, q.y2, elementId, list, q.precise);
+    case Shape::Place:
+      return Tilemap_InstancePlace(q.self, q.x1, q.y1, elementId, list, true);
+  }
+  return false;
+}
+
+// A single (non-array) target value as a number, reporting references of other kinds.
+int32_t NumberTarget(const RValue& v, const char* badHandleText) {
+  if (v.Kind() == KIND_REF) {
+    const uint32_t type = RefType(v);
+    if (type != kHandleObject && type != kHandleInstance)
+      Runtime_ReportError(badHandleText, static_cast<int>(type));
+    return RefIndex(v);
+  }
+  return Arg_GetInt32(&v, 0);
+}
+
+// Runs the query against every target the value names; stops at the first hit unless every is
+// set. Returns the first hit's payload, or -1. mapSelfOther maps -1 and -2 of numbers.
+int64_t Run(const Query& q, const RValue& target, CDS_List* list, bool every,
+            const char* badHandleText, CInstance* other = nullptr, bool mapSelfOther = false) {
+  auto number = [&](int32_t n) -> int64_t {
+    if (mapSelfOther) {
+      if (n == -1 && IsInstance(q.self)) n = q.self->id;
+      else if (n == -2 && other != nullptr) n = other->id;
+    }
+    CInstance* hit = Engine(q, n, list);
+    return hit != nullptr ? Payload(kHandleInstance, hit->id) : -1;
+  };
+  auto tilemap = [&](const RValue& v) -> int64_t {
+    return Tilemap(q, RefIndex(v), list) ? v.i64 : -1;
+  };
+  if (target.Kind() == KIND_ARRAY) {
+    ScriptArray* arr = target.arr;
+    int64_t first = -1;
+    for (int32_t i = 0; arr != nullptr && i < arr->length; ++i) {
+      const RValue& e = arr->elements[i];
+      const int64_t hit = IsTilemapRef(e) ? tilemap(e) : number(Arg_GetInt32(arr->elements, i));
+      if (hit != -1 && first == -1) first = hit;
+      if (first != -1 && !every) break;
+    }
+    return first;
+  }
+  if (IsTilemapRef(target)) return tilemap(target);
+  return number(NumberTarget(target, badHandleText));
+}
+
+void Single(RValue& result, const Query& q, const RValue& target, const char* badHandleText) {
+  Result_SetReal(result, kNoone);
+  const int64_t hit = Run(q, target, nullptr, false, badHandleText);
+  if (hit != -1) SetRefPayload(result, hit);
+}
+
+void List(RValue& result, const Query& q, const RValue& target, const RValue* args, int listArg,
+          float refX, float refY, const char* badHandleText) {
+  CDS_List* dest = DsList_Get(Arg_GetInt32(args, listArg));
+  if (dest == nullptr) return;
+  const bool ordered = Arg_GetBool(args, listArg + 1);
+  CDS_List found;
+  Run(q, target, &found, true, badHandleText);
+  Result_SetReal(result, found.Size());
+  CollisionList_Transfer(&found, dest, refX, refY, ordered);
+}
+
+Query Make(Shape shape, CInstance* self, float x1, float y1, float x2, float y2, bool precise,
+           bool notme) {
+  return Query{shape, self, x1, y1, x2, y2, precise, IsInstance(self) && notme,
+               Instance_GetCollisionTree(self)};
+}
+
+// ---- the built-ins ----
+
+#define BW_COLLISION_BUILTIN(name) \
+  void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
+
+BW_COLLISION_BUILTIN(collision_point) {
+  (void)other, (void)argc;
+  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+  Single(result, Make(Shape::Point, self, x, y, x, y, Arg_GetBool(args, 3), Arg_GetBool(args, 4)),
+         args[2], "collision_point being called with handle that isn't a tilemap, instance or object %d\n");
+}
+BW_COLLISION_BUILTIN(collision_point_list) {
+  (void)other, (void)argc;
+  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+  List(result, Make(Shape::Point, self, x, y, x, y, Arg_GetBool(args, 3), Arg_GetBool(args, 4)),
+       args[2], args, 5, x, y,
+       "collision_point_list being called with handle that isn't a tilemap, instance or object %d\n");
+}
+
+Query FourCorners(Shape shape, CInstance* self, const RValue* args) {
+  return Make(shape, self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
+              Arg_GetFloat(args, 3), Arg_GetBool(args, 5), Arg_GetBool(args, 6));
+}
+
+BW_COLLISION_BUILTIN(collision_rectangle) {
+  (void)other, (void)argc;
+  Single(result, FourCorners(Shape::Rect, self, args), args[4],
+         "collision_rectangle being called with handle that isn't a tilemap, instance or object %d\n");
+}
+BW_COLLISION_BUILTIN(collision_rectangle_list) {
+  (void)other, (void)argc;
+  const Query q = FourCorners(Shape::Rect, self, args);
+  List(result, q, args[4], args, 7, (q.x1 + q.x2) / 2, (q.y1 + q.y2) / 2,
+       "collision_rectangle_list being called with handle that isn't a tilemap, instance or object %d\n");
+}
+
+Query Circle(CInstance* self, const RValue* args) {
+  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1), r = Arg_GetFloat(args, 2);
+  return Make(Shape::Ellipse, self, x - r, y - r, x + r, y + r, Arg_GetBool(args, 4),
+              Arg_GetBool(args, 5));
+}
+
+BW_COLLISION_BUILTIN(collision_circle) {
+  (void)other, (void)argc;
+  Single(result, Circle(self, args), args[3], kCollisionTestText);
+}
+BW_COLLISION_BUILTIN(collision_circle_list) {
+  (void)other, (void)argc;
+  List(result, Circle(self, args), args[3], args, 6, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
+       kCollisionTestText);
+}
+BW_COLLISION_BUILTIN(collision_ellipse) {
+  (void)other, (void)argc;
+  Single(result, FourCorners(Shape::Ellipse, self, args), args[4], kCollisionTestText);
+}
+BW_COLLISION_BUILTIN(collision_ellipse_list) {
+  (void)other, (void)argc;
+  const Query q = FourCorners(Shape::Ellipse, self, args);
+  List(result, q, args[4], args, 7, (q.x1 + q.x2) / 2, (q.y1 + q.y2) / 2, kCollisionTestText);
+}
+BW_COLLISION_BUILTIN(collision_line) {
+  (void)other, (void)argc;
+  Single(result, FourCorners(Shape::Line, self, args), args[4],
+         "collision_line being called with handle that isn't a tilemap, instance or object %d\n");
+}
+BW_COLLISION_BUILTIN(collision_line_list) {
+  (void)other, (void)argc;
+  const Query q = FourCorners(Shape::Line, self, args);
+  List(result, q, args[4], args, 7, q.x1, q.y1,
+       "collision_line_list being called with handle that isn't a tilemap, instance or object %d\n");
+}
+
+BW_COLLISION_BUILTIN(instance_place) {
+  (void)other, (void)argc;
+  Result_SetReal(result, kNoone);
+  const int64_t hit = self->PlaceMeetingTarget(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), args[2]);
+  if (hit != -1) SetRefPayload(result, hit);
+}
+BW_COLLISION_BUILTIN(instance_place_list) {
+  (void)other, (void)argc;
+  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+  List(result, Make(Shape::Place, self, x, y, x, y, false, false), args[2], args, 3, x, y,
+       "instance_place_list being called with handle that isn't a tilemap, instance or object %d\n");
+}
+BW_COLLISION_BUILTIN(instance_position) {
+  (void)other, (void)argc;
+  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+  Single(result, Make(Shape::Position, self, x, y, x, y, true, false), args[2],
+         "instance_position being called with handle that isn't a tilemap, instance or object %d\n");
+}
+BW_COLLISION_BUILTIN(instance_position_list) {
+  (void)other, (void)argc;
+  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+  List(result, Make(Shape::Position, self, x, y, x, y, true, false), args[2], args, 3, x, y,
+       "instance_position_list being called with handle that isn't a tilemap, instance or object %d\n");
+}
+
+BW_COLLISION_BUILTIN(place_meeting) {
+  (void)argc;
+  RValue target = args[2];
+  if (target.Kind() == KIND_REAL) {
+    if (target.real == -1 && IsInstance(self)) target.real = self->id;
+    else if (target.real == -2 && other != nullptr) target.real = other->id;
+  }
+  const int64_t hit = self->PlaceMeetingTarget(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), target);
+  Result_SetReal(result, hit != -1 ? 1 : 0);
+}
+BW_COLLISION_BUILTIN(place_free) {
+  (void)other, (void)argc;
+  Result_SetReal(result, self->PlaceFree(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)) ? 1 : 0);
+}
+BW_COLLISION_BUILTIN(place_empty) {
+  (void)other;
+  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+  if (argc == 3) {
+    Result_SetReal(result, self->PlaceMeetingTarget(x, y, args[2]) == -1 ? 1 : 0);
+    return;
+  }
+  Result_SetReal(result, self->PlaceEmpty(x, y, -3) ? 1 : 0);
+}
+
+bool SnappedAxis(double value, double snap) {
+  if (snap <= 0) return true;
+  const int64_t n = static_cast<int64_t>(std::nearbyint(value / snap));
+  return std::fabs(value - snap * static_cast<double>(n)) < 0.001;
+}
+
+BW_COLLISION_BUILTIN(place_snapped) {
+  (void)other, (void)argc;
+  // Another kind of self has no position to test.
+  if (!IsInstance(self)) {
+    Result_SetReal(result, 0);
+    return;
+  }
+  const double h = Arg_GetReal(args, 0), v = Arg_GetReal(args, 1);
+  Result_SetReal(result, SnappedAxis(self->x, h) && SnappedAxis(self->y, v) ? 1 : 0);
+}
+
+BW_COLLISION_BUILTIN(position_meeting) {
+  (void)argc;
+  const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+  const Query q = Make(Shape::PointPrecise, self, x, y, x, y, true, false);
+  const int64_t hit =
+      Run(q, args[2], nullptr, false,
+          "position_meeting being called with handle that isn't a tilemap, instance or object %d\n",
+          other, true);
+  Result_SetReal(result, hit != -1 ? 1 : 0);
+}
+BW_COLLISION_BUILTIN(position_empty) {
+  (void)other, (void)argc;
+  Result_SetReal(result, Collision_PositionOccupied(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
+                                                    Instance_GetCollisionTree(self), -3)
+                             ? 0
+                             : 1);
+}
+
+#undef BW_COLLISION_BUILTIN
+
+}  // namespace bw::collision_builtins_detail
+
+namespace cbd = bw::collision_builtins_detail;
+
+int64_t CInstance::PlaceMeetingTarget(float px, float py, const RValue& target) {
+  const cbd::Query q = cbd::Make(cbd::Shape::Place, this, px, py, px, py, true, false);
+  return cbd::Run(q, target, nullptr, false, cbd::kCollisionTestText);
+}
+
+void CollisionList_Transfer(CDS_List* found, CDS_List* dest, float refX, float refY, bool ordered) {
+  using namespace bw;
+  const int32_t n = found->Size();
+  if (n == 0) return;
+  auto payloadOf = [](const RValue* v) {
+    return v->Kind() == KIND_PTR
+               ? cbd::Payload(kHandleInstance, static_cast<CInstance*>(v->ptr)->id)
+               : v->i64;
+  };
+  auto append = [dest](int64_t payload) {
+    RValue v;
+    InitRef(&v, static_cast<uint32_t>(static_cast<uint64_t>(payload) >> 32),
+            static_cast<int32_t>(payload & 0xFFFFFFFF));
+    dest->Add(&v);
+  };
+  if (!ordered) {
+    for (int32_t i = 0; i < n; ++i) append(payloadOf(found->At(i)));
+    return;
+  }
+  struct Entry {
+    int64_t payload;
+    double distance;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(n);
+  for (int32_t i = 0; i < n; ++i) {
+    const RValue* v = found->At(i);
+    double px = refX, py = refY;
+    if (v->Kind() == KIND_PTR) {
+      const CInstance* inst = static_cast<const CInstance*>(v->ptr);
+      px = inst->x;
+      py = inst->y;
+    } else if (const TilemapElementView* t = Tilemap_FindElement(cbd::RefIndex(*v))) {
+      px = t->x;
+      py = t->y;
+    }
+    const double dx = px - refX, dy = py - refY;
+    entries.push_back({payloadOf(v), dx * dx + dy * dy});
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
+  for (const Entry& e : entries) append(e.payload);
+}
+
+namespace bw {
+
+void CollisionBuiltins_Register() {
+  using namespace collision_builtins_detail;
+  Function_Add("collision_point", F_collision_point, 5);
+  Function_Add("collision_point_list", F_collision_point_list, 7);
+  Function_Add("collision_rectangle", F_collision_rectangle, 7);
+  Function_Add("collision_rectangle_list", F_collision_rectangle_list, 9);
+  Function_Add("collision_circle", F_collision_circle, 6);
+  Function_Add("collision_circle_list", F_collision_circle_list, 8);
+  Function_Add("collision_ellipse", F_collision_ellipse, 7);
+  Function_Add("collision_ellipse_list", F_collision_ellipse_list, 9);
+  Function_Add("collision_line", F_collision_line, 7);
+  Function_Add("collision_line_list", F_collision_line_list, 9);
+  Function_Add("instance_place", F_instance_place, 3);
+  Function_Add("instance_place_list", F_instance_place_list, 5);
+  Function_Add("instance_position", F_instance_position, 3);
+  Function_Add("instance_position_list", F_instance_position_list, 5);
+  Function_Add("place_meeting", F_place_meeting, 3);
+  Function_Add("place_free", F_place_free, 2);
+  Function_Add("place_empty", F_place_empty, 2);
+  Function_Add("place_snapped", F_place_snapped, 2);
+  Function_Add("position_meeting", F_position_meeting, 3);
+  Function_Add("position_empty", F_position_empty, 2);
+}
+
+}  // namespace bw

@@ -1,0 +1,109 @@
+#include "runner/instance/collision_events.h"
+
+#include <utility>
+#include <vector>
+
+#include "runner/instance/collision_trees.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/object_events_standin.h"
+#include "runner/instance/object_types.h"
+#include "runner/main/event_dispatch.h"
+#include "runner/main/frame_state_standin.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+
+namespace bw {
+int32_t g_collisionPass = 0;
+}  // namespace bw
+
+namespace bw::collision_events_detail {
+
+constexpr int32_t kCollisionEvent = 4;
+constexpr uint32_t kGone = INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED;
+
+// Reused between passes so that a pass allocates nothing once warm.
+std::vector<std::pair<CInstance*, CInstance*>> g_pairs;
+std::vector<CInstance*> g_carryOver;
+
+bool HasCollisionEvent(const CInstance* inst, int32_t otherObject) {
+  return inst->object != nullptr &&
+         ObjectEvents_Find(inst->object, kCollisionEvent, otherObject) != nullptr;
+}
+
+void AddPair(CInstance* a, CInstance* b) {
+  if (g_pairs.size() == g_pairs.capacity())
+    g_pairs.reserve(2 * (g_pairs.capacity() > 32 ? g_pairs.capacity() : 32));
+  g_pairs.emplace_back(a, b);
+}
+
+void MoveBack(CInstance* inst) {
+  inst->SetPosition(inst->xprevious, inst->yprevious);
+  if (inst->pathTimeline != nullptr && inst->pathTimeline->pathIndex >= 0)
+    inst->SetPathPosition(inst->pathTimeline->pathPositionPrevious);
+}
+
+// Whether the examined instance must be looked at again next frame although it did not move: a
+// per-pixel mask on a sprite with several frames changes shape as it animates.
+bool AnimatesPrecisely(const CInstance* inst) {
+  if (!inst->HasFlag(INSTANCE_PRECISE_MASK)) return false;
+  const CSprite* spr = Sprite_Get(inst->maskIndex >= 0 ? inst->maskIndex : inst->spriteIndex);
+  return spr != nullptr && spr->frameCount > 1;
+}
+
+}  // namespace bw::collision_events_detail
+
+namespace ced = bw::collision_events_detail;
+
+bool Collision_GatherPair(CInstance* found, void* context) {
+  CInstance* examined = static_cast<CInstance*>(context);
+  if (found == examined || found->collisionStamp == bw::g_collisionPass) return true;
+  if (!ced::HasCollisionEvent(examined, found->objectIndex) &&
+      !ced::HasCollisionEvent(found, examined->objectIndex))
+    return true;
+  ced::AddPair(examined, found);
+  return true;
+}
+
+void Collision_DispatchPair(CInstance* first, CInstance* second) {
+  if (!first->CollidesWithInstance(second, false)) return;
+  if (first->HasFlag(bw::INSTANCE_DEACTIVATED) || second->HasFlag(bw::INSTANCE_DEACTIVATED)) return;
+  Instance_QueueCollisionCheck(second);
+  const bool solid = first->HasFlag(bw::INSTANCE_SOLID) || second->HasFlag(bw::INSTANCE_SOLID);
+  if (solid) {
+    ced::MoveBack(first);
+    ced::MoveBack(second);
+  }
+  PerformEventCatching(first, second, ced::kCollisionEvent, second->objectIndex);
+  PerformEventCatching(second, first, ced::kCollisionEvent, first->objectIndex);
+  if (bw::g_integerCollisionMode && solid) {
+    first->AdvancePath();
+    second->AdvancePath();
+    first->SetPosition(first->x + first->hspeed, first->y + first->vspeed);
+    second->SetPosition(second->x + second->hspeed, second->y + second->vspeed);
+    if (first->CollidesWithInstance(second, true)) {
+      ced::MoveBack(first);
+      ced::MoveBack(second);
+    }
+  }
+}
+
+void Collision_ProcessEvents() {
+  ced::g_pairs.clear();
+  ced::g_carryOver.clear();
+  CollisionTrees_RefreshQueued();
+  while (CInstance* e = bw::CollisionQueue_PopCheck()) {
+    if (e->instanceFlags & ced::kGone) continue;
+    bw::InstanceRTree* tree = CollisionTrees_Get(Instance_GetCollisionTree(e));
+    tree->busy = true;
+    tree->SearchWith(bw::Instance_TreeRect(e),
+                     [e](CInstance* v) { return Collision_GatherPair(v, e); });
+    tree->busy = false;
+    if (ced::AnimatesPrecisely(e)) ced::g_carryOver.push_back(e);
+    e->collisionStamp = bw::g_collisionPass;
+  }
+  ++bw::g_collisionPass;
+  bw::CollisionQueue_ClearChecks();
+  for (CInstance* inst : ced::g_carryOver) Instance_QueueCollisionCheck(inst);
+  for (size_t i = 0; i < ced::g_pairs.size(); ++i)
+    Collision_DispatchPair(ced::g_pairs[i].first, ced::g_pairs[i].second);
+}

@@ -1,0 +1,213 @@
+#include "runner/instance/collision_queries.h"
+
+#include "runner/builtins/data_structures_standin.h"
+#include "runner/instance/collision_trees.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/instance/instance_selection.h"
+#include "runner/instance/object_table.h"
+#include "runner/instance/object_types.h"
+#include "runner/room/room.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw {
+
+bool CollisionCandidate_Gone(const CInstance* inst) {
+  return inst->HasFlag(INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED);
+}
+
+bool CollisionCandidate_Matches(const CInstance* inst, int32_t target) {
+  if (target == -3) return true;
+  if (target >= 100000) return inst->id == target;
+  return Instance_IsOfObject(inst, target);
+}
+
+void CollisionList_AddInstance(CDS_List* list, CInstance* inst) {
+  RValue v;
+  v.ptr = inst;
+  v.flags = 0;
+  v.kind = KIND_PTR;
+  list->Add(&v);
+}
+
+}  // namespace bw
+
+namespace bw::collision_queries_detail {
+
+constexpr int32_t kAnyTree = -1;
+
+// The candidate walk without the tree. Test is bool(CInstance*).
+template <typename Test>
+CInstance* Walk(CInstance* self, int32_t target, bool notme, int32_t tree, CDS_List* list,
+                Test&& test) {
+  CRoom* room = g_currentRoom;
+  if (room == nullptr) return nullptr;
+  auto consider = [&](CInstance* inst) -> bool {  // true ends the walk with a hit
+    if (notme && inst == self) return false;
+    if (CollisionCandidate_Gone(inst)) return false;
+    if (tree != kAnyTree && Instance_GetCollisionTree(inst) != tree) return false;
+    if (!test(inst)) return false;
+    if (list == nullptr) return true;
+    CollisionList_AddInstance(list, inst);
+    return false;
+  };
+  if (target == -3) {
+    for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext)
+      if (consider(inst)) return inst;
+    return nullptr;
+  }
+  if (target >= 100000) {
+    if (notme && self != nullptr && self->id == target) return nullptr;
+    CInstance* inst = InstanceIdMap_Find(target);
+    return inst != nullptr && consider(inst) ? inst : nullptr;
+  }
+  const ObjectAsset* obj = ObjectTable_Find(target);
+  if (obj == nullptr) return nullptr;
+  // Indexed: a shape test may not change the list, but a stale iterator would be worse.
+  for (size_t i = 0; i < obj->instancesWithChildren.size(); ++i) {
+    CInstance* inst = obj->instancesWithChildren[i];
+    if (consider(inst)) return inst;
+  }
+  return nullptr;
+}
+
+// The shared part of every tree callback; true when the entry is a hit to take.
+template <typename Test>
+bool Accept(CInstance* inst, CInstance* self, int32_t target, bool notme, const char* oddTarget,
+            Test& test) {
+  if (CollisionCandidate_Gone(inst)) return false;
+  if (inst->objectKind != OBJECT_KIND_INSTANCE) return false;
+  if (target < 0 && target != -3) MainConsole_Printf("%s\n", oddTarget);
+  if (!CollisionCandidate_Matches(inst, target)) return false;
+  if (notme && inst == self) return false;
+  return test(inst);
+}
+
+template <typename Test>
+CInstance* TreeSearch(CInstance* self, const RTreeRect& rect, int32_t treeIndex, int32_t target,
+                      bool notme, CDS_List* list, Test&& test) {
+  InstanceRTree* tree = CollisionTrees_Get(treeIndex);
+  CInstance* first = nullptr;
+  tree->busy = true;
+  tree->SearchWith(rect, [&](CInstance* inst) {
+    if (!Accept(inst, self, target, notme, "not sure if this should happen", test)) return true;
+    if (list == nullptr) {
+      first = inst;
+      return false;
+    }
+    CollisionList_AddInstance(list, inst);
+    return true;
+  });
+  tree->busy = false;
+  return first;
+}
+
+// Prepares the target, then searches the tree or walks the candidates.
+template <typename Test>
+CInstance* Query(CInstance* self, const RTreeRect& rect, int32_t treeIndex, int32_t target,
+                 bool notme, CDS_List* list, Test&& test) {
+  const int how = CollisionTrees_PrepareTarget(target, nullptr);
+  if (how == -1) return nullptr;
+  if (how == 2) return Walk(self, target, notme, treeIndex, list, test);
+  CollisionTrees_RefreshQueued();
+  return TreeSearch(self, rect, treeIndex, target, notme, list, test);
+}
+
+RTreeRect Normalised(float x1, float y1, float x2, float y2) {
+  return {x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, x1 < x2 ? x2 : x1, y1 < y2 ? y2 : y1};
+}
+
+// The line walk: into every branch the line meets, stopping at the first subtree that asks.
+template <typename Visit>
+bool LineWalk(const InstanceRTree::Node* node, float ox, float oy, float dx, float dy,
+              Visit& visit) {
+  for (int i = 0; i < node->count; ++i) {
+    if (!Collision_LineMeetsRect(ox, oy, dx, dy, node->branch[i].rect)) continue;
+    if (node->level > 0) {
+      if (!LineWalk(node->branch[i].child, ox, oy, dx, dy, visit)) return false;
+    } else if (!visit(node->branch[i].data)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace bw::collision_queries_detail
+
+namespace cqd = bw::collision_queries_detail;
+
+bool Collision_LineMeetsRect(float ox, float oy, float dx, float dy, const bw::RTreeRect& r) {
+  const float ex = ox + dx;
+  float ya = oy, yb = oy + dy;
+  const float maxX1 = r.maxX + 1, maxY1 = r.maxY + 1;
+  if (ox >= maxX1 || r.minX > ex || (ya < yb ? ya : yb) >= maxY1 || r.minY > (ya > yb ? ya : yb))
+    return false;
+  if (r.minX > ox) {
+    ya += (r.minX - ox) * (yb - ya) / (ex - ox);
+    ox = r.minX;
+  }
+  if (ex > r.maxX) yb += (r.maxX - ex) * (yb - ya) / (ex - ox);
+  if (r.minY > ya && r.minY > yb) return false;
+  if (ya >= maxY1 && yb >= maxY1) return false;
+  return true;
+}
+
+CInstance* Collision_PointQuery(CInstance* self, float x, float y, int32_t target, bool precise,
+                                bool notme, CDS_List* list) {
+  return cqd::Walk(self, target, notme, cqd::kAnyTree, list,
+                   [&](CInstance* c) { return c->CollidesWithPoint(x, y, precise); });
+}
+
+CInstance* Collision_EllipseQuery(CInstance* self, float x1, float y1, float x2, float y2,
+                                  int32_t target, bool precise, bool notme, CDS_List* list) {
+  return cqd::Walk(self, target, notme, cqd::kAnyTree, list, [&](CInstance* c) {
+    return c->CollidesWithEllipse(x1, y1, x2, y2, precise);
+  });
+}
+
+CInstance* Collision_RectangleQuery(CInstance* self, float x1, float y1, float x2, float y2,
+                                    int32_t tree, int32_t target, bool precise, bool notme,
+                                    CDS_List* list) {
+  if (bw::g_currentRoom == nullptr) return nullptr;
+  if (notme && self != nullptr && target == self->id) return nullptr;
+  return cqd::Query(self, cqd::Normalised(x1, y1, x2, y2), tree, target, notme, list,
+                    [&](CInstance* c) { return c->CollidesWithRectangle(x1, y1, x2, y2, precise); });
+}
+
+CInstance* Collision_LineQuery(CInstance* self, float x1, float y1, float x2, float y2,
+                               int32_t tree, int32_t target, bool precise, bool notme,
+                               CDS_List* list) {
+  if (bw::g_currentRoom == nullptr) return nullptr;
+  auto test = [&](CInstance* c) { return c->CollidesWithLine(x1, y1, x2, y2, precise); };
+  const int how = CollisionTrees_PrepareTarget(target, nullptr);
+  if (how == -1) return nullptr;
+  if (how == 2) return cqd::Walk(self, target, notme, tree, list, test);
+  CollisionTrees_RefreshQueued();
+  const bool forward = x1 < x2;
+  const float ox = forward ? x1 : x2, oy = forward ? y1 : y2;
+  const float dx = forward ? x2 - x1 : x1 - x2, dy = forward ? y2 - y1 : y1 - y2;
+  bw::InstanceRTree* t = CollisionTrees_Get(tree);
+  CInstance* first = nullptr;
+  auto visit = [&](CInstance* inst) {
+    if (!cqd::Accept(inst, self, target, notme, "not sure if this should happen", test)) return true;
+    if (list == nullptr) {
+      first = inst;
+      return false;
+    }
+    bw::CollisionList_AddInstance(list, inst);
+    return true;
+  };
+  t->busy = true;
+  cqd::LineWalk(t->Root(), ox, oy, dx, dy, visit);
+  t->busy = false;
+  return first;
+}
+
+CInstance* Collision_PositionQuery(float x, float y, int32_t tree, int32_t target, CDS_List* list) {
+  return cqd::Walk(nullptr, target, false, tree, list,
+                   [&](CInstance* c) { return c->CollidesWithPoint(x, y, true); });
+}
+
+bool Collision_PositionOccupied(float x, float y, int32_t tree, int32_t target) {
+  return Collision_PositionQuery(x, y, tree, target, nullptr) != nullptr;
+}

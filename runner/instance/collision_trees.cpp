@@ -1,0 +1,307 @@
+#include "runner/instance/collision_trees.h"
+
+#include <cstddef>
+
+#include "runner/instance/instance.h"
+#include "runner/instance/object_table.h"
+#include "runner/instance/object_types.h"
+#include "runner/room/room.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/value/rollback_running.h"
+#include "runner/value/variable_access.h"
+
+bool Collision_AllObjectsSwitch = false;
+bool KeepAllInCollisionFlag = false;
+
+namespace bw::collision_trees_detail {
+
+InstanceRTree* g_trees[3] = {nullptr, nullptr, nullptr};
+uint32_t g_exclusionMask = kTreeExclusionMask;
+
+// An intrusive queue of instances through one of their links; sentinel.next is the head.
+struct InstanceQueue {
+  InstanceLink sentinel{&sentinel, &sentinel, nullptr};
+};
+InstanceQueue g_refreshQueue;
+InstanceQueue g_checkQueue;
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr std::ptrdiff_t kBboxLinkOffset = offsetof(CInstance, bboxLink);
+constexpr std::ptrdiff_t kCheckLinkOffset = offsetof(CInstance, collisionLink);
+#pragma GCC diagnostic pop
+
+inline CInstance* FromLink(InstanceLink* link, std::ptrdiff_t offset) {
+  return reinterpret_cast<CInstance*>(reinterpret_cast<char*>(link) - offset);
+}
+
+void Unlink(InstanceLink* link) {
+  if (link->list == nullptr) return;
+  link->prev->next = link->next;
+  link->next->prev = link->prev;
+  link->Reset();
+}
+
+// Queueing an instance already queued moves it to the head.
+void PushHead(InstanceQueue& q, InstanceLink* link) {
+  Unlink(link);
+  link->next = q.sentinel.next;
+  link->prev = &q.sentinel;
+  q.sentinel.next->prev = link;
+  q.sentinel.next = link;
+  link->list = &q;
+}
+
+CInstance* Head(InstanceQueue& q, std::ptrdiff_t offset) {
+  return q.sentinel.next == &q.sentinel ? nullptr : FromLink(q.sentinel.next, offset);
+}
+
+void Empty(InstanceQueue& q) {
+  while (q.sentinel.next != &q.sentinel) Unlink(q.sentinel.next);
+}
+
+constexpr uint32_t kGone = INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED;
+
+bool ObjectTakesPart(const ObjectAsset* o) {
+  return (o->flags & (OBJECT_COLLIDES | OBJECT_COLLIDES_EVENTS)) != 0;
+}
+
+void DestroyTrees() {
+  for (InstanceRTree*& t : g_trees) {
+    delete t;
+    t = nullptr;
+  }
+}
+
+void MakeTrees() {
+  for (InstanceRTree*& t : g_trees) t = new InstanceRTree();
+}
+
+// Removes inst's entry: under rect in its own tree, else through that tree's cover, else from
+// whichever tree still holds it (its tree flags may have changed since it was filed there), so
+// no tree keeps a pointer to an instance that left the collision system.
+// forget: the instance leaves the tree for good, rather than moving within it.
+void RemoveEntry(CInstance* inst, const RTreeRect& rect, bool forget) {
+  auto remove = [inst, forget](InstanceRTree* t, const RTreeRect& r) {
+    return forget ? t->RemoveAndForget(r, inst) : t->Remove(r, inst);
+  };
+  const int32_t own = Instance_GetCollisionTree(inst);
+  InstanceRTree* tree = CollisionTrees_Get(own);
+  if (remove(tree, rect) || remove(tree, tree->RootCover())) return;
+  for (int32_t i = 0; i < 3; ++i) {
+    if (i == own || g_trees[i] == nullptr) continue;
+    if (g_trees[i]->RemoveAndForget(g_trees[i]->RootCover(), inst)) return;
+  }
+}
+
+void InsertEntry(CInstance* inst) {
+  CollisionTrees_Get(Instance_GetCollisionTree(inst))->Insert(Instance_TreeRect(inst), inst);
+  inst->instanceFlags |= INSTANCE_IN_COLLISION_TREE;
+}
+
+// Recomputes a flagged box (without tree update) and files the instance.
+void InsertForQuery(CInstance* inst) {
+  if (inst->HasFlag(INSTANCE_BBOX_DIRTY)) inst->ComputeBoundingBox(false);
+  InsertEntry(inst);
+}
+
+bool IsDescendantOf(const ObjectAsset* o, int32_t ancestor) {
+  // Bounded so that a damaged parent chain cannot loop.
+  int32_t steps = 0;
+  for (const ObjectAsset* p = o->parent; p != nullptr && steps < 1 << 20; p = p->parent, ++steps)
+    if (p->index == ancestor) return true;
+  return false;
+}
+
+struct MarkWalk {
+  int32_t root;
+};
+void MarkParticipant(void* user, ObjectAsset* o) {
+  const int32_t root = static_cast<MarkWalk*>(user)->root;
+  if (ObjectTakesPart(o)) return;
+  if (o->index == root || IsDescendantOf(o, root)) o->flags |= OBJECT_COLLIDES_EVENTS;
+}
+
+void MarkAllAndInsert(void*, ObjectAsset* o) {
+  if (ObjectTakesPart(o)) return;
+  o->flags |= OBJECT_COLLIDES_EVENTS;
+  if (o->instancesWithChildren.empty() || o->instances.empty()) return;
+  for (CInstance* inst : o->instances) {
+    if (inst->instanceFlags & g_exclusionMask) continue;
+    if (Sprite_Get(inst->maskIndex >= 0 ? inst->maskIndex : inst->spriteIndex) == nullptr) continue;
+    InsertForQuery(inst);
+  }
+}
+
+void ClearQueryFlag(void*, ObjectAsset* o) { o->flags &= ~OBJECT_COLLIDES_EVENTS; }
+
+}  // namespace bw::collision_trees_detail
+
+namespace d = bw::collision_trees_detail;
+
+namespace bw {
+
+RTreeRect Instance_TreeRect(const CInstance* inst) {
+  RTreeRect r;
+  r.minX = inst->bboxLeft < inst->bboxRight ? inst->bboxLeft : inst->bboxRight;
+  r.maxX = inst->bboxLeft < inst->bboxRight ? inst->bboxRight : inst->bboxLeft;
+  r.minY = inst->bboxTop < inst->bboxBottom ? inst->bboxTop : inst->bboxBottom;
+  r.maxY = inst->bboxTop < inst->bboxBottom ? inst->bboxBottom : inst->bboxTop;
+  return r;
+}
+
+CInstance* CollisionQueue_RefreshHead() { return d::Head(d::g_refreshQueue, d::kBboxLinkOffset); }
+CInstance* CollisionQueue_CheckHead() { return d::Head(d::g_checkQueue, d::kCheckLinkOffset); }
+
+CInstance* CollisionQueue_Next(const CInstance* inst, bool checkQueue) {
+  const InstanceLink* link = checkQueue ? &inst->collisionLink : &inst->bboxLink;
+  d::InstanceQueue& q = checkQueue ? d::g_checkQueue : d::g_refreshQueue;
+  if (link->list != &q || link->next == &q.sentinel) return nullptr;
+  return d::FromLink(link->next, checkQueue ? d::kCheckLinkOffset : d::kBboxLinkOffset);
+}
+
+CInstance* CollisionQueue_PopCheck() {
+  CInstance* head = CollisionQueue_CheckHead();
+  if (head != nullptr) d::Unlink(&head->collisionLink);
+  return head;
+}
+
+void CollisionQueue_ClearChecks() { d::Empty(d::g_checkQueue); }
+
+}  // namespace bw
+
+bw::InstanceRTree* CollisionTrees_Get(int32_t index) {
+  bw::InstanceRTree*& t = d::g_trees[index];
+  if (t == nullptr) t = new bw::InstanceRTree();
+  return t;
+}
+
+int32_t Instance_GetCollisionTree(const CInstance* inst) {
+  if (inst == nullptr || inst->objectKind != OBJECT_KIND_INSTANCE) {
+    VxObjectBase* self = bw::g_variableCurrentObject;
+    if (self == nullptr || self->objectKind != OBJECT_KIND_INSTANCE) return 0;
+    inst = static_cast<const CInstance*>(self);
+  }
+  if (inst->HasFlag(bw::INSTANCE_TREE_B)) return 2;
+  if (inst->HasFlag(bw::INSTANCE_TREE_A)) return 1;
+  return 0;
+}
+
+void Instance_QueueCollisionUpdate(CInstance* inst) {
+  if (inst->object == nullptr) return;
+  if (!d::ObjectTakesPart(inst->object) && !inst->HasFlag(bw::INSTANCE_SOLID)) return;
+  d::PushHead(d::g_refreshQueue, &inst->bboxLink);
+  Instance_QueueCollisionCheck(inst);
+}
+
+void Instance_QueueCollisionCheck(CInstance* inst) {
+  if (inst->object == nullptr || !(inst->object->flags & bw::OBJECT_COLLIDES)) return;
+  d::PushHead(d::g_checkQueue, &inst->collisionLink);
+}
+
+void Instance_RefreshCollision(CInstance* inst) {
+  inst->ComputeBoundingBox(true);
+  Instance_QueueCollisionCheck(inst);
+}
+
+void Instance_UpdateTreeEntry(CInstance* inst, const float prevBox[4]) {
+  const ObjectAsset* obj = inst->object;
+  if (obj == nullptr) return;
+  if (!inst->HasFlag(bw::INSTANCE_IN_COLLISION_TREE) && (inst->instanceFlags & d::kGone)) return;
+  bw::InstanceRTree* tree = CollisionTrees_Get(Instance_GetCollisionTree(inst));
+  if (tree->busy) return;
+  if (!(obj->flags & bw::OBJECT_MAY_ENTER_TREES)) return;
+  if (!Collision_AllObjectsSwitch && !d::ObjectTakesPart(obj) && !inst->HasFlag(bw::INSTANCE_SOLID))
+    return;
+  if (inst->HasFlag(bw::INSTANCE_MANAGED) && RollbackGameRunning) return;
+  if (inst->HasFlag(bw::INSTANCE_IN_COLLISION_TREE)) {
+    bw::RTreeRect prev{prevBox[0] < prevBox[2] ? prevBox[0] : prevBox[2],
+                       prevBox[1] < prevBox[3] ? prevBox[1] : prevBox[3],
+                       prevBox[0] < prevBox[2] ? prevBox[2] : prevBox[0],
+                       prevBox[1] < prevBox[3] ? prevBox[3] : prevBox[1]};
+    d::RemoveEntry(inst, prev, false);
+  }
+  d::InsertEntry(inst);
+}
+
+void Instance_RemoveFromCollision(CInstance* inst) {
+  if (inst->HasFlag(bw::INSTANCE_IN_COLLISION_TREE)) {
+    d::RemoveEntry(inst, bw::Instance_TreeRect(inst), true);
+    inst->instanceFlags &= ~bw::INSTANCE_IN_COLLISION_TREE;
+  }
+  d::Unlink(&inst->bboxLink);
+  d::Unlink(&inst->collisionLink);
+}
+
+void CollisionTrees_RefreshQueued() {
+  while (CInstance* inst = d::Head(d::g_refreshQueue, d::kBboxLinkOffset)) {
+    d::Unlink(&inst->bboxLink);
+    if (!(inst->instanceFlags & d::kGone)) inst->ComputeBoundingBox(true);
+  }
+}
+
+void CollisionTrees_Reset() {
+  d::DestroyTrees();
+  d::MakeTrees();
+  d::Empty(d::g_refreshQueue);
+  d::Empty(d::g_checkQueue);
+}
+
+void CollisionTrees_Free() { d::DestroyTrees(); }
+
+void CollisionTrees_Rebuild(bool clear) {
+  d::DestroyTrees();
+  d::MakeTrees();
+  CRoom* room = bw::g_currentRoom;
+  if (room == nullptr) return;
+  if (clear) bw::ObjectTable_ForEach(d::ClearQueryFlag, nullptr);
+  for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext) {
+    inst->instanceFlags = (inst->instanceFlags & ~bw::INSTANCE_IN_COLLISION_TREE) |
+                          bw::INSTANCE_BBOX_DIRTY;
+    const ObjectAsset* obj = inst->object;
+    if (obj == nullptr) continue;
+    if (d::ObjectTakesPart(obj) || inst->HasFlag(bw::INSTANCE_SOLID)) {
+      d::PushHead(d::g_refreshQueue, &inst->bboxLink);
+      Instance_QueueCollisionCheck(inst);
+    }
+    if (!(inst->instanceFlags & d::g_exclusionMask) && (obj->flags & bw::OBJECT_MAY_ENTER_TREES))
+      inst->ComputeBoundingBox(true);
+  }
+  for (CInstance* inst = room->firstDeactivated; inst != nullptr; inst = inst->roomNext)
+    inst->instanceFlags &= ~bw::INSTANCE_IN_COLLISION_TREE;
+}
+
+int CollisionTrees_PrepareTarget(int32_t target, ObjectAsset** outObject) {
+  ObjectAsset* obj = target >= 0 && target < 100000 ? ObjectTable_Find(target) : nullptr;
+  if ((RollbackGameRunning && obj != nullptr && (obj->flags & bw::OBJECT_MANAGED)) ||
+      target >= 100000)
+    return 2;
+  if (target == -3) {
+    if (Collision_AllObjectsSwitch) return 1;
+    Collision_AllObjectsSwitch = true;
+    bw::ObjectTable_ForEach(d::MarkAllAndInsert, nullptr);
+    return 1;
+  }
+  if (outObject != nullptr) *outObject = obj;
+  if (obj == nullptr || obj->instancesWithChildren.empty()) return -1;
+  const size_t count = obj->instancesWithChildren.size();
+  if (count < static_cast<size_t>(CollisionTrees_Get(0)->Root()->level) ||
+      count < static_cast<size_t>(CollisionTrees_Get(1)->Root()->level))
+    return 2;
+  if (d::ObjectTakesPart(obj) || Collision_AllObjectsSwitch) return 1;
+  d::MarkWalk walk{obj->index};
+  bw::ObjectTable_ForEach(d::MarkParticipant, &walk);
+  for (CInstance* inst : obj->instancesWithChildren)
+    if (!(inst->instanceFlags & d::g_exclusionMask)) d::InsertForQuery(inst);
+  return 1;
+}
+
+void CollisionTrees_BeginRollbackMode() {
+  d::g_exclusionMask |= bw::INSTANCE_MANAGED;
+  CollisionTrees_Rebuild(true);
+}
+
+void CollisionTrees_EndRollbackMode() {
+  d::g_exclusionMask &= ~static_cast<uint32_t>(bw::INSTANCE_MANAGED);
+  CollisionTrees_Rebuild(true);
+}

@@ -1,0 +1,197 @@
+// Placement tests: what the calling instance would meet if it stood at another position. The
+// instance is moved there for the test and back afterwards; its box values are restored too,
+// while the box stays marked and queued so that its tree entry follows at the next drain.
+
+#include "runner/builtins/data_structures_standin.h"
+#include "runner/instance/collision_queries.h"
+#include "runner/instance/collision_trees.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/instance/object_table.h"
+#include "runner/instance/object_types.h"
+#include "runner/room/room.h"
+#include "runner/value/rollback_running.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::instance_placement_detail {
+
+constexpr const char* kNotInstance = "current self is not an instance";
+
+bool IsInstance(const CInstance* self) { return self->objectKind == OBJECT_KIND_INSTANCE; }
+
+// Moves the instance to (x, y) for the length of a test. A box that was up to date is given
+// back exactly; one that was already marked stays marked (and queued), since its saved values
+// were stale anyway.
+class TrialMove {
+ public:
+  TrialMove(CInstance* inst, float x, float y)
+      : inst_(inst),
+        x_(inst->x),
+        y_(inst->y),
+        box_{inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom},
+        wasMarked_(inst->HasFlag(INSTANCE_BBOX_DIRTY)) {
+    inst->SetPosition(x, y);
+  }
+  ~TrialMove() {
+    inst_->SetPosition(x_, y_);
+    if (wasMarked_) {
+      inst_->instanceFlags |= INSTANCE_BBOX_DIRTY;
+      Instance_QueueCollisionUpdate(inst_);
+      return;
+    }
+    inst_->bboxLeft = box_[0];
+    inst_->bboxTop = box_[1];
+    inst_->bboxRight = box_[2];
+    inst_->bboxBottom = box_[3];
+  }
+  TrialMove(const TrialMove&) = delete;
+  TrialMove& operator=(const TrialMove&) = delete;
+
+ private:
+  CInstance* inst_;
+  float x_, y_;
+  float box_[4];
+  bool wasMarked_;
+};
+
+// The tree search of a placement: the first entry (or every entry, with a list) that passes
+// accept and collides with self at its trial position.
+template <typename Accept>
+CInstance* SearchAround(CInstance* self, CDS_List* list, Accept&& accept) {
+  InstanceRTree* tree = CollisionTrees_Get(Instance_GetCollisionTree(self));
+  CInstance* first = nullptr;
+  tree->busy = true;
+  tree->SearchWith(Instance_TreeRect(self), [&](CInstance* inst) {
+    if (inst == self || !accept(inst) || !inst->CollidesWithInstance(self, false)) return true;
+    if (list == nullptr) {
+      first = inst;
+      return false;
+    }
+    CollisionList_AddInstance(list, inst);
+    return true;
+  });
+  tree->busy = false;
+  return first;
+}
+
+bool AcceptPlaced(CInstance* inst, int32_t target, const char* oddTarget) {
+  if (CollisionCandidate_Gone(inst) || inst->objectKind != OBJECT_KIND_INSTANCE) return false;
+  if (target < 0 && target != -3) MainConsole_Printf("%s\n", oddTarget);
+  return CollisionCandidate_Matches(inst, target);
+}
+
+}  // namespace bw::instance_placement_detail
+
+namespace ipd = bw::instance_placement_detail;
+
+CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* list) {
+  if (bw::g_currentRoom == nullptr) return nullptr;
+  if (!ipd::IsInstance(this)) {
+    Runtime_ReportError("%s", ipd::kNotInstance);
+    return nullptr;
+  }
+  const int how = CollisionTrees_PrepareTarget(target, nullptr);
+  if (how == -1) return nullptr;
+  const int32_t tree = Instance_GetCollisionTree(this);
+  if (how == 1) {
+    CollisionTrees_RefreshQueued();
+    if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
+    ipd::TrialMove move(this, px, py);
+    if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(false);
+    return ipd::SearchAround(this, list, [target](CInstance* inst) {
+      return ipd::AcceptPlaced(inst, target, "Not sure if this should happen");
+    });
+  }
+  ipd::TrialMove move(this, px, py);
+  CInstance* first = nullptr;
+  auto consider = [&](CInstance* inst) {  // true ends the walk
+    if (inst == this || bw::CollisionCandidate_Gone(inst)) return false;
+    if (Instance_GetCollisionTree(inst) != tree) return false;
+    if (!inst->CollidesWithInstance(this, true)) return false;
+    if (list == nullptr) {
+      first = inst;
+      return true;
+    }
+    bw::CollisionList_AddInstance(list, inst);
+    return false;
+  };
+  if (target >= 100000) {
+    if (CInstance* inst = InstanceIdMap_Find(target)) consider(inst);
+  } else if (const ObjectAsset* obj = ObjectTable_Find(target)) {
+    for (size_t i = 0; i < obj->instancesWithChildren.size(); ++i)
+      if (consider(obj->instancesWithChildren[i])) break;
+  }
+  return first;
+}
+
+bool CInstance::PlaceMeeting(int32_t target, float px, float py) {
+  if (!ipd::IsInstance(this)) {
+    Runtime_ReportError("%s", ipd::kNotInstance);
+    return false;
+  }
+  return PlaceQuery(px, py, target, nullptr) != nullptr;
+}
+
+bool CInstance::PlaceEmpty(float px, float py, int32_t target) {
+  if (bw::g_currentRoom == nullptr) return true;
+  if (!ipd::IsInstance(this)) {
+    Runtime_ReportError("%s", ipd::kNotInstance);
+    return true;
+  }
+  const int how = CollisionTrees_PrepareTarget(target, nullptr);
+  if (how == 1) {
+    CollisionTrees_RefreshQueued();
+    ipd::TrialMove move(this, px, py);
+    if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
+    const int32_t selfId = id;
+    return ipd::SearchAround(this, nullptr, [&](CInstance* inst) {
+             return inst->id != selfId &&
+                    ipd::AcceptPlaced(inst, target, "Not sure if this should happen");
+           }) == nullptr;
+  }
+  if (how == -1) return true;
+  ipd::TrialMove move(this, px, py);
+  const int32_t tree = Instance_GetCollisionTree(this);
+  if (target >= 100000) {
+    CInstance* inst = InstanceIdMap_Find(target);
+    if (inst == nullptr || bw::CollisionCandidate_Gone(inst) ||
+        Instance_GetCollisionTree(inst) != tree)
+      return true;
+    return !inst->CollidesWithInstance(this, true);
+  }
+  const ObjectAsset* obj = ObjectTable_Find(target);
+  if (obj == nullptr) return true;
+  for (size_t i = 0; i < obj->instancesWithChildren.size(); ++i) {
+    CInstance* inst = obj->instancesWithChildren[i];
+    if (Instance_GetCollisionTree(inst) != tree) continue;
+    if (inst->CollidesWithInstance(this, true)) return false;
+  }
+  return true;
+}
+
+bool CInstance::PlaceFree(float px, float py) {
+  if (!ipd::IsInstance(this)) {
+    Runtime_ReportError("%s", ipd::kNotInstance);
+    return true;
+  }
+  if (bw::g_currentRoom == nullptr) return true;
+  const int32_t tree = Instance_GetCollisionTree(this);
+  if (RollbackGameRunning) {
+    // Managed instances are out of the trees while rollback runs: walk the room instead.
+    ipd::TrialMove move(this, px, py);
+    for (CInstance* inst = bw::g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext)
+      if (inst != this && inst->HasFlag(bw::INSTANCE_SOLID) &&
+          Instance_GetCollisionTree(inst) == tree && inst->CollidesWithInstance(this, true))
+        return false;
+    return true;
+  }
+  CollisionTrees_RefreshQueued();
+  ipd::TrialMove move(this, px, py);
+  if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
+  const int32_t selfId = id;
+  return ipd::SearchAround(this, nullptr, [selfId](CInstance* inst) {
+           return !bw::CollisionCandidate_Gone(inst) && inst->objectKind == OBJECT_KIND_INSTANCE &&
+                  inst->id != selfId && inst->HasFlag(bw::INSTANCE_SOLID);
+         }) == nullptr;
+}
