@@ -1,7 +1,7 @@
 #include "runner/main/game_data.h"
 #include "runner/room/rooms.h"
 #include "runner/audio/audio_standin.h"
-#include "runner/graphics/graphics_device_standin.h"
+#include "runner/graphics/graphics_device.h"
 #include "runner/instance/objects_chunk_standin.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/message_box_standin.h"

@@ -14,7 +14,7 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/graphics/textures_standin.h"
-#include "runner/graphics/vertex_batch_standin.h"
+#include "runner/graphics/vertex_batch.h"
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/rvalue_copy.h"

@@ -3,7 +3,7 @@
 #include "runner/value/runtime_hooks.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/graphics/textures_standin.h"
-#include "runner/graphics/vertex_batch_standin.h"
+#include "runner/graphics/vertex_batch.h"
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/script_array.h"
