@@ -92,13 +92,13 @@ const char kNormalUnlitVertex[] = BW_VERTEX_BLOCKS
   "#version 330 core\n"                                                                 \
   "layout(std140) uniform PixelMaterialConstantBuffer {\n"                              \
   "  int fogenable; float fogcol_r; float fogcol_g; float fogcol_b;\n"                  \
-  "  int alphatestenable; float alpharef; vec2 pad; };\n"                               \
+  "  int alphatestenable; float alpharef; vec2 pad; } ps;\n"                               \
   "out vec4 o_Colour;\n"                                                                \
   "vec4 Finish(vec4 col, float fog) {\n"                                                \
-  "  if (alphatestenable != 0 && alpharef >= col.a) discard;\n"                         \
-  "  if (fogenable != 0) {\n"                                                           \
+  "  if (ps.alphatestenable != 0 && ps.alpharef >= col.a) discard;\n"                         \
+  "  if (ps.fogenable != 0) {\n"                                                        \
   "    float f = clamp(fog, 0.0, 1.0);\n"                                               \
-  "    col.rgb = col.rgb + f * (vec3(fogcol_r, fogcol_g, fogcol_b) - col.rgb);\n"       \
+  "    col.rgb = col.rgb + f * (vec3(ps.fogcol_r, ps.fogcol_g, ps.fogcol_b) - col.rgb);\n"       \
   "  }\n"                                                                               \
   "  return col;\n"                                                                     \
   "}\n"
