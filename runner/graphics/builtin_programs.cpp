@@ -12,7 +12,11 @@ namespace bw::builtin_programs_detail {
   "in vec3 in_Position;\n"                                                          \
   "in vec4 in_Colour;\n"                                                            \
   "float FogFactor(vec4 p) {\n"                                                     \
+  "#ifdef BW_PLAIN\n"                                                               \
+  "  return 0.0;\n"                                                                 \
+  "#else\n"                                                                         \
   "  return fogenable != 0 ? ((p * worldviewmat).z - fogstart) * rcpfogrange : 0.0;\n" \
+  "#endif\n"                                                                        \
   "}\n"                                                                             \
   "vec4 ClipPosition(vec4 p) {\n"                                                   \
   "  vec4 c = p * worldviewprojmat;\n"                                              \
@@ -23,25 +27,33 @@ namespace bw::builtin_programs_detail {
 
 const char kPositionColourVertex[] = BW_VERTEX_BLOCKS
     "out vec4 v_Colour;\n"
+    "#ifndef BW_PLAIN\n"
     "out float v_Fog;\n"
+    "#endif\n"
     "void main() {\n"
     "  vec4 p = vec4(in_Position, 1.0);\n"
     "  gl_Position = ClipPosition(p);\n"
     "  v_Colour = in_Colour;\n"
+    "#ifndef BW_PLAIN\n"
     "  v_Fog = FogFactor(p);\n"
+    "#endif\n"
     "}\n";
 
 const char kTexturedVertex[] = BW_VERTEX_BLOCKS
     "in vec2 in_TextureCoord;\n"
     "out vec4 v_Colour;\n"
     "out vec2 v_Texcoord;\n"
+    "#ifndef BW_PLAIN\n"
     "out float v_Fog;\n"
+    "#endif\n"
     "void main() {\n"
     "  vec4 p = vec4(in_Position, 1.0);\n"
     "  gl_Position = ClipPosition(p);\n"
     "  v_Colour = in_Colour;\n"
     "  v_Texcoord = in_TextureCoord;\n"
+    "#ifndef BW_PLAIN\n"
     "  v_Fog = FogFactor(p);\n"
+    "#endif\n"
     "}\n";
 
 const char kNormalLitVertex[] = BW_VERTEX_BLOCKS
@@ -52,7 +64,9 @@ const char kNormalLitVertex[] = BW_VERTEX_BLOCKS
     "in vec2 in_TextureCoord;\n"
     "out vec4 v_Colour;\n"
     "out vec2 v_Texcoord;\n"
+    "#ifndef BW_PLAIN\n"
     "out float v_Fog;\n"
+    "#endif\n"
     "void main() {\n"
     "  vec4 p = vec4(in_Position, 1.0);\n"
     "  gl_Position = ClipPosition(p);\n"
@@ -71,7 +85,9 @@ const char kNormalLitVertex[] = BW_VERTEX_BLOCKS
     "    v_Colour.rgb = min(sum * in_Colour.rgb + ambientcol.rgb, vec3(1.0));\n"
     "  }\n"
     "  v_Texcoord = in_TextureCoord;\n"
+    "#ifndef BW_PLAIN\n"
     "  v_Fog = FogFactor(p);\n"
+    "#endif\n"
     "}\n";
 
 const char kNormalUnlitVertex[] = BW_VERTEX_BLOCKS
@@ -79,13 +95,17 @@ const char kNormalUnlitVertex[] = BW_VERTEX_BLOCKS
     "in vec2 in_TextureCoord;\n"
     "out vec4 v_Colour;\n"
     "out vec2 v_Texcoord;\n"
+    "#ifndef BW_PLAIN\n"
     "out float v_Fog;\n"
+    "#endif\n"
     "void main() {\n"
     "  vec4 p = vec4(in_Position, 1.0);\n"
     "  gl_Position = ClipPosition(p);\n"
     "  v_Colour = in_Colour;\n"
     "  v_Texcoord = in_TextureCoord;\n"
+    "#ifndef BW_PLAIN\n"
     "  v_Fog = FogFactor(p);\n"
+    "#endif\n"
     "}\n";
 
 #define BW_PIXEL_BLOCK                                                                  \
@@ -95,11 +115,13 @@ const char kNormalUnlitVertex[] = BW_VERTEX_BLOCKS
   "  int alphatestenable; float alpharef; vec2 pad; } ps;\n"                               \
   "out vec4 o_Colour;\n"                                                                \
   "vec4 Finish(vec4 col, float fog) {\n"                                                \
+  "#ifndef BW_PLAIN\n"                                                                  \
   "  if (ps.alphatestenable != 0 && ps.alpharef >= col.a) discard;\n"                         \
   "  if (ps.fogenable != 0) {\n"                                                        \
   "    float f = clamp(fog, 0.0, 1.0);\n"                                               \
   "    col.rgb = col.rgb + f * (vec3(ps.fogcol_r, ps.fogcol_g, ps.fogcol_b) - col.rgb);\n"       \
   "  }\n"                                                                               \
+  "#endif\n"                                                                            \
   "  return col;\n"                                                                     \
   "}\n"
 
@@ -107,12 +129,20 @@ const char kTexturedPixel[] = BW_PIXEL_BLOCK
     "uniform sampler2D simpleTexture;\n"
     "in vec4 v_Colour;\n"
     "in vec2 v_Texcoord;\n"
+    "#ifdef BW_PLAIN\n"
+    "const float v_Fog = 0.0;\n"
+    "#else\n"
     "in float v_Fog;\n"
+    "#endif\n"
     "void main() { o_Colour = Finish(texture(simpleTexture, v_Texcoord) * v_Colour, v_Fog); }\n";
 
 const char kColourPixel[] = BW_PIXEL_BLOCK
     "in vec4 v_Colour;\n"
+    "#ifdef BW_PLAIN\n"
+    "const float v_Fog = 0.0;\n"
+    "#else\n"
     "in float v_Fog;\n"
+    "#endif\n"
     "void main() { o_Colour = Finish(v_Colour, v_Fog); }\n";
 
 const BuiltinProgramText kPrograms[kBuiltinProgramCount] = {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/gl_device.h"
 #include "runner/graphics/builtin_programs.h"
@@ -49,7 +50,9 @@ Matrix4 g_matrices[5] = {
     {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
 
 // Device programs and the input bound last (re-pointing attributes only when it changes).
-uint32_t g_programs[kBuiltinProgramCount] = {};
+// Each built-in program twice: [0] whole, [1] without fog and alpha test, drawn while both are
+// off (the same result, and a much cheaper pixel program for the rasteriser).
+uint32_t g_programs[2][kBuiltinProgramCount] = {};
 uint32_t g_targetBlock = 0;
 uint32_t g_boundBuffer = 0;
 uint32_t g_boundFormat = 0;
@@ -273,7 +276,9 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     VertexBatchDetail::g_boundFormat = layoutKey;
     VertexBatchDetail::g_boundProgram = static_cast<uint32_t>(program);
   }
-  bw::GlDevice_UseProgram(VertexBatchDetail::g_programs[program]);
+  const D3DStateDesc& desc = D3DState_Desc();
+  const int32_t plain = desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
+  bw::GlDevice_UseProgram(VertexBatchDetail::g_programs[plain][program]);
   StateManager::Apply(true);
   bw::GlDevice_Draw(type, offset / stride, n);
 }
@@ -407,21 +412,29 @@ void EndFrameBatch() {
 
 void InitVertexBuilder() {
   ShutdownVertexBuilder();
-  for (int32_t p = 0; p < kBuiltinProgramCount; ++p) {
-    const BuiltinProgramText& text = BuiltinProgram_Text(static_cast<BuiltinProgram>(p));
-    std::string error;
-    const uint32_t name = bw::GlDevice_CreateProgram(text.vertex, text.fragment, &error, nullptr);
-    if (name == 0) {
-      bw::MainConsole_Printf("Built-in program %d failed: %s\n", p, error.c_str());
-      continue;
+  for (int32_t variant = 0; variant < 2; ++variant) {
+    for (int32_t p = 0; p < kBuiltinProgramCount; ++p) {
+      const BuiltinProgramText& text = BuiltinProgram_Text(static_cast<BuiltinProgram>(p));
+      std::string vertex = text.vertex, fragment = text.fragment;
+      if (variant == 1) {
+        // After the version line, which must come first.
+        vertex.insert(vertex.find('\n') + 1, "#define BW_PLAIN 1\n");
+        fragment.insert(fragment.find('\n') + 1, "#define BW_PLAIN 1\n");
+      }
+      std::string error;
+      const uint32_t name = bw::GlDevice_CreateProgram(vertex.c_str(), fragment.c_str(), &error, nullptr);
+      if (name == 0) {
+        bw::MainConsole_Printf("Built-in program %d failed: %s\n", p, error.c_str());
+        continue;
+      }
+      bw::GlDevice_BindBlock(name, "ModelViewProjectionConstantBuffer", kBindingMatrices);
+      bw::GlDevice_BindBlock(name, "MaterialConstantBuffer", kBindingVertexMaterial);
+      bw::GlDevice_BindBlock(name, "LightingConstantBuffer", kBindingLights);
+      bw::GlDevice_BindBlock(name, "PixelMaterialConstantBuffer", kBindingPixelMaterial);
+      bw::GlDevice_BindBlock(name, "DeviceTarget", kBindingTarget);
+      bw::GlDevice_SetSamplerUnit(name, "simpleTexture", 0);
+      VertexBatchDetail::g_programs[variant][p] = name;
     }
-    bw::GlDevice_BindBlock(name, "ModelViewProjectionConstantBuffer", kBindingMatrices);
-    bw::GlDevice_BindBlock(name, "MaterialConstantBuffer", kBindingVertexMaterial);
-    bw::GlDevice_BindBlock(name, "LightingConstantBuffer", kBindingLights);
-    bw::GlDevice_BindBlock(name, "PixelMaterialConstantBuffer", kBindingPixelMaterial);
-    bw::GlDevice_BindBlock(name, "DeviceTarget", kBindingTarget);
-    bw::GlDevice_SetSamplerUnit(name, "simpleTexture", 0);
-    VertexBatchDetail::g_programs[p] = name;
   }
   VertexBatchDetail::UploadTargetBlock();
 }
@@ -435,9 +448,11 @@ void ShutdownVertexBuilder() {
     p = next;
   }
   r = VertexBatchDetail::Ring{};
-  for (uint32_t& p : VertexBatchDetail::g_programs) {
-    bw::GlDevice_DeleteProgram(p);
-    p = 0;
+  for (auto& variant : VertexBatchDetail::g_programs) {
+    for (uint32_t& p : variant) {
+      bw::GlDevice_DeleteProgram(p);
+      p = 0;
+    }
   }
   bw::GlDevice_DeleteBuffer(VertexBatchDetail::g_targetBlock);
   VertexBatchDetail::g_targetBlock = 0;
