@@ -1,15 +1,34 @@
 #include "runner/graphics/vertex_buffer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/textures_standin.h"
 #include "runner/graphics/vertex_format.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_convert.h"
 
 namespace bw::vertex_buffer_detail {
 
 std::vector<VertexBuffer*> g_table;
+
+// The texture argument of a submit: true with the texture (null for none), false after the report.
+bool SubmitTexture(const RValue& arg, GPUTexture** out) {
+  *out = nullptr;
+  if (arg.Kind() == KIND_PTR) return true;  // texture page entries arrive with the texture table
+  const int32_t id = RValue_ToInt32(&arg);
+  if (id == -1) return true;
+  TextureEntry* e = GR_Texture_Get(id, true);
+  if (e == nullptr || e->texture == nullptr) {
+    Runtime_ReportError("vertex_submit: trying to use a texture that does not exist");
+    return false;
+  }
+  *out = e->texture;
+  return true;
+}
 
 }  // namespace bw::vertex_buffer_detail
 
@@ -60,7 +79,73 @@ void VertexBuffer_ReleaseDeviceBuffers() {
   }
 }
 
-void Vertex_SelectWriters(bool) {}
+int32_t VertexBuffer_Freeze(VertexBuffer* vb) {
+  auto* device = new Graphics::DeviceVertexBuffer();
+  if (!device->Create(static_cast<uint32_t>(vb->format), vb->vertexCount, 0)) {
+    delete device;
+    vb->frozen = false;
+    return -1;
+  }
+  device->Upload(vb->data, vb->writePosition);
+  vb->device = device;
+  vb->frozen = true;
+  std::free(vb->data);
+  vb->data = nullptr;
+  return 0;
+}
+
+void VertexBuffer_Submit(int32_t index, int32_t type, const RValue& textureArg, int32_t first,
+                         int32_t count) {
+  VertexBuffer* vb = VertexBuffer_Get(index);
+  if (vb == nullptr) {
+    Runtime_ReportError("Vertex Submit being passed an invalid buffer index");
+    return;
+  }
+  const int32_t wanted = count >= 0 ? count : vb->vertexCount;
+  const int32_t n = first + wanted <= vb->vertexCount ? wanted : vb->vertexCount - first;
+  if (n <= 0) return;
+  GPUTexture* texture = nullptr;
+  if (!VertexBufferDetail::SubmitTexture(textureArg, &texture)) return;
+  const VertexFormat* f = VertexFormat_Get(static_cast<uint32_t>(vb->format));
+  if (vb->frozen && type != 6) {
+    if (f == nullptr) {
+      Runtime_ReportError("vertex_submit: vertex format invalid");
+      return;
+    }
+    Graphics::FlushBatch();
+    Graphics::DrawFrozenBuffer(type, n, first * f->stride, f->id, texture, vb->device);
+    return;
+  }
+  if (f == nullptr || vb->data == nullptr) {
+    Runtime_ReportError("vertex_submit: vertex format invalid");
+    return;
+  }
+  if (f->stride <= 0) return;  // a format without elements has nothing to draw
+  if ((f->usageMask & 6) != 6) {
+    Runtime_ReportError(
+        "vertex_submit: vertex format not supported by fixed function emulation (at a minimum you need position and colour)");
+    return;
+  }
+  const uint8_t* src = vb->data + static_cast<int64_t>(first) * f->stride;
+  if (static_cast<int64_t>(n) * f->stride < Graphics::GetMaxBatchBytes() && n < Graphics::GetMaxBatchVerts()) {
+    void* dst = Graphics::AllocVerts(type, texture, f->id, n);
+    std::memcpy(dst, src, static_cast<size_t>(n) * static_cast<size_t>(f->stride));
+    return;
+  }
+  const int32_t perPrimitive = type == 1 ? 1 : type == 2 ? 2 : type == 4 ? 3 : 0;
+  if (perPrimitive == 0) {
+    bw::MainConsole_Printf("vertex_submit()::size exceeds maximum allowable size\n");
+    return;
+  }
+  int32_t chunk = std::min(Graphics::GetMaxBatchVerts(), Graphics::GetMaxBatchBytes() / f->stride);
+  chunk -= chunk % perPrimitive;
+  for (int32_t done = 0; done < n;) {
+    const int32_t k = std::min(n - done, chunk);
+    void* dst = Graphics::AllocVerts(type, texture, f->id, k);
+    std::memcpy(dst, src + static_cast<int64_t>(done) * f->stride, static_cast<size_t>(k) * static_cast<size_t>(f->stride));
+    done += k;
+  }
+}
 
 namespace bw {
 

@@ -5,6 +5,8 @@
 
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
+#include "runner/graphics/vertex_buffer.h"
+#include "runner/graphics/vertex_format.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_builtins.h"
 #include "runner/main/consoles.h"
@@ -48,10 +50,10 @@ const Group kGroups[] = {
     {"Gamepad..", {nullptr /* runner/input: gamepads */}},
     {"Buffers..",
      {&Buffer_RegisterBuiltins /* runner/io: buffers */,
-      nullptr /* runner/graphics: vertex buffers */}},
+      &VertexBufferBuiltins_Register /* runner/graphics: vertex buffers */}},
     {"Networking..", {nullptr /* runner/net: sockets */}},
     {"Shaders..",
-     {nullptr /* runner/draw: shaders */, nullptr /* runner/graphics: vertex formats */}},
+     {nullptr /* runner/draw: shaders */, &VertexFormatBuiltins_Register /* runner/graphics: vertex formats */}},
     {"Pellucid..",
      {nullptr /* runner/input: operating-system and device functions */,
       nullptr /* runner/io: platform services */, nullptr /* runner/room: layers and tilemaps */}},
