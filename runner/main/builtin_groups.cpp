@@ -5,6 +5,7 @@
 
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
+#include "runner/graphics/gpu_builtins.h"
 #include "runner/graphics/vertex_buffer.h"
 #include "runner/graphics/vertex_format.h"
 #include "runner/io/buffer_table.h"
@@ -38,7 +39,7 @@ const Group kGroups[] = {
     {"Interaction..",
      {&InteractionBuiltins_Register /* runner/builtins: dialogs, high scores, keyboard, mouse */,
       &GameStateBuiltins_Register /* runner/main: saved game states */}},
-    {"3D..", {nullptr /* runner/graphics: GPU state and matrices */}},
+    {"3D..", {&GpuFunctions_Register /* runner/graphics: GPU state and matrices */}},
     {"Particle..", {nullptr /* runner/draw: particles */}},
     {"Misc..",
      {&InternalBuiltins_Register /* runner/value: the internal "@@" built-ins */,
