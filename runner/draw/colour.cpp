@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/graphics/graphics_device_standin.h"
-#include "runner/graphics/vertex_batch_standin.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/vertex_batch.h"
 
 namespace bw::colour_detail {
 

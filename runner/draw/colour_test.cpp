@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/graphics/graphics_device_standin.h"
-#include "runner/graphics/vertex_batch_standin.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/vertex_batch.h"
 
 namespace {
 
@@ -57,18 +57,17 @@ TEST(ColourBytes, PackReversesAndFromBytesReadsBigEndian) {
 }
 
 TEST(DeviceRects, ViewportAlsoSetsAndRemembersTheScissor) {
-  bw::DeviceRectCalls& calls = bw::Device_RecordedCalls();
-  calls = {};
   Graphics_SetViewport(10, 20, 300, 200);
-  EXPECT_EQ(calls.viewportCalls, 1);
-  EXPECT_EQ(calls.viewport[2], 300);
-  EXPECT_EQ(calls.scissor[2], 310);  // right = x + w
-  EXPECT_EQ(calls.scissor[3], 220);
+  EXPECT_EQ(bw::Device_Viewport().w, 300);
+  EXPECT_EQ(bw::Device_Viewport().y, 20);
+  EXPECT_EQ(bw::Device_Scissor().x + bw::Device_Scissor().w, 310);  // right = x + w
+  EXPECT_EQ(bw::Device_Scissor().y + bw::Device_Scissor().h, 220);
   EXPECT_EQ(bw::Graphics_LastScissor().w, 300);
   EXPECT_EQ(bw::Graphics_LastViewport().y, 20);
   Graphics_SetScissor(1, 2, 3, 4);
   EXPECT_EQ(bw::Graphics_LastViewport().x, 10);
   EXPECT_EQ(bw::Graphics_LastScissor().h, 4);
+  EXPECT_EQ(bw::Device_Scissor().h, 4);
 }
 
 TEST(SurfaceFormats, WithoutDeviceOnlyTheFixedSetIsSupported) {

@@ -12,6 +12,8 @@
 #include "runner/io/buffer_table.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/graphics/device_tables_standin.h"
+#include "runner/graphics/vertex_buffer.h"
+#include "runner/graphics/vertex_format.h"
 
 namespace bw::buffer_surface_test_detail {
 
@@ -49,6 +51,21 @@ int32_t BufferIndexOf(const RValue& v) {
   return static_cast<int32_t>(v.i64 & 0xffffffff);
 }
 
+// The next vertex buffer, holding the bytes: stride 0 leaves it without a format, any other
+// stride gives it a format of stride / 4 one-float elements.
+void AddVertexBuffer(std::vector<uint8_t> bytes, int32_t vertexCount, int32_t stride, bool frozen) {
+  const int32_t size = static_cast<int32_t>(bytes.size());
+  VertexBuffer* vb = VertexBuffer_Get(VertexBuffer_Create(size > 0 ? size : 1));
+  if (size > 0) std::memcpy(vb->data, bytes.data(), bytes.size());
+  vb->vertexCount = vertexCount;
+  vb->writePosition = size;
+  if (stride > 0) {
+    std::vector<int32_t> types(static_cast<size_t>(stride / 4), 1), usages(types.size(), 4);
+    vb->format = static_cast<int32_t>(VertexFormat_Make(types.data(), usages.data(), stride / 4));
+  }
+  vb->frozen = frozen;
+}
+
 class BufferGraphics : public ::testing::Test {
  protected:
   void SetUp() override { ClearTables(); }
@@ -56,7 +73,7 @@ class BufferGraphics : public ::testing::Test {
   static void ClearTables() {
     Buffer_DeleteAll();
     SurfaceTable_Clear();
-    VertexBufferTable_Clear();
+    VertexBuffers_Free();
   }
   // A buffer whose every byte is `fill`.
   int32_t Filled(int32_t size, int32_t kind, uint8_t fill) {
@@ -165,7 +182,7 @@ class VertexBuffers : public BufferGraphics {
  protected:
   void SetUp() override {
     BufferGraphics::SetUp();
-    VertexBufferTable_Add(0, Pattern(12, 100), 3, 4, false);
+    AddVertexBuffer(Pattern(12, 100), 3, 4, false);
   }
 };
 
@@ -214,9 +231,9 @@ TEST_F(VertexBuffers, CopyWritesAtTheDestinationOffsetByItsKind) {
 
 // Frozen, format-less, empty and out-of-range sources are refused with each built-in's text.
 TEST_F(VertexBuffers, RefusalsNameTheBuiltinAndTheFault) {
-  VertexBufferTable_Add(1, Pattern(8, 0), 2, 4, true);  // frozen
-  VertexBufferTable_Add(2, Pattern(8, 0), 2, 0, false);  // no vertex format
-  VertexBufferTable_Add(3, {}, 0, 4, false);             // no vertices
+  AddVertexBuffer(Pattern(8, 0), 2, 4, true);  // frozen
+  AddVertexBuffer(Pattern(8, 0), 2, 0, false);  // no vertex format
+  AddVertexBuffer({}, 0, 4, false);             // no vertices
   const int32_t dst = Filled(16, buffer_fixed, 0);
   const std::string create = "buffer_create_from_vertex_buffer: ";
   const std::string ext = "buffer_create_from_vertex_buffer_ext: ";

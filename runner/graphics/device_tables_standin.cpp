@@ -1,7 +1,9 @@
-// Stand-in until runner/graphics builds the surface and vertex buffer tables (see
+// Stand-in until runner/graphics builds the surface table (see
 // device_tables_standin.h).
 
 #include "runner/graphics/device_tables_standin.h"
+
+#include "runner/graphics/vertex_buffer.h"
 
 #include <cstring>
 #include <utility>
@@ -21,16 +23,8 @@ struct SurfaceEntry {
   std::vector<uint8_t> depth;
 };
 
-struct VertexBufferEntry {
-  bool live = false;
-  bool frozen = false;
-  int32_t vertexCount = 0;
-  int32_t stride = 0;
-  std::vector<uint8_t> bytes;
-};
 
 std::vector<SurfaceEntry> g_surfaces;
-std::vector<VertexBufferEntry> g_vertexBuffers;
 
 template <class T>
 T* LiveEntry(std::vector<T>& table, int32_t id) {
@@ -87,16 +81,6 @@ bool Surface_WritePixels(int32_t surface, bool depth, const uint8_t* src, int32_
   return true;
 }
 
-bool VertexBuffer_Describe(int32_t index, VertexBufferView& out) {
-  const sgt::VertexBufferEntry* v = sgt::LiveEntry(sgt::g_vertexBuffers, index);
-  if (v == nullptr) return false;
-  out.bytes = v->bytes.empty() ? nullptr : v->bytes.data();
-  out.vertexCount = v->vertexCount;
-  out.stride = v->stride;
-  out.frozen = v->frozen;
-  return true;
-}
-
 void SurfaceTable_Add(int32_t id, int32_t width, int32_t height, int32_t format, bool withDepth) {
   if (id < 0 || width < 0 || height < 0) return;
   sgt::SurfaceEntry& s = sgt::SlotFor(sgt::g_surfaces, id);
@@ -127,21 +111,6 @@ std::vector<uint8_t>* SurfaceTable_Bytes(int32_t id, bool depth) {
   if (s == nullptr || (depth && !s->hasDepth)) return nullptr;
   return depth ? &s->depth : &s->colour;
 }
-
-void VertexBufferTable_Add(int32_t id, std::vector<uint8_t> bytes, int32_t vertexCount,
-                           int32_t stride, bool frozen) {
-  if (id < 0 || vertexCount < 0 || stride < 0) return;
-  sgt::VertexBufferEntry& v = sgt::SlotFor(sgt::g_vertexBuffers, id);
-  v.live = true;
-  v.frozen = frozen;
-  v.vertexCount = vertexCount;
-  v.stride = stride;
-  v.bytes = std::move(bytes);
-  const size_t need = static_cast<size_t>(vertexCount) * static_cast<size_t>(stride);
-  if (v.bytes.size() < need) v.bytes.resize(need, 0);
-}
-
-void VertexBufferTable_Clear() { sgt::g_vertexBuffers.clear(); }
 
 void Graphics_FillRuntimeHooks() {
   RuntimeHooks& hooks = Runtime_Hooks();

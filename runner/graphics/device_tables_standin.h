@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in until runner/graphics builds the device's surfaces and vertex buffers: tables that
-// answer the surface and vertex buffer lookups (the buffer built-ins reach them through the
+// Stand-in until runner/graphics builds the device's surfaces: a table that answers the surface
+// lookups (the buffer built-ins reach them through the
 // runtime hook table, which Graphics_FillRuntimeHooks sets); the table functions are test
 // support that fills them.
 
@@ -20,7 +20,6 @@ bool Surface_Describe(int32_t surface, SurfacePixels& out);
 // (width*height*kSurfaceDepthBytesPerPixel bytes) into dst; false unless size is exactly that.
 bool Surface_ReadPixels(int32_t surface, bool depth, uint8_t* dst, int32_t size);
 bool Surface_WritePixels(int32_t surface, bool depth, const uint8_t* src, int32_t size);
-bool VertexBuffer_Describe(int32_t index, VertexBufferView& out);
 
 // Sets the surface and vertex buffer entries of the runtime hook table.
 void Graphics_FillRuntimeHooks();
@@ -35,11 +34,5 @@ void SurfaceTable_Remove(int32_t id);
 void SurfaceTable_Clear();
 // The colour or depth bytes of a surface; null when it has none.
 std::vector<uint8_t>* SurfaceTable_Bytes(int32_t id, bool depth);
-
-// Adds (or replaces) vertex buffer `id`. stride 0 stands for a buffer without a vertex format.
-// The bytes are zero-extended to stride × vertexCount when shorter.
-void VertexBufferTable_Add(int32_t id, std::vector<uint8_t> bytes, int32_t vertexCount,
-                           int32_t stride, bool frozen);
-void VertexBufferTable_Clear();
 
 }  // namespace bw

@@ -7,6 +7,9 @@
 #include "runner/builtins/interaction_builtins_register.h"
 #include "runner/instance/collision_builtins.h"
 #include "runner/instance/instance_builtins.h"
+#include "runner/graphics/gpu_builtins.h"
+#include "runner/graphics/vertex_buffer.h"
+#include "runner/graphics/vertex_format.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_builtins.h"
 #include "runner/main/consoles.h"
@@ -41,7 +44,7 @@ const Group kGroups[] = {
     {"Interaction..",
      {&InteractionBuiltins_Register /* runner/builtins: dialogs, high scores, keyboard, mouse */,
       &GameStateBuiltins_Register /* runner/main: saved game states */}},
-    {"3D..", {nullptr /* runner/graphics: GPU state and matrices */}},
+    {"3D..", {&GpuFunctions_Register /* runner/graphics: GPU state and matrices */}},
     {"Particle..", {nullptr /* runner/draw: particles */}},
     {"Misc..",
      {&InternalBuiltins_Register /* runner/value: the internal "@@" built-ins */,
@@ -53,10 +56,10 @@ const Group kGroups[] = {
     {"Gamepad..", {nullptr /* runner/input: gamepads */}},
     {"Buffers..",
      {&Buffer_RegisterBuiltins /* runner/io: buffers */,
-      nullptr /* runner/graphics: vertex buffers */}},
+      &VertexBufferBuiltins_Register /* runner/graphics: vertex buffers */}},
     {"Networking..", {nullptr /* runner/net: sockets */}},
     {"Shaders..",
-     {nullptr /* runner/draw: shaders */, nullptr /* runner/graphics: vertex formats */}},
+     {nullptr /* runner/draw: shaders */, &VertexFormatBuiltins_Register /* runner/graphics: vertex formats */}},
     {"Pellucid..",
      {nullptr /* runner/input: operating-system and device functions */,
       nullptr /* runner/io: platform services */, nullptr /* runner/room: layers and tilemaps */}},

@@ -26,7 +26,7 @@
 #include "runner/draw/fonts.h"
 #include "runner/draw/fonts_chunk_standin.h"
 #include "runner/draw/particle_chunks_standin.h"
-#include "runner/graphics/graphics_device_standin.h"
+#include "runner/graphics/graphics_device.h"
 #include "runner/graphics/shaders_standin.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/texture_groups.h"

@@ -30,8 +30,11 @@
 #include "runner/draw/particle_systems_standin.h"
 #include "runner/draw/primitives_standin.h"
 #include "runner/graphics/display_state_standin.h"
-#include "runner/graphics/graphics_device_standin.h"
 #include "runner/graphics/texture_table.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/vertex_buffer.h"
+#include "runner/graphics/vertex_format.h"
 #include "runner/input/input_devices_standin.h"
 #include "runner/room/run_state.h"
 #include "runner/instance/motion_grids_standin.h"
@@ -84,8 +87,12 @@ bool g_releaseMode = false;
 
 void Log(const char* text) { Console_StartupLog()->Output("%s", text); }
 
-void ClearFrame() { Window_Clear(0xff000000u); }
+void ClearFrame() {
+  if (GR_BeginFrame()) Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  else Window_Clear(0xff000000u);
+}
 void EndFrame(bool present) {
+  Graphics::EndScene();
   if (!present) return;
   Window_Present(Frame_Timing().swapInterval);
   GameChange_NoteFirstPresent();
@@ -255,6 +262,7 @@ void Runner_Shutdown() {
     Particles_Free();
     bw::SpriteTable_Clear();
     bw::FileTables_Reset();
+    bw::VertexBuffers_Free();
     VertexFormats_Free();
     Display_Free();
     Backgrounds_Free();
@@ -270,6 +278,7 @@ void Runner_Shutdown() {
     Profiler_Free();
     Audio_Quit();
     RenderStates_Free();
+    GR_Shutdown();
     bw::Window_Destroy();
     Buffer_DeleteAll();
     // The collector thread's work finished and its reference drops returned.

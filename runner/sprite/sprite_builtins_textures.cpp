@@ -4,7 +4,7 @@
 #include "runner/main/resource_builtins.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/graphics/vertex_batch_standin.h"
+#include "runner/graphics/vertex_batch.h"
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/script_array.h"

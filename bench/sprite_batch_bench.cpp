@@ -1,0 +1,145 @@
+// Moving 32 x 32 sprites from one texture, drawn through the vertex batch at 1280 x 720 and
+// presented every frame, beside LOVE 11 drawing the same scene (its bunnymark kit) in the same
+// run. Reports both sprites per millisecond and their ratio.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/gl_device.h"
+#include "platform/sdl_window.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/texture_binding_standin.h"
+#include "runner/graphics/textures_standin.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/view_area.h"
+
+namespace bw::sprite_batch_bench_detail {
+
+constexpr int32_t kWidth = 1280, kHeight = 720, kWarmup = 10;
+// Measured frames; BW_BENCH_FRAMES shortens a run.
+const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 120;
+
+struct Sprite {
+  float x, y, vx, vy;
+};
+struct Vertex {
+  float u, v;
+  uint32_t colour;
+  float x, y, z;
+};
+
+bool OpenDevice() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (!Window_Exists()) {
+    PlatformWindowSpec spec;
+    spec.width = kWidth;
+    spec.height = kHeight;
+    spec.hidden = true;
+    if (!PlatformWindow_Open(spec, nullptr)) return false;
+  } else {
+    PlatformWindow_SetClientSize(kWidth, kHeight);
+  }
+  if (!Device_Exists()) GR_D3D_Init(kWidth, kHeight, 0);  // no vsync
+  Device_SetTarget(0, 0, 0);
+  Device_SetViewport(0, 0, kWidth, kHeight, 0, 1);
+  Device_SetScissorRect(0, 0, kWidth, kHeight);
+  GR_SetViewArea(0, 0, kWidth, kHeight, 0);
+  return Device_Exists();
+}
+
+// Mean milliseconds per frame of the runner drawing n sprites.
+double RunnerFrameMs(int32_t n) {
+  std::vector<uint32_t> texels(32 * 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      texels[y * 32 + x] = 0xff800000u | uint32_t(y * 255 / 31) << 8 | uint32_t(x * 255 / 31);
+    }
+  }
+  GPUTexture texture;
+  const uint32_t name = GlDevice_CreateTexture(32, 32, texels.data());
+  TextureBinding_RegisterDeviceTexture(&texture, name);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  std::vector<Sprite> sprites(static_cast<size_t>(n));
+  for (Sprite& s : sprites) s = {unit(rng) * 1248, unit(rng) * 688, unit(rng) * 4 - 2, unit(rng) * 4 - 2};
+  std::chrono::steady_clock::time_point t0;
+  for (int frame = 0; frame < kWarmup + kFrames; ++frame) {
+    if (frame == kWarmup) {
+      GlDevice_Finish();
+      t0 = std::chrono::steady_clock::now();
+    }
+    for (Sprite& s : sprites) {
+      s.x += s.vx, s.y += s.vy;
+      if (s.x < 0 || s.x > 1248) s.vx = -s.vx;
+      if (s.y < 0 || s.y > 688) s.vy = -s.vy;
+    }
+    GR_BeginFrame();
+    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+    for (const Sprite& s : sprites) {
+      auto* v = static_cast<Vertex*>(Graphics::AllocVerts(4, &texture, Graphics::kFormatTextured, 6));
+      const float x0 = s.x, y0 = s.y, x1 = s.x + 32, y1 = s.y + 32;
+      v[0] = {0, 0, 0xffffffffu, x0, y0, 0};
+      v[1] = {1, 0, 0xffffffffu, x1, y0, 0};
+      v[2] = {0, 1, 0xffffffffu, x0, y1, 0};
+      v[3] = {1, 0, 0xffffffffu, x1, y0, 0};
+      v[4] = {1, 1, 0xffffffffu, x1, y1, 0};
+      v[5] = {0, 1, 0xffffffffu, x0, y1, 0};
+    }
+    GR_EndFrame(true);
+  }
+  GlDevice_Finish();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  TextureBinding_Forget(&texture);
+  GlDevice_DeleteTexture(name);
+  return ms / kFrames;
+}
+
+// Mean milliseconds per frame of LOVE on its kit, -1 when it cannot run.
+double LoveFrameMs(int32_t n) {
+  const char* kit = std::getenv("BW_LOVE_BUNNYMARK");
+  const std::string dir = kit != nullptr ? kit : "/work/shared/anchors/love-bunnymark";
+  const std::string command = "SDL_VIDEODRIVER=offscreen BUNNIES=" + std::to_string(n) +
+                              " FRAMES=" + std::to_string(kFrames) + " love " + dir + " 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return -1;
+  char line[256];
+  double ms = -1;
+  while (std::fgets(line, sizeof line, p) != nullptr) {
+    int sprites = 0;
+    double frameMs = 0;
+    if (std::sscanf(line, "love bunnymark: %d sprites, %lf ms/frame", &sprites, &frameMs) == 2) ms = frameMs;
+  }
+  pclose(p);
+  return ms;
+}
+
+void BM_MovingSpritesVersusLove(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  if (!OpenDevice()) {
+    state.SkipWithError("no device");
+    return;
+  }
+  double ours = 0, love = 0;
+  for (auto _ : state) {
+    love = LoveFrameMs(n);
+    ours = RunnerFrameMs(n);
+  }
+  state.counters["runner_ms_per_frame"] = ours;
+  state.counters["runner_sprites_per_ms"] = n / ours;
+  if (love > 0) {
+    state.counters["love_ms_per_frame"] = love;
+    state.counters["love_sprites_per_ms"] = n / love;
+    state.counters["ratio"] = love / ours;
+  } else {
+    state.counters["love_sprites_per_ms"] = -1;  // LOVE not installed or its run failed
+  }
+}
+BENCHMARK(BM_MovingSpritesVersusLove)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace bw::sprite_batch_bench_detail

@@ -1,0 +1,345 @@
+#include "platform/gl_device.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+namespace bw::gl_device_detail {
+
+GLuint g_vao = 0;
+
+GLenum BlendFactor(int32_t code) {
+  switch (code) {
+    case 1: return GL_ZERO;
+    case 2: return GL_ONE;
+    case 3: return GL_SRC_COLOR;
+    case 4: return GL_ONE_MINUS_SRC_COLOR;
+    case 5: return GL_SRC_ALPHA;
+    case 6: return GL_ONE_MINUS_SRC_ALPHA;
+    case 7: return GL_DST_ALPHA;
+    case 8: return GL_ONE_MINUS_DST_ALPHA;
+    case 9: return GL_DST_COLOR;
+    case 10: return GL_ONE_MINUS_DST_COLOR;
+    case 11: return GL_SRC_ALPHA_SATURATE;
+    case 14: return GL_CONSTANT_COLOR;
+    case 15: return GL_ONE_MINUS_CONSTANT_COLOR;
+    default: return GL_ZERO;
+  }
+}
+GLenum BlendOp(int32_t code) {
+  switch (code) {
+    case 1: return GL_FUNC_REVERSE_SUBTRACT;
+    case 2: return GL_FUNC_SUBTRACT;
+    case 3: return GL_MIN;
+    case 4: return GL_MAX;
+    default: return GL_FUNC_ADD;
+  }
+}
+GLenum Compare(int32_t code) {
+  switch (code) {
+    case 1: return GL_NEVER;
+    case 2: return GL_LESS;
+    case 3: return GL_EQUAL;
+    case 4: return GL_LEQUAL;
+    case 5: return GL_GREATER;
+    case 6: return GL_NOTEQUAL;
+    case 7: return GL_GEQUAL;
+    default: return GL_ALWAYS;
+  }
+}
+GLenum StencilOp(int32_t code) {
+  switch (code) {
+    case 2: return GL_ZERO;
+    case 3: return GL_REPLACE;
+    case 4: return GL_INCR;
+    case 5: return GL_DECR;
+    case 6: return GL_INVERT;
+    case 7: return GL_INCR_WRAP;
+    case 8: return GL_DECR_WRAP;
+    default: return GL_KEEP;
+  }
+}
+GLenum Target(int32_t kind) { return kind == 1 ? GL_UNIFORM_BUFFER : GL_ARRAY_BUFFER; }
+
+GLuint Compile(GLenum stage, const char* text, std::string* error) {
+  GLuint s = glCreateShader(stage);
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (ok) return s;
+  if (error != nullptr) {
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    error->assign(static_cast<size_t>(std::max(len, 1)), '\0');
+    glGetShaderInfoLog(s, len, nullptr, error->data());
+    error->resize(error->find('\0') == std::string::npos ? error->size() : error->find('\0'));
+  }
+  glDeleteShader(s);
+  return 0;
+}
+
+}  // namespace bw::gl_device_detail
+
+namespace bw {
+
+namespace GlDeviceDetail = gl_device_detail;
+
+bool GlDevice_Init() {
+  if (epoxy_gl_version() < 33) return false;
+  if (GlDeviceDetail::g_vao == 0) glGenVertexArrays(1, &GlDeviceDetail::g_vao);
+  glBindVertexArray(GlDeviceDetail::g_vao);
+  glEnable(GL_SCISSOR_TEST);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  return true;
+}
+
+void GlDevice_Shutdown() {
+  if (GlDeviceDetail::g_vao != 0) glDeleteVertexArrays(1, &GlDeviceDetail::g_vao);
+  GlDeviceDetail::g_vao = 0;
+}
+
+void GlDevice_SetBlend(const GlBlendDesc& b) {
+  if (b.enable) glEnable(GL_BLEND);
+  else glDisable(GL_BLEND);
+  glBlendFuncSeparate(GlDeviceDetail::BlendFactor(b.src), GlDeviceDetail::BlendFactor(b.dst), GlDeviceDetail::BlendFactor(b.srcAlpha),
+                      GlDeviceDetail::BlendFactor(b.dstAlpha));
+  glBlendEquationSeparate(GlDeviceDetail::BlendOp(b.op), GlDeviceDetail::BlendOp(b.opAlpha));
+  glBlendColor(0, 0, 0, 0);
+  glColorMask((b.writeMask & 1) != 0, (b.writeMask & 2) != 0, (b.writeMask & 4) != 0,
+              (b.writeMask & 8) != 0);
+}
+
+void GlDevice_SetDepthStencil(const GlDepthStencilDesc& s) {
+  if (s.depthEnable) glEnable(GL_DEPTH_TEST);
+  else glDisable(GL_DEPTH_TEST);
+  glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+  glDepthFunc(GlDeviceDetail::Compare(s.depthFunc));
+  if (s.stencilEnable) glEnable(GL_STENCIL_TEST);
+  else glDisable(GL_STENCIL_TEST);
+  glStencilFunc(GlDeviceDetail::Compare(s.func), s.ref, s.readMask & 0xff);
+  glStencilMask(s.writeMask & 0xff);
+  glStencilOp(GlDeviceDetail::StencilOp(s.fail), GlDeviceDetail::StencilOp(s.depthFail), GlDeviceDetail::StencilOp(s.pass));
+}
+
+void GlDevice_SetRasterizer(int32_t cullMode, bool wireframe, bool flipped) {
+  glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
+  // Clockwise on the target is the front; drawing upside down turns the winding over.
+  glFrontFace(flipped ? GL_CCW : GL_CW);
+  if (cullMode == 1 || cullMode == 2) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(cullMode == 1 ? GL_FRONT : GL_BACK);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
+}
+
+uint32_t GlDevice_CreateSampler(const GlSamplerDesc& s) {
+  GLuint name = 0;
+  glGenSamplers(1, &name);
+  const bool aniso = s.mipFilter == 2;
+  GLenum minFilter;
+  if (s.mipFilter == 1 || aniso) {
+    minFilter = (s.minLinear || aniso) ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+  } else {
+    minFilter = s.minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+  }
+  glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
+  glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, (s.magLinear || aniso) ? GL_LINEAR : GL_NEAREST);
+  glSamplerParameteri(name, GL_TEXTURE_WRAP_S, s.wrapU ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(name, GL_TEXTURE_WRAP_T, s.wrapV ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(name, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+  glSamplerParameterf(name, GL_TEXTURE_MIN_LOD, s.minLod);
+  glSamplerParameterf(name, GL_TEXTURE_MAX_LOD, s.maxLod);
+  glSamplerParameterf(name, GL_TEXTURE_LOD_BIAS, s.lodBias);
+  if (aniso && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+    glSamplerParameterf(name, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(s.maxAniso));
+  }
+  return name;
+}
+
+void GlDevice_DeleteSampler(uint32_t sampler) {
+  if (sampler != 0) glDeleteSamplers(1, &sampler);
+}
+void GlDevice_BindSampler(int32_t unit, uint32_t sampler) { glBindSampler(static_cast<GLuint>(unit), sampler); }
+
+void GlDevice_BindTexture(int32_t unit, uint32_t texture) {
+  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+uint32_t GlDevice_CreateTexture(int32_t width, int32_t height, const void* rgba) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  return t;
+}
+void GlDevice_DeleteTexture(uint32_t texture) {
+  if (texture != 0) glDeleteTextures(1, &texture);
+}
+
+uint32_t GlDevice_CreateBuffer(int32_t kind, int32_t size, bool dynamic, const void* data) {
+  GLuint b = 0;
+  glGenBuffers(1, &b);
+  glBindBuffer(GlDeviceDetail::Target(kind), b);
+  glBufferData(GlDeviceDetail::Target(kind), size, data, dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+  return b;
+}
+void GlDevice_DeleteBuffer(uint32_t buffer) {
+  if (buffer != 0) glDeleteBuffers(1, &buffer);
+}
+void GlDevice_UpdateBuffer(int32_t kind, uint32_t buffer, int32_t offset, int32_t size,
+                           const void* data) {
+  glBindBuffer(GlDeviceDetail::Target(kind), buffer);
+  glBufferSubData(GlDeviceDetail::Target(kind), offset, size, data);
+}
+
+void* GlDevice_MapVertexBuffer(uint32_t buffer, int32_t offset, int32_t size, bool discard) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT |
+                            (discard ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_INVALIDATE_RANGE_BIT);
+  return glMapBufferRange(GL_ARRAY_BUFFER, offset, size, access);
+}
+void GlDevice_UnmapVertexBuffer() { glUnmapBuffer(GL_ARRAY_BUFFER); }
+
+void GlDevice_BindUniformBuffer(int32_t binding, uint32_t buffer) {
+  glBindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(binding), buffer);
+}
+
+uint32_t GlDevice_CreateProgram(const char* vertexText, const char* fragmentText,
+                                std::string* error, bool* fragmentFailed) {
+  if (fragmentFailed != nullptr) *fragmentFailed = false;
+  const GLuint vs = GlDeviceDetail::Compile(GL_VERTEX_SHADER, vertexText, error);
+  if (vs == 0) return 0;
+  const GLuint fs = GlDeviceDetail::Compile(GL_FRAGMENT_SHADER, fragmentText, error);
+  if (fs == 0) {
+    glDeleteShader(vs);
+    if (fragmentFailed != nullptr) *fragmentFailed = true;
+    return 0;
+  }
+  const GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glBindAttribLocation(p, kGlPosition, "in_Position");
+  glBindAttribLocation(p, kGlColour, "in_Colour");
+  glBindAttribLocation(p, kGlNormal, "in_Normal");
+  glBindAttribLocation(p, kGlTexcoord, "in_TextureCoord");
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    if (error != nullptr) {
+      GLint len = 0;
+      glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+      error->assign(static_cast<size_t>(std::max(len, 1)), '\0');
+      glGetProgramInfoLog(p, len, nullptr, error->data());
+    }
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+void GlDevice_DeleteProgram(uint32_t program) {
+  if (program != 0) glDeleteProgram(program);
+}
+void GlDevice_UseProgram(uint32_t program) { glUseProgram(program); }
+
+bool GlDevice_BindBlock(uint32_t program, const char* block, int32_t binding) {
+  const GLuint index = glGetUniformBlockIndex(program, block);
+  if (index == GL_INVALID_INDEX) return false;
+  glUniformBlockBinding(program, index, static_cast<GLuint>(binding));
+  return true;
+}
+
+bool GlDevice_SetSamplerUnit(uint32_t program, const char* name, int32_t unit) {
+  const GLint loc = glGetUniformLocation(program, name);
+  if (loc < 0) return false;
+  glUseProgram(program);
+  glUniform1i(loc, unit);
+  return true;
+}
+
+void GlDevice_SetVertexInput(uint32_t buffer, const GlVertexAttrib* attribs, int32_t count,
+                             int32_t stride) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  bool used[16] = {};
+  for (int32_t i = 0; i < count; ++i) {
+    const GlVertexAttrib& a = attribs[i];
+    const GLuint loc = static_cast<GLuint>(a.location);
+    const void* at = reinterpret_cast<const void*>(static_cast<intptr_t>(a.offset));
+    glEnableVertexAttribArray(loc);
+    used[loc] = true;
+    switch (a.type) {
+      case 1: case 2: case 3: case 4:
+        glVertexAttribPointer(loc, a.type, GL_FLOAT, GL_FALSE, stride, at);
+        break;
+      case 5:
+        glVertexAttribPointer(loc, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at);
+        break;
+      default:
+        glVertexAttribPointer(loc, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, at);
+        break;
+    }
+  }
+  for (GLuint loc = 0; loc < 4; ++loc) {
+    if (!used[loc]) glDisableVertexAttribArray(loc);
+  }
+}
+
+void GlDevice_Draw(int32_t topology, int32_t first, int32_t count) {
+  GLenum mode = GL_POINTS;
+  switch (topology) {
+    case 2: mode = GL_LINES; break;
+    case 3: mode = GL_LINE_STRIP; break;
+    case 4: mode = GL_TRIANGLES; break;
+    case 5: mode = GL_TRIANGLE_STRIP; break;
+    default: break;
+  }
+  glDrawArrays(mode, first, count);
+}
+
+void GlDevice_Clear(uint32_t flags, const float rgba[4], float depth, int32_t stencil) {
+  GLbitfield bits = 0;
+  glDisable(GL_SCISSOR_TEST);
+  if (flags & 1) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    bits |= GL_COLOR_BUFFER_BIT;
+  }
+  if (flags & 2) {
+    glDepthMask(GL_TRUE);
+    glClearDepth(depth);
+    bits |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (flags & 4) {
+    glStencilMask(0xff);
+    glClearStencil(stencil & 0xff);
+    bits |= GL_STENCIL_BUFFER_BIT;
+  }
+  glClear(bits);
+  glEnable(GL_SCISSOR_TEST);
+}
+
+void GlDevice_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDepth, float maxDepth) {
+  glViewport(x, y, w, h);
+  glDepthRange(minDepth, maxDepth);
+}
+void GlDevice_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h) {
+  glScissor(x, y, std::max(w, 0), std::max(h, 0));
+}
+void GlDevice_BindFramebuffer(uint32_t framebuffer) { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer); }
+
+bool GlDevice_ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, void* rgba) {
+  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return glGetError() == GL_NO_ERROR;
+}
+
+void GlDevice_Finish() { glFinish(); }
+
+}  // namespace bw

@@ -1,0 +1,102 @@
+#pragma once
+// Thin adapter over the window's OpenGL 3.3 core context for the graphics device: state setting
+// in the device's own codes (blend factors, comparisons and stencil operations numbered as the
+// render states number them), buffers, programs, vertex input, draws, clears and read-back.
+// Every call needs the window's context current; names are OpenGL object names.
+
+#include <cstdint>
+#include <string>
+
+namespace bw {
+
+// Makes the vertex-array object the device draws with; false without a context.
+bool GlDevice_Init();
+void GlDevice_Shutdown();
+
+struct GlBlendDesc {
+  bool enable = false;
+  int32_t src = 2, dst = 1, srcAlpha = 2, dstAlpha = 1;  // blend factor codes 1-15
+  int32_t op = 0, opAlpha = 0;                            // 0 add .. 4 max
+  uint32_t writeMask = 15;                                 // 1 red, 2 green, 4 blue, 8 alpha
+};
+void GlDevice_SetBlend(const GlBlendDesc& desc);
+
+struct GlDepthStencilDesc {
+  bool depthEnable = false, depthWrite = true;
+  int32_t depthFunc = 8;  // comparison codes 1-8
+  bool stencilEnable = false;
+  uint32_t readMask = 0xff, writeMask = 0xff;
+  int32_t fail = 1, depthFail = 1, pass = 1, func = 8;  // stencil operation codes 1-8
+  int32_t ref = 0;
+};
+void GlDevice_SetDepthStencil(const GlDepthStencilDesc& desc);
+
+// cullMode 0 none, 1 clockwise faces, 2 counter-clockwise faces as seen on the target;
+// flipped when the target is drawn upside down (framebuffer objects).
+void GlDevice_SetRasterizer(int32_t cullMode, bool wireframe, bool flipped);
+
+struct GlSamplerDesc {
+  bool magLinear = true, minLinear = true;
+  int32_t mipFilter = 1;  // 0 point, 1 linear, 2 anisotropic
+  bool wrapU = false, wrapV = false;
+  float minLod = 0.0f, maxLod = 16.0f, lodBias = 0.0f;
+  int32_t maxAniso = 16;
+};
+uint32_t GlDevice_CreateSampler(const GlSamplerDesc& desc);
+void GlDevice_DeleteSampler(uint32_t sampler);
+void GlDevice_BindSampler(int32_t unit, uint32_t sampler);
+void GlDevice_BindTexture(int32_t unit, uint32_t texture);
+// An RGBA8 texture of the given pixels (may be null); 0 on failure.
+uint32_t GlDevice_CreateTexture(int32_t width, int32_t height, const void* rgba);
+void GlDevice_DeleteTexture(uint32_t texture);
+
+// Buffers: kind 0 vertex, 1 uniform. Dynamic buffers are rewritten every frame.
+uint32_t GlDevice_CreateBuffer(int32_t kind, int32_t size, bool dynamic, const void* data);
+void GlDevice_DeleteBuffer(uint32_t buffer);
+void GlDevice_UpdateBuffer(int32_t kind, uint32_t buffer, int32_t offset, int32_t size,
+                           const void* data);
+// Maps a range of a vertex buffer for writing: discard drops the whole old contents, otherwise
+// the range is promised not to overlap anything a queued draw reads (no wait).
+void* GlDevice_MapVertexBuffer(uint32_t buffer, int32_t offset, int32_t size, bool discard);
+void GlDevice_UnmapVertexBuffer();
+void GlDevice_BindUniformBuffer(int32_t binding, uint32_t buffer);
+
+// Attribute locations the programs and vertex inputs share.
+enum GlAttribute : int32_t { kGlPosition = 0, kGlColour = 1, kGlNormal = 2, kGlTexcoord = 3 };
+// A linked program of the two stage texts; 0 with the compiler's log in `error` (and which stage
+// failed in `fragmentFailed`) when either stage or the link fails. Attributes named
+// "in_Position", "in_Colour", "in_Normal" and "in_TextureCoord" get the locations above.
+uint32_t GlDevice_CreateProgram(const char* vertexText, const char* fragmentText,
+                                std::string* error, bool* fragmentFailed);
+void GlDevice_DeleteProgram(uint32_t program);
+void GlDevice_UseProgram(uint32_t program);
+// Binds the named uniform block to a binding point; false when the program has no such block.
+bool GlDevice_BindBlock(uint32_t program, const char* block, int32_t binding);
+// Sets a sampler uniform to a texture unit; false when the program has no such uniform.
+bool GlDevice_SetSamplerUnit(uint32_t program, const char* name, int32_t unit);
+
+// One vertex attribute: element type codes of the vertex formats (1-4 floats, 5 colour word,
+// 6 four unsigned bytes).
+struct GlVertexAttrib {
+  int32_t location;
+  int32_t type;
+  int32_t offset;
+};
+// Points the attributes at a vertex buffer; attributes not listed are disabled.
+void GlDevice_SetVertexInput(uint32_t buffer, const GlVertexAttrib* attribs, int32_t count,
+                             int32_t stride);
+// Topology codes: 1 points, 2 lines, 3 line strip, 4 triangles, 5 triangle strip.
+void GlDevice_Draw(int32_t topology, int32_t first, int32_t count);
+
+// flags: 1 colour, 2 depth, 4 stencil. Clears ignore the scissor and write every channel.
+void GlDevice_Clear(uint32_t flags, const float rgba[4], float depth, int32_t stencil);
+// Rectangles in the framebuffer's own coordinates (origin at the bottom-left row in memory).
+void GlDevice_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDepth, float maxDepth);
+void GlDevice_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h);
+void GlDevice_BindFramebuffer(uint32_t framebuffer);
+// Reads RGBA8 rows bottom-up from the bound framebuffer.
+bool GlDevice_ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, void* rgba);
+// Waits until the device has finished every queued command (tests and timing).
+void GlDevice_Finish();
+
+}  // namespace bw

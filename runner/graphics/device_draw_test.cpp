@@ -1,0 +1,288 @@
+// The device on a real context: clears, batched draws, states and programs, read back.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/gl_device.h"
+#include "platform/sdl_window.h"
+#include "runner/graphics/device_state.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/texture_binding_standin.h"
+#include "runner/graphics/textures_standin.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/view_area.h"
+
+namespace bw::device_draw_test_detail {
+
+constexpr int32_t kSize = 64;
+
+struct ColourVertex {
+  float x, y, z;
+  uint32_t colour;
+};
+struct TexturedVertex {
+  float u, v;
+  uint32_t colour;
+  float x, y, z;
+};
+
+class DeviceDraw : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    PlatformWindowSpec spec;
+    spec.width = kSize;
+    spec.height = kSize;
+    spec.hidden = true;
+    std::string error;
+    ASSERT_TRUE(PlatformWindow_Open(spec, &error)) << error;
+    ASSERT_TRUE(GR_D3D_Init(kSize, kSize, 0));
+    ASSERT_TRUE(Device_Exists());
+  }
+  static void TearDownTestSuite() {
+    GR_Shutdown();
+    Window_Destroy();
+  }
+  void SetUp() override {
+    RenderStates().Reset();
+    GR_SetViewArea(0, 0, kSize, kSize, 0);
+    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+    Device_SetScissorRect(0, 0, kSize, kSize);
+    RenderStates().Flush();
+    ASSERT_TRUE(GR_BeginFrame());
+    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  }
+  void TearDown() override { GR_EndFrame(false); }
+
+  // The pixel at (x, y) from the top-left, as 0xAABBGGRR.
+  static uint32_t Pixel(int32_t x, int32_t y) {
+    Graphics::FlushBatch();
+    uint32_t* block = nullptr;
+    int32_t format = 0;
+    if (!Device_ReadBackBuffer(x, y, 1, 1, &block, &format)) return 0xdeadbeefu;
+    const uint32_t p = block[0];
+    std::free(block);
+    return p;
+  }
+  static void ColourRect(float x0, float y0, float x1, float y1, uint32_t colour, int32_t type = 4) {
+    if (type == 4) {
+      auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));
+      v[0] = {x0, y0, 0, colour}, v[1] = {x1, y0, 0, colour}, v[2] = {x0, y1, 0, colour};
+      v[3] = {x1, y0, 0, colour}, v[4] = {x1, y1, 0, colour}, v[5] = {x0, y1, 0, colour};
+    } else {
+      auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(type, nullptr, Graphics::kFormatColour, 4));
+      if (type == 5) {
+        v[0] = {x0, y0, 0, colour}, v[1] = {x1, y0, 0, colour}, v[2] = {x0, y1, 0, colour}, v[3] = {x1, y1, 0, colour};
+      } else {
+        v[0] = {x0, y0, 0, colour}, v[1] = {x1, y0, 0, colour}, v[2] = {x1, y1, 0, colour}, v[3] = {x0, y1, 0, colour};
+      }
+    }
+  }
+  static void TexturedRect(GPUTexture* t, float x0, float y0, float x1, float y1, uint32_t colour) {
+    auto* v = static_cast<TexturedVertex*>(Graphics::AllocVerts(4, t, Graphics::kFormatTextured, 6));
+    v[0] = {0, 0, colour, x0, y0, 0}, v[1] = {1, 0, colour, x1, y0, 0}, v[2] = {0, 1, colour, x0, y1, 0};
+    v[3] = {1, 0, colour, x1, y0, 0}, v[4] = {1, 1, colour, x1, y1, 0}, v[5] = {0, 1, colour, x0, y1, 0};
+  }
+};
+
+TEST_F(DeviceDraw, ClearsWholeAndWithinTheViewport) {
+  Graphics::Clear(0xff0000ffu, 1.0f, 0, 1);
+  EXPECT_EQ(Pixel(0, 0), 0xff0000ffu);
+  EXPECT_EQ(Pixel(63, 63), 0xff0000ffu);
+  // A viewport smaller than the target: only its pixels change, to the same colour.
+  Matrix4 world;
+  Graphics::GetMatrix(kMatrixWorld, &world);
+  Device_SetViewport(16, 8, 16, 16, 0, 1);
+  Graphics::Clear(0xff00ff00u, 1.0f, 0, 1);
+  Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+  EXPECT_EQ(Pixel(20, 10), 0xff00ff00u);
+  EXPECT_EQ(Pixel(20, 30), 0xff0000ffu);
+  EXPECT_EQ(Pixel(10, 10), 0xff0000ffu);
+  Matrix4 after;
+  Graphics::GetMatrix(kMatrixWorld, &after);
+  EXPECT_EQ(std::memcmp(&world, &after, sizeof world), 0);
+}
+
+TEST_F(DeviceDraw, QuadsLandWhereTheViewPutsThem) {
+  ColourRect(8, 4, 24, 20, 0xff0000ffu);
+  EXPECT_EQ(Pixel(16, 12), 0xff0000ffu);  // inside, counted from the top-left
+  EXPECT_EQ(Pixel(16, 40), 0xff000000u);
+  EXPECT_EQ(Pixel(40, 12), 0xff000000u);
+  // A rotated view area turns what is drawn: 180 degrees puts the rectangle bottom-right.
+  GR_SetViewArea(0, 0, kSize, kSize, 180);
+  ColourRect(8, 4, 24, 20, 0xffff0000u);
+  EXPECT_EQ(Pixel(64 - 16, 64 - 12), 0xffff0000u);
+}
+
+TEST_F(DeviceDraw, BatchesBreakOnTextureTypeAndStateOnly) {
+  GPUTexture a, b;
+  const uint32_t texels[4] = {0xff0000ffu, 0xff0000ffu, 0xff0000ffu, 0xff0000ffu};
+  const uint32_t name = GlDevice_CreateTexture(2, 2, texels);
+  TextureBinding_RegisterDeviceTexture(&a, name);
+  TextureBinding_RegisterDeviceTexture(&b, name);
+  // A batch array big enough that no request below is cut for lack of room.
+  Graphics::AllocVerts(4, nullptr, Graphics::kFormatLit, 4000);
+  Graphics::UnallocVerts(4000);
+  Graphics::FlushBatch();
+  const int32_t start = Graphics::FrameBatchCount();
+  TexturedRect(&a, 0, 0, 8, 8, 0xffffffffu);
+  TexturedRect(&a, 8, 0, 16, 8, 0xffffffffu);
+  Graphics::FlushBatch();
+  EXPECT_EQ(Graphics::FrameBatchCount() - start, 1);
+  TexturedRect(&a, 0, 0, 8, 8, 0xffffffffu);
+  TexturedRect(&b, 8, 0, 16, 8, 0xffffffffu);
+  Graphics::FlushBatch();
+  EXPECT_EQ(Graphics::FrameBatchCount() - start, 3);
+  // After a strip, the same texture and format still start a new batch.
+  ColourRect(0, 0, 4, 4, 0xffffffffu, 5);
+  ColourRect(4, 0, 8, 4, 0xffffffffu, 5);
+  Graphics::FlushBatch();
+  EXPECT_EQ(Graphics::FrameBatchCount() - start, 5);
+  // A state change between two requests: the first draws with the old state.
+  ColourRect(0, 20, 8, 28, 0xff00ff00u);
+  RenderStates().SetRenderState(kRsColorWriteEnable, 0);
+  ColourRect(8, 20, 16, 28, 0xff00ff00u);
+  Graphics::FlushBatch();
+  RenderStates().SetRenderState(kRsColorWriteEnable, 15);
+  EXPECT_EQ(Graphics::FrameBatchCount() - start, 7);
+  EXPECT_EQ(Pixel(4, 24), 0xff00ff00u);
+  EXPECT_EQ(Pixel(12, 24), 0xff000000u);
+  EXPECT_EQ(Pixel(12, 4), 0xff0000ffu);  // texture times white
+  TextureBinding_Forget(&a);
+  TextureBinding_Forget(&b);
+  GlDevice_DeleteTexture(name);
+}
+
+TEST_F(DeviceDraw, FansBecomeTrianglesAndShortFansDrawNothing) {
+  ColourRect(32, 32, 48, 48, 0xffffff00u, 6);
+  EXPECT_EQ(Pixel(36, 44), 0xffffff00u);
+  EXPECT_EQ(Pixel(44, 36), 0xffffff00u);
+  auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(6, nullptr, Graphics::kFormatColour, 2));
+  v[0] = {0, 0, 0, 0xffffffffu}, v[1] = {63, 63, 0, 0xffffffffu};
+  EXPECT_EQ(Pixel(1, 1), 0xff000000u);
+}
+
+TEST_F(DeviceDraw, LargeRequestsAreServedInOneBatch) {
+  const int32_t n = 20001 * 3;
+  Graphics::FlushBatch();
+  const int32_t start = Graphics::FrameBatchCount();
+  auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, n));
+  for (int32_t i = 0; i < n; ++i) v[i] = {0, 0, 0, 0};
+  v[n - 3] = {40, 40, 0, 0xffffffffu}, v[n - 2] = {60, 40, 0, 0xffffffffu}, v[n - 1] = {40, 60, 0, 0xffffffffu};
+  Graphics::FlushBatch();
+  EXPECT_EQ(Graphics::FrameBatchCount() - start, 1);
+  EXPECT_EQ(Pixel(44, 44), 0xffffffffu);
+}
+
+TEST_F(DeviceDraw, BlendAlphaTestAndFogFollowTheStates) {
+  // Normal blending: half-transparent white over black.
+  ColourRect(0, 0, 16, 16, 0x80ffffffu);
+  const uint32_t p = Pixel(8, 8);
+  EXPECT_NEAR(static_cast<int>(p & 0xff), 128, 2);
+  // Alpha test with reference 0x80 discards alpha 0x80 (pixels pass only above it).
+  RenderStates().SetRenderState(kRsAlphaTestEnable, 1);
+  RenderStates().SetRenderState(kRsAlphaTestRef, 0x80);
+  ColourRect(16, 0, 32, 16, 0x80ffffffu);
+  ColourRect(32, 0, 48, 16, 0x81ffffffu);
+  EXPECT_EQ(Pixel(24, 8), 0xff000000u);
+  EXPECT_NE(Pixel(40, 8), 0xff000000u);
+  RenderStates().SetRenderState(kRsAlphaTestEnable, 0);
+  // Fog past its end is the whole fog colour; the view's eye depth is 16000 at z 0.
+  RenderStates().SetRenderState(kRsFogEnable, 1);
+  RenderStates().SetRenderState(kRsFogColor, 0x00ff00);
+  const float start = 0, end = 10;
+  int32_t bits;
+  std::memcpy(&bits, &start, 4);
+  RenderStates().SetRenderState(kRsFogStart, bits);
+  std::memcpy(&bits, &end, 4);
+  RenderStates().SetRenderState(kRsFogEnd, bits);
+  ColourRect(0, 32, 16, 48, 0xff0000ffu);
+  EXPECT_EQ(Pixel(8, 40), 0xff00ff00u);
+  RenderStates().SetRenderState(kRsFogEnable, 0);
+}
+
+TEST_F(DeviceDraw, FixedFunctionBuffersHoldTheirByteLayouts) {
+  ColourRect(0, 0, 1, 1, 0);  // everything set up to now reaches the device
+  Graphics::FlushBatch();
+  RenderStates().SetRenderState(kRsFogColor, 0x0000ff);
+  const int32_t uploads[4] = {StateManager::UploadCount(0), StateManager::UploadCount(1),
+                              StateManager::UploadCount(2), StateManager::UploadCount(3)};
+  ColourRect(0, 0, 1, 1, 0);
+  Graphics::FlushBatch();
+  ColourRect(0, 0, 1, 1, 0);
+  Graphics::FlushBatch();
+  // Only the pixel buffer changed.
+  EXPECT_EQ(StateManager::UploadCount(0), uploads[0]);
+  EXPECT_EQ(StateManager::UploadCount(1), uploads[1]);
+  EXPECT_EQ(StateManager::UploadCount(3), uploads[3] + 1);
+  float red;
+  std::memcpy(&red, StateManager::BufferBytes(3) + 4, 4);
+  EXPECT_FLOAT_EQ(red, 1.0f);
+  // Fog end equal to fog start gives a range factor of 1.
+  RenderStates().SetRenderState(kRsFogStart, 0);
+  RenderStates().SetRenderState(kRsFogEnd, 0);
+  ColourRect(0, 0, 1, 1, 0);
+  Graphics::FlushBatch();
+  float rcp;
+  std::memcpy(&rcp, StateManager::BufferBytes(1) + 12, 4);
+  EXPECT_FLOAT_EQ(rcp, 1.0f);
+  // Lights in slots 0 (directional), 2 (point) and 5 (directional).
+  DeviceLightBlock& l = Device_Lights();
+  const DeviceLightBlock saved = l;
+  l = DeviceLightBlock{};
+  for (int i : {0, 2, 5}) {
+    l.enabled[i] = 1;
+    l.type[i] = i == 2 ? 1 : 0;
+    l.vector[i][0] = static_cast<float>(i + 1);
+    l.range[i] = 7;
+  }
+  StateManager::DirtyFlags() |= kDirtyLights;
+  ColourRect(0, 0, 1, 1, 0);
+  Graphics::FlushBatch();
+  const uint8_t* b = StateManager::BufferBytes(2);
+  const float off[8] = {0, 1, 0, 1, 0, 0, 0, 0};
+  for (int i = 0; i < 8; ++i) {
+    const float* dir = reinterpret_cast<const float*>(b + 16 + 32 * i);
+    const float* point = reinterpret_cast<const float*>(b + 272 + 32 * i);
+    const bool dirReal = i == 0 || i == 5, pointReal = i == 2;
+    if (dirReal) EXPECT_EQ(dir[0], static_cast<float>(i + 1)) << i;
+    else EXPECT_EQ(std::memcmp(dir, off, 32), 0) << i;
+    if (pointReal) EXPECT_EQ(point[3], 7.0f);
+    else EXPECT_EQ(std::memcmp(point, off, 32), 0) << i;
+  }
+  l = saved;
+  StateManager::DirtyFlags() |= kDirtyLights;
+}
+
+TEST_F(DeviceDraw, LitVerticesTakeAmbientAndLights) {
+  struct LitVertex {
+    float x, y, z, nx, ny, nz;
+    uint32_t colour;
+    float u, v;
+  };
+  DeviceLightBlock& l = Device_Lights();
+  const DeviceLightBlock saved = l;
+  l = DeviceLightBlock{};
+  l.ambient[0] = 0.25f, l.ambient[3] = 1;
+  l.enabled[1] = 1, l.type[1] = 0;
+  l.vector[1][2] = 1;  // shining along +z onto a normal facing -z
+  l.colour[1][1] = 0.5f;
+  StateManager::DirtyFlags() |= kDirtyLights;
+  RenderStates().SetRenderState(kRsLightingEnable, 1);
+  auto* v = static_cast<LitVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatLit, 3));
+  v[0] = {0, 0, 0, 0, 0, -1, 0xffffffffu, 0, 0};
+  v[1] = {32, 0, 0, 0, 0, -1, 0xffffffffu, 0, 0};
+  v[2] = {0, 32, 0, 0, 0, -1, 0xffffffffu, 0, 0};
+  const uint32_t p = Pixel(4, 4);
+  EXPECT_NEAR(static_cast<int>(p & 0xff), 64, 2);
+  EXPECT_NEAR(static_cast<int>((p >> 8) & 0xff), 128, 2);
+  EXPECT_EQ((p >> 16) & 0xff, 0u);
+  RenderStates().SetRenderState(kRsLightingEnable, 0);
+  l = saved;
+  StateManager::DirtyFlags() |= kDirtyLights;
+}
+
+}  // namespace bw::device_draw_test_detail

@@ -1,0 +1,292 @@
+#include "runner/graphics/device_state.h"
+
+#include <cstring>
+#include <limits>
+
+#include "platform/gl_device.h"
+#include "runner/graphics/matrix4.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/vertex_batch.h"
+
+namespace bw::device_state_detail {
+
+D3DStateDesc g_desc;
+D3DStateDesc g_saved;
+uint8_t g_lightingSelector = 1;
+DeviceLightBlock g_lights;
+uint32_t g_dirty = ~0u;
+uint32_t g_stageBound = 0;
+uint32_t g_samplers[8] = {};
+uint32_t g_buffers[4] = {};
+constexpr int32_t kSizes[4] = {192, 16, 528, 32};
+constexpr int32_t kBindings[4] = {kBindingMatrices, kBindingVertexMaterial, kBindingLights,
+                                  kBindingPixelMaterial};
+alignas(16) uint8_t g_bytes[4][528];
+int32_t g_uploads[4] = {};
+
+float AsFloat(int32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+void Put(uint8_t* at, const void* v, size_t n) { std::memcpy(at, v, n); }
+void PutF(uint8_t* at, float v) { std::memcpy(at, &v, 4); }
+void PutI(uint8_t* at, int32_t v) { std::memcpy(at, &v, 4); }
+
+int32_t AlphaFactor(int32_t code) {
+  switch (code) {
+    case 2: return 2;
+    case 3: case 5: return 5;
+    case 4: case 6: return 6;
+    case 7: case 9: return 7;
+    case 8: case 10: return 8;
+    case 11: case 14: case 15: return code;
+    default: return 1;
+  }
+}
+int32_t ColourFactor(int32_t code) {
+  return (code >= 2 && code <= 11) || code == 14 || code == 15 ? code : 1;
+}
+
+void Upload(int32_t which) {
+  uint8_t* b = g_bytes[which];
+  const D3DStateDesc& s = g_desc;
+  switch (which) {
+    case 0: {
+      Matrix4 world, worldView, proj, wvp;
+      Graphics::GetMatrix(kMatrixWorld, &world);
+      Graphics::GetMatrix(kMatrixWorldView, &worldView);
+      Graphics::GetMatrix(kMatrixProjection, &proj);
+      Matrix_Multiply(&wvp, &worldView, &proj);
+      Put(b, world.m, 64);
+      Put(b + 64, worldView.m, 64);
+      Put(b + 128, wvp.m, 64);
+      break;
+    }
+    case 1: {
+      PutI(b, s.lightingEnable ? 1 : 0);
+      PutI(b + 4, s.fogEnable ? 1 : 0);
+      PutF(b + 8, s.fogStart);
+      const float range = s.fogEnd - s.fogStart;
+      PutF(b + 12, range > 0.0f ? 1.0f / range : 1.0f);
+      break;
+    }
+    case 2: {
+      const DeviceLightBlock& l = g_lights;
+      Put(b, l.ambient, 16);
+      const float off[8] = {0, 1, 0, 1, 0, 0, 0, 0};
+      for (int i = 0; i < 8; ++i) {
+        uint8_t* dir = b + 16 + 32 * i;
+        uint8_t* point = b + 272 + 32 * i;
+        Put(dir, off, 32);
+        Put(point, off, 32);
+        if (!l.enabled[i]) continue;
+        uint8_t* entry = l.type[i] == 0 ? dir : point;
+        Put(entry, l.vector[i], 12);
+        PutF(entry + 12, l.range[i]);
+        Put(entry + 16, l.colour[i], 16);
+      }
+      break;
+    }
+    default: {
+      PutI(b, s.fogEnable ? 1 : 0);
+      for (int c = 0; c < 3; ++c) PutF(b + 4 + 4 * c, ((s.fogColour >> (8 * c)) & 0xff) / 255.0f);
+      PutI(b + 16, s.alphaTestEnable ? 1 : 0);
+      PutF(b + 20, s.alphaTestRef / 255.0f);
+      break;
+    }
+  }
+  if (g_buffers[which] == 0) {
+    g_buffers[which] = GlDevice_CreateBuffer(1, kSizes[which], false, nullptr);
+  }
+  GlDevice_UpdateBuffer(1, g_buffers[which], 0, kSizes[which], b);
+  GlDevice_BindUniformBuffer(kBindings[which], g_buffers[which]);
+  ++g_uploads[which];
+}
+
+int32_t CreateSamplers(uint32_t flags) {
+  int32_t highest = 0;
+  for (int32_t s = 0; s < 8; ++s) {
+    if (!(flags & (kDirtySamplerFirst << s))) continue;
+    GlDevice_DeleteSampler(g_samplers[s]);
+    GlSamplerDesc desc;
+    desc.magLinear = g_desc.magFilter[s] == 1;
+    desc.minLinear = g_desc.minFilter[s] == 1;
+    desc.mipFilter = g_desc.mipFilter[s];
+    desc.wrapU = g_desc.addressU[s] == 0;
+    desc.wrapV = g_desc.addressV[s] == 0;
+    desc.minLod = g_desc.minMip[s];
+    desc.maxLod = g_desc.maxMip[s];
+    desc.lodBias = g_desc.mipBias[s];
+    desc.maxAniso = g_desc.maxAniso[s];
+    g_samplers[s] = GlDevice_CreateSampler(desc);
+    g_dirty &= ~(kDirtySamplerFirst << s);
+    highest = s + 1;
+  }
+  return highest;
+}
+
+}  // namespace bw::device_state_detail
+
+namespace DeviceStateDetail = bw::device_state_detail;
+
+D3DStateDesc& D3DState_Desc() { return DeviceStateDetail::g_desc; }
+uint8_t D3DState_LightingSelector() { return DeviceStateDetail::g_lightingSelector; }
+DeviceLightBlock& Device_Lights() { return DeviceStateDetail::g_lights; }
+
+void D3DState_SetRenderState(int32_t index, int32_t value) {
+  D3DStateDesc& s = DeviceStateDetail::g_desc;
+  uint32_t& f = DeviceStateDetail::g_dirty;
+  switch (index) {
+    case kRsZTestEnable: s.depthEnable = value != 0, f |= kDirtyDepthStencil; break;
+    case kRsFillMode: s.fillMode = value, f |= kDirtyRasterizer; break;
+    case kRsZWriteEnable: s.depthWrite = value != 0, f |= kDirtyDepthStencil; break;
+    case kRsAlphaTestEnable: s.alphaTestEnable = value != 0, f |= kDirtyPixelMaterial; break;
+    case kRsSrcBlend: s.srcBlend = value, f |= kDirtyBlend; break;
+    case kRsDestBlend: s.destBlend = value, f |= kDirtyBlend; break;
+    case kRsCullMode: s.cullMode = value, f |= kDirtyRasterizer; break;
+    case kRsZFunc: s.depthFunc = value, f |= kDirtyDepthStencil; break;
+    case kRsAlphaTestRef: s.alphaTestRef = value, f |= kDirtyPixelMaterial; break;
+    case kRsBlendEnable: s.blendEnable = value != 0, f |= kDirtyBlend; break;
+    case kRsFogEnable: s.fogEnable = value != 0, f |= kDirtyPixelMaterial | kDirtyVertexMaterial; break;
+    case kRsFogColor: s.fogColour = value, f |= kDirtyPixelMaterial; break;
+    case kRsFogStart: s.fogStart = DeviceStateDetail::AsFloat(value), f |= kDirtyVertexMaterial; break;
+    case kRsFogEnd: s.fogEnd = DeviceStateDetail::AsFloat(value), f |= kDirtyVertexMaterial; break;
+    case kRsLightingEnable:
+      s.lightingEnable = value != 0;
+      DeviceStateDetail::g_lightingSelector = s.lightingEnable;
+      f |= kDirtyVertexMaterial;
+      break;
+    case kRsColorWriteEnable: s.colourWriteMask = value, f |= kDirtyBlend; break;
+    case kRsStencilEnable: s.stencilEnable = value != 0, f |= kDirtyDepthStencil; break;
+    case kRsStencilFail: s.stencilFail = value, f |= kDirtyDepthStencil; break;
+    case kRsStencilZFail: s.stencilZFail = value, f |= kDirtyDepthStencil; break;
+    case kRsStencilPass: s.stencilPass = value, f |= kDirtyDepthStencil; break;
+    case kRsStencilFunc: s.stencilFunc = value, f |= kDirtyDepthStencil; break;
+    case kRsStencilRef: s.stencilRef = value, f |= kDirtyDepthStencil; break;
+    case kRsStencilReadMask: s.stencilReadMask = value, f |= kDirtyDepthStencil; break;
+    case kRsStencilWriteMask: s.stencilWriteMask = value, f |= kDirtyDepthStencil; break;
+    case kRsSrcBlendAlpha: s.srcBlendAlpha = value, f |= kDirtyBlend; break;
+    case kRsDestBlendAlpha: s.destBlendAlpha = value, f |= kDirtyBlend; break;
+    case kRsBlendEquation: s.blendOp = value, f |= kDirtyBlend; break;
+    case kRsBlendEquationAlpha: s.blendOpAlpha = value, f |= kDirtyBlend; break;
+    default: break;
+  }
+}
+
+void D3DState_SetSamplerState(int32_t stage, int32_t state, int32_t value) {
+  if (stage < 0 || stage >= 8) return;
+  D3DStateDesc& s = DeviceStateDetail::g_desc;
+  switch (state) {
+    case kSsMagFilter: s.magFilter[stage] = value; break;
+    case kSsMinFilter: s.minFilter[stage] = value; break;
+    case kSsAddressU: s.addressU[stage] = value; break;
+    case kSsAddressV: s.addressV[stage] = value; break;
+    case kSsMipFilter: s.mipFilter[stage] = value; break;
+    case kSsMinMip: s.minMip[stage] = DeviceStateDetail::AsFloat(value); break;
+    case kSsMaxMip: s.maxMip[stage] = DeviceStateDetail::AsFloat(value); break;
+    case kSsMipBias: s.mipBias[stage] = DeviceStateDetail::AsFloat(value); break;
+    case kSsMaxAniso: s.maxAniso[stage] = value; break;
+    default: return;
+  }
+  if (DeviceStateDetail::g_stageBound & (1u << stage)) DeviceStateDetail::g_dirty |= kDirtySamplerFirst << stage;
+}
+
+void D3DState_ResetDefaults() {
+  D3DStateDesc& s = DeviceStateDetail::g_desc;
+  DeviceStateDetail::g_dirty |= 0x3ffe;
+  s.srcBlend = 2, s.destBlend = 1, s.srcBlendAlpha = 2, s.destBlendAlpha = 1;
+  s.cullMode = 0;
+  s.lightingEnable = 1;
+  DeviceStateDetail::g_lightingSelector = 1;
+  s.blendEnable = 0;
+  s.depthEnable = 1;
+  s.fillMode = 3;
+}
+
+void D3DState_Save() { DeviceStateDetail::g_saved = DeviceStateDetail::g_desc; }
+
+void D3DState_Restore() {
+  DeviceStateDetail::g_desc = DeviceStateDetail::g_saved;
+  DeviceStateDetail::g_lightingSelector = DeviceStateDetail::g_desc.lightingEnable;
+  DeviceStateDetail::g_dirty |= 0x3ffe;
+}
+
+namespace StateManager {
+
+uint32_t& DirtyFlags() { return DeviceStateDetail::g_dirty; }
+
+void SetStageBound(int32_t stage, bool bound) {
+  if (stage < 0 || stage >= 8) return;
+  if (bound) {
+    DeviceStateDetail::g_stageBound |= 1u << stage;
+    DeviceStateDetail::g_dirty |= kDirtySamplerFirst << stage;
+  } else {
+    DeviceStateDetail::g_stageBound &= ~(1u << stage);
+  }
+}
+
+const uint8_t* BufferBytes(int32_t which) { return DeviceStateDetail::g_bytes[which]; }
+int32_t UploadCount(int32_t which) { return DeviceStateDetail::g_uploads[which]; }
+
+void Apply(bool fixedFunction) {
+  uint32_t& f = DeviceStateDetail::g_dirty;
+  if (f == 0) return;
+  const D3DStateDesc& s = DeviceStateDetail::g_desc;
+  if (fixedFunction) {
+    if (f & kDirtyMatrices) DeviceStateDetail::Upload(0);
+    if (f & kDirtyVertexMaterial) DeviceStateDetail::Upload(1);
+    if (f & kDirtyLights) DeviceStateDetail::Upload(2);
+    if (f & kDirtyPixelMaterial) DeviceStateDetail::Upload(3);
+  }
+  if (f & kDirtyBlend) {
+    bw::GlBlendDesc b;
+    b.enable = s.blendEnable != 0;
+    b.src = DeviceStateDetail::ColourFactor(s.srcBlend);
+    b.dst = DeviceStateDetail::ColourFactor(s.destBlend);
+    b.srcAlpha = DeviceStateDetail::AlphaFactor(s.srcBlendAlpha);
+    b.dstAlpha = DeviceStateDetail::AlphaFactor(s.destBlendAlpha);
+    b.op = s.blendOp;
+    b.opAlpha = s.blendOpAlpha;
+    b.writeMask = static_cast<uint32_t>(s.colourWriteMask) & 15u;
+    bw::GlDevice_SetBlend(b);
+  }
+  if (f & kDirtyDepthStencil) {
+    bw::GlDepthStencilDesc ds;
+    ds.depthEnable = s.depthEnable != 0;
+    ds.depthWrite = s.depthWrite != 0;
+    ds.depthFunc = s.depthFunc;
+    ds.stencilEnable = s.stencilEnable != 0;
+    ds.readMask = static_cast<uint32_t>(s.stencilReadMask) & 0xff;
+    ds.writeMask = static_cast<uint32_t>(s.stencilWriteMask) & 0xff;
+    ds.fail = s.stencilFail;
+    ds.depthFail = s.stencilZFail;
+    ds.pass = s.stencilPass;
+    ds.func = s.stencilFunc;
+    ds.ref = s.stencilRef;
+    bw::GlDevice_SetDepthStencil(ds);
+  }
+  if (f & kDirtyRasterizer) {
+    bw::GlDevice_SetRasterizer(s.cullMode, s.fillMode == 1 || s.fillMode == 2,
+                               Graphics::TargetIsFlipped());
+  }
+  if (f & 0xff0) {
+    const int32_t n = DeviceStateDetail::CreateSamplers(f);
+    for (int32_t i = 0; i < n; ++i) bw::GlDevice_BindSampler(i, DeviceStateDetail::g_samplers[i]);
+  }
+  f = fixedFunction ? (f & 0xff0) : (f & (kDirtyMatrices | kDirtyPixelMaterial |
+                                          kDirtyVertexMaterial | kDirtyLights));
+}
+
+void Release() {
+  for (uint32_t& s : DeviceStateDetail::g_samplers) {
+    bw::GlDevice_DeleteSampler(s);
+    s = 0;
+  }
+  for (uint32_t& b : DeviceStateDetail::g_buffers) {
+    bw::GlDevice_DeleteBuffer(b);
+    b = 0;
+  }
+}
+
+}  // namespace StateManager

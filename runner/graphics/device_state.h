@@ -1,0 +1,82 @@
+#pragma once
+// The device side of the render state: one description record that the render state manager
+// writes into state by state, turned right before each draw into blend, depth-stencil,
+// rasterizer and sampler state on the context, and the fixed-function constant buffers (uniform
+// blocks with the built-in programs' byte layouts) uploaded while the built-in programs draw.
+
+#include <cstdint>
+
+struct D3DStateDesc {
+  int32_t srcBlend = 2, destBlend = 1, srcBlendAlpha = 2, destBlendAlpha = 1;
+  int32_t blendOp = 0, blendOpAlpha = 0;
+  int32_t colourWriteMask = 15;
+  uint8_t blendEnable = 0;
+  uint8_t depthEnable = 1;
+  int32_t depthFunc = 4;
+  uint8_t depthWrite = 1;
+  uint8_t lightingEnable = 1;
+  int32_t cullMode = 0, fillMode = 3;
+  int32_t magFilter[8] = {}, minFilter[8] = {}, mipFilter[8] = {}, addressU[8] = {}, addressV[8] = {};
+  float minMip[8] = {}, maxMip[8] = {}, mipBias[8] = {};
+  int32_t maxAniso[8] = {};
+  uint8_t alphaTestEnable = 0;
+  int32_t alphaTestRef = 0;
+  uint8_t fogEnable = 0;
+  int32_t fogColour = 0;
+  float fogStart = 0.0f, fogEnd = 1.0f;
+  uint8_t stencilEnable = 0;
+  int32_t stencilRef = 0, stencilReadMask = -1, stencilWriteMask = -1, stencilFunc = 8;
+  int32_t stencilFail = 1, stencilZFail = 1, stencilPass = 1;
+};
+
+// The dirty flags of the device state.
+enum DeviceStateFlag : uint32_t {
+  kDirtyMatrices = 0x1,
+  kDirtyBlend = 0x2,
+  kDirtyDepthStencil = 0x4,
+  kDirtyRasterizer = 0x8,
+  kDirtySamplerFirst = 0x10,  // << stage
+  kDirtyPixelMaterial = 0x1000,
+  kDirtyVertexMaterial = 0x2000,
+  kDirtyLights = 0x4000,
+};
+
+// Eight lights and the ambient colour as the lit built-in program receives them.
+struct DeviceLightBlock {
+  float ambient[4] = {0, 0, 0, 1};
+  int32_t type[8] = {};
+  float colour[8][4] = {};
+  float vector[8][3] = {};
+  float range[8] = {};
+  uint8_t enabled[8] = {};
+};
+
+D3DStateDesc& D3DState_Desc();
+uint8_t D3DState_LightingSelector();
+void D3DState_SetRenderState(int32_t index, int32_t value);
+void D3DState_SetSamplerState(int32_t stage, int32_t state, int32_t value);
+void D3DState_ResetDefaults();
+void D3DState_Save();
+void D3DState_Restore();
+
+DeviceLightBlock& Device_Lights();
+
+namespace StateManager {
+// Once per draw after the programs are bound: fixedFunction is true while the built-in
+// programs draw, and only then are the fixed-function buffers uploaded.
+void Apply(bool fixedFunction);
+void Release();
+uint32_t& DirtyFlags();
+// Whether a texture is bound on the stage at the device level (sampler bits wait until one is).
+void SetStageBound(int32_t stage, bool bound);
+// The bytes of the four fixed-function buffers as last built (test support).
+const uint8_t* BufferBytes(int32_t which);  // 0 matrices, 1 vertex material, 2 lights, 3 pixel material
+int32_t UploadCount(int32_t which);
+}  // namespace StateManager
+
+// Uniform block binding points of the fixed-function buffers and of the target orientation.
+constexpr int32_t kBindingMatrices = 0;
+constexpr int32_t kBindingVertexMaterial = 1;
+constexpr int32_t kBindingLights = 2;
+constexpr int32_t kBindingPixelMaterial = 3;
+constexpr int32_t kBindingTarget = 4;

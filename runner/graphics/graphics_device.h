@@ -1,0 +1,63 @@
+#pragma once
+// The one graphics device on the window's OpenGL context and the frame's lifecycle on it:
+// start-up, begin and end of every frame, present, the back-buffer size, viewport and scissor on
+// the bound target, read-back of the back buffer, and shutdown. Without a window the device does
+// not exist: frames report false and the device calls do nothing.
+
+#include <cstdint>
+
+bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags);
+bool GR_BeginFrame();
+bool GR_EndFrame(bool present);
+void GR_Shutdown();
+void GR_SetBackbufferSize(int32_t width, int32_t height);
+void GR_GetBackbufferSize(int32_t* width, int32_t* height);
+void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
+
+namespace Graphics {
+bool InitDisplay(int32_t width, int32_t height, uint32_t flags);
+bool Present();
+void BeginScene();
+void EndScene();
+void ReleaseDevice();
+inline bool ShadersSupported() { return true; }
+}  // namespace Graphics
+
+// Freed at shutdown with the device.
+void VertexBuilder_SetReleaseMode(bool release);
+void ReadBack_Free();
+void RenderStates_Free();
+
+namespace bw {
+
+// Creates the device for the window (headless: no device, still true).
+bool GameData_CreateGraphicsDevice(int32_t width, int32_t height, uint32_t flags);
+// The render states saved when the game is prepared.
+void Prepare_PushRenderStates();
+
+bool Device_Exists();
+// The 1 by 1 opaque white texture bound where no texture is.
+uint32_t Device_WhiteTexture();
+
+struct DeviceViewportRecord {
+  int32_t x = 0, y = 0, w = 0, h = 0;
+};
+// The viewport and scissor last set, in the target's top-down pixels.
+const DeviceViewportRecord& Device_Viewport();
+const DeviceViewportRecord& Device_Scissor();
+// The size of the bound target.
+void Device_TargetSize(int32_t* width, int32_t* height);
+// Binds a framebuffer object of the given size as the target (0: the back buffer); rectangles
+// and drawing follow its orientation.
+void Device_SetTarget(uint32_t framebuffer, int32_t width, int32_t height);
+
+void Device_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDepth, float maxDepth);
+void Device_SetScissorRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+// Reads a rectangle of the back buffer as RGBA8 rows, top row first (format 6), into a block
+// the caller frees with std::free; false when there is no device or the rectangle leaves it.
+bool Device_ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t** pixels,
+                           int32_t* format);
+int32_t Device_MapSurfaceFormat(int32_t surfaceFormat);
+bool Device_QueryFormatSupport(int32_t deviceFormat, uint32_t* supportBits);
+
+}  // namespace bw

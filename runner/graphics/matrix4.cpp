@@ -1,0 +1,150 @@
+#include "runner/graphics/matrix4.h"
+
+#include <cmath>
+
+namespace bw::matrix4_detail {
+
+struct Vec3 {
+  float x, y, z;
+};
+Vec3 Normalised(Vec3 v) {
+  const float inv = 1.0f / std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  return {v.x * inv, v.y * inv, v.z * inv};
+}
+Vec3 Cross(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+void Zero(Matrix4* out) {
+  for (float& v : out->m) v = 0.0f;
+}
+
+}  // namespace bw::matrix4_detail
+
+namespace Matrix4Detail = bw::matrix4_detail;
+
+void Matrix_Identity(Matrix4* out) {
+  Matrix4Detail::Zero(out);
+  out->m[0] = out->m[5] = out->m[10] = out->m[15] = 1.0f;
+}
+
+void Matrix_Multiply(Matrix4* out, const Matrix4* a, const Matrix4* b) {
+  const float* x = a->m;
+  const float* y = b->m;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      out->m[4 * i + j] = x[4 * i] * y[j] + x[4 * i + 1] * y[4 + j] + x[4 * i + 2] * y[8 + j] +
+                          x[4 * i + 3] * y[12 + j];
+    }
+  }
+}
+
+Matrix4* Matrix_Mul(Matrix4* out, const Matrix4* a, const Matrix4* b) {
+  Matrix_Multiply(out, a, b);
+  return out;
+}
+
+void Matrix_BuildLookAt(Matrix4* out, float fromX, float fromY, float fromZ, float toX, float toY,
+                        float toZ, float upX, float upY, float upZ) {
+  const Matrix4Detail::Vec3 from{fromX, fromY, fromZ};
+  const Matrix4Detail::Vec3 f = Matrix4Detail::Normalised({toX - fromX, toY - fromY, toZ - fromZ});
+  const Matrix4Detail::Vec3 u = Matrix4Detail::Normalised({upX, upY, upZ});
+  const Matrix4Detail::Vec3 s = Matrix4Detail::Normalised(Matrix4Detail::Cross(u, f));
+  const Matrix4Detail::Vec3 v = Matrix4Detail::Normalised(Matrix4Detail::Cross(f, s));
+  float* m = out->m;
+  m[0] = s.x, m[1] = v.x, m[2] = f.x, m[3] = 0.0f;
+  m[4] = s.y, m[5] = v.y, m[6] = f.y, m[7] = 0.0f;
+  m[8] = s.z, m[9] = v.z, m[10] = f.z, m[11] = 0.0f;
+  m[12] = -Matrix4Detail::Dot(s, from), m[13] = -Matrix4Detail::Dot(v, from), m[14] = -Matrix4Detail::Dot(f, from), m[15] = 1.0f;
+}
+
+void Matrix_BuildOrtho(Matrix4* out, float width, float height, float znear, float zfar) {
+  if (width == 0.0f || height == 0.0f || znear == zfar) {
+    Matrix_Identity(out);
+    return;
+  }
+  Matrix4Detail::Zero(out);
+  out->m[0] = 2.0f / width;
+  out->m[5] = 2.0f / height;
+  out->m[10] = 1.0f / (zfar - znear);
+  out->m[14] = znear / (znear - zfar);
+  out->m[15] = 1.0f;
+}
+
+void Matrix_BuildPerspective(Matrix4* out, float width, float height, float znear, float zfar) {
+  if (width == 0.0f || height == 0.0f || znear == zfar) {
+    Matrix_Identity(out);
+    return;
+  }
+  Matrix4Detail::Zero(out);
+  out->m[0] = 2.0f * znear / width;
+  out->m[5] = 2.0f * znear / height;
+  out->m[10] = zfar / (zfar - znear);
+  out->m[11] = 1.0f;
+  out->m[14] = -znear * zfar / (zfar - znear);
+}
+
+void Matrix_BuildPerspectiveFov(Matrix4* out, float fovRadians, float aspect, float znear,
+                                float zfar) {
+  if (fovRadians == 0.0f || aspect == 0.0f || znear == zfar) {
+    Matrix_Identity(out);
+    return;
+  }
+  Matrix4Detail::Zero(out);
+  const float ys = 1.0f / std::tan(fovRadians * 0.5f);
+  out->m[5] = ys;
+  out->m[0] = ys / aspect;
+  out->m[10] = zfar / (zfar - znear);
+  out->m[11] = 1.0f;
+  out->m[14] = -znear * zfar / (zfar - znear);
+}
+
+void Matrix_BuildRotationZ(Matrix4* out, float degrees) {
+  const float a = degrees * 0.017453292f;
+  const float c = std::cos(a), s = std::sin(a);
+  Matrix_Identity(out);
+  out->m[0] = c, out->m[1] = -s;
+  out->m[4] = s, out->m[5] = c;
+}
+
+bool Matrix_Invert(Matrix4* mat) {
+  const float* m = mat->m;
+  float inv[16];
+  inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] +
+           m[9] * m[7] * m[14] + m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
+  inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] -
+           m[8] * m[7] * m[14] - m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
+  inv[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] +
+           m[8] * m[7] * m[13] + m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
+  inv[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] -
+            m[8] * m[6] * m[13] - m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
+  inv[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] -
+           m[9] * m[3] * m[14] - m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
+  inv[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] +
+           m[8] * m[3] * m[14] + m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
+  inv[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] -
+           m[8] * m[3] * m[13] - m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
+  inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] +
+            m[8] * m[2] * m[13] + m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
+  inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] +
+           m[5] * m[3] * m[14] + m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
+  inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] -
+           m[4] * m[3] * m[14] - m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
+  inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] +
+            m[4] * m[3] * m[13] + m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
+  inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] -
+            m[4] * m[2] * m[13] - m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
+  inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] -
+           m[5] * m[3] * m[10] - m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
+  inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] +
+           m[4] * m[3] * m[10] + m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
+  inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] -
+            m[4] * m[3] * m[9] - m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
+  inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] +
+            m[4] * m[2] * m[9] + m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
+  const float det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
+  if (det == 0.0f) return false;
+  const float r = 1.0f / det;
+  for (int i = 0; i < 16; ++i) mat->m[i] = inv[i] * r;
+  return true;
+}

@@ -1,0 +1,480 @@
+#include "runner/graphics/vertex_batch.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/gl_device.h"
+#include "runner/graphics/builtin_programs.h"
+#include "runner/graphics/device_state.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/texture_binding_standin.h"
+#include "runner/graphics/vertex_format.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::vertex_batch_detail {
+
+struct Batch {
+  int32_t type = -1;
+  GPUTexture* texture = nullptr;
+  uint32_t format = 0;
+  int32_t stride = 0;
+  int32_t count = 0;
+  uint8_t* data = nullptr;
+  int32_t size = 0;
+  int32_t capacity = 0;
+  bool breakNext = true;
+};
+Batch g_batch;
+
+struct Ring {
+  Graphics::DeviceVertexBuffer* first = nullptr;
+  Graphics::DeviceVertexBuffer* last = nullptr;
+  Graphics::DeviceVertexBuffer* current = nullptr;
+  int32_t count = 0;
+};
+Ring g_ring;
+uint64_t g_frame = 1;
+int32_t g_frameBatches = 0;
+int32_t g_flushCalls = 0;
+int32_t g_baseStage = 0;
+bool g_viewProjChanged = true;
+bool g_flipped = false;
+
+// view, projection, world, world-view, world-view-projection
+Matrix4 g_matrices[5] = {
+    {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}, {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+    {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}, {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+    {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
+
+// Device programs and the input bound last (re-pointing attributes only when it changes).
+// Each built-in program twice: [0] whole, [1] without fog and alpha test, drawn while both are
+// off (the same result, and a much cheaper pixel program for the rasteriser).
+uint32_t g_programs[2][kBuiltinProgramCount] = {};
+uint32_t g_targetBlock = 0;
+uint32_t g_boundBuffer = 0;
+uint32_t g_boundFormat = 0;
+uint32_t g_boundProgram = 0;
+
+int32_t StrideOf(uint32_t format) {
+  if (format & kVertexFormatIdBit) {
+    const VertexFormat* f = VertexFormat_Get(format);
+    if (f == nullptr) {
+      bw::MainConsole_Printf("Invalid vertex format: 0x%x\n", format);
+      return 1;
+    }
+    return f->stride;
+  }
+  return static_cast<int32_t>(format);
+}
+
+int32_t NextPowerOfTwo(int64_t n) {
+  int64_t p = 1;
+  while (p < n) p <<= 1;
+  return static_cast<int32_t>(p);
+}
+
+Graphics::DeviceVertexBuffer* ChooseRecord(int32_t bytes, int32_t stride, int32_t* offset) {
+  Ring& r = g_ring;
+  if (r.current != nullptr) {
+    int32_t at = (r.current->used + stride - 1) / stride * stride;
+    if (at + bytes <= r.current->size) {
+      *offset = at;
+      return r.current;
+    }
+    Graphics::DeviceVertexBuffer* p = r.current;
+    for (int32_t i = 0; i < r.count; ++i) {
+      p = p->next != nullptr ? p->next : r.first;
+      if (p->size >= bytes && p->lastFrame < g_frame) {
+        p->used = 0;
+        r.current = p;
+        *offset = 0;
+        return p;
+      }
+    }
+  }
+  auto* rec = new Graphics::DeviceVertexBuffer();
+  int32_t size = std::max(bytes, Graphics::GetMaxBatchBytes());
+  size = size / stride * stride;
+  rec->usage = 2;
+  rec->format = g_batch.format;
+  rec->stride = stride;
+  rec->size = size;
+  rec->buffer = bw::GlDevice_CreateBuffer(0, size, true, nullptr);
+  if (r.last != nullptr) r.last->next = rec;
+  else r.first = rec;
+  r.last = rec;
+  ++r.count;
+  r.current = rec;
+  *offset = 0;
+  return rec;
+}
+
+// The attribute list of a built-in layout.
+int32_t BuiltinLayout(uint32_t format, bw::GlVertexAttrib* out) {
+  using bw::GlVertexAttrib;
+  switch (format) {
+    case 16:
+      out[0] = {bw::kGlPosition, 3, 0};
+      out[1] = {bw::kGlColour, 5, 12};
+      return 2;
+    case 24:
+      out[0] = {bw::kGlTexcoord, 2, 0};
+      out[1] = {bw::kGlColour, 5, 8};
+      out[2] = {bw::kGlPosition, 3, 12};
+      return 3;
+    default:
+      out[0] = {bw::kGlPosition, 3, 0};
+      out[1] = {bw::kGlNormal, 3, 12};
+      out[2] = {bw::kGlColour, 5, 24};
+      out[3] = {bw::kGlTexcoord, 2, 28};
+      return 4;
+  }
+}
+
+// The attributes of a script format that the program reads: for each input (usage, index 0) the
+// format's first element of that usage.
+int32_t FormatLayout(const VertexFormat& f, int32_t program, bw::GlVertexAttrib* out) {
+  static const int32_t kInputs[kBuiltinProgramCount][5] = {
+      {1, 2, 0}, {1, 2, 4, 0}, {1, 3, 2, 4, 0}, {1, 3, 2, 4, 0}};
+  int32_t n = 0;
+  for (const int32_t* u = kInputs[program]; *u != 0; ++u) {
+    for (int32_t i = 0; i < f.elementCount; ++i) {
+      if (f.inputs[i].usage == *u && f.inputs[i].semanticIndex == 0) {
+        int32_t loc = *u == 1 ? bw::kGlPosition : *u == 2 ? bw::kGlColour : *u == 3 ? bw::kGlNormal : bw::kGlTexcoord;
+        out[n++] = {loc, f.elements[i].type, f.elements[i].offset};
+        break;
+      }
+    }
+  }
+  return n;
+}
+
+void UploadTargetBlock() {
+  const float flip[4] = {g_flipped ? -1.0f : 1.0f, 0, 0, 0};
+  if (g_targetBlock == 0) g_targetBlock = bw::GlDevice_CreateBuffer(1, 16, false, flip);
+  else bw::GlDevice_UpdateBuffer(1, g_targetBlock, 0, 16, flip);
+  bw::GlDevice_BindUniformBuffer(kBindingTarget, g_targetBlock);
+}
+
+}  // namespace bw::vertex_batch_detail
+
+namespace VertexBatchDetail = bw::vertex_batch_detail;
+
+namespace Graphics {
+
+void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n) {
+  VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
+  const int32_t old = b.count;
+  int32_t keep;
+  if (texture == b.texture && type == b.type && format == b.format &&
+      RenderStates().anyDirty == 0 && !b.breakNext && old + n <= b.capacity) {
+    keep = old;
+  } else {
+    FlushBatch();
+    b.type = type;
+    b.texture = texture;
+    b.format = format;
+    b.stride = VertexBatchDetail::StrideOf(format);
+    b.breakNext = type == 3 || type == 5 || type == 6;
+    keep = old + n > b.capacity ? old : 0;
+    if (keep + n > GetMaxBatchVerts()) keep = 0;
+  }
+  const int64_t need = static_cast<int64_t>(keep + n) * b.stride;
+  if (need > b.size) {
+    const int32_t size = VertexBatchDetail::NextPowerOfTwo(need);
+    b.data = static_cast<uint8_t*>(std::realloc(b.data, static_cast<size_t>(size)));
+    b.size = size;
+  }
+  if (b.stride > 0) b.capacity = b.size / b.stride;
+  uint8_t* at = b.data + static_cast<int64_t>(b.count) * b.stride;
+  b.count += n;
+  return at;
+}
+
+void UnallocVerts(int32_t n) { VertexBatchDetail::g_batch.count -= n; }
+
+void FlushBatch() {
+  ++VertexBatchDetail::g_flushCalls;
+  VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
+  if (b.type == -1) {
+    RenderStates().ApplyDirty();
+    return;
+  }
+  int32_t n = b.count;
+  int32_t type = b.type;
+  if (type == 6) {
+    type = 4;
+    n = b.count >= 3 ? (b.count - 2) * 3 : 0;
+  }
+  const int32_t stride = b.stride;
+  const int32_t bytes = n * stride;
+  if (n > 0 && stride > 0 && bw::Device_Exists()) {
+    int32_t offset = 0;
+    DeviceVertexBuffer* rec = VertexBatchDetail::ChooseRecord(bytes, stride, &offset);
+    auto* dst = static_cast<uint8_t*>(bw::GlDevice_MapVertexBuffer(rec->buffer, offset, bytes, offset == 0));
+    rec->lastFrame = VertexBatchDetail::g_frame;
+    if (dst != nullptr) {
+      if (b.type == 6) {
+        for (int32_t i = 1; i + 1 < b.count; ++i) {
+          std::memcpy(dst, b.data, static_cast<size_t>(stride));
+          std::memcpy(dst + stride, b.data + static_cast<int64_t>(i) * stride, static_cast<size_t>(stride) * 2);
+          dst += 3 * stride;
+        }
+      } else {
+        std::memcpy(dst, b.data, static_cast<size_t>(bytes));
+      }
+    }
+    bw::GlDevice_UnmapVertexBuffer();
+    SetTexture(VertexBatchDetail::g_baseStage, b.texture);
+    DrawPrimitives(type, n, offset, b.format, rec->buffer);
+    rec->used = offset + bytes;
+  }
+  ++VertexBatchDetail::g_frameBatches;
+  b.count = 0;
+  b.type = -1;
+  b.breakNext = true;
+  RenderStates().ApplyDirty();
+}
+
+void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, uint32_t buffer) {
+  const int32_t stride = VertexBatchDetail::StrideOf(format);
+  bw::GlVertexAttrib attribs[8];
+  int32_t count = 0;
+  int32_t program = kProgramPositionColour;
+  uint32_t layoutKey = format;
+  if (format & kVertexFormatIdBit) {
+    const VertexFormat* f = VertexFormat_Get(format);
+    const uint32_t mask = f != nullptr ? f->usageMask : 0;
+    if (mask == 6) program = kProgramPositionColour;
+    else if (mask == 22) program = kProgramTextured;
+    else if (mask == 30) program = D3DState_LightingSelector() ? kProgramNormalLit : kProgramNormalUnlit;
+    else if (f != nullptr && (mask & 6) == 6) program = kProgramPositionColour;
+    else f = nullptr;
+    if (f != nullptr) count = VertexBatchDetail::FormatLayout(*f, program, attribs);
+    else count = VertexBatchDetail::BuiltinLayout(36, attribs), layoutKey = 36;
+  } else {
+    switch (format) {
+      case 16: program = kProgramPositionColour; break;
+      case 24: program = kProgramTextured; break;
+      case 36: program = D3DState_LightingSelector() ? kProgramNormalLit : kProgramNormalUnlit; break;
+      default: layoutKey = 36; break;
+    }
+    count = VertexBatchDetail::BuiltinLayout(layoutKey, attribs);
+  }
+  if (count == 0 || stride <= 0) {
+    bw::MainConsole_Printf("Draw failed due to invalid input layout\n");
+    return;
+  }
+  // Ring offsets are whole vertices, so the input is pointed at the buffer's start once and the
+  // draw starts at the vertex the offset names.
+  if (buffer != VertexBatchDetail::g_boundBuffer || layoutKey != VertexBatchDetail::g_boundFormat || program != static_cast<int32_t>(VertexBatchDetail::g_boundProgram)) {
+    bw::GlDevice_SetVertexInput(buffer, attribs, count, stride);
+    VertexBatchDetail::g_boundBuffer = buffer;
+    VertexBatchDetail::g_boundFormat = layoutKey;
+    VertexBatchDetail::g_boundProgram = static_cast<uint32_t>(program);
+  }
+  const D3DStateDesc& desc = D3DState_Desc();
+  const int32_t plain = desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
+  bw::GlDevice_UseProgram(VertexBatchDetail::g_programs[plain][program]);
+  StateManager::Apply(true);
+  bw::GlDevice_Draw(type, offset / stride, n);
+}
+
+void DrawFrozenBuffer(int32_t type, int32_t n, int32_t offset, uint32_t format, GPUTexture* texture,
+                      DeviceVertexBuffer* record) {
+  if (record == nullptr) return;
+  FlushBatch();
+  if (!bw::Device_Exists()) return;
+  SetTexture(VertexBatchDetail::g_baseStage, texture);
+  DrawPrimitives(type, n, offset, format, record->buffer);
+  ++VertexBatchDetail::g_frameBatches;
+}
+
+bool DeviceVertexBuffer::Create(uint32_t fmt, int32_t count, int32_t flags) {
+  format = fmt;
+  stride = VertexBatchDetail::StrideOf(fmt);
+  usage = flags;
+  size = count * stride;
+  if (bw::Device_Exists()) buffer = bw::GlDevice_CreateBuffer(0, size, (flags & 2) != 0, nullptr);
+  return true;
+}
+
+void DeviceVertexBuffer::Upload(const void* data, int32_t length) {
+  if (buffer == 0) return;
+  bw::GlDevice_UpdateBuffer(0, buffer, 0, std::min(length, size), data);
+}
+
+void DeviceVertexBuffer::Release() {
+  if (buffer == VertexBatchDetail::g_boundBuffer) VertexBatchDetail::g_boundBuffer = 0;
+  bw::GlDevice_DeleteBuffer(buffer);
+  buffer = 0;
+}
+
+void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
+  if (!bw::Device_Exists() || flags == 0) return;
+  int32_t tw = 0, th = 0;
+  bw::Device_TargetSize(&tw, &th);
+  const bw::DeviceViewportRecord& vp = bw::Device_Viewport();
+  if (vp.x == 0 && vp.y == 0 && vp.w == tw && vp.h == th) {
+    const float rgba[4] = {(colour & 0xff) / 255.0f, ((colour >> 8) & 0xff) / 255.0f,
+                           ((colour >> 16) & 0xff) / 255.0f, ((colour >> 24) & 0xff) / 255.0f};
+    D3DState_Save();
+    bw::GlDevice_Clear(flags, rgba, depth, stencil);
+    D3DState_Restore();
+    return;
+  }
+  // Part of the target: a quad over the viewport with the states of a clear.
+  Matrix4 view, proj, world, identity;
+  GetMatrix(0, &view);
+  GetMatrix(1, &proj);
+  GetMatrix(2, &world);
+  Matrix_Identity(&identity);
+  SetMatrix(2, &identity);
+  SetMatrix(0, &identity);
+  SetMatrix(1, &identity);
+  D3DState_Save();
+  D3DState_SetRenderState(kRsCullMode, 0);
+  D3DState_SetRenderState(kRsAlphaTestEnable, 0);
+  D3DState_SetRenderState(kRsBlendEnable, 0);
+  D3DState_SetRenderState(kRsColorWriteEnable, (flags & 1) ? 15 : 0);
+  if (flags & 2) {
+    D3DState_SetRenderState(kRsZTestEnable, 1);
+    D3DState_SetRenderState(kRsZFunc, 8);
+    D3DState_SetRenderState(kRsZWriteEnable, 1);
+  } else {
+    D3DState_SetRenderState(kRsZTestEnable, 0);
+  }
+  if (flags & 4) {
+    D3DState_SetRenderState(kRsStencilEnable, 1);
+    D3DState_SetRenderState(kRsStencilFunc, 8);
+    D3DState_SetRenderState(kRsStencilReadMask, -1);
+    D3DState_SetRenderState(kRsStencilWriteMask, -1);
+    D3DState_SetRenderState(kRsStencilPass, 3);
+    D3DState_SetRenderState(kRsStencilRef, stencil);
+  } else {
+    D3DState_SetRenderState(kRsStencilEnable, 0);
+  }
+  struct V {
+    float x, y, z;
+    uint32_t c;
+  };
+  auto* v = static_cast<V*>(AllocVerts(5, nullptr, kFormatColour, 4));
+  v[0] = {-1, -1, depth, colour};
+  v[1] = {-1, 1, depth, colour};
+  v[2] = {1, -1, depth, colour};
+  v[3] = {1, 1, depth, colour};
+  FlushBatch();
+  SetMatrix(2, &world);
+  SetMatrix(0, &view);
+  SetMatrix(1, &proj);
+  D3DState_Restore();
+}
+
+void GetMatrix(int32_t kind, Matrix4* out) {
+  if (kind < 0 || kind > 4) return;
+  *out = VertexBatchDetail::g_matrices[kind];
+}
+
+void SetMatrix(int32_t kind, const Matrix4* m) {
+  if (!bw::Device_Exists() || kind < 0 || kind > 2) return;
+  FlushBatch();
+  Matrix4* mats = VertexBatchDetail::g_matrices;
+  mats[kind] = *m;
+  Matrix_Multiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
+  Matrix_Multiply(&mats[kMatrixWorldViewProjection], &mats[kMatrixWorldView], &mats[kMatrixProjection]);
+  StateManager::DirtyFlags() |= kDirtyMatrices;
+  if (kind == kMatrixView || kind == kMatrixProjection) VertexBatchDetail::g_viewProjChanged = true;
+}
+
+void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* projection) {
+  if (!bw::Device_Exists()) return;
+  FlushBatch();
+  Matrix4* mats = VertexBatchDetail::g_matrices;
+  if (world != nullptr) mats[kMatrixWorld] = *world;
+  if (view != nullptr) mats[kMatrixView] = *view;
+  if (projection != nullptr) mats[kMatrixProjection] = *projection;
+  if (view != nullptr || projection != nullptr) VertexBatchDetail::g_viewProjChanged = true;
+  if (world != nullptr || view != nullptr) {
+    Matrix_Multiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
+  }
+  Matrix_Multiply(&mats[kMatrixWorldViewProjection], &mats[kMatrixWorldView], &mats[kMatrixProjection]);
+  StateManager::DirtyFlags() |= kDirtyMatrices;
+}
+
+void EndFrameBatch() {
+  ++VertexBatchDetail::g_frame;
+  VertexBatchDetail::g_batch.type = -1;
+  VertexBatchDetail::g_batch.count = 0;
+}
+
+void InitVertexBuilder() {
+  ShutdownVertexBuilder();
+  for (int32_t variant = 0; variant < 2; ++variant) {
+    for (int32_t p = 0; p < kBuiltinProgramCount; ++p) {
+      const BuiltinProgramText& text = BuiltinProgram_Text(static_cast<BuiltinProgram>(p));
+      std::string vertex = text.vertex, fragment = text.fragment;
+      if (variant == 1) {
+        // After the version line, which must come first.
+        vertex.insert(vertex.find('\n') + 1, "#define BW_PLAIN 1\n");
+        fragment.insert(fragment.find('\n') + 1, "#define BW_PLAIN 1\n");
+      }
+      std::string error;
+      const uint32_t name = bw::GlDevice_CreateProgram(vertex.c_str(), fragment.c_str(), &error, nullptr);
+      if (name == 0) {
+        bw::MainConsole_Printf("Built-in program %d failed: %s\n", p, error.c_str());
+        continue;
+      }
+      bw::GlDevice_BindBlock(name, "ModelViewProjectionConstantBuffer", kBindingMatrices);
+      bw::GlDevice_BindBlock(name, "MaterialConstantBuffer", kBindingVertexMaterial);
+      bw::GlDevice_BindBlock(name, "LightingConstantBuffer", kBindingLights);
+      bw::GlDevice_BindBlock(name, "PixelMaterialConstantBuffer", kBindingPixelMaterial);
+      bw::GlDevice_BindBlock(name, "DeviceTarget", kBindingTarget);
+      bw::GlDevice_SetSamplerUnit(name, "simpleTexture", 0);
+      VertexBatchDetail::g_programs[variant][p] = name;
+    }
+  }
+  VertexBatchDetail::UploadTargetBlock();
+}
+
+void ShutdownVertexBuilder() {
+  VertexBatchDetail::Ring& r = VertexBatchDetail::g_ring;
+  for (DeviceVertexBuffer* p = r.first; p != nullptr;) {
+    DeviceVertexBuffer* next = p->next;
+    p->Release();
+    delete p;
+    p = next;
+  }
+  r = VertexBatchDetail::Ring{};
+  for (auto& variant : VertexBatchDetail::g_programs) {
+    for (uint32_t& p : variant) {
+      bw::GlDevice_DeleteProgram(p);
+      p = 0;
+    }
+  }
+  bw::GlDevice_DeleteBuffer(VertexBatchDetail::g_targetBlock);
+  VertexBatchDetail::g_targetBlock = 0;
+  VertexBatchDetail::g_boundBuffer = 0;
+  VertexBatchDetail::g_boundFormat = 0;
+}
+
+int32_t& BaseTextureStage() { return VertexBatchDetail::g_baseStage; }
+int32_t& FrameBatchCount() { return VertexBatchDetail::g_frameBatches; }
+bool& ViewOrProjectionChanged() { return VertexBatchDetail::g_viewProjChanged; }
+bool TargetIsFlipped() { return VertexBatchDetail::g_flipped; }
+void SetTargetFlipped(bool flipped) {
+  if (flipped == VertexBatchDetail::g_flipped) return;
+  FlushBatch();
+  VertexBatchDetail::g_flipped = flipped;
+  StateManager::DirtyFlags() |= kDirtyRasterizer;
+  if (bw::Device_Exists()) VertexBatchDetail::UploadTargetBlock();
+}
+
+}  // namespace Graphics
+
+namespace bw {
+int32_t& VertexBatch_FlushCount() { return VertexBatchDetail::g_flushCalls; }
+int32_t VertexBatch_RingCount() { return VertexBatchDetail::g_ring.count; }
+}  // namespace bw

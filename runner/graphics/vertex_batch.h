@@ -1,0 +1,72 @@
+#pragma once
+// The vertex batch: every draw asks for room for its vertices, writes them, and leaves it to the
+// batch to send them. Consecutive requests of the same primitive type, texture and vertex format
+// share one device draw; a flush copies the vertices into a ring of dynamic device buffers. Also
+// the draw routine, the clear of the bound targets, and the world, view and projection matrices.
+
+#include <cstdint>
+
+#include "runner/graphics/matrix4.h"
+
+struct GPUTexture;
+
+// Primitive codes: 1 points, 2 lines, 3 line strip, 4 triangles, 5 triangle strip, 6 fan.
+namespace Graphics {
+
+// Built-in vertex layouts named by stride.
+constexpr uint32_t kFormatColour = 16;    // x, y, z, colour
+constexpr uint32_t kFormatTextured = 24;  // u, v, colour, x, y, z
+constexpr uint32_t kFormatLit = 36;       // x, y, z, nx, ny, nz, colour, u, v
+
+struct DeviceVertexBuffer {
+  DeviceVertexBuffer* next = nullptr;
+  int32_t usage = 0;  // 2 dynamic, 0 default
+  uint32_t buffer = 0;
+  uint32_t format = 0;
+  int32_t stride = 0;
+  int32_t used = 0;
+  int32_t size = 0;
+  uint64_t lastFrame = 0;
+
+  bool Create(uint32_t format, int32_t count, int32_t flags);
+  void Upload(const void* data, int32_t length);
+  void Release();
+};
+
+// Room for n vertices; valid until the next request or flush.
+void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t count);
+void UnallocVerts(int32_t count);
+inline int32_t GetMaxBatchVerts() { return 16384; }
+inline int32_t GetMaxBatchBytes() { return 0x90000; }
+void FlushBatch();
+void DrawPrimitives(int32_t type, int32_t count, int32_t byteOffset, uint32_t format,
+                    uint32_t buffer);
+void DrawFrozenBuffer(int32_t type, int32_t count, int32_t byteOffset, uint32_t format,
+                      GPUTexture* texture, DeviceVertexBuffer* record);
+// flags: 1 colour, 2 depth, 4 stencil; the colour word has red in its low byte.
+void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags);
+// Kinds 0-4 (view, projection, world, world-view, world-view-projection).
+void GetMatrix(int32_t kind, Matrix4* out);
+void SetMatrix(int32_t kind, const Matrix4* m);
+void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* projection);
+void EndFrameBatch();
+void InitVertexBuilder();
+void ShutdownVertexBuilder();
+// The texture stage a user shader reads its base texture from (0 without one).
+int32_t& BaseTextureStage();
+// Draws this frame (flushes with vertices and frozen-buffer draws); reset by the debug overlay.
+int32_t& FrameBatchCount();
+// Set by the view and projection setters; cleared when the frustum is recomputed.
+bool& ViewOrProjectionChanged();
+// Whether the bound target is drawn upside down (framebuffer objects keep rows bottom-up).
+bool TargetIsFlipped();
+void SetTargetFlipped(bool flipped);
+
+}  // namespace Graphics
+
+namespace bw {
+// Calls to Graphics::FlushBatch (test support).
+int32_t& VertexBatch_FlushCount();
+// The ring's record count (test support).
+int32_t VertexBatch_RingCount();
+}  // namespace bw

@@ -1,0 +1,89 @@
+#include "runner/graphics/vertex_format.h"
+
+#include <memory>
+#include <vector>
+
+namespace bw::vertex_format_detail {
+
+// 128 chained buckets keyed by the id's low bits; entries appended at a bucket's tail.
+struct Table {
+  std::vector<std::unique_ptr<VertexFormat>> buckets[128];
+  VertexFormat* last = nullptr;
+};
+Table& Formats() {
+  static Table table;
+  return table;
+}
+
+}  // namespace bw::vertex_format_detail
+
+namespace VertexFormatDetail = bw::vertex_format_detail;
+
+VertexFormat* VertexFormat_Get(uint32_t id) {
+  VertexFormatDetail::Table& t = VertexFormatDetail::Formats();
+  if (t.last != nullptr && t.last->id == id) return t.last;
+  for (auto& f : t.buckets[id & 127]) {
+    if (f->id == id) {
+      t.last = f.get();
+      return t.last;
+    }
+  }
+  t.last = nullptr;
+  return nullptr;
+}
+
+int32_t VertexFormat_ElementSize(int32_t type) {
+  switch (type) {
+    case 1: return 4;
+    case 2: return 8;
+    case 3: return 12;
+    case 4: return 16;
+    case 5: case 6: return 4;
+    default: return 0;
+  }
+}
+
+int32_t VertexFormat_ComponentCount(int32_t type) {
+  switch (type) {
+    case 1: case 2: case 3: case 4: return type;
+    case 5: case 6: return 1;
+    default: return 0;
+  }
+}
+
+int32_t VertexFormat_ComponentSize(int32_t type) { return type >= 1 && type <= 6 ? 4 : 0; }
+
+bool VertexFormat_Equal(const VertexFormat& a, const VertexFormat& b) {
+  if (a.elementCount != b.elementCount) return false;
+  for (int32_t i = 0; i < a.elementCount; ++i) {
+    const VertexFormatElement& x = a.elements[i];
+    const VertexFormatElement& y = b.elements[i];
+    if (x.offset != y.offset || x.type != y.type || x.usage != y.usage || x.bit != y.bit) return false;
+  }
+  return true;
+}
+
+namespace bw {
+// Puts an ended format into the table (the builder's work).
+void VertexFormat_Insert(std::unique_ptr<VertexFormat> format) {
+  VertexFormatDetail::Formats().buckets[format->id & 127].push_back(std::move(format));
+}
+bool VertexFormat_Remove(uint32_t id) {
+  VertexFormatDetail::Table& t = VertexFormatDetail::Formats();
+  auto& bucket = t.buckets[id & 127];
+  for (auto it = bucket.begin(); it != bucket.end(); ++it) {
+    if ((*it)->id == id) {
+      if (t.last == it->get()) t.last = nullptr;
+      bucket.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace bw
+
+void VertexFormats_Free() {
+  VertexFormatDetail::Table& t = VertexFormatDetail::Formats();
+  for (auto& b : t.buckets) b.clear();
+  t.last = nullptr;
+}

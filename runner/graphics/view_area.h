@@ -1,0 +1,29 @@
+#pragma once
+// The rectangle of the room the current camera shows (the view area), the axis-aligned culling
+// rectangle around it that tile, layer and sprite drawing skip against, and the view frustum,
+// derived on demand from the view and projection matrices.
+
+#include "runner/graphics/matrix4.h"
+
+struct ViewCullRectangle {
+  float left, top, right, bottom;
+};
+extern ViewCullRectangle ViewCullRect;
+
+struct ViewArea {
+  float x, y, width, height, angle;
+};
+const ViewArea& GR_GetViewArea();
+
+void GR_SetViewArea(float x, float y, float width, float height, float angle);
+// The view area of arbitrary camera matrices; the inverses may be null.
+void GR_SetViewAreaFromMatrices(const Matrix4* view, const Matrix4* projection,
+                                const Matrix4* inverseView, const Matrix4* inverseViewProjection);
+void GR_SetViewCullRect(float x, float y, float width, float height, float angle);
+
+// Six planes (nx, ny, nz, w): left, right, top, bottom, near, far.
+struct Frustum {
+  float planes[6][4];
+};
+const Frustum& GR_GetFrustum();
+void Frustum_FromMatrix(Frustum* frustum, const Matrix4* m);
