@@ -1,6 +1,7 @@
 // CDS_List (see ds_list.h).
 #include "runner/builtins/ds_list.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -43,7 +44,7 @@ void CDS_List::GrowTo(int32_t capacity) {
   capacity_ = capacity;
 }
 
-void CDS_List::Add(const RValue* value) {
+void CDS_List::AddSlow(const RValue* value) {
   if (count_ >= capacity_) {
     const int32_t step = capacity_ / 8 > 16 ? capacity_ / 8 : 16;
     GrowTo(count_ + step);
@@ -103,6 +104,16 @@ int32_t CDS_List::FindIndex(const RValue* value) const {
 }
 
 void CDS_List::Sort(bool ascending) {
+  // Plain reals with no NaN sort by value: an order by < is also an order within the precision
+  // (items closer than the precision may come in any order).
+  bool plainReals = true;
+  for (int32_t i = 0; i < count_ && plainReals; ++i)
+    plainReals = items_[i].kind == KIND_REAL && items_[i].real == items_[i].real;
+  if (plainReals) {
+    if (ascending) std::sort(items_, items_ + count_, [](const RValue& a, const RValue& b) { return a.real < b.real; });
+    else std::sort(items_, items_ + count_, [](const RValue& a, const RValue& b) { return a.real > b.real; });
+    return;
+  }
   const double eps = bw::DsPrecision();
   auto compare = [eps](const RValue& a, const RValue& b) {
     if (a.kind == KIND_REAL && b.kind == KIND_REAL) return bw::CompareReals(a.real, b.real, eps);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "runner/builtins/ds_store.h"
+#include "runner/value/rvalue_copy.h"
 
 class CDS_List {
  public:
@@ -14,7 +15,14 @@ class CDS_List {
   CDS_List(const CDS_List&) = delete;
   CDS_List& operator=(const CDS_List&) = delete;
 
-  void Add(const RValue* value);
+  void Add(const RValue* value) {
+    // Numbers and other values without references are plain 16-byte copies.
+    if (count_ < capacity_ && !bw::KindNeedsSlowCopy(value->kind)) {
+      items_[count_++] = *value;
+      return;
+    }
+    AddSlow(value);
+  }
   // Ignored for index < 0 or index > count.
   void Insert(int32_t index, const RValue* value);
   // Ignored outside 0 to count - 1.
@@ -49,6 +57,7 @@ class CDS_List {
   bool clearing = false;  // a Clear or destruction is under way
 
  private:
+  void AddSlow(const RValue* value);
   void GrowTo(int32_t capacity);
 
   int32_t count_ = 0;

@@ -16,11 +16,10 @@ struct DsMapEntry {
   RValue value;
 };
 
-// One entry in its bucket chain and in the lookup index.
+// One entry in its bucket chain.
 struct ChainedHashNode {
   ChainedHashNode* prev;
   ChainedHashNode* next;
-  ChainedHashNode* indexNext;
   uint32_t hash;
   DsMapEntry entry;
 };
@@ -30,32 +29,56 @@ struct ChainedHash {
     ChainedHashNode* head;
     ChainedHashNode* tail;
   };
+  // The lookup index: open addressing by the whole hash (linear probing, no tombstones), so a
+  // lookup compares hashes in one run of slots and touches a node only on a hash match.
+  struct IndexSlot {
+    ChainedHashNode* node;
+    uint32_t hash;
+  };
   Bucket* buckets = nullptr;
   int32_t mask = 0;
   int32_t bucketCount = 0;
   int32_t count = 0;
-  ChainedHashNode** index = nullptr;  // power-of-two chains of nodes by whole hash
+  IndexSlot* index = nullptr;
   uint32_t indexMask = 0;
+  uint32_t indexShift = 0;  // 32 - log2(slots)
+
+  // A hash's first slot: the top bits of a multiplicative mix, since CRC-32 is linear and keys
+  // that differ in a few bits would otherwise crowd neighbouring slots.
+  uint32_t Home(uint32_t hash) const { return (hash * 2654435769u) >> indexShift; }
 
   explicit ChainedHash(int32_t buckets);
   ~ChainedHash();
   ChainedHash(const ChainedHash&) = delete;
   ChainedHash& operator=(const ChainedHash&) = delete;
 
-  // Appends a new node holding copies... the entry is built by the caller in the returned node.
+  // A new node appended to the hash's bucket; the caller fills its entry.
   ChainedHashNode* Insert(uint32_t hash);
+  // Takes the node out of its bucket and the index; FreeNode gives its memory back.
   void Unlink(ChainedHashNode* node);
-  // Every node freed; disposal 1 releases key and value first.
+  void FreeNode(ChainedHashNode* node);
+  // Every node freed; disposal 1 and 3 release key and value first.
   void Clear(int disposal);
   // The first node in chain order whose key equals key (hash already computed).
   ChainedHashNode* Find(uint32_t hash, const RValue* key) const;
   ChainedHashNode* First() const;
   ChainedHashNode* Last() const;
   ChainedHashNode* After(const ChainedHashNode* node) const;
+  // Calls fn for every live node in memory order (not the iteration order).
+  template <class Fn>
+  void ForEachNode(Fn fn) const;
 
  private:
   void GrowIndex();
-  void IndexAdd(ChainedHashNode* node);
+  void IndexAdd(ChainedHashNode* node, uint32_t hash);
+  ChainedHashNode* AllocNode();
+
+  // Nodes come from blocks the map owns; freed nodes wait in a list for reuse.
+  struct NodeBlock;
+  NodeBlock* blocks_ = nullptr;
+  ChainedHashNode* freeNodes_ = nullptr;
+  int32_t blockUsed_ = 0;
+  int32_t blockSize_ = 0;
 };
 
 uint32_t DsMap_KeyHash(const RValue* key);
