@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "runner/io/json_convert.h"
-#include "runner/builtins/data_structures_standin.h"
+#include "runner/builtins/ds_map.h"
+#include "runner/builtins/ds_services.h"
 #include "runner/main/main_loop.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/rvalue_copy.h"

@@ -50,7 +50,10 @@ function(bw_bench_program)
     return()
   endif()
   add_executable(bw_bench ${benches})
-  target_link_libraries(bw_bench PRIVATE bw_game bw_datawin benchmark::benchmark benchmark::benchmark_main)
+  # Lua 5.4 is the peer of the container benchmarks (its tables, through the C interface).
+  pkg_check_modules(BW_BENCH_LUA REQUIRED IMPORTED_TARGET lua5.4)
+  target_link_libraries(bw_bench PRIVATE bw_game bw_datawin benchmark::benchmark benchmark::benchmark_main
+    PkgConfig::BW_BENCH_LUA)
   bw_warnings(bw_bench)
 endfunction()
 

@@ -9,7 +9,9 @@
 
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/json_convert.h"
-#include "runner/builtins/data_structures_standin.h"
+#include "runner/builtins/ds_list.h"
+#include "runner/builtins/ds_map.h"
+#include "runner/builtins/ds_services.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::json_ds_test {
@@ -34,7 +36,8 @@ std::string Encode(int32_t map, bool pretty = false) {
 
 const RValue* Member(int32_t map, const char* key) {
   const CDS_Dictionary* m = DsMap_Get(map);
-  return m != nullptr ? m->FindText(key) : nullptr;
+  const DsMapEntry* e = m != nullptr ? m->FindText(key) : nullptr;
+  return e != nullptr ? &e->value : nullptr;
 }
 
 bool SameJson(const std::string& a, const std::string& b) {
@@ -47,7 +50,7 @@ bool SameJson(const std::string& a, const std::string& b) {
 }
 
 TEST(JsonDs, NestedTreeRoundTripsWithItsMarks) {
-  const int32_t base = SeamDsMap_LiveCount();
+  const int32_t base = Ds_GetMapUsage(nullptr, nullptr);
   const char* text =
       R"({"name":"hero","hp":12.5,"bag":{"items":[1.0,{"id":7.0},[2.0,"x"]],"none":null},)"
       R"("path":"a\/b"})";
@@ -64,9 +67,9 @@ TEST(JsonDs, NestedTreeRoundTripsWithItsMarks) {
   const CDS_List* list = DsList_Get(static_cast<int32_t>(items->real));
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->Size(), 3);
-  EXPECT_EQ(list->At(0)->kind, uint32_t(KIND_REAL));
-  EXPECT_EQ(list->At(1)->kind & DS_MARK_MAP, DS_MARK_MAP);
-  EXPECT_EQ(list->At(2)->kind & DS_MARK_LIST, DS_MARK_LIST);
+  EXPECT_EQ(list->GetItem(0)->kind, uint32_t(KIND_REAL));
+  EXPECT_EQ(list->GetItem(1)->kind & DS_MARK_MAP, DS_MARK_MAP);
+  EXPECT_EQ(list->GetItem(2)->kind & DS_MARK_LIST, DS_MARK_LIST);
   EXPECT_EQ(Member(static_cast<int32_t>(bag->real), "none")->Kind(), KIND_UNDEFINED);
 
   const std::string encoded = Encode(map);
@@ -75,9 +78,9 @@ TEST(JsonDs, NestedTreeRoundTripsWithItsMarks) {
   EXPECT_TRUE(SameJson(Encode(map, true), text));
 
   // The tree goes with its root.
-  EXPECT_GT(SeamDsMap_LiveCount(), base + 1);
+  EXPECT_GT(Ds_GetMapUsage(nullptr, nullptr), base + 1);
   DsMap_Destroy(map);
-  EXPECT_EQ(SeamDsMap_LiveCount(), base);
+  EXPECT_EQ(Ds_GetMapUsage(nullptr, nullptr), base);
 }
 
 TEST(JsonDs, ScalarsSpecialNumbersAndMarkers) {

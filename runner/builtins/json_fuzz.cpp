@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "runner/builtins/data_structures_standin.h"
+#include "runner/builtins/ds_services.h"
 #include "runner/io/json_convert.h"
 #include "runner/value/gc.h"
 #include "runner/value/rvalue_copy.h"

@@ -170,10 +170,14 @@ json_object* ValueToJSON(const char* key, const RValue* source) {
   RValue_CopyInit(&value, source);
   if (IsCallable(g_filters.replacer)) ApplyFilter(g_filters.replacer, key, &value);
   json_object* out = nullptr;
-  if (value.Kind() == KIND_REAL &&
+  // A marked value names a nested container by index: a number, or the reference that
+  // ds_map_add_map and its kin mark as it was passed.
+  if ((bw::KindIsNumberLike(value.Kind()) || value.Kind() == KIND_REF) &&
       (value.kind & (bw::ds_access::kMarkMap | bw::ds_access::kMarkList)) != 0) {
-    out = (value.kind & bw::ds_access::kMarkMap) != 0 ? DsMapToJSON(static_cast<int32_t>(value.real))
-                                          : DsListToJSON(static_cast<int32_t>(value.real));
+    RValue plain = value;
+    plain.kind &= KIND_MASK;
+    const int32_t index = RValue_ToInt32(&plain);
+    out = (value.kind & bw::ds_access::kMarkMap) != 0 ? DsMapToJSON(index) : DsListToJSON(index);
     RValue_ReleaseIfRef(&value);
     return out;
   }

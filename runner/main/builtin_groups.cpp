@@ -3,6 +3,7 @@
 // builds it. A slot stays null until its folder fills it; a group with no family built only logs
 // its name. Adding a family fills its slot and moves no other.
 
+#include "runner/builtins/ds_builtins.h"
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
 #include "runner/instance/collision_builtins.h"
@@ -50,7 +51,7 @@ const Group kGroups[] = {
      {&InternalBuiltins_Register /* runner/value: the internal "@@" built-ins */,
       nullptr /* runner/builtins: events, variables, game speed, debug */}},
     {"Time..", {&TimeFunctions_Register /* runner/main: time sources */}},
-    {"DS..", {nullptr /* runner/builtins: data structures */}},
+    {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
     {"Sound..", {nullptr /* runner/audio: audio */}},
     {"Physics..", {nullptr /* runner/instance: physics */}},
     {"Gamepad..", {nullptr /* runner/input: gamepads */}},

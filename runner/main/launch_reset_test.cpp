@@ -4,7 +4,7 @@
 #include <string>
 
 #include "runner/io/buffer_table.h"
-#include "runner/builtins/data_structures_standin.h"
+#include "runner/builtins/ds_services.h"
 #include "runner/builtins/highscore.h"
 #include "runner/main/launch.h"
 #include "runner/room/run_state.h"
@@ -43,7 +43,7 @@ TEST(LaunchReset, ASecondLaunchStartsClean) {
   Runner_EndOfRun();
   Runner_Shutdown();
   Runner_ResetLaunchGlobals();
-  EXPECT_EQ(SeamDsMap_LiveCount(), 0);
+  EXPECT_EQ(Ds_GetMapUsage(nullptr, nullptr), 0);
   int32_t highest = 0, capacity = 0;
   EXPECT_EQ(Buffer_CountUsed(&highest, &capacity), 0);
 

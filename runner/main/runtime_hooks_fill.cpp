@@ -1,6 +1,6 @@
 // runner/main's part of the value runtime's hook table.
 
-#include "runner/builtins/data_structures_standin.h"
+#include "runner/builtins/ds_services.h"
 #include "runner/debug/bytecode_index.h"
 #include "runner/debug/debugger_standin.h"
 #include "runner/graphics/device_tables_standin.h"

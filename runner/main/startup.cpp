@@ -24,7 +24,9 @@
 #include "runner/main/resource_builtins.h"
 #include "runner/room/cameras_standin.h"
 #include "runner/audio/audio_standin.h"
-#include "runner/builtins/data_structures_standin.h"
+#include "runner/builtins/ds_services.h"
+#include "runner/builtins/ds_tables.h"
+#include "runner/builtins/ds_grid_checks.h"
 #include "runner/debug/profiler_standin.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/particle_systems_standin.h"
@@ -108,7 +110,7 @@ bool ReleaseMode_Get() { return startup_detail::g_releaseMode; }
 
 void ReleaseMode_Set(bool release) {
   bw::startup_detail::g_releaseMode = release;
-  DataStructures_SetReleaseMode(release);
+  DsGrid_SelectAccessors(!release);
   VertexBuilder_SetReleaseMode(release);
 }
 

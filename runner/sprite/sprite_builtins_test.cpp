@@ -7,7 +7,7 @@
 #include "runner/graphics/image_decode.h"
 #include "runner/io/async_request.h"
 #include "runner/graphics/device_tables_standin.h"
-#include "runner/builtins/data_structures_standin.h"
+#include "runner/io/builtin_call_test_support.h"
 #include "runner/value/array_access.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/sprite/sprite_builtins_test_support.h"
@@ -403,11 +403,10 @@ TEST_F(SpriteBuiltins, AddExtPostsTheImageLoadedEvent) {
   WriteStripPng(root_ + "game/strip.png");
   auto posted = [](const char* key) {
     double real = -99;
-    const char* text = nullptr;
     for (HTTP_REQ_CONTEXT* r = AsyncRequestList; r != nullptr; r = r->m_pNext) {
       if (r->m_Process != AsyncEventInfo_Process) continue;
       auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
-      if (info->subtype == 60) SeamDsMap_Find(info->map, key, &real, &text);
+      if (info->subtype == 60) bw::testing_io::MapNumber(info->map, key, &real);
     }
     return real;
   };

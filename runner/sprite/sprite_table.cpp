@@ -11,7 +11,7 @@
 #include "runner/graphics/image_decode.h"
 #include "runner/io/async_request.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/builtins/data_structures_standin.h"
+#include "runner/builtins/ds_services.h"
 #include "runner/sprite/sprite.h"
 
 namespace bw::sprite_table_detail {

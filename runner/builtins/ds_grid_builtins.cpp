@@ -1,0 +1,287 @@
+// The ds_grid built-ins and the typed grid entry points of compiled scripts.
+#include <cstdlib>
+
+#include "runner/builtins/ds_builtin_args.h"
+#include "runner/builtins/ds_builtins.h"
+#include "runner/builtins/ds_grid.h"
+#include "runner/builtins/ds_grid_checks.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::ds_grid_builtins_detail {
+
+bool g_checks = true;
+
+CDS_Array2D* GridArg(const RValue* args, int i, int32_t* handle = nullptr) {
+  return DsArg(args, i, DsGridTable(), DS_TYPE_GRID, handle);
+}
+
+void Apply(RValue* args, int op) {
+  int32_t h = -1;
+  if (CDS_Array2D* g = GridArg(args, 0, &h)) g->ApplyAt(h, op, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), &args[3]);
+}
+
+void Region(RValue* args, int op) {
+  if (CDS_Array2D* g = GridArg(args, 0))
+    g->ApplyRegion(op, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), Arg_GetInt32(args, 4),
+                   &args[5]);
+}
+
+void Disk(RValue* args, int op) {
+  if (CDS_Array2D* g = GridArg(args, 0))
+    g->ApplyDisk(op, Arg_GetReal(args, 1), Arg_GetReal(args, 2), Arg_GetReal(args, 3), &args[4]);
+}
+
+void GridRegion(RValue* args, int op) {
+  CDS_Array2D* dst = GridArg(args, 0);
+  if (dst == nullptr) return;
+  CDS_Array2D* src = GridArg(args, 1);
+  if (src == nullptr) return;
+  dst->ApplyGridRegion(op, src, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), Arg_GetInt32(args, 4),
+                       Arg_GetInt32(args, 5), Arg_GetInt32(args, 6), Arg_GetInt32(args, 7));
+}
+
+enum class Write { kSet, kPre, kPost };
+
+// One cell write; `test` says whether the cell is tested first.
+void SetCell(RValue& result, RValue* args, Write form, bool test) {
+  int32_t h = -1;
+  CDS_Array2D* g = GridArg(args, 0, &h);
+  if (g == nullptr) return;
+  const int32_t x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
+  if (!g->Contains(x, y)) {
+    if (test)
+      bw::MainConsole_Printf("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", h, x, y, g->Width(),
+                         g->Height());
+    return;  // without the test the write is outside the contract: it is ignored
+  }
+  if (form == Write::kPost) RValue_CopyAssign(&result, g->Cell(x, y));
+  g->StoreAt(x, y, &args[3]);
+  if (form == Write::kPre) RValue_CopyAssign(&result, &args[3]);
+}
+
+void GetCell(RValue& result, RValue* args, bool test) {
+  int32_t h = -1;
+  CDS_Array2D* g = GridArg(args, 0, &h);
+  if (g == nullptr) return;
+  const int32_t x = Arg_GetInt32(args, 1), y = Arg_GetInt32(args, 2);
+  if (!g->Contains(x, y)) {
+    if (test)
+      bw::MainConsole_Printf("Grid %d, index out of bounds reading [%d,%d] - size is [%d,%d]\n", h, x, y, g->Width(),
+                         g->Height());
+    return;
+  }
+  RValue_CopyAssign(&result, g->Cell(x, y));
+}
+
+int32_t CreateGrid(int32_t w, int32_t h) {
+  if (w < 0 || h < 0) {
+    Runtime_ReportError("ds_grid_create :: invalid ds_grid size (%d, %d)", w, h);
+    return -1;
+  }
+  const int32_t index = DsGridTable().AllocIndex();
+  DsGridTable().slots[index] = new CDS_Array2D(w, h);
+  return index;
+}
+
+CDS_Array2D* DirectGrid(int32_t index) {
+  CDS_Array2D* g = DsGridTable().Get(index);
+  if (g == nullptr) Runtime_ReportError("Data structure with index does not exist.");
+  return g;
+}
+
+}  // namespace bw::ds_grid_builtins_detail
+
+namespace dgb = bw::ds_grid_builtins_detail;
+
+namespace bw {
+bool DsGridChecksOn() { return dgb::g_checks; }
+}  // namespace bw
+
+void DsGrid_SelectAccessors(bool checks) {
+  dgb::g_checks = checks;
+  Function_Replace("ds_grid_set", checks ? &ds_grid_set : &DsGrid_SetFast);
+  Function_Replace("ds_grid_get", checks ? &ds_grid_get : &DsGrid_GetFast);
+}
+
+void ds_grid_create(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t index = dgb::CreateGrid(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+  RValue_ReleaseIfRef(&result);
+  bw::InitRef(&result, DS_TYPE_GRID, index);
+}
+
+void ds_grid_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  int32_t h = -1;
+  if (CDS_Array2D* g = dgb::GridArg(args, 0, &h)) {
+    bw::DsGridTable().slots[h] = nullptr;
+    delete g;
+  }
+}
+
+void ds_grid_copy(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  CDS_Array2D* dst = dgb::GridArg(args, 0);
+  if (dst == nullptr) return;
+  if (CDS_Array2D* src = dgb::GridArg(args, 1)) dst->Copy(src);
+}
+
+void ds_grid_resize(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  if (CDS_Array2D* g = dgb::GridArg(args, 0)) g->Resize(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+}
+
+void ds_grid_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::AssignReal(&result, 0.0);
+  if (CDS_Array2D* g = dgb::GridArg(args, 0)) bw::AssignReal(&result, g->Width());
+}
+
+void ds_grid_height(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::AssignReal(&result, 0.0);
+  if (CDS_Array2D* g = dgb::GridArg(args, 0)) bw::AssignReal(&result, g->Height());
+}
+
+void ds_grid_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  if (CDS_Array2D* g = dgb::GridArg(args, 0)) g->Fill(&args[1]);
+}
+
+void ds_grid_set(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  dgb::SetCell(result, args, dgb::Write::kSet, true);
+}
+void DsGrid_SetFast(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  dgb::SetCell(result, args, dgb::Write::kSet, false);
+}
+void ds_grid_set_pre(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  dgb::SetCell(result, args, dgb::Write::kPre, true);
+}
+void ds_grid_set_post(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  dgb::SetCell(result, args, dgb::Write::kPost, true);
+}
+void ds_grid_add(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::Apply(args, 2); }
+void ds_grid_multiply(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::Apply(args, 3); }
+void ds_grid_set_region(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::Region(args, 1); }
+void ds_grid_add_region(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::Region(args, 2); }
+void ds_grid_multiply_region(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::Region(args, 3); }
+void ds_grid_set_disk(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::Disk(args, 1); }
+void ds_grid_add_disk(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::Disk(args, 2); }
+void ds_grid_multiply_disk(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::Disk(args, 3); }
+void ds_grid_set_grid_region(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::GridRegion(args, 1); }
+void ds_grid_add_grid_region(RValue&, CInstance*, CInstance*, int, RValue* args) { dgb::GridRegion(args, 2); }
+void ds_grid_multiply_grid_region(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  dgb::GridRegion(args, 3);
+}
+
+void ds_grid_get(RValue& result, CInstance*, CInstance*, int, RValue* args) { dgb::GetCell(result, args, true); }
+void DsGrid_GetFast(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  dgb::GetCell(result, args, false);
+}
+
+#define DS_GRID_REGION_STAT(name, method)                                                              \
+  void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
+    if (CDS_Array2D* g = dgb::GridArg(args, 0))                                                        \
+      g->method(&result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),          \
+                Arg_GetInt32(args, 4));                                                                \
+  }
+DS_GRID_REGION_STAT(ds_grid_get_sum, RegionSum)
+DS_GRID_REGION_STAT(ds_grid_get_max, RegionMax)
+DS_GRID_REGION_STAT(ds_grid_get_min, RegionMin)
+DS_GRID_REGION_STAT(ds_grid_get_mean, RegionMean)
+#undef DS_GRID_REGION_STAT
+
+#define DS_GRID_DISK_STAT(name, method)                                                                \
+  void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
+    if (CDS_Array2D* g = dgb::GridArg(args, 0))                                                        \
+      g->method(&result, Arg_GetReal(args, 1), Arg_GetReal(args, 2), Arg_GetReal(args, 3));            \
+  }
+DS_GRID_DISK_STAT(ds_grid_get_disk_sum, DiskSum)
+DS_GRID_DISK_STAT(ds_grid_get_disk_max, DiskMax)
+DS_GRID_DISK_STAT(ds_grid_get_disk_min, DiskMin)
+DS_GRID_DISK_STAT(ds_grid_get_disk_mean, DiskMean)
+#undef DS_GRID_DISK_STAT
+
+#define DS_GRID_REGION_VALUE(name, what)                                                               \
+  void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
+    if (CDS_Array2D* g = dgb::GridArg(args, 0))                                                        \
+      g->RegionValue(&result, what, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), \
+                     Arg_GetInt32(args, 4), &args[5]);                                                 \
+  }
+DS_GRID_REGION_VALUE(ds_grid_value_exists, 0)
+DS_GRID_REGION_VALUE(ds_grid_value_x, 1)
+DS_GRID_REGION_VALUE(ds_grid_value_y, 2)
+#undef DS_GRID_REGION_VALUE
+
+#define DS_GRID_DISK_VALUE(name, what)                                                                 \
+  void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
+    if (CDS_Array2D* g = dgb::GridArg(args, 0))                                                        \
+      g->DiskValue(&result, what, Arg_GetReal(args, 1), Arg_GetReal(args, 2), Arg_GetReal(args, 3),    \
+                   &args[4]);                                                                          \
+  }
+DS_GRID_DISK_VALUE(ds_grid_value_disk_exists, 0)
+DS_GRID_DISK_VALUE(ds_grid_value_disk_x, 1)
+DS_GRID_DISK_VALUE(ds_grid_value_disk_y, 2)
+#undef DS_GRID_DISK_VALUE
+
+void ds_grid_shuffle(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  if (CDS_Array2D* g = dgb::GridArg(args, 0)) g->Shuffle();
+}
+
+void ds_grid_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  CDS_Array2D* g = dgb::GridArg(args, 0);
+  if (g == nullptr) return;
+  char* text = g->WriteToText();
+  RValue_AssignString(&result, text);
+  std::free(text);
+}
+
+void ds_grid_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  CDS_Array2D* g = dgb::GridArg(args, 0);
+  if (g == nullptr) return;
+  const char* text = Arg_GetString(args, 1);
+  g->ReadFromText(text, argc == 3 && Arg_GetInt32(args, 2) > 0);
+}
+
+void ds_grid_sort(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  if (CDS_Array2D* g = dgb::GridArg(args, 0)) g->SortByColumn(Arg_GetInt32(args, 1), Arg_GetBool(args, 2) ? 1 : -1);
+}
+
+void ds_grid_to_mp_grid(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
+  Arg_GetReal(args, 0);
+  Arg_GetReal(args, 1);
+  if (argc >= 3) Arg_GetCallable(args, 2, self, other);
+  // No motion-planning grid table exists in this runner yet, so no destination is valid.
+  Runtime_ReportError("ds_grid_to_mp_grid :: Invalid source or destination grid");
+}
+
+RValue* Direct_ds_grid_create(RValue* result, int32_t width, int32_t height) {
+  const int32_t index = dgb::CreateGrid(width, height);
+  RValue_ReleaseIfRef(result);
+  bw::InitRef(result, DS_TYPE_GRID, index);
+  return result;
+}
+
+RValue* Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x, int32_t y) {
+  RValue_ReleaseIfRef(result);
+  result->flags = 0;
+  bw::InitUndefined(result);
+  CDS_Array2D* g = dgb::g_checks ? dgb::DirectGrid(grid) : bw::DsGridTable().Get(grid);
+  if (g == nullptr) return result;
+  if (!g->Contains(x, y)) {
+    if (dgb::g_checks)
+      bw::MainConsole_Printf("Grid %d, index out of bounds reading [%d,%d] - size is [%d,%d]\n", grid, x, y, g->Width(),
+                         g->Height());
+    return result;
+  }
+  RValue_CopyInit(result, g->Cell(x, y));
+  return result;
+}
+
+void Direct_ds_grid_set(int32_t grid, int32_t x, int32_t y, const RValue* value) {
+  CDS_Array2D* g = dgb::g_checks ? dgb::DirectGrid(grid) : bw::DsGridTable().Get(grid);
+  if (g == nullptr) return;
+  if (!g->Contains(x, y)) {
+    if (dgb::g_checks)
+      bw::MainConsole_Printf("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", grid, x, y, g->Width(),
+                         g->Height());
+    return;
+  }
+  g->StoreAt(x, y, value);
+}

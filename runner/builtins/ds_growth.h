@@ -1,0 +1,11 @@
+#pragma once
+// Raw growth of a container's value array: reallocated to `to` slots, the slots it gains
+// zero-filled (the real 0). Out of memory is a runtime error.
+
+#include <cstdint>
+
+#include "runner/value/rvalue.h"
+
+namespace bw {
+RValue* DsRegrow(RValue* items, int32_t from, int32_t to);
+}  // namespace bw

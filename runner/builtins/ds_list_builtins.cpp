@@ -1,0 +1,172 @@
+// The ds_list built-ins.
+#include <cstdlib>
+
+#include "runner/builtins/ds_builtin_args.h"
+#include "runner/builtins/ds_builtins.h"
+#include "runner/builtins/ds_list.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::ds_list_builtins_detail {
+
+CDS_List* ListArg(const RValue* args, int i, int32_t* handle = nullptr) {
+  return DsArg(args, i, DsListTable(), DS_TYPE_LIST, handle);
+}
+
+// ds_list_mark_as_list / _map: the mark set in place, a plain copy returned; -1 out of range.
+void Mark(RValue& result, RValue* args, uint32_t mark) {
+  CDS_List* l = ListArg(args, 0);
+  if (l == nullptr) return;
+  RValue* item = l->GetItem(Arg_GetInt32(args, 1));
+  if (item == nullptr) {
+    AssignReal(&result, -1.0);
+    return;
+  }
+  item->kind |= mark;
+  DsResultCopyPlain(result, item);
+}
+
+void IsMarked(RValue& result, RValue* args, uint32_t mark) {
+  CDS_List* l = ListArg(args, 0);
+  if (l == nullptr) return;
+  const RValue* item = l->GetItem(Arg_GetInt32(args, 1));
+  if (item != nullptr) DsResultBool(result, (item->kind & mark) != 0);
+}
+
+}  // namespace bw::ds_list_builtins_detail
+
+using bw::ds_list_builtins_detail::ListArg;
+
+void ds_list_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  bw::DsLock hold;
+  const int32_t index = bw::DsListTable().AllocIndex();
+  bw::DsListTable().slots[index] = new CDS_List;
+  RValue_ReleaseIfRef(&result);
+  bw::InitRef(&result, DS_TYPE_LIST, index);
+}
+
+void ds_list_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  // Only the range is tested: a freed slot in range is ignored.
+  const int32_t h = Arg_GetHandleInRange(args, 0, DS_TYPE_LIST, bw::DsListTable().count, nullptr, false, false);
+  bw::DsListDestroyIndex(h);
+}
+
+void ds_list_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  if (CDS_List* l = ListArg(args, 0)) l->Clear();
+}
+
+void ds_list_copy(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  CDS_List* dst = ListArg(args, 0);
+  if (dst == nullptr) return;
+  CDS_List* src = ListArg(args, 1);
+  if (src != nullptr) dst->Copy(src);
+}
+
+void ds_list_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  if (CDS_List* l = ListArg(args, 0)) bw::AssignReal(&result, l->Size());
+}
+
+void ds_list_empty(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  if (CDS_List* l = ListArg(args, 0)) bw::AssignReal(&result, l->IsEmpty() ? 1.0 : 0.0);
+}
+
+void ds_list_add(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  CDS_List* l = ListArg(args, 0);
+  if (l == nullptr) return;
+  for (int i = 1; i < argc; ++i) l->Add(&args[i]);
+}
+
+void ds_list_insert(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  if (CDS_List* l = ListArg(args, 0)) l->Insert(Arg_GetInt32(args, 1), &args[2]);
+}
+
+void ds_list_replace(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  if (CDS_List* l = ListArg(args, 0)) l->Replace(Arg_GetInt32(args, 1), &args[2]);
+}
+
+void ds_list_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  if (CDS_List* l = ListArg(args, 0)) l->Delete(Arg_GetInt32(args, 1));
+}
+
+void ds_list_find_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  if (CDS_List* l = ListArg(args, 0)) bw::AssignReal(&result, l->FindIndex(&args[1]));
+}
+
+void ds_list_find_value(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  CDS_List* l = ListArg(args, 0);
+  if (l == nullptr) return;
+  if (const RValue* item = l->GetItem(Arg_GetInt32(args, 1))) bw::DsResultCopyPlain(result, item);
+}
+
+void ds_list_is_map(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::ds_list_builtins_detail::IsMarked(result, args, DS_MARK_MAP);
+}
+
+void ds_list_is_list(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::ds_list_builtins_detail::IsMarked(result, args, DS_MARK_LIST);
+}
+
+void ds_list_mark_as_list(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::ds_list_builtins_detail::Mark(result, args, DS_MARK_LIST);
+}
+
+void ds_list_mark_as_map(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::ds_list_builtins_detail::Mark(result, args, DS_MARK_MAP);
+}
+
+void ds_list_sort(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  if (CDS_List* l = ListArg(args, 0)) l->Sort(Arg_GetBool(args, 1));
+}
+
+void ds_list_shuffle(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  if (CDS_List* l = ListArg(args, 0)) l->Shuffle();
+}
+
+void ds_list_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  CDS_List* l = ListArg(args, 0);
+  if (l == nullptr) return;
+  char* text = l->WriteToText();
+  RValue_AssignString(&result, text);
+  std::free(text);
+}
+
+void ds_list_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  CDS_List* l = ListArg(args, 0);
+  if (l == nullptr) return;
+  const char* text = Arg_GetString(args, 1);
+  const bool legacy = argc == 3 && Arg_GetInt32(args, 2) > 0;
+  l->ReadFromText(text, legacy);
+}
+
+void ds_list_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  int32_t h = -1;
+  CDS_List* l = ListArg(args, 0, &h);
+  if (l == nullptr) return;
+  const int32_t pos = Arg_GetInt32(args, 1);
+  if (pos < 0) {
+    bw::MainConsole_Printf("LIST %d index is negative (%d)\n", h, pos);
+    return;
+  }
+  l->Set(pos, &args[2], nullptr);
+}
+
+void ds_list_set_post(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  CDS_List* l = ListArg(args, 0);
+  if (l == nullptr) return;
+  RValue old;
+  old.flags = 0;
+  bw::InitUndefined(&old);
+  if (l->Set(Arg_GetInt32(args, 1), &args[2], &old) != nullptr) {
+    RValue_ReleaseIfRef(&result);
+    result = old;
+  }
+}
+
+void ds_list_set_pre(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  CDS_List* l = ListArg(args, 0);
+  if (l == nullptr) return;
+  const int32_t pos = Arg_GetInt32(args, 1);
+  RValue_CopyAssign(&result, &args[2]);
+  l->Set(pos, &args[2], nullptr);
+}

@@ -1,0 +1,435 @@
+// CDS_Dictionary and its chained hash (see ds_map.h).
+#include "runner/builtins/ds_map.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "runner/builtins/ds_tables.h"
+#include "runner/io/crc32.h"
+#include "runner/value/gc.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::ds_map_detail {
+
+// CRC-32 (reflected 0xEDB88320, start 0xFFFFFFFF, no final inversion: the same as Crc32_Block),
+// eight bytes at a time.
+struct CrcTables {
+  uint32_t t[8][256];
+  CrcTables() {
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[0][i] = c;
+    }
+    for (uint32_t i = 0; i < 256; ++i)
+      for (int s = 1; s < 8; ++s) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
+  }
+};
+
+const CrcTables& Tables() {
+  static const CrcTables tables;
+  return tables;
+}
+
+uint32_t Crc(const uint8_t* p, size_t n) {
+  const CrcTables& c = Tables();
+  uint32_t crc = 0xFFFFFFFFu;
+  while (n >= 8) {
+    uint32_t lo, hi;
+    std::memcpy(&lo, p, 4);
+    std::memcpy(&hi, p + 4, 4);
+    lo ^= crc;
+    crc = c.t[7][lo & 0xFF] ^ c.t[6][(lo >> 8) & 0xFF] ^ c.t[5][(lo >> 16) & 0xFF] ^ c.t[4][lo >> 24] ^
+          c.t[3][hi & 0xFF] ^ c.t[2][(hi >> 8) & 0xFF] ^ c.t[1][(hi >> 16) & 0xFF] ^ c.t[0][hi >> 24];
+    p += 8;
+    n -= 8;
+  }
+  while (n-- > 0) crc = (crc >> 8) ^ c.t[0][(crc ^ *p++) & 0xFF];
+  return crc;
+}
+
+// Key equality for two keys of one hash: identical reals (not NaN) and byte-equal strings need no
+// general comparison.
+inline bool KeysEqual(const RValue* stored, const RValue* key) {
+  if (stored->kind == KIND_REAL && key->kind == KIND_REAL && stored->i64 == key->i64 &&
+      stored->real == stored->real)
+    return true;
+  if ((stored->kind & KIND_MASK) == KIND_STRING && (key->kind & KIND_MASK) == KIND_STRING) {
+    const char* a = bw::StringText(stored);
+    const char* b = bw::StringText(key);
+    if (a != nullptr && b != nullptr) {
+      const uint32_t la = bw::StringLength(stored->str);
+      if (la == bw::StringLength(key->str) && std::memcmp(a, b, la) == 0) return true;
+    }
+  }
+  return DsEqual(stored, key);
+}
+
+}  // namespace bw::ds_map_detail
+
+uint32_t DsMap_KeyHash(const RValue* key) {
+  using bw::ds_map_detail::Crc;
+  switch (key->kind & KIND_MASK) {
+    case KIND_REAL: return Crc(reinterpret_cast<const uint8_t*>(&key->real), 8);
+    case KIND_STRING: {
+      const char* text = bw::StringText(key);
+      if (text == nullptr) return 0xFFFFFFFFu;
+      return Crc(reinterpret_cast<const uint8_t*>(text), bw::StringLength(key->str));
+    }
+    case KIND_ARRAY:
+    case KIND_PTR:
+    case KIND_VEC3:
+    case KIND_OBJECT:
+    case KIND_VEC4:
+    case KIND_VEC44:
+    case KIND_ACCESSOR: return Crc(reinterpret_cast<const uint8_t*>(&key->i64), 8);
+    case KIND_UNDEFINED:
+    case KIND_UNSET: return 0;
+    default: {
+      const double d = RValue_ToReal(key);
+      return Crc(reinterpret_cast<const uint8_t*>(&d), 8);
+    }
+  }
+}
+
+// ---- ChainedHash ------------------------------------------------------------------------------
+
+struct ChainedHash::NodeBlock {
+  NodeBlock* next;
+  int32_t used;
+  ChainedHashNode nodes[1];  // the block's size in nodes
+};
+
+// A freed node points at itself, which no live node does.
+template <class Fn>
+void ChainedHash::ForEachNode(Fn fn) const {
+  for (NodeBlock* b = blocks_; b != nullptr; b = b->next) {
+    const int32_t used = b == blocks_ ? blockUsed_ : b->used;
+    for (int32_t i = 0; i < used; ++i)
+      if (b->nodes[i].prev != &b->nodes[i]) fn(&b->nodes[i]);
+  }
+}
+
+ChainedHash::ChainedHash(int32_t n) {
+  if (n < 1) n = 1;
+  bucketCount = n;
+  mask = n - 1;
+  buckets = static_cast<Bucket*>(std::calloc(static_cast<size_t>(n), sizeof(Bucket)));
+  indexMask = 15;
+  indexShift = 28;
+  index = static_cast<IndexSlot*>(std::calloc(indexMask + 1, sizeof(IndexSlot)));
+}
+
+ChainedHash::~ChainedHash() {
+  Clear(2);
+  std::free(buckets);
+  std::free(index);
+}
+
+ChainedHashNode* ChainedHash::AllocNode() {
+  if (freeNodes_ != nullptr) {
+    ChainedHashNode* n = freeNodes_;
+    freeNodes_ = n->next;
+    return n;
+  }
+  if (blocks_ == nullptr || blockUsed_ == blockSize_) {
+    // Blocks double from 16 nodes up to 4096, so small maps stay small.
+    blockSize_ = blockSize_ == 0 ? 16 : std::min(blockSize_ * 2, 4096);
+    auto* block = static_cast<NodeBlock*>(
+        std::malloc(sizeof(NodeBlock) + sizeof(ChainedHashNode) * static_cast<size_t>(blockSize_ - 1)));
+    if (block == nullptr) std::abort();  // out of memory: the map cannot hold the entry
+    if (blocks_ != nullptr) blocks_->used = blockUsed_;
+    block->next = blocks_;
+    block->used = 0;
+    blocks_ = block;
+    blockUsed_ = 0;
+  }
+  return &blocks_->nodes[blockUsed_++];
+}
+
+void ChainedHash::FreeNode(ChainedHashNode* node) {
+  node->prev = node;
+  node->next = freeNodes_;
+  freeNodes_ = node;
+}
+
+void ChainedHash::IndexAdd(ChainedHashNode* node, uint32_t hash) {
+  uint32_t i = Home(hash);
+  while (index[i].node != nullptr) i = (i + 1) & indexMask;
+  index[i].node = node;
+  index[i].hash = hash;
+}
+
+void ChainedHash::GrowIndex() {
+  IndexSlot* old = index;
+  const uint32_t oldMask = indexMask;
+  indexMask = indexMask * 2 + 1;
+  --indexShift;
+  index = static_cast<IndexSlot*>(std::calloc(size_t(indexMask) + 1, sizeof(IndexSlot)));
+  if (index == nullptr) std::abort();  // out of memory: the map cannot hold the entry
+  // The old slots are moved starting after an empty one, so every run is read from its start and
+  // entries of one hash keep their order.
+  uint32_t start = 0;
+  while (old[start].node != nullptr) ++start;
+  for (uint32_t k = 0; k <= oldMask; ++k) {
+    const IndexSlot& slot = old[(start + k) & oldMask];
+    if (slot.node != nullptr) IndexAdd(slot.node, slot.hash);
+  }
+  std::free(old);
+}
+
+ChainedHashNode* ChainedHash::Insert(uint32_t hash) {
+  ChainedHashNode* node = AllocNode();
+  Bucket& b = buckets[hash & static_cast<uint32_t>(mask)];
+  node->prev = b.tail;
+  node->next = nullptr;
+  node->hash = hash;
+  if (b.tail != nullptr) b.tail->next = node; else b.head = node;
+  b.tail = node;
+  ++count;
+  // The index stays at most half full.
+  if (static_cast<uint32_t>(count) * 2 > indexMask) GrowIndex();
+  IndexAdd(node, hash);
+  return node;
+}
+
+void ChainedHash::Unlink(ChainedHashNode* node) {
+  Bucket& b = buckets[node->hash & static_cast<uint32_t>(mask)];
+  if (node->prev != nullptr) node->prev->next = node->next; else b.head = node->next;
+  if (node->next != nullptr) node->next->prev = node->prev; else b.tail = node->prev;
+  // Backward-shift deletion keeps every run unbroken and in its order.
+  uint32_t hole = Home(node->hash);
+  while (index[hole].node != node) hole = (hole + 1) & indexMask;
+  index[hole].node = nullptr;
+  for (uint32_t i = (hole + 1) & indexMask; index[i].node != nullptr; i = (i + 1) & indexMask) {
+    const uint32_t home = Home(index[i].hash);
+    // The entry may move into the hole when its home does not lie in (hole, i].
+    const bool homeBetween = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
+    if (homeBetween) continue;
+    index[hole] = index[i];
+    index[i].node = nullptr;
+    hole = i;
+  }
+  --count;
+}
+
+void ChainedHash::Clear(int disposal) {
+  if (disposal == 1 || disposal == 3) {
+    ForEachNode([](ChainedHashNode* n) {
+      RValue_ReleaseIfRef(&n->entry.key);
+      RValue_ReleaseIfRef(&n->entry.value);
+    });
+  }
+  std::memset(buckets, 0, sizeof(Bucket) * static_cast<size_t>(bucketCount));
+  while (blocks_ != nullptr) {
+    NodeBlock* next = blocks_->next;
+    std::free(blocks_);
+    blocks_ = next;
+  }
+  freeNodes_ = nullptr;
+  blockUsed_ = blockSize_ = 0;
+  count = 0;
+  std::memset(index, 0, (size_t(indexMask) + 1) * sizeof(IndexSlot));
+}
+
+ChainedHashNode* ChainedHash::Find(uint32_t hash, const RValue* key) const {
+  for (uint32_t i = Home(hash); index[i].node != nullptr; i = (i + 1) & indexMask) {
+    if (index[i].hash == hash && bw::ds_map_detail::KeysEqual(&index[i].node->entry.key, key)) return index[i].node;
+  }
+  return nullptr;
+}
+
+ChainedHashNode* ChainedHash::First() const {
+  if (count == 0) return nullptr;
+  for (int32_t i = 0; i < bucketCount; ++i) {
+    if (buckets[i].head != nullptr) return buckets[i].head;
+  }
+  return nullptr;
+}
+
+ChainedHashNode* ChainedHash::Last() const {
+  if (count == 0) return nullptr;
+  for (int32_t i = bucketCount - 1; i >= 0; --i) {
+    if (buckets[i].tail != nullptr) return buckets[i].tail;
+  }
+  return nullptr;
+}
+
+ChainedHashNode* ChainedHash::After(const ChainedHashNode* node) const {
+  if (node->next != nullptr) return node->next;
+  for (int32_t i = static_cast<int32_t>(node->hash & static_cast<uint32_t>(mask)) + 1; i < bucketCount; ++i) {
+    if (buckets[i].head != nullptr) return buckets[i].head;
+  }
+  return nullptr;
+}
+
+// ---- CDS_Dictionary ---------------------------------------------------------------------------
+
+CDS_Dictionary::CDS_Dictionary(int32_t buckets) : hash_(buckets) { Crc32_InitTable(); }
+
+CDS_Dictionary::~CDS_Dictionary() {
+  Clear();
+  bw::DsProxyDetach(proxy_);
+}
+
+ChainedHashNode* CDS_Dictionary::NewEntry(uint32_t hash, const RValue* key, const RValue* value) {
+  ChainedHashNode* node = hash_.Insert(hash);
+  RValue_CopyInit(&node->entry.key, key);
+  RValue_CopyInit(&node->entry.value, value);
+  return node;
+}
+
+DsMapEntry* CDS_Dictionary::Find(const RValue* key) const {
+  ChainedHashNode* n = hash_.Find(DsMap_KeyHash(key), key);
+  return n != nullptr ? &n->entry : nullptr;
+}
+
+DsMapEntry* CDS_Dictionary::FindText(const char* key) const {
+  RValue k;
+  k.flags = 0;
+  RValue_InitString(&k, key != nullptr ? key : "");
+  DsMapEntry* e = Find(&k);
+  RValue_ReleaseIfRef(&k);
+  return e;
+}
+
+bool CDS_Dictionary::Add(const RValue* key, const RValue* value) {
+  const uint32_t hash = DsMap_KeyHash(key);
+  if (hash_.Find(hash, key) != nullptr) return false;
+  const bool managed = bw::DsIsManaged(key) || bw::DsIsManaged(value);
+  if (!managed) {
+    NewEntry(hash, key, value);
+    return true;
+  }
+  bw::DsProxyEnsure(proxy_, DS_KIND_MAP, this);
+  bw::DsProxyRoot root(proxy_);
+  NewEntry(hash, key, value);
+  return true;
+}
+
+bool CDS_Dictionary::AddKeyValue(const char* key, double real, const char* text) {
+  RValue k, v;
+  k.flags = v.flags = 0;
+  RValue_InitString(&k, key != nullptr ? key : "");
+  if (text != nullptr) RValue_InitString(&v, text); else RValue_InitReal(&v, real);
+  const bool added = Add(&k, &v);
+  RValue_ReleaseIfRef(&k);
+  RValue_ReleaseIfRef(&v);
+  return added;
+}
+
+void CDS_Dictionary::Set(const RValue* key, const RValue* value, RValue* out) {
+  const uint32_t k = key->kind & KIND_MASK;
+  if (k > 15 || k == KIND_VEC3 || k == KIND_VEC4 || k == KIND_VEC44 || k == KIND_ACCESSOR ||
+      k == KIND_NULL || k == KIND_ITERATOR)
+    Runtime_ReportError("Illegal key type for ds_map");
+  const bool managed = bw::DsIsManaged(key) || bw::DsIsManaged(value);
+  if (managed) bw::DsProxyEnsure(proxy_, DS_KIND_MAP, this);
+  const uint32_t hash = DsMap_KeyHash(key);
+  ChainedHashNode* n = hash_.Find(hash, key);
+  if (out != nullptr) {
+    RValue_ReleaseIfRef(out);
+    RValue_CopyInit(out, n != nullptr ? &n->entry.value : value);
+  }
+  if (managed) GCRoots_Push(proxy_);
+  if (n != nullptr) {
+    // Snapshot both first: the given key or value may be the entry's own.
+    RValue newKey, newValue;
+    RValue_CopyInit(&newKey, key);
+    RValue_CopyInit(&newValue, value);
+    RValue_ReleaseIfRef(&n->entry.key);
+    RValue_ReleaseIfRef(&n->entry.value);
+    n->entry.key = newKey;
+    n->entry.value = newValue;
+  } else {
+    NewEntry(hash, key, value);
+  }
+  if (managed) GCRoots_PopOne();
+}
+
+bool CDS_Dictionary::Replace(const RValue* key, const RValue* value) {
+  ChainedHashNode* n = hash_.Find(DsMap_KeyHash(key), key);
+  if (n == nullptr) {
+    Add(key, value);
+    return false;
+  }
+  bw::DsStore(proxy_, DS_KIND_MAP, this, &n->entry.value, value, false);
+  return true;
+}
+
+void CDS_Dictionary::Delete(const RValue* key) {
+  ChainedHashNode* n = hash_.Find(DsMap_KeyHash(key), key);
+  if (n == nullptr) return;
+  hash_.Unlink(n);
+  RValue_ReleaseIfRef(&n->entry.key);
+  RValue_ReleaseIfRef(&n->entry.value);
+  hash_.FreeNode(n);
+}
+
+DsMapEntry* CDS_Dictionary::FirstEntry() const {
+  ChainedHashNode* n = hash_.First();
+  return n != nullptr ? &n->entry : nullptr;
+}
+
+DsMapEntry* CDS_Dictionary::LastEntry() const {
+  ChainedHashNode* n = hash_.Last();
+  return n != nullptr ? &n->entry : nullptr;
+}
+
+DsMapEntry* CDS_Dictionary::NextEntry(const RValue* key) const {
+  // The first entry in iteration order with the key's hash and an equal key is the lookup's answer.
+  ChainedHashNode* n = hash_.Find(DsMap_KeyHash(key), key);
+  if (n == nullptr) return nullptr;
+  ChainedHashNode* after = hash_.After(n);
+  return after != nullptr ? &after->entry : nullptr;
+}
+
+DsMapEntry* CDS_Dictionary::PrevEntry(const RValue* key) const {
+  ChainedHashNode* prev = nullptr;
+  for (ChainedHashNode* n = hash_.First(); n != nullptr; n = hash_.After(n)) {
+    if (bw::DsEqual(&n->entry.key, key)) return prev != nullptr ? &prev->entry : nullptr;
+    prev = n;
+  }
+  return nullptr;
+}
+
+void CDS_Dictionary::Copy(const CDS_Dictionary* source) {
+  if (source == this || source == nullptr) return;
+  hash_.Clear(1);
+  if (proxy_ == nullptr && source->proxy_ != nullptr) bw::DsProxyEnsure(proxy_, DS_KIND_MAP, this);
+  bw::DsProxyRoot root(proxy_);
+  for (ChainedHashNode* n = source->hash_.First(); n != nullptr; n = source->hash_.After(n))
+    NewEntry(DsMap_KeyHash(&n->entry.key), &n->entry.key, &n->entry.value);
+}
+
+void CDS_Dictionary::AppendRaw(const RValue* key, const RValue* value) {
+  NewEntry(DsMap_KeyHash(key), key, value);
+}
+
+void CDS_Dictionary::Clear() {
+  bw::DsLock hold;
+  const bool wasClearing = clearing;
+  clearing = true;
+  bool anyMarked = false;
+  hash_.ForEachNode([&](ChainedHashNode* n) { anyMarked |= (n->entry.value.kind & DS_MARKS) != 0; });
+  for (ChainedHashNode* n = anyMarked ? hash_.First() : nullptr; n != nullptr; n = hash_.After(n)) {
+    if ((n->entry.value.kind & DS_MARKS) != 0) {
+      const RValue marked = n->entry.value;
+      bw::DsNestedDestroy(&marked);
+    }
+  }
+  hash_.Clear(1);
+  bw::DsProxyDetach(proxy_);
+  clearing = wasClearing;
+}
+
+void CDS_Dictionary::GCMarkValues(VxObjectBase* by) const {
+  for (ChainedHashNode* n = hash_.First(); n != nullptr; n = hash_.After(n)) {
+    GC_MarkValue(&n->entry.key, by);
+    GC_MarkValue(&n->entry.value, by);
+  }
+}

@@ -1,0 +1,258 @@
+// The ds_map built-ins (the secure-file ones are in ds_secure_map.cpp). Every one holds "DsMutex".
+#include <cstdlib>
+
+#include "runner/builtins/ds_builtin_args.h"
+#include "runner/builtins/ds_builtins.h"
+#include "runner/builtins/ds_list.h"
+#include "runner/builtins/ds_map.h"
+#include "runner/value/array_access.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/script_array.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::ds_map_builtins_detail {
+
+CDS_Dictionary* MapArg(const RValue* args, int i, int32_t* handle = nullptr) {
+  return DsArg(args, i, DsMapTable(), DS_TYPE_MAP, handle);
+}
+
+// The argument with bits 28-31 of its kind word replaced by the mark.
+RValue Marked(const RValue& v, uint32_t mark) {
+  RValue m = v;
+  m.kind = (m.kind & 0x0fffffffu) | mark;
+  return m;
+}
+
+// ds_map_add_list / _add_map: the second handle is checked, but a report there does not stop the
+// add.
+void AddNested(RValue& result, RValue* args, uint32_t mark) {
+  AssignReal(&result, 0.0);
+  CDS_Dictionary* m = MapArg(args, 0);
+  if (m == nullptr) return;
+  if (mark == DS_MARK_LIST) DsArg(args, 2, DsListTable(), DS_TYPE_LIST);
+  else DsArg(args, 2, DsMapTable(), DS_TYPE_MAP);
+  const RValue v = Marked(args[2], mark);
+  AssignReal(&result, m->Add(&args[1], &v) ? 1.0 : 0.0);
+}
+
+void ToArray(RValue& result, int argc, RValue* args, bool keys) {
+  CDS_Dictionary* m = MapArg(args, 0);
+  if (m == nullptr) return;
+  if (argc >= 2) {
+    if (args[1].Kind() != KIND_ARRAY) {
+      Runtime_ReportError("expected array got %s\n", RValue_KindName(&args[1]));
+      return;
+    }
+    RValue_CopyAssign(&result, &args[1]);
+  } else {
+    RValue_ReleaseIfRef(&result);
+    result.flags = 0;
+    result.kind = KIND_ARRAY;
+    result.arr = ScriptArray_Create();
+  }
+  int32_t at = result.arr != nullptr ? result.arr->length : 0;
+  m->ForEach([&](const DsMapEntry& e) { RValue_SetIndexed(&result, keys ? &e.key : &e.value, nullptr, at++); });
+}
+
+}  // namespace bw::ds_map_builtins_detail
+
+using bw::ds_map_builtins_detail::MapArg;
+
+void ds_map_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  bw::DsLock hold;
+  const int32_t buckets = argc >= 1 ? Arg_GetInt32(args, 0) : 256;
+  CDS_Dictionary* map = new CDS_Dictionary(buckets);
+  bw::DsLock slot;
+  const int32_t index = bw::DsMapTable().AllocIndex();
+  bw::DsMapTable().slots[index] = map;
+  RValue_ReleaseIfRef(&result);
+  bw::InitRef(&result, DS_TYPE_MAP, index);
+}
+
+void ds_map_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  const int32_t h = Arg_GetHandleInRange(args, 0, DS_TYPE_MAP, bw::DsMapTable().count, nullptr, false, false);
+  bw::DsMapDestroyIndex(h);
+}
+
+void ds_map_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  if (CDS_Dictionary* m = MapArg(args, 0)) m->Clear();
+}
+
+void ds_map_copy(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  CDS_Dictionary* dst = MapArg(args, 0);
+  if (dst == nullptr) return;
+  if (CDS_Dictionary* src = MapArg(args, 1)) dst->Copy(src);
+}
+
+void ds_map_size(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  if (CDS_Dictionary* m = MapArg(args, 0)) bw::AssignReal(&result, m->Size());
+}
+
+void ds_map_empty(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  if (CDS_Dictionary* m = MapArg(args, 0)) bw::AssignReal(&result, m->IsEmpty() ? 1.0 : 0.0);
+}
+
+void ds_map_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  bw::AssignReal(&result, 0.0);
+  if (CDS_Dictionary* m = MapArg(args, 0)) bw::AssignReal(&result, m->Add(&args[1], &args[2]) ? 1.0 : 0.0);
+}
+
+void ds_map_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  if (CDS_Dictionary* m = MapArg(args, 0)) m->Set(&args[1], &args[2], nullptr);
+}
+
+void ds_map_set_pre(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  CDS_Dictionary* m = MapArg(args, 0);
+  if (m == nullptr) return;
+  RValue_CopyAssign(&result, &args[2]);
+  m->Set(&args[1], &args[2], nullptr);
+}
+
+void ds_map_set_post(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  if (CDS_Dictionary* m = MapArg(args, 0)) m->Set(&args[1], &args[2], &result);
+}
+
+void ds_map_add_list(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  bw::ds_map_builtins_detail::AddNested(result, args, DS_MARK_LIST);
+}
+
+void ds_map_add_map(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  bw::ds_map_builtins_detail::AddNested(result, args, DS_MARK_MAP);
+}
+
+void ds_map_replace(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  bw::AssignReal(&result, 0.0);
+  if (CDS_Dictionary* m = MapArg(args, 0)) bw::AssignReal(&result, m->Replace(&args[1], &args[2]) ? 1.0 : 0.0);
+}
+
+void ds_map_replace_list(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  bw::AssignReal(&result, 0.0);
+  CDS_Dictionary* m = MapArg(args, 0);
+  if (m == nullptr) return;
+  if (bw::DsListTable().Get(Arg_GetInt32(args, 2)) == nullptr) {
+    Runtime_ReportError("Invalid list index for value");
+    return;
+  }
+  const RValue v = bw::ds_map_builtins_detail::Marked(args[2], DS_MARK_LIST);
+  bw::AssignReal(&result, m->Replace(&args[1], &v) ? 1.0 : 0.0);
+}
+
+void ds_map_replace_map(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  bw::AssignReal(&result, 0.0);
+  int32_t self = -1;
+  CDS_Dictionary* m = MapArg(args, 0, &self);
+  if (m == nullptr) return;
+  const int32_t other = Arg_GetInt32(args, 2);
+  if (other == self) {
+    Runtime_ReportError("Unable to use same map for replace");
+    return;
+  }
+  if (bw::DsMapTable().Get(other) == nullptr) {
+    Runtime_ReportError("Invalid map index for value");
+    return;
+  }
+  const RValue v = bw::ds_map_builtins_detail::Marked(args[2], DS_MARK_MAP);
+  bw::AssignReal(&result, m->Replace(&args[1], &v) ? 1.0 : 0.0);
+}
+
+void ds_map_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  if (CDS_Dictionary* m = MapArg(args, 0)) m->Delete(&args[1]);
+}
+
+void ds_map_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  if (CDS_Dictionary* m = MapArg(args, 0)) bw::AssignReal(&result, m->Exists(&args[1]) ? 1.0 : 0.0);
+}
+
+void ds_map_keys_to_array(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  bw::DsLock hold;
+  bw::ds_map_builtins_detail::ToArray(result, argc, args, true);
+}
+
+void ds_map_values_to_array(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  bw::DsLock hold;
+  bw::ds_map_builtins_detail::ToArray(result, argc, args, false);
+}
+
+void ds_map_find_value(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  CDS_Dictionary* m = MapArg(args, 0);
+  if (m == nullptr) return;
+  if (const DsMapEntry* e = m->Find(&args[1])) bw::DsResultCopyPlain(result, &e->value);
+}
+
+void ds_map_is_map(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  CDS_Dictionary* m = MapArg(args, 0);
+  if (m == nullptr) return;
+  if (const DsMapEntry* e = m->Find(&args[1])) bw::DsResultBool(result, (e->value.kind & DS_MARK_MAP) != 0);
+}
+
+void ds_map_is_list(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  CDS_Dictionary* m = MapArg(args, 0);
+  if (m == nullptr) return;
+  if (const DsMapEntry* e = m->Find(&args[1])) bw::DsResultBool(result, (e->value.kind & DS_MARK_LIST) != 0);
+}
+
+void ds_map_find_previous(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  CDS_Dictionary* m = MapArg(args, 0);
+  if (m == nullptr) return;
+  if (const DsMapEntry* e = m->PrevEntry(&args[1])) bw::DsResultCopyPlain(result, &e->key);
+}
+
+void ds_map_find_next(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  CDS_Dictionary* m = MapArg(args, 0);
+  if (m == nullptr) return;
+  if (const DsMapEntry* e = m->NextEntry(&args[1])) bw::DsResultCopyPlain(result, &e->key);
+}
+
+void ds_map_find_first(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  CDS_Dictionary* m = MapArg(args, 0);
+  if (m == nullptr) return;
+  if (const DsMapEntry* e = m->FirstEntry()) bw::DsResultCopyPlain(result, &e->key);
+}
+
+void ds_map_find_last(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  CDS_Dictionary* m = MapArg(args, 0);
+  if (m == nullptr) return;
+  if (const DsMapEntry* e = m->LastEntry()) bw::DsResultCopyPlain(result, &e->key);
+}
+
+void ds_map_write(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::DsLock hold;
+  CDS_Dictionary* m = MapArg(args, 0);
+  if (m == nullptr) return;
+  char* text = m->WriteToText();
+  RValue_AssignString(&result, text);
+  std::free(text);
+}
+
+void ds_map_read(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  bw::DsLock hold;
+  CDS_Dictionary* m = MapArg(args, 0);
+  if (m == nullptr) return;
+  const char* text = Arg_GetString(args, 1);
+  if (argc >= 3) Arg_GetInt32(args, 2);  // read for its type errors only
+  m->ReadFromText(text);
+}

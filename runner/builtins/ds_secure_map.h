@@ -1,0 +1,31 @@
+#pragma once
+// Secure map files and buffers: a map's JSON text in base64 behind an 80-character header derived
+// from the machine identifier, so a file loads only on the machine that wrote it.
+//
+// The header mixes one character of the identifier, chosen by a fixed index, with one of two
+// one-byte constants. These three numbers are the key of the format: they are a setting (with the
+// defaults every saved file so far was written with) rather than constants in the code.
+
+#include <cstdint>
+
+struct DsSecureKey {
+  int32_t index = 17;
+  uint8_t evenConstant = 0x5B;
+  uint8_t oddConstant = 0xC7;
+};
+
+// The key in use; setting it changes which files load.
+const DsSecureKey& DsMap_SecureKey();
+void DsMap_SetSecureKey(const DsSecureKey& key);
+
+// The machine identifier: the system's machine id text, or "NOT SUPPORTED".
+const char* OS_GetMachineId();
+// A new 81-byte zero-filled block (std::free) holding the 80 header characters.
+char* DsMap_BuildSecureHeader();
+// Whether the first 80 characters of the text are this machine's header.
+bool DsMap_CheckSecureHeader(const char* text);
+// The header and payload bytes of a map (a new std::string-free block and its length).
+char* DsMap_SecureText(int32_t map, int32_t* length);
+// A new map from a secure text (header included); -2 for a foreign or short header, else the
+// index the JSON decoding gives (-1 when it does not parse).
+int32_t DsMap_FromSecureText(const char* bytes, int64_t length);

@@ -1,0 +1,60 @@
+// Sort comparators and the 64-bit random draw (see sort_comparators.h).
+#include "runner/builtins/sort_comparators.h"
+
+#include <vector>
+
+#include "runner/io/random_gen.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/value_compare.h"
+
+namespace bw::sort_comparators_detail {
+std::vector<SortComparatorEntry> g_stack;
+}  // namespace bw::sort_comparators_detail
+
+int Sort_CompareAscending(const RValue* a, const RValue* b) { return RValue_Compare(a, b, MathEpsilon, false); }
+
+int Sort_CompareDescending(const RValue* a, const RValue* b) { return -RValue_Compare(a, b, MathEpsilon, false); }
+
+void SortComparator_Push(const RValue* callee, CInstance* self, CInstance* other) {
+  SortComparatorEntry e;
+  RValue_CopyInit(&e.callee, callee);
+  e.self = self;
+  e.other = other;
+  bw::sort_comparators_detail::g_stack.push_back(e);
+}
+
+void SortComparator_Pop() {
+  auto& stack = bw::sort_comparators_detail::g_stack;
+  if (stack.empty()) return;
+  RValue_ReleaseIfRef(&stack.back().callee);
+  stack.pop_back();
+}
+
+int Sort_CompareByScript(const RValue* a, const RValue* b) {
+  auto& stack = bw::sort_comparators_detail::g_stack;
+  if (stack.empty()) return 0;
+  const SortComparatorEntry top = stack.back();
+  RValue args[2];
+  RValue_CopyInit(&args[0], a);
+  RValue_CopyInit(&args[1], b);
+  RValue* argp[2] = {&args[0], &args[1]};
+  RValue result;
+  result.flags = 0;
+  RValue_InitUnset(&result);
+  Method_Call(top.self, top.other, result, 2, top.callee, argp);
+  RValue_ReleaseIfRef(&args[0]);
+  RValue_ReleaseIfRef(&args[1]);
+  const int answer = RValue_ToInt32(&result);
+  RValue_ReleaseIfRef(&result);
+  return answer;
+}
+
+int64_t Random_Int64Below(int64_t n) {
+  const uint64_t lo = Random_Next();
+  const uint64_t hi = Random_Next();
+  const int64_t r = static_cast<int64_t>(((hi << 32) | lo) & 0x7FFFFFFFFFFFFFFFull);
+  const int64_t s = n < 0 ? -1 : 1;
+  return (r % (s * n)) * s;
+}
