@@ -15,7 +15,16 @@ namespace bw::net_testing {
 namespace {
 
 std::string PeerFolder() {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tests" / "net_peer").string();
+  // The source path may be relative to the build folder (compiler caches rewrite it), so it is
+  // tried from the working folder and from the build folder; then the usual places.
+  namespace fs = std::filesystem;
+  const fs::path source = fs::path(__FILE__).parent_path().parent_path().parent_path();
+  std::vector<fs::path> bases = {fs::current_path()};
+  if (const char* build = std::getenv("BW_BUILD_DIR")) bases.emplace_back(build);
+  for (const fs::path& base : bases)
+    for (const fs::path& c : {base / source / "tests/net_peer", base / "tests/net_peer", base / "../tests/net_peer"})
+      if (fs::exists(c / "peer.js")) return c.string();
+  return "tests/net_peer";
 }
 
 // node peer.js ARGS..., its output read without blocking while the test polls the network.
