@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "runner/net/vx_server.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/net/vx_socket.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const bool upgrade = (data[0] & 1) != 0;
   const size_t step = size_t(data[1]) + 1;
+  // The console texts of bad input would only slow the run.
+  bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
   data += 2;
   size -= 2;
   // Not raw: an accepted upgrade goes on to the handshake, which raises no event.
