@@ -4,6 +4,7 @@
 #include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 #include <poll.h>
 #include <sys/random.h>
 #include <sys/socket.h>
@@ -181,8 +182,14 @@ bool SocketWebSocketClient::StepConnect() {
       return false;
     }
     SSL_set_fd(ssl_, fd_);
-    SSL_set_tlsext_host_name(ssl_, url_.host.c_str());
-    SSL_set1_host(ssl_, url_.host.c_str());
+    // The certificate must name the host: by address for an address, else by name (sent too).
+    in6_addr numeric{};
+    if (inet_pton(AF_INET, url_.host.c_str(), &numeric) == 1 || inet_pton(AF_INET6, url_.host.c_str(), &numeric) == 1) {
+      X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl_), url_.host.c_str());
+    } else {
+      SSL_set_tlsext_host_name(ssl_, url_.host.c_str());
+      SSL_set1_host(ssl_, url_.host.c_str());
+    }
     stage_ = Stage::kTls;
   } else {
     stage_ = Stage::kRequest;

@@ -153,5 +153,41 @@ TEST_F(WebSocketInterop, OurClientTalksToTheirServer) {
   Buffer_Free(binary);
 }
 
+TEST_F(WebSocketInterop, SecureClientChecksTheServersCertificate) {
+  // A certificate for "localhost" made for this run; our client trusts it through the trust
+  // store's SSL_CERT_FILE.
+  const std::string dir = ::testing::TempDir() + "net_tls_" + std::to_string(getpid());
+  std::filesystem::create_directories(dir);
+  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost "
+                           "-addext subjectAltName=DNS:localhost -keyout " + dir + "/key.pem -out " + dir +
+                           "/cert.pem >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "the openssl command could not make a test certificate";
+  setenv("SSL_CERT_FILE", (dir + "/cert.pem").c_str(), 1);
+  NodePeer peer({"tls-echo-server", dir + "/cert.pem", dir + "/key.pem"});
+  ASSERT_TRUE(PumpUntil([&] { return peer.Has("\n"); }, 5000)) << peer.Read();
+  const int port = std::atoi(peer.Read().c_str() + 5);
+  ASSERT_GT(port, 0) << peer.Read();
+
+  const double client = N("network_create_socket", {Num(7)});
+  // A ws:// address on a wss socket is upgraded to wss.
+  const std::string url = "ws://localhost:" + std::to_string(port) + "/secure";
+  ASSERT_EQ(N("network_connect_raw", {Num(client), Str(url.c_str()), Num(0)}), 0) << Console();
+  EXPECT_TRUE(Printed("upgrading to wss://"));
+  const int32_t text = MakeBuffer("over tls");
+  EXPECT_EQ(N("network_send_raw", {Num(client), BufferRef(text), Num(8), Num(2)}), 8);
+  std::vector<NetEvent> events;
+  ASSERT_TRUE(PumpEvents(&events, 1, 5000)) << peer.Read() << Console();
+  EXPECT_EQ(events[0].Text(), "over tls");
+  EXPECT_EQ(events[0]["message_type"], 2);
+
+  // The same server under a name its certificate does not carry is refused.
+  const double other = N("network_create_socket", {Num(7)});
+  const std::string wrong = "wss://127.0.0.1:" + std::to_string(port) + "/";
+  EXPECT_EQ(N("network_connect_raw", {Num(other), Str(wrong.c_str()), Num(0)}), -1);
+  unsetenv("SSL_CERT_FILE");
+  Buffer_Free(text);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace bw::net_testing

@@ -1,5 +1,6 @@
 // The WebSocket peer of the interoperation tests and the benchmark, built on the `ws` package.
 //   node peer.js echo-server        prints "PORT <n>", echoes every message with its type
+//   node peer.js tls-echo-server <cert> <key>   the same over TLS (wss)
 //   node peer.js client <url>       sends a text and a binary message, prints what comes back
 //   node peer.js bench <count> <size>  a ws client and server in this process; prints JSON
 'use strict';
@@ -8,9 +9,18 @@ const { WebSocketServer, WebSocket } = require('ws');
 const mode = process.argv[2];
 const hex = (b) => Buffer.from(b).toString('hex');
 
-if (mode === 'echo-server') {
-  const wss = new WebSocketServer({ host: '127.0.0.1', port: 0 });
-  wss.on('listening', () => console.log(`PORT ${wss.address().port}`));
+if (mode === 'echo-server' || mode === 'tls-echo-server') {
+  let wss;
+  if (mode === 'tls-echo-server') {
+    const fs = require('fs');
+    const server = require('https').createServer({ cert: fs.readFileSync(process.argv[3]),
+                                                   key: fs.readFileSync(process.argv[4]) });
+    wss = new WebSocketServer({ server });
+    server.listen(0, '127.0.0.1', () => console.log(`PORT ${server.address().port}`));
+  } else {
+    wss = new WebSocketServer({ host: '127.0.0.1', port: 0 });
+    wss.on('listening', () => console.log(`PORT ${wss.address().port}`));
+  }
   wss.on('connection', (ws, req) => {
     console.log(`CONNECTED ${req.url}`);
     ws.on('message', (data, isBinary) => ws.send(data, { binary: isBinary }));
