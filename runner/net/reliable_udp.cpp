@@ -36,6 +36,8 @@ struct RelyPending {
   int32_t port = 0;
   int32_t socketId = 0;
   int64_t lastSend = 0;
+  // Unlinks this record and frees its buffer (and the record).
+  void Remove();
 };
 
 uint32_t g_nextId = 1;
@@ -59,9 +61,13 @@ int32_t BuildDatagram(uint8_t kind, uint32_t packetId, const uint8_t* body, int3
   return index;
 }
 
-void Remove(std::list<RelyPending>::iterator it) {
-  Buffer_Free(it->buffer);
-  g_pending.erase(it);
+void RelyPending::Remove() {
+  for (auto it = g_pending.begin(); it != g_pending.end(); ++it) {
+    if (&*it != this) continue;
+    Buffer_Free(buffer);
+    g_pending.erase(it);
+    return;
+  }
 }
 
 void RelyPeer::SendAck() {
@@ -159,7 +165,7 @@ const uint8_t* Rely_Unwrap(int32_t socketId, const uint8_t* datagram, int32_t le
       const uint32_t acked = bw::ReadU32LE(datagram + at);
       for (auto it = rud::g_pending.begin(); it != rud::g_pending.end(); ++it) {
         if (it->packetId == acked) {
-          rud::Remove(it);
+          it->Remove();
           break;
         }
       }

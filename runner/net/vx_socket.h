@@ -60,6 +60,13 @@ uint32_t ReadU32LE(const uint8_t* p);
 void WriteU32LE(uint8_t* p, uint32_t v);
 }  // namespace bw
 
+// Bytes held between reads (a frame that has not fully arrived); grows, never shrinks.
+struct SocketBuffer {
+  std::vector<uint8_t> bytes;
+  int32_t length = 0;
+  void Assign(const uint8_t* from, int32_t count);
+};
+
 class vxSocket {
  public:
   explicit vxSocket(int32_t kind);
@@ -150,8 +157,7 @@ class vxSocket {
   std::vector<uint8_t> sendBuffer;
   std::vector<uint8_t> pending;
   int32_t pendingCount = 0;
-  std::vector<uint8_t> partialFrame;
-  int32_t partialLength = 0;
+  SocketBuffer partialFrame;
   int32_t id = -1;
   char addressText[64] = {};
   int32_t port = 0;

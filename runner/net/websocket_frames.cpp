@@ -67,6 +67,12 @@ bool WebSocket_WriteFrame(uint8_t* block, int32_t* blockSize, const uint8_t* pay
   return true;
 }
 
+void SocketBuffer::Assign(const uint8_t* from, int32_t count) {
+  if (bytes.size() < size_t(count)) bytes.resize(size_t(count));
+  if (count > 0) std::memmove(bytes.data(), from, size_t(count));
+  length = count;
+}
+
 namespace bw::websocket_frames_detail {
 // An upgrade request longer than this is not a browser's or a library's: the client is dropped.
 constexpr size_t kMaxRequestBytes = 16384;
@@ -98,18 +104,17 @@ bool vxSocket::DecodeWebSocketFrames(const uint8_t** cursor, const uint8_t** end
     *cursor = *end;
     return true;
   }
-  if (partialLength > 0) {
-    frameWork_.assign(partialFrame.begin(), partialFrame.begin() + partialLength);
+  if (partialFrame.length > 0) {
+    frameWork_.assign(partialFrame.bytes.begin(), partialFrame.bytes.begin() + partialFrame.length);
     frameWork_.insert(frameWork_.end(), *cursor, *end);
-    partialLength = 0;
+    partialFrame.length = 0;
     *cursor = frameWork_.data();
     *end = frameWork_.data() + frameWork_.size();
   }
   uint8_t* c = const_cast<uint8_t*>(*cursor);
   uint8_t* e = const_cast<uint8_t*>(*end);
   const auto hold = [&](const uint8_t* from) {
-    partialFrame.assign(from, static_cast<const uint8_t*>(e));
-    partialLength = static_cast<int32_t>(e - from);
+    partialFrame.Assign(from, static_cast<int32_t>(e - from));
     *cursor = e;
     return false;
   };

@@ -95,7 +95,7 @@ TEST_F(ServerClientFrames, CloseUnknownOpcodeAndOversizedFrames) {
   for (int i = 0; i < 8; ++i) huge += static_cast<char>(i == 3 ? 1 : 0);
   EXPECT_TRUE(Decode(huge).empty());
   EXPECT_TRUE(s_->broken);
-  EXPECT_EQ(s_->partialLength, 0);
+  EXPECT_EQ(s_->partialFrame.length, 0);
 }
 
 TEST(WebSocketAccept, MatchesTheStandardsExample) {
