@@ -186,9 +186,9 @@ int32_t vxSocket::Recv(uint8_t* block, int32_t size, int32_t recvFlags) {
 int32_t vxSocket::Send(const uint8_t* data, int32_t length) {
   if (handle < 0) return -1;
   int32_t sent = 0;
-  // A non-blocking stream takes what fits; the rest waits for room up to the send timeout, so
-  // a message is never cut in the middle of its framing.
-  const int64_t deadline = Platform_TimeMicroseconds() + int64_t(sendTimeout > 0 ? sendTimeout : 120) * 1000 * 8;
+  // A non-blocking stream takes what fits; the rest waits for room up to the send timeout, as a
+  // blocking send with that timeout would.
+  const int64_t deadline = Platform_TimeMicroseconds() + int64_t(sendTimeout > 0 ? sendTimeout : 120) * 1000;
   while (sent < length) {
     const ssize_t r = send(handle, data + sent, static_cast<size_t>(length - sent), flags | MSG_NOSIGNAL);
     if (r > 0) {

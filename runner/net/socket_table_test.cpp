@@ -1,6 +1,7 @@
 // The socket table and the built-ins' argument rules.
 
 #include "runner/net/net_test_support.h"
+#include "runner/main/frame_hooks.h"
 #include "runner/net/reliable_udp.h"
 
 namespace bw::net_testing {
@@ -15,6 +16,28 @@ TEST_F(SocketTableTest, RowsRunOutAndTheLowestFreeIdIsReused) {
   EXPECT_NE(full.error.find("Cannot allocate any more sockets"), std::string::npos);
   N("network_destroy", {Num(5)});
   EXPECT_EQ(N("network_create_socket", {Num(0)}), 5);
+}
+
+TEST_F(SocketTableTest, RegisteredInOrderWithTheirArgumentCountsAndPolledByTheFrame) {
+  const std::pair<const char*, int> expected[] = {
+      {"network_create_socket", 1}, {"network_create_socket_ext", 2}, {"network_create_server", 3},
+      {"network_create_server_raw", 3}, {"network_connect", 3}, {"network_connect_raw", 3},
+      {"network_connect_async", 3}, {"network_connect_raw_async", 3}, {"network_send_packet", 3},
+      {"network_send_raw", 3}, {"network_send_broadcast", 3}, {"network_send_udp", 5},
+      {"network_send_udp_raw", 5}, {"network_resolve", 1}, {"network_destroy", 1},
+      {"network_set_timeout", 3}, {"network_set_config", -1},
+  };
+  int first = -1;
+  ASSERT_TRUE(Function_Find("network_create_socket", &first));
+  for (int i = 0; i < 17; ++i) {
+    const char* name = nullptr;
+    BuiltinRoutine routine = nullptr;
+    int argc = 0;
+    Function_GetInfo(first + i, &name, &routine, &argc);
+    EXPECT_STREQ(name, expected[i].first);
+    EXPECT_EQ(argc, expected[i].second) << name;
+  }
+  EXPECT_EQ(Frame_Hooks().update[kPhaseNetworkAsync], &Network_Poll);
 }
 
 TEST_F(SocketTableTest, ReportedMisuse) {
@@ -52,6 +75,9 @@ TEST_F(SocketTableTest, ReportedMisuse) {
 TEST_F(SocketTableTest, DestroyOfAnInvalidIdOnlyPrints) {
   N("network_destroy", {Num(2000)});
   EXPECT_TRUE(Printed("FreeSocket: Specified socket 2000 invalid\n"));
+  // A negative id names no row either (it would index before the table).
+  N("network_destroy", {Num(-1)});
+  EXPECT_TRUE(Printed("FreeSocket: Specified socket -1 invalid\n"));
   Console().clear();
   N("network_destroy", {Num(3)});
   EXPECT_EQ(Console(), "");
