@@ -165,7 +165,13 @@ TEST_F(Loopback, ServerRefusesClientsOverItsLimit) {
   events.clear();
   PumpUntil([] { return false; }, 50);
   EXPECT_TRUE(TakeEvents().empty());
-  // Destroying the server frees the rows of its clients.
+  // Destroying the server frees the rows of its clients, also one no longer in its poll set (as
+  // after a failed greeting).
+  for (const auto& row : SocketTable)
+    if (row.owningServer == SocketTable[server].server) {
+      SocketTable[server].server->RemoveClient(row.socket);
+      break;
+    }
   N("network_destroy", {Num(server)});
   for (const auto& row : SocketTable) EXPECT_FALSE(row.used);
   close(a);

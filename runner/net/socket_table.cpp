@@ -96,9 +96,11 @@ void FreeSocket(int32_t id) {
   row.used = false;
   if (row.server != nullptr) {
     vxServer* server = row.server;
+    // Every client row of the server goes with it, also one already out of its poll set (a
+    // failed greeting): left behind, it would name a server that no longer exists.
     for (auto& other : SocketTable) {
       if (other.owningServer != server || other.socket == nullptr) continue;
-      if (!server->RemoveClient(other.socket)) continue;
+      server->RemoveClient(other.socket);
       delete other.socket;
       stt::ClearRow(other);
     }
