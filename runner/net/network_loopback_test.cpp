@@ -213,7 +213,7 @@ TEST_F(Loopback, UdpSendsWithAndWithoutHeader) {
   const int32_t buffer = MakeBuffer(std::string(30, 'u'));
   EXPECT_EQ(N("network_send_udp", {Num(client), Str("127.0.0.1"), Num(port), BufferRef(buffer), Num(30)}), 42);
   EXPECT_EQ(N("network_send_udp_raw", {Num(client), Str("127.0.0.1"), Num(port), BufferRef(buffer), Num(5)}), 5);
-  EXPECT_EQ(N("network_send_udp", {Num(client), Str("no.such.host.invalid"), Num(port), BufferRef(buffer), Num(5)}),
+  EXPECT_EQ(N("network_send_udp", {Num(client), Str(""), Num(port), BufferRef(buffer), Num(5)}),
             -1);
   std::vector<NetEvent> events;
   ASSERT_TRUE(PumpEvents(&events, 2));

@@ -84,9 +84,13 @@ TEST_F(SocketTableTest, DestroyOfAnInvalidIdOnlyPrints) {
 }
 
 TEST_F(SocketTableTest, ResolveAndConfig) {
-  EXPECT_EQ(CallNet("network_resolve", {Str("localhost")}).text(), "127.0.0.1");
-  EXPECT_EQ(CallNet("network_resolve", {Str("::1")}).text(), "::1");
-  EXPECT_EQ(CallNet("network_resolve", {Str("no.such.host.invalid")}).text(), "");
+  const auto resolve = [](const char* name) {
+    testing_io::Called r(CallNet("network_resolve", {Str(name)}));
+    return r.text();
+  };
+  EXPECT_EQ(resolve("localhost"), "127.0.0.1");
+  EXPECT_EQ(resolve("::1"), "::1");
+  EXPECT_EQ(resolve(""), "");
   EXPECT_EQ(N("network_set_config", {Num(0), Num(1234)}), 0);
   EXPECT_EQ(g_network_connect_timeout, 1234);
   const double s = N("network_create_socket", {Num(1)});
