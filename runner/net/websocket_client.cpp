@@ -148,17 +148,18 @@ bool SocketWebSocketClient::Flush() {
 
 bool SocketWebSocketClient::Fill() {
   uint8_t block[16384];
+  size_t taken = 0;
   for (;;) {
     const int32_t r = RawRead(block, sizeof block);
     if (r < 0) return true;
     if (r == 0) return false;
-    if (inRead_ > 0 && inRead_ == in_.size()) {
-      in_.clear();
-      inRead_ = 0;
-    }
-    in_.insert(in_.end(), block, block + r);
+    if (stage_ == Stage::kOpen)
+      reader_.Append(block, size_t(r));
+    else
+      response_.insert(response_.end(), block, block + r);
     // Enough for the next decode; the rest waits in the system's buffer.
-    if (in_.size() - inRead_ > (1u << 20)) return true;
+    taken += size_t(r);
+    if (taken > (1u << 20)) return true;
   }
 }
 
@@ -240,7 +241,7 @@ bool SocketWebSocketClient::StepResponse() {
     return false;
   }
   const bool open = Fill();
-  const std::string text(in_.begin(), in_.end());
+  const std::string text(response_.begin(), response_.end());
   const size_t end = text.find("\r\n\r\n");
   if (end == std::string::npos) {
     if (!open || text.size() > wcd::kMaxResponseBytes) {
@@ -285,10 +286,11 @@ bool SocketWebSocketClient::StepResponse() {
     Fail();
     return false;
   }
-  in_.erase(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(end + 4));
-  inRead_ = 0;
   Console_DebugPrintf("Socket(%d): WebSocket connection established\n", id_);
   stage_ = Stage::kOpen;
+  // Frames the server sent right after its answer.
+  reader_.Append(response_.data() + end + 4, response_.size() - (end + 4));
+  std::vector<uint8_t>().swap(response_);
   return true;
 }
 
@@ -360,73 +362,30 @@ bool SocketWebSocketClient::Send(const uint8_t* bytes, int32_t length, bool text
 }
 
 bool SocketWebSocketClient::DecodeNext() {
-  const uint8_t* c = in_.data() + inRead_;
-  const size_t avail = in_.size() - inRead_;
-  if (avail < 2) return false;
-  const bool fin = (c[0] & 0x80) != 0;
-  const int opcode = c[0] & 0x0F;
-  const bool masked = (c[1] & 0x80) != 0;
-  uint64_t size = c[1] & 0x7F;
-  size_t header = 2;
-  if (size == 126) {
-    if (avail < 4) return false;
-    size = (uint64_t(c[2]) << 8) | c[3];
-    header = 4;
-  } else if (size == 127) {
-    if (avail < 10) return false;
-    size = 0;
-    for (int i = 0; i < 8; ++i) size = (size << 8) | c[2 + i];
-    header = 10;
-  }
-  if (size > bw::kMaxMessageBytes || size_t(assembly_.size()) + size > bw::kMaxMessageBytes) {
-    Console_DebugPrintf("Socket(%d): WebSocket message is too large, closing the connection.\n", id_);
-    LoseConnection();
-    return false;
-  }
-  if (masked) header += 4;
-  if (avail < header + size) return false;
-  uint8_t* payload = in_.data() + inRead_ + header;
-  if (masked) {
-    const uint8_t* key = payload - 4;
-    for (uint64_t i = 0; i < size; ++i) payload[i] ^= key[i & 3];
-  }
-  inRead_ += header + size;
-  switch (opcode) {
-    case 0:
-    case 1:
-    case 2:
-      if (opcode != 0) {
-        assembly_.clear();
-        assemblyText_ = opcode == 1;
-        assembling_ = true;
-      } else if (!assembling_) {
+  for (;;) {
+    switch (reader_.Next()) {
+      case bw::WebSocketReader::Result::kNeedMore:
         return false;
-      }
-      assembly_.insert(assembly_.end(), payload, payload + size);
-      if (!fin) return false;
-      message_.swap(assembly_);
-      assembly_.clear();
-      assembling_ = false;
-      messageText_ = assemblyText_;
-      messageReady_ = true;
-      return true;
-    case 8:
-      if (!closeSent_) {
-        QueueFrame(8, payload, size >= 2 ? 2 : 0);
-        closeSent_ = true;
-        Flush();
-      }
-      LoseConnection();
-      return false;
-    case 9:
-      QueueFrame(10, payload, static_cast<int32_t>(size > 125 ? 125 : size));
-      return false;
-    case 10:
-      return false;
-    default:
-      Console_DebugPrintf("Socket(%d): Unknown WebSocket opcode %d\n", id_, opcode);
-      LoseConnection();
-      return false;
+      case bw::WebSocketReader::Result::kFrame:
+        break;
+      case bw::WebSocketReader::Result::kMessage:
+        return true;
+      case bw::WebSocketReader::Result::kPing:
+        QueueFrame(10, reader_.Control(), reader_.ControlSize());
+        break;
+      case bw::WebSocketReader::Result::kClose:
+        if (!closeSent_) {
+          QueueFrame(8, reader_.Control(), reader_.ControlSize());
+          closeSent_ = true;
+          Flush();
+        }
+        LoseConnection();
+        return false;
+      case bw::WebSocketReader::Result::kBroken:
+        Console_DebugPrintf("Socket(%d): Bad WebSocket frame from the server, closing the connection.\n", id_);
+        LoseConnection();
+        return false;
+    }
   }
 }
 
@@ -440,36 +399,21 @@ bool SocketWebSocketClient::Receive(const uint8_t** bytes, int32_t* length, bool
     LoseConnection();
     return false;
   }
-  messageReady_ = false;
-  for (;;) {
-    while (!lost_ && inRead_ < in_.size()) {
-      const size_t before = inRead_;
-      if (DecodeNext()) break;
-      if (inRead_ == before) break;
+  messageReady_ = DecodeNext();
+  while (!messageReady_ && !lost_) {
+    const size_t before = reader_.Buffered();
+    const bool open = Fill();
+    if (reader_.Buffered() == before) {
+      // Nothing new: the connection has ended, or nothing more has arrived yet.
+      if (!open) LoseConnection();
+      break;
     }
-    if (messageReady_ || lost_) break;
-    const size_t before = in_.size() - inRead_;
-    if (!Fill()) {
-      // Bytes still held are decoded first; the loss shows once they are used up.
-      if (in_.size() - inRead_ == before) {
-        LoseConnection();
-        break;
-      }
-      continue;
-    }
-    if (in_.size() - inRead_ == before) break;
+    messageReady_ = DecodeNext();
   }
   if (!out_.empty()) Flush();
-  if (inRead_ > 0 && inRead_ == in_.size()) {
-    in_.clear();
-    inRead_ = 0;
-  } else if (inRead_ > (1u << 20)) {
-    in_.erase(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(inRead_));
-    inRead_ = 0;
-  }
   if (!messageReady_) return false;
-  *bytes = message_.data();
-  *length = static_cast<int32_t>(message_.size());
-  *isText = messageText_;
+  *bytes = reader_.Message().data();
+  *length = static_cast<int32_t>(reader_.Message().size());
+  *isText = reader_.IsText();
   return true;
 }

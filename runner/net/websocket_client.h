@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/net/websocket_reader.h"
 #include "runner/net/websocket_url.h"
 
 class WebSocketClient {
@@ -60,7 +61,7 @@ class SocketWebSocketClient : public WebSocketClient {
   int32_t RawRead(uint8_t* block, int32_t size);
   int32_t RawWrite(const uint8_t* bytes, int32_t length);
   void QueueFrame(uint8_t opcode, const uint8_t* bytes, int32_t length);
-  // Decodes the next frame of the received bytes; true when a message completed.
+  // Reads frames until a message completes; true when one did.
   bool DecodeNext();
   void LoseConnection();
 
@@ -74,14 +75,10 @@ class SocketWebSocketClient : public WebSocketClient {
   std::string key_;
   std::vector<uint8_t> out_;
   size_t outSent_ = 0;
-  std::vector<uint8_t> in_;
-  size_t inRead_ = 0;
-  std::vector<uint8_t> message_;
-  std::vector<uint8_t> assembly_;
-  bool assemblyText_ = false;
-  bool assembling_ = false;
+  // The response's bytes until the upgrade; frames after it.
+  std::vector<uint8_t> response_;
+  bw::WebSocketReader reader_;
   bool messageReady_ = false;
-  bool messageText_ = false;
   bool lost_ = false;
   bool closeSent_ = false;
   uint64_t maskState_ = 0;

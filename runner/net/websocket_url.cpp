@@ -45,7 +45,7 @@ WebSocketURL WebSocketURL_Parse(const char* url, bool secureDefault) {
     out.port = out.secure ? 443 : 80;
   }
   if (at >= text.size()) {
-    out.path = "/";
+    out.path.assign(1, '/');
   } else {
     if (text[at] != '/') throw invalid();
     out.path = text.substr(at);
