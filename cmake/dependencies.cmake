@@ -9,7 +9,7 @@ find_package(box2d REQUIRED)
 
 pkg_check_modules(BW_PKGS REQUIRED IMPORTED_TARGET
   sdl2 epoxy freetype2 libpng zlib libjpeg libzip json-c vorbisidec ogg libcurl
-  libavformat libavcodec libavutil libswscale libswresample libcrypto)
+  libavformat libavcodec libavutil libswscale libswresample libcrypto libssl)
 
 add_library(bw_deps INTERFACE)
 target_link_libraries(bw_deps INTERFACE PkgConfig::BW_PKGS box2d::box2d bz2 gif Threads::Threads dl)

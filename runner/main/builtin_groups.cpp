@@ -19,6 +19,7 @@
 #include "runner/main/launch.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/main/time_source_builtins.h"
+#include "runner/net/network_builtins.h"
 #include "runner/value/script_calls.h"
 
 namespace bw::builtin_groups_detail {
@@ -58,7 +59,7 @@ const Group kGroups[] = {
     {"Buffers..",
      {&Buffer_RegisterBuiltins /* runner/io: buffers */,
       &VertexBufferBuiltins_Register /* runner/graphics: vertex buffers */}},
-    {"Networking..", {nullptr /* runner/net: sockets */}},
+    {"Networking..", {&Network_RegisterBuiltins /* runner/net: sockets */}},
     {"Shaders..",
      {nullptr /* runner/draw: shaders */, &VertexFormatBuiltins_Register /* runner/graphics: vertex formats */}},
     {"Pellucid..",

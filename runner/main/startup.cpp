@@ -45,7 +45,7 @@
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/io/temp_directory_standin.h"
 #include "runner/main/game_data.h"
-#include "runner/net/sockets_standin.h"
+#include "runner/net/socket_table.h"
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/sprite/skeleton_standin.h"
 #include "runner/sprite/sprite_table.h"
@@ -251,7 +251,7 @@ void Runner_Shutdown() {
   try {
     Gestures_Free();
     OS_Shutdown();
-    Sockets_FreeAll();
+    Network_Shutdown();
     Sequences_Free();
     Highscore_Save();
     Function_Clear();

@@ -1,0 +1,5 @@
+#pragma once
+// The seventeen network built-ins. Registration clears the socket table and makes the frame's
+// update run the network poll.
+
+void Network_RegisterBuiltins();

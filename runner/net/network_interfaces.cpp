@@ -1,0 +1,89 @@
+#include "runner/net/network_interfaces.h"
+
+#include <ifaddrs.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "runner/net/socket_errors.h"
+
+namespace bw::network_interfaces_detail {
+std::atomic<uint8_t> g_changed{1};
+InterfaceSet g_set;
+int g_notices = -1;
+
+void DrainNotices() {
+  if (g_notices < 0) return;
+  char block[4096];
+  while (recv(g_notices, block, sizeof block, MSG_DONTWAIT) > 0) g_changed.store(1);
+}
+}  // namespace bw::network_interfaces_detail
+
+namespace bw {
+
+bool NetworkInterfaces_WatchChanges() {
+  namespace d = network_interfaces_detail;
+  if (d::g_notices >= 0) return true;
+  const int fd = socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
+  if (fd < 0) {
+    Net_TakeErrno();
+    return false;
+  }
+  sockaddr_nl addr{};
+  addr.nl_family = AF_NETLINK;
+  addr.nl_groups = RTMGRP_LINK | RTMGRP_IPV6_IFADDR;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    Net_TakeErrno();
+    close(fd);
+    return false;
+  }
+  d::g_notices = fd;
+  return true;
+}
+
+const InterfaceSet& NetworkInterfaces_Get() { return network_interfaces_detail::g_set; }
+
+}  // namespace bw
+
+void NetworkInterfaces_OnChange() { bw::network_interfaces_detail::g_changed.store(1); }
+
+bool NetworkInterfaces_Refresh() {
+  namespace d = bw::network_interfaces_detail;
+  d::DrainNotices();
+  if (d::g_changed.exchange(0) == 0) return false;
+  d::g_set.clear();
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return true;
+  for (ifaddrs* a = list; a != nullptr; a = a->ifa_next) {
+    if (a->ifa_addr == nullptr || a->ifa_addr->sa_family != AF_INET6) continue;
+    const auto* six = reinterpret_cast<const sockaddr_in6*>(a->ifa_addr);
+    const uint8_t* b = six->sin6_addr.s6_addr;
+    const uint16_t top = static_cast<uint16_t>((b[0] << 8) | b[1]);
+    if ((top & 0xFFC0) != 0xFE80) continue;
+    const unsigned index = if_nametoindex(a->ifa_name);
+    if (index != 0) d::g_set.insert(index);
+  }
+  freeifaddrs(list);
+  return true;
+}
+
+int32_t Network_IsReachable() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return 0;
+  bool up = false;
+  for (ifaddrs* a = list; a != nullptr && !up; a = a->ifa_next) {
+    if (a->ifa_addr == nullptr) continue;
+    const int family = a->ifa_addr->sa_family;
+    up = (family == AF_INET || family == AF_INET6) && (a->ifa_flags & IFF_UP) != 0 &&
+         (a->ifa_flags & IFF_LOOPBACK) == 0;
+  }
+  freeifaddrs(list);
+  return up ? 2 : 0;
+}

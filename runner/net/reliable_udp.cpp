@@ -1,0 +1,203 @@
+#include "runner/net/reliable_udp.h"
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "platform/monotonic_clock.h"
+#include "runner/io/buffer.h"
+#include "runner/io/buffer_table.h"
+#include "runner/io/crc32.h"
+#include "runner/net/network_send.h"
+#include "runner/net/vx_socket.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::reliable_udp_detail {
+
+constexpr int32_t kRing = 255;
+constexpr float kAckSeconds = 1.0f;
+constexpr float kResendSeconds = 3.0f;
+
+struct RelyPeer {
+  std::string address;
+  int32_t port = 0;
+  int32_t socketId = 0;
+  uint32_t ring[kRing] = {};
+  int32_t read = 0;
+  int32_t write = 0;
+  int64_t lastAck = 0;
+  void SendAck();
+};
+
+struct RelyPending {
+  uint32_t packetId = 0;
+  int32_t buffer = -1;
+  std::string address;
+  int32_t port = 0;
+  int32_t socketId = 0;
+  int64_t lastSend = 0;
+  // Unlinks this record and frees its buffer (and the record).
+  void Remove();
+};
+
+uint32_t g_nextId = 1;
+std::list<RelyPeer> g_peers;
+std::list<RelyPending> g_pending;
+
+float SecondsSince(int64_t then) { return float(Platform_TimeMicroseconds() - then) / 1000000.0f; }
+
+// A fast buffer holding the header (with its CRC) and the body.
+int32_t BuildDatagram(uint8_t kind, uint32_t packetId, const uint8_t* body, int32_t size) {
+  const int32_t index = Buffer_Create(size + 12, buffer_fast, 1);
+  IBuffer* b = Buffer_Get(index);
+  if (b == nullptr) return -1;
+  uint8_t* p = b->m_pData;
+  p[4] = kind;
+  p[5] = p[6] = p[7] = 0;
+  WriteU32LE(p + 8, packetId);
+  if (size > 0) std::memcpy(p + 12, body, size_t(size));
+  WriteU32LE(p, Crc32_Block(p + 4, size + 8));
+  b->m_UsedSize = size + 12;
+  return index;
+}
+
+void RelyPending::Remove() {
+  for (auto it = g_pending.begin(); it != g_pending.end(); ++it) {
+    if (&*it != this) continue;
+    Buffer_Free(buffer);
+    g_pending.erase(it);
+    return;
+  }
+}
+
+void RelyPeer::SendAck() {
+  const int32_t n = ((write - read) % kRing + kRing) % kRing;
+  if (n == 0) return;
+  std::vector<uint8_t> ids(size_t(n) * 4);
+  int32_t at = 0;
+  for (int32_t i = read; i != write; i = (i + 1) % kRing) WriteU32LE(ids.data() + 4 * at++, ring[i]);
+  const uint32_t packetId = g_nextId++;
+  const int32_t buffer = BuildDatagram(2, packetId, ids.data(), n * 4);
+  if (buffer >= 0) {
+    Rely_SendRaw(socketId, address.c_str(), port, buffer, -1);
+    Rely_AddPending(socketId, address.c_str(), port, buffer, packetId);
+  }
+  read = write;
+  lastAck = Platform_TimeMicroseconds();
+}
+
+}  // namespace bw::reliable_udp_detail
+
+namespace rud = bw::reliable_udp_detail;
+
+int32_t Rely_Send(int32_t socketId, const char* address, int32_t port, const uint8_t* payload, int32_t size) {
+  const uint32_t packetId = rud::g_nextId++;
+  const int32_t buffer = rud::BuildDatagram(1, packetId, payload, size);
+  if (buffer < 0) return -1;
+  const int32_t sent = Rely_SendRaw(socketId, address, port, buffer, size + 12);
+  Rely_AddPending(socketId, address, port, buffer, packetId);
+  return sent;
+}
+
+int32_t Rely_SendRaw(int32_t socketId, const char* address, int32_t port, int32_t buffer, int32_t size) {
+  IBuffer* b = Buffer_Get(buffer);
+  if (b == nullptr) return -1;
+  if (size < 0) size = b->m_UsedSize;
+  return Network_SendUDP(socketId, address, port, buffer, size, false);
+}
+
+void Rely_AddPending(int32_t socketId, const char* address, int32_t port, int32_t buffer, uint32_t packetId) {
+  rud::RelyPending p;
+  p.packetId = packetId;
+  p.buffer = buffer;
+  p.address = address;
+  p.port = port;
+  p.socketId = socketId;
+  p.lastSend = Platform_TimeMicroseconds();
+  rud::g_pending.push_back(std::move(p));
+}
+
+bool Rely_RecordReceived(int32_t socketId, const char* sender, int32_t senderPort, uint32_t packetId) {
+  rud::RelyPeer* peer = nullptr;
+  for (auto& p : rud::g_peers)
+    if (p.port == senderPort && p.socketId == socketId && p.address == sender) peer = &p;
+  if (peer == nullptr) {
+    rud::g_peers.emplace_back();
+    peer = &rud::g_peers.back();
+    peer->address = sender;
+    peer->port = senderPort;
+    peer->socketId = socketId;
+    peer->lastAck = Platform_TimeMicroseconds();
+  } else {
+    for (uint32_t id : peer->ring) {
+      if (id == packetId) {
+        Console_DebugPrintf("Already received packet %d from %s:%d\n", int32_t(packetId), sender, senderPort);
+        return false;
+      }
+    }
+  }
+  peer->ring[peer->write] = packetId;
+  peer->write = (peer->write + 1) % rud::kRing;
+  if (((peer->write - peer->read) % rud::kRing + rud::kRing) % rud::kRing == rud::kRing - 1) peer->SendAck();
+  return true;
+}
+
+const uint8_t* Rely_Unwrap(int32_t socketId, const uint8_t* datagram, int32_t length, const char* sender,
+                           int32_t senderPort) {
+  // Shorter than the CRC and kind: nothing to check, so nothing to trust.
+  if (length < 8 || bw::ReadU32LE(datagram) != Crc32_Block(datagram + 4, length - 4)) {
+    Console_DebugPrintf("RELY: crc on incoming packet from %s:%d does not match, discarding!\n", sender, senderPort);
+    return nullptr;
+  }
+  const uint8_t kind = datagram[4];
+  if (kind == 0) return datagram + 8;
+  if ((kind == 1 || kind == 2) && length < 12) {
+    Console_DebugPrintf("RELY: malformed packet from %s:%d (unknown type).  discarding!\n", sender, senderPort);
+    return nullptr;
+  }
+  if (kind == 1) {
+    if (!Rely_RecordReceived(socketId, sender, senderPort, bw::ReadU32LE(datagram + 8))) return nullptr;
+    return datagram + 12;
+  }
+  if (kind == 2) {
+    if (!Rely_RecordReceived(socketId, sender, senderPort, bw::ReadU32LE(datagram + 8))) return nullptr;
+    for (int32_t at = 12; at + 4 <= length; at += 4) {
+      const uint32_t acked = bw::ReadU32LE(datagram + at);
+      for (auto it = rud::g_pending.begin(); it != rud::g_pending.end(); ++it) {
+        if (it->packetId == acked) {
+          it->Remove();
+          break;
+        }
+      }
+    }
+    return nullptr;
+  }
+  Console_DebugPrintf("RELY: malformed packet from %s:%d (unknown type).  discarding!\n", sender, senderPort);
+  return nullptr;
+}
+
+void Rely_ProcessTimers() {
+  for (auto& peer : rud::g_peers)
+    if (rud::SecondsSince(peer.lastAck) > rud::kAckSeconds) peer.SendAck();
+  while (!rud::g_pending.empty() && rud::SecondsSince(rud::g_pending.front().lastSend) > rud::kResendSeconds) {
+    rud::RelyPending record = std::move(rud::g_pending.front());
+    rud::g_pending.pop_front();
+    if (Rely_SendRaw(record.socketId, record.address.c_str(), record.port, record.buffer, -1) < 0) {
+      Buffer_Free(record.buffer);
+      continue;
+    }
+    record.lastSend = Platform_TimeMicroseconds();
+    rud::g_pending.push_back(std::move(record));
+    break;
+  }
+}
+
+namespace bw {
+int32_t Rely_PendingCount() { return static_cast<int32_t>(rud::g_pending.size()); }
+int32_t Rely_PeerCount() { return static_cast<int32_t>(rud::g_peers.size()); }
+void Rely_Reset() {
+  for (auto& p : rud::g_pending) Buffer_Free(p.buffer);
+  rud::g_pending.clear();
+  rud::g_peers.clear();
+}
+}  // namespace bw

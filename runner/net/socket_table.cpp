@@ -1,0 +1,234 @@
+#include "runner/net/socket_table.h"
+
+#include "runner/io/async_request.h"
+#include "runner/io/buffer_table.h"
+#include "runner/io/ds_access.h"
+#include "runner/io/mutex.h"
+#include "runner/net/network_interfaces.h"
+#include "runner/net/reliable_udp.h"
+#include "runner/net/socket_errors.h"
+#include "runner/net/vx_server.h"
+#include "runner/net/vx_socket.h"
+#include "runner/net/websocket_client.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/runtime_hooks.h"
+
+SocketEntry SocketTable[kSocketTableSize];
+bool g_winsock_started = false;
+bool g_network_async_connect = false;
+int32_t g_network_connect_timeout = 50000;
+
+namespace bw::socket_table_detail {
+
+Mutex* Lock() {
+  static Mutex* m = new Mutex("SocketMutex");
+  return m;
+}
+
+void ClearRow(SocketEntry& row) {
+  row.used = false;
+  row.socket = nullptr;
+  row.server = nullptr;
+  row.owningServer = nullptr;
+}
+
+// A map built key by key in the order of the event's table; keys are never replaced.
+class EventMap {
+ public:
+  EventMap() : map_(ds_access::MapCreate()) {}
+  void Real(const char* key, double value) {
+    RValue k, v;
+    k.flags = v.flags = 0;
+    RValue_InitString(&k, key);
+    RValue_InitReal(&v, value);
+    ds_access::MapAdd(map_, &k, &v);
+    RValue_ReleaseIfRef(&k);
+  }
+  void Text(const char* key, const char* text) {
+    RValue k, v;
+    k.flags = v.flags = 0;
+    RValue_InitString(&k, key);
+    RValue_InitString(&v, text);
+    ds_access::MapAdd(map_, &k, &v);
+    RValue_ReleaseIfRef(&k);
+    RValue_ReleaseIfRef(&v);
+  }
+  void Value(const char* key, const RValue& v) {
+    RValue k;
+    k.flags = 0;
+    RValue_InitString(&k, key);
+    ds_access::MapAdd(map_, &k, &v);
+    RValue_ReleaseIfRef(&k);
+  }
+  int32_t map() const { return map_; }
+
+ private:
+  int32_t map_;
+};
+
+}  // namespace bw::socket_table_detail
+
+namespace stt = bw::socket_table_detail;
+
+void SocketMutex_Lock() { stt::Lock()->Lock(); }
+void SocketMutex_Unlock() { stt::Lock()->Unlock(); }
+
+int32_t SocketTable_Alloc() {
+  bw::SocketMutexHold hold;
+  for (int32_t i = 0; i < kSocketTableSize; ++i) {
+    if (SocketTable[i].used) continue;
+    stt::ClearRow(SocketTable[i]);
+    SocketTable[i].used = true;
+    return i;
+  }
+  return -1;
+}
+
+void FreeSocket(int32_t id) {
+  if (id > 1023 || id < 0) {
+    Console_DebugPrintf("FreeSocket: Specified socket %d invalid\n", id);
+    return;
+  }
+  bw::SocketMutexHold hold;
+  SocketEntry& row = SocketTable[id];
+  if (!row.used) return;
+  row.used = false;
+  if (row.server != nullptr) {
+    vxServer* server = row.server;
+    // Every client row of the server goes with it, also one already out of its poll set (a
+    // failed greeting): left behind, it would name a server that no longer exists.
+    for (auto& other : SocketTable) {
+      if (other.owningServer != server || other.socket == nullptr) continue;
+      server->RemoveClient(other.socket);
+      delete other.socket;
+      stt::ClearRow(other);
+    }
+    server->Destroy();
+    delete server;
+  }
+  if (row.socket != nullptr) {
+    vxSocket* s = row.socket;
+    if (row.owningServer != nullptr) row.owningServer->RemoveClient(s);
+    s->Close();
+    s->state = bw::kStateClosed;
+    delete s;
+  }
+  stt::ClearRow(row);
+}
+
+int32_t FreeSocket(vxSocket* socket) {
+  bw::SocketMutexHold hold;
+  for (int32_t i = 0; i < kSocketTableSize; ++i) {
+    if (SocketTable[i].used && SocketTable[i].socket == socket) {
+      FreeSocket(i);
+      return i;
+    }
+  }
+  return -1;
+}
+
+void Network_EnsureStarted() {
+  if (g_winsock_started) return;
+  Winsock_Init();
+  g_winsock_started = true;
+}
+
+void Network_PollServers() {
+  bw::SocketMutexHold hold;
+  for (auto& row : SocketTable)
+    if (row.used && row.server != nullptr) row.server->Process();
+}
+
+void Network_Poll() {
+  const bool changed = NetworkInterfaces_Refresh();
+  bw::SocketMutexHold hold;
+  for (auto& row : SocketTable) {
+    if (!row.used) continue;
+    if (row.socket != nullptr) {
+      vxSocket* s = row.socket;
+      if (changed && s->multicast) s->UpdateMulticastGroups(bw::NetworkInterfaces_Get());
+      s->UpdateConnection();
+      if (!row.used || row.socket != s) continue;
+      if (s->owner != nullptr || s->connectPending || s->webSocketConnectPending || s->handshakeRunning) continue;
+      if (bw::SocketKind_IsStream(s->kind)) {
+        const bool ws = bw::SocketKind_IsWebSocket(s->kind);
+        if (!ws && (s->receiveBuffer.empty() || !s->HasHandle())) continue;
+        s->ReadStream(nullptr);
+        if (s->broken) {
+          // Bytes that no framing can hold end the connection; nothing is read from it again.
+          s->Close();
+          s->broken = false;
+        }
+      } else if (bw::SocketKind_IsDatagram(s->kind) && s->HasHandle() && !s->receiveBuffer.empty()) {
+        s->ReadDatagrams();
+      }
+    } else if (row.server != nullptr) {
+      if (changed && row.server->listener != nullptr && row.server->listener->multicast)
+        row.server->listener->UpdateMulticastGroups(bw::NetworkInterfaces_Get());
+      row.server->Process();
+    }
+  }
+  Rely_ProcessTimers();
+}
+
+void Network_Shutdown() {
+  for (int32_t id = 0; id < kSocketTableSize; ++id) FreeSocket(id);
+  bw::Rely_Reset();
+}
+
+void Network_PostConnectEvent(int32_t serverId, int32_t socketId, int32_t port, int32_t otherPort,
+                              const char* address, bool connected) {
+  bw::SocketMutexHold hold;
+  stt::EventMap m;
+  m.Real("type", connected ? 1 : 2);
+  m.Real("id", serverId);
+  m.Real("socket", socketId);
+  m.Real("port", port);
+  m.Real("other_port", otherPort);
+  m.Text("ip", address);
+  Async_PostEvent(m.map(), bw::kNetworkEventSubtype);
+}
+
+namespace bw::socket_table_detail {
+// The address and port an event names for a row: a server row's listening socket holds them.
+const vxSocket* AddressSocket(const SocketEntry& row) {
+  if (row.server != nullptr) return row.server->listener;
+  return row.socket;
+}
+}  // namespace bw::socket_table_detail
+
+void Network_PostDataEvent(int32_t socketId, int32_t buffer, int32_t size, int32_t messageType) {
+  bw::SocketMutexHold hold;
+  const SocketEntry& row = SocketTable[socketId];
+  const vxSocket* s = stt::AddressSocket(row);
+  stt::EventMap m;
+  m.Real("type", 3);
+  m.Real("id", socketId);
+  m.Real("size", size);
+  if (row.owningServer != nullptr) m.Real("server", row.owningServer->id);
+  RValue ref;
+  ref.flags = 0;
+  bw::Buffer_MakeReference(ref, buffer);
+  m.Value("buffer", ref);
+  m.Text("ip", s != nullptr ? s->addressText : "");
+  m.Real("port", s != nullptr ? s->port : 0);
+  if (messageType >= 0) m.Real("message_type", messageType);
+  Async_PostEventWithBuffer(m.map(), buffer, bw::kNetworkEventSubtype);
+}
+
+void Network_PostConnectResultEvent(int32_t socketId, bool succeeded) {
+  bw::SocketMutexHold hold;
+  const vxSocket* s = stt::AddressSocket(SocketTable[socketId]);
+  stt::EventMap m;
+  m.Real("type", 4);
+  m.Real("socket", socketId);
+  m.Real("id", socketId);
+  m.Real("succeeded", succeeded ? 1 : 0);
+  m.Text("ip", s != nullptr ? s->addressText : "");
+  m.Real("port", s != nullptr ? s->port : 0);
+  Async_PostEvent(m.map(), bw::kNetworkEventSubtype);
+}
+
+// WebSocket sockets are our own code on every system this runs on.
+bool Network_IsWebSocketSupported() { return true; }

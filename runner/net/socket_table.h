@@ -1,0 +1,58 @@
+#pragma once
+// The socket table: 1,024 rows whose numbers are the socket ids scripts see. A row holds a
+// socket, or a server; a client accepted by a server has its own row that names the server.
+// The table owns what its rows point to. Every access happens on the main thread under
+// "SocketMutex", which is re-entrant (built-ins call each other and the poll while holding it);
+// it is taken before the ds_map lock, never after.
+
+#include <cstdint>
+
+class vxSocket;
+class vxServer;
+
+struct SocketEntry {
+  bool used = false;
+  vxSocket* socket = nullptr;
+  vxServer* server = nullptr;
+  vxServer* owningServer = nullptr;
+};
+
+constexpr int32_t kSocketTableSize = 1024;
+extern SocketEntry SocketTable[kSocketTableSize];
+
+extern bool g_winsock_started;
+extern bool g_network_async_connect;
+// Milliseconds a connect, a WebSocket connect and each handshake step may take.
+extern int32_t g_network_connect_timeout;
+
+void SocketMutex_Lock();
+void SocketMutex_Unlock();
+// The first free row (taken, its pointers cleared), or -1.
+int32_t SocketTable_Alloc();
+void FreeSocket(int32_t id);
+// Frees the row holding the socket; its id, or -1.
+int32_t FreeSocket(vxSocket* socket);
+void Network_Poll();
+void Network_PollServers();
+void Network_Shutdown();
+// Starts the socket layer once.
+void Network_EnsureStarted();
+
+// The three asynchronous network event maps (subtype 68). Message type -1 means none.
+void Network_PostConnectEvent(int32_t serverId, int32_t socketId, int32_t port, int32_t otherPort,
+                              const char* address, bool connected);
+void Network_PostDataEvent(int32_t socketId, int32_t buffer, int32_t size, int32_t messageType);
+void Network_PostConnectResultEvent(int32_t socketId, bool succeeded);
+bool Network_IsWebSocketSupported();
+
+namespace bw {
+constexpr int32_t kNetworkEventSubtype = 68;
+
+class SocketMutexHold {
+ public:
+  SocketMutexHold() { SocketMutex_Lock(); }
+  ~SocketMutexHold() { SocketMutex_Unlock(); }
+  SocketMutexHold(const SocketMutexHold&) = delete;
+  SocketMutexHold& operator=(const SocketMutexHold&) = delete;
+};
+}  // namespace bw

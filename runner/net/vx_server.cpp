@@ -1,0 +1,390 @@
+#include "runner/net/vx_server.h"
+
+#include <arpa/inet.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/monotonic_clock.h"
+#include "runner/io/buffer.h"
+#include "runner/io/buffer_table.h"
+#include "runner/net/socket_errors.h"
+#include "runner/net/socket_table.h"
+#include "runner/net/vx_socket.h"
+#include "runner/net/websocket_frames.h"
+#include "runner/value/runtime_hooks.h"
+
+void PollSet_Clear(PollSet* set) {
+  set->fds.clear();
+  set->sockets.clear();
+}
+
+bool PollSet_Add(PollSet* set, vxSocket* socket, bool read, bool write, bool error) {
+  for (size_t i = 0; i < set->sockets.size(); ++i) {
+    if (set->sockets[i] == socket) {
+      set->fds[i].events |= static_cast<short>((read ? POLLIN : 0) | (write ? POLLOUT : 0) | (error ? POLLPRI : 0));
+      return true;
+    }
+  }
+  if (static_cast<int32_t>(set->sockets.size()) >= kPollSetCapacity) return false;
+  pollfd p{};
+  p.fd = socket->handle;
+  p.events = static_cast<short>((read ? POLLIN : 0) | (write ? POLLOUT : 0) | (error ? POLLPRI : 0));
+  set->fds.push_back(p);
+  set->sockets.push_back(socket);
+  return true;
+}
+
+bool PollSet_Remove(PollSet* set, vxSocket* socket) {
+  for (size_t i = 0; i < set->sockets.size(); ++i) {
+    if (set->sockets[i] != socket) continue;
+    set->sockets[i] = set->sockets.back();
+    set->fds[i] = set->fds.back();
+    set->sockets.pop_back();
+    set->fds.pop_back();
+    return true;
+  }
+  return false;
+}
+
+int32_t PollSet_Select(PollSet* set, int32_t ms) {
+  for (size_t i = 0; i < set->fds.size(); ++i) {
+    set->fds[i].fd = set->sockets[i]->handle;
+    set->fds[i].revents = 0;
+  }
+  if (set->fds.empty()) return 0;
+  const int r = poll(set->fds.data(), set->fds.size(), ms < 0 ? -1 : ms);
+  if (r < 0) bw::Net_TakeErrno();
+  return r;
+}
+
+bool PollSet_IsSet(const PollSet* set, int32_t position, int32_t list) {
+  const short r = set->fds[size_t(position)].revents;
+  if (list == 0) return (r & (POLLIN | POLLHUP | POLLERR)) != 0;
+  if (list == 1) return (r & POLLOUT) != 0;
+  return (r & (POLLERR | POLLPRI)) != 0;
+}
+
+vxSocket* PollSet_Get(const PollSet* set, int32_t position) { return set->sockets[size_t(position)]; }
+int32_t PollSet_Count(const PollSet* set) { return static_cast<int32_t>(set->sockets.size()); }
+
+vxServer::vxServer(bool rawFlag) : raw(rawFlag) {
+  receiveBuffer.resize(65536);
+  Network_EnsureStarted();
+}
+
+vxServer::~vxServer() { Destroy(); }
+
+int32_t vxServer::Start(int32_t serverKind, int32_t port, int32_t maximum, bool debuggerLink) {
+  maxClients = maximum;
+  kind = serverKind;
+  if (serverKind == 2 || serverKind >= 8) return -1;
+  delete listener;
+  listener = new vxSocket(serverKind);
+  listener->debuggerLink = debuggerLink;
+  listener->Create();
+  if (!listener->HasHandle()) {
+    Console_DebugPrintf("Error: Can't open main server socket\n");
+    delete listener;
+    listener = nullptr;
+    return -1;
+  }
+  int32_t r = listener->BindAny(port);
+  if (r != 0) {
+    Console_DebugPrintf("cannot bind port ");
+    delete listener;
+    listener = nullptr;
+    return r;
+  }
+  if (bw::SocketKind_IsStream(serverKind)) {
+    r = listener->Listen(5);
+    if (r != 0) {
+      Console_DebugPrintf("cannot listen on selected port");
+      delete listener;
+      listener = nullptr;
+      return r;
+    }
+  } else {
+    listener->receiveBuffer.resize(size_t(clientBufferSize));
+  }
+  listener->port = port;
+  if (port == 0) {
+    // An ephemeral port: the socket knows which one the system chose.
+    sockaddr_in6 a{};
+    socklen_t length = sizeof a;
+    if (getsockname(listener->handle, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+      listener->port = ntohs(a.sin6_port);
+  }
+  delete pollSet;
+  pollSet = new PollSet;
+  PollSet_Add(pollSet, listener, true, false, false);
+  return 0;
+}
+
+void vxServer::SetId(int32_t serverId) {
+  id = serverId;
+  if (listener != nullptr) listener->id = serverId;
+}
+
+void vxServer::Process() {
+  if (listener == nullptr) return;
+  if (bw::SocketKind_IsStream(kind)) {
+    ProcessStream();
+    return;
+  }
+  if (PollSet_Select(pollSet, 0) <= 0 || !PollSet_IsSet(pollSet, 0, 0)) return;
+  for (;;) {
+    const int32_t waiting = listener->Available();
+    if (waiting > static_cast<int32_t>(receiveBuffer.size())) receiveBuffer.resize(receiveBuffer.size() + 32768);
+    const char* sender = nullptr;
+    int32_t senderPort = 0;
+    const int32_t r = listener->RecvFrom(receiveBuffer.data(), static_cast<int32_t>(receiveBuffer.size()),
+                                         MSG_DONTWAIT, &sender, &senderPort);
+    if (r <= 0) return;
+    std::snprintf(listener->addressText, sizeof listener->addressText, "%s", sender);
+    listener->port = senderPort;
+    listener->otherPort = senderPort;
+    HandlePacket(listener, receiveBuffer.data(), r, -1);
+  }
+}
+
+void vxServer::Refuse(vxSocket* client) {
+  client->FetchPeerAddress();
+  Console_DebugPrintf("Client Refused: %s\n", client->addressText);
+  if (client->Send(reinterpret_cast<const uint8_t*>(bw::kRefusal), 6) != 6) Console_DebugPrintf("send error");
+  delete client;
+}
+
+void vxServer::Drop(vxSocket* client) {
+  RemoveClient(client);
+  if (client->id >= 0) {
+    FreeSocket(client);
+  } else {
+    client->Close();
+    delete client;
+  }
+}
+
+void vxServer::Accept() {
+  const int fd = listener->Accept();
+  if (fd < 0) return;
+  auto* client = new vxSocket(fd, kind, true);
+  client->owner = this;
+  client->raw = raw;
+  client->acceptTime = Platform_TimeMicroseconds();
+  int nonBlocking = 1;
+  ioctl(fd, FIONBIO, &nonBlocking);
+  if (clientCount >= maxClients) {
+    Refuse(client);
+    return;
+  }
+  int32_t row = -1;
+  if (listener->debuggerLink) {
+    client->debuggerLink = true;
+    client->id = -1;
+  } else {
+    row = SocketTable_Alloc();
+    if (row < 0) {
+      Refuse(client);
+      return;
+    }
+    SocketTable[row].socket = client;
+    SocketTable[row].owningServer = this;
+  }
+  ++clientCount;
+  PollSet_Add(pollSet, client, true, false, false);
+  client->FetchPeerAddress();
+  Console_DebugPrintf("Client(%d) Connected: %s\n", row, client->addressText);
+  client->port = listener->port;
+  if (row >= 0) client->id = row;
+  if (!raw && kind != bw::kSocketWs) {
+    client->state = bw::kStateWaitingBlock;
+    if (client->Send(reinterpret_cast<const uint8_t*>(bw::kGreeting), bw::kGreetingSize) != bw::kGreetingSize) {
+      Console_DebugPrintf("send error");
+      RemoveClient(client);
+    }
+  }
+  if (client->debuggerLink) {
+    client->debugBuffer = new Buffer_Standard(clientBufferSize, buffer_grow, 1);
+  }
+  if (kind == bw::kSocketWs) {
+    client->state = bw::kStateWaitingUpgrade;
+  } else if (raw) {
+    client->state = bw::kStateConnected;
+    Network_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
+  }
+}
+
+void vxServer::ClientGone(vxSocket* client) {
+  Console_DebugPrintf("Client(%d) Disconnected: %s\n", client->id, client->addressText);
+  const int32_t state = client->state, port = client->port, otherPort = client->otherPort;
+  char address[64];
+  std::memcpy(address, client->addressText, sizeof address);
+  if (client->debuggerLink) {
+    // The debugger link has its own connect and disconnect handling; it is told through the
+    // link's hooks once the link exists.
+    RemoveClient(client);
+    client->Close();
+    client->state = bw::kStateClosed;
+    delete client;
+    return;
+  }
+  const int32_t freed = FreeSocket(client);
+  if (state >= bw::kStateConnected) Network_PostConnectEvent(id, freed, port, otherPort, address, false);
+}
+
+void vxServer::ProcessStream() {
+  bw::SocketMutexHold hold;
+  const int32_t ready = PollSet_Select(pollSet, 0);
+  if (ready < 0) Winsock_ReportError();
+  std::vector<vxSocket*> readable;
+  if (ready > 0) {
+    for (int32_t i = 0; i < PollSet_Count(pollSet); ++i)
+      if (PollSet_IsSet(pollSet, i, 0)) readable.push_back(PollSet_Get(pollSet, i));
+  }
+  for (vxSocket* s : readable) {
+    if (s == listener) {
+      Accept();
+      continue;
+    }
+    // An earlier message of this walk may have dropped it.
+    bool present = false;
+    for (vxSocket* t : pollSet->sockets) present = present || t == s;
+    if (!present) continue;
+    if (!s->ReadStream(this)) ClientGone(s);
+  }
+  // A client must finish its handshake within the connect timeout; one that never does would
+  // hold its row and its slot for good.
+  const int64_t now = Platform_TimeMicroseconds();
+  for (size_t i = 0; i < pollSet->sockets.size();) {
+    vxSocket* s = pollSet->sockets[i];
+    const bool waiting = s != listener && (s->state == bw::kStateWaitingBlock || s->state == bw::kStateWaitingUpgrade);
+    if (waiting && now - s->acceptTime > int64_t(g_network_connect_timeout) * 1000) {
+      Console_DebugPrintf("Socket(%d): Handshake timed out.\n", s->id);
+      ClientGone(s);
+      continue;  // the last socket took this place
+    }
+    ++i;
+  }
+}
+
+bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t length, int32_t messageType) {
+  const bool datagram = bw::SocketKind_IsDatagram(kind);
+  if (!datagram && client->state == bw::kStateWaitingUpgrade) return UpgradeWebSocket(client, bytes, length);
+  if (!datagram && client->state == bw::kStateWaitingBlock) {
+    if (length == 16 && bw::ReadU32LE(bytes) == bw::kClientWord1 && bw::ReadU32LE(bytes + 4) == bw::kClientWord2 &&
+        bw::ReadU32LE(bytes + 8) == 16) {
+      uint8_t reply[12];
+      bw::WriteU32LE(reply, bw::kServerWord1);
+      bw::WriteU32LE(reply + 4, bw::kServerWord2);
+      bw::WriteU32LE(reply + 8, 12);
+      if (kind == bw::kSocketWs)
+        client->SendWebSocket(reply, 12, false, false);
+      else
+        client->Send(reply, 12);
+      client->state = bw::kStateConnected;
+      if (!client->debuggerLink)
+        Network_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
+      return true;
+    }
+    Console_DebugPrintf("ERROR: login failed\n");
+    Drop(client);
+    return false;
+  }
+  if (datagram || client->state == bw::kStateConnected) {
+    if (client->debuggerLink && length >= 44 && bw::ReadU32LE(bytes) == bw::kPacketMagicB &&
+        bw::ReadU32LE(bytes + 4) == 44) {
+      // Debugger packets go to the debugger link once it exists; until then they are dropped.
+      if (client->debugBuffer != nullptr) client->debugBuffer->m_Position = 0;
+      return true;
+    }
+    if (datagram && length >= 12 && bw::ReadU32LE(bytes) == bw::kPacketMagicA && bw::ReadU32LE(bytes + 4) == 12 &&
+        uint64_t(length) >= uint64_t(bw::ReadU32LE(bytes + 8)) + 12) {
+      bytes += 12;
+      length = static_cast<int32_t>(bw::ReadU32LE(bytes - 4));
+    }
+    client->DeliverData(length, bytes, messageType);
+  }
+  return true;
+}
+
+namespace bw::vx_server_detail {
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+}  // namespace bw::vx_server_detail
+
+bool vxServer::UpgradeWebSocket(vxSocket* client, const uint8_t* request, int32_t length) {
+  const auto fail = [&](const char* why) {
+    Console_DebugPrintf("Socket(%d): WS handshake failed (%s).\n", client->id, why);
+    Drop(client);
+    return false;
+  };
+  if (length < 4 || std::memcmp(request, "GET", 3) != 0) {
+    Console_DebugPrintf("Socket(%d): WS handshake failed (%s).\n", client->id, "first packet isn't a HTTP request");
+    std::string dump = "Request data:";
+    char one[8];
+    for (int32_t i = 0; i < length; ++i) {
+      std::snprintf(one, sizeof one, request[i] > 31 ? " %c" : " %02x", request[i]);
+      dump += one;
+    }
+    Console_DebugPrintf("%s\n", dump.c_str());
+    Drop(client);
+    return false;
+  }
+  bool upgrade = false, connection = false;
+  std::string key;
+  int32_t at = 0;
+  while (at < length) {
+    int32_t lineEnd = at;
+    while (lineEnd < length && request[lineEnd] != '\r' && request[lineEnd] != '\n') ++lineEnd;
+    const std::string line(reinterpret_cast<const char*>(request + at), size_t(lineEnd - at));
+    at = lineEnd;
+    if (at < length && request[at] == '\r') ++at;
+    if (at < length && request[at] == '\n') ++at;
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const std::string name = line.substr(0, colon);
+    const std::string value = colon + 2 <= line.size() ? line.substr(colon + 2) : std::string();
+    if (name == "Upgrade") {
+      if (!bw::vx_server_detail::StartsWith(value, "websocket")) return fail("'Upgrade' is not 'websocket'");
+      upgrade = true;
+    } else if (name == "Connection") {
+      if (value.find("Upgrade") == std::string::npos) return fail("'Connection' does not contain 'Upgrade'");
+      connection = true;
+    } else if (name == "Sec-WebSocket-Key") {
+      key = value;
+    }
+  }
+  if (key.empty()) return fail("'Sec-WebSocket-Key' was not sent");
+  if (!connection) return fail("'Connection' was not sent");
+  if (!upgrade) return fail("'Upgrade' was not sent");
+  const std::string answer =
+      "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
+      bw::WebSocket_AcceptValue(key) + "\r\n\r\n";
+  client->Send(reinterpret_cast<const uint8_t*>(answer.data()), static_cast<int32_t>(answer.size()));
+  Console_DebugPrintf("Socket(%d): WebSocket handshake completed, switching to WS protocol.\n", client->id);
+  if (raw) {
+    client->state = bw::kStateConnected;
+    Network_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
+  } else {
+    client->state = bw::kStateWaitingBlock;
+    client->SendWebSocket(reinterpret_cast<const uint8_t*>(bw::kGreeting), bw::kGreetingSize, false, false);
+  }
+  return true;
+}
+
+bool vxServer::RemoveClient(vxSocket* client) {
+  if (pollSet == nullptr || !PollSet_Remove(pollSet, client)) return false;
+  --clientCount;
+  return true;
+}
+
+void vxServer::Destroy() {
+  delete listener;
+  listener = nullptr;
+  delete pollSet;
+  pollSet = nullptr;
+  std::vector<uint8_t>().swap(receiveBuffer);
+}
