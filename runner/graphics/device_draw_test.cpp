@@ -12,7 +12,7 @@
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/texture_binding_standin.h"
-#include "runner/graphics/textures_standin.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 

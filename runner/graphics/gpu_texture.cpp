@@ -14,7 +14,7 @@
 #include "runner/graphics/surface_readback.h"
 #include "runner/graphics/texture_debug.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/graphics/vertex_batch_standin.h"
+#include "runner/graphics/vertex_batch.h"
 #include "runner/io/buffer.h"
 #include "runner/room/room_record.h"
 #include "runner/value/runtime_error.h"

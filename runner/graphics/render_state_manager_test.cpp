@@ -8,7 +8,7 @@
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/texture_binding_standin.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/graphics/textures_standin.h"
+#include "runner/graphics/texture_table.h"
 
 namespace bw::render_state_manager_test_detail {
 

@@ -9,7 +9,7 @@
 #include "platform/gl_texture.h"
 #include "platform/message_box.h"
 #include "runner/graphics/gpu_texture.h"
-#include "runner/graphics/vertex_batch_standin.h"
+#include "runner/graphics/vertex_batch.h"
 #include "runner/io/buffer.h"
 #include "runner/io/file_handles.h"
 #include "runner/io/file_sandbox.h"

@@ -8,7 +8,7 @@
 #include "runner/graphics/texture_debug.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/graphics/vertex_batch_standin.h"
+#include "runner/graphics/vertex_batch.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/value/runtime_hooks.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runner/graphics/vertex_batch.h"
-#include "runner/graphics/textures_standin.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_format.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"

@@ -10,7 +10,8 @@ extern "C" {
 #include <cstring>
 #include <memory>
 
-#include "runner/builtins/data_structures_standin.h"
+#include "runner/builtins/ds_services.h"
+#include "runner/builtins/ds_list.h"
 #include "runner/io/async_request.h"
 #include "runner/main/main_loop.h"
 #include "runner/value/runtime_hooks.h"

@@ -12,7 +12,9 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "runner/builtins/data_structures_standin.h"
+#include "runner/builtins/ds_services.h"
+#include "runner/builtins/ds_map.h"
+#include "runner/value/shared_string.h"
 #include "runner/io/async_request.h"
 #include "runner/main/main_loop.h"
 
@@ -96,9 +98,11 @@ class Video : public ::testing::Test {
     for (HTTP_REQ_CONTEXT* r = AsyncRequestList; r != nullptr; r = r->m_pNext) {
       if (r->m_Process != AsyncEventInfo_Process) continue;
       auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
-      double real = 0;
-      const char* text = nullptr;
-      if (info->subtype == 70 && SeamDsMap_Find(info->map, "type", &real, &text) && text) out.push_back(text);
+      if (info->subtype != 70) continue;
+      CDS_Dictionary* map = DsMap_Get(info->map);
+      const DsMapEntry* type = map != nullptr ? map->FindText("type") : nullptr;
+      const char* text = type != nullptr ? bw::StringText(&type->value) : nullptr;
+      if (text != nullptr) out.push_back(text);
     }
     return out;
   }

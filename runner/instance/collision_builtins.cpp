@@ -8,7 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "runner/builtins/data_structures_standin.h"
+#include "runner/builtins/ds_services.h"
+#include "runner/builtins/ds_list.h"
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance.h"
@@ -346,7 +347,7 @@ void CollisionList_Transfer(CDS_List* found, CDS_List* dest, float refX, float r
     dest->Add(&v);
   };
   if (!ordered) {
-    for (int32_t i = 0; i < n; ++i) append(payloadOf(found->At(i)));
+    for (int32_t i = 0; i < n; ++i) append(payloadOf(found->GetItem(i)));
     return;
   }
   struct Entry {
@@ -356,7 +357,7 @@ void CollisionList_Transfer(CDS_List* found, CDS_List* dest, float refX, float r
   std::vector<Entry> entries;
   entries.reserve(n);
   for (int32_t i = 0; i < n; ++i) {
-    const RValue* v = found->At(i);
+    const RValue* v = found->GetItem(i);
     double px = refX, py = refY;
     if (v->Kind() == KIND_PTR) {
       const CInstance* inst = static_cast<const CInstance*>(v->ptr);

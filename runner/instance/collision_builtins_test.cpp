@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/builtins/ds_tables.h"
 #include "runner/instance/collision_world_test_support.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/room/backgrounds.h"
@@ -48,7 +49,7 @@ class GameBuiltins : public CollisionWorld {
     list_ = DsList_Create();
   }
   void TearDown() override {
-    DsList_Destroy(list_);
+    DsListDestroyIndex(list_);
     CollisionWorld::TearDown();
   }
   testing_io::CallResult Call(const char* name, CInstance* self, std::vector<RValue> args,
@@ -73,7 +74,7 @@ class GameBuiltins : public CollisionWorld {
   std::vector<int64_t> ListPayloads() {
     std::vector<int64_t> out;
     CDS_List* l = DsList_Get(list_);
-    for (int32_t i = 0; i < l->Size(); ++i) out.push_back(l->At(i)->i64);
+    for (int32_t i = 0; i < l->Size(); ++i) out.push_back(l->GetItem(i)->i64);
     return out;
   }
   static int64_t InstRef(const CInstance* i) {
@@ -90,7 +91,7 @@ TEST_F(GameBuiltins, TargetValuesResolveToNumbersReferencesAndArrays) {
   child->parent = parent;
   child->parentIndex = 1;
   CInstance* a = Add(0, 0, 2);
-  parent->instancesWithChildren.push_back(a);
+  parent->instancesWithChildren.Append(a);
   CInstance* self = Add(300, 300, 1);
 
   EXPECT_EQ(Payload(Call("collision_point", self, {Num(5), Num(5), Num(2), Num(0), Num(0)}).value), InstRef(a));

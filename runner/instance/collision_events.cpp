@@ -5,7 +5,7 @@
 
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/object_events_standin.h"
+#include "runner/instance/object_types.h"
 #include "runner/instance/object_types.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/main/frame_state_standin.h"
@@ -27,7 +27,7 @@ std::vector<CInstance*> g_carryOver;
 
 bool HasCollisionEvent(const CInstance* inst, int32_t otherObject) {
   return inst->object != nullptr &&
-         ObjectEvents_Find(inst->object, kCollisionEvent, otherObject) != nullptr;
+         inst->object->HasEvent(kCollisionEvent, otherObject);
 }
 
 void AddPair(CInstance* a, CInstance* b) {

@@ -1,6 +1,7 @@
 #include "runner/instance/collision_queries.h"
 
-#include "runner/builtins/data_structures_standin.h"
+#include "runner/builtins/ds_services.h"
+#include "runner/builtins/ds_list.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
@@ -63,10 +64,8 @@ CInstance* Walk(CInstance* self, int32_t target, bool notme, int32_t tree, CDS_L
   }
   const ObjectAsset* obj = ObjectTable_Find(target);
   if (obj == nullptr) return nullptr;
-  // Indexed: a shape test may not change the list, but a stale iterator would be worse.
-  for (size_t i = 0; i < obj->instancesWithChildren.size(); ++i) {
-    CInstance* inst = obj->instancesWithChildren[i];
-    if (consider(inst)) return inst;
+  for (InstanceListNode* n = obj->instancesWithChildren.Head(); n != nullptr; n = n->next) {
+    if (consider(n->instance)) return n->instance;
   }
   return nullptr;
 }

@@ -6,7 +6,8 @@
 
 #include <vector>
 
-#include "runner/builtins/data_structures_standin.h"
+#include "runner/builtins/ds_services.h"
+#include "runner/builtins/ds_list.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/instance_test_fixture.h"
@@ -47,7 +48,7 @@ class CollisionWorld : public InstanceTest {
   // The instances a list query gathered, in order.
   static std::vector<CInstance*> Listed(const CDS_List& list) {
     std::vector<CInstance*> out;
-    for (int32_t i = 0; i < list.Size(); ++i) out.push_back(static_cast<CInstance*>(list.At(i)->ptr));
+    for (int32_t i = 0; i < list.Size(); ++i) out.push_back(static_cast<CInstance*>(list.GetItem(i)->ptr));
     return out;
   }
 

@@ -2,7 +2,8 @@
 // instance is moved there for the test and back afterwards; its box values are restored too,
 // while the box stays marked and queued so that its tree entry follows at the next drain.
 
-#include "runner/builtins/data_structures_standin.h"
+#include "runner/builtins/ds_services.h"
+#include "runner/builtins/ds_list.h"
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance.h"
@@ -119,8 +120,8 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
   if (target >= 100000) {
     if (CInstance* inst = InstanceIdMap_Find(target)) consider(inst);
   } else if (const ObjectAsset* obj = ObjectTable_Find(target)) {
-    for (size_t i = 0; i < obj->instancesWithChildren.size(); ++i)
-      if (consider(obj->instancesWithChildren[i])) break;
+    for (InstanceListNode* n = obj->instancesWithChildren.Head(); n != nullptr; n = n->next)
+      if (consider(n->instance)) break;
   }
   return first;
 }
@@ -162,8 +163,8 @@ bool CInstance::PlaceEmpty(float px, float py, int32_t target) {
   }
   const ObjectAsset* obj = ObjectTable_Find(target);
   if (obj == nullptr) return true;
-  for (size_t i = 0; i < obj->instancesWithChildren.size(); ++i) {
-    CInstance* inst = obj->instancesWithChildren[i];
+  for (InstanceListNode* n = obj->instancesWithChildren.Head(); n != nullptr; n = n->next) {
+    CInstance* inst = n->instance;
     if (Instance_GetCollisionTree(inst) != tree) continue;
     if (inst->CollidesWithInstance(this, true)) return false;
   }

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "runner/builtins/data_structures_standin.h"
+#include "runner/builtins/ds_services.h"
+#include "runner/builtins/ds_list.h"
 #include "runner/instance/instance.h"
 #include "runner/room/backgrounds.h"
 #include "runner/room/tilemaps_standin.h"

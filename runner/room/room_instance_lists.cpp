@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "runner/instance/collision_refresh.h"
+#include "runner/instance/collision_trees.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_destroy_standin.h"

@@ -21,7 +21,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/builtin_variable_state.h"
-#include "runner/instance/collision_refresh.h"
+#include "runner/instance/collision_trees.h"
 #include "runner/room/room_instance_lists.h"
 
 namespace bw::room_record_detail {
