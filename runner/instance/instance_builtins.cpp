@@ -9,7 +9,7 @@
 #include "runner/main/event_dispatch.h"
 #include "runner/net/rollback_standin.h"
 #include "runner/room/room.h"
-#include "runner/room/room_instance_create_standin.h"
+#include "runner/room/room.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
@@ -148,7 +148,7 @@ void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* a
   copy->CopyFrom(self, true);
   copy->id = id;
   copy->instanceFlags &= ~INSTANCE_ON_LAYER;
-  Room_AdoptInstance(g_currentRoom, copy);
+  g_currentRoom->AdoptInstance(copy);
   if (events) {
     PerformEventCatching(copy, copy, ibd::kPreCreate, 0);
     copy->instanceFlags |= INSTANCE_CREATED;

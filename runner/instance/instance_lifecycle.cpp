@@ -6,7 +6,7 @@
 #include "runner/main/frame_state_standin.h"
 #include "runner/room/layers_standin.h"
 #include "runner/room/room.h"
-#include "runner/room/room_instance_create_standin.h"
+#include "runner/room/room.h"
 #include "runner/value/array_access.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
@@ -92,7 +92,7 @@ CInstance* Instance_CreateAtDepth(int32_t objectIndex, float x, float y, int32_t
     Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
-  CInstance* inst = bw::Room_CreateInstanceAtDepth(bw::g_currentRoom, x, y, depth, objectIndex);
+  CInstance* inst = bw::g_currentRoom->CreateInstanceAtDepth(x, y, depth, objectIndex);
   return RunCreation(inst, sequenceInstance, fromStruct);
 }
 
@@ -110,7 +110,7 @@ CInstance* Instance_CreateOnLayerId(int32_t objectIndex, float x, float y, int32
     Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
-  CInstance* inst = bw::Room_CreateInstanceOnLayer(bw::g_currentRoom, x, y, layer, objectIndex);
+  CInstance* inst = bw::g_currentRoom->CreateInstanceOnLayer(x, y, layer, objectIndex);
   return RunCreation(inst, sequenceInstance, fromStruct);
 }
 
@@ -129,7 +129,7 @@ CInstance* Instance_CreateOnLayerName(int32_t objectIndex, float x, float y, con
     Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
-  CInstance* inst = bw::Room_CreateInstanceOnLayer(bw::g_currentRoom, x, y, layer, objectIndex);
+  CInstance* inst = bw::g_currentRoom->CreateInstanceOnLayer(x, y, layer, objectIndex);
   return RunCreation(inst, sequenceInstance, fromStruct);
 }
 

@@ -8,7 +8,7 @@
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/instance_destroy_standin.h"
+#include "runner/instance/instance_lifecycle.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/instance_release.h"
 #include "runner/instance/object_table.h"
@@ -124,6 +124,7 @@ void ReportManagedLocked(const CInstance* inst) {
 
 CInstance* CRoom::CreateInstance(float x, float y, int32_t objectIndex) {
   auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
+  inst->CreatePhysicsBody(this);
   return bw::room_lists::File(this, inst, nullptr);
 }
 
@@ -131,6 +132,7 @@ CInstance* CRoom::CreateInstanceAtDepth(float x, float y, int32_t depth, int32_t
   auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
   bw::room_lists::ReportManagedLocked(inst);
   inst->depth = static_cast<float>(depth);
+  inst->CreatePhysicsBody(this);
   return bw::room_lists::File(this, inst, nullptr);
 }
 
@@ -140,6 +142,7 @@ CInstance* CRoom::CreateInstanceOnLayer(float x, float y, RoomLayer* layer, int3
   bw::room_lists::ReportManagedLocked(inst);
   inst->depth = static_cast<float>(layer->depth);
   inst->layer = layer->id;
+  inst->CreatePhysicsBody(this);
   return bw::room_lists::File(this, inst, layer);
 }
 

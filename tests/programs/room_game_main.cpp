@@ -11,7 +11,7 @@
 
 #include "tests/programs/routine_calls.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/instance_destroy_standin.h"
+#include "runner/instance/instance_lifecycle.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/with_iteration.h"
