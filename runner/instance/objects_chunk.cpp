@@ -133,4 +133,7 @@ void Objects_Init() {
   bw::Instances_InstallFrameHooks();
 }
 
-bool Objects_Prepare() { return true; }
+bool Objects_Prepare() {
+  ObjectTable_LogCount();
+  return true;
+}
