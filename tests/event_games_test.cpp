@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 // A data file of one room, with the creation code given and the stored instances of object 0 at
 // the x positions given (ids from 100001 up), and the timelines given.
 fs::path WriteGame(const char* tag, int32_t creationCode, const std::vector<int32_t>& xs,
-                   const std::vector<datawin::TimelineRecord>& timelines = {}) {
+                   const std::vector<datawin::TimelineRecord>& timelines = {},
+                   const std::vector<datawin::ObjectRecord>& objects = {}) {
   datawin::Writer w;
   datawin::GameHeader h;
   h.roomOrder = {0};
@@ -32,7 +33,8 @@ fs::path WriteGame(const char* tag, int32_t creationCode, const std::vector<int3
   datawin::WriteHeaderChunk(w, h);
   datawin::ObjectRecord thing;
   thing.name = "oThing";
-  datawin::WriteObjectsChunk(w, {thing});
+  datawin::WriteObjectsChunk(w, objects.empty() ? std::vector<datawin::ObjectRecord>{thing}
+                                                : objects);
   datawin::RoomRecord room;
   room.name = "rEvents";
   room.creationCode = creationCode;
@@ -136,6 +138,37 @@ TEST(EventGames, WithAfterAGameLoadVisitsTheLoadedInstances) {
   }
   EXPECT_EQ(Count(out, "x 10\n"), 3u) << out;
   EXPECT_EQ(Count(out, "x 1010\n"), 1u) << "the changed instance is seen only before the load" << out;
+  fs::remove(path);
+}
+
+// Objects read from the data file: a child inherits its parent's step and destroy events, is
+// created by the built-in, steps once per frame and is destroyed through its parent's index.
+TEST(EventGames, InheritedEventsRunOnCreatedInstancesUntilTheyAreDestroyed) {
+  datawin::ObjectRecord base, child;
+  base.name = "oBase";
+  base.events = {{3, 0, 5}, {1, 0, 6}};
+  child.name = "oChild";
+  child.parent = 0;
+  const fs::path path = WriteGame("life", 4, {}, {}, {base, child});
+  TemporarySaveHome saveHome;
+  test::ProcessRunner r(test::BuildProgramPath("brasswick_eventgame"), {"-game", path.string()});
+  EXPECT_EQ(r.Finish(), 0) << r.Output();
+  const std::string& out = r.Output();
+  EXPECT_NE(out.find("created instance 100001\ncreated instance 100002\ncreated instance 100003\n"),
+            std::string::npos)
+      << out;
+  // Room creation runs before frame 0; the call three frames on runs in frame 2's time source
+  // phase, before that frame's step: two steps have run.
+  EXPECT_NE(out.find("after steps: frame 2 number 3 exists 1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("after steps: instance 100003 x 202\nafter steps: instance 100002 x 102\n"
+                     "after steps: instance 100001 x 2\n"),
+            std::string::npos)
+      << out;
+  for (const char* id : {"100001", "100002", "100003"})
+    EXPECT_EQ(Count(out, std::string("destroy event of instance ") + id + " (event object 0)\n"), 1u)
+        << out;
+  EXPECT_NE(out.find("after destroy: frame 3 number 0 exists 0\n"), std::string::npos) << out;
+  EXPECT_EQ(Count(out, "after destroy: instance"), 0u) << out;
   fs::remove(path);
 }
 

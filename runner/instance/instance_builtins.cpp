@@ -147,7 +147,9 @@ void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* a
   auto* copy = new CInstance(self->x, self->y, id, self->objectIndex, true);
   copy->CopyFrom(self, true);
   copy->id = id;
-  copy->instanceFlags &= ~INSTANCE_ON_LAYER;
+  // The source's layer and collision-tree entries are its own: the copy gets its own when the
+  // room files it.
+  copy->instanceFlags &= ~(INSTANCE_ON_LAYER | INSTANCE_IN_COLLISION_TREE);
   g_currentRoom->AdoptInstance(copy);
   if (events) {
     PerformEventCatching(copy, copy, ibd::kPreCreate, 0);

@@ -179,12 +179,14 @@ TEST_F(InstanceBuiltins, CreationResultsAndFailures) {
 
 TEST_F(InstanceBuiltins, CopyWithoutEventsIsStillFiledInTheRoom) {
   a_->hspeed = 4;
+  a_->instanceFlags |= INSTANCE_IN_COLLISION_TREE;
   const int32_t id = RefId(Call(F_instance_copy, {Real(0)}, a_));
   CInstance* copy = Instance_FindById(id);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, a_);
   EXPECT_EQ(copy->id, id);
   EXPECT_EQ(copy->hspeed, 4);
+  EXPECT_FALSE(copy->HasFlag(INSTANCE_IN_COLLISION_TREE)) << "the source's tree entry is not the copy's";
   EXPECT_EQ(Runs(copy, 0, 0), 0);
   EXPECT_EQ(Instance_CountTarget(1), 3);
   EXPECT_EQ(thing_->instances.size(), 3u);

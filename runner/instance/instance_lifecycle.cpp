@@ -99,15 +99,15 @@ CInstance* Instance_CreateAtDepth(int32_t objectIndex, float x, float y, int32_t
 CInstance* Instance_CreateOnLayerId(int32_t objectIndex, float x, float y, int32_t layerId,
                                     VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
   using namespace bw::instance_lifecycle_detail;
+  if (!ObjectTable_Exists(objectIndex)) {
+    Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
+    return nullptr;
+  }
   RoomLayer* layer = bw::g_currentRoom != nullptr
                          ? RoomLayers_FindLayerById(bw::g_currentRoom, layerId)
                          : nullptr;
   if (layer == nullptr) {
     bw::MainConsole_Printf("Specified layer does not exist\n");
-    return nullptr;
-  }
-  if (!ObjectTable_Exists(objectIndex)) {
-    Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
   CInstance* inst = bw::g_currentRoom->CreateInstanceOnLayer(x, y, layer, objectIndex);
@@ -117,16 +117,16 @@ CInstance* Instance_CreateOnLayerId(int32_t objectIndex, float x, float y, int32
 CInstance* Instance_CreateOnLayerName(int32_t objectIndex, float x, float y, const char* layerName,
                                       VxObjectBase* sequenceInstance, VxObjectBase* fromStruct) {
   using namespace bw::instance_lifecycle_detail;
+  if (!ObjectTable_Exists(objectIndex)) {
+    Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
+    return nullptr;
+  }
   RoomLayer* layer = bw::g_currentRoom != nullptr && layerName != nullptr
                          ? RoomLayers_FindLayerByName(bw::g_currentRoom, layerName)
                          : nullptr;
   if (layer == nullptr) {
     Runtime_ReportError("instance_create_layer :: specified layer \"%s\" does not exist",
                         layerName != nullptr ? layerName : "");
-    return nullptr;
-  }
-  if (!ObjectTable_Exists(objectIndex)) {
-    Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
   CInstance* inst = bw::g_currentRoom->CreateInstanceOnLayer(x, y, layer, objectIndex);

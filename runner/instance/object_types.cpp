@@ -33,6 +33,14 @@ void ObjectAsset::SetName(const char* text) {
   name = ownedName_.c_str();
 }
 
+CEvent* ObjectAsset::GetEvent(int32_t type, int32_t subtype) const {
+  return events.Find(ObjectEventMap::Key(type, subtype));
+}
+
+bool ObjectAsset::HasEvent(int32_t type, int32_t subtype) const {
+  return events.Contains(ObjectEventMap::Key(type, subtype));
+}
+
 void ObjectAsset::AddOwnEvent(int32_t type, int32_t subtype, std::unique_ptr<CEvent> event) {
   events.Insert(ObjectEventMap::Key(type, subtype), event.get());
   ownEvents_.push_back(std::move(event));

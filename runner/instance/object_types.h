@@ -17,6 +17,7 @@ class CInstance;
 class CEvent;
 
 namespace bw {
+class ChunkView;
 // The physics data of an object type.
 struct ObjectPhysicsData {
   int32_t shape = 0;  // 0 circle, 1 box, 2 custom
@@ -65,12 +66,11 @@ class ObjectAsset {
   // Keeps a copy of the text (null: no name).
   void SetName(const char* text);
 
-  CEvent* GetEvent(int32_t type, int32_t subtype) const {
-    return events.Find(ObjectEventMap::Key(type, subtype));
-  }
-  bool HasEvent(int32_t type, int32_t subtype) const {
-    return events.Contains(ObjectEventMap::Key(type, subtype));
-  }
+  CEvent* GetEvent(int32_t type, int32_t subtype) const;
+  bool HasEvent(int32_t type, int32_t subtype) const;
+  // Resets the object and fills it from its record in the objects chunk (objects_chunk.cpp):
+  // defaults, physics settings by the file's format version, and its own events.
+  void LoadFromRecord(const bw::ChunkView& c, uint32_t record);
   // Enters an event this object declares; the object owns it. A later event with the same key
   // takes the earlier one's place in the map.
   void AddOwnEvent(int32_t type, int32_t subtype, std::unique_ptr<CEvent> event);

@@ -66,7 +66,12 @@ void ReadEvents(const ChunkView& c, uint64_t at, ObjectAsset* o) {
   }
 }
 
-void LoadRecord(const ChunkView& c, uint32_t record, uint8_t version, ObjectAsset* o) {
+}  // namespace bw::objects_chunk_detail
+
+void ObjectAsset::LoadFromRecord(const bw::ChunkView& c, uint32_t record) {
+  using namespace bw::objects_chunk_detail;
+  ObjectAsset* o = this;
+  const uint8_t version = g_GameData.version;
   o->Reset();
   c.Need(record, kRecordHead, "an object record");
   const int32_t sprite = c.I32(uint64_t{record} + 0x04);
@@ -74,7 +79,7 @@ void LoadRecord(const ChunkView& c, uint32_t record, uint8_t version, ObjectAsse
   if (!Word(c, uint64_t{record} + 0x08)) o->flags &= ~0x02u;
   if (Word(c, uint64_t{record} + 0x0C)) {
     o->flags |= 0x80;
-    ObjectTable_SetAnyManaged(true);
+    bw::ObjectTable_SetAnyManaged(true);
   }
   if (Word(c, uint64_t{record} + 0x10)) o->flags |= 0x01;
   o->depth = static_cast<float>(c.I32(uint64_t{record} + 0x14));
@@ -86,12 +91,8 @@ void LoadRecord(const ChunkView& c, uint32_t record, uint8_t version, ObjectAsse
   ReadEvents(c, events, o);
 }
 
-}  // namespace bw::objects_chunk_detail
-
 void ObjectTable_Load(const bw::ChunkView& c) {
-  namespace d = bw::objects_chunk_detail;
   const uint32_t n = c.ListCount();
-  const uint8_t version = g_GameData.version;
   bw::ObjectTable_SetSlotCount(static_cast<int32_t>(n));
   try {
     for (uint32_t i = 0; i < n; ++i) {
@@ -100,7 +101,7 @@ void ObjectTable_Load(const bw::ChunkView& c) {
       auto o = std::make_unique<ObjectAsset>(static_cast<int32_t>(i));
       bw::ObjectTable_Adopt(o.get(), true);
       ObjectAsset* object = o.release();
-      d::LoadRecord(c, record, version, object);
+      object->LoadFromRecord(c, record);
       const char* name = c.String(c.U32(record));
       object->SetName(name != nullptr && name[0] != 0 ? name : nullptr);
     }
@@ -132,4 +133,7 @@ void Objects_Init() {
   bw::Instances_InstallFrameHooks();
 }
 
-bool Objects_Prepare() { return true; }
+bool Objects_Prepare() {
+  ObjectTable_LogCount();
+  return true;
+}

@@ -16,7 +16,8 @@ bool Objects_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* imag
 // Empties the object table before a load and puts the commit of object changes into the
 // frame's safe point.
 void Objects_Init();
-// The objects' events were bound to their code as they were read: nothing is left to prepare.
+// Logs the object count; the objects' events were bound to their code as they were read, so
+// nothing is left to prepare.
 bool Objects_Prepare();
 
 namespace bw {

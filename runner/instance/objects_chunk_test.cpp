@@ -175,6 +175,13 @@ TEST_F(ObjectsChunk, CollisionEventsFanOutToTheTargetsDescendants) {
   EXPECT_EQ(c->GetEvent(4, 3), c->GetEvent(4, 1)) << "the nearer target's event wins";
   const ObjectAsset* d = ObjectTable_Find(6);
   for (int32_t target : {0, 1, 2, 3}) EXPECT_EQ(d->GetEvent(4, target), withX) << target;
+  // Taking part in collision queries reaches the object's descendants that take part in
+  // nothing yet.
+  ObjectTable_Find(3)->flags |= 0x08;
+  ObjectTable_Find(0)->MarkQueryParticipant();
+  for (int32_t i : {0, 1, 2}) EXPECT_NE(ObjectTable_Find(i)->flags & 0x20u, 0u) << i;
+  EXPECT_EQ(ObjectTable_Find(3)->flags & 0x20u, 0u) << "it takes part in collision events";
+  EXPECT_EQ(ObjectTable_Find(4)->flags & 0x20u, 0u);
   // A collision event with no object keeps its entry and goes nowhere else.
   EXPECT_TRUE(ObjectTable_Find(7)->HasEvent(4, 42));
   for (int32_t i = 0; i < 8; ++i)

@@ -3,7 +3,9 @@
 // instance, loads the game again and, once the load has been applied, walks the instances with
 // `with` and prints what it visits. Room creation code 1 starts timeline 0 on the room's
 // instances; codes 2 and 3 are the timeline's moments, which print, and the last one ends the
-// game.
+// game. Room creation code 4 creates three instances of object 1, whose step event (code 5) it
+// inherits from its parent, object 0; after three frames it prints them and destroys object 0's
+// instances (destroy event, code 6), and a frame later prints what is left and ends the game.
 
 #include <initializer_list>
 
@@ -33,7 +35,13 @@ using namespace bw::test_routines;
 CompiledNameRef g_callLater = {"call_later", -1};
 CompiledNameRef g_gameSave = {"game_save", -1};
 CompiledNameRef g_gameLoad = {"game_load", -1};
-CompiledNameRef* g_functions[] = {&g_callLater, &g_gameSave, &g_gameLoad, nullptr};
+CompiledNameRef g_instanceCreateDepth = {"instance_create_depth", -1};
+CompiledNameRef g_instanceDestroy = {"instance_destroy", -1};
+CompiledNameRef g_instanceNumber = {"instance_number", -1};
+CompiledNameRef g_instanceExists = {"instance_exists", -1};
+CompiledNameRef* g_functions[] = {&g_callLater,          &g_gameSave,        &g_gameLoad,
+                                  &g_instanceCreateDepth, &g_instanceDestroy, &g_instanceNumber,
+                                  &g_instanceExists,      nullptr};
 CompiledNameRef* g_variables[] = {nullptr};
 
 // A `with (target)` loop as compiled code runs it.
@@ -113,11 +121,53 @@ void LastMoment(CInstance* self, CInstance* other) {
   Game_End();
 }
 
+void PrintLife(CInstance* self, CInstance* other, const char* label) {
+  RValue base = Real(0);
+  const double number = AsReal(Call(self, other, g_instanceNumber, {&base}));
+  const double exists = AsReal(Call(self, other, g_instanceExists, {&base}));
+  Console_Main()->Output("%s: frame %lld number %g exists %g\n", label,
+                         static_cast<long long>(Frame_Timing().frameNumber), number, exists);
+  PrintVisits(self, other, label, 0);
+}
+
+RValue& AfterDestroy(CInstance* self, CInstance* other, RValue& result, int, RValue**) {
+  PrintLife(self, other, "after destroy");
+  Game_End();
+  return result;
+}
+
+RValue& AfterSteps(CInstance* self, CInstance* other, RValue& result, int, RValue**) {
+  PrintLife(self, other, "after steps");
+  RValue base = Real(0);
+  CallDropping(self, other, g_instanceDestroy, {&base});
+  CallLater(self, other, 1, &AfterDestroy);
+  return result;
+}
+
+void CreateChildren(CInstance* self, CInstance* other) {
+  for (int i = 0; i < 3; ++i) {
+    RValue x = Real(100 * i), y = Real(0), depth = Real(0), object = Real(1);
+    const double id = AsReal(Call(self, other, g_instanceCreateDepth, {&x, &y, &depth, &object}));
+    Console_Main()->Output("created instance %g\n", id);
+  }
+  CallLater(self, other, 3, &AfterSteps);
+}
+
+void Step(CInstance* self, CInstance*) { self->x += 1; }
+
+void Destroyed(CInstance* self, CInstance*) {
+  Console_Main()->Output("destroy event of instance %d (event object %d)\n",
+                         static_cast<int>(self->id), static_cast<int>(EventContext_Get().object));
+}
+
 CompiledRoutineEntry g_routines[] = {
     {"bws_Room_rSave_Create", AsCompiledRoutine(&SaveChangeLoad), nullptr},
     {"bws_Room_rTimeline_Create", AsCompiledRoutine(&StartTimeline), nullptr},
     {"bws_Timeline_tlTalk_Moment", AsCompiledRoutine(&Moment), nullptr},
     {"bws_Timeline_tlTalk_LastMoment", AsCompiledRoutine(&LastMoment), nullptr},
+    {"bws_Room_rLife_Create", AsCompiledRoutine(&CreateChildren), nullptr},
+    {"bws_Object_oBase_Step_0", AsCompiledRoutine(&Step), nullptr},
+    {"bws_Object_oBase_Destroy_0", AsCompiledRoutine(&Destroyed), nullptr},
 };
 
 }  // namespace bw::event_game_detail

@@ -11,6 +11,7 @@
 #include "tools/datawin/feature_chunk.h"
 #include "tools/datawin/header_chunk.h"
 #include "tools/datawin/language_chunk.h"
+#include "tools/datawin/objects_chunk.h"
 #include "tools/datawin/options_chunk.h"
 #include "tools/datawin/room_chunk.h"
 #include "tools/datawin/tags_chunk.h"
@@ -129,6 +130,35 @@ void Timelines(Writer& w, json_object* arr) {
   WriteTimelineChunk(w, out, empty);
 }
 
+// Objects: name, parent, sprite, mask, depth, the flags, and events as {type, subtype, code}.
+void Objects(Writer& w, json_object* arr, uint8_t version) {
+  std::vector<ObjectRecord> out;
+  std::vector<bool> empty;
+  for (size_t i = 0; i < Length(arr); ++i) {
+    json_object* x = json_object_array_get_idx(arr, i);
+    ObjectRecord o;
+    empty.push_back(x == nullptr);
+    o.name = Str(x, "name");
+    o.parent = static_cast<int32_t>(Int(x, "parent", -1));
+    o.sprite = static_cast<int32_t>(Int(x, "sprite", -1));
+    o.mask = static_cast<int32_t>(Int(x, "mask", -1));
+    o.depth = static_cast<int32_t>(Int(x, "depth", 0));
+    o.visible = Int(x, "visible", 1) != 0;
+    o.solid = Int(x, "solid", 0) != 0;
+    o.persistent = Int(x, "persistent", 0) != 0;
+    json_object* events = Get(x, "events");
+    for (size_t k = 0; k < Length(events); ++k) {
+      json_object* e = json_object_array_get_idx(events, k);
+      ObjectEvent event{static_cast<int32_t>(Int(e, "type", 0)),
+                        static_cast<int32_t>(Int(e, "subtype", 0)), {}};
+      if (Get(e, "code") != nullptr) event.code = static_cast<int32_t>(Int(e, "code", -1));
+      o.events.push_back(event);
+    }
+    out.push_back(std::move(o));
+  }
+  WriteObjectsChunk(w, out, version, empty);
+}
+
 void Tags(Writer& w, json_object* t) {
   TagsChunk c;
   c.tags = Strings(Get(t, "tags"));
@@ -185,7 +215,10 @@ bool BuildFromManifest(const std::string& manifestPath, const std::string& outPa
   if (json_object* o = Get(root, "languages")) Languages(w, o);
   if (json_object* o = Get(root, "backgrounds")) Backgrounds(w, o);
   if (json_object* o = Get(root, "timelines")) Timelines(w, o);
-  if (Get(root, "objects")) WriteWordChunk(w, "OBJT", {});
+  if (json_object* o = Get(root, "objects")) {
+    const int64_t version = Int(Get(root, "header"), "version", GameHeader{}.version);
+    Objects(w, o, static_cast<uint8_t>(version));
+  }
   if (json_object* o = Get(root, "tags")) Tags(w, o);
   if (json_object* o = Get(root, "rooms")) Rooms(w, o);
   if (json_object* o = Get(root, "features")) WriteFeatureChunk(w, Strings(o));

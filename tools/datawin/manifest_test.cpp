@@ -12,6 +12,7 @@
 #include "runner/main/options.h"
 #include "runner/room/rooms.h"
 #include "runner/main/tag_manager.h"
+#include "runner/instance/object_types.h"
 #include "runner/main/timelines.h"
 
 namespace bw::datawin::manifest_test {
@@ -61,6 +62,8 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   std::ofstream(manifest) << R"({
     "header": {"name": "All", "roomOrder": [1, 0]},
     "timelines": [{"name": "tlA", "times": [0, 30]}, null],
+    "objects": [{"name": "oA", "events": [{"type": 3, "subtype": 0, "code": -1}]}, null,
+                {"name": "oB", "parent": 0, "solid": 1, "depth": -7}],
     "tags": {"tags": ["red"], "assets": [{"type": 3, "index": 1, "tags": ["red"]}]},
     "rooms": [{"name": "rA"}, {"name": "rB", "width": 100}],
     "features": ["alpha"]
@@ -76,6 +79,12 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   ASSERT_NE(Timeline_Get(0), nullptr);
   EXPECT_EQ(Timeline_Get(0)->GetMomentTime(1), 30);
   EXPECT_EQ(Timeline_Get(1), nullptr);
+  EXPECT_EQ(ObjectTable_FindByName("oB"), 2);
+  EXPECT_FALSE(ObjectTable_Exists(1));
+  ASSERT_NE(ObjectTable_Find(2), nullptr);
+  EXPECT_TRUE(ObjectTable_Find(2)->HasEvent(3, 0)) << "inherited from oA";
+  EXPECT_EQ(ObjectTable_Find(2)->depth, -7);
+  EXPECT_EQ(ObjectTable_Find(2)->flags & 1u, 1u);
   const char* red[] = {"red"};
   EXPECT_TRUE(TagManager::HasTags(1, 3, red, 1, true));
   ASSERT_EQ(g_GameData.featureCount, 1u);
