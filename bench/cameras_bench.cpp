@@ -12,7 +12,7 @@ namespace bw::cameras_bench_detail {
 
 // 20,000 rooms of 8 views each.
 void BM_CameraCreateFromViewPerLoad(benchmark::State& state) {
-  CRoomView view;
+  RoomView view;
   view.wview = 640;
   view.hview = 360;
   for (auto _ : state) {
@@ -26,7 +26,7 @@ BENCHMARK(BM_CameraCreateFromViewPerLoad)->Unit(benchmark::kMillisecond);
 
 void BM_CameraGetAmongMany(benchmark::State& state) {
   CameraRegistry_ResetForLoad();
-  CRoomView view;
+  RoomView view;
   for (int32_t i = 0; i < 20000 * 8; ++i) Camera_CreateFromView(view);
   int32_t id = 0;
   for (auto _ : state) {
@@ -40,7 +40,7 @@ BENCHMARK(BM_CameraGetAmongMany);
 // A room's 8 view cameras cloned on entry and dropped on leaving.
 void BM_CameraRoomCloneAndDrop(benchmark::State& state) {
   CameraRegistry_ResetForLoad();
-  CRoomView view;
+  RoomView view;
   for (int32_t i = 0; i < 20000 * 8; ++i) Camera_CreateFromView(view);
   for (auto _ : state) {
     for (int32_t v = 1; v <= 8; ++v) benchmark::DoNotOptimize(Camera_CloneForRoom(v));

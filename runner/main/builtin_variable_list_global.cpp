@@ -65,7 +65,7 @@ inline bool Text(RValue* out, const std::string& text) {
 inline double Num(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : RValue_ToReal(v); }
 inline double Round(double v) { return std::nearbyint(v); }
 inline bool T2(const RValue* v) { return Round(Num(v)) >= 1.0; }
-inline CRoomView* View(int32_t n) {
+inline RoomView* View(int32_t n) {
   return &g_currentRoom->views[uint32_t(n) < 8u ? n : 0];
 }
 

@@ -63,7 +63,7 @@ struct ViewRegion {
   Point edge[4] = {};
 };
 
-ViewRegion MakeViewRegion(const CRoomView& view) {
+ViewRegion MakeViewRegion(const RoomView& view) {
   ViewRegion r;
   r.visible = view.visible;
   if (!view.visible) return r;

@@ -150,7 +150,7 @@ void ApplyHeader(const Header& h) {
 
 void TearDownRoom(CRoom* room) {
   // The cameras belong to the registry, which the load has just restored.
-  for (CRoomView& v : room->views) v.cameraId = -1;
+  for (RoomView& v : room->views) v.cameraId = -1;
   if (room == g_currentRoom) g_currentRoom = nullptr;
   delete room;
 }

@@ -36,7 +36,7 @@ double Scale(double numerator, double denominator) {
 
 bool Eligible(int32_t n) {
   if (n > 7 || !g_ports[n].valid || g_currentRoom == nullptr) return false;
-  const CRoomView& v = g_currentRoom->views[n];
+  const RoomView& v = g_currentRoom->views[n];
   return v.visible && v.surfaceId == -1;
 }
 

@@ -69,7 +69,7 @@ int32_t Camera_Create(float x, float y, float w, float h, float angle) {
   return scd::Store(std::move(camera));
 }
 
-int32_t Camera_CreateFromView(const CRoomView& view) {
+int32_t Camera_CreateFromView(const RoomView& view) {
   const int32_t id = Camera_Create(view.xview, view.yview, view.wview, view.hview, 0);
   Camera_Update(Camera_Get(id));
   return id;

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class IBuffer;
-struct CRoomView;
+struct RoomView;
 struct CRoom;
 
 namespace bw {
@@ -35,7 +35,7 @@ bool Camera_Exists(int32_t id);
 // A new camera over a view rectangle, marked dirty; returns its id.
 int32_t Camera_Create(float x, float y, float w, float h, float angle);
 // A new camera over a room view record's rectangle (angle 0), its matrices built.
-int32_t Camera_CreateFromView(const CRoomView& view);
+int32_t Camera_CreateFromView(const RoomView& view);
 // A copy of a camera for a room being entered (its clone mark set); -1 when the id names none.
 int32_t Camera_CloneForRoom(int32_t id);
 bool Camera_CloneMark(int32_t id);

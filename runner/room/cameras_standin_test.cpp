@@ -20,7 +20,7 @@ class Cameras : public ::testing::Test {
 TEST_F(Cameras, IdsAreSlotsAndDroppedClonesAtTheEndGiveTheirSlotsBack) {
   CameraRegistry_ResetForLoad();
   EXPECT_EQ(Camera_DefaultId(), 0);
-  CRoomView view;
+  RoomView view;
   view.xview = 10, view.yview = 20, view.wview = 300, view.hview = 200, view.angle = 30;
   const int32_t asset = Camera_CreateFromView(view);
   EXPECT_EQ(asset, 1);

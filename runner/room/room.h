@@ -14,7 +14,7 @@ struct RoomLayer;
 
 // One of a room's eight views as the view variables reach it. A room's reset gives each view
 // the 640 x 480 rectangle and port, a 32 x 32 border and speeds of -1.
-struct CRoomView {
+struct RoomView {
   bool visible = false;
   float xview = 0, yview = 0, wview = 640, hview = 480, angle = 0;
   int32_t xport = 0, yport = 0, wport = 640, hport = 480;
@@ -51,7 +51,7 @@ struct CRoom {
   int32_t width = 640, height = 480;
   bool persistent = false;
   bool viewsEnabled = false;
-  CRoomView views[8];
+  RoomView views[8];
   // The active list (creation order) and the deactivated list, each with its tail and count.
   CInstance* firstActive = nullptr;
   CInstance* lastActive = nullptr;
@@ -117,7 +117,8 @@ struct CRoom {
   const uint8_t* sequenceData = nullptr;
   RoomLayer* firstLayer = nullptr;  // the layer list, ascending depth (layers_standin.h)
 
-  CRoom() = default;
+  // Empty lists, the eight views at their reset values, the default settings.
+  CRoom();
   // Clean up (event 12) on its instances that are not persistent, destroyed or (active ones)
   // deactivated; carried-over persistent instances are detached first; then everything goes.
   ~CRoom();

@@ -109,7 +109,7 @@ int32_t CallableIndex(const RValue& v) { return Method_GetFunctionIndex(&v); }
 
 int32_t CodeIndex(int32_t slot) { return Code_Get(slot) != nullptr ? slot + 100000 : -1; }
 
-void ViewStruct(const CRoomView& view, RValue* out) {
+void ViewStruct(const RoomView& view, RValue* out) {
   StructBuilder s;
   s.Bool("visible", view.visible);
   s.Real("xview", view.xview);
@@ -499,7 +499,7 @@ void F_room_set_viewport(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t w = Arg_GetInt32(args, 5);
   const int32_t h = Arg_GetInt32(args, 6);
   if (room == nullptr || static_cast<uint32_t>(view) >= 8) return;
-  CRoomView& v = room->views[view];
+  RoomView& v = room->views[view];
   v.visible = visible;
   v.xport = x;
   v.yport = y;
@@ -513,7 +513,7 @@ void F_room_get_viewport(RValue& result, CInstance*, CInstance*, int, RValue* ar
   const int32_t view = Arg_GetInt32(args, 1);
   double values[5] = {0, 0, 0, 0, 0};
   if (room != nullptr && static_cast<uint32_t>(view) < 8) {
-    const CRoomView& v = room->views[view];
+    const RoomView& v = room->views[view];
     values[0] = v.visible ? 1 : 0;
     values[1] = v.xport;
     values[2] = v.yport;
@@ -555,7 +555,7 @@ void F_room_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args)
   const int index = Rooms_Duplicate(source);
   if (const CRoom* copy = Room_Get(index)) {
     // The copy's cameras belong to the room asset now: the room clean-up must keep them.
-    for (const CRoomView& v : copy->views) {
+    for (const RoomView& v : copy->views) {
       if (v.cameraId != -1 && Camera_Exists(v.cameraId)) Camera_ClearCloneMark(v.cameraId);
     }
   }

@@ -2,6 +2,9 @@
 // destruction) and move between the active and the deactivated list at the frame's safe points.
 #include "runner/room/room_instance_lists.h"
 
+#include <unordered_set>
+#include <vector>
+
 #include "runner/instance/collision_refresh.h"
 #include "runner/instance/collision_tree_standin.h"
 #include "runner/instance/instance.h"
@@ -165,11 +168,12 @@ void CRoom::TakeOutInstance(CInstance* inst) {
 }
 
 void CRoom::RemoveAllActiveInstances() {
-  for (CInstance* inst = firstActive; inst != nullptr; inst = inst->roomNext) {
-    auto& depth = bw::g_depthChangeList;
-    for (size_t i = 0; i < depth.size(); ++i) {
-      if (depth[i] == inst) depth[i] = nullptr;
-    }
+  auto& depth = bw::g_depthChangeList;
+  if (!depth.empty()) {
+    std::unordered_set<const CInstance*> leaving;
+    for (const CInstance* inst = firstActive; inst != nullptr; inst = inst->roomNext)
+      leaving.insert(inst);
+    std::erase_if(depth, [&](const CInstance* i) { return leaving.count(i) != 0; });
   }
   bw::room_lists::RemoveAll(this, false);
 }
@@ -225,9 +229,7 @@ void CRoom::PurgeDestroyedInstances(bool includeCurrentFrame) {
     for (CInstance* inst = deactivatedList ? firstDeactivated : firstActive; inst != nullptr;) {
       CInstance* next = inst->roomNext;
       if ((inst->instanceFlags & INSTANCE_DESTROYED) != 0) {
-        for (CInstance*& d : g_depthChangeList) {
-          if (d == inst) d = nullptr;
-        }
+        std::erase(g_depthChangeList, inst);
         RoomLayer_RemoveInstance(inst);
         room_lists::Withdraw(inst);
         room_lists::Unlink(this, inst, (inst->instanceFlags & INSTANCE_DEACTIVATED) != 0);

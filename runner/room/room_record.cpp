@@ -89,9 +89,9 @@ void ResetSettings(CRoom* room) {
   room->viewsEnabled = false;
   room->clearViewportBackground = false;
   room->clearDisplayBuffer = false;
-  for (CRoomView& v : room->views) {
+  for (RoomView& v : room->views) {
     const int32_t surface = v.surfaceId;
-    v = CRoomView{};
+    v = RoomView{};
     v.surfaceId = surface;
   }
   room->creationCodeId = -1;
@@ -157,6 +157,8 @@ void Room_CreateStoredInstances(CRoom* room) {
 }
 
 }  // namespace bw
+
+CRoom::CRoom() = default;
 
 CRoom::~CRoom() {
   CRoom* previous = bw::g_currentRoom;
@@ -231,7 +233,7 @@ bool CRoom::LoadFromData(const uint8_t* roomRecord, uint8_t* gameImage) {
     for (uint32_t i = 0; i < n && i < 8; ++i) {
       const uint8_t* v = RefAt(gameImage, list, 4 + 4 * i);
       if (v == nullptr) continue;
-      CRoomView& view = views[i];
+      RoomView& view = views[i];
       view.visible = U32At(v, 0) != 0;
       view.xview = static_cast<float>(I32At(v, 4));
       view.yview = static_cast<float>(I32At(v, 8));
@@ -324,7 +326,9 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
   clearViewportBackground = source->clearViewportBackground;
   clearDisplayBuffer = source->clearDisplayBuffer;
   for (int i = 0; i < 8; ++i) {
+    const int32_t surface = views[i].surfaceId;  // the view's surface is its own
     views[i] = source->views[i];
+    views[i].surfaceId = surface;
     if (views[i].cameraId != -1) views[i].cameraId = bw::Camera_CloneForRoom(views[i].cameraId);
   }
   creationCodeId = source->creationCodeId;

@@ -147,7 +147,7 @@ TEST_F(RoomFile, RecordIsReadAsLaidOut) {
   EXPECT_EQ(Code_Get(r->creationCodeId), r->creationCode);
   EXPECT_EQ(r->creationCode->index, 7);
 
-  const CRoomView& v = r->views[0];
+  const RoomView& v = r->views[0];
   EXPECT_TRUE(v.visible);
   EXPECT_EQ(v.xview, 10.0f);
   EXPECT_EQ(v.hview, 200.0f);
@@ -215,7 +215,7 @@ TEST_F(RoomFile, ANewRoomHasTheDefaultSizeColourAndViews) {
   EXPECT_TRUE(room.showColour);
   EXPECT_FALSE(room.viewsEnabled);
   EXPECT_FALSE(room.clearDisplayBuffer);
-  for (const CRoomView& v : room.views) {
+  for (const RoomView& v : room.views) {
     EXPECT_FALSE(v.visible);
     EXPECT_EQ(v.wview, 640.0f);
     EXPECT_EQ(v.hport, 480);

@@ -171,13 +171,15 @@ void Room_Start(int32_t index, bool firstRoom) {
       InstanceIdMap_Add(inst->id, inst);
       Instance_QueueCollisionUpdate(inst);
     }
+    for (CInstance* inst = slot->firstDeactivated; inst != nullptr; inst = inst->roomNext)
+      InstanceIdMap_Add(inst->id, inst);
   } else {
     auto room = std::make_unique<CRoom>();
     room->CopyFrom(asset, false, true);
     slot = room.release();
   }
   CRoom* room = slot;
-  g_currentRoom = room;
+  Room_SetCurrent(room);
   CollisionTrees_Rebuild(true);
   Room_FitWindowToViews(room);
   PlaceCarried(room);
@@ -197,7 +199,7 @@ void Room_End(bool gameEnding) {
   using namespace room_start_detail;
   CRoom* room = g_currentRoom;
   if (room != nullptr) {
-    for (const CRoomView& view : room->views) {
+    for (const RoomView& view : room->views) {
       if (view.cameraId != -1) Camera_SetSurvive(view.cameraId, room->persistent);
     }
     CameraRegistry_DropRoomCameras();
@@ -234,6 +236,8 @@ void Room_End(bool gameEnding) {
         if (inst->object != nullptr) inst->object->RemoveInstance(inst);
         InstanceIdMap_Remove(inst->id);
       }
+      for (CInstance* inst = room->firstDeactivated; inst != nullptr; inst = inst->roomNext)
+        InstanceIdMap_Remove(inst->id);
     } else {
       for (CRoom*& live : RoomTable()) {
         if (live == room) live = nullptr;

@@ -87,7 +87,7 @@ bool LoadList(CRoom* room, IBuffer* buffer, bool deactivated, bool isCurrent) {
 
 }  // namespace bw::room_state_detail
 
-void CRoomView::SaveState(IBuffer* buffer) const {
+void RoomView::SaveState(IBuffer* buffer) const {
   using bw::room_state_detail::PutInt;
   PutInt(buffer, visible ? 1 : 0);
   for (float f : {xview, yview, wview, hview}) PutInt(buffer, static_cast<int32_t>(f));
@@ -97,7 +97,7 @@ void CRoomView::SaveState(IBuffer* buffer) const {
     PutInt(buffer, v);
 }
 
-bool CRoomView::LoadState(IBuffer* buffer) {
+bool RoomView::LoadState(IBuffer* buffer) {
   namespace d = bw::room_state_detail;
   int32_t rect[4];
   double a = 0;
@@ -129,7 +129,7 @@ void CRoom::SaveState(IBuffer* buffer) {
   PutInt(buffer, showColour ? 1 : 0);
   buffer->WriteString(creationCodeText);
   PutInt(buffer, viewsEnabled ? 1 : 0);
-  for (const CRoomView& v : views) v.SaveState(buffer);
+  for (const RoomView& v : views) v.SaveState(buffer);
   int32_t layers = 0;
   for (const RoomLayer* l = firstLayer; l != nullptr; l = l->next) ++layers;
   PutInt(buffer, layers);
@@ -151,7 +151,7 @@ bool CRoom::LoadState(IBuffer* buffer, bool isCurrent) {
   MemoryManager::Free(creationCodeText);
   creationCodeText = d::GetText(buffer);
   if (!d::GetBool(buffer, &viewsEnabled)) return false;
-  for (CRoomView& v : views)
+  for (RoomView& v : views)
     if (!v.LoadState(buffer)) return false;
   int32_t layers = 0;
   if (!d::GetInt(buffer, &layers)) return false;
