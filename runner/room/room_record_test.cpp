@@ -241,6 +241,25 @@ TEST_F(RoomFile, AnEmptyInstanceListAndAShortViewListLeaveTheDefaults) {
   EXPECT_EQ(r->views[1].cameraId, -1);
 }
 
+// View i of the list fills room view i, also when an earlier entry is missing.
+TEST_F(RoomFile, AViewEntryFillsTheViewOfItsPosition) {
+  ASSERT_TRUE(Load({FullRoom()}));
+  std::vector<uint8_t> patched = file_;
+  uint32_t list;
+  std::memcpy(&list, Room_Get(0)->record + 44, 4);
+  std::memset(patched.data() + list + 4, 0, 4);  // entry 0 missing
+  Rooms_Free();
+  GameData_Free();
+  CodeTable_Clear();
+  CameraRegistry_Clear();
+  GameData_PreScan(patched.data(), static_cast<uint32_t>(patched.size()));
+  ASSERT_TRUE(GameData_ProcessChunks(patched.data(), static_cast<uint32_t>(patched.size())));
+  const CRoom* r = Room_Get(0);
+  EXPECT_FALSE(r->views[0].visible);
+  EXPECT_EQ(r->views[0].cameraId, -1);
+  EXPECT_EQ(r->views[1].object, 3);
+}
+
 // Layer records of every type are written by datawin and accepted by the reader; a layer whose
 // effect parameters run past the file is refused as a damaged file.
 TEST_F(RoomFile, LayerRecordsAreCheckedAgainstTheFile) {
