@@ -10,6 +10,7 @@
 #include "runner/io/builtin_call_test_support.h"  // ThrownMessage
 #include "runner/main/frame_hooks.h"
 #include "runner/main/main_loop.h"
+#include "runner/debug/debugger_standin.h"
 #include "runner/main/room_change.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/main/function_binding.h"
@@ -573,6 +574,18 @@ TEST_F(RoomFile, NextAndPreviousStopAtTheEndsAndGameEndRunsItsScriptsOnce) {
   g_pendingRoomChange = -1;
   EXPECT_EQ(error(&Room_GotoNext), "Moving to next room after the last room.");
   EXPECT_EQ(g_pendingRoomChange, -400);
+
+  // The debugger hears of a restart only from a game built for debugging (header byte 0 clear).
+  Debug_ClearQueuedMessages();
+  Game_Restart();
+  EXPECT_EQ(g_pendingRoomChange, -200);
+  EXPECT_TRUE(Debug_QueuedMessages().empty());
+  const uint8_t* header = g_GameData.header;
+  const uint8_t debugHeader[1] = {0};
+  g_GameData.header = debugHeader;
+  Game_Restart();
+  g_GameData.header = header;
+  EXPECT_EQ(Debug_QueuedMessages(), std::vector<std::string>{"Game restarted"});
 
   const uint32_t scripts[] = {1};
   g_GameData.gameEndCodes = scripts;
