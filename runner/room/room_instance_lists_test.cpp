@@ -15,6 +15,11 @@
 #include "runner/room/layers_standin.h"
 #include "runner/room/room.h"
 #include "runner/room/rooms.h"
+#include "runner/io/builtin_call_test_support.h"
+#include "runner/net/rollback_standin.h"
+#include "runner/value/vx_exception.h"
+
+#include <string>
 
 namespace bw::room_instance_lists_test {
 
@@ -57,6 +62,25 @@ TEST_F(RoomLists, CreatedInstancesJoinTheActiveListTheIdMapAndALayer) {
   EXPECT_TRUE(a->HasFlag(INSTANCE_ON_LAYER));
   EXPECT_EQ(room_->CreateInstanceOnLayer(0, 0, nullptr, 0), nullptr);
   EXPECT_EQ(room_->instanceCount, 2);
+}
+
+// A managed instance made while managed objects are locked is reported, and still made.
+TEST_F(RoomLists, ManagedInstanceCreatedWhileLockedIsReportedAndStillCreated) {
+  object_->flags |= OBJECT_MANAGED;
+  room_->CreateInstanceAtDepth(0, 0, 0, 0);  // unlocked: no report
+  RollbackReadOnlyCount = 1;
+  std::string message;
+  try {
+    room_->CreateInstanceAtDepth(0, 0, 0, 0);
+  } catch (const VxBWSException& e) {
+    message = testing_io::ThrownMessage(e.Value());
+  }
+  RollbackReadOnlyCount = 0;
+  EXPECT_EQ(message,
+            "Unable to create managed object during draw or destroy event and before the "
+            "rollback start event. No error");
+  EXPECT_EQ(room_->instanceCount, 2);
+  object_->flags &= ~OBJECT_MANAGED;
 }
 
 TEST_F(RoomLists, RemovalWithTheMembershipTestLeavesOtherListsAlone) {
