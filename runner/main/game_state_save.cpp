@@ -192,12 +192,9 @@ bool ReadRooms(IBuffer* b) {
   g_currentRoom = index >= 0 && index < count ? table[index] : nullptr;
   Room_FitWindowToViews(g_currentRoom);
   if (g_currentRoom != nullptr) {
-    for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext) {
-      if (InstanceIdMap_Find(inst->id) != nullptr) continue;
-      InstanceIdMap_Add(inst->id, inst);
+    // The room's state put them in the id map and on their layers.
+    for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext)
       Instance_RefreshCollision(inst);
-      RoomLayers_AddInstance(g_currentRoom, inst);
-    }
   }
   CollisionTrees_Rebuild(true);
   return true;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "runner/instance/collision_trees.h"
-#include "runner/instance/collision_trees.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_lifecycle.h"
 #include "runner/instance/instance_id_map.h"
@@ -128,22 +127,26 @@ CInstance* CRoom::CreateInstance(float x, float y, int32_t objectIndex) {
   return bw::room_lists::File(this, inst, nullptr);
 }
 
+// The locked-managed report may throw to a script's handler: it comes once the instance is filed,
+// so that the instance is created either way and nothing is left half made.
 CInstance* CRoom::CreateInstanceAtDepth(float x, float y, int32_t depth, int32_t objectIndex) {
   auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
-  bw::room_lists::ReportManagedLocked(inst);
   inst->depth = static_cast<float>(depth);
   inst->CreatePhysicsBody(this);
-  return bw::room_lists::File(this, inst, nullptr);
+  bw::room_lists::File(this, inst, nullptr);
+  bw::room_lists::ReportManagedLocked(inst);
+  return inst;
 }
 
 CInstance* CRoom::CreateInstanceOnLayer(float x, float y, RoomLayer* layer, int32_t objectIndex) {
   if (layer == nullptr) return nullptr;
   auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
-  bw::room_lists::ReportManagedLocked(inst);
   inst->depth = static_cast<float>(layer->depth);
   inst->layer = layer->id;
   inst->CreatePhysicsBody(this);
-  return bw::room_lists::File(this, inst, layer);
+  bw::room_lists::File(this, inst, layer);
+  bw::room_lists::ReportManagedLocked(inst);
+  return inst;
 }
 
 void CRoom::AdoptInstance(CInstance* inst) { bw::room_lists::File(this, inst, nullptr); }

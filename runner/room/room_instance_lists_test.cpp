@@ -15,6 +15,11 @@
 #include "runner/room/layers_standin.h"
 #include "runner/room/room.h"
 #include "runner/room/rooms.h"
+#include "runner/io/builtin_call_test_support.h"
+#include "runner/net/rollback_standin.h"
+#include "runner/value/vx_exception.h"
+
+#include <string>
 
 namespace bw::room_instance_lists_test {
 
@@ -57,6 +62,25 @@ TEST_F(RoomLists, CreatedInstancesJoinTheActiveListTheIdMapAndALayer) {
   EXPECT_TRUE(a->HasFlag(INSTANCE_ON_LAYER));
   EXPECT_EQ(room_->CreateInstanceOnLayer(0, 0, nullptr, 0), nullptr);
   EXPECT_EQ(room_->instanceCount, 2);
+}
+
+// A managed instance made while managed objects are locked is reported, and still made.
+TEST_F(RoomLists, ManagedInstanceCreatedWhileLockedIsReportedAndStillCreated) {
+  object_->flags |= OBJECT_MANAGED;
+  room_->CreateInstanceAtDepth(0, 0, 0, 0);  // unlocked: no report
+  RollbackReadOnlyCount = 1;
+  std::string message;
+  try {
+    room_->CreateInstanceAtDepth(0, 0, 0, 0);
+  } catch (const VxBWSException& e) {
+    message = testing_io::ThrownMessage(e.Value());
+  }
+  RollbackReadOnlyCount = 0;
+  EXPECT_EQ(message,
+            "Unable to create managed object during draw or destroy event and before the "
+            "rollback start event. No error");
+  EXPECT_EQ(room_->instanceCount, 2);
+  object_->flags &= ~OBJECT_MANAGED;
 }
 
 TEST_F(RoomLists, RemovalWithTheMembershipTestLeavesOtherListsAlone) {
@@ -148,6 +172,57 @@ TEST_F(RoomLists, ADestroyedRoomCleansUpOnlyItsLiveInstancesThatAreNotPersistent
   EXPECT_EQ(g_currentRoom, room_.get()) << "the current room is restored";
 }
 
+TEST_F(RoomLists, ManagedInstancesLeaveAndPersistentOnesGetTheirCleanUp) {
+  AddEvent(object_, 12, 0);
+  CInstance* plain = room_->CreateInstance(0, 0, 0);
+  CInstance* managed = room_->CreateInstance(0, 0, 0);
+  managed->SetFlag(INSTANCE_MANAGED | INSTANCE_PERSISTENT, true);
+  CInstance* keeper = room_->CreateInstance(0, 0, 0);
+  keeper->SetFlag(INSTANCE_PERSISTENT, true);
+  room_->RemoveManagedInstances();
+  EXPECT_EQ(Ids(room_->firstActive), (std::vector<int32_t>{plain->id, keeper->id}));
+  event_test::Records().clear();
+  room_->RunPersistentCleanUp();
+  ASSERT_EQ(event_test::Records().size(), 1u);
+  EXPECT_EQ(event_test::Records()[0].self, keeper);
+}
+
+TEST_F(RoomLists, ACopyTakesTheLiveInstancesOfItsSource) {
+  CRoom source;
+  CInstance* a = source.CreateInstance(5, 6, 0);
+  CInstance* b = source.CreateInstance(7, 8, 0);
+  b->SetFlag(INSTANCE_DEACTIVATED, true);
+  source.ApplyActivationChanges();
+  CRoom copy;
+  copy.CopyFrom(&source, false, false);
+  ASSERT_EQ(copy.instanceCount, 1);
+  ASSERT_EQ(copy.deactivatedCount, 1);
+  EXPECT_NE(copy.firstActive, a);
+  EXPECT_EQ(copy.firstActive->id, a->id);
+  EXPECT_EQ(copy.firstActive->x, 5.0f);
+  EXPECT_EQ(copy.firstDeactivated->id, b->id);
+  EXPECT_TRUE(copy.firstDeactivated->HasFlag(INSTANCE_DEACTIVATED_COMMITTED));
+  copy.RemoveAllActiveInstances();
+  copy.RemoveAllDeactivatedInstances();
+  source.RemoveAllActiveInstances();
+  source.RemoveAllDeactivatedInstances();
+}
+
+TEST_F(RoomLists, EffectLayerAndSequenceElementIdsStayUnique) {
+  room_->AddEffectLayer(4);
+  room_->AddEffectLayer(4);
+  room_->AddEffectLayer(9);
+  room_->RemoveEffectLayer(77);
+  EXPECT_EQ(room_->effectLayers, (std::vector<int32_t>{4, 9}));
+  room_->RemoveEffectLayer(4);
+  EXPECT_EQ(room_->effectLayers, std::vector<int32_t>{9});
+  room_->ClearEffectLayers();
+  EXPECT_TRUE(room_->effectLayers.empty());
+  for (uint32_t id : {1u, 2u, 3u}) room_->AddSequenceElementId(id);
+  room_->RemoveSequenceElementId(1);
+  EXPECT_EQ(room_->sequenceElementIds, (std::vector<uint32_t>{3, 2}));
+}
+
 TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
   CRoom& r = *room_;
   r.speed = 45;
@@ -165,6 +240,15 @@ TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
   bg->asset = 3;
   bg->imageSpeed = 0.25f;
   layer->firstElement = bg;
+  auto* tilemap = new LayerElement();
+  tilemap->kind = 5;  // 0 x 0 cells: no tile words, still the mask
+  tilemap->tileMask = 0x7FFFF;
+  bg->next = tilemap;
+  auto* sprite = new LayerElement();
+  sprite->kind = 4;
+  sprite->imageIndex = 2.5f;  // not saved
+  sprite->xscale = 3;
+  tilemap->next = sprite;
   CInstance* a = r.CreateInstance(11, 12, 0);
   CInstance* b = r.CreateInstance(13, 14, 0);
   b->SetFlag(INSTANCE_DEACTIVATED, true);
@@ -194,6 +278,13 @@ TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
   ASSERT_NE(back.firstLayer->firstElement, nullptr);
   EXPECT_EQ(back.firstLayer->firstElement->asset, 3);
   EXPECT_EQ(back.firstLayer->firstElement->imageSpeed, 0.25f);
+  const LayerElement* tilemapBack = back.firstLayer->firstElement->next;
+  ASSERT_NE(tilemapBack, nullptr);
+  EXPECT_EQ(tilemapBack->kind, 5);
+  EXPECT_EQ(tilemapBack->tileMask, 0x7FFFFu);
+  ASSERT_NE(tilemapBack->next, nullptr);
+  EXPECT_EQ(tilemapBack->next->xscale, 3.0f);
+  EXPECT_EQ(tilemapBack->next->imageIndex, 0.0f);
   ASSERT_EQ(back.instanceCount, 1);
   EXPECT_EQ(back.firstActive->id, a->id);
   EXPECT_EQ(back.firstActive->x, 11);

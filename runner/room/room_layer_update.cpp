@@ -1,8 +1,12 @@
-// The per-step layer update: layers scroll by their speeds, and backgrounds and sprite elements
-// advance their image index by their speed, wrapped once into the sprite's frames.
+// The per-step layer update: layers scroll by their speeds, backgrounds and sprite elements
+// advance their image index by their speed, wrapped once into the sprite's frames, and tilemaps
+// advance their tileset's animation.
+#include <cmath>
+
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/main/main_loop.h"
+#include "runner/room/backgrounds.h"
 #include "runner/room/layers_standin.h"
 #include "runner/room/room.h"
 #include "runner/sprite/sprite.h"
@@ -40,6 +44,15 @@ void CRoom::UpdateLayers() {
         const float rate = sprite->playbackSpeedType == 1 ? 1.0f : fps;
         e->imageIndex += sprite->playbackSpeed / rate * e->imageSpeed;
         WrapOnce(&e->imageIndex, Sprite_GetFrameCount(e->asset));
+      } else if (e->kind == 5) {
+        // A tileset without a frame length or frames (a damaged file) does not animate.
+        const TilesetAsset* tileset = Tileset_Get(e->asset);
+        if (tileset == nullptr || tileset->frameLengthMicros == 0 || tileset->framesPerTile <= 0 ||
+            fps == 0)
+          continue;
+        const double perSecond = 1000000.0 / static_cast<double>(tileset->frameLengthMicros);
+        e->animationFrame = static_cast<float>(
+            std::fmod(e->animationFrame + perSecond / fps, tileset->framesPerTile));
       } else if (e->kind == 2) {
         // Deactivated instances' elements sit at the end of the list: the walk ends there.
         const CInstance* inst = InstanceIdMap_Find(e->asset);

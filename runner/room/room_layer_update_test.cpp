@@ -3,13 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/main/main_loop.h"
+#include "runner/room/backgrounds.h"
 #include "runner/room/layers_standin.h"
 #include "runner/room/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
+
+namespace bw::backgrounds_detail {
+extern std::vector<std::unique_ptr<TilesetAsset>> g_tilesets;
+}  // namespace bw::backgrounds_detail
 
 namespace bw::room_layer_update_test {
 
@@ -78,6 +86,27 @@ TEST_F(LayerUpdate, TheWalkStopsAtADeactivatedInstancesElement) {
   InstanceIdMap_Remove(resting.id);
   EXPECT_EQ(before->imageIndex, 1.0f);
   EXPECT_EQ(after->imageIndex, 0.0f);
+}
+
+// A tileset of 4 frames, each 50 ms long, at 30 frames per second: 20 tileset frames a second
+// advance the animation by 2/3 a step, wrapped into the 4 frames. A damaged tileset with no
+// frame length leaves the time as it is.
+TEST_F(LayerUpdate, TilemapsAdvanceTheirTilesetsAnimation) {
+  auto& tilesets = backgrounds_detail::g_tilesets;
+  tilesets.clear();
+  tilesets.push_back(std::make_unique<TilesetAsset>());
+  tilesets[0]->framesPerTile = 4;
+  tilesets[0]->frameLengthMicros = 50000;
+  tilesets.push_back(std::make_unique<TilesetAsset>());
+  tilesets[1]->framesPerTile = 4;
+  LayerElement* animated = Add(5, 0, 0, 0);
+  animated->animationFrame = 3.5f;
+  LayerElement* damaged = Add(5, 1, 0, 0);
+  damaged->animationFrame = 1.0f;
+  room_.UpdateLayers();
+  EXPECT_NEAR(animated->animationFrame, 3.5f + 20.0f / 30.0f - 4.0f, 1e-5f);
+  EXPECT_EQ(damaged->animationFrame, 1.0f);
+  tilesets.clear();
 }
 
 }  // namespace bw::room_layer_update_test

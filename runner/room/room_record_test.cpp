@@ -10,6 +10,7 @@
 #include "runner/io/builtin_call_test_support.h"  // ThrownMessage
 #include "runner/main/frame_hooks.h"
 #include "runner/main/main_loop.h"
+#include "runner/debug/debugger_standin.h"
 #include "runner/main/room_change.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/main/function_binding.h"
@@ -238,6 +239,25 @@ TEST_F(RoomFile, AnEmptyInstanceListAndAShortViewListLeaveTheDefaults) {
   EXPECT_FALSE(r->views[1].visible);
   EXPECT_EQ(r->views[1].wview, 640.0f);
   EXPECT_EQ(r->views[1].cameraId, -1);
+}
+
+// View i of the list fills room view i, also when an earlier entry is missing.
+TEST_F(RoomFile, AViewEntryFillsTheViewOfItsPosition) {
+  ASSERT_TRUE(Load({FullRoom()}));
+  std::vector<uint8_t> patched = file_;
+  uint32_t list;
+  std::memcpy(&list, Room_Get(0)->record + 44, 4);
+  std::memset(patched.data() + list + 4, 0, 4);  // entry 0 missing
+  Rooms_Free();
+  GameData_Free();
+  CodeTable_Clear();
+  CameraRegistry_Clear();
+  GameData_PreScan(patched.data(), static_cast<uint32_t>(patched.size()));
+  ASSERT_TRUE(GameData_ProcessChunks(patched.data(), static_cast<uint32_t>(patched.size())));
+  const CRoom* r = Room_Get(0);
+  EXPECT_FALSE(r->views[0].visible);
+  EXPECT_EQ(r->views[0].cameraId, -1);
+  EXPECT_EQ(r->views[1].object, 3);
 }
 
 // Layer records of every type are written by datawin and accepted by the reader; a layer whose
@@ -551,6 +571,18 @@ TEST_F(RoomFile, NextAndPreviousStopAtTheEndsAndGameEndRunsItsScriptsOnce) {
   g_pendingRoomChange = -1;
   EXPECT_EQ(error(&Room_GotoNext), "Moving to next room after the last room.");
   EXPECT_EQ(g_pendingRoomChange, -400);
+
+  // The debugger hears of a restart only from a game built for debugging (header byte 0 clear).
+  Debug_ClearQueuedMessages();
+  Game_Restart();
+  EXPECT_EQ(g_pendingRoomChange, -200);
+  EXPECT_TRUE(Debug_QueuedMessages().empty());
+  const uint8_t* header = g_GameData.header;
+  const uint8_t debugHeader[1] = {0};
+  g_GameData.header = debugHeader;
+  Game_Restart();
+  g_GameData.header = header;
+  EXPECT_EQ(Debug_QueuedMessages(), std::vector<std::string>{"Game restarted"});
 
   const uint32_t scripts[] = {1};
   g_GameData.gameEndCodes = scripts;
