@@ -208,21 +208,35 @@ Query Circle(CInstance* self, const RValue* args) {
 
 BW_COLLISION_BUILTIN(collision_circle) {
   (void)other, (void)argc;
-  Single(result, Circle(self, args), args[3], kCollisionTestText);
+  const Query q = Circle(self, args);
+  RValue_ReleaseIfRef(&result);
+  result = Collision_EllipseTarget(self, q.x1, q.y1, q.x2, q.y2, args[3], q.precise, q.notme);
 }
 BW_COLLISION_BUILTIN(collision_circle_list) {
   (void)other, (void)argc;
-  List(result, Circle(self, args), args[3], args, 6, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
-       kCollisionTestText);
+  const Query q = Circle(self, args);
+  CDS_List* dest = DsList_Get(Arg_GetInt32(args, 6));
+  if (dest == nullptr) return;
+  Result_SetReal(result, Collision_EllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[3],
+                                                     q.precise, q.notme, dest,
+                                                     Arg_GetBool(args, 7), Arg_GetFloat(args, 0),
+                                                     Arg_GetFloat(args, 1)));
 }
 BW_COLLISION_BUILTIN(collision_ellipse) {
   (void)other, (void)argc;
-  Single(result, FourCorners(Shape::Ellipse, self, args), args[4], kCollisionTestText);
+  const Query q = FourCorners(Shape::Ellipse, self, args);
+  RValue_ReleaseIfRef(&result);
+  result = Collision_EllipseTarget(self, q.x1, q.y1, q.x2, q.y2, args[4], q.precise, q.notme);
 }
 BW_COLLISION_BUILTIN(collision_ellipse_list) {
   (void)other, (void)argc;
   const Query q = FourCorners(Shape::Ellipse, self, args);
-  List(result, q, args[4], args, 7, (q.x1 + q.x2) / 2, (q.y1 + q.y2) / 2, kCollisionTestText);
+  CDS_List* dest = DsList_Get(Arg_GetInt32(args, 7));
+  if (dest == nullptr) return;
+  Result_SetReal(result, Collision_EllipseTargetList(self, q.x1, q.y1, q.x2, q.y2, args[4],
+                                                     q.precise, q.notme, dest,
+                                                     Arg_GetBool(args, 8), (q.x1 + q.x2) / 2,
+                                                     (q.y1 + q.y2) / 2));
 }
 BW_COLLISION_BUILTIN(collision_line) {
   (void)other, (void)argc;
@@ -325,6 +339,27 @@ BW_COLLISION_BUILTIN(position_empty) {
 }  // namespace bw::collision_builtins_detail
 
 namespace cbd = bw::collision_builtins_detail;
+
+RValue Collision_EllipseTarget(CInstance* self, float x1, float y1, float x2, float y2,
+                               const RValue& target, bool precise, bool notme) {
+  RValue result;
+  result.flags = 0;
+  bw::InitUndefined(&result);
+  cbd::Single(result, cbd::Make(cbd::Shape::Ellipse, self, x1, y1, x2, y2, precise, notme),
+              target, cbd::kCollisionTestText);
+  return result;
+}
+
+int32_t Collision_EllipseTargetList(CInstance* self, float x1, float y1, float x2, float y2,
+                                    const RValue& target, bool precise, bool notme,
+                                    CDS_List* dest, bool ordered, float refX, float refY) {
+  CDS_List found;
+  cbd::Run(cbd::Make(cbd::Shape::Ellipse, self, x1, y1, x2, y2, precise, notme), target, &found,
+           true, cbd::kCollisionTestText);
+  const int32_t count = found.Size();
+  CollisionList_Transfer(&found, dest, refX, refY, ordered);
+  return count;
+}
 
 int64_t CInstance::PlaceMeetingTarget(float px, float py, const RValue& target) {
   const cbd::Query q = cbd::Make(cbd::Shape::Place, this, px, py, px, py, true, false);

@@ -253,6 +253,13 @@ TEST_F(TilemapTargets, ShapesAndDamagedTileWords) {
   words_[0] = 0x7FFF0;
   EXPECT_FALSE(Point(102, 55));
   words_[0] = 1;
+
+  // A damaged tileset with no tile size: no cell can be hit, and none is read.
+  TilesetAsset empty;
+  Tileset_PutForTests(0, empty);
+  EXPECT_FALSE(Point(102, 55));
+  EXPECT_FALSE(Tilemap_CollisionRect(105, 55, 110, 60, kId, nullptr, false));
+  EXPECT_FALSE(Tilemap_CollisionLine(105, 55, 110, 60, kId, nullptr, false));
 }
 
 TEST_F(TilemapTargets, InstancePlaceLeavesTheInstanceUnchanged) {

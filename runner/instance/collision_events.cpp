@@ -8,6 +8,9 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_types.h"
 #include "runner/main/event_dispatch.h"
+#include "runner/main/event_lists.h"
+#include "runner/instance/object_table.h"
+#include "runner/value/rollback_running.h"
 #include "runner/main/frame_state_standin.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -50,6 +53,27 @@ bool AnimatesPrecisely(const CInstance* inst) {
   return spr != nullptr && spr->frameCount > 1;
 }
 
+// Steps 3 to 5 of a dispatch: solids moved back, both events, the compatibility moves.
+void RunPair(CInstance* first, CInstance* second);
+
+// While rollback runs, managed instances are out of the trees: the pairs of objects with
+// collision events between them, one of them managed, are tested instance by instance.
+void DispatchManagedPair(void*, int32_t lower, int32_t higher) {
+  ObjectAsset* a = ObjectTable_Find(lower);
+  ObjectAsset* b = ObjectTable_Find(higher);
+  if (a == nullptr || b == nullptr) return;
+  if (!((a->flags | b->flags) & OBJECT_MANAGED)) return;
+  // Indexed: the events may add instances to these lists.
+  for (size_t i = 0; i < a->instances.size(); ++i) {
+    CInstance* p = a->instances[i];
+    for (size_t j = 0; j < b->instances.size(); ++j) {
+      CInstance* q = b->instances[j];
+      if ((p->instanceFlags & kGone) || (q->instanceFlags & kGone)) continue;
+      if (p->CollidesWithInstance(q, true)) RunPair(p, q);
+    }
+  }
+}
+
 }  // namespace bw::collision_events_detail
 
 namespace ced = bw::collision_events_detail;
@@ -68,6 +92,10 @@ void Collision_DispatchPair(CInstance* first, CInstance* second) {
   if (!first->CollidesWithInstance(second, false)) return;
   if (first->HasFlag(bw::INSTANCE_DEACTIVATED) || second->HasFlag(bw::INSTANCE_DEACTIVATED)) return;
   Instance_QueueCollisionCheck(second);
+  ced::RunPair(first, second);
+}
+
+void bw::collision_events_detail::RunPair(CInstance* first, CInstance* second) {
   const bool solid = first->HasFlag(bw::INSTANCE_SOLID) || second->HasFlag(bw::INSTANCE_SOLID);
   if (solid) {
     ced::MoveBack(first);
@@ -106,4 +134,6 @@ void Collision_ProcessEvents() {
   for (CInstance* inst : ced::g_carryOver) Instance_QueueCollisionCheck(inst);
   for (size_t i = 0; i < ced::g_pairs.size(); ++i)
     Collision_DispatchPair(ced::g_pairs[i].first, ced::g_pairs[i].second);
+  if (RollbackGameRunning && CollisionPairSet_Size() > 0)
+    CollisionPairSet_ForEach(ced::DispatchManagedPair, nullptr);
 }

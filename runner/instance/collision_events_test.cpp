@@ -4,6 +4,8 @@
 
 #include "runner/instance/collision_trees.h"
 #include "runner/main/event_test_support.h"
+#include "runner/main/frame_hooks.h"
+#include "runner/value/rollback_running.h"
 #include "runner/main/frame_state_standin.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -186,6 +188,41 @@ TEST_F(CollisionPass, EventsThatDestroyAPartnerDropItsLaterPairs) {
   EXPECT_EQ(Hits(ia, ib) + Hits(ib, ia), 2);
   Collision_ProcessEvents();
   EXPECT_EQ(Hits(ia, ib) + Hits(ib, ia), 2) << "destroyed instances are not examined again";
+}
+
+TEST_F(CollisionPass, TheFramesCollisionPhaseRunsThePassOutsidePhysicsRooms) {
+  ObjectAsset* a = Obj(1);
+  ObjectAsset* b = Obj(2);
+  AddEvent(a, kCollision, 2);
+  CInstance* ia = AddInstance(a, 0, 0);
+  CInstance* ib = AddInstance(b, 5, 5);
+  Start();
+  room_->physics = true;
+  Frame_Hooks().update[kPhaseCollision]();
+  EXPECT_EQ(Hits(ia, ib), 0) << "a physics world reports contacts instead";
+  room_->physics = false;
+  Frame_Hooks().update[kPhaseCollision]();
+  EXPECT_EQ(Hits(ia, ib), 1);
+}
+
+TEST_F(CollisionPass, ManagedPairsAreTestedDirectlyWhileRollbackRuns) {
+  ObjectAsset* a = Obj(1, OBJECT_MANAGED);
+  ObjectAsset* b = Obj(2);
+  AddEvent(a, kCollision, 2);
+  CInstance* ia = AddInstance(a, 0, 0);
+  CInstance* ib = AddInstance(b, 5, 5);
+  CInstance* far = AddInstance(b, 200, 200);
+  BuildLists();
+  CreateColPairs();  // a managed object asks for the pair set
+  ASSERT_EQ(CollisionPairSet_Size(), 1);
+  RollbackGameRunning = true;
+  CollisionTrees_BeginRollbackMode();
+  EXPECT_FALSE(ia->HasFlag(INSTANCE_IN_COLLISION_TREE));
+  Collision_ProcessEvents();
+  RollbackGameRunning = false;
+  CollisionTrees_EndRollbackMode();
+  EXPECT_EQ(Hits(ia, ib), 1) << "found although it is in no tree";
+  EXPECT_EQ(Hits(ia, far), 0);
 }
 
 }  // namespace

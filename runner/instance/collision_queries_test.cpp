@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/instance/collision_world_test_support.h"
+#include "runner/value/rollback_running.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/value_test_support.h"
 
@@ -129,6 +130,12 @@ TEST_F(CollisionQueries, PlacementTestsMoveTheCallerAndPutItBack) {
   CDS_List list;
   EXPECT_EQ(a->PlaceQuery(95, 0, -3, &list), nullptr);
   EXPECT_EQ(Listed(list), std::vector<CInstance*>{wall});
+
+  // While rollback runs the room is walked instead of the tree, with the same answers.
+  RollbackGameRunning = true;
+  EXPECT_TRUE(a->PlaceFree(15, 0));
+  EXPECT_FALSE(a->PlaceFree(95, 0));
+  RollbackGameRunning = false;
 
   // Still consistent after the tests: the tree answers for a's real position.
   CollisionTrees_RefreshQueued();

@@ -202,7 +202,9 @@ bool Tree::InsertRect(const Branch& b, Node* node, Node** newNode, int level) {
       return false;
     }
     node->branch[i].rect = rt::Cover(node->branch[i].child);
-    Branch added{rt::Cover(other), other, nullptr};
+    Branch added;
+    added.rect = rt::Cover(other);
+    added.child = other;
     return AddBranch(added, node, newNode);
   }
   return AddBranch(b, node, newNode);
@@ -213,8 +215,10 @@ void Tree::InsertAtLevel(const Branch& b, int level) {
   if (!InsertRect(b, root_, &other, level)) return;
   Node* newRoot = TakeNode();
   newRoot->level = root_->level + 1;
-  newRoot->branch[0] = Branch{rt::Cover(root_), root_, nullptr};
-  newRoot->branch[1] = Branch{rt::Cover(other), other, nullptr};
+  newRoot->branch[0].rect = rt::Cover(root_);
+  newRoot->branch[0].child = root_;
+  newRoot->branch[1].rect = rt::Cover(other);
+  newRoot->branch[1].child = other;
   newRoot->count = 2;
   root_->parent = newRoot;
   other->parent = newRoot;
@@ -222,7 +226,10 @@ void Tree::InsertAtLevel(const Branch& b, int level) {
 }
 
 void Tree::Insert(const RTreeRect& rect, CInstance* data) {
-  InsertAtLevel(Branch{rect, nullptr, data}, 0);
+  Branch b;
+  b.rect = rect;
+  b.data = data;
+  InsertAtLevel(b, 0);
 }
 
 
@@ -247,7 +254,13 @@ void Tree::Condense(Node* node) {
     int i = 0;
     while (p->branch[i].child != n) ++i;
     if (n->count >= kMin) {
-      p->branch[i].rect = rt::Cover(n);
+      const RTreeRect cover = rt::Cover(n);
+      const RTreeRect& was = p->branch[i].rect;
+      // An unchanged cover leaves every cover above unchanged too.
+      if (cover.minX == was.minX && cover.minY == was.minY && cover.maxX == was.maxX &&
+          cover.maxY == was.maxY)
+        break;
+      p->branch[i].rect = cover;
     } else {
       n->nextFree = reinsert;
       reinsert = n;

@@ -37,8 +37,10 @@ class RTree<CInstance*, float, float, 6, 2> {
   struct Node;
   struct Branch {
     bw::RTreeRect rect;
-    Node* child;     // internal nodes
-    CInstance* data; // leaves
+    union {
+      Node* child;      // internal nodes
+      CInstance* data;  // leaves
+    };
   };
   struct Node {
     int32_t count;

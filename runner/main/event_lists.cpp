@@ -150,3 +150,8 @@ bool CollisionPairSet_Contains(int32_t objectA, int32_t objectB) {
 int32_t CollisionPairSet_Size() {
   return static_cast<int32_t>(bw::event_lists_detail::g_pairs.size());
 }
+
+void CollisionPairSet_ForEach(void (*fn)(void* user, int32_t lower, int32_t higher), void* user) {
+  for (uint64_t key : bw::event_lists_detail::g_pairs)
+    fn(user, static_cast<int32_t>(key & 0xFFFFFFFF), static_cast<int32_t>(key >> 32));
+}
