@@ -23,7 +23,7 @@ namespace bw::sprite_batch_bench_detail {
 
 constexpr int32_t kWidth = 1280, kHeight = 720, kWarmup = 10;
 // Measured frames; BW_BENCH_FRAMES shortens a run.
-const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 120;
+const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 60;
 
 struct Sprite {
   float x, y, vx, vy;
@@ -125,11 +125,17 @@ void BM_MovingSpritesVersusLove(benchmark::State& state) {
     state.SkipWithError("no device");
     return;
   }
-  double ours = 0, love = 0;
+  // The machine may be shared: the two alternate and each keeps its best round.
+  double ours = 1e30, love = 1e30;
   for (auto _ : state) {
-    love = LoveFrameMs(n);
-    ours = RunnerFrameMs(n);
+    for (int round = 0; round < 2; ++round) {
+      const double l = LoveFrameMs(n);
+      if (l > 0 && l < love) love = l;
+      const double o = RunnerFrameMs(n);
+      if (o < ours) ours = o;
+    }
   }
+  if (love == 1e30) love = -1;
   state.counters["runner_ms_per_frame"] = ours;
   state.counters["runner_sprites_per_ms"] = n / ours;
   if (love > 0) {

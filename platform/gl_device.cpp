@@ -265,6 +265,24 @@ bool GlDevice_SetSamplerUnit(uint32_t program, const char* name, int32_t unit) {
   return true;
 }
 
+bool GlDevice_UniformInfo(uint32_t program, int32_t index, GlUniformInfo* out) {
+  GLint count = 0;
+  glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+  if (index < 0 || index >= count) return false;
+  char name[256];
+  GLsizei length = 0;
+  GLint size = 0;
+  GLenum type = 0;
+  glGetActiveUniform(program, static_cast<GLuint>(index), sizeof name, &length, &size, &type, name);
+  out->name.assign(name, static_cast<size_t>(length));
+  // Arrays are named with their first element; the name is the array's.
+  if (out->name.size() > 3 && out->name.compare(out->name.size() - 3, 3, "[0]") == 0) out->name.resize(out->name.size() - 3);
+  out->location = glGetUniformLocation(program, name);
+  out->size = size;
+  out->sampler = type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_3D;
+  return true;
+}
+
 void GlDevice_SetVertexInput(uint32_t buffer, const GlVertexAttrib* attribs, int32_t count,
                              int32_t stride) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);

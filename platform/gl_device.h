@@ -75,6 +75,16 @@ bool GlDevice_BindBlock(uint32_t program, const char* block, int32_t binding);
 // Sets a sampler uniform to a texture unit; false when the program has no such uniform.
 bool GlDevice_SetSamplerUnit(uint32_t program, const char* name, int32_t unit);
 
+// The program's active uniforms, by index: false past the last. Sampler uniforms have
+// `sampler` set.
+struct GlUniformInfo {
+  std::string name;
+  int32_t location = -1;
+  int32_t size = 1;  // array element count
+  bool sampler = false;
+};
+bool GlDevice_UniformInfo(uint32_t program, int32_t index, GlUniformInfo* out);
+
 // One vertex attribute: element type codes of the vertex formats (1-4 floats, 5 colour word,
 // 6 four unsigned bytes).
 struct GlVertexAttrib {

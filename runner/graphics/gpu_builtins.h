@@ -1,4 +1,8 @@
 #pragma once
-// Registration of the GPU family of built-ins: matrices and lights.
+// The GPU family of built-ins: blending, depth, stencil, alpha test, fog, culling, colour write
+// mask and the texture stages' sampling, the GPU state stack and ds_map snapshots, scissor,
+// drawing depth and sprite culling, registered together with the matrix and light built-ins.
 
 void GpuFunctions_Register();
+// Whether sprite drawing skips its culling against the view (gpu_set_sprite_cull off).
+bool Sprite_CullingOff();

@@ -8,6 +8,7 @@
 #include "platform/sdl_window.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/shaders.h"
 #include "runner/graphics/texture_binding_standin.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/vertex_buffer.h"
@@ -82,6 +83,7 @@ void EndScene() {
 
 void ReleaseDevice() {
   ShutdownVertexBuilder();
+  Shaders_ReleaseDeviceObjects();
   StateManager::Release();
   bw::GlDevice_DeleteTexture(GraphicsDeviceDetail::g_white);
   GraphicsDeviceDetail::g_white = 0;

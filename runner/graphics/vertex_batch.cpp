@@ -194,6 +194,9 @@ void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n) 
   return at;
 }
 
+int32_t GetMaxBatchVerts() { return 16384; }
+int32_t GetMaxBatchBytes() { return 0x90000; }
+
 void UnallocVerts(int32_t n) { VertexBatchDetail::g_batch.count -= n; }
 
 void FlushBatch() {

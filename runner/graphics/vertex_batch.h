@@ -36,8 +36,8 @@ struct DeviceVertexBuffer {
 // Room for n vertices; valid until the next request or flush.
 void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t count);
 void UnallocVerts(int32_t count);
-inline int32_t GetMaxBatchVerts() { return 16384; }
-inline int32_t GetMaxBatchBytes() { return 0x90000; }
+int32_t GetMaxBatchVerts();
+int32_t GetMaxBatchBytes();
 void FlushBatch();
 void DrawPrimitives(int32_t type, int32_t count, int32_t byteOffset, uint32_t format,
                     uint32_t buffer);
