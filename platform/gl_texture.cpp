@@ -26,7 +26,8 @@ GlFormat Format(int32_t code) {
     case 13: return {GL_RG8, GL_RG, GL_UNSIGNED_BYTE, false};
     case 14: return {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, false};
     case 15: return {GL_RGBA32F, GL_RGBA, GL_FLOAT, false};
-    default: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, false};
+    case 6: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, false};
+    default: return {0, 0, 0, false};  // no device format
   }
 }
 
@@ -61,6 +62,7 @@ bool GlContext_Current() { return SDL_GL_GetCurrentContext() != nullptr; }
 uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t levels) {
   if (!GlContext_Current() || width <= 0 || height <= 0) return 0;
   const gtd::GlFormat f = gtd::Format(format);
+  if (f.internal == 0) return 0;
   GLuint t = 0;
   glGenTextures(1, &t);
   if (t == 0) return 0;
@@ -95,6 +97,7 @@ void GlTexture_Upload(uint32_t texture, int32_t format, int32_t level, int32_t x
                       int32_t width, int32_t height, const void* pixels, int32_t bytes) {
   if (texture == 0 || pixels == nullptr) return;
   const gtd::GlFormat f = gtd::Format(format);
+  if (f.internal == 0) return;
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -124,7 +127,7 @@ bool GlTexture_Read(uint32_t texture, int32_t format, int32_t x, int32_t y, int3
                     int32_t height, void* out) {
   if (texture == 0 || out == nullptr || !GlContext_Current()) return false;
   const gtd::GlFormat f = gtd::Format(format);
-  if (f.compressed) return false;
+  if (f.compressed || f.internal == 0) return false;
   while (glGetError() != GL_NO_ERROR) {
   }  // only this read's own errors count
   gtd::FollowContext();

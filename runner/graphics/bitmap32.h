@@ -24,4 +24,20 @@ class CBitmap32 {
   CBitmap32 Crop(int32_t x, int32_t y, int32_t w, int32_t h) const;
   // Nearest-neighbour resize.
   CBitmap32 Resized(int32_t w, int32_t h) const;
+
+  // An opaque w x h bitmap (sides below 1 become 1) of a script colour 0xBBGGRR.
+  static CBitmap32 CreateFilled(int32_t w, int32_t h, uint32_t colour);
+  // The region (x, y, w, h); empty unless it lies wholly inside the source.
+  static CBitmap32 CreateSubRect(const CBitmap32& source, int32_t x, int32_t y, int32_t w,
+                                 int32_t h);
+  // Left, top, right, bottom of the pixels with non-zero alpha; all 0 when there are none.
+  static void GetOpaqueBounds(const CBitmap32& bitmap, float rect[4]);
+  // Each pixel's alpha becomes at most the brightness of the source's pixel (over the overlap).
+  void SetAlphaFromBitmap(const CBitmap32* source);
+  // Resizes in place, nearest neighbour; nothing for an empty bitmap or the same size.
+  void Resize(int32_t w, int32_t h);
+  // The loaders' clean-up: pixels of the bottom-left pixel's colour become transparent, every
+  // transparent pixel takes the colour of an opaque neighbour, and with smooth the edges next to
+  // transparent pixels fade.
+  void RemoveBackground(bool smooth);
 };

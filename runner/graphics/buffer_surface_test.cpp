@@ -11,9 +11,10 @@
 #include "runner/io/buffer_builtins.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/graphics/device_tables_standin.h"
+#include "platform/sdl_window.h"
 #include "runner/graphics/vertex_buffer.h"
 #include "runner/graphics/vertex_format.h"
+#include "runner/graphics/surface_table.h"
 
 namespace bw::buffer_surface_test_detail {
 
@@ -72,7 +73,7 @@ class BufferGraphics : public ::testing::Test {
   void TearDown() override { ClearTables(); }
   static void ClearTables() {
     Buffer_DeleteAll();
-    SurfaceTable_Clear();
+    Surface_FreeAll();
     VertexBuffers_Free();
   }
   // A buffer whose every byte is `fill`.
@@ -83,35 +84,77 @@ class BufferGraphics : public ::testing::Test {
   }
 };
 
+// Surfaces live on the device: these run on a real context.
+class BufferSurfaces : public BufferGraphics {
+ protected:
+  void SetUp() override {
+    BufferGraphics::SetUp();
+    std::string error;
+    ASSERT_TRUE(Window_Create(16, 16, "buffers", &error)) << error;
+  }
+  void TearDown() override {
+    BufferGraphics::TearDown();
+    Window_Destroy();
+  }
+  static std::vector<uint8_t> Pixels(int32_t id) {
+    SurfacePixels info;
+    Surface_Describe(id, info);
+    std::vector<uint8_t> out(static_cast<size_t>(info.width * info.height * Surface_FormatBytesPerPixel(info.format)));
+    EXPECT_TRUE(Surface_ReadPixels(id, false, out.data(), static_cast<int32_t>(out.size())));
+    return out;
+  }
+  static void SetPixels(int32_t id, const std::vector<uint8_t>& bytes) {
+    ASSERT_TRUE(Surface_WritePixels(id, false, bytes.data(), static_cast<int32_t>(bytes.size())));
+  }
+  static std::vector<float> Depths(int32_t id) {
+    const SurfaceEntry* e = Surface_Get(id);
+    std::vector<float> out(static_cast<size_t>(e->width * e->height));
+    EXPECT_TRUE(Surface_ReadPixels(id, true, reinterpret_cast<uint8_t*>(out.data()),
+                                   static_cast<int32_t>(out.size() * 4)));
+    return out;
+  }
+};
+
+// Bytes that every format keeps as they are (finite floats for the float formats).
+std::vector<uint8_t> FormatPattern(int32_t format, size_t n, uint8_t seed) {
+  std::vector<uint8_t> v = Pattern(n, seed);
+  if (format == 9 || format == 14)
+    for (size_t i = 1; i < n; i += 2) v[i] &= 0x3B;
+  if (format == 10 || format == 15)
+    for (size_t i = 3; i < n; i += 4) v[i] &= 0x3F;
+  return v;
+}
+
 // Every format moves width × height × its bytes per pixel, in both directions, at an offset.
-TEST_F(BufferGraphics, SurfaceColourBytesMoveBothWaysAtAnOffset) {
+TEST_F(BufferSurfaces, SurfaceColourBytesMoveBothWaysAtAnOffset) {
   const struct { int32_t format, bytesPerPixel; } formats[] = {
-      {6, 4}, {8, 4}, {9, 2}, {10, 4}, {11, 2}, {12, 1}, {13, 2}, {14, 8}, {15, 16}, {99, 1}};
+      {6, 4}, {9, 2}, {10, 4}, {11, 2}, {12, 1}, {13, 2}, {14, 8}, {15, 16}};
   for (const auto& f : formats) {
     SCOPED_TRACE(f.format);
     const int32_t total = 3 * 2 * f.bytesPerPixel;
-    SurfaceTable_Add(1, 3, 2, f.format, false);
-    *SurfaceTable_Bytes(1, false) = Pattern(static_cast<size_t>(total), 1);
+    ASSERT_EQ(Surface_Create(3, 2, 1, f.format), 1);
+    SetPixels(1, FormatPattern(f.format, static_cast<size_t>(total), 1));
 
     const int32_t grow = Filled(4, buffer_grow, 0xEE);
     EXPECT_EQ(Call(Builtin_buffer_get_surface, {Num(grow), Surf(1), Num(5)}).error, "");
-    EXPECT_EQ(Bytes(grow, 5, total), Pattern(static_cast<size_t>(total), 1));
+    EXPECT_EQ(Bytes(grow, 5, total), FormatPattern(f.format, static_cast<size_t>(total), 1));
     EXPECT_EQ(Buffer_Get(grow)->m_Position, 5 + total);  // rows written at the position
 
     const int32_t src = Filled(3 + total, buffer_fixed, 0);
-    const std::vector<uint8_t> upload = Pattern(static_cast<size_t>(total), 50);
+    const std::vector<uint8_t> upload = FormatPattern(f.format, static_cast<size_t>(total), 50);
     std::memcpy(Buffer_Get(src)->m_pData + 3, upload.data(), upload.size());
     EXPECT_EQ(Call(Builtin_buffer_set_surface, {Num(src), Surf(1), Num(3)}).error, "");
-    EXPECT_EQ(*SurfaceTable_Bytes(1, false), upload);
+    EXPECT_EQ(Pixels(1), upload);
     EXPECT_EQ(Buffer_Get(src)->m_Position, 0);  // uploads do not seek
   }
+  EXPECT_EQ(Surface_Create(3, 2, 2, 99), -1) << "no such format";
 }
 
 // A buffer that is too small takes the rows that fit and no more; an upload that does not fit
 // leaves the surface alone.
-TEST_F(BufferGraphics, SurfaceTransfersStayInsideTheBuffer) {
-  SurfaceTable_Add(2, 2, 3, 6, true);  // rows of 8 bytes
-  *SurfaceTable_Bytes(2, false) = Pattern(24, 9);
+TEST_F(BufferSurfaces, SurfaceTransfersStayInsideTheBuffer) {
+  ASSERT_EQ(Surface_Create(2, 3, 2, 6), 2);  // rows of 8 bytes
+  SetPixels(2, Pattern(24, 9));
   const int32_t small = Filled(20, buffer_fixed, 0xAB);
   Call(Builtin_buffer_get_surface, {Num(small), Surf(2), Num(0)});
   EXPECT_EQ(Bytes(small, 0, 16), Pattern(16, 9));
@@ -121,58 +164,56 @@ TEST_F(BufferGraphics, SurfaceTransfersStayInsideTheBuffer) {
   Call(Builtin_buffer_get_surface, {Num(small), Surf(2), Num(-5)});   // counts as the start
   EXPECT_EQ(Bytes(small, 16, 4), std::vector<uint8_t>(4, 0xAB));
 
-  const std::vector<uint8_t> before = *SurfaceTable_Bytes(2, false);
+  const std::vector<uint8_t> before = Pixels(2);
   const int32_t src = Filled(30, buffer_fixed, 0x11);
   for (int32_t offset : {7, 30, 1000, -1}) {
     Call(Builtin_buffer_set_surface, {Num(src), Surf(2), Num(offset)});
-    EXPECT_EQ(*SurfaceTable_Bytes(2, false), before) << offset;
+    EXPECT_EQ(Pixels(2), before) << offset;
   }
   Call(Builtin_buffer_set_surface, {Num(src), Surf(2), Num(6)});  // ends exactly at the size
-  EXPECT_EQ(*SurfaceTable_Bytes(2, false), std::vector<uint8_t>(24, 0x11));
+  EXPECT_EQ(Pixels(2), std::vector<uint8_t>(24, 0x11));
 
-  // Depth: 32-bit values per pixel, even for a one-byte colour format.
+  // Depth: one 32-bit value per pixel; a block that does not fit is refused.
   EXPECT_EQ(Call(Builtin_buffer_set_surface_depth, {Num(src), Surf(2), Num(7)}).real(), 0.0);
-  EXPECT_EQ(*SurfaceTable_Bytes(2, true), std::vector<uint8_t>(24, 0));
 }
 
-TEST_F(BufferGraphics, DepthBytesAreFourPerPixelAndMissingDepthIsFalse) {
-  SurfaceTable_Add(3, 2, 2, 12, true);  // one colour byte per pixel
-  *SurfaceTable_Bytes(3, true) = Pattern(16, 3);
+// Depth moves as one float (0 to 1) per pixel, whatever the colour format; a surface made
+// without a depth texture moves none.
+TEST_F(BufferSurfaces, DepthIsOneFloatPerPixelAndMissingDepthIsFalse) {
+  ASSERT_EQ(Surface_Create(2, 2, 3, 12), 3);  // one colour byte per pixel
+  const float depths[4] = {0.0f, 0.25f, 0.5f, 1.0f};
   const int32_t b = Filled(32, buffer_fixed, 0);
-  CallResult got = Call(Builtin_buffer_get_surface_depth, {Num(b), Surf(3), Num(4)});
+  std::memcpy(Buffer_Get(b)->m_pData + 16, depths, 16);
+  EXPECT_EQ(Call(Builtin_buffer_set_surface_depth, {Num(b), Surf(3), Num(16)}).real(), 1.0);
+  const std::vector<float> back = Depths(3);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(back[static_cast<size_t>(i)], depths[i], 1e-6) << i;
+  CallResult got = Call(Builtin_buffer_get_surface_depth, {Num(b), Surf(3), Num(0)});
   EXPECT_EQ(got.value.Kind(), KIND_BOOL);
   EXPECT_EQ(got.real(), 1.0);
-  EXPECT_EQ(Bytes(b, 4, 16), Pattern(16, 3));
-  EXPECT_EQ(Buffer_Get(b)->m_Position, 20);
-
-  std::memcpy(Buffer_Get(b)->m_pData + 16, Pattern(16, 77).data(), 16);
-  EXPECT_EQ(Call(Builtin_buffer_set_surface_depth, {Num(b), Surf(3), Num(16)}).real(), 1.0);
-  EXPECT_EQ(*SurfaceTable_Bytes(3, true), Pattern(16, 77));
-  EXPECT_EQ(*SurfaceTable_Bytes(3, false), std::vector<uint8_t>(4, 0));  // colour untouched
+  EXPECT_EQ(Buffer_Get(b)->m_Position, 16);
+  EXPECT_EQ(Pixels(3), std::vector<uint8_t>(4, 0));  // colour untouched
   EXPECT_EQ(Call(Builtin_buffer_set_surface_depth, {Num(b), Surf(3), Num(17)}).real(), 0.0);
 
-  SurfaceTable_Add(4, 2, 2, 6, false);
+  Surface_DepthEnabled() = false;
+  ASSERT_EQ(Surface_Create(2, 2, 4, 6), 4);
+  Surface_DepthEnabled() = true;
   const std::vector<uint8_t> held = Bytes(b, 0, 32);
   EXPECT_EQ(Call(Builtin_buffer_get_surface_depth, {Num(b), Surf(4), Num(0)}).real(), 0.0);
   EXPECT_EQ(Call(Builtin_buffer_set_surface_depth, {Num(b), Surf(4), Num(0)}).real(), 0.0);
   EXPECT_EQ(Bytes(b, 0, 32), held);
 }
 
-// A surface whose texture is not ready exists (no error) but moves nothing; a freed one is
-// reported.
-TEST_F(BufferGraphics, SurfaceWithoutReadyTextureMovesNothing) {
-  SurfaceTable_Add(5, 1, 1, 6, true);
-  *SurfaceTable_Bytes(5, false) = {1, 2, 3, 4};
-  SurfaceTable_SetReady(5, false);
+// Without a device a surface exists (no error) but moves nothing; a freed one is reported.
+TEST_F(BufferGraphics, SurfaceWithoutADeviceMovesNothing) {
+  ASSERT_EQ(Surface_Create(1, 1, 5, 6), 5);
   const int32_t b = Filled(8, buffer_fixed, 9);
   EXPECT_EQ(Call(Builtin_buffer_get_surface, {Num(b), Surf(5), Num(0)}).error, "");
   EXPECT_EQ(Call(Builtin_buffer_get_surface_depth, {Num(b), Surf(5), Num(0)}).real(), 0.0);
   EXPECT_EQ(Call(Builtin_buffer_set_surface, {Num(b), Surf(5), Num(0)}).error, "");
   EXPECT_EQ(Call(Builtin_buffer_set_surface_depth, {Num(b), Surf(5), Num(0)}).real(), 0.0);
   EXPECT_EQ(Bytes(b, 0, 8), std::vector<uint8_t>(8, 9));
-  EXPECT_EQ(*SurfaceTable_Bytes(5, false), (std::vector<uint8_t>{1, 2, 3, 4}));
 
-  SurfaceTable_Remove(5);
+  Surface_Free(5, false);
   EXPECT_EQ(Call(Builtin_buffer_set_surface_depth, {Num(b), Surf(5), Num(0)}).error,
             "surface does not exist 5");
 }

@@ -25,6 +25,12 @@ bool DecodePng(const uint8_t* data, size_t size, CBitmap32* out) {
     png_image_free(&image);
     return false;
   }
+  // Deflate expands at most 1032 times and a one-bit image grows 32 times into 32-bit pixels: a
+  // header promising more than its file can hold is damaged, and nothing is allocated for it.
+  if (uint64_t{image.width} * image.height * 4 > uint64_t{size} * 1032 * 32 + 4096) {
+    png_image_free(&image);
+    return false;
+  }
   image.format = PNG_FORMAT_RGBA;
   CBitmap32 bmp(static_cast<int32_t>(image.width), static_cast<int32_t>(image.height));
   if (!png_image_finish_read(&image, nullptr, bmp.pixels.data(), 0, nullptr)) {

@@ -8,6 +8,7 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_test_support.h"
+#include "runner/graphics/qoif_image.h"
 
 namespace bw::image_decode_test {
 
@@ -58,6 +59,33 @@ TEST(ImageDecode, DamagedOrUnknownDataIsRefusedAndLeavesTheBitmapAlone) {
     EXPECT_FALSE(Image_Decode(bytes.data(), bytes.size(), &out));
     EXPECT_EQ(out.pixels[0], 0xABCDEF01u);
   }
+}
+
+}  // namespace bw::image_decode_test
+
+namespace bw::image_decode_test {
+
+// qoif images: every operation kind, runs that stop at the image's end, the compressed form,
+// and headers no stream can fill (refused before anything is allocated).
+TEST(Qoif, OperationsRunsAndDamagedHeaders) {
+  // 3 x 3: a literal, a small difference, then a long run cut at the image's end.
+  const std::vector<uint8_t> plain = {'f', 'i', 'o', 'q', 3, 0, 3, 0, 0, 0, 0, 0,
+                                      0xFF, 10, 20, 30, 255,   // literal (10, 20, 30, 255)
+                                      0xBF,                    // 10 11 11 11: each channel -1
+                                      0x7F, 0xFF};             // a run of 8224, cut at 9 pixels
+  int32_t w = 0, h = 0;
+  const std::vector<uint32_t> px = Qoif_Decode(plain.data(), plain.size(), &w, &h);
+  ASSERT_EQ(px.size(), 9u);
+  EXPECT_EQ(px[0], 0xFF1E140Au);
+  EXPECT_EQ(px[1], 0xFF1D1309u) << "each channel -1 (2-bit -1 is 11)";
+  EXPECT_EQ(px[8], px[1]);
+
+  const std::vector<uint8_t> short11 = {'f', 'i', 'o', 'q', 1, 0, 1, 0, 0, 0, 0};
+  EXPECT_TRUE(Qoif_Decode(short11.data(), short11.size(), &w, &h).empty());
+  std::vector<uint8_t> huge = {'f', 'i', 'o', 'q', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x7F, 0xFF};
+  EXPECT_TRUE(Qoif_Decode(huge.data(), huge.size(), &w, &h).empty());
+  EXPECT_TRUE(Qoif_GetSize(huge.data(), huge.size(), &w, &h));
+  EXPECT_EQ(w, 65535);
 }
 
 }  // namespace bw::image_decode_test

@@ -117,7 +117,10 @@ std::vector<uint32_t> Qoif_Decode(const uint8_t* data, size_t size, int32_t* wid
   }
   if (d::Word(data) != d::kPlain) return {};
   const int32_t w = d::Half(data + 4), h = d::Half(data + 6);
-  if (w == 0 || h == 0) return {};
+  if (w == 0 || h == 0 || w > 16384 || h > 16384) return {};
+  // No stream fills more than 4112 pixels per byte (a two-byte run of 8224): a header asking for
+  // more than its stream can give is damaged, and is refused before anything is allocated.
+  if (uint64_t(w) * uint64_t(h) > uint64_t(size - 12) * 4112) return {};
   std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   d::DecodeOps(data + 12, data + size, pixels.data(), pixels.size());
   if (width) *width = w;

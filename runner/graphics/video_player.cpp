@@ -9,6 +9,7 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "runner/builtins/ds_services.h"
 #include "runner/builtins/ds_list.h"
@@ -27,7 +28,8 @@ struct VideoDecoder {
   bool hasCandidate = false;
   bool draining = false;  // the file is read to its end; frames still held by the decoder come out
   SwsContext* scaler = nullptr;
-  int32_t scalerWidth = 0, scalerHeight = 0;
+  int32_t scalerWidth = 0, scalerHeight = 0, scalerFormat = -1;
+  std::vector<uint8_t> rgba;  // the converted frame, reused
 
   ~VideoDecoder() {
     sws_freeContext(scaler);
@@ -177,7 +179,6 @@ int32_t Video_ReadFrame(uint32_t* destination, int32_t width, int32_t height) {
   if (p == nullptr || p->reader == nullptr) return 0;
   if (p->state == 5 || p->lastSampleEnd > p->clock) return 2;
   VideoDecoder& d = *p->reader;
-  const bool hadCandidate = d.hasCandidate;
   d.hasCandidate = false;
   bool stop = false;
   while (!stop) {
@@ -210,26 +211,35 @@ int32_t Video_ReadFrame(uint32_t* destination, int32_t width, int32_t height) {
     if (d.packet->stream_index == p->videoStream) avcodec_send_packet(d.video, d.packet);
     av_packet_unref(d.packet);
   }
-  (void)hadCandidate;
   if (!d.hasCandidate) return 2;
   AVFrame* f = d.candidate;
   if (destination == nullptr || width <= 0 || height <= 0 || f->width < width || f->height < height)
     return 0;
-  if (d.scaler == nullptr || d.scalerWidth != f->width || d.scalerHeight != f->height) {
+  if (d.scaler == nullptr || d.scalerWidth != f->width || d.scalerHeight != f->height ||
+      d.scalerFormat != f->format) {
     sws_freeContext(d.scaler);
     d.scaler = sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
                               f->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
     d.scalerWidth = f->width;
     d.scalerHeight = f->height;
+    d.scalerFormat = f->format;
   }
   if (d.scaler == nullptr) return 0;
-  std::vector<uint32_t> whole(static_cast<size_t>(f->width) * f->height);
-  uint8_t* planes[1] = {reinterpret_cast<uint8_t*>(whole.data())};
-  const int pitches[1] = {f->width * 4};
+  // The scaler writes whole vector lanes: rows get an aligned pitch and the block a tail, so it
+  // never writes past what it was given.
+  const int pitch = FFALIGN(f->width * 4, 64);
+  d.rgba.resize(static_cast<size_t>(pitch) * static_cast<size_t>(f->height) + 64);
+  uint8_t* planes[4] = {d.rgba.data(), nullptr, nullptr, nullptr};
+  const int pitches[4] = {pitch, 0, 0, 0};
   sws_scale(d.scaler, f->data, f->linesize, 0, f->height, planes, pitches);
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x)
-      destination[static_cast<size_t>(y) * width + x] = whole[static_cast<size_t>(y) * f->width + x] | 0xFF000000u;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* row = d.rgba.data() + static_cast<size_t>(y) * pitch;
+    for (int32_t x = 0; x < width; ++x) {
+      uint32_t word;
+      std::memcpy(&word, row + 4 * x, 4);
+      destination[static_cast<size_t>(y) * width + x] = word | 0xFF000000u;
+    }
+  }
   return 1;
 }
 

@@ -3,7 +3,7 @@
 #include "runner/builtins/ds_services.h"
 #include "runner/debug/bytecode_index.h"
 #include "runner/debug/debugger_standin.h"
-#include "runner/graphics/device_tables_standin.h"
+#include "runner/graphics/surface_table.h"
 #include "runner/instance/builtin_variable_lists.h"
 #include "runner/main/asset_ids.h"
 #include "runner/main/builtin_variable_list_global.h"
@@ -20,6 +20,7 @@ namespace bw {
 void Runner_FillRuntimeHooks() {
   Instance_FillRuntimeHooks();
   Graphics_FillRuntimeHooks();
+  Surfaces_FillRuntimeHooks();
   Builtins_FillRuntimeHooks();
   RuntimeHooks& hooks = Runtime_Hooks();
   hooks.raiseError = &RaiseRuntimeError;

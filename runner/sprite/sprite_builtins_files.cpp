@@ -6,7 +6,7 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/surface_readback.h"
-#include "runner/graphics/device_tables_standin.h"
+#include "runner/graphics/surface_table.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/sprite/sprite_builtins.h"

@@ -6,8 +6,9 @@
 
 #include "runner/graphics/image_decode.h"
 #include "runner/io/async_request.h"
-#include "runner/graphics/device_tables_standin.h"
 #include "runner/io/builtin_call_test_support.h"
+#include "platform/sdl_window.h"
+#include "runner/graphics/surface_table.h"
 #include "runner/value/array_access.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/sprite/sprite_builtins_test_support.h"
@@ -491,15 +492,18 @@ TEST_F(SpriteBuiltins, SurfacePixelsBecomeTheNewSpritesFrame) {
   // A 3 × 2 surface; the sprite takes its 2 × 2 region from x = 1.
   const uint32_t words[6] = {0xFF000001, 0xFF000002, 0xFF000003,
                              0xFF000004, 0xFF000005, 0xFF000006};
-  SurfaceTable_Add(7, 3, 2, 6, false);
-  std::memcpy(SurfaceTable_Bytes(7, false)->data(), words, sizeof words);
+  std::string error;
+  ASSERT_TRUE(Window_Create(16, 16, "surface", &error)) << error;  // surfaces live on the device
+  ASSERT_EQ(Surface_Create(3, 2, 7, 6), 7);
+  ASSERT_TRUE(Surface_WritePixels(7, false, reinterpret_cast<const uint8_t*>(words), sizeof words));
   RValue surface;
   surface.flags = 0;
   InitRef(&surface, 0x8000004, 7);
   const Outcome made = Run(F_sprite_create_from_surface, {surface, Real(1), Real(0), Real(2),
                                                           Real(2), Real(0), Real(0), Real(0),
                                                           Real(0)});
-  SurfaceTable_Clear();
+  Surface_FreeAll();
+  Window_Destroy();
   ASSERT_EQ(made.refIndex(), 1);
   const CSprite* s = Sprite_Get(1);
   ASSERT_EQ(s->bitmaps.size(), 1u);
