@@ -1,7 +1,8 @@
 // The data-structure containers at 1,000,000 entries, each beside its peer in the same run:
 // map insert and lookup against std::unordered_map of the same keys and a Lua 5.4 table; list
 // append and sort against std::vector and std::sort of the same values; grid region sums against
-// the same sums over a plain array. Argument 0 of the map benchmarks: 0 number keys, 1 text keys.
+// the same sums over a plain array. Argument 0 of the map benchmarks: 0 number keys, 1 text keys;
+// lookups visit the keys in the order they were added.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,8 +27,16 @@ namespace containers_bench {
 
 constexpr int kEntries = 1000000;
 
-std::string KeyText(int i) { return "key" + std::to_string(i * 7919 % 10000019); }
-double KeyNumber(int i) { return static_cast<double>(i) * 1.5 + 0.25; }
+// Distinct keys in no particular order (sequential number keys would favour a table whose hash of
+// a number keeps neighbours together).
+uint64_t Mix(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+std::string KeyText(int i) { return "key" + std::to_string(Mix(static_cast<uint64_t>(i)) % 1000000007u); }
+double KeyNumber(int i) { return static_cast<double>(Mix(static_cast<uint64_t>(i)) >> 24) * 0.5; }
 
 // The keys as script values, made once.
 const std::vector<RValue>& Keys(bool text) {

@@ -351,6 +351,26 @@ void CDS_Array2D::DiskValue(RValue* result, int what, double x, double y, double
   bw::AssignReal(result, answer);
 }
 
+void CDS_Array2D::RegionValueExists(RValue* r, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                    const RValue* v) const {
+  RegionValue(r, 0, x1, y1, x2, y2, v);
+}
+void CDS_Array2D::RegionValueX(RValue* r, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RValue* v) const {
+  RegionValue(r, 1, x1, y1, x2, y2, v);
+}
+void CDS_Array2D::RegionValueY(RValue* r, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RValue* v) const {
+  RegionValue(r, 2, x1, y1, x2, y2, v);
+}
+void CDS_Array2D::DiskValueExists(RValue* r, double x, double y, double rad, const RValue* v) const {
+  DiskValue(r, 0, x, y, rad, v);
+}
+void CDS_Array2D::DiskValueX(RValue* r, double x, double y, double rad, const RValue* v) const {
+  DiskValue(r, 1, x, y, rad, v);
+}
+void CDS_Array2D::DiskValueY(RValue* r, double x, double y, double rad, const RValue* v) const {
+  DiskValue(r, 2, x, y, rad, v);
+}
+
 void CDS_Array2D::SortByColumn(int32_t column, int sign) {
   if (column < 0 || column >= width_ || cells_ == nullptr) return;
   std::vector<int32_t> rows(static_cast<size_t>(height_));

@@ -36,10 +36,13 @@ class CDS_Array2D {
   void DiskMin(RValue* result, double x, double y, double r) const;
   void DiskMean(RValue* result, double x, double y, double r) const;
   void DiskSum(RValue* result, double x, double y, double r) const;
-  // what: 0 exists, 1 x, 2 y.
-  void RegionValue(RValue* result, int what, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                   const RValue* value) const;
-  void DiskValue(RValue* result, int what, double x, double y, double r, const RValue* value) const;
+  // 1 or 0; the x or -1; the y or -1 of the first cell equal to the value.
+  void RegionValueExists(RValue* result, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RValue* value) const;
+  void RegionValueX(RValue* result, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RValue* value) const;
+  void RegionValueY(RValue* result, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RValue* value) const;
+  void DiskValueExists(RValue* result, double x, double y, double r, const RValue* value) const;
+  void DiskValueX(RValue* result, double x, double y, double r, const RValue* value) const;
+  void DiskValueY(RValue* result, double x, double y, double r, const RValue* value) const;
   void SortByColumn(int32_t column, int sign);
   void Shuffle();
 
@@ -59,6 +62,10 @@ class CDS_Array2D {
   DS_GCProxy* Proxy() const { return proxy_; }
 
  private:
+  // what: 0 exists, 1 x, 2 y.
+  void RegionValue(RValue* result, int what, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                   const RValue* value) const;
+  void DiskValue(RValue* result, int what, double x, double y, double r, const RValue* value) const;
   struct Area {
     int32_t x0, y0, x1, y1;
   };

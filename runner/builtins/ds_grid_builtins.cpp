@@ -198,26 +198,25 @@ DS_GRID_DISK_STAT(ds_grid_get_disk_min, DiskMin)
 DS_GRID_DISK_STAT(ds_grid_get_disk_mean, DiskMean)
 #undef DS_GRID_DISK_STAT
 
-#define DS_GRID_REGION_VALUE(name, what)                                                               \
+#define DS_GRID_REGION_VALUE(name, method)                                                             \
   void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
     if (CDS_Array2D* g = dgb::GridArg(args, 0))                                                        \
-      g->RegionValue(&result, what, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), \
-                     Arg_GetInt32(args, 4), &args[5]);                                                 \
+      g->method(&result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),          \
+                Arg_GetInt32(args, 4), &args[5]);                                                      \
   }
-DS_GRID_REGION_VALUE(ds_grid_value_exists, 0)
-DS_GRID_REGION_VALUE(ds_grid_value_x, 1)
-DS_GRID_REGION_VALUE(ds_grid_value_y, 2)
+DS_GRID_REGION_VALUE(ds_grid_value_exists, RegionValueExists)
+DS_GRID_REGION_VALUE(ds_grid_value_x, RegionValueX)
+DS_GRID_REGION_VALUE(ds_grid_value_y, RegionValueY)
 #undef DS_GRID_REGION_VALUE
 
-#define DS_GRID_DISK_VALUE(name, what)                                                                 \
+#define DS_GRID_DISK_VALUE(name, method)                                                               \
   void name(RValue& result, CInstance*, CInstance*, int, RValue* args) {                              \
     if (CDS_Array2D* g = dgb::GridArg(args, 0))                                                        \
-      g->DiskValue(&result, what, Arg_GetReal(args, 1), Arg_GetReal(args, 2), Arg_GetReal(args, 3),    \
-                   &args[4]);                                                                          \
+      g->method(&result, Arg_GetReal(args, 1), Arg_GetReal(args, 2), Arg_GetReal(args, 3), &args[4]); \
   }
-DS_GRID_DISK_VALUE(ds_grid_value_disk_exists, 0)
-DS_GRID_DISK_VALUE(ds_grid_value_disk_x, 1)
-DS_GRID_DISK_VALUE(ds_grid_value_disk_y, 2)
+DS_GRID_DISK_VALUE(ds_grid_value_disk_exists, DiskValueExists)
+DS_GRID_DISK_VALUE(ds_grid_value_disk_x, DiskValueX)
+DS_GRID_DISK_VALUE(ds_grid_value_disk_y, DiskValueY)
 #undef DS_GRID_DISK_VALUE
 
 void ds_grid_shuffle(RValue&, CInstance*, CInstance*, int, RValue* args) {

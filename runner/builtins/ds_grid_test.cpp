@@ -103,14 +103,14 @@ TEST_F(DsGrid, ValueSearchScansColumnsFirst) {
   g.StoreAt(2, 0, &v);
   g.StoreAt(1, 5, &v);
   RValue r = Undef();
-  g.RegionValue(&r, 1, 0, 0, 2, 5, &v);
+  g.RegionValueX(&r, 0, 0, 2, 5, &v);
   EXPECT_EQ(r.real, 1);
-  g.RegionValue(&r, 2, 0, 0, 2, 5, &v);
+  g.RegionValueY(&r, 0, 0, 2, 5, &v);
   EXPECT_EQ(r.real, 5);
   const RValue absent = Num(4);
-  g.RegionValue(&r, 1, 0, 0, 2, 5, &absent);
+  g.RegionValueX(&r, 0, 0, 2, 5, &absent);
   EXPECT_EQ(r.real, -1);
-  g.DiskValue(&r, 0, 2, 0, 0.5, &v);
+  g.DiskValueExists(&r, 2, 0, 0.5, &v);
   EXPECT_EQ(r.real, 1);
 }
 

@@ -98,19 +98,42 @@ uint32_t DsMap_KeyHash(const RValue* key) {
 
 // ---- ChainedHash ------------------------------------------------------------------------------
 
-struct ChainedHash::NodeBlock {
-  NodeBlock* next;
-  int32_t used;
-  ChainedHashNode nodes[1];  // the block's size in nodes
-};
+namespace bw::ds_map_detail {
+
+constexpr uint32_t kSmallBlocks = 7;   // blocks 0 to 6 grow: 16, 32, ..., 1,024 nodes
+constexpr uint32_t kSmallIds = 2032;   // ids they hold
+constexpr uint32_t kBigBlock = 1024;   // every later block
+
+inline uint32_t BlockSize(uint32_t k) { return k < kSmallBlocks ? 16u << k : kBigBlock; }
+inline uint32_t BlockStart(uint32_t k) {
+  return k < kSmallBlocks ? 16u * ((1u << k) - 1) : kSmallIds + (k - kSmallBlocks) * kBigBlock;
+}
+inline void Locate(uint32_t id, uint32_t* k, uint32_t* offset) {
+  if (id < kSmallIds) {
+    *k = 31u - static_cast<uint32_t>(__builtin_clz(id / 16 + 1));
+  } else {
+    *k = kSmallBlocks + (id - kSmallIds) / kBigBlock;
+  }
+  *offset = id - BlockStart(*k);
+}
+
+}  // namespace bw::ds_map_detail
+
+ChainedHashNode* ChainedHash::NodeAt(uint32_t id) const {
+  uint32_t k, offset;
+  bw::ds_map_detail::Locate(id, &k, &offset);
+  return &blocks_[k][offset];
+}
 
 // A freed node points at itself, which no live node does.
 template <class Fn>
 void ChainedHash::ForEachNode(Fn fn) const {
-  for (NodeBlock* b = blocks_; b != nullptr; b = b->next) {
-    const int32_t used = b == blocks_ ? blockUsed_ : b->used;
-    for (int32_t i = 0; i < used; ++i)
-      if (b->nodes[i].prev != &b->nodes[i]) fn(&b->nodes[i]);
+  using namespace bw::ds_map_detail;
+  for (uint32_t k = 0; k < blockCount_; ++k) {
+    const uint32_t start = BlockStart(k);
+    const uint32_t used = std::min(BlockSize(k), nextId_ - start);
+    for (uint32_t i = 0; i < used; ++i)
+      if (blocks_[k][i].prev != &blocks_[k][i]) fn(&blocks_[k][i]);
   }
 }
 
@@ -131,24 +154,25 @@ ChainedHash::~ChainedHash() {
 }
 
 ChainedHashNode* ChainedHash::AllocNode() {
+  using namespace bw::ds_map_detail;
   if (freeNodes_ != nullptr) {
     ChainedHashNode* n = freeNodes_;
     freeNodes_ = n->next;
     return n;
   }
-  if (blocks_ == nullptr || blockUsed_ == blockSize_) {
-    // Blocks double from 16 nodes up to 4096, so small maps stay small.
-    blockSize_ = blockSize_ == 0 ? 16 : std::min(blockSize_ * 2, 4096);
-    auto* block = static_cast<NodeBlock*>(
-        std::malloc(sizeof(NodeBlock) + sizeof(ChainedHashNode) * static_cast<size_t>(blockSize_ - 1)));
-    if (block == nullptr) std::abort();  // out of memory: the map cannot hold the entry
-    if (blocks_ != nullptr) blocks_->used = blockUsed_;
-    block->next = blocks_;
-    block->used = 0;
-    blocks_ = block;
-    blockUsed_ = 0;
+  uint32_t k, offset;
+  Locate(nextId_, &k, &offset);
+  if (k >= blockCount_) {
+    auto** grown = static_cast<ChainedHashNode**>(std::realloc(blocks_, sizeof(ChainedHashNode*) * (k + 1)));
+    auto* block = static_cast<ChainedHashNode*>(std::malloc(sizeof(ChainedHashNode) * BlockSize(k)));
+    if (grown == nullptr || block == nullptr) std::abort();  // out of memory: the map cannot hold the entry
+    blocks_ = grown;
+    blocks_[k] = block;
+    blockCount_ = k + 1;
   }
-  return &blocks_->nodes[blockUsed_++];
+  ChainedHashNode* n = &blocks_[k][offset];
+  n->id = nextId_++;
+  return n;
 }
 
 void ChainedHash::FreeNode(ChainedHashNode* node) {
@@ -157,9 +181,9 @@ void ChainedHash::FreeNode(ChainedHashNode* node) {
   freeNodes_ = node;
 }
 
-void ChainedHash::IndexAdd(ChainedHashNode* node, uint32_t hash) {
+void ChainedHash::IndexAdd(uint32_t node, uint32_t hash) {
   uint32_t i = Home(hash);
-  while (index[i].node != nullptr) i = (i + 1) & indexMask;
+  while (index[i].node != 0) i = (i + 1) & indexMask;
   index[i].node = node;
   index[i].hash = hash;
 }
@@ -174,10 +198,10 @@ void ChainedHash::GrowIndex() {
   // The old slots are moved starting after an empty one, so every run is read from its start and
   // entries of one hash keep their order.
   uint32_t start = 0;
-  while (old[start].node != nullptr) ++start;
+  while (old[start].node != 0) ++start;
   for (uint32_t k = 0; k <= oldMask; ++k) {
     const IndexSlot& slot = old[(start + k) & oldMask];
-    if (slot.node != nullptr) IndexAdd(slot.node, slot.hash);
+    if (slot.node != 0) IndexAdd(slot.node, slot.hash);
   }
   std::free(old);
 }
@@ -193,7 +217,7 @@ ChainedHashNode* ChainedHash::Insert(uint32_t hash) {
   ++count;
   // The index stays at most half full.
   if (static_cast<uint32_t>(count) * 2 > indexMask) GrowIndex();
-  IndexAdd(node, hash);
+  IndexAdd(node->id + 1, hash);
   return node;
 }
 
@@ -203,15 +227,15 @@ void ChainedHash::Unlink(ChainedHashNode* node) {
   if (node->next != nullptr) node->next->prev = node->prev; else b.tail = node->prev;
   // Backward-shift deletion keeps every run unbroken and in its order.
   uint32_t hole = Home(node->hash);
-  while (index[hole].node != node) hole = (hole + 1) & indexMask;
-  index[hole].node = nullptr;
-  for (uint32_t i = (hole + 1) & indexMask; index[i].node != nullptr; i = (i + 1) & indexMask) {
+  while (index[hole].node != node->id + 1) hole = (hole + 1) & indexMask;
+  index[hole].node = 0;
+  for (uint32_t i = (hole + 1) & indexMask; index[i].node != 0; i = (i + 1) & indexMask) {
     const uint32_t home = Home(index[i].hash);
     // The entry may move into the hole when its home does not lie in (hole, i].
     const bool homeBetween = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
     if (homeBetween) continue;
     index[hole] = index[i];
-    index[i].node = nullptr;
+    index[i].node = 0;
     hole = i;
   }
   --count;
@@ -225,20 +249,20 @@ void ChainedHash::Clear(int disposal) {
     });
   }
   std::memset(buckets, 0, sizeof(Bucket) * static_cast<size_t>(bucketCount));
-  while (blocks_ != nullptr) {
-    NodeBlock* next = blocks_->next;
-    std::free(blocks_);
-    blocks_ = next;
-  }
+  for (uint32_t k = 0; k < blockCount_; ++k) std::free(blocks_[k]);
+  std::free(blocks_);
+  blocks_ = nullptr;
+  blockCount_ = nextId_ = 0;
   freeNodes_ = nullptr;
-  blockUsed_ = blockSize_ = 0;
   count = 0;
   std::memset(index, 0, (size_t(indexMask) + 1) * sizeof(IndexSlot));
 }
 
 ChainedHashNode* ChainedHash::Find(uint32_t hash, const RValue* key) const {
-  for (uint32_t i = Home(hash); index[i].node != nullptr; i = (i + 1) & indexMask) {
-    if (index[i].hash == hash && bw::ds_map_detail::KeysEqual(&index[i].node->entry.key, key)) return index[i].node;
+  for (uint32_t i = Home(hash); index[i].node != 0; i = (i + 1) & indexMask) {
+    if (index[i].hash != hash) continue;
+    ChainedHashNode* n = NodeAt(index[i].node - 1);
+    if (bw::ds_map_detail::KeysEqual(&n->entry.key, key)) return n;
   }
   return nullptr;
 }

@@ -21,6 +21,7 @@ struct ChainedHashNode {
   ChainedHashNode* prev;
   ChainedHashNode* next;
   uint32_t hash;
+  uint32_t id;  // the node's number in its map's node blocks
   DsMapEntry entry;
 };
 
@@ -32,8 +33,8 @@ struct ChainedHash {
   // The lookup index: open addressing by the whole hash (linear probing, no tombstones), so a
   // lookup compares hashes in one run of slots and touches a node only on a hash match.
   struct IndexSlot {
-    ChainedHashNode* node;
     uint32_t hash;
+    uint32_t node;  // node id + 1; 0 marks a free slot
   };
   Bucket* buckets = nullptr;
   int32_t mask = 0;
@@ -70,15 +71,16 @@ struct ChainedHash {
 
  private:
   void GrowIndex();
-  void IndexAdd(ChainedHashNode* node, uint32_t hash);
+  void IndexAdd(uint32_t node, uint32_t hash);
   ChainedHashNode* AllocNode();
 
-  // Nodes come from blocks the map owns; freed nodes wait in a list for reuse.
-  struct NodeBlock;
-  NodeBlock* blocks_ = nullptr;
+  // Nodes come from blocks the map owns, numbered in allocation order: block k holds 16 << k
+  // nodes up to 1,024 per block. Freed nodes wait in a list for reuse.
+  ChainedHashNode* NodeAt(uint32_t id) const;
+  ChainedHashNode** blocks_ = nullptr;
+  uint32_t blockCount_ = 0;
+  uint32_t nextId_ = 0;
   ChainedHashNode* freeNodes_ = nullptr;
-  int32_t blockUsed_ = 0;
-  int32_t blockSize_ = 0;
 };
 
 uint32_t DsMap_KeyHash(const RValue* key);
