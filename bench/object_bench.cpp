@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "runner/value/gc.h"
@@ -88,8 +89,10 @@ void BM_StructCreateAndCollect(benchmark::State& state) {
 BENCHMARK(BM_StructCreateAndCollect);
 
 // One frame's collection step (GC_Collect, automatic) with a million live structs reachable from
-// the global object, while each frame also makes short-lived structs and replaces some live ones.
-// Reports the pauses of frames that only marked and of frames that completed a collection.
+// the global object, while each frame also makes short-lived structs and replaces some live ones
+// (old-to-young stores: the argument). Reports the pauses of frames that only marked and of frames
+// that completed a collection, and over all frames the collector's own work (thread CPU time, so
+// that other processes taking the core do not count) against the 100 us budget and 2 ms.
 void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   GC_StartThread();
   GC_SetMultithreadedRelease(true);
@@ -134,18 +137,26 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
     GC_Collect(-1);
   }
 
+  auto threadMicros = [] {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+  };
   std::vector<int64_t> marking;     // frames whose pass only marked
   std::vector<int64_t> completing;  // frames whose pass finished a collection
+  std::vector<int64_t> work;        // every frame: collector work
   for (auto _ : state) {
     state.PauseTiming();
     churn();
     const int32_t stepBefore = g_gc.stepCounter;
     state.ResumeTiming();
+    const int64_t cpu0 = threadMicros();
     const auto t0 = std::chrono::steady_clock::now();
     GC_Collect(-1);
     const int64_t us = std::chrono::duration_cast<std::chrono::microseconds>(
                            std::chrono::steady_clock::now() - t0)
                            .count();
+    work.push_back(threadMicros() - cpu0);
     (g_gc.stepCounter != stepBefore ? completing : marking).push_back(us);
   }
   auto percentile = [](std::vector<int64_t>& v, double p) -> double {
@@ -161,6 +172,13 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   state.counters["done_frames"] = static_cast<double>(completing.size());
   state.counters["done_p50_us"] = percentile(completing, 0.5);
   state.counters["done_max_us"] = percentile(completing, 1.0);
+  state.counters["work_p50_us"] = percentile(work, 0.5);
+  state.counters["work_p99_us"] = percentile(work, 0.99);
+  state.counters["work_max_us"] = percentile(work, 1.0);
+  state.counters["work_over_100us"] = static_cast<double>(
+      std::count_if(work.begin(), work.end(), [](int64_t v) { return v > 100; }));
+  state.counters["work_over_2ms"] = static_cast<double>(
+      std::count_if(work.begin(), work.end(), [](int64_t v) { return v > 2000; }));
 
   GC_ForgetObject(global);
   global->flags &= ~VXOBJ_GC_REMEMBERED;

@@ -22,6 +22,13 @@ namespace bw::host {
 // *size) and is released with std::free. Null when the file cannot be read or is too large.
 uint8_t* ReadWholeFile(const std::string& path, int32_t* size);
 
+// Maps a whole regular file privately, for reading and patching in place: its pages come
+// straight from the file cache, and a write copies only the page it touches (the file never
+// changes). One zero byte follows the data, as with ReadWholeFile. Release with UnmapFile and the
+// same size. Null when the file cannot be mapped or is too large.
+uint8_t* MapFileCopyOnWrite(const std::string& path, int32_t* size);
+void UnmapFile(uint8_t* data, int32_t size);
+
 // Writes the bytes to a temporary sibling ("<name>.tmp-XXXXXX", locked while it is written),
 // flushes it, renames it over the path and flushes the folder. Stale temporaries of the same
 // target go first. False on any failure (open, short write, flush or rename); the target is then

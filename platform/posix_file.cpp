@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +45,50 @@ uint8_t* ReadWholeFile(const std::string& path, int32_t* size) {
   block[got] = 0;
   if (size) *size = static_cast<int32_t>(got);
   return block;
+}
+
+namespace posix_file_detail {
+
+// The mapping's length: the data plus the zero byte after it, rounded up to whole pages.
+size_t MappedLength(int32_t size) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return (static_cast<size_t>(size) + 1 + page - 1) / page * page;
+}
+
+}  // namespace posix_file_detail
+
+uint8_t* MapFileCopyOnWrite(const std::string& path, int32_t* size) {
+  if (size) *size = 0;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT32_MAX - 1) {
+    ::close(fd);
+    return nullptr;
+  }
+  const int32_t n = static_cast<int32_t>(st.st_size);
+  const size_t length = posix_file_detail::MappedLength(n);
+  // Zero pages first, the file over their start: a file that ends exactly on a page boundary
+  // still has its zero byte after it, in the anonymous page beyond.
+  void* region = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (region == MAP_FAILED) {
+    ::close(fd);
+    return nullptr;
+  }
+  if (n > 0 &&
+      mmap(region, static_cast<size_t>(n), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) ==
+          MAP_FAILED) {
+    munmap(region, length);
+    ::close(fd);
+    return nullptr;
+  }
+  ::close(fd);
+  if (size) *size = n;
+  return static_cast<uint8_t*>(region);
+}
+
+void UnmapFile(uint8_t* data, int32_t size) {
+  if (data != nullptr) munmap(data, posix_file_detail::MappedLength(size));
 }
 
 namespace posix_file_detail {

@@ -122,3 +122,38 @@ TEST_F(WholeFileWrites, TemporariesOfInterruptedWritesAreClearedByTheNextWrite) 
 
 }  // namespace
 }  // namespace bw::posix_file_test
+
+namespace bw::posix_file_test {
+namespace {
+
+// A mapped file reads as the file with a zero byte after it (also when it ends on a page
+// boundary), writes through the mapping never reach the file, and what is not a regular file is
+// refused.
+TEST_F(WholeFileWrites, MappedFilesAreCopiesOnWriteWithAZeroByteAfter) {
+  const int32_t page = static_cast<int32_t>(sysconf(_SC_PAGESIZE));
+  for (const int32_t length : {1, 100, page, 3 * page, 3 * page + 7}) {
+    std::string bytes(static_cast<size_t>(length), 'x');
+    bytes[0] = 'a';
+    bytes[static_cast<size_t>(length) - 1] = 'z';
+    const std::string path = dir_ + "mapped" + std::to_string(length);
+    Put(path, bytes);
+    int32_t size = -1;
+    uint8_t* data = host::MapFileCopyOnWrite(path, &size);
+    ASSERT_NE(data, nullptr) << length;
+    EXPECT_EQ(size, length);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(size)), bytes);
+    EXPECT_EQ(data[size], 0) << length;
+    data[0] = 'Q';
+    data[size - 1] = 'Q';
+    EXPECT_EQ(data[0], 'Q');
+    host::UnmapFile(data, size);
+    EXPECT_EQ(Get(path), bytes) << "the file is untouched";
+  }
+  int32_t size = -1;
+  EXPECT_EQ(host::MapFileCopyOnWrite(dir_, &size), nullptr) << "a folder";
+  EXPECT_EQ(host::MapFileCopyOnWrite(dir_ + "absent", &size), nullptr);
+  EXPECT_EQ(size, 0);
+}
+
+}  // namespace
+}  // namespace bw::posix_file_test

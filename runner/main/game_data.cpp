@@ -1,6 +1,7 @@
 #include "runner/main/game_data.h"
 
 #include "runner/io/file_sandbox.h"
+#include "platform/host_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -145,10 +146,17 @@ uint32_t HeaderRoomOrderOffsetFor(uint8_t version) {
 }
 
 void GameData_SetImage(uint8_t* image, uint32_t size, bool owned) {
-  if (g_GameData.ownsImage) std::free(g_GameData.image);
+  if (g_GameData.ownsImage) {
+    if (g_GameData.imageMapped) {
+      bw::host::UnmapFile(g_GameData.image, static_cast<int32_t>(g_GameData.size));
+    } else {
+      std::free(g_GameData.image);
+    }
+  }
   g_GameData.image = image;
   g_GameData.size = size;
   g_GameData.ownsImage = owned;
+  g_GameData.imageMapped = false;
 }
 
 std::string GameData_OptionsIniPath(const char* gamePath) {
@@ -560,12 +568,14 @@ void RunnerLoadGame() {
   int32_t size = 0;
   uint8_t* image = nullptr;
   if (!refused) {
-    image = inBundle ? LoadSave_ReadBundleFile(path.c_str(), &size)
-                     : LoadSave_ReadSaveFile(path.c_str(), &size);
+    // Mapped, not read: the loader uses the records in place and patches only a few of them.
+    const std::string host = inBundle ? bw::ResolveBundlePath(path) : bw::ResolveSavePath(path);
+    if (!host.empty()) image = bw::host::MapFileCopyOnWrite(host, &size);
   }
   if (image != nullptr) {
     bw::MainConsole_Printf("Loaded File %s(%d)\n", path.c_str(), static_cast<int>(size));
     bw::GameData_SetImage(image, static_cast<uint32_t>(size), true);
+    g.imageMapped = true;
     return;
   }
   bw::MainConsole_Printf("FAILED to load File %s\n", path.c_str());

@@ -1,5 +1,6 @@
 #pragma once
-// The game data file loader. The file is read whole into one image that lives for the run;
+// The game data file loader. The file is mapped whole into one image that lives for the run
+// (copy-on-write: only the pages the loader patches are copied);
 // asset records, names and bytecode are used in place through offsets from the image start.
 // Two passes walk its chunks: the pre-scan (string table, header, code table, variable
 // binding, extensions) before the window exists, and the main pass that hands every chunk to
@@ -16,6 +17,7 @@ struct GameDataState {
   uint8_t* image = nullptr;
   uint32_t size = 0;
   bool ownsImage = false;
+  bool imageMapped = false;  // owned as a file mapping, not a malloc'd block
 
   // Header (GEN8), used in place.
   const uint8_t* header = nullptr;

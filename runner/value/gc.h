@@ -62,7 +62,15 @@ int GC_RegisterObject(VxObjectBase* object);
 int GC_GetAllocGeneration();
 
 namespace bw {
-enum GCPhase : int32_t { GC_IDLE = 0, GC_MARKING = 1, GC_FINALISERS_RAN = 2 };
+// After marking, the sweep and then the compaction with promotion run in steps under the same
+// per-frame deadline; the collected slot range stays closed to new objects until they end.
+enum GCPhase : int32_t {
+  GC_IDLE = 0,
+  GC_MARKING = 1,
+  GC_FINALISERS_RAN = 2,
+  GC_SWEEPING = 3,
+  GC_COMPACTING = 4,
+};
 // The collector's phase. Kept outside the collector's record so the barrier's test is inline.
 extern int32_t g_gcPhase;
 // The barrier's work when its inline test does not settle it.
@@ -124,7 +132,12 @@ bool GC_IsEnabled();
 void GC_SetMultithreadedRelease(bool on);  // takes effect at the next sweep
 bool GC_IsMultithreadedRelease();
 void GC_RequestCollection();  // gc_collect: the next step runs a forced collection of gen 3
+// True while a collection is under way: marking, or the sweep and compaction steps after it.
 bool GC_IsMarking();
+// True while a finished marking has found the object unreachable and the sweep has not yet
+// released it: what still refers to it without keeping it alive (weak references) must not hand
+// it out.
+bool GC_IsCondemned(const VxObjectBase* object);
 
 struct GCStats {
   bool valid;

@@ -144,4 +144,6 @@ void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored) {
   }
 }
 
-bool bw::GC_IsMarking() { return g_gcPhase == GC_MARKING; }
+bool bw::GC_IsMarking() {
+  return g_gcPhase == GC_MARKING || g_gcPhase == GC_SWEEPING || g_gcPhase == GC_COMPACTING;
+}

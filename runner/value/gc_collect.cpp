@@ -23,16 +23,20 @@ namespace bw::gc_collect_detail {
 
 // Entries marked between clock reads: reading the clock per object would cost more than marking.
 constexpr int32_t kTimeCheckInterval = 32;
-// Smoothing of the per-pass minimum: follows the growth of the live count so that a growing
-// heap is still marked faster than it is allocated.
-constexpr float kMinPerPassSmoothing = 0.02f;
-constexpr float kMinPerPassScale = 3.0f;
+// Sweep and compaction work between clock reads: bitset words and slots visited, objects
+// released counting more.
+constexpr int32_t kStepCheckInterval = 256;
+constexpr int32_t kReleaseUnits = 8;
 
 int64_t NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+
+// The step stops a tenth of the budget early: the step's own work after its last clock read
+// (ending the pass, the driver) must fit in the budget too.
+int64_t DeadlineFrom(int64_t start, int64_t budget) { return start + budget - budget / 10; }
 
 void ResizeBits(GCCollector& gc, bool clearAll) {
   const int32_t words = (gc.table.size + 31) / 32;
@@ -103,9 +107,9 @@ void AddRoots(GCCollector& gc) {
 
 // Marks until the work list is empty (true) or the deadline passes (false). Progress between
 // clock reads counts the entries traversed weighted by their members, so objects with thousands
-// of members cannot stretch the interval between two reads.
-bool Mark(GCCollector& gc, bool force, int32_t minimum, int64_t start, int64_t deadline, int g) {
-  int32_t done = 0;
+// of members cannot stretch the interval between two reads; the deadline holds on every pass
+// (objects made during a collection are never in its range, so it always ends).
+bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
   int64_t units = 0;
   int64_t nextCheck = kTimeCheckInterval;
   for (int32_t i = gc.work.scan; i < gc.work.count; ++i) {
@@ -117,9 +121,8 @@ bool Mark(GCCollector& gc, bool force, int32_t minimum, int64_t start, int64_t d
       gc.ignoreGenerationOnce = false;
       entry.object->flags &= ~VXOBJ_GC_WAITING;
     }
-    ++done;
     ++units;
-    if (!force && done >= minimum && units >= nextCheck) {
+    if (!force && units >= nextCheck) {
       nextCheck = units + kTimeCheckInterval;
       const int64_t now = NowMicros();
       if (now > deadline) {
@@ -177,34 +180,41 @@ void KeepSweptHolder(GCCollector& gc, VxObjectBase* holder) {
   gc.sweptHolders[gc.sweptHolderCount++] = holder;
 }
 
-// Deletes the holders an immediate sweep emptied, however the sweep ends.
-struct SweptHolderDeleter {
-  GCCollector& gc;
-  ~SweptHolderDeleter() {
-    for (int32_t i = 0; i < gc.sweptHolderCount; ++i) delete gc.sweptHolders[i];
-    gc.sweptHolderCount = 0;
-  }
-};
+// Deletes the holders an immediate sweep emptied, once every dead object has been released.
+void DeleteSweptHolders(GCCollector& gc) {
+  for (int32_t i = 0; i < gc.sweptHolderCount; ++i) delete gc.sweptHolders[i];
+  gc.sweptHolderCount = 0;
+}
 
-// Reclaims every unmarked object of generations 0..g in the collected range; returns the number
-// of marked slots seen.
-int32_t Sweep(GCCollector& gc, int g, bool handOver) {
-  const int32_t liveAtStart = gc.table.liveCount;
-  int32_t occupiedSeen = 0;
-  int32_t markedSeen = 0;
+void BeginSweep(GCCollector& gc, bool handOver) {
+  gc.sweepHandOver = handOver;
+  gc.sweepBase = gc.rangeFirst & ~31;
+  gc.sweepLiveAtStart = gc.table.liveCount;
+  gc.sweepOccupiedSeen = 0;
+  gc.sweepMarkedSeen = 0;
+  g_gcPhase = GC_SWEEPING;
+}
+
+// Reclaims unmarked objects of generations 0..g in the collected range, a bitset word at a time
+// from gc.sweepBase, until the range is done (true) or, when limited, the deadline passes (false).
+bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   GCGeneration& gen = gc.generations[g];
   const int32_t end = std::min(gc.rangeEnd, gc.table.size);
-  SweptHolderDeleter deleteHoldersAtEnd{gc};
-  for (int32_t base = gc.rangeFirst & ~31; base < end; base += 32) {
+  int32_t units = 0;
+  int32_t nextCheck = kStepCheckInterval;
+  for (int32_t base = gc.sweepBase; base < end; base += 32) {
     // Slots of this word inside the collected range.
     uint32_t inRange = 0xFFFFFFFFu;
     if (base < gc.rangeFirst) inRange &= 0xFFFFFFFFu << (gc.rangeFirst - base);
     if (base + 32 > end) inRange &= 0xFFFFFFFFu >> (base + 32 - end);
     const uint32_t occupied = gc.table.occupied[base >> 5] & inRange;
     const uint32_t marked = gc.bits[base >> 5] & occupied;
-    occupiedSeen += __builtin_popcount(occupied);
-    markedSeen += __builtin_popcount(marked);
+    gc.sweepOccupiedSeen += __builtin_popcount(occupied);
+    gc.sweepMarkedSeen += __builtin_popcount(marked);
     uint32_t candidates = occupied & ~marked;
+    // Past this word before any release: a release that throws leaves no word to sweep twice.
+    gc.sweepBase = base + 32;
+    ++units;
     while (candidates) {
       const int32_t s = base + __builtin_ctz(candidates);
       candidates &= candidates - 1;
@@ -220,7 +230,7 @@ int32_t Sweep(GCCollector& gc, int g, bool handOver) {
         for (int k = 0; k <= g; ++k) GCRememberedSet_Remove(&gc.generations[k], o);
         o->flags &= ~VXOBJ_GC_REMEMBERED;
       }
-      if (handOver) {
+      if (gc.sweepHandOver) {
         o->PrepareRelease();
         GC_ReleaseSlot(s);
         o->gcSlot = -1;
@@ -237,10 +247,16 @@ int32_t Sweep(GCCollector& gc, int g, bool handOver) {
         o->FreeImmediately(true);
       }
       ++gen.collected;
+      units += kReleaseUnits;
     }
-    if (occupiedSeen >= liveAtStart) break;
+    if (gc.sweepOccupiedSeen >= gc.sweepLiveAtStart) break;
+    if (limited && units >= nextCheck) {
+      nextCheck = units + kStepCheckInterval;
+      if (NowMicros() > deadline) return false;
+    }
   }
-  return markedSeen;
+  gc.sweepBase = end;
+  return true;
 }
 
 void ShiftRememberedSets(GCCollector& gc, int g) {
@@ -255,7 +271,9 @@ void ShiftRememberedSets(GCCollector& gc, int g) {
   }
 }
 
-void CompactAndPromote(GCCollector& gc, int g) {
+// The compaction with promotion covers the slot span of generations 0..g, which stays closed to
+// new objects until it ends.
+void BeginCompaction(GCCollector& gc, int g) {
   int32_t lo = 2147483647;
   int32_t hi = -1;
   for (int k = 0; k <= g; ++k) {
@@ -264,15 +282,32 @@ void CompactAndPromote(GCCollector& gc, int g) {
     gc.generations[k].lowestSlot = 2147483647;
     gc.generations[k].highestSlot = -1;
   }
-  if (lo > hi) return;
+  hi = std::min(hi, gc.table.size - 1);
+  gc.compactNext = lo;
+  gc.compactEnd = hi;
+  gc.compactLastPlaced = lo - 1;
+  if (lo <= hi) {
+    gc.rangeFirst = lo;
+    gc.rangeEnd = hi + 1;
+  }
+  g_gcPhase = GC_COMPACTING;
+}
+
+// Moves objects down into the free slots before them and ages them, from gc.compactNext, until
+// the span is done (true) or, when limited, the deadline passes (false).
+bool CompactStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   GCSlotTable& t = gc.table;
-  hi = std::min(hi, t.size - 1);
-  int32_t lastPlaced = lo - 1;
-  for (int32_t s = lo; s <= hi; ++s) {
+  int32_t units = 0;
+  for (; gc.compactNext <= gc.compactEnd; ++gc.compactNext) {
+    if (limited && ++units >= kStepCheckInterval) {
+      units = 0;
+      if (NowMicros() > deadline) return false;
+    }
+    const int32_t s = gc.compactNext;
     VxObjectBase* o = t.slots[s];
     if (!o) continue;
     if (o->generation < g - 1) ++o->generation;
-    int32_t target = lastPlaced + 1;
+    int32_t target = gc.compactLastPlaced + 1;
     while (target < s && t.slots[target]) ++target;
     if (target < s) {
       t.slots[target] = o;
@@ -283,17 +318,19 @@ void CompactAndPromote(GCCollector& gc, int g) {
     } else {
       target = s;
     }
-    lastPlaced = target;
+    gc.compactLastPlaced = target;
     GCGeneration_WidenSlotRange(&gc.generations[std::min(o->generation, GC_GENERATION_COUNT - 1)],
                                 target);
   }
+  if (gc.compactEnd < 0) return true;
   t.freeRangeInts = 0;
-  const int32_t from = std::max(lastPlaced, 0);
+  const int32_t from = std::max(gc.compactLastPlaced, 0);
   if (from <= t.size - 1 && t.freeRangeCapacity >= 2) {
     t.freeRanges[0] = from;
     t.freeRanges[1] = t.size - 1;
     t.freeRangeInts = 2;
   }
+  return true;
 }
 
 void UpdateStatistics(GCCollector& gc, int g, int frame, int64_t start) {
@@ -322,30 +359,72 @@ void UpdateStatistics(GCCollector& gc, int g, int frame, int64_t start) {
 
 }  // namespace bw::gc_collect_detail
 
+namespace bw::gc_collect_detail {
+
+void EndCollection(GCCollector& gc, int g, int frame, int64_t start) {
+  UpdateStatistics(gc, g, frame, start);
+  gc.statsValid = true;
+  g_gcPhase = GC_IDLE;
+  gc.rangeFirst = gc.rangeEnd = 0;
+}
+
+// The sweep, then the remembered-set shift and the compaction, in steps under the deadline
+// (without one when forced).
+void FinishCollection(GCCollector& gc, int g, int frame, bool force, int64_t start,
+                      int64_t deadline) {
+  if (g_gcPhase == GC_SWEEPING) {
+    if (!SweepStep(gc, g, !force, deadline)) return;
+    DeleteSweptHolders(gc);
+    if (gc.sweepHandOver && !GC_SubmitTurn()) GC_DeferredRelease()->collectionTime = 0;
+    if (g >= 2) ShiftRememberedSets(gc, g);
+    const int32_t width = gc.rangeEnd - gc.rangeFirst;
+    const int32_t markedSeen = gc.sweepMarkedSeen;
+    if (!((markedSeen > 0 && width > 0 &&
+           static_cast<double>(width) / static_cast<double>(markedSeen) > 2.0) ||
+          g > 1)) {
+      EndCollection(gc, g, frame, start);
+      return;
+    }
+    BeginCompaction(gc, g);
+  }
+  if (!CompactStep(gc, g, !force, deadline)) return;
+  EndCollection(gc, g, frame, start);
+}
+
+}  // namespace bw::gc_collect_detail
+
+bool bw::GC_IsCondemned(const VxObjectBase* object) {
+  const GCCollector& gc = g_gc;
+  if (g_gcPhase != GC_SWEEPING || object == nullptr) return false;
+  const int32_t s = object->gcSlot;
+  if (s < gc.rangeFirst || s >= gc.rangeEnd || s < gc.sweepBase ||
+      object->generation > gc.collectingGeneration || (s >> 5) >= gc.bitWords) {
+    return false;
+  }
+  return (gc.bits[s >> 5] & (1u << (s & 31))) == 0;
+}
+
 void GC_RunCollection(int g, int frame, bool force) {
   namespace d = bw::gc_collect_detail;
   bw::GCCollector& gc = bw::g_gc;
+  if (bw::g_gcPhase == bw::GC_SWEEPING || bw::g_gcPhase == bw::GC_COMPACTING) {
+    d::ResizeBits(gc, false);
+    const int64_t start = d::NowMicros();
+    d::FinishCollection(gc, gc.collectingGeneration, frame, force, start,
+                        d::DeadlineFrom(start, gc.targetFrameTime));
+    return;
+  }
   const bool starting = bw::g_gcPhase != bw::GC_MARKING;
   if (starting && g > 4) return;
   d::ResizeBits(gc, starting);
   const int64_t start = d::NowMicros();
-  const int64_t deadline = start + gc.targetFrameTime;
+  const int64_t deadline = d::DeadlineFrom(start, gc.targetFrameTime);
   if (starting) d::StartCollection(gc, g, start);
   g = gc.collectingGeneration;
 
   d::AddRoots(gc);
 
-  const int32_t live = gc.table.liveCount;
-  if (gc.previousLiveCount >= 0) {
-    gc.minPerPassEstimate =
-        static_cast<float>(std::max(live - gc.previousLiveCount, 0)) * d::kMinPerPassScale *
-            d::kMinPerPassSmoothing +
-        (1.0f - d::kMinPerPassSmoothing) * gc.minPerPassEstimate;
-  }
-  const int32_t minimum = static_cast<int32_t>(gc.minPerPassEstimate);
-  gc.previousLiveCount = live;
-
-  if (!d::Mark(gc, force, minimum, start, deadline, g)) return;
+  if (!d::Mark(gc, force, start, deadline, g)) return;
 
   if (bw::GC_ThreadBusy()) {
     if (!force) return;
@@ -362,21 +441,6 @@ void GC_RunCollection(int g, int frame, bool force) {
     return;
   }
 
-  const bool handOver = gc.sweepMultithreaded && !force;
-  const int32_t markedSeen = d::Sweep(gc, g, handOver);
-  if (handOver && !bw::GC_SubmitTurn()) GC_DeferredRelease()->collectionTime = 0;
-
-  if (g >= 2) d::ShiftRememberedSets(gc, g);
-
-  const int32_t width = gc.rangeEnd - gc.rangeFirst;
-  if ((markedSeen > 0 && width > 0 &&
-       static_cast<double>(width) / static_cast<double>(markedSeen) > 2.0) ||
-      g > 1) {
-    d::CompactAndPromote(gc, g);
-  }
-
-  d::UpdateStatistics(gc, g, frame, start);
-  gc.statsValid = true;
-  bw::g_gcPhase = bw::GC_IDLE;
-  gc.rangeFirst = gc.rangeEnd = 0;
+  d::BeginSweep(gc, gc.sweepMultithreaded && !force);
+  d::FinishCollection(gc, g, frame, force, start, deadline);
 }

@@ -16,6 +16,12 @@ constexpr int64_t kSmallTraversalMicros = 500;
 constexpr int kHighestPlanned = 3;
 
 void AbandonCollection(GCCollector& gc) {
+  // A collection whose marking is done is finished, not dropped: its sweep has begun.
+  if (bw::g_gcPhase == GC_SWEEPING || bw::g_gcPhase == GC_COMPACTING) {
+    GC_RunCollection(gc.collectingGeneration, gc.stepCounter, true);
+    gc.generationCollected = gc.collectingGeneration;
+    ++gc.stepCounter;
+  }
   for (int32_t i = gc.work.scan; i < gc.work.count; ++i) {
     if (VxObjectBase* o = gc.work.entries[i].object) o->flags &= ~VXOBJ_GC_WAITING;
   }
@@ -77,7 +83,7 @@ void GC_Collect(int generation) {
     if (gc.requested) gc.plannedGeneration = d::kHighestPlanned;
     gc.requested = false;
   }
-  if (bw::g_gcPhase != bw::GC_MARKING) {
+  if (bw::g_gcPhase == bw::GC_IDLE || bw::g_gcPhase == bw::GC_FINALISERS_RAN) {
     if (generation >= 0) {
       gc.plannedGeneration = generation;
     } else {

@@ -52,8 +52,6 @@ struct GCCollector {
 
   bool statsValid = false;
   int64_t targetFrameTime = 100;  // microseconds: keeps each frame's pause under budget
-  float minPerPassEstimate = 0.0f;
-  int32_t previousLiveCount = -1;
   bool multithreaded = true;
   bool sweepMultithreaded = true;
   bool enabled = true;
@@ -66,6 +64,17 @@ struct GCCollector {
   VxObjectBase** sweptHolders = nullptr;
   int32_t sweptHolderCount = 0;
   int32_t sweptHolderCapacity = 0;
+
+  // The sweep and compaction steps: the next bitset word to sweep, what the sweep has seen so
+  // far, and the next slot to compact with the last slot filled.
+  int32_t sweepBase = 0;
+  int32_t sweepLiveAtStart = 0;
+  int32_t sweepOccupiedSeen = 0;
+  int32_t sweepMarkedSeen = 0;
+  bool sweepHandOver = false;
+  int32_t compactNext = 0;
+  int32_t compactEnd = -1;
+  int32_t compactLastPlaced = -1;
 
   // Driver (GC_Collect).
   int32_t plannedGeneration = 0;

@@ -90,6 +90,54 @@ TEST_F(Collector, GenerationFiveWhileIdleDoesNothing) {
   EXPECT_EQ(Live(), 2);
 }
 
+// After marking, the sweep and the compaction also run in budgeted steps; until the sweep reaches
+// an unreachable object, a weak reference to it already reads as gone, so nothing can take hold of
+// an object that is about to be released.
+TEST_F(Collector, SweepRunsInStepsAndWeakReferencesLoseCondemnedTargets) {
+  VxObjectBase* root = NewStruct();
+  StoreObject(global, 1, root);
+  for (int i = 0; i < 2000; ++i) StoreObject(root, 10 + i, NewStruct());
+  auto* ref = new CWeakRef();
+  StoreObject(global, 2, ref);
+  const int32_t kept = Live();
+  for (int i = 0; i < 3000; ++i) NewStruct();  // garbage
+  VxObjectBase* doomed = NewStruct();  // after the garbage: the sweep reaches it late
+  ref->SetTarget(doomed);
+  doomed->AddWeakRef(ref);
+  auto readRef = [&] {
+    RValue result;
+    result.flags = 0;
+    bw::InitUndefined(&result);
+    RValue index;
+    index.flags = 0;
+    RValue_InitInt64(&index, INT64_C(-2147483648));
+    RValue* args[] = {&index};
+    CWeakRef_RefGetter(AsInstance(ref), nullptr, result, 1, args);
+    return result;
+  };
+  ASSERT_EQ(readRef().Kind(), KIND_OBJECT);
+
+  GC_SetTargetFrameTime(0);
+  int passes = 0;
+  while (g_gcPhase != GC_SWEEPING && passes < 100000) {
+    GC_RunCollection(0, passes, false);
+    ++passes;
+  }
+  ASSERT_EQ(g_gcPhase, GC_SWEEPING) << "a zero budget leaves the sweep for later passes";
+  EXPECT_TRUE(IsRegistered(doomed)) << "not yet swept";
+  EXPECT_EQ(readRef().Kind(), KIND_UNDEFINED) << "the weak reference no longer hands it out";
+  int sweepPasses = 0;
+  while (GC_IsMarking()) {
+    GC_RunCollection(0, passes, false);
+    ++sweepPasses;
+  }
+  EXPECT_GT(sweepPasses, 1);
+  EXPECT_FALSE(IsRegistered(doomed));
+  EXPECT_EQ(readRef().Kind(), KIND_UNDEFINED);
+  ExpectReachableRegistered(global);
+  EXPECT_EQ(Live(), kept);
+}
+
 TEST_F(Collector, IncrementalMarkingResumesAndNeverSweepsObjectsMadeMeanwhile) {
   VxObjectBase* root = NewStruct();
   StoreObject(global, 1, root);

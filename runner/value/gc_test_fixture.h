@@ -92,9 +92,7 @@ class HeapTest : public ::testing::Test {
     }
     baseline = GC_LiveObjectCount();
     GC_SetTargetFrameTime(100);
-    g_gc.minPerPassEstimate = 0.0f;
     g_gc.disposeId = -1;  // other tests rebuild the variable names
-    g_gc.previousLiveCount = -1;
     GC_SetAllocGeneration(4);
     global = NewStruct();
     GCGeneration_Remember(GC_GetGeneration(4), global);

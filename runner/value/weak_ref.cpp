@@ -74,7 +74,8 @@ RValue& CWeakRef_RefGetter(CInstance* self, CInstance*, RValue& result, int argc
       args[0]->i64 == INT64_C(-2147483648)) {
     const CWeakRef* ref = reinterpret_cast<const CWeakRef*>(bw::AsObject(self));
     RValue_ReleaseIfRef(&result);
-    if (ref->target == nullptr) {
+    // A target that marking found unreachable is gone, even before the sweep reaches it.
+    if (ref->target == nullptr || bw::GC_IsCondemned(ref->target)) {
       bw::InitUndefined(&result);
     } else {
       result.obj = ref->target;
