@@ -13,14 +13,26 @@ void InstanceList::Append(CInstance* inst) {
 }
 
 void InstanceList::Remove(CInstance* inst) {
-  for (InstanceListNode* n = head_; n != nullptr; n = n->next) {
-    if (n->instance != inst) continue;
-    (n->prev != nullptr ? n->prev->next : head_) = n->next;
-    (n->next != nullptr ? n->next->prev : tail_) = n->prev;
-    --count_;
-    BW_FREE(n);
-    return;
+  // An instance is in a list at most once, so the search may run from both ends at once: the
+  // instances that leave are mostly the oldest or the newest.
+  InstanceListNode* found = nullptr;
+  for (InstanceListNode *front = head_, *back = tail_; front != nullptr;
+       front = front->next, back = back->prev) {
+    if (front->instance == inst) {
+      found = front;
+      break;
+    }
+    if (back->instance == inst) {
+      found = back;
+      break;
+    }
+    if (front == back || front->next == back) break;
   }
+  if (found == nullptr) return;
+  (found->prev != nullptr ? found->prev->next : head_) = found->next;
+  (found->next != nullptr ? found->next->prev : tail_) = found->prev;
+  --count_;
+  BW_FREE(found);
 }
 
 void InstanceList::Clear() {
