@@ -11,6 +11,7 @@
 #include "runner/main/event_lists.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/rollback_running.h"
+#include "runner/debug/profiler_standin.h"
 #include "runner/main/frame_state_standin.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -22,6 +23,7 @@ int32_t g_collisionPass = 0;
 namespace bw::collision_events_detail {
 
 constexpr int32_t kCollisionEvent = 4;
+constexpr int kProfileGroupCollision = 6;
 constexpr uint32_t kGone = INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED;
 
 // Reused between passes so that a pass allocates nothing once warm.
@@ -116,6 +118,9 @@ void bw::collision_events_detail::RunPair(CInstance* first, CInstance* second) {
 }
 
 void Collision_ProcessEvents() {
+  // The whole pass is the collision group's section 0 of the profiler.
+  const bool profiled = bw::g_profilerOn;
+  if (profiled) bw::Profiler_BeginSection(ced::kProfileGroupCollision, 0);
   ced::g_pairs.clear();
   ced::g_carryOver.clear();
   CollisionTrees_RefreshQueued();
@@ -136,4 +141,5 @@ void Collision_ProcessEvents() {
     Collision_DispatchPair(ced::g_pairs[i].first, ced::g_pairs[i].second);
   if (RollbackGameRunning && CollisionPairSet_Size() > 0)
     CollisionPairSet_ForEach(ced::DispatchManagedPair, nullptr);
+  if (profiled) bw::Profiler_EndSection(ced::kProfileGroupCollision, 0);
 }

@@ -4,6 +4,7 @@
 
 #include "runner/instance/collision_trees.h"
 #include "runner/main/event_test_support.h"
+#include "runner/debug/profiler_standin.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/value/rollback_running.h"
 #include "runner/main/frame_state_standin.h"
@@ -201,8 +202,12 @@ TEST_F(CollisionPass, TheFramesCollisionPhaseRunsThePassOutsidePhysicsRooms) {
   Frame_Hooks().update[kPhaseCollision]();
   EXPECT_EQ(Hits(ia, ib), 0) << "a physics world reports contacts instead";
   room_->physics = false;
+  const int timed = g_profilerSectionsTimed;
+  g_profilerOn = true;
   Frame_Hooks().update[kPhaseCollision]();
+  g_profilerOn = false;
   EXPECT_EQ(Hits(ia, ib), 1);
+  EXPECT_GT(g_profilerSectionsTimed, timed) << "the pass is timed while profiling";
 }
 
 TEST_F(CollisionPass, ManagedPairsAreTestedDirectlyWhileRollbackRuns) {

@@ -29,6 +29,7 @@ int CheckNode(const Node* node, bool isRoot) {
   for (int i = 0; i < node->count; ++i) {
     const Node* child = node->branch[i].child;
     EXPECT_EQ(child->level, node->level - 1);
+    EXPECT_EQ(child->parent, node) << "parent links follow splits, removals and reinsertions";
     for (int j = 0; j < child->count; ++j)
       EXPECT_TRUE(child->branch[j].rect.minX >= node->branch[i].rect.minX &&
                   child->branch[j].rect.maxX <= node->branch[i].rect.maxX &&
@@ -125,6 +126,7 @@ TEST(RTree, AgreesWithBruteForceThroughInsertsMovesAndRemovals) {
     }
     int liveCount = static_cast<int>(std::count(live.begin(), live.end(), true));
     EXPECT_EQ(CheckNode(tree.Root(), true), liveCount);
+    EXPECT_EQ(tree.Root()->parent, nullptr);
     for (int q = 0; q < 50; ++q) {
       RTreeRect r = Box(pos(rng), pos(rng), size(rng) * 3, size(rng) * 3);
       std::set<CInstance*> want;
