@@ -151,10 +151,6 @@ inline CInstance* Room_FirstActive() {
 }
 // The persistent instances carried from the room that ended into the next one.
 std::vector<CInstance*>& Room_CarriedInstances();
-// The count of instances flagged destroyed and not yet purged, and of deferred (rollback)
-// destructions not yet due; the instance destruction raises them.
-extern int32_t g_destroyedInstanceCount;
-extern int32_t g_deferredDestroyCount;
 // The rollback frame up to which deferred destructions are due.
 extern int64_t g_deferredDestroyDueFrame;
 }  // namespace bw

@@ -21,8 +21,6 @@
 #include "runner/value/runtime_error.h"
 
 namespace bw {
-int32_t g_destroyedInstanceCount = 0;
-int32_t g_deferredDestroyCount = 0;
 int64_t g_deferredDestroyDueFrame = 0;
 }  // namespace bw
 

@@ -13,6 +13,7 @@
 #include "runner/main/frame_state_standin.h"
 #include "runner/main/main_loop.h"
 #include "runner/room/layers_standin.h"
+#include "runner/instance/instance_lifecycle.h"
 #include "runner/room/room.h"
 #include "runner/room/rooms.h"
 #include "runner/io/builtin_call_test_support.h"
