@@ -58,6 +58,13 @@ TEST_F(DsSecure, TheKeyIsASettingThatChangesTheHeader) {
   EXPECT_TRUE(DsMap_CheckSecureHeader(before));
   std::free(before);
   std::free(after);
+
+  DsSecureKey parsed;
+  ASSERT_TRUE(DsMap_ParseSecureKey(" 9, 0, 255 ", &parsed));
+  EXPECT_EQ(parsed.index, 9);
+  EXPECT_EQ(parsed.evenConstant, 0);
+  EXPECT_EQ(parsed.oddConstant, 255);
+  for (const char* bad : {"", "1,2", "1,2,256", "1,2,3x", "a,b,c"}) EXPECT_FALSE(DsMap_ParseSecureKey(bad, &parsed)) << bad;
 }
 
 TEST_F(DsSecure, BuffersRoundTripAndAForeignPositionIsRefused) {
