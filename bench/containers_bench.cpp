@@ -251,8 +251,39 @@ void BM_ListSort_StdSort(benchmark::State& state) {
   }
 }
 
+// Appends into a list emptied by Clear (which keeps its capacity, as std::vector::clear does;
+// Clear itself is not timed): the appends alone, without the allocator's part.
+void BM_ListRefill_Ds(benchmark::State& state) {
+  const std::vector<double> values = Values();
+  CDS_List list;
+  for (auto _ : state) {
+    state.PauseTiming();
+    list.Clear();
+    state.ResumeTiming();
+    RValue v;
+    v.flags = 0;
+    for (double x : values) {
+      RValue_InitReal(&v, x);
+      list.Add(&v);
+    }
+    benchmark::DoNotOptimize(list.GetItem(0));
+  }
+}
+
+void BM_ListRefill_Vector(benchmark::State& state) {
+  const std::vector<double> values = Values();
+  std::vector<double> list;
+  for (auto _ : state) {
+    list.clear();
+    for (double x : values) list.push_back(x);
+    benchmark::DoNotOptimize(list.data());
+  }
+}
+
 BENCHMARK(BM_ListAppend_Ds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListAppend_Vector)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListRefill_Ds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListRefill_Vector)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListSort_Ds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListSort_StdSort)->Unit(benchmark::kMillisecond);
 

@@ -18,7 +18,12 @@ class CDS_List {
   void Add(const RValue* value) {
     // Numbers and other values without references are plain 16-byte copies.
     if (count_ < capacity_ && !bw::KindNeedsSlowCopy(value->kind)) {
-      items_[count_++] = *value;
+      // Field by field: a value its caller has just written field by field is read back without
+      // a stall.
+      RValue* slot = &items_[count_++];
+      slot->i64 = value->i64;
+      slot->flags = value->flags;
+      slot->kind = value->kind;
       return;
     }
     AddSlow(value);

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "runner/builtins/ds_tables.h"
-#include "runner/io/crc32.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
@@ -293,7 +292,7 @@ ChainedHashNode* ChainedHash::After(const ChainedHashNode* node) const {
 
 // ---- CDS_Dictionary ---------------------------------------------------------------------------
 
-CDS_Dictionary::CDS_Dictionary(int32_t buckets) : hash_(buckets) { Crc32_InitTable(); }
+CDS_Dictionary::CDS_Dictionary(int32_t buckets) : hash_(buckets) {}
 
 CDS_Dictionary::~CDS_Dictionary() {
   Clear();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runner/builtins/ds_services.h"
+#include "runner/io/crc32.h"
 #include "runner/builtins/ds_test_support.h"
 #include "runner/value/script_array.h"
 
@@ -141,3 +142,20 @@ TEST_F(DsMap, LookupsStayShortInALargeMap) {
 }
 
 }  // namespace bw::ds_map_test
+
+namespace bw::ds_map_hash_test {
+
+// Keys hash by the CRC-32 the rest of the runner computes.
+TEST(DsMapHash, KeyHashIsTheRunnersCrc32) {
+  RValue text = testing_io::Str("a key longer than eight bytes");
+  EXPECT_EQ(DsMap_KeyHash(&text), Crc32_String("a key longer than eight bytes"));
+  const RValue real = testing_io::Num(0.1);
+  EXPECT_EQ(DsMap_KeyHash(&real), Crc32_Block(reinterpret_cast<const uint8_t*>(&real.real), 8));
+  RValue int3;
+  InitInt32(&int3, 3);
+  const RValue real3 = testing_io::Num(3);
+  EXPECT_EQ(DsMap_KeyHash(&int3), DsMap_KeyHash(&real3));
+  RValue_ReleaseIfRef(&text);
+}
+
+}  // namespace bw::ds_map_hash_test

@@ -36,6 +36,17 @@ namespace dsm = bw::ds_secure_map_detail;
 const DsSecureKey& DsMap_SecureKey() { return dsm::g_key; }
 void DsMap_SetSecureKey(const DsSecureKey& key) { dsm::g_key = key; }
 
+bool DsMap_ParseSecureKey(const char* text, DsSecureKey* key) {
+  if (text == nullptr) return false;
+  int index = 0, even = 0, odd = 0, used = 0;
+  if (std::sscanf(text, " %d , %d , %d %n", &index, &even, &odd, &used) != 3 || text[used] != 0) return false;
+  if (even < 0 || even > 255 || odd < 0 || odd > 255) return false;
+  key->index = index;
+  key->evenConstant = static_cast<uint8_t>(even);
+  key->oddConstant = static_cast<uint8_t>(odd);
+  return true;
+}
+
 const char* OS_GetMachineId() {
   static std::string id = [] {
     std::string text;

@@ -14,9 +14,11 @@ struct DsSecureKey {
   uint8_t oddConstant = 0xC7;
 };
 
-// The key in use; setting it changes which files load.
+// The key in use; setting it changes which files load. The options file sets it with the text
+// "index,even,odd" (DsMap_ParseSecureKey: three numbers, the constants 0 to 255).
 const DsSecureKey& DsMap_SecureKey();
 void DsMap_SetSecureKey(const DsSecureKey& key);
+bool DsMap_ParseSecureKey(const char* text, DsSecureKey* key);
 
 // The machine identifier: the system's machine id text, or "NOT SUPPORTED".
 const char* OS_GetMachineId();

@@ -14,6 +14,7 @@
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_sandbox.h"
+#include "runner/io/io_files_test_support.h"
 
 namespace bw::ds_secure_map_test {
 
@@ -58,6 +59,13 @@ TEST_F(DsSecure, TheKeyIsASettingThatChangesTheHeader) {
   EXPECT_TRUE(DsMap_CheckSecureHeader(before));
   std::free(before);
   std::free(after);
+
+  DsSecureKey parsed;
+  ASSERT_TRUE(DsMap_ParseSecureKey(" 9, 0, 255 ", &parsed));
+  EXPECT_EQ(parsed.index, 9);
+  EXPECT_EQ(parsed.evenConstant, 0);
+  EXPECT_EQ(parsed.oddConstant, 255);
+  for (const char* bad : {"", "1,2", "1,2,256", "1,2,3x", "a,b,c"}) EXPECT_FALSE(DsMap_ParseSecureKey(bad, &parsed)) << bad;
 }
 
 TEST_F(DsSecure, BuffersRoundTripAndAForeignPositionIsRefused) {
@@ -76,3 +84,41 @@ TEST_F(DsSecure, BuffersRoundTripAndAForeignPositionIsRefused) {
 }
 
 }  // namespace bw::ds_secure_map_test
+
+namespace bw::ds_secure_map_file_test {
+
+using namespace ds_testing;
+
+// Saving and loading through the save area, with the tables emptied around each test.
+class DsSecureFiles : public testing_io::GameFolders {
+ protected:
+  void SetUp() override {
+    GameFolders::SetUp();
+    Ds_FreeAll();
+  }
+  void TearDown() override {
+    Ds_FreeAll();
+    GameFolders::TearDown();
+  }
+};
+
+TEST_F(DsSecureFiles, SavedFilesLoadBackAndTamperedOnesAreRefused) {
+  RValue m = Invoke(ds_map_create, {}).value;
+  Invoke(ds_map_add, {m, Str("gold"), Num(12)});
+  EXPECT_EQ(Invoke(ds_map_secure_save, {m, Str("save.dat")}).value.real, 0);
+  const std::string bytes = Read(save_ + "save.dat");
+  ASSERT_GT(bytes.size(), 80u);
+  auto loaded = Invoke(ds_map_secure_load, {Str("save.dat")});
+  ASSERT_EQ(loaded.value.Kind(), KIND_REF);
+  EXPECT_EQ(Invoke(ds_map_find_value, {loaded.value, Str("gold")}).value.real, 12);
+
+  std::string tampered = bytes;
+  tampered[3] = tampered[3] == 'a' ? 'b' : 'a';
+  Write(save_ + "tampered.dat", tampered);
+  EXPECT_EQ(Invoke(ds_map_secure_load, {Str("tampered.dat")}).value.real, -1);
+  Write(save_ + "short.dat", bytes.substr(0, 79));
+  EXPECT_EQ(Invoke(ds_map_secure_load, {Str("short.dat")}).value.real, -1);
+  EXPECT_EQ(Invoke(ds_map_secure_load, {Str("missing.dat")}).value.real, -1);
+}
+
+}  // namespace bw::ds_secure_map_file_test

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runner/builtins/ds_secure_map.h"
 #include "runner/io/ini_file.h"
 #include "runner/main/command_line.h"
 #include "runner/main/options_ini.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw {
 
@@ -34,6 +36,7 @@ StartupSettings ReadStartupSettings(const char* (*lookup)(const char*, void*), v
   s.orientPortraitFlipped = Orientation(lookup("OrientPortraitFlipped", context));
   s.debug = Switch(lookup("Debug", context));
   s.trace = Switch(lookup("Trace", context));
+  s.secureMapKey = lookup("SecureMapKey", context);
   return s;
 }
 
@@ -54,4 +57,14 @@ void Ini_ApplyStartupSettings(IniFile* ini) {
     if (switches.debug) switches.debugOverlayFlags = 0x40000002;
   }
   if (s.trace >= 0) switches.trace = s.trace == 1;
+  if (s.secureMapKey != nullptr) {
+    DsSecureKey key;
+    if (DsMap_ParseSecureKey(s.secureMapKey, &key)) {
+      DsMap_SetSecureKey(key);
+    } else {
+      bw::MainConsole_Printf("options.ini: SecureMapKey \"%s\" is not index,even,odd (even and odd 0 to 255); the "
+                             "key stays as it was\n",
+                             s.secureMapKey);
+    }
+  }
 }

@@ -11,6 +11,9 @@ struct StartupSettings {
   int orientLandscape = -1, orientLandscapeFlipped = -1;
   int orientPortrait = -1, orientPortraitFlipped = -1;
   int debug = -1, trace = -1;
+  // The secure map files' key ("index,even,odd"), null when absent; valid while the lookup's
+  // source lives.
+  const char* secureMapKey = nullptr;
 };
 
 // Reads the settings through lookup(key) -> value text of the DEFAULT key, or null.

@@ -27,6 +27,9 @@ TEST(StartupSettings, ValuesAndAbsentKeys) {
   EXPECT_EQ(s.orientPortraitFlipped, 0);  // neither "True" nor a number
   EXPECT_EQ(s.debug, 0);                  // present and 0 turns it off
   EXPECT_EQ(s.trace, -1);                 // absent: unchanged
+  EXPECT_EQ(s.secureMapKey, nullptr);
+  keys["SecureMapKey"] = "3,1,2";
+  EXPECT_STREQ(ReadStartupSettings(FromMap, &keys).secureMapKey, "3,1,2");
 }
 
 }  // namespace bw::startup_settings_test
