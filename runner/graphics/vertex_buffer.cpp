@@ -1,4 +1,5 @@
 #include "runner/graphics/vertex_buffer.h"
+#include "runner/value/runtime_hooks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -159,6 +160,8 @@ bool VertexBuffer_Describe(int32_t index, VertexBufferView& out) {
   out.frozen = vb->frozen;
   return true;
 }
+
+void VertexBuffers_FillRuntimeHooks() { Runtime_Hooks().vertexBufferDescribe = &VertexBuffer_Describe; }
 
 void VertexBuffers_Free() {
   for (size_t i = 0; i < VertexBufferDetail::g_table.size(); ++i) VertexBuffer_Delete(static_cast<int32_t>(i));

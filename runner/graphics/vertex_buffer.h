@@ -42,6 +42,8 @@ void VertexBufferBuiltins_Register();
 namespace bw {
 // What the buffer built-ins read of a vertex buffer (through the runtime hook table).
 bool VertexBuffer_Describe(int32_t index, VertexBufferView& out);
+// Lets io's buffer built-ins read vertex buffers through the runtime hook table.
+void VertexBuffers_FillRuntimeHooks();
 // Game end: every vertex buffer deleted.
 void VertexBuffers_Free();
 }  // namespace bw

@@ -65,11 +65,12 @@ void DispatchManagedPair(void*, int32_t lower, int32_t higher) {
   ObjectAsset* b = ObjectTable_Find(higher);
   if (a == nullptr || b == nullptr) return;
   if (!((a->flags | b->flags) & OBJECT_MANAGED)) return;
-  // Indexed: the events may add instances to these lists.
-  for (size_t i = 0; i < a->instances.size(); ++i) {
-    CInstance* p = a->instances[i];
-    for (size_t j = 0; j < b->instances.size(); ++j) {
-      CInstance* q = b->instances[j];
+  // The events may add instances to these lists: new nodes join at the tail and are met too;
+  // instances leave the lists only at the frame's safe points.
+  for (InstanceListNode* pn = a->instances.Head(); pn != nullptr; pn = pn->next) {
+    CInstance* p = pn->instance;
+    for (InstanceListNode* qn = b->instances.Head(); qn != nullptr; qn = qn->next) {
+      CInstance* q = qn->instance;
       if ((p->instanceFlags & kGone) || (q->instanceFlags & kGone)) continue;
       if (p->CollidesWithInstance(q, true)) RunPair(p, q);
     }

@@ -4,6 +4,7 @@
 #include "runner/debug/bytecode_index.h"
 #include "runner/debug/debugger_standin.h"
 #include "runner/graphics/surface_table.h"
+#include "runner/graphics/vertex_buffer.h"
 #include "runner/instance/builtin_variable_lists.h"
 #include "runner/main/asset_ids.h"
 #include "runner/main/builtin_variable_list_global.h"
@@ -19,7 +20,7 @@ namespace bw {
 
 void Runner_FillRuntimeHooks() {
   Instance_FillRuntimeHooks();
-  Graphics_FillRuntimeHooks();
+  VertexBuffers_FillRuntimeHooks();
   Surfaces_FillRuntimeHooks();
   Builtins_FillRuntimeHooks();
   RuntimeHooks& hooks = Runtime_Hooks();
