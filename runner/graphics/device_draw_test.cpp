@@ -11,7 +11,7 @@
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
-#include "runner/graphics/texture_binding_standin.h"
+#include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
@@ -118,22 +118,22 @@ TEST_F(DeviceDraw, QuadsLandWhereTheViewPutsThem) {
 }
 
 TEST_F(DeviceDraw, BatchesBreakOnTextureTypeAndStateOnly) {
-  GPUTexture a, b;
   const uint32_t texels[4] = {0xff0000ffu, 0xff0000ffu, 0xff0000ffu, 0xff0000ffu};
-  const uint32_t name = GlDevice_CreateTexture(2, 2, texels);
-  TextureBinding_RegisterDeviceTexture(&a, name);
-  TextureBinding_RegisterDeviceTexture(&b, name);
+  GPUTexture* a = Graphics::CreateTextureFromPixels(texels, sizeof texels, 2, 2, nullptr, 6);
+  GPUTexture* b = Graphics::CreateTextureFromPixels(texels, sizeof texels, 2, 2, nullptr, 6);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
   // A batch array big enough that no request below is cut for lack of room.
   Graphics::AllocVerts(4, nullptr, Graphics::kFormatLit, 4000);
   Graphics::UnallocVerts(4000);
   Graphics::FlushBatch();
   const int32_t start = Graphics::FrameBatchCount();
-  TexturedRect(&a, 0, 0, 8, 8, 0xffffffffu);
-  TexturedRect(&a, 8, 0, 16, 8, 0xffffffffu);
+  TexturedRect(a, 0, 0, 8, 8, 0xffffffffu);
+  TexturedRect(a, 8, 0, 16, 8, 0xffffffffu);
   Graphics::FlushBatch();
   EXPECT_EQ(Graphics::FrameBatchCount() - start, 1);
-  TexturedRect(&a, 0, 0, 8, 8, 0xffffffffu);
-  TexturedRect(&b, 8, 0, 16, 8, 0xffffffffu);
+  TexturedRect(a, 0, 0, 8, 8, 0xffffffffu);
+  TexturedRect(b, 8, 0, 16, 8, 0xffffffffu);
   Graphics::FlushBatch();
   EXPECT_EQ(Graphics::FrameBatchCount() - start, 3);
   // After a strip, the same texture and format still start a new batch.
@@ -151,9 +151,8 @@ TEST_F(DeviceDraw, BatchesBreakOnTextureTypeAndStateOnly) {
   EXPECT_EQ(Pixel(4, 24), 0xff00ff00u);
   EXPECT_EQ(Pixel(12, 24), 0xff000000u);
   EXPECT_EQ(Pixel(12, 4), 0xff0000ffu);  // texture times white
-  TextureBinding_Forget(&a);
-  TextureBinding_Forget(&b);
-  GlDevice_DeleteTexture(name);
+  Graphics::FreeTexture(a);
+  Graphics::FreeTexture(b);
 }
 
 TEST_F(DeviceDraw, FansBecomeTrianglesAndShortFansDrawNothing) {

@@ -8,6 +8,9 @@
 #include "platform/gl_texture.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/dds_image.h"
+#include "runner/graphics/device_state.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/qoif_image.h"
@@ -487,6 +490,7 @@ void FreeTexture(GPUTexture* t) {
   gtx::ForgetTarget(t, true);
   for (int32_t stage = 0; stage < gtx::kStages; ++stage)
     if (s.stage[stage] == t) BindStageTexture(stage, nullptr, false);
+  RenderStates().ForgetTexture(t);
   gtx::ReleaseResources(t);
   if (t->sourceData != nullptr && t->ownsSource)
     std::free(const_cast<uint8_t*>(t->sourceData));
@@ -569,6 +573,8 @@ void BindStageTexture(int32_t stage, GPUTexture* texture, bool force) {
         }
     }
   }
+  // The state stack keeps the stage's texture whether or not a device is there to bind it.
+  RenderStates().SetStageTexture(stage, texture);
   if (!bw::GlContext_Current()) return;
   if (texture != nullptr) {
     s.stage[stage] = texture;
@@ -584,8 +590,11 @@ void BindStageTexture(int32_t stage, GPUTexture* texture, bool force) {
     s.stage[stage] = nullptr;
     GPUTexture* d = s.defaultTexture;
     if (d != nullptr) EnsureDeviceTexture(d, true, -1, nullptr, 0, 0);
-    bw::GlTexture_Bind(stage, d != nullptr && d->resources ? d->resources->texture : 0, 1);
+    bw::GlTexture_Bind(stage,
+                       d != nullptr && d->resources ? d->resources->texture : bw::Device_WhiteTexture(),
+                       1);
   }
+  StateManager::SetStageBound(stage, texture != nullptr);
   ++s.swaps;
 }
 

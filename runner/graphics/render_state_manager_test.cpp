@@ -97,7 +97,7 @@ TEST_F(RenderStateTest, StackOverflowAndUnderflowAreLoggedAndHarmless) {
 }
 
 TEST_F(RenderStateTest, PopRebindsSavedTexturesOnlyWhenAskedAndForgetsDeletedOnes) {
-  GPUTexture a, b;
+  GPUTexture a(1, 1, 0), b(1, 1, 0);
   m_.SetStageTexture(0, &a);
   m_.SetStageTexture(1, &b);
   m_.PushStates();

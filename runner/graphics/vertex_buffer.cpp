@@ -19,10 +19,20 @@ std::vector<VertexBuffer*> g_table;
 // The texture argument of a submit: true with the texture (null for none), false after the report.
 bool SubmitTexture(const RValue& arg, GPUTexture** out) {
   *out = nullptr;
-  if (arg.Kind() == KIND_PTR) return true;  // texture page entries arrive with the texture table
+  if (arg.Kind() == KIND_PTR) {
+    // A texture page entry: its page's texture.
+    const auto* page = static_cast<const TexturePageEntry*>(arg.ptr);
+    const TextureEntry* e =
+        page != nullptr ? GR_Texture_Get(page->textureIndex, false, false, false, true) : nullptr;
+    *out = e != nullptr ? e->texture : nullptr;
+    return true;
+  }
   const int32_t id = RValue_ToInt32(&arg);
   if (id == -1) return true;
-  TextureEntry* e = GR_Texture_Get(id, true);
+  // A texture not loaded yet is queued and counts as missing for this draw.
+  const TextureEntry* e = GR_Texture_EnsureLoaded(id, false, false, false, true)
+                              ? GR_Texture_GetEntry(id)
+                              : nullptr;
   if (e == nullptr || e->texture == nullptr) {
     Runtime_ReportError("vertex_submit: trying to use a texture that does not exist");
     return false;
