@@ -13,6 +13,12 @@ void GR_Shutdown();
 void GR_SetBackbufferSize(int32_t width, int32_t height);
 void GR_GetBackbufferSize(int32_t* width, int32_t* height);
 void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
+// The display reset at the end of the resize countdown: clears colour, depth and stencil and
+// forces every render and sampler state onto the device.
+bool GR_ResetDisplay();
+// One pixel of the render area as 0xAABBGGRR; false (and 0) when nothing could be read.
+bool GR_ReadPixel(int32_t x, int32_t y, uint32_t* value);
+void Timing_Sleep(int64_t microseconds, bool precise);
 
 namespace Graphics {
 bool InitDisplay(int32_t width, int32_t height, uint32_t flags);
