@@ -209,12 +209,18 @@ void Device_TargetSize(int32_t* width, int32_t* height) {
 void Device_SetTarget(uint32_t framebuffer, int32_t width, int32_t height) {
   if (!GraphicsDeviceDetail::g_exists) return;
   Graphics::FlushBatch();
-  GraphicsDeviceDetail::g_target = framebuffer;
-  if (framebuffer == 0) GraphicsDeviceDetail::DrawableSize(&width, &height);
+  GlDevice_BindFramebuffer(framebuffer);
+  Device_TargetChanged(framebuffer != 0, width, height);
+}
+
+void Device_TargetChanged(bool offscreen, int32_t width, int32_t height) {
+  if (!GraphicsDeviceDetail::g_exists) return;
+  Graphics::FlushBatch();
+  GraphicsDeviceDetail::g_target = offscreen ? 1u : 0u;
+  if (!offscreen) GraphicsDeviceDetail::DrawableSize(&width, &height);
   GraphicsDeviceDetail::g_targetWidth = width;
   GraphicsDeviceDetail::g_targetHeight = height;
-  GlDevice_BindFramebuffer(framebuffer);
-  Graphics::SetTargetFlipped(framebuffer != 0);
+  Graphics::SetTargetFlipped(offscreen);
 }
 
 void Device_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDepth, float maxDepth) {

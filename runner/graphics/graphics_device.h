@@ -56,6 +56,9 @@ void Device_TargetSize(int32_t* width, int32_t* height);
 // Binds a framebuffer object of the given size as the target (0: the back buffer); rectangles
 // and drawing follow its orientation.
 void Device_SetTarget(uint32_t framebuffer, int32_t width, int32_t height);
+// For code that binds its own framebuffer objects: records that the bound target is one
+// (offscreen) or the back buffer, and its size, so rectangles and drawing follow it.
+void Device_TargetChanged(bool offscreen, int32_t width, int32_t height);
 
 void Device_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDepth, float maxDepth);
 void Device_SetScissorRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
