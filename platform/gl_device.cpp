@@ -140,7 +140,9 @@ uint32_t GlDevice_CreateSampler(const GlSamplerDesc& s) {
   glGenSamplers(1, &name);
   const bool aniso = s.mipFilter == 2;
   GLenum minFilter;
-  if (s.mipFilter == 1 || aniso) {
+  if (!s.mipmapped) {
+    minFilter = (s.minLinear || aniso) ? GL_LINEAR : GL_NEAREST;
+  } else if (s.mipFilter == 1 || aniso) {
     minFilter = (s.minLinear || aniso) ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
   } else {
     minFilter = s.minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;

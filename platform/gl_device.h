@@ -41,6 +41,9 @@ struct GlSamplerDesc {
   bool wrapU = false, wrapV = false;
   float minLod = 0.0f, maxLod = 16.0f, lodBias = 0.0f;
   int32_t maxAniso = 16;
+  // Whether the texture read through it has mip levels; without them the mip filter has nothing
+  // to choose between and is left out (the same texels, fewer samples).
+  bool mipmapped = true;
 };
 uint32_t GlDevice_CreateSampler(const GlSamplerDesc& desc);
 void GlDevice_DeleteSampler(uint32_t sampler);

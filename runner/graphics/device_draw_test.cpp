@@ -106,6 +106,21 @@ TEST_F(DeviceDraw, ClearsWholeAndWithinTheViewport) {
   EXPECT_EQ(std::memcmp(&world, &after, sizeof world), 0);
 }
 
+TEST_F(DeviceDraw, ResetClearsAndReadPixelStaysInsideTheArea) {
+  ColourRect(0, 0, 8, 8, 0xffffffffu);
+  uint32_t value = 1;
+  EXPECT_TRUE(GR_ReadPixel(2, 2, &value));
+  EXPECT_EQ(value, 0xffffffffu);
+  RenderStates().SetRenderState(kRsBlendEnable, 0);
+  EXPECT_TRUE(GR_ResetDisplay());
+  EXPECT_EQ(D3DState_Desc().blendEnable, 0);  // every state forced onto the device
+  EXPECT_TRUE(GR_ReadPixel(2, 2, &value));
+  EXPECT_EQ(value & 0xffffffu, 0u);  // the window's back buffer may keep no alpha
+  EXPECT_FALSE(GR_ReadPixel(kSize, 2, &value));
+  EXPECT_EQ(value, 0u);
+  EXPECT_FALSE(GR_ReadPixel(-1, 0, &value));
+}
+
 TEST_F(DeviceDraw, QuadsLandWhereTheViewPutsThem) {
   ColourRect(8, 4, 24, 20, 0xff0000ffu);
   EXPECT_EQ(Pixel(16, 12), 0xff0000ffu);  // inside, counted from the top-left

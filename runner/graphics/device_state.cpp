@@ -16,6 +16,7 @@ uint8_t g_lightingSelector = 1;
 DeviceLightBlock g_lights;
 uint32_t g_dirty = ~0u;
 uint32_t g_stageBound = 0;
+uint32_t g_stageMipmapped = 0;
 uint32_t g_samplers[8] = {};
 uint32_t g_buffers[4] = {};
 constexpr int32_t kSizes[4] = {192, 16, 528, 32};
@@ -119,6 +120,7 @@ int32_t CreateSamplers(uint32_t flags) {
     desc.maxLod = g_desc.maxMip[s];
     desc.lodBias = g_desc.mipBias[s];
     desc.maxAniso = g_desc.maxAniso[s];
+    desc.mipmapped = (g_stageMipmapped >> s) & 1u;
     g_samplers[s] = GlDevice_CreateSampler(desc);
     g_dirty &= ~(kDirtySamplerFirst << s);
     highest = s + 1;
@@ -224,6 +226,14 @@ void SetStageBound(int32_t stage, bool bound) {
   } else {
     DeviceStateDetail::g_stageBound &= ~(1u << stage);
   }
+}
+
+void SetStageMipmapped(int32_t stage, bool mipmapped) {
+  if (stage < 0 || stage >= 8) return;
+  const uint32_t bit = 1u << stage;
+  if (((DeviceStateDetail::g_stageMipmapped & bit) != 0) == mipmapped) return;
+  DeviceStateDetail::g_stageMipmapped ^= bit;
+  DeviceStateDetail::g_dirty |= kDirtySamplerFirst << stage;
 }
 
 const uint8_t* BufferBytes(int32_t which) { return DeviceStateDetail::g_bytes[which]; }

@@ -69,6 +69,8 @@ void Release();
 uint32_t& DirtyFlags();
 // Whether a texture is bound on the stage at the device level (sampler bits wait until one is).
 void SetStageBound(int32_t stage, bool bound);
+// Whether the texture bound on the stage has mip levels (its sampler is made again on a change).
+void SetStageMipmapped(int32_t stage, bool mipmapped);
 // The bytes of the four fixed-function buffers as last built (test support).
 const uint8_t* BufferBytes(int32_t which);  // 0 matrices, 1 vertex material, 2 lights, 3 pixel material
 int32_t UploadCount(int32_t which);

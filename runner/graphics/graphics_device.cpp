@@ -7,6 +7,8 @@
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/device_state.h"
+#include "runner/graphics/display_state_standin.h"
+#include "runner/io/platform_support.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/texture_binding_standin.h"
@@ -160,6 +162,28 @@ void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
   bw::Device_SetViewport(x, y, width, height, 0.0f, 1.0f);
 }
 
+bool GR_ResetDisplay() {
+  if (!GraphicsDeviceDetail::g_exists) return false;
+  bw::Display_ApplyPending();
+  bw::Device_SetTarget(0, 0, 0);
+  Graphics::Clear(0, 1.0f, 0, 7);
+  RenderStates().Flush();
+  return true;
+}
+
+bool GR_ReadPixel(int32_t x, int32_t y, uint32_t* value) {
+  *value = 0;
+  uint32_t* block = nullptr;
+  int32_t format = 0;
+  Graphics::FlushBatch();
+  if (!bw::Device_ReadBackBuffer(x, y, 1, 1, &block, &format)) return false;
+  *value = block[0];
+  std::free(block);
+  return true;
+}
+
+void Timing_Sleep(int64_t microseconds, bool precise) { Platform_SleepMicroseconds(microseconds, precise); }
+
 void VertexBuilder_SetReleaseMode(bool release) { Vertex_SelectWriters(!release); }
 void ReadBack_Free() {}
 void RenderStates_Free() { RenderStates().Reset(); }
@@ -185,12 +209,18 @@ void Device_TargetSize(int32_t* width, int32_t* height) {
 void Device_SetTarget(uint32_t framebuffer, int32_t width, int32_t height) {
   if (!GraphicsDeviceDetail::g_exists) return;
   Graphics::FlushBatch();
-  GraphicsDeviceDetail::g_target = framebuffer;
-  if (framebuffer == 0) GraphicsDeviceDetail::DrawableSize(&width, &height);
+  GlDevice_BindFramebuffer(framebuffer);
+  Device_TargetChanged(framebuffer != 0, width, height);
+}
+
+void Device_TargetChanged(bool offscreen, int32_t width, int32_t height) {
+  if (!GraphicsDeviceDetail::g_exists) return;
+  Graphics::FlushBatch();
+  GraphicsDeviceDetail::g_target = offscreen ? 1u : 0u;
+  if (!offscreen) GraphicsDeviceDetail::DrawableSize(&width, &height);
   GraphicsDeviceDetail::g_targetWidth = width;
   GraphicsDeviceDetail::g_targetHeight = height;
-  GlDevice_BindFramebuffer(framebuffer);
-  Graphics::SetTargetFlipped(framebuffer != 0);
+  Graphics::SetTargetFlipped(offscreen);
 }
 
 void Device_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDepth, float maxDepth) {

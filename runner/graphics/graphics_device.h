@@ -13,6 +13,12 @@ void GR_Shutdown();
 void GR_SetBackbufferSize(int32_t width, int32_t height);
 void GR_GetBackbufferSize(int32_t* width, int32_t* height);
 void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
+// The display reset at the end of the resize countdown: clears colour, depth and stencil and
+// forces every render and sampler state onto the device.
+bool GR_ResetDisplay();
+// One pixel of the render area as 0xAABBGGRR; false (and 0) when nothing could be read.
+bool GR_ReadPixel(int32_t x, int32_t y, uint32_t* value);
+void Timing_Sleep(int64_t microseconds, bool precise);
 
 namespace Graphics {
 bool InitDisplay(int32_t width, int32_t height, uint32_t flags);
@@ -50,6 +56,9 @@ void Device_TargetSize(int32_t* width, int32_t* height);
 // Binds a framebuffer object of the given size as the target (0: the back buffer); rectangles
 // and drawing follow its orientation.
 void Device_SetTarget(uint32_t framebuffer, int32_t width, int32_t height);
+// For code that binds its own framebuffer objects: records that the bound target is one
+// (offscreen) or the back buffer, and its size, so rectangles and drawing follow it.
+void Device_TargetChanged(bool offscreen, int32_t width, int32_t height);
 
 void Device_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDepth, float maxDepth);
 void Device_SetScissorRect(int32_t left, int32_t top, int32_t right, int32_t bottom);

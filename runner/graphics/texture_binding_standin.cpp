@@ -27,6 +27,7 @@ void SetTexture(int32_t stage, GPUTexture* texture) {
     if (it != names.end()) name = it->second;
   }
   bw::GlDevice_BindTexture(stage, name);
+  StateManager::SetStageMipmapped(stage, false);  // these textures have one level
   StateManager::SetStageBound(stage, texture != nullptr);
 }
 }  // namespace Graphics

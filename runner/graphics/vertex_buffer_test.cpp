@@ -239,4 +239,37 @@ TEST_F(ScriptVertexBuffers, UpdatesCheckAlignmentAndGrowTheDestination) {
   Buffer_DeleteAll();
 }
 
+// Calls outside the Parts' contracts stay inside the buffers and report what they can.
+TEST_F(ScriptVertexBuffers, MisuseNeverReachesOutsideTheData) {
+  EXPECT_EQ(Run("vertex_format_add_custom", {Num(1), Num(1)}).error,
+            "vertex_format_add_custom(): haven't started a new format.");
+  // A format of no elements is accepted but draws nothing.
+  Run("vertex_format_begin", {});
+  const RValue empty = Run("vertex_format_end", {}).value;
+  RValue vb = Run("vertex_create_buffer", {}).value;
+  Run("vertex_begin", {vb, empty});
+  Run("vertex_end", {vb});
+  VertexBuffer_Get(RefIndex(vb))->vertexCount = 5;
+  Graphics::FlushBatch();
+  const int32_t start = Graphics::FrameBatchCount();
+  EXPECT_EQ(Run("vertex_submit", {vb, Num(4), Num(-1)}).error, "");
+  Graphics::FlushBatch();
+  EXPECT_EQ(Graphics::FrameBatchCount(), start);
+  // The fast writers on a deleted buffer write nothing.
+  Vertex_SelectWriters(false);
+  const int32_t gone = RefIndex(vb);
+  Run("vertex_delete_buffer", {vb});
+  EXPECT_EQ(Run("vertex_position", {Ref(kHandleVertexBuffer, gone), Num(1), Num(2)}).error, "");
+  Vertex_SelectWriters(true);
+  // A source offset past the byte buffer's used size copies nothing.
+  const RValue format = PositionColour();
+  RValue dst = Rectangle(format, 0, 0, 1, 1, 0x123456);
+  const int32_t bytes = Buffer_Create(16, buffer_fixed, 1);
+  Buffer_Get(bytes)->m_UsedSize = 12;
+  const std::vector<uint8_t> before(VertexBuffer_Get(RefIndex(dst))->data, VertexBuffer_Get(RefIndex(dst))->data + 72);
+  EXPECT_EQ(Run("vertex_update_buffer_from_buffer", {dst, Num(0), Ref(kHandleBuffer, bytes), Num(40)}).error, "");
+  EXPECT_EQ(std::vector<uint8_t>(VertexBuffer_Get(RefIndex(dst))->data, VertexBuffer_Get(RefIndex(dst))->data + 72), before);
+  Buffer_DeleteAll();
+}
+
 }  // namespace bw::vertex_buffer_test_detail
