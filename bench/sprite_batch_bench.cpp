@@ -14,7 +14,7 @@
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/graphics_device.h"
-#include "runner/graphics/texture_binding_standin.h"
+#include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
@@ -61,9 +61,8 @@ double RunnerFrameMs(int32_t n) {
       texels[y * 32 + x] = 0xff800000u | uint32_t(y * 255 / 31) << 8 | uint32_t(x * 255 / 31);
     }
   }
-  GPUTexture texture;
-  const uint32_t name = GlDevice_CreateTexture(32, 32, texels.data());
-  TextureBinding_RegisterDeviceTexture(&texture, name);
+  GPUTexture* texture = Graphics::CreateTextureFromPixels(
+      texels.data(), static_cast<int32_t>(texels.size() * 4), 32, 32, nullptr, 6);
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   std::vector<Sprite> sprites(static_cast<size_t>(n));
@@ -82,7 +81,7 @@ double RunnerFrameMs(int32_t n) {
     GR_BeginFrame();
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     for (const Sprite& s : sprites) {
-      auto* v = static_cast<Vertex*>(Graphics::AllocVerts(4, &texture, Graphics::kFormatTextured, 6));
+      auto* v = static_cast<Vertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
       const float x0 = s.x, y0 = s.y, x1 = s.x + 32, y1 = s.y + 32;
       v[0] = {0, 0, 0xffffffffu, x0, y0, 0};
       v[1] = {1, 0, 0xffffffffu, x1, y0, 0};
@@ -95,8 +94,7 @@ double RunnerFrameMs(int32_t n) {
   }
   GlDevice_Finish();
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  TextureBinding_Forget(&texture);
-  GlDevice_DeleteTexture(name);
+  Graphics::FreeTexture(texture);
   return ms / kFrames;
 }
 

@@ -551,6 +551,12 @@ void ApplyRenderTargets() {
     if (d->resources != nullptr) depth = d->resources->texture;
   }
   bw::GlRenderTargets_Apply(colour, depth);
+  // Drawing, viewport and scissor follow the target's row order and size.
+  const GPUTexture* sized = l.colour[0] != nullptr ? l.colour[0] : l.depth;
+  const bool offscreen = depth != 0 || colour[0] != 0 || colour[1] != 0 || colour[2] != 0 ||
+                         colour[3] != 0;
+  bw::Device_TargetChanged(offscreen, sized != nullptr ? sized->width : 0,
+                           sized != nullptr ? sized->height : 0);
 }
 
 void SetTexture(int32_t stage, GPUTexture* texture) { BindStageTexture(stage, texture, false); }
@@ -581,6 +587,7 @@ void BindStageTexture(int32_t stage, GPUTexture* texture, bool force) {
     EnsureDeviceTexture(texture, true, s.mipMode, nullptr, 0, 0);
     if (texture->resources != nullptr) {
       bw::GlTexture_Bind(stage, texture->resources->texture, texture->resources->levels);
+      StateManager::SetStageMipmapped(stage, texture->resources->levels > 1);
     } else {
       s.stage[stage] = nullptr;
       texture = nullptr;
@@ -593,6 +600,7 @@ void BindStageTexture(int32_t stage, GPUTexture* texture, bool force) {
     bw::GlTexture_Bind(stage,
                        d != nullptr && d->resources ? d->resources->texture : bw::Device_WhiteTexture(),
                        1);
+    StateManager::SetStageMipmapped(stage, false);
   }
   StateManager::SetStageBound(stage, texture != nullptr);
   ++s.swaps;

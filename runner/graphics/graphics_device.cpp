@@ -11,7 +11,7 @@
 #include "runner/io/platform_support.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
-#include "runner/graphics/texture_binding_standin.h"
+#include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/vertex_buffer.h"
 #include "runner/graphics/view_area.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "runner/graphics/device_state.h"
-#include "runner/graphics/texture_binding_standin.h"
+#include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/io/buffer.h"
 #include "runner/value/runtime_hooks.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runner/graphics/device_state.h"
-#include "runner/graphics/texture_binding_standin.h"
+#include "runner/graphics/gpu_texture.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/graphics/texture_table.h"
 

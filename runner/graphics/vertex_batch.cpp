@@ -10,7 +10,7 @@
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
-#include "runner/graphics/texture_binding_standin.h"
+#include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/vertex_format.h"
 #include "runner/value/runtime_hooks.h"
 
