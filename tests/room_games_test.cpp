@@ -10,6 +10,7 @@
 
 #include "tests/support/process_runner.h"
 #include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/objects_chunk.h"
 #include "tools/datawin/header_chunk.h"
 #include "tools/datawin/room_chunk.h"
 
@@ -69,6 +70,9 @@ TEST(RoomGames, InstancesMoveCollideAndDestroyEachOtherFrameByFrame) {
   h.roomOrder = {0};
   h.lastInstanceId = 100003;
   datawin::WriteHeaderChunk(w, h);
+  datawin::ObjectRecord mover;
+  mover.name = "oMover";
+  datawin::WriteObjectsChunk(w, {mover}, h.version);
   datawin::RoomRecord room;
   room.name = "rArena";
   room.creationCode = 0;

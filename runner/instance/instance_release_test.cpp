@@ -6,6 +6,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/room/room.h"
+#include "runner/value/object_container.h"
 
 namespace bw::instance_detail {
 extern VxObjectBase* g_instancePrototype;
@@ -18,15 +19,22 @@ using testing_support::StoreObject;
 
 class RoomClearing : public testing_support::HeapTest {
  protected:
-  // The shared instance prototype made by this test dies with its instances.
+  // The shared instance prototype made by this test dies with its instances: no object
+  // container left by a game load in an earlier test may pin it.
   void SetUp() override {
     instance_detail::g_instancePrototype = nullptr;
+    savedContainer_ = g_globalObjectContainer;
+    g_globalObjectContainer = nullptr;
     HeapTest::SetUp();
   }
   void TearDown() override {
     HeapTest::TearDown();
     instance_detail::g_instancePrototype = nullptr;
+    g_globalObjectContainer = savedContainer_;
   }
+
+ private:
+  GCObjectContainer* savedContainer_ = nullptr;
 };
 
 TEST_F(RoomClearing, ClearedInstancesStillReferencedSurviveUntilTheCollectorFreesThem) {

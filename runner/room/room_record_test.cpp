@@ -514,7 +514,6 @@ TEST_F(RoomFile, RestartRecreatesInstancesAndAPersistentRoomKeepsThem) {
   ObjectAsset object;
   object.index = 4;
   object.name = "oHero";
-  ObjectTable_Put(&object);
   datawin::RoomRecord first = FullRoom(), second;
   first.persistent = false;
   first.creationCode = -1;
@@ -523,6 +522,7 @@ TEST_F(RoomFile, RestartRecreatesInstancesAndAPersistentRoomKeepsThem) {
   for (bool persistent : {false, true}) {
     first.persistent = persistent;
     ASSERT_TRUE(Load({first, second}, 17, g_routines, 2));
+    ObjectTable_Put(&object);  // the load empties the object table
     g_seen = Seen{};
     Room_Start(0, true);
     CInstance* hero = InstanceIdMap_Find(100010);

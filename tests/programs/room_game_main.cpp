@@ -12,8 +12,6 @@
 #include "tests/programs/routine_calls.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_lifecycle.h"
-#include "runner/instance/object_table.h"
-#include "runner/instance/object_types.h"
 #include "runner/instance/with_iteration.h"
 #include "runner/main/consoles.h"
 #include "runner/main/launch.h"
@@ -31,8 +29,6 @@ CompiledNameRef g_callLater = {"call_later", -1};
 CompiledNameRef* g_functions[] = {&g_callLater, nullptr};
 CompiledNameRef* g_variables[] = {nullptr};
 
-// The objects chunk has no reader in this runner yet: the program enters object 0 itself.
-ObjectAsset g_mover;
 int g_tick = 0;
 
 std::vector<CInstance*> Live(CInstance* self, CInstance* other) {
@@ -88,8 +84,5 @@ CompiledRoutineEntry g_routines[] = {
 
 int main(int argc, char** argv) {
   using namespace bw::room_game_detail;
-  g_mover.name = "oMover";
-  g_mover.index = 0;
-  bw::ObjectTable_Put(&g_mover);
   return RunWithRoutines(argc, argv, g_routines, g_functions, g_variables);
 }
