@@ -88,7 +88,13 @@ Decoded DecodeSource(const GPUTexture& t) {
     return d;
   }
   CBitmap32 bmp;
-  if (!Image_Decode(data, size, &bmp)) return d;
+  if (Image_DetectFormat(data, size) == ImageFormat::Gif) {
+    // Transparent texels take their neighbours' colour, so filtering keeps shapes' edges clean.
+    bmp.pixels = ReadGIF(data, size, &bmp.width, &bmp.height, true);
+    if (bmp.pixels.empty()) return d;
+  } else if (!Image_Decode(data, size, &bmp)) {
+    return d;
+  }
   d.width = bmp.width;
   d.height = bmp.height;
   d.bytes.resize(bmp.pixels.size() * 4);
