@@ -293,7 +293,9 @@ bool TextureLoadManager::ProcessGroupRequest(GroupRequest* r, bool asynchronous)
         else if (g == nullptr) r->state = 5;
         else if (g->error) r->state = 6;
         else if (g->loaded && (!r->prefetch || g->fetched)) r->state = 2;
-        else if (!asynchronous) r->state = 6;  // a synchronous load that did not complete
+        // A synchronous load has run every page's request to its end: a page still without its
+        // texture (its file could not be decoded) would otherwise keep this loop waiting.
+        else if (!asynchronous) r->state = 6;
         else return true;
         break;
       case 2:
@@ -358,7 +360,9 @@ bool TextureLoadManager::UnloadGroup(int32_t group) {
   Graphics::FlushBatch();
   for (int32_t index : g->textures) {
     const TextureEntry* e = GR_Texture_GetEntry(index);
-    if (e != nullptr) GR_Texture_Free(bw::TextureTable_PageTexture(e->pageIndex) >= 0 ? bw::TextureTable_PageTexture(e->pageIndex) : index);
+    if (e == nullptr) continue;
+    const int32_t page = bw::TextureTable_PageTexture(e->pageIndex);
+    GR_Texture_Free(page >= 0 ? page : index);
   }
   TextureGroup_RefreshStatus(group);
   return true;
