@@ -59,6 +59,13 @@ namespace gtd = gl_texture_detail;
 
 bool GlContext_Current() { return SDL_GL_GetCurrentContext() != nullptr; }
 
+int32_t GlTexture_MaxSize() {
+  if (!GlContext_Current()) return 0;
+  GLint size = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+  return size;
+}
+
 uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t levels) {
   if (!GlContext_Current() || width <= 0 || height <= 0) return 0;
   const gtd::GlFormat f = gtd::Format(format);

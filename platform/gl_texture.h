@@ -11,6 +11,9 @@ namespace bw {
 // True when an OpenGL context is current on this thread.
 bool GlContext_Current();
 
+// The largest texture side the context takes; 0 without a context.
+int32_t GlTexture_MaxSize();
+
 // A texture of `levels` mip levels (storage left undefined); 0 when it cannot be made.
 uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t levels);
 void GlTexture_Delete(uint32_t texture);

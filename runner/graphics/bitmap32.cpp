@@ -1,5 +1,9 @@
 #include "runner/graphics/bitmap32.h"
 
+#include <cstring>
+
+#include "runner/graphics/general_bitmap.h"
+
 CBitmap32 CBitmap32::Crop(int32_t x, int32_t y, int32_t w, int32_t h) const {
   CBitmap32 out(w > 0 ? w : 0, h > 0 ? h : 0);
   for (int32_t row = 0; row < out.height; ++row) {
@@ -107,4 +111,59 @@ void CBitmap32::RemoveBackground(bool smooth) {
           if (q >= 0x20000000u) q -= 0x20000000u;
         }
     }
+}
+
+namespace bw::bitmap32_detail {
+// Reads a 24- or 32-bit general bitmap; keepAlpha copies the fourth byte, else alpha is 255.
+CBitmap32 Read(TBitmap* b, bool keepAlpha, bool removeBackground, bool smooth) {
+  if (b == nullptr) return CBitmap32();
+  const int32_t format = b->GetFormat();
+  if ((keepAlpha && format != 7) || (format != 6 && format != 7)) return CBitmap32();
+  const int32_t w = b->GetWidth(), h = b->GetHeight();
+  if (w <= 0 || h <= 0) return CBitmap32();
+  CBitmap32 out(w, h);
+  uint8_t* row = nullptr;
+  int32_t stride = 0;
+  if (b->Lock(0, &row, &stride) == nullptr) return CBitmap32();
+  const int32_t bytes = format == 7 ? 4 : 3;
+  for (int32_t y = 0; y < h; ++y, row += stride)
+    for (int32_t x = 0; x < w; ++x) {
+      const uint8_t* p = row + x * bytes;
+      uint32_t word = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+      word |= keepAlpha ? uint32_t{p[3]} << 24 : 0xFF000000u;
+      out.Row(y)[x] = word;
+    }
+  b->Unlock(0);
+  if (removeBackground) out.RemoveBackground(smooth);
+  return out;
+}
+}  // namespace bw::bitmap32_detail
+
+CBitmap32 CBitmap32::CreateOpaqueFromBitmap(TBitmap* bitmap, bool removeBackground, bool smooth) {
+  return bw::bitmap32_detail::Read(bitmap, false, removeBackground, smooth);
+}
+CBitmap32 CBitmap32::CreateFromBitmap(TBitmap* bitmap, bool removeBackground, bool smooth) {
+  return bw::bitmap32_detail::Read(bitmap, false, removeBackground, smooth);
+}
+CBitmap32 CBitmap32::CreateFrom32BitBitmap(TBitmap* bitmap, bool removeBackground, bool smooth) {
+  return bw::bitmap32_detail::Read(bitmap, true, removeBackground, smooth);
+}
+CBitmap32 CBitmap32::CreateFromBitmapWithAlpha(TBitmap* bitmap, bool removeBackground,
+                                               bool smooth, bool keepAlpha) {
+  return keepAlpha ? CreateFrom32BitBitmap(bitmap, removeBackground, smooth)
+                   : CreateFromBitmap(bitmap, removeBackground, smooth);
+}
+
+TBitmap* CBitmap32::ToTBitmap() const {
+  if (Empty()) return nullptr;
+  auto* b = new TBitmap();
+  b->SetFormat(7);
+  b->SetWidth(width);
+  b->SetHeight(height);
+  uint8_t* row = nullptr;
+  int32_t stride = 0;
+  b->Lock(0, &row, &stride);
+  for (int32_t y = 0; y < height; ++y, row += stride) std::memcpy(row, Row(y), static_cast<size_t>(width) * 4);
+  b->Unlock(0);
+  return b;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+class TBitmap;
+
 class CBitmap32 {
  public:
   CBitmap32() = default;
@@ -40,4 +42,17 @@ class CBitmap32 {
   // transparent pixel takes the colour of an opaque neighbour, and with smooth the edges next to
   // transparent pixels fade.
   void RemoveBackground(bool smooth);
+
+  // From a general bitmap of 24 or 32 bits (anything else, or none, gives an empty bitmap): the
+  // opaque forms force alpha 255, the 32-bit form keeps it; then the clean-up passes.
+  static CBitmap32 CreateOpaqueFromBitmap(TBitmap* bitmap, bool removeBackground, bool smooth);
+  static CBitmap32 CreateFromBitmap(TBitmap* bitmap, bool removeBackground, bool smooth);
+  static CBitmap32 CreateFrom32BitBitmap(TBitmap* bitmap, bool removeBackground, bool smooth);
+  static CBitmap32 CreateFromBitmapWithAlpha(TBitmap* bitmap, bool removeBackground, bool smooth,
+                                             bool keepAlpha);
+  static CBitmap32 CreateCopy(const CBitmap32& other) { return other; }
+  int32_t GetWidth() const { return width; }
+  int32_t GetHeight() const { return height; }
+  // A new 32-bit general bitmap with these pixels; none for an empty bitmap.
+  TBitmap* ToTBitmap() const;
 };

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "runner/graphics/general_bitmap.h"
+
 namespace bw::bitmap32_test {
 
 TEST(Bitmap32, FilledSubRectsAndResize) {
@@ -55,6 +57,46 @@ TEST(Bitmap32, BackgroundRemovalFillsAndSmooths) {
   CBitmap32 plain(2, 1, red);
   plain.RemoveBackground(false);
   EXPECT_EQ(plain.pixels, std::vector<uint32_t>(2, red & 0xFFFFFF)) << "every pixel is the key";
+}
+
+}  // namespace bw::bitmap32_test
+
+namespace bw::bitmap32_test {
+
+TEST(GeneralBitmap, LockStrideCopiesAndLoaders) {
+  TBitmap b;
+  b.SetFormat(6);
+  b.SetWidth(10);
+  b.SetHeight(2);
+  uint8_t* row = nullptr;
+  int32_t stride = 0;
+  ASSERT_NE(b.Lock(1, &row, &stride), nullptr);
+  EXPECT_EQ(stride, 30);
+  EXPECT_EQ(b.BlockSize(), 30u * 2 + 52);
+  row[0] = 7;
+  TBitmap copy;
+  copy.CopyFrom(&b);  // a block made by Lock has no header: size and format come along
+  EXPECT_EQ(copy.GetWidth(), 10);
+  EXPECT_EQ(copy.GetFormat(), 6);
+  uint8_t* copied = nullptr;
+  copy.Lock(1, &copied, nullptr);
+  EXPECT_EQ(copied[0], 7);
+
+  const uint32_t pixels[2] = {0x80112233u, 0xFF445566u};
+  BitmapLoader* loader = BitmapLoader_CreateFromPixels(pixels, 2, 1);
+  EXPECT_EQ(loader->GetFrame(1), nullptr);
+  TBitmap* frame = loader->GetFrame(0);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(CBitmap32::CreateFrom32BitBitmap(frame, false, false).pixels,
+            (std::vector<uint32_t>{0x80112233u, 0xFF445566u}));
+  EXPECT_EQ(CBitmap32::CreateFromBitmap(frame, false, false).pixels,
+            (std::vector<uint32_t>{0xFF112233u, 0xFF445566u})) << "opaque";
+  TBitmap* back = CBitmap32(CBitmap32::CreateFrom32BitBitmap(frame, false, false)).ToTBitmap();
+  EXPECT_EQ(CBitmap32::CreateFrom32BitBitmap(back, false, false).pixels[0], 0x80112233u);
+  EXPECT_EQ(CBitmap32().ToTBitmap(), nullptr);
+  delete back;
+  delete frame;
+  delete loader;
 }
 
 }  // namespace bw::bitmap32_test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gl_texture.h"
+#include "platform/sdl_window.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/dds_image.h"
 #include "runner/graphics/device_state.h"
@@ -40,6 +41,7 @@ struct State {
   int32_t level = 0;
   GPUTexture* stage[kStages] = {};
   GPUTexture* defaultTexture = nullptr;
+  GPUTexture* frameTarget = nullptr;
   int32_t maxTextureSize = 2048;
   int32_t mipMode = 0;
   int32_t swaps = 0;
@@ -89,7 +91,13 @@ Decoded DecodeSource(const GPUTexture& t) {
     return d;
   }
   CBitmap32 bmp;
-  if (!Image_Decode(data, size, &bmp)) return d;
+  if (Image_DetectFormat(data, size) == ImageFormat::Gif) {
+    // Transparent texels take their neighbours' colour, so filtering keeps shapes' edges clean.
+    bmp.pixels = ReadGIF(data, size, &bmp.width, &bmp.height, true);
+    if (bmp.pixels.empty()) return d;
+  } else if (!Image_Decode(data, size, &bmp)) {
+    return d;
+  }
   d.width = bmp.width;
   d.height = bmp.height;
   d.bytes.resize(bmp.pixels.size() * 4);
@@ -480,7 +488,7 @@ void FlushTexture(GPUTexture* t) {
 void FreeTexture(GPUTexture* t) {
   if (t == nullptr || !gtx::InList(t)) return;
   gtx::State& s = gtx::S();
-  for (int32_t l = 0; l <= s.level; ++l)
+  for (int32_t l = 0; l <= s.level && t != s.frameTarget; ++l)
     for (GPUTexture* c : s.levels[l].colour)
       if (c == t) {
         Runtime_ReportError(
@@ -501,6 +509,7 @@ void FreeTexture(GPUTexture* t) {
       break;
     }
   if (s.defaultTexture == t) s.defaultTexture = nullptr;
+  if (s.frameTarget == t) s.frameTarget = nullptr;
   delete t;
 }
 
@@ -621,12 +630,34 @@ void CreateDefaultTexture() {
 
 void FreeDefaultTextures() {
   if (GPUTexture* t = gtx::S().defaultTexture) FreeTexture(t);
+  if (GPUTexture* t = gtx::S().frameTarget) FreeTexture(t);
   gtx::S().defaultTexture = nullptr;
+  gtx::S().frameTarget = nullptr;
 }
 
 void RecreateDefaultTextures() {
   FreeDefaultTextures();
   CreateDefaultTexture();
+  CreateFrameTarget();
+}
+
+void SetMaxTextureSize() {
+  const int32_t size = bw::GlTexture_MaxSize();
+  gtx::S().maxTextureSize = size <= 0 ? 2048 : std::min(size, gtx::kMaxDimension);
+}
+
+void CreateFrameTarget() {
+  int32_t w = 0, h = 0;
+  bw::PlatformWindow_GetDrawableSize(&w, &h);
+  GPUTexture* t = CreateTexture(std::max(w, 1), std::max(h, 1), 1, 0x46, 6);
+  SetupD3DTexture(t, -1, nullptr, 0, 0);
+  gtx::S().frameTarget = t;
+}
+
+void RecreateFrameTarget() {
+  if (GPUTexture* t = gtx::S().frameTarget) FreeTexture(t);
+  gtx::S().frameTarget = nullptr;
+  CreateFrameTarget();
 }
 
 }  // namespace Graphics
@@ -657,6 +688,7 @@ GPUTexture* Stage_Texture(int32_t stage) {
   return stage >= 0 && stage < gtx::kStages ? gtx::S().stage[stage] : nullptr;
 }
 GPUTexture* Graphics_DefaultTexture() { return gtx::S().defaultTexture; }
+GPUTexture* Graphics_FrameTarget() { return gtx::S().frameTarget; }
 int32_t Graphics_TextureSwaps() { return gtx::S().swaps; }
 GPUTexture* GPUTexture_First() { return gtx::S().first; }
 }  // namespace bw

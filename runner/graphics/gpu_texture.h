@@ -78,6 +78,12 @@ void RebindStageTextures();
 void CreateDefaultTexture();
 void FreeDefaultTextures();
 void RecreateDefaultTextures();
+// The largest texture side from the device (at most 16384; 2048 without a device).
+void SetMaxTextureSize();
+// The render target the frame is drawn into, the size of the window's back buffer (at least
+// 1 x 1), kept by flushes that do not ask for all.
+void CreateFrameTarget();
+void RecreateFrameTarget();
 
 int32_t FormatToDXGI(int32_t format);
 // The script constant naming a surface format, "surface_unknown" for codes without one.
@@ -102,6 +108,7 @@ int32_t RenderTarget_Level();
 GPUTexture* RenderTarget_Colour(int32_t level, int32_t slot);
 GPUTexture* Stage_Texture(int32_t stage);
 GPUTexture* Graphics_DefaultTexture();
+GPUTexture* Graphics_FrameTarget();
 // Device texture swaps counted since start (one per device bind).
 int32_t Graphics_TextureSwaps();
 // The texture list's head (newest first).

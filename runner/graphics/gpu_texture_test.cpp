@@ -209,6 +209,24 @@ TEST_F(DeviceTextures, RenderTargetStackDrawsIntoSurfacesAndBack) {
   GR_Texture_Free(index);
 }
 
+// The frame target has the back buffer's size and stays through flushes that do not ask for
+// all; the device's largest texture side is taken, at most 16384.
+TEST_F(DeviceTextures, FrameTargetAndLargestSize) {
+  GPUTexture* frame = Graphics_FrameTarget();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->width, 64);
+  EXPECT_TRUE(frame->flags & 0x100u);
+  ASSERT_NE(frame->resources, nullptr);
+  GR_Texture_FlushAll(false);
+  EXPECT_NE(frame->resources, nullptr);
+  GR_Texture_FlushAll(true);
+  EXPECT_EQ(frame->resources, nullptr);
+  Graphics::SetMaxTextureSize();
+  EXPECT_GE(Graphics_MaxTextureSize(), 2048);
+  EXPECT_LE(Graphics_MaxTextureSize(), 16384);
+  Graphics_MaxTextureSize() = 2048;
+}
+
 TEST_F(DeviceTextures, FreeingABoundTargetIsAnErrorAndTheTextureSurvives) {
   GPUTexture* target = Graphics::CreateTexture(4, 4, 0, 0x2, 6);
   Graphics::SetRenderTarget(0, target, nullptr);

@@ -241,3 +241,54 @@ bool GIF_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* heig
   DGifCloseFile(gif, &error);
   return true;
 }
+
+namespace bw::image_decode_detail {
+std::vector<uint32_t> Take(bool ok, CBitmap32& bmp, int32_t* width, int32_t* height) {
+  *width = ok ? bmp.width : -1;
+  *height = ok ? bmp.height : -1;
+  return ok ? std::move(bmp.pixels) : std::vector<uint32_t>();
+}
+
+// Visits pixels in row order; a transparent one takes the integer average colour of the opaque
+// pixels of its 3 x 3 neighbourhood. Pixels filled earlier keep alpha 0, so never count.
+void FillTransparent(CBitmap32& bmp) {
+  for (int32_t y = 0; y < bmp.height; ++y)
+    for (int32_t x = 0; x < bmp.width; ++x) {
+      uint32_t& p = bmp.Row(y)[x];
+      if ((p >> 24) != 0) continue;
+      uint32_t r = 0, g = 0, b = 0, n = 0;
+      for (int32_t ny = y - 1; ny <= y + 1; ++ny)
+        for (int32_t nx = x - 1; nx <= x + 1; ++nx) {
+          if (nx < 0 || ny < 0 || nx >= bmp.width || ny >= bmp.height) continue;
+          const uint32_t q = bmp.Row(ny)[nx];
+          if ((q >> 24) == 0) continue;
+          r += q & 0xFF;
+          g += q >> 8 & 0xFF;
+          b += q >> 16 & 0xFF;
+          ++n;
+        }
+      if (n > 0) p = (r / n) | (g / n) << 8 | (b / n) << 16;
+    }
+}
+}  // namespace bw::image_decode_detail
+
+std::vector<uint32_t> PNG_Decode(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+  CBitmap32 bmp;
+  const bool ok = data != nullptr && size >= 8 && png_sig_cmp(data, 0, 8) == 0 &&
+                  bw::image_decode_detail::DecodePng(data, size, &bmp);
+  return bw::image_decode_detail::Take(ok, bmp, width, height);
+}
+
+std::vector<uint32_t> ReadJPEG(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+  CBitmap32 bmp;
+  const bool ok = data != nullptr && size > 0 && bw::image_decode_detail::DecodeJpeg(data, size, &bmp);
+  return bw::image_decode_detail::Take(ok, bmp, width, height);
+}
+
+std::vector<uint32_t> ReadGIF(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
+                              bool fillTransparent) {
+  CBitmap32 bmp;
+  const bool ok = data != nullptr && bw::image_decode_detail::DecodeGif(data, size, &bmp);
+  if (ok && fillTransparent) bw::image_decode_detail::FillTransparent(bmp);
+  return bw::image_decode_detail::Take(ok, bmp, width, height);
+}

@@ -26,3 +26,12 @@ bool Image_EncodePng(const CBitmap32& image, std::vector<uint8_t>* out);
 bool PNG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
 bool JPEG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
 bool GIF_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
+
+// The decoders by kind, for callers that know it: the pixels, width and height (-1, -1 and an
+// empty result on failure). The caller owns the pixels.
+std::vector<uint32_t> PNG_Decode(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
+std::vector<uint32_t> ReadJPEG(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
+// With fillTransparent, each transparent pixel takes the average colour of the opaque pixels
+// around it (its alpha stays 0), so filtering at the edge of a shape does not darken it.
+std::vector<uint32_t> ReadGIF(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
+                              bool fillTransparent);

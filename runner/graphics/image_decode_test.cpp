@@ -89,3 +89,24 @@ TEST(Qoif, OperationsRunsAndDamagedHeaders) {
 }
 
 }  // namespace bw::image_decode_test
+
+namespace bw::image_decode_test {
+
+// Transparent pixels of a GIF take the average colour of their opaque neighbours when asked.
+TEST(ImageDecode, GifTransparentPixelsTakeTheirNeighboursColour) {
+  const std::vector<uint8_t> gif = SmallGif();  // red, transparent, blue
+  int32_t w = 0, h = 0;
+  const std::vector<uint32_t> plain = ReadGIF(gif.data(), gif.size(), &w, &h, false);
+  ASSERT_EQ(plain.size(), 3u);
+  EXPECT_EQ(plain[1], 0u);
+  const std::vector<uint32_t> filled = ReadGIF(gif.data(), gif.size(), &w, &h, true);
+  EXPECT_EQ(filled[1], 0x007F007Fu) << "half red, half blue, still transparent";
+  EXPECT_EQ(filled[0], plain[0]);
+  const uint8_t junk[4] = {1, 2, 3, 4};
+  EXPECT_TRUE(ReadGIF(junk, 4, &w, &h, true).empty());
+  EXPECT_EQ(w, -1);
+  EXPECT_TRUE(PNG_Decode(junk, 4, &w, &h).empty());
+  EXPECT_TRUE(ReadJPEG(junk, 4, &w, &h).empty());
+}
+
+}  // namespace bw::image_decode_test

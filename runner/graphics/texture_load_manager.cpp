@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
+#include "runner/graphics/image_decode_jobs.h"
 #include "runner/graphics/texture_debug.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_table.h"
@@ -54,6 +56,11 @@ std::string PageFileName(const TextureEntry& e) {
   return name;
 }
 
+void OnDecoded(uint32_t* pixels, int32_t width, int32_t height, void* user) {
+  TextureLoadManager_OnTextureDecoded(pixels, width, height,
+                                      static_cast<int32_t>(reinterpret_cast<intptr_t>(user)));
+}
+
 void OnBundleRead(uint8_t* data, int32_t size, void* context) {
   TextureLoadManager_OnFileLoaded(data, size,
                                   static_cast<int32_t>(reinterpret_cast<intptr_t>(context)));
@@ -91,6 +98,7 @@ void TextureLoadManager::Update() {
       if (r->state == 10) {
         tlm::Unlink(textureHead, textureTail, textureCount, r);
         std::free(r->bytes);
+        std::free(r->pixels);
         delete r;
       }
       r = next;
@@ -152,14 +160,39 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
         }
         break;
       }
-      case 3:
-        // Decoding on the workers is not offered yet: the texture is made from the file bytes
-        // and decoded when it is first drawn.
+      case 3: {
         if (r->cancel) { std::free(r->bytes); r->bytes = nullptr; r->state = 9; break; }
+        if (e == nullptr) { r->state = 11; break; }
+        if (tlm::OwnsTexture(e)) {
+          std::free(r->bytes);
+          r->bytes = nullptr;
+          r->state = r->prefetch ? 7 : 8;
+          break;
+        }
+        if (r->bytes == nullptr) { e->loadFailed = -1; r->state = 12; break; }
+        const uint8_t* b = r->bytes;
+        const uint32_t n = static_cast<uint32_t>(r->size);
+        auto* user = reinterpret_cast<void*>(intptr_t{r->id});
+        bool queued = false;
+        r->state = 4;
+        if (n >= 4 && b[0] == 0x89 && std::memcmp(b + 1, "PNG", 3) == 0)
+          queued = PNG_DecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
+        else if (n >= 4 && (std::memcmp(b, "fioq", 4) == 0 || std::memcmp(b, "2zoq", 4) == 0))
+          queued = Qoif_DecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
+        else if (n >= 4 && std::memcmp(b, "GIF8", 4) == 0)
+          queued = GIF_DecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
+        else if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF)
+          queued = JPEG_DecodeAsync(b, n, tlm::OnDecoded, user, -1, true);
+        if (queued) return true;  // the worker moves the request on
         r->state = 5;
         break;
+      }
       case 5:
       case 6: {
+        if (r->cancel || tlm::OwnsTexture(e)) {
+          std::free(r->pixels);  // decoded pixels are only kept for a texture still to make
+          r->pixels = nullptr;
+        }
         if (r->cancel) { std::free(r->bytes); r->bytes = nullptr; r->state = 9; break; }
         if (e == nullptr) { r->state = 11; break; }
         if (tlm::OwnsTexture(e)) {
@@ -191,7 +224,14 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
         e->textureHeight = static_cast<int16_t>(info.height);
         e->texelWidth = info.width > 0 ? 1.0f / static_cast<float>(info.width) : 1.0f;
         e->texelHeight = info.height > 0 ? 1.0f / static_cast<float>(info.height) : 1.0f;
-        r->state = r->prefetch ? 7 : 8;
+        if (r->state == 6 && r->pixels != nullptr) {
+          Graphics::PrepareTextureFromPixels(t, r->pixels, r->width, r->height);
+          std::free(r->pixels);
+          r->pixels = nullptr;
+          r->state = 8;
+        } else {
+          r->state = r->prefetch ? 7 : 8;
+        }
         break;
       }
       case 7:
@@ -253,7 +293,9 @@ bool TextureLoadManager::ProcessGroupRequest(GroupRequest* r, bool asynchronous)
         else if (g == nullptr) r->state = 5;
         else if (g->error) r->state = 6;
         else if (g->loaded && (!r->prefetch || g->fetched)) r->state = 2;
-        else if (!asynchronous) r->state = 6;  // a synchronous load that did not complete
+        // A synchronous load has run every page's request to its end: a page still without its
+        // texture (its file could not be decoded) would otherwise keep this loop waiting.
+        else if (!asynchronous) r->state = 6;
         else return true;
         break;
       case 2:
@@ -318,7 +360,9 @@ bool TextureLoadManager::UnloadGroup(int32_t group) {
   Graphics::FlushBatch();
   for (int32_t index : g->textures) {
     const TextureEntry* e = GR_Texture_GetEntry(index);
-    if (e != nullptr) GR_Texture_Free(bw::TextureTable_PageTexture(e->pageIndex) >= 0 ? bw::TextureTable_PageTexture(e->pageIndex) : index);
+    if (e == nullptr) continue;
+    const int32_t page = bw::TextureTable_PageTexture(e->pageIndex);
+    GR_Texture_Free(page >= 0 ? page : index);
   }
   TextureGroup_RefreshStatus(group);
   return true;
@@ -406,6 +450,29 @@ void TextureLoadManager_OnFileLoaded(uint8_t* bytes, int32_t size, int32_t reque
   }
 }
 
+void TextureLoadManager_OnTextureDecoded(uint32_t* pixels, int32_t width, int32_t height,
+                                         int32_t requestId) {
+  TextureLoadManager* m = TextureLoader_Get();
+  if (m == nullptr) {
+    std::free(pixels);
+    return;
+  }
+  bw::MutexHold hold(&m->lock);
+  TextureRequest* r = m->FindTextureRequest(requestId);
+  if (r == nullptr) {
+    std::free(pixels);
+    return;
+  }
+  if (pixels != nullptr) {
+    r->pixels = pixels;
+    r->width = width;
+    r->height = height;
+    r->state = 6;
+  } else {
+    r->state = 13;
+  }
+}
+
 TextureLoadManager* TextureLoader_Get() { return tlm::Manager().get(); }
 
 namespace bw {
@@ -421,6 +488,7 @@ void TextureLoader_Destroy() {
   while (TextureRequest* r = m->textureHead) {
     tlm::Unlink(m->textureHead, m->textureTail, m->textureCount, r);
     std::free(r->bytes);
+    std::free(r->pixels);
     delete r;
   }
   while (GroupRequest* r = m->groupHead) {

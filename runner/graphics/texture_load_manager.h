@@ -20,6 +20,8 @@ struct TextureRequest {
   std::string fileName;
   uint8_t* bytes = nullptr;  // std::malloc block
   int32_t size = 0;
+  uint32_t* pixels = nullptr;  // decoded on a worker (std::malloc block)
+  int32_t width = 0, height = 0;
   std::atomic<int32_t> state{0};
   uint8_t cancel = 0;
   TextureEntry* entry = nullptr;
@@ -77,6 +79,8 @@ class TextureLoadManager {
 };
 
 void TextureLoadManager_OnFileLoaded(uint8_t* bytes, int32_t size, int32_t requestId);
+void TextureLoadManager_OnTextureDecoded(uint32_t* pixels, int32_t width, int32_t height,
+                                         int32_t requestId);
 
 // The one manager, null before start-up makes it.
 TextureLoadManager* TextureLoader_Get();

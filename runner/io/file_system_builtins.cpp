@@ -53,7 +53,7 @@ bool WildcardMatch(const char* mask, const char* name) {
   return *mask == 0;
 }
 
-void Collect(const std::string& resolvedMask, int32_t attributes) {
+void Collect(std::vector<std::string>& list, const std::string& resolvedMask, int32_t attributes) {
   if (resolvedMask.empty()) return;
   size_t slash = resolvedMask.rfind('/');
   std::string folder = resolvedMask.substr(0, slash + 1);
@@ -69,8 +69,8 @@ void Collect(const std::string& resolvedMask, int32_t attributes) {
       if (attrs < 0 || !(attrs & attributes & (1 | 2 | 4 | 32))) continue;
     }
     bool seen = false;
-    for (const std::string& n : g_search.names) seen = seen || n == e.name;
-    if (!seen) g_search.names.push_back(e.name);
+    for (const std::string& n : list) seen = seen || n == e.name;
+    if (!seen) list.push_back(e.name);
   }
 }
 
@@ -88,6 +88,25 @@ void AssignOwnedText(RValue& result, char* text) {
 }  // namespace bw::file_system_detail
 
 namespace fsb = bw::file_system_detail;
+
+void FileFind_Collect(std::vector<std::string>& list, const char* savePattern,
+                      const char* programPattern, int32_t attributes) {
+  if (savePattern != nullptr) fsb::Collect(list, bw::ResolveSavePath(savePattern), attributes);
+  if (programPattern != nullptr)
+    fsb::Collect(list, bw::ResolveBundlePath(programPattern), attributes);
+}
+
+int32_t File_GetAttributes(const char* name) {
+  if (name == nullptr) return 0;
+  int attrs = -1;
+  const std::string save = bw::ResolveSavePath(name);
+  if (!save.empty()) attrs = bw::host::FileAttributes(save);
+  if (attrs < 0) {
+    const std::string bundle = bw::ResolveBundlePath(name);
+    if (!bundle.empty()) attrs = bw::host::FileAttributes(bundle);
+  }
+  return attrs < 0 ? 0 : (attrs & 0x37);
+}
 
 BW_FILE_BUILTIN(file_exists) {
   (void)self, (void)other, (void)argc;
@@ -176,10 +195,7 @@ BW_FILE_BUILTIN(file_find_first) {
   fsb::g_search = fsb::FileSearch();
   const char* mask = Arg_GetString(args, 0);
   int32_t attributes = static_cast<int32_t>(Arg_GetReal(args, 1));
-  if (mask) {
-    fsb::Collect(bw::ResolveSavePath(mask), attributes);
-    fsb::Collect(bw::ResolveBundlePath(mask), attributes);
-  }
+  if (mask) FileFind_Collect(fsb::g_search.names, mask, mask, attributes);
   fsb::g_search.active = !fsb::g_search.names.empty();
   RValue_AssignString(&result, fsb::g_search.active ? fsb::g_search.names[0].c_str() : "");
 }
@@ -203,17 +219,8 @@ BW_FILE_BUILTIN(file_find_close) {
 BW_FILE_BUILTIN(file_attributes) {
   (void)self, (void)other, (void)argc;
   const char* name = Arg_GetString(args, 0);
-  int32_t mask = Arg_GetInt32(args, 1);
-  int attrs = -1;
-  if (name) {
-    std::string save = bw::ResolveSavePath(name);
-    if (!save.empty()) attrs = bw::host::FileAttributes(save);
-    if (attrs < 0) {
-      std::string bundle = bw::ResolveBundlePath(name);
-      if (!bundle.empty()) attrs = bw::host::FileAttributes(bundle);
-    }
-  }
-  bw::AssignReal(&result, attrs < 0 ? 0 : (attrs & mask));
+  const int32_t mask = Arg_GetInt32(args, 1);
+  bw::AssignReal(&result, File_GetAttributes(name) & mask);
 }
 
 BW_FILE_BUILTIN(filename_name) {

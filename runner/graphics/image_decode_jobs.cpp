@@ -1,0 +1,67 @@
+#include "runner/graphics/image_decode_jobs.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode.h"
+#include "runner/io/job_manager.h"
+
+namespace bw::image_decode_jobs_detail {
+
+struct ImageDecodeJob {
+  const uint8_t* data;
+  uint32_t size;
+  bool downscale;
+  DecodedImageCallback callback;
+  void* user;
+};
+
+// Every kind decodes through the one set of decoders, which tell the kinds apart themselves.
+void DecodeJob(void* context) {
+  auto* job = static_cast<ImageDecodeJob*>(context);
+  CBitmap32 image;
+  uint32_t* pixels = nullptr;
+  int32_t w = -1, h = -1;
+  if (Image_Decode(job->data, job->size, &image)) {
+    const size_t bytes = image.pixels.size() * 4;
+    pixels = static_cast<uint32_t*>(std::malloc(bytes ? bytes : 1));
+    std::memcpy(pixels, image.pixels.data(), bytes);
+    w = image.width;
+    h = image.height;
+  }
+  job->callback(pixels, w, h, job->user);
+  delete job;
+}
+
+bool Submit(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
+            int32_t taskToken, bool downscale) {
+  if (data == nullptr || size == 0 || callback == nullptr || g_pJobManager == nullptr) return false;
+  auto* job = new ImageDecodeJob{data, size, downscale, callback, user};
+  if (g_pJobManager->SubmitJob(DecodeJob, 0, job, taskToken, nullptr, 0, false) < 0) {
+    delete job;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bw::image_decode_jobs_detail
+
+namespace idj = bw::image_decode_jobs_detail;
+
+bool PNG_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
+                     int32_t taskToken, bool downscale) {
+  return idj::Submit(data, size, callback, user, taskToken, downscale);
+}
+bool Qoif_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
+                      void* user, int32_t taskToken, bool downscale) {
+  return idj::Submit(data, size, callback, user, taskToken, downscale);
+}
+bool GIF_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
+                     int32_t taskToken, bool downscale) {
+  return idj::Submit(data, size, callback, user, taskToken, downscale);
+}
+bool JPEG_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
+                      void* user, int32_t taskToken, bool downscale) {
+  return idj::Submit(data, size, callback, user, taskToken, downscale);
+}
