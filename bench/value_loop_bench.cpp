@@ -243,8 +243,9 @@ RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, R
   return result;
 }
 
-// The same routine with the loop's own numbers (the counters, k and acc) kept in C++ locals, as
-// the compiled-code conventions allow for variables that only ever hold reals.
+// The same routine with the loop's own numbers kept in C++ locals, as the compiled-code
+// conventions allow: acc only ever holds reals (a double), the counters and k only ever hold
+// whole numbers far inside 2^53 (integers, so i % 1024 needs no real remainder).
 RValue& ValueLoopNumberLocals(CInstance* self, CInstance* other, RValue& result, int argc,
                               RValue** args) {
   StackTraceScope trace("value_loop", 1);
@@ -270,7 +271,7 @@ RValue& ValueLoopNumberLocals(CInstance* self, CInstance* other, RValue& result,
   }
   double acc = 0;
   const RValue zero = Real(0);
-  for (double i = 1; CompareReals(n, i, MathEpsilon) >= 0; ++i) {
+  for (int64_t i = 1; CompareReals(n, double(i), MathEpsilon) >= 0; ++i) {
     trace.SetLine(11);
     {  // s.x = s.x + s.hsp;
       RValue t;
@@ -300,8 +301,7 @@ RValue& ValueLoopNumberLocals(CInstance* self, CInstance* other, RValue& result,
       RValue_ReleaseIfRef(&t);
     }
     trace.SetLine(15);
-    const double k = std::fmod(i, 1024) + 1;  // var k = (i % 1024) + 1;
-    const int32_t index = static_cast<int32_t>(k);
+    const int32_t index = static_cast<int32_t>(i % 1024 + 1);  // var k = (i % 1024) + 1;
     trace.SetLine(16);
     {  // arr[k] = arr[k] + s.x * 0.5;
       RValue e = Undefined(), p, sum;
@@ -329,7 +329,7 @@ RValue& ValueLoopNumberLocals(CInstance* self, CInstance* other, RValue& result,
     RValue* floorArgs[] = {&q};
     Builtin_Call(self, other, limit, 1, g_ids.floorFn, floorArgs);
     const double last = RValue_AsReal(&limit);
-    for (double j = 1; CompareReals(last, j, MathEpsilon) >= 0; ++j) {
+    for (int64_t j = 1; CompareReals(last, double(j), MathEpsilon) >= 0; ++j) {
       trace.SetLine(20);
       RValue t;
       RValue_Add(&t, &str, &g_litA);
@@ -369,7 +369,6 @@ double RoutineNs(CompiledRoutine routine, int64_t n) {
   const double t0 = CpuSeconds();
   routine(nullptr, nullptr, result, 1, args);
   const double dt = CpuSeconds() - t0;
-  benchmark::DoNotOptimize(result.real);
   g_lastAcc = RValue_AsReal(&result);
   GC_CollectAll();
   return dt * 1e9 / double(n);
@@ -422,7 +421,12 @@ static void BM_ValueLoopAgainstLua(benchmark::State& state) {
   double values = 1e300, locals = 1e300, lua54 = 1e300, luajitOff = 1e300;
   for (auto _ : state) {
     values = std::min(values, d::RoutineNs(d::ValueLoop, n));
+    const double valuesAcc = d::g_lastAcc;
     locals = std::min(locals, d::RoutineNs(d::ValueLoopNumberLocals, n));
+    if (d::g_lastAcc != valuesAcc) {
+      state.SkipWithError("the two routines disagree");
+      return;
+    }
     const double a = d::InterpreterNs("lua5.4", n);
     const double b = d::InterpreterNs("luajit -joff", n);
     if (a < 0 || b < 0) {

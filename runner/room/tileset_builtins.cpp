@@ -54,6 +54,7 @@ void AddFrames(VxObjectBase* frames, const TilesetAsset& t) {
     if (!animated) continue;
     RValue arr;
     arr.flags = 0;
+    InitUndefined(&arr);  // Result_SetNewArray releases what the value held
     ScriptArray* a = Result_SetNewArray(arr, n);
     for (int32_t j = 0; j < n; ++j) RValue_InitReal(&a->elements[j], list[j]);
     SetMember(frames, std::to_string(tile).c_str(), &arr);

@@ -24,8 +24,8 @@ namespace bw::gc_collect_detail {
 // Entries marked between clock reads: reading the clock per object would cost more than marking.
 constexpr int32_t kTimeCheckInterval = 32;
 // Sweep and compaction work between clock reads: bitset words and slots visited, objects
-// released counting more.
-constexpr int32_t kStepCheckInterval = 256;
+// released counting more (about a hundred releases, a few microseconds).
+constexpr int32_t kStepCheckInterval = 1024;
 constexpr int32_t kReleaseUnits = 8;
 
 int64_t NowMicros() {

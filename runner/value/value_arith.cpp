@@ -333,7 +333,7 @@ RValue* RValue_ModAssign(RValue* value, const RValue* right) {
   return value;
 }
 
-RValue* RValue_AddAssignInt(RValue* value, int32_t n) {
+RValue* bw::AddAssignIntSlow(RValue* value, int32_t n) {
   using namespace bw::value_arith_detail;
   switch (value->kind) {
     case KIND_STRING:

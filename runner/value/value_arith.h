@@ -58,8 +58,17 @@ inline RValue* RValue_DivAssign(RValue* value, const RValue* right) {
 }
 // value %= right ("unable to mod by 0" for a zero or NaN divisor)
 RValue* RValue_ModAssign(RValue* value, const RValue* right);
-// value += n, deciding by the whole kind word.
-RValue* RValue_AddAssignInt(RValue* value, int32_t n);
+// value += n, deciding by the whole kind word (a real inline).
+namespace bw {
+RValue* AddAssignIntSlow(RValue* value, int32_t n);
+}  // namespace bw
+inline RValue* RValue_AddAssignInt(RValue* value, int32_t n) {
+  if (value->kind == KIND_REAL) {
+    value->real += double(n);
+    return value;
+  }
+  return bw::AddAssignIntSlow(value, n);
+}
 
 // Reports "invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)".
 void RValue_ReportInvalidOperands(const char* symbol, const RValue* left, const RValue* right);
