@@ -181,8 +181,11 @@ TEST(RunnerProcess, ShortAddressSpaceEndsTheLaunchWithExitCodeOne) {
   // a hang, a signal or an exception that nothing catches.
   const std::string game = WriteGameFile("bw_short_space");
   for (const int mb : {300, 340, 380, 420, 460}) {
-    const std::string command = "ulimit -v " + std::to_string(mb * 1024) + " && exec '" +
-                                BrasswickPath() + "' -headless -game '" + game + "'";
+    // Mesa's software rasteriser can wait forever for a worker thread it failed to start under
+    // the limit; drawing on the calling thread keeps the run about the runner's own start-up.
+    const std::string command = "ulimit -v " + std::to_string(mb * 1024) +
+                                " && LP_NUM_THREADS=0 exec '" + BrasswickPath() +
+                                "' -headless -game '" + game + "'";
     bw::test::ProcessRunner r("/bin/sh", {"-c", command});
     const int code = r.Finish();
     EXPECT_TRUE(code == 0 || code == 1) << mb << " MB: " << code << "\n" << r.Output();

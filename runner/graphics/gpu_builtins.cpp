@@ -600,12 +600,12 @@ void F_SetState(RValue& r, CInstance*, CInstance*, int argc, Args args) {
 
 }  // namespace bw::gpu_builtins_detail
 
-namespace gbd = bw::gpu_builtins_detail;
+namespace gpubd = bw::gpu_builtins_detail;
 
-bool Sprite_CullingOff() { return gbd::g_spriteCullingOff; }
+bool Sprite_CullingOff() { return gpubd::g_spriteCullingOff; }
 
 void GpuFunctions_Register() {
-  using namespace gbd;
+  using namespace gpubd;
   Function_Add("gpu_set_blendenable", &SetRs<kBlendEnable>, 1);
   Function_Add("gpu_set_ztestenable", &SetRs<kZTest>, 1);
   Function_Add("gpu_set_zfunc", &SetRs<kZFunc>, 1);
