@@ -412,6 +412,12 @@ uint32_t Platform_KeyModifiers() {
   return sdl_window_detail::Modifiers(static_cast<uint16_t>(SDL_GetModState()));
 }
 
+void Platform_ShiftSides(bool* left, bool* right) {
+  const SDL_Keymod m = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetModState() : KMOD_NONE;
+  *left = (m & KMOD_LSHIFT) != 0;
+  *right = (m & KMOD_RSHIFT) != 0;
+}
+
 int Window_DisplayRefreshRate() {
   sdl_window_detail::VideoScope video;
   if (!video.up) return 0;

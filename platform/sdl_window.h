@@ -81,6 +81,8 @@ bool Platform_CurrentDisplaySize(int32_t* width, int32_t* height);
 
 // Modifier bits: 1 Shift, 2 Alt, 4 Control.
 uint32_t Platform_KeyModifiers();
+// Whether the left and the right Shift key are down now.
+void Platform_ShiftSides(bool* left, bool* right);
 
 // --- Events, translated for the window procedure ---
 enum class PlatformEventKind : int32_t {
