@@ -8,6 +8,7 @@
 #include "runner/main/main_loop.h"
 #include "runner/main/options.h"
 #include "runner/graphics/display_state_standin.h"
+#include "runner/input/input_event_dispatch.h"
 #include "runner/input/input_phase.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_pause_state.h"
@@ -235,6 +236,8 @@ void Window_HandleEvent(const PlatformEvent& e) {
 void Window_InstallFrameHooks() {
   FrameHooks& h = Frame_Hooks();
   if (h.inputUpdate == nullptr) h.inputUpdate = &Input_Phase;
+  if (h.update[kPhaseKeyboard] == nullptr) h.update[kPhaseKeyboard] = &Events_DispatchKeyboard;
+  if (h.update[kPhaseMouse] == nullptr) h.update[kPhaseMouse] = &Events_DispatchMouse;
   // A size the user gave the window is already the window's: the display only follows it.
   if (h.applyWindowSize == nullptr) h.applyWindowSize = &Display_RefreshSizes;
   if (h.resetDisplay == nullptr) h.resetDisplay = &Display_RefreshSizes;
