@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/sdl_window.h"
+#include "runner/input/input_recorder.h"
 #include "runner/input/raw_input_file.h"
 #include "runner/input/virtual_keys.h"
 #include "runner/main/window_events.h"
@@ -392,6 +393,7 @@ void IO_Update() {
     IO_PollWindowState();
     d::MouseMovement();
     bw::VirtualKey_Update();
+    bw::InputRecorder_Step();
   }
   bw::RawInputFile_WriteStep(s);
 }

@@ -5,6 +5,7 @@
 
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
+#include "runner/input/misc_builtins_register.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_builtins.h"
 #include "runner/main/consoles.h"
@@ -53,7 +54,7 @@ const Group kGroups[] = {
     {"Shaders..",
      {nullptr /* runner/draw: shaders */, nullptr /* runner/graphics: vertex formats */}},
     {"Pellucid..",
-     {nullptr /* runner/input: operating-system and device functions */,
+     {&Misc_RegisterBuiltins /* runner/input: operating-system and device functions */,
       nullptr /* runner/io: platform services */, nullptr /* runner/room: layers and tilemaps */}},
     {"Multiplayer..",
      {nullptr /* runner/net: rollback */, nullptr /* runner/io: the wallpaper host */}},

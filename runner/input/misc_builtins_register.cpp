@@ -1,0 +1,11 @@
+// The families register in the order their tables give; a family not built yet leaves its
+// place empty.
+#include "runner/input/misc_builtins_register.h"
+
+#include "runner/input/device_mouse_builtins.h"
+
+void Misc_RegisterBuiltins() {
+  // System and device information, then the display, GUI layer and application surface.
+  DeviceMouseBuiltins_Register();
+  // URLs, digests and base64, video playback, then cloud, analytics and platform stubs.
+}
