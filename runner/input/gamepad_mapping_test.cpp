@@ -149,7 +149,7 @@ TEST(GamepadMappingDatabase, LaterLinesWinAndOnlyThisSystemsPlatformIsFound) {
   uint8_t other[16];
   std::memset(other, 0xff, sizeof other);
   EXPECT_EQ(GamepadMapping_Find(other), nullptr);
-  EXPECT_EQ(GamepadMapping_AllText().substr(0, 61), "ffffffffffffffffffffffffffffffff,Other,platform:linux,a:b1,\n");
+  EXPECT_EQ(GamepadMapping_AllText().substr(0, 60), "ffffffffffffffffffffffffffffffff,Other,platform:linux,a:b1,\n");
   GamepadMapping_Clear();
 }
 
