@@ -3,9 +3,11 @@
 #include "runner/input/misc_builtins_register.h"
 
 #include "runner/input/device_mouse_builtins.h"
+#include "runner/input/system_builtins.h"
 
 void Misc_RegisterBuiltins() {
-  // System and device information, then the display, GUI layer and application surface.
+  SystemBuiltins_Register();
+  // The display, GUI layer and application surface built-ins.
   DeviceMouseBuiltins_Register();
   // URLs, digests and base64, video playback, then cloud, analytics and platform stubs.
 }

@@ -15,7 +15,7 @@
 #include "runner/value/builtin_variables.h"
 #include "runner/main/builtin_variable_list_global.h"
 #include "runner/input/input_state.h"
-#include "runner/input/os_variables_standin.h"
+#include "runner/input/os_info.h"
 #include "runner/io/folder_paths.h"
 #include "runner/io/platform_support.h"
 #include "runner/io/wallpaper_standin.h"
@@ -584,7 +584,7 @@ void BuiltinVariables_RegisterGlobal() {
   Variable_Add("application_surface", d::GetApplicationSurface, nullptr);
   Variable_Add("font_texture_page_size", d::GetFontTexturePageSize, d::SetFontTexturePageSize);
   Variable_Add("audio_bus_main", d::GetAudioBusMain, nullptr);
-  OsVariables_Register();
+  OS_RegisterVariables();
   RollbackVariables_Register();
   WallpaperVariables_Register();
 }

@@ -34,6 +34,7 @@
 #include "runner/graphics/textures_standin.h"
 #include "runner/input/input_devices_standin.h"
 #include "runner/input/input_state.h"
+#include "runner/input/os_info.h"
 #include "runner/instance/game_state_standin.h"
 #include "runner/instance/motion_grids_standin.h"
 #include "runner/io/builtin_images_standin.h"
