@@ -4,10 +4,12 @@
 
 #include "runner/input/device_mouse_builtins.h"
 #include "runner/input/system_builtins.h"
+#include "runner/input/url_builtins.h"
 
 void Misc_RegisterBuiltins() {
   SystemBuiltins_Register();
   // The display, GUI layer and application surface built-ins.
   DeviceMouseBuiltins_Register();
-  // URLs, digests and base64, video playback, then cloud, analytics and platform stubs.
+  UrlBuiltins_Register();
+  // Digests and base64, video playback, then cloud, analytics and platform stubs.
 }
