@@ -3,6 +3,7 @@
 #include "runner/input/misc_builtins_register.h"
 
 #include "runner/input/device_mouse_builtins.h"
+#include "runner/input/digest_builtins.h"
 #include "runner/input/system_builtins.h"
 #include "runner/input/url_builtins.h"
 
@@ -11,5 +12,6 @@ void Misc_RegisterBuiltins() {
   // The display, GUI layer and application surface built-ins.
   DeviceMouseBuiltins_Register();
   UrlBuiltins_Register();
-  // Digests and base64, video playback, then cloud, analytics and platform stubs.
+  DigestBuiltins_Register();
+  // Video playback, then cloud, analytics and platform stubs.
 }
