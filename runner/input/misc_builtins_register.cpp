@@ -4,6 +4,7 @@
 
 #include "runner/input/device_mouse_builtins.h"
 #include "runner/input/digest_builtins.h"
+#include "runner/input/platform_stub_builtins.h"
 #include "runner/input/system_builtins.h"
 #include "runner/input/url_builtins.h"
 
@@ -13,5 +14,6 @@ void Misc_RegisterBuiltins() {
   DeviceMouseBuiltins_Register();
   UrlBuiltins_Register();
   DigestBuiltins_Register();
-  // Video playback, then cloud, analytics and platform stubs.
+  // Video playback and the cloud built-ins.
+  PlatformStubBuiltins_Register();
 }
