@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/sdl_window.h"
+#include "runner/input/gamepad_record.h"
 #include "runner/input/input_recorder.h"
 #include "runner/input/raw_input_file.h"
 #include "runner/input/virtual_keys.h"
@@ -294,11 +295,13 @@ void IO_Init() {
   for (int32_t i = 0; i < 256; ++i) d::g_keyMap[i] = i;
   bw::RawInputFile_Open();
   bw::VirtualKey_CreateTable();
+  Gamepad_Start();
 }
 
 void IO_EndRun() { bw::RawInputFile_Close(); }
 
 void IO_Shutdown() {
+  Gamepad_Shutdown();
   bw::RawInputFile_Close();
   bw::VirtualKey_FreeTable();
 }
@@ -392,6 +395,7 @@ void IO_Update() {
   } else {
     IO_PollWindowState();
     d::MouseMovement();
+    Gamepad_Update();
     bw::VirtualKey_Update();
     bw::InputRecorder_Step();
   }

@@ -5,6 +5,7 @@
 
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
+#include "runner/input/gamepad_builtins.h"
 #include "runner/input/misc_builtins_register.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_builtins.h"
@@ -46,7 +47,7 @@ const Group kGroups[] = {
     {"DS..", {nullptr /* runner/builtins: data structures */}},
     {"Sound..", {nullptr /* runner/audio: audio */}},
     {"Physics..", {nullptr /* runner/instance: physics */}},
-    {"Gamepad..", {nullptr /* runner/input: gamepads */}},
+    {"Gamepad..", {&GamepadBuiltins_Register /* runner/input: gamepads */}},
     {"Buffers..",
      {&Buffer_RegisterBuiltins /* runner/io: buffers */,
       nullptr /* runner/graphics: vertex buffers */}},
