@@ -10,8 +10,8 @@ namespace bw::sdl_gamepad_source_detail {
 std::map<SDL_JoystickID, SDL_Joystick*> g_open;
 
 bool Start() {
-  static const bool started = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
-  return started;
+  constexpr Uint32 kSystems = SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
+  return SDL_WasInit(kSystems) == kSystems || SDL_InitSubSystem(kSystems) == 0;
 }
 
 }  // namespace bw::sdl_gamepad_source_detail

@@ -45,7 +45,10 @@ void ExpectSameBinding(const GamepadMappingEntry& e, const SDL_GameControllerBut
 // SDL's own database, every line, read by our parser and by SDL (on a virtual joystick that
 // takes each line's bindings in turn).
 TEST(GamepadMappingDatabase, EveryLineOfSdlsDatabaseParsesAsSdlParsesIt) {
-  // SDL must take the lines as written: no face-button swap by label.
+  // A fresh start of SDL's controller layer, which must take the lines as written: no face-button
+  // swap by label.
+  while (SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
   SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
   const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 32, 64, 4);
@@ -95,7 +98,6 @@ TEST(GamepadMappingDatabase, EveryLineOfSdlsDatabaseParsesAsSdlParsesIt) {
   }
   SDL_GameControllerClose(gc);
   SDL_JoystickDetachVirtual(device);
-  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 TEST(GamepadMappingText, ValuesPlatformsAndModifiers) {

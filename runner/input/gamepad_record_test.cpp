@@ -63,7 +63,7 @@ class VirtualPad : public ::testing::Test {
   }
   void TearDown() override {
     IO_Shutdown();
-    SDL_JoystickDetachVirtual(device_);
+    if (!detached_) SDL_JoystickDetachVirtual(device_);
     Function_Clear();
     GamepadMapping_Clear();
   }
@@ -77,6 +77,7 @@ class VirtualPad : public ::testing::Test {
     return testing_io::Invoke(routine, std::move(args));
   }
   int device_ = -1;
+  bool detached_ = false;
   SDL_Joystick* joy_ = nullptr;
 };
 
@@ -103,6 +104,7 @@ TEST_F(VirtualPad, ButtonsAxesAndHatsReachTheSlotInTheMappedLayout) {
   Call("gamepad_remove_mapping", {Num(4)});
   EXPECT_EQ(Call("gamepad_get_mapping", {Num(4)}).text(), "no mapping");
   SDL_JoystickDetachVirtual(device_);
+  detached_ = true;
   IO_Update();
   EXPECT_EQ(Call("gamepad_is_connected", {Num(4)}).real(), 0);
   EXPECT_EQ(Call("gamepad_button_count", {Num(4)}).real(), 0);
