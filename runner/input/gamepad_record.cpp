@@ -117,6 +117,19 @@ void GamepadRecord::SetValuesWithHats(const std::vector<float>& buttons, const s
   hats_ = hats;
 }
 
+void GamepadRecord::SetValues(const std::vector<float>& buttons, const std::vector<float>& axes) {
+  SetValuesWithHats(buttons, axes, hats_);
+}
+
+void GamepadRecord::Resize(int32_t buttonCount, int32_t axisCount, int32_t hatCount) {
+  buttons_.resize(static_cast<size_t>(buttonCount), 0.0f);
+  previousButtons_.resize(buttons_.size(), 0.0f);
+  axes_.resize(static_cast<size_t>(axisCount), 0.0f);
+  previousAxes_.resize(axes_.size(), 0.0f);
+  hats_.resize(static_cast<size_t>(hatCount), 0);
+  previousHats_.resize(hats_.size(), 0);
+}
+
 void GamepadRecord::SetVibration(float left, float right) {
   vibrationLeft_ = std::fmin(1.0f, std::fmax(0.0f, left));
   vibrationRight_ = std::fmin(1.0f, std::fmax(0.0f, right));
@@ -258,6 +271,15 @@ void Gamepad_Update() {
     for (int32_t a = 0; a < na; ++a)
       if (!used[static_cast<size_t>(a)]) axes.push_back(raw.axes[static_cast<size_t>(a)]);
     r->SetValuesWithHats(buttons, axes, raw.hats);
+  }
+}
+
+void Gamepad_PostDiscoveredAll() {
+  for (int32_t s = 0; s < Gamepad_Count(); ++s) {
+    if (!Gamepad_Get(s)->Connected()) continue;
+    Async_PostEvent(DsMap_CreateFromTriples(2, "event_type", 0.0, "gamepad discovered", "pad_index",
+                                            static_cast<double>(s), nullptr),
+                    grd::kSystemEvent);
   }
 }
 

@@ -25,6 +25,8 @@ class GamepadRecord {
   void ClearMapping();
   const GamepadMapping* Mapping() const { return mapping_; }
   std::string GetMappingText() const;
+  void SetValues(const std::vector<float>& buttons, const std::vector<float>& axes);
+  void Resize(int32_t buttonCount, int32_t axisCount, int32_t hatCount);
   void SetValuesWithHats(const std::vector<float>& buttons, const std::vector<float>& axes,
                          const std::vector<int32_t>& hats);
   void SetVibration(float left, float right);
@@ -65,3 +67,5 @@ void Gamepad_Start();
 // Reads every attached joystick into its slot; called once per step by the input update.
 void Gamepad_Update();
 void Gamepad_Shutdown();
+// On a game restart: a discovered event for every connected slot.
+void Gamepad_PostDiscoveredAll();

@@ -298,6 +298,8 @@ void IO_Init() {
   Gamepad_Start();
 }
 
+void IO_LoadSettings(const char*) {}
+
 void IO_EndRun() { bw::RawInputFile_Close(); }
 
 void IO_Shutdown() {

@@ -27,6 +27,8 @@ void IO_NoteMouseLockChanged();
 
 // Step side.
 void IO_Init();
+// The game loader hands over its settings file; nothing in it concerns input.
+void IO_LoadSettings(const char* settingsFile);
 void IO_Shutdown();
 // Closes the raw record or playback file at the end of a run.
 void IO_EndRun();
