@@ -3,6 +3,7 @@
 #include "runner/input/misc_builtins_register.h"
 
 #include "runner/input/device_mouse_builtins.h"
+#include "runner/input/display_gui_builtins.h"
 #include "runner/input/digest_builtins.h"
 #include "runner/input/platform_stub_builtins.h"
 #include "runner/input/system_builtins.h"
@@ -10,7 +11,7 @@
 
 void Misc_RegisterBuiltins() {
   SystemBuiltins_Register();
-  // The display, GUI layer and application surface built-ins.
+  DisplayGuiBuiltins_Register();
   DeviceMouseBuiltins_Register();
   UrlBuiltins_Register();
   DigestBuiltins_Register();

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "runner/main/shared_runner_block.h"
+#include "runner/main/window_geometry.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/rvalue.h"
 

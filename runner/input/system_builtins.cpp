@@ -6,6 +6,7 @@
 #include "runner/main/game_data.h"
 #include "runner/main/launch.h"
 #include "runner/main/shared_runner_block.h"
+#include "runner/main/window_geometry.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue_copy.h"
