@@ -12,6 +12,7 @@
 #include "runner/io/buffer_table.h"
 #include "runner/io/io_files_test_support.h"
 #include "runner/io/random_gen.h"
+#include "runner/main/command_line.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_events.h"
@@ -171,6 +172,37 @@ TEST_F(InputRecording, ACutFrameEndsPlaybackInsteadOfReadingPastTheData) {
   rec.StartPlayback();
   for (int i = 0; i < 4 && rec.Playing(); ++i) Step();
   EXPECT_FALSE(rec.Playing());
+}
+
+TEST_F(InputRecording, TheRawFrameFileReplaysEveryStepAndKeepsTheLastOneHeld) {
+  RunnerSwitches& sw = Switches();
+  const RunnerSwitches saved = sw;
+  sw.recording = true;
+  sw.inputFile = root_ + "frames.raw";
+  IO_Init();
+  std::vector<std::string> recorded;
+  for (int frame = 0; frame < 6; ++frame) {
+    if (frame == 1) Push(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q);
+    if (frame == 3) Push(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+    Step();
+    recorded.push_back(Snapshot().substr(0, 256 * 3 + 170));  // the input, not the random draw
+  }
+  IO_EndRun();
+  EXPECT_EQ(Read(root_ + "frames.raw").size(), 6u * 5146u);
+  sw.recording = false;
+  sw.playback = true;
+  IO_Init();
+  for (int frame = 0; frame < 6; ++frame) {
+    Push(SDL_KEYDOWN, SDLK_z, SDL_SCANCODE_Z);  // typing has no effect while playing back
+    Step();
+    EXPECT_EQ(Snapshot().substr(0, 256 * 3 + 170), recorded[frame]) << "frame " << frame;
+  }
+  Step();  // the file has run out: held keys stay held, no edges
+  EXPECT_TRUE(IO_KeyDown(81));
+  EXPECT_FALSE(IO_KeyPressed(81));
+  EXPECT_FALSE(IO_KeyDown(90));
+  IO_EndRun();
+  sw = saved;
 }
 
 }  // namespace bw::input_recorder_test
