@@ -8,6 +8,7 @@
 #include "runner/input/platform_stub_builtins.h"
 #include "runner/input/system_builtins.h"
 #include "runner/input/url_builtins.h"
+#include "runner/input/video_builtins.h"
 
 void Misc_RegisterBuiltins() {
   SystemBuiltins_Register();
@@ -15,6 +16,7 @@ void Misc_RegisterBuiltins() {
   DeviceMouseBuiltins_Register();
   UrlBuiltins_Register();
   DigestBuiltins_Register();
-  // Video playback and the cloud built-ins.
+  VideoBuiltins_Register();
+  // The cloud built-ins.
   PlatformStubBuiltins_Register();
 }
