@@ -423,6 +423,21 @@ uint32_t Platform_KeyModifiers() {
   return sdl_window_detail::Modifiers(static_cast<uint16_t>(SDL_GetModState()));
 }
 
+void Platform_DisplayDpi(float* x, float* y) {
+  *x = *y = 96.0f;
+  float h = 0, v = 0;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDisplayDPI(0, nullptr, &h, &v) == 0 && h > 0 && v > 0) {
+    *x = h;
+    *y = v;
+  }
+}
+
+void Platform_ShiftSides(bool* left, bool* right) {
+  const SDL_Keymod m = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetModState() : KMOD_NONE;
+  *left = (m & KMOD_LSHIFT) != 0;
+  *right = (m & KMOD_RSHIFT) != 0;
+}
+
 int Window_DisplayRefreshRate() {
   sdl_window_detail::VideoScope video;
   if (!video.up) return 0;

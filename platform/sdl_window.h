@@ -85,6 +85,10 @@ bool Platform_CurrentDisplaySize(int32_t* width, int32_t* height);
 
 // Modifier bits: 1 Shift, 2 Alt, 4 Control.
 uint32_t Platform_KeyModifiers();
+// The screen's dots per inch, 96 each when the system cannot tell.
+void Platform_DisplayDpi(float* x, float* y);
+// Whether the left and the right Shift key are down now.
+void Platform_ShiftSides(bool* left, bool* right);
 
 // --- Events, translated for the window procedure ---
 enum class PlatformEventKind : int32_t {

@@ -5,6 +5,7 @@
 #include "runner/builtins/interaction_builtins_register.h"
 
 #include "runner/builtins/highscore_builtins.h"
+#include "runner/input/input_check_builtins.h"
 
 void InteractionBuiltins_Register() {
   // 1-7: show_message, show_question, their async forms, show_error, show_info, load_info
@@ -12,6 +13,12 @@ void InteractionBuiltins_Register() {
   HighscoreBuiltins_Register();  // 8-12
   // 13-21: get_integer, get_string, their async forms, get_login_async and the file dialogs
   // (runner/builtins, over the dialogs of runner/io).
-  // 22-46: keyboard and mouse built-ins (runner/input and runner/builtins), then the gesture
-  // built-ins' registrar (runner/input).
+  // 22-25: keyboard_get_numlock, keyboard_set_numlock, keyboard_key_press, keyboard_key_release
+  // (runner/io, direct keyboard).
+  InputCheckBuiltins_RegisterKeyboard();  // 26-31
+  // 32: keyboard_check_direct (runner/io, direct keyboard).
+  InputCheckBuiltins_RegisterMouse();  // 33-37
+  // 38-41: keyboard_virtual_show, _hide, _status, _height (runner/io, direct keyboard).
+  InputCheckBuiltins_RegisterClearing();  // 42-46
+  // Then the gesture built-ins' registrar (runner/input).
 }

@@ -11,6 +11,8 @@
 #include "runner/graphics/gpu_builtins.h"
 #include "runner/graphics/vertex_buffer.h"
 #include "runner/graphics/vertex_format.h"
+#include "runner/input/gamepad_builtins.h"
+#include "runner/input/misc_builtins_register.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_builtins.h"
 #include "runner/main/consoles.h"
@@ -55,7 +57,7 @@ const Group kGroups[] = {
     {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
     {"Sound..", {nullptr /* runner/audio: audio */}},
     {"Physics..", {nullptr /* runner/instance: physics */}},
-    {"Gamepad..", {nullptr /* runner/input: gamepads */}},
+    {"Gamepad..", {&GamepadBuiltins_Register /* runner/input: gamepads */}},
     {"Buffers..",
      {&Buffer_RegisterBuiltins /* runner/io: buffers */,
       &VertexBufferBuiltins_Register /* runner/graphics: vertex buffers */}},
@@ -63,7 +65,7 @@ const Group kGroups[] = {
     {"Shaders..",
      {nullptr /* runner/draw: shaders */, &VertexFormatBuiltins_Register /* runner/graphics: vertex formats */}},
     {"Pellucid..",
-     {nullptr /* runner/input: operating-system and device functions */,
+     {&Misc_RegisterBuiltins /* runner/input: operating-system and device functions */,
       nullptr /* runner/io: platform services */, nullptr /* runner/room: layers and tilemaps */}},
     {"Multiplayer..",
      {nullptr /* runner/net: rollback */, nullptr /* runner/io: the wallpaper host */}},

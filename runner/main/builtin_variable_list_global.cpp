@@ -14,7 +14,8 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/main/builtin_variable_list_global.h"
-#include "runner/input/os_variables_standin.h"
+#include "runner/input/input_state.h"
+#include "runner/input/os_info.h"
 #include "runner/io/folder_paths.h"
 #include "runner/io/platform_support.h"
 #include "runner/io/wallpaper_standin.h"
@@ -325,82 +326,55 @@ bool SetViewCamera(CInstance*, int32_t n, RValue* v) {
 // Input.
 bool GetMouseX(CInstance*, int32_t, RValue* o) { return Real(o, std::trunc(g_inputVars.mouseRoomX)); }
 bool GetMouseY(CInstance*, int32_t, RValue* o) { return Real(o, std::trunc(g_inputVars.mouseRoomY)); }
-bool GetMouseButton(CInstance*, int32_t, RValue* o) { return Real(o, g_inputVars.mouseButton); }
+bool GetMouseButton(CInstance*, int32_t, RValue* o) { return Real(o, IO_GetMouseButton(0)); }
 bool SetMouseButton(CInstance*, int32_t, RValue* v) {
   const double b = Round(Num(v));
-  if (b >= 1 && b <= 5) g_inputVars.mouseButton = TruncateToInt32(b);
+  if (b >= 1 && b <= 5) IO_SetMouseButton(0, TruncateToInt32(b));
   return true;
 }
-bool GetMouseLastButton(CInstance*, int32_t, RValue* o) { return Real(o, g_inputVars.mouseLastButton); }
+bool GetMouseLastButton(CInstance*, int32_t, RValue* o) { return Real(o, IO_GetMouseLastButton(0)); }
 bool SetMouseLastButton(CInstance*, int32_t, RValue* v) {
   const double b = Round(Num(v));
-  if (b >= 1 && b <= 5) g_inputVars.mouseLastButton = TruncateToInt32(b);
+  if (b >= 1 && b <= 5) IO_SetMouseLastButton(0, TruncateToInt32(b));
   return true;
 }
-bool GetKeyboardKey(CInstance*, int32_t, RValue* o) { return Real(o, g_inputVars.keyboardKey); }
+bool GetKeyboardKey(CInstance*, int32_t, RValue* o) { return Real(o, IO_GetKey()); }
 bool SetKeyboardKey(CInstance*, int32_t, RValue* v) {
   const double k = Round(Num(v));
-  if (k >= 0 && k < 256) g_inputVars.keyboardKey = TruncateToInt32(k);
+  if (k >= 0 && k < 256) IO_SetKey(TruncateToInt32(k));
   return true;
 }
-bool GetKeyboardLastKey(CInstance*, int32_t, RValue* o) { return Real(o, g_inputVars.keyboardLastKey); }
+bool GetKeyboardLastKey(CInstance*, int32_t, RValue* o) { return Real(o, IO_GetLastKey()); }
 bool SetKeyboardLastKey(CInstance*, int32_t, RValue* v) {
-  return g_inputVars.keyboardLastKey = TruncateToInt32(Round(Num(v))), true;
+  return IO_SetLastKey(TruncateToInt32(Round(Num(v)))), true;
 }
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
+// The last character reads as a one-character string; a stored byte above 127 reads back as
+// its own code.
 bool GetKeyboardLastChar(CInstance*, int32_t, RValue* o) {
+  const int32_t c = IO_GetLastChar();
+  const uint32_t code = c < 0 ? uint32_t(c) & 0xFFu : uint32_t(c);
   std::string s;
-  AppendUtf8(s, g_inputVars.keyboardLastChar);
+  if (code < 0x80) {
+    s += char(code);
+  } else if (code < 0x800) {
+    s += char(0xC0 | (code >> 6));
+    s += char(0x80 | (code & 0x3F));
+  } else {
+    s += char(0xE0 | ((code >> 12) & 0x0F));
+    s += char(0x80 | ((code >> 6) & 0x3F));
+    s += char(0x80 | (code & 0x3F));
+  }
   return Text(o, s);
 }
 bool SetKeyboardLastChar(CInstance*, int32_t, RValue* v) {
   if (v->Kind() != KIND_STRING) return true;
   const char* t = v->str ? v->str->text : "";
-  g_inputVars.keyboardLastChar = uint8_t(t[0]);
+  IO_SetLastChar(static_cast<unsigned char>(t[0]));
   return true;
 }
-bool GetKeyboardString(CInstance*, int32_t, RValue* o) {
-  std::string s;
-  for (char32_t c : g_inputVars.keyboardString) AppendUtf8(s, uint32_t(c));
-  return Text(o, s);
-}
-// Decodes UTF-8 leniently: a malformed byte stands for itself.
+bool GetKeyboardString(CInstance*, int32_t, RValue* o) { return Text(o, IO_GetKeyboardString()); }
 bool SetKeyboardString(CInstance*, int32_t, RValue* v) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(
-      v->Kind() == KIND_STRING && v->str ? v->str->text : "");
-  std::u32string out;
-  while (*p != 0 && out.size() < 1024) {
-    uint32_t c = *p;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    int k = 1;
-    if (extra > 0) {
-      c &= 0x3F >> extra;
-      for (; k <= extra && (p[k] & 0xC0) == 0x80; ++k) c = (c << 6) | (p[k] & 0x3F);
-      if (k <= extra) {
-        c = *p;
-        k = 1;
-      }
-    }
-    out.push_back(char32_t(c));
-    p += k;
-  }
-  g_inputVars.keyboardString = out;
+  IO_SetKeyboardString(v->Kind() == KIND_STRING && v->str ? v->str->text : "");
   return true;
 }
 bool GetCursorSprite(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.cursorSprite); }
@@ -610,7 +584,7 @@ void BuiltinVariables_RegisterGlobal() {
   Variable_Add("application_surface", d::GetApplicationSurface, nullptr);
   Variable_Add("font_texture_page_size", d::GetFontTexturePageSize, d::SetFontTexturePageSize);
   Variable_Add("audio_bus_main", d::GetAudioBusMain, nullptr);
-  OsVariables_Register();
+  OS_RegisterVariables();
   RollbackVariables_Register();
   WallpaperVariables_Register();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "runner/input/input_state.h"
+
 #include <cmath>
 #include <string>
 
@@ -26,6 +28,7 @@ class BuiltinVariableList : public bw::registries_test::World {
     self_ = AddInstance(object_, 100010);
     bw::g_gameVars = bw::GameVariableState{};
     bw::g_inputVars = bw::InputVariableState{};
+    IO_Clear();
     bw::event_test::Records().clear();
     for (int32_t number : {6, 9}) {
       events_.push_back(bw::event_test::RecordingEvent(object_->index));
@@ -171,21 +174,21 @@ TEST_F(BuiltinVariableList, KeyboardAndMouseSettersIgnoreOutOfRangeValues) {
   Set("mouse_button", Real(3));
   Set("mouse_button", Real(6));
   EXPECT_EQ(GetReal("mouse_button"), 3);
-  Set("keyboard_lastchar", Text("\xC3\xA9t\xC3\xA9"));  // first byte of the text
-  EXPECT_EQ(bw::g_inputVars.keyboardLastChar, 0xC3u);
+  // The first byte of the text, its low 8 bits sign-extended.
+  Set("keyboard_lastchar", Text("\xC3\xA9t\xC3\xA9"));
+  EXPECT_EQ(IO_GetLastChar(), -61);
   Set("keyboard_lastchar", Real(5));  // not a string: ignored
-  EXPECT_EQ(bw::g_inputVars.keyboardLastChar, 0xC3u);
+  EXPECT_EQ(IO_GetLastChar(), -61);
 }
 
 TEST_F(BuiltinVariableList, KeyboardStringRoundTripsUtf8AndKeepsAtMost1024Characters) {
   Set("keyboard_string", Text("h\xC3\xA9llo \xE2\x82\xAC"));
-  EXPECT_EQ(bw::g_inputVars.keyboardString.size(), 7u);
   EXPECT_EQ(TextOf(Get("keyboard_string")), "h\xC3\xA9llo \xE2\x82\xAC");
   std::string longText(1500, 'a');
   Set("keyboard_string", Text(longText.c_str()));
-  EXPECT_EQ(bw::g_inputVars.keyboardString.size(), 1024u);
+  EXPECT_EQ(TextOf(Get("keyboard_string")), std::string(1024, 'a'));
   Set("keyboard_string", Real(3));
-  EXPECT_TRUE(bw::g_inputVars.keyboardString.empty());
+  EXPECT_EQ(TextOf(Get("keyboard_string")), "");
 }
 
 TEST_F(BuiltinVariableList, ArgumentsReadAndWriteTheInterpretersCall) {

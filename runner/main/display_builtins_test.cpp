@@ -6,7 +6,7 @@
 #include "runner/main/display_builtins.h"
 #include "runner/main/main_loop.h"
 #include "runner/graphics/display_state_standin.h"
-#include "runner/input/input_state_standin.h"
+#include "runner/input/input_state.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_events.h"
@@ -203,7 +203,9 @@ TEST_F(DisplayBuiltins, WindowStateReadsBackAndEmptyOnesAnswerZero) {
   const CallResult locked = Call("window_mouse_get_locked");
   EXPECT_EQ(locked.value.kind & 0xFFFFFF, static_cast<uint32_t>(KIND_BOOL));
   EXPECT_EQ(locked.real(), 1);
-  EXPECT_EQ(Input_Mouse().lockSettle, 10);
+  IO_OnLockedMotion(5, 5);
+  IO_Update();
+  EXPECT_EQ(Window_GetMouseDeltaX(), 0);  // locking settles for ten steps first
   Call("window_mouse_set_locked", {Num(0)});
 }
 

@@ -17,7 +17,7 @@
 #include "runner/room/layers_standin.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/room/rooms.h"
-#include "runner/input/virtual_keys_standin.h"
+#include "runner/input/virtual_keys.h"
 #include "runner/debug/debugger_standin.h"
 #include "runner/draw/draw_frame_standin.h"
 #include "runner/instance/object_table.h"
@@ -235,7 +235,7 @@ void GameState_Write(IBuffer* b) {
     bw::Buffer_WriteNumber(b, buffer_s32, room != nullptr ? 1 : 0);
     if (room != nullptr) room->SaveState(b);
   }
-  VirtualKeys_SaveState(b);
+  VirtualKey_SaveState(b);
   d::QueueDebugMessage("Save game");
 }
 
@@ -338,5 +338,5 @@ bool GameLoad_ApplyQueued() {
   if (!GlobalVariables_Load(b)) return false;
   if (!bw::CameraRegistry_LoadState(b)) return false;
   if (!d::ReadRooms(b)) return false;
-  return bw::VirtualKeys_LoadState(b);
+  return bw::VirtualKey_LoadState(b);
 }

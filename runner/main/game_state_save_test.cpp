@@ -16,7 +16,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/room/room.h"
-#include "runner/input/virtual_keys_standin.h"
+#include "runner/input/virtual_keys.h"
 #include "runner/debug/debugger_standin.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"
@@ -53,7 +53,7 @@ class GameState : public testing_io::GameFolders {
     ObjectTable_Put(&object_);
     ObjectTable_SetSlotCount(2);
     CameraRegistry_Clear();
-    VirtualKeys().clear();
+    VirtualKey_CreateTable();
     Debug_ClearQueuedMessages();
     g_GameData.quiet = false;
     g_pendingRoomChange = -1;
@@ -84,7 +84,13 @@ class GameState : public testing_io::GameFolders {
     g_GameData.lastTileId = 10000123;
     SetGlobal(0, 42);
     room->views[0].cameraId = Camera_Create(10, 20, 300, 200, 0);
-    VirtualKeys().push_back({32, 1, 2, 3, 4});
+    VirtualKey* key = VirtualKey_FindFree();
+    key->flags = 3;
+    key->x = 1;
+    key->y = 2;
+    key->right = 4;
+    key->bottom = 6;
+    key->key = 32;
   }
   void TearDown() override {
     GameLoad_ApplyQueued();  // leaves no queued load behind
@@ -98,7 +104,7 @@ class GameState : public testing_io::GameFolders {
     ObjectTable_Clear();
     ObjectTable_SetSlotCount(0);
     CameraRegistry_Clear();
-    VirtualKeys().clear();
+    VirtualKey_FreeTable();
     ReleaseCaptions();
     g_gameVars = GameVariableState{};
     g_globalObject = nullptr;
@@ -141,7 +147,7 @@ class GameState : public testing_io::GameFolders {
     Instance_LastId = 1;
     SetGlobal(0, -7);
     CameraRegistry_Clear();
-    VirtualKeys().clear();
+    VirtualKey_CreateTable();
     g_currentRoom->firstActive->x = 400;
   }
   void ExpectRestored() {
@@ -174,8 +180,11 @@ class GameState : public testing_io::GameFolders {
     EXPECT_EQ(object_.instances.size(), 2u);
     ASSERT_NE(Camera_Get(g_currentRoom->views[0].cameraId), nullptr);
     EXPECT_EQ(Camera_Get(g_currentRoom->views[0].cameraId)->viewW, 300.0f);
-    ASSERT_EQ(VirtualKeys().size(), 1u);
-    EXPECT_EQ(VirtualKeys()[0].key, 32);
+    ASSERT_EQ(VirtualKey_Count(), kVirtualKeyTableSize);
+    EXPECT_EQ(VirtualKey_Table()[0].key, 32);
+    EXPECT_EQ(VirtualKey_Table()[0].flags, 3);
+    EXPECT_EQ(VirtualKey_Table()[0].bottom, 6);
+    EXPECT_EQ(VirtualKey_Table()[1].flags, 0);
   }
 
   VxObjectBase* global_ = nullptr;

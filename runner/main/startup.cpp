@@ -39,6 +39,8 @@
 #include "runner/graphics/vertex_format.h"
 #include "runner/input/input_devices_standin.h"
 #include "runner/room/run_state.h"
+#include "runner/input/input_state.h"
+#include "runner/input/os_info.h"
 #include "runner/instance/motion_grids_standin.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/graphics_frame_hooks.h"

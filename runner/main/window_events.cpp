@@ -8,7 +8,10 @@
 #include "runner/main/main_loop.h"
 #include "runner/main/options.h"
 #include "runner/graphics/display_state_standin.h"
-#include "runner/input/input_state_standin.h"
+#include "runner/input/input_event_dispatch.h"
+#include "runner/input/input_phase.h"
+#include "runner/input/input_state.h"
+#include "runner/input/os_pause_state.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/runtime_hooks.h"
@@ -96,10 +99,10 @@ void FocusChange(bool gained) {
       if (p.state & 2u) p = PointerRecord{0, 0, 0, 0, -1};
     }
     g_heldButtons = 0;
-    OS_SignalPause();
+    OS_RequestPauseEvent();
   }
   // The application's activation clears the keyboard and the mouse buttons either way.
-  IO_ResetKeyboardState();
+  IO_ClearKeyboard();
   IO_ClearMouseDevice(0);
   if (b->fullscreen && !b->borderlessFullscreen) {
     if (gained) Window_Restore();
@@ -143,7 +146,7 @@ void Touch(const PlatformEvent& e) {
     for (int i = 0; i < kPointerRecordCount; ++i) {
       if (static_cast<int32_t>(g_pointers[i].state) < 0) continue;
       g_pointers[i] = PointerRecord{kPointerPressed, e.x, e.y, 0, id};
-      Input_ReportTouch(i, e.x, e.y, true);
+      IO_OnTouchContact(i, e.x, e.y, true);
       return;
     }
     return;
@@ -155,9 +158,9 @@ void Touch(const PlatformEvent& e) {
     p.x = e.x;
     p.y = e.y;
     p.state = kPointerMoved;
-    Input_ReportTouch(slot, e.x, e.y, true);
+    IO_OnTouchContact(slot, e.x, e.y, true);
   } else {
-    Input_ReportTouch(slot, e.x, e.y, false);
+    IO_OnTouchContact(slot, e.x, e.y, false);
     p = PointerRecord{0, e.x, e.y, 0, -1};
   }
 }
@@ -199,20 +202,17 @@ void Window_HandleEvent(const PlatformEvent& e) {
     case K::kKeyDown: d::KeyDown(e); break;
     case K::kKeyUp: d::KeyUp(e); break;
     case K::kText: d::FeedText(e.text); break;
-    case K::kMouseMove: {
-      MouseStandIn& m = Input_Mouse();
-      m.rawX = e.x;
-      m.rawY = e.y;
-      if (Window_State().mouseLocked) Input_AddMouseDelta(e.dx, e.dy);
+    case K::kMouseMove:
+      IO_OnMouseMove(e.x, e.y);
+      if (Window_State().mouseLocked) IO_OnLockedMotion(e.dx, e.dy);
       break;
-    }
     case K::kButtonDown: d::ButtonDown(e); break;
     case K::kButtonUp: d::ButtonUp(e); break;
     case K::kWheel:
       if (e.wheel == 0) break;
-      Input_Mouse().wheelDelta = e.wheel;
-      if (e.wheel > 0) IO_OnWheelUp(e.x, e.y);
-      else IO_OnWheelDown(e.x, e.y);
+      IO_OnWheelDelta(0.0f, static_cast<float>(e.wheel));
+      if (e.wheel > 0) IO_OnWheelUp();
+      else IO_OnWheelDown();
       break;
     case K::kTouchDown:
     case K::kTouchMove:
@@ -235,7 +235,9 @@ void Window_HandleEvent(const PlatformEvent& e) {
 
 void Window_InstallFrameHooks() {
   FrameHooks& h = Frame_Hooks();
-  if (h.inputUpdate == nullptr) h.inputUpdate = &Input_StandInUpdate;
+  if (h.inputUpdate == nullptr) h.inputUpdate = &Input_Phase;
+  if (h.update[kPhaseKeyboard] == nullptr) h.update[kPhaseKeyboard] = &Events_DispatchKeyboard;
+  if (h.update[kPhaseMouse] == nullptr) h.update[kPhaseMouse] = &Events_DispatchMouse;
   // A size the user gave the window is already the window's: the display only follows it.
   if (h.applyWindowSize == nullptr) h.applyWindowSize = &Display_RefreshSizes;
   if (h.resetDisplay == nullptr) h.resetDisplay = &Display_RefreshSizes;
@@ -252,5 +254,5 @@ void Window_PumpEvents() {
 
 }  // namespace bw
 
-void Keyboard_PostKeyDown(int32_t key, bool repeat) { IO_OnKeyDown(key, bw::Platform_KeyModifiers(), repeat); }
-void Keyboard_PostKeyUp(int32_t key) { IO_OnKeyUp(key, bw::Platform_KeyModifiers()); }
+void Keyboard_PostKeyDown(int32_t key, bool repeat) { IO_OnKeyDown(key, repeat); }
+void Keyboard_PostKeyUp(int32_t key) { IO_OnKeyUp(key); }

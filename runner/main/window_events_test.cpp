@@ -4,7 +4,8 @@
 #include "runner/main/main_loop.h"
 #include "runner/main/options.h"
 #include "runner/graphics/display_state_standin.h"
-#include "runner/input/input_state_standin.h"
+#include "runner/input/input_state.h"
+#include "runner/input/os_pause_state.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_events.h"
 #include "runner/main/window_geometry.h"
@@ -22,8 +23,8 @@ class WindowEvents : public ::testing::Test {
     timing_ = Frame_Timing();
     vars_ = g_inputVars;
     altEnter_ = g_Options.altEnterFullscreen;
-    IO_ResetKeyboardState();
-    Input_Mouse() = MouseStandIn{};
+    IO_Init();
+    IO_Update();  // the first latch takes the step copy as it stands
     Window_ResetEventState();
   }
   void TearDown() override {
@@ -60,34 +61,41 @@ class WindowEvents : public ::testing::Test {
 };
 
 TEST_F(WindowEvents, ControlAndAltAlsoPressTheirSideSpecificKeys) {
-  const uint8_t* down = Input_Keyboard().down;
   Key(K::kKeyDown, 0x11, true);
-  EXPECT_TRUE(down[0x11]);
-  EXPECT_TRUE(down[0xA3]);
-  EXPECT_FALSE(down[0xA2]);
+  IO_Update();
+  EXPECT_TRUE(IO_KeyDown(0x11));
+  EXPECT_TRUE(IO_KeyDown(0xA3));
+  EXPECT_FALSE(IO_KeyDown(0xA2));
   Key(K::kKeyDown, 0x12, false);
-  EXPECT_TRUE(down[0xA4]);
+  IO_Update();
+  EXPECT_TRUE(IO_KeyDown(0xA4));
   Key(K::kKeyUp, 0x11, true);
-  EXPECT_FALSE(down[0x11]);
-  EXPECT_FALSE(down[0xA3]);
-  EXPECT_TRUE(Input_Keyboard().released[0xA3]);
+  IO_Update();
+  EXPECT_FALSE(IO_KeyDown(0x11));
+  EXPECT_FALSE(IO_KeyDown(0xA3));
+  EXPECT_TRUE(IO_KeyReleased(0xA3));
   Key(K::kKeyDown, 0x10, true);  // Shift has no side code of its own here
-  EXPECT_FALSE(down[0xA1]);
+  IO_Update();
+  EXPECT_FALSE(IO_KeyDown(0xA1));
 }
 
 TEST_F(WindowEvents, TextArrivesAsSixteenBitUnitsAndKeysSendControlCharacters) {
-  g_inputVars.keyboardString.clear();
   PlatformEvent e;
   e.kind = K::kText;
   std::snprintf(e.text, sizeof e.text, "a\xC3\xA9\xF0\x9F\x98\x80");
   Window_HandleEvent(e);
-  EXPECT_EQ(g_inputVars.keyboardString, (std::u32string{U'a', 0xE9, 0xD83D, 0xDE00}));
+  IO_Update();
+  EXPECT_EQ(IO_GetKeyboardString(), "a\xC3\xA9\xF0\x9F\x98\x80");  // a surrogate pair joined again
+  EXPECT_EQ(IO_GetLastChar(), 0xDE00);
   Key(K::kKeyDown, 0x41, false, 4);  // Control+A
-  EXPECT_EQ(g_inputVars.keyboardLastChar, 1u);
+  IO_Update();
+  EXPECT_EQ(IO_GetLastChar(), 1);
   Key(K::kKeyDown, 0x1B);
-  EXPECT_EQ(g_inputVars.keyboardLastChar, 27u);
+  IO_Update();
+  EXPECT_EQ(IO_GetLastChar(), 27);
   Key(K::kKeyDown, 0x08);  // backspace takes the last unit off
-  EXPECT_EQ(g_inputVars.keyboardString.size(), 3u);
+  IO_Update();
+  EXPECT_EQ(IO_GetKeyboardString(), "a\xC3\xA9\xED\xA0\xBD");
 }
 
 TEST_F(WindowEvents, AltEnterTogglesFullScreenOnlyWhenTheGameAllowsIt) {
@@ -95,7 +103,8 @@ TEST_F(WindowEvents, AltEnterTogglesFullScreenOnlyWhenTheGameAllowsIt) {
   g_Options.altEnterFullscreen = false;
   Key(K::kKeyDown, 0x0D, false, 2);
   EXPECT_FALSE(Window_IsFullscreen());
-  EXPECT_TRUE(Input_Keyboard().down[0x0D]);  // the key itself still reaches the keyboard
+  IO_Update();
+  EXPECT_TRUE(IO_KeyDown(0x0D));  // the key itself still reaches the keyboard
   g_Options.altEnterFullscreen = true;
   Key(K::kKeyDown, 0x0D, false, 2);
   EXPECT_TRUE(Window_IsFullscreen());
@@ -108,36 +117,41 @@ TEST_F(WindowEvents, MouseStaysCapturedUntilTheLastButtonIsReleased) {
   Pointer(K::kButtonDown, 2, 10, 20);
   Pointer(K::kButtonUp, 1, 12, 22);
   EXPECT_EQ(Window_HeldButtonCount(), 1);
-  EXPECT_EQ(Input_Mouse().devices[0].buttonsDown, 2u);
+  IO_Update();
+  EXPECT_TRUE(IO_MouseButtonDown(2, 0));
+  EXPECT_FALSE(IO_MouseButtonDown(1, 0));
   Pointer(K::kButtonUp, 2, 12, 22);
   EXPECT_EQ(Window_HeldButtonCount(), 0);
   Pointer(K::kButtonUp, 2, 12, 22);  // a stray release never goes below 0
   EXPECT_EQ(Window_HeldButtonCount(), 0);
 
   Pointer(K::kMouseMove, 0, 33, 44);
-  Input_StandInUpdate();
+  IO_Update();
   EXPECT_EQ(Window_GetMouseX(), 33);
   EXPECT_EQ(Window_GetMouseY(), 44);
   PlatformEvent wheel;
   wheel.kind = K::kWheel;
   wheel.wheel = -1;
   Window_HandleEvent(wheel);
-  EXPECT_TRUE(Input_Mouse().devices[0].wheelDown);
-  EXPECT_FALSE(Input_Mouse().devices[0].wheelUp);
+  IO_Update();
+  EXPECT_TRUE(IO_MouseWheelDown(0));
+  EXPECT_FALSE(IO_MouseWheelUp(0));
+  EXPECT_EQ(IO_GetWheelDeltaV(0), -1.0f);
 }
 
 TEST_F(WindowEvents, LockedMotionIsTheFramesDeltaAndMovesReachTheBlock) {
   Window_State().mouseLocked = true;
+  for (int i = 0; i < 10; ++i) IO_Update();  // the first ten locked steps report no movement
   PlatformEvent move;
   move.kind = K::kMouseMove;
   move.dx = 3;
   move.dy = -2;
   Window_HandleEvent(move);
   Window_HandleEvent(move);
-  Input_StandInUpdate();
+  IO_Update();
   EXPECT_EQ(Window_GetMouseDeltaX(), 6);
   EXPECT_EQ(Window_GetMouseDeltaY(), -4);
-  Input_StandInUpdate();  // nothing moved since
+  IO_Update();  // nothing moved since
   EXPECT_EQ(Window_GetMouseDeltaX(), 0);
   Window_State().mouseLocked = false;
 
@@ -159,10 +173,14 @@ TEST_F(WindowEvents, TouchesFillPointerRecordsAndFocusLossFreesThem) {
   Pointer(K::kTouchMove, 0, 9, 10, 71);
   EXPECT_EQ(p[1].state, 0x80000002u);
   EXPECT_EQ(p[1].x, 9);
-  EXPECT_TRUE(Input_TouchSlots()[1].down);
+  IO_Update();
+  EXPECT_TRUE(IO_MouseButtonDown(1, 1));
+  EXPECT_EQ(Input_PointerX(1), 9);
   Pointer(K::kTouchUp, 0, 11, 12, 70);
   EXPECT_EQ(p[0].id, -1);
-  EXPECT_FALSE(Input_TouchSlots()[0].down);
+  IO_Update();
+  EXPECT_FALSE(IO_MouseButtonDown(1, 0));  // slot 0 free again: the mouse drives device 0
+  EXPECT_TRUE(IO_MouseButtonDown(1, 1));
   Pointer(K::kTouchMove, 0, 1, 1, 99);  // no record with that id: nothing
   Pointer(K::kTouchDown, 0, 1, 2, 72);  // the freed record is taken first
   EXPECT_EQ(p[0].id, 72);
@@ -174,8 +192,11 @@ TEST_F(WindowEvents, TouchesFillPointerRecordsAndFocusLossFreesThem) {
   EXPECT_EQ(Window_Block()->hasFocus, 0);
   EXPECT_EQ(p[0].id, -1);
   EXPECT_EQ(p[1].id, -1);
-  EXPECT_FALSE(Input_Keyboard().down[0x41]);
-  EXPECT_TRUE(Input_Mouse().pauseSignalled);
+  IO_Update();
+  OS_UpdatePausedState();
+  EXPECT_FALSE(IO_KeyDown(0x41));
+  EXPECT_TRUE(OS_IsPaused());
+  OS_UpdatePausedState();
 
   // Focus back on an exclusive full-screen window starts the display reset countdown.
   Window_Block()->fullscreen = 1;

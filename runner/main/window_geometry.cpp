@@ -7,7 +7,7 @@
 
 #include "runner/main/options.h"
 #include "runner/graphics/display_state_standin.h"
-#include "runner/input/input_state_standin.h"
+#include "runner/input/input_state.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/room/room.h"
 #include "runner/value/runtime_hooks.h"
@@ -246,10 +246,10 @@ int32_t Window_GetCursor() { return bw::Window_State().cursorKind; }
 const char* Window_GetCaption() { return bw::Window_State().caption.c_str(); }
 uint32_t Window_GetColour() { return bw::Window_State().colour & 0xffffffu; }
 void Window_SetColour(uint32_t colour) { bw::Window_State().colour = colour | 0xff000000u; }
-int32_t Window_GetMouseX() { return bw::Input_Mouse().devices[0].windowX; }
-int32_t Window_GetMouseY() { return bw::Input_Mouse().devices[0].windowY; }
-int32_t Window_GetMouseDeltaX() { return bw::Input_Mouse().deltaX; }
-int32_t Window_GetMouseDeltaY() { return bw::Input_Mouse().deltaY; }
+int32_t Window_GetMouseX() { return bw::Input_Step().mouseX; }
+int32_t Window_GetMouseY() { return bw::Input_Step().mouseY; }
+int32_t Window_GetMouseDeltaX() { return bw::Input_MouseDeltaX(); }
+int32_t Window_GetMouseDeltaY() { return bw::Input_MouseDeltaY(); }
 bool Window_GetMouseLocked() { return bw::Window_State().mouseLocked; }
 
 namespace bw::window_geometry_detail {
@@ -374,7 +374,7 @@ void Window_SetMouseLocked(bool locked) {
   bw::WindowState& st = bw::Window_State();
   if (st.mouseLocked == locked) return;
   st.mouseLocked = locked;
-  bw::Input_Mouse().lockSettle = 10;
+  IO_NoteMouseLockChanged();
   bw::PlatformWindow_SetMouseRelative(locked);
   Window_SetCursor(st.cursorKind);
 }
@@ -473,34 +473,32 @@ int32_t Window_ViewAtPoint(int32_t x, int32_t y) {
 
 int32_t Mouse_GetRoomX(int32_t device) {
   if (device < 0 || device > 9) return 0;
-  const MouseDevice& m = bw::Input_Mouse().devices[device];
-  if (bw::g_currentRoom == nullptr) return m.windowX;
+  const int32_t x = bw::Input_PointerX(device), y = bw::Input_PointerY(device);
+  if (bw::g_currentRoom == nullptr) return x;
   int32_t rx = 0, ry = 0;
-  Window_ToRoomCoords(m.windowX, m.windowY, &rx, &ry);
+  Window_ToRoomCoords(x, y, &rx, &ry);
   return rx;
 }
 
 int32_t Mouse_GetRoomY(int32_t device) {
   if (device < 0 || device > 9) return 0;
-  const MouseDevice& m = bw::Input_Mouse().devices[device];
-  if (bw::g_currentRoom == nullptr) return m.windowY;
+  const int32_t x = bw::Input_PointerX(device), y = bw::Input_PointerY(device);
+  if (bw::g_currentRoom == nullptr) return y;
   int32_t rx = 0, ry = 0;
-  Window_ToRoomCoords(m.windowX, m.windowY, &rx, &ry);
+  Window_ToRoomCoords(x, y, &rx, &ry);
   return ry;
 }
 
 // A view without a usable port answers 0.
 int32_t Window_GetViewMouseX(int32_t view) {
-  const MouseDevice& m = bw::Input_Mouse().devices[0];
   int32_t rx = 0, ry = 0;
-  Window_ToViewCoords(view, m.windowX, m.windowY, &rx, &ry);
+  Window_ToViewCoords(view, bw::Input_PointerX(0), bw::Input_PointerY(0), &rx, &ry);
   return rx;
 }
 
 int32_t Window_GetViewMouseY(int32_t view) {
-  const MouseDevice& m = bw::Input_Mouse().devices[0];
   int32_t rx = 0, ry = 0;
-  Window_ToViewCoords(view, m.windowX, m.windowY, &rx, &ry);
+  Window_ToViewCoords(view, bw::Input_PointerX(0), bw::Input_PointerY(0), &rx, &ry);
   return ry;
 }
 

@@ -2,7 +2,7 @@
 
 #include "runner/room/cameras_standin.h"
 #include "runner/graphics/display_state_standin.h"
-#include "runner/input/input_state_standin.h"
+#include "runner/input/input_state.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_geometry.h"
@@ -151,8 +151,7 @@ TEST_F(WindowGeometry, RoomConversionWithoutViewsScalesTheWindowToTheRoom) {
   g_currentRoom = &room_;
   EXPECT_EQ(ToRoom(100, 40).x, 200);
   EXPECT_EQ(ToRoom(100, 40).y, 80);
-  Input_Mouse().devices[0].windowX = 10;
-  Input_Mouse().devices[0].windowY = 20;
+  Input_SetPointer(0, 10, 20);
   EXPECT_EQ(Mouse_GetRoomX(0), 20);
   EXPECT_EQ(Mouse_GetRoomY(0), 40);
   EXPECT_EQ(Mouse_GetRoomX(10), 0);

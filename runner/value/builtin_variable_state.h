@@ -58,13 +58,9 @@ struct GameVariableState {
 };
 extern GameVariableState g_gameVars;
 
-// Input state (keyboard and mouse, device 0).
+// The room position of mouse device 0, refreshed by the input phase.
 struct InputVariableState {
   double mouseRoomX = 0, mouseRoomY = 0;
-  int32_t mouseButton = 0, mouseLastButton = 0;
-  int32_t keyboardKey = 0, keyboardLastKey = 0;
-  uint32_t keyboardLastChar = 0;
-  std::u32string keyboardString;
 };
 extern InputVariableState g_inputVars;
 

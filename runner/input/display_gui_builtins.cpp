@@ -1,0 +1,133 @@
+#include "runner/input/display_gui_builtins.h"
+
+#include <cmath>
+
+#include "platform/sdl_window.h"
+#include "runner/graphics/display_state_standin.h"
+#include "runner/main/shared_runner_block.h"
+#include "runner/main/window_geometry.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+
+namespace bw::display_gui_builtins_detail {
+
+GuiSettings g_settings;
+
+bool AppSurfaceExists() {
+  const DisplayState& ds = Display_GetState();
+  return ds.appSurfaceEnabled && ds.appSurfaceWidth > 0 && ds.appSurfaceHeight > 0;
+}
+
+int32_t Size(int32_t set, float scale, int32_t window, int32_t surface) {
+  double w = set;
+  if (set < 0) w = g_settings.maximise || !AppSurfaceExists() ? window : surface;
+  const double s = scale == 0.0f ? 1.0 : scale;
+  return static_cast<int32_t>(std::trunc(w / s));
+}
+
+void F_AppSurfaceEnable(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  DisplayState& ds = Display_GetState();
+  if (ds.appSurfaceEnabled) {
+    g_settings.restoreWidth = ds.appSurfaceWidth;
+    g_settings.restoreHeight = ds.appSurfaceHeight;
+  }
+  ds.appSurfaceEnabled = Arg_GetReal(a, 0) > 0.5;
+}
+void F_AppSurfaceIsEnabled(RValue& r, CInstance*, CInstance*, int, RValue*) {
+  AssignReal(&r, Display_GetState().appSurfaceEnabled ? 1 : 0);
+}
+void F_AppSurfaceDrawEnable(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  g_settings.drawAppSurfaceAutomatically = Arg_GetReal(a, 0) > 0.5;
+}
+void F_AppGetPosition(RValue& r, CInstance*, CInstance*, int, RValue*) {
+  int32_t v[4] = {};
+  Window_GetAppSurfaceRect(&v[0], &v[1], &v[2], &v[3]);
+  ScriptArray* array = ScriptArray_Create();
+  ScriptArrayResize(array, 4);
+  for (int i = 0; i < 4; ++i) RValue_InitReal(&array->elements[i], v[i]);
+  RValue_ReleaseIfRef(&r);
+  r.arr = array;
+  r.kind = KIND_ARRAY;
+  r.flags = 0;
+}
+void F_GuiWidth(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Gui_Width()); }
+void F_GuiHeight(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Gui_Height()); }
+void F_SetGuiSize(RValue& r, CInstance*, CInstance*, int, RValue* a) {
+  const int32_t w = Arg_GetInt32(a, 0), h = Arg_GetInt32(a, 1);
+  Gui_ResetSettings();
+  g_settings.width = w;
+  g_settings.height = h;
+  AssignReal(&r, 0);
+}
+void F_SetGuiMaximise(RValue&, CInstance*, CInstance*, int argc, RValue* a) {
+  const bool automatic = g_settings.drawAppSurfaceAutomatically;
+  const int32_t rw = g_settings.restoreWidth, rh = g_settings.restoreHeight;
+  g_settings = GuiSettings{};
+  g_settings.drawAppSurfaceAutomatically = automatic;
+  g_settings.restoreWidth = rw;
+  g_settings.restoreHeight = rh;
+  g_settings.maximise = true;
+  if (argc == 2 && Arg_GetFloat(a, 0) == -1.0f && Arg_GetFloat(a, 1) == -1.0f) return;
+  if (argc >= 1) g_settings.scaleX = Arg_GetFloat(a, 0);
+  if (argc >= 2) g_settings.scaleY = Arg_GetFloat(a, 1);
+  if (argc >= 3) g_settings.offsetX = Arg_GetFloat(a, 2);
+  if (argc >= 4) g_settings.offsetY = Arg_GetFloat(a, 3);
+}
+void F_DpiX(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, OS_GetDpiX()); }
+void F_DpiY(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, OS_GetDpiY()); }
+
+}  // namespace bw::display_gui_builtins_detail
+
+namespace bw {
+
+namespace dgb = display_gui_builtins_detail;
+
+GuiSettings& Gui_Settings() { return dgb::g_settings; }
+
+// The application surface switches belong to the draw pass and survive a game restart.
+void Gui_ResetSettings() {
+  GuiSettings fresh;
+  fresh.drawAppSurfaceAutomatically = dgb::g_settings.drawAppSurfaceAutomatically;
+  fresh.restoreWidth = dgb::g_settings.restoreWidth;
+  fresh.restoreHeight = dgb::g_settings.restoreHeight;
+  dgb::g_settings = fresh;
+}
+
+int32_t Gui_Width() {
+  return dgb::Size(dgb::g_settings.width, dgb::g_settings.scaleX, Window_Block()->clientWidth,
+                   Display_GetState().appSurfaceWidth);
+}
+int32_t Gui_Height() {
+  return dgb::Size(dgb::g_settings.height, dgb::g_settings.scaleY, Window_Block()->clientHeight,
+                   Display_GetState().appSurfaceHeight);
+}
+
+}  // namespace bw
+
+double OS_GetDpiX() {
+  float x = 96, y = 96;
+  bw::Platform_DisplayDpi(&x, &y);
+  return x;
+}
+double OS_GetDpiY() {
+  float x = 96, y = 96;
+  bw::Platform_DisplayDpi(&x, &y);
+  return y;
+}
+
+void DisplayGuiBuiltins_Register() {
+  using namespace bw::display_gui_builtins_detail;
+  Function_Add("application_surface_enable", F_AppSurfaceEnable, 1);
+  Function_Add("application_surface_is_enabled", F_AppSurfaceIsEnabled, 0);
+  Function_Add("application_surface_draw_enable", F_AppSurfaceDrawEnable, 1);
+  Function_Add("application_get_position", F_AppGetPosition, 0);
+  Function_Add("display_get_gui_width", F_GuiWidth, 0);
+  Function_Add("display_get_gui_height", F_GuiHeight, 0);
+  Function_Add("display_set_gui_size", F_SetGuiSize, 2);
+  Function_Add("display_set_gui_maximise", F_SetGuiMaximise, 2);
+  Function_Add("display_set_gui_maximize", F_SetGuiMaximise, 2);
+  Function_Add("display_get_dpi_x", F_DpiX, 0);
+  Function_Add("display_get_dpi_y", F_DpiY, 0);
+}

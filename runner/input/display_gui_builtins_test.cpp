@@ -1,0 +1,68 @@
+#include "runner/input/display_gui_builtins.h"
+
+#include <gtest/gtest.h>
+
+#include "runner/graphics/display_state_standin.h"
+#include "runner/io/builtin_call_test_support.h"
+#include "runner/main/shared_runner_block.h"
+#include "runner/main/window_geometry.h"
+#include "runner/value/function_registry.h"
+
+namespace bw::display_gui_builtins_test {
+
+using testing_io::Num;
+
+class GuiSize : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    block_ = *Window_Block();
+    display_ = Display_GetState();
+    Function_Clear();
+    DisplayGuiBuiltins_Register();
+    Gui_ResetSettings();
+    Window_Block()->clientWidth = 1280;
+    Window_Block()->clientHeight = 720;
+    Display_GetState().appSurfaceWidth = 800;
+    Display_GetState().appSurfaceHeight = 600;
+    Display_GetState().appSurfaceEnabled = true;
+  }
+  void TearDown() override {
+    Gui_ResetSettings();
+    Function_Clear();
+    *Window_Block() = block_;
+    Display_GetState() = display_;
+  }
+  static double Call(const char* name, std::vector<RValue> args = {}) {
+    int id = -1;
+    EXPECT_TRUE(Function_Find(name, &id)) << name;
+    const char* n = nullptr;
+    BuiltinRoutine routine = nullptr;
+    int argc = 0;
+    Function_GetInfo(id, &n, &routine, &argc);
+    return testing_io::Call(routine, std::move(args)).real();
+  }
+  SharedRunnerBlock block_;
+  DisplayState display_;
+};
+
+TEST_F(GuiSize, SizeFollowsTheSurfaceTheSetSizeOrTheWindowOverTheScale) {
+  EXPECT_EQ(Call("display_get_gui_width"), 800);
+  Call("display_set_gui_size", {Num(640), Num(360)});
+  EXPECT_EQ(Call("display_get_gui_width"), 640);
+  EXPECT_EQ(Call("display_get_gui_height"), 360);
+  Call("display_set_gui_maximise", {Num(2), Num(2)});
+  EXPECT_EQ(Call("display_get_gui_width"), 640);
+  EXPECT_EQ(Call("display_get_gui_height"), 360);
+  Call("display_set_gui_maximise", {Num(-1), Num(-1)});
+  EXPECT_EQ(Call("display_get_gui_width"), 1280);
+  Call("display_set_gui_maximise", {Num(2), Num(2), Num(10), Num(20)});
+  EXPECT_EQ(Gui_Settings().offsetX, 10.0f);
+  EXPECT_EQ(Gui_Settings().offsetY, 20.0f);
+  Call("display_set_gui_size", {Num(-1), Num(-1)});
+  Call("application_surface_enable", {Num(0)});
+  EXPECT_EQ(Call("application_surface_is_enabled"), 0);
+  EXPECT_EQ(Call("display_get_gui_width"), 1280);  // no surface: the window
+  EXPECT_GT(Call("display_get_dpi_x"), 0);
+}
+
+}  // namespace bw::display_gui_builtins_test

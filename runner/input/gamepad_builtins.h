@@ -1,0 +1,4 @@
+#pragma once
+// The gamepad built-ins; registering them also fills the mapping database.
+
+void GamepadBuiltins_Register();

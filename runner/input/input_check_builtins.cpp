@@ -1,0 +1,130 @@
+#include "runner/input/input_check_builtins.h"
+
+#include "runner/input/input_state.h"
+#include "runner/main/launch.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/rvalue_copy.h"
+
+namespace bw::input_check_builtins_detail {
+
+using KeyTest = bool (*)(int32_t);
+using ButtonTest = bool (*)(int32_t, int32_t);
+
+bool g_doubleClick = false;
+
+// Codes are compared as unsigned numbers: negatives are never in any state.
+bool KeyRule(KeyTest test, int32_t key) {
+  if (key == 0 || key == 1) {
+    bool any = false;
+    for (int32_t k = 0; k < 256 && !any; ++k) any = test(k);
+    return key == 0 ? !any : any;
+  }
+  return static_cast<uint32_t>(key) <= 255 && test(key);
+}
+
+bool ButtonRule(ButtonTest test, int32_t button, int32_t device) {
+  if (button == 0 || button == -1) {
+    bool any = false;
+    for (int32_t b = 1; b <= 5 && !any; ++b) any = test(b, device);
+    return button == 0 ? !any : any;
+  }
+  return test(button, device);
+}
+
+void Key(RValue& r, RValue* args, KeyTest test) { AssignReal(&r, KeyRule(test, Arg_GetInt32(args, 0)) ? 1 : 0); }
+
+void F_KeyboardCheck(RValue& r, CInstance*, CInstance*, int, RValue* args) { Key(r, args, IO_KeyDown); }
+void F_KeyboardCheckPressed(RValue& r, CInstance*, CInstance*, int, RValue* args) { Key(r, args, IO_KeyPressed); }
+void F_KeyboardCheckReleased(RValue& r, CInstance*, CInstance*, int, RValue* args) { Key(r, args, IO_KeyReleased); }
+
+void F_KeyboardSetMap(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  IO_SetKeyMap(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+}
+void F_KeyboardGetMap(RValue& r, CInstance*, CInstance*, int, RValue* args) {
+  AssignReal(&r, IO_GetKeyMap(Arg_GetInt32(args, 0)));
+}
+void F_KeyboardUnsetMap(RValue&, CInstance*, CInstance*, int, RValue*) {
+  for (int32_t k = 0; k < 256; ++k) IO_SetKeyMap(k, k);
+}
+
+void F_MouseCheckButton(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
+  MouseButton_Check(r, s, o, Arg_GetInt32(args, 0), 0);
+}
+void F_MouseCheckButtonPressed(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
+  MouseButton_CheckPressed(r, s, o, Arg_GetInt32(args, 0), 0);
+}
+void F_MouseCheckButtonReleased(RValue& r, CInstance* s, CInstance* o, int, RValue* args) {
+  MouseButton_CheckReleased(r, s, o, Arg_GetInt32(args, 0), 0);
+}
+void F_MouseWheelUp(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, IO_MouseWheelUp(0) ? 1 : 0); }
+void F_MouseWheelDown(RValue& r, CInstance*, CInstance*, int, RValue*) {
+  AssignReal(&r, IO_MouseWheelDown(0) ? 1 : 0);
+}
+
+// The clearing built-ins first take in what already waits in the window's queue, so that it is
+// cleared too.
+void F_KeyboardClear(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t key = Arg_GetInt32(args, 0);
+  Window_PumpMessages();
+  IO_ClearKey(key);
+}
+void F_MouseClear(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t button = Arg_GetInt32(args, 0);
+  Window_PumpMessages();
+  if (button == -1) {
+    for (int32_t b = 1; b <= 5; ++b) IO_ClearMouseButton(b, 0);
+  } else {
+    IO_ClearMouseButton(button, 0);
+  }
+}
+void F_IoClear(RValue&, CInstance*, CInstance*, int, RValue*) {
+  Window_PumpMessages();
+  IO_Clear();
+}
+void F_DeviceMouseDbclickEnable(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  g_doubleClick = Arg_GetBool(args, 0);
+}
+void F_BrowserInputCapture(RValue&, CInstance*, CInstance*, int, RValue*) {}
+
+}  // namespace bw::input_check_builtins_detail
+
+namespace icb = bw::input_check_builtins_detail;
+
+bool Direct_keyboard_check(int32_t key) { return icb::KeyRule(IO_KeyDown, key); }
+
+void MouseButton_Check(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
+  bw::AssignReal(&result, icb::ButtonRule(IO_MouseButtonDown, button, device) ? 1 : 0);
+}
+void MouseButton_CheckPressed(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
+  bw::AssignReal(&result, icb::ButtonRule(IO_MouseButtonPressed, button, device) ? 1 : 0);
+}
+void MouseButton_CheckReleased(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
+  bw::AssignReal(&result, icb::ButtonRule(IO_MouseButtonReleased, button, device) ? 1 : 0);
+}
+
+void InputCheckBuiltins_RegisterKeyboard() {
+  Function_Add("keyboard_set_map", icb::F_KeyboardSetMap, 2);
+  Function_Add("keyboard_get_map", icb::F_KeyboardGetMap, 1);
+  Function_Add("keyboard_unset_map", icb::F_KeyboardUnsetMap, 0);
+  Function_Add("keyboard_check", icb::F_KeyboardCheck, 1);
+  Function_Add("keyboard_check_pressed", icb::F_KeyboardCheckPressed, 1);
+  Function_Add("keyboard_check_released", icb::F_KeyboardCheckReleased, 1);
+}
+
+void InputCheckBuiltins_RegisterMouse() {
+  Function_Add("mouse_check_button", icb::F_MouseCheckButton, 1);
+  Function_Add("mouse_check_button_pressed", icb::F_MouseCheckButtonPressed, 1);
+  Function_Add("mouse_check_button_released", icb::F_MouseCheckButtonReleased, 1);
+  Function_Add("mouse_wheel_up", icb::F_MouseWheelUp, 0);
+  Function_Add("mouse_wheel_down", icb::F_MouseWheelDown, 0);
+}
+
+void InputCheckBuiltins_RegisterClearing() {
+  Function_Add("keyboard_clear", icb::F_KeyboardClear, 1);
+  Function_Add("mouse_clear", icb::F_MouseClear, 1);
+  Function_Add("io_clear", icb::F_IoClear, 0);
+  // Registered with no arguments; the routine still reads the one it is given.
+  Function_Add("device_mouse_dbclick_enable", icb::F_DeviceMouseDbclickEnable, 0);
+  Function_Add("browser_input_capture", icb::F_BrowserInputCapture, 1);
+}

@@ -1,0 +1,94 @@
+#include "runner/input/input_event_dispatch.h"
+
+#include "runner/input/input_state.h"
+#include "runner/instance/instance.h"
+#include "runner/main/event_dispatch.h"
+#include "runner/main/event_phases.h"
+#include "runner/main/window_geometry.h"
+
+namespace bw::input_event_dispatch_detail {
+
+struct Event {
+  int32_t type, subtype;
+};
+
+void Perform(CInstance* inst, void* user) {
+  const Event* e = static_cast<const Event*>(user);
+  PerformEventCatching(inst, inst, e->type, e->subtype);
+}
+
+// Where device 0 stands in the room, stored at the start of each mouse phase.
+int32_t g_roomX = 0, g_roomY = 0;
+
+void PerformUnderMouse(CInstance* inst, void* user) {
+  if (!inst->CollidesWithPoint(static_cast<float>(g_roomX), static_cast<float>(g_roomY), true)) return;
+  Perform(inst, user);
+}
+
+}  // namespace bw::input_event_dispatch_detail
+
+namespace ied = bw::input_event_dispatch_detail;
+
+void Events_DispatchAll(int32_t type, int32_t subtype) {
+  ied::Event e{type, subtype};
+  bw::Phase_ForEachListed(type, subtype, bw::Phase_TakeStamp(), &ied::Perform, &e);
+}
+
+void Events_DispatchAtMouse(int32_t subtype) {
+  ied::Event e{6, subtype};
+  bw::Phase_ForEachListed(6, subtype, bw::Phase_TakeStamp(), &ied::PerformUnderMouse, &e);
+}
+
+void Events_DispatchKeyboard() {
+  const uint8_t* any = bw::Input_AnyKeyFlags();  // pressed, released, held (playback only)
+  bool anyHeld = any[2] || any[0];
+  bool anyPressed = any[0] != 0;
+  bool anyReleased = any[1] != 0;
+  // Keys 0 to 7 never raise events of their own.
+  for (int32_t k = 8; k < 256; ++k) {
+    const bool pressed = IO_KeyPressed(k);
+    if (IO_KeyDown(k) || pressed) {
+      Events_DispatchAll(5, k);
+      if (pressed) {
+        Events_DispatchAll(9, k);
+        anyPressed = true;
+      }
+      anyHeld = true;
+    }
+    if (IO_KeyReleased(k)) {
+      Events_DispatchAll(10, k);
+      anyReleased = true;
+    }
+  }
+  Events_DispatchAll(5, anyHeld ? 1 : 0);
+  Events_DispatchAll(9, anyPressed ? 1 : 0);
+  Events_DispatchAll(10, anyReleased ? 1 : 0);
+}
+
+void Events_DispatchMouse() {
+  ied::g_roomX = Mouse_GetRoomX(0);
+  ied::g_roomY = Mouse_GetRoomY(0);
+  for (int32_t b = 1; b <= 3; ++b) {
+    if (IO_MouseButtonPressed(b, 0)) {
+      Events_DispatchAtMouse(b + 3);
+      Events_DispatchAll(6, b + 52);
+    }
+  }
+  bool anyHeld = false;
+  for (int32_t b = 1; b <= 3; ++b) {
+    if (IO_MouseButtonDown(b, 0) || IO_MouseButtonPressed(b, 0)) {
+      anyHeld = true;
+      Events_DispatchAtMouse(b - 1);
+      Events_DispatchAll(6, b + 49);
+    }
+  }
+  if (!anyHeld) Events_DispatchAtMouse(3);
+  for (int32_t b = 1; b <= 3; ++b) {
+    if (IO_MouseButtonReleased(b, 0)) {
+      Events_DispatchAtMouse(b + 6);
+      Events_DispatchAll(6, b + 55);
+    }
+  }
+  if (IO_MouseWheelUp(0)) Events_DispatchAll(6, 60);
+  if (IO_MouseWheelDown(0)) Events_DispatchAll(6, 61);
+}

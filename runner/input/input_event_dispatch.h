@@ -1,0 +1,12 @@
+#pragma once
+// The keyboard and mouse phases of the update: the step's input state turned into keyboard (5),
+// key press (9), key release (10) and mouse (6) events on the instances listed for them.
+
+#include <cstdint>
+
+void Events_DispatchKeyboard();
+void Events_DispatchMouse();
+// Every eligible instance of the objects listed for (type, subtype), with no position test.
+void Events_DispatchAll(int32_t type, int32_t subtype);
+// Mouse event `subtype` on the eligible instances under mouse device 0.
+void Events_DispatchAtMouse(int32_t subtype);

@@ -1,0 +1,22 @@
+// The families register in the order their tables give; a family not built yet leaves its
+// place empty.
+#include "runner/input/misc_builtins_register.h"
+
+#include "runner/input/device_mouse_builtins.h"
+#include "runner/input/display_gui_builtins.h"
+#include "runner/input/digest_builtins.h"
+#include "runner/input/platform_stub_builtins.h"
+#include "runner/input/system_builtins.h"
+#include "runner/input/url_builtins.h"
+#include "runner/input/video_builtins.h"
+
+void Misc_RegisterBuiltins() {
+  SystemBuiltins_Register();
+  DisplayGuiBuiltins_Register();
+  DeviceMouseBuiltins_Register();
+  UrlBuiltins_Register();
+  DigestBuiltins_Register();
+  VideoBuiltins_Register();
+  // The cloud built-ins.
+  PlatformStubBuiltins_Register();
+}

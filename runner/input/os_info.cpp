@@ -1,0 +1,136 @@
+#include "runner/input/os_info.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "runner/main/shared_runner_block.h"
+#include "runner/main/window_geometry.h"
+#include "runner/value/builtin_variables.h"
+#include "runner/value/rvalue.h"
+
+namespace bw::os_info_detail {
+
+// The version the game was made to see (6.x of the system it targets), kept fixed.
+constexpr double kVersionNumber = 655360;
+
+char g_language[16];
+char g_region[16];
+
+bool Real(RValue* o, double v) {
+  o->real = v;
+  o->flags = 0;
+  o->kind = KIND_REAL;
+  return true;
+}
+bool GetOsType(CInstance*, int32_t, RValue* o) { return Real(o, OS_GetType()); }
+bool GetOsDevice(CInstance*, int32_t, RValue* o) { return Real(o, -1); }
+bool GetOsVersion(CInstance*, int32_t, RValue* o) { return Real(o, OS_GetVersionNumber()); }
+bool GetOsBrowser(CInstance*, int32_t, RValue* o) { return Real(o, -1); }
+bool GetBrowserWidth(CInstance*, int32_t, RValue* o) { return Real(o, Window_Block()->clientWidth); }
+bool GetBrowserHeight(CInstance*, int32_t, RValue* o) { return Real(o, Window_Block()->clientHeight); }
+
+void Locale(std::string* language, std::string* region) {
+  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  const char* locale = nullptr;
+  for (const char* n : names) {
+    const char* v = std::getenv(n);
+    if (v != nullptr && *v != 0) {
+      locale = v;
+      break;
+    }
+  }
+  OS_LocaleCodes(locale, language, region);
+}
+
+}  // namespace bw::os_info_detail
+
+namespace bw {
+
+std::string OS_MachineIdFromText(const std::string& text) {
+  std::string hex;
+  for (char c : text) {
+    if (std::isxdigit(static_cast<unsigned char>(c))) hex += static_cast<char>(std::tolower(c));
+    else if (c != '\n' && c != '\r' && c != '-') return "NOT SUPPORTED";
+  }
+  if (hex.size() != 32) return "NOT SUPPORTED";
+  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
+         hex.substr(20);
+}
+
+void OS_LocaleCodes(const char* locale, std::string* language, std::string* region) {
+  *language = "en";
+  *region = "US";
+  if (locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0 ||
+      std::strncmp(locale, "C.", 2) == 0)
+    return;
+  std::string l(locale);
+  l = l.substr(0, l.find_first_of(".@"));
+  const size_t cut = l.find('_');
+  if (cut == std::string::npos) {
+    if (!l.empty()) *language = l.substr(0, 15);
+    *region = "";
+    return;
+  }
+  *language = l.substr(0, cut).substr(0, 15);
+  *region = l.substr(cut + 1).substr(0, 15);
+}
+
+}  // namespace bw
+
+namespace osd = bw::os_info_detail;
+
+double OS_GetType() { return 0.0; }
+double OS_GetVersionNumber() { return osd::kVersionNumber; }
+
+bool OS_IsNetworkConnected() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool up = false;
+  for (ifaddrs* a = list; a != nullptr && !up; a = a->ifa_next) {
+    const unsigned flags = a->ifa_flags;
+    up = a->ifa_addr != nullptr && (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+  }
+  freeifaddrs(list);
+  return up;
+}
+
+std::string OS_GetMachineId() {
+  for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+    std::ifstream in(path);
+    std::string text;
+    if (in && std::getline(in, text)) return bw::OS_MachineIdFromText(text);
+  }
+  return "NOT SUPPORTED";
+}
+
+const char* OS_GetLanguageCode() {
+  std::string language, region;
+  osd::Locale(&language, &region);
+  std::snprintf(osd::g_language, sizeof osd::g_language, "%s", language.c_str());
+  return osd::g_language;
+}
+
+const char* OS_GetRegionCode() {
+  std::string language, region;
+  osd::Locale(&language, &region);
+  std::snprintf(osd::g_region, sizeof osd::g_region, "%s", region.c_str());
+  return osd::g_region;
+}
+
+void OS_RegisterVariables() {
+  Variable_Add("os_type", osd::GetOsType, nullptr);
+  Variable_Add("os_device", osd::GetOsDevice, nullptr);
+  Variable_Add("os_version", osd::GetOsVersion, nullptr);
+  Variable_Add("os_browser", osd::GetOsBrowser, nullptr);
+  Variable_Add("browser_width", osd::GetBrowserWidth, nullptr);
+  Variable_Add("browser_height", osd::GetBrowserHeight, nullptr);
+}
+
+void OS_Init() {}
+void OS_Shutdown() {}

@@ -1,0 +1,25 @@
+#pragma once
+// What the system tells scripts about itself. Scripts see the answers the game expects from the
+// system it was made for: type 0, that system's version number and its identifier format.
+
+#include <string>
+
+double OS_GetType();
+double OS_GetVersionNumber();
+bool OS_IsNetworkConnected();
+// The machine identifier as 8-4-4-4-12 hex digits, or "NOT SUPPORTED".
+std::string OS_GetMachineId();
+const char* OS_GetLanguageCode();
+const char* OS_GetRegionCode();
+// Registers os_type, os_device, os_version, os_browser, browser_width and browser_height.
+void OS_RegisterVariables();
+// The start-up and game-end hooks: nothing to prepare or release here.
+void OS_Init();
+void OS_Shutdown();
+
+namespace bw {
+// The identifier from the text of a machine-id file (32 hex digits), or "NOT SUPPORTED".
+std::string OS_MachineIdFromText(const std::string& text);
+// Language and region from a locale name such as "de_AT.UTF-8" ("C" and "POSIX" are "en"/"US").
+void OS_LocaleCodes(const char* locale, std::string* language, std::string* region);
+}  // namespace bw

@@ -1,0 +1,57 @@
+#include "runner/input/os_info.h"
+
+#include <gtest/gtest.h>
+
+#include "runner/input/os_pause_state.h"
+#include "runner/input/system_builtins.h"
+#include "runner/io/builtin_call_test_support.h"
+#include "runner/value/function_registry.h"
+
+namespace bw::os_info_test {
+
+TEST(OsInfo, MachineIdsAndLocalesInTheFormsScriptsExpect) {
+  EXPECT_EQ(OS_MachineIdFromText("0123456789ABCDEF0123456789abcdef\n"), "01234567-89ab-cdef-0123-456789abcdef");
+  for (const char* bad : {"", "0123", "0123456789abcdef0123456789abcdefff", "0123456789abcdef0123456789abcdeg"})
+    EXPECT_EQ(OS_MachineIdFromText(bad), "NOT SUPPORTED") << bad;
+  struct Case {
+    const char* locale;
+    const char* language;
+    const char* region;
+  };
+  const Case cases[] = {{nullptr, "en", "US"},        {"C", "en", "US"},         {"C.UTF-8", "en", "US"},
+                        {"de_AT.UTF-8", "de", "AT"},  {"pt_BR@euro", "pt", "BR"}, {"fr", "fr", ""}};
+  for (const Case& c : cases) {
+    std::string language, region;
+    OS_LocaleCodes(c.locale, &language, &region);
+    EXPECT_EQ(language, c.language) << (c.locale ? c.locale : "null");
+    EXPECT_EQ(region, c.region) << (c.locale ? c.locale : "null");
+  }
+  EXPECT_EQ(OS_GetType(), 0.0);
+  EXPECT_EQ(OS_GetVersionNumber(), 655360.0);
+}
+
+TEST(OsInfo, APauseIsSeenForExactlyOneStep) {
+  Function_Clear();
+  SystemBuiltins_Register();
+  int id = -1;
+  ASSERT_TRUE(Function_Find("os_is_paused", &id));
+  const char* name = nullptr;
+  BuiltinRoutine paused = nullptr;
+  int argc = 0;
+  Function_GetInfo(id, &name, &paused, &argc);
+  OS_RequestPauseEvent();
+  OS_RequestPauseEvent();  // two between the same steps: still one step
+  EXPECT_EQ(testing_io::Call(paused, {}).real(), 0);
+  OS_UpdatePausedState();
+  EXPECT_EQ(testing_io::Call(paused, {}).real(), 1);
+  OS_UpdatePausedState();
+  EXPECT_EQ(testing_io::Call(paused, {}).real(), 0);
+  ASSERT_TRUE(Function_Find("os_is_network_connected", &id));
+  BuiltinRoutine connected = nullptr;
+  Function_GetInfo(id, &name, &connected, &argc);
+  EXPECT_EQ(testing_io::Call(connected, {testing_io::Num(7)}).error,
+            "os_is_network_connected called with unsupported attempt_connection parameter (7)\n");
+  Function_Clear();
+}
+
+}  // namespace bw::os_info_test

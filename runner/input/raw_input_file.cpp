@@ -1,0 +1,95 @@
+#include "runner/input/raw_input_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "runner/input/input_state.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/main/command_line.h"
+
+namespace bw::raw_input_file_detail {
+
+std::FILE* g_file = nullptr;
+bool g_playback = false;
+bool g_atEnd = false;
+
+// Fields in file order; the host is little-endian like the file.
+template <typename F>
+void EachField(F&& f, const InputStepState& s) {
+  f(&s.lastChar, 4);
+  f(s.text, sizeof s.text);
+  f(&s.lastKey, 4);
+  f(&s.key, 4);
+  f(s.keyHeld, 256);
+  f(s.keyReleased, 256);
+  f(s.keyPressed, 256);
+  f(s.lastButton, sizeof s.lastButton);
+  f(s.button, sizeof s.button);
+  f(s.buttonHeld, 50);
+  f(s.buttonReleased, 50);
+  f(s.buttonPressed, 50);
+  f(s.wheelUp, 10);
+  f(s.wheelDown, 10);
+  f(&s.screenX, 4);
+  f(&s.screenY, 4);
+  f(&s.mouseX, 4);
+  f(&s.mouseY, 4);
+}
+
+}  // namespace bw::raw_input_file_detail
+
+namespace bw {
+
+namespace rif = raw_input_file_detail;
+
+void RawInput_Pack(const InputStepState& state, uint8_t* record) {
+  size_t at = 0;
+  rif::EachField([&](const void* p, size_t n) { std::memcpy(record + at, p, n), at += n; }, state);
+}
+
+void RawInput_Unpack(const uint8_t* record, InputStepState* state) {
+  size_t at = 0;
+  rif::EachField([&](const void* p, size_t n) { std::memcpy(const_cast<void*>(p), record + at, n), at += n; },
+                 *state);
+  state->text[1024] = 0;
+}
+
+void RawInputFile_Open() {
+  RawInputFile_Close();
+  const RunnerSwitches& s = Switches();
+  if (!s.playback && !s.recording) return;
+  rif::g_playback = s.playback;
+  rif::g_atEnd = false;
+  rif::g_file = File_OpenUTF8(s.inputFile.c_str(), s.playback ? "rb" : "w+b");
+  if (rif::g_file != nullptr) std::setvbuf(rif::g_file, nullptr, _IONBF, 0);
+}
+
+void RawInputFile_Close() {
+  if (rif::g_file != nullptr) std::fclose(rif::g_file);
+  rif::g_file = nullptr;
+  rif::g_playback = false;
+}
+
+bool RawInputFile_Playing() { return rif::g_file != nullptr && rif::g_playback; }
+
+bool RawInputFile_ReadStep(InputStepState* state) {
+  if (!RawInputFile_Playing() || rif::g_atEnd) return false;
+  uint8_t record[kRawInputRecordSize];
+  if (std::fread(record, 1, sizeof record, rif::g_file) != sizeof record) {
+    // The held keys of the last record stay held; the step's edges were already cleared.
+    rif::g_atEnd = true;
+    return false;
+  }
+  RawInput_Unpack(record, state);
+  return true;
+}
+
+void RawInputFile_WriteStep(const InputStepState& state) {
+  if (rif::g_file == nullptr || rif::g_playback) return;
+  uint8_t record[kRawInputRecordSize];
+  RawInput_Pack(state, record);
+  std::fwrite(record, 1, sizeof record, rif::g_file);
+  std::fflush(rif::g_file);
+}
+
+}  // namespace bw

@@ -1,0 +1,28 @@
+#pragma once
+// The raw frame file of "-record" and "-playback": the whole keyboard and mouse step state of
+// every step, 5,146 bytes a step, back to back.
+
+#include <cstdint>
+
+namespace bw {
+
+struct InputStepState;
+
+constexpr int32_t kRawInputRecordSize = 5146;
+
+// Opens the file the command line named ("-playback" wins over "-record"), closing one left
+// open.
+void RawInputFile_Open();
+void RawInputFile_Close();
+// True in playback mode, also once the file has run out (the last record then stays).
+bool RawInputFile_Playing();
+// Reads the next record into the step state; false at the end of the file.
+bool RawInputFile_ReadStep(InputStepState* state);
+// Appends the step state when recording.
+void RawInputFile_WriteStep(const InputStepState& state);
+
+// One record in the file's layout, and back.
+void RawInput_Pack(const InputStepState& state, uint8_t* record);
+void RawInput_Unpack(const uint8_t* record, InputStepState* state);
+
+}  // namespace bw

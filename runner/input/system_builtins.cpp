@@ -1,0 +1,79 @@
+#include "runner/input/system_builtins.h"
+
+#include "platform/monotonic_clock.h"
+#include "runner/input/os_info.h"
+#include "runner/input/os_pause_state.h"
+#include "runner/main/game_data.h"
+#include "runner/main/launch.h"
+#include "runner/main/shared_runner_block.h"
+#include "runner/main/window_geometry.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::system_builtins_detail {
+
+void Zero(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, 0); }
+
+void F_Language(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, OS_GetLanguageCode()); }
+void F_Region(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, OS_GetRegionCode()); }
+void F_Config(RValue& r, CInstance*, CInstance*, int, RValue*) {
+  RValue_AssignString(&r, g_GameData.configName.c_str());
+}
+void F_NetworkConnected(RValue& r, CInstance*, CInstance*, int argc, RValue* args) {
+  const int32_t mode = argc < 1 ? 1 : Arg_GetInt32(args, 0);
+  int32_t state = 0;
+  if (mode >= 0 && mode <= 3) {
+    state = OS_IsNetworkConnected() ? 2 : 0;
+  } else {
+    Runtime_ReportError("os_is_network_connected called with unsupported attempt_connection parameter (%d)\n", mode);
+  }
+  AssignReal(&r, state == 2 ? 1 : 0);
+  r.kind = KIND_BOOL;
+}
+void F_IsPaused(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, OS_IsPaused() ? 1 : 0); }
+void F_GetTimer(RValue& r, CInstance*, CInstance*, int, RValue*) {
+  AssignReal(&r, static_cast<double>(Platform_TimeMicroseconds()));
+}
+void F_HasFocus(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Window_Block()->hasFocus ? 1 : 0); }
+void F_CodeIsCompiled(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, 1); }
+void F_ReleaseMode(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  // The argument below 0.5 selects the validating variants.
+  ReleaseMode_Set(!(Arg_GetReal(args, 0) < 0.5));
+}
+void F_UrlGetDomain(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, "localhost"); }
+void F_PowersaveEnable(RValue&, CInstance*, CInstance*, int, RValue* args) { (void)Arg_GetBool(args, 0); }
+void F_SetOrientationLock(RValue& r, CInstance*, CInstance*, int, RValue* args) {
+  (void)Arg_GetBool(args, 0);
+  (void)Arg_GetBool(args, 1);
+  AssignReal(&r, 0);
+}
+
+}  // namespace bw::system_builtins_detail
+
+void SystemBuiltins_Register() {
+  using namespace bw::system_builtins_detail;
+  // os_get_info waits for the graphics device's adapter description.
+  Function_Add("os_get_language", F_Language, 0);
+  Function_Add("os_get_region", F_Region, 0);
+  Function_Add("os_get_config", F_Config, 0);
+  Function_Add("os_is_network_connected", F_NetworkConnected, 0);
+  Function_Add("os_is_paused", F_IsPaused, 0);
+  Function_Add("get_timer", F_GetTimer, 0);
+  Function_Add("window_has_focus", F_HasFocus, 0);
+  Function_Add("code_is_compiled", F_CodeIsCompiled, 0);
+  Function_Add("bws_release_mode", F_ReleaseMode, 1);
+  Function_Add("url_get_domain", F_UrlGetDomain, 1);
+  Function_Add("device_get_tilt_x", Zero, 0);
+  Function_Add("device_get_tilt_y", Zero, 0);
+  Function_Add("device_get_tilt_z", Zero, 0);
+  Function_Add("device_is_keypad_open", Zero, 0);
+  Function_Add("Pellucid_IsKeypadOpen", Zero, 0);
+  Function_Add("os_powersave_enable", F_PowersaveEnable, 1);
+  Function_Add("os_lock_orientation", Zero, 1);
+  Function_Add("os_set_orientation_lock", F_SetOrientationLock, 2);
+  Function_Add("os_check_permission", Zero, 1);
+  Function_Add("os_request_permission", Zero, 1);
+}

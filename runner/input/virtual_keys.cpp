@@ -1,0 +1,146 @@
+#include "runner/input/virtual_keys.h"
+
+#include <cmath>
+
+#include "runner/input/input_state.h"
+#include "runner/input/window_to_gui.h"
+#include "runner/io/buffer.h"
+#include "runner/main/window_events.h"
+
+namespace bw::virtual_keys_detail {
+
+VirtualKey g_table[kVirtualKeyTableSize];
+bool g_created = false;
+int32_t g_count = 0;
+uint32_t g_previousMask = 0;
+constexpr int32_t kMagic = 853;
+
+}  // namespace bw::virtual_keys_detail
+
+namespace bw {
+
+namespace vkd = virtual_keys_detail;
+
+void VirtualKey_CreateTable() {
+  for (int32_t i = 0; i < kVirtualKeyTableSize; ++i) {
+    vkd::g_table[i] = VirtualKey{};
+    vkd::g_table[i].index = static_cast<uint16_t>(i);
+  }
+  vkd::g_count = kVirtualKeyTableSize;
+  vkd::g_previousMask = 0;
+  vkd::g_created = true;
+}
+
+void VirtualKey_FreeTable() {
+  vkd::g_created = false;
+  vkd::g_count = 0;
+}
+
+VirtualKey* VirtualKey_Table() { return vkd::g_created ? vkd::g_table : nullptr; }
+int32_t VirtualKey_Count() { return vkd::g_count; }
+
+VirtualKey* VirtualKey_FindFree() {
+  if (!vkd::g_created) return nullptr;
+  for (int32_t i = 0; i < vkd::g_count; ++i) {
+    if (vkd::g_table[i].flags == 0) return &vkd::g_table[i];
+  }
+  return nullptr;
+}
+
+void VirtualKey_Delete(int32_t index) {
+  if (vkd::g_created && index >= 0 && index < vkd::g_count) vkd::g_table[index].flags = 0;
+}
+
+void VirtualKey_DeleteAll() {
+  if (!vkd::g_created) return;
+  for (int32_t i = 0; i < vkd::g_count; ++i) vkd::g_table[i].flags = 0;
+}
+
+void VirtualKey_Update() {
+  if (!vkd::g_created) return;
+  const int32_t used = vkd::g_count < 32 ? vkd::g_count : 32;
+  uint32_t mask = 0;
+  PointerRecord* pointers = Window_PreviousPointerRecords();
+  for (int32_t p = 0; p < kPointerRecordCount; ++p) {
+    if (!(pointers[p].state & 0x80000000u)) continue;
+    float fx = 0, fy = 0;
+    Gui_WindowToGui(static_cast<float>(pointers[p].x), static_cast<float>(pointers[p].y), &fx, &fy);
+    const int32_t gx = static_cast<int32_t>(fx), gy = static_cast<int32_t>(fy);
+    for (int32_t k = 0; k < used; ++k) {
+      const VirtualKey& v = vkd::g_table[k];
+      if ((v.flags & 1) && v.x <= gx && gx < v.right && v.y <= gy && gy < v.bottom) mask |= 1u << k;
+    }
+    pointers[p].state = 0;  // each contact is consumed once
+  }
+  InputStepState& s = Input_Step();
+  for (int32_t k = 0; k < used; ++k) {
+    const VirtualKey& v = vkd::g_table[k];
+    if (!(v.flags & 1)) continue;
+    const bool inside = (mask >> k) & 1u;
+    const bool changed = inside != (((vkd::g_previousMask >> k) & 1u) != 0);
+    if (v.key != 0) {
+      if (v.key < 0 || v.key > 255) continue;
+      if (inside) {
+        s.keyHeld[v.key] = 1;
+        if (changed) s.keyPressed[v.key] = 1;
+      } else if (changed) {
+        s.keyHeld[v.key] = 0;
+        s.keyReleased[v.key] = 1;
+      }
+    } else {
+      if (v.button < 1 || v.button > 5) continue;
+      const int32_t b = v.button - 1;
+      if (inside && changed) s.buttonPressed[b] = 1;
+      else if (inside) s.buttonHeld[b] = 1;
+      else if (changed) s.buttonReleased[b] = 1;
+    }
+  }
+  vkd::g_previousMask = mask;
+}
+
+void VirtualKey_SaveState(IBuffer* buffer) {
+  Buffer_WriteNumber(buffer, buffer_s32, vkd::kMagic);
+  Buffer_WriteNumber(buffer, buffer_s32, vkd::g_count);
+  for (int32_t i = 0; i < vkd::g_count; ++i) {
+    const VirtualKey& v = vkd::g_table[i];
+    Buffer_WriteNumber(buffer, buffer_s16, static_cast<int16_t>(v.flags));
+    Buffer_WriteNumber(buffer, buffer_s16, static_cast<int16_t>(v.index));
+    for (int32_t f : {v.x, v.y, v.right, v.bottom, v.width, v.height, v.reserved[0], v.reserved[1], v.key, v.button})
+      Buffer_WriteNumber(buffer, buffer_s32, f);
+  }
+}
+
+bool VirtualKey_LoadState(IBuffer* buffer) {
+  double magic = 0, count = 0;
+  if (!Buffer_ReadNumber(buffer, buffer_s32, &magic) || magic != vkd::kMagic) return false;
+  if (!Buffer_ReadNumber(buffer, buffer_s32, &count)) return false;
+  // The table holds 128 records: a larger saved count reads only those.
+  const int32_t n = count < 0 ? 0 : count > kVirtualKeyTableSize ? kVirtualKeyTableSize : static_cast<int32_t>(count);
+  VirtualKey read[kVirtualKeyTableSize];
+  for (int32_t i = 0; i < n; ++i) {
+    double f[12] = {};
+    if (!Buffer_ReadNumber(buffer, buffer_s16, &f[0]) || !Buffer_ReadNumber(buffer, buffer_s16, &f[1])) return false;
+    for (int j = 2; j < 12; ++j)
+      if (!Buffer_ReadNumber(buffer, buffer_s32, &f[j])) return false;
+    VirtualKey& v = read[i];
+    v.flags = static_cast<uint16_t>(static_cast<int16_t>(f[0]));
+    v.index = static_cast<uint16_t>(static_cast<int16_t>(f[1]));
+    v.x = static_cast<int32_t>(f[2]);
+    v.y = static_cast<int32_t>(f[3]);
+    v.right = static_cast<int32_t>(f[4]);
+    v.bottom = static_cast<int32_t>(f[5]);
+    v.width = static_cast<int32_t>(f[6]);
+    v.height = static_cast<int32_t>(f[7]);
+    v.reserved[0] = static_cast<int32_t>(f[8]);
+    v.reserved[1] = static_cast<int32_t>(f[9]);
+    v.key = static_cast<int32_t>(f[10]);
+    v.button = static_cast<int32_t>(f[11]);
+  }
+  // A cut block changes nothing.
+  for (int32_t i = 0; i < n; ++i) vkd::g_table[i] = read[i];
+  vkd::g_count = n;
+  vkd::g_created = true;
+  return true;
+}
+
+}  // namespace bw
