@@ -8,6 +8,7 @@
 
 #include "runner/builtins/ds_builtin_args.h"
 #include "runner/builtins/ds_builtins.h"
+#include "runner/input/os_info.h"
 #include "runner/io/base64.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
@@ -45,23 +46,6 @@ bool DsMap_ParseSecureKey(const char* text, DsSecureKey* key) {
   key->evenConstant = static_cast<uint8_t>(even);
   key->oddConstant = static_cast<uint8_t>(odd);
   return true;
-}
-
-const char* OS_GetMachineId() {
-  static std::string id = [] {
-    std::string text;
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-      if (FILE* f = std::fopen(path, "rb")) {
-        char line[128] = {0};
-        if (std::fgets(line, sizeof line, f) != nullptr) text = line;
-        std::fclose(f);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        if (!text.empty()) break;
-      }
-    }
-    return text.empty() ? std::string("NOT SUPPORTED") : text;
-  }();
-  return id.c_str();
 }
 
 char* DsMap_BuildSecureHeader() {

@@ -20,8 +20,6 @@ const DsSecureKey& DsMap_SecureKey();
 void DsMap_SetSecureKey(const DsSecureKey& key);
 bool DsMap_ParseSecureKey(const char* text, DsSecureKey* key);
 
-// The machine identifier: the system's machine id text, or "NOT SUPPORTED".
-const char* OS_GetMachineId();
 // A new 81-byte zero-filled block (std::free) holding the 80 header characters.
 char* DsMap_BuildSecureHeader();
 // Whether the first 80 characters of the text are this machine's header.

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/sdl_gamepad_source.h"
-#include "runner/builtins/data_structures_standin.h"
+#include "runner/builtins/ds_services.h"
 #include "runner/input/gamepad_mapping.h"
 #include "runner/io/async_request.h"
 #include "runner/main/command_line.h"
