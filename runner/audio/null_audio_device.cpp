@@ -49,5 +49,7 @@ void ALCdevice_null::StartMixing() {
 }
 
 void ALCdevice_null::StopMixing() {
-  bw::Audio_Hooks().thread.stop(thread.exchange(nullptr));
+  // The thread reads its own handle to see the stop request: clear it only once it has ended.
+  bw::Audio_Hooks().thread.stop(thread.load());
+  thread.store(nullptr);
 }
