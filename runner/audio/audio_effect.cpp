@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "runner/audio/bitcrusher_effect.h"
+#include "runner/audio/delay_effect.h"
 #include "runner/audio/gain_effect.h"
 
 namespace bw {
@@ -77,8 +79,9 @@ std::shared_ptr<AudioEffect> AudioEffect_Create(int kind, const double* paramete
   std::shared_ptr<AudioEffect> effect;
   switch (kind) {
     case kGainEffect: effect = std::make_shared<GainEffect>(p); break;
+    case kDelayEffect: effect = std::make_shared<DelayEffect>(p, format); break;
+    case kBitcrusherEffect: effect = std::make_shared<BitcrusherEffect>(p); break;
     default: return nullptr;
   }
-  effect->OnDeviceChanged(format);
   return effect;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runner/audio/al_buffer.h"
 #include "runner/audio/al_codes.h"
 #include "runner/audio/al_context.h"
 #include "runner/audio/al_source.h"
