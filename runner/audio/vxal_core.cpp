@@ -13,6 +13,7 @@
 #include "runner/audio/audio_device.h"
 #include "runner/audio/gain_ramp.h"
 #include "runner/audio/mix_clock.h"
+#include "runner/audio/playback_event_queue.h"
 #include "runner/audio/sound_mixer.h"
 #include "runner/audio/vxal_hooks.h"
 
@@ -25,6 +26,12 @@ int32_t g_falloff_model = 0;
 ListenerState* g_listener = nullptr;
 std::vector<int32_t> g_source_names;
 constexpr const char* kFile = "VxAL/src/Audio_Main";
+
+void SourcesStopped(const int32_t*, int) {
+  // Called by the mixing step under the context lock: hand over the context's stopped list.
+  ALCcontext* c = vxalcGetCurrentContext();
+  if (PlaybackEventQueue* q = PlaybackEventQueue_Get(); q && c) q->SourcesStopped(c->stopped_ids);
+}
 
 int32_t CheckListener(int32_t index) {
   if (!g_listener)
@@ -90,6 +97,8 @@ int32_t VxAL_Init() {
   VxAL_CheckError("Setting distance model", kFile, "VxAL_Init", __LINE__);
   g_listener->SetPosition(0, 0, 0);
   g_listener->SetOrientation(0, 0, 1, 0, 1, 0);
+  if (!PlaybackEventQueue_Get()) PlaybackEventQueue_Set(new PlaybackEventQueue());
+  bw::SoundMixer_SetStoppedHandler(SourcesStopped);
   g_initialised = true;
   return VxAL_Ok;
 }
@@ -107,6 +116,7 @@ int32_t VxAL_Tick() {
       mixer->NotifyDeviceChanged({format[0], format[1]});
     }
   }
+  if (PlaybackEventQueue* q = PlaybackEventQueue_Get()) q->Drain();
   const int64_t now = Clock_NowNs();
   bw::Audio_SetLastTickNs(now);
   if (bw::SoundMixer_LastMixNs() == 0) bw::SoundMixer_SetLastMixNs(now);
@@ -136,6 +146,9 @@ int32_t VxAL_Quit() {
   }
   delete AudioMixer_Get();
   AudioMixer_Set(nullptr);
+  bw::SoundMixer_SetStoppedHandler(nullptr);
+  delete PlaybackEventQueue_Get();
+  PlaybackEventQueue_Set(nullptr);
   g_initialised = false;
   return VxAL_Ok;
 }
@@ -143,6 +156,15 @@ int32_t VxAL_Quit() {
 int32_t VxAL_EngineIsAvailable(int32_t* out) {
   if (!out) return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
   *out = 1;
+  return VxAL_Ok;
+}
+
+int32_t VxAL_GetNextPlaybackEvent(PlaybackEvent* out) {
+  if (!out) return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+  PlaybackEventQueue* q = PlaybackEventQueue_Get();
+  if (!q || q->Events().empty()) return VxAL_NothingPending;
+  *out = q->Events().front();
+  q->Events().pop_front();
   return VxAL_Ok;
 }
 

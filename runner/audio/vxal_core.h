@@ -26,6 +26,9 @@ int32_t VxAL_Init();
 int32_t VxAL_Tick();
 int32_t VxAL_Quit();
 int32_t VxAL_EngineIsAvailable(int32_t* out);
+// The oldest playback-ended event: 3 without an out-pointer, 8 when there is none.
+struct PlaybackEvent;
+int32_t VxAL_GetNextPlaybackEvent(PlaybackEvent* out);
 int32_t VxAL_DbToLin(double decibels, double* out);
 int32_t VxAL_LinToDb(double value, double* out);
 // {sample rate, channel count} of the current output device, {0, 0} without one.
