@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "runner/audio/bitcrusher_effect.h"
+#include "runner/audio/compressor_effect.h"
+#include "runner/audio/tremolo_effect.h"
 #include "runner/audio/delay_effect.h"
 #include "runner/audio/gain_effect.h"
 
@@ -81,6 +83,8 @@ std::shared_ptr<AudioEffect> AudioEffect_Create(int kind, const double* paramete
     case kGainEffect: effect = std::make_shared<GainEffect>(p); break;
     case kDelayEffect: effect = std::make_shared<DelayEffect>(p, format); break;
     case kBitcrusherEffect: effect = std::make_shared<BitcrusherEffect>(p); break;
+    case kCompressorEffect: effect = std::make_shared<CompressorEffect>(p, format); break;
+    case kTremoloEffect: effect = std::make_shared<TremoloEffect>(p, format); break;
     default: return nullptr;
   }
   return effect;

@@ -65,3 +65,36 @@ TEST(AudioEffectTest, ParametersAreClampedAndKindsChecked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AudioEffectTest, CompressorReducesAboveTheThresholdOnly) {
+  // Ratio 1 never reduces; a threshold of 1 with peaks below 1 gives no reduction.
+  const std::vector<float> loud(64, 0.9f);
+  EXPECT_EQ(Effect(kCompressorEffect, {0, 1, 0.125, 1, 0.001, 0.01, 1}, loud), loud);
+  EXPECT_EQ(Effect(kCompressorEffect, {0, 1, 1, 4, 0.001, 0.01, 1}, loud), loud);
+  // 0.5 is 12.04 dB over 0.125: with a 1 ms attack at 1 kHz the envelope climbs by
+  // (1 - e^-1) of the gap each frame, and ratio 4 keeps a quarter of it.
+  const std::vector<float> out = Effect(kCompressorEffect, {0, 1, 0.125, 4, 0.001, 0.01, 1},
+                                        std::vector<float>(3, 0.5f));
+  const double over = 20 * std::log10(0.5) - 20 * std::log10(0.125);
+  double env = 0;
+  for (int f = 0; f < 3; ++f) {
+    env = over + (env - over) * std::exp(-1.0);
+    EXPECT_NEAR(out[f], 0.5 * std::pow(10.0, (env / 4 - env) / 20), 1e-6) << f;
+  }
+}
+
+TEST(AudioEffectTest, TremoloGatesWithASquareAndHalfCycleOffset) {
+  // 1 Hz at 8 Hz sample rate, square shape, full intensity, right channel half a cycle ahead.
+  std::vector<float> ones(16, 1.0f);
+  const std::vector<float> out = Effect(kTremoloEffect, {0, 1, 1, 0.5, 3}, ones, 2, {8, 2});
+  const float left[] = {0, 0, 0, 0, 1, 1, 1, 1};
+  for (int f = 0; f < 8; ++f) {
+    EXPECT_FLOAT_EQ(out[f * 2], left[f]) << f;
+    EXPECT_FLOAT_EQ(out[f * 2 + 1], 1 - left[f]) << f;
+  }
+  EXPECT_EQ(Effect(kTremoloEffect, {0, 1, 0, 0, 3}, ones, 2, {8, 2}), ones);  // intensity 0
+}
+
+}  // namespace
