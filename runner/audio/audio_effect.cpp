@@ -8,6 +8,8 @@
 #include "runner/audio/compressor_effect.h"
 #include "runner/audio/tremolo_effect.h"
 #include "runner/audio/delay_effect.h"
+#include "runner/audio/filter_effects.h"
+#include "runner/audio/reverb1_effect.h"
 #include "runner/audio/gain_effect.h"
 
 namespace bw {
@@ -23,6 +25,19 @@ const EffectParamInfo kDelay[] = {kBypass, {"time", 0, 5, 0.2, false},
 const EffectParamInfo kGain[] = {kBypass, {"gain", 0, DBL_MAX, 0.5, false}};
 const EffectParamInfo kReverb[] = {kBypass, {"size", 0, 1, 0.7, false},
                                    {"damp", 0, 1, 0.1, false}, {"mix", 0, 1, 0.35, false}};
+const EffectParamInfo kHpf[] = {kBypass, {"cutoff", 10, 21600, 1500, false},
+                                {"q", 1, 100, 1.5, false}};
+const EffectParamInfo kLpf[] = {kBypass, {"cutoff", 10, 21600, 500, false},
+                                {"q", 1, 100, 1.5, false}};
+const EffectParamInfo kPeak[] = {kBypass, {"freq", 10, 21600, 1500, false}, {"q", 1, 100, 1, false},
+                                 {"gain", 1e-06, DBL_MAX, 0.01, false}};
+const EffectParamInfo kHiShelf[] = {kBypass, {"freq", 10, 21600, 5000, false},
+                                    {"q", 1, 100, 1, false},
+                                    {"gain", 1e-06, DBL_MAX, 0.01, false}};
+const EffectParamInfo kLoShelf[] = {kBypass, {"freq", 10, 21600, 500, false},
+                                    {"q", 1, 100, 1, false},
+                                    {"gain", 1e-06, DBL_MAX, 0.01, false}};
+const EffectParamInfo kEq[] = {kBypass};
 const EffectParamInfo kTremolo[] = {kBypass, {"rate", 0, 20, 5, false},
                                     {"intensity", 0, 1, 1, false}, {"offset", 0, 1, 0, false},
                                     {"shape", 0, 4, 0, true}};
@@ -47,6 +62,12 @@ const EffectParamInfo* Effect_ParamTable(int kind, int* count) {
     case kReverb1Effect: return give(kReverb, 4);
     case kTremoloEffect: return give(kTremolo, 5);
     case kCompressorEffect: return give(kCompressor, 7);
+    case kHPF2Effect: return give(kHpf, 3);
+    case kLPF2Effect: return give(kLpf, 3);
+    case kPeakEQEffect: return give(kPeak, 4);
+    case kHiShelfEffect: return give(kHiShelf, 4);
+    case kLoShelfEffect: return give(kLoShelf, 4);
+    case kEQEffect: return give(kEq, 1);
     default: *count = 0; return nullptr;
   }
 }
@@ -85,6 +106,13 @@ std::shared_ptr<AudioEffect> AudioEffect_Create(int kind, const double* paramete
     case kBitcrusherEffect: effect = std::make_shared<BitcrusherEffect>(p); break;
     case kCompressorEffect: effect = std::make_shared<CompressorEffect>(p, format); break;
     case kTremoloEffect: effect = std::make_shared<TremoloEffect>(p, format); break;
+    case kHPF2Effect: effect = std::make_shared<HPF2Effect>(p, format); break;
+    case kLPF2Effect: effect = std::make_shared<LPF2Effect>(p, format); break;
+    case kPeakEQEffect: effect = std::make_shared<PeakEQEffect>(p, format); break;
+    case kHiShelfEffect: effect = std::make_shared<HiShelfEffect>(p, format); break;
+    case kLoShelfEffect: effect = std::make_shared<LoShelfEffect>(p, format); break;
+    case kEQEffect: effect = std::make_shared<EQEffect>(p); break;
+    case kReverb1Effect: effect = std::make_shared<Reverb1Effect>(p, format); break;
     default: return nullptr;
   }
   return effect;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "runner/audio/filter_effects.h"
+
 namespace {
 
 std::vector<float> Effect(int kind, std::vector<double> params, std::vector<float> signal,
@@ -95,6 +97,82 @@ TEST(AudioEffectTest, TremoloGatesWithASquareAndHalfCycleOffset) {
     EXPECT_FLOAT_EQ(out[f * 2 + 1], 1 - left[f]) << f;
   }
   EXPECT_EQ(Effect(kTremoloEffect, {0, 1, 0, 0, 3}, ones, 2, {8, 2}), ones);  // intensity 0
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(AudioEffectTest, LowPassImpulseResponseAtAQuarterOfTheRate) {
+  // Cutoff 12 kHz at 48 kHz, q 1: b = (1/3, 2/3, 1/3), a1 = 0, a2 = 1/3.
+  std::vector<float> impulse(5, 0.0f);
+  impulse[0] = 1.0f;
+  const std::vector<float> out = Effect(kLPF2Effect, {0, 12000, 1}, impulse, 1, {48000, 1});
+  const double expected[] = {1.0 / 3, 2.0 / 3, 2.0 / 9, -2.0 / 9, -2.0 / 27};
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(out[i], expected[i], 1e-6) << i;
+  // DC: the low-pass settles at 1, the high-pass at 0.
+  const std::vector<float> dc(400, 1.0f);
+  EXPECT_NEAR(Effect(kLPF2Effect, {0, 500, 1.5}, dc, 1, {48000, 1}).back(), 1.0f, 1e-3);
+  EXPECT_NEAR(Effect(kHPF2Effect, {0, 1500, 1.5}, dc, 1, {48000, 1}).back(), 0.0f, 1e-3);
+}
+
+TEST(AudioEffectTest, FilterParametersAndIdentities) {
+  const double hpf[] = {0, 30000, 1.5};
+  EXPECT_EQ(HPF2Effect(hpf, {48000, 2}).Frequency(), 21600);
+  EXPECT_EQ(HPF2Effect(hpf, {8000, 2}).Frequency(), 3600);
+  const double low[] = {0, 5, 1.5};
+  EXPECT_EQ(HPF2Effect(low, {48000, 2}).Frequency(), 10);
+  HPF2Effect h(hpf, {48000, 2});
+  const double before = h.Coefficients()[0];
+  h.SetParam(3, 5.0);  // no gain on a high-pass
+  EXPECT_EQ(h.Coefficients()[0], before);
+  // A peak or shelf of gain 1 is the identity.
+  const std::vector<float> signal = {0.5f, -0.25f, 1.0f, 0.0f, 0.75f};
+  for (int kind : {kPeakEQEffect, kHiShelfEffect, kLoShelfEffect}) {
+    const std::vector<float> out = Effect(kind, {0, 1000, 2, 1}, signal, 1, {48000, 1});
+    for (size_t i = 0; i < signal.size(); ++i) EXPECT_NEAR(out[i], signal[i], 1e-6) << kind;
+  }
+}
+
+TEST(AudioEffectTest, EqualiserRunsBandsInSeriesAndBypassRestoresTheInput) {
+  const double band_params[] = {0, 0.5};
+  auto band = AudioEffect_Create(kGainEffect, band_params, {48000, 1});
+  const double eq_params[] = {0};
+  EQEffect eq(eq_params);
+  std::vector<float> block = {1.0f, 0.5f};
+  eq.Process(block.data(), 1, 2);
+  EXPECT_EQ(block, (std::vector<float>{1.0f, 0.5f}));  // no bands
+  eq.SetBand(0, band);
+  eq.SetBand(1, band);
+  eq.Process(block.data(), 1, 2);
+  EXPECT_EQ(block, (std::vector<float>{0.25f, 0.125f}));
+  eq.SetParam(0, 1);
+  eq.Process(block.data(), 1, 2);
+  EXPECT_EQ(block, (std::vector<float>{0.25f, 0.125f}));
+  band.reset();  // a band freed elsewhere drops out
+  eq.SetParam(0, 0);
+  eq.Process(block.data(), 1, 2);
+  EXPECT_EQ(block, (std::vector<float>{0.25f, 0.125f}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioEffectTest, ReverbImpulseAppearsAfterTheShortestCombAndAllPass) {
+  // Mono, fully wet: the first comb output (delay 1116) reaches the output only through the
+  // all-passes, whose first direct term is -input; nothing before frame 1116.
+  std::vector<float> impulse(1200, 0.0f);
+  impulse[0] = 1.0f;
+  const std::vector<float> out = Effect(kReverb1Effect, {0, 0.5, 0.5, 1}, impulse, 1, {48000, 1});
+  for (int i = 0; i < 1116; ++i) ASSERT_EQ(out[i], 0.0f) << i;
+  // At frame 1116 the shortest comb returns the scaled input (0.015) and each of the four
+  // all-passes, still empty, passes it negated.
+  EXPECT_NEAR(out[1116], 0.015f, 1e-7);
+  // Bypassed: output equals input exactly; made with no device: 0 channels, block unchanged.
+  EXPECT_EQ(Effect(kReverb1Effect, {1, 0.5, 0.5, 1}, impulse, 1, {48000, 1}), impulse);
+  EXPECT_EQ(Effect(kReverb1Effect, {0, 0.5, 0.5, 1}, impulse, 1, {0, 0}), impulse);
 }
 
 }  // namespace
