@@ -6,6 +6,7 @@
 
 #include "runner/audio/al_codes.h"
 #include "runner/audio/al_context.h"
+#include "runner/audio/capture_device.h"
 #include "runner/audio/mix_clock.h"
 #include "runner/audio/null_audio_device.h"
 #include "runner/audio/sdl_audio_device.h"
@@ -221,7 +222,8 @@ void vxalcGetIntegerv(ALCdevice_struct* device, int parameter, int size, int32_t
 
 const char* vxalcGetString(ALCdevice_struct* device, int parameter) {
   if (parameter == ALC_DEVICE_SPECIFIER) return device ? "VxOpenAL Device" : nullptr;
-  if (parameter == ALC_CAPTURE_DEVICE_SPECIFIER && device) {
+  if (parameter == ALC_CAPTURE_DEVICE_SPECIFIER) {
+    if (!device) return CaptureDevices_Enumerate();
     bw::Audio_Hooks().logger(
         1, "VxOpenAl vxalcGetString currently does not support getting the name of a device\n");
     return nullptr;
