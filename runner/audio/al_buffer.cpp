@@ -53,6 +53,8 @@ int ALbuffer::Store(const void* samples, int64_t bytes, int32_t rate, int32_t fm
   return AL_NO_ERROR;
 }
 
+uint32_t ALbuffer::LoopLength() const { return loop_end - loop_start; }
+
 void ALbuffer::SetLoopStartSeconds(double seconds) {
   const uint32_t last = loop_end != 0 ? loop_end : length;
   const uint32_t cap = last > 1 ? last - 1 : 0;

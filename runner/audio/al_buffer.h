@@ -30,7 +30,7 @@ struct ALbuffer {
   int Store(const void* samples, int64_t bytes, int32_t rate, int32_t fmt);
   void SetLoopStartSeconds(double seconds);
   void SetLoopEndSeconds(double seconds);
-  uint32_t LoopLength() const { return loop_end - loop_start; }
+  uint32_t LoopLength() const;
 };
 
 int FormatChannels(int format);

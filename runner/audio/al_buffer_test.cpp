@@ -22,14 +22,14 @@ TEST_F(AlBufferTest, FormatTableAndItsInverse) {
   for (const Row& r : rows) {
     EXPECT_EQ(FormatChannels(r.format), r.channels) << std::hex << r.format;
     EXPECT_EQ(FormatBytesPerSample(r.format), r.bytes) << std::hex << r.format;
-    EXPECT_EQ(SampleFormatTable_Lookup(r.channels, r.bytes), r.format);
+    EXPECT_EQ(SampleFormatTable::Lookup(r.channels, r.bytes), r.format);
   }
   EXPECT_EQ(FormatChannels(AL_FORMAT_QUAD16_LOKI), 4);
   EXPECT_EQ(FormatChannels(0x1207), 0);
   EXPECT_EQ(FormatBytesPerSample(0x1207), 0);
-  EXPECT_EQ(SampleFormatTable_Lookup(3, 2), -1);
-  EXPECT_EQ(SampleFormatTable_Lookup(4, 1), AL_FORMAT_QUAD8);
-  EXPECT_EQ(SampleFormatTable_Lookup(4, 8), -1);
+  EXPECT_EQ(SampleFormatTable::Lookup(3, 2), -1);
+  EXPECT_EQ(SampleFormatTable::Lookup(4, 1), AL_FORMAT_QUAD8);
+  EXPECT_EQ(SampleFormatTable::Lookup(4, 8), -1);
 }
 
 TEST_F(AlBufferTest, StoringChecksIdSizeAndFormat) {

@@ -126,3 +126,5 @@ void ALCcontext::StopSource(ALsource* source) {
   bw::Context_RemovePlaying(this, source);
   stopped_ids.push_back(source->id);
 }
+
+void ALCcontext::SetDevice(ALCdevice_struct* d) { device = d; }

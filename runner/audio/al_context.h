@@ -46,7 +46,7 @@ struct ALCcontext {
   int32_t next_buffer_id = 1;
   ALCdevice_struct* device = nullptr;
 
-  void SetDevice(ALCdevice_struct* d) { device = d; }
+  void SetDevice(ALCdevice_struct* d);
   // Stops a source at once; the caller holds the context mutex.
   void StopSource(ALsource* source);
 };

@@ -4,7 +4,7 @@
 
 #include "runner/audio/al_codes.h"
 
-int SampleFormatTable_Lookup(int channels, int bytes_per_sample) {
+int SampleFormatTable::Lookup(int channels, int bytes_per_sample) {
   // Built once on first use (thread-safe static initialisation); read-only afterwards, so the
   // decoding threads may share it.
   static const std::unordered_map<long long, int> table = [] {

@@ -40,7 +40,7 @@ uint32_t LoopWrap(uint32_t frame, const ALbuffer* b) {
 }
 
 // Moves one output frame; false at the end of the queue.
-bool Advance(Cursor& c, uint32_t step, bool looping) {
+bool SoundMixer_Advance(Cursor& c, uint32_t step, bool looping) {
   const uint32_t old = c.frame;
   c.fraction += step;
   c.frame += c.fraction >> 14;
@@ -118,7 +118,7 @@ int Fetch(float* out, int count, const ALsource& s, uint32_t step) {
     for (int ch = 0; ch < kChannels; ++ch)
       out[written * kChannels + ch] = Sample(p + ch) * (1.0f - t) + Sample(partner + ch) * t;
     ++written;
-    if (!Advance(c, step, looping)) return written;
+    if (!SoundMixer_Advance(c, step, looping)) return written;
   }
   return written;
 }
