@@ -1,0 +1,93 @@
+// The software mixer under load: voices resampled from 44.1 kHz into a 48 kHz stereo device,
+// spread over four buses (the main bus and three more), each with one gain effect. The counters
+// give the share of one core the mix takes against real time, and the cost of one voice for one
+// second of audio.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "runner/audio/al_buffer.h"
+#include "runner/audio/al_codes.h"
+#include "runner/audio/al_context.h"
+#include "runner/audio/al_source.h"
+#include "runner/audio/audio_bus.h"
+#include "runner/audio/audio_device.h"
+#include "runner/audio/sound_mixer.h"
+
+namespace {
+
+void BM_AudioMix(benchmark::State& state) {
+  const int voices = static_cast<int>(state.range(0));
+  constexpr int kBlock = 1024;
+  ALCdevice_struct device;
+  device.format = AL_FORMAT_STEREO_FLOAT32;
+  device.frequency = 48000;
+  device.SetupSpeakers();
+  ALCcontext* context = vxalcCreateContext(&device, nullptr);
+  vxalcMakeContextCurrent(context);
+  auto* mixer = new AudioMixer();
+  AudioMixer_Set(mixer);
+  const double gain_params[] = {0, 0.8};
+  std::vector<AudioBus*> buses = {mixer->GetMainBus()};
+  for (int i = 0; i < 3; ++i) buses.push_back(mixer->FindBus(mixer->CreateBus()));
+  std::vector<AudioEmitter> emitters(buses.size());
+  for (size_t i = 0; i < buses.size(); ++i) {
+    buses[i]->SetEffect(0, mixer->FindEffect(mixer->CreateEffect(kGainEffect, gain_params)));
+    mixer->SetEmitterBus(&emitters[i], buses[i]);
+  }
+
+  std::vector<int16_t> mono(44100), stereo(2 * 44100);
+  for (size_t i = 0; i < mono.size(); ++i)
+    mono[i] = static_cast<int16_t>(8000 * std::sin(i * 0.05));
+  for (size_t i = 0; i < stereo.size(); ++i)
+    stereo[i] = static_cast<int16_t>(6000 * std::sin(i * 0.03));
+  int32_t buffers[2];
+  vxalGenBuffers(2, buffers);
+  vxalBufferData(buffers[0], AL_FORMAT_MONO16, mono.data(), mono.size() * 2, 44100);
+  vxalBufferData(buffers[1], AL_FORMAT_STEREO16, stereo.data(), stereo.size() * 2, 44100);
+  std::vector<int32_t> sources(voices);
+  vxalGenSources(voices, sources.data());
+  for (int i = 0; i < voices; ++i) {
+    const int32_t s = sources[i];
+    vxalSourcei(s, AL_BUFFER, buffers[i % 2]);
+    vxalSourcei(s, AL_LOOPING, 1);
+    vxalSourcef(s, AL_PITCH, 0.8f + 0.4f * (i % 17) / 17.0f);
+    vxalSourcef(s, AL_GAIN, 0.5f);
+    vxalSource3f(s, AL_POSITION, float(i % 11) - 5.0f, 0.0f, -2.0f);
+    vxalSourcePointer(s, AL_SOURCE_BUS, buses[i % buses.size()]);
+    vxalSourcePlay(s);
+  }
+  std::vector<float> out(kBlock * 2);
+  int64_t frames = 0;
+  for (auto _ : state) {
+    SoundMixer_Mix(&device, out.data(), kBlock, true);
+    SoundMixer_UpdateSources(&device, kBlock);
+    bw::SoundMixer_SetLastMixNs(0);
+    benchmark::DoNotOptimize(out.data());
+    frames += kBlock;
+  }
+  const double audio_seconds = double(frames) / 48000.0;
+  // Per iteration the benchmark's clock sees one block; the rates below turn that into the
+  // share of real time and the cost of one voice for one second of audio.
+  state.counters["audio_s"] = audio_seconds;
+  state.counters["core_share_of_realtime"] = benchmark::Counter(
+      double(kBlock) / 48000.0, benchmark::Counter::kIsIterationInvariantRate |
+                                    benchmark::Counter::kInvert);
+  state.counters["voice_us_per_audio_s"] = benchmark::Counter(
+      double(kBlock) / 48000.0 * voices / 1e6,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(frames * voices);
+
+  vxalSourceStopv(voices, sources.data());
+  vxalDeleteSources(voices, sources.data());
+  vxalDeleteBuffers(2, buffers);
+  AudioMixer_Set(nullptr);
+  for (auto& e : emitters) mixer->SetEmitterBus(&e, nullptr);
+  delete mixer;
+  vxalcMakeContextCurrent(nullptr);
+  vxalcDestroyContext(context);
+}
+BENCHMARK(BM_AudioMix)->Arg(1)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

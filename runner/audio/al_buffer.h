@@ -1,0 +1,49 @@
+#pragma once
+// AL buffers: blocks of sample data (the caller's memory, not copied) with a format, a frequency
+// and loop points, addressed by integer ids of the current context.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ALbufferChunk {
+  int64_t byte_position;  // where a run of decoded frames starts in the data
+  int64_t stream_frame;   // the stream frame decoded there
+};
+
+struct ALbuffer {
+  ALbuffer* next = nullptr;
+  ALbuffer* previous = nullptr;
+  ALbuffer* queue_next = nullptr;
+  ALbuffer* queue_previous = nullptr;
+  const void* data = nullptr;
+  uint32_t size = 0;
+  int32_t format = 0;
+  int32_t frequency = 0;
+  uint32_t loop_start = 0;
+  uint32_t loop_end = 0;
+  uint32_t length = 0;
+  bool owns_data = false;
+  int32_t id = 0;
+  std::string name;
+  const std::vector<ALbufferChunk>* chunks = nullptr;
+
+  int Store(const void* samples, int64_t bytes, int32_t rate, int32_t fmt);
+  void SetLoopStartSeconds(double seconds);
+  void SetLoopEndSeconds(double seconds);
+  uint32_t LoopLength() const;
+};
+
+int FormatChannels(int format);
+int FormatBytesPerSample(int format);
+
+void vxalGenBuffers(int count, int32_t* ids);
+void vxalDeleteBuffers(int count, const int32_t* ids);
+bool vxalIsBuffer(int32_t id);
+void vxalBufferData(int32_t id, int format, const void* data, int64_t size, int frequency);
+void vxalBufferSetName(int32_t id, const char* name);
+void vxalBufferOwnData(int32_t id);
+
+namespace bw {
+// The buffer with the id in the current context, or null. The caller holds the context mutex.
+ALbuffer* AL_FindBuffer(int32_t id);
+}  // namespace bw

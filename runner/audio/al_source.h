@@ -1,0 +1,99 @@
+#pragma once
+// Audio sources: one record per source of the current context, configured through parameter
+// codes, played, paused, faded and stopped; the mixer reads and advances the same records.
+#include <cstdint>
+#include <vector>
+
+struct ALbuffer;
+struct ALCcontext;
+struct ALCdevice_struct;
+struct SourceMixParams;
+class AudioBus;
+
+struct ALsource {
+  ALbuffer* queue_head = nullptr;
+  ALbuffer* queue_tail = nullptr;
+  void* buffer_queue = nullptr;  // the decoder-fed queue object, when one feeds the source
+  int32_t buffers_queued = 0;
+  int32_t buffers_processed = 0;
+  bool buffer_notifications = false;
+  uint32_t listener_mask = 1;
+  int32_t id = 0;
+  int32_t state = 0x1011;  // AL_INITIAL
+  int32_t pending_state = 0;
+  bool first_mix = false;
+  bool non_spatial = false;
+  float previous_params[10] = {};  // nine channel gains and the pitch factor of the last mix
+  int64_t start_time = 0;
+  int32_t frames_mixed = 0;
+  float pitch = 1.0f;
+  float gain = 1.0f;
+  float target_gain = 1.0f;
+  float cone_outer_gain = 0.0f;
+  float min_gain = 0.0f;
+  float max_gain = 1.0f;
+  float cone_inner_angle = 360.0f;
+  float cone_outer_angle = 360.0f;
+  float reference_distance = 1.0f;
+  float max_distance = 3.402823466e38f;
+  float rolloff_factor = 1.0f;
+  float position[3] = {0, 0, 0};
+  float velocity[3] = {0, 0, 0};
+  float direction[3] = {0, 0, 0};
+  bool source_relative = false;
+  bool looping = false;
+  int32_t distance_model = 0xD002;  // AL_INVERSE_DISTANCE_CLAMPED
+  uint32_t sample_offset = 0;
+  uint32_t offset_fraction = 0;
+  float doppler_factor = 1.0f;
+  ALbuffer* current_buffer = nullptr;
+  int32_t source_type = 0x1030;  // AL_UNDETERMINED
+  float pitch_factor = 0.0f;
+  AudioBus* bus = nullptr;
+  ALsource* sync_master = nullptr;
+  std::vector<ALsource*> sync_members;
+
+  // Links of the context's lists.
+  ALsource* list_next = nullptr;
+  ALsource* list_previous = nullptr;
+  ALsource* playing_next = nullptr;
+  ALsource* playing_previous = nullptr;
+  bool in_playing = false;
+
+  void BufferNewData();
+  void ReleaseProcessedBuffers();
+  void DropBufferQueue();
+  float GetSecOffset() const;
+  void TryStartGroup();
+  // The block's per-channel gains and pitch factor for the given gain; pan spreads the source
+  // over the speakers by direction.
+  void CalcMixParams(const ALCcontext& context, const ALCdevice_struct& output, float gain,
+                     SourceMixParams* out, bool pan) const;
+};
+
+void vxalGenSources(int count, int32_t* ids);
+void vxalDeleteSources(int count, const int32_t* ids);
+void vxalSourcef(int32_t id, int code, float value);
+void vxalSourcei(int32_t id, int code, int value);
+void vxalSource3f(int32_t id, int code, float x, float y, float z);
+void vxalSourced(int32_t id, int code, double value);
+void vxalSourcePointer(int32_t id, int code, void* pointer);
+void vxalGetSourcef(int32_t id, int code, float* value);
+void vxalGetSourcei(int32_t id, int code, int* value);
+void vxalSourceSetListenerMask(int32_t id, uint32_t mask);
+void vxalSourcePlay(int32_t id);
+void vxalSourcePlayv(int count, const int32_t* ids);
+void vxalSourcePause(int32_t id);
+void vxalSourcePausev(int count, const int32_t* ids);
+void vxalSourceFade(int32_t id, bool* stopped_now);
+void vxalSourceFadev(int count, const int32_t* ids, uint8_t* stopped_now);
+void vxalSourceStop(int32_t id);
+void vxalSourceStopv(int count, const int32_t* ids);
+void vxalSourceQueueBuffers(int32_t id, int count, const int32_t* buffer_ids);
+
+namespace bw {
+// The source with the id in the current context, or null. The caller holds the context mutex.
+ALsource* AL_FindSource(ALCcontext* context, int32_t id);
+// Appends a buffer at the tail of a source's queue (no check that it is queued elsewhere).
+void AL_QueueBuffer(ALsource* source, ALbuffer* buffer);
+}  // namespace bw

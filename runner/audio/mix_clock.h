@@ -1,0 +1,10 @@
+#pragma once
+// The performance clock in nanoseconds and the mix clock that keeps playback in step with wall
+// time when one output device replaces another.
+#include <cstdint>
+
+int64_t Clock_NowNs();
+// The conversion of a counter reading at a counter frequency to nanoseconds.
+int64_t Clock_CounterToNs(int64_t counter, int64_t frequency);
+void MixClock_SetBase(int64_t time_ns, int64_t frames, int64_t rate);
+int MixClock_WaitFrames(int frames, int rate);

@@ -1,0 +1,30 @@
+#pragma once
+// A parameter that moves to a new value in equal steps over a fixed number of frames.
+
+struct ParamRamp {
+  float target = 0, current = 0, step = 0;
+  int frames_left = 0;
+  int length = 720;
+
+  void Reset(float v) {
+    target = current = v;
+    step = 0;
+    frames_left = 0;
+  }
+  void Set(float v) {
+    frames_left = length;
+    target = v;
+    step = (v - current) / length;
+  }
+  float Next() {
+    if (frames_left <= 0) {
+      current = target;
+      step = 0;
+      frames_left = 0;
+    } else {
+      --frames_left;
+      current += step;
+    }
+    return current;
+  }
+};

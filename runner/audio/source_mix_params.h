@@ -1,0 +1,16 @@
+#pragma once
+// The mix parameters of one source for one block: a gain per output channel and a pitch factor,
+// from distance attenuation, the cone, the listener gain, panning and Doppler.
+
+struct ALsource;
+struct ALCcontext;
+struct ALCdevice_struct;
+
+struct SourceMixParams {
+  float channel_gains[9] = {};
+  float pitch_factor = 1.0f;
+};
+
+// ALsource::CalcMixParams (declared with the source record) is defined beside these.
+int PanTablePosition(float forward, float right);
+float Normalize3(float* v);
