@@ -19,9 +19,10 @@ namespace {
 
 constexpr int kRequests = 1000;
 
+// Started on first use; stopped when the program ends.
 bw::testing_io::HttpTestServer& Server() {
-  static auto* server = new bw::testing_io::HttpTestServer();
-  return *server;
+  static bw::testing_io::HttpTestServer server;
+  return server;
 }
 
 std::atomic<int> g_done{0};
@@ -43,7 +44,7 @@ void BM_HttpGet1000x10kB_Runner(benchmark::State& state) {
       LoadSave_HttpGet(url.c_str(), CountDone, nullptr, nullptr, bw::Http_ConnectTimeout());
     while (g_done < kRequests) {
       Async_ProcessRequests();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
     if (g_bytes != int64_t(kRequests) * 10240) state.SkipWithError("short bodies");
   }
@@ -60,7 +61,7 @@ void BM_HttpGet1000x10kB_CurlProgram(benchmark::State& state) {
     for (int i = 0; i < kRequests; ++i)
       out << "url = \"" << Server().Url("/bytes?n=10240") << "\"\noutput = \"/dev/null\"\n";
   }
-  const std::string command = "curl -s --fail --parallel --parallel-max 8 -K " + config;
+  const std::string command = "curl -s --no-progress-meter --fail --parallel --parallel-max 8 -K " + config;
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
   }

@@ -53,9 +53,25 @@ std::atomic<bool> g_used{false};
 WorkerSlot g_slots[kHttpMaxThreads];
 int32_t g_slotCount = 0;
 
+// Connections and name lookups are shared by all workers, so requests to one server reuse
+// its open connections as they finish.
+std::mutex g_shareLocks[CURL_LOCK_DATA_LAST];
+CURLSH* g_share = nullptr;
+
+void LockShare(CURL*, curl_lock_data data, curl_lock_access, void*) { g_shareLocks[data].lock(); }
+void UnlockShare(CURL*, curl_lock_data data, void*) { g_shareLocks[data].unlock(); }
+
 void GlobalInit() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    g_share = curl_share_init();
+    if (g_share == nullptr) return;
+    curl_share_setopt(g_share, CURLSHOPT_LOCKFUNC, LockShare);
+    curl_share_setopt(g_share, CURLSHOPT_UNLOCKFUNC, UnlockShare);
+    curl_share_setopt(g_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl_share_setopt(g_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  });
 }
 
 int32_t LoadCounter(const int32_t& field) {
@@ -196,6 +212,7 @@ void RunWorker(HttpRequest* r) {
   char errorBuffer[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
   curl_easy_setopt(curl, CURLOPT_URL, r->m_pName);
+  if (g_share) curl_easy_setopt(curl, CURLOPT_SHARE, g_share);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, kHttpAgent);

@@ -33,6 +33,7 @@ import http.server, socketserver, sys, time, urllib.parse
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    disable_nagle_algorithm = True
     def log_message(self, *a): pass
     def send_body(self, code, body, extra=()):
         self.send_response(code)
