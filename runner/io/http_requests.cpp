@@ -53,8 +53,9 @@ std::atomic<bool> g_used{false};
 WorkerSlot g_slots[kHttpMaxThreads];
 int32_t g_slotCount = 0;
 
-// Connections and name lookups are shared by all workers, so requests to one server reuse
-// its open connections as they finish.
+// Connections, name lookups and cookies are shared by all workers: requests to one server
+// reuse its open connections, and cookies a server sets go with later requests of the run
+// (not with those whose script sends its own Cookie header).
 std::mutex g_shareLocks[CURL_LOCK_DATA_LAST];
 CURLSH* g_share = nullptr;
 
@@ -71,6 +72,7 @@ void GlobalInit() {
     curl_share_setopt(g_share, CURLSHOPT_UNLOCKFUNC, UnlockShare);
     curl_share_setopt(g_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
     curl_share_setopt(g_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(g_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
   });
 }
 
@@ -254,6 +256,7 @@ void RunWorker(HttpRequest* r) {
       break;
   }
   if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  if (!r->noCookies) curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
   const CURLcode code = curl_easy_perform(curl);
   if (code == CURLE_OK) {
     if (FinishHeaders(r)) r->m_Complete = 1;

@@ -157,6 +157,21 @@ TEST_F(HttpRequests, FailedConnectionEndsWithErrorStatus) {
   EXPECT_EQ(g_events[0]["result"], "");
 }
 
+TEST_F(HttpRequests, CookiesGoWithLaterRequestsUnlessTheScriptSendsItsOwn) {
+  GetOne("/echo");  // sets a=b
+  EXPECT_NE(GetOne("/echo")["result"].find("cookie=a=b"), std::string::npos);
+  const int32_t headers = ds_access::MapCreate();
+  RValue k = Str("Cookie"), v = Str("mine=1");
+  ds_access::MapAdd(headers, &k, &v);
+  RValue_Release(&k);
+  RValue_Release(&v);
+  Called id = Invoke(http_request, {Str(server_->Url("/echo").c_str()), Str("GET"), Num(headers), Str("")});
+  WaitForEvents(1);
+  EXPECT_NE(g_events[0]["result"].find("cookie=mine=1"), std::string::npos);
+  EXPECT_EQ(g_events[0]["result"].find("a=b"), std::string::npos);
+  ds_access::MapDestroy(headers);
+}
+
 TEST_F(HttpRequests, PostSendsFormBody) {
   Called id = Invoke(http_post_string, {Str(server_->Url("/echo").c_str()), Str("a=1&b=2")});
   WaitForEvents(1);
