@@ -15,6 +15,7 @@
 #include "runner/io/mutex.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue.h"
+#include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::http_requests_detail {

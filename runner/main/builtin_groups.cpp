@@ -6,6 +6,7 @@
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
 #include "runner/io/buffer_table.h"
+#include "runner/io/extension_builtins.h"
 #include "runner/io/file_builtins.h"
 #include "runner/main/consoles.h"
 #include "runner/main/display_builtins.h"
@@ -40,7 +41,8 @@ const Group kGroups[] = {
     {"Particle..", {nullptr /* runner/draw: particles */}},
     {"Misc..",
      {&InternalBuiltins_Register /* runner/value: the internal "@@" built-ins */,
-      nullptr /* runner/builtins: events, variables, game speed, debug */}},
+      nullptr /* runner/builtins: events, variables, game speed, debug */,
+      &ExtensionBuiltins_Register /* runner/io: native-library calls, extension queries */}},
     {"Time..", {&TimeFunctions_Register /* runner/main: time sources */}},
     {"DS..", {nullptr /* runner/builtins: data structures */}},
     {"Sound..", {nullptr /* runner/audio: audio */}},

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "platform/sdl_window.h"
+#include "runner/io/extension_packages.h"
+#include "runner/io/http_builtins.h"
+#include "runner/io/native_calls.h"
 #include "runner/main/room_change.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_builtins.h"
@@ -204,6 +207,9 @@ void Runner_StartUp() {
     d::Log("Do The Work\n");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     Crc32_InitTable();
+    bw::Native_SetLiveWallpaper(bw::Switches().wallpaper);
+    bw::Native_SetCallsDisabled(bw::Switches().extensions);
+    bw::Http_SetLiveWallpaper(bw::Switches().wallpaper);
     if (!LoadGameData()) {
       bw::ErrorConsole_Write("Failed to load the game\n");
       d::g_startUpFailed = true;
@@ -212,7 +218,7 @@ void Runner_StartUp() {
     bw::MainConsole_Printf("Variable_Global_Init()\n");
     Variable_Global_Init();
     bw::MainConsole_Printf("PrepareGame()\n");
-    if (PrepareGame()) {
+    if (PrepareGame() && Extension_Initialize()) {
       bw::MainConsole_Printf("Run_Start\n");
       Game_RunStart();
       Audio_ReportEngineStatus();
@@ -237,6 +243,7 @@ void Runner_EndOfRun() {
 // Frees what the launch made, in an order where nothing freed is used by what is freed after it.
 void Runner_Shutdown() {
   try {
+    Extension_Finalize();
     Gestures_Free();
     OS_Shutdown();
     Sockets_FreeAll();
