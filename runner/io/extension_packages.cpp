@@ -143,6 +143,13 @@ CExtensionOption* CExtensionPackage::FindOption(const char* optionName) const {
 
 bool Extension_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
                          uint32_t imageSize) {
+  const bool read = bw::Extension_ReadChunk(body, length, image, imageSize);
+  Extension_BindNative();
+  return read;
+}
+
+bool bw::Extension_ReadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
+                             uint32_t imageSize) {
   epd::g_packages.clear();
   if (length < 4) return false;
   uint32_t count;
@@ -159,7 +166,6 @@ bool Extension_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* im
     }
     epd::g_packages.push_back(std::move(package));
   }
-  Extension_BindNative();
   return true;
 }
 

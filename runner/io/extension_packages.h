@@ -74,6 +74,9 @@ void Extension_GetOptionValue(int32_t package, const char* option, RValue* out);
 void Extension_GetOptions(int32_t package, RValue* out);
 
 namespace bw {
+// The reading half of Extension_LoadChunk: the packages, with nothing bound.
+bool Extension_ReadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
+                         uint32_t imageSize);
 // The packages read (entries may be null).
 const std::vector<std::unique_ptr<CExtensionPackage>>& Extension_Packages();
 // Drops every package (game data released).

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/extension_builtins.h"
+#include "runner/io/extension_packages.h"
+#include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/extension_chunk.h"
 #include "runner/value/runtime_hooks.h"
 #include "tests/support/process_runner.h"
 
@@ -127,6 +132,44 @@ TEST_F(NativeCalls, LoadFailuresAreExplained) {
   EXPECT_EQ(DLL_InspectFile(dir.c_str()), "Path points to a directory, not a file.");
   EXPECT_STREQ(PE_MachineName(0x14c), "x86/I386");
   EXPECT_STREQ(PE_MachineName(0x1234), "Unknown");
+}
+
+}  // namespace bw::native_calls_test_detail
+
+namespace bw::native_calls_test_detail {
+
+// A package whose file is the test library: its functions are bound by external name, and the
+// file's initialisation function runs at game start.
+TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
+  datawin::ExtensionChunk chunk;
+  datawin::ExtensionPackage p;
+  p.name = "Native";
+  datawin::ExtensionFile file;
+  file.fileName = library_;
+  file.initName = "start";
+  file.functions = {{"start", 0, 12, 2, "ext_init", {}}, {"count", 1, 12, 2, "init_count", {}},
+                    {"plus", 2, 12, 2, "add3", {2, 2, 2}}};  // add3 may be freed by then
+  p.files = {file};
+  chunk.packages = {p};
+  datawin::Writer w;
+  datawin::WriteExtensionChunk(w, chunk);
+  std::vector<uint8_t> image = w.Finish();
+  uint32_t length;
+  std::memcpy(&length, image.data() + 12, 4);
+  ASSERT_EQ(std::memcmp(image.data() + 8, "EXTN", 4), 0);
+  ASSERT_TRUE(Extension_LoadChunk(image.data() + 16, length, image.data(), uint32_t(image.size())));
+  const double before = [] {
+    RValue r = Num(0);
+    Extension_CallFunction(nullptr, nullptr, 1, 0, nullptr, &r);
+    return r.real;
+  }();
+  EXPECT_TRUE(Extension_Initialize());
+  EXPECT_NE(g_console.find("Done Extension_Initialize\n"), std::string::npos);
+  RValue r = Num(0);
+  ASSERT_TRUE(Extension_CallFunction(nullptr, nullptr, 1, 0, nullptr, &r));
+  EXPECT_EQ(r.real, before + 1);
+  EXPECT_EQ(Extension_FindFunctionId("plus"), 2);
+  Extension_Clear();
 }
 
 }  // namespace bw::native_calls_test_detail
