@@ -39,7 +39,7 @@
 #include "runner/instance/game_state_standin.h"
 #include "runner/instance/motion_grids_standin.h"
 #include "runner/io/builtin_images_standin.h"
-#include "runner/io/temp_directory_standin.h"
+#include "runner/io/temp_directory.h"
 #include "runner/main/game_data.h"
 #include "runner/net/sockets_standin.h"
 #include "runner/room/room_change_standin.h"
@@ -244,6 +244,7 @@ void Runner_EndOfRun() {
 void Runner_Shutdown() {
   try {
     Extension_Finalize();
+    TempDirectory_Delete();
     Gestures_Free();
     OS_Shutdown();
     Sockets_FreeAll();
