@@ -5,13 +5,13 @@
 #include "runner/builtins/interaction_builtins_register.h"
 
 #include "runner/builtins/highscore_builtins.h"
+#include "runner/io/dialog_builtins.h"
 
 void InteractionBuiltins_Register() {
-  // 1-7: show_message, show_question, their async forms, show_error, show_info, load_info
-  // (runner/builtins, over the dialogs of runner/io).
-  HighscoreBuiltins_Register();  // 8-12
-  // 13-21: get_integer, get_string, their async forms, get_login_async and the file dialogs
-  // (runner/builtins, over the dialogs of runner/io).
+  DialogMessageBuiltins_Register();  // 1-7
+  HighscoreBuiltins_Register();      // 8-12
+  DialogInputBuiltins_Register();    // 13-17
+  // 18-21: the file dialogs (runner/io).
   // 22-46: keyboard and mouse built-ins (runner/input and runner/builtins), then the gesture
   // built-ins' registrar (runner/input).
 }

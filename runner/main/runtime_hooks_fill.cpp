@@ -13,6 +13,7 @@
 #include "runner/main/game_data.h"
 #include "runner/main/launch.h"
 #include "runner/main/room_change.h"
+#include "runner/io/dialog_builtins.h"
 #include "runner/io/extension_packages.h"
 #include "runner/value/runtime_hooks.h"
 
@@ -23,6 +24,7 @@ void Runner_FillRuntimeHooks() {
   Graphics_FillRuntimeHooks();
   Builtins_FillRuntimeHooks();
   Extension_FillRuntimeHooks();
+  Dialogs_FillRuntimeHooks();
   RuntimeHooks& hooks = Runtime_Hooks();
   hooks.raiseError = &RaiseRuntimeError;
   hooks.showError = &Error_Show;
