@@ -1,12 +1,11 @@
 #include "runner/io/dialogs.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 
+#include "platform/message_box.h"
 #include "runner/io/async_request.h"
 #include "runner/io/ds_access.h"
 #include "runner/io/mutex.h"
@@ -42,29 +41,17 @@ bool TakeScripted(DialogAnswer* answer) {
   return true;
 }
 
-// Yes/No, or OK alone; false when no box could be shown.
-bool ShowBox(const char* caption, const char* text, bool question, bool* yes) {
-  SDL_MessageBoxButtonData buttons[2] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, question ? "Yes" : "OK"},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"}};
-  const SDL_MessageBoxData data = {SDL_MESSAGEBOX_INFORMATION, nullptr, caption, text,
-                                   question ? 2 : 1, buttons, nullptr};
-  int chosen = 0;
-  if (SDL_ShowMessageBox(&data, &chosen) != 0) return false;
-  *yes = chosen == 1;
-  return true;
-}
-
 DialogAnswer Ask(DialogKind kind, const char* caption, const char* prompt, const char* defaultText) {
   DialogAnswer answer;
   if (TakeScripted(&answer)) return answer;
   if (kind == kQuestion || kind == kMessage) {
     bool yes = false;
-    if (ShowBox(caption, prompt, kind == kQuestion, &yes)) {
+    std::string reason;
+    if (MessageBox_Ask(caption, prompt, kind == kQuestion, &yes, &reason)) {
       answer.ok = kind == kMessage || yes;
       return answer;
     }
-    MainConsole_Printf("No dialog could be shown: %s\n", SDL_GetError());
+    MainConsole_Printf("No dialog could be shown: %s\n", reason.c_str());
     answer.ok = kind == kMessage;
     return answer;
   }

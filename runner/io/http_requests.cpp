@@ -1,7 +1,5 @@
 #include "runner/io/http_requests.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/http_transfer.h"
 #include "runner/io/ds_access.h"
 #include "runner/io/mutex.h"
 #include "runner/value/runtime_hooks.h"
@@ -53,29 +52,6 @@ std::atomic<bool> g_used{false};
 // The thread table: main thread only.
 WorkerSlot g_slots[kHttpMaxThreads];
 int32_t g_slotCount = 0;
-
-// Connections, name lookups and cookies are shared by all workers: requests to one server
-// reuse its open connections, and cookies a server sets go with later requests of the run
-// (not with those whose script sends its own Cookie header).
-std::mutex g_shareLocks[CURL_LOCK_DATA_LAST];
-CURLSH* g_share = nullptr;
-
-void LockShare(CURL*, curl_lock_data data, curl_lock_access, void*) { g_shareLocks[data].lock(); }
-void UnlockShare(CURL*, curl_lock_data data, void*) { g_shareLocks[data].unlock(); }
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    g_share = curl_share_init();
-    if (g_share == nullptr) return;
-    curl_share_setopt(g_share, CURLSHOPT_LOCKFUNC, LockShare);
-    curl_share_setopt(g_share, CURLSHOPT_UNLOCKFUNC, UnlockShare);
-    curl_share_setopt(g_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-    curl_share_setopt(g_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    curl_share_setopt(g_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-  });
-}
 
 int32_t LoadCounter(const int32_t& field) {
   return std::atomic_ref<int32_t>(const_cast<int32_t&>(field)).load(std::memory_order_relaxed);
@@ -147,9 +123,7 @@ bool FinishHeaders(HttpRequest* r) {
   return true;
 }
 
-size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-  auto* r = static_cast<HttpRequest*>(user);
-  const size_t n = size * count;
+bool OnHeaderLine(HttpRequest* r, const char* data, size_t n) {
   // A new status line starts a new response (after a redirect or an interim 100): only the last
   // response's headers are kept.
   if (n >= 5 && std::memcmp(data, "HTTP/", 5) == 0) {
@@ -159,22 +133,20 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   }
   if (r->rawHeaders.size() + n > 1 << 20) {
     SetError(r, "HttpReadResponse", "the response headers are too large");
-    return 0;
+    return false;
   }
   r->rawHeaders.append(data, n);
-  return n;
+  return true;
 }
 
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  auto* r = static_cast<HttpRequest*>(user);
-  const size_t n = size * count;
-  if (!FinishHeaders(r)) return 0;
+bool OnBodyBytes(HttpRequest* r, const char* data, size_t n) {
+  if (!FinishHeaders(r)) return false;
   const int32_t received = LoadCounter(r->m_Received);
-  if (static_cast<int64_t>(received) + static_cast<int64_t>(n) >= kHttpMaxBody) {
-    SetError(r, "HttpReadResponse", "the response is larger than a request takes");
-    return 0;
-  }
   const int64_t needed = static_cast<int64_t>(received) + static_cast<int64_t>(n);
+  if (needed >= kHttpMaxBody) {
+    SetError(r, "HttpReadResponse", "the response is larger than a request takes");
+    return false;
+  }
   if (needed + 1 > r->m_Capacity) {
     // Grows by half, or to what the chunk needs when that is more; one byte stays free for the
     // terminator the text result adds.
@@ -183,61 +155,39 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* grown = static_cast<uint8_t*>(std::realloc(r->m_pData, static_cast<size_t>(capacity)));
     if (grown == nullptr) {
       SetError(r, "HttpReadResponse", "out of memory");
-      return 0;
+      return false;
     }
     r->m_pData = grown;
     r->m_Capacity = static_cast<int32_t>(capacity);
   }
   std::memcpy(r->m_pData + received, data, n);
   StoreCounter(r->m_Received, static_cast<int32_t>(needed));
-  return n;
+  return true;
 }
 
-// Splits "Key: value\r\n..." into curl's header list.
-curl_slist* HeaderList(const std::string& text, curl_slist* list) {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) list = curl_slist_append(list, text.substr(start, end - start).c_str());
-    start = end + 2;
-  }
-  return list;
-}
+class RequestSink : public HttpTransferSink {
+ public:
+  explicit RequestSink(HttpRequest* r) : r_(r) {}
+  bool OnHeaderLine(const char* line, size_t length) override { return http_requests_detail::OnHeaderLine(r_, line, length); }
+  bool OnBody(const char* bytes, size_t length) override { return OnBodyBytes(r_, bytes, length); }
+
+ private:
+  HttpRequest* r_;
+};
 
 void RunWorker(HttpRequest* r) {
-  CURL* curl = curl_easy_init();
-  if (curl == nullptr) {
-    SetError(r, "HttpOpenRequest", "the transfer could not be made");
-    r->finished = true;
-    return;
-  }
-  char errorBuffer[CURL_ERROR_SIZE] = {};
-  curl_slist* headers = nullptr;
-  curl_easy_setopt(curl, CURLOPT_URL, r->m_pName);
-  if (g_share) curl_easy_setopt(curl, CURLOPT_SHARE, g_share);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, kHttpAgent);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r->connectTimeout));
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, r);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, r);
+  HttpTransfer t;
+  t.url = r->m_pName;
+  t.agent = kHttpAgent;
+  t.connectTimeoutMs = r->connectTimeout;
+  t.body = &r->body;
   switch (r->kind) {
     case WorkerKind::Get:
-      curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
       r->m_State = ASYNC_GET_SENT;
       break;
     case WorkerKind::Post:
-      headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
-      headers = curl_slist_append(headers, "Accept: */*");
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(r->body.size()));
-      curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, r->body.c_str());
+      t.method = "POST";
+      t.formPost = true;
       r->m_State = ASYNC_GET_SENT;
       break;
     case WorkerKind::Full:
@@ -245,31 +195,19 @@ void RunWorker(HttpRequest* r) {
         r->m_State = ASYNC_POST_SENT;
       else if (r->method == "GET")
         r->m_State = ASYNC_GET_SENT;
-      headers = HeaderList(r->headers, headers);
-      if (!r->body.empty()) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(r->body.size()));
-        curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, r->body.c_str());
-      }
-      if (r->method == "HEAD")
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-      if (r->method != "GET" || !r->body.empty())
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, r->method.c_str());
+      t.method = r->method.c_str();
+      t.headers = &r->headers;
+      t.sharedCookies = !r->noCookies;
       break;
   }
-  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  if (!r->noCookies) curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
-  const CURLcode code = curl_easy_perform(curl);
-  if (code == CURLE_OK) {
+  RequestSink sink(r);
+  std::string error;
+  const HttpTransferEnd end = HttpTransfer_Run(t, sink, &error);
+  if (end == HttpTransferEnd::Complete) {
     if (FinishHeaders(r)) r->m_Complete = 1;
   } else {
-    const char* operation = code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
-                                    code == CURLE_OPERATION_TIMEDOUT
-                                ? "InternetConnect"
-                                : "InternetReadFile";
-    SetError(r, operation, errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+    SetError(r, end == HttpTransferEnd::ConnectFailed ? "InternetConnect" : "InternetReadFile", error.c_str());
   }
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
   r->finished.store(true, std::memory_order_release);
 }
 
@@ -290,7 +228,6 @@ bool StartWorker(HttpRequest* r) {
 
 HttpRequest* MakeRequest(const char* url, AsyncProcessCallback process,
                          AsyncCleanupCallback cleanup, void* userData, int32_t timeout) {
-  GlobalInit();
   auto* r = new HttpRequest(url, process, cleanup, userData);
   r->connectTimeout = timeout;
   return r;
