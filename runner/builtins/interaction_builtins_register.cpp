@@ -10,8 +10,7 @@
 void InteractionBuiltins_Register() {
   DialogMessageBuiltins_Register();  // 1-7
   HighscoreBuiltins_Register();      // 8-12
-  DialogInputBuiltins_Register();    // 13-17
-  // 18-21: the file dialogs (runner/io).
+  DialogInputBuiltins_Register();    // 13-21
   // 22-46: keyboard and mouse built-ins (runner/input and runner/builtins), then the gesture
   // built-ins' registrar (runner/input).
 }

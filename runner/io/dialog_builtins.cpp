@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runner/io/dialogs.h"
+#include "runner/io/file_sandbox.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/function_registry.h"
@@ -88,6 +89,24 @@ void get_login_async(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   RValue_InitReal(&result, LoginDialog_Async(Arg_GetString(args, 0), Arg_GetString(args, 1)));
 }
 
+namespace bw::dialog_builtins_detail {
+// A chosen file is allowed to the sandbox as that exact path: read for open, write for save.
+void FileName(RValue& result, bool save, RValue* args, bool ext) {
+  std::string path;
+  const char* folder = ext ? Arg_GetString(args, 2) : nullptr;
+  const char* title = ext ? Arg_GetString(args, 3) : nullptr;
+  const bool chosen = save ? Dialog_GetSaveFileName(Arg_GetString(args, 0), Arg_GetString(args, 1), folder, title, &path)
+                           : Dialog_GetOpenFileName(Arg_GetString(args, 0), Arg_GetString(args, 1), folder, title, &path);
+  if (chosen && !path.empty()) PathList_Add(save ? AllowedWritePaths : AllowedReadPaths, path.c_str(), 0);
+  RValue_InitString(&result, chosen ? path.c_str() : "");
+}
+}  // namespace bw::dialog_builtins_detail
+
+void get_open_filename(RValue& result, CInstance*, CInstance*, int, RValue* args) { dbd::FileName(result, false, args, false); }
+void get_save_filename(RValue& result, CInstance*, CInstance*, int, RValue* args) { dbd::FileName(result, true, args, false); }
+void get_open_filename_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) { dbd::FileName(result, false, args, true); }
+void get_save_filename_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) { dbd::FileName(result, true, args, true); }
+
 void DialogMessageBuiltins_Register() {
   dbd::g_caption = bw::g_gameVars.displayName;
   Function_Add("show_message", show_message, 1);
@@ -105,6 +124,10 @@ void DialogInputBuiltins_Register() {
   Function_Add("get_string", get_string, 2);
   Function_Add("get_string_async", get_string_async, 2);
   Function_Add("get_login_async", get_login_async, 2);
+  Function_Add("get_open_filename", get_open_filename, 2);
+  Function_Add("get_save_filename", get_save_filename, 2);
+  Function_Add("get_open_filename_ext", get_open_filename_ext, 4);
+  Function_Add("get_save_filename_ext", get_save_filename_ext, 4);
 }
 
 namespace bw {

@@ -19,8 +19,12 @@ BW_DIALOG_BUILTIN(get_integer_async);
 BW_DIALOG_BUILTIN(get_string);
 BW_DIALOG_BUILTIN(get_string_async);
 BW_DIALOG_BUILTIN(get_login_async);
+BW_DIALOG_BUILTIN(get_open_filename);
+BW_DIALOG_BUILTIN(get_save_filename);
+BW_DIALOG_BUILTIN(get_open_filename_ext);
+BW_DIALOG_BUILTIN(get_save_filename_ext);
 
-// Entries 1-7 and 13-17 of the interaction group; the first takes the dialog caption.
+// Entries 1-7 and 13-21 of the interaction group; the first takes the dialog caption.
 void DialogMessageBuiltins_Register();
 void DialogInputBuiltins_Register();
 

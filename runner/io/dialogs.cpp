@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "platform/message_box.h"
 #include "runner/io/async_request.h"
 #include "runner/io/ds_access.h"
+#include "runner/io/file_dialog.h"
 #include "runner/io/mutex.h"
 #include "runner/value/runtime_hooks.h"
 
@@ -138,6 +140,40 @@ void StoreText(HTTP_REQ_CONTEXT* r, const std::string& text) {
   r->m_Capacity = static_cast<int32_t>(text.size() + 1);
 }
 
+bool FileName(bool save, const char* filter, const char* name, const char* folder, const char* title,
+              std::string* path) {
+  DialogAnswer answer;
+  if (TakeScripted(&answer)) {
+    if (answer.ok) *path = answer.text;
+    return answer.ok;
+  }
+  std::vector<std::string> args = {"--file-selection"};
+  if (save) {
+    args.push_back("--save");
+    args.push_back("--confirm-overwrite");
+  }
+  if (title && *title) args.push_back(std::string("--title=") + title);
+  std::string start = folder && *folder ? folder : "";
+  if (!start.empty() && start.back() != '/') start += '/';
+  start += name ? name : "";
+  if (!start.empty()) args.push_back("--filename=" + start);
+  // "Name|p1;p2|Name|p3": one filter per pair, its patterns separated by spaces.
+  const std::string text = filter ? filter : "";
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t bar = text.find('|', at);
+    if (bar == std::string::npos) break;
+    size_t next = text.find('|', bar + 1);
+    if (next == std::string::npos) next = text.size();
+    std::string patterns = text.substr(bar + 1, next - bar - 1);
+    for (char& c : patterns)
+      if (c == ';') c = ' ';
+    args.push_back("--file-filter=" + text.substr(at, bar - at) + " | " + patterns);
+    at = next + 1;
+  }
+  return FileDialog_Run(args, path);
+}
+
 }  // namespace bw::dialogs_detail
 
 namespace dlg = bw::dialogs_detail;
@@ -170,6 +206,16 @@ int32_t MessageDialog_Async(const char* caption, const char* text) {
 }
 int32_t LoginDialog_Async(const char* userName, const char* password) {
   return dlg::Queue(new dlg::DialogRequest(dlg::kLogin, userName, password, nullptr));
+}
+
+bool Dialog_GetOpenFileName(const char* filter, const char* name, const char* folder, const char* title,
+                            std::string* path) {
+  return dlg::FileName(false, filter, name, folder, title, path);
+}
+
+bool Dialog_GetSaveFileName(const char* filter, const char* name, const char* folder, const char* title,
+                            std::string* path) {
+  return dlg::FileName(true, filter, name, folder, title, path);
 }
 
 void AsyncDialog_Complete(int32_t id, int32_t status, const std::string& text) {

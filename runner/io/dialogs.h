@@ -32,6 +32,12 @@ int32_t InputQuery_Async(const char* caption, const char* prompt, const char* de
 int32_t QuestionDialog_Async(const char* caption, const char* text);
 int32_t MessageDialog_Async(const char* caption, const char* text);
 int32_t LoginDialog_Async(const char* userName, const char* password);
+// The open and save file dialogs: filter "Name|pattern;pattern|Name|pattern...", default name,
+// starting folder and title (null for none). The chosen path, or false when cancelled.
+bool Dialog_GetOpenFileName(const char* filter, const char* name, const char* folder, const char* title,
+                            std::string* path);
+bool Dialog_GetSaveFileName(const char* filter, const char* name, const char* folder, const char* title,
+                            std::string* path);
 // Finish the request with that id (nothing when it is gone).
 void AsyncDialog_Complete(int32_t id, int32_t status, const std::string& text);
 void AsyncDialog_CompleteLogin(int32_t id, int32_t nameLength, const std::string& text);

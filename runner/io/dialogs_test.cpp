@@ -9,6 +9,7 @@
 #include "runner/io/async_request.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/dialog_builtins.h"
+#include "runner/io/file_sandbox.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::dialogs_test_detail {
@@ -88,6 +89,15 @@ TEST_F(Dialogs, LoginAndInputResults) {
   EXPECT_EQ(g_events[0]["status"], "4");
   EXPECT_EQ(g_events[1]["result"], "7.5");
   EXPECT_EQ(g_events[1]["status"], "1");
+}
+
+TEST_F(Dialogs, ChosenFilesAreAllowedToTheSandbox) {
+  Dialog_QueueScriptedAnswer({true, "/somewhere/chosen.sav", ""});
+  Dialog_QueueScriptedAnswer({false, "", ""});
+  EXPECT_EQ(Invoke(get_save_filename, {Str("Saves|*.sav"), Str("a.sav")}).text(), "/somewhere/chosen.sav");
+  EXPECT_TRUE(PathList_Matches(AllowedWritePaths, "/somewhere/chosen.sav"));
+  EXPECT_FALSE(PathList_Matches(AllowedReadPaths, "/somewhere/chosen.sav"));
+  EXPECT_EQ(Invoke(get_open_filename_ext, {Str(""), Str(""), Str("/tmp"), Str("Pick")}).text(), "");
 }
 
 }  // namespace bw::dialogs_test_detail
