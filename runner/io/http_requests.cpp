@@ -49,8 +49,9 @@ struct WorkerSlot {
 
 std::atomic<int32_t> g_connectTimeout{60000};
 std::atomic<bool> g_used{false};
-// The thread table: main thread only.
-WorkerSlot g_slots[kHttpMaxThreads];
+// The thread table: main thread only. Never destroyed, so workers still running when the
+// process ends are not joined (a destroyed joinable thread would end the process abnormally).
+WorkerSlot* const g_slots = new WorkerSlot[kHttpMaxThreads];
 int32_t g_slotCount = 0;
 
 int32_t LoadCounter(const int32_t& field) {
