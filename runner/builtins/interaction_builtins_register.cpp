@@ -6,13 +6,12 @@
 
 #include "runner/builtins/highscore_builtins.h"
 #include "runner/input/input_check_builtins.h"
+#include "runner/io/dialog_builtins.h"
 
 void InteractionBuiltins_Register() {
-  // 1-7: show_message, show_question, their async forms, show_error, show_info, load_info
-  // (runner/builtins, over the dialogs of runner/io).
-  HighscoreBuiltins_Register();  // 8-12
-  // 13-21: get_integer, get_string, their async forms, get_login_async and the file dialogs
-  // (runner/builtins, over the dialogs of runner/io).
+  DialogMessageBuiltins_Register();  // 1-7
+  HighscoreBuiltins_Register();      // 8-12
+  DialogInputBuiltins_Register();    // 13-21
   // 22-25: keyboard_get_numlock, keyboard_set_numlock, keyboard_key_press, keyboard_key_release
   // (runner/io, direct keyboard).
   InputCheckBuiltins_RegisterKeyboard();  // 26-31

@@ -9,7 +9,7 @@
 #include "runner/io/json_convert.h"
 #include "runner/io/mutex.h"
 #include "runner/io/ds_access.h"
-#include "runner/io/http_requests_standin.h"
+#include "runner/io/http_requests.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/globals.h"
 #include "runner/value/runtime_hooks.h"
@@ -78,6 +78,8 @@ Mutex* Async_HttpMutex() {
   static Mutex* lock = new Mutex("HttpMutex");
   return lock;
 }
+
+int32_t Async_NextRequestId() { return ard::g_nextId.load(); }
 
 int32_t Async_GetLoadMap() { return bw::g_gameVars.asyncLoadMap; }
 void Async_SetLoadMap(int32_t map) { bw::g_gameVars.asyncLoadMap = map; }
@@ -196,8 +198,8 @@ void Async_ProcessRequests() {
     if (state == ASYNC_HEADERS_READ && record->m_Process) {
       const int32_t map = bw::ds_access::MapFromTriples(
           5, "id", double(record->m_Id), nullptr, "status", 1.0, nullptr, "url", 0.0,
-          record->m_pName, "contentLength", double(record->m_ContentLength), nullptr,
-          "sizeDownloaded", double(record->m_Received), nullptr);
+          record->m_pName, "contentLength", double(std::atomic_ref<int32_t>(record->m_ContentLength).load()), nullptr,
+          "sizeDownloaded", double(std::atomic_ref<int32_t>(record->m_Received).load()), nullptr);
       bw::g_gameVars.asyncLoadMap = map;
       struct Restore {
         int32_t map;

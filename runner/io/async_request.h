@@ -81,6 +81,8 @@ void Async_PerformEvent(int32_t subtype);
 void Async_QueueScriptCall(const RValue& function, const char* json);
 
 namespace bw {
+// The id the next record made will carry.
+int32_t Async_NextRequestId();
 // "HttpMutex", made on first use.
 Mutex* Async_HttpMutex();
 // The ds_map index async_load reads: -1 outside an asynchronous event.

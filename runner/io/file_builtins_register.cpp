@@ -1,5 +1,6 @@
 // Registration of the file group of built-ins.
 #include "runner/io/file_builtins.h"
+#include "runner/io/http_builtins.h"
 #include "runner/io/json_convert.h"
 #include "runner/io/zip_builtins.h"
 #include "runner/value/function_registry.h"
@@ -59,12 +60,18 @@ void FileFunctions_Register() {
   Function_Add("ini_section_exists", ini_section_exists, 1);
   Function_Add("ini_key_delete", ini_key_delete, 2);
   Function_Add("ini_section_delete", ini_section_delete, 1);
+  Function_Add("http_post_string", http_post_string, 2);
+  Function_Add("http_get", http_get, 1);
+  Function_Add("http_get_file", http_get_file, 2);
+  Function_Add("http_request", http_request, 4);
+  Function_Add("http_get_request_crossorigin", http_get_request_crossorigin, 0);
+  Function_Add("http_set_request_crossorigin", http_set_request_crossorigin, 1);
+  Function_Add("http_get_connect_timeout", http_get_connect_timeout, 0);
+  Function_Add("http_set_connect_timeout", http_set_connect_timeout, 1);
   Function_Add("json_encode", json_encode, -1);
   Function_Add("json_decode", json_decode, 1);
   Function_Add("json_stringify", json_stringify, -1);
   Function_Add("json_parse", json_parse, 1);
-  // TODO: http_post_string, http_get, http_get_file, http_request and the cross-origin and
-  // connect-timeout built-ins join this group here once the HTTP requests exist.
   Function_Add("zip_unzip", zip_unzip, 2);
   Function_Add("zip_unzip_async", zip_unzip_async, 2);
   Function_Add("zip_create", zip_create, -1);

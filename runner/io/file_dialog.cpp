@@ -14,12 +14,16 @@ extern char** environ;
 namespace bw {
 
 bool FileDialog_OpenGame(std::string* path) {
-  // Fixed arguments, no shell: nothing from outside shapes the command.
+  return FileDialog_Run({"--file-selection", "--title=Open", "--file-filter=All Files (*.*) | *"}, path);
+}
+
+bool FileDialog_Run(const std::vector<std::string>& arguments, std::string* path) {
+  // An argument list, no shell: texts from outside stay single arguments.
   char program[] = "zenity";
-  char selection[] = "--file-selection";
-  char title[] = "--title=Open";
-  char filter[] = "--file-filter=All Files (*.*) | *";
-  char* argv[] = {program, selection, title, filter, nullptr};
+  std::vector<std::string> copies = arguments;
+  std::vector<char*> argv = {program};
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
   int fds[2];
   if (pipe(fds) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -27,12 +31,12 @@ bool FileDialog_OpenGame(std::string* path) {
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+  const int spawned = posix_spawnp(&pid, program, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (spawned != 0) {
     close(fds[0]);
-    ErrorConsole_Write("No file dialog is available (zenity is not installed): no game file was chosen\n");
+    ErrorConsole_Write("No file dialog is available (zenity is not installed): no file was chosen\n");
     return false;
   }
   std::string chosen;

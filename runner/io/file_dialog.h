@@ -4,8 +4,11 @@
 // and the request counts as cancelled.
 
 #include <string>
+#include <vector>
 
 namespace bw {
 // The chosen file's path, or false when the dialog was cancelled or could not be shown.
 bool FileDialog_OpenGame(std::string* path);
+// Runs the dialog program with these arguments (a list, never through a shell); the chosen path.
+bool FileDialog_Run(const std::vector<std::string>& arguments, std::string* path);
 }  // namespace bw

@@ -14,6 +14,7 @@
 #include "runner/input/gamepad_builtins.h"
 #include "runner/input/misc_builtins_register.h"
 #include "runner/io/buffer_table.h"
+#include "runner/io/extension_builtins.h"
 #include "runner/io/file_builtins.h"
 #include "runner/main/consoles.h"
 #include "runner/main/display_builtins.h"
@@ -52,7 +53,8 @@ const Group kGroups[] = {
     {"Particle..", {nullptr /* runner/draw: particles */}},
     {"Misc..",
      {&InternalBuiltins_Register /* runner/value: the internal "@@" built-ins */,
-      nullptr /* runner/builtins: events, variables, game speed, debug */}},
+      nullptr /* runner/builtins: events, variables, game speed, debug */,
+      &ExtensionBuiltins_Register /* runner/io: native-library calls, extension queries */}},
     {"Time..", {&TimeFunctions_Register /* runner/main: time sources */}},
     {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
     {"Sound..", {nullptr /* runner/audio: audio */}},

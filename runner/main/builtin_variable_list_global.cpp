@@ -16,6 +16,7 @@
 #include "runner/main/builtin_variable_list_global.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_info.h"
+#include "runner/io/temp_directory.h"
 #include "runner/io/folder_paths.h"
 #include "runner/io/platform_support.h"
 #include "runner/io/wallpaper_standin.h"
@@ -181,21 +182,14 @@ bool GetWorkingDirectory(CInstance*, int32_t, RValue* o) {
   return true;
 }
 bool GetTempDirectory(CInstance*, int32_t, RValue* o) {
-  if (g_gameVars.tempDirectory.empty()) return Undefined(o);
-  return Text(o, g_gameVars.tempDirectory);
+  const char* folder = TempDirectory_Get();
+  if (folder == nullptr) return Undefined(o);
+  return Text(o, folder);
 }
 bool GetCacheDirectory(CInstance*, int32_t, RValue* o) {
-  if (g_gameVars.cacheDirectory.empty()) {
-    if (g_gameVars.projectName.empty()) return Undefined(o);
-    char* temp = Platform_GetEnv("TEMP");
-    std::string folder = temp != nullptr ? temp : "";
-    std::free(temp);
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    folder += g_gameVars.projectName + "\\";
-    if (!Directory_CreatePath(folder.c_str())) return Undefined(o);
-    g_gameVars.cacheDirectory = folder;
-  }
-  return Text(o, g_gameVars.cacheDirectory);
+  const char* folder = CacheDirectory_Get();
+  if (folder == nullptr) return Undefined(o);
+  return Text(o, folder);
 }
 bool GetProgramDirectory(CInstance*, int32_t, RValue* o) {
   RValue_AssignDirectoryText(o, g_gameVars.programDirectory.c_str());

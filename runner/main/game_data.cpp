@@ -35,7 +35,7 @@
 #include "runner/graphics/textures_chunk.h"
 #include "runner/instance/objects_chunk.h"
 #include "runner/instance/paths_chunk_standin.h"
-#include "runner/io/extensions_chunk_standin.h"
+#include "runner/io/extension_packages.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/message_box_standin.h"
 #include "runner/room/cameras_standin.h"
@@ -242,8 +242,7 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
         g.variBody = c.Body();
         g.variWords = c.Length() / 4;
       } else if (std::memcmp(c.Tag(), "EXTN", 4) == 0) {
-        Extensions_LoadChunk(c.Body(), c.Length(), image);
-        Extensions_Initialise();
+        Extension_LoadChunk(c.Body(), c.Length(), image, size);
       }
     });
   } catch (const bw::GameDataError& e) {

@@ -3,11 +3,13 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "runner/main/event_names.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/main/error_report.h"
 #include "runner/room/rooms.h"
 #include "runner/debug/debugger_standin.h"
@@ -92,6 +94,18 @@ std::string RuntimeError_ContextLine(const char* message, int32_t actionNumber) 
 void RaiseRuntimeError(const char* message, bool fatal, bool noThrow) {
   namespace d = bw::runtime_error_report_detail;
   if (message == nullptr) message = "";
+  // An error raised while the report of another is being built (memory ran out while making
+  // it) cannot be reported the same way: the report would raise it again, without end.
+  static thread_local int reporting = 0;
+  if (reporting > 0) {
+    bw::ErrorConsole_Write(message);
+    if (fatal) std::_Exit(1);
+    return;
+  }
+  struct Reporting {
+    Reporting() { ++reporting; }
+    ~Reporting() { --reporting; }
+  } busy;
   int32_t actionNumber = bw::g_gameVars.eventAction + 1;
   const char* script = nullptr;
   int32_t line = 0;

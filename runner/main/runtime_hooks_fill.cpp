@@ -14,6 +14,8 @@
 #include "runner/main/game_data.h"
 #include "runner/main/launch.h"
 #include "runner/main/room_change.h"
+#include "runner/io/dialog_builtins.h"
+#include "runner/io/extension_packages.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw {
@@ -23,6 +25,8 @@ void Runner_FillRuntimeHooks() {
   VertexBuffers_FillRuntimeHooks();
   Surfaces_FillRuntimeHooks();
   Builtins_FillRuntimeHooks();
+  Extension_FillRuntimeHooks();
+  Dialogs_FillRuntimeHooks();
   RuntimeHooks& hooks = Runtime_Hooks();
   hooks.raiseError = &RaiseRuntimeError;
   hooks.showError = &Error_Show;

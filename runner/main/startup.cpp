@@ -5,6 +5,9 @@
 #include <string>
 
 #include "platform/sdl_window.h"
+#include "runner/io/extension_packages.h"
+#include "runner/io/http_builtins.h"
+#include "runner/io/native_calls.h"
 #include "runner/main/room_change.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_builtins.h"
@@ -45,7 +48,7 @@
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/graphics_frame_hooks.h"
 #include "runner/graphics/texture_load_manager.h"
-#include "runner/io/temp_directory_standin.h"
+#include "runner/io/temp_directory.h"
 #include "runner/main/game_data.h"
 #include "runner/net/socket_table.h"
 #include "runner/sequence/sequence_model_standin.h"
@@ -218,6 +221,9 @@ void Runner_StartUp() {
     d::Log("Do The Work\n");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     Crc32_InitTable();
+    bw::Native_SetLiveWallpaper(bw::Switches().wallpaper);
+    bw::Native_SetCallsDisabled(bw::Switches().extensions);
+    bw::Http_SetLiveWallpaper(bw::Switches().wallpaper);
     if (!LoadGameData()) {
       bw::ErrorConsole_Write("Failed to load the game\n");
       d::g_startUpFailed = true;
@@ -226,7 +232,7 @@ void Runner_StartUp() {
     bw::MainConsole_Printf("Variable_Global_Init()\n");
     Variable_Global_Init();
     bw::MainConsole_Printf("PrepareGame()\n");
-    if (PrepareGame()) {
+    if (PrepareGame() && Extension_Initialize()) {
       bw::MainConsole_Printf("Run_Start\n");
       Game_RunStart();
       Audio_ReportEngineStatus();
@@ -251,6 +257,8 @@ void Runner_EndOfRun() {
 // Frees what the launch made, in an order where nothing freed is used by what is freed after it.
 void Runner_Shutdown() {
   try {
+    Extension_Finalize();
+    TempDirectory_Delete();
     Gestures_Free();
     OS_Shutdown();
     Network_Shutdown();

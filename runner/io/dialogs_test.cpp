@@ -1,0 +1,103 @@
+#include "runner/io/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runner/io/async_request.h"
+#include "runner/io/builtin_call_test_support.h"
+#include "runner/io/dialog_builtins.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::dialogs_test_detail {
+
+using namespace bw::testing_io;
+
+std::vector<std::map<std::string, std::string>> g_events;
+
+void Capture(int32_t subtype) {
+  if (subtype != 63) return;
+  std::map<std::string, std::string> e;
+  ds_access::MapForEach(Async_GetLoadMap(), [](void* user, const RValue* k, const RValue* v) {
+    const char* t = StringText(v);
+    (*static_cast<std::map<std::string, std::string>*>(user))[StringText(k)] =
+        t ? t : std::to_string(static_cast<long long>(v->real));
+  }, &e);
+  g_events.push_back(e);
+}
+
+class Dialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_events.clear();
+    Dialog_ClearScriptedAnswers();
+    saved_ = Runtime_Hooks().asyncDispatchToInstances;
+    Runtime_Hooks().asyncDispatchToInstances = Capture;
+  }
+  void TearDown() override {
+    Runtime_Hooks().asyncDispatchToInstances = saved_;
+    Dialog_ClearScriptedAnswers();
+  }
+  void (*saved_)(int32_t) = nullptr;
+};
+
+TEST_F(Dialogs, ModalInputReadsNumbersAndCancels) {
+  Dialog_QueueScriptedAnswer({true, "12abc", ""});
+  Dialog_QueueScriptedAnswer({true, "abc", ""});
+  Dialog_QueueScriptedAnswer({false, "", ""});
+  Dialog_QueueScriptedAnswer({false, "", ""});
+  EXPECT_EQ(Invoke(get_integer, {Str("n?"), Num(3)}).real(), 12);
+  EXPECT_EQ(Invoke(get_integer, {Str("n?"), Num(3)}).real(), 0);
+  EXPECT_EQ(Invoke(get_integer, {Str("n?"), Num(3)}).value.Kind(), KIND_UNDEFINED);
+  EXPECT_EQ(Invoke(get_string, {Str("s?"), Str("d")}).text(), "");
+  Dialog_QueueScriptedAnswer({true, "", ""});
+  EXPECT_EQ(Invoke(show_question, {Str("q")}).real(), 1);
+}
+
+TEST_F(Dialogs, QueuedDialogsShowOneAtATimeInOrder) {
+  Dialog_QueueScriptedAnswer({true, "", ""});
+  Dialog_QueueScriptedAnswer({false, "", ""});
+  Called first = Invoke(show_message_async, {Str("one")});
+  Called second = Invoke(show_question_async, {Str("two?")});
+  // Only the first has been answered so far.
+  Dialog_QueueScriptedAnswer({true, "", "pw"});  // the login after them: empty name
+  Called third = Invoke(get_login_async, {Str("user"), Str("pass")});
+  Async_ProcessRequests();
+  ASSERT_EQ(g_events.size(), 3u);
+  EXPECT_EQ(g_events[0]["id"], std::to_string(int(first.real())));
+  EXPECT_EQ(g_events[0]["status"], "1");
+  EXPECT_EQ(g_events[1]["id"], std::to_string(int(second.real())));
+  EXPECT_EQ(g_events[1]["status"], "0");
+  EXPECT_EQ(g_events[1]["result"], "");
+  EXPECT_EQ(g_events[2]["status"], "0");
+  EXPECT_EQ(g_events[2]["username"], "");
+  EXPECT_EQ(g_events[2]["password"], "pw");
+}
+
+TEST_F(Dialogs, LoginAndInputResults) {
+  Dialog_QueueScriptedAnswer({true, "ann", "secret"});
+  Dialog_QueueScriptedAnswer({true, "7.5", ""});
+  Invoke(get_login_async, {Str(""), Str("")});
+  Invoke(get_string_async, {Str("p"), Str("")});
+  Async_ProcessRequests();
+  ASSERT_EQ(g_events.size(), 2u);
+  EXPECT_EQ(g_events[0]["username"], "ann");
+  EXPECT_EQ(g_events[0]["password"], "secret");
+  EXPECT_EQ(g_events[0]["status"], "4");
+  EXPECT_EQ(g_events[1]["result"], "7.5");
+  EXPECT_EQ(g_events[1]["status"], "1");
+}
+
+TEST_F(Dialogs, ChosenFilesAreAllowedToTheSandbox) {
+  Dialog_QueueScriptedAnswer({true, "/somewhere/chosen.sav", ""});
+  Dialog_QueueScriptedAnswer({false, "", ""});
+  EXPECT_EQ(Invoke(get_save_filename, {Str("Saves|*.sav"), Str("a.sav")}).text(), "/somewhere/chosen.sav");
+  EXPECT_TRUE(PathList_Matches(AllowedWritePaths, "/somewhere/chosen.sav"));
+  EXPECT_FALSE(PathList_Matches(AllowedReadPaths, "/somewhere/chosen.sav"));
+  EXPECT_EQ(Invoke(get_open_filename_ext, {Str(""), Str(""), Str("/tmp"), Str("Pick")}).text(), "");
+}
+
+}  // namespace bw::dialogs_test_detail

@@ -1,0 +1,29 @@
+#pragma once
+// The extension queries and the native-library built-ins (external_define, external_call,
+// external_free) of the miscellaneous group, and the option readers offered to native
+// extensions.
+
+#include <string>
+
+#include "runner/value/rvalue.h"
+
+#define BW_EXTENSION_BUILTIN(name) \
+  void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
+
+BW_EXTENSION_BUILTIN(extension_exists);
+BW_EXTENSION_BUILTIN(extension_get_version);
+BW_EXTENSION_BUILTIN(extension_get_options);
+BW_EXTENSION_BUILTIN(extension_get_option_count);
+BW_EXTENSION_BUILTIN(extension_get_option_names);
+BW_EXTENSION_BUILTIN(extension_get_option_value);
+BW_EXTENSION_BUILTIN(external_define);
+BW_EXTENSION_BUILTIN(external_call);
+BW_EXTENSION_BUILTIN(external_free);
+
+// The native-library built-ins, then the extension queries, with their argument counts.
+void ExtensionBuiltins_Register();
+
+std::string Extension_GetVersionText(const char* extension);
+void Extension_GetOptionValueByName(RValue* result, const char* extension, const char* option);
+double Extension_GetOptionReal(const char* extension, const char* option);
+std::string Extension_GetOptionText(const char* extension, const char* option);

@@ -1,0 +1,51 @@
+#pragma once
+// Native library calls: shared libraries loaded with dlopen, functions found under their plain,
+// decorated or built-in-style names, bound into one table of DLL_RFunction records, and called
+// with script values turned into machine arguments. Up to 4 arguments may mix numbers (double)
+// and texts (const char*); 5 to 16 arguments are all numbers; the result is a double or a text.
+// Every failure is a console message and a -1, null or real-0 result, never a script error.
+
+#include <cstdint>
+#include <string>
+
+#include "runner/value/rvalue.h"
+
+struct DLL_RFunction {
+  std::string libraryPath;
+  void* module = nullptr;  // null after DLL_Free
+  std::string functionName;
+  void* address = nullptr;
+  int32_t callKind = 0;  // 0 plain name, 1 decorated name, 2 built-in-style
+  int32_t argCount = 0;
+  int32_t textFlags[16] = {};
+  int32_t returnsText = 0;
+};
+
+// Loads a library; pathOut receives the resolved path of the name. Null when nothing loads.
+void* DLL_Load(const char* name, char* pathOut, int32_t pathSize);
+int32_t DLL_DefineFunction(void* module, const char* libraryPath, const char* functionName,
+                           int32_t convention, int32_t argCount, const int32_t* textFlags,
+                           bool returnsText);
+int32_t DLL_Define(const char* library, const char* functionName, int32_t convention,
+                   int32_t argCount, const int32_t* textFlags, bool returnsText);
+void DLL_Call(CInstance* self, CInstance* other, int32_t index, int32_t argc, RValue* args,
+              RValue* result);
+void DLL_Free(const char* library);
+DLL_RFunction* DLL_GetFunction(int32_t index);
+void* DLL_FindSymbol(void* module, const char* name, int32_t* callKind, int32_t argCount,
+                     const int32_t* textFlags);
+void Extension_ResolvePath(const char* name, char* out, int32_t size);
+// Why a file cannot be a loadable library of this runner; empty when no problem is found.
+std::string DLL_InspectFile(const char* path);
+const char* PE_MachineName(uint32_t machine);
+// Binds the functions of every package read from the extension chunk.
+void Extension_BindNative();
+
+namespace bw {
+// The native table index of package function `id`, -1 when it has none.
+int32_t Extension_NativeIndex(int32_t id);
+// Native calls of kinds 0 and 1 are skipped (the "-ext" option), and live-wallpaper mode.
+void Native_SetCallsDisabled(bool disabled);
+void Native_SetLiveWallpaper(bool on);
+bool Native_LiveWallpaper();
+}  // namespace bw

@@ -1,0 +1,175 @@
+#include "runner/io/native_calls.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runner/io/builtin_call_test_support.h"
+#include "runner/io/extension_builtins.h"
+#include "runner/io/extension_packages.h"
+#include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/extension_chunk.h"
+#include "runner/value/runtime_hooks.h"
+#include "tests/support/process_runner.h"
+
+namespace bw::native_calls_test_detail {
+
+using namespace bw::testing_io;
+
+std::string g_console;
+
+class NativeCalls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char resolved[4096];
+    const std::string built = bw::test::BuildProgramPath("libbw_test_extension.so");
+    ASSERT_NE(realpath(built.c_str(), resolved), nullptr) << built;
+    library_ = resolved;
+    g_console.clear();
+    saved_ = Runtime_Hooks().mainConsoleWrite;
+    Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_console += text; };
+  }
+  void TearDown() override { Runtime_Hooks().mainConsoleWrite = saved_; }
+  // external_define(library, name, call type 0, result type, count, kinds...)
+  double Define(const char* name, double resultType, std::vector<double> kinds) {
+    std::vector<RValue> args = {Str(library_.c_str()), Str(name), Num(0), Num(resultType),
+                                Num(double(kinds.size()))};
+    for (double k : kinds) args.push_back(Num(k));
+    Called id = Invoke(external_define, args);
+    lastError_ = id.error;
+    return id.real();
+  }
+  std::string library_;
+  std::string lastError_;
+  void (*saved_)(const char*) = nullptr;
+};
+
+TEST_F(NativeCalls, CallingFormsReachTheLibrary) {
+  const double add3 = Define("add3", 0, {0, 0, 0});
+  ASSERT_GE(add3, 0) << lastError_;
+  EXPECT_EQ(Define("add3", 0, {0, 0, 0}), add3);  // defined twice: one record
+  Called sum = Invoke(external_call, {Num(add3), Num(1), Num(2), Num(3.5)});
+  EXPECT_EQ(sum.real(), 6.5);
+  // Too few arguments: nothing is called.
+  Called none = Invoke(external_call, {Num(add3), Num(1), Num(2)});
+  EXPECT_EQ(none.real(), 0);
+
+  const double greet = Define("greet", 1, {1});
+  Called text = Invoke(external_call, {Num(greet), Str("you")});
+  EXPECT_EQ(text.text(), "hello you");
+
+  // Mixed: a number where text is declared arrives as null; text where a number is, as 0.
+  const double mixed = Define("text_len_plus", 0, {1, 0});
+  EXPECT_EQ(Invoke(external_call, {Num(mixed), Str("abcd"), Num(1)}).real(), 5);
+  EXPECT_EQ(Invoke(external_call, {Num(mixed), Num(7), Str("x")}).real(), -100);
+
+  const double many = Define("sum16", 0, std::vector<double>(16, 0));
+  std::vector<RValue> args = {Num(many)};
+  for (int i = 1; i <= 16; ++i) args.push_back(Num(i));
+  EXPECT_EQ(Invoke(external_call, args).real(), 136);
+
+  // The built-in style takes any count and fills the result itself.
+  const double builtin = Define("builtin", 0, {0, 0});
+  EXPECT_EQ(Invoke(external_call, {Num(builtin), Num(1), Num(2), Num(3)}).real(), 30);
+
+  EXPECT_EQ(Invoke(external_call, {Num(-1)}).real(), -1);
+}
+
+TEST_F(NativeCalls, RegisterCallbacksIsCalledOnDefinition) {
+  Define("RegisterCallbacks", 0, {0, 0, 0, 0});
+  const double check = Define("callbacks_registered", 0, {});
+  EXPECT_EQ(Invoke(external_call, {Num(check)}).real(), 1);
+}
+
+TEST_F(NativeCalls, DefinitionsRefused) {
+  struct Case {
+    std::vector<double> kinds;
+    int argsDropped;
+    const char* error;
+  } cases[] = {
+      {{0, 0, 0, 0, 1}, 0, "DLL functions with more than 4 arguments cannot have string arguments"},
+      {std::vector<double>(17, 0), 0, "DLL functions can have at most 16 arguments"},
+      {{0, 0}, 1, "Wrong number of arguments to external_define()"},
+  };
+  for (const Case& c : cases) {
+    std::vector<RValue> args = {Str(library_.c_str()), Str("add3"), Num(0), Num(0),
+                                Num(double(c.kinds.size()))};
+    for (double k : c.kinds) args.push_back(Num(k));
+    for (int i = 0; i < c.argsDropped; ++i) {
+      RValue_ReleaseIfRef(&args.back());
+      args.pop_back();
+    }
+    Called id = Invoke(external_define, args);
+    EXPECT_NE(id.error.find(c.error), std::string::npos) << id.error;
+    EXPECT_EQ(id.real(), -1);
+  }
+  EXPECT_EQ(Define("no_such_function", 0, {0}), -1);
+  EXPECT_NE(lastError_.find("Error defining an external function."), std::string::npos);
+  EXPECT_NE(g_console.find("Could not find function \"no_such_function\""), std::string::npos);
+}
+
+TEST_F(NativeCalls, FreedLibraryCallsGiveZero) {
+  const double add3 = Define("add3", 0, {0, 0, 0});
+  Invoke(external_free, {Str(library_.c_str())});
+  EXPECT_EQ(Invoke(external_call, {Num(add3), Num(1), Num(2), Num(3)}).real(), 0);
+  // Defining it again reuses the record without a library: still silent, still 0.
+  EXPECT_EQ(Define("add3", 0, {0, 0, 0}), add3);
+}
+
+TEST_F(NativeCalls, LoadFailuresAreExplained) {
+  const std::string dir = library_.substr(0, library_.rfind('/') + 1);
+  char path[1024];
+  // A name ending in .dll finds the library through the .so variants of the same stem.
+  EXPECT_NE(DLL_Load((dir + "libbw_test_extension.dll").c_str(), path, sizeof path), nullptr);
+  EXPECT_EQ(std::string(path), library_);
+  EXPECT_EQ(DLL_Load("/nonexistent/thing.dll", path, sizeof path), nullptr);
+  EXPECT_NE(g_console.find("LoadLibraryW(\"/nonexistent/thing.dll\") failed with error code"), std::string::npos);
+  EXPECT_NE(g_console.find(". File doesn't exist."), std::string::npos);
+  EXPECT_EQ(DLL_InspectFile(library_.c_str()), "");
+  EXPECT_EQ(DLL_InspectFile(dir.c_str()), "Path points to a directory, not a file.");
+  EXPECT_STREQ(PE_MachineName(0x14c), "x86/I386");
+  EXPECT_STREQ(PE_MachineName(0x1234), "Unknown");
+}
+
+}  // namespace bw::native_calls_test_detail
+
+namespace bw::native_calls_test_detail {
+
+// A package whose file is the test library: its functions are bound by external name, and the
+// file's initialisation function runs at game start.
+TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
+  datawin::ExtensionChunk chunk;
+  datawin::ExtensionPackage p;
+  p.name = "Native";
+  datawin::ExtensionFile file;
+  file.fileName = library_;
+  file.initName = "start";
+  file.functions = {{"start", 0, 12, 2, "ext_init", {}}, {"count", 1, 12, 2, "init_count", {}},
+                    {"plus", 2, 12, 2, "add3", {2, 2, 2}}};  // add3 may be freed by then
+  p.files = {file};
+  chunk.packages = {p};
+  datawin::Writer w;
+  datawin::WriteExtensionChunk(w, chunk);
+  std::vector<uint8_t> image = w.Finish();
+  uint32_t length;
+  std::memcpy(&length, image.data() + 12, 4);
+  ASSERT_EQ(std::memcmp(image.data() + 8, "EXTN", 4), 0);
+  ASSERT_TRUE(Extension_LoadChunk(image.data() + 16, length, image.data(), uint32_t(image.size())));
+  const double before = [] {
+    RValue r = Num(0);
+    Extension_CallFunction(nullptr, nullptr, 1, 0, nullptr, &r);
+    return r.real;
+  }();
+  EXPECT_TRUE(Extension_Initialize());
+  EXPECT_NE(g_console.find("Done Extension_Initialize\n"), std::string::npos);
+  RValue r = Num(0);
+  ASSERT_TRUE(Extension_CallFunction(nullptr, nullptr, 1, 0, nullptr, &r));
+  EXPECT_EQ(r.real, before + 1);
+  EXPECT_EQ(Extension_FindFunctionId("plus"), 2);
+  Extension_Clear();
+}
+
+}  // namespace bw::native_calls_test_detail

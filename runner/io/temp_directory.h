@@ -1,0 +1,15 @@
+#pragma once
+// The per-run temporary folder ("<tmp><project>.<start second>/", made at start-up, deleted at
+// shutdown) and the per-game cache folder ("<tmp><project>/", made on first use), where <tmp> is
+// $TMPDIR or /tmp/. Both are added to the sandbox's allowed read and write paths.
+
+// Makes the temporary folder; a stamp already taken (a run started in the same second) moves on
+// to the next second.
+void TempDirectory_Create();
+// The folder when it was made, else null.
+const char* TempDirectory_Get();
+void TempDirectory_Delete();
+// Null without a project name or when the folder cannot be made.
+const char* CacheDirectory_Get();
+// The process's current folder, a new text to free with std::free.
+char* Process_GetWorkingDirectory();
