@@ -13,6 +13,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/value/shared_string.h"
 
 namespace bw {
 
