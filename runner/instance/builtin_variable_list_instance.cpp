@@ -5,7 +5,7 @@
 
 #include "runner/value/handle_type.h"
 #include "runner/value/builtin_variable_state.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 #include "runner/room/layers_standin.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/instance/builtin_variable_lists.h"

@@ -12,7 +12,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/value/rollback_running.h"
 #include "runner/debug/profiler_standin.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 

@@ -7,7 +7,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_test_fixture.h"
 #include "runner/instance/collision_trees.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/debug/profiler_standin.h"
 

@@ -7,7 +7,7 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/object_types.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 #include "runner/room/room.h"
 
 namespace bw::instance_iterator_detail {

@@ -3,7 +3,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/object_types.h"
 #include "runner/main/event_dispatch.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 #include "runner/room/layers_standin.h"
 #include "runner/room/room.h"
 #include "runner/room/room.h"

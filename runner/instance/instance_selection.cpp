@@ -4,7 +4,7 @@
 #include "runner/value/variable_access.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 #include "runner/room/room.h"
 #include "runner/instance/physics_standin.h"
 #include "runner/instance/object_table.h"

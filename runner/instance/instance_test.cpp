@@ -12,7 +12,7 @@
 #include "runner/instance/physics_standin.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 #include "runner/main/event_phases.h"
 #include "runner/room/room.h"
 #include "runner/sprite/skeleton_standin.h"

@@ -12,7 +12,7 @@
 #include "runner/value/registries_test_support.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 #include "runner/room/room.h"
 
 namespace bw::registries_test {

@@ -4,7 +4,7 @@
 
 #include "runner/instance/instance.h"
 #include "runner/main/frame_hooks.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 
 namespace bw {
 

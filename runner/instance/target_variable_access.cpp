@@ -15,7 +15,7 @@
 #include "runner/value/variable_access.h"
 #include "runner/value/vx_object.h"
 #include "runner/instance/object_types.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 #include "runner/room/room.h"
 #include "runner/instance/instance.h"
 #include "runner/value/array_access.h"

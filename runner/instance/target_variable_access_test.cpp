@@ -6,7 +6,7 @@
 #include "runner/value/running_code.h"
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/instance/object_types.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 #include "runner/room/room.h"
 #include "runner/net/rollback_standin.h"
 

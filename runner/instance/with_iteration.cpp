@@ -7,7 +7,7 @@
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/object_types.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 #include "runner/room/room.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/memory_manager.h"

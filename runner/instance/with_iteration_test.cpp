@@ -11,7 +11,7 @@
 #include "runner/value/entry_points.h"
 #include "runner/value/script_calls.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 
 namespace bw::code_test {
 namespace with_iteration_test_detail {

@@ -15,7 +15,7 @@
 #include "runner/room/backgrounds.h"
 #include "runner/main/cevent.h"
 #include "runner/main/event_dispatch.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/global_object_setup.h"
 #include "runner/io/file_sandbox.h"

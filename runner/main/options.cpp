@@ -5,7 +5,7 @@
 
 #include "runner/main/game_data.h"
 #include "runner/main/command_line.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 #include "runner/main/game_data_view.h"
 #include "runner/draw/draw_colour_standin.h"
 #include "runner/io/platform_support.h"

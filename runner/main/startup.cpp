@@ -71,7 +71,7 @@
 #include "runner/instance/instance.h"
 #include "runner/value/scripts.h"
 #include "runner/instance/path_asset.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/event_lists.h"
 #include "runner/main/time_source.h"

@@ -10,7 +10,7 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/io/buffer.h"
 #include "runner/main/event_test_support.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 #include "runner/main/main_loop.h"
 #include "runner/room/layers_standin.h"
 #include "runner/instance/instance_lifecycle.h"

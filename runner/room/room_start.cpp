@@ -11,7 +11,7 @@
 #include "runner/main/event_dispatch.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/main_loop.h"
-#include "runner/main/frame_state_standin.h"
+#include "runner/main/frame_state.h"
 #include "runner/instance/object_types.h"
 #include "runner/room/rooms.h"
 #include "runner/room/cameras_standin.h"

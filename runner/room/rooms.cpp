@@ -9,7 +9,7 @@
 #include "runner/main/game_data_view.h"
 #include "runner/room/room_record.h"
 #include "runner/room/room.h"
-#include "runner/main/gui_layer_standin.h"
+#include "runner/input/display_gui_builtins.h"
 
 namespace bw::rooms_detail {
 std::vector<CRoom*> g_rooms;
@@ -121,7 +121,7 @@ namespace bw {
 void Rooms_InitTables() {
   rooms_detail::ClearRooms();
   rooms_detail::g_roomOrder.clear();
-  GameData_ResetGuiLayer();
+  Gui_ResetSettings();
   Rooms_InstallFrameHooks();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Stand-in until runner/main builds the frame's pending lists: the lists are kept but nothing
-// processes them. The options chunk sets the integer collision switch.
+// The frame's pending lists, which instances join during a step and the frame's safe points
+// commit (object changes, activation changes), the depth-change list, and the integer collision
+// switch that the options chunk sets.
 
 #include <cstdint>
 #include <vector>

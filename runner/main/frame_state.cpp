@@ -1,5 +1,5 @@
-// Stand-in until runner/main builds the frame's pending lists (see frame_state_standin.h).
-#include "runner/main/frame_state_standin.h"
+// The frame's pending lists (see frame_state.h).
+#include "runner/main/frame_state.h"
 
 #include <algorithm>
 
