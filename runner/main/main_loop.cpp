@@ -180,6 +180,7 @@ void MainLoop_UpdateAndDraw() {
   MainLoop_Update();
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   Call(h.drawBegin);
+  Call(h.purgeDestroyed);
   if (bw::Frame_Timing().drawEventsEnabled) {
     Call(h.drawViews);
     Room_ProcessPendingLists();

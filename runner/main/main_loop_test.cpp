@@ -54,6 +54,7 @@ class FrameTest : public ::testing::Test {
     h.frameStart = [] { g_trace.push_back("frameStart"); };
     h.inputUpdate = [] { g_trace.push_back("input"); };
     h.drawBegin = [] { g_trace.push_back("drawBegin"); };
+    h.purgeDestroyed = [] { g_trace.push_back("purge"); };
     h.drawViews = [] { g_trace.push_back("drawViews"); };
     h.drawEnd = [] { g_trace.push_back("drawEnd"); };
     h.collectStep = [] { g_trace.push_back("collect"); };
@@ -116,7 +117,7 @@ TEST_F(FrameTest, RoomChangeDuringBeginStepStopsUpdateAndPresent) {
 TEST_F(FrameTest, FullFrameDrawsCollectsAndPresents) {
   MainLoop_RunFrame();
   const std::string s = Joined();
-  EXPECT_NE(s.find("phase17 drawBegin drawViews safe drawEnd collect present "), std::string::npos) << s;
+  EXPECT_NE(s.find("phase17 drawBegin purge drawViews safe drawEnd collect present "), std::string::npos) << s;
 }
 
 TEST_F(FrameTest, DrawEventsOffSkipViewsAndPresent) {
@@ -124,7 +125,7 @@ TEST_F(FrameTest, DrawEventsOffSkipViewsAndPresent) {
   MainLoop_RunFrame();
   bw::Frame_Timing().drawEventsEnabled = true;
   const std::string s = Joined();
-  EXPECT_NE(s.find("phase17 drawBegin drawEnd collect noPresent "), std::string::npos) << s;
+  EXPECT_NE(s.find("phase17 drawBegin purge drawEnd collect noPresent "), std::string::npos) << s;
 }
 
 TEST_F(FrameTest, RoomChangeCodes) {
