@@ -22,6 +22,7 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/net/rollback_standin.h"
+#include "runner/instance/physics_standin.h"
 #include "runner/value/vx_exception.h"
 
 #include <string>
@@ -201,6 +202,35 @@ TEST_F(RoomLists, PurgedInstancesLeaveTheTreesAndSurvivorsAreStillFoundByQueries
   }
   object_->spriteIndex = -1;
   object_->flags &= ~uint32_t{OBJECT_COLLIDES};
+  SpriteTable_Clear();
+}
+
+TEST_F(RoomLists, TheCreationFamilyMakesPhysicsBodiesAndAnAdoptedInstanceKeepsItsOwn) {
+  // Instances the collector frees later may still reach the world: it outlives the test.
+  static PhysicsWorld world;
+  world.bodiesCreated = 0;
+  CSprite box;
+  box.width = box.height = 8;
+  box.bboxRight = box.bboxBottom = 7;
+  SpriteTable_Put(0, &box);
+  object_->spriteIndex = 0;
+  object_->usesPhysics = true;
+  object_->physics.shape = 1;
+  object_->physics.points = {0, 0, 4, 0, 4, 4};
+  room_->physicsWorld = &world;
+  RoomLayer* layer = RoomLayers_AddForTests(room_.get(), 7, "Bodies", 7);
+  CInstance* made[] = {room_->CreateInstance(0, 0, 0), room_->CreateInstanceAtDepth(0, 0, 7, 0),
+                       room_->CreateInstanceOnLayer(0, 0, layer, 0)};
+  for (CInstance* inst : made) EXPECT_NE(inst->physicsBody, nullptr);
+  EXPECT_EQ(world.bodiesCreated, 3);
+  auto* adopted = new CInstance(0, 0, ++Instance_LastId, 0, true);
+  room_->AdoptInstance(adopted);
+  EXPECT_EQ(adopted->physicsBody, nullptr);
+  EXPECT_EQ(world.bodiesCreated, 3);
+  room_->RemoveAllActiveInstances();
+  room_->physicsWorld = nullptr;
+  object_->usesPhysics = false;
+  object_->spriteIndex = -1;
   SpriteTable_Clear();
 }
 
