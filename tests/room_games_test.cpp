@@ -109,22 +109,23 @@ TEST(RoomGames, InstancesMoveCollideAndDestroyEachOtherFrameByFrame) {
   const std::string& out = r.Output();
   // Each frame the motion step moves the movers 10 toward each other; in frame 4 they stand at
   // 50 and 50 and their boxes meet. The pass examines the instance that moved last first and
-  // runs its event, then its partner's, which sees the first already destroyed. Destroyed instances run no end step and leave
-  // the room's list at the frame's purge, so frame 5 begins with one instance listed.
+  // runs its event, then its partner's, which sees the first already destroyed. Destroyed
+  // instances run no end step and leave the room's list at the purge that ends the collision
+  // phase.
   const char* expected[] = {
       "sprite box 0 to 15\n",
       "frame 0: begin step of 100001, room lists 3\n",
-      "frame 0: end step of 100001 at 10 from 0\n",
-      "frame 0: end step of 100002 at 90 from 100\n",
-      "frame 0: end step of 100003 at 300 from 300\n",
-      "frame 3: end step of 100001 at 40 from 30\n",
-      "frame 3: end step of 100002 at 60 from 70\n",
+      "frame 0: end step of 100001 at 10 from 0, room lists 3\n",
+      "frame 0: end step of 100002 at 90 from 100, room lists 3\n",
+      "frame 0: end step of 100003 at 300 from 300, room lists 3\n",
+      "frame 3: end step of 100001 at 40 from 30, room lists 3\n",
+      "frame 3: end step of 100002 at 60 from 70, room lists 3\n",
       "frame 4: begin step of 100003, room lists 3\n",
       "frame 4: collision of 100002 with 100001 at 50 and 50, other exists 1\n",
       "frame 4: collision of 100001 with 100002 at 50 and 50, other exists 0\n",
-      "frame 4: end step of 100003 at 300 from 300\n",
+      "frame 4: end step of 100003 at 300 from 300, room lists 1\n",
       "frame 5: begin step of 100003, room lists 1\n",
-      "frame 7: end step of 100003 at 300 from 300\n",
+      "frame 7: end step of 100003 at 300 from 300, room lists 1\n",
   };
   size_t at = 0;
   for (const char* line : expected) {

@@ -152,6 +152,8 @@ void Room_ProcessPendingLists() {
   Call(h.applyDepthChanges);
   Call(h.destroyParticleSystems);
   Call(h.audioDeferredWork);
+  // Instances destroyed during the phase leave the room's lists before the next one runs.
+  Call(h.purgeDestroyed);
 }
 
 void MainLoop_Update() {

@@ -54,7 +54,6 @@ class FrameTest : public ::testing::Test {
     h.frameStart = [] { g_trace.push_back("frameStart"); };
     h.inputUpdate = [] { g_trace.push_back("input"); };
     h.drawBegin = [] { g_trace.push_back("drawBegin"); };
-    h.purgeDestroyed = [] { g_trace.push_back("purge"); };
     h.drawViews = [] { g_trace.push_back("drawViews"); };
     h.drawEnd = [] { g_trace.push_back("drawEnd"); };
     h.collectStep = [] { g_trace.push_back("collect"); };
@@ -117,7 +116,20 @@ TEST_F(FrameTest, RoomChangeDuringBeginStepStopsUpdateAndPresent) {
 TEST_F(FrameTest, FullFrameDrawsCollectsAndPresents) {
   MainLoop_RunFrame();
   const std::string s = Joined();
-  EXPECT_NE(s.find("phase17 drawBegin purge drawViews safe drawEnd collect present "), std::string::npos) << s;
+  EXPECT_NE(s.find("phase17 drawBegin drawViews safe drawEnd collect present "), std::string::npos) << s;
+}
+
+TEST_F(FrameTest, DestroyedInstancesArePurgedAtTheEndOfEverySafePointAndBeforeDrawing) {
+  bw::Frame_Hooks().purgeDestroyed = [] { g_trace.push_back("purge"); };
+  bw::Frame_Hooks().audioDeferredWork = [] { g_trace.push_back("audio"); };
+  MainLoop_RunFrame();
+  const std::string s = Joined();
+  EXPECT_NE(s.find("phase16 safe audio purge phase17 drawBegin purge drawViews safe audio purge "
+                   "drawEnd collect"),
+            std::string::npos)
+      << s;
+  EXPECT_NE(s.find("phase2 safe audio purge phase3"), std::string::npos) << s;
+  EXPECT_NE(s.find("phase0 phase1 phase2"), std::string::npos) << "no safe point after the pre-step and scroll" << s;
 }
 
 TEST_F(FrameTest, DrawEventsOffSkipViewsAndPresent) {
@@ -125,7 +137,7 @@ TEST_F(FrameTest, DrawEventsOffSkipViewsAndPresent) {
   MainLoop_RunFrame();
   bw::Frame_Timing().drawEventsEnabled = true;
   const std::string s = Joined();
-  EXPECT_NE(s.find("phase17 drawBegin purge drawEnd collect noPresent "), std::string::npos) << s;
+  EXPECT_NE(s.find("phase17 drawBegin drawEnd collect noPresent "), std::string::npos) << s;
 }
 
 TEST_F(FrameTest, RoomChangeCodes) {

@@ -3,8 +3,8 @@
 // create event (code 1) gives the instance a sprite loaded from that image, so the instance has a
 // collision box, and a speed by its position: the runner's motion step moves it. Its collision
 // event with object 0 (code 2) prints the pair and destroys the instance. Its begin step (code 3)
-// prints how many instances the room lists and its end step (code 4) where the instance is; the
-// instance still standing ends the game in frame 7. Room creation code 0 prints the sprite's box.
+// and end step (code 4) print how many instances the room lists, the end step also where the
+// instance is; the instance still standing ends the game in frame 7. Room creation code 0 prints the sprite's box.
 
 #include <initializer_list>
 
@@ -70,9 +70,10 @@ void BeginStep(CInstance* self, CInstance*) {
 }
 
 void EndStep(CInstance* self, CInstance*) {
-  Console_Main()->Output("frame %lld: end step of %d at %g from %g\n", FrameNumber(),
-                         static_cast<int>(self->id), static_cast<double>(self->x),
-                         static_cast<double>(self->xprevious));
+  Console_Main()->Output("frame %lld: end step of %d at %g from %g, room lists %d\n",
+                         FrameNumber(), static_cast<int>(self->id), static_cast<double>(self->x),
+                         static_cast<double>(self->xprevious),
+                         static_cast<int>(g_currentRoom->instanceCount));
   if (FrameNumber() == 7) Game_End();
 }
 
