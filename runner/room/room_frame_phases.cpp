@@ -1,6 +1,7 @@
 #include "runner/room/room_frame_phases.h"
 
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_animation.h"
 #include "runner/instance/instance_motion.h"
 #include "runner/main/event_phases.h"
 #include "runner/room/room.h"
@@ -15,6 +16,7 @@ void Room_PreStep(CRoom* room) {
     inst->yprevious = inst->y;
     if (inst->pathTimeline != nullptr)
       inst->pathTimeline->pathPositionPrevious = inst->pathTimeline->pathPosition;
+    Instance_AdvanceAnimation(inst);
     inst = next;
   }
 }

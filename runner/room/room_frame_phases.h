@@ -1,14 +1,14 @@
 #pragma once
 // The update phases that walk the current room's active list themselves: the pre-step, which
-// remembers where every instance was, and the motion step, which moves instances by their speeds
+// remembers where every instance was and advances its animation, and the motion step, which moves instances by their speeds
 // in rooms without a physics world.
 
 class CRoom;
 
 namespace bw {
 
-// Previous position = position, and the path's previous position = its position, for every
-// active instance in list order.
+// Previous position = position, the path's previous position = its position, and the animation
+// advance, for every active instance in list order.
 void Room_PreStep(CRoom* room);
 
 // Friction, gravity, path advance and position for every active instance in list order; an
