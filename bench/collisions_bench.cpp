@@ -186,7 +186,7 @@ void BM_StepInstances(benchmark::State& state) {
   bw::SpriteTable_Put(901, &sprite);
   ObjectAsset object;
   object.index = 901;
-  object.flags = bw::OBJECT_MAY_ENTER_TREES | bw::OBJECT_COLLIDES;
+  object.flags = uint32_t{bw::OBJECT_MAY_ENTER_TREES} | bw::OBJECT_COLLIDES;
   object.spriteIndex = 901;
   bw::ObjectTable_Put(&object);
   CRoom room;
@@ -224,7 +224,7 @@ void BM_QueryInstances(benchmark::State& state) {
   bw::SpriteTable_Put(902, &sprite);
   ObjectAsset object;
   object.index = 902;
-  object.flags = bw::OBJECT_MAY_ENTER_TREES | bw::OBJECT_COLLIDES;
+  object.flags = uint32_t{bw::OBJECT_MAY_ENTER_TREES} | bw::OBJECT_COLLIDES;
   object.spriteIndex = 902;
   bw::ObjectTable_Put(&object);
   CRoom room;

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode.h"
 #include "tests/support/process_runner.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/objects_chunk.h"
@@ -62,8 +66,9 @@ TEST(RoomGames, RoomCodeUsesAssetBuiltinsAndTimeSourcesThenEndsTheGame) {
   fs::remove(path);
 }
 
-// Two instances move toward each other, meet and are destroyed; a third stands apart. Every
-// frame's tick moves the instances the room lists, so the outcome is known frame by frame.
+// Three instances of one object read from the data file, with boxes from a sprite loaded from
+// an image file: two move toward each other by their speeds, meet, and destroy themselves in
+// their collision events; the third stands apart and ends the game.
 TEST(RoomGames, InstancesMoveCollideAndDestroyEachOtherFrameByFrame) {
   datawin::Writer w;
   datawin::GameHeader h;
@@ -72,6 +77,8 @@ TEST(RoomGames, InstancesMoveCollideAndDestroyEachOtherFrameByFrame) {
   datawin::WriteHeaderChunk(w, h);
   datawin::ObjectRecord mover;
   mover.name = "oMover";
+  // Create, collision with object 0, begin step, end step: codes 1 to 4.
+  mover.events = {{0, 0, 1}, {4, 0, 2}, {3, 1, 3}, {3, 2, 4}};
   datawin::WriteObjectsChunk(w, {mover}, h.version);
   datawin::RoomRecord room;
   room.name = "rArena";
@@ -82,26 +89,43 @@ TEST(RoomGames, InstancesMoveCollideAndDestroyEachOtherFrameByFrame) {
     inst.y = 40;
     inst.object = 0;
     inst.id = 100001 + static_cast<int32_t>(room.instances.size());
+    inst.colour = -1;
     room.instances.push_back(inst);
   }
   datawin::WriteRoomChunk(w, {room});
-  const fs::path path =
-      fs::temp_directory_path() / ("bw_roomgame_" + std::to_string(getpid()) + ".win");
+  const fs::path dir =
+      fs::temp_directory_path() / ("bw_roomgame_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path path = dir / "data.win";
   ASSERT_TRUE(w.WriteFile(path.string()));
+  // The sprite's image: 16 x 16, fully opaque, so its box covers all of it.
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(Image_EncodePng(CBitmap32(16, 16, 0xFFFFFFFFu), &png));
+  std::ofstream(dir / "box.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 
   test::ProcessRunner r(test::BuildProgramPath("brasswick_roomgame"), {"-game", path.string()});
   EXPECT_EQ(r.Finish(), 0) << r.Output();
   const std::string& out = r.Output();
-  // `with (all)` visits the newest instance first. The movers close by 20 a tick and meet at
-  // tick 5 (0 apart, under the box size of 16); the purge at that frame's safe point takes both
-  // out, so tick 6 lists only the third.
+  // Each frame the motion step moves the movers 10 toward each other; in frame 4 they stand at
+  // 50 and 50 and their boxes meet. The pass examines the instance that moved last first and
+  // runs its event, then its partner's, which sees the first already destroyed. Destroyed
+  // instances run no end step and leave the room's list at the purge that ends the collision
+  // phase.
   const char* expected[] = {
-      "tick 1: 3 listed: 100003@300 100002@90 100001@10\n",
-      "tick 4: 3 listed: 100003@300 100002@60 100001@40\n",
-      "tick 5: 100002 and 100001 collide\n",
-      "tick 5: 3 listed: 100003@300 100002@50 100001@50\n",
-      "tick 6: 1 listed: 100003@300\n",
-      "tick 8: 1 listed: 100003@300\n",
+      "sprite box 0 to 15\n",
+      "frame 0: begin step of 100001, room lists 3\n",
+      "frame 0: end step of 100001 at 10 from 0, room lists 3\n",
+      "frame 0: end step of 100002 at 90 from 100, room lists 3\n",
+      "frame 0: end step of 100003 at 300 from 300, room lists 3\n",
+      "frame 3: end step of 100001 at 40 from 30, room lists 3\n",
+      "frame 3: end step of 100002 at 60 from 70, room lists 3\n",
+      "frame 4: begin step of 100003, room lists 3\n",
+      "frame 4: collision of 100002 with 100001 at 50 and 50, other exists 1\n",
+      "frame 4: collision of 100001 with 100002 at 50 and 50, other exists 0\n",
+      "frame 4: end step of 100003 at 300 from 300, room lists 1\n",
+      "frame 5: begin step of 100003, room lists 1\n",
+      "frame 7: end step of 100003 at 300 from 300, room lists 1\n",
   };
   size_t at = 0;
   for (const char* line : expected) {
@@ -109,8 +133,12 @@ TEST(RoomGames, InstancesMoveCollideAndDestroyEachOtherFrameByFrame) {
     ASSERT_NE(found, std::string::npos) << line << out;
     at = found;
   }
-  EXPECT_EQ(out.find("tick 9"), std::string::npos) << out;
-  fs::remove(path);
+  for (const char* never : {"frame 3: collision", "frame 4: end step of 100001",
+                            "frame 4: end step of 100002", "frame 5: begin step of 100001",
+                            "frame 5: begin step of 100002", "frame 8"})
+    EXPECT_EQ(out.find(never), std::string::npos) << never << out;
+  EXPECT_EQ(out.find("collision", out.find("frame 5:")), std::string::npos) << out;
+  fs::remove_all(dir);
 }
 
 }  // namespace bw::room_games_test

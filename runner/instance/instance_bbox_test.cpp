@@ -17,7 +17,7 @@ using InstanceBBox = InstanceTest;
 
 TEST_F(InstanceBBox, BoxFollowsMaskPositionAndMode) {
   Sprite(1, 32, 32);
-  Object(1, OBJECT_SOLID | OBJECT_MAY_ENTER_TREES, 1);
+  Object(1, uint32_t{OBJECT_SOLID} | OBJECT_MAY_ENTER_TREES, 1);
   CInstance* inst = Make(10.4f, 20.6f, 1);
   EXPECT_TRUE(inst->ComputeBoundingBox(true));
   EXPECT_FLOAT_EQ(inst->bboxLeft, 10.4f);
@@ -84,7 +84,7 @@ TEST_F(InstanceBBox, MissingSpriteGivesPointBox) {
 
 TEST_F(InstanceBBox, InvalidBoundIsReportedAndLeavesTheTree) {
   Sprite(1, 4, 4);
-  Object(3, OBJECT_COLLIDES | OBJECT_MAY_ENTER_TREES, 1);
+  Object(3, uint32_t{OBJECT_COLLIDES} | OBJECT_MAY_ENTER_TREES, 1);
   CInstance* inst = Make(0, 0, 3, 100005);
   inst->x = NAN;
   std::string text = ReportedError([&] { inst->ComputeBoundingBox(true); });

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "runner/instance/instance.h"
+
 namespace bw::instance_id_map_detail {
 
 struct Node {
@@ -110,3 +112,6 @@ std::vector<CInstance*> InstanceIdMap_TakeAll() {
 int32_t InstanceIdMap_Count() { return instance_id_map_detail::g_count; }
 
 }  // namespace bw
+
+void InstanceIdMap::Insert(CInstance* inst) { InstanceIdMap_Add(inst->id, inst); }
+void InstanceIdMap::Remove(const CInstance* inst) { InstanceIdMap_Remove(inst->id); }

@@ -16,6 +16,14 @@ void InstanceIdMap_Add(int32_t id, CInstance* inst);
 CInstance* InstanceIdMap_Find(int32_t id);
 // Takes out the first node with that id.
 void InstanceIdMap_Remove(int32_t id);
+// The map as the room files instances: by the instance's own id.
+struct InstanceIdMap {
+  // Files the instance under its id (see InstanceIdMap_Add).
+  static void Insert(CInstance* inst);
+  // Takes out the first node with the instance's id.
+  static void Remove(const CInstance* inst);
+};
+
 // The live instance with that id; null for negative ids and ids of no live instance.
 CInstance* Instance_FindById(int32_t id);
 

@@ -8,7 +8,7 @@
 namespace bw {
 
 void Instance_ReleaseToCollector(CInstance* inst) {
-  if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap_Remove(inst->id);
+  if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap::Remove(inst);
   inst->roomNext = inst->roomPrev = nullptr;
   inst->SetFlag(INSTANCE_DESTROYED, true);
   inst->UnlinkFromRoom();

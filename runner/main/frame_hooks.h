@@ -40,7 +40,9 @@ struct FrameHooks {
   FrameHook applyQueuedLoad = nullptr;   // a queued game load
   FrameHook inputUpdate = nullptr;       // input update and paused state
   bool (*pausedWhileInactive)() = nullptr;  // the window is inactive and the game pauses then
-  FrameHook drawBegin = nullptr;         // texture loader, destroyed-instance purge
+  FrameHook drawBegin = nullptr;         // texture loader
+  // The current room's destroyed instances: after drawBegin and at the end of every safe point.
+  FrameHook purgeDestroyed = nullptr;
   FrameHook drawViews = nullptr;         // the room's views (only with draw events on)
   FrameHook drawEnd = nullptr;           // video playback and the rest of the draw pass
   FrameHook collectStep = nullptr;       // one automatic collection step

@@ -152,6 +152,8 @@ void Room_ProcessPendingLists() {
   Call(h.applyDepthChanges);
   Call(h.destroyParticleSystems);
   Call(h.audioDeferredWork);
+  // Instances destroyed during the phase leave the room's lists before the next one runs.
+  Call(h.purgeDestroyed);
 }
 
 void MainLoop_Update() {
@@ -180,6 +182,7 @@ void MainLoop_UpdateAndDraw() {
   MainLoop_Update();
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   Call(h.drawBegin);
+  Call(h.purgeDestroyed);
   if (bw::Frame_Timing().drawEventsEnabled) {
     Call(h.drawViews);
     Room_ProcessPendingLists();

@@ -119,6 +119,19 @@ TEST_F(FrameTest, FullFrameDrawsCollectsAndPresents) {
   EXPECT_NE(s.find("phase17 drawBegin drawViews safe drawEnd collect present "), std::string::npos) << s;
 }
 
+TEST_F(FrameTest, DestroyedInstancesArePurgedAtTheEndOfEverySafePointAndBeforeDrawing) {
+  bw::Frame_Hooks().purgeDestroyed = [] { g_trace.push_back("purge"); };
+  bw::Frame_Hooks().audioDeferredWork = [] { g_trace.push_back("audio"); };
+  MainLoop_RunFrame();
+  const std::string s = Joined();
+  EXPECT_NE(s.find("phase16 safe audio purge phase17 drawBegin purge drawViews safe audio purge "
+                   "drawEnd collect"),
+            std::string::npos)
+      << s;
+  EXPECT_NE(s.find("phase2 safe audio purge phase3"), std::string::npos) << s;
+  EXPECT_NE(s.find("phase0 phase1 phase2"), std::string::npos) << "no safe point after the pre-step and scroll" << s;
+}
+
 TEST_F(FrameTest, DrawEventsOffSkipViewsAndPresent) {
   bw::Frame_Timing().drawEventsEnabled = false;
   MainLoop_RunFrame();

@@ -7,6 +7,7 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/globals.h"
+#include "runner/value/entry_points.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"

@@ -59,7 +59,7 @@ bool Unlink(CRoom* room, CInstance* inst, bool deactivated) {
 // What every removal does before the list itself: the id map, the pending lists, the collision
 // tree and the object's instance lists.
 void Withdraw(CInstance* inst) {
-  if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap_Remove(inst->id);
+  if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap::Remove(inst);
   Instance_RemoveFromPendingLists(inst);
   Instance_RemoveFromCollision(inst);
   if (inst->object != nullptr) inst->object->RemoveInstance(inst);
@@ -99,7 +99,7 @@ void InheritCollisionFlag(ObjectAsset* object) {
 CInstance* File(CRoom* room, CInstance* inst, RoomLayer* layer) {
   GlobalObjectContainer_Add(inst);
   Append(room, inst, false);
-  InstanceIdMap_Add(inst->id, inst);
+  InstanceIdMap::Insert(inst);
   if (layer != nullptr)
     RoomLayers_AddInstanceToLayer(room, layer, inst);
   else

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "runner/instance/collision_queries.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
@@ -16,8 +18,11 @@
 #include "runner/instance/instance_lifecycle.h"
 #include "runner/room/room.h"
 #include "runner/room/rooms.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/net/rollback_standin.h"
+#include "runner/instance/physics_standin.h"
 #include "runner/value/vx_exception.h"
 
 #include <string>
@@ -152,6 +157,81 @@ TEST_F(RoomLists, PurgeTakesDestroyedInstancesOutOfBothListsAndTheTrees) {
     EXPECT_EQ(g_destroyedInstanceCount, 0);
     room_->RemoveAllActiveInstances();
   }
+}
+
+// The same purge seen through the trees the queries read: instances with a 10 x 10 box each,
+// one per 20 pixels.
+TEST_F(RoomLists, PurgedInstancesLeaveTheTreesAndSurvivorsAreStillFoundByQueries) {
+  CSprite box;
+  box.width = box.height = 10;
+  box.bboxRight = box.bboxBottom = 9;
+  SpriteTable_Put(0, &box);
+  object_->spriteIndex = 0;
+  object_->flags |= OBJECT_COLLIDES | OBJECT_MAY_ENTER_TREES;
+  struct Case {
+    int destroyed;
+  };
+  for (const Case& k : {Case{3}, Case{250}, Case{251}}) {
+    std::vector<CInstance*> made;
+    for (int i = 0; i < k.destroyed + 2; ++i)
+      made.push_back(room_->CreateInstance(static_cast<float>(20 * i), 0, 0));
+    CollisionTrees_RefreshQueued();
+    ASSERT_EQ(CollisionTrees_Get(0)->Count(), k.destroyed + 2) << k.destroyed;
+    for (int i = 0; i < k.destroyed; ++i) {
+      made[i]->SetFlag(INSTANCE_DESTROYED, true);
+      ++g_destroyedInstanceCount;
+    }
+    room_->PurgeDestroyedInstances(false);
+    CollisionTrees_RefreshQueued();
+    std::vector<CInstance*> entries;
+    CollisionTrees_Get(0)->SearchWith(RTreeRect{-1e6f, -1e6f, 1e6f, 1e6f}, [&](CInstance* i) {
+      entries.push_back(i);
+      return true;
+    });
+    std::vector<CInstance*> survivors = {made[k.destroyed], made[k.destroyed + 1]};
+    std::sort(entries.begin(), entries.end());
+    std::sort(survivors.begin(), survivors.end());
+    EXPECT_EQ(entries, survivors) << k.destroyed;
+    for (int i = k.destroyed; i < k.destroyed + 2; ++i)
+      EXPECT_EQ(Collision_PointQuery(nullptr, 20.0f * i + 5, 5, -3, false, false, nullptr),
+                made[i])
+          << k.destroyed << " survivor " << i;
+    EXPECT_EQ(Collision_PointQuery(nullptr, 5, 5, -3, false, false, nullptr), nullptr)
+        << k.destroyed;
+    room_->RemoveAllActiveInstances();
+  }
+  object_->spriteIndex = -1;
+  object_->flags &= ~uint32_t{OBJECT_COLLIDES};
+  SpriteTable_Clear();
+}
+
+TEST_F(RoomLists, TheCreationFamilyMakesPhysicsBodiesAndAnAdoptedInstanceKeepsItsOwn) {
+  // Instances the collector frees later may still reach the world: it outlives the test.
+  static PhysicsWorld world;
+  world.bodiesCreated = 0;
+  CSprite box;
+  box.width = box.height = 8;
+  box.bboxRight = box.bboxBottom = 7;
+  SpriteTable_Put(0, &box);
+  object_->spriteIndex = 0;
+  object_->usesPhysics = true;
+  object_->physics.shape = 1;
+  object_->physics.points = {0, 0, 4, 0, 4, 4};
+  room_->physicsWorld = &world;
+  RoomLayer* layer = RoomLayers_AddForTests(room_.get(), 7, "Bodies", 7);
+  CInstance* made[] = {room_->CreateInstance(0, 0, 0), room_->CreateInstanceAtDepth(0, 0, 7, 0),
+                       room_->CreateInstanceOnLayer(0, 0, layer, 0)};
+  for (CInstance* inst : made) EXPECT_NE(inst->physicsBody, nullptr);
+  EXPECT_EQ(world.bodiesCreated, 3);
+  auto* adopted = new CInstance(0, 0, ++Instance_LastId, 0, true);
+  room_->AdoptInstance(adopted);
+  EXPECT_EQ(adopted->physicsBody, nullptr);
+  EXPECT_EQ(world.bodiesCreated, 3);
+  room_->RemoveAllActiveInstances();
+  room_->physicsWorld = nullptr;
+  object_->usesPhysics = false;
+  object_->spriteIndex = -1;
+  SpriteTable_Clear();
 }
 
 TEST_F(RoomLists, ADestroyedRoomCleansUpOnlyItsLiveInstancesThatAreNotPersistent) {

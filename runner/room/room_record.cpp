@@ -362,7 +362,7 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
     inst->CopyFrom(from, false);
     GlobalObjectContainer_Add(inst);
     bw::room_lists::Append(this, inst, false);
-    InstanceIdMap_Add(inst->id, inst);
+    InstanceIdMap::Insert(inst);
   }
   for (const CInstance* from = source->firstDeactivated; from != nullptr; from = from->roomNext) {
     auto* inst = new CInstance(0, 0, 0, -1, false);
@@ -370,7 +370,7 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
     inst->instanceFlags |= bw::INSTANCE_DEACTIVATED_COMMITTED;
     GlobalObjectContainer_Add(inst);
     bw::room_lists::Append(this, inst, true);
-    InstanceIdMap_Add(inst->id, inst);
+    InstanceIdMap::Insert(inst);
   }
 }
 

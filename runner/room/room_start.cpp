@@ -20,6 +20,7 @@
 #include "runner/room/room.h"
 #include "runner/room/layers_standin.h"
 #include "runner/room/room_instance_lists.h"
+#include "runner/room/room_frame_phases.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
@@ -46,7 +47,7 @@ void PlaceCarried(CRoom* room) {
     if (room->lastActive == nullptr) room->lastActive = inst;
     room->firstActive = inst;
     ++room->instanceCount;
-    InstanceIdMap_Add(inst->id, inst);
+    InstanceIdMap::Insert(inst);
     RoomLayers_AddInstance(room, inst);
     inst->SetFlag(INSTANCE_SKIP_CREATE_ONCE, true);
   }
@@ -124,9 +125,11 @@ void Rooms_InstallFrameHooks() {
       g_currentRoom->ApplyActivationChanges();
     g_pendingLists.activation.clear();
   };
-  h.drawBegin = [] {
+  h.purgeDestroyed = [] {
     if (g_currentRoom != nullptr) g_currentRoom->PurgeDestroyedInstances(false);
   };
+  h.update[kPhasePreStep] = [] { Room_PreStep(g_currentRoom); };
+  h.update[kPhaseMotion] = [] { Room_StepMotion(g_currentRoom); };
   h.update[kPhaseScrollElements] = [] {
     if (g_currentRoom != nullptr) g_currentRoom->UpdateLayers();
   };
@@ -168,11 +171,11 @@ void Room_Start(int32_t index, bool firstRoom) {
     // A persistent room entered again: its instances come back to their objects and the map.
     for (CInstance* inst = slot->firstActive; inst != nullptr; inst = inst->roomNext) {
       if (inst->object != nullptr) inst->object->AddInstance(inst);
-      InstanceIdMap_Add(inst->id, inst);
+      InstanceIdMap::Insert(inst);
       Instance_QueueCollisionUpdate(inst);
     }
     for (CInstance* inst = slot->firstDeactivated; inst != nullptr; inst = inst->roomNext)
-      InstanceIdMap_Add(inst->id, inst);
+      InstanceIdMap::Insert(inst);
   } else {
     auto room = std::make_unique<CRoom>();
     room->CopyFrom(asset, false, true);
@@ -234,10 +237,10 @@ void Room_End(bool gameEnding) {
       // lists and the id map.
       for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext) {
         if (inst->object != nullptr) inst->object->RemoveInstance(inst);
-        InstanceIdMap_Remove(inst->id);
+        InstanceIdMap::Remove(inst);
       }
       for (CInstance* inst = room->firstDeactivated; inst != nullptr; inst = inst->roomNext)
-        InstanceIdMap_Remove(inst->id);
+        InstanceIdMap::Remove(inst);
     } else {
       for (CRoom*& live : RoomTable()) {
         if (live == room) live = nullptr;

@@ -78,7 +78,7 @@ bool LoadList(CRoom* room, IBuffer* buffer, bool deactivated, bool isCurrent) {
     if (deactivated) inst->instanceFlags |= INSTANCE_DEACTIVATED_COMMITTED;
     room_lists::Append(room, inst, deactivated);
     if (isCurrent) {
-      InstanceIdMap_Add(inst->id, inst);
+      InstanceIdMap::Insert(inst);
       RoomLayers_AddInstance(room, inst);
     }
   }

@@ -1,83 +1,93 @@
 // brasswick_roomgame: the runner with a compiled routine table for the end-to-end test of a room
-// of instances, on a data file that the test writes. The room's creation code gives its stored
-// instances speeds and ticks once a frame: each instance moves by its speed, two instances
-// whose boxes (16 x 16 at their position) meet are destroyed, and the instances the room still
-// lists are printed. The room's purge takes destroyed instances out at the frame's safe point,
-// so a tick sees only the instances alive after the previous frame. Tick 8 ends the game.
+// of instances, on a data file that the test writes beside an image file "box.png". Object 0's
+// create event (code 1) gives the instance a sprite loaded from that image, so the instance has a
+// collision box, and a speed by its position: the runner's motion step moves it. Its collision
+// event with object 0 (code 2) prints the pair and destroys the instance. Its begin step (code 3)
+// and end step (code 4) print how many instances the room lists, the end step also where the
+// instance is; the instance still standing ends the game in frame 7. Room creation code 0 prints the sprite's box.
 
-#include <cmath>
 #include <initializer_list>
-#include <vector>
 
 #include "tests/programs/routine_calls.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/instance_lifecycle.h"
-#include "runner/instance/with_iteration.h"
 #include "runner/main/consoles.h"
-#include "runner/main/launch.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/room_change.h"
 #include "runner/room/room.h"
+#include "runner/value/builtin_variables.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/value/variable_access.h"
 
 namespace bw::room_game_detail {
 
 using namespace bw::test_routines;
 
-CompiledNameRef g_callLater = {"call_later", -1};
-CompiledNameRef* g_functions[] = {&g_callLater, nullptr};
+CompiledNameRef g_spriteAdd = {"sprite_add", -1};
+CompiledNameRef g_instanceDestroy = {"instance_destroy", -1};
+CompiledNameRef g_instanceExists = {"instance_exists", -1};
+CompiledNameRef g_bboxLeft = {"sprite_get_bbox_left", -1};
+CompiledNameRef g_bboxRight = {"sprite_get_bbox_right", -1};
+CompiledNameRef* g_functions[] = {&g_spriteAdd,  &g_instanceDestroy, &g_instanceExists,
+                                  &g_bboxLeft,   &g_bboxRight,       nullptr};
 CompiledNameRef* g_variables[] = {nullptr};
 
-int g_tick = 0;
+// The sprite every instance uses, loaded by the first create event.
+RValue g_boxSprite;
+bool g_boxLoaded = false;
 
-std::vector<CInstance*> Live(CInstance* self, CInstance* other) {
-  std::vector<CInstance*> out;
-  RValue all = Real(-3);
-  WithIterator it;
-  if (WithIterator_Begin(&it, &self, &other, &all) > 0) {
-    do out.push_back(self);
-    while (WithIterator_Next(&it, &self));
-  }
-  WithIterator_End(&it, &self, &other);
-  return out;
+long long FrameNumber() { return static_cast<long long>(Frame_Timing().frameNumber); }
+
+void SetVariable(CInstance* inst, const char* name, RValue* value) {
+  Variable_SetOnObject(AsObject(inst), BuiltinVariable_Find(name), ARRAY_INDEX_NONE, value);
 }
 
-RValue& Tick(CInstance* self, CInstance* other, RValue& result, int, RValue**) {
-  ++g_tick;
-  std::vector<CInstance*> live = Live(self, other);
-  for (CInstance* inst : live) inst->x += inst->hspeed;
-  for (size_t i = 0; i < live.size(); ++i) {
-    for (size_t j = i + 1; j < live.size(); ++j) {
-      CInstance* a = live[i];
-      CInstance* b = live[j];
-      if (a->HasFlag(INSTANCE_DESTROYED) || b->HasFlag(INSTANCE_DESTROYED)) continue;
-      if (std::fabs(a->x - b->x) < 16 && std::fabs(a->y - b->y) < 16) {
-        Console_Main()->Output("tick %d: %d and %d collide\n", g_tick, static_cast<int>(a->id),
-                               static_cast<int>(b->id));
-        Instance_RunDestroyEvents(a);
-        Instance_RunDestroyEvents(b);
-      }
-    }
+void Created(CInstance* self, CInstance* other) {
+  if (!g_boxLoaded) {
+    g_boxLoaded = true;
+    RValue file = Text("box.png"), frames = Real(1), no = Real(0), origin = Real(0);
+    g_boxSprite = Call(self, other, g_spriteAdd, {&file, &frames, &no, &no, &origin, &origin});
+    RValue_ReleaseIfRef(&file);
   }
-  Console_Main()->Output("tick %d: %d listed:", g_tick, static_cast<int>(g_currentRoom->instanceCount));
-  for (CInstance* inst : live)
-    Console_Main()->Output(" %d@%g", static_cast<int>(inst->id), static_cast<double>(inst->x));
-  Console_Main()->Output("\n");
-  if (g_tick == 8) Game_End();
-  return result;
+  SetVariable(self, "sprite_index", &g_boxSprite);
+  RValue speed = Real(self->x < 50 ? 10 : self->x < 150 ? -10 : 0);
+  SetVariable(self, "hspeed", &speed);
 }
 
-void Start(CInstance* self, CInstance* other) {
-  for (CInstance* inst : Live(self, other)) inst->hspeed = inst->x < 50 ? 10.0f : inst->x < 150 ? -10.0f : 0.0f;
-  RValue period = Real(1), units = Real(1), callback, loop = Real(1);  // every frame
-  Method_CreateFromRoutine(&callback, &Tick, nullptr);
-  CallDropping(self, other, g_callLater, {&period, &units, &callback, &loop});
-  RValue_ReleaseIfRef(&callback);
+void Collided(CInstance* self, CInstance* other) {
+  RValue otherId = Real(other->id);
+  const double otherExists = AsReal(Call(self, other, g_instanceExists, {&otherId}));
+  Console_Main()->Output("frame %lld: collision of %d with %d at %g and %g, other exists %g\n",
+                         FrameNumber(), static_cast<int>(self->id), static_cast<int>(other->id),
+                         static_cast<double>(self->x), static_cast<double>(other->x), otherExists);
+  CallDropping(self, other, g_instanceDestroy, {});
+}
+
+void BeginStep(CInstance* self, CInstance*) {
+  Console_Main()->Output("frame %lld: begin step of %d, room lists %d\n", FrameNumber(),
+                         static_cast<int>(self->id), static_cast<int>(g_currentRoom->instanceCount));
+}
+
+void EndStep(CInstance* self, CInstance*) {
+  Console_Main()->Output("frame %lld: end step of %d at %g from %g, room lists %d\n",
+                         FrameNumber(), static_cast<int>(self->id), static_cast<double>(self->x),
+                         static_cast<double>(self->xprevious),
+                         static_cast<int>(g_currentRoom->instanceCount));
+  if (FrameNumber() == 7) Game_End();
+}
+
+void RoomStart(CInstance* self, CInstance* other) {
+  Console_Main()->Output("sprite box %g to %g\n", AsReal(Call(self, other, g_bboxLeft, {&g_boxSprite})),
+                         AsReal(Call(self, other, g_bboxRight, {&g_boxSprite})));
 }
 
 CompiledRoutineEntry g_routines[] = {
-    {"bws_Room_rArena_Create", AsCompiledRoutine(&Start), nullptr},
+    {"bws_Room_rArena_Create", AsCompiledRoutine(&RoomStart), nullptr},
+    {"bws_Object_oMover_Create_0", AsCompiledRoutine(&Created), nullptr},
+    {"bws_Object_oMover_Collision_oMover", AsCompiledRoutine(&Collided), nullptr},
+    {"bws_Object_oMover_Step_1", AsCompiledRoutine(&BeginStep), nullptr},
+    {"bws_Object_oMover_Step_2", AsCompiledRoutine(&EndStep), nullptr},
 };
 
 }  // namespace bw::room_game_detail

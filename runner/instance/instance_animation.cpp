@@ -1,0 +1,39 @@
+#include "runner/instance/instance_animation.h"
+
+#include "runner/instance/instance.h"
+#include "runner/main/event_dispatch.h"
+#include "runner/main/main_loop.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+
+namespace bw::instance_animation_detail {
+constexpr int kOtherEvent = 7;
+constexpr int kAnimationEnd = 7;
+}  // namespace bw::instance_animation_detail
+
+void Instance_AdvanceAnimation(CInstance* inst) {
+  namespace d = bw::instance_animation_detail;
+  const CSprite* sprite = Sprite_Get(inst->spriteIndex);
+  if (sprite != nullptr && sprite->sequence != nullptr) return;
+  if (sprite == nullptr) {
+    inst->imageIndex += inst->imageSpeed;
+  } else if (sprite->playbackSpeedType == 1) {
+    inst->imageIndex += inst->imageSpeed * sprite->playbackSpeed;
+  } else {
+    const float fps = static_cast<float>(bw::GameSpeed_GetFPS());
+    if (fps != 0) inst->imageIndex += sprite->playbackSpeed / fps * inst->imageSpeed;
+  }
+  // Without frames there is nothing to wrap into, and no animation to end.
+  const float count = static_cast<float>(Sprite_GetFrameCount(inst->spriteIndex));
+  if (count <= 0) return;
+  if (inst->imageIndex >= count) {
+    inst->frameDelta += count;
+    inst->imageIndex -= count;
+  } else if (inst->imageIndex < 0) {
+    inst->frameDelta -= count;
+    inst->imageIndex += count;
+  } else {
+    return;
+  }
+  PerformEventCatching(inst, inst, d::kOtherEvent, d::kAnimationEnd);
+}

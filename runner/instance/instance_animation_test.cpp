@@ -1,0 +1,75 @@
+// The per-step animation advance: by image speed alone without a sprite, by the sprite's
+// playback speed per frame or per second, and the wrap that raises animation end.
+
+#include <gtest/gtest.h>
+
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_animation.h"
+#include "runner/main/event_test_support.h"
+#include "runner/main/main_loop.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+
+namespace bw::instance_animation_test {
+
+class Animation : public event_test::EventWorld {
+ protected:
+  void SetUp() override {
+    EventWorld::SetUp();
+    fps_ = GameSpeed_GetFPS();
+    GameSpeed_SetFPS(60);
+  }
+  void TearDown() override {
+    GameSpeed_SetFPS(fps_);
+    SpriteTable_Clear();
+    EventWorld::TearDown();
+  }
+  double fps_ = 60;
+};
+
+TEST_F(Animation, IndexAdvancesAndWrapsWithAnimationEnd) {
+  CSprite perFrame, perSecond;
+  perFrame.frameCount = perSecond.frameCount = 4;
+  perFrame.playbackSpeedType = 1;
+  perFrame.playbackSpeed = 2;
+  perSecond.playbackSpeed = 30;  // half a frame per step at 60 steps a second
+  SpriteTable_Put(0, &perFrame);
+  SpriteTable_Put(1, &perSecond);
+  ObjectAsset* object = AddObject(0);
+  AddEvent(object, 7, 7);
+  struct Case {
+    int32_t sprite;
+    float index, speed;
+    float after, delta;
+    int ends;
+  };
+  const Case cases[] = {
+      {-1, 2.5f, 1, 3.5f, 0, 0},    // no sprite: by image speed, nothing to wrap into
+      {0, 1, 1, 3, 0, 0},           // per frame: image speed times playback speed
+      {0, 3, 1, 1, 4, 1},           // past the last frame: wraps once, animation end
+      {0, 0.5f, -1, 2.5f, -4, 1},   // below 0 going backwards
+      {1, 3, 1, 3.5f, 0, 0},        // per second: playback speed over game speed
+      {1, 3.75f, 1, 0.25f, 4, 1},
+  };
+  for (const Case& c : cases) {
+    event_test::Records().clear();
+    CInstance* inst = AddInstance(object);
+    inst->spriteIndex = c.sprite;
+    inst->imageIndex = c.index;
+    inst->imageSpeed = c.speed;
+    Instance_AdvanceAnimation(inst);
+    EXPECT_FLOAT_EQ(inst->imageIndex, c.after) << c.sprite << " from " << c.index;
+    EXPECT_FLOAT_EQ(inst->frameDelta, c.delta) << c.sprite << " from " << c.index;
+    EXPECT_EQ(event_test::CountEvents(7, 7), c.ends) << c.sprite << " from " << c.index;
+  }
+  // A game speed of 0 leaves a per-second sprite where it was.
+  GameSpeed_SetFPS(0);
+  CInstance* still = AddInstance(object);
+  still->spriteIndex = 1;
+  still->imageIndex = 2;
+  still->imageSpeed = 1;
+  Instance_AdvanceAnimation(still);
+  EXPECT_EQ(still->imageIndex, 2);
+}
+
+}  // namespace bw::instance_animation_test

@@ -1,0 +1,37 @@
+#include "runner/room/room_frame_phases.h"
+
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_animation.h"
+#include "runner/instance/instance_motion.h"
+#include "runner/main/event_phases.h"
+#include "runner/room/room.h"
+
+namespace bw {
+
+void Room_PreStep(CRoom* room) {
+  if (room == nullptr) return;
+  for (CInstance* inst = room->firstActive; inst != nullptr;) {
+    CInstance* next = inst->roomNext;
+    inst->xprevious = inst->x;
+    inst->yprevious = inst->y;
+    if (inst->pathTimeline != nullptr)
+      inst->pathTimeline->pathPositionPrevious = inst->pathTimeline->pathPosition;
+    Instance_AdvanceAnimation(inst);
+    inst = next;
+  }
+}
+
+void Room_StepMotion(CRoom* room) {
+  if (room == nullptr || room->physics) return;
+  // Instances created from here on (by an end-of-path event) still move, but raise no
+  // end-of-path event this step.
+  const int64_t stamp = Phase_TakeStamp();
+  for (CInstance* inst = room->firstActive; inst != nullptr;) {
+    CInstance* next = inst->roomNext;
+    if (!inst->HasFlag(INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED))
+      Instance_StepMotion(inst, stamp);
+    inst = next;
+  }
+}
+
+}  // namespace bw

@@ -1,0 +1,78 @@
+// The update phases the rooms put into the frame: the pre-step remembers positions, the motion
+// step moves instances by their speeds, and the purge has a frame slot of its own beside the
+// graphics' step before drawing.
+
+#include <gtest/gtest.h>
+
+#include "runner/graphics/graphics_frame_hooks.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_lifecycle.h"
+#include "runner/main/event_test_support.h"
+#include "runner/main/frame_hooks.h"
+#include "runner/main/main_loop.h"
+#include "runner/room/room.h"
+#include "runner/room/room_frame_phases.h"
+#include "runner/room/rooms.h"
+
+namespace bw::room_frame_phases_test {
+
+class RoomPhases : public event_test::EventWorld {
+ protected:
+  void SetUp() override {
+    EventWorld::SetUp();
+    saved_ = Frame_Hooks();
+    AddObject(0);
+  }
+  void TearDown() override {
+    Frame_Hooks() = saved_;
+    room_->RemoveAllActiveInstances();
+    EventWorld::TearDown();
+  }
+  FrameHooks saved_;
+};
+
+TEST_F(RoomPhases, MotionMovesLiveInstancesBySpeedAndPreStepRemembersWhereTheyWere) {
+  CInstance* a = room_->CreateInstance(10, 20, 0);
+  CInstance* b = room_->CreateInstance(50, 20, 0);
+  CInstance* gone = room_->CreateInstance(90, 20, 0);
+  for (CInstance* inst : {a, b, gone}) inst->SetHSpeed(4);
+  b->SetVSpeed(-2);
+  gone->SetFlag(INSTANCE_DESTROYED, true);
+
+  Room_StepMotion(room_.get());
+  EXPECT_EQ(a->x, 14);
+  EXPECT_EQ(b->x, 54);
+  EXPECT_EQ(b->y, 18);
+  EXPECT_EQ(gone->x, 90) << "a destroyed instance stays where it was";
+  EXPECT_EQ(a->xprevious, 10) << "only the pre-step moves the previous position";
+
+  Room_PreStep(room_.get());
+  EXPECT_EQ(a->xprevious, 14);
+  EXPECT_EQ(b->yprevious, 18);
+
+  // A room with a physics world moves its instances through the world.
+  room_->physics = true;
+  Room_StepMotion(room_.get());
+  EXPECT_EQ(a->x, 14);
+  room_->physics = false;
+}
+
+TEST_F(RoomPhases, TheFrameRunsTheGraphicsStepAndThePurgeWhicheverWasInstalledFirst) {
+  Frame_Hooks() = FrameHooks();
+  Graphics_FillFrameHooks();
+  const FrameHook graphics = Frame_Hooks().drawBegin;
+  Rooms_InstallFrameHooks();
+  EXPECT_EQ(Frame_Hooks().drawBegin, graphics);
+  ASSERT_NE(Frame_Hooks().purgeDestroyed, nullptr);
+  EXPECT_NE(Frame_Hooks().update[kPhasePreStep], nullptr);
+  EXPECT_NE(Frame_Hooks().update[kPhaseMotion], nullptr);
+
+  CInstance* a = room_->CreateInstance(0, 0, 0);
+  room_->CreateInstance(0, 0, 0)->SetFlag(INSTANCE_DESTROYED, true);
+  g_destroyedInstanceCount = 1;
+  Frame_Hooks().purgeDestroyed();
+  EXPECT_EQ(room_->instanceCount, 1);
+  EXPECT_EQ(room_->firstActive, a);
+}
+
+}  // namespace bw::room_frame_phases_test
