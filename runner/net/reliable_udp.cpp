@@ -1,5 +1,6 @@
 #include "runner/net/reliable_udp.h"
 
+#include <cstring>
 #include <list>
 #include <string>
 #include <vector>
