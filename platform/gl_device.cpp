@@ -166,24 +166,6 @@ void GlDevice_DeleteSampler(uint32_t sampler) {
 }
 void GlDevice_BindSampler(int32_t unit, uint32_t sampler) { glBindSampler(static_cast<GLuint>(unit), sampler); }
 
-void GlDevice_BindTexture(int32_t unit, uint32_t texture) {
-  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-  glBindTexture(GL_TEXTURE_2D, texture);
-}
-
-uint32_t GlDevice_CreateTexture(int32_t width, int32_t height, const void* rgba) {
-  GLuint t = 0;
-  glGenTextures(1, &t);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, t);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  return t;
-}
-void GlDevice_DeleteTexture(uint32_t texture) {
-  if (texture != 0) glDeleteTextures(1, &texture);
-}
-
 uint32_t GlDevice_CreateBuffer(int32_t kind, int32_t size, bool dynamic, const void* data) {
   GLuint b = 0;
   glGenBuffers(1, &b);

@@ -48,10 +48,6 @@ struct GlSamplerDesc {
 uint32_t GlDevice_CreateSampler(const GlSamplerDesc& desc);
 void GlDevice_DeleteSampler(uint32_t sampler);
 void GlDevice_BindSampler(int32_t unit, uint32_t sampler);
-void GlDevice_BindTexture(int32_t unit, uint32_t texture);
-// An RGBA8 texture of the given pixels (may be null); 0 on failure.
-uint32_t GlDevice_CreateTexture(int32_t width, int32_t height, const void* rgba);
-void GlDevice_DeleteTexture(uint32_t texture);
 
 // Buffers: kind 0 vertex, 1 uniform. Dynamic buffers are rewritten every frame.
 uint32_t GlDevice_CreateBuffer(int32_t kind, int32_t size, bool dynamic, const void* data);
