@@ -12,6 +12,7 @@
 
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
+#include "runner/draw/colour.h"
 #include "runner/draw/draw_depth.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/gpu_texture.h"
@@ -227,6 +228,42 @@ TEST_F(TexturedQuads, PixelsOfTexturesAndSurfacesKeepTheirRows) {
   EXPECT_EQ(Pixel(36, 12), 0xffff0000u);
   EXPECT_EQ(Pixel(44, 12), 0xffffffffu);
   EXPECT_EQ(Pixel(36, 20), 0xffff0000u) << "the surface's clear colour below the texture";
+  GR_Texture_Free(surface);
+  GR_Texture_Free(index);
+}
+
+// A region copied into a surface lands texel for texel, rows the right way up, and the copy
+// leaves the matrices as they were and the last viewport as the scissor rectangle.
+TEST_F(TexturedQuads, CopyRegionDrawsIntoTheTargetAndRestoresTheView) {
+  const int32_t index = Texture(2, 2, {0xff0000ffu, 0xff00ff00u, 0xffff0000u, 0xffffffffu});
+  GPUTexture* source = GR_Texture_GetGPUTexture(index);
+  const int32_t surface = GR_Texture_Create(16, 16, true, false, 6);
+  GPUTexture* target = GR_Texture_GetEntry(surface)->texture;
+  ASSERT_TRUE(Graphics::PushRenderTarget());
+  ASSERT_TRUE(Graphics::SetRenderTarget(0, target, nullptr));
+  Graphics_SetViewport(0, 0, 16, 16);
+  Graphics::Clear(0xff000000u, 1.0f, 0, 1);
+  GR_SetViewArea(100, 50, 30, 20, 10);
+  Matrix4 before[3];
+  for (int k = 0; k < 3; ++k) Graphics::GetMatrix(k, &before[k]);
+  Graphics_SetScissor(0, 0, 12, 12);
+  Graphics::DrawCopyRegion(target, 4, 6, source, 0, 0, 2, 2);
+  for (int k = 0; k < 3; ++k) {
+    Matrix4 after;
+    Graphics::GetMatrix(k, &after);
+    EXPECT_EQ(std::memcmp(&before[k], &after, sizeof after), 0) << k;
+  }
+  const DeviceRect scissor = Graphics_LastScissor();
+  EXPECT_EQ(scissor.w, 16);
+  EXPECT_EQ(scissor.h, 16);
+  Graphics::PopRenderTarget();
+  FullView();
+  const std::vector<uint8_t> got = Graphics::ReadTextureRegion(target, 4, 6, 3, 2);
+  ASSERT_EQ(got.size(), 24u);
+  std::vector<uint32_t> px(6);
+  std::memcpy(px.data(), got.data(), 24);
+  EXPECT_EQ(px, (std::vector<uint32_t>{0xff0000ffu, 0xff00ff00u, 0xff000000u, 0xffff0000u,
+                                       0xffffffffu, 0xff000000u}));
   GR_Texture_Free(surface);
   GR_Texture_Free(index);
 }
