@@ -5,6 +5,7 @@
 
 #include "runner/draw/draw_depth.h"
 #include "runner/graphics/texture_table.h"
+#include "runner/graphics/view_area.h"
 #include "runner/graphics/vertex_batch.h"
 
 namespace bw::textured_quads_detail {
@@ -24,15 +25,22 @@ uint32_t QuadColour(uint32_t colour, float alpha) {
   return rgb | (static_cast<uint32_t>(a) << 24);
 }
 
+// The alpha byte of the four-colour forms: truncated or rounded to nearest, within 0..255.
+uint32_t AlphaByte(float alpha, bool rounded) {
+  const float a = std::clamp(alpha * 255.0f + (rounded ? 0.5f : 0.0f), 0.0f, 255.0f);
+  return static_cast<uint32_t>(a) << 24;
+}
+
 struct Corners {
   float x[4], y[4];  // TL, TR, BR, BL
 };
 
 // The local rectangle (l, t)-(r, b) turned about (px, py); unrotated below the threshold.
-Corners Place(float l, float t, float r, float b, float px, float py, float angle) {
+Corners Place(float l, float t, float r, float b, float px, float py, float angle,
+              float threshold = 0.001f) {
   Corners c;
   const float lx[4] = {l, r, r, l}, ly[4] = {t, t, b, b};
-  if (std::fabs(angle) < 0.001f) {
+  if (std::fabs(angle) < threshold) {
     for (int i = 0; i < 4; ++i) c.x[i] = px + lx[i], c.y[i] = py + ly[i];
     return c;
   }
@@ -173,5 +181,150 @@ bool GR_TPE_DrawSimple(TexturePageEntry* p, float x, float y, float alpha) {
   tqd::Emit(e->texture, tqd::Place(l, t, l + p->targetWidth, t + p->targetHeight, 0, 0, 0),
             p->x * e->texelWidth, p->y * e->texelHeight, (p->x + p->width) * e->texelWidth,
             (p->y + p->height) * e->texelHeight, tqd::QuadColour(0xFFFFFFFFu, alpha));
+  return true;
+}
+
+bool GR_Texture_DrawGeneral(int32_t index, float left, float top, float w, float h, float x,
+                            float y, float xs, float ys, float angle, uint32_t c1, uint32_t c2,
+                            uint32_t c3, uint32_t c4, float alpha) {
+  TextureEntry* e = tqd::Loaded(index);
+  if (e == nullptr) return false;
+  const uint32_t a = tqd::AlphaByte(alpha, false);
+  const tqd::Corners c = tqd::Place(0, 0, w * xs, h * ys, x, y, angle, 0.0001f);
+  return GR_Texture_DrawQuad(e->texture, c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3],
+                             c.y[3], left * e->texelWidth, top * e->texelHeight,
+                             (left + w) * e->texelWidth, (top + h) * e->texelHeight,
+                             (c1 & 0xFFFFFFu) | a, (c2 & 0xFFFFFFu) | a, (c3 & 0xFFFFFFu) | a,
+                             (c4 & 0xFFFFFFu) | a);
+}
+
+bool GR_TPE_DrawGeneral(TexturePageEntry* p, float left, float top, float w, float h, float x,
+                        float y, float xs, float ys, float angle, uint32_t c1, uint32_t c2,
+                        uint32_t c3, uint32_t c4, float alpha) {
+  TextureEntry* e = tqd::OfPage(p);
+  if (e == nullptr) return false;
+  const uint32_t a = tqd::AlphaByte(alpha, true);
+  const float sn = std::sin(angle), cs = std::cos(angle);
+  if (p->xOffset > left) {
+    const float d = p->xOffset - left;
+    left = 0, w -= d, x += d * cs * xs, y -= d * sn * ys;
+  } else {
+    left -= p->xOffset;
+  }
+  if (p->yOffset > top) {
+    const float d = p->yOffset - top;
+    top = 0, h -= d, x += d * sn * xs, y += d * cs * ys;
+  } else {
+    top -= p->yOffset;
+  }
+  w = std::min(static_cast<float>(p->targetWidth), w);
+  h = std::min(static_cast<float>(p->targetHeight), h);
+  const tqd::Corners c = tqd::Place(0, 0, w * xs, h * ys, x, y, angle, 0.0001f);
+  return GR_Texture_DrawQuad(e->texture, c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3],
+                             c.y[3], (p->x + left) * e->texelWidth, (p->y + top) * e->texelHeight,
+                             (p->x + left + w) * e->texelWidth, (p->y + top + h) * e->texelHeight,
+                             (c1 & 0xFFFFFFu) | a, (c2 & 0xFFFFFFu) | a, (c3 & 0xFFFFFFu) | a,
+                             (c4 & 0xFFFFFFu) | a);
+}
+
+namespace bw::textured_quads_detail {
+
+// The first tile start at or before the area's near edge, stepping from the rounded position.
+float FirstTile(float at, bool tile, float step, float areaStart) {
+  float s = std::round(at);
+  if (!tile) return s;
+  const float r = std::fmod(s, step);
+  s = r > 0 ? r - step : r;
+  while (areaStart > s + step) s += step;
+  return s;
+}
+
+}  // namespace bw::textured_quads_detail
+
+bool GR_Texture_DrawTiled(int32_t index, float xo, float yo, float x, float y, float xs, float ys,
+                          bool tileH, bool tileV, float areaLeft, float areaTop, float areaWidth,
+                          float areaHeight, uint32_t colour, float alpha) {
+  TextureEntry* e = tqd::Loaded(index);
+  if (e == nullptr) return false;
+  const float sw = std::trunc(e->imageWidth * xs), sh = std::trunc(e->imageHeight * ys);
+  if (sw <= 0 || sh <= 0) return false;
+  const uint32_t c = (colour & 0xFFFFFFu) | tqd::AlphaByte(alpha, true);
+  const float uR = e->imageWidth * e->texelWidth, vB = e->imageHeight * e->texelHeight;
+  const float w = e->imageWidth * xs, h = e->imageHeight * ys;
+  float sx = tqd::FirstTile(x, tileH, sw, areaLeft);
+  if (areaLeft + areaWidth <= sx) return true;
+  for (;;) {
+    for (float sy = tqd::FirstTile(y, tileV, sh, areaTop);
+         !tileV || sy < areaTop + areaHeight;) {
+      auto* v = static_cast<tqd::Vertex*>(
+          Graphics::AllocVerts(6, e->texture, Graphics::kFormatTextured, 4));
+      const float l = sx - xo * xs, t = sy - yo * ys, z = bw::Draw_GetDepth();
+      v[0] = {0, 0, c, l, t, z};
+      v[1] = {uR, 0, c, l + w, t, z};
+      v[2] = {uR, vB, c, l + w, t + h, z};
+      v[3] = {0, vB, c, l, t + h, z};
+      sy += sh;
+      if (!tileV || sy >= areaTop + areaHeight) break;
+    }
+    sx += sw;
+    if (!tileH || sx >= areaLeft + areaWidth) break;
+  }
+  return true;
+}
+
+bool GR_TPE_DrawTiled(TexturePageEntry* p, float xo, float yo, float x, float y, float xs,
+                      float ys, bool tileH, bool tileV, float, float, float, float,
+                      uint32_t colour, float alpha) {
+  if (p == nullptr || std::fabs(xs) < 0.0001f || std::fabs(ys) < 0.0001f) return false;
+  TextureEntry* e = tqd::OfPage(p);
+  if (e == nullptr) return false;
+  Matrix4 projection;
+  Graphics::GetMatrix(kMatrixProjection, &projection);
+  const bool perspective = projection.m[11] != 0.0f;
+  if (perspective || (!tileH && !tileV)) {
+    GR_TPE_Draw(p, xo, yo, x, y, xs, ys, 0, colour, alpha);
+    return true;
+  }
+  const ViewCullRectangle r = ViewCullRect;
+  const float stepx = p->boundingWidth * std::fabs(xs), stepy = p->boundingHeight * std::fabs(ys);
+  float coverW = stepx, coverH = stepy;
+  if (tileH) {
+    coverW = (((r.right - r.left) + (stepx - 1)) / stepx + 2) * stepx;
+    x = std::fmod(x - r.left, stepx) + r.left - stepx;
+  }
+  if (tileV) {
+    coverH = (((r.bottom - r.top) + (stepy - 1)) / stepy + 2) * stepy;
+    y = std::fmod(y - r.top, stepy) + r.top - stepy;
+  }
+  const int32_t columns = static_cast<int32_t>(coverW / stepx);
+  const int32_t rows = static_cast<int32_t>(coverH / stepy);
+  const uint32_t c = tqd::QuadColour(colour, alpha);
+  const float uL = p->x * e->texelWidth, uR = (p->x + p->width) * e->texelWidth;
+  const float vT = p->y * e->texelHeight, vB = (p->y + p->height) * e->texelHeight;
+  const float z = bw::Draw_GetDepth();
+  int64_t remaining = static_cast<int64_t>(rows) * columns * 6;
+  tqd::Vertex* v = nullptr;
+  int64_t room = 0;
+  for (int32_t row = 0; row < rows; ++row) {
+    const float t = y + p->yOffset * std::fabs(ys) + row * stepy;
+    const float b = t + p->targetHeight * ys;
+    for (int32_t k = 0; k < columns; ++k) {
+      if (room == 0) {
+        int64_t n = std::min<int64_t>(remaining, Graphics::GetMaxBatchVerts());
+        if (n > 6) n -= n % 6;
+        v = static_cast<tqd::Vertex*>(Graphics::AllocVerts(4, e->texture, Graphics::kFormatTextured,
+                                                           static_cast<int32_t>(n)));
+        room = n;
+        remaining -= n;
+      }
+      const float l = x + p->xOffset * std::fabs(xs) + k * stepx;
+      const float rr = l + p->targetWidth * xs;
+      const tqd::Vertex tl{uL, vT, c, l, t, z}, tr{uR, vT, c, rr, t, z};
+      const tqd::Vertex br{uR, vB, c, rr, b, z}, bl{uL, vB, c, l, b, z};
+      v[0] = tl, v[1] = tr, v[2] = br, v[3] = tl, v[4] = br, v[5] = bl;
+      v += 6;
+      room -= 6;
+    }
+  }
   return true;
 }

@@ -193,6 +193,96 @@ TEST_F(TexturedQuads, PageEntriesPlaceTheTrimmedRegion) {
   GR_Texture_Free(index);
 }
 
+TEST_F(TexturedQuads, FourColourFormsBuildTheirCornerColours) {
+  const int32_t index = Texture(16, 16, std::vector<uint32_t>(256, 0xffffffffu));
+  ASSERT_TRUE(GR_Texture_DrawGeneral(index, 2, 4, 8, 8, 10, 10, 1, 1, 0, 0xAA000001u, 2, 3, 4, 0.5f));
+  std::vector<Vertex> v = Pending();
+  ASSERT_EQ(v.size(), 6u);
+  EXPECT_EQ(v[0].colour, 0x7f000001u) << "alpha truncated, top byte of the colour dropped";
+  EXPECT_EQ(v[1].colour, 0x7f000002u);
+  EXPECT_EQ(v[2].colour, 0x7f000003u);
+  EXPECT_EQ(v[4].colour, 0x7f000004u);
+  EXPECT_EQ(v[0].u, 2 / 16.0f);
+  EXPECT_EQ(v[2].v, 12 / 16.0f);
+  EXPECT_EQ(v[2].x, 18);
+  Graphics::FlushBatch();
+  TexturePageEntry p{};
+  p.x = 0, p.y = 0, p.width = 8, p.height = 8, p.xOffset = 2, p.yOffset = 2;
+  p.targetWidth = 8, p.targetHeight = 8, p.boundingWidth = 12, p.boundingHeight = 12;
+  p.textureIndex = static_cast<int16_t>(index);
+  ASSERT_TRUE(GR_TPE_DrawGeneral(&p, 0, 0, 12, 12, 20, 20, 1, 1, 0, 1, 2, 3, 4, 0.5f));
+  v = Pending();
+  EXPECT_EQ(v[0].colour, 0x80000001u) << "alpha rounded";
+  EXPECT_EQ(v[0].x, 22);
+  EXPECT_EQ(v[0].y, 22);
+  EXPECT_EQ(v[2].x, 30) << "clipped to the target width";
+  Graphics::FlushBatch();
+  GR_Texture_Free(index);
+}
+
+TEST_F(TexturedQuads, TiledTexturesStartBeforeTheAreaAndStepByTheScaledImage) {
+  const int32_t index = Texture(32, 32, std::vector<uint32_t>(32 * 32, 0xffffffffu));
+  // Fans are drawn one by one: the last one waits in the batch.
+  const int32_t flushes = VertexBatch_FlushCount();
+  ASSERT_TRUE(GR_Texture_DrawTiled(index, 0, 0, 70, 0, 1, 1, true, false, 0, 0, 100, 100,
+                                   0xffffffffu, 1));
+  std::vector<Vertex> v = Pending();
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_EQ(v[0].x, 70);
+  EXPECT_EQ(v[1].x, 102);
+  EXPECT_EQ(VertexBatch_FlushCount() - flushes, 4) << "each fan (columns -26, 6, 38, 70) opens a draw";
+  Graphics::FlushBatch();
+  ASSERT_TRUE(GR_Texture_DrawTiled(index, 0, 0, 70, 0, 1, 1, true, false, 0, 0, 5, 100,
+                                   0xffffffffu, 1));
+  v = Pending();
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_EQ(v[0].x, -26);
+  Graphics::FlushBatch();
+  const int32_t wide = Texture(50, 1, std::vector<uint32_t>(50, 0xffffffffu));
+  EXPECT_FALSE(GR_Texture_DrawTiled(wide, 0, 0, 0, 0, 0.01f, 1, true, true, 0, 0, 100, 100,
+                                    0xffffffffu, 1))
+      << "a tile step of 0";
+  // Both directions over a 64 x 64 area of 32-pixel tiles at (0, 0): 2 by 2 tiles.
+  ASSERT_TRUE(GR_Texture_DrawTiled(index, 0, 0, 0, 0, 1, 1, true, true, 0, 0, 64, 64,
+                                   0xffffffffu, 1));
+  EXPECT_EQ(Pixel(1, 1), 0xffffffffu);
+  EXPECT_EQ(Pixel(62, 62), 0xffffffffu);
+  GR_Texture_Free(wide);
+  GR_Texture_Free(index);
+}
+
+TEST_F(TexturedQuads, TiledFramesCoverTheViewAndOneFrameUnderPerspective) {
+  const int32_t index = Texture(16, 16, std::vector<uint32_t>(256, 0xffffffffu));
+  TexturePageEntry p{};
+  p.width = 16, p.height = 16, p.targetWidth = 16, p.targetHeight = 16;
+  p.boundingWidth = 16, p.boundingHeight = 16;
+  p.textureIndex = static_cast<int16_t>(index);
+  ASSERT_TRUE(GR_TPE_DrawTiled(&p, 0, 0, 5, 5, 1, 1, true, true, 0, 0, 0, 0, 0xffffffffu, 1));
+  // Whole tiles over the culling rectangle and two more, starting a tile before it.
+  const ViewCullRectangle r = ViewCullRect;
+  const auto count = [](float span) { return static_cast<size_t>(((span + 15) / 16 + 2) * 16 / 16); };
+  std::vector<Vertex> v = Pending();
+  ASSERT_EQ(v.size(), count(r.right - r.left) * count(r.bottom - r.top) * 6);
+  EXPECT_EQ(v[0].x, std::fmod(5 - r.left, 16.0f) + r.left - 16);
+  EXPECT_EQ(v[0].y, std::fmod(5 - r.top, 16.0f) + r.top - 16);
+  EXPECT_EQ(v[6].x, v[0].x + 16);
+  EXPECT_EQ(v[2].x, v[0].x + 16);
+  Graphics::FlushBatch();
+  Matrix4 projection;
+  Graphics::GetMatrix(kMatrixProjection, &projection);
+  Matrix4 perspective = projection;
+  perspective.m[11] = 1;
+  Graphics::SetMatrix(kMatrixProjection, &perspective);
+  ASSERT_TRUE(GR_TPE_DrawTiled(&p, 0, 0, 5, 5, 1, 1, true, true, 0, 0, 0, 0, 0xffffffffu, 1));
+  v = Pending();
+  ASSERT_EQ(v.size(), 6u);
+  EXPECT_EQ(v[0].x, 5);
+  Graphics::FlushBatch();
+  Graphics::SetMatrix(kMatrixProjection, &projection);
+  EXPECT_FALSE(GR_TPE_DrawTiled(&p, 0, 0, 5, 5, 0.00001f, 1, true, true, 0, 0, 0, 0, 0, 1));
+  GR_Texture_Free(index);
+}
+
 // A 2 by 2 texture drawn 16 times larger: each texel covers its own quarter, rows the right
 // way up, and a surface drawn into and then drawn keeps its rows the right way up too.
 TEST_F(TexturedQuads, PixelsOfTexturesAndSurfacesKeepTheirRows) {
