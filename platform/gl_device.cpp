@@ -166,24 +166,6 @@ void GlDevice_DeleteSampler(uint32_t sampler) {
 }
 void GlDevice_BindSampler(int32_t unit, uint32_t sampler) { glBindSampler(static_cast<GLuint>(unit), sampler); }
 
-void GlDevice_BindTexture(int32_t unit, uint32_t texture) {
-  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-  glBindTexture(GL_TEXTURE_2D, texture);
-}
-
-uint32_t GlDevice_CreateTexture(int32_t width, int32_t height, const void* rgba) {
-  GLuint t = 0;
-  glGenTextures(1, &t);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, t);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  return t;
-}
-void GlDevice_DeleteTexture(uint32_t texture) {
-  if (texture != 0) glDeleteTextures(1, &texture);
-}
-
 uint32_t GlDevice_CreateBuffer(int32_t kind, int32_t size, bool dynamic, const void* data) {
   GLuint b = 0;
   glGenBuffers(1, &b);
@@ -282,7 +264,45 @@ bool GlDevice_UniformInfo(uint32_t program, int32_t index, GlUniformInfo* out) {
   out->location = glGetUniformLocation(program, name);
   out->size = size;
   out->sampler = type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_3D;
+  out->integer = type == GL_INT || type == GL_INT_VEC2 || type == GL_INT_VEC3 || type == GL_INT_VEC4 ||
+                 type == GL_BOOL || type == GL_BOOL_VEC2 || type == GL_BOOL_VEC3 || type == GL_BOOL_VEC4;
+  out->matrix = type == GL_FLOAT_MAT2 || type == GL_FLOAT_MAT3 || type == GL_FLOAT_MAT4;
+  switch (type) {
+    case GL_FLOAT_VEC2: case GL_INT_VEC2: case GL_BOOL_VEC2: out->components = 2; break;
+    case GL_FLOAT_VEC3: case GL_INT_VEC3: case GL_BOOL_VEC3: out->components = 3; break;
+    case GL_FLOAT_VEC4: case GL_INT_VEC4: case GL_BOOL_VEC4: case GL_FLOAT_MAT2: out->components = 4; break;
+    case GL_FLOAT_MAT3: out->components = 9; break;
+    case GL_FLOAT_MAT4: out->components = 16; break;
+    default: out->components = 1; break;
+  }
   return true;
+}
+
+void GlDevice_SetUniform(uint32_t program, const GlUniformInfo& u, int32_t count, const void* data) {
+  if (program == 0 || u.location < 0 || count <= 0) return;
+  glUseProgram(program);
+  const auto* f = static_cast<const GLfloat*>(data);
+  const auto* i = static_cast<const GLint*>(data);
+  if (u.matrix) {
+    if (u.components == 16) glUniformMatrix4fv(u.location, count, GL_FALSE, f);
+    else if (u.components == 9) glUniformMatrix3fv(u.location, count, GL_FALSE, f);
+    else glUniformMatrix2fv(u.location, count, GL_FALSE, f);
+    return;
+  }
+  switch (u.components * (u.integer ? -1 : 1)) {
+    case 1: glUniform1fv(u.location, count, f); break;
+    case 2: glUniform2fv(u.location, count, f); break;
+    case 3: glUniform3fv(u.location, count, f); break;
+    case 4: glUniform4fv(u.location, count, f); break;
+    case -1: glUniform1iv(u.location, count, i); break;
+    case -2: glUniform2iv(u.location, count, i); break;
+    case -3: glUniform3iv(u.location, count, i); break;
+    default: glUniform4iv(u.location, count, i); break;
+  }
+}
+
+void GlDevice_GetUniform(uint32_t program, int32_t location, float* out) {
+  glGetUniformfv(program, location, out);
 }
 
 void GlDevice_SetVertexInput(uint32_t buffer, const GlVertexAttrib* attribs, int32_t count,

@@ -48,10 +48,6 @@ struct GlSamplerDesc {
 uint32_t GlDevice_CreateSampler(const GlSamplerDesc& desc);
 void GlDevice_DeleteSampler(uint32_t sampler);
 void GlDevice_BindSampler(int32_t unit, uint32_t sampler);
-void GlDevice_BindTexture(int32_t unit, uint32_t texture);
-// An RGBA8 texture of the given pixels (may be null); 0 on failure.
-uint32_t GlDevice_CreateTexture(int32_t width, int32_t height, const void* rgba);
-void GlDevice_DeleteTexture(uint32_t texture);
 
 // Buffers: kind 0 vertex, 1 uniform. Dynamic buffers are rewritten every frame.
 uint32_t GlDevice_CreateBuffer(int32_t kind, int32_t size, bool dynamic, const void* data);
@@ -85,8 +81,16 @@ struct GlUniformInfo {
   int32_t location = -1;
   int32_t size = 1;  // array element count
   bool sampler = false;
+  int32_t components = 1;  // per element: 1-4 for scalars and vectors, 4, 9 or 16 for matrices
+  bool integer = false;
+  bool matrix = false;
 };
 bool GlDevice_UniformInfo(uint32_t program, int32_t index, GlUniformInfo* out);
+// Writes count elements of a uniform of the program (made current) from floats or ints.
+void GlDevice_SetUniform(uint32_t program, const GlUniformInfo& uniform, int32_t count,
+                         const void* data);
+// The first element's values as floats (at most 16).
+void GlDevice_GetUniform(uint32_t program, int32_t location, float* out);
 
 // One vertex attribute: element type codes of the vertex formats (1-4 floats, 5 colour word,
 // 6 four unsigned bytes).

@@ -9,6 +9,8 @@ uint32_t GlImage_Upload(int32_t width, int32_t height, const uint8_t* rgba) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   if (texture == 0) return 0;
+  // A unit no texture stage uses, so the stages keep their bindings.
+  glActiveTexture(GL_TEXTURE15);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows go in bottom-up, so the texture's first row is the picture's last: the blit below then
@@ -23,6 +25,7 @@ uint32_t GlImage_Upload(int32_t width, int32_t height, const uint8_t* rgba) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   return texture;
 }
 

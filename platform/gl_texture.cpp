@@ -31,6 +31,9 @@ GlFormat Format(int32_t code) {
   }
 }
 
+// Textures are made and filled on a unit no stage samples from, so the stages keep their bindings.
+constexpr GLenum kWorkUnit = 15;
+
 bool IsDepth(int32_t code) { return code == 7 || code == 8; }
 
 // Framebuffer objects of our own, made in the context current when they were made; a new
@@ -73,6 +76,7 @@ uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t
   GLuint t = 0;
   glGenTextures(1, &t);
   if (t == 0) return 0;
+  glActiveTexture(GL_TEXTURE0 + gtd::kWorkUnit);
   glBindTexture(GL_TEXTURE_2D, t);
   if (levels < 1) levels = 1;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
@@ -91,6 +95,7 @@ uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   return t;
 }
 
@@ -105,6 +110,7 @@ void GlTexture_Upload(uint32_t texture, int32_t format, int32_t level, int32_t x
   if (texture == 0 || pixels == nullptr) return;
   const gtd::GlFormat f = gtd::Format(format);
   if (f.internal == 0) return;
+  glActiveTexture(GL_TEXTURE0 + gtd::kWorkUnit);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -119,6 +125,7 @@ void GlTexture_Upload(uint32_t texture, int32_t format, int32_t level, int32_t x
     glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, f.format, f.type, pixels);
   }
   glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void GlTexture_Bind(int32_t stage, uint32_t texture, int32_t levels) {

@@ -481,12 +481,14 @@ void ReleaseDeviceResources(GPUTexture* t) {
 
 void FlushTexture(GPUTexture* t) {
   if (t == nullptr) return;
+  bw::VertexBatch_FlushTexture(t);
   gtx::ForgetTarget(t, true);
   gtx::ReleaseResources(t);
 }
 
 void FreeTexture(GPUTexture* t) {
   if (t == nullptr || !gtx::InList(t)) return;
+  bw::VertexBatch_FlushTexture(t);
   gtx::State& s = gtx::S();
   for (int32_t l = 0; l <= s.level && t != s.frameTarget; ++l)
     for (GPUTexture* c : s.levels[l].colour)
@@ -593,6 +595,8 @@ void BindStageTexture(int32_t stage, GPUTexture* texture, bool force) {
   if (!bw::GlContext_Current()) return;
   if (texture != nullptr) {
     s.stage[stage] = texture;
+    // Textures are built with the mip setting the stage is about to sample with.
+    s.mipMode = RenderStates().GetSamplerState(stage, kSsMipEnable);
     EnsureDeviceTexture(texture, true, s.mipMode, nullptr, 0, 0);
     if (texture->resources != nullptr) {
       bw::GlTexture_Bind(stage, texture->resources->texture, texture->resources->levels);
@@ -606,9 +610,7 @@ void BindStageTexture(int32_t stage, GPUTexture* texture, bool force) {
     s.stage[stage] = nullptr;
     GPUTexture* d = s.defaultTexture;
     if (d != nullptr) EnsureDeviceTexture(d, true, -1, nullptr, 0, 0);
-    bw::GlTexture_Bind(stage,
-                       d != nullptr && d->resources ? d->resources->texture : bw::Device_WhiteTexture(),
-                       1);
+    bw::GlTexture_Bind(stage, d != nullptr && d->resources ? d->resources->texture : 0, 1);
     StateManager::SetStageMipmapped(stage, false);
   }
   StateManager::SetStageBound(stage, texture != nullptr);

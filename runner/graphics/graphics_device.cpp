@@ -11,6 +11,7 @@
 #include "runner/io/platform_support.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/vertex_buffer.h"
@@ -24,7 +25,6 @@ bool g_frameOpen = false;
 bool g_vsync = false;
 bool g_interpolate = false;
 uint32_t g_flags = 0;
-uint32_t g_white = 0;
 int32_t g_backWidth = 640, g_backHeight = 480;
 bw::DeviceViewportRecord g_viewport, g_scissor;
 uint32_t g_target = 0;
@@ -52,10 +52,8 @@ bool InitDisplay(int32_t, int32_t, uint32_t flags) {
   GraphicsDeviceDetail::g_exists = true;
   GraphicsDeviceDetail::g_target = 0;
   GraphicsDeviceDetail::DrawableSize(&GraphicsDeviceDetail::g_targetWidth, &GraphicsDeviceDetail::g_targetHeight);
-  if (GraphicsDeviceDetail::g_white == 0) {
-    const uint32_t white = 0xffffffffu;
-    GraphicsDeviceDetail::g_white = bw::GlDevice_CreateTexture(1, 1, &white);
-  }
+  SetMaxTextureSize();
+  RecreateDefaultTextures();
   InitVertexBuilder();
   StateManager::DirtyFlags() = ~0u;
   GraphicsDeviceDetail::g_interpolate = (flags & 8) != 0;
@@ -69,7 +67,7 @@ bool Present() {
 
 void BeginScene() {
   if (GraphicsDeviceDetail::g_frameOpen || !GraphicsDeviceDetail::g_exists) return;
-  for (int32_t s = 0; s < kTextureStageCount; ++s) SetTexture(s, nullptr);
+  RebindStageTextures();
   bw::Device_SetTarget(0, 0, 0);
   GraphicsDeviceDetail::g_frameOpen = true;
 }
@@ -87,8 +85,7 @@ void ReleaseDevice() {
   ShutdownVertexBuilder();
   Shaders_ReleaseDeviceObjects();
   StateManager::Release();
-  bw::GlDevice_DeleteTexture(GraphicsDeviceDetail::g_white);
-  GraphicsDeviceDetail::g_white = 0;
+  FreeDefaultTextures();
   bw::GlDevice_Shutdown();
   GraphicsDeviceDetail::g_exists = false;
 }
@@ -101,6 +98,7 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags) {
   const bool ok = Graphics::InitDisplay(width, height, flags);
   Matrix4 identity;
   Matrix_Identity(&identity);
+  GR_Texture_ClearTable();
   RenderStates().Reset();
   if (GraphicsDeviceDetail::g_exists) {
     Graphics::SetMatrix(kMatrixWorld, &identity);
@@ -197,7 +195,6 @@ bool GameData_CreateGraphicsDevice(int32_t width, int32_t height, uint32_t flags
 void Prepare_PushRenderStates() { RenderStates().PushStates(); }
 
 bool Device_Exists() { return GraphicsDeviceDetail::g_exists; }
-uint32_t Device_WhiteTexture() { return GraphicsDeviceDetail::g_white; }
 const DeviceViewportRecord& Device_Viewport() { return GraphicsDeviceDetail::g_viewport; }
 const DeviceViewportRecord& Device_Scissor() { return GraphicsDeviceDetail::g_scissor; }
 

@@ -42,8 +42,6 @@ bool GameData_CreateGraphicsDevice(int32_t width, int32_t height, uint32_t flags
 void Prepare_PushRenderStates();
 
 bool Device_Exists();
-// The 1 by 1 opaque white texture bound where no texture is.
-uint32_t Device_WhiteTexture();
 
 struct DeviceViewportRecord {
   int32_t x = 0, y = 0, w = 0, h = 0;

@@ -1,5 +1,7 @@
 #include "runner/graphics/shaders.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/gl_device.h"
@@ -14,6 +16,67 @@ std::vector<std::unique_ptr<CompiledShader>> g_shaders;
 
 void BindFixedBlocks(uint32_t program) {
   GlDevice_BindBlock(program, "DeviceTarget", kBindingTarget);
+}
+
+ShaderAsset* g_current = nullptr;
+
+// The current compiled shader and one of its uniforms, or null.
+const CompiledShader* CurrentWith(int32_t uniform, const ShaderUniform** out) {
+  if (uniform < 0 || g_current == nullptr) return nullptr;
+  const CompiledShader* s = Shader_Compiled(g_current->compiledIndex);
+  if (s == nullptr || static_cast<size_t>(uniform) >= s->uniforms.size()) return nullptr;
+  *out = &s->uniforms[static_cast<size_t>(uniform)];
+  return s;
+}
+
+bw::GlUniformInfo Info(const ShaderUniform& u) {
+  bw::GlUniformInfo i;
+  i.location = u.location;
+  i.size = u.elements;
+  i.components = u.components;
+  i.integer = u.integer;
+  i.matrix = u.matrix;
+  return i;
+}
+
+// Writes n values as whole elements of the uniform, converted to its own number kind; a count
+// that is not a whole number of elements leaves the rest of the last element 0.
+template <typename T>
+void Write(const CompiledShader& s, const ShaderUniform& u, const T* values, int32_t n) {
+  const int32_t per = std::max(u.components, 1);
+  const int32_t elements = std::min((n + per - 1) / per, std::max(u.elements, 1));
+  if (elements <= 0) return;
+  const size_t cells = static_cast<size_t>(elements) * static_cast<size_t>(per);
+  const size_t given = std::min(cells, static_cast<size_t>(n));
+  if (u.integer) {
+    std::vector<int32_t> out(cells, 0);
+    for (size_t k = 0; k < given; ++k) out[k] = static_cast<int32_t>(values[k]);
+    bw::GlDevice_SetUniform(s.program, Info(u), elements, out.data());
+  } else {
+    std::vector<float> out(cells, 0.0f);
+    for (size_t k = 0; k < given; ++k) out[k] = static_cast<float>(values[k]);
+    bw::GlDevice_SetUniform(s.program, Info(u), elements, out.data());
+  }
+}
+
+bool SetVector(int32_t uniform, int32_t count, const double* values, bool truncate) {
+  const ShaderUniform* u = nullptr;
+  const CompiledShader* s = CurrentWith(uniform, &u);
+  if (s == nullptr) return false;
+  double v[4] = {0, 0, 0, 0};
+  for (int32_t k = 0; k < std::min(count, 4); ++k) v[k] = truncate ? std::trunc(values[k]) : values[k];
+  Write(*s, *u, v, std::clamp(count, 0, 4));
+  return true;
+}
+
+template <typename T>
+bool SetArray(int32_t uniform, int32_t count, const T* values, const char* tooLarge) {
+  const ShaderUniform* u = nullptr;
+  const CompiledShader* s = CurrentWith(uniform, &u);
+  if (s == nullptr) return false;
+  if (count > std::max(u->components, 1) * std::max(u->elements, 1)) Runtime_ReportErrorText(tooLarge);
+  Write(*s, *u, values, count);
+  return true;
 }
 
 }  // namespace bw::shaders_detail
@@ -47,7 +110,8 @@ int32_t Shader_Create(const char* vertexText, const char* pixelText) {
       bw::GlDevice_SetSamplerUnit(program, info.name.c_str(), unit);
       shader->samplers.push_back({info.name, unit++});
     } else {
-      shader->uniforms.push_back({info.name, info.location, info.size});
+      shader->uniforms.push_back(
+          {info.name, info.location, info.size, info.components, info.integer, info.matrix});
     }
   }
   shd::g_shaders.push_back(std::move(shader));
@@ -104,7 +168,34 @@ void Shaders_ReleaseDeviceObjects() {
   }
 }
 
+bool Shader_SetUniformF(int32_t uniform, int32_t count, const double* values) {
+  return shd::SetVector(uniform, count, values, false);
+}
+bool Shader_SetUniformI(int32_t uniform, int32_t count, const double* values) {
+  return shd::SetVector(uniform, count, values, true);
+}
+bool Shader_SetUniformIAlt(int32_t uniform, int32_t count, const double* values) {
+  return shd::SetVector(uniform, count, values, true);
+}
+bool Shader_SetUniformFArray(int32_t uniform, int32_t count, const float* values) {
+  return shd::SetArray(uniform, count, values, "shader_set_uniform_f_array: Array too large for shader");
+}
+bool Shader_SetUniformIArray(int32_t uniform, int32_t count, const int32_t* values) {
+  return shd::SetArray(uniform, count, values, "shader_set_uniform_i_array: Array too large for shader");
+}
+bool Shader_SetUniformMatrix(int32_t uniform, int32_t count, const float* matrices) {
+  const ShaderUniform* u = nullptr;
+  const CompiledShader* s = shd::CurrentWith(uniform, &u);
+  if (s == nullptr) return false;
+  shd::Write(*s, *u, matrices, std::max(count, 0) * 16);
+  return true;
+}
+
 }  // namespace Graphics
+
+namespace bw {
+ShaderAsset*& Shader_Current() { return shd::g_current; }
+}  // namespace bw
 
 bool Shader_InitBuiltinUniforms(ShaderAsset* a) {
   if (!Graphics::Shader_Compile(a)) return false;

@@ -42,6 +42,9 @@ struct ShaderUniform {
   std::string name;
   int32_t location = -1;
   int32_t elements = 1;
+  int32_t components = 1;  // values per element (a matrix counts all of its cells)
+  bool integer = false;
+  bool matrix = false;
 };
 struct ShaderSampler {
   std::string name;
@@ -60,7 +63,21 @@ bool Shader_Compile(ShaderAsset* asset);
 int32_t Shader_GetSamplerIndex(const ShaderAsset* asset, const char* name);
 int32_t Shader_GetUniformIndex(const ShaderAsset* asset, const char* name);
 void Shaders_ReleaseDeviceObjects();
+// Setters of the current shader's uniforms: false, changing nothing, for a negative or unknown
+// uniform index or without a current compiled shader. The scalar and vector forms take at most
+// 4 values (the rest 0); the array forms report a count larger than the uniform holds.
+bool Shader_SetUniformF(int32_t uniform, int32_t count, const double* values);
+bool Shader_SetUniformI(int32_t uniform, int32_t count, const double* values);
+bool Shader_SetUniformIAlt(int32_t uniform, int32_t count, const double* values);
+bool Shader_SetUniformFArray(int32_t uniform, int32_t count, const float* values);
+bool Shader_SetUniformIArray(int32_t uniform, int32_t count, const int32_t* values);
+bool Shader_SetUniformMatrix(int32_t uniform, int32_t count, const float* matrices);
 }  // namespace Graphics
+
+namespace bw {
+// The shader asset drawing uses, or null for the built-in programs.
+ShaderAsset*& Shader_Current();
+}  // namespace bw
 
 bool Shader_InitBuiltinUniforms(ShaderAsset* asset);
 // Reports the asset's stored compile error as a runtime error in the shader's context.

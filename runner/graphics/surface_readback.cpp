@@ -8,8 +8,12 @@
 
 #include "platform/gl_texture.h"
 #include "platform/message_box.h"
+#include "runner/draw/colour.h"
 #include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/textured_quads.h"
 #include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/view_area.h"
 #include "runner/io/buffer.h"
 #include "runner/io/file_handles.h"
 #include "runner/io/file_sandbox.h"
@@ -48,6 +52,31 @@ void PngFlush(png_structp) {}
 namespace srd = bw::surface_readback_detail;
 
 namespace Graphics {
+
+void DrawCopyRegion(GPUTexture* destination, float x, float y, GPUTexture* source, float left,
+                    float top, float width, float height) {
+  if (destination == nullptr || source == nullptr || source->width <= 0 || source->height <= 0)
+    return;
+  FlushBatch();
+  Matrix4 view, projection, world;
+  GetMatrix(kMatrixView, &view);
+  GetMatrix(kMatrixProjection, &projection);
+  GetMatrix(kMatrixWorld, &world);
+  GR_SetView2D(0, 0, static_cast<float>(destination->width),
+               static_cast<float>(destination->height), 0);
+  const float sw = static_cast<float>(source->width), sh = static_cast<float>(source->height);
+  GR_Texture_DrawQuad(source, x, y, x + width, y, x + width, y + height, x, y + height, left / sw,
+                      top / sh, (left + width) / sw, (top + height) / sh, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                      0xFFFFFFFFu, 0xFFFFFFFFu);
+  FlushBatch();
+  SetMatrix(kMatrixView, &view);
+  SetMatrix(kMatrixProjection, &projection);
+  SetMatrix(kMatrixWorld, &world);
+  const bw::DeviceRect r = bw::Graphics_LastViewport();
+  bw::Device_SetViewport(r.x, r.y, r.w, r.h, 0.0f, 1.0f);
+  Graphics_SetScissor(r.x, r.y, r.w, r.h);
+}
+
 
 std::vector<uint8_t> ReadTextureRegion(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32_t h) {
   FlushBatch();

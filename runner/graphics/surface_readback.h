@@ -9,6 +9,11 @@
 struct GPUTexture;
 
 namespace Graphics {
+// Draws the source's rectangle (left, top, width, height) at (x, y) of the current render target
+// (destination), opaque white, then puts back the view, projection and world matrices and the
+// last viewport, which also becomes the scissor rectangle.
+void DrawCopyRegion(GPUTexture* destination, float x, float y, GPUTexture* source, float left,
+                    float top, float width, float height);
 // width x height pixels in the texture's own format; empty when nothing of the rectangle lies on
 // the texture or the texture has no device texture.
 std::vector<uint8_t> ReadTextureRegion(GPUTexture* texture, int32_t x, int32_t y, int32_t width,

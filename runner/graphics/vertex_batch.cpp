@@ -479,5 +479,15 @@ void SetTargetFlipped(bool flipped) {
 
 namespace bw {
 int32_t& VertexBatch_FlushCount() { return VertexBatchDetail::g_flushCalls; }
+void VertexBatch_FlushTexture(const GPUTexture* texture) {
+  const VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
+  if (texture != nullptr && b.type != -1 && b.texture == texture) Graphics::FlushBatch();
+}
+
+const void* VertexBatch_Pending(int32_t* count) {
+  *count = VertexBatchDetail::g_batch.type == -1 ? 0 : VertexBatchDetail::g_batch.count;
+  return VertexBatchDetail::g_batch.data;
+}
+
 int32_t VertexBatch_RingCount() { return VertexBatchDetail::g_ring.count; }
 }  // namespace bw

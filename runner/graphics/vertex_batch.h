@@ -69,4 +69,8 @@ namespace bw {
 int32_t& VertexBatch_FlushCount();
 // The ring's record count (test support).
 int32_t VertexBatch_RingCount();
+// Draws the pending vertices when they sample the texture, so it can be released or deleted.
+void VertexBatch_FlushTexture(const GPUTexture* texture);
+// The vertices waiting in the batch and their count (test support).
+const void* VertexBatch_Pending(int32_t* count);
 }  // namespace bw

@@ -48,6 +48,10 @@ void GR_SetViewCullRect(float x, float y, float width, float height, float angle
 void GR_SetViewArea(float x, float y, float width, float height, float angle) {
   ViewAreaDetail::g_area = {x, y, width, height, angle};
   GR_SetViewCullRect(x, y, width, height, angle);
+  GR_SetView2D(x, y, width, height, angle);
+}
+
+void GR_SetView2D(float x, float y, float width, float height, float angle) {
   const float cx = x + width / 2, cy = y + height / 2;
   const float a = -angle * 3.14159265f / 180.0f;
   Matrix4 view, projection;

@@ -16,6 +16,8 @@ struct ViewArea {
 const ViewArea& GR_GetViewArea();
 
 void GR_SetViewArea(float x, float y, float width, float height, float angle);
+// The view and projection of a 2D view of the rectangle turned by angle degrees.
+void GR_SetView2D(float x, float y, float width, float height, float angle);
 // The view area of arbitrary camera matrices; the inverses may be null.
 void GR_SetViewAreaFromMatrices(const Matrix4* view, const Matrix4* projection,
                                 const Matrix4* inverseView, const Matrix4* inverseViewProjection);
