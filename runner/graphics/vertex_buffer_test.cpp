@@ -239,7 +239,7 @@ TEST_F(ScriptVertexBuffers, UpdatesCheckAlignmentAndGrowTheDestination) {
   Buffer_DeleteAll();
 }
 
-// Calls outside the Parts' contracts stay inside the buffers and report what they can.
+// Calls that break the built-ins' rules stay inside the buffers and report what they can.
 TEST_F(ScriptVertexBuffers, MisuseNeverReachesOutsideTheData) {
   EXPECT_EQ(Run("vertex_format_add_custom", {Num(1), Num(1)}).error,
             "vertex_format_add_custom(): haven't started a new format.");
