@@ -210,4 +210,31 @@ TEST_F(DsGrid, ToMotionGridBlocksNonZeroCellsOrWhereTheFunctionSays) {
   MotionGrid_FreeAll();
 }
 
+// Destroys or shrinks the source ds_grid from inside the fill, then blocks the cell.
+RValue g_victim;
+bool g_shrink = false;
+RValue& ChangeSource(CInstance*, CInstance*, RValue& result, int, RValue**) {
+  if (g_shrink) Invoke(ds_grid_resize, {g_victim, Num(1), Num(1)});
+  else Invoke(ds_grid_destroy, {g_victim});
+  RValue_InitReal(&result, 1);
+  return result;
+}
+
+TEST_F(DsGrid, ToMotionGridStopsWhenTheFunctionChangesTheSource) {
+  MotionGrid_FreeAll();
+  RValue fn;
+  fn.flags = 0;
+  Method_CreateFromRoutine(&fn, ChangeSource, nullptr);
+  for (bool shrink : {false, true}) {
+    g_shrink = shrink;
+    g_victim = Invoke(ds_grid_create, {Num(4), Num(4)}).value;
+    const int32_t mp = MotionGrid_Create(0, 0, 4, 4, 8, 8);
+    EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {g_victim, Num(mp), fn}).error, "");
+    EXPECT_EQ(MotionGrid_Get(mp)->Get(0, 0), -1);
+    EXPECT_EQ(MotionGrid_Get(mp)->Get(1, 0), 0);
+    if (shrink) Invoke(ds_grid_destroy, {g_victim});
+  }
+  MotionGrid_FreeAll();
+}
+
 }  // namespace bw::ds_grid_test

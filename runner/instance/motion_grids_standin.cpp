@@ -90,6 +90,14 @@ void MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function)
         RValue_ReleaseIfRef(&args[0]);
         blocked = RValue_ToBool(&result);
         RValue_ReleaseIfRef(&result);
+        // The function may have destroyed or resized either grid; the fill ends there rather
+        // than touch cells that are gone.
+        if (MotionGrid_Get(grid) != target) return;
+        if (bw::DsGridTable().Get(dsGrid) != source || source->Width() != target->columns ||
+            source->Height() != target->rows) {
+          target->Set(x, y, blocked ? -1 : 0);
+          return;
+        }
       } else {
         // A NaN is not 0, so it blocks.
         const double d = value->Kind() == KIND_REAL ? value->real : RValue_ToReal(value);
