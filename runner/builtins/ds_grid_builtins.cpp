@@ -5,6 +5,7 @@
 #include "runner/builtins/ds_builtins.h"
 #include "runner/builtins/ds_grid.h"
 #include "runner/builtins/ds_grid_checks.h"
+#include "runner/instance/motion_grids_standin.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
@@ -243,11 +244,10 @@ void ds_grid_sort(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void ds_grid_to_mp_grid(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
-  Arg_GetReal(args, 0);
-  Arg_GetReal(args, 1);
-  if (argc >= 3) Arg_GetCallable(args, 2, self, other);
-  // No motion-planning grid table exists in this runner yet, so no destination is valid.
-  Runtime_ReportError("ds_grid_to_mp_grid :: Invalid source or destination grid");
+  const int32_t dsGrid = Arg_GetInt32(args, 0);
+  const int32_t grid = Arg_GetInt32(args, 1);
+  const RValue* function = argc >= 3 ? Arg_GetCallable(args, 2, self, other) : nullptr;
+  MotionGrid_FromDsGrid(dsGrid, grid, function);
 }
 
 RValue* Direct_ds_grid_create(RValue* result, int32_t width, int32_t height) {

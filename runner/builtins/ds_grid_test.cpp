@@ -2,7 +2,13 @@
 // scan order, resizing, the column sort, and the grid built-ins' checks.
 #include "runner/builtins/ds_grid.h"
 
+#include <limits>
+#include <string>
+
 #include "runner/builtins/ds_test_support.h"
+#include "runner/instance/motion_grids_standin.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/rvalue_convert.h"
 
 namespace bw::ds_grid_test {
 
@@ -153,6 +159,82 @@ TEST_F(DsGrid, BuiltinsCheckSizesCellsAndHandles) {
     EXPECT_EQ(testing_io::ThrownMessage(e.Value()), "Data structure with index does not exist.");
   }
   EXPECT_NE(Invoke(ds_grid_destroy, {g2}).error.find("invalid reference to (ds_grid)"), std::string::npos);
+}
+
+// Blocks where the cell value is above 1; records the (x, y) order of the calls.
+std::string g_visits;
+RValue& AboveOne(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
+  g_visits += std::to_string(RValue_ToInt32(args[1])) + std::to_string(RValue_ToInt32(args[2])) + " ";
+  RValue_InitReal(&result, argc == 3 && RValue_ToReal(args[0]) > 1 ? 1 : 0);
+  return result;
+}
+
+TEST_F(DsGrid, ToMotionGridBlocksNonZeroCellsOrWhereTheFunctionSays) {
+  MotionGrid_FreeAll();
+  const RValue g = Invoke(ds_grid_create, {Num(3), Num(2)}).value;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  int x = 0;
+  for (const RValue& v : {Num(0), Num(2), Num(nan), Str("0"), Num(-0.0), Num(1)}) {
+    Invoke(ds_grid_set, {g, Num(x % 3), Num(x / 3), v});
+    ++x;
+  }
+  const int32_t mp = MotionGrid_Create(0, 0, 3, 2, 32, 32);
+  CGrid* grid = MotionGrid_Get(mp);
+  grid->Set(0, 0, -1);
+  EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {g, Num(mp)}).error, "");
+  const int expected[3][2] = {{0, 0}, {-1, 0}, {-1, -1}};  // [column][row]
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 2; ++r) EXPECT_EQ(grid->Get(c, r), expected[c][r]) << c << "," << r;
+
+  RValue fn;
+  fn.flags = 0;
+  Method_CreateFromRoutine(&fn, AboveOne, nullptr);
+  g_visits.clear();
+  EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {g, Num(mp), fn}).error, "");
+  EXPECT_EQ(g_visits, "00 10 20 01 11 21 ");
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 2; ++r) EXPECT_EQ(grid->Get(c, r), c == 1 && r == 0 ? -1 : 0) << c << "," << r;
+
+  // Bad handles and differing sizes change nothing.
+  const int32_t other = MotionGrid_Create(0, 0, 3, 3, 32, 32);
+  MotionGrid_Get(other)->Set(1, 1, -1);
+  EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {g, Num(other)}).error, "ds_grid_to_mp_grid :: Error, grid sizes do not match");
+  EXPECT_EQ(MotionGrid_Get(other)->Get(1, 1), -1);
+  for (double bad : {-1.0, 5.0}) {
+    EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {g, Num(bad)}).error, "ds_grid_to_mp_grid :: Invalid source or destination grid");
+    EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {Num(bad), Num(mp)}).error,
+              "ds_grid_to_mp_grid :: Invalid source or destination grid");
+  }
+  MotionGrid_Destroy(mp);
+  EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {g, Num(mp)}).error, "ds_grid_to_mp_grid :: Invalid source or destination grid");
+  MotionGrid_FreeAll();
+}
+
+// Destroys or shrinks the source ds_grid from inside the fill, then blocks the cell.
+RValue g_victim;
+bool g_shrink = false;
+RValue& ChangeSource(CInstance*, CInstance*, RValue& result, int, RValue**) {
+  if (g_shrink) Invoke(ds_grid_resize, {g_victim, Num(1), Num(1)});
+  else Invoke(ds_grid_destroy, {g_victim});
+  RValue_InitReal(&result, 1);
+  return result;
+}
+
+TEST_F(DsGrid, ToMotionGridStopsWhenTheFunctionChangesTheSource) {
+  MotionGrid_FreeAll();
+  RValue fn;
+  fn.flags = 0;
+  Method_CreateFromRoutine(&fn, ChangeSource, nullptr);
+  for (bool shrink : {false, true}) {
+    g_shrink = shrink;
+    g_victim = Invoke(ds_grid_create, {Num(4), Num(4)}).value;
+    const int32_t mp = MotionGrid_Create(0, 0, 4, 4, 8, 8);
+    EXPECT_EQ(Invoke(ds_grid_to_mp_grid, {g_victim, Num(mp), fn}).error, "");
+    EXPECT_EQ(MotionGrid_Get(mp)->Get(0, 0), -1);
+    EXPECT_EQ(MotionGrid_Get(mp)->Get(1, 0), 0);
+    if (shrink) Invoke(ds_grid_destroy, {g_victim});
+  }
+  MotionGrid_FreeAll();
 }
 
 }  // namespace bw::ds_grid_test

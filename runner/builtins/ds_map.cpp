@@ -192,8 +192,11 @@ void ChainedHash::GrowIndex() {
   const uint32_t oldMask = indexMask;
   indexMask = indexMask * 2 + 1;
   --indexShift;
-  index = static_cast<IndexSlot*>(std::calloc(size_t(indexMask) + 1, sizeof(IndexSlot)));
+  // Cleared by writing rather than calloc: a large calloc hands out untouched pages that the probes
+  // below would fault in twice, once to read and once to write.
+  index = static_cast<IndexSlot*>(std::malloc((size_t(indexMask) + 1) * sizeof(IndexSlot)));
   if (index == nullptr) std::abort();  // out of memory: the map cannot hold the entry
+  std::memset(index, 0, (size_t(indexMask) + 1) * sizeof(IndexSlot));
   // The old slots are moved starting after an empty one, so every run is read from its start and
   // entries of one hash keep their order.
   uint32_t start = 0;
@@ -205,7 +208,7 @@ void ChainedHash::GrowIndex() {
   std::free(old);
 }
 
-ChainedHashNode* ChainedHash::Insert(uint32_t hash) {
+ChainedHashNode* ChainedHash::Append(uint32_t hash) {
   ChainedHashNode* node = AllocNode();
   Bucket& b = buckets[hash & static_cast<uint32_t>(mask)];
   node->prev = b.tail;
@@ -214,9 +217,34 @@ ChainedHashNode* ChainedHash::Insert(uint32_t hash) {
   if (b.tail != nullptr) b.tail->next = node; else b.head = node;
   b.tail = node;
   ++count;
+  return node;
+}
+
+ChainedHashNode* ChainedHash::Insert(uint32_t hash) {
   // The index stays at most half full.
-  if (static_cast<uint32_t>(count) * 2 > indexMask) GrowIndex();
+  if ((static_cast<uint32_t>(count) + 1) * 2 > indexMask) GrowIndex();
+  ChainedHashNode* node = Append(hash);
   IndexAdd(node->id + 1, hash);
+  return node;
+}
+
+ChainedHashNode* ChainedHash::InsertIfAbsent(uint32_t hash, const RValue* key, bool* added) {
+  if ((static_cast<uint32_t>(count) + 1) * 2 > indexMask) GrowIndex();
+  // One walk of the run both looks for the key and finds the free slot that ends it, which is
+  // where IndexAdd would put the new entry.
+  uint32_t i = Home(hash);
+  for (; index[i].node != 0; i = (i + 1) & indexMask) {
+    if (index[i].hash != hash) continue;
+    ChainedHashNode* n = NodeAt(index[i].node - 1);
+    if (bw::ds_map_detail::KeysEqual(&n->entry.key, key)) {
+      *added = false;
+      return n;
+    }
+  }
+  ChainedHashNode* node = Append(hash);
+  index[i].node = node->id + 1;
+  index[i].hash = hash;
+  *added = true;
   return node;
 }
 
@@ -322,12 +350,17 @@ DsMapEntry* CDS_Dictionary::FindText(const char* key) const {
 
 bool CDS_Dictionary::Add(const RValue* key, const RValue* value) {
   const uint32_t hash = DsMap_KeyHash(key);
-  if (hash_.Find(hash, key) != nullptr) return false;
   const bool managed = bw::DsIsManaged(key) || bw::DsIsManaged(value);
   if (!managed) {
-    NewEntry(hash, key, value);
+    // Nothing here can reach the collector, so the node may be linked before it is filled.
+    bool added;
+    ChainedHashNode* node = hash_.InsertIfAbsent(hash, key, &added);
+    if (!added) return false;
+    RValue_CopyInit(&node->entry.key, key);
+    RValue_CopyInit(&node->entry.value, value);
     return true;
   }
+  if (hash_.Find(hash, key) != nullptr) return false;
   bw::DsProxyEnsure(proxy_, DS_KIND_MAP, this);
   bw::DsProxyRoot root(proxy_);
   NewEntry(hash, key, value);

@@ -55,6 +55,8 @@ struct ChainedHash {
 
   // A new node appended to the hash's bucket; the caller fills its entry.
   ChainedHashNode* Insert(uint32_t hash);
+  // The first node whose key equals key, else a new node as Insert makes it (added tells which).
+  ChainedHashNode* InsertIfAbsent(uint32_t hash, const RValue* key, bool* added);
   // Takes the node out of its bucket and the index; FreeNode gives its memory back.
   void Unlink(ChainedHashNode* node);
   void FreeNode(ChainedHashNode* node);
@@ -71,6 +73,7 @@ struct ChainedHash {
 
  private:
   void GrowIndex();
+  ChainedHashNode* Append(uint32_t hash);
   void IndexAdd(uint32_t node, uint32_t hash);
   ChainedHashNode* AllocNode();
 

@@ -265,7 +265,7 @@ void Runner_Shutdown() {
     Sequences_Free();
     Highscore_Save();
     Function_Clear();
-    MotionGrids_FreeAll();
+    MotionGrid_FreeAll();
     Rooms_Free();
     InstanceIdMap_DeleteAll();
     PersistentInstances_Free();
