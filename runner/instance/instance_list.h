@@ -3,6 +3,7 @@
 // chained both ways with head, tail and count. Appends are constant-time; walkers take the next
 // node before acting, and nodes only go at the frame's safe points.
 
+#include <cstddef>
 #include <cstdint>
 
 class CInstance;
