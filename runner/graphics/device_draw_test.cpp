@@ -299,4 +299,58 @@ TEST_F(DeviceDraw, LitVerticesTakeAmbientAndLights) {
   StateManager::DirtyFlags() |= kDirtyLights;
 }
 
+// The frame target reaches the back buffer the right way up, and the blit leaves the matrices,
+// the blend switch and the bound target as they were.
+TEST_F(DeviceDraw, FrameTargetBlitsOntoTheBackBufferUpright) {
+  GPUTexture* frame = Graphics_FrameTarget();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->width, kSize);
+  ASSERT_TRUE(Graphics::PushRenderTarget());
+  ASSERT_TRUE(Graphics::SetRenderTarget(0, frame, nullptr));
+  Graphics::Clear(0xff00ff00u, 1.0f, 0, 1);
+  ColourRect(0, 0, kSize, 16, 0xff0000ffu);  // a red band along the top
+  ASSERT_TRUE(Graphics::PopRenderTarget());
+  EXPECT_EQ(Pixel(8, 4), 0xff000000u);  // nothing reached the back buffer yet
+
+  Matrix4 world, after;
+  Matrix_Identity(&world);
+  world.m[12] = 3.0f;
+  Graphics::SetMatrix(kMatrixWorld, &world);
+  const uint8_t depthBefore = D3DState_Desc().depthEnable;
+  Graphics::BlitFrameTarget();
+  EXPECT_EQ(Pixel(8, 4) & 0xffffffu, 0x0000ffu);
+  EXPECT_EQ(Pixel(8, 40) & 0xffffffu, 0x00ff00u);
+  EXPECT_EQ(Pixel(60, 60) & 0xffffffu, 0x00ff00u);
+  Graphics::GetMatrix(kMatrixWorld, &after);
+  EXPECT_EQ(std::memcmp(&world, &after, sizeof world), 0);
+  EXPECT_EQ(D3DState_Desc().blendEnable, 1);
+  EXPECT_EQ(D3DState_Desc().depthEnable, depthBefore);
+  int32_t w = 0, h = 0;
+  Device_TargetSize(&w, &h);
+  EXPECT_EQ(w, kSize);
+  Matrix_Identity(&world);
+  Graphics::SetMatrix(kMatrixWorld, &world);
+}
+
+// A window whose drawable size changes gets a frame target of the new size at the next frame,
+// and the back buffer it is bound to reports that size.
+TEST_F(DeviceDraw, FrameTargetFollowsTheDrawableSize) {
+  GR_EndFrame(false);
+  PlatformWindow_SetClientSize(48, 40);
+  int32_t dw = 0, dh = 0;
+  ASSERT_TRUE(PlatformWindow_GetDrawableSize(&dw, &dh));
+  ASSERT_NE(dw, kSize);
+  ASSERT_TRUE(GR_BeginFrame());
+  EXPECT_EQ(Graphics_FrameTarget()->width, dw);
+  EXPECT_EQ(Graphics_FrameTarget()->height, dh);
+  int32_t w = 0, h = 0;
+  Device_TargetSize(&w, &h);
+  EXPECT_EQ(w, dw);
+  EXPECT_EQ(h, dh);
+  GR_EndFrame(false);
+  PlatformWindow_SetClientSize(kSize, kSize);
+  ASSERT_TRUE(GR_BeginFrame());
+  EXPECT_EQ(Graphics_FrameTarget()->width, kSize);
+}
+
 }  // namespace bw::device_draw_test_detail

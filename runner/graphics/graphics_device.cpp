@@ -68,6 +68,12 @@ bool Present() {
 void BeginScene() {
   if (GraphicsDeviceDetail::g_frameOpen || !GraphicsDeviceDetail::g_exists) return;
   RebindStageTextures();
+  // The frame target follows the window's drawable size: a resized window gets a new one.
+  int32_t w = 0, h = 0;
+  GraphicsDeviceDetail::DrawableSize(&w, &h);
+  GPUTexture* frame = bw::Graphics_FrameTarget();
+  if (frame != nullptr && w > 0 && h > 0 && (frame->width != w || frame->height != h))
+    RecreateFrameTarget();
   bw::Device_SetTarget(0, 0, 0);
   GraphicsDeviceDetail::g_frameOpen = true;
 }
@@ -79,6 +85,49 @@ void EndScene() {
     EndFrameBatch();
   }
   GraphicsDeviceDetail::g_frameOpen = false;
+}
+
+void BlitFrameTarget() {
+  namespace d = GraphicsDeviceDetail;
+  GPUTexture* frame = bw::Graphics_FrameTarget();
+  if (!d::g_exists || frame == nullptr) return;
+  PushRenderTarget();
+  for (int32_t slot = 0; slot < 4; ++slot) SetRenderTarget(slot, nullptr, nullptr);
+  Matrix4 saved[3], identity;
+  Matrix_Identity(&identity);
+  for (int32_t kind = 0; kind < 3; ++kind) {
+    GetMatrix(kind, &saved[kind]);
+    SetMatrix(kind, &identity);
+  }
+  D3DStateDesc& desc = D3DState_Desc();
+  desc.blendEnable = 0;
+  D3DState_Save();
+  desc.colourWriteMask = 15;
+  desc.alphaTestEnable = 0;
+  desc.cullMode = 0;
+  desc.depthEnable = 0;
+  StateManager::DirtyFlags() |= kDirtyBlend | kDirtyDepthStencil | kDirtyRasterizer | kDirtyPixelMaterial;
+  int32_t w = 0, h = 0;
+  d::DrawableSize(&w, &h);
+  bw::Device_SetViewport(0, 0, w, h, 0.0f, 1.0f);
+  struct BlitVertex {
+    float u, v;
+    uint32_t colour;
+    float x, y, z;
+  };
+  // The frame target's rows run top-down, so its first row lands at the top of the back buffer.
+  auto* v = static_cast<BlitVertex*>(AllocVerts(5, frame, kFormatTextured, 4));
+  v[0] = {0, 1, 0xffffffffu, -1, -1, 0};
+  v[1] = {0, 0, 0xffffffffu, -1, 1, 0};
+  v[2] = {1, 1, 0xffffffffu, 1, -1, 0};
+  v[3] = {1, 0, 0xffffffffu, 1, 1, 0};
+  FlushBatch();
+  for (int32_t kind = 0; kind < 3; ++kind) SetMatrix(kind, &saved[kind]);
+  D3DState_Restore();
+  D3DState_Desc().blendEnable = 1;
+  StateManager::DirtyFlags() |= kDirtyBlend;
+  bw::Device_SetViewport(0, 0, d::g_backWidth, d::g_backHeight, 0.0f, 1.0f);
+  PopRenderTarget();
 }
 
 void ReleaseDevice() {

@@ -26,6 +26,9 @@ bool Present();
 void BeginScene();
 void EndScene();
 void ReleaseDevice();
+// Copies the frame target onto the whole back buffer with one quad; matrices, states and the
+// render targets are as they were afterwards.
+void BlitFrameTarget();
 inline bool ShadersSupported() { return true; }
 }  // namespace Graphics
 

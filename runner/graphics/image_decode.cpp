@@ -16,31 +16,6 @@ namespace bw::image_decode_detail {
 // Images larger than this on a side are refused rather than allocated.
 constexpr uint32_t kMaxSide = 16384;
 
-bool DecodePng(const uint8_t* data, size_t size, CBitmap32* out) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, data, size)) return false;
-  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
-    png_image_free(&image);
-    return false;
-  }
-  // Deflate expands at most 1032 times and a one-bit image grows 32 times into 32-bit pixels: a
-  // header promising more than its file can hold is damaged, and nothing is allocated for it.
-  if (uint64_t{image.width} * image.height * 4 > uint64_t{size} * 1032 * 32 + 4096) {
-    png_image_free(&image);
-    return false;
-  }
-  image.format = PNG_FORMAT_RGBA;
-  CBitmap32 bmp(static_cast<int32_t>(image.width), static_cast<int32_t>(image.height));
-  if (!png_image_finish_read(&image, nullptr, bmp.pixels.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return false;
-  }
-  *out = std::move(bmp);
-  return true;
-}
-
 struct JpegError {
   jpeg_error_mgr base;
   std::jmp_buf jump;
@@ -157,7 +132,7 @@ ImageFormat Image_DetectFormat(const uint8_t* data, size_t size) {
 bool Image_Decode(const uint8_t* data, size_t size, CBitmap32* out) {
   namespace d = image_decode_detail;
   switch (Image_DetectFormat(data, size)) {
-    case ImageFormat::Png: return d::DecodePng(data, size, out);
+    case ImageFormat::Png: return ReadPNG(data, size, out);
     case ImageFormat::Jpeg: return d::DecodeJpeg(data, size, out);
     case ImageFormat::Gif: return d::DecodeGif(data, size, out);
     case ImageFormat::Qoif: {
@@ -193,6 +168,10 @@ bool Image_EncodePng(const CBitmap32& image, std::vector<uint8_t>* out) {
 }  // namespace bw
 
 bool PNG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+  return ReadPNGHeader(data, size, width, height);
+}
+
+bool ReadPNGHeader(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
   *width = *height = -1;
   if (data == nullptr) return false;
   png_image image;
@@ -202,6 +181,33 @@ bool PNG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* heig
   *width = static_cast<int32_t>(image.width);
   *height = static_cast<int32_t>(image.height);
   png_image_free(&image);
+  return true;
+}
+
+bool ReadPNG(const uint8_t* data, size_t size, CBitmap32* out) {
+  if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+  constexpr uint32_t kMaxSide = bw::image_decode_detail::kMaxSide;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+    png_image_free(&image);
+    return false;
+  }
+  // Deflate expands at most 1032 times and a one-bit image grows 32 times into 32-bit pixels: a
+  // header promising more than its file can hold is damaged, and nothing is allocated for it.
+  if (uint64_t{image.width} * image.height * 4 > uint64_t{size} * 1032 * 32 + 4096) {
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  CBitmap32 bmp(static_cast<int32_t>(image.width), static_cast<int32_t>(image.height));
+  if (!png_image_finish_read(&image, nullptr, bmp.pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  *out = std::move(bmp);
   return true;
 }
 
@@ -274,8 +280,7 @@ void FillTransparent(CBitmap32& bmp) {
 
 std::vector<uint32_t> PNG_Decode(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
   CBitmap32 bmp;
-  const bool ok = data != nullptr && size >= 8 && png_sig_cmp(data, 0, 8) == 0 &&
-                  bw::image_decode_detail::DecodePng(data, size, &bmp);
+  const bool ok = ReadPNG(data, size, &bmp);
   return bw::image_decode_detail::Take(ok, bmp, width, height);
 }
 

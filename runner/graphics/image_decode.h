@@ -27,6 +27,11 @@ bool PNG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* heig
 bool JPEG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
 bool GIF_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
 
+// The PNG reading steps: the header alone (sizes -1 when it cannot be read), and the whole image
+// as 8-bit RGBA (out untouched on failure).
+bool ReadPNGHeader(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
+bool ReadPNG(const uint8_t* data, size_t size, CBitmap32* out);
+
 // The decoders by kind, for callers that know it: the pixels, width and height (-1, -1 and an
 // empty result on failure). The caller owns the pixels.
 std::vector<uint32_t> PNG_Decode(const uint8_t* data, size_t size, int32_t* width, int32_t* height);

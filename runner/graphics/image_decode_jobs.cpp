@@ -17,13 +17,10 @@ struct ImageDecodeJob {
   void* user;
 };
 
-// Every kind decodes through the one set of decoders, which tell the kinds apart themselves.
-void DecodeJob(void* context) {
-  auto* job = static_cast<ImageDecodeJob*>(context);
-  CBitmap32 image;
+void Deliver(ImageDecodeJob* job, bool ok, const CBitmap32& image) {
   uint32_t* pixels = nullptr;
   int32_t w = -1, h = -1;
-  if (Image_Decode(job->data, job->size, &image)) {
+  if (ok) {
     const size_t bytes = image.pixels.size() * 4;
     pixels = static_cast<uint32_t*>(std::malloc(bytes ? bytes : 1));
     std::memcpy(pixels, image.pixels.data(), bytes);
@@ -34,11 +31,25 @@ void DecodeJob(void* context) {
   delete job;
 }
 
-bool Submit(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
-            int32_t taskToken, bool downscale) {
+// Every kind decodes through the one set of decoders, which tell the kinds apart themselves.
+void DecodeJob(void* context) {
+  auto* job = static_cast<ImageDecodeJob*>(context);
+  CBitmap32 image;
+  Deliver(job, Image_Decode(job->data, job->size, &image), image);
+}
+
+// PNG data is read as PNG only: data of another kind fails rather than decoding as that kind.
+void PNG_DecodeJob(void* context) {
+  auto* job = static_cast<ImageDecodeJob*>(context);
+  CBitmap32 image;
+  Deliver(job, ReadPNG(job->data, job->size, &image), image);
+}
+
+bool Submit(void (*body)(void*), const uint8_t* data, uint32_t size,
+            DecodedImageCallback callback, void* user, int32_t taskToken, bool downscale) {
   if (data == nullptr || size == 0 || callback == nullptr || g_pJobManager == nullptr) return false;
   auto* job = new ImageDecodeJob{data, size, downscale, callback, user};
-  if (g_pJobManager->SubmitJob(DecodeJob, 0, job, taskToken, nullptr, 0, false) < 0) {
+  if (g_pJobManager->SubmitJob(body, 0, job, taskToken, nullptr, 0, false) < 0) {
     delete job;
     return false;
   }
@@ -51,17 +62,17 @@ namespace idj = bw::image_decode_jobs_detail;
 
 bool PNG_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
                      int32_t taskToken, bool downscale) {
-  return idj::Submit(data, size, callback, user, taskToken, downscale);
+  return idj::Submit(idj::PNG_DecodeJob, data, size, callback, user, taskToken, downscale);
 }
 bool Qoif_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
                       void* user, int32_t taskToken, bool downscale) {
-  return idj::Submit(data, size, callback, user, taskToken, downscale);
+  return idj::Submit(idj::DecodeJob, data, size, callback, user, taskToken, downscale);
 }
 bool GIF_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
                      int32_t taskToken, bool downscale) {
-  return idj::Submit(data, size, callback, user, taskToken, downscale);
+  return idj::Submit(idj::DecodeJob, data, size, callback, user, taskToken, downscale);
 }
 bool JPEG_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
                       void* user, int32_t taskToken, bool downscale) {
-  return idj::Submit(data, size, callback, user, taskToken, downscale);
+  return idj::Submit(idj::DecodeJob, data, size, callback, user, taskToken, downscale);
 }

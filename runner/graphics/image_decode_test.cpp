@@ -61,6 +61,28 @@ TEST(ImageDecode, DamagedOrUnknownDataIsRefusedAndLeavesTheBitmapAlone) {
   }
 }
 
+// The PNG reader reads PNG only: other image kinds fail there and leave sizes -1.
+TEST(ImageDecode, PngReaderReadsTheHeaderAndPixelsOfPngOnly) {
+  CBitmap32 image(3, 2, 0x80402010);
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(Image_EncodePng(image, &png));
+  int32_t w = 0, h = 0;
+  ASSERT_TRUE(ReadPNGHeader(png.data(), png.size(), &w, &h));
+  EXPECT_EQ(w, 3);
+  EXPECT_EQ(h, 2);
+  CBitmap32 back;
+  ASSERT_TRUE(ReadPNG(png.data(), png.size(), &back));
+  EXPECT_EQ(back.pixels, image.pixels);
+
+  const std::vector<uint8_t> gif = SmallGif();
+  EXPECT_FALSE(ReadPNGHeader(gif.data(), gif.size(), &w, &h));
+  EXPECT_EQ(w, -1);
+  EXPECT_EQ(h, -1);
+  CBitmap32 untouched(1, 1, 7);
+  EXPECT_FALSE(ReadPNG(gif.data(), gif.size(), &untouched));
+  EXPECT_EQ(untouched.pixels[0], 7u);
+}
+
 }  // namespace bw::image_decode_test
 
 namespace bw::image_decode_test {
