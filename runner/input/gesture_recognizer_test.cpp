@@ -1,0 +1,141 @@
+#include "runner/input/gesture_recognizer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runner/builtins/ds_map.h"
+#include "runner/builtins/ds_services.h"
+#include "runner/input/gesture_settings.h"
+#include "runner/input/input_state.h"
+#include "runner/main/event_test_support.h"
+#include "runner/value/builtin_variable_state.h"
+
+namespace bw::gesture_recognizer_test {
+
+using event_test::Records;
+
+// What an event saw of its map while it ran.
+struct Seen {
+  int32_t subtype;
+  int32_t keys;
+  double tapcount, isflick;
+};
+
+class Gestures : public event_test::EventWorld {
+ protected:
+  void SetUp() override {
+    EventWorld::SetUp();
+    saved_ = Gesture_Settings();
+    Gesture_ResetForTests();
+    IO_Init();
+    IO_Update();
+    seen_.clear();
+    event_test::OnEvent() = [this](CInstance*, CInstance*) {
+      const int32_t map = g_gameVars.eventDataMap;
+      CDS_Dictionary* d = DsMap_Get(map);
+      Seen s{Records().back().context.number, d ? d->Size() : -1, -1, -1};
+      if (d != nullptr) {
+        if (DsMapEntry* e = d->FindText("tapcount")) s.tapcount = e->value.real;
+        if (DsMapEntry* e = d->FindText("isflick")) s.isflick = e->value.real;
+      }
+      seen_.push_back(s);
+    };
+  }
+  void TearDown() override {
+    Gesture_ResetForTests();
+    IO_Shutdown();
+    Gesture_Settings() = saved_;
+    EventWorld::TearDown();
+  }
+  // An object with every global gesture event.
+  void ListenEverywhere() {
+    ObjectAsset* o = AddObject(0);
+    for (int32_t s = 64; s <= 76; ++s) AddEvent(o, 13, s);
+    BuildLists();
+    AddInstance(o);
+  }
+  void Step(int64_t now) {
+    IO_Update();
+    Gesture_UpdateAt(now);
+  }
+  std::vector<int32_t> Subtypes() {
+    std::vector<int32_t> out;
+    for (const Seen& s : seen_) out.push_back(s.subtype);
+    return out;
+  }
+  GestureSettings saved_;
+  std::vector<Seen> seen_;
+};
+
+TEST_F(Gestures, TapsCountUpWithOneDoubleTapAndFullMaps) {
+  ListenEverywhere();
+  int64_t t = 1000000;
+  for (int i = 0; i < 3; ++i) {
+    IO_OnMouseButtonDown(1, 40, 40);
+    Step(t += 10000);
+    IO_OnMouseButtonUp(1, 40, 40);
+    Step(t += 10000);
+    Step(t += 10000);
+  }
+  for (int i = 0; i < 5; ++i) Step(t += 100000);
+  ASSERT_EQ(Subtypes(), (std::vector<int32_t>{64, 64, 65, 64}));
+  EXPECT_EQ(seen_[0].tapcount, 1);
+  EXPECT_EQ(seen_[0].keys, 21);
+  EXPECT_EQ(seen_[1].tapcount, 2);
+  EXPECT_EQ(seen_[2].keys, 20);
+  EXPECT_EQ(seen_[3].tapcount, 3);
+  EXPECT_EQ(g_gameVars.eventDataMap, -1);
+}
+
+TEST_F(Gestures, WithoutTapCountASingleTapWaitsForTheDoubleTapTime) {
+  ListenEverywhere();
+  Gesture_Settings().tapCount = false;
+  int64_t t = 1000000;
+  IO_OnMouseButtonDown(1, 40, 40);
+  Step(t += 10000);
+  IO_OnMouseButtonUp(1, 40, 40);
+  Step(t += 10000);
+  Step(t += 10000);
+  Step(t += 50000);
+  EXPECT_TRUE(seen_.empty());
+  Step(t += 100000);
+  ASSERT_EQ(Subtypes(), (std::vector<int32_t>{64}));
+  EXPECT_EQ(seen_[0].tapcount, 1);
+}
+
+TEST_F(Gestures, AStillTouchBecomesADragAndAFastReleaseAFlick) {
+  ListenEverywhere();
+  int64_t t = 1000000;
+  IO_OnMouseButtonDown(1, 10, 10);
+  Step(t += 10000);
+  Step(t += 100000);
+  EXPECT_TRUE(seen_.empty());
+  Step(t += 100000);  // past the drag time without moving
+  Step(t += 10000);
+  EXPECT_EQ(Subtypes(), (std::vector<int32_t>{66}));
+  EXPECT_EQ(seen_[0].keys, 20);
+  IO_OnMouseMove(30, 10);
+  Step(t += 10000);
+  IO_OnMouseMove(400, 10);
+  Step(t += 10000);
+  IO_OnMouseButtonUp(1, 400, 10);
+  Step(t += 10000);
+  ASSERT_EQ(Subtypes(), (std::vector<int32_t>{66, 67, 67, 68, 69}));
+  EXPECT_EQ(seen_[3].isflick, 1);
+  EXPECT_EQ(seen_[3].keys, 21);
+}
+
+TEST_F(Gestures, NothingIsTrackedInGamesWithoutGestureEvents) {
+  ObjectAsset* o = AddObject(0);
+  AddEvent(o, 6, 4);
+  BuildLists();
+  AddInstance(o);
+  IO_OnMouseButtonDown(1, 10, 10);
+  Step(1000000);
+  IO_OnMouseButtonUp(1, 10, 10);
+  for (int i = 0; i < 5; ++i) Step(1100000 + i * 100000);
+  EXPECT_TRUE(Records().empty());
+}
+
+}  // namespace bw::gesture_recognizer_test
