@@ -72,7 +72,7 @@ void Gesture_CollectInstances(int32_t type, int32_t subtype, int32_t x, int32_t 
 }
 
 void Gesture_QueueEvent(int32_t subtype, int32_t map, const GestureInstanceList* instances) {
-  ged::g_queue.push_back({subtype, map, instances});
+  ged::g_queue.push_back({subtype, map, instances, instances != nullptr ? instances->count : 0});
 }
 
 void Gesture_DispatchEvents() {
@@ -81,7 +81,8 @@ void Gesture_DispatchEvents() {
     const int64_t stamp = Phase_TakeStamp();
     g_gameVars.eventDataMap = e.map;
     if (e.instances != nullptr) {
-      for (int32_t k = 0; k < e.instances->count; ++k) {
+      const int32_t count = e.count < e.instances->count ? e.count : e.instances->count;
+      for (int32_t k = 0; k < count; ++k) {
         const int32_t id = e.instances->ids[k];
         if (id < 0) continue;
         CInstance* inst = Instance_FindById(id);

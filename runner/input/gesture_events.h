@@ -19,6 +19,9 @@ struct GestureEvent {
   int32_t subtype;
   int32_t map;
   const GestureInstanceList* instances;  // the queuing gesture's list, shared
+  // How many of its ids the event goes to: those the list held when the event was queued, so
+  // instances gathered later in the step (a flick's) do not receive earlier events.
+  int32_t count;
 };
 
 // Gathers the instances of the objects listed for (type, subtype) whose shape holds the window

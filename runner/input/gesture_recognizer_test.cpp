@@ -9,6 +9,10 @@
 #include "runner/input/gesture_settings.h"
 #include "runner/input/input_state.h"
 #include "runner/main/event_test_support.h"
+#include "runner/main/shared_runner_block.h"
+#include "runner/main/window_geometry.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 #include "runner/value/builtin_variable_state.h"
 
 namespace bw::gesture_recognizer_test {
@@ -136,6 +140,39 @@ TEST_F(Gestures, NothingIsTrackedInGamesWithoutGestureEvents) {
   IO_OnMouseButtonUp(1, 10, 10);
   for (int i = 0; i < 5; ++i) Step(1100000 + i * 100000);
   EXPECT_TRUE(Records().empty());
+}
+
+// A drag's local events go to the instances under its start; a flick also reaches those under
+// its end, and the drag end queued before that flick must not.
+TEST_F(Gestures, LocalDragEventsStayWithTheInstanceUnderTheStart) {
+  CSprite box;
+  box.width = box.height = 40;
+  box.frameCount = 1;
+  box.bboxRight = box.bboxBottom = 39;
+  SpriteTable_Put(0, &box);
+  ObjectAsset* o = AddObject(0);
+  o->spriteIndex = 0;
+  for (int32_t s = 2; s <= 5; ++s) AddEvent(o, 13, s);
+  BuildLists();
+  const SharedRunnerBlock block = *Window_Block();
+  Window_Block()->clientWidth = Window_Block()->clientHeight = 100;  // window pixels are room units
+  CInstance* a = AddInstance(o, 0, 0);
+  CInstance* b = AddInstance(o, 60, 0);
+  int64_t t = 1000000;
+  IO_OnMouseButtonDown(1, 10, 10);
+  Step(t += 10000);
+  IO_OnMouseMove(30, 10);
+  Step(t += 10000);
+  Step(t += 10000);
+  IO_OnMouseMove(80, 10);
+  Step(t += 10000);
+  IO_OnMouseButtonUp(1, 80, 10);
+  Step(t += 10000);
+  std::vector<std::pair<CInstance*, int32_t>> got;
+  for (const auto& r : Records()) got.emplace_back(r.self, r.context.number);
+  EXPECT_EQ(got, (std::vector<std::pair<CInstance*, int32_t>>{{a, 2}, {a, 3}, {a, 4}, {a, 5}, {b, 5}}));
+  SpriteTable_Put(0, nullptr);
+  *Window_Block() = block;
 }
 
 }  // namespace bw::gesture_recognizer_test
