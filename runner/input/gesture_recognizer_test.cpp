@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "runner/builtins/ds_map.h"
@@ -23,7 +24,7 @@ using event_test::Records;
 struct Seen {
   int32_t subtype;
   int32_t keys;
-  double tapcount, isflick;
+  double tapcount, isflick, relativeangle = 0;
 };
 
 class Gestures : public event_test::EventWorld {
@@ -42,6 +43,7 @@ class Gestures : public event_test::EventWorld {
       if (d != nullptr) {
         if (DsMapEntry* e = d->FindText("tapcount")) s.tapcount = e->value.real;
         if (DsMapEntry* e = d->FindText("isflick")) s.isflick = e->value.real;
+        if (DsMapEntry* e = d->FindText("relativeangle")) s.relativeangle = e->value.real;
       }
       seen_.push_back(s);
     };
@@ -63,9 +65,10 @@ class Gestures : public event_test::EventWorld {
     IO_Update();
     Gesture_UpdateAt(now);
   }
-  std::vector<int32_t> Subtypes() {
+  std::vector<int32_t> Subtypes(int32_t from = 0) {
     std::vector<int32_t> out;
-    for (const Seen& s : seen_) out.push_back(s.subtype);
+    for (const Seen& s : seen_)
+      if (s.subtype >= from) out.push_back(s.subtype);
     return out;
   }
   GestureSettings saved_;
@@ -140,6 +143,70 @@ TEST_F(Gestures, NothingIsTrackedInGamesWithoutGestureEvents) {
   IO_OnMouseButtonUp(1, 10, 10);
   for (int i = 0; i < 5; ++i) Step(1100000 + i * 100000);
   EXPECT_TRUE(Records().empty());
+}
+
+// Two touch contacts (devices 1 and 2) placed at the given window points, then one step.
+struct TwoTouches {
+  int32_t x1, y1, x2, y2;
+};
+
+TEST_F(Gestures, TouchesMovingTowardsEachOtherPinchAndThoseMovingTogetherDoNot) {
+  ListenEverywhere();
+  const struct {
+    TwoTouches start, moved;
+    std::vector<int32_t> twoFinger;
+  } cases[] = {
+      {{100, 100, 500, 100}, {250, 100, 350, 100}, {70, 71, 73}},
+      {{100, 100, 500, 100}, {300, 100, 700, 100}, {}},
+  };
+  int64_t t = 1000000;
+  for (const auto& c : cases) {
+    seen_.clear();
+    IO_OnTouchContact(1, c.start.x1, c.start.y1, true);
+    IO_OnTouchContact(2, c.start.x2, c.start.y2, true);
+    Step(t += 10000);
+    IO_OnTouchContact(1, c.moved.x1, c.moved.y1, true);
+    IO_OnTouchContact(2, c.moved.x2, c.moved.y2, true);
+    Step(t += 10000);
+    for (int32_t k = 1; k <= 2; ++k) {  // the pinch starts, then goes on moving
+      IO_OnTouchContact(1, c.moved.x1 + k * (c.moved.x1 - c.start.x1) / 10, c.moved.y1, true);
+      IO_OnTouchContact(2, c.moved.x2 + k * (c.moved.x2 - c.start.x2) / 10, c.moved.y2, true);
+      Step(t += 10000);
+    }
+    Step(t += 10000);  // standing still raises nothing more
+    IO_OnTouchContact(1, 0, 0, false);
+    IO_OnTouchContact(2, 0, 0, false);
+    for (int i = 0; i < 4; ++i) Step(t += 200000);
+    EXPECT_EQ(Subtypes(70), c.twoFinger);
+  }
+}
+
+TEST_F(Gestures, TurningTouchesRotateAcrossTheZeroAngleWithoutAJump) {
+  ListenEverywhere();
+  const double pi = 3.14159265358979323846;
+  int64_t t = 1000000;
+  // b below a, turned by `deg` around (300, 300) with a radius of 200 pixels.
+  auto place = [&](double deg) {
+    const double r = deg * pi / 180, dx = 200 * std::sin(r), dy = 200 * std::cos(r);
+    IO_OnTouchContact(1, static_cast<int32_t>(300 - dx), static_cast<int32_t>(300 - dy), true);
+    IO_OnTouchContact(2, static_cast<int32_t>(300 + dx), static_cast<int32_t>(300 + dy), true);
+    Step(t += 50000);
+  };
+  for (int i = 0; i < 5; ++i) place(-10);  // history older than the rotate window
+  for (double deg : {-4.0, 2.0, 8.0, 14.0}) place(deg);
+  IO_OnTouchContact(1, 0, 0, false);
+  IO_OnTouchContact(2, 0, 0, false);
+  Step(t += 50000);
+  Step(t += 50000);
+  const std::vector<int32_t> kinds = Subtypes(74);
+  ASSERT_GE(kinds.size(), 3u);
+  EXPECT_EQ(kinds.front(), 74);
+  EXPECT_EQ(kinds.back(), 76);
+  for (const Seen& s : seen_) {
+    if (s.subtype == 75) {
+      EXPECT_LT(std::fabs(s.relativeangle), 10.0);
+    }
+  }
 }
 
 // A drag's local events go to the instances under its start; a flick also reaches those under
