@@ -5,6 +5,7 @@
 #include "runner/builtins/interaction_builtins_register.h"
 
 #include "runner/builtins/highscore_builtins.h"
+#include "runner/input/gesture_settings.h"
 #include "runner/input/input_check_builtins.h"
 #include "runner/io/dialog_builtins.h"
 
@@ -19,5 +20,5 @@ void InteractionBuiltins_Register() {
   InputCheckBuiltins_RegisterMouse();  // 33-37
   // 38-41: keyboard_virtual_show, _hide, _status, _height (runner/io, direct keyboard).
   InputCheckBuiltins_RegisterClearing();  // 42-46
-  // Then the gesture built-ins' registrar (runner/input).
+  Gesture_RegisterBuiltins();  // 47-68
 }

@@ -1,5 +1,6 @@
 #include "runner/input/input_event_dispatch.h"
 
+#include "runner/input/gesture_recognizer.h"
 #include "runner/input/input_state.h"
 #include "runner/instance/instance.h"
 #include "runner/main/event_dispatch.h"
@@ -66,6 +67,7 @@ void Events_DispatchKeyboard() {
 }
 
 void Events_DispatchMouse() {
+  Gesture_Update();
   ied::g_roomX = Mouse_GetRoomX(0);
   ied::g_roomY = Mouse_GetRoomY(0);
   for (int32_t b = 1; b <= 3; ++b) {

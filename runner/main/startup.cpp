@@ -40,7 +40,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/vertex_buffer.h"
 #include "runner/graphics/vertex_format.h"
-#include "runner/input/input_devices_standin.h"
+#include "runner/input/gesture_recognizer.h"
 #include "runner/room/run_state.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_info.h"
@@ -259,7 +259,7 @@ void Runner_Shutdown() {
   try {
     Extension_Finalize();
     TempDirectory_Delete();
-    Gestures_Free();
+    Gesture_Shutdown();
     OS_Shutdown();
     Network_Shutdown();
     Sequences_Free();
