@@ -438,6 +438,9 @@ void Platform_ShiftSides(bool* left, bool* right) {
   *right = (m & KMOD_RSHIFT) != 0;
 }
 
+void* Window_NativeHandle() { return sdl_window_detail::g_window; }
+void* Window_DeviceHandle() { return sdl_window_detail::g_context; }
+
 int Window_DisplayRefreshRate() {
   sdl_window_detail::VideoScope video;
   if (!video.up) return 0;

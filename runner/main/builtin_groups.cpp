@@ -54,7 +54,7 @@ const Group kGroups[] = {
     {"Misc..",
      {&InternalBuiltins_Register /* runner/value: the internal "@@" built-ins */,
       nullptr /* runner/builtins: events, variables, game speed, debug */,
-      &ExtensionBuiltins_Register /* runner/io: native-library calls, extension queries */}},
+      &ExtensionBuiltins_Register /* runner/io: native-library calls, window handles, clipboard, extension queries */}},
     {"Time..", {&TimeFunctions_Register /* runner/main: time sources */}},
     {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
     {"Sound..", {nullptr /* runner/audio: audio */}},
