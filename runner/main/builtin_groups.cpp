@@ -16,6 +16,7 @@
 #include "runner/io/buffer_table.h"
 #include "runner/io/extension_builtins.h"
 #include "runner/io/file_builtins.h"
+#include "runner/io/inert_platform_builtins.h"
 #include "runner/main/consoles.h"
 #include "runner/main/display_builtins.h"
 #include "runner/main/game_state_save.h"
@@ -68,7 +69,7 @@ const Group kGroups[] = {
      {nullptr /* runner/draw: shaders */, &VertexFormatBuiltins_Register /* runner/graphics: vertex formats */}},
     {"Pellucid..",
      {&Misc_RegisterBuiltins /* runner/input: operating-system and device functions */,
-      nullptr /* runner/io: platform services */, nullptr /* runner/room: layers and tilemaps */}},
+      &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, nullptr /* runner/room: layers and tilemaps */}},
     {"Multiplayer..",
      {nullptr /* runner/net: rollback */, nullptr /* runner/io: the wallpaper host */}},
 };
