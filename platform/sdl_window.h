@@ -25,6 +25,8 @@ int Window_DisplayRefreshRate();
 // The game window and its drawing context as opaque handles; null without a window.
 void* Window_NativeHandle();
 void* Window_DeviceHandle();
+// True while the game window has the desktop's input focus.
+bool Window_IsForeground();
 
 // --- Creation with the placement and style worked out by the runner ---
 
