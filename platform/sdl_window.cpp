@@ -438,6 +438,13 @@ void Platform_ShiftSides(bool* left, bool* right) {
   *right = (m & KMOD_RSHIFT) != 0;
 }
 
+void* Window_NativeHandle() { return sdl_window_detail::g_window; }
+void* Window_DeviceHandle() { return sdl_window_detail::g_context; }
+bool Window_IsForeground() {
+  SDL_Window* w = sdl_window_detail::g_window;
+  return w != nullptr && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
 int Window_DisplayRefreshRate() {
   sdl_window_detail::VideoScope video;
   if (!video.up) return 0;

@@ -22,6 +22,12 @@ bool Window_GetGeometry(int32_t* x, int32_t* y, int32_t* width, int32_t* height)
 // The refresh rate of the display the window is on (else the first display), 0 when unknown.
 int Window_DisplayRefreshRate();
 
+// The game window and its drawing context as opaque handles; null without a window.
+void* Window_NativeHandle();
+void* Window_DeviceHandle();
+// True while the game window has the desktop's input focus.
+bool Window_IsForeground();
+
 // --- Creation with the placement and style worked out by the runner ---
 
 // Style words: the bits are the window flags of the same meaning.

@@ -73,4 +73,16 @@ TEST(PlatformWindowEvents, SdlEventsAreTranslated) {
   Window_Destroy();
 }
 
+// The handles scripts see name the open window and its context, and nothing once it is gone.
+TEST(PlatformWindowHandles, NameTheOpenWindowOnly) {
+  PlatformWindowSpec spec;
+  ASSERT_TRUE(PlatformWindow_Open(spec, nullptr));
+  EXPECT_NE(Window_NativeHandle(), nullptr);
+  EXPECT_NE(Window_DeviceHandle(), nullptr);
+  Window_Destroy();
+  EXPECT_EQ(Window_NativeHandle(), nullptr);
+  EXPECT_EQ(Window_DeviceHandle(), nullptr);
+  EXPECT_FALSE(Window_IsForeground());
+}
+
 }  // namespace bw::sdl_window_test

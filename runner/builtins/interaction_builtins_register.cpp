@@ -8,17 +8,17 @@
 #include "runner/input/gesture_settings.h"
 #include "runner/input/input_check_builtins.h"
 #include "runner/io/dialog_builtins.h"
+#include "runner/io/direct_keyboard.h"
 
 void InteractionBuiltins_Register() {
   DialogMessageBuiltins_Register();  // 1-7
   HighscoreBuiltins_Register();      // 8-12
   DialogInputBuiltins_Register();    // 13-21
-  // 22-25: keyboard_get_numlock, keyboard_set_numlock, keyboard_key_press, keyboard_key_release
-  // (runner/io, direct keyboard).
+  DirectKeyboardBuiltins_RegisterKeys();  // 22-25
   InputCheckBuiltins_RegisterKeyboard();  // 26-31
-  // 32: keyboard_check_direct (runner/io, direct keyboard).
+  DirectKeyboardBuiltins_RegisterCheck();  // 32
   InputCheckBuiltins_RegisterMouse();  // 33-37
-  // 38-41: keyboard_virtual_show, _hide, _status, _height (runner/io, direct keyboard).
+  DirectKeyboardBuiltins_RegisterVirtual();  // 38-41
   InputCheckBuiltins_RegisterClearing();  // 42-46
   Gesture_RegisterBuiltins();  // 47-68
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "runner/io/desktop_builtins.h"
 #include "runner/io/extension_packages.h"
 #include "runner/io/native_calls.h"
 #include "runner/value/arg_readers.h"
@@ -120,6 +121,8 @@ void ExtensionBuiltins_Register() {
   Function_Add("external_define", external_define, -1);
   Function_Add("external_call", external_call, -1);
   Function_Add("external_free", external_free, 1);
+  DesktopBuiltins_RegisterHandles();
+  DesktopBuiltins_RegisterClipboard();
   Function_Add("extension_exists", extension_exists, 1);
   Function_Add("extension_get_version", extension_get_version, 1);
   Function_Add("extension_get_options", extension_get_options, 1);

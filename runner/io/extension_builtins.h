@@ -20,7 +20,8 @@ BW_EXTENSION_BUILTIN(external_define);
 BW_EXTENSION_BUILTIN(external_call);
 BW_EXTENSION_BUILTIN(external_free);
 
-// The native-library built-ins, then the extension queries, with their argument counts.
+// The miscellaneous group's io entries in their table order, with their argument counts: the
+// native-library built-ins, the window handles, the clipboard, then the extension queries.
 void ExtensionBuiltins_Register();
 
 std::string Extension_GetVersionText(const char* extension);

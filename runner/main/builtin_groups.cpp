@@ -16,6 +16,7 @@
 #include "runner/io/buffer_table.h"
 #include "runner/io/extension_builtins.h"
 #include "runner/io/file_builtins.h"
+#include "runner/io/inert_platform_builtins.h"
 #include "runner/main/consoles.h"
 #include "runner/main/display_builtins.h"
 #include "runner/main/game_state_save.h"
@@ -54,7 +55,7 @@ const Group kGroups[] = {
     {"Misc..",
      {&InternalBuiltins_Register /* runner/value: the internal "@@" built-ins */,
       nullptr /* runner/builtins: events, variables, game speed, debug */,
-      &ExtensionBuiltins_Register /* runner/io: native-library calls, extension queries */}},
+      &ExtensionBuiltins_Register /* runner/io: native-library calls, window handles, clipboard, extension queries */}},
     {"Time..", {&TimeFunctions_Register /* runner/main: time sources */}},
     {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
     {"Sound..", {nullptr /* runner/audio: audio */}},
@@ -68,7 +69,7 @@ const Group kGroups[] = {
      {nullptr /* runner/draw: shaders */, &VertexFormatBuiltins_Register /* runner/graphics: vertex formats */}},
     {"Pellucid..",
      {&Misc_RegisterBuiltins /* runner/input: operating-system and device functions */,
-      nullptr /* runner/io: platform services */, nullptr /* runner/room: layers and tilemaps */}},
+      &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, nullptr /* runner/room: layers and tilemaps */}},
     {"Multiplayer..",
      {nullptr /* runner/net: rollback */, nullptr /* runner/io: the wallpaper host */}},
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/sdl_window.h"
+#include "runner/io/direct_keyboard.h"
 #include "runner/io/extension_packages.h"
 #include "runner/io/http_builtins.h"
 #include "runner/io/native_calls.h"
@@ -258,6 +259,8 @@ void Runner_EndOfRun() {
 void Runner_Shutdown() {
   try {
     Extension_Finalize();
+    // No key a script pressed stays down on the desktop after the game.
+    Keyboard_ReleaseSyntheticKeys();
     TempDirectory_Delete();
     Gesture_Shutdown();
     OS_Shutdown();

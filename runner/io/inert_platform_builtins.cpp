@@ -1,0 +1,64 @@
+#include "runner/io/inert_platform_builtins.h"
+
+#include "runner/value/function_registry.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_hooks.h"
+
+void Win8Stub(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  RValue_InitReal(&result, 0.0);
+  bw::MainConsole_Printf("%s", "Windows8 functionality not supported\n");
+}
+
+void UwpStub(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  RValue_InitReal(&result, 0.0);
+  bw::MainConsole_Printf("%s", "Windows UWP functionality not supported\n");
+}
+
+namespace bw::inert_platform_builtins_detail {
+
+struct Inert {
+  const char* name;
+  int argc;
+};
+
+constexpr Inert kWin8[] = {
+    {"win8_livetile_tile_notification", 4}, {"win8_livetile_tile_clear", 0},
+    {"win8_livetile_badge_notification", 1}, {"win8_livetile_badge_clear", 0},
+    {"win8_livetile_queue_enable", 1}, {"win8_appbar_enable", 1},
+    {"win8_appbar_add_element", 6}, {"win8_appbar_remove_element", 1},
+    {"win8_share_image", 3}, {"win8_share_screenshot", 2},
+    {"win8_share_file", 3}, {"win8_share_url", 3},
+    {"win8_share_text", 3}, {"win8_settingscharm_add_entry", 2},
+    {"win8_settingscharm_add_html_entry", 3}, {"win8_settingscharm_add_xaml_entry", 4},
+    {"win8_settingscharm_set_xaml_property", 4}, {"win8_settingscharm_get_xaml_property", 3},
+    {"win8_settingscharm_remove_entry", 1}, {"win8_search_enable", 1},
+    {"win8_search_disable", 0}, {"win8_search_add_suggestions", 1},
+    {"win8_device_touchscreen_available", 0}, {"win8_secondarytile_pin", 8},
+    {"win8_secondarytile_delete", 1}, {"win8_secondarytile_badge_notification", 2},
+    {"win8_livetile_notification_begin", 1}, {"win8_livetile_notification_secondary_begin", 2},
+    {"win8_livetile_notification_expiry", 1}, {"win8_livetile_notification_tag", 1},
+    {"win8_livetile_notification_text_add", 1}, {"win8_livetile_notification_image_add", 1},
+    {"win8_livetile_notification_end", 0},
+};
+
+constexpr Inert kUwp[] = {
+    {"uwp_livetile_tile_clear", 0}, {"uwp_livetile_badge_notification", 1},
+    {"uwp_livetile_badge_clear", 0}, {"uwp_livetile_queue_enable", 1},
+    {"uwp_secondarytile_pin", 8}, {"uwp_secondarytile_delete", 1},
+    {"uwp_secondarytile_badge_notification", 2}, {"uwp_secondarytile_tile_clear", 1},
+    {"uwp_secondarytile_badge_clear", 1}, {"uwp_livetile_notification_begin", 1},
+    {"uwp_livetile_notification_secondary_begin", 2}, {"uwp_livetile_notification_expiry", 1},
+    {"uwp_livetile_notification_tag", 1}, {"uwp_livetile_notification_text_add", 1},
+    {"uwp_livetile_notification_image_add", 1}, {"uwp_livetile_notification_end", 0},
+    {"uwp_livetile_notification_template_add", 1}, {"uwp_appbar_enable", 1},
+    {"uwp_appbar_add_element", 7}, {"uwp_appbar_remove_element", 1},
+    {"uwp_device_touchscreen_available", 0},
+};
+
+}  // namespace bw::inert_platform_builtins_detail
+
+void Win8Stubs_Register() {
+  namespace ipb = bw::inert_platform_builtins_detail;
+  for (const auto& e : ipb::kWin8) Function_Add(e.name, Win8Stub, e.argc);
+  for (const auto& e : ipb::kUwp) Function_Add(e.name, UwpStub, e.argc);
+}

@@ -1,0 +1,31 @@
+#include "runner/io/inert_platform_builtins.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runner/io/builtin_call_test_support.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::inert_platform_builtins_test_detail {
+
+using namespace bw::testing_io;
+
+std::string g_console;
+void Capture(const char* text) { g_console += text; }
+
+TEST(InertPlatformBuiltins, AnswerZeroAndSayWhichModelIsMissing) {
+  auto saved = Runtime_Hooks().mainConsoleWrite;
+  Runtime_Hooks().mainConsoleWrite = Capture;
+  g_console.clear();
+  EXPECT_EQ(Call(Win8Stub, {Str("a"), Str("b"), Str("c")}).real(), 0);
+  EXPECT_EQ(g_console, "Windows8 functionality not supported\n");
+  g_console.clear();
+  const CallResult r = Call(UwpStub, {});
+  EXPECT_EQ(r.value.Kind(), KIND_REAL);
+  EXPECT_EQ(r.real(), 0);
+  EXPECT_EQ(g_console, "Windows UWP functionality not supported\n");
+  Runtime_Hooks().mainConsoleWrite = saved;
+}
+
+}  // namespace bw::inert_platform_builtins_test_detail
