@@ -1,6 +1,9 @@
 #include "runner/audio/audio_sound.h"
 
+#include <cstring>
+
 #include "runner/audio/al_buffer.h"
+#include "runner/audio/wav_image.h"
 #include "runner/audio/vxal_core.h"
 #include "runner/audio/vxal_hooks.h"
 
@@ -59,6 +62,26 @@ void AudioSound::SetLoopEnd(double seconds) {
   } else {
     loop_end = seconds;
   }
+}
+
+void AudioSound::Prepare() {
+  if (!file_image || streamed) return;
+  uint32_t length = 0;
+  std::memcpy(&length, file_image, sizeof length);
+  if (compressed) {
+    compressed_data = file_image + sizeof length;
+    compressed_length = length;
+    return;
+  }
+  if (decode_on_prepare) return;  // needs the in-memory compressed decoder
+  const int32_t buffer = WavImage_ToBuffer(file_image + sizeof length, length);
+  if (VxAL_CheckError("Creating buffer from image", "VxAL/src/Audio_Sound", "Prepare", __LINE__) !=
+          0 ||
+      buffer == 0) {
+    bw::Audio_Hooks().logger(2, "Error: Failed to create AL buffer from file image\n");
+    return;
+  }
+  device_buffer = buffer;
 }
 
 void AudioSound::FreeALBuffer() {

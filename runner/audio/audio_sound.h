@@ -57,6 +57,10 @@ struct AudioSound {
   // Loop-point setters with the clipping of an asset's loop points (warnings logged).
   void SetLoopStart(double seconds);
   void SetLoopEnd(double seconds);
+  // Makes the asset playable once its file image is attached: an uncompressed image becomes a
+  // device buffer (a failure is logged and leaves the previous buffer); compressed data is only
+  // recorded, for voices to decode while playing. Streamed assets and missing images do nothing.
+  void Prepare();
   // Deletes the device buffer when it is a valid one.
   void FreeALBuffer();
 };

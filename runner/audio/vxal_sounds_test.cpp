@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "runner/audio/audio_test_fixture.h"
 #include "runner/audio/vxal_core.h"
 #include "runner/audio/vxal_hooks.h"
+#include "runner/audio/wav_test_writer.h"
 
 namespace bw {
 namespace {
@@ -218,6 +220,47 @@ TEST_F(VxalSoundsTest, LoopPointsAreClippedToTheSound) {
   AudioSound_Find(id)->is_queue = true;
   EXPECT_EQ(VxAL_LoopSetEnd(id, 1), VxAL_InvalidHandle);
   EXPECT_STREQ(VxAL_GetLastError(), "Audio queues do not support looping operations\n");
+}
+
+TEST_F(VxalSoundsTest, PreparingAttachedImages) {
+  // A file image is a 32-bit byte length followed by the bytes.
+  auto Attach = [](const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> image(4 + bytes.size());
+    const uint32_t n = static_cast<uint32_t>(bytes.size());
+    std::memcpy(image.data(), &n, 4);
+    std::memcpy(image.data() + 4, bytes.data(), bytes.size());
+    return image;
+  };
+  const std::vector<uint8_t> wav = Attach(
+      WavWriter::Image({{"fmt ", WavWriter::Fmt(1, 1, 48000, 16)}, {"data", {0, 0, 0, 64}}}));
+  AudioSound* plain = AudioSound_Find(Create("plain", 101));
+  plain->file_image = wav.data();
+  plain->Prepare();
+  ASSERT_TRUE(vxalIsBuffer(plain->device_buffer));
+  const int32_t source = Source(plain->device_buffer);
+  vxalSourcePlay(source);
+  const std::vector<float> out = Mix(2);
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_GT(out[2], 0.0f);  // 0x4000 is half scale
+  vxalDeleteSources(1, &source);
+
+  const std::vector<uint8_t> ogg = Attach({'O', 'g', 'g', 'S'});
+  AudioSound* packed = AudioSound_Find(Create("packed", 102));
+  packed->file_image = ogg.data();
+  packed->Prepare();
+  EXPECT_EQ(packed->compressed_data, ogg.data() + 4);
+  EXPECT_EQ(packed->compressed_length, 4u);
+  EXPECT_EQ(packed->device_buffer, 0);
+
+  // A damaged image keeps the previous buffer and says so.
+  const std::vector<uint8_t> damaged = Attach({'R', 'I', 'F', 'F', 1, 2});
+  AudioSound* bad = AudioSound_Find(Create("bad", 101));
+  bad->file_image = damaged.data();
+  log_.clear();
+  bad->Prepare();
+  EXPECT_EQ(bad->device_buffer, 0);
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_EQ(log_[0], "2 Error: Failed to create AL buffer from file image\n");
 }
 
 }  // namespace
