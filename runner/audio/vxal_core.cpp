@@ -10,6 +10,7 @@
 #include "runner/audio/al_listener.h"
 #include "runner/audio/al_source.h"
 #include "runner/audio/audio_bus.h"
+#include "runner/audio/audio_sound.h"
 #include "runner/audio/audio_device.h"
 #include "runner/audio/gain_ramp.h"
 #include "runner/audio/mix_clock.h"
@@ -133,6 +134,7 @@ int32_t VxAL_Quit() {
     VxAL_CheckError("Deleting sources", kFile, "Audio_DeleteSources", __LINE__);
     g_source_names.clear();
   }
+  bw::AudioSounds_Clear();  // while the context is current, so their buffers are deleted
   g_enabled = false;
   if (context && context->device) {
     vxalcCloseDevice(context->device);
