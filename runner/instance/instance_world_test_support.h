@@ -27,6 +27,11 @@ class World : public Registries {
     g_currentRoom = room_.get();
   }
   void TearDown() override {
+    // The room lets go of the instances first: a room that still lists live instances runs
+    // their clean-up events when it ends.
+    room_->firstActive = room_->lastActive = nullptr;
+    room_->firstDeactivated = room_->lastDeactivated = nullptr;
+    room_->instanceCount = room_->deactivatedCount = 0;
     for (CInstance* i : instances_) delete i;
     instances_.clear();
     ObjectTable_Clear();

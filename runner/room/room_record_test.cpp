@@ -52,6 +52,10 @@ namespace bw::room_record_test {
 // given compiled routine table. The file must outlive the rooms, which use it in place.
 class RoomFile : public ::testing::Test {
  protected:
+  // The object type a test enters in the object table: it outlives the rooms, which still reach
+  // it while they end in TearDown.
+  ObjectAsset object_;
+
   void TearDown() override {
     Rooms_Free();
     g_currentRoom = nullptr;
@@ -356,7 +360,7 @@ TEST_F(RoomFile, AddDuplicateAndAssign) {
 
   EXPECT_FALSE(Rooms_Assign(1, 77));
   EXPECT_FALSE(Rooms_Assign(-1, 0));
-  ObjectAsset object;
+  ObjectAsset& object = object_;
   object.index = 4;
   ObjectTable_Put(&object);
   ASSERT_TRUE(Rooms_Assign(1, 0));
@@ -406,7 +410,7 @@ TEST_F(RoomFile, PreparingTheScriptsRunsTheGlobalScriptsOnTheGlobalObject) {
 }
 
 TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
-  ObjectAsset object;
+  ObjectAsset& object = object_;
   object.index = 4;
   object.name = "oThing";
   datawin::RoomRecord room = FullRoom();
@@ -473,7 +477,7 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
 }
 
 TEST_F(RoomFile, PersistentInstanceIsCarriedIntoTheNextRoom) {
-  ObjectAsset object;
+  ObjectAsset& object = object_;
   object.index = 4;
   object.name = "oHero";
   datawin::RoomRecord first = FullRoom(), second;
@@ -511,7 +515,7 @@ TEST_F(RoomFile, PersistentInstanceIsCarriedIntoTheNextRoom) {
 // Going to the running room starts it again from its records; a persistent room left and
 // entered again keeps its instances as they were.
 TEST_F(RoomFile, RestartRecreatesInstancesAndAPersistentRoomKeepsThem) {
-  ObjectAsset object;
+  ObjectAsset& object = object_;
   object.index = 4;
   object.name = "oHero";
   datawin::RoomRecord first = FullRoom(), second;
@@ -601,7 +605,7 @@ TEST_F(RoomFile, NextAndPreviousStopAtTheEndsAndGameEndRunsItsScriptsOnce) {
 // The camera a room view gets when the room starts is the one the view events and the window
 // conversions read: moving it moves what they see.
 TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
-  ObjectAsset object;
+  ObjectAsset& object = object_;
   object.index = 4;
   object.name = "oWatcher";
   datawin::RoomRecord room = FullRoom();
