@@ -9,47 +9,14 @@
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
+#include "runner/io/crc32.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::ds_map_detail {
 
-// CRC-32 (reflected 0xEDB88320, start 0xFFFFFFFF, no final inversion: the same as Crc32_Block),
-// eight bytes at a time.
-struct CrcTables {
-  uint32_t t[8][256];
-  CrcTables() {
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[0][i] = c;
-    }
-    for (uint32_t i = 0; i < 256; ++i)
-      for (int s = 1; s < 8; ++s) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
-  }
-};
-
-const CrcTables& Tables() {
-  static const CrcTables tables;
-  return tables;
-}
-
-uint32_t Crc(const uint8_t* p, size_t n) {
-  const CrcTables& c = Tables();
-  uint32_t crc = 0xFFFFFFFFu;
-  while (n >= 8) {
-    uint32_t lo, hi;
-    std::memcpy(&lo, p, 4);
-    std::memcpy(&hi, p + 4, 4);
-    lo ^= crc;
-    crc = c.t[7][lo & 0xFF] ^ c.t[6][(lo >> 8) & 0xFF] ^ c.t[5][(lo >> 16) & 0xFF] ^ c.t[4][lo >> 24] ^
-          c.t[3][hi & 0xFF] ^ c.t[2][(hi >> 8) & 0xFF] ^ c.t[1][(hi >> 16) & 0xFF] ^ c.t[0][hi >> 24];
-    p += 8;
-    n -= 8;
-  }
-  while (n-- > 0) crc = (crc >> 8) ^ c.t[0][(crc ^ *p++) & 0xFF];
-  return crc;
-}
+// Keys hash with io's CRC-32 (eight bytes at a time).
+inline uint32_t Crc(const uint8_t* p, size_t n) { return Crc32_Block(p, static_cast<int32_t>(n)); }
 
 // Key equality for two keys of one hash: identical reals (not NaN) and byte-equal strings need no
 // general comparison.

@@ -3,26 +3,46 @@
 #include <cstring>
 
 namespace bw::crc32_detail {
-uint32_t g_table[256];
-bool g_built = false;
-}  // namespace bw::crc32_detail
 
-void Crc32_InitTable() {
-  namespace d = bw::crc32_detail;
-  if (d::g_built) return;
-  for (uint32_t i = 0; i < 256; ++i) {
-    uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    d::g_table[i] = c;
+// Reflected 0xEDB88320 tables for eight bytes at a time; built once, safely from any thread.
+struct Tables {
+  uint32_t t[8][256];
+  Tables() {
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[0][i] = c;
+    }
+    for (uint32_t i = 0; i < 256; ++i)
+      for (int s = 1; s < 8; ++s) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
   }
-  d::g_built = true;
+};
+
+const Tables& T() {
+  static const Tables tables;
+  return tables;
 }
 
+}  // namespace bw::crc32_detail
+
+void Crc32_InitTable() { bw::crc32_detail::T(); }
+
 uint32_t Crc32_Block(const uint8_t* bytes, int32_t length) {
-  Crc32_InitTable();
-  const uint32_t* table = bw::crc32_detail::g_table;
+  const bw::crc32_detail::Tables& c = bw::crc32_detail::T();
   uint32_t crc = 0xFFFFFFFFu;
-  for (int32_t i = 0; i < length; ++i) crc = (crc >> 8) ^ table[(crc ^ bytes[i]) & 0xFF];
+  size_t n = length > 0 ? static_cast<size_t>(length) : 0;
+  const uint8_t* p = bytes;
+  while (n >= 8) {
+    uint32_t lo, hi;
+    std::memcpy(&lo, p, 4);
+    std::memcpy(&hi, p + 4, 4);
+    lo ^= crc;
+    crc = c.t[7][lo & 0xFF] ^ c.t[6][(lo >> 8) & 0xFF] ^ c.t[5][(lo >> 16) & 0xFF] ^ c.t[4][lo >> 24] ^
+          c.t[3][hi & 0xFF] ^ c.t[2][(hi >> 8) & 0xFF] ^ c.t[1][(hi >> 16) & 0xFF] ^ c.t[0][hi >> 24];
+    p += 8;
+    n -= 8;
+  }
+  while (n-- > 0) crc = (crc >> 8) ^ c.t[0][(crc ^ *p++) & 0xFF];
   return crc;
 }
 
