@@ -54,7 +54,6 @@ class ObjectAsset {
   float depth = 0;
   int32_t spriteIndex = -1;
   int32_t maskIndex = -1;
-  bool hasCollisionEvents = false;
   bool usesPhysics = false;
   bw::ObjectPhysicsData physics;
   InstanceList instances;  // own list, oldest first
