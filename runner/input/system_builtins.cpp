@@ -7,6 +7,7 @@
 #include "runner/main/launch.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
+#include "runner/net/network_interfaces.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue_copy.h"
@@ -26,7 +27,7 @@ void F_NetworkConnected(RValue& r, CInstance*, CInstance*, int argc, RValue* arg
   const int32_t mode = argc < 1 ? 1 : Arg_GetInt32(args, 0);
   int32_t state = 0;
   if (mode >= 0 && mode <= 3) {
-    state = OS_IsNetworkConnected() ? 2 : 0;
+    state = Network_IsReachable();
   } else {
     Runtime_ReportError("os_is_network_connected called with unsupported attempt_connection parameter (%d)\n", mode);
   }

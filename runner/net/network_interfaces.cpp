@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runner/input/os_info.h"
 #include "runner/net/socket_errors.h"
 
 namespace bw::network_interfaces_detail {
@@ -74,16 +75,4 @@ bool NetworkInterfaces_Refresh() {
   return true;
 }
 
-int32_t Network_IsReachable() {
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return 0;
-  bool up = false;
-  for (ifaddrs* a = list; a != nullptr && !up; a = a->ifa_next) {
-    if (a->ifa_addr == nullptr) continue;
-    const int family = a->ifa_addr->sa_family;
-    up = (family == AF_INET || family == AF_INET6) && (a->ifa_flags & IFF_UP) != 0 &&
-         (a->ifa_flags & IFF_LOOPBACK) == 0;
-  }
-  freeifaddrs(list);
-  return up ? 2 : 0;
-}
+int32_t Network_IsReachable() { return OS_IsNetworkConnected() ? 2 : 0; }

@@ -19,5 +19,5 @@ const InterfaceSet& NetworkInterfaces_Get();
 bool NetworkInterfaces_Refresh();
 // Marks the set as changed (what a change notice does).
 void NetworkInterfaces_OnChange();
-// 2 when some interface other than loopback is up with an address, else 0.
+// The connection state: 2 when the system information reports a connection, else 0.
 int32_t Network_IsReachable();
