@@ -1,11 +1,11 @@
 #include "runner/input/system_builtins.h"
 
 #include "platform/monotonic_clock.h"
+#include "platform/sdl_window.h"
 #include "runner/input/os_info.h"
 #include "runner/input/os_pause_state.h"
 #include "runner/main/game_data.h"
 #include "runner/main/launch.h"
-#include "runner/main/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
 #include "runner/net/network_interfaces.h"
 #include "runner/value/arg_readers.h"
@@ -38,7 +38,7 @@ void F_IsPaused(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r
 void F_GetTimer(RValue& r, CInstance*, CInstance*, int, RValue*) {
   AssignReal(&r, static_cast<double>(Platform_TimeMicroseconds()));
 }
-void F_HasFocus(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Window_Block()->hasFocus ? 1 : 0); }
+void F_HasFocus(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Window_IsForeground() ? 1 : 0); }
 void F_CodeIsCompiled(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, 1); }
 void F_ReleaseMode(RValue&, CInstance*, CInstance*, int, RValue* args) {
   // The argument below 0.5 selects the validating variants.
