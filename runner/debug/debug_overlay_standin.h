@@ -1,8 +1,13 @@
 #pragma once
 // Stand-in until runner/debug builds the debug overlay: a named, coloured section of the frame
-// graph, which is not drawn yet.
+// graph, which is not drawn yet; the overlay's text metrics (a fixed cell of 7 by 13 pixels) and
+// its outlined text, which is not drawn yet either.
 
 #include <cstdint>
 
 void DebugOverlay_BeginMarker(const char* name, uint32_t colour);
 void DebugOverlay_EndMarker();
+float DebugOverlay_TextWidth(const char* text);
+float DebugOverlay_LineHeight();
+// White text with a one-pixel black outline at (x, y) on the overlay.
+void DebugOverlay_DrawTextOutlined(float x, float y, const char* text);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <system_error>
 
+#include "runner/draw/glyph_run.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/main/consoles.h"
 #include "runner/sprite/sprite.h"
@@ -185,8 +186,7 @@ CFontBw::CFontBw(int32_t sprite, const char* characters, bool proportional, int3
   }
   lineHeight = s->height;
   if (!hasSpace) glyphs.back().shift = widest;
-  std::sort(glyphs.begin(), glyphs.end(),
-            [](const FontGlyph& a, const FontGlyph& b) { return a.character < b.character; });
+  std::qsort(glyphs.data(), glyphs.size(), sizeof(FontGlyph), CFontGM::CompareGlyphCodes);
   first = glyphs.front().character;
   last = first + static_cast<int32_t>(glyphs.size());
 }

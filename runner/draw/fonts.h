@@ -48,8 +48,9 @@ class CFontBw {
   int32_t antialias = 0;
   int32_t spriteIndex = -1;
   int32_t lineHeight = 0;
+  float scaleX = 1.0f, scaleY = 1.0f;  // glyph sizes and advances are multiplied by these
   bool valid = true;
-  std::vector<FontGlyph> glyphs;  // sorted by character
+  std::vector<FontGlyph> glyphs;  // sorted by character (CFontGM::CompareGlyphCodes)
   std::vector<uint8_t> fileBytes;  // run-time fonts: the font file, read in place by FreeType
   void* face = nullptr;            // run-time fonts: the FreeType face
 

@@ -4,6 +4,15 @@
 
 #include "runner/graphics/general_bitmap.h"
 
+CBitmap32::~CBitmap32() = default;
+
+CBitmap32 CBitmap32::CreateCopy(const CBitmap32& other) {
+  if (other.Empty()) return CBitmap32();
+  return other;
+}
+
+int32_t CBitmap32::GetWidth() const { return width; }
+
 CBitmap32 CBitmap32::Crop(int32_t x, int32_t y, int32_t w, int32_t h) const {
   CBitmap32 out(w > 0 ? w : 0, h > 0 ? h : 0);
   for (int32_t row = 0; row < out.height; ++row) {

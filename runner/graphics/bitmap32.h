@@ -13,6 +13,11 @@ class CBitmap32 {
  public:
   CBitmap32() = default;
   CBitmap32(int32_t w, int32_t h, uint32_t fill = 0) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
+  CBitmap32(const CBitmap32&) = default;
+  CBitmap32(CBitmap32&&) noexcept = default;
+  CBitmap32& operator=(const CBitmap32&) = default;
+  CBitmap32& operator=(CBitmap32&&) noexcept = default;
+  ~CBitmap32();
 
   int32_t width = 0;
   int32_t height = 0;
@@ -50,8 +55,9 @@ class CBitmap32 {
   static CBitmap32 CreateFrom32BitBitmap(TBitmap* bitmap, bool removeBackground, bool smooth);
   static CBitmap32 CreateFromBitmapWithAlpha(TBitmap* bitmap, bool removeBackground, bool smooth,
                                              bool keepAlpha);
-  static CBitmap32 CreateCopy(const CBitmap32& other) { return other; }
-  int32_t GetWidth() const { return width; }
+  // The same size and pixels; an empty source gives an empty bitmap.
+  static CBitmap32 CreateCopy(const CBitmap32& other);
+  int32_t GetWidth() const;
   int32_t GetHeight() const { return height; }
   // A new 32-bit general bitmap with these pixels; none for an empty bitmap.
   TBitmap* ToTBitmap() const;

@@ -21,6 +21,19 @@ TEST(Bitmap32, FilledSubRectsAndResize) {
   EXPECT_EQ(b.pixels, (std::vector<uint32_t>{0, 2, 8, 10}));
 }
 
+TEST(Bitmap32, CopiesOwnTheirPixels) {
+  CBitmap32 source(3, 2, 0xFF00FF00u);
+  CBitmap32 copy = CBitmap32::CreateCopy(source);
+  source.pixels[0] = 0;
+  EXPECT_EQ(copy.GetWidth(), 3);
+  EXPECT_EQ(copy.GetHeight(), 2);
+  EXPECT_EQ(copy.pixels, std::vector<uint32_t>(6, 0xFF00FF00u)) << "the copy keeps its own pixels";
+  CBitmap32 rowless(5, 0);  // sizes without pixels: nothing to copy
+  const CBitmap32 empty = CBitmap32::CreateCopy(rowless);
+  EXPECT_TRUE(empty.Empty());
+  EXPECT_EQ(empty.GetWidth(), 0);
+}
+
 TEST(Bitmap32, OpaqueBoundsAndAlphaFromBrightness) {
   float rect[4] = {9, 9, 9, 9};
   CBitmap32 b(4, 4);

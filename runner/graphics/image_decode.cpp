@@ -284,6 +284,10 @@ std::vector<uint32_t> PNG_Decode(const uint8_t* data, size_t size, int32_t* widt
   return bw::image_decode_detail::Take(ok, bmp, width, height);
 }
 
+void PNG_FreeDecoded(std::vector<uint32_t>* pixels) {
+  if (pixels != nullptr) std::vector<uint32_t>().swap(*pixels);
+}
+
 std::vector<uint32_t> ReadJPEG(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
   CBitmap32 bmp;
   const bool ok = data != nullptr && size > 0 && bw::image_decode_detail::DecodeJpeg(data, size, &bmp);

@@ -35,6 +35,9 @@ bool ReadPNG(const uint8_t* data, size_t size, CBitmap32* out);
 // The decoders by kind, for callers that know it: the pixels, width and height (-1, -1 and an
 // empty result on failure). The caller owns the pixels.
 std::vector<uint32_t> PNG_Decode(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
+// Releases what PNG_Decode gave once its pixels are used (storage returned, the list empty).
+// Each decode owns its own pixels, so decodes never wait on each other's release.
+void PNG_FreeDecoded(std::vector<uint32_t>* pixels);
 std::vector<uint32_t> ReadJPEG(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
 // With fillTransparent, each transparent pixel takes the average colour of the opaque pixels
 // around it (its alpha stays 0), so filtering at the edge of a shape does not darken it.

@@ -132,3 +132,26 @@ TEST(ImageDecode, GifTransparentPixelsTakeTheirNeighboursColour) {
 }
 
 }  // namespace bw::image_decode_test
+
+namespace bw::image_decode_test {
+
+// Every decode gives its own image, also while an earlier one has not been released.
+TEST(ImageDecode, PngDecodesAreIndependentUntilFreed) {
+  std::vector<uint8_t> first, second;
+  ASSERT_TRUE(Image_EncodePng(CBitmap32(2, 1, 0xFF0000FFu), &first));
+  ASSERT_TRUE(Image_EncodePng(CBitmap32(1, 3, 0x8000FF00u), &second));
+  int32_t w = 0, h = 0;
+  std::vector<uint32_t> a = PNG_Decode(first.data(), first.size(), &w, &h);
+  EXPECT_EQ(w, 2);
+  std::vector<uint32_t> b = PNG_Decode(second.data(), second.size(), &w, &h);
+  EXPECT_EQ(w, 1);
+  EXPECT_EQ(h, 3);
+  EXPECT_EQ(b, std::vector<uint32_t>(3, 0x8000FF00u));
+  EXPECT_EQ(a, std::vector<uint32_t>(2, 0xFF0000FFu));
+  PNG_FreeDecoded(&a);
+  EXPECT_TRUE(a.empty());
+  EXPECT_EQ(a.capacity(), 0u);
+  PNG_FreeDecoded(nullptr);  // nothing held: nothing happens
+}
+
+}  // namespace bw::image_decode_test

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/command_line.h"
@@ -124,6 +126,40 @@ TEST_F(TextureBuiltins, GroupLoadingUnloadingAndStatus) {
   EXPECT_EQ(TextureLoader_Get()->groupCount, 0);
   EXPECT_EQ(TextureLoader_Get()->textureCount, 0);
   EXPECT_EQ(Call(F_texturegroup_get_status, {Str("Levels")}).real(), 0);
+}
+
+// The overlay's section: a title, a header row, then each group that is not internal with its
+// status in a column past the widest name.
+TEST_F(TextureBuiltins, DebugViewListsGroupsWithTheirStatus) {
+  TextureGroup hidden;
+  hidden.name = "__Vx__internal";
+  TextureGroups_Add(hidden);
+  TextureGroup wide;
+  wide.name = "AGroupWithAVeryLongNameIndeed";  // 29 characters
+  wide.kind = 1;
+  wide.loaded = wide.fetched = 1;
+  TextureGroups_Add(wide);
+  GR_Texture_GetEntry(3)->pageIndex = 0;
+  GR_Texture_Free(3);
+  const auto width = [](const char* text) { return 10.0f * static_cast<float>(std::strlen(text)); };
+  const auto lines = [&] {
+    std::vector<TextureGroupInfoText> texts;
+    TextureGroup_InfoTexts(width, 12.0f, &texts);
+    std::vector<std::string> out;
+    for (const auto& t : texts) out.push_back(std::to_string(static_cast<int>(t.x)) + "," + std::to_string(static_cast<int>(t.y)) + " " + t.text);
+    return out;
+  };
+  const float status = 29 * 10 + 20 + 10;
+  const std::string col = std::to_string(static_cast<int>(status));
+  EXPECT_EQ(lines(), (std::vector<std::string>{"10,100 Texture Group Info", "10,124 Name:", col + ",124 Status:",
+                                               "10,136 Default", col + ",136 Loaded", "10,148 Levels",
+                                               col + ",148 Unloaded", "10,160 AGroupWithAVeryLongNameIndeed",
+                                               col + ",160 Fetched"}));
+  ASSERT_TRUE(TextureLoader_Get()->LoadGroup(1, false, true));
+  EXPECT_EQ(lines()[6], col + ",148 Loading") << "a group request is pending";
+  TextureLoader_Destroy();
+  EXPECT_EQ(lines()[4], col + ",136 Unknown") << "no loading manager";
+  TextureGroup_DrawInfo();  // the overlay's own metrics; nothing to see until it draws
 }
 
 TEST_F(TextureBuiltins, ModeNamesAndLists) {

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include <algorithm>
+
+#include "runner/debug/debug_overlay_standin.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/main/game_data_view.h"
@@ -129,7 +132,48 @@ int32_t TextureGroup_GetStatus(int32_t group) {
   return g->loaded ? 2 : 0;
 }
 
+namespace bw::texture_groups_detail {
+
+// The status word of a group's line: a pending request (found again by its id) reads as loading
+// until every page has its texture.
+const char* InfoStatus(int32_t group) {
+  const TextureGroup* g = TextureGroups_At(group);
+  TextureLoadManager* m = TextureLoader_Get();
+  if (g == nullptr || m == nullptr) return "Unknown";
+  if (g->fetched) return "Fetched";
+  MutexHold hold(&m->lock);
+  const int32_t id = m->FindGroupRequest(group, 0);
+  if (id >= 0 && m->FindGroupRequestById(id) != nullptr) return g->loaded ? "Loaded" : "Loading";
+  return g->loaded ? "Loaded" : "Unloaded";
+}
+
+}  // namespace bw::texture_groups_detail
+
+void TextureGroup_DrawInfo() {
+  std::vector<bw::TextureGroupInfoText> texts;
+  bw::TextureGroup_InfoTexts(DebugOverlay_TextWidth, DebugOverlay_LineHeight(), &texts);
+  for (const bw::TextureGroupInfoText& t : texts) DebugOverlay_DrawTextOutlined(t.x, t.y, t.text);
+}
+
 namespace bw {
+void TextureGroup_InfoTexts(float (*textWidth)(const char*), float h,
+                            std::vector<TextureGroupInfoText>* out) {
+  const auto& groups = tgd::Groups();
+  float statusX = 200.0f;
+  for (const TextureGroup& g : groups) statusX = std::max(statusX, textWidth(g.name ? g.name : "") + 20.0f);
+  statusX += 10.0f;
+  out->push_back({10.0f, 100.0f, "Texture Group Info"});
+  float y = 2.0f * h + 100.0f;
+  out->push_back({10.0f, y, "Name:"});
+  out->push_back({statusX, y, "Status:"});
+  for (size_t i = 0; i < groups.size(); ++i) {
+    if (TextureGroup_IsInternal(groups[i])) continue;
+    y += h;
+    out->push_back({10.0f, y, groups[i].name ? groups[i].name : ""});
+    out->push_back({statusX, y, tgd::InfoStatus(static_cast<int32_t>(i))});
+  }
+}
+
 int32_t TextureGroups_Count() { return static_cast<int32_t>(tgd::Groups().size()); }
 TextureGroup* TextureGroups_At(int32_t group) {
   auto& groups = tgd::Groups();

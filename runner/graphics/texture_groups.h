@@ -30,6 +30,8 @@ TextureGroup* TextureGroup_FindByTexture(int32_t textureIndex);
 void TextureGroup_RefreshStatus(int32_t group);
 // -1 no such group, 0 unloaded, 1 loading, 2 loaded, 3 fetched.
 int32_t TextureGroup_GetStatus(int32_t group);
+// The debug overlay's texture group section: every group but the internal ones, with its status.
+void TextureGroup_DrawInfo();
 
 namespace bw {
 int32_t TextureGroups_Count();
@@ -39,4 +41,13 @@ int32_t TextureGroups_Add(TextureGroup group);
 void TextureGroups_Clear();
 // True when the group's name marks it internal ("__Vx__...").
 bool TextureGroup_IsInternal(const TextureGroup& group);
+
+// One text of the texture group section, at its place on the overlay.
+struct TextureGroupInfoText {
+  float x = 0, y = 0;
+  const char* text = nullptr;  // a group's name, or a fixed text
+};
+// The section laid out with the overlay font's text width and line height.
+void TextureGroup_InfoTexts(float (*textWidth)(const char*), float lineHeight,
+                            std::vector<TextureGroupInfoText>* out);
 }  // namespace bw

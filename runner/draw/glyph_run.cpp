@@ -1,0 +1,39 @@
+#include "runner/draw/glyph_run.h"
+
+#include "runner/draw/fonts.h"
+
+namespace bw {
+
+const FontGlyph* Font_FindGlyph(const CFontBw* font, uint32_t character) {
+  if (font == nullptr || character > 0xFFFF) return nullptr;
+  size_t low = 0, high = font->glyphs.size();
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    const uint16_t code = font->glyphs[mid].character;
+    if (code == character) return &font->glyphs[mid];
+    if (code < character) low = mid + 1;
+    else high = mid;
+  }
+  return nullptr;
+}
+
+}  // namespace bw
+
+float CFontGM::MeasureGlyphRun(const CFontBw* font, const uint32_t* codes, int32_t count,
+                               float spacing) {
+  if (font == nullptr || codes == nullptr || count <= 0) return 0.0f;
+  constexpr uint32_t kMissingGlyph = 0x25AF;
+  float width = 0.0f;
+  for (int32_t i = 0; i < count && codes[i] != 0; ++i) {
+    const FontGlyph* glyph = bw::Font_FindGlyph(font, codes[i]);
+    if (glyph == nullptr && codes[i] != kMissingGlyph) glyph = bw::Font_FindGlyph(font, kMissingGlyph);
+    if (glyph != nullptr) width += static_cast<float>(glyph->shift) * font->scaleX;
+    if (i + 1 < count && codes[i + 1] != 0) width += spacing;
+  }
+  return width;
+}
+
+int CFontGM::CompareGlyphCodes(const void* a, const void* b) {
+  return static_cast<int>(static_cast<const FontGlyph*>(a)->character) -
+         static_cast<int>(static_cast<const FontGlyph*>(b)->character);
+}
