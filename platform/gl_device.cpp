@@ -327,7 +327,7 @@ void GlDevice_SetVertexInput(uint32_t buffer, const GlVertexAttrib* attribs, int
         break;
     }
   }
-  for (GLuint loc = 0; loc < 4; ++loc) {
+  for (GLuint loc = 0; loc < 16; ++loc) {
     if (!used[loc]) glDisableVertexAttribArray(loc);
   }
 }

@@ -55,6 +55,7 @@ bool InitDisplay(int32_t, int32_t, uint32_t flags) {
   SetMaxTextureSize();
   RecreateDefaultTextures();
   InitVertexBuilder();
+  Shaders_RecreateDeviceObjects();
   StateManager::DirtyFlags() = ~0u;
   GraphicsDeviceDetail::g_interpolate = (flags & 8) != 0;
   return true;

@@ -1,81 +1,222 @@
 #include "runner/graphics/shaders.h"
 
+#include <strings.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <memory>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/gl_device.h"
+#include "platform/gl_program.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/shaders_standin.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/vertex_format.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::shaders_detail {
 
 std::vector<std::unique_ptr<CompiledShader>> g_shaders;
-
-void BindFixedBlocks(uint32_t program) {
-  GlDevice_BindBlock(program, "DeviceTarget", kBindingTarget);
-}
-
 ShaderAsset* g_current = nullptr;
 
-// The current compiled shader and one of its uniforms, or null.
-const CompiledShader* CurrentWith(int32_t uniform, const ShaderUniform** out) {
-  if (uniform < 0 || g_current == nullptr) return nullptr;
-  const CompiledShader* s = Shader_Compiled(g_current->compiledIndex);
-  if (s == nullptr || static_cast<size_t>(uniform) >= s->uniforms.size()) return nullptr;
-  *out = &s->uniforms[static_cast<size_t>(uniform)];
+// User uniform blocks take binding points after the built-in programs' own.
+constexpr int32_t kFirstUserBinding = kBindingTarget + 1;
+
+constexpr const char* kSemanticNames[] = {"POSITION", "COLOR", "NORMAL", "TEXCOORD", "BLENDWEIGHT",
+                                          "BLENDINDICES", "PSIZE", "TANGENT", "BINORMAL",
+                                          "TESSFACTOR", "POSITIONT", "FOG"};
+
+// The vertex program wrapped so that it draws like the built-in programs: its clip position
+// goes from the device's depth range 0..w to the target's -w..w and turns over on targets kept
+// bottom-up. The author's main runs first; line numbers of errors stay the author's.
+std::string WrapVertexText(const char* text) {
+  std::string s = text;
+  size_t at = 0;
+  const size_t version = s.find("#version");
+  if (version != std::string::npos) {
+    const size_t end = s.find('\n', version);
+    at = end == std::string::npos ? s.size() : end + 1;
+  }
+  const int32_t line = static_cast<int32_t>(std::count(s.begin(), s.begin() + static_cast<ptrdiff_t>(at), '\n')) + 1;
+  const std::string head =
+      "layout(std140) uniform DeviceTarget { vec4 bw_TargetFlip; };\n"
+      "#define main bw_AuthorMain\n"
+      "#line " + std::to_string(line) + "\n";
+  if (at == s.size() && !s.empty() && s.back() != '\n') s += '\n';
+  s.insert(at, head);
+  s +=
+      "\n#undef main\n"
+      "void main() {\n"
+      "  bw_AuthorMain();\n"
+      "  gl_Position.y *= bw_TargetFlip.x;\n"
+      "  gl_Position.z = gl_Position.z * 2.0 - gl_Position.w;\n"
+      "}\n";
   return s;
 }
 
-bw::GlUniformInfo Info(const ShaderUniform& u) {
-  bw::GlUniformInfo i;
-  i.location = u.location;
-  i.size = u.elements;
-  i.components = u.components;
-  i.integer = u.integer;
-  i.matrix = u.matrix;
-  return i;
-}
-
-// Writes n values as whole elements of the uniform, converted to its own number kind; a count
-// that is not a whole number of elements leaves the rest of the last element 0.
-template <typename T>
-void Write(const CompiledShader& s, const ShaderUniform& u, const T* values, int32_t n) {
-  const int32_t per = std::max(u.components, 1);
-  const int32_t elements = std::min((n + per - 1) / per, std::max(u.elements, 1));
-  if (elements <= 0) return;
-  const size_t cells = static_cast<size_t>(elements) * static_cast<size_t>(per);
-  const size_t given = std::min(cells, static_cast<size_t>(n));
-  if (u.integer) {
-    std::vector<int32_t> out(cells, 0);
-    for (size_t k = 0; k < given; ++k) out[k] = static_cast<int32_t>(values[k]);
-    bw::GlDevice_SetUniform(s.program, Info(u), elements, out.data());
-  } else {
-    std::vector<float> out(cells, 0.0f);
-    for (size_t k = 0; k < given; ++k) out[k] = static_cast<float>(values[k]);
-    bw::GlDevice_SetUniform(s.program, Info(u), elements, out.data());
+int32_t TypeOf(int32_t kind) {
+  switch (kind) {
+    case kGlUniformFloat: return kShaderTypeFloat;
+    case kGlUniformInt: return kShaderTypeInt;
+    case kGlUniformBool: return kShaderTypeBool;
+    default: return kShaderTypeOther;
   }
 }
 
-bool SetVector(int32_t uniform, int32_t count, const double* values, bool truncate) {
-  const ShaderUniform* u = nullptr;
-  const CompiledShader* s = CurrentWith(uniform, &u);
+int32_t Align16(int32_t n) { return (n + 15) & ~15; }
+
+// The shader's buffers, samplers, uniforms and inputs from its linked program. Buffers that
+// already exist (a program made again after a device loss) keep their copies.
+void Reflect(CompiledShader& s) {
+  const uint32_t p = s.program;
+  const bool keep = !s.buffers.empty();
+  // Blocks: the ones the vertex stage reads first.
+  std::vector<GlProgramBlock> blocks;
+  std::vector<int32_t> blockBuffer;
+  GlProgramBlock b;
+  for (int32_t i = 0; GlProgram_Block(p, i, &b); ++i) blocks.push_back(b);
+  blockBuffer.assign(blocks.size(), -1);
+  std::vector<ShaderConstantBuffer> made;
+  made.emplace_back();  // the loose uniforms, laid out below
+  made[0].stage = 0;
+  for (int32_t pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      if (blocks[i].name == "DeviceTarget") {
+        GlProgram_BindBlock(p, static_cast<int32_t>(i), kBindingTarget);
+        continue;
+      }
+      if ((pass == 0) != blocks[i].vertex) continue;
+      ShaderConstantBuffer cb;
+      cb.slot = kFirstUserBinding + static_cast<int32_t>(made.size()) - 1;
+      cb.size = blocks[i].size;
+      cb.stage = blocks[i].vertex ? 0 : 1;
+      GlProgram_BindBlock(p, static_cast<int32_t>(i), cb.slot);
+      blockBuffer[i] = static_cast<int32_t>(made.size());
+      made.push_back(std::move(cb));
+    }
+  }
+  // Uniforms: loose ones get registers in the first buffer, block members keep their places.
+  s.samplers.clear();
+  s.uniforms.clear();
+  GlProgramUniform gu;
+  int32_t looseEnd = 0;
+  int32_t unit = 0;
+  size_t scratch = 0;
+  for (int32_t i = 0; GlProgram_Uniform(p, i, &gu); ++i) {
+    if (gu.kind == kGlUniformSampler) {
+      if (gu.location < 0) continue;
+      GlProgram_SetSampler(p, gu.location, unit);
+      s.samplers.push_back({gu.name, unit++, 1});
+      continue;
+    }
+    if (gu.kind == kGlUniformOther || gu.name.compare(0, 3, "gl_") == 0) continue;
+    ShaderUniform u;
+    u.name = gu.name;
+    u.type = TypeOf(gu.kind);
+    u.columns = gu.columns;
+    u.rows = gu.rows;
+    u.elements = gu.isArray ? gu.arraySize : 0;
+    const bool matrix = gu.rows > 1;
+    const int32_t count = std::max(u.elements, 1);
+    if (gu.block < 0) {
+      if (gu.location < 0) continue;
+      u.buffer = 0;
+      u.location = gu.location;
+      u.matrixStride = 16;
+      u.arrayStride = matrix ? gu.columns * 16 : 16;
+      u.offset = Align16(looseEnd);
+      const int32_t element = matrix ? (gu.columns - 1) * 16 + gu.rows * 4 : gu.columns * 4;
+      u.size = (count - 1) * u.arrayStride + element;
+      looseEnd = u.offset + u.size;
+      scratch = std::max(scratch, static_cast<size_t>(count * gu.columns * gu.rows));
+    } else {
+      if (static_cast<size_t>(gu.block) >= blocks.size() || blockBuffer[static_cast<size_t>(gu.block)] < 0) continue;
+      u.buffer = blockBuffer[static_cast<size_t>(gu.block)];
+      u.offset = gu.offset;
+      u.arrayStride = gu.arrayStride;
+      u.matrixStride = gu.matrixStride;
+      const int32_t element = matrix ? (gu.columns - 1) * gu.matrixStride + gu.rows * 4 : gu.columns * 4;
+      u.size = (count - 1) * gu.arrayStride + element;
+    }
+    s.uniforms.push_back(std::move(u));
+  }
+  made[0].size = Align16(looseEnd);
+  if (!keep || s.buffers.size() != made.size()) {
+    for (ShaderConstantBuffer& cb : made) cb.copy.assign(static_cast<size_t>(cb.size), 0);
+    s.buffers = std::move(made);
+  } else {
+    for (size_t i = 0; i < made.size(); ++i) {
+      s.buffers[i].slot = made[i].slot;
+      s.buffers[i].stage = made[i].stage;
+      s.buffers[i].copy.resize(static_cast<size_t>(made[i].size), 0);
+      s.buffers[i].size = made[i].size;
+    }
+  }
+  // A variable that does not lie within its buffer is dropped.
+  std::vector<ShaderUniform> kept;
+  for (ShaderUniform& u : s.uniforms) {
+    ShaderConstantBuffer& cb = s.buffers[static_cast<size_t>(u.buffer)];
+    if (u.offset < 0 || u.size <= 0 || u.offset + u.size > cb.size) continue;
+    u.data = cb.copy.data() + u.offset;
+    kept.push_back(std::move(u));
+  }
+  s.uniforms = std::move(kept);
+  for (ShaderConstantBuffer& cb : s.buffers) {
+    cb.dirty = 1;
+    if (cb.slot >= 0 && cb.buffer == 0) cb.buffer = GlDevice_CreateBuffer(1, std::max(cb.size, 16), false, nullptr);
+  }
+  s.scratch.assign(scratch, 0);
+  // Inputs.
+  s.inputs.clear();
+  GlProgramAttrib a;
+  for (int32_t i = 0; GlProgram_Attrib(p, i, &a); ++i) {
+    if (a.location < 0 || a.location >= 16 || a.name.compare(0, 3, "gl_") == 0) continue;
+    ShaderInputSemantic in;
+    in.code = Shader_SemanticCode(a.name.c_str(), &in.index);
+    in.location = a.location;
+    s.inputs.push_back(in);
+  }
+  std::sort(s.inputs.begin(), s.inputs.end(),
+            [](const ShaderInputSemantic& x, const ShaderInputSemantic& y) { return x.location < y.location; });
+}
+
+// The current compiled shader and one of its uniforms, or null.
+CompiledShader* CurrentWith(int32_t uniform) {
+  if (uniform < 0 || g_current == nullptr) return nullptr;
+  CompiledShader* s = Shader_Compiled(g_current->compiledIndex);
+  if (s == nullptr || static_cast<size_t>(uniform) >= s->uniforms.size()) return nullptr;
+  return s;
+}
+
+bool SetVector(int32_t uniform, int32_t count, const double* values, bool integer) {
+  CompiledShader* s = CurrentWith(uniform);
   if (s == nullptr) return false;
-  double v[4] = {0, 0, 0, 0};
-  for (int32_t k = 0; k < std::min(count, 4); ++k) v[k] = truncate ? std::trunc(values[k]) : values[k];
-  Write(*s, *u, v, std::clamp(count, 0, 4));
+  const int32_t n = std::clamp(count, 0, 4);
+  uint32_t words[4] = {0, 0, 0, 0};
+  for (int32_t k = 0; k < n; ++k) {
+    if (integer) {
+      const double t = std::trunc(values[k]);
+      const int32_t v = std::isfinite(t) ? static_cast<int32_t>(std::clamp(t, -2147483648.0, 2147483647.0)) : 0;
+      std::memcpy(&words[k], &v, 4);
+    } else {
+      const float v = static_cast<float>(values[k]);
+      std::memcpy(&words[k], &v, 4);
+    }
+  }
+  s->SetUniformData(uniform, words, n * 4);
   return true;
 }
 
 template <typename T>
 bool SetArray(int32_t uniform, int32_t count, const T* values, const char* tooLarge) {
-  const ShaderUniform* u = nullptr;
-  const CompiledShader* s = CurrentWith(uniform, &u);
+  CompiledShader* s = CurrentWith(uniform);
   if (s == nullptr) return false;
-  if (count > std::max(u->components, 1) * std::max(u->elements, 1)) Runtime_ReportErrorText(tooLarge);
-  Write(*s, *u, values, count);
+  const ShaderUniform& u = s->uniforms[static_cast<size_t>(uniform)];
+  if (count > u.rows * u.columns * std::max(u.elements, 1)) Runtime_ReportErrorText(tooLarge);
+  s->SetUniformData(uniform, values, std::max(count, 0) * 4);
   return true;
 }
 
@@ -88,32 +229,130 @@ CompiledShader* Shader_Compiled(int32_t index) {
   return shd::g_shaders[static_cast<size_t>(index)].get();
 }
 
-namespace Graphics {
+void CompiledShader::SetUniformData(int32_t index, const void* data, int32_t bytes) {
+  if (index < 0 || static_cast<size_t>(index) >= uniforms.size() || data == nullptr || bytes <= 0) return;
+  ShaderUniform& u = uniforms[static_cast<size_t>(index)];
+  ShaderConstantBuffer& b = buffers[static_cast<size_t>(u.buffer)];
+  const auto* src = static_cast<const uint8_t*>(data);
+  uint8_t* dst = u.data;
+  if (u.columns != 4 && u.elements != 0 && u.rows == 1) {
+    // An array of vectors: each element starts a register of its own.
+    const int32_t element = u.columns * 4;
+    const int32_t n = bytes / element;
+    if (n < 1) {
+      bw::MainConsole_Printf("Trying to set too little data for shader uniform %s...\n", u.name.c_str());
+      return;
+    }
+    if (static_cast<int64_t>(n) * 16 - 16 + element > u.size) {
+      bw::MainConsole_Printf("Trying to set too much data for shader uniform %s...\n", u.name.c_str());
+      return;
+    }
+    for (int32_t i = 0; i < n; ++i) std::memcpy(dst + 16 * i, src + element * i, static_cast<size_t>(element));
+    const int32_t rest = std::min(bytes - n * element, u.size - 16 * n);
+    if (rest > 0) std::memcpy(dst + 16 * n, src + element * n, static_cast<size_t>(rest));
+    b.dirty = 1;
+    return;
+  }
+  const ShaderAsset* asset = bw::Shader_Current();
+  if (asset != nullptr && asset->sourceLanguage == 1 && u.type == kShaderTypeFloat && u.rows == u.columns &&
+      u.rows >= 2 && u.rows <= 4) {
+    // Matrices that arrive column by column: each whole matrix is stored with its columns as
+    // the registers' rows.
+    const int32_t dim = u.rows;
+    const int32_t in = dim * dim * 4;
+    const int32_t out = dim == 4 ? 64 : dim * 16;
+    float m[16];
+    for (int32_t k = 0; (k + 1) * in <= bytes; ++k) {
+      std::memcpy(m, src + k * in, static_cast<size_t>(in));
+      float reg[16] = {};
+      for (int32_t r = 0; r < dim; ++r)
+        for (int32_t c = 0; c < dim; ++c) reg[r * 4 + c] = m[c * dim + r];
+      const int32_t room = u.size - k * out;
+      if (room <= 0) break;
+      std::memcpy(dst + k * out, reg, static_cast<size_t>(std::min(out, room)));
+    }
+    b.dirty = 1;
+    return;
+  }
+  std::memcpy(dst, src, static_cast<size_t>(std::min(bytes, u.size)));
+  b.dirty = 1;
+}
 
-int32_t Shader_Create(const char* vertexText, const char* pixelText) {
+void CompiledShader::BindConstantBuffers() {
+  for (size_t i = 0; i < buffers.size(); ++i) {
+    ShaderConstantBuffer& b = buffers[i];
+    if (b.slot >= 0) {
+      if (b.dirty) {
+        bw::GlDevice_UpdateBuffer(1, b.buffer, 0, b.size, b.copy.data());
+        b.dirty = 0;
+      }
+      bw::GlDevice_BindUniformBuffer(b.slot, b.buffer);
+      continue;
+    }
+    if (!b.dirty) continue;
+    b.dirty = 0;
+    // Loose uniforms: each element (and matrix column) packed from its register.
+    for (const ShaderUniform& u : uniforms) {
+      if (u.buffer != static_cast<int32_t>(i) || u.location < 0) continue;
+      const int32_t count = std::max(u.elements, 1);
+      const int32_t columns = u.rows > 1 ? u.columns : 1;
+      const int32_t per = u.rows > 1 ? u.rows : u.columns;
+      uint32_t* out = scratch.data();
+      for (int32_t e = 0; e < count; ++e) {
+        for (int32_t c = 0; c < columns; ++c) {
+          std::memcpy(out, u.data + e * u.arrayStride + c * u.matrixStride, static_cast<size_t>(per) * 4);
+          out += per;
+        }
+      }
+      const int32_t kind = u.type == kShaderTypeFloat ? bw::kGlUniformFloat : bw::kGlUniformInt;
+      bw::GlProgram_SetUniform(u.location, kind, u.columns, u.rows, count, scratch.data());
+    }
+  }
+}
+
+const DeviceInputLayout* CompiledShader::GetInputLayout(uint32_t format) {
+  return Graphics::GetInputLayout(format, &lastLayout, &layouts, inputs.data(),
+                                  static_cast<int32_t>(inputs.size()), program);
+}
+
+int32_t CompiledShader::CreateDeviceObjects() {
   std::string log;
   bool pixelFailed = false;
-  const uint32_t program = bw::GlDevice_CreateProgram(vertexText, pixelText, &log, &pixelFailed);
+  const std::string vertex = shd::WrapVertexText(vertexText.c_str());
+  program = bw::GlDevice_CreateProgram(vertex.c_str(), pixelText.c_str(), &log, &pixelFailed);
   if (program == 0) {
     // The compiler's own words help the author; the shader's error text stays the device's.
     bw::MainConsole_Printf("%s", log.c_str());
     return pixelFailed ? -2 : -1;
   }
-  auto shader = std::make_unique<CompiledShader>();
-  shader->program = program;
-  shd::BindFixedBlocks(program);
-  bw::GlUniformInfo info;
-  int32_t unit = 0;
-  for (int32_t i = 0; bw::GlDevice_UniformInfo(program, i, &info); ++i) {
-    if (info.location < 0) continue;  // members of uniform blocks
-    if (info.sampler) {
-      bw::GlDevice_SetSamplerUnit(program, info.name.c_str(), unit);
-      shader->samplers.push_back({info.name, unit++});
-    } else {
-      shader->uniforms.push_back(
-          {info.name, info.location, info.size, info.components, info.integer, info.matrix});
-    }
+  shd::Reflect(*this);
+  return 0;
+}
+
+void CompiledShader::ReleaseDeviceObjects() {
+  bw::GlDevice_DeleteProgram(program);
+  program = 0;
+  for (ShaderConstantBuffer& b : buffers) {
+    bw::GlDevice_DeleteBuffer(b.buffer);
+    b.buffer = 0;
   }
+  samplers.clear();
+  uniforms.clear();
+  inputs.clear();
+  layouts.clear();
+  lastLayout = -1;
+}
+
+namespace Graphics {
+
+int32_t Shader_Create(const char* vertexText, const char* pixelText) {
+  if (vertexText == nullptr) return -1;
+  if (pixelText == nullptr) return -2;
+  auto shader = std::make_unique<CompiledShader>();
+  shader->vertexText = vertexText;
+  shader->pixelText = pixelText;
+  const int32_t made = shader->CreateDeviceObjects();
+  if (made < 0) return made;
   shd::g_shaders.push_back(std::move(shader));
   return static_cast<int32_t>(shd::g_shaders.size() - 1);
 }
@@ -162,9 +401,12 @@ int32_t Shader_GetUniformIndex(const ShaderAsset* asset, const char* name) {
 }
 
 void Shaders_ReleaseDeviceObjects() {
+  for (auto& s : shd::g_shaders) s->ReleaseDeviceObjects();
+}
+
+void Shaders_RecreateDeviceObjects() {
   for (auto& s : shd::g_shaders) {
-    bw::GlDevice_DeleteProgram(s->program);
-    s->program = 0;
+    if (s->program == 0) s->CreateDeviceObjects();
   }
 }
 
@@ -184,17 +426,112 @@ bool Shader_SetUniformIArray(int32_t uniform, int32_t count, const int32_t* valu
   return shd::SetArray(uniform, count, values, "shader_set_uniform_i_array: Array too large for shader");
 }
 bool Shader_SetUniformMatrix(int32_t uniform, int32_t count, const float* matrices) {
-  const ShaderUniform* u = nullptr;
-  const CompiledShader* s = shd::CurrentWith(uniform, &u);
+  CompiledShader* s = shd::CurrentWith(uniform);
   if (s == nullptr) return false;
-  shd::Write(*s, *u, matrices, std::max(count, 0) * 16);
+  s->SetUniformData(uniform, matrices, std::max(count, 0) * 64);
   return true;
+}
+
+const DeviceInputLayout* GetInputLayout(uint32_t format, int32_t* lastUsed,
+                                        std::vector<InputLayoutCacheEntry>* cache,
+                                        const ShaderInputSemantic* semantics, int32_t semanticCount,
+                                        uint32_t program) {
+  if (cache == nullptr || lastUsed == nullptr || semantics == nullptr || semanticCount <= 0 || program == 0)
+    return nullptr;
+  if (*lastUsed >= 0 && static_cast<size_t>(*lastUsed) < cache->size() &&
+      (*cache)[static_cast<size_t>(*lastUsed)].format == format)
+    return (*cache)[static_cast<size_t>(*lastUsed)].layout.get();
+  for (size_t i = 0; i < cache->size(); ++i) {
+    if ((*cache)[i].format == format) {
+      *lastUsed = static_cast<int32_t>(i);
+      return (*cache)[i].layout.get();
+    }
+  }
+  auto layout = std::make_unique<DeviceInputLayout>();
+  int32_t fed = 0;
+  for (int32_t k = 0; k < semanticCount; ++k) {
+    const ShaderInputSemantic& in = semantics[k];
+    bw::GlVertexAttrib a{in.location, 0, 0};
+    if (format & kVertexFormatIdBit) {
+      const VertexFormat* f = VertexFormat_Get(format);
+      for (int32_t e = 0; f != nullptr && e < f->elementCount; ++e) {
+        if (f->inputs[e].usage == in.code && f->inputs[e].semanticIndex == in.index) {
+          a.type = f->elements[e].type;
+          a.offset = f->elements[e].offset;
+          break;
+        }
+      }
+    } else if (format == 16) {
+      if (in.code == 1) a = {in.location, 3, 0};
+      else if (in.code == 2) a = {in.location, 5, 12};
+    } else if (format == 24) {
+      if (in.code == 4) a = {in.location, 2, 0};
+      else if (in.code == 2) a = {in.location, 5, 8};
+      else if (in.code == 1) a = {in.location, 3, 12};
+    } else if (format == 36) {
+      if (in.code == 1) a = {in.location, 3, 0};
+      else if (in.code == 3) a = {in.location, 3, 12};
+      else if (in.code == 2) a = {in.location, 5, 24};
+      else if (in.code == 4) a = {in.location, 2, 28};
+    }
+    if (a.type != 0) {
+      layout->attribs[layout->count++] = a;
+      ++fed;
+    }
+  }
+  InputLayoutCacheEntry entry;
+  entry.format = format;
+  if (fed > 0 && fed == semanticCount) {
+    entry.layout = std::move(layout);
+  } else if (fed > 0) {
+    // The program reads an input the format lacks: the device refuses such a layout.
+    bw::MainConsole_Printf(
+        "Could not generate input layout (is there a mismatch between your shader and vertex format?)\n");
+  }
+  cache->push_back(std::move(entry));
+  *lastUsed = static_cast<int32_t>(cache->size() - 1);
+  return cache->back().layout.get();
 }
 
 }  // namespace Graphics
 
 namespace bw {
 ShaderAsset*& Shader_Current() { return shd::g_current; }
+
+CompiledShader* Shader_CurrentCompiled() {
+  if (shd::g_current == nullptr) return nullptr;
+  CompiledShader* s = Shader_Compiled(shd::g_current->compiledIndex);
+  return s != nullptr && s->program != 0 ? s : nullptr;
+}
+
+void Shader_UploadMatrices() {
+  const ShaderAsset* a = shd::g_current;
+  if (a == nullptr || a->builtins[kShaderMatrices] < 0) return;
+  Matrix4 m[5];
+  for (int32_t k = 0; k < 5; ++k) Graphics::GetMatrix(k, &m[k]);
+  Graphics::Shader_SetUniformMatrix(a->builtins[kShaderMatrices], 5, &m[0].m[0]);
+}
+
+int32_t Shader_SemanticCode(const char* name, int32_t* index) {
+  std::string n = name != nullptr ? name : "";
+  if (n.size() > 3 && strncasecmp(n.c_str(), "in_", 3) == 0) n.erase(0, 3);
+  size_t digits = n.size();
+  while (digits > 0 && std::isdigit(static_cast<unsigned char>(n[digits - 1]))) --digits;
+  *index = digits < n.size() ? std::atoi(n.c_str() + digits) : 0;
+  n.resize(digits);
+  if (strcasecmp(n.c_str(), "Colour") == 0) return 2;
+  if (strcasecmp(n.c_str(), "TextureCoord") == 0) return 4;
+  for (int32_t i = 0; i < 12; ++i) {
+    if (strcasecmp(n.c_str(), shd::kSemanticNames[i]) == 0) return i + 1;
+  }
+  return 4;
+}
+
+void Shaders_Clear() {
+  Graphics::Shaders_ReleaseDeviceObjects();
+  shd::g_shaders.clear();
+  shd::g_current = nullptr;
+}
 }  // namespace bw
 
 bool Shader_InitBuiltinUniforms(ShaderAsset* a) {

@@ -1,11 +1,22 @@
 #pragma once
-// Shader assets compiled into device programs: shader assets carry GLSL program texts for their
+// Shader assets compiled into device programs. A shader asset carries GLSL program texts for its
 // vertex and pixel stages; a text the device refuses fails the compile with the stage's error
 // text, which shader_set later reports. Compiled shaders live in the shader table for the run.
+//
+// Each compiled shader keeps a CPU copy of every constant buffer: one per uniform block of the
+// program (std140, uploaded into a uniform buffer) and one for its loose uniforms, laid out as
+// registers of 16 bytes (each variable, array element and matrix column starts a register) and
+// uploaded with the program's own uniform calls. Setters only write the copies and mark them
+// dirty; BindConstantBuffers uploads what changed when the shader draws. Vertex inputs name
+// their semantic ("in_Position", "in_Colour", "in_Normal", "in_TextureCoord", or a semantic name
+// such as "in_BLENDWEIGHT", a trailing number being the semantic index).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/gl_device.h"
 
 // Indices of the built-in uniforms a shader may declare (-1 when it does not).
 enum ShaderBuiltinUniform : int32_t {
@@ -26,9 +37,17 @@ enum ShaderBuiltinUniform : int32_t {
   kShaderBuiltinCount,
 };
 
+// Number kinds of a uniform's elements.
+enum ShaderVariableType : int32_t {
+  kShaderTypeOther = 0,
+  kShaderTypeBool = 1,
+  kShaderTypeInt = 2,
+  kShaderTypeFloat = 5,
+};
+
 struct ShaderAsset {
   std::string name;
-  int32_t sourceLanguage = 0;
+  int32_t sourceLanguage = 0;  // 1: matrices arrive column by column and are stored transposed
   // The stages' program texts; when one is missing the other holds that stage's error text.
   const char* vertexText = nullptr;
   const char* pixelText = nullptr;
@@ -38,22 +57,74 @@ struct ShaderAsset {
   int32_t builtins[kShaderBuiltinCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
+struct ShaderConstantBuffer {
+  int32_t slot = -1;  // uniform block binding point; -1 for the loose uniforms
+  int32_t size = 0;
+  int32_t stage = 0;  // 0 vertex, 1 pixel
+  std::vector<uint8_t> copy;
+  uint32_t buffer = 0;  // the device's uniform buffer (blocks only)
+  uint8_t dirty = 1;
+};
+
 struct ShaderUniform {
   std::string name;
+  uint8_t* data = nullptr;  // into its buffer's copy
+  int32_t buffer = -1;
+  int32_t offset = 0;
+  int32_t size = 4;
+  int32_t type = kShaderTypeFloat;
+  int32_t columns = 1;
+  int32_t rows = 1;
+  int32_t elements = 1;  // 0 when not an array
+  // How the device reads a loose uniform out of the copy.
   int32_t location = -1;
-  int32_t elements = 1;
-  int32_t components = 1;  // values per element (a matrix counts all of its cells)
-  bool integer = false;
-  bool matrix = false;
+  int32_t arrayStride = 16;
+  int32_t matrixStride = 16;
 };
+
 struct ShaderSampler {
   std::string name;
-  int32_t slot = -1;  // the texture unit it reads
+  int32_t slot = -1;  // the texture stage it reads
+  int32_t stage = 1;
 };
+
+// A vertex input of the program: its semantic code (1 POSITION .. 12 FOG) and index.
+struct ShaderInputSemantic {
+  int32_t code = 0;
+  int32_t index = 0;
+  int32_t location = -1;
+};
+
+// Where the attributes of one vertex format are in its vertices, for one program.
+struct DeviceInputLayout {
+  int32_t count = 0;
+  bw::GlVertexAttrib attribs[16];
+};
+struct InputLayoutCacheEntry {
+  uint32_t format = 0xFFFFFFFFu;
+  std::unique_ptr<DeviceInputLayout> layout;  // null when it cannot be made
+};
+
 struct CompiledShader {
   uint32_t program = 0;
-  std::vector<ShaderUniform> uniforms;
+  std::string vertexText, pixelText;  // kept to make the program again after a device loss
+  std::vector<ShaderConstantBuffer> buffers;
   std::vector<ShaderSampler> samplers;
+  std::vector<ShaderUniform> uniforms;
+  std::vector<ShaderInputSemantic> inputs;
+  std::vector<InputLayoutCacheEntry> layouts;
+  int32_t lastLayout = -1;
+  std::vector<uint32_t> scratch;  // a loose uniform's values packed for the device
+
+  // The common writer of the setters: vector arrays one element per register, matrices of
+  // column-by-column shaders transposed, anything else copied up to the uniform's size.
+  void SetUniformData(int32_t uniform, const void* data, int32_t bytes);
+  // Uploads the changed copies and binds the blocks; the program must be in use.
+  void BindConstantBuffers();
+  const DeviceInputLayout* GetInputLayout(uint32_t format);
+  // The program made from the kept texts: 0, or -1 (vertex stage refused), -2 (pixel stage).
+  int32_t CreateDeviceObjects();
+  void ReleaseDeviceObjects();
 };
 
 namespace Graphics {
@@ -63,6 +134,7 @@ bool Shader_Compile(ShaderAsset* asset);
 int32_t Shader_GetSamplerIndex(const ShaderAsset* asset, const char* name);
 int32_t Shader_GetUniformIndex(const ShaderAsset* asset, const char* name);
 void Shaders_ReleaseDeviceObjects();
+void Shaders_RecreateDeviceObjects();
 // Setters of the current shader's uniforms: false, changing nothing, for a negative or unknown
 // uniform index or without a current compiled shader. The scalar and vector forms take at most
 // 4 values (the rest 0); the array forms report a count larger than the uniform holds.
@@ -72,11 +144,27 @@ bool Shader_SetUniformIAlt(int32_t uniform, int32_t count, const double* values)
 bool Shader_SetUniformFArray(int32_t uniform, int32_t count, const float* values);
 bool Shader_SetUniformIArray(int32_t uniform, int32_t count, const int32_t* values);
 bool Shader_SetUniformMatrix(int32_t uniform, int32_t count, const float* matrices);
+// The input layout of a vertex format (bit 24 set) or built-in layout (16, 24, 36) for a
+// program's inputs, made once per format and kept in the cache (also when it cannot be made).
+const DeviceInputLayout* GetInputLayout(uint32_t format, int32_t* lastUsed,
+                                        std::vector<InputLayoutCacheEntry>* cache,
+                                        const ShaderInputSemantic* semantics,
+                                        int32_t semanticCount, uint32_t program);
 }  // namespace Graphics
 
 namespace bw {
 // The shader asset drawing uses, or null for the built-in programs.
 ShaderAsset*& Shader_Current();
+// The current shader's compiled record when it can draw, else null (the batch draws with the
+// built-in programs).
+CompiledShader* Shader_CurrentCompiled();
+// The five matrices (view, projection, world, world-view, world-view-projection) into the
+// current shader's "bw_Matrices", when it declares them.
+void Shader_UploadMatrices();
+// The semantic code of an input's name (4, TEXCOORD, for names of no semantic).
+int32_t Shader_SemanticCode(const char* name, int32_t* index);
+// Test support: the table emptied.
+void Shaders_Clear();
 }  // namespace bw
 
 bool Shader_InitBuiltinUniforms(ShaderAsset* asset);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
@@ -84,7 +87,7 @@ TEST_F(Shaders, ARefusedProgramTextGivesTheStageErrorAndItsReport) {
   EXPECT_EQ(b.errorInPixel, 0);
 }
 
-// Uniform setters write the current shader's uniforms in their own number kind; they refuse
+// Uniform setters write the current shader's copies in the bytes they are given; they refuse
 // without a current shader or past the uniform count, and report an array too large.
 TEST_F(Shaders, UniformSettersWriteTheCurrentShader) {
   ShaderAsset a;
@@ -98,7 +101,7 @@ TEST_F(Shaders, UniformSettersWriteTheCurrentShader) {
       "flat out int v_n;\n"
       "out vec4 v_tint;\n"
       "void main() { v_n = u_n[0] + u_n[1] + u_n[2]; v_tint = u_tint;\n"
-      "  gl_Position = vec4(in_Position, 1.0) * u_m; }\n";
+      "  gl_Position = u_m * vec4(in_Position, 1.0); }\n";
   a.pixelText =
       "#version 330 core\n"
       "flat in int v_n;\n"
@@ -117,27 +120,34 @@ TEST_F(Shaders, UniformSettersWriteTheCurrentShader) {
   Shader_Current() = &a;
   EXPECT_FALSE(Graphics::Shader_SetUniformF(-1, 2, values));
   EXPECT_FALSE(Graphics::Shader_SetUniformF(1000, 2, values));
-  const CompiledShader* s = Shader_Compiled(a.compiledIndex);
-  const auto read = [&](int32_t index) {
-    std::vector<float> out(16, -1.0f);
-    GlDevice_GetUniform(s->program, s->uniforms[static_cast<size_t>(index)].location, out.data());
+  CompiledShader* s = Shader_Compiled(a.compiledIndex);
+  const auto floats = [&](int32_t index, int32_t count) {
+    std::vector<float> out(static_cast<size_t>(count));
+    std::memcpy(out.data(), s->uniforms[static_cast<size_t>(index)].data, out.size() * 4);
     return out;
   };
   ASSERT_TRUE(Graphics::Shader_SetUniformF(tint, 2, values));
-  std::vector<float> got = read(tint);
-  EXPECT_EQ(std::vector<float>(got.begin(), got.begin() + 4), (std::vector<float>{0.5f, 1.5f, 0, 0}));
+  EXPECT_EQ(floats(tint, 4), (std::vector<float>{0.5f, 1.5f, 0, 0}));
   ASSERT_TRUE(Graphics::Shader_SetUniformI(tint, 5, values)) << "at most four values";
-  got = read(tint);
-  EXPECT_EQ(std::vector<float>(got.begin(), got.begin() + 4), (std::vector<float>{0, 1, 2, 3}));
-  const int32_t ints[3] = {7, 8, 9};
-  ASSERT_TRUE(Graphics::Shader_SetUniformIArray(n, 3, ints));
-  EXPECT_EQ(read(n)[0], 7.0f);
+  int32_t ints[4] = {};
+  std::memcpy(ints, s->uniforms[static_cast<size_t>(tint)].data, 16);
+  EXPECT_EQ(std::vector<int32_t>(ints, ints + 4), (std::vector<int32_t>{0, 1, 2, 3})) << "truncated ints";
+  const int32_t three[3] = {7, 8, 9};
+  ASSERT_TRUE(Graphics::Shader_SetUniformIArray(n, 3, three));
+  const uint8_t* nd = s->uniforms[static_cast<size_t>(n)].data;
+  int32_t got[3];
+  for (int k = 0; k < 3; ++k) std::memcpy(&got[k], nd + 16 * k, 4);  // one register each
+  EXPECT_EQ(std::vector<int32_t>(got, got + 3), (std::vector<int32_t>{7, 8, 9}));
   float matrix[16] = {};
   for (int k = 0; k < 16; ++k) matrix[k] = static_cast<float>(k);
   ASSERT_TRUE(Graphics::Shader_SetUniformMatrix(m, 1, matrix));
-  got = read(m);
-  EXPECT_EQ(got[1], 1.0f);
-  EXPECT_EQ(got[15], 15.0f);
+  EXPECT_EQ(floats(m, 16), std::vector<float>(matrix, matrix + 16)) << "stored as given";
+  // The program receives the copies when the shader draws.
+  GlDevice_UseProgram(s->program);
+  s->BindConstantBuffers();
+  std::vector<float> read(16, -1.0f);
+  GlDevice_GetUniform(s->program, s->uniforms[static_cast<size_t>(m)].location, read.data());
+  EXPECT_EQ(read, std::vector<float>(matrix, matrix + 16));
   const int32_t many[4] = {1, 2, 3, 4};
   bool reported = false;
   try {
@@ -147,6 +157,104 @@ TEST_F(Shaders, UniformSettersWriteTheCurrentShader) {
   }
   EXPECT_TRUE(reported);
   Shader_Current() = nullptr;
+}
+
+// The common writer: arrays of vectors one element per 16-byte register with the two size
+// messages, matrices of column-by-column shaders transposed, the rest clipped to the uniform.
+TEST_F(Shaders, UniformDataTakesRegistersAndTransposesColumnMatrices) {
+  ShaderAsset a;
+  a.name = "shData";
+  a.vertexText =
+      "#version 330 core\n"
+      "in vec3 in_Position;\n"
+      "layout(std140) uniform Params { vec2 pairs[3]; mat4 turn; float last; };\n"
+      "out vec4 v;\n"
+      "void main() { v = vec4(pairs[0] + pairs[2], last, 1.0);\n"
+      "  gl_Position = turn * vec4(in_Position, 1.0); }\n";
+  a.pixelText = "#version 330 core\nin vec4 v;\nout vec4 o;\nvoid main() { o = v; }\n";
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(&a));
+  CompiledShader* s = Shader_Compiled(a.compiledIndex);
+  const int32_t pairs = Graphics::Shader_GetUniformIndex(&a, "pairs");
+  const int32_t turn = Graphics::Shader_GetUniformIndex(&a, "turn");
+  const int32_t last = Graphics::Shader_GetUniformIndex(&a, "last");
+  ASSERT_GE(pairs, 0);
+  ASSERT_GE(turn, 0);
+  ASSERT_GE(last, 0);
+  const ShaderUniform& p = s->uniforms[static_cast<size_t>(pairs)];
+  EXPECT_EQ(p.size, 40);
+  EXPECT_EQ(p.columns, 2);
+  EXPECT_EQ(p.elements, 3);
+  ShaderConstantBuffer& block = s->buffers[static_cast<size_t>(p.buffer)];
+  EXPECT_GE(block.slot, 0) << "a uniform block is a buffer of its own";
+
+  const float six[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  struct Case {
+    const char* what;
+    int32_t bytes;
+    std::string message;  // on the console; empty when the data is taken
+  } cases[] = {
+      {"three elements", 24, ""},
+      {"four elements need 56 bytes", 32, "Trying to set too much data for shader uniform pairs...\n"},
+      {"less than one element", 4, "Trying to set too little data for shader uniform pairs...\n"},
+  };
+  for (const Case& c : cases) {
+    std::fill(block.copy.begin(), block.copy.end(), 0);
+    block.dirty = 0;
+    ::testing::internal::CaptureStdout();
+    s->SetUniformData(pairs, six, c.bytes);
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find(c.message), std::string::npos) << c.what << ": " << console;
+    float reg[10] = {};
+    std::memcpy(reg, p.data, 40);
+    if (c.message.empty()) {
+      EXPECT_EQ(std::vector<float>(reg, reg + 10), (std::vector<float>{1, 2, 0, 0, 3, 4, 0, 0, 5, 6})) << c.what;
+      EXPECT_EQ(block.dirty, 1);
+    } else {
+      EXPECT_EQ(std::vector<float>(reg, reg + 10), std::vector<float>(10, 0.0f)) << c.what;
+      EXPECT_EQ(block.dirty, 0) << c.what;
+    }
+  }
+  // Five bytes past two whole elements: the rest starts the third register.
+  std::fill(block.copy.begin(), block.copy.end(), 0);
+  const uint8_t bytes[20] = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 9, 9, 9, 9};
+  s->SetUniformData(pairs, bytes, 20);
+  EXPECT_EQ(p.data[32], 9);
+  EXPECT_EQ(p.data[35], 9);
+
+  float matrix[16];
+  for (int k = 0; k < 16; ++k) matrix[k] = static_cast<float>(k);
+  Shader_Current() = &a;
+  for (int32_t language : {0, 1}) {
+    a.sourceLanguage = language;
+    s->SetUniformData(turn, matrix, 64);
+    float stored[16];
+    std::memcpy(stored, s->uniforms[static_cast<size_t>(turn)].data, 64);
+    for (int r = 0; r < 4; ++r) {
+      for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(stored[r * 4 + c], language == 1 ? matrix[c * 4 + r] : matrix[r * 4 + c]) << language;
+      }
+    }
+  }
+  Shader_Current() = nullptr;
+  const float two[2] = {5, 6};
+  s->SetUniformData(last, two, 8);  // clipped to the float's 4 bytes
+  float l[2];
+  std::memcpy(l, s->uniforms[static_cast<size_t>(last)].data, 4);
+  EXPECT_EQ(l[0], 5.0f);
+}
+
+TEST_F(Shaders, InputsTakeTheirSemanticsFromTheirNames) {
+  struct Case {
+    const char* name;
+    int32_t code, index;
+  } cases[] = {{"in_Position", 1, 0}, {"in_Colour", 2, 0},        {"in_Normal", 3, 0},
+               {"in_TextureCoord", 4, 0}, {"in_TextureCoord1", 4, 1}, {"in_BLENDWEIGHT", 5, 0},
+               {"in_color2", 2, 2},      {"in_DEPTH", 4, 0},         {"anything", 4, 0}};
+  for (const Case& c : cases) {
+    int32_t index = -1;
+    EXPECT_EQ(Shader_SemanticCode(c.name, &index), c.code) << c.name;
+    EXPECT_EQ(index, c.index) << c.name;
+  }
 }
 
 }  // namespace bw::shaders_test_detail

@@ -10,6 +10,7 @@
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/shaders.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/vertex_format.h"
 #include "runner/value/runtime_hooks.h"
@@ -244,6 +245,28 @@ void FlushBatch() {
 
 void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, uint32_t buffer) {
   const int32_t stride = VertexBatchDetail::StrideOf(format);
+  if (CompiledShader* shader = bw::Shader_CurrentCompiled()) {
+    // A user shader draws with its own program, the input layout of the format for its inputs
+    // and its constant buffers; the fixed-function buffers wait for the built-in programs.
+    const DeviceInputLayout* layout = shader->GetInputLayout(format);
+    if (layout == nullptr || stride <= 0) {
+      bw::MainConsole_Printf("Draw failed due to invalid input layout\n");
+      return;
+    }
+    const uint32_t key = 0x80000000u | shader->program;
+    if (buffer != VertexBatchDetail::g_boundBuffer || format != VertexBatchDetail::g_boundFormat ||
+        key != VertexBatchDetail::g_boundProgram) {
+      bw::GlDevice_SetVertexInput(buffer, layout->attribs, layout->count, stride);
+      VertexBatchDetail::g_boundBuffer = buffer;
+      VertexBatchDetail::g_boundFormat = format;
+      VertexBatchDetail::g_boundProgram = key;
+    }
+    bw::GlDevice_UseProgram(shader->program);
+    shader->BindConstantBuffers();
+    StateManager::Apply(false);
+    bw::GlDevice_Draw(type, offset / stride, n);
+    return;
+  }
   bw::GlVertexAttrib attribs[8];
   int32_t count = 0;
   int32_t program = kProgramPositionColour;
@@ -390,6 +413,7 @@ void SetMatrix(int32_t kind, const Matrix4* m) {
   Matrix_Multiply(&mats[kMatrixWorldViewProjection], &mats[kMatrixWorldView], &mats[kMatrixProjection]);
   StateManager::DirtyFlags() |= kDirtyMatrices;
   if (kind == kMatrixView || kind == kMatrixProjection) VertexBatchDetail::g_viewProjChanged = true;
+  bw::Shader_UploadMatrices();
 }
 
 void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* projection) {
@@ -405,6 +429,7 @@ void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* proje
   }
   Matrix_Multiply(&mats[kMatrixWorldViewProjection], &mats[kMatrixWorldView], &mats[kMatrixProjection]);
   StateManager::DirtyFlags() |= kDirtyMatrices;
+  bw::Shader_UploadMatrices();
 }
 
 void EndFrameBatch() {
