@@ -190,6 +190,19 @@ TEST_F(GamepadBackends, StickWordsAndDescriptionsFollowTheControllerTables) {
   for (const auto& [subType, text] : names) EXPECT_STREQ(XInput_DescriptionForSubType(subType), text) << subType;
 }
 
+TEST_F(GamepadBackends, TheBuiltInListIsLoadedFirstAndLaterMappingsWin) {
+  const uint8_t rudder[16] = {3, 0, 0, 0, 0xfa, 0x2d, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+  const GamepadMapping* m = GamepadMapping_Find(rudder);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->name, "3dRudder Foot Motion Controller");
+  const std::string line = "03000000fa2d00000100000000000000,Own Rudder,leftx:a0,platform:Windows,";
+  GamepadMapping_AddText(line.c_str(), static_cast<int32_t>(line.size()));
+  EXPECT_EQ(GamepadMapping_Find(rudder)->name, "Own Rudder");
+  const uint8_t box[16] = {3, 0, 0, 0, 0x30, 0x0f, 0, 0, 0x0a, 0x01, 0, 0, 0, 0, 0, 0};
+  ASSERT_NE(GamepadMapping_Find(box), nullptr);
+  EXPECT_EQ(GamepadMapping_Find(box)->name, "3 In 1 Conversion Box");
+}
+
 TEST_F(GamepadBackends, MappingGuidsTakeTheVendorAndProductForm) {
   uint8_t system[16];
   for (int i = 0; i < 16; ++i) system[i] = static_cast<uint8_t>(0xA0 + i);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runner/input/gamepad_mapping.h"
+#include "runner/input/gamepad_mappings_builtin.h"
 #include "runner/input/gamepad_record.h"
 #include "runner/input/xinput_backend.h"
 #include "runner/main/consoles.h"
@@ -175,7 +176,9 @@ void GamepadBuiltins_Register() {
   Function_Add("gamepad_enumerate", F_Nothing, 0);
   Function_Add("gamepad_get_option", F_GetOption, 2);
   Function_Add("gamepad_set_option", F_SetOption, 3);
-  // The database: the mappings file, then the environment's mapping, so the later win.
+  // The database: the built-in list, the mappings file, then the environment's mapping, so the
+  // later win.
+  GamepadMapping_AddText(bw::GamepadMappings_BuiltinText(), bw::GamepadMappings_BuiltinLength());
   GamepadMapping_AddFile("gamecontrollerdb.txt");
   if (const char* env = std::getenv("SDL_GAMECONTROLLERCONFIG"); env != nullptr && *env != 0)
     GamepadMapping_AddText(env, static_cast<int32_t>(std::strlen(env)));
