@@ -7,11 +7,50 @@
 
 namespace bw::sdl_gamepad_source_detail {
 
-std::map<SDL_JoystickID, SDL_Joystick*> g_open;
+struct Open {
+  SDL_Joystick* joystick = nullptr;
+  SDL_GameController* controller = nullptr;
+};
 
-bool Start() {
-  constexpr Uint32 kSystems = SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
-  return SDL_WasInit(kSystems) == kSystems || SDL_InitSubSystem(kSystems) == 0;
+std::map<SDL_JoystickID, Open> g_open;
+
+// Rumble is sent every step; each request outlasts a slow frame so the motors never pause.
+constexpr Uint32 kRumbleMs = 250;
+
+int DeviceIndexOf(SDL_JoystickID id) {
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_JoystickGetDeviceInstanceID(i) == id) return i;
+  return -1;
+}
+
+Open* Find(SDL_JoystickID id) {
+  auto it = g_open.find(id);
+  return it == g_open.end() ? nullptr : &it->second;
+}
+
+SDL_Joystick* Joystick(SDL_JoystickID id) {
+  Open& o = g_open[id];
+  if (o.joystick == nullptr && o.controller == nullptr) {
+    const int index = DeviceIndexOf(id);
+    if (index >= 0) o.joystick = SDL_JoystickOpen(index);
+  }
+  return o.controller != nullptr ? SDL_GameControllerGetJoystick(o.controller) : o.joystick;
+}
+
+SDL_GameController* Controller(SDL_JoystickID id) {
+  Open& o = g_open[id];
+  if (o.controller == nullptr) {
+    const int index = DeviceIndexOf(id);
+    if (index >= 0 && SDL_IsGameController(index)) o.controller = SDL_GameControllerOpen(index);
+  }
+  return o.controller;
+}
+
+int16_t Negated(Sint16 v) { return v == -32768 ? 32767 : static_cast<int16_t>(-v); }
+
+float Trigger(SDL_GameController* gc, SDL_GameControllerAxis axis) {
+  const int v = SDL_GameControllerGetAxis(gc, axis);
+  return v <= 0 ? 0.0f : static_cast<float>(v) / 32767.0f;
 }
 
 }  // namespace bw::sdl_gamepad_source_detail
@@ -20,47 +59,111 @@ namespace bw {
 
 namespace sgs = sdl_gamepad_source_detail;
 
-int32_t GamepadSource_Count() {
-  if (!sgs::Start()) return 0;
-  SDL_JoystickUpdate();
-  return SDL_NumJoysticks();
+bool PadSource_Start() {
+  constexpr Uint32 kSystems = SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
+  return SDL_WasInit(kSystems) == kSystems || SDL_InitSubSystem(kSystems) == 0;
 }
 
-bool GamepadSource_Read(int32_t index, RawPad* out) {
-  if (!sgs::Start() || index < 0 || index >= SDL_NumJoysticks()) return false;
-  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
-  SDL_Joystick*& joy = sgs::g_open[id];
-  if (joy == nullptr) joy = SDL_JoystickOpen(index);
-  if (joy == nullptr) return false;
-  const SDL_JoystickGUID guid = SDL_JoystickGetGUID(joy);
-  std::memcpy(out->guid, guid.data, 16);
-  const char* name = SDL_JoystickName(joy);
-  out->name = name != nullptr ? name : "";
-  out->axes.resize(static_cast<size_t>(SDL_JoystickNumAxes(joy) > 0 ? SDL_JoystickNumAxes(joy) : 0));
+void PadSource_Update() {
+  if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0) SDL_JoystickUpdate();
+}
+
+void PadSource_List(std::vector<PadDevice>* out) {
+  out->clear();
+  if (!PadSource_Start()) return;
+  SDL_JoystickUpdate();
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    PadDevice d;
+    d.instanceId = SDL_JoystickGetDeviceInstanceID(i);
+    d.controller = SDL_IsGameController(i) == SDL_TRUE;
+    d.vendor = SDL_JoystickGetDeviceVendor(i);
+    d.product = SDL_JoystickGetDeviceProduct(i);
+    const SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(i);
+    std::memcpy(d.guid, guid.data, 16);
+    const char* name = SDL_JoystickNameForIndex(i);
+    d.name = name != nullptr ? name : "";
+    out->push_back(std::move(d));
+  }
+}
+
+bool PadSource_Attached(int32_t instanceId) {
+  sgs::Open* o = sgs::Find(instanceId);
+  if (o == nullptr) return sgs::DeviceIndexOf(instanceId) >= 0;
+  SDL_Joystick* j = o->controller != nullptr ? SDL_GameControllerGetJoystick(o->controller) : o->joystick;
+  return j != nullptr && SDL_JoystickGetAttached(j) == SDL_TRUE;
+}
+
+void PadSource_Close(int32_t instanceId) {
+  sgs::Open* o = sgs::Find(instanceId);
+  if (o == nullptr) return;
+  if (o->controller != nullptr) SDL_GameControllerClose(o->controller);
+  if (o->joystick != nullptr) SDL_JoystickClose(o->joystick);
+  sgs::g_open.erase(instanceId);
+}
+
+void PadSource_CloseAll() {
+  while (!sgs::g_open.empty()) PadSource_Close(sgs::g_open.begin()->first);
+}
+
+bool JoystickSource_Read(int32_t instanceId, RawPad* out) {
+  SDL_Joystick* joy = sgs::Joystick(instanceId);
+  if (joy == nullptr || SDL_JoystickGetAttached(joy) != SDL_TRUE) return false;
+  const int axes = SDL_JoystickNumAxes(joy), buttons = SDL_JoystickNumButtons(joy), hats = SDL_JoystickNumHats(joy);
+  out->axes.resize(static_cast<size_t>(axes > 0 ? axes : 0));
   for (size_t a = 0; a < out->axes.size(); ++a) {
     const int v = SDL_JoystickGetAxis(joy, static_cast<int>(a));
     out->axes[a] = v < 0 ? static_cast<float>(v) / 32768.0f : static_cast<float>(v) / 32767.0f;
   }
-  out->buttons.resize(static_cast<size_t>(SDL_JoystickNumButtons(joy) > 0 ? SDL_JoystickNumButtons(joy) : 0));
+  out->buttons.resize(static_cast<size_t>(buttons > 0 ? buttons : 0));
   for (size_t b = 0; b < out->buttons.size(); ++b)
     out->buttons[b] = SDL_JoystickGetButton(joy, static_cast<int>(b)) ? 1.0f : 0.0f;
-  out->hats.resize(static_cast<size_t>(SDL_JoystickNumHats(joy) > 0 ? SDL_JoystickNumHats(joy) : 0));
+  out->hats.resize(static_cast<size_t>(hats > 0 ? hats : 0));
   for (size_t h = 0; h < out->hats.size(); ++h) out->hats[h] = SDL_JoystickGetHat(joy, static_cast<int>(h));
   return true;
 }
 
-std::string GamepadSource_SdlMapping(int32_t index) {
-  if (!sgs::Start() || index < 0 || index >= SDL_NumJoysticks()) return "";
-  char* text = SDL_GameControllerMappingForDeviceIndex(index);
-  std::string out = text != nullptr ? text : "";
-  SDL_free(text);
-  return out;
+bool ControllerSource_Read(int32_t instanceId, ControllerState* out) {
+  SDL_GameController* gc = sgs::Controller(instanceId);
+  if (gc == nullptr || SDL_GameControllerGetAttached(gc) != SDL_TRUE) return false;
+  static const SDL_GameControllerButton kBits[16] = {
+      SDL_CONTROLLER_BUTTON_DPAD_UP,       SDL_CONTROLLER_BUTTON_DPAD_DOWN,     SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+      SDL_CONTROLLER_BUTTON_DPAD_RIGHT,    SDL_CONTROLLER_BUTTON_START,         SDL_CONTROLLER_BUTTON_BACK,
+      SDL_CONTROLLER_BUTTON_LEFTSTICK,     SDL_CONTROLLER_BUTTON_RIGHTSTICK,    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+      SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_INVALID,       SDL_CONTROLLER_BUTTON_INVALID,
+      SDL_CONTROLLER_BUTTON_A,             SDL_CONTROLLER_BUTTON_B,             SDL_CONTROLLER_BUTTON_X,
+      SDL_CONTROLLER_BUTTON_Y};
+  out->buttons = 0;
+  for (int bit = 0; bit < 16; ++bit)
+    if (kBits[bit] != SDL_CONTROLLER_BUTTON_INVALID && SDL_GameControllerGetButton(gc, kBits[bit]))
+      out->buttons = static_cast<uint16_t>(out->buttons | (1u << bit));
+  out->leftTrigger = sgs::Trigger(gc, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+  out->rightTrigger = sgs::Trigger(gc, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+  // SDL's sticks point down for positive y; the layout here points up.
+  out->leftX = SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_LEFTX);
+  out->leftY = sgs::Negated(SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_LEFTY));
+  out->rightX = SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_RIGHTX);
+  out->rightY = sgs::Negated(SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_RIGHTY));
+  return true;
 }
 
-void GamepadSource_CloseAll() {
-  for (auto& [id, joy] : sgs::g_open)
-    if (joy != nullptr) SDL_JoystickClose(joy);
-  sgs::g_open.clear();
+int32_t ControllerSource_SubType(int32_t instanceId) {
+  SDL_GameController* gc = sgs::Controller(instanceId);
+  if (gc == nullptr) return 1;
+  switch (SDL_JoystickGetType(SDL_GameControllerGetJoystick(gc))) {
+    case SDL_JOYSTICK_TYPE_WHEEL: return 2;
+    case SDL_JOYSTICK_TYPE_ARCADE_STICK: return 3;
+    case SDL_JOYSTICK_TYPE_FLIGHT_STICK: return 4;
+    case SDL_JOYSTICK_TYPE_DANCE_PAD: return 5;
+    case SDL_JOYSTICK_TYPE_GUITAR: return 6;
+    case SDL_JOYSTICK_TYPE_DRUM_KIT: return 8;
+    case SDL_JOYSTICK_TYPE_ARCADE_PAD: return 19;
+    default: return 1;
+  }
+}
+
+bool ControllerSource_Rumble(int32_t instanceId, uint16_t low, uint16_t high) {
+  SDL_GameController* gc = sgs::Controller(instanceId);
+  return gc != nullptr && SDL_GameControllerRumble(gc, low, high, sgs::kRumbleMs) == 0;
 }
 
 }  // namespace bw

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "runner/input/gamepad_mapping.h"
+#include "runner/input/gamepad_mappings_builtin.h"
 #include "runner/input/gamepad_record.h"
+#include "runner/input/xinput_backend.h"
 #include "runner/main/consoles.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
@@ -18,7 +20,7 @@ namespace bw::gamepad_builtins_detail {
 GamepadRecord* Pad(RValue* args) { return Gamepad_Get(Arg_GetInt32(args, 0)); }
 void Real(RValue& r, double v) { AssignReal(&r, v); }
 
-void F_IsSupported(RValue& r, CInstance*, CInstance*, int, RValue*) { Real(r, 1); }
+void F_IsSupported(RValue& r, CInstance*, CInstance*, int, RValue*) { Real(r, XInput_IsAvailable() ? 1 : 0); }
 void F_DeviceCount(RValue& r, CInstance*, CInstance*, int, RValue*) { Real(r, Gamepad_Count()); }
 void F_IsConnected(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   GamepadRecord* p = Pad(a);
@@ -92,38 +94,48 @@ void F_HatCount(RValue& r, CInstance*, CInstance*, int, RValue* a) {
 }
 int32_t Button(RValue* a) { return Gamepad_TranslateButton(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)); }
 void F_Check(RValue& r, CInstance*, CInstance*, int, RValue* a) {
+  XInput_WarnMissing();
   GamepadRecord* p = Pad(a);
   Real(r, p != nullptr && p->ButtonHeld(Button(a)) ? 1 : 0);
 }
 void F_CheckPressed(RValue& r, CInstance*, CInstance*, int, RValue* a) {
+  XInput_WarnMissing();
   GamepadRecord* p = Pad(a);
   Real(r, p != nullptr && p->ButtonPressed(Button(a)) ? 1 : 0);
 }
 void F_CheckReleased(RValue& r, CInstance*, CInstance*, int, RValue* a) {
+  XInput_WarnMissing();
   GamepadRecord* p = Pad(a);
   Real(r, p != nullptr && p->ButtonReleased(Button(a)) ? 1 : 0);
 }
 void F_ButtonValue(RValue& r, CInstance*, CInstance*, int, RValue* a) {
+  XInput_WarnMissing();
   GamepadRecord* p = Pad(a);
   Real(r, p != nullptr ? p->ButtonValue(Button(a)) : 0);
 }
 void F_AxisValue(RValue& r, CInstance*, CInstance*, int, RValue* a) {
+  XInput_WarnMissing();
   GamepadRecord* p = Pad(a);
   Real(r, p != nullptr ? p->AxisValue(Gamepad_TranslateAxis(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1))) : 0);
 }
 void F_HatValue(RValue& r, CInstance*, CInstance*, int, RValue* a) {
+  XInput_WarnMissing();
   GamepadRecord* p = Pad(a);
   Real(r, p != nullptr ? p->HatValue(Arg_GetInt32(a, 1)) : 0);
 }
 void F_SetVibration(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  XInput_WarnMissing();
   if (GamepadRecord* p = Pad(a)) p->SetVibration(Arg_GetFloat(a, 1), Arg_GetFloat(a, 2));
 }
 void F_Nothing(RValue&, CInstance*, CInstance*, int, RValue*) {}
+void F_SetColour(RValue&, CInstance*, CInstance*, int, RValue*) { XInput_WarnMissing(); }
 void F_GetOption(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  XInput_WarnMissing();
   const int32_t slot = Arg_GetInt32(a, 0);
   Console_Main()->Output("Could not get option '%s' for gamepad %d.\n", Arg_GetString(a, 1), slot);
 }
 void F_SetOption(RValue& r, CInstance*, CInstance*, int, RValue* a) {
+  XInput_WarnMissing();
   const int32_t slot = Arg_GetInt32(a, 0);
   Console_Main()->Output("Failed to set option '%s' for gamepad %d.\n", Arg_GetString(a, 1), slot);
   AssignReal(&r, 0);
@@ -159,12 +171,14 @@ void GamepadBuiltins_Register() {
   Function_Add("gamepad_axis_value", F_AxisValue, 2);
   Function_Add("gamepad_hat_value", F_HatValue, 2);
   Function_Add("gamepad_set_vibration", F_SetVibration, 3);
-  Function_Add("gamepad_set_color", F_Nothing, 2);
-  Function_Add("gamepad_set_colour", F_Nothing, 2);
+  Function_Add("gamepad_set_color", F_SetColour, 2);
+  Function_Add("gamepad_set_colour", F_SetColour, 2);
   Function_Add("gamepad_enumerate", F_Nothing, 0);
   Function_Add("gamepad_get_option", F_GetOption, 2);
   Function_Add("gamepad_set_option", F_SetOption, 3);
-  // The database: the mappings file, then the environment's mapping, so the later win.
+  // The database: the built-in list, the mappings file, then the environment's mapping, so the
+  // later win.
+  GamepadMapping_AddText(bw::GamepadMappings_BuiltinText(), bw::GamepadMappings_BuiltinLength());
   GamepadMapping_AddFile("gamecontrollerdb.txt");
   if (const char* env = std::getenv("SDL_GAMECONTROLLERCONFIG"); env != nullptr && *env != 0)
     GamepadMapping_AddText(env, static_cast<int32_t>(std::strlen(env)));

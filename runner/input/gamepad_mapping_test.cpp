@@ -1,4 +1,5 @@
 #include "runner/input/gamepad_mapping.h"
+#include "runner/input/gamepad_mappings_builtin.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -42,9 +43,9 @@ void ExpectSameBinding(const GamepadMappingEntry& e, const SDL_GameControllerBut
   }
 }
 
-// SDL's own database, every line, read by our parser and by SDL (on a virtual joystick that
-// takes each line's bindings in turn).
-TEST(GamepadMappingDatabase, EveryLineOfSdlsDatabaseParsesAsSdlParsesIt) {
+// Each line read by our parser and by SDL (on a virtual joystick that takes each line's
+// bindings in turn) gives the same bindings.
+void ExpectParsedAsSdlParsesThem(const std::vector<std::string>& lines) {
   // A fresh start of SDL's controller layer, which must take the lines as written: no face-button
   // swap by label.
   while (SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
@@ -56,19 +57,6 @@ TEST(GamepadMappingDatabase, EveryLineOfSdlsDatabaseParsesAsSdlParsesIt) {
   char guid[33];
   SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device), guid, sizeof guid);
   for (int i = 4; i < 8; ++i) guid[i] = '0';  // no name check: the mapping fits the device as named
-
-  std::vector<std::string> lines;
-  for (int i = 0; i < SDL_GameControllerNumMappings(); ++i) {
-    char* text = SDL_GameControllerMappingForIndex(i);
-    if (text != nullptr) lines.emplace_back(text);
-    SDL_free(text);
-  }
-  ASSERT_GT(lines.size(), 100u);
-  std::string all = "# copied from SDL\r\n";
-  for (const std::string& l : lines) all += l + "\n";
-  GamepadMapping_Clear();
-  EXPECT_EQ(GamepadMapping_AddText(all.c_str(), static_cast<int32_t>(all.size())), static_cast<int32_t>(lines.size()));
-  GamepadMapping_Clear();
 
   SDL_GameController* gc = nullptr;
   for (const std::string& line : lines) {
@@ -94,10 +82,59 @@ TEST(GamepadMappingDatabase, EveryLineOfSdlsDatabaseParsesAsSdlParsesIt) {
       ExpectSameBinding(Entry(*ours, name.c_str()), SDL_GameControllerGetBindForAxis(gc, axis), line + " " + name);
     }
     delete ours;
-    if (HasFailure()) break;
+    if (::testing::Test::HasFailure()) break;
   }
   SDL_GameControllerClose(gc);
   SDL_JoystickDetachVirtual(device);
+}
+
+// SDL's own database, every line.
+TEST(GamepadMappingDatabase, EveryLineOfSdlsDatabaseParsesAsSdlParsesIt) {
+  // SDL's list as it stands without the face-button swap by label (lines for the swap left out).
+  while (SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  std::vector<std::string> lines;
+  for (int i = 0; i < SDL_GameControllerNumMappings(); ++i) {
+    char* text = SDL_GameControllerMappingForIndex(i);
+    if (text != nullptr) lines.emplace_back(text);
+    SDL_free(text);
+  }
+  ASSERT_GT(lines.size(), 100u);
+  std::string all = "# copied from SDL\r\n";
+  for (const std::string& l : lines) all += l + "\n";
+  GamepadMapping_Clear();
+  EXPECT_EQ(GamepadMapping_AddText(all.c_str(), static_cast<int32_t>(all.size())), static_cast<int32_t>(lines.size()));
+  GamepadMapping_Clear();
+  ExpectParsedAsSdlParsesThem(lines);
+}
+
+// The list compiled into the runner: every line but the comment parses, as SDL parses it, and
+// each names the platform the runner answers for.
+TEST(GamepadMappingDatabase, EveryBuiltInLineParsesAsSdlParsesIt) {
+  const std::string text(GamepadMappings_BuiltinText(), static_cast<size_t>(GamepadMappings_BuiltinLength()));
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  ASSERT_GT(lines.size(), 200u);
+  EXPECT_EQ(text.substr(0, 10), "# Windows\n");
+  GamepadMapping_Clear();
+  EXPECT_EQ(GamepadMapping_AddText(text.c_str(), static_cast<int32_t>(text.size())), static_cast<int32_t>(lines.size()));
+  for (const std::string& line : lines) {
+    GamepadMapping* m = GamepadMapping_Parse(line.c_str());
+    ASSERT_NE(m, nullptr) << line;
+    EXPECT_EQ(m->platform, 0) << line;
+    EXPECT_TRUE(m->guid.size() == 32u || m->guid == "xinput") << line;
+    delete m;
+  }
+  GamepadMapping_Clear();
+  ExpectParsedAsSdlParsesThem(lines);
 }
 
 TEST(GamepadMappingText, ValuesPlatformsAndModifiers) {

@@ -2,25 +2,18 @@
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 
-#include "platform/sdl_gamepad_source.h"
 #include "runner/builtins/ds_services.h"
+#include "runner/input/dinput_backend.h"
 #include "runner/input/gamepad_mapping.h"
+#include "runner/input/xinput_backend.h"
 #include "runner/io/async_request.h"
-#include "runner/main/command_line.h"
 #include "runner/main/consoles.h"
 
 namespace bw::gamepad_record_detail {
 
 constexpr int32_t kSystemEvent = 75;
-constexpr int32_t kFirstJoystickSlot = 4;
-std::vector<std::unique_ptr<GamepadRecord>> g_slots;
-
-// The standard inputs in the mapped button order, then the four stick axes.
-const int32_t kMappedButtons[28] = {0,  1,  2,  3,  4,  5,  6,  7,  28, 9,  10, 11, 12, 13,
-                                    14, 15, 8,  29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39};
-const int32_t kMappedAxes[4] = {16, 19, 22, 25};
+std::vector<GamepadRecord*> g_slots;  // records owned by their back ends
 
 void Zero(std::vector<float>& v) {
   for (float& x : v) x = 0;
@@ -53,6 +46,9 @@ void GamepadRecord::Destroy() {
   hats_.clear();
   previousHats_.clear();
   guid_.clear();
+  // A record made again later starts unconnected, so its first read announces it.
+  description_.clear();
+  connected_ = false;
 }
 
 void GamepadRecord::SetConnected(bool connected) {
@@ -104,21 +100,33 @@ void GamepadRecord::ClearMapping() {
 
 std::string GamepadRecord::GetMappingText() const { return mapping_ != nullptr ? mapping_->ToText() : ""; }
 
+void GamepadRecord::SetValuesWithHats(const float* buttons, int32_t buttonCount, const float* axes,
+                                      int32_t axisCount, const int32_t* hats, int32_t hatCount) {
+  // previous := current, then the new values (whose counts may differ from the old ones).
+  previousButtons_.swap(buttons_);
+  previousAxes_.swap(axes_);
+  previousHats_.swap(hats_);
+  previousButtons_.resize(static_cast<size_t>(buttonCount), 0.0f);
+  previousAxes_.resize(static_cast<size_t>(axisCount), 0.0f);
+  previousHats_.resize(static_cast<size_t>(hatCount), 0);
+  buttons_.assign(buttons, buttons + buttonCount);
+  axes_.assign(axes, axes + axisCount);
+  hats_.assign(hats, hats + hatCount);
+}
+
 void GamepadRecord::SetValuesWithHats(const std::vector<float>& buttons, const std::vector<float>& axes,
                                       const std::vector<int32_t>& hats) {
-  previousButtons_ = buttons_;
-  previousAxes_ = axes_;
-  previousHats_ = hats_;
-  previousButtons_.resize(buttons.size(), 0.0f);
-  previousAxes_.resize(axes.size(), 0.0f);
-  previousHats_.resize(hats.size(), 0);
-  buttons_ = buttons;
-  axes_ = axes;
-  hats_ = hats;
+  SetValuesWithHats(buttons.data(), static_cast<int32_t>(buttons.size()), axes.data(),
+                    static_cast<int32_t>(axes.size()), hats.data(), static_cast<int32_t>(hats.size()));
+}
+
+void GamepadRecord::SetValues(const float* buttons, int32_t buttonCount, const float* axes, int32_t axisCount) {
+  const std::vector<int32_t> hats = hats_;
+  SetValuesWithHats(buttons, buttonCount, axes, axisCount, hats.data(), static_cast<int32_t>(hats.size()));
 }
 
 void GamepadRecord::SetValues(const std::vector<float>& buttons, const std::vector<float>& axes) {
-  SetValuesWithHats(buttons, axes, hats_);
+  SetValues(buttons.data(), static_cast<int32_t>(buttons.size()), axes.data(), static_cast<int32_t>(axes.size()));
 }
 
 void GamepadRecord::Resize(int32_t buttonCount, int32_t axisCount, int32_t hatCount) {
@@ -186,20 +194,23 @@ int32_t GamepadRecord::HatValue(int32_t index) const {
 void Gamepad_SetCount(int32_t count) {
   bw::Console_Main()->Output("Attempting to set gamepadcount to %d\n", count);
   if (count < 0) count = 0;
-  while (static_cast<int32_t>(grd::g_slots.size()) > count) {
-    grd::g_slots.back()->Destroy();
-    grd::g_slots.pop_back();
-  }
-  while (static_cast<int32_t>(grd::g_slots.size()) < count) {
-    grd::g_slots.push_back(std::make_unique<GamepadRecord>());
-    grd::g_slots.back()->slot = static_cast<int32_t>(grd::g_slots.size()) - 1;
-  }
+  for (size_t s = static_cast<size_t>(count); s < grd::g_slots.size(); ++s)
+    if (grd::g_slots[s] != nullptr) grd::g_slots[s]->slot = -1;
+  grd::g_slots.resize(static_cast<size_t>(count), nullptr);
 }
 
 int32_t Gamepad_Count() { return static_cast<int32_t>(grd::g_slots.size()); }
 
 GamepadRecord* Gamepad_Get(int32_t slot) {
-  return slot >= 0 && slot < Gamepad_Count() ? grd::g_slots[static_cast<size_t>(slot)].get() : nullptr;
+  return slot >= 0 && slot < Gamepad_Count() ? grd::g_slots[static_cast<size_t>(slot)] : nullptr;
+}
+
+void Gamepad_SetSlot(int32_t slot, GamepadRecord* record) {
+  if (slot < 0 || slot >= Gamepad_Count()) return;
+  GamepadRecord*& place = grd::g_slots[static_cast<size_t>(slot)];
+  if (place != nullptr) place->slot = -1;
+  place = record;
+  if (record != nullptr) record->slot = slot;
 }
 
 int32_t Gamepad_TranslateButton(int32_t slot, int32_t code) {
@@ -221,62 +232,10 @@ int32_t Gamepad_TranslateAxis(int32_t slot, int32_t code) {
   return firstFour ? 0 : code;
 }
 
-void Gamepad_Start() {
-  Gamepad_SetCount(bw::Switches().noDirectInput ? 4 : 12);
-  for (int32_t s = 0; s < Gamepad_Count(); ++s) Gamepad_Get(s)->Construct(s < 4 ? 16 : 128, s < 4 ? 4 : 40);
-  Gamepad_Update();
-}
-
-void Gamepad_Update() {
-  const int32_t devices = bw::GamepadSource_Count();
-  for (int32_t s = grd::kFirstJoystickSlot; s < Gamepad_Count(); ++s) {
-    GamepadRecord* r = Gamepad_Get(s);
-    bw::RawPad raw;
-    if (s - grd::kFirstJoystickSlot >= devices || !bw::GamepadSource_Read(s - grd::kFirstJoystickSlot, &raw)) {
-      r->SetConnected(false);
-      continue;
-    }
-    char guid[33];
-    for (int i = 0; i < 16; ++i) std::snprintf(guid + i * 2, 3, "%02x", raw.guid[i]);
-    if (r->GUID() != guid) {
-      r->SetGUID(raw.guid);
-      // A device the database does not know keeps the mapping the system itself has for it.
-      if (r->Mapping() == nullptr) {
-        const std::string own = bw::GamepadSource_SdlMapping(s - grd::kFirstJoystickSlot);
-        if (!own.empty()) r->SetMappingText(own.c_str());
-      }
-      r->SetDescription(raw.name.c_str());
-    }
-    r->SetConnected(true);
-    const GamepadMapping* m = r->Mapping();
-    if (m == nullptr) {
-      r->SetValuesWithHats(raw.buttons, raw.axes, raw.hats);
-      continue;
-    }
-    const int32_t nb = static_cast<int32_t>(raw.buttons.size()), na = static_cast<int32_t>(raw.axes.size()),
-                  nh = static_cast<int32_t>(raw.hats.size());
-    std::vector<float> buttons, axes;
-    for (int32_t input : grd::kMappedButtons)
-      buttons.push_back(getMappedPadValueForMappingInput(m, input, raw.axes.data(), na, raw.buttons.data(), nb,
-                                                         raw.hats.data(), nh));
-    std::vector<uint8_t> used(raw.buttons.size() + raw.axes.size() + 1, 0);
-    m->UsedButtons(used.data(), nb);
-    for (int32_t b = 0; b < nb; ++b)
-      if (!used[static_cast<size_t>(b)]) buttons.push_back(raw.buttons[static_cast<size_t>(b)]);
-    for (int32_t input : grd::kMappedAxes)
-      axes.push_back(getMappedPadValueForMappingInput(m, input, raw.axes.data(), na, raw.buttons.data(), nb,
-                                                      raw.hats.data(), nh));
-    std::fill(used.begin(), used.end(), 0);
-    m->UsedAxes(used.data(), na);
-    for (int32_t a = 0; a < na; ++a)
-      if (!used[static_cast<size_t>(a)]) axes.push_back(raw.axes[static_cast<size_t>(a)]);
-    r->SetValuesWithHats(buttons, axes, raw.hats);
-  }
-}
-
 void Gamepad_PostDiscoveredAll() {
   for (int32_t s = 0; s < Gamepad_Count(); ++s) {
-    if (!Gamepad_Get(s)->Connected()) continue;
+    const GamepadRecord* r = Gamepad_Get(s);
+    if (r == nullptr || !r->Connected()) continue;
     Async_PostEvent(DsMap_CreateFromTriples(2, "event_type", 0.0, "gamepad discovered", "pad_index",
                                             static_cast<double>(s), nullptr),
                     grd::kSystemEvent);
@@ -284,6 +243,9 @@ void Gamepad_PostDiscoveredAll() {
 }
 
 void Gamepad_Shutdown() {
+  for (GamepadRecord* r : grd::g_slots)
+    if (r != nullptr) r->Destroy();
   Gamepad_SetCount(0);
-  bw::GamepadSource_CloseAll();
+  DInput_Shutdown();
+  XInput_Shutdown();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Gamepad records in numbered slots. Slots 0..3 keep the layout scripts address on the first
-// four pads of the system the game was made for; slots 4..11 hold the system's joysticks, each
-// turned into the standard mapped layout by its mapping.
+// Gamepad records in numbered slots. Slots 0..3 show the controllers the system knows in the
+// standard controller layout, in the layout scripts address on the first four pads of the system
+// the game was made for (runner/input/xinput_backend.h); slots 4..11 show the other joysticks,
+// each turned into the standard mapped layout by its mapping (runner/input/dinput_backend.h).
 
 #include <cstdint>
 #include <string>
@@ -25,10 +26,14 @@ class GamepadRecord {
   void ClearMapping();
   const GamepadMapping* Mapping() const { return mapping_; }
   std::string GetMappingText() const;
+  // previous := current, then the new values; hats keep theirs (which become the previous too).
   void SetValues(const std::vector<float>& buttons, const std::vector<float>& axes);
+  void SetValues(const float* buttons, int32_t buttonCount, const float* axes, int32_t axisCount);
   void Resize(int32_t buttonCount, int32_t axisCount, int32_t hatCount);
   void SetValuesWithHats(const std::vector<float>& buttons, const std::vector<float>& axes,
                          const std::vector<int32_t>& hats);
+  void SetValuesWithHats(const float* buttons, int32_t buttonCount, const float* axes, int32_t axisCount,
+                         const int32_t* hats, int32_t hatCount);
   void SetVibration(float left, float right);
   float VibrationLeft() const { return vibrationLeft_; }
   float VibrationRight() const { return vibrationRight_; }
@@ -57,15 +62,15 @@ class GamepadRecord {
   float vibrationLeft_ = 0, vibrationRight_ = 0;
 };
 
+// Grows or shrinks the slot table; new slots are empty.
 void Gamepad_SetCount(int32_t count);
 int32_t Gamepad_Count();
-GamepadRecord* Gamepad_Get(int32_t slot);  // null outside 0..count-1
+GamepadRecord* Gamepad_Get(int32_t slot);  // null outside 0..count-1 and for an empty slot
+// Shows a back end's record in a slot (null empties it); the back end keeps owning the record.
+void Gamepad_SetSlot(int32_t slot, GamepadRecord* record);
 int32_t Gamepad_TranslateAxis(int32_t slot, int32_t code);
 int32_t Gamepad_TranslateButton(int32_t slot, int32_t code);
-// Makes the slots (12, or 4 with "-nodirectinput") and reads the devices a first time.
-void Gamepad_Start();
-// Reads every attached joystick into its slot; called once per step by the input update.
-void Gamepad_Update();
+// Destroys every record shown in a slot, empties the table and closes both back ends.
 void Gamepad_Shutdown();
 // On a game restart: a discovered event for every connected slot.
 void Gamepad_PostDiscoveredAll();

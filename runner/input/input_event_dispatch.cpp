@@ -26,6 +26,29 @@ void PerformUnderMouse(CInstance* inst, void* user) {
   Perform(inst, user);
 }
 
+// The pointer test of the enter and leave events: once per pass, keeping the old and new state.
+struct EnterLeavePass {
+  int64_t stamp;
+};
+
+void TestPointer(CInstance* inst, void* user) {
+  const int64_t stamp = static_cast<EnterLeavePass*>(user)->stamp;
+  if (inst->pointerStamp >= stamp) return;
+  inst->pointerStamp = stamp;
+  const bool over = inst->CollidesWithPoint(static_cast<float>(g_roomX), static_cast<float>(g_roomY), true);
+  const uint8_t state = over ? 1 : 2;
+  const uint8_t changed = static_cast<uint8_t>((inst->pointerOver & 3) ^ state);
+  inst->pointerOver = static_cast<uint8_t>(changed * 4 + state);
+}
+
+void PerformEntered(CInstance* inst, void*) {
+  if ((inst->pointerOver & 4) && (inst->pointerOver & 1)) PerformEventCatching(inst, inst, 6, 10);
+}
+
+void PerformLeft(CInstance* inst, void*) {
+  if ((inst->pointerOver & 8) && (inst->pointerOver & 2)) PerformEventCatching(inst, inst, 6, 11);
+}
+
 }  // namespace bw::input_event_dispatch_detail
 
 namespace ied = bw::input_event_dispatch_detail;
@@ -38,6 +61,15 @@ void Events_DispatchAll(int32_t type, int32_t subtype) {
 void Events_DispatchAtMouse(int32_t subtype) {
   ied::Event e{6, subtype};
   bw::Phase_ForEachListed(6, subtype, bw::Phase_TakeStamp(), &ied::PerformUnderMouse, &e);
+}
+
+void Events_DispatchEnterLeave() {
+  // Instances listed for both events are tested once: the pass stamp marks them.
+  ied::EnterLeavePass pass{bw::Phase_TakeStamp()};
+  bw::Phase_ForEachListed(6, 10, pass.stamp, &ied::TestPointer, &pass);
+  bw::Phase_ForEachListed(6, 11, pass.stamp, &ied::TestPointer, &pass);
+  bw::Phase_ForEachListed(6, 10, bw::Phase_TakeStamp(), &ied::PerformEntered, nullptr);
+  bw::Phase_ForEachListed(6, 11, bw::Phase_TakeStamp(), &ied::PerformLeft, nullptr);
 }
 
 void Events_DispatchKeyboard() {
@@ -91,6 +123,7 @@ void Events_DispatchMouse() {
       Events_DispatchAll(6, b + 55);
     }
   }
+  Events_DispatchEnterLeave();
   if (IO_MouseWheelUp(0)) Events_DispatchAll(6, 60);
   if (IO_MouseWheelDown(0)) Events_DispatchAll(6, 61);
 }

@@ -7,6 +7,9 @@
 
 #include "runner/input/input_state.h"
 #include "runner/main/event_test_support.h"
+#include "runner/main/shared_runner_block.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 
 namespace bw::input_event_dispatch_test {
 
@@ -69,6 +72,45 @@ TEST_F(InputEvents, HeldButtonsRaiseGlobalEventsAfterTheirPressedOnes) {
   IO_Update();
   Events_DispatchMouse();
   EXPECT_EQ(Raised(), (Events{{6, 56}}));
+}
+
+// An instance listed for both enter and leave is tested once a step: leave on its first step when
+// the mouse is elsewhere, enter when the mouse comes over it, nothing while it stays, leave when
+// it goes.
+TEST_F(InputEvents, EnterAndLeaveFollowTheMouseOverTheInstance) {
+  CSprite box;
+  box.width = box.height = 40;
+  box.frameCount = 1;
+  box.bboxRight = box.bboxBottom = 39;
+  SpriteTable_Put(0, &box);
+  ObjectAsset* o = AddObject(0);
+  o->spriteIndex = 0;
+  AddEvent(o, 6, 10);
+  AddEvent(o, 6, 11);
+  ObjectAsset* onlyEnter = AddObject(1);
+  onlyEnter->spriteIndex = 0;
+  AddEvent(onlyEnter, 6, 10);
+  BuildLists();
+  const SharedRunnerBlock block = *Window_Block();
+  Window_Block()->clientWidth = Window_Block()->clientHeight = 100;  // window pixels are room units
+  AddInstance(o, 0, 0);
+  AddInstance(onlyEnter, 0, 0);
+  const struct {
+    int32_t x, y;
+    Events raised;
+  } steps[] = {{80, 80, {{6, 11}}},         {10, 10, {{6, 10}, {6, 10}}}, {20, 20, {}},
+               {80, 10, {{6, 11}}},         {85, 10, {}},                 {30, 30, {{6, 10}, {6, 10}}}};
+  for (const auto& step : steps) {
+    IO_OnMouseMove(step.x, step.y);
+    IO_Update();
+    Events_DispatchMouse();
+    Events got;
+    for (const auto& e : Raised())
+      if (e.second == 10 || e.second == 11) got.push_back(e);
+    EXPECT_EQ(got, step.raised) << step.x << "," << step.y;
+  }
+  SpriteTable_Put(0, nullptr);
+  *Window_Block() = block;
 }
 
 }  // namespace bw::input_event_dispatch_test

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "platform/sdl_window.h"
+#include "runner/input/dinput_backend.h"
 #include "runner/input/gamepad_record.h"
 #include "runner/input/input_recorder.h"
 #include "runner/input/raw_input_file.h"
 #include "runner/input/virtual_keys.h"
+#include "runner/input/xinput_backend.h"
 #include "runner/main/window_events.h"
 #include "runner/main/window_geometry.h"
 
@@ -295,7 +297,8 @@ void IO_Init() {
   for (int32_t i = 0; i < 256; ++i) d::g_keyMap[i] = i;
   bw::RawInputFile_Open();
   bw::VirtualKey_CreateTable();
-  Gamepad_Start();
+  DInput_MakePool();
+  XInput_Init();
 }
 
 void IO_LoadSettings(const char*) {}
@@ -397,7 +400,7 @@ void IO_Update() {
   } else {
     IO_PollWindowState();
     d::MouseMovement();
-    Gamepad_Update();
+    XInput_Poll();
     bw::VirtualKey_Update();
     bw::InputRecorder_Step();
   }

@@ -17,6 +17,5 @@ void Misc_RegisterBuiltins() {
   UrlBuiltins_Register();
   DigestBuiltins_Register();
   VideoBuiltins_Register();
-  // The cloud built-ins.
   PlatformStubBuiltins_Register();
 }

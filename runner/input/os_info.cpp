@@ -9,6 +9,10 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/gl_info.h"
+#include "platform/sdl_window.h"
+#include "runner/builtins/ds_services.h"
+#include "runner/builtins/ds_tables.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/builtin_variables.h"
@@ -61,6 +65,16 @@ std::string OS_MachineIdFromText(const std::string& text) {
   if (hex.size() != 32) return "NOT SUPPORTED";
   return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
          hex.substr(20);
+}
+
+double OS_VendorIdFromText(const std::string& vendor) {
+  std::string v;
+  for (char c : vendor) v += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto has = [&](const char* word) { return v.find(word) != std::string::npos; };
+  if (has("intel")) return 0x8086;
+  if (has("nvidia")) return 0x10DE;
+  if (has("amd") || has("ati technologies") || has("advanced micro devices")) return 0x1002;
+  return 0;
 }
 
 void OS_LocaleCodes(const char* locale, std::string* language, std::string* region) {
@@ -121,6 +135,33 @@ const char* OS_GetRegionCode() {
   osd::Locale(&language, &region);
   std::snprintf(osd::g_region, sizeof osd::g_region, "%s", region.c_str());
   return osd::g_region;
+}
+
+int32_t OS_FillDeviceInfoMap() {
+  std::string renderer, vendor;
+  bw::GlInfo_Read(&renderer, &vendor);
+  bw::DsLock hold;
+  const int32_t map = DsMap_CreateFromTriples(0);
+  DsMap_AddString(map, "video_adapter_description", renderer.c_str());
+  DsMap_AddReal(map, "video_adapter_vendorid", bw::OS_VendorIdFromText(vendor));
+  // The system tells nothing of the adapter's device, subsystem, revision or memories.
+  for (const char* key : {"video_adapter_deviceid", "video_adapter_subsysid", "video_adapter_revision",
+                          "video_adapter_dedicatedvideomemory", "video_adapter_dedicatedsystemmemory",
+                          "video_adapter_sharedsystemmemory"})
+    DsMap_AddReal(map, key, 0);
+  // The drawing context stands for the device and its immediate context, the window for what
+  // presents the frames.
+  const std::pair<const char*, void*> pointers[] = {{"video_d3d11_device", bw::Window_DeviceHandle()},
+                                                    {"video_d3d11_context", bw::Window_DeviceHandle()},
+                                                    {"video_d3d11_swapchain", bw::Window_NativeHandle()}};
+  for (const auto& [key, pointer] : pointers) {
+    RValue p;
+    p.ptr = pointer;
+    p.flags = 0;
+    p.kind = KIND_PTR;
+    DsMap_AddValue(map, key, &p);
+  }
+  return map;
 }
 
 void OS_RegisterVariables() {

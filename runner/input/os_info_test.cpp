@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sdl_window.h"
+#include "runner/builtins/ds_map.h"
+#include "runner/builtins/ds_services.h"
 #include "runner/input/os_pause_state.h"
 #include "runner/input/system_builtins.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/handle_type.h"
 
 namespace bw::os_info_test {
 
@@ -51,6 +55,48 @@ TEST(OsInfo, APauseIsSeenForExactlyOneStep) {
   Function_GetInfo(id, &name, &connected, &argc);
   EXPECT_EQ(testing_io::Call(connected, {testing_io::Num(7)}).error,
             "os_is_network_connected called with unsupported attempt_connection parameter (7)\n");
+  Function_Clear();
+}
+
+TEST(OsInfo, TheDeviceInfoMapHoldsThirteenKeysWithTheContextsAdapter) {
+  const std::pair<const char*, double> vendors[] = {
+      {"Intel", 0x8086}, {"NVIDIA Corporation", 0x10DE}, {"AMD", 0x1002}, {"ATI Technologies Inc.", 0x1002},
+      {"Mesa", 0}, {"", 0}};
+  for (const auto& [text, id] : vendors) EXPECT_EQ(OS_VendorIdFromText(text), id) << text;
+
+  std::string error;
+  ASSERT_TRUE(Window_Create(64, 48, "info", &error)) << error;
+  Function_Clear();
+  SystemBuiltins_Register();
+  int id = -1;
+  ASSERT_TRUE(Function_Find("os_get_info", &id));
+  const char* name = nullptr;
+  BuiltinRoutine info = nullptr;
+  int argc = 0;
+  Function_GetInfo(id, &name, &info, &argc);
+  EXPECT_EQ(argc, 0);
+  const RValue r = testing_io::Call(info, {}).value;
+  ASSERT_EQ(r.Kind(), KIND_REF);
+  ASSERT_EQ(RefTypeCode(r.i64), kHandleDsMap);
+  CDS_Dictionary* map = DsMap_Get(RefIndex(r.i64));
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->Size(), 13);
+  const DsMapEntry* description = map->FindText("video_adapter_description");
+  ASSERT_NE(description, nullptr);
+  ASSERT_EQ(description->value.Kind(), KIND_STRING);
+  EXPECT_STRNE(StringText(&description->value), "");  // the context's renderer
+  const DsMapEntry* udid = map->FindText("udid");
+  ASSERT_NE(udid, nullptr);
+  EXPECT_EQ(udid->value.Kind(), KIND_STRING);
+  ASSERT_NE(map->FindText("is64bit"), nullptr);
+  EXPECT_EQ(map->FindText("is64bit")->value.real, 1.0);
+  const DsMapEntry* device = map->FindText("video_d3d11_device");
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->value.Kind(), KIND_PTR);
+  EXPECT_EQ(device->value.ptr, Window_DeviceHandle());
+  EXPECT_EQ(map->FindText("video_d3d11_swapchain")->value.ptr, Window_NativeHandle());
+  DsMap_Destroy(RefIndex(r.i64));
+  Window_Destroy();
   Function_Clear();
 }
 

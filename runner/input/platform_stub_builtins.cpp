@@ -1,11 +1,19 @@
 #include "runner/input/platform_stub_builtins.h"
 
+#include <cstdio>
+#include <string>
+
+#include "runner/io/async_request.h"
+#include "runner/io/file_sandbox.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/memory_manager.h"
 #include "runner/value/rvalue.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
+#include "runner/value/value_text.h"
 
 namespace bw::platform_stub_builtins_detail {
 
@@ -264,6 +272,61 @@ const Stub kZero[] = {
     {"qlx_rewarded_ad", -1}, {"qlx_file_sync", -1},
 };
 
+// The file name or text argument as text, whatever its kind.
+std::string Text(const RValue* value) {
+  if (value->Kind() == KIND_STRING) return Arg_GetString(value, 0);
+  char* text = RenderValueText(value);
+  std::string out = text != nullptr ? text : "";
+  MemoryManager::Free(text);
+  return out;
+}
+
+// The argument checks of the cloud saves: two arguments, at least one of them a string.
+bool CloudArgumentsOk(int argc, RValue* args) {
+  if (argc != 2) {
+    Runtime_ReportError("Illegal argument count");
+    return false;
+  }
+  if (args[0].Kind() != KIND_STRING && args[1].Kind() != KIND_STRING) {
+    Runtime_ReportError("Illegal argument type");
+    return false;
+  }
+  return true;
+}
+
+// There is no cloud service here: a save or a synchronisation sends nothing, makes no request
+// and so raises no event; the id it answers is the one the next request will carry.
+void F_CloudFileSave(RValue& r, CInstance*, CInstance*, int argc, RValue* args) {
+  AssignReal(&r, 0);
+  if (!CloudArgumentsOk(argc, args)) return;
+  const std::string name = Text(&args[0]);
+  char path[1024];
+  if (LoadSave_SaveFileExists(name.c_str())) {
+    LoadSave_ResolveSavePath(path, sizeof path, name.c_str());
+  } else if (LoadSave_BundleFileExists(name.c_str())) {
+    LoadSave_ResolveBundlePath(path, sizeof path, name.c_str());
+  } else {
+    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", name.c_str());
+    return;
+  }
+  std::FILE* f = File_OpenUTF8(path, "rb");
+  if (f == nullptr) {
+    Console_DebugPrintf("ERROR!!! :: Failed to open file: %s\n", path);
+    return;
+  }
+  // With no service to take them, the file's bytes are not read.
+  std::fclose(f);
+  AssignReal(&r, Async_NextRequestId());
+}
+
+void F_CloudStringSave(RValue& r, CInstance*, CInstance*, int argc, RValue* args) {
+  AssignReal(&r, 0);
+  if (!CloudArgumentsOk(argc, args)) return;
+  AssignReal(&r, Async_NextRequestId());
+}
+
+void F_CloudSynchronise(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Async_NextRequestId()); }
+
 void F_AnalyticsEvent(RValue&, CInstance*, CInstance*, int, RValue* args) { (void)Arg_GetString(args, 0); }
 
 // Every key must be a string and every value a real; an unpaired last argument is ignored.
@@ -285,6 +348,9 @@ void Builtin_StubZero(RValue& result, CInstance*, CInstance*, int, RValue*) { bw
 
 void PlatformStubBuiltins_Register() {
   namespace d = bw::platform_stub_builtins_detail;
+  Function_Add("cloud_file_save", d::F_CloudFileSave, 2);
+  Function_Add("cloud_string_save", d::F_CloudStringSave, 2);
+  Function_Add("cloud_synchronise", d::F_CloudSynchronise, 0);
   Function_Add("analytics_event", d::F_AnalyticsEvent, 1);
   Function_Add("analytics_event_ext", d::F_AnalyticsEventExt, -1);
   Function_Add("extension_stubfunc_string", d::F_ExtensionStubString, 0);

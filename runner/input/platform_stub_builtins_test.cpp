@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runner/io/async_request.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/value/function_registry.h"
 
@@ -34,6 +35,42 @@ TEST(PlatformStubs, StubsAnswerTheirFixedValuesAndAnalyticsChecksItsPairs) {
   EXPECT_EQ(Call("analytics_event_ext", {Str("e"), Str("k"), Num(1), Str("x")}).error, "");
   EXPECT_EQ(Call("analytics_event_ext", {Str("e"), Num(1), Str("k")}).error,
             "malformed analytics parameter must be string, number pair");
+  Function_Clear();
+}
+
+// No cloud service: saves and synchronisations answer the id the next request will carry and
+// make none, so the same id comes back until a real request is made.
+TEST(PlatformStubs, CloudCallsCheckTheirArgumentsAndMakeNoRequest) {
+  Function_Clear();
+  PlatformStubBuiltins_Register();
+  int file = -1, text = -1, sync = -1, analytics = -1;
+  ASSERT_TRUE(Function_Find("cloud_file_save", &file));
+  ASSERT_TRUE(Function_Find("cloud_string_save", &text));
+  ASSERT_TRUE(Function_Find("cloud_synchronise", &sync));
+  ASSERT_TRUE(Function_Find("analytics_event", &analytics));
+  EXPECT_TRUE(file < text && text < sync && sync < analytics);
+  const HTTP_REQ_CONTEXT* before = AsyncRequestList;
+  const double next = Async_NextRequestId();
+  EXPECT_EQ(Call("cloud_synchronise", {}).real(), next);
+  EXPECT_EQ(Call("cloud_synchronise", {}).real(), next);
+  EXPECT_EQ(Call("cloud_string_save", {Str("a"), Num(5)}).real(), next);
+  EXPECT_EQ(Call("cloud_string_save", {Num(1), Str("d")}).real(), next);
+  struct Bad {
+    const char* name;
+    std::vector<RValue> args;
+    const char* error;
+  };
+  const Bad bad[] = {{"cloud_string_save", {Num(1), Num(2)}, "Illegal argument type"},
+                     {"cloud_string_save", {Str("a")}, "Illegal argument count"},
+                     {"cloud_file_save", {Num(1), Num(2)}, "Illegal argument type"},
+                     {"cloud_file_save", {Str("a"), Str("b"), Str("c")}, "Illegal argument count"}};
+  for (const Bad& b : bad) EXPECT_EQ(Call(b.name, b.args).error, b.error) << b.name << " " << b.args.size();
+  // A file found in neither area: the console line and 0.
+  const testing_io::CallResult missing = Call("cloud_file_save", {Str("no such file.txt"), Str("d")});
+  EXPECT_EQ(missing.error, "");
+  EXPECT_EQ(missing.real(), 0);
+  EXPECT_EQ(AsyncRequestList, before);
+  EXPECT_EQ(Async_NextRequestId(), next);
   Function_Clear();
 }
 

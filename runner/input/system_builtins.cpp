@@ -2,6 +2,8 @@
 
 #include "platform/monotonic_clock.h"
 #include "platform/sdl_window.h"
+#include "runner/builtins/ds_services.h"
+#include "runner/builtins/ds_tables.h"
 #include "runner/input/os_info.h"
 #include "runner/input/os_pause_state.h"
 #include "runner/main/game_data.h"
@@ -10,6 +12,7 @@
 #include "runner/net/network_interfaces.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/handle_type.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/shared_string.h"
@@ -18,6 +21,19 @@ namespace bw::system_builtins_detail {
 
 void Zero(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, 0); }
 
+// The device information map with the machine's identifier and word size added.
+void F_GetInfo(RValue& r, CInstance*, CInstance*, int, RValue*) {
+  const int32_t map = OS_FillDeviceInfoMap();
+  {
+    DsLock hold;
+    if (DsMap_Get(map) != nullptr) {
+      const std::string id = OS_GetMachineId();
+      if (id != "NOT YET SUPPORTED") DsMap_AddString(map, "udid", id.substr(0, 2047).c_str());
+      DsMap_AddReal(map, "is64bit", 1);
+    }
+  }
+  InitRef(&r, kHandleDsMap, map);
+}
 void F_Language(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, OS_GetLanguageCode()); }
 void F_Region(RValue& r, CInstance*, CInstance*, int, RValue*) { RValue_AssignString(&r, OS_GetRegionCode()); }
 void F_Config(RValue& r, CInstance*, CInstance*, int, RValue*) {
@@ -56,7 +72,7 @@ void F_SetOrientationLock(RValue& r, CInstance*, CInstance*, int, RValue* args) 
 
 void SystemBuiltins_Register() {
   using namespace bw::system_builtins_detail;
-  // os_get_info waits for the graphics device's adapter description.
+  Function_Add("os_get_info", F_GetInfo, 0);
   Function_Add("os_get_language", F_Language, 0);
   Function_Add("os_get_region", F_Region, 0);
   Function_Add("os_get_config", F_Config, 0);

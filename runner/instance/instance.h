@@ -259,6 +259,10 @@ class CInstance : public VxObjectBase {
   float depth = 0;
   float skeletonFrameCount;
   int32_t collisionStamp;
+  // Whether the mouse is over the instance (1 over, 2 not, 0 never tested) with the bits that
+  // changed at the last test times 4, and the pass that last tested it.
+  uint8_t pointerOver = 0;
+  int64_t pointerStamp = -1;
 
  private:
   PathTimelineState* PathState();

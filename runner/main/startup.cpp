@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/sdl_window.h"
+#include "runner/input/device_change.h"
 #include "runner/io/direct_keyboard.h"
 #include "runner/io/extension_packages.h"
 #include "runner/io/http_builtins.h"
@@ -175,8 +176,8 @@ void Runner_StartUp() {
     }
     d::Log("Create Window\n");
     bw::Window_InstallFrameHooks();
-    // Joysticks plugged in or out are looked for again by the joystick event phase.
-    bw::Window_DeviceChangeHandler() = &Joystick_Redetect;
+    // Joysticks plugged in or out are looked for again by the gamepads and the joystick events.
+    bw::Window_DeviceChangeHandler() = &Input_OnDeviceChange;
     // A game handed over to this one opens where the other game's window was.
     // The header's window size; a header without one opens 640 by 480.
     ::Window_Create(g_GameData.windowWidth > 0 ? g_GameData.windowWidth : 640,

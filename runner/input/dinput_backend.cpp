@@ -1,0 +1,230 @@
+#include "runner/input/dinput_backend.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl_gamepad_source.h"
+#include "runner/input/gamepad_mapping.h"
+#include "runner/input/gamepad_record.h"
+#include "runner/input/xinput_backend.h"
+#include "runner/main/command_line.h"
+#include "runner/main/consoles.h"
+
+namespace bw::dinput_backend_detail {
+
+constexpr int32_t kPoolSize = 8;
+// The result a pulled device reports when it is read.
+constexpr uint32_t kUnplugged = 0x80040209u;
+
+struct Device {
+  int32_t instanceId = -1;
+  uint8_t mappingGuid[16] = {};
+  std::string instanceName, productName;
+  GamepadRecord* record = nullptr;
+  RawPad raw;
+  std::vector<float> buttons, axes;  // the mapped layout
+  std::vector<uint8_t> used;
+};
+
+GamepadRecord g_pool[kPoolSize];
+std::vector<GamepadRecord*> g_free;  // the top is the back
+std::vector<std::unique_ptr<Device>> g_devices;
+std::vector<PadDevice> g_list;
+
+// The standard inputs in the mapped button order, then the four stick axes.
+const int32_t kMappedButtons[28] = {0,  1,  2,  3,  4,  5,  6,  7,  28, 9,  10, 11, 12, 13,
+                                    14, 15, 8,  29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39};
+const int32_t kMappedAxes[4] = {16, 19, 22, 25};
+
+// Virtual pads and the two wired pads the first four slots already show.
+bool KnownSkip(const PadDevice& d) {
+  return (d.vendor == 0x28DE && d.product == 0x11FF) || (d.vendor == 0x045E && d.product == 0x02A1) ||
+         (d.vendor == 0x045E && d.product == 0x028E);
+}
+
+Device* FindDevice(int32_t instanceId) {
+  for (auto& d : g_devices)
+    if (d->instanceId == instanceId) return d.get();
+  return nullptr;
+}
+
+// The enumeration: devices go to the front of `into`, so the last one listed comes first.
+void Enumerate(std::vector<std::unique_ptr<Device>>* into) {
+  PadSource_List(&g_list);
+  for (const PadDevice& p : g_list) {
+    if (p.controller || KnownSkip(p)) continue;
+    auto d = std::make_unique<Device>();
+    d->instanceId = p.instanceId;
+    DInput_MappingGuid(p.guid, p.vendor, p.product, d->mappingGuid);
+    d->instanceName = p.name;
+    d->productName = p.name;
+    into->insert(into->begin(), std::move(d));
+  }
+}
+
+bool SetUp(Device* d) { return JoystickSource_Read(d->instanceId, &d->raw); }
+
+void Lend(Device* d) {
+  if (g_free.empty()) return;
+  d->record = g_free.back();
+  g_free.pop_back();
+  d->record->SetGUID(d->mappingGuid);
+  const GamepadMapping* m = d->record->Mapping();
+  d->record->SetDescription(m != nullptr ? m->name.c_str() : d->productName.c_str());
+}
+
+void GiveBack(Device* d) {
+  if (d->record == nullptr) return;
+  d->record->SetConnected(false);
+  d->record->SetDescription("");
+  g_free.push_back(d->record);
+  d->record = nullptr;
+}
+
+void ApplyMapping(Device* d, const GamepadMapping* m) {
+  const RawPad& raw = d->raw;
+  const int32_t nb = static_cast<int32_t>(raw.buttons.size()), na = static_cast<int32_t>(raw.axes.size()),
+                nh = static_cast<int32_t>(raw.hats.size());
+  d->buttons.clear();
+  d->axes.clear();
+  for (int32_t input : kMappedButtons)
+    d->buttons.push_back(getMappedPadValueForMappingInput(m, input, raw.axes.data(), na, raw.buttons.data(), nb,
+                                                          raw.hats.data(), nh));
+  d->used.assign(static_cast<size_t>(nb > na ? nb : na) + 1, 0);
+  m->UsedButtons(d->used.data(), nb);
+  for (int32_t b = 0; b < nb; ++b)
+    if (!d->used[static_cast<size_t>(b)]) d->buttons.push_back(raw.buttons[static_cast<size_t>(b)]);
+  for (int32_t input : kMappedAxes)
+    d->axes.push_back(getMappedPadValueForMappingInput(m, input, raw.axes.data(), na, raw.buttons.data(), nb,
+                                                       raw.hats.data(), nh));
+  std::fill(d->used.begin(), d->used.end(), 0);
+  m->UsedAxes(d->used.data(), na);
+  for (int32_t a = 0; a < na; ++a)
+    if (!d->used[static_cast<size_t>(a)]) d->axes.push_back(raw.axes[static_cast<size_t>(a)]);
+  d->record->SetValues(d->buttons.data(), static_cast<int32_t>(d->buttons.size()), d->axes.data(),
+                       static_cast<int32_t>(d->axes.size()));
+}
+
+}  // namespace bw::dinput_backend_detail
+
+namespace dbd = bw::dinput_backend_detail;
+
+namespace bw {
+
+void DInput_MappingGuid(const uint8_t systemGuid[16], uint16_t vendor, uint16_t product, uint8_t out[16]) {
+  if (vendor == 0 && product == 0) {
+    std::memcpy(out, systemGuid, 16);
+    return;
+  }
+  std::memset(out, 0, 16);
+  out[0] = 3;
+  out[4] = static_cast<uint8_t>(vendor & 0xFF);
+  out[5] = static_cast<uint8_t>(vendor >> 8);
+  out[8] = static_cast<uint8_t>(product & 0xFF);
+  out[9] = static_cast<uint8_t>(product >> 8);
+}
+
+GamepadRecord* DInput_PoolRecord(int32_t k) { return k >= 0 && k < dbd::kPoolSize ? &dbd::g_pool[k] : nullptr; }
+
+}  // namespace bw
+
+void DInput_MakePool() {
+  dbd::g_free.clear();
+  for (int32_t k = dbd::kPoolSize - 1; k >= 0; --k) {
+    dbd::g_pool[k].Construct(128, 40);
+    dbd::g_free.push_back(&dbd::g_pool[k]);
+  }
+}
+
+int32_t DInput_Init() {
+  if (bw::Switches().noDirectInput) {
+    XInput_StartSlots(0);
+    return 0;
+  }
+  if (!bw::PadSource_Start()) return -1;
+  DInput_Shutdown();
+  dbd::Enumerate(&dbd::g_devices);
+  int32_t opened = 0;
+  for (size_t i = 0; i < dbd::g_devices.size();) {
+    if (!dbd::SetUp(dbd::g_devices[i].get())) {
+      bw::PadSource_Close(dbd::g_devices[i]->instanceId);
+      dbd::g_devices.erase(dbd::g_devices.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    ++opened;
+    ++i;
+  }
+  XInput_StartSlots(dbd::kPoolSize);
+  return opened;
+}
+
+void DInput_LendRecords(int32_t firstSlot, int32_t count) {
+  for (int32_t k = 0; k < count && k < dbd::kPoolSize; ++k) Gamepad_SetSlot(firstSlot + k, &dbd::g_pool[k]);
+  for (auto& d : dbd::g_devices) dbd::Lend(d.get());
+}
+
+void DInput_Rescan() {
+  if (bw::Switches().noDirectInput) return;
+  std::vector<std::unique_ptr<dbd::Device>> found;
+  dbd::Enumerate(&found);
+  // Devices no longer attached give their records back first, so new ones can take them.
+  for (size_t i = 0; i < dbd::g_devices.size();) {
+    dbd::Device* d = dbd::g_devices[i].get();
+    bool listed = false;
+    for (auto& f : found) listed = listed || f->instanceId == d->instanceId;
+    if (listed) {
+      ++i;
+      continue;
+    }
+    dbd::GiveBack(d);
+    bw::PadSource_Close(d->instanceId);
+    dbd::g_devices.erase(dbd::g_devices.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  std::vector<std::unique_ptr<dbd::Device>> next;
+  for (auto& f : found) {
+    for (auto& d : dbd::g_devices) {
+      if (d != nullptr && d->instanceId == f->instanceId) {
+        next.push_back(std::move(d));
+        break;
+      }
+    }
+    if (!next.empty() && next.back()->instanceId == f->instanceId) continue;
+    if (!dbd::SetUp(f.get())) {
+      bw::PadSource_Close(f->instanceId);
+      continue;
+    }
+    dbd::Lend(f.get());
+    next.push_back(std::move(f));
+  }
+  dbd::g_devices = std::move(next);
+}
+
+void DInput_Poll() {
+  bw::PadSource_Update();
+  for (auto& dp : dbd::g_devices) {
+    dbd::Device* d = dp.get();
+    if (d->record == nullptr) continue;
+    if (!bw::JoystickSource_Read(d->instanceId, &d->raw)) {
+      d->raw = bw::RawPad{};
+      d->record->SetConnected(false);
+      bw::Console_Main()->Output("Lost device -> %s - %08x\n", d->instanceName.c_str(), dbd::kUnplugged);
+      continue;
+    }
+    if (const GamepadMapping* m = d->record->Mapping()) {
+      dbd::ApplyMapping(d, m);
+    } else {
+      const bw::RawPad& raw = d->raw;
+      d->record->SetValuesWithHats(raw.buttons.data(), static_cast<int32_t>(raw.buttons.size()), raw.axes.data(),
+                                   static_cast<int32_t>(raw.axes.size()), raw.hats.data(),
+                                   static_cast<int32_t>(raw.hats.size()));
+    }
+    d->record->SetConnected(true);
+  }
+}
+
+void DInput_Shutdown() {
+  for (auto& d : dbd::g_devices) bw::PadSource_Close(d->instanceId);
+  dbd::g_devices.clear();
+}

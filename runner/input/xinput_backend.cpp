@@ -1,0 +1,157 @@
+#include "runner/input/xinput_backend.h"
+
+#include <vector>
+
+#include "platform/sdl_gamepad_source.h"
+#include "platform/sdl_window.h"
+#include "runner/input/dinput_backend.h"
+#include "runner/input/gamepad_record.h"
+#include "runner/main/command_line.h"
+#include "runner/main/consoles.h"
+#include "runner/main/game_data.h"
+
+namespace bw::xinput_backend_detail {
+
+constexpr int32_t kUsers = 4;
+// The header flag that switches the first four pads on.
+constexpr uint32_t kControllersFlag = 4;
+
+bool g_available = false;
+bool g_warned = false;
+bool g_unavailableForTests = false;
+bool (*g_windowActive)() = nullptr;
+GamepadRecord g_records[kUsers];
+int32_t g_device[kUsers] = {-1, -1, -1, -1};  // the system's instance id per user index
+std::vector<PadDevice> g_list;
+
+bool Enabled() { return g_available && (g_GameData.windowFlags & kControllersFlag) != 0; }
+
+bool WindowActive() { return g_windowActive != nullptr ? g_windowActive() : Window_IsForeground(); }
+
+bool Claimed(int32_t instanceId) {
+  for (int32_t id : g_device)
+    if (id == instanceId) return true;
+  return false;
+}
+
+void Lose(int32_t user) {
+  GamepadRecord& r = g_records[user];
+  if (r.Connected()) r.SetDescription("");
+  r.SetConnected(false);
+  if (g_device[user] >= 0) PadSource_Close(g_device[user]);
+  g_device[user] = -1;
+}
+
+}  // namespace bw::xinput_backend_detail
+
+namespace xbd = bw::xinput_backend_detail;
+
+namespace bw {
+
+const char* XInput_DescriptionForSubType(int32_t subType) {
+  switch (subType) {
+    case 1: return "XInput STANDARD GAMEPAD";
+    case 2: return "XInput WHEEL";
+    case 3: return "XInput ARCADE STICK";
+    case 4: return "XInput FLIGHT STICK";
+    case 5: return "XInput DANCE PAD";
+    case 6:
+    case 7:
+    case 11: return "XInput GUITAR";
+    case 8: return "XInput DRUM KIT";
+    case 19: return "XInput ARCADE PAD";
+    default: return "XInput device";
+  }
+}
+
+float XInput_StickValue(int16_t value) {
+  return static_cast<float>(((static_cast<double>(value) + 32768.0) / 65535.0 - 0.5) * 2.0);
+}
+
+void XInput_SetWindowActiveProbe(bool (*probe)()) { xbd::g_windowActive = probe; }
+void XInput_SetUnavailableForTests(bool unavailable) { xbd::g_unavailableForTests = unavailable; }
+
+}  // namespace bw
+
+void XInput_Init() {
+  xbd::g_available = !xbd::g_unavailableForTests && bw::PadSource_Start();
+  xbd::g_warned = false;
+  DInput_Init();
+}
+
+void XInput_StartSlots(int32_t joystickSlots) {
+  Gamepad_SetCount(4 + joystickSlots);
+  for (int32_t u = 0; u < xbd::kUsers; ++u) {
+    xbd::g_device[u] = -1;
+    xbd::g_records[u].Construct(16, 4);
+    Gamepad_SetSlot(u, &xbd::g_records[u]);
+  }
+  if (joystickSlots > 0) DInput_LendRecords(4, joystickSlots);
+  XInput_Scan();
+}
+
+void XInput_Scan() {
+  if (!xbd::Enabled() || Gamepad_Count() < xbd::kUsers) return;
+  bw::PadSource_List(&xbd::g_list);
+  for (int32_t u = 0; u < xbd::kUsers; ++u) {
+    if (xbd::g_device[u] >= 0 && !bw::PadSource_Attached(xbd::g_device[u])) xbd::Lose(u);
+    if (xbd::g_device[u] < 0) {
+      for (const bw::PadDevice& d : xbd::g_list) {
+        if (d.controller && !xbd::Claimed(d.instanceId)) {
+          xbd::g_device[u] = d.instanceId;
+          break;
+        }
+      }
+    }
+    bw::ControllerState state;
+    if (xbd::g_device[u] < 0 || !bw::ControllerSource_Read(xbd::g_device[u], &state)) {
+      xbd::Lose(u);
+      continue;
+    }
+    GamepadRecord& r = xbd::g_records[u];
+    if (r.Connected()) continue;
+    r.SetConnected(true);
+    r.SetDescription(bw::XInput_DescriptionForSubType(bw::ControllerSource_SubType(xbd::g_device[u])));
+  }
+}
+
+void XInput_Poll() {
+  if (!bw::Switches().noDirectInput) DInput_Poll();
+  if (!xbd::Enabled() || Gamepad_Count() < xbd::kUsers) return;
+  // While the game window is not active the pads keep their values and their edges.
+  if (!xbd::WindowActive()) return;
+  bw::PadSource_Update();
+  for (int32_t u = 0; u < xbd::kUsers; ++u) {
+    GamepadRecord& r = xbd::g_records[u];
+    if (!r.Connected()) continue;
+    bw::ControllerState state;
+    if (xbd::g_device[u] < 0 || !bw::ControllerSource_Read(xbd::g_device[u], &state)) {
+      xbd::Lose(u);
+      continue;
+    }
+    float buttons[16];
+    for (int32_t bit = 0; bit < 16; ++bit) buttons[bit] = (state.buttons >> bit) & 1 ? 1.0f : 0.0f;
+    buttons[10] = state.leftTrigger;
+    buttons[11] = state.rightTrigger;
+    const float axes[4] = {bw::XInput_StickValue(state.leftX), bw::XInput_StickValue(state.leftY),
+                           bw::XInput_StickValue(state.rightX), bw::XInput_StickValue(state.rightY)};
+    r.SetValues(buttons, 16, axes, 4);
+    bw::ControllerSource_Rumble(xbd::g_device[u], static_cast<uint16_t>(r.VibrationLeft() * 65535.0f),
+                                static_cast<uint16_t>(r.VibrationRight() * 65535.0f));
+  }
+}
+
+bool XInput_IsAvailable() { return xbd::g_available; }
+
+void XInput_WarnMissing() {
+  if (xbd::g_available || xbd::g_warned) return;
+  xbd::g_warned = true;
+  bw::Console_Main()->Output("!!!!! %s not found. Gamepad support disabled", "xinput1_3.dll");
+}
+
+void XInput_Shutdown() {
+  for (int32_t u = 0; u < xbd::kUsers; ++u) {
+    if (xbd::g_device[u] >= 0) bw::PadSource_Close(xbd::g_device[u]);
+    xbd::g_device[u] = -1;
+  }
+}
