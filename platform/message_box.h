@@ -1,17 +1,24 @@
 #pragma once
-// Modal message boxes over the game window.
+// Modal message boxes. A box needs a display: with the offscreen or dummy video driver (headless
+// runs, tests) or no display at all, none is shown and the caller hears so.
 
 #include <string>
 
 namespace bw {
 
-enum class MessageBoxChoice { Abort, Ignore, Unavailable };
+enum class MessageBoxKind { Information, Error };
 
-// Shows the text with "Abort" and, when allowIgnore, "Ignore". Unavailable when no box can be
-// shown (no display).
-MessageBoxChoice MessageBox_ShowError(const char* caption, const std::string& text, bool allowIgnore);
-// An information box with "OK", or "Yes" and "No" when question; *yes tells which closed it.
-// False when no box can be shown (no display); the system's reason then goes to *reason.
-bool MessageBox_Ask(const char* caption, const char* text, bool question, bool* yes, std::string* reason);
+// False when no box can be shown on this process's video driver (offscreen, dummy).
+bool MessageBox_CanShow();
+
+constexpr int kMessageBoxUnavailable = -1;
+constexpr int kMessageBoxDismissed = -2;
+
+// Shows the text with the buttons (left to right; the first is the default of the Return key)
+// and returns the index of the one chosen. Escape, or closing the box, chooses escapeIndex, or
+// gives kMessageBoxDismissed when that is -1. kMessageBoxUnavailable when no box can be shown;
+// the reason then goes to *reason when given.
+int MessageBox_Choose(const char* caption, const char* text, MessageBoxKind kind,
+                      const char* const* buttons, int count, int escapeIndex, std::string* reason);
 
 }  // namespace bw

@@ -20,6 +20,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/io/buffer.h"
+#include "runner/io/dialogs.h"
 #include "runner/room/room_record.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "platform/gl_texture.h"
-#include "platform/message_box.h"
 #include "runner/draw/colour.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
@@ -201,7 +200,3 @@ int write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32
   return ok;
 }
 
-int ShowMessageBox(const char* text) {
-  bw::MainConsole_Printf("%s", text != nullptr ? text : "");
-  return static_cast<int>(bw::MessageBox_ShowError("", text != nullptr ? text : "", false));
-}

@@ -28,4 +28,3 @@ void WriteTextureRegion(const void* pixels, GPUTexture* texture, int32_t x, int3
 
 // 8-bit RGBA PNG in the save area (its folder made); 1 on success, 0 on failure.
 int write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32_t height);
-int ShowMessageBox(const char* text);

@@ -28,14 +28,14 @@ std::string TextOf(const RValue* v) {
   return text;
 }
 
-void ShowMessageHook(const char* text) { ShowMessageBox(g_caption.c_str(), text); }
+void ShowMessageHook(const char* text) { ShowMessageBox(text); }
 
 }  // namespace bw::dialog_builtins_detail
 
 namespace dbd = bw::dialog_builtins_detail;
 
 void show_message(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  ShowMessageBox(dbd::g_caption.c_str(), dbd::TextOf(&args[0]).c_str());
+  ShowMessageBox(dbd::TextOf(&args[0]).c_str());
 }
 
 void show_question(RValue& result, CInstance*, CInstance*, int, RValue* args) {

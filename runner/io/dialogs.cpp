@@ -11,6 +11,7 @@
 #include "runner/io/ds_access.h"
 #include "runner/io/file_dialog.h"
 #include "runner/io/mutex.h"
+#include "runner/value/builtin_variable_state.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::dialogs_detail {
@@ -47,10 +48,14 @@ DialogAnswer Ask(DialogKind kind, const char* caption, const char* prompt, const
   DialogAnswer answer;
   if (TakeScripted(&answer)) return answer;
   if (kind == kQuestion || kind == kMessage) {
-    bool yes = false;
+    static const char* const kYesNo[] = {"Yes", "No"};
+    static const char* const kOk[] = {"OK"};
     std::string reason;
-    if (MessageBox_Ask(caption, prompt, kind == kQuestion, &yes, &reason)) {
-      answer.ok = kind == kMessage || yes;
+    const int chosen = kind == kQuestion
+                           ? MessageBox_Choose(caption, prompt, MessageBoxKind::Information, kYesNo, 2, 1, &reason)
+                           : MessageBox_Choose(caption, prompt, MessageBoxKind::Information, kOk, 1, 0, &reason);
+    if (chosen >= 0) {
+      answer.ok = chosen == 0;
       return answer;
     }
     MainConsole_Printf("No dialog could be shown: %s\n", reason.c_str());
@@ -65,6 +70,8 @@ DialogAnswer Ask(DialogKind kind, const char* caption, const char* prompt, const
 void ShowNext() {
   if (g_queue.empty()) return;
   DialogRequest* r = g_queue.front();
+  // The window catches up before a question takes over.
+  if (r->kind == kQuestion && Runtime_Hooks().pumpMessages != nullptr) Runtime_Hooks().pumpMessages();
   const DialogAnswer a = Ask(r->kind, r->caption.c_str(), r->prompt.c_str(), r->defaultText.c_str());
   switch (r->kind) {
     case kInput: AsyncDialog_Complete(r->m_Id, a.ok ? 1 : 0, a.ok ? a.text : ""); break;
@@ -81,7 +88,7 @@ void ShowNext() {
 
 int32_t Queue(DialogRequest* r) {
   g_queue.push_back(r);
-  if (g_queue.size() == 1) ShowNext();
+  if (g_queue.size() == 1) AsyncDialog_ShowNext();
   return r->m_Id;
 }
 
@@ -123,7 +130,7 @@ int32_t DialogResult(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
       break;
     }
   }
-  ShowNext();
+  AsyncDialog_ShowNext();
   return kDialogSubtype;
 }
 
@@ -181,7 +188,44 @@ namespace dlg = bw::dialogs_detail;
 namespace bw {
 void Dialog_QueueScriptedAnswer(const DialogAnswer& answer) { dlg::g_scripted.push_back(answer); }
 void Dialog_ClearScriptedAnswers() { dlg::g_scripted.clear(); }
+bool Dialog_TakeScriptedAnswer(DialogAnswer* answer) { return dlg::TakeScripted(answer); }
+
+DialogRect* DialogLayout::Control(int32_t id) {
+  for (auto& [controlId, rect] : controls)
+    if (controlId == id) return &rect;
+  return nullptr;
+}
 }  // namespace bw
+
+void AsyncDialog_ShowNext() { dlg::ShowNext(); }
+
+void Dialog_FitText(bw::DialogLayout* dialog, const char* text, int32_t control, uint32_t flags,
+                    const int32_t* controlsToMove, int32_t count) {
+  bw::DialogRect* box = dialog->Control(control);
+  if (box == nullptr || dialog->measure == nullptr) return;
+  const int32_t lineHeight = dialog->measure("W", box->width, flags);
+  if (lineHeight <= 0) return;
+  // Every piece that ends at a line break is one line; the last one as many as it wraps to.
+  int32_t lines = 0;
+  const std::string all = text ? text : "";
+  size_t start = 0;
+  for (;;) {
+    const size_t end = all.find('\n', start);
+    if (end == std::string::npos) {
+      const std::string last = all.substr(start);
+      lines += dialog->measure(last.c_str(), box->width, flags) / lineHeight + 1;
+      break;
+    }
+    lines += 1;
+    start = end + 1;
+  }
+  const int32_t height = lines * lineHeight;
+  const int32_t delta = height - box->height;
+  dialog->dialog.height += delta;
+  box->height = height;
+  for (int32_t i = 0; i < count; ++i)
+    if (bw::DialogRect* moved = dialog->Control(controlsToMove[i])) moved->y += delta;
+}
 
 bool InputQuery_Modal(const char* caption, const char* prompt, const char* defaultText, std::string* out) {
   const bw::DialogAnswer a = dlg::Ask(dlg::kInput, caption, prompt, defaultText);
@@ -193,7 +237,18 @@ bool QuestionDialog_Modal(const char* caption, const char* text) {
   return dlg::Ask(dlg::kQuestion, caption, text, nullptr).ok;
 }
 
-void ShowMessageBox(const char* caption, const char* text) { dlg::Ask(dlg::kMessage, caption, text, nullptr); }
+int ShowMessageBox(const char* text) {
+  const char* shown = text ? text : "";
+  bw::DialogAnswer answer;
+  if (dlg::TakeScripted(&answer)) return 1;
+  static const char* const kOk[] = {"OK"};
+  const char* caption = bw::g_gameVars.displayName.c_str();
+  if (bw::MessageBox_Choose(caption, shown, bw::MessageBoxKind::Information, kOk, 1, 0, nullptr) >= 0) return 1;
+  // Nobody sees a box here: the message stays on the error console.
+  bw::ErrorConsole_Write(shown);
+  bw::ErrorConsole_Write("\n");
+  return 0;
+}
 
 int32_t InputQuery_Async(const char* caption, const char* prompt, const char* defaultText) {
   return dlg::Queue(new dlg::DialogRequest(dlg::kInput, caption, prompt, defaultText));

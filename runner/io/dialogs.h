@@ -3,13 +3,16 @@
 // asynchronous requests (subtype 63). Queued dialogs show one at a time, oldest first; the
 // next one shows once the previous one's event has been raised.
 //
-// Questions and messages are SDL message boxes. Answers may also come from a queue of scripted
-// answers (tests, unattended runs), which is consulted first; a text-input or login dialog with
-// no scripted answer has nothing to show on this platform and is answered as cancelled, with a
-// line on the console.
+// Questions and messages are message boxes (platform/message_box.h). Answers may also come from
+// a queue of scripted answers (tests, unattended runs), which is consulted first by every
+// dialog, the message box and the error dialog (error_dialog.h) included; a text-input or login
+// dialog with no scripted answer has nothing to show on this platform and is answered as
+// cancelled, with a line on the console.
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace bw {
 
@@ -17,16 +20,34 @@ struct DialogAnswer {
   bool ok = false;        // OK / Yes
   std::string text;       // entered text, or the login's user name
   std::string password;   // login only
+  int32_t button = 0;     // the error dialog's button (ErrorDialogButton)
 };
 void Dialog_QueueScriptedAnswer(const DialogAnswer& answer);
 void Dialog_ClearScriptedAnswers();
+// Takes the oldest scripted answer; false when none is queued.
+bool Dialog_TakeScriptedAnswer(DialogAnswer* answer);
+
+// The sizes Dialog_FitText works on, in pixels: the dialog, its controls by id, and the text
+// measure of the dialog's font (the height of a text drawn into a width, wrapping at words).
+struct DialogRect {
+  int32_t x = 0, y = 0, width = 0, height = 0;
+};
+struct DialogLayout {
+  DialogRect dialog;
+  std::vector<std::pair<int32_t, DialogRect>> controls;
+  int32_t (*measure)(const char* text, int32_t width, uint32_t flags) = nullptr;
+  DialogRect* Control(int32_t id);
+};
 
 }  // namespace bw
 
 // Modal forms: the answer at once. out gets the entered text (OK) or stays (cancelled).
 bool InputQuery_Modal(const char* caption, const char* prompt, const char* defaultText, std::string* out);
 bool QuestionDialog_Modal(const char* caption, const char* text);
-void ShowMessageBox(const char* caption, const char* text);
+// The message box: the text in a topmost box titled with the game's display caption, waiting
+// for the player; 1 once closed. When no box can be shown the text goes to the error console
+// and the result is 0.
+int ShowMessageBox(const char* text);
 // Asynchronous forms: the request id.
 int32_t InputQuery_Async(const char* caption, const char* prompt, const char* defaultText);
 int32_t QuestionDialog_Async(const char* caption, const char* text);
@@ -38,6 +59,12 @@ bool Dialog_GetOpenFileName(const char* filter, const char* name, const char* fo
                             std::string* path);
 bool Dialog_GetSaveFileName(const char* filter, const char* name, const char* folder, const char* title,
                             std::string* path);
+// Shows the oldest queued asynchronous dialog (it completes its request when answered).
+void AsyncDialog_ShowNext();
+// Grows the control `control` to the lines the text takes (each '\n' starts one, the last
+// piece as many as it wraps to) and the dialog with it; the listed controls move down as much.
+void Dialog_FitText(bw::DialogLayout* dialog, const char* text, int32_t control, uint32_t flags,
+                    const int32_t* controlsToMove, int32_t count);
 // Finish the request with that id (nothing when it is gone).
 void AsyncDialog_Complete(int32_t id, int32_t status, const std::string& text);
 void AsyncDialog_CompleteLogin(int32_t id, int32_t nameLength, const std::string& text);

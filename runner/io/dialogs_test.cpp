@@ -101,3 +101,55 @@ TEST_F(Dialogs, ChosenFilesAreAllowedToTheSandbox) {
 }
 
 }  // namespace bw::dialogs_test_detail
+
+namespace bw::dialogs_test_detail {
+
+// A measure of a fixed-width font: 10 pixels a line, 8 characters a line in a 64-pixel box.
+int32_t Measure(const char* text, int32_t width, uint32_t) {
+  const int32_t perLine = width / 8;
+  const int32_t n = static_cast<int32_t>(std::string(text).size());
+  return 10 * std::max(1, (n + perLine - 1) / perLine);
+}
+
+// The text control grows to its lines, the dialog with it, and the buttons keep their distance
+// from the bottom edge.
+TEST(DialogFitText, GrowsToTheLines) {
+  struct Case {
+    const char* text;
+    int32_t height;
+  } cases[] = {
+      {"short", 20},                 // one piece: wrapped height / line + 1
+      {"one\ntwo\nthree", 40},       // two line breaks, then the last piece
+      {"0123456789abcdefXY", 40},    // wraps to three lines of 8
+  };
+  for (const Case& c : cases) {
+    DialogLayout layout;
+    layout.dialog = {0, 0, 300, 100};
+    layout.controls = {{1055, {10, 10, 64, 10}}, {1, {10, 60, 50, 14}}, {2, {70, 60, 50, 14}}};
+    layout.measure = Measure;
+    const int32_t move[] = {1, 2};
+    Dialog_FitText(&layout, c.text, 1055, 0, move, 2);
+    const int32_t delta = c.height - 10;
+    EXPECT_EQ(layout.Control(1055)->height, c.height) << c.text;
+    EXPECT_EQ(layout.dialog.height, 100 + delta) << c.text;
+    EXPECT_EQ(layout.Control(1)->y, 60 + delta) << c.text;
+    EXPECT_EQ(layout.Control(2)->y, 60 + delta) << c.text;
+    EXPECT_EQ(layout.Control(2)->x, 70);
+  }
+}
+
+TEST_F(Dialogs, MessageBoxTakesAScriptedAnswerElseTellsTheErrorConsole) {
+  static std::string errors;
+  errors.clear();
+  auto saved = Runtime_Hooks().errorConsoleWrite;
+  Runtime_Hooks().errorConsoleWrite = [](const char* text) { errors += text; };
+  Dialog_QueueScriptedAnswer({true, "", ""});
+  EXPECT_EQ(ShowMessageBox("seen"), 1);
+  EXPECT_EQ(errors, "");
+  // The offscreen driver shows no box.
+  EXPECT_EQ(ShowMessageBox("Unable to find game!!: x"), 0);
+  EXPECT_EQ(errors, "Unable to find game!!: x\n");
+  Runtime_Hooks().errorConsoleWrite = saved;
+}
+
+}  // namespace bw::dialogs_test_detail

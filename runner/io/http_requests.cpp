@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/http_transfer.h"
 #include "runner/io/ds_access.h"
@@ -19,16 +23,16 @@
 
 namespace bw::http_requests_detail {
 
-enum class WorkerKind { Get, Post, Full };
+struct Worker;
 
 // A request with what its worker needs. The worker writes only its own record and the headers
 // map; `finished` tells the main thread the worker has returned.
 struct HttpRequest : HTTP_REQ_CONTEXT {
   HttpRequest(const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
-              void* userData)
-      : HTTP_REQ_CONTEXT(url, kHttpInitialBuffer, process, cleanup, userData, false) {}
+              void* userData);
+  ~HttpRequest() override;
 
-  WorkerKind kind = WorkerKind::Get;
+  Worker* worker = nullptr;  // the worker running it
   std::string body;
   std::string method;
   std::string headers;
@@ -42,17 +46,37 @@ struct HttpRequest : HTTP_REQ_CONTEXT {
   bool headersDone = false;
 };
 
-struct WorkerSlot {
+// A worker thread. It runs one request at a time and then waits for the next, so a request
+// needs no thread start and reuses the worker's transfer handle; it stops only at shutdown.
+struct Worker {
   std::thread thread;
+  std::mutex lock;
+  std::condition_variable wake;
+  HttpRequest* next = nullptr;  // handed over by the main thread
+  HttpWorkerRoutine routine = nullptr;
+  bool stop = false;
+  HttpTransferSession session;
+};
+
+struct WorkerSlot {
+  Worker* worker = nullptr;
   HttpRequest* request = nullptr;
 };
 
 std::atomic<int32_t> g_connectTimeout{60000};
 std::atomic<bool> g_used{false};
-// The thread table: main thread only. Never destroyed, so workers still running when the
-// process ends are not joined (a destroyed joinable thread would end the process abnormally).
-WorkerSlot* const g_slots = new WorkerSlot[kHttpMaxThreads];
+// The thread table (busy workers with their requests) and the workers waiting for work: main
+// thread only. Http_Shutdown stops and joins every worker before the process ends.
+WorkerSlot g_slots[kHttpMaxThreads];
 int32_t g_slotCount = 0;
+std::vector<Worker*> g_idle;
+// Set by Http_Shutdown: transfers still running give up at their next progress report.
+std::atomic<bool> g_abandon{false};
+// Data buffers of finished requests, kept for the next requests (under "HttpMutex").
+std::vector<uint8_t*> g_spareBuffers;
+constexpr size_t kMaxSpareBuffers = kHttpMaxThreads * 2;
+// Test support: the next worker thread starts fail.
+int32_t g_failThreadStarts = 0;
 
 int32_t LoadCounter(const int32_t& field) {
   return std::atomic_ref<int32_t>(const_cast<int32_t&>(field)).load(std::memory_order_relaxed);
@@ -65,6 +89,18 @@ void SetError(HttpRequest* r, const char* operation, const char* message) {
   if (!r->errorText.empty()) return;  // the first error is the one reported
   r->errorText = std::string(operation) + ": " + message + "\n";
   if (r->errorText.size() > 511) r->errorText.resize(511);
+}
+
+// The two texts of an error: "operation: message\n", or the note that the code has no message.
+std::string ErrorLine(int32_t code, const char* operation) {
+  char line[512];
+  if (const char* message = HttpTransfer_CodeText(code)) {
+    std::snprintf(line, sizeof line, "%s: %s\n", operation, message);
+  } else {
+    std::snprintf(line, sizeof line, "Error %d while formatting message for %d in %s\n", EINVAL, code,
+                  operation);
+  }
+  return line;
 }
 
 bool EqualsIgnoringCase(const char* a, size_t n, const char* b) {
@@ -176,55 +212,76 @@ class RequestSink : public HttpTransferSink {
   HttpRequest* r_;
 };
 
-void RunWorker(HttpRequest* r) {
-  HttpTransfer t;
+// The transfer of a request on its worker: 0 when it completed, -1 when it failed.
+int RunTransfer(HttpRequest* r, HttpTransfer& t, HttpTransferSession* session) {
   t.url = r->m_pName;
   t.agent = kHttpAgent;
   t.connectTimeoutMs = r->connectTimeout;
   t.body = &r->body;
-  switch (r->kind) {
-    case WorkerKind::Get:
-      r->m_State = ASYNC_GET_SENT;
-      break;
-    case WorkerKind::Post:
-      t.method = "POST";
-      t.formPost = true;
-      r->m_State = ASYNC_GET_SENT;
-      break;
-    case WorkerKind::Full:
-      if (r->method == "POST")
-        r->m_State = ASYNC_POST_SENT;
-      else if (r->method == "GET")
-        r->m_State = ASYNC_GET_SENT;
-      t.method = r->method.c_str();
-      t.headers = &r->headers;
-      t.sharedCookies = !r->noCookies;
-      break;
-  }
+  t.abandon = &g_abandon;
   RequestSink sink(r);
   std::string error;
-  const HttpTransferEnd end = HttpTransfer_Run(t, sink, &error);
+  int code = 0;
+  const HttpTransferEnd end = HttpTransfer_Run(t, sink, &error, session, &code);
   if (end == HttpTransferEnd::Complete) {
-    if (FinishHeaders(r)) r->m_Complete = 1;
-  } else {
-    SetError(r, end == HttpTransferEnd::ConnectFailed ? "InternetConnect" : "InternetReadFile", error.c_str());
+    if (!FinishHeaders(r)) return -1;
+    r->m_Complete = 1;
+    return 0;
   }
-  r->finished.store(true, std::memory_order_release);
+  const char* operation = end == HttpTransferEnd::ConnectFailed ? "InternetConnect" : "InternetReadFile";
+  if (code != 0) {
+    Http_SetErrorText(code, operation, r);
+  } else {
+    SetError(r, operation, error.c_str());
+  }
+  return -1;
 }
 
-// False when every worker is busy. A thread that cannot be made drops the request, no event.
-bool StartWorker(HttpRequest* r) {
-  if (g_slotCount >= kHttpMaxThreads) return false;
-  try {
-    g_slots[g_slotCount].thread = std::thread(RunWorker, r);
-  } catch (const std::system_error& e) {
-    MainConsole_Printf("%s: %s\n", "Create Http Thread", e.what());
-    Http_RemoveRequest(r);
-    return true;
+void WorkerLoop(Worker* w) {
+  std::unique_lock<std::mutex> hold(w->lock);
+  for (;;) {
+    w->wake.wait(hold, [w] { return w->next != nullptr || w->stop; });
+    if (w->next == nullptr) break;  // stopping with nothing to run
+    HttpRequest* r = w->next;
+    const HttpWorkerRoutine routine = w->routine;
+    w->next = nullptr;
+    hold.unlock();
+    r->worker = w;
+    routine(r);
+    // After this store the main thread may hand over the next request or delete this one.
+    r->finished.store(true, std::memory_order_release);
+    hold.lock();
   }
-  g_slots[g_slotCount].request = r;
-  ++g_slotCount;
-  return true;
+}
+
+Worker* TakeWorker() {
+  if (!g_idle.empty()) {
+    Worker* w = g_idle.back();
+    g_idle.pop_back();
+    return w;
+  }
+  auto* w = new Worker();
+  try {
+    if (g_failThreadStarts > 0) {
+      --g_failThreadStarts;
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+    w->thread = std::thread(WorkerLoop, w);
+  } catch (const std::system_error&) {
+    delete w;
+    return nullptr;
+  }
+  return w;
+}
+
+void StopWorker(Worker* w) {
+  {
+    std::lock_guard<std::mutex> hold(w->lock);
+    w->stop = true;
+  }
+  w->wake.notify_one();
+  if (w->thread.joinable()) w->thread.join();
+  delete w;
 }
 
 HttpRequest* MakeRequest(const char* url, AsyncProcessCallback process,
@@ -234,13 +291,52 @@ HttpRequest* MakeRequest(const char* url, AsyncProcessCallback process,
   return r;
 }
 
-void Launch(HttpRequest* r, AsyncRequestState waiting) {
-  if (!StartWorker(r)) r->m_State = waiting;
+void Launch(HttpRequest* r, HttpWorkerRoutine routine, AsyncRequestState waiting) {
+  if (!Http_StartRequestThread(r, routine)) r->m_State = waiting;
+}
+
+HttpWorkerRoutine RoutineFor(int32_t waitingState) {
+  switch (waitingState) {
+    case ASYNC_WAITING_FORM_POST: return Http_PostThread;
+    case ASYNC_WAITING_CUSTOM: return Http_RequestThread;
+    default: return Http_GetThread;
+  }
 }
 
 }  // namespace bw::http_requests_detail
 
 namespace hrd = bw::http_requests_detail;
+
+namespace bw::http_requests_detail {
+
+HttpRequest::HttpRequest(const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
+                         void* userData)
+    : HTTP_REQ_CONTEXT(url, 0, process, cleanup, userData, false) {
+  // Every request starts with a buffer of the first size; one left by a finished request is
+  // taken when there is one.
+  MutexHold hold(Async_HttpMutex());
+  uint8_t* data = nullptr;
+  if (!g_spareBuffers.empty()) {
+    data = g_spareBuffers.back();
+    g_spareBuffers.pop_back();
+  } else {
+    data = static_cast<uint8_t*>(std::malloc(kHttpInitialBuffer));
+  }
+  if (data != nullptr) {
+    m_pData = data;
+    m_Capacity = kHttpInitialBuffer;
+  }
+}
+
+HttpRequest::~HttpRequest() {
+  MutexHold hold(Async_HttpMutex());
+  if (m_pData != nullptr && m_Capacity == kHttpInitialBuffer && g_spareBuffers.size() < kMaxSpareBuffers) {
+    g_spareBuffers.push_back(m_pData);
+    m_pData = nullptr;
+  }
+}
+
+}  // namespace bw::http_requests_detail
 
 namespace bw {
 
@@ -266,21 +362,105 @@ void Http_JoinAll() {
   }
 }
 
+void Http_Shutdown() {
+  // Transfers still running give up; every worker is joined before what they use goes away.
+  hrd::g_abandon = true;
+  for (int32_t i = 0; i < hrd::g_slotCount; ++i) {
+    hrd::StopWorker(hrd::g_slots[i].worker);
+    // Its transfer gave up: the request ends failed, as any ended worker's does.
+    hrd::g_slots[i].request->worker = nullptr;
+    hrd::g_slots[i].request->m_State = ASYNC_FINISHED;
+    hrd::g_slots[i] = {};
+  }
+  hrd::g_slotCount = 0;
+  for (hrd::Worker* w : hrd::g_idle) hrd::StopWorker(w);
+  hrd::g_idle.clear();
+  {
+    MutexHold hold(Async_HttpMutex());
+    for (uint8_t* b : hrd::g_spareBuffers) std::free(b);
+    hrd::g_spareBuffers.clear();
+  }
+  HttpTransfer_GlobalCleanup();
+  hrd::g_abandon = false;
+}
+
+int32_t Http_ParkedWorkers() { return static_cast<int32_t>(hrd::g_idle.size()); }
+
+void Http_FailNextThreadStarts(int32_t count) { hrd::g_failThreadStarts = count; }
+
 }  // namespace bw
+
+bool Http_StartRequestThread(HTTP_REQ_CONTEXT* request, HttpWorkerRoutine routine) {
+  if (hrd::g_slotCount >= bw::kHttpMaxThreads) return false;
+  auto* r = static_cast<hrd::HttpRequest*>(request);
+  hrd::Worker* w = hrd::TakeWorker();
+  if (w == nullptr) {
+    Http_LogWinINetError(ENOMEM, "Create Http Thread");
+    Http_RemoveRequest(r);
+    return true;
+  }
+  r->finished.store(false, std::memory_order_relaxed);
+  {
+    std::lock_guard<std::mutex> hold(w->lock);
+    w->next = r;
+    w->routine = routine;
+  }
+  w->wake.notify_one();
+  hrd::g_slots[hrd::g_slotCount++] = {w, r};
+  return true;
+}
+
+int Http_GetThread(HTTP_REQ_CONTEXT* request) {
+  auto* r = static_cast<hrd::HttpRequest*>(request);
+  bw::HttpTransfer t;
+  r->m_State = ASYNC_GET_SENT;
+  return hrd::RunTransfer(r, t, &r->worker->session);
+}
+
+int Http_PostThread(HTTP_REQ_CONTEXT* request) {
+  auto* r = static_cast<hrd::HttpRequest*>(request);
+  bw::HttpTransfer t;
+  t.method = "POST";
+  t.formPost = true;
+  r->m_State = ASYNC_GET_SENT;
+  return hrd::RunTransfer(r, t, &r->worker->session);
+}
+
+int Http_RequestThread(HTTP_REQ_CONTEXT* request) {
+  auto* r = static_cast<hrd::HttpRequest*>(request);
+  bw::HttpTransfer t;
+  if (r->method == "POST")
+    r->m_State = ASYNC_POST_SENT;
+  else if (r->method == "GET")
+    r->m_State = ASYNC_GET_SENT;
+  t.method = r->method.c_str();
+  t.headers = &r->headers;
+  t.sharedCookies = !r->noCookies;
+  return hrd::RunTransfer(r, t, &r->worker->session);
+}
+
+void Http_LogWinINetError(int32_t code, const char* operation) {
+  bw::MainConsole_Printf("%s", hrd::ErrorLine(code, operation).c_str());
+}
+
+void Http_SetErrorText(int32_t code, const char* operation, HTTP_REQ_CONTEXT* request) {
+  auto* r = static_cast<hrd::HttpRequest*>(request);
+  if (!r->errorText.empty()) return;  // made on the first error
+  r->errorText = hrd::ErrorLine(code, operation);
+  if (r->errorText.size() > 511) r->errorText.resize(511);
+}
 
 void LoadSave_HttpGet(const char* url, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
                       void* userData, int32_t connectTimeout) {
   auto* r = hrd::MakeRequest(url, process, cleanup, userData, connectTimeout);
-  r->kind = hrd::WorkerKind::Get;
-  hrd::Launch(r, ASYNC_WAITING_GET);
+  hrd::Launch(r, Http_GetThread, ASYNC_WAITING_GET);
 }
 
 void LoadSave_HttpPost(const char* url, const char* body, AsyncProcessCallback process,
                        AsyncCleanupCallback cleanup, void* userData, int32_t connectTimeout) {
   auto* r = hrd::MakeRequest(url, process, cleanup, userData, connectTimeout);
-  r->kind = hrd::WorkerKind::Post;
   if (body) r->body = body;
-  hrd::Launch(r, ASYNC_WAITING_FORM_POST);
+  hrd::Launch(r, Http_PostThread, ASYNC_WAITING_FORM_POST);
 }
 
 void LoadSave_HttpRequest(const char* url, const char* method, const char* headers,
@@ -288,7 +468,6 @@ void LoadSave_HttpRequest(const char* url, const char* method, const char* heade
                           AsyncCleanupCallback cleanup, void* userData, int32_t connectTimeout,
                           int32_t bodySize, bool noCookies) {
   auto* r = hrd::MakeRequest(url, process, cleanup, userData, connectTimeout);
-  r->kind = hrd::WorkerKind::Full;
   r->method = method ? method : "GET";
   r->headers = headers ? headers : "";
   r->noCookies = noCookies;
@@ -296,19 +475,21 @@ void LoadSave_HttpRequest(const char* url, const char* method, const char* heade
     const char* bytes = static_cast<const char*>(body);
     r->body.assign(bytes, bodySize < 0 ? std::strlen(bytes) : static_cast<size_t>(bodySize));
   }
-  hrd::Launch(r, ASYNC_WAITING_CUSTOM);
+  hrd::Launch(r, Http_RequestThread, ASYNC_WAITING_CUSTOM);
 }
 
 void Http_PollThreads() {
   for (int32_t i = 0; i < hrd::g_slotCount; ++i) {
     hrd::WorkerSlot& slot = hrd::g_slots[i];
     if (!slot.request->finished.load(std::memory_order_acquire)) continue;
-    slot.thread.join();
     hrd::HttpRequest* r = slot.request;
     if (!r->errorText.empty() && hrd::g_used) bw::MainConsole_Printf("HttpError:%s\n", r->errorText.c_str());
+    r->worker = nullptr;
     r->m_State = ASYNC_FINISHED;
-    slot = std::move(hrd::g_slots[hrd::g_slotCount - 1]);
-    hrd::g_slots[hrd::g_slotCount - 1].request = nullptr;
+    // The worker waits for its next request.
+    hrd::g_idle.push_back(slot.worker);
+    slot = hrd::g_slots[hrd::g_slotCount - 1];
+    hrd::g_slots[hrd::g_slotCount - 1] = {};
     --hrd::g_slotCount;
     if (hrd::g_slotCount < bw::kHttpMaxThreads - 1) continue;
     // The table was full: the oldest waiting request (the last in list order) starts.
@@ -324,8 +505,9 @@ void Http_PollThreads() {
       }
     }
     if (oldest) {
+      const int32_t waiting = oldest->m_State.load();
       oldest->m_State = ASYNC_CREATED;
-      hrd::StartWorker(oldest);
+      Http_StartRequestThread(oldest, hrd::RoutineFor(waiting));
     }
   }
 }

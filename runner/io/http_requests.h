@@ -3,10 +3,12 @@
 // thread fills through libcurl; at most 8 workers run at once and further requests wait (states
 // 8, 9, 10) until a worker ends. The main thread polls the workers once per asynchronous pass:
 // an ended worker's request becomes finished (state 7) and is reported through its process
-// callback.
+// callback. A worker that has ended its request waits for the next one rather than ending, so
+// its thread and its transfer handle (with the connections it keeps open) serve later requests;
+// Http_Shutdown stops them all before the process ends.
 //
-// A request's data buffer starts at 131072 bytes; the body to send is copied in and the response
-// overwrites it from offset 0. The response headers go into the record's headers map (the first
+// A request's data buffer starts at 131072 bytes (buffers of finished requests are used again);
+// the body to send is copied in and the response overwrites it from offset 0. The response headers go into the record's headers map (the first
 // of repeated headers stays). Only http and https are spoken, redirects included; a response
 // that is malformed, cut short, or larger than kHttpMaxBody ends the request incomplete, with
 // its error text set.
@@ -34,6 +36,14 @@ int32_t Http_RunningWorkers();
 const char* Http_ErrorText(const HTTP_REQ_CONTEXT* record);
 // Waits (polling) until no worker runs; for game end and tests.
 void Http_JoinAll();
+// At the end of the process: transfers still running give up (within about a second), every
+// worker thread is joined, the spare buffers are freed and the HTTP library is cleaned up.
+// Requests still in the list are left to their owners; a later request starts afresh.
+void Http_Shutdown();
+// Workers that wait for a request (tests).
+int32_t Http_ParkedWorkers();
+// Test support: the next `count` worker thread starts fail.
+void Http_FailNextThreadStarts(int32_t count);
 
 }  // namespace bw
 
@@ -47,6 +57,21 @@ void LoadSave_HttpRequest(const char* url, const char* method, const char* heade
                           const void* body, AsyncProcessCallback process,
                           AsyncCleanupCallback cleanup, void* userData, int32_t connectTimeout,
                           int32_t bodySize, bool noCookies);
+
+// A worker routine: runs the request's transfer on its worker; 0 when it completed, else -1.
+using HttpWorkerRoutine = int (*)(HTTP_REQ_CONTEXT* request);
+int Http_GetThread(HTTP_REQ_CONTEXT* request);
+int Http_PostThread(HTTP_REQ_CONTEXT* request);
+int Http_RequestThread(HTTP_REQ_CONTEXT* request);
+// False when 8 workers are busy. Otherwise the request goes to a worker and true; when no worker
+// thread can be started the failure is logged for "Create Http Thread" and the request removed
+// and deleted (still true: it vanishes without an event).
+bool Http_StartRequestThread(HTTP_REQ_CONTEXT* request, HttpWorkerRoutine routine);
+// "operation: message\n" on the main console with the transfer library's text for the code, or
+// "Error %d while formatting message for %d in %s\n" for a code it has no text for.
+void Http_LogWinINetError(int32_t code, const char* operation);
+// The same text as the request's error text (at most 512 bytes), unless it has one already.
+void Http_SetErrorText(int32_t code, const char* operation, HTTP_REQ_CONTEXT* request);
 
 // The asynchronous pass's poll: ended workers finish their requests; waiting requests start,
 // oldest first, as workers end.

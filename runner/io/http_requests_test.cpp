@@ -140,7 +140,16 @@ TEST_F(HttpRequests, ResponsesEndCompleteOrFailed) {
   EXPECT_EQ(malformed["status"], "-1");
 }
 
+std::string console;
+
 TEST_F(HttpRequests, FailedConnectionEndsWithErrorStatus) {
+  console.clear();
+  auto saved = Runtime_Hooks().mainConsoleWrite;
+  Runtime_Hooks().mainConsoleWrite = [](const char* text) { console += text; };
+  struct Restore {
+    void (*saved)(const char*);
+    ~Restore() { Runtime_Hooks().mainConsoleWrite = saved; }
+  } restore{saved};
   // A loopback port that was free a moment ago and that nobody listens on.
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -155,6 +164,8 @@ TEST_F(HttpRequests, FailedConnectionEndsWithErrorStatus) {
   WaitForEvents(1);
   EXPECT_EQ(g_events[0]["status"], "-1");
   EXPECT_EQ(g_events[0]["result"], "");
+  // The error text names the operation and the transfer library's message.
+  EXPECT_NE(console.find("HttpError:InternetConnect: Couldn't connect to server\n"), std::string::npos) << console;
 }
 
 TEST_F(HttpRequests, CookiesGoWithLaterRequestsUnlessTheScriptSendsItsOwn) {
@@ -241,6 +252,84 @@ TEST_F(HttpRequests, NinthRequestWaitsForAFreeWorker) {
   }
   std::sort(reported.begin(), reported.end());
   EXPECT_EQ(reported, ids);
+}
+
+// A worker that has ended its request waits for the next one: later requests need no new thread.
+TEST_F(HttpRequests, WorkersServeLaterRequests) {
+  Http_Shutdown();
+  EXPECT_EQ(GetOne("/bytes?n=10")["status"], "0");
+  EXPECT_EQ(Http_RunningWorkers(), 0);
+  EXPECT_EQ(Http_ParkedWorkers(), 1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(GetOne("/bytes?n=20")["result"], std::string(20, 'x'));
+  EXPECT_EQ(Http_ParkedWorkers(), 1);
+}
+
+std::string g_console;
+
+class HttpConsole : public HttpRequests {
+ protected:
+  void SetUp() override {
+    HttpRequests::SetUp();
+    g_console.clear();
+    savedConsole_ = Runtime_Hooks().mainConsoleWrite;
+    Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_console += text; };
+  }
+  void TearDown() override {
+    Runtime_Hooks().mainConsoleWrite = savedConsole_;
+    HttpRequests::TearDown();
+  }
+  void (*savedConsole_)(const char*) = nullptr;
+};
+
+// A worker thread that cannot be started: the line for "Create Http Thread", and the request is
+// gone without an event; the next request starts normally.
+TEST_F(HttpConsole, RequestWithoutAThreadVanishes) {
+  Http_Shutdown();  // no waiting worker to take it
+  Http_FailNextThreadStarts(1);
+  Called id = Invoke(http_get, {Str(server_->Url("/bytes?n=3").c_str())});
+  EXPECT_GE(id.real(), 0);
+  EXPECT_NE(g_console.find("Create Http Thread: "), std::string::npos) << g_console;
+  for (HTTP_REQ_CONTEXT* r = AsyncRequestList; r; r = r->m_pNext) EXPECT_NE(r->m_Id, int32_t(id.real()));
+  EXPECT_EQ(Http_RunningWorkers(), 0);
+  EXPECT_EQ(GetOne("/bytes?n=3")["result"], "xxx");
+}
+
+TEST_F(HttpConsole, ErrorLinesNameTheOperation) {
+  struct Case {
+    int32_t code;
+    const char* operation;
+    const char* line;
+  } cases[] = {
+      {7, "InternetConnect", "InternetConnect: Couldn't connect to server\n"},
+      {28, "InternetReadFile", "InternetReadFile: Timeout was reached\n"},
+      {-3, "Create Http Thread", "Error 22 while formatting message for -3 in Create Http Thread\n"},
+      {100000, "X", "Error 22 while formatting message for 100000 in X\n"},
+  };
+  for (const Case& c : cases) {
+    g_console.clear();
+    Http_LogWinINetError(c.code, c.operation);
+    EXPECT_EQ(g_console, c.line);
+  }
+}
+
+// Transfers still running when the process ends give up and their workers are joined, so none
+// runs on while the process's statics go; the requests end failed.
+TEST_F(HttpRequests, ShutdownStopsRunningTransfers) {
+  std::vector<int> ids;
+  for (int i = 0; i < 3; ++i)
+    ids.push_back(int(Invoke(http_get, {Str(server_->Url("/slow?ms=4000").c_str())}).real()));
+  EXPECT_EQ(Http_RunningWorkers(), 3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto start = std::chrono::steady_clock::now();
+  Http_Shutdown();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+  EXPECT_EQ(Http_RunningWorkers(), 0);
+  EXPECT_EQ(Http_ParkedWorkers(), 0);
+  WaitForEvents(3);
+  for (const Event& e : g_events) EXPECT_EQ(e["status"], "-1");
+  g_events.clear();
+  // A later request sets everything up again.
+  EXPECT_EQ(GetOne("/bytes?n=4")["result"], "xxxx");
 }
 
 TEST(HttpBuiltins, RefusedAddressesAndTimeoutLimits) {

@@ -17,6 +17,7 @@
 #include "runner/io/extension_builtins.h"
 #include "runner/io/file_builtins.h"
 #include "runner/io/inert_platform_builtins.h"
+#include "runner/io/wallpaper_link.h"
 #include "runner/main/consoles.h"
 #include "runner/main/display_builtins.h"
 #include "runner/main/game_state_save.h"
@@ -71,7 +72,7 @@ const Group kGroups[] = {
      {&Misc_RegisterBuiltins /* runner/input: operating-system and device functions */,
       &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, nullptr /* runner/room: layers and tilemaps */}},
     {"Multiplayer..",
-     {nullptr /* runner/net: rollback */, nullptr /* runner/io: the wallpaper host */}},
+     {nullptr /* runner/net: rollback */, &Wallpaper_RegisterFunctions /* runner/io: the wallpaper host */}},
 };
 
 }  // namespace bw::builtin_groups_detail

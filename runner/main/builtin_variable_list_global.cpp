@@ -19,7 +19,7 @@
 #include "runner/io/temp_directory.h"
 #include "runner/io/folder_paths.h"
 #include "runner/io/platform_support.h"
-#include "runner/io/wallpaper_standin.h"
+#include "runner/io/wallpaper_link.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/main/room_change.h"
 #include "runner/net/rollback_standin.h"
@@ -580,5 +580,5 @@ void BuiltinVariables_RegisterGlobal() {
   Variable_Add("audio_bus_main", d::GetAudioBusMain, nullptr);
   OS_RegisterVariables();
   RollbackVariables_Register();
-  WallpaperVariables_Register();
+  Wallpaper_RegisterVariables();
 }

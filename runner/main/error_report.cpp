@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/message_box.h"
+#include "runner/io/error_dialog.h"
 #include "runner/main/command_line.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/launch.h"
@@ -63,14 +63,18 @@ bool ErrorForm_Show(const char* text, bool allowIgnore) {
     bw::Debug_BreakOnError(laid.c_str());
     return false;
   }
-  const bw::MessageBoxChoice choice = bw::MessageBox_ShowError("Code Error", laid, allowIgnore);
-  if (choice == bw::MessageBoxChoice::Unavailable) {
+  // Clear only forgets the text in the dialog's record; the form's record keeps it.
+  ErrorDialogRecord dialog;
+  dialog.text = laid.c_str();
+  dialog.allowIgnore = allowIgnore;
+  const int32_t answer = ErrorDialog_Show(&dialog);
+  if (answer == kErrorDialogUnanswered) {
     // Nobody can answer the form: the text goes to standard error and the game is aborted
     // rather than run on past an error no one saw.
     std::fputs(text, stderr);
     return true;
   }
-  return choice == bw::MessageBoxChoice::Abort;
+  return answer == 1;
 }
 
 void Error_Show(const char* text, bool fatal) {

@@ -37,7 +37,7 @@
 #include "runner/instance/paths_chunk_standin.h"
 #include "runner/io/extension_packages.h"
 #include "runner/main/main_loop.h"
-#include "runner/main/message_box_standin.h"
+#include "runner/io/dialogs.h"
 #include "runner/room/cameras_standin.h"
 #include "runner/sequence/sequence_chunks_standin.h"
 #include "runner/sprite/sprite_builtins.h"
@@ -515,7 +515,7 @@ void RunnerLoadGame() {
     auto* copy = static_cast<uint8_t*>(std::malloc(n > 0 ? n : 1));
     if (copy == nullptr) {
       bw::MainConsole_Printf("FAILED to load File %s\n", "(in memory)");
-      bw::GameData_ShowMessage("Unable to find game!!: (in memory)");
+      ShowMessageBox("Unable to find game!!: (in memory)");
       throw bw::LaunchExit(1);
     }
     if (n > 0) std::memcpy(copy, g.compiled->image, n);
@@ -580,7 +580,7 @@ void RunnerLoadGame() {
   bw::MainConsole_Printf("FAILED to load File %s\n", path.c_str());
   char message[1024];
   std::snprintf(message, sizeof message, "Unable to find game!!: %s", path.c_str());
-  bw::GameData_ShowMessage(message);
+  ShowMessageBox(message);
   throw bw::LaunchExit(1);
 }
 

@@ -1,3 +1,4 @@
+#include "runner/io/wallpaper_link.h"
 #include "runner/main/room_change.h"
 #include "runner/room/room.h"
 #include "runner/draw/draw_frame_standin.h"
@@ -180,6 +181,8 @@ void MainLoop_UpdateAndDraw() {
   Call(h.inputUpdate);
   if (h.pausedWhileInactive != nullptr && h.pausedWhileInactive()) return;
   MainLoop_Update();
+  // The live-wallpaper host link (made only in live-wallpaper mode).
+  if (NetworkManager* link = NetworkManager_Get()) link->Process();
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   Call(h.drawBegin);
   Call(h.purgeDestroyed);

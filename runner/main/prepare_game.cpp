@@ -4,7 +4,7 @@
 #include "runner/instance/objects_chunk.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/main/main_loop.h"
-#include "runner/main/message_box_standin.h"
+#include "runner/io/dialogs.h"
 #include "runner/sequence/sequence_chunks_standin.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/main/timelines.h"
@@ -12,7 +12,7 @@
 
 namespace bw::prepare_game_detail {
 bool Fail(const char* message) {
-  bw::GameData_ShowMessage(message);
+  ShowMessageBox(message);
   return false;
 }
 }  // namespace bw::prepare_game_detail

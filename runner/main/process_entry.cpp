@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/sdl_window.h"
+#include "runner/io/http_requests.h"
 #include "runner/io/job_manager.h"
 #include "runner/io/platform_support.h"
 #include "runner/main/collector_link.h"
@@ -43,11 +44,12 @@ void DefaultGameFile() {
   if (access(path.c_str(), R_OK) == 0) GameFile_Set(path.c_str());
 }
 
-// The end of a launch that cannot go on: the job workers and the collector thread are stopped
-// and joined, so nothing runs on while the process ends.
+// The end of a launch that cannot go on: the job workers, the HTTP workers and the collector
+// thread are stopped and joined, so nothing runs on while the process ends.
 void StopThreads() {
   delete g_pJobManager;
   g_pJobManager = nullptr;
+  Http_Shutdown();
   GC_StopThread();
 }
 
@@ -136,6 +138,8 @@ int RunnerMain(int argc, char** argv) {
     g_exitCode = 1;
     return g_exitCode;
   }
+  // HTTP workers outlive launches; none may run while the process ends.
+  Http_Shutdown();
   CollectorLink_Disconnect();
   SchedulerResolution_Set(0);
   return g_exitCode;

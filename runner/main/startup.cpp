@@ -6,6 +6,7 @@
 
 #include "platform/sdl_window.h"
 #include "runner/input/device_change.h"
+#include "runner/io/wallpaper_link.h"
 #include "runner/io/direct_keyboard.h"
 #include "runner/io/extension_packages.h"
 #include "runner/io/http_builtins.h"
@@ -218,7 +219,10 @@ void Runner_StartUp() {
     d::Log("Debug Init Remote Interface\n");
     d::Log("VM Init\n");
     Breakpoints_Init();
-    if (bw::Switches().wallpaper) d::Log("Wallpaper Network\n");
+    if (bw::Switches().wallpaper) {
+      d::Log("Wallpaper Network\n");
+      NetworkManager_Create();
+    }
     d::Log("Create Load Form\n");
     d::Log("Do The Work\n");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -260,6 +264,8 @@ void Runner_EndOfRun() {
 void Runner_Shutdown() {
   try {
     Extension_Finalize();
+    NetworkManager_Destroy();
+    bw::Wallpaper_Reset();
     // No key a script pressed stays down on the desktop after the game.
     Keyboard_ReleaseSyntheticKeys();
     TempDirectory_Delete();
