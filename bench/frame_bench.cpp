@@ -14,6 +14,7 @@
 #include "runner/main/frame_hooks.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/scheduler_resolution.h"
+#include "runner/room/frame_clock.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void BM_FramePacing(benchmark::State& state) {
   }
   Platform_InitClock();
   SchedulerResolution_Set(bw::SchedulerResolution_MinimumPeriod());
-  bw::GameSpeed_SetFPS(static_cast<double>(state.range(0)));
+  FrameClock::SetFPS(static_cast<double>(state.range(0)));
   bw::Frame_Timing().frameLimiting = true;
   bw::Frame_Timing().timingMethod = 0;
   bw::Game_SetRunning(true);

@@ -5,7 +5,7 @@
 #include "runner/draw/effects.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/value/rvalue_copy_shared.h"
-#include "runner/room/layers_standin.h"
+#include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"

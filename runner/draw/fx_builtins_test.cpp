@@ -6,7 +6,7 @@
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/draw/effects.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/room/layers_standin.h"
+#include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/gc_test_fixture.h"

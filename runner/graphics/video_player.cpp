@@ -16,6 +16,7 @@ extern "C" {
 #include "runner/io/async_request.h"
 #include "runner/main/main_loop.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/room/frame_clock.h"
 
 // The decoding side of the player: the opened file, the video decoder, the frame taken as the
 // current one and the scaler that turns it into pixels.
@@ -249,7 +250,7 @@ void Video_Tick() {
   const int32_t state = p->state;
   if (state == 2) {
     const bw::FrameTiming& timing = bw::Frame_Timing();
-    p->clock += bw::Video_ClockStep(static_cast<int32_t>(bw::GameSpeed_GetFPS()), timing.fps);
+    p->clock += bw::Video_ClockStep(static_cast<int32_t>(FrameClock::GetFPS()), timing.fps);
   } else if (state == 8) {
     p->state = 9;
     vpd::ReleaseReader(*p);

@@ -18,6 +18,7 @@ extern "C" {
 #include "runner/value/shared_string.h"
 #include "runner/io/async_request.h"
 #include "runner/main/main_loop.h"
+#include "runner/room/frame_clock.h"
 
 namespace bw::video_player_test {
 
@@ -84,7 +85,7 @@ class Video : public ::testing::Test {
   void SetUp() override {
     path_ = testing::TempDir() + "bw_clip.nut";
     ASSERT_TRUE(WriteClip(path_));
-    GameSpeed_SetFPS(10);
+    FrameClock::SetFPS(10);
     Frame_Timing().fps = 10;
     DropEvents();
   }

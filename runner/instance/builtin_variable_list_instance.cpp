@@ -6,7 +6,8 @@
 #include "runner/value/handle_type.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/main/frame_state.h"
-#include "runner/room/layers_standin.h"
+#include "runner/room/layers.h"
+#include "runner/room/room.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/instance/builtin_variable_lists.h"
 #include "runner/value/arg_readers.h"
@@ -231,14 +232,16 @@ bool GetDisplayAA(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.di
 bool GetDeltaTime(CInstance*, int32_t, RValue* o) { return Real(o, double(g_gameVars.deltaTimeMicros)), true; }
 bool GetWebglEnabled(CInstance*, int32_t, RValue* o) { return Real(o, 1), true; }
 bool GetLayer(CInstance* i, int32_t, RValue* o) {
-  const bool on = (i->instanceFlags & 0x400) != 0 && RoomLayer_Exists(i->layer);
+  const bool on = (i->instanceFlags & 0x400) != 0 &&
+                  RoomLayers_FindLayerById(bw::g_currentRoom, i->layer) != nullptr;
   return Ref(o, bw::kHandleLayer, on ? i->layer : -1), true;
 }
 bool SetLayer(CInstance* i, int32_t, RValue* v) {
   const int32_t layer = Arg_GetHandleInRange(v, 0, bw::kHandleLayer, 0, nullptr, true, false);
-  RoomLayer_RemoveInstance(i);
+  Room_RemoveInstanceFromLayer(bw::g_currentRoom, i);
   i->layer = layer;
-  if (RoomLayer_Exists(layer)) RoomLayer_AddInstance(i, layer);
+  if (RoomLayer* target = RoomLayers_FindLayerById(bw::g_currentRoom, layer))
+    RoomLayers_AddInstanceToLayer(bw::g_currentRoom, target, i);
   return true;
 }
 bool GetSequenceInstance(CInstance* i, int32_t, RValue* o) {

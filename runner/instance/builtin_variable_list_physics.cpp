@@ -16,6 +16,7 @@
 #include "runner/room/room.h"
 #include "runner/instance/instance.h"
 #include "runner/value/array_access.h"
+#include "runner/room/frame_clock.h"
 
 namespace bw::physics_vars_detail {
 
@@ -97,10 +98,10 @@ bool GetLinVelX(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->vx / s)
 bool SetLinVelX(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(b->vx = float(PNum(v)) * s; if (b->vx != 0) b->flags |= 0x2)
 bool GetLinVelY(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->vy / s)
 bool SetLinVelY(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(b->vy = float(PNum(v)) * s; if (b->vy != 0) b->flags |= 0x2)
-bool GetSpeedX(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->vx / s / g_gameVars.gameSpeed)
-bool SetSpeedX(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(b->vx = float(PNum(v) * s * g_gameVars.gameSpeed))
-bool GetSpeedY(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->vy / s / g_gameVars.gameSpeed)
-bool SetSpeedY(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(b->vy = float(PNum(v) * s * g_gameVars.gameSpeed))
+bool GetSpeedX(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->vx / s / FrameClock::GetFPS())
+bool SetSpeedX(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(b->vx = float(PNum(v) * s * FrameClock::GetFPS()))
+bool GetSpeedY(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->vy / s / FrameClock::GetFPS())
+bool SetSpeedY(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(b->vy = float(PNum(v) * s * FrameClock::GetFPS()))
 bool GetAngDamp(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->angularDamping)
 bool SetAngDamp(CInstance* i, int32_t, RValue* v) BW_PHY_BODY_SETTER(b->angularDamping = float(PNum(v)))
 bool GetLinDamp(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->linearDamping)

@@ -15,7 +15,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/tilemap_collisions.h"
 #include "runner/main/asset_builtin_results.h"
-#include "runner/room/tilemaps_standin.h"
+#include "runner/room/tilemaps.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
@@ -398,7 +398,7 @@ void CollisionList_Transfer(CDS_List* found, CDS_List* dest, float refX, float r
       const CInstance* inst = static_cast<const CInstance*>(v->ptr);
       px = inst->x;
       py = inst->y;
-    } else if (const TilemapElementView* t = Tilemap_FindElement(cbd::RefIndex(*v))) {
+    } else if (const TilemapElement* t = Tilemap_Find(cbd::RefIndex(*v), true); t != nullptr && t->cells != nullptr) {
       px = t->x;
       py = t->y;
     }

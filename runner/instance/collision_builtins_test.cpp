@@ -12,7 +12,7 @@
 #include "runner/instance/collision_world_test_support.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/room/backgrounds.h"
-#include "runner/room/tilemaps_standin.h"
+#include "runner/room/tilemaps.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/script_array.h"
@@ -186,34 +186,37 @@ class TilemapTargets : public GameBuiltins {
     ts.framesPerTile = 2;
     ts.tileCount = 4;
     ts.frames = frames_;
+    ts.maskSprite = 7;
     Tileset_PutForTests(0, ts);
     // The tileset's sprite: 64 × 16 (four tiles in a row), each tile's left half opaque.
     sprite_ = Sprite(7, 64, 16, 1, 0, 0, 1);
     sprite_->mask.assign(64 * 16, 0);
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 64; ++x) sprite_->mask[y * 64 + x] = (x % 16) < 8;
-    view_.x = 90;
-    view_.y = 50;
-    view_.layerX = 10;
-    view_.width = 4;
-    view_.height = 2;
-    view_.tileset = 0;
-    view_.words = words_;
-    view_.tilesetSprite = 7;
-    Tilemap_PutForTests(kId, &view_);
+    RoomLayer* layer = RoomLayers_AddForTests(g_currentRoom, 77, "Tiles", 0);
+    layer->xoffset = 10;
+    map_ = ElementPool_TakeTilemap();
+    map_->x = 90;
+    map_->y = 50;
+    map_->width = 4;
+    map_->height = 2;
+    map_->tileset = 0;
+    map_->cells = new uint32_t[8]{1, 1u | 0x10000000u, 0, 0, 0, 0, 0, 3};
+    words_ = map_->cells;
+    kId = RoomLayers_AddElement(g_currentRoom, layer, map_, false);
   }
   void TearDown() override {
-    Tilemap_PutForTests(kId, nullptr);
+    RoomLayers_DestroyAll(g_currentRoom);
     Backgrounds_Init();
-    g_tileGlobalMask = 0x7FFFFFFF;
+    TileGlobalMask = 0x7FFFFFFF;
     GameBuiltins::TearDown();
   }
   bool Point(float x, float y) { return Tilemap_PointPlace(x, y, kId, nullptr); }
-  static constexpr int32_t kId = 5;
+  int32_t kId = -1;
   // index × frames per tile + frame -> tile number in the image
   uint32_t frames_[8] = {0, 0, 1, 1, 2, 0, 3, 3};
-  uint32_t words_[8] = {1, 1u | 0x10000000u, 0, 0, 0, 0, 0, 3};
-  TilemapElementView view_;
+  uint32_t* words_ = nullptr;  // the map's cells
+  TilemapElement* map_ = nullptr;
   CSprite* sprite_ = nullptr;
 };
 
@@ -231,10 +234,10 @@ TEST_F(TilemapTargets, PointTestsReadCellsFramesAndMaskPixels) {
   EXPECT_FALSE(Point(118, 55)) << "mirrored: its left quarter reads the image's right quarter";
   EXPECT_TRUE(Point(126, 55));
 
-  view_.frame = 1;
+  map_->frame = 1;
   words_[0] = 2;
   EXPECT_FALSE(Point(102, 55)) << "frame table gives tile 0 in this frame";
-  view_.frame = 0;
+  map_->frame = 0;
   EXPECT_TRUE(Point(102, 55));
   words_[0] = 1u | 0x80000000u;
   EXPECT_TRUE(Point(102, 55)) << "bit 31 is masked off by the global mask";

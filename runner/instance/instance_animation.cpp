@@ -5,6 +5,7 @@
 #include "runner/main/main_loop.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
+#include "runner/room/frame_clock.h"
 
 namespace bw::instance_animation_detail {
 constexpr int kOtherEvent = 7;
@@ -20,7 +21,7 @@ void Instance_AdvanceAnimation(CInstance* inst) {
   } else if (sprite->playbackSpeedType == 1) {
     inst->imageIndex += inst->imageSpeed * sprite->playbackSpeed;
   } else {
-    const float fps = static_cast<float>(bw::GameSpeed_GetFPS());
+    const float fps = static_cast<float>(FrameClock::GetFPS());
     if (fps != 0) inst->imageIndex += sprite->playbackSpeed / fps * inst->imageSpeed;
   }
   // Without frames there is nothing to wrap into, and no animation to end.

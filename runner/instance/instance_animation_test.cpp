@@ -9,6 +9,7 @@
 #include "runner/main/main_loop.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
+#include "runner/room/frame_clock.h"
 
 namespace bw::instance_animation_test {
 
@@ -16,11 +17,11 @@ class Animation : public event_test::EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
-    fps_ = GameSpeed_GetFPS();
-    GameSpeed_SetFPS(60);
+    fps_ = FrameClock::GetFPS();
+    FrameClock::SetFPS(60);
   }
   void TearDown() override {
-    GameSpeed_SetFPS(fps_);
+    FrameClock::SetFPS(fps_);
     SpriteTable_Clear();
     EventWorld::TearDown();
   }
@@ -62,14 +63,15 @@ TEST_F(Animation, IndexAdvancesAndWrapsWithAnimationEnd) {
     EXPECT_FLOAT_EQ(inst->frameDelta, c.delta) << c.sprite << " from " << c.index;
     EXPECT_EQ(event_test::CountEvents(7, 7), c.ends) << c.sprite << " from " << c.index;
   }
-  // A game speed of 0 leaves a per-second sprite where it was.
-  GameSpeed_SetFPS(0);
-  CInstance* still = AddInstance(object);
-  still->spriteIndex = 1;
-  still->imageIndex = 2;
-  still->imageSpeed = 1;
-  Instance_AdvanceAnimation(still);
-  EXPECT_EQ(still->imageIndex, 2);
+  // Without a game speed the frame clock answers 30 until it has measured a frame: a
+  // per-second sprite advances by its playback speed over 30.
+  FrameClock::SetFPS(0);
+  CInstance* unpaced = AddInstance(object);
+  unpaced->spriteIndex = 1;
+  unpaced->imageIndex = 2;
+  unpaced->imageSpeed = 1;
+  Instance_AdvanceAnimation(unpaced);
+  EXPECT_EQ(unpaced->imageIndex, 3);
 }
 
 }  // namespace bw::instance_animation_test

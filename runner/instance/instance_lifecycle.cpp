@@ -4,7 +4,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/main/frame_state.h"
-#include "runner/room/layers_standin.h"
+#include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/room/room.h"
 #include "runner/value/array_access.h"

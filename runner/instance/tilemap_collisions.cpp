@@ -6,7 +6,7 @@
 #include "runner/builtins/ds_list.h"
 #include "runner/instance/instance.h"
 #include "runner/room/backgrounds.h"
-#include "runner/room/tilemaps_standin.h"
+#include "runner/room/tilemaps.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/handle_type.h"
@@ -24,7 +24,7 @@ struct Point2 {
 // What one test reads of the tilemap, its tileset and the tileset's mask sprite.
 struct Map {
   int32_t id;
-  const TilemapElementView* t;
+  const TilemapElement* t;
   const TilesetAsset* ts;
   const CSprite* spr;
   float ox, oy;
@@ -37,7 +37,7 @@ struct Map {
   // The tile number in the tileset's image of a cell, 0 when the cell is empty. A tile index or
   // animation frame beyond the tileset's frame table reads as empty rather than past its end.
   uint32_t TileAt(int32_t c, int32_t r, uint32_t* word) const {
-    *word = t->words[c + r * t->width] & t->mask & g_tileGlobalMask;
+    *word = TileWord_Effective(t, t->cells[c + r * t->width]);
     const uint32_t index = *word & kIndexBits;
     if (index == 0) return 0;
     if (ts->frames == nullptr || ts->framesPerTile <= 0) return index;
@@ -50,20 +50,21 @@ struct Map {
 
 bool Start(int32_t id, const char* missingTileset, Map& m) {
   m.id = id;
-  m.t = Tilemap_FindElement(id);
-  if (m.t == nullptr) return false;
+  m.t = Tilemap_Find(id, true);
+  // Cells still packed in the data image are never read as words.
+  if (m.t == nullptr || m.t->cells == nullptr) return false;
   m.ts = Tileset_Get(m.t->tileset);
   if (m.ts == nullptr) {
     Runtime_ReportError("%s", missingTileset);
     return false;
   }
-  m.spr = Sprite_Get(m.t->tilesetSprite);
+  m.spr = Sprite_Get(m.ts->maskSprite);
   if (m.spr == nullptr) return false;
   m.tw = m.ts->tileWidth;
   m.th = m.ts->tileHeight;
   if (m.tw <= 0 || m.th <= 0) return false;
-  m.ox = m.t->x + m.t->layerX;
-  m.oy = m.t->y + m.t->layerY;
+  m.ox = m.t->x + m.t->layer->xoffset;
+  m.oy = m.t->y + m.t->layer->yoffset;
   m.perPixel = m.spr->collisionKind == 1;
   return true;
 }

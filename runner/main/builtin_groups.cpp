@@ -25,6 +25,7 @@
 #include "runner/main/resource_builtins.h"
 #include "runner/main/time_source_builtins.h"
 #include "runner/net/network_builtins.h"
+#include "runner/room/layer_builtins.h"
 #include "runner/value/script_calls.h"
 
 namespace bw::builtin_groups_detail {
@@ -70,7 +71,7 @@ const Group kGroups[] = {
      {nullptr /* runner/draw: shaders */, &VertexFormatBuiltins_Register /* runner/graphics: vertex formats */}},
     {"Pellucid..",
      {&Misc_RegisterBuiltins /* runner/input: operating-system and device functions */,
-      &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, nullptr /* runner/room: layers and tilemaps */}},
+      &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */}},
     {"Multiplayer..",
      {nullptr /* runner/net: rollback */, &Wallpaper_RegisterFunctions /* runner/io: the wallpaper host */}},
 };

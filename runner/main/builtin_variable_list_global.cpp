@@ -37,6 +37,7 @@
 #include "runner/room/room.h"
 #include "runner/instance/instance.h"
 #include "runner/value/array_access.h"
+#include "runner/room/frame_clock.h"
 
 namespace bw::global_vars_detail {
 
@@ -227,14 +228,14 @@ bool SetRoomCaption(CInstance*, int32_t, RValue* v) {
     g_currentRoom->caption = String_Duplicate(v->str->text);
   return true;
 }
-bool GetRoomSpeed(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.gameSpeed); }
+bool GetRoomSpeed(CInstance*, int32_t, RValue* o) { return Real(o, FrameClock::GetFPS()); }
 bool SetRoomSpeed(CInstance*, int32_t, RValue* v) {
   const double n = Num(v);
   if (Round(n) <= 0) {
     Runtime_ReportError("Trying to set the room speed to a value <= 0.");
     return false;
   }
-  g_gameVars.gameSpeed = n;
+  FrameClock::SetFPS(n);
   return true;
 }
 bool GetRoomPersistent(CInstance*, int32_t, RValue* o) {

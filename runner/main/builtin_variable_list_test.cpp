@@ -11,7 +11,7 @@
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_standin.h"
-#include "runner/room/layers_standin.h"
+#include "runner/room/layers.h"
 #include "runner/room/room.h"
 
 namespace {
@@ -347,7 +347,7 @@ TEST_F(BuiltinVariableList, LayerSetterMovesTheInstanceOntoAnExistingLayer) {
   EXPECT_EQ(int32_t(got.i64 & 0xffffffff), 12);
   Set("layer", Real(40));  // no such layer: recorded, not placed
   EXPECT_EQ(int32_t(Get("layer").i64 & 0xffffffff), -1);
-  bw::RoomLayers_DestroyAll(bw::g_currentRoom);
+  RoomLayers_DestroyAll(bw::g_currentRoom);
 }
 
 }  // namespace

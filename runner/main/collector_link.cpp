@@ -3,16 +3,13 @@
 #include "runner/main/command_line.h"
 #include "runner/main/main_loop.h"
 #include "runner/value/collector_view.h"
+#include "runner/room/frame_clock.h"
 
 namespace bw {
 
 void CollectorLink_Connect() {
   CollectorView& view = Collector_View();
-  view.gameSpeedFPS = [] {
-    // A speed given as a frame period reads 0 here; the frame then runs at 60.
-    const double fps = GameSpeed_GetFPS();
-    return fps > 0 ? fps : 60.0;
-  };
+  view.gameSpeedFPS = &FrameClock::GetFPS;
   view.headless = [] { return Switches().headless; };
   view.gameRunning = &Game_IsRunning;
 }

@@ -5,13 +5,14 @@
 #include "runner/main/command_line.h"
 #include "runner/main/main_loop.h"
 #include "runner/value/collector_view.h"
+#include "runner/room/frame_clock.h"
 
 namespace bw::collector_link_test {
 
 // The collector reads the frame's own values once the link is made, and the empty view after it
 // is undone.
 TEST(CollectorLink, TheCollectorSeesTheFramesGameSpeedHeadlessModeAndRunningFlag) {
-  const double speed = GameSpeed_GetFPS();
+  const double speed = FrameClock::GetFPS();
   const bool running = Game_IsRunning();
   const bool headless = Switches().headless;
 
@@ -20,9 +21,9 @@ TEST(CollectorLink, TheCollectorSeesTheFramesGameSpeedHeadlessModeAndRunningFlag
     double speed;
     bool headless, running;
     double seenSpeed;
-  } cases[] = {{30, true, true, 30}, {144, false, false, 144}, {0, false, true, 60}};
+  } cases[] = {{30, true, true, 30}, {144, false, false, 144}, {0, false, true, 30}};  // no speed: the clock's rate
   for (const Case& c : cases) {
-    GameSpeed_SetFPS(c.speed);
+    FrameClock::SetFPS(c.speed);
     Switches().headless = c.headless;
     Game_SetRunning(c.running);
     EXPECT_EQ(Runner_GameSpeedFPS(), c.seenSpeed) << c.speed;
@@ -35,7 +36,7 @@ TEST(CollectorLink, TheCollectorSeesTheFramesGameSpeedHeadlessModeAndRunningFlag
   EXPECT_FALSE(Runner_IsHeadless());
   EXPECT_FALSE(Runner_IsGameRunning());
 
-  GameSpeed_SetFPS(speed);
+  FrameClock::SetFPS(speed);
   Game_SetRunning(running);
   Switches().headless = headless;
 }

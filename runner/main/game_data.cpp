@@ -52,6 +52,7 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/value/launch_exit.h"
 #include "runner/value/variable_names.h"
+#include "runner/room/frame_clock.h"
 
 GameDataState g_GameData;
 
@@ -438,7 +439,7 @@ void GameData_ReadHeader(const uint8_t* body, uint32_t length, const uint8_t* im
     g.gameSpeed = c.F32(uint64_t{bodyOffset} + speedAt);
     // The header's game speed holds until the first room's speed replaces it when the game is
     // prepared.
-    bw::GameSpeed_SetFPS(g.gameSpeed);
+    FrameClock::SetFPS(g.gameSpeed);
   }
 }
 

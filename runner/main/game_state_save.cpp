@@ -14,7 +14,7 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/room/room.h"
-#include "runner/room/layers_standin.h"
+#include "runner/room/layers.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/room/rooms.h"
 #include "runner/input/virtual_keys.h"

@@ -35,11 +35,10 @@
 #include "runner/value/runtime_hooks.h"
 #include "runner/debug/debugger_standin.h"
 #include "runner/value/vx_exception.h"
+#include "runner/room/frame_clock.h"
 
 namespace bw::main_loop_detail {
 
-// Read by the collector thread too (its release turns follow the frame period).
-std::atomic<double> g_gameSpeedFps{60.0};
 bool g_running = false;
 
 inline void Call(FrameHook hook) {
@@ -88,12 +87,6 @@ int64_t Frame_MicrosSinceLastPass() {
   return t.frameStart - t.previousStart;
 }
 
-void GameSpeed_SetFPS(double fps) {
-  main_loop_detail::g_gameSpeedFps.store(fps, std::memory_order_relaxed);
-}
-double GameSpeed_GetFPS() {
-  return main_loop_detail::g_gameSpeedFps.load(std::memory_order_relaxed);
-}
 bool Game_IsRunning() { return main_loop_detail::g_running; }
 void Game_SetRunning(bool running) { main_loop_detail::g_running = running; }
 
@@ -292,7 +285,8 @@ int32_t MainLoop_RunFrame() {
   // Time sources count real time from one frame start to the next.
   TimeSource_TickRoots(now - t.previousStart);
 
-  const double speed = bw::GameSpeed_GetFPS();
+  FrameClock::Tick();
+  const double speed = FrameClock::GetFPS();
   t.targetFps = speed > 0 ? static_cast<int32_t>(speed) : 60;
 
   // A display that presents without waiting for the vertical blank cannot pace the game.
@@ -367,7 +361,7 @@ int32_t MainLoop_RunFrame() {
 namespace bw {
 
 void Prepare_ResetTiming() {
-  if (const CRoom* first = Room_Get(Room_First())) GameSpeed_SetFPS(first->speed);
+  if (const CRoom* first = Room_Get(Room_First())) FrameClock::SetFPS(first->speed);
   RunState_Init();
   Draw_FrameCounter() = 0;
   Window_SetCursor(g_Options.showCursor ? 0 : -1);

@@ -45,10 +45,6 @@ int64_t Frame_MicrosSinceLastPass();
 // options ask for.
 void Prepare_ResetTiming();
 
-// Game speed: frames per second above 0 when set that way; 0 when given as a frame period.
-void GameSpeed_SetFPS(double fps);
-double GameSpeed_GetFPS();
-
 // The running flag of the launch loop.
 bool Game_IsRunning();
 void Game_SetRunning(bool running);

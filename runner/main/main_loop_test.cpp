@@ -18,6 +18,7 @@
 #include "runner/value/vx_exception.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
+#include "runner/room/frame_clock.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ class FrameTest : public ::testing::Test {
     h.inputReset = [] { g_trace.push_back("inputReset"); };
     h.gameLoadFromFile = [] { g_trace.push_back("loadQueued"); };
     h.firstRoom = [] { return int32_t{3}; };
-    bw::GameSpeed_SetFPS(1000000);  // the timing wait stays negligible
+    FrameClock::SetFPS(1000000);  // the timing wait stays negligible
     bw::Frame_Timing().frameLimiting = false;
     bw::Game_SetRunning(true);
   }
@@ -77,7 +78,7 @@ class FrameTest : public ::testing::Test {
     bw::Game_SetRunning(false);
     bw::g_pendingRoomChange = -1;
     bw::Frame_Timing().frameLimiting = true;
-    bw::GameSpeed_SetFPS(60);
+    FrameClock::SetFPS(60);
   }
   static std::string Joined() {
     std::string s;
@@ -289,7 +290,7 @@ namespace bw::main_loop_reset_test {
 // no rooms the game speed stays the header's.
 TEST(PrepareResetTiming, ResetsGameValuesAndCursor) {
   Rooms_Init();  // rooms another test loaded would give their speed
-  GameSpeed_SetFPS(45);
+  FrameClock::SetFPS(45);
   g_gameVars.score = 12;
   g_gameVars.lives = 3;
   g_gameVars.cursorSprite = 7;
@@ -303,7 +304,7 @@ TEST(PrepareResetTiming, ResetsGameValuesAndCursor) {
     EXPECT_EQ(Draw_FrameCounter(), 0);
     EXPECT_EQ(Window_GetCursor(), show ? 0 : -1);
   }
-  EXPECT_EQ(GameSpeed_GetFPS(), 45);
+  EXPECT_EQ(FrameClock::GetFPS(), 45);
   g_Options.showCursor = true;
 }
 

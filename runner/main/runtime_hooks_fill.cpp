@@ -17,6 +17,7 @@
 #include "runner/io/dialog_builtins.h"
 #include "runner/io/extension_packages.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/room/layers.h"
 
 namespace bw {
 
@@ -33,6 +34,7 @@ void Runner_FillRuntimeHooks() {
   hooks.mainConsoleWrite = [](const char* text) { Console_Main()->Output("%s", text); };
   hooks.errorConsoleWrite = [](const char* text) { Console_Error()->Output("%s", text); };
   hooks.gameEndRequested = &GameEndRequested;
+  hooks.collectorAuxiliaryRoots = &Layer_CollectorRoots;
   hooks.debugCodeRecord = &DebugInfo_GetCodeRecord;
   hooks.freeInstructionIndex = &Interpreter_FreeInstructionIndex;
   hooks.debuggerConnected = &Debug_IsConnected;

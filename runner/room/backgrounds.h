@@ -21,6 +21,7 @@ struct TilesetAsset {
   uint32_t reserved = 0;
   uint64_t frameLengthMicros = 0;
   const uint32_t* frames = nullptr;  // tileCount * framesPerTile entries, in the image
+  int32_t maskSprite = -1;  // the sprite carrying the tiles' collision masks, -1 until made
 };
 
 bool Backgrounds_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "runner/value/id_hash_map.h"
+
 class CInstance;
 class CCode;
 class IBuffer;
 struct PhysicsWorld;
 struct RoomLayer;
+struct LayerElement;
 
 // One of a room's eight views as the view variables reach it. A room's reset gives each view
 // the 640 x 480 rectangle and port, a 32 x 32 border and speeds of -1.
@@ -115,7 +118,13 @@ struct CRoom {
   // the record version has none).
   const uint8_t* layerData = nullptr;
   const uint8_t* sequenceData = nullptr;
-  RoomLayer* firstLayer = nullptr;  // the layer list, ascending depth (layers_standin.h)
+  // The layer list (ascending depth; layers.h) and the room's three id maps: layer id to layer,
+  // element id to element, instance id to its instance element; the last element found.
+  RoomLayer* firstLayer = nullptr;
+  RoomLayer* lastLayer = nullptr;
+  int32_t layerCount = 0;
+  bw::IdHashMap layerIds, elementIds, instanceElementIds;
+  LayerElement* lastFoundElement = nullptr;
 
   // Empty lists, the eight views at their reset values, the default settings.
   CRoom();

@@ -2,6 +2,7 @@
 // description of a room as a struct.
 
 #include <cstring>
+#include <vector>
 
 #include "runner/main/resource_builtins.h"
 #include "runner/room/rooms.h"
@@ -9,7 +10,7 @@
 #include "runner/room/cameras_standin.h"
 #include "runner/instance/object_types.h"
 #include "runner/room/room.h"
-#include "runner/room/layers_standin.h"
+#include "runner/room/layers.h"
 #include "runner/value/gc.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/array_access.h"
@@ -147,13 +148,13 @@ void InstanceStruct(const RoomInstanceRecord& r, RValue* out) {
   s.MoveTo(out);
 }
 
-void EffectInfoStruct(const RoomLayerEffectInfo& info, RValue* out) {
+void EffectInfoStruct(const LayerEffectInfo& info, RValue* out) {
   StructBuilder s;
   s.Text("name", info.typeName.c_str());
   s.Bool("singleLayerOnly", info.singleLayerOnly);
   ArrayBuilder params(static_cast<int32_t>(info.params.size()));
   for (size_t i = 0; i < info.params.size(); ++i) {
-    const RoomLayerEffectParam& p = info.params[i];
+    const LayerEffectParam& p = info.params[i];
     StructBuilder ps;
     ps.Text("name", p.name.c_str());
     const size_t count = p.type == 4 ? p.texts.size() : p.numbers.size();
@@ -183,155 +184,151 @@ void EffectInfoStruct(const RoomLayerEffectInfo& info, RValue* out) {
   s.MoveTo(out);
 }
 
-// The run-length coded cells of a tilemap: a control byte with the top bit set repeats the next
-// word (low seven bits + 1) times; otherwise its low seven bits count the literal words that
-// follow. Decoding stops at the end of the data as well as at the last cell.
-void TileArray(const LayerElement& e, RValue* out) {
-  const int64_t cells64 = int64_t{e.width} * e.height;
+// A tilemap's cells as integers; cells still packed in the data image are decoded into a
+// scratch block, the element keeps them packed.
+void TileArray(const TilemapElement& t, RValue* out) {
+  const int64_t cells64 = int64_t{t.width} * t.height;
   const int32_t cells = cells64 > 0 && cells64 <= INT32_MAX ? static_cast<int32_t>(cells64) : 0;
-  ArrayBuilder tiles(0);
-  RValue zero;
-  zero.flags = 0;
-  RValue_InitInt64(&zero, 0);
-  if (cells > 0) tiles.Put(cells - 1, &zero);
-  const std::vector<uint8_t>& d = e.tileData;
-  size_t at = 0;
-  int32_t written = 0;
-  auto word = [&](uint32_t* w) {
-    if (at + 4 > d.size()) return false;
-    std::memcpy(w, d.data() + at, 4);
-    at += 4;
-    return true;
-  };
-  auto put = [&](uint32_t w) {
+  ArrayBuilder tiles(cells);
+  std::vector<uint32_t> scratch;
+  const uint32_t* words = t.cells;
+  if (words == nullptr && t.packed != nullptr && cells > 0) {
+    scratch.assign(static_cast<size_t>(cells), 0);
+    RoomLayers_DecodeTiles(t.packed, t.packedLength, scratch.data(), cells);
+    words = scratch.data();
+  }
+  for (int32_t i = 0; i < cells; ++i) {
     RValue v;
     v.flags = 0;
-    RValue_InitInt64(&v, static_cast<int64_t>(w));
-    tiles.Put(written++, &v);
-  };
-  while (written < cells && at < d.size()) {
-    const uint8_t control = d[at++];
-    uint32_t w;
-    if (control & 0x80) {
-      if (!word(&w)) break;
-      for (int32_t n = (control & 0x7F) + 1; n > 0 && written < cells; --n) put(w);
-    } else {
-      for (int32_t n = control & 0x7F; n > 0 && written < cells; --n) {
-        if (!word(&w)) break;
-        put(w);
-      }
-    }
+    RValue_InitInt64(&v, words != nullptr ? static_cast<int64_t>(words[i]) : 0);
+    tiles.Put(i, &v);
   }
   tiles.MoveTo(out);
 }
 
 void ElementStruct(const LayerElement& e, bool withTiles, RValue* out) {
   StructBuilder s;
-  if (e.hasName) s.Text("name", e.name.c_str());
+  if (e.name != nullptr) s.Text("name", e.name);
   s.Int("id", e.id);
   s.Int("type", e.kind);
   switch (e.kind) {
-    case 1:
-      s.Bool("visible", e.visible);
-      s.Ref("sprite_index", bw::kHandleSprite, e.asset);
-      s.Bool("htiled", e.htiled);
-      s.Bool("vtiled", e.vtiled);
-      s.Real("xscale", e.xscale);
-      s.Real("yscale", e.yscale);
-      s.Bool("stretch", e.stretch);
-      s.Int("blendColour", e.blend);
-      s.Real("blendAlpha", e.alpha);
-      s.Real("image_index", e.imageIndex);
-      s.Real("image_speed", e.imageSpeed);
-      s.Int("speed_type", e.speedType);
+    case kElementBackground: {
+      static const BackgroundData kNone{};
+      const BackgroundData* dp = static_cast<const BackgroundElement&>(e).data;
+      const BackgroundData& d = dp != nullptr ? *dp : kNone;
+      s.Bool("visible", d.visible);
+      s.Ref("sprite_index", bw::kHandleSprite, d.sprite);
+      s.Bool("htiled", d.htiled);
+      s.Bool("vtiled", d.vtiled);
+      s.Real("xscale", d.xscale);
+      s.Real("yscale", d.yscale);
+      s.Bool("stretch", d.stretch);
+      s.Int("blendColour", static_cast<int32_t>(d.blend));
+      s.Real("blendAlpha", d.alpha);
+      s.Real("image_index", d.imageIndex);
+      s.Real("image_speed", d.imageSpeed);
+      s.Int("speed_type", d.speedType);
       break;
-    case 2:
-      s.Ref("inst_id", bw::kHandleInstance, e.asset);
+    }
+    case kElementInstance:
+      s.Ref("inst_id", bw::kHandleInstance, static_cast<const InstanceElement&>(e).instanceId);
       break;
-    case 4:
-      s.Ref("sprite_index", bw::kHandleSprite, e.asset);
-      s.Real("image_index", e.imageIndex);
-      s.Real("image_speed", e.imageSpeed);
-      s.Int("speed_type", e.speedType);
-      s.Real("image_xscale", e.xscale);
-      s.Real("image_yscale", e.yscale);
-      s.Real("image_angle", e.angle);
-      s.Int("image_blend", e.blend);
-      s.Real("image_alpha", e.alpha);
-      s.Real("x", e.x);
-      s.Real("y", e.y);
+    case kElementSprite: {
+      const auto& p = static_cast<const SpriteElement&>(e);
+      s.Ref("sprite_index", bw::kHandleSprite, p.sprite);
+      s.Real("image_index", p.imageIndex);
+      s.Real("image_speed", p.imageSpeed);
+      s.Int("speed_type", p.speedType);
+      s.Real("image_xscale", p.xscale);
+      s.Real("image_yscale", p.yscale);
+      s.Real("image_angle", p.angle);
+      s.Int("image_blend", static_cast<int32_t>(p.blend));
+      s.Real("image_alpha", p.alpha);
+      s.Real("x", p.x);
+      s.Real("y", p.y);
       break;
-    case 5:
-      s.Real("x", e.x);
-      s.Real("y", e.y);
-      s.Int("width", e.width);
-      s.Int("height", e.height);
-      s.Int("data_mask", e.dataMask);
-      s.Ref("tileset_index", bw::kHandleTileset, e.asset);
+    }
+    case kElementTilemap: {
+      const auto& t = static_cast<const TilemapElement&>(e);
+      s.Real("x", t.x);
+      s.Real("y", t.y);
+      s.Int("width", t.width);
+      s.Int("height", t.height);
+      s.Int("data_mask", static_cast<int32_t>(t.mask));
+      s.Ref("tileset_index", bw::kHandleTileset, t.tileset);
       if (withTiles) {
         RValue tiles;
-        TileArray(e, &tiles);
+        TileArray(t, &tiles);
         s.Take("tiles", &tiles);
       }
       break;
-    case 6:
-      s.Real("x", e.x);
-      s.Real("y", e.y);
-      s.Ref("ps", bw::kHandleParticleSystemInstance, e.asset);
-      s.Real("xscale", e.xscale);
-      s.Real("yscale", e.yscale);
-      s.Real("angle", e.angle);
-      s.Int("blend", e.blend);
-      s.Real("alpha", e.alpha);
+    }
+    case kElementParticleSystem: {
+      const auto& p = static_cast<const ParticleSystemElement&>(e);
+      s.Real("x", p.x);
+      s.Real("y", p.y);
+      s.Ref("ps", bw::kHandleParticleSystemInstance, p.system);
+      s.Real("xscale", p.xscale);
+      s.Real("yscale", p.yscale);
+      s.Real("angle", p.angle);
+      s.Int("blend", static_cast<int32_t>(p.blend));
+      s.Real("alpha", p.alpha);
       break;
-    case 7:
-      s.Bool("visible", e.visible);
-      s.Ref("sprite_index", bw::kHandleSprite, e.asset);
-      s.Real("x", e.x);
-      s.Real("y", e.y);
-      s.Int("width", e.width);
-      s.Int("height", e.height);
-      s.Real("image_xscale", e.xscale);
-      s.Real("image_yscale", e.yscale);
-      s.Real("image_angle", e.angle);
-      s.Int("image_blend", e.blend);
-      s.Int("image_alpha", static_cast<int32_t>(e.alpha));
-      s.Int("xo", e.xo);
-      s.Int("yo", e.yo);
+    }
+    case kElementTile: {
+      const auto& t = static_cast<const TileElement&>(e);
+      s.Bool("visible", t.visible);
+      s.Ref("sprite_index", bw::kHandleSprite, t.sprite);
+      s.Real("x", t.x);
+      s.Real("y", t.y);
+      s.Int("width", t.width);
+      s.Int("height", t.height);
+      s.Real("image_xscale", t.xscale);
+      s.Real("image_yscale", t.yscale);
+      s.Real("image_angle", 0);
+      s.Int("image_blend", static_cast<int32_t>(t.blend));
+      s.Int("image_alpha", static_cast<int32_t>(t.alpha));
+      s.Int("xo", t.left);
+      s.Int("yo", t.top);
       break;
-    case 8:
-      s.Ref("seq_id", bw::kHandleSequence, e.asset);
-      s.Real("image_speed", e.imageSpeed);
-      s.Int("speedType", e.speedType);
-      s.Real("image_xscale", e.xscale);
-      s.Real("image_yscale", e.yscale);
-      s.Real("image_angle", e.angle);
-      s.Int("image_blend", e.blend);
-      s.Int("image_alpha", static_cast<int32_t>(e.alpha));
-      s.Int("x", static_cast<int32_t>(e.x));
-      s.Int("y", static_cast<int32_t>(e.y));
-      s.Int("head_position", static_cast<int32_t>(e.headPosition));
+    }
+    case kElementSequence: {
+      const auto& q = static_cast<const SequenceElement&>(e);
+      s.Ref("seq_id", bw::kHandleSequence, q.sequence);
+      s.Real("image_speed", q.speedScale);
+      s.Int("speedType", q.speedType);
+      s.Real("image_xscale", q.xscale);
+      s.Real("image_yscale", q.yscale);
+      s.Real("image_angle", q.angle);
+      s.Int("image_blend", static_cast<int32_t>(q.blend));
+      s.Int("image_alpha", static_cast<int32_t>(q.alpha));
+      s.Int("x", static_cast<int32_t>(q.x));
+      s.Int("y", static_cast<int32_t>(q.y));
+      s.Int("head_position", static_cast<int32_t>(q.headPosition));
       break;
-    case 9:
-      s.Real("x", e.x);
-      s.Real("y", e.y);
-      s.Ref("font_index", bw::kHandleFont, e.asset);
-      s.Real("xscale", e.xscale);
-      s.Real("yscale", e.yscale);
-      s.Real("angle", e.angle);
-      s.Int("blend", e.blend);
-      s.Real("alpha", e.alpha);
-      s.Real("xorigin", e.xorigin);
-      s.Real("yorigin", e.yorigin);
-      s.Text("text", e.text.c_str());
-      s.Int("h_align", static_cast<int32_t>(e.alignment & 0xFF));
-      s.Int("v_align", static_cast<int32_t>((e.alignment >> 8) & 0xFF));
-      s.Real("char_spacing", e.charSpacing);
-      s.Real("line_spacing", e.lineSpacing);
-      s.Real("frame_width", e.frameWidth);
-      s.Real("frame_height", e.frameHeight);
-      s.Bool("wrap", e.wrap);
+    }
+    case kElementText: {
+      const auto& t = static_cast<const TextElement&>(e);
+      s.Real("x", t.x);
+      s.Real("y", t.y);
+      s.Ref("font_index", bw::kHandleFont, t.font);
+      s.Real("xscale", t.xscale);
+      s.Real("yscale", t.yscale);
+      s.Real("angle", t.angle);
+      s.Int("blend", static_cast<int32_t>(t.blend));
+      s.Real("alpha", t.alpha);
+      s.Real("xorigin", t.xorigin);
+      s.Real("yorigin", t.yorigin);
+      s.Text("text", t.text != nullptr ? t.text : "");
+      s.Int("h_align", static_cast<int32_t>(t.alignment & 0xFF));
+      s.Int("v_align", static_cast<int32_t>((t.alignment >> 8) & 0xFF));
+      s.Real("char_spacing", t.charSpacing);
+      s.Real("line_spacing", t.lineSpacing);
+      s.Real("frame_width", t.frameWidth);
+      s.Real("frame_height", t.frameHeight);
+      s.Bool("wrap", t.wrap);
       break;
+    }
     default:
       break;
   }
@@ -341,7 +338,7 @@ void ElementStruct(const LayerElement& e, bool withTiles, RValue* out) {
 void LayerStruct(const RoomLayer& layer, bool withElements, bool withTiles, RValue* out) {
   StructBuilder s;
   s.Int("id", layer.id);
-  s.Text("name", layer.name.c_str());
+  s.Text("name", layer.name != nullptr ? layer.name : "");
   s.Int("depth", layer.depth);
   s.Real("xoffset", layer.xoffset);
   s.Real("yoffset", layer.yoffset);

@@ -15,7 +15,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/room/room.h"
-#include "runner/room/layers_standin.h"
+#include "runner/room/layers.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/handle_type.h"
 #include "runner/instance/object_table.h"
@@ -176,24 +176,24 @@ TEST_F(RoomBuiltins, InfoMembers) {
 }
 
 TEST_F(RoomBuiltins, InfoLayersElementsAndTiles) {
-  LayerElement tilemap, tile, sprite;
-  tilemap.kind = 5;
-  tilemap.width = 4;
-  tilemap.height = 2;
-  tilemap.tileData = {0x85, 7, 0, 0, 0, 0x02, 3, 0, 0, 0, 0x04, 0, 0, 0x80};
-  tile.kind = 7;
-  tile.alpha = 0.5f;
-  sprite.kind = 4;
-  sprite.alpha = 0.5f;
-  sprite.hasName = true;
-  sprite.name = "spr";
-  tilemap.next = &tile;
-  tile.next = &sprite;
-  RoomLayer layer;
-  layer.id = 9;
-  layer.name = "Tiles";
-  layer.firstElement = &tilemap;
-  Room_Get(0)->firstLayer = &layer;
+  static const uint8_t kPacked[] = {0x85, 7, 0, 0, 0, 0x02, 3, 0, 0, 0, 0x04, 0, 0, 0x80};
+  CRoom* room = Room_Get(0);
+  RoomLayer* layer = RoomLayers_AddForTests(room, 9, "Tiles", 0);
+  TilemapElement* tilemap = ElementPool_TakeTilemap();
+  tilemap->width = 4;
+  tilemap->height = 2;
+  tilemap->packed = kPacked;
+  tilemap->packedLength = sizeof kPacked;
+  TileElement* tile = ElementPool_TakeTile();
+  tile->alpha = 0.5f;
+  SpriteElement* sprite = ElementPool_TakeSprite();
+  sprite->alpha = 0.5f;
+  sprite->name = "spr";
+  for (LayerElement* e : {static_cast<LayerElement*>(tilemap), static_cast<LayerElement*>(tile),
+                          static_cast<LayerElement*>(sprite)}) {
+    e->id = RoomLayers_NextElementId();
+    RoomLayers_AttachElement(room, layer, e, true);
+  }
 
   Call info(F_room_get_info, {RoomRef(0)});
   const RValue* layers = Member(info.result, "layers");
@@ -224,6 +224,8 @@ TEST_F(RoomBuiltins, InfoLayersElementsAndTiles) {
   const RValue* e0 = &Element(Member(Element(Member(noTiles.result, "layers"), 0), "elements"), 0);
   EXPECT_EQ(Member(*e0, "tiles"), nullptr);
   EXPECT_NE(Member(*e0, "tileset_index"), nullptr);
+  sprite->name = nullptr;
+  RoomLayers_DestroyAll(room);
 }
 
 TEST_F(RoomBuiltins, ViewportsCamerasAndStoredInstances) {

@@ -14,7 +14,7 @@
 #include "runner/main/event_test_support.h"
 #include "runner/main/frame_state.h"
 #include "runner/main/main_loop.h"
-#include "runner/room/layers_standin.h"
+#include "runner/room/layers.h"
 #include "runner/instance/instance_lifecycle.h"
 #include "runner/room/room.h"
 #include "runner/room/rooms.h"
@@ -316,20 +316,18 @@ TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
   r.views[1].cameraId = 7;
   RoomLayer* layer = RoomLayers_AddForTests(&r, 31, "Backdrop", 100);
   layer->hspeed = 1.5f;
-  auto* bg = new LayerElement();
-  bg->kind = 1;
-  bg->asset = 3;
-  bg->imageSpeed = 0.25f;
-  layer->firstElement = bg;
-  auto* tilemap = new LayerElement();
-  tilemap->kind = 5;  // 0 x 0 cells: no tile words, still the mask
-  tilemap->tileMask = 0x7FFFF;
-  bg->next = tilemap;
-  auto* sprite = new LayerElement();
-  sprite->kind = 4;
+  BackgroundElement* bg = ElementPool_TakeBackground();
+  bg->data = new BackgroundData();
+  bg->data->sprite = 3;
+  bg->data->imageSpeed = 0.25f;
+  TilemapElement* tilemap = ElementPool_TakeTilemap();  // 0 x 0 cells: no tile words, still the mask
+  tilemap->mask = 0x7FFFF;
+  SpriteElement* sprite = ElementPool_TakeSprite();
   sprite->imageIndex = 2.5f;  // not saved
   sprite->xscale = 3;
-  tilemap->next = sprite;
+  for (LayerElement* e : {static_cast<LayerElement*>(bg), static_cast<LayerElement*>(tilemap),
+                          static_cast<LayerElement*>(sprite)})
+    RoomLayers_AddElement(&r, layer, e, false);
   CInstance* a = r.CreateInstance(11, 12, 0);
   CInstance* b = r.CreateInstance(13, 14, 0);
   b->SetFlag(INSTANCE_DEACTIVATED, true);
@@ -352,20 +350,31 @@ TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
   EXPECT_EQ(back.views[1].angle, 12.5f);
   EXPECT_EQ(back.views[1].cameraId, 7);
   EXPECT_EQ(back.views[2].wview, 640.0f);
-  ASSERT_NE(back.firstLayer, nullptr);
-  EXPECT_EQ(back.firstLayer->id, 31);
-  EXPECT_EQ(back.firstLayer->name, "Backdrop");
-  EXPECT_EQ(back.firstLayer->hspeed, 1.5f);
-  ASSERT_NE(back.firstLayer->firstElement, nullptr);
-  EXPECT_EQ(back.firstLayer->firstElement->asset, 3);
-  EXPECT_EQ(back.firstLayer->firstElement->imageSpeed, 0.25f);
-  const LayerElement* tilemapBack = back.firstLayer->firstElement->next;
+  RoomLayer* backdrop = RoomLayers_FindLayerById(&back, 31);
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_STREQ(backdrop->name, "Backdrop");
+  EXPECT_EQ(backdrop->hspeed, 1.5f);
+  ASSERT_EQ(backdrop->elementCount, 3);
+  const BackgroundElement* bgBack = nullptr;
+  const TilemapElement* tilemapBack = nullptr;
+  const SpriteElement* spriteBack = nullptr;
+  for (const LayerElement* e = backdrop->firstElement; e != nullptr; e = e->next) {
+    if (e->kind == kElementBackground) bgBack = static_cast<const BackgroundElement*>(e);
+    if (e->kind == kElementTilemap) tilemapBack = static_cast<const TilemapElement*>(e);
+    if (e->kind == kElementSprite) spriteBack = static_cast<const SpriteElement*>(e);
+  }
+  ASSERT_NE(bgBack, nullptr);
+  ASSERT_NE(bgBack->data, nullptr);
+  EXPECT_EQ(bgBack->data->sprite, 3);
+  EXPECT_EQ(bgBack->data->imageSpeed, 0.25f);
   ASSERT_NE(tilemapBack, nullptr);
-  EXPECT_EQ(tilemapBack->kind, 5);
-  EXPECT_EQ(tilemapBack->tileMask, 0x7FFFFu);
-  ASSERT_NE(tilemapBack->next, nullptr);
-  EXPECT_EQ(tilemapBack->next->xscale, 3.0f);
-  EXPECT_EQ(tilemapBack->next->imageIndex, 0.0f);
+  EXPECT_EQ(tilemapBack->mask, 0x7FFFFu);
+  ASSERT_NE(spriteBack, nullptr);
+  EXPECT_EQ(spriteBack->xscale, 3.0f);
+  EXPECT_EQ(spriteBack->imageIndex, 0.0f);
+  // Elements read back take new ids of their own.
+  EXPECT_NE(bgBack->id, bg->id);
+  EXPECT_NE(bgBack->id, spriteBack->id);
   ASSERT_EQ(back.instanceCount, 1);
   EXPECT_EQ(back.firstActive->id, a->id);
   EXPECT_EQ(back.firstActive->x, 11);

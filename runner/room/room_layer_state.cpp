@@ -1,7 +1,11 @@
 // A layer's part of a saved game state: its values, then its background, tilemap, sprite and
 // tile elements, each group preceded by its count. Other element kinds are not saved.
+#include <cstdlib>
+
 #include "runner/io/buffer.h"
-#include "runner/room/layers_standin.h"
+#include "runner/room/layers.h"
+#include "runner/room/room.h"
+#include "runner/value/shared_string.h"
 
 namespace bw::room_layer_state_detail {
 
@@ -22,12 +26,119 @@ int32_t CountKind(const RoomLayer* layer, int32_t kind) {
   return n;
 }
 
+struct StateReader {
+  IBuffer* b;
+  bool ok = true;
+  double Number(int32_t type) {
+    RValue& v = b->m_Scratch;
+    if (!ok || b->Read(type, v) != 0) return ok = false, 0.0;
+    if (v.Kind() == KIND_INT32) return v.i32;
+    if (v.Kind() == KIND_INT64) return static_cast<double>(v.i64);
+    if (v.Kind() != KIND_REAL) return ok = false, 0.0;
+    return v.real;
+  }
+  int32_t Int() { return static_cast<int32_t>(Number(buffer_s32)); }
+  float Float() { return static_cast<float>(Number(buffer_f32)); }
+  uint32_t Word() { return static_cast<uint32_t>(Number(buffer_u32)); }
+  // An owned copy of a text; null when the stream wrote none.
+  char* Text() {
+    char* t = ok ? b->ReadStringCopy() : nullptr;
+    if (t == nullptr) {
+      ok = false;
+      return nullptr;
+    }
+    char* out = t[0] == 4 && t[1] == 0 ? nullptr : String_Duplicate(t);
+    std::free(t);
+    return out;
+  }
+  // Counts of elements: each takes more than 4 bytes of what is left.
+  int32_t Count() {
+    const int32_t n = Int();
+    if (n < 0 || n > (b->m_Size - b->m_Position) / 4) ok = false;
+    return ok ? n : 0;
+  }
+};
+
+LayerElement* ReadElement(StateReader& r, int32_t kind, IBuffer* buffer) {
+  switch (kind) {
+    case kElementBackground: {
+      BackgroundElement* e = ElementPool_TakeBackground();
+      e->data = new BackgroundData();
+      BackgroundData& d = *e->data;
+      d.visible = r.Int() != 0;
+      d.foreground = r.Int() != 0;
+      d.sprite = r.Int();
+      d.htiled = r.Int() != 0;
+      d.vtiled = r.Int() != 0;
+      d.xscale = r.Float();
+      d.yscale = r.Float();
+      d.stretch = r.Int() != 0;
+      d.blend = static_cast<uint32_t>(r.Int());
+      d.alpha = r.Float();
+      d.imageIndex = r.Float();
+      d.imageSpeed = r.Float();
+      d.speedType = r.Int();
+      return e;
+    }
+    case kElementTilemap: {
+      TilemapElement* e = ElementPool_TakeTilemap();
+      e->tileset = r.Int();
+      e->name = r.Text();
+      e->ownsName = e->name != nullptr;
+      e->x = r.Float();
+      e->y = r.Float();
+      e->width = r.Int();
+      e->height = r.Int();
+      e->frame = r.Float();
+      const int64_t cells = int64_t{e->width > 0 ? e->width : 0} * (e->height > 0 ? e->height : 0);
+      if (cells > (buffer->m_Size - buffer->m_Position) / 4) r.ok = false;
+      if (r.ok) {
+        e->cells = new uint32_t[static_cast<size_t>(cells > 0 ? cells : 1)]();
+        for (int64_t i = 0; i < cells; ++i) e->cells[i] = r.Word();
+      }
+      e->mask = r.Word();
+      return e;
+    }
+    case kElementSprite: {
+      SpriteElement* e = ElementPool_TakeSprite();
+      e->sprite = r.Int();
+      e->imageSpeed = r.Float();
+      e->speedType = r.Int();
+      e->xscale = r.Float();
+      e->yscale = r.Float();
+      e->angle = r.Float();
+      e->blend = r.Word();
+      e->alpha = r.Float();
+      e->x = r.Float();
+      e->y = r.Float();
+      return e;
+    }
+    default: {
+      TileElement* e = ElementPool_TakeTile();
+      e->visible = r.Int() != 0;
+      e->sprite = r.Int();
+      e->x = r.Float();
+      e->y = r.Float();
+      e->width = r.Int();
+      e->height = r.Int();
+      e->xscale = r.Float();
+      e->yscale = r.Float();
+      e->reserved = r.Float();
+      e->blend = r.Word();
+      e->alpha = r.Float();
+      e->left = r.Int();
+      e->top = r.Int();
+      return e;
+    }
+  }
+}
+
 }  // namespace bw::room_layer_state_detail
 
 void RoomLayer::SaveState(IBuffer* b) {
   using namespace bw::room_layer_state_detail;
   Int(b, id);
-  b->WriteString(name.c_str());
+  b->WriteString(name);
   Int(b, depth);
   for (float f : {xoffset, yoffset, hspeed, vspeed}) Float(b, f);
   Int(b, visible ? 1 : 0);
@@ -36,54 +147,105 @@ void RoomLayer::SaveState(IBuffer* b) {
   Int(b, ScriptNumber(endScript));
   Int(b, effect.Kind() == KIND_UNDEFINED || effect.Kind() == KIND_OBJECT ? -1 : ScriptNumber(effect));
   Int(b, shaderIndex);
-  for (int32_t kind : {1, 5, 4, 7}) {
+  for (int32_t kind : {kElementBackground, kElementTilemap, kElementSprite, kElementTile}) {
     Int(b, CountKind(this, kind));
-    for (const LayerElement* e = firstElement; e != nullptr; e = e->next) {
+    for (LayerElement* e = firstElement; e != nullptr; e = e->next) {
       if (e->kind != kind) continue;
-      if (kind == 1) {
-        for (int32_t v : {int32_t{e->visible}, int32_t{e->foreground}, e->asset, int32_t{e->htiled},
-                          int32_t{e->vtiled}})
+      if (kind == kElementBackground) {
+        static const BackgroundData kNone{};
+        const auto* be = static_cast<const BackgroundElement*>(e);
+        const BackgroundData& d = be->data != nullptr ? *be->data : kNone;
+        for (int32_t v : {int32_t{d.visible}, int32_t{d.foreground}, d.sprite, int32_t{d.htiled},
+                          int32_t{d.vtiled}})
           Int(b, v);
-        Float(b, e->xscale);
-        Float(b, e->yscale);
-        Int(b, e->stretch ? 1 : 0);
-        Int(b, e->blend);
-        Float(b, e->alpha);
-        Float(b, e->imageIndex);
-        Float(b, e->imageSpeed);
-        Int(b, e->speedType);
-      } else if (kind == 5) {
-        Int(b, e->asset);
-        b->WriteString(e->hasName ? e->name.c_str() : nullptr);
-        Float(b, e->x);
-        Float(b, e->y);
-        Int(b, e->width);
-        Int(b, e->height);
-        Float(b, e->animationFrame);
-        const size_t cellCount = static_cast<size_t>(e->width > 0 ? e->width : 0) *
-                                 static_cast<size_t>(e->height > 0 ? e->height : 0);
-        for (size_t i = 0; i < cellCount; ++i) Word(b, i < e->cells.size() ? e->cells[i] : 0);
-        Word(b, e->tileMask);
-      } else if (kind == 4) {
-        Int(b, e->asset);
-        Float(b, e->imageSpeed);
-        Int(b, e->speedType);
-        for (float f : {e->xscale, e->yscale, e->angle}) Float(b, f);
-        Word(b, static_cast<uint32_t>(e->blend));
-        for (float f : {e->alpha, e->x, e->y}) Float(b, f);
+        Float(b, d.xscale);
+        Float(b, d.yscale);
+        Int(b, d.stretch ? 1 : 0);
+        Int(b, static_cast<int32_t>(d.blend));
+        Float(b, d.alpha);
+        Float(b, d.imageIndex);
+        Float(b, d.imageSpeed);
+        Int(b, d.speedType);
+      } else if (kind == kElementTilemap) {
+        auto* t = static_cast<TilemapElement*>(e);
+        t->EnsureOwnCells();
+        Int(b, t->tileset);
+        b->WriteString(t->name);
+        Float(b, t->x);
+        Float(b, t->y);
+        Int(b, t->width);
+        Int(b, t->height);
+        Float(b, t->frame);
+        const int64_t cellCount = int64_t{t->width > 0 ? t->width : 0} * (t->height > 0 ? t->height : 0);
+        for (int64_t i = 0; i < cellCount; ++i) Word(b, t->cells != nullptr ? t->cells[i] : 0);
+        Word(b, t->mask);
+      } else if (kind == kElementSprite) {
+        const auto* s = static_cast<const SpriteElement*>(e);
+        Int(b, s->sprite);
+        Float(b, s->imageSpeed);
+        Int(b, s->speedType);
+        for (float f : {s->xscale, s->yscale, s->angle}) Float(b, f);
+        Word(b, s->blend);
+        for (float f : {s->alpha, s->x, s->y}) Float(b, f);
       } else {
-        Int(b, e->visible ? 1 : 0);
-        Int(b, e->asset);
-        Float(b, e->x);
-        Float(b, e->y);
-        Int(b, e->width);
-        Int(b, e->height);
-        for (float f : {e->xscale, e->yscale, 0.0f}) Float(b, f);
-        Word(b, static_cast<uint32_t>(e->blend));
-        Float(b, e->alpha);
-        Int(b, e->xo);
-        Int(b, e->yo);
+        const auto* t = static_cast<const TileElement*>(e);
+        Int(b, t->visible ? 1 : 0);
+        Int(b, t->sprite);
+        Float(b, t->x);
+        Float(b, t->y);
+        Int(b, t->width);
+        Int(b, t->height);
+        for (float f : {t->xscale, t->yscale, t->reserved}) Float(b, f);
+        Word(b, t->blend);
+        Float(b, t->alpha);
+        Int(b, t->left);
+        Int(b, t->top);
       }
     }
   }
+}
+
+bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer) {
+  using namespace bw::room_layer_state_detail;
+  StateReader r{buffer};
+  RoomLayer* layer = ElementPool_TakeLayer();
+  layer->id = r.Int();
+  layer->name = r.Text();
+  layer->ownsName = layer->name != nullptr;
+  layer->drawPassBits = 1;
+  layer->depth = r.Int();
+  layer->xoffset = r.Float();
+  layer->yoffset = r.Float();
+  layer->hspeed = r.Float();
+  layer->vspeed = r.Float();
+  layer->visible = r.Int() != 0;
+  layer->autoCreated = r.Int() != 0;
+  RValue v;
+  v.flags = 0;
+  RValue_InitRealFromInt(&v, r.Int());
+  layer->SetBeginScript(v);
+  RValue_InitRealFromInt(&v, r.Int());
+  layer->SetEndScript(v);
+  RValue_InitRealFromInt(&v, r.Int());
+  layer->SetEffect(v);
+  layer->shaderIndex = r.Int();
+  if (layer->HasBeginScript() || layer->HasEndScript()) LayerScript_Ensure();
+  if (room != nullptr) bw::Layers_InsertByDepth(room, layer);
+  const bool current = room != nullptr && room == bw::g_currentRoom;
+  for (int32_t kind : {kElementBackground, kElementTilemap, kElementSprite, kElementTile}) {
+    const int32_t n = r.Count();
+    for (int32_t i = 0; i < n && r.ok; ++i) {
+      LayerElement* e = ReadElement(r, kind, buffer);
+      e->id = RoomLayers_NextElementId();
+      RoomLayers_AttachElement(room, layer, e, false);
+      if (current) RoomLayers_InstantiateElement(room, layer, e);
+    }
+  }
+  if (room == nullptr) {
+    // Nothing holds the layer: it goes back with its elements.
+    while (LayerElement* e = layer->firstElement) RoomLayers_DestroyElement(nullptr, layer, e, false);
+    bw::Layers_FreeParts(layer);
+    ElementPool_ReturnLayer(layer);
+  }
+  return r.ok;
 }

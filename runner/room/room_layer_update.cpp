@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
-#include "runner/main/main_loop.h"
 #include "runner/room/backgrounds.h"
-#include "runner/room/layers_standin.h"
+#include "runner/room/frame_clock.h"
+#include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -27,35 +26,38 @@ void WrapOnce(float* index, int32_t frames) {
 
 void CRoom::UpdateLayers() {
   using bw::room_layer_update_detail::WrapOnce;
+  const float fps = static_cast<float>(FrameClock::GetFPS());
   for (RoomLayer* layer = firstLayer; layer != nullptr; layer = layer->next) {
-    const float fps = static_cast<float>(bw::GameSpeed_GetFPS());
     layer->xoffset += layer->hspeed;
     layer->yoffset += layer->vspeed;
     for (LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
-      if (e->kind == 1) {
-        if (e->speedType == 1)
-          e->imageIndex += e->imageSpeed;
+      if (e->kind == kElementBackground) {
+        BackgroundData* d = static_cast<BackgroundElement*>(e)->data;
+        if (d == nullptr) continue;
+        if (d->speedType == 1)
+          d->imageIndex += d->imageSpeed;
         else if (fps != 0)
-          e->imageIndex += e->imageSpeed / fps;
-        WrapOnce(&e->imageIndex, Sprite_GetFrameCount(e->asset));
-      } else if (e->kind == 4) {
-        const CSprite* sprite = Sprite_Get(e->asset);
+          d->imageIndex += d->imageSpeed / fps;
+        WrapOnce(&d->imageIndex, Sprite_GetFrameCount(d->sprite));
+      } else if (e->kind == kElementSprite) {
+        auto* s = static_cast<SpriteElement*>(e);
+        const CSprite* sprite = Sprite_Get(s->sprite);
         if (sprite == nullptr || fps == 0) continue;
         const float rate = sprite->playbackSpeedType == 1 ? 1.0f : fps;
-        e->imageIndex += sprite->playbackSpeed / rate * e->imageSpeed;
-        WrapOnce(&e->imageIndex, Sprite_GetFrameCount(e->asset));
-      } else if (e->kind == 5) {
+        s->imageIndex += sprite->playbackSpeed / rate * s->imageSpeed;
+        WrapOnce(&s->imageIndex, Sprite_GetFrameCount(s->sprite));
+      } else if (e->kind == kElementTilemap) {
         // A tileset without a frame length or frames (a damaged file) does not animate.
-        const TilesetAsset* tileset = Tileset_Get(e->asset);
+        auto* t = static_cast<TilemapElement*>(e);
+        const TilesetAsset* tileset = Tileset_Get(t->tileset);
         if (tileset == nullptr || tileset->frameLengthMicros == 0 || tileset->framesPerTile <= 0 ||
             fps == 0)
           continue;
         const double perSecond = 1000000.0 / static_cast<double>(tileset->frameLengthMicros);
-        e->animationFrame = static_cast<float>(
-            std::fmod(e->animationFrame + perSecond / fps, tileset->framesPerTile));
-      } else if (e->kind == 2) {
+        t->frame = static_cast<float>(std::fmod(t->frame + perSecond / fps, tileset->framesPerTile));
+      } else if (e->kind == kElementInstance) {
         // Deactivated instances' elements sit at the end of the list: the walk ends there.
-        const CInstance* inst = InstanceIdMap_Find(e->asset);
+        const CInstance* inst = static_cast<InstanceElement*>(e)->instance;
         if (inst != nullptr && (inst->instanceFlags & bw::INSTANCE_DEACTIVATED) != 0) break;
       }
     }

@@ -8,12 +8,12 @@
 
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/main/main_loop.h"
 #include "runner/room/backgrounds.h"
-#include "runner/room/layers_standin.h"
+#include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
+#include "runner/room/frame_clock.h"
 
 namespace bw::backgrounds_detail {
 extern std::vector<std::unique_ptr<TilesetAsset>> g_tilesets;
@@ -28,23 +28,41 @@ class LayerUpdate : public ::testing::Test {
     sprite_.playbackSpeed = 1;
     sprite_.playbackSpeedType = 1;  // per game frame
     SpriteTable_Put(2, &sprite_);
-    GameSpeed_SetFPS(30);
+    FrameClock::SetFPS(30);
     layer_ = RoomLayers_AddForTests(&room_, 1, "L", 0);
   }
   void TearDown() override {
     RoomLayers_DestroyAll(&room_);
     SpriteTable_Clear();
   }
-  LayerElement* Add(int32_t kind, int32_t asset, float index, float speed) {
-    auto* e = new LayerElement();
-    e->kind = kind;
-    e->asset = asset;
+  // Elements appended in order (at the end of the list).
+  template <typename T>
+  T* Append(T* e) {
+    e->id = RoomLayers_NextElementId();
+    RoomLayers_AttachElement(&room_, layer_, e, true);
+    return e;
+  }
+  SpriteElement* AddSprite(int32_t sprite, float index, float speed) {
+    SpriteElement* e = ElementPool_TakeSprite();
+    e->sprite = sprite;
     e->imageIndex = index;
     e->imageSpeed = speed;
-    LayerElement** tail = &layer_->firstElement;
-    while (*tail != nullptr) tail = &(*tail)->next;
-    *tail = e;
-    return e;
+    return Append(e);
+  }
+  BackgroundData* AddBackground(int32_t sprite, float index, float speed, int32_t speedType) {
+    BackgroundElement* e = ElementPool_TakeBackground();
+    e->data = new BackgroundData();
+    e->data->sprite = sprite;
+    e->data->imageIndex = index;
+    e->data->imageSpeed = speed;
+    e->data->speedType = speedType;
+    return Append(e)->data;
+  }
+  TilemapElement* AddTilemap(int32_t tileset, float frame) {
+    TilemapElement* e = ElementPool_TakeTilemap();
+    e->tileset = tileset;
+    e->frame = frame;
+    return Append(e);
   }
   CSprite sprite_;
   CRoom room_;
@@ -54,13 +72,11 @@ class LayerUpdate : public ::testing::Test {
 TEST_F(LayerUpdate, LayersScrollAndElementsAdvanceWrappingOnce) {
   layer_->hspeed = 2;
   layer_->vspeed = -1;
-  LayerElement* sprite = Add(4, 2, 3.9f, 0.5f);
-  LayerElement* backwards = Add(4, 2, 0.2f, -0.5f);
-  LayerElement* perFrame = Add(1, 2, 3.5f, 1.0f);
-  perFrame->speedType = 1;
-  LayerElement* perSecond = Add(1, 2, 0.0f, 3.0f);
-  LayerElement* missing = Add(1, 9, 5.0f, 1.0f);
-  missing->speedType = 1;
+  SpriteElement* sprite = AddSprite(2, 3.9f, 0.5f);
+  SpriteElement* backwards = AddSprite(2, 0.2f, -0.5f);
+  BackgroundData* perFrame = AddBackground(2, 3.5f, 1.0f, 1);
+  BackgroundData* perSecond = AddBackground(2, 0.0f, 3.0f, 0);
+  BackgroundData* missing = AddBackground(9, 5.0f, 1.0f, 1);
   room_.UpdateLayers();
   EXPECT_EQ(layer_->xoffset, 2.0f);
   EXPECT_EQ(layer_->yoffset, -1.0f);
@@ -77,12 +93,14 @@ TEST_F(LayerUpdate, TheWalkStopsAtADeactivatedInstancesElement) {
   CInstance resting(0, 0, 400001, -1, false);
   resting.SetFlag(INSTANCE_DEACTIVATED, true);
   InstanceIdMap_Add(resting.id, &resting);
-  LayerElement* before = Add(1, 2, 0, 1);
-  before->speedType = 1;
-  Add(2, resting.id, 0, 0);
-  LayerElement* after = Add(1, 2, 0, 1);
-  after->speedType = 1;
+  BackgroundData* before = AddBackground(2, 0, 1, 1);
+  InstanceElement* held = ElementPool_TakeInstance();
+  held->instanceId = resting.id;
+  held->instance = &resting;
+  Append(held);
+  BackgroundData* after = AddBackground(2, 0, 1, 1);
   room_.UpdateLayers();
+  held->instance = nullptr;
   InstanceIdMap_Remove(resting.id);
   EXPECT_EQ(before->imageIndex, 1.0f);
   EXPECT_EQ(after->imageIndex, 0.0f);
@@ -99,13 +117,11 @@ TEST_F(LayerUpdate, TilemapsAdvanceTheirTilesetsAnimation) {
   tilesets[0]->frameLengthMicros = 50000;
   tilesets.push_back(std::make_unique<TilesetAsset>());
   tilesets[1]->framesPerTile = 4;
-  LayerElement* animated = Add(5, 0, 0, 0);
-  animated->animationFrame = 3.5f;
-  LayerElement* damaged = Add(5, 1, 0, 0);
-  damaged->animationFrame = 1.0f;
+  TilemapElement* animated = AddTilemap(0, 3.5f);
+  TilemapElement* damaged = AddTilemap(1, 1.0f);
   room_.UpdateLayers();
-  EXPECT_NEAR(animated->animationFrame, 3.5f + 20.0f / 30.0f - 4.0f, 1e-5f);
-  EXPECT_EQ(damaged->animationFrame, 1.0f);
+  EXPECT_NEAR(animated->frame, 3.5f + 20.0f / 30.0f - 4.0f, 1e-5f);
+  EXPECT_EQ(damaged->frame, 1.0f);
   tilesets.clear();
 }
 

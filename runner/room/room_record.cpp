@@ -10,7 +10,7 @@
 #include "runner/instance/physics_standin.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/room/room.h"
-#include "runner/room/layers_standin.h"
+#include "runner/room/layers.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/value/compiled_code.h"
@@ -146,7 +146,9 @@ void Room_CreateStoredInstances(CRoom* room) {
     inst->angle = r->angle;
     inst->instanceFlags |= INSTANCE_BBOX_DIRTY;
     g_gameVars.eventObject = r->objectIndex;
-    RoomLayers_AddInstance(room, inst);
+    // On the layer whose instance element names its id; room start places the others.
+    if (const auto* e = static_cast<InstanceElement*>(room->instanceElementIds.Find(r->id)))
+      RoomLayers_AddInstanceToLayer(room, e->layer, inst);
     // Live instances are pinned for the collector until they are taken out of the game.
     GlobalObjectContainer_Add(inst);
     room_lists::Append(room, inst, false);
@@ -188,7 +190,7 @@ void CRoom::Reset() {
   RemoveAllActiveInstances();
   RemoveAllDeactivatedInstances();
   creationOrder.clear();
-  bw::RoomLayers_DestroyAll(this);
+  RoomLayers_DestroyAll(this);
   sequenceElementIds.clear();
   CollisionTrees_Rebuild(true);
   Collision_AllObjectsSwitch = false;
@@ -350,9 +352,9 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
     const bool share = !ownsRecord && !source->storedOwned[i];
     Store(this, share ? r : new RoomInstanceRecord(*r), !share);
   }
-  effectLayers = source->effectLayers;
   layerData = source->layerData;
   sequenceData = source->sequenceData;
+  RoomLayers_CopyLayers(this, source);
   creationOrder.clear();
   if (createInstances) bw::Room_CreateStoredInstances(this);
   // The source's live instances come along as copies of the internal object, off their layers

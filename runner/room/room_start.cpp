@@ -18,7 +18,7 @@
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/room/room.h"
-#include "runner/room/layers_standin.h"
+#include "runner/room/layers.h"
 #include "runner/room/room_instance_lists.h"
 #include "runner/room/room_frame_phases.h"
 #include "runner/value/runtime_hooks.h"
@@ -128,6 +128,7 @@ void Rooms_InstallFrameHooks() {
   h.purgeDestroyed = [] {
     if (g_currentRoom != nullptr) g_currentRoom->PurgeDestroyedInstances(false);
   };
+  h.applyDepthChanges = &RoomLayers_ApplyDepthChanges;
   h.update[kPhasePreStep] = [] { Room_PreStep(g_currentRoom); };
   h.update[kPhaseMotion] = [] { Room_StepMotion(g_currentRoom); };
   h.update[kPhaseScrollElements] = [] {
@@ -186,7 +187,7 @@ void Room_Start(int32_t index, bool firstRoom) {
   CollisionTrees_Rebuild(true);
   Room_FitWindowToViews(room);
   PlaceCarried(room);
-  RoomLayers_BuildForRoom(room);
+  RoomLayers_InstantiateAll(room);
   if (!restored) RunCreation(room);
   SafePoint(room, false);
   if (firstRoom) {
@@ -231,7 +232,7 @@ void Room_End(bool gameEnding) {
       for (size_t i = first; i < carried.size(); ++i) room->DetachInstance(carried[i], true);
     }
     SafePoint(room, true);
-    RoomLayers_EndRoom(room);
+    RoomLayers_ReleaseAll(room);
     if (room->persistent && !gameEnding) {
       // The room keeps its instances; until it is entered again they leave their objects'
       // lists and the id map.

@@ -7,7 +7,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/io/buffer.h"
-#include "runner/room/layers_standin.h"
+#include "runner/room/layers.h"
 #include "runner/room/room_instance_lists.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/object_container.h"
@@ -158,6 +158,6 @@ bool CRoom::LoadState(IBuffer* buffer, bool isCurrent) {
   // A layer takes well over 4 bytes.
   if (layers < 0 || layers > (buffer->m_Size - buffer->m_Position) / 4) return false;
   for (int32_t i = 0; i < layers; ++i)
-    if (!bw::RoomLayers_ReadLayerState(this, buffer)) return false;
+    if (!RoomLayers_ReadLayerState(this, buffer)) return false;
   return d::LoadList(this, buffer, false, isCurrent) && d::LoadList(this, buffer, true, isCurrent);
 }

@@ -9,6 +9,7 @@
 #include "runner/main/game_data_view.h"
 #include "runner/room/room_record.h"
 #include "runner/room/room.h"
+#include "runner/room/layers.h"
 #include "runner/input/display_gui_builtins.h"
 
 namespace bw::rooms_detail {
@@ -39,42 +40,6 @@ void CheckRecords(const ChunkView& c, uint32_t list, uint32_t size) {
   }
 }
 
-// The layer records the layer builder reads: the fixed part, the effect parameters with their
-// texts and the type data (the tiles' run-length data has no stored length and is checked as
-// it is decoded).
-void CheckLayers(const ChunkView& c, uint32_t list) {
-  const uint32_t n = CheckList(c, list);
-  for (uint32_t i = 0; i < n; ++i) {
-    const uint32_t at = c.U32(uint64_t{list} + 4 + 4 * uint64_t{i});
-    if (at == 0) continue;
-    c.Record(at, 48);
-    for (uint32_t field : {0u, 40u}) {
-      if (const uint32_t text = c.U32(uint64_t{at} + field)) c.String(text);
-    }
-    const uint32_t params = c.U32(uint64_t{at} + 44);
-    const uint64_t data = uint64_t{at} + 48 + uint64_t{params} * 12;
-    c.Need(uint64_t{at} + 48, uint64_t{params} * 12, "a layer's effect parameters");
-    for (uint32_t p = 0; p < params; ++p) {
-      for (uint32_t field : {4u, 8u}) {
-        if (const uint32_t text = c.U32(uint64_t{at} + 48 + 12 * uint64_t{p} + field)) c.String(text);
-      }
-    }
-    switch (c.I32(uint64_t{at} + 8)) {
-      case 1: c.Need(data, 40, "a background layer"); break;
-      case 2: c.Need(data + 4, uint64_t{c.U32(data)} * 4, "an instance layer's ids"); break;
-      case 3: {
-        // Legacy tiles, sprites, sequences, particle systems, texts.
-        const uint32_t sizes[5] = {48, 44, 44, 32, 68};
-        c.Need(data, 20, "an asset layer");
-        for (uint32_t k = 0; k < 5; ++k) CheckRecords(c, c.U32(data + 4 * k), sizes[k]);
-        break;
-      }
-      case 4: c.Need(data, 12, "a tile layer"); break;
-      default: break;
-    }
-  }
-}
-
 // Checks that what the room loader follows from a record lies in the file: the record for its
 // version, its texts, every view record and every stored instance record (used in place, so
 // also aligned for its fields).
@@ -86,8 +51,9 @@ void CheckRecord(const ChunkView& c, uint32_t record) {
   for (uint32_t field : {0u, 4u}) {
     if (const uint32_t text = c.U32(uint64_t{record} + field)) c.String(text);
   }
-  if (version >= 2) CheckLayers(c, c.U32(uint64_t{record} + 88));
-  if (version >= 3) CheckList(c, c.U32(uint64_t{record} + 92));
+  // The layer list is checked by the layer builder as it reads it; the sequence list's
+  // entries must lie in the file for the sequence loader.
+  if (version >= 3) CheckRecords(c, c.U32(uint64_t{record} + 92), 4);
   for (uint32_t field : {40u, 44u, 48u, 52u}) {
     const uint32_t list = c.U32(uint64_t{record} + field);
     if (list == 0) continue;
@@ -145,6 +111,8 @@ void Rooms_LoadChecked(const ChunkView& c) {
     CheckRecord(c, record);
     auto room = std::make_unique<CRoom>();
     room->LoadFromData(c.Image() + record, c.WritableImage());
+    if (room->layerData != nullptr)
+      RoomLayers_BuildChecked(room.get(), c, static_cast<uint32_t>(room->layerData - c.Image()));
     g_roomNames[i] = room->name != nullptr ? room->name : "";
     g_rooms[i] = room.release();
   }

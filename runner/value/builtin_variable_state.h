@@ -42,7 +42,6 @@ struct GameVariableState {
   std::string cacheDirectory;  // made on first use
   std::string programDirectory;
   uint32_t headerFlags = 0;  // first word of the game data header
-  double gameSpeed = 60;     // frames per second
   int32_t fps = 0;
   int64_t deltaTimeMicros = 0;
   int32_t viewCurrent = 0;

@@ -1,0 +1,20 @@
+#pragma once
+// The game speed in frames per second and the frame clock. With a speed set each tick advances
+// by exactly one frame period; without one the clock measures real time. The collector's thread
+// reads the rate while the main thread ticks, so every field is atomic.
+
+#include <cstdint>
+
+struct FrameClock {
+  // The speed when above 0; else the measured rate of the last frame; else 30.
+  static double GetFPS();
+  // Stores the speed and restarts the clock.
+  static void SetFPS(double fps);
+  // Restarts the clock keeping the speed.
+  static void Reset();
+  // One frame: called once per frame by the frame loop before it works out its wait.
+  static void Tick();
+  // Test support: the clock's fields.
+  static int64_t LastTick();
+  static int64_t LastFrameTime();
+};

@@ -1,0 +1,24 @@
+#pragma once
+// What every layer built-in shares: the layer argument (a name, matched ignoring case in layer
+// order, or a layer handle looked up by id), the element argument (an id looked up in the
+// target room), the result writers.
+
+#include <cstdint>
+
+#include "runner/room/layers.h"
+#include "runner/value/rvalue.h"
+
+class CInstance;
+
+namespace bw {
+
+RoomLayer* LayerArg_Find(CRoom* room, const RValue* args, int index);
+LayerElement* ElementArg_Find(CRoom* room, const RValue* args, int index);
+// The element of that id and kind in the target room, or null.
+LayerElement* ElementArg_FindKind(const RValue* args, int index, int32_t kind);
+void LayerResult_Real(RValue& result, double value);
+
+}  // namespace bw
+
+#define BW_LAYER_BUILTIN(name) \
+  void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)

@@ -1,0 +1,16 @@
+// Registers the layer, element, tilemap and tile built-ins with their argument counts, then
+// the tileset built-ins.
+#include "runner/room/layer_builtins.h"
+#include "runner/room/tileset_builtins.h"
+#include "runner/value/function_registry.h"
+
+// One routine answers both names.
+#define F_layer_background_change F_layer_background_sprite
+
+void bw::RoomLayers_RegisterBuiltins() {
+#define BW_REGISTER_LAYER_BUILTIN(name, count) Function_Add(#name, &bw::F_##name, count);
+  BW_LAYER_BUILTINS(BW_REGISTER_LAYER_BUILTIN)
+#undef BW_REGISTER_LAYER_BUILTIN
+  Function_Add("tileset_get_info", &F_tileset_get_info, 1);
+  Function_Add("tileset_get_name", &F_tileset_get_name, 1);
+}

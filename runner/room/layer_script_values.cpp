@@ -1,0 +1,120 @@
+// A layer's script values (begin and end script, effect) and the collector proxy that keeps the
+// objects they hold alive; the shared instance layer scripts run with.
+#include "runner/instance/instance.h"
+#include "runner/instance/object_table.h"
+#include "runner/room/layers.h"
+#include "runner/room/room.h"
+#include "runner/value/gc.h"
+#include "runner/value/handle_type.h"
+#include "runner/value/method.h"
+#include "runner/value/object_container.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_error.h"
+
+namespace bw::layer_script_values_detail {
+
+CInstance* g_scriptInstance = nullptr;
+
+bool IsScriptValue(const RValue& v) {
+  switch (v.Kind()) {
+    case KIND_REAL:
+    case KIND_INT32:
+    case KIND_INT64:
+    case KIND_BOOL: return true;
+    case KIND_OBJECT: return IsMethodValue(&v);
+    case KIND_REF: return RefTypeCode(v.i64) == kHandleScript;
+    default: return false;
+  }
+}
+
+bool Names(const RValue& v) {
+  if (v.Kind() == KIND_OBJECT) return IsMethodValue(&v);
+  if (v.Kind() == KIND_UNDEFINED || v.Kind() == KIND_UNSET) return false;
+  if (v.Kind() == KIND_REF) return RefIndex(v.i64) >= 0;
+  if (!KindIsNumberLike(v.Kind())) return false;
+  return RValue_ToInt32(&v) >= 0;
+}
+
+void Store(RoomLayer* layer, RValue* field, const RValue& value) {
+  if (value.Kind() == KIND_OBJECT && layer->proxy == nullptr) layer->proxy = new Layer_GCProxy(layer);
+  GCRoots_Push(layer->proxy);
+  RValue_Assign(field, &value);
+  GCRoots_PopOne();
+}
+
+}  // namespace bw::layer_script_values_detail
+
+using namespace bw::layer_script_values_detail;
+
+Layer_GCProxy::Layer_GCProxy(RoomLayer* owner) : VxObjectBase(0, KIND_UNSET), layer(owner) {
+  RegisterWithCollector();
+  objectKind = OBJECT_KIND_CONTAINER;
+  GlobalObjectContainer_Add(this);
+}
+
+bool Layer_GCProxy::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
+  if (layer != nullptr) {
+    GC_MarkValue(&layer->beginScript, this);
+    GC_MarkValue(&layer->endScript, this);
+    GC_MarkValue(&layer->effect, this);
+  }
+  return true;
+}
+
+void Layer_GCProxy::ReleaseAndDelete(bool keepMap) {
+  ReleaseSlots(keepMap, nullptr);
+  delete this;
+}
+
+void Layer_GCProxy::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
+  ReleaseSlots(keepMap, list);
+  delete this;
+}
+
+void LayerProxy_Release(Layer_GCProxy* proxy) {
+  if (proxy == nullptr) return;
+  proxy->layer = nullptr;
+  GlobalObjectContainer_Remove(proxy);
+}
+
+void RoomLayer::SetBeginScript(const RValue& value, const char* builtinName) {
+  if (!IsScriptValue(value)) {
+    Runtime_ReportError("%s :: invalid script reference", builtinName);
+    return;
+  }
+  Store(this, &beginScript, value);
+}
+
+void RoomLayer::SetEndScript(const RValue& value, const char* builtinName) {
+  if (!IsScriptValue(value)) {
+    Runtime_ReportError("%s :: invalid script reference", builtinName);
+    return;
+  }
+  Store(this, &endScript, value);
+}
+
+void RoomLayer::SetEffect(const RValue& value) { Store(this, &effect, value); }
+
+bool RoomLayer::HasBeginScript() const { return Names(beginScript); }
+bool RoomLayer::HasEndScript() const { return Names(endScript); }
+
+CInstance* LayerScript_Instance() { return g_scriptInstance; }
+
+void LayerScript_Ensure() {
+  if (g_scriptInstance != nullptr) return;
+  // The instance of the runner's internal object at (0, 0), id 0; only a current room roots it.
+  g_scriptInstance = new CInstance(0, 0, 0, bw::ObjectTable_InternalIndex(), false);
+}
+
+void LayerScript_Forget() { g_scriptInstance = nullptr; }
+
+namespace bw {
+// The collector's extra roots of the rooms: the shared layer-script instance while a room runs.
+int Layer_CollectorRoots(VxObjectBase** out) {
+  if (g_scriptInstance == nullptr || g_currentRoom == nullptr) return 0;
+  out[0] = g_scriptInstance;
+  return 1;
+}
+}  // namespace bw

@@ -1,0 +1,70 @@
+#pragma once
+// Test support for the layer tests: an event world whose room makes its instances through the
+// room's own creation paths, with calls into the layer built-ins and the console lines they
+// write.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runner/io/builtin_call_test_support.h"
+#include "runner/main/consoles.h"
+#include "runner/main/event_test_support.h"
+#include "runner/main/frame_state.h"
+#include "runner/room/layers.h"
+#include "runner/room/room.h"
+
+namespace bw::layer_test {
+
+using testing_io::Num;
+using testing_io::Str;
+using testing_io::Undef;
+
+inline std::string& ConsoleText() {
+  static std::string text;
+  return text;
+}
+
+class LayerWorld : public event_test::EventWorld {
+ protected:
+  void SetUp() override {
+    EventWorld::SetUp();
+    object_ = AddObject(0);
+    ConsoleText().clear();
+    Console_SetHostCallback([](const char* text) { ConsoleText() += text; });
+    LayerTargetRoom = -1;
+  }
+  void TearDown() override {
+    Console_SetHostCallback(nullptr);
+    room_->RemoveAllActiveInstances();
+    room_->RemoveAllDeactivatedInstances();
+    RoomLayers_DestroyAll(room_.get());
+    g_pendingLists.activation.clear();
+    g_depthChangeList.clear();
+    LayerTargetRoom = -1;
+    EventWorld::TearDown();
+  }
+  CRoom* Room() { return room_.get(); }
+  // The ids of a layer's elements in list order.
+  static std::vector<int32_t> ElementIds(const RoomLayer* layer) {
+    std::vector<int32_t> ids;
+    for (const LayerElement* e = layer->firstElement; e != nullptr; e = e->next) ids.push_back(e->id);
+    return ids;
+  }
+  // The depths of the room's layers in list order.
+  std::vector<int32_t> Depths() {
+    std::vector<int32_t> d;
+    for (const RoomLayer* l = Room()->firstLayer; l != nullptr; l = l->next) d.push_back(l->depth);
+    return d;
+  }
+  static RValue LayerRef(int32_t id) {
+    RValue r;
+    r.flags = 0;
+    InitRef(&r, 0x8000006, id);
+    return r;
+  }
+  ObjectAsset* object_ = nullptr;
+};
+
+}  // namespace bw::layer_test

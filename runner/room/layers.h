@@ -1,0 +1,307 @@
+#pragma once
+// Room layers and their typed elements: the layer record, the element header and one record
+// per element kind, the pools they come from, and the core routines on a room's layers (depth
+// order, lookups through the room's id maps, attaching, removing and destroying elements and
+// layers). Layers built from room data, copied and instantiated are layer_room_data.cpp;
+// instances on layers layer_instances.cpp; the layer's script values and collector proxy
+// layer_script_values.cpp.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runner/value/rvalue.h"
+#include "runner/value/vx_object.h"
+
+struct CRoom;
+class CInstance;
+class IBuffer;
+struct RoomLayer;
+
+enum LayerElementKind : int32_t {
+  kElementBackground = 1,
+  kElementInstance = 2,
+  kElementOldTiles = 3,  // reserved: nothing makes one
+  kElementSprite = 4,
+  kElementTilemap = 5,
+  kElementParticleSystem = 6,
+  kElementTile = 7,
+  kElementSequence = 8,
+  kElementText = 9,
+};
+
+// The header every element kind shares. Names either point into the game data image (room
+// data) or are owned copies (ownsName).
+struct LayerElement {
+  int32_t kind = 0;
+  int32_t id = -1;
+  bool instantiated = false;
+  bool ownsName = false;
+  const char* name = nullptr;
+  RoomLayer* layer = nullptr;
+  LayerElement* next = nullptr;
+  LayerElement* prev = nullptr;
+};
+
+struct BackgroundData {
+  bool visible = true, foreground = false;
+  int32_t sprite = -1;
+  bool htiled = false, vtiled = false;
+  float xscale = 1, yscale = 1;
+  bool stretch = false;
+  uint32_t blend = 0xFFFFFFFFu;
+  float alpha = 1, imageIndex = 0, imageSpeed = 1;
+  int32_t speedType = 0;  // 1: image speed per game frame; otherwise per second
+};
+
+struct BackgroundElement : LayerElement {
+  BackgroundData* data = nullptr;  // owned
+};
+
+struct InstanceElement : LayerElement {
+  int32_t instanceId = -1;
+  CInstance* instance = nullptr;  // null while unbound
+};
+
+struct OldTilesElement : LayerElement {};
+
+struct SpriteElement : LayerElement {
+  int32_t sprite = -1;
+  float headPosition = 0, headDirection = 1, imageIndex = 0, imageSpeed = 1;
+  int32_t speedType = 0;
+  float xscale = 1, yscale = 1, angle = 0;
+  uint32_t blend = 0xFFFFFFFFu;
+  float alpha = 1, x = 0, y = 0;
+};
+
+// A grid of tile words. Cells either lie run-length coded in the game data image (`packed`,
+// with the bytes left up to the end of its chunk) or are the element's own block (`cells`).
+struct TilemapElement : LayerElement {
+  int32_t tileset = -1;
+  float x = 0, y = 0;
+  int32_t width = 0, height = 0;
+  float frame = 0;
+  uint32_t* cells = nullptr;  // owned, width x height words, row-major
+  const uint8_t* packed = nullptr;
+  uint32_t packedLength = 0;
+  uint32_t mask = 0x7FFFFFFFu;
+
+  bool HasCells() const { return cells != nullptr || packed != nullptr; }
+  // Decodes packed cells into an own block (once); nothing for own cells.
+  void EnsureOwnCells();
+  // A new block of the new size keeping the top-left overlap; sizes below 2 become 1.
+  void Resize(int32_t newWidth, int32_t newHeight);
+};
+
+struct ParticleSystemElement : LayerElement {
+  int32_t system = -1, asset = -1;
+  float xscale = 1, yscale = 1, angle = 0;
+  uint32_t blend = 0xFFFFFFu;
+  float alpha = 1, x = 0, y = 0;
+};
+
+struct TileElement : LayerElement {
+  bool visible = false;
+  int32_t sprite = -1;
+  float x = 0, y = 0;
+  int32_t width = 0, height = 0;
+  float xscale = 1, yscale = 1, reserved = 0;
+  uint32_t blend = 0xFFFFFFFFu;
+  float alpha = 1;
+  int32_t left = 0, top = 0;
+};
+
+struct SequenceElement : LayerElement {
+  int32_t sequence = -1, instance = -1;
+  float speedScale = 1;
+  int32_t speedType = 0;
+  float xscale = 1, yscale = 1, angle = 0;
+  uint32_t blend = 0xFFFFFFFFu;
+  float alpha = 1, x = 0, y = 0, headPosition = 0;
+  uint64_t changeFlags = 0;
+};
+
+struct TextElement : LayerElement {
+  float x = 0, y = 0;
+  int32_t font = -1;
+  float xscale = 1, yscale = 1, angle = 0;
+  uint32_t blend = 0xFFFFFFu;
+  float alpha = 1, xorigin = 0, yorigin = 0;
+  const char* text = nullptr;
+  bool ownsText = false;
+  uint32_t alignment = 0;  // horizontal in bits 0-7, vertical in bits 8-15
+  float charSpacing = 0, lineSpacing = 0, frameWidth = -1, frameHeight = -1;
+  bool wrap = false;
+};
+
+// The effect a layer starts with, read from room data.
+struct LayerEffectParam {
+  std::string name;
+  int32_t type = 1;  // 1 floats, 4 texts
+  std::vector<float> numbers;
+  std::vector<std::string> texts;
+};
+struct LayerEffectInfo {
+  std::string typeName;
+  bool singleLayerOnly = true;
+  std::vector<LayerEffectParam> params;
+};
+
+// Keeps the objects a layer's script and effect values hold alive for the collector.
+class Layer_GCProxy : public VxObjectBase {
+ public:
+  explicit Layer_GCProxy(RoomLayer* layer);
+  ~Layer_GCProxy() override = default;
+  bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
+  void ReleaseAndDelete(bool keepMap) override;
+  void ReleaseDeferred(bool keepMap, GCDeferredRelease* list) override;
+  RoomLayer* layer;
+};
+void LayerProxy_Release(Layer_GCProxy* proxy);
+
+struct RoomLayer {
+  int32_t id = -1;
+  int32_t depth = 0;
+  float xoffset = 0, yoffset = 0, hspeed = 0, vspeed = 0;
+  bool visible = true;
+  bool destroying = false;
+  int32_t savedViewport[4] = {0, 0, 0, 0};
+  int32_t savedCamera = -1;
+  bool autoCreated = false;
+  int32_t drawPassBits = 1;  // 1 ordinary, 2 view-port space ("gui_layer"), 4 "gui_gui_layer"
+  const char* name = nullptr;
+  bool ownsName = false;
+  RValue beginScript, endScript;  // real -1: none
+  bool effectEnabled = true, effectToBeEnabled = true;
+  RValue effect;  // undefined: none
+  LayerEffectInfo* effectInfo = nullptr;  // owned
+  int32_t shaderIndex = -1;
+  int32_t particleSystem = -1;
+  LayerElement* firstElement = nullptr;
+  LayerElement* lastElement = nullptr;
+  int32_t elementCount = 0;
+  RoomLayer* next = nullptr;
+  RoomLayer* prev = nullptr;
+  Layer_GCProxy* proxy = nullptr;
+
+  RoomLayer();
+  // The defaults of a pooled layer (values released, owned parts freed by the caller first).
+  void Reset();
+
+  // ---- script values (layer_script_values.cpp) ----
+  // Script values: numbers, methods and script references; anything else is reported with the
+  // built-in's name. The effect value is stored without a check.
+  void SetBeginScript(const RValue& value, const char* builtinName = "layer_script_begin");
+  void SetEndScript(const RValue& value, const char* builtinName = "layer_script_end");
+  void SetEffect(const RValue& value);
+  bool HasBeginScript() const;
+  bool HasEndScript() const;
+
+  // The layer's values and its background, tilemap, sprite and tile elements in a saved game
+  // state (room_layer_state.cpp).
+  void SaveState(IBuffer* buffer);
+};
+
+// ---- pools ----
+RoomLayer* ElementPool_TakeLayer();
+BackgroundElement* ElementPool_TakeBackground();
+InstanceElement* ElementPool_TakeInstance();
+OldTilesElement* ElementPool_TakeTileList();
+SpriteElement* ElementPool_TakeSprite();
+TilemapElement* ElementPool_TakeTilemap();
+ParticleSystemElement* ElementPool_TakeParticleSystem();
+TileElement* ElementPool_TakeTile();
+SequenceElement* ElementPool_TakeSequence();
+TextElement* ElementPool_TakeText();
+// Back to its kind's pool with the kind's defaults (what it owns must be freed already).
+void ElementPool_Return(LayerElement* element);
+void ElementPool_ReturnLayer(RoomLayer* layer);
+void RoomLayers_InitPools();
+
+// ---- process-wide counters ----
+int32_t RoomLayers_NextElementId();
+void RoomLayers_SetHighestLoadedLayerId(int32_t id);
+int32_t RoomLayers_NewLayerId();
+// The room index the layer built-ins act on (-1: the current room).
+extern int32_t LayerTargetRoom;
+
+// ---- layers ----
+RoomLayer* RoomLayers_CreateLayer(CRoom* room, int32_t depth, const char* name);
+RoomLayer* RoomLayers_CreateDepthLayer(CRoom* room, int32_t depth);
+RoomLayer* RoomLayers_FindLayerById(CRoom* room, int32_t id);
+RoomLayer* RoomLayers_FindLayerByName(CRoom* room, const char* name);
+RoomLayer* RoomLayers_FindLayerAtDepth(CRoom* room, int32_t depth, bool autoOnly);
+void RoomLayers_DestroyLayer(CRoom* room, int32_t id);
+void RoomLayers_DestroyAll(CRoom* room);
+CRoom* Layer_GetTargetRoom();
+
+// ---- elements ----
+void RoomLayers_AttachElement(CRoom* room, RoomLayer* layer, LayerElement* element, bool atEnd);
+int32_t RoomLayers_AddElement(CRoom* room, RoomLayer* layer, LayerElement* element,
+                              bool instantiate);
+int32_t RoomLayers_AddElementAtDepth(CRoom* room, int32_t depth, LayerElement* element,
+                                     bool instantiate, bool autoOnly);
+LayerElement* RoomLayers_FindElement(CRoom* room, int32_t elementId, RoomLayer** layerOut);
+void RoomLayers_RemoveElement(CRoom* room, int32_t elementId, bool dropEmptyAutoLayer,
+                              bool destroyInstance);
+void RoomLayers_DestroyElement(CRoom* room, RoomLayer* layer, LayerElement* element,
+                               bool destroyInstance);
+ParticleSystemElement* RoomLayers_NewParticleElement();
+SequenceElement* RoomLayers_NewSequenceElement();
+
+// ---- room data, copies and instancing (layer_room_data.cpp) ----
+// Expands run-length cells; returns the number of source bytes used. The source never reads
+// past `sourceLength`.
+uint32_t RoomLayers_DecodeTiles(const uint8_t* source, uint32_t sourceLength, uint32_t* cells,
+                                int32_t expected);
+LayerEffectInfo* LayerEffectInfo_Copy(const LayerEffectInfo* source);
+void RoomLayers_InstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* element);
+void RoomLayers_InstantiateAll(CRoom* room);
+void RoomLayers_ReleaseElement(CRoom* room, LayerElement* element);
+void RoomLayers_ReleaseAll(CRoom* room);
+void RoomLayers_CopyLayers(CRoom* target, const CRoom* source);
+// A layer written by RoomLayer::SaveState; false when the state is damaged.
+bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer);
+
+// ---- instances on layers (layer_instances.cpp) ----
+void RoomLayers_AddInstance(CRoom* room, CInstance* inst);
+void RoomLayers_AddInstanceToLayer(CRoom* room, RoomLayer* layer, CInstance* inst);
+void RoomLayers_RemoveInstance(CRoom* room, RoomLayer* layer, CInstance* inst);
+int32_t RoomLayers_GetInstanceLayerId(CRoom* room, int32_t instanceId);
+void RoomLayers_RefreshInstanceElement(CRoom* room, CInstance* inst);
+void RoomLayers_UpdateInstanceDepth(CRoom* room, CInstance* inst);
+void RoomLayers_SetLayerDepth(CRoom* room, RoomLayer* layer, int32_t depth, bool merge);
+// Takes an instance off the layer its layer id names (CRoom::RemoveInstanceFromLayer).
+void Room_RemoveInstanceFromLayer(CRoom* room, CInstance* inst);
+// The frame's depth-change list applied to the current room (the safe point's pass).
+void RoomLayers_ApplyDepthChanges();
+
+// ---- the shared layer-script instance ----
+CInstance* LayerScript_Instance();
+void LayerScript_Ensure();
+void LayerScript_Forget();
+
+namespace bw {
+class ChunkView;
+// Layer list helpers shared by the builders: by depth (after equal depths) with the layer-id
+// map; at the tail with the map; out of the list (the map is the caller's); the layer's own
+// name, effect and proxy freed.
+void Layers_InsertByDepth(CRoom* room, RoomLayer* layer);
+void Layers_Append(CRoom* room, RoomLayer* layer);
+void Layers_Unlink(CRoom* room, RoomLayer* layer);
+void Layers_FreeParts(RoomLayer* layer);
+// An element out of its layer's list (maps left alone).
+void Layer_UnlinkElement(LayerElement* element);
+// Checks a room record's layer list against the file (throws the loader's error) and builds
+// the room's layers from it.
+void RoomLayers_BuildChecked(CRoom* room, const ChunkView& c, uint32_t layerList);
+// The global tile mask back to 0x7FFFFFFF (the pools' first fill).
+void Tilemap_ResetGlobalMask();
+// Test support: a named layer with a given id, placed by depth.
+RoomLayer* RoomLayers_AddForTests(CRoom* room, int32_t id, const char* name, int32_t depth);
+// The collector's extra roots the rooms give: the shared layer-script instance while a room
+// runs (at most one).
+int Layer_CollectorRoots(VxObjectBase** out);
+// Whether an element lies in the game data image (never freed then).
+bool Layer_InImage(const void* pointer);
+}  // namespace bw

@@ -1,0 +1,15 @@
+// Stand-in until runner/room builds the tile drawing (see tile_drawing_standin.h).
+#include "runner/room/tile_drawing_standin.h"
+
+namespace bw::tile_drawing_standin_detail {
+int32_t g_calls = 0;
+}  // namespace bw::tile_drawing_standin_detail
+
+void Tile_Draw(const TilesetAsset*, uint32_t, int32_t, float, float, float) {
+  ++bw::tile_drawing_standin_detail::g_calls;
+}
+void Layer_DrawTilemap(const TilemapElement*, float, float, float) {
+  ++bw::tile_drawing_standin_detail::g_calls;
+}
+float Draw_CurrentDepth() { return 0; }
+int32_t bw::TileDrawing_CallsForTests() { return tile_drawing_standin_detail::g_calls; }

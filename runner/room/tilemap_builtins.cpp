@@ -1,0 +1,505 @@
+// The tile word built-ins, the global tile mask, and the tilemap built-ins: creating, finding
+// and destroying tilemaps, cells by cell and by room pixel, size, position, tileset and mask.
+#include <cmath>
+#include <cstring>
+
+#include "runner/main/asset_builtin_results.h"
+#include "runner/room/backgrounds.h"
+#include "runner/room/layer_builtin_support.h"
+#include "runner/room/layer_builtins.h"
+#include "runner/room/room.h"
+#include "runner/room/tilemaps.h"
+#include "runner/room/tile_drawing_standin.h"
+#include "runner/instance/instance.h"
+#include <algorithm>
+#include "runner/value/arg_readers.h"
+#include "runner/value/handle_type.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::tilemap_builtins_detail {
+
+bool Count(int argc, int want, const char* message) {
+  if (argc == want) return true;
+  Runtime_ReportError("%s", message);
+  return false;
+}
+
+void SetRef(RValue& result, int32_t id) {
+  RValue_ReleaseIfRef(&result);
+  InitRef(&result, kHandleTilemap, id);
+}
+
+// A word with a bit set or cleared by a flag read as float32 (above 0.5 sets it).
+void SetBit(RValue& result, const RValue* args, uint32_t bit) {
+  uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 0));
+  word = Arg_GetFloat(args, 1) > 0.5f ? word | bit : word & ~bit;
+  Result_SetReal(result, static_cast<int32_t>(word));
+}
+
+// The tileset's tile count test of a word against the map's masks.
+bool IndexFits(const TilemapElement* t, const TilesetAsset* ts, uint32_t word) {
+  return (TileWord_Effective(t, word) & kTileIndexMask) < static_cast<uint32_t>(ts->tileCount);
+}
+
+}  // namespace bw::tilemap_builtins_detail
+
+namespace bw {
+namespace tbd = tilemap_builtins_detail;
+
+// ---- tile words ----
+
+BW_LAYER_BUILTIN(F_tile_set_empty) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 1, "tile_set_empty() - wrong number of arguments")) return;
+  Result_SetReal(result, static_cast<int32_t>(static_cast<uint32_t>(Arg_GetInt32(args, 0)) & ~kTileIndexMask));
+  (void)self;
+  (void)other;
+}
+
+BW_LAYER_BUILTIN(F_tile_set_index) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 2, "tile_set_index() - wrong number of arguments")) return;
+  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 0));
+  const uint32_t index = static_cast<uint32_t>(Arg_GetInt32(args, 1));
+  Result_SetReal(result, static_cast<int32_t>((word & 0xFFF80000u) | index));
+  (void)self;
+  (void)other;
+}
+
+BW_LAYER_BUILTIN(F_tile_set_flip) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 2, "tile_set_flip() - wrong number of arguments")) return;
+  tbd::SetBit(result, args, kTileFlip);
+  (void)self;
+  (void)other;
+}
+
+BW_LAYER_BUILTIN(F_tile_set_mirror) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 2, "tile_set_mirror() - wrong number of arguments")) return;
+  tbd::SetBit(result, args, kTileMirror);
+  (void)self;
+  (void)other;
+}
+
+BW_LAYER_BUILTIN(F_tile_set_rotate) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 2, "tile_set_rotate() - wrong number of arguments")) return;
+  tbd::SetBit(result, args, kTileRotate);
+  (void)self;
+  (void)other;
+}
+
+#define BW_TILE_GETTER(fn, message, expr)                                      \
+  BW_LAYER_BUILTIN(F_##fn) {                                                   \
+    Result_SetReal(result, -1);                                                \
+    if (!tbd::Count(argc, 1, message)) return;                                 \
+    const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 0));        \
+    Result_SetReal(result, (expr));                                            \
+    (void)self;                                                                \
+    (void)other;                                                               \
+  }
+
+BW_TILE_GETTER(tile_get_empty, "tilemap_tile_get_empty() - wrong number of arguments",
+               (word & kTileIndexMask) == 0 ? 1 : 0)
+BW_TILE_GETTER(tile_get_index, "tilemap_tile_get_index() - wrong number of arguments",
+               static_cast<double>(word & kTileIndexMask))
+BW_TILE_GETTER(tile_get_flip, "tilemap_tile_get_flip() - wrong number of arguments",
+               (word & kTileFlip) != 0 ? 1 : 0)
+BW_TILE_GETTER(tile_get_mirror, "tilemap_tile_get_mirror() - wrong number of arguments",
+               (word & kTileMirror) != 0 ? 1 : 0)
+BW_TILE_GETTER(tile_get_rotate, "tilemap_tile_get_rotate() - wrong number of arguments",
+               (word & kTileRotate) != 0 ? 1 : 0)
+
+BW_LAYER_BUILTIN(F_tilemap_get_global_mask) {
+  Result_SetReal(result, static_cast<double>(TileGlobalMask));
+  (void)self;
+  (void)other;
+  (void)argc;
+  (void)args;
+}
+
+BW_LAYER_BUILTIN(F_tilemap_set_global_mask) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 1, "tilemap_set_global_mask() - wrong number of arguments")) return;
+  TileGlobalMask = Arg_GetUInt32(args, 0);
+  (void)self;
+  (void)other;
+}
+
+// ---- tilemap elements ----
+
+BW_LAYER_BUILTIN(F_layer_tilemap_create) {
+  tbd::SetRef(result, -1);
+  if (!tbd::Count(argc, 6, "layer_tilemap_create() - wrong number of arguments")) return;
+  CRoom* room = Layer_GetTargetRoom();
+  RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
+  if (layer == nullptr) {
+    Runtime_ReportError("layer_tilemap_create() - could not find specified layer in current room\n");
+    return;
+  }
+  const int32_t width = Arg_GetInt32(args, 4), height = Arg_GetInt32(args, 5);
+  // A negative size, or one whose cells do not fit in 32 bits, makes an empty map.
+  const int64_t cells = int64_t{width} * height;
+  TilemapElement* t = ElementPool_TakeTilemap();
+  t->tileset = Arg_GetInt32(args, 3);
+  t->x = Arg_GetFloat(args, 1);
+  t->y = Arg_GetFloat(args, 2);
+  if (width < 0 || height < 0 || cells > INT32_MAX) {
+    t->width = t->height = 0;
+  } else {
+    t->width = width;
+    t->height = height;
+    if (cells > 0) t->cells = new uint32_t[static_cast<size_t>(cells)]();
+  }
+  t->id = RoomLayers_NextElementId();
+  RoomLayers_AttachElement(room, layer, t, false);
+  if (room == g_currentRoom) RoomLayers_InstantiateElement(room, layer, t);
+  tbd::SetRef(result, t->id);
+  (void)self;
+  (void)other;
+}
+
+BW_LAYER_BUILTIN(F_layer_tilemap_destroy) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 1, "layer_tilemap_destroy() - wrong number of arguments")) return;
+  CRoom* room = Layer_GetTargetRoom();
+  if (room != nullptr) RoomLayers_RemoveElement(room, Arg_GetInt32(args, 0), true, false);
+  (void)self;
+  (void)other;
+}
+
+BW_LAYER_BUILTIN(F_layer_tilemap_exists) {
+  Result_SetReal(result, 0);
+  if (!tbd::Count(argc, 2, "layer_tilemap_exists() - wrong number of arguments")) return;
+  CRoom* room = Layer_GetTargetRoom();
+  RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
+  if (layer == nullptr) {
+    MainConsole_Printf("layer_tilemap_exists() - specified tilemap not found\n");
+    return;
+  }
+  const int32_t id = Arg_GetInt32(args, 1);
+  for (LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
+    if (e->id != id) continue;
+    Result_SetReal(result, e->kind == kElementTilemap ? 1 : 0);
+    return;
+  }
+  (void)self;
+  (void)other;
+}
+
+BW_LAYER_BUILTIN(F_layer_tilemap_get_id) {
+  tbd::SetRef(result, -1);
+  if (!tbd::Count(argc, 1, "layer_tilemap_get_id() - wrong number of arguments")) return;
+  CRoom* room = Layer_GetTargetRoom();
+  RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
+  if (layer == nullptr) {
+    MainConsole_Printf("layer_tilemap_get_id() - specified tilemap not found\n");
+    return;
+  }
+  for (LayerElement* e = layer->lastElement; e != nullptr; e = e->prev) {
+    if (e->kind != kElementTilemap) continue;
+    static_cast<TilemapElement*>(e)->EnsureOwnCells();
+    tbd::SetRef(result, e->id);
+    return;
+  }
+  (void)self;
+  (void)other;
+}
+
+BW_LAYER_BUILTIN(F_tilemap_get) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 3, "tilemap_get() - wrong number of arguments")) return;
+  TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false);
+  if (t == nullptr) {
+    MainConsole_Printf("tilemap_get() - couldn't find specified tilemap\n");
+    return;
+  }
+  if (!t->HasCells()) {
+    Runtime_ReportError("tilemap_get() - tilemap element corrupted");
+    return;
+  }
+  t->EnsureOwnCells();
+  const int32_t cx = Arg_GetInt32(args, 1), cy = Arg_GetInt32(args, 2);
+  if (cx < 0 || cy < 0 || cx >= t->width || cy >= t->height) return;
+  Result_SetReal(result, static_cast<double>(t->cells[cx + int64_t{cy} * t->width]));
+  (void)self;
+  (void)other;
+}
+
+BW_LAYER_BUILTIN(F_tilemap_set) {
+  Result_SetBool(result, false);
+  if (!tbd::Count(argc, 4, "tilemap_set() - wrong number of arguments\n")) return;
+  TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false);
+  if (t == nullptr) {
+    MainConsole_Printf("tilemap_set() - couldn't find specified tilemap\n");
+    return;
+  }
+  if (!t->HasCells()) {
+    MainConsole_Printf("tilemap_set() - tilemap is 0 by 0, not setting anything\n");
+    return;
+  }
+  // Cells still in the data image are never written as words.
+  t->EnsureOwnCells();
+  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
+  const int32_t cx = Arg_GetInt32(args, 2), cy = Arg_GetInt32(args, 3);
+  if (cx < 0 || cy < 0 || cx >= t->width || cy >= t->height) return;
+  if (const TilesetAsset* ts = Tileset_Get(t->tileset); ts != nullptr && !tbd::IndexFits(t, ts, word)) {
+    MainConsole_Printf("tilemap_set() - tile index outside tile set size\n");
+    return;
+  }
+  t->cells[cx + int64_t{cy} * t->width] = word;
+  Result_SetBool(result, true);
+  (void)self;
+  (void)other;
+}
+
+// The shared start of the pixel built-ins: the map with its layer, own cells and tileset.
+namespace tilemap_builtins_detail {
+struct PixelMap {
+  TilemapElement* t;
+  const TilesetAsset* ts;
+};
+bool FindPixelMap(const RValue* args, const char* name, bool lineEnds, PixelMap* m) {
+  m->t = Tilemap_Find(Arg_GetInt32(args, 0), true);
+  if (m->t == nullptr) {
+    MainConsole_Printf("%s() - couldn't find specified tilemap\n", name);
+    return false;
+  }
+  if (!m->t->HasCells()) {
+    Runtime_ReportError("%s() - tilemap element corrupted%s", name, lineEnds ? "\n" : "");
+    return false;
+  }
+  m->t->EnsureOwnCells();
+  m->ts = Tileset_Get(m->t->tileset);
+  if (m->ts == nullptr) {
+    Runtime_ReportError("%s() - could not find tileset for this map%s", name, lineEnds ? "\n" : "");
+    return false;
+  }
+  return true;
+}
+}  // namespace tilemap_builtins_detail
+
+BW_LAYER_BUILTIN(F_tilemap_set_at_pixel) {
+  Result_SetBool(result, false);
+  if (!tbd::Count(argc, 4, "tilemap_set_at_pixel() - wrong number of arguments")) return;
+  tbd::PixelMap m;
+  if (!tbd::FindPixelMap(args, "tilemap_set_at_pixel", true, &m)) return;
+  int32_t cx, cy;
+  if (!Tilemap_CellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, Arg_GetFloat(args, 2),
+                           Arg_GetFloat(args, 3), &cx, &cy))
+    return;
+  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
+  if (!tbd::IndexFits(m.t, m.ts, word)) {
+    MainConsole_Printf("tilemap_set_at_pixel() - tile index outside tile set count\n");
+    return;
+  }
+  m.t->cells[cx + int64_t{cy} * m.t->width] = word;
+  Result_SetBool(result, true);
+  (void)self;
+  (void)other;
+}
+
+BW_LAYER_BUILTIN(F_tilemap_get_at_pixel) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 3, "tilemap_get_at_pixel() - wrong number of arguments")) return;
+  tbd::PixelMap m;
+  if (!tbd::FindPixelMap(args, "tilemap_get_at_pixel", false, &m)) return;
+  int32_t cx, cy;
+  if (!Tilemap_CellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, Arg_GetFloat(args, 1),
+                           Arg_GetFloat(args, 2), &cx, &cy))
+    return;
+  Result_SetReal(result, static_cast<double>(m.t->cells[cx + int64_t{cy} * m.t->width]));
+  (void)self;
+  (void)other;
+}
+
+namespace tilemap_builtins_detail {
+// The column (or row) under a pixel without keeping it inside the map; -1 outside.
+void CellAt(RValue& result, const RValue* args, const char* name, bool row) {
+  PixelMap m;
+  if (!FindPixelMap(args, name, false, &m)) return;
+  int32_t cx, cy;
+  const float px = Arg_GetFloat(args, 1), py = Arg_GetFloat(args, 2);
+  if (!Tilemap_CellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, px, py, &cx, &cy))
+    return;
+  const RoomLayer* l = m.t->layer;
+  const float d = row ? py - (m.t->y + l->yoffset) : px - (m.t->x + l->xoffset);
+  const float inv = 1.0f / static_cast<float>(row ? m.ts->tileHeight : m.ts->tileWidth);
+  Result_SetReal(result, std::floor(d * inv));
+}
+}  // namespace tilemap_builtins_detail
+
+BW_LAYER_BUILTIN(F_tilemap_get_cell_x_at_pixel) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 3, "tilemap_get_cell_x_at_pixel() - wrong number of arguments")) return;
+  tbd::CellAt(result, args, "tilemap_get_cell_x_at_pixel", false);
+  (void)self;
+  (void)other;
+}
+
+BW_LAYER_BUILTIN(F_tilemap_get_cell_y_at_pixel) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 3, "tilemap_get_cell_y_at_pixel() - wrong number of arguments")) return;
+  tbd::CellAt(result, args, "tilemap_get_cell_y_at_pixel", true);
+  (void)self;
+  (void)other;
+}
+
+BW_LAYER_BUILTIN(F_tilemap_clear) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 2, "tilemap_clear() - wrong number of arguments")) return;
+  TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), true);
+  if (t == nullptr) return;
+  if (!t->HasCells()) {
+    Runtime_ReportError("tilemap_clear() - tilemap element corrupted");
+    return;
+  }
+  t->EnsureOwnCells();
+  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
+  const int64_t n = int64_t{t->width} * t->height;
+  for (int64_t i = 0; i < n; ++i) t->cells[i] = word;
+  (void)self;
+  (void)other;
+}
+
+#define BW_TILEMAP_GETTER(fn, expr)                                               \
+  BW_LAYER_BUILTIN(F_##fn) {                                                      \
+    Result_SetReal(result, -1);                                                   \
+    if (!tbd::Count(argc, 1, #fn "() - wrong number of arguments")) return;       \
+    const TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false);         \
+    if (t != nullptr) Result_SetReal(result, (expr));                             \
+    (void)self;                                                                   \
+    (void)other;                                                                  \
+  }
+
+BW_TILEMAP_GETTER(tilemap_get_width, t->width)
+BW_TILEMAP_GETTER(tilemap_get_height, t->height)
+BW_TILEMAP_GETTER(tilemap_get_x, t->x)
+BW_TILEMAP_GETTER(tilemap_get_y, t->y)
+BW_TILEMAP_GETTER(tilemap_get_tileset, t->tileset)
+
+namespace tilemap_builtins_detail {
+void TileSize(RValue& result, const RValue* args, const char* error, bool height) {
+  const TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false);
+  if (t == nullptr) return;
+  const TilesetAsset* ts = Tileset_Get(t->tileset);
+  if (ts == nullptr) {
+    Runtime_ReportError("%s", error);
+    return;
+  }
+  Result_SetReal(result, height ? ts->tileHeight : ts->tileWidth);
+}
+}  // namespace tilemap_builtins_detail
+
+BW_LAYER_BUILTIN(F_tilemap_get_tile_width) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 1, "tilemap_get_tile_width() - wrong number of arguments")) return;
+  tbd::TileSize(result, args, "tilemap_get_tile_width() - could not find tileset for this map", false);
+  (void)self;
+  (void)other;
+}
+
+BW_LAYER_BUILTIN(F_tilemap_get_tile_height) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 1, "tilemap_get_tile_height() - wrong number of arguments")) return;
+  tbd::TileSize(result, args, "tilemap_get_tile_height() - could not find tileset for this map", true);
+  (void)self;
+  (void)other;
+}
+
+BW_LAYER_BUILTIN(F_tilemap_get_frame) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 1, "tilemap_get_frame() - wrong number of arguments")) return;
+  const TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false);
+  if (t == nullptr) {
+    MainConsole_Printf("tilemap_get_frame() - couldn't find specified tilemap\n");
+    return;
+  }
+  Result_SetReal(result, t->frame);
+  (void)self;
+  (void)other;
+}
+
+BW_LAYER_BUILTIN(F_tilemap_get_mask) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 1, "tilemap_get_mask() - wrong number of arguments")) return;
+  if (const TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false))
+    Result_SetReal(result, static_cast<double>(t->mask));
+  (void)self;
+  (void)other;
+}
+
+BW_LAYER_BUILTIN(F_tilemap_set_mask) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 2, "tilemap_set_mask() - wrong number of arguments")) return;
+  TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false);
+  if (t == nullptr) {
+    MainConsole_Printf("tilemap_set_mask() - couldn't find specified tilemap\n");
+    return;
+  }
+  t->mask = Arg_GetUInt32(args, 1);
+  (void)self;
+  (void)other;
+}
+
+#define BW_TILEMAP_SETTER(fn, stmt)                                               \
+  BW_LAYER_BUILTIN(F_##fn) {                                                      \
+    Result_SetReal(result, -1);                                                   \
+    if (!tbd::Count(argc, 2, #fn "() - wrong number of arguments")) return;       \
+    if (TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false)) { stmt; } \
+    (void)self;                                                                   \
+    (void)other;                                                                  \
+  }
+
+BW_TILEMAP_SETTER(tilemap_x, t->x = Arg_GetFloat(args, 1))
+BW_TILEMAP_SETTER(tilemap_y, t->y = Arg_GetFloat(args, 1))
+BW_TILEMAP_SETTER(tilemap_tileset, t->tileset = Arg_GetInt32(args, 1))
+BW_TILEMAP_SETTER(tilemap_set_width, t->Resize(Arg_GetInt32(args, 1), t->height))
+BW_TILEMAP_SETTER(tilemap_set_height, t->Resize(t->width, Arg_GetInt32(args, 1)))
+
+// ---- tile drawing ----
+
+BW_LAYER_BUILTIN(F_draw_tile) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 5, "draw_tile() - wrong number of arguments")) return;
+  const TilesetAsset* ts = Tileset_Get(Arg_GetInt32(args, 0));
+  if (ts == nullptr) {
+    MainConsole_Printf("draw_tile() - couldn't find specified tilemap\n");
+    return;
+  }
+  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
+  if ((word & kTileIndexMask) >= static_cast<uint32_t>(ts->tileCount)) {
+    MainConsole_Printf("draw_tile() - tile index outside tile set count\n");
+    return;
+  }
+  const int32_t frame = Arg_GetInt32(args, 2);
+  const float x = Arg_GetFloat(args, 3), y = Arg_GetFloat(args, 4);
+  float depth = ForcedDrawDepthValue;
+  if (!ForcedDrawDepth) depth = std::clamp(self != nullptr ? self->depth : Draw_CurrentDepth(), -16000.0f, 16000.0f);
+  Tile_Draw(ts, word, frame, x, y, depth);
+  (void)other;
+}
+
+BW_LAYER_BUILTIN(F_draw_tilemap) {
+  Result_SetReal(result, -1);
+  if (!tbd::Count(argc, 3, "draw_tilemap() - wrong number of arguments")) return;
+  TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false);
+  if (t == nullptr) {
+    MainConsole_Printf("draw_tilemap() - couldn't find specified tilemap\n");
+    return;
+  }
+  if (!t->HasCells()) {
+    Runtime_ReportError("draw_tilemap() - tilemap element corrupted");
+    return;
+  }
+  t->EnsureOwnCells();
+  const float depth = ForcedDrawDepth ? ForcedDrawDepthValue : std::clamp(Draw_CurrentDepth(), -16000.0f, 16000.0f);
+  Layer_DrawTilemap(t, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), depth);
+  (void)self;
+  (void)other;
+}
+
+}  // namespace bw

@@ -1,0 +1,217 @@
+// Tile words and tilemaps through the built-ins: the word bits, cells by cell and by room pixel
+// with everything out of range, the masks, clearing, resizing, and maps found on their layers.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "runner/room/backgrounds.h"
+#include "runner/room/layer_builtins.h"
+#include "runner/room/layer_test_support.h"
+#include "runner/room/tilemaps.h"
+#include "runner/value/handle_type.h"
+#include "runner/value/script_array.h"
+
+namespace bw::layer_test {
+
+using testing_io::Invoke;
+
+// A room with a layer at x offset 6 and a 4 x 3 map of 16 x 16 tiles at (10, 0) on it, over a
+// tileset of 6 tiles.
+class Tilemaps : public LayerWorld {
+ protected:
+  void SetUp() override {
+    LayerWorld::SetUp();
+    TilesetAsset ts;
+    ts.tileWidth = ts.tileHeight = 16;
+    ts.tileCount = 6;
+    Tileset_PutForTests(0, ts);
+    layer_ = RoomLayers_CreateLayer(Room(), 0, "Tiles");
+    layer_->xoffset = 6;
+    auto made = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(10), Num(0), Num(0), Num(4), Num(3)});
+    EXPECT_EQ(made.error, "");
+    EXPECT_EQ(RefTypeCode(made.value.i64), kHandleTilemap);
+    map_ = RefIndex(made.value.i64);
+  }
+  void TearDown() override {
+    TileGlobalMask = 0x7FFFFFFF;
+    Backgrounds_Init();
+    LayerWorld::TearDown();
+  }
+  double Word(BuiltinRoutine fn, std::vector<RValue> args) { return Invoke(fn, std::move(args)).real(); }
+  RoomLayer* layer_ = nullptr;
+  int32_t map_ = -1;
+};
+
+TEST_F(Tilemaps, TileWordBits) {
+  const double mirrorFlipRotate5 = 0x70000005;
+  struct Case {
+    BuiltinRoutine fn;
+    std::vector<double> args;
+    double want;
+  } cases[] = {
+      {F_tile_set_empty, {mirrorFlipRotate5}, 0x70000000},
+      {F_tile_get_empty, {0x70000000}, 1},
+      {F_tile_get_empty, {5}, 0},
+      {F_tile_set_index, {0x10000003, 7}, 0x10000007},
+      {F_tile_set_index, {0, 0x80000}, 0x80000},
+      {F_tile_get_index, {0x80000}, 0},
+      {F_tile_set_flip, {0, 0.5}, 0},
+      {F_tile_set_flip, {0, 0.51}, 0x20000000},
+      {F_tile_set_mirror, {0x20000000, 1}, 0x30000000},
+      {F_tile_set_rotate, {0x70000000, 0}, 0x30000000},
+      {F_tile_get_flip, {0x20000000}, 1},
+      {F_tile_get_mirror, {0x20000000}, 0},
+      {F_tile_get_rotate, {0x40000000}, 1},
+      {F_tile_get_index, {0x7FFFFFFF}, 0x7FFFF},
+  };
+  for (const Case& c : cases) {
+    std::vector<RValue> args;
+    for (double a : c.args) args.push_back(Num(a));
+    EXPECT_EQ(Word(c.fn, args), c.want) << c.args[0];
+  }
+  // A word with bit 31 set comes back negative.
+  EXPECT_LT(Word(F_tile_set_mirror, {Num(-2147483648.0), Num(1)}), 0);
+  auto wrong = Invoke(F_tile_get_index, {});
+  EXPECT_EQ(wrong.error, "tilemap_tile_get_index() - wrong number of arguments");
+  EXPECT_EQ(wrong.real(), -1);
+  Invoke(F_tilemap_set_global_mask, {Num(0x0FFFFFFF)});
+  EXPECT_EQ(Word(F_tilemap_get_global_mask, {}), 268435455);
+}
+
+// A map at x 10 on a layer offset by 6, 16-pixel tiles, 4 columns: its pixels run from 16 to
+// 80; the right and bottom edges are outside.
+TEST_F(Tilemaps, PixelsMapToCellsAndEdgesAreOutside) {
+  struct Case {
+    float x, y;
+    double column, row;
+  } cases[] = {{16, 0, 0, 0},     {31.99f, 5, 0, 0}, {32, 5, 1, 0},      {15.9f, 5, -1, -1},
+               {79.99f, 47.99f, 3, 2}, {80, 5, -1, -1}, {20, 48, -1, -1},  {20, -0.01f, -1, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Word(F_tilemap_get_cell_x_at_pixel, {Num(map_), Num(c.x), Num(c.y)}), c.column) << c.x;
+    EXPECT_EQ(Word(F_tilemap_get_cell_y_at_pixel, {Num(map_), Num(c.x), Num(c.y)}), c.row) << c.y;
+  }
+}
+
+TEST_F(Tilemaps, CellsAreWrittenAndReadInRangeOnly) {
+  EXPECT_TRUE(Invoke(F_tilemap_set, {Num(map_), Num(5), Num(3), Num(2)}).value.real);
+  EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(3), Num(2)}), 5);
+  for (auto [cx, cy] : std::vector<std::pair<double, double>>{{-1, 0}, {4, 0}, {0, 3}, {0, -1}, {1e9, 0}}) {
+    auto set = Invoke(F_tilemap_set, {Num(map_), Num(1), Num(cx), Num(cy)});
+    EXPECT_EQ(set.value.Kind(), KIND_BOOL);
+    EXPECT_FALSE(set.value.real) << cx << "," << cy;
+    EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(cx), Num(cy)}), -1) << cx << "," << cy;
+  }
+  // Index tests: the tileset has 6 tiles.
+  EXPECT_FALSE(Invoke(F_tilemap_set, {Num(map_), Num(6), Num(0), Num(0)}).value.real);
+  EXPECT_NE(ConsoleText().find("tilemap_set() - tile index outside tile set size\n"), std::string::npos);
+  EXPECT_FALSE(Invoke(F_tilemap_set_at_pixel, {Num(map_), Num(6 + 0x80000000), Num(20), Num(5)}).value.real);
+  EXPECT_NE(ConsoleText().find("tilemap_set_at_pixel() - tile index outside tile set count\n"), std::string::npos);
+  const double mirrored5 = 0x10000005;
+  EXPECT_TRUE(Invoke(F_tilemap_set_at_pixel, {Num(map_), Num(mirrored5), Num(20), Num(5)}).value.real);
+  EXPECT_EQ(Word(F_tilemap_get_at_pixel, {Num(map_), Num(20), Num(5)}), mirrored5) << "stored unmasked";
+  EXPECT_EQ(Word(F_tilemap_get_at_pixel, {Num(map_), Num(80), Num(5)}), -1);
+  EXPECT_FALSE(Invoke(F_tilemap_set_at_pixel, {Num(map_), Num(1), Num(80), Num(5)}).value.real);
+  // A map mask lets a large index pass its test; the stored word keeps it.
+  Invoke(F_tilemap_set_mask, {Num(map_), Num(0x0000FFFF)});
+  EXPECT_EQ(Word(F_tilemap_get_mask, {Num(map_)}), 0xFFFF);
+  Tileset_Get(0)->tileCount = 5000;
+  EXPECT_TRUE(Invoke(F_tilemap_set, {Num(map_), Num(70000), Num(1), Num(1)}).value.real);
+  EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(1), Num(1)}), 70000);
+  // Not a tilemap: a console line, no write.
+  EXPECT_FALSE(Invoke(F_tilemap_set, {Num(map_ + 1000), Num(1), Num(0), Num(0)}).value.real);
+  EXPECT_NE(ConsoleText().find("tilemap_set() - couldn't find specified tilemap\n"), std::string::npos);
+}
+
+TEST_F(Tilemaps, ClearResizeAndEmptyMaps) {
+  Invoke(F_tilemap_set, {Num(map_), Num(1), Num(0), Num(0)});
+  Invoke(F_tilemap_set, {Num(map_), Num(2), Num(1), Num(0)});
+  Invoke(F_tilemap_set, {Num(map_), Num(3), Num(0), Num(2)});
+  Invoke(F_tilemap_set_width, {Num(map_), Num(2)});
+  Invoke(F_tilemap_set_height, {Num(map_), Num(5)});
+  EXPECT_EQ(Word(F_tilemap_get_width, {Num(map_)}), 2);
+  EXPECT_EQ(Word(F_tilemap_get_height, {Num(map_)}), 5);
+  EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(0), Num(0)}), 1);
+  EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(1), Num(0)}), 2);
+  EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(0), Num(2)}), 3);
+  EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(1), Num(4)}), 0);
+  EXPECT_EQ(Invoke(F_tilemap_set_width, {Num(map_)}).error, "tilemap_set_width() - wrong number of arguments");
+  Invoke(F_tilemap_set_width, {Num(map_), Num(0)});
+  Invoke(F_tilemap_set_height, {Num(map_), Num(-3)});
+  EXPECT_EQ(Word(F_tilemap_get_width, {Num(map_)}), 1);
+  EXPECT_EQ(Word(F_tilemap_get_height, {Num(map_)}), 1);
+  Invoke(F_tilemap_clear, {Num(map_), Num(0x7FFFF)});
+  EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(0), Num(0)}), 0x7FFFF) << "clear stores unvalidated";
+
+  auto empty = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(0), Num(0), Num(0), Num(0), Num(5)});
+  const double id = RefIndex(empty.value.i64);
+  EXPECT_FALSE(Invoke(F_tilemap_set, {Num(id), Num(1), Num(0), Num(0)}).value.real);
+  EXPECT_NE(ConsoleText().find("tilemap_set() - tilemap is 0 by 0, not setting anything\n"), std::string::npos);
+  Invoke(F_tilemap_set_width, {Num(id), Num(0)});
+  EXPECT_FALSE(Invoke(F_tilemap_set, {Num(id), Num(1), Num(0), Num(0)}).value.real) << "still 0 by 5";
+  Invoke(F_tilemap_set_width, {Num(id), Num(3)});
+  EXPECT_TRUE(Invoke(F_tilemap_set, {Num(id), Num(1), Num(2), Num(4)}).value.real);
+  // Negative sizes make an empty map rather than a huge block.
+  auto negative = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(0), Num(0), Num(0), Num(-4), Num(5)});
+  EXPECT_EQ(Word(F_tilemap_get_width, {Num(RefIndex(negative.value.i64))}), 0);
+}
+
+TEST_F(Tilemaps, MapsAreFoundOnTheirLayersAndDestroyedById) {
+  auto first = Invoke(F_layer_tilemap_get_id, {Str("TILES")});
+  EXPECT_EQ(RefIndex(first.value.i64), map_);
+  auto second = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(0), Num(0), Num(0), Num(1), Num(1)});
+  // The older map stays the one found: new elements go nearer the head of the list.
+  EXPECT_EQ(RefIndex(Invoke(F_layer_tilemap_get_id, {Str("tiles")}).value.i64), map_);
+  EXPECT_EQ(Word(F_layer_tilemap_exists, {Str("tiles"), Num(map_)}), 1);
+  const int32_t sprite = RoomLayers_AddElement(Room(), layer_, ElementPool_TakeSprite(), false);
+  EXPECT_EQ(Word(F_layer_tilemap_exists, {Str("tiles"), Num(sprite)}), 0);
+  Invoke(F_layer_tilemap_destroy, {Num(sprite)});
+  EXPECT_EQ(RoomLayers_FindElement(Room(), sprite, nullptr), nullptr) << "any kind goes";
+  RoomLayer* bare = RoomLayers_CreateLayer(Room(), 1, "bare");
+  auto none = Invoke(F_layer_tilemap_get_id, {LayerRef(bare->id)});
+  EXPECT_EQ(none.value.Kind(), KIND_REF);
+  EXPECT_EQ(RefIndex(none.value.i64), -1);
+  EXPECT_EQ(ConsoleText().find("layer_tilemap_get_id"), std::string::npos) << "no line for no map";
+  Invoke(F_layer_tilemap_get_id, {Str("nowhere")});
+  EXPECT_NE(ConsoleText().find("layer_tilemap_get_id() - specified tilemap not found\n"), std::string::npos);
+  (void)second;
+}
+
+// A map read from room data keeps its cells packed in the data image until a built-in needs
+// them; tilemap_get decodes once into the map's own block.
+TEST_F(Tilemaps, PackedCellsAreDecodedOnceIntoOwnCells) {
+  static const uint8_t kPacked[] = {0x83, 9, 0, 0, 0, 0x02, 1, 0, 0, 0, 2, 0, 0, 0};
+  TilemapElement* t = ElementPool_TakeTilemap();
+  t->tileset = 0;
+  t->width = 3;
+  t->height = 2;
+  t->packed = kPacked;
+  t->packedLength = sizeof kPacked;
+  const int32_t id = RoomLayers_AddElement(Room(), layer_, t, false);
+  EXPECT_EQ(Word(F_tilemap_get, {Num(id), Num(2), Num(1)}), 2);
+  EXPECT_EQ(t->packed, nullptr);
+  const uint32_t* cells = t->cells;
+  EXPECT_EQ(Word(F_tilemap_get, {Num(id), Num(0), Num(0)}), 9);
+  EXPECT_EQ(t->cells, cells) << "decoded once";
+  EXPECT_EQ((std::vector<uint32_t>(cells, cells + 6)), (std::vector<uint32_t>{9, 9, 9, 9, 1, 2}));
+}
+
+TEST(TileDecoding, RunsAndLiteralsWithMismatchesReported) {
+  const uint8_t w[4] = {7, 0, 0, 0};
+  const uint8_t stream[] = {0x83, w[0], w[1], w[2], w[3], 0x02, 1, 0, 0, 0, 2, 0, 0, 0};
+  std::vector<uint32_t> six(6), five(5), eight(8);
+  EXPECT_EQ(RoomLayers_DecodeTiles(stream, sizeof stream, six.data(), 6), sizeof stream);
+  EXPECT_EQ(six, (std::vector<uint32_t>{7, 7, 7, 7, 1, 2}));
+  RoomLayers_DecodeTiles(stream, sizeof stream, five.data(), 5);
+  EXPECT_EQ(five, (std::vector<uint32_t>{7, 7, 7, 7, 1}));
+  // Data that ends early stops at its end; the rest stays as it was.
+  EXPECT_EQ(RoomLayers_DecodeTiles(stream, 8, eight.data(), 8), 6u) << "never past the data";
+  EXPECT_EQ(eight, (std::vector<uint32_t>{7, 7, 7, 7, 0, 0, 0, 0}));
+  const uint8_t zero[] = {0x00, 0x81, 3, 0, 0, 0};
+  std::vector<uint32_t> two(2);
+  RoomLayers_DecodeTiles(zero, sizeof zero, two.data(), 2);
+  EXPECT_EQ(two, (std::vector<uint32_t>{3, 3}));
+}
+
+}  // namespace bw::layer_test

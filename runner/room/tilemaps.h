@@ -1,0 +1,26 @@
+#pragma once
+// Tilemaps and tile words: the lookup of a tilemap by element id in the layer target room, the
+// room pixel to cell rule, the effective word (cell AND map mask AND the global tile mask).
+// A tile word: bits 0-18 the tile index (0 empty), 28 mirror, 29 flip, 30 rotate.
+
+#include <cstdint>
+
+#include "runner/room/layers.h"
+
+constexpr uint32_t kTileIndexMask = 0x0007FFFFu;
+constexpr uint32_t kTileMirror = 0x10000000u;
+constexpr uint32_t kTileFlip = 0x20000000u;
+constexpr uint32_t kTileRotate = 0x40000000u;
+
+// The global tile mask, 0x7FFFFFFF at start.
+extern uint32_t TileGlobalMask;
+
+// The tilemap with that element id in the layer target room; null when there is none, it is of
+// another kind, or (needLayer) it has no owning layer.
+TilemapElement* Tilemap_Find(int32_t elementId, bool needLayer);
+// The cell under a room pixel; false when the point lies outside the map.
+bool Tilemap_CellAtPixel(const TilemapElement* map, const RoomLayer* layer, int32_t tileWidth,
+                         int32_t tileHeight, float px, float py, int32_t* column, int32_t* row);
+inline uint32_t TileWord_Effective(const TilemapElement* map, uint32_t word) {
+  return word & map->mask & TileGlobalMask;
+}
