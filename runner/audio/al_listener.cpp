@@ -88,3 +88,11 @@ void AL_CheckError(const char* step, const char* routine) {
                        err, vxalGetErrorName(err), step, __FILE__, routine, __LINE__);
 }
 }  // namespace bw
+
+void ListenerState::GetData(float out[12]) const {
+  for (int i = 0; i < 3; ++i) {
+    out[i] = position_[i];
+    out[3 + i] = velocity_[i];
+  }
+  for (int i = 0; i < 6; ++i) out[6 + i] = orientation_[i];
+}

@@ -14,6 +14,8 @@ class ListenerState {
   void SetOrientation(float ax, float ay, float az, float ux, float uy, float uz);
   float GetGain() const { return gain_; }
   void SetGain(float gain);
+  // Position, velocity, forward vector and up vector.
+  void GetData(float out[12]) const;
   // Copies the stored values into the current context.
   void Update();
 

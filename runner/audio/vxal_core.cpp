@@ -10,12 +10,21 @@
 #include "runner/audio/al_listener.h"
 #include "runner/audio/al_source.h"
 #include "runner/audio/audio_bus.h"
+#include "runner/audio/audio_core.h"
+#include "runner/audio/audio_group_table.h"
+#include "runner/audio/audio_noise.h"
 #include "runner/audio/audio_sound.h"
 #include "runner/audio/audio_device.h"
 #include "runner/audio/gain_ramp.h"
 #include "runner/audio/mix_clock.h"
 #include "runner/audio/playback_event_queue.h"
 #include "runner/audio/sound_mixer.h"
+#include "runner/audio/sync_group.h"
+#include "runner/audio/vxal_emitters.h"
+#include "runner/audio/vxal_inputs.h"
+#include "runner/audio/vxal_queues.h"
+#include "runner/audio/vxal_voices.h"
+#include "runner/audio/decoder_pool.h"
 #include "runner/audio/vxal_hooks.h"
 
 namespace bw {
@@ -44,6 +53,8 @@ int32_t CheckListener(int32_t index) {
 }  // namespace vxal_core
 
 bool Audio_LibraryInitialised() { return vxal_core::g_initialised; }
+int32_t Audio_CheckListener(int32_t index) { return vxal_core::CheckListener(index); }
+ListenerState* Audio_Listener() { return vxal_core::g_listener; }
 const int32_t* Audio_SourceNames(int* count) {
   *count = static_cast<int>(vxal_core::g_source_names.size());
   return vxal_core::g_source_names.data();
@@ -90,17 +101,27 @@ int32_t VxAL_Init() {
     ALCdevice_struct* device = vxalcOpenDevice(nullptr);
     vxalcMakeContextCurrent(vxalcCreateContext(device, nullptr));
   }
+  AudioCore_Create();
   g_enabled = true;
   if (!AudioMixer_Get()) AudioMixer_Set(new AudioMixer());
   if (!g_listener) g_listener = new ListenerState();
-  Audio_CreateSources(128);
+  Audio_CreateSources(AudioCore_GetVoiceCount());
   vxalDistanceModel(AL_INVERSE_DISTANCE);
   VxAL_CheckError("Setting distance model", kFile, "VxAL_Init", __LINE__);
   g_listener->SetPosition(0, 0, 0);
   g_listener->SetOrientation(0, 0, 1, 0, 1, 0);
+  if (AudioGroup* group0 = AudioGroups().Find(0)) {
+    AudioGroup_LoadSounds(0);
+    group0->SetState(2);
+  }
   if (!PlaybackEventQueue_Get()) PlaybackEventQueue_Set(new PlaybackEventQueue());
   bw::SoundMixer_SetStoppedHandler(SourcesStopped);
   g_initialised = true;
+  return VxAL_Ok;
+}
+
+int32_t VxAL_SubTick() {
+  if (AudioCore_Enabled()) bw::DecoderPool_MainThreadPass();
   return VxAL_Ok;
 }
 
@@ -118,30 +139,47 @@ int32_t VxAL_Tick() {
     }
   }
   if (PlaybackEventQueue* q = PlaybackEventQueue_Get()) q->Drain();
+  bw::Audio_VoicesReclaimStopped();
+  SyncGroup_UpdateAll();
   const int64_t now = Clock_NowNs();
   bw::Audio_SetLastTickNs(now);
   if (bw::SoundMixer_LastMixNs() == 0) bw::SoundMixer_SetLastMixNs(now);
+  AudioGroups().Update();
   if (g_listener) g_listener->Update();
+  bw::DecoderPool_HandleFailedTasks();
   bw::ActiveGainRamps::UpdateAll();
+  bw::Audio_VoicesApplyGains();
+  bw::Audio_EmittersTick();
+  bw::Audio_QueuesTick();
   return VxAL_Ok;
+}
+
+void Audio_DeleteSources() {
+  if (g_source_names.empty()) return;
+  vxalSourceStopv(static_cast<int>(g_source_names.size()), g_source_names.data());
+  vxalDeleteSources(static_cast<int>(g_source_names.size()), g_source_names.data());
+  VxAL_CheckError("Deleting sources", kFile, "Audio_DeleteSources", __LINE__);
+  g_source_names.clear();
 }
 
 int32_t VxAL_Quit() {
   ALCcontext* context = vxalcGetCurrentContext();
-  if (!g_source_names.empty()) {
-    vxalSourceStopv(static_cast<int>(g_source_names.size()), g_source_names.data());
-    vxalDeleteSources(static_cast<int>(g_source_names.size()), g_source_names.data());
-    VxAL_CheckError("Deleting sources", kFile, "Audio_DeleteSources", __LINE__);
-    g_source_names.clear();
-  }
-  bw::AudioSounds_Clear();  // while the context is current, so their buffers are deleted
+  VxAL_AudioStopAll(true);
+  Audio_DeleteSources();
+  AudioCore_Destroy();
   g_enabled = false;
   if (context && context->device) {
     vxalcCloseDevice(context->device);
     context->SetDevice(nullptr);
   }
+  bw::Audio_StopAllInputs();
   delete g_listener;
   g_listener = nullptr;
+  AudioGroups().Clear();
+  bw::Audio_ClearEmitters();
+  bw::AudioSounds_Clear();  // while the context is current, so their buffers are deleted
+  bw::Audio_DestroyVoices();
+  bw::Audio_ClearQueueEvents();
   if (context) {
     vxalcMakeContextCurrent(nullptr);
     vxalcDestroyContext(context);

@@ -24,6 +24,8 @@ int VxAL_CheckError(const char* action, const char* file, const char* function, 
 
 int32_t VxAL_Init();
 int32_t VxAL_Tick();
+// One pass of the decoding work that runs on the main thread.
+int32_t VxAL_SubTick();
 int32_t VxAL_Quit();
 int32_t VxAL_EngineIsAvailable(int32_t* out);
 // The oldest playback-ended event: 3 without an out-pointer, 8 when there is none.
@@ -46,6 +48,8 @@ int32_t VxAL_ListenerSetOrientation(int32_t index, float ax, float ay, float az,
 int Audio_FalloffToDistanceModel();
 // Generates the source-name array of count device sources.
 void Audio_CreateSources(int count);
+// Deletes the sources of the source-name array and frees it.
+void Audio_DeleteSources();
 
 namespace bw {
 bool Audio_LibraryInitialised();

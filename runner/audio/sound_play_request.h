@@ -1,0 +1,19 @@
+#pragma once
+// The engine's description of one play, handed to the library's play entry point.
+#include <cstdint>
+
+struct SoundPlayRequest {
+  int32_t kind = 0;  // 0 plain, 1 at a position, 2 on an emitter
+  int32_t sound = -1;
+  double priority = 0;
+  bool loop = false;
+  double gain = 1.0;
+  double offset = -1.0;
+  double pitch = 1.0;
+  uint32_t listener_mask = 1;
+  float x = 0, y = 0, z = 0;
+  float falloff_reference = 0;
+  float falloff_maximum = 0;
+  float falloff_factor = 1.0f;
+  int32_t emitter = -1;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// The audio library's inputs: capture devices listed by name, opened with the fixed recording
+// format (16 kHz mono 16-bit) under reusable handles, polled and read by the engine each frame.
+#include <cstdint>
+
+int32_t VxAL_InputGetCount(int32_t* out_count);
+int32_t VxAL_InputGetInfo(int32_t index, const char** out_name);
+int32_t VxAL_InputStart(int32_t index, int32_t* out_handle);
+int32_t VxAL_InputStop(int32_t handle);
+int32_t VxAL_InputGetNumActive(int32_t* out_count);
+int32_t VxAL_InputGetAvailable(int32_t handle, int32_t* out_bytes);
+int32_t VxAL_InputRead(int32_t handle, void* destination, int32_t bytes);
+
+namespace bw {
+// Stops every capturing input and empties the pool (the library's shutdown).
+void Audio_StopAllInputs();
+}  // namespace bw

@@ -1,0 +1,74 @@
+#pragma once
+// The audio library's voices: one per device source slot, chosen for every play (a free one, a
+// new one up to the voice limit, or the least important one stolen), started, stopped, faded,
+// paused and resumed, with gain, pitch, listener masks and playback positions applied to sounds
+// (every voice of the sound) or to single voices (ids from 400,000 up).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct AudioNoise;
+struct AudioSound;
+struct SoundPlayRequest;
+class ListenerState;
+
+struct VoiceDebugInfo {
+  int32_t source_id;
+  int32_t buffer_id;
+  const char* buffer_name;
+  int32_t bus_id;
+  int32_t buffers_queued;
+  int32_t gain_fixed;
+  int32_t position_frames;
+  float progress;
+  int32_t state;
+};
+
+int32_t VxAL_AudioPlay(const SoundPlayRequest* request, int32_t* out_voice);
+int32_t VxAL_AudioStop(int32_t id);
+int32_t VxAL_AudioStopAll(bool immediate);
+int32_t VxAL_AudioPause(int32_t id);
+int32_t VxAL_AudioResume(int32_t id);
+int32_t VxAL_AudioPauseAll();
+int32_t VxAL_AudioResumeAll();
+int32_t VxAL_AudioIsPlaying(int32_t id, int32_t* out_flag);
+int32_t VxAL_AudioIsPaused(int32_t id, int32_t* out_flag);
+int32_t VxAL_AudioGetIdFromVoice(int32_t voice_id, int32_t* out_sound);
+int32_t VxAL_AudioSetGain(int32_t id, double gain, double ms);
+int32_t VxAL_AudioGetGain(int32_t id, float* out);
+int32_t VxAL_AudioSetPitch(int32_t id, double pitch);
+int32_t VxAL_AudioGetPitch(int32_t id, float* out);
+int32_t VxAL_AudioSetListenerMask(int32_t id, uint32_t mask);
+int32_t VxAL_AudioGetListenerMask(int32_t id, uint32_t* out);
+int32_t VxAL_AudioGetPlaybackPosition(int32_t id, float* out_seconds);
+int32_t VxAL_AudioSetPlaybackPosition(int32_t id, double seconds);
+int32_t VxAL_EngineSetNumVoices(int32_t count);
+int32_t VxAL_EngineGetNumSources(int32_t* out_count);
+int32_t VxAL_EngineGetDebugInfo(VoiceDebugInfo* out);
+int32_t VxAL_LoopSetState(int32_t voice_id, int32_t flag);
+int32_t VxAL_LoopGetState(int32_t voice_id, int32_t* out_flag);
+
+AudioNoise* Audio_GetSoundSourceToPlay(int32_t sound_id, float priority);
+bool Audio_StartSoundNoise(AudioSound* sound, AudioNoise* voice);
+void Audio_StopSoundNoise(AudioNoise* voice, bool immediate);
+void Audio_PauseSoundNoise(AudioNoise* voice);
+void Audio_ResumeSoundNoise(AudioNoise* voice);
+void Audio_ReclaimVoice(AudioNoise* voice);
+bool Audio_NoiseIsPlaying(const AudioNoise* voice);
+bool Audio_NoiseIsPaused(const AudioNoise* voice);
+void setGainForNoiseImmediate(AudioNoise* voice, float gain);
+void setGainForSoundImmediate(int32_t sound_id, float gain);
+
+namespace bw {
+std::vector<std::unique_ptr<AudioNoise>>& Audio_Voices();
+// The voice playing the instance id, null when none.
+AudioNoise* Audio_FindVoice(int32_t instance_id);
+// Tick steps: releases voices whose source stopped; sets every live voice's source gain.
+void Audio_VoicesReclaimStopped();
+void Audio_VoicesApplyGains();
+// Destroys every voice record (their ramps leave the moving list first).
+void Audio_DestroyVoices();
+// The library-wide listener check (codes 2 and 5 with their texts).
+int32_t Audio_CheckListener(int32_t index);
+::ListenerState* Audio_Listener();
+}  // namespace bw
