@@ -5,7 +5,7 @@
 #include "runner/builtins/ds_builtins.h"
 #include "runner/builtins/ds_grid.h"
 #include "runner/builtins/ds_grid_checks.h"
-#include "runner/instance/motion_grids_standin.h"
+#include "runner/instance/motion_grid.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runner/builtins/ds_test_support.h"
-#include "runner/instance/motion_grids_standin.h"
+#include "runner/instance/motion_grid.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/rvalue_convert.h"
 

@@ -46,7 +46,7 @@ class InstanceTest : public ::testing::Test {
     g_phaseCounter = 0;
     ObjectTable_Clear();
     SpriteTable_Clear();
-    PathTable_Clear();
+    Path_FreeAll();
     g_integerCollisionMode = false;
     g_pendingLists = Instance_PendingLists{};
     CollisionTrees_Reset();
@@ -90,6 +90,7 @@ class InstanceTest : public ::testing::Test {
     auto* p = new PathAsset();
     keepPaths_.emplace_back(p);
     p->points = points;
+    p->closed = false;
     PathTable_Put(index, p);
     return p;
   }

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "runner/draw/draw_depth.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/main/game_data.h"
+#include "runner/main/game_data_view.h"
 #include "runner/value/runtime_error.h"
 
 namespace bw::path_asset_detail {
@@ -43,36 +47,30 @@ int32_t AppendNewSlot(PathAsset* path) {
   return index;
 }
 
-PathAsset::Point Lerp(const PathAsset::Point& a, const PathAsset::Point& b, float f) {
-  return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.speed + (b.speed - a.speed) * f};
+PathAsset::Point Mid(const PathAsset::Point& a, const PathAsset::Point& b) {
+  return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.speed + b.speed) / 2};
 }
 
-// A quadratic corner from a to c with control point b, halved depth times; the points after a
-// are appended.
-void Subdivide(std::vector<PathAsset::Point>& out, const PathAsset::Point& a,
-               const PathAsset::Point& b, const PathAsset::Point& c, int depth) {
-  if (depth <= 0) {
-    out.push_back(c);
-    return;
-  }
-  const PathAsset::Point ab = Lerp(a, b, 0.5f);
-  const PathAsset::Point bc = Lerp(b, c, 0.5f);
-  const PathAsset::Point mid = Lerp(ab, bc, 0.5f);
-  Subdivide(out, a, ab, mid, depth - 1);
-  Subdivide(out, mid, bc, c, depth - 1);
+float SquaredDistance(const PathAsset::Point& a, const PathAsset::Point& b) {
+  const float dx = a.x - b.x, dy = a.y - b.y;
+  return dx * dx + dy * dy;
 }
 
-// The centre of the control points' bounding box.
-void Centre(const std::vector<PathAsset::Point>& pts, float* cx, float* cy) {
-  float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
-  for (const PathAsset::Point& p : pts) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  *cx = (minX + maxX) / 2;
-  *cy = (minY + maxY) / 2;
+void Add(std::vector<PathAsset::ComputedPoint>& out, const PathAsset::Point& p) {
+  out.push_back({p.x, p.y, p.speed, 0});
+}
+
+// One quadratic piece from s to e with control point m: only the curve's midpoints are added,
+// halving down to the depth; a side whose control point lies within 4 pixels of its end is not
+// refined.
+void Subdivide(std::vector<PathAsset::ComputedPoint>& out, int32_t depth, const PathAsset::Point& s,
+               const PathAsset::Point& m, const PathAsset::Point& e) {
+  if (depth <= 0) return;
+  const PathAsset::Point q{(s.x + 2 * m.x + e.x) / 4, (s.y + 2 * m.y + e.y) / 4,
+                           (s.speed + 2 * m.speed + e.speed) / 4};
+  if (SquaredDistance(m, s) > 16) Subdivide(out, depth - 1, s, Mid(s, m), q);
+  Add(out, q);
+  if (SquaredDistance(m, e) > 16) Subdivide(out, depth - 1, q, Mid(m, e), e);
 }
 
 }  // namespace bw::path_asset_detail
@@ -82,146 +80,163 @@ void Centre(const std::vector<PathAsset::Point>& pts, float* cx, float* cy) {
 void PathAsset::Recompute() {
   namespace d = bw::path_asset_detail;
   computed.clear();
-  cumulative.clear();
   length = 0;
   const size_t n = points.size();
   if (n == 0) return;
-  if (kind == 1 && n >= 3) {
-    // Each control point rounds the corner between the midpoints of its two segments; an open
-    // path keeps its end points.
+  if (kind == 1) {
+    if (!closed) d::Add(computed, points[0]);
+    // Each piece runs between the midpoints of two neighbouring segments around their shared
+    // control point; an open path has no piece around its end points.
+    const size_t pieces = closed ? n : (n >= 2 ? n - 2 : 0);
+    for (size_t i = 0; i < pieces; ++i) {
+      const Point& u = points[i % n];
+      const Point& v = points[(i + 1) % n];
+      const Point& w = points[(i + 2) % n];
+      d::Subdivide(computed, precision, d::Mid(u, v), v, d::Mid(v, w));
+    }
     if (closed) {
-      computed.push_back(d::Lerp(points[n - 1], points[0], 0.5f));
-      for (size_t i = 0; i < n; ++i) {
-        const Point& prev = points[(i + n - 1) % n];
-        const Point& cur = points[i];
-        const Point& next = points[(i + 1) % n];
-        d::Subdivide(computed, d::Lerp(prev, cur, 0.5f), cur, d::Lerp(cur, next, 0.5f), precision);
-      }
+      // With precision 0 a closed smooth path computes nothing of its own, so it stays empty.
+      if (!computed.empty()) computed.push_back(computed[0]);
     } else {
-      computed.push_back(points[0]);
-      for (size_t i = 1; i + 1 < n; ++i) {
-        const Point from = i == 1 ? points[0] : d::Lerp(points[i - 1], points[i], 0.5f);
-        const Point to = i + 2 == n ? points[n - 1] : d::Lerp(points[i], points[i + 1], 0.5f);
-        d::Subdivide(computed, from, points[i], to, precision);
-      }
+      d::Add(computed, points[n - 1]);
     }
   } else {
-    computed = points;
-    if (closed && n >= 2) computed.push_back(points[0]);
+    for (const Point& p : points) d::Add(computed, p);
+    if (closed) d::Add(computed, points[0]);
   }
-  cumulative.reserve(computed.size());
-  cumulative.push_back(0);
   for (size_t i = 1; i < computed.size(); ++i) {
-    length += std::hypot(computed[i].x - computed[i - 1].x, computed[i].y - computed[i - 1].y);
-    cumulative.push_back(length);
+    const float dx = computed[i].x - computed[i - 1].x, dy = computed[i].y - computed[i - 1].y;
+    computed[i].length = computed[i - 1].length + std::sqrt(dx * dx + dy * dy);
   }
+  if (!computed.empty()) length = computed.back().length;
 }
 
-float PathAsset::GetLength() const { return length; }
-
-void PathAsset::GetPosition(float t, float* x, float* y, float* speedFactor) const {
-  if (computed.empty()) {
-    *x = *y = 0;
-    *speedFactor = 100;
-    return;
+void PathAsset::GetPosition(float fraction, float* x, float* y, float* speed) const {
+  *x = 0;
+  *y = 0;
+  *speed = 100;
+  const size_t count = computed.size();
+  if (count == 0) return;
+  const ComputedPoint* at = &computed[0];
+  if (count > 1 && length != 0) {
+    const float f = std::clamp(fraction, 0.0f, 1.0f);
+    if (f == 1.0f) {
+      at = &computed[count - 1];
+    } else if (f != 0.0f) {
+      const float target = length * f;
+      // b: the first point whose successor's cumulative length lies beyond the target, the
+      // last segment when none does.
+      auto it = std::upper_bound(computed.begin() + 1, computed.begin() + static_cast<ptrdiff_t>(count - 1),
+                                 target, [](float l, const ComputedPoint& p) { return l < p.length; });
+      const size_t b = static_cast<size_t>(it - computed.begin()) - 1;
+      const ComputedPoint& p = computed[b];
+      const ComputedPoint& q = computed[b + 1];
+      const float d = q.length - p.length;
+      if (d == 0) {
+        at = &p;
+      } else {
+        const float t = (target - p.length) / d;
+        *x = p.x + (q.x - p.x) * t;
+        *y = p.y + (q.y - p.y) * t;
+        *speed = p.speed + (q.speed - p.speed) * t;
+        return;
+      }
+    }
   }
-  t = std::clamp(t, 0.0f, 1.0f);
-  const Point* p = &computed[0];
-  Point at = *p;
-  if (computed.size() > 1 && length > 0) {
-    const float target = t * length;
-    // The first computed point whose cumulative length reaches the target ends the segment.
-    auto it = std::lower_bound(cumulative.begin() + 1, cumulative.end(), target);
-    if (it == cumulative.end()) --it;
-    const auto i = static_cast<size_t>(it - cumulative.begin());
-    const float seg = cumulative[i] - cumulative[i - 1];
-    const float f = seg > 0 ? std::clamp((target - cumulative[i - 1]) / seg, 0.0f, 1.0f) : 0.0f;
-    at = bw::path_asset_detail::Lerp(computed[i - 1], computed[i], f);
-  }
-  *x = at.x;
-  *y = at.y;
-  *speedFactor = at.speed;
+  *x = at->x;
+  *y = at->y;
+  *speed = at->speed;
 }
 
-const PathAsset::Point& PathAsset::GetPoint(int32_t n) const {
-  if (n < 0 || n >= GetCount()) return bw::path_asset_detail::kDefaultPoint;
-  return points[static_cast<size_t>(n)];
+float PathAsset::GetX(float fraction) const {
+  float x, y, s;
+  GetPosition(fraction, &x, &y, &s);
+  return x;
+}
+float PathAsset::GetY(float fraction) const {
+  float x, y, s;
+  GetPosition(fraction, &x, &y, &s);
+  return y;
+}
+float PathAsset::GetSpeed(float fraction) const {
+  float x, y, s;
+  GetPosition(fraction, &x, &y, &s);
+  return s;
 }
 
-void PathAsset::AddPoint(float x, float y, float speed) {
+const PathAsset::Point& PathAsset::GetPoint(int32_t index) const {
+  if (index < 0 || index >= GetPointCount()) return bw::path_asset_detail::kDefaultPoint;
+  return points[static_cast<size_t>(index)];
+}
+
+int32_t PathAsset::AddPoint(float x, float y, float speed) {
   points.push_back({x, y, speed});
   Recompute();
+  return GetPointCount() - 1;
 }
-void PathAsset::InsertPoint(int32_t n, float x, float y, float speed) {
-  if (n < 0 || n > GetCount()) return;
-  points.insert(points.begin() + n, Point{x, y, speed});
+void PathAsset::InsertPoint(int32_t index, float x, float y, float speed) {
+  if (index < 0 || index > GetPointCount()) return;
+  points.insert(points.begin() + index, Point{x, y, speed});
   Recompute();
 }
-void PathAsset::ChangePoint(int32_t n, float x, float y, float speed) {
-  if (n < 0 || n >= GetCount()) return;
-  points[static_cast<size_t>(n)] = {x, y, speed};
+void PathAsset::ChangePoint(int32_t index, float x, float y, float speed) {
+  if (index < 0 || index >= GetPointCount()) return;
+  points[static_cast<size_t>(index)] = {x, y, speed};
   Recompute();
 }
-void PathAsset::DeletePoint(int32_t n) {
-  if (n < 0 || n >= GetCount()) return;
-  points.erase(points.begin() + n);
+void PathAsset::DeletePoint(int32_t index) {
+  if (index < 0 || index >= GetPointCount()) return;
+  points.erase(points.begin() + index);
   Recompute();
 }
-void PathAsset::ClearPoints() {
-  points.clear();
-  points.shrink_to_fit();
+void PathAsset::Clear() {
+  Free();
+  length = 0;
+}
+void PathAsset::Free() {
+  std::vector<Point>().swap(points);
+  std::vector<ComputedPoint>().swap(computed);
+  length = 0;
+}
+void PathAsset::Assign(const PathAsset& source) {
+  if (&source == this) return;
+  kind = source.kind;
+  closed = source.closed;
+  precision = source.precision;
+  points = source.points;
   Recompute();
 }
-void PathAsset::Append(const PathAsset* other) {
-  if (other == nullptr) return;
-  const std::vector<Point> theirs = other->points;  // the other may be this path
+void PathAsset::Append(const PathAsset& source) {
+  const std::vector<Point> theirs = source.points;  // the source may be this path
   points.insert(points.end(), theirs.begin(), theirs.end());
   Recompute();
 }
-void PathAsset::Reverse() {
-  if (points.size() >= 2) std::reverse(points.begin(), points.end());
+void PathAsset::SetClosed(bool flag) {
+  closed = flag;
   Recompute();
 }
-void PathAsset::Mirror() {
-  if (!points.empty()) {
-    float cx, cy;
-    bw::path_asset_detail::Centre(points, &cx, &cy);
-    for (Point& p : points) p.x = 2 * cx - p.x;
-  }
+void PathAsset::SetKind(int32_t k) {
+  kind = (k == 0 || k == 1) ? k : 0;
   Recompute();
 }
-void PathAsset::Flip() {
-  if (!points.empty()) {
-    float cx, cy;
-    bw::path_asset_detail::Centre(points, &cx, &cy);
-    for (Point& p : points) p.y = 2 * cy - p.y;
-  }
+void PathAsset::SetPrecision(int32_t p) {
+  precision = std::clamp(p, 0, 8);
   Recompute();
 }
-void PathAsset::Rotate(float degrees) {
-  if (!points.empty()) {
-    float cx, cy;
-    bw::path_asset_detail::Centre(points, &cx, &cy);
-    const float a = degrees * 3.1415927f / 180.0f;
-    const float c = std::cos(a), s = std::sin(a);
-    for (Point& p : points) {
-      const float x = p.x - cx, y = p.y - cy;
-      p.x = cx + (x * c + y * s);
-      p.y = cy + (y * c - x * s);
-    }
+
+void PathAsset::GetCentre(float* x, float* y) const {
+  *x = 0;
+  *y = 0;
+  if (points.empty()) return;
+  float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+  for (const Point& p : points) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
   }
-  Recompute();
-}
-void PathAsset::Scale(float sx, float sy) {
-  if (!points.empty()) {
-    float cx, cy;
-    bw::path_asset_detail::Centre(points, &cx, &cy);
-    for (Point& p : points) {
-      p.x = cx + (p.x - cx) * sx;
-      p.y = cy + (p.y - cy) * sy;
-    }
-  }
-  Recompute();
+  *x = (minX + maxX) / 2;
+  *y = (minY + maxY) / 2;
 }
 void PathAsset::Shift(float dx, float dy) {
   for (Point& p : points) {
@@ -230,25 +245,69 @@ void PathAsset::Shift(float dx, float dy) {
   }
   Recompute();
 }
-void PathAsset::SetKind(int32_t k) {
-  kind = (k == 0 || k == 1) ? k : 0;
+void PathAsset::Flip() {
+  float cx, cy;
+  GetCentre(&cx, &cy);
+  for (Point& p : points) p.y = 2 * cy - p.y;
   Recompute();
 }
-void PathAsset::SetClosed(bool flag) {
-  closed = flag;
+void PathAsset::Mirror() {
+  float cx, cy;
+  GetCentre(&cx, &cy);
+  for (Point& p : points) p.x = 2 * cx - p.x;
   Recompute();
 }
-void PathAsset::SetPrecision(int32_t p) {
-  precision = std::clamp(p, 0, 8);
+void PathAsset::Reverse() {
+  if (points.size() >= 2) std::reverse(points.begin(), points.end());
   Recompute();
 }
-void PathAsset::CopyFrom(const PathAsset& other) {
-  if (&other == this) return;
-  points = other.points;
-  kind = other.kind;
-  closed = other.closed;
-  precision = other.precision;
+void PathAsset::Rotate(float degrees) {
+  float cx, cy;
+  GetCentre(&cx, &cy);
+  const float a = degrees * 3.1415927f / 180.0f;
+  const float c = std::cos(a), s = std::sin(a);
+  for (Point& p : points) {
+    const float dx = p.x - cx, dy = p.y - cy;
+    p.x = cx + (c * dx + s * dy);
+    p.y = cy + (c * dy - s * dx);
+  }
   Recompute();
+}
+void PathAsset::Scale(float xs, float ys) {
+  float cx, cy;
+  GetCentre(&cx, &cy);
+  for (Point& p : points) {
+    p.x = cx + (p.x - cx) * xs;
+    p.y = cy + (p.y - cy) * ys;
+  }
+  Recompute();
+}
+
+void PathAsset::Draw(float x, float y, bool absolute, uint32_t colour) const {
+  float ox = x, oy = y;
+  if (!absolute) {
+    float sx, sy, ss;
+    GetPosition(0, &sx, &sy, &ss);
+    ox -= sx;
+    oy -= sy;
+  }
+  int32_t n = static_cast<int32_t>(std::nearbyint(length / 4));
+  if (n <= 0) return;
+  if (closed) ++n;
+  struct Vertex {
+    float x, y, z;
+    uint32_t colour;
+  };
+  auto* v = static_cast<Vertex*>(Graphics::AllocVerts(3, nullptr, Graphics::kFormatColour, n));
+  if (v == nullptr) return;
+  const float z = bw::Draw_GetDepth();
+  const float step = 1.0f / static_cast<float>(closed ? n - 1 : n);
+  float t = 0;
+  for (int32_t i = 0; i < n; ++i, t += step) {
+    float px, py, ps;
+    GetPosition(t, &px, &py, &ps);
+    v[i] = {px + ox, py + oy, z, colour};
+  }
 }
 
 // ---- the path table ----------------------------------------------------------------------------
@@ -257,54 +316,52 @@ PathAsset* PathAsset_Get(int32_t index) {
   auto* s = bw::path_asset_detail::SlotAt(index);
   return s == nullptr ? nullptr : s->path;
 }
-int32_t PathAsset_Count() {
-  return static_cast<int32_t>(bw::path_asset_detail::g_slots.size());
-}
-bool PathAsset_Exists(int32_t index) { return PathAsset_Get(index) != nullptr; }
+int32_t PathAsset_Count() { return static_cast<int32_t>(bw::path_asset_detail::g_slots.size()); }
+bool Path_Exists(int32_t index) { return PathAsset_Get(index) != nullptr; }
 
-const char* PathAsset_GetName(int32_t index) {
+int32_t Path_CountExisting() {
+  int32_t n = 0;
+  for (const auto& s : bw::path_asset_detail::g_slots) n += s.path != nullptr;
+  return n;
+}
+
+const char* Path_GetName(int32_t index) {
   auto* s = bw::path_asset_detail::SlotAt(index);
   if (s == nullptr || s->path == nullptr || !s->named) return "<undefined>";
   return s->name.c_str();
 }
 
-int32_t PathAsset_FindByName(const char* name) {
+int32_t Path_Find(const char* name) {
   if (name == nullptr) return -1;
   const auto& slots = bw::path_asset_detail::g_slots;
   for (size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i].path != nullptr && slots[i].named && slots[i].name == name)
-      return static_cast<int32_t>(i);
+    if (slots[i].path != nullptr && slots[i].named && slots[i].name == name) return static_cast<int32_t>(i);
   }
   return -1;
 }
 
-void PathAsset_ListIds(std::vector<int32_t>& out) {
+void Path_ListIndices(std::vector<int32_t>& out) {
   const auto& slots = bw::path_asset_detail::g_slots;
   for (size_t i = 0; i < slots.size(); ++i)
     if (slots[i].path != nullptr) out.push_back(static_cast<int32_t>(i));
 }
 
-int32_t PathAsset_Add() {
-  auto* path = new PathAsset();
-  path->Recompute();
-  return bw::path_asset_detail::AppendNewSlot(path);
-}
+int32_t Path_Add() { return bw::path_asset_detail::AppendNewSlot(new PathAsset()); }
 
-int32_t PathAsset_Duplicate(int32_t index) {
+int32_t Path_Duplicate(int32_t index) {
   const PathAsset* source = PathAsset_Get(index);
   if (source == nullptr) return -1;
   auto* copy = new PathAsset();
-  copy->CopyFrom(*source);
+  copy->Assign(*source);
   return bw::path_asset_detail::AppendNewSlot(copy);
 }
 
-bool PathAsset_Assign(int32_t destination, int32_t source) {
+bool Path_Assign(int32_t target, int32_t source) {
   namespace d = bw::path_asset_detail;
+  d::Slot* to = d::SlotAt(target);
   const PathAsset* from = PathAsset_Get(source);
-  if (from == nullptr) return false;
-  d::Slot* to = d::SlotAt(destination);
-  if (to == nullptr) return false;
-  if (destination == source) {
+  if (to == nullptr || from == nullptr) return false;
+  if (target == source) {
     Runtime_ReportError("ERROR: Can not assign a path to itself!");
     return false;
   }
@@ -312,22 +369,60 @@ bool PathAsset_Assign(int32_t destination, int32_t source) {
     to->path = new PathAsset();
     to->owned = true;
   }
-  to->path->CopyFrom(*from);
+  to->path->Assign(*from);
   return true;
 }
 
-bool PathAsset_Delete(int32_t index) {
+bool Path_Delete(int32_t index) {
   auto* s = bw::path_asset_detail::SlotAt(index);
   if (s == nullptr || s->path == nullptr) return false;
   bw::path_asset_detail::FreeSlot(*s);
   return true;
 }
 
-void PathTable_Reset() { bw::PathTable_Clear(); }
-void Paths_Init() { bw::PathTable_Clear(); }
-void Paths_Free() { bw::PathTable_Clear(); }
+void Path_FreeAll() {
+  for (auto& s : bw::path_asset_detail::g_slots) bw::path_asset_detail::FreeSlot(s);
+  std::vector<bw::path_asset_detail::Slot>().swap(bw::path_asset_detail::g_slots);
+}
+
+// The table holds nothing at start-up; emptying it frees what an earlier launch may have left.
+void Path_ResetTable() { Path_FreeAll(); }
+
+bool Path_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
+  bw::Paths_LoadChecked(
+      bw::ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, "PATH"));
+  return true;
+}
 
 namespace bw {
+
+void Paths_LoadChecked(const ChunkView& c) {
+  namespace d = path_asset_detail;
+  constexpr uint32_t kRecordHead = 20;
+  const uint32_t n = c.ListCount();
+  Path_FreeAll();
+  d::g_slots.resize(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t record = c.Record(c.ListEntry(i), kRecordHead);
+    if (record == 0) continue;
+    const char* name = c.String(c.U32(record));
+    const uint32_t count = c.U32(uint64_t{record} + 16);
+    const uint64_t first = uint64_t{record} + kRecordHead;
+    c.Need(first, uint64_t{12} * count, "the control points of a path");
+    auto* path = new PathAsset();
+    path->kind = c.I32(uint64_t{record} + 4);  // stored as read; only 1 is smooth
+    path->closed = c.U32(uint64_t{record} + 8) != 0;
+    // The subdivision depth bounds how many points a smooth piece computes (two to the depth),
+    // so a value from the file is cut into range like any other.
+    path->precision = std::clamp(c.I32(uint64_t{record} + 12), 0, 8);
+    path->points.resize(count);
+    for (uint32_t k = 0; k < count; ++k) {
+      const uint64_t at = first + uint64_t{12} * k;
+      path->points[k] = {c.F32(at), c.F32(at + 4), c.F32(at + 8)};
+    }
+    PathTable_PutNamed(static_cast<int32_t>(i), name, path);
+  }
+}
 
 void PathTable_Put(int32_t index, PathAsset* path) {
   namespace d = path_asset_detail;
@@ -346,11 +441,6 @@ void PathTable_PutNamed(int32_t index, const char* name, PathAsset* path) {
   s.owned = true;
   s.named = name != nullptr;
   s.name = name != nullptr ? name : "";
-}
-
-void PathTable_Clear() {
-  for (auto& s : path_asset_detail::g_slots) path_asset_detail::FreeSlot(s);
-  path_asset_detail::g_slots.clear();
 }
 
 }  // namespace bw

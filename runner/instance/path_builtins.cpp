@@ -31,9 +31,9 @@ void PathGetter(RValue& result, const RValue* args, double missing) {
 }
 double LengthOf(const PathAsset& p) { return p.GetLength(); }
 double KindOf(const PathAsset& p) { return p.GetKind(); }
-double ClosedOf(const PathAsset& p) { return p.GetClosed() ? 1 : 0; }
+double ClosedOf(const PathAsset& p) { return p.IsClosed() ? 1 : 0; }
 double PrecisionOf(const PathAsset& p) { return p.GetPrecision(); }
-double CountOf(const PathAsset& p) { return p.GetCount(); }
+double CountOf(const PathAsset& p) { return p.GetPointCount(); }
 
 enum class PointField { X, Y, Speed };
 void PointGetter(RValue& result, const RValue* args, PointField field) {
@@ -66,10 +66,10 @@ namespace bw {
 namespace pbd = path_builtins_detail;
 
 void F_path_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, PathAsset_Exists(pbd::PathArgSilent(args, 0)) ? 1 : 0);
+  Result_SetReal(result, Path_Exists(pbd::PathArgSilent(args, 0)) ? 1 : 0);
 }
 void F_path_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetString(result, PathAsset_GetName(pbd::PathArgUnranged(args, 0)));
+  Result_SetString(result, Path_GetName(pbd::PathArgUnranged(args, 0)));
 }
 void F_path_get_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   pbd::PathGetter<pbd::LengthOf>(result, args, -1);
@@ -122,23 +122,23 @@ void F_path_set_precision(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void F_path_add(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetRef(result, bw::kHandlePath, PathAsset_Add());
+  Result_SetRef(result, bw::kHandlePath, Path_Add());
 }
 
 void F_path_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t source = pbd::PathArg(args, 0);
-  if (!PathAsset_Exists(source)) {
+  if (!Path_Exists(source)) {
     Result_SetReal(result, 0);
     Runtime_ReportError("Trying to duplicate non-existing path.");
     return;
   }
-  Result_SetReal(result, PathAsset_Duplicate(source));
+  Result_SetReal(result, Path_Duplicate(source));
 }
 
 void F_path_assign(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t destination = pbd::PathArg(args, 0);
   const int32_t source = pbd::PathArg(args, 1);
-  if (!PathAsset_Assign(destination, source)) Runtime_ReportError("Error assigning a path.");
+  if (!Path_Assign(destination, source)) Runtime_ReportError("Error assigning a path.");
 }
 
 void F_path_append(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -149,17 +149,17 @@ void F_path_append(RValue&, CInstance*, CInstance*, int, RValue* args) {
     Runtime_ReportError("Appending a non-existing path.");
     return;
   }
-  if (source != nullptr) p->Append(source);
+  if (source != nullptr) p->Append(*source);
 }
 
 void F_path_delete(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t index = pbd::PathArg(args, 0);
-  if (!PathAsset_Exists(index)) {
+  if (!Path_Exists(index)) {
     Result_SetReal(result, 0);
     Runtime_ReportError("Trying to delete non-existing path.");
     return;
   }
-  Result_SetReal(result, PathAsset_Delete(index) ? 1 : 0);
+  Result_SetReal(result, Path_Delete(index) ? 1 : 0);
 }
 
 // The point edits read their numbers from the last argument to the first.
@@ -192,7 +192,7 @@ void F_path_delete_point(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (p != nullptr) p->DeletePoint(n);
 }
 void F_path_clear_points(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (PathAsset* p = pbd::PathOf(args, 0)) p->ClearPoints();
+  if (PathAsset* p = pbd::PathOf(args, 0)) p->Clear();
 }
 void F_path_reverse(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (PathAsset* p = pbd::PathOf(args, 0)) p->Reverse();

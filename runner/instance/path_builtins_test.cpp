@@ -17,13 +17,14 @@ using testing_io::Str;
 
 class PathBuiltins : public ::testing::Test {
  protected:
-  void SetUp() override { PathTable_Clear(); }
-  void TearDown() override { PathTable_Clear(); }
+  void SetUp() override { Path_FreeAll(); }
+  void TearDown() override { Path_FreeAll(); }
 
-  // A new path through the built-ins, with straight segments between the given points.
+  // A new open path through the built-ins, with straight segments between the given points.
   static int32_t NewPath(std::initializer_list<PathAsset::Point> points) {
     RValue ref = Call(F_path_add, {}).value;
     const int32_t p = RefIndex(ref.i64);
+    Call(F_path_set_closed, {Num(p), Num(0)});
     for (const auto& pt : points) Call(F_path_add_point, {Num(p), Num(pt.x), Num(pt.y), Num(pt.speed)});
     return p;
   }
@@ -46,6 +47,17 @@ TEST_F(PathBuiltins, AddGivesAReferenceAndDuplicateAPlainNumber) {
   EXPECT_EQ(Call(F_path_get_name, {Num(1)}).text(), "__newpath1");
   EXPECT_EQ(Get(F_path_get_point_x, 1, 0), 5);
   EXPECT_EQ(Call(F_path_exists, {Num(1)}).real(), 1);
+}
+
+// A new path is straight and closed, at precision 4, until a script says otherwise.
+TEST_F(PathBuiltins, NewPathsAreClosedStraightPathsOfPrecisionFour) {
+  const int32_t p = RefIndex(Call(F_path_add, {}).value.i64);
+  EXPECT_EQ(Get(F_path_get_closed, p), 1);
+  EXPECT_EQ(Get(F_path_get_kind, p), 0);
+  EXPECT_EQ(Get(F_path_get_precision, p), 4);
+  Call(F_path_add_point, {Num(p), Num(0), Num(0), Num(100)});
+  Call(F_path_add_point, {Num(p), Num(100), Num(0), Num(100)});
+  EXPECT_FLOAT_EQ(Get(F_path_get_length, p), 200);  // out and back
 }
 
 TEST_F(PathBuiltins, MissingPathsGiveTheirFailureValuesAndStrictReadsReport) {

@@ -37,7 +37,7 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
     case ASSET_ROOM:
       return Room_Exists(index) ? Room_GetName(index) : nullptr;
     case ASSET_PATH:
-      return PathAsset_Exists(index) ? PathAsset_GetName(index) : nullptr;
+      return Path_Exists(index) ? Path_GetName(index) : nullptr;
     case ASSET_SCRIPT:
       return Script_Exists(index) ? Script_GetName(index) : nullptr;
     case ASSET_TIMELINE:
@@ -74,7 +74,7 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType) {
   if (Audio_IsInitialised() && hit(i = Sound_Names().FindByName(name), ASSET_SOUND))
     return i;
   if (hit(i = Tileset_FindByName(name), ASSET_TILESET)) return i;
-  if (hit(i = PathAsset_FindByName(name), ASSET_PATH)) return i;
+  if (hit(i = Path_Find(name), ASSET_PATH)) return i;
   if (hit(i = Font_FindByName(name), ASSET_FONT)) return i;
   if (hit(i = Timeline_FindByName(name), ASSET_TIMELINE)) return i;
   if (hit(i = Script_FindByName(name), ASSET_SCRIPT)) return i;  // already the script id
@@ -101,7 +101,7 @@ void Asset_ListIds(int32_t assetType, std::vector<int32_t>& out) {
       Rooms_CollectIndices(ints);
       break;
     case ASSET_PATH:
-      PathAsset_ListIds(out);
+      Path_ListIndices(out);
       return;
     case ASSET_SCRIPT:
       for (int32_t n = 0; n < Script_Count(); ++n) out.push_back(100000 + n);

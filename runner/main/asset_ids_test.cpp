@@ -47,7 +47,7 @@ class AssetIds : public ::testing::Test {
     AddSprite(4, "spark");
     Sound_Names().Set(0, "shared");
     Audio_SetInitialised(false);
-    PathTable_Clear();
+    Path_FreeAll();
     PathTable_PutNamed(1, "shared", new PathAsset());
     Timelines_Init();
     Timelines_Add();
@@ -63,7 +63,7 @@ class AssetIds : public ::testing::Test {
     Shader_Names().Clear();
     ParticleSystem_Names().Clear();
     SpriteTable_Clear();
-    PathTable_Clear();
+    Path_FreeAll();
     Timelines_Init();
     Script_Free();
     TagManager::Reset();

@@ -7,7 +7,9 @@
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
 #include "runner/instance/collision_builtins.h"
+#include "runner/instance/game_group_families.h"
 #include "runner/instance/instance_builtins.h"
+#include "runner/instance/motion_grid.h"
 #include "runner/graphics/gpu_builtins.h"
 #include "runner/graphics/vertex_buffer.h"
 #include "runner/graphics/vertex_format.h"
@@ -34,7 +36,7 @@ using Registrar = void (*)();
 
 struct Group {
   const char* name;
-  Registrar families[3];
+  Registrar families[9];
 };
 
 // Each slot's comment names the folder that fills it and what it registers.
@@ -43,7 +45,13 @@ const Group kGroups[] = {
     {"Game..",
      {&CollisionBuiltins_Register /* runner/instance: collision and position queries */,
       &InstanceBuiltins_Register /* runner/instance: instance lifecycle and lookup */,
-      &MotionBuiltins_Register /* runner/instance: motion */}},
+      &MotionBuiltins_Register /* runner/instance: motion */,
+      &PathMotionBuiltins_Register /* runner/instance: following paths */,
+      &MotionGridBuiltins_Register /* runner/instance: motion-planning grids */,
+      nullptr /* runner/instance: straight-line and potential-field planning */,
+      nullptr /* runner/instance: room and game control */,
+      nullptr /* runner/instance: activation */,
+      nullptr /* runner/instance: shape tests and distances */}},
     {"Math..", {nullptr /* runner/builtins: math, strings, arrays, types */}},
     {"Graphic..",
      {nullptr /* runner/draw: drawing */, &DisplayBuiltins_Register /* runner/main: display, window */}},

@@ -34,7 +34,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/textures_chunk.h"
 #include "runner/instance/objects_chunk.h"
-#include "runner/instance/paths_chunk_standin.h"
+#include "runner/instance/path_asset.h"
 #include "runner/io/extension_packages.h"
 #include "runner/main/main_loop.h"
 #include "runner/io/dialogs.h"
@@ -323,7 +323,7 @@ bool DispatchChunk(const ChunkView& c) {
   else if (is("AGRP")) AudioGroups_LoadChunk(body);
   else if (is("SPRT")) Sprites_LoadChunk(body, len, image);
   else if (is("BGND")) bw::Backgrounds_LoadChecked(c);
-  else if (is("PATH")) Paths_LoadChunk(body, len, image);
+  else if (is("PATH")) Path_LoadChunk(body, len, image);
   else if (is("SCPT")) {
     if (!Script_LoadChunk(body, len, image, c.ImageSize())) c.Fail("its script table reaches outside the file");
   }
@@ -370,7 +370,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   bw::MainConsole_Printf("initialise everything! %p, %u\n", static_cast<const void*>(image), size);
   Sprites_Init();
   bw::Backgrounds_Init();
-  Paths_Init();
+  Path_FreeAll();
   Script_Init();
   Fonts_Init();
   bw::Timelines_InitTables();
@@ -600,7 +600,7 @@ bool GameData_InitGraphics() {
 
 void GameData_Free() {
   GameDataState& g = g_GameData;
-  Paths_Free();
+  Path_FreeAll();
   Timelines_Free();
   bw::GameData_SetImage(nullptr, 0, false);
   bw::CompiledBinding_Free();

@@ -47,7 +47,7 @@
 #include "runner/room/run_state.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_info.h"
-#include "runner/instance/motion_grids_standin.h"
+#include "runner/instance/motion_grid.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/graphics_frame_hooks.h"
 #include "runner/graphics/texture_load_manager.h"
@@ -140,7 +140,7 @@ bool Runner_Init() {
     Particles_ResetDefaults();
     RunState_Init();
     VariableTable_Init();
-    PathTable_Reset();
+    Path_ResetTable();
     Highscore_Clear();
     bw::g_pendingLists = Instance_PendingLists{};
     bw::g_pendingRoomChange = bw::kRoomChangeNone;

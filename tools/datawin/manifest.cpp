@@ -15,6 +15,7 @@
 #include "tools/datawin/options_chunk.h"
 #include "tools/datawin/room_chunk.h"
 #include "tools/datawin/tags_chunk.h"
+#include "tools/datawin/path_chunk.h"
 #include "tools/datawin/timeline_chunk.h"
 #include "tools/datawin/word_chunk.h"
 
@@ -130,6 +131,32 @@ void Timelines(Writer& w, json_object* arr) {
   WriteTimelineChunk(w, out, empty);
 }
 
+// Paths: name, kind, closed, precision and points as [x, y, speed] triples.
+void Paths(Writer& w, json_object* arr) {
+  std::vector<PathRecord> out;
+  std::vector<bool> empty;
+  for (size_t i = 0; i < Length(arr); ++i) {
+    json_object* x = json_object_array_get_idx(arr, i);
+    PathRecord p;
+    empty.push_back(x == nullptr);
+    p.name = Str(x, "name");
+    p.kind = static_cast<int32_t>(Int(x, "kind", 0));
+    p.closed = Int(x, "closed", 0) != 0;
+    p.precision = static_cast<int32_t>(Int(x, "precision", 4));
+    json_object* points = Get(x, "points");
+    for (size_t k = 0; k < Length(points); ++k) {
+      json_object* pt = json_object_array_get_idx(points, k);
+      auto at = [pt](size_t j) {
+        json_object* v = Length(pt) > j ? json_object_array_get_idx(pt, j) : nullptr;
+        return v ? static_cast<float>(json_object_get_double(v)) : 0.0f;
+      };
+      p.points.push_back({at(0), at(1), Length(pt) > 2 ? at(2) : 100.0f});
+    }
+    out.push_back(std::move(p));
+  }
+  WritePathChunk(w, out, empty);
+}
+
 // Objects: name, parent, sprite, mask, depth, the flags, and events as {type, subtype, code}.
 void Objects(Writer& w, json_object* arr, uint8_t version) {
   std::vector<ObjectRecord> out;
@@ -215,6 +242,7 @@ bool BuildFromManifest(const std::string& manifestPath, const std::string& outPa
   if (json_object* o = Get(root, "languages")) Languages(w, o);
   if (json_object* o = Get(root, "backgrounds")) Backgrounds(w, o);
   if (json_object* o = Get(root, "timelines")) Timelines(w, o);
+  if (json_object* o = Get(root, "paths")) Paths(w, o);
   if (json_object* o = Get(root, "objects")) {
     const int64_t version = Int(Get(root, "header"), "version", GameHeader{}.version);
     Objects(w, o, static_cast<uint8_t>(version));

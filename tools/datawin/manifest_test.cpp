@@ -14,6 +14,7 @@
 #include "runner/main/tag_manager.h"
 #include "runner/instance/object_types.h"
 #include "runner/main/timelines.h"
+#include "runner/instance/path_asset.h"
 
 namespace bw::datawin::manifest_test {
 
@@ -62,6 +63,7 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   std::ofstream(manifest) << R"({
     "header": {"name": "All", "roomOrder": [1, 0]},
     "timelines": [{"name": "tlA", "times": [0, 30]}, null],
+    "paths": [null, {"name": "pA", "kind": 1, "closed": 0, "points": [[0, 0], [10, 20, 50]]}],
     "objects": [{"name": "oA", "events": [{"type": 3, "subtype": 0, "code": -1}]}, null,
                 {"name": "oB", "parent": 0, "solid": 1, "depth": -7}],
     "tags": {"tags": ["red"], "assets": [{"type": 3, "index": 1, "tags": ["red"]}]},
@@ -79,6 +81,13 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   ASSERT_NE(Timeline_Get(0), nullptr);
   EXPECT_EQ(Timeline_Get(0)->GetMomentTime(1), 30);
   EXPECT_EQ(Timeline_Get(1), nullptr);
+  EXPECT_FALSE(Path_Exists(0));
+  ASSERT_NE(PathAsset_Get(1), nullptr);
+  EXPECT_EQ(Path_Find("pA"), 1);
+  EXPECT_EQ(PathAsset_Get(1)->GetKind(), 1);
+  EXPECT_FALSE(PathAsset_Get(1)->IsClosed());
+  EXPECT_EQ(PathAsset_Get(1)->GetPoint(1).speed, 50);
+  EXPECT_EQ(PathAsset_Get(1)->GetPoint(0).speed, 100);
   EXPECT_EQ(ObjectTable_FindByName("oB"), 2);
   EXPECT_FALSE(ObjectTable_Exists(1));
   ASSERT_NE(ObjectTable_Find(2), nullptr);

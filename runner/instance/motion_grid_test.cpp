@@ -1,10 +1,10 @@
 // The motion-planning grid table and its cells: slot reuse, column-major cells, sizes that give no
 // cells.
-#include "runner/instance/motion_grids_standin.h"
+#include "runner/instance/motion_grid.h"
 
 #include <gtest/gtest.h>
 
-namespace bw::motion_grids_standin_test {
+namespace bw::motion_grid_test {
 
 TEST(MotionGrids, TableReusesTheFirstEmptySlotAndIgnoresBadIndices) {
   MotionGrid_FreeAll();
@@ -43,4 +43,4 @@ TEST(MotionGrids, CellsAreColumnMajorAndOutsideReadsBlocked) {
   MotionGrid_FreeAll();
 }
 
-}  // namespace bw::motion_grids_standin_test
+}  // namespace bw::motion_grid_test

@@ -1,14 +1,17 @@
 #pragma once
-// Stand-in until runner/instance builds motion planning: the motion-planning grid record, its
-// table and cell access, and the fill from a ds_grid; runner/instance completes it with the
-// mp_grid built-ins and the path search.
-//
-// A grid covers a rectangle of the room with equal cells, each 0 (free) or -1 (blocked), kept
-// column-major: the cell at column h, row v is element v + h * rows.
+// Motion-planning grids: a rectangle of the room cut into equal cells, each 0 (free) or -1
+// (blocked), kept column-major (the cell at column h, row v is element v + h * rows). Scripts
+// block cells by hand, by rectangle or by the shapes of instances and ask for a path between two
+// points: a breadth-first flood over the cells (every step costs the same, diagonals included)
+// whose route is written into a path. The grids live in a table indexed by the number
+// mp_grid_create returns.
 
 #include <cstdint>
 
 #include "runner/value/rvalue.h"
+
+class CInstance;
+class PathAsset;
 
 class CGrid {
  public:
@@ -30,12 +33,27 @@ class CGrid {
   void Set(int32_t column, int32_t row, int32_t value) {
     if (Contains(column, row)) cells[row + int64_t(column) * rows] = value;
   }
+  void SetAll(int32_t value);
+  // Every cell the rectangle between the two room points covers gets the value.
+  void SetRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t value);
+  // Blocks the cells that the target's live instances cover: by their boxes, or by their shapes
+  // when precise (or when the instance's mask is a rotated rectangle).
+  void AddInstances(int32_t target, bool precise, CInstance* self, CInstance* other);
+  // Searches from the start point's cell to the goal point's; on success writes the route into
+  // the path (the exact start, the centres of the cells between, the exact goal) and returns
+  // true. The path is left alone otherwise.
+  bool FindPath(PathAsset* path, int32_t xStart, int32_t yStart, int32_t xGoal, int32_t yGoal,
+                bool allowDiagonal);
 
   int32_t left, top;
   int32_t cellWidth, cellHeight;
   int32_t columns, rows;
   int32_t* cells = nullptr;
   int32_t cellCount = 0;
+
+ private:
+  // The cell of a room point; false when it lies outside the grid.
+  bool CellOf(int32_t x, int32_t y, int32_t* column, int32_t* row) const;
 };
 
 // The grid table: a new grid takes the first empty slot, else the table grows by one slot.
@@ -47,8 +65,13 @@ void MotionGrid_Destroy(int32_t index);
 CGrid* MotionGrid_Get(int32_t index);
 // Deletes every grid and the table.
 void MotionGrid_FreeAll();
+// The number of grids, the highest filled index (-1 when none) and the table's length.
+void MotionGrid_Stats(int32_t* count, int32_t* maxIndex, int32_t* allocated);
 
 // Blocks or frees every cell of the motion-planning grid from the ds_grid of the same size: with a
 // function, blocked where it returns true for (value, x, y); without, where the value is not 0.
 // Reports a missing grid or differing sizes and changes nothing then.
 void MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function);
+
+// The mp_grid built-ins, registered in the game group.
+void MotionGridBuiltins_Register();

@@ -1,0 +1,42 @@
+// path_start and path_end: the calling instance starts following a path or leaves its path.
+
+#include "runner/instance/game_group_families.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/path_asset.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/handle_type.h"
+#include "runner/value/runtime_error.h"
+
+namespace bw::path_motion_builtins_detail {
+
+bool IsInstance(const CInstance* self) { return self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE; }
+
+// An empty slot or a path of length 0 makes the instance leave its path.
+void F_path_start(RValue&, CInstance* self, CInstance*, int, RValue* args) {
+  const int32_t path = Arg_GetHandleInRange(args, 0, kHandlePath, PathAsset_Count(), nullptr, false, false);
+  const float speed = Arg_GetFloat(args, 1);
+  const int32_t endAction = Arg_GetInt32(args, 2);
+  const bool absolute = Arg_GetBool(args, 3);
+  if (!IsInstance(self)) {
+    Runtime_ReportError("path_start :: function cannot be called from outside the scope of an instance");
+    return;
+  }
+  self->StartPath(path, speed, 1, 0, !absolute, endAction);
+}
+
+void F_path_end(RValue&, CInstance* self, CInstance*, int, RValue*) {
+  if (!IsInstance(self)) {
+    Runtime_ReportError("path_end :: function cannot be called from outside the scope of an instance");
+    return;
+  }
+  self->StartPath(-1, 0, 1, 0, false, 0);
+}
+
+}  // namespace bw::path_motion_builtins_detail
+
+void PathMotionBuiltins_Register() {
+  namespace d = bw::path_motion_builtins_detail;
+  Function_Add("path_start", d::F_path_start, 4);
+  Function_Add("path_end", d::F_path_end, 0);
+}
