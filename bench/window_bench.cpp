@@ -5,7 +5,7 @@
 
 #include "platform/sdl_window.h"
 #include "runner/room/cameras_standin.h"
-#include "runner/graphics/display_state_standin.h"
+#include "runner/graphics/display_state.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_events.h"
 #include "runner/main/window_geometry.h"

@@ -382,4 +382,32 @@ bool GlDevice_ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, void* rgba)
 
 void GlDevice_Finish() { glFinish(); }
 
+int32_t GlDevice_Result() {
+  int32_t result = 0;
+  for (int i = 0; i < 16; ++i) {
+    const GLenum e = glGetError();
+    if (e == GL_NO_ERROR) break;
+    int32_t code;
+    switch (e) {
+      case GL_CONTEXT_LOST: code = static_cast<int32_t>(0x887A0005u); break;
+      case GL_OUT_OF_MEMORY: code = static_cast<int32_t>(0x8007000Eu); break;
+      case GL_INVALID_ENUM:
+      case GL_INVALID_VALUE:
+      case GL_INVALID_OPERATION: code = static_cast<int32_t>(0x80070057u); break;
+      default: code = static_cast<int32_t>(0x80004005u); break;
+    }
+    // A lost context outranks every other failure.
+    if (result == 0 || code == static_cast<int32_t>(0x887A0005u)) result = code;
+  }
+  return result;
+}
+
+bool GlDevice_IsSoftware() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (renderer == nullptr) return false;
+  const std::string r = renderer;
+  return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+         r.find("Software") != std::string::npos || r.find("software") != std::string::npos;
+}
+
 }  // namespace bw

@@ -40,6 +40,7 @@ bool IsDepth(int32_t code) { return code == 7 || code == 8; }
 // context (the window remade) gets new ones.
 GLuint g_framebuffer = 0;  // the render-target framebuffer
 GLuint g_readFramebuffer = 0;
+GLuint g_resolveFramebuffer = 0;
 SDL_GLContext g_context = nullptr;
 
 void FollowContext() {
@@ -48,6 +49,17 @@ void FollowContext() {
   g_context = now;
   g_framebuffer = 0;
   g_readFramebuffer = 0;
+  g_resolveFramebuffer = 0;
+}
+
+void Attach(GLenum point, const GlAttachment& a) {
+  if (a.renderbuffer) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, point, GL_TEXTURE_2D, 0, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, point, GL_RENDERBUFFER, a.name);
+  } else {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, point, GL_RENDERBUFFER, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, point, GL_TEXTURE_2D, a.name, 0);
+  }
 }
 
 // Depth words on the device keep depth in the low 24 bits and stencil on top; OpenGL packs
@@ -173,11 +185,11 @@ void GlTexture_WriteDepth(uint32_t texture, int32_t width, int32_t height, const
   GlTexture_Upload(texture, 8, 0, 0, 0, width, height, words, width * height * 4);
 }
 
-void GlRenderTargets_Apply(const uint32_t colour[4], uint32_t depth) {
+void GlRenderTargets_Apply(const GlAttachment colour[4], GlAttachment depth) {
   if (!GlContext_Current()) return;
   gtd::FollowContext();
-  bool any = depth != 0;
-  for (int i = 0; i < 4; ++i) any = any || colour[i] != 0;
+  bool any = depth.name != 0;
+  for (int i = 0; i < 4; ++i) any = any || colour[i].name != 0;
   if (!any) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
@@ -186,12 +198,100 @@ void GlRenderTargets_Apply(const uint32_t colour[4], uint32_t depth) {
   glBindFramebuffer(GL_FRAMEBUFFER, gtd::g_framebuffer);
   GLenum buffers[4];
   for (int i = 0; i < 4; ++i) {
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i),
-                           GL_TEXTURE_2D, colour[i], 0);
-    buffers[i] = colour[i] != 0 ? GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i) : GL_NONE;
+    const GLenum point = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
+    gtd::Attach(point, colour[i]);
+    buffers[i] = colour[i].name != 0 ? point : GL_NONE;
   }
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+  gtd::Attach(GL_DEPTH_STENCIL_ATTACHMENT, depth);
   glDrawBuffers(4, buffers);
+}
+
+uint32_t GlRenderbuffer_Create(int32_t format, int32_t width, int32_t height, int32_t samples) {
+  if (!GlContext_Current() || width <= 0 || height <= 0) return 0;
+  const gtd::GlFormat f = gtd::Format(format);
+  if (f.internal == 0 || f.compressed) return 0;
+  GLuint rb = 0;
+  glGenRenderbuffers(1, &rb);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb);
+  if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, f.internal, width, height);
+  else glRenderbufferStorage(GL_RENDERBUFFER, f.internal, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  return rb;
+}
+
+void GlRenderbuffer_Delete(uint32_t renderbuffer) {
+  if (renderbuffer == 0 || !GlContext_Current()) return;
+  const GLuint rb = renderbuffer;
+  glDeleteRenderbuffers(1, &rb);
+}
+
+bool GlRenderbuffer_SupportsSamples(int32_t format, int32_t samples) {
+  if (!GlContext_Current() || samples < 2) return false;
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  if (samples > most) return false;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  // Drivers may round a count up to one they have: only an exact count is support for it.
+  const uint32_t rb = GlRenderbuffer_Create(format, 1, 1, samples);
+  GLint got = 0;
+  glBindRenderbuffer(GL_RENDERBUFFER, rb);
+  glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  GlRenderbuffer_Delete(rb);
+  return glGetError() == GL_NO_ERROR && got == samples;
+}
+
+void GlRenderbuffer_Resolve(uint32_t renderbuffer, uint32_t texture, bool depth, int32_t width,
+                            int32_t height) {
+  if (renderbuffer == 0 || texture == 0 || !GlContext_Current()) return;
+  gtd::FollowContext();
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  if (gtd::g_readFramebuffer == 0) glGenFramebuffers(1, &gtd::g_readFramebuffer);
+  if (gtd::g_resolveFramebuffer == 0) glGenFramebuffers(1, &gtd::g_resolveFramebuffer);
+  const GLenum point = depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, gtd::g_readFramebuffer);
+  glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, point, GL_RENDERBUFFER, renderbuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gtd::g_resolveFramebuffer);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, point, GL_TEXTURE_2D, texture, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height,
+                    depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glEnable(GL_SCISSOR_TEST);
+  glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, point, GL_RENDERBUFFER, 0);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, point, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+void GlTexture_BlitToWindow(uint32_t texture, int32_t width, int32_t height, int32_t windowWidth,
+                            int32_t windowHeight) {
+  if (texture == 0 || !GlContext_Current()) return;
+  gtd::FollowContext();
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  if (gtd::g_readFramebuffer == 0) glGenFramebuffers(1, &gtd::g_readFramebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, gtd::g_readFramebuffer);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  // The texture keeps its top row first and the back buffer its bottom row: turned over.
+  const bool same = width == windowWidth && height == windowHeight;
+  glBlitFramebuffer(0, 0, width, height, 0, windowHeight, windowWidth, 0, GL_COLOR_BUFFER_BIT,
+                    same ? GL_NEAREST : GL_LINEAR);
+  glEnable(GL_SCISSOR_TEST);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+void GlRenderTargets_Release() {
+  if (!GlContext_Current()) return;
+  gtd::FollowContext();
+  for (GLuint* f : {&gtd::g_framebuffer, &gtd::g_readFramebuffer, &gtd::g_resolveFramebuffer}) {
+    if (*f != 0) glDeleteFramebuffers(1, f);
+    *f = 0;
+  }
 }
 
 }  // namespace bw

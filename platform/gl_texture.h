@@ -31,8 +31,31 @@ bool GlTexture_Read(uint32_t texture, int32_t format, int32_t x, int32_t y, int3
 // Writes 32-bit depth-stencil words (depth in the low 24 bits) over a whole depth texture.
 void GlTexture_WriteDepth(uint32_t texture, int32_t width, int32_t height, const uint32_t* words);
 
-// Draws into up to four colour textures and a depth texture through one framebuffer of our own;
-// with no attachment at all, into the window's back buffer.
-void GlRenderTargets_Apply(const uint32_t colour[4], uint32_t depth);
+// Renderbuffers: the storage a target draws into when nothing samples it directly (the
+// multisampled side of a target, a frame's own depth buffer). Format 6 colour, 8 depth with
+// stencil; samples 1 for a single-sample buffer. 0 when it cannot be made.
+uint32_t GlRenderbuffer_Create(int32_t format, int32_t width, int32_t height, int32_t samples);
+void GlRenderbuffer_Delete(uint32_t renderbuffer);
+// Whether the device keeps exactly `samples` samples per pixel for a renderbuffer of the format.
+bool GlRenderbuffer_SupportsSamples(int32_t format, int32_t samples);
+// Resolves a multisampled renderbuffer into a texture of the same size (colour, or depth with
+// stencil when `depth`); the bound framebuffer is kept.
+void GlRenderbuffer_Resolve(uint32_t renderbuffer, uint32_t texture, bool depth, int32_t width,
+                            int32_t height);
+
+// One attachment of a target: a texture or a renderbuffer name (0: none).
+struct GlAttachment {
+  uint32_t name = 0;
+  bool renderbuffer = false;
+};
+// Draws into up to four colour attachments and a depth attachment through one framebuffer of our
+// own; with no attachment at all, into the window's back buffer.
+void GlRenderTargets_Apply(const GlAttachment colour[4], GlAttachment depth);
+// Copies a colour texture (row 0 at the top) over the whole back buffer of the window, scaled
+// to its size; the bound framebuffer is kept. Scaling filters linearly.
+void GlTexture_BlitToWindow(uint32_t texture, int32_t width, int32_t height, int32_t windowWidth,
+                            int32_t windowHeight);
+// Deletes the framebuffers of our own (before the context goes away).
+void GlRenderTargets_Release();
 
 }  // namespace bw

@@ -454,4 +454,21 @@ int Window_DisplayRefreshRate() {
   return (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) ? mode.refresh_rate : 0;
 }
 
+int Window_DisplayIndex() {
+  SDL_Window* w = sdl_window_detail::g_window;
+  return w != nullptr ? SDL_GetWindowDisplayIndex(w) : -1;
+}
+
+bool Window_RecreateContext() {
+  namespace d = sdl_window_detail;
+  if (d::g_window == nullptr) return false;
+  SDL_GL_MakeCurrent(d::g_window, nullptr);
+  if (d::g_context != nullptr) SDL_GL_DeleteContext(d::g_context);
+  d::g_context = SDL_GL_CreateContext(d::g_window);
+  d::g_interval = -100;
+  return d::g_context != nullptr;
+}
+
+int32_t Window_SwapInterval() { return sdl_window_detail::g_interval; }
+
 }  // namespace bw

@@ -21,6 +21,13 @@ bool Window_GetGeometry(int32_t* x, int32_t* y, int32_t* width, int32_t* height)
 
 // The refresh rate of the display the window is on (else the first display), 0 when unknown.
 int Window_DisplayRefreshRate();
+// The index of the display the window is on; -1 without a window or when no display holds it.
+int Window_DisplayIndex();
+// Replaces the window's drawing context by a new one (every object of the old one is gone);
+// false when no new context could be made.
+bool Window_RecreateContext();
+// The swap interval last asked of the context (-100 before the first present).
+int32_t Window_SwapInterval();
 
 // The game window and its drawing context as opaque handles; null without a window.
 void* Window_NativeHandle();

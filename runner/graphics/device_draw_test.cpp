@@ -67,6 +67,11 @@ class DeviceDraw : public ::testing::Test {
     std::free(block);
     return p;
   }
+  // The pixel at (x, y) from the top-left of the window's back buffer.
+  static uint32_t WindowPixel(int32_t x, int32_t y) {
+    uint32_t p = 0xdeadbeefu;
+    return Device_ReadWindowPixel(x, y, &p) ? p : 0xdeadbeefu;
+  }
   static void ColourRect(float x0, float y0, float x1, float y1, uint32_t colour, int32_t type = 4) {
     if (type == 4) {
       auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));
@@ -301,16 +306,20 @@ TEST_F(DeviceDraw, LitVerticesTakeAmbientAndLights) {
 
 // The frame target reaches the back buffer the right way up, and the blit leaves the matrices,
 // the blend switch and the bound target as they were.
+// The frame is drawn into the frame target; the window's back buffer sees it only when the
+// target is copied over, upright, with matrices, states and the bound target left as they were.
 TEST_F(DeviceDraw, FrameTargetBlitsOntoTheBackBufferUpright) {
   GPUTexture* frame = Graphics_FrameTarget();
   ASSERT_NE(frame, nullptr);
   ASSERT_EQ(frame->width, kSize);
-  ASSERT_TRUE(Graphics::PushRenderTarget());
-  ASSERT_TRUE(Graphics::SetRenderTarget(0, frame, nullptr));
+  EXPECT_EQ(RenderTarget_Colour(0, 0), frame);
   Graphics::Clear(0xff00ff00u, 1.0f, 0, 1);
+  Graphics::BlitFrameTarget();
+  EXPECT_EQ(WindowPixel(8, 4) & 0xffffffu, 0x00ff00u);
   ColourRect(0, 0, kSize, 16, 0xff0000ffu);  // a red band along the top
-  ASSERT_TRUE(Graphics::PopRenderTarget());
-  EXPECT_EQ(Pixel(8, 4), 0xff000000u);  // nothing reached the back buffer yet
+  Graphics::FlushBatch();
+  EXPECT_EQ(WindowPixel(8, 4) & 0xffffffu, 0x00ff00u);  // nothing reached the back buffer yet
+  EXPECT_EQ(Pixel(8, 4) & 0xffffffu, 0x0000ffu);
 
   Matrix4 world, after;
   Matrix_Identity(&world);
@@ -318,9 +327,9 @@ TEST_F(DeviceDraw, FrameTargetBlitsOntoTheBackBufferUpright) {
   Graphics::SetMatrix(kMatrixWorld, &world);
   const uint8_t depthBefore = D3DState_Desc().depthEnable;
   Graphics::BlitFrameTarget();
-  EXPECT_EQ(Pixel(8, 4) & 0xffffffu, 0x0000ffu);
-  EXPECT_EQ(Pixel(8, 40) & 0xffffffu, 0x00ff00u);
-  EXPECT_EQ(Pixel(60, 60) & 0xffffffu, 0x00ff00u);
+  EXPECT_EQ(WindowPixel(8, 4) & 0xffffffu, 0x0000ffu);
+  EXPECT_EQ(WindowPixel(8, 40) & 0xffffffu, 0x00ff00u);
+  EXPECT_EQ(WindowPixel(60, 60) & 0xffffffu, 0x00ff00u);
   Graphics::GetMatrix(kMatrixWorld, &after);
   EXPECT_EQ(std::memcmp(&world, &after, sizeof world), 0);
   EXPECT_EQ(D3DState_Desc().blendEnable, 1);
@@ -328,6 +337,10 @@ TEST_F(DeviceDraw, FrameTargetBlitsOntoTheBackBufferUpright) {
   int32_t w = 0, h = 0;
   Device_TargetSize(&w, &h);
   EXPECT_EQ(w, kSize);
+  // Drawing goes on into the frame target.
+  ColourRect(0, 40, kSize, kSize, 0xffff0000u);
+  EXPECT_EQ(Pixel(8, 50) & 0xffffffu, 0xff0000u);
+  EXPECT_EQ(WindowPixel(8, 50) & 0xffffffu, 0x00ff00u);
   Matrix_Identity(&world);
   Graphics::SetMatrix(kMatrixWorld, &world);
 }

@@ -10,6 +10,7 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/dds_image.h"
 #include "runner/graphics/device_state.h"
+#include "runner/graphics/display_state.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/embedded_images.h"
@@ -155,6 +156,8 @@ void ReleaseResources(GPUTexture* t) {
     GR_Texture_RefreshGroupStatus(t->textureIndex);
   }
   GlTexture_Delete(t->resources->texture);
+  GlRenderbuffer_Delete(t->resources->multisampled);
+  GlRenderbuffer_Delete(t->resources->depthBuffer);
   delete t->resources;
   t->resources = nullptr;
 }
@@ -227,6 +230,17 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
   const int32_t deviceCode = (t->flags & 0x200u) ? 8 : format;
   res->levels = levels;
   res->texture = bw::GlTexture_Create(deviceCode, w, h, levels);
+  // 6. Targets drawn with antialiasing draw into a multisampled buffer resolved into the texture.
+  const int32_t samples = bw::Display_GetState().antialias;
+  t->sampleCount = 1;
+  if (data == nullptr && samples > 1 && res->texture != 0 &&
+      bw::GlRenderbuffer_SupportsSamples(deviceCode, samples)) {
+    res->multisampled = bw::GlRenderbuffer_Create(deviceCode, w, h, samples);
+    if (res->multisampled != 0) {
+      res->flags |= 0x2u;
+      t->sampleCount = samples;
+    }
+  }
   if (data != nullptr && res->texture != 0 && !(t->flags & 0x200u)) {
     const int32_t b = gtx::BytesPerPixel(format);
     const bool block = gtx::IsBlock(format);
@@ -455,9 +469,10 @@ bool UpdateTextureRegion(GPUTexture* t, int32_t x, int32_t y, int32_t width, int
   return true;
 }
 
-void EnsureDeviceTexture(GPUTexture* t, bool, int32_t mipMode, const void* pixels, int32_t width,
+void EnsureDeviceTexture(GPUTexture* t, bool resolve, int32_t mipMode, const void* pixels, int32_t width,
                          int32_t height) {
   if (t == nullptr) return;
+  if (resolve) bw::GpuTexture_Resolve(t);
   bool rebuild = t->resources == nullptr;
   if (mipMode == 0 && (t->flags & 0x20u)) rebuild = true;
   if (mipMode == 2 && ((t->flags & 0x30u) == 0x10u ||
@@ -548,25 +563,45 @@ bool SetRenderTarget(int32_t slot, GPUTexture* texture, GPUTexture* depth) {
 void ApplyRenderTargets() {
   gtx::State& s = gtx::S();
   gtx::TargetLevel& l = s.levels[s.level];
-  uint32_t colour[4] = {0, 0, 0, 0};
+  bw::GlAttachment colour[4];
+  bool any = false;
   for (int i = 0; i < 4; ++i) {
     GPUTexture* t = l.colour[i];
     if (t == nullptr) continue;
     if (t->resources == nullptr) SetupD3DTexture(t, -1, nullptr, 0, 0);
-    if (t->resources != nullptr) colour[i] = t->resources->texture;
+    if (GPUTextureResources* r = t->resources) {
+      if (r->flags & 0x2u) {
+        colour[i] = {r->multisampled, true};
+        r->flags |= 0x1u;
+      } else {
+        colour[i] = {r->texture, false};
+      }
+      any = any || colour[i].name != 0;
+    }
     for (int32_t stage = 0; stage < gtx::kStages; ++stage)
       if (s.stage[stage] == t) BindStageTexture(stage, nullptr, true);
   }
-  uint32_t depth = 0;
+  bw::GlAttachment depth;
   if (GPUTexture* d = l.depth) {
     if (d->resources == nullptr) SetupD3DTexture(d, -1, nullptr, 0, 0);
-    if (d->resources != nullptr) depth = d->resources->texture;
+    if (GPUTextureResources* r = d->resources) {
+      if (r->flags & 0x2u) {
+        depth = {r->multisampled, true};
+        r->flags |= 0x1u;
+      } else {
+        depth = {r->texture, false};
+      }
+    }
+  } else if (GPUTexture* c = l.colour[0]; c != nullptr && c == s.frameTarget && c->resources != nullptr) {
+    // The frame is drawn with a depth buffer of its own, with the frame's samples.
+    GPUTextureResources* r = c->resources;
+    if (r->depthBuffer == 0) r->depthBuffer = bw::GlRenderbuffer_Create(8, r->width, r->height, c->sampleCount);
+    depth = {r->depthBuffer, true};
   }
   bw::GlRenderTargets_Apply(colour, depth);
   // Drawing, viewport and scissor follow the target's row order and size.
   const GPUTexture* sized = l.colour[0] != nullptr ? l.colour[0] : l.depth;
-  const bool offscreen = depth != 0 || colour[0] != 0 || colour[1] != 0 || colour[2] != 0 ||
-                         colour[3] != 0;
+  const bool offscreen = any || depth.name != 0;
   bw::Device_TargetChanged(offscreen, sized != nullptr ? sized->width : 0,
                            sized != nullptr ? sized->height : 0);
 }
@@ -692,6 +727,19 @@ GPUTexture* Stage_Texture(int32_t stage) {
 }
 GPUTexture* Graphics_DefaultTexture() { return gtx::S().defaultTexture; }
 GPUTexture* Graphics_FrameTarget() { return gtx::S().frameTarget; }
+
+void GpuTexture_Resolve(GPUTexture* t) {
+  if (t == nullptr || t->resources == nullptr) return;
+  GPUTextureResources* r = t->resources;
+  if ((r->flags & 0x3u) != 0x3u) return;
+  Graphics::FlushBatch();
+  GlRenderbuffer_Resolve(r->multisampled, r->texture, (t->flags & 0x200u) != 0, r->width, r->height);
+  // A target still bound keeps gathering samples: it is resolved again when next read.
+  const gtx::TargetLevel& l = gtx::S().levels[gtx::S().level];
+  bool bound = l.depth == t;
+  for (const GPUTexture* c : l.colour) bound = bound || c == t;
+  if (!bound) r->flags &= ~0x1u;
+}
 int32_t Graphics_TextureSwaps() { return gtx::S().swaps; }
 GPUTexture* GPUTexture_First() { return gtx::S().first; }
 }  // namespace bw

@@ -11,7 +11,11 @@ struct GPUTextureResources {
   uint32_t texture = 0;  // device texture name
   int32_t width = 0, height = 0, levels = 1;
   int32_t deviceFormat = 0;
-  uint32_t flags = 0;  // 0x4 mip-capable, 0x8 mip levels uploaded
+  // 0x1 needs resolve (the multisampled side holds newer pixels), 0x2 multisampled,
+  // 0x4 mip-capable, 0x8 mip levels uploaded
+  uint32_t flags = 0;
+  uint32_t multisampled = 0;  // renderbuffer drawn into when multisampled
+  uint32_t depthBuffer = 0;   // the frame target's own depth buffer
 };
 
 struct GPUTexture {
@@ -109,6 +113,8 @@ GPUTexture* RenderTarget_Colour(int32_t level, int32_t slot);
 GPUTexture* Stage_Texture(int32_t stage);
 GPUTexture* Graphics_DefaultTexture();
 GPUTexture* Graphics_FrameTarget();
+// Copies a multisampled target's samples into its texture when they are newer.
+void GpuTexture_Resolve(GPUTexture* texture);
 // Device texture swaps counted since start (one per device bind).
 int32_t Graphics_TextureSwaps();
 // The texture list's head (newest first).

@@ -2,12 +2,22 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/device_state.h"
-#include "runner/graphics/display_state_standin.h"
+#include "runner/graphics/display_state.h"
+#include "runner/graphics/frame_pacing.h"
+#include "runner/graphics/surface_table.h"
+#include "runner/graphics/surface_readback.h"
+#include "runner/main/main_loop.h"
+#include "runner/main/shared_runner_block.h"
+#include "runner/main/window_geometry.h"
+#include "platform/gl_texture.h"
+#include "platform/monotonic_clock.h"
 #include "runner/io/platform_support.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
@@ -21,14 +31,20 @@
 namespace bw::graphics_device_detail {
 
 bool g_exists = false;
+bool g_ready = false;
+bool g_lostReported = false;
 bool g_frameOpen = false;
-bool g_vsync = false;
 bool g_interpolate = false;
 uint32_t g_flags = 0;
 int32_t g_backWidth = 640, g_backHeight = 480;
+int32_t g_swapWidth = 0, g_swapHeight = 0;
+bool g_swapChain = false;
 bw::DeviceViewportRecord g_viewport, g_scissor;
 uint32_t g_target = 0;
 int32_t g_targetWidth = 0, g_targetHeight = 0;
+
+constexpr int32_t kDeviceRemoved = static_cast<int32_t>(0x887A0005u);
+constexpr int32_t kFail = static_cast<int32_t>(0x80004005u);
 
 void DrawableSize(int32_t* w, int32_t* h) {
   if (!PlatformWindow_GetDrawableSize(w, h)) *w = *h = 0;
@@ -39,110 +55,298 @@ int32_t TargetY(int32_t y, int32_t h) {
   return g_target == 0 ? g_targetHeight - y - h : y;
 }
 
+// The samples the device keeps for both the colour and the depth format of a target.
+uint32_t MultisampleMask() {
+  uint32_t mask = 0;
+  for (int32_t n : {2, 4, 8, 16}) {
+    if (GlRenderbuffer_SupportsSamples(6, n) && GlRenderbuffer_SupportsSamples(8, n)) mask |= static_cast<uint32_t>(n);
+  }
+  return mask;
+}
+
+// Makes the (new) frame target the colour target of the bottom level when no surface is bound.
+void BindFrameTarget() {
+  if (RenderTarget_Level() == 0) Graphics::SetRenderTarget(0, Graphics_FrameTarget(), nullptr);
+}
+
+// Presents with the interval and times the swap; a swap that waited for the blank feeds the
+// pacing ring.
+void Swap(int32_t interval, bool pacedWait) {
+  FramePacing& p = Frame_Pacing();
+  const int64_t before = Platform_TimeMicroseconds();
+  Window_Present(interval);
+  const int64_t took = Platform_TimeMicroseconds() - before;
+  p.lastInterval = interval;
+  if (pacedWait && interval > 0) {
+    p.vsyncWaitMicros += took;
+    FramePacing_NoteWait(took);
+  }
+  ++p.framesPresented;
+}
+
+// The refresh rate of the display the window is on; moving to another display starts the
+// vertical-blank pacing afresh.
+void FollowDisplay() {
+  FramePacing& p = Frame_Pacing();
+  const int32_t display = Window_DisplayIndex();
+  if (display != p.display) {
+    p.display = display;
+    FramePacing_Reset();
+  }
+  const int32_t rate = Window_DisplayRefreshRate();
+  if (rate > 0) p.refreshRate = static_cast<float>(rate);
+  Frame_Timing().refreshRate = p.refreshRate;
+}
+
 }  // namespace bw::graphics_device_detail
 
 namespace GraphicsDeviceDetail = bw::graphics_device_detail;
 
 namespace Graphics {
 
-bool InitDisplay(int32_t, int32_t, uint32_t flags) {
-  GraphicsDeviceDetail::g_vsync = (flags & 2) != 0;
-  GraphicsDeviceDetail::g_flags = flags;
-  if (!bw::Window_Exists() || !bw::GlDevice_Init()) return true;
-  GraphicsDeviceDetail::g_exists = true;
-  GraphicsDeviceDetail::g_target = 0;
-  GraphicsDeviceDetail::DrawableSize(&GraphicsDeviceDetail::g_targetWidth, &GraphicsDeviceDetail::g_targetHeight);
+bool ShadersSupported() { return true; }
+
+void CheckHResult(int32_t result, const char* call, const char* file, int32_t line) {
+  namespace d = GraphicsDeviceDetail;
+  if (result >= 0 || d::g_lostReported) return;
+  const char* name = file != nullptr ? file : "";
+  if (const char* slash = std::strrchr(name, '/')) name = slash;
+  char text[1024];
+  int n = std::snprintf(text, sizeof text, "Win32 function failed: HRESULT: 0x%x\n\nCall: %s at line %d in file %s",
+                        static_cast<uint32_t>(result), call != nullptr ? call : "", line, name);
+  if (result == d::kDeviceRemoved) {
+    d::g_lostReported = true;
+    // The context gives no reason of its own beyond its loss.
+    const int32_t reason = d::kDeviceRemoved;
+    if (n > 0 && n < static_cast<int>(sizeof text))
+      std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "\nDevice lost - reason: 0x%x\n", static_cast<uint32_t>(reason));
+    if (reason == d::kDeviceRemoved) {
+      bw::MainConsole_Printf("%s", text);
+      return;
+    }
+  }
+  ShowMessageBox(text);
+}
+
+void CreateDevice() {
+  namespace d = GraphicsDeviceDetail;
+  d::g_lostReported = false;
+  const bool ok = bw::Window_Exists() && bw::GlDevice_Init();
+  CheckHResult(ok ? bw::GlDevice_Result() : d::kFail, "", __FILE__, __LINE__);
+  d::g_exists = ok;
+  if (ok) {
+    bw::MainConsole_Printf(bw::GlDevice_IsSoftware() ? "OpenGL: Using software device\n"
+                                                     : "OpenGL: Using hardware device\n");
+  }
+}
+
+void SetupSwapChain(int32_t width, int32_t height, uint32_t flags) {
+  namespace d = GraphicsDeviceDetail;
+  d::g_flags = flags;
+  d::g_swapWidth = width;
+  d::g_swapHeight = height;
+  if (!d::g_exists) return;
+  DisplayState& ds = bw::Display_GetState();
+  if (d::g_swapChain) {
+    bw::MainConsole_Printf("Resizing swap chain...\n");
+    // The window's back buffer follows the window by itself; the flag only keeps the window
+    // code from taking the size messages of this change as a new request.
+    ds.resizing = true;
+    bw::Display_RefreshSizes();
+    ds.resizing = false;
+  } else {
+    const std::vector<bw::DisplayRect> displays = bw::Platform_Displays();
+    if (!displays.empty()) {
+      ds.displayWidth = displays[0].x + displays[0].w;
+      ds.displayHeight = displays[0].y + displays[0].h;
+    }
+    d::g_swapChain = true;
+  }
+  // The back buffer with no depth, covered by the viewport and cleared to opaque black.
+  bw::GlDevice_BindFramebuffer(0);
+  bw::GlDevice_SetViewport(0, 0, width, height, 0.0f, 1.0f);
+  const float black[4] = {0, 0, 0, 1};
+  bw::GlDevice_Clear(1, black, 1.0f, 0);
+  StateManager::DirtyFlags() |= kDirtyBlend;
+  ApplyRenderTargets();
+  CheckHResult(bw::GlDevice_Result(), "g_SwapChain->GetBuffer", __FILE__, __LINE__);
+}
+
+void ApplyDisplayMode() {
+  namespace d = GraphicsDeviceDetail;
+  bw::FramePacing_Reset();
+  DisplayState& ds = bw::Display_GetState();
+  const SharedRunnerBlock* b = bw::Window_Block();
+  const bool fullscreen = b->fullscreen != 0;
+  if (fullscreen != ds.fullscreenApplied && bw::Window_Exists()) {
+    bw::PlatformWindow_SetFullscreen(fullscreen ? (b->borderlessFullscreen ? 2 : 1) : 0);
+    if (!fullscreen) {
+      // Back in a window: the style chosen meanwhile, the windowed size.
+      bw::PlatformWindow_SetStyle(static_cast<uint32_t>(b->currentStyle));
+      if (b->savedWidth > 0 && b->savedHeight > 0) bw::PlatformWindow_SetClientSize(b->savedWidth, b->savedHeight);
+    }
+    ds.fullscreenApplied = fullscreen;
+  }
+  const bool windowChange = ds.resetCode == 10 || ds.windowChanged;
+  bw::Display_RefreshSizes();
+  if (windowChange && !fullscreen && bw::Window_Exists()) Window_KeepOnScreen();
+  if (!d::g_exists) return;
+  int32_t w = 0, h = 0;
+  d::DrawableSize(&w, &h);
+  SetupSwapChain(w, h, d::g_flags);
+  RecreateFrameTarget();
+  d::BindFrameTarget();
+  GR_SetBackbufferSize(w, h);
+  Clear(0, 1.0f, 0, 7);
+}
+
+bool InitDisplay(int32_t width, int32_t height, uint32_t flags) {
+  namespace d = GraphicsDeviceDetail;
+  DisplayState& ds = bw::Display_GetState();
+  ds.antialias = 0;
+  ds.vsync = (flags & 2) != 0;
+  d::g_flags = flags;
+  if (!bw::Window_Exists()) return true;
+  CreateDevice();
+  if (!d::g_exists) return true;
+  int32_t w = 0, h = 0;
+  d::DrawableSize(&w, &h);
+  SetupSwapChain(w > 0 ? w : width, h > 0 ? h : height, flags);
+  d::g_target = 0;
+  d::DrawableSize(&d::g_targetWidth, &d::g_targetHeight);
   SetMaxTextureSize();
   RecreateDefaultTextures();
   InitVertexBuilder();
   Shaders_RecreateDeviceObjects();
   StateManager::DirtyFlags() = ~0u;
-  GraphicsDeviceDetail::g_interpolate = (flags & 8) != 0;
+  d::g_ready = true;
+  d::g_interpolate = (flags & 8) != 0;
+  ds.multisampleMask = d::MultisampleMask();
   return true;
 }
 
 bool Present() {
-  bw::Window_Present(GraphicsDeviceDetail::g_vsync ? 1 : 0);
+  namespace d = GraphicsDeviceDetail;
+  bw::FramePacing& p = bw::Frame_Pacing();
+  const bw::FrameTiming& t = bw::Frame_Timing();
+  BlitFrameTarget();
+  p.vsyncWaitMicros = 0;
+  if (t.resizeCountdown != 1) {
+    int32_t interval;
+    bool pacedWait = false;
+    if (t.timingMethod == 1 && !p.fallback && t.frameLimiting) {
+      const int64_t before = Platform_TimeMicroseconds();
+      const bool answered = WaitForVsync();
+      p.vsyncWaitMicros = Platform_TimeMicroseconds() - before;
+      pacedWait = !answered;
+      interval = !answered ? 1 : (t.swapInterval != 0 ? 1 : 0);
+    } else {
+      interval = bw::Display_GetState().vsync ? 1 : 0;
+    }
+    d::Swap(interval, pacedWait);
+    const int32_t result = bw::GlDevice_Result();
+    if (result == d::kDeviceRemoved) RecoverLostDevice();
+    else CheckHResult(result, "", __FILE__, __LINE__);
+  }
+  d::FollowDisplay();
   return true;
 }
 
 void BeginScene() {
-  if (GraphicsDeviceDetail::g_frameOpen || !GraphicsDeviceDetail::g_exists) return;
+  namespace d = GraphicsDeviceDetail;
+  if (d::g_frameOpen || !d::g_exists) return;
   RebindStageTextures();
   // The frame target follows the window's drawable size: a resized window gets a new one.
   int32_t w = 0, h = 0;
-  GraphicsDeviceDetail::DrawableSize(&w, &h);
+  d::DrawableSize(&w, &h);
   GPUTexture* frame = bw::Graphics_FrameTarget();
-  if (frame != nullptr && w > 0 && h > 0 && (frame->width != w || frame->height != h))
+  if (frame == nullptr || (w > 0 && h > 0 && (frame->width != w || frame->height != h)))
     RecreateFrameTarget();
-  bw::Device_SetTarget(0, 0, 0);
-  GraphicsDeviceDetail::g_frameOpen = true;
+  SetRenderTarget(0, bw::Graphics_FrameTarget(), nullptr);
+  d::g_frameOpen = true;
 }
 
 void EndScene() {
-  if (!GraphicsDeviceDetail::g_frameOpen) return;
-  if (GraphicsDeviceDetail::g_exists) {
+  namespace d = GraphicsDeviceDetail;
+  if (!d::g_frameOpen) return;
+  if (d::g_exists) {
     FlushBatch();
     EndFrameBatch();
   }
-  GraphicsDeviceDetail::g_frameOpen = false;
+  d::g_frameOpen = false;
 }
 
 void BlitFrameTarget() {
   namespace d = GraphicsDeviceDetail;
   GPUTexture* frame = bw::Graphics_FrameTarget();
   if (!d::g_exists || frame == nullptr) return;
-  PushRenderTarget();
-  for (int32_t slot = 0; slot < 4; ++slot) SetRenderTarget(slot, nullptr, nullptr);
-  Matrix4 saved[3], identity;
-  Matrix_Identity(&identity);
-  for (int32_t kind = 0; kind < 3; ++kind) {
-    GetMatrix(kind, &saved[kind]);
-    SetMatrix(kind, &identity);
-  }
-  D3DStateDesc& desc = D3DState_Desc();
-  desc.blendEnable = 0;
-  D3DState_Save();
-  desc.colourWriteMask = 15;
-  desc.alphaTestEnable = 0;
-  desc.cullMode = 0;
-  desc.depthEnable = 0;
-  StateManager::DirtyFlags() |= kDirtyBlend | kDirtyDepthStencil | kDirtyRasterizer | kDirtyPixelMaterial;
+  FlushBatch();
+  if (frame->resources == nullptr) return;
+  bw::GpuTexture_Resolve(frame);
+  // One copy of the whole target onto the back buffer: the pixels a full-window quad of it
+  // would give, without touching matrices, states or the bound targets.
   int32_t w = 0, h = 0;
   d::DrawableSize(&w, &h);
-  bw::Device_SetViewport(0, 0, w, h, 0.0f, 1.0f);
-  struct BlitVertex {
-    float u, v;
-    uint32_t colour;
-    float x, y, z;
-  };
-  // The frame target's rows run top-down, so its first row lands at the top of the back buffer.
-  auto* v = static_cast<BlitVertex*>(AllocVerts(5, frame, kFormatTextured, 4));
-  v[0] = {0, 1, 0xffffffffu, -1, -1, 0};
-  v[1] = {0, 0, 0xffffffffu, -1, 1, 0};
-  v[2] = {1, 1, 0xffffffffu, 1, -1, 0};
-  v[3] = {1, 0, 0xffffffffu, 1, 1, 0};
-  FlushBatch();
-  for (int32_t kind = 0; kind < 3; ++kind) SetMatrix(kind, &saved[kind]);
-  D3DState_Restore();
-  D3DState_Desc().blendEnable = 1;
-  StateManager::DirtyFlags() |= kDirtyBlend;
-  bw::Device_SetViewport(0, 0, d::g_backWidth, d::g_backHeight, 0.0f, 1.0f);
-  PopRenderTarget();
+  bw::GlTexture_BlitToWindow(frame->resources->texture, frame->resources->width, frame->resources->height, w, h);
 }
 
 void ReleaseDevice() {
+  namespace d = GraphicsDeviceDetail;
+  FreeDefaultTextures();
+  ShutdownVertexBuilder();
+  StateManager::Release();
+  if (d::g_exists) {
+    Surface_FreeAll();
+    Shaders_ReleaseDeviceObjects();
+    GR_Texture_FlushAll(true);
+    bw::GlRenderTargets_Release();
+    bw::GlDevice_Shutdown();
+  }
+  d::g_exists = false;
+  d::g_ready = false;
+  d::g_swapChain = false;
+}
+
+void RecoverLostDevice() {
+  namespace d = GraphicsDeviceDetail;
+  // Every object of the lost context goes first; the context is then made anew.
+  Surface_FreeAll();
+  FreeDefaultTextures();
   ShutdownVertexBuilder();
   Shaders_ReleaseDeviceObjects();
+  GR_Texture_FlushAll(true);
   StateManager::Release();
-  FreeDefaultTextures();
+  VertexBuffer_ReleaseDeviceBuffers();
+  bw::GlRenderTargets_Release();
   bw::GlDevice_Shutdown();
-  GraphicsDeviceDetail::g_exists = false;
+  d::g_ready = false;
+  d::g_exists = false;
+  d::g_swapChain = false;
+  if (!bw::Window_RecreateContext()) {
+    CheckHResult(d::kDeviceRemoved, "", __FILE__, __LINE__);
+    return;
+  }
+  CreateDevice();
+  if (!d::g_exists) return;
+  SetupSwapChain(d::g_swapWidth, d::g_swapHeight, d::g_flags);
+  RecreateDefaultTextures();
+  InitVertexBuilder();
+  StateManager::DirtyFlags() = ~0u;
+  RenderStates().Flush();
+  d::BindFrameTarget();
+  bw::Device_SetViewport(d::g_viewport.x, d::g_viewport.y, d::g_viewport.w, d::g_viewport.h, 0.0f, 1.0f);
+  bw::Device_SetScissorRect(d::g_scissor.x, d::g_scissor.y, d::g_scissor.x + d::g_scissor.w, d::g_scissor.y + d::g_scissor.h);
+  d::g_ready = true;
 }
 
 }  // namespace Graphics
 
 bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags) {
+  // A request larger than the window's mode takes the mode's size.
+  if (bw::Window_Exists()) {
+    width = std::min(width, Display_GetModeWidth());
+    height = std::min(height, Display_GetModeHeight());
+  }
   GraphicsDeviceDetail::g_backWidth = width;
   GraphicsDeviceDetail::g_backHeight = height;
   const bool ok = Graphics::InitDisplay(width, height, flags);
@@ -189,6 +393,10 @@ void GR_Shutdown() {
 }
 
 void GR_SetBackbufferSize(int32_t width, int32_t height) {
+  if (bw::Window_Exists()) {
+    width = std::min(width, Display_GetModeWidth());
+    height = std::min(height, Display_GetModeHeight());
+  }
   if (width == GraphicsDeviceDetail::g_backWidth && height == GraphicsDeviceDetail::g_backHeight) return;
   GraphicsDeviceDetail::g_backWidth = width;
   GraphicsDeviceDetail::g_backHeight = height;
@@ -211,9 +419,12 @@ void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
 }
 
 bool GR_ResetDisplay() {
+  Surface_FreeAll();
+  Graphics::ApplyDisplayMode();
+  DisplayState& ds = bw::Display_GetState();
+  if (ds.resetCode == 1) ds.resetCode = 0;
+  ds.windowChanged = false;
   if (!GraphicsDeviceDetail::g_exists) return false;
-  bw::Display_ApplyPending();
-  bw::Device_SetTarget(0, 0, 0);
   Graphics::Clear(0, 1.0f, 0, 7);
   RenderStates().Flush();
   return true;
@@ -245,6 +456,7 @@ bool GameData_CreateGraphicsDevice(int32_t width, int32_t height, uint32_t flags
 void Prepare_PushRenderStates() { RenderStates().PushStates(); }
 
 bool Device_Exists() { return GraphicsDeviceDetail::g_exists; }
+bool Device_Ready() { return GraphicsDeviceDetail::g_ready; }
 const DeviceViewportRecord& Device_Viewport() { return GraphicsDeviceDetail::g_viewport; }
 const DeviceViewportRecord& Device_Scissor() { return GraphicsDeviceDetail::g_scissor; }
 
@@ -292,7 +504,16 @@ bool Device_ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t*
   }
   auto* block = static_cast<uint32_t*>(std::malloc(static_cast<size_t>(w) * h * 4));
   if (block == nullptr) return false;
-  if (!GlDevice_ReadPixels(x, GraphicsDeviceDetail::TargetY(y, h), w, h, block)) {
+  // A multisampled target cannot be read directly: its resolved texture is.
+  GPUTexture* colour = RenderTarget_Colour(RenderTarget_Level(), 0);
+  if (GraphicsDeviceDetail::g_target != 0 && colour != nullptr && colour->resources != nullptr &&
+      (colour->resources->flags & 0x2u) != 0) {
+    GpuTexture_Resolve(colour);
+    if (colour->format != 6 || !GlTexture_Read(colour->resources->texture, 6, x, y, w, h, block)) {
+      std::free(block);
+      return false;
+    }
+  } else if (!GlDevice_ReadPixels(x, GraphicsDeviceDetail::TargetY(y, h), w, h, block)) {
     std::free(block);
     return false;
   }
@@ -305,6 +526,19 @@ bool Device_ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t*
   *pixels = block;
   if (format != nullptr) *format = 6;
   return true;
+}
+
+bool Device_ReadWindowPixel(int32_t x, int32_t y, uint32_t* pixel) {
+  namespace d = GraphicsDeviceDetail;
+  if (!d::g_exists || pixel == nullptr) return false;
+  int32_t w = 0, h = 0;
+  d::DrawableSize(&w, &h);
+  if (x < 0 || y < 0 || x >= w || y >= h) return false;
+  Graphics::FlushBatch();
+  GlDevice_BindFramebuffer(0);
+  const bool ok = GlDevice_ReadPixels(x, h - 1 - y, 1, 1, pixel);
+  Graphics::ApplyRenderTargets();
+  return ok;
 }
 
 int32_t Device_MapSurfaceFormat(int32_t surfaceFormat) { return surfaceFormat; }

@@ -22,14 +22,31 @@ void Timing_Sleep(int64_t microseconds, bool precise);
 
 namespace Graphics {
 bool InitDisplay(int32_t width, int32_t height, uint32_t flags);
+// Makes the device on the window's context (logs which kind of device it is).
+void CreateDevice();
+// The window's back buffer at the given size: made the first time, followed after changes;
+// the display size is read when it is made. Leaves the back buffer cleared to black.
+void SetupSwapChain(int32_t width, int32_t height, uint32_t flags);
+// Applies the full-screen wish and window size, then remakes the back buffer, the frame target
+// and the render area at the new size.
+void ApplyDisplayMode();
+// Copies the frame target onto the back buffer and presents it (paced on the vertical blank).
 bool Present();
 void BeginScene();
 void EndScene();
 void ReleaseDevice();
-// Copies the frame target onto the whole back buffer with one quad; matrices, states and the
-// render targets are as they were afterwards.
+// Rebuilds the device after its context was lost: every device object is released, a new
+// context is made and the objects are made again. Render states, textures (remade from their
+// pixel sources when next used) and surfaces' records survive; surfaces' contents and the
+// device buffers of frozen vertex buffers do not.
+void RecoverLostDevice();
+// Copies the frame target onto the whole back buffer (resolving its samples first); matrices,
+// states and the render targets are as they were afterwards.
 void BlitFrameTarget();
-inline bool ShadersSupported() { return true; }
+bool ShadersSupported();
+// The failure report of device calls: a negative result shows "Win32 function failed" with the
+// call, line and file; a lost device is reported once, on the console, and mutes later reports.
+void CheckHResult(int32_t result, const char* call, const char* file, int32_t line);
 }  // namespace Graphics
 
 // Freed at shutdown with the device.
@@ -45,6 +62,8 @@ bool GameData_CreateGraphicsDevice(int32_t width, int32_t height, uint32_t flags
 void Prepare_PushRenderStates();
 
 bool Device_Exists();
+// The device and everything that depends on it exist (cleared while they are rebuilt).
+bool Device_Ready();
 
 struct DeviceViewportRecord {
   int32_t x = 0, y = 0, w = 0, h = 0;
@@ -67,6 +86,9 @@ void Device_SetScissorRect(int32_t left, int32_t top, int32_t right, int32_t bot
 // the caller frees with std::free; false when there is no device or the rectangle leaves it.
 bool Device_ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t** pixels,
                            int32_t* format);
+// One pixel of the window's back buffer (0xAABBGGRR, from the top-left), whatever target is
+// bound: what the last copy of the frame target left there (test support).
+bool Device_ReadWindowPixel(int32_t x, int32_t y, uint32_t* pixel);
 int32_t Device_MapSurfaceFormat(int32_t surfaceFormat);
 bool Device_QueryFormatSupport(int32_t deviceFormat, uint32_t* supportBits);
 

@@ -1,5 +1,6 @@
 #include "runner/graphics/graphics_frame_hooks.h"
 
+#include "runner/graphics/graphics_device.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/video_player.h"
 #include "runner/main/frame_hooks.h"
@@ -8,6 +9,9 @@ namespace bw::graphics_frame_hooks_detail {
 void DrawBegin() {
   if (TextureLoadManager* m = TextureLoader_Get()) m->Update();
 }
+// The end of the resize countdown: the display is set up anew (surfaces freed, the mode, the
+// back buffer and the frame target at the new size, antialiasing and vertical sync applied).
+void ResetDisplay() { GR_ResetDisplay(); }
 }  // namespace bw::graphics_frame_hooks_detail
 
 namespace bw {
@@ -15,5 +19,6 @@ void Graphics_FillFrameHooks() {
   FrameHooks& h = Frame_Hooks();
   h.drawBegin = &graphics_frame_hooks_detail::DrawBegin;
   h.drawEnd = &Video_Tick;
+  h.resetDisplay = &graphics_frame_hooks_detail::ResetDisplay;
 }
 }  // namespace bw

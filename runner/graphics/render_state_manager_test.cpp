@@ -97,7 +97,9 @@ TEST_F(RenderStateTest, StackOverflowAndUnderflowAreLoggedAndHarmless) {
 }
 
 TEST_F(RenderStateTest, PopRebindsSavedTexturesOnlyWhenAskedAndForgetsDeletedOnes) {
-  GPUTexture a(1, 1, 0), b(1, 1, 0);
+  // Textures join the device's texture list: made and freed through it, never on the stack.
+  GPUTexture& a = *Graphics::CreateTexture(1, 1, 0, 0, 6);
+  GPUTexture& b = *Graphics::CreateTexture(1, 1, 0, 0, 6);
   m_.SetStageTexture(0, &a);
   m_.SetStageTexture(1, &b);
   m_.PushStates();
@@ -114,6 +116,8 @@ TEST_F(RenderStateTest, PopRebindsSavedTexturesOnlyWhenAskedAndForgetsDeletedOne
   m_.SetStageTexture(0, &b);
   m_.ForgetTexture(nullptr);
   EXPECT_EQ(m_.GetStageTexture(0), &b);
+  Graphics::FreeTexture(&a);
+  Graphics::FreeTexture(&b);
 }
 
 TEST(BlendModes, KindsSetBothColourAndAlphaFactors) {

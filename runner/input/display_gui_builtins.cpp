@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/sdl_window.h"
-#include "runner/graphics/display_state_standin.h"
+#include "runner/graphics/display_state.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/arg_readers.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/graphics/display_state_standin.h"
+#include "runner/graphics/display_state.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_geometry.h"

@@ -6,7 +6,7 @@
 #include "runner/io/platform_support.h"
 #include "runner/draw/draw_depth.h"
 #include "runner/main/main_loop.h"
-#include "runner/graphics/display_state_standin.h"
+#include "runner/graphics/display_state.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
@@ -25,8 +25,8 @@ void Real(RValue& result, double v) {
 
 // --- display_ ---
 
-void F_DisplayGetWidth(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Display_GetState().displayWidth); }
-void F_DisplayGetHeight(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Display_GetState().displayHeight); }
+void F_DisplayGetWidth(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Display_GetWidth()); }
+void F_DisplayGetHeight(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Display_GetHeight()); }
 void F_DisplayGetFrequency(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Display_GetRefreshRate()); }
 
 // Empty in this system: accept the arguments, answer 0.
@@ -36,28 +36,20 @@ void F_Empty(RValue&, CInstance*, CInstance*, int, Args) {}
 
 void F_DisplayReset(RValue&, CInstance*, CInstance*, int argc, Args args) {
   DisplayState& ds = Display_GetState();
-  int32_t aa = Arg_GetInt32(args, 0) & 0xff;
-  if (aa == 0 || (static_cast<uint32_t>(aa) & ds.multisampleMask) == 0) aa = 0;
   // The vertical-sync flag is the second argument; a call that gives none keeps the current one.
   const bool vsync = argc >= 2 ? Arg_GetBool(args, 1) : ds.vsync;
-  ds.antialias = aa;
-  ds.vsync = vsync;
+  Display_SetAntialias(Arg_GetInt32(args, 0) & 0xff);
+  Display_SetVsync(vsync);
   Frame_Timing().vsync = vsync;
+  // The next frame starts by resetting the display with the new settings.
   ds.resetCode = 1;
+  Frame_Timing().resizeCountdown = 1;
 }
 
-void F_DisplayMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) {
-  int32_t x = 0, y = 0;
-  Platform_GetGlobalMouse(&x, &y);
-  Real(r, x);
-}
-void F_DisplayMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) {
-  int32_t x = 0, y = 0;
-  Platform_GetGlobalMouse(&x, &y);
-  Real(r, y);
-}
+void F_DisplayMouseGetX(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Display_GetMouseX()); }
+void F_DisplayMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Display_GetMouseY()); }
 void F_DisplayMouseSet(RValue&, CInstance*, CInstance*, int, Args args) {
-  Platform_SetGlobalMouse(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
+  Display_SetMouse(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
 }
 
 void F_DisplaySetTimingMethod(RValue&, CInstance*, CInstance*, int, Args args) {

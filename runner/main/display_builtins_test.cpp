@@ -5,7 +5,7 @@
 #include "runner/main/game_data.h"
 #include "runner/main/display_builtins.h"
 #include "runner/main/main_loop.h"
-#include "runner/graphics/display_state_standin.h"
+#include "runner/graphics/display_state.h"
 #include "runner/input/input_state.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_create.h"

@@ -37,7 +37,7 @@
 #include "runner/draw/fonts.h"
 #include "runner/draw/particle_systems_standin.h"
 #include "runner/draw/primitives_standin.h"
-#include "runner/graphics/display_state_standin.h"
+#include "runner/graphics/display_state.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/vertex_batch.h"
@@ -79,6 +79,7 @@
 #include "runner/main/event_lists.h"
 #include "runner/main/time_source.h"
 #include "runner/main/time_source_builtins.h"
+#include "platform/gl_device.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_events.h"
 #include "runner/value/builtin_variables.h"
@@ -102,10 +103,13 @@ void ClearFrame() {
   else Window_Clear(0xff000000u);
 }
 void EndFrame(bool present) {
-  Graphics::EndScene();
-  if (!present) return;
-  Window_Present(Frame_Timing().swapInterval);
-  GameChange_NoteFirstPresent();
+  // With a device the frame target is copied to the window and presented, paced on the
+  // vertical blank; without one the window shows what was drawn into it.
+  if (!GR_EndFrame(present)) {
+    if (!present) return;
+    Window_Present(Frame_Timing().swapInterval);
+  }
+  if (present) GameChange_NoteFirstPresent();
 }
 
 }  // namespace bw::startup_detail
@@ -203,11 +207,13 @@ void Runner_StartUp() {
     if (!bw::Switches().headless && Splash_IsAvailable()) {
       // Five frames of the picture; from the second on each waits 500 ms, about two seconds in
       // all. The picture is drawn with linear filtering.
+      // The picture goes straight to the window's back buffer, outside the frame target.
       for (int32_t step = 0; step < 5; ++step) {
-        if (hooks.graphicsBegin != nullptr) hooks.graphicsBegin();
+        bw::GlDevice_BindFramebuffer(0);
         bw::Window_Clear(0xff000000u);
         Splash_Draw(step);
-        if (hooks.graphicsEnd != nullptr) hooks.graphicsEnd(true);
+        bw::Window_Present(bw::Frame_Timing().swapInterval);
+        Graphics::ApplyRenderTargets();
         Window_PumpMessages();
       }
       Splash_Draw(-1);

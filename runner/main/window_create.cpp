@@ -7,7 +7,7 @@
 #include "runner/main/command_line.h"
 #include "runner/main/game_data.h"
 #include "runner/main/options.h"
-#include "runner/graphics/display_state_standin.h"
+#include "runner/graphics/display_state.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_events.h"
 #include "runner/main/window_geometry.h"

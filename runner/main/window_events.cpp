@@ -7,7 +7,7 @@
 #include "runner/main/launch.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/options.h"
-#include "runner/graphics/display_state_standin.h"
+#include "runner/graphics/display_state.h"
 #include "runner/input/input_event_dispatch.h"
 #include "runner/input/input_phase.h"
 #include "runner/input/input_state.h"

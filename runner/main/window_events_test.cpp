@@ -3,7 +3,7 @@
 #include "platform/sdl_window.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/options.h"
-#include "runner/graphics/display_state_standin.h"
+#include "runner/graphics/display_state.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_pause_state.h"
 #include "runner/main/shared_runner_block.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "runner/main/options.h"
-#include "runner/graphics/display_state_standin.h"
+#include "runner/graphics/display_state.h"
 #include "runner/input/input_state.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/room/room.h"

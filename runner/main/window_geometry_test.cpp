@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/room/cameras_standin.h"
-#include "runner/graphics/display_state_standin.h"
+#include "runner/graphics/display_state.h"
 #include "runner/input/input_state.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_create.h"

@@ -1,0 +1,130 @@
+#include "runner/graphics/display_state.h"
+
+#include <vector>
+
+#include "platform/sdl_window.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/main/shared_runner_block.h"
+#include "runner/main/window_geometry.h"
+
+namespace bw {
+
+DisplayState& Display_GetState() {
+  static DisplayState state;
+  return state;
+}
+
+void Display_RefreshSizes() {
+  DisplayState& ds = Display_GetState();
+  int32_t w = 0, h = 0;
+  if (PlatformWindow_GetDrawableSize(&w, &h)) {
+    ds.backBufferWidth = w;
+    ds.backBufferHeight = h;
+  }
+  if (PlatformWindow_GetClientSize(&w, &h)) {
+    SharedRunnerBlock* b = Window_Block();
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    PlatformWindow_GetFrame(&top, &left, &bottom, &right);
+    b->clientWidth = w;
+    b->clientHeight = h;
+    b->windowWidth = w + left + right;
+    b->windowHeight = h + top + bottom;
+  }
+  Platform_CurrentDisplaySize(&ds.displayWidth, &ds.displayHeight);
+}
+
+void Display_ApplyPending() {
+  DisplayState& ds = Display_GetState();
+  if (ds.resetCode != 10 && !ds.windowChanged) return;
+  Graphics::ApplyDisplayMode();
+  if (ds.resetCode == 10) ds.resetCode = 0;
+  ds.windowChanged = false;
+}
+
+}  // namespace bw
+
+void GR_ApplyWindowSize() {
+  const bw::WindowState& st = bw::Window_State();
+  if (bw::Window_Block()->fullscreen == 0 && st.requestedWidth > 0 && st.requestedHeight > 0) {
+    bw::PlatformWindow_SetClientSize(st.requestedWidth, st.requestedHeight);
+  }
+  bw::Display_RefreshSizes();
+  int32_t w = 0, h = 0;
+  if (bw::PlatformWindow_GetDrawableSize(&w, &h)) GR_SetBackbufferSize(w, h);
+}
+
+void Display_Free() {}
+
+int32_t Display_GetWidth() { return bw::Display_GetState().displayWidth; }
+int32_t Display_GetHeight() { return bw::Display_GetState().displayHeight; }
+
+int32_t Display_GetModeWidth() {
+  int32_t w = 0, h = 0;
+  if (bw::PlatformWindow_GetDrawableSize(&w, &h)) return w;
+  return bw::Window_Block()->clientWidth;
+}
+int32_t Display_GetModeHeight() {
+  int32_t w = 0, h = 0;
+  if (bw::PlatformWindow_GetDrawableSize(&w, &h)) return h;
+  return bw::Window_Block()->clientHeight;
+}
+
+bool GetCursorPos(int32_t* x, int32_t* y) {
+  bw::Platform_GetGlobalMouse(x, y);
+  return true;
+}
+bool SetCursorPos(int32_t x, int32_t y) {
+  bw::Platform_SetGlobalMouse(x, y);
+  return true;
+}
+
+int32_t Display_GetMouseX() {
+  int32_t x = 0, y = 0;
+  GetCursorPos(&x, &y);
+  return x;
+}
+int32_t Display_GetMouseY() {
+  int32_t x = 0, y = 0;
+  GetCursorPos(&x, &y);
+  return y;
+}
+
+void Display_SetMouse(int32_t x, int32_t y) {
+  if (bw::Window_Block()->hasFocus != 0) SetCursorPos(x, y);
+}
+
+void Display_SetAntialias(int32_t level) {
+  DisplayState& ds = bw::Display_GetState();
+  ds.antialias = level != 0 && (static_cast<uint32_t>(level) & ds.multisampleMask) != 0 ? level : 0;
+}
+
+void Display_SetVsync(bool on) { bw::Display_GetState().vsync = on; }
+
+void Display_GetMonitorRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
+  const std::vector<bw::DisplayRect> monitors = bw::Monitors_List();
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  bool overlaps = false;
+  const int32_t best = bw::Window_GetGeometry(&x, &y, &w, &h)
+                           ? bw::Monitor_FindBest(monitors, bw::DisplayRect{x, y, w, h}, &overlaps)
+                           : (monitors.empty() ? -1 : 0);
+  if (best >= 0 && best < static_cast<int32_t>(monitors.size())) {
+    const bw::DisplayRect& m = monitors[static_cast<size_t>(best)];
+    *left = m.x;
+    *top = m.y;
+    *right = m.x + m.w;
+    *bottom = m.y + m.h;
+    return;
+  }
+  int32_t dw = 0, dh = 0;
+  bw::Platform_CurrentDisplaySize(&dw, &dh);
+  *left = *top = 0;
+  *right = dw;
+  *bottom = dh;
+}
+
+void Display_GetMonitorSize(int32_t* width, int32_t* height) {
+  int32_t l = 0, t = 0, r = 0, b = 0;
+  Display_GetMonitorRect(&l, &t, &r, &b);
+  *width = r - l;
+  *height = b - t;
+}

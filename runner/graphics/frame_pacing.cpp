@@ -1,0 +1,89 @@
+#include "runner/graphics/frame_pacing.h"
+
+#include <algorithm>
+
+#include "platform/monotonic_clock.h"
+#include "platform/sdl_window.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/main/main_loop.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw {
+
+FramePacing& Frame_Pacing() {
+  static FramePacing pacing;
+  return pacing;
+}
+
+void FramePacing_Reset() {
+  FramePacing& p = Frame_Pacing();
+  p.fallback = false;
+  p.head = p.tail = p.count = 0;
+  p.overLong = 0;
+  Frame_Timing().vsyncReverted = false;
+}
+
+void FramePacing_Fallback(const char* message) {
+  FramePacing& p = Frame_Pacing();
+  MainConsole_Printf("%s", message);
+  p.fallback = true;
+  p.head = p.tail = p.count = 0;
+  p.overLong = 0;
+  Frame_Timing().vsyncReverted = true;
+}
+
+void FramePacing_NoteWait(int64_t micros) {
+  FramePacing& p = Frame_Pacing();
+  const double limit = 1.1 * (1000000.0 / std::max(p.refreshRate, 1.0f));
+  const int32_t next = (p.head + 1) % 60;
+  if (next == p.tail) {
+    if (static_cast<double>(p.waits[p.tail]) > limit) --p.overLong;
+    p.tail = (p.tail + 1) % 60;
+    --p.count;
+  }
+  p.waits[p.head] = micros;
+  if (static_cast<double>(micros) > limit) ++p.overLong;
+  p.head = next;
+  ++p.count;
+  if (p.overLong >= 10) FramePacing_Fallback("Vsync wait times out of bounds - reverting to sleep based timing\n");
+}
+
+}  // namespace bw
+
+namespace Graphics {
+
+bool WaitForVsync() {
+  bw::FramePacing& p = bw::Frame_Pacing();
+  const bw::FrameTiming& t = bw::Frame_Timing();
+  if (t.timingMethod == 2) return true;
+  const int64_t previous = p.lastFrameTime;
+  const int64_t now = Platform_TimeMicroseconds();
+  const int64_t framePeriod = static_cast<int64_t>(1000000.0f / static_cast<float>(std::max(t.targetFps, 1)));
+  const float refreshPeriod = 1000000.0f / std::max(p.refreshRate, 1.0f);
+  if (p.lastFrameTime == -1) p.lastFrameTime = now;
+  bool answer = false;
+  if (t.resizeCountdown != 1) {
+    const int64_t elapsed = now - p.lastFrameTime;
+    if (t.swapInterval < 1 || elapsed - p.drift >= framePeriod) {
+      answer = true;
+    } else {
+      const int64_t sleep = std::clamp<int64_t>(framePeriod - 1500 - elapsed + p.drift, 0, 1000000);
+      const int64_t left = DeferredWork_Run(sleep);
+      if (left > 0) Timing_Sleep(left, true);
+      // The blank itself is waited for by the present (swap interval 1), which times the wait.
+      if (bw::Window_DisplayIndex() < 0) {
+        bw::FramePacing_Fallback(
+            "Vsync timing not supported in this output configuration - reverting to sleep-based timing\n");
+      }
+    }
+  }
+  const int64_t now2 = Platform_TimeMicroseconds();
+  p.lastFrameTime = now2;
+  if (previous != -1) {
+    const int64_t bound = static_cast<int64_t>(refreshPeriod);
+    p.drift = std::clamp<int64_t>(previous + p.drift + framePeriod - now2, -bound, bound);
+  }
+  return answer;
+}
+
+}  // namespace Graphics
