@@ -272,6 +272,8 @@ void F_shader_set_uniform_f_buffer(RValue&, CInstance*, CInstance*, int, RValue*
   sbd::CommitIfChanged();
   std::vector<float> floats(static_cast<size_t>(count) + 4, 0.0f);
   RValue v;
+  v.flags = 0;
+  bw::InitUndefined(&v);
   for (int32_t i = 0; i < count; ++i) {
     buffer->Peek(offset + 4 * i, 8, v);
     floats[static_cast<size_t>(i)] = static_cast<float>(RValue_ToReal(&v));
