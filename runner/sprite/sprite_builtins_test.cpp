@@ -9,6 +9,7 @@
 #include "runner/io/job_manager.h"
 #include "platform/monotonic_clock.h"
 #include "runner/graphics/texture_load_manager.h"
+#include "runner/sprite/sprite_image_requests.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/surface_table.h"
@@ -486,6 +487,31 @@ TEST_F(SpriteBuiltins, AddExtLoadsThroughTheLoadingManagerAndPostsTheImageLoaded
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].status, -2.0);
   EXPECT_EQ(Sprite_Get(doomed), nullptr);
+
+  // A web response: a failed one ends the request with its HTTP status, a good body is decoded.
+  std::ifstream in(root_ + "game/strip.png", std::ios::binary);
+  const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+  for (const int32_t status : {404, 200}) {
+    const int32_t web = Sprite_AddNew();
+    auto* request = new SpriteImageRequest("http://example.invalid/strip.png", web, 2, 0, 0, false);
+    TextureLoader_Get()->ProcessImageRequest(request, true);
+    auto* response = new HTTP_REQ_CONTEXT("http://example.invalid/strip.png", 0, nullptr, nullptr, nullptr, true);
+    response->m_HttpStatus = status;
+    if (status == 200) {
+      response->m_pData = static_cast<uint8_t*>(std::malloc(png.size()));
+      std::memcpy(response->m_pData, png.data(), png.size());
+      response->m_Received = static_cast<int32_t>(png.size());
+    }
+    int32_t map = 0;
+    int32_t id = request->id;
+    EXPECT_EQ(Sprite_OnHttpImageRequest(response, &id, &map), -1) << "the manager posts the event";
+    EXPECT_EQ(settle(), 0);
+    events = take();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].httpStatus, status);
+    EXPECT_EQ(events[0].status, status == 200 ? 0.0 : -4.0);
+    EXPECT_EQ(Sprite_Get(web)->frameCount, status == 200 ? 2 : 1);
+  }
 }
 
 TEST_F(SpriteBuiltins, SaveAndSaveStripWriteFramesThatReadBackTheSame) {
