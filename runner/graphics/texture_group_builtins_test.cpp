@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/io/async_request.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/command_line.h"
 #include "runner/main/resource_builtins.h"
@@ -160,6 +161,66 @@ TEST_F(TextureBuiltins, DebugViewListsGroupsWithTheirStatus) {
   TextureLoader_Destroy();
   EXPECT_EQ(lines()[4], col + ",136 Unknown") << "no loading manager";
   TextureGroup_DrawInfo();  // the overlay's own metrics; nothing to see until it draws
+}
+
+// The image-loaded statuses of sprite image requests as the manager's steps end them, and the
+// id counter's wrap.
+TEST_F(TextureBuiltins, ImageRequestsEndWithTheirStatus) {
+  TextureLoadManager* m = TextureLoader_Get();
+  auto events = [] {
+    std::vector<std::pair<double, double>> out;  // id, status
+    while (HTTP_REQ_CONTEXT* r = AsyncRequestList) {
+      AsyncRequestList = r->m_pNext;
+      if (r->m_Process == AsyncEventInfo_Process) {
+        auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
+        double id = -99, status = -99;
+        testing_io::MapNumber(info->map, "id", &id);
+        testing_io::MapNumber(info->map, "status", &status);
+        if (info->subtype == 60) out.push_back({id, status});
+      }
+      if (r->m_Cleanup) r->m_Cleanup(r);
+      delete r;
+    }
+    return out;
+  };
+  events();
+  m->nextImageId = INT32_MAX;
+  auto* first = new SpriteImageRequest("a.png", 40, -3, 1, 2, false);
+  auto* second = new SpriteImageRequest("b.png", 41, 2, 0, 0, true);
+  EXPECT_EQ(first->id, INT32_MAX);
+  EXPECT_EQ(second->id, 0) << "the counter wraps to 0";
+  EXPECT_EQ(first->frameCount, 0);
+  EXPECT_EQ(first->httpStatus, 200);
+  EXPECT_EQ(first->state, 0);
+  EXPECT_TRUE(m->ProcessImageRequest(first, true));
+  EXPECT_TRUE(m->ProcessImageRequest(second, true));
+  EXPECT_EQ(m->imageCount, 2);
+  EXPECT_EQ(m->FindImageRequest(0), second);
+  EXPECT_EQ(m->FindImageRequest(5), nullptr);
+  m->Update();
+  EXPECT_EQ(first->state, 1) << "waits for the sprite code";
+  EXPECT_TRUE(events().empty());
+  TextureLoader_Destroy();  // drops both waiting requests
+  TextureLoader_Create();
+  m = TextureLoader_Get();
+  struct Case {
+    int32_t sprite, state;
+    bool deleted;
+    double status;
+  } cases[] = {{42, 12, false, -3}, {43, 13, false, -4}, {44, 14, false, -5}, {45, 15, false, -6},
+               {46, 6, true, -2},   {47, 6, false, -3}};
+  for (const Case& c : cases) {
+    auto* r = new SpriteImageRequest("c.png", c.sprite, 1, 0, 0, false);
+    m->ProcessImageRequest(r, true);
+    r->state = c.state;
+  }
+  for (const Case& c : cases)
+    if (c.deleted) m->CancelImageRequests(c.sprite);
+  for (int step = 0; step < 4; ++step) m->Update();
+  EXPECT_EQ(m->imageCount, 0) << "every request ended and was deleted";
+  std::vector<std::pair<double, double>> want;
+  for (const Case& c : cases) want.push_back({c.sprite, c.status});
+  EXPECT_EQ(events(), want);
 }
 
 TEST_F(TextureBuiltins, ModeNamesAndLists) {

@@ -4,6 +4,7 @@
 // its name. Adding a family fills its slot and moves no other.
 
 #include "runner/builtins/ds_builtins.h"
+#include "runner/draw/shader_builtins.h"
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
 #include "runner/instance/collision_builtins.h"
@@ -76,7 +77,7 @@ const Group kGroups[] = {
       &VertexBufferBuiltins_Register /* runner/graphics: vertex buffers */}},
     {"Networking..", {&Network_RegisterBuiltins /* runner/net: sockets */}},
     {"Shaders..",
-     {nullptr /* runner/draw: shaders */, &VertexFormatBuiltins_Register /* runner/graphics: vertex formats */}},
+     {&Shader_RegisterBuiltins /* runner/draw: shaders */, &VertexFormatBuiltins_Register /* runner/graphics: vertex formats */}},
     {"Pellucid..",
      {&Misc_RegisterBuiltins /* runner/input: operating-system and device functions */,
       &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */}},

@@ -9,6 +9,7 @@ class CBitmap32;
 class CInstance;
 class CNineSliceData;
 class CSequence;
+struct SpriteImageRequest;
 struct SkeletonData;
 
 struct CSprite {
@@ -76,6 +77,12 @@ struct CSprite {
   void SetAlphaFromSprite(const CSprite* source);
   void SetNineSlice(CNineSliceData* settings);
   int32_t GetFrameTexture(int32_t frame) const;  // texture index, -1 for vector kinds
+  // Starts reading and decoding an image file for this sprite through a sprite image request of
+  // the texture loading manager (from the game's files, or else the save area); true.
+  bool LoadFromFileAsync(const char* name, int32_t frames, int32_t xOrigin, int32_t yOrigin,
+                         bool prefetch, bool fromGameFiles);
+  // Builds the frames from a request's decoded strip (main thread); false without pixels.
+  bool ApplyImageRequest(SpriteImageRequest* request);
   void FreeFrames();
 };
 

@@ -6,6 +6,10 @@
 
 #include "runner/graphics/image_decode.h"
 #include "runner/io/async_request.h"
+#include "runner/io/job_manager.h"
+#include "platform/monotonic_clock.h"
+#include "runner/graphics/texture_load_manager.h"
+#include "runner/sprite/sprite_image_requests.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/surface_table.h"
@@ -398,45 +402,116 @@ CBitmap32 ReadPng(const std::string& path) {
   return out;
 }
 
-// Local files load at once; the image-loaded event (subtype 60) carries the outcome: 0 loaded,
-// -3 no such file, -4 not an image.
-TEST_F(SpriteBuiltins, AddExtPostsTheImageLoadedEvent) {
+// sprite_add_ext gives the new sprite at once and fills it through a sprite image request: the
+// file is read and decoded on workers, the loading manager's step builds the frames and posts the
+// image-loaded event (subtype 60) with the outcome: 0 built, -2 the sprite was deleted first,
+// -3 no such file, -5 not an image.
+TEST_F(SpriteBuiltins, AddExtLoadsThroughTheLoadingManagerAndPostsTheImageLoadedEvent) {
+  if (g_pJobManager == nullptr) {  // reads and decodes run on workers
+    Platform_InitClock();
+    g_pJobManager = new JobManager;
+    g_pJobManager->Init(2);
+  }
   WriteStripPng(root_ + "game/strip.png");
-  auto posted = [](const char* key) {
-    double real = -99;
-    for (HTTP_REQ_CONTEXT* r = AsyncRequestList; r != nullptr; r = r->m_pNext) {
-      if (r->m_Process != AsyncEventInfo_Process) continue;
-      auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
-      if (info->subtype == 60) bw::testing_io::MapNumber(info->map, key, &real);
-    }
-    return real;
+  std::ofstream(root_ + "game/bad.png") << "not an image";
+  struct Event {
+    double id = -99, status = -99, httpStatus = -99;
+    std::string filename;
   };
-  auto drop = [] {
+  auto take = [] {
+    std::vector<Event> out;
     while (HTTP_REQ_CONTEXT* r = AsyncRequestList) {
       AsyncRequestList = r->m_pNext;
+      if (r->m_Process == AsyncEventInfo_Process) {
+        auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
+        if (info->subtype == 60) {
+          Event e;
+          bw::testing_io::MapNumber(info->map, "id", &e.id);
+          bw::testing_io::MapNumber(info->map, "status", &e.status);
+          bw::testing_io::MapNumber(info->map, "http_status", &e.httpStatus);
+          out.push_back(e);
+        }
+      }
       if (r->m_Cleanup) r->m_Cleanup(r);
       delete r;
     }
+    return out;
   };
-  drop();
-  const Outcome added = Run(F_sprite_add_ext, {String("strip.png"), Real(2), Real(0), Real(0),
-                                               Real(0)});
-  ASSERT_GE(added.refIndex(), 1);
-  EXPECT_EQ(Sprite_Get(added.refIndex())->frameCount, 2);
-  EXPECT_EQ(posted("id"), added.refIndex());
-  EXPECT_EQ(posted("status"), 0.0);
-  drop();
-  EXPECT_EQ(Run(F_sprite_add_ext, {String("absent.png"), Real(1), Real(0), Real(0), Real(0)})
-                .refIndex(),
-            -1);
-  EXPECT_EQ(posted("status"), -3.0);
-  drop();
-  std::ofstream(root_ + "game/bad.png") << "not an image";
-  EXPECT_EQ(Run(F_sprite_add_ext, {String("bad.png"), Real(1), Real(0), Real(0), Real(0)})
-                .refIndex(),
-            -1);
-  EXPECT_EQ(posted("status"), -4.0);
-  drop();
+  // Steps the manager until its image requests are done.
+  auto settle = [] {
+    TextureLoadManager* m = TextureLoader_Get();
+    for (int step = 0; step < 500 && m->imageCount > 0; ++step) {
+      m->Update();
+      usleep(1000);
+    }
+    return m->imageCount;
+  };
+  take();
+  const Outcome added = Run(F_sprite_add_ext, {String("strip.png"), Real(2), Real(3), Real(4), Real(0)});
+  const int32_t index = added.refIndex();
+  ASSERT_GE(index, 1);
+  EXPECT_EQ(Sprite_Get(index)->frameCount, 0) << "empty until the request is built";
+  EXPECT_STREQ(Sprite_GetName(index), ("__newsprite" + std::to_string(index)).c_str());
+  EXPECT_EQ(settle(), 0);
+  EXPECT_EQ(Sprite_Get(index)->frameCount, 2);
+  EXPECT_EQ(Sprite_Get(index)->width, 4);
+  EXPECT_EQ(Sprite_Get(index)->originX, 3);
+  std::vector<Event> events = take();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].id, index);
+  EXPECT_EQ(events[0].status, 0.0);
+  EXPECT_EQ(events[0].httpStatus, 200.0);
+
+  const int32_t before = SpriteTable_Size();
+  EXPECT_EQ(Run(F_sprite_add_ext, {String("absent.png"), Real(1), Real(0), Real(0), Real(0)}).refIndex(), -1);
+  EXPECT_EQ(SpriteTable_Size(), before) << "the slot is taken back";
+  events = take();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].status, -3.0);
+  EXPECT_EQ(events[0].id, -1.0);
+
+  const int32_t bad = Run(F_sprite_add_ext, {String("bad.png"), Real(1), Real(0), Real(0), Real(0)}).refIndex();
+  EXPECT_GE(bad, 0);
+  EXPECT_EQ(settle(), 0);
+  events = take();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].status, -5.0);
+  EXPECT_EQ(events[0].id, bad);
+
+  // Deleting the sprite while its request waits ends it with the sprite-deleted status.
+  const int32_t doomed = Run(F_sprite_add_ext, {String("strip.png"), Real(2), Real(0), Real(0), Real(0)}).refIndex();
+  ASSERT_GE(doomed, 0);
+  EXPECT_TRUE(Sprite_Delete(doomed));
+  EXPECT_EQ(settle(), 0);
+  events = take();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].status, -2.0);
+  EXPECT_EQ(Sprite_Get(doomed), nullptr);
+
+  // A web response: a failed one ends the request with its HTTP status, a good body is decoded.
+  std::ifstream in(root_ + "game/strip.png", std::ios::binary);
+  const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+  for (const int32_t status : {404, 200}) {
+    const int32_t web = Sprite_AddNew();
+    auto* request = new SpriteImageRequest("http://example.invalid/strip.png", web, 2, 0, 0, false);
+    TextureLoader_Get()->ProcessImageRequest(request, true);
+    auto* response = new HTTP_REQ_CONTEXT("http://example.invalid/strip.png", 0, nullptr, nullptr, nullptr, true);
+    response->m_HttpStatus = status;
+    if (status == 200) {
+      response->m_pData = static_cast<uint8_t*>(std::malloc(png.size()));
+      std::memcpy(response->m_pData, png.data(), png.size());
+      response->m_Received = static_cast<int32_t>(png.size());
+    }
+    int32_t map = 0;
+    int32_t id = request->id;
+    EXPECT_EQ(Sprite_OnHttpImageRequest(response, &id, &map), -1) << "the manager posts the event";
+    EXPECT_EQ(settle(), 0);
+    events = take();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].httpStatus, status);
+    EXPECT_EQ(events[0].status, status == 200 ? 0.0 : -4.0);
+    EXPECT_EQ(Sprite_Get(web)->frameCount, status == 200 ? 2 : 1);
+  }
 }
 
 TEST_F(SpriteBuiltins, SaveAndSaveStripWriteFramesThatReadBackTheSame) {

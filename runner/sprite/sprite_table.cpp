@@ -9,10 +9,13 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
+#include "runner/graphics/texture_load_manager.h"
 #include "runner/io/async_request.h"
 #include "runner/io/file_sandbox.h"
+#include "runner/io/http_requests.h"
 #include "runner/builtins/ds_services.h"
 #include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_image_requests.h"
 
 namespace bw::sprite_table_detail {
 std::vector<CSprite*> g_sprites;  // by sprite index, null for a free slot
@@ -139,28 +142,56 @@ int32_t Sprite_AddFromFile(const char* name, int32_t frames, bool removeBackgrou
   return stbl::AppendSlot(sprite, true);
 }
 
-// Local files load at once; the image-loaded event (asynchronous subtype 60) follows on the next
-// pass of the request list: "status" 0 on success, -3 for a file in neither area, -4 for one that
-// cannot be decoded.
-int32_t Sprite_AddFromFileExt(const char* name, int32_t frames, int32_t xOrigin, int32_t yOrigin,
-                              bool) {
-  if (name == nullptr) return -1;
-  CBitmap32 image;
-  // No HTTP client exists in this tree yet, so a web address fails like a file that is missing.
-  const stbl::ImageRead read =
-      stbl::IsWebAddress(name) ? stbl::ImageRead::Missing : stbl::ReadImage(name, &image);
-  int32_t index = -1;
-  if (read == stbl::ImageRead::Ok) {
-    auto* sprite = new CSprite();
-    sprite->LoadFromBitmap(image, frames, false, false, xOrigin, yOrigin, true);
-    index = stbl::AppendSlot(sprite, true);
-  }
-  const double status =
-      read == stbl::ImageRead::Ok ? 0.0 : read == stbl::ImageRead::Missing ? -3.0 : -4.0;
-  const int32_t map = DsMap_CreateFromTriples(4, "filename", 0.0, name, "id",
-                                              static_cast<double>(index), nullptr, "http_status",
+// The image-loaded event (asynchronous subtype 60) of a load that could not start.
+namespace bw::sprite_table_detail {
+void PostLoadFailed(const char* name, double status) {
+  const int32_t map = DsMap_CreateFromTriples(4, "filename", 0.0, name, "id", -1.0, nullptr, "http_status",
                                               0.0, nullptr, "status", status, nullptr);
   Async_PostEvent(map, 60);
+}
+
+// Takes back the slot appended last (the table's count goes back by one).
+void DropLastSlot() {
+  if (g_sprites.empty()) return;
+  SpriteSlot_Set(static_cast<int32_t>(g_sprites.size() - 1), nullptr, false);
+  g_sprites.pop_back();
+  g_spriteOwned.pop_back();
+  g_spriteNames.pop_back();
+}
+}  // namespace bw::sprite_table_detail
+
+// The sprite is made empty at once and filled by a sprite image request of the loading manager,
+// which posts the image-loaded event ("status" 0 when built). A local file in neither area
+// posts "status" -3 here and gives -1.
+int32_t Sprite_AddFromFileExt(const char* name, int32_t frames, int32_t xOrigin, int32_t yOrigin,
+                              bool prefetch) {
+  if (name == nullptr) return -1;
+  if (frames == 0) frames = 1;
+  auto* sprite = new CSprite();
+  sprite->frameCount = 0;
+  const int32_t index = stbl::AppendSlot(sprite, false);
+  TextureLoadManager* m = TextureLoader_Get();
+  if (stbl::IsWebAddress(name) && m != nullptr) {
+    auto* request = new SpriteImageRequest(name, index, frames, xOrigin, yOrigin, prefetch);
+    m->ProcessImageRequest(request, true);
+    LoadSave_HttpGet(name, Sprite_OnHttpImageRequest, SpriteRequestId_Free, new int32_t(request->id),
+                     bw::Http_ConnectTimeout());
+  } else {
+    const bool inSave = LoadSave_SaveFileExists(name);
+    if (!inSave && !LoadSave_BundleFileExists(name)) {
+      stbl::PostLoadFailed(name, -3.0);
+      stbl::DropLastSlot();
+      return -1;
+    }
+    if (!sprite->LoadFromFileAsync(name, frames, xOrigin, yOrigin, prefetch, !inSave)) {
+      stbl::PostLoadFailed(name, -4.0);
+      stbl::DropLastSlot();
+      return -1;
+    }
+  }
+  char text[256];
+  std::snprintf(text, sizeof text, "__newsprite%d", index);
+  stbl::SpriteName_Set(index, text);
   return index;
 }
 
@@ -194,6 +225,7 @@ int32_t Sprite_Duplicate(int32_t index) {
 
 bool Sprite_Delete(int32_t index) {
   if (Sprite_Get(index) == nullptr) return false;
+  if (TextureLoadManager* m = TextureLoader_Get()) m->CancelImageRequests(index);
   stbl::SpriteSlot_Set(index, nullptr, false);
   return true;
 }

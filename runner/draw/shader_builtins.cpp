@@ -1,0 +1,360 @@
+#include "runner/draw/shader_builtins.h"
+
+#include <cstring>
+#include <vector>
+
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/lights.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/shaders.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/io/buffer.h"
+#include "runner/io/buffer_table.h"
+#include "runner/main/asset_builtin_results.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/script_array.h"
+
+namespace bw::shader_builtins_detail {
+
+std::vector<std::unique_ptr<ShaderAsset>> g_assets;
+ShaderAsset* g_pending = nullptr;
+bool g_changed = false;
+
+void CommitIfChanged() {
+  if (g_changed) Shader_Commit();
+}
+
+// The shader record of an index argument; reports "Illegal shader handle" outside the table.
+bool ShaderAt(const RValue* args, int index, ShaderAsset** out) {
+  const int32_t i = Arg_GetInt32(args, index);
+  if (i < 0 || static_cast<size_t>(i) >= g_assets.size()) {
+    Runtime_ReportError("Illegal shader handle");
+    return false;
+  }
+  *out = g_assets[static_cast<size_t>(i)].get();
+  return true;
+}
+
+float StateFloat(int32_t state) {
+  const int32_t word = RenderStates().GetRenderState(state);
+  float f;
+  std::memcpy(&f, &word, 4);
+  return f;
+}
+
+// The uniform setters' arguments after the handle, at most four, as reals.
+void SetVector(int argc, RValue* args, bool integer) {
+  Graphics::FlushBatch();
+  CommitIfChanged();
+  const int32_t handle = Arg_GetInt32(args, 0);
+  double values[4] = {0, 0, 0, 0};
+  int32_t n = 0;
+  for (int k = 1; k < argc && n < 4; ++k) values[n++] = Arg_GetReal(args, k);
+  if (integer) Graphics::Shader_SetUniformI(handle, n, values);
+  else Graphics::Shader_SetUniformF(handle, n, values);
+}
+
+// The array argument of the array setters: "Illegal argument type" for anything else, then the
+// flush and commit.
+const ScriptArray* ArrayArgument(RValue* args) {
+  if (args[1].Kind() != KIND_ARRAY || args[1].arr == nullptr) {
+    Runtime_ReportError("Illegal argument type");
+    return nullptr;
+  }
+  Graphics::FlushBatch();
+  CommitIfChanged();
+  return args[1].arr;
+}
+
+// A texture argument: a ready texture index, else a page entry whose texture is ready; none.
+bool ResolveTexture(const RValue* args, int index, int32_t* texture, bool* pageEntry) {
+  const int64_t value = Arg_GetNumberOrPointer(args, index);
+  *pageEntry = false;
+  if (value >= -1 && value < TextureTable_Count()) {
+    *texture = value >= 0 && GR_Texture_EnsureLoaded(static_cast<int32_t>(value), false, false, false, true)
+                   ? static_cast<int32_t>(value)
+                   : -1;
+    return *texture >= 0;
+  }
+  if (value < 0) return false;
+  *pageEntry = true;
+  const auto* entry = reinterpret_cast<const TexturePageEntry*>(static_cast<intptr_t>(value));
+  *texture = entry->textureIndex;
+  return GR_Texture_EnsureLoaded(*texture, false, false, false, true);
+}
+
+}  // namespace bw::shader_builtins_detail
+
+namespace sbd = bw::shader_builtins_detail;
+
+namespace bw {
+std::vector<std::unique_ptr<ShaderAsset>>& Shader_Assets() { return sbd::g_assets; }
+ShaderAsset* Shader_Pending() { return sbd::g_pending; }
+void ShaderSelection_Reset() {
+  sbd::g_pending = nullptr;
+  sbd::g_changed = false;
+  Shader_Current() = nullptr;
+  Graphics::BaseTextureStage() = 0;
+  sbd::g_assets.clear();
+}
+}  // namespace bw
+
+void Shader_SetPending(ShaderAsset* shader) {
+  if (shader == sbd::g_pending) return;
+  sbd::g_pending = shader;
+  sbd::g_changed = shader != bw::Shader_Current();
+}
+
+void Shader_Commit() {
+  Graphics::FlushBatch();
+  ShaderAsset* s = sbd::g_pending;
+  bw::Shader_Current() = s;
+  sbd::g_changed = false;
+  if (s != nullptr && !s->errorText.empty()) Shader_ReportCompileError(s);
+  if (s == nullptr) {
+    Graphics::BaseTextureStage() = 0;
+    return;
+  }
+  // A shader without the base-texture sampler reads its texture from stage 0.
+  Graphics::BaseTextureStage() = s->builtins[kShaderBaseTexture] >= 0 ? s->builtins[kShaderBaseTexture] : 0;
+  bw::Shader_UploadMatrices();
+  float directions[32], positions[32], colours[32];
+  const EngineLight* lights = EngineLightTable();
+  for (int32_t i = 0; i < 8; ++i) {
+    const EngineLight& l = lights[i];
+    for (int32_t c = 0; c < 4; ++c) {
+      directions[i * 4 + c] = l.direction[c];
+      positions[i * 4 + c] = l.positionRange[c];
+      colours[i * 4 + c] = l.colour[c];
+    }
+    directions[i * 4 + 3] *= l.enabled;
+    positions[i * 4 + 3] *= l.enabled;
+  }
+  const uint32_t ambient = EngineLights_Ambient();
+  const double ambientRgba[4] = {(ambient & 0xff) / 255.0, ((ambient >> 8) & 0xff) / 255.0,
+                                 ((ambient >> 16) & 0xff) / 255.0, ((ambient >> 24) & 0xff) / 255.0};
+  const int32_t* b = s->builtins;
+  Graphics::Shader_SetUniformF(b[kShaderAmbientColour], 4, ambientRgba);
+  Graphics::Shader_SetUniformFArray(b[kShaderLightsDirection], 32, directions);
+  Graphics::Shader_SetUniformFArray(b[kShaderLightsColour], 32, colours);
+  Graphics::Shader_SetUniformFArray(b[kShaderLightsPosRange], 32, positions);
+  const double lighting = EngineLights_Switch() ? 1 : 0;
+  Graphics::Shader_SetUniformI(b[kShaderLightingEnabled], 1, &lighting);
+  const RenderStateManager& rs = RenderStates();
+  const double fog = rs.GetRenderState(13) != 0 ? 1 : 0;
+  Graphics::Shader_SetUniformI(b[kShaderVSFogEnabled], 1, &fog);
+  Graphics::Shader_SetUniformI(b[kShaderPSFogEnabled], 1, &fog);
+  const double start = sbd::StateFloat(17);
+  const double range = static_cast<double>(sbd::StateFloat(18)) - start;
+  const double rcp = range > 0 ? 1.0 / range : 1.0;
+  Graphics::Shader_SetUniformF(b[kShaderFogStart], 1, &start);
+  Graphics::Shader_SetUniformF(b[kShaderRcpFogRange], 1, &rcp);
+  const uint32_t fogColour = static_cast<uint32_t>(rs.GetRenderState(15));
+  double fogRgba[4];
+  for (int32_t c = 0; c < 4; ++c) fogRgba[c] = ((fogColour >> (8 * c)) & 0xff) * 0.003921569;
+  Graphics::Shader_SetUniformF(b[kShaderFogColour], 4, fogRgba);
+  const double alphaTest = rs.GetRenderState(5);
+  const double alphaRef = rs.GetRenderState(10) / 255.0;
+  Graphics::Shader_SetUniformI(b[kShaderAlphaTestEnabled], 1, &alphaTest);
+  Graphics::Shader_SetUniformF(b[kShaderAlphaRefValue], 1, &alphaRef);
+}
+
+void F_shader_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  if (Arg_GetInt32(args, 0) == -1) {
+    Shader_SetPending(nullptr);
+  } else {
+    ShaderAsset* s = nullptr;
+    if (!sbd::ShaderAt(args, 0, &s)) return;
+    Shader_SetPending(s);
+  }
+  sbd::CommitIfChanged();
+}
+
+void F_shader_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t i = Arg_GetInt32(args, 0);
+  if (i < 0 || static_cast<size_t>(i) >= sbd::g_assets.size()) {
+    Runtime_ReportError("Illegal shader index %d", i);
+    return;
+  }
+  const ShaderAsset* s = sbd::g_assets[static_cast<size_t>(i)].get();
+  if (s != nullptr) bw::Result_SetString(result, s->name.c_str());
+}
+
+void F_shader_reset(RValue&, CInstance*, CInstance*, int, RValue*) {
+  Graphics::FlushBatch();
+  if (sbd::g_pending != nullptr) {
+    sbd::g_pending = nullptr;
+    sbd::g_changed = bw::Shader_Current() != nullptr;
+  }
+  sbd::CommitIfChanged();
+}
+
+void F_shader_current(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  double index = -1;
+  for (size_t i = 0; sbd::g_pending != nullptr && i < sbd::g_assets.size(); ++i) {
+    if (sbd::g_assets[i].get() == sbd::g_pending) {
+      index = static_cast<double>(i);
+      break;
+    }
+  }
+  bw::Result_SetReal(result, index);
+}
+
+void F_shader_get_uniform(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::Result_SetReal(result, -1);
+  ShaderAsset* s = nullptr;
+  if (!sbd::ShaderAt(args, 0, &s) || s == nullptr) return;
+  bw::Result_SetReal(result, Graphics::Shader_GetUniformIndex(s, Arg_GetString(args, 1)));
+}
+
+void F_shader_get_sampler_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::Result_SetReal(result, -1);
+  ShaderAsset* s = nullptr;
+  if (!sbd::ShaderAt(args, 0, &s) || s == nullptr) return;
+  bw::Result_SetReal(result, Graphics::Shader_GetSamplerIndex(s, Arg_GetString(args, 1)));
+}
+
+void F_shader_set_uniform_i(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  sbd::SetVector(argc, args, true);
+}
+
+void F_shader_set_uniform_f(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  sbd::SetVector(argc, args, false);
+}
+
+void F_shader_set_uniform_i_array(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const ScriptArray* a = sbd::ArrayArgument(args);
+  if (a == nullptr) return;
+  if (a->length <= 0) {
+    Runtime_ReportError("Illegal array count");
+    return;
+  }
+  std::vector<int32_t> ints(static_cast<size_t>(a->length));
+  for (int32_t i = 0; i < a->length; ++i) ints[static_cast<size_t>(i)] = RValue_ToInt32(&a->elements[i]);
+  Graphics::Shader_SetUniformIArray(Arg_GetInt32(args, 0), a->length, ints.data());
+}
+
+void F_shader_set_uniform_f_array(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const ScriptArray* a = sbd::ArrayArgument(args);
+  if (a == nullptr) return;
+  if (a->length <= 0) {
+    Runtime_ReportError("Illegal array count");
+    return;
+  }
+  std::vector<float> floats(static_cast<size_t>(a->length) + 4, 0.0f);
+  for (int32_t i = 0; i < a->length; ++i) floats[static_cast<size_t>(i)] = static_cast<float>(RValue_ToReal(&a->elements[i]));
+  Graphics::Shader_SetUniformFArray(Arg_GetInt32(args, 0), a->length, floats.data());
+}
+
+void F_shader_set_uniform_f_buffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t index = Arg_GetInt32(args, 1);
+  IBuffer* buffer = Buffer_Get(index);
+  if (buffer == nullptr) {
+    Runtime_ReportError("Illegal Buffer Index %d", index);
+    return;
+  }
+  const int32_t offset = Arg_GetInt32(args, 2);
+  if (offset < 0) {
+    Runtime_ReportError("Illegal Buffer Offset %d", offset);
+    return;
+  }
+  const int32_t count = Arg_GetInt32(args, 3);
+  if (count <= 0 || static_cast<int64_t>(offset) + static_cast<int64_t>(count) * 4 > buffer->m_Size) {
+    Runtime_ReportError("Illegal Buffer Count %d. Trying to read outside of the buffer.", count);
+    return;
+  }
+  Graphics::FlushBatch();
+  sbd::CommitIfChanged();
+  std::vector<float> floats(static_cast<size_t>(count) + 4, 0.0f);
+  RValue v;
+  v.flags = 0;
+  bw::InitUndefined(&v);
+  for (int32_t i = 0; i < count; ++i) {
+    buffer->Peek(offset + 4 * i, 8, v);
+    floats[static_cast<size_t>(i)] = static_cast<float>(RValue_ToReal(&v));
+    RValue_ReleaseIfRef(&v);
+  }
+  Graphics::Shader_SetUniformFArray(Arg_GetInt32(args, 0), count, floats.data());
+}
+
+void F_shader_set_uniform_matrix(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  Graphics::FlushBatch();
+  sbd::CommitIfChanged();
+  Matrix4 world;
+  Graphics::GetMatrix(kMatrixWorld, &world);
+  Graphics::Shader_SetUniformMatrix(Arg_GetInt32(args, 0), 1, world.m);
+}
+
+void F_shader_set_uniform_matrix_array(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const ScriptArray* a = sbd::ArrayArgument(args);
+  if (a == nullptr) return;
+  if (a->length < 16) {
+    Runtime_ReportError("Illegal array count");
+    return;
+  }
+  const int32_t matrices = a->length / 16;
+  std::vector<float> floats(static_cast<size_t>(matrices) * 16);
+  for (size_t i = 0; i < floats.size(); ++i) floats[i] = static_cast<float>(RValue_ToReal(&a->elements[i]));
+  Graphics::Shader_SetUniformMatrix(Arg_GetInt32(args, 0), matrices, floats.data());
+}
+
+void F_shader_is_compiled(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::Result_SetReal(result, 0);
+  ShaderAsset* s = nullptr;
+  if (!sbd::ShaderAt(args, 0, &s) || s == nullptr) return;
+  bw::Result_SetReal(result, s->errorText.empty() ? 1 : 0);
+}
+
+void F_shaders_are_supported(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  bw::Result_SetReal(result, 1);
+}
+
+void F_texture_set_stage(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  Graphics::FlushBatch();
+  const int32_t stage = Arg_GetInt32(args, 0);
+  int32_t texture = -1;
+  bool pageEntry = false;
+  const bool ready = sbd::ResolveTexture(args, 1, &texture, &pageEntry);
+  if (pageEntry && !ready) return;
+  Graphics::SetTexture(stage, ready ? GR_Texture_GetGPUTexture(texture) : nullptr);
+}
+
+void F_texture_get_texel_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  int32_t texture = -1;
+  bool pageEntry = false;
+  const TextureEntry* e = sbd::ResolveTexture(args, 0, &texture, &pageEntry) ? GR_Texture_GetEntry(texture) : nullptr;
+  bw::Result_SetReal(result, e != nullptr ? e->texelWidth : 1.0);
+}
+
+void F_texture_get_texel_height(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  int32_t texture = -1;
+  bool pageEntry = false;
+  const TextureEntry* e = sbd::ResolveTexture(args, 0, &texture, &pageEntry) ? GR_Texture_GetEntry(texture) : nullptr;
+  bw::Result_SetReal(result, e != nullptr ? e->texelHeight : 1.0);
+}
+
+void Shader_RegisterBuiltins() {
+  Function_Add("shader_set", F_shader_set, 1);
+  Function_Add("shader_get_name", F_shader_get_name, 1);
+  Function_Add("shader_reset", F_shader_reset, 1);
+  Function_Add("shader_current", F_shader_current, 0);
+  Function_Add("shader_get_uniform", F_shader_get_uniform, 2);
+  Function_Add("shader_get_sampler_index", F_shader_get_sampler_index, 2);
+  Function_Add("shader_set_uniform_i", F_shader_set_uniform_i, -1);
+  Function_Add("shader_set_uniform_i_array", F_shader_set_uniform_i_array, 2);
+  Function_Add("shader_set_uniform_f", F_shader_set_uniform_f, -1);
+  Function_Add("shader_set_uniform_f_array", F_shader_set_uniform_f_array, 2);
+  Function_Add("shader_set_uniform_f_buffer", F_shader_set_uniform_f_buffer, 4);
+  Function_Add("shader_set_uniform_matrix", F_shader_set_uniform_matrix, 1);
+  Function_Add("shader_set_uniform_matrix_array", F_shader_set_uniform_matrix_array, 2);
+  Function_Add("shader_is_compiled", F_shader_is_compiled, 1);
+  Function_Add("shaders_are_supported", F_shaders_are_supported, 0);
+  Function_Add("texture_set_stage", F_texture_set_stage, 2);
+  Function_Add("texture_get_texel_width", F_texture_get_texel_width, 1);
+  Function_Add("texture_get_texel_height", F_texture_get_texel_height, 1);
+}

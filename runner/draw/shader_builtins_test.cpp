@@ -1,0 +1,206 @@
+// User shaders drawing on a real context: selection, uniforms through the built-ins, input
+// layouts and a device loss, with pixels read back.
+
+#include "runner/draw/shader_builtins.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/sdl_window.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/shaders.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/vertex_format.h"
+#include "runner/graphics/view_area.h"
+#include "runner/io/builtin_call_test_support.h"
+
+namespace bw::shader_builtins_test {
+
+using testing_io::Call;
+using testing_io::Num;
+using testing_io::Str;
+
+constexpr int32_t kSize = 64;
+
+// Colours each pixel with a tint from a uniform block times a loose gain, at the place the
+// built-in matrices put the vertex.
+const char kVertex[] =
+    "#version 330 core\n"
+    "in vec3 in_Position;\n"
+    "in vec4 in_Colour;\n"
+    "uniform mat4 bw_Matrices[5];\n"
+    "out vec4 v_Colour;\n"
+    "void main() {\n"
+    "  v_Colour = in_Colour;\n"
+    "  gl_Position = bw_Matrices[4] * vec4(in_Position, 1.0);\n"
+    "}\n";
+const char kPixel[] =
+    "#version 330 core\n"
+    "layout(std140) uniform Tint { vec4 u_tint; };\n"
+    "uniform float u_gain;\n"
+    "in vec4 v_Colour;\n"
+    "out vec4 o;\n"
+    "void main() { o = vec4(u_tint.rgb * u_gain, v_Colour.a); }\n";
+
+struct ColourVertex {
+  float x, y, z;
+  uint32_t colour;
+};
+
+class ShaderDraw : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    PlatformWindowSpec spec;
+    spec.width = kSize;
+    spec.height = kSize;
+    spec.hidden = true;
+    std::string error;
+    ASSERT_TRUE(PlatformWindow_Open(spec, &error)) << error;
+    ASSERT_TRUE(GR_D3D_Init(kSize, kSize, 0));
+  }
+  static void TearDownTestSuite() {
+    ShaderSelection_Reset();
+    Shaders_Clear();
+    GR_Shutdown();
+    Window_Destroy();
+  }
+  void SetUp() override {
+    ShaderSelection_Reset();
+    auto a = std::make_unique<ShaderAsset>();
+    a->name = "shTint";
+    a->vertexText = kVertex;
+    a->pixelText = kPixel;
+    ASSERT_TRUE(Shader_InitBuiltinUniforms(a.get()));
+    Shader_Assets().push_back(std::move(a));
+    RenderStates().Reset();
+    GR_SetViewArea(0, 0, kSize, kSize, 0);
+    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+    Device_SetScissorRect(0, 0, kSize, kSize);
+    RenderStates().Flush();
+    ASSERT_TRUE(GR_BeginFrame());
+    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  }
+  void TearDown() override {
+    Call(F_shader_reset, {Num(0)});
+    GR_EndFrame(false);
+    ShaderSelection_Reset();
+  }
+  static uint32_t Pixel(int32_t x, int32_t y) {
+    Graphics::FlushBatch();
+    uint32_t* block = nullptr;
+    int32_t format = 0;
+    if (!Device_ReadBackBuffer(x, y, 1, 1, &block, &format)) return 0xdeadbeefu;
+    const uint32_t p = block[0];
+    std::free(block);
+    return p;
+  }
+  static void Rect(float x0, float y0, float x1, float y1, uint32_t colour, uint32_t format = Graphics::kFormatColour) {
+    auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, format, 6));
+    v[0] = {x0, y0, 0, colour}, v[1] = {x1, y0, 0, colour}, v[2] = {x0, y1, 0, colour};
+    v[3] = {x1, y0, 0, colour}, v[4] = {x1, y1, 0, colour}, v[5] = {x0, y1, 0, colour};
+  }
+  // Selects shader 0 and gives it a tint and a gain through the built-ins.
+  static void SelectTint(double r, double g, double b, double gain) {
+    ASSERT_EQ(Call(F_shader_set, {Num(0)}).error, "");
+    const double tint = Call(F_shader_get_uniform, {Num(0), Str("u_tint")}).real();
+    const double gainHandle = Call(F_shader_get_uniform, {Num(0), Str("u_gain")}).real();
+    ASSERT_GE(tint, 0);
+    ASSERT_GE(gainHandle, 0);
+    Call(F_shader_set_uniform_f, {Num(tint), Num(r), Num(g), Num(b), Num(1)});
+    Call(F_shader_set_uniform_f, {Num(gainHandle), Num(gain)});
+  }
+};
+
+TEST_F(ShaderDraw, TheCurrentShaderColoursWhatTheBatchDraws) {
+  Rect(4, 4, 20, 20, 0xff0000ffu);  // queued under the built-in programs
+  SelectTint(0, 1, 0, 1);           // the switch draws the queued rectangle first
+  Rect(40, 4, 56, 20, 0xff0000ffu);
+  EXPECT_EQ(Pixel(10, 10), 0xff0000ffu) << "drawn before the shader was set";
+  EXPECT_EQ(Pixel(48, 10), 0xff00ff00u) << "the shader's colour";
+  EXPECT_EQ(Pixel(48, 40), 0xff000000u) << "the matrices put it where the view does";
+  EXPECT_EQ(Call(F_shader_current, {}).real(), 0);
+  Call(F_shader_reset, {Num(0)});
+  EXPECT_EQ(Call(F_shader_current, {}).real(), -1);
+  Rect(40, 40, 56, 56, 0xff0000ffu);
+  EXPECT_EQ(Pixel(48, 48), 0xff0000ffu) << "the built-in programs again";
+}
+
+TEST_F(ShaderDraw, SelectionCommitsOnlyOnChangeAndRejectsBadHandles) {
+  EXPECT_EQ(Call(F_shader_set, {Num(-1)}).error, "") << "no shader bound: nothing to do";
+  const int32_t flushes = VertexBatch_FlushCount();
+  EXPECT_EQ(Call(F_shader_set, {Num(0)}).error, "");
+  EXPECT_GT(VertexBatch_FlushCount(), flushes);
+  const int32_t again = VertexBatch_FlushCount();
+  Call(F_shader_set, {Num(0)});
+  EXPECT_EQ(VertexBatch_FlushCount(), again) << "the bound shader is not committed again";
+  EXPECT_EQ(Call(F_shader_set, {Num(5)}).error, "Illegal shader handle");
+  EXPECT_EQ(Shader_Current(), Shader_Assets()[0].get()) << "unchanged";
+  EXPECT_EQ(Call(F_shader_get_name, {Num(0)}).text(), "shTint");
+  EXPECT_EQ(Call(F_shader_get_name, {Num(3)}).error, "Illegal shader index 3");
+  EXPECT_EQ(Call(F_shader_is_compiled, {Num(0)}).real(), 1);
+  EXPECT_EQ(Call(F_shaders_are_supported, {}).real(), 1);
+  // A shader that failed to compile reports its error when it is bound.
+  auto broken = std::make_unique<ShaderAsset>();
+  broken->name = "shBroken";
+  broken->vertexText = "0(3) : error: no main";
+  EXPECT_FALSE(Shader_InitBuiltinUniforms(broken.get()));
+  Shader_Assets().push_back(std::move(broken));
+  EXPECT_EQ(Call(F_shader_is_compiled, {Num(1)}).real(), 0);
+  EXPECT_EQ(Call(F_shader_set, {Num(1)}).error, "0(3) : error: no main");
+  Rect(4, 4, 20, 20, 0xff0000ffu);
+  EXPECT_EQ(Pixel(10, 10), 0xff0000ffu) << "a shader without a program leaves the built-in programs drawing";
+}
+
+// Uniform values set before a device loss reach the remade program at its first draw.
+TEST_F(ShaderDraw, UniformsSurviveADeviceLoss) {
+  SelectTint(0, 0, 1, 0.5);
+  Rect(4, 4, 20, 20, 0xffffffffu);
+  EXPECT_NEAR(static_cast<int>((Pixel(10, 10) >> 16) & 0xff), 128, 1);
+  Graphics::Shaders_ReleaseDeviceObjects();
+  EXPECT_EQ(Shader_CurrentCompiled(), nullptr);
+  Graphics::Shaders_RecreateDeviceObjects();
+  ASSERT_NE(Shader_CurrentCompiled(), nullptr);
+  Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  Rect(4, 4, 20, 20, 0xffffffffu);
+  const uint32_t p = Pixel(10, 10);
+  EXPECT_NEAR(static_cast<int>((p >> 16) & 0xff), 128, 1) << std::hex << p;
+  EXPECT_EQ(p & 0xffffu, 0u);
+}
+
+// A format that lacks an input the program reads is refused once: the message is logged once
+// and the shader's draws with that format are skipped, without a second try.
+TEST_F(ShaderDraw, AFormatWithoutAnInputTheProgramReadsIsRefusedOnce) {
+  SelectTint(1, 1, 1, 1);
+  const int32_t types[1] = {3};
+  const int32_t usages[1] = {1};
+  const uint32_t positionOnly = VertexFormat_Make(types, usages, 1);
+  struct P {
+    float x, y, z;
+  };
+  ::testing::internal::CaptureStdout();
+  for (int k = 0; k < 2; ++k) {
+    auto* v = static_cast<P*>(Graphics::AllocVerts(4, nullptr, positionOnly, 3));
+    v[0] = {4, 4, 0}, v[1] = {20, 4, 0}, v[2] = {4, 20, 0};
+    Graphics::FlushBatch();
+  }
+  const std::string console = ::testing::internal::GetCapturedStdout();
+  const std::string message =
+      "Could not generate input layout (is there a mismatch between your shader and vertex format?)\n";
+  const size_t first = console.find(message);
+  EXPECT_NE(first, std::string::npos) << console;
+  EXPECT_EQ(console.find(message, first + 1), std::string::npos) << "logged once";
+  EXPECT_EQ(Pixel(6, 6), 0xff000000u) << "nothing drawn";
+  const CompiledShader* s = Shader_CurrentCompiled();
+  ASSERT_NE(s, nullptr);
+  int32_t refused = 0;
+  for (const InputLayoutCacheEntry& e : s->layouts) refused += e.format == positionOnly && e.layout == nullptr;
+  EXPECT_EQ(refused, 1);
+  // The same program with the colour format it reads draws.
+  Rect(40, 40, 56, 56, 0xff0000ffu);
+  EXPECT_EQ(Pixel(48, 48), 0xffffffffu);
+}
+
+}  // namespace bw::shader_builtins_test

@@ -1,0 +1,223 @@
+#include "runner/sprite/sprite_image_requests.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode_jobs.h"
+#include "runner/graphics/texture_load_manager.h"
+#include "runner/io/async_request.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_builtins.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::sprite_image_requests_detail {
+
+void* IdContext(int32_t id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
+int32_t IdOf(void* context) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(context)); }
+
+void OnDecoded(uint32_t* pixels, int32_t width, int32_t height, void* user) {
+  Sprite_OnImageDecoded(pixels, width, height, IdOf(user));
+}
+void OnRead(uint8_t* bytes, int32_t size, void* context) { Sprite_OnRequestFileRead(bytes, size, IdOf(context)); }
+
+// One trimmed entry per frame of the strip and the union of their boxes within a frame. A frame
+// with no opaque pixel gets a 1 x 1 entry at its top-left corner and adds nothing to the union;
+// with none at all the union is the first pixel.
+void TrimFrames(const uint32_t* pixels, int32_t width, int32_t height, int32_t count,
+                std::vector<TexturePageEntry>* frames, int32_t box[4]) {
+  const int32_t fw = width / count;
+  int32_t left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
+    for (int32_t y = 0; y < height; ++y) {
+      const uint32_t* row = pixels + static_cast<int64_t>(y) * width + static_cast<int64_t>(i) * fw;
+      for (int32_t x = 0; x < fw; ++x) {
+        if ((row[x] >> 24) == 0) continue;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+    }
+    TexturePageEntry e{};
+    if (x1 < 0) x0 = y0 = x1 = y1 = 0;
+    else left = std::min(left, x0), right = std::max(right, x1), top = std::min(top, y0), bottom = std::max(bottom, y1);
+    e.x = static_cast<int16_t>(x0 + i * fw);
+    e.y = static_cast<int16_t>(y0);
+    e.width = e.targetWidth = static_cast<int16_t>(x1 - x0 + 1);
+    e.height = e.targetHeight = static_cast<int16_t>(y1 - y0 + 1);
+    e.xOffset = static_cast<int16_t>(x0);
+    e.yOffset = static_cast<int16_t>(y0);
+    e.boundingWidth = static_cast<int16_t>(fw);
+    e.boundingHeight = static_cast<int16_t>(height);
+    e.textureIndex = -1;
+    frames->push_back(e);
+  }
+  if (right < 0) left = top = right = bottom = 0;
+  box[0] = left, box[1] = right, box[2] = top, box[3] = bottom;
+}
+
+}  // namespace bw::sprite_image_requests_detail
+
+namespace sird = bw::sprite_image_requests_detail;
+
+void Sprite_OnRequestFileRead(uint8_t* bytes, int32_t size, int32_t requestId) {
+  TextureLoadManager* m = TextureLoader_Get();
+  if (m == nullptr) {
+    std::free(bytes);
+    return;
+  }
+  bw::MutexHold hold(&m->lock);
+  SpriteImageRequest* r = m->FindImageRequest(requestId);
+  if (r == nullptr) {
+    std::free(bytes);
+    return;
+  }
+  if (bytes == nullptr || size <= 0) {
+    std::free(bytes);
+    r->state = 13;
+    return;
+  }
+  std::free(r->bytes);
+  r->bytes = bytes;
+  r->size = size;
+  Sprite_DecodeRequestData(r);
+}
+
+void Sprite_DecodeRequestData(SpriteImageRequest* r) {
+  const uint8_t* b = r->bytes;
+  const uint32_t n = static_cast<uint32_t>(r->size);
+  void* user = sird::IdContext(r->id);
+  const char* kind = nullptr;
+  bool started = false;
+  if (b != nullptr && n >= 4 && std::memcmp(b, "GIF8", 4) == 0) {
+    kind = "GIF";
+    started = GIF_DecodeAsync(b, n, sird::OnDecoded, user, -1, true);
+  } else if (b != nullptr && n >= 4 && b[0] == 0x89 && std::memcmp(b + 1, "PNG", 3) == 0) {
+    kind = "PNG";
+    started = PNG_DecodeAsync(b, n, sird::OnDecoded, user, -1, true);
+  } else if (b != nullptr && n >= 4 && (std::memcmp(b, "fioq", 4) == 0 || std::memcmp(b, "2zoq", 4) == 0)) {
+    kind = "QIOF";
+    started = Qoif_DecodeAsync(b, n, sird::OnDecoded, user, -1, true);
+  } else if (b != nullptr && n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
+    kind = "JPEG";
+    started = JPEG_DecodeAsync(b, n, sird::OnDecoded, user, -1, true);
+  }
+  if (started) return;
+  if (kind != nullptr) bw::MainConsole_Printf("sprite_add_ext() - couldn't decompress %s\n", kind);
+  r->state = 14;
+}
+
+void Sprite_OnImageDecoded(uint32_t* pixels, int32_t width, int32_t height, int32_t requestId) {
+  TextureLoadManager* m = TextureLoader_Get();
+  int32_t count = 1;
+  {
+    if (m == nullptr) {
+      std::free(pixels);
+      return;
+    }
+    bw::MutexHold hold(&m->lock);
+    SpriteImageRequest* r = m->FindImageRequest(requestId);
+    if (r == nullptr) {
+      std::free(pixels);
+      return;
+    }
+    if (pixels == nullptr || width <= 0 || height <= 0) {
+      std::free(pixels);
+      r->state = 14;
+      return;
+    }
+    count = std::max(r->frameCount, 1);
+  }
+  // The strip is scanned outside the lock; only the request's fields need it.
+  std::vector<TexturePageEntry> frames;
+  int32_t box[4];
+  sird::TrimFrames(pixels, width, height, std::min(count, width), &frames, box);
+  bw::MutexHold hold(&m->lock);
+  SpriteImageRequest* r = m->FindImageRequest(requestId);
+  if (r == nullptr) {
+    std::free(pixels);
+    return;
+  }
+  r->frames = std::move(frames);
+  r->boxLeft = box[0], r->boxRight = box[1], r->boxTop = box[2], r->boxBottom = box[3];
+  std::free(r->pixels);
+  r->pixels = pixels;
+  r->width = width;
+  r->height = height;
+  r->state = 6;
+}
+
+int32_t Sprite_OnHttpImageRequest(HTTP_REQ_CONTEXT* record, void* userData, int32_t* map) {
+  TextureLoadManager* m = TextureLoader_Get();
+  if (m == nullptr || userData == nullptr) return -1;
+  bw::MutexHold hold(&m->lock);
+  SpriteImageRequest* r = m->FindImageRequest(*static_cast<int32_t*>(userData));
+  if (r == nullptr) return -1;
+  const int32_t size = record->m_Received;
+  if (record->m_HttpStatus != 200 || record->m_pData == nullptr || size <= 0 || !Sprite_Exists(r->spriteIndex)) {
+    r->httpStatus = record->m_HttpStatus;
+    r->state = 13;
+    return -1;
+  }
+  auto* body = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
+  if (body == nullptr) {
+    r->state = 13;
+    return -1;
+  }
+  std::memcpy(body, record->m_pData, static_cast<size_t>(size));
+  std::free(r->bytes);
+  r->bytes = body;
+  r->size = size;
+  r->httpStatus = record->m_HttpStatus;
+  if (map != nullptr) *map = -1;
+  Sprite_DecodeRequestData(r);
+  return -1;
+}
+
+void SpriteRequestId_Free(HTTP_REQ_CONTEXT* record) {
+  delete static_cast<int32_t*>(record->m_pUserData);
+  record->m_pUserData = nullptr;
+}
+
+bool CSprite::LoadFromFileAsync(const char* name, int32_t frames, int32_t xOrigin, int32_t yOrigin,
+                                bool prefetch, bool fromGameFiles) {
+  TextureLoadManager* m = TextureLoader_Get();
+  auto* r = new SpriteImageRequest(name, index, frames, xOrigin, yOrigin, prefetch);
+  if (m == nullptr) {
+    delete r;
+    return false;
+  }
+  m->ProcessImageRequest(r, true);
+  const int32_t id = r->id;
+  if (fromGameFiles && LoadSave_ReadBundleFileAsync(name, sird::OnRead, sird::IdContext(id))) return true;
+  // The save area is read at once, and so are the game's files when no worker can read them.
+  int32_t size = 0;
+  uint8_t* bytes = fromGameFiles ? LoadSave_ReadBundleFile(name, &size) : LoadSave_ReadSaveFile(name, &size);
+  Sprite_OnRequestFileRead(bytes, size, id);
+  return true;
+}
+
+bool CSprite::ApplyImageRequest(SpriteImageRequest* r) {
+  if (r->pixels == nullptr || r->width <= 0 || r->height <= 0) return false;
+  CBitmap32 strip;
+  strip.width = r->width;
+  strip.height = r->height;
+  strip.pixels.assign(r->pixels, r->pixels + static_cast<size_t>(r->width) * static_cast<size_t>(r->height));
+  // The bitmaps are the sprite's pixels from now on: the request's copies go.
+  std::free(r->pixels);
+  r->pixels = nullptr;
+  std::free(r->bytes);
+  r->bytes = nullptr;
+  r->size = 0;
+  bboxMode = 0;
+  collisionKind = 0;
+  LoadFromBitmap(strip, std::min(std::max(r->frameCount, 1), r->width), false, false, r->xOrigin, r->yOrigin, true);
+  Sprite_MarkInstancesDirty(index);
+  return true;
+}
