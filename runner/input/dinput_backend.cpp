@@ -1,5 +1,6 @@
 #include "runner/input/dinput_backend.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>

@@ -159,7 +159,7 @@ TEST_F(GamepadBackends, AControllerFillsSlotZeroInTheFirstFourPadsLayout) {
   EXPECT_EQ(Call("gamepad_button_count", {Num(0)}).real(), 0);
 }
 
-TEST_F(GamepadBackends, TheFirstFourPadsNeedTheHeaderFlagAndAWorkingSubsystem) {
+TEST_F(GamepadBackends, TheFirstFourPadsNeedTheHeaderFlagAndAWorkingSubsystemButJoysticksDoNot) {
   struct Case {
     uint32_t flagBit;
     bool unavailable;
@@ -169,11 +169,15 @@ TEST_F(GamepadBackends, TheFirstFourPadsNeedTheHeaderFlagAndAWorkingSubsystem) {
     g_GameData.windowFlags = (flags_ & ~4u) | c.flagBit;
     XInput_SetUnavailableForTests(c.unavailable);
     const int device = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    const int stick = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0, 0x1111, 0x0001, "Stick");
     IO_Init();
     IO_Update();
     EXPECT_EQ(Call("gamepad_is_supported", {}).real(), c.supported) << c.flagBit << c.unavailable;
     EXPECT_EQ(Call("gamepad_is_connected", {Num(0)}).real(), c.connected) << c.flagBit << c.unavailable;
+    // The joysticks are read whatever becomes of the first four pads.
+    EXPECT_EQ(Call("gamepad_is_connected", {Num(4)}).real(), 1) << c.flagBit << c.unavailable;
     IO_Shutdown();
+    SDL_JoystickDetachVirtual(stick);
     SDL_JoystickDetachVirtual(device);
   }
 }

@@ -2,10 +2,16 @@
 
 #include <cmath>
 
+#include "runner/graphics/display_state_standin.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/view_area.h"
 #include "runner/input/input_state.h"
 #include "runner/input/window_to_gui.h"
 #include "runner/io/buffer.h"
+#include "runner/main/shared_runner_block.h"
 #include "runner/main/window_events.h"
+#include "runner/main/window_geometry.h"
 
 namespace bw::virtual_keys_detail {
 
@@ -15,11 +21,57 @@ int32_t g_count = 0;
 uint32_t g_previousMask = 0;
 constexpr int32_t kMagic = 853;
 
+struct ColourVertex {
+  float x, y, z;
+  uint32_t colour;
+};
+
 }  // namespace bw::virtual_keys_detail
 
 namespace bw {
 
 namespace vkd = virtual_keys_detail;
+
+void VirtualKey_Draw() {
+  if (!vkd::g_created || !Device_Exists()) return;
+  int32_t shown = 0;
+  for (int32_t i = 0; i < vkd::g_count; ++i) shown += (vkd::g_table[i].flags & 2) != 0;
+  if (shown == 0) return;
+  const SharedRunnerBlock* b = Window_Block();
+  const DisplayState& ds = Display_GetState();
+  const float surfaceW = static_cast<float>(ds.appSurfaceWidth > 0 ? ds.appSurfaceWidth : b->clientWidth);
+  const float surfaceH = static_cast<float>(ds.appSurfaceHeight > 0 ? ds.appSurfaceHeight : b->clientHeight);
+  const float windowW = static_cast<float>(b->clientWidth), windowH = static_cast<float>(b->clientHeight);
+  if (surfaceW <= 0 || surfaceH <= 0 || windowW <= 0 || windowH <= 0) return;
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  Window_GetAppSurfaceRect(&left, &top, &right, &bottom);
+  const float ox = static_cast<float>(left), oy = static_cast<float>(top);
+  // Screen space: window pixels, top-left origin; the previous matrices come back afterwards.
+  Matrix4 world, view, projection, identity;
+  Graphics::GetMatrix(kMatrixWorld, &world);
+  Graphics::GetMatrix(kMatrixView, &view);
+  Graphics::GetMatrix(kMatrixProjection, &projection);
+  Matrix_Identity(&identity);
+  Graphics::SetMatrices(&identity, nullptr, nullptr);
+  GR_SetView2D(0, 0, windowW, windowH, 0);
+  auto* v = static_cast<vkd::ColourVertex*>(
+      Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, shown * 6));
+  if (v != nullptr) {
+    for (int32_t i = 0; i < vkd::g_count; ++i) {
+      const VirtualKey& k = vkd::g_table[i];
+      if (!(k.flags & 2)) continue;
+      const float x0 = static_cast<float>(k.x) / surfaceW * (windowW - 2 * ox) + ox;
+      const float y0 = static_cast<float>(k.y) / surfaceH * (windowH - 2 * oy) + oy;
+      const float x1 = static_cast<float>(k.right) / surfaceW * (windowW - 2 * ox) + ox;
+      const float y1 = static_cast<float>(k.bottom) / surfaceH * (windowH - 2 * oy) + oy;
+      const vkd::ColourVertex corners[6] = {{x0, y0, 0.5f, 0xFFFFFFFFu}, {x1, y0, 0.5f, 0xFFFFFFFFu},
+                                            {x1, y1, 0.5f, 0xFFFFFFFFu}, {x1, y1, 0.5f, 0xFFFFFFFFu},
+                                            {x0, y1, 0.5f, 0xFFFFFFFFu}, {x0, y0, 0.5f, 0xFFFFFFFFu}};
+      for (const vkd::ColourVertex& c : corners) *v++ = c;
+    }
+  }
+  Graphics::SetMatrices(&world, &view, &projection);
+}
 
 void VirtualKey_CreateTable() {
   for (int32_t i = 0; i < kVirtualKeyTableSize; ++i) {

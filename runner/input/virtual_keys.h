@@ -28,6 +28,8 @@ void VirtualKey_Delete(int32_t index);
 void VirtualKey_DeleteAll();
 // The per-step hit test over the previous pass's pointer records.
 void VirtualKey_Update();
+// Draws the shown keys as opaque white rectangles over the frame, in window pixels.
+void VirtualKey_Draw();
 void VirtualKey_SaveState(IBuffer* buffer);
 bool VirtualKey_LoadState(IBuffer* buffer);
 

@@ -10,6 +10,7 @@
 #include "runner/graphics/display_state.h"
 #include "runner/input/input_event_dispatch.h"
 #include "runner/input/input_phase.h"
+#include "runner/input/virtual_keys.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_pause_state.h"
 #include "runner/main/shared_runner_block.h"
@@ -236,6 +237,7 @@ void Window_HandleEvent(const PlatformEvent& e) {
 void Window_InstallFrameHooks() {
   FrameHooks& h = Frame_Hooks();
   if (h.inputUpdate == nullptr) h.inputUpdate = &Input_Phase;
+  if (h.virtualKeys == nullptr) h.virtualKeys = &VirtualKey_Draw;
   if (h.update[kPhaseKeyboard] == nullptr) h.update[kPhaseKeyboard] = &Events_DispatchKeyboard;
   if (h.update[kPhaseMouse] == nullptr) h.update[kPhaseMouse] = &Events_DispatchMouse;
   // A size the user gave the window is already the window's: the display only follows it.

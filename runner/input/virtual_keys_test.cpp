@@ -1,0 +1,101 @@
+// Virtual keys drawn over the frame on a real context.
+
+#include "runner/input/virtual_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/gl_device.h"
+#include "platform/sdl_window.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/view_area.h"
+#include "runner/main/shared_runner_block.h"
+#include "runner/main/window_geometry.h"
+
+namespace bw::virtual_keys_test {
+
+constexpr int32_t kSize = 64;
+
+class VirtualKeyDrawing : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    PlatformWindowSpec spec;
+    spec.width = kSize;
+    spec.height = kSize;
+    spec.hidden = true;
+    std::string error;
+    ASSERT_TRUE(PlatformWindow_Open(spec, &error)) << error;
+    ASSERT_TRUE(GR_D3D_Init(kSize, kSize, 0));
+  }
+  static void TearDownTestSuite() {
+    GR_Texture_FreeAll();
+    GR_Shutdown();
+    Window_Destroy();
+  }
+  void SetUp() override {
+    block_ = *Window_Block();
+    Window_Block()->clientWidth = Window_Block()->clientHeight = kSize;
+    VirtualKey_CreateTable();
+    RenderStates().Reset();
+    GR_SetViewArea(0, 0, kSize, kSize, 0);
+    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+    Device_SetScissorRect(0, 0, kSize, kSize);
+    RenderStates().Flush();
+    ASSERT_TRUE(GR_BeginFrame());
+    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+    Graphics::FlushBatch();
+  }
+  void TearDown() override {
+    GR_EndFrame(false);
+    VirtualKey_FreeTable();
+    *Window_Block() = block_;
+  }
+  static VirtualKey* Add(int32_t x, int32_t y, int32_t w, int32_t h, bool shown) {
+    VirtualKey* k = VirtualKey_FindFree();
+    k->flags = static_cast<uint16_t>(1 | (shown ? 2 : 0));
+    k->x = x;
+    k->y = y;
+    k->width = w;
+    k->height = h;
+    k->right = x + w;
+    k->bottom = y + h;
+    k->key = 65;
+    return k;
+  }
+  static uint32_t Pixel(int32_t x, int32_t y) {
+    Graphics::FlushBatch();
+    uint32_t* block = nullptr;
+    int32_t format = 0;
+    if (!Device_ReadBackBuffer(x, y, 1, 1, &block, &format)) return 0xdeadbeefu;
+    const uint32_t p = block[0] | 0xff000000u;
+    std::free(block);
+    return p;
+  }
+  SharedRunnerBlock block_;
+};
+
+// Shown keys become opaque white rectangles in window pixels; hidden ones are not drawn, and the
+// view that was set before comes back.
+TEST_F(VirtualKeyDrawing, ShownKeysAreWhiteRectanglesAndHiddenOnesAreNot) {
+  Add(8, 8, 16, 16, true);
+  Add(40, 8, 16, 16, false);
+  Add(40, 40, 8, 8, true);
+  Matrix4 before;
+  Graphics::GetMatrix(kMatrixProjection, &before);
+  VirtualKey_Draw();
+  EXPECT_EQ(Pixel(10, 10), 0xffffffffu);
+  EXPECT_EQ(Pixel(23, 23), 0xffffffffu);
+  EXPECT_EQ(Pixel(30, 30), 0xff000000u);
+  EXPECT_EQ(Pixel(45, 12), 0xff000000u);  // hidden
+  EXPECT_EQ(Pixel(44, 44), 0xffffffffu);
+  Matrix4 after;
+  Graphics::GetMatrix(kMatrixProjection, &after);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(after.m[i], before.m[i]) << i;
+}
+
+}  // namespace bw::virtual_keys_test
