@@ -11,11 +11,15 @@
 
 extern char** environ;
 
-namespace bw {
-
-bool FileDialog_OpenGame(std::string* path) {
-  return FileDialog_Run({"--file-selection", "--title=Open", "--file-filter=All Files (*.*) | *"}, path);
+const char* Runner_AskForGameFile() {
+  static std::string chosen;
+  chosen.clear();
+  if (!bw::FileDialog_Run({"--file-selection", "--title=Open", "--file-filter=All Files (*.*) | *"}, &chosen))
+    return nullptr;
+  return chosen.c_str();
 }
+
+namespace bw {
 
 bool FileDialog_Run(const std::vector<std::string>& arguments, std::string* path) {
   // An argument list, no shell: texts from outside stay single arguments.

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+// Asks the player for a game data file (all files shown, the file must exist): its path, valid
+// until the next call, or null when the dialog was cancelled or could not be shown.
+const char* Runner_AskForGameFile();
+
 namespace bw {
-// The chosen file's path, or false when the dialog was cancelled or could not be shown.
-bool FileDialog_OpenGame(std::string* path);
 // Runs the dialog program with these arguments (a list, never through a shell); the chosen path.
 bool FileDialog_Run(const std::vector<std::string>& arguments, std::string* path);
 }  // namespace bw

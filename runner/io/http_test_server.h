@@ -14,6 +14,7 @@
 //   /malformed        a reply that is no HTTP at all
 //   /to-file          a redirect to a file: address
 //   /to-bytes         a redirect to /bytes?n=5
+//   /red.png          a 4 x 2 PNG image, all red
 
 #include <signal.h>
 #include <spawn.h>
@@ -29,7 +30,9 @@ extern char** environ;
 namespace bw::testing_io {
 
 inline const char* kHttpTestServerScript = R"PY(
-import http.server, socketserver, sys, time, urllib.parse
+import base64, http.server, socketserver, sys, time, urllib.parse
+
+RED_PNG = base64.b64decode("iVBORw0KGgoAAAANSUhEUgAAAAQAAAACCAYAAAB/qH1jAAAAEklEQVR4nGP4z8DwHxkzoAsAAA8hD/EEN8afAAAAAElFTkSuQmCC")
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
@@ -68,6 +71,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True; return
         if url.path == "/to-file":
             return self.send_body(302, b"", [("Location", "file:///etc/hostname")])
+        if url.path == "/red.png": return self.send_body(200, RED_PNG, [("Content-Type", "image/png")])
         if url.path == "/to-bytes":
             return self.send_body(302, b"", [("Location", "/bytes?n=5")])
         self.send_body(404, b"none")

@@ -378,6 +378,49 @@ const char* PE_MachineName(uint32_t machine) {
   return "Unknown";
 }
 
+void Extension_RunPreGraphicsInit(const char* files, const char* functionName, const char* argument) {
+  const std::string list = files ? files : "";
+  // The first piece of the list that exists in the save area or the bundle.
+  std::string chosen;
+  size_t start = 0;
+  while (chosen.empty() && start <= list.size()) {
+    size_t bar = list.find('|', start);
+    if (bar == std::string::npos) bar = list.size();
+    const std::string piece = list.substr(start, bar - start);
+    if (!piece.empty() && (LoadSave_SaveFileExists(piece.c_str()) || LoadSave_BundleFileExists(piece.c_str())))
+      chosen = piece;
+    start = bar + 1;
+  }
+  if (chosen.empty()) {
+    Console_DebugPrintf("Failed to initialized extension, tried files: %s.\n", list.c_str());
+    return;
+  }
+  char path[1024];
+  void* module = DLL_Load(chosen.c_str(), path, sizeof path);
+  if (module == nullptr) return;
+  // One text argument: the plain name, "_name@4", then the built-in style.
+  int32_t kind = 0;
+  const int32_t textFlags[16] = {1};
+  void* address = DLL_FindSymbol(module, functionName, &kind, 1, textFlags);
+  if (address == nullptr) {
+    bw::MainConsole_Printf("Could not find function \"%s\" in \"%s\" with argument types [%s].\n", functionName,
+                           path, "1");
+    return;
+  }
+  const char* text = argument ? argument : "";
+  if (kind == 2) {
+    RValue result, arg;
+    result.flags = arg.flags = 0;
+    bw::InitUndefined(&result);
+    RValue_InitString(&arg, text);
+    reinterpret_cast<ncd::BuiltinShape>(address)(result, nullptr, nullptr, 1, &arg);
+    RValue_Release(&arg);
+    RValue_ReleaseIfRef(&result);
+    return;
+  }
+  reinterpret_cast<double (*)(const char*)>(address)(text);
+}
+
 void Extension_BindNative() {
   const auto& packages = bw::Extension_Packages();
   int32_t maxId = -1;

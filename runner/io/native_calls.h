@@ -40,6 +40,9 @@ std::string DLL_InspectFile(const char* path);
 const char* PE_MachineName(uint32_t machine);
 // Binds the functions of every package read from the extension chunk.
 void Extension_BindNative();
+// Before the graphics start: the first of the '|'-separated library files that exists (save
+// area, then bundle) is loaded and its function `functionName` called with the argument text.
+void Extension_RunPreGraphicsInit(const char* files, const char* functionName, const char* argument);
 
 namespace bw {
 // The native table index of package function `id`, -1 when it has none.

@@ -4,12 +4,15 @@
 #include <stdlib.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/extension_builtins.h"
 #include "runner/io/extension_packages.h"
+#include "runner/io/io_files_test_support.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/extension_chunk.h"
 #include "runner/value/runtime_hooks.h"
@@ -170,6 +173,57 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   EXPECT_EQ(r.real, before + 1);
   EXPECT_EQ(Extension_FindFunctionId("plus"), 2);
   Extension_Clear();
+}
+
+}  // namespace bw::native_calls_test_detail
+
+namespace bw::native_calls_test_detail {
+
+// The pre-graphics call: the first library of the list that exists in the game's areas is
+// loaded and its "PreGraphicsInitialisation" gets the argument text.
+class PreGraphicsInit : public GameFolders {
+ protected:
+  void SetUp() override {
+    // Found from the build folder, before the fixture moves into the game's folder.
+    char resolved[4096];
+    ASSERT_NE(realpath(bw::test::BuildProgramPath("libbw_test_extension.so").c_str(), resolved), nullptr);
+    GameFolders::SetUp();
+    std::ifstream in(resolved, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    Write(game_ + "pre.so", bytes.str());
+    g_console.clear();
+    saved_ = Runtime_Hooks().mainConsoleWrite;
+    savedDebug_ = Runtime_Hooks().debugConsoleWrite;
+    Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_console += text; };
+    Runtime_Hooks().debugConsoleWrite = [](const char* text) { g_console += text; };
+  }
+  void TearDown() override {
+    Runtime_Hooks().mainConsoleWrite = saved_;
+    Runtime_Hooks().debugConsoleWrite = savedDebug_;
+    GameFolders::TearDown();
+  }
+  void (*saved_)(const char*) = nullptr;
+  void (*savedDebug_)(const char*) = nullptr;
+};
+
+TEST_F(PreGraphicsInit, FirstExistingLibraryIsCalled) {
+  Extension_RunPreGraphicsInit("gone.so||pre.so|later.so", "PreGraphicsInitialisation", "the argument");
+  const int32_t flags[16] = {};
+  const int32_t read = DLL_Define("pre.so", "pre_graphics_argument", 0, 0, flags, true);
+  ASSERT_GE(read, 0) << g_console;
+  RValue result = Num(0);
+  DLL_Call(nullptr, nullptr, read, 0, nullptr, &result);
+  EXPECT_STREQ(StringText(&result), "the argument");
+  RValue_Release(&result);
+
+  g_console.clear();
+  Extension_RunPreGraphicsInit("gone.so|other.so", "PreGraphicsInitialisation", "");
+  EXPECT_EQ(g_console, "Failed to initialized extension, tried files: gone.so|other.so.\n");
+  g_console.clear();
+  Extension_RunPreGraphicsInit("pre.so", "NoSuchEntry", "");
+  EXPECT_EQ(g_console, "Could not find function \"NoSuchEntry\" in \"" + game_ + "pre.so\" with argument types [1].\n");
+  DLL_Free("pre.so");
 }
 
 }  // namespace bw::native_calls_test_detail

@@ -41,3 +41,12 @@ void RegisterCallbacks(void* post, void* create, void* addReal, void* addString)
 double callbacks_registered(void) {
   return g_callbacks[0] && g_callbacks[1] && g_callbacks[2] && g_callbacks[3] ? 1.0 : 0.0;
 }
+
+static char g_preGraphics[256] = "(not called)";
+
+double PreGraphicsInitialisation(const char* argument) {
+  snprintf(g_preGraphics, sizeof g_preGraphics, "%s", argument ? argument : "(null)");
+  return 1.0;
+}
+
+const char* pre_graphics_argument(void) { return g_preGraphics; }

@@ -454,6 +454,10 @@ namespace bw {
 
 bool Wallpaper_DesktopMouse() { return wld::g_desktopMouse; }
 
+void Wallpaper_ReadConfig(RValue* out) { wld::GetHolderValue(wld::g_configHolder, out); }
+
+void Wallpaper_ReadSubscriptionData(RValue* out) { wld::GetHolderValue(wld::g_subscriptionHolder, out); }
+
 void Wallpaper_Reset() {
   wld::g_definitionMessage.clear();
   wld::g_initialConfig.clear();

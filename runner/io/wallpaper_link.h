@@ -83,6 +83,10 @@ void wallpaper_set_subscriptions(RValue& result, CInstance* self, CInstance* oth
 namespace bw {
 // Whether a subscription asked for the desktop mouse (the main loop's desktop-mouse mode).
 bool Wallpaper_DesktopMouse();
+// What `wallpaper_config` and `wallpaper_subscription_data` read: the holders' "value", undefined
+// while there is no holder.
+void Wallpaper_ReadConfig(RValue* out);
+void Wallpaper_ReadSubscriptionData(RValue* out);
 // Forgets the stored configuration and subscriptions (end of a launch, tests).
 void Wallpaper_Reset();
 }  // namespace bw

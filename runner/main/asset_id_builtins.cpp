@@ -35,14 +35,14 @@ namespace bw {
 namespace aibd = asset_id_builtins_detail;
 
 void F_asset_get_index(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* name = Arg_GetString(args, 0);
-  int32_t type = -1;
-  const int32_t index = Asset_FindByName(name, &type);
-  if (index < 0) {
+  RValue found;
+  found.flags = 0;
+  Asset_GetRefByName(Arg_GetString(args, 0), &found);
+  if (found.Kind() == KIND_REF) {
+    Result_SetRef(result, RefTypeCode(found.i64), static_cast<int32_t>(found.i64 & 0xffffffff));
+  } else {
     Result_SetReal(result, -1);
-    return;
   }
-  Result_SetRef(result, bw::kHandleAssetGroup + static_cast<uint32_t>(type), index);
 }
 
 void F_asset_get_type(RValue& result, CInstance*, CInstance*, int, RValue* args) {

@@ -18,6 +18,8 @@
 #include "runner/instance/path_asset.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/handle_type.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::asset_ids_detail {
@@ -59,6 +61,15 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
     default:
       return nullptr;
   }
+}
+
+bool Asset_GetRefByName(const char* name, RValue* out) {
+  RValue_InitReal(out, -1);
+  int32_t type = -1;
+  const int32_t index = Asset_FindByName(name, &type);
+  if (index < 0) return false;
+  bw::InitRef(out, bw::kHandleAssetGroup | static_cast<uint32_t>(type), index);
+  return true;
 }
 
 int32_t Asset_FindByName(const char* name, int32_t* assetType) {

@@ -103,7 +103,18 @@ TEST_F(AssetIds, FindByNameSearchesTheKindsInTheirFixedOrder) {
     int32_t type = -7;
     EXPECT_EQ(Asset_FindByName(c.name, &type), c.index) << c.name;
     EXPECT_EQ(type, c.type) << c.name;
+    // The same as a reference: the type with the asset group bit above, the index below.
+    RValue ref;
+    ref.flags = 0;
+    EXPECT_TRUE(Asset_GetRefByName(c.name, &ref));
+    EXPECT_EQ(ref.kind, uint32_t(KIND_REF));
+    EXPECT_EQ(uint64_t(ref.i64), (uint64_t(0x1000000u | uint32_t(c.type)) << 32) | uint32_t(c.index)) << c.name;
   }
+  RValue missing;
+  missing.flags = 0;
+  EXPECT_FALSE(Asset_GetRefByName("nothing", &missing));
+  EXPECT_EQ(missing.kind, uint32_t(KIND_REAL));
+  EXPECT_EQ(missing.real, -1);
   int32_t type = -7;
   EXPECT_EQ(Asset_FindByName("nothing", &type), -1);
   EXPECT_EQ(type, -7) << "left as the caller set it";

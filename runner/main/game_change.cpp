@@ -12,7 +12,9 @@
 #include "platform/sdl_window.h"
 #include "runner/io/platform_support.h"
 #include "runner/main/command_line.h"
+#include "runner/main/runner_folders.h"
 #include "runner/main/shared_runner_block.h"
+#include "runner/value/launch_exit.h"
 #include "runner/value/runtime_hooks.h"
 
 extern char** environ;
@@ -83,3 +85,23 @@ void GameChange_NoteFirstPresent() {
 }
 
 }  // namespace bw
+
+void Runner_GameChange(const char* executable, const char* parameters, const char* workingFolder) {
+  if (executable == nullptr) return;
+  std::string program = executable;
+  std::string folder = workingFolder ? workingFolder : "";
+  if (program.empty()) {
+    program = bw::Program_GetPath();
+    if (program.empty() || program.size() >= 1023) return;
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return;
+    // The given text continues the current folder's path.
+    std::string base = cwd;
+    if (!folder.empty() && folder[0] != '/' && folder[0] != '\\') base += '/';
+    folder = base + folder;
+    bw::MainConsole_Printf("Setting workingdir to %s\n", folder.c_str());
+  }
+  if (!bw::GameChange_Start(program.c_str(), folder.c_str(), parameters ? parameters : "", nullptr)) return;
+  // The new runner has the window: this one ends, shutting down on the way out.
+  throw bw::LaunchExit(0);
+}

@@ -18,3 +18,9 @@ bool GameChange_Start(const char* program, const char* workingFolder, const char
 void GameChange_NoteFirstPresent();
 
 }  // namespace bw
+
+// Relaunches the runner with other parameters: an empty executable is this program, run in the
+// current folder followed by the working-folder text ("Setting workingdir to %s\n"). When the
+// new process has taken over the window, this launch ends with exit code 0 (bw::LaunchExit);
+// when it cannot be started the game goes on. A null executable does nothing.
+void Runner_GameChange(const char* executable, const char* parameters, const char* workingFolder);

@@ -543,9 +543,10 @@ void RunnerLoadGame() {
   if (g_pGameFileName != nullptr && g_pGameFileName[0] != 0) {
     resolve(g_pGameFileName);
   } else {
-    std::string chosen;
-    if (bw::Switches().headless || !bw::FileDialog_OpenGame(&chosen)) throw bw::LaunchExit(1);
-    resolve(chosen.c_str());
+    const char* chosen = bw::Switches().headless ? nullptr : Runner_AskForGameFile();
+    if (chosen == nullptr) throw bw::LaunchExit(1);
+    const std::string name = chosen;
+    resolve(name.c_str());
     bw::MainConsole_Printf("RunnerLoadGame() - %s\n", path.c_str());
   }
   // A name the sandbox refused keeps its own text for the messages below; nothing is read.

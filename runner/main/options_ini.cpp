@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "runner/io/file_sandbox.h"
 #include "runner/io/ini_file.h"
+#include "runner/io/native_calls.h"
 #include "runner/io/platform_support.h"
 #include "runner/main/command_line.h"
 #include "runner/main/consoles.h"
@@ -42,11 +44,21 @@ void GameData_UseOptionsIni(const std::string& path) {
 
 }  // namespace bw
 
-void RunnerIni_Apply(IniFile* ini) {
+void Options_ApplyPreGraphicsIni(IniFile* ini) {
   namespace d = bw::options_ini_detail;
   if (ini == nullptr) return;
-  // The pre-graphics extension calls ("PreGraphicsInitFile") need native extensions, which this
-  // runner does not load.
+  // Every section that names pre-graphics libraries, in the ini's section order.
+  std::vector<const IniSection*> sections;
+  for (const auto& [name, section] : ini->sections) sections.push_back(&section);
+  std::sort(sections.begin(), sections.end(),
+            [](const IniSection* a, const IniSection* b) { return a->number < b->number; });
+  for (const IniSection* section : sections) {
+    auto file = section->keys.find("PreGraphicsInitFile");
+    if (file == section->keys.end()) continue;
+    auto arg = section->keys.find("PreGraphicsInitArg");
+    Extension_RunPreGraphicsInit(file->second.value.c_str(), "PreGraphicsInitialisation",
+                                 arg == section->keys.end() ? "" : arg->second.value.c_str());
+  }
   bw::RunnerSwitches& s = bw::Switches();
   int32_t value = 0;
   if (!s.vertexBufferMethodGiven && d::ReadInt(ini, "Windows", "VertexBufferMethod", &value)) {

@@ -18,7 +18,9 @@ IniFile* OptionsIni_Current();
 
 }  // namespace bw
 
-// The runner settings of an ini (nothing for null), each skipped when its command-line option was
+// Before the graphics start (nothing for null): every section with a "PreGraphicsInitFile" key,
+// in section order, has its library's "PreGraphicsInitialisation" called with the section's
+// "PreGraphicsInitArg"; then the runner settings, each skipped when its command-line option was
 // given: "VertexBufferMethod" ("-multivb", "-novb"), "AlternateSyncMethod" ("-manualvsync") and
 // "SleepMargin" ("-sleepmargin"), all in section "Windows" and read as decimal integers.
-void RunnerIni_Apply(IniFile* ini);
+void Options_ApplyPreGraphicsIni(IniFile* ini);

@@ -7,6 +7,7 @@
 #include "runner/io/io_files_test_support.h"
 #include "runner/io/platform_support.h"
 #include "runner/main/command_line.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::options_ini_test {
 
@@ -35,6 +36,22 @@ class OptionsIni : public testing_io::GameFolders {
   RunnerSwitches saved_;
   int32_t margin_ = 10;
 };
+
+// Sections naming pre-graphics libraries are visited in the file's order; libraries that exist
+// in neither area are reported with the list tried.
+TEST_F(OptionsIni, PreGraphicsLibrariesInSectionOrder) {
+  static std::string debug;
+  debug.clear();
+  auto saved = Runtime_Hooks().debugConsoleWrite;
+  Runtime_Hooks().debugConsoleWrite = [](const char* text) { debug += text; };
+  Use("[Zeta]\nPreGraphicsInitFile=z1.so|z2.so\n[Windows]\nSleepMargin=4\n[Alpha]\nPreGraphicsInitFile=a.so\n"
+      "PreGraphicsInitArg=x\n");
+  Runtime_Hooks().debugConsoleWrite = saved;
+  EXPECT_EQ(debug,
+            "Failed to initialized extension, tried files: z1.so|z2.so.\n"
+            "Failed to initialized extension, tried files: a.so.\n");
+  EXPECT_EQ(Platform_GetSleepMargin(), 4);
+}
 
 TEST_F(OptionsIni, StartupAndRunnerSettingsAreApplied) {
   Use("[DEFAULT]\nDebug=1\nTrace=1\n[Windows]\nSleepMargin=3\nAlternateSyncMethod=1\n"

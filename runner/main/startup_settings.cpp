@@ -43,7 +43,7 @@ StartupSettings ReadStartupSettings(const char* (*lookup)(const char*, void*), v
 }  // namespace bw
 
 void Ini_ApplyStartupSettings(IniFile* ini) {
-  RunnerIni_Apply(ini);
+  Options_ApplyPreGraphicsIni(ini);
   if (ini == nullptr) return;
   const bw::StartupSettings s =
       bw::ReadStartupSettings(bw::startup_settings_detail::LookupIni, ini);

@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "runner/graphics/image_decode.h"
 #include "runner/io/async_request.h"
@@ -11,6 +13,8 @@
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/sprite/sprite_image_requests.h"
 #include "runner/io/builtin_call_test_support.h"
+#include "runner/io/http_test_server.h"
+#include "runner/value/runtime_hooks.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/value/array_access.h"
@@ -639,6 +643,48 @@ TEST_F(SpriteBuiltins, MultiFormsStopAfterASkeletonSprite) {
 
   EXPECT_EQ(Run(F_sprite_flush_multi, {Real(3)}).console,
             "sprite_flush_multi: parameter should be array of sprite indices\n");
+}
+
+}  // namespace bw::sprite_test
+
+namespace bw::sprite_test {
+
+double g_loadedStatus = -99;
+double g_loadedId = -99;
+
+// A web address: the sprite exists, empty, at once; its frames come with the response, and the
+// image-loaded event reports it. A response that is no image leaves the sprite empty.
+TEST_F(SpriteBuiltins, AddFromAWebAddressFillsTheSpriteWhenTheResponseArrives) {
+  bw::testing_io::HttpTestServer server;
+  ASSERT_TRUE(server.Running());
+  auto saved = Runtime_Hooks().asyncDispatchToInstances;
+  Runtime_Hooks().asyncDispatchToInstances = [](int32_t subtype) {
+    if (subtype != 60) return;
+    bw::testing_io::MapNumber(Async_GetLoadMap(), "status", &g_loadedStatus);
+    bw::testing_io::MapNumber(Async_GetLoadMap(), "id", &g_loadedId);
+  };
+  struct Case {
+    const char* path;
+    int32_t frames;
+    double status;
+  } cases[] = {{"/red.png", 2, 0}, {"/bytes?n=10", 1, 0}, {"/status?code=404", 1, 0}};
+  for (const Case& c : cases) {
+    g_loadedStatus = g_loadedId = -99;
+    const Outcome added =
+        Run(F_sprite_add, {String(server.Url(c.path).c_str()), Real(2), Real(0), Real(0), Real(1), Real(1)});
+    const int32_t index = added.refIndex();
+    ASSERT_GE(index, 1) << c.path;
+    EXPECT_EQ(Sprite_Get(index)->width, 0);
+    for (int i = 0; i < 500 && g_loadedId == -99; ++i) {
+      Async_ProcessRequests();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(g_loadedId, index) << c.path;
+    EXPECT_EQ(g_loadedStatus, c.status) << c.path;
+    EXPECT_EQ(Sprite_Get(index)->frameCount, c.frames) << c.path;
+    EXPECT_EQ(Sprite_Get(index)->width, c.frames == 2 ? 2 : 0) << c.path;
+  }
+  Runtime_Hooks().asyncDispatchToInstances = saved;
 }
 
 }  // namespace bw::sprite_test

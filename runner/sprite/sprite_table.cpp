@@ -16,6 +16,7 @@
 #include "runner/builtins/ds_services.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_image_requests.h"
+#include "runner/sprite/sprite_web_load.h"
 
 namespace bw::sprite_table_detail {
 std::vector<CSprite*> g_sprites;  // by sprite index, null for a free slot
@@ -134,6 +135,8 @@ int32_t Sprite_AddNew() { return stbl::AppendSlot(new CSprite(), true); }
 int32_t Sprite_AddFromFile(const char* name, int32_t frames, bool removeBackground, bool smooth,
                            int32_t xOrigin, int32_t yOrigin) {
   if (name == nullptr) return -1;
+  if (stbl::IsWebAddress(name))
+    return Sprite_AddFromWeb(name, frames, removeBackground, smooth, xOrigin, yOrigin);
   CBitmap32 image;
   if (!stbl::ReadImageFile(name, &image)) return -1;
   auto* sprite = new CSprite();

@@ -1,0 +1,29 @@
+#include "runner/main/game_change.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runner/main/shared_runner_block.h"
+#include "runner/value/launch_exit.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::game_change_test_detail {
+
+std::string g_errors;
+
+// A program that cannot be started leaves the game running, with the line that says why; a null
+// program does nothing at all.
+TEST(RunnerGameChange, FailedStartLeavesTheGameRunning) {
+  SharedRunnerBlock_Attach();
+  g_errors.clear();
+  auto saved = Runtime_Hooks().errorConsoleWrite;
+  Runtime_Hooks().errorConsoleWrite = [](const char* text) { g_errors += text; };
+  EXPECT_NO_THROW(Runner_GameChange(nullptr, "-game x", ""));
+  EXPECT_EQ(g_errors, "");
+  EXPECT_NO_THROW(Runner_GameChange("/nonexistent/runner", "-game x", "/tmp"));
+  Runtime_Hooks().errorConsoleWrite = saved;
+  EXPECT_EQ(g_errors, "CreateProcess() failed with error code: 0x2\n");
+}
+
+}  // namespace bw::game_change_test_detail
