@@ -9,6 +9,7 @@
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
+#include "platform/large_blocks.h"
 #include "runner/io/crc32.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
@@ -18,13 +19,15 @@ namespace bw::ds_map_detail {
 // Keys hash with io's CRC-32 (eight bytes at a time).
 inline uint32_t Crc(const uint8_t* p, size_t n) { return Crc32_Block(p, static_cast<int32_t>(n)); }
 
-// Key equality for two keys of one hash: identical reals (not NaN) and byte-equal strings need no
-// general comparison.
+// Key equality for two keys of one hash: identical reals (not NaN), one string record and
+// byte-equal strings need no general comparison. The record test comes first: a key looked up
+// with the value it was added with (or a copy of it) never reads the text.
 inline bool KeysEqual(const RValue* stored, const RValue* key) {
   if (stored->kind == KIND_REAL && key->kind == KIND_REAL && stored->i64 == key->i64 &&
       stored->real == stored->real)
     return true;
   if ((stored->kind & KIND_MASK) == KIND_STRING && (key->kind & KIND_MASK) == KIND_STRING) {
+    if (stored->str == key->str && stored->str != nullptr) return true;
     const char* a = bw::StringText(stored);
     const char* b = bw::StringText(key);
     if (a != nullptr && b != nullptr) {
@@ -41,11 +44,8 @@ uint32_t DsMap_KeyHash(const RValue* key) {
   using bw::ds_map_detail::Crc;
   switch (key->kind & KIND_MASK) {
     case KIND_REAL: return Crc(reinterpret_cast<const uint8_t*>(&key->real), 8);
-    case KIND_STRING: {
-      const char* text = bw::StringText(key);
-      if (text == nullptr) return 0xFFFFFFFFu;
-      return Crc(reinterpret_cast<const uint8_t*>(text), bw::StringLength(key->str));
-    }
+    // The record keeps its text's CRC once computed.
+    case KIND_STRING: return key->str == nullptr ? 0xFFFFFFFFu : bw::StringCrc32(key->str);
     case KIND_ARRAY:
     case KIND_PTR:
     case KIND_VEC3:
@@ -66,21 +66,29 @@ uint32_t DsMap_KeyHash(const RValue* key) {
 
 namespace bw::ds_map_detail {
 
-constexpr uint32_t kSmallBlocks = 7;   // blocks 0 to 6 grow: 16, 32, ..., 1,024 nodes
-constexpr uint32_t kSmallIds = 2032;   // ids they hold
-constexpr uint32_t kBigBlock = 1024;   // every later block
-
-inline uint32_t BlockSize(uint32_t k) { return k < kSmallBlocks ? 16u << k : kBigBlock; }
-inline uint32_t BlockStart(uint32_t k) {
-  return k < kSmallBlocks ? 16u * ((1u << k) - 1) : kSmallIds + (k - kSmallBlocks) * kBigBlock;
-}
+// Block k holds 16 << k nodes, so a map of n entries has about log2(n / 16) blocks and a big map
+// sits in a few large blocks (which get large pages) rather than in thousands of small ones.
+inline size_t BlockSize(uint32_t k) { return size_t(16) << k; }
+inline uint32_t BlockStart(uint32_t k) { return 16u * ((1u << k) - 1); }
 inline void Locate(uint32_t id, uint32_t* k, uint32_t* offset) {
-  if (id < kSmallIds) {
-    *k = 31u - static_cast<uint32_t>(__builtin_clz(id / 16 + 1));
-  } else {
-    *k = kSmallBlocks + (id - kSmallIds) / kBigBlock;
-  }
+  *k = 31u - static_cast<uint32_t>(__builtin_clz(id / 16 + 1));
   *offset = id - BlockStart(*k);
+}
+
+// Index and node blocks are zero-filled large blocks; out of memory the map cannot go on.
+inline void* NewBlock(size_t bytes) {
+  void* block = bw::host::AllocLargeBlock(bytes);
+  if (block == nullptr) std::abort();
+  return block;
+}
+inline ChainedHash::IndexSlot* NewIndex(uint32_t slots) {
+  return static_cast<ChainedHash::IndexSlot*>(NewBlock(size_t(slots) * sizeof(ChainedHash::IndexSlot)));
+}
+inline void FreeIndex(ChainedHash::IndexSlot* index, uint32_t slots) {
+  bw::host::FreeLargeBlock(index, size_t(slots) * sizeof(ChainedHash::IndexSlot));
+}
+inline void FreeNodeBlock(ChainedHashNode* block, uint32_t k) {
+  bw::host::FreeLargeBlock(block, BlockSize(k) * sizeof(ChainedHashNode));
 }
 
 }  // namespace bw::ds_map_detail
@@ -97,7 +105,7 @@ void ChainedHash::ForEachNode(Fn fn) const {
   using namespace bw::ds_map_detail;
   for (uint32_t k = 0; k < blockCount_; ++k) {
     const uint32_t start = BlockStart(k);
-    const uint32_t used = std::min(BlockSize(k), nextId_ - start);
+    const uint32_t used = static_cast<uint32_t>(std::min<size_t>(BlockSize(k), nextId_ - start));
     for (uint32_t i = 0; i < used; ++i)
       if (blocks_[k][i].prev != &blocks_[k][i]) fn(&blocks_[k][i]);
   }
@@ -110,13 +118,13 @@ ChainedHash::ChainedHash(int32_t n) {
   buckets = static_cast<Bucket*>(std::calloc(static_cast<size_t>(n), sizeof(Bucket)));
   indexMask = 15;
   indexShift = 28;
-  index = static_cast<IndexSlot*>(std::calloc(indexMask + 1, sizeof(IndexSlot)));
+  index = bw::ds_map_detail::NewIndex(indexMask + 1);
 }
 
 ChainedHash::~ChainedHash() {
   Clear(2);
   std::free(buckets);
-  std::free(index);
+  bw::ds_map_detail::FreeIndex(index, indexMask + 1);
 }
 
 ChainedHashNode* ChainedHash::AllocNode() {
@@ -129,11 +137,8 @@ ChainedHashNode* ChainedHash::AllocNode() {
   uint32_t k, offset;
   Locate(nextId_, &k, &offset);
   if (k >= blockCount_) {
-    auto** grown = static_cast<ChainedHashNode**>(std::realloc(blocks_, sizeof(ChainedHashNode*) * (k + 1)));
-    auto* block = static_cast<ChainedHashNode*>(std::malloc(sizeof(ChainedHashNode) * BlockSize(k)));
-    if (grown == nullptr || block == nullptr) std::abort();  // out of memory: the map cannot hold the entry
-    blocks_ = grown;
-    blocks_[k] = block;
+    if (k >= kMaxBlocks) std::abort();  // the node ids are used up: the map cannot hold the entry
+    blocks_[k] = static_cast<ChainedHashNode*>(NewBlock(BlockSize(k) * sizeof(ChainedHashNode)));
     blockCount_ = k + 1;
   }
   ChainedHashNode* n = &blocks_[k][offset];
@@ -159,11 +164,7 @@ void ChainedHash::GrowIndex() {
   const uint32_t oldMask = indexMask;
   indexMask = indexMask * 2 + 1;
   --indexShift;
-  // Cleared by writing rather than calloc: a large calloc hands out untouched pages that the probes
-  // below would fault in twice, once to read and once to write.
-  index = static_cast<IndexSlot*>(std::malloc((size_t(indexMask) + 1) * sizeof(IndexSlot)));
-  if (index == nullptr) std::abort();  // out of memory: the map cannot hold the entry
-  std::memset(index, 0, (size_t(indexMask) + 1) * sizeof(IndexSlot));
+  index = bw::ds_map_detail::NewIndex(indexMask + 1);
   // The old slots are moved starting after an empty one, so every run is read from its start and
   // entries of one hash keep their order.
   uint32_t start = 0;
@@ -172,7 +173,7 @@ void ChainedHash::GrowIndex() {
     const IndexSlot& slot = old[(start + k) & oldMask];
     if (slot.node != 0) IndexAdd(slot.node, slot.hash);
   }
-  std::free(old);
+  bw::ds_map_detail::FreeIndex(old, oldMask + 1);
 }
 
 ChainedHashNode* ChainedHash::Append(uint32_t hash) {
@@ -243,9 +244,7 @@ void ChainedHash::Clear(int disposal) {
     });
   }
   std::memset(buckets, 0, sizeof(Bucket) * static_cast<size_t>(bucketCount));
-  for (uint32_t k = 0; k < blockCount_; ++k) std::free(blocks_[k]);
-  std::free(blocks_);
-  blocks_ = nullptr;
+  for (uint32_t k = 0; k < blockCount_; ++k) bw::ds_map_detail::FreeNodeBlock(blocks_[k], k);
   blockCount_ = nextId_ = 0;
   freeNodes_ = nullptr;
   count = 0;
@@ -426,7 +425,7 @@ void CDS_Dictionary::Copy(const CDS_Dictionary* source) {
   if (proxy_ == nullptr && source->proxy_ != nullptr) bw::DsProxyEnsure(proxy_, DS_KIND_MAP, this);
   bw::DsProxyRoot root(proxy_);
   for (ChainedHashNode* n = source->hash_.First(); n != nullptr; n = source->hash_.After(n))
-    NewEntry(DsMap_KeyHash(&n->entry.key), &n->entry.key, &n->entry.value);
+    NewEntry(n->hash, &n->entry.key, &n->entry.value);
 }
 
 void CDS_Dictionary::AppendRaw(const RValue* key, const RValue* value) {

@@ -78,9 +78,10 @@ struct ChainedHash {
   ChainedHashNode* AllocNode();
 
   // Nodes come from blocks the map owns, numbered in allocation order: block k holds 16 << k
-  // nodes up to 1,024 per block. Freed nodes wait in a list for reuse.
+  // nodes. Freed nodes wait in a list for reuse.
+  static constexpr uint32_t kMaxBlocks = 27;
   ChainedHashNode* NodeAt(uint32_t id) const;
-  ChainedHashNode** blocks_ = nullptr;
+  ChainedHashNode* blocks_[kMaxBlocks] = {};
   uint32_t blockCount_ = 0;
   uint32_t nextId_ = 0;
   ChainedHashNode* freeNodes_ = nullptr;

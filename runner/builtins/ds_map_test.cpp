@@ -2,6 +2,8 @@
 // meet deletions, copies with marks, and a lookup that stays short at any size.
 #include "runner/builtins/ds_map.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "runner/builtins/ds_services.h"
@@ -156,6 +158,63 @@ TEST(DsMapHash, KeyHashIsTheRunnersCrc32) {
   const RValue real3 = testing_io::Num(3);
   EXPECT_EQ(DsMap_KeyHash(&int3), DsMap_KeyHash(&real3));
   RValue_ReleaseIfRef(&text);
+}
+
+// A text key hashes over its text up to the terminator, whatever the record's byte length says.
+TEST(DsMapHash, ATextKeyHashesUpToItsTerminator) {
+  const struct {
+    const char* bytes;
+    uint32_t length;
+    const char* hashed;
+  } cases[] = {
+      {"ab\0cd", 5, "ab"},
+      {"\0tail", 5, ""},
+      {"plain text of twenty", 20, "plain text of twenty"},
+  };
+  for (const auto& c : cases) {
+    RValue key;
+    key.flags = 0;
+    RValue_InitStringBytes(&key, c.bytes, c.length);
+    EXPECT_EQ(DsMap_KeyHash(&key), Crc32_String(c.hashed)) << c.hashed;
+    // Asked again (now from the record), the answer is the same.
+    EXPECT_EQ(DsMap_KeyHash(&key), Crc32_String(c.hashed)) << c.hashed;
+    RValue_ReleaseIfRef(&key);
+  }
+}
+
+// Text keys iterate by bucket (the text's CRC-32 masked by the bucket count), then in the order
+// they were added; a key given in another record with the same text finds the entry and does not
+// replace its first value.
+TEST(DsMapHash, TextKeysIterateByTheirCrcAndMatchAcrossRecords) {
+  CDS_Dictionary m;  // 256 buckets
+  std::vector<std::string> texts;
+  for (int i = 0; i < 600; ++i) texts.push_back("item_" + std::to_string((i * 7919) % 1000));
+  for (size_t i = 0; i < texts.size(); ++i) {
+    RValue key = testing_io::Str(texts[i].c_str());
+    const RValue value = testing_io::Num(static_cast<double>(i));
+    ASSERT_TRUE(m.Add(&key, &value));
+    RValue_ReleaseIfRef(&key);
+  }
+  std::vector<std::string> expected = texts;
+  std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+    return (Crc32_String(a.c_str()) & 255) < (Crc32_String(b.c_str()) & 255);
+  });
+  std::vector<std::string> walked;
+  m.ForEach([&](const DsMapEntry& e) { walked.emplace_back(StringText(&e.key)); });
+  EXPECT_EQ(walked, expected);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    RValue again = testing_io::Str(texts[i].c_str());
+    const RValue other = testing_io::Num(-1);
+    EXPECT_FALSE(m.Add(&again, &other));
+    DsMapEntry* e = m.Find(&again);
+    ASSERT_NE(e, nullptr) << texts[i];
+    EXPECT_EQ(e->value.real, static_cast<double>(i));
+    EXPECT_NE(e->key.str, again.str);
+    RValue_ReleaseIfRef(&again);
+  }
+  RValue missing = testing_io::Str("item_1000");
+  EXPECT_EQ(m.Find(&missing), nullptr);
+  RValue_ReleaseIfRef(&missing);
 }
 
 }  // namespace bw::ds_map_hash_test

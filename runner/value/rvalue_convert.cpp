@@ -40,17 +40,21 @@ inline bool StructNumber(const RValue* v, RValue* out) {
   return JS_ToNumber(out, v, false) == 0;
 }
 
-uint32_t g_crcTable[256];
-bool g_crcReady = false;
-
-void CrcInit() {
+// The table of the reflected polynomial, made by the compiler: no first-use set-up that two
+// threads could race on.
+struct CrcTable {
+  uint32_t t[256];
+};
+constexpr CrcTable MakeCrcTable() {
+  CrcTable table{};
   for (uint32_t i = 0; i < 256; ++i) {
     uint32_t c = i;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    g_crcTable[i] = c;
+    table.t[i] = c;
   }
-  g_crcReady = true;
+  return table;
 }
+constexpr CrcTable kCrcTable = MakeCrcTable();
 
 }  // namespace bw::rvalue_convert_detail
 
@@ -58,11 +62,10 @@ namespace bw {
 
 uint32_t TextCrc32(const char* text) {
   using namespace rvalue_convert_detail;
-  if (!g_crcReady) CrcInit();
   uint32_t crc = 0xFFFFFFFFu;
   if (text == nullptr) return crc;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
-    crc = g_crcTable[(crc ^ *p) & 0xff] ^ (crc >> 8);
+    crc = kCrcTable.t[(crc ^ *p) & 0xff] ^ (crc >> 8);
   return crc;
 }
 
@@ -284,7 +287,7 @@ const char* RValue_KindName(const RValue* v) {
 int64_t RValue_Hash(const RValue* v) {
   switch (v->kind & KIND_MASK) {
     case KIND_STRING:
-      return v->str == nullptr ? 0 : static_cast<int64_t>(bw::TextCrc32(v->str->text));
+      return v->str == nullptr ? 0 : static_cast<int64_t>(bw::StringCrc32(v->str));
     case KIND_UNDEFINED:
       return 1;
     case KIND_INT32:
@@ -302,7 +305,7 @@ uint32_t RValue_Hash32(const RValue* v) {
     case KIND_REAL:
       return static_cast<uint32_t>(bw::rvalue_convert_detail::RealToInt32(v->real));
     case KIND_STRING:
-      return v->str == nullptr ? 0 : bw::TextCrc32(v->str->text);
+      return v->str == nullptr ? 0 : bw::StringCrc32(v->str);
     case KIND_ARRAY:
       return v->arr == nullptr ? 0 : static_cast<uint32_t>(reinterpret_cast<uintptr_t>(v->arr->elements));
     case KIND_UNDEFINED:

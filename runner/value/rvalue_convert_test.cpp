@@ -253,4 +253,24 @@ TEST(RValueConvert, Hashes) {
   EXPECT_EQ(TextCrc32(""), 0xFFFFFFFFu);
 }
 
+// A string's CRC is kept in its record: asking again, and asking through the value hashes, gives
+// the text's CRC each time, for made, constant and text-less records alike.
+TEST(RValueConvert, StringCrcIsTheTextsAndStaysSo) {
+  Str made("a text made at run time");
+  RValue constant;
+  constant.flags = 0;
+  RValue_InitConstString(&constant, "a literal");
+  SharedString noText = {nullptr, 1, 0};
+  const struct {
+    const SharedString* record;
+    const char* text;
+  } cases[] = {{made.get()->str, "a text made at run time"}, {constant.str, "a literal"}, {&noText, nullptr}};
+  for (const auto& c : cases) {
+    for (int round = 0; round < 2; ++round) EXPECT_EQ(StringCrc32(c.record), TextCrc32(c.text));
+  }
+  EXPECT_EQ(RValue_Hash32(made.get()), TextCrc32("a text made at run time"));
+  EXPECT_EQ(RValue_Hash(&constant), static_cast<int64_t>(TextCrc32("a literal")));
+  RValue_ReleaseIfRef(&constant);
+}
+
 }  // namespace bw::rvalue_convert_test

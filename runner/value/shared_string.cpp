@@ -5,13 +5,20 @@
 #include <cstring>
 
 #include "runner/value/memory_manager.h"
+#include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 
 const char* const EmptyText = "";
 
 namespace bw::shared_string_detail {
 
-inline SharedString* NewRecord() { return static_cast<SharedString*>(BW_ALLOC(sizeof(SharedString))); }
+inline SharedString* NewRecord() {
+  auto* s = static_cast<SharedString*>(BW_ALLOC(sizeof(SharedString)));
+  if (s != nullptr) s->crc = 0;
+  return s;
+}
+
+constexpr uint64_t kCrcKnown = uint64_t(1) << 32;
 
 }  // namespace bw::shared_string_detail
 
@@ -19,6 +26,13 @@ namespace bw {
 
 void SharedString_AddRef(SharedString* record) {
   std::atomic_ref<int32_t>(record->refcount).fetch_add(1, std::memory_order_relaxed);
+}
+
+uint32_t SharedString_ComputeCrc(SharedString* s) {
+  const uint32_t crc = TextCrc32(s->text);
+  // Two threads may both compute it; they store the same word.
+  std::atomic_ref<uint64_t>(s->crc).store(shared_string_detail::kCrcKnown | crc, std::memory_order_relaxed);
+  return crc;
 }
 
 SharedString* SharedString_Adopt(char* text, uint32_t length) {

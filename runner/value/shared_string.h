@@ -5,11 +5,15 @@
 //   refcount  values holding the record; increments and decrements are atomic, so the collector
 //             thread may release strings it was handed while the main thread copies others
 //   length    byte length in bits 0-30; bit 31 set = constant text, never freed by the record
+//   crc       the text's CRC-32 once something has asked for it (bit 32 set), else 0: the text
+//             never changes, so hashing a string for a map key or a set costs one read after the
+//             first time
 //
 // Constant records are made once over texts that live for the whole run (string literals of the
 // compiled scripts): one small record, no copy of the text, and the initialiser's value keeps its
 // count for the life of the process.
 
+#include <atomic>
 #include <cstdint>
 
 #include "runner/value/rvalue.h"
@@ -18,6 +22,7 @@ struct SharedString {
   const char* text;
   int32_t refcount;
   uint32_t length;
+  uint64_t crc = 0;
 };
 
 constexpr uint32_t SHARED_STRING_CONSTANT = 0x80000000u;
@@ -64,6 +69,16 @@ inline const char* StringText(const RValue* v) {
 }
 inline uint32_t StringLength(const SharedString* s) {
   return s == nullptr ? 0 : (s->length & SHARED_STRING_LENGTH_MASK);
+}
+
+// The text's CRC-32 as TextCrc32 gives it (up to the terminator; 0xFFFFFFFF for a null text),
+// computed on first use and kept in the record. Any thread may ask.
+uint32_t SharedString_ComputeCrc(SharedString* s);
+inline uint32_t StringCrc32(const SharedString* s) {
+  auto* record = const_cast<SharedString*>(s);
+  const uint64_t known = std::atomic_ref<uint64_t>(record->crc).load(std::memory_order_relaxed);
+  if (known != 0) return static_cast<uint32_t>(known);
+  return SharedString_ComputeCrc(record);
 }
 
 }  // namespace bw
