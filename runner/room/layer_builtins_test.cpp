@@ -353,3 +353,45 @@ TEST(FrameClock, FixedSpeedTicksAndTheMeasuredRate) {
 }
 
 }  // namespace bw::layer_test
+
+namespace bw::layer_test {
+
+// Every name of the family list joins the table with its argument count; two names share one
+// routine; the tileset built-ins come last.
+TEST(LayerRegistration, EveryNameWithItsCount) {
+  Function_Clear();
+  RoomLayers_RegisterBuiltins();
+  struct Expect {
+    const char* name;
+    int argc;
+  };
+  std::vector<Expect> all;
+#define BW_COLLECT(name, count) all.push_back({#name, count});
+  BW_LAYER_BUILTINS(BW_COLLECT)
+#undef BW_COLLECT
+  all.push_back({"tileset_get_info", 1});
+  all.push_back({"tileset_get_name", 1});
+  EXPECT_EQ(all.size(), 195u);
+  for (const Expect& e : all) {
+    int id = -1;
+    ASSERT_TRUE(Function_Find(e.name, &id)) << e.name;
+    const char* name = nullptr;
+    BuiltinRoutine routine = nullptr;
+    int argc = -1;
+    Function_GetInfo(id, &name, &routine, &argc);
+    EXPECT_EQ(argc, e.argc) << e.name;
+    EXPECT_NE(routine, nullptr) << e.name;
+  }
+  int change = -1, sprite = -1;
+  Function_Find("layer_background_change", &change);
+  Function_Find("layer_background_sprite", &sprite);
+  const char* n = nullptr;
+  BuiltinRoutine a = nullptr, b = nullptr;
+  int c = 0;
+  Function_GetInfo(change, &n, &a, &c);
+  Function_GetInfo(sprite, &n, &b, &c);
+  EXPECT_EQ(a, b);
+  Function_Clear();
+}
+
+}  // namespace bw::layer_test

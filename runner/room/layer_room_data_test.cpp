@@ -266,8 +266,9 @@ TEST_F(LayerFile, DamagedLayerDataIsRefused) {
   ASSERT_TRUE(Load(LayeredRoom()));
   const CRoom* room = Room_Get(0);
   const uint32_t list = static_cast<uint32_t>(room->layerData - file_.data());
-  uint32_t first;
+  uint32_t first, tiles;
   std::memcpy(&first, file_.data() + list + 4, 4);
+  std::memcpy(&tiles, file_.data() + list + 4 + 4 * 3, 4);
   struct Patch {
     uint32_t at, value;
   } patches[] = {
@@ -276,6 +277,8 @@ TEST_F(LayerFile, DamagedLayerDataIsRefused) {
       {first, 0xFFFFFF00},          // a name past the file
       {first + 44, 0x10000000},     // effect parameters past the file
       {first + 40, static_cast<uint32_t>(file_.size())},  // an effect type at the end
+      {tiles + 52, 0x40000000},     // a tile layer of more cells than any room holds
+      {tiles + 56, 0xFFFFFFFF},     // a negative height
   };
   for (const Patch& p : patches) {
     std::vector<uint8_t> damaged = file_;
