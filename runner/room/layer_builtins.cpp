@@ -44,7 +44,6 @@ LayerElement* ElementArg_FindKind(const RValue* args, int index, int32_t kind) {
   return e != nullptr && e->kind == kind ? e : nullptr;
 }
 
-void LayerResult_Real(RValue& result, double value) { Result_SetReal(result, value); }
 
 }  // namespace bw
 
