@@ -180,6 +180,7 @@ BW_LAYER_BUILTIN(F_layer_get_all) {
     if (!l->autoCreated) ids.push_back(l->id);
   }
   Result_SetRefArray(result, kHandleLayer, ids);
+  (void)args;
   (void)self;
   (void)other;
 }
