@@ -44,7 +44,6 @@ LayerElement* ElementArg_FindKind(const RValue* args, int index, int32_t kind) {
   return e != nullptr && e->kind == kind ? e : nullptr;
 }
 
-void LayerResult_Real(RValue& result, double value) { Result_SetReal(result, value); }
 
 }  // namespace bw
 
@@ -181,6 +180,7 @@ BW_LAYER_BUILTIN(F_layer_get_all) {
     if (!l->autoCreated) ids.push_back(l->id);
   }
   Result_SetRefArray(result, kHandleLayer, ids);
+  (void)args;
   (void)self;
   (void)other;
 }

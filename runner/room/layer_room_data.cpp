@@ -41,6 +41,9 @@ struct LayerReader {
   }
 };
 
+// A tile layer of more cells than this is damaged data (a room start copies every map).
+constexpr int64_t kMaxTilemapCells = int64_t{1} << 24;
+
 void SetColour(uint32_t colour, uint32_t* blend, float* alpha) {
   *blend = colour & 0xFFFFFFu;
   *alpha = static_cast<float>(colour >> 24) / 255.0f;
@@ -265,7 +268,7 @@ void ReadLayer(const LayerReader& r, CRoom* room, uint32_t at) {
       t->tileset = tileset;
       t->width = r.I32(data + 4);
       t->height = r.I32(data + 8);
-      if (t->width < 0 || t->height < 0 || int64_t{t->width} * t->height > (int64_t{1} << 28)) {
+      if (t->width < 0 || t->height < 0 || int64_t{t->width} * t->height > kMaxTilemapCells) {
         ElementPool_Return(t);
         r.c.Fail("a tile layer's size is out of range");
       }
@@ -452,8 +455,7 @@ uint32_t RoomLayers_DecodeTiles(const uint8_t* source, uint32_t sourceLength, ui
   return at;
 }
 
-void TilemapElement::EnsureOwnCells() {
-  if (cells != nullptr || packed == nullptr) return;
+void TilemapElement::DecodeOwnCells() {
   const int64_t n = int64_t{width > 0 ? width : 0} * (height > 0 ? height : 0);
   cells = new uint32_t[static_cast<size_t>(n > 0 ? n : 1)]();
   RoomLayers_DecodeTiles(packed, packedLength, cells, static_cast<int32_t>(n));

@@ -88,7 +88,10 @@ struct TilemapElement : LayerElement {
 
   bool HasCells() const { return cells != nullptr || packed != nullptr; }
   // Decodes packed cells into an own block (once); nothing for own cells.
-  void EnsureOwnCells();
+  void EnsureOwnCells() {
+    if (cells == nullptr && packed != nullptr) DecodeOwnCells();
+  }
+  void DecodeOwnCells();
   // A new block of the new size keeping the top-left overlap; sizes below 2 become 1.
   void Resize(int32_t newWidth, int32_t newHeight);
 };

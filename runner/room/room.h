@@ -31,7 +31,8 @@ struct RoomView {
 };
 
 // An instance as a room keeps it, laid out as in the room records of the game data file, whose
-// records are used in place. The two code fields hold code-table slots once the room is loaded.
+// records are used in place. The code fields are the file's code numbers; the room keeps their
+// code-table slots beside its records (CRoom::storedCodes).
 struct RoomInstanceRecord {
   int32_t x, y;
   int32_t objectIndex;
@@ -111,6 +112,9 @@ struct CRoom {
   // others belong to the room (storedOwned says which, record by record).
   std::vector<RoomInstanceRecord*> storedInstances;
   std::vector<bool> storedOwned;
+  // The code-table slots of each stored record's creation and pre-creation code (two per
+  // record): the records of the data file are read in place and never written.
+  std::vector<int32_t> storedCodes;
   std::vector<int32_t> creationOrder;  // ids of the instances made from the records at start
   std::vector<int32_t> effectLayers;
   std::vector<uint32_t> sequenceElementIds;
@@ -135,9 +139,9 @@ struct CRoom {
   CRoom& operator=(const CRoom&) = delete;
   // Restores the construction defaults and empties the room (instances, layers, lists).
   void Reset();
-  // The stored instance records are used in place: their code numbers become code ids in the
-  // (writable) image.
-  bool LoadFromData(const uint8_t* roomRecord, uint8_t* gameImage);
+  // The stored instance records are used in place, unchanged; their code numbers are
+  // registered and the slots kept beside them (storedCodes).
+  bool LoadFromData(const uint8_t* roomRecord, const uint8_t* gameImage);
   void InitBlankData();
   void CopyFrom(const CRoom* source, bool clearFirst, bool createInstances);
   int32_t AddInstanceRecord(float x, float y, int32_t objectIndex);

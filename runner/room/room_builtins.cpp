@@ -130,14 +130,14 @@ void ViewStruct(const RoomView& view, RValue* out) {
   s.MoveTo(out);
 }
 
-void InstanceStruct(const RoomInstanceRecord& r, RValue* out) {
+void InstanceStruct(const RoomInstanceRecord& r, const int32_t* codes, RValue* out) {
   StructBuilder s;
   s.Int("x", r.x);
   s.Int("y", r.y);
   const ObjectAsset* object = ObjectTable_Find(r.objectIndex);
   s.Text("object_index", object != nullptr ? object->name : "<undefined>");
-  s.Int("creation_code", CodeIndex(r.creationCode));
-  s.Int("pre_creation_code", CodeIndex(r.preCreationCode));
+  s.Int("creation_code", CodeIndex(codes[0]));
+  s.Int("pre_creation_code", CodeIndex(codes[1]));
   s.Real("xscale", r.xscale);
   s.Real("yscale", r.yscale);
   s.Real("image_speed", r.imageSpeed);
@@ -443,7 +443,7 @@ void F_room_get_info(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     ArrayBuilder list(n);
     for (int32_t i = 0; i < n; ++i) {
       RValue v;
-      InstanceStruct(*room->storedInstances[i], &v);
+      InstanceStruct(*room->storedInstances[i], &room->storedCodes[2 * static_cast<size_t>(i)], &v);
       list.Put(i, &v);
     }
     RValue arr;

@@ -163,7 +163,7 @@ TEST_F(RoomBuiltins, InfoMembers) {
   EXPECT_STREQ(StringText(Member(inst, "object_index")), "oPlayer");
   EXPECT_EQ(RealOf(Member(inst, "x")), 40);
   EXPECT_EQ(RealOf(Member(inst, "creation_code")),
-            100000 + Room_Get(0)->storedInstances[0]->creationCode);
+            100000 + Room_Get(0)->storedCodes[0]);
   EXPECT_EQ(RealOf(Member(inst, "pre_creation_code")), -1);
   EXPECT_EQ(RefOf(Member(inst, "id")), Ref(bw::kHandleInstance, 100007));
   ASSERT_NE(Member(all.result, "layers"), nullptr);

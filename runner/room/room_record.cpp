@@ -60,11 +60,14 @@ void FreeStoredRecords(CRoom* room) {
   }
   room->storedInstances.clear();
   room->storedOwned.clear();
+  room->storedCodes.clear();
 }
 
-void Store(CRoom* room, RoomInstanceRecord* record, bool owned) {
+void Store(CRoom* room, RoomInstanceRecord* record, bool owned, int32_t code, int32_t preCode) {
   room->storedInstances.push_back(record);
   room->storedOwned.push_back(owned);
+  room->storedCodes.push_back(code);
+  room->storedCodes.push_back(preCode);
 }
 
 // The settings take their construction values; owned texts, records and the physics world go.
@@ -129,14 +132,15 @@ void Room_CreateStoredInstances(CRoom* room) {
   // A set keeps room start linear in the number of records.
   std::unordered_set<int32_t> carried;
   for (const CInstance* inst : Room_CarriedInstances()) carried.insert(inst->id);
-  for (const RoomInstanceRecord* r : room->storedInstances) {
+  for (size_t k = 0; k < room->storedInstances.size(); ++k) {
+    const RoomInstanceRecord* r = room->storedInstances[k];
     if (r->objectIndex < 0 || carried.count(r->id) != 0) continue;
     // An object the table does not hold has no instances to make (a damaged file).
     if (ObjectTable_Find(r->objectIndex) == nullptr) continue;
     auto* inst = new CInstance(static_cast<float>(r->x), static_cast<float>(r->y), r->id,
                                r->objectIndex, true);
-    inst->creationCode = Code_Get(r->creationCode);
-    inst->preCreationCode = Code_Get(r->preCreationCode);
+    inst->creationCode = Code_Get(room->storedCodes[2 * k]);
+    inst->preCreationCode = Code_Get(room->storedCodes[2 * k + 1]);
     inst->xscale = r->xscale;
     inst->yscale = r->yscale;
     inst->imageSpeed = r->imageSpeed;
@@ -196,7 +200,7 @@ void CRoom::Reset() {
   Collision_AllObjectsSwitch = false;
 }
 
-bool CRoom::LoadFromData(const uint8_t* roomRecord, uint8_t* gameImage) {
+bool CRoom::LoadFromData(const uint8_t* roomRecord, const uint8_t* gameImage) {
   using namespace bw::room_record_detail;
   Reset();
   const uint8_t* p = roomRecord;
@@ -255,20 +259,19 @@ bool CRoom::LoadFromData(const uint8_t* roomRecord, uint8_t* gameImage) {
     }
   }
 
-  if (uint8_t* list = const_cast<uint8_t*>(RefAt(gameImage, p, 48));
-      list != nullptr && U32At(list, 0) == 0) {
-    // No instances: the record forgets its list, so room start finds none to create.
-    std::memset(gameImage + (p - gameImage) + 48, 0, 4);
-  } else if (list != nullptr) {
+  // An empty list leaves the room without records: room start finds none to create.
+  if (const uint8_t* list = RefAt(gameImage, p, 48); list != nullptr && U32At(list, 0) != 0) {
     const uint32_t n = U32At(list, 0);
     storedInstances.reserve(n);
+    storedOwned.reserve(n);
+    storedCodes.reserve(2 * size_t{n});
     for (uint32_t i = 0; i < n; ++i) {
       const uint32_t at = U32At(list, 4 + 4 * i);
       if (at == 0) continue;
-      auto* r = reinterpret_cast<RoomInstanceRecord*>(gameImage + at);
-      r->creationCode = Code_Register(r->creationCode, 0);
-      r->preCreationCode = Code_Register(r->preCreationCode, 0);
-      Store(this, r, false);
+      // Used in place and never written.
+      auto* r = reinterpret_cast<RoomInstanceRecord*>(const_cast<uint8_t*>(gameImage) + at);
+      const int32_t code = Code_Register(r->creationCode, 0);
+      Store(this, r, false, code, Code_Register(r->preCreationCode, 0));
     }
   }
 
@@ -350,7 +353,8 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
   for (size_t i = 0; i < source->storedInstances.size(); ++i) {
     RoomInstanceRecord* r = source->storedInstances[i];
     const bool share = !ownsRecord && !source->storedOwned[i];
-    Store(this, share ? r : new RoomInstanceRecord(*r), !share);
+    Store(this, share ? r : new RoomInstanceRecord(*r), !share, source->storedCodes[2 * i],
+          source->storedCodes[2 * i + 1]);
   }
   layerData = source->layerData;
   sequenceData = source->sequenceData;
@@ -391,7 +395,7 @@ int32_t CRoom::AddInstanceRecord(float x, float y, int32_t objectIndex) {
   r->colour = -1;
   r->angle = 0;
   r->preCreationCode = -1;
-  bw::room_record_detail::Store(this, r, true);
+  bw::room_record_detail::Store(this, r, true, -1, -1);
   return r->id;
 }
 

@@ -176,11 +176,15 @@ TEST_F(RoomFile, RecordIsReadAsLaidOut) {
   EXPECT_EQ(a->id, 100010);
   EXPECT_EQ(a->xscale, 2.5f);
   EXPECT_EQ(a->colour, -1);
-  // The code numbers became code-table slots: -1 gives an empty slot.
-  ASSERT_NE(Code_Get(a->creationCode), nullptr);
-  EXPECT_EQ(Code_Get(a->creationCode)->index, 3);
-  EXPECT_EQ(Code_Get(a->preCreationCode), nullptr);
-  EXPECT_EQ(Code_Get(r->storedInstances[1]->preCreationCode)->index, 9);
+  // The code numbers have code-table slots beside the records (-1 gives an empty slot); the
+  // records in the file keep their numbers.
+  ASSERT_EQ(r->storedCodes.size(), 4u);
+  ASSERT_NE(Code_Get(r->storedCodes[0]), nullptr);
+  EXPECT_EQ(Code_Get(r->storedCodes[0])->index, 3);
+  EXPECT_EQ(Code_Get(r->storedCodes[1]), nullptr);
+  EXPECT_EQ(Code_Get(r->storedCodes[3])->index, 9);
+  EXPECT_EQ(a->creationCode, 3);
+  EXPECT_EQ(r->storedInstances[1]->preCreationCode, 9);
 }
 
 TEST_F(RoomFile, PhysicsFollowsTheBytecodeVersionAndDataTheRecordVersion) {
@@ -238,7 +242,7 @@ TEST_F(RoomFile, AnEmptyInstanceListAndAShortViewListLeaveTheDefaults) {
   EXPECT_TRUE(r->storedInstances.empty());
   uint32_t instancesField;
   std::memcpy(&instancesField, r->record + 48, 4);
-  EXPECT_EQ(instancesField, 0u) << "the record forgets its empty instance list";
+  EXPECT_NE(instancesField, 0u) << "the record in the data file is left as it is";
   EXPECT_TRUE(r->views[0].visible);
   EXPECT_FALSE(r->views[1].visible);
   EXPECT_EQ(r->views[1].wview, 640.0f);

@@ -110,7 +110,7 @@ void Rooms_LoadChecked(const ChunkView& c) {
     if (record == 0) continue;
     CheckRecord(c, record);
     auto room = std::make_unique<CRoom>();
-    room->LoadFromData(c.Image() + record, c.WritableImage());
+    room->LoadFromData(c.Image() + record, c.Image());
     if (room->layerData != nullptr)
       RoomLayers_BuildChecked(room.get(), c, static_cast<uint32_t>(room->layerData - c.Image()));
     g_roomNames[i] = room->name != nullptr ? room->name : "";

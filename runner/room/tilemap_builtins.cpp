@@ -33,9 +33,9 @@ void SetRef(RValue& result, int32_t id) {
 
 // A word with a bit set or cleared by a flag read as float32 (above 0.5 sets it).
 void SetBit(RValue& result, const RValue* args, uint32_t bit) {
-  uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 0));
+  uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 0));
   word = Arg_GetFloat(args, 1) > 0.5f ? word | bit : word & ~bit;
-  Result_SetReal(result, static_cast<int32_t>(word));
+  LayerResult_Real(result, static_cast<int32_t>(word));
 }
 
 // The tileset's tile count test of a word against the map's masks.
@@ -51,25 +51,25 @@ namespace tbd = tilemap_builtins_detail;
 // ---- tile words ----
 
 BW_LAYER_BUILTIN(F_tile_set_empty) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 1, "tile_set_empty() - wrong number of arguments")) return;
-  Result_SetReal(result, static_cast<int32_t>(static_cast<uint32_t>(Arg_GetInt32(args, 0)) & ~kTileIndexMask));
+  LayerResult_Real(result, static_cast<int32_t>(static_cast<uint32_t>(LayerArg_Int32(args, 0)) & ~kTileIndexMask));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tile_set_index) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 2, "tile_set_index() - wrong number of arguments")) return;
-  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 0));
-  const uint32_t index = static_cast<uint32_t>(Arg_GetInt32(args, 1));
-  Result_SetReal(result, static_cast<int32_t>((word & 0xFFF80000u) | index));
+  const uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 0));
+  const uint32_t index = static_cast<uint32_t>(LayerArg_Int32(args, 1));
+  LayerResult_Real(result, static_cast<int32_t>((word & 0xFFF80000u) | index));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tile_set_flip) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 2, "tile_set_flip() - wrong number of arguments")) return;
   tbd::SetBit(result, args, kTileFlip);
   (void)self;
@@ -77,7 +77,7 @@ BW_LAYER_BUILTIN(F_tile_set_flip) {
 }
 
 BW_LAYER_BUILTIN(F_tile_set_mirror) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 2, "tile_set_mirror() - wrong number of arguments")) return;
   tbd::SetBit(result, args, kTileMirror);
   (void)self;
@@ -85,7 +85,7 @@ BW_LAYER_BUILTIN(F_tile_set_mirror) {
 }
 
 BW_LAYER_BUILTIN(F_tile_set_rotate) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 2, "tile_set_rotate() - wrong number of arguments")) return;
   tbd::SetBit(result, args, kTileRotate);
   (void)self;
@@ -94,10 +94,10 @@ BW_LAYER_BUILTIN(F_tile_set_rotate) {
 
 #define BW_TILE_GETTER(fn, message, expr)                                      \
   BW_LAYER_BUILTIN(F_##fn) {                                                   \
-    Result_SetReal(result, -1);                                                \
+    LayerResult_Real(result, -1);                                                \
     if (!tbd::Count(argc, 1, message)) return;                                 \
-    const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 0));        \
-    Result_SetReal(result, (expr));                                            \
+    const uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 0));        \
+    LayerResult_Real(result, (expr));                                            \
     (void)self;                                                                \
     (void)other;                                                               \
   }
@@ -114,7 +114,7 @@ BW_TILE_GETTER(tile_get_rotate, "tilemap_tile_get_rotate() - wrong number of arg
                (word & kTileRotate) != 0 ? 1 : 0)
 
 BW_LAYER_BUILTIN(F_tilemap_get_global_mask) {
-  Result_SetReal(result, static_cast<double>(TileGlobalMask));
+  LayerResult_Real(result, static_cast<double>(TileGlobalMask));
   (void)self;
   (void)other;
   (void)argc;
@@ -122,7 +122,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_global_mask) {
 }
 
 BW_LAYER_BUILTIN(F_tilemap_set_global_mask) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 1, "tilemap_set_global_mask() - wrong number of arguments")) return;
   TileGlobalMask = Arg_GetUInt32(args, 0);
   (void)self;
@@ -140,11 +140,11 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
     Runtime_ReportError("layer_tilemap_create() - could not find specified layer in current room\n");
     return;
   }
-  const int32_t width = Arg_GetInt32(args, 4), height = Arg_GetInt32(args, 5);
+  const int32_t width = LayerArg_Int32(args, 4), height = LayerArg_Int32(args, 5);
   // A negative size, or one whose cells do not fit in 32 bits, makes an empty map.
   const int64_t cells = int64_t{width} * height;
   TilemapElement* t = ElementPool_TakeTilemap();
-  t->tileset = Arg_GetInt32(args, 3);
+  t->tileset = LayerArg_Int32(args, 3);
   t->x = Arg_GetFloat(args, 1);
   t->y = Arg_GetFloat(args, 2);
   if (width < 0 || height < 0 || cells > INT32_MAX) {
@@ -163,16 +163,16 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
 }
 
 BW_LAYER_BUILTIN(F_layer_tilemap_destroy) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 1, "layer_tilemap_destroy() - wrong number of arguments")) return;
   CRoom* room = Layer_GetTargetRoom();
-  if (room != nullptr) RoomLayers_RemoveElement(room, Arg_GetInt32(args, 0), true, false);
+  if (room != nullptr) RoomLayers_RemoveElement(room, LayerArg_Int32(args, 0), true, false);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_tilemap_exists) {
-  Result_SetReal(result, 0);
+  LayerResult_Real(result, 0);
   if (!tbd::Count(argc, 2, "layer_tilemap_exists() - wrong number of arguments")) return;
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
@@ -180,10 +180,10 @@ BW_LAYER_BUILTIN(F_layer_tilemap_exists) {
     MainConsole_Printf("layer_tilemap_exists() - specified tilemap not found\n");
     return;
   }
-  const int32_t id = Arg_GetInt32(args, 1);
+  const int32_t id = LayerArg_Int32(args, 1);
   for (LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
     if (e->id != id) continue;
-    Result_SetReal(result, e->kind == kElementTilemap ? 1 : 0);
+    LayerResult_Real(result, e->kind == kElementTilemap ? 1 : 0);
     return;
   }
   (void)self;
@@ -210,9 +210,9 @@ BW_LAYER_BUILTIN(F_layer_tilemap_get_id) {
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 3, "tilemap_get() - wrong number of arguments")) return;
-  TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false);
+  TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false);
   if (t == nullptr) {
     MainConsole_Printf("tilemap_get() - couldn't find specified tilemap\n");
     return;
@@ -222,17 +222,17 @@ BW_LAYER_BUILTIN(F_tilemap_get) {
     return;
   }
   t->EnsureOwnCells();
-  const int32_t cx = Arg_GetInt32(args, 1), cy = Arg_GetInt32(args, 2);
+  const int32_t cx = LayerArg_Int32(args, 1), cy = LayerArg_Int32(args, 2);
   if (cx < 0 || cy < 0 || cx >= t->width || cy >= t->height) return;
-  Result_SetReal(result, static_cast<double>(t->cells[cx + int64_t{cy} * t->width]));
+  LayerResult_Real(result, static_cast<double>(t->cells[cx + int64_t{cy} * t->width]));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tilemap_set) {
-  Result_SetBool(result, false);
+  LayerResult_Bool(result, false);
   if (!tbd::Count(argc, 4, "tilemap_set() - wrong number of arguments\n")) return;
-  TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false);
+  TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false);
   if (t == nullptr) {
     MainConsole_Printf("tilemap_set() - couldn't find specified tilemap\n");
     return;
@@ -243,15 +243,15 @@ BW_LAYER_BUILTIN(F_tilemap_set) {
   }
   // Cells still in the data image are never written as words.
   t->EnsureOwnCells();
-  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
-  const int32_t cx = Arg_GetInt32(args, 2), cy = Arg_GetInt32(args, 3);
+  const uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 1));
+  const int32_t cx = LayerArg_Int32(args, 2), cy = LayerArg_Int32(args, 3);
   if (cx < 0 || cy < 0 || cx >= t->width || cy >= t->height) return;
   if (const TilesetAsset* ts = Tileset_Get(t->tileset); ts != nullptr && !tbd::IndexFits(t, ts, word)) {
     MainConsole_Printf("tilemap_set() - tile index outside tile set size\n");
     return;
   }
   t->cells[cx + int64_t{cy} * t->width] = word;
-  Result_SetBool(result, true);
+  LayerResult_Bool(result, true);
   (void)self;
   (void)other;
 }
@@ -263,7 +263,7 @@ struct PixelMap {
   const TilesetAsset* ts;
 };
 bool FindPixelMap(const RValue* args, const char* name, bool lineEnds, PixelMap* m) {
-  m->t = Tilemap_Find(Arg_GetInt32(args, 0), true);
+  m->t = Tilemap_FindFast(LayerArg_Int32(args, 0), true);
   if (m->t == nullptr) {
     MainConsole_Printf("%s() - couldn't find specified tilemap\n", name);
     return false;
@@ -283,7 +283,7 @@ bool FindPixelMap(const RValue* args, const char* name, bool lineEnds, PixelMap*
 }  // namespace tilemap_builtins_detail
 
 BW_LAYER_BUILTIN(F_tilemap_set_at_pixel) {
-  Result_SetBool(result, false);
+  LayerResult_Bool(result, false);
   if (!tbd::Count(argc, 4, "tilemap_set_at_pixel() - wrong number of arguments")) return;
   tbd::PixelMap m;
   if (!tbd::FindPixelMap(args, "tilemap_set_at_pixel", true, &m)) return;
@@ -291,19 +291,19 @@ BW_LAYER_BUILTIN(F_tilemap_set_at_pixel) {
   if (!Tilemap_CellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, Arg_GetFloat(args, 2),
                            Arg_GetFloat(args, 3), &cx, &cy))
     return;
-  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
+  const uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 1));
   if (!tbd::IndexFits(m.t, m.ts, word)) {
     MainConsole_Printf("tilemap_set_at_pixel() - tile index outside tile set count\n");
     return;
   }
   m.t->cells[cx + int64_t{cy} * m.t->width] = word;
-  Result_SetBool(result, true);
+  LayerResult_Bool(result, true);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get_at_pixel) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 3, "tilemap_get_at_pixel() - wrong number of arguments")) return;
   tbd::PixelMap m;
   if (!tbd::FindPixelMap(args, "tilemap_get_at_pixel", false, &m)) return;
@@ -311,7 +311,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_at_pixel) {
   if (!Tilemap_CellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, Arg_GetFloat(args, 1),
                            Arg_GetFloat(args, 2), &cx, &cy))
     return;
-  Result_SetReal(result, static_cast<double>(m.t->cells[cx + int64_t{cy} * m.t->width]));
+  LayerResult_Real(result, static_cast<double>(m.t->cells[cx + int64_t{cy} * m.t->width]));
   (void)self;
   (void)other;
 }
@@ -328,12 +328,12 @@ void CellAt(RValue& result, const RValue* args, const char* name, bool row) {
   const RoomLayer* l = m.t->layer;
   const float d = row ? py - (m.t->y + l->yoffset) : px - (m.t->x + l->xoffset);
   const float inv = 1.0f / static_cast<float>(row ? m.ts->tileHeight : m.ts->tileWidth);
-  Result_SetReal(result, std::floor(d * inv));
+  LayerResult_Real(result, std::floor(d * inv));
 }
 }  // namespace tilemap_builtins_detail
 
 BW_LAYER_BUILTIN(F_tilemap_get_cell_x_at_pixel) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 3, "tilemap_get_cell_x_at_pixel() - wrong number of arguments")) return;
   tbd::CellAt(result, args, "tilemap_get_cell_x_at_pixel", false);
   (void)self;
@@ -341,7 +341,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_cell_x_at_pixel) {
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get_cell_y_at_pixel) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 3, "tilemap_get_cell_y_at_pixel() - wrong number of arguments")) return;
   tbd::CellAt(result, args, "tilemap_get_cell_y_at_pixel", true);
   (void)self;
@@ -349,16 +349,16 @@ BW_LAYER_BUILTIN(F_tilemap_get_cell_y_at_pixel) {
 }
 
 BW_LAYER_BUILTIN(F_tilemap_clear) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 2, "tilemap_clear() - wrong number of arguments")) return;
-  TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), true);
+  TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), true);
   if (t == nullptr) return;
   if (!t->HasCells()) {
     Runtime_ReportError("tilemap_clear() - tilemap element corrupted");
     return;
   }
   t->EnsureOwnCells();
-  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
+  const uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 1));
   const int64_t n = int64_t{t->width} * t->height;
   for (int64_t i = 0; i < n; ++i) t->cells[i] = word;
   (void)self;
@@ -367,10 +367,10 @@ BW_LAYER_BUILTIN(F_tilemap_clear) {
 
 #define BW_TILEMAP_GETTER(fn, expr)                                               \
   BW_LAYER_BUILTIN(F_##fn) {                                                      \
-    Result_SetReal(result, -1);                                                   \
+    LayerResult_Real(result, -1);                                                   \
     if (!tbd::Count(argc, 1, #fn "() - wrong number of arguments")) return;       \
-    const TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false);         \
-    if (t != nullptr) Result_SetReal(result, (expr));                             \
+    const TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false);         \
+    if (t != nullptr) LayerResult_Real(result, (expr));                             \
     (void)self;                                                                   \
     (void)other;                                                                  \
   }
@@ -383,19 +383,19 @@ BW_TILEMAP_GETTER(tilemap_get_tileset, t->tileset)
 
 namespace tilemap_builtins_detail {
 void TileSize(RValue& result, const RValue* args, const char* error, bool height) {
-  const TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false);
+  const TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false);
   if (t == nullptr) return;
   const TilesetAsset* ts = Tileset_Get(t->tileset);
   if (ts == nullptr) {
     Runtime_ReportError("%s", error);
     return;
   }
-  Result_SetReal(result, height ? ts->tileHeight : ts->tileWidth);
+  LayerResult_Real(result, height ? ts->tileHeight : ts->tileWidth);
 }
 }  // namespace tilemap_builtins_detail
 
 BW_LAYER_BUILTIN(F_tilemap_get_tile_width) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 1, "tilemap_get_tile_width() - wrong number of arguments")) return;
   tbd::TileSize(result, args, "tilemap_get_tile_width() - could not find tileset for this map", false);
   (void)self;
@@ -403,7 +403,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_tile_width) {
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get_tile_height) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 1, "tilemap_get_tile_height() - wrong number of arguments")) return;
   tbd::TileSize(result, args, "tilemap_get_tile_height() - could not find tileset for this map", true);
   (void)self;
@@ -411,31 +411,31 @@ BW_LAYER_BUILTIN(F_tilemap_get_tile_height) {
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get_frame) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 1, "tilemap_get_frame() - wrong number of arguments")) return;
-  const TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false);
+  const TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false);
   if (t == nullptr) {
     MainConsole_Printf("tilemap_get_frame() - couldn't find specified tilemap\n");
     return;
   }
-  Result_SetReal(result, t->frame);
+  LayerResult_Real(result, t->frame);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get_mask) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 1, "tilemap_get_mask() - wrong number of arguments")) return;
-  if (const TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false))
-    Result_SetReal(result, static_cast<double>(t->mask));
+  if (const TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false))
+    LayerResult_Real(result, static_cast<double>(t->mask));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tilemap_set_mask) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 2, "tilemap_set_mask() - wrong number of arguments")) return;
-  TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false);
+  TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false);
   if (t == nullptr) {
     MainConsole_Printf("tilemap_set_mask() - couldn't find specified tilemap\n");
     return;
@@ -447,35 +447,35 @@ BW_LAYER_BUILTIN(F_tilemap_set_mask) {
 
 #define BW_TILEMAP_SETTER(fn, stmt)                                               \
   BW_LAYER_BUILTIN(F_##fn) {                                                      \
-    Result_SetReal(result, -1);                                                   \
+    LayerResult_Real(result, -1);                                                   \
     if (!tbd::Count(argc, 2, #fn "() - wrong number of arguments")) return;       \
-    if (TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false)) { stmt; } \
+    if (TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false)) { stmt; } \
     (void)self;                                                                   \
     (void)other;                                                                  \
   }
 
 BW_TILEMAP_SETTER(tilemap_x, t->x = Arg_GetFloat(args, 1))
 BW_TILEMAP_SETTER(tilemap_y, t->y = Arg_GetFloat(args, 1))
-BW_TILEMAP_SETTER(tilemap_tileset, t->tileset = Arg_GetInt32(args, 1))
-BW_TILEMAP_SETTER(tilemap_set_width, t->Resize(Arg_GetInt32(args, 1), t->height))
-BW_TILEMAP_SETTER(tilemap_set_height, t->Resize(t->width, Arg_GetInt32(args, 1)))
+BW_TILEMAP_SETTER(tilemap_tileset, t->tileset = LayerArg_Int32(args, 1))
+BW_TILEMAP_SETTER(tilemap_set_width, t->Resize(LayerArg_Int32(args, 1), t->height))
+BW_TILEMAP_SETTER(tilemap_set_height, t->Resize(t->width, LayerArg_Int32(args, 1)))
 
 // ---- tile drawing ----
 
 BW_LAYER_BUILTIN(F_draw_tile) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 5, "draw_tile() - wrong number of arguments")) return;
-  const TilesetAsset* ts = Tileset_Get(Arg_GetInt32(args, 0));
+  const TilesetAsset* ts = Tileset_Get(LayerArg_Int32(args, 0));
   if (ts == nullptr) {
     MainConsole_Printf("draw_tile() - couldn't find specified tilemap\n");
     return;
   }
-  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
+  const uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 1));
   if ((word & kTileIndexMask) >= static_cast<uint32_t>(ts->tileCount)) {
     MainConsole_Printf("draw_tile() - tile index outside tile set count\n");
     return;
   }
-  const int32_t frame = Arg_GetInt32(args, 2);
+  const int32_t frame = LayerArg_Int32(args, 2);
   const float x = Arg_GetFloat(args, 3), y = Arg_GetFloat(args, 4);
   float depth = ForcedDrawDepthValue;
   if (!ForcedDrawDepth) depth = std::clamp(self != nullptr ? self->depth : Draw_CurrentDepth(), -16000.0f, 16000.0f);
@@ -484,9 +484,9 @@ BW_LAYER_BUILTIN(F_draw_tile) {
 }
 
 BW_LAYER_BUILTIN(F_draw_tilemap) {
-  Result_SetReal(result, -1);
+  LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 3, "draw_tilemap() - wrong number of arguments")) return;
-  TilemapElement* t = Tilemap_Find(Arg_GetInt32(args, 0), false);
+  TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false);
   if (t == nullptr) {
     MainConsole_Printf("draw_tilemap() - couldn't find specified tilemap\n");
     return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "runner/room/layers.h"
+#include "runner/room/room.h"
 
 constexpr uint32_t kTileIndexMask = 0x0007FFFFu;
 constexpr uint32_t kTileMirror = 0x10000000u;
@@ -18,9 +19,19 @@ extern uint32_t TileGlobalMask;
 // The tilemap with that element id in the layer target room; null when there is none, it is of
 // another kind, or (needLayer) it has no owning layer.
 TilemapElement* Tilemap_Find(int32_t elementId, bool needLayer);
+// The same, answering inline when the current room's last found element is that tilemap.
+inline TilemapElement* Tilemap_FindFast(int32_t elementId, bool needLayer);
 // The cell under a room pixel; false when the point lies outside the map.
 bool Tilemap_CellAtPixel(const TilemapElement* map, const RoomLayer* layer, int32_t tileWidth,
                          int32_t tileHeight, float px, float py, int32_t* column, int32_t* row);
 inline uint32_t TileWord_Effective(const TilemapElement* map, uint32_t word) {
   return word & map->mask & TileGlobalMask;
+}
+inline TilemapElement* Tilemap_FindFast(int32_t elementId, bool needLayer) {
+  if (LayerTargetRoom == -1 && bw::g_currentRoom != nullptr) {
+    LayerElement* e = bw::g_currentRoom->lastFoundElement;
+    if (e != nullptr && e->id == elementId && e->kind == kElementTilemap && (!needLayer || e->layer != nullptr))
+      return static_cast<TilemapElement*>(e);
+  }
+  return Tilemap_Find(elementId, needLayer);
 }

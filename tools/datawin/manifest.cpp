@@ -213,6 +213,35 @@ void Rooms(Writer& w, json_object* arr) {
     r.colour = static_cast<uint32_t>(Int(x, "colour", 0));
     r.creationCode = static_cast<int32_t>(Int(x, "creationCode", -1));
     r.persistent = Int(x, "persistent", 0) != 0;
+    r.recordVersion = static_cast<int16_t>(Int(x, "recordVersion", r.recordVersion));
+    json_object* instances = Get(x, "instances");
+    for (size_t k = 0; k < Length(instances); ++k) {
+      json_object* e = json_object_array_get_idx(instances, k);
+      RoomInstance in;
+      in.x = static_cast<int32_t>(Int(e, "x", 0));
+      in.y = static_cast<int32_t>(Int(e, "y", 0));
+      in.object = static_cast<int32_t>(Int(e, "object", 0));
+      in.id = static_cast<int32_t>(Int(e, "id", in.id));
+      r.instances.push_back(std::move(in));
+    }
+    // Layers: instance layers list instance ids; tile layers give their cells as words.
+    json_object* layers = Get(x, "layers");
+    for (size_t k = 0; k < Length(layers); ++k) {
+      json_object* e = json_object_array_get_idx(layers, k);
+      RoomLayer l;
+      l.name = Str(e, "name");
+      l.id = static_cast<int32_t>(Int(e, "id", 0));
+      l.type = static_cast<int32_t>(Int(e, "type", l.type));
+      l.depth = static_cast<int32_t>(Int(e, "depth", 0));
+      l.instanceIds = Ints<int32_t>(Get(e, "instances"));
+      l.tileset = static_cast<int32_t>(Int(e, "tileset", -1));
+      l.tilesWide = static_cast<int32_t>(Int(e, "width", 0));
+      l.tilesHigh = static_cast<int32_t>(Int(e, "height", 0));
+      l.tileData = EncodeTileRuns(Ints<uint32_t>(Get(e, "cells")));
+      l.bgSprite = static_cast<int32_t>(Int(e, "sprite", -1));
+      r.layers.push_back(std::move(l));
+    }
+    if (!r.layers.empty() && r.recordVersion < 2) r.recordVersion = 2;
     out.push_back(std::move(r));
   }
   WriteRoomChunk(w, out, empty);

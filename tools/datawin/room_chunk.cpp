@@ -6,6 +6,17 @@ namespace bw::datawin {
 
 namespace room_chunk_detail {
 
+// A list of element records: the slot names the list, each record follows its entry table.
+template <typename T, typename Fn>
+void WriteList(ChunkWriter& c, uint32_t slot, const std::vector<T>& items, Fn writeOne) {
+  c.PatchRef(slot, c.Here());
+  const uint32_t list = c.List(static_cast<uint32_t>(items.size()));
+  for (size_t i = 0; i < items.size(); ++i) {
+    c.BeginRecord(list, static_cast<uint32_t>(i));
+    writeOne(items[i]);
+  }
+}
+
 void WriteLayer(ChunkWriter& c, const RoomLayer& l) {
   c.String(l.name);
   c.I32(l.id);
@@ -39,17 +50,16 @@ void WriteLayer(ChunkWriter& c, const RoomLayer& l) {
       for (int32_t id : l.instanceIds) c.I32(id);
       break;
     case 3: {
-      const uint32_t legacy = c.Reserve(), sprites = c.Reserve(), sequences = c.Reserve(),
-                     particles = c.Reserve(), texts = c.Reserve();
-      for (uint32_t slot : {legacy, sequences, particles, texts}) {
-        c.PatchRef(slot, c.Here());
-        c.U32(0);
-      }
-      c.PatchRef(sprites, c.Here());
-      const uint32_t list = c.List(static_cast<uint32_t>(l.sprites.size()));
-      for (size_t i = 0; i < l.sprites.size(); ++i) {
-        const RoomLayerSprite& e = l.sprites[i];
-        c.BeginRecord(list, static_cast<uint32_t>(i));
+      uint32_t slots[5];
+      for (uint32_t& slot : slots) slot = c.Reserve();
+      WriteList(c, slots[0], l.tiles, [&](const RoomLayerTile& e) {
+        for (int32_t v : {e.x, e.y, e.sprite, e.sourceX, e.sourceY, e.width, e.height}) c.I32(v);
+        c.Zeros(8);
+        c.F32(e.xscale);
+        c.F32(e.yscale);
+        c.U32(e.colour);
+      });
+      WriteList(c, slots[1], l.sprites, [&](const RoomLayerSprite& e) {
         c.String(e.name);
         for (int32_t v : {e.sprite, e.x, e.y}) c.I32(v);
         c.F32(e.xscale);
@@ -59,7 +69,38 @@ void WriteLayer(ChunkWriter& c, const RoomLayer& l) {
         c.I32(e.speedType);
         c.F32(e.frameIndex);
         c.F32(e.angle);
-      }
+      });
+      WriteList(c, slots[2], l.sequences, [&](const RoomLayerSequence& e) {
+        c.String(e.name);
+        for (int32_t v : {e.sequence, e.x, e.y}) c.I32(v);
+        c.F32(e.xscale);
+        c.F32(e.yscale);
+        c.U32(e.colour);
+        c.F32(e.speed);
+        c.I32(e.speedType);
+        c.F32(e.headPosition);
+        c.F32(e.angle);
+      });
+      WriteList(c, slots[3], l.particleSystems, [&](const RoomLayerParticleSystem& e) {
+        c.String(e.name);
+        for (int32_t v : {e.system, e.x, e.y}) c.I32(v);
+        c.F32(e.xscale);
+        c.F32(e.yscale);
+        c.U32(e.colour);
+        c.F32(e.angle);
+      });
+      WriteList(c, slots[4], l.texts, [&](const RoomLayerText& e) {
+        c.String(e.name);
+        for (int32_t v : {e.x, e.y, e.font}) c.I32(v);
+        for (float f : {e.xscale, e.yscale, e.angle}) c.F32(f);
+        c.U32(e.colour);
+        c.F32(e.xorigin);
+        c.F32(e.yorigin);
+        c.String(e.text);
+        c.I32(e.alignment);
+        for (float f : {e.charSpacing, e.lineSpacing, e.frameWidth, e.frameHeight}) c.F32(f);
+        c.Bool(e.wrap);
+      });
       break;
     }
     case 4:
@@ -81,6 +122,34 @@ void WriteLayers(ChunkWriter& c, const std::vector<RoomLayer>& layers) {
 }
 
 }  // namespace room_chunk_detail
+
+std::vector<uint8_t> EncodeTileRuns(const std::vector<uint32_t>& cells) {
+  std::vector<uint8_t> out;
+  auto word = [&](uint32_t w) {
+    for (int b = 0; b < 4; ++b) out.push_back(static_cast<uint8_t>(w >> (8 * b)));
+  };
+  size_t i = 0;
+  while (i < cells.size()) {
+    size_t run = 1;
+    while (i + run < cells.size() && run < 128 && cells[i + run] == cells[i]) ++run;
+    if (run >= 2) {
+      out.push_back(static_cast<uint8_t>(0x80 | (run - 1)));
+      word(cells[i]);
+      i += run;
+      continue;
+    }
+    // Literals until the next run of two or more.
+    size_t n = 0;
+    while (i + n < cells.size() && n < 127 &&
+           !(i + n + 1 < cells.size() && cells[i + n + 1] == cells[i + n]))
+      ++n;
+    if (n == 0) n = 1;
+    out.push_back(static_cast<uint8_t>(n));
+    for (size_t k = 0; k < n; ++k) word(cells[i + k]);
+    i += n;
+  }
+  return out;
+}
 
 void WriteRoomChunk(Writer& w, const std::vector<RoomRecord>& rooms,
                     const std::vector<bool>& emptySlots) {

@@ -38,6 +38,38 @@ struct RoomLayerSprite {  // a sprite element of an assets layer
   int32_t speedType = 0;
   float frameIndex = 0, angle = 0;
 };
+struct RoomLayerTile {  // a legacy tile of an assets layer
+  int32_t x = 0, y = 0, sprite = 0, sourceX = 0, sourceY = 0, width = 0, height = 0;
+  float xscale = 1, yscale = 1;
+  uint32_t colour = 0xFFFFFFFF;
+};
+struct RoomLayerSequence {
+  std::string name;
+  int32_t sequence = 0, x = 0, y = 0;
+  float xscale = 1, yscale = 1;
+  uint32_t colour = 0xFFFFFFFF;
+  float speed = 1;
+  int32_t speedType = 0;
+  float headPosition = 0, angle = 0;
+};
+struct RoomLayerParticleSystem {
+  std::string name;
+  int32_t system = 0, x = 0, y = 0;
+  float xscale = 1, yscale = 1;
+  uint32_t colour = 0xFFFFFFFF;
+  float angle = 0;
+};
+struct RoomLayerText {
+  std::string name;
+  int32_t x = 0, y = 0, font = -1;
+  float xscale = 1, yscale = 1, angle = 0;
+  uint32_t colour = 0xFFFFFFFF;
+  float xorigin = 0, yorigin = 0;
+  std::string text;
+  int32_t alignment = 0;
+  float charSpacing = 0, lineSpacing = 0, frameWidth = -1, frameHeight = -1;
+  bool wrap = false;
+};
 struct RoomLayer {
   std::string name;
   int32_t id = 0;
@@ -55,8 +87,12 @@ struct RoomLayer {
   float bgFirstFrame = 0, bgSpeed = 1;
   // Instances (type 2): the ids of the room's instance records on the layer.
   std::vector<int32_t> instanceIds;
-  // Assets (type 3): sprite elements; the other element lists are written empty.
+  // Assets (type 3): the five element lists.
+  std::vector<RoomLayerTile> tiles;
   std::vector<RoomLayerSprite> sprites;
+  std::vector<RoomLayerSequence> sequences;
+  std::vector<RoomLayerParticleSystem> particleSystems;
+  std::vector<RoomLayerText> texts;
   // Tiles (type 4): the cells as run-length coded bytes, written as given.
   int32_t tileset = -1, tilesWide = 0, tilesHigh = 0;
   std::vector<uint8_t> tileData;
@@ -80,6 +116,9 @@ struct RoomRecord {
   uint32_t oldBackgrounds = 0, oldTiles = 0;
   std::vector<RoomLayer> layers;
 };
+// Tile cells in the run-length form of a tile layer: runs of one word (up to 128) as a control
+// byte with bit 7 set and the word, other words in literal groups of up to 127.
+std::vector<uint8_t> EncodeTileRuns(const std::vector<uint32_t>& cells);
 void WriteRoomChunk(Writer& w, const std::vector<RoomRecord>& rooms,
                     const std::vector<bool>& emptySlots = {});
 
