@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -42,6 +43,19 @@ void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 
 void SilentLog(int, const char*, ...) {}
 
+int OpenFile(const char* path, void* user, int (*on_opened)(void*, void*), int (*on_failed)(void*)) {
+  std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+  return f ? on_opened(f, user) : on_failed(user);
+}
+int CloseFile(void* f) { return std::fclose(static_cast<std::FILE*>(f)); }
+size_t ReadFile(void* d, size_t size, size_t count, void* f) {
+  return std::fread(d, size, count, static_cast<std::FILE*>(f));
+}
+int SeekFile(void* f, int32_t offset, int origin) {
+  return std::fseek(static_cast<std::FILE*>(f), offset, origin);
+}
+int32_t TellFile(void* f) { return static_cast<int32_t>(std::ftell(static_cast<std::FILE*>(f))); }
+
 AudioHooks& Current() {
   static AudioHooks hooks = Audio_DefaultHooks();
   return hooks;
@@ -57,7 +71,14 @@ AudioHooks Audio_DefaultHooks() {
                     SilentLog};
 }
 
+VxAL_FilesystemFunctions AudioHooks::DefaultFiles() {
+  using namespace vxal_hooks;
+  return {OpenFile, CloseFile, ReadFile, SeekFile, TellFile};
+}
+
 const AudioHooks& Audio_Hooks() { return vxal_hooks::Current(); }
+
+void Audio_SetFileHooks(const VxAL_FilesystemFunctions& files) { vxal_hooks::Current().files = files; }
 
 const char* Audio_SetHooks(const AudioHooks& hooks) {
   if (!hooks.allocator.allocate || !hooks.allocator.release)
@@ -68,6 +89,7 @@ const char* Audio_SetHooks(const AudioHooks& hooks) {
       !hooks.thread.sleep)
     return "Required thread function was not supplied\n";
   AudioHooks h = hooks;
+  h.files = vxal_hooks::Current().files;
   if (!h.logger) h.logger = vxal_hooks::SilentLog;
   vxal_hooks::Current() = h;
   return nullptr;

@@ -4,7 +4,10 @@
 
 #include "runner/audio/al_buffer.h"
 #include "runner/audio/al_codes.h"
+#include "runner/audio/audio_group_table.h"
+#include "runner/audio/audio_noise.h"
 #include "runner/audio/audio_sound.h"
+#include "runner/audio/vxal_voices.h"
 #include "runner/audio/vxal_core.h"
 
 namespace bw {
@@ -22,14 +25,37 @@ int32_t NoVoice() {
                            "Index did not map to an existing sound instance\n");
 }
 
-// The asset behind a sound id; voice ids find no voice until voices are bound to plays.
+int32_t AssetGone() {
+  return VxAL_SetLastError(VxAL_Failed, "Sound instance did not map to a valid audio asset\n");
+}
+
+// The asset behind a sound id, or behind the voice a voice id names.
 int32_t Resolve(int32_t id, AudioSound** out) {
-  if (id >= kFirstVoiceId) return NoVoice();
+  if (id >= kFirstVoiceId) {
+    AudioNoise* v = Audio_FindVoice(id);
+    if (!v) return NoVoice();
+    *out = AudioSound_Find(v->sound_asset_index);
+    return *out ? VxAL_Ok : AssetGone();
+  }
   *out = AudioSound_Find(id);
   return *out ? VxAL_Ok : NoAsset();
 }
 
+void StopVoicesOf(int32_t id) {
+  for (auto& v : Audio_Voices())
+    if (v->sound_asset_index == id) Audio_StopSoundNoise(v.get(), true);
+}
+
 int32_t LoopTarget(int32_t id, AudioSound** out) {
+  if (id >= kFirstVoiceId) {
+    AudioNoise* v = Audio_FindVoice(id);
+    if (!v) return NoVoice();
+    *out = AudioSound_Find(v->sound_asset_index);
+    if (!*out) return AssetGone();
+    if ((*out)->is_queue)
+      return VxAL_SetLastError(VxAL_InvalidHandle, "Audio queues do not support looping operations\n");
+    return VxAL_Ok;
+  }
   if (int32_t r = Resolve(id, out)) return r;
   if ((*out)->is_queue)
     return VxAL_SetLastError(VxAL_InvalidHandle, "Audio queues do not support looping operations\n");
@@ -82,6 +108,8 @@ int32_t VxAL_AudioCreate(const AudioSoundDesc* desc, int32_t* out_index) {
   t.names[slot] = sound->name;
   t.name_map.emplace(sound->name, static_cast<int32_t>(slot));  // the first holder keeps it
   t.assets[slot] = std::move(sound);
+  if (AudioGroup* group = AudioGroups().Find(t.assets[slot]->group_id))
+    group->AddSound(t.assets[slot].get());
   *out_index = static_cast<int32_t>(slot);
   return VxAL_Ok;
 }
@@ -112,7 +140,8 @@ int32_t VxAL_AudioList(int32_t* out_ids) {
 
 int32_t VxAL_AudioExists(int32_t id, int32_t* out_flag) {
   if (!out_flag) return Missing();
-  *out_flag = id < kFirstVoiceId && AudioSound_Find(id) != nullptr;
+  *out_flag = id < kFirstVoiceId ? AudioSound_Find(id) != nullptr
+                                 : Audio_NoiseIsPlaying(Audio_FindVoice(id));
   return VxAL_Ok;
 }
 
@@ -134,7 +163,11 @@ int32_t VxAL_AudioGetGroupId(int32_t id, int32_t* out_group) {
 
 int32_t VxAL_AudioGetName(int32_t id, const char** out_name) {
   if (!out_name) return Missing();
-  if (id >= kFirstVoiceId) return NoVoice();
+  if (id >= kFirstVoiceId) {
+    AudioNoise* v = Audio_FindVoice(id);
+    if (!v) return NoVoice();
+    id = v->sound_asset_index;
+  }
   const AudioSoundTables& t = AudioSounds();
   const bool named = id >= 0 && id < kAudioIdSpan && static_cast<size_t>(id) < t.names.size() &&
                      !t.names[static_cast<size_t>(id)].empty();
@@ -206,6 +239,7 @@ int32_t VxAL_BufferSoundFree(int32_t id, int32_t* out_buffer_id) {
   const int64_t slot = static_cast<int64_t>(id) - kFirstBufferSoundId;
   if (slot < 0 || slot >= static_cast<int64_t>(table.size()) || !table[static_cast<size_t>(slot)])
     return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing buffer sound\n");
+  StopVoicesOf(id);
   *out_buffer_id = table[static_cast<size_t>(slot)]->buffer_id;
   table[static_cast<size_t>(slot)].reset();
   return VxAL_Ok;
@@ -214,14 +248,26 @@ int32_t VxAL_BufferSoundFree(int32_t id, int32_t* out_buffer_id) {
 int32_t VxAL_LoopSetStart(int32_t id, double seconds) {
   AudioSound* s = nullptr;
   if (int32_t r = LoopTarget(id, &s)) return r;
+  if (id >= kFirstVoiceId) {
+    Audio_FindVoice(id)->SetLoopStart(seconds);
+    return VxAL_Ok;
+  }
   s->SetLoopStart(seconds);
+  for (auto& v : Audio_Voices())
+    if (v->sound_asset_index == id) v->SetLoopStart(s->loop_start);
   return VxAL_Ok;
 }
 
 int32_t VxAL_LoopSetEnd(int32_t id, double seconds) {
   AudioSound* s = nullptr;
   if (int32_t r = LoopTarget(id, &s)) return r;
+  if (id >= kFirstVoiceId) {
+    Audio_FindVoice(id)->SetLoopEnd(seconds);
+    return VxAL_Ok;
+  }
   s->SetLoopEnd(seconds);
+  for (auto& v : Audio_Voices())
+    if (v->sound_asset_index == id) v->SetLoopEnd(s->loop_end);
   return VxAL_Ok;
 }
 
@@ -229,7 +275,7 @@ int32_t VxAL_LoopGetStart(int32_t id, double* out_seconds) {
   if (!out_seconds) return Missing();
   AudioSound* s = nullptr;
   if (int32_t r = LoopTarget(id, &s)) return r;
-  *out_seconds = s->loop_start;
+  *out_seconds = id >= kFirstVoiceId ? Audio_FindVoice(id)->GetLoopStart() : s->loop_start;
   return VxAL_Ok;
 }
 
@@ -237,6 +283,6 @@ int32_t VxAL_LoopGetEnd(int32_t id, double* out_seconds) {
   if (!out_seconds) return Missing();
   AudioSound* s = nullptr;
   if (int32_t r = LoopTarget(id, &s)) return r;
-  *out_seconds = s->loop_end;
+  *out_seconds = id >= kFirstVoiceId ? Audio_FindVoice(id)->GetLoopEnd() : s->loop_end;
   return VxAL_Ok;
 }
