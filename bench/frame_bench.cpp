@@ -40,7 +40,7 @@ void BM_FramePacing(benchmark::State& state) {
     return;
   }
   Platform_InitClock();
-  SchedulerResolution_Set(bw::SchedulerResolution_MinimumPeriod());
+  Scheduler_SetResolution(bw::SchedulerResolution_MinimumPeriod());
   bw::GameSpeed_SetFPS(static_cast<double>(state.range(0)));
   bw::Frame_Timing().frameLimiting = true;
   bw::Frame_Timing().timingMethod = 0;
@@ -67,7 +67,7 @@ void BM_FramePacing(benchmark::State& state) {
   state.counters["stddev_ms"] = std::sqrt(var / static_cast<double>(periods.size()));
   state.counters["cpu_pct"] = 100.0 * cpu / wall;
   bw::Game_SetRunning(false);
-  SchedulerResolution_Set(0);
+  Scheduler_SetResolution(0);
 }
 BENCHMARK(BM_FramePacing)->Arg(60)->Arg(30)->Iterations(180)->Unit(benchmark::kMillisecond)->UseRealTime();
 

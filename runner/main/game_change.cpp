@@ -12,7 +12,9 @@
 #include "platform/sdl_window.h"
 #include "runner/io/platform_support.h"
 #include "runner/main/command_line.h"
+#include "runner/main/runner_folders.h"
 #include "runner/main/shared_runner_block.h"
+#include "runner/value/launch_exit.h"
 #include "runner/value/runtime_hooks.h"
 
 extern char** environ;
@@ -83,3 +85,19 @@ void GameChange_NoteFirstPresent() {
 }
 
 }  // namespace bw
+
+void Game_ChangeProcess(const char* executable, const char* parameters, const char* workingFolder) {
+  std::string program = executable != nullptr ? executable : "";
+  if (program.empty()) {
+    program = bw::Program_GetPath();
+    if (workingFolder != nullptr && workingFolder[0] != 0) {
+      char text[1100];
+      std::snprintf(text, sizeof text, "Setting workingdir to %s\n", workingFolder);
+      bw::ErrorConsole_Write(text);
+    }
+  }
+  if (bw::GameChange_Start(program.c_str(), workingFolder, parameters != nullptr ? parameters : "", nullptr)) {
+    // The next game holds the window now; this one ends the way every orderly exit does.
+    throw bw::LaunchExit(0);
+  }
+}

@@ -18,3 +18,10 @@ bool GameChange_Start(const char* program, const char* workingFolder, const char
 void GameChange_NoteFirstPresent();
 
 }  // namespace bw
+
+// Starts `executable` (empty: this program's own file) with the launch parameters in the working
+// folder ("Setting workingdir to %s\n" when one is given) as the next game, which takes over the
+// window; once it has shown its window this process ends with code 0. A start the system refuses
+// is reported by GameChange_Start and the game goes on.
+void Game_ChangeProcess(const char* executable, const char* parameters, const char* workingFolder);
+

@@ -104,7 +104,7 @@ int RunnerMain(int argc, char** argv) {
         CollectorLink_Disconnect();
         return 0;
       }
-      SchedulerResolution_Set(SchedulerResolution_MinimumPeriod());
+      Scheduler_SetResolution(SchedulerResolution_MinimumPeriod());
       Runner_StartUp();
       if (Runner_StartUpFailed()) g_exitCode = 1;
       if (!s.headless) {
@@ -137,7 +137,7 @@ int RunnerMain(int argc, char** argv) {
     return g_exitCode;
   }
   CollectorLink_Disconnect();
-  SchedulerResolution_Set(0);
+  Scheduler_SetResolution(0);
   return g_exitCode;
 }
 

@@ -65,10 +65,10 @@ TEST(SaveArea, FollowsTheDataHomeAndTheGameName) {
 
 TEST(SchedulerResolution, LowersTheSleepMarginWhileInForce) {
   bw::Platform_SetSleepMargin(10);
-  SchedulerResolution_Set(1);
+  Scheduler_SetResolution(1);
   EXPECT_EQ(bw::SchedulerResolution_Current(), 1);
   EXPECT_EQ(bw::Platform_GetSleepMargin(), 1);
-  SchedulerResolution_Set(0);
+  Scheduler_SetResolution(0);
   EXPECT_EQ(bw::SchedulerResolution_Current(), 0);
   EXPECT_EQ(bw::Platform_GetSleepMargin(), 10);
 }

@@ -26,7 +26,12 @@ int32_t SchedulerResolution_Current() { return scheduler_resolution_detail::g_pe
 
 }  // namespace bw
 
-void SchedulerResolution_Set(int32_t period) {
+int32_t Scheduler_GetResolution() {
+  const int32_t period = bw::scheduler_resolution_detail::g_period;
+  return period != 0 ? period : -1;
+}
+
+void Scheduler_SetResolution(int32_t period) {
   namespace d = bw::scheduler_resolution_detail;
   char text[128];
   if (d::g_period != 0) {
