@@ -52,7 +52,8 @@ TEST(RoomGames, RoomCodeUsesAssetBuiltinsAndTimeSourcesThenEndsTheGame) {
                      "sprite 3: <undefined>\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("path length 50\n"), std::string::npos) << out;
+  // A new path is closed: from (0, 0) to (30, 40) and back.
+  EXPECT_NE(out.find("path length 100\n"), std::string::npos) << out;
   // Room creation runs before frame 0; each frame's update counts one step for the sources, so
   // the one-frame source fires in frame 0 and the three-frame callback in frame 2.
   const size_t asked = out.find("call_later asked in frame 0\n");

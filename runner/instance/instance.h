@@ -24,6 +24,7 @@ struct CRoom;
 struct PhysicsBody;
 class CCode;
 class CDS_List;
+class PathAsset;
 
 namespace bw {
 
@@ -208,6 +209,15 @@ class CInstance : public VxObjectBase {
   void MoveOutside(float dir, float maxDistance, bool all);
   void MoveTowardsPoint(float tx, float ty, float towardsSpeed);
   void MoveSnap(float hsnap, float vsnap);
+
+  // Straight-line and potential-field planning towards a goal (motion_planning.cpp). The step
+  // forms move the instance and return whether the goal was within the step; the path forms
+  // record the walk into a path and put the instance back.
+  bool LinearStep(float gx, float gy, float stepSize, int32_t target, bool checkAll);
+  bool PotentialStep(float gx, float gy, float stepSize, int32_t target, bool checkAll);
+  bool PlanLinearPath(PathAsset* path, float gx, float gy, float stepSize, int32_t target, bool checkAll);
+  bool PlanPotentialPath(PathAsset* path, float gx, float gy, float stepSize, float factor, int32_t target,
+                         bool checkAll);
 
   bool HasFlag(uint32_t f) const { return (instanceFlags & f) != 0; }
   void SetFlag(uint32_t f, bool on) { instanceFlags = on ? (instanceFlags | f) : (instanceFlags & ~f); }

@@ -55,7 +55,7 @@ class PathAsset {
   bool IsClosed() const { return closed; }
   int32_t GetKind() const { return kind; }
   int32_t GetPrecision() const { return precision; }
-  int32_t GetPointCount() const { return static_cast<int32_t>(points.size()); }
+  int32_t GetPointCount() const;
   float GetLength() const { return length; }
   // Control point n; a shared default point (0, 0, speed 1) outside the list.
   const Point& GetPoint(int32_t index) const;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/graphics/vertex_batch.h"
 #include "runner/main/game_data.h"
 #include "runner/value/runtime_error.h"
 #include "tools/datawin/datawin_writer.h"
@@ -149,6 +150,47 @@ TEST(PathRecord, SettingsEditsAndReaders) {
   none.GetCentre(&cx, &cy);
   EXPECT_EQ(cx, 0);
   EXPECT_EQ(cy, 0);
+}
+
+// Drawn as a line strip with a vertex every 4 pixels of length: an open path of length 100 draws
+// 25 vertices, the last at fraction 0.96; a closed one adds the closing vertex.
+TEST(PathDrawing, OneVertexEveryFourPixels) {
+  struct Vertex {
+    float x, y, z;
+    uint32_t colour;
+  };
+  auto drawn = [](const PathAsset& p, float x, float y, bool absolute) {
+    Graphics::FlushBatch();
+    p.Draw(x, y, absolute, 0xFF00FF00u);
+    int32_t count = 0;
+    const auto* v = static_cast<const Vertex*>(bw::VertexBatch_Pending(&count));
+    std::vector<Vertex> out(v, v + count);
+    Graphics::UnallocVerts(count);
+    return out;
+  };
+  const PathAsset open = Make(0, false, 4, {{0, 0, 100}, {100, 0, 100}});
+  std::vector<Vertex> v = drawn(open, 10, 20, false);
+  ASSERT_EQ(v.size(), 25u);
+  EXPECT_FLOAT_EQ(v[0].x, 10);
+  EXPECT_FLOAT_EQ(v[0].y, 20);
+  EXPECT_NEAR(v[24].x, 10 + 96, 1e-3);
+  EXPECT_EQ(v[24].colour, 0xFF00FF00u);
+  v = drawn(open, 10, 20, true);
+  EXPECT_FLOAT_EQ(v[0].x, 10) << "absolute: the path's own place moved by (x, y)";
+  const PathAsset closed = Make(0, true, 4, {{0, 0, 100}, {100, 0, 100}});
+  v = drawn(closed, 0, 0, true);
+  ASSERT_EQ(v.size(), 51u);
+  EXPECT_NEAR(v[50].x, 0, 1e-3) << "back at the start";
+  EXPECT_TRUE(drawn(Make(0, false, 4, {{0, 0, 100}, {1, 0, 100}}), 0, 0, true).empty());
+  // A path far too long to draw point by point is drawn with a bounded strip, in pieces the
+  // batch can hold, each continuing from the last.
+  const PathAsset huge = Make(0, false, 4, {{0, 0, 100}, {1e12f, 0, 100}});
+  Graphics::FlushBatch();
+  huge.Draw(0, 0, true, 0);
+  int32_t pending = 0;
+  bw::VertexBatch_Pending(&pending);
+  EXPECT_LE(pending, Graphics::GetMaxBatchVerts());
+  Graphics::UnallocVerts(pending);
 }
 
 class PathTable : public ::testing::Test {

@@ -23,7 +23,6 @@
 #include "runner/io/wallpaper_link.h"
 #include "runner/main/consoles.h"
 #include "runner/main/display_builtins.h"
-#include "runner/main/game_state_save.h"
 #include "runner/main/launch.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/main/time_source_builtins.h"
@@ -49,18 +48,17 @@ const Group kGroups[] = {
       &MotionBuiltins_Register /* runner/instance: motion */,
       &PathMotionBuiltins_Register /* runner/instance: following paths */,
       &MotionGridBuiltins_Register /* runner/instance: motion-planning grids */,
-      nullptr /* runner/instance: straight-line and potential-field planning */,
-      nullptr /* runner/instance: room and game control */,
-      nullptr /* runner/instance: activation */,
-      nullptr /* runner/instance: shape tests and distances */}},
+      &MotionPlanningBuiltins_Register /* runner/instance: straight-line and potential-field planning */,
+      &RoomGameBuiltins_Register /* runner/instance: room and game control, saved game states */,
+      &ActivationBuiltins_Register /* runner/instance: activation */,
+      &ShapeBuiltins_Register /* runner/instance: shape tests and distances */}},
     {"Math..", {nullptr /* runner/builtins: math, strings, arrays, types */}},
     {"Graphic..",
      {nullptr /* runner/draw: drawing */, &DisplayBuiltins_Register /* runner/main: display, window */}},
     {"File..", {&FileFunctions_Register /* runner/io: files, ini, HTTP, parameters */}},
     {"Resource..", {&ResourceBuiltins_Register /* runner/main: the asset built-ins */}},
     {"Interaction..",
-     {&InteractionBuiltins_Register /* runner/builtins: dialogs, high scores, keyboard, mouse */,
-      &GameStateBuiltins_Register /* runner/main: saved game states */}},
+     {&InteractionBuiltins_Register /* runner/builtins: dialogs, high scores, keyboard, mouse */}},
     {"3D..", {&GpuFunctions_Register /* runner/graphics: GPU state and matrices */}},
     {"Particle..", {nullptr /* runner/draw: particles */}},
     {"Misc..",

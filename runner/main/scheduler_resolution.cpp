@@ -26,6 +26,11 @@ int32_t SchedulerResolution_Current() { return scheduler_resolution_detail::g_pe
 
 }  // namespace bw
 
+int32_t SchedulerResolution_Get() {
+  const int32_t period = bw::scheduler_resolution_detail::g_period;
+  return period != 0 ? period : -1;
+}
+
 void SchedulerResolution_Set(int32_t period) {
   namespace d = bw::scheduler_resolution_detail;
   char text[128];

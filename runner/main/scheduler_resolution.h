@@ -7,6 +7,8 @@
 // Ends the period in force (restoring the sleep margin), then sets `period` milliseconds
 // clamped to the timer's range; 0 or less sets none.
 void SchedulerResolution_Set(int32_t periodMs);
+// The period in force in milliseconds, -1 when none is.
+int32_t SchedulerResolution_Get();
 
 namespace bw {
 // The timer's smallest period in milliseconds (at least 1).

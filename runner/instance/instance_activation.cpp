@@ -1,0 +1,174 @@
+#include "runner/instance/instance_activation.h"
+
+#include "runner/instance/game_group_families.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/instance/instance_iterator.h"
+#include "runner/instance/instance_selection.h"
+#include "runner/main/frame_state.h"
+#include "runner/room/room.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+
+namespace bw::instance_activation_detail {
+
+constexpr uint32_t kGoing = INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED;
+constexpr uint32_t kStates = INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED;
+
+bool IsActive(const CInstance* inst) { return (inst->instanceFlags & kStates) == 0; }
+bool IsExactlyDeactivated(const CInstance* inst) { return (inst->instanceFlags & kStates) == INSTANCE_DEACTIVATED; }
+bool IsGoing(const CInstance* inst) { return (inst->instanceFlags & kGoing) != 0; }
+bool ChangesPending() { return !g_pendingLists.activation.empty(); }
+bool IsInstance(const CInstance* inst) { return inst != nullptr && inst->objectKind == OBJECT_KIND_INSTANCE; }
+
+// The snapshots keep their storage between requests, so a request allocates only when the room
+// holds more instances than ever before. They are rebuilt on every request: the room's purge
+// and room changes move instances without telling anyone, and a kept list could then name an
+// instance that is gone.
+std::vector<CInstance*> g_active;
+std::vector<CInstance*> g_deactivated;
+
+void Collect(std::vector<CInstance*>& out, CInstance* head, bool (*keep)(const CInstance*)) {
+  for (CInstance* inst = head; inst != nullptr; inst = inst->roomNext)
+    if (keep(inst)) out.push_back(inst);
+}
+
+// The region with its right and bottom edges; touching edges count as inside.
+struct Region {
+  float left, top, right, bottom;
+  bool inside;
+  bool BoxSelected(const CInstance* inst) const {
+    const bool outside = inst->bboxTop > bottom || top > inst->bboxBottom || inst->bboxLeft > right ||
+                         left > inst->bboxRight;
+    return inside != outside;
+  }
+  bool PointSelected(float x, float y) const {
+    const bool outside = y > bottom || top > y || x > right || x < left;
+    return inside != outside;
+  }
+};
+
+Region ReadRegion(const RValue* args) {
+  Region r;
+  r.left = Arg_GetFloat(args, 0);
+  r.top = Arg_GetFloat(args, 1);
+  r.right = r.left + Arg_GetFloat(args, 2);
+  r.bottom = r.top + Arg_GetFloat(args, 3);
+  r.inside = Arg_GetBool(args, 4);
+  return r;
+}
+
+void DeactivateRegionOf(CInstance* head, const Region& region) {
+  for (CInstance* inst = head; inst != nullptr; inst = inst->roomNext) {
+    if (!IsActive(inst)) continue;
+    inst->RefreshBoundingBox(true);
+    if (region.BoxSelected(inst)) inst->Deactivate();
+  }
+}
+
+void F_instance_deactivate_all(RValue&, CInstance* self, CInstance*, int, RValue* args) {
+  const bool notMe = Arg_GetBool(args, 0);
+  for (CInstance* inst : Activation_ActiveSnapshot())
+    if (IsActive(inst)) inst->Deactivate();
+  if (notMe && IsInstance(self) && !IsGoing(self)) self->Activate();
+}
+
+void F_instance_deactivate_object(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
+  const int32_t target = Arg_GetInt32(args, 0);
+  InstanceIterator it;
+  it.Begin(target, self, other, false);
+  for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current())
+    if (IsActive(inst)) inst->Deactivate();
+}
+
+void F_instance_deactivate_region(RValue&, CInstance* self, CInstance*, int, RValue* args) {
+  const Region region = ReadRegion(args);
+  const bool notMe = Arg_GetBool(args, 5);
+  if (g_currentRoom != nullptr) {
+    DeactivateRegionOf(g_currentRoom->firstActive, region);
+    // Instances activated this step that have not moved to the active list yet.
+    if (ChangesPending()) DeactivateRegionOf(g_currentRoom->firstDeactivated, region);
+  }
+  if (notMe && IsInstance(self) && !IsGoing(self) && self->HasFlag(INSTANCE_DEACTIVATED)) self->Activate();
+}
+
+void F_instance_activate_all(RValue&, CInstance*, CInstance*, int, RValue*) {
+  for (CInstance* inst : Activation_DeactivatedSnapshot()) {
+    if (!IsExactlyDeactivated(inst)) continue;
+    g_pendingLists.activation.push_back(inst);
+    inst->SetDeactivated(false);
+  }
+}
+
+void F_instance_activate_object(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
+  Instance_ActivateTarget(self, other, Arg_GetInt32(args, 0));
+}
+
+void F_instance_activate_region(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const Region region = ReadRegion(args);
+  for (CInstance* inst : Activation_DeactivatedSnapshot()) {
+    bool selected;
+    if (Sprite_Exists(inst->spriteIndex) || Sprite_Exists(inst->maskIndex)) {
+      inst->RefreshBoundingBox(false);
+      selected = region.BoxSelected(inst);
+    } else {
+      selected = region.PointSelected(inst->x, inst->y);
+    }
+    if (selected && !IsGoing(inst) && inst->HasFlag(INSTANCE_DEACTIVATED)) inst->Activate();
+  }
+}
+
+}  // namespace bw::instance_activation_detail
+
+namespace bw {
+
+const std::vector<CInstance*>& Activation_ActiveSnapshot() {
+  namespace d = instance_activation_detail;
+  d::g_active.clear();
+  if (g_currentRoom != nullptr) {
+    d::Collect(d::g_active, g_currentRoom->firstActive, d::IsActive);
+    if (d::ChangesPending()) d::Collect(d::g_active, g_currentRoom->firstDeactivated, d::IsActive);
+  }
+  return d::g_active;
+}
+
+const std::vector<CInstance*>& Activation_DeactivatedSnapshot() {
+  namespace d = instance_activation_detail;
+  d::g_deactivated.clear();
+  if (g_currentRoom != nullptr) {
+    if (d::ChangesPending()) d::Collect(d::g_deactivated, g_currentRoom->firstActive, d::IsExactlyDeactivated);
+    d::Collect(d::g_deactivated, g_currentRoom->firstDeactivated, d::IsExactlyDeactivated);
+  }
+  return d::g_deactivated;
+}
+
+}  // namespace bw
+
+void Instance_ActivateTarget(CInstance* self, CInstance* other, int32_t target) {
+  namespace d = bw::instance_activation_detail;
+  if (target == -1 || target == -2) {
+    CInstance* inst = target == -1 ? self : other;
+    if (d::IsInstance(inst) && !d::IsGoing(inst)) inst->Activate();
+    return;
+  }
+  if (target >= 100000) {
+    CInstance* inst = InstanceIdMap_Find(target);
+    if (inst != nullptr && !d::IsGoing(inst) && inst->HasFlag(bw::INSTANCE_DEACTIVATED)) inst->Activate();
+    return;
+  }
+  for (CInstance* inst : bw::Activation_DeactivatedSnapshot()) {
+    if (!d::IsExactlyDeactivated(inst)) continue;
+    if (target == -3 || bw::Instance_IsOfObject(inst, target)) inst->Activate();
+  }
+}
+
+void ActivationBuiltins_Register() {
+  namespace d = bw::instance_activation_detail;
+  Function_Add("instance_deactivate_all", d::F_instance_deactivate_all, 1);
+  Function_Add("instance_deactivate_object", d::F_instance_deactivate_object, 1);
+  Function_Add("instance_deactivate_region", d::F_instance_deactivate_region, 6);
+  Function_Add("instance_activate_all", d::F_instance_activate_all, 0);
+  Function_Add("instance_activate_object", d::F_instance_activate_object, 1);
+  Function_Add("instance_activate_region", d::F_instance_activate_region, 5);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The planners' shared pieces: the potential-field settings, the direction towards a point and
+// the try of one direction (the instance operations themselves are CInstance members).
+
+#include <cstdint>
+
+class CInstance;
+
+struct MotionPlanSettings {
+  float maxTurn = 30;    // the largest turn in degrees from the current direction
+  float turnStep = 10;   // how far tried directions fan out from the goal direction each time
+  float lookAhead = 3;   // how many step lengths ahead must also be free
+  bool turnOnSpot = true;  // turn by the maximum when no direction works
+};
+
+// Each number is stored as at least 1.
+void MotionPlan_SetSettings(float maxTurn, float turnStep, float lookAhead, bool turnOnSpot);
+const MotionPlanSettings& MotionPlan_Settings();
+
+// The direction from the first point to the second in degrees (0 right, 90 up; screen y grows
+// downwards), 0 for the same point.
+float Motion_PointDirection(float x1, float y1, float x2, float y2);
+// Steps the instance in the direction when it lies within the maximum turn of its direction and
+// both the look-ahead point and the step point are free; true when it stepped.
+bool MotionPlan_TryDirection(float direction, CInstance* inst, float stepSize, int32_t target, bool checkAll);
