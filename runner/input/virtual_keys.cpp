@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "runner/graphics/display_state_standin.h"
+#include "runner/graphics/display_state.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"

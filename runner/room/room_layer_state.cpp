@@ -5,6 +5,7 @@
 #include "runner/io/buffer.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
+#include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::room_layer_state_detail {
