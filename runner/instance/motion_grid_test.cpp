@@ -29,8 +29,18 @@ TEST(MotionGrids, TableReusesTheFirstEmptySlotAndIgnoresBadIndices) {
   EXPECT_EQ(MotionGrid_Get(2), nullptr);
   EXPECT_EQ(MotionGrid_Create(0, 0, 3, 1, 8, 8), 0);
   EXPECT_EQ(MotionGrid_Create(0, 0, 3, 1, 8, 8), 2);
+  int32_t count, highest, length;
+  MotionGrid_Destroy(2);
+  MotionGrid_Stats(&count, &highest, &length);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(highest, 1);
+  EXPECT_EQ(length, 3);
   MotionGrid_FreeAll();
   EXPECT_EQ(MotionGrid_Get(0), nullptr);
+  MotionGrid_Stats(&count, &highest, &length);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(highest, -1);
+  EXPECT_EQ(length, 0);
 }
 
 TEST(MotionGrids, CellsAreColumnMajorAndOutsideReadsBlocked) {
