@@ -1,5 +1,6 @@
 #include "runner/io/native_calls.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "runner/io/async_request.h"
+#include "runner/io/buffer.h"
+#include "runner/io/buffer_table.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/extension_builtins.h"
 #include "runner/io/extension_packages.h"
@@ -147,6 +151,7 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   datawin::ExtensionChunk chunk;
   datawin::ExtensionPackage p;
   p.name = "Native";
+  p.version = "1.2.3";
   datawin::ExtensionFile file;
   file.fileName = library_;
   file.initName = "start";
@@ -172,6 +177,48 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   ASSERT_TRUE(Extension_CallFunction(nullptr, nullptr, 1, 0, nullptr, &r));
   EXPECT_EQ(r.real, before + 1);
   EXPECT_EQ(Extension_FindFunctionId("plus"), 2);
+
+  // The library's initialise entry got the runner interface record while it was bound.
+  void* module = dlopen(library_.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(module, nullptr);
+  auto size = reinterpret_cast<unsigned long (*)()>(dlsym(module, "runner_record_size"));
+  auto entries = reinterpret_cast<void* const* (*)()>(dlsym(module, "runner_record"))();
+  EXPECT_EQ(size(), 800u);
+  // Entry 54 is data: the package list; entry 99 the version routine at byte 792.
+  EXPECT_EQ(entries[54], static_cast<const void*>(&Extension_Packages()));
+  EXPECT_EQ(entries[55], static_cast<void*>(Async_RequestIdCounter()));
+  EXPECT_EQ(*static_cast<int32_t*>(entries[55]), Async_NextRequestId());
+  auto version = reinterpret_cast<const char* (*)(const char*)>(entries[99]);
+  EXPECT_STREQ(version("Native"), "1.2.3");
+  // Base64 of 3 bytes needs 8 bytes of output (4 characters and the terminator).
+  auto base64 = reinterpret_cast<bool (*)(const uint8_t*, int32_t, char*, int32_t)>(entries[65]);
+  char out[16] = {};
+  EXPECT_TRUE(base64(reinterpret_cast<const uint8_t*>("abc"), 3, out, 8));
+  EXPECT_STREQ(out, "YWJj");
+  EXPECT_FALSE(base64(reinterpret_cast<const uint8_t*>("abc"), 3, out, 7));
+  // A buffer with nothing used: true, no block, size 0; a missing buffer: false.
+  auto copyOut = reinterpret_cast<bool (*)(int32_t, void**, int32_t*)>(entries[51]);
+  const int32_t empty = Buffer_Create(16, buffer_grow, 1);
+  void* block = reinterpret_cast<void*>(1);
+  int32_t used = -1;
+  EXPECT_TRUE(copyOut(empty, &block, &used));
+  EXPECT_EQ(block, nullptr);
+  EXPECT_EQ(used, 0);
+  EXPECT_FALSE(copyOut(99999, &block, &used));
+  Buffer_Free(empty);
+  // Member names: two asked of five members writes two and answers five.
+  auto newStruct = reinterpret_cast<void (*)(RValue*)>(entries[75]);
+  auto setReal = reinterpret_cast<void (*)(RValue*, const char*, double)>(entries[77]);
+  auto names = reinterpret_cast<int32_t (*)(RValue*, const char**, int32_t*)>(entries[92]);
+  RValue s = Undef();
+  newStruct(&s);
+  for (const char* name : {"a", "b", "c", "d", "e"}) setReal(&s, name, 1);
+  const char* written[2] = {};
+  int32_t count = 2;
+  EXPECT_EQ(names(&s, written, &count), 5);
+  EXPECT_EQ(count, 2);
+  EXPECT_NE(written[1], nullptr);
+  RValue_ReleaseIfRef(&s);
   Extension_Clear();
 }
 
