@@ -19,7 +19,10 @@
 #include "runner/io/io_files_test_support.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/extension_chunk.h"
+#include "runner/value/code_test_fixture.h"
+#include "runner/value/compiled_code.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/value/scripts.h"
 #include "tests/support/process_runner.h"
 
 namespace bw::native_calls_test_detail {
@@ -271,6 +274,69 @@ TEST_F(PreGraphicsInit, FirstExistingLibraryIsCalled) {
   Extension_RunPreGraphicsInit("pre.so", "NoSuchEntry", "");
   EXPECT_EQ(g_console, "Could not find function \"NoSuchEntry\" in \"" + game_ + "pre.so\" with argument types [1].\n");
   DLL_Free("pre.so");
+}
+
+}  // namespace bw::native_calls_test_detail
+
+namespace bw::native_calls_test_detail {
+
+int g_bootRuns = 0;
+RValue& Boot(CInstance*, CInstance*, RValue& result, int, RValue**) {
+  ++g_bootRuns;
+  return result;
+}
+
+// A file whose initialisation name is a script's ("bws_Script_" + name) runs the script, even
+// though no native function of that name exists; a name that is neither is an error.
+class ScriptInitialisation : public code_test::CodeTest {};
+
+TEST_F(ScriptInitialisation, ScriptOfTheNameRuns) {
+  // The script table: one slot, "bws_Script_Boot", bound to compiled routine 0.
+  CompiledRoutineEntry routines[1];
+  FillCompiledEntry(&routines[0], "bws_Script_Boot", Boot);
+  SetCompiledRoutineTable(routines, 1);
+  std::vector<uint8_t> scpt(8, 0);
+  auto put = [&](uint32_t v) { scpt.insert(scpt.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); };
+  const uint32_t nameAt = uint32_t(scpt.size());
+  const char* name = "bws_Script_Boot";
+  scpt.insert(scpt.end(), name, name + std::strlen(name) + 1);
+  const uint32_t entryAt = uint32_t(scpt.size());
+  put(nameAt);
+  put(0);
+  const size_t body = scpt.size();
+  put(1);
+  put(entryAt);
+  ASSERT_TRUE(Script_LoadChunk(scpt.data() + body, uint32_t(scpt.size() - body), scpt.data(), uint32_t(scpt.size())));
+  ASSERT_TRUE(Script_PrepareAll());
+
+  datawin::ExtensionChunk chunk;
+  datawin::ExtensionPackage p;
+  p.name = "Scripted";
+  datawin::ExtensionFile file;
+  file.fileName = "scripts.bws";
+  file.initName = "Boot";
+  file.finalName = "Missing";
+  p.files = {file};
+  chunk.packages = {p};
+  datawin::Writer w;
+  datawin::WriteExtensionChunk(w, chunk);
+  std::vector<uint8_t> image = w.Finish();
+  uint32_t length;
+  std::memcpy(&length, image.data() + 12, 4);
+  ASSERT_TRUE(Extension_LoadChunk(image.data() + 16, length, image.data(), uint32_t(image.size())));
+  g_bootRuns = 0;
+  EXPECT_TRUE(Extension_Initialize());
+  EXPECT_EQ(g_bootRuns, 1);
+  std::string error;
+  try {
+    Extension_Finalize();
+  } catch (const VxBWSException& e) {
+    error = ThrownMessage(e.Value());
+  }
+  EXPECT_EQ(error, "Could not locate finalization function Missing");
+  Extension_Clear();
+  Script_Free();
+  SetCompiledRoutineTable(nullptr, 0);
 }
 
 }  // namespace bw::native_calls_test_detail
