@@ -17,6 +17,7 @@
 #include "runner/io/extension_builtins.h"
 #include "runner/io/extension_packages.h"
 #include "runner/io/io_files_test_support.h"
+#include "runner/io/runner_interface.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/extension_chunk.h"
 #include "runner/value/code_test_fixture.h"
@@ -222,6 +223,14 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   EXPECT_EQ(count, 2);
   EXPECT_NE(written[1], nullptr);
   RValue_ReleaseIfRef(&s);
+  // Entry 97 answers the game's extension flag through its owner's entry; none is false.
+  auto flag = reinterpret_cast<bool (*)()>(entries[97]);
+  auto savedFlag = RunnerInterface_Upcalls().headerOptionFlag16;
+  RunnerInterface_Upcalls().headerOptionFlag16 = [] { return true; };
+  EXPECT_TRUE(flag());
+  RunnerInterface_Upcalls().headerOptionFlag16 = nullptr;
+  EXPECT_FALSE(flag());
+  RunnerInterface_Upcalls().headerOptionFlag16 = savedFlag;
   Extension_Clear();
 }
 

@@ -1,6 +1,7 @@
 // runner/main's part of the value runtime's hook table.
 
 #include "runner/io/runner_interface.h"
+#include "runner/main/options.h"
 #include "runner/sprite/sprite_web_load.h"
 #include "runner/builtins/ds_services.h"
 #include "runner/debug/bytecode_index.h"
@@ -51,6 +52,7 @@ void Runner_FillRuntimeHooks() {
   up.spriteNewRequest = [](int32_t* index, int32_t x, int32_t y, int32_t frames, int32_t flags) -> void* {
     return Sprite_CreateForExtension(index, x, y, frames, flags);
   };
+  up.headerOptionFlag16 = [] { return g_Options.extensionFlag; };
 }
 
 }  // namespace bw
