@@ -81,6 +81,11 @@ Mutex* Async_HttpMutex() {
 
 int32_t Async_NextRequestId() { return ard::g_nextId.load(); }
 
+int32_t* Async_RequestIdCounter() {
+  static_assert(sizeof(std::atomic<int32_t>) == sizeof(int32_t) && std::atomic<int32_t>::is_always_lock_free);
+  return reinterpret_cast<int32_t*>(&ard::g_nextId);
+}
+
 int32_t Async_GetLoadMap() { return bw::g_gameVars.asyncLoadMap; }
 void Async_SetLoadMap(int32_t map) { bw::g_gameVars.asyncLoadMap = map; }
 

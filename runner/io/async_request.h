@@ -83,6 +83,8 @@ void Async_QueueScriptCall(const RValue& function, const char* json);
 namespace bw {
 // The id the next record made will carry.
 int32_t Async_NextRequestId();
+// The counter itself, for code built separately that reads it (the native extension record).
+int32_t* Async_RequestIdCounter();
 // "HttpMutex", made on first use.
 Mutex* Async_HttpMutex();
 // The ds_map index async_load reads: -1 outside an asynchronous event.

@@ -11,6 +11,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/value/scripts.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_object.h"
 
@@ -107,6 +108,20 @@ bool RunEntries(bool initialise) {
     for (const auto& file : package->files) {
       const std::string& name = initialise ? file->initName : file->finalName;
       if (name.empty()) continue;
+      RValue result;
+      result.flags = 0;
+      InitUndefined(&result);
+      // A script of that name runs in place of a native function of the same name.
+      const int script = Script_FindByName(("bws_Script_" + name).c_str());
+      if (script >= 0) {
+        const bool ran = Script_Run(script, nullptr, nullptr, 0, &result, nullptr);
+        RValue_ReleaseIfRef(&result);
+        if (!ran) {
+          Runtime_ReportError("%s", LastErrorText() ? LastErrorText() : "");
+          return false;
+        }
+        continue;
+      }
       CExtensionFunction* fn = package->FindFunction(name.c_str());
       if (fn == nullptr) {
         Runtime_ReportError(initialise ? "Could not locate initialization function %s"
@@ -114,9 +129,6 @@ bool RunEntries(bool initialise) {
                             name.c_str());
         return false;
       }
-      RValue result;
-      result.flags = 0;
-      InitUndefined(&result);
       Extension_CallFunction(nullptr, nullptr, fn->id, 0, nullptr, &result);
       RValue_ReleaseIfRef(&result);
     }

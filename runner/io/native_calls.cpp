@@ -16,6 +16,7 @@
 #include "runner/io/ds_access.h"
 #include "runner/io/extension_packages.h"
 #include "runner/io/file_sandbox.h"
+#include "runner/io/runner_interface.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_hooks.h"
@@ -126,6 +127,28 @@ bool CallbackMapAddString(int32_t map, const char* key, const char* value) {
   RValue_Release(&k);
   RValue_Release(&v);
   return added;
+}
+
+// A library's initialise entry gets the runner interface record, built for the call. The names:
+// the three forms of the other platform's compiler (nothing, a bool or a double returned), then
+// this platform's.
+void CallInitialiseEntry(void* module, const char* path) {
+  if (module == nullptr) return;
+  static const char* const kNames[] = {
+      "?VxExtensionInitialise@@YAXPEBUVxRunnerInterface@@_K@Z",
+      "?VxExtensionInitialise@@YA_NPEBUVxRunnerInterface@@_K@Z",
+      "?VxExtensionInitialise@@YANPEBUVxRunnerInterface@@_K@Z",
+      "_Z21VxExtensionInitialisePK17VxRunnerInterfacem",
+  };
+  for (const char* name : kNames) {
+    const int32_t index = DLL_DefineFunction(module, path, name, 0, 0, nullptr, false);
+    const DLL_RFunction* f = DLL_GetFunction(index);
+    if (f == nullptr || f->address == nullptr) continue;
+    VxRunnerInterface record;
+    RunnerInterface_Fill(&record);
+    reinterpret_cast<void (*)(const VxRunnerInterface*, uint64_t)>(f->address)(&record, sizeof record);
+    return;
+  }
 }
 
 }  // namespace bw::native_calls_detail
@@ -454,6 +477,7 @@ void Extension_BindNative() {
           ncd::g_callKinds[fn->id] = 0;
         }
       }
+      ncd::CallInitialiseEntry(module, path);
     }
   }
 }

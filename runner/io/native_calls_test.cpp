@@ -1,5 +1,6 @@
 #include "runner/io/native_calls.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,13 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "runner/io/async_request.h"
+#include "runner/io/buffer.h"
+#include "runner/io/buffer_table.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/extension_builtins.h"
 #include "runner/io/extension_packages.h"
 #include "runner/io/io_files_test_support.h"
+#include "runner/io/runner_interface.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/extension_chunk.h"
+#include "runner/value/code_test_fixture.h"
+#include "runner/value/compiled_code.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/value/scripts.h"
 #include "tests/support/process_runner.h"
 
 namespace bw::native_calls_test_detail {
@@ -147,6 +155,7 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   datawin::ExtensionChunk chunk;
   datawin::ExtensionPackage p;
   p.name = "Native";
+  p.version = "1.2.3";
   datawin::ExtensionFile file;
   file.fileName = library_;
   file.initName = "start";
@@ -172,6 +181,56 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   ASSERT_TRUE(Extension_CallFunction(nullptr, nullptr, 1, 0, nullptr, &r));
   EXPECT_EQ(r.real, before + 1);
   EXPECT_EQ(Extension_FindFunctionId("plus"), 2);
+
+  // The library's initialise entry got the runner interface record while it was bound.
+  void* module = dlopen(library_.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(module, nullptr);
+  auto size = reinterpret_cast<unsigned long (*)()>(dlsym(module, "runner_record_size"));
+  auto entries = reinterpret_cast<void* const* (*)()>(dlsym(module, "runner_record"))();
+  EXPECT_EQ(size(), 800u);
+  // Entry 54 is data: the package list; entry 99 the version routine at byte 792.
+  EXPECT_EQ(entries[54], static_cast<const void*>(&Extension_Packages()));
+  EXPECT_EQ(entries[55], static_cast<void*>(Async_RequestIdCounter()));
+  EXPECT_EQ(*static_cast<int32_t*>(entries[55]), Async_NextRequestId());
+  auto version = reinterpret_cast<const char* (*)(const char*)>(entries[99]);
+  EXPECT_STREQ(version("Native"), "1.2.3");
+  // Base64 of 3 bytes needs 8 bytes of output (4 characters and the terminator).
+  auto base64 = reinterpret_cast<bool (*)(const uint8_t*, int32_t, char*, int32_t)>(entries[65]);
+  char out[16] = {};
+  EXPECT_TRUE(base64(reinterpret_cast<const uint8_t*>("abc"), 3, out, 8));
+  EXPECT_STREQ(out, "YWJj");
+  EXPECT_FALSE(base64(reinterpret_cast<const uint8_t*>("abc"), 3, out, 7));
+  // A buffer with nothing used: true, no block, size 0; a missing buffer: false.
+  auto copyOut = reinterpret_cast<bool (*)(int32_t, void**, int32_t*)>(entries[51]);
+  const int32_t empty = Buffer_Create(16, buffer_grow, 1);
+  void* block = reinterpret_cast<void*>(1);
+  int32_t used = -1;
+  EXPECT_TRUE(copyOut(empty, &block, &used));
+  EXPECT_EQ(block, nullptr);
+  EXPECT_EQ(used, 0);
+  EXPECT_FALSE(copyOut(99999, &block, &used));
+  Buffer_Free(empty);
+  // Member names: two asked of five members writes two and answers five.
+  auto newStruct = reinterpret_cast<void (*)(RValue*)>(entries[75]);
+  auto setReal = reinterpret_cast<void (*)(RValue*, const char*, double)>(entries[77]);
+  auto names = reinterpret_cast<int32_t (*)(RValue*, const char**, int32_t*)>(entries[92]);
+  RValue s = Undef();
+  newStruct(&s);
+  for (const char* name : {"a", "b", "c", "d", "e"}) setReal(&s, name, 1);
+  const char* written[2] = {};
+  int32_t count = 2;
+  EXPECT_EQ(names(&s, written, &count), 5);
+  EXPECT_EQ(count, 2);
+  EXPECT_NE(written[1], nullptr);
+  RValue_ReleaseIfRef(&s);
+  // Entry 97 answers the game's extension flag through its owner's entry; none is false.
+  auto flag = reinterpret_cast<bool (*)()>(entries[97]);
+  auto savedFlag = RunnerInterface_Upcalls().headerOptionFlag16;
+  RunnerInterface_Upcalls().headerOptionFlag16 = [] { return true; };
+  EXPECT_TRUE(flag());
+  RunnerInterface_Upcalls().headerOptionFlag16 = nullptr;
+  EXPECT_FALSE(flag());
+  RunnerInterface_Upcalls().headerOptionFlag16 = savedFlag;
   Extension_Clear();
 }
 
@@ -224,6 +283,69 @@ TEST_F(PreGraphicsInit, FirstExistingLibraryIsCalled) {
   Extension_RunPreGraphicsInit("pre.so", "NoSuchEntry", "");
   EXPECT_EQ(g_console, "Could not find function \"NoSuchEntry\" in \"" + game_ + "pre.so\" with argument types [1].\n");
   DLL_Free("pre.so");
+}
+
+}  // namespace bw::native_calls_test_detail
+
+namespace bw::native_calls_test_detail {
+
+int g_bootRuns = 0;
+RValue& Boot(CInstance*, CInstance*, RValue& result, int, RValue**) {
+  ++g_bootRuns;
+  return result;
+}
+
+// A file whose initialisation name is a script's ("bws_Script_" + name) runs the script, even
+// though no native function of that name exists; a name that is neither is an error.
+class ScriptInitialisation : public code_test::CodeTest {};
+
+TEST_F(ScriptInitialisation, ScriptOfTheNameRuns) {
+  // The script table: one slot, "bws_Script_Boot", bound to compiled routine 0.
+  CompiledRoutineEntry routines[1];
+  FillCompiledEntry(&routines[0], "bws_Script_Boot", Boot);
+  SetCompiledRoutineTable(routines, 1);
+  std::vector<uint8_t> scpt(8, 0);
+  auto put = [&](uint32_t v) { scpt.insert(scpt.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); };
+  const uint32_t nameAt = uint32_t(scpt.size());
+  const char* name = "bws_Script_Boot";
+  scpt.insert(scpt.end(), name, name + std::strlen(name) + 1);
+  const uint32_t entryAt = uint32_t(scpt.size());
+  put(nameAt);
+  put(0);
+  const size_t body = scpt.size();
+  put(1);
+  put(entryAt);
+  ASSERT_TRUE(Script_LoadChunk(scpt.data() + body, uint32_t(scpt.size() - body), scpt.data(), uint32_t(scpt.size())));
+  ASSERT_TRUE(Script_PrepareAll());
+
+  datawin::ExtensionChunk chunk;
+  datawin::ExtensionPackage p;
+  p.name = "Scripted";
+  datawin::ExtensionFile file;
+  file.fileName = "scripts.bws";
+  file.initName = "Boot";
+  file.finalName = "Missing";
+  p.files = {file};
+  chunk.packages = {p};
+  datawin::Writer w;
+  datawin::WriteExtensionChunk(w, chunk);
+  std::vector<uint8_t> image = w.Finish();
+  uint32_t length;
+  std::memcpy(&length, image.data() + 12, 4);
+  ASSERT_TRUE(Extension_LoadChunk(image.data() + 16, length, image.data(), uint32_t(image.size())));
+  g_bootRuns = 0;
+  EXPECT_TRUE(Extension_Initialize());
+  EXPECT_EQ(g_bootRuns, 1);
+  std::string error;
+  try {
+    Extension_Finalize();
+  } catch (const VxBWSException& e) {
+    error = ThrownMessage(e.Value());
+  }
+  EXPECT_EQ(error, "Could not locate finalization function Missing");
+  Extension_Clear();
+  Script_Free();
+  SetCompiledRoutineTable(nullptr, 0);
 }
 
 }  // namespace bw::native_calls_test_detail

@@ -50,3 +50,18 @@ double PreGraphicsInitialisation(const char* argument) {
 }
 
 const char* pre_graphics_argument(void) { return g_preGraphics; }
+
+/* The initialise entry under this platform's name for
+   void VxExtensionInitialise(const VxRunnerInterface*, size_t): keeps a copy of the record. */
+static void* g_record[100];
+static unsigned long g_recordSize = 0;
+
+void initialise_entry(void* const* record, unsigned long size)
+    __asm__("_Z21VxExtensionInitialisePK17VxRunnerInterfacem");
+void initialise_entry(void* const* record, unsigned long size) {
+  g_recordSize = size;
+  memcpy(g_record, record, size < sizeof g_record ? size : sizeof g_record);
+}
+
+unsigned long runner_record_size(void) { return g_recordSize; }
+void* const* runner_record(void) { return g_record; }

@@ -237,14 +237,18 @@ void NetworkManager::Process() {
     bw::MainConsole_Printf("NetworkManager::Process, read %i bytes.\n", static_cast<int>(n));
     bytes.insert(bytes.end(), chunk.data(), chunk.data() + n);
   }
+  HandleBytes(bytes.data(), bytes.size());
+}
+
+void NetworkManager::HandleBytes(const char* bytes, size_t size) {
   size_t at = 0;
-  while (bytes.size() - at >= 4) {
+  while (size - at >= 4) {
     int32_t n;
-    std::memcpy(&n, bytes.data() + at, 4);
+    std::memcpy(&n, bytes + at, 4);
     // A count that no message can have leaves the rest of these bytes unread.
     if (n < 0 || n > kMaxMessage) break;
-    if (bytes.size() - at < static_cast<size_t>(n) + 4) break;
-    const std::string text(bytes.data() + at + 4, static_cast<size_t>(n));
+    if (size - at < static_cast<size_t>(n) + 4) break;
+    const std::string text(bytes + at + 4, static_cast<size_t>(n));
     at += static_cast<size_t>(n) + 4;
     bw::MainConsole_Printf("NetworkManager::Process, processing message of %i bytes: %s.\n", n, text.c_str());
     HandleMessage(text.c_str());

@@ -14,6 +14,7 @@
 // Linux has no wallpaper host; without one the connects fail (a console line every 10 s) and the
 // built-ins and variables keep their answers.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ class NetworkManager {
   // Sends one framed message: the bytes handed to the socket (queued while the connection is
   // still being made), or -1 without a socket or when the socket failed.
   int32_t Send(const char* text, int32_t length);
+  // The messages framed in bytes read in one call, in order; an incomplete last one is dropped.
+  void HandleBytes(const char* bytes, size_t size);
   void HandleMessage(const char* text);
   bool HasSocket() const { return fd_ >= 0; }
   // Test support: the next ping is due now.

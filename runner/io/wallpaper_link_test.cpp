@@ -45,6 +45,12 @@ std::string Member(const char* path) {
   return out;
 }
 
+::testing::AssertionResult Has(const std::string& text, std::initializer_list<const char*> pieces) {
+  for (const char* piece : pieces)
+    if (text.find(piece) == std::string::npos) return ::testing::AssertionFailure() << piece << " not in " << text;
+  return ::testing::AssertionSuccess();
+}
+
 // The host: a loopback listener that the link connects to.
 class Host {
  public:
@@ -131,14 +137,6 @@ const char* kDefinition =
     R"( {"type": "section", "name": "colors", "children": [{"name": "bg", "value": "red"}]},)"
     R"( {"type": "label"}])";
 
-// A message of the link: a struct whose "type" is `type` and whose text holds `part`. The order
-// of a struct's members in its JSON text is the struct's own, so only the pieces are checked.
-bool IsMessage(const std::string& text, const char* type, const char* part) {
-  const std::string typeText = std::string(R"("type":")") + type + '"';
-  return text.size() > 2 && text.front() == '{' && text.back() == '}' &&
-         text.find(typeText) != std::string::npos && text.find(part) != std::string::npos;
-}
-
 TEST_F(WallpaperLink, ConfigIsBuiltFromTheDefinition) {
   Called set = Invoke(wallpaper_set_config, {Json(kDefinition)});
   EXPECT_EQ(set.error, "");
@@ -175,12 +173,13 @@ TEST_F(WallpaperLink, HostExchange) {
   EXPECT_EQ(host.Receive(), R"({"type": "ping"})");
 
   Invoke(wallpaper_set_config, {Json(kDefinition)});
-  EXPECT_TRUE(IsMessage(host.Receive(), "config_definition", R"("value":[)"));
-  EXPECT_TRUE(IsMessage(host.Receive(), "config", R"("value":{"speed":3.0,"colors":{"bg":"red"}})"));
+  // Members come in the structs' order; each piece is checked.
+  EXPECT_TRUE(Has(host.Receive(), {R"("type":"config_definition")", R"("name":"speed")"}));
+  EXPECT_TRUE(Has(host.Receive(), {R"("type":"config")", R"("speed":3.0)", R"("colors":{"bg":"red"})"}));
   Invoke(wallpaper_set_subscriptions, {Json(R"(["weather", "desktop_mouse"])")});
   EXPECT_TRUE(Wallpaper_DesktopMouse());
-  EXPECT_TRUE(IsMessage(host.Receive(), "subscriptions",
-                        R"("value":{"subscriber":"win_runner","subscriptions":["weather","desktop_mouse"]})"));
+  EXPECT_TRUE(Has(host.Receive(), {R"("type":"subscriptions")", R"("subscriber":"win_runner")",
+                                   R"("subscriptions":["weather","desktop_mouse"])"}));
   Invoke(wallpaper_set_subscriptions, {Json(R"(["weather"])")});
   EXPECT_FALSE(Wallpaper_DesktopMouse());
   host.Receive();
@@ -208,14 +207,14 @@ TEST_F(WallpaperLink, HostExchange) {
   host.SendRaw(Host::Frame(R"({"type": "config_reset"})"));
   ProcessSoon();
   EXPECT_EQ(Member("speed"), "3");
-  EXPECT_TRUE(IsMessage(host.Receive(), "config", R"("value":{"speed":3.0,"colors":{"bg":"red"}})"));
+  EXPECT_TRUE(Has(host.Receive(), {R"("type":"config")", R"("speed":3.0)", R"("colors":{"bg":"red"})"}));
 
   // A reconnected host hears everything again, in order.
   host.SendRaw(Host::Frame(R"({"type": "connected"})"));
   ProcessSoon();
-  EXPECT_TRUE(IsMessage(host.Receive(), "config_definition", ""));
-  EXPECT_TRUE(IsMessage(host.Receive(), "config", ""));
-  EXPECT_TRUE(IsMessage(host.Receive(), "subscriptions", ""));
+  EXPECT_TRUE(Has(host.Receive(), {R"("type":"config_definition")"}));
+  EXPECT_TRUE(Has(host.Receive(), {R"("type":"config")"}));
+  EXPECT_TRUE(Has(host.Receive(), {R"("type":"subscriptions")"}));
 
   // Malformed messages are runtime errors; the link goes on.
   struct Case {

@@ -32,6 +32,7 @@ bool ReadChecked(const ChunkView& c) {
     o.showCursor = Bit(f, 4);
     o.altEnterFullscreen = Bit(f, 9);
     o.pauseInBackground = Bit(f, 15);
+    o.extensionFlag = Bit(f, 16);
     o.abortOnError = Bit(f, 21);
     o.integerCollisions = Bit(f, 27);
     // The bounding-box code reads its own switch on every collision test.

@@ -1,5 +1,8 @@
 // runner/main's part of the value runtime's hook table.
 
+#include "runner/io/runner_interface.h"
+#include "runner/main/options.h"
+#include "runner/sprite/sprite_web_load.h"
 #include "runner/builtins/ds_services.h"
 #include "runner/debug/bytecode_index.h"
 #include "runner/debug/debugger_standin.h"
@@ -44,6 +47,14 @@ void Runner_FillRuntimeHooks() {
   hooks.asyncDispatchToInstances = &Async_DispatchToInstances;
   hooks.pumpMessages = &Window_PumpMessages;
   hooks.registerGlobalVariables = &BuiltinVariables_RegisterGlobal;
+  // What the native extension record offers from above io.
+  RunnerInterfaceUpcalls& up = RunnerInterface_Upcalls();
+  up.spriteImageLoaded = &Sprite_OnHttpImageLoaded;
+  up.spriteRequestFree = &SpriteLoadRecord_Free;
+  up.spriteNewRequest = [](int32_t* index, int32_t x, int32_t y, int32_t frames, int32_t flags) -> void* {
+    return Sprite_CreateForExtension(index, x, y, frames, flags);
+  };
+  up.headerOptionFlag16 = [] { return g_Options.extensionFlag; };
 }
 
 }  // namespace bw
