@@ -406,7 +406,7 @@ void BindInstanceElement(CRoom* room, RoomLayer* layer, InstanceElement* e) {
 using namespace bw::layer_room_data_detail;
 using bw::Layer_UnlinkElement;
 
-void bw::RoomLayers_BuildChecked(CRoom* room, const ChunkView& c, uint32_t layerList) {
+void bw::RoomLayers_BuildFromRoomData(CRoom* room, const ChunkView& c, uint32_t layerList) {
   if (room == nullptr || layerList == 0) return;
   RoomLayers_InitPools();
   LayerReader r{c, c.Image()};

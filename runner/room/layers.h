@@ -274,8 +274,6 @@ int32_t RoomLayers_GetInstanceLayerId(CRoom* room, int32_t instanceId);
 void RoomLayers_RefreshInstanceElement(CRoom* room, CInstance* inst);
 void RoomLayers_UpdateInstanceDepth(CRoom* room, CInstance* inst);
 void RoomLayers_SetLayerDepth(CRoom* room, RoomLayer* layer, int32_t depth, bool merge);
-// Takes an instance off the layer its layer id names (CRoom::RemoveInstanceFromLayer).
-void Room_RemoveInstanceFromLayer(CRoom* room, CInstance* inst);
 // The frame's depth-change list applied to the current room (the safe point's pass).
 void RoomLayers_ApplyDepthChanges();
 
@@ -297,7 +295,7 @@ void Layers_FreeParts(RoomLayer* layer);
 void Layer_UnlinkElement(LayerElement* element);
 // Checks a room record's layer list against the file (throws the loader's error) and builds
 // the room's layers from it.
-void RoomLayers_BuildChecked(CRoom* room, const ChunkView& c, uint32_t layerList);
+void RoomLayers_BuildFromRoomData(CRoom* room, const ChunkView& c, uint32_t layerList);
 // The global tile mask back to 0x7FFFFFFF (the pools' first fill).
 void Tilemap_ResetGlobalMask();
 // Test support: a named layer with a given id, placed by depth.

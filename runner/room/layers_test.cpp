@@ -147,7 +147,7 @@ TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
   a->depth = 50.7f;
   CInstance* b = Room()->CreateInstance(0, 0, 0);
   // Recreated at their own depths.
-  for (CInstance* i : {a, b}) Room_RemoveInstanceFromLayer(Room(), i);
+  for (CInstance* i : {a, b}) Room()->RemoveInstanceFromLayer(i);
   a->depth = 50.7f;
   b->depth = 50.2f;
   RoomLayers_AddInstance(Room(), a);
@@ -157,7 +157,7 @@ TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
   EXPECT_EQ(shared->depth, 50);
   EXPECT_TRUE(shared->autoCreated);
   CInstance* c = Room()->CreateInstance(0, 0, 0);
-  Room_RemoveInstanceFromLayer(Room(), c);
+  Room()->RemoveInstanceFromLayer(c);
   c->depth = -0.5f;
   RoomLayers_AddInstance(Room(), c);
   EXPECT_EQ(RoomLayers_FindLayerById(Room(), c->layer)->depth, 0);
@@ -171,7 +171,7 @@ TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
   EXPECT_EQ(d->layer, dLayer->id);
   // Taking the last instance off an auto-created layer removes it.
   const int32_t dLayerId = dLayer->id;
-  Room_RemoveInstanceFromLayer(Room(), d);
+  Room()->RemoveInstanceFromLayer(d);
   EXPECT_EQ(RoomLayers_FindLayerById(Room(), dLayerId), nullptr);
   EXPECT_EQ(d->layer, -1);
 }
