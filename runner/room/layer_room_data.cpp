@@ -9,6 +9,9 @@
 #include "runner/main/game_data_view.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
+#include "runner/sequence/sequence_instances_standin.h"
+#include "runner/sequence/sequence_model_standin.h"
+#include "runner/value/gc.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
@@ -490,11 +493,24 @@ void RoomLayers_InstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
   if (e->kind < kElementBackground || e->kind > kElementText) return;
   switch (e->kind) {
     case kElementInstance: BindInstanceElement(room, layer, static_cast<InstanceElement*>(e)); return;
-    case kElementSequence:
-      // Sequence instances are the sequence system's; until it runs them the element is
-      // noted as playing in this room.
+    case kElementSequence: {
+      auto* s = static_cast<SequenceElement*>(e);
+      CSequenceInstance* instance = SequenceInstance_Create();
+      if (instance == nullptr) {
+        Console_DebugPrintf("Couldn't create new sequence instance for layer element\n");
+        return;
+      }
+      instance->sequenceIndex = s->sequence;
+      instance->headPosition = instance->headPositionPrevious = s->headPosition;
+      if (CSequence* sequence = SequenceTable_Get(s->sequence)) {
+        GC_WriteBarrier(instance, sequence);
+        instance->speedScale = s->speedScale;
+      }
       room->AddSequenceElementId(static_cast<uint32_t>(e->id));
+      s->instance = instance->id;
+      SequenceInstance_PerformEvent(instance, 0);
       break;
+    }
     default: break;
   }
   e->instantiated = true;
@@ -551,8 +567,13 @@ void RoomLayers_ReleaseElement(CRoom* room, LayerElement* e) {
     }
     ie->instance = nullptr;
   } else if (e->kind == kElementSequence) {
+    auto* s = static_cast<SequenceElement*>(e);
     if (room != nullptr) room->RemoveSequenceElementId(static_cast<uint32_t>(e->id));
-    static_cast<SequenceElement*>(e)->instance = -1;
+    if (CSequenceInstance* instance = SequenceInstance_Get(s->instance)) {
+      SequenceInstance_PerformEvent(instance, 12);
+      SequenceInstance_Remove(s->instance);
+    }
+    s->instance = -1;
   }
   e->instantiated = false;
 }
