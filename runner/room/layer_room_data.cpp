@@ -1,5 +1,6 @@
 // Layers from room data (checked against the file as they are read), the run-length tile data,
 // layer copies between rooms, and giving elements their run-time resources at room start.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -43,9 +44,6 @@ struct LayerReader {
     return at;
   }
 };
-
-// A tile layer of more cells than this is damaged data (a room start copies every map).
-constexpr int64_t kMaxTilemapCells = int64_t{1} << 24;
 
 void SetColour(uint32_t colour, uint32_t* blend, float* alpha) {
   *blend = colour & 0xFFFFFFu;
@@ -471,6 +469,7 @@ void TilemapElement::Resize(int32_t newWidth, int32_t newHeight) {
   EnsureOwnCells();
   if (newWidth < 2) newWidth = 1;
   if (newHeight < 2) newHeight = 1;
+  if (int64_t{newWidth} * newHeight > kMaxTilemapCells) return;
   auto* block = new uint32_t[static_cast<size_t>(int64_t{newWidth} * newHeight)]();
   if (cells != nullptr) {
     const int32_t rows = newHeight < height ? newHeight : height;

@@ -74,6 +74,10 @@ struct SpriteElement : LayerElement {
   float alpha = 1, x = 0, y = 0;
 };
 
+// The most cells a tilemap holds (256 MB of words): larger sizes from data are damaged, from
+// scripts refused.
+constexpr int64_t kMaxTilemapCells = int64_t{1} << 26;
+
 // A grid of tile words. Cells either lie run-length coded in the game data image (`packed`,
 // with the bytes left up to the end of its chunk) or are the element's own block (`cells`).
 struct TilemapElement : LayerElement {
@@ -92,7 +96,8 @@ struct TilemapElement : LayerElement {
     if (cells == nullptr && packed != nullptr) DecodeOwnCells();
   }
   void DecodeOwnCells();
-  // A new block of the new size keeping the top-left overlap; sizes below 2 become 1.
+  // A new block of the new size keeping the top-left overlap; sizes below 2 become 1; more
+  // than kMaxTilemapCells cells leave the map as it is.
   void Resize(int32_t newWidth, int32_t newHeight);
 };
 

@@ -66,6 +66,15 @@ TEST_F(Layers, ElementIdsGoThroughTheRoomsIdMap) {
   EXPECT_EQ(RoomLayers_FindElement(nullptr, ids[1], nullptr), nullptr);
 }
 
+// Ids whose hashes differ only in the bit the map drops (k and k + 2^31) are told apart by
+// their keys: each finds its own layer.
+TEST_F(Layers, IdsSharingAHashFindTheirOwnLayers) {
+  RoomLayer* low = RoomLayers_AddForTests(Room(), 5, "low", 0);
+  RoomLayer* high = RoomLayers_AddForTests(Room(), static_cast<int32_t>(5u + 0x80000000u), "high", 1);
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), 5), low);
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), static_cast<int32_t>(5u + 0x80000000u)), high);
+}
+
 TEST_F(Layers, AnElementGoesBehindActiveInstancesAndBeforeDeactivatedOnes) {
   RoomLayer* layer = RoomLayers_CreateLayer(Room(), 0, "L");
   CInstance* first = Room()->CreateInstanceOnLayer(0, 0, layer, 0);
