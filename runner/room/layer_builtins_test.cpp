@@ -448,3 +448,22 @@ TEST_F(LayerBuiltins, SequenceElementsAndTheirInstances) {
 }
 
 }  // namespace bw::layer_test
+
+namespace bw::layer_test {
+
+// The shared layer-script instance stays a root while it is held, also with no room current:
+// a layer of a room record can make it, and the pointer kept to it must stay good.
+TEST(LayerScriptInstance, IsARootWhileHeld) {
+  LayerScript_Forget();
+  VxObjectBase* roots[3];
+  EXPECT_EQ(Layer_CollectorRoots(roots), 0);
+  CRoom* previous = g_currentRoom;
+  g_currentRoom = nullptr;
+  LayerScript_Ensure();
+  ASSERT_EQ(Layer_CollectorRoots(roots), 1);
+  EXPECT_EQ(roots[0], LayerScript_Instance());
+  LayerScript_Forget();
+  g_currentRoom = previous;
+}
+
+}  // namespace bw::layer_test

@@ -305,8 +305,8 @@ void RoomLayers_BuildFromRoomData(CRoom* room, const ChunkView& c, uint32_t laye
 void Tilemap_ResetGlobalMask();
 // Test support: a named layer with a given id, placed by depth.
 RoomLayer* RoomLayers_AddForTests(CRoom* room, int32_t id, const char* name, int32_t depth);
-// The collector's extra roots the rooms give: the shared layer-script instance while a room
-// runs (at most one).
+// The collector's extra roots the rooms give: the shared layer-script instance while it is
+// held (at most one).
 int Layer_CollectorRoots(VxObjectBase** out);
 // Whether an element lies in the game data image (never freed then).
 bool Layer_InImage(const void* pointer);
