@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -92,6 +93,11 @@ TEST_F(Tilemaps, PixelsMapToCellsAndEdgesAreOutside) {
     EXPECT_EQ(Word(F_tilemap_get_cell_x_at_pixel, {Num(map_), Num(c.x), Num(c.y)}), c.column) << c.x;
     EXPECT_EQ(Word(F_tilemap_get_cell_y_at_pixel, {Num(map_), Num(c.x), Num(c.y)}), c.row) << c.y;
   }
+  // A point that is not a number is outside, in either axis.
+  const double nan = std::nan("");
+  EXPECT_EQ(Word(F_tilemap_get_at_pixel, {Num(map_), Num(nan), Num(5)}), -1);
+  EXPECT_EQ(Word(F_tilemap_get_at_pixel, {Num(map_), Num(20), Num(nan)}), -1);
+  EXPECT_FALSE(Invoke(F_tilemap_set_at_pixel, {Num(map_), Num(1), Num(nan), Num(nan)}).value.real);
 }
 
 TEST_F(Tilemaps, CellsAreWrittenAndReadInRangeOnly) {
