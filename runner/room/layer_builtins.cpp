@@ -396,7 +396,7 @@ BW_LAYER_BUILTIN(F_layer_add_instance) {
       Runtime_ReportError("layer_add_instance() - could not find specified instance");
       return;
     }
-    Room_RemoveInstanceFromLayer(room, inst);
+    room->RemoveInstanceFromLayer(inst);
     RoomLayers_AddInstanceToLayer(room, layer, inst);
     return;
   }

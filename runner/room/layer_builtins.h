@@ -79,6 +79,33 @@ extern float ForcedDrawDepthValue;
   X(layer_background_vtiled, 2) \
   X(layer_background_xscale, 2) \
   X(layer_background_yscale, 2) \
+  X(layer_sequence_angle, 2) \
+  X(layer_sequence_create, 4) \
+  X(layer_sequence_destroy, 1) \
+  X(layer_sequence_exists, 2) \
+  X(layer_sequence_get_angle, 1) \
+  X(layer_sequence_get_headdir, 1) \
+  X(layer_sequence_get_headpos, 1) \
+  X(layer_sequence_get_instance, 1) \
+  X(layer_sequence_get_length, 1) \
+  X(layer_sequence_get_sequence, 1) \
+  X(layer_sequence_get_speedscale, 1) \
+  X(layer_sequence_get_x, 1) \
+  X(layer_sequence_get_xscale, 1) \
+  X(layer_sequence_get_y, 1) \
+  X(layer_sequence_get_yscale, 1) \
+  X(layer_sequence_headdir, 2) \
+  X(layer_sequence_headpos, 2) \
+  X(layer_sequence_is_finished, 1) \
+  X(layer_sequence_is_paused, 1) \
+  X(layer_sequence_pause, 1) \
+  X(layer_sequence_play, 1) \
+  X(layer_sequence_speedscale, 2) \
+  X(layer_sequence_x, 2) \
+  X(layer_sequence_xscale, 2) \
+  X(layer_sequence_y, 2) \
+  X(layer_sequence_yscale, 2) \
+  X(sequence_instance_exists, 1) \
   X(layer_sprite_alpha, 2) \
   X(layer_sprite_angle, 2) \
   X(layer_sprite_blend, 2) \

@@ -371,7 +371,7 @@ TEST(LayerRegistration, EveryNameWithItsCount) {
 #undef BW_COLLECT
   all.push_back({"tileset_get_info", 1});
   all.push_back({"tileset_get_name", 1});
-  EXPECT_EQ(all.size(), 195u);
+  EXPECT_EQ(all.size(), 222u);
   for (const Expect& e : all) {
     int id = -1;
     ASSERT_TRUE(Function_Find(e.name, &id)) << e.name;
@@ -392,6 +392,78 @@ TEST(LayerRegistration, EveryNameWithItsCount) {
   Function_GetInfo(sprite, &n, &b, &c);
   EXPECT_EQ(a, b);
   Function_Clear();
+}
+
+}  // namespace bw::layer_test
+
+#include "runner/sequence/sequence_instances_standin.h"
+#include "runner/sequence/sequence_model_standin.h"
+
+namespace bw::layer_test {
+
+TEST_F(LayerBuiltins, SequenceElementsAndTheirInstances) {
+  CSequence* sequence = SequenceTable_Create();
+  sequence->length = 10;
+  const int32_t id = Create(0, "Seq");
+  RValue handle;
+  handle.flags = 0;
+  InitRef(&handle, kHandleSequence, sequence->index);
+  const int32_t events = SequenceInstance_EventsForTests();
+  const double e = Invoke(F_layer_sequence_create, {LayerRef(id), Num(4), Num(5), handle}).real();
+  ASSERT_GE(e, 0);
+  EXPECT_EQ(SequenceInstance_EventsForTests(), events + 1) << "its create event ran";
+  EXPECT_EQ(Invoke(F_layer_sequence_is_finished, {Num(e)}).real(), 0);
+  EXPECT_EQ(Invoke(F_layer_sequence_get_x, {Num(e)}).real(), 4);
+  EXPECT_TRUE(Invoke(F_sequence_instance_exists, {Num(sequence->index)}).real());
+  Invoke(F_layer_sequence_headpos, {Num(e), Num(-5)});
+  EXPECT_EQ(Invoke(F_layer_sequence_get_headpos, {Num(e)}).real(), 0);
+  Invoke(F_layer_sequence_headpos, {Num(e), Num(99)});
+  EXPECT_EQ(Invoke(F_layer_sequence_get_headpos, {Num(e)}).real(), 10);
+  Invoke(F_layer_sequence_headdir, {Num(e), Num(0)});
+  EXPECT_EQ(Invoke(F_layer_sequence_get_headdir, {Num(e)}).real(), 1);
+  Invoke(F_layer_sequence_pause, {Num(e)});
+  Invoke(F_layer_sequence_pause, {Num(e)});
+  EXPECT_EQ(Invoke(F_layer_sequence_is_paused, {Num(e)}).real(), 1);
+  auto* element = static_cast<SequenceElement*>(RoomLayers_FindElement(Room(), static_cast<int32_t>(e), nullptr));
+  CSequenceInstance* instance = SequenceInstance_Get(element->instance);
+  ASSERT_NE(instance, nullptr);
+  instance->finished = true;
+  instance->headDirection = -1;
+  Invoke(F_layer_sequence_play, {Num(e)});
+  EXPECT_EQ(Invoke(F_layer_sequence_is_paused, {Num(e)}).real(), 0);
+  EXPECT_EQ(Invoke(F_layer_sequence_get_headpos, {Num(e)}).real(), 9) << "backwards: length - 1";
+  EXPECT_EQ(Invoke(F_layer_sequence_get_length, {Num(e)}).real(), 10);
+  const double sprite = Invoke(F_layer_sprite_create, {LayerRef(id), Num(0), Num(0), Num(1)}).real();
+  Invoke(F_layer_sequence_x, {Num(sprite), Num(3)});
+  EXPECT_NE(ConsoleText().find("layer_sequence_x() - invalid sequence element specified"), std::string::npos);
+  EXPECT_EQ(Invoke(F_layer_sequence_is_finished, {Num(sprite)}).real(), -1);
+  EXPECT_EQ(Invoke(F_layer_sequence_exists, {LayerRef(id), Undef()}).real(), 0);
+  const int32_t instanceId = element->instance;
+  Invoke(F_layer_sequence_destroy, {Num(e)});
+  EXPECT_EQ(SequenceInstance_Get(instanceId), nullptr);
+  EXPECT_FALSE(Invoke(F_sequence_instance_exists, {Num(sequence->index)}).real());
+  EXPECT_EQ(Invoke(F_layer_sequence_create, {LayerRef(id), Num(0), Num(0), Str("missing")}).error,
+            "layer_sequence_create() - couldn't find specified sequence\n");
+  bw::SequenceTable_Reset();
+}
+
+}  // namespace bw::layer_test
+
+namespace bw::layer_test {
+
+// The shared layer-script instance stays a root while it is held, also with no room current:
+// a layer of a room record can make it, and the pointer kept to it must stay good.
+TEST(LayerScriptInstance, IsARootWhileHeld) {
+  LayerScript_Forget();
+  VxObjectBase* roots[3];
+  EXPECT_EQ(Layer_CollectorRoots(roots), 0);
+  CRoom* previous = g_currentRoom;
+  g_currentRoom = nullptr;
+  LayerScript_Ensure();
+  ASSERT_EQ(Layer_CollectorRoots(roots), 1);
+  EXPECT_EQ(roots[0], LayerScript_Instance());
+  LayerScript_Forget();
+  g_currentRoom = previous;
 }
 
 }  // namespace bw::layer_test

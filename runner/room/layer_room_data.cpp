@@ -1,5 +1,6 @@
 // Layers from room data (checked against the file as they are read), the run-length tile data,
 // layer copies between rooms, and giving elements their run-time resources at room start.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -9,6 +10,9 @@
 #include "runner/main/game_data_view.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
+#include "runner/sequence/sequence_instances_standin.h"
+#include "runner/sequence/sequence_model_standin.h"
+#include "runner/value/gc.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
@@ -40,9 +44,6 @@ struct LayerReader {
     return at;
   }
 };
-
-// A tile layer of more cells than this is damaged data (a room start copies every map).
-constexpr int64_t kMaxTilemapCells = int64_t{1} << 24;
 
 void SetColour(uint32_t colour, uint32_t* blend, float* alpha) {
   *blend = colour & 0xFFFFFFu;
@@ -406,7 +407,7 @@ void BindInstanceElement(CRoom* room, RoomLayer* layer, InstanceElement* e) {
 using namespace bw::layer_room_data_detail;
 using bw::Layer_UnlinkElement;
 
-void bw::RoomLayers_BuildChecked(CRoom* room, const ChunkView& c, uint32_t layerList) {
+void bw::RoomLayers_BuildFromRoomData(CRoom* room, const ChunkView& c, uint32_t layerList) {
   if (room == nullptr || layerList == 0) return;
   RoomLayers_InitPools();
   LayerReader r{c, c.Image()};
@@ -468,6 +469,7 @@ void TilemapElement::Resize(int32_t newWidth, int32_t newHeight) {
   EnsureOwnCells();
   if (newWidth < 2) newWidth = 1;
   if (newHeight < 2) newHeight = 1;
+  if (int64_t{newWidth} * newHeight > kMaxTilemapCells) return;
   auto* block = new uint32_t[static_cast<size_t>(int64_t{newWidth} * newHeight)]();
   if (cells != nullptr) {
     const int32_t rows = newHeight < height ? newHeight : height;
@@ -490,11 +492,24 @@ void RoomLayers_InstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
   if (e->kind < kElementBackground || e->kind > kElementText) return;
   switch (e->kind) {
     case kElementInstance: BindInstanceElement(room, layer, static_cast<InstanceElement*>(e)); return;
-    case kElementSequence:
-      // Sequence instances are the sequence system's; until it runs them the element is
-      // noted as playing in this room.
+    case kElementSequence: {
+      auto* s = static_cast<SequenceElement*>(e);
+      CSequenceInstance* instance = SequenceInstance_Create();
+      if (instance == nullptr) {
+        Console_DebugPrintf("Couldn't create new sequence instance for layer element\n");
+        return;
+      }
+      instance->sequenceIndex = s->sequence;
+      instance->headPosition = instance->headPositionPrevious = s->headPosition;
+      if (CSequence* sequence = SequenceTable_Get(s->sequence)) {
+        GC_WriteBarrier(instance, sequence);
+        instance->speedScale = s->speedScale;
+      }
       room->AddSequenceElementId(static_cast<uint32_t>(e->id));
+      s->instance = instance->id;
+      SequenceInstance_PerformEvent(instance, 0);
       break;
+    }
     default: break;
   }
   e->instantiated = true;
@@ -551,8 +566,13 @@ void RoomLayers_ReleaseElement(CRoom* room, LayerElement* e) {
     }
     ie->instance = nullptr;
   } else if (e->kind == kElementSequence) {
+    auto* s = static_cast<SequenceElement*>(e);
     if (room != nullptr) room->RemoveSequenceElementId(static_cast<uint32_t>(e->id));
-    static_cast<SequenceElement*>(e)->instance = -1;
+    if (CSequenceInstance* instance = SequenceInstance_Get(s->instance)) {
+      SequenceInstance_PerformEvent(instance, 12);
+      SequenceInstance_Remove(s->instance);
+    }
+    s->instance = -1;
   }
   e->instantiated = false;
 }

@@ -111,9 +111,11 @@ void LayerScript_Ensure() {
 void LayerScript_Forget() { g_scriptInstance = nullptr; }
 
 namespace bw {
-// The collector's extra roots of the rooms: the shared layer-script instance while a room runs.
+// The collector's extra roots of the rooms: the shared layer-script instance while it is held
+// (also between rooms: a layer of a room record can make it, and it must not be freed under the
+// pointer kept here).
 int Layer_CollectorRoots(VxObjectBase** out) {
-  if (g_scriptInstance == nullptr || g_currentRoom == nullptr) return 0;
+  if (g_scriptInstance == nullptr) return 0;
   out[0] = g_scriptInstance;
   return 1;
 }

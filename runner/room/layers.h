@@ -74,6 +74,10 @@ struct SpriteElement : LayerElement {
   float alpha = 1, x = 0, y = 0;
 };
 
+// The most cells a tilemap holds (256 MB of words): larger sizes from data are damaged, from
+// scripts refused.
+constexpr int64_t kMaxTilemapCells = int64_t{1} << 26;
+
 // A grid of tile words. Cells either lie run-length coded in the game data image (`packed`,
 // with the bytes left up to the end of its chunk) or are the element's own block (`cells`).
 struct TilemapElement : LayerElement {
@@ -92,7 +96,8 @@ struct TilemapElement : LayerElement {
     if (cells == nullptr && packed != nullptr) DecodeOwnCells();
   }
   void DecodeOwnCells();
-  // A new block of the new size keeping the top-left overlap; sizes below 2 become 1.
+  // A new block of the new size keeping the top-left overlap; sizes below 2 become 1; more
+  // than kMaxTilemapCells cells leave the map as it is.
   void Resize(int32_t newWidth, int32_t newHeight);
 };
 
@@ -274,8 +279,6 @@ int32_t RoomLayers_GetInstanceLayerId(CRoom* room, int32_t instanceId);
 void RoomLayers_RefreshInstanceElement(CRoom* room, CInstance* inst);
 void RoomLayers_UpdateInstanceDepth(CRoom* room, CInstance* inst);
 void RoomLayers_SetLayerDepth(CRoom* room, RoomLayer* layer, int32_t depth, bool merge);
-// Takes an instance off the layer its layer id names (CRoom::RemoveInstanceFromLayer).
-void Room_RemoveInstanceFromLayer(CRoom* room, CInstance* inst);
 // The frame's depth-change list applied to the current room (the safe point's pass).
 void RoomLayers_ApplyDepthChanges();
 
@@ -297,13 +300,13 @@ void Layers_FreeParts(RoomLayer* layer);
 void Layer_UnlinkElement(LayerElement* element);
 // Checks a room record's layer list against the file (throws the loader's error) and builds
 // the room's layers from it.
-void RoomLayers_BuildChecked(CRoom* room, const ChunkView& c, uint32_t layerList);
+void RoomLayers_BuildFromRoomData(CRoom* room, const ChunkView& c, uint32_t layerList);
 // The global tile mask back to 0x7FFFFFFF (the pools' first fill).
 void Tilemap_ResetGlobalMask();
 // Test support: a named layer with a given id, placed by depth.
 RoomLayer* RoomLayers_AddForTests(CRoom* room, int32_t id, const char* name, int32_t depth);
-// The collector's extra roots the rooms give: the shared layer-script instance while a room
-// runs (at most one).
+// The collector's extra roots the rooms give: the shared layer-script instance while it is
+// held (at most one).
 int Layer_CollectorRoots(VxObjectBase** out);
 // Whether an element lies in the game data image (never freed then).
 bool Layer_InImage(const void* pointer);

@@ -66,6 +66,15 @@ TEST_F(Layers, ElementIdsGoThroughTheRoomsIdMap) {
   EXPECT_EQ(RoomLayers_FindElement(nullptr, ids[1], nullptr), nullptr);
 }
 
+// Ids whose hashes differ only in the bit the map drops (k and k + 2^31) are told apart by
+// their keys: each finds its own layer.
+TEST_F(Layers, IdsSharingAHashFindTheirOwnLayers) {
+  RoomLayer* low = RoomLayers_AddForTests(Room(), 5, "low", 0);
+  RoomLayer* high = RoomLayers_AddForTests(Room(), static_cast<int32_t>(5u + 0x80000000u), "high", 1);
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), 5), low);
+  EXPECT_EQ(RoomLayers_FindLayerById(Room(), static_cast<int32_t>(5u + 0x80000000u)), high);
+}
+
 TEST_F(Layers, AnElementGoesBehindActiveInstancesAndBeforeDeactivatedOnes) {
   RoomLayer* layer = RoomLayers_CreateLayer(Room(), 0, "L");
   CInstance* first = Room()->CreateInstanceOnLayer(0, 0, layer, 0);
@@ -147,7 +156,7 @@ TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
   a->depth = 50.7f;
   CInstance* b = Room()->CreateInstance(0, 0, 0);
   // Recreated at their own depths.
-  for (CInstance* i : {a, b}) Room_RemoveInstanceFromLayer(Room(), i);
+  for (CInstance* i : {a, b}) Room()->RemoveInstanceFromLayer(i);
   a->depth = 50.7f;
   b->depth = 50.2f;
   RoomLayers_AddInstance(Room(), a);
@@ -157,7 +166,7 @@ TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
   EXPECT_EQ(shared->depth, 50);
   EXPECT_TRUE(shared->autoCreated);
   CInstance* c = Room()->CreateInstance(0, 0, 0);
-  Room_RemoveInstanceFromLayer(Room(), c);
+  Room()->RemoveInstanceFromLayer(c);
   c->depth = -0.5f;
   RoomLayers_AddInstance(Room(), c);
   EXPECT_EQ(RoomLayers_FindLayerById(Room(), c->layer)->depth, 0);
@@ -171,7 +180,7 @@ TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
   EXPECT_EQ(d->layer, dLayer->id);
   // Taking the last instance off an auto-created layer removes it.
   const int32_t dLayerId = dLayer->id;
-  Room_RemoveInstanceFromLayer(Room(), d);
+  Room()->RemoveInstanceFromLayer(d);
   EXPECT_EQ(RoomLayers_FindLayerById(Room(), dLayerId), nullptr);
   EXPECT_EQ(d->layer, -1);
 }

@@ -87,6 +87,9 @@ struct CRoom {
   void RunPersistentCleanUp();
   void PurgeDestroyedInstances(bool includeCurrentFrame);
   void ApplyActivationChanges();
+  // Takes an instance off the layer its layer id names; when that layer is gone only its
+  // on-layer and collision-tree flags go and its layer id becomes -1 (layer_instances.cpp).
+  void RemoveInstanceFromLayer(CInstance* inst);
 
   // ---- per-step layer update (room_layer_update.cpp) ----
   void UpdateLayers();

@@ -69,7 +69,7 @@ void RemoveAll(CRoom* room, bool deactivated) {
   CInstance*& first = deactivated ? room->firstDeactivated : room->firstActive;
   for (CInstance* inst = first; inst != nullptr;) {
     CInstance* next = inst->roomNext;
-    Room_RemoveInstanceFromLayer(room, inst);
+    room->RemoveInstanceFromLayer(inst);
     Withdraw(inst);
     // Out of the pinning container: the collector frees it once nothing refers to it.
     Instance_ReleaseToCollector(inst);
@@ -150,7 +150,7 @@ CInstance* CRoom::CreateInstanceOnLayer(float x, float y, RoomLayer* layer, int3
 void CRoom::AdoptInstance(CInstance* inst) { bw::room_lists::File(this, inst, nullptr); }
 
 void CRoom::RemoveInstance(CInstance* inst, bool withdraw, bool takeOffLayer, bool check) {
-  if (withdraw || takeOffLayer) Room_RemoveInstanceFromLayer(this, inst);
+  if (withdraw || takeOffLayer) RemoveInstanceFromLayer(inst);
   bw::room_lists::Withdraw(inst);
   const bool deactivated = (inst->instanceFlags & bw::INSTANCE_DEACTIVATED) != 0;
   if (!bw::room_lists::Unlink(this, inst, deactivated) && !check) {
@@ -234,7 +234,7 @@ void CRoom::PurgeDestroyedInstances(bool includeCurrentFrame) {
       CInstance* next = inst->roomNext;
       if ((inst->instanceFlags & INSTANCE_DESTROYED) != 0) {
         std::erase(g_depthChangeList, inst);
-        Room_RemoveInstanceFromLayer(this, inst);
+        RemoveInstanceFromLayer(inst);
         room_lists::Withdraw(inst);
         room_lists::Unlink(this, inst, (inst->instanceFlags & INSTANCE_DEACTIVATED) != 0);
         Instance_ReleaseToCollector(inst);

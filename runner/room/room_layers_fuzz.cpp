@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         static_cast<uint32_t>(size), "ROOM");
   CRoom room;
   try {
-    bw::RoomLayers_BuildChecked(&room, c, list);
+    bw::RoomLayers_BuildFromRoomData(&room, c, list);
   } catch (const bw::GameDataError&) {
     return 0;
   }

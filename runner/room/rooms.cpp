@@ -112,7 +112,7 @@ void Rooms_LoadChecked(const ChunkView& c) {
     auto room = std::make_unique<CRoom>();
     room->LoadFromData(c.Image() + record, c.Image());
     if (room->layerData != nullptr)
-      RoomLayers_BuildChecked(room.get(), c, static_cast<uint32_t>(room->layerData - c.Image()));
+      RoomLayers_BuildFromRoomData(room.get(), c, static_cast<uint32_t>(room->layerData - c.Image()));
     g_roomNames[i] = room->name != nullptr ? room->name : "";
     g_rooms[i] = room.release();
   }

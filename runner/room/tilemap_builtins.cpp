@@ -141,13 +141,13 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
     return;
   }
   const int32_t width = LayerArg_Int32(args, 4), height = LayerArg_Int32(args, 5);
-  // A negative size, or one whose cells do not fit in 32 bits, makes an empty map.
+  // A negative size, or more cells than a map holds, makes an empty map.
   const int64_t cells = int64_t{width} * height;
   TilemapElement* t = ElementPool_TakeTilemap();
   t->tileset = LayerArg_Int32(args, 3);
   t->x = Arg_GetFloat(args, 1);
   t->y = Arg_GetFloat(args, 2);
-  if (width < 0 || height < 0 || cells > INT32_MAX) {
+  if (width < 0 || height < 0 || cells > kMaxTilemapCells) {
     t->width = t->height = 0;
   } else {
     t->width = width;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -92,6 +93,11 @@ TEST_F(Tilemaps, PixelsMapToCellsAndEdgesAreOutside) {
     EXPECT_EQ(Word(F_tilemap_get_cell_x_at_pixel, {Num(map_), Num(c.x), Num(c.y)}), c.column) << c.x;
     EXPECT_EQ(Word(F_tilemap_get_cell_y_at_pixel, {Num(map_), Num(c.x), Num(c.y)}), c.row) << c.y;
   }
+  // A point that is not a number is outside, in either axis.
+  const double nan = std::nan("");
+  EXPECT_EQ(Word(F_tilemap_get_at_pixel, {Num(map_), Num(nan), Num(5)}), -1);
+  EXPECT_EQ(Word(F_tilemap_get_at_pixel, {Num(map_), Num(20), Num(nan)}), -1);
+  EXPECT_FALSE(Invoke(F_tilemap_set_at_pixel, {Num(map_), Num(1), Num(nan), Num(nan)}).value.real);
 }
 
 TEST_F(Tilemaps, CellsAreWrittenAndReadInRangeOnly) {
@@ -141,6 +147,12 @@ TEST_F(Tilemaps, ClearResizeAndEmptyMaps) {
   Invoke(F_tilemap_set_height, {Num(map_), Num(-3)});
   EXPECT_EQ(Word(F_tilemap_get_width, {Num(map_)}), 1);
   EXPECT_EQ(Word(F_tilemap_get_height, {Num(map_)}), 1);
+  // More cells than a map holds leave the map as it is.
+  Invoke(F_tilemap_set_width, {Num(map_), Num(static_cast<double>(kMaxTilemapCells) + 1)});
+  Invoke(F_tilemap_set_height, {Num(map_), Num(4)});
+  EXPECT_EQ(Word(F_tilemap_get_width, {Num(map_)}), 1);
+  EXPECT_EQ(Word(F_tilemap_get_height, {Num(map_)}), 4);
+  Invoke(F_tilemap_set_height, {Num(map_), Num(1)});
   Invoke(F_tilemap_clear, {Num(map_), Num(0x7FFFF)});
   EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(0), Num(0)}), 0x7FFFF) << "clear stores unvalidated";
 
@@ -155,6 +167,8 @@ TEST_F(Tilemaps, ClearResizeAndEmptyMaps) {
   // Negative sizes make an empty map rather than a huge block.
   auto negative = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(0), Num(0), Num(0), Num(-4), Num(5)});
   EXPECT_EQ(Word(F_tilemap_get_width, {Num(RefIndex(negative.value.i64))}), 0);
+  auto huge = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(0), Num(0), Num(0), Num(65536), Num(65536)});
+  EXPECT_EQ(Word(F_tilemap_get_width, {Num(RefIndex(huge.value.i64))}), 0);
 }
 
 TEST_F(Tilemaps, MapsAreFoundOnTheirLayersAndDestroyedById) {

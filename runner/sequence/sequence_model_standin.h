@@ -162,6 +162,7 @@ class CSequence : public CSequenceBaseClass {
   bool fromDataFile = false;
   float playbackSpeed = 60.0f;
   int32_t playbackSpeedType = 0;
+  float length = 0;  // in frames
   CSequenceBaseTrack* tracks = nullptr;  // first top-level track
   IKeyframeStore* messageEventKeyframes = nullptr;
   IKeyframeStore* momentKeyframes = nullptr;
@@ -170,7 +171,13 @@ class CSequence : public CSequenceBaseClass {
 class CSequenceInstance : public CSequenceBaseClass {
  public:
   CSequenceInstance();
+  // Nothing when already paused / not paused; the instance's sounds are not played yet.
+  void Pause() { paused = true; }
+  void Resume() { paused = false; }
+  int32_t id = -1;  // slot in the sequence-instance table
   int32_t sequenceIndex = -1;
+  float headPosition = 0, headPositionPrevious = 0, headDirection = 1, speedScale = 1;
+  bool paused = false, finished = false;
   // Instance tracks bound to a replacement instance or object (track, replacement).
   std::vector<std::pair<CSequenceBaseTrack*, int32_t>> overrides;
 };
