@@ -35,6 +35,30 @@ struct TexturedVertex {
   float x, y, z;
 };
 
+// Without a window there is no device: start-up still answers true, frames and read-back answer
+// false, and the display queries still answer.
+TEST(DisplayHeadless, StartsWithoutADeviceAndFramesAnswerFalse) {
+  ASSERT_FALSE(Window_Exists());
+  EXPECT_TRUE(GR_D3D_Init(320, 200, 2));
+  EXPECT_FALSE(Device_Exists());
+  EXPECT_TRUE(Display_GetState().vsync);  // the flags' vertical-sync bit
+  EXPECT_FALSE(GR_BeginFrame());
+  EXPECT_FALSE(GR_EndFrame(true));
+  uint32_t value = 7;
+  EXPECT_FALSE(GR_ReadPixel(0, 0, &value));
+  EXPECT_EQ(value, 0u);
+  int32_t w = 0, h = 0;
+  GR_GetBackbufferSize(&w, &h);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 200);
+  EXPECT_TRUE(Graphics::ShadersSupported());
+  int32_t l = 1, t = 1, r = 0, b = 0;
+  Display_GetMonitorRect(&l, &t, &r, &b);
+  EXPECT_GT(r - l, 0);  // the offscreen display
+  EXPECT_GT(b - t, 0);
+  GR_Shutdown();
+}
+
 class DisplayDevice : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
