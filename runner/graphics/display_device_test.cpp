@@ -303,6 +303,50 @@ TEST_F(DisplayDevice, FailedCallsAreReportedAndALostDeviceOnlyOnce) {
   StartFrame();
 }
 
+// Source-over blending of a source whose alpha is 1 everywhere (an opaque texture under opaque
+// vertices) is drawn without blending: the pixels are the same as blended ones. Translucent
+// vertices or texels, and other blend modes, still blend.
+TEST_F(DisplayDevice, OpaqueSourcesGiveTheBlendedPixels) {
+  uint32_t opaque[4] = {0xff0000ffu, 0xff0000ffu, 0xff0000ffu, 0xff0000ffu};
+  uint32_t halfClear[4] = {0xff0000ffu, 0xff0000ffu, 0xff0000ffu, 0x000000ffu};
+  GPUTexture* solid = Graphics::CreateTextureFromPixels(opaque, sizeof opaque, 2, 2, nullptr, 6);
+  GPUTexture* holed = Graphics::CreateTextureFromPixels(halfClear, sizeof halfClear, 2, 2, nullptr, 6);
+  struct Case {
+    GPUTexture* texture;
+    uint32_t vertexColour;
+    int32_t blendMode;
+    uint32_t expected;  // at a pixel of the texture's first texel, over blue
+  } cases[] = {
+      {solid, 0xffffffffu, 0, 0x0000ffu},   // opaque: the source itself
+      {solid, 0x80ffffffu, 0, 0x7f0080u},   // translucent vertices blend
+      {holed, 0xffffffffu, 0, 0x0000ffu},   // the opaque texel of a texture with a hole
+      {solid, 0xffffffffu, 1, 0xff00ffu},   // additive: red over blue adds
+  };
+  for (const Case& c : cases) {
+    Graphics::Clear(0xffff0000u, 1.0f, 0, 7);
+    GR_SetBlendMode(c.blendMode);
+    auto* v = static_cast<TexturedVertex*>(Graphics::AllocVerts(4, c.texture, Graphics::kFormatTextured, 6));
+    const uint32_t k = c.vertexColour;
+    v[0] = {0, 0, k, 0, 0, 0}, v[1] = {1, 0, k, kSize, 0, 0}, v[2] = {0, 1, k, 0, kSize, 0};
+    v[3] = {1, 0, k, kSize, 0, 0}, v[4] = {1, 1, k, kSize, kSize, 0}, v[5] = {0, 1, k, 0, kSize, 0};
+    const uint32_t p = Pixel(8, 8) & 0xffffffu;
+    for (int shift : {0, 8, 16}) {
+      const int32_t got = static_cast<int32_t>((p >> shift) & 0xff);
+      const int32_t want = static_cast<int32_t>((c.expected >> shift) & 0xff);
+      EXPECT_NEAR(got, want, 1) << "mode " << c.blendMode << " colour " << std::hex << k << " pixel " << p;
+    }
+  }
+  // The hole of the second texture keeps the background under source-over blending.
+  Graphics::Clear(0xffff0000u, 1.0f, 0, 7);
+  GR_SetBlendMode(0);
+  auto* v = static_cast<TexturedVertex*>(Graphics::AllocVerts(4, holed, Graphics::kFormatTextured, 6));
+  v[0] = {0, 0, ~0u, 0, 0, 0}, v[1] = {1, 0, ~0u, kSize, 0, 0}, v[2] = {0, 1, ~0u, 0, kSize, 0};
+  v[3] = {1, 0, ~0u, kSize, 0, 0}, v[4] = {1, 1, ~0u, kSize, kSize, 0}, v[5] = {0, 1, ~0u, 0, kSize, 0};
+  EXPECT_EQ(Pixel(56, 56) & 0xffffffu, 0xff0000u);
+  Graphics::FreeTexture(solid);
+  Graphics::FreeTexture(holed);
+}
+
 // A lost device is rebuilt in place: render states and textures survive (textures remade from
 // their pixels), surfaces are freed, and drawing goes on into a new frame target.
 TEST_F(DisplayDevice, ALostDeviceIsRebuiltAndDrawingGoesOn) {
