@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/sdl_window.h"
 #include "runner/graphics/display_state.h"
@@ -13,6 +14,7 @@
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/surface_readback.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
@@ -177,6 +179,28 @@ TEST_F(DisplayDevice, AntialiasLevelsReachTheFrameTargetAtTheReset) {
   uint32_t window = 0;
   ASSERT_TRUE(Device_ReadWindowPixel(40, 40, &window));
   EXPECT_EQ(window & 0xffffffu, 0x00ff00u);
+
+  // A surface made meanwhile draws with the same samples and reads back resolved.
+  const int32_t surface = Surface_Create(kSize, kSize, -1, 6);
+  ASSERT_GE(surface, 0);
+  GPUTexture* target = Surface_GetTexture(surface);
+  ASSERT_TRUE(Graphics::PushRenderTarget());
+  ASSERT_TRUE(Graphics::SetRenderTarget(0, target, nullptr));
+  EXPECT_EQ(target->sampleCount, 4);
+  Graphics::Clear(0xff000000u, 1.0f, 0, 1);
+  auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 3));
+  v[0] = {0, 0, 0, 0xff0000ffu}, v[1] = {kSize, 0, 0, 0xff0000ffu}, v[2] = {0, kSize, 0, 0xff0000ffu};
+  ASSERT_TRUE(Graphics::PopRenderTarget());
+  const std::vector<uint8_t> read = Graphics::ReadTextureRegion(target, 0, 0, kSize, kSize);
+  ASSERT_EQ(read.size(), static_cast<size_t>(kSize * kSize * 4));
+  EXPECT_EQ(read[(10 * kSize + 10) * 4], 0xff);  // inside the triangle
+  int32_t partial = 0;
+  for (int32_t x = 4; x < kSize - 4; ++x) {
+    const uint8_t red = read[((kSize - 1 - x) * kSize + x) * 4];
+    if (red > 0 && red < 255) ++partial;
+  }
+  EXPECT_GT(partial, 0);
+  Surface_Free(surface, true);
 
   Display_SetAntialias(0);
   GR_EndFrame(false);
