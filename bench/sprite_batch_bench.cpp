@@ -100,6 +100,8 @@ double RunnerFrameMs(int32_t n) {
 
 // Mean milliseconds per frame of LOVE on its kit, -1 when it cannot run.
 double LoveFrameMs(int32_t n) {
+  // BW_BENCH_PEER=none times the runner alone (for comparing changes to the runner's path).
+  if (const char* peer = std::getenv("BW_BENCH_PEER"); peer != nullptr && std::string(peer) == "none") return -1;
   const char* kit = std::getenv("BW_LOVE_BUNNYMARK");
   const std::string dir = kit != nullptr ? kit : "/work/shared/anchors/love-bunnymark";
   const std::string command = "SDL_VIDEODRIVER=offscreen BUNNIES=" + std::to_string(n) +

@@ -24,6 +24,7 @@ constexpr int32_t kBindings[4] = {kBindingMatrices, kBindingVertexMaterial, kBin
                                   kBindingPixelMaterial};
 alignas(16) uint8_t g_bytes[4][528];
 int32_t g_uploads[4] = {};
+bool g_opaqueSource = false;
 
 float AsFloat(int32_t bits) {
   float f;
@@ -45,6 +46,14 @@ int32_t AlphaFactor(int32_t code) {
     default: return 1;
   }
 }
+// Blending that leaves a source of alpha 1 unchanged in colour and alpha: source-over on colour,
+// and alpha taking the source's (source factor alpha or one, target factor inverse alpha or zero).
+bool SourceOverBlend(const D3DStateDesc& s) {
+  return s.srcBlend == 5 && s.destBlend == 6 && s.blendOp == 0 && s.blendOpAlpha == 0 &&
+         (AlphaFactor(s.srcBlendAlpha) == 5 || AlphaFactor(s.srcBlendAlpha) == 2) &&
+         (AlphaFactor(s.destBlendAlpha) == 6 || AlphaFactor(s.destBlendAlpha) == 1);
+}
+
 int32_t ColourFactor(int32_t code) {
   return (code >= 2 && code <= 11) || code == 14 || code == 15 ? code : 1;
 }
@@ -251,7 +260,7 @@ void Apply(bool fixedFunction) {
   }
   if (f & kDirtyBlend) {
     bw::GlBlendDesc b;
-    b.enable = s.blendEnable != 0;
+    b.enable = s.blendEnable != 0 && !(DeviceStateDetail::g_opaqueSource && DeviceStateDetail::SourceOverBlend(s));
     b.src = DeviceStateDetail::ColourFactor(s.srcBlend);
     b.dst = DeviceStateDetail::ColourFactor(s.destBlend);
     b.srcAlpha = DeviceStateDetail::AlphaFactor(s.srcBlendAlpha);
@@ -286,6 +295,12 @@ void Apply(bool fixedFunction) {
   }
   f = fixedFunction ? (f & 0xff0) : (f & (kDirtyMatrices | kDirtyPixelMaterial |
                                           kDirtyVertexMaterial | kDirtyLights));
+}
+
+void SetOpaqueSource(bool opaque) {
+  if (opaque == DeviceStateDetail::g_opaqueSource) return;
+  DeviceStateDetail::g_opaqueSource = opaque;
+  DeviceStateDetail::g_dirty |= kDirtyBlend;
 }
 
 void Release() {

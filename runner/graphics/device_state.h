@@ -66,6 +66,10 @@ namespace StateManager {
 // programs draw, and only then are the fixed-function buffers uploaded.
 void Apply(bool fixedFunction);
 void Release();
+// Whether the next draw's every pixel has alpha 1 (an opaque texture under opaque vertices,
+// drawn by a built-in program). Source-over blending then gives the source exactly, so blending
+// is left off for it: the same pixels without reading the target.
+void SetOpaqueSource(bool opaque);
 uint32_t& DirtyFlags();
 // Whether a texture is bound on the stage at the device level (sampler bits wait until one is).
 void SetStageBound(int32_t stage, bool bound);

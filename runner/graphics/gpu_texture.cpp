@@ -132,6 +132,14 @@ void HalveLevel(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_t 
   }
 }
 
+// Whether every texel of an 8-bit RGBA image has alpha 255 (stops at the first that has not).
+bool AllOpaque(const uint8_t* rgba, int32_t w, int32_t h) {
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  for (size_t i = 0; i < n; ++i)
+    if (rgba[i * 4 + 3] != 0xff) return false;
+  return true;
+}
+
 bool InList(const GPUTexture* t) {
   for (const GPUTexture* p = S().first; p != nullptr; p = p->next)
     if (p == t) return true;
@@ -241,6 +249,7 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
       t->sampleCount = samples;
     }
   }
+  if (data != nullptr && res->texture != 0 && format == 6 && gtx::AllOpaque(data, w, h)) res->flags |= 0x10u;
   if (data != nullptr && res->texture != 0 && !(t->flags & 0x200u)) {
     const int32_t b = gtx::BytesPerPixel(format);
     const bool block = gtx::IsBlock(format);
@@ -447,14 +456,17 @@ bool CopySurface(GPUTexture* t, int32_t w, int32_t h, const void* pixels, int32_
   if (w < tw && h < th)
     std::memcpy(dst + (static_cast<size_t>(h) * tw + w) * sb,
                 src + (static_cast<size_t>(h - 1) * w + w - 1) * sb, sb);
-  if (t->resources != nullptr)
+  if (t->resources != nullptr) {
+    t->resources->flags &= ~0x10u;  // the new pixels were not looked at
     bw::GlTexture_Upload(t->resources->texture, t->format, 0, 0, 0, tw, th, dst, tw * th * b);
+  }
   return true;
 }
 
 bool UpdateTextureRegion(GPUTexture* t, int32_t x, int32_t y, int32_t width, int32_t height) {
   if (t == nullptr || t->pixelBlock == nullptr) return false;
   if (t->resources == nullptr) return true;
+  t->resources->flags &= ~0x10u;
   const int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int32_t x1 = std::min(x + width, t->width), y1 = std::min(y + height, t->height);
   if (x1 <= x0 || y1 <= y0) return true;

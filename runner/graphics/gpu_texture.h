@@ -12,7 +12,7 @@ struct GPUTextureResources {
   int32_t width = 0, height = 0, levels = 1;
   int32_t deviceFormat = 0;
   // 0x1 needs resolve (the multisampled side holds newer pixels), 0x2 multisampled,
-  // 0x4 mip-capable, 0x8 mip levels uploaded
+  // 0x4 mip-capable, 0x8 mip levels uploaded, 0x10 every texel opaque (alpha 255)
   uint32_t flags = 0;
   uint32_t multisampled = 0;  // renderbuffer drawn into when multisampled
   uint32_t depthBuffer = 0;   // the frame target's own depth buffer

@@ -12,6 +12,7 @@
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/shaders.h"
 #include "runner/graphics/vertex_format.h"
 #include "runner/value/runtime_hooks.h"
 
@@ -43,6 +44,7 @@ int32_t g_flushCalls = 0;
 int32_t g_baseStage = 0;
 bool g_viewProjChanged = true;
 bool g_flipped = false;
+bool g_opaqueDraw = false;  // set by a flush for the draw it makes
 
 // view, projection, world, world-view, world-view-projection
 Matrix4 g_matrices[5] = {
@@ -153,6 +155,26 @@ int32_t FormatLayout(const VertexFormat& f, int32_t program, bw::GlVertexAttrib*
   return n;
 }
 
+// Whether every vertex of a built-in layout carries alpha 255 and the texture it samples (the
+// default white one when none) is opaque throughout.
+bool OpaqueBatch(const Batch& b, int32_t count) {
+  int32_t at;
+  switch (b.format) {
+    case 16: at = 12; break;
+    case 24: at = 8; break;
+    case 36: at = 24; break;
+    default: return false;
+  }
+  const GPUTexture* t = b.format == 16 ? nullptr : b.texture;
+  if (t == nullptr) t = bw::Graphics_DefaultTexture();
+  if (t == nullptr || t->resources == nullptr || (t->resources->flags & 0x10u) == 0) return false;
+  if (bw::Shader_Current() != nullptr) return false;
+  const uint8_t* p = b.data + at + 3;
+  for (int32_t i = 0; i < count; ++i, p += b.stride)
+    if (*p != 0xff) return false;
+  return true;
+}
+
 void UploadTargetBlock() {
   const float flip[4] = {g_flipped ? -1.0f : 1.0f, 0, 0, 0};
   if (g_targetBlock == 0) g_targetBlock = bw::GlDevice_CreateBuffer(1, 16, false, flip);
@@ -233,7 +255,9 @@ void FlushBatch() {
     }
     bw::GlDevice_UnmapVertexBuffer();
     SetTexture(VertexBatchDetail::g_baseStage, b.texture);
+    VertexBatchDetail::g_opaqueDraw = VertexBatchDetail::OpaqueBatch(b, b.count);
     DrawPrimitives(type, n, offset, b.format, rec->buffer);
+    VertexBatchDetail::g_opaqueDraw = false;
     rec->used = offset + bytes;
   }
   ++VertexBatchDetail::g_frameBatches;
@@ -305,6 +329,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
   const D3DStateDesc& desc = D3DState_Desc();
   const int32_t plain = desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
   bw::GlDevice_UseProgram(VertexBatchDetail::g_programs[plain][program]);
+  StateManager::SetOpaqueSource(VertexBatchDetail::g_opaqueDraw);
   StateManager::Apply(true);
   bw::GlDevice_Draw(type, offset / stride, n);
 }

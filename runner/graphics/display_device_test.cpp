@@ -1,0 +1,412 @@
+// The display side of the device on a real context: the frame target with its depth buffer
+// and samples, present with its swap interval, display resets after a resize, the pacing
+// fallback, the failure report and rebuilding a lost device, with pixels read back.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/sdl_window.h"
+#include "runner/graphics/display_state.h"
+#include "runner/graphics/frame_pacing.h"
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/surface_readback.h"
+#include "runner/graphics/surface_table.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/view_area.h"
+#include "runner/main/main_loop.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::display_device_test_detail {
+
+constexpr int32_t kSize = 64;
+std::string g_console;
+
+struct ColourVertex {
+  float x, y, z;
+  uint32_t colour;
+};
+struct TexturedVertex {
+  float u, v;
+  uint32_t colour;
+  float x, y, z;
+};
+
+// Without a window there is no device: start-up still answers true, frames and read-back answer
+// false, and the display queries still answer.
+TEST(DisplayHeadless, StartsWithoutADeviceAndFramesAnswerFalse) {
+  ASSERT_FALSE(Window_Exists());
+  EXPECT_TRUE(GR_D3D_Init(320, 200, 2));
+  EXPECT_FALSE(Device_Exists());
+  EXPECT_TRUE(Display_GetState().vsync);  // the flags' vertical-sync bit
+  EXPECT_FALSE(GR_BeginFrame());
+  EXPECT_FALSE(GR_EndFrame(true));
+  uint32_t value = 7;
+  EXPECT_FALSE(GR_ReadPixel(0, 0, &value));
+  EXPECT_EQ(value, 0u);
+  int32_t w = 0, h = 0;
+  GR_GetBackbufferSize(&w, &h);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 200);
+  EXPECT_TRUE(Graphics::ShadersSupported());
+  int32_t l = 1, t = 1, r = 0, b = 0;
+  Display_GetMonitorRect(&l, &t, &r, &b);
+  EXPECT_GT(r - l, 0);  // the offscreen display
+  EXPECT_GT(b - t, 0);
+  GR_Shutdown();
+}
+
+class DisplayDevice : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    PlatformWindowSpec spec;
+    spec.width = kSize;
+    spec.height = kSize;
+    spec.hidden = true;
+    std::string error;
+    ASSERT_TRUE(PlatformWindow_Open(spec, &error)) << error;
+    ASSERT_TRUE(GR_D3D_Init(kSize, kSize, 0));
+    ASSERT_TRUE(Device_Exists());
+  }
+  static void TearDownTestSuite() {
+    Display_GetState().antialias = 0;
+    GR_Shutdown();
+    Window_Destroy();
+  }
+  void SetUp() override {
+    saved_ = Runtime_Hooks().mainConsoleWrite;
+    g_console.clear();
+    Runtime_Hooks().mainConsoleWrite = [](const char* t) { g_console += t; };
+    timing_ = Frame_Timing();
+    StartFrame();
+  }
+  void TearDown() override {
+    GR_EndFrame(false);
+    Frame_Timing() = timing_;
+    Runtime_Hooks().mainConsoleWrite = saved_;
+  }
+
+  static void StartFrame() {
+    RenderStates().Reset();
+    RenderStates().Flush();
+    ASSERT_TRUE(GR_BeginFrame());
+    GR_SetViewArea(0, 0, kSize, kSize, 0);
+    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+    Device_SetScissorRect(0, 0, kSize, kSize);
+    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  }
+  // The pixel at (x, y) from the top-left of the frame, as 0xAABBGGRR.
+  static uint32_t Pixel(int32_t x, int32_t y) {
+    Graphics::FlushBatch();
+    uint32_t* block = nullptr;
+    if (!Device_ReadBackBuffer(x, y, 1, 1, &block, nullptr)) return 0xdeadbeefu;
+    const uint32_t p = block[0];
+    std::free(block);
+    return p;
+  }
+  static void Rect(float x0, float y0, float x1, float y1, float z, uint32_t colour) {
+    auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));
+    v[0] = {x0, y0, z, colour}, v[1] = {x1, y0, z, colour}, v[2] = {x0, y1, z, colour};
+    v[3] = {x1, y0, z, colour}, v[4] = {x1, y1, z, colour}, v[5] = {x0, y1, z, colour};
+  }
+  // Pixels along the frame's falling diagonal whose red lies strictly between 0 and 255.
+  static int32_t PartlyCoveredEdgePixels() {
+    auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 3));
+    v[0] = {0, 0, 0, 0xff0000ffu}, v[1] = {kSize, 0, 0, 0xff0000ffu}, v[2] = {0, kSize, 0, 0xff0000ffu};
+    int32_t partial = 0;
+    for (int32_t x = 4; x < kSize - 4; ++x) {
+      for (int32_t y : {kSize - 1 - x, kSize - x}) {
+        const uint32_t red = Pixel(x, y) & 0xffu;
+        if (red > 0 && red < 255) ++partial;
+      }
+    }
+    return partial;
+  }
+
+  void (*saved_)(const char*) = nullptr;
+  FrameTiming timing_;
+};
+
+// The frame target has a depth buffer of its own: a nearer quad hides a farther one drawn after
+// it, and clearing the frame clears its depth.
+TEST_F(DisplayDevice, FrameTargetTestsDepthAgainstItsOwnBuffer) {
+  RenderStates().SetRenderState(kRsZTestEnable, 1);
+  RenderStates().SetRenderState(kRsZWriteEnable, 1);
+  RenderStates().SetRenderState(kRsZFunc, 4);
+  Rect(0, 0, kSize, kSize, 100, 0xff0000ffu);   // far, red
+  Rect(0, 0, 32, kSize, -100, 0xff00ff00u);     // near, green, left half
+  Rect(0, 0, kSize, kSize, 500, 0xffff0000u);   // farther still, blue: hidden everywhere
+  EXPECT_EQ(Pixel(10, 30) & 0xffffffu, 0x00ff00u);
+  EXPECT_EQ(Pixel(50, 30) & 0xffffffu, 0x0000ffu);
+  Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  Rect(0, 0, kSize, kSize, 500, 0xffff0000u);
+  EXPECT_EQ(Pixel(10, 30) & 0xffffffu, 0xff0000u);
+}
+
+// The antialiasing level takes only counts the device keeps for both colour and depth; a
+// display reset gives the frame target that many samples, whose edges blend, with depth still
+// working; level 0 gives hard edges again.
+TEST_F(DisplayDevice, AntialiasLevelsReachTheFrameTargetAtTheReset) {
+  DisplayState& ds = Display_GetState();
+  const uint32_t mask = ds.multisampleMask;
+  for (int32_t level : {0, 1, 2, 3, 4, 8, 16, 32}) {
+    Display_SetAntialias(level);
+    const bool supported = level != 0 && (static_cast<uint32_t>(level) & mask) != 0;
+    EXPECT_EQ(ds.antialias, supported ? level : 0) << level;
+  }
+  EXPECT_EQ(PartlyCoveredEdgePixels(), 0);
+  if ((mask & 4) == 0) GTEST_SKIP() << "the device keeps no 4-sample targets";
+  Display_SetAntialias(4);
+  GR_EndFrame(false);
+  ASSERT_TRUE(GR_ResetDisplay());
+  StartFrame();
+  GPUTexture* frame = Graphics_FrameTarget();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->sampleCount, 4);
+  EXPECT_GT(PartlyCoveredEdgePixels(), 0);
+  RenderStates().SetRenderState(kRsZTestEnable, 1);
+  RenderStates().SetRenderState(kRsZWriteEnable, 1);
+  RenderStates().SetRenderState(kRsZFunc, 4);
+  Rect(0, 0, kSize, kSize, -100, 0xff00ff00u);
+  Rect(0, 0, kSize, kSize, 100, 0xffff0000u);
+  EXPECT_EQ(Pixel(40, 40) & 0xffffffu, 0x00ff00u);
+  Graphics::BlitFrameTarget();
+  uint32_t window = 0;
+  ASSERT_TRUE(Device_ReadWindowPixel(40, 40, &window));
+  EXPECT_EQ(window & 0xffffffu, 0x00ff00u);
+
+  // A surface made meanwhile draws with the same samples and reads back resolved.
+  const int32_t surface = Surface_Create(kSize, kSize, -1, 6);
+  ASSERT_GE(surface, 0);
+  GPUTexture* target = Surface_GetTexture(surface);
+  ASSERT_TRUE(Graphics::PushRenderTarget());
+  ASSERT_TRUE(Graphics::SetRenderTarget(0, target, nullptr));
+  EXPECT_EQ(target->sampleCount, 4);
+  Graphics::Clear(0xff000000u, 1.0f, 0, 1);
+  auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 3));
+  v[0] = {0, 0, 0, 0xff0000ffu}, v[1] = {kSize, 0, 0, 0xff0000ffu}, v[2] = {0, kSize, 0, 0xff0000ffu};
+  ASSERT_TRUE(Graphics::PopRenderTarget());
+  const std::vector<uint8_t> read = Graphics::ReadTextureRegion(target, 0, 0, kSize, kSize);
+  ASSERT_EQ(read.size(), static_cast<size_t>(kSize * kSize * 4));
+  EXPECT_EQ(read[(10 * kSize + 10) * 4], 0xff);  // inside the triangle
+  int32_t partial = 0;
+  for (int32_t x = 4; x < kSize - 4; ++x) {
+    const uint8_t red = read[((kSize - 1 - x) * kSize + x) * 4];
+    if (red > 0 && red < 255) ++partial;
+  }
+  EXPECT_GT(partial, 0);
+  Surface_Free(surface, true);
+
+  Display_SetAntialias(0);
+  GR_EndFrame(false);
+  ASSERT_TRUE(GR_ResetDisplay());
+  StartFrame();
+  EXPECT_EQ(Graphics_FrameTarget()->sampleCount, 1);
+  EXPECT_EQ(PartlyCoveredEdgePixels(), 0);
+}
+
+// Present copies the frame to the window and swaps with the vertical-sync switch's interval
+// outside vertical-blank pacing; with pacing and no vsync count the frame is not held back.
+TEST_F(DisplayDevice, PresentSwapsWithTheVsyncSetting) {
+  struct Case {
+    int32_t timingMethod;
+    bool vsyncSwitch;
+    int32_t vsyncCount;
+    int32_t interval;
+  } cases[] = {{0, true, 1, 1}, {0, false, 1, 0}, {2, true, 0, 1}, {1, true, 0, 0}};
+  for (const Case& c : cases) {
+    Frame_Timing().timingMethod = c.timingMethod;
+    Frame_Timing().swapInterval = c.vsyncCount;
+    Display_SetVsync(c.vsyncSwitch);
+    Rect(0, 0, kSize, kSize, 0, 0xff00ffffu);
+    const int64_t before = Frame_Pacing().framesPresented;
+    ASSERT_TRUE(GR_EndFrame(true));
+    EXPECT_EQ(Frame_Pacing().framesPresented, before + 1);
+    EXPECT_EQ(Frame_Pacing().lastInterval, c.interval) << c.timingMethod << " " << c.vsyncSwitch;
+    EXPECT_EQ(Window_SwapInterval(), c.interval);
+    StartFrame();
+  }
+  // A frame whose resize countdown is 1 is not presented.
+  Frame_Timing().resizeCountdown = 1;
+  const int64_t before = Frame_Pacing().framesPresented;
+  ASSERT_TRUE(GR_EndFrame(true));
+  EXPECT_EQ(Frame_Pacing().framesPresented, before);
+  Frame_Timing().resizeCountdown = 0;
+  Display_SetVsync(false);
+}
+
+// After the window changes size the display reset gives back buffer, render area and frame
+// target the new size; a render area asked larger than the window's mode is clamped, and the
+// same size twice changes nothing.
+TEST_F(DisplayDevice, DisplayResetFollowsAResizedWindow) {
+  GR_EndFrame(false);
+  const int32_t surface = Surface_Create(8, 8, -1, 6);
+  ASSERT_GE(surface, 0);
+  PlatformWindow_SetClientSize(48, 40);
+  int32_t dw = 0, dh = 0;
+  ASSERT_TRUE(PlatformWindow_GetDrawableSize(&dw, &dh));
+  ASSERT_TRUE(GR_ResetDisplay());
+  EXPECT_FALSE(Surface_Exists(surface));  // surfaces do not live through a display reset
+  int32_t bw = 0, bh = 0;
+  GR_GetBackbufferSize(&bw, &bh);
+  EXPECT_EQ(bw, dw);
+  EXPECT_EQ(bh, dh);
+  EXPECT_EQ(Display_GetModeWidth(), dw);
+  EXPECT_EQ(Graphics_FrameTarget()->width, dw);
+  EXPECT_EQ(Graphics_FrameTarget()->height, dh);
+  GR_SetBackbufferSize(1000, 1000);
+  GR_GetBackbufferSize(&bw, &bh);
+  EXPECT_EQ(bw, dw);
+  EXPECT_EQ(bh, dh);
+  Device_SetViewport(1, 2, 3, 4, 0, 1);
+  GR_SetBackbufferSize(dw, dh);  // unchanged: the viewport stays
+  EXPECT_EQ(Device_Viewport().x, 1);
+  ASSERT_TRUE(GR_BeginFrame());
+  Device_SetViewport(0, 0, dw, dh, 0, 1);
+  Device_SetScissorRect(0, 0, dw, dh);
+  Graphics::Clear(0xffff0000u, 1.0f, 0, 7);
+  Graphics::BlitFrameTarget();
+  uint32_t window = 0;
+  ASSERT_TRUE(Device_ReadWindowPixel(dw - 1, dh - 1, &window));
+  EXPECT_EQ(window & 0xffffffu, 0xff0000u);
+  GR_EndFrame(false);
+  PlatformWindow_SetClientSize(kSize, kSize);
+  ASSERT_TRUE(GR_ResetDisplay());
+  StartFrame();
+}
+
+// Ten over-long vertical-blank waits among the last sixty switch pacing to sleep timing with
+// its message; long waits that have left the ring no longer count; a reset starts afresh.
+TEST_F(DisplayDevice, LongVsyncWaitsFallBackToSleepTiming) {
+  FramePacing& p = Frame_Pacing();
+  p.refreshRate = 60.0f;  // 1.1 periods: 18333 microseconds
+  FramePacing_Reset();
+  for (int i = 0; i < 9; ++i) FramePacing_NoteWait(30000);
+  for (int i = 0; i < 60; ++i) FramePacing_NoteWait(16000);
+  for (int i = 0; i < 9; ++i) FramePacing_NoteWait(30000);
+  EXPECT_FALSE(p.fallback);
+  EXPECT_EQ(p.overLong, 9);
+  FramePacing_NoteWait(18000);
+  EXPECT_FALSE(p.fallback);
+  FramePacing_NoteWait(18400);
+  EXPECT_TRUE(p.fallback);
+  EXPECT_TRUE(Frame_Timing().vsyncReverted);
+  EXPECT_NE(g_console.find("Vsync wait times out of bounds - reverting to sleep based timing\n"), std::string::npos);
+  EXPECT_EQ(p.count, 0);
+  FramePacing_Reset();
+  EXPECT_FALSE(p.fallback);
+  EXPECT_FALSE(Frame_Timing().vsyncReverted);
+}
+
+// Failed device calls are reported with the call, line and file; a lost device is reported
+// once, on the console, and mutes every later report until a new device is made.
+TEST_F(DisplayDevice, FailedCallsAreReportedAndALostDeviceOnlyOnce) {
+  Graphics::CheckHResult(0, "ok", "/a/b/file.cpp", 1);
+  Graphics::CheckHResult(1, "ok", "/a/b/file.cpp", 1);
+  EXPECT_EQ(g_console, "");
+  Graphics::CheckHResult(static_cast<int32_t>(0x80070057u), "pDXGIAdapter->GetDesc", "/a/b/file.cpp", 12);
+  EXPECT_NE(g_console.find("Win32 function failed: HRESULT: 0x80070057\n\nCall: pDXGIAdapter->GetDesc at line 12 in file /file.cpp"),
+            std::string::npos)
+      << g_console;
+  g_console.clear();
+  Graphics::CheckHResult(static_cast<int32_t>(0x887A0005u), "", "x.cpp", 3);
+  EXPECT_NE(g_console.find("\nDevice lost - reason: 0x887a0005\n"), std::string::npos) << g_console;
+  g_console.clear();
+  Graphics::CheckHResult(static_cast<int32_t>(0x80004005u), "later", "x.cpp", 4);
+  EXPECT_EQ(g_console, "");
+  GR_EndFrame(false);
+  Graphics::RecoverLostDevice();  // a new device reports again
+  g_console.clear();
+  Graphics::CheckHResult(static_cast<int32_t>(0x80004005u), "later", "x.cpp", 4);
+  EXPECT_NE(g_console.find("Call: later at line 4"), std::string::npos);
+  StartFrame();
+}
+
+// Source-over blending of a source whose alpha is 1 everywhere (an opaque texture under opaque
+// vertices) is drawn without blending: the pixels are the same as blended ones. Translucent
+// vertices or texels, and other blend modes, still blend.
+TEST_F(DisplayDevice, OpaqueSourcesGiveTheBlendedPixels) {
+  uint32_t opaque[4] = {0xff0000ffu, 0xff0000ffu, 0xff0000ffu, 0xff0000ffu};
+  uint32_t halfClear[4] = {0xff0000ffu, 0xff0000ffu, 0xff0000ffu, 0x000000ffu};
+  GPUTexture* solid = Graphics::CreateTextureFromPixels(opaque, sizeof opaque, 2, 2, nullptr, 6);
+  GPUTexture* holed = Graphics::CreateTextureFromPixels(halfClear, sizeof halfClear, 2, 2, nullptr, 6);
+  struct Case {
+    GPUTexture* texture;
+    uint32_t vertexColour;
+    int32_t blendMode;
+    uint32_t expected;  // at a pixel of the texture's first texel, over blue
+  } cases[] = {
+      {solid, 0xffffffffu, 0, 0x0000ffu},   // opaque: the source itself
+      {solid, 0x80ffffffu, 0, 0x7f0080u},   // translucent vertices blend
+      {holed, 0xffffffffu, 0, 0x0000ffu},   // the opaque texel of a texture with a hole
+      {solid, 0xffffffffu, 1, 0xff00ffu},   // additive: red over blue adds
+  };
+  for (const Case& c : cases) {
+    Graphics::Clear(0xffff0000u, 1.0f, 0, 7);
+    GR_SetBlendMode(c.blendMode);
+    auto* v = static_cast<TexturedVertex*>(Graphics::AllocVerts(4, c.texture, Graphics::kFormatTextured, 6));
+    const uint32_t k = c.vertexColour;
+    v[0] = {0, 0, k, 0, 0, 0}, v[1] = {1, 0, k, kSize, 0, 0}, v[2] = {0, 1, k, 0, kSize, 0};
+    v[3] = {1, 0, k, kSize, 0, 0}, v[4] = {1, 1, k, kSize, kSize, 0}, v[5] = {0, 1, k, 0, kSize, 0};
+    const uint32_t p = Pixel(8, 8) & 0xffffffu;
+    for (int shift : {0, 8, 16}) {
+      const int32_t got = static_cast<int32_t>((p >> shift) & 0xff);
+      const int32_t want = static_cast<int32_t>((c.expected >> shift) & 0xff);
+      EXPECT_NEAR(got, want, 1) << "mode " << c.blendMode << " colour " << std::hex << k << " pixel " << p;
+    }
+  }
+  // The hole of the second texture keeps the background under source-over blending.
+  Graphics::Clear(0xffff0000u, 1.0f, 0, 7);
+  GR_SetBlendMode(0);
+  auto* v = static_cast<TexturedVertex*>(Graphics::AllocVerts(4, holed, Graphics::kFormatTextured, 6));
+  v[0] = {0, 0, ~0u, 0, 0, 0}, v[1] = {1, 0, ~0u, kSize, 0, 0}, v[2] = {0, 1, ~0u, 0, kSize, 0};
+  v[3] = {1, 0, ~0u, kSize, 0, 0}, v[4] = {1, 1, ~0u, kSize, kSize, 0}, v[5] = {0, 1, ~0u, 0, kSize, 0};
+  EXPECT_EQ(Pixel(56, 56) & 0xffffffu, 0xff0000u);
+  Graphics::FreeTexture(solid);
+  Graphics::FreeTexture(holed);
+}
+
+// A lost device is rebuilt in place: render states and textures survive (textures remade from
+// their pixels), surfaces are freed, and drawing goes on into a new frame target.
+TEST_F(DisplayDevice, ALostDeviceIsRebuiltAndDrawingGoesOn) {
+  uint32_t texels[4] = {0xff0000ffu, 0xff0000ffu, 0xff0000ffu, 0xff0000ffu};
+  GPUTexture* texture = Graphics::CreateTextureFromPixels(texels, sizeof texels, 2, 2, nullptr, 6);
+  ASSERT_NE(texture, nullptr);
+  auto quad = [&] {
+    auto* v = static_cast<TexturedVertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
+    v[0] = {0, 0, 0xffffffffu, 0, 0, 0}, v[1] = {1, 0, 0xffffffffu, kSize, 0, 0};
+    v[2] = {0, 1, 0xffffffffu, 0, kSize, 0}, v[3] = {1, 0, 0xffffffffu, kSize, 0, 0};
+    v[4] = {1, 1, 0xffffffffu, kSize, kSize, 0}, v[5] = {0, 1, 0xffffffffu, 0, kSize, 0};
+  };
+  quad();
+  EXPECT_EQ(Pixel(20, 20) & 0xffffffu, 0x0000ffu);
+  const int32_t surface = Surface_Create(8, 8, -1, 6);
+  ASSERT_GE(surface, 0);
+  RenderStates().SetRenderState(kRsAlphaTestRef, 77);
+  GR_EndFrame(false);
+
+  Graphics::RecoverLostDevice();
+  EXPECT_TRUE(Device_Ready());
+  EXPECT_FALSE(Surface_Exists(surface));
+  EXPECT_EQ(texture->resources, nullptr);  // remade on next use
+  EXPECT_EQ(RenderStates().GetRenderState(kRsAlphaTestRef), 77);
+  ASSERT_TRUE(GR_BeginFrame());
+  Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+  Device_SetScissorRect(0, 0, kSize, kSize);
+  GR_SetViewArea(0, 0, kSize, kSize, 0);
+  Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  quad();
+  EXPECT_EQ(Pixel(20, 20) & 0xffffffu, 0x0000ffu);
+  Graphics::BlitFrameTarget();
+  uint32_t window = 0;
+  ASSERT_TRUE(Device_ReadWindowPixel(20, 20, &window));
+  EXPECT_EQ(window & 0xffffffu, 0x0000ffu);
+  Graphics::FreeTexture(texture);
+}
+
+}  // namespace bw::display_device_test_detail
