@@ -59,6 +59,24 @@ TEST_F(Shaders, CompiledShadersFindTheirUniformsAndBuiltins) {
   EXPECT_EQ(Graphics::Shader_GetSamplerIndex(&a, "bw_BaseTexture"), 0);
 }
 
+TEST_F(Shaders, SamplersAreFoundUnderTheirPrefixedNames) {
+  ShaderAsset a;
+  a.name = "shSamplers";
+  a.vertexText = kVertex;
+  a.pixelText =
+      "#version 330 core\n"
+      "uniform sampler2D bw_BaseTexture;\n"
+      "uniform sampler2D sampler__noise;\n"
+      "out vec4 o;\n"
+      "void main() { o = texture(bw_BaseTexture, vec2(0.5)) + texture(sampler__noise, vec2(0.5)); }\n";
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(&a));
+  const int32_t noise = Graphics::Shader_GetSamplerIndex(&a, "noise");
+  EXPECT_GE(noise, 0);
+  EXPECT_NE(noise, a.builtins[kShaderBaseTexture]) << "each sampler reads its own stage";
+  EXPECT_EQ(Graphics::Shader_GetSamplerIndex(&a, "sampler__noise"), noise);
+  EXPECT_EQ(Graphics::Shader_GetSamplerIndex(&a, "other"), -1);
+}
+
 TEST_F(Shaders, ARefusedProgramTextGivesTheStageErrorAndItsReport) {
   ShaderAsset a;
   a.name = "shBroken";
