@@ -39,6 +39,7 @@ class Shaders : public ::testing::Test {
     ASSERT_TRUE(GR_D3D_Init(640, 480, 0));
   }
   static void TearDownTestSuite() {
+    Shaders_Clear();  // later suites start their devices without these programs
     GR_Shutdown();
     Window_Destroy();
   }
