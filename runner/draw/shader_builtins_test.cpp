@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/sdl_window.h"
 #include "runner/graphics/graphics_device.h"
+#include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/vertex_batch.h"
@@ -201,6 +203,70 @@ TEST_F(ShaderDraw, AFormatWithoutAnInputTheProgramReadsIsRefusedOnce) {
   // The same program with the colour format it reads draws.
   Rect(40, 40, 56, 56, 0xff0000ffu);
   EXPECT_EQ(Pixel(48, 48), 0xffffffffu);
+}
+
+// Binding a shader fills the built-in uniforms it declares from the device state.
+TEST_F(ShaderDraw, CommitFillsTheBuiltinUniforms) {
+  auto a = std::make_unique<ShaderAsset>();
+  a->name = "shFog";
+  a->vertexText =
+      "#version 330 core\n"
+      "in vec3 in_Position;\n"
+      "uniform mat4 bw_Matrices[5];\n"
+      "uniform float bw_FogStart;\n"
+      "uniform float bw_RcpFogRange;\n"
+      "uniform int bw_VS_FogEnabled;\n"
+      "uniform vec4 bw_FogColour;\n"
+      "uniform float bw_AlphaRefValue;\n"
+      "out vec4 v;\n"
+      "void main() { v = bw_FogColour * (bw_FogStart + bw_RcpFogRange + float(bw_VS_FogEnabled) + bw_AlphaRefValue);\n"
+      "  gl_Position = bw_Matrices[4] * vec4(in_Position, 1.0); }\n";
+  a->pixelText = "#version 330 core\nin vec4 v;\nout vec4 o;\nvoid main() { o = v; }\n";
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(a.get()));
+  ShaderAsset* fog = a.get();
+  Shader_Assets().push_back(std::move(a));
+  const auto word = [](float f) {
+    int32_t w;
+    std::memcpy(&w, &f, 4);
+    return w;
+  };
+  RenderStates().SetRenderState(kRsFogEnable, 1);
+  RenderStates().SetRenderState(kRsFogStart, word(100.0f));
+  RenderStates().SetRenderState(kRsFogEnd, word(100.0f));
+  RenderStates().SetRenderState(kRsFogColor, static_cast<int32_t>(0xFF8000FFu));
+  RenderStates().SetRenderState(10, 51);  // the alpha reference
+  ASSERT_EQ(Call(F_shader_set, {Num(1)}).error, "");
+  const CompiledShader* s = Shader_Compiled(fog->compiledIndex);
+  const auto at = [&](int32_t builtin, int32_t k) {
+    float f;
+    std::memcpy(&f, s->uniforms[static_cast<size_t>(fog->builtins[builtin])].data + 4 * k, 4);
+    return f;
+  };
+  const auto integer = [&](int32_t builtin) {
+    int32_t i;
+    std::memcpy(&i, s->uniforms[static_cast<size_t>(fog->builtins[builtin])].data, 4);
+    return i;
+  };
+  EXPECT_EQ(at(kShaderFogStart, 0), 100.0f);
+  EXPECT_EQ(at(kShaderRcpFogRange, 0), 1.0f) << "an empty fog range";
+  EXPECT_EQ(integer(kShaderVSFogEnabled), 1);
+  EXPECT_NEAR(at(kShaderFogColour, 0), 1.0f, 1e-6);
+  EXPECT_NEAR(at(kShaderFogColour, 1), 0.0f, 1e-6);
+  EXPECT_NEAR(at(kShaderFogColour, 2), 128 / 255.0f, 1e-6);
+  EXPECT_NEAR(at(kShaderFogColour, 3), 1.0f, 1e-6);
+  EXPECT_NEAR(at(kShaderAlphaRefValue, 0), 0.2f, 1e-6);
+  Matrix4 wvp;
+  Graphics::GetMatrix(kMatrixWorldViewProjection, &wvp);
+  EXPECT_EQ(std::memcmp(s->uniforms[static_cast<size_t>(fog->builtins[kShaderMatrices])].data + 4 * 64, wvp.m, 64), 0)
+      << "the fifth matrix is the world-view-projection";
+  // A matrix change while the shader is bound reaches its copy at once.
+  Matrix4 world;
+  Matrix_Identity(&world);
+  world.m[12] = 5;
+  Graphics::SetMatrix(kMatrixWorld, &world);
+  EXPECT_EQ(std::memcmp(s->uniforms[static_cast<size_t>(fog->builtins[kShaderMatrices])].data + 2 * 64, world.m, 64), 0);
+  Matrix_Identity(&world);
+  Graphics::SetMatrix(kMatrixWorld, &world);
 }
 
 }  // namespace bw::shader_builtins_test

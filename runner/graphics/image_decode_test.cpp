@@ -1,6 +1,8 @@
 #include "runner/graphics/image_decode.h"
 
+#include <bzlib.h>
 #include <gif_lib.h>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
@@ -108,6 +110,32 @@ TEST(Qoif, OperationsRunsAndDamagedHeaders) {
   EXPECT_TRUE(Qoif_Decode(huge.data(), huge.size(), &w, &h).empty());
   EXPECT_TRUE(Qoif_GetSize(huge.data(), huge.size(), &w, &h));
   EXPECT_EQ(w, 65535);
+
+  // The compressed form: the same image inside a bzip2 stream.
+  std::vector<char> packed(plain.size() + 600);
+  unsigned int packedSize = static_cast<unsigned int>(packed.size());
+  ASSERT_EQ(BZ2_bzBuffToBuffCompress(packed.data(), &packedSize,
+                                     const_cast<char*>(reinterpret_cast<const char*>(plain.data())),
+                                     static_cast<unsigned int>(plain.size()), 9, 0, 0),
+            BZ_OK);
+  std::vector<uint8_t> compressed = {'2', 'z', 'o', 'q', 3, 0, 3, 0, static_cast<uint8_t>(plain.size()), 0, 0, 0};
+  compressed.insert(compressed.end(), packed.begin(), packed.begin() + packedSize);
+  EXPECT_EQ(Qoif_Decode(compressed.data(), compressed.size(), &w, &h), px);
+  std::vector<uint8_t> cut(compressed.begin(), compressed.end() - 4);
+  EXPECT_TRUE(Qoif_Decode(cut.data(), cut.size(), &w, &h).empty()) << "a stream that ends early";
+}
+
+// A compressed image whose header announces a large stream over a few bytes of input is refused
+// without the memory it announces ever being taken.
+TEST(Qoif, AnnouncedStreamSizesCostNothingUntilTheStreamYieldsThem) {
+  const uint8_t tiny[15] = {'2', 'z', 'o', 'q', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x46, 0x38, '2', 'z', 0xC7};
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  int32_t w = 0, h = 0;
+  EXPECT_TRUE(Qoif_Decode(tiny, sizeof tiny, &w, &h).empty());
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes of peak memory taken";
 }
 
 }  // namespace bw::image_decode_test

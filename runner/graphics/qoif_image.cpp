@@ -2,7 +2,9 @@
 
 #include <bzlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace bw::qoif_image_detail {
 
@@ -79,6 +81,36 @@ void DecodeOps(const uint8_t* p, const uint8_t* end, uint32_t* out, size_t total
   }
 }
 
+// Decompresses a bzip2 stream of the given length. The output grows only as the stream really
+// yields bytes, so a header announcing a large image over a few bytes of input costs nothing.
+bool Inflate(const uint8_t* in, size_t inSize, unsigned int length, std::vector<uint8_t>* out) {
+  bz_stream z;
+  std::memset(&z, 0, sizeof z);
+  if (BZ2_bzDecompressInit(&z, 0, 0) != BZ_OK) return false;
+  z.next_in = const_cast<char*>(reinterpret_cast<const char*>(in));
+  z.avail_in = static_cast<unsigned int>(std::min<size_t>(inSize, 0xFFFFFFFFu));
+  out->resize(std::min<unsigned int>(length, 1u << 16));
+  size_t done = 0;
+  int rc = BZ_OK;
+  while (rc == BZ_OK) {
+    if (done == out->size()) {
+      if (done >= length) break;  // more than announced
+      out->resize(std::min<size_t>(out->size() * 2, length));
+    }
+    z.next_out = reinterpret_cast<char*>(out->data() + done);
+    z.avail_out = static_cast<unsigned int>(out->size() - done);
+    const unsigned int before = z.avail_out;
+    const unsigned int inBefore = z.avail_in;
+    rc = BZ2_bzDecompress(&z);
+    done += before - z.avail_out;
+    if (rc == BZ_OK && z.avail_out == before && z.avail_in == inBefore) break;  // no progress: input ended
+  }
+  BZ2_bzDecompressEnd(&z);
+  if (rc != BZ_STREAM_END) return false;
+  out->resize(done);
+  return true;
+}
+
 }  // namespace bw::qoif_image_detail
 
 bool Qoif_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
@@ -100,18 +132,12 @@ std::vector<uint32_t> Qoif_Decode(const uint8_t* data, size_t size, int32_t* wid
   if (magic == d::kCompressed) {
     // The decompressed size comes from the file: bounded by what the outer size can need (five
     // bytes per pixel at most) and by 1 GiB, so a damaged header cannot ask for any amount.
-    unsigned int length = d::Word(data + 8);
+    const unsigned int length = d::Word(data + 8);
     const uint64_t limit = 12 + uint64_t{d::Half(data + 4)} * d::Half(data + 6) * 5;
     if (length < 12 || length > limit || length > (1u << 30)) return {};
-    inflated.resize(length);
-    if (BZ2_bzBuffToBuffDecompress(reinterpret_cast<char*>(inflated.data()), &length,
-                                   const_cast<char*>(reinterpret_cast<const char*>(data + 12)),
-                                   static_cast<unsigned int>(size - 12), 1, 0) != BZ_OK)
-      return {};
-    inflated.resize(length);
-    if (length < 12) return {};
+    if (!d::Inflate(data + 12, size - 12, length, &inflated) || inflated.size() < 12) return {};
     data = inflated.data();
-    size = length;
+    size = inflated.size();
   } else if (magic != d::kPlain) {
     return {};
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -38,6 +39,7 @@ class Shaders : public ::testing::Test {
     ASSERT_TRUE(GR_D3D_Init(640, 480, 0));
   }
   static void TearDownTestSuite() {
+    Shaders_Clear();  // later suites start their devices without these programs
     GR_Shutdown();
     Window_Destroy();
   }
@@ -56,6 +58,24 @@ TEST_F(Shaders, CompiledShadersFindTheirUniformsAndBuiltins) {
   EXPECT_GE(Graphics::Shader_GetUniformIndex(&a, "speed"), 0);  // found as "_speed"
   EXPECT_EQ(Graphics::Shader_GetUniformIndex(&a, "missing"), -1);
   EXPECT_EQ(Graphics::Shader_GetSamplerIndex(&a, "bw_BaseTexture"), 0);
+}
+
+TEST_F(Shaders, SamplersAreFoundUnderTheirPrefixedNames) {
+  ShaderAsset a;
+  a.name = "shSamplers";
+  a.vertexText = kVertex;
+  a.pixelText =
+      "#version 330 core\n"
+      "uniform sampler2D bw_BaseTexture;\n"
+      "uniform sampler2D sampler__noise;\n"
+      "out vec4 o;\n"
+      "void main() { o = texture(bw_BaseTexture, vec2(0.5)) + texture(sampler__noise, vec2(0.5)); }\n";
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(&a));
+  const int32_t noise = Graphics::Shader_GetSamplerIndex(&a, "noise");
+  EXPECT_GE(noise, 0);
+  EXPECT_NE(noise, a.builtins[kShaderBaseTexture]) << "each sampler reads its own stage";
+  EXPECT_EQ(Graphics::Shader_GetSamplerIndex(&a, "sampler__noise"), noise);
+  EXPECT_EQ(Graphics::Shader_GetSamplerIndex(&a, "other"), -1);
 }
 
 TEST_F(Shaders, ARefusedProgramTextGivesTheStageErrorAndItsReport) {
@@ -214,12 +234,21 @@ TEST_F(Shaders, UniformDataTakesRegistersAndTransposesColumnMatrices) {
       EXPECT_EQ(block.dirty, 0) << c.what;
     }
   }
-  // Five bytes past two whole elements: the rest starts the third register.
+  // Bytes past two whole elements: the rest starts the third register.
   std::fill(block.copy.begin(), block.copy.end(), 0);
-  const uint8_t bytes[20] = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 9, 9, 9, 9};
+  const uint8_t bytes[28] = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 9, 9, 9, 9,
+                             7, 7, 7, 7, 7, 7, 7, 7};
   s->SetUniformData(pairs, bytes, 20);
   EXPECT_EQ(p.data[32], 9);
   EXPECT_EQ(p.data[35], 9);
+  // Past three whole elements there is no register left in the uniform: the rest is dropped
+  // rather than written over the variable that follows it.
+  uint8_t* next = s->uniforms[static_cast<size_t>(turn)].data;
+  ASSERT_GE(next, p.data + 40);
+  std::fill(block.copy.begin(), block.copy.end(), 0);
+  s->SetUniformData(pairs, bytes, 28);
+  EXPECT_EQ(p.data[32], 9) << "the third element";
+  EXPECT_EQ(std::count(next, next + 64, 0), 64) << "the next variable is untouched";
 
   float matrix[16];
   for (int k = 0; k < 16; ++k) matrix[k] = static_cast<float>(k);
@@ -241,6 +270,37 @@ TEST_F(Shaders, UniformDataTakesRegistersAndTransposesColumnMatrices) {
   float l[2];
   std::memcpy(l, s->uniforms[static_cast<size_t>(last)].data, 4);
   EXPECT_EQ(l[0], 5.0f);
+}
+
+// Input layouts: built-in layouts place each input by semantic, whatever its index; a format
+// lacking an input gives no layout; the last entry used answers first and nothing is made twice.
+TEST_F(Shaders, InputLayoutsFollowTheSemantics) {
+  const ShaderInputSemantic depthAndColour[2] = {{4, 0, 3}, {2, 0, 1}};  // an input named DEPTH counts as TEXCOORD
+  std::vector<InputLayoutCacheEntry> cache;
+  int32_t last = -1;
+  const DeviceInputLayout* textured = Graphics::GetInputLayout(24, &last, &cache, depthAndColour, 2, 1);
+  ASSERT_NE(textured, nullptr);
+  ASSERT_EQ(textured->count, 2);
+  EXPECT_EQ(textured->attribs[0].location, 3);
+  EXPECT_EQ(textured->attribs[0].type, 2);
+  EXPECT_EQ(textured->attribs[0].offset, 0);
+  EXPECT_EQ(textured->attribs[1].offset, 8);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(Graphics::GetInputLayout(16, &last, &cache, depthAndColour, 2, 1), nullptr) << "no texture coordinate";
+  EXPECT_EQ(Graphics::GetInputLayout(16, &last, &cache, depthAndColour, 2, 1), nullptr);
+  const std::string console = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(console, "Could not generate input layout (is there a mismatch between your shader and vertex format?)\n");
+  EXPECT_EQ(cache.size(), 2u);
+  EXPECT_EQ(Graphics::GetInputLayout(24, &last, &cache, depthAndColour, 2, 1), textured);
+  EXPECT_EQ(last, 0);
+  EXPECT_EQ(cache.size(), 2u);
+  const ShaderInputSemantic lit[4] = {{3, 0, 2}, {1, 0, 0}, {4, 1, 5}, {2, 0, 1}};
+  const DeviceInputLayout* full = Graphics::GetInputLayout(36, &last, &cache, lit, 4, 1);
+  ASSERT_NE(full, nullptr);
+  const int32_t offsets[4] = {12, 0, 28, 24};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(full->attribs[i].offset, offsets[i]) << i;
+  EXPECT_EQ(Graphics::GetInputLayout(36, &last, nullptr, lit, 4, 1), nullptr);
+  EXPECT_EQ(Graphics::GetInputLayout(36, &last, &cache, nullptr, 4, 1), nullptr);
 }
 
 TEST_F(Shaders, InputsTakeTheirSemanticsFromTheirNames) {
