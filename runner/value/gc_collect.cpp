@@ -105,15 +105,20 @@ void AddRoots(GCCollector& gc) {
   for (int32_t i = 0; i < gen.roots.count; ++i) GC_MarkObject(gen.roots.items[i], true, nullptr);
 }
 
-// Marks until the work list is empty (true) or the deadline passes (false). Progress between
-// clock reads counts the entries traversed weighted by their members, so objects with thousands
-// of members cannot stretch the interval between two reads; the deadline holds on every pass
-// (objects made during a collection are never in its range, so it always ends).
+// Marks until the work list is empty (true) or the deadline passes (false). The list is a stack:
+// taking the newest entry first keeps it as short as the deepest path's pending members, where
+// taking the oldest first would hold a whole level of the heap (a million entries, and copies of
+// them whenever it grows). Progress between clock reads counts the entries traversed weighted by
+// their members, so objects with thousands of members cannot stretch the interval between two
+// reads; the deadline holds on every pass (objects made during a collection are never in its
+// range, so it always ends).
 bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
   int64_t units = 0;
   int64_t nextCheck = kTimeCheckInterval;
-  for (int32_t i = gc.work.scan; i < gc.work.count; ++i) {
-    const GCWorkEntry entry = gc.work.entries[i];
+  GCWorkList& work = gc.work;
+  while (work.count > 0) {
+    // Taken by value: marking its members may grow (move) the list.
+    const GCWorkEntry entry = work.entries[--work.count];
     if (entry.object) {
       if (entry.object->map) units += entry.object->map->count;
       if (entry.force) gc.ignoreGenerationOnce = true;
@@ -127,13 +132,12 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
       const int64_t now = NowMicros();
       if (now > deadline) {
         gc.generations[g].traversalTime += now - start;
-        gc.work.scan = i;
         return false;
       }
     }
   }
-  gc.work.count = 0;
-  gc.work.scan = 0;
+  work.count = 0;
+  work.scan = 0;
   return true;
 }
 

@@ -27,6 +27,7 @@ struct GCWorkEntry {
   uint8_t force;
 };
 
+// Objects waiting to be marked: a stack, entries 0..count-1 pending (scan stays 0).
 struct GCWorkList {
   GCWorkEntry* entries = nullptr;
   int32_t count = 0;

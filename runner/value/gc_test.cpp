@@ -222,6 +222,43 @@ TEST_F(Collector, ObjectsReleasedOnTheThreadReturnToThePoolsAfterTheDecrefPass) 
   EXPECT_EQ(reused->map ? reused->map->count : 0, 0);
 }
 
+// A sweep hands over more objects than one block of the hand-over list holds: every one of them
+// reaches the thread and comes back to the pool.
+TEST_F(Collector, AHandOverOfSeveralBlocksReleasesEveryObject) {
+  GC_StartThread();
+  GC_SetMultithreadedRelease(true);
+  constexpr int kMade = GCDeferredRelease::kHandOverBlock * 2 + 100;
+  const int32_t pooledBefore = ObjectPool_FreeCount(OBJECT_KIND_STRUCT);
+  for (int i = 0; i < kMade; ++i) NewStruct();
+  GC_Collect(-1);
+  while (g_gcPhase != GC_IDLE) GC_Collect(-1);
+  EXPECT_EQ(Live(), 1);
+  GC_WaitForThread();
+  GC_ProcessDecrefList();
+  EXPECT_GE(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore, kMade));
+  // A second, smaller sweep reuses the blocks.
+  for (int i = 0; i < 100; ++i) NewStruct();
+  GC_Collect(4);
+  EXPECT_EQ(Live(), 1);
+}
+
+// Marking takes the newest waiting object first, so a wide heap (many objects each holding many
+// members) never queues more than about one object's members at a time.
+TEST_F(Collector, MarkingAWideHeapKeepsTheWorkListShort) {
+  constexpr int kNodes = 40, kLeaves = 500;
+  for (int n = 0; n < kNodes; ++n) {
+    VxObjectBase* node = NewStruct();
+    StoreObject(global, 100000 + n, node);
+    for (int l = 0; l < kLeaves; ++l) StoreObject(node, 100000 + l, NewStruct());
+  }
+  const int32_t capacityBefore = g_gc.work.capacity;
+  GC_Collect(4);
+  EXPECT_EQ(Live(), 1 + kNodes * (1 + kLeaves));
+  EXPECT_LE(g_gc.work.capacity, std::max(capacityBefore, 4 * (kNodes + kLeaves)));
+  ExpectReachableRegistered(global);
+  for (int n = 0; n < kNodes; ++n) StoreObject(global, 100000 + n, nullptr);
+}
+
 TEST_F(Collector, AForcedCollectionWaitsForTheThreadThenReleasesAtOnce) {
   GC_StartThread();
   GC_SetMultithreadedRelease(true);

@@ -103,7 +103,8 @@ void RunReleaseTurn() {
   GCDeferredRelease& r = g_release;
   DestroyArrayHolders(r);
   for (int32_t i = 0; i < r.turnCount; ++i) {
-    ObjectPool_FreeToCollectorList(r.handOver[i], true, &r);
+    VxObjectBase* object = r.handOverBlocks[i / GCDeferredRelease::kHandOverBlock][i % GCDeferredRelease::kHandOverBlock];
+    ObjectPool_FreeToCollectorList(object, true, &r);
   }
   r.completion.fetch_add(1);
 }
@@ -173,8 +174,17 @@ void bw::DeferredRelease_PushArrayHolder(GCDeferredRelease* list, VxObjectBase* 
 
 void bw::DeferredRelease_HandOver(VxObjectBase* object) {
   GCDeferredRelease& r = gc_thread_detail::g_release;
-  gc_thread_detail::GrowArray(r.handOver, r.handOverCapacity, r.handOverCount + 1);
-  r.handOver[r.handOverCount++] = object;
+  constexpr int32_t kBlock = GCDeferredRelease::kHandOverBlock;
+  const int32_t block = r.handOverCount / kBlock;
+  if (block == r.handOverBlockCount) {
+    gc_thread_detail::GrowArray(r.handOverBlocks, r.handOverBlockCapacity, block + 1);
+    auto* fresh = static_cast<VxObjectBase**>(BW_ALLOC(sizeof(VxObjectBase*) * kBlock));
+    if (!fresh) throw std::bad_alloc();
+    r.handOverBlocks[block] = fresh;
+    ++r.handOverBlockCount;
+  }
+  r.handOverBlocks[block][r.handOverCount % kBlock] = object;
+  ++r.handOverCount;
 }
 
 bool GC_StartThread(int* errorCode) {

@@ -13,10 +13,14 @@
 #include "runner/value/vx_object.h"
 
 struct GCDeferredRelease {
-  // Hand-over list (main thread fills it at the end of a sweep).
-  VxObjectBase** handOver = nullptr;
+  // Hand-over list (main thread fills it during a sweep), in blocks of kHandOverBlock objects that
+  // are kept from sweep to sweep: growing it never copies what it holds, so a sweep that hands
+  // over more objects than any before does not stall its frame.
+  static constexpr int32_t kHandOverBlock = 8192;
+  VxObjectBase*** handOverBlocks = nullptr;
+  int32_t handOverBlockCount = 0;
+  int32_t handOverBlockCapacity = 0;
   int32_t handOverCount = 0;
-  int32_t handOverCapacity = 0;
   int32_t turnCount = 0;  // objects handed to the thread for the current turn
 
   // Array holders whose storage the thread destroys on its next turn.

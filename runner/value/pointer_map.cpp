@@ -7,8 +7,13 @@
 #include "runner/value/property_map.h"
 
 int32_t PointerMap_Hash(const void* key) {
+  // Every bit of the address reaches the slot bits: objects come from pools whose blocks sit at
+  // large power-of-two strides, and a hash of the low address bits alone gives the objects at one
+  // offset of every block one home slot, so runs grow to thousands of entries and a removal or a
+  // failed lookup walks them all.
   const uint64_t k = reinterpret_cast<uintptr_t>(key);
-  return static_cast<int32_t>((((k >> 6) * 7) + 1) & 0x7FFFFFFF);
+  const uint32_t h = static_cast<uint32_t>((k * 0x9E3779B97F4A7C15ull) >> 33);
+  return static_cast<int32_t>(h != 0 ? h : 1);
 }
 
 namespace bw::pointer_map_detail {

@@ -1,9 +1,9 @@
 #pragma once
 // PointerMap: object pointer -> pointer, the same Robin Hood open addressing as PropertyMap.
 //
-// Stored hash = (((key >> 6) * 7) + 1) & 0x7FFFFFFF, 0 = empty. An equal key is recognised by
-// hash and key at equal probe distance. The entry-release callback, when set, sees an entry
-// whose value is about to be replaced or which is being removed. Used for object containers,
+// Stored hash = the top 31 bits of key * 2^64/phi (1 when they are 0), 0 = empty. An equal key is
+// recognised by hash and key at equal probe distance. The entry-release callback, when set, sees
+// an entry whose value is about to be replaced or which is being removed. Used for object containers,
 // the collector's remembered sets (key and value the same object) and struct cloning.
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -94,6 +95,26 @@ TEST(PointerMap, ReplacingAndRemovingCallTheReleaseCallback) {
   EXPECT_EQ(released, 21);
   for (int i = 0; i < 40; ++i) {
     EXPECT_EQ(map.Find(&objects[i]) != nullptr, i % 2 == 1) << i;
+  }
+}
+
+// Keys at a large power-of-two stride (objects at one offset of the pools' blocks) spread over
+// the table: no key lands far from its home slot, so lookups, misses and removals stay short.
+TEST(PointerMap, KeysAtPowerOfTwoStridesSpreadOut) {
+  const uintptr_t strides[] = {uintptr_t{1} << 12, uintptr_t{1} << 16, uintptr_t{1} << 21};
+  for (uintptr_t stride : strides) {
+    PointerMap map(8);
+    constexpr int kKeys = 4000;
+    auto key = [&](int i) { return reinterpret_cast<void*>(uintptr_t{0x7f0000000040} + stride * i); };
+    for (int i = 0; i < kKeys; ++i) map.Insert(key(i), key(i));
+    int32_t longest = 0;
+    for (int32_t i = 0; i < map.capacity; ++i) {
+      const PointerMapEntry& e = map.entries[i];
+      if (e.hash > 0) longest = std::max(longest, (map.capacity + i - (e.hash & map.mask)) & map.mask);
+    }
+    EXPECT_LT(longest, 32) << "stride " << stride;
+    for (int i = 0; i < kKeys; i += 2) map.Remove(key(i));
+    for (int i = 0; i < kKeys; ++i) EXPECT_EQ(map.Find(key(i)) != nullptr, i % 2 == 1) << i;
   }
 }
 
