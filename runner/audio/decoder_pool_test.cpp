@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -120,6 +122,38 @@ TEST_F(DecodedVoiceTest, ACorruptSoundFailsItsTaskAndFreesTheVoice) {
   ASSERT_EQ(VxAL_GetNextPlaybackEvent(&e), VxAL_Ok);
   EXPECT_EQ(e.sound_instance_id, voice);
   EXPECT_TRUE(e.was_stopped);
+}
+
+TEST_F(DecodedVoiceTest, FileStreamsPlayFromTheirFileAndFreeingStopsThem) {
+  const std::vector<uint8_t> ogg = OggVorbis_Encode(Tone(24000), 2, 48000);
+  ASSERT_FALSE(ogg.empty());
+  char path[] = "/tmp/bw_stream_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  FILE* f = fdopen(fd, "wb");
+  fwrite(ogg.data(), 1, ogg.size(), f);
+  fclose(f);
+  int32_t stream = 0;
+  ASSERT_EQ(VxAL_StreamCreate(path, &stream), VxAL_Ok);
+  EXPECT_EQ(stream, 300000);
+  float duration = 0;
+  VxAL_AudioGetDuration(stream, &duration);
+  EXPECT_NEAR(duration, 0.5, 0.01);
+  int32_t type = 0;
+  VxAL_AudioGetType(stream, &type);
+  EXPECT_EQ(type, 1);
+  const int32_t voice = Play(stream);
+  ASSERT_NE(voice, -1);
+  const std::vector<float> out = MixWhenReady(voice, 2048);
+  float peak = 0;
+  for (float v : out) peak = std::max(peak, std::fabs(v));
+  EXPECT_GT(peak, 0.1f);
+  ASSERT_EQ(VxAL_StreamFree(stream), VxAL_Ok);
+  int32_t playing = 1;
+  VxAL_AudioIsPlaying(voice, &playing);
+  EXPECT_EQ(playing, 0);
+  EXPECT_EQ(VxAL_StreamFree(stream), VxAL_InvalidHandle);
+  std::remove(path);
 }
 
 TEST(BufferQueuePool, QueuesAreLentOutAndComeBackOnTheLastRelease) {
