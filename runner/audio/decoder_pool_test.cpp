@@ -156,6 +156,33 @@ TEST_F(DecodedVoiceTest, FileStreamsPlayFromTheirFileAndFreeingStopsThem) {
   std::remove(path);
 }
 
+TEST_F(DecodedVoiceTest, SoundsDecodedWhenPreparedPlayFromADeviceBuffer) {
+  const std::vector<uint8_t> ogg = OggVorbis_Encode(Tone(4800), 2, 48000);
+  ASSERT_FALSE(ogg.empty());
+  image_.resize(4 + ogg.size());
+  const uint32_t length = static_cast<uint32_t>(ogg.size());
+  std::memcpy(image_.data(), &length, 4);
+  std::memcpy(image_.data() + 4, ogg.data(), ogg.size());
+  AudioSoundDesc d;
+  d.name = "decoded";
+  d.kind = 103;
+  d.duration = 0.1f;
+  int32_t id = -1;
+  ASSERT_EQ(VxAL_AudioCreate(&d, &id), VxAL_Ok);
+  AudioSound* s = AudioSound_Find(id);
+  s->file_image = image_.data();
+  s->Prepare();
+  EXPECT_GT(s->device_buffer, 0);
+  EXPECT_TRUE(Logged("4 Decoding decoded..."));
+  const int32_t voice = Play(id);
+  ASSERT_NE(voice, -1);
+  EXPECT_FALSE(Audio_FindVoice(voice)->compressed);
+  Mix(64);
+  float peak = 0;
+  for (float v : Mix(1024)) peak = std::max(peak, std::fabs(v));
+  EXPECT_GT(peak, 0.1f);
+}
+
 TEST(BufferQueuePool, QueuesAreLentOutAndComeBackOnTheLastRelease) {
   BufferQueuePool pool;  // no context: the AL buffers are not made, the lists still work
   EXPECT_EQ(pool.Size(), 64u);
