@@ -1,5 +1,7 @@
 #include "runner/audio/al_buffer.h"
 
+#include "runner/audio/pcm_buffer.h"
+
 #include <algorithm>
 
 #include "runner/audio/al_codes.h"
@@ -139,6 +141,15 @@ void vxalBufferData(int32_t id, int format, const void* data, int64_t size, int 
     default: return bw::AL_SetError(AL_INVALID_ENUM);
   }
   if (int err = b->Store(data, size, frequency, format)) bw::AL_SetError(err);
+}
+
+void vxalBufferDataFromQueue(const PcmBuffer* buffer) {
+  vxalBufferData(buffer->AlBuffer(), buffer->Format(), buffer->Data(), buffer->Used(),
+                 buffer->SampleRate());
+  ALCcontext* context = vxalcGetCurrentContext();
+  if (!context) return;
+  bw::AudioLock lock(context->mutex);
+  if (ALbuffer* b = bw::AL_FindBuffer(buffer->AlBuffer())) b->chunks = &buffer->Markers();
 }
 
 void vxalBufferSetName(int32_t id, const char* name) {

@@ -40,6 +40,9 @@ void vxalGenBuffers(int count, int32_t* ids);
 void vxalDeleteBuffers(int count, const int32_t* ids);
 bool vxalIsBuffer(int32_t id);
 void vxalBufferData(int32_t id, int format, const void* data, int64_t size, int frequency);
+class PcmBuffer;
+// Fills the AL buffer a queue buffer is bound to from its samples and markers.
+void vxalBufferDataFromQueue(const PcmBuffer* buffer);
 void vxalBufferSetName(int32_t id, const char* name);
 void vxalBufferOwnData(int32_t id);
 

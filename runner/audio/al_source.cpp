@@ -1,5 +1,8 @@
 #include "runner/audio/al_source.h"
 
+#include "runner/audio/buffer_queue.h"
+#include "runner/audio/vxal_core.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -265,8 +268,12 @@ void vxalSourcePointer(int32_t id, int code, void* pointer) {
   if (code == AL_SOURCE_BUS) {
     s->bus = static_cast<AudioBus*>(pointer);
   } else if (code == AL_SOURCE_BUFFER_QUEUE) {
-    if (pointer) s->buffer_queue = pointer;
-    else s->DropBufferQueue();
+    if (pointer) {
+      s->buffer_queue = pointer;
+      static_cast<BufferQueue*>(pointer)->AddRef();
+    } else {
+      s->DropBufferQueue();
+    }
   } else {
     bw::AL_SetError(AL_INVALID_ENUM);
   }
@@ -378,9 +385,20 @@ void vxalSourceQueueBuffers(int32_t id, int count, const int32_t* buffer_ids) {
 }
 
 void ALsource::BufferNewData() {
-  // Decoder-fed queue objects hand their filled buffers over here once they exist; sources fed
-  // by queued AL buffers already hold their data.
+  // Decoder-fed queues hand their filled buffers over here; sources fed by queued AL buffers
+  // already hold their data.
   ALCcontext* context = vxalcGetCurrentContext();
+  auto* queue = static_cast<BufferQueue*>(buffer_queue);
+  while (queue) {
+    PcmBuffer* filled = queue->PopFilled();
+    if (!filled) break;
+    vxalBufferDataFromQueue(filled);
+    VxAL_CheckError("Buffering data", "VxAL/src/ALsource", "BufferNewData", __LINE__);
+    if (ALbuffer* b = filled->AlBuffer() ? bw::AL_FindBuffer(filled->AlBuffer()) : nullptr)
+      bw::AL_QueueBuffer(this, b);
+    if (!current_buffer) current_buffer = queue_head;
+    VxAL_CheckError("Queueing buffer", "VxAL/src/ALsource", "BufferNewData", __LINE__);
+  }
   if (!sync_master && sync_members.empty()) {
     if (state == AL_PENDING && current_buffer) {
       state = pending_state;
@@ -416,12 +434,16 @@ void ALsource::ReleaseProcessedBuffers() {
     if (current_buffer == b) current_buffer = nullptr;
     --buffers_queued;
     --buffers_processed;
+    if (buffer_queue) static_cast<BufferQueue*>(buffer_queue)->ReturnBuffer(b->id);
     if (buffer_notifications && context) context->processed_buffers[id].push_back(b->id);
   }
   if (!queue_head) buffers_processed = 0;
 }
 
-void ALsource::DropBufferQueue() { buffer_queue = nullptr; }
+void ALsource::DropBufferQueue() {
+  if (buffer_queue) static_cast<BufferQueue*>(buffer_queue)->Release();
+  buffer_queue = nullptr;
+}
 
 float ALsource::GetSecOffset() const {
   const ALbuffer* b = current_buffer;

@@ -84,7 +84,7 @@ struct AudioNoise {
 namespace bw {
 // The next sound instance id (400,001 first; the counter only grows).
 int32_t Audio_NextInstanceId();
-// Posts a message to a voice's decoding task: 0 loop state, 1 loop start, 2 loop end, 3 stop,
-// 4 seek. Does nothing for a voice without a task.
+// Posts a message to a voice's decoding task: 0 loop state, 1 loop start, 2 loop end, 3 seek,
+// 4 stop. Does nothing for a voice that is not decoded while playing.
 void Audio_PostVoiceMessage(AudioNoise* voice, int message, double value);
 }  // namespace bw

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "runner/audio/al_buffer.h"
+#include "runner/audio/compressed_audio_stream.h"
+#include "runner/audio/pcm_buffer.h"
 #include "runner/audio/wav_image.h"
 #include "runner/audio/vxal_core.h"
 #include "runner/audio/vxal_hooks.h"
@@ -68,12 +70,19 @@ void AudioSound::Prepare() {
   if (!file_image || streamed) return;
   uint32_t length = 0;
   std::memcpy(&length, file_image, sizeof length);
+  if (decode_on_prepare) {
+    compressed_data = file_image + sizeof length;
+    compressed_length = length;
+    device_buffer = DecodeMemoryStream();
+    vxalBufferOwnData(device_buffer);
+    VxAL_CheckError("Flagging buffer", "VxAL/src/Audio_Sound", "Prepare", __LINE__);
+    return;
+  }
   if (compressed) {
     compressed_data = file_image + sizeof length;
     compressed_length = length;
     return;
   }
-  if (decode_on_prepare) return;  // needs the in-memory compressed decoder
   const int32_t buffer = WavImage_ToBuffer(file_image + sizeof length, length);
   if (VxAL_CheckError("Creating buffer from image", "VxAL/src/Audio_Sound", "Prepare", __LINE__) !=
           0 ||
@@ -82,6 +91,28 @@ void AudioSound::Prepare() {
     return;
   }
   device_buffer = buffer;
+}
+
+int32_t AudioSound::DecodeMemoryStream() {
+  constexpr const char* kFile = "VxAL/src/Audio_Sound";
+  bw::Audio_Hooks().logger(4, "Decoding %s...\n", name.c_str());
+  int32_t buffer = 0;
+  vxalGenBuffers(1, &buffer);
+  VxAL_CheckError("Generating buffer", kFile, "DecodeMemoryStream", __LINE__);
+  PcmBuffer* pcm = Vorbis_DecodeMemory(compressed_data, compressed_length);
+  if (!pcm) {
+    vxalDeleteBuffers(1, &buffer);
+    return 0;
+  }
+  vxalBufferData(buffer, pcm->Format(), pcm->Data(), pcm->Used(), pcm->SampleRate());
+  if (VxAL_CheckError("Buffering data", kFile, "DecodeMemoryStream", __LINE__) != 0) {
+    bw::Audio_Hooks().allocator.release(pcm->Data());
+    delete pcm;
+    vxalDeleteBuffers(1, &buffer);
+    return 0;
+  }
+  delete pcm;  // the samples stay: the buffer owns them once flagged
+  return buffer;
 }
 
 void AudioSound::FreeALBuffer() {

@@ -61,6 +61,8 @@ struct AudioSound {
   // device buffer (a failure is logged and leaves the previous buffer); compressed data is only
   // recorded, for voices to decode while playing. Streamed assets and missing images do nothing.
   void Prepare();
+  // Decodes the compressed data whole into a new device buffer; 0 when it cannot be decoded.
+  int32_t DecodeMemoryStream();
   // Deletes the device buffer when it is a valid one.
   void FreeALBuffer();
 };

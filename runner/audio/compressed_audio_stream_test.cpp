@@ -88,7 +88,7 @@ TEST_F(VorbisStreamTest, SmallBufferDecodeWithALoopJoinsAtTheLoopStart) {
       ASSERT_EQ(s[i * 2], ref[f * 2]) << "output frame " << out_frame;
       ASSERT_EQ(s[i * 2 + 1], ref[f * 2 + 1]) << "output frame " << out_frame;
     }
-    for (const PcmMarker& m : buffer.Markers()) joins += m.frame == loop_start && m.byte_offset > 0;
+    for (const PcmMarker& m : buffer.Markers()) joins += m.stream_frame == loop_start && m.byte_position > 0;
   }
   EXPECT_GE(joins, 1);
   stream.Close();

@@ -1,10 +1,56 @@
 #pragma once
-// Decoding tasks: the work that keeps a voice decoded while playing fed with PCM.
+// Decoding tasks: each voice decoded while playing has one, decoding its stream a few buffers
+// ahead into a buffer queue that the voice's source plays. Messages from the game's thread (loop
+// state and points, seek, stop) reach the task through the decoder pool.
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+class BufferQueue;
+class CompressedAudioStream;
 struct AudioNoise;
 struct AudioSound;
 
+enum DecodingMessageKind : int32_t {
+  kDecodeSetLooping = 0,
+  kDecodeSetLoopStart = 1,
+  kDecodeSetLoopEnd = 2,
+  kDecodeSeek = 3,
+  kDecodeStop = 4,
+};
+
+struct DecodingMessage {
+  int32_t kind = 0;
+  double value = 0;  // the flag (0 or 1) or the seconds
+};
+
+class DecodingTask {
+ public:
+  // 0 new, 1 starting, 2 decoding, 3 finished, 4 failed.
+  static DecodingTask* Create(AudioSound* sound, AudioNoise* voice);
+  // Releases the queue and the stream and frees the task.
+  void Destroy();
+  int32_t GetState() const { return state_; }
+  int32_t GetSoundInstanceId() const { return instance_id_; }
+  CompressedAudioStream* GetStream() { return stream_.get(); }
+  BufferQueue* GetQueue() { return queue_; }
+  void Post(const DecodingMessage& message) { messages_.push_back(message); }
+  // One step of the worker's pass over this task.
+  void Step();
+  void Process();
+
+ private:
+  DecodingTask() = default;
+  ~DecodingTask();
+  std::unique_ptr<CompressedAudioStream> stream_;
+  BufferQueue* queue_ = nullptr;
+  int32_t state_ = 0;
+  std::deque<DecodingMessage> messages_;
+  int32_t instance_id_ = 0;
+};
+
 namespace bw {
 // Creates the voice's decoding task for the sound and hands it to the decoder pool; false when
-// no task could be made (the voice then does not start).
+// there is no decoder pool or no compressed data (the voice then does not start).
 bool DecodingTask_StartForVoice(AudioNoise* voice, AudioSound* sound);
 }  // namespace bw

@@ -4,15 +4,17 @@
 #include <cstdint>
 #include <vector>
 
-struct PcmMarker {
-  int64_t byte_offset;
-  int64_t frame;
-};
+#include "runner/audio/al_buffer.h"
+
+// {byte offset, frame}: the samples from that byte offset on start at that frame of the sound.
+using PcmMarker = ALbufferChunk;
 
 class PcmBuffer {
  public:
   PcmBuffer(uint8_t* data, int64_t capacity, int32_t al_buffer)
-      : data_(data), capacity_(capacity), al_buffer_(al_buffer) {}
+      : data_(data), capacity_(capacity), al_buffer_(al_buffer) {
+    markers_.reserve(8);
+  }
 
   // Stores the rate and the AL format for the shape; -1 (logged) when no format matches.
   void SetFormat(int32_t sample_rate, int channels, int bytes_per_sample);

@@ -10,7 +10,7 @@
 #include "runner/audio/al_listener.h"
 #include "runner/audio/al_source.h"
 #include "runner/audio/audio_bus.h"
-#include "runner/audio/audio_core.h"
+#include "runner/audio/decoder_pool.h"
 #include "runner/audio/audio_group_table.h"
 #include "runner/audio/audio_noise.h"
 #include "runner/audio/audio_sound.h"

@@ -13,6 +13,7 @@
 #include "runner/audio/vxal_emitters.h"
 #include "runner/audio/vxal_groups.h"
 #include "runner/audio/vxal_inputs.h"
+#include "runner/audio/playback_event_queue.h"
 #include "runner/audio/vxal_library_test_fixture.h"
 #include "runner/audio/vxal_platform.h"
 #include "runner/audio/vxal_queues.h"

@@ -4,6 +4,7 @@
 
 #include "runner/audio/al_buffer.h"
 #include "runner/audio/al_codes.h"
+#include "runner/audio/compressed_audio_stream.h"
 #include "runner/audio/audio_group_table.h"
 #include "runner/audio/audio_noise.h"
 #include "runner/audio/audio_sound.h"
@@ -241,6 +242,36 @@ int32_t VxAL_BufferSoundFree(int32_t id, int32_t* out_buffer_id) {
     return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing buffer sound\n");
   StopVoicesOf(id);
   *out_buffer_id = table[static_cast<size_t>(slot)]->buffer_id;
+  table[static_cast<size_t>(slot)].reset();
+  return VxAL_Ok;
+}
+
+int32_t VxAL_StreamCreate(const char* path, int32_t* out_id) {
+  if (!path || !out_id) return Missing();
+  auto& table = AudioSounds().streams;
+  const size_t slot = AudioSound_FreeSlot(table);
+  auto sound = std::make_unique<AudioSound>();
+  sound->device_buffer = 0;
+  sound->channels = 1;
+  sound->streamed = sound->compressed = true;
+  sound->name = sound->file_path = path;
+  StreamInfo info;
+  if (Vorbis_ReadFileInfo(path, &info)) {
+    sound->duration = info.duration;
+    sound->sample_rate = info.sample_rate;
+    sound->channels = info.channels;
+  }
+  table[slot] = std::move(sound);
+  *out_id = kFirstStreamId + static_cast<int32_t>(slot);
+  return VxAL_Ok;
+}
+
+int32_t VxAL_StreamFree(int32_t id) {
+  auto& table = AudioSounds().streams;
+  const int64_t slot = static_cast<int64_t>(id) - kFirstStreamId;
+  if (slot < 0 || slot >= static_cast<int64_t>(table.size()) || !table[static_cast<size_t>(slot)])
+    return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio stream\n");
+  StopVoicesOf(id);
   table[static_cast<size_t>(slot)].reset();
   return VxAL_Ok;
 }

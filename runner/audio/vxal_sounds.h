@@ -25,6 +25,11 @@ int32_t VxAL_BufferSoundCreate(const void* data, int32_t buffer_id, int32_t samp
                                int32_t channels, int32_t* out_id);
 int32_t VxAL_BufferSoundFree(int32_t id, int32_t* out_buffer_id);
 
+// A sound streamed from an Ogg Vorbis file; its length, rate and channels are read once here.
+// The path is not tested: the engine tests that the file exists first.
+int32_t VxAL_StreamCreate(const char* path, int32_t* out_id);
+int32_t VxAL_StreamFree(int32_t id);
+
 int32_t VxAL_LoopSetStart(int32_t id, double seconds);
 int32_t VxAL_LoopSetEnd(int32_t id, double seconds);
 int32_t VxAL_LoopGetStart(int32_t id, double* out_seconds);

@@ -8,7 +8,7 @@
 #include "runner/audio/al_context.h"
 #include "runner/audio/al_source.h"
 #include "runner/audio/audio_bus.h"
-#include "runner/audio/audio_core.h"
+#include "runner/audio/decoder_pool.h"
 #include "runner/audio/audio_group_table.h"
 #include "runner/audio/audio_noise.h"
 #include "runner/audio/audio_sound.h"
@@ -203,7 +203,7 @@ void Audio_StopSoundNoise(AudioNoise* voice, bool immediate) {
   if (!voice->stopping) {
     if (!queue)
       if (PlaybackEventQueue* q = PlaybackEventQueue_Get()) q->MarkStopped(voice->source_index);
-    if (voice->compressed) Audio_PostVoiceMessage(voice, 3, 0);
+    if (voice->compressed) Audio_PostVoiceMessage(voice, 4, 0);
   }
   if (immediate) {
     vxalSourceStop(voice->source_id);
@@ -492,7 +492,7 @@ int32_t VxAL_AudioSetPlaybackPosition(int32_t id, double seconds) {
   VxAL_CheckError("Getting source state", kVoiceFile, "VxAL_AudioSetPlaybackPosition", __LINE__);
   if (state == AL_PENDING) v->start_offset = value;
   if (v->compressed) {
-    Audio_PostVoiceMessage(v, 4, value);
+    Audio_PostVoiceMessage(v, 3, value);
   } else {
     vxalSourcef(v->source_id, AL_SEC_OFFSET, value);
     VxAL_CheckError("Setting source offset", kVoiceFile, "VxAL_AudioSetPlaybackPosition", __LINE__);
