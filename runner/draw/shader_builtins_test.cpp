@@ -140,7 +140,9 @@ TEST_F(ShaderDraw, SelectionCommitsOnlyOnChangeAndRejectsBadHandles) {
   EXPECT_EQ(VertexBatch_FlushCount(), again) << "the bound shader is not committed again";
   EXPECT_EQ(Call(F_shader_set, {Num(5)}).error, "Illegal shader handle");
   EXPECT_EQ(Shader_Current(), Shader_Assets()[0].get()) << "unchanged";
-  EXPECT_EQ(Call(F_shader_get_name, {Num(0)}).text(), "shTint");
+  testing_io::CallResult name = Call(F_shader_get_name, {Num(0)});
+  EXPECT_EQ(name.text(), "shTint");
+  RValue_ReleaseIfRef(&name.value);
   EXPECT_EQ(Call(F_shader_get_name, {Num(3)}).error, "Illegal shader index 3");
   EXPECT_EQ(Call(F_shader_is_compiled, {Num(0)}).real(), 1);
   EXPECT_EQ(Call(F_shaders_are_supported, {}).real(), 1);
