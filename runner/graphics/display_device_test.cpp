@@ -80,8 +80,12 @@ class DisplayDevice : public ::testing::Test {
   }
   void SetUp() override {
     saved_ = Runtime_Hooks().mainConsoleWrite;
+    savedError_ = Runtime_Hooks().errorConsoleWrite;
     g_console.clear();
+    // Both consoles: a message box nobody can see (the offscreen driver) leaves its text on the
+    // error console.
     Runtime_Hooks().mainConsoleWrite = [](const char* t) { g_console += t; };
+    Runtime_Hooks().errorConsoleWrite = [](const char* t) { g_console += t; };
     timing_ = Frame_Timing();
     StartFrame();
   }
@@ -89,6 +93,7 @@ class DisplayDevice : public ::testing::Test {
     GR_EndFrame(false);
     Frame_Timing() = timing_;
     Runtime_Hooks().mainConsoleWrite = saved_;
+    Runtime_Hooks().errorConsoleWrite = savedError_;
   }
 
   static void StartFrame() {
@@ -129,6 +134,7 @@ class DisplayDevice : public ::testing::Test {
   }
 
   void (*saved_)(const char*) = nullptr;
+  void (*savedError_)(const char*) = nullptr;
   FrameTiming timing_;
 };
 
