@@ -12,7 +12,9 @@ namespace bw::compressed_audio_stream {
 
 size_t MemoryRead(void* out, size_t size, size_t count, void* user) {
   auto* s = static_cast<CompressedAudioStream*>(user);
-  const int64_t left = s->size - s->read_position;
+  // Bounded by the image, not by the encoded length the open records in size, which leaves
+  // out the header pages: reads stopped there would lose the end of the sound.
+  const int64_t left = s->source_size - s->read_position;
   if (size == 0 || left <= 0) return 0;
   // Whole items only, never past the image's end (the decoder asks for single bytes).
   const size_t items = std::min(count, static_cast<size_t>(left) / size);
@@ -28,11 +30,11 @@ int MemorySeek(void* user, ogg_int64_t offset, int whence) {
   switch (whence) {
     case SEEK_SET: position = offset; break;
     case SEEK_CUR: position = s->read_position + offset; break;
-    case SEEK_END: position = s->size + offset; break;
+    case SEEK_END: position = s->source_size + offset; break;
     default: return -1;
   }
-  if (position < 0 || position > s->size) {
-    s->read_position = position < 0 ? 0 : s->size;
+  if (position < 0 || position > s->source_size) {
+    s->read_position = position < 0 ? 0 : s->source_size;
     return -1;
   }
   s->read_position = position;
@@ -223,7 +225,7 @@ bool VorbisStream::ReadInfo(OggVorbis_File* vf, StreamInfo* info, VorbisStream* 
 
 VorbisMemoryStream::VorbisMemoryStream(const void* image, int64_t bytes) {
   source = image;
-  size = image ? bytes : 0;
+  size = source_size = image ? bytes : 0;
 }
 
 void VorbisMemoryStream::Open() {

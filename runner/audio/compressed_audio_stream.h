@@ -42,6 +42,7 @@ class CompressedAudioStream {
 
   const void* source = nullptr;
   int64_t size = 0;
+  int64_t source_size = 0;  // bytes of a memory image; the reads never pass it
   int64_t total_frames = 0;
   int64_t read_position = 0;
   int64_t current_frame = 0;

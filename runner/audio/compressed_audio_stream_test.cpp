@@ -96,6 +96,31 @@ TEST_F(VorbisStreamTest, SmallBufferDecodeWithALoopJoinsAtTheLoopStart) {
   delete whole;
 }
 
+// A loop over the whole of a short sound. The reads were once bounded by the encoded length,
+// which leaves out the header pages: the seek back to the start then failed with "Reached end
+// of file" and the sound stopped at its first join.
+TEST_F(VorbisStreamTest, AShortSoundLoopsOverItsWholeLength) {
+  const std::vector<uint8_t> ogg = OggVorbis_Encode(Tone(2205, 2), 2, kRate);  // 0.1 s
+  ASSERT_FALSE(ogg.empty());
+  PcmBuffer* whole = Vorbis_DecodeMemory(ogg.data(), int64_t(ogg.size()));
+  ASSERT_NE(whole, nullptr);
+  const auto* ref = reinterpret_cast<const int16_t*>(whole->Data());
+  const int64_t total = whole->Used() / 4;
+  VorbisMemoryStream stream(ogg.data(), int64_t(ogg.size()));
+  stream.Open();
+  stream.SetLooping(true);
+  std::vector<uint8_t> block(size_t(total) * 4 * 3);
+  PcmBuffer buffer(block.data(), int64_t(block.size()), -1);
+  stream.Decode(&buffer);
+  ASSERT_EQ(stream.GetState(), kStreamOpen) << stream.error;
+  ASSERT_EQ(buffer.Used(), int64_t(block.size()));
+  const auto* s = reinterpret_cast<const int16_t*>(block.data());
+  for (int64_t i = 0; i < total * 3; ++i) ASSERT_EQ(s[i * 2], ref[(i % total) * 2]) << i;
+  stream.Close();
+  Audio_Hooks().allocator.release(whole->Data());
+  delete whole;
+}
+
 TEST_F(VorbisStreamTest, EndsThenSeekingBackOpensAgain) {
   VorbisMemoryStream stream(image_.data(), int64_t(image_.size()));
   stream.Open();
