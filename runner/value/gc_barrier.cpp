@@ -58,6 +58,8 @@ void GCRememberedSet_Remove(GCGeneration* generation, VxObjectBase* object) {
 
 void GCGeneration_Reset(GCGeneration* generation) {
   GCRootList_Clear(generation);
+  // A copy of remembered roots may still name the objects this set held.
+  bw::GC_DropRememberedRoots();
   GCRememberedSet& set = generation->rememberedSet;
   if (set.releaseEntry) {
     for (int32_t i = 0; i < set.capacity; ++i) {
@@ -83,6 +85,7 @@ void GC_ForgetObject(VxObjectBase* object) {
   if (!object) return;
   const int top = std::min(object->generation, GC_GENERATION_COUNT - 1);
   for (int k = 0; k <= top; ++k) GCRememberedSet_Remove(&bw::g_gc.generations[k], object);
+  if (bw::GC_RememberedRootsPending()) bw::g_gc.rememberedRoots.Blank(object);
 }
 
 void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/) {

@@ -80,18 +80,41 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
   bw::g_gcPhase = GC_MARKING;
   gc.touched = 0;
   gc.markingGeneration = g;
-  int32_t oldest = 0;
-  GCRememberedSet& set = gen.rememberedSet;
-  for (int32_t i = 0; i < set.capacity; ++i) {
-    if (set.entries[i].hash <= 0) continue;
-    auto* o = static_cast<VxObjectBase*>(set.entries[i].key);
+  // The remembered objects are roots; marking takes them from a copy a few at a time, so a set
+  // of a hundred thousand objects does not land in this frame. The copy is one block move.
+  const GCRememberedSet& set = gen.rememberedSet;
+  GCRememberedSet& roots = gc.rememberedRoots;
+  if (roots.capacity != set.capacity) {
+    BW_FREE(roots.entries);
+    roots.capacity = set.capacity;
+    roots.Reset();
+  }
+  std::memcpy(roots.entries, set.entries, sizeof(PointerMapEntry) * static_cast<size_t>(set.capacity));
+  roots.count = set.count;
+  gc.rootCursor = 0;
+  gen.oldestAge = 0;
+  (void)now;
+}
+
+// Marks the next few remembered roots (see StartCollection); false when none are left. Their
+// oldest age in the collected generation is gathered as they go.
+constexpr int32_t kRootsPerTake = 16;
+bool TakeRememberedRoots(GCCollector& gc, int g) {
+  if (!GC_RememberedRootsPending()) return false;
+  GCRememberedSet& roots = gc.rememberedRoots;
+  GCGeneration& gen = gc.generations[g];
+  const int32_t end = std::min(gc.rootCursor + kRootsPerTake, roots.capacity);
+  for (int32_t i = gc.rootCursor; i < end; ++i) {
+    const PointerMapEntry& e = roots.entries[i];
+    if (e.hash <= 0 || e.key == nullptr) continue;
+    auto* o = static_cast<VxObjectBase*>(e.key);
     GC_MarkObject(o, true, nullptr);
     if (o->generation == g) {
-      oldest = std::max(oldest, static_cast<int32_t>(gc.markCycle - o->creationCycle));
+      gen.oldestAge = std::max(gen.oldestAge, static_cast<int32_t>(gc.markCycle - o->creationCycle));
     }
   }
-  gen.oldestAge = oldest;
-  (void)now;
+  gc.rootCursor = end;
+  return true;
 }
 
 void AddRoots(GCCollector& gc) {
@@ -116,17 +139,23 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
   int64_t units = 0;
   int64_t nextCheck = kTimeCheckInterval;
   GCWorkList& work = gc.work;
-  while (work.count > 0) {
-    // Taken by value: marking its members may grow (move) the list.
-    const GCWorkEntry entry = work.entries[--work.count];
-    if (entry.object) {
-      if (entry.object->map) units += entry.object->map->count;
-      if (entry.force) gc.ignoreGenerationOnce = true;
-      entry.object->GCMarkTree(gc.bits, gc.table.size);
-      gc.ignoreGenerationOnce = false;
-      entry.object->flags &= ~VXOBJ_GC_WAITING;
+  for (;;) {
+    if (work.count == 0) {
+      // The remembered roots feed the list whenever it runs dry.
+      if (!TakeRememberedRoots(gc, g)) break;
+      units += kRootsPerTake / 4;
+    } else {
+      // Taken by value: marking its members may grow (move) the list.
+      const GCWorkEntry entry = work.entries[--work.count];
+      if (entry.object) {
+        if (entry.object->map) units += entry.object->map->count;
+        if (entry.force) gc.ignoreGenerationOnce = true;
+        entry.object->GCMarkTree(gc.bits, gc.table.size);
+        gc.ignoreGenerationOnce = false;
+        entry.object->flags &= ~VXOBJ_GC_WAITING;
+      }
+      ++units;
     }
-    ++units;
     if (!force && units >= nextCheck) {
       nextCheck = units + kTimeCheckInterval;
       const int64_t now = NowMicros();

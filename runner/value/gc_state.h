@@ -51,6 +51,12 @@ struct GCCollector {
   uint32_t* bits = nullptr;
   int32_t bitWords = 0;
 
+  // The collected generation's remembered set as it stood when the collection started: marking
+  // takes its entries a few at a time under the budget (rootCursor is the next entry; at the
+  // copy's capacity none are left). An object freed meanwhile is blanked out of the copy.
+  GCRememberedSet rememberedRoots{16};
+  int32_t rootCursor = 16;
+
   bool statsValid = false;
   int64_t targetFrameTime = 100;  // microseconds: keeps each frame's pause under budget
   bool multithreaded = true;
@@ -98,6 +104,9 @@ inline void GC_ClearOccupied(GCSlotTable& t, int32_t slot) {
 inline bool GC_InCollectedRange(int32_t slot) {
   return slot >= g_gc.rangeFirst && slot < g_gc.rangeEnd;
 }
+
+inline bool GC_RememberedRootsPending() { return g_gc.rootCursor < g_gc.rememberedRoots.capacity; }
+inline void GC_DropRememberedRoots() { g_gc.rootCursor = g_gc.rememberedRoots.capacity; }
 
 // Empties the object's slot (free-range push, hint, live count); the table must exist.
 void GC_ReleaseSlot(int32_t slot);

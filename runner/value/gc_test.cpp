@@ -313,6 +313,44 @@ TEST_F(Collector, AnObjectFreedAtOnceLeavesNoStalePointerInTheWorkListOrRemember
   ExpectReachableRegistered(global);
 }
 
+// A collection takes its remembered roots a few at a time under the budget, not all in its first
+// step; one freed before marking reaches it is skipped, and the others are marked and kept.
+TEST_F(Collector, RememberedRootsAreTakenAcrossStepsAndAFreedOneIsSkipped) {
+  constexpr int kYoung = 3000;
+  std::vector<VxObjectBase*> young;
+  for (int i = 0; i < kYoung; ++i) {
+    young.push_back(NewStruct());
+    StoreObject(global, 100 + i, young.back());  // generation 0 into generation 4: remembered
+  }
+  GC_SetTargetFrameTime(0);
+  GC_RunCollection(0, 0, false);
+  ASSERT_TRUE(GC_IsMarking());
+  int untouched = 0;
+  VxObjectBase* freed = nullptr;
+  for (int i = kYoung - 1; i >= 0; --i) {
+    VxObjectBase* o = young[i];
+    if ((o->flags & VXOBJ_GC_WAITING) || o->markCycle == g_gc.markCycle) continue;
+    ++untouched;
+    if (freed == nullptr) {
+      freed = o;
+      StoreObject(global, 100 + i, nullptr);
+      young[i] = nullptr;
+    }
+  }
+  EXPECT_GT(untouched, kYoung / 2) << "the first step took most remembered roots at once";
+  ASSERT_NE(freed, nullptr);
+  freed->FreeImmediately(true);
+  while (GC_IsMarking()) GC_RunCollection(0, 1, false);
+  for (VxObjectBase* o : young) {
+    if (o != nullptr) {
+      EXPECT_TRUE(IsRegistered(o));
+    }
+  }
+  ExpectReachableRegistered(global);
+  EXPECT_EQ(Live(), kYoung);  // the global object and the young ones left
+  for (int i = 0; i < kYoung; ++i) StoreObject(global, 100 + i, nullptr);
+}
+
 namespace gc_test_arrays {
 
 // Copies an array value into `cell` (a reference taken) with `container` as the barrier's owner.

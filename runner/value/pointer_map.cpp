@@ -99,6 +99,13 @@ void* PointerMap::Find(const void* key) const {
   return i < 0 ? nullptr : entries[i].value;
 }
 
+void PointerMap::Blank(const void* key) {
+  const int32_t i = IndexOf(key);
+  if (i < 0) return;
+  entries[i].key = nullptr;
+  entries[i].value = nullptr;
+}
+
 void PointerMap::Remove(const void* key) {
   int32_t i = IndexOf(key);
   if (i < 0) return;

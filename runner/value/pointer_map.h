@@ -35,6 +35,10 @@ struct PointerMap {
   void* Find(const void* key) const;
   void Insert(void* key, void* value);
   void Remove(const void* key);
+  // Empties the key's entry in place (key and value null, hash kept) without moving any other
+  // entry, so a walk over the entries by index stays valid; the count is unchanged. Only for a
+  // map that takes no more inserts.
+  void Blank(const void* key);
   // A new empty entry array of the current capacity; the previous array is not freed here.
   void Reset();
   // Frees the entries and makes a new empty array of newCapacity (a power of two), inserting the
