@@ -144,7 +144,7 @@ void vxServer::Process() {
     const int32_t r = listener->RecvFrom(receiveBuffer.data(), static_cast<int32_t>(receiveBuffer.size()),
                                          MSG_DONTWAIT, &sender, &senderPort);
     if (r <= 0) return;
-    std::snprintf(listener->addressText, sizeof listener->addressText, "%s", sender);
+    std::snprintf(listener->addressText, sizeof listener->addressText, "%.63s", sender);
     listener->port = senderPort;
     listener->otherPort = senderPort;
     HandlePacket(listener, receiveBuffer.data(), r, -1);

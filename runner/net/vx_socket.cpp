@@ -458,7 +458,7 @@ void vxSocket::ReadDatagrams() {
     const int32_t r = RecvFrom(receiveBuffer.data(), static_cast<int32_t>(receiveBuffer.size()), MSG_DONTWAIT,
                                &sender, &senderPort);
     if (r <= 0) return;
-    std::snprintf(addressText, sizeof addressText, "%s", sender);
+    std::snprintf(addressText, sizeof addressText, "%.63s", sender);
     port = senderPort;
     const uint8_t* cursor = receiveBuffer.data();
     const uint8_t* end = cursor + r;

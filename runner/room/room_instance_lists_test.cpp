@@ -167,7 +167,7 @@ TEST_F(RoomLists, PurgedInstancesLeaveTheTreesAndSurvivorsAreStillFoundByQueries
   box.bboxRight = box.bboxBottom = 9;
   SpriteTable_Put(0, &box);
   object_->spriteIndex = 0;
-  object_->flags |= OBJECT_COLLIDES | OBJECT_MAY_ENTER_TREES;
+  object_->flags |= uint32_t{OBJECT_COLLIDES} | uint32_t{OBJECT_MAY_ENTER_TREES};
   struct Case {
     int destroyed;
   };
