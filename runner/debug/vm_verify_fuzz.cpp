@@ -38,7 +38,7 @@ bool Setup() {
   Function_Add("fuzz_identity", &Identity, -1);
   bw::VM_SetGameStrings(kStrings, 4);
   bw::g_vmErrorsSuppressed = true;
-  SetErrorReportingSuppressed(true);
+  bw::SetErrorReportingSuppressed(true);
   return true;
 }
 
