@@ -265,6 +265,10 @@ TEST_F(Interpreter, DamagedBlocksAreRefusedBeforeTheyRun) {
       {{Word(kPushImmediate, kInt, 0, 1, false), BranchWord(kBranchTrue, 4), pushD, 0, 0,
         Word(kExit, 0, 0, 0, false)},
        "stack differs between paths that join"},
+      // A branch to the end and the fall-through to it leave different stacks.
+      {{Word(kPush, kString, 0, 0, true), 1, Word(kPushImmediate, kInt, 0, 1, false), BranchWord(kBranchTrue, 3),
+        Word(kPushImmediate, kInt, 0, 1, false), Word(kPush, kImm, 0, 2, false)},
+       "stack differs between paths that join"},
       {{Word(kPush, kImm, 0, 1, false), Word(kBranchFalse, 0, 0, 0, false) | (1u << 29) | 0x3FFFFF},
        "branch target outside the instructions"},
   };

@@ -131,10 +131,13 @@ struct Walker {
     return true;
   }
 
-  void End(int32_t at, const TypeStack& s) {
+  // A place where the run ends; every path that ends there must leave the same stack, since the
+  // run's end releases the entries by the types recorded here.
+  bool End(int32_t at, const TypeStack& s, int32_t from) {
     for (auto& e : out.ends)
-      if (e.first == at) return;  // an end reached twice has the same stack (joins are checked)
+      if (e.first == at) return e.second == s || Fail(from, "stack differs between paths that join");
     out.ends.emplace_back(at, s);
+    return true;
   }
 
   // Pops the operands of a variable reference: the index, then a stack target.
@@ -276,8 +279,7 @@ struct Walker {
           s.pop_back();
         }
         const int32_t target = pc + 4 * BranchOffsetOf(w);
-        if (target == length) End(length, s);
-        else if (!Arrive(target, s, pc)) return false;
+        if (target == length ? !End(length, s, pc) : !Arrive(target, s, pc)) return false;
         falls = op != kBranch;
         return true;
       }
@@ -296,11 +298,11 @@ struct Walker {
       case kRet:
         if (t1 == kImm) s.push_back(kVar);
         else if (EntryWidth(t1) > 0 && !top(t1)) return Fail(pc, "entry type mismatch");
-        End(pc, s);
+        if (!End(pc, s, pc)) return false;
         falls = false;
         return true;
       case kExit:
-        End(pc, s);
+        if (!End(pc, s, pc)) return false;
         falls = false;
         return true;
       case kPopNull:
@@ -325,7 +327,7 @@ struct Walker {
       TypeStack s = states[size_t(joinState[size_t(pc / 4)])];
       for (;;) {
         if (pc == length) {
-          End(length, s);
+          if (!End(length, s, pc)) return false;
           break;
         }
         const uint32_t w = ReadWord(code + pc);
