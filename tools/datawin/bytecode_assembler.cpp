@@ -25,6 +25,13 @@ std::vector<std::string> Split(const std::string& s, char c) {
   return out;
 }
 
+// NAME of SCOPE.NAME[].
+std::string VariableName(const std::string& r) {
+  std::string name = r.substr(r.find('.') + 1);
+  if (name.size() > 2 && name.compare(name.size() - 2, 2, "[]") == 0) name.resize(name.size() - 2);
+  return name;
+}
+
 struct Fixup {
   size_t word;
   std::string label;
@@ -95,6 +102,7 @@ AssembledCode AssembleBytecode(const std::string& text, const BytecodeNames& nam
         int32_t scope;
         uint32_t ref;
         if (!reference(a, &scope, &ref)) return fail("bad variable reference");
+        out.variables.push_back({out.words.size(), VariableName(a)});
         out.words.push_back(Word(kPush, kVar, 0, scope, true));
         operand32(ref);
       } else {
@@ -121,6 +129,7 @@ AssembledCode AssembleBytecode(const std::string& text, const BytecodeNames& nam
     } else if (m == "pushloc" || m == "pushglb") {
       const int32_t id = names.variable ? names.variable(a) : -1;
       if (id < 0) return fail("unknown variable");
+      out.variables.push_back({out.words.size(), a});
       out.words.push_back(Word(m == "pushloc" ? kPushLocal : kPushGlobal, kVar, 0, m == "pushloc" ? -7 : -5, true));
       operand32(uint32_t(id) | kRefNoIndex);
     } else if (m == "pushi") {
@@ -129,6 +138,7 @@ AssembledCode AssembleBytecode(const std::string& text, const BytecodeNames& nam
       int32_t scope;
       uint32_t ref;
       if (!reference(a, &scope, &ref)) return fail("bad variable reference");
+      out.variables.push_back({out.words.size(), VariableName(a)});
       out.words.push_back(Word(kPop, uint32_t(t1), uint32_t(t2), scope, true));
       operand32(ref);
     } else if (m == "swap") {
@@ -156,6 +166,7 @@ AssembledCode AssembleBytecode(const std::string& text, const BytecodeNames& nam
     } else if (m == "call") {
       const int32_t id = names.function ? names.function(a) : -1;
       if (id < 0) return fail("unknown function");
+      out.functions.push_back({out.words.size(), a});
       out.words.push_back(Word(kCall, kInt, 0, std::atoi(b.c_str()), true) | 0x80000000u);
       operand32(uint32_t(id));
     } else if (m == "ret") {
@@ -178,6 +189,40 @@ AssembledCode AssembleBytecode(const std::string& text, const BytecodeNames& nam
     out.words[f.word] = (out.words[f.word] & 0xFF800000u) | (uint32_t(offset) & 0x7FFFFF);
   }
   return out;
+}
+
+}  // namespace bw::datawin
+
+namespace bw::datawin {
+
+void ChainNameUses(AssembledCode& code, Label start, std::vector<NameUse>& variables,
+                   std::vector<NameUse>& functions) {
+  // Variable chains run through the instruction words; the operand keeps its top five bits and
+  // holds the byte distance to the next use. Function chains run through the operand words
+  // themselves, each holding the distance to the next.
+  auto chain = [&](const std::vector<NameRef>& refs, std::vector<NameUse>& uses, bool variable) {
+    std::map<std::string, std::vector<size_t>> byName;
+    std::vector<std::string> order;
+    for (const NameRef& r : refs) {
+      if (!byName.count(r.name)) order.push_back(r.name);
+      byName[r.name].push_back(r.word);
+    }
+    for (const std::string& name : order) {
+      const std::vector<size_t>& at = byName[name];
+      for (size_t i = 0; i < at.size(); ++i) {
+        const uint32_t distance = i + 1 < at.size() ? uint32_t(4 * (at[i + 1] - at[i])) : 0;
+        uint32_t& operand = code.words[at[i] + 1];
+        operand = variable ? (operand & 0xF8000000u) | (distance & 0x07FFFFFFu) : distance;
+      }
+      NameUse use;
+      use.name = name;
+      use.count = uint32_t(at.size());
+      use.first = Label{start.chunk, start.offset + uint32_t(4 * at[0]) + (variable ? 0u : 4u)};
+      uses.push_back(use);
+    }
+  };
+  chain(code.variables, variables, true);
+  chain(code.functions, functions, false);
 }
 
 }  // namespace bw::datawin

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/datawin/name_use.h"
+
 namespace bw::datawin {
 
 struct BytecodeNames {
@@ -26,11 +28,26 @@ struct BytecodeNames {
   std::function<int32_t(const std::string&)> function;  // the id of a function name, -1 none
 };
 
+// A use of a name in the words: the instruction's word index (its operand follows it).
+struct NameRef {
+  size_t word;
+  std::string name;
+};
+
 struct AssembledCode {
   std::vector<uint32_t> words;
+  std::vector<NameRef> variables, functions;  // every variable and function use, in order
   std::string error;  // "line N: ..." when the text does not assemble
 };
 
 AssembledCode AssembleBytecode(const std::string& text, const BytecodeNames& names);
+
+// For a data file of the newer layout: turns the uses of each name in `code` (whose first word
+// is at `start` in the code chunk) into the occurrence chains that the loader follows to patch in
+// the ids, and gives the variable and function chunks' entries for them. The rewritten words do
+// not depend on `start`, so the code can be chained once to write it and again, with its place,
+// for the entries.
+void ChainNameUses(AssembledCode& code, Label start, std::vector<NameUse>& variables,
+                   std::vector<NameUse>& functions);
 
 }  // namespace bw::datawin
