@@ -19,6 +19,8 @@
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"
 #include "runner/value/globals.h"
+#include "runner/value/array_access.h"
+#include "runner/value/member_slots.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
@@ -39,6 +41,7 @@ struct BufferState {
   bool sound = false;
   VMVerifiedCode code;
   std::vector<const char*> codeStrings;
+  std::vector<MemberSite> sites;  // per instruction word: where its member was last found
 };
 
 const char* const* g_gameStrings = nullptr;
@@ -86,6 +89,7 @@ bool Verify(VMBuffer* buffer, BufferState* state) {
     limits.stringCount = g_gameStringCount;
     limits.codeStringCount = int32_t(state->codeStrings.size());
     state->sound = VM_Verify(buffer->bytecode, buffer->size, 0, limits, state->code);
+    state->sites.assign(size_t(buffer->size > 0 ? buffer->size / 4 : 0) + 1, MemberSite{});
     state->verified = true;
   }
   return state->sound;
@@ -164,6 +168,7 @@ struct Run {
   const uint8_t* code;
   int32_t length;
   bool stopped = false;  // an error ended the run (errors suppressed)
+  int32_t at = 0;        // offset of the running instruction
   int32_t endOffset = -1;
 
   void Error(const char* format, const char* a = nullptr) {
@@ -201,6 +206,17 @@ struct Run {
       object = ScopeObject(scope == kScopeBuiltinOrSelf ? -1 : scope);
     }
     if (object == nullptr) return false;
+    if (object->objectKind == OBJECT_KIND_STRUCT && !byRef) {
+      // A plain struct's own member, found through this instruction's member site.
+      RValue* slot = Member_FindOwn(object, id, state->sites[size_t(at / 4)]);
+      if (slot != nullptr && Member_ReadsDirectly(slot)) {
+        if (index == kNoIndex) {
+          RValue_CopyInit(out, slot);
+          return true;
+        }
+        if (slot->kind == KIND_ARRAY) return RValue_GetIndexed(out, slot, object, index);
+      }
+    }
     return Object_GetVariable(object, id, index, out, byRef, false);
   }
 
@@ -217,6 +233,19 @@ struct Run {
       object = ScopeObject(scope == kScopeBuiltinOrSelf ? -1 : scope);
     }
     if (object == nullptr) return false;
+    if (object->objectKind == OBJECT_KIND_STRUCT) {
+      RValue* slot = Member_FindOwn(object, id, state->sites[size_t(at / 4)]);
+      if (slot != nullptr && Member_ReadsDirectly(slot)) {
+        if (index == kNoIndex && Member_ReadsDirectly(value)) {
+          Member_Assign(object, id, value, state->sites[size_t(at / 4)]);
+          return true;
+        }
+        if (index != kNoIndex && slot->kind == KIND_ARRAY && Member_ReadsDirectly(value)) {
+          RValue_SetIndexed(slot, value, object, index);
+          return true;
+        }
+      }
+    }
     return Variable_SetOnObject(object, id, index, value);
   }
 
@@ -759,7 +788,7 @@ struct Run {
     RValue_InitUnset(&out);
     bool ok;
     if (op == kPushGlobal) ok = GlobalVariable_Get(id, kNoIndex, &out, false, false);
-    else ok = frame.locals != nullptr && Object_GetVariable(frame.locals, id, kNoIndex, &out, false, false);
+    else ok = frame.locals != nullptr && Read(kScopeLocal, ref, kNoIndex, nullptr, &out);
     sp -= 16;
     if (!ok || (out.kind & KIND_MASK) == KIND_UNSET) {
       Store(sp, MakeUndefined());
@@ -874,7 +903,7 @@ struct Run {
   uint8_t* Loop(uint8_t* sp) {
     int32_t pc = frame.ip;
     while (pc < length && !stopped) {
-      const int32_t at = pc;
+      at = pc;
       const uint32_t w = Load<uint32_t>(code + pc);
       const uint8_t* operand = code + pc + 4;
       pc += 4 + (HasOperand(w) ? OperandSize(T1Of(w)) : 0);
