@@ -19,6 +19,7 @@
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"
 #include "runner/value/globals.h"
+#include "runner/value/memory_manager.h"
 #include "runner/value/array_access.h"
 #include "runner/value/member_slots.h"
 #include "runner/value/runtime_error.h"
@@ -1055,6 +1056,15 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     }
     p += EntryWidth(t);
   }
+}
+
+SharedString* VMString_Create(const char* text) { return bw::vm_exec_detail::NewString(text); }
+
+SharedString* VMString_CreateSized(uint32_t length) {
+  char* text = static_cast<char*>(MemoryManager::Alloc(size_t(length) + 1, __FILE__, __LINE__, true));
+  if (text == nullptr) return nullptr;
+  std::memset(text, 0, size_t(length) + 1);
+  return bw::SharedString_Adopt(text, length);
 }
 
 namespace bw {

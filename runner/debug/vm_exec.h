@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct RValue;
+struct SharedString;
 class CCode;
 class CInstance;
 class VxObjectBase;
@@ -20,6 +21,12 @@ class VMBuffer;
 // values are lent to the run.
 void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, VxObjectBase* locals,
                 int argc, RValue* args);
+
+// A new string record (reference count 1) holding a copy of `text` (a null text gives an empty
+// one), as the string entries of the stack own them.
+SharedString* VMString_Create(const char* text);
+// A new string record of `length` characters, all zero, with room for the terminator.
+SharedString* VMString_CreateSized(uint32_t length);
 
 namespace bw {
 

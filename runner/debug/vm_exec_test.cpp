@@ -248,6 +248,20 @@ TEST_F(Interpreter, RunTimeErrorsEndTheRunAndLeaveTheResult) {
   }
 }
 
+TEST(VMString, RecordsOwnACopyOrZeroedRoom) {
+  char text[] = "abc";
+  SharedString* a = VMString_Create(text);
+  text[0] = 'z';
+  EXPECT_STREQ(a->text, "abc");
+  EXPECT_EQ(a->refcount, 1);
+  EXPECT_EQ(StringLength(a), 3u);
+  SharedString* b = VMString_CreateSized(4);
+  EXPECT_EQ(StringLength(b), 4u);
+  EXPECT_EQ(std::memcmp(b->text, "\0\0\0\0\0", 5), 0);
+  SharedString_Release(a);
+  SharedString_Release(b);
+}
+
 // Damaged blocks never run: each is refused with the verifier's reason.
 TEST_F(Interpreter, DamagedBlocksAreRefusedBeforeTheyRun) {
   using namespace bw::vm;
