@@ -23,6 +23,7 @@
 #include "runner/value/array_access.h"
 #include "runner/value/member_slots.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
@@ -46,6 +47,12 @@ struct BufferState {
 };
 
 const char* const* g_gameStrings = nullptr;
+// Branches taken by every run: each 4096th pumps the window's messages first, so that a long
+// loop in the interpreter keeps the window alive.
+uint32_t g_branchCounter = 0;
+inline void CountBranch() {
+  if ((g_branchCounter++ & 0xFFF) == 0xFFF && Runtime_Hooks().pumpMessages != nullptr) Runtime_Hooks().pumpMessages();
+}
 int32_t g_gameStringCount = 0;
 
 // Stack blocks of finished runs, kept for the next run (a run started from inside a run takes
@@ -956,8 +963,12 @@ struct Run {
           break;
         case kNeg: case kNot: sp = Unary(w, sp); break;
         case kSet: sp = Compare(w, sp); break;
-        case kBranch: pc = at + 4 * BranchOffsetOf(w); break;
+        case kBranch:
+          CountBranch();
+          pc = at + 4 * BranchOffsetOf(w);
+          break;
         case kBranchTrue: case kBranchFalse: {
+          CountBranch();
           const bool v = Load<int32_t>(sp) != 0;
           sp += 4;
           if (v == (OpOf(w) == kBranchTrue)) pc = at + 4 * BranchOffsetOf(w);

@@ -14,6 +14,7 @@
 #include "runner/value/function_registry.h"
 #include "runner/value/globals_test_support.h"
 #include "runner/value/memory_manager.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/value_test_support.h"
@@ -246,6 +247,22 @@ TEST_F(Interpreter, RunTimeErrorsEndTheRunAndLeaveTheResult) {
     EXPECT_TRUE(g_vmErrorHappened) << program;
     EXPECT_EQ(Text(r), "real -999") << program;
   }
+}
+
+int g_pumps = 0;
+
+TEST_F(Interpreter, EveryFourThousandNinetySixthBranchPumpsTheWindowFirst) {
+  RuntimeHooks& hooks = Runtime_Hooks();
+  const auto saved = hooks.pumpMessages;
+  hooks.pumpMessages = [] { ++g_pumps; };
+  // Warm the counter to a known phase: count pumps over exactly 3 * 4096 branches.
+  const std::string loop =
+      "push.d 0\npop.v.d local.i\ntop:\npush.v local.i\npush.d 1\nadd.d.v\npop.v.v local.i\n"
+      "push.v local.i\npush.d 12288\nset.d.v lt\nbt top\nexit";
+  g_pumps = 0;
+  Run(loop);
+  EXPECT_EQ(g_pumps, 3);
+  hooks.pumpMessages = saved;
 }
 
 TEST(VMString, RecordsOwnACopyOrZeroedRoom) {
