@@ -357,11 +357,19 @@ struct Run {
     if (op == kMul && (a.tag == kS || b.tag == kS)) {
       if (b.tag == kS && (a.tag == kD || a.tag == kI)) {
         const int32_t count = a.tag == kD ? TruncToInt32(a.d) : int32_t(a.l);
-        std::string text;
         const uint32_t len = b.s ? StringLength(b.s) : 0;
-        for (int32_t i = 0; i < count; ++i) text.append(TextOf(b.s), len);
-        r.tag = kS;
-        r.s = NewString(text.data(), uint32_t(text.size()));
+        const uint64_t total = count > 0 ? uint64_t(count) * len : 0;
+        // A string record's length has 31 bits: a longer repetition cannot be held.
+        if (total > SHARED_STRING_LENGTH_MASK) {
+          r.tag = kBad;
+          Error("DoMul :: Execution Error");
+        } else {
+          std::string text;
+          text.reserve(size_t(total));
+          for (int32_t i = 0; i < count; ++i) text.append(TextOf(b.s), len);
+          r.tag = kS;
+          r.s = NewString(text.data(), uint32_t(text.size()));
+        }
       } else {
         r.tag = kBad;
         Error("DoMul :: Execution Error");

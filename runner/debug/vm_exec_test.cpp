@@ -240,6 +240,8 @@ TEST_F(Interpreter, StructMembersThroughAStackTarget) {
 
 TEST_F(Interpreter, RunTimeErrorsEndTheRunAndLeaveTheResult) {
   for (const char* program : {"push.i 1\npush.i 0\ndiv.i.i\nret.i",
+                              // a repetition longer than a string record can hold
+                              "push.d 2147483647\nconv.d.v\npush.s 1\ndup.s 0\nadd.s.s\nmul.s.v\nret.v",
                               "push.v global.never_set\nret.v",
                               "push.d 1\npush.d 0\nmod.d.d\nret.d"}) {
     g_vmErrorHappened = false;

@@ -1,5 +1,6 @@
 // Fuzzes the bytecode verifier with any bytes as a code block, and runs the blocks it passes
-// (those without a backward branch, so that every run ends) with errors suppressed: a passed
+// (those without a backward branch, so that every run ends, and without a multiplication that
+// may repeat a string, which can rightly ask for gigabytes) with errors suppressed: a passed
 // block must run without touching memory it does not own.
 
 #include <cstdint>
@@ -61,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if ((op == bw::vm::kBranch || op == bw::vm::kBranchTrue || op == bw::vm::kBranchFalse) &&
         bw::vm::BranchOffsetOf(w) <= 0)
       return 0;
+    if (op == bw::vm::kMul && (bw::vm::T1Of(w) >= bw::vm::kVar || bw::vm::T2Of(w) >= bw::vm::kVar)) return 0;
   }
   CCode unit(-1, 0);
   auto* buffer = new VMBuffer();
