@@ -4,6 +4,7 @@
 #include "runner/main/options.h"
 #include "runner/sprite/sprite_web_load.h"
 #include "runner/builtins/ds_services.h"
+#include "runner/debug/vm_exec.h"
 #include "runner/debug/bytecode_index.h"
 #include "runner/debug/debugger_standin.h"
 #include "runner/graphics/surface_table.h"
@@ -39,7 +40,12 @@ void Runner_FillRuntimeHooks() {
   hooks.gameEndRequested = &GameEndRequested;
   hooks.collectorAuxiliaryRoots = &Layer_CollectorRoots;
   hooks.debugCodeRecord = &DebugInfo_GetCodeRecord;
-  hooks.freeInstructionIndex = &Interpreter_FreeInstructionIndex;
+  hooks.freeInstructionIndex = &VM_ForgetBuffer;
+  hooks.runCode = [](CInstance* self, CInstance* other, RValue* result, CCode* code, VxObjectBase* locals,
+                     int argc, RValue* args, RValue*) { VM_RunCode(code, self, other, result, locals, argc, args); };
+  hooks.runUnit = [](CCode* unit, CInstance* self, CInstance* other, RValue* result, int argc) {
+    VM_RunCode(unit, self, other, result, nullptr, argc, nullptr);
+  };
   hooks.debuggerConnected = &Debug_IsConnected;
   hooks.debuggerPoll = &Debug_NetworkPoll;
   hooks.assetFindByName = &Asset_FindByName;

@@ -29,6 +29,7 @@ class VMBuffer {
   uint8_t* bytecode = nullptr;
   void* handlerTable = nullptr;  // instruction index, built for the interpreter
   void* offsetTable = nullptr;
+  void* interpreterState = nullptr;  // the interpreter's verification of the block and its strings
   bool ownsBytecode = false;     // only bytecode outside the loaded game data image
 };
 

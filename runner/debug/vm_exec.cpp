@@ -1,0 +1,1115 @@
+#include "runner/debug/vm_exec.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+#include "runner/debug/bytecode_index.h"
+#include "runner/debug/interp_frame.h"
+#include "runner/debug/vm_bytecode.h"
+#include "runner/debug/vm_verify.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/gc.h"
+#include "runner/value/globals.h"
+#include "runner/value/memory_manager.h"
+#include "runner/value/array_access.h"
+#include "runner/value/member_slots.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/string_parse.h"
+#include "runner/value/value_arith.h"
+#include "runner/value/value_compare.h"
+#include "runner/value/variable_access.h"
+#include "runner/value/variable_names.h"
+#include "runner/value/vx_object.h"
+
+namespace bw::vm_exec_detail {
+
+using namespace bw::vm;
+
+struct BufferState {
+  bool verified = false;
+  bool sound = false;
+  VMVerifiedCode code;
+  std::vector<const char*> codeStrings;
+  std::vector<MemberSite> sites;  // per instruction word: where its member was last found
+};
+
+const char* const* g_gameStrings = nullptr;
+// Branches taken by every run: each 4096th pumps the window's messages first, so that a long
+// loop in the interpreter keeps the window alive.
+uint32_t g_branchCounter = 0;
+inline void CountBranch() {
+  if ((g_branchCounter++ & 0xFFF) == 0xFFF && Runtime_Hooks().pumpMessages != nullptr) Runtime_Hooks().pumpMessages();
+}
+int32_t g_gameStringCount = 0;
+
+// Stack blocks of finished runs, kept for the next run (a run started from inside a run takes
+// another one).
+std::vector<std::unique_ptr<uint8_t[]>> g_freeBlocks;
+std::vector<int32_t> g_freeBlockSizes;
+constexpr int32_t kBlockBytes = 0x8000;
+
+struct StackBlock {
+  std::unique_ptr<uint8_t[]> bytes;
+  int32_t size = 0;
+  explicit StackBlock(int32_t need) {
+    for (size_t i = g_freeBlocks.size(); i > 0; --i) {
+      if (g_freeBlockSizes[i - 1] >= need) {
+        bytes = std::move(g_freeBlocks[i - 1]);
+        size = g_freeBlockSizes[i - 1];
+        g_freeBlocks.erase(g_freeBlocks.begin() + long(i - 1));
+        g_freeBlockSizes.erase(g_freeBlockSizes.begin() + long(i - 1));
+        return;
+      }
+    }
+    size = need < kBlockBytes ? kBlockBytes : need;
+    bytes.reset(new uint8_t[size_t(size)]);
+  }
+  ~StackBlock() {
+    g_freeBlocks.push_back(std::move(bytes));
+    g_freeBlockSizes.push_back(size);
+  }
+  StackBlock(const StackBlock&) = delete;
+  StackBlock& operator=(const StackBlock&) = delete;
+};
+
+BufferState* StateOf(VMBuffer* buffer) {
+  if (buffer->interpreterState == nullptr) buffer->interpreterState = new BufferState();
+  return static_cast<BufferState*>(buffer->interpreterState);
+}
+
+bool Verify(VMBuffer* buffer, BufferState* state) {
+  if (!state->verified) {
+    VMVerifyLimits limits;
+    limits.functionCount = g_builtinFunctions.count;
+    limits.stringCount = g_gameStringCount;
+    limits.codeStringCount = int32_t(state->codeStrings.size());
+    state->sound = VM_Verify(buffer->bytecode, buffer->size, 0, limits, state->code);
+    state->sites.assign(size_t(buffer->size > 0 ? buffer->size / 4 : 0) + 1, MemberSite{});
+    state->verified = true;
+  }
+  return state->sound;
+}
+
+template <class T>
+inline T Load(const uint8_t* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class T>
+inline void Store(uint8_t* p, T v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+inline RValue MakeReal(double d) {
+  RValue v;
+  v.real = d;
+  SetFlagsAndKind(&v, 0, KIND_REAL);
+  return v;
+}
+inline RValue MakeUndefined() {
+  RValue v;
+  v.i64 = 0;
+  SetFlagsAndKind(&v, 0, KIND_UNDEFINED);
+  return v;
+}
+
+// A double truncated toward zero, limited to the 64-bit range (NaN gives 0).
+inline int64_t TruncToInt64(double d) {
+  if (!(d == d)) return 0;
+  if (d >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+  if (d <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  return int64_t(d);
+}
+inline int32_t TruncToInt32(double d) { return int32_t(uint32_t(uint64_t(TruncToInt64(d)))); }
+
+SharedString* NewString(const char* text, uint32_t length) {
+  RValue v;
+  v.flags = 0;
+  RValue_InitStringBytes(&v, text != nullptr ? text : "", text != nullptr ? length : 0);
+  return v.str;
+}
+SharedString* NewString(const char* text) {
+  return NewString(text, text != nullptr ? uint32_t(std::strlen(text)) : 0);
+}
+inline void ReleaseString(SharedString* s) {
+  if (s != nullptr) SharedString_Release(s);
+}
+inline const char* TextOf(const SharedString* s) { return s != nullptr && s->text != nullptr ? s->text : ""; }
+
+// The effective operand of a computing instruction.
+enum Tag { kD, kI, kL, kB, kS, kBad };
+struct Eff {
+  Tag tag;
+  double d;
+  int64_t l;
+  SharedString* s;  // kS: owned
+};
+
+void ReportParse(const char* text, const char* what) {
+  Runtime_ReportError("unable to convert string \"%s\" to %s", text, what);
+}
+
+}  // namespace bw::vm_exec_detail
+
+namespace bw::vm_exec_detail {
+
+// One run over one block.
+struct Run {
+  VM_Frame frame;
+  VMBuffer* buffer;
+  BufferState* state;
+  const char* name;
+  const uint8_t* code;
+  int32_t length;
+  bool stopped = false;  // an error ended the run (errors suppressed)
+  int32_t at = 0;        // offset of the running instruction
+  int32_t endOffset = -1;
+
+  void Error(const char* format, const char* a = nullptr) {
+    VM_Error(&frame, format, a);
+    stopped = true;
+  }
+
+  VxObjectBase* ScopeObject(int32_t scope) {
+    if (scope == -1) return AsObject(frame.self);
+    if (scope == -2) return AsObject(frame.other);
+    if (scope == kScopeLocal) return frame.locals;
+    return nullptr;
+  }
+
+  static const char* OwnerText(int32_t scope) {
+    switch (scope) {
+      case -1: case kScopeBuiltinOrSelf: return "self";
+      case -2: return "other";
+      case -5: return "global";
+      case kScopeLocal: return "local";
+      default: return "<unknown_object>";
+    }
+  }
+
+  // Reads variable `id` of the scope into `out` (unset when it has no value).
+  bool Read(int32_t scope, uint32_t ref, int32_t index, RValue* target, RValue* out) {
+    const int32_t id = int32_t(ref & kRefIdMask);
+    const bool byRef = (ref & kRefByReference) != 0;
+    if (scope == -5 || (scope == kScopeBuiltinOrSelf && GlobalVariable_GetFlag(id) != 0))
+      return GlobalVariable_Get(id, index, out, byRef, false);
+    VxObjectBase* object = nullptr;
+    if (scope == kScopeStackTarget) {
+      if ((target->kind & KIND_MASK) == KIND_OBJECT) object = target->obj;
+    } else {
+      object = ScopeObject(scope == kScopeBuiltinOrSelf ? -1 : scope);
+    }
+    if (object == nullptr) return false;
+    if (object->objectKind == OBJECT_KIND_STRUCT && !byRef) {
+      // A plain struct's own member, found through this instruction's member site.
+      RValue* slot = Member_FindOwn(object, id, state->sites[size_t(at / 4)]);
+      if (slot != nullptr && Member_ReadsDirectly(slot)) {
+        if (index == kNoIndex) {
+          RValue_CopyInit(out, slot);
+          return true;
+        }
+        if (slot->kind == KIND_ARRAY) return RValue_GetIndexed(out, slot, object, index);
+      }
+    }
+    return Object_GetVariable(object, id, index, out, byRef, false);
+  }
+
+  bool Write(int32_t scope, uint32_t ref, int32_t index, RValue* target, RValue* value) {
+    const int32_t id = int32_t(ref & kRefIdMask);
+    if (scope == -5 || (scope == kScopeBuiltinOrSelf && GlobalVariable_GetFlag(id) != 0)) {
+      GlobalVariable_Set(id, index, value);
+      return true;
+    }
+    VxObjectBase* object = nullptr;
+    if (scope == kScopeStackTarget) {
+      if ((target->kind & KIND_MASK) == KIND_OBJECT) object = target->obj;
+    } else {
+      object = ScopeObject(scope == kScopeBuiltinOrSelf ? -1 : scope);
+    }
+    if (object == nullptr) return false;
+    if (object->objectKind == OBJECT_KIND_STRUCT) {
+      RValue* slot = Member_FindOwn(object, id, state->sites[size_t(at / 4)]);
+      if (slot != nullptr && Member_ReadsDirectly(slot)) {
+        if (index == kNoIndex && Member_ReadsDirectly(value)) {
+          Member_Assign(object, id, value, state->sites[size_t(at / 4)]);
+          return true;
+        }
+        if (index != kNoIndex && slot->kind == KIND_ARRAY && Member_ReadsDirectly(value)) {
+          RValue_SetIndexed(slot, value, object, index);
+          return true;
+        }
+      }
+    }
+    return Variable_SetOnObject(object, id, index, value);
+  }
+
+  // Pops the reference's index and stack target (the verifier proved they are there).
+  uint8_t* PopReference(uint8_t* sp, uint32_t ref, int32_t* index) {
+    *index = kNoIndex;
+    if ((ref & kRefNoIndex) == 0 || (ref & kRefByReference) != 0) {
+      *index = Load<int32_t>(sp);
+      sp += 4;
+    }
+    return sp;
+  }
+
+  // --- computing instructions ----------------------------------------------------------------
+
+  // The operand of type `t` at p, unwrapped; kBad after an error was reported.
+  Eff Operand(const uint8_t* p, uint32_t t, const char* prefix, int which, bool keepStrings) {
+    Eff e{kD, 0, 0, nullptr};
+    switch (t) {
+      case kDouble: e.d = Load<double>(p); return e;
+      case kFloat: e.d = double(Load<float>(p)); return e;
+      case kInt: e.tag = kI; e.l = Load<int32_t>(p); return e;
+      case kLong: e.tag = kL; e.l = Load<int64_t>(p); return e;
+      case kBool: e.tag = kB; e.l = Load<int32_t>(p); return e;
+      case kString: e.tag = kS; e.s = Load<SharedString*>(p); if (e.s) SharedString_AddRef(e.s); break;
+      case kVar: {
+        const RValue v = Load<RValue>(p);
+        switch (v.kind & KIND_MASK) {
+          case KIND_REAL: case KIND_BOOL: e.d = v.real; return e;
+          case KIND_INT32: e.tag = kI; e.l = v.i32; return e;
+          case KIND_INT64: e.tag = kL; e.l = v.i64; return e;
+          case KIND_STRING: e.tag = kS; e.s = v.str; if (e.s) SharedString_AddRef(e.s); break;
+          default: {
+            const uint32_t k = v.kind & KIND_MASK;
+            const char* ending = k == KIND_ARRAY ? "illegal array use" : k == KIND_PTR ? "illegal pointer use"
+                                 : k == KIND_UNDEFINED ? "undefined value" : "Malformed variable";
+            char text[160];
+            std::snprintf(text, sizeof text, "%s :%d: %s", prefix, which, ending);
+            Error("%s", text);
+            e.tag = kBad;
+            return e;
+          }
+        }
+        break;
+      }
+      default: e.tag = kBad; Error("%s :: Execution Error", prefix); return e;
+    }
+    if (keepStrings) return e;
+    // The other operations parse a string as a double.
+    double d = 0;
+    const bool ok = String_ToReal(TextOf(e.s), &d);
+    if (!ok) ReportParse(TextOf(e.s), "float");
+    ReleaseString(e.s);
+    e.s = nullptr;
+    e.tag = kD;
+    e.d = d;
+    return e;
+  }
+
+  static const char* Prefix(uint32_t op) {
+    switch (op) {
+      case kAdd: return "DoAdd"; case kSub: return "DoSub"; case kMul: return "DoMul";
+      case kDiv: return "DoDiv"; case kRem: return "DoRem"; case kMod: return "DoMod";
+      case kAnd: return "DoAnd"; case kOr: return "DoOr"; case kXor: return "DoXor";
+      case kShl: return "DoShl"; default: return "DoShr";
+    }
+  }
+
+  // below OP top over the effective operands; the result owns its string.
+  Eff Compute(uint32_t op, uint32_t word, Eff a, Eff b) {
+    Eff r{kD, 0, 0, nullptr};
+    const char* prefix = Prefix(op);
+    if (op == kAdd && (a.tag == kS || b.tag == kS)) {
+      if (a.tag == kS && b.tag == kS) {
+        const uint32_t na = a.s ? StringLength(a.s) : 0, lb = b.s ? StringLength(b.s) : 0;
+        std::string joined;
+        joined.reserve(na + lb);
+        joined.append(TextOf(a.s), na);
+        joined.append(TextOf(b.s), lb);
+        r.tag = kS;
+        r.s = NewString(joined.data(), uint32_t(joined.size()));
+      } else if (b.tag == kS && (a.tag == kD || a.tag == kI || a.tag == kL)) {
+        if (a.tag == kD) {
+          double d = 0;
+          if (!String_ToReal(TextOf(b.s), &d)) ReportParse(TextOf(b.s), "float");
+          r.d = a.d + double(TruncToInt32(d));
+        } else {
+          int64_t n = 0;
+          if (!String_ToInt64(TextOf(b.s), &n)) ReportParse(TextOf(b.s), "int64");
+          r.tag = a.tag;
+          r.l = a.tag == kI ? int32_t(uint32_t(a.l) + uint32_t(n)) : int64_t(uint64_t(a.l) + uint64_t(n));
+        }
+      } else {
+        r.tag = kBad;
+        Error("DoAdd :: Execution Error");
+      }
+      ReleaseString(a.s);
+      ReleaseString(b.s);
+      return r;
+    }
+    if (op == kMul && (a.tag == kS || b.tag == kS)) {
+      if (b.tag == kS && (a.tag == kD || a.tag == kI)) {
+        const int32_t count = a.tag == kD ? TruncToInt32(a.d) : int32_t(a.l);
+        const uint32_t len = b.s ? StringLength(b.s) : 0;
+        const uint64_t total = count > 0 ? uint64_t(count) * len : 0;
+        // A string record's length has 31 bits: a longer repetition cannot be held.
+        if (total > SHARED_STRING_LENGTH_MASK) {
+          r.tag = kBad;
+          Error("DoMul :: Execution Error");
+        } else {
+          std::string text;
+          text.reserve(size_t(total));
+          for (int32_t i = 0; i < count; ++i) text.append(TextOf(b.s), len);
+          r.tag = kS;
+          r.s = NewString(text.data(), uint32_t(text.size()));
+        }
+      } else {
+        r.tag = kBad;
+        Error("DoMul :: Execution Error");
+      }
+      ReleaseString(a.s);
+      ReleaseString(b.s);
+      return r;
+    }
+    if (a.tag == kB && b.tag == kB) {
+      const bool x = a.l != 0, y = b.l != 0;
+      r.tag = kB;
+      if (op == kAnd) r.l = x && y;
+      else if (op == kOr) r.l = x || y;
+      else if (op == kXor) r.l = x != y;
+      else { r.tag = kBad; Error("%s :: Execution Error", prefix); }
+      return r;
+    }
+    if (a.tag == kB || b.tag == kB) {  // a bool beside a double
+      Eff& bl = a.tag == kB ? a : b;
+      bl.tag = kD;
+      bl.d = op == kOr ? (bl.l == 1 ? 1.0 : 0.0) : double(int32_t(bl.l));
+    }
+    if (a.tag == kD || b.tag == kD) {
+      const double x = a.tag == kD ? a.d : double(a.l), y = b.tag == kD ? b.d : double(b.l);
+      switch (op) {
+        case kAdd: r.d = x + y; return r;
+        case kSub: r.d = x - y; return r;
+        case kMul: r.d = x * y; return r;
+        case kDiv: r.d = x / y; return r;
+        case kRem: {
+          const int64_t ty = b.tag == kD ? TruncToInt64(y) : b.l;
+          if (int32_t(ty) == 0) { r.tag = kBad; Error("DoRem :: Divide by zero"); return r; }
+          const int64_t tx = a.tag == kD ? TruncToInt64(x) : a.l;
+          r.d = (ty == -1) ? -double(tx) : double(tx / ty);
+          return r;
+        }
+        case kMod:
+          if (std::fabs(y) < 1e-10) { r.tag = kBad; Error("DoMod :: Divide by zero"); return r; }
+          r.d = std::fmod(x, y);
+          return r;
+        case kAnd: case kOr: case kXor: {
+          const uint64_t p = uint64_t(TruncToInt64(x)), q = uint64_t(TruncToInt64(y));
+          r.d = double(int64_t(op == kAnd ? p & q : op == kOr ? p | q : p ^ q));
+          return r;
+        }
+        default: {  // shifts
+          const int64_t count = b.tag == kD ? TruncToInt64(y) : b.l;
+          if (a.tag == kI) {
+            uint32_t v = uint32_t(a.l);
+            const uint32_t c = uint32_t(count) & 31;
+            v = op == kShl ? v << c : uint32_t(int32_t(v) >> c);
+            if (op == kShr && (word & 0x8000)) v &= 0x7FFFFFFFu;
+            r.d = double(int32_t(v));
+          } else {
+            uint64_t v = uint64_t(a.tag == kD ? TruncToInt64(x) : a.l);
+            const uint32_t c = uint32_t(count) & 63;
+            v = op == kShl ? v << c : uint64_t(int64_t(v) >> c);
+            if (op == kShr && (word & 0x8000)) v &= 0x7FFFFFFFFFFFFFFFull;
+            r.d = double(int64_t(v));
+          }
+          return r;
+        }
+      }
+    }
+    if (a.tag == kI && b.tag == kI) {
+      const int32_t x = int32_t(a.l), y = int32_t(b.l);
+      r.tag = kI;
+      switch (op) {
+        case kAdd: r.l = int32_t(uint32_t(x) + uint32_t(y)); break;
+        case kSub: r.l = int32_t(uint32_t(x) - uint32_t(y)); break;
+        case kMul: r.l = int32_t(uint32_t(x) * uint32_t(y)); break;
+        case kDiv: case kRem: case kMod:
+          if (y == 0) { r.tag = kBad; Error("%s :: Divide by zero", prefix); return r; }
+          // The one quotient that overflows wraps, as the rest of the arithmetic does.
+          if (y == -1) r.l = op == kMod ? 0 : int32_t(0u - uint32_t(x));
+          else r.l = op == kMod ? x % y : x / y;
+          break;
+        case kAnd: r.l = x & y; break;
+        case kOr: r.l = x | y; break;
+        case kXor: r.l = x ^ y; break;
+        case kShl: r.l = int32_t(uint32_t(x) << (uint32_t(y) & 31)); break;
+        default: {
+          uint32_t v = uint32_t(x >> (uint32_t(y) & 31));
+          if (word & 0x8000) v &= 0x7FFFFFFFu;
+          r.l = int32_t(v);
+        }
+      }
+      return r;
+    }
+    // 64-bit integers (a 32-bit side sign-extended).
+    const int64_t x = a.l, y = b.l;
+    r.tag = kL;
+    switch (op) {
+      case kAdd: r.l = int64_t(uint64_t(x) + uint64_t(y)); break;
+      case kSub: r.l = int64_t(uint64_t(x) - uint64_t(y)); break;
+      case kMul: r.l = int64_t(uint64_t(x) * uint64_t(y)); break;
+      case kDiv: case kRem: case kMod:
+        if (y == 0) { r.tag = kBad; Error("%s :: Divide by zero", prefix); return r; }
+        if (y == -1) r.l = op == kMod ? 0 : int64_t(0ull - uint64_t(x));
+        else r.l = op == kMod ? x % y : x / y;
+        break;
+      case kAnd: r.l = x & y; break;
+      case kOr: r.l = x | y; break;
+      case kXor: r.l = x ^ y; break;
+      case kShl: r.l = int64_t(uint64_t(x) << (uint64_t(y) & 63)); break;
+      default: {
+        // For a 32-bit count only its low byte counts.
+        uint64_t v = uint64_t(x >> (uint64_t(y) & 63));
+        if (word & 0x8000) v &= 0x7FFFFFFFFFFFFFFFull;
+        r.l = int64_t(v);
+      }
+    }
+    return r;
+  }
+
+  static RValue ToValue(const Eff& e) {
+    RValue v;
+    v.flags = 0;
+    switch (e.tag) {
+      case kI: v.i64 = int64_t(uint64_t(uint32_t(int32_t(e.l)))); v.kind = KIND_INT32; break;
+      case kL: v.i64 = e.l; v.kind = KIND_INT64; break;
+      case kB: v.real = e.l != 0 ? 1.0 : 0.0; v.kind = KIND_BOOL; break;
+      case kS: v.str = e.s; v.kind = KIND_STRING; break;
+      default: v.real = e.d; v.kind = KIND_REAL; break;
+    }
+    return v;
+  }
+
+  // Stores `e` as an entry of type `t` at p.
+  static void StoreEff(uint8_t* p, uint32_t t, const Eff& e) {
+    switch (t) {
+      case kVar: Store(p, ToValue(e)); break;
+      case kDouble: Store(p, e.tag == kD ? e.d : double(e.l)); break;
+      case kLong: Store(p, e.tag == kD ? TruncToInt64(e.d) : e.l); break;
+      case kInt: case kBool: Store(p, int32_t(e.tag == kD ? TruncToInt32(e.d) : int32_t(e.l))); break;
+      case kString: Store(p, e.s); break;
+      default: break;
+    }
+  }
+
+  static uint32_t ResultTypeOf(uint32_t op, uint32_t below, uint32_t top) {
+    if (below == kVar || top == kVar) return kVar;
+    if (op == kAdd && below == kString && top == kString) return kString;
+    if (below == kBool && top == kBool) return kBool;
+    if (below == kInt && (top == kInt || (op == kAdd && top == kString))) return kInt;
+    if (below == kDouble || top == kDouble || below == kBool || top == kBool) return kDouble;
+    return kLong;
+  }
+
+  uint8_t* Binary(uint32_t w, uint8_t* sp) {
+    const uint32_t op = OpOf(w), t1 = T1Of(w), t2 = T2Of(w);
+    const int32_t w1 = EntryWidth(t1), w2 = EntryWidth(t2);
+    const bool strings = op == kAdd || op == kMul;
+    const char* prefix = Prefix(op);
+    if (t1 == kVar && t2 == kVar && op <= kSub) {  // the value runtime's own arithmetic
+      RValue b = Load<RValue>(sp), a = Load<RValue>(sp + 16), r;
+      const uint32_t ka = a.kind & KIND_MASK, kb = b.kind & KIND_MASK;
+      if ((ka == KIND_REAL || ka == KIND_INT32 || ka == KIND_INT64 || ka == KIND_STRING) &&
+          (kb == KIND_REAL || kb == KIND_INT32 || kb == KIND_INT64 || kb == KIND_STRING) &&
+          (op == kAdd || op == kSub || op == kMul || op == kDiv) && (ka != KIND_STRING || kb != KIND_STRING || op == kAdd)) {
+        r.flags = 0;
+        if (op == kAdd) RValue_Add(&r, &a, &b);
+        else if (op == kSub) RValue_Sub(&r, &a, &b);
+        else if (op == kMul) MulSlow(&r, &a, &b);
+        else RValue_Div(&r, &a, &b);
+        RValue_ReleaseIfRef(&a);
+        RValue_ReleaseIfRef(&b);
+        Store(sp + 16, r);
+        return sp + 16;
+      }
+    }
+    Eff b = Operand(sp, t1, prefix, 1, strings);
+    if (b.tag == kBad) return sp;
+    Eff a = Operand(sp + w1, t2, prefix, 2, strings);
+    if (a.tag == kBad) { ReleaseString(b.s); return sp; }
+    if (t1 == kVar) { RValue v = Load<RValue>(sp); RValue_ReleaseIfRef(&v); }
+    if (t2 == kVar) { RValue v = Load<RValue>(sp + w1); RValue_ReleaseIfRef(&v); }
+    if (t1 == kString) ReleaseString(Load<SharedString*>(sp));
+    if (t2 == kString) ReleaseString(Load<SharedString*>(sp + w1));
+    const Eff r = Compute(op, w, a, b);
+    if (r.tag == kBad) {
+      // The operands are gone; leave a harmless value where the result goes.
+      const uint32_t rt = ResultTypeOf(op, t2, t1);
+      uint8_t* at = sp + w1 + w2 - EntryWidth(rt);
+      StoreEff(at, rt, Eff{kD, 0, 0, nullptr});
+      if (rt == kString) Store<SharedString*>(at, nullptr);
+      return at;
+    }
+    const uint32_t rt = ResultTypeOf(op, t2, t1);
+    uint8_t* at = sp + w1 + w2 - EntryWidth(rt);
+    StoreEff(at, rt, r);
+    return at;
+  }
+
+  uint8_t* Unary(uint32_t w, uint8_t* sp) {
+    const uint32_t op = OpOf(w), t = T1Of(w);
+    const bool neg = op == kNeg;
+    switch (t) {
+      case kDouble: { double d = Load<double>(sp); Store(sp, neg ? -d : double(~TruncToInt64(d))); return sp; }
+      case kFloat: { float f = Load<float>(sp); Store(sp, neg ? -f : float(~TruncToInt32(f))); return sp; }
+      case kInt: { uint32_t v = Load<uint32_t>(sp); Store(sp, neg ? 0u - v : ~v); return sp; }
+      case kLong: { uint64_t v = Load<uint64_t>(sp); Store(sp, neg ? 0ull - v : ~v); return sp; }
+      case kBool: { int32_t v = Load<int32_t>(sp); Store(sp, neg ? int32_t(0u - uint32_t(v)) : int32_t(v == 0)); return sp; }
+      case kString: {
+        SharedString* s = Load<SharedString*>(sp);
+        double d = 0;
+        if (!String_ToReal(TextOf(s), &d)) {
+          ReportParse(TextOf(s), "float");
+          Error(neg ? "DoNeg :: Execution Engine - Cannot operate on string type"
+                    : "DoNot :: Execution Engine - Cannot operate on string type");
+        }
+        ReleaseString(s);
+        sp -= 8;
+        Store(sp, MakeReal(neg ? -d : double(~TruncToInt64(d))));
+        return sp;
+      }
+      default: {
+        RValue v = Load<RValue>(sp);
+        switch (v.kind & KIND_MASK) {
+          case KIND_REAL: case KIND_BOOL: v.real = neg ? -v.real : double(~TruncToInt64(v.real)); break;
+          case KIND_INT32: v.i64 = int64_t(uint64_t(neg ? 0u - uint32_t(v.i32) : ~uint32_t(v.i32))); break;
+          case KIND_INT64: v.i64 = neg ? int64_t(0ull - uint64_t(v.i64)) : ~v.i64; break;
+          case KIND_STRING: {
+            double d = 0;
+            if (!String_ToReal(TextOf(v.str), &d)) ReportParse(TextOf(v.str), "float");
+            RValue_ReleaseIfRef(&v);
+            v = MakeReal(neg ? -d : double(~TruncToInt64(d)));
+            break;
+          }
+          default: {
+            const uint32_t k = v.kind & KIND_MASK;
+            const char* ending = k == KIND_ARRAY ? "illegal array use" : k == KIND_PTR ? "illegal pointer use"
+                                 : k == KIND_UNDEFINED ? "undefined value" : k == KIND_REF ? "illegal reference use"
+                                 : "Malformed variable";
+            char text[96];
+            std::snprintf(text, sizeof text, neg ? "DoNeg :1: %s" : "DoNot :: %s", ending);
+            Error("%s", text);
+            return sp;
+          }
+        }
+        Store(sp, v);
+        return sp;
+      }
+    }
+  }
+
+  // The entry of type t at p as a value (taking over what it owns).
+  static RValue EntryAsValue(const uint8_t* p, uint32_t t) {
+    switch (t) {
+      case kDouble: return MakeReal(Load<double>(p));
+      case kFloat: return MakeReal(Load<float>(p));
+      case kInt: { RValue v; v.flags = 0; v.i64 = Load<int32_t>(p); v.kind = KIND_INT32; return v; }
+      case kLong: { RValue v; v.flags = 0; v.i64 = Load<int64_t>(p); v.kind = KIND_INT64; return v; }
+      case kBool: { RValue v = MakeReal(Load<int32_t>(p) != 0 ? 1.0 : 0.0); v.kind = KIND_BOOL; return v; }
+      case kString: {
+        RValue v;
+        v.flags = 0;
+        v.str = Load<SharedString*>(p);
+        v.kind = KIND_STRING;
+        if (v.str == nullptr) v = MakeUndefined();
+        return v;
+      }
+      case kVar: return Load<RValue>(p);
+      default: return MakeUndefined();
+    }
+  }
+
+  uint8_t* Compare(uint32_t w, uint8_t* sp) {
+    const uint32_t t1 = T1Of(w), t2 = T2Of(w);
+    const int32_t kind = CmpOf(w);
+    const int32_t w1 = EntryWidth(t1), w2 = EntryWidth(t2);
+    int c;
+    if (t1 == kDouble && t2 == kDouble) {
+      c = CompareReals(Load<double>(sp + 8), Load<double>(sp), MathEpsilon);
+    } else {
+      RValue b = EntryAsValue(sp, t1), a = EntryAsValue(sp + w1, t2);
+      c = CompareFast(&a, &b, kind != kEqual && kind != kNotEqual);
+      RValue_ReleaseIfRef(&a);
+      RValue_ReleaseIfRef(&b);
+    }
+    bool r;
+    switch (kind) {
+      case kLess: r = c == -1; break;
+      case kLessEqual: r = c == -1 || c == 0; break;
+      case kEqual: r = c == 0; break;
+      case kNotEqual: r = c != 0; break;
+      case kGreaterEqual: r = c == 0 || c == 1; break;
+      default: r = c == 1; break;
+    }
+    uint8_t* at = sp + w1 + w2 - 4;
+    Store<int32_t>(at, r ? 1 : 0);
+    return at;
+  }
+
+  uint8_t* Convert(uint32_t w, uint8_t* sp) {
+    const uint32_t from = T1Of(w), to = T2Of(w);
+    Eff e{kD, 0, 0, nullptr};
+    bool isFloat = false;
+    switch (from) {
+      case kDouble: e.d = Load<double>(sp); break;
+      case kFloat: e.d = Load<float>(sp); isFloat = true; break;
+      case kInt: e.tag = kI; e.l = Load<int32_t>(sp); break;
+      case kLong: e.tag = kL; e.l = Load<int64_t>(sp); break;
+      case kBool: e.tag = kB; e.l = Load<int32_t>(sp); break;
+      case kString: e.tag = kS; e.s = Load<SharedString*>(sp); break;
+      default: {
+        RValue v = Load<RValue>(sp);
+        switch (v.kind & KIND_MASK) {
+          case KIND_REAL: case KIND_BOOL: e.d = v.real; break;
+          case KIND_STRING: e.tag = kS; e.s = v.str; break;  // the entry's reference moves over
+          case KIND_INT32: case KIND_REF: e.tag = kI; e.l = v.i32; break;
+          case KIND_INT64: e.tag = kL; e.l = v.i64; break;
+          case KIND_PTR: case KIND_OBJECT: e.tag = kL; e.l = int64_t(reinterpret_cast<intptr_t>(v.ptr));
+            RValue_ReleaseIfRef(&v); break;
+          case KIND_UNDEFINED: case KIND_NULL:
+            if (to != kBool) { Error("DoConv :1: illegal undefined/null use"); return sp; }
+            e.tag = kB; e.l = 0; break;
+          case KIND_UNSET: Error("DoConv :1: Could not find variable"); return sp;
+          case KIND_ARRAY: Error("DoConv :1: illegal array use"); return sp;
+          default: Error("DoConv :1: Malformed variable"); return sp;
+        }
+      }
+    }
+    uint8_t* at = sp + EntryWidth(from) - EntryWidth(to);
+    switch (to) {
+      case kDouble: {
+        double d;
+        if (e.tag == kS) { if (!String_ToReal(TextOf(e.s), &d)) ReportParse(TextOf(e.s), "float"); }
+        else if (e.tag == kD) d = isFloat ? double(TruncToInt32(e.d)) : e.d;
+        else if (e.tag == kB) d = e.l != 0 ? 1.0 : 0.0;
+        else d = double(e.l);
+        ReleaseString(e.s);
+        Store(at, d);
+        return at;
+      }
+      case kFloat: {
+        double d;
+        if (e.tag == kS) { if (!String_ToReal(TextOf(e.s), &d)) ReportParse(TextOf(e.s), "float"); }
+        else if (e.tag == kD) d = e.d;
+        else if (e.tag == kB) d = e.l != 0 ? 1.0 : 0.0;
+        else d = double(e.l);
+        ReleaseString(e.s);
+        Store(at, float(d));
+        return at;
+      }
+      case kInt: case kLong: {
+        int64_t n;
+        if (e.tag == kS) { if (!String_ToInt64(TextOf(e.s), &n)) ReportParse(TextOf(e.s), "int64"); }
+        else if (e.tag == kD) n = TruncToInt64(e.d);
+        else if (e.tag == kB) n = e.l != 0;
+        else n = e.l;
+        ReleaseString(e.s);
+        if (to == kInt) Store(at, int32_t(uint32_t(uint64_t(n))));
+        else Store(at, n);
+        return at;
+      }
+      case kBool: {
+        bool b;
+        if (e.tag == kS) b = StringToBool(TextOf(e.s));
+        else if (e.tag == kD) b = e.d > 0.5;
+        else if (e.tag == kB) b = e.l != 0;
+        else b = e.l > 0;
+        ReleaseString(e.s);
+        Store<int32_t>(at, b ? 1 : 0);
+        return at;
+      }
+      case kVar: {
+        RValue v;
+        if (e.tag == kS) { v.flags = 0; v.str = e.s; v.kind = KIND_STRING; if (!e.s) v = MakeUndefined(); }
+        else if (e.tag == kD) v = MakeReal(e.d);
+        else if (e.tag == kI) v = MakeReal(double(e.l));
+        else if (e.tag == kL) { v.flags = 0; v.i64 = e.l; v.kind = KIND_INT64; }
+        else { v = MakeReal(e.l != 0 ? 1.0 : 0.0); v.kind = KIND_BOOL; }
+        Store(at, v);
+        return at;
+      }
+      default: {  // string
+        if (e.tag == kS) { Store(at, e.s); return at; }
+        char text[64];
+        if (e.tag == kD) std::snprintf(text, sizeof text, "%g", e.d);
+        else if (e.tag == kI) std::snprintf(text, sizeof text, "%d", int32_t(e.l));
+        else if (e.tag == kL) std::snprintf(text, sizeof text, "%lld", static_cast<long long>(e.l));
+        else std::snprintf(text, sizeof text, "%s", e.l != 0 ? "true" : "false");
+        Store(at, NewString(text));
+        return at;
+      }
+    }
+  }
+
+  static bool StringToBool(const char* text) {
+    double d = 0;
+    if (String_ToReal(text, &d)) return d > 0.5;
+    if (strcasecmp(text, "true") == 0) return true;
+    if (strcasecmp(text, "false") != 0) Runtime_ReportError("unable to convert string \"%s\" to bool", text);
+    return false;
+  }
+
+  // --- variables --------------------------------------------------------------------------------
+
+  uint8_t* PushVariable(uint32_t w, uint32_t ref, uint8_t* sp) {
+    int32_t index;
+    sp = PopReference(sp, ref, &index);
+    const int32_t scope = ImmOf(w);
+    RValue target = MakeUndefined();
+    if (scope == kScopeStackTarget) {
+      target = Load<RValue>(sp);
+      sp += 16;
+    }
+    RValue out;
+    out.flags = 0;
+    RValue_InitUnset(&out);
+    const bool ok = Read(scope, ref, index, &target, &out);
+    RValue_ReleaseIfRef(&target);
+    sp -= 16;
+    if (!ok || (out.kind & KIND_MASK) == KIND_UNSET) {
+      const int32_t id = int32_t(ref & kRefIdMask);
+      char text[512];
+      std::snprintf(text, sizeof text, "Variable %s.%s(%d, %d) not set before reading it.", OwnerText(scope),
+                    Variable_GetName(id), id, index);
+      Store(sp, MakeUndefined());
+      Error("%s", text);
+      return sp;
+    }
+    Store(sp, out);
+    return sp;
+  }
+
+  uint8_t* PushNamed(uint32_t op, uint32_t ref, uint8_t* sp) {
+    const int32_t id = int32_t(ref & kRefIdMask);
+    RValue out;
+    out.flags = 0;
+    RValue_InitUnset(&out);
+    bool ok;
+    if (op == kPushGlobal) ok = GlobalVariable_Get(id, kNoIndex, &out, false, false);
+    else ok = frame.locals != nullptr && Read(kScopeLocal, ref, kNoIndex, nullptr, &out);
+    sp -= 16;
+    if (!ok || (out.kind & KIND_MASK) == KIND_UNSET) {
+      Store(sp, MakeUndefined());
+      char text[512];
+      if (op == kPushGlobal)
+        std::snprintf(text, sizeof text, "global variable name '%s' index (%d) not set before reading it.",
+                      Variable_GetName(id), id);
+      else
+        std::snprintf(text, sizeof text, "local variable %s(%d) not set before reading it.", Variable_GetName(id), id);
+      Error("%s", text);
+      return sp;
+    }
+    Store(sp, out);
+    return sp;
+  }
+
+  uint8_t* PopVariable(uint32_t w, uint32_t ref, uint8_t* sp) {
+    const uint32_t t1 = T1Of(w), t2 = T2Of(w);
+    RValue value;
+    if (t1 == kInt) {  // value on top
+      value = EntryAsValue(sp, t2);
+      if (t2 == kInt) value = MakeReal(double(value.i32));
+      else if (t2 == kLong) value = MakeReal(double(value.i64));
+      sp += EntryWidth(t2);
+    }
+    int32_t index;
+    sp = PopReference(sp, ref, &index);
+    const int32_t scope = ImmOf(w);
+    RValue target = MakeUndefined();
+    if (scope == kScopeStackTarget) {
+      target = Load<RValue>(sp);
+      sp += 16;
+    }
+    if (t1 == kVar) {
+      value = EntryAsValue(sp, t2);
+      if (t2 == kInt) value = MakeReal(double(value.i32));
+      sp += EntryWidth(t2);
+      if (t2 == kNone) value = MakeUndefined();
+    }
+    if (ref & kRefByReference) value.flags &= ~2u;
+    const bool ok = Write(scope, ref, index, &target, &value);
+    RValue_ReleaseIfRef(&value);
+    RValue_ReleaseIfRef(&target);
+    if (!ok) {
+      char text[512];
+      std::snprintf(text, sizeof text, "Pop :: Execution Error - Variable set failed %s - read only variable?",
+                    Variable_GetName(int32_t(ref & kRefIdMask)));
+      Error("%s", text);
+    }
+    return sp;
+  }
+
+  static void ReleaseEntry(uint8_t* p, uint32_t t) {
+    if (t == kVar) {
+      RValue v = Load<RValue>(p);
+      RValue_ReleaseIfRef(&v);
+    } else if (t == kString || t == kCodeString) {
+      ReleaseString(Load<SharedString*>(p));
+    }
+  }
+
+  uint8_t* Dup(uint32_t w, uint8_t* sp) {
+    const uint32_t t = T1Of(w);
+    const int32_t imm = ImmOf(w) & 0xFFFF;
+    const int32_t width = EntryWidth(t);
+    if ((imm & 0x8000) == 0) {
+      if (t > kString) return sp;
+      const int32_t n = (imm & 0x7FFF) + 1;
+      uint8_t* to = sp - n * width;
+      std::memmove(to, sp, size_t(n * width));
+      for (int32_t i = 0; i < n; ++i) {
+        uint8_t* p = to + i * width;
+        if (t == kVar) {
+          RValue v = Load<RValue>(p), c;
+          c.flags = 0;
+          RValue_CopyInit(&c, &v);
+          Store(p, c);
+        } else if (t == kString) {
+          SharedString* s = Load<SharedString*>(p);
+          Store(p, s != nullptr ? NewString(s->text, StringLength(s)) : nullptr);
+        }
+      }
+      return to;
+    }
+    const int32_t k = (imm & 0x7FF) * width, m = ((imm >> 11) & 0xF) * width;
+    std::vector<uint8_t> saved(sp, sp + k);
+    std::memmove(sp, sp + k, size_t(m));
+    std::memcpy(sp + m, saved.data(), size_t(k));
+    return sp;
+  }
+
+  uint8_t* Call(uint32_t w, uint32_t id, uint8_t* sp) {
+    const int32_t argc = ImmOf(w);
+    RValue local[8];
+    std::vector<RValue> heap;
+    RValue* args = local;
+    if (argc > 8) {
+      heap.resize(size_t(argc));
+      args = heap.data();
+    }
+    if (argc > 0) std::memcpy(static_cast<void*>(args), sp, size_t(argc) * 16);
+    RValue result = MakeUndefined();
+    const BuiltinFunctionEntry& entry = g_builtinFunctions.entries[id];
+    if (entry.routine != nullptr) entry.routine(result, frame.self, frame.other, argc, args);
+    for (int32_t i = 0; i < argc; ++i) RValue_ReleaseIfRef(&args[i]);
+    sp += argc * 16 - 16;
+    Store(sp, result);
+    return sp;
+  }
+
+  // Runs until the block ends; returns the stack pointer at the end.
+  uint8_t* Loop(uint8_t* sp) {
+    int32_t pc = frame.ip;
+    while (pc < length && !stopped) {
+      at = pc;
+      const uint32_t w = Load<uint32_t>(code + pc);
+      const uint8_t* operand = code + pc + 4;
+      pc += 4 + (HasOperand(w) ? OperandSize(T1Of(w)) : 0);
+      frame.ip = pc;
+      switch (OpOf(w)) {
+        case kPush: {
+          const uint32_t t = T1Of(w);
+          switch (t) {
+            case kDouble: case kLong: sp -= 8; std::memcpy(sp, operand, 8); break;
+            case kFloat: case kInt: case kBool: sp -= 4; std::memcpy(sp, operand, 4); break;
+            case kImm: sp -= 4; Store<int32_t>(sp, ImmOf(w)); break;
+            case kString: sp -= 8; Store(sp, NewString(g_gameStrings[Load<uint32_t>(operand)])); break;
+            case kCodeString: {
+              const char* text = state->codeStrings[Load<uint32_t>(operand)];
+              sp -= 8;
+              Store(sp, text != nullptr ? NewString(text) : nullptr);
+              break;
+            }
+            case kVar: sp = PushVariable(w, Load<uint32_t>(operand), sp); break;
+            default: break;
+          }
+          break;
+        }
+        case kPushLocal: case kPushGlobal: sp = PushNamed(OpOf(w), Load<uint32_t>(operand), sp); break;
+        case kPushImmediate: sp -= 4; Store<int32_t>(sp, ImmOf(w)); break;
+        case kPop:
+          if (T1Of(w) == kImm) {  // exchange the two top entries
+            const int32_t e = EntryWidth(T2Of(w)), o = int8_t(w & 0xFF) * 4;
+            uint8_t saved[16];
+            std::memcpy(saved, sp, size_t(e));
+            std::memmove(sp, sp + e, size_t(o));
+            std::memcpy(sp + o, saved, size_t(e));
+          } else {
+            sp = PopVariable(w, Load<uint32_t>(operand), sp);
+          }
+          break;
+        case kDup: sp = Dup(w, sp); break;
+        case kConv: sp = Convert(w, sp); break;
+        case kAdd:
+          if ((w & 0x00FF0000) == 0x00000000) {  // double + double
+            Store(sp + 8, Load<double>(sp + 8) + Load<double>(sp));
+            sp += 8;
+            break;
+          }
+          [[fallthrough]];
+        case kMul: case kDiv: case kRem: case kMod: case kSub: case kAnd: case kOr: case kXor:
+        case kShl: case kShr:
+          sp = Binary(w, sp);
+          break;
+        case kNeg: case kNot: sp = Unary(w, sp); break;
+        case kSet: sp = Compare(w, sp); break;
+        case kBranch:
+          CountBranch();
+          pc = at + 4 * BranchOffsetOf(w);
+          break;
+        case kBranchTrue: case kBranchFalse: {
+          CountBranch();
+          const bool v = Load<int32_t>(sp) != 0;
+          sp += 4;
+          if (v == (OpOf(w) == kBranchTrue)) pc = at + 4 * BranchOffsetOf(w);
+          break;
+        }
+        case kCall: sp = Call(w, Load<uint32_t>(operand), sp); break;
+        case kRet:
+          if (T1Of(w) == kImm) { sp -= 16; Store(sp, MakeUndefined()); }
+          endOffset = at;
+          return sp;
+        case kExit:
+          endOffset = at;
+          return sp;
+        case kPopNull: {
+          const uint32_t t = T1Of(w);
+          ReleaseEntry(sp, t);
+          sp += EntryWidth(t);
+          break;
+        }
+        default: break;  // the verifier lets no other instruction through
+      }
+    }
+    if (!stopped) endOffset = length;
+    return sp;
+  }
+};
+
+}  // namespace bw::vm_exec_detail
+
+void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, VxObjectBase* locals,
+                int argc, RValue* args) {
+  using namespace bw::vm_exec_detail;
+  (void)argc;
+  (void)args;
+  if (code == nullptr || code->bytecode == nullptr) return;
+  VMBuffer* buffer = code->bytecode;
+  BufferState* state = StateOf(buffer);
+  Run run;
+  run.buffer = buffer;
+  run.state = state;
+  run.name = code->name != nullptr ? code->name : "<unnamed>";
+  run.code = buffer->bytecode;
+  run.length = buffer->size;
+  run.frame.code = buffer;
+  run.frame.self = self;
+  run.frame.other = other;
+  run.frame.outer = VM_CurrentFrame;
+  if (!Verify(buffer, state)) {
+    VM_Error(&run.frame, "Bytecode of %s is damaged at offset %d: %s", run.name, state->code.errorOffset,
+             state->code.error.c_str());
+    return;
+  }
+  bool ownLocals = false;
+  if (locals != nullptr) {
+    run.frame.locals = locals;
+    run.frame.keepLocals = true;
+  } else if (code->localsCount >= 1 || buffer->localsCount >= 1) {
+    run.frame.locals = Locals_Create(code->localsCount >= 1 ? code->localsCount : buffer->localsCount);
+    ownLocals = true;
+  }
+  StackBlock block(state->code.maxBytes + 64);
+  uint8_t* base = block.bytes.get() + block.size;
+  VM_Frame* saved = VM_CurrentFrame;
+  VM_CurrentFrame = &run.frame;
+  struct Restore {
+    VM_Frame* saved;
+    VxObjectBase* locals;
+    ~Restore() {
+      VM_CurrentFrame = saved;
+      if (locals != nullptr) {
+        GC_ForgetObject(locals);
+        locals->FreeImmediately(true);
+      }
+    }
+  } restore{saved, ownLocals ? run.frame.locals : nullptr};
+  run.frame.ip = 0;
+  uint8_t* sp = run.Loop(base);
+  if (run.stopped) return;  // the run's result is left as it was
+  const std::vector<uint8_t>* types = state->code.EndStack(run.endOffset);
+  if (types == nullptr) return;
+  // The top entry becomes the result; everything else on the stack is released.
+  uint8_t* p = sp;
+  for (size_t i = types->size(); i > 0; --i) {
+    const uint32_t t = (*types)[i - 1];
+    if (i == types->size()) {
+      RValue v = Run::EntryAsValue(p, t);
+      if (t == kInt) v = MakeReal(double(v.i32));
+      if (result != nullptr) {
+        RValue_ReleaseIfRef(result);
+        *result = v;
+      } else {
+        RValue_ReleaseIfRef(&v);
+      }
+    } else {
+      Run::ReleaseEntry(p, t);
+    }
+    p += EntryWidth(t);
+  }
+}
+
+SharedString* VMString_Create(const char* text) { return bw::vm_exec_detail::NewString(text); }
+
+SharedString* VMString_CreateSized(uint32_t length) {
+  char* text = static_cast<char*>(MemoryManager::Alloc(size_t(length) + 1, __FILE__, __LINE__, true));
+  if (text == nullptr) return nullptr;
+  std::memset(text, 0, size_t(length) + 1);
+  return bw::SharedString_Adopt(text, length);
+}
+
+namespace bw {
+
+void VM_SetGameStrings(const char* const* texts, int32_t count) {
+  vm_exec_detail::g_gameStrings = texts;
+  vm_exec_detail::g_gameStringCount = texts != nullptr ? count : 0;
+}
+
+void VMBuffer_SetCodeStrings(VMBuffer* buffer, const char* const* texts, int32_t count) {
+  vm_exec_detail::BufferState* state = vm_exec_detail::StateOf(buffer);
+  state->codeStrings.assign(texts, texts + (texts != nullptr ? count : 0));
+  state->verified = false;
+}
+
+void VM_ForgetBuffer(VMBuffer* buffer) {
+  delete static_cast<vm_exec_detail::BufferState*>(buffer->interpreterState);
+  buffer->interpreterState = nullptr;
+  Interpreter_FreeInstructionIndex(buffer);
+}
+
+bool VM_BufferIsSound(VMBuffer* buffer, const char** error) {
+  vm_exec_detail::BufferState* state = vm_exec_detail::StateOf(buffer);
+  const bool sound = vm_exec_detail::Verify(buffer, state);
+  if (!sound && error != nullptr) *error = state->code.error.c_str();
+  return sound;
+}
+
+}  // namespace bw

@@ -1,0 +1,45 @@
+#pragma once
+// The bytecode interpreter: runs a code unit that has bytecode and no compiled routine.
+//
+// A block is verified once (runner/debug/vm_verify.h) before its first run; a block the verifier
+// refuses never runs: the run stops with the interpreter's error "Bytecode of %s is damaged at
+// offset %d: %s". A sound block runs over a typed stack without further checks.
+//
+// Calls by id pass their arguments as value entries, the first argument on top of the stack.
+
+#include <cstdint>
+
+struct RValue;
+struct SharedString;
+class CCode;
+class CInstance;
+class VxObjectBase;
+class VMBuffer;
+
+// Runs the unit's bytecode from its start to its end and leaves the value on top of the stack,
+// if any, in `result` (untouched when the run leaves nothing or ends on an error). The argument
+// values are lent to the run.
+void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, VxObjectBase* locals,
+                int argc, RValue* args);
+
+// A new string record (reference count 1) holding a copy of `text` (a null text gives an empty
+// one), as the string entries of the stack own them.
+SharedString* VMString_Create(const char* text);
+// A new string record of `length` characters, all zero, with room for the terminator.
+SharedString* VMString_CreateSized(uint32_t length);
+
+namespace bw {
+
+// The game data's string table that `.s` operands index. The texts must outlive every run.
+void VM_SetGameStrings(const char* const* texts, int32_t count);
+// The block's own strings that `.ds` operands index (the debugger's watch code); null for none.
+void VMBuffer_SetCodeStrings(VMBuffer* buffer, const char* const* texts, int32_t count);
+
+// Frees what the interpreter keeps for a buffer (its verification and instruction index).
+void VM_ForgetBuffer(VMBuffer* buffer);
+
+// Whether the buffer's block passed the verifier (verifying it when that has not happened yet);
+// `error` receives the refusal text otherwise.
+bool VM_BufferIsSound(VMBuffer* buffer, const char** error);
+
+}  // namespace bw

@@ -1,0 +1,84 @@
+// Fuzzes the bytecode verifier with any bytes as a code block, and runs the blocks it passes
+// (those without a backward branch, so that every run ends, and without a multiplication that
+// may repeat a string, which can rightly ask for gigabytes) with errors suppressed: a passed
+// block must run without touching memory it does not own.
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "runner/debug/interp_frame.h"
+#include "runner/debug/vm_bytecode.h"
+#include "runner/debug/vm_exec.h"
+#include "runner/debug/vm_verify.h"
+#include "runner/value/builtin_variables.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/globals.h"
+#include "runner/value/memory_manager.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/variable_names.h"
+#include "runner/value/vx_object.h"
+
+namespace {
+
+void Identity(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  if (argc > 0) RValue_CopyInit(&result, &args[0]);
+}
+
+const char* const kStrings[] = {"1", "abc", "true", ""};
+
+bool Setup() {
+  VariableTable_Init();
+  Variable_Global_Init();
+  Variable_InitNameTables(0, 0);
+  bw::g_globalObject = new VxObjectBase(3, KIND_UNSET);
+  Variable_GetOrAddId("a");
+  Variable_GetOrAddId("b");
+  Function_Add("fuzz_identity", &Identity, -1);
+  bw::VM_SetGameStrings(kStrings, 4);
+  bw::g_vmErrorsSuppressed = true;
+  bw::SetErrorReportingSuppressed(true);
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = Setup();
+  (void)ready;
+  if (size > 4096) return 0;
+  const int32_t length = int32_t(size & ~size_t(3));
+  bw::VMVerifyLimits limits;
+  limits.functionCount = bw::g_builtinFunctions.count;
+  limits.stringCount = 4;
+  bw::VMVerifiedCode verified;
+  if (!bw::VM_Verify(data, length, 0, limits, verified)) return 0;
+  for (int32_t pc = 0; pc + 4 <= length; pc += 4) {
+    uint32_t w;
+    std::memcpy(&w, data + pc, 4);
+    const uint32_t op = bw::vm::OpOf(w);
+    if ((op == bw::vm::kBranch || op == bw::vm::kBranchTrue || op == bw::vm::kBranchFalse) &&
+        bw::vm::BranchOffsetOf(w) <= 0)
+      return 0;
+    if (op == bw::vm::kMul && (bw::vm::T1Of(w) >= bw::vm::kVar || bw::vm::T2Of(w) >= bw::vm::kVar)) return 0;
+  }
+  CCode unit(-1, 0);
+  auto* buffer = new VMBuffer();
+  buffer->size = length;
+  buffer->bytecode = static_cast<uint8_t*>(MemoryManager::Alloc(size_t(length) + 4, __FILE__, __LINE__, false));
+  std::memcpy(buffer->bytecode, data, size_t(length));
+  buffer->ownsBytecode = true;
+  unit.bytecode = buffer;
+  unit.localsCount = 2;
+  RValue result;
+  result.flags = 0;
+  RValue_InitReal(&result, 0);
+  try {
+    VM_RunCode(&unit, nullptr, nullptr, &result, nullptr, 0, nullptr);
+  } catch (...) {
+  }
+  RValue_ReleaseIfRef(&result);
+  return 0;
+}
