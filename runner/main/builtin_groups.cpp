@@ -8,6 +8,7 @@
 #include "runner/builtins/interaction_builtins_register.h"
 #include "runner/instance/collision_builtins.h"
 #include "runner/instance/instance_builtins.h"
+#include "runner/instance/physics_builtins.h"
 #include "runner/graphics/gpu_builtins.h"
 #include "runner/graphics/vertex_buffer.h"
 #include "runner/graphics/vertex_format.h"
@@ -59,7 +60,7 @@ const Group kGroups[] = {
     {"Time..", {&TimeFunctions_Register /* runner/main: time sources */}},
     {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
     {"Sound..", {nullptr /* runner/audio: audio */}},
-    {"Physics..", {nullptr /* runner/instance: physics */}},
+    {"Physics..", {&PhysicsBuiltins_Register /* runner/instance: physics */}},
     {"Gamepad..", {&GamepadBuiltins_Register /* runner/input: gamepads */}},
     {"Buffers..",
      {&Buffer_RegisterBuiltins /* runner/io: buffers */,
