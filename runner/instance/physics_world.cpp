@@ -198,6 +198,7 @@ void PhysicsWorld::Step(int32_t fps, bool anyPath) {
     inst->instanceFlags |= INSTANCE_BBOX_DIRTY;
     Instance_QueueCollisionUpdate(inst);
   }
+  std::fill(entryIndex_.begin(), entryIndex_.end(), -1);
   while (!contacts.empty()) {
     // The entry stays on the stack while its events run: nothing pushes then, and a fixture
     // removed by an event is cleared from it, so the collision queries never see a freed one.
@@ -262,13 +263,57 @@ void PhysicsWorld::RefreshFilters() {
       continue;
     const CategorySlot& slot = categories[inst->physicsBody->categorySlot];
     for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+      const b2Filter& now = f->GetFilterData();
+      // Setting a filter makes the library look for the fixture's pairs again at the next
+      // step: only a changed one is set.
+      if (now.categoryBits == static_cast<uint16>(slot.category) && now.maskBits == static_cast<uint16>(slot.mask))
+        continue;
       b2Filter filter;
       filter.categoryBits = static_cast<uint16>(slot.category);
       filter.maskBits = static_cast<uint16>(slot.mask);
-      filter.groupIndex = f->GetFilterData().groupIndex;
+      filter.groupIndex = now.groupIndex;
       f->SetFilterData(filter);
     }
   }
+}
+
+namespace bw::physics_world_detail {
+size_t PairHash(const b2Fixture* a, const b2Fixture* b) {
+  auto x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+  if (x > y) std::swap(x, y);
+  uint64_t h = (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ (static_cast<uint64_t>(y) + 0x632BE59BD9B4E019ull);
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  return static_cast<size_t>(h ^ (h >> 32));
+}
+}  // namespace bw::physics_world_detail
+
+int32_t PhysicsWorld::FindEntry(const b2Fixture* a, const b2Fixture* b) const {
+  if (entryIndex_.empty()) return -1;
+  const size_t mask = entryIndex_.size() - 1;
+  for (size_t i = bw::physics_world_detail::PairHash(a, b) & mask;; i = (i + 1) & mask) {
+    const int32_t e = entryIndex_[i];
+    if (e < 0) return -1;
+    const PhysicsContactEntry& entry = contacts[static_cast<size_t>(e)];
+    if ((entry.fixtureA == a && entry.fixtureB == b) || (entry.fixtureA == b && entry.fixtureB == a)) return e;
+  }
+}
+
+void PhysicsWorld::IndexEntry(int32_t entry) {
+  if (entryIndex_.size() < 2 * contacts.size()) {
+    // Twice the entries at least, so probes stay short; every entry is placed again.
+    size_t size = 64;
+    while (size < 4 * contacts.size()) size *= 2;
+    entryIndex_.assign(size, -1);
+    for (int32_t e = 0; e < static_cast<int32_t>(contacts.size()); ++e) {
+      if (e != entry) IndexEntry(e);
+    }
+  }
+  const PhysicsContactEntry& c = contacts[static_cast<size_t>(entry)];
+  const size_t mask = entryIndex_.size() - 1;
+  size_t i = bw::physics_world_detail::PairHash(c.fixtureA, c.fixtureB) & mask;
+  while (entryIndex_[i] >= 0) i = (i + 1) & mask;
+  entryIndex_[i] = entry;
 }
 
 void PhysicsWorld::PushContact(b2Contact* contact) {
@@ -276,25 +321,25 @@ void PhysicsWorld::PushContact(b2Contact* contact) {
   contact->GetWorldManifold(&wm);
   b2Fixture* fa = contact->GetFixtureA();
   b2Fixture* fb = contact->GetFixtureB();
-  for (PhysicsContactEntry& e : contacts) {
-    if ((e.fixtureA == fa && e.fixtureB == fb) || (e.fixtureA == fb && e.fixtureB == fa)) {
-      if (e.manifoldCount >= 8) {
-        bw::Console_Main()->Output("%s", "WARNING: Too many manifolds in collision\n");
-        return;
-      }
-      e.manifolds[e.manifoldCount] = *contact->GetManifold();
-      e.worldManifolds[e.manifoldCount] = {wm.normal, wm.points[0], wm.points[1]};
-      ++e.manifoldCount;
+  const int32_t found = FindEntry(fa, fb);
+  if (found >= 0) {
+    PhysicsContactEntry& e = contacts[static_cast<size_t>(found)];
+    if (e.manifoldCount >= 8) {
+      bw::Console_Main()->Output("%s", "WARNING: Too many manifolds in collision\n");
       return;
     }
+    e.manifolds[e.manifoldCount] = *contact->GetManifold();
+    e.worldManifolds[e.manifoldCount] = {wm.normal, wm.points[0], wm.points[1]};
+    ++e.manifoldCount;
+    return;
   }
-  if (contacts.size() == contacts.capacity()) contacts.reserve(contacts.capacity() + 10);
   PhysicsContactEntry& e = contacts.emplace_back();
   e.manifoldCount = 1;
   e.fixtureA = fa;
   e.fixtureB = fb;
   e.manifolds[0] = *contact->GetManifold();
   e.worldManifolds[0] = {wm.normal, wm.points[0], wm.points[1]};
+  IndexEntry(static_cast<int32_t>(contacts.size()) - 1);
 }
 
 void PhysicsWorld::ForgetFixture(const b2Fixture* fixture) {

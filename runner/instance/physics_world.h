@@ -95,6 +95,11 @@ struct PhysicsWorld {
  private:
   void Init();
   const PhysicsContactEntry* EntryFor(const CInstance* inst, bool* isB) const;
+  // The stack entry of a fixture pair (either order), or -1; the index is an open-addressing
+  // table over the entries, emptied with the stack, so a report finds its pair without a walk.
+  int32_t FindEntry(const b2Fixture* a, const b2Fixture* b) const;
+  void IndexEntry(int32_t entry);
+  std::vector<int32_t> entryIndex_;
   void RefreshFilters();
 };
 
