@@ -45,6 +45,9 @@ class Render final : public b2Draw {
     Draw_Ellipse((c.x - r) * k, (c.y - r) * k, (c.x + r) * k, (c.y + r) * k, false);
   }
   void DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color) override {
+    DrawLineBetween(p1, p2, color);
+  }
+  void DrawLineBetween(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color) {
     ColourScope scope(PhysicsDebug_Colour(color));
     const float k = 1 / world_->scale;
     Draw_Line(p1.x * k, p1.y * k, p2.x * k, p2.y * k);

@@ -427,6 +427,25 @@ TEST_F(Physics, ParticlesFallOntoFixturesAndGroupsFillTheirShapes) {
   EXPECT_EQ(Real("physics_particle_count", {}), before - 1);
 }
 
+TEST_F(Physics, AWorldDestroyedOutsideItsRoomStillReleasesItsInstancesBodiesAndJoints) {
+  ObjectAsset* o = AddObject(1);
+  CInstance* a = AddInstance(o, 0, 0);
+  CInstance* b = AddInstance(o, 50, 0);
+  auto* other = new PhysicsWorld(0.1f, 60);  // another room's world: not the current one
+  PhysicsFixture* box = PhysicsFixture_Create();
+  box->SetBox(1, 1);
+  other->BindFixture(box, a, 0, 0, false);
+  other->BindFixture(box, b, 0, 0, false);
+  PhysicsFixture_Delete(box->id);
+  b2DistanceJointDef def;
+  def.Initialize(a->physicsBody->body, b->physicsBody->body, b2Vec2(0, 0), b2Vec2(5, 0));
+  const int32_t joint = other->CreateJoint(def)->id;
+  delete other;
+  EXPECT_EQ(a->physicsBody, nullptr) << "no pointer into the freed world";
+  EXPECT_EQ(b->physicsBody, nullptr);
+  EXPECT_EQ(PhysicsJoint_Find(joint), nullptr);
+}
+
 TEST_F(Physics, WorldBuiltinsNeedARoomAndAWorld) {
   room_->physicsWorld = nullptr;
   room_->ownsPhysicsWorld = false;
