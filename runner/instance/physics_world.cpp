@@ -102,7 +102,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorld& source)
 }
 
 void PhysicsWorld::Init() {
-  contacts.reserve(10);
+  contacts.entries.reserve(10);
   listener = std::make_unique<bw::physics_world_detail::ContactListener>(this);
   world->SetContactListener(listener.get());
   world->SetDestructionListener(&bw::physics_world_detail::g_destructionListener);
@@ -199,22 +199,19 @@ void PhysicsWorld::Step(int32_t fps, bool anyPath) {
     Instance_QueueCollisionUpdate(inst);
   }
   std::fill(entryIndex_.begin(), entryIndex_.end(), -1);
-  while (!contacts.empty()) {
-    // The entry stays on the stack while its events run: nothing pushes then, and a fixture
-    // removed by an event is cleared from it, so the collision queries never see a freed one.
-    PhysicsContactEntry& entry = contacts.back();
-    CInstance* a = PhysicsFixture_Instance(entry.fixtureA);
-    CInstance* b = PhysicsFixture_Instance(entry.fixtureB);
-    if (a != nullptr && b != nullptr) {
-      currentContact = &entry;
-      constexpr uint32_t kGone = INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED;
-      if ((a->instanceFlags & kGone) == 0 && (b->instanceFlags & kGone) == 0) {
-        PerformEventCatching(a, b, kCollisionEvent, b->objectIndex);
-        PerformEventCatching(b, a, kCollisionEvent, a->objectIndex);
-      }
-      currentContact = nullptr;
+  // A popped entry keeps its storage while its events run (nothing pushes then), and a fixture
+  // an event removes is cleared from it too, so the collision queries never see a freed one.
+  while (PhysicsContactEntry* entry = contacts.Pop()) {
+    CInstance* a = PhysicsFixture_Instance(entry->fixtureA);
+    CInstance* b = PhysicsFixture_Instance(entry->fixtureB);
+    if (a == nullptr || b == nullptr) continue;
+    currentContact = entry;
+    constexpr uint32_t kGone = INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED;
+    if ((a->instanceFlags & kGone) == 0 && (b->instanceFlags & kGone) == 0) {
+      PerformEventCatching(a, b, kCollisionEvent, b->objectIndex);
+      PerformEventCatching(b, a, kCollisionEvent, a->objectIndex);
     }
-    contacts.pop_back();
+    currentContact = nullptr;
   }
 }
 
@@ -300,12 +297,13 @@ int32_t PhysicsWorld::FindEntry(const b2Fixture* a, const b2Fixture* b) const {
 }
 
 void PhysicsWorld::IndexEntry(int32_t entry) {
-  if (entryIndex_.size() < 2 * contacts.size()) {
+  const auto n = static_cast<size_t>(contacts.count);
+  if (entryIndex_.size() < 2 * n) {
     // Twice the entries at least, so probes stay short; every entry is placed again.
     size_t size = 64;
-    while (size < 4 * contacts.size()) size *= 2;
+    while (size < 4 * n) size *= 2;
     entryIndex_.assign(size, -1);
-    for (int32_t e = 0; e < static_cast<int32_t>(contacts.size()); ++e) {
+    for (int32_t e = 0; e < contacts.count; ++e) {
       if (e != entry) IndexEntry(e);
     }
   }
@@ -333,20 +331,34 @@ void PhysicsWorld::PushContact(b2Contact* contact) {
     ++e.manifoldCount;
     return;
   }
-  PhysicsContactEntry& e = contacts.emplace_back();
+  PhysicsContactEntry& e = contacts.Push();
   e.manifoldCount = 1;
   e.fixtureA = fa;
   e.fixtureB = fb;
   e.manifolds[0] = *contact->GetManifold();
   e.worldManifolds[0] = {wm.normal, wm.points[0], wm.points[1]};
-  IndexEntry(static_cast<int32_t>(contacts.size()) - 1);
+  IndexEntry(contacts.count - 1);
+}
+
+PhysicsContactEntry& PhysicsContactStack::Push() {
+  // Storage grows by doubling rather than by a fixed step: a busy world pushes thousands.
+  if (static_cast<size_t>(count) == entries.size()) entries.emplace_back();
+  PhysicsContactEntry& e = entries[static_cast<size_t>(count++)];
+  e = PhysicsContactEntry{};
+  return e;
+}
+
+PhysicsContactEntry* PhysicsContactStack::Pop() {
+  return count > 0 ? &entries[static_cast<size_t>(--count)] : nullptr;
 }
 
 void PhysicsWorld::ForgetFixture(const b2Fixture* fixture) {
-  for (PhysicsContactEntry& e : contacts) {
+  auto forget = [fixture](PhysicsContactEntry& e) {
     if (e.fixtureA == fixture) e.fixtureA = nullptr;
     if (e.fixtureB == fixture) e.fixtureB = nullptr;
-  }
+  };
+  for (int32_t i = 0; i < contacts.count; ++i) forget(contacts[static_cast<size_t>(i)]);
+  if (currentContact != nullptr) forget(*currentContact);
 }
 
 const PhysicsContactEntry* PhysicsWorld::EntryFor(const CInstance* inst, bool* isB) const {

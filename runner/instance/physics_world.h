@@ -30,6 +30,20 @@ struct PhysicsContactEntry {
   WorldManifold worldManifolds[8];
 };
 
+// Contacts of one step, pushed during the library step and popped (top first) by the dispatch.
+// Storage is kept between frames; a popped entry stays readable until the next push.
+struct PhysicsContactStack {
+  std::vector<PhysicsContactEntry> entries;  // the first `count` are on the stack
+  int32_t count = 0;
+
+  PhysicsContactEntry& Push();
+  // The top entry, taken off the stack; null when it is empty.
+  PhysicsContactEntry* Pop();
+  bool Empty() const { return count == 0; }
+  PhysicsContactEntry& operator[](size_t i) { return entries[i]; }
+  const PhysicsContactEntry& operator[](size_t i) const { return entries[i]; }
+};
+
 struct PhysicsWorld {
   // The library's filter words are 16 bits wide, so at most 16 object types get categories.
   static constexpr int kCategorySlots = 16;
@@ -76,8 +90,8 @@ struct PhysicsWorld {
   // leave those pointing at freed memory) and their records.
   void DestroyJointAndGears(b2Joint* joint);
 
-  std::vector<PhysicsContactEntry> contacts;
-  const PhysicsContactEntry* currentContact = nullptr;
+  PhysicsContactStack contacts;
+  PhysicsContactEntry* currentContact = nullptr;
   std::unique_ptr<b2World> world;
   PhysicsParticles particles;
   GroupDefinition groupDef;

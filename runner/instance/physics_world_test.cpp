@@ -165,7 +165,7 @@ TEST_F(Physics, ContactsRaiseCollisionEventsOnBothInstancesAndOnlyBetweenPartner
   ASSERT_GE(Records().size(), 2u);
   EXPECT_EQ(Records()[0].self, Records()[1].other);
   EXPECT_EQ(Records()[0].other, Records()[1].self);
-  EXPECT_TRUE(world_->contacts.empty()) << "the stack is emptied by the step";
+  EXPECT_TRUE(world_->contacts.Empty()) << "the stack is emptied by the step";
 }
 
 TEST_F(Physics, CategoriesGiveEachPartnerTheOthersBitsOnly) {
@@ -195,7 +195,7 @@ TEST_F(Physics, CollisionQueriesReadTheEntryBeingDispatchedWithTheNormalFacingTh
   CInstance* b = AddInstance(o, 0, 0);
   Box(a, 1, 1, 1);
   Box(b, 1, 1, 1);
-  PhysicsContactEntry& e = world_->contacts.emplace_back();
+  PhysicsContactEntry& e = world_->contacts.Push();
   e.manifoldCount = 2;
   e.fixtureA = a->physicsBody->body->GetFixtureList();
   e.fixtureB = b->physicsBody->body->GetFixtureList();
@@ -225,7 +225,8 @@ TEST_F(Physics, CollisionQueriesReadTheEntryBeingDispatchedWithTheNormalFacingTh
   world_->ForgetFixture(e.fixtureB);
   EXPECT_EQ(world_->CollisionPointCount(b), 0) << "a removed fixture no longer answers";
   world_->currentContact = nullptr;
-  world_->contacts.clear();
+  EXPECT_EQ(world_->contacts.Pop(), &e);
+  EXPECT_EQ(world_->contacts.Pop(), nullptr);
 }
 
 TEST_F(Physics, FixtureBuiltinsCheckTheirFixtureShapeAndPoints) {
