@@ -12,11 +12,12 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_object.h"
 #include "runner/instance/object_types.h"
-#include "runner/instance/physics_standin.h"
+#include "runner/instance/physics_body.h"
+#include "runner/instance/physics_world.h"
+#include "runner/room/frame_clock.h"
 #include "runner/room/room.h"
 #include "runner/instance/instance.h"
 #include "runner/value/array_access.h"
-#include "runner/room/frame_clock.h"
 
 namespace bw::physics_vars_detail {
 
@@ -55,70 +56,73 @@ int RoomWorldRule(CInstance* i) {
   return 1;
 }
 
-#define BW_PHY_WORLD_SETTER(body)          \
+#define BW_PHY_WORLD_SETTER(stmt)          \
   {                                        \
     const int rule = RoomWorldRule(i);     \
     if (rule <= 0) return rule == 0;       \
-    PhysicsBody* b = i->physicsBody;       \
+    b2Body* b = i->physicsBody->body;      \
+    PhysicsBody* pb = i->physicsBody;      \
     const float s = World()->scale;        \
-    body;                                  \
+    (void)b, (void)pb;                     \
+    stmt;                                  \
     return true;                           \
   }
 #define BW_PHY_GETTER_BODY(expr)           \
   {                                        \
-    PhysicsBody* b = i->physicsBody;       \
-    if (b == nullptr) return PUndefined(o), true; \
+    if (i->physicsBody == nullptr) return PUndefined(o), true; \
+    const b2Body* b = i->physicsBody->body; \
     return PReal(o, (expr)), true;         \
   }
 #define BW_PHY_GETTER_WORLD(expr)          \
   {                                        \
-    PhysicsBody* b = i->physicsBody;       \
     PhysicsWorld* w = World();             \
-    if (b == nullptr || w == nullptr) return PUndefined(o), true; \
+    if (i->physicsBody == nullptr || w == nullptr) return PUndefined(o), true; \
+    const PhysicsBody* pb = i->physicsBody; \
+    const b2Body* b = pb->body;            \
     const float s = w->scale;              \
+    (void)b, (void)pb;                     \
     return PReal(o, (expr)), true;         \
   }
-#define BW_PHY_BODY_SETTER(body)           \
+#define BW_PHY_BODY_SETTER(stmt)           \
   {                                        \
-    PhysicsBody* b = i->physicsBody;       \
-    if (b == nullptr) return NoBody(i);    \
-    body;                                  \
+    if (i->physicsBody == nullptr) return NoBody(i); \
+    PhysicsBody* pb = i->physicsBody;      \
+    b2Body* b = pb->body;                  \
+    (void)b, (void)pb;                     \
+    stmt;                                  \
     return true;                           \
   }
 
-bool GetRotation(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(float(b->angle * 180 / kPi))
-bool SetRotation(CInstance* i, int32_t, RValue* v) BW_PHY_BODY_SETTER(b->angle = float(PNum(v)) * kPi / 180)
-bool GetPosX(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->x / s)
-bool SetPosX(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(b->x = float(PNum(v)) * s; b->flags |= 0x2)
-bool GetPosY(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->y / s)
-bool SetPosY(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(b->y = float(PNum(v)) * s; b->flags |= 0x2)
-bool GetAngVel(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->angularVelocity * 180 / kPi)
-bool SetAngVel(CInstance* i, int32_t, RValue* v) BW_PHY_BODY_SETTER(b->angularVelocity = float(PNum(v)) * kPi / 180; b->flags |= 0x2)
-bool GetLinVelX(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->vx / s)
-bool SetLinVelX(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(b->vx = float(PNum(v)) * s; if (b->vx != 0) b->flags |= 0x2)
-bool GetLinVelY(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->vy / s)
-bool SetLinVelY(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(b->vy = float(PNum(v)) * s; if (b->vy != 0) b->flags |= 0x2)
-bool GetSpeedX(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->vx / s / FrameClock::GetFPS())
-bool SetSpeedX(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(b->vx = float(PNum(v) * s * FrameClock::GetFPS()))
-bool GetSpeedY(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->vy / s / FrameClock::GetFPS())
-bool SetSpeedY(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(b->vy = float(PNum(v) * s * FrameClock::GetFPS()))
-bool GetAngDamp(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->angularDamping)
-bool SetAngDamp(CInstance* i, int32_t, RValue* v) BW_PHY_BODY_SETTER(b->angularDamping = float(PNum(v)))
-bool GetLinDamp(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->linearDamping)
-bool SetLinDamp(CInstance* i, int32_t, RValue* v) BW_PHY_BODY_SETTER(b->linearDamping = float(PNum(v)))
-#define BW_PHY_FLAG(name, bit)                                                                 \
-  bool Get_##name(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY((b->flags & bit) ? 1 : 0) \
-  bool Set_##name(CInstance* i, int32_t, RValue* v)                                            \
-      BW_PHY_BODY_SETTER(b->flags = PNum(v) > 0.5 ? (b->flags | bit) : (b->flags & ~bit))
-BW_PHY_FLAG(bullet, 0x8u)
-BW_PHY_FLAG(fixed_rotation, 0x10u)
-BW_PHY_FLAG(active, 0x20u)
-#undef BW_PHY_FLAG
-bool GetMass(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->mass)
-bool GetInertia(CInstance* i, int32_t, RValue* o)
-    BW_PHY_GETTER_BODY(b->inertia + b->mass * (b->localComX * b->localComX + b->localComY * b->localComY))
-bool GetComX(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->comX / s)
-bool GetComY(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->comY / s)
+bool GetRotation(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(float(b->GetAngle() * 180 / kPi))
+bool SetRotation(CInstance* i, int32_t, RValue* v) BW_PHY_BODY_SETTER(pb->SetRotation(float(PNum(v))))
+bool GetPosX(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->GetPosition().x / s)
+bool SetPosX(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(pb->SetPosition(float(PNum(v)) * s, b->GetPosition().y))
+bool GetPosY(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->GetPosition().y / s)
+bool SetPosY(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(pb->SetPosition(b->GetPosition().x, float(PNum(v)) * s))
+bool GetAngVel(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->GetAngularVelocity() * 180 / kPi)
+bool SetAngVel(CInstance* i, int32_t, RValue* v) BW_PHY_BODY_SETTER(pb->SetAngularVelocity(float(PNum(v))))
+bool GetLinVelX(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->GetLinearVelocity().x / s)
+bool SetLinVelX(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(pb->SetLinearVelocity(float(PNum(v)) * s, b->GetLinearVelocity().y))
+bool GetLinVelY(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->GetLinearVelocity().y / s)
+bool SetLinVelY(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(pb->SetLinearVelocity(b->GetLinearVelocity().x, float(PNum(v)) * s))
+bool GetSpeedX(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->GetLinearVelocity().x / s / FrameClock::GetFPS())
+bool SetSpeedX(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(pb->SetLinearVelocity(float(PNum(v) * s * FrameClock::GetFPS()), b->GetLinearVelocity().y))
+bool GetSpeedY(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->GetLinearVelocity().y / s / FrameClock::GetFPS())
+bool SetSpeedY(CInstance* i, int32_t, RValue* v) BW_PHY_WORLD_SETTER(pb->SetLinearVelocity(b->GetLinearVelocity().x, float(PNum(v) * s * FrameClock::GetFPS())))
+bool GetAngDamp(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->GetAngularDamping())
+bool SetAngDamp(CInstance* i, int32_t, RValue* v) BW_PHY_BODY_SETTER(b->SetAngularDamping(float(PNum(v))))
+bool GetLinDamp(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->GetLinearDamping())
+bool SetLinDamp(CInstance* i, int32_t, RValue* v) BW_PHY_BODY_SETTER(b->SetLinearDamping(float(PNum(v))))
+bool Get_bullet(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->IsBullet() ? 1 : 0)
+bool Set_bullet(CInstance* i, int32_t, RValue* v) BW_PHY_BODY_SETTER(b->SetBullet(PNum(v) > 0.5))
+bool Get_fixed_rotation(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->IsFixedRotation() ? 1 : 0)
+bool Set_fixed_rotation(CInstance* i, int32_t, RValue* v) BW_PHY_BODY_SETTER(b->SetFixedRotation(PNum(v) > 0.5))
+bool Get_active(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->IsEnabled() ? 1 : 0)
+bool Set_active(CInstance* i, int32_t, RValue* v) BW_PHY_BODY_SETTER(b->SetEnabled(PNum(v) > 0.5))
+bool GetMass(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->GetMass())
+bool GetInertia(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->GetInertia())
+bool GetComX(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->GetWorldCenter().x / s)
+bool GetComY(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->GetWorldCenter().y / s)
 bool GetSpeed(CInstance* i, int32_t, RValue* o) {
   RValue sx, sy;
   GetSpeedX(i, 0, &sx);
@@ -126,13 +130,13 @@ bool GetSpeed(CInstance* i, int32_t, RValue* o) {
   if (sx.Kind() != KIND_REAL || sy.Kind() != KIND_REAL) return PUndefined(o), true;
   return PReal(o, std::sqrt(sx.real * sx.real + sy.real * sy.real)), true;
 }
-bool GetDynamic(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->type == 2 ? 1 : 0)
-bool GetKinematic(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->type == 1 ? 1 : 0)
-bool GetSleeping(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY((b->flags & 0x2) ? 0 : 1)
-bool GetPrevX(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->prevX / s)
-bool GetPrevY(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(b->prevY / s)
+bool GetDynamic(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->GetType() == b2_dynamicBody ? 1 : 0)
+bool GetKinematic(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->GetType() == b2_kinematicBody ? 1 : 0)
+bool GetSleeping(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_BODY(b->IsAwake() ? 0 : 1)
+bool GetPrevX(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(pb->prevX / s)
+bool GetPrevY(CInstance* i, int32_t, RValue* o) BW_PHY_GETTER_WORLD(pb->prevY / s)
 bool GetCollisionPoints(CInstance* i, int32_t, RValue* o)
-    BW_PHY_GETTER_WORLD((void(s), w->GetContactCount(i)))
+    BW_PHY_GETTER_WORLD((void(s), w->CollisionPointCount(i)))
 
 bool ContactValue(CInstance* i, int32_t n, RValue* o, const char* name, bool point, bool xAxis) {
   PhysicsWorld* w = World();
@@ -142,10 +146,9 @@ bool ContactValue(CInstance* i, int32_t n, RValue* o, const char* name, bool poi
     return false;
   }
   float x, y;
-  const bool found = point ? w->GetContactPoint(i, n, &x, &y) : w->GetContactNormal(i, n, &x, &y);
+  const bool found = point ? w->CollisionPoint(i, n, &x, &y) : w->CollisionNormal(i, n, &x, &y);
   if (!found) return true;
-  const float v = xAxis ? x : y;
-  return PReal(o, point ? v / w->scale : v), true;
+  return PReal(o, xAxis ? x : y), true;
 }
 bool GetColX(CInstance* i, int32_t n, RValue* o) { return ContactValue(i, n, o, "phy_collision_x", true, true); }
 bool GetColY(CInstance* i, int32_t n, RValue* o) { return ContactValue(i, n, o, "phy_collision_y", true, false); }
@@ -158,33 +161,6 @@ bool GetNormY(CInstance* i, int32_t n, RValue* o) { return ContactValue(i, n, o,
 #undef BW_PHY_BODY_SETTER
 
 }  // namespace bw::physics_vars_detail
-
-int32_t PhysicsWorld::GetContactCount(const CInstance* inst) const {
-  for (const Contact& c : contacts)
-    if (c.a == inst || c.b == inst) return c.count;
-  return 0;
-}
-bool PhysicsWorld::GetContactPoint(const CInstance* inst, int32_t n, float* x, float* y) const {
-  for (const Contact& c : contacts) {
-    if (c.a != inst && c.b != inst) continue;
-    if (n >= c.count || n < 0) return false;
-    *x = c.px[n];
-    *y = c.py[n];
-    return true;
-  }
-  return false;
-}
-bool PhysicsWorld::GetContactNormal(const CInstance* inst, int32_t n, float* x, float* y) const {
-  for (const Contact& c : contacts) {
-    if (c.a != inst && c.b != inst) continue;
-    if (n >= c.count || n < 0) return false;
-    const float sign = c.b == inst ? -1.0f : 1.0f;
-    *x = c.nx * sign;
-    *y = c.ny * sign;
-    return true;
-  }
-  return false;
-}
 
 namespace bw {
 void BuiltinVariables_RegisterInstancePhysics() {

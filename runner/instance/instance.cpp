@@ -14,7 +14,9 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/instance/object_types.h"
-#include "runner/instance/physics_standin.h"
+#include "runner/instance/physics_body.h"
+#include "runner/instance/physics_fixture.h"
+#include "runner/instance/physics_world.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/main/frame_state.h"
@@ -104,12 +106,7 @@ CInstance::CInstance(float px, float py, int32_t newId, int32_t index, bool addT
 // skeletons. Every step tests for null so it can run more than once.
 void CInstance::DetachFromEverything() {
   Instance_RemoveFromPendingLists(this);
-  if (physicsBody) {
-    if (bw::g_currentRoom && bw::g_currentRoom->physicsWorld)
-      bw::g_currentRoom->physicsWorld->DestroyBody(physicsBody);
-    delete physicsBody;
-    physicsBody = nullptr;
-  }
+  PhysicsBody_Release(this);
   Instance_RemoveFromCollision(this);
   bw::instance_detail::LeaveObjectLists(this);
   delete spriteSkeleton;
@@ -209,12 +206,7 @@ void CInstance::ChangeObject(int32_t index) {
   object = obj;
   maskIndex = obj->maskIndex;
   ApplyObjectCollisionFlags(obj);
-  if (physicsBody) {
-    if (bw::g_currentRoom && bw::g_currentRoom->physicsWorld)
-      bw::g_currentRoom->physicsWorld->DestroyBody(physicsBody);
-    delete physicsBody;
-    physicsBody = nullptr;
-  }
+  PhysicsBody_Release(this);
   if (obj->usesPhysics) CreatePhysicsBody(bw::g_currentRoom);
   instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
   Instance_QueueCollisionUpdate(this);
@@ -524,39 +516,38 @@ void CInstance::CreatePhysicsBody(CRoom* room) {
   }
   PhysicsWorld* world = room->physicsWorld;
   float s = world->scale;
-  PhysicsFixture* fixture = PhysicsFixture_Create();
+  // The fixture lives for this binding only, also when a point is refused with a report.
+  struct OneShot {
+    PhysicsFixture* f = PhysicsFixture_Create();
+    ~OneShot() { PhysicsFixture_Delete(f->id); }
+  } made;
+  PhysicsFixture* fixture = made.f;
   float ox = 0, oy = 0;
   if (data.shape == 0) {
-    fixture->circle = true;
-    fixture->radius = s * data.points[2] * xscale;
+    fixture->SetCircle(s * data.points[2] * xscale);
     ox = -data.points[0] * xscale;
     oy = -data.points[1] * xscale;
   } else {
+    fixture->SetPolygon();
     bool mirrored = xscale * yscale < 0;
     for (size_t i = 0; i < points; ++i) {
       size_t k = mirrored ? points - 1 - i : i;
-      fixture->points.push_back(s * data.points[2 * k] * xscale);
-      fixture->points.push_back(s * data.points[2 * k + 1] * yscale);
+      fixture->AddPoint(s * data.points[2 * k] * xscale, s * data.points[2 * k + 1] * yscale);
     }
   }
-  fixture->density = data.density;
-  fixture->restitution = data.restitution;
-  fixture->friction = data.friction;
-  fixture->group = data.group;
-  fixture->sensor = data.sensor;
+  fixture->def.density = data.density;
+  fixture->def.restitution = data.restitution;
+  fixture->def.friction = data.friction;
+  fixture->def.filter.groupIndex = static_cast<int16>(data.group);
+  fixture->def.isSensor = data.sensor;
   fixture->linearDamping = data.linearDamping;
   fixture->angularDamping = data.angularDamping;
   fixture->awake = data.awake;
   if (data.kinematic) fixture->kinematic = true;
-  physicsBody = world->CreateBody(fixture, this, ox, oy);
-  PhysicsFixture_Delete(fixture);
+  world->BindFixture(fixture, this, ox, oy, true);
 }
 
 void CInstance::RecreatePhysicsBody(CRoom* room) {
-  if (physicsBody) {
-    if (room && room->physicsWorld) room->physicsWorld->DestroyBody(physicsBody);
-    delete physicsBody;
-    physicsBody = nullptr;
-  }
+  PhysicsBody_Release(this);
   if (object && object->usesPhysics) CreatePhysicsBody(room);
 }

@@ -6,7 +6,7 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/main/frame_state.h"
 #include "runner/room/room.h"
-#include "runner/instance/physics_standin.h"
+#include "runner/instance/physics_body.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/globals.h"
 
@@ -49,11 +49,7 @@ int32_t CurrentInstanceObjectIndex() {
 }
 
 void Instance_DestroyPhysicsBody(VxObjectBase* obj) {
-  CInstance* inst = static_cast<CInstance*>(obj);
-  if (inst->physicsBody == nullptr) return;
-  if (g_currentRoom != nullptr && g_currentRoom->physicsWorld != nullptr)
-    g_currentRoom->physicsWorld->DestroyBody(inst->physicsBody);
-  inst->physicsBody = nullptr;
+  PhysicsBody_Release(static_cast<CInstance*>(obj));
 }
 
 }  // namespace bw

@@ -9,7 +9,8 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/shared_string.h"
 #include "runner/instance/object_types.h"
-#include "runner/instance/physics_standin.h"
+#include "runner/instance/physics_body.h"
+#include "runner/instance/physics_world.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/main/frame_state.h"
@@ -255,8 +256,7 @@ TEST_F(InstanceRecord, DepthOrDefaultFallsBackToDrawingDepth) {
 }
 
 TEST_F(InstanceRecord, PhysicsBodyFollowsShapeData) {
-  PhysicsWorld world;
-  world.scale = 0.5f;
+  PhysicsWorld world(0.5f, 60);
   CRoom room;
   room.physicsWorld = &world;
   Sprite(1, 8, 8);
@@ -270,22 +270,29 @@ TEST_F(InstanceRecord, PhysicsBodyFollowsShapeData) {
   inst->xscale = -1;
   inst->CreatePhysicsBody(&room);
   ASSERT_NE(inst->physicsBody, nullptr);
-  // Mirrored scale reverses the winding.
-  std::vector<float> mirrored = {-2, 1, -2, 0, 0, 0};
-  EXPECT_EQ(inst->physicsBody->fixture.points, mirrored);
-  EXPECT_EQ(inst->physicsBody->fixture.density, 0.7f);
-  EXPECT_TRUE(inst->physicsBody->fixture.kinematic);
+  // Mirrored scale reverses the winding, so the polygon is still accepted.
+  const b2Fixture* f = inst->physicsBody->body->GetFixtureList();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->GetShape()->GetType(), b2Shape::e_polygon);
+  EXPECT_EQ(static_cast<const b2PolygonShape*>(f->GetShape())->m_count, 3);
+  EXPECT_EQ(f->GetDensity(), 0.7f);
+  EXPECT_EQ(inst->physicsBody->body->GetType(), b2_dynamicBody);  // density wins over kinematic
+  EXPECT_EQ(world.world->GetBodyCount(), 1);
 
   o->physics.shape = 0;
   o->physics.points = {1, 2, 3, 0};
   inst->xscale = 2;
   inst->yscale = 2;
   inst->RecreatePhysicsBody(&room);
-  EXPECT_EQ(world.bodiesDestroyed, 1);
-  EXPECT_TRUE(inst->physicsBody->fixture.circle);
-  EXPECT_EQ(inst->physicsBody->fixture.radius, 3.0f);
+  EXPECT_EQ(world.world->GetBodyCount(), 1);  // the old body went
+  f = inst->physicsBody->body->GetFixtureList();
+  ASSERT_EQ(f->GetShape()->GetType(), b2Shape::e_circle);
+  EXPECT_EQ(f->GetShape()->m_radius, 3.0f);
   EXPECT_EQ(inst->physicsBody->offsetX, -2.0f);
   EXPECT_EQ(inst->physicsBody->offsetY, -4.0f);
+  // Origin mode: the body origin sits at the instance position minus the offset.
+  EXPECT_FLOAT_EQ(inst->physicsBody->body->GetPosition().x, 1.0f);
+  EXPECT_FLOAT_EQ(inst->physicsBody->body->GetPosition().y, 2.0f);
 
   struct Case {
     std::vector<float> points;
@@ -301,8 +308,7 @@ TEST_F(InstanceRecord, PhysicsBodyFollowsShapeData) {
   for (const Case& c : cases) {
     o->physics.points = c.points;
     inst->yscale = c.yscale;
-    delete inst->physicsBody;
-    inst->physicsBody = nullptr;
+    PhysicsBody_Release(inst);
     std::string text = ReportedError([&] { inst->CreatePhysicsBody(&room); });
     if (text != "<reported>") {
       EXPECT_EQ(text, c.error);

@@ -11,6 +11,7 @@
 #include "runner/instance/game_group_families.h"
 #include "runner/instance/instance_builtins.h"
 #include "runner/instance/motion_grid.h"
+#include "runner/instance/physics_builtins.h"
 #include "runner/graphics/gpu_builtins.h"
 #include "runner/graphics/vertex_buffer.h"
 #include "runner/graphics/vertex_format.h"
@@ -68,7 +69,7 @@ const Group kGroups[] = {
     {"Time..", {&TimeFunctions_Register /* runner/main: time sources */}},
     {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
     {"Sound..", {nullptr /* runner/audio: audio */}},
-    {"Physics..", {nullptr /* runner/instance: physics */}},
+    {"Physics..", {&PhysicsBuiltins_Register /* runner/instance: physics */}},
     {"Gamepad..", {&GamepadBuiltins_Register /* runner/input: gamepads */}},
     {"Buffers..",
      {&Buffer_RegisterBuiltins /* runner/io: buffers */,

@@ -10,8 +10,10 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/instance/object_types.h"
-#include "runner/instance/physics_standin.h"
 #include "runner/room/layers.h"
+#include "runner/instance/physics_body.h"
+#include "runner/instance/physics_fixture.h"
+#include "runner/instance/physics_world.h"
 #include "runner/room/room.h"
 
 namespace {
@@ -37,8 +39,7 @@ class BuiltinVariableList : public bw::registries_test::World {
   }
   void TearDown() override {
     InterpreterArguments = {};
-    delete self_->physicsBody;
-    self_->physicsBody = nullptr;
+    PhysicsBody_Release(self_);
     World::TearDown();
   }
   std::vector<std::unique_ptr<CEvent>> events_;
@@ -300,18 +301,35 @@ TEST_F(BuiltinVariableList, PhysicsVariablesNeedABodyAndAWorld) {
   EXPECT_TRUE(Set("phy_position_x", Real(1)));
   bw::g_currentRoom = room_.get();
 
-  PhysicsWorld world;
-  world.scale = 0.5f;
+  PhysicsWorld world(0.5f, 60);
   room_->physicsWorld = &world;
-  self_->physicsBody = new PhysicsBody();
+  PhysicsFixture* box = PhysicsFixture_Create();
+  box->SetBox(1, 1);
+  box->def.density = 1;
+  CInstance* partner = AddInstance(object_, 100011);
+  ASSERT_EQ(world.BindFixture(box, self_, 0, 0, false), 0);
+  ASSERT_EQ(world.BindFixture(box, partner, 0, 0, false), 0);
+  PhysicsFixture_Delete(box->id);
   Set("phy_bullet", Real(0.6));  // T3: the number itself above 0.5
   EXPECT_EQ(GetReal("phy_bullet"), 1);
+  EXPECT_TRUE(self_->physicsBody->body->IsBullet());
   Set("phy_position_x", Real(10));
-  EXPECT_FLOAT_EQ(self_->physicsBody->x, 5.0f);
+  EXPECT_FLOAT_EQ(self_->physicsBody->body->GetPosition().x, 5.0f);
   EXPECT_FLOAT_EQ(float(GetReal("phy_position_x")), 10.0f);
   Set("phy_rotation", Real(90));
   EXPECT_NEAR(GetReal("phy_rotation"), 90, 1e-4);
-  world.contacts.push_back({nullptr, self_, {1, 2}, {3, 4}, 0.6f, 0.8f, 2});
+  Set("phy_linear_velocity_y", Real(4));
+  EXPECT_FLOAT_EQ(self_->physicsBody->body->GetLinearVelocity().y, 2.0f);
+  EXPECT_EQ(GetReal("phy_dynamic"), 1);
+  // A contact whose second fixture is this instance's: two points in one manifold.
+  PhysicsContactEntry entry;
+  entry.manifoldCount = 1;
+  entry.fixtureA = partner->physicsBody->body->GetFixtureList();
+  entry.fixtureB = self_->physicsBody->body->GetFixtureList();
+  entry.manifolds[0].pointCount = 2;
+  entry.worldManifolds[0] = {b2Vec2(0.6f, 0.8f), b2Vec2(1, 3), b2Vec2(2, 4)};
+  EXPECT_EQ(GetReal("phy_collision_points"), 0);  // outside a collision event
+  world.currentContact = &entry;
   EXPECT_EQ(GetReal("phy_collision_points"), 2);
   EXPECT_FLOAT_EQ(float(GetReal("phy_collision_x", 1)), 4.0f);  // world 2 / scale 0.5
   EXPECT_FLOAT_EQ(float(GetReal("phy_col_normal_y", 0)), -0.8f);  // second body: negated
@@ -323,6 +341,9 @@ TEST_F(BuiltinVariableList, PhysicsVariablesNeedABodyAndAWorld) {
   RValue missing = Unset();
   EXPECT_TRUE(BuiltinVariable_Get(self_, Id("phy_collision_x"), 5, &missing));
   EXPECT_EQ(missing.Kind(), KIND_UNSET);
+  world.currentContact = nullptr;
+  PhysicsBody_Release(self_);
+  PhysicsBody_Release(partner);
   room_->physicsWorld = nullptr;
 }
 

@@ -66,7 +66,8 @@ FrameHooks& Frame_Hooks() {
     h.update[kPhaseAsync] = &EventPhase_Async;
     // Physics rooms report contacts from their world instead.
     h.update[kPhaseCollision] = [] {
-      if (g_currentRoom == nullptr || !g_currentRoom->physics) Collision_ProcessEvents();
+      if (g_currentRoom == nullptr || (!g_currentRoom->physics && g_currentRoom->physicsWorld == nullptr))
+        Collision_ProcessEvents();
     };
     h.update[kPhaseEndStep] = [] { EventPhase_Step(2); };
     h.applyQueuedLoad = [] { GameLoad_ApplyQueued(); };

@@ -3,8 +3,11 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_animation.h"
 #include "runner/instance/instance_motion.h"
+#include "runner/instance/physics_world.h"
 #include "runner/main/event_phases.h"
+#include "runner/main/main_loop.h"
 #include "runner/room/room.h"
+#include "runner/room/frame_clock.h"
 
 namespace bw {
 
@@ -22,7 +25,16 @@ void Room_PreStep(CRoom* room) {
 }
 
 void Room_StepMotion(CRoom* room) {
-  if (room == nullptr || room->physics) return;
+  if (room == nullptr) return;
+  // A room with a world moves its instances from their bodies instead.
+  if (room->physicsWorld != nullptr) {
+    bool anyPath = false;
+    for (CInstance* inst = room->firstActive; inst != nullptr && !anyPath; inst = inst->roomNext)
+      anyPath = inst->pathTimeline != nullptr && inst->pathTimeline->pathIndex >= 0;
+    room->physicsWorld->Step(static_cast<int32_t>(FrameClock::GetFPS()), anyPath);
+    return;
+  }
+  if (room->physics) return;
   // Instances created from here on (by an end-of-path event) still move, but raise no
   // end-of-path event this step.
   const int64_t stamp = Phase_TakeStamp();

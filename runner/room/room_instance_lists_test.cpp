@@ -22,7 +22,7 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/net/rollback_standin.h"
-#include "runner/instance/physics_standin.h"
+#include "runner/instance/physics_world.h"
 #include "runner/value/vx_exception.h"
 
 #include <string>
@@ -207,8 +207,8 @@ TEST_F(RoomLists, PurgedInstancesLeaveTheTreesAndSurvivorsAreStillFoundByQueries
 
 TEST_F(RoomLists, TheCreationFamilyMakesPhysicsBodiesAndAnAdoptedInstanceKeepsItsOwn) {
   // Instances the collector frees later may still reach the world: it outlives the test.
-  static PhysicsWorld world;
-  world.bodiesCreated = 0;
+  static PhysicsWorld world(0.1f, 60);
+  const int32 before = world.world->GetBodyCount();
   CSprite box;
   box.width = box.height = 8;
   box.bboxRight = box.bboxBottom = 7;
@@ -222,11 +222,11 @@ TEST_F(RoomLists, TheCreationFamilyMakesPhysicsBodiesAndAnAdoptedInstanceKeepsIt
   CInstance* made[] = {room_->CreateInstance(0, 0, 0), room_->CreateInstanceAtDepth(0, 0, 7, 0),
                        room_->CreateInstanceOnLayer(0, 0, layer, 0)};
   for (CInstance* inst : made) EXPECT_NE(inst->physicsBody, nullptr);
-  EXPECT_EQ(world.bodiesCreated, 3);
+  EXPECT_EQ(world.world->GetBodyCount() - before, 3);
   auto* adopted = new CInstance(0, 0, ++Instance_LastId, 0, true);
   room_->AdoptInstance(adopted);
   EXPECT_EQ(adopted->physicsBody, nullptr);
-  EXPECT_EQ(world.bodiesCreated, 3);
+  EXPECT_EQ(world.world->GetBodyCount() - before, 3);
   room_->RemoveAllActiveInstances();
   room_->physicsWorld = nullptr;
   object_->usesPhysics = false;

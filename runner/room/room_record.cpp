@@ -7,7 +7,8 @@
 #include "runner/main/game_data.h"
 #include "runner/room/cameras_standin.h"
 #include "runner/instance/object_types.h"
-#include "runner/instance/physics_standin.h"
+#include "runner/instance/physics_world.h"
+#include "runner/main/main_loop.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/room/room.h"
 #include "runner/room/layers.h"
@@ -23,6 +24,7 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/room/room_instance_lists.h"
+#include "runner/room/frame_clock.h"
 
 namespace bw::room_record_detail {
 
@@ -106,8 +108,8 @@ void ResetSettings(CRoom* room) {
 }
 
 void MakePhysicsWorld(CRoom* room) {
-  room->physicsWorld = new PhysicsWorld();
-  room->physicsWorld->scale = room->pixelsToMetres;
+  room->physicsWorld = new PhysicsWorld(room->pixelsToMetres, static_cast<int32_t>(FrameClock::GetFPS()));
+  room->physicsWorld->SetGravity(static_cast<float>(room->gravityX), static_cast<float>(room->gravityY));
   room->ownsPhysicsWorld = true;
 }
 
@@ -342,10 +344,17 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
   gravityX = source->gravityX;
   gravityY = source->gravityY;
   pixelsToMetres = source->pixelsToMetres;
-  if (ownsPhysicsWorld) delete physicsWorld;
+  PhysicsWorld* old = ownsPhysicsWorld ? physicsWorld : nullptr;
   physicsWorld = nullptr;
   ownsPhysicsWorld = false;
-  if (physics) MakePhysicsWorld(this);
+  // A copy takes the source world's settings and gravity, none of its bodies.
+  if (source->physicsWorld != nullptr) {
+    physicsWorld = new PhysicsWorld(*source->physicsWorld);
+    ownsPhysicsWorld = true;
+  } else if (physics) {
+    MakePhysicsWorld(this);
+  }
+  delete old;
   // Records of the game data file are shared unless the room owns its record; every other
   // record is copied, so that each room frees only its own.
   FreeStoredRecords(this);

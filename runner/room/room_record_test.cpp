@@ -25,7 +25,7 @@
 #include "runner/room/cameras_standin.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/instance/physics_standin.h"
+#include "runner/instance/physics_world.h"
 #include "runner/room/room.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/main/window_geometry.h"
