@@ -8,6 +8,7 @@
 
 #include "platform/message_box.h"
 #include "runner/io/async_request.h"
+#include "runner/io/dialog_form.h"
 #include "runner/io/ds_access.h"
 #include "runner/io/file_dialog.h"
 #include "runner/io/mutex.h"
@@ -62,8 +63,10 @@ DialogAnswer Ask(DialogKind kind, const char* caption, const char* prompt, const
     answer.ok = kind == kMessage;
     return answer;
   }
-  (void)defaultText;
-  MainConsole_Printf("Text input dialogs cannot be shown on this platform; answered as cancelled\n");
+  DialogForm form = kind == kLogin ? DialogForm_Text(DialogFormKind::Login, "", "", caption, prompt)
+                                   : DialogForm_Text(DialogFormKind::Input, caption, prompt, defaultText, nullptr);
+  if (DialogHost_RunModal(&form)) return form.answer;
+  MainConsole_Printf("Text input dialogs cannot be shown here; answered as cancelled\n");
   return answer;
 }
 
@@ -153,6 +156,11 @@ bool FileName(bool save, const char* filter, const char* name, const char* folde
   if (TakeScripted(&answer)) {
     if (answer.ok) *path = answer.text;
     return answer.ok;
+  }
+  DialogForm form = DialogForm_File(save, filter, name, folder, title);
+  if (DialogHost_RunModal(&form)) {
+    if (form.answer.ok) *path = form.answer.text;
+    return form.answer.ok;
   }
   std::vector<std::string> args = {"--file-selection"};
   if (save) {
