@@ -14,6 +14,7 @@ SDL_Window* g_window = nullptr;
 void* g_context = nullptr;
 ImGuiContext* g_imgui = nullptr;
 bool g_quitAsked = false;
+bool g_ownFrames = true;
 GLuint g_lastFrame = 0;   // the game's last frame, drawn under the layer
 int g_frameWidth = 0, g_frameHeight = 0;
 
@@ -45,7 +46,7 @@ namespace bw {
 
 namespace ov = imgui_overlay_detail;
 
-bool ImGuiOverlay_Open(void* window, void* glContext, std::string* error) {
+bool ImGuiOverlay_Open(void* window, void* glContext, bool ownFrames, std::string* error) {
   if (ov::g_imgui != nullptr) {
     if (error) *error = "the interface layer is already open";
     return false;
@@ -57,6 +58,7 @@ bool ImGuiOverlay_Open(void* window, void* glContext, std::string* error) {
   ov::g_window = static_cast<SDL_Window*>(window);
   ov::g_context = glContext;
   ov::g_quitAsked = false;
+  ov::g_ownFrames = ownFrames;
   IMGUI_CHECKVERSION();
   ov::g_imgui = ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -65,7 +67,7 @@ bool ImGuiOverlay_Open(void* window, void* glContext, std::string* error) {
   ImGui_ImplSDL2_InitForOpenGL(ov::g_window, glContext);
   if (glContext != nullptr) {
     SDL_GL_MakeCurrent(ov::g_window, static_cast<SDL_GLContext>(glContext));
-    ov::KeepLastFrame();
+    if (ownFrames) ov::KeepLastFrame();
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
       if (error) *error = "the interface layer's renderer could not start";
       ImGuiOverlay_Close();
@@ -110,6 +112,19 @@ bool ImGuiOverlay_Pump() {
   return !ov::g_quitAsked;
 }
 
+bool ImGuiOverlay_TakeEvent(const void* event) {
+  if (ov::g_imgui == nullptr) return false;
+  const auto* e = static_cast<const SDL_Event*>(event);
+  ImGui_ImplSDL2_ProcessEvent(e);
+  switch (e->type) {
+    case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT: case SDL_TEXTEDITING: case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void ImGuiOverlay_NewFrame() {
   if (ov::g_imgui == nullptr) return;
   if (ov::g_context != nullptr) ImGui_ImplOpenGL3_NewFrame();
@@ -131,10 +146,12 @@ void ImGuiOverlay_Present() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(ov::g_window, &w, &h);
   glViewport(0, 0, w, h);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (ov::g_ownFrames) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  SDL_GL_SwapWindow(ov::g_window);
+  if (ov::g_ownFrames) SDL_GL_SwapWindow(ov::g_window);
 }
 
 }  // namespace bw

@@ -170,7 +170,7 @@ bool DialogForm_Frame(DialogForm* form) {
 bool DialogHost_RunModal(DialogForm* form) {
   if (!MessageBox_CanShow() || Window_NativeHandle() == nullptr) return false;
   std::string error;
-  if (!ImGuiOverlay_Open(Window_NativeHandle(), Window_DeviceHandle(), &error)) return false;
+  if (!ImGuiOverlay_Open(Window_NativeHandle(), Window_DeviceHandle(), true, &error)) return false;
   while (!form->done) {
     if (!ImGuiOverlay_Pump()) {
       form->done = true;

@@ -20,7 +20,7 @@ class FormDriver {
     up_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (up_) window_ = SDL_CreateWindow("form", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
     std::string error;
-    open_ = window_ != nullptr && ImGuiOverlay_Open(window_, nullptr, &error);
+    open_ = window_ != nullptr && ImGuiOverlay_Open(window_, nullptr, true, &error);
   }
   ~FormDriver() {
     ImGuiOverlay_Close();
@@ -115,9 +115,10 @@ TEST(DialogForm, LoginFormReadsNameThenPassword) {
 }
 
 TEST(DialogForm, FileFormsPickInTheirFolder) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "bw_dialog_form_files";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  // Other tests point TMPDIR elsewhere for a while: the folder is made where it is known to exist.
+  char pattern[] = "/tmp/bw_dialog_form_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path dir = pattern;
   std::ofstream(dir / "level.txt") << "x";
   struct Case {
     bool save;
