@@ -1,6 +1,7 @@
 #include "runner/io/dialog_form.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <fstream>
 
 #include "platform/imgui_overlay.h"
+#include "platform/sdl_window.h"
 
 namespace bw::dialog_form_test_detail {
 
@@ -170,6 +172,40 @@ TEST(DialogForm, FileFiltersSplitIntoNamedPatternSets) {
       {"a1.png", "a?.png", true},        {"anything", "*", true},          {"x", "", false},
   };
   for (const Case& c : cases) EXPECT_EQ(DialogForm_NameMatches(c.name, c.patterns), c.matches) << c.name;
+}
+
+// The layer draws through the game window's own context: in its own frames (over the kept last
+// game frame) and inside the game's frame before the game presents it.
+TEST(DialogForm, LayerDrawsThroughTheGameWindowsContext) {
+  std::string error;
+  ASSERT_TRUE(Window_Create(320, 240, "layer", &error)) << error;
+  for (bool ownFrames : {true, false}) {
+    SCOPED_TRACE(ownFrames);
+    Window_Clear(0xFF204080);
+    Window_Present(0);
+    ASSERT_TRUE(ImGuiOverlay_Open(Window_NativeHandle(), Window_DeviceHandle(), ownFrames, &error)) << error;
+    DialogForm form = DialogForm_Text(DialogFormKind::Login, "", "", "ann", "pw");
+    for (int i = 0; i < 2; ++i) {
+      if (!ownFrames) Window_Clear(0xFF204080);
+      ImGuiOverlay_Pump();
+      ImGuiOverlay_NewFrame();
+      DialogForm_Frame(&form);
+      ImGuiOverlay_Present();
+      if (!ownFrames) {
+        // The form sits in the middle of the game's frame (from its second frame: the first one
+        // only measures a form that fits its contents).
+        unsigned char centre[4] = {0x80, 0x40, 0x20, 0xFF};
+        if (i == 1) glReadPixels(160, 120, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+        if (i == 1) EXPECT_FALSE(centre[0] == 0x80 && centre[1] == 0x40 && centre[2] == 0x20) << "nothing drawn over the game";
+        Window_Present(0);
+      }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_FALSE(form.done);
+    ImGuiOverlay_Close();
+    EXPECT_FALSE(ImGuiOverlay_IsOpen());
+  }
+  Window_Destroy();
 }
 
 TEST(DialogForm, ModalHostRefusesWithoutAScreenInsteadOfWaiting) {
