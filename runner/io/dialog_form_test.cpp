@@ -195,8 +195,10 @@ TEST(DialogForm, LayerDrawsThroughTheGameWindowsContext) {
         // The form sits in the middle of the game's frame (from its second frame: the first one
         // only measures a form that fits its contents).
         unsigned char centre[4] = {0x80, 0x40, 0x20, 0xFF};
-        if (i == 1) glReadPixels(160, 120, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
-        if (i == 1) EXPECT_FALSE(centre[0] == 0x80 && centre[1] == 0x40 && centre[2] == 0x20) << "nothing drawn over the game";
+        if (i == 1) {
+          glReadPixels(160, 120, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+          EXPECT_FALSE(centre[0] == 0x80 && centre[1] == 0x40 && centre[2] == 0x20) << "nothing drawn over the game";
+        }
         Window_Present(0);
       }
     }
