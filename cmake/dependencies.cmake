@@ -9,8 +9,14 @@ find_package(box2d REQUIRED)
 
 pkg_check_modules(BW_PKGS REQUIRED IMPORTED_TARGET
   sdl2 epoxy freetype2 libpng zlib libjpeg libzip json-c vorbisidec ogg libcurl
-  libavformat libavcodec libavutil libswscale libswresample libcrypto libssl)
+  libavformat libavcodec libavutil libswscale libswresample libcrypto libssl stb)
+
+# The immediate-mode interface library ships as a static archive with its SDL2 and OpenGL 3
+# back ends; its headers live in their own folder.
+find_library(BW_IMGUI_LIBRARY NAMES libimgui.a imgui REQUIRED)
+find_path(BW_IMGUI_INCLUDE imgui.h PATH_SUFFIXES imgui REQUIRED)
 
 add_library(bw_deps INTERFACE)
-target_link_libraries(bw_deps INTERFACE PkgConfig::BW_PKGS box2d::box2d bz2 gif Threads::Threads dl)
+target_link_libraries(bw_deps INTERFACE ${BW_IMGUI_LIBRARY} PkgConfig::BW_PKGS box2d::box2d bz2 gif Threads::Threads dl)
 target_include_directories(bw_deps INTERFACE ${CMAKE_SOURCE_DIR})
+target_include_directories(bw_deps SYSTEM INTERFACE ${BW_IMGUI_INCLUDE})

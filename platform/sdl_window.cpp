@@ -8,6 +8,8 @@
 
 namespace bw::sdl_window_detail {
 SDL_Window* g_window = nullptr;
+void (*g_overlayDraw)() = nullptr;
+bool (*g_overlayTakeEvent)(const void* event) = nullptr;
 SDL_GLContext g_context = nullptr;
 int32_t g_interval = -100;
 SDL_Cursor* g_cursors[15] = {};
@@ -252,12 +254,19 @@ void Window_Present(int32_t swapInterval) {
     SDL_GL_SetSwapInterval(swapInterval > 0 ? 1 : 0);
     d::g_interval = swapInterval;
   }
+  if (d::g_overlayDraw != nullptr) d::g_overlayDraw();
   SDL_GL_SwapWindow(d::g_window);
+}
+
+void Window_SetOverlay(void (*draw)(), bool (*takeEvent)(const void* event)) {
+  sdl_window_detail::g_overlayDraw = draw;
+  sdl_window_detail::g_overlayTakeEvent = takeEvent;
 }
 
 bool PlatformWindow_NextEvent(PlatformEvent* out) {
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
+    if (sdl_window_detail::g_overlayTakeEvent != nullptr && sdl_window_detail::g_overlayTakeEvent(&e)) continue;
     if (sdl_window_detail::Translate(e, out)) return true;
   }
   return false;

@@ -29,6 +29,11 @@ bool Window_RecreateContext();
 // The swap interval last asked of the context (-100 before the first present).
 int32_t Window_SwapInterval();
 
+// A layer drawn over the game: `draw` runs before each present, into the frame about to be shown;
+// `takeEvent` sees each window event (an SDL event) first and keeps those it returns true for.
+// Null for none.
+void Window_SetOverlay(void (*draw)(), bool (*takeEvent)(const void* event));
+
 // The game window and its drawing context as opaque handles; null without a window.
 void* Window_NativeHandle();
 void* Window_DeviceHandle();

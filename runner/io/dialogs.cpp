@@ -4,10 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <vector>
 
+#include "platform/imgui_overlay.h"
 #include "platform/message_box.h"
+#include "platform/sdl_window.h"
 #include "runner/io/async_request.h"
+#include "runner/io/dialog_form.h"
 #include "runner/io/ds_access.h"
 #include "runner/io/file_dialog.h"
 #include "runner/io/mutex.h"
@@ -62,17 +66,14 @@ DialogAnswer Ask(DialogKind kind, const char* caption, const char* prompt, const
     answer.ok = kind == kMessage;
     return answer;
   }
-  (void)defaultText;
-  MainConsole_Printf("Text input dialogs cannot be shown on this platform; answered as cancelled\n");
+  DialogForm form = kind == kLogin ? DialogForm_Text(DialogFormKind::Login, "", "", caption, prompt)
+                                   : DialogForm_Text(DialogFormKind::Input, caption, prompt, defaultText, nullptr);
+  if (DialogHost_RunModal(&form)) return form.answer;
+  MainConsole_Printf("Text input dialogs cannot be shown here; answered as cancelled\n");
   return answer;
 }
 
-void ShowNext() {
-  if (g_queue.empty()) return;
-  DialogRequest* r = g_queue.front();
-  // The window catches up before a question takes over.
-  if (r->kind == kQuestion && Runtime_Hooks().pumpMessages != nullptr) Runtime_Hooks().pumpMessages();
-  const DialogAnswer a = Ask(r->kind, r->caption.c_str(), r->prompt.c_str(), r->defaultText.c_str());
+void Complete(const DialogRequest* r, const DialogAnswer& a) {
   switch (r->kind) {
     case kInput: AsyncDialog_Complete(r->m_Id, a.ok ? 1 : 0, a.ok ? a.text : ""); break;
     case kQuestion: AsyncDialog_Complete(r->m_Id, a.ok ? 1 : 0, a.ok ? "1" : ""); break;
@@ -84,6 +85,52 @@ void ShowNext() {
       break;
     }
   }
+}
+
+// The queued text or login dialog being shown over the game, one game frame at a time, and the
+// request it answers.
+std::optional<DialogForm> g_showing;
+int32_t g_showingId = -1;
+bool g_openedLayer = false;  // the layer was opened for the queued dialogs, and closes with them
+
+void StopShowing() {
+  g_showing.reset();
+  g_showingId = -1;
+  Window_SetOverlay(nullptr, nullptr);
+  if (g_openedLayer) ImGuiOverlay_Close();
+  g_openedLayer = false;
+}
+
+// Puts a queued text or login dialog over the game's frames; false when there is no screen for it.
+bool ShowOverGame(const DialogRequest* r) {
+  if (!ImGuiOverlay_IsOpen()) {
+    if (!MessageBox_CanShow() || Window_NativeHandle() == nullptr) return false;
+    std::string error;
+    if (!ImGuiOverlay_Open(Window_NativeHandle(), Window_DeviceHandle(), false, &error)) return false;
+    g_openedLayer = true;
+  }
+  g_showing = r->kind == kLogin ? DialogForm_Text(DialogFormKind::Login, "", "", r->caption.c_str(), r->prompt.c_str())
+                                : DialogForm_Text(DialogFormKind::Input, r->caption.c_str(), r->prompt.c_str(),
+                                                  r->defaultText.c_str(), nullptr);
+  g_showingId = r->m_Id;
+  Window_SetOverlay(&AsyncDialog_DrawFrame, &ImGuiOverlay_TakeEvent);
+  return true;
+}
+
+void ShowNext() {
+  if (g_queue.empty() || g_showing) return;
+  DialogRequest* r = g_queue.front();
+  // The window catches up before a question takes over.
+  if (r->kind == kQuestion && Runtime_Hooks().pumpMessages != nullptr) Runtime_Hooks().pumpMessages();
+  if (r->kind == kInput || r->kind == kLogin) {
+    DialogAnswer scripted;
+    if (TakeScripted(&scripted)) {
+      Complete(r, scripted);
+      return;
+    }
+    if (ShowOverGame(r)) return;
+  }
+  Complete(r, Ask(r->kind, r->caption.c_str(), r->prompt.c_str(), r->defaultText.c_str()));
 }
 
 int32_t Queue(DialogRequest* r) {
@@ -154,6 +201,11 @@ bool FileName(bool save, const char* filter, const char* name, const char* folde
     if (answer.ok) *path = answer.text;
     return answer.ok;
   }
+  DialogForm form = DialogForm_File(save, filter, name, folder, title);
+  if (DialogHost_RunModal(&form)) {
+    if (form.answer.ok) *path = form.answer.text;
+    return form.answer.ok;
+  }
   std::vector<std::string> args = {"--file-selection"};
   if (save) {
     args.push_back("--save");
@@ -198,6 +250,25 @@ DialogRect* DialogLayout::Control(int32_t id) {
 }  // namespace bw
 
 void AsyncDialog_ShowNext() { dlg::ShowNext(); }
+
+namespace bw {
+void AsyncDialog_DrawFrame() {
+  if (!dlg::g_showing) return;
+  ImGuiOverlay_NewFrame();
+  const bool answered = DialogForm_Frame(&*dlg::g_showing);
+  ImGuiOverlay_Present();
+  if (!answered) return;
+  const DialogAnswer answer = dlg::g_showing->answer;
+  const int32_t id = dlg::g_showingId;
+  dlg::StopShowing();
+  // The request may have been dropped while its dialog showed: then nothing is completed.
+  for (const dlg::DialogRequest* r : dlg::g_queue)
+    if (r->m_Id == id) {
+      dlg::Complete(r, answer);
+      break;
+    }
+}
+}  // namespace bw
 
 void Dialog_FitText(bw::DialogLayout* dialog, const char* text, int32_t control, uint32_t flags,
                     const int32_t* controlsToMove, int32_t count) {

@@ -5,9 +5,10 @@
 //
 // Questions and messages are message boxes (platform/message_box.h). Answers may also come from
 // a queue of scripted answers (tests, unattended runs), which is consulted first by every
-// dialog, the message box and the error dialog (error_dialog.h) included; a text-input or login
-// dialog with no scripted answer has nothing to show on this platform and is answered as
-// cancelled, with a line on the console.
+// dialog, the message box and the error dialog (error_dialog.h) included. Text-input, login and
+// file dialogs are forms drawn over the game (dialog_form.h); where there is no screen for them
+// (offscreen or dummy video driver, no window) they are answered as cancelled, with a line on
+// the console.
 
 #include <cstdint>
 #include <string>
@@ -59,8 +60,15 @@ bool Dialog_GetOpenFileName(const char* filter, const char* name, const char* fo
                             std::string* path);
 bool Dialog_GetSaveFileName(const char* filter, const char* name, const char* folder, const char* title,
                             std::string* path);
-// Shows the oldest queued asynchronous dialog (it completes its request when answered).
+// Shows the oldest queued asynchronous dialog (it completes its request when answered). A text or
+// login dialog with no scripted answer is drawn over the game's frames (one frame of the dialog
+// per game frame, see bw::AsyncDialog_DrawFrame) where there is a screen, else it is cancelled.
 void AsyncDialog_ShowNext();
+namespace bw {
+// Runs one frame of the queued dialog showing over the game (the interface layer must be open);
+// completes its request once answered. The window calls it before each present.
+void AsyncDialog_DrawFrame();
+}  // namespace bw
 // Grows the control `control` to the lines the text takes (each '\n' starts one, the last
 // piece as many as it wraps to) and the dialog with it; the listed controls move down as much.
 void Dialog_FitText(bw::DialogLayout* dialog, const char* text, int32_t control, uint32_t flags,

@@ -1,11 +1,13 @@
 #include "runner/io/dialogs.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/imgui_overlay.h"
 #include "runner/io/async_request.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/dialog_builtins.h"
@@ -150,6 +152,78 @@ TEST_F(Dialogs, MessageBoxTakesAScriptedAnswerElseTellsTheErrorConsole) {
   EXPECT_EQ(ShowMessageBox("Unable to find game!!: x"), 0);
   EXPECT_EQ(errors, "Unable to find game!!: x\n");
   Runtime_Hooks().errorConsoleWrite = saved;
+}
+
+}  // namespace bw::dialogs_test_detail
+
+namespace bw::dialogs_test_detail {
+
+// Queued text and login dialogs with no scripted answer show over the game one frame at a time:
+// the player's keys reach them through the window's events and the answers complete the requests
+// in the order they were queued.
+TEST_F(Dialogs, QueuedTextAndLoginDialogsShowOverTheGameFrameByFrame) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+  SDL_Window* window = SDL_CreateWindow("game", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr);
+  std::string error;
+  ASSERT_TRUE(ImGuiOverlay_Open(window, nullptr, false, &error)) << error;
+  // One game frame: the window's events go through the layer, then the frame is drawn.
+  auto frame = [] {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) ImGuiOverlay_TakeEvent(&e);
+    AsyncDialog_DrawFrame();
+  };
+  auto text = [&](const char* t) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, t, sizeof(e.text.text));
+    SDL_PushEvent(&e);
+    frame();
+  };
+  auto key = [&](SDL_Scancode code) {
+    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.keysym.scancode = code;
+      SDL_PushEvent(&e);
+      frame();
+    }
+  };
+  Called input = Invoke(get_string_async, {Str("Name?"), Str("")});
+  Called login = Invoke(get_login_async, {Str(""), Str("")});
+  for (int i = 0; i < 3; ++i) frame();
+  Async_ProcessRequests();
+  EXPECT_TRUE(g_events.empty()) << "the dialog waits for the player";
+  text("Rowan");
+  key(SDL_SCANCODE_RETURN);
+  Async_ProcessRequests();  // completes the input and puts the login up
+  for (int i = 0; i < 3; ++i) frame();
+  text("ann");
+  key(SDL_SCANCODE_TAB);
+  text("pw");
+  key(SDL_SCANCODE_RETURN);
+  Async_ProcessRequests();
+  ImGuiOverlay_Close();
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ASSERT_EQ(g_events.size(), 2u);
+  EXPECT_EQ(g_events[0]["id"], std::to_string(int(input.real())));
+  EXPECT_EQ(g_events[0]["result"], "Rowan");
+  EXPECT_EQ(g_events[0]["status"], "1");
+  EXPECT_EQ(g_events[1]["id"], std::to_string(int(login.real())));
+  EXPECT_EQ(g_events[1]["username"], "ann");
+  EXPECT_EQ(g_events[1]["password"], "pw");
+}
+
+// Without a screen (offscreen driver, no layer open) and no scripted answer, a queued text dialog
+// is answered as cancelled at once rather than waiting for a player who cannot see it.
+TEST_F(Dialogs, QueuedTextDialogWithoutAScreenIsCancelled) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Invoke(get_string_async, {Str("Name?"), Str("x")});
+  Async_ProcessRequests();
+  ASSERT_EQ(g_events.size(), 1u);
+  EXPECT_EQ(g_events[0]["status"], "0");
 }
 
 }  // namespace bw::dialogs_test_detail

@@ -10,10 +10,16 @@
 #include <vector>
 
 #include "platform/sdl_window.h"
+#include "runner/audio/audio_standin.h"
+#include "runner/builtins/ds_tables.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/io/buffer_table.h"
 #include "runner/io/platform_support.h"
 #include "runner/main/command_line.h"
 #include "runner/main/runner_folders.h"
 #include "runner/main/shared_runner_block.h"
+#include "runner/value/gc.h"
+#include "runner/value/gc_thread.h"
 #include "runner/value/launch_exit.h"
 #include "runner/value/runtime_hooks.h"
 
@@ -75,6 +81,18 @@ bool GameChange_Start(const char* program, const char* workingFolder, const char
   return true;
 }
 
+void GameChange_ShutDown() {
+  Audio_Quit();
+  GR_Shutdown();
+  Buffer_DeleteAll();
+  // The collector thread's work finished and its reference drops returned before the containers go.
+  if (GC_ThreadStarted()) GC_WaitForThread();
+  GC_ProcessDecrefList();
+  Ds_FreeAll();
+  GC_CollectAll();
+  GC_Flush();
+}
+
 void GameChange_NoteFirstPresent() {
   namespace d = game_change_detail;
   if (d::g_counted || !SharedRunnerBlock_Inherited()) return;
@@ -102,6 +120,7 @@ void Runner_GameChange(const char* executable, const char* parameters, const cha
     bw::MainConsole_Printf("Setting workingdir to %s\n", folder.c_str());
   }
   if (!bw::GameChange_Start(program.c_str(), folder.c_str(), parameters ? parameters : "", nullptr)) return;
-  // The new runner has the window: this one ends, shutting down on the way out.
+  // The new runner has the window: this one shuts its services down and ends.
+  bw::GameChange_ShutDown();
   throw bw::LaunchExit(0);
 }

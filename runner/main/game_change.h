@@ -16,6 +16,10 @@ bool GameChange_Start(const char* program, const char* workingFolder, const char
 
 // The new process's side: called after its first present; counts the hand-over once.
 void GameChange_NoteFirstPresent();
+// Before this launch ends for the new runner: audio, the graphics device, every buffer, the
+// collector's pending reference drops, every data structure, a full collection and the
+// collector's pending work, in that order.
+void GameChange_ShutDown();
 
 }  // namespace bw
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "runner/io/buffer_table.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/value/launch_exit.h"
 #include "runner/value/runtime_hooks.h"
@@ -24,6 +25,18 @@ TEST(RunnerGameChange, FailedStartLeavesTheGameRunning) {
   EXPECT_NO_THROW(Runner_GameChange("/nonexistent/runner", "-game x", "/tmp"));
   Runtime_Hooks().errorConsoleWrite = saved;
   EXPECT_EQ(g_errors, "CreateProcess() failed with error code: 0x2\n");
+}
+
+// The launch that hands over to a new runner frees what it holds before it ends: buffers made by
+// the game are gone.
+TEST(RunnerGameChange, ShutDownFreesTheBuffers) {
+  const int32_t a = Buffer_Create(16, 1, 1);
+  const int32_t b = Buffer_Create(8, 2, 1);
+  ASSERT_NE(Buffer_Get(a), nullptr);
+  ASSERT_NE(Buffer_Get(b), nullptr);
+  GameChange_ShutDown();
+  EXPECT_EQ(Buffer_Get(a), nullptr);
+  EXPECT_EQ(Buffer_Get(b), nullptr);
 }
 
 }  // namespace bw::game_change_test_detail
