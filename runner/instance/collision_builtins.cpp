@@ -376,7 +376,7 @@ void CollisionList_Transfer(CDS_List* found, CDS_List* dest, float refX, float r
                : v->i64;
   };
   auto append = [dest](int64_t payload) {
-    RValue v;
+    RValue v{};
     InitRef(&v, static_cast<uint32_t>(static_cast<uint64_t>(payload) >> 32),
             static_cast<int32_t>(payload & 0xFFFFFFFF));
     dest->Add(&v);

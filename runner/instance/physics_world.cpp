@@ -344,7 +344,11 @@ PhysicsContactEntry& PhysicsContactStack::Push() {
   // Storage grows by doubling rather than by a fixed step: a busy world pushes thousands.
   if (static_cast<size_t>(count) == entries.size()) entries.emplace_back();
   PhysicsContactEntry& e = entries[static_cast<size_t>(count++)];
-  e = PhysicsContactEntry{};
+  // Only the first manifoldCount manifolds are ever read, so the reset leaves the rest alone
+  // rather than copying a blank entry of uninitialised vectors over them.
+  e.manifoldCount = 0;
+  e.fixtureA = nullptr;
+  e.fixtureB = nullptr;
   return e;
 }
 

@@ -119,7 +119,7 @@ bool MaskAt(const Map& m, int32_t c, int32_t r, uint32_t tile, uint32_t word, fl
 
 bool Hit(const Map& m, CDS_List* list) {
   if (list != nullptr) {
-    RValue v;
+    RValue v{};
     InitRef(&v, kHandleTilemap, m.id);
     list->Add(&v);
   }
