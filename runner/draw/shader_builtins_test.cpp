@@ -18,6 +18,7 @@
 #include "runner/graphics/vertex_format.h"
 #include "runner/graphics/view_area.h"
 #include "runner/io/builtin_call_test_support.h"
+#include "runner/graphics/device_test_support.h"
 
 namespace bw::shader_builtins_test {
 
@@ -55,13 +56,7 @@ struct ColourVertex {
 class ShaderDraw : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    PlatformWindowSpec spec;
-    spec.width = kSize;
-    spec.height = kSize;
-    spec.hidden = true;
-    std::string error;
-    ASSERT_TRUE(PlatformWindow_Open(spec, &error)) << error;
-    ASSERT_TRUE(GR_D3D_Init(kSize, kSize, 0));
+    ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
   }
   static void TearDownTestSuite() {
     ShaderSelection_Reset();

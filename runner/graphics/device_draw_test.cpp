@@ -15,6 +15,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
+#include "runner/graphics/device_test_support.h"
 
 namespace bw::device_draw_test_detail {
 
@@ -33,13 +34,7 @@ struct TexturedVertex {
 class DeviceDraw : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    PlatformWindowSpec spec;
-    spec.width = kSize;
-    spec.height = kSize;
-    spec.hidden = true;
-    std::string error;
-    ASSERT_TRUE(PlatformWindow_Open(spec, &error)) << error;
-    ASSERT_TRUE(GR_D3D_Init(kSize, kSize, 0));
+    ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
     ASSERT_TRUE(Device_Exists());
   }
   static void TearDownTestSuite() {

@@ -21,6 +21,7 @@
 #include "runner/graphics/view_area.h"
 #include "runner/main/main_loop.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/graphics/device_test_support.h"
 
 namespace bw::display_device_test_detail {
 
@@ -64,13 +65,7 @@ TEST(DisplayHeadless, StartsWithoutADeviceAndFramesAnswerFalse) {
 class DisplayDevice : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    PlatformWindowSpec spec;
-    spec.width = kSize;
-    spec.height = kSize;
-    spec.hidden = true;
-    std::string error;
-    ASSERT_TRUE(PlatformWindow_Open(spec, &error)) << error;
-    ASSERT_TRUE(GR_D3D_Init(kSize, kSize, 0));
+    ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
     ASSERT_TRUE(Device_Exists());
   }
   static void TearDownTestSuite() {

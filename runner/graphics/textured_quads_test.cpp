@@ -21,6 +21,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
+#include "runner/graphics/device_test_support.h"
 
 namespace bw::textured_quads_test {
 
@@ -35,13 +36,7 @@ struct Vertex {
 class TexturedQuads : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    PlatformWindowSpec spec;
-    spec.width = kSize;
-    spec.height = kSize;
-    spec.hidden = true;
-    std::string error;
-    ASSERT_TRUE(PlatformWindow_Open(spec, &error)) << error;
-    ASSERT_TRUE(GR_D3D_Init(kSize, kSize, 0));
+    ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
   }
   static void TearDownTestSuite() {
     GR_Texture_FreeAll();

@@ -20,6 +20,7 @@
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/graphics/device_test_support.h"
 
 namespace bw::vertex_buffer_test_detail {
 
@@ -40,12 +41,7 @@ int32_t RefIndex(const RValue& v) { return static_cast<int32_t>(v.i64 & 0xffffff
 class ScriptVertexBuffers : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    PlatformWindowSpec spec;
-    spec.width = 64;
-    spec.height = 64;
-    spec.hidden = true;
-    ASSERT_TRUE(PlatformWindow_Open(spec, nullptr));
-    ASSERT_TRUE(GR_D3D_Init(64, 64, 0));
+    ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(64, 64));
     Function_Clear();
     VertexFormatBuiltins_Register();
     VertexBufferBuiltins_Register();

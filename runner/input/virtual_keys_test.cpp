@@ -16,6 +16,7 @@
 #include "runner/graphics/view_area.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
+#include "runner/graphics/device_test_support.h"
 
 namespace bw::virtual_keys_test {
 
@@ -24,13 +25,7 @@ constexpr int32_t kSize = 64;
 class VirtualKeyDrawing : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    PlatformWindowSpec spec;
-    spec.width = kSize;
-    spec.height = kSize;
-    spec.hidden = true;
-    std::string error;
-    ASSERT_TRUE(PlatformWindow_Open(spec, &error)) << error;
-    ASSERT_TRUE(GR_D3D_Init(kSize, kSize, 0));
+    ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
   }
   static void TearDownTestSuite() {
     GR_Texture_FreeAll();
