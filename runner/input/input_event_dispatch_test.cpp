@@ -10,6 +10,7 @@
 #include "runner/main/shared_runner_block.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
+#include "runner/main/window_geometry.h"
 
 namespace bw::input_event_dispatch_test {
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <cmath>
 
 #include "runner/graphics/vertex_batch.h"
 #include "runner/main/game_data.h"

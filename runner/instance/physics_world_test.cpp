@@ -19,6 +19,7 @@
 #include "runner/value/script_array.h"
 #include "runner/value/vx_exception.h"
 #include "runner/value/vx_object.h"
+#include "runner/value/shared_string.h"
 
 namespace bw::event_test {
 namespace {

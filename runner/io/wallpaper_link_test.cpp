@@ -15,6 +15,7 @@
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/json_convert.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/value/object_convert.h"
 
 namespace bw::wallpaper_link_test_detail {
 

@@ -15,6 +15,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/shared_string.h"
+#include "runner/instance/instance_id_map.h"
 
 int32_t LayerTargetRoom = -1;
 
