@@ -17,6 +17,7 @@
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
 #include "runner/graphics/device_test_support.h"
+#include "runner/graphics/display_state.h"
 
 namespace bw::virtual_keys_test {
 
@@ -35,6 +36,10 @@ class VirtualKeyDrawing : public ::testing::Test {
   void SetUp() override {
     block_ = *Window_Block();
     Window_Block()->clientWidth = Window_Block()->clientHeight = kSize;
+    // Keys map from the application surface to the window: both are kSize here, whatever size
+    // an earlier test's window left behind.
+    display_ = Display_GetState();
+    Display_GetState().appSurfaceWidth = Display_GetState().appSurfaceHeight = kSize;
     VirtualKey_CreateTable();
     RenderStates().Reset();
     GR_SetViewArea(0, 0, kSize, kSize, 0);
@@ -49,6 +54,7 @@ class VirtualKeyDrawing : public ::testing::Test {
     GR_EndFrame(false);
     VirtualKey_FreeTable();
     *Window_Block() = block_;
+    Display_GetState() = display_;
   }
   static VirtualKey* Add(int32_t x, int32_t y, int32_t w, int32_t h, bool shown) {
     VirtualKey* k = VirtualKey_FindFree();
@@ -72,6 +78,7 @@ class VirtualKeyDrawing : public ::testing::Test {
     return p;
   }
   SharedRunnerBlock block_;
+  DisplayState display_;
 };
 
 // Shown keys become opaque white rectangles in window pixels; hidden ones are not drawn, and the

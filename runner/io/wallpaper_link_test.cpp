@@ -169,7 +169,9 @@ TEST_F(WallpaperLink, ConfigIsBuiltFromTheDefinition) {
 TEST_F(WallpaperLink, HostExchange) {
   Host host;
   NetworkManager* link = NetworkManager_Create(host.Port());
-  link->Process();  // the first ping connects
+  // The first ping connects; it is due at once whenever the clock was started.
+  link->PingNow();
+  link->Process();
   ASSERT_TRUE(host.Accept());
   EXPECT_EQ(host.Receive(), R"({"type": "ping"})");
 
@@ -252,6 +254,7 @@ TEST_F(WallpaperLink, NoHostMeansRetriesAtPingTime) {
   auto saved = Runtime_Hooks().mainConsoleWrite;
   Runtime_Hooks().mainConsoleWrite = [](const char* text) { console += text; };
   NetworkManager* link = NetworkManager_Create(port);
+  link->PingNow();
   link->Process();
   usleep(20000);
   link->Process();  // the refusal shows when the queued ping goes out
