@@ -56,6 +56,7 @@ class InstanceTest : public ::testing::Test {
   void TearDown() override {
     for (CInstance* inst : made_) delete inst;
     made_.clear();
+    ObjectTable_Clear();  // the fixture frees its object types; later tests must not find them
   }
 
   ObjectAsset* Object(int32_t index, uint32_t flags = 0, int32_t sprite = -1) {

@@ -180,6 +180,8 @@ TEST_F(LayerBuiltins, ScriptValuesAndTheLayerScriptInstance) {
   EXPECT_EQ(layer->proxy, nullptr) << "numbers need no proxy";
   RoomLayers_ReleaseAll(Room());
   EXPECT_EQ(LayerScript_Instance(), nullptr) << "forgotten at room end";
+  // The forgotten instance is the collector's now: free it while the test's object types exist.
+  GC_Collect(4);
 }
 
 TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
