@@ -249,58 +249,6 @@ bool GlDevice_SetSamplerUnit(uint32_t program, const char* name, int32_t unit) {
   return true;
 }
 
-bool GlDevice_UniformInfo(uint32_t program, int32_t index, GlUniformInfo* out) {
-  GLint count = 0;
-  glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
-  if (index < 0 || index >= count) return false;
-  char name[256];
-  GLsizei length = 0;
-  GLint size = 0;
-  GLenum type = 0;
-  glGetActiveUniform(program, static_cast<GLuint>(index), sizeof name, &length, &size, &type, name);
-  out->name.assign(name, static_cast<size_t>(length));
-  // Arrays are named with their first element; the name is the array's.
-  if (out->name.size() > 3 && out->name.compare(out->name.size() - 3, 3, "[0]") == 0) out->name.resize(out->name.size() - 3);
-  out->location = glGetUniformLocation(program, name);
-  out->size = size;
-  out->sampler = type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_3D;
-  out->integer = type == GL_INT || type == GL_INT_VEC2 || type == GL_INT_VEC3 || type == GL_INT_VEC4 ||
-                 type == GL_BOOL || type == GL_BOOL_VEC2 || type == GL_BOOL_VEC3 || type == GL_BOOL_VEC4;
-  out->matrix = type == GL_FLOAT_MAT2 || type == GL_FLOAT_MAT3 || type == GL_FLOAT_MAT4;
-  switch (type) {
-    case GL_FLOAT_VEC2: case GL_INT_VEC2: case GL_BOOL_VEC2: out->components = 2; break;
-    case GL_FLOAT_VEC3: case GL_INT_VEC3: case GL_BOOL_VEC3: out->components = 3; break;
-    case GL_FLOAT_VEC4: case GL_INT_VEC4: case GL_BOOL_VEC4: case GL_FLOAT_MAT2: out->components = 4; break;
-    case GL_FLOAT_MAT3: out->components = 9; break;
-    case GL_FLOAT_MAT4: out->components = 16; break;
-    default: out->components = 1; break;
-  }
-  return true;
-}
-
-void GlDevice_SetUniform(uint32_t program, const GlUniformInfo& u, int32_t count, const void* data) {
-  if (program == 0 || u.location < 0 || count <= 0) return;
-  glUseProgram(program);
-  const auto* f = static_cast<const GLfloat*>(data);
-  const auto* i = static_cast<const GLint*>(data);
-  if (u.matrix) {
-    if (u.components == 16) glUniformMatrix4fv(u.location, count, GL_FALSE, f);
-    else if (u.components == 9) glUniformMatrix3fv(u.location, count, GL_FALSE, f);
-    else glUniformMatrix2fv(u.location, count, GL_FALSE, f);
-    return;
-  }
-  switch (u.components * (u.integer ? -1 : 1)) {
-    case 1: glUniform1fv(u.location, count, f); break;
-    case 2: glUniform2fv(u.location, count, f); break;
-    case 3: glUniform3fv(u.location, count, f); break;
-    case 4: glUniform4fv(u.location, count, f); break;
-    case -1: glUniform1iv(u.location, count, i); break;
-    case -2: glUniform2iv(u.location, count, i); break;
-    case -3: glUniform3iv(u.location, count, i); break;
-    default: glUniform4iv(u.location, count, i); break;
-  }
-}
-
 void GlDevice_GetUniform(uint32_t program, int32_t location, float* out) {
   glGetUniformfv(program, location, out);
 }

@@ -74,21 +74,6 @@ bool GlDevice_BindBlock(uint32_t program, const char* block, int32_t binding);
 // Sets a sampler uniform to a texture unit; false when the program has no such uniform.
 bool GlDevice_SetSamplerUnit(uint32_t program, const char* name, int32_t unit);
 
-// The program's active uniforms, by index: false past the last. Sampler uniforms have
-// `sampler` set.
-struct GlUniformInfo {
-  std::string name;
-  int32_t location = -1;
-  int32_t size = 1;  // array element count
-  bool sampler = false;
-  int32_t components = 1;  // per element: 1-4 for scalars and vectors, 4, 9 or 16 for matrices
-  bool integer = false;
-  bool matrix = false;
-};
-bool GlDevice_UniformInfo(uint32_t program, int32_t index, GlUniformInfo* out);
-// Writes count elements of a uniform of the program (made current) from floats or ints.
-void GlDevice_SetUniform(uint32_t program, const GlUniformInfo& uniform, int32_t count,
-                         const void* data);
 // The first element's values as floats (at most 16).
 void GlDevice_GetUniform(uint32_t program, int32_t location, float* out);
 
