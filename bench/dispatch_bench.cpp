@@ -15,7 +15,6 @@
 #include "runner/instance/object_table.h"
 #include "runner/value/code_unit.h"
 #include "runner/instance/instance.h"
-#include "runner/instance/object_types.h"
 #include "runner/room/room.h"
 
 namespace bw::dispatch_bench_detail {

@@ -24,7 +24,6 @@
 #include "runner/audio/vxal_inputs.h"
 #include "runner/audio/vxal_queues.h"
 #include "runner/audio/vxal_voices.h"
-#include "runner/audio/decoder_pool.h"
 #include "runner/audio/vxal_hooks.h"
 
 namespace bw {

@@ -12,7 +12,6 @@
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/gpu_texture.h"
-#include "runner/graphics/shaders.h"
 #include "runner/graphics/vertex_format.h"
 #include "runner/value/runtime_hooks.h"
 

@@ -6,7 +6,6 @@
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object_types.h"
-#include "runner/instance/object_types.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/main/event_lists.h"
 #include "runner/instance/object_table.h"

@@ -9,7 +9,6 @@
 #include "runner/main/event_dispatch.h"
 #include "runner/net/rollback_standin.h"
 #include "runner/room/room.h"
-#include "runner/room/room.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"

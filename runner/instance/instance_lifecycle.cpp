@@ -6,7 +6,6 @@
 #include "runner/main/frame_state.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
-#include "runner/room/room.h"
 #include "runner/value/array_access.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"

@@ -13,7 +13,6 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/scripts.h"
 #include "runner/value/vx_exception.h"
-#include "runner/instance/object_types.h"
 #include "runner/room/room.h"
 
 namespace bw::event_dispatch_detail {

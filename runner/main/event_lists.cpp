@@ -10,9 +10,6 @@
 #include "runner/instance/object_table.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/memory_manager.h"
-#include "runner/instance/object_table.h"
-#include "runner/instance/object_types.h"
-#include "runner/value/runtime_hooks.h"
 
 namespace bw {
 EventObjectList g_eventObjectLists[EVENT_TYPE_COUNT][EVENT_SUBTYPE_COUNT] = {};

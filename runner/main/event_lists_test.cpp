@@ -12,8 +12,6 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/code_unit.h"
-#include "runner/instance/object_table.h"
-#include "runner/instance/object_types.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/header_chunk.h"
 

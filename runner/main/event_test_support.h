@@ -17,7 +17,6 @@
 #include "runner/value/code_unit.h"
 #include "runner/instance/instance.h"
 #include "runner/value/runtime_error.h"
-#include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/main/event_phases.h"
 #include "runner/room/room.h"

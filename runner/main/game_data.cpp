@@ -48,7 +48,6 @@
 #include "runner/main/tag_manager.h"
 #include "runner/main/timelines.h"
 #include "runner/value/builtin_variable_state.h"
-#include "runner/instance/path_asset.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/value/launch_exit.h"
 #include "runner/value/variable_names.h"

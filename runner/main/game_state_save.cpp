@@ -15,7 +15,6 @@
 #include "runner/instance/collision_trees.h"
 #include "runner/room/room.h"
 #include "runner/room/layers.h"
-#include "runner/instance/collision_trees.h"
 #include "runner/room/rooms.h"
 #include "runner/input/virtual_keys.h"
 #include "runner/debug/debugger_standin.h"

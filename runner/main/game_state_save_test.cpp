@@ -18,7 +18,6 @@
 #include "runner/room/room.h"
 #include "runner/input/virtual_keys.h"
 #include "runner/debug/debugger_standin.h"
-#include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/entry_points.h"

@@ -32,7 +32,6 @@
 #include "runner/value/launch_exit.h"
 #include "runner/value/nursery.h"
 #include "runner/main/launch.h"
-#include "runner/value/runtime_hooks.h"
 #include "runner/debug/debugger_standin.h"
 #include "runner/value/vx_exception.h"
 #include "runner/room/frame_clock.h"

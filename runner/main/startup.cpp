@@ -67,7 +67,6 @@
 #include "runner/room/rooms.h"
 #include "runner/room/backgrounds.h"
 #include "runner/main/timelines.h"
-#include "runner/io/file_builtins.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_thread.h"
@@ -87,7 +86,6 @@
 #include "runner/value/memory_manager.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/entry_points.h"
-#include "runner/value/runtime_hooks.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::startup_detail {

@@ -22,7 +22,6 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/builtin_variable_state.h"
-#include "runner/instance/collision_trees.h"
 #include "runner/room/room_instance_lists.h"
 #include "runner/room/frame_clock.h"
 
