@@ -65,6 +65,8 @@ class World {
     }
   }
   ~World() {
+    // The instances are the world's, not the room's: the room lets go of its list first.
+    room_.firstActive = nullptr;
     g_currentRoom = nullptr;
     for (CInstance* inst : instances_) delete inst;
     EventLists_Free();
