@@ -393,9 +393,15 @@ void* MemoryManager::Realloc(void* block, size_t size, const char* file, int lin
     Free(block, true);
     return nullptr;
   }
-  void* fresh = Alloc(size, file, line, true);
+  // Only what is not copied over needs clearing, up to the end of a pool element (a later
+  // Realloc copies a whole element).
+  void* fresh = Alloc(size, file, line, false);
   if (fresh == nullptr) return nullptr;
-  std::memcpy(fresh, block, std::min(size, oldSize));
+  const size_t kept = std::min(size, oldSize);
+  std::memcpy(fresh, block, kept);
+  const int32_t freshElement = bw::MemoryManager_BucketElementSize(fresh);
+  const size_t end = freshElement != 0 ? static_cast<size_t>(freshElement) : size;
+  if (end > kept) std::memset(static_cast<uint8_t*>(fresh) + kept, 0, end - kept);
   Free(block, true);
   return fresh;
 }
