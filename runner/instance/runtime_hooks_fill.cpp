@@ -1,10 +1,17 @@
 // runner/instance's part of the value runtime's hook table.
 
 #include "runner/instance/builtin_variable_lists.h"
+#include "runner/instance/instance.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/target_variable_access.h"
 #include "runner/instance/with_iteration.h"
 #include "runner/value/runtime_hooks.h"
+
+namespace bw::runtime_hooks_fill_detail {
+
+CInstance* ScratchInstance() { return new CInstance(0, 0, 0, -1, false); }
+
+}  // namespace bw::runtime_hooks_fill_detail
 
 namespace bw {
 
@@ -15,6 +22,7 @@ void Instance_FillRuntimeHooks() {
   Runtime_Hooks().instanceId = &Instance_Id;
   Runtime_Hooks().firstInstanceOf = &Instance_FirstOfTarget;
   Runtime_Hooks().destroyPhysicsBody = &Instance_DestroyPhysicsBody;
+  Runtime_Hooks().scratchInstance = &runtime_hooks_fill_detail::ScratchInstance;
 }
 
 }  // namespace bw

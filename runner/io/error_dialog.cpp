@@ -1,15 +1,20 @@
 #include "runner/io/error_dialog.h"
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "platform/message_box.h"
+#include "platform/native_debugger.h"
 #include "platform/sdl_clipboard.h"
 #include "runner/io/dialogs.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::error_dialog_detail {
+
+// Set from a script, read by whichever thread reports an error.
+std::atomic<bool> g_breakOnError{false};
 
 void Pump() {
   if (Runtime_Hooks().pumpMessages != nullptr) Runtime_Hooks().pumpMessages();
@@ -49,8 +54,13 @@ int32_t NextButton(const ErrorDialogRecord& record, const char* shown, bool* set
 
 }  // namespace bw::error_dialog_detail
 
+void ErrorDialog_SetBreakOnError() { bw::error_dialog_detail::g_breakOnError.store(true); }
+
+bool ErrorDialog_BreakOnError() { return bw::error_dialog_detail::g_breakOnError.load(); }
+
 int32_t ErrorDialog_Show(ErrorDialogRecord* record) {
   namespace d = bw::error_dialog_detail;
+  if (d::g_breakOnError.load()) NativeDebugger_Break();
   // The box shows a copy: after Clear the record holds no text and the box shows a space.
   const std::string original = record->text ? record->text : "";
   const char* shown = original.c_str();

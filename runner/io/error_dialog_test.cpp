@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/native_debugger.h"
 #include "platform/sdl_clipboard.h"
 #include "runner/io/dialogs.h"
 
@@ -63,6 +67,33 @@ TEST_F(ErrorDialog, NobodyToAnswer) {
   EXPECT_EQ(ErrorDialog_Show(&record), kErrorDialogUnanswered);
   Press({kErrorDialogCopy});
   EXPECT_EQ(ErrorDialog_Show(&record), kErrorDialogUnanswered);
+}
+
+// Break-on-error stops in a native debugger that is attached, and without one the dialog opens
+// as usual. The "debugger" here is this test process tracing a child.
+TEST_F(ErrorDialog, BreakOnErrorStopsOnlyUnderADebugger) {
+  ErrorDialog_SetBreakOnError();
+  ASSERT_TRUE(ErrorDialog_BreakOnError());
+  EXPECT_FALSE(NativeDebugger_Attached());
+  Press({kErrorDialogAbort});
+  ErrorDialogRecord record;
+  record.text = "x";
+  EXPECT_EQ(ErrorDialog_Show(&record), 1);
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    NativeDebugger_Break();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_EQ(WSTOPSIG(status), SIGTRAP);
+  ptrace(PTRACE_CONT, child, nullptr, nullptr);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace bw::error_dialog_test_detail

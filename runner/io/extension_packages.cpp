@@ -111,10 +111,12 @@ bool RunEntries(bool initialise) {
       RValue result;
       result.flags = 0;
       InitUndefined(&result);
+      // Self and other of the file's function: a throw-away instance of its own.
+      CInstance* scratch = Runtime_Hooks().scratchInstance ? Runtime_Hooks().scratchInstance() : nullptr;
       // A script of that name runs in place of a native function of the same name.
       const int script = Script_FindByName(("bws_Script_" + name).c_str());
       if (script >= 0) {
-        const bool ran = Script_Run(script, nullptr, nullptr, 0, &result, nullptr);
+        const bool ran = Script_Run(script, scratch, scratch, 0, &result, nullptr);
         RValue_ReleaseIfRef(&result);
         if (!ran) {
           Runtime_ReportError("%s", LastErrorText() ? LastErrorText() : "");
@@ -129,7 +131,7 @@ bool RunEntries(bool initialise) {
                             name.c_str());
         return false;
       }
-      Extension_CallFunction(nullptr, nullptr, fn->id, 0, nullptr, &result);
+      Extension_CallFunction(scratch, scratch, fn->id, 0, nullptr, &result);
       RValue_ReleaseIfRef(&result);
     }
   }

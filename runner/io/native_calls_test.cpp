@@ -290,8 +290,12 @@ TEST_F(PreGraphicsInit, FirstExistingLibraryIsCalled) {
 namespace bw::native_calls_test_detail {
 
 int g_bootRuns = 0;
-RValue& Boot(CInstance*, CInstance*, RValue& result, int, RValue**) {
+CInstance* g_bootSelf = nullptr;
+CInstance* g_bootOther = nullptr;
+RValue& Boot(CInstance* self, CInstance* other, RValue& result, int, RValue**) {
   ++g_bootRuns;
+  g_bootSelf = self;
+  g_bootOther = other;
   return result;
 }
 
@@ -334,8 +338,15 @@ TEST_F(ScriptInitialisation, ScriptOfTheNameRuns) {
   std::memcpy(&length, image.data() + 12, 4);
   ASSERT_TRUE(Extension_LoadChunk(image.data() + 16, length, image.data(), uint32_t(image.size())));
   g_bootRuns = 0;
+  // The script runs with a scratch instance of its own as self and other.
+  alignas(16) static unsigned char scratch[16];
+  auto savedScratch = Runtime_Hooks().scratchInstance;
+  Runtime_Hooks().scratchInstance = [] { return reinterpret_cast<CInstance*>(scratch); };
   EXPECT_TRUE(Extension_Initialize());
+  Runtime_Hooks().scratchInstance = savedScratch;
   EXPECT_EQ(g_bootRuns, 1);
+  EXPECT_EQ(g_bootSelf, reinterpret_cast<CInstance*>(scratch));
+  EXPECT_EQ(g_bootOther, reinterpret_cast<CInstance*>(scratch));
   std::string error;
   try {
     Extension_Finalize();

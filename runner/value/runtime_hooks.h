@@ -63,6 +63,10 @@ struct RuntimeHooks {
   // Destroys and frees an instance's physics body as it leaves the global object container.
   // Null: instances have no bodies.
   void (*destroyPhysicsBody)(VxObjectBase* inst) = nullptr;
+  // A fresh instance at 0, 0 in no room and no object's list, for code that runs outside any
+  // instance's event (extension initialisation); the collector reclaims it once unreferenced.
+  // Null: such code runs with no self.
+  CInstance* (*scratchInstance)() = nullptr;
 
   // --- runner/main: global built-in variables (filled by Runner_FillRuntimeHooks) ---
   // Registers the global family after the instance family. Null: there are none.
