@@ -22,3 +22,5 @@ int64_t Platform_TimeMicroseconds() {
   namespace d = bw::monotonic_clock_detail;
   return (d::MonotonicNs() - d::g_clockStartNs) / 1000;
 }
+
+int64_t Platform_StartCounter() { return bw::monotonic_clock_detail::g_clockStartNs; }

@@ -6,3 +6,5 @@
 
 void Platform_InitClock();
 int64_t Platform_TimeMicroseconds();
+// The raw clock reading (nanoseconds) taken by Platform_InitClock.
+int64_t Platform_StartCounter();

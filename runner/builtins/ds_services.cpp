@@ -9,6 +9,9 @@
 #include "runner/builtins/ds_priority.h"
 #include "runner/builtins/ds_queue.h"
 #include "runner/builtins/ds_stack.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/main/asset_ids.h"
+#include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
@@ -295,6 +298,21 @@ bool Handle_IsValid(uint32_t typeCode, int32_t index) {
     case DS_TYPE_QUEUE: return bw::DsQueueTable().Get(index) != nullptr;
     case DS_TYPE_STACK: return bw::DsStackTable().Get(index) != nullptr;
     case DS_TYPE_PRIORITY: return bw::DsPriorityTable().Get(index) != nullptr;
-    default: return (typeCode >> 24) != 0x02 && index >= 0;
+    default: break;
   }
+  switch (typeCode >> 24) {
+    case 0x01: return Asset_GetName(index, static_cast<int32_t>(typeCode & 0xFFFFFF)) != nullptr;
+    case 0x02: return false;
+    default: break;
+  }
+  switch (typeCode) {
+    case bw::kHandleInstance: return index >= 0 && index <= Instance_LastId;
+    case bw::kHandleParticleEmitter:
+    case bw::kHandleLayer:
+    case bw::kHandleFlexPanel: return true;
+    default: break;
+  }
+  // The other run-time handles are rows of their tables; codes nobody knows are taken as valid.
+  const uint32_t family = typeCode >> 24;
+  return (family != 0x04 && family != 0x08) || index >= 0;
 }

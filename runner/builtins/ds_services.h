@@ -60,6 +60,7 @@ int32_t DsMap_Create();
 void Builtins_FillRuntimeHooks();
 }  // namespace bw
 
-// Whether a handle of the type names a live thing: containers by their tables; other runtime
-// handles are taken as valid for non-negative indexes.
+// Whether a handle of the type names a live thing: assets by their tables, containers by theirs,
+// instances by the ids given out so far; other run-time handles are valid for non-negative
+// indexes, emitters, layers, flex panels and unknown codes always.
 bool Handle_IsValid(uint32_t typeCode, int32_t index);

@@ -54,7 +54,11 @@ int Sort_CompareByScript(const RValue* a, const RValue* b) {
 int64_t Random_Int64Below(int64_t n) {
   const uint64_t lo = Random_Next();
   const uint64_t hi = Random_Next();
-  const int64_t r = static_cast<int64_t>(((hi << 32) | lo) & 0x7FFFFFFFFFFFFFFFull);
-  const int64_t s = n < 0 ? -1 : 1;
-  return (r % (s * n)) * s;
+  const uint64_t r = ((hi << 32) | lo) & 0x7FFFFFFFFFFFFFFFull;
+  // The magnitude is taken unsigned, so the most negative bound does not overflow; 0 has no
+  // modulo (the draws are spent, 0 returned).
+  if (n == 0) return 0;
+  const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+  const int64_t m = static_cast<int64_t>(r % magnitude);
+  return n < 0 ? -m : m;
 }

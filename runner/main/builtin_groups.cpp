@@ -7,6 +7,7 @@
 #include "runner/draw/shader_builtins.h"
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
+#include "runner/builtins/math_group_register.h"
 #include "runner/instance/collision_builtins.h"
 #include "runner/instance/game_group_families.h"
 #include "runner/instance/instance_builtins.h"
@@ -53,7 +54,7 @@ const Group kGroups[] = {
       &RoomGameBuiltins_Register /* runner/instance: room and game control, saved game states */,
       &ActivationBuiltins_Register /* runner/instance: activation */,
       &ShapeBuiltins_Register /* runner/instance: shape tests and distances */}},
-    {"Math..", {nullptr /* runner/builtins: math, strings, arrays, types */}},
+    {"Math..", {&MathGroup_Register /* runner/builtins: math, strings, arrays, types */}},
     {"Graphic..",
      {nullptr /* runner/draw: drawing */, &DisplayBuiltins_Register /* runner/main: display, window */}},
     {"File..", {&FileFunctions_Register /* runner/io: files, ini, HTTP, parameters */}},

@@ -6,6 +6,7 @@
 
 int32_t RollbackReadOnlyCount = 0;
 const char* RollbackReasonText = "No error";
+bool RandomSeedLock = false;
 
 namespace bw {
 RollbackVariableState g_rollbackVars;

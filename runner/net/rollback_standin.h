@@ -11,6 +11,9 @@
 // variables are refused with the reason text.
 extern int32_t RollbackReadOnlyCount;
 extern const char* RollbackReasonText;
+// The seed lock a rollback session sets when a game is created or joined (never cleared): while
+// set, changing the random seed is reported as an error.
+extern bool RandomSeedLock;
 
 namespace bw {
 // What the rollback variables read.

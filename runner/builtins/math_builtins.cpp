@@ -1,0 +1,424 @@
+#include "runner/builtins/math_builtins.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "runner/value/arg_readers.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/value_compare.h"
+
+namespace bw::math_builtins_detail {
+
+constexpr double kPi = 3.141592653589793;
+constexpr float kPiF = 3.1415927f;
+
+inline void SetReal(RValue& result, double value) {
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, value);
+}
+
+// Degree conversions multiply first and divide second, as the scripts' own formulas do.
+inline double ToRadians(double x) { return x * kPi / 180.0; }
+inline double ToDegrees(double x) { return x * 180.0 / kPi; }
+
+// The arcsine and arccosine accept values just outside [-1, 1] by the math epsilon (the rounding
+// of a computed sine), clamped; farther out they report and give 0.
+bool InAsinRange(double x) { return x >= -1.0 - MathEpsilon && x <= 1.0 + MathEpsilon; }
+double ClampUnit(double x) { return x < -1.0 ? -1.0 : (x > 1.0 ? 1.0 : x); }
+
+void ArcSin(RValue& result, double x, bool degrees) {
+  SetReal(result, 0.0);
+  if (!InAsinRange(x)) {
+    Runtime_ReportError("Error in function arcsin().");
+    return;
+  }
+  const double a = std::asin(ClampUnit(x));
+  SetReal(result, degrees ? ToDegrees(a) : a);
+}
+
+void ArcCos(RValue& result, double x, bool degrees) {
+  SetReal(result, 0.0);
+  if (!InAsinRange(x)) {
+    Runtime_ReportError("Error in function arccos().");
+    return;
+  }
+  const double a = std::acos(ClampUnit(x));
+  SetReal(result, degrees ? ToDegrees(a) : a);
+}
+
+// Three-way order of the median's sort: a NaN difference counts as "greater" from both sides.
+inline int MedianOrder(double a, double b) {
+  const double d = a - b;
+  if (d < 0) return -1;
+  if (d == 0) return 0;
+  return 1;
+}
+
+// A merge sort: it stays inside the block whatever the comparator answers (NaNs make the order
+// inconsistent, which quicksort-style sorts may not survive).
+void SortForMedian(std::vector<double>& v) {
+  std::vector<double> scratch(v.size());
+  for (size_t width = 1; width < v.size(); width *= 2) {
+    for (size_t lo = 0; lo < v.size(); lo += 2 * width) {
+      const size_t mid = std::min(lo + width, v.size());
+      const size_t hi = std::min(lo + 2 * width, v.size());
+      size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) scratch[k++] = MedianOrder(v[j], v[i]) < 0 ? v[j++] : v[i++];
+      while (i < mid) scratch[k++] = v[i++];
+      while (j < hi) scratch[k++] = v[j++];
+    }
+    v.swap(scratch);
+  }
+}
+
+}  // namespace bw::math_builtins_detail
+
+namespace mbd = bw::math_builtins_detail;
+
+namespace bw {
+
+double MathRound(double x) {
+  if (std::isinf(x) || std::isnan(x)) return x;
+  // The default rounding mode rounds halves to the even neighbour.
+  const double r = std::nearbyint(x);
+  if (r < -9223372036854775808.0 || r >= 9223372036854775808.0) return 0.0;
+  return static_cast<double>(static_cast<int64_t>(r));
+}
+
+double MathSign(double x) {
+  if (x > 0) return 1.0;
+  if (x == 0) return 0.0;
+  return -1.0;
+}
+
+float PointDirection(float x1, float y1, float x2, float y2) {
+  const float dx = x2 - x1;
+  const float dy = y2 - y1;
+  if (dx == 0.0f) {
+    if (dy > 0.0f) return 270.0f;
+    if (dy < 0.0f) return 90.0f;
+    return 0.0f;
+  }
+  const float a = std::atan2(dy, dx) * 180.0f / math_builtins_detail::kPiF;
+  return a <= 0.0f ? -a : 360.0f - a;
+}
+
+namespace math_builtins_detail {
+inline float SnapToWhole(float v) {
+  float whole;
+  const float fraction = std::modf(v, &whole);
+  return std::fabs(fraction) < 1e-4f ? whole : v;
+}
+}  // namespace math_builtins_detail
+
+float LengthDirX(float length, float direction) {
+  using namespace math_builtins_detail;
+  return SnapToWhole(length * std::cos(direction * kPiF / 180.0f));
+}
+
+float LengthDirY(float length, float direction) {
+  using namespace math_builtins_detail;
+  return SnapToWhole(-(length * std::sin(direction * kPiF / 180.0f)));
+}
+
+namespace math_builtins_detail {
+// read(i) gives argument i's number; at(i) the argument itself.
+template <typename Read, typename At>
+void PickExtremeWith(RValue& result, int argc, bool wantGreater, Read read, At at) {
+  RValue_ReleaseIfRef(&result);
+  if (argc <= 0) {
+    RValue_InitReal(&result, 0.0);
+    return;
+  }
+  int best = 0;
+  double bestValue = read(0);
+  for (int i = 1; i < argc; ++i) {
+    const double v = read(i);
+    if (wantGreater ? v > bestValue : v < bestValue) {
+      best = i;
+      bestValue = v;
+    }
+  }
+  RValue_CopyInit(&result, at(best));
+}
+}  // namespace math_builtins_detail
+
+void PickExtreme(RValue& result, int argc, const RValue* const* args, bool wantGreater) {
+  math_builtins_detail::PickExtremeWith(
+      result, argc, wantGreater, [args](int i) { return Arg_GetReal(args[i], 0); },
+      [args](int i) { return args[i]; });
+}
+
+}  // namespace bw
+
+
+void abs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, std::fabs(Arg_GetReal(args, 0)));
+}
+
+void round(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, bw::MathRound(Arg_GetReal(args, 0)));
+}
+
+void floor(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, std::floor(Arg_GetReal(args, 0)));
+}
+
+void ceil(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, std::ceil(Arg_GetReal(args, 0)));
+}
+
+void sign(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, bw::MathSign(Arg_GetReal(args, 0)));
+}
+
+void frac(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  double whole;
+  mbd::SetReal(result, std::modf(Arg_GetReal(args, 0), &whole));
+}
+
+void sqrt(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const double x = Arg_GetReal(args, 0);
+  mbd::SetReal(result, 0.0);
+  if (!(x >= -MathEpsilon)) {
+    Runtime_ReportError(std::isnan(x) ? "Cannot apply sqrt to NaN"
+                                      : "Cannot apply sqrt to negative number.");
+    return;
+  }
+  // Values a rounding error below zero count as zero.
+  mbd::SetReal(result, std::sqrt(x < 0.0 ? 0.0 : x));
+}
+
+void sqr(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const double x = Arg_GetReal(args, 0);
+  mbd::SetReal(result, x * x);
+}
+
+void exp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, std::exp(Arg_GetReal(args, 0)));
+}
+
+void ln(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, std::log(Arg_GetReal(args, 0)));
+}
+
+void log2(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, std::log(Arg_GetReal(args, 0)) / std::log(2.0));
+}
+
+void log10(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, std::log10(Arg_GetReal(args, 0)));
+}
+
+void logn(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const double base = Arg_GetReal(args, 0);
+  const double x = Arg_GetReal(args, 1);
+  mbd::SetReal(result, std::log(x) / std::log(base));
+}
+
+void power(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const double x = Arg_GetReal(args, 0);
+  const double n = Arg_GetReal(args, 1);
+  mbd::SetReal(result, std::pow(x, n));
+}
+
+void sin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, std::sin(Arg_GetReal(args, 0)));
+}
+
+void cos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, std::cos(Arg_GetReal(args, 0)));
+}
+
+void tan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, std::tan(Arg_GetReal(args, 0)));
+}
+
+void arcsin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::math_builtins_detail::ArcSin(result, static_cast<double>(Arg_GetFloat(args, 0)), false);
+}
+
+void arccos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::math_builtins_detail::ArcCos(result, Arg_GetReal(args, 0), false);
+}
+
+void arctan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, std::atan(Arg_GetReal(args, 0)));
+}
+
+void arctan2(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const double y = Arg_GetReal(args, 0);
+  const double x = Arg_GetReal(args, 1);
+  mbd::SetReal(result, std::atan2(y, x));
+}
+
+void dsin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, std::sin(mbd::ToRadians(Arg_GetReal(args, 0))));
+}
+
+void dcos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, std::cos(mbd::ToRadians(Arg_GetReal(args, 0))));
+}
+
+void dtan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, std::tan(mbd::ToRadians(Arg_GetReal(args, 0))));
+}
+
+void darcsin(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::math_builtins_detail::ArcSin(result, Arg_GetReal(args, 0), true);
+}
+
+void darccos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::math_builtins_detail::ArcCos(result, Arg_GetReal(args, 0), true);
+}
+
+void darctan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, mbd::ToDegrees(std::atan(Arg_GetReal(args, 0))));
+}
+
+void darctan2(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const double y = Arg_GetReal(args, 0);
+  const double x = Arg_GetReal(args, 1);
+  mbd::SetReal(result, mbd::ToDegrees(std::atan2(y, x)));
+}
+
+void degtorad(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, mbd::ToRadians(Arg_GetReal(args, 0)));
+}
+
+void radtodeg(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  mbd::SetReal(result, mbd::ToDegrees(Arg_GetReal(args, 0)));
+}
+
+void min(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  bw::math_builtins_detail::PickExtremeWith(
+      result, argc, false, [args](int i) { return Arg_GetReal(args, i); },
+      [args](int i) { return &args[i]; });
+}
+
+void max(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  bw::math_builtins_detail::PickExtremeWith(
+      result, argc, true, [args](int i) { return Arg_GetReal(args, i); },
+      [args](int i) { return &args[i]; });
+}
+
+void mean(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  if (argc <= 0) {
+    mbd::SetReal(result, 0.0);
+    return;
+  }
+  double sum = 0.0;
+  for (int i = 0; i < argc; ++i) sum += Arg_GetReal(args, i);
+  mbd::SetReal(result, sum / argc);
+}
+
+void median(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  if (argc <= 0) {
+    mbd::SetReal(result, 0.0);
+    return;
+  }
+  std::vector<double> values(static_cast<size_t>(argc));
+  for (int i = 0; i < argc; ++i) values[size_t(i)] = Arg_GetReal(args, i);
+  bw::math_builtins_detail::SortForMedian(values);
+  mbd::SetReal(result, values[size_t(argc / 2)]);
+}
+
+void clamp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const double value = Arg_GetReal(args, 0);
+  const double low = Arg_GetReal(args, 1);
+  const double high = Arg_GetReal(args, 2);
+  // Raised to low first, then capped at high: high wins when the bounds cross.
+  const double raised = value < low ? low : value;
+  mbd::SetReal(result, high < raised ? high : raised);
+}
+
+void lerp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const double a = Arg_GetReal(args, 0);
+  const double b = Arg_GetReal(args, 1);
+  const double amount = Arg_GetReal(args, 2);
+  mbd::SetReal(result, (b - a) * amount + a);
+}
+
+void point_distance(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const float x2 = Arg_GetFloat(args, 2);
+  const float x1 = Arg_GetFloat(args, 0);
+  const float y2 = Arg_GetFloat(args, 3);
+  const float y1 = Arg_GetFloat(args, 1);
+  const float dx = x2 - x1, dy = y2 - y1;
+  mbd::SetReal(result, std::sqrt(dy * dy + dx * dx));
+}
+
+void point_direction(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const float y2 = Arg_GetFloat(args, 3);
+  const float x2 = Arg_GetFloat(args, 2);
+  const float y1 = Arg_GetFloat(args, 1);
+  const float x1 = Arg_GetFloat(args, 0);
+  mbd::SetReal(result, bw::PointDirection(x1, y1, x2, y2));
+}
+
+void lengthdir_x(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const float direction = Arg_GetFloat(args, 1);
+  const float length = Arg_GetFloat(args, 0);
+  mbd::SetReal(result, bw::LengthDirX(length, direction));
+}
+
+void lengthdir_y(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const float direction = Arg_GetFloat(args, 1);
+  const float length = Arg_GetFloat(args, 0);
+  mbd::SetReal(result, bw::LengthDirY(length, direction));
+}
+
+void point_distance_3d(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const float x2 = Arg_GetFloat(args, 3);
+  const float x1 = Arg_GetFloat(args, 0);
+  const float y2 = Arg_GetFloat(args, 4);
+  const float y1 = Arg_GetFloat(args, 1);
+  const float z2 = Arg_GetFloat(args, 5);
+  const float z1 = Arg_GetFloat(args, 2);
+  const float dx = x2 - x1, dy = y2 - y1, dz = z2 - z1;
+  mbd::SetReal(result, std::sqrt(dy * dy + dx * dx + dz * dz));
+}
+
+void dot_product(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const double x1 = Arg_GetReal(args, 0), y1 = Arg_GetReal(args, 1);
+  const double x2 = Arg_GetReal(args, 2), y2 = Arg_GetReal(args, 3);
+  mbd::SetReal(result, y2 * y1 + x2 * x1);
+}
+
+void dot_product_3d(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const double x1 = Arg_GetReal(args, 0), y1 = Arg_GetReal(args, 1), z1 = Arg_GetReal(args, 2);
+  const double x2 = Arg_GetReal(args, 3), y2 = Arg_GetReal(args, 4), z2 = Arg_GetReal(args, 5);
+  mbd::SetReal(result, z2 * z1 + (y2 * y1 + x2 * x1));
+}
+
+void dot_product_normalised(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const float x1 = Arg_GetFloat(args, 0), y1 = Arg_GetFloat(args, 1);
+  const float x2 = Arg_GetFloat(args, 2), y2 = Arg_GetFloat(args, 3);
+  const float lengths = std::sqrt(y2 * y2 + x2 * x2) * std::sqrt(y1 * y1 + x1 * x1);
+  mbd::SetReal(result, (y2 * y1 + x2 * x1) / lengths);
+}
+
+void dot_product_3d_normalised(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const float x1 = Arg_GetFloat(args, 0), y1 = Arg_GetFloat(args, 1), z1 = Arg_GetFloat(args, 2);
+  const float x2 = Arg_GetFloat(args, 3), y2 = Arg_GetFloat(args, 4), z2 = Arg_GetFloat(args, 5);
+  const float lengths = std::sqrt(y2 * y2 + x2 * x2 + z2 * z2) * std::sqrt(y1 * y1 + x1 * x1 + z1 * z1);
+  mbd::SetReal(result, (y2 * y1 + x2 * x1 + z2 * z1) / lengths);
+}
+
+void angle_difference(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const float a = Arg_GetFloat(args, 0);
+  const float b = Arg_GetFloat(args, 1);
+  mbd::SetReal(result, std::fmod(std::fmod(a - b, 360.0f) + 540.0f, 360.0f) - 180.0f);
+}
+
+void math_set_epsilon(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const double e = Arg_GetReal(args, 0);
+  if (!(e >= 0.0 && e < 1.0)) return;
+  MathEpsilon = e == 0.0 ? 0.00000000001 : e;
+}
+
+void math_get_epsilon(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  mbd::SetReal(result, MathEpsilon);
+}

@@ -1,0 +1,74 @@
+#include "runner/builtins/math_direct.h"
+
+#include <cmath>
+
+#include "runner/builtins/math_builtins.h"
+#include "runner/builtins/random_builtins.h"
+#include "runner/builtins/sort_comparators.h"
+#include "runner/io/random_gen.h"
+#include "runner/value/rvalue_copy.h"
+
+double Direct_abs(double x) { return std::fabs(x); }
+
+double Direct_sign(double x) { return bw::MathSign(x); }
+
+double Direct_clamp(double value, double low, double high) {
+  const double raised = value < low ? low : value;
+  return high < raised ? high : raised;
+}
+
+double Direct_cos(double x) { return std::cos(x); }
+
+double Direct_degtorad(double x) { return x * 3.141592653589793 / 180.0; }
+
+RValue* Direct_min(RValue* result, int argc, RValue** args) {
+  bw::PickExtreme(*result, argc, args, false);
+  return result;
+}
+
+RValue* Direct_max(RValue* result, int argc, RValue** args) {
+  bw::PickExtreme(*result, argc, args, true);
+  return result;
+}
+
+RValue* Direct_choose(RValue* result, int argc, RValue** args) {
+  RValue_ReleaseIfRef(result);
+  if (argc <= 0) {
+    RValue_InitReal(result, 0.0);
+    return result;
+  }
+  int pick = static_cast<int>(std::floor(static_cast<float>(Random_IntBelow(argc))));
+  // Only a count past float precision could round the draw up to argc.
+  if (pick > argc - 1) pick = argc - 1;
+  RValue_CopyInit(result, args[pick]);
+  return result;
+}
+
+double Direct_random(double x) { return Random_Real(1.0) * x; }
+
+double Direct_random_range(double a, double b) { return bw::RandomRange(a, b); }
+
+double Direct_irandom(int64_t n) {
+  // The bound is formed in double precision, as the compiled scripts' own arithmetic does; past
+  // the 64-bit range it stays at the range's edge.
+  const double bound = static_cast<double>(n) + (n >= 0 ? 1.0 : -1.0);
+  int64_t m;
+  if (bound >= 9223372036854775808.0) {
+    m = INT64_MAX;
+  } else if (bound < -9223372036854775808.0) {
+    m = INT64_MIN;
+  } else {
+    m = static_cast<int64_t>(bound);
+  }
+  return static_cast<double>(Random_Int64Below(m));
+}
+
+double Direct_irandom_range(int64_t a, int64_t b) { return bw::RandomIntBetween(a, b); }
+
+float Direct_point_direction(float x1, float y1, float x2, float y2) {
+  return bw::PointDirection(x1, y1, x2, y2);
+}
+
+float Direct_lengthdir_x(float length, float direction) { return bw::LengthDirX(length, direction); }
+
+float Direct_lengthdir_y(float length, float direction) { return bw::LengthDirY(length, direction); }

@@ -1,0 +1,112 @@
+#include "runner/builtins/random_builtins.h"
+
+#include <cmath>
+
+#include "platform/monotonic_clock.h"
+#include "runner/builtins/sort_comparators.h"
+#include "runner/io/random_gen.h"
+#include "runner/net/rollback_standin.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_copy.h"
+
+namespace bw::random_builtins_detail {
+
+inline void SetReal(RValue& result, double value) {
+  RValue_ReleaseIfRef(&result);
+  RValue_InitReal(&result, value);
+}
+
+// Bounds at the edge of the 64-bit range stay at the edge instead of wrapping to the other sign.
+inline int64_t SaturatingStep(int64_t n) {
+  if (n >= 0) return n == INT64_MAX ? n : n + 1;
+  return n == INT64_MIN ? n : n - 1;
+}
+
+void ReportIfSeedLocked() {
+  if (RandomSeedLock) Runtime_ReportError("The random number seed is set to be read-only");
+}
+
+}  // namespace bw::random_builtins_detail
+
+namespace rbd = bw::random_builtins_detail;
+
+namespace bw {
+
+double RandomRange(double a, double b) {
+  const double r = Random_Real(1.0);
+  return b > a ? r * (b - a) + a : r * (a - b) + b;
+}
+
+double RandomIntUpTo(int64_t n) {
+  return static_cast<double>(Random_Int64Below(random_builtins_detail::SaturatingStep(n)));
+}
+
+double RandomIntBetween(int64_t a, int64_t b) {
+  const int64_t low = a < b ? a : b;
+  const int64_t high = a < b ? b : a;
+  // The width is counted unsigned; a span too wide for a draw is cut to the widest one.
+  const uint64_t span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
+  const int64_t width = span >= static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(span + 1);
+  return static_cast<double>(static_cast<int64_t>(static_cast<uint64_t>(low) +
+                                                  static_cast<uint64_t>(Random_Int64Below(width))));
+}
+
+uint32_t RandomSeedFromClock() {
+  const uint64_t t = static_cast<uint64_t>(Platform_TimeMicroseconds() + Platform_StartCounter());
+  const uint32_t high = static_cast<uint32_t>(t >> 32);
+  const uint32_t low = static_cast<uint32_t>(t);
+  return (high + low) ^ static_cast<uint32_t>((t >> 16) & 0xFFFF) ^ static_cast<uint32_t>(t << 16);
+}
+
+}  // namespace bw
+
+
+void random(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const double x = Arg_GetReal(args, 0);
+  rbd::SetReal(result, x * Random_Real(1.0));
+}
+
+void random_range(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const double b = Arg_GetReal(args, 1);
+  const double a = Arg_GetReal(args, 0);
+  rbd::SetReal(result, bw::RandomRange(a, b));
+}
+
+void irandom(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  rbd::SetReal(result, bw::RandomIntUpTo(Arg_GetInt64(args, 0)));
+}
+
+void irandom_range(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const int64_t a = Arg_GetInt64(args, 0);
+  const int64_t b = Arg_GetInt64(args, 1);
+  rbd::SetReal(result, bw::RandomIntBetween(a, b));
+}
+
+void choose(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  if (argc <= 0) {
+    rbd::SetReal(result, 0.0);
+    return;
+  }
+  int pick = static_cast<int>(std::floor(static_cast<float>(Random_IntBelow(argc))));
+  if (pick > argc - 1) pick = argc - 1;
+  RValue_ReleaseIfRef(&result);
+  RValue_CopyInit(&result, &args[pick]);
+}
+
+void random_set_seed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::random_builtins_detail::ReportIfSeedLocked();
+  rbd::SetReal(result, 0.0);
+  Random_SetSeed(Arg_GetUInt32(args, 0));
+}
+
+void random_get_seed(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  rbd::SetReal(result, static_cast<double>(bw::Random_GetSeed()));
+}
+
+void randomize(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  bw::random_builtins_detail::ReportIfSeedLocked();
+  const uint32_t seed = bw::RandomSeedFromClock();
+  Random_SetSeed(seed);
+  rbd::SetReal(result, static_cast<double>(seed));
+}

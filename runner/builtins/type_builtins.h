@@ -1,0 +1,39 @@
+#pragma once
+// The built-ins that ask what a value is (kind tests, `typeof`, `instanceof`, `is_instanceof`),
+// convert between kinds (`real`, `bool`, `int64`, `ptr`), read handle texts back into references
+// (`handle_parse`) and convert between characters and codes (`chr`, `ansi_char`, `ord`).
+
+#include "runner/value/rvalue.h"
+
+#define BW_TYPE_BUILTIN(name) \
+  void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+
+BW_TYPE_BUILTIN(is_bool)
+BW_TYPE_BUILTIN(is_real)
+BW_TYPE_BUILTIN(is_numeric)
+BW_TYPE_BUILTIN(is_string)
+BW_TYPE_BUILTIN(is_array)
+BW_TYPE_BUILTIN(is_undefined)
+BW_TYPE_BUILTIN(is_int32)
+BW_TYPE_BUILTIN(is_int64)
+BW_TYPE_BUILTIN(is_ptr)
+BW_TYPE_BUILTIN(is_struct)
+BW_TYPE_BUILTIN(is_callable)
+BW_TYPE_BUILTIN(is_handle)
+BW_TYPE_BUILTIN(is_method)
+BW_TYPE_BUILTIN(is_nan)
+BW_TYPE_BUILTIN(is_infinity)
+// `typeof` and `bool` are words of the language these routines are written in, hence the suffix.
+BW_TYPE_BUILTIN(typeof_builtin)
+BW_TYPE_BUILTIN(instanceof)
+BW_TYPE_BUILTIN(is_instanceof)
+BW_TYPE_BUILTIN(real)
+BW_TYPE_BUILTIN(bool_builtin)
+BW_TYPE_BUILTIN(int64)
+BW_TYPE_BUILTIN(ptr)
+BW_TYPE_BUILTIN(handle_parse)
+BW_TYPE_BUILTIN(chr)
+BW_TYPE_BUILTIN(ansi_char)
+BW_TYPE_BUILTIN(ord)
+
+#undef BW_TYPE_BUILTIN
