@@ -36,31 +36,76 @@ class ComparatorScope {
   ComparatorScope& operator=(const ComparatorScope&) = delete;
 };
 
+// Reals with no flags: such an element is its double alone, so the sort can work on the doubles.
 bool AllPlainReals(const ScriptArray* array) {
   for (int32_t i = 0; i < array->length; ++i) {
-    if (array->elements[i].kind != KIND_REAL) return false;
+    const RValue& e = array->elements[i];
+    if (e.kind != KIND_REAL || e.flags != 0) return false;
   }
   return true;
 }
 
-// The built-in orders. Arrays of plain reals (the common case) compare inline; anything else
-// through the comparators, on a copy of the elements, so a comparison that reports an error
+// The ascending and descending orders of CompareReals written as "a goes before b".
+struct RealsAscending {
+  double epsilon;
+  bool operator()(double a, double b) const noexcept {
+    const double d = a - b;
+    if (epsilon >= 0) return d < -epsilon;  // NaN differences compare as greater, never less
+    return CompareReals(a, b, epsilon) < 0;
+  }
+};
+struct RealsDescending {
+  double epsilon;
+  bool operator()(double a, double b) const noexcept {
+    const double d = a - b;
+    if (d > epsilon) return true;
+    if (d == d) return false;
+    return CompareReals(a, b, epsilon) > 0;
+  }
+};
+
+// Sorts the doubles of an array of plain reals inside the array's own storage: the doubles are
+// packed into its first half, sorted with its second half as scratch, and spread back out as
+// plain reals. No allocation, and half the bytes moved per step.
+template <class Less>
+void SortDoubles(ScriptArray* array, Less less) {
+  const int64_t n = array->length;
+  RValue* elements = array->elements;
+  double* keys = reinterpret_cast<double*>(elements);
+  // Forward: element i is read (bytes 16i..) before anything at or past 8i is written.
+  for (int64_t i = 0; i < n; ++i) {
+    const double d = elements[i].real;
+    std::memcpy(&keys[i], &d, sizeof d);
+  }
+  double* live = nullptr;
+  StableSort(keys, keys + n, n, less, live);
+  // Backward: element i covers keys 2i and 2i + 1, already spread out (or key i itself, for 0).
+  for (int64_t i = n - 1; i >= 0; --i) {
+    double d;
+    std::memcpy(&d, &keys[i], sizeof d);
+    RValue v;
+    v.real = d;
+    v.flags = 0;
+    v.kind = KIND_REAL;
+    std::memcpy(static_cast<void*>(&elements[i]), &v, sizeof v);
+  }
+}
+
+// The built-in orders. Arrays of plain reals (the common case) sort their doubles; anything else
+// goes through the comparators on a copy of the elements, so a comparison that reports an error
 // leaves the array as it was.
 void SortByOrder(ScriptArray* array, bool ascending) {
   const int64_t n = array->length;
-  Block scratch(n);
-  RValue* live = nullptr;
   if (AllPlainReals(array)) {
-    const double epsilon = MathEpsilon;
     if (ascending) {
-      StableSort(array->elements, scratch.items.get(), n,
-                 [epsilon](const RValue& a, const RValue& b) { return CompareReals(a.real, b.real, epsilon) < 0; }, live);
+      SortDoubles(array, RealsAscending{MathEpsilon});
     } else {
-      StableSort(array->elements, scratch.items.get(), n,
-                 [epsilon](const RValue& a, const RValue& b) { return CompareReals(a.real, b.real, epsilon) > 0; }, live);
+      SortDoubles(array, RealsDescending{MathEpsilon});
     }
     return;
   }
+  Block scratch(n);
+  RValue* live = nullptr;
   Block copy(n);
   std::memcpy(static_cast<void*>(copy.items.get()), array->elements, sizeof(RValue) * size_t(n));
   int (*compare)(const RValue*, const RValue*) = ascending ? &Sort_CompareAscending : &Sort_CompareDescending;

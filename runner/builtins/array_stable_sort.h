@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace bw {
@@ -19,11 +20,23 @@ template <class T, class Less>
 void StableSort(T* a, T* buffer, int64_t n, Less less, T*& live) {
   constexpr int64_t kRun = 16;
   live = a;
-  // Short runs by insertion with adjacent swaps: the block stays a permutation at every step.
+  // Short runs by insertion. A comparator that may throw gets adjacent swaps, so the block stays
+  // a permutation at every step; one that cannot gets the cheaper shifting form.
+  constexpr bool kCannotThrow = noexcept(less(std::declval<T&>(), std::declval<T&>()));
   for (int64_t lo = 0; lo < n; lo += kRun) {
     const int64_t hi = std::min(lo + kRun, n);
     for (int64_t i = lo + 1; i < hi; ++i) {
-      for (int64_t j = i; j > lo && less(a[j], a[j - 1]); --j) std::swap(a[j], a[j - 1]);
+      if constexpr (kCannotThrow) {
+        const T x = a[i];
+        int64_t j = i;
+        while (j > lo && less(x, a[j - 1])) {
+          a[j] = a[j - 1];
+          --j;
+        }
+        a[j] = x;
+      } else {
+        for (int64_t j = i; j > lo && less(a[j], a[j - 1]); --j) std::swap(a[j], a[j - 1]);
+      }
     }
   }
   T* src = a;
@@ -39,7 +52,13 @@ void StableSort(T* a, T* buffer, int64_t n, Less less, T*& live) {
         continue;
       }
       int64_t i = lo, j = mid, k = lo;
-      while (i < mid && j < hi) dst[k++] = less(src[j], src[i]) ? src[j++] : src[i++];
+      // Without branches on the comparison, which random data would mispredict half the time.
+      while (i < mid && j < hi) {
+        const bool right = less(src[j], src[i]);
+        dst[k++] = right ? src[j] : src[i];
+        j += right;
+        i += !right;
+      }
       while (i < mid) dst[k++] = src[i++];
       while (j < hi) dst[k++] = src[j++];
     }
