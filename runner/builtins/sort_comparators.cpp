@@ -32,23 +32,36 @@ void SortComparator_Pop() {
   stack.pop_back();
 }
 
+namespace bw::sort_comparators_detail {
+// The two argument copies and the answer of one comparison, released on every exit: a comparison
+// that raises a script error must not keep counts on the elements it was shown.
+struct ComparisonValues {
+  RValue args[2];
+  RValue result;
+  ComparisonValues(const RValue* a, const RValue* b) {
+    args[0].flags = args[1].flags = result.flags = 0;
+    RValue_CopyInit(&args[0], a);
+    RValue_CopyInit(&args[1], b);
+    RValue_InitUnset(&result);
+  }
+  ~ComparisonValues() {
+    RValue_ReleaseIfRefNoThrow(&args[0]);
+    RValue_ReleaseIfRefNoThrow(&args[1]);
+    RValue_ReleaseIfRefNoThrow(&result);
+  }
+  ComparisonValues(const ComparisonValues&) = delete;
+  ComparisonValues& operator=(const ComparisonValues&) = delete;
+};
+}  // namespace bw::sort_comparators_detail
+
 int Sort_CompareByScript(const RValue* a, const RValue* b) {
   auto& stack = bw::sort_comparators_detail::g_stack;
   if (stack.empty()) return 0;
   const SortComparatorEntry top = stack.back();
-  RValue args[2];
-  RValue_CopyInit(&args[0], a);
-  RValue_CopyInit(&args[1], b);
-  RValue* argp[2] = {&args[0], &args[1]};
-  RValue result;
-  result.flags = 0;
-  RValue_InitUnset(&result);
-  Method_Call(top.self, top.other, result, 2, top.callee, argp);
-  RValue_ReleaseIfRef(&args[0]);
-  RValue_ReleaseIfRef(&args[1]);
-  const int answer = RValue_ToInt32(&result);
-  RValue_ReleaseIfRef(&result);
-  return answer;
+  bw::sort_comparators_detail::ComparisonValues values(a, b);
+  RValue* argp[2] = {&values.args[0], &values.args[1]};
+  Method_Call(top.self, top.other, values.result, 2, top.callee, argp);
+  return RValue_ToInt32(&values.result);
 }
 
 int64_t Random_Int64Below(int64_t n) {

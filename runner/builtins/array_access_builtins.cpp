@@ -1,0 +1,259 @@
+// Creating arrays, reading and writing their elements (plain, pre/post and the two-dimensional
+// forms), the owner stamp, and the typed entry points of element access.
+#include <cstdint>
+
+#include "runner/builtins/array_builtin_support.h"
+#include "runner/builtins/array_builtins.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/array_access.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/gc.h"
+#include "runner/value/runtime_error.h"
+
+namespace bw::array_access_builtins_detail {
+
+// The messages of one of the three two-dimensional writers.
+struct Set2DTexts {
+  const char* wrongCount;
+  const char* notArray;
+  const char* rowNotArray;
+  const char* outOfRange;
+  bool recordlessReports;  // an array value without a record reports wrongCount (else: nothing)
+};
+
+const Set2DTexts kSet2D = {"array_set_2d :: takes 4 arguments", "array_set_2d :: argument 0 is not an array",
+                           "array_set_2D :: first referenced entry is not an array",
+                           "array_set_2d :: variable Index [%d] out of range [%d]", false};
+const Set2DTexts kSet2DPre = {"array_set_2d_pre :: takes 4 arguments",
+                              "array_set_2d_pre :: argument 0 is not an array",
+                              "array_set_2D_pre :: first referenced entry is not an array",
+                              "array_set_2d_pre :: variable Index [%d] out of range [%d]", true};
+const Set2DTexts kSet2DPost = {"array_set_2d_post :: takes 4 arguments",
+                               "array_set_2d_post :: argument 0 is not an array",
+                               "array_set_2D_post :: first referenced entry is not an array",
+                               "array_set_2d_post :: variable Index [%d] out of range [%d]", true};
+
+enum class Answer { kNone, kStored, kOld };
+
+// array_set and array_set_pre: (name, result wanted).
+void SetElement(RValue& result, CInstance* self, int argc, RValue* args, const char* name, bool pre) {
+  RValue* target = argc >= 1 ? ArrayArgument(&args[0]) : nullptr;
+  if (argc == 3 && IsArrayWithRecord(target)) {
+    const int32_t index = Arg_GetInt32(args, 1);
+    ClearArrayIndexError();
+    ArrayValue_SetElement(target, &args[2], AsObject(self), index);
+    if (ArrayIndexError.raised) {
+      Runtime_ReportError("%s :: variable Index [%d] out of range [%d]", name, ArrayIndexError.index,
+                          ArrayIndexError.length);
+      return;
+    }
+    if (pre) RValue_Assign(&result, &args[2]);
+    return;
+  }
+  // array_set names the argument as given, array_set_pre the array a pointer leads to.
+  const RValue* judged = pre ? target : (argc >= 1 ? &args[0] : nullptr);
+  if (judged != nullptr && judged->Kind() == KIND_ARRAY) {
+    Runtime_ReportError("%s :: takes 3 arguments", name);
+  } else {
+    Runtime_ReportError("%s :: argument 0 is not an array", name);
+  }
+}
+
+void Set2D(RValue& result, CInstance* self, int argc, RValue* args, const Set2DTexts& texts, Answer answer) {
+  if (argc != 4) {
+    Runtime_ReportErrorText(texts.wrongCount);
+    return;
+  }
+  const int32_t j = Arg_GetInt32(args, 2);
+  const int32_t i = Arg_GetInt32(args, 1);
+  RValue* outer = ArrayArgument(&args[0]);
+  if (outer->Kind() != KIND_ARRAY) {
+    Runtime_ReportErrorText(texts.notArray);
+    return;
+  }
+  if (outer->arr == nullptr) {
+    if (texts.recordlessReports) Runtime_ReportErrorText(texts.wrongCount);
+    return;
+  }
+  ClearArrayIndexError();
+  HeldValue rowRef;
+  {
+    OwnerStampScope stamp(outer->arr->stamp);
+    RValue_GetIndexed(&rowRef.v, outer, AsObject(self), i, true, true);
+  }
+  RValue* row = rowRef.v.Kind() == KIND_PTR ? static_cast<RValue*>(rowRef.v.ptr) : nullptr;
+  if (row != nullptr && IsArrayWithRecord(row)) {
+    if (answer == Answer::kOld) RValue_GetIndexed(&result, row, AsObject(self), j, false, false);
+    ArrayValue_SetElement(row, &args[3], AsObject(self), j);
+  } else {
+    Runtime_ReportErrorText(texts.rowNotArray);
+  }
+  InitUndefined(&rowRef.v);  // a pointer value: nothing to release
+  if (ArrayIndexError.raised) {
+    Runtime_ReportError(texts.outOfRange, ArrayIndexError.index, ArrayIndexError.length);
+    return;
+  }
+  if (answer == Answer::kStored) RValue_Assign(&result, &args[3]);
+}
+
+}  // namespace bw::array_access_builtins_detail
+
+namespace array_access_d = bw::array_access_builtins_detail;
+
+void array_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  ScriptArray* array = bw::NewArrayValue(result);
+  if (argc < 1) return;
+  const int32_t size = Arg_GetInt32(args, 0);
+  if (size <= 0) return;
+  RValue zero;
+  zero.flags = 0;
+  RValue_InitReal(&zero, 0.0);
+  const RValue* value = argc >= 2 ? &args[1] : &zero;
+  // The last element first, so the storage grows once.
+  for (int32_t i = size - 1; i >= 0; --i) {
+    bw::ClearArrayIndexError();
+    ArrayValue_SetElement(&result, value, nullptr, i);
+    if (array->length <= i) return;  // the storage could not grow (reported)
+  }
+}
+
+void array_length(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  const bool isArray = argc >= 1 && bw::IsArrayWithRecord(&args[0]);
+  RValue_InitReal(&result, isArray ? double(args[0].arr->length) : 0.0);
+}
+
+void array_length_2d(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  RValue_InitReal(&result, 0.0);
+  if (argc < 2 || !bw::IsArrayWithRecord(&args[0])) return;
+  const int32_t row = Arg_GetInt32(args, 1);
+  const ScriptArray* array = args[0].arr;
+  if (row < 0 || row >= array->length) return;
+  const RValue* element = &array->elements[row];
+  if (bw::IsArrayWithRecord(element)) RValue_InitReal(&result, double(element->arr->length));
+}
+
+void array_height_2d(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  const bool isArray = argc == 1 && bw::IsArrayWithRecord(&args[0]);
+  RValue_InitReal(&result, isArray ? double(args[0].arr->length) : 0.0);
+}
+
+void array_get(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
+  RValue* source = argc >= 1 ? bw::ArrayArgument(&args[0]) : nullptr;
+  if (source == nullptr || source->Kind() != KIND_ARRAY) {
+    const uint32_t kind = source != nullptr ? source->kind : KIND_UNDEFINED;
+    Runtime_ReportError("array_get :: argument 0 is not an array %d(%08x)", kind, kind);
+    return;
+  }
+  if (source->arr == nullptr || argc < 2) {
+    Runtime_ReportError("array_get :: takes 2 arguments");
+    return;
+  }
+  const int32_t index = Arg_GetInt32(args, 1);
+  const bool byReference = argc > 2 ? Arg_GetBool(args, 2) : false;
+  bw::ClearArrayIndexError();
+  RValue_GetIndexed(&result, source, bw::AsObject(self), index, byReference, false);
+  if (ArrayIndexError.raised) {
+    Runtime_ReportError("array_get :: Index [%d] out of range [%d]", ArrayIndexError.index, ArrayIndexError.length);
+  }
+}
+
+void array_set(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
+  array_access_d::SetElement(result, self, argc, args, "array_set", false);
+}
+
+void array_set_pre(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
+  array_access_d::SetElement(result, self, argc, args, "array_set_pre", true);
+}
+
+void array_set_post(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
+  if (argc < 3) {
+    Runtime_ReportError("array_set_post :: takes 3 arguments");
+    return;
+  }
+  RValue* target = bw::ArrayArgument(&args[0]);
+  const int32_t index = Arg_GetInt32(args, 1);
+  bw::ClearArrayIndexError();
+  RValue_GetIndexed(&result, target, bw::AsObject(self), index, false, false);
+  if (ArrayIndexError.raised) {
+    Runtime_ReportError("array_set_post :: variable Index [%d] out of range [%d]", ArrayIndexError.index,
+                        ArrayIndexError.length);
+    return;
+  }
+  if (bw::IsArrayWithRecord(target)) ArrayValue_SetElement(target, &args[2], bw::AsObject(self), index);
+}
+
+void array_get_2D(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
+  RValue* outer = argc >= 1 ? bw::ArrayArgument(&args[0]) : nullptr;
+  const bool isArray = outer != nullptr && outer->Kind() == KIND_ARRAY;
+  if (argc != 3 || !isArray || outer->arr == nullptr) {
+    Runtime_ReportErrorText(isArray ? "array_get_2D :: takes 3 arguments" : "array_get_2D :: argument 0 is not an array");
+    return;
+  }
+  const int32_t i = Arg_GetInt32(args, 1);
+  const int32_t j = Arg_GetInt32(args, 2);
+  bw::ClearArrayIndexError();
+  bw::HeldValue row;
+  {
+    bw::OwnerStampScope stamp(outer->arr->stamp);
+    RValue_GetIndexed(&row.v, outer, bw::AsObject(self), i, false, false);
+  }
+  RValue* inner = bw::ArrayArgument(&row.v);
+  if (bw::IsArrayWithRecord(inner)) {
+    RValue_GetIndexed(&result, inner, bw::AsObject(self), j, false, false);
+  } else {
+    Runtime_ReportErrorText("array_get_2D :: first referenced entry is not an array");
+  }
+  if (ArrayIndexError.raised) {
+    Runtime_ReportError("array_get_2d :: variable Index [%d] out of range [%d]", ArrayIndexError.index,
+                        ArrayIndexError.length);
+  }
+}
+
+void array_set_2D(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
+  array_access_d::Set2D(result, self, argc, args, array_access_d::kSet2D, array_access_d::Answer::kNone);
+}
+
+void array_set_2D_pre(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
+  array_access_d::Set2D(result, self, argc, args, array_access_d::kSet2DPre, array_access_d::Answer::kStored);
+}
+
+void array_set_2D_post(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
+  array_access_d::Set2D(result, self, argc, args, array_access_d::kSet2DPost, array_access_d::Answer::kOld);
+}
+
+void array_set_owner(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  if (argc < 1) return;
+  ArrayOwnerStamp = Arg_GetInt64(args, 0);
+}
+
+RValue* Direct_array_get(RValue* result, RValue* array, int32_t index, bool byReference) {
+  RValue_ReleaseIfRef(result);
+  result->flags = 0;
+  bw::InitUndefined(result);
+  RValue* source = bw::ArrayArgument(array);
+  if (!bw::IsArrayWithRecord(source)) return result;
+  bw::ClearArrayIndexError();
+  RValue_GetIndexed(result, source, nullptr, index, byReference, false);
+  if (ArrayIndexError.raised) {
+    Runtime_ReportError("array_get :: Index [%d] out of range [%d]", ArrayIndexError.index, ArrayIndexError.length);
+  }
+  return result;
+}
+
+void Direct_array_set(RValue* array, int32_t index, const RValue* value) {
+  RValue* target = bw::ArrayArgument(array);
+  if (target->Kind() != KIND_ARRAY) {
+    Runtime_ReportError("array_set :: argument 0 is not an array");
+    return;
+  }
+  if (target->arr == nullptr) {
+    Runtime_ReportError("array_set :: takes 3 arguments");
+    return;
+  }
+  bw::ClearArrayIndexError();
+  ArrayValue_SetElement(target, value, nullptr, index);
+  if (ArrayIndexError.raised) {
+    Runtime_ReportError("array_set :: variable Index [%d] out of range [%d]", ArrayIndexError.index,
+                        ArrayIndexError.length);
+  }
+}

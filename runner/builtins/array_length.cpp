@@ -1,0 +1,16 @@
+// Setting an array's element count (see array_length.h).
+#include "runner/builtins/array_length.h"
+
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+
+void ScriptArray_SetLength(ScriptArray* array, int32_t count) {
+  if (array == nullptr) return;
+  if (count < 0) count = 0;
+  for (int32_t i = count; i < array->length; ++i) {
+    RValue* slot = &array->elements[i];
+    RValue_ReleaseIfRef(slot);
+    bw::InitUndefined(slot);
+  }
+  bw::ScriptArrayResize(array, count);
+}
