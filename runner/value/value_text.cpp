@@ -126,15 +126,20 @@ void AppendStruct(char** cursor, char** start, int32_t* capacity, VxObjectBase* 
   g_depth = 0;
   bool called = false;
   try {
+    // The member is borrowed as it is stored (no reference of its own), so it is never released
+    // here. An own member is looked up directly: engine records carry no property hooks.
     RValue method;
     method.flags = 0;
     RValue_InitUnset(&method);
-    JS_Get(object, &method, "toString");
+    const RValue* own = VxObjectBase::FindSlotByName(object, "toString");
+    if (own != nullptr && JS_IsCallable(own))
+      method = *own;
+    else
+      JS_Get(object, &method, "toString");
     if (JS_IsCallable(&method)) {
       Method_Invoke(object, &text, &method, 0, nullptr);
       called = true;
     }
-    RValue_ReleaseIfRef(&method);
   } catch (...) {
     g_depth = saved;
     TextVisitSet_Remove(object);

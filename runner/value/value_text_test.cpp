@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runner/value/array_access.h"
+#include "runner/value/code_test_fixture.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/script_array.h"
@@ -161,6 +162,54 @@ TEST(ValueText, VisitSetStaysSorted) {
   TextVisitSet_Remove(&cells[0]);  // absent: reported on the error console, nothing changes
   for (int i = 1; i < 12; i += 2) TextVisitSet_Remove(&cells[i]);
   for (int& c : cells) EXPECT_FALSE(TextVisitSet_Contains(&c));
+}
+
+class ValueTextToString : public bw::code_test::CodeTest {};
+
+void AnswerOwnText(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  RValue_InitString(&result, "own text");
+}
+
+RValue MethodOver(BuiltinRoutine routine) {
+  RValue m = OfKind(KIND_OBJECT);
+  m.obj = FunctionObject_CreateNative(routine, 0, false);
+  return m;
+}
+
+// A struct's own callable toString gives its text, whether or not the struct has the property
+// hooks of script structs (engine records are made bare), and wins over its prototype's.
+TEST_F(ValueTextToString, AStructsOwnCallableToStringGivesItsText) {
+  RValue method = MethodOver(AnswerOwnText);
+  RValue bare = OfKind(KIND_OBJECT);
+  bare.obj = VxObjectBase_AllocPooled(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  bare.obj->flags |= VXOBJ_EXTENSIBLE;
+  RValue scripted = OfKind(KIND_OBJECT);
+  RValue_InitNewObject(&scripted);
+  for (RValue* s : {&bare, &scripted}) {
+    VxObjectBase::SetValue(s->obj, "toString", &method, 7);
+    EXPECT_EQ(Render(*s), "own text");
+    RValue holder = NewArrayValue(1);
+    RValue_CopyInit(&holder.arr->elements[0], s);
+    EXPECT_EQ(Render(holder), "[ own text ]");
+    RValue_Release(&holder);
+  }
+}
+
+// A toString member that cannot be called renders nothing and stays the struct's own: rendering
+// only borrows it.
+TEST_F(ValueTextToString, AToStringMemberThatCannotBeCalledIsOnlyBorrowed) {
+  RValue s = OfKind(KIND_OBJECT);
+  RValue_InitNewObject(&s);
+  RValue text = OfKind(KIND_UNDEFINED);
+  RValue_InitString(&text, "kept");
+  VxObjectBase::SetValue(s.obj, "toString", &text, 7);
+  const RValue* member = VxObjectBase::FindSlotByName(s.obj, "toString");
+  ASSERT_NE(member, nullptr);
+  const int32_t count = member->str->refcount;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Render(s), "");
+  EXPECT_EQ(member->str->refcount, count);
+  EXPECT_STREQ(StringText(member), "kept");
+  RValue_Release(&text);
 }
 
 }  // namespace bw::value_text_test

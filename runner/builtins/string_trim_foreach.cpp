@@ -1,0 +1,195 @@
+// Stripping white space or given strings from the ends of a text, and calling a function for each
+// character of a text.
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "runner/builtins/string_builtins.h"
+#include "runner/builtins/string_results.h"
+#include "runner/builtins/string_text_walk.h"
+#include "runner/builtins/utf8_text.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/value/script_calls.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::string_trim_foreach_detail {
+
+// A character cut short by the end of the text is never white space.
+bool IsSpace(const char* p) { return Utf8_IsWhole(p) && Utf8_IsSpaceAt(p); }
+
+bool AllStrings(const ScriptArray* strings) {
+  if (strings == nullptr || strings->elements == nullptr) return true;
+  for (int32_t i = 0; i < strings->length; ++i)
+    if (strings->elements[i].Kind() != KIND_STRING) return false;
+  return true;
+}
+
+// The element's text and byte length; empty for a string without a text.
+const char* ElementText(const ScriptArray* strings, int32_t i, size_t* length) {
+  const RValue& e = strings->elements[i];
+  const char* t = StringText(&e);
+  *length = t != nullptr ? StringLength(e.str) : 0;
+  return t != nullptr ? t : "";
+}
+
+enum class TrimEnds { Start, End, Both };
+
+void Trim(RValue& result, int argc, RValue* args, TrimEnds ends, const char* name,
+          const char* countMessage) {
+  if (argc != 1 && argc != 2) {
+    Runtime_ReportError("%s", countMessage);
+    return;
+  }
+  const char* text = Arg_GetString(args, 0);
+  const int32_t length = static_cast<int32_t>(std::strlen(text));
+  int32_t start = 0;
+  int32_t stop = length;
+  if (argc == 1) {
+    const char* p = text;
+    if (ends != TrimEnds::End)
+      while (*p != 0 && IsSpace(p)) p = Utf8_Step(p);
+    start = static_cast<int32_t>(p - text);
+    if (ends != TrimEnds::Start) {
+      const char* lastEnd = p;
+      for (const char* q = p; *q != 0;) {
+        const char* next = Utf8_Step(q);
+        if (!IsSpace(q)) lastEnd = next;
+        q = next;
+      }
+      stop = static_cast<int32_t>(lastEnd - text);
+    }
+  } else {
+    const ScriptArray* strings = Arg_GetArray(args, 1, false);
+    if (strings == nullptr) return;
+    if (ends != TrimEnds::End) start = String_TrimStartByStrings(text, strings);
+    if (start >= 0 && ends != TrimEnds::Start) stop = String_TrimEndByStrings(text, length, start, strings);
+    if (start < 0 || stop < 0) {
+      Runtime_ReportError("%s :: argument1 should be an array of strings", name);
+      return;
+    }
+  }
+  SetStringResult(result, text + start, static_cast<size_t>(stop - start));
+}
+
+}  // namespace bw::string_trim_foreach_detail
+
+int32_t String_TrimStartByStrings(const char* text, const ScriptArray* strings) {
+  using namespace bw::string_trim_foreach_detail;
+  if (!AllStrings(strings)) return -1;
+  if (strings == nullptr || strings->elements == nullptr) return 0;
+  const char* end = text + std::strlen(text);
+  const char* p = text;
+  for (bool stripped = true; stripped;) {
+    stripped = false;
+    for (int32_t i = 0; i < strings->length; ++i) {
+      size_t n = 0;
+      const char* s = ElementText(strings, i, &n);
+      if (n == 0 || !bw::BytesMatchAt(p, end, s, n)) continue;
+      p += n;
+      stripped = true;
+      break;
+    }
+  }
+  return static_cast<int32_t>(p - text);
+}
+
+int32_t String_TrimEndByStrings(const char* text, int32_t length, int32_t floor,
+                                const ScriptArray* strings) {
+  using namespace bw::string_trim_foreach_detail;
+  if (!AllStrings(strings)) return -1;
+  if (strings == nullptr || strings->elements == nullptr) return length;
+  int32_t stop = length;
+  for (bool stripped = true; stripped;) {
+    stripped = false;
+    for (int32_t i = 0; i < strings->length; ++i) {
+      size_t n = 0;
+      const char* s = ElementText(strings, i, &n);
+      if (n == 0 || static_cast<size_t>(stop - floor) < n) continue;
+      if (std::memcmp(text + stop - n, s, n) != 0) continue;
+      stop -= static_cast<int32_t>(n);
+      stripped = true;
+      break;
+    }
+  }
+  return stop;
+}
+
+void string_trim(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  using namespace bw::string_trim_foreach_detail;
+  Trim(result, argc, args, TrimEnds::Both, "string_trim",
+       "string_trim :: function expects either 1 or 2 arguments");
+}
+
+void string_trim_start(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  using namespace bw::string_trim_foreach_detail;
+  Trim(result, argc, args, TrimEnds::Start, "string_trim_start",
+       "string_trim_start:: function expects either 1 or 2 arguments");
+}
+
+void string_trim_end(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  using namespace bw::string_trim_foreach_detail;
+  Trim(result, argc, args, TrimEnds::End, "string_trim_end",
+       "string_trim_end :: function expects either 1 or 2 arguments");
+}
+
+void string_foreach(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
+  const char* text = Arg_GetString(args, 0);
+  const RValue* function = Arg_GetCallable(args, 1, self, other);
+  if (function == nullptr) return;
+  const int64_t n = Utf8_Length(text);
+  if (n == 0) return;
+  double position = argc > 2 ? Arg_GetReal(args, 2) : 1.0;
+  double first = position > 0 ? position - 1 : (position == 0 ? 0.0 : std::max(position + n, 0.0));
+  if (!(first == first)) first = 0;
+  const int64_t s = std::clamp<int64_t>(bw::TruncateToInt64(std::min(first, static_cast<double>(n - 1))), 0, n - 1);
+  const int64_t length = argc > 3 ? bw::TruncateToInt64(Arg_GetReal(args, 3)) : n;
+  const bool backward = length < 0;
+  const int64_t count = backward ? std::min(-length, s + 1) : std::min(length, n - s);
+  if (count <= 0) return;
+
+  // The characters visited, found in one forward walk: going backward keeps the starts of the
+  // `count` characters that end at s.
+  bool reachedEnd = false;
+  const char* from = bw::Utf8_Walk(text, backward ? s - count + 1 : s, &reachedEnd);
+  std::vector<const char*> starts;
+  if (backward) {
+    starts.reserve(static_cast<size_t>(count));
+    for (const char* p = from; static_cast<int64_t>(starts.size()) < count && *p != 0; p = bw::Utf8_Step(p))
+      starts.push_back(p);
+  }
+
+  RValue callArgs[2];
+  RValue answer;
+  const char* p = from;
+  for (int64_t k = 0; k < count; ++k) {
+    const char* at = p;
+    if (backward) {
+      if (static_cast<size_t>(k) >= starts.size()) break;
+      at = starts[starts.size() - 1 - static_cast<size_t>(k)];
+    } else if (*at == 0) {
+      break;
+    }
+    const double charPosition = static_cast<double>(backward ? s + 1 - k : s + 1 + k);
+    callArgs[0].flags = 0;
+    bw::RValue_InitStringBytes(&callArgs[0], at, static_cast<uint32_t>(bw::Utf8_Step(at) - at));
+    callArgs[1].flags = 0;
+    RValue_InitReal(&callArgs[1], charPosition);
+    answer.flags = 0;
+    bw::InitUndefined(&answer);
+    try {
+      Method_InvokeWithOther(self, other, &answer, function, 2, callArgs);
+    } catch (...) {
+      RValue_ReleaseIfRefNoThrow(&answer);
+      RValue_ReleaseIfRefNoThrow(&callArgs[0]);
+      throw;
+    }
+    RValue_ReleaseIfRef(&answer);
+    RValue_ReleaseIfRef(&callArgs[0]);
+    if (!backward) p = bw::Utf8_Step(p);
+  }
+  (void)result;
+}
