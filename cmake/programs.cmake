@@ -23,8 +23,12 @@ add_executable(brasswick_roomgame tests/programs/room_game_main.cpp)
 target_link_libraries(brasswick_roomgame PRIVATE bw_runner)
 bw_warnings(brasswick_roomgame)
 
+add_executable(brasswick_soundgame tests/programs/sound_game_main.cpp)
+target_link_libraries(brasswick_soundgame PRIVATE bw_runner)
+bw_warnings(brasswick_soundgame)
+
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick brasswick_sample brasswick_timegame brasswick_startupgame
-                   brasswick_eventgame brasswick_roomgame
+                   brasswick_eventgame brasswick_roomgame brasswick_soundgame
                    sample_data)
 endif()

@@ -17,3 +17,8 @@ struct SoundPlayRequest {
   float falloff_factor = 1.0f;
   int32_t emitter = -1;
 };
+
+class VxObjectBase;
+// A request from a script struct's keys ("sound", "priority", "loop", "gain", "offset", "pitch",
+// "emitter" or else "position", "listener_mask"), starting from the defaults.
+SoundPlayRequest SoundPlayRequest_FromStruct(VxObjectBase* object);

@@ -349,8 +349,9 @@ int32_t VxAL_AudioIsPaused(int32_t id, int32_t* out_flag) {
 
 int32_t VxAL_AudioGetIdFromVoice(int32_t voice_id, int32_t* out_sound) {
   if (!out_sound) return VoiceMissing();
+  // A voice that finished keeps its record until reused, but no longer plays the instance.
   AudioNoise* v = Audio_FindVoice(voice_id);
-  if (!v) return VoiceNoVoice();
+  if (!v || !v->active) return VoiceNoVoice();
   *out_sound = v->sound_asset_index;
   return VxAL_Ok;
 }

@@ -9,7 +9,8 @@
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/main/asset_name_table.h"
 #include "runner/main/timelines.h"
-#include "runner/audio/audio_standin.h"
+#include "runner/audio/audio_interface.h"
+#include "runner/audio/audio_wrappers.h"
 #include "runner/draw/particle_systems_standin.h"
 #include "runner/graphics/shaders_standin.h"
 #include "runner/value/script_array.h"
@@ -25,7 +26,7 @@
 namespace bw::asset_ids_detail {
 // Sound names exist only while the audio system is up.
 const char* SoundName(int32_t index) {
-  return Audio_IsInitialised() ? Sound_Names().GetName(index) : nullptr;
+  return Audio_IsInitialised() ? Audio_AssetName(index) : nullptr;
 }
 }  // namespace bw::asset_ids_detail
 
@@ -82,7 +83,7 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType) {
   int32_t i;
   if (hit(i = ObjectTable_FindByName(name), ASSET_OBJECT)) return i;
   if (hit(i = Sprite_FindByName(name), ASSET_SPRITE)) return i;
-  if (Audio_IsInitialised() && hit(i = Sound_Names().FindByName(name), ASSET_SOUND))
+  if (Audio_IsInitialised() && hit(i = Audio_Find(name), ASSET_SOUND))
     return i;
   if (hit(i = Tileset_FindByName(name), ASSET_TILESET)) return i;
   if (hit(i = Path_Find(name), ASSET_PATH)) return i;
@@ -106,7 +107,7 @@ void Asset_ListIds(int32_t assetType, std::vector<int32_t>& out) {
       ObjectTable_ListIds(out);
       return;
     case ASSET_SOUND:
-      if (Audio_IsInitialised()) Sound_Names().ListIds(out);
+      if (Audio_IsInitialised()) Audio_SoundList(out);
       return;
     case ASSET_ROOM:
       Rooms_CollectIndices(ints);

@@ -9,7 +9,9 @@
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/asset_builtin_results.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/audio/audio_standin.h"
+#include "runner/audio/audio_interface.h"
+#include "runner/audio/audio_sound.h"
+#include "runner/audio/vxal_sounds.h"
 #include "runner/draw/particle_systems_standin.h"
 #include "runner/graphics/shaders_standin.h"
 #include "runner/main/asset_name_table.h"
@@ -39,14 +41,18 @@ class AssetIds : public ::testing::Test {
     AddObject(0, "door");
     AddObject(2, "lever");
     AddObject(3, "__VxInternalObject__ghost");
-    Sound_Names().Clear();
+    AudioSounds_Clear();
     Shader_Names().Clear();
     ParticleSystem_Names().Clear();
     SpriteTable_Clear();
     AddSprite(1, "door");
     AddSprite(4, "spark");
-    Sound_Names().Set(0, "shared");
-    Audio_SetInitialised(false);
+    AudioSoundDesc shared;
+    shared.name = "shared";
+    int32_t sound = -1;
+    ASSERT_EQ(VxAL_AudioCreate(&shared, &sound), 0);
+    ASSERT_EQ(sound, 0);
+    Audio_SetInitialisedForTests(false);
     Path_FreeAll();
     PathTable_PutNamed(1, "shared", new PathAsset());
     Timelines_Init();
@@ -59,7 +65,8 @@ class AssetIds : public ::testing::Test {
   }
   void TearDown() override {
     ObjectTable_Clear();
-    Sound_Names().Clear();
+    AudioSounds_Clear();
+    Audio_SetInitialisedForTests(false);
     Shader_Names().Clear();
     ParticleSystem_Names().Clear();
     SpriteTable_Clear();
@@ -119,7 +126,7 @@ TEST_F(AssetIds, FindByNameSearchesTheKindsInTheirFixedOrder) {
   EXPECT_EQ(Asset_FindByName("nothing", &type), -1);
   EXPECT_EQ(type, -7) << "left as the caller set it";
   // Sounds are searched (before paths) only while audio is initialised.
-  Audio_SetInitialised(true);
+  Audio_SetInitialisedForTests(true);
   EXPECT_EQ(Asset_FindByName("shared", &type), 0);
   EXPECT_EQ(type, ASSET_SOUND);
 }

@@ -3,6 +3,7 @@
 // builds it. A slot stays null until its folder fills it; a group with no family built only logs
 // its name. Adding a family fills its slot and moves no other.
 
+#include "runner/audio/audio_builtins.h"
 #include "runner/builtins/ds_builtins.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/builtins/highscore.h"
@@ -69,7 +70,7 @@ const Group kGroups[] = {
       &ExtensionBuiltins_Register /* runner/io: native-library calls, window handles, clipboard, extension queries */}},
     {"Time..", {&TimeFunctions_Register /* runner/main: time sources */}},
     {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
-    {"Sound..", {nullptr /* runner/audio: audio */}},
+    {"Sound..", {&SoundBuiltins_Register /* runner/audio: audio */}},
     {"Physics..", {&PhysicsBuiltins_Register /* runner/instance: physics */}},
     {"Gamepad..", {&GamepadBuiltins_Register /* runner/input: gamepads */}},
     {"Buffers..",

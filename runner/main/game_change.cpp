@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/sdl_window.h"
-#include "runner/audio/audio_standin.h"
+#include "runner/audio/audio_interface.h"
 #include "runner/builtins/ds_tables.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/io/buffer_table.h"

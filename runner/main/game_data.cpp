@@ -21,7 +21,7 @@
 #include "runner/main/options.h"
 #include "runner/main/options_ini.h"
 #include "runner/room/rooms.h"
-#include "runner/audio/sound_chunks_standin.h"
+#include "runner/audio/sound_chunks.h"
 #include "runner/debug/bytecode_index.h"
 #include "runner/draw/effects_chunk_standin.h"
 #include "runner/draw/fonts.h"
@@ -318,8 +318,8 @@ bool DispatchChunk(const ChunkView& c) {
   else if (is("LANG")) bw::Languages_LoadChecked(c);
   else if (is("EXTN") || is("DAFL") || is("HELP") || is("PSPS") || is("RASP") ||
            is("STAT") || is("STRG") || is("VARI")) {
-  } else if (is("SOND")) Sounds_LoadChunk(body);
-  else if (is("AGRP")) AudioGroups_LoadChunk(body);
+  } else if (is("SOND")) Audio_LoadSounds(c);
+  else if (is("AGRP")) Audio_LoadGroups(c);
   else if (is("SPRT")) Sprites_LoadChunk(body, len, image);
   else if (is("BGND")) bw::Backgrounds_LoadChecked(c);
   else if (is("PATH")) Path_LoadChunk(body, len, image);
@@ -341,7 +341,7 @@ bool DispatchChunk(const ChunkView& c) {
   } else if (is("TXTR")) bw::Textures_LoadChecked(c);
   else if (is("CODE")) ProcessCodeChunk(c);
   else if (is("FUNC")) bw::Functions_BindChecked(c);
-  else if (is("AUDO")) AudioData_LoadChunk(body, image, 0);
+  else if (is("AUDO")) Audio_LoadSoundData(c, 0);
   else if (is("EMBI")) {
     EmbeddedTextures_Load(c);
     Particles_CreateShapeTextures();

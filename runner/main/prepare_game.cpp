@@ -1,6 +1,6 @@
 #include "runner/main/game_data.h"
 #include "runner/room/rooms.h"
-#include "runner/audio/audio_standin.h"
+#include "runner/audio/audio_interface.h"
 #include "runner/instance/objects_chunk.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/main/main_loop.h"
@@ -29,7 +29,7 @@ bool Prepare_Scripts() {
 bool PrepareGame() {
   using bw::prepare_game_detail::Fail;
   bw::MainConsole_Printf("Audio_Init()\n");
-  bw::Prepare_AudioAndInput();
+  Audio_Init();
   bw::MainConsole_Printf("Game_Prepare()\n");
   bw::Prepare_ResetTiming();
   bw::MainConsole_Printf("Script_Prepare() \n");

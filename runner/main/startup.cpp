@@ -29,7 +29,7 @@
 #include "runner/main/main_loop.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/room/cameras_standin.h"
-#include "runner/audio/audio_standin.h"
+#include "runner/audio/audio_interface.h"
 #include "runner/builtins/ds_services.h"
 #include "runner/builtins/ds_tables.h"
 #include "runner/builtins/ds_grid_checks.h"
@@ -245,7 +245,7 @@ void Runner_StartUp() {
     if (PrepareGame() && Extension_Initialize()) {
       bw::MainConsole_Printf("Run_Start\n");
       Game_RunStart();
-      Audio_ReportEngineStatus();
+      Audio_PostSystemStatus();
     } else {
       d::g_startUpFailed = true;
     }

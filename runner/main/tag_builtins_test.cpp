@@ -7,7 +7,7 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/audio/audio_standin.h"
+#include "runner/audio/audio_sound.h"
 #include "runner/draw/particle_systems_standin.h"
 #include "runner/graphics/shaders_standin.h"
 #include "runner/main/asset_name_table.h"
@@ -55,7 +55,7 @@ class TagBuiltins : public code_test::CodeTest {
     TagManager::Reset();
   }
   void TearDown() override {
-    Sound_Names().Clear();
+    AudioSounds_Clear();
     Shader_Names().Clear();
     ParticleSystem_Names().Clear();
     TagManager::Reset();

@@ -1,0 +1,21 @@
+#pragma once
+// The readers of the sound chunks (SOND: the sound assets, AGRP: the audio groups, AUDO: the
+// encoded audio of group 0) and the loading of the other groups' audio from their own files
+// ("audiogroup<N>.dat" beside the game data). Each reader returns false when audio is disabled
+// (the chunk is ignored), true otherwise.
+#include <cstdint>
+
+namespace bw {
+class ChunkView;
+}  // namespace bw
+
+bool Audio_LoadSounds(const bw::ChunkView& c);
+bool Audio_LoadSoundData(const bw::ChunkView& c, int32_t group);
+bool Audio_LoadGroups(const bw::ChunkView& c);
+// Hands every group file read into memory to the library (or discards a damaged one).
+void AudioGroupFile_ProcessPending();
+
+namespace bw {
+// Whether the group file image holds an AUDO table whose every block lies inside it.
+bool AudioGroupFile_IsSound(const uint8_t* image, int32_t size);
+}  // namespace bw
