@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_builtins.h"
@@ -17,6 +19,7 @@
 #include "runner/net/rollback_builtins.h"
 #include "runner/net/rollback_frame.h"
 #include "runner/net/rollback_input.h"
+#include "runner/net/rollback_listener.h"
 #include "runner/net/rollback_session.h"
 #include "runner/room/layers.h"
 #include "runner/room/rooms.h"
@@ -185,6 +188,58 @@ TEST_F(SyncTestGame, LeavingTheGameResetsOnTheNextFrame) {
   EXPECT_EQ(Rollback_State().gameKind, kRollbackNone);
   EXPECT_FALSE(Rollback_State().session);
   EXPECT_FALSE(RollbackGameRunning);
+}
+
+// A saved state read back puts the managed instances and the random generator where they were;
+// a damaged one is refused whole and ends the session with the game-ended event.
+TEST_F(SyncTestGame, SavedStatesLoadBackAndDamagedOnesEndTheSession) {
+  ObjectAsset* ball = ManagedObject(0, "oBall");
+  BuildLists();
+  CInstance* a = room_->CreateInstance(3, 4, ball->index);
+  a->SetReal("hp", 9, 0);
+  CreateSyncTest(1);
+  RunFrames(2);
+  Rollback::BwSessionListener& listener = Rollback::SessionListenerInstance();
+  uint8_t* bytes = nullptr;
+  int32_t* ids = nullptr;
+  int32_t length = 0, idLength = 0;
+  ASSERT_TRUE(listener.SaveState(&bytes, &length, &ids, &idLength));
+  const uint32_t draw = Random_Next();
+  a->x = 77;
+  a->SetReal("hp", 1, 0);
+  CInstance* extra = room_->CreateInstance(0, 0, ball->index);
+  ASSERT_TRUE(listener.LoadState(bytes, length, ids, idLength));
+  EXPECT_EQ(a->x, 3);
+  EXPECT_EQ(RValue_ToReal(VxObjectBase::GetSlotByName(a, "hp")), 9);
+  EXPECT_TRUE(extra->HasFlag(INSTANCE_DESTROYED)) << "made after the saved frame";
+  EXPECT_EQ(Random_Next(), draw) << "the random state came back";
+
+  struct Damage {
+    const char* what;
+    int32_t at;
+    uint8_t value;
+    int32_t keep;
+  };
+  const Damage cases[] = {
+      {"cut inside the instance record", 0, 0, 40},
+      {"instance count larger than the bytes", 12, 0x7f, -1},
+      {"variable count larger than the bytes", 12 + 4 + 190, 0x7f, -1},
+  };
+  for (const Damage& d : cases) {
+    RollbackState_Reset();
+    CreateSyncTest(1);
+    RunFrames(1);
+    std::vector<uint8_t> bad(bytes, bytes + length);
+    if (d.keep >= 0) bad.resize(static_cast<size_t>(d.keep));
+    if (d.keep < 0) bad[static_cast<size_t>(d.at) + 3] = d.value;
+    Console().clear();
+    EXPECT_FALSE(listener.LoadState(bad.data(), static_cast<int32_t>(bad.size()), ids, idLength)) << d.what;
+    EXPECT_NE(Console().find("The game has ended. Error: "), std::string::npos) << d.what;
+    EXPECT_TRUE(Rollback_State().resetRequested) << d.what;
+    EXPECT_FALSE(Rollback_State().running) << d.what;
+  }
+  std::free(bytes);
+  std::free(ids);
 }
 
 }  // namespace bw::rollback_sync_test_game_test
