@@ -5,7 +5,7 @@
 #include "platform/monotonic_clock.h"
 #include "runner/builtins/sort_comparators.h"
 #include "runner/io/random_gen.h"
-#include "runner/net/rollback_standin.h"
+#include "runner/value/rollback_running.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
@@ -24,7 +24,7 @@ inline int64_t SaturatingStep(int64_t n) {
 }
 
 void ReportIfSeedLocked() {
-  if (RandomSeedLock) Runtime_ReportError("The random number seed is set to be read-only");
+  if (Rollback_InSimulation) Runtime_ReportError("The random number seed is set to be read-only");
 }
 
 }  // namespace bw::random_builtins_detail

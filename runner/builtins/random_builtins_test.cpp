@@ -11,7 +11,7 @@
 #include "runner/builtins/math_direct.h"
 #include "runner/builtins/math_group_test_support.h"
 #include "runner/io/random_gen.h"
-#include "runner/net/rollback_standin.h"
+#include "runner/value/rollback_running.h"
 
 namespace bw::random_builtins_test {
 
@@ -22,7 +22,7 @@ class RandomBuiltins : public ::testing::Test {
   void SetUp() override { Random_Save(saved_); }
   void TearDown() override {
     Random_Restore(saved_);
-    RandomSeedLock = false;
+    Rollback_InSimulation = false;
   }
 
  private:
@@ -133,13 +133,13 @@ TEST_F(RandomBuiltins, RandomizeSeedsFromTheClockUnderBothNames) {
 
 // With the rollback session's seed lock set, changing the seed is reported.
 TEST_F(RandomBuiltins, TheSeedLockReportsChanges) {
-  RandomSeedLock = true;
+  Rollback_InSimulation = true;
   for (const char* name : {"random_set_seed", "randomize", "randomise"}) {
     std::vector<RValue> args;
     if (std::string(name) == "random_set_seed") args.push_back(Num(3));
     EXPECT_EQ(Named(name, args).error, "The random number seed is set to be read-only") << name;
   }
-  RandomSeedLock = false;
+  Rollback_InSimulation = false;
   EXPECT_EQ(Named("random_set_seed", {Num(3)}).error, "");
 }
 

@@ -7,7 +7,8 @@
 #include "runner/instance/object_types.h"
 #include "runner/main/asset_builtin_results.h"
 #include "runner/main/event_dispatch.h"
-#include "runner/net/rollback_standin.h"
+#include "runner/value/rollback_running.h"
+#include "runner/main/frame_context.h"
 #include "runner/room/room.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
@@ -73,11 +74,11 @@ void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
           "rollback start event.");
     }
     if (inst->HasFlag(bw::INSTANCE_DESTROYED | bw::INSTANCE_DEACTIVATED)) continue;
-    if (!noDeferral && inst->HasFlag(bw::INSTANCE_MANAGED) && RollbackGameRunning) {
+    if (!noDeferral && inst->HasFlag(bw::INSTANCE_MANAGED) && Rollback_GetDeferDestroys()) {
       if (!inst->HasFlag(bw::INSTANCE_DESTROY_DEFERRED)) {
         inst->instanceFlags |= bw::INSTANCE_DESTROY_DEFERRED;
         ++bw::g_deferredDestroyCount;
-        inst->deferredDestroyFrame = bw::g_rollbackVars.currentFrame;
+        inst->deferredDestroyFrame = Rollback_GetFrame();
         inst->SetFlag(bw::INSTANCE_DEFERRED_RUNS_DESTROY, runDestroyEvent);
       }
       continue;

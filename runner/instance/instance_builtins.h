@@ -15,7 +15,7 @@ void InstanceBuiltins_Register();
 
 // Destroys every instance the target selects (deactivated ones excluded), in iteration order:
 // with its destroy event or with its clean-up event alone; a rollback-managed instance is only
-// marked while a rollback game runs, unless noDeferral is set.
+// marked while the rollback frame defers destructions, unless noDeferral is set.
 void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
                             bool runDestroyEvent, bool noDeferral);
 void Direct_instance_destroy(CInstance* self, CInstance* other, int argc, RValue** args);

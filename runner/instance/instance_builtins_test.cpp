@@ -7,7 +7,8 @@
 
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/instance_lifecycle_test_support.h"
-#include "runner/net/rollback_standin.h"
+#include "runner/value/rollback_running.h"
+#include "runner/main/frame_context.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/rvalue_copy.h"
@@ -97,10 +98,12 @@ TEST_F(InstanceBuiltins, DestroyReadsItsOptionalArguments) {
 TEST_F(InstanceBuiltins, RollbackDefersTheDestructionOfManagedInstances) {
   const bool running = RollbackGameRunning;
   RollbackGameRunning = true;
-  g_rollbackVars.currentFrame = 42;
+  Rollback_SetDeferDestroys(true);
+  Rollback_SetFrame(42);
   a_->instanceFlags |= INSTANCE_MANAGED;
   Call(F_instance_destroy, {Real(100001), Real(0)});
   RollbackGameRunning = running;
+  Rollback_SetDeferDestroys(false);
   EXPECT_FALSE(a_->HasFlag(INSTANCE_DESTROYED));
   EXPECT_TRUE(a_->HasFlag(INSTANCE_DESTROY_DEFERRED));
   EXPECT_FALSE(a_->HasFlag(INSTANCE_DEFERRED_RUNS_DESTROY));
@@ -109,7 +112,7 @@ TEST_F(InstanceBuiltins, RollbackDefersTheDestructionOfManagedInstances) {
   EXPECT_TRUE(event_test::Records().empty());
   EXPECT_EQ(Call(F_instance_exists, {Real(100001)}).real, 0) << "no longer live";
   EXPECT_EQ(Call(F_instance_number, {Real(1)}).real, 1);
-  g_rollbackVars.currentFrame = 0;
+  Rollback_SetFrame(0);
 }
 
 TEST_F(InstanceBuiltins, ExistsNumberAndFindSeeOnlyLiveInstances) {

@@ -5,7 +5,7 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/object_table.h"
-#include "runner/net/rollback_standin.h"
+#include "runner/value/rollback_running.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/gc.h"
 #include "runner/value/globals.h"

@@ -8,7 +8,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/main/frame_state.h"
 #include "runner/room/room.h"
-#include "runner/net/rollback_standin.h"
+#include "runner/value/rollback_running.h"
 
 namespace {
 

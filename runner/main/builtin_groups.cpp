@@ -30,6 +30,7 @@
 #include "runner/main/resource_builtins.h"
 #include "runner/main/time_source_builtins.h"
 #include "runner/net/network_builtins.h"
+#include "runner/net/rollback_builtins.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/value/script_calls.h"
 
@@ -83,7 +84,7 @@ const Group kGroups[] = {
      {&Misc_RegisterBuiltins /* runner/input: operating-system and device functions */,
       &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */}},
     {"Multiplayer..",
-     {nullptr /* runner/net: rollback */, &Wallpaper_RegisterFunctions /* runner/io: the wallpaper host */}},
+     {&Rollback_RegisterBuiltins /* runner/net: rollback */, &Wallpaper_RegisterFunctions /* runner/io: the wallpaper host */}},
 };
 
 }  // namespace bw::builtin_groups_detail

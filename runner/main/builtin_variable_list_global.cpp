@@ -22,7 +22,7 @@
 #include "runner/io/wallpaper_link.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/main/room_change.h"
-#include "runner/net/rollback_standin.h"
+#include "runner/net/rollback_builtins.h"
 #include "runner/room/rooms.h"
 #include "runner/value/runtime_hooks.h"
 #include "platform/monotonic_clock.h"

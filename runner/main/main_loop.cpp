@@ -7,6 +7,7 @@
 #include "runner/room/rooms.h"
 #include "runner/main/options.h"
 #include "runner/main/main_loop.h"
+#include "runner/main/frame_context.h"
 
 #include <algorithm>
 #include <atomic>
@@ -166,16 +167,48 @@ void MainLoop_Update() {
   }
 }
 
-void MainLoop_UpdateAndDraw() {
+namespace bw::main_loop_detail {
+MainLoop_FrameContext g_frameContext;
+MainLoop_FrameCallback g_frameCallback = nullptr;
+}  // namespace bw::main_loop_detail
+
+void MainLoop_SetFrameCallback(MainLoop_FrameCallback callback) {
+  bw::main_loop_detail::g_frameCallback = callback;
+}
+MainLoop_FrameCallback MainLoop_GetFrameCallback() { return bw::main_loop_detail::g_frameCallback; }
+MainLoop_FrameContext* MainLoop_GetFrameContext() { return &bw::main_loop_detail::g_frameContext; }
+
+int64_t Rollback_GetFrame() { return bw::main_loop_detail::g_frameContext.rollbackFrame; }
+void Rollback_SetFrame(int64_t frame) { bw::main_loop_detail::g_frameContext.rollbackFrame = frame; }
+int64_t Rollback_GetConfirmedFrame() { return bw::main_loop_detail::g_frameContext.confirmedFrame; }
+void Rollback_SetConfirmedFrame(int64_t frame) {
+  bw::main_loop_detail::g_frameContext.confirmedFrame = frame;
+}
+bool Rollback_GetDeferDestroys() { return bw::main_loop_detail::g_frameContext.deferDestroys; }
+void Rollback_SetDeferDestroys(bool defer) {
+  bw::main_loop_detail::g_frameContext.deferDestroys = defer;
+}
+
+void MainLoop_FrameStart(MainLoop_FrameContext*) {
   using bw::main_loop_detail::Call;
   const bw::FrameHooks& h = bw::Frame_Hooks();
   Call(h.frameStart);
   Call(h.applyQueuedLoad);
-  Call(h.inputUpdate);
-  if (h.pausedWhileInactive != nullptr && h.pausedWhileInactive()) return;
+}
+
+void MainLoop_InputStep(MainLoop_FrameContext*) {
+  bw::main_loop_detail::Call(bw::Frame_Hooks().inputUpdate);
+}
+
+void MainLoop_UpdateStep(MainLoop_FrameContext*) {
   MainLoop_Update();
   // The live-wallpaper host link (made only in live-wallpaper mode).
   if (NetworkManager* link = NetworkManager_Get()) link->Process();
+}
+
+void MainLoop_Draw(MainLoop_FrameContext*) {
+  using bw::main_loop_detail::Call;
+  const bw::FrameHooks& h = bw::Frame_Hooks();
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   Call(h.drawBegin);
   Call(h.purgeDestroyed);
@@ -184,7 +217,29 @@ void MainLoop_UpdateAndDraw() {
     Room_ProcessPendingLists();
   }
   Call(h.drawEnd);
-  if (bw::g_pendingRoomChange == bw::kRoomChangeNone) Call(h.collectStep);
+}
+
+void MainLoop_CollectStep(MainLoop_FrameContext*) {
+  if (bw::g_pendingRoomChange == bw::kRoomChangeNone)
+    bw::main_loop_detail::Call(bw::Frame_Hooks().collectStep);
+}
+
+bool MainLoop_RoomChangeStep(MainLoop_FrameContext*) { return Room_ProcessPendingChange(); }
+
+void MainLoop_UpdateAndDraw() {
+  MainLoop_FrameContext* context = MainLoop_GetFrameContext();
+  if (MainLoop_FrameCallback callback = bw::main_loop_detail::g_frameCallback) {
+    callback(context);
+    return;
+  }
+  const bw::FrameHooks& h = bw::Frame_Hooks();
+  MainLoop_FrameStart(context);
+  MainLoop_InputStep(context);
+  if (h.pausedWhileInactive != nullptr && h.pausedWhileInactive()) return;
+  MainLoop_UpdateStep(context);
+  if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
+  MainLoop_Draw(context);
+  MainLoop_CollectStep(context);
 }
 
 void Room_Switch(int32_t index) {
@@ -338,7 +393,7 @@ int32_t MainLoop_RunFrame() {
       Call(h.virtualKeys);
       const bool present = bw::g_pendingRoomChange < 0 && t.drawEventsEnabled;
       if (h.graphicsEnd != nullptr) h.graphicsEnd(present);
-      if (Room_ProcessPendingChange()) {
+      if (MainLoop_RoomChangeStep(MainLoop_GetFrameContext())) {
         g_pBufferMutex->Unlock();
         return 60;
       }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/main/frame_context.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/options.h"
 #include "runner/draw/draw_frame_standin.h"
@@ -309,3 +310,84 @@ TEST(PrepareResetTiming, ResetsGameValuesAndCursor) {
 }
 
 }  // namespace bw::main_loop_reset_test
+
+namespace {
+
+
+// A frame callback that runs the frame's steps itself, drawing and collecting twice.
+void StepsTwice(MainLoop_FrameContext* context) {
+  g_trace.push_back("callback");
+  MainLoop_FrameStart(context);
+  MainLoop_InputStep(context);
+  MainLoop_UpdateStep(context);
+  MainLoop_Draw(context);
+  MainLoop_CollectStep(context);
+  MainLoop_Draw(context);
+  MainLoop_CollectStep(context);
+}
+
+class FrameStepTest : public FrameTest {
+ protected:
+  void TearDown() override {
+    MainLoop_SetFrameCallback(nullptr);
+    FrameTest::TearDown();
+  }
+};
+
+// The steps are the body's pieces: run in the body's order they give the body's frame.
+TEST_F(FrameStepTest, StepsInTheBodysOrderGiveTheBodysFrame) {
+  MainLoop_UpdateAndDraw();
+  const std::string body = Joined();
+  g_trace.clear();
+  MainLoop_FrameContext* context = MainLoop_GetFrameContext();
+  MainLoop_FrameStart(context);
+  MainLoop_InputStep(context);
+  MainLoop_UpdateStep(context);
+  MainLoop_Draw(context);
+  MainLoop_CollectStep(context);
+  EXPECT_EQ(Joined(), body);
+}
+
+TEST_F(FrameStepTest, AnInstalledCallbackReplacesTheBody) {
+  MainLoop_SetFrameCallback(&StepsTwice);
+  EXPECT_EQ(MainLoop_GetFrameCallback(), &StepsTwice);
+  MainLoop_RunFrame();
+  const std::string s = Joined();
+  EXPECT_EQ(s.rfind("begin callback frameStart input phase0 ", 0), 0u) << s;
+  EXPECT_NE(s.find("drawEnd collect drawBegin drawViews safe drawEnd collect present "), std::string::npos) << s;
+  MainLoop_SetFrameCallback(nullptr);
+  g_trace.clear();
+  MainLoop_UpdateAndDraw();
+  EXPECT_EQ(Joined().find("callback"), std::string::npos);
+}
+
+// While a room change is pending the draw and the closing collection do nothing; the room
+// change step carries the change out.
+TEST_F(FrameStepTest, DrawAndCollectWaitForAPendingRoomChange) {
+  MainLoop_FrameContext* context = MainLoop_GetFrameContext();
+  bw::g_pendingRoomChange = 4;
+  MainLoop_Draw(context);
+  MainLoop_CollectStep(context);
+  EXPECT_EQ(Joined(), "");
+  EXPECT_FALSE(MainLoop_RoomChangeStep(context));
+  EXPECT_EQ(Joined(), "roomEnd roomStart4 ");
+  bw::g_pendingRoomChange = -100;
+  EXPECT_TRUE(MainLoop_RoomChangeStep(context));
+}
+
+TEST(FrameContext, RollbackValuesAreKeptInTheContext) {
+  Rollback_SetFrame(12);
+  Rollback_SetConfirmedFrame(9);
+  Rollback_SetDeferDestroys(true);
+  const MainLoop_FrameContext* c = MainLoop_GetFrameContext();
+  EXPECT_EQ(c->rollbackFrame, 12);
+  EXPECT_EQ(Rollback_GetFrame(), 12);
+  EXPECT_EQ(c->confirmedFrame, 9);
+  EXPECT_EQ(Rollback_GetConfirmedFrame(), 9);
+  EXPECT_TRUE(Rollback_GetDeferDestroys());
+  Rollback_SetFrame(0);
+  Rollback_SetConfirmedFrame(0);
+  Rollback_SetDeferDestroys(false);
+}
+
+}  // namespace

@@ -167,6 +167,4 @@ inline CInstance* Room_FirstActive() {
 }
 // The persistent instances carried from the room that ended into the next one.
 std::vector<CInstance*>& Room_CarriedInstances();
-// The rollback frame up to which deferred destructions are due.
-extern int64_t g_deferredDestroyDueFrame;
 }  // namespace bw

@@ -14,14 +14,14 @@
 #include "runner/instance/object_types.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/main/frame_state.h"
-#include "runner/net/rollback_standin.h"
+#include "runner/value/rollback_running.h"
+#include "runner/main/frame_context.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/value/object_container.h"
 #include "runner/value/runtime_error.h"
 
 namespace bw {
-int64_t g_deferredDestroyDueFrame = 0;
 }  // namespace bw
 
 namespace bw::room_lists {
@@ -206,8 +206,7 @@ void CRoom::RunPersistentCleanUp() {
 
 void CRoom::PurgeDestroyedInstances(bool includeCurrentFrame) {
   using namespace bw;
-  const int64_t due = includeCurrentFrame ? int64_t{g_rollbackVars.currentFrame} + 1
-                                          : g_deferredDestroyDueFrame;
+  const int64_t due = includeCurrentFrame ? Rollback_GetFrame() + 1 : Rollback_GetConfirmedFrame();
   if (g_deferredDestroyCount > 0) {
     for (CInstance* inst = firstActive; inst != nullptr;) {
       CInstance* next = inst->roomNext;

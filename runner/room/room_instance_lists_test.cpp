@@ -21,7 +21,7 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/net/rollback_standin.h"
+#include "runner/value/rollback_running.h"
 #include "runner/instance/physics_world.h"
 #include "runner/value/vx_exception.h"
 

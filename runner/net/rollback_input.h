@@ -1,0 +1,48 @@
+#pragma once
+// Rollback inputs: the labels a game ties to key codes, the bit string each player's devices are
+// packed into every frame, the per-player buffers of this frame and the one before, the input
+// struct scripts read, and mock inputs through which a local sync test drives other players from
+// the local devices.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runner/value/rvalue.h"
+
+class VxObjectBase;
+
+struct InputDefinition {
+  std::string label;
+  int32_t keyCode = 0;
+};
+
+// Bits a key code takes in the bit string.
+int32_t Rollback_InputWidth(int32_t keyCode);
+
+void Rollback_ParseInputDefinition(VxObjectBase* definition);
+void Rollback_ParseMockDefinition(int32_t playerId, VxObjectBase* definition);
+void Rollback_EnsureInputDefinition();
+const std::vector<InputDefinition>& Rollback_InputDefinition();
+// Input bytes per player: (total bits + 7) / 8.
+int32_t Rollback_InputBytesPerPlayer();
+
+void Rollback_SetupInputBuffers(int32_t playerCount);
+// Packs the local devices; the capture buffer's bytes.
+const std::vector<uint8_t>& Rollback_CaptureLocalInput();
+// The buffer SynchronizeInput fills (players × bytes per player).
+std::vector<uint8_t>& Rollback_SynchronisedInput();
+// The synchronised input of the frame before: part of every saved state.
+std::vector<uint8_t>& Rollback_PreviousInput();
+void Rollback_ShiftInputs();
+void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValue* out);
+void Rollback_ClearInputState();
+// Everything, the definition too (tests and the launch's reset).
+void Rollback_ResetInputDefinition();
+
+namespace bw {
+// Writes the low `width` bits of value at bit position p, most significant bit first.
+void RollbackBits_Put(uint8_t* bytes, int32_t position, int32_t width, uint32_t value);
+uint32_t RollbackBits_Get(const uint8_t* bytes, int32_t position, int32_t width);
+}  // namespace bw
