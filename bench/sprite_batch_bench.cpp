@@ -15,6 +15,7 @@
 #include "platform/sdl_window.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
@@ -67,6 +68,10 @@ double RunnerFrameMs(int32_t n) {
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   std::vector<Sprite> sprites(static_cast<size_t>(n));
   for (Sprite& s : sprites) s = {unit(rng) * 1248, unit(rng) * 688, unit(rng) * 4 - 2, unit(rng) * 4 - 2};
+  // The peer draws with its default filter, bilinear, so ours samples the same way: at the
+  // sprites' fractional positions nearest sampling would be less work than the peer does.
+  const bool interpolating = GR_IsTextureInterpolating();
+  GR_SetTextureInterpolation(true);
   std::chrono::steady_clock::time_point t0;
   for (int frame = 0; frame < kWarmup + kFrames; ++frame) {
     if (frame == kWarmup) {
@@ -95,6 +100,7 @@ double RunnerFrameMs(int32_t n) {
   GlDevice_Finish();
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   Graphics::FreeTexture(texture);
+  GR_SetTextureInterpolation(interpolating);
   return ms / kFrames;
 }
 
