@@ -198,6 +198,9 @@ TEST_F(StringSearchEdit, InvalidUtf8IsWalkedByTheFirstByteRuleAndNeverPastTheEnd
       {"string_replace_all", {high, "c", "x"}, "\xFF" "abx"},
       {"string_upper", {truncated}, "A\xE3"},
       {"string_lower", {"\xC3"}, "\xC3"},
+      // Sequences that decode to U+0000 keep their bytes: the text never gains a terminator inside.
+      {"string_upper", {"\x80\x80" "a"}, "\x80\x80" "A"},
+      {"string_lower", {"\xC0\x80" "B"}, "\xC0\x80" "b"},
       {"string_letters", {high}, "c"},
       {"string_hash_to_newline", {"\xE3#"}, "\xE3#"},  // the "#" is part of the character
       {"string_byte_at", {truncated, 9}, 0xE3},
