@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "runner/builtins/string_builtins.h"
-#include "runner/builtins/utf8_text.h"
 #include "runner/value/gc.h"
 #include "runner/value/nursery.h"
 #include "runner/value/runtime_error.h"
@@ -93,7 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& text = parts[0];
   const std::string& sub = parts[1];
   const std::string& replacement = parts[2];
-  const double length = Utf8_Length(text.c_str());
+  // Walking counts a stray continuation byte as a character while the character count skips it,
+  // so positions in malformed texts are bounded by the byte length.
+  const double length = static_cast<double>(text.size());
 
   for (BuiltinRoutine fn : {&string_length, &string_byte_length, &string_upper, &string_lower, &string_letters,
                             &string_digits, &string_lettersdigits, &string_hash_to_newline, &string_trim,

@@ -194,6 +194,10 @@ TEST_F(StringSearchEdit, InvalidUtf8IsWalkedByTheFirstByteRuleAndNeverPastTheEnd
       {"string_pos", {"q", stray}, 0},  // inside the second character
       {"string_pos", {"c", high}, 2},
       {"string_last_pos", {"a", truncated}, 1},
+      // Stepping back counts bytes below 0x80 that a 4-byte lead swallowed going forward: the scan
+      // ends at position 1 instead of giving positions below it.
+      {"string_last_pos_ext", {"a", "a\xF3\x02\x03\x04", 3}, 0},
+      {"string_last_pos_ext", {"\x04", "a\xF3\x02\x03\x04", 3}, 2},
       {"string_replace_all", {stray, "q", "x"}, stray},
       {"string_replace_all", {high, "c", "x"}, "\xFF" "abx"},
       {"string_upper", {truncated}, "A\xE3"},
