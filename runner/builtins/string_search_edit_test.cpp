@@ -211,6 +211,17 @@ TEST_F(StringSearchEdit, InvalidUtf8IsWalkedByTheFirstByteRuleAndNeverPastTheEnd
   });
 }
 
+// Text arguments of any kind but unset are read as their text form; an unset one is reported with
+// the built-in's name and the argument's 1-based number.
+TEST_F(StringSearchEdit, AnUnsetTextArgumentIsReported) {
+  RValue unset;
+  unset.flags = 0;
+  RValue_InitUnset(&unset);
+  Outcome out = CallByName("string_pos", {Make(V("a")), unset});
+  EXPECT_EQ(out.error, "string_pos argument 2 incorrect type (unknown) expecting a String (VxGS)");
+  EXPECT_EQ(out.value.Kind(), KIND_UNDEFINED);
+}
+
 TEST_F(StringSearchEdit, DirectByteAtGivesTheBuiltInsAnswer) {
   struct Row {
     const char* text;
