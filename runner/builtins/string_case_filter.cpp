@@ -18,7 +18,9 @@ void ConvertCase(RValue& result, const char* text, bool toUpper) {
   StringBuilder_Reserve(&out.sb, static_cast<int32_t>(length));
   for (const char* p = text; *p != 0;) {
     const char* next = Utf8_Step(p);
-    if (!Utf8_IsWhole(p)) {
+    // A character cut short by the end of the text, or a malformed one that decodes to U+0000,
+    // keeps its bytes: writing U+0000 would put a terminator inside the result.
+    if (!Utf8_IsWhole(p) || Utf8_DecodeBounded(p) == 0) {
       out.Append(p, static_cast<size_t>(next - p));
       p = next;
       continue;

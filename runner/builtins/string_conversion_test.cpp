@@ -89,6 +89,17 @@ TEST_F(StringConversion, OtherKindsAndArrays) {
   RValue_ReleaseIfRef(&two);
 }
 
+TEST_F(StringConversion, AnUnsetValueIsReported) {
+  RValue unset;
+  unset.flags = 0;
+  RValue_InitUnset(&unset);
+  Outcome out = CallByName("string", {unset});
+  EXPECT_EQ(out.error, "STRING argument is unset");
+  EXPECT_EQ(out.value.Kind(), KIND_UNDEFINED);
+  // The kept rendering block is fine for the next call.
+  EXPECT_TRUE(Gives(CallWith("string", {2.5}), "2.50"));
+}
+
 TEST_F(StringConversion, AnArrayHoldingItselfPrintsTheWarning) {
   RValue a = ArrayOf({Make(V(1)), Make(V(0))});
   RValue_CopyInit(&a.arr->elements[1], &a);

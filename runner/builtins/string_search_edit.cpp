@@ -25,10 +25,11 @@ const char* StepBack(const char* text, const char* p) {
 }
 
 // The backward scan shared by the last-position searches: from the cursor (at `position`) back to
-// the text's first character, the position of the first match, else 0.
+// the text's first character, the position of the first match, else 0. In a malformed text the
+// steps back can outnumber the characters the forward walk counted; no position goes below 1.
 int64_t LastMatchFrom(const char* text, const char* end, const char* cursor, int64_t position,
                       const char* sub, size_t subLength) {
-  for (const char* p = cursor; p != nullptr; p = StepBack(text, p), --position)
+  for (const char* p = cursor; p != nullptr && position > 0; p = StepBack(text, p), --position)
     if (BytesMatchAt(p, end, sub, subLength)) return position;
   return 0;
 }
@@ -58,6 +59,8 @@ char* String_ReplaceOccurrences(const char* text, const char* sub, const char* r
     return copy;
   }
   const size_t replacementLength = std::strlen(replacement);
+  // Room for a result of the text's own size from the start: most replacements keep it close.
+  StringBuilder_Reserve(&out.sb, static_cast<int32_t>(textLength));
   const char* end = text + textLength;
   const char* copied = text;
   const char first = sub[0];

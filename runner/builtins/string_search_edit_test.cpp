@@ -194,14 +194,32 @@ TEST_F(StringSearchEdit, InvalidUtf8IsWalkedByTheFirstByteRuleAndNeverPastTheEnd
       {"string_pos", {"q", stray}, 0},  // inside the second character
       {"string_pos", {"c", high}, 2},
       {"string_last_pos", {"a", truncated}, 1},
+      // Stepping back counts bytes below 0x80 that a 4-byte lead swallowed going forward: the scan
+      // ends at position 1 instead of giving positions below it.
+      {"string_last_pos_ext", {"a", "a\xF3\x02\x03\x04", 3}, 0},
+      {"string_last_pos_ext", {"\x04", "a\xF3\x02\x03\x04", 3}, 2},
       {"string_replace_all", {stray, "q", "x"}, stray},
       {"string_replace_all", {high, "c", "x"}, "\xFF" "abx"},
       {"string_upper", {truncated}, "A\xE3"},
       {"string_lower", {"\xC3"}, "\xC3"},
+      // Sequences that decode to U+0000 keep their bytes: the text never gains a terminator inside.
+      {"string_upper", {"\x80\x80" "a"}, "\x80\x80" "A"},
+      {"string_lower", {"\xC0\x80" "B"}, "\xC0\x80" "b"},
       {"string_letters", {high}, "c"},
       {"string_hash_to_newline", {"\xE3#"}, "\xE3#"},  // the "#" is part of the character
       {"string_byte_at", {truncated, 9}, 0xE3},
   });
+}
+
+// Text arguments of any kind but unset are read as their text form; an unset one is reported with
+// the built-in's name and the argument's 1-based number.
+TEST_F(StringSearchEdit, AnUnsetTextArgumentIsReported) {
+  RValue unset;
+  unset.flags = 0;
+  RValue_InitUnset(&unset);
+  Outcome out = CallByName("string_pos", {Make(V("a")), unset});
+  EXPECT_EQ(out.error, "string_pos argument 2 incorrect type (unknown) expecting a String (VxGS)");
+  EXPECT_EQ(out.value.Kind(), KIND_UNDEFINED);
 }
 
 TEST_F(StringSearchEdit, DirectByteAtGivesTheBuiltInsAnswer) {
