@@ -22,6 +22,13 @@ TEST(BuiltinGroups, RegisterEveryBuiltFamilyInGroupOrder) {
   const int internal = IdOf("@@NewBWSObject@@");
   const int time = IdOf("time_source_create");
   const int buffers = IdOf("buffer_create");
+  const int game = IdOf("collision_point");
+  const int math = IdOf("is_bool");
+  const int graphic = IdOf("display_get_width");
+  EXPECT_LT(game, math);          // "Game.." before "Math.."
+  EXPECT_LT(math, graphic);       // "Math.." before "Graphic.."
+  EXPECT_EQ(IdOf("is_real"), math + 1);
+  EXPECT_LT(graphic, file);       // "Graphic.." before "File.."
   EXPECT_LT(file, internal);      // "File.." before "Misc.."
   EXPECT_LT(internal, time);      // "Misc.." before "Time.."
   EXPECT_LT(time, buffers);       // "Time.." before "Buffers.."
