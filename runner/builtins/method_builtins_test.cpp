@@ -80,6 +80,25 @@ TEST_F(MethodBuiltins, UnboundMethodsOfAnIndexAreCachedBoundOnesAreNew) {
   EXPECT_EQ(called.real(), 4);
 }
 
+// A number names an instance the way `with` does: -1 is the caller's self, -2 its other.
+TEST_F(MethodBuiltins, ANumberContextBindsWhatItSelects) {
+  RValue self = NewStructValue(), other = NewStructValue();
+  const int id = MathId("method");
+  for (double target : {-1.0, -2.0}) {
+    RValue args[] = {Num(target), Num(MathId("abs"))};
+    RValue* pointers[] = {&args[0], &args[1]};
+    RValue result = Undef();
+    Builtin_Call(AsInstance(self.obj), AsInstance(other.obj), result, 2, id, pointers);
+    ASSERT_TRUE(IsMethodValue(&result));
+    EXPECT_EQ(static_cast<CScriptRef*>(result.obj)->boundSelf.obj, target == -1 ? self.obj : other.obj);
+  }
+  // -16 names nothing and is not reported: the method stays unbound.
+  Named none("method", {Num(-16), Num(MathId("abs"))});
+  EXPECT_EQ(none.error, "");
+  ASSERT_TRUE(IsMethodValue(&none.value));
+  EXPECT_EQ(static_cast<CScriptRef*>(none.value.obj)->boundSelf.Kind(), uint32_t(KIND_UNSET));
+}
+
 TEST_F(MethodBuiltins, IndexesThatNameNothingGiveUndefined) {
   for (double index : {-1.0, double(0x1000000 | 0x7FFFFF), 150000.0}) {
     Named r("method", {Undef(), Num(index)});
