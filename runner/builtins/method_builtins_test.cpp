@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runner/builtins/math_group_test_support.h"
+#include "runner/instance/instance.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/method.h"
 #include "runner/value/object_container.h"
@@ -97,6 +98,18 @@ TEST_F(MethodBuiltins, ANumberContextBindsWhatItSelects) {
   EXPECT_EQ(none.error, "");
   ASSERT_TRUE(IsMethodValue(&none.value));
   EXPECT_EQ(static_cast<CScriptRef*>(none.value.obj)->boundSelf.Kind(), uint32_t(KIND_UNSET));
+}
+
+// A method bound to an instance hands back a reference to it, not the instance itself.
+TEST_F(MethodBuiltins, TheBoundSelfOfAnInstanceIsAReference) {
+  auto* inst = new CInstance(0, 0, 300777, -1, false);
+  Named bound("method", {Object(AsObject(inst)), Num(MathId("abs"))});
+  Named self("method_get_self", {Copy(bound.value)});
+  ASSERT_EQ(self.value.kind, uint32_t(KIND_REF));
+  EXPECT_EQ(RefTypeCode(self.value.i64), uint32_t(kHandleInstance));
+  EXPECT_EQ(RefIndex(self.value.i64), 300777);
+  Named made("instanceof", {Object(AsObject(inst))});
+  EXPECT_EQ(made.text(), "instance");
 }
 
 TEST_F(MethodBuiltins, IndexesThatNameNothingGiveUndefined) {
