@@ -4,10 +4,10 @@
 // its name. Adding a family fills its slot and moves no other.
 
 #include "runner/builtins/ds_builtins.h"
+#include "runner/builtins/math_group_register.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
-#include "runner/builtins/math_group_register.h"
 #include "runner/instance/collision_builtins.h"
 #include "runner/instance/game_group_families.h"
 #include "runner/instance/instance_builtins.h"

@@ -22,13 +22,6 @@ TEST(BuiltinGroups, RegisterEveryBuiltFamilyInGroupOrder) {
   const int internal = IdOf("@@NewBWSObject@@");
   const int time = IdOf("time_source_create");
   const int buffers = IdOf("buffer_create");
-  const int game = IdOf("collision_point");
-  const int math = IdOf("is_bool");
-  const int graphic = IdOf("display_get_width");
-  EXPECT_LT(game, math);          // "Game.." before "Math.."
-  EXPECT_LT(math, graphic);       // "Math.." before "Graphic.."
-  EXPECT_EQ(IdOf("is_real"), math + 1);
-  EXPECT_LT(graphic, file);       // "Graphic.." before "File.."
   EXPECT_LT(file, internal);      // "File.." before "Misc.."
   EXPECT_LT(internal, time);      // "Misc.." before "Time.."
   EXPECT_LT(time, buffers);       // "Time.." before "Buffers.."
@@ -71,6 +64,17 @@ TEST_F(BuiltinGroupsWithASavedTable, HighScoreGroupLoadsTheTableAndInteractionRe
   EXPECT_EQ(IdOf("highscore_name"), clear + 3);
   EXPECT_EQ(IdOf("draw_highscore"), clear + 4);
   Highscore_Clear();
+}
+
+// The math group sits between the game group and the graphics group, in its own order.
+TEST(BuiltinGroups, MathGroupFollowsTheGameGroup) {
+  Function_Clear();
+  Builtins_RegisterAll();
+  const int math = IdOf("is_bool");
+  EXPECT_LT(IdOf("collision_point"), math);      // "Game.." before "Math.."
+  EXPECT_LT(math, IdOf("display_get_width"));    // "Math.." before "Graphic.."
+  EXPECT_EQ(IdOf("is_real"), math + 1);
+  EXPECT_LT(IdOf("weak_ref_any_alive"), IdOf("file_exists"));
 }
 
 }  // namespace bw::builtin_groups_test
