@@ -107,9 +107,8 @@ float PointDirection(float x1, float y1, float x2, float y2) {
 
 namespace math_builtins_detail {
 inline float SnapToWhole(float v) {
-  float whole;
-  const float fraction = std::modf(v, &whole);
-  return std::fabs(fraction) < 1e-4f ? whole : v;
+  const float whole = std::trunc(v);
+  return std::fabs(v - whole) < 1e-4f ? whole : v;
 }
 }  // namespace math_builtins_detail
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runner/builtins/math_group_test_support.h"
+#include "runner/instance/instance.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/method.h"
 #include "runner/value/object_container.h"
@@ -78,6 +79,37 @@ TEST_F(MethodBuiltins, UnboundMethodsOfAnIndexAreCachedBoundOnesAreNew) {
   // The method calls the built-in it was made from.
   Named called("method_call", {Copy(boundA.value), ArrayOf({Num(-4)})});
   EXPECT_EQ(called.real(), 4);
+}
+
+// A number names an instance the way `with` does: -1 is the caller's self, -2 its other.
+TEST_F(MethodBuiltins, ANumberContextBindsWhatItSelects) {
+  RValue self = NewStructValue(), other = NewStructValue();
+  const int id = MathId("method");
+  for (double target : {-1.0, -2.0}) {
+    RValue args[] = {Num(target), Num(MathId("abs"))};
+    RValue* pointers[] = {&args[0], &args[1]};
+    RValue result = Undef();
+    Builtin_Call(AsInstance(self.obj), AsInstance(other.obj), result, 2, id, pointers);
+    ASSERT_TRUE(IsMethodValue(&result));
+    EXPECT_EQ(static_cast<CScriptRef*>(result.obj)->boundSelf.obj, target == -1 ? self.obj : other.obj);
+  }
+  // -16 names nothing and is not reported: the method stays unbound.
+  Named none("method", {Num(-16), Num(MathId("abs"))});
+  EXPECT_EQ(none.error, "");
+  ASSERT_TRUE(IsMethodValue(&none.value));
+  EXPECT_EQ(static_cast<CScriptRef*>(none.value.obj)->boundSelf.Kind(), uint32_t(KIND_UNSET));
+}
+
+// A method bound to an instance hands back a reference to it, not the instance itself.
+TEST_F(MethodBuiltins, TheBoundSelfOfAnInstanceIsAReference) {
+  auto* inst = new CInstance(0, 0, 300777, -1, false);
+  Named bound("method", {Object(AsObject(inst)), Num(MathId("abs"))});
+  Named self("method_get_self", {Copy(bound.value)});
+  ASSERT_EQ(self.value.kind, uint32_t(KIND_REF));
+  EXPECT_EQ(RefTypeCode(self.value.i64), uint32_t(kHandleInstance));
+  EXPECT_EQ(RefIndex(self.value.i64), 300777);
+  Named made("instanceof", {Object(AsObject(inst))});
+  EXPECT_EQ(made.text(), "instance");
 }
 
 TEST_F(MethodBuiltins, IndexesThatNameNothingGiveUndefined) {

@@ -21,5 +21,5 @@ int Sort_CompareByScript(const RValue* a, const RValue* b);
 void SortComparator_Push(const RValue* callee, CInstance* self, CInstance* other);
 void SortComparator_Pop();
 
-// r with |r| < |n| and the sign of n (n not 0), from two 32-bit draws.
+// r with |r| < |n| and the sign of n, from two 32-bit draws; 0 for n = 0.
 int64_t Random_Int64Below(int64_t n);

@@ -201,7 +201,11 @@ TEST(TypeBuiltins, HandleParseReadsReferenceTexts) {
   EXPECT_EQ(RefIndex(unknown.value.i64), 12);
   Named negative("handle_parse", {Str("ref layer -7")});
   EXPECT_EQ(RefIndex(negative.value.i64), -7);
-  const char* undefinedCases[] = {"ref ds_list", "ds_list 0", "reference ds_list 0", "", "ref ds_list 99"};
+  // Assets count only where one exists (no sprites are loaded here); an instance id must have been
+  // given out.
+  const char* undefinedCases[] = {"ref ds_list", "ds_list 0", "reference ds_list 0", "",
+                                  "ref ds_list 99", "ref sprite 0", "ref instance 2000000000",
+                                  "ref ds_map " /* the list's index is no map */};
   for (const char* t : undefinedCases) {
     Named r("handle_parse", {Str(t)});
     EXPECT_EQ(r.error, "") << t;

@@ -6,23 +6,22 @@
 
 namespace bw::utf8_text_detail {
 
-// The code point at p and its byte count.
+// The code point at p and its byte count. A sequence cut short by the terminator ends before it
+// (the missing bytes count as 0), so no walk ever steps over the end of a text.
 inline uint32_t Decode(const unsigned char* p, int* bytes) {
   const uint32_t b0 = p[0];
   if (b0 < 0x80) {
     *bytes = 1;
     return b0;
   }
-  if ((b0 & 0xF8) == 0xF0) {
-    *bytes = 4;
-    return ((b0 & 7) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
-  }
-  if ((b0 & 0x20) != 0) {
-    *bytes = 3;
-    return ((b0 & 0x0F) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-  }
-  *bytes = 2;
-  return ((b0 & 0x1F) << 6) | (p[1] & 0x3Fu);
+  const int claimed = (b0 & 0xF8) == 0xF0 ? 4 : ((b0 & 0x20) != 0 ? 3 : 2);
+  uint32_t next[3] = {0, 0, 0};
+  int n = 1;
+  for (; n < claimed && p[n] != 0; ++n) next[n - 1] = p[n] & 0x3Fu;
+  *bytes = n;
+  if (claimed == 4) return ((b0 & 7) << 18) | (next[0] << 12) | (next[1] << 6) | next[2];
+  if (claimed == 3) return ((b0 & 0x0F) << 12) | (next[0] << 6) | next[1];
+  return ((b0 & 0x1F) << 6) | next[0];
 }
 
 }  // namespace bw::utf8_text_detail

@@ -48,6 +48,25 @@ TEST(Utf8Text, DescendingAndRandomBelow) {
     const int64_t pos = Random_Int64Below(10);
     EXPECT_TRUE(pos >= 0 && pos < 10) << pos;
   }
+  // No bound: the draws are spent and 0 comes back; the most negative bound keeps its sign.
+  EXPECT_EQ(Random_Int64Below(0), 0);
+  for (int i = 0; i < 50; ++i) EXPECT_LE(Random_Int64Below(INT64_MIN), 0);
+}
+
+// A sequence that the terminator cuts short ends before it: reading never steps past the end of
+// a text, whatever its lead byte claims.
+TEST(Utf8Text, TruncatedSequencesStopAtTheTerminator) {
+  struct Case {
+    const char* text;
+    int bytes;
+  } cases[] = {{"\xF0", 1}, {"\xF0\x90", 2}, {"\xF0\x90\x80", 3}, {"\xE2\x82", 2},
+               {"\xBF", 1}, {"\xC3", 1},     {"\xE2\x82\xAC", 3}};
+  for (const Case& c : cases) {
+    const char* cursor = c.text;
+    Utf8_GetChar(&cursor);
+    EXPECT_EQ(cursor - c.text, c.bytes) << c.text;
+  }
+  EXPECT_EQ(Utf8_PeekChar("\xE2\x82"), 0x2080u);
 }
 
 }  // namespace bw::utf8_text_test

@@ -5,10 +5,10 @@
 
 #include "runner/audio/audio_builtins.h"
 #include "runner/builtins/ds_builtins.h"
+#include "runner/builtins/math_group_register.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
-#include "runner/builtins/math_group_register.h"
 #include "runner/instance/collision_builtins.h"
 #include "runner/instance/game_group_families.h"
 #include "runner/instance/instance_builtins.h"

@@ -66,4 +66,15 @@ TEST_F(BuiltinGroupsWithASavedTable, HighScoreGroupLoadsTheTableAndInteractionRe
   Highscore_Clear();
 }
 
+// The math group sits between the game group and the graphics group, in its own order.
+TEST(BuiltinGroups, MathGroupFollowsTheGameGroup) {
+  Function_Clear();
+  Builtins_RegisterAll();
+  const int math = IdOf("is_bool");
+  EXPECT_LT(IdOf("collision_point"), math);      // "Game.." before "Math.."
+  EXPECT_LT(math, IdOf("display_get_width"));    // "Math.." before "Graphic.."
+  EXPECT_EQ(IdOf("is_real"), math + 1);
+  EXPECT_LT(IdOf("weak_ref_any_alive"), IdOf("file_exists"));
+}
+
 }  // namespace bw::builtin_groups_test
