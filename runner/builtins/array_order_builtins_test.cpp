@@ -189,6 +189,19 @@ TEST_F(ArrayOrder, AFailingComparisonLeavesTheArrayAndTheComparatorStack) {
   EXPECT_EQ(Show(b), "[ 3,2,1 ]");
 }
 
+TEST_F(ArrayOrder, ABuiltInOrderThatCannotCompareLeavesTheArray) {
+  RValue& a = Arr({S("b"), Num(2), Num(3), Num(1)});
+  RValue_InitUnset(&a.arr->elements[1]);
+  RValue yes;
+  yes.flags = 0;
+  RValue_InitBool(&yes, true);
+  EXPECT_EQ(Error("array_sort", {a, yes}), "Cannot compare unset variables");
+  EXPECT_EQ(a.arr->elements[0].Kind(), KIND_STRING);
+  EXPECT_EQ(a.arr->elements[1].Kind(), KIND_UNSET);
+  EXPECT_EQ(a.arr->elements[3].real, 1);
+  RValue_InitReal(&a.arr->elements[1], 2);
+}
+
 TEST_F(ArrayOrder, AComparisonMaySortAnotherArray) {
   RValue& inner = Reals({1, 2, 3});
   RValue& innerComparator = MethodOf(Descending);
