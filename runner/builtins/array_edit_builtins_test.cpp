@@ -174,3 +174,43 @@ TEST_F(ArrayEdit, EqualsComparesDeeplyWithTheEpsilon) {
 
 }  // namespace
 }  // namespace bw::array_testing
+
+namespace bw::array_testing {
+namespace {
+
+TEST_F(ArrayEdit, PushAndInsertWriteIntoTheArgumentsOwnRecordEvenWhenShared) {
+  // A shared array (two holders, a stamp other than the current owner stamp) would be copied by a
+  // plain element write; push and insert write with the array's own stamp, so the record the
+  // caller holds changes and the owner stamp comes back as it was.
+  for (const char* name : {"array_push", "array_insert"}) {
+    RValue& a = Reals({1, 2});
+    RValue second;
+    second.flags = 0;
+    RValue_CopyInit(&second, &a);
+    Own(second);
+    a.arr->stamp = 4242;
+    ArrayOwnerStamp = 17;
+    ScriptArray* record = a.arr;
+    std::vector<RValue> args{a};
+    if (std::string(name) == "array_insert") args.push_back(Num(0));
+    args.push_back(Num(9));
+    EXPECT_EQ(Call(name, args).error, "") << name;
+    EXPECT_EQ(a.arr, record) << name;
+    EXPECT_EQ(record->length, 3) << name;
+    EXPECT_EQ(ArrayOwnerStamp, 17) << name;
+  }
+  // The rule they follow: the same write through the plain element writer copies.
+  RValue& shared = Reals({1});
+  RValue other;
+  other.flags = 0;
+  RValue_CopyInit(&other, &shared);
+  Own(other);
+  shared.arr->stamp = 4242;
+  RValue nine = Num(9);
+  RValue_SetIndexed(&shared, &nine, nullptr, 1);
+  EXPECT_NE(shared.arr, other.arr);
+  EXPECT_EQ(other.arr->length, 1);
+}
+
+}  // namespace
+}  // namespace bw::array_testing

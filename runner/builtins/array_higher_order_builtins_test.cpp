@@ -90,6 +90,43 @@ TEST_F(HigherOrder, EveryFormOfCallbackIsCalled) {
   }
 }
 
+TEST_F(HigherOrder, EveryCallbackBuiltInTakesEveryFormOfFunction) {
+  // Each form answers a truthy multiple of the element: a method value and a built-in id times
+  // ten, a script id times two.
+  const struct {
+    RValue callback;
+    int factor;
+  } forms[] = {{MethodOf(Tens), 10}, {Fn("times_ten"), 10}, {Num(100000), 2}};
+  const std::vector<std::string> all = {"1,0", "2,1", "3,2"};
+  const std::vector<std::string> first = {"1,0"};
+  const struct {
+    const char* name;
+    const std::vector<std::string>* calls;  // null: reduce, whose calls depend on the form
+  } builtins[] = {{"array_map", &all},      {"array_map_ext", &all},  {"array_filter", &all},
+                  {"array_filter_ext", &all}, {"array_foreach", &all},  {"array_all", &all},
+                  {"array_copy_while", &all}, {"array_find_index", &first}, {"array_any", &first},
+                  {"array_reduce", nullptr}};
+  for (const auto& form : forms) {
+    for (const auto& b : builtins) {
+      g_calls.clear();
+      Called r = Call(b.name, {Reals({1, 2, 3}), form.callback});
+      EXPECT_EQ(r.error, "") << b.name;
+      const std::vector<std::string> reduceCalls = {"1,2,1", std::to_string(form.factor) + ",3,2"};
+      EXPECT_EQ(g_calls, b.calls != nullptr ? *b.calls : reduceCalls) << b.name << " factor " << form.factor;
+    }
+    g_calls.clear();
+    Called created = Call("array_create_ext", {Num(2), form.callback});
+    EXPECT_EQ(Show(created.value), "[ 0," + std::to_string(form.factor) + " ]");
+  }
+  // array_sort takes the same forms of a comparison.
+  const RValue comparisons[] = {Fn("difference"), Num(100001)};
+  for (const RValue& compare : comparisons) {
+    RValue& a = Reals({3, 1, 2});
+    EXPECT_EQ(Call("array_sort", {a, compare}).error, "");
+    EXPECT_EQ(Show(a), "[ 1,2,3 ]");
+  }
+}
+
 TEST_F(HigherOrder, RangedVisitsAndResults) {
   RValue& tens = MethodOf(Tens);
   RValue& even = MethodOf(IsEven);

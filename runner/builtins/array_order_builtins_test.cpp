@@ -128,6 +128,19 @@ TEST_F(ArrayOrder, ScriptComparisonsSortStably) {
   RValue& table = Arr(rows);
   EXPECT_EQ(Call("array_sort", {table, MethodOf(ByFirst)}).error, "");
   EXPECT_EQ(Show(table), "[ [ 0,\"e\" ],[ 1,\"b\" ],[ 1,\"d\" ],[ 2,\"a\" ],[ 2,\"c\" ] ]");
+  // Long enough to be merged, not only run through the insertion of short runs.
+  std::vector<RValue> many;
+  for (int i = 0; i < 200; ++i) many.push_back(Reals({double((i * 7) % 3), double(i)}));
+  RValue& longTable = Arr(many);
+  g_comparisons = 0;
+  EXPECT_EQ(Call("array_sort", {longTable, MethodOf(ByFirst)}).error, "");
+  EXPECT_GT(g_comparisons, 0);
+  for (int32_t i = 1; i < longTable.arr->length; ++i) {
+    const ScriptArray* previous = longTable.arr->elements[i - 1].arr;
+    const ScriptArray* row = longTable.arr->elements[i].arr;
+    const double k0 = previous->elements[0].real, k1 = row->elements[0].real;
+    ASSERT_TRUE(k0 < k1 || (k0 == k1 && previous->elements[1].real < row->elements[1].real)) << i;
+  }
   RValue& b = Reals({1, 5, 3});
   EXPECT_EQ(Call("array_sort", {b, MethodOf(Descending)}).error, "");
   EXPECT_EQ(Show(b), "[ 5,3,1 ]");
@@ -187,6 +200,19 @@ TEST_F(ArrayOrder, AFailingComparisonLeavesTheArrayAndTheComparatorStack) {
   RValue& b = Reals({1, 3, 2});
   Call("array_sort", {b, MethodOf(Descending)});
   EXPECT_EQ(Show(b), "[ 3,2,1 ]");
+}
+
+TEST_F(ArrayOrder, ABuiltInOrderThatCannotCompareLeavesTheArray) {
+  RValue& a = Arr({S("b"), Num(2), Num(3), Num(1)});
+  RValue_InitUnset(&a.arr->elements[1]);
+  RValue yes;
+  yes.flags = 0;
+  RValue_InitBool(&yes, true);
+  EXPECT_EQ(Error("array_sort", {a, yes}), "Cannot compare unset variables");
+  EXPECT_EQ(a.arr->elements[0].Kind(), KIND_STRING);
+  EXPECT_EQ(a.arr->elements[1].Kind(), KIND_UNSET);
+  EXPECT_EQ(a.arr->elements[3].real, 1);
+  RValue_InitReal(&a.arr->elements[1], 2);
 }
 
 TEST_F(ArrayOrder, AComparisonMaySortAnotherArray) {

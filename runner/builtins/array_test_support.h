@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the array built-ins: a fixture whose built-in table holds the array built-ins
-// (in their listed order), two callback built-ins, a `method` that wraps function ids, and one
-// compiled script; calls go by name through Builtin_Call, the way compiled code calls them.
+// (in their listed order), callback built-ins, a `method` that wraps function ids, and two
+// compiled scripts (function ids 100000 "Twice" and 100001 "Difference"); calls go by name through Builtin_Call, the way compiled code calls them.
 
 #include <gtest/gtest.h>
 
@@ -56,6 +56,17 @@ inline RValue& TwiceScript(CInstance*, CInstance*, RValue& result, int argc, RVa
   return result;
 }
 
+// Compiled script 1: its first argument minus its second, a comparison.
+inline RValue& DifferenceScript(CInstance*, CInstance*, RValue& result, int, RValue** args) {
+  RValue_InitReal(&result, RValue_ToReal(args[0]) - RValue_ToReal(args[1]));
+  return result;
+}
+
+// Built-in "difference": the same as a built-in.
+inline void Difference(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  RValue_InitReal(&result, RValue_ToReal(&args[0]) - RValue_ToReal(&args[1]));
+}
+
 // Built-in "times_ten": the first argument times ten.
 inline void TimesTen(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   std::vector<RValue*> p;
@@ -84,11 +95,13 @@ class ArrayBuiltinsTest : public code_test::CodeTest {
 #undef ARRAY_TEST_REGISTER_NAMED
     Function_Add("method", &WrapFunctionId, 2);
     Function_Add("times_ten", &TimesTen, 1);
+    Function_Add("difference", &Difference, 2);
     FillCompiledEntry(&routines_[0], "bws_Script_Twice", TwiceScript);
-    SetCompiledRoutineTable(routines_, 1);
-    static const AdditionalScriptEntry extra[] = {{"bws_Script_Twice", 0, 0}};
+    FillCompiledEntry(&routines_[1], "bws_Script_Difference", DifferenceScript);
+    SetCompiledRoutineTable(routines_, 2);
+    static const AdditionalScriptEntry extra[] = {{"bws_Script_Twice", 0, 0}, {"bws_Script_Difference", 1, 0}};
     static const uint8_t image[8] = {};
-    ASSERT_TRUE(Script_LoadChunk(image + 4, 4, image, 8, extra, 1));
+    ASSERT_TRUE(Script_LoadChunk(image + 4, 4, image, 8, extra, 2));
     ASSERT_TRUE(Script_PrepareAll());
   }
   void TearDown() override {
@@ -165,7 +178,7 @@ class ArrayBuiltinsTest : public code_test::CodeTest {
   std::deque<RValue> owned_;
   int64_t savedStamp_ = 0;
   double savedEpsilon_ = 0;
-  CompiledRoutineEntry routines_[1];
+  CompiledRoutineEntry routines_[2];
 };
 
 }  // namespace bw::array_testing
