@@ -7,6 +7,7 @@
 #include "runner/draw/shader_builtins.h"
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
+#include "runner/builtins/misc_group_register.h"
 #include "runner/instance/collision_builtins.h"
 #include "runner/instance/game_group_families.h"
 #include "runner/instance/instance_builtins.h"
@@ -18,7 +19,6 @@
 #include "runner/input/gamepad_builtins.h"
 #include "runner/input/misc_builtins_register.h"
 #include "runner/io/buffer_table.h"
-#include "runner/io/extension_builtins.h"
 #include "runner/io/file_builtins.h"
 #include "runner/io/inert_platform_builtins.h"
 #include "runner/io/wallpaper_link.h"
@@ -64,8 +64,8 @@ const Group kGroups[] = {
     {"Particle..", {nullptr /* runner/draw: particles */}},
     {"Misc..",
      {&InternalBuiltins_Register /* runner/value: the internal "@@" built-ins */,
-      nullptr /* runner/builtins: events, variables, game speed, debug */,
-      &ExtensionBuiltins_Register /* runner/io: native-library calls, window handles, clipboard, extension queries */}},
+      &MiscFunctions_Register /* runner/builtins: events, variables, dates, game speed, debug, with
+                                 the native-library, window, clipboard and extension runs of runner/io */}},
     {"Time..", {&TimeFunctions_Register /* runner/main: time sources */}},
     {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
     {"Sound..", {nullptr /* runner/audio: audio */}},

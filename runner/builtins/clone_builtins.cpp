@@ -1,0 +1,268 @@
+// Value cloning. One call keeps three tables: the memo from each source array or object to its
+// clone (so shared values stay shared and cycles close), the map from each source holder or
+// object to its clone (which the re-binding of methods reads), and the set of arrays and objects
+// the re-binding walk has visited.
+
+#include "runner/builtins/clone_builtins.h"
+
+#include "runner/value/arg_readers.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/gc.h"
+#include "runner/value/method.h"
+#include "runner/value/object_convert.h"
+#include "runner/value/pointer_map.h"
+#include "runner/value/property_map.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/value/variable_access.h"
+#include "runner/value/vx_object.h"
+
+namespace bw::clone_builtins_detail {
+
+// The tables of one call.
+struct CloneState {
+  explicit CloneState(int32_t memoCapacity) : memo(memoCapacity) {}
+  PointerMap memo;       // source array record or object -> its clone
+  PointerMap cloneMap;   // source array holder or object -> the clone's holder or object
+  PointerMap visited;    // arrays and objects the re-binding walk has met
+  PointerMap madeHere;   // method objects this call made (only these are re-bound)
+};
+
+// The smallest power of two whose table holds `entries` below the growth load.
+int32_t CapacityFor(int32_t entries) {
+  int32_t capacity = 8;
+  while (capacity < (1 << 30) && HashGrowThreshold(capacity) < entries) capacity <<= 1;
+  return capacity;
+}
+
+void SetArray(RValue* v, ScriptArray* array) {
+  v->flags = 0;
+  v->kind = KIND_ARRAY;
+  v->arr = array;
+}
+
+void SetObject(RValue* v, VxObjectBase* object) {
+  v->flags = 0;
+  v->kind = KIND_OBJECT;
+  v->obj = object;
+}
+
+// result (owning nothing yet that matters) becomes a copy of the value, taking its reference.
+void CopyInto(RValue* result, const RValue& value) {
+  RValue_ReleaseIfRef(result);
+  RValue_CopyInit(result, &value);
+}
+
+void StoreChildBarrier(VxObjectBase* owner, const RValue& child) {
+  if (child.Kind() == KIND_OBJECT && child.obj != nullptr) GC_WriteBarrier(owner, child.obj);
+  if (child.Kind() == KIND_ARRAY && child.arr != nullptr)
+    GC_WriteBarrier(owner, ScriptArray_OwnerOf(child.arr));
+}
+
+void CloneValue(RValue* result, const RValue& source, int32_t depth, CloneState& state);
+
+void CloneArray(RValue* result, const RValue& source, int32_t depth, CloneState& state) {
+  ScriptArray* from = source.arr;
+  ScriptArray* made = ScriptArray_Create();
+  RValue_ReleaseIfRef(result);
+  SetArray(result, made);
+  if (from == nullptr) return;
+  state.memo.Insert(from, made);
+  state.cloneMap.Insert(ScriptArray_OwnerOf(from), ScriptArray_OwnerOf(made));
+  const int32_t length = from->length;
+  ScriptArrayResize(made, length);
+  VxObjectBase* holder = ScriptArray_OwnerOf(made);
+  // From the last element down, so the array is sized once.
+  for (int32_t i = length - 1; i >= 0; --i) {
+    RValue element;
+    RValue_InitUnset(&element);
+    element.flags = 0;
+    CloneValue(&element, from->elements[i], depth - 1, state);
+    made->elements[i] = element;  // the clone's reference moves into the array
+    StoreChildBarrier(holder, element);
+  }
+}
+
+VxObjectBase* NewMethodLike(const CScriptRef* from) {
+  RValue v;
+  RValue_InitNewMethod(&v);
+  auto* made = static_cast<CScriptRef*>(v.obj);
+  made->script = from->script;
+  made->builtin = from->builtin;
+  made->compiled = from->compiled;
+  RValue_CopyInit(&made->boundValue, &from->boundValue);
+  RValue_CopyInit(&made->boundSelf, &from->boundSelf);
+  made->statics = from->statics;
+  made->hasInstance = from->hasInstance;
+  made->construct = from->construct;
+  made->name = from->name;
+  made->flags = from->flags;
+  StoreChildBarrier(made, made->boundValue);
+  StoreChildBarrier(made, made->boundSelf);
+  if (made->statics != nullptr) GC_WriteBarrier(made, made->statics);
+  return made;
+}
+
+void CloneObject(RValue* result, const RValue& source, int32_t depth, CloneState& state) {
+  VxObjectBase* from = source.obj;
+  if (from == nullptr) {
+    Runtime_ReportError("variable_clone(): Trying to clone variable of object type but object pointer is null");
+  } else if (from->objectKind == OBJECT_KIND_NATIVE_PROTOTYPE) {
+    Runtime_ReportError("variable_clone(): Unable to clone a static structure");
+    return;
+  }
+  if (from == nullptr ||
+      (from->objectKind != OBJECT_KIND_STRUCT && from->objectKind != OBJECT_KIND_METHOD)) {
+    Console_DebugPrintf("variable_clone(): Trying to clone unsupported object type - object will only be shallow copied\n");
+    CopyInto(result, source);
+    return;
+  }
+  VxObjectBase* made = nullptr;
+  if (from->objectKind == OBJECT_KIND_STRUCT) {
+    RValue v;
+    RValue_InitNewStruct(&v);
+    made = v.obj;
+    Struct_InitPlain(made);
+  } else {
+    made = NewMethodLike(static_cast<const CScriptRef*>(from));
+    state.madeHere.Insert(made, made);
+  }
+  made->className = from->className;
+  made->prototype = from->prototype;
+  if (made->prototype != nullptr) GC_WriteBarrier(made, made->prototype);
+  RValue_ReleaseIfRef(result);
+  SetObject(result, made);
+  state.memo.Insert(from, made);
+  state.cloneMap.Insert(from, made);
+  if (from->map == nullptr) return;
+  // Members in map order; the source's map is not changed by cloning, so its entries stay put.
+  for (int32_t i = 0; i < from->map->capacity; ++i) {
+    const PropertyMapEntry& e = from->map->entries[i];
+    if (e.hash == 0 || e.slot->Kind() == KIND_UNSET) continue;
+    RValue member;
+    RValue_InitUnset(&member);
+    member.flags = 0;
+    CloneValue(&member, *e.slot, depth - 1, state);
+    GCRoots_Push(made);
+    Variable_SetOnObject(made, e.key, ARRAY_INDEX_NONE, &member);
+    GCRoots_PopOne();
+    RValue_ReleaseIfRef(&member);
+  }
+}
+
+void CloneValue(RValue* result, const RValue& source, int32_t depth, CloneState& state) {
+  const uint32_t kind = source.Kind();
+  const void* key = kind == KIND_ARRAY ? static_cast<const void*>(source.arr)
+                    : kind == KIND_OBJECT ? static_cast<const void*>(source.obj)
+                                          : nullptr;
+  if (key != nullptr) {
+    if (void* clone = state.memo.Find(key)) {
+      RValue made;
+      if (kind == KIND_ARRAY) {
+        SetArray(&made, static_cast<ScriptArray*>(clone));
+      } else {
+        SetObject(&made, static_cast<VxObjectBase*>(clone));
+      }
+      CopyInto(result, made);
+      return;
+    }
+  }
+  if (kind == KIND_UNSET) {
+    Runtime_ReportError("variable_clone :: argument is unset");
+    return;
+  }
+  if (depth <= 0) {
+    CopyInto(result, source);
+    return;
+  }
+  switch (kind) {
+    case KIND_REAL:
+    case KIND_STRING:
+    case KIND_PTR:
+    case KIND_UNDEFINED:
+    case KIND_INT32:
+    case KIND_INT64:
+    case KIND_BOOL:
+    case KIND_REF:
+      CopyInto(result, source);
+      return;
+    case KIND_ARRAY:
+      CloneArray(result, source, depth, state);
+      return;
+    case KIND_OBJECT:
+      CloneObject(result, source, depth, state);
+      return;
+    default:
+      // Vectors, matrices, accessors, null and iterators are not carried into the clone.
+      return;
+  }
+}
+
+void Rebind(CScriptRef* method, CloneState& state) {
+  RValue& self = method->boundSelf;
+  if (self.Kind() == KIND_OBJECT && self.obj != nullptr) {
+    if (void* clone = state.cloneMap.Find(self.obj)) self.obj = static_cast<VxObjectBase*>(clone);
+    GC_WriteBarrier(method, self.obj);
+  }
+}
+
+void FixupScriptrefs(const RValue& value, int32_t depth, CloneState& state);
+
+// One element or member: a method value is re-bound (only one this call made: a method shared
+// with the source, past the depth, must keep its binding), anything else walked on.
+void FixupElement(const RValue& element, int32_t depth, CloneState& state) {
+  if (IsMethodValue(&element)) {
+    if (state.visited.Find(element.obj) == nullptr) state.visited.Insert(element.obj, element.obj);
+    if (state.madeHere.Find(element.obj) != nullptr) Rebind(static_cast<CScriptRef*>(element.obj), state);
+    return;
+  }
+  FixupScriptrefs(element, depth - 1, state);
+}
+
+void FixupScriptrefs(const RValue& value, int32_t depth, CloneState& state) {
+  if (depth <= 0) return;
+  if (value.Kind() == KIND_ARRAY) {
+    ScriptArray* array = value.arr;
+    if (array == nullptr) {
+      Runtime_ReportError("Fixup_Scriptrefs: NULL array pointer");
+      return;
+    }
+    VxObjectBase* holder = ScriptArray_OwnerOf(array);
+    if (state.visited.Find(holder) != nullptr) return;
+    state.visited.Insert(holder, holder);
+    for (int32_t i = array->length - 1; i >= 0; --i) FixupElement(array->elements[i], depth, state);
+    return;
+  }
+  if (value.Kind() != KIND_OBJECT) return;
+  VxObjectBase* object = value.obj;
+  if (object == nullptr) {
+    Runtime_ReportError("Fixup_Scriptrefs: NULL object pointer");
+    return;
+  }
+  if (state.visited.Find(object) != nullptr) return;
+  state.visited.Insert(object, object);
+  for (int32_t i = 0; object->map != nullptr && i < object->map->capacity; ++i) {
+    const PropertyMapEntry& e = object->map->entries[i];
+    if (e.hash != 0) FixupElement(*e.slot, depth, state);
+  }
+}
+
+}  // namespace bw::clone_builtins_detail
+
+void variable_clone(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  using namespace bw::clone_builtins_detail;
+  if (argc < 1) {
+    Runtime_ReportError("variable_clone :: argument is unset");
+    return;
+  }
+  int32_t depth = bw::kCloneDefaultDepth;
+  if (argc >= 2) {
+    depth = Arg_GetInt32(args, 1);
+    if (depth < 1) depth = 0;
+  }
+  CloneState state(CapacityFor(depth));
+  CloneValue(&result, args[0], depth, state);
+  FixupScriptrefs(result, depth, state);
+}
