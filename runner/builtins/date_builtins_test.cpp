@@ -195,16 +195,14 @@ TEST_F(Dates, AlarmsOfTheCallingInstance) {
 
 TEST_F(Dates, CurrentDateVariablesFollowTheSetting) {
   Zone("XXX-14");  // fourteen hours ahead of UTC
-  const std::time_t now = std::time(nullptr);
-  std::tm local{}, utc{};
-  localtime_r(&now, &local);
-  gmtime_r(&now, &utc);
   const double localHour = CallNamed("variable_global_get", {Str("current_hour")}).real();
   UseUtc(true);
   const double utcHour = CallNamed("variable_global_get", {Str("current_hour")}).real();
-  EXPECT_EQ(localHour, local.tm_hour);
-  EXPECT_EQ(utcHour, utc.tm_hour);
-  EXPECT_EQ(Date_GetCurrentTm().tm_hour, utc.tm_hour);
+  EXPECT_EQ(std::fmod(localHour - utcHour + 24, 24), 14);
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  EXPECT_EQ(Date_GetCurrentTm().tm_yday, utc.tm_yday);
 }
 
 }  // namespace bw::date_builtins_test

@@ -84,8 +84,16 @@ TEST_F(DebugCalls, DebugEventMatchesCommandsByTheirPrefix) {
   EXPECT_EQ(queued[queued.size() - 2], "");
   EXPECT_EQ(queued.back(), "say %s and %d");
 
-  Held memory(CallNamed("debug_event", {Str("DumpMe"), testing_io::Num(1) }));
-  (void)memory;
+  // "DumpMe" is enough for the memory report; a true second argument keeps it off the console.
+  RValue quiet;
+  quiet.flags = 0;
+  RValue_InitBool(&quiet, 1);
+  MainLines().clear();
+  Held memory(CallNamed("debug_event", {Str("DumpMe"), quiet}));
+  EXPECT_GT(Field(memory.v, "totalUsed"), 0);
+  EXPECT_TRUE(MainLines().empty());
+  Held loud(CallNamed("debug_event", {Str("DumpMemory")}));
+  EXPECT_FALSE(MainLines().empty());
   Held used(CallNamed("debug_event", {Str("GetUsedMem")}));
   EXPECT_GT(Field(used.v, "usedMem"), 0);
 }

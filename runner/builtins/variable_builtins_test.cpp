@@ -143,6 +143,14 @@ TEST_F(Variables, ListingRemovalAndRemovalFromCollidingEntries) {
 
 TEST_F(Variables, GlobalsAndInstancesByTarget) {
   EXPECT_EQ(CallNamed("variable_global_get", {Str("x")}).value.Kind(), KIND_UNDEFINED);
+  // A global built-in reads through its getter.
+  RValue room;
+  room.flags = 0;
+  InitUndefined(&room);
+  ASSERT_TRUE(BuiltinVariable_Get(nullptr, BuiltinVariable_Find("room"), ARRAY_INDEX_NONE, &room));
+  CallResult viaName = CallNamed("variable_global_get", {Str("room")});
+  EXPECT_EQ(viaName.value.Kind(), room.Kind());
+  EXPECT_EQ(viaName.value.i64, room.i64);
   CallNamed("variable_global_set", {Str("x"), Num(3)});  // an instance built-in: nothing
   EXPECT_FALSE(CallNamed("variable_global_exists", {Str("score_total")}).value.i64);
   CallNamed("variable_global_set", {Str("score_total"), Num(12)});
