@@ -24,6 +24,10 @@ TEST(BuiltinGroups, RegisterEveryBuiltFamilyInGroupOrder) {
   const int buffers = IdOf("buffer_create");
   EXPECT_LT(file, internal);      // "File.." before "Misc.."
   EXPECT_LT(internal, time);      // "Misc.." before "Time.."
+  // The rest of "Misc.." follows its internal built-ins, from the events to the extension queries.
+  EXPECT_LT(IdOf("@@SetStatic@@"), IdOf("event_inherited"));
+  EXPECT_LT(IdOf("event_inherited"), IdOf("extension_get_option_value"));
+  EXPECT_LT(IdOf("extension_get_option_value"), time);
   EXPECT_LT(time, buffers);       // "Time.." before "Buffers.."
 }
 
