@@ -30,10 +30,14 @@ struct CloneState {
   PointerMap madeHere;   // method objects this call made (only these are re-bound)
 };
 
-// The smallest power of two whose table holds `entries` below the growth load.
+// The memo's first size: room for as many entries as the depth, so that the usual clone never
+// grows it; past a few thousand the table grows as it fills instead, so that a script's huge
+// depth does not ask for a huge table up front.
+constexpr int32_t kMemoPresizeLimit = 4096;
 int32_t CapacityFor(int32_t entries) {
+  if (entries > kMemoPresizeLimit) entries = kMemoPresizeLimit;
   int32_t capacity = 8;
-  while (capacity < (1 << 30) && HashGrowThreshold(capacity) < entries) capacity <<= 1;
+  while (HashGrowThreshold(capacity) < entries) capacity <<= 1;
   return capacity;
 }
 

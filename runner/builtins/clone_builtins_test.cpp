@@ -68,6 +68,11 @@ TEST_F(Cloning, PlainValuesAndDepthsBelowOne) {
   EXPECT_NE(shallow.v.arr, outer.v.arr);
   EXPECT_EQ(shallow.v.arr->elements[0].arr, inner.v.arr);
   EXPECT_NE(CallNamed("variable_clone", {}).error.find("variable_clone :: argument is unset"), std::string::npos);
+  // The largest depth clones as the default does, without a table sized for it up front.
+  Held deepest(CallNamed("variable_clone", {outer.Copy(), Num(2147483647)}));
+  ASSERT_EQ(deepest.v.Kind(), KIND_ARRAY);
+  EXPECT_NE(deepest.v.arr->elements[0].arr, inner.v.arr);
+  EXPECT_EQ(deepest.v.arr->elements[0].arr, deepest.v.arr->elements[1].arr);
 }
 
 // A value reached twice is cloned once, and cycles come back as cycles of the clone.

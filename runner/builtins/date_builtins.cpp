@@ -71,14 +71,18 @@ void SetReal(RValue& result, double v) { RValue_InitReal(&result, v); }
 
 double Arg0(RValue* args) { return Arg_GetReal(args, 0); }
 
-// The date argument broken down, the field changed, normalised again; -1 when invalid.
-template <typename Change>
-void Increment(RValue& result, RValue* args, Change change) {
+// The date argument broken down, amount * unit added to one field, normalised again; -1 when the
+// date is invalid or the field would leave the range the time routines count in.
+void Increment(RValue& result, RValue* args, int std::tm::*field, int64_t unit) {
   std::tm tm{};
   double date = -1;
+  const int64_t amount = Arg_GetInt32(args, 1);
   if (BreakDown(Arg0(args), &tm)) {
-    change(tm, Arg_GetInt32(args, 1));
-    if (!Normalise(tm, &date)) date = -1;
+    const int64_t sum = int64_t(tm.*field) + amount * unit;
+    if (sum >= INT32_MIN && sum <= INT32_MAX) {
+      tm.*field = int(sum);
+      if (!Normalise(tm, &date)) date = -1;
+    }
   }
   SetReal(result, date);
 }
@@ -147,8 +151,10 @@ void date_current_datetime(RValue& result, CInstance*, CInstance*, int, RValue*)
 
 void date_create_datetime(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   std::tm tm{};
-  tm.tm_year = Arg_GetInt32(args, 0) - 1900;
-  if (tm.tm_year < 0) tm.tm_year = 0;
+  // The year counts from 1900 and is raised to 1900; years past the time routines' range fail
+  // the conversion below.
+  const int64_t year = int64_t(Arg_GetInt32(args, 0)) - 1900;
+  tm.tm_year = year < 0 ? 0 : int(year);
   tm.tm_mon = Arg_GetInt32(args, 1) - 1;
   tm.tm_mday = Arg_GetInt32(args, 2);
   tm.tm_hour = Arg_GetInt32(args, 3);
@@ -172,25 +178,25 @@ void date_valid_datetime(RValue& result, CInstance*, CInstance*, int, RValue* ar
 }
 
 void date_inc_year(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Increment(r, a, [](std::tm& t, int n) { t.tm_year += n; });
+  dbd::Increment(r, a, &std::tm::tm_year, 1);
 }
 void date_inc_month(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Increment(r, a, [](std::tm& t, int n) { t.tm_mon += n; });
+  dbd::Increment(r, a, &std::tm::tm_mon, 1);
 }
 void date_inc_week(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Increment(r, a, [](std::tm& t, int n) { t.tm_mday += 7 * n; });
+  dbd::Increment(r, a, &std::tm::tm_mday, 7);
 }
 void date_inc_day(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Increment(r, a, [](std::tm& t, int n) { t.tm_mday += n; });
+  dbd::Increment(r, a, &std::tm::tm_mday, 1);
 }
 void date_inc_hour(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Increment(r, a, [](std::tm& t, int n) { t.tm_hour += n; });
+  dbd::Increment(r, a, &std::tm::tm_hour, 1);
 }
 void date_inc_minute(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Increment(r, a, [](std::tm& t, int n) { t.tm_min += n; });
+  dbd::Increment(r, a, &std::tm::tm_min, 1);
 }
 void date_inc_second(RValue& r, CInstance*, CInstance*, int, RValue* a) {
-  dbd::Increment(r, a, [](std::tm& t, int n) { t.tm_sec += n; });
+  dbd::Increment(r, a, &std::tm::tm_sec, 1);
 }
 
 void date_get_year(RValue& r, CInstance*, CInstance*, int, RValue* a) {

@@ -104,6 +104,16 @@ TEST_F(Dates, ArithmeticNormalisesAcrossMonthEndsAndLeapYears) {
     EXPECT_NEAR(Two(c.name, c.from, c.amount), c.to, 1e-9) << c.name << " " << c.from;
   }
   EXPECT_EQ(Two("date_inc_day", 0, 1), -1);  // an invalid date
+  // An amount that takes the field past the range the time routines count in is no date.
+  const double someDay = Create(2024, 6, 1, 0, 0, 5);
+  struct Far {
+    const char* name;
+    double amount;
+  } far[] = {{"date_inc_year", 2147483647}, {"date_inc_week", 400000000}, {"date_inc_day", 2147483647},
+             {"date_inc_month", 2147483647}, {"date_inc_second", 2147483647}};
+  for (const Far& f : far) EXPECT_EQ(Two(f.name, someDay, f.amount), -1) << f.name;
+  // Years below 1900 count as 1900, the smallest 32-bit year included.
+  EXPECT_EQ(Create(-2147483647 - 1, 1, 1, 0, 0, 0), Create(1900, 1, 1, 0, 0, 0));
   // Month 13 and day 32 roll over on creation too.
   EXPECT_NEAR(Create(2023, 13, 32, 0, 0, 0), Create(2024, 2, 1, 0, 0, 0), 1e-9);
 }
