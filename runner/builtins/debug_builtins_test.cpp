@@ -119,6 +119,14 @@ TEST_F(DebugCalls, ResourceCountsReportsTheTables) {
   EXPECT_NE(DebugText().find("Timelines: "), std::string::npos);
   EXPECT_NE(DebugText().find("Instances: 0\n"), std::string::npos);
   Ds_FreeAll();
+  // The current room's instances in list order, by their object's name.
+  AddInstance(AddObject(1, "oLamp"), 100001);
+  ObjectAsset gone;
+  gone.index = 2;
+  AddInstance(&gone, 100002);  // its object is not in the table
+  DebugText().clear();
+  Held dump(CallNamed("debug_event", {Str("DumpInstances")}));
+  EXPECT_EQ(DebugText(), "Instance 0 of type oLamp\nInstance 1 of unknown type \n");
 }
 
 TEST_F(DebugCalls, ShowDebugMessageWritesLongTextsInPieces) {
