@@ -29,7 +29,6 @@
 #include "runner/main/time_source_builtins.h"
 #include "runner/net/network_builtins.h"
 #include "runner/room/layer_builtins.h"
-#include "runner/value/script_calls.h"
 
 namespace bw::builtin_groups_detail {
 
@@ -63,8 +62,7 @@ const Group kGroups[] = {
     {"3D..", {&GpuFunctions_Register /* runner/graphics: GPU state and matrices */}},
     {"Particle..", {nullptr /* runner/draw: particles */}},
     {"Misc..",
-     {&InternalBuiltins_Register /* runner/value: the internal "@@" built-ins */,
-      &MiscFunctions_Register /* runner/builtins: events, variables, dates, game speed, debug, with
+     {&MiscFunctions_Register /* runner/builtins: events, variables, dates, game speed, debug, with
                                  the native-library, window, clipboard and extension runs of runner/io */}},
     {"Time..", {&TimeFunctions_Register /* runner/main: time sources */}},
     {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
@@ -78,7 +76,8 @@ const Group kGroups[] = {
     {"Shaders..",
      {&Shader_RegisterBuiltins /* runner/draw: shaders */, &VertexFormatBuiltins_Register /* runner/graphics: vertex formats */}},
     {"Pellucid..",
-     {&Misc_RegisterBuiltins /* runner/input: operating-system and device functions */,
+     {&Misc_RegisterBuiltins /* runner/input: operating-system and device functions, then the
+                                 internal "@@" built-ins of runner/value */,
       &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */}},
     {"Multiplayer..",
      {nullptr /* runner/net: rollback */, &Wallpaper_RegisterFunctions /* runner/io: the wallpaper host */}},
