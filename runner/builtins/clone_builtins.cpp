@@ -5,6 +5,9 @@
 
 #include "runner/builtins/clone_builtins.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "runner/value/arg_readers.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
@@ -28,6 +31,22 @@ struct CloneState {
   PointerMap cloneMap;   // source array holder or object -> the clone's holder or object
   PointerMap visited;    // arrays and objects the re-binding walk has met
   PointerMap madeHere;   // method objects this call made (only these are re-bound)
+  // Work waiting, taken from the back: clones run from an explicit stack, so that the nesting of
+  // the value, however deep, never deepens the machine stack.
+  struct CloneTask {
+    RValue* dest;            // where the clone goes; null: set as member `key` of owner
+    const RValue* source;
+    int32_t depth;
+    VxObjectBase* owner;     // the array holder or object the clone is stored into, or null
+    int32_t key;
+  };
+  std::vector<CloneTask> cloneTasks;
+  struct FixupTask {
+    const RValue* value;
+    int32_t depth;
+    bool element;  // an element or member (methods are re-bound), else a value to walk
+  };
+  std::vector<FixupTask> fixupTasks;
 };
 
 // The memo's first size: room for as many entries as the depth, so that the usual clone never
@@ -78,14 +97,12 @@ void CloneArray(RValue* result, const RValue& source, int32_t depth, CloneState&
   const int32_t length = from->length;
   ScriptArrayResize(made, length);
   VxObjectBase* holder = ScriptArray_OwnerOf(made);
-  // From the last element down, so the array is sized once.
-  for (int32_t i = length - 1; i >= 0; --i) {
-    RValue element;
-    RValue_InitUnset(&element);
-    element.flags = 0;
-    CloneValue(&element, from->elements[i], depth - 1, state);
-    made->elements[i] = element;  // the clone's reference moves into the array
-    StoreChildBarrier(holder, element);
+  // Elements are cloned from the last one down (the array is sized once): pushed in index order,
+  // taken from the back. An element nothing is written to stays unset.
+  for (int32_t i = 0; i < length; ++i) {
+    RValue_InitUnset(&made->elements[i]);
+    made->elements[i].flags = 0;
+    state.cloneTasks.push_back({&made->elements[i], &from->elements[i], depth - 1, holder, -1});
   }
 }
 
@@ -141,19 +158,20 @@ void CloneObject(RValue* result, const RValue& source, int32_t depth, CloneState
   state.memo.Insert(from, made);
   state.cloneMap.Insert(from, made);
   if (from->map == nullptr) return;
-  // Members in map order; the source's map is not changed by cloning, so its entries stay put.
+  // Members in map order (the source's map is not changed by cloning, so its entries stay put):
+  // each gets its slot in the clone now, in that order, and its value when its task is taken.
+  const size_t first = state.cloneTasks.size();
   for (int32_t i = 0; i < from->map->capacity; ++i) {
     const PropertyMapEntry& e = from->map->entries[i];
     if (e.hash == 0 || e.slot->Kind() == KIND_UNSET) continue;
-    RValue member;
-    RValue_InitUnset(&member);
-    member.flags = 0;
-    CloneValue(&member, *e.slot, depth - 1, state);
-    GCRoots_Push(made);
-    Variable_SetOnObject(made, e.key, ARRAY_INDEX_NONE, &member);
-    GCRoots_PopOne();
-    RValue_ReleaseIfRef(&member);
+    RValue placeholder;
+    RValue_InitUnset(&placeholder);
+    placeholder.flags = 0;
+    Variable_SetOnObject(made, e.key, ARRAY_INDEX_NONE, &placeholder);
+    // A member that an inherited accessor takes has no slot of its own: it is set when cloned.
+    state.cloneTasks.push_back({made->FindMapSlot(e.key), e.slot, depth - 1, made, e.key});
   }
+  std::reverse(state.cloneTasks.begin() + static_cast<std::ptrdiff_t>(first), state.cloneTasks.end());
 }
 
 void CloneValue(RValue* result, const RValue& source, int32_t depth, CloneState& state) {
@@ -212,20 +230,41 @@ void Rebind(CScriptRef* method, CloneState& state) {
   }
 }
 
-void FixupScriptrefs(const RValue& value, int32_t depth, CloneState& state);
-
-// One element or member: a method value is re-bound (only one this call made: a method shared
-// with the source, past the depth, must keep its binding), anything else walked on.
-void FixupElement(const RValue& element, int32_t depth, CloneState& state) {
-  if (IsMethodValue(&element)) {
-    if (state.visited.Find(element.obj) == nullptr) state.visited.Insert(element.obj, element.obj);
-    if (state.madeHere.Find(element.obj) != nullptr) Rebind(static_cast<CScriptRef*>(element.obj), state);
-    return;
+// Runs the clone tasks until none is left.
+void RunCloneTasks(CloneState& state) {
+  while (!state.cloneTasks.empty()) {
+    const CloneState::CloneTask task = state.cloneTasks.back();
+    state.cloneTasks.pop_back();
+    if (task.dest != nullptr) {
+      CloneValue(task.dest, *task.source, task.depth, state);
+      if (task.owner != nullptr) StoreChildBarrier(task.owner, *task.dest);
+      continue;
+    }
+    RValue member;
+    RValue_InitUnset(&member);
+    member.flags = 0;
+    CloneValue(&member, *task.source, task.depth, state);
+    GCRoots_Push(task.owner);
+    Variable_SetOnObject(task.owner, task.key, ARRAY_INDEX_NONE, &member);
+    GCRoots_PopOne();
+    RValue_ReleaseIfRef(&member);
   }
-  FixupScriptrefs(element, depth - 1, state);
 }
 
-void FixupScriptrefs(const RValue& value, int32_t depth, CloneState& state) {
+// One step of the re-binding walk. An element or member that is a method value is re-bound
+// (only one this call made: a method shared with the source, past the depth, must keep its
+// binding); anything else is walked one level further down.
+void FixupStep(const CloneState::FixupTask& task, CloneState& state) {
+  const RValue& value = *task.value;
+  int32_t depth = task.depth;
+  if (task.element) {
+    if (IsMethodValue(&value)) {
+      if (state.visited.Find(value.obj) == nullptr) state.visited.Insert(value.obj, value.obj);
+      if (state.madeHere.Find(value.obj) != nullptr) Rebind(static_cast<CScriptRef*>(value.obj), state);
+      return;
+    }
+    depth -= 1;
+  }
   if (depth <= 0) return;
   if (value.Kind() == KIND_ARRAY) {
     ScriptArray* array = value.arr;
@@ -236,7 +275,8 @@ void FixupScriptrefs(const RValue& value, int32_t depth, CloneState& state) {
     VxObjectBase* holder = ScriptArray_OwnerOf(array);
     if (state.visited.Find(holder) != nullptr) return;
     state.visited.Insert(holder, holder);
-    for (int32_t i = array->length - 1; i >= 0; --i) FixupElement(array->elements[i], depth, state);
+    // Elements from the last one down: pushed in index order, taken from the back.
+    for (int32_t i = 0; i < array->length; ++i) state.fixupTasks.push_back({&array->elements[i], depth, true});
     return;
   }
   if (value.Kind() != KIND_OBJECT) return;
@@ -247,9 +287,21 @@ void FixupScriptrefs(const RValue& value, int32_t depth, CloneState& state) {
   }
   if (state.visited.Find(object) != nullptr) return;
   state.visited.Insert(object, object);
+  const size_t first = state.fixupTasks.size();
   for (int32_t i = 0; object->map != nullptr && i < object->map->capacity; ++i) {
     const PropertyMapEntry& e = object->map->entries[i];
-    if (e.hash != 0) FixupElement(*e.slot, depth, state);
+    if (e.hash != 0) state.fixupTasks.push_back({e.slot, depth, true});
+  }
+  std::reverse(state.fixupTasks.begin() + static_cast<std::ptrdiff_t>(first), state.fixupTasks.end());
+}
+
+// The walk that re-binds the clone's methods, from an explicit stack.
+void FixupScriptrefs(const RValue& value, int32_t depth, CloneState& state) {
+  state.fixupTasks.push_back({&value, depth, false});
+  while (!state.fixupTasks.empty()) {
+    const CloneState::FixupTask task = state.fixupTasks.back();
+    state.fixupTasks.pop_back();
+    FixupStep(task, state);
   }
 }
 
@@ -267,6 +319,7 @@ void variable_clone(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
     if (depth < 1) depth = 0;
   }
   CloneState state(CapacityFor(depth));
-  CloneValue(&result, args[0], depth, state);
+  state.cloneTasks.push_back({&result, &args[0], depth, nullptr, -1});
+  RunCloneTasks(state);
   FixupScriptrefs(result, depth, state);
 }

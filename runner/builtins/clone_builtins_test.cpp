@@ -129,6 +129,29 @@ TEST_F(Cloning, AMethodSharedPastTheDepthKeepsItsBinding) {
   EXPECT_EQ(Member(c.v, "n")->real, 0);
 }
 
+// However deeply a value nests, cloning it to that depth works through it without recursing.
+TEST_F(Cloning, NestingDeeperThanAnyStackIsClonedToTheBottom) {
+  constexpr int32_t kLevels = 100000;
+  Held head(NewArray({}));
+  ScriptArray* at = head.v.arr;
+  for (int32_t i = 0; i < kLevels; ++i) {
+    ScriptArrayResize(at, 1);
+    at->elements[0].flags = 0;
+    at->elements[0].kind = KIND_ARRAY;
+    at->elements[0].arr = ScriptArray_Create();
+    at = at->elements[0].arr;
+  }
+  Held c(CallNamed("variable_clone", {head.Copy(), Num(1000000)}));
+  ASSERT_EQ(c.v.Kind(), KIND_ARRAY);
+  int32_t levels = 0;
+  const ScriptArray* from = head.v.arr;
+  for (const ScriptArray* a = c.v.arr; a->length == 1; a = a->elements[0].arr, from = from->elements[0].arr) {
+    ASSERT_NE(a, from);
+    ++levels;
+  }
+  EXPECT_EQ(levels, kLevels);
+}
+
 TEST_F(Cloning, InstancesAreSharedWithAConsoleLine) {
   ObjectAsset* object = AddObject(0, "oThing");
   CInstance* inst = AddInstance(object, 100001);
