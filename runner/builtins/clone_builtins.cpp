@@ -26,10 +26,10 @@ namespace bw::clone_builtins_detail {
 
 // The tables of one call.
 struct CloneState {
-  explicit CloneState(int32_t memoCapacity) : memo(memoCapacity) {}
-  PointerMap memo;       // source array record or object -> its clone
+  explicit CloneState(int32_t memoCapacity) : cloneMemo(memoCapacity) {}
+  PointerMap cloneMemo;   // source array record or object -> its clone
   PointerMap cloneMap;   // source array holder or object -> the clone's holder or object
-  PointerMap visited;    // arrays and objects the re-binding walk has met
+  PointerMap visitedSet;  // arrays and objects the re-binding walk has met
   PointerMap madeHere;   // method objects this call made (only these are re-bound)
   // Work waiting, taken from the back: clones run from an explicit stack, so that the nesting of
   // the value, however deep, never deepens the machine stack.
@@ -84,7 +84,7 @@ void StoreChildBarrier(VxObjectBase* owner, const RValue& child) {
     GC_WriteBarrier(owner, ScriptArray_OwnerOf(child.arr));
 }
 
-void CloneValue(RValue* result, const RValue& source, int32_t depth, CloneState& state);
+void VariableClone_Value(RValue* result, const RValue& source, int32_t depth, CloneState& state);
 
 void CloneArray(RValue* result, const RValue& source, int32_t depth, CloneState& state) {
   ScriptArray* from = source.arr;
@@ -92,7 +92,7 @@ void CloneArray(RValue* result, const RValue& source, int32_t depth, CloneState&
   RValue_ReleaseIfRef(result);
   SetArray(result, made);
   if (from == nullptr) return;
-  state.memo.Insert(from, made);
+  state.cloneMemo.Insert(from, made);
   state.cloneMap.Insert(ScriptArray_OwnerOf(from), ScriptArray_OwnerOf(made));
   const int32_t length = from->length;
   ScriptArrayResize(made, length);
@@ -155,7 +155,7 @@ void CloneObject(RValue* result, const RValue& source, int32_t depth, CloneState
   if (made->prototype != nullptr) GC_WriteBarrier(made, made->prototype);
   RValue_ReleaseIfRef(result);
   SetObject(result, made);
-  state.memo.Insert(from, made);
+  state.cloneMemo.Insert(from, made);
   state.cloneMap.Insert(from, made);
   if (from->map == nullptr) return;
   // Members in map order (the source's map is not changed by cloning, so its entries stay put):
@@ -174,13 +174,13 @@ void CloneObject(RValue* result, const RValue& source, int32_t depth, CloneState
   std::reverse(state.cloneTasks.begin() + static_cast<std::ptrdiff_t>(first), state.cloneTasks.end());
 }
 
-void CloneValue(RValue* result, const RValue& source, int32_t depth, CloneState& state) {
+void VariableClone_Value(RValue* result, const RValue& source, int32_t depth, CloneState& state) {
   const uint32_t kind = source.Kind();
   const void* key = kind == KIND_ARRAY ? static_cast<const void*>(source.arr)
                     : kind == KIND_OBJECT ? static_cast<const void*>(source.obj)
                                           : nullptr;
   if (key != nullptr) {
-    if (void* clone = state.memo.Find(key)) {
+    if (void* clone = state.cloneMemo.Find(key)) {
       RValue made;
       if (kind == KIND_ARRAY) {
         SetArray(&made, static_cast<ScriptArray*>(clone));
@@ -236,14 +236,14 @@ void RunCloneTasks(CloneState& state) {
     const CloneState::CloneTask task = state.cloneTasks.back();
     state.cloneTasks.pop_back();
     if (task.dest != nullptr) {
-      CloneValue(task.dest, *task.source, task.depth, state);
+      VariableClone_Value(task.dest, *task.source, task.depth, state);
       if (task.owner != nullptr) StoreChildBarrier(task.owner, *task.dest);
       continue;
     }
     RValue member;
     RValue_InitUnset(&member);
     member.flags = 0;
-    CloneValue(&member, *task.source, task.depth, state);
+    VariableClone_Value(&member, *task.source, task.depth, state);
     GCRoots_Push(task.owner);
     Variable_SetOnObject(task.owner, task.key, ARRAY_INDEX_NONE, &member);
     GCRoots_PopOne();
@@ -259,7 +259,7 @@ void FixupStep(const CloneState::FixupTask& task, CloneState& state) {
   int32_t depth = task.depth;
   if (task.element) {
     if (IsMethodValue(&value)) {
-      if (state.visited.Find(value.obj) == nullptr) state.visited.Insert(value.obj, value.obj);
+      if (state.visitedSet.Find(value.obj) == nullptr) state.visitedSet.Insert(value.obj, value.obj);
       if (state.madeHere.Find(value.obj) != nullptr) Rebind(static_cast<CScriptRef*>(value.obj), state);
       return;
     }
@@ -273,8 +273,8 @@ void FixupStep(const CloneState::FixupTask& task, CloneState& state) {
       return;
     }
     VxObjectBase* holder = ScriptArray_OwnerOf(array);
-    if (state.visited.Find(holder) != nullptr) return;
-    state.visited.Insert(holder, holder);
+    if (state.visitedSet.Find(holder) != nullptr) return;
+    state.visitedSet.Insert(holder, holder);
     // Elements from the last one down: pushed in index order, taken from the back.
     for (int32_t i = 0; i < array->length; ++i) state.fixupTasks.push_back({&array->elements[i], depth, true});
     return;
@@ -285,8 +285,8 @@ void FixupStep(const CloneState::FixupTask& task, CloneState& state) {
     Runtime_ReportError("Fixup_Scriptrefs: NULL object pointer");
     return;
   }
-  if (state.visited.Find(object) != nullptr) return;
-  state.visited.Insert(object, object);
+  if (state.visitedSet.Find(object) != nullptr) return;
+  state.visitedSet.Insert(object, object);
   const size_t first = state.fixupTasks.size();
   for (int32_t i = 0; object->map != nullptr && i < object->map->capacity; ++i) {
     const PropertyMapEntry& e = object->map->entries[i];
@@ -296,7 +296,7 @@ void FixupStep(const CloneState::FixupTask& task, CloneState& state) {
 }
 
 // The walk that re-binds the clone's methods, from an explicit stack.
-void FixupScriptrefs(const RValue& value, int32_t depth, CloneState& state) {
+void Fixup_Scriptrefs(const RValue& value, int32_t depth, CloneState& state) {
   state.fixupTasks.push_back({&value, depth, false});
   while (!state.fixupTasks.empty()) {
     const CloneState::FixupTask task = state.fixupTasks.back();
@@ -321,5 +321,5 @@ void variable_clone(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
   CloneState state(CapacityFor(depth));
   state.cloneTasks.push_back({&result, &args[0], depth, nullptr, -1});
   RunCloneTasks(state);
-  FixupScriptrefs(result, depth, state);
+  Fixup_Scriptrefs(result, depth, state);
 }
