@@ -10,3 +10,10 @@ float DebugOverlay_TextWidth(const char* text) {
 }
 float DebugOverlay_LineHeight() { return 13.0f; }
 void DebugOverlay_DrawTextOutlined(float, float, const char*) {}
+
+namespace bw {
+DebugOverlayState& DebugOverlay_State() {
+  static DebugOverlayState state;
+  return state;
+}
+}  // namespace bw

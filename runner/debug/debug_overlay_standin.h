@@ -11,3 +11,14 @@ float DebugOverlay_TextWidth(const char* text);
 float DebugOverlay_LineHeight();
 // White text with a one-pixel black outline at (x, y) on the overlay.
 void DebugOverlay_DrawTextOutlined(float x, float y, const char* text);
+
+namespace bw {
+// The overlay's settings that scripts change: the open bits each window keeps of itself, the GUI
+// zoom (0.5 to 4) and the windows' background alpha (0 to 1).
+struct DebugOverlayState {
+  uint32_t windowOpenBits = 0;
+  float scale = 1.0f;
+  float alpha = 0.8f;
+};
+DebugOverlayState& DebugOverlay_State();
+}  // namespace bw

@@ -240,6 +240,12 @@ bool Font_Exists(int32_t index) { return Font_Get(index) != nullptr; }
 
 int32_t Font_Count() { return static_cast<int32_t>(bw::fonts_detail::Table().fonts.size()); }
 
+int32_t Font_CountLoaded() {
+  int32_t n = 0;
+  for (int32_t i = 0; i < Font_Count(); ++i) n += Font_Exists(i) ? 1 : 0;
+  return n;
+}
+
 const char* Font_GetName(int32_t index) {
   const auto& t = bw::fonts_detail::Table();
   if (Font_Get(index) == nullptr || !t.named[static_cast<size_t>(index)]) return "<undefined>";

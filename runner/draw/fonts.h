@@ -64,6 +64,7 @@ extern bool Font_AntiAliasDefault;
 CFontBw* Font_Get(int32_t index);  // null outside the table or for an empty slot
 bool Font_Exists(int32_t index);
 int32_t Font_Count();  // slots, empty ones included
+int32_t Font_CountLoaded();  // fonts in the table
 const char* Font_GetName(int32_t index);  // "<undefined>" when there is no such font
 int32_t Font_FindByName(const char* name);
 void Font_ListIds(std::vector<int32_t>& out);

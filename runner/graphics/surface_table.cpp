@@ -59,6 +59,8 @@ void Surface_FreeAll() {
 
 bool Surface_Exists(int32_t id) { return stb::S().surfaces.count(id) != 0; }
 
+int32_t Surface_Count() { return static_cast<int32_t>(stb::S().surfaces.size()); }
+
 SurfaceEntry* Surface_Get(int32_t id) {
   auto& surfaces = stb::S().surfaces;
   auto it = surfaces.find(id);

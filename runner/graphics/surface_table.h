@@ -22,6 +22,8 @@ int32_t Surface_Create(int32_t width, int32_t height, int32_t id, int32_t format
 void Surface_Free(int32_t id, bool force);
 void Surface_FreeAll();
 bool Surface_Exists(int32_t id);
+// The number of surfaces that exist.
+int32_t Surface_Count();
 SurfaceEntry* Surface_Get(int32_t id);
 GPUTexture* Surface_GetTexture(int32_t id);
 const char* Surface_FormatName(int32_t format);

@@ -9,6 +9,7 @@
 #include "runner/input/system_builtins.h"
 #include "runner/input/url_builtins.h"
 #include "runner/input/video_builtins.h"
+#include "runner/value/script_calls.h"
 
 void Misc_RegisterBuiltins() {
   SystemBuiltins_Register();
@@ -18,4 +19,6 @@ void Misc_RegisterBuiltins() {
   DigestBuiltins_Register();
   VideoBuiltins_Register();
   PlatformStubBuiltins_Register();
+  // Last, the value runtime's internal built-ins ("@@...@@", "$PRINT" and the rest).
+  InternalBuiltins_Register();
 }

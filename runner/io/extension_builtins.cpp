@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "runner/io/desktop_builtins.h"
 #include "runner/io/extension_packages.h"
 #include "runner/io/native_calls.h"
 #include "runner/value/arg_readers.h"
@@ -117,12 +116,13 @@ void external_free(RValue&, CInstance*, CInstance*, int, RValue* args) {
   DLL_Free(Arg_GetString(args, 0));
 }
 
-void ExtensionBuiltins_Register() {
+void ExtensionBuiltins_RegisterNativeCalls() {
   Function_Add("external_define", external_define, -1);
   Function_Add("external_call", external_call, -1);
   Function_Add("external_free", external_free, 1);
-  DesktopBuiltins_RegisterHandles();
-  DesktopBuiltins_RegisterClipboard();
+}
+
+void ExtensionBuiltins_RegisterQueries() {
   Function_Add("extension_exists", extension_exists, 1);
   Function_Add("extension_get_version", extension_get_version, 1);
   Function_Add("extension_get_options", extension_get_options, 1);

@@ -20,9 +20,11 @@ BW_EXTENSION_BUILTIN(external_define);
 BW_EXTENSION_BUILTIN(external_call);
 BW_EXTENSION_BUILTIN(external_free);
 
-// The miscellaneous group's io entries in their table order, with their argument counts: the
-// native-library built-ins, the window handles, the clipboard, then the extension queries.
-void ExtensionBuiltins_Register();
+// The miscellaneous group's io runs, each in its table order with its argument counts: the
+// native-library built-ins (left out while native calls are restricted) and the extension
+// queries. The window handles and the clipboard are desktop_builtins.h's runs.
+void ExtensionBuiltins_RegisterNativeCalls();
+void ExtensionBuiltins_RegisterQueries();
 
 std::string Extension_GetVersionText(const char* extension);
 void Extension_GetOptionValueByName(RValue* result, const char* extension, const char* option);

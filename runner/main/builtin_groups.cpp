@@ -9,6 +9,7 @@
 #include "runner/draw/shader_builtins.h"
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
+#include "runner/builtins/misc_group_register.h"
 #include "runner/instance/collision_builtins.h"
 #include "runner/instance/game_group_families.h"
 #include "runner/instance/instance_builtins.h"
@@ -20,7 +21,6 @@
 #include "runner/input/gamepad_builtins.h"
 #include "runner/input/misc_builtins_register.h"
 #include "runner/io/buffer_table.h"
-#include "runner/io/extension_builtins.h"
 #include "runner/io/file_builtins.h"
 #include "runner/io/inert_platform_builtins.h"
 #include "runner/io/wallpaper_link.h"
@@ -32,7 +32,6 @@
 #include "runner/net/network_builtins.h"
 #include "runner/net/rollback_builtins.h"
 #include "runner/room/layer_builtins.h"
-#include "runner/value/script_calls.h"
 
 namespace bw::builtin_groups_detail {
 
@@ -66,9 +65,8 @@ const Group kGroups[] = {
     {"3D..", {&GpuFunctions_Register /* runner/graphics: GPU state and matrices */}},
     {"Particle..", {nullptr /* runner/draw: particles */}},
     {"Misc..",
-     {&InternalBuiltins_Register /* runner/value: the internal "@@" built-ins */,
-      nullptr /* runner/builtins: events, variables, game speed, debug */,
-      &ExtensionBuiltins_Register /* runner/io: native-library calls, window handles, clipboard, extension queries */}},
+     {&MiscFunctions_Register /* runner/builtins: events, variables, dates, game speed, debug, with
+                                 the native-library, window, clipboard and extension runs of runner/io */}},
     {"Time..", {&TimeFunctions_Register /* runner/main: time sources */}},
     {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
     {"Sound..", {&SoundBuiltins_Register /* runner/audio: audio */}},
@@ -81,7 +79,8 @@ const Group kGroups[] = {
     {"Shaders..",
      {&Shader_RegisterBuiltins /* runner/draw: shaders */, &VertexFormatBuiltins_Register /* runner/graphics: vertex formats */}},
     {"Pellucid..",
-     {&Misc_RegisterBuiltins /* runner/input: operating-system and device functions */,
+     {&Misc_RegisterBuiltins /* runner/input: operating-system and device functions, then the
+                                 internal "@@" built-ins of runner/value */,
       &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */}},
     {"Multiplayer..",
      {&Rollback_RegisterBuiltins /* runner/net: rollback */, &Wallpaper_RegisterFunctions /* runner/io: the wallpaper host */}},

@@ -19,12 +19,18 @@ TEST(BuiltinGroups, RegisterEveryBuiltFamilyInGroupOrder) {
   Function_Clear();
   Builtins_RegisterAll();
   const int file = IdOf("file_exists");
-  const int internal = IdOf("@@NewBWSObject@@");
+  const int misc = IdOf("event_inherited");
   const int time = IdOf("time_source_create");
   const int buffers = IdOf("buffer_create");
-  EXPECT_LT(file, internal);      // "File.." before "Misc.."
-  EXPECT_LT(internal, time);      // "Misc.." before "Time.."
+  EXPECT_LT(file, misc);          // "File.." before "Misc.."
+  EXPECT_LT(IdOf("extension_get_option_value"), time);  // "Misc.." ends with the extension queries
+  EXPECT_LT(misc, time);          // "Misc.." before "Time.."
   EXPECT_LT(time, buffers);       // "Time.." before "Buffers.."
+  // The internal "@@" built-ins close the operating-system family of "Pellucid..", before the
+  // layers.
+  const int internal = IdOf("@@NewBWSObject@@");
+  EXPECT_LT(IdOf("os_get_info"), internal);
+  EXPECT_LT(IdOf("@@SetStatic@@"), IdOf("layer_get_id"));
 }
 
 using BuiltinGroupsWithASavedTable = testing_io::GameFolders;
@@ -56,7 +62,7 @@ TEST_F(BuiltinGroupsWithASavedTable, HighScoreGroupLoadsTheTableAndInteractionRe
 
   const int resource = IdOf("asset_get_index");
   const int clear = IdOf("highscore_clear");
-  const int misc = IdOf("@@NewBWSObject@@");
+  const int misc = IdOf("event_inherited");
   EXPECT_LT(resource, clear);  // "Resource.." before "Interaction.."
   EXPECT_LT(clear, misc);      // "Interaction.." before "Misc.."
   EXPECT_EQ(IdOf("highscore_add"), clear + 1);

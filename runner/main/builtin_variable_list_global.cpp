@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "runner/builtins/date_builtins.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/builtin_variable_state.h"
@@ -426,12 +427,8 @@ bool SetCaptionHealth(CInstance*, int32_t, RValue* v) { return StoreSharedText(&
 bool GetFps(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.fps); }
 bool GetFpsReal(CInstance*, int32_t, RValue* o) { return Real(o, RealFrameRate); }
 bool GetCurrentTime(CInstance*, int32_t, RValue* o) { return Real(o, double(Platform_TimeMicroseconds() / 1000)); }
-std::tm CurrentTm() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  return tm;
-}
+// In local time or UTC, as the date built-ins' time-zone setting says.
+std::tm CurrentTm() { return Date_GetCurrentTm(); }
 bool GetCurrentYear(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_year + 1900); }
 bool GetCurrentMonth(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_mon + 1); }
 bool GetCurrentDay(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_mday); }

@@ -24,6 +24,8 @@ double FrameClock::GetFPS() {
   return frame > 0 ? 1000000.0 / static_cast<double>(frame) : 30.0;
 }
 
+double FrameClock::Speed() { return g_fps.load(); }
+
 void FrameClock::SetFPS(double fps) {
   g_fps.exchange(fps);
   Restart(fps);

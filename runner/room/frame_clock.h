@@ -8,6 +8,8 @@
 struct FrameClock {
   // The speed when above 0; else the measured rate of the last frame; else 30.
   static double GetFPS();
+  // The speed setting itself, 0 or below when none is set.
+  static double Speed();
   // Stores the speed and restarts the clock.
   static void SetFPS(double fps);
   // Restarts the clock keeping the speed.

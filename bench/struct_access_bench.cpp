@@ -1,0 +1,65 @@
+// Reading a struct member: struct_get_from_hash through the built-in table as compiled code
+// calls it, beside the member read by variable id that compiled code does inline.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "runner/builtins/misc_group_register.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/member_slots.h"
+#include "runner/value/object_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/variable_names.h"
+
+namespace struct_access_bench {
+
+// A struct of 16 members; the member read is the tenth.
+struct Fixture {
+  RValue s;
+  int32_t id = -1;
+  Fixture() {
+    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
+    s.flags = 0;
+    bw::InitUndefined(&s);
+    RValue_InitNewObject(&s);
+    for (int i = 0; i < 16; ++i) {
+      const std::string name = "bench_member_" + std::to_string(i);
+      s.obj->SetReal(name.c_str(), i, 7);
+    }
+    id = Variable_FindId("bench_member_9");
+  }
+  ~Fixture() { RValue_ReleaseIfRef(&s); }
+};
+
+void BM_StructGetFromHash(benchmark::State& state) {
+  Fixture f;
+  Function_Clear();
+  MiscFunctions_Register();
+  int function = -1;
+  Function_Find("struct_get_from_hash", &function);
+  RValue hash;
+  RValue_InitReal(&hash, f.id);
+  RValue* args[2] = {&f.s, &hash};
+  RValue result;
+  result.flags = 0;
+  bw::InitUndefined(&result);
+  for (auto _ : state) {
+    Builtin_Call(nullptr, nullptr, result, 2, function, args);
+    benchmark::DoNotOptimize(result.real);
+  }
+  Function_Clear();
+}
+BENCHMARK(BM_StructGetFromHash);
+
+void BM_MemberReadById(benchmark::State& state) {
+  Fixture f;
+  bw::MemberSite site;
+  for (auto _ : state) {
+    RValue* slot = bw::Member_ForRead(f.s.obj, f.id, site);
+    benchmark::DoNotOptimize(slot->real);
+  }
+}
+BENCHMARK(BM_MemberReadById);
+
+}  // namespace struct_access_bench

@@ -1,0 +1,463 @@
+// Debug output, the overlay switches, debug_event's commands, the collector's controls and the
+// game speed.
+
+#include "runner/builtins/debug_builtins.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runner/audio/vxal_emitters.h"
+#include "runner/builtins/ds_services.h"
+#include "runner/debug/debug_overlay_standin.h"
+#include "runner/debug/debugger_standin.h"
+#include "runner/draw/fonts.h"
+#include "runner/draw/particle_systems_standin.h"
+#include "runner/graphics/surface_table.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/motion_grid.h"
+#include "runner/instance/object_table.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/path_asset.h"
+#include "runner/io/buffer_table.h"
+#include "runner/io/error_dialog.h"
+#include "runner/main/command_line.h"
+#include "runner/main/game_data.h"
+#include "runner/main/time_source.h"
+#include "runner/main/timelines.h"
+#include "runner/room/frame_clock.h"
+#include "runner/room/room.h"
+#include "runner/room/rooms.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/gc.h"
+#include "runner/value/memory_manager.h"
+#include "runner/value/object_convert.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/value_text.h"
+#include "runner/value/vx_object.h"
+
+namespace bw {
+DebugEventSwitches& DebugEvent_Switches() {
+  static DebugEventSwitches switches;
+  return switches;
+}
+
+bool Debug_MessagesOff() { return g_GameData.header != nullptr && g_GameData.header[0] != 0; }
+}  // namespace bw
+
+namespace bw::debug_builtins_detail {
+
+constexpr uint32_t kOverlayShown = 0x40000000;
+constexpr uint32_t kFpsWindow = 2;
+constexpr uint32_t kLogWindow = 4;
+
+void NewStruct(RValue& result) {
+  RValue_ReleaseIfRef(&result);
+  RValue_InitNewObject(&result);
+}
+
+bool IsUndefined(const RValue& v) { return v.Kind() == KIND_UNDEFINED || v.Kind() == KIND_UNSET; }
+
+// The text of the `string` built-in called with these arguments: with a format text and values,
+// the format with its placeholders filled. Empty when the built-in is not registered.
+std::string FormatThroughString(CInstance* self, CInstance* other, int argc, RValue* args) {
+  int id = -1;
+  if (!Function_Find("string", &id) || id < 0 || id >= FUNCTION_ID_SCRIPT_BASE) {
+    const char* format = StringText(&args[0]);
+    return format != nullptr ? format : "";
+  }
+  BuiltinRoutine routine = nullptr;
+  const char* name = nullptr;
+  int count = 0;
+  Function_GetInfo(id, &name, &routine, &count);
+  RValue text;
+  text.flags = 0;
+  InitUndefined(&text);
+  routine(text, self, other, argc, args);
+  const char* t = StringText(&text);
+  std::string out = t != nullptr ? t : "";
+  RValue_ReleaseIfRef(&text);
+  return out;
+}
+
+void PrintText(const char* text) {
+  const size_t length = std::strlen(text);
+  constexpr size_t kPiece = 1023;
+  if (length > 1024) {
+    const size_t pieces = (length - 1) / kPiece;
+    for (size_t i = 0; i < pieces; ++i) {
+      const std::string piece(text + i * kPiece, kPiece);
+      MainConsole_Printf("%s", piece.c_str());
+    }
+    MainConsole_Printf("%s\n", text + pieces * kPiece);
+  } else {
+    MainConsole_Printf("%s\n", text);
+  }
+  if (!Debug_MessagesOff()) Debug_QueueMessage(1, text);
+}
+
+int SetReportField(void* user, const char* name, int64_t value) {
+  MemoryReport_SetField(static_cast<VxObjectBase*>(user), name, value);
+  return 0;
+}
+
+void SetRealField(VxObjectBase* report, const char* name, double value) {
+  report->SetReal(name, value, PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
+}
+
+// The process's private memory in bytes, -1 when the system does not say.
+int64_t PrivateBytes() {
+  std::FILE* f = std::fopen("/proc/self/smaps_rollup", "r");
+  if (f == nullptr) return -1;
+  char line[256];
+  int64_t kib = 0;
+  bool found = false;
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    long long v = 0;
+    if (std::sscanf(line, "Private_Clean: %lld kB", &v) == 1 ||
+        std::sscanf(line, "Private_Dirty: %lld kB", &v) == 1) {
+      kib += v;
+      found = true;
+    }
+  }
+  std::fclose(f);
+  return found ? kib * 1024 : -1;
+}
+
+struct UsageRow {
+  const char* prefix;
+  const char* line;
+  int32_t (*usage)(int32_t* highest, int32_t* slots);
+};
+
+int32_t MotionGridUsage(int32_t* highest, int32_t* slots) {
+  int32_t count = 0;
+  MotionGrid_Stats(&count, highest, slots);
+  return count;
+}
+int32_t BufferUsage(int32_t* highest, int32_t* slots) { return Buffer_CountUsed(highest, slots); }
+int32_t AudioEmitterUsage(int32_t* highest, int32_t* slots) {
+  int32_t inUse = 0;
+  *highest = -1;
+  *slots = 0;
+  VxAL_EngineGetNumEmitters(highest, slots, &inUse);
+  return inUse;
+}
+
+int32_t CountLive(int32_t slots, bool (*exists)(int32_t)) {
+  int32_t n = 0;
+  for (int32_t i = 0; i < slots; ++i) n += exists(i) ? 1 : 0;
+  return n;
+}
+
+void ResourceCounts(VxObjectBase* report, bool quiet) {
+  if (!quiet) Console_DebugPrintf("Resource Counts\n");
+  const auto row = [&](const char* prefix, const char* line, int32_t count, int32_t highest,
+                       int32_t slots) {
+    const std::string p(prefix);
+    SetRealField(report, (p + "Count").c_str(), count);
+    SetRealField(report, (p + "MaxIndex").c_str(), highest);
+    SetRealField(report, (p + "ArrayAllocatedSize").c_str(), slots);
+    if (!quiet) Console_DebugPrintf(line, count, highest, slots);
+  };
+  const UsageRow tables[] = {
+      {"list", "DS Lists: %d (Max Index %d Allocated Size %d)\n", &Ds_GetListUsage},
+      {"map", "DS Maps: %d (Max Index %d Allocated Size %d)\n", &Ds_GetMapUsage},
+      {"queue", "DS Queues: %d (Max Index %d Allocated Size %d)\n", &Ds_GetQueueUsage},
+      {"grid", "DS Grids: %d (Max Index %d Allocated Size %d)\n", &Ds_GetGridUsage},
+      {"priority", "DS Priority: %d (Max Index %d Allocated Size %d)\n", &Ds_GetPriorityUsage},
+      {"stack", "DS Stacks: %d (Max Index %d Allocated Size %d)\n", &Ds_GetStackUsage},
+      {"mpGrid", "MPGrids : %d (Max Index %d Allocated Size %d)\n", &MotionGridUsage},
+      {"buffer", "Buffers : %d (Max Index %d Allocated Size %d)\n", &BufferUsage},
+  };
+  for (const UsageRow& r : tables) {
+    int32_t highest = -1, slots = 0;
+    const int32_t count = r.usage(&highest, &slots);
+    row(r.prefix, r.line, count, highest, slots);
+  }
+  const int32_t surfaces = Surface_Count();
+  SetRealField(report, "surfaceCount", surfaces);
+  {
+    int32_t highest = -1, slots = 0;
+    const int32_t count = AudioEmitterUsage(&highest, &slots);
+    row("audioEmitter", "Audio Emitters : %d (Max Index %d Allocated Size %d)\n", count, highest, slots);
+  }
+  {
+    int32_t highest = -1, slots = 0;
+    const int32_t count = PartSystem_CountLive(&highest, &slots);
+    row("partSystem", "Particle Systems : %d (Max Index %d Allocated Size %d)\n", count, highest, slots);
+  }
+  const int32_t emitters = PartEmitter_CountLive();
+  SetRealField(report, "partEmitterCount", emitters);
+  {
+    int32_t highest = -1, slots = 0;
+    const int32_t count = PartType_CountLive(&highest, &slots);
+    row("partType", "Particle Types : %d (Max Index %d Allocated Size %d)\n", count, highest, slots);
+  }
+  const int32_t timeSources = TimeSource_Count();
+  const int32_t sprites = CountLive(SpriteTable_Size(), &Sprite_Exists);
+  const int32_t paths = Path_CountExisting();
+  const int32_t fonts = Font_CountLoaded();
+  const int32_t rooms = Rooms_CountLive();
+  const int32_t timelines = Timeline_Count();
+  SetRealField(report, "timeSourceCount", timeSources);
+  SetRealField(report, "spriteCount", sprites);
+  SetRealField(report, "pathCount", paths);
+  SetRealField(report, "fontCount", fonts);
+  SetRealField(report, "roomCount", rooms);
+  SetRealField(report, "timelineCount", timelines);
+  if (!quiet) {
+    Console_DebugPrintf("Surfaces: %d\n", surfaces);
+    Console_DebugPrintf("Particle Emitters: %d\n", emitters);
+    Console_DebugPrintf("Time Sources: %d\n", timeSources);
+    Console_DebugPrintf("Sprites: %d\n", sprites);
+    Console_DebugPrintf("Paths: %d\n", paths);
+    Console_DebugPrintf("Fonts: %d\n", fonts);
+    Console_DebugPrintf("Rooms: %d\n", rooms);
+    Console_DebugPrintf("Timelines: %d\n", timelines);
+  }
+  if (g_currentRoom != nullptr) {
+    SetRealField(report, "instanceCount", g_currentRoom->instanceCount);
+    if (!quiet) Console_DebugPrintf("Instances: %d\n", g_currentRoom->instanceCount);
+  }
+}
+
+void DumpInstances() {
+  int32_t n = 0;
+  for (CInstance* inst = Room_FirstActive(); inst != nullptr; inst = inst->roomNext, ++n) {
+    const ObjectAsset* object = ObjectTable_Find(inst->objectIndex);
+    if (object != nullptr) {
+      Console_DebugPrintf("Instance %d of type %s\n", n, object->name != nullptr ? object->name : "");
+    } else {
+      Console_DebugPrintf("Instance %d of unknown type \n", n);
+    }
+  }
+}
+
+enum class Command {
+  DumpMemory, CrashNow, Nothing, VMTraceOn, VMTraceOff, BadRefsIgnore, BadRefsCrash,
+  GCThreadOn, GCThreadOff, OutputOn, OutputOff, BreakOnError, ResourceCounts, DumpInstances,
+  UsedMemory, Unknown
+};
+
+struct CommandEntry {
+  const char* text;
+  size_t n;  // a command matches when the text begins with its first n characters
+  Command command;
+};
+
+const CommandEntry kCommands[] = {
+    {"DumpMemory", 6, Command::DumpMemory},        {"CrashNow", 8, Command::CrashNow},
+    {"gg_callback", 11, Command::Nothing},         {"glDebug", 7, Command::Nothing},
+    {"VMTraceOn", 9, Command::VMTraceOn},          {"VMTraceOff", 10, Command::VMTraceOff},
+    {"VMBadRefsIgnore", 15, Command::BadRefsIgnore}, {"VMBadRefsCrash", 14, Command::BadRefsCrash},
+    {"MultithreadGCOn", 15, Command::GCThreadOn},  {"MultithreadGCOff", 15, Command::GCThreadOff},
+    {"OutputDebugOn", 13, Command::OutputOn},      {"OutputDebugOff", 14, Command::OutputOff},
+    {"BreakOnError", 12, Command::BreakOnError},   {"ResourceCounts", 14, Command::ResourceCounts},
+    {"DumpInstances", 10, Command::DumpInstances}, {"GetUsedMem", 10, Command::UsedMemory},
+};
+
+Command Match(const char* text) {
+  for (const CommandEntry& c : kCommands) {
+    if (std::strncmp(text, c.text, c.n) == 0) return c.command;
+  }
+  return Command::Unknown;
+}
+
+}  // namespace bw::debug_builtins_detail
+
+namespace dbg = bw::debug_builtins_detail;
+using bw::InitUndefined;
+
+void MemoryReport_SetField(VxObjectBase* report, const char* name, int64_t value) {
+  report->SetInt64(name, value, PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
+}
+
+void Debug_PrintValue(const RValue* value) {
+  if (const char* text = bw::StringText(value)) {
+    dbg::PrintText(text);
+    return;
+  }
+  char* text = bw::RenderValueText(value);
+  dbg::PrintText(text != nullptr ? text : "");
+  MemoryManager::Free(text);
+}
+
+void show_debug_message(RValue&, CInstance* self, CInstance* other, int argc, RValue* args) {
+  if (argc < 1) return;
+  if (args[0].Kind() == KIND_STRING && argc > 1) {
+    const std::string text = dbg::FormatThroughString(self, other, argc, args);
+    RValue v;
+    v.flags = 0;
+    RValue_InitString(&v, text.c_str());
+    Debug_PrintValue(&v);
+    RValue_ReleaseIfRef(&v);
+    return;
+  }
+  Debug_PrintValue(&args[0]);
+}
+
+void show_debug_message_ext(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
+  if (args[0].Kind() != KIND_STRING) {
+    Runtime_ReportError("show_debug_message_ext :: argument 0 is not a string");
+    return;
+  }
+  if (args[1].Kind() != KIND_ARRAY) {
+    Runtime_ReportError("show_debug_message_ext :: argument 1 is not an array");
+    return;
+  }
+  std::vector<RValue> call;
+  call.push_back(args[0]);
+  const ScriptArray* values = args[1].arr;
+  for (int32_t i = 0; values != nullptr && i < values->length; ++i) call.push_back(values->elements[i]);
+  // With no values the format prints as it stands.
+  const std::string text = call.size() > 1
+                               ? dbg::FormatThroughString(self, other, int(call.size()), call.data())
+                               : std::string(bw::StringText(&args[0]));
+  RValue v;
+  v.flags = 0;
+  RValue_InitString(&v, text.c_str());
+  Debug_PrintValue(&v);
+  RValue_ReleaseIfRef(&v);
+}
+
+void show_debug_overlay(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  uint32_t& flags = bw::Switches().debugOverlayFlags;
+  uint32_t& open = bw::DebugOverlay_State().windowOpenBits;
+  if (Arg_GetBool(args, 0)) {
+    flags |= dbg::kOverlayShown | dbg::kFpsWindow;
+    open |= dbg::kOverlayShown | dbg::kFpsWindow;
+  } else {
+    flags &= ~dbg::kOverlayShown;
+  }
+  if (argc > 1 && !dbg::IsUndefined(args[1])) {
+    if (Arg_GetBool(args, 1)) {
+      open |= dbg::kOverlayShown | dbg::kFpsWindow;
+    } else {
+      open &= ~dbg::kFpsWindow;
+    }
+  }
+  if (argc > 2 && !dbg::IsUndefined(args[2])) {
+    const float scale = Arg_GetFloat(args, 2);
+    bw::DebugOverlay_State().scale = scale < 0.5f ? 0.5f : (scale > 4.0f ? 4.0f : scale);
+  }
+  if (argc > 3 && !dbg::IsUndefined(args[3])) {
+    const float alpha = Arg_GetFloat(args, 3);
+    bw::DebugOverlay_State().alpha = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha);
+  }
+}
+
+void is_debug_overlay_open(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  RValue_InitBool(&result, (bw::Switches().debugOverlayFlags & dbg::kOverlayShown) != 0);
+}
+
+void show_debug_log(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  uint32_t& flags = bw::Switches().debugOverlayFlags;
+  if (Arg_GetBool(args, 0)) {
+    flags |= dbg::kOverlayShown | dbg::kLogWindow;
+  } else {
+    flags &= ~(dbg::kOverlayShown | dbg::kLogWindow);
+  }
+}
+
+void debug_event(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  dbg::NewStruct(result);
+  VxObjectBase* report = result.obj;
+  const char* text = argc > 0 ? Arg_GetString(args, 0) : "";
+  if (text == nullptr) text = "";
+  const bool quiet = argc == 2 && Arg_GetBool(args, 1);
+  switch (dbg::Match(text)) {
+    case dbg::Command::DumpMemory:
+      MemoryManager::ReportStats(&dbg::SetReportField, report, quiet);
+      break;
+    case dbg::Command::CrashNow:
+      std::raise(SIGSEGV);
+      break;
+    case dbg::Command::VMTraceOn: bw::Switches().vmTrace = true; break;
+    case dbg::Command::VMTraceOff: bw::Switches().vmTrace = false; break;
+    case dbg::Command::BadRefsIgnore: bw::DebugEvent_Switches().vmBadRefsIgnore = true; break;
+    case dbg::Command::BadRefsCrash: bw::DebugEvent_Switches().vmBadRefsIgnore = false; break;
+    case dbg::Command::GCThreadOn: bw::GC_SetMultithreadedRelease(true); break;
+    case dbg::Command::GCThreadOff: bw::GC_SetMultithreadedRelease(false); break;
+    case dbg::Command::OutputOn: bw::Switches().outputDebugString = true; break;
+    case dbg::Command::OutputOff: bw::Switches().outputDebugString = false; break;
+    case dbg::Command::BreakOnError: ErrorDialog_SetBreakOnError(); break;
+    case dbg::Command::ResourceCounts: dbg::ResourceCounts(report, quiet); break;
+    case dbg::Command::DumpInstances: dbg::DumpInstances(); break;
+    case dbg::Command::UsedMemory: MemoryReport_SetField(report, "usedMem", dbg::PrivateBytes()); break;
+    case dbg::Command::Nothing:
+    case dbg::Command::Unknown:
+      break;
+  }
+  if (!bw::Debug_MessagesOff()) bw::Debug_QueueMessage(1, text);
+}
+
+void gc_collect(RValue&, CInstance*, CInstance*, int, RValue*) { bw::GC_RequestCollection(); }
+
+void gc_enable(RValue&, CInstance*, CInstance*, int, RValue* args) { bw::GC_SetEnabled(Arg_GetBool(args, 0)); }
+
+void gc_is_enabled(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  RValue_InitReal(&result, bw::GC_IsEnabled() ? 1 : 0);
+}
+
+void gc_target_frame_time(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  bw::GC_SetTargetFrameTime(Arg_GetInt64(args, 0));
+}
+
+void gc_get_target_frame_time(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  RValue_InitInt64(&result, bw::GC_GetTargetFrameTime());
+}
+
+void gc_get_stats(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  dbg::NewStruct(result);
+  VxObjectBase* stats = result.obj;
+  const bw::GCStats s = bw::GC_GetStats();
+  const bool covered = s.valid && s.generationCollected >= 0 && s.generationCollected < GC_GENERATION_COUNT;
+  dbg::SetRealField(stats, "objects_touched", covered ? s.objectsTouched : 0);
+  dbg::SetRealField(stats, "objects_collected", covered ? s.objectsCollected : 0);
+  dbg::SetRealField(stats, "traversal_time", covered ? double(s.traversalTime) : 0);
+  dbg::SetRealField(stats, "collection_time", double(s.collectionTime));
+  dbg::SetRealField(stats, "gc_frame", s.gcFrame);
+  dbg::SetRealField(stats, "generation_collected", s.generationCollected);
+  dbg::SetRealField(stats, "num_generations", GC_GENERATION_COUNT);
+  RValue counts;
+  counts.flags = 0;
+  counts.kind = KIND_ARRAY;
+  counts.arr = ScriptArray_Create();
+  bw::ScriptArrayResize(counts.arr, GC_GENERATION_COUNT);
+  for (int g = 0; g < GC_GENERATION_COUNT; ++g) RValue_InitReal(&counts.arr->elements[g], s.objectsInGeneration[g]);
+  VxObjectBase::SetValue(stats, "num_objects_in_generation", &counts,
+                         PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE);
+  RValue_ReleaseIfRef(&counts);
+}
+
+void game_get_speed(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t type = Arg_GetInt32(args, 0);
+  double speed = 0;
+  if (FrameClock::Speed() > 0) speed = type == 0 ? FrameClock::GetFPS() : 1000000.0 / FrameClock::GetFPS();
+  RValue_InitReal(&result, speed);
+}
+
+void game_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const double speed = Arg_GetReal(args, 0);
+  const int32_t type = Arg_GetInt32(args, 1);
+  if (speed < 0) {
+    Runtime_ReportError("game_set_speed() - game time can't run backwards");
+    return;
+  }
+  if (speed == 0) {
+    FrameClock::SetFPS(0);
+  } else if (type == 0) {
+    FrameClock::SetFPS(speed);
+  } else if (type == 1) {
+    FrameClock::SetFPS(1000000.0 / speed);
+  }
+}

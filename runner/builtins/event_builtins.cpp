@@ -1,0 +1,52 @@
+#include "runner/builtins/event_builtins.h"
+
+#include "runner/instance/object_table.h"
+#include "runner/instance/object_types.h"
+#include "runner/io/async_request.h"
+#include "runner/main/event_dispatch.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/runtime_error.h"
+
+void Direct_event_inherited(CInstance* self, CInstance* other) {
+  const bw::EventContext context = bw::EventContext_Get();
+  const ObjectAsset* object = ObjectTable_Find(context.object);
+  if (object == nullptr) {
+    Runtime_ReportError("Attempt to dispatch event on non-instance object");
+    return;
+  }
+  // The parent's event map holds its ancestors' events too; dispatch makes the event's owner
+  // the current event object, so an inherited call inside it climbs one level further.
+  if (object->parentIndex < 0) return;
+  PerformEvent(self, other, object->parentIndex, context.type, context.number);
+}
+
+void Direct_event_perform(CInstance* self, CInstance* other, int32_t type, int32_t subtype) {
+  PerformEventCatching(self, other, type, subtype);
+}
+
+void event_inherited(RValue&, CInstance* self, CInstance* other, int, RValue*) {
+  Direct_event_inherited(self, other);
+}
+
+void event_perform(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
+  const int32_t type = Arg_GetInt32(args, 0);
+  const int32_t subtype = Arg_GetInt32(args, 1);
+  PerformEventCatching(self, other, type, subtype);
+}
+
+void event_perform_object(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
+  const int32_t object = Arg_GetInt32(args, 0);
+  const int32_t type = Arg_GetInt32(args, 1);
+  const int32_t subtype = Arg_GetInt32(args, 2);
+  PerformEvent(self, other, object, type, subtype);
+}
+
+void event_user(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
+  PerformEventCatching(self, other, bw::kEventOther, Arg_GetInt32(args, 0) + bw::kUserEventBase);
+}
+
+void event_perform_async(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t subtype = Arg_GetInt32(args, 0);
+  const int32_t map = Arg_GetInt32(args, 1);
+  Async_PostEvent(map, subtype);
+}

@@ -1,0 +1,128 @@
+#include "runner/builtins/event_builtins.h"
+
+#include <gtest/gtest.h>
+
+#include "runner/builtins/ds_services.h"
+#include "runner/builtins/misc_test_support.h"
+#include "runner/io/async_request.h"
+#include "runner/main/event_test_support.h"
+
+namespace bw::event_builtins_test {
+
+using namespace bw::event_test;
+using misc_test::CallNamed;
+using misc_test::Num;
+
+class EventCalls : public EventWorld {
+ protected:
+  void SetUp() override {
+    EventWorld::SetUp();
+    Function_Clear();
+    MiscFunctions_Register();
+  }
+  void TearDown() override {
+    Function_Clear();
+    EventWorld::TearDown();
+  }
+};
+
+// Child, parent and grandparent each define the step event; the child's and the parent's call
+// event_inherited, which runs the next one up at that point.
+TEST_F(EventCalls, InheritedClimbsOneLevelPerCall) {
+  ObjectAsset* grand = AddObject(0);
+  ObjectAsset* parent = AddObject(1, grand);
+  ObjectAsset* child = AddObject(2, parent);
+  AddEvent(grand, 3, 0);
+  AddEvent(parent, 3, 0);
+  AddEvent(child, 3, 0);
+  CInstance* inst = AddInstance(child);
+  std::vector<int32_t> after;
+  OnEvent() = [&](CInstance* self, CInstance* other) {
+    const int32_t owner = EventContext_Get().object;
+    if (owner != 0) {
+      EXPECT_EQ(CallNamed("event_inherited", {}, self, other).error, "");
+    }
+    after.push_back(owner);
+  };
+  PerformEvent(inst, inst, child->index, 3, 0);
+  ASSERT_EQ(Records().size(), 3u);
+  EXPECT_EQ(Records()[0].context.object, 2);
+  EXPECT_EQ(Records()[1].context.object, 1);
+  EXPECT_EQ(Records()[2].context.object, 0);
+  EXPECT_EQ(Records()[2].depth, 3);
+  EXPECT_EQ(after, (std::vector<int32_t>{0, 1, 2}));  // each ends after the one it called
+  EXPECT_EQ(EventContext_Get().object, -1);
+}
+
+TEST_F(EventCalls, InheritedWithoutParentOrOutsideAnEvent) {
+  ObjectAsset* lone = AddObject(4);
+  AddEvent(lone, 3, 0);
+  CInstance* inst = AddInstance(lone);
+  std::string error = "not run";
+  OnEvent() = [&](CInstance* self, CInstance* other) {
+    error = CallNamed("event_inherited", {}, self, other).error;
+  };
+  PerformEvent(inst, inst, lone->index, 3, 0);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(Records().size(), 1u);
+  OnEvent() = nullptr;
+  EXPECT_NE(CallNamed("event_inherited", {}, inst, inst).error.find("Attempt to dispatch event on non-instance object"),
+            std::string::npos);
+  // The entry point of compiled scripts does the same.
+  EXPECT_THROW(Direct_event_inherited(inst, inst), VxBWSException);
+}
+
+TEST_F(EventCalls, PerformUserAndObjectEvents) {
+  ObjectAsset* mine = AddObject(5);
+  ObjectAsset* theirs = AddObject(6);
+  struct Case {
+    const char* builtin;
+    std::vector<double> args;
+    int32_t type, number;
+  } cases[] = {
+      {"event_user", {0}, 7, 10},
+      {"event_user", {15}, 7, 25},
+      {"event_perform", {3, 2}, 3, 2},
+      {"event_perform_object", {6, 0, 0}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    AddEvent(c.builtin == std::string("event_perform_object") ? theirs : mine, c.type, c.number);
+  }
+  CInstance* inst = AddInstance(mine);
+  for (const Case& c : cases) {
+    Records().clear();
+    std::vector<RValue> args;
+    for (double a : c.args) args.push_back(Num(a));
+    EXPECT_EQ(CallNamed(c.builtin, args, inst, inst).error, "") << c.builtin;
+    ASSERT_EQ(Records().size(), 1u) << c.builtin;
+    EXPECT_EQ(Records()[0].context.type, c.type);
+    EXPECT_EQ(Records()[0].context.number, c.number);
+    EXPECT_EQ(Records()[0].self, inst);  // another object's event runs on self too
+  }
+  // An event the object does not have runs nothing.
+  Records().clear();
+  EXPECT_EQ(CallNamed("event_perform", {Num(3), Num(1)}, inst, inst).error, "");
+  EXPECT_EQ(CallNamed("event_user", {Num(3)}, inst, inst).error, "");
+  EXPECT_EQ(CallNamed("event_perform_object", {Num(99), Num(0), Num(0)}, inst, inst).error, "");
+  Direct_event_perform(inst, inst, 3, 2);
+  EXPECT_EQ(Records().size(), 1u);
+}
+
+// The map arrives at the next asynchronous pass as async_load of the event of that subtype.
+TEST_F(EventCalls, PerformAsyncRaisesTheEventWithTheMap) {
+  ObjectAsset* listener = AddObject(7);
+  AddEvent(listener, 7, 75);
+  CInstance* inst = AddInstance(listener);
+  BuildLists();
+  const int32_t map = DsMap_CreateFromTriples(0);
+  int32_t seenMap = -2;
+  OnEvent() = [&](CInstance*, CInstance*) { seenMap = Async_GetLoadMap(); };
+  CallNamed("event_perform_async", {Num(75), Num(map)}, inst, inst);
+  EXPECT_TRUE(Records().empty());  // nothing runs before the pass
+  Async_ProcessRequests();
+  ASSERT_EQ(Records().size(), 1u);
+  EXPECT_EQ(Records()[0].context.number, 75);
+  EXPECT_EQ(seenMap, map);
+}
+
+}  // namespace bw::event_builtins_test

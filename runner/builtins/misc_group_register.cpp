@@ -1,0 +1,77 @@
+#include "runner/builtins/misc_group_register.h"
+
+#include "runner/builtins/clone_builtins.h"
+#include "runner/builtins/date_builtins.h"
+#include "runner/builtins/debug_builtins.h"
+#include "runner/builtins/event_builtins.h"
+#include "runner/builtins/gif_recorder_standin.h"
+#include "runner/builtins/variable_builtins.h"
+#include "runner/debug/debug_callstack.h"
+#include "runner/debug/flex_panel_builtins_standin.h"
+#include "runner/io/desktop_builtins.h"
+#include "runner/io/extension_builtins.h"
+#include "runner/main/command_line.h"
+#include "runner/main/game_data.h"
+#include "runner/value/function_registry.h"
+
+namespace bw {
+constexpr uint32_t kNativeCallsRestrictedFlag = 0x1000;
+
+bool NativeCallsRestricted() {
+  return (g_GameData.windowFlags & kNativeCallsRestrictedFlag) != 0 || Switches().steam;
+}
+}  // namespace bw
+
+void MiscFunctions_Register() {
+#define MISC_REGISTER(name, argc) Function_Add(#name, &name, argc);
+  FlexPanelBuiltins_Register();
+  EVENT_BUILTINS(MISC_REGISTER)
+  if (!bw::NativeCallsRestricted()) ExtensionBuiltins_RegisterNativeCalls();
+  DesktopBuiltins_RegisterHandles();
+  DEBUG_BUILTINS(MISC_REGISTER)
+  Function_Add("debug_get_callstack", &debug_get_callstack, 0);
+  Function_Add("gif_add_surface", &gif_add_surface, 3);
+  Function_Add("gif_save", &gif_save, 2);
+  Function_Add("gif_save_buffer", &gif_save_buffer, 1);
+  Function_Add("gif_open", &gif_open, -1);
+  Function_Add("alarm_set", &alarm_set, 2);
+  Function_Add("alarm_get", &alarm_get, 1);
+  // Names in one line share one routine.
+  Function_Add("variable_global_exists", &variable_global_exists, 1);
+  Function_Add("variable_global_get", &variable_global_get, 1);
+  Function_Add("variable_global_set", &variable_global_set, 2);
+  Function_Add("variable_instance_exists", &variable_instance_exists, 2);
+  Function_Add("variable_instance_get", &variable_instance_get, 2);
+  Function_Add("variable_instance_set", &variable_instance_set, 3);
+  Function_Add("variable_instance_get_names", &variable_instance_get_names, 1);
+  Function_Add("variable_instance_names_count", &variable_instance_names_count, 1);
+  Function_Add("variable_struct_exists", &variable_instance_exists, 2);
+  Function_Add("variable_struct_get", &variable_instance_get, 2);
+  Function_Add("variable_struct_set", &variable_instance_set, 3);
+  Function_Add("variable_struct_set_pre", &variable_struct_set_pre, 3);
+  Function_Add("variable_struct_set_post", &variable_struct_set_post, 3);
+  Function_Add("variable_struct_get_names", &variable_instance_get_names, 1);
+  Function_Add("variable_struct_names_count", &variable_instance_names_count, 1);
+  Function_Add("variable_struct_remove", &variable_struct_remove, 2);
+  Function_Add("variable_clone", &variable_clone, -1);
+  Function_Add("variable_get_hash", &variable_get_hash, 1);
+  Function_Add("struct_exists", &variable_instance_exists, 2);
+  Function_Add("struct_exists_from_hash", &struct_exists_from_hash, 2);
+  Function_Add("struct_get", &variable_instance_get, 2);
+  Function_Add("struct_get_from_hash", &struct_get_from_hash, 2);
+  Function_Add("struct_set", &variable_instance_set, 3);
+  Function_Add("struct_set_from_hash", &struct_set_from_hash, 3);
+  Function_Add("struct_get_names", &variable_instance_get_names, 1);
+  Function_Add("struct_names_count", &variable_instance_names_count, 1);
+  Function_Add("struct_remove", &variable_struct_remove, 2);
+  Function_Add("struct_remove_from_hash", &struct_remove_from_hash, 2);
+  Function_Add("struct_foreach", &struct_foreach, 2);
+  Function_Add("static_get", &static_get, 1);
+  Function_Add("static_set", &static_set, 2);
+  GC_BUILTINS(MISC_REGISTER)
+  DesktopBuiltins_RegisterClipboard();
+  DATE_BUILTINS(MISC_REGISTER)
+  GAME_SPEED_BUILTINS(MISC_REGISTER)
+  ExtensionBuiltins_RegisterQueries();
+#undef MISC_REGISTER
+}

@@ -1,0 +1,407 @@
+// Variable and struct access by name and hash. A name resolves first among the built-in
+// variables; otherwise reads look the name up without adding it (a name that never got an id
+// reads nothing) and writes give a new name its id.
+
+#include "runner/builtins/variable_builtins.h"
+
+#include <cstring>
+
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_iterator.h"
+#include "runner/instance/instance_selection.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/array_access.h"
+#include "runner/value/builtin_variables.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/gc.h"
+#include "runner/value/globals.h"
+#include "runner/value/method.h"
+#include "runner/value/property_map.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/value/script_calls.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/value_cell.h"
+#include "runner/value/variable_access.h"
+#include "runner/value/variable_names.h"
+#include "runner/value/vx_object.h"
+
+namespace bw::variable_builtins_detail {
+
+// The id a name reads: a built-in variable's index, else the name's id when it has one, else -1.
+int32_t ReadId(const char* name) {
+  if (name == nullptr) return -1;
+  const int32_t builtin = BuiltinVariable_Find(name);
+  return builtin >= 0 ? builtin : Variable_FindId(name);
+}
+
+// The id a name writes: a built-in variable's index, else the name's id, made when new.
+int32_t WriteId(const char* name) {
+  const int32_t builtin = BuiltinVariable_Find(name);
+  return builtin >= 0 ? builtin : Variable_GetOrAddId(name);
+}
+
+bool IsObjectValue(const RValue& v) { return v.Kind() == KIND_OBJECT; }
+
+// The object a target argument names: a struct or method value's object, else the first object
+// the target id selects.
+VxObjectBase* FirstTarget(const RValue& target, CInstance* self, CInstance* other) {
+  if (IsObjectValue(target)) return target.obj;
+  return Target_FirstObject(Variable_TargetIdFromValue(target), self, other);
+}
+
+bool IsInstance(const VxObjectBase* o) { return o != nullptr && o->objectKind == OBJECT_KIND_INSTANCE; }
+
+void SetBool(RValue& result, bool b) { RValue_InitBool(&result, b ? 1 : 0); }
+
+// Reads member `id` of an object into result; an unset read leaves undefined.
+void ReadInto(RValue& result, VxObjectBase* object, int32_t id) {
+  RValue out;
+  out.flags = 0;
+  InitUndefined(&out);
+  Object_GetVariable(object, id, ARRAY_INDEX_NONE, &out, false, false);
+  RValue_ReleaseIfRef(&result);
+  if (out.Kind() == KIND_UNSET) {
+    InitUndefined(&result);
+    return;
+  }
+  result = out;  // the read's reference moves into the result
+}
+
+// The names of an object's map in entry order, skipping ids without a name.
+void NamesOf(RValue& result, VxObjectBase* object) {
+  RValue_ReleaseIfRef(&result);
+  result.flags = 0;
+  result.kind = KIND_ARRAY;
+  result.arr = ScriptArray_Create();
+  const PropertyMap* map = object != nullptr ? object->map : nullptr;
+  if (map == nullptr) return;
+  ScriptArray* array = result.arr;
+  ScriptArrayResize(array, map->count);
+  int32_t written = 0;
+  for (int32_t i = 0; i < map->capacity && written < map->count; ++i) {
+    const PropertyMapEntry& e = map->entries[i];
+    if (e.hash == 0) continue;
+    const char* name = Variable_GetName(e.key);
+    if (name[0] == '<' && name[1] == 'u') continue;  // "<unknown variable>"
+    RValue_InitString(&array->elements[written++], name);
+  }
+  ScriptArrayResize(array, written);
+}
+
+// Removes member `id` from the object's map; false when it has no such entry.
+bool RemoveId(VxObjectBase* object, int32_t id) {
+  if (object->map == nullptr || id < 0) return false;
+  RValue* slot = object->map->Find(id);
+  if (slot == nullptr) return false;
+  RValue_ReleaseIfRef(slot);
+  InitUndefined(slot);
+  ValueSlot_Free(slot, nullptr);
+  object->map->Remove(id);
+  return true;
+}
+
+void RemoveByName(VxObjectBase* object, const char* name) {
+  if (object == nullptr || name == nullptr || object->map == nullptr) return;
+  const int32_t id = ReadId(name);
+  if (id < 0) return;
+  // A struct member named like a built-in variable lives under the name's own id.
+  if (!RemoveId(object, id)) RemoveId(object, Variable_FindId(name));
+}
+
+// The name checks of the setters; false for an internal name.
+void CheckSetName(const char* name, const char* emptyMessage) {
+  if (name[0] == '@' && name[1] == '@') {
+    Runtime_ReportError("illegal to use internal names (names that start with @@)");
+  } else if (name[0] == '\0') {
+    Runtime_ReportError("%s", emptyMessage);
+  }
+}
+
+void SetByName(VxObjectBase* object, const char* name, RValue* value) {
+  CheckSetName(name, "variable_struct_set: illegal to use empty names");
+  if (object == nullptr) return;
+  Variable_SetOnObject(object, WriteId(name), ARRAY_INDEX_NONE, value);
+}
+
+// The set with a result of variable_struct_set_pre (valueFirst) and variable_struct_set_post.
+void SetWithResult(RValue& result, CInstance* self, CInstance* other, RValue* args, bool valueFirst) {
+  const char* name = Arg_GetString(args, 1);
+  if (name == nullptr) return;
+  CheckSetName(name, valueFirst ? "illegal to use empty names"
+                                : "variable_struct_set: illegal to use empty names");
+  VxObjectBase* object = FirstTarget(args[0], self, other);
+  if (object == nullptr) return;
+  const int32_t id = WriteId(name);
+  RValue* value = &args[2];
+  if (object != GlobalObject() && id > InstanceBuiltinCount) {
+    // The object stays rooted while an accessor's setter may run a collection.
+    GCRoots_Push(object);
+    RValue* slot = object->GetOwnSlot(id);
+    RValue_ReleaseIfRef(&result);
+    if (valueFirst) {
+      RValue_AssignOrSetProperty(slot, value, object, ARRAY_INDEX_NONE);
+      RValue_CopyInit(&result, value);
+    } else {
+      RValue_CopyInit(&result, slot);
+      if (result.Kind() == KIND_UNSET) InitUndefined(&result);
+      RValue_AssignOrSetProperty(slot, value, object, ARRAY_INDEX_NONE);
+    }
+    GCRoots_PopOne();
+    return;
+  }
+  if (valueFirst) {
+    Variable_SetOnObject(object, id, ARRAY_INDEX_NONE, value);
+    RValue_ReleaseIfRef(&result);
+    RValue_CopyInit(&result, value);
+  } else {
+    ReadInto(result, object, id);
+    Variable_SetOnObject(object, id, ARRAY_INDEX_NONE, value);
+  }
+}
+
+// Whether `id` names a variable of the object: for an instance, a read that is not unset; for
+// any other object, a slot of its own or of an object on its prototype chain.
+bool HasVariableId(VxObjectBase* object, int32_t id) {
+  if (object == nullptr || id < 0) return false;
+  if (IsInstance(object)) {
+    RValue out;
+    out.flags = 0;
+    InitUndefined(&out);
+    Object_GetVariable(object, id, ARRAY_INDEX_NONE, &out, false, false);
+    const bool set = out.Kind() != KIND_UNSET;
+    RValue_ReleaseIfRef(&out);
+    return set;
+  }
+  for (VxObjectBase* o = object; o != nullptr; o = o->prototype) {
+    if (o->FindMapSlot(id) != nullptr) return true;
+  }
+  return false;
+}
+
+// Whether any active instance (or the global object, or self and other) the target id selects
+// has the variable.
+bool AnySelectedHas(int32_t target, CInstance* self, CInstance* other, int32_t id) {
+  if (id < 0) return false;
+  if (target == kTargetGlobal) return HasVariableId(GlobalObject(), id);  // null-safe
+  if (target == kTargetSelf || target == kTargetOther) {
+    VxObjectBase* o = AsObject(target == kTargetSelf ? self : other);
+    if (IsInstance(o) && !Instance_IsLive(reinterpret_cast<CInstance*>(o))) return false;
+    return HasVariableId(o, id);
+  }
+  InstanceIterator it;
+  it.Begin(target, self, other, false);
+  for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
+    if (Instance_IsLive(inst) && HasVariableId(AsObject(inst), id)) return true;
+  }
+  return false;
+}
+
+}  // namespace bw::variable_builtins_detail
+
+namespace vbd = bw::variable_builtins_detail;
+using bw::InitUndefined;
+
+void variable_global_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t id = vbd::ReadId(Arg_GetString(args, 0));
+  bool exists = false;
+  if (id >= 0 && bw::GlobalObject() != nullptr) {
+    RValue out;
+    out.flags = 0;
+    InitUndefined(&out);
+    bw::Object_GetVariable(bw::GlobalObject(), id, ARRAY_INDEX_NONE, &out, false, false);
+    exists = out.Kind() != KIND_UNSET;
+    RValue_ReleaseIfRef(&out);
+  }
+  vbd::SetBool(result, exists);
+}
+
+void variable_global_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const char* name = Arg_GetString(args, 0);
+  if (name == nullptr) return;
+  const int32_t builtin = BuiltinVariable_Find(name);
+  if (builtin >= 0) {
+    // Instance built-ins have no global value.
+    if (builtin < InstanceBuiltinCount) return;
+    BuiltinVariable_Get(nullptr, builtin, ARRAY_INDEX_NONE, &result);
+    if (result.Kind() == KIND_UNSET) InitUndefined(&result);
+    return;
+  }
+  const int32_t id = Variable_FindId(name);
+  if (id < 0 || bw::GlobalObject() == nullptr) return;
+  vbd::ReadInto(result, bw::GlobalObject(), id);
+}
+
+void variable_global_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const char* name = Arg_GetString(args, 0);
+  if (name == nullptr) return;
+  const int32_t builtin = BuiltinVariable_Find(name);
+  if (builtin >= 0) {
+    if (builtin < InstanceBuiltinCount) return;
+    const BuiltinVariableEntry& e = BuiltinVariableTable[builtin];
+    if (e.settable) {
+      e.setter(nullptr, ARRAY_INDEX_NONE, &args[1]);
+    } else {
+      Runtime_ReportError("unable to set built in variable %s\n", e.name);
+    }
+    return;
+  }
+  GlobalVariable_Set(Variable_GetOrAddId(name), ARRAY_INDEX_NONE, &args[1]);
+}
+
+void variable_instance_exists(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
+  const char* name = Arg_GetString(args, 1);
+  const int32_t id = vbd::ReadId(name);
+  if (vbd::IsObjectValue(args[0])) {
+    vbd::SetBool(result, vbd::HasVariableId(args[0].obj, id));
+    return;
+  }
+  vbd::SetBool(result, vbd::AnySelectedHas(bw::Variable_TargetIdFromValue(args[0]), self, other, id));
+}
+
+void struct_exists_from_hash(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
+  const int32_t id = Arg_GetInt32(args, 1);
+  if (vbd::IsObjectValue(args[0])) {
+    vbd::SetBool(result, vbd::HasVariableId(args[0].obj, id));
+    return;
+  }
+  vbd::SetBool(result, vbd::AnySelectedHas(bw::Variable_TargetIdFromValue(args[0]), self, other, id));
+}
+
+void variable_instance_get(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
+  const char* name = Arg_GetString(args, 1);
+  VxObjectBase* object = vbd::FirstTarget(args[0], self, other);
+  const int32_t id = vbd::ReadId(name);
+  if (object == nullptr || id < 0) return;
+  vbd::ReadInto(result, object, id);
+}
+
+void struct_get_from_hash(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
+  const int32_t id = Arg_GetInt32(args, 1);
+  VxObjectBase* object = vbd::FirstTarget(args[0], self, other);
+  if (object == nullptr || id < 0) return;
+  vbd::ReadInto(result, object, id);
+}
+
+void variable_instance_set(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
+  const char* name = Arg_GetString(args, 1);
+  if (name == nullptr) return;
+  vbd::SetByName(vbd::FirstTarget(args[0], self, other), name, &args[2]);
+}
+
+void Direct_variable_struct_set(CInstance* self, CInstance* other, const RValue* target,
+                                const char* name, RValue* value) {
+  if (name == nullptr) return;
+  vbd::SetByName(vbd::FirstTarget(*target, self, other), name, value);
+}
+
+void struct_set_from_hash(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
+  const int32_t id = Arg_GetInt32(args, 1);
+  VxObjectBase* object = vbd::FirstTarget(args[0], self, other);
+  if (object == nullptr || id < 0) return;
+  Variable_SetOnObject(object, id, ARRAY_INDEX_NONE, &args[2]);
+}
+
+void variable_struct_set_pre(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
+  vbd::SetWithResult(result, self, other, args, true);
+}
+
+void variable_struct_set_post(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
+  vbd::SetWithResult(result, self, other, args, false);
+}
+
+void variable_instance_get_names(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
+  vbd::NamesOf(result, vbd::FirstTarget(args[0], self, other));
+}
+
+void variable_instance_names_count(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
+  VxObjectBase* object = vbd::FirstTarget(args[0], self, other);
+  double count = -1;
+  if (object != nullptr) count = object->map != nullptr ? object->map->count : 0;
+  RValue_InitReal(&result, count);
+}
+
+void variable_struct_remove(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
+  vbd::RemoveByName(vbd::FirstTarget(args[0], self, other), Arg_GetString(args, 1));
+}
+
+void Direct_variable_struct_remove(CInstance* self, CInstance* other, const RValue* target,
+                                   const char* name) {
+  vbd::RemoveByName(vbd::FirstTarget(*target, self, other), name);
+}
+
+void struct_remove_from_hash(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
+  const int32_t id = Arg_GetInt32(args, 1);
+  VxObjectBase* object = vbd::FirstTarget(args[0], self, other);
+  if (object != nullptr) vbd::RemoveId(object, id);
+}
+
+void variable_get_hash(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const char* name = Arg_GetString(args, 0);
+  if (name == nullptr) return;
+  RValue_InitReal(&result, std::strcmp(name, "@@Dispose@@") == 0 ? -1 : Variable_GetOrAddId(name));
+}
+
+void struct_foreach(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
+  if (!vbd::IsObjectValue(args[0]) || args[0].obj == nullptr) {
+    Runtime_ReportError("struct_foreach :: argument 0 should be of type struct");
+    return;
+  }
+  RValue* function = Arg_GetCallable(args, 1, self, other);
+  if (function == nullptr) return;
+  VxObjectBase* object = args[0].obj;
+  GCRoots_Push(object);
+  struct PopRoot {
+    ~PopRoot() { GCRoots_PopOne(); }
+  } pop;
+  // The map is read afresh at every step: the function may add or remove members.
+  for (int32_t i = 0; object->map != nullptr && i < object->map->capacity; ++i) {
+    const PropertyMapEntry e = object->map->entries[i];
+    if (e.hash == 0) continue;
+    // The name, the member's value and the call's result, released on every way out.
+    struct Held {
+      RValue v[3];
+      ~Held() {
+        for (RValue& x : v) RValue_ReleaseIfRef(&x);
+      }
+    } held;
+    for (RValue& x : held.v) {
+      x.flags = 0;
+      InitUndefined(&x);
+    }
+    RValue_InitString(&held.v[0], Variable_GetName(e.key));
+    RValue_CopyInit(&held.v[1], e.slot);
+    Method_InvokeWithOther(self, other, &held.v[2], function, 2, held.v);
+  }
+}
+
+void static_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  VxObjectBase* statics = nullptr;
+  const RValue& v = args[0];
+  if (vbd::IsObjectValue(v) && v.obj != nullptr && !vbd::IsInstance(v.obj)) {
+    statics = v.obj->objectKind == OBJECT_KIND_METHOD ? static_cast<CScriptRef*>(v.obj)->statics
+                                                       : v.obj->prototype;
+  } else if (!vbd::IsObjectValue(v)) {
+    statics = Script_GetStatics(Arg_GetInt32(args, 0));
+  }
+  if (statics == nullptr) return;
+  RValue_ReleaseIfRef(&result);
+  result.flags = 0;
+  result.kind = KIND_OBJECT;
+  result.obj = statics;
+}
+
+void static_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  VxObjectBase* target = Arg_GetStruct(args, 0);
+  VxObjectBase* statics = Arg_GetStruct(args, 1);
+  if (target == nullptr) return;
+  for (VxObjectBase* p = statics; p != nullptr; p = p->prototype) {
+    if (p == target) {
+      Runtime_ReportError("static_set :: infinite loop detected, unable to set");
+      return;
+    }
+  }
+  target->prototype = statics;
+  if (statics != nullptr) GC_WriteBarrier(target, statics);
+}
