@@ -15,6 +15,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
 
