@@ -33,16 +33,26 @@ void RollbackPut(IBuffer* buffer, const void* bytes, int32_t count) {
     const int64_t doubled = std::min<int64_t>(int64_t{buffer->m_Size} * 2, INT32_MAX);
     buffer->Resize(static_cast<int32_t>(std::max(need, doubled)));
   }
+  // The common case, a grow buffer with room at a plain position: a straight copy.
+  if (buffer->m_Kind == buffer_grow && buffer->m_Position >= 0 && need <= buffer->m_Size && count > 0) {
+    std::memcpy(buffer->m_pData + buffer->m_Position, bytes, static_cast<size_t>(count));
+    buffer->m_Position = static_cast<int32_t>(need);
+    if (buffer->m_UsedSize < buffer->m_Position) buffer->m_UsedSize = buffer->m_Position;
+    return;
+  }
   buffer->WriteBlock(bytes, 1, count);
 }
 
 bool RollbackGet(IBuffer* buffer, void* bytes, int32_t count) {
   if (count <= 0) return true;
-  if (buffer->m_Position < 0 || int64_t{buffer->m_Position} + count > buffer->m_Size) {
+  if (buffer->m_Position < 0 || int64_t{buffer->m_Position} + count > buffer->m_Size ||
+      buffer->m_Kind == buffer_wrap) {
     buffer->m_Position = buffer->m_Size;
     return false;
   }
-  return buffer->ReadBlock(bytes, 1, count) == count;
+  std::memcpy(bytes, buffer->m_pData + buffer->m_Position, static_cast<size_t>(count));
+  buffer->m_Position += count;
+  return true;
 }
 
 }  // namespace bw
@@ -95,20 +105,34 @@ void TakeNewArray(RValue* dst, ScriptArray* array) {
   dst->kind = KIND_ARRAY;
 }
 
-// A NUL-terminated text wholly inside the bytes, as a malloc'd copy; null when it runs off the end.
-char* ReadText(IBuffer* b) {
+// A NUL-terminated text wholly inside the bytes (pointing into them); null when it runs off the
+// end.
+const char* ReadText(IBuffer* b) {
   if (b->m_Position < 0 || b->m_Position >= b->m_Size) return nullptr;
-  const uint8_t* start = b->m_pData + b->m_Position;
-  const auto* nul = static_cast<const uint8_t*>(std::memchr(start, 0, static_cast<size_t>(b->m_Size - b->m_Position)));
+  const char* start = reinterpret_cast<const char*>(b->m_pData + b->m_Position);
+  const void* nul = std::memchr(start, 0, static_cast<size_t>(b->m_Size - b->m_Position));
   if (nul == nullptr) {
     b->m_Position = b->m_Size;
     return nullptr;
   }
-  const size_t length = static_cast<size_t>(nul - start);
-  char* copy = static_cast<char*>(std::malloc(length + 1));
-  std::memcpy(copy, start, length + 1);
-  b->m_Position += static_cast<int32_t>(length + 1);
-  return copy;
+  b->m_Position += static_cast<int32_t>(static_cast<const char*>(nul) - start) + 1;
+  return start;
+}
+
+void PutText(IBuffer* b, const char* text) {
+  if (text == nullptr) text = "\x04";  // the buffer's form of an absent text
+  RollbackPut(b, text, static_cast<int32_t>(std::strlen(text)) + 1);
+}
+
+// object.id = value, as a named set would do it but without looking the name up again.
+void SetMember(VxObjectBase* object, int32_t id, const RValue* value) {
+  if (!object->IsExtensible()) return;
+  RValue* slot = object->GetOwnSlot(id);
+  RValue_Release(slot);
+  GCRoots_Push(object);
+  RValue_CopyOver(slot, value);
+  GCRoots_Pop(1);
+  slot->flags = value->flags;
 }
 
 bool FunctionIdExists(int32_t id) {
@@ -161,7 +185,7 @@ bool RollbackStateWriter::WriteVariables(IBuffer* buffer, CInstance* root, VxObj
             [](const auto& a, const auto& b) { return a.first < b.first; });
   int32_t written = 0;
   for (const auto& [id, value] : members) {
-    buffer->WriteString(Variable_GetName(id));
+    rsf::PutText(buffer, Variable_GetName(id));
     if (!WriteValue(buffer, root, *value)) return false;
     ++written;
   }
@@ -199,7 +223,7 @@ bool RollbackStateWriter::WriteValue(IBuffer* buffer, CInstance* root, const RVa
       rsf::Put<double>(buffer, value.real);
       return true;
     case KIND_STRING:
-      buffer->WriteString(value.str != nullptr ? value.str->text : nullptr);
+      rsf::PutText(buffer, value.str != nullptr ? value.str->text : nullptr);
       return true;
     case KIND_PTR:
     case KIND_INT64:
@@ -308,7 +332,7 @@ bool RollbackStateReader::ReadVariables(IBuffer* buffer, CInstance* root, VxObje
   if (count < 0 || count > rsf::Remaining(buffer) / 5) return false;
   const int32_t savedVariable = slotVariable_, savedElement = slotElement_;
   for (int32_t i = 0; i < count; ++i) {
-    char* name = rsf::ReadText(buffer);
+    const char* name = rsf::ReadText(buffer);
     if (name == nullptr) return false;
     slotVariable_ = object != nullptr ? Variable_GetOrAddId(name) : -1;
     slotElement_ = -1;
@@ -316,9 +340,8 @@ bool RollbackStateReader::ReadVariables(IBuffer* buffer, CInstance* root, VxObje
     bw::InitUndefined(&value);
     value.flags = 0;
     const bool ok = ReadValue(buffer, root, object, &value);
-    if (ok && object != nullptr) VxObjectBase::SetValue(object, name, &value, value.flags);
+    if (ok && object != nullptr) rsf::SetMember(object, slotVariable_, &value);
     RValue_ReleaseIfRef(&value);
-    std::free(name);
     if (!ok) {
       slotVariable_ = savedVariable;
       slotElement_ = savedElement;
@@ -517,11 +540,10 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
       return true;
     }
     case KIND_STRING: {
-      char* text = rsf::ReadText(buffer);
+      const char* text = rsf::ReadText(buffer);
       if (text == nullptr) return false;
       RValue_AssignString(out, text);
       out->kind = (kindWord & ~KIND_MASK) | KIND_STRING;
-      std::free(text);
       return true;
     }
     case KIND_PTR:
@@ -671,7 +693,7 @@ void RollbackStateReader::ResolvePendingInstances() {
       if (p.holder->objectKind == OBJECT_KIND_METHOD)
         RValue_Assign(&static_cast<CScriptRef*>(p.holder)->boundValue, &value);
     } else if (p.variableId >= 0) {
-      VxObjectBase::SetValue(p.holder, Variable_GetName(p.variableId), &value, 0);
+      rsf::SetMember(p.holder, p.variableId, &value);
     } else if (p.holder->objectKind == OBJECT_KIND_ARRAY_HOLDER) {
       ScriptArray* array = bw::ArrayHolder_ArrayOf(p.holder);
       if (array != nullptr && p.element >= 0 && p.element < array->length)
