@@ -334,13 +334,15 @@ bool RollbackStateReader::ReadVariables(IBuffer* buffer, CInstance* root, VxObje
   for (int32_t i = 0; i < count; ++i) {
     const char* name = rsf::ReadText(buffer);
     if (name == nullptr) return false;
-    slotVariable_ = object != nullptr ? Variable_GetOrAddId(name) : -1;
+    // Only names this process knows: a state never brings new ones, and a damaged state must not
+    // grow the process-wide name table. A member of an unknown name is read and dropped.
+    slotVariable_ = object != nullptr ? Variable_FindIdInNameMap(name) : -1;
     slotElement_ = -1;
     RValue value;
     bw::InitUndefined(&value);
     value.flags = 0;
-    const bool ok = ReadValue(buffer, root, object, &value);
-    if (ok && object != nullptr) rsf::SetMember(object, slotVariable_, &value);
+    const bool ok = ReadValue(buffer, root, slotVariable_ >= 0 ? object : nullptr, &value);
+    if (ok && object != nullptr && slotVariable_ >= 0) rsf::SetMember(object, slotVariable_, &value);
     RValue_ReleaseIfRef(&value);
     if (!ok) {
       slotVariable_ = savedVariable;
