@@ -149,7 +149,13 @@ namespace rsf = bw::rollback_state_format_detail;
 RollbackStateWriter::RollbackStateWriter(const std::vector<CInstance*>& instances) {
   instanceIndex_.reserve(instances.size());
   for (size_t i = 0; i < instances.size(); ++i)
-    instanceIndex_.emplace(instances[i]->id, static_cast<int32_t>(i));
+    instanceIndex_.emplace_back(instances[i]->id, static_cast<int32_t>(i));
+  std::sort(instanceIndex_.begin(), instanceIndex_.end());
+}
+
+int32_t RollbackStateWriter::InstancePosition(int32_t id) const {
+  auto it = std::lower_bound(instanceIndex_.begin(), instanceIndex_.end(), std::make_pair(id, INT32_MIN));
+  return it != instanceIndex_.end() && it->first == id ? it->second : -1;
 }
 
 bool RollbackStateWriter::WriteReference(IBuffer* buffer, const void* identity, CInstance* root) {
@@ -174,8 +180,9 @@ bool RollbackStateWriter::WriteVariables(IBuffer* buffer, CInstance* root, VxObj
   const PropertyMap* map = object != nullptr ? object->map : nullptr;
   if (map == nullptr) return true;
   // Ascending variable id, so the bytes do not depend on the order members were added in.
-  std::vector<std::pair<int32_t, const RValue*>> members;
-  members.reserve(static_cast<size_t>(map->count));
+  if (members_.size() <= depth_) members_.resize(depth_ + 1);
+  std::vector<std::pair<int32_t, const RValue*>>& members = members_[depth_];
+  members.clear();
   for (int32_t i = 0; i < map->capacity; ++i) {
     const PropertyMapEntry& e = map->entries[i];
     if (e.hash == 0 || e.slot == nullptr || e.slot->Kind() == KIND_UNSET) continue;
@@ -184,11 +191,18 @@ bool RollbackStateWriter::WriteVariables(IBuffer* buffer, CInstance* root, VxObj
   std::sort(members.begin(), members.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   int32_t written = 0;
-  for (const auto& [id, value] : members) {
+  ++depth_;
+  // Indexed, not iterated: deeper objects may add levels and move the outer vector.
+  for (size_t i = 0; i < members_[depth_ - 1].size(); ++i) {
+    const auto [id, value] = members_[depth_ - 1][i];
     rsf::PutText(buffer, Variable_GetName(id));
-    if (!WriteValue(buffer, root, *value)) return false;
+    if (!WriteValue(buffer, root, *value)) {
+      --depth_;
+      return false;
+    }
     ++written;
   }
+  --depth_;
   std::memcpy(buffer->m_pData + countAt, &written, sizeof written);
   return true;
 }
@@ -241,14 +255,14 @@ bool RollbackStateWriter::WriteValue(IBuffer* buffer, CInstance* root, const RVa
         rsf::Put<int32_t>(buffer, index);
         return true;
       }
-      auto it = instanceIndex_.find(index);
-      if (it == instanceIndex_.end()) {
+      const int32_t position = InstancePosition(index);
+      if (position < 0) {
         // A reference the state cannot carry: the record becomes an undefined value.
         buffer->Seek(buffer_seek_relative, -4);
         rsf::Put<uint32_t>(buffer, KIND_UNDEFINED);
         return true;
       }
-      rsf::Put<int32_t>(buffer, it->second);
+      rsf::Put<int32_t>(buffer, position);
       return true;
     }
     case KIND_ARRAY: {
