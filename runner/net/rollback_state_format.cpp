@@ -9,6 +9,7 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/object_table.h"
 #include "runner/io/buffer.h"
+#include "runner/sequence/anim_curves.h"
 #include "runner/value/array_holder.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
@@ -105,6 +106,30 @@ void TakeNewArray(RValue* dst, ScriptArray* array) {
   dst->kind = KIND_ARRAY;
 }
 
+constexpr int32_t kCurveKind = 11, kChannelKind = 12, kPointKind = 13;
+
+void PutText(IBuffer* b, const char* text);
+
+void WritePoint(IBuffer* b, const CCurvePoint* p) {
+  const float v[] = {p->posx, p->value, p->inHandle[0], p->inHandle[1], p->outHandle[0], p->outHandle[1]};
+  RollbackPut(b, v, sizeof v);
+}
+
+void WriteChannel(IBuffer* b, const CAnimCurveChannel* c) {
+  PutText(b, c->name.c_str());
+  RollbackPutScalar<int32_t>(b, c->curveType);
+  RollbackPutScalar<int32_t>(b, c->iterations);
+  RollbackPutScalar<int32_t>(b, static_cast<int32_t>(c->points.size()));
+  for (const CCurvePoint* p : c->points) WritePoint(b, p);
+}
+
+void WriteCurve(IBuffer* b, const CAnimCurve* c) {
+  PutText(b, c->name.c_str());
+  RollbackPutScalar<int32_t>(b, static_cast<int32_t>(c->channels.size()));
+  RollbackPutScalar<int32_t>(b, c->fromDataFile ? 1 : 0);
+  for (const CAnimCurveChannel* ch : c->channels) WriteChannel(b, ch);
+}
+
 // A NUL-terminated text wholly inside the bytes (pointing into them); null when it runs off the
 // end.
 const char* ReadText(IBuffer* b) {
@@ -133,6 +158,65 @@ void SetMember(VxObjectBase* object, int32_t id, const RValue* value) {
   RValue_CopyOver(slot, value);
   GCRoots_Pop(1);
   slot->flags = value->flags;
+}
+
+// The records of curves, channels and points; a null target reads and drops them.
+bool ReadPoint(IBuffer* b, CCurvePoint* p) {
+  float v[6];
+  if (!RollbackGet(b, v, sizeof v)) return false;
+  if (p != nullptr) {
+    p->posx = v[0];
+    p->value = v[1];
+    p->inHandle[0] = v[2];
+    p->inHandle[1] = v[3];
+    p->outHandle[0] = v[4];
+    p->outHandle[1] = v[5];
+  }
+  return true;
+}
+
+bool ReadChannel(IBuffer* b, CAnimCurveChannel* c) {
+  const char* name = ReadText(b);
+  int32_t type = 0, iterations = 0, points = 0;
+  if (name == nullptr || !RollbackGetScalar(b, &type) || !RollbackGetScalar(b, &iterations) ||
+      !RollbackGetScalar(b, &points))
+    return false;
+  if (points < 0 || points > Remaining(b) / 24) return false;
+  if (c != nullptr) {
+    c->name = name;
+    c->curveType = type;
+    c->iterations = iterations;
+  }
+  for (int32_t i = 0; i < points; ++i) {
+    CCurvePoint* p = c != nullptr ? new CCurvePoint() : nullptr;
+    if (c != nullptr) {
+      c->points.push_back(p);
+      GC_WriteBarrier(c, p);
+    }
+    if (!ReadPoint(b, p)) return false;
+  }
+  if (c != nullptr) c->MarkChanged();
+  return true;
+}
+
+bool ReadCurve(IBuffer* b, CAnimCurve* c) {
+  const char* name = ReadText(b);
+  int32_t channels = 0, asset = 0;
+  if (name == nullptr || !RollbackGetScalar(b, &channels) || !RollbackGetScalar(b, &asset)) return false;
+  if (channels < 0 || channels > Remaining(b) / 13) return false;
+  if (c != nullptr) {
+    c->name = name;
+    c->fromDataFile = asset > 0;
+  }
+  for (int32_t i = 0; i < channels; ++i) {
+    CAnimCurveChannel* ch = c != nullptr ? new CAnimCurveChannel() : nullptr;
+    if (c != nullptr) {
+      c->channels.push_back(ch);
+      GC_WriteBarrier(c, ch);
+    }
+    if (!ReadChannel(b, ch)) return false;
+  }
+  return true;
 }
 
 bool FunctionIdExists(int32_t id) {
@@ -225,6 +309,12 @@ bool RollbackStateWriter::WriteObject(IBuffer* buffer, CInstance* root, const RV
     const bool bound = method->boundValue.Kind() != KIND_UNSET;
     rsf::Put<int32_t>(buffer, bound ? 1 : 0);
     if (bound && !WriteValue(buffer, root, method->boundValue)) return false;
+  } else if (object->objectKind == rsf::kCurveKind) {
+    rsf::WriteCurve(buffer, static_cast<const CAnimCurve*>(object));
+  } else if (object->objectKind == rsf::kChannelKind) {
+    rsf::WriteChannel(buffer, static_cast<const CAnimCurveChannel*>(object));
+  } else if (object->objectKind == rsf::kPointKind) {
+    rsf::WritePoint(buffer, static_cast<const CCurvePoint*>(object));
   }
   return WriteVariables(buffer, root, object);
 }
@@ -497,6 +587,14 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     } else {
       Runtime_ReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
     }
+  } else if (objectKind == rsf::kCurveKind || objectKind == rsf::kChannelKind || objectKind == rsf::kPointKind) {
+    if (objectKind == rsf::kCurveKind)
+      object = AnimCurve_Create();
+    else if (objectKind == rsf::kChannelKind)
+      object = new CAnimCurveChannel();
+    else
+      object = new CCurvePoint();
+    if (object != nullptr) rsf::SetObjectValue(out, kindWord, object);
   } else if (objectKind == OBJECT_KIND_ARRAY_HOLDER) {
     ScriptArray* array = ScriptArray_Create();
     object = bw::ScriptArray_OwnerOf(array);
@@ -510,6 +608,10 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     GC_WriteBarrier(container, object);
     if (refKind == 0) refIds_[refId] = object;
   }
+  if (objectKind == rsf::kCurveKind && !rsf::ReadCurve(buffer, static_cast<CAnimCurve*>(object))) return false;
+  if (objectKind == rsf::kChannelKind && !rsf::ReadChannel(buffer, static_cast<CAnimCurveChannel*>(object)))
+    return false;
+  if (objectKind == rsf::kPointKind && !rsf::ReadPoint(buffer, static_cast<CCurvePoint*>(object))) return false;
   if (objectKind == OBJECT_KIND_METHOD) {
     int32_t hasSelf = 0;
     if (!rsf::Get(buffer, &hasSelf)) return false;
