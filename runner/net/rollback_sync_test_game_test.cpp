@@ -174,6 +174,32 @@ TEST_F(SyncTestGame, DestroyedManagedInstancesLeaveOnceTheirFrameIsConfirmed) {
   EXPECT_EQ(room_->firstActive, stays);
 }
 
+// Frame numbers of an earlier game never reach the next one: a destruction waiting at the end of
+// a game is final, and the next game's deferred destructions wait for their own frames.
+TEST_F(SyncTestGame, DeferredDestructionsDoNotCarryAcrossGames) {
+  ObjectAsset* ball = ManagedObject(0, "oBall");
+  BuildLists();
+  CInstance* waiting = room_->CreateInstance(0, 0, ball->index);
+  CreateSyncTest(1);
+  RunFrames(3);
+  Instance_DestroyTarget(nullptr, nullptr, waiting->id, true, false);
+  ASSERT_TRUE(waiting->HasFlag(INSTANCE_DESTROY_DEFERRED));
+  RValue result;
+  result.kind = KIND_UNDEFINED;
+  F_rollback_leave_game(result, nullptr, nullptr, 0, nullptr);
+  RunFrames(2);
+  EXPECT_EQ(room_->firstActive, nullptr) << "purged once the game was over";
+
+  CInstance* next = room_->CreateInstance(0, 0, ball->index);
+  Rollback_State().created = false;
+  CreateSyncTest(1);
+  EXPECT_EQ(Rollback_GetConfirmedFrame(), 0);
+  EXPECT_EQ(Rollback_GetFrame(), 0);
+  Instance_DestroyTarget(nullptr, nullptr, next->id, true, false);
+  room_->PurgeDestroyedInstances(false);
+  EXPECT_EQ(room_->firstActive, next) << "its frame is not confirmed yet";
+}
+
 TEST_F(SyncTestGame, LeavingTheGameResetsOnTheNextFrame) {
   ManagedObject(0, "oBall");
   BuildLists();
