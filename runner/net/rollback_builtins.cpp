@@ -62,6 +62,9 @@ void StartCreated() {
   Rollback_SetManagedMode(true);
   Rollback_State().created = true;
   Rollback_InSimulation = true;
+  // Frames count from 0 again: nothing of an earlier game's frame numbers carries over.
+  Rollback_SetFrame(0);
+  Rollback_SetConfirmedFrame(0);
 }
 
 // ---- variables ----

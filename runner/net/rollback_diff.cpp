@@ -13,6 +13,7 @@
 #include "runner/io/buffer.h"
 #include "runner/main/consoles.h"
 #include "runner/net/rollback_state.h"
+#include "runner/sequence/anim_curves.h"
 #include "runner/net/rollback_state_format.h"
 #include "runner/value/method.h"
 #include "runner/value/property_map.h"
@@ -232,11 +233,52 @@ class RollbackDiff {
     }
     if (a->objectKind == OBJECT_KIND_METHOD)
       Values(label, static_cast<CScriptRef*>(a)->boundValue, static_cast<CScriptRef*>(b)->boundValue);
+    else if (a->objectKind == 11)
+      Curves(label, static_cast<const CAnimCurve*>(a), static_cast<const CAnimCurve*>(b));
+    else if (a->objectKind == 12)
+      Channels(label, static_cast<const CAnimCurveChannel*>(a), static_cast<const CAnimCurveChannel*>(b));
+    else if (a->objectKind == 13)
+      Points(label, static_cast<const CCurvePoint*>(a), static_cast<const CCurvePoint*>(b));
     if (a->map != nullptr && b->map != nullptr)
       Maps(label + ".varMap", a->map, b->map);
     else if ((a->map == nullptr) != (b->map == nullptr))
       Print("Instance %d (%s) diff in %s obj varmaps: 0x%x 0x%x\n", position_, name_, L,
             a->map != nullptr ? Low32(a->map) : 0u, b->map != nullptr ? Low32(b->map) : 0u);
+  }
+
+  void Text(const char* label, const std::string& a, const std::string& b) {
+    if (a != b) Print("Instance %d (%s) diff in %s: %s %s\n", position_, name_, label, a.c_str(), b.c_str());
+  }
+
+  void Curves(const std::string& label, const CAnimCurve* a, const CAnimCurve* b) {
+    const char* L = label.c_str();
+    Text(L, a->name, b->name);
+    Int(L, static_cast<int64_t>(a->channels.size()), static_cast<int64_t>(b->channels.size()));
+    Int(L, a->fromDataFile ? 1 : 0, b->fromDataFile ? 1 : 0);
+    if (a->channels.size() != b->channels.size()) return;
+    for (size_t i = 0; i < a->channels.size(); ++i)
+      Channels(label + ".channels[" + std::to_string(i) + "]", a->channels[i], b->channels[i]);
+  }
+
+  void Channels(const std::string& label, const CAnimCurveChannel* a, const CAnimCurveChannel* b) {
+    const char* L = label.c_str();
+    Text(L, a->name, b->name);
+    Int(L, a->curveType, b->curveType);
+    Int(L, a->iterations, b->iterations);
+    Int(L, static_cast<int64_t>(a->points.size()), static_cast<int64_t>(b->points.size()));
+    if (a->points.size() != b->points.size()) return;
+    for (size_t i = 0; i < a->points.size(); ++i)
+      Points(label + ".points[" + std::to_string(i) + "]", a->points[i], b->points[i]);
+  }
+
+  void Points(const std::string& label, const CCurvePoint* a, const CCurvePoint* b) {
+    const char* L = label.c_str();
+    Float(L, a->posx, b->posx);
+    Float(L, a->value, b->value);
+    Float(L, a->inHandle[0], b->inHandle[0]);
+    Float(L, a->inHandle[1], b->inHandle[1]);
+    Float(L, a->outHandle[0], b->outHandle[0]);
+    Float(L, a->outHandle[1], b->outHandle[1]);
   }
 
   // What a value is identified by: the array or object it holds, else its own storage.

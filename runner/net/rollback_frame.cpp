@@ -173,7 +173,8 @@ void Rollback_CreatePlayerObjects() {
 
 bool Rollback_RunFrame() {
   RollbackState& s = Rollback_State();
-  if (!s.session) return false;
+  // A session that is ending (a state failed to load) simulates nothing more.
+  if (!s.session || s.resetRequested) return false;
   MainLoop_FrameContext* context = MainLoop_GetFrameContext();
   std::vector<uint8_t>& input = Rollback_SynchronisedInput();
   int32_t disconnected = 0;

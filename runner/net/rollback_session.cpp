@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 #include "runner/draw/primitives_standin.h"
@@ -127,6 +128,8 @@ void RollbackState_Reset() {
   s.timeSyncWait = 0;
   MainLoop_SetFrameCallback(nullptr);
   Rollback_SetDeferDestroys(false);
+  // The game is over: destructions still waiting for their frame's confirmation are final.
+  Rollback_SetConfirmedFrame(INT64_MAX);
   Rollback_ClearInputState();
 }
 

@@ -15,6 +15,7 @@
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/value/array_holder.h"
+#include "runner/value/gc.h"
 #include "runner/value/property_map.h"
 #include "runner/value/script_array.h"
 #include "runner/value/variable_names.h"
@@ -149,7 +150,10 @@ bool RollbackState_ReadDetached(IBuffer* buffer, std::vector<CInstance*>* instan
 }
 
 void RollbackState_DeleteDetached(std::vector<CInstance*>* instances) {
-  for (CInstance* inst : *instances) delete inst;
+  for (CInstance* inst : *instances) {
+    if ((inst->flags & VXOBJ_GC_REMEMBERED) != 0) GC_ForgetObject(inst);
+    delete inst;
+  }
   instances->clear();
 }
 

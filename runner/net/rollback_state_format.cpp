@@ -9,6 +9,7 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/object_table.h"
 #include "runner/io/buffer.h"
+#include "runner/sequence/anim_curves.h"
 #include "runner/value/array_holder.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
@@ -33,16 +34,26 @@ void RollbackPut(IBuffer* buffer, const void* bytes, int32_t count) {
     const int64_t doubled = std::min<int64_t>(int64_t{buffer->m_Size} * 2, INT32_MAX);
     buffer->Resize(static_cast<int32_t>(std::max(need, doubled)));
   }
+  // The common case, a grow buffer with room at a plain position: a straight copy.
+  if (buffer->m_Kind == buffer_grow && buffer->m_Position >= 0 && need <= buffer->m_Size && count > 0) {
+    std::memcpy(buffer->m_pData + buffer->m_Position, bytes, static_cast<size_t>(count));
+    buffer->m_Position = static_cast<int32_t>(need);
+    if (buffer->m_UsedSize < buffer->m_Position) buffer->m_UsedSize = buffer->m_Position;
+    return;
+  }
   buffer->WriteBlock(bytes, 1, count);
 }
 
 bool RollbackGet(IBuffer* buffer, void* bytes, int32_t count) {
   if (count <= 0) return true;
-  if (buffer->m_Position < 0 || int64_t{buffer->m_Position} + count > buffer->m_Size) {
+  if (buffer->m_Position < 0 || int64_t{buffer->m_Position} + count > buffer->m_Size ||
+      buffer->m_Kind == buffer_wrap) {
     buffer->m_Position = buffer->m_Size;
     return false;
   }
-  return buffer->ReadBlock(bytes, 1, count) == count;
+  std::memcpy(bytes, buffer->m_pData + buffer->m_Position, static_cast<size_t>(count));
+  buffer->m_Position += count;
+  return true;
 }
 
 }  // namespace bw
@@ -95,20 +106,117 @@ void TakeNewArray(RValue* dst, ScriptArray* array) {
   dst->kind = KIND_ARRAY;
 }
 
-// A NUL-terminated text wholly inside the bytes, as a malloc'd copy; null when it runs off the end.
-char* ReadText(IBuffer* b) {
+constexpr int32_t kCurveKind = 11, kChannelKind = 12, kPointKind = 13;
+
+void PutText(IBuffer* b, const char* text);
+
+void WritePoint(IBuffer* b, const CCurvePoint* p) {
+  const float v[] = {p->posx, p->value, p->inHandle[0], p->inHandle[1], p->outHandle[0], p->outHandle[1]};
+  RollbackPut(b, v, sizeof v);
+}
+
+void WriteChannel(IBuffer* b, const CAnimCurveChannel* c) {
+  PutText(b, c->name.c_str());
+  RollbackPutScalar<int32_t>(b, c->curveType);
+  RollbackPutScalar<int32_t>(b, c->iterations);
+  RollbackPutScalar<int32_t>(b, static_cast<int32_t>(c->points.size()));
+  for (const CCurvePoint* p : c->points) WritePoint(b, p);
+}
+
+void WriteCurve(IBuffer* b, const CAnimCurve* c) {
+  PutText(b, c->name.c_str());
+  RollbackPutScalar<int32_t>(b, static_cast<int32_t>(c->channels.size()));
+  RollbackPutScalar<int32_t>(b, c->fromDataFile ? 1 : 0);
+  for (const CAnimCurveChannel* ch : c->channels) WriteChannel(b, ch);
+}
+
+// A NUL-terminated text wholly inside the bytes (pointing into them); null when it runs off the
+// end.
+const char* ReadText(IBuffer* b) {
   if (b->m_Position < 0 || b->m_Position >= b->m_Size) return nullptr;
-  const uint8_t* start = b->m_pData + b->m_Position;
-  const auto* nul = static_cast<const uint8_t*>(std::memchr(start, 0, static_cast<size_t>(b->m_Size - b->m_Position)));
+  const char* start = reinterpret_cast<const char*>(b->m_pData + b->m_Position);
+  const void* nul = std::memchr(start, 0, static_cast<size_t>(b->m_Size - b->m_Position));
   if (nul == nullptr) {
     b->m_Position = b->m_Size;
     return nullptr;
   }
-  const size_t length = static_cast<size_t>(nul - start);
-  char* copy = static_cast<char*>(std::malloc(length + 1));
-  std::memcpy(copy, start, length + 1);
-  b->m_Position += static_cast<int32_t>(length + 1);
-  return copy;
+  b->m_Position += static_cast<int32_t>(static_cast<const char*>(nul) - start) + 1;
+  return start;
+}
+
+void PutText(IBuffer* b, const char* text) {
+  if (text == nullptr) text = "\x04";  // the buffer's form of an absent text
+  RollbackPut(b, text, static_cast<int32_t>(std::strlen(text)) + 1);
+}
+
+// object.id = value, as a named set would do it but without looking the name up again.
+void SetMember(VxObjectBase* object, int32_t id, const RValue* value) {
+  if (!object->IsExtensible()) return;
+  RValue* slot = object->GetOwnSlot(id);
+  RValue_Release(slot);
+  GCRoots_Push(object);
+  RValue_CopyOver(slot, value);
+  GCRoots_Pop(1);
+  slot->flags = value->flags;
+}
+
+// The records of curves, channels and points; a null target reads and drops them.
+bool ReadPoint(IBuffer* b, CCurvePoint* p) {
+  float v[6];
+  if (!RollbackGet(b, v, sizeof v)) return false;
+  if (p != nullptr) {
+    p->posx = v[0];
+    p->value = v[1];
+    p->inHandle[0] = v[2];
+    p->inHandle[1] = v[3];
+    p->outHandle[0] = v[4];
+    p->outHandle[1] = v[5];
+  }
+  return true;
+}
+
+bool ReadChannel(IBuffer* b, CAnimCurveChannel* c) {
+  const char* name = ReadText(b);
+  int32_t type = 0, iterations = 0, points = 0;
+  if (name == nullptr || !RollbackGetScalar(b, &type) || !RollbackGetScalar(b, &iterations) ||
+      !RollbackGetScalar(b, &points))
+    return false;
+  if (points < 0 || points > Remaining(b) / 24) return false;
+  if (c != nullptr) {
+    c->name = name;
+    c->curveType = type;
+    c->iterations = iterations;
+  }
+  for (int32_t i = 0; i < points; ++i) {
+    CCurvePoint* p = c != nullptr ? new CCurvePoint() : nullptr;
+    if (c != nullptr) {
+      c->points.push_back(p);
+      GC_WriteBarrier(c, p);
+    }
+    if (!ReadPoint(b, p)) return false;
+  }
+  if (c != nullptr) c->MarkChanged();
+  return true;
+}
+
+bool ReadCurve(IBuffer* b, CAnimCurve* c) {
+  const char* name = ReadText(b);
+  int32_t channels = 0, asset = 0;
+  if (name == nullptr || !RollbackGetScalar(b, &channels) || !RollbackGetScalar(b, &asset)) return false;
+  if (channels < 0 || channels > Remaining(b) / 13) return false;
+  if (c != nullptr) {
+    c->name = name;
+    c->fromDataFile = asset > 0;
+  }
+  for (int32_t i = 0; i < channels; ++i) {
+    CAnimCurveChannel* ch = c != nullptr ? new CAnimCurveChannel() : nullptr;
+    if (c != nullptr) {
+      c->channels.push_back(ch);
+      GC_WriteBarrier(c, ch);
+    }
+    if (!ReadChannel(b, ch)) return false;
+  }
+  return true;
 }
 
 bool FunctionIdExists(int32_t id) {
@@ -125,7 +233,13 @@ namespace rsf = bw::rollback_state_format_detail;
 RollbackStateWriter::RollbackStateWriter(const std::vector<CInstance*>& instances) {
   instanceIndex_.reserve(instances.size());
   for (size_t i = 0; i < instances.size(); ++i)
-    instanceIndex_.emplace(instances[i]->id, static_cast<int32_t>(i));
+    instanceIndex_.emplace_back(instances[i]->id, static_cast<int32_t>(i));
+  std::sort(instanceIndex_.begin(), instanceIndex_.end());
+}
+
+int32_t RollbackStateWriter::InstancePosition(int32_t id) const {
+  auto it = std::lower_bound(instanceIndex_.begin(), instanceIndex_.end(), std::make_pair(id, INT32_MIN));
+  return it != instanceIndex_.end() && it->first == id ? it->second : -1;
 }
 
 bool RollbackStateWriter::WriteReference(IBuffer* buffer, const void* identity, CInstance* root) {
@@ -150,8 +264,9 @@ bool RollbackStateWriter::WriteVariables(IBuffer* buffer, CInstance* root, VxObj
   const PropertyMap* map = object != nullptr ? object->map : nullptr;
   if (map == nullptr) return true;
   // Ascending variable id, so the bytes do not depend on the order members were added in.
-  std::vector<std::pair<int32_t, const RValue*>> members;
-  members.reserve(static_cast<size_t>(map->count));
+  if (members_.size() <= depth_) members_.resize(depth_ + 1);
+  std::vector<std::pair<int32_t, const RValue*>>& members = members_[depth_];
+  members.clear();
   for (int32_t i = 0; i < map->capacity; ++i) {
     const PropertyMapEntry& e = map->entries[i];
     if (e.hash == 0 || e.slot == nullptr || e.slot->Kind() == KIND_UNSET) continue;
@@ -160,11 +275,18 @@ bool RollbackStateWriter::WriteVariables(IBuffer* buffer, CInstance* root, VxObj
   std::sort(members.begin(), members.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   int32_t written = 0;
-  for (const auto& [id, value] : members) {
-    buffer->WriteString(Variable_GetName(id));
-    if (!WriteValue(buffer, root, *value)) return false;
+  ++depth_;
+  // Indexed, not iterated: deeper objects may add levels and move the outer vector.
+  for (size_t i = 0; i < members_[depth_ - 1].size(); ++i) {
+    const auto [id, value] = members_[depth_ - 1][i];
+    rsf::PutText(buffer, Variable_GetName(id));
+    if (!WriteValue(buffer, root, *value)) {
+      --depth_;
+      return false;
+    }
     ++written;
   }
+  --depth_;
   std::memcpy(buffer->m_pData + countAt, &written, sizeof written);
   return true;
 }
@@ -187,6 +309,12 @@ bool RollbackStateWriter::WriteObject(IBuffer* buffer, CInstance* root, const RV
     const bool bound = method->boundValue.Kind() != KIND_UNSET;
     rsf::Put<int32_t>(buffer, bound ? 1 : 0);
     if (bound && !WriteValue(buffer, root, method->boundValue)) return false;
+  } else if (object->objectKind == rsf::kCurveKind) {
+    rsf::WriteCurve(buffer, static_cast<const CAnimCurve*>(object));
+  } else if (object->objectKind == rsf::kChannelKind) {
+    rsf::WriteChannel(buffer, static_cast<const CAnimCurveChannel*>(object));
+  } else if (object->objectKind == rsf::kPointKind) {
+    rsf::WritePoint(buffer, static_cast<const CCurvePoint*>(object));
   }
   return WriteVariables(buffer, root, object);
 }
@@ -199,7 +327,7 @@ bool RollbackStateWriter::WriteValue(IBuffer* buffer, CInstance* root, const RVa
       rsf::Put<double>(buffer, value.real);
       return true;
     case KIND_STRING:
-      buffer->WriteString(value.str != nullptr ? value.str->text : nullptr);
+      rsf::PutText(buffer, value.str != nullptr ? value.str->text : nullptr);
       return true;
     case KIND_PTR:
     case KIND_INT64:
@@ -217,14 +345,14 @@ bool RollbackStateWriter::WriteValue(IBuffer* buffer, CInstance* root, const RVa
         rsf::Put<int32_t>(buffer, index);
         return true;
       }
-      auto it = instanceIndex_.find(index);
-      if (it == instanceIndex_.end()) {
+      const int32_t position = InstancePosition(index);
+      if (position < 0) {
         // A reference the state cannot carry: the record becomes an undefined value.
         buffer->Seek(buffer_seek_relative, -4);
         rsf::Put<uint32_t>(buffer, KIND_UNDEFINED);
         return true;
       }
-      rsf::Put<int32_t>(buffer, it->second);
+      rsf::Put<int32_t>(buffer, position);
       return true;
     }
     case KIND_ARRAY: {
@@ -308,17 +436,18 @@ bool RollbackStateReader::ReadVariables(IBuffer* buffer, CInstance* root, VxObje
   if (count < 0 || count > rsf::Remaining(buffer) / 5) return false;
   const int32_t savedVariable = slotVariable_, savedElement = slotElement_;
   for (int32_t i = 0; i < count; ++i) {
-    char* name = rsf::ReadText(buffer);
+    const char* name = rsf::ReadText(buffer);
     if (name == nullptr) return false;
-    slotVariable_ = object != nullptr ? Variable_GetOrAddId(name) : -1;
+    // Only names this process knows: a state never brings new ones, and a damaged state must not
+    // grow the process-wide name table. A member of an unknown name is read and dropped.
+    slotVariable_ = object != nullptr ? Variable_FindIdInNameMap(name) : -1;
     slotElement_ = -1;
     RValue value;
     bw::InitUndefined(&value);
     value.flags = 0;
-    const bool ok = ReadValue(buffer, root, object, &value);
-    if (ok && object != nullptr) VxObjectBase::SetValue(object, name, &value, value.flags);
+    const bool ok = ReadValue(buffer, root, slotVariable_ >= 0 ? object : nullptr, &value);
+    if (ok && object != nullptr && slotVariable_ >= 0) rsf::SetMember(object, slotVariable_, &value);
     RValue_ReleaseIfRef(&value);
-    std::free(name);
     if (!ok) {
       slotVariable_ = savedVariable;
       slotElement_ = savedElement;
@@ -458,6 +587,14 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     } else {
       Runtime_ReportError("No idea how to create OBJECT_KIND=%d.", objectKind);
     }
+  } else if (objectKind == rsf::kCurveKind || objectKind == rsf::kChannelKind || objectKind == rsf::kPointKind) {
+    if (objectKind == rsf::kCurveKind)
+      object = AnimCurve_Create();
+    else if (objectKind == rsf::kChannelKind)
+      object = new CAnimCurveChannel();
+    else
+      object = new CCurvePoint();
+    if (object != nullptr) rsf::SetObjectValue(out, kindWord, object);
   } else if (objectKind == OBJECT_KIND_ARRAY_HOLDER) {
     ScriptArray* array = ScriptArray_Create();
     object = bw::ScriptArray_OwnerOf(array);
@@ -471,6 +608,10 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
     GC_WriteBarrier(container, object);
     if (refKind == 0) refIds_[refId] = object;
   }
+  if (objectKind == rsf::kCurveKind && !rsf::ReadCurve(buffer, static_cast<CAnimCurve*>(object))) return false;
+  if (objectKind == rsf::kChannelKind && !rsf::ReadChannel(buffer, static_cast<CAnimCurveChannel*>(object)))
+    return false;
+  if (objectKind == rsf::kPointKind && !rsf::ReadPoint(buffer, static_cast<CCurvePoint*>(object))) return false;
   if (objectKind == OBJECT_KIND_METHOD) {
     int32_t hasSelf = 0;
     if (!rsf::Get(buffer, &hasSelf)) return false;
@@ -517,11 +658,10 @@ bool RollbackStateReader::ReadValue(IBuffer* buffer, CInstance* root, VxObjectBa
       return true;
     }
     case KIND_STRING: {
-      char* text = rsf::ReadText(buffer);
+      const char* text = rsf::ReadText(buffer);
       if (text == nullptr) return false;
       RValue_AssignString(out, text);
       out->kind = (kindWord & ~KIND_MASK) | KIND_STRING;
-      std::free(text);
       return true;
     }
     case KIND_PTR:
@@ -671,7 +811,7 @@ void RollbackStateReader::ResolvePendingInstances() {
       if (p.holder->objectKind == OBJECT_KIND_METHOD)
         RValue_Assign(&static_cast<CScriptRef*>(p.holder)->boundValue, &value);
     } else if (p.variableId >= 0) {
-      VxObjectBase::SetValue(p.holder, Variable_GetName(p.variableId), &value, 0);
+      rsf::SetMember(p.holder, p.variableId, &value);
     } else if (p.holder->objectKind == OBJECT_KIND_ARRAY_HOLDER) {
       ScriptArray* array = bw::ArrayHolder_ArrayOf(p.holder);
       if (array != nullptr && p.element >= 0 && p.element < array->length)

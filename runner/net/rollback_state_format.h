@@ -43,9 +43,16 @@ class RollbackStateWriter {
   bool WriteObject(IBuffer* buffer, CInstance* root, const RValue& value);
   bool WriteVariables(IBuffer* buffer, CInstance* root, VxObjectBase* object);
 
+  // The position of an instance id in the writer's list, -1 when it is not listed.
+  int32_t InstancePosition(int32_t id) const;
+
   int32_t nextRefId_ = 0;
   std::unordered_map<const void*, int32_t> identity_;
-  std::unordered_map<int32_t, int32_t> instanceIndex_;
+  // (instance id, position), sorted by id.
+  std::vector<std::pair<int32_t, int32_t>> instanceIndex_;
+  // Member lists of the objects being written, one per nesting level, kept between objects.
+  std::vector<std::vector<std::pair<int32_t, const RValue*>>> members_;
+  size_t depth_ = 0;
 };
 
 class RollbackStateReader {

@@ -234,4 +234,27 @@ TEST_F(RollbackFormat, DamagedRecordsFailWithoutReadingPastTheirEnd) {
   delete b;
 }
 
+// A state only names variables this process knows: a name it does not know is read and dropped,
+// so damaged states cannot grow the process-wide name table.
+TEST_F(RollbackFormat, UnknownVariableNamesAreDroppedNotAdded) {
+  std::vector<uint8_t> bytes = {6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0};
+  const char* names[] = {"rollback_never_named", "known_member"};
+  Variable_GetOrAddId("known_member");
+  for (const char* name : names) {
+    bytes.insert(bytes.end(), name, name + std::strlen(name) + 1);
+    const uint8_t real[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xf0, 0x3f};  // kind 0, then 1.0
+    bytes.insert(bytes.end(), real, real + sizeof real);
+  }
+  IBuffer* b = Over(bytes);
+  RValue out;
+  InitUndefined(&out);
+  out.flags = 0;
+  ASSERT_TRUE(RollbackStateReader({}).ReadValue(b, nullptr, nullptr, &out));
+  EXPECT_EQ(b->m_Position, b->m_Size);
+  ASSERT_EQ(out.Kind(), KIND_OBJECT);
+  EXPECT_EQ(Variable_FindIdInNameMap("rollback_never_named"), -1);
+  EXPECT_EQ(RValue_ToReal(VxObjectBase::FindSlotByName(out.obj, "known_member")), 1.0);
+  delete b;
+}
+
 }  // namespace bw::rollback_state_format_test

@@ -14,6 +14,7 @@
 #include "runner/net/rollback_state.h"
 #include "runner/net/rollback_state_format.h"
 #include "runner/value/builtin_variables.h"
+#include "runner/value/gc.h"
 #include "runner/value/globals.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
@@ -62,5 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     RValue_ReleaseIfRef(&value);
   }
+  // Nothing holds the structs and arrays read: the collector frees them every 256 inputs, or
+  // they pile up until the fuzzer's memory limit.
+  static int inputs = 0;
+  if (++inputs % 256 == 0) GC_CollectAll();
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -173,6 +174,32 @@ TEST_F(SyncTestGame, DestroyedManagedInstancesLeaveOnceTheirFrameIsConfirmed) {
   EXPECT_EQ(room_->firstActive, stays);
 }
 
+// Frame numbers of an earlier game never reach the next one: a destruction waiting at the end of
+// a game is final, and the next game's deferred destructions wait for their own frames.
+TEST_F(SyncTestGame, DeferredDestructionsDoNotCarryAcrossGames) {
+  ObjectAsset* ball = ManagedObject(0, "oBall");
+  BuildLists();
+  CInstance* waiting = room_->CreateInstance(0, 0, ball->index);
+  CreateSyncTest(1);
+  RunFrames(3);
+  Instance_DestroyTarget(nullptr, nullptr, waiting->id, true, false);
+  ASSERT_TRUE(waiting->HasFlag(INSTANCE_DESTROY_DEFERRED));
+  RValue result;
+  result.kind = KIND_UNDEFINED;
+  F_rollback_leave_game(result, nullptr, nullptr, 0, nullptr);
+  RunFrames(2);
+  EXPECT_EQ(room_->firstActive, nullptr) << "purged once the game was over";
+
+  CInstance* next = room_->CreateInstance(0, 0, ball->index);
+  Rollback_State().created = false;
+  CreateSyncTest(1);
+  EXPECT_EQ(Rollback_GetConfirmedFrame(), 0);
+  EXPECT_EQ(Rollback_GetFrame(), 0);
+  Instance_DestroyTarget(nullptr, nullptr, next->id, true, false);
+  room_->PurgeDestroyedInstances(false);
+  EXPECT_EQ(room_->firstActive, next) << "its frame is not confirmed yet";
+}
+
 TEST_F(SyncTestGame, LeavingTheGameResetsOnTheNextFrame) {
   ManagedObject(0, "oBall");
   BuildLists();
@@ -240,6 +267,58 @@ TEST_F(SyncTestGame, SavedStatesLoadBackAndDamagedOnesEndTheSession) {
   }
   std::free(bytes);
   std::free(ids);
+}
+
+// The listener's events: their console lines, the state they change, and the rollback event
+// (other event 78) every instance receives.
+TEST_F(SyncTestGame, ListenerEventsPrintChangeStateAndReachTheInstances) {
+  ObjectAsset* ball = ManagedObject(0, "oBall");
+  AddEvent(ball, 7, 78);
+  BuildLists();
+  room_->CreateInstance(0, 0, ball->index);
+  Rollback_State().playerCount = 2;
+  Rollback_AddPlayerInfo(1, true);
+  struct Case {
+    RollbackEvent event;
+    const char* console;
+  };
+  auto make = [](int32_t id, int32_t first, int32_t second, int32_t third, const char* text) {
+    RollbackEvent e;
+    e.id = id;
+    e.first = first;
+    e.second = second;
+    e.third = third;
+    std::snprintf(e.text, sizeof e.text, "%s", text);
+    return e;
+  };
+  const Case cases[] = {
+      {make(1001, 1, 1, 4, ""), "Synchronizing with player 1, progress: 25%\n"},
+      {make(1001, 1, 2, 4, ""), ""},
+      {make(1013, 0, -1, 0, "hi"), "Received chat message from player 0 to everyone: \"hi\".\n"},
+      {make(1013, 0, 1, 0, "yo"), "Received chat message from player 0 to 1: \"yo\".\n"},
+      {make(1006, 1, 300, 0, ""), "Connection to player 1 interrupted, timeout: 300\n"},
+      {make(1009, 1, 2, -1, ""), "Server says you are player 1 of total 2 players.\n"},
+  };
+  Rollback::BwSessionListener& listener = Rollback::SessionListenerInstance();
+  for (const Case& c : cases) {
+    Console().clear();
+    const int before = event_test::CountEvents(7, 78);
+    listener.OnEvent(c.event);
+    EXPECT_EQ(Console(), c.console) << c.event.id;
+    EXPECT_EQ(event_test::CountEvents(7, 78), before + 1) << c.event.id;
+    EXPECT_EQ(Rollback_State().eventId, c.event.id);
+  }
+  EXPECT_EQ(Rollback_State().players[1].status, "INTERRUPTED");
+  EXPECT_FALSE(Rollback_State().lateJoin) << "start frame -1";
+  EXPECT_EQ(Rollback_State().currentFrame, 0);
+  listener.OnEvent(make(1009, 1, 2, 120, ""));
+  EXPECT_TRUE(Rollback_State().lateJoin);
+  EXPECT_EQ(Rollback_State().currentFrame, 120);
+  // Time sync posts no event.
+  const int before = event_test::CountEvents(7, 78);
+  listener.OnEvent(make(1005, 2, 0, 0, ""));
+  EXPECT_EQ(event_test::CountEvents(7, 78), before);
+  EXPECT_GT(Rollback_State().timeSyncWait, 0);
 }
 
 }  // namespace bw::rollback_sync_test_game_test
