@@ -221,7 +221,7 @@ BW_LAYER_BUILTIN(F_tilemap_get) {
     Runtime_ReportError("tilemap_get() - tilemap element corrupted");
     return;
   }
-  t->EnsureOwnCells();
+  if (t->cells == nullptr) t->EnsureOwnCells();
   const int32_t cx = LayerArg_Int32(args, 1), cy = LayerArg_Int32(args, 2);
   if (cx < 0 || cy < 0 || cx >= t->width || cy >= t->height) return;
   LayerResult_Real(result, static_cast<double>(t->cells[cx + int64_t{cy} * t->width]));
@@ -242,7 +242,7 @@ BW_LAYER_BUILTIN(F_tilemap_set) {
     return;
   }
   // Cells still in the data image are never written as words.
-  t->EnsureOwnCells();
+  if (t->cells == nullptr) t->EnsureOwnCells();
   const uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 1));
   const int32_t cx = LayerArg_Int32(args, 2), cy = LayerArg_Int32(args, 3);
   if (cx < 0 || cy < 0 || cx >= t->width || cy >= t->height) return;
@@ -357,7 +357,7 @@ BW_LAYER_BUILTIN(F_tilemap_clear) {
     Runtime_ReportError("tilemap_clear() - tilemap element corrupted");
     return;
   }
-  t->EnsureOwnCells();
+  if (t->cells == nullptr) t->EnsureOwnCells();
   const uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 1));
   const int64_t n = int64_t{t->width} * t->height;
   for (int64_t i = 0; i < n; ++i) t->cells[i] = word;
@@ -495,7 +495,7 @@ BW_LAYER_BUILTIN(F_draw_tilemap) {
     Runtime_ReportError("draw_tilemap() - tilemap element corrupted");
     return;
   }
-  t->EnsureOwnCells();
+  if (t->cells == nullptr) t->EnsureOwnCells();
   const float depth = ForcedDrawDepth ? ForcedDrawDepthValue : std::clamp(Draw_CurrentDepth(), -16000.0f, 16000.0f);
   Layer_DrawTilemap(t, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), depth);
   (void)self;
