@@ -388,7 +388,9 @@ TEST(LayerRegistration, EveryNameWithItsCount) {
 #undef BW_COLLECT
   all.push_back({"tileset_get_info", 1});
   all.push_back({"tileset_get_name", 1});
-  EXPECT_EQ(all.size(), 222u);
+  all.push_back({"tileset_get_texture", 1});
+  all.push_back({"tileset_get_uvs", 1});
+  EXPECT_EQ(all.size(), 224u);
   for (const Expect& e : all) {
     int id = -1;
     ASSERT_TRUE(Function_Find(e.name, &id)) << e.name;
