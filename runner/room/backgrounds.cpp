@@ -84,10 +84,6 @@ void Tileset_InitTextures() {
     if (t) bw::Tileset_CreateTexture(*t);
   }
 }
-TilesetAsset* Tileset_Get(int i) {
-  auto& t = bw::backgrounds_detail::g_tilesets;
-  return i >= 0 && static_cast<size_t>(i) < t.size() ? t[i].get() : nullptr;
-}
 bool Tileset_Exists(int i) { return Tileset_Get(i) != nullptr; }
 int Tileset_Count() { return static_cast<int>(bw::backgrounds_detail::g_tilesets.size()); }
 const char* Tileset_GetName(int i) {

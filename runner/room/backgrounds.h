@@ -2,6 +2,7 @@
 // Tilesets (backgrounds in the file): the BGND reader and the tileset table with its names.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,14 @@ void Tileset_PutForTests(int index, const TilesetAsset& tileset);
 }
 void Backgrounds_Free();
 void Tileset_InitTextures();
-TilesetAsset* Tileset_Get(int index);
+namespace bw::backgrounds_detail {
+extern std::vector<std::unique_ptr<TilesetAsset>> g_tilesets;
+}  // namespace bw::backgrounds_detail
+// Inline: a tilemap write checks its word against its tileset's tile count on every cell.
+inline TilesetAsset* Tileset_Get(int index) {
+  const auto& t = bw::backgrounds_detail::g_tilesets;
+  return index >= 0 && static_cast<size_t>(index) < t.size() ? t[static_cast<size_t>(index)].get() : nullptr;
+}
 bool Tileset_Exists(int index);
 const char* Tileset_GetName(int index);
 int Tileset_FindByName(const char* name);

@@ -13,4 +13,6 @@ void bw::RoomLayers_RegisterBuiltins() {
 #undef BW_REGISTER_LAYER_BUILTIN
   Function_Add("tileset_get_info", &F_tileset_get_info, 1);
   Function_Add("tileset_get_name", &F_tileset_get_name, 1);
+  Function_Add("tileset_get_texture", &F_tileset_get_texture, 1);
+  Function_Add("tileset_get_uvs", &F_tileset_get_uvs, 1);
 }

@@ -184,7 +184,11 @@ TEST_F(LayerBuiltins, ScriptValuesAndTheLayerScriptInstance) {
   GC_Collect(4);
 }
 
+// The proxy is held by the global object container while its layer exists, and marks what the
+// layer holds: a collection frees neither the proxy nor the method; once the method is replaced
+// a collection frees it, and once the layer goes the proxy is let go and freed too.
 TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
+  RootedObjectContainer container;
   const int32_t id = Create(0, "Held");
   RoomLayer* layer = RoomLayers_FindLayerById(Room(), id);
   RValue method;
@@ -195,22 +199,33 @@ TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
     Function_Add("layer_exists", &F_layer_exists, 1);
     ASSERT_TRUE(Function_Find("layer_exists", &fn));
   }
+  GC_CollectAll();  // what earlier tests left behind
   MakeUnboundMethod(&method, fn);
   ASSERT_TRUE(IsMethodValue(&method));
   layer->SetBeginScript(method);
   RValue_ReleaseIfRef(&method);
   ASSERT_NE(layer->proxy, nullptr);
   Layer_GCProxy* proxy = layer->proxy;
+  EXPECT_TRUE(container.Holds(proxy));
   VxObjectBase* held = layer->beginScript.obj;
+  const int32_t withMethod = GC_LiveObjectCount();
   GC_CollectAll();
+  EXPECT_EQ(GC_LiveObjectCount(), withMethod) << "neither the proxy nor the method is freed";
   EXPECT_EQ(layer->beginScript.obj, held);
+  EXPECT_EQ(proxy->layer, layer);
   RValue none;
   none.flags = 0;
   RValue_InitReal(&none, -1);
   layer->SetBeginScript(none);
   EXPECT_EQ(layer->proxy, proxy) << "kept once made";
+  GC_CollectAll();
+  const int32_t proxyOnly = GC_LiveObjectCount();
+  EXPECT_EQ(proxyOnly, withMethod - 1) << "the replaced method is freed, the proxy stays";
   Invoke(F_layer_destroy, {LayerRef(id)});
   EXPECT_EQ(proxy->layer, nullptr) << "detached with its layer";
+  EXPECT_FALSE(container.Holds(proxy));
+  GC_CollectAll();
+  EXPECT_EQ(GC_LiveObjectCount(), proxyOnly - 1) << "and freed once let go";
 }
 
 TEST_F(LayerBuiltins, ActivatingAndDeactivatingALayersInstances) {
@@ -373,7 +388,9 @@ TEST(LayerRegistration, EveryNameWithItsCount) {
 #undef BW_COLLECT
   all.push_back({"tileset_get_info", 1});
   all.push_back({"tileset_get_name", 1});
-  EXPECT_EQ(all.size(), 222u);
+  all.push_back({"tileset_get_texture", 1});
+  all.push_back({"tileset_get_uvs", 1});
+  EXPECT_EQ(all.size(), 224u);
   for (const Expect& e : all) {
     int id = -1;
     ASSERT_TRUE(Function_Find(e.name, &id)) << e.name;

@@ -456,7 +456,8 @@ uint32_t RoomLayers_DecodeTiles(const uint8_t* source, uint32_t sourceLength, ui
   return at;
 }
 
-void TilemapElement::DecodeOwnCells() {
+void TilemapElement::EnsureOwnCells() {
+  if (cells != nullptr || packed == nullptr) return;
   const int64_t n = int64_t{width > 0 ? width : 0} * (height > 0 ? height : 0);
   cells = new uint32_t[static_cast<size_t>(n > 0 ? n : 1)]();
   RoomLayers_DecodeTiles(packed, packedLength, cells, static_cast<int32_t>(n));

@@ -14,6 +14,9 @@
 #include "runner/main/frame_state.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
+#include "runner/value/gc.h"
+#include "runner/value/object_container.h"
+#include "runner/value/pointer_map.h"
 
 namespace bw::layer_test {
 
@@ -25,6 +28,35 @@ inline std::string& ConsoleText() {
   static std::string text;
   return text;
 }
+
+// The global object container, made and rooted as the loader makes it (in the oldest generation
+// and remembered there), for the life of one test: it is what holds a layer's collector proxy
+// while the layer exists. Afterwards it holds nothing and is left to the collector.
+class RootedObjectContainer {
+ public:
+  RootedObjectContainer() : saved_(g_globalObjectContainer) {
+    const int generation = GC_GetAllocGeneration();
+    GC_SetAllocGeneration(GC_GENERATION_COUNT - 1);
+    container_ = new GCObjectContainer();
+    GC_SetAllocGeneration(generation);
+    GCGeneration_Remember(GC_GetGeneration(GC_GENERATION_COUNT - 1), container_);
+    g_globalObjectContainer = container_;
+  }
+  ~RootedObjectContainer() {
+    GC_ForgetObject(container_);
+    container_->flags &= ~VXOBJ_GC_REMEMBERED;
+    delete container_->set;
+    container_->set = new PointerMap(8);
+    g_globalObjectContainer = saved_;
+  }
+  RootedObjectContainer(const RootedObjectContainer&) = delete;
+  RootedObjectContainer& operator=(const RootedObjectContainer&) = delete;
+  bool Holds(const VxObjectBase* object) const { return container_->set->Find(object) != nullptr; }
+
+ private:
+  GCObjectContainer* saved_;
+  GCObjectContainer* container_;
+};
 
 class LayerWorld : public event_test::EventWorld {
  protected:

@@ -91,11 +91,9 @@ struct TilemapElement : LayerElement {
   uint32_t mask = 0x7FFFFFFFu;
 
   bool HasCells() const { return cells != nullptr || packed != nullptr; }
-  // Decodes packed cells into an own block (once); nothing for own cells.
-  void EnsureOwnCells() {
-    if (cells == nullptr && packed != nullptr) DecodeOwnCells();
-  }
-  void DecodeOwnCells();
+  // Decodes packed cells into an own block (once); nothing for own cells or none. Hot callers
+  // test `cells` first and call this only when it is null.
+  void EnsureOwnCells();
   // A new block of the new size keeping the top-left overlap; sizes below 2 become 1; more
   // than kMaxTilemapCells cells leave the map as it is.
   void Resize(int32_t newWidth, int32_t newHeight);

@@ -1,5 +1,8 @@
 // The tile word built-ins, the global tile mask, and the tilemap built-ins: creating, finding
 // and destroying tilemaps, cells by cell and by room pixel, size, position, tileset and mask.
+#include <emmintrin.h>
+
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -209,7 +212,19 @@ BW_LAYER_BUILTIN(F_layer_tilemap_get_id) {
   (void)other;
 }
 
-BW_LAYER_BUILTIN(F_tilemap_get) {
+// ---- cells by cell ----
+// tilemap_get and tilemap_set run once per cell in scripts' loops. Their common case (a tilemap
+// reference or number, number cells and word, the current room's last found element being that tilemap with its own cells, a
+// cell inside the map, a result that holds no reference) is answered with no call and no
+// report; everything else takes the general routine, which stores the default result before
+// its checks. Both give the same results, so a call cannot tell which one answered.
+namespace tilemap_builtins_detail {
+
+// Kept out of line, so that the common case needs no stack frame.
+[[gnu::noinline]] BW_LAYER_BUILTIN(TilemapGet_General);
+[[gnu::noinline]] BW_LAYER_BUILTIN(TilemapSet_General);
+
+BW_LAYER_BUILTIN(TilemapGet_General) {
   LayerResult_Real(result, -1);
   if (!tbd::Count(argc, 3, "tilemap_get() - wrong number of arguments")) return;
   TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false);
@@ -221,7 +236,7 @@ BW_LAYER_BUILTIN(F_tilemap_get) {
     Runtime_ReportError("tilemap_get() - tilemap element corrupted");
     return;
   }
-  t->EnsureOwnCells();
+  if (t->cells == nullptr) t->EnsureOwnCells();
   const int32_t cx = LayerArg_Int32(args, 1), cy = LayerArg_Int32(args, 2);
   if (cx < 0 || cy < 0 || cx >= t->width || cy >= t->height) return;
   LayerResult_Real(result, static_cast<double>(t->cells[cx + int64_t{cy} * t->width]));
@@ -229,7 +244,7 @@ BW_LAYER_BUILTIN(F_tilemap_get) {
   (void)other;
 }
 
-BW_LAYER_BUILTIN(F_tilemap_set) {
+BW_LAYER_BUILTIN(TilemapSet_General) {
   LayerResult_Bool(result, false);
   if (!tbd::Count(argc, 4, "tilemap_set() - wrong number of arguments\n")) return;
   TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false);
@@ -242,7 +257,7 @@ BW_LAYER_BUILTIN(F_tilemap_set) {
     return;
   }
   // Cells still in the data image are never written as words.
-  t->EnsureOwnCells();
+  if (t->cells == nullptr) t->EnsureOwnCells();
   const uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 1));
   const int32_t cx = LayerArg_Int32(args, 2), cy = LayerArg_Int32(args, 3);
   if (cx < 0 || cy < 0 || cx >= t->width || cy >= t->height) return;
@@ -254,6 +269,74 @@ BW_LAYER_BUILTIN(F_tilemap_set) {
   LayerResult_Bool(result, true);
   (void)self;
   (void)other;
+}
+
+// True when every one of the values is a real (whose kind is 0).
+inline bool AllReal(const RValue* args, int count) {
+  uint32_t kinds = 0;
+  for (int i = 0; i < count; ++i) kinds |= args[i].kind;
+  return (kinds & KIND_MASK) == KIND_REAL;
+}
+
+// A real truncated to an int32 as the argument reader reads it, or the int32 minimum for a
+// real outside the int32 range or NaN (the conversion's own answer for those). A real that
+// truly truncates to the minimum gives it too, so callers treat the minimum as "ask the
+// reader": cells and ids compare it away, words test it.
+inline int32_t Truncate32(double real) { return _mm_cvttsd_si32(_mm_set_sd(real)); }
+constexpr int32_t kNotTruncated = INT32_MIN;
+
+// The tilemap argument: a tilemap reference (its lower 32 bits) or a real element id.
+inline int32_t MapArg(const RValue& v) {
+  const uint32_t kind = v.kind & KIND_MASK;
+  if (kind == KIND_REF) return v.i32;
+  return kind == KIND_REAL ? Truncate32(v.real) : kNotTruncated;
+}
+
+// The current room's last found element when it is the tilemap of that id with own cells.
+inline TilemapElement* CachedOwnMap(int32_t id) {
+  if (id == kNotTruncated || LayerTargetRoom != -1 || g_currentRoom == nullptr) return nullptr;
+  LayerElement* e = g_currentRoom->lastFoundElement;
+  if (e == nullptr || e->id != id || e->kind != kElementTilemap) return nullptr;
+  auto* t = static_cast<TilemapElement*>(e);
+  return t->cells != nullptr ? t : nullptr;
+}
+
+inline bool CellInside(const TilemapElement* t, int32_t cx, int32_t cy) {
+  return static_cast<uint32_t>(cx) < static_cast<uint32_t>(t->width) &&
+         static_cast<uint32_t>(cy) < static_cast<uint32_t>(t->height);
+}
+
+}  // namespace tilemap_builtins_detail
+
+BW_LAYER_BUILTIN(F_tilemap_get) {
+  if (argc == 3 && !KindIsReleased(result.kind) && tbd::AllReal(args + 1, 2)) {
+    const TilemapElement* t = tbd::CachedOwnMap(tbd::MapArg(args[0]));
+    const int32_t cx = tbd::Truncate32(args[1].real), cy = tbd::Truncate32(args[2].real);
+    if (t != nullptr && tbd::CellInside(t, cx, cy)) {
+      result.flags = 0;
+      RValue_InitReal(&result, static_cast<double>(t->cells[cx + int64_t{cy} * t->width]));
+      return;
+    }
+  }
+  tbd::TilemapGet_General(result, self, other, argc, args);
+}
+
+BW_LAYER_BUILTIN(F_tilemap_set) {
+  if (argc == 4 && !KindIsReleased(result.kind) && tbd::AllReal(args + 1, 3)) {
+    TilemapElement* t = tbd::CachedOwnMap(tbd::MapArg(args[0]));
+    const int32_t word = tbd::Truncate32(args[1].real);
+    const int32_t cx = tbd::Truncate32(args[2].real), cy = tbd::Truncate32(args[3].real);
+    if (t != nullptr && word != tbd::kNotTruncated && tbd::CellInside(t, cx, cy)) {
+      const TilesetAsset* ts = Tileset_Get(t->tileset);
+      if (ts == nullptr || tbd::IndexFits(t, ts, static_cast<uint32_t>(word))) {
+        t->cells[cx + int64_t{cy} * t->width] = static_cast<uint32_t>(word);
+        result.flags = 0;
+        RValue_InitBool(&result, 1);
+        return;
+      }
+    }
+  }
+  tbd::TilemapSet_General(result, self, other, argc, args);
 }
 
 // The shared start of the pixel built-ins: the map with its layer, own cells and tileset.
@@ -357,7 +440,7 @@ BW_LAYER_BUILTIN(F_tilemap_clear) {
     Runtime_ReportError("tilemap_clear() - tilemap element corrupted");
     return;
   }
-  t->EnsureOwnCells();
+  if (t->cells == nullptr) t->EnsureOwnCells();
   const uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 1));
   const int64_t n = int64_t{t->width} * t->height;
   for (int64_t i = 0; i < n; ++i) t->cells[i] = word;
@@ -495,7 +578,7 @@ BW_LAYER_BUILTIN(F_draw_tilemap) {
     Runtime_ReportError("draw_tilemap() - tilemap element corrupted");
     return;
   }
-  t->EnsureOwnCells();
+  if (t->cells == nullptr) t->EnsureOwnCells();
   const float depth = ForcedDrawDepth ? ForcedDrawDepthValue : std::clamp(Draw_CurrentDepth(), -16000.0f, 16000.0f);
   Layer_DrawTilemap(t, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), depth);
   (void)self;

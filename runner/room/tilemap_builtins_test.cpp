@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "runner/room/backgrounds.h"
@@ -226,6 +228,78 @@ TEST(TileDecoding, RunsAndLiteralsWithMismatchesReported) {
   std::vector<uint32_t> two(2);
   RoomLayers_DecodeTiles(zero, sizeof zero, two.data(), 2);
   EXPECT_EQ(two, (std::vector<uint32_t>{3, 3}));
+}
+
+// The cell built-ins answer their common case (the room's last found element being the map)
+// without the general lookup. Every case gives the same result, report, console line and cells
+// whether or not the map is the last found element: references and numbers for the map, cells
+// in and out of range (also reals that only fit an int32 after wrapping), words inside and
+// outside the tileset, wrong counts, and a result that held a string.
+TEST_F(Tilemaps, TheCommonCaseAnswersAsTheGeneralLookupDoes) {
+  RValue ref;
+  ref.flags = 0;
+  InitRef(&ref, kHandleTilemap, map_);
+  const RValue id = Num(map_);
+  const double nan = std::nan("");
+  struct Case {
+    BuiltinRoutine fn;
+    bool byRef;
+    std::vector<double> rest;
+    bool stringResult;
+  } cases[] = {
+      {F_tilemap_set, true, {5, 1, 2}, false},
+      {F_tilemap_set, false, {5, 3, 2}, false},
+      {F_tilemap_set, true, {6, 1, 1}, false},                   // index of the tile count
+      {F_tilemap_set, true, {-2147483645.0, 1, 1}, false},       // bit 31 and index 3
+      {F_tilemap_set, true, {3e9, 0, 0}, false},                 // a word that wraps
+      {F_tilemap_set, true, {2, -1, 0}, false},
+      {F_tilemap_set, true, {2, 4, 0}, false},
+      {F_tilemap_set, true, {2, 0, 3}, false},
+      {F_tilemap_set, true, {2, 4294967297.0, 0}, false},        // wraps to column 1
+      {F_tilemap_set, true, {2, -2147483648.0, 0}, false},
+      {F_tilemap_set, true, {2, nan, 0}, false},
+      {F_tilemap_set, true, {2, 1}, false},                      // wrong count
+      {F_tilemap_set, true, {3, 2, 1}, true},
+      {F_tilemap_get, true, {1, 2}, false},
+      {F_tilemap_get, false, {3, 2}, false},
+      {F_tilemap_get, true, {4, 0}, false},
+      {F_tilemap_get, true, {0, -1}, false},
+      {F_tilemap_get, true, {4294967297.0, 2}, false},
+      {F_tilemap_get, true, {nan, 0}, false},
+      {F_tilemap_get, true, {1}, false},                         // wrong count
+      {F_tilemap_get, true, {1, 2}, true},
+  };
+  TilemapElement* map = Tilemap_Find(map_, false);
+  ASSERT_NE(map, nullptr);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    std::string answers[2];
+    for (int lastFound = 0; lastFound < 2; ++lastFound) {
+      for (int32_t k = 0; k < 12; ++k) map->cells[k] = static_cast<uint32_t>(k % 6);
+      ASSERT_EQ(Tilemap_Find(map_, false), map);
+      if (lastFound == 0) Room()->lastFoundElement = nullptr;
+      ConsoleText().clear();
+      std::vector<RValue> args{c.byRef ? ref : id};
+      for (double a : c.rest) args.push_back(Num(a));
+      RValue result;
+      result.flags = 0;
+      InitUndefined(&result);
+      if (c.stringResult) result = Str("held");
+      std::string error;
+      try {
+        c.fn(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
+      } catch (const VxBWSException& e) {
+        error = testing_io::ThrownMessage(e.Value());
+      }
+      char line[128];
+      std::snprintf(line, sizeof line, "%u %.17g|", result.Kind(), result.Kind() == KIND_STRING ? 0.0 : result.real);
+      answers[lastFound] = line + error + "|" + ConsoleText() + "|";
+      for (int32_t k = 0; k < 12; ++k) answers[lastFound] += std::to_string(map->cells[k]) + ",";
+      RValue_ReleaseIfRef(&result);
+    }
+    EXPECT_EQ(answers[1], answers[0]) << "case " << i;
+    EXPECT_NE(answers[1].substr(0, 2), "1 ") << "case " << i << ": a held string is replaced";
+  }
 }
 
 }  // namespace bw::layer_test

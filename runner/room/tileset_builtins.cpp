@@ -1,14 +1,17 @@
-// The tileset built-ins: a tileset described as a struct, and its name.
+// The tileset built-ins: a tileset described as a struct, its name, its texture and the UVs of
+// its region of the texture page.
 
 #include "runner/room/tileset_builtins.h"
 
 #include <cstring>
 #include <string>
 
+#include "runner/graphics/texture_table.h"
 #include "runner/main/asset_builtin_results.h"
 #include "runner/room/backgrounds.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/entry_points.h"
+#include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/vx_object.h"
@@ -61,6 +64,16 @@ void AddFrames(VxObjectBase* frames, const TilesetAsset& t) {
   }
 }
 
+// The tileset of that index, or null after reporting that it does not exist.
+const TilesetAsset* TextureTileset(const RValue* args) {
+  const int32_t index = Arg_GetInt32(args, 0);
+  if (!Tileset_Exists(index)) {
+    Runtime_ReportError("Trying to get texture from non-existing tileset.");
+    return nullptr;
+  }
+  return Tileset_Get(index);
+}
+
 }  // namespace bw::tileset_builtins_detail
 
 namespace bw {
@@ -92,6 +105,44 @@ void F_tileset_get_info(RValue& result, CInstance*, CInstance*, int, RValue* arg
 
 void F_tileset_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   Result_SetString(result, Tileset_GetName(Arg_GetInt32(args, 0)));
+}
+
+// A pointer value: the tileset's page entry when it has one, else its run-time texture index.
+void F_tileset_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const TilesetAsset* t = tsbd::TextureTileset(args);
+  if (t == nullptr) return;
+  RValue_ReleaseIfRef(&result);
+  result.flags = 0;
+  result.kind = KIND_PTR;
+  if (t->pageEntry != nullptr)
+    result.ptr = const_cast<uint8_t*>(t->pageEntry);
+  else
+    result.ptr = reinterpret_cast<void*>(static_cast<intptr_t>(t->textureId));
+}
+
+// The region of the page entry on its page (left, top, right, bottom, each a float32 product
+// with the page's texel size), the trim offsets and the kept fraction of the frame; the default
+// [0, 0, 1, 1, 0, 0, 1, 1] when the tileset has no page entry or its page has no texture entry.
+void F_tileset_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const TilesetAsset* t = tsbd::TextureTileset(args);
+  if (t == nullptr) return;
+  double uvs[8] = {0, 0, 1, 1, 0, 0, 1, 1};
+  if (t->pageEntry != nullptr) {
+    TexturePageEntry e;
+    std::memcpy(&e, t->pageEntry, sizeof e);
+    if (const TextureEntry* page = GR_Texture_GetEntry(e.textureIndex)) {
+      uvs[0] = static_cast<float>(e.x) * page->texelWidth;
+      uvs[1] = static_cast<float>(e.y) * page->texelHeight;
+      uvs[2] = static_cast<float>(e.x + e.width) * page->texelWidth;
+      uvs[3] = static_cast<float>(e.y + e.height) * page->texelHeight;
+      uvs[4] = e.xOffset;
+      uvs[5] = e.yOffset;
+      uvs[6] = static_cast<double>(e.targetWidth) / static_cast<double>(e.boundingWidth);
+      uvs[7] = static_cast<double>(e.targetHeight) / static_cast<double>(e.boundingHeight);
+    }
+  }
+  ScriptArray* a = Result_SetNewArray(result, 8);
+  for (int32_t i = 0; i < 8; ++i) RValue_InitReal(&a->elements[i], uvs[i]);
 }
 
 }  // namespace bw

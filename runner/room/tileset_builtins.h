@@ -1,6 +1,6 @@
 #pragma once
-// tileset_get_info and tileset_get_name: registered with the layer and tilemap built-ins, each
-// with argument count 1.
+// tileset_get_info, tileset_get_name, tileset_get_texture and tileset_get_uvs: registered with the
+// layer and tilemap built-ins, each with argument count 1.
 
 #include "runner/value/rvalue.h"
 
@@ -9,4 +9,6 @@ class CInstance;
 namespace bw {
 void F_tileset_get_info(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_tileset_get_name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_tileset_get_texture(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_tileset_get_uvs(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 }  // namespace bw

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runner/graphics/texture_table.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/room/backgrounds.h"
 #include "runner/main/game_data_view.h"
@@ -82,6 +83,64 @@ TEST(TilesetBuiltins, InfoDescribesTheTilesetAndItsAnimatedTiles) {
   EXPECT_EQ(Call(F_tileset_get_name, {Num(1)}).text(), "<undefined>");
   EXPECT_EQ(Call(F_tileset_get_info, {Num(1)}).value.kind, KIND_UNDEFINED);
   Backgrounds_Init();
+}
+
+// The texture of a tileset and the UVs of its region: a page entry on a 256 x 128 page, one
+// trimmed to half its frame, one on a page that has no texture entry, one with no page entry at
+// all, and a tileset that does not exist.
+TEST(TilesetBuiltins, TextureAndUvsOfATilesetsRegion) {
+  const int32_t page = GR_Texture_Create(256, 128, false, false, 6);
+  ASSERT_NE(GR_Texture_GetEntry(page), nullptr);
+  struct Entry {
+    int16_t x, y, w, h, xOff, yOff, targetW, targetH, boundW, boundH, texture;
+  };
+  static_assert(sizeof(Entry) == sizeof(TexturePageEntry));
+  const Entry entries[] = {
+      {64, 0, 32, 32, 0, 0, 32, 32, 32, 32, static_cast<int16_t>(page)},
+      {0, 64, 16, 16, 4, 2, 16, 16, 32, 64, static_cast<int16_t>(page)},
+      {64, 0, 32, 32, 0, 0, 32, 32, 32, 32, 30000},
+  };
+  struct Case {
+    int32_t entry;  // -1: no page entry
+    std::vector<double> uvs;
+  } cases[] = {
+      {0, {0.25, 0, 0.375, 0.25, 0, 0, 1, 1}},
+      {1, {0, 0.5, 0.0625, 0.625, 4, 2, 0.5, 0.25}},
+      {2, {0, 0, 1, 1, 0, 0, 1, 1}},
+      {-1, {0, 0, 1, 1, 0, 0, 1, 1}},
+  };
+  // Page entries lie in the data image, unaligned.
+  std::vector<uint8_t> image(1 + sizeof entries);
+  std::memcpy(image.data() + 1, entries, sizeof entries);
+
+  Backgrounds_Init();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    TilesetAsset ts;
+    ts.textureId = 7;
+    if (cases[i].entry >= 0) ts.pageEntry = image.data() + 1 + cases[i].entry * sizeof(Entry);
+    Tileset_PutForTests(static_cast<int>(i), ts);
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    auto r = Call(F_tileset_get_uvs, {Num(static_cast<double>(i))});
+    EXPECT_EQ(r.error, "");
+    ASSERT_EQ(r.value.kind & KIND_MASK, KIND_ARRAY);
+    ASSERT_EQ(r.value.arr->length, 8);
+    for (int32_t k = 0; k < 8; ++k) EXPECT_DOUBLE_EQ(r.value.arr->elements[k].real, cases[i].uvs[k]) << k;
+    auto t = Call(F_tileset_get_texture, {Num(static_cast<double>(i))});
+    ASSERT_EQ(t.value.kind & KIND_MASK, KIND_PTR);
+    if (cases[i].entry >= 0)
+      EXPECT_EQ(t.value.ptr, image.data() + 1 + cases[i].entry * sizeof(Entry)) << "its page entry";
+    else
+      EXPECT_EQ(reinterpret_cast<intptr_t>(t.value.ptr), 7) << "its own texture index";
+  }
+  for (auto fn : {&F_tileset_get_uvs, &F_tileset_get_texture}) {
+    auto r = Call(fn, {Num(99)});
+    EXPECT_EQ(r.error, "Trying to get texture from non-existing tileset.");
+    EXPECT_EQ(r.value.kind & KIND_MASK, KIND_UNDEFINED) << "left unset";
+  }
+  Backgrounds_Init();
+  GR_Texture_Free(page);
 }
 
 }  // namespace bw::tileset_builtins_test
