@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "runner/audio/audio_bus_struct.h"
 #include "runner/audio/audio_host.h"
 #include "runner/audio/audio_wrappers.h"
 #include "runner/audio/playback_event_queue.h"
@@ -86,6 +87,7 @@ void Audio_Init() {
   bw::AudioHost_Install();
   Audio_ReportError(VxAL_Init(), nullptr);
   bw::audio_interface_detail::g_initialised = true;
+  AudioBus_CreateMainStruct();
   bw::FrameHooks& hooks = bw::Frame_Hooks();
   hooks.audioTick = &Audio_Tick;
   hooks.audioDeferredWork = &Audio_SubTick;
@@ -163,4 +165,5 @@ void Audio_Tick() {
   Audio_GenerateQueueEvents();
   bw::audio_interface_detail::PostGroupEvents();
   bw::audio_interface_detail::PostRecordings();
+  bw::AudioStructs_ReleasePending();
 }
