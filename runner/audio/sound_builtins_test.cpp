@@ -10,6 +10,7 @@
 #include "runner/audio/vxal_core.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
+#include "runner/main/main_loop.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::sound_builtins_test {
@@ -230,6 +231,18 @@ TEST_F(SoundBuiltins, EndedAndStoppedVoicesRaiseOnePlaybackEventEach) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].Number("sound_id"), looped);
   EXPECT_EQ(events[0].Number("was_stopped"), 1);
+}
+
+TEST_F(SoundBuiltins, TheGamesEndSilencesEveryVoiceAtOnce) {
+  LoadGame();
+  Start();
+  const double voice = Play({Num(0), Num(0), Num(1)});
+  EXPECT_NE(Mix(64)[0], 0.0f);
+  Game_Teardown();
+  const std::vector<float> out = Mix(64);
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_EQ(out[127], 0.0f);
+  EXPECT_EQ(Call("audio_is_playing", {Num(voice)}).real(), 0);
 }
 
 TEST_F(SoundBuiltins, BufferSoundChecksAndUseCounts) {
