@@ -93,10 +93,21 @@ void Audio_Init() {
   hooks.audioDeferredWork = &Audio_SubTick;
 }
 
+namespace bw::audio_interface_detail {
+void FreeReleasedGroupData();
+}  // namespace bw::audio_interface_detail
+
 void Audio_Quit() {
   if (bw::Audio_Blocked("Audio_Quit")) return;
   Audio_ReportError(VxAL_Quit(), nullptr);
   bw::audio_interface_detail::g_initialised = false;
+  // The groups still loaded hand their file images back as the library goes: they are the
+  // engine's to free, and no later tick would take them. Load notices no tick took belong to
+  // this run and must not become the next run's events.
+  bw::audio_interface_detail::FreeReleasedGroupData();
+  int32_t group = -1;
+  while (VxAL_GroupNextLoaded(&group) == VxAL_Ok) {
+  }
 }
 
 void Audio_SubTick() {
@@ -123,6 +134,12 @@ void PostPlaybackEnded() {
   }
 }
 
+void FreeReleasedGroupData() {
+  // Group file images come from the bundle file reader, whose blocks are freed with free.
+  const void* released = nullptr;
+  while (VxAL_GroupNextReleasedData(&released) == VxAL_Ok) std::free(const_cast<void*>(released));
+}
+
 void PostGroupEvents() {
   AudioGroupFile_ProcessPending();
   int32_t group = -1;
@@ -131,9 +148,7 @@ void PostGroupEvents() {
                                                 double(group), nullptr);
     Async_PostEvent(map, 72);
   }
-  const void* released = nullptr;
-  // Group file images come from the bundle file reader, whose blocks are freed with free.
-  while (VxAL_GroupNextReleasedData(&released) == VxAL_Ok) std::free(const_cast<void*>(released));
+  FreeReleasedGroupData();
 }
 
 void PostRecordings() {
