@@ -4,6 +4,7 @@
 void bw::SoundBuiltins_Register() {
   AudioGroupBuiltins_Register();
   SoundPlayBuiltins_Register();
+  AudioBusBuiltins_Register();
   BufferSoundBuiltins_Register();
   AudioEngineBuiltins_Register();
 }

@@ -75,7 +75,9 @@ int32_t AudioMixer::CreateBus() {
 }
 
 AudioBus* AudioMixer::FindBus(int32_t id) {
-  if (main_bus_->GetId() == id) return main_bus_;
+  // Handle 0 names the main bus of whichever mixer is current: bus ids keep counting across
+  // mixers, so a mixer made after a restart has a main bus of another id.
+  if (id == 0 || main_bus_->GetId() == id) return main_bus_;
   for (AudioBus* b : buses_)
     if (b->GetId() == id) return b;
   return nullptr;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "runner/audio/audio_bus_struct.h"
 #include "runner/audio/audio_host.h"
 #include "runner/audio/audio_wrappers.h"
 #include "runner/audio/playback_event_queue.h"
@@ -86,15 +87,27 @@ void Audio_Init() {
   bw::AudioHost_Install();
   Audio_ReportError(VxAL_Init(), nullptr);
   bw::audio_interface_detail::g_initialised = true;
+  AudioBus_CreateMainStruct();
   bw::FrameHooks& hooks = bw::Frame_Hooks();
   hooks.audioTick = &Audio_Tick;
   hooks.audioDeferredWork = &Audio_SubTick;
 }
 
+namespace bw::audio_interface_detail {
+void FreeReleasedGroupData();
+}  // namespace bw::audio_interface_detail
+
 void Audio_Quit() {
   if (bw::Audio_Blocked("Audio_Quit")) return;
   Audio_ReportError(VxAL_Quit(), nullptr);
   bw::audio_interface_detail::g_initialised = false;
+  // The groups still loaded hand their file images back as the library goes: they are the
+  // engine's to free, and no later tick would take them. Load notices no tick took belong to
+  // this run and must not become the next run's events.
+  bw::audio_interface_detail::FreeReleasedGroupData();
+  int32_t group = -1;
+  while (VxAL_GroupNextLoaded(&group) == VxAL_Ok) {
+  }
 }
 
 void Audio_SubTick() {
@@ -121,6 +134,12 @@ void PostPlaybackEnded() {
   }
 }
 
+void FreeReleasedGroupData() {
+  // Group file images come from the bundle file reader, whose blocks are freed with free.
+  const void* released = nullptr;
+  while (VxAL_GroupNextReleasedData(&released) == VxAL_Ok) std::free(const_cast<void*>(released));
+}
+
 void PostGroupEvents() {
   AudioGroupFile_ProcessPending();
   int32_t group = -1;
@@ -129,9 +148,7 @@ void PostGroupEvents() {
                                                 double(group), nullptr);
     Async_PostEvent(map, 72);
   }
-  const void* released = nullptr;
-  // Group file images come from the bundle file reader, whose blocks are freed with free.
-  while (VxAL_GroupNextReleasedData(&released) == VxAL_Ok) std::free(const_cast<void*>(released));
+  FreeReleasedGroupData();
 }
 
 void PostRecordings() {
@@ -163,4 +180,5 @@ void Audio_Tick() {
   Audio_GenerateQueueEvents();
   bw::audio_interface_detail::PostGroupEvents();
   bw::audio_interface_detail::PostRecordings();
+  bw::AudioStructs_ReleasePending();
 }

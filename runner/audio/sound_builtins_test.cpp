@@ -10,6 +10,7 @@
 #include "runner/audio/vxal_core.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
+#include "runner/main/main_loop.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::sound_builtins_test {
@@ -230,6 +231,72 @@ TEST_F(SoundBuiltins, EndedAndStoppedVoicesRaiseOnePlaybackEventEach) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].Number("sound_id"), looped);
   EXPECT_EQ(events[0].Number("was_stopped"), 1);
+}
+
+TEST_F(SoundBuiltins, StructPlaysTakeTheirKeys) {
+  LoadGame();
+  Start();
+  const int32_t emitter = Call("audio_emitter_create", {}).value.i32;
+  Call("audio_emitter_set_listener_mask", {Num(emitter), Num(6)});
+  auto make = [](std::initializer_list<std::pair<const char*, double>> keys) {
+    auto* o = new VxObjectBase(0, KIND_UNSET);
+    o->RegisterWithCollector();
+    for (const auto& [k, v] : keys) o->SetReal(k, v, 0);
+    RValue r;
+    r.flags = 0;
+    r.obj = o;
+    r.kind = KIND_OBJECT;
+    return r;
+  };
+  struct Case {
+    RValue request;
+    uint32_t mask;
+    float gain;
+  };
+  for (const Case& c : {Case{make({{"sound", 0}, {"emitter", double(emitter)}}), 6, 1.0f},
+                        Case{make({{"sound", 0}, {"emitter", double(emitter)}, {"listener_mask", 2}}), 2, 1.0f},
+                        Case{make({{"sound", 0}, {"gain", -3}}), 1, 0.0f}}) {
+    const double voice = Call("audio_play_sound_ext", {c.request}).real();
+    ASSERT_GE(voice, 400000);
+    EXPECT_EQ(uint32_t(Call("audio_sound_get_listener_mask", {Num(voice)}).value.i32), c.mask);
+    EXPECT_EQ(Call("audio_sound_get_gain", {Num(voice)}).real(), c.gain);
+  }
+  EXPECT_EQ(Call("audio_play_sound_ext", {Num(0)}).error,
+            "Error: audio_play_sound_ext -> argument must be a struct");
+}
+
+TEST_F(SoundBuiltins, SyncGroupsStartTogetherAndPauseTogether) {
+  LoadGame();
+  Start();
+  const double group = Call("audio_create_sync_group", {Num(0)}).value.i32;
+  ASSERT_GE(group, 0);
+  EXPECT_GE(Call("audio_play_in_sync_group", {Num(group), Num(0)}).value.i32, 0);
+  EXPECT_GE(Call("audio_play_in_sync_group", {Num(group), Num(2)}).value.i32, 0);
+  Call("audio_start_sync_group", {Num(group)});
+  Tick();
+  EXPECT_EQ(Call("audio_sync_group_is_playing", {Num(group)}).real(), 1);
+  std::vector<float> out = Mix(64);
+  EXPECT_GT(out[0], 0.5f) << "both tracks sound from the first frame";
+  Call("audio_pause_sync_group", {Num(group)});
+  Tick();
+  EXPECT_EQ(Call("audio_sync_group_is_paused", {Num(group)}).real(), 1);
+  EXPECT_EQ(Mix(64)[0], 0.0f);
+  Call("audio_stop_sync_group", {Num(group)});
+  Call("audio_destroy_sync_group", {Num(group)});
+  Tick();
+  EXPECT_EQ(Call("audio_sync_group_is_playing", {Num(group)}).real(), 0);
+}
+
+TEST_F(SoundBuiltins, TheGamesEndSilencesEveryVoiceAtOnce) {
+  LoadGame();
+  Start();
+  const double voice = Play({Num(0), Num(0), Num(1)});
+  EXPECT_NE(Mix(64)[0], 0.0f);
+  Game_Teardown();
+  const std::vector<float> out = Mix(64);
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_EQ(out[127], 0.0f);
+  EXPECT_EQ(Call("audio_is_playing", {Num(voice)}).real(), 0);
 }
 
 TEST_F(SoundBuiltins, BufferSoundChecksAndUseCounts) {

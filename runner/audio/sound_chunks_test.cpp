@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -106,6 +107,35 @@ TEST_F(SoundChunks, GroupFileLoadsAsynchronouslyAndUnloads) {
   EXPECT_EQ(Call("audio_group_is_loaded", {Num(1)}).real(), 0);
   const std::vector<PostedAudioEvent> rest = TakeEvents();
   for (const PostedAudioEvent& e : rest) EXPECT_NE(e.subtype, 72);
+  // The library goes while the group still holds its image: it comes back to the engine at once.
+  Audio_Quit();
+  const void* left = nullptr;
+  EXPECT_EQ(VxAL_GroupNextReleasedData(&left), VxAL_NothingPending);
+}
+
+TEST_F(SoundChunks, StreamedSoundsLookForTheirFileUntilFound) {
+  Audio_StreamedSoundRemove(3);  // the set lives as long as the process
+  LoadGame();
+  Start();
+  const std::string missing = "Failed to find streamed sound with path '" + game_ + "music.ogg'\n";
+  EXPECT_EQ(Call("audio_play_sound", {Num(3), Num(0), Num(0)}).error, missing);
+  {
+    std::ofstream f(game_ + "music.ogg", std::ios::binary);
+    f.write(reinterpret_cast<const char*>(ogg_.data()), std::streamsize(ogg_.size()));
+  }
+  EXPECT_EQ(Call("audio_play_sound", {Num(3), Num(0), Num(0)}).error, "");
+  EXPECT_TRUE(Audio_StreamedSoundKnown(3));
+  std::remove((game_ + "music.ogg").c_str());
+  EXPECT_EQ(Call("audio_play_sound", {Num(3), Num(0), Num(0)}).error, "") << "tested once";
+  Audio_SoundStopAll(true);
+}
+
+TEST_F(SoundChunks, LoadNoticesNoTickTookEndWithTheRun) {
+  LoadGame();
+  Start();  // group 0 counts as loaded: its notice waits for a tick
+  Audio_Quit();
+  int32_t group = -1;
+  EXPECT_EQ(VxAL_GroupNextLoaded(&group), VxAL_NothingPending);
 }
 
 TEST_F(SoundChunks, GroupLoadRefusals) {

@@ -221,6 +221,8 @@ void F_audio_music_is_playing(RValue& result, CInstance*, CInstance*, int, RValu
 
 }  // namespace bw::sound_play_builtins_detail
 
+SoundPlayRequest::SoundPlayRequest() = default;
+
 SoundPlayRequest SoundPlayRequest_FromStruct(VxObjectBase* object) {
   using bw::sound_play_builtins_detail::Member;
   using namespace bw::sound_play_builtins_detail;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 struct SoundPlayRequest {
+  SoundPlayRequest();  // the defaults below
   int32_t kind = 0;  // 0 plain, 1 at a position, 2 on an emitter
   int32_t sound = -1;
   double priority = 0;

@@ -1,3 +1,5 @@
+#include "runner/audio/audio_interface.h"
+#include "runner/audio/audio_wrappers.h"
 #include "runner/io/wallpaper_link.h"
 #include "runner/main/room_change.h"
 #include "runner/room/room.h"
@@ -305,6 +307,8 @@ void Game_Teardown() {
     Window_SetCursor(0);
     EffectsManager::Clear();
     TimeSource_DestroyTree(TIME_SOURCE_GAME);
+    // The game's end silences every voice at once, without fades.
+    if (bw::Audio_IsInitialised()) Audio_SoundStopAll(true);
     bw::main_loop_detail::Call(h.gameTeardown);
   } catch (const VxBWSException& e) {
     Exception_ReportUnhandled(e.Value());

@@ -1,8 +1,9 @@
 // brasswick_soundgame: the runner with a compiled routine table for the end-to-end test of sound,
-// for data files that the test writes. Room creation code 0 plays sound 0 and starts loading
-// audio group 1; the listener object's asynchronous events print what they receive: the group's
-// load (code 2), which plays sound 1 of that group, and each end of playback (code 1); the end of
-// sound 1 ends the game. A game whose events never come ends after 300 frames.
+// for data files that the test writes. Room creation code 0 plays sound 0; the listener object's
+// asynchronous events print what they receive: each end of playback (code 1), where the end of
+// sound 0 starts loading audio group 1 and the end of sound 1 ends the game, and each group's
+// load (code 2), where group 1's plays its sound 1. A game whose events never come ends after
+// 300 frames.
 
 #include "tests/programs/routine_calls.h"
 #include "runner/io/async_request.h"
@@ -44,25 +45,28 @@ void RoomStart(CInstance* self, CInstance* other) {
   RValue playing = Real(voice);
   Console_Main()->Output("played sound 0 as voice %g, playing %g\n", voice,
                          AsReal(Call(self, other, g_isPlaying, {&playing})));
-  RValue group = Real(1);
-  Console_Main()->Output("group 1 load started %g\n",
-                         AsReal(Call(self, other, g_groupLoad, {&group})));
   RValue period = Real(300), units = Real(1), callback;
   Method_CreateFromRoutine(&callback, &Timeout, nullptr);
   CallDropping(self, other, g_callLater, {&period, &units, &callback});
   RValue_ReleaseIfRef(&callback);
 }
 
-void PlaybackEnded(CInstance*, CInstance*) {
+void PlaybackEnded(CInstance* self, CInstance* other) {
   const double asset = Loaded("asset_id");
   Console_Main()->Output("playback ended: voice %g asset %g stopped %g\n", Loaded("sound_id"), asset,
                          Loaded("was_stopped"));
+  if (asset == 0) {
+    RValue group = Real(1);
+    Console_Main()->Output("group 1 load started %g\n",
+                           AsReal(Call(self, other, g_groupLoad, {&group})));
+  }
   if (asset == 1) Game_End();
 }
 
 void GroupLoaded(CInstance* self, CInstance* other) {
-  Console_Main()->Output("group loaded: %g\n", Loaded("group_id"));
-  Console_Main()->Output("played sound 1 as voice %g\n", Play(self, other, 1));
+  const double group = Loaded("group_id");
+  Console_Main()->Output("group loaded: %g\n", group);
+  if (group == 1) Console_Main()->Output("played sound 1 as voice %g\n", Play(self, other, 1));
 }
 
 CompiledRoutineEntry g_routines[] = {
