@@ -266,6 +266,30 @@ TEST_F(DeviceDraw, SharedCornerQuadsDrawAsTheirTrianglesDo) {
   }
 }
 
+TEST_F(DeviceDraw, SamplersAreMadeAgainOnlyWhenTheirStatesChange) {
+  // Red on the left texel, blue on the right, stretched over 16 pixels.
+  const uint32_t texels[2] = {0xff0000ffu, 0xffff0000u};
+  GPUTexture* t = Graphics::CreateTextureFromPixels(texels, sizeof texels, 2, 1, nullptr, 6);
+  ASSERT_NE(t, nullptr);
+  const bool interpolating = GR_IsTextureInterpolating();
+  GR_SetTextureInterpolation(false);
+  TexturedRect(t, 0, 0, 16, 4, 0xffffffffu);
+  EXPECT_EQ(Pixel(6, 2), 0xff0000ffu);
+  const int32_t made = StateManager::SamplersMade();
+  // A clear restores every state around itself: nothing differs, so no sampler is made.
+  Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  TexturedRect(t, 0, 0, 16, 4, 0xffffffffu);
+  EXPECT_EQ(Pixel(6, 2), 0xff0000ffu);
+  EXPECT_EQ(StateManager::SamplersMade(), made);
+  // Filtering turned on: a new sampler, and the texels blend near the middle.
+  GR_SetTextureInterpolation(true);
+  TexturedRect(t, 0, 0, 16, 4, 0xffffffffu);
+  EXPECT_NE(Pixel(6, 2), 0xff0000ffu);
+  EXPECT_GT(StateManager::SamplersMade(), made);
+  GR_SetTextureInterpolation(interpolating);
+  Graphics::FreeTexture(t);
+}
+
 TEST_F(DeviceDraw, BlendAlphaTestAndFogFollowTheStates) {
   // Normal blending: half-transparent white over black.
   ColourRect(0, 0, 16, 16, 0x80ffffffu);
