@@ -3,10 +3,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace bw::gl_device_detail {
 
 GLuint g_vao = 0;
+// The shared index list of quad draws and how many quads it covers.
+GLuint g_quadIndices = 0;
+int32_t g_quadCapacity = 0;
 
 GLenum BlendFactor(int32_t code) {
   switch (code) {
@@ -98,6 +102,9 @@ bool GlDevice_Init() {
 void GlDevice_Shutdown() {
   if (GlDeviceDetail::g_vao != 0) glDeleteVertexArrays(1, &GlDeviceDetail::g_vao);
   GlDeviceDetail::g_vao = 0;
+  if (GlDeviceDetail::g_quadIndices != 0) glDeleteBuffers(1, &GlDeviceDetail::g_quadIndices);
+  GlDeviceDetail::g_quadIndices = 0;
+  GlDeviceDetail::g_quadCapacity = 0;
 }
 
 void GlDevice_SetBlend(const GlBlendDesc& b) {
@@ -290,6 +297,26 @@ void GlDevice_Draw(int32_t topology, int32_t first, int32_t count) {
     default: break;
   }
   glDrawArrays(mode, first, count);
+}
+
+void GlDevice_DrawQuads(int32_t first, int32_t quads) {
+  if (quads <= 0) return;
+  if (GlDeviceDetail::g_quadIndices == 0) glGenBuffers(1, &GlDeviceDetail::g_quadIndices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GlDeviceDetail::g_quadIndices);
+  if (quads > GlDeviceDetail::g_quadCapacity) {
+    // Grown rarely (by doubling) and kept: the list only depends on the quad count.
+    int32_t capacity = std::max(GlDeviceDetail::g_quadCapacity, 1024);
+    while (capacity < quads) capacity *= 2;
+    std::vector<uint32_t> indices(static_cast<size_t>(capacity) * 6);
+    for (uint32_t q = 0, *at = indices.data(); q < static_cast<uint32_t>(capacity); ++q, at += 6) {
+      const uint32_t b = q * 4;
+      at[0] = b, at[1] = b + 1, at[2] = b + 2, at[3] = b + 1, at[4] = b + 3, at[5] = b + 2;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
+                 GL_STATIC_DRAW);
+    GlDeviceDetail::g_quadCapacity = capacity;
+  }
+  glDrawElementsBaseVertex(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr, first);
 }
 
 void GlDevice_Clear(uint32_t flags, const float rgba[4], float depth, int32_t stencil) {

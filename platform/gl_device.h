@@ -90,6 +90,12 @@ void GlDevice_SetVertexInput(uint32_t buffer, const GlVertexAttrib* attribs, int
 // Topology codes: 1 points, 2 lines, 3 line strip, 4 triangles, 5 triangle strip.
 void GlDevice_Draw(int32_t topology, int32_t first, int32_t count);
 
+// Draws `quads` quads of four vertices each from vertex `first` on (corners in the order
+// top-left, top-right, bottom-left, bottom-right), each as the triangles (0, 1, 2) and (1, 3, 2):
+// the same triangles as the six-vertex list that repeats corners 1 and 2, from two thirds of
+// the vertices.
+void GlDevice_DrawQuads(int32_t first, int32_t quads);
+
 // flags: 1 colour, 2 depth, 4 stencil. Clears ignore the scissor and write every channel.
 void GlDevice_Clear(uint32_t flags, const float rgba[4], float depth, int32_t stencil);
 // Rectangles in the framebuffer's own coordinates (origin at the bottom-left row in memory).

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
@@ -189,6 +190,104 @@ TEST_F(DeviceDraw, LargeRequestsAreServedInOneBatch) {
   Graphics::FlushBatch();
   EXPECT_EQ(Graphics::FrameBatchCount() - start, 1);
   EXPECT_EQ(Pixel(44, 44), 0xffffffffu);
+}
+
+// Six-vertex groups that repeat their second and third corners are sent as four-vertex quads:
+// the pixels must be those of the same triangles sent as a plain list.
+TEST_F(DeviceDraw, SharedCornerQuadsDrawAsTheirTrianglesDo) {
+  auto frame = [] {
+    Graphics::FlushBatch();
+    uint32_t* block = nullptr;
+    int32_t format = 0;
+    std::vector<uint32_t> pixels;
+    if (Device_ReadBackBuffer(0, 0, kSize, kSize, &block, &format)) {
+      pixels.assign(block, block + kSize * kSize);
+      std::free(block);
+    }
+    return pixels;
+  };
+  // Corners of different colours, so every pixel depends on how the triangles interpolate.
+  auto gradientQuad = [](float x0, float y0, float x1, float y1) {
+    auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));
+    const ColourVertex tl{x0, y0, 0, 0xff0000ffu}, tr{x1, y0, 0, 0xff00ff00u}, bl{x0, y1, 0, 0xffff0000u},
+        br{x1, y1, 0, 0xffffffffu};
+    v[0] = tl, v[1] = tr, v[2] = bl, v[3] = tr, v[4] = br, v[5] = bl;
+  };
+  gradientQuad(3.5f, 2.25f, 40.75f, 37.5f);
+  gradientQuad(20.25f, 30.5f, 61.5f, 62.75f);
+  const std::vector<uint32_t> asQuads = frame();
+  Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  gradientQuad(3.5f, 2.25f, 40.75f, 37.5f);
+  gradientQuad(20.25f, 30.5f, 61.5f, 62.75f);
+  // A degenerate triangle in the same batch keeps it a plain list; it covers no pixel.
+  auto* d = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 3));
+  d[0] = d[1] = d[2] = {1, 1, 0, 0xffffffffu};
+  const std::vector<uint32_t> asList = frame();
+  ASSERT_EQ(asQuads.size(), static_cast<size_t>(kSize * kSize));
+  EXPECT_NE(asQuads[10 * kSize + 10], asQuads[30 * kSize + 30]);  // a gradient, not a flat fill
+  EXPECT_TRUE(asQuads == asList);
+
+  // Groups that share fewer corners, alone or after a quad, draw both their triangles.
+  struct Case {
+    const char* what;
+    bool quadFirst;
+    ColourVertex v[6];
+  };
+  const uint32_t w = 0xffffffffu;
+  const Case cases[] = {
+      {"apart", false, {{0, 0, 0, w}, {16, 0, 0, w}, {0, 16, 0, w}, {40, 40, 0, w}, {60, 40, 0, w}, {40, 60, 0, w}}},
+      {"one shared", false, {{0, 0, 0, w}, {16, 0, 0, w}, {0, 16, 0, w}, {16, 0, 0, w}, {60, 40, 0, w}, {40, 60, 0, w}}},
+      {"after a quad", true, {{0, 0, 0, w}, {16, 0, 0, w}, {0, 16, 0, w}, {40, 40, 0, w}, {60, 40, 0, w}, {40, 60, 0, w}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+    if (c.quadFirst) ColourRect(20, 0, 30, 10, 0xff00ff00u);
+    auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));
+    std::memcpy(v, c.v, sizeof c.v);
+    EXPECT_EQ(Pixel(3, 3), w);
+    EXPECT_EQ(Pixel(44, 44), c.v[4].x == 60 ? w : 0xff000000u);
+    EXPECT_EQ(Pixel(10, 10), 0xff000000u);  // beyond the first triangle's diagonal
+    if (c.quadFirst) {
+      EXPECT_EQ(Pixel(25, 5), 0xff00ff00u);
+    }
+  }
+
+  // More quads than a first index list covers: one per pixel, each its own colour.
+  Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  for (int32_t y = 0; y < kSize; ++y) {
+    for (int32_t x = 0; x < kSize; ++x) {
+      ColourRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + 1),
+                 static_cast<float>(y + 1), 0xff000000u | uint32_t(y) << 8 | uint32_t(x));
+    }
+  }
+  for (const int32_t at : {0, 1, 700, 2049, kSize * kSize - 1}) {
+    EXPECT_EQ(Pixel(at % kSize, at / kSize), 0xff000000u | uint32_t(at / kSize) << 8 | uint32_t(at % kSize)) << at;
+  }
+}
+
+TEST_F(DeviceDraw, SamplersAreMadeAgainOnlyWhenTheirStatesChange) {
+  // Red on the left texel, blue on the right, stretched over 16 pixels.
+  const uint32_t texels[2] = {0xff0000ffu, 0xffff0000u};
+  GPUTexture* t = Graphics::CreateTextureFromPixels(texels, sizeof texels, 2, 1, nullptr, 6);
+  ASSERT_NE(t, nullptr);
+  const bool interpolating = GR_IsTextureInterpolating();
+  GR_SetTextureInterpolation(false);
+  TexturedRect(t, 0, 0, 16, 4, 0xffffffffu);
+  EXPECT_EQ(Pixel(6, 2), 0xff0000ffu);
+  const int32_t made = StateManager::SamplersMade();
+  // A clear restores every state around itself: nothing differs, so no sampler is made.
+  Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  TexturedRect(t, 0, 0, 16, 4, 0xffffffffu);
+  EXPECT_EQ(Pixel(6, 2), 0xff0000ffu);
+  EXPECT_EQ(StateManager::SamplersMade(), made);
+  // Filtering turned on: a new sampler, and the texels blend near the middle.
+  GR_SetTextureInterpolation(true);
+  TexturedRect(t, 0, 0, 16, 4, 0xffffffffu);
+  EXPECT_NE(Pixel(6, 2), 0xff0000ffu);
+  EXPECT_GT(StateManager::SamplersMade(), made);
+  GR_SetTextureInterpolation(interpolating);
+  Graphics::FreeTexture(t);
 }
 
 TEST_F(DeviceDraw, BlendAlphaTestAndFogFollowTheStates) {

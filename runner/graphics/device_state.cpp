@@ -18,12 +18,14 @@ uint32_t g_dirty = ~0u;
 uint32_t g_stageBound = 0;
 uint32_t g_stageMipmapped = 0;
 uint32_t g_samplers[8] = {};
+GlSamplerDesc g_samplerDescs[8];  // what each stage's sampler was made from
 uint32_t g_buffers[4] = {};
 constexpr int32_t kSizes[4] = {192, 16, 528, 32};
 constexpr int32_t kBindings[4] = {kBindingMatrices, kBindingVertexMaterial, kBindingLights,
                                   kBindingPixelMaterial};
 alignas(16) uint8_t g_bytes[4][528];
 int32_t g_uploads[4] = {};
+int32_t g_samplersMade = 0;
 bool g_opaqueSource = false;
 
 float AsFloat(int32_t bits) {
@@ -114,11 +116,19 @@ void Upload(int32_t which) {
   ++g_uploads[which];
 }
 
+bool SameSampler(const GlSamplerDesc& a, const GlSamplerDesc& b) {
+  return a.magLinear == b.magLinear && a.minLinear == b.minLinear && a.mipFilter == b.mipFilter &&
+         a.wrapU == b.wrapU && a.wrapV == b.wrapV && a.minLod == b.minLod && a.maxLod == b.maxLod &&
+         a.lodBias == b.lodBias && a.maxAniso == b.maxAniso && a.mipmapped == b.mipmapped;
+}
+
+// Makes the samplers of the stages marked in `flags` whose description changed (a state restore
+// marks every stage, most often with nothing different); returns one past the highest stage
+// whose sampler is new, 0 when none is.
 int32_t CreateSamplers(uint32_t flags) {
   int32_t highest = 0;
   for (int32_t s = 0; s < 8; ++s) {
     if (!(flags & (kDirtySamplerFirst << s))) continue;
-    GlDevice_DeleteSampler(g_samplers[s]);
     GlSamplerDesc desc;
     desc.magLinear = g_desc.magFilter[s] == 1;
     desc.minLinear = g_desc.minFilter[s] == 1;
@@ -130,8 +140,12 @@ int32_t CreateSamplers(uint32_t flags) {
     desc.lodBias = g_desc.mipBias[s];
     desc.maxAniso = g_desc.maxAniso[s];
     desc.mipmapped = (g_stageMipmapped >> s) & 1u;
-    g_samplers[s] = GlDevice_CreateSampler(desc);
     g_dirty &= ~(kDirtySamplerFirst << s);
+    if (g_samplers[s] != 0 && SameSampler(desc, g_samplerDescs[s])) continue;
+    GlDevice_DeleteSampler(g_samplers[s]);
+    g_samplers[s] = GlDevice_CreateSampler(desc);
+    g_samplerDescs[s] = desc;
+    ++g_samplersMade;
     highest = s + 1;
   }
   return highest;
@@ -247,6 +261,7 @@ void SetStageMipmapped(int32_t stage, bool mipmapped) {
 
 const uint8_t* BufferBytes(int32_t which) { return DeviceStateDetail::g_bytes[which]; }
 int32_t UploadCount(int32_t which) { return DeviceStateDetail::g_uploads[which]; }
+int32_t SamplersMade() { return DeviceStateDetail::g_samplersMade; }
 
 void Apply(bool fixedFunction) {
   uint32_t& f = DeviceStateDetail::g_dirty;

@@ -78,6 +78,8 @@ void SetStageMipmapped(int32_t stage, bool mipmapped);
 // The bytes of the four fixed-function buffers as last built (test support).
 const uint8_t* BufferBytes(int32_t which);  // 0 matrices, 1 vertex material, 2 lights, 3 pixel material
 int32_t UploadCount(int32_t which);
+// Sampler objects made so far (test support).
+int32_t SamplersMade();
 }  // namespace StateManager
 
 // Uniform block binding points of the fixed-function buffers and of the target orientation.

@@ -44,6 +44,7 @@ int32_t g_baseStage = 0;
 bool g_viewProjChanged = true;
 bool g_flipped = false;
 bool g_opaqueDraw = false;  // set by a flush for the draw it makes
+int32_t g_quadDraw = 0;     // quads of four vertices the flush's draw holds (0: a plain list)
 
 // view, projection, world, world-view, world-view-projection
 Matrix4 g_matrices[5] = {
@@ -174,6 +175,20 @@ bool OpaqueBatch(const Batch& b, int32_t count) {
   return true;
 }
 
+// The number of quads when every six vertices of a triangle list repeat their second vertex as
+// the fourth and their third as the sixth (two triangles sharing a diagonal, as sprites and
+// rectangles are written), else 0. Such a list is sent as four vertices per quad with shared
+// indices: the same triangles with the same vertices, for less vertex work.
+int32_t QuadCount(const Batch& b, int32_t n) {
+  if (b.type != 4 || n < 6 || n % 6 != 0) return 0;
+  const size_t s = static_cast<size_t>(b.stride);
+  const uint8_t* p = b.data;
+  for (int32_t q = 0; q < n; q += 6, p += 6 * s) {
+    if (std::memcmp(p + s, p + 3 * s, s) != 0 || std::memcmp(p + 2 * s, p + 5 * s, s) != 0) return 0;
+  }
+  return n / 6;
+}
+
 void UploadTargetBlock() {
   const float flip[4] = {g_flipped ? -1.0f : 1.0f, 0, 0, 0};
   if (g_targetBlock == 0) g_targetBlock = bw::GlDevice_CreateBuffer(1, 16, false, flip);
@@ -235,7 +250,9 @@ void FlushBatch() {
     n = b.count >= 3 ? (b.count - 2) * 3 : 0;
   }
   const int32_t stride = b.stride;
-  const int32_t bytes = n * stride;
+  // A user program may read the vertex's number, which an indexed draw would change.
+  const int32_t quads = bw::Shader_CurrentCompiled() == nullptr ? VertexBatchDetail::QuadCount(b, n) : 0;
+  const int32_t bytes = (quads > 0 ? quads * 4 : n) * stride;
   if (n > 0 && stride > 0 && bw::Device_Exists()) {
     int32_t offset = 0;
     DeviceVertexBuffer* rec = VertexBatchDetail::ChooseRecord(bytes, stride, &offset);
@@ -248,6 +265,13 @@ void FlushBatch() {
           std::memcpy(dst + stride, b.data + static_cast<int64_t>(i) * stride, static_cast<size_t>(stride) * 2);
           dst += 3 * stride;
         }
+      } else if (quads > 0) {
+        const size_t s = static_cast<size_t>(stride);
+        const uint8_t* src = b.data;
+        for (int32_t q = 0; q < quads; ++q, src += 6 * s, dst += 4 * s) {
+          std::memcpy(dst, src, 3 * s);
+          std::memcpy(dst + 3 * s, src + 4 * s, s);
+        }
       } else {
         std::memcpy(dst, b.data, static_cast<size_t>(bytes));
       }
@@ -255,8 +279,10 @@ void FlushBatch() {
     bw::GlDevice_UnmapVertexBuffer();
     SetTexture(VertexBatchDetail::g_baseStage, b.texture);
     VertexBatchDetail::g_opaqueDraw = VertexBatchDetail::OpaqueBatch(b, b.count);
+    VertexBatchDetail::g_quadDraw = quads;
     DrawPrimitives(type, n, offset, b.format, rec->buffer);
     VertexBatchDetail::g_opaqueDraw = false;
+    VertexBatchDetail::g_quadDraw = 0;
     rec->used = offset + bytes;
   }
   ++VertexBatchDetail::g_frameBatches;
@@ -330,7 +356,8 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
   bw::GlDevice_UseProgram(VertexBatchDetail::g_programs[plain][program]);
   StateManager::SetOpaqueSource(VertexBatchDetail::g_opaqueDraw);
   StateManager::Apply(true);
-  bw::GlDevice_Draw(type, offset / stride, n);
+  if (VertexBatchDetail::g_quadDraw > 0) bw::GlDevice_DrawQuads(offset / stride, VertexBatchDetail::g_quadDraw);
+  else bw::GlDevice_Draw(type, offset / stride, n);
 }
 
 void DrawFrozenBuffer(int32_t type, int32_t n, int32_t offset, uint32_t format, GPUTexture* texture,
