@@ -11,7 +11,9 @@
 #include "runner/debug/vm_bytecode.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"
+#include "runner/value/builtin_variables.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/globals.h"
 #include "runner/value/globals_test_support.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_hooks.h"
@@ -366,6 +368,52 @@ TEST_F(Interpreter, CodeFromADataFileRunsWithItsNamesBound) {
   CodeTable_Clear();
   SetCompiledMode(true);
   GameData_Free();
+}
+
+// A run that an error stops still gives back what its stack holds: the global's text keeps
+// exactly the one reference the global owns.
+TEST_F(Interpreter, AStoppedRunReleasesWhatItsStackHolds) {
+  const int32_t held = Variable_GetOrAddId("held");
+  RValue text = globals_test::Unset();
+  RValue_InitStringBytes(&text, "kept", 4);
+  SharedString* record = text.str;
+  GlobalVariable_Set(held, vm::kNoIndex, &text);
+  RValue_ReleaseIfRef(&text);
+  RValue undefined = globals_test::Unset();
+  undefined.kind = KIND_UNDEFINED;
+  GlobalVariable_Set(Variable_GetOrAddId("undef"), vm::kNoIndex, &undefined);
+  ASSERT_EQ(record->refcount, 1);
+  for (const char* program : {
+           "push.v global.held\npush.v global.never_set\nret.v",                    // a read fails
+           "push.v global.held\npush.i 1\npush.i 0\ndiv.i.i\npopz.i\nret.v",       // arithmetic fails
+           "push.v global.held\npush.v global.undef\nadd.v.v\nret.v",              // an operand fails
+           "push.v global.undef\npush.v global.held\nadd.v.v\nret.v",
+           "push.v global.held\npush.v global.undef\nconv.v.i\npopz.i\nret.v",      // a conversion fails
+           "push.v global.held\npush.s 0\npush.v global.undef\nconv.v.i\nadd.s.i\nret.v"}) {
+    g_vmErrorHappened = false;
+    RValue r = Run(program);
+    EXPECT_TRUE(g_vmErrorHappened) << program;
+    EXPECT_EQ(Text(r), "real -999") << program;
+    EXPECT_EQ(record->refcount, 1) << program;
+  }
+}
+
+bool FortyTwo(CInstance* self, int32_t index, RValue* out) {
+  RValue_InitReal(out, self == nullptr && index == vm::kNoIndex ? 42 : -1);
+  return true;
+}
+
+TEST_F(Interpreter, BuiltinVariablesByTableIndex) {
+  Variable_Add("vm_test_forty_two", &FortyTwo, nullptr);
+  const int32_t index = BuiltinVariable_Find("vm_test_forty_two");
+  ASSERT_GE(index, 0);
+  RValue r = Run("pushbltn " + std::to_string(index) + "\nret.v");
+  EXPECT_EQ(Text(r), "real 42");
+  EXPECT_FALSE(g_vmErrorHappened);
+  // An index past the table is the instruction's error, not a read outside it.
+  r = Run("pushbltn " + std::to_string(BuiltinVariableCount) + "\nret.v");
+  EXPECT_TRUE(g_vmErrorHappened);
+  EXPECT_EQ(Text(r), "real -999");
 }
 
 }  // namespace bw::vm_exec_test
