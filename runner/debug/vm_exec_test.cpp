@@ -229,6 +229,50 @@ TEST_F(Interpreter, VariablesStackShufflesBranchesAndCalls) {
   }, &Interpreter::Text, &Interpreter::Run);
 }
 
+// Reals on value entries and struct members held in locals take the interpreter's short paths;
+// each case gives what the general handlers give (the int32 and missing-member cases take those).
+TEST_F(Interpreter, RealsAndLocalStructMembers) {
+  Function_Add("vm_test_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+    RValue_InitNewStruct(&result);
+  }, 0);
+  const std::string newStruct = "call vm_test_struct 0\npop.v.v local.s\n";
+  // members of a struct held in a local: written, read back, then overwritten
+  const std::string written = newStruct + "push.d 3\nconv.d.v\npushloc s\npop.v.v stack.x\n"
+      "pushloc s\npush.v stack.x\npush.d 1\nadd.d.v\npushloc s\npop.v.v stack.x\npushloc s\npush.v stack.x\nret.v";
+  const std::string text = newStruct + "push.s 0\nconv.s.v\npushloc s\npop.v.v stack.t\npushloc s\npush.v stack.t\nret.v";
+  // a local reused by the loop: its member sites see a new struct each time round
+  const std::string loop = newStruct + "push.d 1\npushloc s\npop.v.d stack.a\npush.d 0\npop.v.d local.i\n"
+      "top:\npushloc s\npush.v stack.a\npush.d 2\nmul.d.v\npop.v.v local.r\n"
+      "call vm_test_struct 0\npop.v.v local.s\npushloc r\npushloc s\npop.v.v stack.a\n"
+      "pushloc i\npush.d 1\nadd.d.v\npop.v.v local.i\npushloc i\npush.d 3\nset.d.v lt\nbt top\n"
+      "pushloc s\npush.v stack.a\nret.v";
+  RunTable(this, {
+      {"push.d 7.5\nconv.d.v\npush.d 2\nmod.d.v\nret.v", "real 1.5"},
+      {"push.d -7.5\nconv.d.v\npush.d 2\nmod.d.v\nret.v", "real -1.5"},
+      {"push.d 1\nconv.d.v\npush.d 3\nsub.d.v\nret.v", "real -2"},
+      {"push.d 1.5\nconv.d.v\npush.d 4\nconv.d.v\nmul.v.v\nret.v", "real 6"},
+      {"push.d 1\nconv.d.v\npush.d 4\nconv.d.v\ndiv.v.v\nret.v", "real 0.25"},
+      {"push.i 7\nconv.i.v\npush.d 2\nmod.d.v\nret.v", "real 1"},
+      {"push.d 2\nconv.d.v\npush.d 2.0000001\nset.d.v eq\nconv.b.v\nret.v", "bool 1"},
+      {"push.d 2\nconv.d.v\npush.d 3\nconv.d.v\nset.v.v lt\nconv.b.v\nret.v", "bool 1"},
+      {"push.d 2\nconv.d.v\npush.d 3\nconv.d.v\nset.v.v ge\nconv.b.v\nret.v", "bool 0"},
+      {"push.d -2.9\nconv.d.v\nconv.v.i\nret.i", "real -2"},
+      {"push.d 1e30\nconv.d.v\nconv.v.i\nret.i", "real -1"},
+      {"push.i -5\nconv.i.v\nret.v", "real -5"},
+      {written.c_str(), "real 4"},
+      {text.c_str(), "string foo"},
+      {loop.c_str(), "real 8"},
+  }, &Interpreter::Text, &Interpreter::Run);
+  // A member never set is the general read's error.
+  g_vmErrorHappened = false;
+  RValue r = Run(newStruct + "pushloc s\npush.v stack.nothing\nret.v");
+  EXPECT_TRUE(g_vmErrorHappened);
+  EXPECT_EQ(Text(r), "real -999");
+  g_vmErrorHappened = false;
+  r = Run("push.d 1\nconv.d.v\npush.d 0\nmod.d.v\nret.v");
+  EXPECT_TRUE(g_vmErrorHappened);
+}
+
 TEST_F(Interpreter, StructMembersThroughAStackTarget) {
   RValue s;
   s.flags = 0;
