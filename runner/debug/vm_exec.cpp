@@ -28,6 +28,7 @@
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/value/rvalue_copy_alt.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/string_parse.h"
 #include "runner/value/value_arith.h"
@@ -961,8 +962,7 @@ struct Run {
         uint8_t* p = to + i * width;
         if (t == kVar) {
           RValue v = Load<RValue>(p), c;
-          c.flags = 0;
-          RValue_CopyInit(&c, &v);
+          RValue_CopyInitAlt(&c, &v);
           Store(p, c);
         } else if (t == kString) {
           SharedString* s = Load<SharedString*>(p);
@@ -1183,7 +1183,12 @@ struct Run {
           if (v == (OpOf(w) == kBranchTrue)) pc = at + 4 * BranchOffsetOf(w);
           break;
         }
-        case kCall: sp = Call(w, Load<uint32_t>(operand), sp); break;
+        case kCall:
+          sp = Call(w, Load<uint32_t>(operand), sp);
+          // A built-in that reported an interpreter error on this run (errors suppressed) moved
+          // the run to its end: the run stops after this instruction.
+          if (frame.ip != pc) stopped = true;
+          break;
         case kRet:
           if (T1Of(w) == kImm) { sp -= 16; Store(sp, MakeUndefined()); }
           endOffset = at;

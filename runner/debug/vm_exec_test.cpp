@@ -218,6 +218,7 @@ TEST_F(Interpreter, VariablesStackShufflesBranchesAndCalls) {
       // the first argument is on top
       {"push.d 2\nconv.d.v\npush.d 1\nconv.d.v\ncall vm_test_pair 2\nret.v", "real 12"},
       {"push.d 1\ndup.d 0\nadd.d.d\nret.d", "real 2"},
+      {"push.s 0\nconv.s.v\ndup.v 0\nadd.v.v\nret.v", "string foofoo"},
       {"push.d 1\npush.d 2\ndup.d 1\nadd.d.d\nadd.d.d\nadd.d.d\nret.d", "real 6"},
       {"push.d 10\npush.d 4\nswap.d\nsub.d.d\nret.d", "real -6"},
       {"push.d 1\nconv.d.v\npush.d 2\nconv.d.v\npush.d 3\nconv.d.v\ndupswap.v 1 2\npopz.v\npopz.v\nret.v", "real 3"},
@@ -271,6 +272,17 @@ TEST_F(Interpreter, RealsAndLocalStructMembers) {
   g_vmErrorHappened = false;
   r = Run("push.d 1\nconv.d.v\npush.d 0\nmod.d.v\nret.v");
   EXPECT_TRUE(g_vmErrorHappened);
+}
+
+// A built-in that reports an interpreter error on the running frame ends the run after the call.
+TEST_F(Interpreter, AnErrorReportedByABuiltinEndsTheRun) {
+  Function_Add("vm_test_fail", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+    VM_Error(VM_CurrentFrame, "%s", "failed inside");
+    RValue_InitString(&result, "left behind");
+  }, 0);
+  RValue r = Run("call vm_test_fail 0\npopz.v\npush.d 1\nret.d");
+  EXPECT_TRUE(g_vmErrorHappened);
+  EXPECT_EQ(Text(r), "real -999");
 }
 
 TEST_F(Interpreter, StructMembersThroughAStackTarget) {
