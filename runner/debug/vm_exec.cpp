@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <strings.h>
+#include <type_traits>
 #include <vector>
 
 #include "runner/debug/bytecode_index.h"
@@ -21,11 +22,13 @@
 #include "runner/value/globals.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/array_access.h"
+#include "runner/value/builtin_variables.h"
 #include "runner/value/member_slots.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/value/rvalue_copy_alt.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/string_parse.h"
 #include "runner/value/value_arith.h"
@@ -90,13 +93,17 @@ BufferState* StateOf(VMBuffer* buffer) {
   return static_cast<BufferState*>(buffer->interpreterState);
 }
 
+VMVerifyLimits LimitsOf(const BufferState* state) {
+  VMVerifyLimits limits;
+  limits.functionCount = g_builtinFunctions.count;
+  limits.stringCount = g_gameStringCount;
+  limits.codeStringCount = int32_t(state->codeStrings.size());
+  return limits;
+}
+
 bool Verify(VMBuffer* buffer, BufferState* state) {
   if (!state->verified) {
-    VMVerifyLimits limits;
-    limits.functionCount = g_builtinFunctions.count;
-    limits.stringCount = g_gameStringCount;
-    limits.codeStringCount = int32_t(state->codeStrings.size());
-    state->sound = VM_Verify(buffer->bytecode, buffer->size, 0, limits, state->code);
+    state->sound = VM_Verify(buffer->bytecode, buffer->size, 0, LimitsOf(state), state->code);
     state->sites.assign(size_t(buffer->size > 0 ? buffer->size / 4 : 0) + 1, MemberSite{});
     state->verified = true;
   }
@@ -434,54 +441,39 @@ struct Run {
         }
       }
     }
-    if (a.tag == kI && b.tag == kI) {
-      const int32_t x = int32_t(a.l), y = int32_t(b.l);
-      r.tag = kI;
-      switch (op) {
-        case kAdd: r.l = int32_t(uint32_t(x) + uint32_t(y)); break;
-        case kSub: r.l = int32_t(uint32_t(x) - uint32_t(y)); break;
-        case kMul: r.l = int32_t(uint32_t(x) * uint32_t(y)); break;
-        case kDiv: case kRem: case kMod:
-          if (y == 0) { r.tag = kBad; Error("%s :: Divide by zero", prefix); return r; }
-          // The one quotient that overflows wraps, as the rest of the arithmetic does.
-          if (y == -1) r.l = op == kMod ? 0 : int32_t(0u - uint32_t(x));
-          else r.l = op == kMod ? x % y : x / y;
-          break;
-        case kAnd: r.l = x & y; break;
-        case kOr: r.l = x | y; break;
-        case kXor: r.l = x ^ y; break;
-        case kShl: r.l = int32_t(uint32_t(x) << (uint32_t(y) & 31)); break;
-        default: {
-          uint32_t v = uint32_t(x >> (uint32_t(y) & 31));
-          if (word & 0x8000) v &= 0x7FFFFFFFu;
-          r.l = int32_t(v);
-        }
-      }
-      return r;
-    }
+    if (a.tag == kI && b.tag == kI) return IntegerOp<int32_t>(op, word, prefix, int32_t(a.l), int32_t(b.l), kI);
     // 64-bit integers (a 32-bit side sign-extended).
-    const int64_t x = a.l, y = b.l;
-    r.tag = kL;
+    return IntegerOp<int64_t>(op, word, prefix, a.l, b.l, kL);
+  }
+
+  // One integer operation at the width of T; arithmetic wraps, and so does the one quotient that
+  // overflows (by -1).
+  template <class T>
+  Eff IntegerOp(uint32_t op, uint32_t word, const char* prefix, T x, T y, Tag tag) {
+    using U = std::make_unsigned_t<T>;
+    constexpr U kShiftMask = U(sizeof(T) * 8 - 1);
+    Eff r{tag, 0, 0, nullptr};
+    T v;
     switch (op) {
-      case kAdd: r.l = int64_t(uint64_t(x) + uint64_t(y)); break;
-      case kSub: r.l = int64_t(uint64_t(x) - uint64_t(y)); break;
-      case kMul: r.l = int64_t(uint64_t(x) * uint64_t(y)); break;
+      case kAdd: v = T(U(x) + U(y)); break;
+      case kSub: v = T(U(x) - U(y)); break;
+      case kMul: v = T(U(x) * U(y)); break;
       case kDiv: case kRem: case kMod:
         if (y == 0) { r.tag = kBad; Error("%s :: Divide by zero", prefix); return r; }
-        if (y == -1) r.l = op == kMod ? 0 : int64_t(0ull - uint64_t(x));
-        else r.l = op == kMod ? x % y : x / y;
+        if (y == -1) v = op == kMod ? T(0) : T(U(0) - U(x));
+        else v = op == kMod ? T(x % y) : T(x / y);
         break;
-      case kAnd: r.l = x & y; break;
-      case kOr: r.l = x | y; break;
-      case kXor: r.l = x ^ y; break;
-      case kShl: r.l = int64_t(uint64_t(x) << (uint64_t(y) & 63)); break;
+      case kAnd: v = T(x & y); break;
+      case kOr: v = T(x | y); break;
+      case kXor: v = T(x ^ y); break;
+      case kShl: v = T(U(x) << (U(y) & kShiftMask)); break;
       default: {
-        // For a 32-bit count only its low byte counts.
-        uint64_t v = uint64_t(x >> (uint64_t(y) & 63));
-        if (word & 0x8000) v &= 0x7FFFFFFFFFFFFFFFull;
-        r.l = int64_t(v);
+        U u = U(x >> (U(y) & kShiftMask));
+        if (word & 0x8000) u &= U(~U(0)) >> 1;
+        v = T(u);
       }
     }
+    r.l = int64_t(v);
     return r;
   }
 
@@ -519,6 +511,16 @@ struct Run {
     return kLong;
   }
 
+  // Replaces the `consumed` bytes at sp with an entry of type t that owns nothing (zero, null,
+  // undefined): what an instruction that failed leaves, so that the stack keeps the shape the
+  // verifier gave it after that instruction.
+  static uint8_t* HarmlessEntry(uint8_t* sp, int32_t consumed, uint32_t t) {
+    uint8_t* at = sp + consumed - EntryWidth(t);
+    if (t == kVar) Store(at, MakeUndefined());
+    else std::memset(at, 0, size_t(EntryWidth(t)));
+    return at;
+  }
+
   uint8_t* Binary(uint32_t w, uint8_t* sp) {
     const uint32_t op = OpOf(w), t1 = T1Of(w), t2 = T2Of(w);
     const int32_t w1 = EntryWidth(t1), w2 = EntryWidth(t2);
@@ -542,23 +544,17 @@ struct Run {
       }
     }
     Eff b = Operand(sp, t1, prefix, 1, strings);
-    if (b.tag == kBad) return sp;
-    Eff a = Operand(sp + w1, t2, prefix, 2, strings);
-    if (a.tag == kBad) { ReleaseString(b.s); return sp; }
-    if (t1 == kVar) { RValue v = Load<RValue>(sp); RValue_ReleaseIfRef(&v); }
-    if (t2 == kVar) { RValue v = Load<RValue>(sp + w1); RValue_ReleaseIfRef(&v); }
-    if (t1 == kString) ReleaseString(Load<SharedString*>(sp));
-    if (t2 == kString) ReleaseString(Load<SharedString*>(sp + w1));
-    const Eff r = Compute(op, w, a, b);
-    if (r.tag == kBad) {
-      // The operands are gone; leave a harmless value where the result goes.
-      const uint32_t rt = ResultTypeOf(op, t2, t1);
-      uint8_t* at = sp + w1 + w2 - EntryWidth(rt);
-      StoreEff(at, rt, Eff{kD, 0, 0, nullptr});
-      if (rt == kString) Store<SharedString*>(at, nullptr);
-      return at;
-    }
+    Eff a = b.tag == kBad ? Eff{kBad, 0, 0, nullptr} : Operand(sp + w1, t2, prefix, 2, strings);
+    ReleaseEntry(sp, t1);
+    ReleaseEntry(sp + w1, t2);
     const uint32_t rt = ResultTypeOf(op, t2, t1);
+    if (a.tag == kBad || b.tag == kBad) {
+      ReleaseString(b.s);
+      return HarmlessEntry(sp, w1 + w2, rt);
+    }
+    const Eff r = Compute(op, w, a, b);
+    // The operands are gone; after an error a harmless entry stands where the result goes.
+    if (r.tag == kBad) return HarmlessEntry(sp, w1 + w2, rt);
     uint8_t* at = sp + w1 + w2 - EntryWidth(rt);
     StoreEff(at, rt, r);
     return at;
@@ -637,6 +633,69 @@ struct Run {
     }
   }
 
+  static bool CompareHolds(int32_t kind, int c) {
+    switch (kind) {
+      case kLess: return c == -1;
+      case kLessEqual: return c == -1 || c == 0;
+      case kEqual: return c == 0;
+      case kNotEqual: return c != 0;
+      case kGreaterEqual: return c == 0 || c == 1;
+      default: return c == 1;
+    }
+  }
+
+  // Arithmetic of two reals held as double entries or real values (the value runtime's own
+  // arithmetic for two values); null when the operands are anything else.
+  uint8_t* RealArithmetic(uint32_t w, uint8_t* sp) {
+    const uint32_t types = w & 0x00FF0000u;
+    double x, y;
+    uint8_t* at;
+    uint32_t flags = 0;
+    bool value;
+    if (types == 0) {  // double, double
+      x = Load<double>(sp + 8);
+      y = Load<double>(sp);
+      at = sp + 8;
+      value = false;
+    } else if (types == (uint32_t(kVar) << 20)) {  // value below, double on top
+      if (Load<uint32_t>(sp + 8 + 12) != KIND_REAL) return nullptr;
+      x = Load<double>(sp + 8);
+      y = Load<double>(sp);
+      at = sp + 8;
+      value = true;
+    } else if (types == ((uint32_t(kVar) << 20) | (uint32_t(kVar) << 16))) {
+      if (Load<uint32_t>(sp + 12) != KIND_REAL || Load<uint32_t>(sp + 16 + 12) != KIND_REAL) return nullptr;
+      x = Load<double>(sp + 16);
+      y = Load<double>(sp);
+      flags = Load<uint32_t>(sp + 16 + 8);
+      at = sp + 16;
+      value = true;
+    } else {
+      return nullptr;
+    }
+    double r;
+    switch (OpOf(w)) {
+      case kAdd: r = x + y; break;
+      case kSub: r = x - y; break;
+      case kMul: r = x * y; break;
+      case kDiv: r = x / y; break;
+      default:
+        if (std::fabs(y) < 1e-10) return nullptr;  // the general handler reports it
+        r = std::fmod(x, y);
+        flags = 0;
+        break;
+    }
+    if (value) {
+      RValue v;
+      v.real = r;
+      SetFlagsAndKind(&v, flags, KIND_REAL);
+      Store(at, v);
+    } else {
+      Store(at, r);
+    }
+    return at;
+  }
+
   uint8_t* Compare(uint32_t w, uint8_t* sp) {
     const uint32_t t1 = T1Of(w), t2 = T2Of(w);
     const int32_t kind = CmpOf(w);
@@ -664,6 +723,12 @@ struct Run {
     return at;
   }
 
+  uint8_t* ConvertFailed(uint8_t* sp, RValue* v, uint32_t to, const char* text) {
+    Error("%s", text);
+    RValue_ReleaseIfRef(v);
+    return HarmlessEntry(sp, 16, to);
+  }
+
   uint8_t* Convert(uint32_t w, uint8_t* sp) {
     const uint32_t from = T1Of(w), to = T2Of(w);
     Eff e{kD, 0, 0, nullptr};
@@ -685,11 +750,11 @@ struct Run {
           case KIND_PTR: case KIND_OBJECT: e.tag = kL; e.l = int64_t(reinterpret_cast<intptr_t>(v.ptr));
             RValue_ReleaseIfRef(&v); break;
           case KIND_UNDEFINED: case KIND_NULL:
-            if (to != kBool) { Error("DoConv :1: illegal undefined/null use"); return sp; }
+            if (to != kBool) return ConvertFailed(sp, &v, to, "DoConv :1: illegal undefined/null use");
             e.tag = kB; e.l = 0; break;
-          case KIND_UNSET: Error("DoConv :1: Could not find variable"); return sp;
-          case KIND_ARRAY: Error("DoConv :1: illegal array use"); return sp;
-          default: Error("DoConv :1: Malformed variable"); return sp;
+          case KIND_UNSET: return ConvertFailed(sp, &v, to, "DoConv :1: Could not find variable");
+          case KIND_ARRAY: return ConvertFailed(sp, &v, to, "DoConv :1: illegal array use");
+          default: return ConvertFailed(sp, &v, to, "DoConv :1: Malformed variable");
         }
       }
     }
@@ -821,6 +886,24 @@ struct Run {
     return sp;
   }
 
+  // A built-in variable read by its table index, with no instance and no array index.
+  uint8_t* PushBuiltin(uint32_t operand, uint8_t* sp) {
+    const int32_t index = int32_t(operand & kRefIdMask);
+    sp -= 16;
+    RValue out = MakeReal(0);
+    if (index < BuiltinVariableCount) {
+      if (BuiltinVariableTable[index].getter != nullptr)
+        BuiltinVariableTable[index].getter(nullptr, kNoIndex, &out);
+    } else {
+      char text[128];
+      std::snprintf(text, sizeof text, "DoPushBuiltin :: variable index is out of range %d max is %d", index,
+                    BuiltinVariableCount);
+      Error("%s", text);
+    }
+    Store(sp, out);
+    return sp;
+  }
+
   uint8_t* PopVariable(uint32_t w, uint32_t ref, uint8_t* sp) {
     const uint32_t t1 = T1Of(w), t2 = T2Of(w);
     RValue value;
@@ -879,8 +962,7 @@ struct Run {
         uint8_t* p = to + i * width;
         if (t == kVar) {
           RValue v = Load<RValue>(p), c;
-          c.flags = 0;
-          RValue_CopyInit(&c, &v);
+          RValue_CopyInitAlt(&c, &v);
           Store(p, c);
         } else if (t == kString) {
           SharedString* s = Load<SharedString*>(p);
@@ -915,6 +997,58 @@ struct Run {
     return sp;
   }
 
+  // --- fast paths -----------------------------------------------------------------------------
+  // They cover the common shapes (plain struct members, reals) and fall back to the general
+  // handlers for everything else, so results and error texts stay those of the general handlers.
+
+  // The own slot of member `id` of a plain struct when it can be read or written as it is (no
+  // accessor, no native variable), else null. `offset` is the instruction whose site remembers it.
+  RValue* DirectSlot(VxObjectBase* object, uint32_t ref, int32_t offset) {
+    if (object == nullptr || object->objectKind != OBJECT_KIND_STRUCT) return nullptr;
+    RValue* slot = Member_FindOwn(object, int32_t(ref & kRefIdMask), state->sites[size_t(offset / 4)]);
+    if (slot == nullptr) return nullptr;
+    if (slot->kind == KIND_OBJECT && (slot->obj == nullptr || slot->obj->objectKind == OBJECT_KIND_ACCESSOR))
+      return nullptr;
+    return slot;
+  }
+
+  // A plain member reference: scope from the immediate, no index, not by reference.
+  static bool PlainMember(uint32_t ref) {
+    return (ref & (kRefNoIndex | kRefByReference | kRefScopeInImmediate | kRefInstanceScope)) ==
+           (kRefNoIndex | kRefScopeInImmediate);
+  }
+
+  // `pushloc` of a struct followed by a read or a write of one of its members: the member is
+  // reached without copying the struct onto the stack. Returns the new stack pointer, or null
+  // when the shape does not apply (nothing was done); `pc` moves past both instructions.
+  uint8_t* LocalMemberAccess(VxObjectBase* local, int32_t& pc, uint8_t* sp) {
+    if (pc + 8 > length) return nullptr;
+    const uint32_t next = Load<uint32_t>(code + pc);
+    if (!HasOperand(next) || T1Of(next) != kVar || ImmOf(next) != kScopeStackTarget) return nullptr;
+    const uint32_t ref = Load<uint32_t>(code + pc + 4);
+    if (!PlainMember(ref)) return nullptr;
+    const uint32_t op = OpOf(next);
+    if (op == kPush && T2Of(next) == 0) {
+      RValue* slot = DirectSlot(local, ref, pc);
+      if (slot == nullptr || (slot->kind & KIND_MASK) == KIND_UNSET) return nullptr;
+      sp -= 16;
+      RValue_CopyInit(reinterpret_cast<RValue*>(sp), slot);
+    } else if (op == kPop && T2Of(next) == kVar) {
+      RValue* value = reinterpret_cast<RValue*>(sp);
+      if (!Member_ReadsDirectly(value)) return nullptr;
+      RValue* slot = DirectSlot(local, ref, pc);
+      if (slot == nullptr || !Member_ReadsDirectly(slot)) return nullptr;
+      Member_Assign(local, int32_t(ref & kRefIdMask), value, state->sites[size_t(pc / 4)]);
+      RValue_ReleaseIfRef(value);
+      sp += 16;
+    } else {
+      return nullptr;
+    }
+    at = pc;
+    pc += 8;
+    return sp;
+  }
+
   // Runs until the block ends; returns the stack pointer at the end.
   uint8_t* Loop(uint8_t* sp) {
     int32_t pc = frame.ip;
@@ -943,7 +1077,27 @@ struct Run {
           }
           break;
         }
-        case kPushLocal: case kPushGlobal: sp = PushNamed(OpOf(w), Load<uint32_t>(operand), sp); break;
+        case kPushLocal: {
+          const uint32_t ref = Load<uint32_t>(operand);
+          if (RValue* slot = DirectSlot(frame.locals, ref, at)) {
+            if ((slot->kind & KIND_MASK) != KIND_UNSET) {
+              if (slot->kind == KIND_OBJECT) {
+                if (uint8_t* next = LocalMemberAccess(slot->obj, pc, sp)) {
+                  sp = next;
+                  frame.ip = pc;
+                  break;
+                }
+              }
+              sp -= 16;
+              RValue_CopyInit(reinterpret_cast<RValue*>(sp), slot);
+              break;
+            }
+          }
+          sp = PushNamed(kPushLocal, ref, sp);
+          break;
+        }
+        case kPushGlobal: sp = PushNamed(kPushGlobal, Load<uint32_t>(operand), sp); break;
+        case kPushBuiltin: sp = PushBuiltin(Load<uint32_t>(operand), sp); break;
         case kPushImmediate: sp -= 4; Store<int32_t>(sp, ImmOf(w)); break;
         case kPop:
           if (T1Of(w) == kImm) {  // exchange the two top entries
@@ -953,24 +1107,71 @@ struct Run {
             std::memmove(sp, sp + e, size_t(o));
             std::memcpy(sp + o, saved, size_t(e));
           } else {
-            sp = PopVariable(w, Load<uint32_t>(operand), sp);
+            const uint32_t ref = Load<uint32_t>(operand);
+            if ((w & 0x00FFFFFFu) == ((uint32_t(kVar) << 20) | (uint32_t(kVar) << 16) | uint32_t(uint16_t(kScopeLocal))) &&
+                PlainMember(ref)) {  // a value into a local
+              RValue* value = reinterpret_cast<RValue*>(sp);
+              RValue* slot = DirectSlot(frame.locals, ref, at);
+              if (slot != nullptr && Member_ReadsDirectly(slot) && Member_ReadsDirectly(value)) {
+                Member_Assign(frame.locals, int32_t(ref & kRefIdMask), value, state->sites[size_t(at / 4)]);
+                RValue_ReleaseIfRef(value);
+                sp += 16;
+                break;
+              }
+            }
+            sp = PopVariable(w, ref, sp);
           }
           break;
         case kDup: sp = Dup(w, sp); break;
-        case kConv: sp = Convert(w, sp); break;
-        case kAdd:
-          if ((w & 0x00FF0000) == 0x00000000) {  // double + double
-            Store(sp + 8, Load<double>(sp + 8) + Load<double>(sp));
-            sp += 8;
+        case kConv:
+          if ((w & 0x00FF0000u) == ((uint32_t(kInt) << 20) | (uint32_t(kVar) << 16)) &&
+              Load<uint32_t>(sp + 12) == KIND_REAL) {  // real value to 32-bit integer
+            const double d = Load<double>(sp);
+            sp += 12;
+            Store<int32_t>(sp, TruncToInt32(d));
             break;
           }
-          [[fallthrough]];
-        case kMul: case kDiv: case kRem: case kMod: case kSub: case kAnd: case kOr: case kXor:
-        case kShl: case kShr:
+          if ((w & 0x00FF0000u) == ((uint32_t(kVar) << 20) | (uint32_t(kInt) << 16))) {  // integer to real value
+            const RValue v = MakeReal(double(Load<int32_t>(sp)));
+            sp -= 12;
+            Store(sp, v);
+            break;
+          }
+          sp = Convert(w, sp);
+          break;
+        case kMul: case kDiv: case kMod: case kAdd: case kSub: {
+          if (uint8_t* next = RealArithmetic(w, sp)) {
+            sp = next;
+            break;
+          }
+          sp = Binary(w, sp);
+          break;
+        }
+        case kRem: case kAnd: case kOr: case kXor: case kShl: case kShr:
           sp = Binary(w, sp);
           break;
         case kNeg: case kNot: sp = Unary(w, sp); break;
-        case kSet: sp = Compare(w, sp); break;
+        case kSet: {
+          const uint32_t types = w & 0x00FF0000u;
+          double x, y;
+          if (types == 0) {  // double, double
+            x = Load<double>(sp + 8);
+            y = Load<double>(sp);
+          } else if (types == (uint32_t(kVar) << 20) && Load<uint32_t>(sp + 8 + 12) == KIND_REAL) {  // value, double
+            x = Load<double>(sp + 8);
+            y = Load<double>(sp);
+          } else if (types == ((uint32_t(kVar) << 20) | (uint32_t(kVar) << 16)) &&
+                     Load<uint32_t>(sp + 12) == KIND_REAL && Load<uint32_t>(sp + 16 + 12) == KIND_REAL) {
+            x = Load<double>(sp + 16);
+            y = Load<double>(sp);
+          } else {
+            sp = Compare(w, sp);
+            break;
+          }
+          sp += EntryWidth(T1Of(w)) + EntryWidth(T2Of(w)) - 4;
+          Store<int32_t>(sp, CompareHolds(CmpOf(w), CompareReals(x, y, MathEpsilon)) ? 1 : 0);
+          break;
+        }
         case kBranch:
           CountBranch();
           pc = at + 4 * BranchOffsetOf(w);
@@ -982,7 +1183,12 @@ struct Run {
           if (v == (OpOf(w) == kBranchTrue)) pc = at + 4 * BranchOffsetOf(w);
           break;
         }
-        case kCall: sp = Call(w, Load<uint32_t>(operand), sp); break;
+        case kCall:
+          sp = Call(w, Load<uint32_t>(operand), sp);
+          // A built-in that reported an interpreter error on this run (errors suppressed) moved
+          // the run to its end: the run stops after this instruction.
+          if (frame.ip != pc) stopped = true;
+          break;
         case kRet:
           if (T1Of(w) == kImm) { sp -= 16; Store(sp, MakeUndefined()); }
           endOffset = at;
@@ -1004,6 +1210,10 @@ struct Run {
   }
 };
 
+}  // namespace bw::vm_exec_detail
+
+namespace bw::vm_exec_detail {
+void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result);
 }  // namespace bw::vm_exec_detail
 
 void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, VxObjectBase* locals,
@@ -1054,28 +1264,40 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   } restore{saved, ownLocals ? run.frame.locals : nullptr};
   run.frame.ip = 0;
   uint8_t* sp = run.Loop(base);
-  if (run.stopped) return;  // the run's result is left as it was
+  if (run.stopped) {
+    // The run's result is left as it was. The failed instruction left the stack as it would have
+    // after running, so the entries it holds are those the verifier finds after it.
+    std::vector<uint8_t> types;
+    if (VM_StackAfter(buffer->bytecode, buffer->size, 0, LimitsOf(state), run.at, types))
+      ReleaseStack(sp, types, nullptr);
+    return;
+  }
   const std::vector<uint8_t>* types = state->code.EndStack(run.endOffset);
   if (types == nullptr) return;
-  // The top entry becomes the result; everything else on the stack is released.
+  ReleaseStack(sp, *types, result);
+}
+
+namespace bw::vm_exec_detail {
+
+// Releases the stack entries of `types` (bottom first) from sp up; the top entry becomes the
+// result when one is asked for.
+void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result) {
   uint8_t* p = sp;
-  for (size_t i = types->size(); i > 0; --i) {
-    const uint32_t t = (*types)[i - 1];
-    if (i == types->size()) {
+  for (size_t i = types.size(); i > 0; --i) {
+    const uint32_t t = types[i - 1];
+    if (i == types.size() && result != nullptr) {
       RValue v = Run::EntryAsValue(p, t);
       if (t == kInt) v = MakeReal(double(v.i32));
-      if (result != nullptr) {
-        RValue_ReleaseIfRef(result);
-        *result = v;
-      } else {
-        RValue_ReleaseIfRef(&v);
-      }
+      RValue_ReleaseIfRef(result);
+      *result = v;
     } else {
       Run::ReleaseEntry(p, t);
     }
     p += EntryWidth(t);
   }
 }
+
+}  // namespace bw::vm_exec_detail
 
 SharedString* VMString_Create(const char* text) { return bw::vm_exec_detail::NewString(text); }
 

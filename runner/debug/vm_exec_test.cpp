@@ -11,7 +11,9 @@
 #include "runner/debug/vm_bytecode.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"
+#include "runner/value/builtin_variables.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/globals.h"
 #include "runner/value/globals_test_support.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_hooks.h"
@@ -216,6 +218,7 @@ TEST_F(Interpreter, VariablesStackShufflesBranchesAndCalls) {
       // the first argument is on top
       {"push.d 2\nconv.d.v\npush.d 1\nconv.d.v\ncall vm_test_pair 2\nret.v", "real 12"},
       {"push.d 1\ndup.d 0\nadd.d.d\nret.d", "real 2"},
+      {"push.s 0\nconv.s.v\ndup.v 0\nadd.v.v\nret.v", "string foofoo"},
       {"push.d 1\npush.d 2\ndup.d 1\nadd.d.d\nadd.d.d\nadd.d.d\nret.d", "real 6"},
       {"push.d 10\npush.d 4\nswap.d\nsub.d.d\nret.d", "real -6"},
       {"push.d 1\nconv.d.v\npush.d 2\nconv.d.v\npush.d 3\nconv.d.v\ndupswap.v 1 2\npopz.v\npopz.v\nret.v", "real 3"},
@@ -225,6 +228,61 @@ TEST_F(Interpreter, VariablesStackShufflesBranchesAndCalls) {
       {"pushi -3\nret.i", "real -3"},
       {"push.e -4\nret.i", "real -4"},
   }, &Interpreter::Text, &Interpreter::Run);
+}
+
+// Reals on value entries and struct members held in locals take the interpreter's short paths;
+// each case gives what the general handlers give (the int32 and missing-member cases take those).
+TEST_F(Interpreter, RealsAndLocalStructMembers) {
+  Function_Add("vm_test_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+    RValue_InitNewStruct(&result);
+  }, 0);
+  const std::string newStruct = "call vm_test_struct 0\npop.v.v local.s\n";
+  // members of a struct held in a local: written, read back, then overwritten
+  const std::string written = newStruct + "push.d 3\nconv.d.v\npushloc s\npop.v.v stack.x\n"
+      "pushloc s\npush.v stack.x\npush.d 1\nadd.d.v\npushloc s\npop.v.v stack.x\npushloc s\npush.v stack.x\nret.v";
+  const std::string text = newStruct + "push.s 0\nconv.s.v\npushloc s\npop.v.v stack.t\npushloc s\npush.v stack.t\nret.v";
+  // a local reused by the loop: its member sites see a new struct each time round
+  const std::string loop = newStruct + "push.d 1\npushloc s\npop.v.d stack.a\npush.d 0\npop.v.d local.i\n"
+      "top:\npushloc s\npush.v stack.a\npush.d 2\nmul.d.v\npop.v.v local.r\n"
+      "call vm_test_struct 0\npop.v.v local.s\npushloc r\npushloc s\npop.v.v stack.a\n"
+      "pushloc i\npush.d 1\nadd.d.v\npop.v.v local.i\npushloc i\npush.d 3\nset.d.v lt\nbt top\n"
+      "pushloc s\npush.v stack.a\nret.v";
+  RunTable(this, {
+      {"push.d 7.5\nconv.d.v\npush.d 2\nmod.d.v\nret.v", "real 1.5"},
+      {"push.d -7.5\nconv.d.v\npush.d 2\nmod.d.v\nret.v", "real -1.5"},
+      {"push.d 1\nconv.d.v\npush.d 3\nsub.d.v\nret.v", "real -2"},
+      {"push.d 1.5\nconv.d.v\npush.d 4\nconv.d.v\nmul.v.v\nret.v", "real 6"},
+      {"push.d 1\nconv.d.v\npush.d 4\nconv.d.v\ndiv.v.v\nret.v", "real 0.25"},
+      {"push.i 7\nconv.i.v\npush.d 2\nmod.d.v\nret.v", "real 1"},
+      {"push.d 2\nconv.d.v\npush.d 2.0000001\nset.d.v eq\nconv.b.v\nret.v", "bool 1"},
+      {"push.d 2\nconv.d.v\npush.d 3\nconv.d.v\nset.v.v lt\nconv.b.v\nret.v", "bool 1"},
+      {"push.d 2\nconv.d.v\npush.d 3\nconv.d.v\nset.v.v ge\nconv.b.v\nret.v", "bool 0"},
+      {"push.d -2.9\nconv.d.v\nconv.v.i\nret.i", "real -2"},
+      {"push.d 1e30\nconv.d.v\nconv.v.i\nret.i", "real -1"},
+      {"push.i -5\nconv.i.v\nret.v", "real -5"},
+      {written.c_str(), "real 4"},
+      {text.c_str(), "string foo"},
+      {loop.c_str(), "real 8"},
+  }, &Interpreter::Text, &Interpreter::Run);
+  // A member never set is the general read's error.
+  g_vmErrorHappened = false;
+  RValue r = Run(newStruct + "pushloc s\npush.v stack.nothing\nret.v");
+  EXPECT_TRUE(g_vmErrorHappened);
+  EXPECT_EQ(Text(r), "real -999");
+  g_vmErrorHappened = false;
+  r = Run("push.d 1\nconv.d.v\npush.d 0\nmod.d.v\nret.v");
+  EXPECT_TRUE(g_vmErrorHappened);
+}
+
+// A built-in that reports an interpreter error on the running frame ends the run after the call.
+TEST_F(Interpreter, AnErrorReportedByABuiltinEndsTheRun) {
+  Function_Add("vm_test_fail", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+    VM_Error(VM_CurrentFrame, "%s", "failed inside");
+    RValue_InitString(&result, "left behind");
+  }, 0);
+  RValue r = Run("call vm_test_fail 0\npopz.v\npush.d 1\nret.d");
+  EXPECT_TRUE(g_vmErrorHappened);
+  EXPECT_EQ(Text(r), "real -999");
 }
 
 TEST_F(Interpreter, StructMembersThroughAStackTarget) {
@@ -366,6 +424,52 @@ TEST_F(Interpreter, CodeFromADataFileRunsWithItsNamesBound) {
   CodeTable_Clear();
   SetCompiledMode(true);
   GameData_Free();
+}
+
+// A run that an error stops still gives back what its stack holds: the global's text keeps
+// exactly the one reference the global owns.
+TEST_F(Interpreter, AStoppedRunReleasesWhatItsStackHolds) {
+  const int32_t held = Variable_GetOrAddId("held");
+  RValue text = globals_test::Unset();
+  RValue_InitStringBytes(&text, "kept", 4);
+  SharedString* record = text.str;
+  GlobalVariable_Set(held, vm::kNoIndex, &text);
+  RValue_ReleaseIfRef(&text);
+  RValue undefined = globals_test::Unset();
+  undefined.kind = KIND_UNDEFINED;
+  GlobalVariable_Set(Variable_GetOrAddId("undef"), vm::kNoIndex, &undefined);
+  ASSERT_EQ(record->refcount, 1);
+  for (const char* program : {
+           "push.v global.held\npush.v global.never_set\nret.v",                    // a read fails
+           "push.v global.held\npush.i 1\npush.i 0\ndiv.i.i\npopz.i\nret.v",       // arithmetic fails
+           "push.v global.held\npush.v global.undef\nadd.v.v\nret.v",              // an operand fails
+           "push.v global.undef\npush.v global.held\nadd.v.v\nret.v",
+           "push.v global.held\npush.v global.undef\nconv.v.i\npopz.i\nret.v",      // a conversion fails
+           "push.v global.held\npush.s 0\npush.v global.undef\nconv.v.i\nadd.s.i\nret.v"}) {
+    g_vmErrorHappened = false;
+    RValue r = Run(program);
+    EXPECT_TRUE(g_vmErrorHappened) << program;
+    EXPECT_EQ(Text(r), "real -999") << program;
+    EXPECT_EQ(record->refcount, 1) << program;
+  }
+}
+
+bool FortyTwo(CInstance* self, int32_t index, RValue* out) {
+  RValue_InitReal(out, self == nullptr && index == vm::kNoIndex ? 42 : -1);
+  return true;
+}
+
+TEST_F(Interpreter, BuiltinVariablesByTableIndex) {
+  Variable_Add("vm_test_forty_two", &FortyTwo, nullptr);
+  const int32_t index = BuiltinVariable_Find("vm_test_forty_two");
+  ASSERT_GE(index, 0);
+  RValue r = Run("pushbltn " + std::to_string(index) + "\nret.v");
+  EXPECT_EQ(Text(r), "real 42");
+  EXPECT_FALSE(g_vmErrorHappened);
+  // An index past the table is the instruction's error, not a read outside it.
+  r = Run("pushbltn " + std::to_string(BuiltinVariableCount) + "\nret.v");
+  EXPECT_TRUE(g_vmErrorHappened);
+  EXPECT_EQ(Text(r), "real -999");
 }
 
 }  // namespace bw::vm_exec_test

@@ -85,6 +85,9 @@ struct Walker {
   std::vector<int32_t> joinState; // per word: index into states, -1 unseen
   std::vector<TypeStack> states;
   std::vector<int32_t> work;      // join offsets to walk
+  int32_t captureAt = -1;         // when set: the stack after this instruction goes to captured
+  TypeStack* captured = nullptr;
+  bool found = false;
 
   bool Fail(int32_t offset, const char* what) {
     out.error = what;
@@ -187,6 +190,10 @@ struct Walker {
       case kPushGlobal:
         if (t1 != kVar || !hasOperand) return Fail(pc, "unknown instruction");
         if (!VariableKnown(operand & kRefIdMask)) return Fail(pc, "unknown variable id");
+        s.push_back(kVar);
+        return true;
+      case kPushBuiltin:  // the index is checked when the instruction runs
+        if (t1 != kVar || !hasOperand) return Fail(pc, "unknown instruction");
         s.push_back(kVar);
         return true;
       case kPushImmediate:
@@ -333,6 +340,11 @@ struct Walker {
         const uint32_t w = ReadWord(code + pc);
         bool falls = true;
         if (!Step(pc, w, s, falls)) return false;
+        if (pc == captureAt) {
+          *captured = s;
+          found = true;
+          return true;
+        }
         const int32_t bytes = Bytes(s);
         if (bytes > kVMMaxStackBytes) return Fail(pc, "stack too deep");
         if (bytes > out.maxBytes) out.maxBytes = bytes;
@@ -358,10 +370,17 @@ const std::vector<uint8_t>* VMVerifiedCode::EndStack(int32_t offset) const {
   return nullptr;
 }
 
+bool VM_StackAfter(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
+                   int32_t offset, std::vector<uint8_t>& types) {
+  VMVerifiedCode scratch;
+  vm_verify_detail::Walker walker{code, length, limits, scratch, {}, {}, {}, {}, {}, offset, &types, false};
+  return walker.Run(start) && walker.found;
+}
+
 bool VM_Verify(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
                VMVerifiedCode& out) {
   out = VMVerifiedCode{};
-  vm_verify_detail::Walker walker{code, length, limits, out, {}, {}, {}, {}, {}};
+  vm_verify_detail::Walker walker{code, length, limits, out, {}, {}, {}, {}, {}, -1, nullptr, false};
   const bool ok = walker.Run(start);
   if (!ok) out.ends.clear();
   return ok;

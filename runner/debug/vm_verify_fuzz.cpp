@@ -17,6 +17,7 @@
 #include "runner/value/globals.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/shared_string.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
@@ -29,6 +30,11 @@ void Identity(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
 
 const char* const kStrings[] = {"1", "abc", "true", ""};
 
+bool Text(CInstance*, int32_t, RValue* out) {
+  bw::RValue_InitStringBytes(out, "built-in", 8);
+  return true;
+}
+
 bool Setup() {
   VariableTable_Init();
   Variable_Global_Init();
@@ -37,6 +43,7 @@ bool Setup() {
   Variable_GetOrAddId("a");
   Variable_GetOrAddId("b");
   Function_Add("fuzz_identity", &Identity, -1);
+  Variable_Add("fuzz_text", &Text, nullptr);  // read by push.b
   bw::VM_SetGameStrings(kStrings, 4);
   bw::g_vmErrorsSuppressed = true;
   bw::SetErrorReportingSuppressed(true);

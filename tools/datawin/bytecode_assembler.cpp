@@ -132,6 +132,9 @@ AssembledCode AssembleBytecode(const std::string& text, const BytecodeNames& nam
       out.variables.push_back({out.words.size(), a});
       out.words.push_back(Word(m == "pushloc" ? kPushLocal : kPushGlobal, kVar, 0, m == "pushloc" ? -7 : -5, true));
       operand32(uint32_t(id) | kRefNoIndex);
+    } else if (m == "pushbltn") {  // a built-in variable by its index in the table
+      out.words.push_back(Word(kPushBuiltin, kVar, 0, 0, true));
+      operand32(uint32_t(std::strtol(a.c_str(), nullptr, 0)));
     } else if (m == "pushi") {
       out.words.push_back(Word(kPushImmediate, kInt, 0, std::atoi(a.c_str()), false) | 0x80000000u);
     } else if (m == "pop") {

@@ -6,7 +6,7 @@
 // second t2: .d .f .i .l .b .v .s .ds .e .u.
 //   push.d 1.5 | push.i 3 | push.l 7 (64-bit) | push.b 1 | push.s 4 (string index) | push.e -3
 //   push.v SCOPE.NAME | push.v SCOPE.NAME[]   (the [] form pops an array index first)
-//   pushloc NAME | pushglb NAME | pushi 12
+//   pushloc NAME | pushglb NAME | pushi 12 | pushbltn INDEX (built-in variable by table index)
 //   pop.v.T SCOPE.NAME[]  | popz.T | dup.T N | dupswap.T K M | swap.T   (exchange two top entries)
 //   conv.FROM.TO | add.T1.T2 (also sub mul div rem mod and or xor shl shr) | neg.T | not.T
 //   set.T1.T2 lt|le|eq|ne|ge|gt | b LABEL | bt LABEL | bf LABEL | call NAME ARGC
