@@ -58,8 +58,8 @@ void GCRememberedSet_Remove(GCGeneration* generation, VxObjectBase* object) {
 
 void GCGeneration_Reset(GCGeneration* generation) {
   GCRootList_Clear(generation);
-  // A copy of remembered roots may still name the objects this set held.
-  bw::GC_DropRememberedRoots();
+  // Roots not yet taken belong to a generation's set again before any set is emptied.
+  bw::GC_ReturnRememberedRoots();
   GCRememberedSet& set = generation->rememberedSet;
   if (set.releaseEntry) {
     for (int32_t i = 0; i < set.capacity; ++i) {
@@ -79,6 +79,17 @@ void GCGeneration_Reset(GCGeneration* generation) {
   generation->oldestAge = 0;
   generation->baselineGeneration = 0;
   generation->baselineYield = 4096.0f;
+}
+
+void bw::GC_ReturnRememberedRoots() {
+  GCCollector& gc = g_gc;
+  GCRememberedSet& roots = gc.rememberedRoots;
+  GCRememberedSet& set = gc.generations[gc.rootsGeneration].rememberedSet;
+  for (int32_t i = gc.rootCursor; i < roots.capacity; ++i) {
+    const PointerMapEntry& e = roots.entries[i];
+    if (e.hash > 0 && e.key != nullptr) GCRememberedSet_Insert(&set, static_cast<VxObjectBase*>(e.key));
+  }
+  gc.rootCursor = roots.capacity;
 }
 
 void GC_ForgetObject(VxObjectBase* object) {

@@ -27,6 +27,9 @@ constexpr int32_t kTimeCheckInterval = 32;
 // released counting more (about a hundred releases, a few microseconds).
 constexpr int32_t kStepCheckInterval = 1024;
 constexpr int32_t kReleaseUnits = 8;
+// Compaction slots between clock reads: each occupied slot touches its object (a likely cache
+// miss), so far fewer than the sweep's bitset words.
+constexpr int32_t kCompactCheckInterval = 128;
 
 int64_t NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -80,17 +83,21 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
   bw::g_gcPhase = GC_MARKING;
   gc.touched = 0;
   gc.markingGeneration = g;
-  // The remembered objects are roots; marking takes them from a copy a few at a time, so a set
-  // of a hundred thousand objects does not land in this frame. The copy is one block move.
-  const GCRememberedSet& set = gen.rememberedSet;
+  // The remembered objects are roots; marking takes them a few at a time, so a set of a hundred
+  // thousand objects does not land in this frame. The set's entries become the roots as they
+  // stand (no copy) and the generation starts an empty set of the same capacity; each root is
+  // remembered again as marking takes it (GC_ReturnRememberedRoots puts back what is left when a
+  // collection is abandoned).
+  GCRememberedSet& set = gen.rememberedSet;
   GCRememberedSet& roots = gc.rememberedRoots;
-  if (roots.capacity != set.capacity) {
-    BW_FREE(roots.entries);
-    roots.capacity = set.capacity;
-    roots.Reset();
-  }
-  std::memcpy(roots.entries, set.entries, sizeof(PointerMapEntry) * static_cast<size_t>(set.capacity));
+  BW_FREE(roots.entries);
+  roots.capacity = set.capacity;
   roots.count = set.count;
+  roots.mask = set.mask;
+  roots.growThreshold = set.growThreshold;
+  roots.entries = set.entries;
+  set.Reset();
+  gc.rootsGeneration = g;
   gc.rootCursor = 0;
   gen.oldestAge = 0;
   (void)now;
@@ -108,6 +115,7 @@ bool TakeRememberedRoots(GCCollector& gc, int g) {
     const PointerMapEntry& e = roots.entries[i];
     if (e.hash <= 0 || e.key == nullptr) continue;
     auto* o = static_cast<VxObjectBase*>(e.key);
+    GCRememberedSet_Insert(&gen.rememberedSet, o);
     GC_MarkObject(o, true, nullptr);
     if (o->generation == g) {
       gen.oldestAge = std::max(gen.oldestAge, static_cast<int32_t>(gc.markCycle - o->creationCycle));
@@ -143,7 +151,7 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
     if (work.count == 0) {
       // The remembered roots feed the list whenever it runs dry.
       if (!TakeRememberedRoots(gc, g)) break;
-      units += kRootsPerTake / 4;
+      units += kRootsPerTake;
     } else {
       // Taken by value: marking its members may grow (move) the list.
       const GCWorkEntry entry = work.entries[--work.count];
@@ -292,12 +300,23 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   return true;
 }
 
+// Each younger generation's remembered objects join the next one's set. The larger of the two
+// sets keeps its entries in place and takes the smaller one's, so the step costs the smaller
+// set's size: a young set of a hundred thousand moving into an empty one costs nothing.
 void ShiftRememberedSets(GCCollector& gc, int g) {
   for (int k = g - 2; k >= 0; --k) {
     GCRememberedSet& from = gc.generations[k].rememberedSet;
-    for (int32_t i = 0; i < from.capacity; ++i) {
+    GCRememberedSet& to = gc.generations[k + 1].rememberedSet;
+    if (from.count > to.count) {
+      std::swap(from.capacity, to.capacity);
+      std::swap(from.count, to.count);
+      std::swap(from.mask, to.mask);
+      std::swap(from.growThreshold, to.growThreshold);
+      std::swap(from.entries, to.entries);
+    }
+    for (int32_t i = 0; i < from.capacity && from.count > 0; ++i) {
       if (from.entries[i].hash <= 0) continue;
-      GCGeneration_Remember(&gc.generations[k + 1], static_cast<VxObjectBase*>(from.entries[i].key));
+      GCRememberedSet_Insert(&to, static_cast<VxObjectBase*>(from.entries[i].key));
     }
     BW_FREE(from.entries);
     from.Reset();
@@ -332,7 +351,7 @@ bool CompactStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   GCSlotTable& t = gc.table;
   int32_t units = 0;
   for (; gc.compactNext <= gc.compactEnd; ++gc.compactNext) {
-    if (limited && ++units >= kStepCheckInterval) {
+    if (limited && ++units >= kCompactCheckInterval) {
       units = 0;
       if (NowMicros() > deadline) return false;
     }

@@ -27,7 +27,7 @@ void AbandonCollection(GCCollector& gc) {
   }
   gc.work.count = 0;
   gc.work.scan = 0;
-  GC_DropRememberedRoots();
+  GC_ReturnRememberedRoots();
   bw::g_gcPhase = GC_IDLE;
   gc.markingGeneration = 5;
   gc.rangeFirst = gc.rangeEnd = 0;

@@ -51,11 +51,13 @@ struct GCCollector {
   uint32_t* bits = nullptr;
   int32_t bitWords = 0;
 
-  // The collected generation's remembered set as it stood when the collection started: marking
-  // takes its entries a few at a time under the budget (rootCursor is the next entry; at the
-  // copy's capacity none are left). An object freed meanwhile is blanked out of the copy.
+  // The collected generation's remembered set as it stood when the collection started (its
+  // entries, taken over whole): marking takes them a few at a time under the budget and puts each
+  // back into the generation's set (rootCursor is the next entry; at the capacity none are left).
+  // An object freed meanwhile is blanked out.
   GCRememberedSet rememberedRoots{16};
   int32_t rootCursor = 16;
+  int32_t rootsGeneration = 0;  // the generation whose set the roots came from
 
   bool statsValid = false;
   int64_t targetFrameTime = 100;  // microseconds: keeps each frame's pause under budget
@@ -106,7 +108,8 @@ inline bool GC_InCollectedRange(int32_t slot) {
 }
 
 inline bool GC_RememberedRootsPending() { return g_gc.rootCursor < g_gc.rememberedRoots.capacity; }
-inline void GC_DropRememberedRoots() { g_gc.rootCursor = g_gc.rememberedRoots.capacity; }
+// Puts the roots not yet taken back into their generation's set and ends the walk.
+void GC_ReturnRememberedRoots();
 
 // Empties the object's slot (free-range push, hint, live count); the table must exist.
 void GC_ReleaseSlot(int32_t slot);

@@ -351,6 +351,32 @@ TEST_F(Collector, RememberedRootsAreTakenAcrossStepsAndAFreedOneIsSkipped) {
   for (int i = 0; i < kYoung; ++i) StoreObject(global, 100 + i, nullptr);
 }
 
+// A collection abandoned while remembered roots are still to be taken (a forced one starts in its
+// place) leaves every one of them remembered: the forced collection and the young ones after it
+// keep them all.
+TEST_F(Collector, AnAbandonedCollectionLeavesItsUntakenRememberedRootsRemembered) {
+  constexpr int kYoung = 3000;
+  std::vector<VxObjectBase*> young;
+  for (int i = 0; i < kYoung; ++i) {
+    young.push_back(NewStruct());
+    StoreObject(global, 100 + i, young.back());  // generation 0 into generation 4: remembered
+  }
+  GC_SetTargetFrameTime(0);
+  GC_RunCollection(0, 0, false);
+  ASSERT_TRUE(GC_IsMarking());
+  ASSERT_TRUE(GC_RememberedRootsPending());
+  for (int pass = 0; pass < 2; ++pass) {
+    GC_Collect(0);  // forced: abandons any collection under way, then runs to its end
+    ASSERT_FALSE(GC_IsMarking());
+    EXPECT_EQ(Live(), 1 + kYoung) << "pass " << pass;
+    for (VxObjectBase* o : young) {
+      ASSERT_TRUE(IsRegistered(o));
+      EXPECT_NE(GC_GetGeneration(o->generation)->rememberedSet.Find(o), nullptr) << "pass " << pass;
+    }
+  }
+  for (int i = 0; i < kYoung; ++i) StoreObject(global, 100 + i, nullptr);
+}
+
 namespace gc_test_arrays {
 
 // Copies an array value into `cell` (a reference taken) with `container` as the barrier's owner.
