@@ -255,3 +255,39 @@ TEST_F(DebuggerLink, AttachBreakStepReadAndDetachOverLoopback) {
 }
 
 }  // namespace bw::debugger_link_test
+
+namespace bw::debugger_link_test {
+
+TEST(DebuggerBreakpoints, TheFirstConditionStaysAndAFullTableIgnoresMore) {
+  std::vector<uint32_t> code(kDebuggerBreakpointSlots + 1, 0x11111111u);
+  auto* at = reinterpret_cast<uint8_t*>(code.data());
+  EXPECT_TRUE(VMBreakpoints_Add(at, {1, 2, 3}));
+  EXPECT_FALSE(VMBreakpoints_Add(at, {9}));
+  EXPECT_EQ(VMBreakpoints_Find(at)->condition, (std::vector<uint8_t>{1, 2, 3}));
+  for (int i = 1; i < kDebuggerBreakpointSlots; ++i) EXPECT_TRUE(VMBreakpoints_Add(at + 4 * i, {}));
+  EXPECT_FALSE(VMBreakpoints_Add(at + 4 * kDebuggerBreakpointSlots, {}));  // the 257th
+  VMBreakpoints_ArmAll();
+  EXPECT_EQ(code[0], kBreakWord);
+  EXPECT_EQ(code[kDebuggerBreakpointSlots], 0x11111111u);
+  VMBreakpoints_Remove(at);  // a cleared slot gives its word back at once
+  EXPECT_EQ(code[0], 0x11111111u);
+  VMBreakpoints_Clear();
+  for (uint32_t w : code) EXPECT_EQ(w, 0x11111111u);
+}
+
+TEST(DebuggerBreakpoints, PacketsOfUnknownCommandsAndShortPacketsChangeNothing) {
+  const std::vector<std::vector<uint8_t>> packets = {
+      {0xDE, 0xC0, 0x11, 0xBE, 44, 0, 0, 0, 44, 0, 0, 0, 5, 0, 0, 0},   // 5 has no meaning
+      {0xDE, 0xC0, 0x11, 0xBE, 44, 0, 0, 0, 44, 0, 0, 0, 22, 0, 0, 0},  // past the last command
+      {0xDE, 0xC0, 0x11, 0xBE, 44, 0, 0, 0, 44, 0, 0, 0, 6, 0, 0, 0},   // a step without its kind
+      {0xDE, 0xC0, 0x11, 0xBE, 44, 0, 0, 0, 44, 0, 0, 0, 9, 0, 0, 0, 1, 0, 0, 0, 1},  // a cut entry
+  };
+  for (const auto& p : packets) {
+    ProcessDebugPacket(nullptr, p.data(), int32_t(p.size()));
+    EXPECT_EQ(Debug_Link().stepKind, -1);
+    EXPECT_FALSE(Debug_Link().paused);
+  }
+  EXPECT_EQ(VMBreakpoints_Find(nullptr), nullptr);
+}
+
+}  // namespace bw::debugger_link_test
