@@ -201,10 +201,12 @@ void ProcessDebugPacket(vxSocket* client, const uint8_t* bytes, int32_t length) 
     case 1: case 7: case 8: case 10: case 11: case 12: case 13: case 16: case 17: case 18: case 19:
       Debug_AnswerReadCommand(client, command, bytes, length);
       return;
-    case 2: case 21: {
+    case 2:
+      Debug_SendGameData(client);
+      return;
+    case 21: {
       DebugReply reply;
-      if (command == 2) Debug_WriteGameData(reply);
-      else Debug_WriteVxDebug(reply);
+      Debug_WriteVxDebug(reply);
       SendReply(client, reply);
       return;
     }

@@ -99,7 +99,7 @@ namespace bw {
 using namespace debugger_read_detail;
 
 bool Debug_ReadCompiledExpression(DebugPacketReader& in, ExpressionForm form, CompiledExpression* out) {
-  in.Text();
+  Debug_ReadString(in);
   const uint32_t length = in.U32();
   out->code = in.Bytes(length);
   const uint32_t groups = in.U32();
@@ -203,6 +203,24 @@ void Debug_AnswerReadCommand(vxSocket* client, uint32_t command, const uint8_t* 
   reply.Begin(command);
   if (command == 19) Batch(reply, in);
   else if (!Debug_ReadCommand(command, reply, in)) Console_DebugPrintf("Debug_ReadCommand: unknown command %d\n", int(command));
+  reply.Finish();
+  Debug_SendBytes(client, reply.bytes.data(), int32_t(reply.bytes.size()));
+}
+
+std::string Debug_ReadString(DebugPacketReader& in) { return in.Text(); }
+
+void Debug_WriteString(DebugReply& reply, const char* text) { reply.Text(text); }
+
+void Debug_WriteErrorText(DebugReply& reply) {
+  DebugLinkState& link = Debug_Link();
+  reply.Text(link.hasPendingError ? link.pendingError.c_str() : "");
+  link.pendingError.clear();
+  link.hasPendingError = false;
+}
+
+void Debug_SendGameData(vxSocket* client) {
+  DebugReply reply;
+  Debug_WriteGameData(reply);
   reply.Finish();
   Debug_SendBytes(client, reply.bytes.data(), int32_t(reply.bytes.size()));
 }

@@ -43,6 +43,14 @@ void Debug_AnswerReadCommand(vxSocket* client, uint32_t command, const uint8_t* 
 // The body of one read command; false for a command it does not know (nothing written).
 bool Debug_ReadCommand(uint32_t command, DebugReply& reply, DebugPacketReader& in);
 
+// A text read from the packet into new memory, and a text written to a reply ("<null>" for null).
+std::string Debug_ReadString(DebugPacketReader& in);
+void Debug_WriteString(DebugReply& reply, const char* text);
+// The pending runtime error text (the empty text when none), which is then cleared.
+void Debug_WriteErrorText(DebugReply& reply);
+// Answers the game-data command on the client.
+void Debug_SendGameData(vxSocket* client);
+
 // The replies to the game-data and debug-information-file commands (header included).
 void Debug_WriteGameData(DebugReply& reply);
 void Debug_WriteVxDebug(DebugReply& reply);
