@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runner/debug/bytecode_index.h"
+#include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_bytecode.h"
 #include "runner/debug/vm_verify.h"
@@ -1054,7 +1055,8 @@ struct Run {
     int32_t pc = frame.ip;
     while (pc < length && !stopped) {
       at = pc;
-      const uint32_t w = Load<uint32_t>(code + pc);
+      uint32_t w = Load<uint32_t>(code + pc);
+      if (g_vmDebuggerActive) [[unlikely]] w = Debugger_BeforeInstruction(&frame, code + pc, w);
       const uint8_t* operand = code + pc + 4;
       pc += 4 + (HasOperand(w) ? OperandSize(T1Of(w)) : 0);
       frame.ip = pc;

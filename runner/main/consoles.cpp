@@ -6,7 +6,8 @@
 #include <string>
 
 #include "runner/main/command_line.h"
-#include "runner/debug/debugger_standin.h"
+#include "runner/debug/debugger_link.h"
+#include "runner/debug/debugger_messages.h"
 
 namespace bw::consoles_detail {
 TConsole g_main(false);

@@ -17,7 +17,8 @@
 #include "runner/room/layers.h"
 #include "runner/room/rooms.h"
 #include "runner/input/virtual_keys.h"
-#include "runner/debug/debugger_standin.h"
+#include "runner/debug/debugger_link.h"
+#include "runner/debug/debugger_messages.h"
 #include "runner/draw/draw_frame_standin.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/runtime_hooks.h"
@@ -51,7 +52,7 @@ void PutText(IBuffer* b, const SharedString* s) {
 }
 
 void QueueDebugMessage(const char* text) {
-  if (!g_GameData.quiet) Debug_QueueMessage(kDebugCategoryGameFlow, text);
+  if (!g_GameData.quiet) Debug_QueueMessage(kDebugCategoryGameFlow, "%s", text);
 }
 
 // Typed reads; false when the stream ends.

@@ -35,7 +35,8 @@
 #include "runner/value/launch_exit.h"
 #include "runner/value/nursery.h"
 #include "runner/main/launch.h"
-#include "runner/debug/debugger_standin.h"
+#include "runner/debug/debugger_link.h"
+#include "runner/debug/debugger_messages.h"
 #include "runner/value/vx_exception.h"
 #include "runner/room/frame_clock.h"
 

@@ -6,7 +6,8 @@
 #include "runner/builtins/ds_services.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/debug/bytecode_index.h"
-#include "runner/debug/debugger_standin.h"
+#include "runner/debug/debugger_link.h"
+#include "runner/debug/debugger_messages.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/vertex_buffer.h"
 #include "runner/instance/builtin_variable_lists.h"
@@ -46,6 +47,7 @@ void Runner_FillRuntimeHooks() {
   hooks.runUnit = [](CCode* unit, CInstance* self, CInstance* other, RValue* result, int argc) {
     VM_RunCode(unit, self, other, result, nullptr, argc, nullptr);
   };
+  hooks.debuggerWaitRequested = &Debug_WaitRequested;
   hooks.debuggerConnected = &Debug_IsConnected;
   hooks.debuggerPoll = &Debug_NetworkPoll;
   hooks.assetFindByName = &Asset_FindByName;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/monotonic_clock.h"
+#include "runner/debug/debugger_link.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/net/socket_errors.h"
@@ -224,12 +225,13 @@ void vxServer::ClientGone(vxSocket* client) {
   char address[64];
   std::memcpy(address, client->addressText, sizeof address);
   if (client->debuggerLink) {
-    // The debugger link has its own connect and disconnect handling; it is told through the
-    // link's hooks once the link exists.
+    // The debugger link has its own disconnect handling: its breakpoints go and the game runs on.
+    const bool loggedIn = client->state == bw::kStateConnected;
     RemoveClient(client);
     client->Close();
     client->state = bw::kStateClosed;
     delete client;
+    if (loggedIn) bw::Debug_ClientGone();
     return;
   }
   const int32_t freed = FreeSocket(client);
@@ -286,7 +288,9 @@ bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t leng
       else
         client->Send(reply, 12);
       client->state = bw::kStateConnected;
-      if (!client->debuggerLink)
+      if (client->debuggerLink)
+        bw::Debug_ClientLoggedIn();
+      else
         Network_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
       return true;
     }
@@ -297,8 +301,8 @@ bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t leng
   if (datagram || client->state == bw::kStateConnected) {
     if (client->debuggerLink && length >= 44 && bw::ReadU32LE(bytes) == bw::kPacketMagicB &&
         bw::ReadU32LE(bytes + 4) == 44) {
-      // Debugger packets go to the debugger link once it exists; until then they are dropped.
       if (client->debugBuffer != nullptr) client->debugBuffer->m_Position = 0;
+      bw::ProcessDebugPacket(client, bytes, length);
       return true;
     }
     if (datagram && length >= 12 && bw::ReadU32LE(bytes) == bw::kPacketMagicA && bw::ReadU32LE(bytes + 4) == 12 &&

@@ -1,5 +1,6 @@
 // Room and game commands: each sets the pending room change that the frame acts on at its end.
-#include "runner/debug/debugger_standin.h"
+#include "runner/debug/debugger_link.h"
+#include "runner/debug/debugger_messages.h"
 #include "runner/main/game_data.h"
 #include "runner/main/room_change.h"
 #include "runner/room/room.h"

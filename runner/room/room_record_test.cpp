@@ -10,7 +10,8 @@
 #include "runner/io/builtin_call_test_support.h"  // ThrownMessage
 #include "runner/main/frame_hooks.h"
 #include "runner/main/main_loop.h"
-#include "runner/debug/debugger_standin.h"
+#include "runner/debug/debugger_link.h"
+#include "runner/debug/debugger_messages.h"
 #include "runner/main/room_change.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/main/function_binding.h"

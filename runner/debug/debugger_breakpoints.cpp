@@ -1,0 +1,156 @@
+#include "runner/debug/debugger_breakpoints.h"
+
+#include <cstring>
+
+#include "platform/monotonic_clock.h"
+#include "runner/debug/debugger_link.h"
+#include "runner/debug/debugger_read.h"
+#include "runner/debug/interp_frame.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+
+namespace bw {
+bool g_vmDebuggerActive = false;
+}
+
+namespace bw::debugger_breakpoints_detail {
+
+VMBreakpointSlot g_slots[kDebuggerBreakpointSlots];
+bool g_armed = false;
+bool g_rearmPending = false;  // a hit ran its instruction; the words go back before the next one
+
+constexpr int32_t kPollInstructions = 20000;
+constexpr int64_t kPollInterval = 500000;
+
+uint32_t LoadWord(const uint8_t* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+void StoreWord(uint8_t* p, uint32_t w) { std::memcpy(p, &w, 4); }
+
+// Whether a step under way stops before this instruction of the frame.
+bool StepStops(const VM_Frame* frame) {
+  DebugLinkState& link = Debug_Link();
+  const char* source = nullptr;
+  const int32_t line = Debug_FrameLine(frame, &source);
+  if (source == nullptr) return false;
+  if (source == link.stepSource && line == link.stepLine) return false;
+  if (link.stepKind == 0) return true;
+  if (Debug_FrameDepth(frame) > link.stepDepth) return false;
+  return link.stepKind != 2 || source != link.stepSource;
+}
+
+// Whether a conditional breakpoint's condition asks to stop (so does a condition that fails).
+bool ConditionStops(const std::vector<uint8_t>& condition) {
+  RValue v = Debug_EvaluateCondition(condition);
+  bool stop;
+  if ((v.kind & KIND_MASK) == KIND_STRING) {
+    const char* text = StringText(&v);
+    stop = text != nullptr && std::strcmp(text, "Unable to evaluate") == 0;
+    if (!stop) stop = RValue_ToReal(&v) > 0.5;
+  } else {
+    stop = RValue_ToReal(&v) > 0.5;
+  }
+  RValue_ReleaseIfRef(&v);
+  return stop;
+}
+
+}  // namespace bw::debugger_breakpoints_detail
+
+namespace bw {
+
+using namespace debugger_breakpoints_detail;
+
+VMBreakpointSlot* VMBreakpoints_Find(const uint8_t* address) {
+  if (address == nullptr) return nullptr;
+  for (VMBreakpointSlot& s : g_slots)
+    if (s.address == address) return &s;
+  return nullptr;
+}
+
+bool VMBreakpoints_Add(uint8_t* address, std::vector<uint8_t> condition) {
+  if (address == nullptr || VMBreakpoints_Find(address) != nullptr) return false;
+  for (VMBreakpointSlot& s : g_slots) {
+    if (s.address != nullptr) continue;
+    s.savedWord = LoadWord(address);
+    s.address = address;
+    s.condition = std::move(condition);
+    if (g_armed) StoreWord(address, kBreakWord);
+    return true;
+  }
+  return false;
+}
+
+void VMBreakpoints_Remove(const uint8_t* address) {
+  VMBreakpointSlot* s = VMBreakpoints_Find(address);
+  if (s == nullptr) return;
+  if (g_armed) StoreWord(s->address, s->savedWord);
+  *s = VMBreakpointSlot{};
+}
+
+void VMBreakpoints_Clear() {
+  VMBreakpoints_RestoreAll();
+  for (VMBreakpointSlot& s : g_slots) s = VMBreakpointSlot{};
+  g_rearmPending = false;
+}
+
+void VMBreakpoints_RestoreAll() {
+  if (!g_armed) return;
+  for (VMBreakpointSlot& s : g_slots)
+    if (s.address != nullptr) StoreWord(s.address, s.savedWord);
+  g_armed = false;
+}
+
+void VMBreakpoints_ArmAll() {
+  if (g_armed) return;
+  for (VMBreakpointSlot& s : g_slots) {
+    if (s.address == nullptr) continue;
+    s.savedWord = LoadWord(s.address);
+    StoreWord(s.address, kBreakWord);
+  }
+  g_armed = true;
+  g_rearmPending = false;
+}
+
+bool VMBreakpoints_Armed() { return g_armed; }
+
+uint32_t Debugger_BeforeInstruction(VM_Frame* frame, const uint8_t* at, uint32_t word) {
+  DebugLinkState& link = Debug_Link();
+  // Before an instruction runs the frame's ip names it, for line lookups and stepping.
+  frame->ip = int32_t(at - frame->code->bytecode);
+  if (g_rearmPending && !link.restartPending) VMBreakpoints_ArmAll();
+  if (++link.pollCounter > kPollInstructions) {
+    link.pollCounter = 0;
+    if (Platform_TimeMicroseconds() - link.lastServiceTime > kPollInterval) {
+      Debug_NetworkPoll();
+      word = LoadWord(at);
+    }
+  }
+  bool stop = false;
+  VMBreakpointSlot* slot = nullptr;
+  if (word == kBreakWord) {
+    slot = VMBreakpoints_Find(at);
+    stop = slot == nullptr || slot->condition.empty() || ConditionStops(slot->condition);
+  } else if (link.stepKind >= 0) {
+    stop = StepStops(frame);
+  }
+  if (!stop && slot == nullptr) return word;
+  const bool wasArmed = g_armed;
+  VMBreakpoints_RestoreAll();
+  if (stop) {
+    link.stepKind = -1;
+    VM_Frame* saved = VM_CurrentFrame;
+    VM_CurrentFrame = frame;
+    if (link.server != nullptr) Debug_WaitWhilePaused();
+    VM_CurrentFrame = saved;
+  }
+  // The replaced instruction runs now; the words go back before the next one.
+  g_rearmPending = wasArmed;
+  return LoadWord(at);
+}
+
+}  // namespace bw

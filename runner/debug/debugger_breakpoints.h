@@ -1,0 +1,50 @@
+#pragma once
+// The breakpoint slot table and the interpreter's per-instruction debugger test.
+//
+// A breakpoint is armed by writing the break word over the instruction at its address and
+// disarmed by writing the saved word back. The run loop asks `Debugger_BeforeInstruction` about
+// every instruction only while the debugger link is running (`g_vmDebuggerActive`), so a game
+// without a debugger pays one predictable branch per instruction.
+
+#include <cstdint>
+#include <vector>
+
+#include "runner/debug/interp_frame.h"
+
+struct VM_Frame;
+
+namespace bw {
+
+// The debugger link's table (the break word is the interpreter's, interp_frame.h).
+constexpr int32_t kDebuggerBreakpointSlots = 256;
+
+struct VMBreakpointSlot {
+  uint32_t savedWord = 0;
+  uint8_t* address = nullptr;  // null: a free slot
+  std::vector<uint8_t> condition;  // a compiled expression; empty: unconditional
+};
+
+// Set while the debugger link runs; the run loop then calls Debugger_BeforeInstruction.
+extern bool g_vmDebuggerActive;
+
+// The slot of an address, or null.
+VMBreakpointSlot* VMBreakpoints_Find(const uint8_t* address);
+// Places a breakpoint in the first free slot; an address already present keeps its slot and
+// condition; false when the table is full or the address is already there.
+bool VMBreakpoints_Add(uint8_t* address, std::vector<uint8_t> condition);
+// Frees the slot of the address (nothing when none has it).
+void VMBreakpoints_Remove(const uint8_t* address);
+// Frees every slot, writing armed words back first.
+void VMBreakpoints_Clear();
+// Writes every armed slot's saved word back (the slots stay).
+void VMBreakpoints_RestoreAll();
+// Writes the break word over every slot's instruction.
+void VMBreakpoints_ArmAll();
+bool VMBreakpoints_Armed();
+
+// The run loop's test before the instruction word `word` at `at` of the frame's bytecode; returns
+// the word to execute (the replaced instruction when `word` is an armed breakpoint). May stop in
+// the debugger's pause loop.
+uint32_t Debugger_BeforeInstruction(VM_Frame* frame, const uint8_t* at, uint32_t word);
+
+}  // namespace bw

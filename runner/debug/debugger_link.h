@@ -1,0 +1,92 @@
+#pragma once
+// The runner's end of the IDE debugger link: a debug server whose clients carry the debugger's
+// packets, the command dispatch, pause, resume, stepping, breakpoints, the ping announcing the
+// runner and the service loops (per frame, while a script is stopped, and while a modal dialog
+// blocks the main thread).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class vxServer;
+class vxSocket;
+struct VM_Frame;
+
+namespace bw {
+
+struct DebugLinkState {
+  vxServer* server = nullptr;
+  bool connected = false;
+  bool paused = false;
+  bool waitForDebugger = false;
+  bool quitRequested = false;
+  bool restartPending = false;
+  bool breakpointsReceived = false;
+  bool outputCaptureOn = false;
+  bool pingEnabled = false;
+  std::string ideAddress;
+  uint32_t idePort = 0;
+  int32_t pingSocket = -1;
+  int64_t lastPingTime = 0;
+  int64_t lastServiceTime = 0;
+  int32_t pickedInstance = -1;
+  bool lastMouseState = false;
+  int32_t stepKind = -1;  // -1 none, 0 into, 1 over, 2 out
+  const char* stepSource = nullptr;
+  int32_t stepLine = -1;
+  int32_t stepDepth = 0;
+  std::vector<float> frameSamples;  // at most 128 between two frame-status reads
+  std::string pendingError;
+  bool hasPendingError = false;
+  int32_t pollCounter = 0;  // instructions since the interpreter last considered polling
+};
+
+DebugLinkState& Debug_Link();
+
+// Starts the debug server on the TCP port (0: any free port) and, when `idePort` is non-zero,
+// pings the IDE at that address. Returns the port listened on, or -1.
+int32_t Debug_StartServer(int32_t port, const char* ideAddress, uint32_t idePort);
+// Stops the server and forgets the link state (breakpoints disarmed and cleared).
+void Debug_StopServer();
+
+// Called by the server: one whole packet from a debugger client.
+void ProcessDebugPacket(vxSocket* client, const uint8_t* bytes, int32_t length);
+// Called by the server on a debugger login and a debugger client's disconnect.
+void Debug_ClientLoggedIn();
+void Debug_ClientGone();
+
+void Debug_SetConnected(bool connected);
+void Debug_StopPing();
+void Debug_SetPaused(bool paused);
+bool Debug_IsConnected();
+bool Debug_WaitRequested();
+// The paused service loop; true when it returns because a step was requested.
+bool Debug_WaitWhilePaused();
+void Debug_StartServiceThread();
+void Debug_StopServiceThread();
+void Debug_RearmAfterRestart();
+void Debug_InitRemoteInterface();
+int32_t Debug_SendBytes(vxSocket* client, const uint8_t* bytes, int32_t length);
+
+// The source line and the source text of the frame's current instruction (-1 and null when the
+// frame carries no line information).
+int32_t Debug_FrameLine(const VM_Frame* frame, const char** source);
+// 1 + nested script calls, summed over the frame and its callers.
+int32_t Debug_FrameDepth(const VM_Frame* frame);
+
+// The script name, line and source line of the frame's current position; false when the frame
+// has no debug information.
+bool DebugInfo_LookupPosition(const VM_Frame* frame, const char** script, int32_t* line,
+                              const char** sourceLine);
+// The name of the routine the frame runs, or null.
+const char* CodeFrame_RoutineName(const VM_Frame* frame);
+// Console text for the IDE: copied into the output capture while capture is on.
+void Debug_SendConsoleText(const char* text);
+// Hands the error text to the IDE as the pending error and waits in the paused loop until the
+// IDE resumes the game.
+void Debug_BreakOnError(const char* text);
+
+}  // namespace bw
+
+// Serves the debugger connection once (per frame, and from long-running scripts).
+void Debug_NetworkPoll();

@@ -1,0 +1,293 @@
+#include "runner/debug/debugger_link.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/monotonic_clock.h"
+#include "runner/debug/debugger_breakpoints.h"
+#include "runner/debug/debugger_packet.h"
+#include "runner/debug/vm_exec.h"
+#include "runner/net/vx_socket.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/globals_test_support.h"
+#include "runner/value/memory_manager.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/variable_names.h"
+#include "tools/datawin/bytecode_assembler.h"
+
+namespace bw::debugger_link_test {
+
+// The IDE's side of the link, over a blocking TCP socket with a receive time-out.
+class TestClient {
+ public:
+  bool Connect(int port) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    timeval tv{5, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return false;
+    std::vector<uint8_t> greeting = Receive(size_t(kGreetingSize));
+    if (greeting.size() != size_t(kGreetingSize)) return false;
+    DebugReply login;
+    login.U32(kClientWord1);
+    login.U32(kClientWord2);
+    login.U32(16);
+    login.U32(0);
+    SendAll(login.bytes);
+    std::vector<uint8_t> reply = Receive(12);
+    return reply.size() == 12 && DebugLoadU32(reply.data()) == kServerWord1;
+  }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  ~TestClient() { Close(); }
+
+  // A command packet: the 44-byte header (magic, 44, size, command, fields, padding).
+  void Send(uint32_t command, const std::vector<uint8_t>& fields = {}) {
+    DebugReply p;
+    p.U32(kDebugPacketMagic);
+    p.U32(kDebugHeaderSize);
+    p.U32(0);
+    p.U32(command);
+    p.Raw(fields.data(), fields.size());
+    while (p.size() < kDebugHeaderSize) p.U32(0);
+    p.PatchU32(8, uint32_t(p.size()));
+    SendAll(p.bytes);
+  }
+  // One reply: magic, size, then the rest; the bytes after the size word.
+  std::vector<uint8_t> Reply() {
+    std::vector<uint8_t> head = Receive(8);
+    if (head.size() != 8 || DebugLoadU32(head.data()) != kDebugPacketMagic) return {};
+    return Receive(DebugLoadU32(head.data() + 4) - 8);
+  }
+  // Asks for the frame status until the game reports itself paused.
+  bool WaitPaused() {
+    for (int i = 0; i < 500; ++i) {
+      DebugReply f;
+      f.U32(7);
+      f.S32(0);
+      Send(1, f.bytes);
+      std::vector<uint8_t> r = Reply();
+      if (r.size() < 12) return false;
+      if (DebugLoadU32(r.data()) == 1 && DebugLoadU32(r.data() + 4) == 1) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+ private:
+  void SendAll(const std::vector<uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+      if (n <= 0) return;
+      done += size_t(n);
+    }
+  }
+  std::vector<uint8_t> Receive(size_t count) {
+    std::vector<uint8_t> out(count);
+    size_t done = 0;
+    while (done < count) {
+      const ssize_t n = recv(fd_, out.data() + done, count - done, 0);
+      if (n <= 0) return {};
+      done += size_t(n);
+    }
+    return out;
+  }
+  int fd_ = -1;
+};
+
+// A watch request of one entry reading global `name`, its code assembled by the tools' assembler.
+std::vector<uint8_t> WatchOf(uint32_t id, const std::string& name) {
+  datawin::BytecodeNames names;
+  names.variable = [](const std::string&) { return 0; };
+  names.function = [](const std::string&) { return -1; };
+  datawin::AssembledCode code = datawin::AssembleBytecode("push.v global." + name + "\nret.v", names);
+  DebugReply w;
+  w.U32(1);
+  w.U32(id);
+  w.Text(name.c_str());
+  w.U32(uint32_t(code.words.size() * 4));
+  w.Raw(code.words.data(), code.words.size() * 4);
+  w.U32(1);  // one variable
+  w.Text(name.c_str());
+  w.U32(1);
+  w.U32(0);  // scope kind
+  w.U32(0);  // the push's word
+  w.U32(0);  // no functions
+  w.U32(0);  // no strings
+  w.U32(0);  // no string pushes
+  return w.bytes;
+}
+
+// The value of watch `id` in a watch reply body, -1 when it is not a real.
+double WatchValue(const std::vector<uint8_t>& reply) {
+  // command, count, id, kind, f64
+  if (reply.size() < 24 || DebugLoadU32(reply.data() + 4) != 1) return -1;
+  if ((DebugLoadU32(reply.data() + 12) & KIND_MASK) != KIND_REAL) return -1;
+  double d;
+  std::memcpy(&d, reply.data() + 16, 8);
+  return d;
+}
+
+class DebuggerLink : public globals_test::GlobalsWorld {
+ protected:
+  void SetUp() override {
+    GlobalsWorld::SetUp();
+    Variable_GetOrAddId("x");
+  }
+  void TearDown() override {
+    Debug_StopServer();
+    GlobalsWorld::TearDown();
+  }
+
+  // A listed unit with one source line per group of instructions.
+  std::unique_ptr<CCode> Unit(const std::string& program, const std::vector<int32_t>& lineStarts,
+                              const char* source) {
+    datawin::BytecodeNames names;
+    names.variable = [](const std::string& n) { return Variable_GetOrAddId(n.c_str()); };
+    names.function = [](const std::string&) { return -1; };
+    datawin::AssembledCode code = datawin::AssembleBytecode(program, names);
+    EXPECT_EQ(code.error, "");
+    auto unit = std::make_unique<CCode>(40, 0);
+    unit->name = "gml_Script_counting";
+    unit->bytecode = Buffer(code.words.data(), code.words.size() * 4);
+    // {instruction offset, source position}: the position of each line's start.
+    std::vector<int32_t> table;
+    int32_t position = 0;
+    for (size_t i = 0; i < lineStarts.size(); ++i) {
+      table.push_back(lineStarts[i]);
+      table.push_back(position);
+      position = int32_t(std::strchr(source + position, '\n') - source) + 1;
+    }
+    unit->debugTable = Buffer(table.data(), table.size() * 4);
+    unit->debugText = source;
+    return unit;
+  }
+  static VMBuffer* Buffer(const void* bytes, size_t size) {
+    auto* b = new VMBuffer();
+    b->size = int32_t(size);
+    b->bytecode = static_cast<uint8_t*>(MemoryManager::Alloc(size + 4, __FILE__, __LINE__, false));
+    std::memcpy(b->bytecode, bytes, size);
+    b->ownsBytecode = true;
+    return b;
+  }
+  double X() {
+    RValue v = Read(Variable_GetOrAddId("x"));
+    const double d = RValue_ToReal(&v);
+    RValue_ReleaseIfRef(&v);
+    return d;
+  }
+  // Polls the link until `done` or two seconds pass.
+  template <class F>
+  bool PollUntil(F done) {
+    const int64_t end = Platform_TimeMicroseconds() + 2000000;
+    while (!done() && Platform_TimeMicroseconds() < end) {
+      Debug_NetworkPoll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+};
+
+TEST_F(DebuggerLink, AttachBreakStepReadAndDetachOverLoopback) {
+  const char* source = "x = 1\nx = 2\nx = 3\n";
+  // Each line is two words: push.d (word + 8-byte operand = 12 bytes) and pop.v (8 bytes).
+  auto unit = Unit("push.d 1\npop.v.d global.x\npush.d 2\npop.v.d global.x\npush.d 3\npop.v.d global.x",
+                   {0, 20, 40}, source);
+  const int port = Debug_StartServer(0, nullptr, 0);
+  ASSERT_GT(port, 0);
+
+  const uint64_t line2 = uint64_t(reinterpret_cast<uintptr_t>(unit->bytecode->bytecode)) + 20;
+  std::vector<double> seen;
+  bool attached = false;
+  std::thread ide([&] {
+    TestClient client;
+    attached = client.Connect(port);
+    if (!attached) return;
+    DebugReply bp;
+    bp.U32(1);
+    bp.U64(line2);
+    bp.U32(1);
+    bp.U32(0);
+    client.Send(9, bp.bytes);
+    if (!client.WaitPaused()) return;  // stopped at the breakpoint on line 2
+    client.Send(10, WatchOf(1, "x"));
+    seen.push_back(WatchValue(client.Reply()));
+    DebugReply step;
+    step.U32(0);  // into
+    client.Send(6, step.bytes);
+    if (!client.WaitPaused()) return;  // stopped at the start of line 3
+    client.Send(10, WatchOf(2, "x"));
+    seen.push_back(WatchValue(client.Reply()));
+    client.Close();  // detach: the game runs on
+  });
+
+  ASSERT_TRUE(PollUntil([] { return Debug_IsConnected() && Debug_Link().breakpointsReceived; }));
+  Debug_NetworkPoll();  // arms the breakpoint
+  EXPECT_TRUE(VMBreakpoints_Armed());
+  RValue result = registries_test::Unset();
+  VM_RunCode(unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
+  ide.join();
+  EXPECT_TRUE(attached);
+  EXPECT_EQ(seen, (std::vector<double>{1, 2}));
+  EXPECT_EQ(X(), 3);  // every instruction ran exactly once, the replaced one included
+  EXPECT_TRUE(PollUntil([] { return !Debug_IsConnected(); }));
+  EXPECT_FALSE(Debug_Link().paused);
+  EXPECT_EQ(VMBreakpoints_Find(reinterpret_cast<const uint8_t*>(uintptr_t(line2))), nullptr);
+  // The bytecode is whole again.
+  EXPECT_NE(DebugLoadU32(unit->bytecode->bytecode + 20), kBreakWord);
+}
+
+}  // namespace bw::debugger_link_test
+
+namespace bw::debugger_link_test {
+
+TEST(DebuggerBreakpoints, TheFirstConditionStaysAndAFullTableIgnoresMore) {
+  std::vector<uint32_t> code(kDebuggerBreakpointSlots + 1, 0x11111111u);
+  auto* at = reinterpret_cast<uint8_t*>(code.data());
+  EXPECT_TRUE(VMBreakpoints_Add(at, {1, 2, 3}));
+  EXPECT_FALSE(VMBreakpoints_Add(at, {9}));
+  EXPECT_EQ(VMBreakpoints_Find(at)->condition, (std::vector<uint8_t>{1, 2, 3}));
+  for (int i = 1; i < kDebuggerBreakpointSlots; ++i) EXPECT_TRUE(VMBreakpoints_Add(at + 4 * i, {}));
+  EXPECT_FALSE(VMBreakpoints_Add(at + 4 * kDebuggerBreakpointSlots, {}));  // the 257th
+  VMBreakpoints_ArmAll();
+  EXPECT_EQ(code[0], kBreakWord);
+  EXPECT_EQ(code[kDebuggerBreakpointSlots], 0x11111111u);
+  VMBreakpoints_Remove(at);  // a cleared slot gives its word back at once
+  EXPECT_EQ(code[0], 0x11111111u);
+  VMBreakpoints_Clear();
+  for (uint32_t w : code) EXPECT_EQ(w, 0x11111111u);
+}
+
+TEST(DebuggerBreakpoints, PacketsOfUnknownCommandsAndShortPacketsChangeNothing) {
+  const std::vector<std::vector<uint8_t>> packets = {
+      {0xDE, 0xC0, 0x11, 0xBE, 44, 0, 0, 0, 44, 0, 0, 0, 5, 0, 0, 0},   // 5 has no meaning
+      {0xDE, 0xC0, 0x11, 0xBE, 44, 0, 0, 0, 44, 0, 0, 0, 22, 0, 0, 0},  // past the last command
+      {0xDE, 0xC0, 0x11, 0xBE, 44, 0, 0, 0, 44, 0, 0, 0, 6, 0, 0, 0},   // a step without its kind
+      {0xDE, 0xC0, 0x11, 0xBE, 44, 0, 0, 0, 44, 0, 0, 0, 9, 0, 0, 0, 1, 0, 0, 0, 1},  // a cut entry
+  };
+  for (const auto& p : packets) {
+    ProcessDebugPacket(nullptr, p.data(), int32_t(p.size()));
+    EXPECT_EQ(Debug_Link().stepKind, -1);
+    EXPECT_FALSE(Debug_Link().paused);
+  }
+  EXPECT_EQ(VMBreakpoints_Find(nullptr), nullptr);
+}
+
+}  // namespace bw::debugger_link_test

@@ -1,0 +1,257 @@
+#include "runner/debug/debugger_read.h"
+
+#include <cstring>
+
+#include "runner/debug/debugger_breakpoints.h"
+#include "runner/debug/debugger_link.h"
+#include "runner/debug/debugger_messages.h"
+#include "runner/debug/debugger_packet.h"
+#include "runner/debug/debugger_value_writer.h"
+#include "runner/debug/interp_frame.h"
+#include "runner/debug/vm_exec.h"
+#include "runner/instance/instance.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/memory_manager.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/value_cell.h"
+#include "runner/value/variable_names.h"
+
+namespace bw::debugger_read_detail {
+
+constexpr const char* kUnableToEvaluate = "Unable to evaluate";
+std::vector<uint8_t> g_vxDebug;
+CInstance* g_dummy = nullptr;
+
+void PatchWord(std::vector<uint8_t>& code, uint32_t offset, uint32_t word, uint32_t keepMask) {
+  if (uint64_t(offset) + 4 > code.size()) return;
+  uint32_t old;
+  std::memcpy(&old, code.data() + offset, 4);
+  const uint32_t v = (old & keepMask) | (word & ~keepMask);
+  std::memcpy(code.data() + offset, &v, 4);
+}
+
+RValue StringValue(const char* text) {
+  RValue v;
+  RValue_InitStringBytes(&v, text, uint32_t(std::strlen(text)));
+  return v;
+}
+
+void FrameStatus(DebugReply& reply, DebugPacketReader& in) {
+  const uint32_t echo = in.U32();
+  const int32_t flags = in.S32();
+  (void)flags;
+  DebugLinkState& link = Debug_Link();
+  reply.U32(link.paused ? 1 : 0);
+  reply.U32(echo);
+  reply.U32(uint32_t(link.frameSamples.size()));
+  for (float f : link.frameSamples) reply.F32(f);
+  link.frameSamples.clear();
+  reply.S32(int32_t(g_gameVars.fps));
+  const int64_t pools = MemoryManager::BucketBytes() + ValueSlotPool_FreeBytes();
+  reply.U32(0);  // memory in use: the heap walk is not available to the link
+  reply.U64(uint64_t(pools));
+  Debug_WriteMessages(reply);
+  Debug_WriteOutputText(reply);
+}
+
+void Watches(DebugReply& reply, DebugPacketReader& in) {
+  const uint32_t count = in.U32();
+  const size_t countAt = reply.size();
+  reply.U32(0);
+  uint32_t written = 0;
+  for (uint32_t i = 0; i < count && !in.failed(); ++i) {
+    const uint32_t id = in.U32();
+    CompiledExpression expression;
+    if (!Debug_ReadCompiledExpression(in, ExpressionForm::kWatch, &expression)) break;
+    RValue result = expression.unresolvedVariable ? StringValue(kUnableToEvaluate) : Debug_EvaluateCode(expression);
+    reply.U32(id);
+    Debug_WriteValue(reply, &result);
+    RValue_ReleaseIfRef(&result);
+    ++written;
+  }
+  reply.PatchU32(countAt, written);
+}
+
+void Batch(DebugReply& reply, DebugPacketReader& in) {
+  const int32_t count = in.S32();
+  const size_t countAt = reply.size();
+  reply.U32(0);
+  uint32_t written = 0;
+  for (int32_t i = 0; i < count && !in.failed(); ++i) {
+    const uint32_t sub = in.U32();
+    if (in.failed()) break;
+    reply.U32(sub);
+    ++written;
+    if (!Debug_ReadCommand(sub, reply, in)) Console_DebugPrintf("Debug_ReadCommand: unknown command %d\n", int(sub));
+  }
+  reply.PatchU32(countAt, written);
+}
+
+}  // namespace bw::debugger_read_detail
+
+namespace bw {
+
+using namespace debugger_read_detail;
+
+bool Debug_ReadCompiledExpression(DebugPacketReader& in, ExpressionForm form, CompiledExpression* out) {
+  Debug_ReadString(in);
+  const uint32_t length = in.U32();
+  out->code = in.Bytes(length);
+  const uint32_t groups = in.U32();
+  for (uint32_t g = 0; g < groups && !in.failed(); ++g) {
+    const std::string name = in.Text();
+    const uint32_t refs = in.U32();
+    for (uint32_t r = 0; r < refs && !in.failed(); ++r) {
+      const uint32_t scope = in.U32();
+      const uint32_t offset = in.U32();
+      const int32_t id = Variable_FindIdForDebugger(name.c_str(), int32_t(scope));
+      if (id < 0) out->unresolvedVariable = true;
+      PatchWord(out->code, offset + 4, uint32_t(id) & 0x07FFFFFFu, 0xF8000000u);
+    }
+  }
+  const uint32_t functions = in.U32();
+  for (uint32_t g = 0; g < functions && !in.failed(); ++g) {
+    const std::string name = in.Text();
+    int id = -1;
+    if (!Function_Find(name.c_str(), &id)) id = -1;
+    const uint32_t refs = in.U32();
+    for (uint32_t r = 0; r < refs && !in.failed(); ++r) {
+      const uint32_t offset = in.U32();
+      PatchWord(out->code, form == ExpressionForm::kWatch ? offset : offset + 4, uint32_t(id), 0);
+    }
+  }
+  const uint32_t strings = in.U32();
+  for (uint32_t s = 0; s < strings && !in.failed(); ++s) out->strings.push_back(in.Text());
+  const uint32_t pushes = in.U32();
+  for (uint32_t p = 0; p < pushes && !in.failed(); ++p) {
+    const uint32_t offset = in.U32();
+    if (offset >= 4) PatchWord(out->code, offset - 4, 0xC0070000u, 0);
+  }
+  return !in.failed();
+}
+
+RValue Debug_EvaluateCode(const CompiledExpression& expression) {
+  VM_Frame* current = VM_CurrentFrame;
+  CInstance* self = current != nullptr ? current->self : nullptr;
+  CInstance* other = current != nullptr ? current->other : nullptr;
+  if (current == nullptr) {
+    if (g_dummy == nullptr) g_dummy = new CInstance(0, 0, 0, 0, false);
+    self = other = g_dummy;
+  }
+  RValue result;
+  result.kind = KIND_UNSET;
+  result.flags = 0;
+  result.i64 = 0;
+  const bool savedSuppressed = g_vmErrorsSuppressed;
+  g_vmErrorsSuppressed = true;
+  g_vmErrorHappened = false;
+  DebugLinkState& link = Debug_Link();
+  const int32_t savedStep = link.stepKind;
+  link.stepKind = -1;
+  {
+    CCode unit(-1, 0);
+    unit.name = "watch";
+    auto* buffer = new VMBuffer();
+    buffer->size = int32_t(expression.code.size() & ~size_t(3));
+    buffer->bytecode = static_cast<uint8_t*>(MemoryManager::Alloc(expression.code.size() + 4, __FILE__, __LINE__, true));
+    if (!expression.code.empty()) std::memcpy(buffer->bytecode, expression.code.data(), expression.code.size());
+    buffer->ownsBytecode = true;
+    unit.bytecode = buffer;
+    unit.localsCount = 1;
+    std::vector<const char*> texts;
+    for (const std::string& s : expression.strings) texts.push_back(s.c_str());
+    VMBuffer_SetCodeStrings(buffer, texts.data(), int32_t(texts.size()));
+    VM_RunCode(&unit, self, other, &result, current != nullptr ? current->locals : nullptr, 0, nullptr);
+    VM_ForgetBuffer(buffer);
+  }
+  link.stepKind = savedStep;
+  const bool failed = g_vmErrorHappened;
+  g_vmErrorHappened = false;
+  g_vmErrorsSuppressed = savedSuppressed;
+  if (failed) {
+    RValue_ReleaseIfRef(&result);
+    return StringValue(kUnableToEvaluate);
+  }
+  return result;
+}
+
+RValue Debug_EvaluateCondition(const std::vector<uint8_t>& condition) {
+  DebugPacketReader in(condition.data(), condition.size());
+  CompiledExpression expression;
+  if (!Debug_ReadCompiledExpression(in, ExpressionForm::kCondition, &expression) || expression.unresolvedVariable)
+    return StringValue(kUnableToEvaluate);
+  return Debug_EvaluateCode(expression);
+}
+
+bool Debug_ReadCommand(uint32_t command, DebugReply& reply, DebugPacketReader& in) {
+  switch (command) {
+    case 1: FrameStatus(reply, in); return true;
+    case 10: Watches(reply, in); return true;
+    case 15: reply.S32(Debug_Link().pickedInstance); return true;
+    default: return false;
+  }
+}
+
+void Debug_AnswerReadCommand(vxSocket* client, uint32_t command, const uint8_t* bytes, int32_t length) {
+  DebugPacketReader in(bytes, size_t(length), kDebugFieldsOffset);
+  DebugReply reply;
+  reply.Begin(command);
+  if (command == 19) Batch(reply, in);
+  else if (!Debug_ReadCommand(command, reply, in)) Console_DebugPrintf("Debug_ReadCommand: unknown command %d\n", int(command));
+  reply.Finish();
+  Debug_SendBytes(client, reply.bytes.data(), int32_t(reply.bytes.size()));
+}
+
+std::string Debug_ReadString(DebugPacketReader& in) { return in.Text(); }
+
+void Debug_WriteString(DebugReply& reply, const char* text) { reply.Text(text); }
+
+void Debug_WriteErrorText(DebugReply& reply) {
+  DebugLinkState& link = Debug_Link();
+  reply.Text(link.hasPendingError ? link.pendingError.c_str() : "");
+  link.pendingError.clear();
+  link.hasPendingError = false;
+}
+
+void Debug_SendGameData(vxSocket* client) {
+  DebugReply reply;
+  Debug_WriteGameData(reply);
+  reply.Finish();
+  Debug_SendBytes(client, reply.bytes.data(), int32_t(reply.bytes.size()));
+}
+
+void Debug_WriteGameData(DebugReply& reply) {
+  reply.Begin(2);
+  reply.U32(0x5645525Fu);  // VER_
+  reply.U32(18);
+  reply.U32(0);
+  reply.U32(0x434F4445u);  // CODE
+  const size_t countAt = reply.size();
+  reply.U32(0);
+  uint32_t units = 0;
+  for (CCode* c = CodeList_Head(); c != nullptr; c = c->next) {
+    reply.U32(uint32_t(c->index));
+    reply.Text(c->name);
+    ++units;
+  }
+  reply.PatchU32(countAt, units);
+  Console_DebugPrintf("%d code buffers added (%d)\n", int(units), int(reply.size()));
+}
+
+void Debug_WriteVxDebug(DebugReply& reply) {
+  reply.Begin(21, false);
+  if (g_vxDebug.empty()) reply.U32(0);
+  else reply.Raw(g_vxDebug.data(), g_vxDebug.size());
+  Console_DebugPrintf("Debug_SendVxDebug: packet size %d\n", int(reply.size()));
+}
+
+void Debug_SetVxDebug(std::vector<uint8_t> bytes) { g_vxDebug = std::move(bytes); }
+
+double Debug_FrameRate() { return double(RealFrameRate); }
+
+}  // namespace bw
