@@ -295,6 +295,21 @@ TEST_F(ProfilerTest, ReportMergesSectionsByNameAndIsRewrittenEachInterval) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(ProfilerTest, ReportBeforeAnyFrameGivesZeroAveragesNotNaN) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "bw_profiler_noframes.txt";
+  Profiler::Init(file.c_str(), 0);
+  Profiler::BeginSection(kProfileEngine, 17);  // a section closed outside any frame
+  Profiler::EndSection();
+  Profiler::DumpAtExit();
+  const std::string text = ReadAll(file);
+  std::filesystem::remove(file);
+  EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+  EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+  char expected[128];
+  std::snprintf(expected, sizeof expected, "%-30s %.2f\n", "Average frame time(ms):", 0.0);
+  EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
 TEST_F(ProfilerTest, ReportToAnUnopenableFileWritesNothing) {
   Profiler::Init("/nonexistent-dir/for/profile.txt", 0);
   Profiler::BeginFrame();
