@@ -12,7 +12,7 @@
 #include "runner/audio/vxal_emitters.h"
 #include "runner/builtins/ds_services.h"
 #include "runner/debug/debug_overlay_standin.h"
-#include "runner/debug/debugger_standin.h"
+#include "runner/debug/debugger_messages.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/particle_systems_standin.h"
 #include "runner/graphics/surface_table.h"
@@ -101,7 +101,7 @@ void PrintText(const char* text) {
   } else {
     MainConsole_Printf("%s\n", text);
   }
-  if (!Debug_MessagesOff()) Debug_QueueMessage(1, text);
+  if (!Debug_MessagesOff()) Debug_QueueMessage(1, "%s", text);
 }
 
 int SetReportField(void* user, const char* name, int64_t value) {
@@ -397,7 +397,7 @@ void debug_event(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     case dbg::Command::Unknown:
       break;
   }
-  if (!bw::Debug_MessagesOff()) bw::Debug_QueueMessage(1, text);
+  if (!bw::Debug_MessagesOff()) bw::Debug_QueueMessage(1, "%s", text);
 }
 
 void gc_collect(RValue&, CInstance*, CInstance*, int, RValue*) { bw::GC_RequestCollection(); }

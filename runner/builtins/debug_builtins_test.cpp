@@ -8,7 +8,7 @@
 #include "runner/builtins/ds_tables.h"
 #include "runner/builtins/misc_test_support.h"
 #include "runner/debug/debug_overlay_standin.h"
-#include "runner/debug/debugger_standin.h"
+#include "runner/debug/debugger_messages.h"
 #include "runner/io/error_dialog.h"
 #include "runner/main/command_line.h"
 #include "runner/room/frame_clock.h"
@@ -147,7 +147,8 @@ TEST_F(DebugCalls, ShowDebugMessageWritesLongTextsInPieces) {
     }
     EXPECT_EQ(got, c.pieces) << c.length;
     EXPECT_EQ(joined, text + "\n");
-    EXPECT_EQ(Debug_QueuedMessages().back(), text);
+    // The debugger's copy is cut to the message limit.
+    EXPECT_EQ(Debug_QueuedMessages().back(), text.substr(0, kDebugMessageTextLimit));
   }
   MainLines().clear();
   CallNamed("show_debug_message", {Num(12.5)});

@@ -9,7 +9,7 @@
 
 #include "runner/main/error_report.h"
 #include "runner/value/code_unit.h"
-#include "runner/debug/profiler_standin.h"
+#include "runner/debug/profiler.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
@@ -37,7 +37,7 @@ void CheckGuard(const VMCallRecord* record) {
 
 RValue* VMFrame_Pop(RValue* /*returnValue*/, VM_Frame* frame) {
   ++bw::g_vmCallCounter;
-  if (bw::g_profilerOn) bw::Profiler_EndCallSection();
+  if (bw::g_profilerOn) bw::Profiler::EndSection();
   VMCallRecord* record = frame->current;
   bw::interp_frame_detail::CheckGuard(record);
   frame->depth -= 1;

@@ -10,7 +10,7 @@
 #include "runner/main/event_lists.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/rollback_running.h"
-#include "runner/debug/profiler_standin.h"
+#include "runner/debug/profiler.h"
 #include "runner/main/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -120,7 +120,7 @@ void bw::collision_events_detail::RunPair(CInstance* first, CInstance* second) {
 void Collision_ProcessEvents() {
   // The whole pass is the collision group's section 0 of the profiler.
   const bool profiled = bw::g_profilerOn;
-  if (profiled) bw::Profiler_BeginSection(ced::kProfileGroupCollision, 0);
+  if (profiled) bw::Profiler::BeginSection(ced::kProfileGroupCollision, 0);
   ced::g_pairs.clear();
   ced::g_carryOver.clear();
   CollisionTrees_RefreshQueued();
@@ -141,5 +141,5 @@ void Collision_ProcessEvents() {
     Collision_DispatchPair(ced::g_pairs[i].first, ced::g_pairs[i].second);
   if (RollbackGameRunning && CollisionPairSet_Size() > 0)
     CollisionPairSet_ForEach(ced::DispatchManagedPair, nullptr);
-  if (profiled) bw::Profiler_EndSection(ced::kProfileGroupCollision, 0);
+  if (profiled) bw::Profiler::EndSection();
 }

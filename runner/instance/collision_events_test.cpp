@@ -4,7 +4,7 @@
 
 #include "runner/instance/collision_trees.h"
 #include "runner/main/event_test_support.h"
-#include "runner/debug/profiler_standin.h"
+#include "runner/debug/profiler.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/value/rollback_running.h"
 #include "runner/main/frame_state.h"
@@ -202,12 +202,16 @@ TEST_F(CollisionPass, TheFramesCollisionPhaseRunsThePassOutsidePhysicsRooms) {
   Frame_Hooks().update[kPhaseCollision]();
   EXPECT_EQ(Hits(ia, ib), 0) << "a physics world reports contacts instead";
   room_->physics = false;
-  const int timed = g_profilerSectionsTimed;
-  g_profilerOn = true;
+  Profiler::Init(nullptr, 0);
+  Profiler::SetActive(true);
+  Profiler::BeginFrame();
   Frame_Hooks().update[kPhaseCollision]();
-  g_profilerOn = false;
+  Profiler::EndFrame();
   EXPECT_EQ(Hits(ia, ib), 1);
-  EXPECT_GT(g_profilerSectionsTimed, timed) << "the pass is timed while profiling";
+  EXPECT_EQ(Profiler::CallsOf(kProfileEngine, kEngineSectionHandleCollision), 1)
+      << "the pass is timed while profiling";
+  EXPECT_TRUE(Profiler::Get().stack.empty());
+  Profiler::Shutdown();
 }
 
 TEST_F(CollisionPass, ManagedPairsAreTestedDirectlyWhileRollbackRuns) {

@@ -20,7 +20,7 @@
 #include "runner/sprite/skeleton_standin.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/debug/profiler_standin.h"
+#include "runner/debug/profiler.h"
 
 namespace bw::instance_bbox_detail {
 
@@ -68,10 +68,10 @@ bool Excluded(const CInstance* inst) {
 class ProfiledSection {
  public:
   ProfiledSection(int group, int section) : group_(group), section_(section), on_(g_profilerOn) {
-    if (on_) Profiler_BeginSection(group_, section_);
+    if (on_) Profiler::BeginSection(group_, section_);
   }
   ~ProfiledSection() {
-    if (on_) Profiler_EndSection(group_, section_);
+    if (on_) Profiler::EndSection();
   }
   ProfiledSection(const ProfiledSection&) = delete;
   ProfiledSection& operator=(const ProfiledSection&) = delete;

@@ -9,7 +9,7 @@
 #include "runner/instance/collision_trees.h"
 #include "runner/main/frame_state.h"
 #include "runner/sprite/sprite.h"
-#include "runner/debug/profiler_standin.h"
+#include "runner/debug/profiler.h"
 
 namespace bw::instance_test {
 
@@ -60,15 +60,19 @@ TEST_F(InstanceBBox, ScaleOriginAndRotation) {
 TEST_F(InstanceBBox, ProfilerTimesBoxesAndInstanceTestsOnlyWhenOn) {
   CInstance* a = Make(0, 0);
   CInstance* b = Make(0, 0, -1, 100002);
-  int before = g_profilerSectionsTimed;
+  Profiler::Init(nullptr, 0);
   a->ComputeBoundingBox(false);
   a->CollidesWithInstance(b, false);
-  EXPECT_EQ(g_profilerSectionsTimed, before);
-  g_profilerOn = true;
+  EXPECT_EQ(Profiler::Get().entries.size(), 1u) << "nothing is recorded while off";
+  Profiler::SetActive(true);
+  Profiler::BeginFrame();
   a->ComputeBoundingBox(false);
   a->CollidesWithInstance(b, false);
-  g_profilerOn = false;
-  EXPECT_EQ(g_profilerSectionsTimed, before + 2);
+  Profiler::EndFrame();
+  EXPECT_EQ(Profiler::CallsOf(kProfileEngine, kEngineSectionComputeBoundingBox), 1);
+  EXPECT_EQ(Profiler::CallsOf(kProfileEngine, kEngineSectionCollisionInstance), 1);
+  EXPECT_TRUE(Profiler::Get().stack.empty()) << "every section opened was closed";
+  Profiler::Shutdown();
 }
 
 TEST_F(InstanceBBox, MissingSpriteGivesPointBox) {

@@ -9,7 +9,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/room/room.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/debug/profiler_standin.h"
+#include "runner/debug/profiler.h"
 #include "runner/main/timelines.h"
 #include "runner/instance/instance.h"
 
@@ -22,10 +22,10 @@ constexpr int kProfileStep = 4, kProfileAlarms = 8, kProfileOther = 10;
 class ProfiledPhase {
  public:
   explicit ProfiledPhase(int id) : id_(id), on_(g_profilerOn) {
-    if (on_) Profiler_BeginSection(kProfilerCategory, id_);
+    if (on_) Profiler::BeginSection(kProfilerCategory, id_);
   }
   ~ProfiledPhase() {
-    if (on_) Profiler_EndSection(kProfilerCategory, id_);
+    if (on_) Profiler::EndSection();
   }
   ProfiledPhase(const ProfiledPhase&) = delete;
   ProfiledPhase& operator=(const ProfiledPhase&) = delete;

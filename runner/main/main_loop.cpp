@@ -26,6 +26,9 @@
 #include "runner/main/frame_hooks.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/debug/debug_overlay_standin.h"
+#include "runner/debug/profiler.h"
+#include "runner/main/command_line.h"
+#include "runner/main/game_data.h"
 #include "runner/instance/collision_events.h"
 #include "runner/room/run_state.h"
 #include "runner/main/shared_runner_block.h"
@@ -330,6 +333,10 @@ void Game_RunStart() {
   bw::MainConsole_Printf("**********************************.\n");
   bw::MainConsole_Printf("Entering main loop.\n");
   bw::MainConsole_Printf("**********************************.\n");
+  if (!g_GameData.quiet) {
+    const bw::RunnerSwitches& s = bw::Switches();
+    bw::Profiler::Init(s.profileDump ? s.profileDumpFile.c_str() : nullptr, s.profileDump ? s.profileFrames : 0);
+  }
 }
 
 int32_t MainLoop_RunFrame() {
@@ -338,6 +345,7 @@ int32_t MainLoop_RunFrame() {
   const bw::FrameHooks& h = bw::Frame_Hooks();
 
   Nursery_Reset();
+  bw::Profiler::BeginFrame();
   const int64_t now = Platform_TimeMicroseconds();
   t.previousStart = t.frameStart;
   t.frameStart = now;
@@ -370,7 +378,10 @@ int32_t MainLoop_RunFrame() {
     }
     DebugOverlay_EndMarker();
   }
-  if (!bw::Game_IsRunning()) return 60;
+  if (!bw::Game_IsRunning()) {
+    bw::Profiler::EndFrame();
+    return 60;
+  }
 
   const int64_t after = Platform_TimeMicroseconds();
   t.waitFrom = after;
@@ -394,7 +405,9 @@ int32_t MainLoop_RunFrame() {
         t.resizeCountdown = 0;
       }
       Call(h.graphicsBegin);
+      bw::Profiler::BeginStep();
       MainLoop_UpdateAndDraw();
+      bw::Profiler::EndStep();
       Call(h.virtualKeys);
       const bool present = bw::g_pendingRoomChange < 0 && t.drawEventsEnabled;
       if (h.graphicsEnd != nullptr) h.graphicsEnd(present);
@@ -403,6 +416,7 @@ int32_t MainLoop_RunFrame() {
         return 60;
       }
     }
+    bw::Profiler::EndFrame();
     Debug_NetworkPoll();
   } catch (const VxBWSException& e) {
     g_pBufferMutex->Unlock();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/debug/profiler.h"
 #include "runner/main/frame_context.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/options.h"
@@ -132,6 +133,22 @@ TEST_F(FrameTest, DestroyedInstancesArePurgedAtTheEndOfEverySafePointAndBeforeDr
       << s;
   EXPECT_NE(s.find("phase2 safe audio purge phase3"), std::string::npos) << s;
   EXPECT_NE(s.find("phase0 phase1 phase2"), std::string::npos) << "no safe point after the pre-step and scroll" << s;
+}
+
+TEST_F(FrameTest, ProfiledFramesCountTheStepAndItsPhases) {
+  bw::Profiler::Init(nullptr, 0);
+  bw::Profiler::SetActive(true);
+  MainLoop_RunFrame();
+  MainLoop_RunFrame();
+  const bw::Profiler& p = bw::Profiler::Get();
+  EXPECT_EQ(p.frames, 2);
+  EXPECT_FALSE(p.frameOpen);
+  EXPECT_EQ(bw::Profiler::CallsOf(bw::kProfileEngine, bw::kEngineSectionDoAStep), 2);
+  EXPECT_TRUE(p.stack.empty()) << "every section the frame opened was closed";
+  std::vector<uint8_t> block;
+  bw::Profiler::WriteToDebugger(block);
+  EXPECT_GT(block.size(), 4u);
+  bw::Profiler::Shutdown();
 }
 
 TEST_F(FrameTest, DrawEventsOffSkipViewsAndPresent) {

@@ -22,6 +22,8 @@
 #include "runner/io/dialog_builtins.h"
 #include "runner/io/extension_packages.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/debug/profiler.h"
+#include "runner/value/code_unit.h"
 #include "runner/room/layers.h"
 
 namespace bw {
@@ -45,6 +47,7 @@ void Runner_FillRuntimeHooks() {
   hooks.runCode = [](CInstance* self, CInstance* other, RValue* result, CCode* code, VxObjectBase* locals,
                      int argc, RValue* args, RValue*) { VM_RunCode(code, self, other, result, locals, argc, args); };
   hooks.runUnit = [](CCode* unit, CInstance* self, CInstance* other, RValue* result, int argc) {
+    bw::ProfiledScope timed(bw::kProfileCode, unit->index);
     VM_RunCode(unit, self, other, result, nullptr, argc, nullptr);
   };
   hooks.debuggerWaitRequested = &Debug_WaitRequested;

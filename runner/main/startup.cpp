@@ -33,7 +33,7 @@
 #include "runner/builtins/ds_services.h"
 #include "runner/builtins/ds_tables.h"
 #include "runner/builtins/ds_grid_checks.h"
-#include "runner/debug/profiler_standin.h"
+#include "runner/debug/profiler.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/particle_systems_standin.h"
 #include "runner/draw/primitives_standin.h"
@@ -261,7 +261,7 @@ void Runner_StartUp() {
 
 void Runner_EndOfRun() {
   IO_EndRun();
-  Profiler_WriteRequestedDump();
+  bw::Profiler::DumpAtExit();
 }
 
 // Frees what the launch made, in an order where nothing freed is used by what is freed after it.
@@ -301,7 +301,7 @@ void Runner_Shutdown() {
     Timelines_Free();
     TimeSources_Shutdown();
     GameData_Free();
-    Profiler_Free();
+    bw::Profiler::Shutdown();
     Audio_Quit();
     RenderStates_Free();
     GR_Shutdown();

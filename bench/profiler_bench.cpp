@@ -1,0 +1,73 @@
+// The profiler's cost per section: a guarded section with the profiler off and on, beside an empty
+// loop and a bare clock reading in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include "platform/monotonic_clock.h"
+#include "runner/debug/profiler.h"
+
+namespace bw::profiler_bench_detail {
+
+// The work a section would enclose: kept opaque so the loop is not folded away.
+inline void Work(int64_t& n) { benchmark::DoNotOptimize(++n); }
+
+void StartProfiling(bool on) {
+  Platform_InitClock();
+  Profiler::Init(nullptr, 0);
+  Profiler::SetActive(on);
+  Profiler::BeginFrame();
+}
+
+}  // namespace bw::profiler_bench_detail
+
+static void BM_EmptyLoop(benchmark::State& state) {
+  int64_t n = 0;
+  for (auto _ : state) bw::profiler_bench_detail::Work(n);
+}
+BENCHMARK(BM_EmptyLoop);
+
+static void BM_ClockRead(benchmark::State& state) {
+  Platform_InitClock();
+  for (auto _ : state) benchmark::DoNotOptimize(Platform_TimeMicroseconds());
+}
+BENCHMARK(BM_ClockRead);
+
+static void BM_SectionProfilerOff(benchmark::State& state) {
+  using namespace bw::profiler_bench_detail;
+  StartProfiling(false);
+  int64_t n = 0;
+  for (auto _ : state) {
+    bw::ProfiledScope scope(bw::kProfileCode, 5);
+    Work(n);
+  }
+  bw::Profiler::Shutdown();
+}
+BENCHMARK(BM_SectionProfilerOff);
+
+// Nested the way a script calling a built-in is: one code section enclosing one built-in section.
+static void BM_SectionPairProfilerOn(benchmark::State& state) {
+  using namespace bw::profiler_bench_detail;
+  StartProfiling(true);
+  int64_t n = 0;
+  for (auto _ : state) {
+    bw::ProfiledScope script(bw::kProfileCode, 5);
+    bw::ProfiledScope builtin(bw::kProfileBuiltin, 17);
+    Work(n);
+  }
+  bw::Profiler::EndFrame();
+  bw::Profiler::Shutdown();
+}
+BENCHMARK(BM_SectionPairProfilerOn);
+
+static void BM_SectionProfilerOn(benchmark::State& state) {
+  using namespace bw::profiler_bench_detail;
+  StartProfiling(true);
+  int64_t n = 0;
+  for (auto _ : state) {
+    bw::ProfiledScope scope(bw::kProfileCode, 5);
+    Work(n);
+  }
+  bw::Profiler::EndFrame();
+  bw::Profiler::Shutdown();
+}
+BENCHMARK(BM_SectionProfilerOn);
