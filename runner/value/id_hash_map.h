@@ -70,7 +70,10 @@ class RobinHoodIdMap {
   int32_t IndexOf(int64_t key) const;
   void Allocate(int32_t capacity);
 
+  // Many maps (one set per room) are never filled: the table is made on the first insert, with
+  // the capacity the map was constructed with. Until then the capacity is 0.
   Entry* entries_ = nullptr;
+  int32_t firstCapacity_ = 8;
   int32_t capacity_ = 0;
   int32_t count_ = 0;
   int32_t mask_ = 0;

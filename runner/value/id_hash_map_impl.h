@@ -8,9 +8,8 @@
 namespace bw {
 
 template <typename V, typename H>
-RobinHoodIdMap<V, H>::RobinHoodIdMap(int32_t initialCapacity) {
-  Allocate(initialCapacity);
-}
+RobinHoodIdMap<V, H>::RobinHoodIdMap(int32_t initialCapacity)
+    : firstCapacity_(initialCapacity) {}
 
 template <typename V, typename H>
 RobinHoodIdMap<V, H>::~RobinHoodIdMap() {
@@ -28,6 +27,7 @@ void RobinHoodIdMap<V, H>::Allocate(int32_t capacity) {
 
 template <typename V, typename H>
 int32_t RobinHoodIdMap<V, H>::IndexOf(int64_t key) const {
+  if (entries_ == nullptr) return -1;
   const int32_t h = HashOf(key);
   int32_t i = h & mask_;
   for (int32_t d = 0;; ++d) {
@@ -52,7 +52,9 @@ void RobinHoodIdMap<V, H>::Insert(int64_t key, V value) {
     entries_[present].value = value;
     return;
   }
-  if (count_ > growThreshold_) {
+  if (entries_ == nullptr) {
+    Allocate(firstCapacity_);
+  } else if (count_ > growThreshold_) {
     Entry* old = entries_;
     const int32_t oldCapacity = capacity_;
     Allocate(capacity_ * 2);

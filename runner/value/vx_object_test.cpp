@@ -269,6 +269,24 @@ TEST(IdHashMap, AgreesWithAReferenceMapThroughGrowthAndRemoval) {
   EXPECT_TRUE(found) << "a stored null is still present";
 }
 
+// A map that is never filled holds no table: every query and walk over it answers as empty,
+// and the first insert makes the table at the constructed capacity.
+TEST(IdHashMap, UnfilledMapAnswersAsEmptyUntilTheFirstInsert) {
+  IdHashMap map{4};
+  EXPECT_EQ(map.Capacity(), 0);
+  bool found = true;
+  EXPECT_EQ(map.Find(3, &found), nullptr);
+  EXPECT_FALSE(found);
+  EXPECT_FALSE(map.Contains(3));
+  map.Remove(3);
+  map.Clear();
+  EXPECT_EQ(map.Count(), 0);
+  map.Insert(3, &found);
+  EXPECT_EQ(map.Capacity(), 4);
+  EXPECT_EQ(map.Find(3), &found);
+  EXPECT_EQ(map.Count(), 1);
+}
+
 }  // namespace bw::id_hash_map_test
 
 namespace bw::native_class_test {
