@@ -28,7 +28,8 @@ struct ViewCamera {
   bool roomClone = false;       // cloned for a room being entered: dropped with it
   int32_t updates = 0;          // times the matrices were rebuilt
 
-  // Makes the camera the one drawing goes through: its matrices rebuilt when dirty.
+  // Applies the camera: its matrices rebuilt when dirty (the graphics layer does not take them
+  // from here yet).
   void Apply();
   // Runs the camera's begin script; cameras here carry no scripts yet, so nothing runs.
   void CallBeginScript();
