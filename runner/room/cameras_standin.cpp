@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "runner/io/buffer.h"
+#include "runner/main/window_geometry.h"
 #include "runner/room/room.h"
 
 namespace bw::cameras_standin_detail {
 
 std::vector<std::unique_ptr<ViewCamera>> g_slots;
 int32_t g_defaultId = -1;
+// Kept as an id: the camera is looked up on use, so a dropped camera is never reached.
+int32_t g_activeId = -1;
 // No slot below this holds a room clone (SIZE_MAX: there is none). Room clones come after the
 // cameras of the room assets, so a room end looks only at the top of the table.
 size_t g_cloneFloor = SIZE_MAX;
@@ -140,6 +143,27 @@ void Camera_Update(ViewCamera* c) {
   ++c->updates;
 }
 
+void ViewCamera::Apply() {
+  if (dirty) Camera_Update(this);
+}
+
+void ViewCamera::CallBeginScript() {}
+
+ViewCamera* CameraRegistry::GetActiveCamera() { return Camera_Get(scd::g_activeId); }
+
+void CameraRegistry::SetActiveCamera(int32_t id) { scd::g_activeId = Camera_Exists(id) ? id : -1; }
+
+void Camera_SetViewArea(float x, float y, float w, float h, float angle, ViewCamera* camera) {
+  if (camera == nullptr) return;
+  camera->viewX = x;
+  camera->viewY = y;
+  camera->viewW = w;
+  camera->viewH = h;
+  camera->angle = angle;
+  Camera_Update(camera);
+  camera->Apply();
+}
+
 void CameraRegistry_DropRoomCameras() {
   auto& slots = scd::g_slots;
   size_t floor = SIZE_MAX;
@@ -148,8 +172,10 @@ void CameraRegistry_DropRoomCameras() {
     if (c == nullptr || !c->roomClone) continue;
     if (c->surviveRoomEnd)
       floor = std::min(floor, i);
-    else
+    else {
+      if (scd::g_activeId == static_cast<int32_t>(i)) scd::g_activeId = -1;
       c.reset();
+    }
   }
   while (!slots.empty() && slots.back() == nullptr) slots.pop_back();
   scd::g_cloneFloor = floor;
@@ -159,6 +185,7 @@ void CameraRegistry_Clear() {
   scd::g_slots.clear();
   scd::g_cloneFloor = SIZE_MAX;
   scd::g_defaultId = -1;
+  scd::g_activeId = -1;
 }
 
 // The default camera keeps identity matrices until room drawing sets it up.
@@ -224,10 +251,17 @@ bool CameraRegistry_LoadState(IBuffer* buffer) {
     }
   }
   scd::g_slots = std::move(slots);
+  scd::g_activeId = -1;
   return true;
 }
 
 void ViewPorts_Reset() { g_gameVars.viewCurrent = 0; }
+
+void ViewPorts_GetPortScale(float* x, float* y) {
+  const WindowState& window = Window_State();
+  *x = window.portScaleX;
+  *y = window.portScaleY;
+}
 int32_t& Room_WindowFitCount() {
   static int32_t count = 0;
   return count;

@@ -27,7 +27,25 @@ struct ViewCamera {
   bool surviveRoomEnd = false;  // belongs to a persistent room that was left
   bool roomClone = false;       // cloned for a room being entered: dropped with it
   int32_t updates = 0;          // times the matrices were rebuilt
+
+  // Applies the camera: its matrices rebuilt when dirty (the graphics layer does not take them
+  // from here yet).
+  void Apply();
+  // Runs the camera's begin script; cameras here carry no scripts yet, so nothing runs.
+  void CallBeginScript();
 };
+
+// The camera the renderer currently draws with.
+namespace CameraRegistry {
+// Null when none is active or the active camera was dropped.
+ViewCamera* GetActiveCamera();
+// The camera of the id becomes the active one; -1 or an id naming no camera makes it none.
+void SetActiveCamera(int32_t id);
+}  // namespace CameraRegistry
+
+// Points a camera at an area: the rectangle and angle set, the matrices rebuilt around the
+// area's centre and the camera applied. Nothing for a null camera.
+void Camera_SetViewArea(float x, float y, float w, float h, float angle, ViewCamera* camera);
 
 // The camera of an id; null for -1 or an id the registry does not hold.
 ViewCamera* Camera_Get(int32_t id);
@@ -59,6 +77,8 @@ bool CameraRegistry_LoadState(IBuffer* buffer);
 
 // The current view back to 0.
 void ViewPorts_Reset();
+// The factor from view ports to application-surface pixels (1 until a frame's views set it).
+void ViewPorts_GetPortScale(float* x, float* y);
 // Sizes the window to the room's views or the room (only counted).
 void Room_FitWindowToViews(CRoom* room);
 int32_t& Room_WindowFitCount();  // test support

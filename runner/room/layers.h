@@ -173,6 +173,9 @@ struct RoomLayer {
   bool destroying = false;
   int32_t savedViewport[4] = {0, 0, 0, 0};
   int32_t savedCamera = -1;
+  // The saved camera's view rectangle and angle (x, y, width, height, angle): the pass points
+  // that camera at the port area, and the camera must look where it did once the layer is drawn.
+  float savedCameraArea[5] = {0, 0, 0, 0, 0};
   bool autoCreated = false;
   int32_t drawPassBits = 1;  // 1 ordinary, 2 view-port space ("gui_layer"), 4 "gui_gui_layer"
   const char* name = nullptr;
@@ -202,6 +205,13 @@ struct RoomLayer {
   void SetEffect(const RValue& value);
   bool HasBeginScript() const;
   bool HasEndScript() const;
+
+  // ---- view-port space drawing (layer_gui_pass.cpp) ----
+  // Around drawing a layer whose draw-pass bits are 2 (others: nothing): Enter saves the
+  // viewport and the active camera and makes both cover the drawn view's port in its own
+  // pixels; Leave puts both back.
+  void EnterGuiPass();
+  void LeaveGuiPass();
 
   // The layer's values and its background, tilemap, sprite and tile elements in a saved game
   // state (room_layer_state.cpp).

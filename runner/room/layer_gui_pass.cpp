@@ -1,0 +1,74 @@
+// Layers drawn in view-port space: around such a layer the viewport and the active camera cover
+// the port of the view being drawn, one unit per port pixel, and are put back afterwards.
+
+#include "runner/graphics/graphics_device.h"
+#include "runner/room/cameras_standin.h"
+#include "runner/room/layers.h"
+#include "runner/room/room.h"
+#include "runner/value/builtin_variable_state.h"
+
+namespace bw::layer_gui_pass_detail {
+
+constexpr int32_t kViewPortSpacePass = 2;
+constexpr int32_t kRoomViewCount = 8;
+
+// The active camera made current for drawing: its begin script run, then the camera applied.
+void StartActiveCamera() {
+  if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) {
+    camera->CallBeginScript();
+    camera->Apply();
+  }
+}
+
+}  // namespace bw::layer_gui_pass_detail
+
+using namespace bw::layer_gui_pass_detail;
+
+void RoomLayer::EnterGuiPass() {
+  if (drawPassBits != kViewPortSpacePass) return;
+  const bw::DeviceViewportRecord& viewport = bw::Device_Viewport();
+  savedViewport[0] = viewport.x;
+  savedViewport[1] = viewport.y;
+  savedViewport[2] = viewport.w;
+  savedViewport[3] = viewport.h;
+  bw::ViewCamera* camera = bw::CameraRegistry::GetActiveCamera();
+  savedCamera = camera != nullptr ? camera->id : -1;
+  if (camera != nullptr) {
+    savedCameraArea[0] = camera->viewX;
+    savedCameraArea[1] = camera->viewY;
+    savedCameraArea[2] = camera->viewW;
+    savedCameraArea[3] = camera->viewH;
+    savedCameraArea[4] = camera->angle;
+  }
+  StartActiveCamera();
+
+  // The drawn view's port; a view index outside the room's views leaves the viewport and the
+  // camera as they are.
+  const int32_t view = bw::g_gameVars.viewCurrent;
+  if (bw::g_currentRoom == nullptr || view < 0 || view >= kRoomViewCount) return;
+  const RoomView& port = bw::g_currentRoom->views[view];
+  float scaleX = 1, scaleY = 1;
+  bw::ViewPorts_GetPortScale(&scaleX, &scaleY);
+  const float width = static_cast<float>(port.wport) * scaleX;
+  const float height = static_cast<float>(port.hport) * scaleY;
+  GR_SetViewport(bw::TruncateToInt32(static_cast<float>(port.xport) * scaleX),
+                 bw::TruncateToInt32(static_cast<float>(port.yport) * scaleY),
+                 bw::TruncateToInt32(width), bw::TruncateToInt32(height));
+  bw::Camera_SetViewArea(0, 0, width, height, 0, bw::CameraRegistry::GetActiveCamera());
+}
+
+void RoomLayer::LeaveGuiPass() {
+  if (drawPassBits != kViewPortSpacePass) return;
+  GR_SetViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
+  bw::CameraRegistry::SetActiveCamera(savedCamera);
+  // The pass pointed the camera at the port area: it looks where it did before the layer.
+  if (bw::ViewCamera* camera = bw::CameraRegistry::GetActiveCamera()) {
+    camera->viewX = savedCameraArea[0];
+    camera->viewY = savedCameraArea[1];
+    camera->viewW = savedCameraArea[2];
+    camera->viewH = savedCameraArea[3];
+    camera->angle = savedCameraArea[4];
+    camera->dirty = true;
+  }
+  StartActiveCamera();
+}
