@@ -11,6 +11,7 @@
 #include "runner/debug/debugger_packet.h"
 #include "runner/debug/debugger_read.h"
 #include "runner/debug/interp_frame.h"
+#include "runner/debug/profiler.h"
 #include "runner/debug/source_lines.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/main/launch.h"
@@ -35,6 +36,7 @@ struct ServiceThread {
 ServiceThread* g_serviceThread = nullptr;
 
 void ResumeFromPause() {
+  Profiler::SetSuspended(false);
   g_link.paused = false;
   g_link.stepSource = nullptr;
   g_link.stepLine = -1;
@@ -179,6 +181,7 @@ void Debug_StopPing() {
 }
 
 void Debug_SetPaused(bool paused) {
+  Profiler::SetSuspended(paused);
   g_link.paused = paused;
   g_link.stepLine = -1;
   g_link.stepSource = nullptr;
@@ -211,6 +214,7 @@ void ProcessDebugPacket(vxSocket* client, const uint8_t* bytes, int32_t length) 
       return;
     }
     case 3:
+      Profiler::SetSuspended(true);
       g_link.paused = true;
       g_link.stepSource = nullptr;
       g_link.stepLine = -1;
@@ -265,6 +269,8 @@ bool Debug_WaitWhilePaused() {
 
 void Debug_StartServiceThread() {
   if (g_serviceThread != nullptr || g_link.server == nullptr) return;
+  // The dialog's wait is no part of any frame.
+  Profiler::SetSuspended(true);
   g_serviceThread = new ServiceThread;
   ServiceThread* record = g_serviceThread;
   record->thread = std::thread([record] {
@@ -280,6 +286,7 @@ void Debug_StartServiceThread() {
 }
 
 void Debug_StopServiceThread() {
+  Profiler::SetSuspended(false);
   if (g_serviceThread == nullptr) return;
   {
     std::lock_guard<std::mutex> lock(g_serviceThread->termMutex);

@@ -17,6 +17,7 @@
 #include "platform/monotonic_clock.h"
 #include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/debugger_packet.h"
+#include "runner/debug/profiler.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/net/vx_socket.h"
 #include "runner/value/code_unit.h"
@@ -252,6 +253,35 @@ TEST_F(DebuggerLink, AttachBreakStepReadAndDetachOverLoopback) {
   EXPECT_EQ(VMBreakpoints_Find(reinterpret_cast<const uint8_t*>(uintptr_t(line2))), nullptr);
   // The bytecode is whole again.
   EXPECT_NE(DebugLoadU32(unit->bytecode->bytecode + 20), kBreakWord);
+}
+
+// Pausing suspends the profiler and resuming lifts it; the frame status request's bit 0 turns
+// the profiler's debugger switch on and off.
+TEST(DebuggerProfiler, PauseSuspendsAndTheStatusRequestSwitchesIt) {
+  auto packet = [](uint32_t command, std::vector<uint32_t> fields) {
+    DebugReply p;
+    p.U32(kDebugPacketMagic);
+    p.U32(kDebugHeaderSize);
+    p.U32(0);
+    p.U32(command);
+    for (uint32_t w : fields) p.U32(w);
+    while (p.size() < kDebugHeaderSize) p.U32(0);
+    p.PatchU32(8, uint32_t(p.size()));
+    return p.bytes;
+  };
+  const auto pause = packet(3, {});
+  ProcessDebugPacket(nullptr, pause.data(), int32_t(pause.size()));
+  EXPECT_TRUE(Profiler::Get().suspended);
+  const auto resume = packet(4, {});
+  ProcessDebugPacket(nullptr, resume.data(), int32_t(resume.size()));
+  EXPECT_FALSE(Profiler::Get().suspended);
+  EXPECT_FALSE(Debug_Link().paused);
+
+  for (uint32_t flags : {1u, 0u}) {
+    const auto status = packet(1, {7, flags});
+    ProcessDebugPacket(nullptr, status.data(), int32_t(status.size()));
+    EXPECT_EQ(Profiler::Get().active, flags == 1) << flags;
+  }
 }
 
 }  // namespace bw::debugger_link_test

@@ -1,5 +1,6 @@
 #include "runner/debug/debugger_read.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "runner/debug/debugger_breakpoints.h"
@@ -8,6 +9,7 @@
 #include "runner/debug/debugger_packet.h"
 #include "runner/debug/debugger_value_writer.h"
 #include "runner/debug/interp_frame.h"
+#include "runner/debug/profiler.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/instance/instance.h"
 #include "runner/value/builtin_variable_state.h"
@@ -44,7 +46,6 @@ RValue StringValue(const char* text) {
 void FrameStatus(DebugReply& reply, DebugPacketReader& in) {
   const uint32_t echo = in.U32();
   const int32_t flags = in.S32();
-  (void)flags;
   DebugLinkState& link = Debug_Link();
   reply.U32(link.paused ? 1 : 0);
   reply.U32(echo);
@@ -53,10 +54,18 @@ void FrameStatus(DebugReply& reply, DebugPacketReader& in) {
   link.frameSamples.clear();
   reply.S32(int32_t(g_gameVars.fps));
   const int64_t pools = MemoryManager::BucketBytes() + ValueSlotPool_FreeBytes();
-  reply.U32(0);  // memory in use: the heap walk is not available to the link
+  // Memory in use leaves out the link's own buffers: the server's receive buffer, this reply and
+  // the output capture.
+  constexpr int64_t kServerReceiveBuffer = 65536;
+  const int64_t inUse = MemoryManager_Totals().used - pools - kServerReceiveBuffer -
+                        int64_t(reply.bytes.capacity()) - int64_t(Debug_CaptureCapacity());
+  reply.U32(uint32_t(std::max<int64_t>(inUse, 0)));
   reply.U64(uint64_t(pools));
   Debug_WriteMessages(reply);
   Debug_WriteOutputText(reply);
+  // The request's profiler switch takes effect, then the profile since the last request follows.
+  Profiler::SetActive((flags & 1) != 0);
+  Profiler::WriteToDebugger(reply.bytes);
 }
 
 void Watches(DebugReply& reply, DebugPacketReader& in) {
