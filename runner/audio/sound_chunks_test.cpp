@@ -8,8 +8,10 @@
 #include <fstream>
 #include <thread>
 
+#include "runner/audio/audio_wrappers.h"
 #include "runner/audio/ogg_test_writer.h"
 #include "runner/audio/sound_engine_test_fixture.h"
+#include "runner/audio/vxal_core.h"
 #include "runner/audio/vxal_groups.h"
 
 namespace bw::sound_chunks_test {

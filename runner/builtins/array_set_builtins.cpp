@@ -1,5 +1,6 @@
 // Set operations on arrays: array_union, array_intersection, array_unique and array_unique_ext.
 // Two elements are the same value when their value hashes are equal, nothing else is compared.
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>

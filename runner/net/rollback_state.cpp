@@ -15,6 +15,7 @@
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/value/array_holder.h"
+#include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
 #include "runner/value/property_map.h"
 #include "runner/value/script_array.h"

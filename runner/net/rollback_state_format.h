@@ -8,6 +8,7 @@
 // takes its bytes from outside the process: every count, length, number and kind in them is
 // checked before use, and a truncated record fails instead of reading past the end.
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
