@@ -153,6 +153,16 @@ TEST_F(ShaderDraw, SelectionCommitsOnlyOnChangeAndRejectsBadHandles) {
   EXPECT_EQ(Pixel(10, 10), 0xff0000ffu) << "a shader without a program leaves the built-in programs drawing";
 }
 
+// A device rebuilt after a loss remakes the shaders' programs with everything else.
+TEST_F(ShaderDraw, ARebuiltDeviceRemakesTheShaderPrograms) {
+  SelectTint(0, 0, 1, 0.5);
+  ASSERT_NE(Shader_CurrentCompiled(), nullptr);
+  GR_EndFrame(false);
+  Graphics::RecoverLostDevice();
+  ASSERT_TRUE(GR_BeginFrame());
+  EXPECT_NE(Shader_CurrentCompiled(), nullptr);
+}
+
 // Uniform values set before a device loss reach the remade program at its first draw.
 TEST_F(ShaderDraw, UniformsSurviveADeviceLoss) {
   SelectTint(0, 0, 1, 0.5);

@@ -330,8 +330,10 @@ void RecoverLostDevice() {
   CreateDevice();
   if (!d::g_exists) return;
   SetupSwapChain(d::g_swapWidth, d::g_swapHeight, d::g_flags);
+  SetMaxTextureSize();
   RecreateDefaultTextures();
   InitVertexBuilder();
+  Shaders_RecreateDeviceObjects();
   StateManager::DirtyFlags() = ~0u;
   RenderStates().Flush();
   d::BindFrameTarget();
