@@ -51,7 +51,6 @@ int32_t CheckListener(int32_t index) {
 }
 }  // namespace vxal_core
 
-bool Audio_LibraryInitialised() { return vxal_core::g_initialised; }
 int32_t Audio_CheckListener(int32_t index) { return vxal_core::CheckListener(index); }
 ListenerState* Audio_Listener() { return vxal_core::g_listener; }
 const int32_t* Audio_SourceNames(int* count) {

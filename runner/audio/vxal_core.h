@@ -52,7 +52,6 @@ void Audio_CreateSources(int count);
 void Audio_DeleteSources();
 
 namespace bw {
-bool Audio_LibraryInitialised();
 // The device source names of the voice slots.
 const int32_t* Audio_SourceNames(int* count);
 }  // namespace bw

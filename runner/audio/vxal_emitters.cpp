@@ -36,7 +36,6 @@ void EmitterForLiveVoices(AudioEmitter* e, Fn fn) {
 }
 }  // namespace vxal_emitters
 
-uint32_t Audio_GlobalListenerMask() { return vxal_emitters::g_emitter_global_mask; }
 int32_t Audio_EmitterSlots() { return static_cast<int32_t>(vxal_emitters::g_emitter_emitters.size()); }
 void Audio_ClearEmitters() {
   for (auto& e : vxal_emitters::g_emitter_emitters)

@@ -39,7 +39,6 @@ AudioEmitter* VxAL_FindEmitter(int32_t index);
 AudioEmitter* VxAL_EmitterAt(int32_t index);
 
 namespace bw {
-uint32_t Audio_GlobalListenerMask();
 // Number of emitter slots (in use or not).
 int32_t Audio_EmitterSlots();
 // Releases every emitter record.

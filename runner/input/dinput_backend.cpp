@@ -127,7 +127,6 @@ void DInput_MappingGuid(const uint8_t systemGuid[16], uint16_t vendor, uint16_t 
   out[9] = static_cast<uint8_t>(product >> 8);
 }
 
-GamepadRecord* DInput_PoolRecord(int32_t k) { return k >= 0 && k < dbd::kPoolSize ? &dbd::g_pool[k] : nullptr; }
 
 }  // namespace bw
 

@@ -26,6 +26,4 @@ namespace bw {
 // The GUID the mapping database knows a device by: the system's own GUID, or for a device with
 // a vendor and product id the form 03000000vvvv0000pppp000000000000 (ids little-endian).
 void DInput_MappingGuid(const uint8_t systemGuid[16], uint16_t vendor, uint16_t product, uint8_t out[16]);
-// Pool record k (0..7).
-GamepadRecord* DInput_PoolRecord(int32_t k);
 }  // namespace bw
