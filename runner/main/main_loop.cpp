@@ -276,6 +276,8 @@ bool Room_ProcessPendingChange() {
       Call(h.gameLoadFromFile);
       return false;
     case bw::kRoomChangeRestartGame:
+      // A restart the debugger asked for holds its breakpoints disarmed until now.
+      bw::Debug_RearmAfterRestart();
       Game_Teardown();
       Call(h.inputReset);
       Game_Init();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/debug/debugger_link.h"
 #include "runner/debug/profiler.h"
 #include "runner/main/frame_context.h"
 #include "runner/main/frame_hooks.h"
@@ -183,6 +184,17 @@ TEST_F(FrameTest, RoomChangeCodes) {
     EXPECT_EQ(bw::g_pendingRoomChange, c.after) << c.code;
     EXPECT_EQ(Joined(), c.trace) << c.code;
   }
+}
+
+// A restart the debugger asked for lets its breakpoints arm again once the restart happens.
+TEST_F(FrameTest, ARestartClearsTheDebuggersPendingRestart) {
+  ASSERT_GE(bw::Debug_StartServer(0, "127.0.0.1", 0), 0);
+  bw::Debug_Link().restartPending = true;
+  bw::Game_SetRunning(true);
+  bw::g_pendingRoomChange = -200;
+  Room_ProcessPendingChange();
+  EXPECT_FALSE(bw::Debug_Link().restartPending);
+  bw::Debug_StopServer();
 }
 
 TEST_F(FrameTest, GameEndedBeforeTheFirstRoom) {
