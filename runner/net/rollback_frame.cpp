@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "runner/instance/instance.h"
-#include "runner/instance/instance_iterator.h"
 #include "runner/instance/object_table.h"
 #include "runner/io/platform_support.h"
 #include "runner/io/random_gen.h"
@@ -27,7 +26,6 @@
 
 namespace bw::rollback_frame_detail {
 
-constexpr int32_t kAllInstances = -3;
 constexpr int32_t kOtherEvent = 7, kStartEvent = 77, kPreCreate = 14, kCreate = 0;
 
 // The simulation's random state made live for the duration of a scope.
@@ -97,13 +95,7 @@ void Rollback_PostStartEvent(bool firstStart, bool lateJoin) {
 }
 
 void Rollback_CheckRoomReferences() {
-  std::vector<CInstance*> live;
-  InstanceIterator it;
-  it.Begin(rfd::kAllInstances, nullptr, nullptr, false);
-  for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current())
-    if (inst->HasFlag(bw::INSTANCE_MANAGED) &&
-        !inst->HasFlag(bw::INSTANCE_DESTROYED | bw::INSTANCE_DESTROY_DEFERRED))
-      live.push_back(inst);
+  const std::vector<CInstance*> live = RollbackState_SavedInstances();
   RollbackRefCheck check(live);
   for (CInstance* inst : live)
     if (inst->HasFlag(bw::INSTANCE_PERSISTENT)) check.CheckInstance(inst);

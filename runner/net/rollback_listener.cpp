@@ -6,7 +6,6 @@
 
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_builtins.h"
-#include "runner/instance/instance_iterator.h"
 #include "runner/instance/object_table.h"
 #include "runner/io/buffer.h"
 #include "runner/io/platform_support.h"
@@ -34,7 +33,6 @@
 
 namespace bw::rollback_listener_detail {
 
-constexpr int32_t kAllInstances = -3;
 constexpr int32_t kOtherEvent = 7, kRollbackEvent = 78;
 
 // A fixed buffer over a copy of the bytes.
@@ -63,16 +61,6 @@ bool GetRandomState(IBuffer* b, RandomState* r) {
     return false;
   r->index = static_cast<int32_t>(index & 15);
   return true;
-}
-
-// Every managed instance of the room that is neither destroyed nor awaiting destruction.
-template <typename F>
-void ForLiveManaged(F&& f) {
-  InstanceIterator it;
-  it.Begin(kAllInstances, nullptr, nullptr, false);
-  for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current())
-    if (inst->HasFlag(INSTANCE_MANAGED) && !inst->HasFlag(INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED))
-      f(inst);
 }
 
 VxObjectBase* NewStruct() {
@@ -267,7 +255,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       Rollback_SetFrame(s.currentFrame);
       if (!s.lateJoin) {
         Random_SetSeed(static_cast<uint32_t>(s.randomSeed));
-        rld::ForLiveManaged([](CInstance* inst) { inst->imageIndex = 0; });
+        for (CInstance* inst : RollbackState_SavedInstances()) inst->imageIndex = 0;
       }
       return true;
     case 1004: {

@@ -53,7 +53,9 @@ namespace rsd = bw::rollback_state_detail;
 
 std::vector<CInstance*> RollbackState_SavedInstances() {
   std::vector<CInstance*> saved;
-  for (CInstance* inst : rsd::AllInstances())
+  InstanceIterator it;
+  it.Begin(rsd::kAllInstances, nullptr, nullptr, false);
+  for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current())
     if (rsd::Saved(inst)) saved.push_back(inst);
   return saved;
 }
