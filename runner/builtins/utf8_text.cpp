@@ -4,27 +4,7 @@
 #include <cstring>
 #include <cwctype>
 
-namespace bw::utf8_text_detail {
-
-// The code point at p and its byte count. A sequence cut short by the terminator ends before it
-// (the missing bytes count as 0), so no walk ever steps over the end of a text.
-inline uint32_t Decode(const unsigned char* p, int* bytes) {
-  const uint32_t b0 = p[0];
-  if (b0 < 0x80) {
-    *bytes = 1;
-    return b0;
-  }
-  const int claimed = (b0 & 0xF8) == 0xF0 ? 4 : ((b0 & 0x20) != 0 ? 3 : 2);
-  uint32_t next[3] = {0, 0, 0};
-  int n = 1;
-  for (; n < claimed && p[n] != 0; ++n) next[n - 1] = p[n] & 0x3Fu;
-  *bytes = n;
-  if (claimed == 4) return ((b0 & 7) << 18) | (next[0] << 12) | (next[1] << 6) | next[2];
-  if (claimed == 3) return ((b0 & 0x0F) << 12) | (next[0] << 6) | next[1];
-  return ((b0 & 0x1F) << 6) | next[0];
-}
-
-}  // namespace bw::utf8_text_detail
+#include "runner/builtins/string_text_walk.h"
 
 void Utf8_PutChar(char** cursor, uint32_t cp) {
   auto* p = reinterpret_cast<unsigned char*>(*cursor);
@@ -46,17 +26,19 @@ void Utf8_PutChar(char** cursor, uint32_t cp) {
   *cursor = reinterpret_cast<char*>(p);
 }
 
+// A sequence cut short by the terminator ends before it (the missing bytes count as 0), so no walk
+// ever steps over the end of a text. The terminator itself is read like any single-byte character.
 uint32_t Utf8_GetChar(const char** cursor) {
-  int n = 0;
-  const uint32_t cp = bw::utf8_text_detail::Decode(reinterpret_cast<const unsigned char*>(*cursor), &n);
-  *cursor += n;
-  return cp;
+  const char* p = *cursor;
+  if (static_cast<unsigned char>(*p) < 0x80) {
+    *cursor = p + 1;
+    return static_cast<unsigned char>(*p);
+  }
+  *cursor = bw::Utf8_Step(p);
+  return bw::Utf8_DecodeBounded(p);
 }
 
-uint32_t Utf8_PeekChar(const char* cursor) {
-  int n = 0;
-  return bw::utf8_text_detail::Decode(reinterpret_cast<const unsigned char*>(cursor), &n);
-}
+uint32_t Utf8_PeekChar(const char* cursor) { return bw::Utf8_DecodeBounded(cursor); }
 
 bool Utf8_IsSpaceAt(const char* cursor) {
   const uint32_t c = Utf8_PeekChar(cursor);
