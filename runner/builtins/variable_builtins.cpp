@@ -51,7 +51,6 @@ VxObjectBase* FirstTarget(const RValue& target, CInstance* self, CInstance* othe
   return Target_FirstObject(Variable_TargetIdFromValue(target), self, other);
 }
 
-bool IsInstance(const VxObjectBase* o) { return o != nullptr && o->objectKind == OBJECT_KIND_INSTANCE; }
 
 void SetBool(RValue& result, bool b) { RValue_InitBool(&result, b ? 1 : 0); }
 
@@ -165,7 +164,7 @@ void SetWithResult(RValue& result, CInstance* self, CInstance* other, RValue* ar
 // any other object, a slot of its own or of an object on its prototype chain.
 bool HasVariableId(VxObjectBase* object, int32_t id) {
   if (object == nullptr || id < 0) return false;
-  if (IsInstance(object)) {
+  if (bw::IsInstanceObject(object)) {
     RValue out;
     out.flags = 0;
     InitUndefined(&out);
@@ -187,7 +186,7 @@ bool AnySelectedHas(int32_t target, CInstance* self, CInstance* other, int32_t i
   if (target == kTargetGlobal) return HasVariableId(GlobalObject(), id);  // null-safe
   if (target == kTargetSelf || target == kTargetOther) {
     VxObjectBase* o = AsObject(target == kTargetSelf ? self : other);
-    if (IsInstance(o) && !Instance_IsLive(reinterpret_cast<CInstance*>(o))) return false;
+    if (bw::IsInstanceObject(o) && !Instance_IsLive(reinterpret_cast<CInstance*>(o))) return false;
     return HasVariableId(o, id);
   }
   InstanceIterator it;
@@ -379,7 +378,7 @@ void struct_foreach(RValue&, CInstance* self, CInstance* other, int, RValue* arg
 void static_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   VxObjectBase* statics = nullptr;
   const RValue& v = args[0];
-  if (vbd::IsObjectValue(v) && v.obj != nullptr && !vbd::IsInstance(v.obj)) {
+  if (vbd::IsObjectValue(v) && v.obj != nullptr && !bw::IsInstanceObject(v.obj)) {
     statics = v.obj->objectKind == OBJECT_KIND_METHOD ? static_cast<CScriptRef*>(v.obj)->statics
                                                        : v.obj->prototype;
   } else if (!vbd::IsObjectValue(v)) {

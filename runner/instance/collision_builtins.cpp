@@ -40,10 +40,6 @@ struct Query {
   int32_t tree;
 };
 
-bool IsInstance(const CInstance* self) {
-  return self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE;
-}
-
 uint32_t RefType(const RValue& v) { return static_cast<uint32_t>(static_cast<uint64_t>(v.i64) >> 32); }
 int32_t RefIndex(const RValue& v) { return static_cast<int32_t>(v.i64 & 0xFFFFFFFF); }
 bool IsTilemapRef(const RValue& v) { return v.Kind() == KIND_REF && RefType(v) == kHandleTilemap; }
@@ -117,7 +113,7 @@ int64_t Run(const Query& q, const RValue& target, CDS_List* list, bool every,
             const char* badHandleText, CInstance* other = nullptr, bool mapSelfOther = false) {
   auto number = [&](int32_t n) -> int64_t {
     if (mapSelfOther) {
-      if (n == -1 && IsInstance(q.self)) n = q.self->id;
+      if (n == -1 && bw::IsInstanceObject(q.self)) n = q.self->id;
       else if (n == -2 && other != nullptr) n = other->id;
     }
     CInstance* hit = Engine(q, n, list);
@@ -160,7 +156,7 @@ void List(RValue& result, const Query& q, const RValue& target, const RValue* ar
 
 Query Make(Shape shape, CInstance* self, float x1, float y1, float x2, float y2, bool precise,
            bool notme) {
-  return Query{shape, self, x1, y1, x2, y2, precise, IsInstance(self) && notme,
+  return Query{shape, self, x1, y1, x2, y2, precise, bw::IsInstanceObject(self) && notme,
                Instance_GetCollisionTree(self)};
 }
 
@@ -279,7 +275,7 @@ BW_COLLISION_BUILTIN(place_meeting) {
   (void)argc;
   RValue target = args[2];
   if (target.Kind() == KIND_REAL) {
-    if (target.real == -1 && IsInstance(self)) target.real = self->id;
+    if (target.real == -1 && bw::IsInstanceObject(self)) target.real = self->id;
     else if (target.real == -2 && other != nullptr) target.real = other->id;
   }
   const int64_t hit = self->PlaceMeetingTarget(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), target);
@@ -308,7 +304,7 @@ bool SnappedAxis(double value, double snap) {
 BW_COLLISION_BUILTIN(place_snapped) {
   (void)other, (void)argc;
   // Another kind of self has no position to test.
-  if (!IsInstance(self)) {
+  if (!bw::IsInstanceObject(self)) {
     Result_SetReal(result, 0);
     return;
   }

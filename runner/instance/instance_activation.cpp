@@ -20,7 +20,6 @@ bool IsActive(const CInstance* inst) { return (inst->instanceFlags & kStates) ==
 bool IsExactlyDeactivated(const CInstance* inst) { return (inst->instanceFlags & kStates) == INSTANCE_DEACTIVATED; }
 bool IsGoing(const CInstance* inst) { return (inst->instanceFlags & kGoing) != 0; }
 bool ChangesPending() { return !g_pendingLists.activation.empty(); }
-bool IsInstance(const CInstance* inst) { return inst != nullptr && inst->objectKind == OBJECT_KIND_INSTANCE; }
 
 // The snapshots keep their storage between requests, so a request allocates only when the room
 // holds more instances than ever before. They are rebuilt on every request: the room's purge
@@ -71,7 +70,7 @@ void F_instance_deactivate_all(RValue&, CInstance* self, CInstance*, int, RValue
   const bool notMe = Arg_GetBool(args, 0);
   for (CInstance* inst : Activation_ActiveSnapshot())
     if (IsActive(inst)) inst->Deactivate();
-  if (notMe && IsInstance(self) && !IsGoing(self)) self->Activate();
+  if (notMe && bw::IsInstanceObject(self) && !IsGoing(self)) self->Activate();
 }
 
 void F_instance_deactivate_object(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
@@ -90,7 +89,7 @@ void F_instance_deactivate_region(RValue&, CInstance* self, CInstance*, int, RVa
     // Instances activated this step that have not moved to the active list yet.
     if (ChangesPending()) DeactivateRegionOf(g_currentRoom->firstDeactivated, region);
   }
-  if (notMe && IsInstance(self) && !IsGoing(self) && self->HasFlag(INSTANCE_DEACTIVATED)) self->Activate();
+  if (notMe && bw::IsInstanceObject(self) && !IsGoing(self) && self->HasFlag(INSTANCE_DEACTIVATED)) self->Activate();
 }
 
 void F_instance_activate_all(RValue&, CInstance*, CInstance*, int, RValue*) {
@@ -149,7 +148,7 @@ void Instance_ActivateTarget(CInstance* self, CInstance* other, int32_t target) 
   namespace d = bw::instance_activation_detail;
   if (target == -1 || target == -2) {
     CInstance* inst = target == -1 ? self : other;
-    if (d::IsInstance(inst) && !d::IsGoing(inst)) inst->Activate();
+    if (bw::IsInstanceObject(inst) && !d::IsGoing(inst)) inst->Activate();
     return;
   }
   if (target >= 100000) {

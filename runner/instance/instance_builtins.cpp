@@ -21,10 +21,6 @@ namespace bw::instance_builtins_detail {
 constexpr int32_t kNoone = -4;
 constexpr int32_t kCreate = 0, kCleanUp = 12, kPreCreate = 14;
 
-bool IsInstance(const CInstance* inst) {
-  return inst != nullptr && inst->objectKind == OBJECT_KIND_INSTANCE;
-}
-
 bool ManagedLocked(const CInstance* inst) {
   return inst->object != nullptr && (inst->object->flags & OBJECT_MANAGED) != 0 &&
          RollbackReadOnlyCount > 0;
@@ -49,7 +45,7 @@ VxObjectBase* OptionalStruct(int argc, const RValue* args) {
 }
 
 int32_t CountSelfOrOther(const CInstance* inst) {
-  return IsInstance(inst) && Instance_IsLive(inst) ? 1 : 0;
+  return bw::IsInstanceObject(inst) && Instance_IsLive(inst) ? 1 : 0;
 }
 
 }  // namespace bw::instance_builtins_detail
@@ -63,7 +59,7 @@ void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
   InstanceIterator it;
   it.Begin(target, self, other, false);
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
-    if (!IsInstance(inst)) {
+    if (!bw::IsInstanceObject(inst)) {
       Runtime_ReportError("not an instance");
       continue;
     }
@@ -139,7 +135,7 @@ void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* a
   Result_SetReal(result, -1);
   const bool events = Arg_GetBool(args, 0);
   if (g_currentRoom == nullptr) return;
-  if (!ibd::IsInstance(self)) {
+  if (!bw::IsInstanceObject(self)) {
     Runtime_ReportError("instance_copy : source is not an instance");
     return;
   }
@@ -162,7 +158,7 @@ void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* a
 void F_instance_change(RValue&, CInstance* self, CInstance*, int, RValue* args) {
   const int32_t object = Arg_GetInt32(args, 0);
   const bool events = Arg_GetBool(args, 1);
-  if (ibd::IsInstance(self) && ibd::ManagedLocked(self))
+  if (bw::IsInstanceObject(self) && ibd::ManagedLocked(self))
     Runtime_ReportError("Unable to change managed object: %s",
                         RollbackReasonText != nullptr ? RollbackReasonText : "No error");
   Instance_Change(self, object, events);
@@ -187,7 +183,7 @@ void F_instance_exists(RValue& result, CInstance* self, CInstance* other, int, R
   InstanceIterator it;
   it.Begin(Arg_GetInt32(args, 0), self, other, false);
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
-    if (ibd::IsInstance(inst) && Instance_IsLive(inst)) {
+    if (bw::IsInstanceObject(inst) && Instance_IsLive(inst)) {
       Result_SetReal(result, 1);
       return;
     }
@@ -208,7 +204,7 @@ void F_instance_find(RValue& result, CInstance* self, CInstance* other, int, RVa
   InstanceIterator it;
   it.Begin(target, self, other, false);
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
-    if (!ibd::IsInstance(inst) || !Instance_IsLive(inst)) continue;
+    if (!bw::IsInstanceObject(inst) || !Instance_IsLive(inst)) continue;
     if (++counter == n) {
       ibd::SetInstanceRef(result, inst->id);
       return;

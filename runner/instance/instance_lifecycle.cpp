@@ -24,8 +24,9 @@ namespace bw::instance_lifecycle_detail {
 
 constexpr int32_t kCreate = 0, kDestroy = 1, kCleanUp = 12, kPreCreate = 14;
 
-bool IsInstance(const CInstance* inst) {
-  if (inst != nullptr && inst->objectKind == OBJECT_KIND_INSTANCE) return true;
+// Reports the error when the object is not an instance.
+bool CheckIsInstance(const CInstance* inst) {
+  if (bw::IsInstanceObject(inst)) return true;
   Runtime_ReportError("not an instance");
   return false;
 }
@@ -162,7 +163,7 @@ void Instance_Change(CInstance* inst, int32_t objectIndex, bool performEvents) {
   if (inst != nullptr && inst->objectKind == OBJECT_KIND_INSTANCE &&
       inst->objectIndex == objectIndex)
     return;
-  if (!IsInstance(inst)) return;
+  if (!CheckIsInstance(inst)) return;
   if (performEvents && !inst->HasFlag(bw::INSTANCE_CLEANED_UP)) {
     PerformEventCatching(inst, inst, kDestroy, 0);
     PerformEventCatching(inst, inst, kCleanUp, 0);
@@ -185,7 +186,7 @@ void Instance_ChangeAtPosition(float x, float y, int32_t objectIndex, bool perfo
 
 void Instance_RunDestroyEvents(CInstance* inst) {
   using namespace bw::instance_lifecycle_detail;
-  if (!IsInstance(inst)) return;
+  if (!CheckIsInstance(inst)) return;
   if (inst->HasFlag(bw::INSTANCE_CLEANED_UP)) return;
   inst->instanceFlags |= bw::INSTANCE_CLEANED_UP;
   PerformEventCatching(inst, inst, kDestroy, 0);

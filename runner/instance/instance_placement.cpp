@@ -19,7 +19,6 @@ namespace bw::instance_placement_detail {
 
 constexpr const char* kNotInstance = "current self is not an instance";
 
-bool IsInstance(const CInstance* self) { return self->objectKind == OBJECT_KIND_INSTANCE; }
 
 // Moves the instance to (x, y) for the length of a test. A box that was up to date is given
 // back exactly; one that was already marked stays marked (and queued), since its saved values
@@ -88,7 +87,7 @@ namespace ipd = bw::instance_placement_detail;
 
 CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* list) {
   if (bw::g_currentRoom == nullptr) return nullptr;
-  if (!ipd::IsInstance(this)) {
+  if (!bw::IsInstanceObject(this)) {
     Runtime_ReportError("%s", ipd::kNotInstance);
     return nullptr;
   }
@@ -127,7 +126,7 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
 }
 
 bool CInstance::PlaceMeeting(int32_t target, float px, float py) {
-  if (!ipd::IsInstance(this)) {
+  if (!bw::IsInstanceObject(this)) {
     Runtime_ReportError("%s", ipd::kNotInstance);
     return false;
   }
@@ -136,7 +135,7 @@ bool CInstance::PlaceMeeting(int32_t target, float px, float py) {
 
 bool CInstance::PlaceEmpty(float px, float py, int32_t target) {
   if (bw::g_currentRoom == nullptr) return true;
-  if (!ipd::IsInstance(this)) {
+  if (!bw::IsInstanceObject(this)) {
     Runtime_ReportError("%s", ipd::kNotInstance);
     return true;
   }
@@ -172,7 +171,7 @@ bool CInstance::PlaceEmpty(float px, float py, int32_t target) {
 }
 
 bool CInstance::PlaceFree(float px, float py) {
-  if (!ipd::IsInstance(this)) {
+  if (!bw::IsInstanceObject(this)) {
     Runtime_ReportError("%s", ipd::kNotInstance);
     return true;
   }

@@ -75,11 +75,10 @@ struct Recorder {
   void End() { path->Recompute(); }
 };
 
-bool IsInstance(const CInstance* self) { return self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE; }
 
 // The planners move self, so they need it to be an instance.
 bool RequireInstance(const CInstance* self) {
-  if (IsInstance(self)) return true;
+  if (bw::IsInstanceObject(self)) return true;
   Runtime_ReportError("current self is not an instance");
   return false;
 }

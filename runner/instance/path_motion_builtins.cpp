@@ -10,7 +10,6 @@
 
 namespace bw::path_motion_builtins_detail {
 
-bool IsInstance(const CInstance* self) { return self != nullptr && self->objectKind == OBJECT_KIND_INSTANCE; }
 
 // An empty slot or a path of length 0 makes the instance leave its path.
 void F_path_start(RValue&, CInstance* self, CInstance*, int, RValue* args) {
@@ -18,7 +17,7 @@ void F_path_start(RValue&, CInstance* self, CInstance*, int, RValue* args) {
   const float speed = Arg_GetFloat(args, 1);
   const int32_t endAction = Arg_GetInt32(args, 2);
   const bool absolute = Arg_GetBool(args, 3);
-  if (!IsInstance(self)) {
+  if (!bw::IsInstanceObject(self)) {
     Runtime_ReportError("path_start :: function cannot be called from outside the scope of an instance");
     return;
   }
@@ -26,7 +25,7 @@ void F_path_start(RValue&, CInstance* self, CInstance*, int, RValue* args) {
 }
 
 void F_path_end(RValue&, CInstance* self, CInstance*, int, RValue*) {
-  if (!IsInstance(self)) {
+  if (!bw::IsInstanceObject(self)) {
     Runtime_ReportError("path_end :: function cannot be called from outside the scope of an instance");
     return;
   }

@@ -30,7 +30,6 @@ inline bool IsLive(const CInstance* inst) {
 inline bool IsUsableById(const CInstance* inst) {
   return (inst->instanceFlags & (bw::INSTANCE_DESTROYED | bw::INSTANCE_DESTROY_DEFERRED)) == 0;
 }
-inline bool IsInstance(const VxObjectBase* obj) { return obj->objectKind == OBJECT_KIND_INSTANCE; }
 
 const char* ObjectNameOrNull(int32_t index) {
   const ObjectAsset* o = ObjectTable_Find(index);
@@ -38,7 +37,7 @@ const char* ObjectNameOrNull(int32_t index) {
 }
 
 int32_t ObjectIndexOf(VxObjectBase* obj) {
-  if (!IsInstance(obj)) return -1;
+  if (!bw::IsInstanceObject(obj)) return -1;
   return static_cast<CInstance*>(obj)->objectIndex;
 }
 

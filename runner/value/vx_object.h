@@ -200,3 +200,12 @@ class VxObjectBase : public CInstanceBase {
 // Out-of-line calls of slots 8 and 9.
 void VxObjectBase_CallPrepareRelease(VxObjectBase* object);
 RValue* VxObjectBase_CallGetDisposeMethod(VxObjectBase* object);
+
+namespace bw {
+
+// Whether the object is an instance (not a struct, a native class object or a layer proxy).
+inline bool IsInstanceObject(const VxObjectBase* object) {
+  return object != nullptr && object->objectKind == OBJECT_KIND_INSTANCE;
+}
+
+}  // namespace bw
