@@ -6,6 +6,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "runner/value/array_holder.h"
 #include "runner/value/gc.h"
 #include "runner/value/memory_manager.h"
@@ -27,9 +31,34 @@ constexpr int32_t kTimeCheckInterval = 32;
 // released counting more (about a hundred releases, a few microseconds).
 constexpr int32_t kStepCheckInterval = 1024;
 constexpr int32_t kReleaseUnits = 8;
-// Compaction slots between clock reads: each occupied slot touches its object (a likely cache
-// miss), so far fewer than the sweep's bitset words.
-constexpr int32_t kCompactCheckInterval = 128;
+// An unmarked object looked at (its generation, a finaliser lookup): a likely cache miss.
+constexpr int32_t kLookUnits = 2;
+// Compaction work between clock reads: slots visited, objects moved or aged counting more (each
+// touches its object, a likely cache miss); an object that stays where it is and keeps its
+// generation is settled by its generation byte alone.
+constexpr int32_t kCompactCheckInterval = 1024;
+constexpr int32_t kCompactTouchUnits = 8;
+
+// Bits of the 32 slots from base (a multiple of 32) whose generation byte is at most g: the
+// slots an unmarked object of which the collection may own. Older objects lie inside the range
+// unmarked (marking does not enter them), and reading their bytes costs far less than reading
+// each object.
+uint32_t SlotsUpToGeneration(const GCSlotTable& t, int32_t base, int g) {
+  const uint8_t* bytes = t.generations + base;
+#if defined(__SSE2__)
+  const __m128i limit = _mm_set1_epi8(static_cast<char>(g));
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
+  const uint32_t older =
+      static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(low, limit))) |
+      (static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(high, limit))) << 16);
+  return ~older;
+#else
+  uint32_t young = 0;
+  for (int i = 0; i < 32; ++i) young |= static_cast<uint32_t>(bytes[i] <= g) << i;
+  return young;
+#endif
+}
 
 int64_t NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -80,6 +109,8 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
     gc.rangeFirst = gc.rangeEnd = 0;
   }
   DropWorkList(gc);
+  gc.finaliserBase = gc.rangeFirst & ~31;
+  gc.finalisersRan = false;
   bw::g_gcPhase = GC_MARKING;
   gc.touched = 0;
   gc.markingGeneration = g;
@@ -178,21 +209,29 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
   return true;
 }
 
-// Runs finalisers of unmarked objects; true when any ran. Fully marked bitset words are skipped
-// whole, so the scan costs one word test per 32 live objects.
-bool RunFinalisers(GCCollector& gc, int g) {
+// Runs the finalisers of unmarked objects, a bitset word at a time from gc.finaliserBase, until
+// the range is done (true) or, when limited, the deadline passes (false); gc.finalisersRan tells
+// whether any ran in this collection. Fully marked words and older objects cost a word test and a
+// byte each: only the objects the collection would reclaim are looked at.
+bool FinaliserStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   if (gc.disposeId < 0) gc.disposeId = Variable_FindId("@@Dispose@@");
   // No variable of that name yet: no object can hold a finaliser, so nothing is scanned.
-  if (gc.disposeId < 0) return false;
-  bool ran = false;
+  if (gc.disposeId < 0) return true;
   const int32_t end = std::min(gc.rangeEnd, gc.table.size);
-  for (int32_t base = gc.rangeFirst & ~31; base < end; base += 32) {
+  int32_t units = 0;
+  int32_t nextCheck = kStepCheckInterval;
+  for (int32_t base = gc.finaliserBase; base < end; base += 32) {
     uint32_t candidates = gc.table.occupied[base >> 5] & ~gc.bits[base >> 5];
+    if (candidates) candidates &= SlotsUpToGeneration(gc.table, base, g);
+    // Past this word before any finaliser runs: one that throws leaves no word to scan twice.
+    gc.finaliserBase = base + 32;
+    ++units;
     while (candidates) {
       const int32_t s = base + __builtin_ctz(candidates);
       candidates &= candidates - 1;
       if (s < gc.rangeFirst || s >= end) continue;
       VxObjectBase* o = gc.table.slots[s];
+      units += kLookUnits;
       if (!o || o->generation > g || (o->flags & VXOBJ_FINALISED)) continue;
       RValue* method = o->GetDisposeMethod();
       if (!method || method->Kind() == KIND_UNSET) continue;
@@ -201,12 +240,19 @@ bool RunFinalisers(GCCollector& gc, int g) {
       result.flags = 0;
       result.kind = KIND_UNDEFINED;
       o->flags |= VXOBJ_FINALISED;
+      gc.finalisersRan = true;
       Method_Invoke(o, &result, method, 0, nullptr);
       RValue_Release(&result);
-      ran = true;
+      // A script ran: look at the clock after this word.
+      units = std::max(units, nextCheck);
+    }
+    if (limited && units >= nextCheck) {
+      nextCheck = units + kStepCheckInterval;
+      if (NowMicros() > deadline) return false;
     }
   }
-  return ran;
+  gc.finaliserBase = std::max(gc.finaliserBase, end);
+  return true;
 }
 
 void KeepSweptHolder(GCCollector& gc, VxObjectBase* holder) {
@@ -253,6 +299,7 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     gc.sweepOccupiedSeen += __builtin_popcount(occupied);
     gc.sweepMarkedSeen += __builtin_popcount(marked);
     uint32_t candidates = occupied & ~marked;
+    if (candidates) candidates &= SlotsUpToGeneration(gc.table, base, g);
     // Past this word before any release: a release that throws leaves no word to sweep twice.
     gc.sweepBase = base + 32;
     ++units;
@@ -260,6 +307,7 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
       const int32_t s = base + __builtin_ctz(candidates);
       candidates &= candidates - 1;
       VxObjectBase* o = gc.table.slots[s];
+      units += kLookUnits;
       // A release above may have run a struct's dispose, which can free other objects.
       if (!o || o->generation > g) continue;
       if (o->gcSlot != s) {
@@ -351,28 +399,36 @@ bool CompactStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   GCSlotTable& t = gc.table;
   int32_t units = 0;
   for (; gc.compactNext <= gc.compactEnd; ++gc.compactNext) {
-    if (limited && ++units >= kCompactCheckInterval) {
+    if (limited && units >= kCompactCheckInterval) {
       units = 0;
       if (NowMicros() > deadline) return false;
     }
+    ++units;
     const int32_t s = gc.compactNext;
     VxObjectBase* o = t.slots[s];
     if (!o) continue;
-    if (o->generation < g - 1) ++o->generation;
     int32_t target = gc.compactLastPlaced + 1;
     while (target < s && t.slots[target]) ++target;
-    if (target < s) {
-      t.slots[target] = o;
-      t.slots[s] = nullptr;
-      GC_SetOccupied(t, target);
-      GC_ClearOccupied(t, s);
-      o->gcSlot = target;
+    int32_t generation = t.generations[s];
+    if (target < s || generation < g - 1) {
+      units += kCompactTouchUnits;
+      if (o->generation < g - 1) ++o->generation;
+      generation = std::min(o->generation, GC_GENERATION_COUNT - 1);
+      if (target < s) {
+        t.slots[target] = o;
+        t.slots[s] = nullptr;
+        GC_SetOccupied(t, target);
+        GC_ClearOccupied(t, s);
+        o->gcSlot = target;
+      } else {
+        target = s;
+      }
+      GC_SetSlotGeneration(t, target, generation);
     } else {
       target = s;
     }
     gc.compactLastPlaced = target;
-    GCGeneration_WidenSlotRange(&gc.generations[std::min(o->generation, GC_GENERATION_COUNT - 1)],
-                                target);
+    GCGeneration_WidenSlotRange(&gc.generations[generation], target);
   }
   if (gc.compactEnd < 0) return true;
   t.freeRangeInts = 0;
@@ -477,6 +533,10 @@ void GC_RunCollection(int g, int frame, bool force) {
   d::AddRoots(gc);
 
   if (!d::Mark(gc, force, start, deadline, g)) return;
+  if (!d::FinaliserStep(gc, g, !force, deadline)) {
+    gc.generations[g].traversalTime += d::NowMicros() - start;
+    return;
+  }
 
   if (bw::GC_ThreadBusy()) {
     if (!force) return;
@@ -487,7 +547,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   gc.sweepMultithreaded = gc.multithreaded;
   gc.markingGeneration = 5;
 
-  if (d::RunFinalisers(gc, g)) {
+  if (gc.finalisersRan) {
     bw::g_gcPhase = bw::GC_FINALISERS_RAN;
     gc.rangeFirst = gc.rangeEnd = 0;
     return;

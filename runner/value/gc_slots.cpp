@@ -39,6 +39,12 @@ void Grow(GCSlotTable& t, int32_t width) {
   if (!occupied) throw std::bad_alloc();
   std::memset(occupied + oldWords, 0, sizeof(uint32_t) * (newWords - oldWords));
   t.occupied = occupied;
+  auto* generations =
+      static_cast<uint8_t*>(BW_REALLOC(t.generations, static_cast<size_t>(newWords) * 32));
+  if (!generations) throw std::bad_alloc();
+  std::memset(generations + static_cast<size_t>(oldWords) * 32, 0,
+              static_cast<size_t>(newWords - oldWords) * 32);
+  t.generations = generations;
   t.size = newSize;
   PushFreeRange(t, oldSize, newSize - 1);
 }
@@ -96,6 +102,7 @@ int GC_RegisterObject(VxObjectBase* object) {
   }
   t.slots[slot] = object;
   bw::GC_SetOccupied(t, slot);
+  bw::GC_SetSlotGeneration(t, slot, gc.allocGeneration);
   ++t.liveCount;
   t.hint = slot;
   return slot;

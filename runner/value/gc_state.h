@@ -16,6 +16,11 @@ struct GCSlotTable {
   // One bit per slot, set while the slot holds an object: the sweep and the finaliser scan visit
   // only words with occupied, unmarked slots, so empty stretches cost a word test per 32 slots.
   uint32_t* occupied = nullptr;
+  // One byte per slot (the bitset's words times 32): the generation of the slot's object as the
+  // collector last set it (registration, compaction). Never above the object's own generation, so
+  // a byte above the collected generation lets the sweep, the finaliser scan and the compaction
+  // pass an older object without touching it.
+  uint8_t* generations = nullptr;
   int32_t* freeRanges = nullptr;  // pairs {first, last}, a stack from its end
   int32_t freeRangeInts = 0;
   int32_t freeRangeCapacity = 0;  // in ints
@@ -85,6 +90,11 @@ struct GCCollector {
   int32_t compactEnd = -1;
   int32_t compactLastPlaced = -1;
 
+  // The finaliser scan after marking, also in steps: the next bitset word to scan and whether a
+  // finaliser ran in this collection (which then ends without a sweep).
+  int32_t finaliserBase = 0;
+  bool finalisersRan = false;
+
   // Driver (GC_Collect).
   int32_t plannedGeneration = 0;
   int32_t stepCounter = 0;
@@ -101,6 +111,13 @@ inline void GC_SetOccupied(GCSlotTable& t, int32_t slot) {
 }
 inline void GC_ClearOccupied(GCSlotTable& t, int32_t slot) {
   t.occupied[slot >> 5] &= ~(1u << (slot & 31));
+}
+
+inline void GC_SetSlotGeneration(GCSlotTable& t, int32_t slot, int32_t generation) {
+  t.generations[slot] = static_cast<uint8_t>(generation < 0 ? 0
+                                             : generation >= GC_GENERATION_COUNT
+                                                 ? GC_GENERATION_COUNT - 1
+                                                 : generation);
 }
 
 inline bool GC_InCollectedRange(int32_t slot) {
