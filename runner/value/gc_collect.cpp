@@ -167,13 +167,71 @@ void AddRoots(GCCollector& gc) {
   for (int32_t i = 0; i < gen.roots.count; ++i) GC_MarkObject(gen.roots.items[i], true, nullptr);
 }
 
+// Members one visit of the marking loop marks before the object waits again: an object with
+// thousands of members is marked across visits (and frames), so the deadline holds between
+// members, not between objects.
+constexpr int32_t kMembersPerVisit = 64;
+
+// Puts a paused object back on the work list at `below`, under the members its visit admitted:
+// they are marked first, which keeps the list as short as a visit's slice.
+void WaitAgainBelow(GCCollector& gc, int32_t below, const GCWorkEntry& entry) {
+  GCWorkList& w = gc.work;
+  if (w.count == w.capacity) {
+    const int32_t cap = w.capacity ? w.capacity * 2 : 1;
+    auto* grown = static_cast<GCWorkEntry*>(BW_REALLOC(w.entries, sizeof(GCWorkEntry) * cap));
+    if (!grown) throw std::bad_alloc();
+    w.entries = grown;
+    w.capacity = cap;
+  }
+  std::memmove(w.entries + below + 1, w.entries + below,
+               sizeof(GCWorkEntry) * static_cast<size_t>(w.count - below));
+  w.entries[below] = entry;
+  ++w.count;
+}
+
+// One visit of the marking loop to a waiting object: the whole object the first time (its
+// member walk limited to a slice when `limited`), then further slices of its members. A member
+// table that changed since the pause has moved its entries, so the walk begins again (members
+// already marked cost a stamp test); a walk begun again twice is not paused again, so it ends.
+// Returns the work done, in the loop's units.
+int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
+  VxObjectBase* o = entry.object;
+  const int32_t below = gc.work.count;
+  uint8_t restarts = entry.restarts;
+  gc.sliceObject = o;
+  gc.memberSlice = limited ? kMembersPerVisit : 2147483647;
+  gc.pausedMemberIndex = -1;
+  if (entry.memberIndex == 0) {
+    if (entry.force) gc.ignoreGenerationOnce = true;
+    o->GCMarkTree(gc.bits, gc.table.size);
+    gc.ignoreGenerationOnce = false;
+  } else if (o->map) {
+    int32_t from = entry.memberIndex;
+    if (o->map->changes != entry.mapChanges) {
+      from = 0;
+      if (++restarts >= 2) gc.memberSlice = 2147483647;
+    }
+    GC_MarkMembers(o, from);
+  }
+  const int32_t slice = gc.memberSlice;
+  gc.sliceObject = nullptr;
+  if (gc.pausedMemberIndex >= 0) {
+    WaitAgainBelow(gc, below,
+                   GCWorkEntry{o, entry.valueFlag, entry.force, restarts, gc.pausedMemberIndex,
+                               o->map->changes});
+    return 1 + slice;
+  }
+  o->flags &= ~VXOBJ_GC_WAITING;
+  return 1 + (o->map ? std::min(o->map->count, slice) : 0);
+}
+
 // Marks until the work list is empty (true) or the deadline passes (false). The list is a stack:
 // taking the newest entry first keeps it as short as the deepest path's pending members, where
 // taking the oldest first would hold a whole level of the heap (a million entries, and copies of
 // them whenever it grows). Progress between clock reads counts the entries traversed weighted by
-// their members, so objects with thousands of members cannot stretch the interval between two
-// reads; the deadline holds on every pass (objects made during a collection are never in its
-// range, so it always ends).
+// the members they marked; an object's members are marked a slice per visit, so one object with
+// thousands of members cannot stretch the interval between two reads. The deadline holds on
+// every pass (objects made during a collection are never in its range, so it always ends).
 bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
   int64_t units = 0;
   int64_t nextCheck = kTimeCheckInterval;
@@ -186,14 +244,7 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
     } else {
       // Taken by value: marking its members may grow (move) the list.
       const GCWorkEntry entry = work.entries[--work.count];
-      if (entry.object) {
-        if (entry.object->map) units += entry.object->map->count;
-        if (entry.force) gc.ignoreGenerationOnce = true;
-        entry.object->GCMarkTree(gc.bits, gc.table.size);
-        gc.ignoreGenerationOnce = false;
-        entry.object->flags &= ~VXOBJ_GC_WAITING;
-      }
-      ++units;
+      units += entry.object ? Visit(gc, entry, !force) : 1;
     }
     if (!force && units >= nextCheck) {
       nextCheck = units + kTimeCheckInterval;

@@ -26,10 +26,16 @@ struct GCSlotTable {
   int32_t freeRangeCapacity = 0;  // in ints
 };
 
+// An object whose members are marked a slice at a time waits again with the member entry index
+// its walk paused at (memberIndex above 0) and its member table's change count then; restarts
+// counts the walks begun again because the table changed meanwhile.
 struct GCWorkEntry {
   VxObjectBase* object;
   uint8_t valueFlag;
   uint8_t force;
+  uint8_t restarts;
+  int32_t memberIndex;
+  uint32_t mapChanges;
 };
 
 // Objects waiting to be marked: a stack, entries 0..count-1 pending (scan stays 0).
@@ -52,6 +58,12 @@ struct GCCollector {
   uint32_t markCycle = 1;
   int32_t touched = 0;
   bool ignoreGenerationOnce = false;
+  // Member-granular marking: the object whose member walk may pause (set by the marking loop
+  // around one visit), the members it may mark in this visit, and the entry index the walk
+  // paused at (-1: it did not).
+  const VxObjectBase* sliceObject = nullptr;
+  int32_t memberSlice = 0;
+  int32_t pausedMemberIndex = -1;
 
   uint32_t* bits = nullptr;
   int32_t bitWords = 0;
@@ -127,6 +139,10 @@ inline bool GC_InCollectedRange(int32_t slot) {
 inline bool GC_RememberedRootsPending() { return g_gc.rootCursor < g_gc.rememberedRoots.capacity; }
 // Puts the roots not yet taken back into their generation's set and ends the walk.
 void GC_ReturnRememberedRoots();
+
+// Marks the members of the object's member table from entry index `from` on. During a visit of
+// the marking loop to this object, stops after the visit's slice of members and records where.
+void GC_MarkMembers(VxObjectBase* object, int32_t from);
 
 // Empties the object's slot (free-range push, hint, live count); the table must exist.
 void GC_ReleaseSlot(int32_t slot);
