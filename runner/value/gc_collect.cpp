@@ -25,18 +25,20 @@
 
 namespace bw::gc_collect_detail {
 
-// Entries marked between clock reads: reading the clock per object would cost more than marking.
-constexpr int32_t kTimeCheckInterval = 32;
-// Sweep and compaction work between clock reads: bitset words and slots visited, objects
-// released counting more (about a hundred releases, a few microseconds).
-constexpr int32_t kStepCheckInterval = 1024;
+// Marking work between clock reads (an object visited and its members marked, each a likely cache
+// miss): a few objects, a microsecond or two on a loaded machine, against a clock read of a few
+// tens of nanoseconds.
+constexpr int32_t kTimeCheckInterval = 8;
+// Sweep and finaliser-scan work between clock reads: bitset words visited, objects looked at and
+// released counting more (about fifteen releases, a few microseconds).
+constexpr int32_t kStepCheckInterval = 128;
 constexpr int32_t kReleaseUnits = 8;
 // An unmarked object looked at (its generation, a finaliser lookup): a likely cache miss.
 constexpr int32_t kLookUnits = 2;
 // Compaction work between clock reads: slots visited, objects moved or aged counting more (each
 // touches its object, a likely cache miss); an object that stays where it is and keeps its
 // generation is settled by its generation byte alone.
-constexpr int32_t kCompactCheckInterval = 1024;
+constexpr int32_t kCompactCheckInterval = 128;
 constexpr int32_t kCompactTouchUnits = 8;
 
 // Bits of the 32 slots from base (a multiple of 32) whose generation byte is at most g: the
