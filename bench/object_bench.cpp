@@ -11,6 +11,7 @@
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
 #include "runner/value/object_pool.h"
+#include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
 
 namespace bw::object_bench {
@@ -94,6 +95,9 @@ BENCHMARK(BM_StructCreateAndCollect);
 // that completed a collection, and over all frames the collector's own work (thread CPU time, so
 // that other processes taking the core do not count) against the 100 us budget and 2 ms.
 void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
+  // A game's variable names always include the dispose member, so the finaliser scan runs on
+  // every collection as it does in the game.
+  Variable_GetOrAddId("@@Dispose@@");
   GC_StartThread();
   GC_SetMultithreadedRelease(true);
   GC_SetTargetFrameTime(100);

@@ -5,6 +5,7 @@
 
 #include "runner/value/gc.h"
 #include "runner/value/memory_manager.h"
+#include "runner/value/property_map.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/script_array.h"
 #include "runner/value/vx_object.h"
@@ -113,7 +114,22 @@ void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/
     w.entries = grown;
     w.capacity = cap;
   }
-  w.entries[w.count++] = bw::GCWorkEntry{object, 0, static_cast<uint8_t>(force)};
+  w.entries[w.count++] = bw::GCWorkEntry{object, 0, static_cast<uint8_t>(force), 0, 0, 0};
+}
+
+void bw::GC_MarkMembers(VxObjectBase* object, int32_t from) {
+  GCCollector& gc = g_gc;
+  const PropertyMap* map = object->map;
+  const PropertyMapEntry* e = map->entries;
+  int32_t left = object == gc.sliceObject ? gc.memberSlice : 2147483647;
+  for (int32_t i = from, n = map->capacity; i < n; ++i) {
+    if (e[i].hash <= 0) continue;
+    if (left-- == 0) {
+      gc.pausedMemberIndex = i;
+      return;
+    }
+    GC_MarkValue(e[i].slot, object);
+  }
 }
 
 void GC_MarkValue(const RValue* value, VxObjectBase* container) {

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "runner/value/array_holder.h"
 #include "runner/value/gc.h"
 #include "runner/value/memory_manager.h"
@@ -21,15 +25,42 @@
 
 namespace bw::gc_collect_detail {
 
-// Entries marked between clock reads: reading the clock per object would cost more than marking.
-constexpr int32_t kTimeCheckInterval = 32;
-// Sweep and compaction work between clock reads: bitset words and slots visited, objects
-// released counting more (about a hundred releases, a few microseconds).
-constexpr int32_t kStepCheckInterval = 1024;
+// Marking work between clock reads (an object visited and its members marked, each a likely cache
+// miss): a few objects, a microsecond or two on a loaded machine, against a clock read of a few
+// tens of nanoseconds.
+constexpr int32_t kTimeCheckInterval = 8;
+// Sweep and finaliser-scan work between clock reads: bitset words visited, objects looked at and
+// released counting more (about fifteen releases, a few microseconds).
+constexpr int32_t kStepCheckInterval = 128;
 constexpr int32_t kReleaseUnits = 8;
-// Compaction slots between clock reads: each occupied slot touches its object (a likely cache
-// miss), so far fewer than the sweep's bitset words.
+// An unmarked object looked at (its generation, a finaliser lookup): a likely cache miss.
+constexpr int32_t kLookUnits = 2;
+// Compaction work between clock reads: slots visited, objects moved or aged counting more (each
+// touches its object, a likely cache miss); an object that stays where it is and keeps its
+// generation is settled by its generation byte alone.
 constexpr int32_t kCompactCheckInterval = 128;
+constexpr int32_t kCompactTouchUnits = 8;
+
+// Bits of the 32 slots from base (a multiple of 32) whose generation byte is at most g: the
+// slots an unmarked object of which the collection may own. Older objects lie inside the range
+// unmarked (marking does not enter them), and reading their bytes costs far less than reading
+// each object.
+uint32_t SlotsUpToGeneration(const GCSlotTable& t, int32_t base, int g) {
+  const uint8_t* bytes = t.generations + base;
+#if defined(__SSE2__)
+  const __m128i limit = _mm_set1_epi8(static_cast<char>(g));
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
+  const uint32_t older =
+      static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(low, limit))) |
+      (static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(high, limit))) << 16);
+  return ~older;
+#else
+  uint32_t young = 0;
+  for (int i = 0; i < 32; ++i) young |= static_cast<uint32_t>(bytes[i] <= g) << i;
+  return young;
+#endif
+}
 
 int64_t NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -80,6 +111,8 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
     gc.rangeFirst = gc.rangeEnd = 0;
   }
   DropWorkList(gc);
+  gc.finaliserBase = gc.rangeFirst & ~31;
+  gc.finalisersRan = false;
   bw::g_gcPhase = GC_MARKING;
   gc.touched = 0;
   gc.markingGeneration = g;
@@ -136,13 +169,71 @@ void AddRoots(GCCollector& gc) {
   for (int32_t i = 0; i < gen.roots.count; ++i) GC_MarkObject(gen.roots.items[i], true, nullptr);
 }
 
+// Members one visit of the marking loop marks before the object waits again: an object with
+// thousands of members is marked across visits (and frames), so the deadline holds between
+// members, not between objects.
+constexpr int32_t kMembersPerVisit = 64;
+
+// Puts a paused object back on the work list at `below`, under the members its visit admitted:
+// they are marked first, which keeps the list as short as a visit's slice.
+void WaitAgainBelow(GCCollector& gc, int32_t below, const GCWorkEntry& entry) {
+  GCWorkList& w = gc.work;
+  if (w.count == w.capacity) {
+    const int32_t cap = w.capacity ? w.capacity * 2 : 1;
+    auto* grown = static_cast<GCWorkEntry*>(BW_REALLOC(w.entries, sizeof(GCWorkEntry) * cap));
+    if (!grown) throw std::bad_alloc();
+    w.entries = grown;
+    w.capacity = cap;
+  }
+  std::memmove(w.entries + below + 1, w.entries + below,
+               sizeof(GCWorkEntry) * static_cast<size_t>(w.count - below));
+  w.entries[below] = entry;
+  ++w.count;
+}
+
+// One visit of the marking loop to a waiting object: the whole object the first time (its
+// member walk limited to a slice when `limited`), then further slices of its members. A member
+// table that changed since the pause has moved its entries, so the walk begins again (members
+// already marked cost a stamp test); a walk begun again twice is not paused again, so it ends.
+// Returns the work done, in the loop's units.
+int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
+  VxObjectBase* o = entry.object;
+  const int32_t below = gc.work.count;
+  uint8_t restarts = entry.restarts;
+  gc.sliceObject = o;
+  gc.memberSlice = limited ? kMembersPerVisit : 2147483647;
+  gc.pausedMemberIndex = -1;
+  if (entry.memberIndex == 0) {
+    if (entry.force) gc.ignoreGenerationOnce = true;
+    o->GCMarkTree(gc.bits, gc.table.size);
+    gc.ignoreGenerationOnce = false;
+  } else if (o->map) {
+    int32_t from = entry.memberIndex;
+    if (o->map->changes != entry.mapChanges) {
+      from = 0;
+      if (++restarts >= 2) gc.memberSlice = 2147483647;
+    }
+    GC_MarkMembers(o, from);
+  }
+  const int32_t slice = gc.memberSlice;
+  gc.sliceObject = nullptr;
+  if (gc.pausedMemberIndex >= 0) {
+    WaitAgainBelow(gc, below,
+                   GCWorkEntry{o, entry.valueFlag, entry.force, restarts, gc.pausedMemberIndex,
+                               o->map->changes});
+    return 1 + slice;
+  }
+  o->flags &= ~VXOBJ_GC_WAITING;
+  return 1 + (o->map ? std::min(o->map->count, slice) : 0);
+}
+
 // Marks until the work list is empty (true) or the deadline passes (false). The list is a stack:
 // taking the newest entry first keeps it as short as the deepest path's pending members, where
 // taking the oldest first would hold a whole level of the heap (a million entries, and copies of
 // them whenever it grows). Progress between clock reads counts the entries traversed weighted by
-// their members, so objects with thousands of members cannot stretch the interval between two
-// reads; the deadline holds on every pass (objects made during a collection are never in its
-// range, so it always ends).
+// the members they marked; an object's members are marked a slice per visit, so one object with
+// thousands of members cannot stretch the interval between two reads. The deadline holds on
+// every pass (objects made during a collection are never in its range, so it always ends).
 bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
   int64_t units = 0;
   int64_t nextCheck = kTimeCheckInterval;
@@ -155,14 +246,7 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
     } else {
       // Taken by value: marking its members may grow (move) the list.
       const GCWorkEntry entry = work.entries[--work.count];
-      if (entry.object) {
-        if (entry.object->map) units += entry.object->map->count;
-        if (entry.force) gc.ignoreGenerationOnce = true;
-        entry.object->GCMarkTree(gc.bits, gc.table.size);
-        gc.ignoreGenerationOnce = false;
-        entry.object->flags &= ~VXOBJ_GC_WAITING;
-      }
-      ++units;
+      units += entry.object ? Visit(gc, entry, !force) : 1;
     }
     if (!force && units >= nextCheck) {
       nextCheck = units + kTimeCheckInterval;
@@ -178,21 +262,29 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
   return true;
 }
 
-// Runs finalisers of unmarked objects; true when any ran. Fully marked bitset words are skipped
-// whole, so the scan costs one word test per 32 live objects.
-bool RunFinalisers(GCCollector& gc, int g) {
+// Runs the finalisers of unmarked objects, a bitset word at a time from gc.finaliserBase, until
+// the range is done (true) or, when limited, the deadline passes (false); gc.finalisersRan tells
+// whether any ran in this collection. Fully marked words and older objects cost a word test and a
+// byte each: only the objects the collection would reclaim are looked at.
+bool FinaliserStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   if (gc.disposeId < 0) gc.disposeId = Variable_FindId("@@Dispose@@");
   // No variable of that name yet: no object can hold a finaliser, so nothing is scanned.
-  if (gc.disposeId < 0) return false;
-  bool ran = false;
+  if (gc.disposeId < 0) return true;
   const int32_t end = std::min(gc.rangeEnd, gc.table.size);
-  for (int32_t base = gc.rangeFirst & ~31; base < end; base += 32) {
+  int32_t units = 0;
+  int32_t nextCheck = kStepCheckInterval;
+  for (int32_t base = gc.finaliserBase; base < end; base += 32) {
     uint32_t candidates = gc.table.occupied[base >> 5] & ~gc.bits[base >> 5];
+    if (candidates) candidates &= SlotsUpToGeneration(gc.table, base, g);
+    // Past this word before any finaliser runs: one that throws leaves no word to scan twice.
+    gc.finaliserBase = base + 32;
+    ++units;
     while (candidates) {
       const int32_t s = base + __builtin_ctz(candidates);
       candidates &= candidates - 1;
       if (s < gc.rangeFirst || s >= end) continue;
       VxObjectBase* o = gc.table.slots[s];
+      units += kLookUnits;
       if (!o || o->generation > g || (o->flags & VXOBJ_FINALISED)) continue;
       RValue* method = o->GetDisposeMethod();
       if (!method || method->Kind() == KIND_UNSET) continue;
@@ -201,12 +293,19 @@ bool RunFinalisers(GCCollector& gc, int g) {
       result.flags = 0;
       result.kind = KIND_UNDEFINED;
       o->flags |= VXOBJ_FINALISED;
+      gc.finalisersRan = true;
       Method_Invoke(o, &result, method, 0, nullptr);
       RValue_Release(&result);
-      ran = true;
+      // A script ran: look at the clock after this word.
+      units = std::max(units, nextCheck);
+    }
+    if (limited && units >= nextCheck) {
+      nextCheck = units + kStepCheckInterval;
+      if (NowMicros() > deadline) return false;
     }
   }
-  return ran;
+  gc.finaliserBase = std::max(gc.finaliserBase, end);
+  return true;
 }
 
 void KeepSweptHolder(GCCollector& gc, VxObjectBase* holder) {
@@ -253,6 +352,7 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     gc.sweepOccupiedSeen += __builtin_popcount(occupied);
     gc.sweepMarkedSeen += __builtin_popcount(marked);
     uint32_t candidates = occupied & ~marked;
+    if (candidates) candidates &= SlotsUpToGeneration(gc.table, base, g);
     // Past this word before any release: a release that throws leaves no word to sweep twice.
     gc.sweepBase = base + 32;
     ++units;
@@ -260,6 +360,7 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
       const int32_t s = base + __builtin_ctz(candidates);
       candidates &= candidates - 1;
       VxObjectBase* o = gc.table.slots[s];
+      units += kLookUnits;
       // A release above may have run a struct's dispose, which can free other objects.
       if (!o || o->generation > g) continue;
       if (o->gcSlot != s) {
@@ -351,28 +452,36 @@ bool CompactStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   GCSlotTable& t = gc.table;
   int32_t units = 0;
   for (; gc.compactNext <= gc.compactEnd; ++gc.compactNext) {
-    if (limited && ++units >= kCompactCheckInterval) {
+    if (limited && units >= kCompactCheckInterval) {
       units = 0;
       if (NowMicros() > deadline) return false;
     }
+    ++units;
     const int32_t s = gc.compactNext;
     VxObjectBase* o = t.slots[s];
     if (!o) continue;
-    if (o->generation < g - 1) ++o->generation;
     int32_t target = gc.compactLastPlaced + 1;
     while (target < s && t.slots[target]) ++target;
-    if (target < s) {
-      t.slots[target] = o;
-      t.slots[s] = nullptr;
-      GC_SetOccupied(t, target);
-      GC_ClearOccupied(t, s);
-      o->gcSlot = target;
+    int32_t generation = t.generations[s];
+    if (target < s || generation < g - 1) {
+      units += kCompactTouchUnits;
+      if (o->generation < g - 1) ++o->generation;
+      generation = std::min(o->generation, GC_GENERATION_COUNT - 1);
+      if (target < s) {
+        t.slots[target] = o;
+        t.slots[s] = nullptr;
+        GC_SetOccupied(t, target);
+        GC_ClearOccupied(t, s);
+        o->gcSlot = target;
+      } else {
+        target = s;
+      }
+      GC_SetSlotGeneration(t, target, generation);
     } else {
       target = s;
     }
     gc.compactLastPlaced = target;
-    GCGeneration_WidenSlotRange(&gc.generations[std::min(o->generation, GC_GENERATION_COUNT - 1)],
-                                target);
+    GCGeneration_WidenSlotRange(&gc.generations[generation], target);
   }
   if (gc.compactEnd < 0) return true;
   t.freeRangeInts = 0;
@@ -477,6 +586,10 @@ void GC_RunCollection(int g, int frame, bool force) {
   d::AddRoots(gc);
 
   if (!d::Mark(gc, force, start, deadline, g)) return;
+  if (!d::FinaliserStep(gc, g, !force, deadline)) {
+    gc.generations[g].traversalTime += d::NowMicros() - start;
+    return;
+  }
 
   if (bw::GC_ThreadBusy()) {
     if (!force) return;
@@ -487,7 +600,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   gc.sweepMultithreaded = gc.multithreaded;
   gc.markingGeneration = 5;
 
-  if (d::RunFinalisers(gc, g)) {
+  if (gc.finalisersRan) {
     bw::g_gcPhase = bw::GC_FINALISERS_RAN;
     gc.rangeFirst = gc.rangeEnd = 0;
     return;

@@ -12,8 +12,20 @@
 
 namespace bw::gc_slots_detail {
 
-void PushFreeRange(GCSlotTable& t, int32_t first, int32_t last) {
+// The free-range stack's largest size, in ints. A sweep frees slot after slot: past this size a
+// freed slot is found again by the scan around the hint instead, so the stack never grows (and
+// copies) by megabytes inside a frame.
+constexpr int32_t kMaxFreeRangeInts = 1 << 18;
+
+void PushFreeRange(GCSlotTable& t, int32_t first, int32_t last, bool mayDrop) {
+  // A slot right after the top range extends it (a sweep frees runs of neighbours in order).
+  if (t.freeRangeInts >= 2 && t.freeRanges[t.freeRangeInts - 1] + 1 == first &&
+      t.freeRanges[t.freeRangeInts - 2] <= t.freeRanges[t.freeRangeInts - 1]) {
+    t.freeRanges[t.freeRangeInts - 1] = last;
+    return;
+  }
   if (t.freeRangeInts + 2 > t.freeRangeCapacity) {
+    if (mayDrop && t.freeRangeCapacity >= kMaxFreeRangeInts) return;
     int32_t cap = t.freeRangeCapacity ? t.freeRangeCapacity * 2 : 64;
     while (cap < t.freeRangeInts + 2) cap *= 2;
     auto* grown = static_cast<int32_t*>(BW_REALLOC(t.freeRanges, sizeof(int32_t) * cap));
@@ -39,8 +51,14 @@ void Grow(GCSlotTable& t, int32_t width) {
   if (!occupied) throw std::bad_alloc();
   std::memset(occupied + oldWords, 0, sizeof(uint32_t) * (newWords - oldWords));
   t.occupied = occupied;
+  auto* generations =
+      static_cast<uint8_t*>(BW_REALLOC(t.generations, static_cast<size_t>(newWords) * 32));
+  if (!generations) throw std::bad_alloc();
+  std::memset(generations + static_cast<size_t>(oldWords) * 32, 0,
+              static_cast<size_t>(newWords - oldWords) * 32);
+  t.generations = generations;
   t.size = newSize;
-  PushFreeRange(t, oldSize, newSize - 1);
+  PushFreeRange(t, oldSize, newSize - 1, false);
 }
 
 int32_t FindSlot(GCSlotTable& t, int32_t rangeFirst, int32_t rangeEnd, int32_t width) {
@@ -96,6 +114,7 @@ int GC_RegisterObject(VxObjectBase* object) {
   }
   t.slots[slot] = object;
   bw::GC_SetOccupied(t, slot);
+  bw::GC_SetSlotGeneration(t, slot, gc.allocGeneration);
   ++t.liveCount;
   t.hint = slot;
   return slot;
@@ -106,7 +125,7 @@ void bw::GC_ReleaseSlot(int32_t slot) {
   if (slot < 0 || slot >= t.size || !t.slots[slot]) return;
   t.slots[slot] = nullptr;
   GC_ClearOccupied(t, slot);
-  gc_slots_detail::PushFreeRange(t, slot, slot);
+  gc_slots_detail::PushFreeRange(t, slot, slot, true);
   if (slot < t.hint) t.hint = slot;
   --t.liveCount;
 }

@@ -515,6 +515,78 @@ TEST_F(Collector, StressLargeCyclicChangingGraph) {
   }
 }
 
+
+// A struct with `members` members (ids `stride` apart), each holding a fresh struct reachable
+// only through it.
+VxObjectBase* NewWideStruct(VxObjectBase* holder, int32_t id, int members, int32_t stride = 1) {
+  VxObjectBase* wide = NewStruct();
+  StoreObject(holder, id, wide);
+  for (int i = 0; i < members; ++i) StoreObject(wide, 100000 + i * stride, NewStruct());
+  return wide;
+}
+
+// The work-list entry of an object whose member walk paused, or null.
+const GCWorkEntry* PausedEntry(const VxObjectBase* object) {
+  for (int32_t i = 0; i < g_gc.work.count; ++i) {
+    const GCWorkEntry& e = g_gc.work.entries[i];
+    if (e.object == object && e.memberIndex > 0) return &e;
+  }
+  return nullptr;
+}
+
+// Marking pauses inside an object with thousands of members (the work list holds a slice of
+// them, not all). A removal meanwhile shifts the run of entries after it back across the pause
+// point; the resumed walk sees the changed table and begins again, so the member that moved below
+// the pause point is not missed.
+TEST_F(Collector, AWideObjectIsMarkedInSlicesAndATableChangedMeanwhileLosesNoMember) {
+  constexpr int kMembers = 3000;
+  // Ids a table's capacity apart share one home entry: one long run of displaced entries.
+  VxObjectBase* wide = NewWideStruct(global, 1, kMembers, 16384);
+  GC_SetTargetFrameTime(0);
+  int32_t longestList = 0;
+  int passes = 0;
+  bool changed = false;
+  GC_RunCollection(0, passes++, false);
+  while (GC_IsMarking() && passes < 100000) {
+    longestList = std::max(longestList, g_gc.work.count);
+    const GCWorkEntry* paused = changed ? nullptr : PausedEntry(wide);
+    if (paused != nullptr) {
+      const PropertyMapEntry& before = wide->map->entries[paused->memberIndex - 1];
+      ASSERT_GT(before.hash, 0) << "the pause point lies inside the run";
+      const int32_t id = before.key;
+      wide->FindMapSlot(id)->kind = KIND_UNDEFINED;
+      wide->map->Remove(id);
+      for (int i = 0; i < 10; ++i) StoreObject(wide, 50 + i, NewStruct());
+      changed = true;
+    }
+    GC_RunCollection(0, passes++, false);
+  }
+  ASSERT_TRUE(changed) << "the walk never paused inside the wide object";
+  EXPECT_FALSE(GC_IsMarking());
+  EXPECT_LT(longestList, kMembers / 4) << "a visit admits a slice of the members, not all";
+  ExpectReachableRegistered(global);
+  StoreObject(global, 1, nullptr);
+}
+
+// A wide object whose table changes before every resumed visit still gets marked to the end: the
+// second walk begun again is not paused.
+TEST_F(Collector, AWideObjectChangingBetweenEveryVisitIsStillMarkedToTheEnd) {
+  constexpr int kMembers = 3000;
+  VxObjectBase* wide = NewWideStruct(global, 1, kMembers);
+  GC_SetTargetFrameTime(0);
+  int passes = 0;
+  int added = 0;
+  GC_RunCollection(0, passes++, false);
+  while (GC_IsMarking() && passes < 20000) {
+    if (PausedEntry(wide) != nullptr) StoreObject(wide, 300000 + added++, NewStruct());
+    GC_RunCollection(0, passes++, false);
+  }
+  EXPECT_FALSE(GC_IsMarking()) << "the collection never ended";
+  EXPECT_GT(added, 0);
+  ExpectReachableRegistered(global);
+  StoreObject(global, 1, nullptr);
+}
+
 }  // namespace bw::gc_test
 
 namespace bw::gc_finaliser_test {

@@ -32,6 +32,7 @@ void PropertyMap::Rehash() {
 }
 
 void PropertyMap::Insert(int32_t id, RValue* slot) {
+  ++changes;
   if (count > growThreshold) {
     PropertyMapEntry* old = entries;
     const int32_t oldCapacity = capacity;
@@ -82,6 +83,7 @@ int32_t PropertyMap::IndexOf(int32_t id) const {
 void PropertyMap::Remove(int32_t id) {
   int32_t i = IndexOf(id);
   if (i < 0) return;
+  ++changes;
   for (;;) {
     const int32_t next = (i + 1) & mask;
     const PropertyMapEntry& n = entries[next];

@@ -8,6 +8,10 @@
 // part of capacity * 0.6 in single precision (4 for 8, 9 for 16, 19 for 32). Deletion shifts the
 // following run back; there are no tombstones. Enumeration is by ascending entry index.
 //
+// `changes` counts the insertions and removals (each may move entries): a walk over the entries
+// that pauses (the collector's marking of a wide object) may resume at its index only while the
+// count is what it was.
+//
 // The map owns its entry array, not the value slots: those are value cells that the owning
 // object takes and releases.
 
@@ -28,6 +32,7 @@ struct PropertyMap {
   int32_t mask;
   int32_t growThreshold;
   PropertyMapEntry* entries;
+  uint32_t changes = 0;
 
   PropertyMap();  // empty, capacity 8
   explicit PropertyMap(int32_t initialCapacity);

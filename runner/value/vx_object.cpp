@@ -134,12 +134,7 @@ bool VxObjectBase::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   flags &= ~VXOBJ_FINALISED;
   bw::vx_object_detail::SetBit(bits, bitCount, gcSlot);
   if (prototype) GC_MarkObject(prototype, false, this);
-  if (map) {
-    const PropertyMapEntry* e = map->entries;
-    for (int32_t i = 0, n = map->capacity; i < n; ++i) {
-      if (e[i].hash > 0) GC_MarkValue(e[i].slot, this);
-    }
-  }
+  if (map) bw::GC_MarkMembers(this, 0);
   for (uint32_t i = 0; i < weakRefCount; ++i) {
     GC_MarkObject(reinterpret_cast<VxObjectBase*>(weakRefs[i]), false, this);
   }
