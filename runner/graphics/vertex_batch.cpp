@@ -7,6 +7,7 @@
 
 #include "platform/gl_device.h"
 #include "runner/graphics/builtin_programs.h"
+#include "runner/graphics/depth_order.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
@@ -45,6 +46,7 @@ bool g_viewProjChanged = true;
 bool g_flipped = false;
 bool g_opaqueDraw = false;  // set by a flush for the draw it makes
 int32_t g_quadDraw = 0;     // quads of four vertices the flush's draw holds (0: a plain list)
+int32_t g_orderedDraw = -1; // the order of the flush's first ordered quad (-1: not ordered)
 
 // view, projection, world, world-view, world-view-projection
 Matrix4 g_matrices[5] = {
@@ -53,9 +55,12 @@ Matrix4 g_matrices[5] = {
     {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
 
 // Device programs and the input bound last (re-pointing attributes only when it changes).
-// Each built-in program twice: [0] whole, [1] without fog and alpha test, drawn while both are
-// off (the same result, and a much cheaper pixel program for the rasteriser).
-uint32_t g_programs[2][kBuiltinProgramCount] = {};
+// Each built-in program three times: [0] whole, [1] without fog and alpha test, drawn while both
+// are off (the same result, and a much cheaper pixel program for the rasteriser), [2] as [1] with
+// the quads' drawing order as their depth.
+constexpr int32_t kVariants = 3;
+uint32_t g_programs[kVariants][kBuiltinProgramCount] = {};
+int32_t g_orderLocations[kBuiltinProgramCount] = {-1, -1, -1, -1};
 uint32_t g_targetBlock = 0;
 uint32_t g_boundBuffer = 0;
 uint32_t g_boundFormat = 0;
@@ -280,9 +285,12 @@ void FlushBatch() {
     SetTexture(VertexBatchDetail::g_baseStage, b.texture);
     VertexBatchDetail::g_opaqueDraw = VertexBatchDetail::OpaqueBatch(b, b.count);
     VertexBatchDetail::g_quadDraw = quads;
+    if (quads > 0 && VertexBatchDetail::g_opaqueDraw && StateManager::OpaqueQuadsReplacePixels())
+      VertexBatchDetail::g_orderedDraw = bw::DepthOrder_Reserve(quads);
     DrawPrimitives(type, n, offset, b.format, rec->buffer);
     VertexBatchDetail::g_opaqueDraw = false;
     VertexBatchDetail::g_quadDraw = 0;
+    VertexBatchDetail::g_orderedDraw = -1;
     rec->used = offset + bytes;
   }
   ++VertexBatchDetail::g_frameBatches;
@@ -310,8 +318,13 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
       VertexBatchDetail::g_boundFormat = format;
       VertexBatchDetail::g_boundProgram = key;
     }
+    bw::DepthOrder_BeforeDraw(D3DState_Desc().depthEnable != 0, D3DState_Desc().depthWrite != 0);
     bw::GlDevice_UseProgram(shader->program);
     shader->BindConstantBuffers();
+    // Blending and depth as the states give them: neither shortcut of the built-in programs
+    // holds for a program of the script's.
+    StateManager::SetOpaqueSource(false);
+    StateManager::SetDepthOrdered(false);
     StateManager::Apply(false);
     bw::GlDevice_Draw(type, offset / stride, n);
     return;
@@ -352,11 +365,16 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     VertexBatchDetail::g_boundProgram = static_cast<uint32_t>(program);
   }
   const D3DStateDesc& desc = D3DState_Desc();
-  const int32_t plain = desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
-  bw::GlDevice_UseProgram(VertexBatchDetail::g_programs[plain][program]);
+  const int32_t order = VertexBatchDetail::g_orderLocations[program] >= 0 ? VertexBatchDetail::g_orderedDraw : -1;
+  if (order < 0) bw::DepthOrder_BeforeDraw(desc.depthEnable != 0, desc.depthWrite != 0);
+  const int32_t variant = order >= 0 ? 2 : desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
+  bw::GlDevice_UseProgram(VertexBatchDetail::g_programs[variant][program]);
+  if (order >= 0) bw::GlDevice_SetUniformInt2(VertexBatchDetail::g_orderLocations[program], order, offset / stride);
   StateManager::SetOpaqueSource(VertexBatchDetail::g_opaqueDraw);
+  StateManager::SetDepthOrdered(order >= 0);
   StateManager::Apply(true);
-  if (VertexBatchDetail::g_quadDraw > 0) bw::GlDevice_DrawQuads(offset / stride, VertexBatchDetail::g_quadDraw);
+  if (order >= 0) bw::GlDevice_DrawQuadsReversed(offset / stride, VertexBatchDetail::g_quadDraw);
+  else if (VertexBatchDetail::g_quadDraw > 0) bw::GlDevice_DrawQuads(offset / stride, VertexBatchDetail::g_quadDraw);
   else bw::GlDevice_Draw(type, offset / stride, n);
 }
 
@@ -401,6 +419,7 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
     D3DState_Save();
     bw::GlDevice_Clear(flags, rgba, depth, stencil);
     D3DState_Restore();
+    if (flags & 2) bw::DepthOrder_DepthCleared(depth);
     return;
   }
   // Part of the target: a quad over the viewport with the states of a clear.
@@ -491,13 +510,15 @@ void EndFrameBatch() {
 
 void InitVertexBuilder() {
   ShutdownVertexBuilder();
-  for (int32_t variant = 0; variant < 2; ++variant) {
+  bw::DepthOrder_Reset();
+  for (int32_t variant = 0; variant < VertexBatchDetail::kVariants; ++variant) {
     for (int32_t p = 0; p < kBuiltinProgramCount; ++p) {
       const BuiltinProgramText& text = BuiltinProgram_Text(static_cast<BuiltinProgram>(p));
       std::string vertex = text.vertex, fragment = text.fragment;
-      if (variant == 1) {
+      if (variant >= 1) {
         // After the version line, which must come first.
-        vertex.insert(vertex.find('\n') + 1, "#define BW_PLAIN 1\n");
+        const char* defines = variant == 2 ? "#define BW_PLAIN 1\n#define BW_DEPTH_ORDER 1\n" : "#define BW_PLAIN 1\n";
+        vertex.insert(vertex.find('\n') + 1, defines);
         fragment.insert(fragment.find('\n') + 1, "#define BW_PLAIN 1\n");
       }
       std::string error;
@@ -513,6 +534,7 @@ void InitVertexBuilder() {
       bw::GlDevice_BindBlock(name, "DeviceTarget", kBindingTarget);
       bw::GlDevice_SetSamplerUnit(name, "simpleTexture", 0);
       VertexBatchDetail::g_programs[variant][p] = name;
+      if (variant == 2) VertexBatchDetail::g_orderLocations[p] = bw::GlDevice_UniformLocation(name, "bw_DepthOrder");
     }
   }
   VertexBatchDetail::UploadTargetBlock();
