@@ -67,12 +67,17 @@ int32_t DepthOrder_Reserve(int32_t quads) {
   }
   // Out of distinct depths: start again from a cleared buffer (every quad drawn so far is
   // already in the picture and, drawn before what follows, is rightly under it).
-  if (f.held == DepthOrderDetail::Held::kOrdered && f.next > kDepthOrderCapacity - quads) DepthOrderDetail::ClearBack();
+  if (DepthOrder_Restarts(quads)) DepthOrderDetail::ClearBack();
   f.held = DepthOrderDetail::Held::kOrdered;
   const int32_t first = f.next;
   f.next += quads;
   DepthOrderDetail::g_quadsDrawn += quads;
   return first;
+}
+
+bool DepthOrder_Restarts(int32_t quads) {
+  const DepthOrderDetail::FrameDepth& f = DepthOrderDetail::g_frame;
+  return f.held == DepthOrderDetail::Held::kOrdered && f.next > kDepthOrderCapacity - quads;
 }
 
 void DepthOrder_Reset() {

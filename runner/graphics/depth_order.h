@@ -26,6 +26,8 @@ void DepthOrder_BeforeDraw(bool depthTest, bool depthWrite);
 // The order of the first of `quads` ordered quads about to be drawn on the bound target, or -1
 // when the bound target's depth cannot take them.
 int32_t DepthOrder_Reserve(int32_t quads);
+// Whether reserving `quads` orders would first clear the depth buffer (the orders are used up).
+bool DepthOrder_Restarts(int32_t quads);
 // Forgets everything (a new device).
 void DepthOrder_Reset();
 // Whether ordered draws are allowed at all (test support: drawing with them off gives the

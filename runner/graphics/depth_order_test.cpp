@@ -107,6 +107,11 @@ class DepthOrder : public ::testing::Test {
       }
     }
   }
+  // Orders handed out so far are those of the quads flushed so far.
+  static void SkipOrders(int32_t n) {
+    Graphics::FlushBatch();
+    DepthOrder_SkipOrders(n);
+  }
   // Clip space straight from the vertices: x and y across the target, z the depth itself.
   static void IdentityMatrices() {
     Matrix4 identity;
@@ -157,7 +162,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
        [&flat09, &flat095] {
          Pile(0, 30, 13);
          // Deep enough into the orders that ours lie well in front of the script's depths.
-         DepthOrder_SkipOrders(kDepthOrderCapacity / 2);
+         SkipOrders(kDepthOrderCapacity / 2);
          Pile(1, 30, 14);
          IdentityMatrices();
          RenderStates().SetRenderState(kRsZTestEnable, 1);
@@ -174,7 +179,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
       {"the script's depth test without writes", true,
        [&flat095] {
          Pile(0, 30, 16);
-         DepthOrder_SkipOrders(kDepthOrderCapacity / 2);
+         SkipOrders(kDepthOrderCapacity / 2);
          Pile(1, 20, 17);
          IdentityMatrices();
          RenderStates().SetRenderState(kRsZTestEnable, 1);
@@ -212,11 +217,37 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
       {"the end of the depth range", true,
        [] {
          Pile(0, 30, 25);
-         DepthOrder_SkipOrders(kDepthOrderCapacity);
+         SkipOrders(kDepthOrderCapacity);
          Pile(1, 30, 26);  // starts the orders again from a cleared buffer
-         DepthOrder_SkipOrders(kDepthOrderCapacity - 60);
+         SkipOrders(kDepthOrderCapacity - 60);
          Pile(0, 30, 27);  // the last orders there are
          Pile(1, 30, 28);
+       }},
+      // More quads than a batch holds: full batches wait for the batch that continues them.
+      {"full batches of one texture", true, [] { Pile(0, 7000, 30); }},
+      {"waiting batches, then translucent quads and a state change", true,
+       [] {
+         Pile(0, 6000, 31);
+         Pile(2, 20, 32, 0x80000000u);
+         Pile(0, 6000, 33);
+         RenderStates().SetRenderState(kRsDestBlend, 2);
+         Pile(0, 3000, 34);
+       }},
+      {"waiting batches, then a clear", true,
+       [] {
+         Pile(1, 6000, 35);
+         Graphics::Clear(0xff204060u, 1.0f, 0, 1);
+         Pile(0, 3000, 36);
+         Device_SetViewport(8, 8, 32, 32, 0, 1);
+         Pile(1, 6000, 37);
+         Graphics::Clear(0xff808080u, 1.0f, 0, 3);
+         Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+       }},
+      {"waiting batches at the end of the depth range", true,
+       [] {
+         Pile(0, 100, 38);
+         SkipOrders(kDepthOrderCapacity - 4100);
+         Pile(1, 7000, 39);
        }},
       {"quads beyond the near and far planes", true,
        [] {
