@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace bw::gl_device_detail {
@@ -11,6 +12,31 @@ GLuint g_vao = 0;
 // The shared index list of quad draws and how many quads it covers.
 GLuint g_quadIndices = 0;
 int32_t g_quadCapacity = 0;
+// The reversed list: entry k refers to quad capacity - 1 - k, so a batch of n quads is its last
+// n entries.
+GLuint g_reversedIndices = 0;
+int32_t g_reversedCapacity = 0;
+
+// Binds a shared quad index list covering at least `quads` quads, growing it (by doubling, so
+// rarely) when it is short; the list depends only on its size.
+int32_t BindQuadIndices(GLuint* buffer, int32_t* capacityOf, int32_t quads, bool reversed) {
+  if (*buffer == 0) glGenBuffers(1, buffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, *buffer);
+  if (quads > *capacityOf) {
+    int32_t capacity = std::max(*capacityOf, 1024);
+    while (capacity < quads) capacity *= 2;
+    std::vector<uint32_t> indices(static_cast<size_t>(capacity) * 6);
+    uint32_t* at = indices.data();
+    for (uint32_t k = 0; k < static_cast<uint32_t>(capacity); ++k, at += 6) {
+      const uint32_t b = (reversed ? static_cast<uint32_t>(capacity) - 1 - k : k) * 4;
+      at[0] = b, at[1] = b + 1, at[2] = b + 2, at[3] = b + 1, at[4] = b + 3, at[5] = b + 2;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
+                 GL_STATIC_DRAW);
+    *capacityOf = capacity;
+  }
+  return *capacityOf;
+}
 
 GLenum BlendFactor(int32_t code) {
   switch (code) {
@@ -105,6 +131,9 @@ void GlDevice_Shutdown() {
   if (GlDeviceDetail::g_quadIndices != 0) glDeleteBuffers(1, &GlDeviceDetail::g_quadIndices);
   GlDeviceDetail::g_quadIndices = 0;
   GlDeviceDetail::g_quadCapacity = 0;
+  if (GlDeviceDetail::g_reversedIndices != 0) glDeleteBuffers(1, &GlDeviceDetail::g_reversedIndices);
+  GlDeviceDetail::g_reversedIndices = 0;
+  GlDeviceDetail::g_reversedCapacity = 0;
 }
 
 void GlDevice_SetBlend(const GlBlendDesc& b) {
@@ -301,22 +330,33 @@ void GlDevice_Draw(int32_t topology, int32_t first, int32_t count) {
 
 void GlDevice_DrawQuads(int32_t first, int32_t quads) {
   if (quads <= 0) return;
-  if (GlDeviceDetail::g_quadIndices == 0) glGenBuffers(1, &GlDeviceDetail::g_quadIndices);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GlDeviceDetail::g_quadIndices);
-  if (quads > GlDeviceDetail::g_quadCapacity) {
-    // Grown rarely (by doubling) and kept: the list only depends on the quad count.
-    int32_t capacity = std::max(GlDeviceDetail::g_quadCapacity, 1024);
-    while (capacity < quads) capacity *= 2;
-    std::vector<uint32_t> indices(static_cast<size_t>(capacity) * 6);
-    for (uint32_t q = 0, *at = indices.data(); q < static_cast<uint32_t>(capacity); ++q, at += 6) {
-      const uint32_t b = q * 4;
-      at[0] = b, at[1] = b + 1, at[2] = b + 2, at[3] = b + 1, at[4] = b + 3, at[5] = b + 2;
-    }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
-                 GL_STATIC_DRAW);
-    GlDeviceDetail::g_quadCapacity = capacity;
-  }
+  GlDeviceDetail::BindQuadIndices(&GlDeviceDetail::g_quadIndices, &GlDeviceDetail::g_quadCapacity, quads, false);
   glDrawElementsBaseVertex(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr, first);
+}
+
+void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads) {
+  if (quads <= 0) return;
+  const int32_t capacity = GlDeviceDetail::BindQuadIndices(&GlDeviceDetail::g_reversedIndices,
+                                                           &GlDeviceDetail::g_reversedCapacity, quads, true);
+  const auto skip = static_cast<intptr_t>(capacity - quads) * 6 * 4;
+  glDrawElementsBaseVertex(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(skip), first);
+}
+
+int32_t GlDevice_UniformLocation(uint32_t program, const char* name) {
+  return program != 0 ? glGetUniformLocation(program, name) : -1;
+}
+void GlDevice_SetUniformInt2(int32_t location, int32_t x, int32_t y) {
+  if (location >= 0) glUniform2i(location, x, y);
+}
+
+void GlDevice_SetDepthClipDistances(bool enable) {
+  if (enable) {
+    glEnable(GL_CLIP_DISTANCE0);
+    glEnable(GL_CLIP_DISTANCE1);
+  } else {
+    glDisable(GL_CLIP_DISTANCE0);
+    glDisable(GL_CLIP_DISTANCE1);
+  }
 }
 
 void GlDevice_Clear(uint32_t flags, const float rgba[4], float depth, int32_t stencil) {

@@ -95,6 +95,17 @@ void GlDevice_Draw(int32_t topology, int32_t first, int32_t count);
 // the same triangles as the six-vertex list that repeats corners 1 and 2, from two thirds of
 // the vertices.
 void GlDevice_DrawQuads(int32_t first, int32_t quads);
+// The same quads in reverse order (the last quad's triangles first): opaque quads sent front to
+// back, so that a depth test can drop covered pixels before they are shaded.
+void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads);
+
+// The location of a program's plain uniform, -1 when it has none; and setting two integers on
+// the program in use.
+int32_t GlDevice_UniformLocation(uint32_t program, const char* name);
+void GlDevice_SetUniformInt2(int32_t location, int32_t x, int32_t y);
+// Clip distances 0 and 1, which programs that move their vertices' depth write to keep the near
+// and far planes where they were.
+void GlDevice_SetDepthClipDistances(bool enable);
 
 // flags: 1 colour, 2 depth, 4 stencil. Clears ignore the scissor and write every channel.
 void GlDevice_Clear(uint32_t flags, const float rgba[4], float depth, int32_t stencil);

@@ -18,10 +18,19 @@ namespace bw::builtin_programs_detail {
   "  return fogenable != 0 ? ((p * worldviewmat).z - fogstart) * rcpfogrange : 0.0;\n" \
   "#endif\n"                                                                        \
   "}\n"                                                                             \
+  "#ifdef BW_DEPTH_ORDER\n"                                                         \
+  "uniform ivec2 bw_DepthOrder;\n"                                                  \
+  "#endif\n"                                                                        \
   "vec4 ClipPosition(vec4 p) {\n"                                                   \
   "  vec4 c = p * worldviewprojmat;\n"                                              \
   "  c.y *= bw_TargetFlip.x;\n"                                                     \
   "  c.z = c.z * 2.0 - c.w;\n"                                                      \
+  "#ifdef BW_DEPTH_ORDER\n"                                                         \
+  "  gl_ClipDistance[0] = c.w + c.z;\n"                                             \
+  "  gl_ClipDistance[1] = c.w - c.z;\n"                                             \
+  "  int order = bw_DepthOrder.x + (gl_VertexID - bw_DepthOrder.y) / 4;\n"          \
+  "  c.z = (1.0 - float(order + 1) * (1.0 / 2097152.0)) * c.w;\n"                   \
+  "#endif\n"                                                                        \
   "  return c;\n"                                                                   \
   "}\n"
 

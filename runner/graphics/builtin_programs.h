@@ -3,8 +3,16 @@
 // world-view-projection matrix, vertex colour times texture, per-vertex lighting with eight
 // directional and eight point lights, linear fog by eye depth and an alpha test. Their uniform
 // blocks hold the byte layouts the device state fills.
+//
+// Compiled with BW_PLAIN defined, fog and the alpha test are left out (drawn while both are off).
+// With BW_DEPTH_ORDER defined as well, the vertex program replaces the depth by the drawing order
+// of the vertex's quad (uniform bw_DepthOrder: the order of the draw's first quad and its first
+// vertex; four vertices a quad), each later quad nearer, and keeps the near and far planes in
+// clip distances 0 and 1. Orders run from 0 to kDepthOrderCapacity - 1 between depth clears.
 
 #include <cstdint>
+
+constexpr int32_t kDepthOrderCapacity = 1 << 21;
 
 enum BuiltinProgram : int32_t {
   kProgramPositionColour = 0,

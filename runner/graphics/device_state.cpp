@@ -27,6 +27,7 @@ alignas(16) uint8_t g_bytes[4][528];
 int32_t g_uploads[4] = {};
 int32_t g_samplersMade = 0;
 bool g_opaqueSource = false;
+bool g_depthOrdered = false;
 
 float AsFloat(int32_t bits) {
   float f;
@@ -287,9 +288,10 @@ void Apply(bool fixedFunction) {
   }
   if (f & kDirtyDepthStencil) {
     bw::GlDepthStencilDesc ds;
-    ds.depthEnable = s.depthEnable != 0;
-    ds.depthWrite = s.depthWrite != 0;
-    ds.depthFunc = s.depthFunc;
+    const bool ordered = DeviceStateDetail::g_depthOrdered;
+    ds.depthEnable = ordered || s.depthEnable != 0;
+    ds.depthWrite = ordered || s.depthWrite != 0;
+    ds.depthFunc = ordered ? 2 : s.depthFunc;  // less: each later quad is nearer
     ds.stencilEnable = s.stencilEnable != 0;
     ds.readMask = static_cast<uint32_t>(s.stencilReadMask) & 0xff;
     ds.writeMask = static_cast<uint32_t>(s.stencilWriteMask) & 0xff;
@@ -299,6 +301,7 @@ void Apply(bool fixedFunction) {
     ds.func = s.stencilFunc;
     ds.ref = s.stencilRef;
     bw::GlDevice_SetDepthStencil(ds);
+    bw::GlDevice_SetDepthClipDistances(ordered);
   }
   if (f & kDirtyRasterizer) {
     bw::GlDevice_SetRasterizer(s.cullMode, s.fillMode == 1 || s.fillMode == 2,
@@ -310,6 +313,18 @@ void Apply(bool fixedFunction) {
   }
   f = fixedFunction ? (f & 0xff0) : (f & (kDirtyMatrices | kDirtyPixelMaterial |
                                           kDirtyVertexMaterial | kDirtyLights));
+}
+
+void SetDepthOrdered(bool ordered) {
+  if (ordered == DeviceStateDetail::g_depthOrdered) return;
+  DeviceStateDetail::g_depthOrdered = ordered;
+  DeviceStateDetail::g_dirty |= kDirtyDepthStencil;
+}
+
+bool OpaqueQuadsReplacePixels() {
+  const D3DStateDesc& s = DeviceStateDetail::g_desc;
+  return (s.blendEnable == 0 || DeviceStateDetail::SourceOverBlend(s)) && s.depthEnable == 0 &&
+         s.stencilEnable == 0 && s.alphaTestEnable == 0 && s.fogEnable == 0 && s.fillMode == 3;
 }
 
 void SetOpaqueSource(bool opaque) {

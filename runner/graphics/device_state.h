@@ -70,6 +70,12 @@ void Release();
 // drawn by a built-in program). Source-over blending then gives the source exactly, so blending
 // is left off for it: the same pixels without reading the target.
 void SetOpaqueSource(bool opaque);
+// Whether an opaque source's pixels simply replace the target's under the current state: no
+// depth or stencil test, no alpha test or fog, solid fill, and blending off or source-over.
+bool OpaqueQuadsReplacePixels();
+// Whether the next draw is of ordered opaque quads: depth test less with depth writes, no
+// stencil, and the clip distances that keep the near and far planes.
+void SetDepthOrdered(bool ordered);
 uint32_t& DirtyFlags();
 // Whether a texture is bound on the stage at the device level (sampler bits wait until one is).
 void SetStageBound(int32_t stage, bool bound);

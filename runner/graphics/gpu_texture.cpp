@@ -9,6 +9,7 @@
 #include "platform/sdl_window.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/dds_image.h"
+#include "runner/graphics/depth_order.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/graphics_device.h"
@@ -594,6 +595,7 @@ void ApplyRenderTargets() {
       if (s.stage[stage] == t) BindStageTexture(stage, nullptr, true);
   }
   bw::GlAttachment depth;
+  bool frameDepth = false;
   if (GPUTexture* d = l.depth) {
     if (d->resources == nullptr) SetupD3DTexture(d, -1, nullptr, 0, 0);
     if (GPUTextureResources* r = d->resources) {
@@ -607,10 +609,15 @@ void ApplyRenderTargets() {
   } else if (GPUTexture* c = l.colour[0]; c != nullptr && c == s.frameTarget && c->resources != nullptr) {
     // The frame is drawn with a depth buffer of its own, with the frame's samples.
     GPUTextureResources* r = c->resources;
-    if (r->depthBuffer == 0) r->depthBuffer = bw::GlRenderbuffer_Create(8, r->width, r->height, c->sampleCount);
+    if (r->depthBuffer == 0) {
+      r->depthBuffer = bw::GlRenderbuffer_Create(8, r->width, r->height, c->sampleCount);
+      bw::DepthOrder_FrameDepthMade();
+    }
     depth = {r->depthBuffer, true};
+    frameDepth = depth.name != 0;
   }
   bw::GlRenderTargets_Apply(colour, depth);
+  bw::DepthOrder_FrameTargetBound(frameDepth);
   // Drawing, viewport and scissor follow the target's row order and size.
   const GPUTexture* sized = l.colour[0] != nullptr ? l.colour[0] : l.depth;
   const bool offscreen = any || depth.name != 0;

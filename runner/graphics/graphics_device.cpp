@@ -8,6 +8,7 @@
 
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
+#include "runner/graphics/depth_order.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/frame_pacing.h"
@@ -472,6 +473,7 @@ void Device_SetTarget(uint32_t framebuffer, int32_t width, int32_t height) {
   if (!GraphicsDeviceDetail::g_exists) return;
   Graphics::FlushBatch();
   GlDevice_BindFramebuffer(framebuffer);
+  DepthOrder_FrameTargetBound(false);
   Device_TargetChanged(framebuffer != 0, width, height);
 }
 

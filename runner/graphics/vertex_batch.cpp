@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/gl_device.h"
 #include "runner/graphics/builtin_programs.h"
+#include "runner/graphics/depth_order.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
@@ -45,6 +47,22 @@ bool g_viewProjChanged = true;
 bool g_flipped = false;
 bool g_opaqueDraw = false;  // set by a flush for the draw it makes
 int32_t g_quadDraw = 0;     // quads of four vertices the flush's draw holds (0: a plain list)
+int32_t g_orderedDraw = -1; // the order of the flush's first ordered quad (-1: not ordered)
+
+// Ordered draws held back: a full batch of ordered quads continued by the next batch (same
+// texture, layout and states) waits, so that the later, nearer batch is drawn first and the
+// pixels it covers are never shaded. They are drawn, the latest first, by the next flush that
+// does not wait; until then the batch being filled is always the continuation of the last one.
+struct HeldDraw {
+  GPUTexture* texture;
+  uint32_t buffer;
+  uint32_t format;
+  int32_t type, count, offset, quads, order;
+};
+std::vector<HeldDraw> g_held;
+void DrawHeld();
+// Sends the batch; with mayHold an ordered batch may wait for its continuation.
+void Flush(bool mayHold);
 
 // view, projection, world, world-view, world-view-projection
 Matrix4 g_matrices[5] = {
@@ -53,9 +71,13 @@ Matrix4 g_matrices[5] = {
     {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
 
 // Device programs and the input bound last (re-pointing attributes only when it changes).
-// Each built-in program twice: [0] whole, [1] without fog and alpha test, drawn while both are
-// off (the same result, and a much cheaper pixel program for the rasteriser).
-uint32_t g_programs[2][kBuiltinProgramCount] = {};
+// Each built-in program three times: [0] whole, [1] without fog and alpha test, drawn while both
+// are off (the same result, and a much cheaper pixel program for the rasteriser), [2] as [1] with
+// the quads' drawing order as their depth.
+constexpr int32_t kVariants = 3;
+uint32_t g_programs[kVariants][kBuiltinProgramCount] = {};
+bool g_orderPrograms = false;  // whether every ordered variant was made
+int32_t g_orderLocations[kBuiltinProgramCount] = {-1, -1, -1, -1};
 uint32_t g_targetBlock = 0;
 uint32_t g_boundBuffer = 0;
 uint32_t g_boundFormat = 0;
@@ -206,11 +228,13 @@ void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n) 
   VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
   const int32_t old = b.count;
   int32_t keep;
-  if (texture == b.texture && type == b.type && format == b.format &&
-      RenderStates().anyDirty == 0 && !b.breakNext && old + n <= b.capacity) {
+  const bool continues = texture == b.texture && type == b.type && format == b.format &&
+                         RenderStates().anyDirty == 0 && !b.breakNext;
+  if (continues && old + n <= b.capacity) {
     keep = old;
   } else {
-    FlushBatch();
+    // A batch that is only full may wait for its continuation when its quads are ordered.
+    VertexBatchDetail::Flush(continues);
     b.type = type;
     b.texture = texture;
     b.format = format;
@@ -236,10 +260,34 @@ int32_t GetMaxBatchBytes() { return 0x90000; }
 
 void UnallocVerts(int32_t n) { VertexBatchDetail::g_batch.count -= n; }
 
-void FlushBatch() {
+void FlushBatch() { VertexBatchDetail::Flush(false); }
+
+}  // namespace Graphics
+
+namespace bw::vertex_batch_detail {
+
+void DrawHeld() {
+  // The latest first: each is nearer than every one before it.
+  for (size_t i = g_held.size(); i-- > 0;) {
+    const HeldDraw& d = g_held[i];
+    Graphics::SetTexture(g_baseStage, d.texture);
+    g_opaqueDraw = true;
+    g_quadDraw = d.quads;
+    g_orderedDraw = d.order;
+    Graphics::DrawPrimitives(d.type, d.count, d.offset, d.format, d.buffer);
+  }
+  g_opaqueDraw = false;
+  g_quadDraw = 0;
+  g_orderedDraw = -1;
+  g_held.clear();
+}
+
+void Flush(bool mayHold) {
+  using namespace Graphics;
   ++VertexBatchDetail::g_flushCalls;
   VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
   if (b.type == -1) {
+    DrawHeld();
     RenderStates().ApplyDirty();
     return;
   }
@@ -277,13 +325,31 @@ void FlushBatch() {
       }
     }
     bw::GlDevice_UnmapVertexBuffer();
-    SetTexture(VertexBatchDetail::g_baseStage, b.texture);
-    VertexBatchDetail::g_opaqueDraw = VertexBatchDetail::OpaqueBatch(b, b.count);
-    VertexBatchDetail::g_quadDraw = quads;
-    DrawPrimitives(type, n, offset, b.format, rec->buffer);
-    VertexBatchDetail::g_opaqueDraw = false;
-    VertexBatchDetail::g_quadDraw = 0;
     rec->used = offset + bytes;
+    const bool opaque = OpaqueBatch(b, b.count);
+    int32_t order = -1;
+    if (quads > 0 && opaque && g_orderPrograms && StateManager::OpaqueQuadsReplacePixels()) {
+      // Orders starting afresh clear the depth: what waits must be drawn before that.
+      if (bw::DepthOrder_Restarts(quads)) DrawHeld();
+      order = bw::DepthOrder_Reserve(quads);
+    }
+    if (order >= 0 && mayHold) {
+      g_held.push_back({b.texture, rec->buffer, b.format, type, n, offset, quads, order});
+    } else {
+      // An ordered draw is nearer than what waits and goes first; any other goes after it.
+      if (order < 0) DrawHeld();
+      SetTexture(g_baseStage, b.texture);
+      g_opaqueDraw = opaque;
+      g_quadDraw = quads;
+      g_orderedDraw = order;
+      DrawPrimitives(type, n, offset, b.format, rec->buffer);
+      g_opaqueDraw = false;
+      g_quadDraw = 0;
+      g_orderedDraw = -1;
+      DrawHeld();
+    }
+  } else {
+    DrawHeld();
   }
   ++VertexBatchDetail::g_frameBatches;
   b.count = 0;
@@ -291,6 +357,10 @@ void FlushBatch() {
   b.breakNext = true;
   RenderStates().ApplyDirty();
 }
+
+}  // namespace bw::vertex_batch_detail
+
+namespace Graphics {
 
 void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, uint32_t buffer) {
   const int32_t stride = VertexBatchDetail::StrideOf(format);
@@ -310,8 +380,13 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
       VertexBatchDetail::g_boundFormat = format;
       VertexBatchDetail::g_boundProgram = key;
     }
+    bw::DepthOrder_BeforeDraw(D3DState_Desc().depthEnable != 0, D3DState_Desc().depthWrite != 0);
     bw::GlDevice_UseProgram(shader->program);
     shader->BindConstantBuffers();
+    // Blending and depth as the states give them: neither shortcut of the built-in programs
+    // holds for a program of the script's.
+    StateManager::SetOpaqueSource(false);
+    StateManager::SetDepthOrdered(false);
     StateManager::Apply(false);
     bw::GlDevice_Draw(type, offset / stride, n);
     return;
@@ -352,11 +427,16 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     VertexBatchDetail::g_boundProgram = static_cast<uint32_t>(program);
   }
   const D3DStateDesc& desc = D3DState_Desc();
-  const int32_t plain = desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
-  bw::GlDevice_UseProgram(VertexBatchDetail::g_programs[plain][program]);
+  const int32_t order = VertexBatchDetail::g_orderLocations[program] >= 0 ? VertexBatchDetail::g_orderedDraw : -1;
+  if (order < 0) bw::DepthOrder_BeforeDraw(desc.depthEnable != 0, desc.depthWrite != 0);
+  const int32_t variant = order >= 0 ? 2 : desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
+  bw::GlDevice_UseProgram(VertexBatchDetail::g_programs[variant][program]);
+  if (order >= 0) bw::GlDevice_SetUniformInt2(VertexBatchDetail::g_orderLocations[program], order, offset / stride);
   StateManager::SetOpaqueSource(VertexBatchDetail::g_opaqueDraw);
+  StateManager::SetDepthOrdered(order >= 0);
   StateManager::Apply(true);
-  if (VertexBatchDetail::g_quadDraw > 0) bw::GlDevice_DrawQuads(offset / stride, VertexBatchDetail::g_quadDraw);
+  if (order >= 0) bw::GlDevice_DrawQuadsReversed(offset / stride, VertexBatchDetail::g_quadDraw);
+  else if (VertexBatchDetail::g_quadDraw > 0) bw::GlDevice_DrawQuads(offset / stride, VertexBatchDetail::g_quadDraw);
   else bw::GlDevice_Draw(type, offset / stride, n);
 }
 
@@ -392,6 +472,8 @@ void DeviceVertexBuffer::Release() {
 
 void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
   if (!bw::Device_Exists() || flags == 0) return;
+  // Draws that wait were asked for before the clear.
+  VertexBatchDetail::DrawHeld();
   int32_t tw = 0, th = 0;
   bw::Device_TargetSize(&tw, &th);
   const bw::DeviceViewportRecord& vp = bw::Device_Viewport();
@@ -401,6 +483,7 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
     D3DState_Save();
     bw::GlDevice_Clear(flags, rgba, depth, stencil);
     D3DState_Restore();
+    if (flags & 2) bw::DepthOrder_DepthCleared(depth);
     return;
   }
   // Part of the target: a quad over the viewport with the states of a clear.
@@ -484,6 +567,7 @@ void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* proje
 }
 
 void EndFrameBatch() {
+  VertexBatchDetail::DrawHeld();
   ++VertexBatchDetail::g_frame;
   VertexBatchDetail::g_batch.type = -1;
   VertexBatchDetail::g_batch.count = 0;
@@ -491,13 +575,15 @@ void EndFrameBatch() {
 
 void InitVertexBuilder() {
   ShutdownVertexBuilder();
-  for (int32_t variant = 0; variant < 2; ++variant) {
+  bw::DepthOrder_Reset();
+  for (int32_t variant = 0; variant < VertexBatchDetail::kVariants; ++variant) {
     for (int32_t p = 0; p < kBuiltinProgramCount; ++p) {
       const BuiltinProgramText& text = BuiltinProgram_Text(static_cast<BuiltinProgram>(p));
       std::string vertex = text.vertex, fragment = text.fragment;
-      if (variant == 1) {
+      if (variant >= 1) {
         // After the version line, which must come first.
-        vertex.insert(vertex.find('\n') + 1, "#define BW_PLAIN 1\n");
+        const char* defines = variant == 2 ? "#define BW_PLAIN 1\n#define BW_DEPTH_ORDER 1\n" : "#define BW_PLAIN 1\n";
+        vertex.insert(vertex.find('\n') + 1, defines);
         fragment.insert(fragment.find('\n') + 1, "#define BW_PLAIN 1\n");
       }
       std::string error;
@@ -513,7 +599,12 @@ void InitVertexBuilder() {
       bw::GlDevice_BindBlock(name, "DeviceTarget", kBindingTarget);
       bw::GlDevice_SetSamplerUnit(name, "simpleTexture", 0);
       VertexBatchDetail::g_programs[variant][p] = name;
+      if (variant == 2) VertexBatchDetail::g_orderLocations[p] = bw::GlDevice_UniformLocation(name, "bw_DepthOrder");
     }
+  }
+  VertexBatchDetail::g_orderPrograms = true;
+  for (int32_t p = 0; p < kBuiltinProgramCount; ++p) {
+    if (VertexBatchDetail::g_orderLocations[p] < 0) VertexBatchDetail::g_orderPrograms = false;
   }
   VertexBatchDetail::UploadTargetBlock();
 }
@@ -527,6 +618,9 @@ void ShutdownVertexBuilder() {
     p = next;
   }
   r = VertexBatchDetail::Ring{};
+  VertexBatchDetail::g_held.clear();
+  VertexBatchDetail::g_orderPrograms = false;
+  for (int32_t& location : VertexBatchDetail::g_orderLocations) location = -1;
   for (auto& variant : VertexBatchDetail::g_programs) {
     for (uint32_t& p : variant) {
       bw::GlDevice_DeleteProgram(p);

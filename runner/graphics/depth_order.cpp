@@ -1,0 +1,95 @@
+#include "runner/graphics/depth_order.h"
+
+#include <algorithm>
+
+#include "platform/gl_device.h"
+#include "runner/graphics/builtin_programs.h"
+#include "runner/graphics/device_state.h"
+
+namespace bw::depth_order_detail {
+
+enum class Held : uint8_t {
+  kUnknown,  // the script's own values, or nothing known
+  kCleared,  // the cleared value throughout
+  kOrdered,  // our quads' orders over the cleared value
+};
+
+struct FrameDepth {
+  Held held = Held::kUnknown;
+  float cleared = 1.0f;
+  int32_t next = 0;  // the order of the next quad
+};
+FrameDepth g_frame;
+bool g_frameBound = false;
+bool g_enabled = true;
+int32_t g_quadsDrawn = 0;
+
+// Puts the cleared value back over the whole bound buffer (which is the frame's).
+void ClearBack() {
+  const float none[4] = {0, 0, 0, 0};
+  GlDevice_Clear(2, none, g_frame.cleared, 0);
+  StateManager::DirtyFlags() |= kDirtyDepthStencil;
+  g_frame.held = Held::kCleared;
+  g_frame.next = 0;
+}
+
+}  // namespace bw::depth_order_detail
+
+namespace bw {
+
+namespace DepthOrderDetail = depth_order_detail;
+
+void DepthOrder_FrameTargetBound(bool bound) { DepthOrderDetail::g_frameBound = bound; }
+
+void DepthOrder_FrameDepthMade() { DepthOrderDetail::g_frame = DepthOrderDetail::FrameDepth{}; }
+
+void DepthOrder_DepthCleared(float depth) {
+  if (!DepthOrderDetail::g_frameBound) return;
+  DepthOrderDetail::g_frame.held = DepthOrderDetail::Held::kCleared;
+  DepthOrderDetail::g_frame.cleared = depth;
+  DepthOrderDetail::g_frame.next = 0;
+}
+
+void DepthOrder_BeforeDraw(bool depthTest, bool depthWrite) {
+  // Without the depth test a draw neither reads nor writes depth.
+  if (!depthTest || !DepthOrderDetail::g_frameBound) return;
+  DepthOrderDetail::FrameDepth& f = DepthOrderDetail::g_frame;
+  if (f.held == DepthOrderDetail::Held::kOrdered) DepthOrderDetail::ClearBack();
+  if (depthWrite) f.held = DepthOrderDetail::Held::kUnknown;
+}
+
+int32_t DepthOrder_Reserve(int32_t quads) {
+  DepthOrderDetail::FrameDepth& f = DepthOrderDetail::g_frame;
+  // Every ordered depth lies below 1, so only a buffer cleared to 1 lets them all pass.
+  if (!DepthOrderDetail::g_enabled || !DepthOrderDetail::g_frameBound || quads <= 0 ||
+      quads > kDepthOrderCapacity || f.held == DepthOrderDetail::Held::kUnknown || f.cleared < 1.0f) {
+    return -1;
+  }
+  // Out of distinct depths: start again from a cleared buffer (every quad drawn so far is
+  // already in the picture and, drawn before what follows, is rightly under it).
+  if (DepthOrder_Restarts(quads)) DepthOrderDetail::ClearBack();
+  f.held = DepthOrderDetail::Held::kOrdered;
+  const int32_t first = f.next;
+  f.next += quads;
+  DepthOrderDetail::g_quadsDrawn += quads;
+  return first;
+}
+
+bool DepthOrder_Restarts(int32_t quads) {
+  const DepthOrderDetail::FrameDepth& f = DepthOrderDetail::g_frame;
+  return f.held == DepthOrderDetail::Held::kOrdered && f.next > kDepthOrderCapacity - quads;
+}
+
+void DepthOrder_Reset() {
+  DepthOrderDetail::g_frame = DepthOrderDetail::FrameDepth{};
+  DepthOrderDetail::g_frameBound = false;
+}
+
+bool& DepthOrder_Enabled() { return DepthOrderDetail::g_enabled; }
+int32_t DepthOrder_QuadsDrawn() { return DepthOrderDetail::g_quadsDrawn; }
+void DepthOrder_SkipOrders(int32_t n) {
+  DepthOrderDetail::FrameDepth& f = DepthOrderDetail::g_frame;
+  if (f.held == DepthOrderDetail::Held::kOrdered) f.next = std::min(f.next + n, kDepthOrderCapacity);
+}
+
+}  // namespace bw

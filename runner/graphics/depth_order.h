@@ -1,0 +1,42 @@
+#pragma once
+// Opaque quads drawn front to back. A batch of opaque quads whose pixels simply replace the
+// target's (no depth test, stencil, alpha test or fog; blending off or source-over) is sent in
+// reverse order, each quad carrying a depth that grows nearer with every quad drawn since the
+// depth buffer was last cleared, and drawn with the depth test on: a pixel that a later quad
+// covers is dropped before it is shaded, and the picture is the one drawing in order gives.
+//
+// Only the frame target's own depth buffer is used, and only while the depth it holds is ours to
+// replace: after the frame's depth was cleared to 1 in full, and until a draw that tests depth.
+// Before such a draw the buffer is cleared back to the value the script cleared it to, which is
+// what it would hold had the quads been drawn without depth.
+
+#include <cstdint>
+
+namespace bw {
+
+// The frame target's depth buffer is bound (or another target is, for false).
+void DepthOrder_FrameTargetBound(bool bound);
+// The frame target's depth buffer was made anew: its contents are unknown.
+void DepthOrder_FrameDepthMade();
+// The bound target's depth was cleared in full to `depth`.
+void DepthOrder_DepthCleared(float depth);
+// Before a draw outside the ordered path: one that tests depth (and writes it when asked) gets
+// the depth buffer the script expects.
+void DepthOrder_BeforeDraw(bool depthTest, bool depthWrite);
+// The order of the first of `quads` ordered quads about to be drawn on the bound target, or -1
+// when the bound target's depth cannot take them.
+int32_t DepthOrder_Reserve(int32_t quads);
+// Whether reserving `quads` orders would first clear the depth buffer (the orders are used up).
+bool DepthOrder_Restarts(int32_t quads);
+// Forgets everything (a new device).
+void DepthOrder_Reset();
+// Whether ordered draws are allowed at all (test support: drawing with them off gives the
+// reference picture).
+bool& DepthOrder_Enabled();
+// Ordered quads drawn so far (test support).
+int32_t DepthOrder_QuadsDrawn();
+// Moves the next order on by n while orders are being handed out (test support: the depths
+// near the end of the range).
+void DepthOrder_SkipOrders(int32_t n);
+
+}  // namespace bw

@@ -1,0 +1,286 @@
+// Opaque quads drawn front to back with their drawing order as depth give, pixel for pixel, the
+// picture drawing them in order gives: across batches, around translucent draws, around the
+// script's own use of the depth buffer, other targets and the end of the depth range.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "runner/graphics/builtin_programs.h"
+#include "runner/graphics/depth_order.h"
+#include "runner/graphics/device_state.h"
+#include "runner/graphics/device_test_support.h"
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/matrix4.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/surface_table.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/view_area.h"
+
+namespace bw::depth_order_test_detail {
+
+constexpr int32_t kSize = 64;
+
+struct ColourVertex {
+  float x, y, z;
+  uint32_t colour;
+};
+struct TexturedVertex {
+  float u, v;
+  uint32_t colour;
+  float x, y, z;
+};
+
+class DepthOrder : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
+    ASSERT_TRUE(Device_Exists());
+    // Opaque textures of distinct texels, so every sampled pixel tells which quad it came from.
+    for (int32_t k = 0; k < 2; ++k) {
+      std::vector<uint32_t> texels(8 * 8);
+      for (int32_t i = 0; i < 64; ++i) texels[i] = 0xff000000u | uint32_t(i * 4) << (k * 8) | uint32_t(k * 0x80) << 16;
+      s_textures[k] = Graphics::CreateTextureFromPixels(texels.data(), 64 * 4, 8, 8, nullptr, 6);
+    }
+  }
+  static void TearDownTestSuite() {
+    for (GPUTexture*& t : s_textures) Graphics::FreeTexture(t), t = nullptr;
+    GR_Shutdown();
+    Window_Destroy();
+  }
+  void TearDown() override { DepthOrder_Enabled() = true; }
+
+  static void Fresh() {
+    RenderStates().Reset();
+    RenderStates().Flush();
+    GR_SetViewArea(0, 0, kSize, kSize, 0);
+    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+    Device_SetScissorRect(0, 0, kSize, kSize);
+  }
+  // The frame after a scene drawn from a cleared frame.
+  static std::vector<uint32_t> Draw(const std::function<void()>& scene) {
+    Fresh();
+    EXPECT_TRUE(GR_BeginFrame());
+    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+    scene();
+    Graphics::FlushBatch();
+    std::vector<uint32_t> pixels;
+    uint32_t* block = nullptr;
+    int32_t format = 0;
+    if (Device_ReadBackBuffer(0, 0, kSize, kSize, &block, &format)) {
+      pixels.assign(block, block + kSize * kSize);
+      std::free(block);
+    }
+    GR_EndFrame(false);
+    Fresh();
+    return pixels;
+  }
+
+  static void Quad(GPUTexture* t, float x0, float y0, float x1, float y1, uint32_t colour = 0xffffffffu) {
+    auto* v = static_cast<TexturedVertex*>(Graphics::AllocVerts(4, t, Graphics::kFormatTextured, 6));
+    v[0] = {0, 0, colour, x0, y0, 0}, v[1] = {1, 0, colour, x1, y0, 0}, v[2] = {0, 1, colour, x0, y1, 0};
+    v[3] = v[1], v[4] = {1, 1, colour, x1, y1, 0}, v[5] = v[2];
+  }
+  // A colour quad with its own depth at each corner (top-left, top-right, bottom-left,
+  // bottom-right).
+  static void DepthQuad(float x0, float y0, float x1, float y1, uint32_t colour, const float z[4]) {
+    auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));
+    v[0] = {x0, y0, z[0], colour}, v[1] = {x1, y0, z[1], colour}, v[2] = {x0, y1, z[2], colour};
+    v[3] = v[1], v[4] = {x1, y1, z[3], colour}, v[5] = v[2];
+  }
+  // n overlapping quads from texture k (or colour quads for k = 2), placed by a fixed sequence.
+  static void Pile(int32_t k, int32_t n, uint32_t seed, uint32_t colour = 0xffffffffu) {
+    for (int32_t i = 0; i < n; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const float x = static_cast<float>((seed >> 8) % 48) + 0.25f * static_cast<float>(seed & 3);
+      const float y = static_cast<float>((seed >> 16) % 48) + 0.5f * static_cast<float>((seed >> 2) & 1);
+      const float w = 6.0f + static_cast<float>((seed >> 24) % 14);
+      if (k == 2) {
+        const float z[4] = {0, 0, 0, 0};
+        DepthQuad(x, y, x + w, y + w, (colour & 0xff000000u) | (seed & 0xffffffu), z);
+      } else {
+        Quad(s_textures[k], x, y, x + w, y + w, colour);
+      }
+    }
+  }
+  // Orders handed out so far are those of the quads flushed so far.
+  static void SkipOrders(int32_t n) {
+    Graphics::FlushBatch();
+    DepthOrder_SkipOrders(n);
+  }
+  // Clip space straight from the vertices: x and y across the target, z the depth itself.
+  static void IdentityMatrices() {
+    Matrix4 identity;
+    Matrix_Identity(&identity);
+    Graphics::SetMatrices(&identity, &identity, &identity);
+  }
+
+  static GPUTexture* s_textures[2];
+};
+GPUTexture* DepthOrder::s_textures[2] = {};
+
+TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
+  struct Case {
+    const char* what;
+    bool ordered;  // whether any quad takes the ordered path
+    std::function<void()> scene;
+  };
+  const float flat09[4] = {0.9f, 0.9f, 0.9f, 0.9f};
+  const float flat095[4] = {0.95f, 0.95f, 0.95f, 0.95f};
+  const Case cases[] = {
+      {"opaque batches over each other", true,
+       [] {
+         Pile(0, 40, 1);
+         Pile(1, 40, 2);
+         Pile(2, 30, 3);
+         Pile(0, 40, 4);
+       }},
+      {"translucent draws between", true,
+       [] {
+         Pile(0, 30, 5);
+         Pile(2, 20, 6, 0x80000000u);
+         Pile(1, 30, 7);
+         Pile(0, 10, 8, 0xc0ffffffu);
+         Pile(2, 20, 9);
+       }},
+      {"additive blending draws in order", false,
+       [] {
+         RenderStates().SetRenderState(kRsDestBlend, 2);
+         Pile(0, 30, 10);
+         Pile(1, 30, 11);
+       }},
+      {"depth cleared to another value", false,
+       [] {
+         Graphics::Clear(0xff000000u, 0.5f, 0, 2);
+         Pile(0, 30, 12);
+       }},
+      {"the script's depth test after ordered quads", true,
+       [&flat09, &flat095] {
+         Pile(0, 30, 13);
+         // Deep enough into the orders that ours lie well in front of the script's depths.
+         SkipOrders(kDepthOrderCapacity / 2);
+         Pile(1, 30, 14);
+         IdentityMatrices();
+         RenderStates().SetRenderState(kRsZTestEnable, 1);
+         RenderStates().SetRenderState(kRsZWriteEnable, 1);
+         RenderStates().SetRenderState(kRsZFunc, 2);
+         DepthQuad(-0.5f, -0.5f, 0.25f, 0.25f, 0xff00ff00u, flat09);
+         RenderStates().SetRenderState(kRsZTestEnable, 0);
+         GR_SetViewArea(0, 0, kSize, kSize, 0);
+         Pile(0, 30, 15);
+         IdentityMatrices();
+         RenderStates().SetRenderState(kRsZTestEnable, 1);
+         DepthQuad(-0.75f, -0.75f, 0.75f, 0.75f, 0xffff00ffu, flat095);
+       }},
+      {"the script's depth test without writes", true,
+       [&flat095] {
+         Pile(0, 30, 16);
+         SkipOrders(kDepthOrderCapacity / 2);
+         Pile(1, 20, 17);
+         IdentityMatrices();
+         RenderStates().SetRenderState(kRsZTestEnable, 1);
+         RenderStates().SetRenderState(kRsZWriteEnable, 0);
+         RenderStates().SetRenderState(kRsZFunc, 2);
+         DepthQuad(-0.75f, -0.75f, 0.75f, 0.75f, 0xffff00ffu, flat095);
+         RenderStates().SetRenderState(kRsZTestEnable, 0);
+         GR_SetViewArea(0, 0, kSize, kSize, 0);
+         Pile(0, 30, 18);
+       }},
+      {"a depth clear of part of the target between", true,
+       [] {
+         Pile(0, 30, 19);
+         Device_SetViewport(8, 8, 32, 32, 0, 1);
+         Graphics::Clear(0xff808080u, 1.0f, 0, 3);
+         Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+         Pile(1, 30, 20);
+       }},
+      {"a surface drawn between", true,
+       [] {
+         Pile(0, 30, 21);
+         const int32_t id = Surface_Create(32, 32, -1, 6);
+         ASSERT_GE(id, 0);
+         Graphics::PushRenderTarget();
+         Graphics::SetRenderTarget(0, Surface_GetTexture(id), Surface_Get(id)->depth);
+         Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+         Pile(1, 20, 22);
+         Graphics::PopRenderTarget();
+         Pile(1, 30, 23);
+         Quad(Surface_GetTexture(id), 4, 4, 36, 36);
+         Pile(0, 30, 24);
+         Graphics::FlushBatch();
+         Surface_Free(id, true);
+       }},
+      {"the end of the depth range", true,
+       [] {
+         Pile(0, 30, 25);
+         SkipOrders(kDepthOrderCapacity);
+         Pile(1, 30, 26);  // starts the orders again from a cleared buffer
+         SkipOrders(kDepthOrderCapacity - 60);
+         Pile(0, 30, 27);  // the last orders there are
+         Pile(1, 30, 28);
+       }},
+      // More quads than a batch holds: full batches wait for the batch that continues them.
+      {"full batches of one texture", true, [] { Pile(0, 7000, 30); }},
+      {"waiting batches, then translucent quads and a state change", true,
+       [] {
+         Pile(0, 6000, 31);
+         Pile(2, 20, 32, 0x80000000u);
+         Pile(0, 6000, 33);
+         RenderStates().SetRenderState(kRsDestBlend, 2);
+         Pile(0, 3000, 34);
+       }},
+      {"waiting batches, then a clear", true,
+       [] {
+         Pile(1, 6000, 35);
+         Graphics::Clear(0xff204060u, 1.0f, 0, 1);
+         Pile(0, 3000, 36);
+         Device_SetViewport(8, 8, 32, 32, 0, 1);
+         Pile(1, 6000, 37);
+         Graphics::Clear(0xff808080u, 1.0f, 0, 3);
+         Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+       }},
+      {"waiting batches at the end of the depth range", true,
+       [] {
+         Pile(0, 100, 38);
+         SkipOrders(kDepthOrderCapacity - 4100);
+         Pile(1, 7000, 39);
+       }},
+      {"quads beyond the near and far planes", true,
+       [] {
+         Pile(0, 30, 29);
+         IdentityMatrices();
+         const float behind[4] = {1.5f, 1.5f, 1.5f, 1.5f};
+         const float across[4] = {-0.5f, 0.5f, 0.5f, 1.5f};
+         DepthQuad(-1, -1, 1, 1, 0xff0000ffu, behind);
+         DepthQuad(-0.9f, -0.8f, 0.7f, 0.6f, 0xffff0000u, across);
+         const float before[4] = {-0.5f, 0.5f, -0.25f, 0.75f};
+         DepthQuad(-0.2f, -0.9f, 0.9f, 0.3f, 0xff00ffffu, before);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DepthOrder_Enabled() = false;
+    const std::vector<uint32_t> inOrder = Draw(c.scene);
+    DepthOrder_Enabled() = true;
+    const int32_t before = DepthOrder_QuadsDrawn();
+    const std::vector<uint32_t> ordered = Draw(c.scene);
+    ASSERT_EQ(inOrder.size(), static_cast<size_t>(kSize * kSize));
+    EXPECT_EQ(DepthOrder_QuadsDrawn() > before, c.ordered);
+    int32_t differing = 0, first = -1;
+    for (size_t i = 0; i < inOrder.size(); ++i) {
+      if (inOrder[i] != ordered[i]) {
+        if (first < 0) first = static_cast<int32_t>(i);
+        ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "first at (" << first % kSize << ", " << first / kSize << "): "
+                            << std::hex << (first >= 0 ? inOrder[first] : 0) << " drawn in order, "
+                            << (first >= 0 ? ordered[first] : 0) << " ordered";
+  }
+}
+
+}  // namespace bw::depth_order_test_detail
