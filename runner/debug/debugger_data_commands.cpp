@@ -40,7 +40,9 @@ uint32_t CountOf(DebugPacketReader& in, uint32_t count, size_t entryBytes) {
 bool IsObjectAt(const VxObjectBase* object, const void* address) { return object == address; }
 
 bool HoldsArray(const VxObjectBase* object, const void* array) {
-  return object->objectKind == OBJECT_KIND_ARRAY_HOLDER && static_cast<const GCArrayThing*>(object)->array == array;
+  // A holder whose record is gone holds no array, whatever address is asked for.
+  return array != nullptr && object->objectKind == OBJECT_KIND_ARRAY_HOLDER &&
+         static_cast<const GCArrayThing*>(object)->array == array;
 }
 
 void WriteDsContents(DebugReply& reply, uint32_t kind, int32_t index, int32_t start) {

@@ -27,6 +27,7 @@
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/value/array_access.h"
+#include "runner/value/array_holder.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
@@ -460,6 +461,19 @@ TEST_F(DebuggerData, StructsAndArraysAreAnsweredOnlyAtAddressesOfLiveObjects) {
     RValue e = Real(i * 2);
     RValue_SetIndexed(&array, &e, nullptr, i);
   }
+  // An array holder without its record is not an array at address 0.
+  auto* emptyHolder = new GCArrayThing();
+  ScriptArray* record = emptyHolder->array;
+  emptyHolder->array = nullptr;
+  DebugReply zero;
+  zero.U32(1);
+  zero.U64(0);
+  zero.S32(0);
+  Body zb = Ask(12, zero);
+  zb.U32();
+  zb.U64();
+  EXPECT_EQ(zb.U32(), 0u);
+  emptyHolder->array = record;
   DebugReply a;
   a.U32(2);
   a.U64(uint64_t(reinterpret_cast<uintptr_t>(array.arr)));

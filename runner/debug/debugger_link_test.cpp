@@ -274,3 +274,28 @@ TEST(DebuggerDialogs, AModalDialogAnnouncesItselfAndTheServiceThreadAnswersTheId
 }
 
 }  // namespace bw::debugger_link_test
+
+namespace bw::debugger_link_test {
+
+// A breakpoint that stops (one without a condition, or one whose condition cannot be evaluated)
+// suspends the profiler; either way the words go back and the replaced instruction is the one
+// to run.
+TEST(DebuggerBreakpoints, AStopSuspendsTheProfilerAndHandsBackTheReplacedInstruction) {
+  const std::vector<std::vector<uint8_t>> conditions = {{}, {1, 2, 3}};
+  for (const std::vector<uint8_t>& condition : conditions) {
+    std::vector<uint32_t> code = {0x11111111u, 0x22222222u};
+    auto* at = reinterpret_cast<uint8_t*>(code.data()) + 4;
+    ASSERT_TRUE(VMBreakpoints_Add(at, condition));
+    VMBreakpoints_ArmAll();
+    ASSERT_EQ(code[1], kBreakWord);
+    Profiler::SetSuspended(false);
+    VM_Frame frame;
+    EXPECT_EQ(DoBreak(&frame, at, false), 0x22222222u);
+    EXPECT_TRUE(Profiler::Get().suspended) << condition.size();
+    EXPECT_EQ(code[1], 0x22222222u);
+    VMBreakpoints_Clear();
+    Profiler::SetSuspended(false);
+  }
+}
+
+}  // namespace bw::debugger_link_test

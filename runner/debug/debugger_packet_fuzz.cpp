@@ -32,23 +32,30 @@ void MakeWorld() {
     v.real = d;
     return &v;
   };
-  DsListTable().slots[DsListTable().AllocIndex()] = new CDS_List;
-  DsStackTable().slots[DsStackTable().AllocIndex()] = new CDS_Stack;
-  DsQueueTable().slots[DsQueueTable().AllocIndex()] = new CDS_Queue;
-  DsMapTable().slots[DsMapTable().AllocIndex()] = new CDS_Dictionary;
-  DsPriorityTable().slots[DsPriorityTable().AllocIndex()] = new CDS_Priority;
-  DsGridTable().slots[DsGridTable().AllocIndex()] = new CDS_Array2D(3, 3);
-  for (int i = 0; i < 3; ++i) {
-    DsListTable().slots[0]->Add(number(i));
-    DsStackTable().slots[0]->Push(number(i));
-    DsQueueTable().slots[0]->Enqueue(number(i));
+  // The index first: the table may grow (and move its slots) while it hands one out.
+  int32_t i = DsListTable().AllocIndex();
+  DsListTable().slots[i] = new CDS_List;
+  i = DsStackTable().AllocIndex();
+  DsStackTable().slots[i] = new CDS_Stack;
+  i = DsQueueTable().AllocIndex();
+  DsQueueTable().slots[i] = new CDS_Queue;
+  i = DsMapTable().AllocIndex();
+  DsMapTable().slots[i] = new CDS_Dictionary;
+  i = DsPriorityTable().AllocIndex();
+  DsPriorityTable().slots[i] = new CDS_Priority;
+  i = DsGridTable().AllocIndex();
+  DsGridTable().slots[i] = new CDS_Array2D(3, 3);
+  for (int n = 0; n < 3; ++n) {
+    DsListTable().slots[0]->Add(number(n));
+    DsStackTable().slots[0]->Push(number(n));
+    DsQueueTable().slots[0]->Enqueue(number(n));
     RValue key;
     key.flags = 0;
     key.kind = KIND_REAL;
-    key.real = i;
-    DsMapTable().slots[0]->Add(&key, number(i));
+    key.real = n;
+    DsMapTable().slots[0]->Add(&key, number(n));
     RValue priority = key;
-    DsPriorityTable().slots[0]->Add(number(i), &priority);
+    DsPriorityTable().slots[0]->Add(number(n), &priority);
   }
   Buffer_Create(3000, 1, 1);
 }

@@ -129,6 +129,8 @@ const char* TErrStreamConsole::Output(const char* format, ...) {
   return at;
 }
 
+const char* TErrStreamConsole::GetText() const { return text; }
+
 InstanceSelectionList WithList;
 
 InstanceSelectionList::InstanceSelectionList() {

@@ -86,7 +86,7 @@ struct TErrStreamConsole {
   ~TErrStreamConsole();
   const char* Output(const char* format, ...);
   // The text gathered so far (null before the first output).
-  const char* GetText() const { return text; }
+  const char* GetText() const;
 };
 
 // The runner's selection list of instances: intrusive and doubly linked through each instance's

@@ -189,6 +189,7 @@ TEST(ErrorStreamConsole, AppendsAndReturnsTheNewText) {
   EXPECT_EQ(console.length, 3007);
   EXPECT_GT(console.capacity, console.length + 1);
   EXPECT_EQ(std::string(console.text, 7), "line 1\n");
+  EXPECT_EQ(std::string(console.GetText()), "line 1\n" + big);  // the whole accumulated text
 }
 
 TEST(StaticsCache, InsertReplacesEqualKeysAndSurvivesGrowth) {
