@@ -373,6 +373,12 @@ void CDS_Dictionary::Set(const RValue* key, const RValue* value, RValue* out) {
   if (managed) GCRoots_PopOne();
 }
 
+void CDS_Dictionary::StoreValue(DsMapEntry* entry, const RValue* value) {
+  RValue_ReleaseIfRef(&entry->value);
+  bw::InitUndefined(&entry->value);
+  bw::DsStore(proxy_, DS_KIND_MAP, this, &entry->value, value, true);
+}
+
 bool CDS_Dictionary::Replace(const RValue* key, const RValue* value) {
   ChainedHashNode* n = hash_.Find(DsMap_KeyHash(key), key);
   if (n == nullptr) {

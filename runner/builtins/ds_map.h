@@ -131,6 +131,8 @@ class CDS_Dictionary {
   void GCMarkValues(VxObjectBase* by) const;
   DS_GCProxy* Proxy() const { return proxy_; }
   int32_t BucketCount() const { return hash_.bucketCount; }
+  // Replaces an entry's value by the store protocol; its key stays.
+  void StoreValue(DsMapEntry* entry, const RValue* value);
 
   int32_t deletionStamp = 0;
   bool clearing = false;  // a Clear or destruction is under way

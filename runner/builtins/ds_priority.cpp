@@ -24,6 +24,14 @@ void CDS_Priority::Add(const RValue* value, const RValue* priority) {
   ++count_;
 }
 
+bool CDS_Priority::StoreValueAt(int32_t i, const RValue* value) {
+  if (i < 0 || i >= count_) return false;
+  RValue_ReleaseIfRef(&values_[i]);
+  bw::InitUndefined(&values_[i]);
+  bw::DsStore(proxy_, DS_KIND_PRIORITY, this, &values_[i], value, true);
+  return true;
+}
+
 int32_t CDS_Priority::Best(bool max) const {
   if (count_ == 0) return -1;
   int32_t best = 0;

@@ -33,6 +33,9 @@ class CDS_Priority {
   DS_GCProxy* Proxy() const { return proxy_; }
   const RValue* ValueAt(int32_t i) const { return &values_[i]; }
   const RValue* PriorityAt(int32_t i) const { return &priorities_[i]; }
+  // Replaces the value (not the priority) of entry i by the store protocol; false outside 0 to
+  // count - 1.
+  bool StoreValueAt(int32_t i, const RValue* value);
 
  private:
   int32_t Best(bool max) const;

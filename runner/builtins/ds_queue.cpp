@@ -25,6 +25,15 @@ void CDS_Queue::Enqueue(const RValue* value) {
   ++tail_;
 }
 
+bool CDS_Queue::StoreAt(int32_t position, const RValue* value) {
+  if (position < 0 || position >= tail_ - head_) return false;
+  RValue* slot = &items_[head_ + position];
+  RValue_ReleaseIfRef(slot);
+  bw::InitUndefined(slot);
+  bw::DsStore(proxy_, DS_KIND_QUEUE, this, slot, value, true);
+  return true;
+}
+
 bool CDS_Queue::Dequeue(RValue* out) {
   if (head_ == tail_) return false;
   *out = items_[head_];

@@ -31,6 +31,9 @@ class CDS_Queue {
   int32_t TailIndex() const { return tail_; }
   int32_t Capacity() const { return capacity_; }
   const RValue* Slot(int32_t i) const { return &items_[i]; }
+  // Replaces the item `position` places from the head by the store protocol; false outside the
+  // live items.
+  bool StoreAt(int32_t position, const RValue* value);
 
  private:
   int32_t tail_ = 0;

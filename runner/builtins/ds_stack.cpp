@@ -21,6 +21,14 @@ void CDS_Stack::Push(const RValue* value) {
   ++count_;
 }
 
+bool CDS_Stack::StoreAt(int32_t i, const RValue* value) {
+  if (i < 0 || i >= count_) return false;
+  RValue_ReleaseIfRef(&items_[i]);
+  bw::InitUndefined(&items_[i]);
+  bw::DsStore(proxy_, DS_KIND_STACK, this, &items_[i], value, true);
+  return true;
+}
+
 bool CDS_Stack::Pop(RValue* out) {
   if (count_ == 0) return false;
   --count_;

@@ -16,6 +16,10 @@ class CDS_Stack {
   // Hands the top item (with its reference) to *out; false when empty.
   bool Pop(RValue* out);
   RValue* Top() const { return count_ > 0 ? &items_[count_ - 1] : nullptr; }
+  // Item i counted from the bottom; null outside 0 to count - 1.
+  const RValue* Item(int32_t i) const { return i >= 0 && i < count_ ? &items_[i] : nullptr; }
+  // Replaces item i (from the bottom) by the store protocol; false outside 0 to count - 1.
+  bool StoreAt(int32_t i, const RValue* value);
   int32_t Size() const { return count_; }
   bool IsEmpty() const { return count_ == 0; }
   void Copy(const CDS_Stack* source);

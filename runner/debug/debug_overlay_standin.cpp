@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#include "runner/value/object_container.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/weak_ref.h"
+
 void DebugOverlay_BeginMarker(const char*, uint32_t) {}
 void DebugOverlay_EndMarker() {}
 float DebugOverlay_TextWidth(const char* text) {
@@ -15,5 +19,285 @@ namespace bw {
 DebugOverlayState& DebugOverlay_State() {
   static DebugOverlayState state;
   return state;
+}
+}  // namespace bw
+
+namespace bw::debug_overlay_standin_detail {
+
+std::vector<DbgRef>& Refs() {
+  static std::vector<DbgRef> refs;
+  return refs;
+}
+
+std::vector<std::unique_ptr<DBGView>>& Views() {
+  static std::vector<std::unique_ptr<DBGView>> views;
+  return views;
+}
+
+std::vector<FontGlyphRequest>& Fonts() {
+  static std::vector<FontGlyphRequest> fonts;
+  return fonts;
+}
+
+bool ValidRef(int32_t ref) { return ref >= 0 && ref < int32_t(Refs().size()); }
+
+std::string ElementName(const std::string& base, int32_t index) {
+  return index >= 0 ? base + "@" + std::to_string(index) : base;
+}
+
+int32_t Register(DbgRef ref) {
+  Refs().push_back(std::move(ref));
+  return int32_t(Refs().size()) - 1;
+}
+
+// A weak reference to the object, pinned so the collector keeps the reference itself.
+CWeakRef* WeakOwner(VxObjectBase* object) {
+  if (object == nullptr) return nullptr;
+  auto* weak = new CWeakRef();
+  weak->SetTarget(object);
+  object->AddWeakRef(weak);
+  GlobalObjectContainer_Add(weak);
+  return weak;
+}
+
+DBGSection* CurrentSection() {
+  if (Views().empty()) DebugOverlay_AddView("Default", true, -1, -1, 500, 400);
+  if (Views().back()->sections.empty()) DebugOverlay_AddSection("Default", true);
+  return Views().back()->sections.back().get();
+}
+
+DBGControl* Add(DBGControlKind kind, const char* label) {
+  auto control = std::make_unique<DBGControl>();
+  control->kind = kind;
+  if (label != nullptr) {
+    control->label = label;
+    control->hasLabel = true;
+  }
+  DBGControl* raw = control.get();
+  CurrentSection()->controls.push_back(std::move(control));
+  return raw;
+}
+
+}  // namespace bw::debug_overlay_standin_detail
+
+namespace dos = bw::debug_overlay_standin_detail;
+
+int32_t DbgRef_Count() { return int32_t(dos::Refs().size()); }
+
+const DbgRef* DbgRef_Get(int32_t ref) { return dos::ValidRef(ref) ? &dos::Refs()[size_t(ref)] : nullptr; }
+
+int32_t DbgRef_Create(const char* name, VxObjectBase* object, int32_t variableId, int32_t index) {
+  DbgRef r;
+  r.name = dos::ElementName(name != nullptr ? name : "", index);
+  r.owner = dos::WeakOwner(object);
+  r.variableId = variableId;
+  r.index = index;
+  return dos::Register(std::move(r));
+}
+
+int32_t DbgRef_CreateIndexedByRef(const char* name, VxObjectBase* object, int32_t variableId, int32_t indexRef) {
+  DbgRef r;
+  r.name = std::string(name != nullptr ? name : "") + "@" + (dos::ValidRef(indexRef) ? dos::Refs()[size_t(indexRef)].name : "");
+  r.owner = dos::WeakOwner(object);
+  r.variableId = variableId;
+  r.indexRef = dos::ValidRef(indexRef) ? indexRef : -1;
+  return dos::Register(std::move(r));
+}
+
+int32_t DbgRef_Element(int32_t ref, int32_t index) {
+  if (!dos::ValidRef(ref)) return -1;
+  DbgRef r;
+  r.name = dos::ElementName(dos::Refs()[size_t(ref)].name, index);
+  r.parent = ref;
+  r.index = index;
+  return dos::Register(std::move(r));
+}
+
+int32_t DbgRef_ElementByRef(int32_t ref, int32_t indexRef) {
+  if (!dos::ValidRef(ref) || !dos::ValidRef(indexRef)) return -1;
+  DbgRef r;
+  r.name = dos::Refs()[size_t(ref)].name + "@" + dos::Refs()[size_t(indexRef)].name;
+  r.parent = ref;
+  r.indexRef = indexRef;
+  return dos::Register(std::move(r));
+}
+
+int32_t DbgRef_Member(int32_t ref, int32_t variableId, int32_t index) {
+  if (!dos::ValidRef(ref)) return -1;
+  DbgRef r;
+  r.name = dos::ElementName(dos::Refs()[size_t(ref)].name, index);
+  r.parent = ref;
+  r.variableId = variableId;
+  r.index = index;
+  return dos::Register(std::move(r));
+}
+
+DBGControl::~DBGControl() {
+  for (RValue& v : values) RValue_ReleaseIfRef(&v);
+}
+
+DBGView* DebugOverlay_AddView(const char* name, bool visible, int32_t x, int32_t y, int32_t width, int32_t height) {
+  auto view = std::make_unique<DBGView>();
+  view->name = name != nullptr ? name : "";
+  view->visible = visible;
+  view->x = x;
+  view->y = y;
+  view->width = width;
+  view->height = height;
+  dos::Views().push_back(std::move(view));
+  return dos::Views().back().get();
+}
+
+bool DebugOverlay_DeleteView(const DBGView* view) {
+  auto& views = dos::Views();
+  for (auto it = views.begin(); it != views.end(); ++it) {
+    if (it->get() != view) continue;
+    views.erase(it);
+    return true;
+  }
+  return false;
+}
+
+bool DebugOverlay_ViewExists(const DBGView* view) {
+  for (const auto& v : dos::Views())
+    if (v.get() == view) return true;
+  return false;
+}
+
+DBGSection* DebugOverlay_AddSection(const char* name, bool open) {
+  if (dos::Views().empty()) DebugOverlay_AddView("Default", true, -1, -1, 500, 400);
+  auto section = std::make_unique<DBGSection>();
+  section->name = name != nullptr ? name : "";
+  section->open = open;
+  auto& sections = dos::Views().back()->sections;
+  sections.push_back(std::move(section));
+  return sections.back().get();
+}
+
+bool DebugOverlay_DeleteSection(const DBGSection* section) {
+  for (const auto& v : dos::Views()) {
+    for (auto it = v->sections.begin(); it != v->sections.end(); ++it) {
+      if (it->get() != section) continue;
+      v->sections.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool DebugOverlay_SectionExists(const DBGSection* section) {
+  for (const auto& v : dos::Views())
+    for (const auto& s : v->sections)
+      if (s.get() == section) return true;
+  return false;
+}
+
+const std::vector<std::unique_ptr<DBGView>>& DebugOverlay_Views() { return dos::Views(); }
+
+void DebugOverlay_SameLine() { dos::Add(DBGControlKind::kSameLine, nullptr); }
+
+void DebugOverlay_AddButton(const char* label, int32_t ref, int32_t width, int32_t height) {
+  if (!dos::ValidRef(ref)) return;
+  DBGControl* c = dos::Add(DBGControlKind::kButton, label);
+  c->refs = {ref};
+  c->integers = {width, height};
+}
+
+void DebugOverlay_AddSpriteButton(const char* label, int32_t function, int32_t sprite, int32_t frame, int32_t width,
+                                  int32_t height, int32_t left, int32_t top, int32_t regionWidth,
+                                  int32_t regionHeight, int32_t background, int32_t tint) {
+  if (!dos::ValidRef(function) || !dos::ValidRef(sprite) || !dos::ValidRef(frame)) return;
+  DBGControl* c = dos::Add(DBGControlKind::kSpriteButton, label);
+  c->refs = {function, sprite, frame};
+  c->integers = {width, height, left, top, regionWidth, regionHeight, background, tint};
+}
+
+namespace bw::debug_overlay_standin_detail {
+void AddBound(DBGControlKind kind, const char* label, int32_t ref) {
+  if (!ValidRef(ref)) return;
+  Add(kind, label)->refs = {ref};
+}
+}  // namespace bw::debug_overlay_standin_detail
+
+void DebugOverlay_AddCheckbox(const char* label, int32_t ref) { dos::AddBound(DBGControlKind::kCheckbox, label, ref); }
+void DebugOverlay_AddColour(const char* label, int32_t ref) { dos::AddBound(DBGControlKind::kColour, label, ref); }
+void DebugOverlay_AddWatch(const char* label, int32_t ref) { dos::AddBound(DBGControlKind::kWatch, label, ref); }
+
+void DebugOverlay_AddTextInput(const char* label, int32_t ref, const char* type) {
+  if (!dos::ValidRef(ref)) return;
+  DBGControl* c = dos::Add(DBGControlKind::kTextInput, label);
+  c->refs = {ref};
+  c->text = type != nullptr ? type : "";
+}
+
+void DebugOverlay_AddSlider(const char* label, int32_t ref, double minimum, double maximum, double step) {
+  if (!dos::ValidRef(ref)) return;
+  DBGControl* c = dos::Add(DBGControlKind::kSlider, label);
+  c->refs = {ref};
+  c->reals = {minimum, maximum, step};
+}
+
+void DebugOverlay_AddSliderInt(const char* label, int32_t ref, double minimum, double maximum, double step) {
+  if (!dos::ValidRef(ref)) return;
+  DBGControl* c = dos::Add(DBGControlKind::kSliderInt, label);
+  c->refs = {ref};
+  c->reals = {minimum, maximum, step};
+}
+
+void DebugOverlay_AddSprite(const char* label, int32_t sprite, int32_t frame, int32_t width, int32_t height) {
+  if (!dos::ValidRef(sprite) || !dos::ValidRef(frame)) return;
+  DBGControl* c = dos::Add(DBGControlKind::kSprite, label);
+  c->refs = {sprite, frame};
+  c->integers = {width, height};
+}
+
+void DebugOverlay_AddText(const char* text, int32_t ref) {
+  if (text == nullptr && !dos::ValidRef(ref)) return;
+  DBGControl* c = dos::Add(DBGControlKind::kText, text);
+  if (dos::ValidRef(ref)) c->refs = {ref};
+}
+
+void DebugOverlay_AddTextSeparator(const char* text, int32_t ref, int32_t alignment) {
+  if (text == nullptr && !dos::ValidRef(ref)) return;
+  DBGControl* c = dos::Add(DBGControlKind::kTextSeparator, text);
+  if (dos::ValidRef(ref)) c->refs = {ref};
+  c->integers = {alignment};
+}
+
+void DebugOverlay_AddDropDown(const char* label, int32_t ref, int32_t count, const char* const* names,
+                              const RValue* values) {
+  if (!dos::ValidRef(ref)) return;
+  DBGControl* c = dos::Add(DBGControlKind::kDropDown, label);
+  c->refs = {ref};
+  for (int32_t i = 0; i < count; ++i) {
+    c->names.emplace_back(names[i] != nullptr ? names[i] : "");
+    RValue v;
+    const uint32_t kind = values[i].kind & KIND_MASK;
+    if (kind == KIND_ARRAY || kind == KIND_OBJECT || kind == KIND_ACCESSOR) {
+      bw::InitUndefined(&v);
+    } else {
+      RValue_CopyInit(&v, &values[i]);
+    }
+    c->values.push_back(v);
+  }
+}
+
+void DebugOverlay_AddDropDownSpec(const char* label, int32_t ref, const char* specifier) {
+  if (!dos::ValidRef(ref)) return;
+  DBGControl* c = dos::Add(DBGControlKind::kDropDownSpec, label);
+  c->refs = {ref};
+  c->text = specifier != nullptr ? specifier : "";
+}
+
+void DebugOverlay_QueueFontGlyphs(std::vector<uint8_t> bytes, int32_t size, int32_t range) {
+  dos::Fonts().push_back(FontGlyphRequest{std::move(bytes), size, range});
+}
+
+const std::vector<FontGlyphRequest>& DebugOverlay_FontGlyphQueue() { return dos::Fonts(); }
+
+namespace bw {
+void DebugOverlay_ClearViews() {
+  dos::Views().clear();
+  dos::Fonts().clear();
 }
 }  // namespace bw

@@ -6,6 +6,7 @@
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_read.h"
 #include "runner/debug/interp_frame.h"
+#include "runner/debug/profiler.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
@@ -130,19 +131,21 @@ uint32_t Debugger_BeforeInstruction(VM_Frame* frame, const uint8_t* at, uint32_t
       word = LoadWord(at);
     }
   }
-  bool stop = false;
-  VMBreakpointSlot* slot = nullptr;
-  if (word == kBreakWord) {
-    slot = VMBreakpoints_Find(at);
-    stop = slot == nullptr || slot->condition.empty() || ConditionStops(slot->condition);
-  } else if (link.stepKind >= 0) {
-    stop = StepStops(frame);
-  }
-  if (!stop && slot == nullptr) return word;
+  if (word == kBreakWord) return DoBreak(frame, at, false);
+  if (link.stepKind >= 0 && StepStops(frame)) return DoBreak(frame, at, true);
+  return word;
+}
+
+uint32_t DoBreak(VM_Frame* frame, const uint8_t* at, bool stepEnded) {
+  DebugLinkState& link = Debug_Link();
+  const VMBreakpointSlot* slot = stepEnded ? nullptr : VMBreakpoints_Find(at);
+  const bool stop = slot == nullptr || slot->condition.empty() || ConditionStops(slot->condition);
   const bool wasArmed = g_armed;
   VMBreakpoints_RestoreAll();
   if (stop) {
     link.stepKind = -1;
+    // The time stopped in the debugger is no part of any frame.
+    Profiler::SetSuspended(true);
     VM_Frame* saved = VM_CurrentFrame;
     VM_CurrentFrame = frame;
     if (link.server != nullptr) Debug_WaitWhilePaused();
@@ -154,3 +157,23 @@ uint32_t Debugger_BeforeInstruction(VM_Frame* frame, const uint8_t* at, uint32_t
 }
 
 }  // namespace bw
+
+void Breakpoints_Init() {
+  bw::VMBreakpoints_Clear();
+  bw::Debug_Link().pollCounter = 0;
+}
+
+void Breakpoints_Reset() { bw::VMBreakpoints_Clear(); }
+
+uint32_t Breakpoints_Set(uint32_t* address, int32_t conditionLength, const uint8_t* condition) {
+  auto* at = reinterpret_cast<uint8_t*>(address);
+  std::vector<uint8_t> bytes;
+  if (condition != nullptr && conditionLength > 0) bytes.assign(condition, condition + conditionLength);
+  bw::VMBreakpoints_Add(at, std::move(bytes));
+  const bw::VMBreakpointSlot* slot = bw::VMBreakpoints_Find(at);
+  return slot != nullptr ? slot->savedWord : 0;
+}
+
+void Breakpoints_Rearm() {
+  if (!bw::Debug_Link().restartPending) bw::VMBreakpoints_ArmAll();
+}

@@ -42,9 +42,27 @@ void VMBreakpoints_RestoreAll();
 void VMBreakpoints_ArmAll();
 bool VMBreakpoints_Armed();
 
+}  // namespace bw
+
+// The start-up and reset entries of the same table. Init also restarts the instruction count
+// between debugger polls.
+void Breakpoints_Init();
+void Breakpoints_Reset();
+// Places a breakpoint (the condition bytes are copied); answers the saved word of the address's
+// slot, or 0 when the table is full.
+uint32_t Breakpoints_Set(uint32_t* address, int32_t conditionLength, const uint8_t* condition);
+// Arms every slot, unless a restart the debugger asked for has not happened yet.
+void Breakpoints_Rearm();
+
+namespace bw {
+
 // The run loop's test before the instruction word `word` at `at` of the frame's bytecode; returns
 // the word to execute (the replaced instruction when `word` is an armed breakpoint). May stop in
 // the debugger's pause loop.
 uint32_t Debugger_BeforeInstruction(VM_Frame* frame, const uint8_t* at, uint32_t word);
+// The break path, for the break word at `at` or for a step that ends before it: decides whether
+// to stop (a failing condition stops), writes every armed word back, waits in the debugger while
+// stopped and returns the instruction the break word stood for, which runs next.
+uint32_t DoBreak(VM_Frame* frame, const uint8_t* at, bool stepEnded);
 
 }  // namespace bw

@@ -14,6 +14,7 @@
 #include "runner/debug/profiler.h"
 #include "runner/debug/source_lines.h"
 #include "runner/debug/vm_exec.h"
+#include "runner/main/game_data.h"
 #include "runner/main/launch.h"
 #include "runner/main/room_change.h"
 #include "runner/main/window_geometry.h"
@@ -283,6 +284,11 @@ void Debug_StartServiceThread() {
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
   });
+}
+
+void Debug_ModalDialogOpens(bool announce) {
+  if (announce && !g_GameData.quiet) Debug_QueueMessage(1, "Show modal dialog");
+  Debug_StartServiceThread();
 }
 
 void Debug_StopServiceThread() {

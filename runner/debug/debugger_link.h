@@ -64,6 +64,9 @@ bool Debug_WaitRequested();
 bool Debug_WaitWhilePaused();
 void Debug_StartServiceThread();
 void Debug_StopServiceThread();
+// A modal dialog built-in is about to wait: with `announce` the IDE hears "Show modal dialog"
+// (unless the runner is quiet), then the service thread starts.
+void Debug_ModalDialogOpens(bool announce);
 void Debug_RearmAfterRestart();
 void Debug_InitRemoteInterface();
 int32_t Debug_SendBytes(vxSocket* client, const uint8_t* bytes, int32_t length);

@@ -16,9 +16,12 @@
 
 #include "platform/monotonic_clock.h"
 #include "runner/debug/debugger_breakpoints.h"
+#include "runner/debug/debugger_messages.h"
 #include "runner/debug/debugger_packet.h"
+#include "runner/debug/debugger_test_client.h"
 #include "runner/debug/profiler.h"
 #include "runner/debug/vm_exec.h"
+#include "runner/main/game_data.h"
 #include "runner/net/vx_socket.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/globals_test_support.h"
@@ -29,89 +32,7 @@
 
 namespace bw::debugger_link_test {
 
-// The IDE's side of the link, over a blocking TCP socket with a receive time-out.
-class TestClient {
- public:
-  bool Connect(int port) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    timeval tv{5, 0};
-    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return false;
-    std::vector<uint8_t> greeting = Receive(size_t(kGreetingSize));
-    if (greeting.size() != size_t(kGreetingSize)) return false;
-    DebugReply login;
-    login.U32(kClientWord1);
-    login.U32(kClientWord2);
-    login.U32(16);
-    login.U32(0);
-    SendAll(login.bytes);
-    std::vector<uint8_t> reply = Receive(12);
-    return reply.size() == 12 && DebugLoadU32(reply.data()) == kServerWord1;
-  }
-  void Close() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-  ~TestClient() { Close(); }
-
-  // A command packet: the 44-byte header (magic, 44, size, command, fields, padding).
-  void Send(uint32_t command, const std::vector<uint8_t>& fields = {}) {
-    DebugReply p;
-    p.U32(kDebugPacketMagic);
-    p.U32(kDebugHeaderSize);
-    p.U32(0);
-    p.U32(command);
-    p.Raw(fields.data(), fields.size());
-    while (p.size() < kDebugHeaderSize) p.U32(0);
-    p.PatchU32(8, uint32_t(p.size()));
-    SendAll(p.bytes);
-  }
-  // One reply: magic, size, then the rest; the bytes after the size word.
-  std::vector<uint8_t> Reply() {
-    std::vector<uint8_t> head = Receive(8);
-    if (head.size() != 8 || DebugLoadU32(head.data()) != kDebugPacketMagic) return {};
-    return Receive(DebugLoadU32(head.data() + 4) - 8);
-  }
-  // Asks for the frame status until the game reports itself paused.
-  bool WaitPaused() {
-    for (int i = 0; i < 500; ++i) {
-      DebugReply f;
-      f.U32(7);
-      f.S32(0);
-      Send(1, f.bytes);
-      std::vector<uint8_t> r = Reply();
-      if (r.size() < 12) return false;
-      if (DebugLoadU32(r.data()) == 1 && DebugLoadU32(r.data() + 4) == 1) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-  }
-
- private:
-  void SendAll(const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-      if (n <= 0) return;
-      done += size_t(n);
-    }
-  }
-  std::vector<uint8_t> Receive(size_t count) {
-    std::vector<uint8_t> out(count);
-    size_t done = 0;
-    while (done < count) {
-      const ssize_t n = recv(fd_, out.data() + done, count - done, 0);
-      if (n <= 0) return {};
-      done += size_t(n);
-    }
-    return out;
-  }
-  int fd_ = -1;
-};
+using debugger_testing::TestClient;
 
 // A watch request of one entry reading global `name`, its code assembled by the tools' assembler.
 std::vector<uint8_t> WatchOf(uint32_t id, const std::string& name) {
@@ -318,6 +239,63 @@ TEST(DebuggerBreakpoints, PacketsOfUnknownCommandsAndShortPacketsChangeNothing) 
     EXPECT_FALSE(Debug_Link().paused);
   }
   EXPECT_EQ(VMBreakpoints_Find(nullptr), nullptr);
+}
+
+}  // namespace bw::debugger_link_test
+
+namespace bw::debugger_link_test {
+
+// While a modal dialog holds the main thread, the service thread answers the IDE: here the main
+// thread never polls, yet the client logs in and is answered.
+TEST(DebuggerDialogs, AModalDialogAnnouncesItselfAndTheServiceThreadAnswersTheIde) {
+  Debug_ClearQueuedMessages();
+  const bool quiet = g_GameData.quiet;
+  g_GameData.quiet = false;
+  const int port = Debug_StartServer(0, nullptr, 0);
+  ASSERT_GT(port, 0);
+  Debug_ModalDialogOpens(true);
+  EXPECT_TRUE(Profiler::Get().suspended);
+  std::vector<uint8_t> reply;
+  {
+    TestClient client;
+    ASSERT_TRUE(client.Connect(port));
+    client.Send(15);
+    reply = client.Reply();
+  }
+  Debug_StopServiceThread();
+  EXPECT_FALSE(Profiler::Get().suspended);
+  ASSERT_EQ(reply.size(), 8u);
+  EXPECT_EQ(DebugLoadU32(reply.data()), 15u);
+  EXPECT_EQ(int32_t(DebugLoadU32(reply.data() + 4)), -1);  // nothing picked
+  EXPECT_EQ(Debug_QueuedMessages(), std::vector<std::string>{"Show modal dialog"});
+  Debug_ClearQueuedMessages();
+  Debug_StopServer();
+  g_GameData.quiet = quiet;
+}
+
+}  // namespace bw::debugger_link_test
+
+namespace bw::debugger_link_test {
+
+// A breakpoint that stops (one without a condition, or one whose condition cannot be evaluated)
+// suspends the profiler; either way the words go back and the replaced instruction is the one
+// to run.
+TEST(DebuggerBreakpoints, AStopSuspendsTheProfilerAndHandsBackTheReplacedInstruction) {
+  const std::vector<std::vector<uint8_t>> conditions = {{}, {1, 2, 3}};
+  for (const std::vector<uint8_t>& condition : conditions) {
+    std::vector<uint32_t> code = {0x11111111u, 0x22222222u};
+    auto* at = reinterpret_cast<uint8_t*>(code.data()) + 4;
+    ASSERT_TRUE(VMBreakpoints_Add(at, condition));
+    VMBreakpoints_ArmAll();
+    ASSERT_EQ(code[1], kBreakWord);
+    Profiler::SetSuspended(false);
+    VM_Frame frame;
+    EXPECT_EQ(DoBreak(&frame, at, false), 0x22222222u);
+    EXPECT_TRUE(Profiler::Get().suspended) << condition.size();
+    EXPECT_EQ(code[1], 0x22222222u);
+    VMBreakpoints_Clear();
+    Profiler::SetSuspended(false);
+  }
 }
 
 }  // namespace bw::debugger_link_test

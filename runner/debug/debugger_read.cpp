@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runner/debug/debugger_breakpoints.h"
+#include "runner/debug/debugger_data_commands.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
 #include "runner/debug/debugger_packet.h"
@@ -53,14 +54,7 @@ void FrameStatus(DebugReply& reply, DebugPacketReader& in) {
   for (float f : link.frameSamples) reply.F32(f);
   link.frameSamples.clear();
   reply.S32(int32_t(g_gameVars.fps));
-  const int64_t pools = MemoryManager::BucketBytes() + ValueSlotPool_FreeBytes();
-  // Memory in use leaves out the link's own buffers: the server's receive buffer, this reply and
-  // the output capture.
-  constexpr int64_t kServerReceiveBuffer = 65536;
-  const int64_t inUse = MemoryManager_Totals().used - pools - kServerReceiveBuffer -
-                        int64_t(reply.bytes.capacity()) - int64_t(Debug_CaptureCapacity());
-  reply.U32(uint32_t(std::max<int64_t>(inUse, 0)));
-  reply.U64(uint64_t(pools));
+  Debug_WriteMemoryFigures(reply);
   Debug_WriteMessages(reply);
   Debug_WriteOutputText(reply);
   // The request's profiler switch takes effect, then the profile since the last request follows.
@@ -144,6 +138,17 @@ bool Debug_ReadCompiledExpression(DebugPacketReader& in, ExpressionForm form, Co
   return !in.failed();
 }
 
+void Debug_WriteMemoryFigures(DebugReply& reply) {
+  const int64_t pools = MemoryManager::BucketBytes() + ValueSlotPool_FreeBytes();
+  // Memory in use leaves out the link's own buffers: the server's receive buffer, this reply and
+  // the output capture.
+  constexpr int64_t kServerReceiveBuffer = 65536;
+  const int64_t inUse = MemoryManager_Totals().used - pools - kServerReceiveBuffer -
+                        int64_t(reply.bytes.capacity()) - int64_t(Debug_CaptureCapacity());
+  reply.U32(uint32_t(std::max<int64_t>(inUse, 0)));
+  reply.U64(uint64_t(pools));
+}
+
 RValue Debug_EvaluateCode(const CompiledExpression& expression) {
   VM_Frame* current = VM_CurrentFrame;
   CInstance* self = current != nullptr ? current->self : nullptr;
@@ -201,7 +206,15 @@ bool Debug_ReadCommand(uint32_t command, DebugReply& reply, DebugPacketReader& i
   switch (command) {
     case 1: FrameStatus(reply, in); return true;
     case 10: Watches(reply, in); return true;
+    case 7: Debug_ReadInstances(reply, in); return true;
+    case 8: Debug_ReadStructs(reply, in); return true;
+    case 11: Debug_ReadStateReport(reply, in); return true;
+    case 12: Debug_ReadArrays(reply, in); return true;
+    case 13: Debug_ReadDataStructures(reply, in); return true;
     case 15: reply.S32(Debug_Link().pickedInstance); return true;
+    case 16: Debug_ReadBuffers(reply, in); return true;
+    case 17: Debug_SetValue(reply, in); return true;
+    case 18: Debug_ReadImages(reply, in); return true;
     default: return false;
   }
 }

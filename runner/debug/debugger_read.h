@@ -57,6 +57,9 @@ void Debug_WriteVxDebug(DebugReply& reply);
 // The debug-information file's bytes, as the game loader read them (empty when there is none).
 void Debug_SetVxDebug(std::vector<uint8_t> bytes);
 
+// u32 memory in use (less the pools and the link's own buffers) and u64 pool bytes.
+void Debug_WriteMemoryFigures(DebugReply& reply);
+
 // The frame rate sampled per serviced frame.
 double Debug_FrameRate();
 

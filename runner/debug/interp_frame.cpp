@@ -129,38 +129,7 @@ const char* TErrStreamConsole::Output(const char* format, ...) {
   return at;
 }
 
-BreakpointSlot Breakpoints[bw::kBreakpointSlots];
-int64_t Breakpoints_InstructionCounter = 0;
-bool Breakpoints_Suspended = false;
-
-void Breakpoints_Reset() {
-  for (BreakpointSlot& s : Breakpoints) s = BreakpointSlot{0, nullptr, 0, nullptr};
-}
-
-void Breakpoints_Init() {
-  Breakpoints_Reset();
-  Breakpoints_InstructionCounter = 0;
-}
-
-uint32_t Breakpoints_Set(uint32_t* address, int32_t conditionLength, const uint8_t* condition) {
-  for (BreakpointSlot& s : Breakpoints)
-    if (s.address == address) return s.savedWord;
-  for (BreakpointSlot& s : Breakpoints) {
-    if (s.address != nullptr) continue;
-    s.address = address;
-    s.conditionLength = conditionLength;
-    s.condition = condition;
-    s.savedWord = *address;
-    return s.savedWord;
-  }
-  return 0;
-}
-
-void Breakpoints_Rearm() {
-  if (Breakpoints_Suspended) return;
-  for (BreakpointSlot& s : Breakpoints)
-    if (s.address != nullptr) *s.address = bw::kBreakWord;
-}
+const char* TErrStreamConsole::GetText() const { return text; }
 
 InstanceSelectionList WithList;
 

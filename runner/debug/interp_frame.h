@@ -1,7 +1,8 @@
 #pragma once
 // Services the bytecode interpreter and the debugger link rely on: leaving an interpreted call,
 // asking whether any active frame can catch, interpreter errors, the error-text console, the
-// breakpoint table, the selection list of instances and the statics cache.
+// selection list of instances and the statics cache. (The breakpoint table is the debugger
+// link's, debugger_breakpoints.h.)
 //
 // The frame and call records are the interpreter's; this header holds the fields these services
 // use. Each call record starts with the guard word 0xAABBCCDD; any other value there means the
@@ -19,7 +20,6 @@ class VxObjectBase;
 
 namespace bw {
 constexpr uint32_t kCallRecordGuard = 0xAABBCCDD;
-constexpr int32_t kBreakpointSlots = 128;
 constexpr uint32_t kBreakWord = 0xFFFF0000;
 }  // namespace bw
 
@@ -85,22 +85,9 @@ struct TErrStreamConsole {
   int32_t capacity = 0;
   ~TErrStreamConsole();
   const char* Output(const char* format, ...);
+  // The text gathered so far (null before the first output).
+  const char* GetText() const;
 };
-
-// Breakpoints: 128 slots; an address of null marks an empty slot.
-struct BreakpointSlot {
-  uint32_t savedWord;
-  uint32_t* address;
-  int32_t conditionLength;
-  const uint8_t* condition;
-};
-extern BreakpointSlot Breakpoints[bw::kBreakpointSlots];
-extern int64_t Breakpoints_InstructionCounter;
-extern bool Breakpoints_Suspended;
-void Breakpoints_Init();
-void Breakpoints_Reset();
-uint32_t Breakpoints_Set(uint32_t* address, int32_t conditionLength, const uint8_t* condition);
-void Breakpoints_Rearm();
 
 // The runner's selection list of instances: intrusive and doubly linked through each instance's
 // iteration link, with a sentinel.

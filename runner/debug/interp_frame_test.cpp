@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "runner/debug/debugger_breakpoints.h"
+#include "runner/debug/debugger_link.h"
 #include "runner/value/code_unit.h"
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/value/registries_test_support.h"
@@ -17,27 +19,32 @@ TEST(Breakpoints, OneSlotPerAddressAndRearmWritesTheBreakWord) {
   Breakpoints_Init();
   uint32_t code[3] = {0x11111111, 0x22222222, 0x33333333};
   EXPECT_EQ(Breakpoints_Set(&code[1], 0, nullptr), 0x22222222u);
-  EXPECT_EQ(Breakpoints_Set(&code[1], 4, nullptr), 0x22222222u);
-  int used = 0;
-  for (const BreakpointSlot& s : Breakpoints) used += s.address != nullptr;
-  EXPECT_EQ(used, 1);
-  Breakpoints_Suspended = true;
+  const uint8_t condition[4] = {1, 2, 3, 4};
+  EXPECT_EQ(Breakpoints_Set(&code[1], 4, condition), 0x22222222u);
+  const auto* at = reinterpret_cast<const uint8_t*>(&code[1]);
+  ASSERT_NE(bw::VMBreakpoints_Find(at), nullptr);
+  EXPECT_TRUE(bw::VMBreakpoints_Find(at)->condition.empty());  // the first setting stays
+  // A restart the debugger asked for holds the breakpoints back.
+  bw::Debug_Link().restartPending = true;
   Breakpoints_Rearm();
   EXPECT_EQ(code[1], 0x22222222u);
-  Breakpoints_Suspended = false;
+  bw::Debug_Link().restartPending = false;
   Breakpoints_Rearm();
   EXPECT_EQ(code[1], bw::kBreakWord);
   EXPECT_EQ(code[0], 0x11111111u);
   Breakpoints_Reset();
-  for (const BreakpointSlot& s : Breakpoints) EXPECT_EQ(s.address, nullptr);
+  EXPECT_EQ(bw::VMBreakpoints_Find(at), nullptr);
+  EXPECT_EQ(code[1], 0x22222222u);  // reset gives the word back
 }
 
+// The interpreter's entries and the debugger link's packets fill one table of 256 slots.
 TEST(Breakpoints, AFullTableChangesNothing) {
   Breakpoints_Init();
-  std::vector<uint32_t> code(bw::kBreakpointSlots + 1, 7);
-  for (int i = 0; i < bw::kBreakpointSlots; ++i) Breakpoints_Set(&code[i], 0, nullptr);
-  EXPECT_EQ(Breakpoints_Set(&code[bw::kBreakpointSlots], 0, nullptr), 0u);
-  for (const BreakpointSlot& s : Breakpoints) EXPECT_NE(s.address, &code[bw::kBreakpointSlots]);
+  std::vector<uint32_t> code(bw::kDebuggerBreakpointSlots + 1, 7);
+  for (int i = 0; i < bw::kDebuggerBreakpointSlots; ++i) EXPECT_EQ(Breakpoints_Set(&code[i], 0, nullptr), 7u);
+  EXPECT_EQ(Breakpoints_Set(&code[bw::kDebuggerBreakpointSlots], 0, nullptr), 0u);
+  EXPECT_EQ(bw::VMBreakpoints_Find(reinterpret_cast<const uint8_t*>(&code[bw::kDebuggerBreakpointSlots])), nullptr);
+  EXPECT_NE(bw::VMBreakpoints_Find(reinterpret_cast<const uint8_t*>(&code[0])), nullptr);
   Breakpoints_Reset();
 }
 
@@ -182,6 +189,7 @@ TEST(ErrorStreamConsole, AppendsAndReturnsTheNewText) {
   EXPECT_EQ(console.length, 3007);
   EXPECT_GT(console.capacity, console.length + 1);
   EXPECT_EQ(std::string(console.text, 7), "line 1\n");
+  EXPECT_EQ(std::string(console.GetText()), "line 1\n" + big);  // the whole accumulated text
 }
 
 TEST(StaticsCache, InsertReplacesEqualKeysAndSurvivesGrowth) {

@@ -61,6 +61,12 @@ bool Surface_Exists(int32_t id) { return stb::S().surfaces.count(id) != 0; }
 
 int32_t Surface_Count() { return static_cast<int32_t>(stb::S().surfaces.size()); }
 
+std::vector<int32_t> Surface_Ids() {
+  std::vector<int32_t> ids;
+  for (const auto& entry : stb::S().surfaces) ids.push_back(entry.first);
+  return ids;
+}
+
 SurfaceEntry* Surface_Get(int32_t id) {
   auto& surfaces = stb::S().surfaces;
   auto it = surfaces.find(id);

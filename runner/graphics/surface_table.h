@@ -4,6 +4,7 @@
 // bytes to and from them through the runtime hook table.
 
 #include <cstdint>
+#include <vector>
 
 #include "runner/value/runtime_hooks.h"  // SurfacePixels
 
@@ -24,6 +25,8 @@ void Surface_FreeAll();
 bool Surface_Exists(int32_t id);
 // The number of surfaces that exist.
 int32_t Surface_Count();
+// The ids of the surfaces that exist, in increasing order.
+std::vector<int32_t> Surface_Ids();
 SurfaceEntry* Surface_Get(int32_t id);
 GPUTexture* Surface_GetTexture(int32_t id);
 const char* Surface_FormatName(int32_t format);

@@ -30,15 +30,38 @@ std::string TextOf(const RValue* v) {
 
 void ShowMessageHook(const char* text) { ShowMessageBox(text); }
 
+// While a modal dialog holds the main thread and the debugger is connected, the link's service
+// thread answers the IDE; `announce` tells the IDE a dialog shows.
+class DebuggerServedDuringDialog {
+ public:
+  explicit DebuggerServedDuringDialog(bool announce) {
+    const RuntimeHooks& hooks = Runtime_Hooks();
+    served_ = hooks.debuggerConnected != nullptr && hooks.debuggerConnected() && hooks.debuggerDialogOpens != nullptr &&
+              hooks.debuggerDialogCloses != nullptr;
+    if (served_) hooks.debuggerDialogOpens(announce);
+  }
+  ~DebuggerServedDuringDialog() {
+    if (served_) Runtime_Hooks().debuggerDialogCloses();
+  }
+  DebuggerServedDuringDialog(const DebuggerServedDuringDialog&) = delete;
+  DebuggerServedDuringDialog& operator=(const DebuggerServedDuringDialog&) = delete;
+
+ private:
+  bool served_ = false;
+};
+
 }  // namespace bw::dialog_builtins_detail
 
 namespace dbd = bw::dialog_builtins_detail;
 
 void show_message(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  ShowMessageBox(dbd::TextOf(&args[0]).c_str());
+  const std::string text = dbd::TextOf(&args[0]);
+  dbd::DebuggerServedDuringDialog served(true);
+  ShowMessageBox(text.c_str());
 }
 
 void show_question(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  dbd::DebuggerServedDuringDialog served(true);
   const bool yes = QuestionDialog_Modal(dbd::g_caption.c_str(), dbd::TextOf(&args[0]).c_str());
   RValue_InitReal(&result, yes ? 1.0 : 0.0);
 }
@@ -66,12 +89,14 @@ void load_info(RValue& result, CInstance*, CInstance*, int, RValue*) {
 
 void get_integer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   std::string text;
+  dbd::DebuggerServedDuringDialog served(false);
   if (InputQuery_Modal(dbd::g_caption.c_str(), Arg_GetString(args, 0), dbd::TextOf(&args[1]).c_str(), &text))
     RValue_InitReal(&result, std::atof(text.c_str()));
 }
 
 void get_string(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   std::string text;
+  dbd::DebuggerServedDuringDialog served(false);
   InputQuery_Modal(dbd::g_caption.c_str(), Arg_GetString(args, 0), dbd::TextOf(&args[1]).c_str(), &text);
   RValue_InitString(&result, text.c_str());
 }

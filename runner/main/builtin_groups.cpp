@@ -10,6 +10,7 @@
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
 #include "runner/builtins/misc_group_register.h"
+#include "runner/debug/debug_view_builtins.h"
 #include "runner/instance/collision_builtins.h"
 #include "runner/instance/game_group_families.h"
 #include "runner/instance/instance_builtins.h"
@@ -66,7 +67,8 @@ const Group kGroups[] = {
     {"Particle..", {nullptr /* runner/draw: particles */}},
     {"Misc..",
      {&MiscFunctions_Register /* runner/builtins: events, variables, dates, game speed, debug, with
-                                 the native-library, window, clipboard and extension runs of runner/io */}},
+                                 the native-library, window, clipboard and extension runs of runner/io */,
+      &DebugViewBuiltins_Register /* runner/debug: debug views, their controls and dbgrefs */}},
     {"Time..", {&TimeFunctions_Register /* runner/main: time sources */}},
     {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
     {"Sound..", {&SoundBuiltins_Register /* runner/audio: audio */}},

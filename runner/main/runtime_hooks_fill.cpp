@@ -53,6 +53,8 @@ void Runner_FillRuntimeHooks() {
   hooks.debuggerWaitRequested = &Debug_WaitRequested;
   hooks.debuggerConnected = &Debug_IsConnected;
   hooks.debuggerPoll = &Debug_NetworkPoll;
+  hooks.debuggerDialogOpens = &Debug_ModalDialogOpens;
+  hooks.debuggerDialogCloses = &Debug_StopServiceThread;
   hooks.assetFindByName = &Asset_FindByName;
   hooks.assetGetName = &Asset_GetName;
   hooks.asyncDispatchToInstances = &Async_DispatchToInstances;

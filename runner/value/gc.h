@@ -138,6 +138,11 @@ bool GC_IsMarking();
 // released it: what still refers to it without keeping it alive (weak references) must not hand
 // it out.
 bool GC_IsCondemned(const VxObjectBase* object);
+// The first registered, uncondemned object for which match(object, context) holds, searched
+// through the slot table without touching any address that is not a registered object (for
+// addresses that arrive from outside, such as the IDE's); null when none.
+VxObjectBase* GC_FindRegisteredObject(bool (*match)(const VxObjectBase* object, const void* context),
+                                      const void* context);
 
 struct GCStats {
   bool valid;

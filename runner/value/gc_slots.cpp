@@ -131,3 +131,13 @@ void bw::GC_ReleaseSlot(int32_t slot) {
 }
 
 int32_t bw::GC_LiveObjectCount() { return g_gc.table.liveCount; }
+
+VxObjectBase* bw::GC_FindRegisteredObject(bool (*match)(const VxObjectBase* object, const void* context),
+                                          const void* context) {
+  const GCSlotTable& t = g_gc.table;
+  for (int32_t i = 0; i < t.size; ++i) {
+    VxObjectBase* o = t.slots[i];
+    if (o != nullptr && !GC_IsCondemned(o) && match(o, context)) return o;
+  }
+  return nullptr;
+}

@@ -132,6 +132,11 @@ struct RuntimeHooks {
   bool (*debuggerWaitRequested)() = nullptr;
   bool (*debuggerConnected)() = nullptr;
   void (*debuggerPoll)() = nullptr;
+  // Around a modal dialog while the debugger is connected: the link's service thread answers the
+  // IDE while the main thread waits in the dialog; `announce` first tells the IDE a dialog is
+  // showing. Null: nothing is served while a dialog shows.
+  void (*debuggerDialogOpens)(bool announce) = nullptr;
+  void (*debuggerDialogCloses)() = nullptr;
   // The source text of a code number, null when there is none. Null: no code has source text.
   const char* (*debugCodeText)(int32_t codeNumber) = nullptr;
 

@@ -1,0 +1,670 @@
+#include "runner/debug/debugger_data_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runner/builtins/ds_grid.h"
+#include "runner/builtins/ds_list.h"
+#include "runner/builtins/ds_map.h"
+#include "runner/builtins/ds_priority.h"
+#include "runner/builtins/ds_queue.h"
+#include "runner/builtins/ds_stack.h"
+#include "runner/builtins/ds_tables.h"
+#include "runner/debug/debugger_ds_setter.h"
+#include "runner/debug/debugger_link.h"
+#include "runner/debug/debugger_object_writer.h"
+#include "runner/debug/debugger_packet.h"
+#include "runner/debug/debugger_read.h"
+#include "runner/debug/debugger_test_client.h"
+#include "runner/debug/debugger_value_writer.h"
+#include "runner/instance/instance_world_test_support.h"
+#include "runner/io/buffer.h"
+#include "runner/io/buffer_table.h"
+#include "runner/value/array_access.h"
+#include "runner/value/array_holder.h"
+#include "runner/value/object_pool.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "platform/monotonic_clock.h"
+
+namespace bw::debugger_data_commands_test {
+
+using registries_test::Real;
+
+RValue Text(const char* t) {
+  RValue v;
+  RValue_InitStringBytes(&v, t, uint32_t(std::strlen(t)));
+  return v;
+}
+
+// A reply body read back field by field.
+struct Body {
+  std::vector<uint8_t> bytes;
+  DebugPacketReader in{nullptr, 0};
+  explicit Body(std::vector<uint8_t> b) : bytes(std::move(b)), in(bytes.data(), bytes.size()) {}
+  uint32_t U32() { return in.U32(); }
+  int32_t S32() { return in.S32(); }
+  uint64_t U64() { return in.U64(); }
+  double F64() { return in.F64(); }
+  float F32() {
+    const uint32_t w = in.U32();
+    float f;
+    std::memcpy(&f, &w, 4);
+    return f;
+  }
+  std::string Text() { return in.Text(); }
+  // A value record: kind word, then its number (reals, bools, int32) or text.
+  std::string Value() {
+    const uint32_t kind = U32() & KIND_MASK;
+    switch (kind) {
+      case KIND_REAL: case KIND_BOOL: return std::to_string(F64());
+      case KIND_STRING: return "'" + Text() + "'";
+      case KIND_INT32: return std::to_string(S32());
+      case KIND_ARRAY: case KIND_PTR: case KIND_INT64: case KIND_REF: U64(); return "u64";
+      case KIND_OBJECT: U64(); S32(); return "object";
+      default: return "kind" + std::to_string(kind);
+    }
+  }
+  bool AtEnd() const { return in.remaining() == 0 && !in.failed(); }
+};
+
+class DebuggerData : public registries_test::World {
+ protected:
+  void SetUp() override {
+    World::SetUp();
+    Ds_FreeAll();
+    global_ = new VxObjectBase(3, KIND_UNSET);
+    g_globalObject = global_;
+  }
+  void TearDown() override {
+    Ds_FreeAll();
+    Buffer_DeleteAll();
+    Debug_VariableNameThreshold = VARIABLE_ID_USER_BASE;
+    Debug_Link().paused = false;
+    g_globalObject = nullptr;
+    delete global_;
+    World::TearDown();
+  }
+
+  // The reply body of one read command over the request's fields.
+  static Body Ask(uint32_t command, const DebugReply& request) {
+    DebugPacketReader in(request.bytes.data(), request.bytes.size());
+    DebugReply reply;
+    EXPECT_TRUE(Debug_ReadCommand(command, reply, in)) << command;
+    return Body(reply.bytes);
+  }
+
+  static int32_t NewList(int32_t items) {
+    const int32_t index = DsListTable().AllocIndex();
+    DsListTable().slots[index] = new CDS_List;
+    for (int32_t i = 0; i < items; ++i) {
+      RValue v = Real(i);
+      DsListTable().slots[index]->Add(&v);
+    }
+    return index;
+  }
+  static int32_t NewStack(int32_t items) {
+    const int32_t index = DsStackTable().AllocIndex();
+    DsStackTable().slots[index] = new CDS_Stack;
+    for (int32_t i = 0; i < items; ++i) {
+      RValue v = Real(i);
+      DsStackTable().slots[index]->Push(&v);
+    }
+    return index;
+  }
+  static int32_t NewQueue(int32_t items) {
+    const int32_t index = DsQueueTable().AllocIndex();
+    DsQueueTable().slots[index] = new CDS_Queue;
+    for (int32_t i = 0; i < items; ++i) {
+      RValue v = Real(i);
+      DsQueueTable().slots[index]->Enqueue(&v);
+    }
+    return index;
+  }
+  static int32_t NewGrid(int32_t width, int32_t height) {
+    const int32_t index = DsGridTable().AllocIndex();
+    auto* grid = new CDS_Array2D(width, height);
+    for (int32_t x = 0; x < width; ++x)
+      for (int32_t y = 0; y < height; ++y) {
+        RValue v = Real(x * 100 + y);
+        grid->StoreAt(x, y, &v);
+      }
+    DsGridTable().slots[index] = grid;
+    return index;
+  }
+
+  // Command 13 for one structure: the values it sends after the window header.
+  struct Window {
+    uint32_t total = 0;
+    int32_t count = 0;
+    std::vector<std::string> values;
+  };
+  static Window ReadWindow(uint32_t kind, int32_t index, int32_t start) {
+    DebugReply r;
+    r.U32(1);
+    r.U32(kind);
+    r.S32(index);
+    r.S32(start);
+    Body b = Ask(13, r);
+    EXPECT_EQ(b.U32(), 1u);
+    EXPECT_EQ(b.U32(), kind);
+    EXPECT_EQ(b.S32(), index);
+    EXPECT_EQ(b.S32(), start < 0 ? 0 : start);
+    Window w;
+    w.total = b.U32();
+    if (w.total == kNotFound) return w;
+    w.count = b.S32();
+    for (int32_t i = 0; i < w.count; ++i) {
+      w.values.push_back(b.Value());
+      if (kind == 1) w.values.push_back(b.Value());  // key, then value
+      if (kind == 4) b.F64();                        // the priority
+    }
+    EXPECT_TRUE(b.AtEnd());
+    return w;
+  }
+  static constexpr uint32_t kNotFound = 0xFFFFFFFFu;
+
+  VxObjectBase* global_ = nullptr;
+};
+
+TEST_F(DebuggerData, WindowsSendAtMostFiftyElementsFromTheStart) {
+  const int32_t list = NewList(120);
+  const int32_t stack = NewStack(5);
+  const int32_t small = NewList(3);
+  struct Case {
+    uint32_t kind;
+    int32_t index, start;
+    int32_t count;
+    std::string first;
+  } cases[] = {
+      {0, list, -1, 0, ""},            // too big to send whole
+      {0, list, 0, 50, "0.000000"},
+      {0, list, 100, 20, "100.000000"},
+      {0, list, 130, -10, ""},          // past the end: a negative count, nothing sent
+      {0, small, -1, 3, "0.000000"},    // small enough to send whole
+      {2, stack, 1, 4, "3.000000"},     // the top minus one first
+  };
+  for (const Case& c : cases) {
+    Window w = ReadWindow(c.kind, c.index, c.start);
+    EXPECT_EQ(w.count, c.count) << c.kind << " " << c.start;
+    if (!c.first.empty()) {
+      ASSERT_FALSE(w.values.empty()) << c.start;
+      EXPECT_EQ(w.values.front(), c.first) << c.start;
+    }
+  }
+  EXPECT_EQ(ReadWindow(2, stack, 1).values, (std::vector<std::string>{"3.000000", "2.000000", "1.000000", "0.000000"}));
+}
+
+TEST_F(DebuggerData, EveryKindReadsItsElementsAndABadIndexIsNotFound) {
+  NewList(2);
+  NewStack(2);
+  NewQueue(3);
+  RValue dummy = Real(0);
+  (void)dummy;
+  const int32_t map = DsMapTable().AllocIndex();
+  DsMapTable().slots[map] = new CDS_Dictionary;
+  RValue k = Text("key");
+  RValue v = Real(7);
+  DsMapTable().slots[map]->Add(&k, &v);
+  RValue_ReleaseIfRef(&k);
+  const int32_t priority = DsPriorityTable().AllocIndex();
+  DsPriorityTable().slots[priority] = new CDS_Priority;
+  RValue pv = Text("job");
+  RValue pp = Real(2.5);
+  DsPriorityTable().slots[priority]->Add(&pv, &pp);
+  RValue_ReleaseIfRef(&pv);
+
+  EXPECT_EQ(ReadWindow(0, 0, -1).values, (std::vector<std::string>{"0.000000", "1.000000"}));
+  EXPECT_EQ(ReadWindow(1, map, -1).values, (std::vector<std::string>{"'key'", "7.000000"}));
+  EXPECT_EQ(ReadWindow(1, map, -1).count, 1);
+  EXPECT_EQ(ReadWindow(2, 0, 0).values, (std::vector<std::string>{"1.000000", "0.000000"}));
+  EXPECT_EQ(ReadWindow(3, 0, 1).values, (std::vector<std::string>{"1.000000", "2.000000"}));  // oldest first
+  EXPECT_EQ(ReadWindow(4, priority, 0).values, (std::vector<std::string>{"'job'"}));
+  for (uint32_t kind = 0; kind < 6; ++kind) {
+    EXPECT_EQ(ReadWindow(kind, 99, 0).total, kNotFound) << kind;
+    EXPECT_EQ(ReadWindow(kind, -1, 0).total, kNotFound) << kind;
+  }
+  // A kind outside 0 to 5 writes nothing after the three words.
+  DebugReply r;
+  r.U32(1);
+  r.U32(9);
+  r.S32(0);
+  r.S32(0);
+  Body b = Ask(13, r);
+  EXPECT_EQ(b.bytes.size(), 16u);
+}
+
+TEST_F(DebuggerData, GridsSendOneColumnOrTheWholeOfASmallGrid) {
+  const int32_t square = NewGrid(20, 20);
+  const int32_t wide = NewGrid(21, 20);
+  struct Case {
+    int32_t grid, column;
+    uint32_t columns;
+  } cases[] = {{square, -1, 20}, {wide, -1, 0}, {square, 3, 1}, {wide, 20, 1}, {square, 20, 0}, {square, 1 << 30, 0}};
+  for (const Case& c : cases) {
+    DebugReply r;
+    r.U32(1);
+    r.U32(5);
+    r.S32(c.grid);
+    r.S32(c.column);
+    Body b = Ask(13, r);
+    b.U32();
+    b.U32();
+    b.U32();
+    b.U32();
+    const uint32_t width = b.U32();
+    EXPECT_EQ(b.U32(), 20u);
+    EXPECT_EQ(b.U32(), c.columns) << c.column;
+    std::vector<std::string> cells;
+    for (uint32_t i = 0; i < c.columns * 20; ++i) cells.push_back(b.Value());
+    EXPECT_TRUE(b.AtEnd()) << c.column;
+    if (c.columns == 1) {
+      EXPECT_EQ(cells[1], std::to_string(double(c.column * 100 + 1)));
+    }
+    (void)width;
+  }
+}
+
+// The set-value request as the IDE sends it.
+DebugReply SetRequest(uint32_t kind, int32_t index, int32_t position, int32_t row, const char* text, double real) {
+  DebugReply r;
+  r.U32(kind);
+  r.S32(index);
+  r.S32(position);
+  r.S32(row);
+  r.U32(text != nullptr ? 1 : 0);
+  if (text != nullptr) r.Text(text);
+  else r.F64(real);
+  return r;
+}
+
+TEST_F(DebuggerData, SetValueStoresWhereTheReadShowedTheElementAndRefusesTheRest) {
+  const int32_t list = NewList(3);
+  const int32_t stack = NewStack(3);
+  const int32_t queue = NewQueue(2);
+  const int32_t grid = NewGrid(3, 2);
+  const int32_t map = DsMapTable().AllocIndex();
+  DsMapTable().slots[map] = new CDS_Dictionary;
+  for (const char* key : {"a", "b", "c"}) {
+    RValue k = Text(key);
+    RValue v = Real(0);
+    DsMapTable().slots[map]->Add(&k, &v);
+    RValue_ReleaseIfRef(&k);
+  }
+  const int32_t priority = DsPriorityTable().AllocIndex();
+  DsPriorityTable().slots[priority] = new CDS_Priority;
+  RValue pv = Real(1), pp = Real(9);
+  DsPriorityTable().slots[priority]->Add(&pv, &pp);
+
+  struct Case {
+    uint32_t kind;
+    int32_t index, position, row;
+    const char* text;
+    double real;
+    uint32_t stored;
+  } cases[] = {
+      {0, list, 1, 99, "abc", 0, 1},   // the row is ignored but by grids
+      {0, list, 2, 0, nullptr, 3.5, 1},
+      {0, list, 3, 0, nullptr, 1, 0},  // one past the end
+      {0, list, -1, 0, nullptr, 1, 0},
+      {2, stack, 0, 0, nullptr, 42, 1},   // the top
+      {2, stack, 2, 0, nullptr, -42, 1},  // the bottom
+      {3, queue, 2, 0, nullptr, 5, 0},    // tail - head: refused
+      {3, queue, 1, 0, nullptr, 5, 1},
+      {5, grid, 2, 1, "cell", 0, 1},
+      {5, grid, 3, 0, nullptr, 1, 0},
+      {5, grid, 0, 2, nullptr, 1, 0},
+      {1, map, 1, 0, nullptr, 8, 1},
+      {1, map, 3, 0, nullptr, 8, 0},
+      {4, priority, 0, 0, nullptr, 6, 1},
+      {4, priority, 1, 0, nullptr, 6, 0},
+      {6, list, 0, 0, nullptr, 1, 0},     // no such kind
+      {0, 77, 0, 0, nullptr, 1, 0},       // no such list
+      {0, -5, 0, 0, nullptr, 1, 0},
+  };
+  for (const Case& c : cases) {
+    Body b = Ask(17, SetRequest(c.kind, c.index, c.position, c.row, c.text, c.real));
+    EXPECT_EQ(b.U32(), c.stored) << c.kind << " " << c.position;
+  }
+  EXPECT_EQ(ReadWindow(0, list, 0).values, (std::vector<std::string>{"0.000000", "'abc'", "3.500000"}));
+  EXPECT_EQ(ReadWindow(2, stack, 0).values, (std::vector<std::string>{"42.000000", "1.000000", "-42.000000"}));
+  EXPECT_EQ(ReadWindow(3, queue, 0).values, (std::vector<std::string>{"0.000000", "5.000000"}));
+  EXPECT_EQ(ReadWindow(4, priority, 0).values, (std::vector<std::string>{"6.000000"}));
+  EXPECT_EQ(DsPriorityTable().slots[priority]->PriorityAt(0)->real, 9);  // the priority stays
+  EXPECT_STREQ(StringText(DsGridTable().slots[grid]->Cell(2, 1)), "cell");
+  // The map entry keeps its key and shows the new value in the same position.
+  Window m = ReadWindow(1, map, 0);
+  std::vector<std::string> before;
+  ASSERT_EQ(m.values.size(), 6u);
+  EXPECT_EQ(m.values[3], "8.000000");
+  const std::string key = m.values[2];
+  EXPECT_EQ(Ask(17, SetRequest(1, map, 1, 0, "x", 0)).U32(), 1u);
+  Window again = ReadWindow(1, map, 0);
+  EXPECT_EQ(again.values[2], key);
+  EXPECT_EQ(again.values[3], "'x'");
+}
+
+TEST_F(DebuggerData, ACutSetRequestStoresNothing) {
+  const int32_t list = NewList(1);
+  DebugReply r = SetRequest(0, list, 0, 0, nullptr, 9);
+  r.bytes.resize(r.bytes.size() - 3);
+  EXPECT_EQ(Ask(17, r).U32(), 0u);
+  EXPECT_EQ(ReadWindow(0, list, 0).values, (std::vector<std::string>{"0.000000"}));
+}
+
+TEST_F(DebuggerData, AStructStoredInAGridGivesTheGridItsCollectorProxy) {
+  const int32_t grid = NewGrid(2, 2);
+  EXPECT_EQ(DsGridTable().slots[grid]->Proxy(), nullptr);
+  RValue s;
+  s.kind = KIND_OBJECT;
+  s.flags = 0;
+  s.obj = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
+  EXPECT_TRUE(Debug_SetGridCell(grid, 1, 1, &s));
+  EXPECT_NE(DsGridTable().slots[grid]->Proxy(), nullptr);
+  EXPECT_EQ(DsGridTable().slots[grid]->Cell(1, 1)->obj, s.obj);
+  EXPECT_FALSE(Debug_SetGridCell(grid, -1, 0, &s));
+}
+
+TEST_F(DebuggerData, ValuesTravelAsTheirKindWordAndPayload) {
+  RValue i32;
+  bw::InitInt32(&i32, -2);
+  RValue yes;
+  yes.kind = KIND_BOOL;
+  yes.flags = 0;
+  yes.real = 1;
+  RValue nullText;
+  nullText.kind = KIND_STRING;
+  nullText.flags = 0;
+  nullText.str = nullptr;
+  DebugReply r;
+  Debug_WriteValue(r, &i32);
+  Debug_WriteValue(r, &yes);
+  Debug_WriteValue(r, &nullText);
+  Body b(r.bytes);
+  EXPECT_EQ(b.U32(), uint32_t(KIND_INT32));
+  EXPECT_EQ(b.S32(), -2);
+  EXPECT_EQ(b.U32(), uint32_t(KIND_BOOL));
+  EXPECT_EQ(b.F64(), 1.0);
+  EXPECT_EQ(b.U32(), uint32_t(KIND_STRING));
+  EXPECT_EQ(DebugLoadU32(r.bytes.data() + b.in.position()), 7u);
+  EXPECT_EQ(b.Text(), "<null>");
+  EXPECT_TRUE(b.AtEnd());
+}
+
+TEST_F(DebuggerData, InstancesAreAnsweredByIdAndUnknownOnesWithZero) {
+  ObjectAsset* object = AddObject(4, "oThing");
+  CInstance* thing = AddInstance(object, 100007);
+  thing->x = 12.5f;
+  thing->y = -3;
+  const int32_t score = Variable_GetOrAddId("score");
+  Debug_VariableNameThreshold = 0;  // the IDE was sent no names
+  RValue five = Real(5);
+  Variable_SetOnObject(thing, score, ARRAY_INDEX_NONE, &five);
+  DebugReply r;
+  r.U32(3);
+  r.S32(100007);
+  r.S32(555);
+  r.S32(-4);
+  Body b = Ask(7, r);
+  EXPECT_EQ(b.U32(), 3u);
+  EXPECT_EQ(b.U32(), 100007u);
+  ASSERT_EQ(b.U32(), 1u);
+  EXPECT_EQ(b.U32(), 100007u);  // id
+  EXPECT_EQ(b.U32(), 4u);       // object_index
+  EXPECT_EQ(b.F32(), 12.5f);
+  EXPECT_EQ(b.F32(), -3.0f);
+  // The rest of the 81 fields, then the instance's own variables.
+  for (int f = 5; f <= 80; ++f) b.U32();
+  b.Value();  // sequence_instance
+  ASSERT_EQ(b.U32(), 1u);
+  EXPECT_EQ(b.S32(), -1);  // known by name only: no names were sent to the IDE
+  EXPECT_EQ(b.Text(), "score");
+  EXPECT_EQ(b.Value(), "5.000000");
+  EXPECT_EQ(b.U32(), 555u);
+  EXPECT_EQ(b.U32(), 0u);
+  EXPECT_EQ(b.U32(), uint32_t(-4));
+  EXPECT_EQ(b.U32(), 0u);
+  EXPECT_TRUE(b.AtEnd());
+}
+
+TEST_F(DebuggerData, StructsAndArraysAreAnsweredOnlyAtAddressesOfLiveObjects) {
+  VxObjectBase* s = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
+  RValue hp = Real(30);
+  Variable_SetOnObject(s, Variable_GetOrAddId("hp"), ARRAY_INDEX_NONE, &hp);
+  uint64_t bogus = 0x1234567800ull;
+  DebugReply r;
+  r.U32(2);
+  r.U64(uint64_t(reinterpret_cast<uintptr_t>(s)));
+  r.U64(bogus);
+  Body b = Ask(8, r);
+  EXPECT_EQ(b.U32(), 2u);
+  EXPECT_EQ(b.U64(), uint64_t(reinterpret_cast<uintptr_t>(s)));
+  ASSERT_EQ(b.U32(), 1u);
+  ASSERT_EQ(b.U32(), 1u);
+  EXPECT_EQ(b.Text(), "hp");
+  EXPECT_EQ(b.Value(), "30.000000");
+  EXPECT_EQ(b.U64(), bogus);
+  EXPECT_EQ(b.U32(), 0u);
+  EXPECT_TRUE(b.AtEnd());
+
+  RValue array;
+  array.kind = KIND_ARRAY;
+  array.flags = 0;
+  array.arr = ScriptArray_Create();
+  for (int i = 0; i < 3; ++i) {
+    RValue e = Real(i * 2);
+    RValue_SetIndexed(&array, &e, nullptr, i);
+  }
+  // An array holder without its record is not an array at address 0.
+  auto* emptyHolder = new GCArrayThing();
+  ScriptArray* record = emptyHolder->array;
+  emptyHolder->array = nullptr;
+  DebugReply zero;
+  zero.U32(1);
+  zero.U64(0);
+  zero.S32(0);
+  Body zb = Ask(12, zero);
+  zb.U32();
+  zb.U64();
+  EXPECT_EQ(zb.U32(), 0u);
+  emptyHolder->array = record;
+  DebugReply a;
+  a.U32(2);
+  a.U64(uint64_t(reinterpret_cast<uintptr_t>(array.arr)));
+  a.S32(0);
+  a.U64(bogus);
+  a.S32(0);
+  Body ab = Ask(12, a);
+  EXPECT_EQ(ab.U32(), 2u);
+  ab.U64();
+  EXPECT_EQ(ab.U32(), 3u);
+  EXPECT_EQ(ab.U32(), 0u);
+  EXPECT_EQ(ab.U32(), 3u);
+  EXPECT_EQ(ab.Value(), "0.000000");
+  EXPECT_EQ(ab.Value(), "2.000000");
+  EXPECT_EQ(ab.Value(), "4.000000");
+  EXPECT_EQ(ab.U64(), bogus);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ab.U32(), 0u);
+  EXPECT_TRUE(ab.AtEnd());
+}
+
+TEST_F(DebuggerData, AStateQueryAnswersTheRunningOrThePausedState) {
+  const int32_t early = Variable_GetOrAddId("early");
+  const int32_t late = Variable_GetOrAddId("late");
+  RValue one = Real(1);
+  Variable_SetOnObject(global_, early, ARRAY_INDEX_NONE, &one);
+  Variable_SetOnObject(global_, late, ARRAY_INDEX_NONE, &one);
+  // The IDE knows the names up to `early`: `late` travels by name.
+  Debug_VariableNameThreshold = late;
+  AddInstance(AddObject(2, "oA"), 100001);
+  NewList(1);
+
+  DebugReply running;
+  running.S32(0x09);  // globals and the instance list
+  Body b = Ask(11, running);
+  EXPECT_EQ(b.U32(), 0u);  // running
+  ASSERT_EQ(b.U32(), 2u);
+  std::vector<std::string> names;
+  for (int i = 0; i < 2; ++i) {
+    const int32_t ref = b.S32();
+    names.push_back(ref == -1 ? b.Text() : std::to_string(ref));
+    b.Value();
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{std::to_string(early - VARIABLE_ID_USER_BASE), "late"}));
+  const uint32_t counts[6] = {b.U32(), b.U32(), b.U32(), b.U32(), b.U32(), b.U32()};
+  EXPECT_EQ(counts[0], uint32_t(DsListTable().count));  // list slots
+  EXPECT_EQ(b.U32(), 1u);    // one instance
+  EXPECT_EQ(b.U32(), 100001u);
+  EXPECT_EQ(b.U32(), 2u);
+  EXPECT_TRUE(b.AtEnd());
+
+  Debug_Link().paused = true;
+  DebugReply paused;
+  paused.S32(0);
+  Body p = Ask(11, paused);
+  EXPECT_EQ(p.U32(), 1u);
+  p.U32();  // memory in use
+  p.U64();  // pools
+  EXPECT_EQ(p.U64(), 0xFFFFFFFFFFFFFFFFull);  // no interpreter run
+  EXPECT_EQ(p.U32(), 0u);  // globals not asked for
+  EXPECT_EQ(p.Text(), "");  // captured output
+  for (int i = 0; i < 6; ++i) p.U32();
+  EXPECT_EQ(p.U32(), 0u);  // no instance list
+  EXPECT_EQ(p.U32(), 0u);  // no graphics counters
+  EXPECT_EQ(p.U32(), 0u);  // no resources
+  EXPECT_EQ(p.U32(), 0u);
+  EXPECT_EQ(p.Text(), "");  // no pending error
+  EXPECT_TRUE(p.AtEnd());
+}
+
+TEST_F(DebuggerData, BufferPagesStayInsideTheBuffer) {
+  const int32_t big = Buffer_Create(2500, 1, 1);
+  const int32_t empty = Buffer_Create(0, 1, 1);
+  Buffer_Get(big)->m_pData[2048] = 0xAB;
+  struct Case {
+    int32_t index;
+    uint32_t page;
+    uint32_t offset, n;
+  } cases[] = {{big, 0, 0, 1024}, {big, 2, 2048, 452}, {big, 9, 2048, 452}, {big, 0xFFFFFFFFu, 2048, 452},
+               {empty, 0, 0, 0}, {empty, 5, 0, 0}};
+  for (const Case& c : cases) {
+    DebugReply r;
+    r.S32(1);
+    r.S32(c.index);
+    r.U32(c.page);
+    Body b = Ask(16, r);
+    EXPECT_EQ(b.U32(), 1u);
+    EXPECT_EQ(b.U32(), uint32_t(c.index));
+    b.U32();  // size
+    b.U32();  // kind
+    b.U32();  // alignment
+    b.U32();  // position
+    EXPECT_EQ(b.U32(), c.offset) << c.page;
+    EXPECT_EQ(b.U32(), c.n) << c.page;
+    std::vector<uint8_t> bytes = b.in.Bytes(c.n);
+    if (c.offset == 2048) {
+      EXPECT_EQ(bytes[0], 0xAB);
+    }
+    EXPECT_TRUE(b.AtEnd());
+  }
+  DebugReply missing;
+  missing.S32(2);
+  missing.S32(40);
+  missing.U32(0);
+  missing.S32(-1);
+  missing.U32(0);
+  Body m = Ask(16, missing);
+  EXPECT_EQ(m.U32(), 2u);
+  EXPECT_EQ(m.U32(), 40u);
+  EXPECT_EQ(m.U32(), 0xFFFFFFFFu);
+  EXPECT_EQ(m.U32(), 0xFFFFFFFFu);
+  EXPECT_EQ(m.U32(), 0xFFFFFFFFu);
+  EXPECT_TRUE(m.AtEnd());
+}
+
+TEST_F(DebuggerData, ImagesWithoutTheirTextureAnswerMinusOne) {
+  DebugReply r;
+  r.S32(2);
+  r.U32(5000);
+  r.U32(1);
+  r.U32(77);
+  r.U32(0);
+  Body b = Ask(18, r);
+  EXPECT_EQ(b.U32(), 2u);
+  EXPECT_EQ(b.S32(), -1);
+  EXPECT_EQ(b.S32(), -1);
+  EXPECT_TRUE(b.AtEnd());
+}
+
+// Counts that the packet cannot hold are cut to the entries it holds.
+TEST_F(DebuggerData, ACountLargerThanThePacketReadsOnlyWhatIsThere) {
+  for (uint32_t command : {7u, 8u, 12u, 13u, 16u, 18u}) {
+    DebugReply r;
+    r.U32(0x7FFFFFFFu);
+    Body b = Ask(command, r);
+    EXPECT_EQ(b.U32(), 0u) << command;
+    EXPECT_TRUE(b.AtEnd()) << command;
+  }
+}
+
+// The IDE reads a list, writes one of its items and reads it again over the loopback link; a
+// write with a bad index is refused on the way.
+TEST_F(DebuggerData, TheIdeReadsAndWritesAListOverTheLink) {
+  const int32_t list = NewList(2);
+  const int port = Debug_StartServer(0, nullptr, 0);
+  ASSERT_GT(port, 0);
+  DebugReply read;
+  read.U32(1);
+  read.U32(0);
+  read.S32(list);
+  read.S32(-1);
+  std::vector<std::vector<uint8_t>> replies;
+  std::atomic<bool> done{false};
+  std::thread ide([&] {
+    debugger_testing::TestClient client;
+    if (client.Connect(port)) {
+      client.Send(13, read.bytes);
+      replies.push_back(client.Reply());
+      client.Send(17, SetRequest(0, list, 1, 0, "seven", 0).bytes);
+      replies.push_back(client.Reply());
+      client.Send(17, SetRequest(0, list + 40, 0, 0, nullptr, 1).bytes);
+      replies.push_back(client.Reply());
+      client.Send(13, read.bytes);
+      replies.push_back(client.Reply());
+    }
+    done = true;
+  });
+  const int64_t end = Platform_TimeMicroseconds() + 5000000;
+  while (!done && Platform_TimeMicroseconds() < end) {
+    Debug_NetworkPoll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ide.join();
+  Debug_StopServer();
+  ASSERT_EQ(replies.size(), 4u);
+  auto body = [](const std::vector<uint8_t>& r, uint32_t command) {
+    EXPECT_GE(r.size(), 4u);
+    EXPECT_EQ(DebugLoadU32(r.data()), command);
+    return Body(std::vector<uint8_t>(r.begin() + 4, r.end()));
+  };
+  Body before = body(replies[0], 13);
+  for (int i = 0; i < 6; ++i) before.U32();  // count, kind, index, start, total, count
+  EXPECT_EQ(before.Value(), "0.000000");
+  EXPECT_EQ(before.Value(), "1.000000");
+  EXPECT_EQ(body(replies[1], 17).U32(), 1u);
+  EXPECT_EQ(body(replies[2], 17).U32(), 0u);
+  Body after = body(replies[3], 13);
+  for (int i = 0; i < 6; ++i) after.U32();
+  EXPECT_EQ(after.Value(), "0.000000");
+  EXPECT_EQ(after.Value(), "'seven'");
+  EXPECT_TRUE(after.AtEnd());
+}
+
+}  // namespace bw::debugger_data_commands_test
