@@ -8,6 +8,7 @@
 #include "runner/debug/debug_overlay_standin.h"
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/io/builtin_call_test_support.h"
+#include "runner/io/io_files_test_support.h"
 #include "runner/value/array_access.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
@@ -245,6 +246,39 @@ TEST_F(DebugViews, TheFamilyIsRegisteredWithItsArgumentCounts) {
     ASSERT_TRUE(Function_Find(c.name, &id)) << c.name;
     EXPECT_EQ(g_builtinFunctions.entries[id].argc, c.argc) << c.name;
   }
+}
+
+}  // namespace bw::debug_view_builtins_test
+
+namespace bw::debug_view_builtins_test {
+
+class DebugViewFonts : public testing_io::GameFolders {
+ protected:
+  void SetUp() override {
+    GameFolders::SetUp();
+    DebugOverlay_ClearViews();
+  }
+  void TearDown() override {
+    DebugOverlay_ClearViews();
+    GameFolders::TearDown();
+  }
+};
+
+// A font file is read from the save area when it is there, else from the game's bundle; a
+// missing one queues nothing.
+TEST_F(DebugViewFonts, FontFilesComeFromTheSaveAreaFirstThenTheBundle) {
+  Write(game_ + "both.ttf", "bundle");
+  Write(save_ + "both.ttf", "saved");
+  Write(game_ + "only.ttf", "shipped");
+  testing_io::Invoke(&dbg_add_font_glyphs, {testing_io::Str("both.ttf")});
+  testing_io::Invoke(&dbg_add_font_glyphs, {testing_io::Str("only.ttf"), testing_io::Num(12), testing_io::Num(2)});
+  testing_io::Invoke(&dbg_add_font_glyphs, {testing_io::Str("none.ttf")});
+  const std::vector<FontGlyphRequest>& queue = DebugOverlay_FontGlyphQueue();
+  ASSERT_EQ(queue.size(), 2u);
+  EXPECT_EQ(std::string(queue[0].bytes.begin(), queue[0].bytes.end()), "saved");
+  EXPECT_EQ((std::vector<int32_t>{queue[0].size, queue[0].range}), (std::vector<int32_t>{8, -1}));
+  EXPECT_EQ(std::string(queue[1].bytes.begin(), queue[1].bytes.end()), "shipped");
+  EXPECT_EQ((std::vector<int32_t>{queue[1].size, queue[1].range}), (std::vector<int32_t>{12, 2}));
 }
 
 }  // namespace bw::debug_view_builtins_test
