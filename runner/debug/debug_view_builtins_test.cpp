@@ -233,6 +233,25 @@ TEST_F(DebugViews, DropDownsTakeASpecifierOrValuesWithLabels) {
   EXPECT_EQ(Controls().size(), 3u);
 }
 
+// The variadic built-ins never read past the arguments they were given.
+TEST_F(DebugViews, TooFewArgumentsAreReportedAndAddNothing) {
+  struct Case {
+    BuiltinRoutine fn;
+    int given;
+    const char* name;
+  } cases[] = {{&dbg_view, 1, "dbg_view"},       {&dbg_section, 0, "dbg_section"},
+               {&dbg_button, 1, "dbg_button"},   {&dbg_sprite_button, 2, "dbg_sprite_button"},
+               {&dbg_checkbox, 0, "dbg_checkbox"}, {&dbg_slider, 0, "dbg_slider"},
+               {&dbg_sprite, 1, "dbg_sprite"},   {&dbg_drop_down, 1, "dbg_drop_down"},
+               {&ref_create, 1, "ref_create"},   {&ref_create, 0, "ref_create"}};
+  for (const Case& c : cases) {
+    std::vector<RValue> args;
+    for (int i = 0; i < c.given; ++i) args.push_back(Str("a"));
+    EXPECT_EQ(Call(c.fn, args), std::string("incorrect number of arguments to ") + c.name) << c.name << c.given;
+  }
+  EXPECT_TRUE(DebugOverlay_Views().empty());
+}
+
 TEST_F(DebugViews, TheFamilyIsRegisteredWithItsArgumentCounts) {
   Function_Clear();
   DebugViewBuiltins_Register();
