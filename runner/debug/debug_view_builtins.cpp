@@ -29,6 +29,14 @@ namespace bw::debug_view_builtins_detail {
 
 int32_t g_hiddenGlobals = 0;
 
+// The variadic built-ins read their leading arguments without a default: fewer is reported
+// rather than read past the arguments given.
+bool HasArguments(int argc, int needed, const char* name) {
+  if (argc >= needed) return true;
+  Runtime_ReportError("incorrect number of arguments to %s", name);
+  return false;
+}
+
 bool Present(int argc, const RValue* args, int i) {
   return i < argc && (args[i].kind & KIND_MASK) != KIND_UNDEFINED;
 }
@@ -142,6 +150,7 @@ void BoolResult(RValue& result, bool b) {
 namespace dvb = bw::debug_view_builtins_detail;
 
 void dbg_view(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  if (!dvb::HasArguments(argc, 2, "dbg_view")) return;
   const char* name = Arg_GetString(args, 0);
   const bool visible = Arg_GetBool(args, 1);
   const int32_t x = dvb::OptionalInt(argc, args, 2, -1);
@@ -160,6 +169,7 @@ void dbg_view_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 }
 
 void dbg_section(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  if (!dvb::HasArguments(argc, 1, "dbg_section")) return;
   const char* name = Arg_GetString(args, 0);
   const bool open = dvb::Present(argc, args, 1) ? Arg_GetBool(args, 1) : true;
   dvb::PointerResult(result, DebugOverlay_AddSection(name, open));
@@ -177,6 +187,7 @@ void dbg_section_exists(RValue& result, CInstance*, CInstance*, int, RValue* arg
 void dbg_same_line(RValue&, CInstance*, CInstance*, int, RValue*) { DebugOverlay_SameLine(); }
 
 void dbg_button(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  if (!dvb::HasArguments(argc, 2, "dbg_button")) return;
   const char* label = Arg_GetString(args, 0);
   const int32_t width = dvb::OptionalInt(argc, args, 2, 150);
   const int32_t height = dvb::OptionalInt(argc, args, 3, 25);
@@ -186,6 +197,7 @@ void dbg_button(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 void dbg_sprite_button(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  if (!dvb::HasArguments(argc, 3, "dbg_sprite_button")) return;
   const int32_t sprite = dvb::RefArg(args, 1);
   const int32_t frame = dvb::RefArg(args, 2);
   int32_t numbers[8] = {0, 0, 0, 0, 0, 0, int32_t(0xFF000000u), -1};
@@ -197,29 +209,38 @@ void dbg_sprite_button(RValue&, CInstance*, CInstance*, int argc, RValue* args) 
 }
 
 void dbg_checkbox(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  if (!dvb::HasArguments(argc, 1, "dbg_checkbox")) return;
   dvb::AddPerRef(argc, args, DebugOverlay_AddCheckbox);
 }
 
 void dbg_colour(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  if (!dvb::HasArguments(argc, 1, "dbg_colour")) return;
   dvb::AddPerRef(argc, args, DebugOverlay_AddColour);
 }
 
 void dbg_watch(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  if (!dvb::HasArguments(argc, 1, "dbg_watch")) return;
   dvb::AddPerRef(argc, args, DebugOverlay_AddWatch);
 }
 
 void dbg_text_input(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  if (!dvb::HasArguments(argc, 1, "dbg_text_input")) return;
   const std::vector<int32_t> refs = dvb::RefsOf(args, 0);
   const char* label = dvb::OptionalText(argc, args, 1);
   const char* type = dvb::Present(argc, args, 2) ? Arg_GetString(args, 2) : "s";
   for (int32_t r : refs) DebugOverlay_AddTextInput(label, r, type);
 }
 
-void dbg_slider(RValue&, CInstance*, CInstance*, int argc, RValue* args) { dvb::AddSliders(argc, args, false); }
+void dbg_slider(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  if (dvb::HasArguments(argc, 1, "dbg_slider")) dvb::AddSliders(argc, args, false);
+}
 
-void dbg_slider_int(RValue&, CInstance*, CInstance*, int argc, RValue* args) { dvb::AddSliders(argc, args, true); }
+void dbg_slider_int(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  if (dvb::HasArguments(argc, 1, "dbg_slider_int")) dvb::AddSliders(argc, args, true);
+}
 
 void dbg_sprite(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  if (!dvb::HasArguments(argc, 2, "dbg_sprite")) return;
   const std::vector<int32_t> sprites = dvb::RefsOf(args, 0);
   const std::vector<int32_t> frames = dvb::RefsOf(args, 1);
   const char* label = dvb::OptionalText(argc, args, 2);
@@ -238,6 +259,7 @@ void dbg_text(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void dbg_text_separator(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  if (!dvb::HasArguments(argc, 1, "dbg_text_separator")) return;
   const std::string text = bw::ValueText(args[0]);
   const int32_t alignment = dvb::OptionalInt(argc, args, 2, 0);
   if (dvb::Present(argc, args, 1) && (dvb::IsRef(&args[1]) || dvb::IsArray(&args[1]))) {
@@ -248,6 +270,7 @@ void dbg_text_separator(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 }
 
 void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  if (!dvb::HasArguments(argc, 2, "dbg_drop_down")) return;
   const std::vector<int32_t> refs = dvb::RefsOf(args, 0);
   const bool hasValues = dvb::IsArray(&args[1]);
   std::vector<RValue> values;
@@ -290,6 +313,7 @@ void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 void dbg_add_font_glyphs(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  if (!dvb::HasArguments(argc, 1, "dbg_add_font_glyphs")) return;
   const char* file = Arg_GetString(args, 0);
   const int32_t size = dvb::OptionalInt(argc, args, 1, 8);
   const int32_t range = dvb::OptionalInt(argc, args, 2, -1);
@@ -304,6 +328,7 @@ void dbg_add_font_glyphs(RValue&, CInstance*, CInstance*, int argc, RValue* args
 }
 
 void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
+  if (!dvb::HasArguments(argc, 1, "ref_create")) return;
   const RValue* target = &args[0];
   int32_t made = -1;
   if (dvb::IsDbgRef(target)) {
@@ -331,6 +356,7 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
       Runtime_ReportError("argument 0 invalid handle, expecting dbgref got %s", HandleType_Name(dvb::HandleTypeOf(target)));
       return;
     }
+    if (!dvb::HasArguments(argc, 2, "ref_create")) return;
     VxObjectBase* object = nullptr;
     if ((target->kind & KIND_MASK) == KIND_OBJECT) object = target->obj;
     else object = bw::AsObject(InstanceIterator_FirstOf(self, other, RValue_ToInt32(target)));

@@ -8,6 +8,7 @@
 #include "runner/debug/debug_overlay_standin.h"
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/io/builtin_call_test_support.h"
+#include "runner/io/io_files_test_support.h"
 #include "runner/value/array_access.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
@@ -232,6 +233,25 @@ TEST_F(DebugViews, DropDownsTakeASpecifierOrValuesWithLabels) {
   EXPECT_EQ(Controls().size(), 3u);
 }
 
+// The variadic built-ins never read past the arguments they were given.
+TEST_F(DebugViews, TooFewArgumentsAreReportedAndAddNothing) {
+  struct Case {
+    BuiltinRoutine fn;
+    int given;
+    const char* name;
+  } cases[] = {{&dbg_view, 1, "dbg_view"},       {&dbg_section, 0, "dbg_section"},
+               {&dbg_button, 1, "dbg_button"},   {&dbg_sprite_button, 2, "dbg_sprite_button"},
+               {&dbg_checkbox, 0, "dbg_checkbox"}, {&dbg_slider, 0, "dbg_slider"},
+               {&dbg_sprite, 1, "dbg_sprite"},   {&dbg_drop_down, 1, "dbg_drop_down"},
+               {&ref_create, 1, "ref_create"},   {&ref_create, 0, "ref_create"}};
+  for (const Case& c : cases) {
+    std::vector<RValue> args;
+    for (int i = 0; i < c.given; ++i) args.push_back(Str("a"));
+    EXPECT_EQ(Call(c.fn, args), std::string("incorrect number of arguments to ") + c.name) << c.name << c.given;
+  }
+  EXPECT_TRUE(DebugOverlay_Views().empty());
+}
+
 TEST_F(DebugViews, TheFamilyIsRegisteredWithItsArgumentCounts) {
   Function_Clear();
   DebugViewBuiltins_Register();
@@ -245,6 +265,39 @@ TEST_F(DebugViews, TheFamilyIsRegisteredWithItsArgumentCounts) {
     ASSERT_TRUE(Function_Find(c.name, &id)) << c.name;
     EXPECT_EQ(g_builtinFunctions.entries[id].argc, c.argc) << c.name;
   }
+}
+
+}  // namespace bw::debug_view_builtins_test
+
+namespace bw::debug_view_builtins_test {
+
+class DebugViewFonts : public testing_io::GameFolders {
+ protected:
+  void SetUp() override {
+    GameFolders::SetUp();
+    DebugOverlay_ClearViews();
+  }
+  void TearDown() override {
+    DebugOverlay_ClearViews();
+    GameFolders::TearDown();
+  }
+};
+
+// A font file is read from the save area when it is there, else from the game's bundle; a
+// missing one queues nothing.
+TEST_F(DebugViewFonts, FontFilesComeFromTheSaveAreaFirstThenTheBundle) {
+  Write(game_ + "both.ttf", "bundle");
+  Write(save_ + "both.ttf", "saved");
+  Write(game_ + "only.ttf", "shipped");
+  testing_io::Invoke(&dbg_add_font_glyphs, {testing_io::Str("both.ttf")});
+  testing_io::Invoke(&dbg_add_font_glyphs, {testing_io::Str("only.ttf"), testing_io::Num(12), testing_io::Num(2)});
+  testing_io::Invoke(&dbg_add_font_glyphs, {testing_io::Str("none.ttf")});
+  const std::vector<FontGlyphRequest>& queue = DebugOverlay_FontGlyphQueue();
+  ASSERT_EQ(queue.size(), 2u);
+  EXPECT_EQ(std::string(queue[0].bytes.begin(), queue[0].bytes.end()), "saved");
+  EXPECT_EQ((std::vector<int32_t>{queue[0].size, queue[0].range}), (std::vector<int32_t>{8, -1}));
+  EXPECT_EQ(std::string(queue[1].bytes.begin(), queue[1].bytes.end()), "shipped");
+  EXPECT_EQ((std::vector<int32_t>{queue[1].size, queue[1].range}), (std::vector<int32_t>{12, 2}));
 }
 
 }  // namespace bw::debug_view_builtins_test

@@ -21,6 +21,7 @@
 #include "runner/io/buffer_table.h"
 #include "runner/value/array_holder.h"
 #include "runner/value/gc.h"
+#include "runner/value/main_thread.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
@@ -213,7 +214,10 @@ void Debug_ReadImages(DebugReply& reply, DebugPacketReader& in) {
     const bool isTexture = in.U32() != 0;
     int32_t textureIndex = -1;
     int32_t surfaceId = -1;
-    GPUTexture* texture = Device_Ready() ? ImageTexture(id, isTexture, &textureIndex, &surfaceId) : nullptr;
+    // Pixels come back through the graphics context, which is the main thread's: the service
+    // thread that answers while a dialog is open gets none.
+    GPUTexture* texture =
+        Device_Ready() && Runner_IsMainThread() ? ImageTexture(id, isTexture, &textureIndex, &surfaceId) : nullptr;
     std::vector<uint8_t> pixels;
     if (texture != nullptr && texture->format == kRgba8 && texture->width > 0 && texture->height > 0) {
       pixels = isTexture ? Graphics::ReadTextureRect(texture, 0, 0, texture->width, texture->height)

@@ -24,6 +24,9 @@
 #include "runner/debug/debugger_test_client.h"
 #include "runner/debug/debugger_value_writer.h"
 #include "runner/instance/instance_world_test_support.h"
+#include "platform/sdl_window.h"
+#include "runner/graphics/device_test_support.h"
+#include "runner/graphics/surface_table.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/value/array_access.h"
@@ -665,6 +668,44 @@ TEST_F(DebuggerData, TheIdeReadsAndWritesAListOverTheLink) {
   EXPECT_EQ(after.Value(), "0.000000");
   EXPECT_EQ(after.Value(), "'seven'");
   EXPECT_TRUE(after.AtEnd());
+}
+
+// A surface's pixels come back whole, rows from the top; asked from another thread than the
+// graphics context's (the service thread while a dialog is open) the image is not available.
+TEST_F(DebuggerData, ASurfaceImageComesBackOnTheMainThreadOnly) {
+  ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(16, 16));
+  const int32_t surface = Surface_Create(2, 2, -1, 6);
+  ASSERT_GE(surface, 0);
+  const std::vector<uint8_t> pixels = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255};
+  ASSERT_TRUE(Surface_WritePixels(surface, false, pixels.data(), int32_t(pixels.size())));
+  DebugReply r;
+  r.S32(1);
+  r.S32(surface);
+  r.U32(0);
+  Body b = Ask(18, r);
+  EXPECT_EQ(b.U32(), 1u);
+  EXPECT_EQ(b.S32(), Surface_Get(surface)->texture);
+  EXPECT_EQ(b.S32(), surface);
+  EXPECT_EQ(b.U32(), 2u);
+  EXPECT_EQ(b.U32(), 2u);
+  EXPECT_EQ(b.U32(), 16u);
+  EXPECT_EQ(b.in.Bytes(16), pixels);
+  EXPECT_TRUE(b.AtEnd());
+  std::vector<uint8_t> offMain;
+  std::thread service([&] {
+    DebugPacketReader in(r.bytes.data(), r.bytes.size());
+    DebugReply reply;
+    Debug_ReadCommand(18, reply, in);
+    offMain = reply.bytes;
+  });
+  service.join();
+  Body o(offMain);
+  EXPECT_EQ(o.U32(), 1u);
+  EXPECT_EQ(o.S32(), -1);
+  EXPECT_TRUE(o.AtEnd());
+  Surface_FreeAll();
+  GR_Shutdown();
+  Window_Destroy();
 }
 
 }  // namespace bw::debugger_data_commands_test

@@ -19,12 +19,15 @@
 #include "runner/debug/debugger_packet.h"
 #include "runner/debug/debugger_read.h"
 #include "runner/io/buffer_table.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue_copy.h"
 
 namespace bw::debugger_packet_fuzz_detail {
 
-// One container of each kind holding three numbers, and a buffer of 3000 bytes.
+// One container of each kind holding three numbers, and a buffer of 3000 bytes; the link's log
+// lines are dropped.
 void MakeWorld() {
+  Runtime_Hooks().debugConsoleWrite = [](const char*) {};
   RValue v;
   v.flags = 0;
   auto number = [&v](double d) {
