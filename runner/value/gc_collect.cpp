@@ -240,9 +240,11 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
   GCWorkList& work = gc.work;
   for (;;) {
     if (work.count == 0) {
-      // The remembered roots feed the list whenever it runs dry.
+      // The remembered roots feed the list whenever it runs dry; the clock is read after the
+      // first of them is visited (or now, when none needed marking).
       if (!TakeRememberedRoots(gc, g)) break;
       units += kRootsPerTake;
+      if (work.count > 0) continue;
     } else {
       // Taken by value: marking its members may grow (move) the list.
       const GCWorkEntry entry = work.entries[--work.count];
