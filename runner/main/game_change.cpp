@@ -90,6 +90,7 @@ void GameChange_ShutDown() {
   GC_ProcessDecrefList();
   Ds_FreeAll();
   GC_CollectAll();
+  GC_DropRuntimeRoots();
   GC_Flush();
 }
 

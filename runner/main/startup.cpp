@@ -312,6 +312,7 @@ void Runner_Shutdown() {
     GC_ProcessDecrefList();
     Ds_FreeAll();
     GC_CollectAll();
+    GC_DropRuntimeRoots();
     GC_Flush();
     delete g_pJobManager;
     g_pJobManager = nullptr;

@@ -104,6 +104,11 @@ void GC_RunCollection(int g, int frame, bool force);
 void GC_Collect(int generation);
 // A forced full collection, then the collector thread's pending work is finished.
 void GC_CollectAll();
+// At the end of a launch (shutdown, game change): finishes the collector thread's work, takes the
+// global object out of the remembered sets and forgets the runtime's roots (the global object,
+// the shared object and method prototypes, the cached id of "length"); the next launch makes them
+// again.
+void GC_DropRuntimeRoots();
 
 // Generation records and their small operations.
 GCGeneration* GC_GetGeneration(int k);

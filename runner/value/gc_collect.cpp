@@ -129,6 +129,10 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
   roots.mask = set.mask;
   roots.growThreshold = set.growThreshold;
   roots.entries = set.entries;
+  // The roots come back into the new set as marking takes them, with the barrier's additions
+  // meanwhile: a set already past half its growth threshold starts twice as large, so it does not
+  // grow (rehashing every entry in one go) in the middle of the collection.
+  if (set.count * 2 > set.growThreshold) set.capacity *= 2;
   set.Reset();
   gc.rootsGeneration = g;
   gc.rootCursor = 0;
@@ -240,9 +244,11 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
   GCWorkList& work = gc.work;
   for (;;) {
     if (work.count == 0) {
-      // The remembered roots feed the list whenever it runs dry.
+      // The remembered roots feed the list whenever it runs dry; the clock is read after the
+      // first of them is visited (or now, when none needed marking).
       if (!TakeRememberedRoots(gc, g)) break;
       units += kRootsPerTake;
+      if (work.count > 0) continue;
     } else {
       // Taken by value: marking its members may grow (move) the list.
       const GCWorkEntry entry = work.entries[--work.count];
@@ -420,6 +426,9 @@ void ShiftRememberedSets(GCCollector& gc, int g) {
       GCRememberedSet_Insert(&to, static_cast<VxObjectBase*>(from.entries[i].key));
     }
     BW_FREE(from.entries);
+    // Empty now: it starts again at the smallest size rather than keep (and later shrink, a walk
+    // over every entry) the capacity it had.
+    from.capacity = 16;
     from.Reset();
   }
 }

@@ -49,24 +49,34 @@ void ShrinkRememberedSets(GCCollector& gc, int below) {
   }
 }
 
+// The next generation after `planned` when its statistics call for an escalation: one older,
+// never beyond the highest planned; an escalation that would go beyond it collects that
+// generation again with its touched count as the new reference, so the next growth is measured
+// from there.
+int Escalate(GCCollector& gc, int planned) {
+  if (planned + 1 <= kHighestPlanned) return planned + 1;
+  GCGeneration& highest = gc.generations[kHighestPlanned];
+  highest.baselineTouched = highest.touched;
+  return kHighestPlanned;
+}
+
 int ChooseNext(GCCollector& gc, int planned) {
   GCGeneration& gen = gc.generations[planned];
-  const int escalated = std::min(planned + 1, kHighestPlanned);
   if (gen.touched <= kSmallTouched && gen.traversalTime <= kSmallTraversalMicros) return 0;
   const int32_t divisor = gen.baselineTouched - gen.baselineCollected;
   const double growth =
       divisor < 1 ? 0.0 : static_cast<double>(gen.touched - gen.collected) / divisor;
-  if (growth > 2.0) return escalated;
+  if (growth > 2.0) return Escalate(gc, planned);
   if (planned < kHighestPlanned && gen.touched > 0) {
-    if (gen.baselineYield == 0.0f) return escalated;
+    if (gen.baselineYield == 0.0f) return Escalate(gc, planned);
     const float yield = static_cast<float>(gen.collected) / static_cast<float>(gen.touched);
     const float baseline = gen.baselineYield;
     if (gen.baselineYield > 0.0f) gen.baselineYield *= 1.1f;
-    if (yield < 4.0f && yield < baseline * 0.5f) return escalated;
+    if (yield < 4.0f && yield < baseline * 0.5f) return Escalate(gc, planned);
   }
   if (planned == 1 || planned == 2) {
     const int64_t younger = gc.generations[planned - 1].traversalTime;
-    if (younger >= 1 && gen.traversalTime > 2 * younger) return escalated;
+    if (younger >= 1 && gen.traversalTime > 2 * younger) return Escalate(gc, planned);
   }
   return 0;
 }

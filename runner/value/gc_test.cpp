@@ -10,6 +10,9 @@
 #include "runner/value/gc_test_fixture.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/object_convert.h"
+#include "runner/value/object_container.h"
+#include "runner/value/method.h"
+#include "runner/value/globals.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/weak_ref.h"
@@ -585,6 +588,32 @@ TEST_F(Collector, AWideObjectChangingBetweenEveryVisitIsStillMarkedToTheEnd) {
   EXPECT_GT(added, 0);
   ExpectReachableRegistered(global);
   StoreObject(global, 1, nullptr);
+}
+
+
+// The end of a launch takes the global object out of every remembered set (it roots nothing any
+// more) and forgets the shared prototypes, which the next launch makes afresh.
+TEST_F(Collector, DroppingTheRuntimeRootsForgetsTheGlobalObjectAndTheSharedPrototypes) {
+  VxObjectBase* const savedGlobal = g_globalObject;
+  g_globalObject = global;
+  StoreObject(global, 1, NewStruct());  // also remembers the global between the generations
+  VxObjectBase* const objectPrototype = ObjectPrototype_Create();
+  VxObjectBase* const methodPrototype = MethodPrototype_Get();
+
+  GC_DropRuntimeRoots();
+  EXPECT_EQ(g_globalObject, nullptr);
+  EXPECT_EQ(global->flags & VXOBJ_GC_REMEMBERED, 0);
+  for (int k = 0; k < GC_GENERATION_COUNT; ++k) {
+    EXPECT_EQ(GC_GetGeneration(k)->rememberedSet.Find(global), nullptr) << "generation " << k;
+  }
+  VxObjectBase* const madeAgain[] = {ObjectPrototype_Create(), MethodPrototype_Get()};
+  EXPECT_NE(madeAgain[0], objectPrototype);
+  EXPECT_NE(madeAgain[1], methodPrototype);
+
+  for (VxObjectBase* p : madeAgain) GlobalObjectContainer_Remove(p);
+  ObjectPrototype_Forget();
+  MethodPrototype_Forget();
+  g_globalObject = savedGlobal;
 }
 
 }  // namespace bw::gc_test

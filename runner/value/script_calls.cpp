@@ -43,10 +43,12 @@ struct OwnerScope {
   OwnerScope& operator=(const OwnerScope&) = delete;
 };
 
+// The variable id of "length", looked up once per launch (bw::ScriptCalls_ForgetLengthId).
+int32_t g_lengthId = -1;
+
 int32_t LengthId() {
-  static int32_t id = -1;
-  if (id < 0) id = Variable_GetOrAddId("length");
-  return id;
+  if (g_lengthId < 0) g_lengthId = Variable_GetOrAddId("length");
+  return g_lengthId;
 }
 
 int32_t FunctionLength(VxObjectBase* fn) {
@@ -325,3 +327,5 @@ CInstance* InstanceIterator_FirstOf(CInstance* self, CInstance* other, int targe
 }
 
 void RValue_TakeReferenceAlt3(RValue* dst, const RValue* src) { RValue_TakeReference(dst, src); }
+
+void bw::ScriptCalls_ForgetLengthId() { script_calls_detail::g_lengthId = -1; }

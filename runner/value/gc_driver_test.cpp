@@ -1,0 +1,87 @@
+#include "runner/value/gc.h"
+
+#include <gtest/gtest.h>
+
+#include "runner/value/gc_state.h"
+#include "runner/value/gc_test_fixture.h"
+
+namespace bw::gc_driver_test {
+
+using testing_support::NewStruct;
+using testing_support::StoreObject;
+
+using CollectorDriver = testing_support::HeapTest;
+
+// Switched off with no request, a step only clears the statistics' valid flag.
+TEST_F(CollectorDriver, ADisabledCollectorWithNoRequestOnlyInvalidatesTheStatistics) {
+  GC_Collect(0);
+  ASSERT_TRUE(GC_GetStats().valid);
+  const int32_t frame = GC_GetStats().gcFrame;
+  VxObjectBase* unreachable = NewStruct();
+  GC_SetEnabled(false);
+  GC_Collect(-1);
+  EXPECT_FALSE(GC_GetStats().valid);
+  EXPECT_EQ(GC_GetStats().gcFrame, frame);
+  EXPECT_TRUE(testing_support::IsRegistered(unreachable));
+  GC_SetEnabled(true);
+}
+
+// A request (gc_collect) abandons the collection under way and runs a forced collection of
+// generation 3 in the next step.
+TEST_F(CollectorDriver, ARequestDuringAnIncrementalCollectionRunsAForcedGenerationThree) {
+  for (int i = 0; i < 2000; ++i) StoreObject(global, 100000 + i, NewStruct());
+  GC_SetTargetFrameTime(0);
+  GC_Collect(-1);
+  GC_Collect(-1);
+  ASSERT_TRUE(GC_IsMarking()) << "a zero budget leaves the collection under way";
+  VxObjectBase* unreachable = NewStruct();
+  GC_RequestCollection();
+  GC_Collect(-1);
+  EXPECT_FALSE(GC_IsMarking());
+  EXPECT_EQ(GC_GetStats().generationCollected, 3);
+  EXPECT_FALSE(testing_support::IsRegistered(unreachable));
+  for (int i = 0; i < 2000; ++i) StoreObject(global, 100000 + i, nullptr);
+}
+
+// Before a collection the remembered sets of the younger generations are rebuilt smaller when
+// fewer than one entry in 16 is used: to the power of two at or above 1.6667 times the count.
+TEST_F(CollectorDriver, SparseRememberedSetsOfYoungerGenerationsShrink) {
+  struct Case {
+    int remembered;
+    int32_t capacityAfter;
+  };
+  for (const Case c : {Case{50, 128}, Case{64, 1024}, Case{5, 16}}) {
+    GCGeneration* young = GC_GetGeneration(0);
+    GCGeneration_Reset(young);
+    for (int i = 0; i < c.remembered; ++i) {
+      VxObjectBase* o = NewStruct();
+      StoreObject(global, 100000 + i, o);  // reachable, and remembered by the barrier
+    }
+    ASSERT_EQ(young->rememberedSet.count, c.remembered);
+    young->rememberedSet.Resize(1024);
+    GC_Collect(1);
+    EXPECT_EQ(young->rememberedSet.capacity, c.capacityAfter) << c.remembered << " remembered";
+    EXPECT_EQ(young->rememberedSet.count, c.remembered);
+    for (int i = 0; i < c.remembered; ++i) StoreObject(global, 100000 + i, nullptr);
+    GC_Collect(1);
+  }
+}
+
+// Statistics that call for an escalation beyond the highest planned generation keep collecting
+// it, with its touched count as the new reference: the next growth is measured from there.
+TEST_F(CollectorDriver, AnEscalationBeyondGenerationThreeResetsItsReferenceCount) {
+  GCGeneration* oldest = GC_GetGeneration(3);
+  GCGeneration_Reset(oldest);
+  for (int i = 0; i < 300; ++i) StoreObject(global, 100000 + i, NewStruct());
+  GC_Collect(3);
+  ASSERT_EQ(oldest->baselineTouched, oldest->touched) << "the first collection sets the reference";
+  const int32_t reference = oldest->baselineTouched;
+  for (int i = 300; i < 3000; ++i) StoreObject(global, 100000 + i, NewStruct());
+  GC_Collect(3);
+  ASSERT_GT(oldest->touched, 2 * reference + 1) << "the heap grew past twice the reference";
+  EXPECT_EQ(g_gc.plannedGeneration, 3);
+  EXPECT_EQ(oldest->baselineTouched, oldest->touched);
+  for (int i = 0; i < 3000; ++i) StoreObject(global, 100000 + i, nullptr);
+}
+
+}  // namespace bw::gc_driver_test

@@ -1,0 +1,24 @@
+// The release of the runtime's root objects at the end of a launch.
+#include "runner/value/gc.h"
+#include "runner/value/gc_state.h"
+#include "runner/value/gc_thread.h"
+#include "runner/value/globals.h"
+#include "runner/value/method.h"
+#include "runner/value/object_convert.h"
+#include "runner/value/script_calls.h"
+#include "runner/value/vx_object.h"
+
+void GC_DropRuntimeRoots() {
+  bw::GCCollector& gc = bw::g_gc;
+  // The collector thread's releases finish and their reference drops come back first.
+  if (gc.multithreaded && bw::GC_ThreadStarted()) bw::GC_WaitForThread();
+  GC_ProcessDecrefList();
+  if (VxObjectBase* global = bw::g_globalObject) {
+    GC_ForgetObject(global);
+    global->flags &= ~VXOBJ_GC_REMEMBERED;
+  }
+  bw::g_globalObject = nullptr;
+  bw::ObjectPrototype_Forget();
+  bw::MethodPrototype_Forget();
+  bw::ScriptCalls_ForgetLengthId();
+}
