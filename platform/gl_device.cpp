@@ -397,6 +397,18 @@ bool GlDevice_ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, void* rgba)
 
 void GlDevice_Finish() { glFinish(); }
 
+uintptr_t GlDevice_FenceInsert() {
+  return reinterpret_cast<uintptr_t>(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+}
+bool GlDevice_FenceDone(uintptr_t fence) {
+  if (fence == 0) return false;
+  const GLenum r = glClientWaitSync(reinterpret_cast<GLsync>(fence), 0, 0);
+  return r == GL_ALREADY_SIGNALED || r == GL_CONDITION_SATISFIED;
+}
+void GlDevice_FenceDelete(uintptr_t fence) {
+  if (fence != 0) glDeleteSync(reinterpret_cast<GLsync>(fence));
+}
+
 int32_t GlDevice_Result() {
   int32_t result = 0;
   for (int i = 0; i < 16; ++i) {

@@ -117,6 +117,11 @@ void GlDevice_BindFramebuffer(uint32_t framebuffer);
 bool GlDevice_ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, void* rgba);
 // Waits until the device has finished every queued command (tests and timing).
 void GlDevice_Finish();
+// A marker after the commands queued so far (0 when none could be made), whether the device has
+// finished them (without waiting), and its release.
+uintptr_t GlDevice_FenceInsert();
+bool GlDevice_FenceDone(uintptr_t fence);
+void GlDevice_FenceDelete(uintptr_t fence);
 // The errors the context recorded since the last call, as a result code: 0 for none, a
 // negative code for a failure (0x887A0005 when the context was lost, 0x8007000E out of memory,
 // 0x80070057 a refused argument or operation, 0x80004005 otherwise).

@@ -460,4 +460,27 @@ TEST_F(DeviceDraw, FrameTargetFollowsTheDrawableSize) {
   EXPECT_EQ(Graphics_FrameTarget()->width, kSize);
 }
 
+// Vertex records of frames the device has finished are written again in place: frame after
+// frame the same records hold the new vertices, which draw as asked.
+TEST_F(DeviceDraw, RecordsOfFinishedFramesAreRewritten) {
+  int32_t records = -1;
+  for (int32_t frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    // More quads than one record holds, each frame in its own colour and place.
+    const uint32_t colour = 0xff000000u | (0x40u << (8 * (frame % 3)));
+    const float x0 = static_cast<float>(frame * 8);
+    for (int32_t i = 0; i < 7000; ++i) ColourRect(x0, 0, x0 + 8, kSize, colour);
+    EXPECT_EQ(Pixel(static_cast<int32_t>(x0) + 4, 20), colour);
+    EXPECT_EQ(Pixel((static_cast<int32_t>(x0) + 20) % kSize, 20), 0xff000000u);
+    if (frame == 2) records = VertexBatch_RingCount();
+    if (frame == 3) {
+      EXPECT_EQ(VertexBatch_RingCount(), records);
+    }
+    GR_EndFrame(false);
+    GlDevice_Finish();
+    ASSERT_TRUE(GR_BeginFrame());
+    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  }
+}
+
 }  // namespace bw::device_draw_test_detail

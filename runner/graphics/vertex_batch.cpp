@@ -40,6 +40,31 @@ struct Ring {
 };
 Ring g_ring;
 uint64_t g_frame = 1;
+// A fence after each of the last frames' commands: a record last used by a finished frame is
+// rewritten in place, without the device giving it new storage.
+struct FrameFence {
+  uint64_t frame = 0;
+  uintptr_t fence = 0;
+};
+constexpr int32_t kFrameFences = 4;
+FrameFence g_fences[kFrameFences];
+
+// Whether the device has finished the commands of a frame (fences finish in order, so a later
+// finished frame answers for an earlier one whose fence is gone).
+bool FrameFinished(uint64_t frame) {
+  const FrameFence* best = nullptr;
+  for (const FrameFence& f : g_fences) {
+    if (f.fence != 0 && f.frame >= frame && (best == nullptr || f.frame < best->frame)) best = &f;
+  }
+  return best != nullptr && bw::GlDevice_FenceDone(best->fence);
+}
+
+void ReleaseFences() {
+  for (FrameFence& f : g_fences) {
+    bw::GlDevice_FenceDelete(f.fence);
+    f = FrameFence{};
+  }
+}
 int32_t g_frameBatches = 0;
 int32_t g_flushCalls = 0;
 int32_t g_baseStage = 0;
@@ -101,8 +126,11 @@ int32_t NextPowerOfTwo(int64_t n) {
   return static_cast<int32_t>(p);
 }
 
-Graphics::DeviceVertexBuffer* ChooseRecord(int32_t bytes, int32_t stride, int32_t* offset) {
+// A record with room for the bytes and where they go; `discard` when the device may still read
+// the record's earlier contents, which must then be given up rather than overwritten.
+Graphics::DeviceVertexBuffer* ChooseRecord(int32_t bytes, int32_t stride, int32_t* offset, bool* discard) {
   Ring& r = g_ring;
+  *discard = false;
   if (r.current != nullptr) {
     int32_t at = (r.current->used + stride - 1) / stride * stride;
     if (at + bytes <= r.current->size) {
@@ -113,6 +141,7 @@ Graphics::DeviceVertexBuffer* ChooseRecord(int32_t bytes, int32_t stride, int32_
     for (int32_t i = 0; i < r.count; ++i) {
       p = p->next != nullptr ? p->next : r.first;
       if (p->size >= bytes && p->lastFrame < g_frame) {
+        *discard = !FrameFinished(p->lastFrame);
         p->used = 0;
         r.current = p;
         *offset = 0;
@@ -303,8 +332,9 @@ void Flush(bool mayHold) {
   const int32_t bytes = (quads > 0 ? quads * 4 : n) * stride;
   if (n > 0 && stride > 0 && bw::Device_Exists()) {
     int32_t offset = 0;
-    DeviceVertexBuffer* rec = VertexBatchDetail::ChooseRecord(bytes, stride, &offset);
-    auto* dst = static_cast<uint8_t*>(bw::GlDevice_MapVertexBuffer(rec->buffer, offset, bytes, offset == 0));
+    bool discard = false;
+    DeviceVertexBuffer* rec = VertexBatchDetail::ChooseRecord(bytes, stride, &offset, &discard);
+    auto* dst = static_cast<uint8_t*>(bw::GlDevice_MapVertexBuffer(rec->buffer, offset, bytes, discard));
     rec->lastFrame = VertexBatchDetail::g_frame;
     if (dst != nullptr) {
       if (b.type == 6) {
@@ -568,6 +598,11 @@ void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* proje
 
 void EndFrameBatch() {
   VertexBatchDetail::DrawHeld();
+  if (bw::Device_Exists()) {
+    VertexBatchDetail::FrameFence& f = VertexBatchDetail::g_fences[VertexBatchDetail::g_frame % VertexBatchDetail::kFrameFences];
+    bw::GlDevice_FenceDelete(f.fence);
+    f = {VertexBatchDetail::g_frame, bw::GlDevice_FenceInsert()};
+  }
   ++VertexBatchDetail::g_frame;
   VertexBatchDetail::g_batch.type = -1;
   VertexBatchDetail::g_batch.count = 0;
@@ -618,6 +653,7 @@ void ShutdownVertexBuilder() {
     p = next;
   }
   r = VertexBatchDetail::Ring{};
+  VertexBatchDetail::ReleaseFences();
   VertexBatchDetail::g_held.clear();
   VertexBatchDetail::g_orderPrograms = false;
   for (int32_t& location : VertexBatchDetail::g_orderLocations) location = -1;
