@@ -11,6 +11,9 @@
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/graphics_device.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/view_area.h"
 #include "runner/graphics/shaders_standin.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/value/vx_exception.h"
@@ -315,6 +318,48 @@ TEST_F(Shaders, InputsTakeTheirSemanticsFromTheirNames) {
     EXPECT_EQ(Shader_SemanticCode(c.name, &index), c.code) << c.name;
     EXPECT_EQ(index, c.index) << c.name;
   }
+}
+
+// A script's program blends as the states say even right after a draw whose opaque pixels let
+// the built-in programs leave blending off.
+TEST_F(Shaders, AProgramAfterAnOpaqueDrawStillBlends) {
+  ShaderAsset a;
+  a.name = "shHalfWhite";
+  a.vertexText =
+      "#version 330 core\n"
+      "in vec3 in_Position;\n"
+      "void main() { gl_Position = vec4(in_Position, 1.0); }\n";
+  a.pixelText = "#version 330 core\nout vec4 o;\nvoid main() { o = vec4(1.0, 1.0, 1.0, 0.5); }\n";
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(&a));
+  RenderStates().Reset();
+  RenderStates().Flush();
+  GR_SetViewArea(0, 0, 640, 480, 0);
+  ASSERT_TRUE(GR_BeginFrame());
+  Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  struct V {
+    float x, y, z;
+    uint32_t colour;
+  };
+  auto quad = [](float x0, float y0, float x1, float y1, uint32_t colour) {
+    auto* v = static_cast<V*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));
+    v[0] = {x0, y0, 0, colour}, v[1] = {x1, y0, 0, colour}, v[2] = {x0, y1, 0, colour};
+    v[3] = v[1], v[4] = {x1, y1, 0, colour}, v[5] = v[2];
+  };
+  quad(0, 0, 64, 64, 0xff0000ffu);  // opaque red
+  Graphics::FlushBatch();
+  Shader_Current() = &a;
+  quad(-1, -1, 1, 1, 0xffffffffu);  // the whole target in the program's own coordinates
+  Graphics::FlushBatch();
+  Shader_Current() = nullptr;
+  uint32_t* block = nullptr;
+  int32_t format = 0;
+  ASSERT_TRUE(Device_ReadBackBuffer(32, 32, 1, 1, &block, &format));
+  const uint32_t p = block[0];
+  std::free(block);
+  GR_EndFrame(false);
+  EXPECT_EQ(p & 0xff, 0xffu);
+  EXPECT_NEAR(static_cast<int>((p >> 8) & 0xff), 128, 2) << std::hex << p;
+  EXPECT_NEAR(static_cast<int>((p >> 16) & 0xff), 128, 2) << std::hex << p;
 }
 
 }  // namespace bw::shaders_test_detail
