@@ -97,8 +97,11 @@ inline bool KindNeedsSlowCopy(uint32_t kindWord) {
 }
 // Neither kind word needs more than a 16-byte move; two plain reals (the common case) are one test.
 inline bool KindsCopyPlain(uint32_t dstKindWord, uint32_t srcKindWord) {
-  return (dstKindWord | srcKindWord) == KIND_REAL ||
-         (!KindNeedsSlowCopy(dstKindWord) && !KindNeedsSlowCopy(srcKindWord));
+  if ((dstKindWord | srcKindWord) == KIND_REAL) return true;
+  const uint32_t a = dstKindWord & KIND_MASK;
+  const uint32_t b = srcKindWord & KIND_MASK;
+  // Either kind at 32 or above shows in a | b.
+  return (a | b) < 32 && (((SLOW_COPY_KIND_BITS >> a) | (SLOW_COPY_KIND_BITS >> b)) & 1u) == 0;
 }
 }  // namespace bw
 
