@@ -74,7 +74,7 @@ inline bool RValue_GetIndexed(RValue* dest, RValue* source, VxObjectBase* self, 
       static_cast<uint32_t>(index) < static_cast<uint32_t>(source->arr->length)) {
     ScriptArray* array = source->arr;
     const RValue* element = &array->elements[index];
-    if (!bw::KindNeedsSlowCopy(element->kind) && !bw::KindNeedsSlowCopy(dest->kind)) {
+    if (bw::KindsCopyPlain(dest->kind, element->kind)) {
       bw::ScriptArrayAdoptStamp(array);
       bw::CopyPlain(dest, element);
       ArrayRef_CurrentOwner = nullptr;
@@ -92,7 +92,7 @@ inline void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase
     RValue* element = &array->elements[index];
     if ((array->flags & SCRIPT_ARRAY_IMMUTABLE) == 0 &&
         !(bw::g_arrayCopyOnWrite && bw::ScriptArrayIsShared(array)) &&
-        !bw::KindNeedsSlowCopy(element->kind) && !bw::KindNeedsSlowCopy(source->kind)) {
+        bw::KindsCopyPlain(element->kind, source->kind)) {
       bw::ScriptArrayAdoptStamp(array);
       bw::CopyPlain(element, source);
       return;

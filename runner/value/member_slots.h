@@ -2,8 +2,9 @@
 // Member slots of an object by variable id, as compiled code reaches them: the object's own
 // member answers inline; a miss, an inherited member or a native accessor goes to the object's
 // slot routines (VxObjectBase::GetVarSlotForRead / GetVarSlotForWrite), which give the same
-// slots. A member access site may keep a MemberSite: the map entry where its id was last found,
-// so that a repeated access on objects of the same shape is one comparison.
+// slots. A member access site may keep a MemberSite, an inline cache from its variable id to the
+// member's slot: while the object's map shows the binding stamp the site saw (property_map.h),
+// the id is still bound to the same slot, so a repeated access is two comparisons and no probe.
 
 #include <cstdint>
 
@@ -15,27 +16,35 @@
 namespace bw {
 
 struct MemberSite {
-  int32_t entry = 0;
+  uint64_t stamp = 0;  // binding stamp of the map the slot was found in; 0 matches no map
+  RValue* slot = nullptr;
+  int32_t id = -1;
 };
 
-// The own slot of id when the map holds it, else null; site remembers the entry.
-inline RValue* Member_FindOwn(const VxObjectBase* object, int32_t id, MemberSite& site) {
-  const PropertyMap* map = object->map;
-  if (map == nullptr) return nullptr;
+// Probes the map for id; a hit is remembered in site.
+inline RValue* Member_ProbeOwn(const PropertyMap* map, int32_t id, MemberSite& site) {
   const int32_t h = PropertyMap::HashOf(id);
   const PropertyMapEntry* entries = map->entries;
-  int32_t i = site.entry & map->mask;
-  if (entries[i].hash == h) return entries[i].slot;
-  i = h & map->mask;
+  int32_t i = h & map->mask;
   for (int32_t d = 0;; ++d) {
     const PropertyMapEntry& e = entries[i];
     if (e.hash == h) {
-      site.entry = i;
+      site.stamp = map->bindingStamp;
+      site.slot = e.slot;
+      site.id = id;
       return e.slot;
     }
     if (e.hash == 0 || ((map->capacity + i - (e.hash & map->mask)) & map->mask) < d) return nullptr;
     i = (i + 1) & map->mask;
   }
+}
+
+// The own slot of id when the map holds it, else null.
+inline RValue* Member_FindOwn(const VxObjectBase* object, int32_t id, MemberSite& site) {
+  const PropertyMap* map = object->map;
+  if (map == nullptr) return nullptr;
+  if (map->bindingStamp == site.stamp && site.id == id) return site.slot;
+  return Member_ProbeOwn(map, id, site);
 }
 
 // A slot that holds an accessor object (kind word exactly 6) is read through its getter.
@@ -56,7 +65,7 @@ inline RValue* Member_ForWrite(VxObjectBase* object, int32_t id, MemberSite& sit
 void Member_AssignSlow(VxObjectBase* object, RValue* slot, const RValue* value);
 inline void Member_Assign(VxObjectBase* object, int32_t id, const RValue* value, MemberSite& site) {
   RValue* slot = Member_ForWrite(object, id, site);
-  if (!KindNeedsSlowCopy(slot->kind) && !KindNeedsSlowCopy(value->kind)) {
+  if (KindsCopyPlain(slot->kind, value->kind)) {
     CopyPlain(slot, value);
     return;
   }

@@ -1,10 +1,15 @@
 #include "runner/value/property_map.h"
 #include "runner/value/memory_manager.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace bw::property_map_detail {
+
+// Stamps start at 1: a member site that never found its member holds 0. Maps are made and emptied
+// on the collector thread too, hence the atomic counter.
+std::atomic<uint64_t> g_lastBindingStamp{0};
 
 PropertyMapEntry* AllocEntries(int32_t capacity) {
   auto* e = static_cast<PropertyMapEntry*>(
@@ -18,17 +23,23 @@ PropertyMapEntry* AllocEntries(int32_t capacity) {
 PropertyMap::PropertyMap() : PropertyMap(8) {}
 
 PropertyMap::PropertyMap(int32_t initialCapacity)
-    : capacity(initialCapacity), count(0), mask(0), growThreshold(0), entries(nullptr) {
+    : capacity(initialCapacity), count(0), mask(0), growThreshold(0), entries(nullptr),
+      bindingStamp(0) {
   Rehash();
 }
 
 PropertyMap::~PropertyMap() { BW_FREE(entries); }
+
+void PropertyMap::RenewBindingStamp() {
+  bindingStamp = bw::property_map_detail::g_lastBindingStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void PropertyMap::Rehash() {
   entries = bw::property_map_detail::AllocEntries(capacity);
   mask = capacity - 1;
   growThreshold = bw::HashGrowThreshold(capacity);
   count = 0;
+  RenewBindingStamp();
 }
 
 void PropertyMap::Insert(int32_t id, RValue* slot) {
@@ -62,6 +73,7 @@ void PropertyMap::Insert(int32_t id, RValue* slot) {
     } else if (resident == d && e.hash == carried.hash && e.key == carried.key) {
       e.slot = carried.slot;
       --count;
+      RenewBindingStamp();
       return;
     }
     i = (i + 1) & mask;
@@ -94,4 +106,5 @@ void PropertyMap::Remove(int32_t id) {
   entries[i].hash = 0;
   entries[i].slot = nullptr;
   --count;
+  RenewBindingStamp();
 }

@@ -14,6 +14,13 @@
 //
 // The map owns its entry array, not the value slots: those are value cells that the owning
 // object takes and releases.
+//
+// The binding stamp names the map's current id -> slot bindings: a new map and every change that
+// unbinds a slot (a removal, a replaced slot, emptying) takes a fresh stamp, drawn from one
+// process-wide sequence, so no two maps and no two binding states of one map ever share a stamp.
+// Adding an id or growing leaves every existing binding (and the stamp) as it is. A member access
+// site may therefore keep (stamp, id, slot) and reuse the slot while the object's map still shows
+// that stamp.
 
 #include <cstdint>
 
@@ -33,6 +40,7 @@ struct PropertyMap {
   int32_t growThreshold;
   PropertyMapEntry* entries;
   uint32_t changes = 0;
+  uint64_t bindingStamp;
 
   PropertyMap();  // empty, capacity 8
   explicit PropertyMap(int32_t initialCapacity);
@@ -65,6 +73,9 @@ struct PropertyMap {
 
   // Entry index of id, or -1.
   int32_t IndexOf(int32_t id) const;
+
+  // A fresh binding stamp (above): for owners that unbind slots without Remove.
+  void RenewBindingStamp();
 };
 
 namespace bw {

@@ -63,23 +63,28 @@ static_assert(alignof(RValue) == 8);
 
 namespace bw {
 
-// Flags and kind word written as one 64-bit store. Values are read back whole (two 8-byte moves)
-// right after the operators write them; a whole-word load can take its bytes straight from one
-// earlier store, but not from two narrower ones.
+// Every field of a value is written and read at its own address and width: payload 8 bytes,
+// flags 4, kind 4. Values are read back right after the operators write them, and a load takes
+// its bytes straight from the store still in flight only when that store wrote exactly the
+// loaded field; a load that starts inside a wider store (the kind out of a flags-and-kind word)
+// or spans two narrower ones waits until the stores reach the cache, several times the cost of
+// the operation itself. The empty asm statements keep the compiler from joining the moves.
 inline void SetFlagsAndKind(RValue* v, uint32_t flags, uint32_t kind) {
-  const uint64_t word = uint64_t{flags} | (uint64_t{kind} << 32);
-  __builtin_memcpy(&v->flags, &word, sizeof word);
+  __asm__("" : "+r"(flags));
+  v->flags = flags;
+  v->kind = kind;
 }
 
-// A 16-byte copy of a value that owns nothing, made as two 8-byte moves (see SetFlagsAndKind).
+// A 16-byte copy of a value that owns nothing, field by field (see SetFlagsAndKind).
 inline void CopyPlain(RValue* dst, const RValue* src) {
-  uint64_t payload, tail;
+  uint64_t payload;
   __builtin_memcpy(&payload, &src->i64, 8);
-  __builtin_memcpy(&tail, &src->flags, 8);
-  // Kept as two scalar moves: the compiler would otherwise join them into one 16-byte move.
-  __asm__("" : "+r"(payload), "+r"(tail));
+  uint32_t flags = src->flags;
+  uint32_t kind = src->kind;
+  __asm__("" : "+r"(payload), "+r"(flags), "+r"(kind));
   __builtin_memcpy(&dst->i64, &payload, 8);
-  __builtin_memcpy(&dst->flags, &tail, 8);
+  dst->flags = flags;
+  dst->kind = kind;
 }
 
 // Kinds whose values hold a reference: released before they are overwritten, referenced when copied.

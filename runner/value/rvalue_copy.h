@@ -70,7 +70,7 @@ inline RValue* RValue_CopyConstruct(RValue* dst, const RValue* src) {
 void RValue_Release(RValue* v);
 // RValue_Release for the release set (string, array, struct); nothing for other kinds.
 inline void RValue_ReleaseIfRef(RValue* v) {
-  if (bw::KindIsReleased(v->kind)) RValue_Release(v);
+  if (v->kind != KIND_REAL && bw::KindIsReleased(v->kind)) RValue_Release(v);
 }
 // The form used on unwinding paths: never lets an exception out.
 void RValue_ReleaseIfRefNoThrow(RValue* v) noexcept;
@@ -95,12 +95,20 @@ inline bool KindNeedsSlowCopy(uint32_t kindWord) {
   const uint32_t k = kindWord & KIND_MASK;
   return k >= 32 || ((SLOW_COPY_KIND_BITS >> k) & 1u) != 0;
 }
+// Neither kind word needs more than a 16-byte move; two plain reals (the common case) are one test.
+inline bool KindsCopyPlain(uint32_t dstKindWord, uint32_t srcKindWord) {
+  if ((dstKindWord | srcKindWord) == KIND_REAL) return true;
+  const uint32_t a = dstKindWord & KIND_MASK;
+  const uint32_t b = srcKindWord & KIND_MASK;
+  // Either kind at 32 or above shows in a | b.
+  return (a | b) < 32 && (((SLOW_COPY_KIND_BITS >> a) | (SLOW_COPY_KIND_BITS >> b)) & 1u) == 0;
+}
 }  // namespace bw
 
 // dst = src. Safe when dst and src are the same value, and when src lives inside what dst holds
 // (src is snapshotted before dst is released).
 inline void RValue_Assign(RValue* dst, const RValue* src) {
-  if (!bw::KindNeedsSlowCopy(dst->kind) && !bw::KindNeedsSlowCopy(src->kind)) {
+  if (bw::KindsCopyPlain(dst->kind, src->kind)) {
     bw::CopyPlain(dst, src);
     return;
   }

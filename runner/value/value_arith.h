@@ -177,9 +177,24 @@ inline double RealMinus(double left, const RValue* right) {
 }
 }  // namespace bw
 
+namespace bw {
+// fmod(x, right) for right != 0. A whole x within 32 bits takes the integer remainder, which is
+// fmod's exact result there; the sign of x is kept, so a zero remainder of a negative x is -0.
+inline double RealModInt(double x, int32_t right) {
+  if (x >= -2147483648.0 && x <= 2147483647.0) {
+    const int32_t whole = static_cast<int32_t>(x);
+    if (static_cast<double>(whole) == x) {
+      const int32_t r = right == -1 ? 0 : whole % right;  // INT32_MIN % -1 would trap
+      return std::copysign(static_cast<double>(r), x);
+    }
+  }
+  return std::fmod(x, double(right));
+}
+}  // namespace bw
+
 inline RValue* RValue_ModInt(RValue* dest, const RValue* left, int32_t right) {
   if (left->kind == KIND_REAL && right != 0)
-    return bw::StoreRealResult(dest, std::fmod(left->real, double(right)), left->flags);
+    return bw::StoreRealResult(dest, bw::RealModInt(left->real, right), left->flags);
   const RValue r = bw::RealConstant(double(right));
   return RValue_Mod(dest, left, &r);
 }

@@ -208,4 +208,32 @@ TEST(ValueArith, TwoValueFormsCopyTheLeftAndReleaseTheDestinationOnError) {
   EXPECT_EQ(difference.real, 7.0);
 }
 
+// A real modulo a constant gives fmod's result bit for bit, sign of zero included, whatever path
+// the left value takes (whole within 32 bits, beyond, fractional, not finite).
+TEST(ValueArith, RealModuloAConstantIsFmodBitForBit) {
+  const double lefts[] = {0.0,         -0.0,        7.0,          -7.0,       1024.0,
+                          -1024.0,     2147483647.0, -2147483648.0, 2147483648.0, -2147483649.0,
+                          1e15 + 3.0,  -1e300,      5.5,          -5.5,       0.25,
+                          INFINITY,    -INFINITY,   NAN};
+  const int32_t rights[] = {1, -1, 2, -3, 1024, INT32_MAX, INT32_MIN};
+  for (double x : lefts) {
+    for (int32_t r : rights) {
+      RValue left = Real(x);
+      left.flags = 0x40;
+      RValue out{};
+      RValue_ModInt(&out, &left, r);
+      const double want = std::fmod(x, double(r));
+      SCOPED_TRACE(std::to_string(x) + " % " + std::to_string(r));
+      EXPECT_EQ(out.kind, uint32_t(KIND_REAL));
+      EXPECT_EQ(out.flags, 0x40u);
+      if (std::isnan(want)) {
+        EXPECT_TRUE(std::isnan(out.real));
+      } else {
+        EXPECT_EQ(out.real, want);
+        EXPECT_EQ(std::signbit(out.real), std::signbit(want));
+      }
+    }
+  }
+}
+
 }  // namespace value_arith_test

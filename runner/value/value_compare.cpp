@@ -1,5 +1,6 @@
 #include "runner/value/value_compare.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "runner/value/runtime_error.h"
@@ -139,6 +140,15 @@ int CompareStringWithNumber(const RValue* string, const RValue* number, bool str
 }
 
 }  // namespace bw::value_compare_detail
+
+// The cases CompareReals leaves: a NaN difference counts as equal when both sides are infinite,
+// else as 2 * epsilon; a zero difference beyond a negative epsilon is "greater".
+int bw::CompareRealsRest(double left, double right, double epsilon) {
+  double d = left - right;
+  if (std::isnan(d)) d = (std::isinf(left) && std::isinf(right)) ? 0.0 : 2.0 * epsilon;
+  if (std::fabs(d) <= epsilon) return 0;
+  return d < 0 ? -1 : 1;
+}
 
 int RValue_Compare(const RValue* left, const RValue* right, double epsilon, bool strict) {
   using namespace bw::value_compare_detail;

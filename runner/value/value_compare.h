@@ -23,11 +23,13 @@ namespace bw {
 
 // Real against real: a NaN difference counts as equal when both sides are infinite, else as
 // 2 * epsilon (so NaN compares as greater).
+int CompareRealsRest(double left, double right, double epsilon);
 inline int CompareReals(double left, double right, double epsilon) {
-  double d = left - right;
-  if (std::isnan(d)) d = (std::isinf(left) && std::isinf(right)) ? 0.0 : 2.0 * epsilon;
+  const double d = left - right;
   if (std::fabs(d) <= epsilon) return 0;
-  return d < 0 ? -1 : 1;
+  if (d < 0) return -1;
+  if (d > 0) return 1;
+  return CompareRealsRest(left, right, epsilon);  // a NaN difference, or 0 against a negative epsilon
 }
 
 inline int CompareFast(const RValue* left, const RValue* right, bool strict) {

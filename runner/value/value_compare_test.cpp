@@ -165,4 +165,32 @@ TEST(ValueCompare, StrictModeReportsArraysAndUnparsableStrings) {
   EXPECT_EQ(RValue_Compare(&unset, &one, MathEpsilon, false), 0);
 }
 
+// Real against real for every kind of difference and tolerance: within it, either side of it, a
+// NaN difference (equal only between infinities, else greater), and tolerances of zero, below
+// zero and NaN.
+TEST(ValueCompare, RealPairsFollowTheToleranceRule) {
+  struct Case {
+    double left, right, epsilon;
+    int want;
+  };
+  const Case cases[] = {
+      {1.0, 1.0, 1e-5, 0},        {1.0, 1.000001, 1e-5, 0},  {1.0, 1.1, 1e-5, -1},
+      {1.1, 1.0, 1e-5, 1},        {1.0, 1.0 + 1e-5, 1e-5, -1}, {0.0, -0.0, 0.0, 0},
+      {2.0, 3.0, 0.0, -1},        {3.0, 2.0, 0.0, 1},        {2.0, 2.0, -1.0, 1},
+      {2.0, 2.5, -1.0, -1},       {2.5, 2.0, -1.0, 1},       {NAN, 1.0, 1e-5, 1},
+      {1.0, NAN, 1e-5, 1},        {NAN, NAN, 1e-5, 1},       {INFINITY, INFINITY, 1e-5, 0},
+      {-INFINITY, -INFINITY, 1e-5, 0}, {INFINITY, -INFINITY, 1e-5, 1},
+      {-INFINITY, INFINITY, 1e-5, -1}, {INFINITY, NAN, 1e-5, 1}, {NAN, 1.0, -1.0, -1},
+      {INFINITY, INFINITY, -1.0, 1}, {1.0, 2.0, NAN, -1},     {1.0, 1.0, NAN, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.left) + " vs " + std::to_string(c.right) + " within " +
+                 std::to_string(c.epsilon));
+    EXPECT_EQ(bw::CompareReals(c.left, c.right, c.epsilon), c.want);
+    RValue l = Real(c.left);
+    RValue r = Real(c.right);
+    EXPECT_EQ(RValue_Compare(&l, &r, c.epsilon, true), c.want);
+  }
+}
+
 }  // namespace value_compare_test

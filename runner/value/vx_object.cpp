@@ -204,6 +204,8 @@ void VxObjectBase::ReleaseSlots(bool keepMap, GCDeferredRelease* list) {
         --map->count;
       }
     }
+    // A kept map is reused by the next object of the pool: no member site may find these cells.
+    if (keepMap) map->RenewBindingStamp();
     if (!keepMap || map->capacity > 8) {
       delete map;
       map = nullptr;
