@@ -6,16 +6,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "runner/io/buffer.h"
 #include "runner/main/window_geometry.h"
 #include "runner/room/room.h"
+#include "runner/value/record_pool.h"
 
 namespace bw::cameras_standin_detail {
 
-std::vector<std::unique_ptr<ViewCamera>> g_slots;
+// Every room asset's view has a camera, so a large game makes tens of thousands at load: they
+// come from one pool, not one heap block each.
+RecordPool<ViewCamera>& Cameras() {
+  static RecordPool<ViewCamera> pool;
+  return pool;
+}
+std::vector<ViewCamera*> g_slots;
 int32_t g_defaultId = -1;
 // Kept as an id: the camera is looked up on use, so a dropped camera is never reached.
 int32_t g_activeId = -1;
@@ -27,11 +35,19 @@ size_t g_cloneFloor = SIZE_MAX;
 // orthographic between these planes.
 constexpr float kEyeZ = -16000, kNear = 1, kFar = 32000;
 
-int32_t Store(std::unique_ptr<ViewCamera> camera) {
+int32_t Store(ViewCamera* camera) {
   const auto id = static_cast<int32_t>(g_slots.size());
   camera->id = id;
-  g_slots.push_back(std::move(camera));
+  g_slots.push_back(camera);
   return id;
+}
+
+// Cameras own nothing, so the whole table goes with the pool's blocks, camera by camera
+// untouched.
+static_assert(std::is_trivially_destructible_v<ViewCamera>);
+void DropAll() {
+  g_slots.clear();
+  Cameras().Release();
 }
 
 bool GetFlag(IBuffer* buffer, bool* out) {
@@ -55,21 +71,20 @@ namespace bw {
 namespace scd = cameras_standin_detail;
 
 ViewCamera* Camera_Get(int32_t id) {
-  return id >= 0 && static_cast<size_t>(id) < scd::g_slots.size() ? scd::g_slots[id].get()
-                                                                    : nullptr;
+  return id >= 0 && static_cast<size_t>(id) < scd::g_slots.size() ? scd::g_slots[id] : nullptr;
 }
 
 bool Camera_Exists(int32_t id) { return Camera_Get(id) != nullptr; }
 
 int32_t Camera_Create(float x, float y, float w, float h, float angle) {
-  auto camera = std::make_unique<ViewCamera>();
+  ViewCamera* camera = scd::Cameras().Make();
   camera->viewX = x;
   camera->viewY = y;
   camera->viewW = w;
   camera->viewH = h;
   camera->angle = angle;
   camera->dirty = true;
-  return scd::Store(std::move(camera));
+  return scd::Store(camera);
 }
 
 int32_t Camera_CreateFromView(const RoomView& view) {
@@ -81,10 +96,10 @@ int32_t Camera_CreateFromView(const RoomView& view) {
 int32_t Camera_CloneForRoom(int32_t id) {
   const ViewCamera* source = Camera_Get(id);
   if (source == nullptr) return -1;
-  auto clone = std::make_unique<ViewCamera>(*source);
+  ViewCamera* clone = scd::Cameras().Make(*source);
   clone->roomClone = true;
   clone->updates = 0;
-  const int32_t cloneId = scd::Store(std::move(clone));
+  const int32_t cloneId = scd::Store(clone);
   scd::g_cloneFloor = std::min(scd::g_cloneFloor, static_cast<size_t>(cloneId));
   return cloneId;
 }
@@ -174,7 +189,8 @@ void CameraRegistry_DropRoomCameras() {
       floor = std::min(floor, i);
     else {
       if (scd::g_activeId == static_cast<int32_t>(i)) scd::g_activeId = -1;
-      c.reset();
+      scd::Cameras().Drop(c);
+      c = nullptr;
     }
   }
   while (!slots.empty() && slots.back() == nullptr) slots.pop_back();
@@ -182,7 +198,7 @@ void CameraRegistry_DropRoomCameras() {
 }
 
 void CameraRegistry_Clear() {
-  scd::g_slots.clear();
+  scd::DropAll();
   scd::g_cloneFloor = SIZE_MAX;
   scd::g_defaultId = -1;
   scd::g_activeId = -1;
@@ -191,7 +207,7 @@ void CameraRegistry_Clear() {
 // The default camera keeps identity matrices until room drawing sets it up.
 void CameraRegistry_ResetForLoad() {
   CameraRegistry_Clear();
-  scd::g_defaultId = scd::Store(std::make_unique<ViewCamera>());
+  scd::g_defaultId = scd::Store(scd::Cameras().Make());
 }
 
 int32_t Camera_DefaultId() { return scd::g_defaultId; }
@@ -219,7 +235,8 @@ bool CameraRegistry_LoadState(IBuffer* buffer) {
   double count = 0;
   if (!bw::Buffer_ReadNumber(buffer, buffer_s32, &count) || !(count >= 0) || count > INT32_MAX)
     return false;
-  std::vector<std::unique_ptr<ViewCamera>> slots;
+  // Read into plain values first: a damaged block leaves the registry untouched.
+  std::vector<std::optional<ViewCamera>> slots;
   for (int32_t i = 0; i < static_cast<int32_t>(count); ++i) {
     bool present = false;
     if (!scd::GetFlag(buffer, &present)) return false;
@@ -227,7 +244,7 @@ bool CameraRegistry_LoadState(IBuffer* buffer) {
       slots.emplace_back();
       continue;
     }
-    auto c = std::make_unique<ViewCamera>();
+    std::optional<ViewCamera> c{std::in_place};
     double id = 0;
     if (!bw::Buffer_ReadNumber(buffer, buffer_s32, &id) || id != i) return false;
     c->id = i;
@@ -242,15 +259,18 @@ bool CameraRegistry_LoadState(IBuffer* buffer) {
       if (!scd::GetFloat(buffer, &f)) return false;
     slots.push_back(std::move(c));
   }
-  while (!slots.empty() && slots.back() == nullptr) slots.pop_back();
+  while (!slots.empty() && !slots.back().has_value()) slots.pop_back();
+  scd::DropAll();
   scd::g_cloneFloor = SIZE_MAX;
+  scd::g_slots.reserve(slots.size());
   for (size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i] != nullptr && slots[i]->roomClone) {
-      scd::g_cloneFloor = i;
-      break;
+    if (!slots[i].has_value()) {
+      scd::g_slots.push_back(nullptr);
+      continue;
     }
+    if (slots[i]->roomClone && scd::g_cloneFloor == SIZE_MAX) scd::g_cloneFloor = i;
+    scd::g_slots.push_back(scd::Cameras().Make(*slots[i]));
   }
-  scd::g_slots = std::move(slots);
   scd::g_activeId = -1;
   return true;
 }
