@@ -23,7 +23,16 @@ RecordPool<ViewCamera>& Cameras() {
   static RecordPool<ViewCamera> pool;
   return pool;
 }
-std::vector<ViewCamera*> g_slots;
+// A slot holds its camera or, for a room view's camera that nothing has asked for yet, the view
+// rectangle the camera will be made from: a game with thousands of room views then costs a slot
+// per view at load, and each camera is made, exactly as it would have been, on first use.
+struct Slot {
+  ViewCamera* camera = nullptr;
+  float x = 0, y = 0, w = 0, h = 0;
+  bool pending = false;
+  bool Empty() const { return camera == nullptr && !pending; }
+};
+std::vector<Slot> g_slots;
 int32_t g_defaultId = -1;
 // Kept as an id: the camera is looked up on use, so a dropped camera is never reached.
 int32_t g_activeId = -1;
@@ -38,8 +47,22 @@ constexpr float kEyeZ = -16000, kNear = 1, kFar = 32000;
 int32_t Store(ViewCamera* camera) {
   const auto id = static_cast<int32_t>(g_slots.size());
   camera->id = id;
-  g_slots.push_back(camera);
+  g_slots.push_back(Slot{camera});
   return id;
+}
+
+ViewCamera* MakePending(Slot& slot, int32_t id) {
+  ViewCamera* camera = Cameras().Make();
+  camera->id = id;
+  camera->viewX = slot.x;
+  camera->viewY = slot.y;
+  camera->viewW = slot.w;
+  camera->viewH = slot.h;
+  camera->angle = 0;
+  slot.camera = camera;
+  slot.pending = false;
+  Camera_Update(camera);
+  return camera;
 }
 
 // Cameras own nothing, so the whole table goes with the pool's blocks, camera by camera
@@ -71,7 +94,9 @@ namespace bw {
 namespace scd = cameras_standin_detail;
 
 ViewCamera* Camera_Get(int32_t id) {
-  return id >= 0 && static_cast<size_t>(id) < scd::g_slots.size() ? scd::g_slots[id] : nullptr;
+  if (id < 0 || static_cast<size_t>(id) >= scd::g_slots.size()) return nullptr;
+  scd::Slot& slot = scd::g_slots[id];
+  return slot.pending ? scd::MakePending(slot, id) : slot.camera;
 }
 
 bool Camera_Exists(int32_t id) { return Camera_Get(id) != nullptr; }
@@ -88,8 +113,8 @@ int32_t Camera_Create(float x, float y, float w, float h, float angle) {
 }
 
 int32_t Camera_CreateFromView(const RoomView& view) {
-  const int32_t id = Camera_Create(view.xview, view.yview, view.wview, view.hview, 0);
-  Camera_Update(Camera_Get(id));
+  const auto id = static_cast<int32_t>(scd::g_slots.size());
+  scd::g_slots.push_back(scd::Slot{nullptr, view.xview, view.yview, view.wview, view.hview, true});
   return id;
 }
 
@@ -183,7 +208,7 @@ void CameraRegistry_DropRoomCameras() {
   auto& slots = scd::g_slots;
   size_t floor = SIZE_MAX;
   for (size_t i = scd::g_cloneFloor; i < slots.size(); ++i) {
-    auto& c = slots[i];
+    ViewCamera*& c = slots[i].camera;
     if (c == nullptr || !c->roomClone) continue;
     if (c->surviveRoomEnd)
       floor = std::min(floor, i);
@@ -193,7 +218,7 @@ void CameraRegistry_DropRoomCameras() {
       c = nullptr;
     }
   }
-  while (!slots.empty() && slots.back() == nullptr) slots.pop_back();
+  while (!slots.empty() && slots.back().Empty()) slots.pop_back();
   scd::g_cloneFloor = floor;
 }
 
@@ -202,6 +227,10 @@ void CameraRegistry_Clear() {
   scd::g_cloneFloor = SIZE_MAX;
   scd::g_defaultId = -1;
   scd::g_activeId = -1;
+}
+
+void CameraRegistry_ReserveSlots(int64_t more) {
+  if (more > 0) scd::g_slots.reserve(scd::g_slots.size() + static_cast<size_t>(more));
 }
 
 // The default camera keeps identity matrices until room drawing sets it up.
@@ -216,7 +245,8 @@ int32_t Camera_DefaultId() { return scd::g_defaultId; }
 // clone and dirty flags, view rectangle and angle, and both matrices.
 void CameraRegistry_SaveState(IBuffer* buffer) {
   bw::Buffer_WriteNumber(buffer, buffer_s32, static_cast<double>(scd::g_slots.size()));
-  for (const auto& c : scd::g_slots) {
+  for (size_t i = 0; i < scd::g_slots.size(); ++i) {
+    const ViewCamera* c = Camera_Get(static_cast<int32_t>(i));
     bw::Buffer_WriteNumber(buffer, buffer_s32, c != nullptr ? 1 : 0);
     if (c == nullptr) continue;
     bw::Buffer_WriteNumber(buffer, buffer_s32, c->id);
@@ -265,11 +295,11 @@ bool CameraRegistry_LoadState(IBuffer* buffer) {
   scd::g_slots.reserve(slots.size());
   for (size_t i = 0; i < slots.size(); ++i) {
     if (!slots[i].has_value()) {
-      scd::g_slots.push_back(nullptr);
+      scd::g_slots.emplace_back();
       continue;
     }
     if (slots[i]->roomClone && scd::g_cloneFloor == SIZE_MAX) scd::g_cloneFloor = i;
-    scd::g_slots.push_back(scd::Cameras().Make(*slots[i]));
+    scd::g_slots.push_back(scd::Slot{scd::Cameras().Make(*slots[i])});
   }
   scd::g_activeId = -1;
   return true;

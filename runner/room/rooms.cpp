@@ -10,6 +10,7 @@
 #include "runner/main/game_data_view.h"
 #include "runner/room/room_record.h"
 #include "runner/room/room.h"
+#include "runner/room/cameras_standin.h"
 #include "runner/room/layers.h"
 #include "runner/input/display_gui_builtins.h"
 #include "runner/value/code_unit.h"
@@ -86,22 +87,36 @@ void CheckRecord(const ChunkView& c, uint32_t record) {
   }
 }
 
-// The code-table slots the rooms will register (a creation code, two per stored instance),
-// counted from the records whose fields lie in the image; CheckRecord reports the others.
-int64_t CountCodeSlots(const ChunkView& c, uint32_t n) {
+// What the room records will ask for, so the tables grow once: code-table slots (a creation
+// code, two per stored instance) and view cameras (at most eight per room). Counted from the
+// records whose fields lie in the image; CheckRecord reports the others.
+struct RoomRecordCounts {
+  int64_t codeSlots = 0;
+  int64_t views = 0;
+};
+RoomRecordCounts CountRecordNeeds(const ChunkView& c, uint32_t n) {
   const uint64_t size = c.ImageSize();
   const uint8_t* image = c.Image();
-  int64_t total = 0;
+  // The count of the list a record field names, limited to what the image can hold.
+  auto listCount = [&](uint32_t record, uint32_t field) -> uint64_t {
+    uint32_t list, count;
+    std::memcpy(&list, image + record + field, 4);
+    if (list == 0 || uint64_t{list} + 4 > size) return 0;
+    std::memcpy(&count, image + list, 4);
+    return std::min<uint64_t>(count, (size - list - 4) / 4);
+  };
+  RoomRecordCounts total;
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t record = c.ListEntry(i);
     if (record == 0 || uint64_t{record} + 52 > size) continue;
-    total += 1;
-    uint32_t list, count;
-    std::memcpy(&list, image + record + 48, 4);
-    if (list == 0 || uint64_t{list} + 4 > size) continue;
-    std::memcpy(&count, image + list, 4);
-    total += 2 * static_cast<int64_t>(std::min<uint64_t>(count, (size - list - 4) / 4));
+    total.codeSlots += 1 + 2 * static_cast<int64_t>(listCount(record, 48));
+    total.views += static_cast<int64_t>(std::min<uint64_t>(listCount(record, 44), 8));
   }
+  // Every slot and view stands for records of its own in a sound file (a stored instance is 52
+  // bytes with its list entry, a view 60): a damaged file whose rooms share their lists is not
+  // believed beyond that, and the tables then grow as they go.
+  total.codeSlots = std::min<int64_t>(total.codeSlots, static_cast<int64_t>(size / 16));
+  total.views = std::min<int64_t>(total.views, static_cast<int64_t>(size / 32));
   return total;
 }
 
@@ -137,7 +152,9 @@ void Rooms_LoadChecked(const ChunkView& c) {
   for (size_t i = n; i < g_rooms.size(); ++i) FreeRoom(g_rooms[i]);
   g_rooms.resize(n, nullptr);
   g_roomNames.resize(n);
-  Code_ReserveSlots(CountCodeSlots(c, n));
+  const RoomRecordCounts needs = CountRecordNeeds(c, n);
+  Code_ReserveSlots(needs.codeSlots);
+  CameraRegistry_ReserveSlots(needs.views);
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t record = c.ListEntry(i);
     FreeRoom(g_rooms[i]);
