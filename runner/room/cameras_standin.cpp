@@ -229,8 +229,10 @@ void CameraRegistry_Clear() {
   scd::g_activeId = -1;
 }
 
+// With room to spare for the clones of a started room's eight views, so that the first room start
+// after a large load does not move the whole table.
 void CameraRegistry_ReserveSlots(int64_t more) {
-  if (more > 0) scd::g_slots.reserve(scd::g_slots.size() + static_cast<size_t>(more));
+  if (more > 0) scd::g_slots.reserve(scd::g_slots.size() + static_cast<size_t>(more) + 16);
 }
 
 // The default camera keeps identity matrices until room drawing sets it up.

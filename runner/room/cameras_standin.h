@@ -68,7 +68,8 @@ void Camera_Update(ViewCamera* camera);
 void CameraRegistry_DropRoomCameras();
 // Frees every camera.
 void CameraRegistry_Clear();
-// Room for `more` cameras at once (a loader that knows how many views it reads).
+// Room for `more` cameras at once (a loader that knows how many views it reads), and for a
+// started room's clones besides.
 void CameraRegistry_ReserveSlots(int64_t more);
 // Game data load: the registry emptied, then the default camera made (its id kept for room
 // drawing).
