@@ -1,7 +1,10 @@
 // The whole runner process loading the large game data file (bench/data_bench.cpp writes it)
 // against `cat` of the same file, in the same run and interleaved. The runner's start-up without
 // the load is measured on the sample game in the same rounds, so the load is the difference.
+// Beside the wall times, the processor time (user and system) each command took: on a shared,
+// loaded machine it moves far less than the wall time.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,11 +29,22 @@ std::string BuildFolder() {
   return cut == std::string::npos ? std::string(".") : p.substr(0, cut);
 }
 
-// Wall time of a shell command in milliseconds, or a negative number when it failed.
-double RunMillis(const std::string& command) {
+// User plus system time of the finished children so far, in milliseconds.
+double ChildrenCpuMillis() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// Wall time of a shell command in milliseconds, or a negative number when it failed; its
+// processor time in *cpu.
+double RunMillis(const std::string& command, double* cpu = nullptr) {
+  const double c0 = ChildrenCpuMillis();
   const auto t0 = std::chrono::steady_clock::now();
   const int status = std::system((command + " >/dev/null 2>&1").c_str());
   const auto t1 = std::chrono::steady_clock::now();
+  if (cpu != nullptr) *cpu = ChildrenCpuMillis() - c0;
   if (status != 0) return -1;
   return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
@@ -52,11 +66,12 @@ static void BM_LoadWholeProcessAgainstCat(benchmark::State& state) {
   const std::string sample =
       env + dir + "/brasswick_sample -game " + dir + "/sample/data.win -headless";
   d::RunMillis(cat);  // every contender reads cached bytes
-  std::vector<double> cats, loads, ratios;
+  std::vector<double> cats, loads, ratios, catCpus, loadCpus;
   for (auto _ : state) {
-    const double c = d::RunMillis(cat);
-    const double b = d::RunMillis(big);
-    const double s = d::RunMillis(sample);
+    double cc = 0, bc = 0, sc = 0;
+    const double c = d::RunMillis(cat, &cc);
+    const double b = d::RunMillis(big, &bc);
+    const double s = d::RunMillis(sample, &sc);
     if (c < 0 || b < 0 || s < 0) {
       state.SkipWithError("cat, brasswick or brasswick_sample did not run");
       return;
@@ -64,9 +79,13 @@ static void BM_LoadWholeProcessAgainstCat(benchmark::State& state) {
     cats.push_back(c);
     loads.push_back(b - s);
     ratios.push_back((b - s) / c);
+    catCpus.push_back(cc);
+    loadCpus.push_back(bc - sc);
   }
   state.counters["cat_ms"] = d::Median(cats);
   state.counters["load_ms"] = d::Median(loads);
   state.counters["load_over_cat"] = d::Median(ratios);
+  state.counters["cat_cpu_ms"] = d::Median(catCpus);
+  state.counters["load_cpu_ms"] = d::Median(loadCpus);
 }
 BENCHMARK(BM_LoadWholeProcessAgainstCat)->Iterations(9)->Unit(benchmark::kSecond);

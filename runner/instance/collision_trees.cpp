@@ -77,6 +77,15 @@ void MakeTrees() {
   for (InstanceRTree*& t : g_trees) t = new InstanceRTree();
 }
 
+// Trees that hold nothing are as good as new ones: a room reset where no instance was ever
+// filed (every room asset, as it is read and as it goes) then costs no allocation.
+bool TreesArePristine() {
+  for (const InstanceRTree* t : g_trees) {
+    if (t == nullptr || !t->IsPristine()) return false;
+  }
+  return true;
+}
+
 // Removes inst's entry: under rect in its own tree, else through that tree's cover, else from
 // whichever tree still holds it (its tree flags may have changed since it was filed there), so
 // no tree keeps a pointer to an instance that left the collision system.
@@ -250,8 +259,10 @@ void CollisionTrees_Reset() {
 void CollisionTrees_Free() { d::DestroyTrees(); }
 
 void CollisionTrees_Rebuild(bool clear) {
-  d::DestroyTrees();
-  d::MakeTrees();
+  if (!d::TreesArePristine()) {
+    d::DestroyTrees();
+    d::MakeTrees();
+  }
   CRoom* room = bw::g_currentRoom;
   if (room == nullptr) return;
   if (clear) bw::ObjectTable_ForEach(d::ClearQueryFlag, nullptr);

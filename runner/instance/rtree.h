@@ -75,6 +75,8 @@ class RTree<CInstance*, float, float, 6, 2> {
   bw::RTreeRect RootCover() const;
   Node* Root() const { return root_; }
   int Count() const;  // entries, by walking the tree (tests)
+  // Holds no entry and no leaf record, its root a leaf: as good as a new tree.
+  bool IsPristine() const { return root_->count == 0 && root_->level == 0 && leafOf_.empty() && !busy; }
 
   bool busy = false;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "runner/main/cevent.h"
 #include "runner/main/game_data.h"
@@ -28,12 +29,15 @@ CTimeLine::~CTimeLine() { Clear(); }
 
 void CTimeLine::ReleaseSlot(uintptr_t slot) {
   if (slot != 0 && !bw::timelines_detail::IsTagged(slot)) {
-    delete reinterpret_cast<CEvent*>(slot);
+    CEvent* event = reinterpret_cast<CEvent*>(slot);
+    event->~CEvent();
+    ::new (event) CEvent();
   }
 }
 
 void CTimeLine::Clear() {
-  for (size_t i = actions_.size(); i-- > 0;) ReleaseSlot(actions_[i]);
+  // The block's events go together, last first, as the moments did one by one.
+  fileEvents_.reset();
   actions_.clear();
   times_.clear();
 }
@@ -44,10 +48,11 @@ void CTimeLine::LoadFromFile(const bw::ChunkView& c, uint32_t record) {
   c.Need(uint64_t{record} + 8, uint64_t{m} * 8, "a timeline's moments");
   times_.resize(m);
   actions_.assign(m, 0);
+  if (m != 0) fileEvents_.reset(new CEvent[m]);
   for (uint32_t i = 0; i < m; ++i) {
     times_[i] = c.I32(uint64_t{record} + 8 + 8 * i);
     const uint32_t actionList = c.Record(c.U32(uint64_t{record} + 12 + 8 * i), 4);
-    auto* event = new CEvent();
+    CEvent* event = &fileEvents_[i];
     event->BindCode(actionList, c.Image(), c.ImageSize());
     actions_[i] = reinterpret_cast<uintptr_t>(event);
   }

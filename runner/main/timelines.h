@@ -3,6 +3,7 @@
 // holds its bound event; one added by a script holds the tagged script index 2 * script + 1.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,11 @@ class CTimeLine {
 
  private:
   void ReleaseSlot(uintptr_t slot);
-  std::vector<uintptr_t> actions_;  // CEvent* or tagged script index
+  std::vector<uintptr_t> actions_;  // CEvent* (into fileEvents_) or tagged script index
   std::vector<int32_t> times_;
+  // The events of the moments read from the file, made together in one block; a released one
+  // is emptied in place.
+  std::unique_ptr<CEvent[]> fileEvents_;
 };
 
 bool Timelines_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);

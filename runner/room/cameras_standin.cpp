@@ -6,16 +6,33 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "runner/io/buffer.h"
 #include "runner/main/window_geometry.h"
 #include "runner/room/room.h"
+#include "runner/value/record_pool.h"
 
 namespace bw::cameras_standin_detail {
 
-std::vector<std::unique_ptr<ViewCamera>> g_slots;
+// Every room asset's view has a camera, so a large game makes tens of thousands at load: they
+// come from one pool, not one heap block each.
+RecordPool<ViewCamera>& Cameras() {
+  static RecordPool<ViewCamera> pool;
+  return pool;
+}
+// A slot holds its camera or, for a room view's camera that nothing has asked for yet, the view
+// rectangle the camera will be made from: a game with thousands of room views then costs a slot
+// per view at load, and each camera is made, exactly as it would have been, on first use.
+struct Slot {
+  ViewCamera* camera = nullptr;
+  float x = 0, y = 0, w = 0, h = 0;
+  bool pending = false;
+  bool Empty() const { return camera == nullptr && !pending; }
+};
+std::vector<Slot> g_slots;
 int32_t g_defaultId = -1;
 // Kept as an id: the camera is looked up on use, so a dropped camera is never reached.
 int32_t g_activeId = -1;
@@ -27,11 +44,33 @@ size_t g_cloneFloor = SIZE_MAX;
 // orthographic between these planes.
 constexpr float kEyeZ = -16000, kNear = 1, kFar = 32000;
 
-int32_t Store(std::unique_ptr<ViewCamera> camera) {
+int32_t Store(ViewCamera* camera) {
   const auto id = static_cast<int32_t>(g_slots.size());
   camera->id = id;
-  g_slots.push_back(std::move(camera));
+  g_slots.push_back(Slot{camera});
   return id;
+}
+
+ViewCamera* MakePending(Slot& slot, int32_t id) {
+  ViewCamera* camera = Cameras().Make();
+  camera->id = id;
+  camera->viewX = slot.x;
+  camera->viewY = slot.y;
+  camera->viewW = slot.w;
+  camera->viewH = slot.h;
+  camera->angle = 0;
+  slot.camera = camera;
+  slot.pending = false;
+  Camera_Update(camera);
+  return camera;
+}
+
+// Cameras own nothing, so the whole table goes with the pool's blocks, camera by camera
+// untouched.
+static_assert(std::is_trivially_destructible_v<ViewCamera>);
+void DropAll() {
+  g_slots.clear();
+  Cameras().Release();
 }
 
 bool GetFlag(IBuffer* buffer, bool* out) {
@@ -55,36 +94,37 @@ namespace bw {
 namespace scd = cameras_standin_detail;
 
 ViewCamera* Camera_Get(int32_t id) {
-  return id >= 0 && static_cast<size_t>(id) < scd::g_slots.size() ? scd::g_slots[id].get()
-                                                                    : nullptr;
+  if (id < 0 || static_cast<size_t>(id) >= scd::g_slots.size()) return nullptr;
+  scd::Slot& slot = scd::g_slots[id];
+  return slot.pending ? scd::MakePending(slot, id) : slot.camera;
 }
 
 bool Camera_Exists(int32_t id) { return Camera_Get(id) != nullptr; }
 
 int32_t Camera_Create(float x, float y, float w, float h, float angle) {
-  auto camera = std::make_unique<ViewCamera>();
+  ViewCamera* camera = scd::Cameras().Make();
   camera->viewX = x;
   camera->viewY = y;
   camera->viewW = w;
   camera->viewH = h;
   camera->angle = angle;
   camera->dirty = true;
-  return scd::Store(std::move(camera));
+  return scd::Store(camera);
 }
 
 int32_t Camera_CreateFromView(const RoomView& view) {
-  const int32_t id = Camera_Create(view.xview, view.yview, view.wview, view.hview, 0);
-  Camera_Update(Camera_Get(id));
+  const auto id = static_cast<int32_t>(scd::g_slots.size());
+  scd::g_slots.push_back(scd::Slot{nullptr, view.xview, view.yview, view.wview, view.hview, true});
   return id;
 }
 
 int32_t Camera_CloneForRoom(int32_t id) {
   const ViewCamera* source = Camera_Get(id);
   if (source == nullptr) return -1;
-  auto clone = std::make_unique<ViewCamera>(*source);
+  ViewCamera* clone = scd::Cameras().Make(*source);
   clone->roomClone = true;
   clone->updates = 0;
-  const int32_t cloneId = scd::Store(std::move(clone));
+  const int32_t cloneId = scd::Store(clone);
   scd::g_cloneFloor = std::min(scd::g_cloneFloor, static_cast<size_t>(cloneId));
   return cloneId;
 }
@@ -168,30 +208,37 @@ void CameraRegistry_DropRoomCameras() {
   auto& slots = scd::g_slots;
   size_t floor = SIZE_MAX;
   for (size_t i = scd::g_cloneFloor; i < slots.size(); ++i) {
-    auto& c = slots[i];
+    ViewCamera*& c = slots[i].camera;
     if (c == nullptr || !c->roomClone) continue;
     if (c->surviveRoomEnd)
       floor = std::min(floor, i);
     else {
       if (scd::g_activeId == static_cast<int32_t>(i)) scd::g_activeId = -1;
-      c.reset();
+      scd::Cameras().Drop(c);
+      c = nullptr;
     }
   }
-  while (!slots.empty() && slots.back() == nullptr) slots.pop_back();
+  while (!slots.empty() && slots.back().Empty()) slots.pop_back();
   scd::g_cloneFloor = floor;
 }
 
 void CameraRegistry_Clear() {
-  scd::g_slots.clear();
+  scd::DropAll();
   scd::g_cloneFloor = SIZE_MAX;
   scd::g_defaultId = -1;
   scd::g_activeId = -1;
 }
 
+// With room to spare for the clones of a started room's eight views, so that the first room start
+// after a large load does not move the whole table.
+void CameraRegistry_ReserveSlots(int64_t more) {
+  if (more > 0) scd::g_slots.reserve(scd::g_slots.size() + static_cast<size_t>(more) + 16);
+}
+
 // The default camera keeps identity matrices until room drawing sets it up.
 void CameraRegistry_ResetForLoad() {
   CameraRegistry_Clear();
-  scd::g_defaultId = scd::Store(std::make_unique<ViewCamera>());
+  scd::g_defaultId = scd::Store(scd::Cameras().Make());
 }
 
 int32_t Camera_DefaultId() { return scd::g_defaultId; }
@@ -200,7 +247,8 @@ int32_t Camera_DefaultId() { return scd::g_defaultId; }
 // clone and dirty flags, view rectangle and angle, and both matrices.
 void CameraRegistry_SaveState(IBuffer* buffer) {
   bw::Buffer_WriteNumber(buffer, buffer_s32, static_cast<double>(scd::g_slots.size()));
-  for (const auto& c : scd::g_slots) {
+  for (size_t i = 0; i < scd::g_slots.size(); ++i) {
+    const ViewCamera* c = Camera_Get(static_cast<int32_t>(i));
     bw::Buffer_WriteNumber(buffer, buffer_s32, c != nullptr ? 1 : 0);
     if (c == nullptr) continue;
     bw::Buffer_WriteNumber(buffer, buffer_s32, c->id);
@@ -219,7 +267,8 @@ bool CameraRegistry_LoadState(IBuffer* buffer) {
   double count = 0;
   if (!bw::Buffer_ReadNumber(buffer, buffer_s32, &count) || !(count >= 0) || count > INT32_MAX)
     return false;
-  std::vector<std::unique_ptr<ViewCamera>> slots;
+  // Read into plain values first: a damaged block leaves the registry untouched.
+  std::vector<std::optional<ViewCamera>> slots;
   for (int32_t i = 0; i < static_cast<int32_t>(count); ++i) {
     bool present = false;
     if (!scd::GetFlag(buffer, &present)) return false;
@@ -227,7 +276,7 @@ bool CameraRegistry_LoadState(IBuffer* buffer) {
       slots.emplace_back();
       continue;
     }
-    auto c = std::make_unique<ViewCamera>();
+    std::optional<ViewCamera> c{std::in_place};
     double id = 0;
     if (!bw::Buffer_ReadNumber(buffer, buffer_s32, &id) || id != i) return false;
     c->id = i;
@@ -242,15 +291,18 @@ bool CameraRegistry_LoadState(IBuffer* buffer) {
       if (!scd::GetFloat(buffer, &f)) return false;
     slots.push_back(std::move(c));
   }
-  while (!slots.empty() && slots.back() == nullptr) slots.pop_back();
+  while (!slots.empty() && !slots.back().has_value()) slots.pop_back();
+  scd::DropAll();
   scd::g_cloneFloor = SIZE_MAX;
+  scd::g_slots.reserve(slots.size());
   for (size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i] != nullptr && slots[i]->roomClone) {
-      scd::g_cloneFloor = i;
-      break;
+    if (!slots[i].has_value()) {
+      scd::g_slots.emplace_back();
+      continue;
     }
+    if (slots[i]->roomClone && scd::g_cloneFloor == SIZE_MAX) scd::g_cloneFloor = i;
+    scd::g_slots.push_back(scd::Slot{scd::Cameras().Make(*slots[i])});
   }
-  scd::g_slots = std::move(slots);
   scd::g_activeId = -1;
   return true;
 }

@@ -3,8 +3,9 @@
 // views, the view events, the window conversions and the saved game state share.
 //
 // A camera's id is its slot in the table, so creating and finding a camera take constant time.
-// Cameras are individually allocated and never move: a pointer stays valid until the camera is
-// dropped or the registry is cleared.
+// Cameras come from one pool and never move: a pointer stays valid until the camera is dropped or
+// the registry is cleared. A room view's camera is made when something first asks for it (its
+// slot keeps the view rectangle until then), exactly as it would have been made at once.
 
 #include <cstdint>
 
@@ -67,6 +68,9 @@ void Camera_Update(ViewCamera* camera);
 void CameraRegistry_DropRoomCameras();
 // Frees every camera.
 void CameraRegistry_Clear();
+// Room for `more` cameras at once (a loader that knows how many views it reads), and for a
+// started room's clones besides.
+void CameraRegistry_ReserveSlots(int64_t more);
 // Game data load: the registry emptied, then the default camera made (its id kept for room
 // drawing).
 void CameraRegistry_ResetForLoad();

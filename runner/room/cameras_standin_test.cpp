@@ -111,4 +111,58 @@ TEST_F(Cameras, SavedBlockKeepsIdsAndADamagedOneChangesNothing) {
   }
 }
 
+// A room view's camera is made on first use, as it would have been at once: the same matrices,
+// one update, the same saved block; a view camera at the end of the table is no free slot for a
+// room end to take back, whether or not anything has used it yet.
+TEST_F(Cameras, ViewCamerasMadeOnFirstUseMatchCamerasMadeAtOnce) {
+  RoomView view;
+  view.xview = 16, view.yview = 32, view.wview = 320, view.hview = 240;
+  const int32_t eager = Camera_Create(16, 32, 320, 240, 0);
+  Camera_Update(Camera_Get(eager));
+  const int32_t lazy = Camera_CreateFromView(view);
+  const int32_t unused = Camera_CreateFromView(view);
+  ASSERT_EQ(lazy, eager + 1);
+  CameraRegistry_DropRoomCameras();
+  ASSERT_TRUE(Camera_Exists(unused));
+  const ViewCamera* a = Camera_Get(eager);
+  const ViewCamera* b = Camera_Get(lazy);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->id, lazy);
+  EXPECT_EQ(b->updates, 1);
+  EXPECT_FALSE(b->dirty);
+  EXPECT_EQ(std::memcmp(a->viewProjection, b->viewProjection, sizeof a->viewProjection), 0);
+  EXPECT_EQ(std::memcmp(a->inverseViewProjection, b->inverseViewProjection,
+                        sizeof a->inverseViewProjection),
+            0);
+  EXPECT_EQ(Camera_Get(lazy), b);  // made once
+
+  // A saved block reads the same whether the camera was used before it was written.
+  CameraRegistry_Clear();
+  const int32_t fresh = Camera_CreateFromView(view);
+  IBuffer untouched;
+  CameraRegistry_SaveState(&untouched);
+  CameraRegistry_Clear();
+  Camera_Get(Camera_CreateFromView(view));
+  IBuffer used;
+  CameraRegistry_SaveState(&used);
+  EXPECT_EQ(fresh, 0);
+  ASSERT_EQ(untouched.m_UsedSize, used.m_UsedSize);
+  EXPECT_EQ(std::memcmp(untouched.m_pData, used.m_pData, static_cast<size_t>(used.m_UsedSize)), 0);
+}
+
+// Many cameras made and dropped keep their ids and addresses: pooled records never move.
+TEST_F(Cameras, ManyCamerasKeepTheirAddressesWhileTheTableGrows) {
+  std::vector<ViewCamera*> made;
+  for (int i = 0; i < 5000; ++i)
+    made.push_back(Camera_Get(Camera_Create(static_cast<float>(i), 0, 1, 1, 0)));
+  for (int i = 0; i < 5000; ++i) {
+    ASSERT_EQ(Camera_Get(i), made[static_cast<size_t>(i)]);
+    ASSERT_EQ(Camera_Get(i)->viewX, static_cast<float>(i));
+  }
+  const int32_t clone = Camera_CloneForRoom(10);
+  CameraRegistry_DropRoomCameras();
+  EXPECT_EQ(Camera_Get(clone), nullptr);
+  EXPECT_EQ(Camera_Get(4999), made.back());
+}
+
 }  // namespace bw::cameras_standin_test

@@ -1,5 +1,6 @@
 #include "runner/room/rooms.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -9,16 +10,32 @@
 #include "runner/main/game_data_view.h"
 #include "runner/room/room_record.h"
 #include "runner/room/room.h"
+#include "runner/room/cameras_standin.h"
 #include "runner/room/layers.h"
 #include "runner/input/display_gui_builtins.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/record_pool.h"
 
 namespace bw::rooms_detail {
 std::vector<CRoom*> g_rooms;
 std::vector<std::string> g_roomNames;
 std::vector<int32_t> g_roomOrder;
 
+// Room assets come from one pool: a large game has tens of thousands of them.
+RecordPool<CRoom>& AssetRooms() {
+  static RecordPool<CRoom> pool;
+  return pool;
+}
+
+void FreeRoom(CRoom* room) { AssetRooms().Drop(room); }
+struct RoomFree {
+  void operator()(CRoom* room) const { FreeRoom(room); }
+};
+using AssetRoomPtr = std::unique_ptr<CRoom, RoomFree>;
+AssetRoomPtr MakeAssetRoom() { return AssetRoomPtr(AssetRooms().Make()); }
+
 void ClearRooms() {
-  for (CRoom* r : g_rooms) delete r;
+  for (CRoom* r : g_rooms) FreeRoom(r);
   g_rooms.clear();
   g_roomNames.clear();
 }
@@ -70,6 +87,39 @@ void CheckRecord(const ChunkView& c, uint32_t record) {
   }
 }
 
+// What the room records will ask for, so the tables grow once: code-table slots (a creation
+// code, two per stored instance) and view cameras (at most eight per room). Counted from the
+// records whose fields lie in the image; CheckRecord reports the others.
+struct RoomRecordCounts {
+  int64_t codeSlots = 0;
+  int64_t views = 0;
+};
+RoomRecordCounts CountRecordNeeds(const ChunkView& c, uint32_t n) {
+  const uint64_t size = c.ImageSize();
+  const uint8_t* image = c.Image();
+  // The count of the list a record field names, limited to what the image can hold.
+  auto listCount = [&](uint32_t record, uint32_t field) -> uint64_t {
+    uint32_t list, count;
+    std::memcpy(&list, image + record + field, 4);
+    if (list == 0 || uint64_t{list} + 4 > size) return 0;
+    std::memcpy(&count, image + list, 4);
+    return std::min<uint64_t>(count, (size - list - 4) / 4);
+  };
+  RoomRecordCounts total;
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t record = c.ListEntry(i);
+    if (record == 0 || uint64_t{record} + 52 > size) continue;
+    total.codeSlots += 1 + 2 * static_cast<int64_t>(listCount(record, 48));
+    total.views += static_cast<int64_t>(std::min<uint64_t>(listCount(record, 44), 8));
+  }
+  // Every slot and view stands for records of its own in a sound file (a stored instance is 52
+  // bytes with its list entry, a view 60): a damaged file whose rooms share their lists is not
+  // believed beyond that, and the tables then grow as they go.
+  total.codeSlots = std::min<int64_t>(total.codeSlots, static_cast<int64_t>(size / 16));
+  total.views = std::min<int64_t>(total.views, static_cast<int64_t>(size / 32));
+  return total;
+}
+
 // Grows both tables by one slot holding the room and a name made from its index.
 int32_t AppendRoom(CRoom* room) {
   const int32_t index = static_cast<int32_t>(g_roomNames.size());
@@ -99,17 +149,20 @@ void RoomOrder_Set(const int32_t* order, uint32_t count) {
 void Rooms_LoadChecked(const ChunkView& c) {
   using namespace rooms_detail;
   const uint32_t n = c.ListCount();
-  for (size_t i = n; i < g_rooms.size(); ++i) delete g_rooms[i];
+  for (size_t i = n; i < g_rooms.size(); ++i) FreeRoom(g_rooms[i]);
   g_rooms.resize(n, nullptr);
   g_roomNames.resize(n);
+  const RoomRecordCounts needs = CountRecordNeeds(c, n);
+  Code_ReserveSlots(needs.codeSlots);
+  CameraRegistry_ReserveSlots(needs.views);
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t record = c.ListEntry(i);
-    delete g_rooms[i];
+    FreeRoom(g_rooms[i]);
     g_rooms[i] = nullptr;
     g_roomNames[i].clear();
     if (record == 0) continue;
     CheckRecord(c, record);
-    auto room = std::make_unique<CRoom>();
+    AssetRoomPtr room = MakeAssetRoom();
     room->LoadFromData(c.Image() + record, c.Image());
     if (room->layerData != nullptr)
       RoomLayers_BuildFromRoomData(room.get(), c, static_cast<uint32_t>(room->layerData - c.Image()));
@@ -200,7 +253,7 @@ int Room_Previous(int room) {
 }
 
 int Rooms_Add() {
-  auto room = std::make_unique<CRoom>();
+  auto room = bw::rooms_detail::MakeAssetRoom();
   room->InitBlankData();
   return bw::rooms_detail::AppendRoom(room.release());
 }
@@ -208,7 +261,7 @@ int Rooms_Add() {
 int Rooms_Duplicate(int index) {
   const CRoom* source = Room_Get(index);
   if (source == nullptr) return -1;
-  auto room = std::make_unique<CRoom>();
+  auto room = bw::rooms_detail::MakeAssetRoom();
   // The copy owns its record, so it gets a stored instance list of its own.
   room->ownsRecord = true;
   room->CopyFrom(source, false, false);
@@ -218,14 +271,14 @@ int Rooms_Duplicate(int index) {
 bool Rooms_Assign(int destination, int source) {
   const CRoom* from = Room_Get(source);
   if (from == nullptr || Room_Get(destination) == nullptr) return false;
-  auto room = std::make_unique<CRoom>();
+  auto room = bw::rooms_detail::MakeAssetRoom();
   // A room asset holds no live instances: they are made when the room is entered. Made here
   // they would join their objects' lists and the id map while no room runs them, and the
   // room's later entry would find their ids taken.
   room->CopyFrom(from, false, false);
   // The room the slot held goes with its slot; nothing else refers to an asset room.
   CRoom*& slot = bw::rooms_detail::g_rooms[destination];
-  delete slot;
+  bw::rooms_detail::FreeRoom(slot);
   slot = room.release();
   return true;
 }

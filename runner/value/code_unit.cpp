@@ -1,5 +1,6 @@
 #include "runner/value/code_unit.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "runner/value/memory_manager.h"
@@ -162,6 +163,16 @@ int32_t Code_Register(int32_t number, int32_t kind) {
   const int32_t slot = g_tableCount++;
   g_table[slot] = makeUnit ? new CCode(number, kind) : nullptr;
   return slot;
+}
+
+void Code_ReserveSlots(int64_t more) {
+  using namespace bw::code_unit_detail;
+  const int64_t needed = int64_t{g_tableCount} + more;
+  if (more <= 0 || needed <= g_tableCapacity || needed > INT32_MAX) return;
+  auto* grown = static_cast<CCode**>(BW_REALLOC(g_table, sizeof(CCode*) * static_cast<size_t>(needed)));
+  if (grown == nullptr) return;
+  g_table = grown;
+  g_tableCapacity = static_cast<int32_t>(needed);
 }
 
 CCode* Code_Get(int32_t registration) {
