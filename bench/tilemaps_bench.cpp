@@ -10,6 +10,8 @@
 #include "runner/room/layer_builtins.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/function_registry.h"
 #include "runner/value/rvalue_copy.h"
 
 namespace bw::tilemaps_bench_detail {
@@ -44,6 +46,19 @@ struct MapWorld {
 void Real(RValue* v, double x) {
   v->flags = 0;
   RValue_InitReal(v, x);
+}
+
+// A built-in that does nothing, taking the cell built-ins' arguments: the cost of the call alone.
+void EmptyBuiltin(RValue&, CInstance*, CInstance*, int, RValue*) {}
+
+// The function id of a built-in, registered under that name on first use.
+int IdOf(const char* name, BuiltinRoutine routine, int argc) {
+  int id = -1;
+  if (!Function_Find(name, &id)) {
+    Function_Add(name, routine, argc);
+    Function_Find(name, &id);
+  }
+  return id;
 }
 
 }  // namespace bw::tilemaps_bench_detail
@@ -106,5 +121,94 @@ void BM_TilemapSetGetPlainVector(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2 * kSide * kSide);
 }
 BENCHMARK(BM_TilemapSetGetPlainVector)->Unit(benchmark::kMillisecond);
+
+void BM_EmptyBuiltinSameArgs(benchmark::State& state) {
+  RValue args[4], result;
+  result.flags = 0;
+  bw::InitUndefined(&result);
+  BuiltinRoutine volatile routineHolder = EmptyBuiltin;
+  BuiltinRoutine routine = routineHolder;
+  for (auto _ : state) {
+    Real(&args[0], 1);
+    for (int32_t y = 0; y < kSide; ++y) {
+      Real(&args[3], y);
+      for (int32_t x = 0; x < kSide; ++x) {
+        Real(&args[1], (x ^ y) & 0xFF);
+        Real(&args[2], x);
+        routine(result, nullptr, nullptr, 4, args);
+      }
+    }
+    for (int32_t y = 0; y < kSide; ++y) {
+      Real(&args[2], y);
+      for (int32_t x = 0; x < kSide; ++x) {
+        Real(&args[1], x);
+        routine(result, nullptr, nullptr, 3, args);
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * kSide * kSide);
+}
+BENCHMARK(BM_EmptyBuiltinSameArgs)->Unit(benchmark::kMillisecond);
+
+void BM_EmptyBuiltinByIdSameArgs(benchmark::State& state) {
+  const int id = IdOf("tilemaps_bench_empty", EmptyBuiltin, -1);
+  RValue args[4], result;
+  RValue* pointers[4] = {&args[0], &args[1], &args[2], &args[3]};
+  result.flags = 0;
+  bw::InitUndefined(&result);
+  for (auto _ : state) {
+    Real(&args[0], 1);
+    for (int32_t y = 0; y < kSide; ++y) {
+      Real(&args[3], y);
+      for (int32_t x = 0; x < kSide; ++x) {
+        Real(&args[1], (x ^ y) & 0xFF);
+        Real(&args[2], x);
+        Builtin_Call(nullptr, nullptr, result, 4, id, pointers);
+      }
+    }
+    for (int32_t y = 0; y < kSide; ++y) {
+      Real(&args[2], y);
+      for (int32_t x = 0; x < kSide; ++x) {
+        Real(&args[1], x);
+        Builtin_Call(nullptr, nullptr, result, 3, id, pointers);
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * kSide * kSide);
+}
+BENCHMARK(BM_EmptyBuiltinByIdSameArgs)->Unit(benchmark::kMillisecond);
+
+void BM_TilemapSetGetByIdThroughBuiltins(benchmark::State& state) {
+  MapWorld world;
+  const int setId = IdOf("tilemap_set", bw::F_tilemap_set, 4);
+  const int getId = IdOf("tilemap_get", bw::F_tilemap_get, 3);
+  RValue args[4], result;
+  RValue* pointers[4] = {&args[0], &args[1], &args[2], &args[3]};
+  result.flags = 0;
+  bw::InitUndefined(&result);
+  uint64_t sum = 0;
+  for (auto _ : state) {
+    Real(&args[0], world.map);
+    for (int32_t y = 0; y < kSide; ++y) {
+      Real(&args[3], y);
+      for (int32_t x = 0; x < kSide; ++x) {
+        Real(&args[1], (x ^ y) & 0xFF);
+        Real(&args[2], x);
+        Builtin_Call(nullptr, nullptr, result, 4, setId, pointers);
+      }
+    }
+    for (int32_t y = 0; y < kSide; ++y) {
+      Real(&args[2], y);
+      for (int32_t x = 0; x < kSide; ++x) {
+        Real(&args[1], x);
+        Builtin_Call(nullptr, nullptr, result, 3, getId, pointers);
+        sum += static_cast<uint64_t>(result.real);
+      }
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * 2 * kSide * kSide);
+}
+BENCHMARK(BM_TilemapSetGetByIdThroughBuiltins)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
+#include "runner/value/result_setters.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
@@ -105,11 +106,6 @@ void SetObject(RValue& result, VxObjectBase* object) {
   result.obj = object;
   result.kind = KIND_OBJECT;
 }
-void SetReal(RValue& result, double v) {
-  RValue_ReleaseIfRef(&result);
-  result.flags = 0;
-  RValue_InitReal(&result, v);
-}
 int32_t IndexArg(const RValue* v) { return v != nullptr ? static_cast<int32_t>(v->i64) : INT32_MIN; }
 double ToReal(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : RValue_ToReal(v); }
 
@@ -133,7 +129,7 @@ RValue& SetBypass(CInstance* self, CInstance*, RValue& result, int argc, RValue*
 template <int I>
 RValue& GetParam(CInstance* self, CInstance*, RValue& result, int, RValue**) {
   AudioEffectStruct* e = EffectSelf(self);
-  if (size_t(I) < e->values.size()) SetReal(result, e->values[I]);
+  if (size_t(I) < e->values.size()) Result_SetReal(result, e->values[I]);
   return result;
 }
 template <int I>
@@ -184,7 +180,7 @@ RValue& SetBusBypass(CInstance* self, CInstance*, RValue& result, int argc, RVal
   return result;
 }
 RValue& GetBusGain(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  SetReal(result, Audio_BusGetParameter(BusSelf(self), 1));
+  Result_SetReal(result, Audio_BusGetParameter(BusSelf(self), 1));
   return result;
 }
 RValue& SetBusGain(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {

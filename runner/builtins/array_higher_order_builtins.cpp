@@ -9,6 +9,7 @@
 #include "runner/value/arg_readers.h"
 #include "runner/value/array_access.h"
 #include "runner/value/entry_points.h"
+#include "runner/value/result_setters.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/script_calls.h"
@@ -87,17 +88,6 @@ bool Begin(Visit& visit, CInstance* self, CInstance* other, int argc, RValue* ar
   return visit.range.count > 0;
 }
 
-void SetBool(RValue& result, bool b) {
-  RValue_ReleaseIfRef(&result);
-  result.flags = 0;
-  RValue_InitBool(&result, b);
-}
-
-void SetReal(RValue& result, double d) {
-  RValue_ReleaseIfRef(&result);
-  result.flags = 0;
-  RValue_InitReal(&result, d);
-}
 
 }  // namespace bw::array_higher_order_builtins_detail
 
@@ -142,7 +132,7 @@ void array_map(RValue& result, CInstance* self, CInstance* other, int argc, RVal
 }
 
 void array_map_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  array_higher_order_d::SetReal(result, 0);
+  bw::Result_SetReal(result, 0);
   array_higher_order_d::Visit visit;
   if (!array_higher_order_d::Begin(visit, self, other, argc, args, "array_map_ext", true, 2, 3)) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
@@ -150,7 +140,7 @@ void array_map_ext(RValue& result, CInstance* self, CInstance* other, int argc, 
     if (!visit.Call(index)) break;
     ArrayValue_SetElement(&args[0], &visit.answer.v, bw::AsObject(self), index);
   }
-  array_higher_order_d::SetReal(result, visit.range.count);
+  bw::Result_SetReal(result, visit.range.count);
 }
 
 void array_filter(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
@@ -168,7 +158,7 @@ void array_filter(RValue& result, CInstance* self, CInstance* other, int argc, R
 }
 
 void array_filter_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  array_higher_order_d::SetReal(result, 0);
+  bw::Result_SetReal(result, 0);
   array_higher_order_d::Visit visit;
   if (!array_higher_order_d::Begin(visit, self, other, argc, args, "array_filter_ext", true, 2, 3)) return;
   int32_t write = visit.range.start;
@@ -180,7 +170,7 @@ void array_filter_ext(RValue& result, CInstance* self, CInstance* other, int arg
     write += visit.range.step;
     ++count;
   }
-  array_higher_order_d::SetReal(result, count);
+  bw::Result_SetReal(result, count);
 }
 
 void array_reduce(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
@@ -215,40 +205,40 @@ void array_foreach(RValue&, CInstance* self, CInstance* other, int argc, RValue*
 }
 
 void array_find_index(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  array_higher_order_d::SetReal(result, -1);
+  bw::Result_SetReal(result, -1);
   array_higher_order_d::Visit visit;
   if (!array_higher_order_d::Begin(visit, self, other, argc, args, "array_find_index", false, 2, 3)) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     const int32_t index = visit.range.IndexAt(k);
     if (!visit.Call(index)) return;
     if (visit.Truth()) {
-      array_higher_order_d::SetReal(result, index);
+      bw::Result_SetReal(result, index);
       return;
     }
   }
 }
 
 void array_any(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  array_higher_order_d::SetBool(result, false);
+  bw::Result_SetBool(result, false);
   array_higher_order_d::Visit visit;
   if (!array_higher_order_d::Begin(visit, self, other, argc, args, "array_any", false, 2, 3)) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) return;
     if (visit.Truth()) {
-      array_higher_order_d::SetBool(result, true);
+      bw::Result_SetBool(result, true);
       return;
     }
   }
 }
 
 void array_all(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  array_higher_order_d::SetBool(result, true);
+  bw::Result_SetBool(result, true);
   array_higher_order_d::Visit visit;
   if (!array_higher_order_d::Begin(visit, self, other, argc, args, "array_all", false, 2, 3)) return;
   for (int32_t k = 0; k < visit.range.count; ++k) {
     if (!visit.Call(visit.range.IndexAt(k))) return;
     if (!visit.Truth()) {
-      array_higher_order_d::SetBool(result, false);
+      bw::Result_SetBool(result, false);
       return;
     }
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "runner/value/rvalue.h"
+#include "runner/value/result_setters.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/value_text.h"
@@ -68,16 +69,5 @@ inline int64_t TruncateToInt64(double d) {
   return static_cast<int64_t>(d);
 }
 
-inline void SetRealResult(RValue& result, double value) {
-  RValue_ReleaseIfRef(&result);
-  result.flags = 0;
-  RValue_InitReal(&result, value);
-}
-
-inline void SetBoolResult(RValue& result, bool value) {
-  RValue_ReleaseIfRef(&result);
-  result.flags = 0;
-  RValue_InitBool(&result, value ? 1 : 0);
-}
 
 }  // namespace bw

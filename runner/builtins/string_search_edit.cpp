@@ -6,6 +6,7 @@
 
 #include "runner/builtins/string_builtins.h"
 #include "runner/builtins/string_results.h"
+#include "runner/value/result_setters.h"
 #include "runner/builtins/string_text_walk.h"
 #include "runner/builtins/utf8_text.h"
 #include "runner/value/arg_readers.h"
@@ -87,11 +88,11 @@ char* String_ReplaceOccurrences(const char* text, const char* sub, const char* r
 }
 
 void string_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::SetRealResult(result, Utf8_Length(Arg_GetString(args, 0)));
+  bw::Result_SetReal(result, Utf8_Length(Arg_GetString(args, 0)));
 }
 
 void string_byte_length(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bw::SetRealResult(result, static_cast<double>(std::strlen(Arg_GetString(args, 0))));
+  bw::Result_SetReal(result, static_cast<double>(std::strlen(Arg_GetString(args, 0))));
 }
 
 double Direct_string_byte_at(const char* text, int32_t position) {
@@ -106,7 +107,7 @@ double Direct_string_byte_at(const char* text, int32_t position) {
 void string_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = Arg_GetString(args, 0);
   const int32_t position = Arg_GetInt32(args, 1);
-  bw::SetRealResult(result, Direct_string_byte_at(text, position));
+  bw::Result_SetReal(result, Direct_string_byte_at(text, position));
 }
 
 void string_set_byte_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -144,10 +145,10 @@ void string_ord_at(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bool reachedEnd = false;
   const char* p = bw::Utf8_Walk(text, std::max<int64_t>(position - 1, 0), &reachedEnd);
   if (reachedEnd) {
-    bw::SetRealResult(result, -1.0);
+    bw::Result_SetReal(result, -1.0);
     return;
   }
-  bw::SetRealResult(result, *p == 0 ? 0.0 : static_cast<double>(bw::Utf8_DecodeBounded(p)));
+  bw::Result_SetReal(result, *p == 0 ? 0.0 : static_cast<double>(bw::Utf8_DecodeBounded(p)));
 }
 
 void string_copy(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -234,7 +235,7 @@ void string_count(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   int64_t matches = 0;
   for (const char* p = text; *p != 0; p = bw::Utf8_Step(p))
     if (bw::BytesMatchAt(p, end, sub, subLength)) ++matches;
-  bw::SetRealResult(result, static_cast<double>(matches));
+  bw::Result_SetReal(result, static_cast<double>(matches));
 }
 
 void string_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -243,7 +244,7 @@ void string_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* text = Arg_GetString(args, 1);
   const size_t subLength = std::strlen(sub);
   const char* end = text + std::strlen(text);
-  bw::SetRealResult(result, static_cast<double>(FirstMatchFrom(text, end, 1, sub, subLength)));
+  bw::Result_SetReal(result, static_cast<double>(FirstMatchFrom(text, end, 1, sub, subLength)));
 }
 
 void string_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -254,13 +255,13 @@ void string_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const size_t subLength = std::strlen(sub);
   const size_t textLength = std::strlen(text);
   if (start < 0 || textLength < subLength) {
-    bw::SetRealResult(result, 0.0);
+    bw::Result_SetReal(result, 0.0);
     return;
   }
   bool reachedEnd = false;
   const char* cursor = bw::Utf8_Walk(text, std::max<int64_t>(start - 1, 0), &reachedEnd);
   const int64_t position = reachedEnd ? int64_t{Utf8_Length(text)} + 1 : std::max<int64_t>(start, 1);
-  bw::SetRealResult(result, static_cast<double>(FirstMatchFrom(cursor, text + textLength, position, sub, subLength)));
+  bw::Result_SetReal(result, static_cast<double>(FirstMatchFrom(cursor, text + textLength, position, sub, subLength)));
 }
 
 void string_last_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -270,12 +271,12 @@ void string_last_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   const size_t subLength = std::strlen(sub);
   const size_t textLength = std::strlen(text);
   if (textLength < subLength || textLength == 0) {
-    bw::SetRealResult(result, 0.0);
+    bw::Result_SetReal(result, 0.0);
     return;
   }
   const char* end = text + textLength;
   const char* last = StepBack(text, end);
-  bw::SetRealResult(result, static_cast<double>(LastMatchFrom(text, end, last, Utf8_Length(text), sub, subLength)));
+  bw::Result_SetReal(result, static_cast<double>(LastMatchFrom(text, end, last, Utf8_Length(text), sub, subLength)));
 }
 
 void string_last_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -286,7 +287,7 @@ void string_last_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* ar
   const size_t subLength = std::strlen(sub);
   const size_t textLength = std::strlen(text);
   if (start < 0 || textLength < subLength) {
-    bw::SetRealResult(result, 0.0);
+    bw::Result_SetReal(result, 0.0);
     return;
   }
   const char* cursor = text;
@@ -296,7 +297,7 @@ void string_last_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* ar
     cursor = bw::Utf8_Walk(text, start - 1, &reachedEnd);
     if (reachedEnd) position = int64_t{Utf8_Length(text)} + 1;
   }
-  bw::SetRealResult(result, static_cast<double>(LastMatchFrom(text, text + textLength, cursor, position, sub, subLength)));
+  bw::Result_SetReal(result, static_cast<double>(LastMatchFrom(text, text + textLength, cursor, position, sub, subLength)));
 }
 
 void string_replace(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -321,7 +322,7 @@ void string_starts_with(RValue& result, CInstance*, CInstance*, int, RValue* arg
   const char* text = Arg_GetString(args, 0);
   const char* prefix = Arg_GetString(args, 1);
   const size_t n = std::strlen(prefix);
-  bw::SetBoolResult(result, std::strlen(text) >= n && std::memcmp(text, prefix, n) == 0);
+  bw::Result_SetBool(result, std::strlen(text) >= n && std::memcmp(text, prefix, n) == 0);
 }
 
 void string_ends_with(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -329,5 +330,5 @@ void string_ends_with(RValue& result, CInstance*, CInstance*, int, RValue* args)
   const char* suffix = Arg_GetString(args, 1);
   const size_t n = std::strlen(suffix);
   const size_t length = std::strlen(text);
-  bw::SetBoolResult(result, length >= n && std::memcmp(text + length - n, suffix, n) == 0);
+  bw::Result_SetBool(result, length >= n && std::memcmp(text + length - n, suffix, n) == 0);
 }

@@ -8,28 +8,10 @@
 
 namespace bw {
 
-void Result_SetReal(RValue& result, double value) {
-  RValue_ReleaseIfRef(&result);
-  result.flags = 0;
-  RValue_InitReal(&result, value);
-}
-
-void Result_SetBool(RValue& result, bool value) {
-  RValue_ReleaseIfRef(&result);
-  result.flags = 0;
-  RValue_InitBool(&result, value ? 1 : 0);
-}
-
 void Result_SetString(RValue& result, const char* text) {
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
   RValue_InitString(&result, text);
-}
-
-void Result_SetRef(RValue& result, uint32_t typeCode, int32_t index) {
-  RValue_ReleaseIfRef(&result);
-  result.flags = 0;
-  InitRef(&result, typeCode, index);
 }
 
 ScriptArray* Result_SetNewArray(RValue& result, int32_t length) {

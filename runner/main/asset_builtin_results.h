@@ -1,19 +1,18 @@
 #pragma once
-// Result writers shared by the asset built-ins: each releases what the result held first.
+// Result writers shared by the asset built-ins: each releases what the result held first. The
+// plain ones (real, bool, reference) are the value runtime's (result_setters.h).
 
 #include <cstdint>
 #include <vector>
 
+#include "runner/value/result_setters.h"
 #include "runner/value/rvalue.h"
 
 struct ScriptArray;
 
 namespace bw {
 
-void Result_SetReal(RValue& result, double value);
-void Result_SetBool(RValue& result, bool value);
 void Result_SetString(RValue& result, const char* text);  // copies the text
-void Result_SetRef(RValue& result, uint32_t typeCode, int32_t index);
 // A new array of `length` unset elements; the caller fills every element.
 ScriptArray* Result_SetNewArray(RValue& result, int32_t length);
 // A new array of reals.

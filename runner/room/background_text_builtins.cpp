@@ -43,7 +43,7 @@ namespace btd = background_text_builtins_detail;
 // ---- backgrounds ----
 
 BW_LAYER_BUILTIN(F_layer_background_create) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 2, "layer_background_create")) return;
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
@@ -54,13 +54,13 @@ BW_LAYER_BUILTIN(F_layer_background_create) {
   BackgroundElement* e = ElementPool_TakeBackground();
   e->data = new BackgroundData();
   e->data->sprite = Arg_GetInt32(args, 1);
-  LayerResult_Real(result, ElementRule_Attach(room, layer, e));
+  Result_SetReal(result, ElementRule_Attach(room, layer, e));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_background_destroy) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_background_destroy")) return;
   ElementRule_Destroy(args);
   (void)self;
@@ -68,22 +68,22 @@ BW_LAYER_BUILTIN(F_layer_background_destroy) {
 }
 
 BW_LAYER_BUILTIN(F_layer_background_exists) {
-  LayerResult_Real(result, 0);
+  Result_SetReal(result, 0);
   if (!ElementRule_Count(argc, 2, "layer_background_exists")) return;
-  LayerResult_Real(result, ElementRule_Exists(args, kElementBackground));
+  Result_SetReal(result, ElementRule_Exists(args, kElementBackground));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_background_get_id) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_background_get_id")) return;
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
   if (layer == nullptr || layer->name == nullptr) return;
   for (const LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
     if (e->name == nullptr || strcasecmp(e->name, layer->name) != 0) continue;
-    if (e->kind == kElementBackground) LayerResult_Real(result, e->id);
+    if (e->kind == kElementBackground) Result_SetReal(result, e->id);
     return;
   }
   (void)self;
@@ -92,7 +92,7 @@ BW_LAYER_BUILTIN(F_layer_background_get_id) {
 
 #define BW_BACKGROUND_SETTER(fn, stmt)                                   \
   BW_LAYER_BUILTIN(F_##fn) {                                             \
-    LayerResult_Real(result, -1);                                        \
+    Result_SetReal(result, -1);                                        \
     if (!ElementRule_Count(argc, 2, #fn)) return;                        \
     if (BackgroundData* d = btd::Background(args)) {                     \
       stmt;                                                              \
@@ -102,10 +102,10 @@ BW_LAYER_BUILTIN(F_layer_background_get_id) {
   }
 #define BW_BACKGROUND_GETTER(fn, expr)                                   \
   BW_LAYER_BUILTIN(F_##fn) {                                             \
-    LayerResult_Real(result, -1);                                        \
+    Result_SetReal(result, -1);                                        \
     if (!ElementRule_Count(argc, 1, #fn)) return;                        \
     if (const BackgroundData* d = btd::Background(args))                 \
-      LayerResult_Real(result, (expr));                                  \
+      Result_SetReal(result, (expr));                                  \
     (void)self;                                                          \
     (void)other;                                                         \
   }
@@ -140,7 +140,7 @@ BW_BACKGROUND_GETTER(layer_background_get_alpha, d->alpha)
 // ---- texts ----
 
 BW_LAYER_BUILTIN(F_layer_text_create) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (argc != 5) {
     Runtime_ReportError("layer_textitem_create() - wrong number of arguments");
     return;
@@ -156,13 +156,13 @@ BW_LAYER_BUILTIN(F_layer_text_create) {
   e->x = Arg_GetFloat(args, 1);
   e->y = Arg_GetFloat(args, 2);
   btd::SetText(e, Arg_GetString(args, 4));
-  LayerResult_Real(result, ElementRule_Attach(room, layer, e));
+  Result_SetReal(result, ElementRule_Attach(room, layer, e));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_text_destroy) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_text_destroy")) return;
   ElementRule_Destroy(args);
   (void)self;
@@ -170,17 +170,17 @@ BW_LAYER_BUILTIN(F_layer_text_destroy) {
 }
 
 BW_LAYER_BUILTIN(F_layer_text_exists) {
-  LayerResult_Real(result, 0);
+  Result_SetReal(result, 0);
   if (!ElementRule_Count(argc, 2, "layer_text_exists")) return;
-  LayerResult_Real(result, ElementRule_Exists(args, kElementText));
+  Result_SetReal(result, ElementRule_Exists(args, kElementText));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_text_get_id) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 2, "layer_text_get_id")) return;
-  LayerResult_Real(result, ElementRule_GetId(args, kElementText));
+  Result_SetReal(result, ElementRule_GetId(args, kElementText));
   (void)self;
   (void)other;
 }
@@ -188,7 +188,7 @@ BW_LAYER_BUILTIN(F_layer_text_get_id) {
 // Setters and getters whose preset is 0 rather than -1.
 #define BW_TEXT_SETTER0(fn, stmt)                                                           \
   BW_LAYER_BUILTIN(F_##fn) {                                                                \
-    LayerResult_Real(result, 0);                                                            \
+    Result_SetReal(result, 0);                                                            \
     if (!ElementRule_Count(argc, 2, #fn)) return;                                           \
     if (auto* e = static_cast<TextElement*>(ElementArg_FindKind(args, 0, kElementText))) {  \
       stmt;                                                                                 \
@@ -237,7 +237,7 @@ BW_ELEMENT_GETTER(layer_text_get_wrap, TextElement, kElementText, 0, e->wrap ? 1
 // Getters whose missing value is the real 0 and whose found value is not a real.
 #define BW_TEXT_VALUE_GETTER(fn, stmt)                                                        \
   BW_LAYER_BUILTIN(F_##fn) {                                                                  \
-    LayerResult_Real(result, 0);                                                              \
+    Result_SetReal(result, 0);                                                              \
     if (!ElementRule_Count(argc, 1, #fn)) return;                                             \
     if (auto* e = static_cast<TextElement*>(ElementArg_FindKind(args, 0, kElementText))) {    \
       RValue_ReleaseIfRef(&result);                                                           \

@@ -24,11 +24,11 @@ double ElementRule_GetId(const RValue* args, int32_t kind);
 // (an element of the kind) the field.
 #define BW_ELEMENT_GETTER(fn, Type, kind, missing, expr)                               \
   BW_LAYER_BUILTIN(F_##fn) {                                                           \
-    LayerResult_Real(result, -1);                                                      \
+    Result_SetReal(result, -1);                                                      \
     if (!ElementRule_Count(argc, 1, #fn)) return;                                      \
-    LayerResult_Real(result, (missing));                                               \
+    Result_SetReal(result, (missing));                                               \
     if (auto* e = static_cast<Type*>(ElementArg_FindKind(args, 0, kind))) {            \
-      LayerResult_Real(result, (expr));                                                \
+      Result_SetReal(result, (expr));                                                \
     }                                                                                  \
     (void)self;                                                                        \
     (void)other;                                                                       \
@@ -36,7 +36,7 @@ double ElementRule_GetId(const RValue* args, int32_t kind);
 // A setter: result -1, the value read only for an element of the kind.
 #define BW_ELEMENT_SETTER(fn, Type, kind, stmt)                                        \
   BW_LAYER_BUILTIN(F_##fn) {                                                           \
-    LayerResult_Real(result, -1);                                                      \
+    Result_SetReal(result, -1);                                                      \
     if (!ElementRule_Count(argc, 2, #fn)) return;                                      \
     if (auto* e = static_cast<Type*>(ElementArg_FindKind(args, 0, kind))) {            \
       stmt;                                                                            \

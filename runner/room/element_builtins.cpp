@@ -89,7 +89,7 @@ namespace ebd = element_builtins_detail;
 // ---- sprite elements ----
 
 BW_LAYER_BUILTIN(F_layer_sprite_create) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 4, "layer_sprite_create")) return;
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
@@ -101,13 +101,13 @@ BW_LAYER_BUILTIN(F_layer_sprite_create) {
   e->sprite = Arg_GetInt32(args, 3);
   e->x = Arg_GetFloat(args, 1);
   e->y = Arg_GetFloat(args, 2);
-  LayerResult_Real(result, ElementRule_Attach(room, layer, e));
+  Result_SetReal(result, ElementRule_Attach(room, layer, e));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_sprite_destroy) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_sprite_destroy")) return;
   ElementRule_Destroy(args);
   (void)self;
@@ -115,23 +115,23 @@ BW_LAYER_BUILTIN(F_layer_sprite_destroy) {
 }
 
 BW_LAYER_BUILTIN(F_layer_sprite_exists) {
-  LayerResult_Real(result, 0);
+  Result_SetReal(result, 0);
   if (!ElementRule_Count(argc, 2, "layer_sprite_exists")) return;
-  LayerResult_Real(result, ElementRule_Exists(args, kElementSprite));
+  Result_SetReal(result, ElementRule_Exists(args, kElementSprite));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_sprite_get_id) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 2, "layer_sprite_get_id")) return;
-  LayerResult_Real(result, ElementRule_GetId(args, kElementSprite));
+  Result_SetReal(result, ElementRule_GetId(args, kElementSprite));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_sprite_index) {
-  LayerResult_Real(result, 0);
+  Result_SetReal(result, 0);
   if (!ElementRule_Count(argc, 2, "layer_sprite_index")) return;
   auto* e = static_cast<SpriteElement*>(ElementArg_FindKind(args, 0, kElementSprite));
   if (e == nullptr) return;
@@ -177,7 +177,7 @@ BW_ELEMENT_GETTER(layer_sprite_get_y, SpriteElement, kElementSprite, 0, e->y)
 // ---- tile elements ----
 
 BW_LAYER_BUILTIN(F_layer_tile_create) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 8, "layer_tile_create")) return;
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
@@ -194,13 +194,13 @@ BW_LAYER_BUILTIN(F_layer_tile_create) {
   e->width = Arg_GetInt32(args, 6);
   e->height = Arg_GetInt32(args, 7);
   e->visible = true;
-  LayerResult_Real(result, ElementRule_Attach(room, layer, e));
+  Result_SetReal(result, ElementRule_Attach(room, layer, e));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_tile_destroy) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_tile_destroy")) return;
   ElementRule_Destroy(args);
   (void)self;
@@ -208,23 +208,23 @@ BW_LAYER_BUILTIN(F_layer_tile_destroy) {
 }
 
 BW_LAYER_BUILTIN(F_layer_tile_exists) {
-  LayerResult_Real(result, 0);
+  Result_SetReal(result, 0);
   if (argc < 1 || argc > 2) {
     Runtime_ReportError("layer_tile_exists() - takes one or two parameters");
     return;
   }
   if (argc == 1) {
     CRoom* room = Layer_GetTargetRoom();
-    LayerResult_Real(result, ElementArg_Find(room, args, 0) != nullptr ? 1 : 0);
+    Result_SetReal(result, ElementArg_Find(room, args, 0) != nullptr ? 1 : 0);
     return;
   }
-  LayerResult_Real(result, ElementRule_Exists(args, kElementTile));
+  Result_SetReal(result, ElementRule_Exists(args, kElementTile));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_tile_region) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 5, "layer_tile_region")) return;
   if (auto* e = static_cast<TileElement*>(ElementArg_FindKind(args, 0, kElementTile))) {
     e->left = Arg_GetInt32(args, 1);
@@ -237,7 +237,7 @@ BW_LAYER_BUILTIN(F_layer_tile_region) {
 }
 
 BW_LAYER_BUILTIN(F_layer_tile_get_region) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_tile_get_region")) return;
   if (auto* e = static_cast<TileElement*>(ElementArg_FindKind(args, 0, kElementTile)))
     Result_SetRealArray(result, {e->left, e->top, e->width, e->height});
@@ -248,7 +248,7 @@ BW_LAYER_BUILTIN(F_layer_tile_get_region) {
 // The family's other count errors quote the built-in's name.
 #define BW_TILE_SETTER(fn, stmt)                                                          \
   BW_LAYER_BUILTIN(F_##fn) {                                                              \
-    LayerResult_Real(result, -1);                                                         \
+    Result_SetReal(result, -1);                                                         \
     if (argc != 2) {                                                                      \
       Runtime_ReportError("\"" #fn "\"() - wrong number of arguments");                   \
       return;                                                                             \
@@ -261,14 +261,14 @@ BW_LAYER_BUILTIN(F_layer_tile_get_region) {
   }
 #define BW_TILE_GETTER(fn, missing, expr)                                                 \
   BW_LAYER_BUILTIN(F_##fn) {                                                              \
-    LayerResult_Real(result, -1);                                                         \
+    Result_SetReal(result, -1);                                                         \
     if (argc != 1) {                                                                      \
       Runtime_ReportError("\"" #fn "\"() - wrong number of arguments");                   \
       return;                                                                             \
     }                                                                                     \
-    LayerResult_Real(result, (missing));                                                  \
+    Result_SetReal(result, (missing));                                                  \
     if (auto* e = static_cast<TileElement*>(ElementArg_FindKind(args, 0, kElementTile)))   \
-      LayerResult_Real(result, (expr));                                                   \
+      Result_SetReal(result, (expr));                                                   \
     (void)self;                                                                           \
     (void)other;                                                                          \
   }

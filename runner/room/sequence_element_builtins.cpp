@@ -46,7 +46,7 @@ namespace bw {
 namespace sbd = sequence_element_builtins_detail;
 
 BW_LAYER_BUILTIN(F_layer_sequence_create) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 4, "layer_sequence_create")) return;
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
@@ -63,13 +63,13 @@ BW_LAYER_BUILTIN(F_layer_sequence_create) {
   e->x = static_cast<float>(Arg_GetReal(args, 1));
   e->y = static_cast<float>(Arg_GetReal(args, 2));
   e->sequence = sequence;
-  LayerResult_Real(result, ElementRule_Attach(room, layer, e));
+  Result_SetReal(result, ElementRule_Attach(room, layer, e));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_sequence_destroy) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_sequence_destroy")) return;
   CRoom* room = Layer_GetTargetRoom();
   if (room == nullptr) return;
@@ -80,10 +80,10 @@ BW_LAYER_BUILTIN(F_layer_sequence_destroy) {
 }
 
 BW_LAYER_BUILTIN(F_layer_sequence_exists) {
-  LayerResult_Real(result, 0);
+  Result_SetReal(result, 0);
   if (!ElementRule_Count(argc, 2, "layer_sequence_exists")) return;
   if (args[1].Kind() == KIND_UNDEFINED) return;
-  LayerResult_Real(result, ElementRule_Exists(args, kElementSequence));
+  Result_SetReal(result, ElementRule_Exists(args, kElementSequence));
   (void)self;
   (void)other;
 }
@@ -108,7 +108,7 @@ BW_LAYER_BUILTIN(F_sequence_instance_exists) {
 // Setters of the element's own fields: a console line for a missing element.
 #define BW_SEQUENCE_SETTER(fn, field, flag)                                   \
   BW_LAYER_BUILTIN(F_##fn) {                                                  \
-    LayerResult_Real(result, -1);                                             \
+    Result_SetReal(result, -1);                                             \
     if (!ElementRule_Count(argc, 2, #fn)) return;                             \
     SequenceElement* e = sbd::Element(args);                                  \
     if (e == nullptr) {                                                       \
@@ -129,9 +129,9 @@ BW_SEQUENCE_SETTER(layer_sequence_angle, angle, 0x100)
 
 #define BW_SEQUENCE_GETTER(fn, field)                                         \
   BW_LAYER_BUILTIN(F_##fn) {                                                  \
-    LayerResult_Real(result, -1);                                             \
+    Result_SetReal(result, -1);                                             \
     if (!ElementRule_Count(argc, 1, #fn)) return;                             \
-    if (SequenceElement* e = sbd::Element(args)) LayerResult_Real(result, e->field); \
+    if (SequenceElement* e = sbd::Element(args)) Result_SetReal(result, e->field); \
     (void)self;                                                               \
     (void)other;                                                              \
   }
@@ -142,7 +142,7 @@ BW_SEQUENCE_GETTER(layer_sequence_get_yscale, yscale)
 BW_SEQUENCE_GETTER(layer_sequence_get_angle, angle)
 
 BW_LAYER_BUILTIN(F_layer_sequence_headpos) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 2, "layer_sequence_headpos")) return;
   SequenceElement* e = sbd::Element(args);
   CSequenceInstance* instance = e != nullptr ? SequenceInstance_Get(e->instance) : nullptr;
@@ -160,7 +160,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_headpos) {
 }
 
 BW_LAYER_BUILTIN(F_layer_sequence_headdir) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 2, "layer_sequence_headdir")) return;
   if (CSequenceInstance* instance = sbd::Instance(args)) {
     const float d = Arg_GetFloat(args, 1);
@@ -172,7 +172,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_headdir) {
 }
 
 BW_LAYER_BUILTIN(F_layer_sequence_speedscale) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 2, "layer_sequence_speedscale")) return;
   if (CSequenceInstance* instance = sbd::Instance(args)) instance->speedScale = Arg_GetFloat(args, 1);
   (void)self;
@@ -180,7 +180,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_speedscale) {
 }
 
 BW_LAYER_BUILTIN(F_layer_sequence_pause) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_sequence_pause")) return;
   if (CSequenceInstance* instance = sbd::Instance(args)) instance->Pause();
   (void)self;
@@ -188,7 +188,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_pause) {
 }
 
 BW_LAYER_BUILTIN(F_layer_sequence_play) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_sequence_play")) return;
   CSequenceInstance* instance = sbd::Instance(args);
   if (instance == nullptr) return;
@@ -208,10 +208,10 @@ BW_LAYER_BUILTIN(F_layer_sequence_play) {
 
 #define BW_SEQUENCE_INSTANCE_GETTER(fn, preset, expr)                          \
   BW_LAYER_BUILTIN(F_##fn) {                                                   \
-    LayerResult_Real(result, -1);                                              \
+    Result_SetReal(result, -1);                                              \
     if (!ElementRule_Count(argc, 1, #fn)) return;                              \
-    LayerResult_Real(result, (preset));                                        \
-    if (CSequenceInstance* instance = sbd::Instance(args)) LayerResult_Real(result, (expr)); \
+    Result_SetReal(result, (preset));                                        \
+    if (CSequenceInstance* instance = sbd::Instance(args)) Result_SetReal(result, (expr)); \
     (void)self;                                                                \
     (void)other;                                                               \
   }
@@ -222,18 +222,18 @@ BW_SEQUENCE_INSTANCE_GETTER(layer_sequence_is_paused, -1, instance->paused ? 1 :
 BW_SEQUENCE_INSTANCE_GETTER(layer_sequence_is_finished, -1, instance->finished ? 1 : 0)
 
 BW_LAYER_BUILTIN(F_layer_sequence_get_length) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_sequence_get_length")) return;
   if (CSequenceInstance* instance = sbd::Instance(args)) {
     if (const CSequence* sequence = SequenceTable_Get(instance->sequenceIndex))
-      LayerResult_Real(result, sequence->length);
+      Result_SetReal(result, sequence->length);
   }
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_sequence_get_instance) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_sequence_get_instance")) return;
   if (CSequenceInstance* instance = sbd::Instance(args)) sbd::SetObject(result, instance);
   (void)self;
@@ -241,7 +241,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_get_instance) {
 }
 
 BW_LAYER_BUILTIN(F_layer_sequence_get_sequence) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_sequence_get_sequence")) return;
   if (CSequenceInstance* instance = sbd::Instance(args)) {
     if (CSequence* sequence = SequenceTable_Get(instance->sequenceIndex)) sbd::SetObject(result, sequence);

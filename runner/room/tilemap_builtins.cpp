@@ -36,14 +36,19 @@ void SetRef(RValue& result, int32_t id) {
 
 // A word with a bit set or cleared by a flag read as float32 (above 0.5 sets it).
 void SetBit(RValue& result, const RValue* args, uint32_t bit) {
-  uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 0));
+  uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 0));
   word = Arg_GetFloat(args, 1) > 0.5f ? word | bit : word & ~bit;
-  LayerResult_Real(result, static_cast<int32_t>(word));
+  Result_SetReal(result, static_cast<int32_t>(word));
 }
 
 // The tileset's tile count test of a word against the map's masks.
-bool IndexFits(const TilemapElement* t, const TilesetAsset* ts, uint32_t word) {
+inline bool IndexFits(const TilemapElement* t, const TilesetAsset* ts, uint32_t word) {
   return (TileWord_Effective(t, word) & kTileIndexMask) < static_cast<uint32_t>(ts->tileCount);
+}
+// The same against the map's own tileset; a map whose tileset is gone takes every word.
+inline bool WordFits(const TilemapElement* t, uint32_t word) {
+  const TilesetAsset* ts = Tileset_Get(t->tileset);
+  return ts == nullptr || IndexFits(t, ts, word);
 }
 
 }  // namespace bw::tilemap_builtins_detail
@@ -54,25 +59,25 @@ namespace tbd = tilemap_builtins_detail;
 // ---- tile words ----
 
 BW_LAYER_BUILTIN(F_tile_set_empty) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 1, "tile_set_empty() - wrong number of arguments")) return;
-  LayerResult_Real(result, static_cast<int32_t>(static_cast<uint32_t>(LayerArg_Int32(args, 0)) & ~kTileIndexMask));
+  Result_SetReal(result, static_cast<int32_t>(static_cast<uint32_t>(Arg_GetInt32(args, 0)) & ~kTileIndexMask));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tile_set_index) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 2, "tile_set_index() - wrong number of arguments")) return;
-  const uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 0));
-  const uint32_t index = static_cast<uint32_t>(LayerArg_Int32(args, 1));
-  LayerResult_Real(result, static_cast<int32_t>((word & 0xFFF80000u) | index));
+  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 0));
+  const uint32_t index = static_cast<uint32_t>(Arg_GetInt32(args, 1));
+  Result_SetReal(result, static_cast<int32_t>((word & 0xFFF80000u) | index));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tile_set_flip) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 2, "tile_set_flip() - wrong number of arguments")) return;
   tbd::SetBit(result, args, kTileFlip);
   (void)self;
@@ -80,7 +85,7 @@ BW_LAYER_BUILTIN(F_tile_set_flip) {
 }
 
 BW_LAYER_BUILTIN(F_tile_set_mirror) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 2, "tile_set_mirror() - wrong number of arguments")) return;
   tbd::SetBit(result, args, kTileMirror);
   (void)self;
@@ -88,7 +93,7 @@ BW_LAYER_BUILTIN(F_tile_set_mirror) {
 }
 
 BW_LAYER_BUILTIN(F_tile_set_rotate) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 2, "tile_set_rotate() - wrong number of arguments")) return;
   tbd::SetBit(result, args, kTileRotate);
   (void)self;
@@ -97,10 +102,10 @@ BW_LAYER_BUILTIN(F_tile_set_rotate) {
 
 #define BW_TILE_GETTER(fn, message, expr)                                      \
   BW_LAYER_BUILTIN(F_##fn) {                                                   \
-    LayerResult_Real(result, -1);                                                \
+    Result_SetReal(result, -1);                                                \
     if (!tbd::Count(argc, 1, message)) return;                                 \
-    const uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 0));        \
-    LayerResult_Real(result, (expr));                                            \
+    const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 0));        \
+    Result_SetReal(result, (expr));                                            \
     (void)self;                                                                \
     (void)other;                                                               \
   }
@@ -117,7 +122,7 @@ BW_TILE_GETTER(tile_get_rotate, "tilemap_tile_get_rotate() - wrong number of arg
                (word & kTileRotate) != 0 ? 1 : 0)
 
 BW_LAYER_BUILTIN(F_tilemap_get_global_mask) {
-  LayerResult_Real(result, static_cast<double>(TileGlobalMask));
+  Result_SetReal(result, static_cast<double>(TileGlobalMask));
   (void)self;
   (void)other;
   (void)argc;
@@ -125,7 +130,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_global_mask) {
 }
 
 BW_LAYER_BUILTIN(F_tilemap_set_global_mask) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 1, "tilemap_set_global_mask() - wrong number of arguments")) return;
   TileGlobalMask = Arg_GetUInt32(args, 0);
   (void)self;
@@ -143,11 +148,11 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
     Runtime_ReportError("layer_tilemap_create() - could not find specified layer in current room\n");
     return;
   }
-  const int32_t width = LayerArg_Int32(args, 4), height = LayerArg_Int32(args, 5);
+  const int32_t width = Arg_GetInt32(args, 4), height = Arg_GetInt32(args, 5);
   // A negative size, or more cells than a map holds, makes an empty map.
   const int64_t cells = int64_t{width} * height;
   TilemapElement* t = ElementPool_TakeTilemap();
-  t->tileset = LayerArg_Int32(args, 3);
+  t->tileset = Arg_GetInt32(args, 3);
   t->x = Arg_GetFloat(args, 1);
   t->y = Arg_GetFloat(args, 2);
   if (width < 0 || height < 0 || cells > kMaxTilemapCells) {
@@ -166,16 +171,16 @@ BW_LAYER_BUILTIN(F_layer_tilemap_create) {
 }
 
 BW_LAYER_BUILTIN(F_layer_tilemap_destroy) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 1, "layer_tilemap_destroy() - wrong number of arguments")) return;
   CRoom* room = Layer_GetTargetRoom();
-  if (room != nullptr) RoomLayers_RemoveElement(room, LayerArg_Int32(args, 0), true, false);
+  if (room != nullptr) RoomLayers_RemoveElement(room, Arg_GetInt32(args, 0), true, false);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_layer_tilemap_exists) {
-  LayerResult_Real(result, 0);
+  Result_SetReal(result, 0);
   if (!tbd::Count(argc, 2, "layer_tilemap_exists() - wrong number of arguments")) return;
   CRoom* room = Layer_GetTargetRoom();
   RoomLayer* layer = room != nullptr ? LayerArg_Find(room, args, 0) : nullptr;
@@ -183,10 +188,10 @@ BW_LAYER_BUILTIN(F_layer_tilemap_exists) {
     MainConsole_Printf("layer_tilemap_exists() - specified tilemap not found\n");
     return;
   }
-  const int32_t id = LayerArg_Int32(args, 1);
+  const int32_t id = Arg_GetInt32(args, 1);
   for (LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
     if (e->id != id) continue;
-    LayerResult_Real(result, e->kind == kElementTilemap ? 1 : 0);
+    Result_SetReal(result, e->kind == kElementTilemap ? 1 : 0);
     return;
   }
   (void)self;
@@ -225,9 +230,9 @@ namespace tilemap_builtins_detail {
 [[gnu::noinline]] BW_LAYER_BUILTIN(TilemapSet_General);
 
 BW_LAYER_BUILTIN(TilemapGet_General) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 3, "tilemap_get() - wrong number of arguments")) return;
-  TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false);
+  TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     MainConsole_Printf("tilemap_get() - couldn't find specified tilemap\n");
     return;
@@ -237,17 +242,17 @@ BW_LAYER_BUILTIN(TilemapGet_General) {
     return;
   }
   if (t->cells == nullptr) t->EnsureOwnCells();
-  const int32_t cx = LayerArg_Int32(args, 1), cy = LayerArg_Int32(args, 2);
-  if (cx < 0 || cy < 0 || cx >= t->width || cy >= t->height) return;
-  LayerResult_Real(result, static_cast<double>(t->cells[cx + int64_t{cy} * t->width]));
+  const uint32_t* cell = Tilemap_Cell(t, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+  if (cell == nullptr) return;
+  Result_SetReal(result, static_cast<double>(*cell));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(TilemapSet_General) {
-  LayerResult_Bool(result, false);
+  Result_SetBool(result, false);
   if (!tbd::Count(argc, 4, "tilemap_set() - wrong number of arguments\n")) return;
-  TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false);
+  TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     MainConsole_Printf("tilemap_set() - couldn't find specified tilemap\n");
     return;
@@ -258,15 +263,15 @@ BW_LAYER_BUILTIN(TilemapSet_General) {
   }
   // Cells still in the data image are never written as words.
   if (t->cells == nullptr) t->EnsureOwnCells();
-  const uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 1));
-  const int32_t cx = LayerArg_Int32(args, 2), cy = LayerArg_Int32(args, 3);
-  if (cx < 0 || cy < 0 || cx >= t->width || cy >= t->height) return;
-  if (const TilesetAsset* ts = Tileset_Get(t->tileset); ts != nullptr && !tbd::IndexFits(t, ts, word)) {
+  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
+  uint32_t* cell = Tilemap_Cell(t, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
+  if (cell == nullptr) return;
+  if (!tbd::WordFits(t, word)) {
     MainConsole_Printf("tilemap_set() - tile index outside tile set size\n");
     return;
   }
-  t->cells[cx + int64_t{cy} * t->width] = word;
-  LayerResult_Bool(result, true);
+  *cell = word;
+  Result_SetBool(result, true);
   (void)self;
   (void)other;
 }
@@ -301,21 +306,17 @@ inline TilemapElement* CachedOwnMap(int32_t id) {
   return t->cells != nullptr ? t : nullptr;
 }
 
-inline bool CellInside(const TilemapElement* t, int32_t cx, int32_t cy) {
-  return static_cast<uint32_t>(cx) < static_cast<uint32_t>(t->width) &&
-         static_cast<uint32_t>(cy) < static_cast<uint32_t>(t->height);
-}
 
 }  // namespace tilemap_builtins_detail
 
 BW_LAYER_BUILTIN(F_tilemap_get) {
   if (argc == 3 && !KindIsReleased(result.kind) && tbd::AllReal(args + 1, 2)) {
-    const TilemapElement* t = tbd::CachedOwnMap(tbd::MapArg(args[0]));
-    const int32_t cx = tbd::Truncate32(args[1].real), cy = tbd::Truncate32(args[2].real);
-    if (t != nullptr && tbd::CellInside(t, cx, cy)) {
-      result.flags = 0;
-      RValue_InitReal(&result, static_cast<double>(t->cells[cx + int64_t{cy} * t->width]));
-      return;
+    if (TilemapElement* t = tbd::CachedOwnMap(tbd::MapArg(args[0]))) {
+      if (const uint32_t* cell = Tilemap_Cell(t, tbd::Truncate32(args[1].real), tbd::Truncate32(args[2].real))) {
+        result.flags = 0;
+        RValue_InitReal(&result, static_cast<double>(*cell));
+        return;
+      }
     }
   }
   tbd::TilemapGet_General(result, self, other, argc, args);
@@ -323,13 +324,11 @@ BW_LAYER_BUILTIN(F_tilemap_get) {
 
 BW_LAYER_BUILTIN(F_tilemap_set) {
   if (argc == 4 && !KindIsReleased(result.kind) && tbd::AllReal(args + 1, 3)) {
-    TilemapElement* t = tbd::CachedOwnMap(tbd::MapArg(args[0]));
-    const int32_t word = tbd::Truncate32(args[1].real);
-    const int32_t cx = tbd::Truncate32(args[2].real), cy = tbd::Truncate32(args[3].real);
-    if (t != nullptr && word != tbd::kNotTruncated && tbd::CellInside(t, cx, cy)) {
-      const TilesetAsset* ts = Tileset_Get(t->tileset);
-      if (ts == nullptr || tbd::IndexFits(t, ts, static_cast<uint32_t>(word))) {
-        t->cells[cx + int64_t{cy} * t->width] = static_cast<uint32_t>(word);
+    if (TilemapElement* t = tbd::CachedOwnMap(tbd::MapArg(args[0]))) {
+      const int32_t word = tbd::Truncate32(args[1].real);
+      uint32_t* cell = Tilemap_Cell(t, tbd::Truncate32(args[2].real), tbd::Truncate32(args[3].real));
+      if (cell != nullptr && word != tbd::kNotTruncated && tbd::WordFits(t, static_cast<uint32_t>(word))) {
+        *cell = static_cast<uint32_t>(word);
         result.flags = 0;
         RValue_InitBool(&result, 1);
         return;
@@ -346,7 +345,7 @@ struct PixelMap {
   const TilesetAsset* ts;
 };
 bool FindPixelMap(const RValue* args, const char* name, bool lineEnds, PixelMap* m) {
-  m->t = Tilemap_FindFast(LayerArg_Int32(args, 0), true);
+  m->t = Tilemap_FindFast(Arg_GetInt32(args, 0), true);
   if (m->t == nullptr) {
     MainConsole_Printf("%s() - couldn't find specified tilemap\n", name);
     return false;
@@ -366,7 +365,7 @@ bool FindPixelMap(const RValue* args, const char* name, bool lineEnds, PixelMap*
 }  // namespace tilemap_builtins_detail
 
 BW_LAYER_BUILTIN(F_tilemap_set_at_pixel) {
-  LayerResult_Bool(result, false);
+  Result_SetBool(result, false);
   if (!tbd::Count(argc, 4, "tilemap_set_at_pixel() - wrong number of arguments")) return;
   tbd::PixelMap m;
   if (!tbd::FindPixelMap(args, "tilemap_set_at_pixel", true, &m)) return;
@@ -374,19 +373,21 @@ BW_LAYER_BUILTIN(F_tilemap_set_at_pixel) {
   if (!Tilemap_CellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, Arg_GetFloat(args, 2),
                            Arg_GetFloat(args, 3), &cx, &cy))
     return;
-  const uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 1));
+  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
   if (!tbd::IndexFits(m.t, m.ts, word)) {
     MainConsole_Printf("tilemap_set_at_pixel() - tile index outside tile set count\n");
     return;
   }
-  m.t->cells[cx + int64_t{cy} * m.t->width] = word;
-  LayerResult_Bool(result, true);
+  uint32_t* cell = Tilemap_Cell(m.t, cx, cy);
+  if (cell == nullptr) return;
+  *cell = word;
+  Result_SetBool(result, true);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get_at_pixel) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 3, "tilemap_get_at_pixel() - wrong number of arguments")) return;
   tbd::PixelMap m;
   if (!tbd::FindPixelMap(args, "tilemap_get_at_pixel", false, &m)) return;
@@ -394,7 +395,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_at_pixel) {
   if (!Tilemap_CellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, Arg_GetFloat(args, 1),
                            Arg_GetFloat(args, 2), &cx, &cy))
     return;
-  LayerResult_Real(result, static_cast<double>(m.t->cells[cx + int64_t{cy} * m.t->width]));
+  if (const uint32_t* cell = Tilemap_Cell(m.t, cx, cy)) Result_SetReal(result, static_cast<double>(*cell));
   (void)self;
   (void)other;
 }
@@ -411,12 +412,12 @@ void CellAt(RValue& result, const RValue* args, const char* name, bool row) {
   const RoomLayer* l = m.t->layer;
   const float d = row ? py - (m.t->y + l->yoffset) : px - (m.t->x + l->xoffset);
   const float inv = 1.0f / static_cast<float>(row ? m.ts->tileHeight : m.ts->tileWidth);
-  LayerResult_Real(result, std::floor(d * inv));
+  Result_SetReal(result, std::floor(d * inv));
 }
 }  // namespace tilemap_builtins_detail
 
 BW_LAYER_BUILTIN(F_tilemap_get_cell_x_at_pixel) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 3, "tilemap_get_cell_x_at_pixel() - wrong number of arguments")) return;
   tbd::CellAt(result, args, "tilemap_get_cell_x_at_pixel", false);
   (void)self;
@@ -424,7 +425,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_cell_x_at_pixel) {
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get_cell_y_at_pixel) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 3, "tilemap_get_cell_y_at_pixel() - wrong number of arguments")) return;
   tbd::CellAt(result, args, "tilemap_get_cell_y_at_pixel", true);
   (void)self;
@@ -432,16 +433,16 @@ BW_LAYER_BUILTIN(F_tilemap_get_cell_y_at_pixel) {
 }
 
 BW_LAYER_BUILTIN(F_tilemap_clear) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 2, "tilemap_clear() - wrong number of arguments")) return;
-  TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), true);
+  TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), true);
   if (t == nullptr) return;
   if (!t->HasCells()) {
     Runtime_ReportError("tilemap_clear() - tilemap element corrupted");
     return;
   }
   if (t->cells == nullptr) t->EnsureOwnCells();
-  const uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 1));
+  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
   const int64_t n = int64_t{t->width} * t->height;
   for (int64_t i = 0; i < n; ++i) t->cells[i] = word;
   (void)self;
@@ -450,10 +451,10 @@ BW_LAYER_BUILTIN(F_tilemap_clear) {
 
 #define BW_TILEMAP_GETTER(fn, expr)                                               \
   BW_LAYER_BUILTIN(F_##fn) {                                                      \
-    LayerResult_Real(result, -1);                                                   \
+    Result_SetReal(result, -1);                                                   \
     if (!tbd::Count(argc, 1, #fn "() - wrong number of arguments")) return;       \
-    const TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false);         \
-    if (t != nullptr) LayerResult_Real(result, (expr));                             \
+    const TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);         \
+    if (t != nullptr) Result_SetReal(result, (expr));                             \
     (void)self;                                                                   \
     (void)other;                                                                  \
   }
@@ -466,19 +467,19 @@ BW_TILEMAP_GETTER(tilemap_get_tileset, t->tileset)
 
 namespace tilemap_builtins_detail {
 void TileSize(RValue& result, const RValue* args, const char* error, bool height) {
-  const TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false);
+  const TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) return;
   const TilesetAsset* ts = Tileset_Get(t->tileset);
   if (ts == nullptr) {
     Runtime_ReportError("%s", error);
     return;
   }
-  LayerResult_Real(result, height ? ts->tileHeight : ts->tileWidth);
+  Result_SetReal(result, height ? ts->tileHeight : ts->tileWidth);
 }
 }  // namespace tilemap_builtins_detail
 
 BW_LAYER_BUILTIN(F_tilemap_get_tile_width) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 1, "tilemap_get_tile_width() - wrong number of arguments")) return;
   tbd::TileSize(result, args, "tilemap_get_tile_width() - could not find tileset for this map", false);
   (void)self;
@@ -486,7 +487,7 @@ BW_LAYER_BUILTIN(F_tilemap_get_tile_width) {
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get_tile_height) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 1, "tilemap_get_tile_height() - wrong number of arguments")) return;
   tbd::TileSize(result, args, "tilemap_get_tile_height() - could not find tileset for this map", true);
   (void)self;
@@ -494,31 +495,31 @@ BW_LAYER_BUILTIN(F_tilemap_get_tile_height) {
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get_frame) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 1, "tilemap_get_frame() - wrong number of arguments")) return;
-  const TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false);
+  const TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     MainConsole_Printf("tilemap_get_frame() - couldn't find specified tilemap\n");
     return;
   }
-  LayerResult_Real(result, t->frame);
+  Result_SetReal(result, t->frame);
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tilemap_get_mask) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 1, "tilemap_get_mask() - wrong number of arguments")) return;
-  if (const TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false))
-    LayerResult_Real(result, static_cast<double>(t->mask));
+  if (const TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false))
+    Result_SetReal(result, static_cast<double>(t->mask));
   (void)self;
   (void)other;
 }
 
 BW_LAYER_BUILTIN(F_tilemap_set_mask) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 2, "tilemap_set_mask() - wrong number of arguments")) return;
-  TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false);
+  TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     MainConsole_Printf("tilemap_set_mask() - couldn't find specified tilemap\n");
     return;
@@ -530,35 +531,35 @@ BW_LAYER_BUILTIN(F_tilemap_set_mask) {
 
 #define BW_TILEMAP_SETTER(fn, stmt)                                               \
   BW_LAYER_BUILTIN(F_##fn) {                                                      \
-    LayerResult_Real(result, -1);                                                   \
+    Result_SetReal(result, -1);                                                   \
     if (!tbd::Count(argc, 2, #fn "() - wrong number of arguments")) return;       \
-    if (TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false)) { stmt; } \
+    if (TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false)) { stmt; } \
     (void)self;                                                                   \
     (void)other;                                                                  \
   }
 
 BW_TILEMAP_SETTER(tilemap_x, t->x = Arg_GetFloat(args, 1))
 BW_TILEMAP_SETTER(tilemap_y, t->y = Arg_GetFloat(args, 1))
-BW_TILEMAP_SETTER(tilemap_tileset, t->tileset = LayerArg_Int32(args, 1))
-BW_TILEMAP_SETTER(tilemap_set_width, t->Resize(LayerArg_Int32(args, 1), t->height))
-BW_TILEMAP_SETTER(tilemap_set_height, t->Resize(t->width, LayerArg_Int32(args, 1)))
+BW_TILEMAP_SETTER(tilemap_tileset, t->tileset = Arg_GetInt32(args, 1))
+BW_TILEMAP_SETTER(tilemap_set_width, t->Resize(Arg_GetInt32(args, 1), t->height))
+BW_TILEMAP_SETTER(tilemap_set_height, t->Resize(t->width, Arg_GetInt32(args, 1)))
 
 // ---- tile drawing ----
 
 BW_LAYER_BUILTIN(F_draw_tile) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 5, "draw_tile() - wrong number of arguments")) return;
-  const TilesetAsset* ts = Tileset_Get(LayerArg_Int32(args, 0));
+  const TilesetAsset* ts = Tileset_Get(Arg_GetInt32(args, 0));
   if (ts == nullptr) {
     MainConsole_Printf("draw_tile() - couldn't find specified tilemap\n");
     return;
   }
-  const uint32_t word = static_cast<uint32_t>(LayerArg_Int32(args, 1));
+  const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
   if ((word & kTileIndexMask) >= static_cast<uint32_t>(ts->tileCount)) {
     MainConsole_Printf("draw_tile() - tile index outside tile set count\n");
     return;
   }
-  const int32_t frame = LayerArg_Int32(args, 2);
+  const int32_t frame = Arg_GetInt32(args, 2);
   const float x = Arg_GetFloat(args, 3), y = Arg_GetFloat(args, 4);
   float depth = ForcedDrawDepthValue;
   if (!ForcedDrawDepth) depth = std::clamp(self != nullptr ? self->depth : Draw_CurrentDepth(), -16000.0f, 16000.0f);
@@ -567,9 +568,9 @@ BW_LAYER_BUILTIN(F_draw_tile) {
 }
 
 BW_LAYER_BUILTIN(F_draw_tilemap) {
-  LayerResult_Real(result, -1);
+  Result_SetReal(result, -1);
   if (!tbd::Count(argc, 3, "draw_tilemap() - wrong number of arguments")) return;
-  TilemapElement* t = Tilemap_FindFast(LayerArg_Int32(args, 0), false);
+  TilemapElement* t = Tilemap_FindFast(Arg_GetInt32(args, 0), false);
   if (t == nullptr) {
     MainConsole_Printf("draw_tilemap() - couldn't find specified tilemap\n");
     return;

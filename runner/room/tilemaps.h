@@ -24,6 +24,14 @@ inline TilemapElement* Tilemap_FindFast(int32_t elementId, bool needLayer);
 // The cell under a room pixel; false when the point lies outside the map.
 bool Tilemap_CellAtPixel(const TilemapElement* map, const RoomLayer* layer, int32_t tileWidth,
                          int32_t tileHeight, float px, float py, int32_t* column, int32_t* row);
+// The own cell word at column cx, row cy (row-major, width words a row), or null outside the
+// map. Every read and write of one cell addresses it through here; the map has its own cells.
+inline uint32_t* Tilemap_Cell(TilemapElement* map, int32_t cx, int32_t cy) {
+  if (static_cast<uint32_t>(cx) >= static_cast<uint32_t>(map->width) ||
+      static_cast<uint32_t>(cy) >= static_cast<uint32_t>(map->height))
+    return nullptr;
+  return map->cells + (cx + int64_t{cy} * map->width);
+}
 inline uint32_t TileWord_Effective(const TilemapElement* map, uint32_t word) {
   return word & map->mask & TileGlobalMask;
 }

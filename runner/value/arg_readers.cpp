@@ -18,12 +18,10 @@
 
 namespace bw::arg_readers_detail {
 
-const BuiltinFunctionEntry* g_current = nullptr;
-
 inline uint32_t KindOf(const RValue* v) { return v->kind & KIND_MASK; }
 
 inline void ReportType(const RValue* args, int index, const char* format) {
-  Runtime_ReportError(format, BuiltinFunction_Name(g_current), index + 1, RValue_KindName(&args[index]));
+  Runtime_ReportError(format, BuiltinFunction_Name(bw::g_currentBuiltin), index + 1, RValue_KindName(&args[index]));
 }
 
 // The string test of the number readers: the text must begin with a decimal digit.
@@ -56,19 +54,14 @@ int32_t g_methodBuiltin = -2;  // the `method` built-in's id, looked up once
 }  // namespace bw::arg_readers_detail
 
 namespace bw {
-const BuiltinFunctionEntry* CurrentBuiltin() { return arg_readers_detail::g_current; }
-const BuiltinFunctionEntry* SetCurrentBuiltin(const BuiltinFunctionEntry* entry) {
-  const BuiltinFunctionEntry* previous = arg_readers_detail::g_current;
-  arg_readers_detail::g_current = entry;
-  return previous;
-}
+const BuiltinFunctionEntry* g_currentBuiltin = nullptr;
 }  // namespace bw
 
 const char* BuiltinFunction_Name(const BuiltinFunctionEntry* entry) {
   return entry == nullptr || entry->name == nullptr ? "Unknown Function" : entry->name;
 }
 
-bool Arg_GetBool(const RValue* args, int index) {
+bool bw::Arg_GetBoolGeneral(const RValue* args, int index) {
   using namespace bw::arg_readers_detail;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
@@ -86,7 +79,7 @@ bool Arg_GetBool(const RValue* args, int index) {
   }
 }
 
-float Arg_GetFloat(const RValue* args, int index) {
+float bw::Arg_GetFloatGeneral(const RValue* args, int index) {
   using namespace bw::arg_readers_detail;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
@@ -115,7 +108,7 @@ float Arg_GetFloat(const RValue* args, int index) {
   return 0.0f;
 }
 
-int32_t Arg_GetInt32(const RValue* args, int index) {
+int32_t bw::Arg_GetInt32General(const RValue* args, int index) {
   using namespace bw::arg_readers_detail;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
@@ -140,7 +133,7 @@ int32_t Arg_GetInt32(const RValue* args, int index) {
   return 0;
 }
 
-int64_t Arg_GetInt64(const RValue* args, int index) {
+int64_t bw::Arg_GetInt64General(const RValue* args, int index) {
   using namespace bw::arg_readers_detail;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
@@ -192,7 +185,7 @@ uint32_t Arg_GetUInt32(const RValue* args, int index) {
   return 0;
 }
 
-double Arg_GetReal(const RValue* args, int index) {
+double bw::Arg_GetRealGeneral(const RValue* args, int index) {
   using namespace bw::arg_readers_detail;
   const RValue* v = &args[index];
   switch (KindOf(v)) {
@@ -291,11 +284,11 @@ ScriptArray* Arg_GetArray(const RValue* args, int index, bool mustBeMutable) {
   using namespace bw::arg_readers_detail;
   const RValue* v = &args[index];
   if (KindOf(v) != KIND_ARRAY) {
-    Runtime_ReportError("%s :: argument %d is not an array", BuiltinFunction_Name(g_current), index);
+    Runtime_ReportError("%s :: argument %d is not an array", BuiltinFunction_Name(bw::g_currentBuiltin), index);
     return nullptr;
   }
   if (mustBeMutable && v->arr != nullptr && (v->arr->flags & SCRIPT_ARRAY_IMMUTABLE) != 0) {
-    Runtime_ReportError("%s :: argument %d cannot be an immutable array", BuiltinFunction_Name(g_current), index);
+    Runtime_ReportError("%s :: argument %d cannot be an immutable array", BuiltinFunction_Name(bw::g_currentBuiltin), index);
     return nullptr;
   }
   return v->arr;
@@ -332,7 +325,7 @@ RValue* Arg_GetCallable(RValue* args, int index, CInstance* self, CInstance* oth
       return result;
     }
   }
-  Runtime_ReportError("%s :: argument %d is neither a method or a function", BuiltinFunction_Name(g_current), index);
+  Runtime_ReportError("%s :: argument %d is neither a method or a function", BuiltinFunction_Name(bw::g_currentBuiltin), index);
   return nullptr;
 }
 
@@ -343,14 +336,14 @@ int32_t Arg_GetHandle(const RValue* args, int index, uint32_t typeCode, bool len
     case KIND_UNDEFINED:
     case KIND_OBJECT:
       if (!lenient)
-        Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", BuiltinFunction_Name(g_current),
+        Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", BuiltinFunction_Name(bw::g_currentBuiltin),
                             index + 1, RValue_KindName(v), HandleType_Name(typeCode));
       return -1;
     case KIND_REF: {
       const uint32_t code = bw::RefTypeCode(v->i64);
       if (code == typeCode) return bw::RefIndex(v->i64);
       if (!lenient)
-        Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", BuiltinFunction_Name(g_current),
+        Runtime_ReportError("%s argument %d incorrect type (%s) expecting a %s", BuiltinFunction_Name(bw::g_currentBuiltin),
                             index + 1, HandleType_Name(code), HandleType_Name(typeCode));
       return -1;
     }
@@ -365,7 +358,7 @@ int32_t Arg_GetHandleInRange(const RValue* args, int index, uint32_t typeCode, i
   const int32_t handle = Arg_GetHandle(args, index, typeCode, lenient);
   if (!allowInvalid && (handle < 0 || handle >= count || (table != nullptr && table[handle] == nullptr))) {
     Runtime_ReportError("%s argument %d invalid reference to (%s) - requested %d max is %d",
-                        BuiltinFunction_Name(g_current), index + 1, HandleType_Name(typeCode), handle, count);
+                        BuiltinFunction_Name(bw::g_currentBuiltin), index + 1, HandleType_Name(typeCode), handle, count);
   }
   return handle;
 }
@@ -375,7 +368,7 @@ int32_t Arg_GetHandleChecked(const RValue* args, int index, uint32_t typeCode, b
   using namespace bw::arg_readers_detail;
   const int32_t handle = Arg_GetHandle(args, index, typeCode, lenient);
   if (!skipTest && validityTest != nullptr && !validityTest(handle)) {
-    Runtime_ReportError("%s argument %d invalid reference to (%s) - requested %d", BuiltinFunction_Name(g_current),
+    Runtime_ReportError("%s argument %d invalid reference to (%s) - requested %d", BuiltinFunction_Name(bw::g_currentBuiltin),
                         index + 1, HandleType_Name(typeCode), handle);
   }
   return handle;
@@ -386,5 +379,5 @@ void Builtin_RequireInstance(CInstance* self) {
   // CInstance derives from VxObjectBase alone, so the object record starts at the same address.
   const VxObjectBase* object = reinterpret_cast<const VxObjectBase*>(self);
   if (object == nullptr || object->objectKind != OBJECT_KIND_INSTANCE)
-    Runtime_ReportError("%s() must be called in an instance context", BuiltinFunction_Name(g_current));
+    Runtime_ReportError("%s() must be called in an instance context", BuiltinFunction_Name(bw::g_currentBuiltin));
 }

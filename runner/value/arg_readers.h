@@ -10,12 +10,46 @@
 
 struct BuiltinFunctionEntry;
 
-bool Arg_GetBool(const RValue* args, int index);
-float Arg_GetFloat(const RValue* args, int index);
-int32_t Arg_GetInt32(const RValue* args, int index);
-int64_t Arg_GetInt64(const RValue* args, int index);
+namespace bw {
+// The readers' every-kind halves: what the inline readers below call for any argument that is
+// not a real they answer themselves.
+bool Arg_GetBoolGeneral(const RValue* args, int index);
+float Arg_GetFloatGeneral(const RValue* args, int index);
+int32_t Arg_GetInt32General(const RValue* args, int index);
+int64_t Arg_GetInt64General(const RValue* args, int index);
+double Arg_GetRealGeneral(const RValue* args, int index);
+}  // namespace bw
+
+// A real argument, the common case of every call, is read inline with the general reader's
+// result; every other kind (and a real the conversion does not take exactly) goes to it.
+inline bool Arg_GetBool(const RValue* args, int index) {
+  const RValue& v = args[index];
+  if ((v.kind & KIND_MASK) == KIND_REAL) return v.real > 0.5;
+  return bw::Arg_GetBoolGeneral(args, index);
+}
+inline float Arg_GetFloat(const RValue* args, int index) {
+  const RValue& v = args[index];
+  if ((v.kind & KIND_MASK) == KIND_REAL) return static_cast<float>(v.real);
+  return bw::Arg_GetFloatGeneral(args, index);
+}
+inline int32_t Arg_GetInt32(const RValue* args, int index) {
+  const RValue& v = args[index];
+  if ((v.kind & KIND_MASK) == KIND_REAL && v.real > -2147483649.0 && v.real < 2147483648.0)
+    return static_cast<int32_t>(v.real);
+  return bw::Arg_GetInt32General(args, index);
+}
+inline int64_t Arg_GetInt64(const RValue* args, int index) {
+  const RValue& v = args[index];
+  if ((v.kind & KIND_MASK) == KIND_REAL && v.real >= -9223372036854775808.0 && v.real < 9223372036854775808.0)
+    return static_cast<int64_t>(v.real);
+  return bw::Arg_GetInt64General(args, index);
+}
+inline double Arg_GetReal(const RValue* args, int index) {
+  const RValue& v = args[index];
+  if ((v.kind & KIND_MASK) == KIND_REAL) return v.real;
+  return bw::Arg_GetRealGeneral(args, index);
+}
 uint32_t Arg_GetUInt32(const RValue* args, int index);
-double Arg_GetReal(const RValue* args, int index);
 // The text of a string, else the rendered value in scratch memory (valid until the frame ends).
 const char* Arg_GetString(const RValue* args, int index);
 void* Arg_GetPointer(const RValue* args, int index);
@@ -35,17 +69,23 @@ const char* BuiltinFunction_Name(const BuiltinFunctionEntry* entry);
 
 namespace bw {
 
-// The built-in being called, named by the readers' error texts.
-const BuiltinFunctionEntry* CurrentBuiltin();
+// The built-in being called, named by the readers' error texts. Every built-in call sets it, so
+// it is a plain record read and written inline.
+extern const BuiltinFunctionEntry* g_currentBuiltin;
+inline const BuiltinFunctionEntry* CurrentBuiltin() { return g_currentBuiltin; }
 // Returns the previous one.
-const BuiltinFunctionEntry* SetCurrentBuiltin(const BuiltinFunctionEntry* entry);
+inline const BuiltinFunctionEntry* SetCurrentBuiltin(const BuiltinFunctionEntry* entry) {
+  const BuiltinFunctionEntry* previous = g_currentBuiltin;
+  g_currentBuiltin = entry;
+  return previous;
+}
 
 // Makes the entry current for error texts and restores the previous one on every exit.
 class CurrentBuiltinScope {
  public:
   explicit CurrentBuiltinScope(const BuiltinFunctionEntry* entry)
       : previous_(SetCurrentBuiltin(entry)) {}
-  ~CurrentBuiltinScope() { SetCurrentBuiltin(previous_); }
+  ~CurrentBuiltinScope() { g_currentBuiltin = previous_; }
   CurrentBuiltinScope(const CurrentBuiltinScope&) = delete;
   CurrentBuiltinScope& operator=(const CurrentBuiltinScope&) = delete;
 

@@ -58,8 +58,8 @@ CCode* CodeList_FindByIndex(int32_t index) {
 }
 }  // namespace bw
 
-RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, int argc, int index,
-                     RValue** args) {
+RValue& bw::Builtin_CallGeneral(CInstance* self, CInstance* other, RValue& result, int argc, int index,
+                                RValue** args) {
   using namespace bw::entry_points_detail;
   // A reference the binder could not resolve carries -1; it must not index the table.
   if (uint32_t(index) >= uint32_t(bw::g_builtinFunctions.count)) {
@@ -75,8 +75,7 @@ RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, int argc
   }
   // Bitwise copies: the built-in reads its arguments without owning them.
   for (int i = 0; i < argc; ++i) std::memcpy(&values[i], args[i], sizeof(RValue));
-  RValue_ReleaseIfRef(&result);
-  bw::InitUndefined(&result);
+  bw::ReleasedAfterCall previous(&result);
   BuiltinFunctionEntry* entry = &bw::g_builtinFunctions.entries[index];
   bw::CurrentBuiltinScope current(entry);
   entry->routine(result, self, other, argc, values);

@@ -10,8 +10,11 @@
 
 #include <cstdint>
 
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
 #include "runner/value/member_slots.h"
 #include "runner/value/rvalue.h"
+#include "runner/value/rvalue_copy.h"
 
 class VxObjectBase;
 class CInstance;
@@ -24,8 +27,51 @@ struct ScriptArgs {
   void* storage;
 };
 
-RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, int argc, int index,
-                     RValue** args);
+namespace bw {
+// The value a call's result held, taken out of the result (which becomes undefined) and released
+// only when the call ends: the result may be one of the call's own arguments, whose bitwise copy
+// the built-in reads, so what it holds must outlive the call.
+class ReleasedAfterCall {
+ public:
+  explicit ReleasedAfterCall(RValue* result) {
+    CopyPlain(&held_, result);
+    InitUndefined(result);
+  }
+  ~ReleasedAfterCall() {
+    if (KindIsReleased(held_.kind)) RValue_ReleaseIfRefNoThrow(&held_);
+  }
+  ReleasedAfterCall(const ReleasedAfterCall&) = delete;
+  ReleasedAfterCall& operator=(const ReleasedAfterCall&) = delete;
+
+ private:
+  RValue held_;
+};
+
+// Arguments a built-in call copies into its own frame; calls with more take the general path.
+constexpr int kBuiltinCallInlineArgs = 8;
+// The whole built-in call, every case: an index outside the table, any argument count.
+RValue& Builtin_CallGeneral(CInstance* self, CInstance* other, RValue& result, int argc, int index,
+                            RValue** args);
+}  // namespace bw
+
+// A built-in call by function id, as compiled routines make it once per script call: the
+// arguments are copied bitwise into a contiguous array (the built-in reads them without owning
+// them), the result is released and reset to undefined, the entry becomes the current built-in
+// for error texts, and its routine runs. The common case (an index in the table, a few
+// arguments) is written inline so that a call costs little more than the routine's own work.
+inline RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, int argc, int index,
+                            RValue** args) {
+  if (uint32_t(index) >= uint32_t(bw::g_builtinFunctions.count) ||
+      uint32_t(argc) > uint32_t(bw::kBuiltinCallInlineArgs)) [[unlikely]]
+    return bw::Builtin_CallGeneral(self, other, result, argc, index, args);
+  RValue values[bw::kBuiltinCallInlineArgs];
+  for (int i = 0; i < argc; ++i) bw::CopyPlain(&values[i], args[i]);
+  bw::ReleasedAfterCall previous(&result);
+  const BuiltinFunctionEntry* entry = &bw::g_builtinFunctions.entries[index];
+  bw::CurrentBuiltinScope current(entry);
+  entry->routine(result, self, other, argc, values);
+  return result;
+}
 RValue& Method_Call(CInstance* self, CInstance* other, RValue& result, int argc,
                     const RValue& callee, RValue** args);
 

@@ -65,6 +65,19 @@ RValue& CompiledRecorder(CInstance* self, CInstance* other, RValue& result, int 
   return result;
 }
 
+// What a built-in saw of its first argument's string: its text and its record's count.
+struct SeenString {
+  std::string text;
+  int32_t refcount = -1;
+};
+SeenString g_seenString;
+
+void StringReader(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  g_seenString.text = StringText(&args[0]);
+  g_seenString.refcount = args[0].str->refcount;
+  RValue_InitReal(&result, 7);
+}
+
 class EntryPoints : public CodeTest {
  protected:
   void SetUp() override {
@@ -74,8 +87,29 @@ class EntryPoints : public CodeTest {
     Function_Add("one", Recorder<1>, 0);
     Function_Add("two", Recorder<2>, 0);
     Function_Add("three", Recorder<3>, -1);
+    Function_Add("reader", StringReader, -1);
   }
 };
+
+TEST_F(EntryPoints, BuiltinCallKeepsAResultThatIsAlsoAnArgumentUntilTheCallEnds) {
+  // A compiled `s = f(s)` may write the result over its own argument: the built-in reads the
+  // argument's bitwise copy, so the string the result held must stay alive through the call.
+  // A second holder keeps the record readable, so its count shows whether it was let go early.
+  for (int argc : {1, kBuiltinCallInlineArgs + 1}) {
+    SCOPED_TRACE(argc);
+    g_seenString = SeenString{};
+    RValue s = String("kept through the call");
+    RValue holder;
+    RValue_CopyInit(&holder, &s);
+    std::vector<RValue*> args(size_t(argc), &s);
+    Builtin_Call(nullptr, nullptr, s, argc, 4, args.data());
+    EXPECT_EQ(g_seenString.text, "kept through the call");
+    EXPECT_EQ(g_seenString.refcount, 2) << "the result's reference is dropped after the call";
+    EXPECT_EQ(s.real, 7.0);
+    EXPECT_EQ(holder.str->refcount, 1) << "and dropped once";
+    RValue_ReleaseIfRef(&holder);
+  }
+}
 
 TEST_F(EntryPoints, BuiltinCallPassesArgumentsAndNamesTheCurrentBuiltin) {
   RValue a = Real(1.5);
