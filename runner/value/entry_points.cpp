@@ -39,6 +39,25 @@ std::unordered_map<int32_t, VxObjectBase*> g_statics;
 
 constexpr int kInlineArgs = 16;
 
+// The value a call's result held, taken out of the result (which becomes undefined) and released
+// only when the call ends: the result may be one of the call's own arguments, whose bitwise copy
+// the built-in reads, so what it holds must outlive the call.
+class ReleasedAfterCall {
+ public:
+  explicit ReleasedAfterCall(RValue* result) {
+    CopyPlain(&held_, result);
+    InitUndefined(result);
+  }
+  ~ReleasedAfterCall() {
+    if (KindIsReleased(held_.kind)) RValue_ReleaseIfRefNoThrow(&held_);
+  }
+  ReleasedAfterCall(const ReleasedAfterCall&) = delete;
+  ReleasedAfterCall& operator=(const ReleasedAfterCall&) = delete;
+
+ private:
+  RValue held_;
+};
+
 // The slot count new structs start with: the instances' owner knows it (see the runtime hooks).
 uint32_t InstanceVariableCount() {
   auto hook = bw::Runtime_Hooks().instanceVariableCount;
@@ -74,8 +93,8 @@ RValue& bw::Builtin_CallGeneral(CInstance* self, CInstance* other, RValue& resul
     values = heapArgs.data();
   }
   // Bitwise copies: the built-in reads its arguments without owning them.
-  for (int i = 0; i < argc; ++i) std::memcpy(&values[i], args[i], sizeof(RValue));
-  bw::ReleasedAfterCall previous(&result);
+  for (int i = 0; i < argc; ++i) bw::CopyArgument(&values[i], args[i]);
+  ReleasedAfterCall previous(&result);
   BuiltinFunctionEntry* entry = &bw::g_builtinFunctions.entries[index];
   bw::CurrentBuiltinScope current(entry);
   entry->routine(result, self, other, argc, values);

@@ -28,45 +28,44 @@ struct ScriptArgs {
 };
 
 namespace bw {
-// The value a call's result held, taken out of the result (which becomes undefined) and released
-// only when the call ends: the result may be one of the call's own arguments, whose bitwise copy
-// the built-in reads, so what it holds must outlive the call.
-class ReleasedAfterCall {
- public:
-  explicit ReleasedAfterCall(RValue* result) {
-    CopyPlain(&held_, result);
-    InitUndefined(result);
-  }
-  ~ReleasedAfterCall() {
-    if (KindIsReleased(held_.kind)) RValue_ReleaseIfRefNoThrow(&held_);
-  }
-  ReleasedAfterCall(const ReleasedAfterCall&) = delete;
-  ReleasedAfterCall& operator=(const ReleasedAfterCall&) = delete;
-
- private:
-  RValue held_;
-};
+// A bitwise copy of an argument as payload, flags and kind words. Callers write values in those
+// pieces (or flags and kind as one word) just before the call, and a load wider than the store
+// that wrote its bytes cannot take them from it: the copy reads no wider than they were written.
+inline void CopyArgument(RValue* dst, const RValue* src) {
+  uint64_t payload;
+  uint32_t flags, kind;
+  __builtin_memcpy(&payload, &src->i64, 8);
+  __builtin_memcpy(&flags, &src->flags, 4);
+  __builtin_memcpy(&kind, &src->kind, 4);
+  // Kept as three moves: the compiler would otherwise join them into wider ones.
+  __asm__("" : "+r"(payload), "+r"(flags), "+r"(kind));
+  __builtin_memcpy(&dst->i64, &payload, 8);
+  __builtin_memcpy(&dst->flags, &flags, 4);
+  __builtin_memcpy(&dst->kind, &kind, 4);
+}
 
 // Arguments a built-in call copies into its own frame; calls with more take the general path.
 constexpr int kBuiltinCallInlineArgs = 8;
-// The whole built-in call, every case: an index outside the table, any argument count.
+// The whole built-in call, every case: an index outside the table, any argument count, a result
+// holding a reference.
 RValue& Builtin_CallGeneral(CInstance* self, CInstance* other, RValue& result, int argc, int index,
                             RValue** args);
 }  // namespace bw
 
 // A built-in call by function id, as compiled routines make it once per script call: the
 // arguments are copied bitwise into a contiguous array (the built-in reads them without owning
-// them), the result is released and reset to undefined, the entry becomes the current built-in
-// for error texts, and its routine runs. The common case (an index in the table, a few
-// arguments) is written inline so that a call costs little more than the routine's own work.
+// them), the result is reset to undefined (what it held is released when the call ends), the
+// entry becomes the current built-in for error texts, and its routine runs. The common case (an
+// index in the table, a few arguments, a result that holds no reference) is written inline so
+// that a call costs little more than the routine's own work.
 inline RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, int argc, int index,
                             RValue** args) {
   if (uint32_t(index) >= uint32_t(bw::g_builtinFunctions.count) ||
-      uint32_t(argc) > uint32_t(bw::kBuiltinCallInlineArgs)) [[unlikely]]
+      uint32_t(argc) > uint32_t(bw::kBuiltinCallInlineArgs) || bw::KindIsReleased(result.kind)) [[unlikely]]
     return bw::Builtin_CallGeneral(self, other, result, argc, index, args);
   RValue values[bw::kBuiltinCallInlineArgs];
-  for (int i = 0; i < argc; ++i) bw::CopyPlain(&values[i], args[i]);
-  bw::ReleasedAfterCall previous(&result);
+  for (int i = 0; i < argc; ++i) bw::CopyArgument(&values[i], args[i]);
+  bw::InitUndefined(&result);
   const BuiltinFunctionEntry* entry = &bw::g_builtinFunctions.entries[index];
   bw::CurrentBuiltinScope current(entry);
   entry->routine(result, self, other, argc, values);
