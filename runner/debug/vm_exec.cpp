@@ -15,6 +15,8 @@
 #include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_bytecode.h"
+#include "runner/debug/vm_decode.h"
+#include "runner/debug/vm_run.h"
 #include "runner/debug/vm_verify.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"
@@ -38,17 +40,25 @@
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
 
-namespace bw::vm_exec_detail {
+namespace bw {
 
-using namespace bw::vm;
-
-struct BufferState {
+// What the interpreter keeps for a block: its verification, its own strings and, once it is
+// sound, its decoded form.
+struct VMBufferState {
   bool verified = false;
   bool sound = false;
   VMVerifiedCode code;
   std::vector<const char*> codeStrings;
   std::vector<MemberSite> sites;  // per instruction word: where its member was last found
+  VMDecodedCode decoded;
 };
+
+}  // namespace bw
+
+namespace bw::vm_exec_detail {
+
+using namespace bw::vm;
+using BufferState = VMBufferState;
 
 const char* const* g_gameStrings = nullptr;
 // Branches taken by every run: each 4096th pumps the window's messages first, so that a long
@@ -106,6 +116,8 @@ bool Verify(VMBuffer* buffer, BufferState* state) {
   if (!state->verified) {
     state->sound = VM_Verify(buffer->bytecode, buffer->size, 0, LimitsOf(state), state->code);
     state->sites.assign(size_t(buffer->size > 0 ? buffer->size / 4 : 0) + 1, MemberSite{});
+    state->decoded = VMDecodedCode{};
+    if (state->sound) VM_Decode(buffer->bytecode, buffer->size, state->sites, state->decoded);
     state->verified = true;
   }
   return state->sound;
@@ -176,21 +188,7 @@ void ReportParse(const char* text, const char* what) {
 namespace bw::vm_exec_detail {
 
 // One run over one block.
-struct Run {
-  VM_Frame frame;
-  VMBuffer* buffer;
-  BufferState* state;
-  const char* name;
-  const uint8_t* code;
-  int32_t length;
-  bool stopped = false;  // an error ended the run (errors suppressed)
-  int32_t at = 0;        // offset of the running instruction
-  int32_t endOffset = -1;
-
-  void Error(const char* format, const char* a = nullptr) {
-    VM_Error(&frame, format, a);
-    stopped = true;
-  }
+struct Run : VMRun {
 
   VxObjectBase* ScopeObject(int32_t scope) {
     if (scope == -1) return AsObject(frame.self);
@@ -1013,6 +1011,37 @@ struct Run {
     return slot;
   }
 
+  RValue* DirectSlot(VxObjectBase* object, uint32_t ref, MemberSite& site) {
+    if (object == nullptr || object->objectKind != OBJECT_KIND_STRUCT) return nullptr;
+    RValue* slot = Member_FindOwn(object, int32_t(ref & kRefIdMask), site);
+    if (slot == nullptr) return nullptr;
+    if (slot->kind == KIND_OBJECT && (slot->obj == nullptr || slot->obj->objectKind == OBJECT_KIND_ACCESSOR))
+      return nullptr;
+    return slot;
+  }
+
+  // `set` of two reals held as double entries or real values: the stack pointer after it (the
+  // truth not yet stored), or null when the operands are anything else.
+  static uint8_t* RealCompare(uint32_t w, uint8_t* sp, int32_t* truth) {
+    const uint32_t types = w & 0x00FF0000u;
+    double x, y;
+    if (types == 0) {  // double, double
+      x = Load<double>(sp + 8);
+      y = Load<double>(sp);
+    } else if (types == (uint32_t(kVar) << 20) && Load<uint32_t>(sp + 8 + 12) == KIND_REAL) {  // value, double
+      x = Load<double>(sp + 8);
+      y = Load<double>(sp);
+    } else if (types == ((uint32_t(kVar) << 20) | (uint32_t(kVar) << 16)) &&
+               Load<uint32_t>(sp + 12) == KIND_REAL && Load<uint32_t>(sp + 16 + 12) == KIND_REAL) {
+      x = Load<double>(sp + 16);
+      y = Load<double>(sp);
+    } else {
+      return nullptr;
+    }
+    *truth = CompareHolds(CmpOf(w), CompareReals(x, y, MathEpsilon)) ? 1 : 0;
+    return sp + EntryWidth(T1Of(w)) + EntryWidth(T2Of(w)) - 4;
+  }
+
   // A plain member reference: scope from the immediate, no index, not by reference.
   static bool PlainMember(uint32_t ref) {
     return (ref & (kRefNoIndex | kRefByReference | kRefScopeInImmediate | kRefInstanceScope)) ==
@@ -1050,169 +1079,434 @@ struct Run {
     return sp;
   }
 
-  // Runs until the block ends; returns the stack pointer at the end.
-  uint8_t* Loop(uint8_t* sp) {
-    int32_t pc = frame.ip;
-    while (pc < length && !stopped) {
-      at = pc;
-      uint32_t w = Load<uint32_t>(code + pc);
-      if (g_vmDebuggerActive) [[unlikely]] w = Debugger_BeforeInstruction(&frame, code + pc, w);
-      const uint8_t* operand = code + pc + 4;
-      pc += 4 + (HasOperand(w) ? OperandSize(T1Of(w)) : 0);
-      frame.ip = pc;
-      switch (OpOf(w)) {
-        case kPush: {
-          const uint32_t t = T1Of(w);
-          switch (t) {
-            case kDouble: case kLong: sp -= 8; std::memcpy(sp, operand, 8); break;
-            case kFloat: case kInt: case kBool: sp -= 4; std::memcpy(sp, operand, 4); break;
-            case kImm: sp -= 4; Store<int32_t>(sp, ImmOf(w)); break;
-            case kString: sp -= 8; Store(sp, NewString(g_gameStrings[Load<uint32_t>(operand)])); break;
-            case kCodeString: {
-              const char* text = state->codeStrings[Load<uint32_t>(operand)];
-              sp -= 8;
-              Store(sp, text != nullptr ? NewString(text) : nullptr);
-              break;
-            }
-            case kVar: sp = PushVariable(w, Load<uint32_t>(operand), sp); break;
-            default: break;
+  // Executes one instruction through the general handlers. `pc` is the offset after it; a branch
+  // changes it. `fuse`: a `pushloc` may take the member access that follows it along.
+  uint8_t* Exec(uint32_t w, const uint8_t* operand, int32_t& pc, uint8_t* sp, bool fuse) {
+    switch (OpOf(w)) {
+      case kPush: {
+        const uint32_t t = T1Of(w);
+        switch (t) {
+          case kDouble: case kLong: sp -= 8; std::memcpy(sp, operand, 8); break;
+          case kFloat: case kInt: case kBool: sp -= 4; std::memcpy(sp, operand, 4); break;
+          case kImm: sp -= 4; Store<int32_t>(sp, ImmOf(w)); break;
+          case kString: sp -= 8; Store(sp, NewString(g_gameStrings[Load<uint32_t>(operand)])); break;
+          case kCodeString: {
+            const char* text = state->codeStrings[Load<uint32_t>(operand)];
+            sp -= 8;
+            Store(sp, text != nullptr ? NewString(text) : nullptr);
+            break;
           }
-          break;
+          case kVar: sp = PushVariable(w, Load<uint32_t>(operand), sp); break;
+          default: break;
         }
-        case kPushLocal: {
-          const uint32_t ref = Load<uint32_t>(operand);
-          if (RValue* slot = DirectSlot(frame.locals, ref, at)) {
-            if ((slot->kind & KIND_MASK) != KIND_UNSET) {
-              if (slot->kind == KIND_OBJECT) {
-                if (uint8_t* next = LocalMemberAccess(slot->obj, pc, sp)) {
-                  sp = next;
-                  frame.ip = pc;
-                  break;
-                }
-              }
-              sp -= 16;
-              RValue_CopyInit(reinterpret_cast<RValue*>(sp), slot);
-              break;
-            }
-          }
-          sp = PushNamed(kPushLocal, ref, sp);
-          break;
-        }
-        case kPushGlobal: sp = PushNamed(kPushGlobal, Load<uint32_t>(operand), sp); break;
-        case kPushBuiltin: sp = PushBuiltin(Load<uint32_t>(operand), sp); break;
-        case kPushImmediate: sp -= 4; Store<int32_t>(sp, ImmOf(w)); break;
-        case kPop:
-          if (T1Of(w) == kImm) {  // exchange the two top entries
-            const int32_t e = EntryWidth(T2Of(w)), o = int8_t(w & 0xFF) * 4;
-            uint8_t saved[16];
-            std::memcpy(saved, sp, size_t(e));
-            std::memmove(sp, sp + e, size_t(o));
-            std::memcpy(sp + o, saved, size_t(e));
-          } else {
-            const uint32_t ref = Load<uint32_t>(operand);
-            if ((w & 0x00FFFFFFu) == ((uint32_t(kVar) << 20) | (uint32_t(kVar) << 16) | uint32_t(uint16_t(kScopeLocal))) &&
-                PlainMember(ref)) {  // a value into a local
-              RValue* value = reinterpret_cast<RValue*>(sp);
-              RValue* slot = DirectSlot(frame.locals, ref, at);
-              if (slot != nullptr && Member_ReadsDirectly(slot) && Member_ReadsDirectly(value)) {
-                Member_Assign(frame.locals, int32_t(ref & kRefIdMask), value, state->sites[size_t(at / 4)]);
-                RValue_ReleaseIfRef(value);
-                sp += 16;
+        break;
+      }
+      case kPushLocal: {
+        const uint32_t ref = Load<uint32_t>(operand);
+        if (RValue* slot = DirectSlot(frame.locals, ref, at)) {
+          if ((slot->kind & KIND_MASK) != KIND_UNSET) {
+            if (fuse && slot->kind == KIND_OBJECT) {
+              if (uint8_t* next = LocalMemberAccess(slot->obj, pc, sp)) {
+                sp = next;
+                frame.ip = pc;
                 break;
               }
             }
-            sp = PopVariable(w, ref, sp);
-          }
-          break;
-        case kDup: sp = Dup(w, sp); break;
-        case kConv:
-          if ((w & 0x00FF0000u) == ((uint32_t(kInt) << 20) | (uint32_t(kVar) << 16)) &&
-              Load<uint32_t>(sp + 12) == KIND_REAL) {  // real value to 32-bit integer
-            const double d = Load<double>(sp);
-            sp += 12;
-            Store<int32_t>(sp, TruncToInt32(d));
+            sp -= 16;
+            RValue_CopyInit(reinterpret_cast<RValue*>(sp), slot);
             break;
           }
-          if ((w & 0x00FF0000u) == ((uint32_t(kVar) << 20) | (uint32_t(kInt) << 16))) {  // integer to real value
-            const RValue v = MakeReal(double(Load<int32_t>(sp)));
-            sp -= 12;
-            Store(sp, v);
-            break;
-          }
-          sp = Convert(w, sp);
-          break;
-        case kMul: case kDiv: case kMod: case kAdd: case kSub: {
-          if (uint8_t* next = RealArithmetic(w, sp)) {
-            sp = next;
-            break;
-          }
-          sp = Binary(w, sp);
-          break;
         }
-        case kRem: case kAnd: case kOr: case kXor: case kShl: case kShr:
-          sp = Binary(w, sp);
-          break;
-        case kNeg: case kNot: sp = Unary(w, sp); break;
-        case kSet: {
-          const uint32_t types = w & 0x00FF0000u;
-          double x, y;
-          if (types == 0) {  // double, double
-            x = Load<double>(sp + 8);
-            y = Load<double>(sp);
-          } else if (types == (uint32_t(kVar) << 20) && Load<uint32_t>(sp + 8 + 12) == KIND_REAL) {  // value, double
-            x = Load<double>(sp + 8);
-            y = Load<double>(sp);
-          } else if (types == ((uint32_t(kVar) << 20) | (uint32_t(kVar) << 16)) &&
-                     Load<uint32_t>(sp + 12) == KIND_REAL && Load<uint32_t>(sp + 16 + 12) == KIND_REAL) {
-            x = Load<double>(sp + 16);
-            y = Load<double>(sp);
-          } else {
-            sp = Compare(w, sp);
-            break;
-          }
-          sp += EntryWidth(T1Of(w)) + EntryWidth(T2Of(w)) - 4;
-          Store<int32_t>(sp, CompareHolds(CmpOf(w), CompareReals(x, y, MathEpsilon)) ? 1 : 0);
-          break;
-        }
-        case kBranch:
-          CountBranch();
-          pc = at + 4 * BranchOffsetOf(w);
-          break;
-        case kBranchTrue: case kBranchFalse: {
-          CountBranch();
-          const bool v = Load<int32_t>(sp) != 0;
-          sp += 4;
-          if (v == (OpOf(w) == kBranchTrue)) pc = at + 4 * BranchOffsetOf(w);
-          break;
-        }
-        case kCall:
-          sp = Call(w, Load<uint32_t>(operand), sp);
-          // A built-in that reported an interpreter error on this run (errors suppressed) moved
-          // the run to its end: the run stops after this instruction.
-          if (frame.ip != pc) stopped = true;
-          break;
-        case kRet:
-          if (T1Of(w) == kImm) { sp -= 16; Store(sp, MakeUndefined()); }
-          endOffset = at;
-          return sp;
-        case kExit:
-          endOffset = at;
-          return sp;
-        case kPopNull: {
-          const uint32_t t = T1Of(w);
-          ReleaseEntry(sp, t);
-          sp += EntryWidth(t);
-          break;
-        }
-        default: break;  // the verifier lets no other instruction through
+        sp = PushNamed(kPushLocal, ref, sp);
+        break;
       }
+      case kPushGlobal: sp = PushNamed(kPushGlobal, Load<uint32_t>(operand), sp); break;
+      case kPushBuiltin: sp = PushBuiltin(Load<uint32_t>(operand), sp); break;
+      case kPushImmediate: sp -= 4; Store<int32_t>(sp, ImmOf(w)); break;
+      case kPop:
+        if (T1Of(w) == kImm) {  // exchange the two top entries
+          const int32_t e = EntryWidth(T2Of(w)), o = int8_t(w & 0xFF) * 4;
+          uint8_t saved[16];
+          std::memcpy(saved, sp, size_t(e));
+          std::memmove(sp, sp + e, size_t(o));
+          std::memcpy(sp + o, saved, size_t(e));
+        } else {
+          const uint32_t ref = Load<uint32_t>(operand);
+          if ((w & 0x00FFFFFFu) == ((uint32_t(kVar) << 20) | (uint32_t(kVar) << 16) | uint32_t(uint16_t(kScopeLocal))) &&
+              PlainMember(ref)) {  // a value into a local
+            if (uint8_t* next = PopLocal(ref, &state->sites[size_t(at / 4)], sp)) {
+              sp = next;
+              break;
+            }
+          }
+          sp = PopVariable(w, ref, sp);
+        }
+        break;
+      case kDup: sp = Dup(w, sp); break;
+      case kConv:
+        if ((w & 0x00FF0000u) == ((uint32_t(kInt) << 20) | (uint32_t(kVar) << 16)) &&
+            Load<uint32_t>(sp + 12) == KIND_REAL) {  // real value to 32-bit integer
+          const double d = Load<double>(sp);
+          sp += 12;
+          Store<int32_t>(sp, TruncToInt32(d));
+          break;
+        }
+        if ((w & 0x00FF0000u) == ((uint32_t(kVar) << 20) | (uint32_t(kInt) << 16))) {  // integer to real value
+          const RValue v = MakeReal(double(Load<int32_t>(sp)));
+          sp -= 12;
+          Store(sp, v);
+          break;
+        }
+        sp = Convert(w, sp);
+        break;
+      case kMul: case kDiv: case kMod: case kAdd: case kSub: {
+        if (uint8_t* next = RealArithmetic(w, sp)) {
+          sp = next;
+          break;
+        }
+        sp = Binary(w, sp);
+        break;
+      }
+      case kRem: case kAnd: case kOr: case kXor: case kShl: case kShr:
+        sp = Binary(w, sp);
+        break;
+      case kNeg: case kNot: sp = Unary(w, sp); break;
+      case kSet: {
+        int32_t truth;
+        if (uint8_t* next = RealCompare(w, sp, &truth)) {
+          sp = next;
+          Store<int32_t>(sp, truth);
+          break;
+        }
+        sp = Compare(w, sp);
+        break;
+      }
+      case kBranch:
+        CountBranch();
+        pc = at + 4 * BranchOffsetOf(w);
+        break;
+      case kBranchTrue: case kBranchFalse: {
+        CountBranch();
+        const bool v = Load<int32_t>(sp) != 0;
+        sp += 4;
+        if (v == (OpOf(w) == kBranchTrue)) pc = at + 4 * BranchOffsetOf(w);
+        break;
+      }
+      case kCall:
+        sp = Call(w, Load<uint32_t>(operand), sp);
+        // A built-in that reported an interpreter error on this run (errors suppressed) moved
+        // the run to its end: the run stops after this instruction.
+        if (frame.ip != pc) stopped = true;
+        break;
+      case kRet:
+        if (T1Of(w) == kImm) { sp -= 16; Store(sp, MakeUndefined()); }
+        endOffset = at;
+        done = true;
+        break;
+      case kExit:
+        endOffset = at;
+        done = true;
+        break;
+      case kPopNull: {
+        const uint32_t t = T1Of(w);
+        ReleaseEntry(sp, t);
+        sp += EntryWidth(t);
+        break;
+      }
+      default: break;  // the verifier lets no other instruction through
     }
-    if (!stopped) endOffset = length;
+    if (jump >= 0) {  // a family handler branched
+      pc = jump;
+      jump = -1;
+    }
     return sp;
+  }
+
+  // The debugger-aware loop: every instruction through the general handlers, each one asked
+  // about first (breakpoints, stepping). Runs from frame.ip until the block ends.
+  uint8_t* DebugLoop(uint8_t* sp) {
+    int32_t pc = frame.ip;
+    while (pc < length && !stopped && !done) {
+      at = pc;
+      uint32_t w = Load<uint32_t>(code + pc);
+      if (g_vmDebuggerActive) w = Debugger_BeforeInstruction(&frame, code + pc, w);
+      const uint8_t* operand = code + pc + 4;
+      pc += 4 + (HasOperand(w) ? OperandSize(T1Of(w)) : 0);
+      frame.ip = pc;
+      sp = Exec(w, operand, pc, sp, false);
+    }
+    if (!stopped && !done) endOffset = length;
+    return sp;
+  }
+
+  // A value into a local's own slot; null when the shape does not apply (nothing was done).
+  uint8_t* PopLocal(uint32_t ref, MemberSite* site, uint8_t* sp) {
+    RValue* value = reinterpret_cast<RValue*>(sp);
+    VxObjectBase* locals = frame.locals;
+    if (locals == nullptr || locals->objectKind != OBJECT_KIND_STRUCT || !Member_ReadsDirectly(value))
+      return nullptr;
+    const int32_t id = int32_t(ref & kRefIdMask);
+    RValue* slot = Member_FindOwn(locals, id, *site);
+    if (slot == nullptr || !Member_ReadsDirectly(slot)) return nullptr;
+    Member_Assign(locals, id, value, *site);
+    RValue_ReleaseIfRef(value);
+    return sp + 16;
+  }
+
+  // A read of member `ref2` of the struct held in local `ref`: the member's slot, or null when
+  // the shape does not apply.
+  RValue* LocalMemberSlot(const VMInsn& insn) {
+    RValue* local = DirectSlot(frame.locals, insn.ref, *insn.site);
+    if (local == nullptr || local->kind != KIND_OBJECT) return nullptr;
+    return DirectSlot(local->obj, insn.ref2, *insn.site2);
+  }
+
+  // The decoded loop: the common shapes inline, everything else through the general handlers.
+  // Runs from frame.ip until the block ends, or until a debugger starts (`handOff` is then set
+  // and frame.ip names the next instruction, for the debugger-aware loop to go on).
+  uint8_t* FastLoop(uint8_t* sp, bool& handOff) {
+    static const void* const kLabels[kShapeCount] = {
+        &&general, &&end, &&push8, &&push4, &&pushLocal, &&localMemberPush, &&localMemberPop,
+        &&popLocal, &&arithDD, &&arithVD, &&arithVV, &&arithVK, &&setDD, &&setVD, &&setVV,
+        &&setVDBranch, &&setVVBranch, &&setVKBranch, &&convVI, &&convIV, &&branch, &&branchTrue,
+        &&branchFalse,
+    };
+    const VMDecodedCode& decoded = state->decoded;
+    const VMInsn* const insns = decoded.insns.data();
+    const VMInsn* ip = insns + decoded.IndexAt(frame.ip);
+    double x, y;
+    int32_t truth;
+#define BW_NEXT goto* kLabels[ip->shape]
+    BW_NEXT;
+
+  general: {
+    at = ip->offset;
+    const int32_t next = ip[1].offset;
+    int32_t pc = next;
+    frame.ip = pc;
+    sp = Exec(ip->word, code + at + 4, pc, sp, true);
+    if (stopped || done) return sp;
+    ip = pc == next ? ip + 1 : insns + decoded.IndexAt(pc);
+    if (g_vmDebuggerActive) [[unlikely]] goto handOver;
+    BW_NEXT;
+  }
+  end:
+    endOffset = length;
+    return sp;
+  handOver:
+    frame.ip = ip->offset;
+    handOff = true;
+    return sp;
+
+  push8:
+    sp -= 8;
+    Store(sp, ip->k.l);
+    ++ip;
+    BW_NEXT;
+  push4:
+    sp -= 4;
+    Store(sp, ip->k.i);
+    ++ip;
+    BW_NEXT;
+  pushLocal: {
+    RValue* slot = DirectSlot(frame.locals, ip->ref, *ip->site);
+    if (slot == nullptr || (slot->kind & KIND_MASK) == KIND_UNSET) goto general;
+    sp -= 16;
+    RValue_CopyInit(reinterpret_cast<RValue*>(sp), slot);
+    ++ip;
+    BW_NEXT;
+  }
+  localMemberPush: {
+    RValue* slot = LocalMemberSlot(*ip);
+    if (slot == nullptr || (slot->kind & KIND_MASK) == KIND_UNSET) goto general;
+    sp -= 16;
+    RValue_CopyInit(reinterpret_cast<RValue*>(sp), slot);
+    ip += 2;
+    BW_NEXT;
+  }
+  localMemberPop: {
+    RValue* value = reinterpret_cast<RValue*>(sp);
+    if (!Member_ReadsDirectly(value)) goto general;
+    RValue* local = DirectSlot(frame.locals, ip->ref, *ip->site);
+    if (local == nullptr || local->kind != KIND_OBJECT) goto general;
+    RValue* slot = DirectSlot(local->obj, ip->ref2, *ip->site2);
+    if (slot == nullptr || !Member_ReadsDirectly(slot)) goto general;
+    Member_Assign(local->obj, int32_t(ip->ref2 & kRefIdMask), value, *ip->site2);
+    RValue_ReleaseIfRef(value);
+    sp += 16;
+    ip += 2;
+    BW_NEXT;
+  }
+  popLocal: {
+    uint8_t* next = PopLocal(ip->ref, ip->site, sp);
+    if (next == nullptr) goto general;
+    sp = next;
+    ++ip;
+    BW_NEXT;
+  }
+  arithDD:
+    x = Load<double>(sp + 8);
+    y = Load<double>(sp);
+    if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
+    sp += 8;
+    Store(sp, RealOp(ip->op, x, y));
+    ++ip;
+    BW_NEXT;
+  arithVD:
+    if (Load<uint32_t>(sp + 8 + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp + 8);
+    y = Load<double>(sp);
+    if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
+    sp += 8;
+    Store(sp, MakeReal(RealOp(ip->op, x, y)));
+    ++ip;
+    BW_NEXT;
+  arithVK:
+    if (Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp);
+    y = ip->k.d;
+    if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
+    Store(sp, MakeReal(RealOp(ip->op, x, y)));
+    ip += 2;
+    BW_NEXT;
+  arithVV: {
+    if (Load<uint32_t>(sp + 12) != KIND_REAL || Load<uint32_t>(sp + 16 + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp + 16);
+    y = Load<double>(sp);
+    uint32_t flags = Load<uint32_t>(sp + 16 + 8);
+    if (ip->op == kMod) {
+      if (std::fabs(y) < 1e-10) goto general;
+      flags = 0;
+    }
+    sp += 16;
+    RValue v;
+    v.real = RealOp(ip->op, x, y);
+    SetFlagsAndKind(&v, flags, KIND_REAL);
+    Store(sp, v);
+    ++ip;
+    BW_NEXT;
+  }
+  setDD:
+    x = Load<double>(sp + 8);
+    y = Load<double>(sp);
+    sp += 12;
+    Store<int32_t>(sp, CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0);
+    ++ip;
+    BW_NEXT;
+  setVD:
+    if (Load<uint32_t>(sp + 8 + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp + 8);
+    y = Load<double>(sp);
+    sp += 20;
+    Store<int32_t>(sp, CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0);
+    ++ip;
+    BW_NEXT;
+  setVV:
+    if (Load<uint32_t>(sp + 12) != KIND_REAL || Load<uint32_t>(sp + 16 + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp + 16);
+    y = Load<double>(sp);
+    sp += 28;
+    Store<int32_t>(sp, CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0);
+    ++ip;
+    BW_NEXT;
+  setVDBranch:
+    if (Load<uint32_t>(sp + 8 + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp + 8);
+    y = Load<double>(sp);
+    sp += 24;
+    goto setBranch;
+  setVVBranch:
+    if (Load<uint32_t>(sp + 12) != KIND_REAL || Load<uint32_t>(sp + 16 + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp + 16);
+    y = Load<double>(sp);
+    sp += 32;
+    goto setBranch;
+  setVKBranch:
+    if (Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp);
+    y = ip->k.d;
+    sp += 16;
+    ++ip;  // the comparison and its branch follow the constant
+  setBranch:
+    truth = CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0;
+    CountBranch();
+    if (truth == ip->onTrue) {
+      ip = insns + ip->target;
+      if (g_vmDebuggerActive) [[unlikely]] goto handOver;
+    } else {
+      ip += 2;
+    }
+    BW_NEXT;
+  convVI: {
+    if (Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
+    const double d = Load<double>(sp);
+    sp += 12;
+    Store<int32_t>(sp, TruncToInt32(d));
+    ++ip;
+    BW_NEXT;
+  }
+  convIV: {
+    const RValue v = MakeReal(double(Load<int32_t>(sp)));
+    sp -= 12;
+    Store(sp, v);
+    ++ip;
+    BW_NEXT;
+  }
+  branch:
+    CountBranch();
+    ip = insns + ip->target;
+    if (g_vmDebuggerActive) [[unlikely]] goto handOver;
+    BW_NEXT;
+  branchTrue:
+    CountBranch();
+    truth = Load<int32_t>(sp);
+    sp += 4;
+    ip = truth != 0 ? insns + ip->target : ip + 1;
+    if (g_vmDebuggerActive) [[unlikely]] goto handOver;
+    BW_NEXT;
+  branchFalse:
+    CountBranch();
+    truth = Load<int32_t>(sp);
+    sp += 4;
+    ip = truth == 0 ? insns + ip->target : ip + 1;
+    if (g_vmDebuggerActive) [[unlikely]] goto handOver;
+    BW_NEXT;
+#undef BW_NEXT
+  }
+
+  static double RealOp(uint32_t op, double x, double y) {
+    switch (op) {
+      case kAdd: return x + y;
+      case kSub: return x - y;
+      case kMul: return x * y;
+      case kDiv: return x / y;
+      default: return std::fmod(x, y);
+    }
+  }
+
+  // Runs until the block ends; returns the stack pointer at the end.
+  uint8_t* Loop(uint8_t* sp) {
+    if (!g_vmDebuggerActive) {
+      bool handOff = false;
+      sp = FastLoop(sp, handOff);
+      if (!handOff) return sp;
+    }
+    return DebugLoop(sp);
   }
 };
 
 }  // namespace bw::vm_exec_detail
+
+namespace bw {
+
+void VMRun::Error(const char* format, const char* a) {
+  VM_Error(&frame, format, a);
+  stopped = true;
+}
+
+void VMRun_ReleaseEntry(uint8_t* p, uint32_t type) { vm_exec_detail::Run::ReleaseEntry(p, type); }
+
+}  // namespace bw
 
 namespace bw::vm_exec_detail {
 void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result);

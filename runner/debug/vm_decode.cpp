@@ -1,0 +1,165 @@
+#include "runner/debug/vm_decode.h"
+
+#include <cstring>
+
+#include "runner/debug/vm_bytecode.h"
+
+namespace bw::vm_decode_detail {
+
+using namespace bw::vm;
+
+uint32_t WordAt(const uint8_t* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+constexpr uint32_t kTypesMask = 0x00FF0000u;
+constexpr uint32_t TypePair(uint32_t below, uint32_t top) { return (below << 20) | (top << 16); }
+
+// A plain member reference: scope from the immediate, no index, not by reference.
+bool PlainMember(uint32_t ref) {
+  return (ref & (kRefNoIndex | kRefByReference | kRefScopeInImmediate | kRefInstanceScope)) ==
+         (kRefNoIndex | kRefScopeInImmediate);
+}
+
+bool IsRealArith(uint32_t op) { return op == kAdd || op == kSub || op == kMul || op == kDiv || op == kMod; }
+
+// A member of the struct on top of the stack, read (push.v stack.m) or written (pop.v.v stack.m).
+bool StackMemberRead(uint32_t w, bool hasRef, uint32_t ref) {
+  return hasRef && OpOf(w) == kPush && HasOperand(w) && T1Of(w) == kVar && T2Of(w) == 0 &&
+         ImmOf(w) == kScopeStackTarget && PlainMember(ref);
+}
+bool StackMemberWrite(uint32_t w, bool hasRef, uint32_t ref) {
+  return hasRef && OpOf(w) == kPop && HasOperand(w) && T1Of(w) == kVar && T2Of(w) == kVar &&
+         ImmOf(w) == kScopeStackTarget && PlainMember(ref);
+}
+
+bool IsCondBranch(uint32_t w) { return OpOf(w) == kBranchTrue || OpOf(w) == kBranchFalse; }
+
+}  // namespace bw::vm_decode_detail
+
+namespace bw {
+
+void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sites, VMDecodedCode& out) {
+  using namespace vm;
+  using namespace vm_decode_detail;
+  out.insns.clear();
+  out.indexOf.assign(size_t(length / 4) + 1, -1);
+  // Plain entries first: every instruction, its word and offset.
+  for (int32_t pc = 0; pc < length;) {
+    VMInsn insn;
+    insn.word = WordAt(code + pc);
+    insn.offset = pc;
+    out.indexOf[size_t(pc / 4)] = int32_t(out.insns.size());
+    out.insns.push_back(insn);
+    pc += 4 + (HasOperand(insn.word) ? OperandSize(T1Of(insn.word)) : 0);
+  }
+  out.indexOf[size_t(length / 4)] = int32_t(out.insns.size());
+  VMInsn end;
+  end.shape = kShapeEnd;
+  end.offset = length;
+  out.insns.push_back(end);
+
+  const int32_t count = int32_t(out.insns.size()) - 1;
+  auto operand32 = [&](int32_t i) { return WordAt(code + out.insns[size_t(i)].offset + 4); };
+  auto hasRef = [&](int32_t i) {
+    const uint32_t w = out.insns[size_t(i)].word;
+    return HasOperand(w) && OperandSize(T1Of(w)) == 4;
+  };
+  auto siteOf = [&](int32_t i) { return &sites[size_t(out.insns[size_t(i)].offset / 4)]; };
+  auto targetOf = [&](int32_t i) {
+    const VMInsn& b = out.insns[size_t(i)];
+    return out.IndexAt(b.offset + 4 * BranchOffsetOf(b.word));
+  };
+
+  for (int32_t i = 0; i < count; ++i) {
+    VMInsn& insn = out.insns[size_t(i)];
+    const uint32_t w = insn.word;
+    const uint32_t op = OpOf(w), t1 = T1Of(w);
+    const uint32_t types = w & kTypesMask;
+    const bool hasNext = i + 1 < count, hasNext2 = i + 2 < count;
+    const uint32_t next = hasNext ? out.insns[size_t(i + 1)].word : 0;
+    switch (op) {
+      case kPush:
+        if (HasOperand(w) && (t1 == kDouble || t1 == kLong)) {
+          std::memcpy(&insn.k.l, code + insn.offset + 4, 8);
+          insn.shape = kShapePush8;
+          if (t1 != kDouble || !hasNext) break;
+          if (OpOf(next) == kSet && (next & kTypesMask) == TypePair(kVar, kDouble) && hasNext2 &&
+              IsCondBranch(out.insns[size_t(i + 2)].word)) {
+            insn.shape = kShapeSetVKBranch;
+            insn.op = uint8_t(CmpOf(next));
+            insn.onTrue = OpOf(out.insns[size_t(i + 2)].word) == kBranchTrue;
+            insn.target = targetOf(i + 2);
+          } else if (IsRealArith(OpOf(next)) && (next & kTypesMask) == TypePair(kVar, kDouble)) {
+            insn.shape = kShapeArithVK;
+            insn.op = uint8_t(OpOf(next));
+          }
+        } else if (HasOperand(w) && (t1 == kFloat || t1 == kInt || t1 == kBool)) {
+          std::memcpy(&insn.k.i, code + insn.offset + 4, 4);
+          insn.shape = kShapePush4;
+        } else if (t1 == kImm) {
+          insn.k.i = ImmOf(w);
+          insn.shape = kShapePush4;
+        }
+        break;
+      case kPushImmediate:
+        insn.k.i = ImmOf(w);
+        insn.shape = kShapePush4;
+        break;
+      case kPushLocal:
+        if (!hasRef(i)) break;
+        insn.ref = operand32(i);
+        insn.site = siteOf(i);
+        insn.shape = kShapePushLocal;
+        if (hasNext && hasRef(i + 1)) {
+          const uint32_t ref2 = operand32(i + 1);
+          if (StackMemberRead(next, true, ref2) || StackMemberWrite(next, true, ref2)) {
+            insn.shape = OpOf(next) == kPush ? kShapeLocalMemberPush : kShapeLocalMemberPop;
+            insn.ref2 = ref2;
+            insn.site2 = siteOf(i + 1);
+          }
+        }
+        break;
+      case kPop:
+        if (hasRef(i) && (w & 0x00FFFFFFu) == (TypePair(kVar, kVar) | uint32_t(uint16_t(kScopeLocal))) &&
+            PlainMember(operand32(i))) {
+          insn.ref = operand32(i);
+          insn.site = siteOf(i);
+          insn.shape = kShapePopLocal;
+        }
+        break;
+      case kConv:
+        if (types == TypePair(kInt, kVar)) insn.shape = kShapeConvVI;
+        else if (types == TypePair(kVar, kInt)) insn.shape = kShapeConvIV;
+        break;
+      case kAdd: case kSub: case kMul: case kDiv: case kMod:
+        insn.op = uint8_t(op);
+        if (types == 0) insn.shape = kShapeArithDD;
+        else if (types == TypePair(kVar, kDouble)) insn.shape = kShapeArithVD;
+        else if (types == TypePair(kVar, kVar)) insn.shape = kShapeArithVV;
+        break;
+      case kSet: {
+        insn.op = uint8_t(CmpOf(w));
+        const bool branch = hasNext && IsCondBranch(next);
+        if (branch) {
+          insn.onTrue = OpOf(next) == kBranchTrue;
+          insn.target = targetOf(i + 1);
+        }
+        if (types == 0) insn.shape = kShapeSetDD;
+        else if (types == TypePair(kVar, kDouble)) insn.shape = branch ? kShapeSetVDBranch : kShapeSetVD;
+        else if (types == TypePair(kVar, kVar)) insn.shape = branch ? kShapeSetVVBranch : kShapeSetVV;
+        break;
+      }
+      case kBranch: case kBranchTrue: case kBranchFalse:
+        insn.target = targetOf(i);
+        insn.shape = op == kBranch ? kShapeBranch : op == kBranchTrue ? kShapeBranchTrue : kShapeBranchFalse;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace bw
