@@ -1,6 +1,7 @@
 #include "runner/debug/vm_decode.h"
 
 #include <cstring>
+#include <utility>
 
 #include "runner/debug/vm_bytecode.h"
 
@@ -33,6 +34,11 @@ bool StackMemberRead(uint32_t w, bool hasRef, uint32_t ref) {
 bool StackMemberWrite(uint32_t w, bool hasRef, uint32_t ref) {
   return hasRef && OpOf(w) == kPop && HasOperand(w) && T1Of(w) == kVar && T2Of(w) == kVar &&
          ImmOf(w) == kScopeStackTarget && PlainMember(ref);
+}
+
+// An element of a local: scope from the immediate, an index, not by reference.
+bool LocalElement(uint32_t ref) {
+  return (ref & (kRefNoIndex | kRefByReference | kRefScopeInImmediate | kRefInstanceScope)) == kRefScopeInImmediate;
 }
 
 bool IsCondBranch(uint32_t w) { return OpOf(w) == kBranchTrue || OpOf(w) == kBranchFalse; }
@@ -73,6 +79,16 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
     return out.IndexAt(b.offset + 4 * BranchOffsetOf(b.word));
   };
 
+  // Each distinct local the shapes name gets a number: the run keeps the slot it found for it.
+  std::vector<std::pair<uint32_t, uint16_t>> locals;
+  auto localOf = [&](uint32_t ref) -> uint16_t {
+    const uint32_t id = ref & kRefIdMask;
+    for (const auto& l : locals)
+      if (l.first == id) return l.second;
+    locals.emplace_back(id, uint16_t(locals.size()));
+    return locals.back().second;
+  };
+
   for (int32_t i = 0; i < count; ++i) {
     VMInsn& insn = out.insns[size_t(i)];
     const uint32_t w = insn.word;
@@ -82,7 +98,13 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
     const uint32_t next = hasNext ? out.insns[size_t(i + 1)].word : 0;
     switch (op) {
       case kPush:
-        if (HasOperand(w) && (t1 == kDouble || t1 == kLong)) {
+        if (hasRef(i) && t1 == kVar && T2Of(w) == 0 && ImmOf(w) == kScopeLocal && LocalElement(operand32(i)) &&
+            locals.size() < 0xFFFF) {
+          insn.ref = operand32(i);
+          insn.site = siteOf(i);
+          insn.local = localOf(insn.ref);
+          insn.shape = kShapePushLocalElement;
+        } else if (HasOperand(w) && (t1 == kDouble || t1 == kLong)) {
           std::memcpy(&insn.k.l, code + insn.offset + 4, 8);
           insn.shape = kShapePush8;
           if (t1 != kDouble || !hasNext) break;
@@ -109,10 +131,12 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
         insn.shape = kShapePush4;
         break;
       case kPushLocal:
-        if (!hasRef(i)) break;
+        if (!hasRef(i) || locals.size() >= 0xFFFF) break;
         insn.ref = operand32(i);
         insn.site = siteOf(i);
+        insn.local = localOf(insn.ref);
         insn.shape = kShapePushLocal;
+        if (hasNext && OpOf(next) == kConv && (next & kTypesMask) == TypePair(kInt, kVar)) insn.shape = kShapePushLocalInt;
         if (hasNext && hasRef(i + 1)) {
           const uint32_t ref2 = operand32(i + 1);
           if (StackMemberRead(next, true, ref2) || StackMemberWrite(next, true, ref2)) {
@@ -123,11 +147,13 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
         }
         break;
       case kPop:
-        if (hasRef(i) && (w & 0x00FFFFFFu) == (TypePair(kVar, kVar) | uint32_t(uint16_t(kScopeLocal))) &&
-            PlainMember(operand32(i))) {
+        if (hasRef(i) && locals.size() < 0xFFFF &&
+            (w & 0x00FFFFFFu) == (TypePair(kVar, kVar) | uint32_t(uint16_t(kScopeLocal)))) {
           insn.ref = operand32(i);
           insn.site = siteOf(i);
-          insn.shape = kShapePopLocal;
+          if (PlainMember(insn.ref)) insn.shape = kShapePopLocal;
+          else if (LocalElement(insn.ref)) insn.shape = kShapePopLocalElement;
+          if (insn.shape != kShapeGeneral) insn.local = localOf(insn.ref);
         }
         break;
       case kConv:
@@ -160,6 +186,7 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
         break;
     }
   }
+  out.localCount = int32_t(locals.size());
 }
 
 }  // namespace bw

@@ -43,6 +43,9 @@ enum VMShape : uint16_t {
   kShapeBranch,          // b
   kShapeBranchTrue,      // bt
   kShapeBranchFalse,     // bf
+  kShapePushLocalElement,  // push.v local.a[]: an element of a local array
+  kShapePopLocalElement,   // pop.v.v local.a[]: a value into an element of a local array
+  kShapePushLocalInt,      // pushloc x; conv.v.i: a local real as a 32-bit integer
   kShapeCount
 };
 
@@ -50,6 +53,7 @@ struct VMInsn {
   uint16_t shape = kShapeGeneral;
   uint8_t op = 0;       // arithmetic instruction number, or comparison kind
   uint8_t onTrue = 0;   // fused branch: 1 when it branches on true (bt)
+  uint16_t local = 0;   // the local's number in the run's table of local slots
   uint32_t word = 0;    // the instruction's word
   int32_t offset = 0;   // the instruction's byte offset in the block
   int32_t target = 0;   // branch target (instruction index); for fused runs, the entries covered
@@ -67,6 +71,7 @@ struct VMInsn {
 struct VMDecodedCode {
   std::vector<VMInsn> insns;     // one per instruction, then the end entry
   std::vector<int32_t> indexOf;  // per 4-byte word: the instruction starting there, -1 otherwise
+  int32_t localCount = 0;        // distinct locals the shapes name
   int32_t IndexAt(int32_t offset) const { return indexOf[size_t(offset / 4)]; }
 };
 

@@ -189,6 +189,7 @@ namespace bw::vm_exec_detail {
 
 // One run over one block.
 struct Run : VMRun {
+  RValue** localSlots = nullptr;  // per local the decoded form numbers: its slot, once found
 
   VxObjectBase* ScopeObject(int32_t scope) {
     if (scope == -1) return AsObject(frame.self);
@@ -1253,12 +1254,35 @@ struct Run : VMRun {
     return sp + 16;
   }
 
+  // The slot of the local the instruction names, found once per run: a local's slot stays where
+  // it is while the run lasts (the run's locals lose no member). Null while the local has none.
+  RValue* LocalSlot(const VMInsn& insn) {
+    RValue* slot = localSlots[insn.local];
+    if (slot != nullptr) [[likely]] return slot;
+    VxObjectBase* locals = frame.locals;
+    if (locals == nullptr || locals->objectKind != OBJECT_KIND_STRUCT) return nullptr;
+    slot = Member_FindOwn(locals, int32_t(insn.ref & kRefIdMask), *insn.site);
+    localSlots[insn.local] = slot;
+    return slot;
+  }
+  // A slot that holds an accessor (or a null object) is read and written through the general
+  // handlers.
+  static bool Direct(const RValue* slot) {
+    return slot->kind != KIND_OBJECT || (slot->obj != nullptr && slot->obj->objectKind != OBJECT_KIND_ACCESSOR);
+  }
+
   // A read of member `ref2` of the struct held in local `ref`: the member's slot, or null when
   // the shape does not apply.
   RValue* LocalMemberSlot(const VMInsn& insn) {
-    RValue* local = DirectSlot(frame.locals, insn.ref, *insn.site);
+    RValue* local = LocalSlot(insn);
     if (local == nullptr || local->kind != KIND_OBJECT) return nullptr;
     return DirectSlot(local->obj, insn.ref2, *insn.site2);
+  }
+
+  // slot = value for a slot found directly (what Member_Assign does once it has the slot).
+  static void AssignFound(VxObjectBase* object, RValue* slot, const RValue* value) {
+    if (!KindNeedsSlowCopy(slot->kind) && !KindNeedsSlowCopy(value->kind)) CopyPlain(slot, value);
+    else Member_AssignSlow(object, slot, value);
   }
 
   // The decoded loop: the common shapes inline, everything else through the general handlers.
@@ -1269,7 +1293,7 @@ struct Run : VMRun {
         &&general, &&end, &&push8, &&push4, &&pushLocal, &&localMemberPush, &&localMemberPop,
         &&popLocal, &&arithDD, &&arithVD, &&arithVV, &&arithVK, &&setDD, &&setVD, &&setVV,
         &&setVDBranch, &&setVVBranch, &&setVKBranch, &&convVI, &&convIV, &&branch, &&branchTrue,
-        &&branchFalse,
+        &&branchFalse, &&pushLocalElement, &&popLocalElement, &&pushLocalInt,
     };
     const VMDecodedCode& decoded = state->decoded;
     const VMInsn* const insns = decoded.insns.data();
@@ -1309,8 +1333,8 @@ struct Run : VMRun {
     ++ip;
     BW_NEXT;
   pushLocal: {
-    RValue* slot = DirectSlot(frame.locals, ip->ref, *ip->site);
-    if (slot == nullptr || (slot->kind & KIND_MASK) == KIND_UNSET) goto general;
+    RValue* slot = LocalSlot(*ip);
+    if (slot == nullptr || (slot->kind & KIND_MASK) == KIND_UNSET || !Direct(slot)) goto general;
     sp -= 16;
     RValue_CopyInit(reinterpret_cast<RValue*>(sp), slot);
     ++ip;
@@ -1327,20 +1351,54 @@ struct Run : VMRun {
   localMemberPop: {
     RValue* value = reinterpret_cast<RValue*>(sp);
     if (!Member_ReadsDirectly(value)) goto general;
-    RValue* local = DirectSlot(frame.locals, ip->ref, *ip->site);
+    RValue* local = LocalSlot(*ip);
     if (local == nullptr || local->kind != KIND_OBJECT) goto general;
     RValue* slot = DirectSlot(local->obj, ip->ref2, *ip->site2);
     if (slot == nullptr || !Member_ReadsDirectly(slot)) goto general;
-    Member_Assign(local->obj, int32_t(ip->ref2 & kRefIdMask), value, *ip->site2);
+    AssignFound(local->obj, slot, value);
     RValue_ReleaseIfRef(value);
     sp += 16;
     ip += 2;
     BW_NEXT;
   }
   popLocal: {
-    uint8_t* next = PopLocal(ip->ref, ip->site, sp);
-    if (next == nullptr) goto general;
-    sp = next;
+    RValue* value = reinterpret_cast<RValue*>(sp);
+    RValue* slot = LocalSlot(*ip);
+    if (slot == nullptr || !Member_ReadsDirectly(slot) || !Member_ReadsDirectly(value)) goto general;
+    AssignFound(frame.locals, slot, value);
+    RValue_ReleaseIfRef(value);
+    sp += 16;
+    ++ip;
+    BW_NEXT;
+  }
+  pushLocalInt: {
+    const RValue* slot = LocalSlot(*ip);
+    if (slot == nullptr || slot->kind != KIND_REAL) goto general;
+    sp -= 4;
+    Store<int32_t>(sp, TruncToInt32(slot->real));
+    ip += 2;
+    BW_NEXT;
+  }
+  pushLocalElement: {
+    RValue* slot = LocalSlot(*ip);
+    if (slot == nullptr || slot->kind != KIND_ARRAY || slot->arr == nullptr) goto general;
+    const int32_t index = Load<int32_t>(sp);
+    if (uint32_t(index) >= uint32_t(slot->arr->length) || KindNeedsSlowCopy(slot->arr->elements[index].kind))
+      goto general;
+    RValue out = MakeUndefined();
+    RValue_GetIndexed(&out, slot, frame.locals, index);  // in range and plain: the inline copy
+    sp -= 12;
+    Store(sp, out);
+    ++ip;
+    BW_NEXT;
+  }
+  popLocalElement: {
+    RValue value = Load<RValue>(sp + 4);  // below the 4-byte index
+    RValue* slot = LocalSlot(*ip);
+    if (slot == nullptr || slot->kind != KIND_ARRAY || !Member_ReadsDirectly(&value)) goto general;
+    RValue_SetIndexed(slot, &value, frame.locals, Load<int32_t>(sp));
+    RValue_ReleaseIfRef(&value);
+    sp += 20;
     ++ip;
     BW_NEXT;
   }
@@ -1558,6 +1616,13 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
       }
     }
   } restore{saved, ownLocals ? run.frame.locals : nullptr};
+  // The slots of the locals the decoded shapes name, found as the run first reaches them.
+  const int32_t localCount = state->decoded.localCount;
+  RValue* inlineSlots[32];
+  std::unique_ptr<RValue*[]> heapSlots;
+  if (localCount > 32) heapSlots.reset(new RValue*[size_t(localCount)]);
+  run.localSlots = localCount > 32 ? heapSlots.get() : inlineSlots;
+  for (int32_t i = 0; i < localCount; ++i) run.localSlots[i] = nullptr;
   run.frame.ip = 0;
   uint8_t* sp = run.Loop(base);
   if (run.stopped) {
