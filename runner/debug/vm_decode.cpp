@@ -1,7 +1,7 @@
 #include "runner/debug/vm_decode.h"
 
 #include <cstring>
-#include <utility>
+#include <unordered_map>
 
 #include "runner/debug/vm_bytecode.h"
 
@@ -39,6 +39,12 @@ bool StackMemberWrite(uint32_t w, bool hasRef, uint32_t ref) {
 // An element of a local: scope from the immediate, an index, not by reference.
 bool LocalElement(uint32_t ref) {
   return (ref & (kRefNoIndex | kRefByReference | kRefScopeInImmediate | kRefInstanceScope)) == kRefScopeInImmediate;
+}
+
+// pop.v.v local.x of a plain member reference.
+bool IsLocalStore(uint32_t w, uint32_t ref) {
+  return (w & 0xFFFFFFFFu & ~(1u << 30)) == ((uint32_t(kPop) << 24) | TypePair(kVar, kVar) | uint32_t(uint16_t(kScopeLocal))) &&
+         HasOperand(w) && PlainMember(ref);
 }
 
 bool IsCondBranch(uint32_t w) { return OpOf(w) == kBranchTrue || OpOf(w) == kBranchFalse; }
@@ -80,13 +86,9 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
   };
 
   // Each distinct local the shapes name gets a number: the run keeps the slot it found for it.
-  std::vector<std::pair<uint32_t, uint16_t>> locals;
-  auto localOf = [&](uint32_t ref) -> uint16_t {
-    const uint32_t id = ref & kRefIdMask;
-    for (const auto& l : locals)
-      if (l.first == id) return l.second;
-    locals.emplace_back(id, uint16_t(locals.size()));
-    return locals.back().second;
+  std::unordered_map<uint32_t, uint32_t> locals;
+  auto localOf = [&](uint32_t ref) -> uint32_t {
+    return locals.emplace(ref & kRefIdMask, uint32_t(locals.size())).first->second;
   };
 
   for (int32_t i = 0; i < count; ++i) {
@@ -98,8 +100,7 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
     const uint32_t next = hasNext ? out.insns[size_t(i + 1)].word : 0;
     switch (op) {
       case kPush:
-        if (hasRef(i) && t1 == kVar && T2Of(w) == 0 && ImmOf(w) == kScopeLocal && LocalElement(operand32(i)) &&
-            locals.size() < 0xFFFF) {
+        if (hasRef(i) && t1 == kVar && T2Of(w) == 0 && ImmOf(w) == kScopeLocal && LocalElement(operand32(i))) {
           insn.ref = operand32(i);
           insn.site = siteOf(i);
           insn.local = localOf(insn.ref);
@@ -131,12 +132,39 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
         insn.shape = kShapePush4;
         break;
       case kPushLocal:
-        if (!hasRef(i) || locals.size() >= 0xFFFF) break;
+        if (!hasRef(i)) break;
         insn.ref = operand32(i);
         insn.site = siteOf(i);
         insn.local = localOf(insn.ref);
         insn.shape = kShapePushLocal;
-        if (hasNext && OpOf(next) == kConv && (next & kTypesMask) == TypePair(kInt, kVar)) insn.shape = kShapePushLocalInt;
+        if (hasNext && OpOf(next) == kConv && (next & kTypesMask) == TypePair(kInt, kVar)) {
+          insn.shape = kShapePushLocalInt;
+          // ...and an element of a local array at that index, read or written.
+          if (hasNext2 && hasRef(i + 2) && LocalElement(operand32(i + 2)) && ImmOf(out.insns[size_t(i + 2)].word) == kScopeLocal) {
+            const uint32_t w2 = out.insns[size_t(i + 2)].word;
+            const bool read = OpOf(w2) == kPush && T1Of(w2) == kVar && T2Of(w2) == 0;
+            const bool write = OpOf(w2) == kPop && T1Of(w2) == kVar && T2Of(w2) == kVar;
+            if (read || write) {
+              insn.shape = read ? kShapePushElementByLocal : kShapePopElementByLocal;
+              insn.ref2 = operand32(i + 2);
+              insn.site2 = siteOf(i + 2);
+              insn.local2 = localOf(insn.ref2);
+            }
+          }
+        } else if (hasNext2 && OpOf(next) == kPush && HasOperand(next) && T1Of(next) == kDouble &&
+                   IsRealArith(OpOf(out.insns[size_t(i + 2)].word)) &&
+                   (out.insns[size_t(i + 2)].word & kTypesMask) == TypePair(kVar, kDouble)) {
+          insn.shape = kShapeLocalArithK;
+          insn.op = uint8_t(OpOf(out.insns[size_t(i + 2)].word));
+          std::memcpy(&insn.k.d, code + out.insns[size_t(i + 1)].offset + 4, 8);
+          // ...and the result stored into a local.
+          if (i + 3 < count && hasRef(i + 3) && IsLocalStore(out.insns[size_t(i + 3)].word, operand32(i + 3))) {
+            insn.shape = kShapeLocalArithKToLocal;
+            insn.ref2 = operand32(i + 3);
+            insn.site2 = siteOf(i + 3);
+            insn.local2 = localOf(insn.ref2);
+          }
+        }
         if (hasNext && hasRef(i + 1)) {
           const uint32_t ref2 = operand32(i + 1);
           if (StackMemberRead(next, true, ref2) || StackMemberWrite(next, true, ref2)) {
@@ -147,7 +175,7 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
         }
         break;
       case kPop:
-        if (hasRef(i) && locals.size() < 0xFFFF &&
+        if (hasRef(i) &&
             (w & 0x00FFFFFFu) == (TypePair(kVar, kVar) | uint32_t(uint16_t(kScopeLocal)))) {
           insn.ref = operand32(i);
           insn.site = siteOf(i);
@@ -165,6 +193,18 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
         if (types == 0) insn.shape = kShapeArithDD;
         else if (types == TypePair(kVar, kDouble)) insn.shape = kShapeArithVD;
         else if (types == TypePair(kVar, kVar)) insn.shape = kShapeArithVV;
+        if (insn.shape == kShapeArithVV && hasNext && hasRef(i + 1) && IsLocalStore(next, operand32(i + 1))) {
+          insn.shape = kShapeArithVVToLocal;
+          insn.ref2 = operand32(i + 1);
+          insn.site2 = siteOf(i + 1);
+          insn.local2 = localOf(insn.ref2);
+        }
+        break;
+      case kPushGlobal:
+        if (hasRef(i)) {
+          insn.ref = operand32(i);
+          insn.shape = kShapePushGlobal;
+        }
         break;
       case kSet: {
         insn.op = uint8_t(CmpOf(w));

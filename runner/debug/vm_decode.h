@@ -46,6 +46,12 @@ enum VMShape : uint16_t {
   kShapePushLocalElement,  // push.v local.a[]: an element of a local array
   kShapePopLocalElement,   // pop.v.v local.a[]: a value into an element of a local array
   kShapePushLocalInt,      // pushloc x; conv.v.i: a local real as a 32-bit integer
+  kShapeLocalArithK,       // pushloc x; push.d k; op.d.v
+  kShapeLocalArithKToLocal,  // pushloc x; push.d k; op.d.v; pop.v.v local.y
+  kShapeArithVVToLocal,    // op.v.v; pop.v.v local.y
+  kShapePushElementByLocal,  // pushloc k; conv.v.i; push.v local.a[]
+  kShapePopElementByLocal,   // pushloc k; conv.v.i; pop.v.v local.a[]
+  kShapePushGlobal,        // pushglb g
   kShapeCount
 };
 
@@ -53,7 +59,8 @@ struct VMInsn {
   uint16_t shape = kShapeGeneral;
   uint8_t op = 0;       // arithmetic instruction number, or comparison kind
   uint8_t onTrue = 0;   // fused branch: 1 when it branches on true (bt)
-  uint16_t local = 0;   // the local's number in the run's table of local slots
+  uint32_t local = 0;   // the local's number in the run's table of local slots
+  uint32_t local2 = 0;  // the second local of a shape that names two
   uint32_t word = 0;    // the instruction's word
   int32_t offset = 0;   // the instruction's byte offset in the block
   int32_t target = 0;   // branch target (instruction index); for fused runs, the entries covered

@@ -196,6 +196,51 @@ TEST_F(Decoded, ShapesThatDoNotApplyFallBackToTheGeneralHandlers) {
   }
 }
 
+// Locals computed from a local and a constant, results stored straight into locals, and local
+// array elements at a local index give what the instructions one by one give.
+TEST_F(Decoded, LocalShapesGiveTheResultsOfTheirInstructions) {
+  const char* const strings[] = {"foo", "bar", "2"};
+  VM_SetGameStrings(strings, 3);
+  const std::string element =
+      "push.d 9\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.arr[]\n"   // the first write makes the array
+      "push.d 4\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.arr[]\n"   // the second overwrites the element
+      "pushloc k\nconv.v.i\npush.v local.arr[]\nret.v";
+  const struct {
+    std::string program;
+    const char* expected;
+    bool error;
+  } cases[] = {
+      {"push.d 5\npop.v.d local.a\npushloc a\npush.d 3\nsub.d.v\npop.v.v local.b\npushloc b\nret.v", "real 2", false},
+      {"push.d 5\npop.v.d local.a\npushloc a\npush.d 3\nmul.d.v\nret.v", "real 15", false},
+      {"call vm_decode_int 0\npop.v.v local.a\npushloc a\npush.d 2\nmul.d.v\npop.v.v local.a\npushloc a\nret.v", "real 14", false},
+      {"push.d 7.5\npop.v.d local.a\npushloc a\npush.d 2\nmod.d.v\nret.v", "real 1.5", false},
+      {"push.d -7\npop.v.d local.a\npushloc a\npush.d 2\nmod.d.v\nret.v", "real -1", false},
+      {"push.d -4\npop.v.d local.a\npushloc a\npush.d 2\nmod.d.v\nret.v", "real -0", false},
+      {"push.d 7\npop.v.d local.a\npushloc a\npush.d -0.5\nmod.d.v\nret.v", "real 0", false},
+      {"push.d 1e300\npop.v.d local.a\npushloc a\npush.d 7\nmod.d.v\nret.v", "real 1", false},
+      {"push.d 5\npop.v.d local.a\npushloc a\npush.d 0\nmod.d.v\nret.v", "real -999", true},
+      {"push.d 1.5\nconv.d.v\npush.d 2\nconv.d.v\nadd.v.v\npop.v.v local.r\npushloc r\nret.v", "real 3.5", false},
+      {"push.s 0\nconv.s.v\npush.s 1\nconv.s.v\nadd.v.v\npop.v.v local.r\npushloc r\nret.v", "string foobar", false},
+      {"push.d 1.7\npop.v.d local.k\n" + element, "real 4", false},
+      {"push.d 3\npop.v.d local.k\n" + element, "real 4", false},
+      {"push.d 1\npop.v.d local.k\n" + element + "\n", "real 4", false},
+      // an index past the array's end is the general read's error
+      {"push.d 1\npop.v.d local.k\npush.d 9\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.arr[]\n"
+       "push.d 5\npop.v.d local.k\npushloc k\nconv.v.i\npush.v local.arr[]\nret.v", "real -999", true},
+      // a string index is converted by the general handlers
+      {"push.s 2\nconv.s.v\npop.v.v local.k\npush.d 6\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.arr[]\n"
+       "pushloc k\nconv.v.i\npush.v local.arr[]\nret.v", "real 6", false},
+  };
+  for (const auto& c : cases) {
+    g_vmErrorHappened = false;
+    RValue r = Run(c.program);
+    EXPECT_EQ(Describe(r), c.expected) << c.program;
+    EXPECT_EQ(g_vmErrorHappened, c.error) << c.program;
+    RValue_ReleaseIfRef(&r);
+  }
+  VM_SetGameStrings(nullptr, 0);
+}
+
 // A built-in called from the decoded loop sees the frame at the byte offset after its call, as
 // the block stands, wherever the call lies among fused instructions.
 TEST_F(Decoded, TheFrameNamesByteOffsetsOfTheBlock) {

@@ -1256,15 +1256,17 @@ struct Run : VMRun {
 
   // The slot of the local the instruction names, found once per run: a local's slot stays where
   // it is while the run lasts (the run's locals lose no member). Null while the local has none.
-  RValue* LocalSlot(const VMInsn& insn) {
-    RValue* slot = localSlots[insn.local];
+  RValue* LocalSlot(uint32_t local, uint32_t ref, MemberSite* site) {
+    RValue* slot = localSlots[local];
     if (slot != nullptr) [[likely]] return slot;
     VxObjectBase* locals = frame.locals;
     if (locals == nullptr || locals->objectKind != OBJECT_KIND_STRUCT) return nullptr;
-    slot = Member_FindOwn(locals, int32_t(insn.ref & kRefIdMask), *insn.site);
-    localSlots[insn.local] = slot;
+    slot = Member_FindOwn(locals, int32_t(ref & kRefIdMask), *site);
+    localSlots[local] = slot;
     return slot;
   }
+  RValue* LocalSlot(const VMInsn& insn) { return LocalSlot(insn.local, insn.ref, insn.site); }
+  RValue* LocalSlot2(const VMInsn& insn) { return LocalSlot(insn.local2, insn.ref2, insn.site2); }
   // A slot that holds an accessor (or a null object) is read and written through the general
   // handlers.
   static bool Direct(const RValue* slot) {
@@ -1293,7 +1295,8 @@ struct Run : VMRun {
         &&general, &&end, &&push8, &&push4, &&pushLocal, &&localMemberPush, &&localMemberPop,
         &&popLocal, &&arithDD, &&arithVD, &&arithVV, &&arithVK, &&setDD, &&setVD, &&setVV,
         &&setVDBranch, &&setVVBranch, &&setVKBranch, &&convVI, &&convIV, &&branch, &&branchTrue,
-        &&branchFalse, &&pushLocalElement, &&popLocalElement, &&pushLocalInt,
+        &&branchFalse, &&pushLocalElement, &&popLocalElement, &&pushLocalInt, &&localArithK,
+        &&localArithKToLocal, &&arithVVToLocal, &&pushElementByLocal, &&popElementByLocal, &&pushGlobal,
     };
     const VMDecodedCode& decoded = state->decoded;
     const VMInsn* const insns = decoded.insns.data();
@@ -1379,6 +1382,80 @@ struct Run : VMRun {
     ip += 2;
     BW_NEXT;
   }
+  localArithK: {
+    const RValue* slot = LocalSlot(*ip);
+    if (slot == nullptr || slot->kind != KIND_REAL) goto general;
+    y = ip->k.d;
+    if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
+    sp -= 16;
+    Store(sp, MakeReal(RealOp(ip->op, slot->real, y)));
+    ip += 3;
+    BW_NEXT;
+  }
+  localArithKToLocal: {
+    const RValue* slot = LocalSlot(*ip);
+    if (slot == nullptr || slot->kind != KIND_REAL) goto general;
+    RValue* into = LocalSlot2(*ip);
+    if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
+    y = ip->k.d;
+    if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
+    const RValue v = MakeReal(RealOp(ip->op, slot->real, y));
+    AssignFound(frame.locals, into, &v);
+    ip += 4;
+    BW_NEXT;
+  }
+  arithVVToLocal: {
+    if (Load<uint32_t>(sp + 12) != KIND_REAL || Load<uint32_t>(sp + 16 + 12) != KIND_REAL) goto general;
+    RValue* into = LocalSlot2(*ip);
+    if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
+    x = Load<double>(sp + 16);
+    y = Load<double>(sp);
+    uint32_t flags = Load<uint32_t>(sp + 16 + 8);
+    if (ip->op == kMod) {
+      if (std::fabs(y) < 1e-10) goto general;
+      flags = 0;
+    }
+    RValue v;
+    v.real = RealOp(ip->op, x, y);
+    SetFlagsAndKind(&v, flags, KIND_REAL);
+    AssignFound(frame.locals, into, &v);
+    sp += 32;
+    ip += 2;
+    BW_NEXT;
+  }
+  pushElementByLocal: {
+    const RValue* indexSlot = LocalSlot(*ip);
+    if (indexSlot == nullptr || indexSlot->kind != KIND_REAL) goto general;
+    RValue* slot = LocalSlot2(*ip);
+    if (slot == nullptr || slot->kind != KIND_ARRAY || slot->arr == nullptr) goto general;
+    const int32_t index = TruncToInt32(indexSlot->real);
+    if (uint32_t(index) >= uint32_t(slot->arr->length) || KindNeedsSlowCopy(slot->arr->elements[index].kind))
+      goto general;
+    RValue out = MakeUndefined();
+    RValue_GetIndexed(&out, slot, frame.locals, index);  // in range and plain: the inline copy
+    sp -= 16;
+    Store(sp, out);
+    ip += 3;
+    BW_NEXT;
+  }
+  popElementByLocal: {
+    const RValue* indexSlot = LocalSlot(*ip);
+    if (indexSlot == nullptr || indexSlot->kind != KIND_REAL) goto general;
+    RValue* value = reinterpret_cast<RValue*>(sp);
+    RValue* slot = LocalSlot2(*ip);
+    if (slot == nullptr || slot->kind != KIND_ARRAY || !Member_ReadsDirectly(value)) goto general;
+    RValue_SetIndexed(slot, value, frame.locals, TruncToInt32(indexSlot->real));
+    RValue_ReleaseIfRef(value);
+    sp += 16;
+    ip += 3;
+    BW_NEXT;
+  }
+  pushGlobal:
+    at = ip->offset;
+    sp = PushNamed(kPushGlobal, ip->ref, sp);
+    if (stopped) return sp;
+    ++ip;
+    BW_NEXT;
   pushLocalElement: {
     RValue* slot = LocalSlot(*ip);
     if (slot == nullptr || slot->kind != KIND_ARRAY || slot->arr == nullptr) goto general;
@@ -1538,8 +1615,21 @@ struct Run : VMRun {
       case kSub: return x - y;
       case kMul: return x * y;
       case kDiv: return x / y;
-      default: return std::fmod(x, y);
+      default: return RealRemainder(x, y);
     }
+  }
+  // fmod, with whole numbers (the common counters) taken as integers: exact either way, and the
+  // sign of a zero result is the dividend's, as fmod gives it.
+  static double RealRemainder(double x, double y) {
+    constexpr double kExact = 9007199254740992.0;  // 2^53
+    if (std::fabs(x) < kExact && std::fabs(y) < kExact) {
+      const int64_t a = int64_t(x), b = int64_t(y);
+      if (double(a) == x && double(b) == y && b != 0) {
+        const int64_t r = a % b;
+        return r != 0 ? double(r) : std::copysign(0.0, x);
+      }
+    }
+    return std::fmod(x, y);
   }
 
   // Runs until the block ends; returns the stack pointer at the end.
