@@ -172,6 +172,28 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
             insn.ref2 = ref2;
             insn.site2 = siteOf(i + 1);
           }
+          // The member read straight into the arithmetic or comparison that follows.
+          const uint32_t w2 = i + 2 < count ? out.insns[size_t(i + 2)].word : 0;
+          const uint32_t w3 = i + 3 < count ? out.insns[size_t(i + 3)].word : 0;
+          const uint32_t w4 = i + 4 < count ? out.insns[size_t(i + 4)].word : 0;
+          if (insn.shape == kShapeLocalMemberPush && i + 2 < count) {
+            if (IsRealArith(OpOf(w2)) && (w2 & kTypesMask) == TypePair(kVar, kVar)) {
+              insn.shape = kShapeMemberArithVV;
+              insn.op = uint8_t(OpOf(w2));
+            } else if (i + 3 < count && OpOf(w2) == kPush && HasOperand(w2) && T1Of(w2) == kDouble) {
+              std::memcpy(&insn.k.d, code + out.insns[size_t(i + 2)].offset + 4, 8);
+              if (IsRealArith(OpOf(w3)) && (w3 & kTypesMask) == TypePair(kVar, kDouble)) {
+                insn.shape = kShapeMemberArithK;
+                insn.op = uint8_t(OpOf(w3));
+              } else if (i + 4 < count && OpOf(w3) == kSet && (w3 & kTypesMask) == TypePair(kVar, kDouble) &&
+                         IsCondBranch(w4)) {
+                insn.shape = kShapeMemberSetKBranch;
+                insn.op = uint8_t(CmpOf(w3));
+                insn.onTrue = OpOf(w4) == kBranchTrue;
+                insn.target = targetOf(i + 4);
+              }
+            }
+          }
         }
         break;
       case kPop:
@@ -198,11 +220,20 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
           insn.ref2 = operand32(i + 1);
           insn.site2 = siteOf(i + 1);
           insn.local2 = localOf(insn.ref2);
+        } else if (insn.shape == kShapeArithVV && hasNext2 && OpOf(next) == kPushLocal && hasRef(i + 1) &&
+                   hasRef(i + 2) && StackMemberWrite(out.insns[size_t(i + 2)].word, true, operand32(i + 2))) {
+          insn.shape = kShapeArithVVToMember;
+          insn.ref = operand32(i + 1);
+          insn.site = siteOf(i + 1);
+          insn.local = localOf(insn.ref);
+          insn.ref2 = operand32(i + 2);
+          insn.site2 = siteOf(i + 2);
         }
         break;
       case kPushGlobal:
         if (hasRef(i)) {
           insn.ref = operand32(i);
+          insn.site = siteOf(i);
           insn.shape = kShapePushGlobal;
         }
         break;

@@ -52,6 +52,10 @@ enum VMShape : uint16_t {
   kShapePushElementByLocal,  // pushloc k; conv.v.i; push.v local.a[]
   kShapePopElementByLocal,   // pushloc k; conv.v.i; pop.v.v local.a[]
   kShapePushGlobal,        // pushglb g
+  kShapeMemberArithVV,     // pushloc s; push.v stack.m; op.v.v: the member as the right operand
+  kShapeMemberArithK,      // pushloc s; push.v stack.m; push.d k; op.d.v
+  kShapeMemberSetKBranch,  // pushloc s; push.v stack.m; push.d k; set.d.v; bt/bf
+  kShapeArithVVToMember,   // op.v.v; pushloc s; pop.v.v stack.m
   kShapeCount
 };
 

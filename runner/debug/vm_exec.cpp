@@ -140,6 +140,12 @@ inline RValue MakeReal(double d) {
   SetFlagsAndKind(&v, 0, KIND_REAL);
   return v;
 }
+// A real value written straight onto the stack as its two 8-byte halves (a 16-byte reload of
+// a value just built from narrower stores would stall).
+inline void StoreReal(uint8_t* p, double d, uint32_t flags = 0) {
+  Store(p, d);
+  Store(p + 8, uint64_t{flags} | (uint64_t{KIND_REAL} << 32));
+}
 inline RValue MakeUndefined() {
   RValue v;
   v.i64 = 0;
@@ -1012,7 +1018,7 @@ struct Run : VMRun {
     return slot;
   }
 
-  RValue* DirectSlot(VxObjectBase* object, uint32_t ref, MemberSite& site) {
+  [[gnu::always_inline]] RValue* DirectSlot(VxObjectBase* object, uint32_t ref, MemberSite& site) {
     if (object == nullptr || object->objectKind != OBJECT_KIND_STRUCT) return nullptr;
     RValue* slot = Member_FindOwn(object, int32_t(ref & kRefIdMask), site);
     if (slot == nullptr) return nullptr;
@@ -1256,7 +1262,7 @@ struct Run : VMRun {
 
   // The slot of the local the instruction names, found once per run: a local's slot stays where
   // it is while the run lasts (the run's locals lose no member). Null while the local has none.
-  RValue* LocalSlot(uint32_t local, uint32_t ref, MemberSite* site) {
+  [[gnu::always_inline]] RValue* LocalSlot(uint32_t local, uint32_t ref, MemberSite* site) {
     RValue* slot = localSlots[local];
     if (slot != nullptr) [[likely]] return slot;
     VxObjectBase* locals = frame.locals;
@@ -1275,7 +1281,7 @@ struct Run : VMRun {
 
   // A read of member `ref2` of the struct held in local `ref`: the member's slot, or null when
   // the shape does not apply.
-  RValue* LocalMemberSlot(const VMInsn& insn) {
+  [[gnu::always_inline]] RValue* LocalMemberSlot(const VMInsn& insn) {
     RValue* local = LocalSlot(insn);
     if (local == nullptr || local->kind != KIND_OBJECT) return nullptr;
     return DirectSlot(local->obj, insn.ref2, *insn.site2);
@@ -1297,6 +1303,7 @@ struct Run : VMRun {
         &&setVDBranch, &&setVVBranch, &&setVKBranch, &&convVI, &&convIV, &&branch, &&branchTrue,
         &&branchFalse, &&pushLocalElement, &&popLocalElement, &&pushLocalInt, &&localArithK,
         &&localArithKToLocal, &&arithVVToLocal, &&pushElementByLocal, &&popElementByLocal, &&pushGlobal,
+        &&memberArithVV, &&memberArithK, &&memberSetKBranch, &&arithVVToMember,
     };
     const VMDecodedCode& decoded = state->decoded;
     const VMInsn* const insns = decoded.insns.data();
@@ -1388,7 +1395,7 @@ struct Run : VMRun {
     y = ip->k.d;
     if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
     sp -= 16;
-    Store(sp, MakeReal(RealOp(ip->op, slot->real, y)));
+    StoreReal(sp, RealOp(ip->op, slot->real, y));
     ip += 3;
     BW_NEXT;
   }
@@ -1431,10 +1438,8 @@ struct Run : VMRun {
     const int32_t index = TruncToInt32(indexSlot->real);
     if (uint32_t(index) >= uint32_t(slot->arr->length) || KindNeedsSlowCopy(slot->arr->elements[index].kind))
       goto general;
-    RValue out = MakeUndefined();
-    RValue_GetIndexed(&out, slot, frame.locals, index);  // in range and plain: the inline copy
     sp -= 16;
-    Store(sp, out);
+    CopyElement(sp, slot->arr, index);
     ip += 3;
     BW_NEXT;
   }
@@ -1450,7 +1455,78 @@ struct Run : VMRun {
     ip += 3;
     BW_NEXT;
   }
-  pushGlobal:
+  memberArithVV: {  // below OP member, in place of the value below
+    const RValue* slot = LocalMemberSlot(*ip);
+    if (slot == nullptr || slot->kind != KIND_REAL || Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp);
+    y = slot->real;
+    uint32_t flags = Load<uint32_t>(sp + 8);
+    if (ip->op == kMod) {
+      if (std::fabs(y) < 1e-10) goto general;
+      flags = 0;
+    }
+    StoreReal(sp, RealOp(ip->op, x, y), flags);
+    ip += 3;
+    BW_NEXT;
+  }
+  memberArithK: {
+    const RValue* slot = LocalMemberSlot(*ip);
+    if (slot == nullptr || slot->kind != KIND_REAL) goto general;
+    y = ip->k.d;
+    if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
+    sp -= 16;
+    StoreReal(sp, RealOp(ip->op, slot->real, y));
+    ip += 4;
+    BW_NEXT;
+  }
+  memberSetKBranch: {
+    const RValue* slot = LocalMemberSlot(*ip);
+    if (slot == nullptr || slot->kind != KIND_REAL) goto general;
+    truth = CompareHolds(ip->op, CompareReals(slot->real, ip->k.d, MathEpsilon)) ? 1 : 0;
+    CountBranch();
+    if (truth == ip->onTrue) {
+      ip = insns + ip->target;
+      if (g_vmDebuggerActive) [[unlikely]] goto handOver;
+    } else {
+      ip += 5;
+    }
+    BW_NEXT;
+  }
+  arithVVToMember: {
+    if (Load<uint32_t>(sp + 12) != KIND_REAL || Load<uint32_t>(sp + 16 + 12) != KIND_REAL) goto general;
+    RValue* local = LocalSlot(*ip);
+    if (local == nullptr || local->kind != KIND_OBJECT) goto general;
+    RValue* slot = DirectSlot(local->obj, ip->ref2, *ip->site2);
+    if (slot == nullptr || !Member_ReadsDirectly(slot)) goto general;
+    x = Load<double>(sp + 16);
+    y = Load<double>(sp);
+    uint32_t flags = Load<uint32_t>(sp + 16 + 8);
+    if (ip->op == kMod) {
+      if (std::fabs(y) < 1e-10) goto general;
+      flags = 0;
+    }
+    RValue v;
+    v.real = RealOp(ip->op, x, y);
+    SetFlagsAndKind(&v, flags, KIND_REAL);
+    AssignFound(local->obj, slot, &v);
+    sp += 32;
+    ip += 3;
+    BW_NEXT;
+  }
+  pushGlobal: {
+    // A global that owns nothing is copied as it stands; anything else (a reference, an
+    // accessor, one not set) takes the general read.
+    VxObjectBase* g = g_globalObject;
+    if (g != nullptr && g->slotCount != 0) {
+      const RValue* slot = Member_FindOwn(g, int32_t(ip->ref & kRefIdMask), *ip->site);
+      if (slot != nullptr && !KindNeedsSlowCopy(slot->kind) && (slot->kind & KIND_MASK) != KIND_UNSET) {
+        sp -= 16;
+        CopyPlain(reinterpret_cast<RValue*>(sp), slot);
+        ++ip;
+        BW_NEXT;
+      }
+    }
+  }
     at = ip->offset;
     sp = PushNamed(kPushGlobal, ip->ref, sp);
     if (stopped) return sp;
@@ -1462,10 +1538,8 @@ struct Run : VMRun {
     const int32_t index = Load<int32_t>(sp);
     if (uint32_t(index) >= uint32_t(slot->arr->length) || KindNeedsSlowCopy(slot->arr->elements[index].kind))
       goto general;
-    RValue out = MakeUndefined();
-    RValue_GetIndexed(&out, slot, frame.locals, index);  // in range and plain: the inline copy
     sp -= 12;
-    Store(sp, out);
+    CopyElement(sp, slot->arr, index);
     ++ip;
     BW_NEXT;
   }
@@ -1493,7 +1567,7 @@ struct Run : VMRun {
     y = Load<double>(sp);
     if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
     sp += 8;
-    Store(sp, MakeReal(RealOp(ip->op, x, y)));
+    StoreReal(sp, RealOp(ip->op, x, y));
     ++ip;
     BW_NEXT;
   arithVK:
@@ -1501,7 +1575,7 @@ struct Run : VMRun {
     x = Load<double>(sp);
     y = ip->k.d;
     if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
-    Store(sp, MakeReal(RealOp(ip->op, x, y)));
+    StoreReal(sp, RealOp(ip->op, x, y));
     ip += 2;
     BW_NEXT;
   arithVV: {
@@ -1514,10 +1588,7 @@ struct Run : VMRun {
       flags = 0;
     }
     sp += 16;
-    RValue v;
-    v.real = RealOp(ip->op, x, y);
-    SetFlagsAndKind(&v, flags, KIND_REAL);
-    Store(sp, v);
+    StoreReal(sp, RealOp(ip->op, x, y), flags);
     ++ip;
     BW_NEXT;
   }
@@ -1581,9 +1652,9 @@ struct Run : VMRun {
     BW_NEXT;
   }
   convIV: {
-    const RValue v = MakeReal(double(Load<int32_t>(sp)));
+    const double d = double(Load<int32_t>(sp));
     sp -= 12;
-    Store(sp, v);
+    StoreReal(sp, d);
     ++ip;
     BW_NEXT;
   }
@@ -1607,6 +1678,13 @@ struct Run : VMRun {
     if (g_vmDebuggerActive) [[unlikely]] goto handOver;
     BW_NEXT;
 #undef BW_NEXT
+  }
+
+  // An in-range element that owns nothing onto the stack, as RValue_GetIndexed reads one.
+  static void CopyElement(uint8_t* p, ScriptArray* array, int32_t index) {
+    ScriptArrayAdoptStamp(array);
+    CopyPlain(reinterpret_cast<RValue*>(p), &array->elements[index]);
+    ArrayRef_CurrentOwner = nullptr;
   }
 
   static double RealOp(uint32_t op, double x, double y) {
