@@ -118,6 +118,12 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
           } else if (IsRealArith(OpOf(next)) && (next & kTypesMask) == TypePair(kVar, kDouble)) {
             insn.shape = kShapeArithVK;
             insn.op = uint8_t(OpOf(next));
+            if (hasNext2 && hasRef(i + 2) && IsLocalStore(out.insns[size_t(i + 2)].word, operand32(i + 2))) {
+              insn.shape = kShapeArithVKToLocal;
+              insn.ref = operand32(i + 2);
+              insn.site = siteOf(i + 2);
+              insn.local = localOf(insn.ref);
+            }
           }
         } else if (HasOperand(w) && (t1 == kFloat || t1 == kInt || t1 == kBool)) {
           std::memcpy(&insn.k.i, code + insn.offset + 4, 4);
@@ -235,6 +241,13 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
           insn.ref = operand32(i);
           insn.site = siteOf(i);
           insn.shape = kShapePushGlobal;
+          if (hasNext2 && OpOf(next) == kSet && (next & kTypesMask) == TypePair(kVar, kVar) &&
+              IsCondBranch(out.insns[size_t(i + 2)].word)) {
+            insn.shape = kShapeGlobalSetBranch;
+            insn.op = uint8_t(CmpOf(next));
+            insn.onTrue = OpOf(out.insns[size_t(i + 2)].word) == kBranchTrue;
+            insn.target = targetOf(i + 2);
+          }
         }
         break;
       case kSet: {

@@ -56,10 +56,13 @@ enum VMShape : uint16_t {
   kShapeMemberArithK,      // pushloc s; push.v stack.m; push.d k; op.d.v
   kShapeMemberSetKBranch,  // pushloc s; push.v stack.m; push.d k; set.d.v; bt/bf
   kShapeArithVVToMember,   // op.v.v; pushloc s; pop.v.v stack.m
+  kShapeArithVKToLocal,    // push.d k; op.d.v; pop.v.v local.y
+  kShapeGlobalSetBranch,   // pushglb g; set.v.v; bt/bf
   kShapeCount
 };
 
 struct VMInsn {
+  const void* label = nullptr;  // the run loop's code for the shape, filled in by the loop
   uint16_t shape = kShapeGeneral;
   uint8_t op = 0;       // arithmetic instruction number, or comparison kind
   uint8_t onTrue = 0;   // fused branch: 1 when it branches on true (bt)
@@ -83,6 +86,7 @@ struct VMDecodedCode {
   std::vector<VMInsn> insns;     // one per instruction, then the end entry
   std::vector<int32_t> indexOf;  // per 4-byte word: the instruction starting there, -1 otherwise
   int32_t localCount = 0;        // distinct locals the shapes name
+  bool labelled = false;         // the entries' labels are filled in
   int32_t IndexAt(int32_t offset) const { return indexOf[size_t(offset / 4)]; }
 };
 

@@ -131,8 +131,9 @@ TEST_F(Decoded, EveryInstructionHasAnEntryAndBranchesNameEntries) {
   EXPECT_EQ(decoded.insns[3].shape, kShapeSetVKBranch);
   EXPECT_EQ(decoded.insns[3].target, 11);
   EXPECT_EQ(decoded.insns[4].shape, kShapeSetVDBranch);
-  EXPECT_EQ(decoded.insns[7].shape, kShapeArithVK);
+  EXPECT_EQ(decoded.insns[7].shape, kShapeArithVKToLocal);
   EXPECT_EQ(decoded.insns[8].shape, kShapeArithVD);  // its own entry, for a branch or fallback
+  EXPECT_EQ(decoded.insns[9].shape, kShapePopLocal);
 }
 
 // Branches into the middle of what the loop runs as one (a constant, its comparison and the
@@ -220,6 +221,11 @@ TEST_F(Decoded, LocalShapesGiveTheResultsOfTheirInstructions) {
       {"push.d 1e300\npop.v.d local.a\npushloc a\npush.d 7\nmod.d.v\nret.v", "real 1", false},
       {"push.d 5\npop.v.d local.a\npushloc a\npush.d 0\nmod.d.v\nret.v", "real -999", true},
       {"push.d 1.5\nconv.d.v\npush.d 2\nconv.d.v\nadd.v.v\npop.v.v local.r\npushloc r\nret.v", "real 3.5", false},
+      {"push.d 1.5\nconv.d.v\npush.d 2\ndiv.d.v\npop.v.v local.r\npushloc r\nret.v", "real 0.75", false},
+      {"push.s 2\nconv.s.v\npush.d 2\nsub.d.v\npop.v.v local.r\npushloc r\nret.v", "real 0", false},
+      // a global compared with the value below it, then the branch
+      {"push.d 4\npop.v.d global.g\npush.d 3\nconv.d.v\npushglb g\nset.v.v lt\nbf no\npush.d 1\nret.d\nno:\npush.d 0\nret.d", "real 1", false},
+      {"call vm_decode_int 0\npop.v.v global.g\npush.d 3\nconv.d.v\npushglb g\nset.v.v lt\nbf no\npush.d 1\nret.d\nno:\npush.d 0\nret.d", "real 1", false},
       {"push.s 0\nconv.s.v\npush.s 1\nconv.s.v\nadd.v.v\npop.v.v local.r\npushloc r\nret.v", "string foobar", false},
       {"push.d 1.7\npop.v.d local.k\n" + element, "real 4", false},
       {"push.d 3\npop.v.d local.k\n" + element, "real 4", false},

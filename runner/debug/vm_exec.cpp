@@ -1303,14 +1303,19 @@ struct Run : VMRun {
         &&setVDBranch, &&setVVBranch, &&setVKBranch, &&convVI, &&convIV, &&branch, &&branchTrue,
         &&branchFalse, &&pushLocalElement, &&popLocalElement, &&pushLocalInt, &&localArithK,
         &&localArithKToLocal, &&arithVVToLocal, &&pushElementByLocal, &&popElementByLocal, &&pushGlobal,
-        &&memberArithVV, &&memberArithK, &&memberSetKBranch, &&arithVVToMember,
+        &&memberArithVV, &&memberArithK, &&memberSetKBranch, &&arithVVToMember, &&arithVKToLocal,
+        &&globalSetBranch,
     };
-    const VMDecodedCode& decoded = state->decoded;
+    VMDecodedCode& decoded = state->decoded;
+    if (!decoded.labelled) {  // each entry jumps straight to its shape's code
+      for (VMInsn& insn : decoded.insns) insn.label = kLabels[insn.shape];
+      decoded.labelled = true;
+    }
     const VMInsn* const insns = decoded.insns.data();
     const VMInsn* ip = insns + decoded.IndexAt(frame.ip);
     double x, y;
     int32_t truth;
-#define BW_NEXT goto* kLabels[ip->shape]
+#define BW_NEXT goto* ip->label
     BW_NEXT;
 
   general: {
@@ -1511,6 +1516,39 @@ struct Run : VMRun {
     AssignFound(local->obj, slot, &v);
     sp += 32;
     ip += 3;
+    BW_NEXT;
+  }
+  arithVKToLocal: {
+    if (Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
+    RValue* into = LocalSlot(*ip);
+    if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
+    y = ip->k.d;
+    if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
+    RValue v;
+    v.real = RealOp(ip->op, Load<double>(sp), y);
+    SetFlagsAndKind(&v, 0, KIND_REAL);
+    AssignFound(frame.locals, into, &v);
+    sp += 16;
+    ip += 3;
+    BW_NEXT;
+  }
+  globalSetBranch: {
+    // The global (a plain real) against the real value below it.
+    VxObjectBase* g = g_globalObject;
+    if (g == nullptr || g->slotCount == 0 || Load<uint32_t>(sp + 12) != KIND_REAL) goto pushGlobal;
+    const RValue* slot = Member_FindOwn(g, int32_t(ip->ref & kRefIdMask), *ip->site);
+    if (slot == nullptr || slot->kind != KIND_REAL) goto pushGlobal;
+    x = Load<double>(sp);
+    y = slot->real;
+    sp += 16;
+    truth = CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0;
+    CountBranch();
+    if (truth == ip->onTrue) {
+      ip = insns + ip->target;
+      if (g_vmDebuggerActive) [[unlikely]] goto handOver;
+    } else {
+      ip += 3;
+    }
     BW_NEXT;
   }
   pushGlobal: {
