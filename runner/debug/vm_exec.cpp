@@ -639,15 +639,15 @@ struct Run : VMRun {
     }
   }
 
+  // Whether comparison kind `kind` holds for the three-way result c (-1, 0, 1): one bit of a
+  // table of three bits per kind (below, equal, above), without a branch on the kind. Kinds
+  // outside 1-6 ask for "above".
   static bool CompareHolds(int32_t kind, int c) {
-    switch (kind) {
-      case kLess: return c == -1;
-      case kLessEqual: return c == -1 || c == 0;
-      case kEqual: return c == 0;
-      case kNotEqual: return c != 0;
-      case kGreaterEqual: return c == 0 || c == 1;
-      default: return c == 1;
-    }
+    constexpr uint32_t kAbove = 4, kBelow = 1, kEqualBit = 2;
+    constexpr uint32_t kTable = kAbove | kBelow << 3 | (kBelow | kEqualBit) << 6 | kEqualBit << 9 |
+                                (kBelow | kAbove) << 12 | (kEqualBit | kAbove) << 15 | kAbove << 18;
+    const uint32_t bits = uint32_t(kind) <= 6 ? (kTable >> (uint32_t(kind) * 3)) & 7 : kAbove;
+    return ((bits >> (c + 1)) & 1) != 0;
   }
 
   // Arithmetic of two reals held as double entries or real values (the value runtime's own
@@ -1262,17 +1262,19 @@ struct Run : VMRun {
 
   // The slot of the local the instruction names, found once per run: a local's slot stays where
   // it is while the run lasts (the run's locals lose no member). Null while the local has none.
-  [[gnu::always_inline]] RValue* LocalSlot(uint32_t local, uint32_t ref, MemberSite* site) {
-    RValue* slot = localSlots[local];
+  [[gnu::always_inline]] RValue* LocalSlot(RValue** slots, uint32_t local, uint32_t ref, MemberSite* site) {
+    RValue* slot = slots[local];
     if (slot != nullptr) [[likely]] return slot;
     VxObjectBase* locals = frame.locals;
     if (locals == nullptr || locals->objectKind != OBJECT_KIND_STRUCT) return nullptr;
     slot = Member_FindOwn(locals, int32_t(ref & kRefIdMask), *site);
-    localSlots[local] = slot;
+    slots[local] = slot;
     return slot;
   }
-  RValue* LocalSlot(const VMInsn& insn) { return LocalSlot(insn.local, insn.ref, insn.site); }
-  RValue* LocalSlot2(const VMInsn& insn) { return LocalSlot(insn.local2, insn.ref2, insn.site2); }
+  RValue* LocalSlot(RValue** slots, const VMInsn& insn) { return LocalSlot(slots, insn.local, insn.ref, insn.site); }
+  RValue* LocalSlot2(RValue** slots, const VMInsn& insn) {
+    return LocalSlot(slots, insn.local2, insn.ref2, insn.site2);
+  }
   // A slot that holds an accessor (or a null object) is read and written through the general
   // handlers.
   static bool Direct(const RValue* slot) {
@@ -1281,8 +1283,8 @@ struct Run : VMRun {
 
   // A read of member `ref2` of the struct held in local `ref`: the member's slot, or null when
   // the shape does not apply.
-  [[gnu::always_inline]] RValue* LocalMemberSlot(const VMInsn& insn) {
-    RValue* local = LocalSlot(insn);
+  [[gnu::always_inline]] RValue* LocalMemberSlot(RValue** slots, const VMInsn& insn) {
+    RValue* local = LocalSlot(slots, insn);
     if (local == nullptr || local->kind != KIND_OBJECT) return nullptr;
     return DirectSlot(local->obj, insn.ref2, *insn.site2);
   }
@@ -1313,6 +1315,7 @@ struct Run : VMRun {
     }
     const VMInsn* const insns = decoded.insns.data();
     const VMInsn* ip = insns + decoded.IndexAt(frame.ip);
+    RValue** const slots = localSlots;  // kept in a register across the loop
     double x, y;
     int32_t truth;
 #define BW_NEXT goto* ip->label
@@ -1348,7 +1351,7 @@ struct Run : VMRun {
     ++ip;
     BW_NEXT;
   pushLocal: {
-    RValue* slot = LocalSlot(*ip);
+    RValue* slot = LocalSlot(slots, *ip);
     if (slot == nullptr || (slot->kind & KIND_MASK) == KIND_UNSET || !Direct(slot)) goto general;
     sp -= 16;
     RValue_CopyInit(reinterpret_cast<RValue*>(sp), slot);
@@ -1356,7 +1359,7 @@ struct Run : VMRun {
     BW_NEXT;
   }
   localMemberPush: {
-    RValue* slot = LocalMemberSlot(*ip);
+    RValue* slot = LocalMemberSlot(slots, *ip);
     if (slot == nullptr || (slot->kind & KIND_MASK) == KIND_UNSET) goto general;
     sp -= 16;
     RValue_CopyInit(reinterpret_cast<RValue*>(sp), slot);
@@ -1366,7 +1369,7 @@ struct Run : VMRun {
   localMemberPop: {
     RValue* value = reinterpret_cast<RValue*>(sp);
     if (!Member_ReadsDirectly(value)) goto general;
-    RValue* local = LocalSlot(*ip);
+    RValue* local = LocalSlot(slots, *ip);
     if (local == nullptr || local->kind != KIND_OBJECT) goto general;
     RValue* slot = DirectSlot(local->obj, ip->ref2, *ip->site2);
     if (slot == nullptr || !Member_ReadsDirectly(slot)) goto general;
@@ -1378,7 +1381,7 @@ struct Run : VMRun {
   }
   popLocal: {
     RValue* value = reinterpret_cast<RValue*>(sp);
-    RValue* slot = LocalSlot(*ip);
+    RValue* slot = LocalSlot(slots, *ip);
     if (slot == nullptr || !Member_ReadsDirectly(slot) || !Member_ReadsDirectly(value)) goto general;
     AssignFound(frame.locals, slot, value);
     RValue_ReleaseIfRef(value);
@@ -1387,7 +1390,7 @@ struct Run : VMRun {
     BW_NEXT;
   }
   pushLocalInt: {
-    const RValue* slot = LocalSlot(*ip);
+    const RValue* slot = LocalSlot(slots, *ip);
     if (slot == nullptr || slot->kind != KIND_REAL) goto general;
     sp -= 4;
     Store<int32_t>(sp, TruncToInt32(slot->real));
@@ -1395,7 +1398,7 @@ struct Run : VMRun {
     BW_NEXT;
   }
   localArithK: {
-    const RValue* slot = LocalSlot(*ip);
+    const RValue* slot = LocalSlot(slots, *ip);
     if (slot == nullptr || slot->kind != KIND_REAL) goto general;
     y = ip->k.d;
     if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
@@ -1405,9 +1408,9 @@ struct Run : VMRun {
     BW_NEXT;
   }
   localArithKToLocal: {
-    const RValue* slot = LocalSlot(*ip);
+    const RValue* slot = LocalSlot(slots, *ip);
     if (slot == nullptr || slot->kind != KIND_REAL) goto general;
-    RValue* into = LocalSlot2(*ip);
+    RValue* into = LocalSlot2(slots, *ip);
     if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
     y = ip->k.d;
     if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
@@ -1418,7 +1421,7 @@ struct Run : VMRun {
   }
   arithVVToLocal: {
     if (Load<uint32_t>(sp + 12) != KIND_REAL || Load<uint32_t>(sp + 16 + 12) != KIND_REAL) goto general;
-    RValue* into = LocalSlot2(*ip);
+    RValue* into = LocalSlot2(slots, *ip);
     if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
     x = Load<double>(sp + 16);
     y = Load<double>(sp);
@@ -1436,9 +1439,9 @@ struct Run : VMRun {
     BW_NEXT;
   }
   pushElementByLocal: {
-    const RValue* indexSlot = LocalSlot(*ip);
+    const RValue* indexSlot = LocalSlot(slots, *ip);
     if (indexSlot == nullptr || indexSlot->kind != KIND_REAL) goto general;
-    RValue* slot = LocalSlot2(*ip);
+    RValue* slot = LocalSlot2(slots, *ip);
     if (slot == nullptr || slot->kind != KIND_ARRAY || slot->arr == nullptr) goto general;
     const int32_t index = TruncToInt32(indexSlot->real);
     if (uint32_t(index) >= uint32_t(slot->arr->length) || KindNeedsSlowCopy(slot->arr->elements[index].kind))
@@ -1449,10 +1452,10 @@ struct Run : VMRun {
     BW_NEXT;
   }
   popElementByLocal: {
-    const RValue* indexSlot = LocalSlot(*ip);
+    const RValue* indexSlot = LocalSlot(slots, *ip);
     if (indexSlot == nullptr || indexSlot->kind != KIND_REAL) goto general;
     RValue* value = reinterpret_cast<RValue*>(sp);
-    RValue* slot = LocalSlot2(*ip);
+    RValue* slot = LocalSlot2(slots, *ip);
     if (slot == nullptr || slot->kind != KIND_ARRAY || !Member_ReadsDirectly(value)) goto general;
     RValue_SetIndexed(slot, value, frame.locals, TruncToInt32(indexSlot->real));
     RValue_ReleaseIfRef(value);
@@ -1461,7 +1464,7 @@ struct Run : VMRun {
     BW_NEXT;
   }
   memberArithVV: {  // below OP member, in place of the value below
-    const RValue* slot = LocalMemberSlot(*ip);
+    const RValue* slot = LocalMemberSlot(slots, *ip);
     if (slot == nullptr || slot->kind != KIND_REAL || Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
     x = Load<double>(sp);
     y = slot->real;
@@ -1475,7 +1478,7 @@ struct Run : VMRun {
     BW_NEXT;
   }
   memberArithK: {
-    const RValue* slot = LocalMemberSlot(*ip);
+    const RValue* slot = LocalMemberSlot(slots, *ip);
     if (slot == nullptr || slot->kind != KIND_REAL) goto general;
     y = ip->k.d;
     if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
@@ -1485,7 +1488,7 @@ struct Run : VMRun {
     BW_NEXT;
   }
   memberSetKBranch: {
-    const RValue* slot = LocalMemberSlot(*ip);
+    const RValue* slot = LocalMemberSlot(slots, *ip);
     if (slot == nullptr || slot->kind != KIND_REAL) goto general;
     truth = CompareHolds(ip->op, CompareReals(slot->real, ip->k.d, MathEpsilon)) ? 1 : 0;
     CountBranch();
@@ -1499,7 +1502,7 @@ struct Run : VMRun {
   }
   arithVVToMember: {
     if (Load<uint32_t>(sp + 12) != KIND_REAL || Load<uint32_t>(sp + 16 + 12) != KIND_REAL) goto general;
-    RValue* local = LocalSlot(*ip);
+    RValue* local = LocalSlot(slots, *ip);
     if (local == nullptr || local->kind != KIND_OBJECT) goto general;
     RValue* slot = DirectSlot(local->obj, ip->ref2, *ip->site2);
     if (slot == nullptr || !Member_ReadsDirectly(slot)) goto general;
@@ -1520,7 +1523,7 @@ struct Run : VMRun {
   }
   arithVKToLocal: {
     if (Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
-    RValue* into = LocalSlot(*ip);
+    RValue* into = LocalSlot(slots, *ip);
     if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
     y = ip->k.d;
     if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
@@ -1571,7 +1574,7 @@ struct Run : VMRun {
     ++ip;
     BW_NEXT;
   pushLocalElement: {
-    RValue* slot = LocalSlot(*ip);
+    RValue* slot = LocalSlot(slots, *ip);
     if (slot == nullptr || slot->kind != KIND_ARRAY || slot->arr == nullptr) goto general;
     const int32_t index = Load<int32_t>(sp);
     if (uint32_t(index) >= uint32_t(slot->arr->length) || KindNeedsSlowCopy(slot->arr->elements[index].kind))
@@ -1583,7 +1586,7 @@ struct Run : VMRun {
   }
   popLocalElement: {
     RValue value = Load<RValue>(sp + 4);  // below the 4-byte index
-    RValue* slot = LocalSlot(*ip);
+    RValue* slot = LocalSlot(slots, *ip);
     if (slot == nullptr || slot->kind != KIND_ARRAY || !Member_ReadsDirectly(&value)) goto general;
     RValue_SetIndexed(slot, &value, frame.locals, Load<int32_t>(sp));
     RValue_ReleaseIfRef(&value);
@@ -1725,7 +1728,7 @@ struct Run : VMRun {
     ArrayRef_CurrentOwner = nullptr;
   }
 
-  static double RealOp(uint32_t op, double x, double y) {
+  [[gnu::always_inline]] static double RealOp(uint32_t op, double x, double y) {
     switch (op) {
       case kAdd: return x + y;
       case kSub: return x - y;
@@ -1736,7 +1739,7 @@ struct Run : VMRun {
   }
   // fmod, with whole numbers (the common counters) taken as integers: exact either way, and the
   // sign of a zero result is the dividend's, as fmod gives it.
-  static double RealRemainder(double x, double y) {
+  [[gnu::noinline]] static double RealRemainder(double x, double y) {
     constexpr double kExact = 9007199254740992.0;  // 2^53
     if (std::fabs(x) < kExact && std::fabs(y) < kExact) {
       const int64_t a = int64_t(x), b = int64_t(y);

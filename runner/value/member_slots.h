@@ -19,7 +19,7 @@ struct MemberSite {
 };
 
 // The own slot of id when the map holds it, else null; site remembers the entry.
-inline RValue* Member_FindOwn(const VxObjectBase* object, int32_t id, MemberSite& site) {
+[[gnu::always_inline]] inline RValue* Member_FindOwn(const VxObjectBase* object, int32_t id, MemberSite& site) {
   const PropertyMap* map = object->map;
   if (map == nullptr) return nullptr;
   const int32_t h = PropertyMap::HashOf(id);
