@@ -186,6 +186,19 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
             if (IsRealArith(OpOf(w2)) && (w2 & kTypesMask) == TypePair(kVar, kVar)) {
               insn.shape = kShapeMemberArithVV;
               insn.op = uint8_t(OpOf(w2));
+              // ...and the result stored into a member of the same local struct, or a local.
+              if (i + 4 < count && OpOf(w3) == kPushLocal && hasRef(i + 3) && hasRef(i + 4) &&
+                  (operand32(i + 3) & kRefIdMask) == (insn.ref & kRefIdMask) &&
+                  StackMemberWrite(w4, true, operand32(i + 4))) {
+                insn.shape = kShapeMemberArithVVToMember;
+                insn.ref3 = operand32(i + 4);
+                insn.site3 = siteOf(i + 4);
+              } else if (i + 3 < count && hasRef(i + 3) && IsLocalStore(w3, operand32(i + 3))) {
+                insn.shape = kShapeMemberArithVVToLocal;
+                insn.ref3 = operand32(i + 3);
+                insn.site3 = siteOf(i + 3);
+                insn.local2 = localOf(insn.ref3);
+              }
             } else if (i + 3 < count && OpOf(w2) == kPush && HasOperand(w2) && T1Of(w2) == kDouble) {
               std::memcpy(&insn.k.d, code + out.insns[size_t(i + 2)].offset + 4, 8);
               if (IsRealArith(OpOf(w3)) && (w3 & kTypesMask) == TypePair(kVar, kDouble)) {

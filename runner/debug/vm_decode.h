@@ -58,6 +58,8 @@ enum VMShape : uint16_t {
   kShapeArithVVToMember,   // op.v.v; pushloc s; pop.v.v stack.m
   kShapeArithVKToLocal,    // push.d k; op.d.v; pop.v.v local.y
   kShapeGlobalSetBranch,   // pushglb g; set.v.v; bt/bf
+  kShapeMemberArithVVToMember,  // pushloc s; push.v stack.m; op.v.v; pushloc s; pop.v.v stack.n
+  kShapeMemberArithVVToLocal,   // pushloc s; push.v stack.m; op.v.v; pop.v.v local.y
   kShapeCount
 };
 
@@ -73,8 +75,10 @@ struct VMInsn {
   int32_t target = 0;   // branch target (instruction index); for fused runs, the entries covered
   uint32_t ref = 0;     // the variable reference word (the struct's for a local member shape)
   uint32_t ref2 = 0;    // the member's reference word
+  uint32_t ref3 = 0;    // where a shape that stores names its target (a member, a local)
   MemberSite* site = nullptr;
   MemberSite* site2 = nullptr;
+  MemberSite* site3 = nullptr;
   union {
     double d;
     int64_t l;

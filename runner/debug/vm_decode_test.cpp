@@ -174,8 +174,13 @@ TEST_F(Decoded, BranchesIntoRunsOfFusedInstructions) {
 // member) go to the general handlers from the first instruction of the run, with their results
 // and errors.
 TEST_F(Decoded, ShapesThatDoNotApplyFallBackToTheGeneralHandlers) {
+  // s = {x: 4, y: 0, z: int32 7, zero: 0}
+  const std::string kMembers =
+      "call vm_decode_struct 0\npop.v.v local.s\npush.d 4\npushloc s\npop.v.d stack.x\n"
+      "push.d 0\npushloc s\npop.v.d stack.y\ncall vm_decode_int 0\npushloc s\npop.v.v stack.z\n"
+      "push.d 0\npushloc s\npop.v.d stack.zero\n";
   const struct {
-    const char* program;
+    std::string program;
     const char* expected;
     bool error;
   } cases[] = {
@@ -187,6 +192,17 @@ TEST_F(Decoded, ShapesThatDoNotApplyFallBackToTheGeneralHandlers) {
       {"call vm_decode_struct 0\npop.v.v local.s\npush.d 4\npushloc s\npop.v.d stack.x\n"
        "pushloc s\npush.v stack.x\npushloc s\npop.v.v stack.y\npushloc s\npush.v stack.y\nret.v", "real 4", false},
       {"push.d 1\nconv.d.v\npush.d 0\nmod.d.v\nret.v", "real -999", true},
+      // a member read into arithmetic whose result goes into another member, or into a local
+      {kMembers + "push.d 10\nconv.d.v\npushloc s\npush.v stack.x\nsub.v.v\npushloc s\npop.v.v stack.y\n"
+       "pushloc s\npush.v stack.y\nret.v", "real 6", false},
+      {kMembers + "push.d 10\nconv.d.v\npushloc s\npush.v stack.x\nmod.v.v\npop.v.v local.r\npushloc r\nret.v",
+       "real 2", false},
+      {kMembers + "push.d 10\nconv.d.v\npushloc s\npush.v stack.z\nmul.v.v\npop.v.v local.r\npushloc r\nret.v",
+       "real 70", false},  // an int32 member
+      {kMembers + "push.d 10\nconv.d.v\npushloc s\npush.v stack.zero\nmod.v.v\npushloc s\npop.v.v stack.y\n"
+       "pushloc s\npush.v stack.y\nret.v", "real -999", true},
+      {kMembers + "push.d 10\nconv.d.v\npushloc s\npush.v stack.x\nadd.v.v\npushloc s\npop.v.v stack.fresh\n"
+       "pushloc s\npush.v stack.fresh\nret.v", "real 14", false},  // a member the store creates
   };
   for (const auto& c : cases) {
     g_vmErrorHappened = false;

@@ -1306,7 +1306,7 @@ struct Run : VMRun {
         &&branchFalse, &&pushLocalElement, &&popLocalElement, &&pushLocalInt, &&localArithK,
         &&localArithKToLocal, &&arithVVToLocal, &&pushElementByLocal, &&popElementByLocal, &&pushGlobal,
         &&memberArithVV, &&memberArithK, &&memberSetKBranch, &&arithVVToMember, &&arithVKToLocal,
-        &&globalSetBranch,
+        &&globalSetBranch, &&memberArithVVToMember, &&memberArithVVToLocal,
     };
     VMDecodedCode& decoded = state->decoded;
     if (!decoded.labelled) {  // each entry jumps straight to its shape's code
@@ -1475,6 +1475,48 @@ struct Run : VMRun {
     }
     StoreReal(sp, RealOp(ip->op, x, y), flags);
     ip += 3;
+    BW_NEXT;
+  }
+  memberArithVVToMember: {  // s.n = below OP s.m
+    RValue* local = LocalSlot(slots, *ip);
+    if (local == nullptr || local->kind != KIND_OBJECT || Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
+    const RValue* slot = DirectSlot(local->obj, ip->ref2, *ip->site2);
+    if (slot == nullptr || slot->kind != KIND_REAL) goto general;
+    RValue* into = DirectSlot(local->obj, ip->ref3, *ip->site3);
+    if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
+    x = Load<double>(sp);
+    y = slot->real;
+    uint32_t flags = Load<uint32_t>(sp + 8);
+    if (ip->op == kMod) {
+      if (std::fabs(y) < 1e-10) goto general;
+      flags = 0;
+    }
+    RValue v;
+    v.real = RealOp(ip->op, x, y);
+    SetFlagsAndKind(&v, flags, KIND_REAL);
+    AssignFound(local->obj, into, &v);
+    sp += 16;
+    ip += 5;
+    BW_NEXT;
+  }
+  memberArithVVToLocal: {  // y = below OP s.m
+    const RValue* slot = LocalMemberSlot(slots, *ip);
+    if (slot == nullptr || slot->kind != KIND_REAL || Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
+    RValue* into = LocalSlot(slots, ip->local2, ip->ref3, ip->site3);
+    if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
+    x = Load<double>(sp);
+    y = slot->real;
+    uint32_t flags = Load<uint32_t>(sp + 8);
+    if (ip->op == kMod) {
+      if (std::fabs(y) < 1e-10) goto general;
+      flags = 0;
+    }
+    RValue v;
+    v.real = RealOp(ip->op, x, y);
+    SetFlagsAndKind(&v, flags, KIND_REAL);
+    AssignFound(frame.locals, into, &v);
+    sp += 16;
+    ip += 4;
     BW_NEXT;
   }
   memberArithK: {
