@@ -283,7 +283,8 @@ static void BM_InterpreterLoopAgainstLua(benchmark::State& state) {
   state.counters["lua54_ns"] = lua54;
   state.counters["lua54_over_bytecode"] = lua54 / bytecode;
 }
-BENCHMARK(BM_InterpreterLoopAgainstLua)->Arg(300000)->Iterations(3)->Unit(benchmark::kMillisecond);
+// The best of nine rounds for each: on a shared machine single rounds vary by half.
+BENCHMARK(BM_InterpreterLoopAgainstLua)->Arg(300000)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 // The bytecode alone, for measuring the interpreter step by step.
 static void BM_InterpreterLoop(benchmark::State& state) {

@@ -21,6 +21,7 @@
 #include "runner/value/globals.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/variable_names.h"
@@ -49,6 +50,8 @@ bool Setup() {
   Function_Add("fuzz_identity", &Identity, -1);
   Variable_Add("fuzz_text", &Text, nullptr);  // read by push.b
   bw::VM_SetGameStrings(kStrings, 4);
+  // As the runner does: a buffer's end frees what the interpreter keeps for it.
+  bw::Runtime_Hooks().freeInstructionIndex = &bw::VM_ForgetBuffer;
   bw::g_vmErrorsSuppressed = true;
   bw::SetErrorReportingSuppressed(true);
   return true;
