@@ -157,6 +157,24 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
               insn.local2 = localOf(insn.ref2);
             }
           }
+        } else if (i + 3 < count && OpOf(out.insns[size_t(i + 2)].word) == kSet &&
+                   IsCondBranch(out.insns[size_t(i + 3)].word) &&
+                   ((OpOf(next) == kPush && HasOperand(next) && T1Of(next) == kDouble &&
+                     (out.insns[size_t(i + 2)].word & kTypesMask) == TypePair(kVar, kDouble)) ||
+                    (OpOf(next) == kPushGlobal && hasRef(i + 1) &&
+                     (out.insns[size_t(i + 2)].word & kTypesMask) == TypePair(kVar, kVar)))) {
+          // A loop's test: the local against a constant or a global, and the branch.
+          insn.op = uint8_t(CmpOf(out.insns[size_t(i + 2)].word));
+          insn.onTrue = OpOf(out.insns[size_t(i + 3)].word) == kBranchTrue;
+          insn.target = targetOf(i + 3);
+          if (OpOf(next) == kPush) {
+            insn.shape = kShapeLocalSetKBranch;
+            std::memcpy(&insn.k.d, code + out.insns[size_t(i + 1)].offset + 4, 8);
+          } else {
+            insn.shape = kShapeLocalGlobalSetBranch;
+            insn.ref2 = operand32(i + 1);
+            insn.site2 = siteOf(i + 1);
+          }
         } else if (hasNext2 && OpOf(next) == kPush && HasOperand(next) && T1Of(next) == kDouble &&
                    IsRealArith(OpOf(out.insns[size_t(i + 2)].word)) &&
                    (out.insns[size_t(i + 2)].word & kTypesMask) == TypePair(kVar, kDouble)) {

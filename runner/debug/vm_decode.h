@@ -60,6 +60,8 @@ enum VMShape : uint16_t {
   kShapeGlobalSetBranch,   // pushglb g; set.v.v; bt/bf
   kShapeMemberArithVVToMember,  // pushloc s; push.v stack.m; op.v.v; pushloc s; pop.v.v stack.n
   kShapeMemberArithVVToLocal,   // pushloc s; push.v stack.m; op.v.v; pop.v.v local.y
+  kShapeLocalSetKBranch,        // pushloc x; push.d k; set.d.v; bt/bf
+  kShapeLocalGlobalSetBranch,   // pushloc x; pushglb g; set.v.v; bt/bf
   kShapeCount
 };
 

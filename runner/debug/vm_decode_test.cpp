@@ -239,6 +239,15 @@ TEST_F(Decoded, LocalShapesGiveTheResultsOfTheirInstructions) {
       {"push.d 1.5\nconv.d.v\npush.d 2\nconv.d.v\nadd.v.v\npop.v.v local.r\npushloc r\nret.v", "real 3.5", false},
       {"push.d 1.5\nconv.d.v\npush.d 2\ndiv.d.v\npop.v.v local.r\npushloc r\nret.v", "real 0.75", false},
       {"push.s 2\nconv.s.v\npush.d 2\nsub.d.v\npop.v.v local.r\npushloc r\nret.v", "real 0", false},
+      // a loop's test of a local against a global or a constant (an int32 takes the general path)
+      {"push.d 0\npop.v.d local.i\npush.d 3\npop.v.d global.n\ntop:\npushloc i\npushglb n\nset.v.v lt\nbf done\n"
+       "pushloc i\npush.d 1\nadd.d.v\npop.v.v local.i\nb top\ndone:\npushloc i\nret.v", "real 3", false},
+      {"push.d 0\npop.v.d local.i\ncall vm_decode_int 0\npop.v.v global.n\ntop:\npushloc i\npushglb n\nset.v.v lt\nbf done\n"
+       "pushloc i\npush.d 1\nadd.d.v\npop.v.v local.i\nb top\ndone:\npushloc i\nret.v", "real 7", false},
+      {"call vm_decode_int 0\npop.v.v local.i\npushloc i\npush.d 5\nset.d.v gt\nbf no\npush.d 1\nret.d\nno:\npush.d 0\nret.d",
+       "real 1", false},
+      {"push.d 5\npop.v.d local.i\npushloc i\npush.d 5.0000001\nset.d.v eq\nbt yes\npush.d 0\nret.d\nyes:\npush.d 1\nret.d",
+       "real 1", false},
       // a global compared with the value below it, then the branch
       {"push.d 4\npop.v.d global.g\npush.d 3\nconv.d.v\npushglb g\nset.v.v lt\nbf no\npush.d 1\nret.d\nno:\npush.d 0\nret.d", "real 1", false},
       {"call vm_decode_int 0\npop.v.v global.g\npush.d 3\nconv.d.v\npushglb g\nset.v.v lt\nbf no\npush.d 1\nret.d\nno:\npush.d 0\nret.d", "real 1", false},

@@ -1306,7 +1306,8 @@ struct Run : VMRun {
         &&branchFalse, &&pushLocalElement, &&popLocalElement, &&pushLocalInt, &&localArithK,
         &&localArithKToLocal, &&arithVVToLocal, &&pushElementByLocal, &&popElementByLocal, &&pushGlobal,
         &&memberArithVV, &&memberArithK, &&memberSetKBranch, &&arithVVToMember, &&arithVKToLocal,
-        &&globalSetBranch, &&memberArithVVToMember, &&memberArithVVToLocal,
+        &&globalSetBranch, &&memberArithVVToMember, &&memberArithVVToLocal, &&localSetKBranch,
+        &&localGlobalSetBranch,
     };
     VMDecodedCode& decoded = state->decoded;
     if (!decoded.labelled) {  // each entry jumps straight to its shape's code
@@ -1519,6 +1520,32 @@ struct Run : VMRun {
     ip += 4;
     BW_NEXT;
   }
+  localSetKBranch: {
+    const RValue* slot = LocalSlot(slots, *ip);
+    if (slot == nullptr || slot->kind != KIND_REAL) goto general;
+    x = slot->real;
+    y = ip->k.d;
+    goto localTest;
+  }
+  localGlobalSetBranch: {
+    const RValue* slot = LocalSlot(slots, *ip);
+    VxObjectBase* g = g_globalObject;
+    if (slot == nullptr || slot->kind != KIND_REAL || g == nullptr || g->slotCount == 0) goto general;
+    const RValue* global = Member_FindOwn(g, int32_t(ip->ref2 & kRefIdMask), *ip->site2);
+    if (global == nullptr || global->kind != KIND_REAL) goto general;
+    x = slot->real;
+    y = global->real;
+  }
+  localTest:
+    truth = CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0;
+    CountBranch();
+    if (truth == ip->onTrue) {
+      ip = insns + ip->target;
+      if (g_vmDebuggerActive) [[unlikely]] goto handOver;
+    } else {
+      ip += 4;
+    }
+    BW_NEXT;
   memberArithK: {
     const RValue* slot = LocalMemberSlot(slots, *ip);
     if (slot == nullptr || slot->kind != KIND_REAL) goto general;
