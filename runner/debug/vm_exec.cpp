@@ -160,7 +160,10 @@ inline int64_t TruncToInt64(double d) {
   if (d <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
   return int64_t(d);
 }
-inline int32_t TruncToInt32(double d) { return int32_t(uint32_t(uint64_t(TruncToInt64(d)))); }
+inline int32_t TruncToInt32(double d) {
+  if (d > -2147483649.0 && d < 2147483648.0) return int32_t(d);  // in range: the same truncation
+  return int32_t(uint32_t(uint64_t(TruncToInt64(d))));
+}
 
 SharedString* NewString(const char* text, uint32_t length) {
   RValue v;
