@@ -272,6 +272,50 @@ TEST_F(Decoded, LocalShapesGiveTheResultsOfTheirInstructions) {
   VM_SetGameStrings(nullptr, 0);
 }
 
+// The decoded loop and the general handlers alone (the debugger-aware loop) give the same
+// result and the same error for the same program.
+TEST_F(Decoded, TheDecodedLoopAgreesWithTheGeneralHandlers) {
+  const std::string array =
+      "push.d 0\npop.v.d local.k\npush.d 1\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.a[]\n";
+  const std::vector<std::string> programs = {
+      // a copy of an array, then an element of the original written: the copy's element read
+      array + "pushloc a\npop.v.v local.b\npush.d 5\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.a[]\n"
+              "pushloc k\nconv.v.i\npush.v local.b[]\nret.v",
+      array + "pushloc a\npop.v.v local.b\npush.d 5\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.a[]\n"
+              "pushloc k\nconv.v.i\npush.v local.a[]\nret.v",
+      // a negative index
+      array + "push.d -1\npop.v.d local.k\npush.d 5\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.a[]\n"
+              "push.d 0\npop.v.d local.k\npushloc k\nconv.v.i\npush.v local.a[]\nret.v",
+      // a string stored into an element, then read back through the element shape
+      array + "push.s 0\nconv.s.v\npushloc k\nconv.v.i\npop.v.v local.a[]\npushloc k\nconv.v.i\npush.v local.a[]\nret.v",
+      // a counting loop over members, locals and a global
+      "call vm_decode_struct 0\npop.v.v local.s\npush.d 0\npushloc s\npop.v.d stack.x\npush.d 0\npop.v.d local.i\n"
+      "push.d 50\npop.v.d global.n\ntop:\npushloc i\npushglb n\nset.v.v lt\nbf done\n"
+      "pushloc s\npush.v stack.x\npushloc i\npush.d 7\nmod.d.v\nadd.v.v\npushloc s\npop.v.v stack.x\n"
+      "pushloc s\npush.v stack.x\npush.d 100\nset.d.v gt\nbf skip\npushloc s\npush.v stack.x\npush.d 100\nsub.d.v\n"
+      "pushloc s\npop.v.v stack.x\nskip:\npushloc i\npush.d 1\nadd.d.v\npop.v.v local.i\nb top\n"
+      "done:\npushloc s\npush.v stack.x\nret.v",
+  };
+  const char* const strings[] = {"text"};
+  VM_SetGameStrings(strings, 1);
+  for (const std::string& program : programs) {
+    std::string seen[2];
+    bool failed[2];
+    for (int general = 0; general < 2; ++general) {
+      g_vmDebuggerActive = general == 1;
+      g_vmErrorHappened = false;
+      RValue r = Run(program);
+      seen[general] = Describe(r);
+      failed[general] = g_vmErrorHappened;
+      RValue_ReleaseIfRef(&r);
+    }
+    g_vmDebuggerActive = false;
+    EXPECT_EQ(seen[0], seen[1]) << program;
+    EXPECT_EQ(failed[0], failed[1]) << program;
+  }
+  VM_SetGameStrings(nullptr, 0);
+}
+
 // A built-in called from the decoded loop sees the frame at the byte offset after its call, as
 // the block stands, wherever the call lies among fused instructions.
 TEST_F(Decoded, TheFrameNamesByteOffsetsOfTheBlock) {

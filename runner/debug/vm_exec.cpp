@@ -1458,11 +1458,9 @@ struct Run : VMRun {
   popElementByLocal: {
     const RValue* indexSlot = LocalSlot(slots, *ip);
     if (indexSlot == nullptr || indexSlot->kind != KIND_REAL) goto general;
-    RValue* value = reinterpret_cast<RValue*>(sp);
     RValue* slot = LocalSlot2(slots, *ip);
-    if (slot == nullptr || slot->kind != KIND_ARRAY || !Member_ReadsDirectly(value)) goto general;
-    RValue_SetIndexed(slot, value, frame.locals, TruncToInt32(indexSlot->real));
-    RValue_ReleaseIfRef(value);
+    if (slot == nullptr || !StoreElement(slot, TruncToInt32(indexSlot->real), reinterpret_cast<const RValue*>(sp)))
+      goto general;
     sp += 16;
     ip += 3;
     BW_NEXT;
@@ -1657,11 +1655,9 @@ struct Run : VMRun {
     BW_NEXT;
   }
   popLocalElement: {
-    RValue value = Load<RValue>(sp + 4);  // below the 4-byte index
+    const RValue* value = reinterpret_cast<const RValue*>(sp + 4);  // below the 4-byte index
     RValue* slot = LocalSlot(slots, *ip);
-    if (slot == nullptr || slot->kind != KIND_ARRAY || !Member_ReadsDirectly(&value)) goto general;
-    RValue_SetIndexed(slot, &value, frame.locals, Load<int32_t>(sp));
-    RValue_ReleaseIfRef(&value);
+    if (slot == nullptr || !StoreElement(slot, Load<int32_t>(sp), value)) goto general;
     sp += 20;
     ++ip;
     BW_NEXT;
@@ -1791,6 +1787,22 @@ struct Run : VMRun {
     if (g_vmDebuggerActive) [[unlikely]] goto handOver;
     BW_NEXT;
 #undef BW_NEXT
+  }
+
+  // array[index] = value when that is a plain 16-byte store, as RValue_SetIndexed makes it (an
+  // element in range of an array the value may write in place, neither side owning anything);
+  // false, with nothing done, for everything else (growth, copy-on-write, references, errors),
+  // which the general handlers take. So no inline shape can fail or throw halfway.
+  static bool StoreElement(RValue* slot, int32_t index, const RValue* value) {
+    if (slot->kind != KIND_ARRAY || slot->arr == nullptr) return false;
+    ScriptArray* array = slot->arr;
+    if (uint32_t(index) >= uint32_t(array->length) || (array->flags & SCRIPT_ARRAY_IMMUTABLE) != 0 ||
+        (g_arrayCopyOnWrite && ScriptArrayIsShared(array)) || KindNeedsSlowCopy(array->elements[index].kind) ||
+        KindNeedsSlowCopy(value->kind))
+      return false;
+    ScriptArrayAdoptStamp(array);
+    CopyPlain(&array->elements[index], value);
+    return true;
   }
 
   // An in-range element that owns nothing onto the stack, as RValue_GetIndexed reads one.
