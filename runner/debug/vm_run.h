@@ -1,12 +1,11 @@
 #pragma once
-// The state of one interpreter run, as the instruction families kept outside the run loop see
-// it, and the form of their handlers.
+// The state of one interpreter run that the general handlers share.
 //
-// The run loop executes the common instruction shapes inline; every other instruction goes to a
-// handler of the form below with the instruction's word and operand bytes as they stand in the
-// block, and the stack pointer. A handler returns the new stack pointer. A handler that branches
-// sets `jump` to the byte offset to go on at (the loop finds the instruction there); a handler
-// that ends the run sets `done` (and `endOffset` where the verifier recorded the end's stack).
+// The decoded loop executes the common instruction shapes inline; every other instruction goes to
+// the general handlers with the instruction's word and operand bytes as they stand in the block,
+// and the stack pointer. A handler that branches sets `jump` to the byte offset to go on at (the
+// loop finds the instruction there); one that ends the run sets `done` (and `endOffset` where the
+// verifier recorded the end's stack).
 
 #include <cstdint>
 
@@ -34,11 +33,5 @@ struct VMRun {
   // Reports an interpreter error on this run's frame; the run stops after the instruction.
   void Error(const char* format, const char* a = nullptr);
 };
-
-// (run, instruction word, operand bytes or null, stack pointer) -> new stack pointer.
-using VMFamilyHandler = uint8_t* (*)(VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp);
-
-// Releases what a stack entry of type `type` at p owns (a value's reference, a string record).
-void VMRun_ReleaseEntry(uint8_t* p, uint32_t type);
 
 }  // namespace bw
