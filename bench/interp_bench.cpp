@@ -283,4 +283,14 @@ static void BM_InterpreterLoopAgainstLua(benchmark::State& state) {
   state.counters["lua54_ns"] = lua54;
   state.counters["lua54_over_bytecode"] = lua54 / bytecode;
 }
-BENCHMARK(BM_InterpreterLoopAgainstLua)->Arg(300000)->Iterations(3)->Unit(benchmark::kMillisecond);
+// The best of nine rounds for each: on a shared machine single rounds vary by half.
+BENCHMARK(BM_InterpreterLoopAgainstLua)->Arg(300000)->Iterations(9)->Unit(benchmark::kMillisecond);
+
+// The bytecode alone, for measuring the interpreter step by step.
+static void BM_InterpreterLoop(benchmark::State& state) {
+  namespace d = bw::interp_bench_detail;
+  double ns = 0;
+  for (auto _ : state) ns = d::BytecodeNs(state.range(0));
+  state.counters["bytecode_ns"] = ns;
+}
+BENCHMARK(BM_InterpreterLoop)->Arg(300000)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,8 @@
 #include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_bytecode.h"
+#include "runner/debug/vm_decode.h"
+#include "runner/debug/vm_run.h"
 #include "runner/debug/vm_verify.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"
@@ -38,17 +40,25 @@
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
 
-namespace bw::vm_exec_detail {
+namespace bw {
 
-using namespace bw::vm;
-
-struct BufferState {
+// What the interpreter keeps for a block: its verification, its own strings and, once it is
+// sound, its decoded form.
+struct VMBufferState {
   bool verified = false;
   bool sound = false;
   VMVerifiedCode code;
   std::vector<const char*> codeStrings;
   std::vector<MemberSite> sites;  // per instruction word: where its member was last found
+  VMDecodedCode decoded;
 };
+
+}  // namespace bw
+
+namespace bw::vm_exec_detail {
+
+using namespace bw::vm;
+using BufferState = VMBufferState;
 
 const char* const* g_gameStrings = nullptr;
 // Branches taken by every run: each 4096th pumps the window's messages first, so that a long
@@ -106,6 +116,8 @@ bool Verify(VMBuffer* buffer, BufferState* state) {
   if (!state->verified) {
     state->sound = VM_Verify(buffer->bytecode, buffer->size, 0, LimitsOf(state), state->code);
     state->sites.assign(size_t(buffer->size > 0 ? buffer->size / 4 : 0) + 1, MemberSite{});
+    state->decoded = VMDecodedCode{};
+    if (state->sound) VM_Decode(buffer->bytecode, buffer->size, state->sites, state->decoded);
     state->verified = true;
   }
   return state->sound;
@@ -128,6 +140,12 @@ inline RValue MakeReal(double d) {
   SetFlagsAndKind(&v, 0, KIND_REAL);
   return v;
 }
+// A real value written straight onto the stack as its two 8-byte halves (a 16-byte reload of
+// a value just built from narrower stores would stall).
+inline void StoreReal(uint8_t* p, double d, uint32_t flags = 0) {
+  Store(p, d);
+  Store(p + 8, uint64_t{flags} | (uint64_t{KIND_REAL} << 32));
+}
 inline RValue MakeUndefined() {
   RValue v;
   v.i64 = 0;
@@ -142,7 +160,10 @@ inline int64_t TruncToInt64(double d) {
   if (d <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
   return int64_t(d);
 }
-inline int32_t TruncToInt32(double d) { return int32_t(uint32_t(uint64_t(TruncToInt64(d)))); }
+inline int32_t TruncToInt32(double d) {
+  if (d > -2147483649.0 && d < 2147483648.0) return int32_t(d);  // in range: the same truncation
+  return int32_t(uint32_t(uint64_t(TruncToInt64(d))));
+}
 
 SharedString* NewString(const char* text, uint32_t length) {
   RValue v;
@@ -176,21 +197,8 @@ void ReportParse(const char* text, const char* what) {
 namespace bw::vm_exec_detail {
 
 // One run over one block.
-struct Run {
-  VM_Frame frame;
-  VMBuffer* buffer;
-  BufferState* state;
-  const char* name;
-  const uint8_t* code;
-  int32_t length;
-  bool stopped = false;  // an error ended the run (errors suppressed)
-  int32_t at = 0;        // offset of the running instruction
-  int32_t endOffset = -1;
-
-  void Error(const char* format, const char* a = nullptr) {
-    VM_Error(&frame, format, a);
-    stopped = true;
-  }
+struct Run : VMRun {
+  RValue** localSlots = nullptr;  // per local the decoded form numbers: its slot, once found
 
   VxObjectBase* ScopeObject(int32_t scope) {
     if (scope == -1) return AsObject(frame.self);
@@ -634,15 +642,15 @@ struct Run {
     }
   }
 
+  // Whether comparison kind `kind` holds for the three-way result c (-1, 0, 1): one bit of a
+  // table of three bits per kind (below, equal, above), without a branch on the kind. Kinds
+  // outside 1-6 ask for "above".
   static bool CompareHolds(int32_t kind, int c) {
-    switch (kind) {
-      case kLess: return c == -1;
-      case kLessEqual: return c == -1 || c == 0;
-      case kEqual: return c == 0;
-      case kNotEqual: return c != 0;
-      case kGreaterEqual: return c == 0 || c == 1;
-      default: return c == 1;
-    }
+    constexpr uint32_t kAbove = 4, kBelow = 1, kEqualBit = 2;
+    constexpr uint32_t kTable = kAbove | kBelow << 3 | (kBelow | kEqualBit) << 6 | kEqualBit << 9 |
+                                (kBelow | kAbove) << 12 | (kEqualBit | kAbove) << 15 | kAbove << 18;
+    const uint32_t bits = uint32_t(kind) <= 6 ? (kTable >> (uint32_t(kind) * 3)) & 7 : kAbove;
+    return ((bits >> (c + 1)) & 1) != 0;
   }
 
   // Arithmetic of two reals held as double entries or real values (the value runtime's own
@@ -1013,6 +1021,37 @@ struct Run {
     return slot;
   }
 
+  [[gnu::always_inline]] RValue* DirectSlot(VxObjectBase* object, uint32_t ref, MemberSite& site) {
+    if (object == nullptr || object->objectKind != OBJECT_KIND_STRUCT) return nullptr;
+    RValue* slot = Member_FindOwn(object, int32_t(ref & kRefIdMask), site);
+    if (slot == nullptr) return nullptr;
+    if (slot->kind == KIND_OBJECT && (slot->obj == nullptr || slot->obj->objectKind == OBJECT_KIND_ACCESSOR))
+      return nullptr;
+    return slot;
+  }
+
+  // `set` of two reals held as double entries or real values: the stack pointer after it (the
+  // truth not yet stored), or null when the operands are anything else.
+  static uint8_t* RealCompare(uint32_t w, uint8_t* sp, int32_t* truth) {
+    const uint32_t types = w & 0x00FF0000u;
+    double x, y;
+    if (types == 0) {  // double, double
+      x = Load<double>(sp + 8);
+      y = Load<double>(sp);
+    } else if (types == (uint32_t(kVar) << 20) && Load<uint32_t>(sp + 8 + 12) == KIND_REAL) {  // value, double
+      x = Load<double>(sp + 8);
+      y = Load<double>(sp);
+    } else if (types == ((uint32_t(kVar) << 20) | (uint32_t(kVar) << 16)) &&
+               Load<uint32_t>(sp + 12) == KIND_REAL && Load<uint32_t>(sp + 16 + 12) == KIND_REAL) {
+      x = Load<double>(sp + 16);
+      y = Load<double>(sp);
+    } else {
+      return nullptr;
+    }
+    *truth = CompareHolds(CmpOf(w), CompareReals(x, y, MathEpsilon)) ? 1 : 0;
+    return sp + EntryWidth(T1Of(w)) + EntryWidth(T2Of(w)) - 4;
+  }
+
   // A plain member reference: scope from the immediate, no index, not by reference.
   static bool PlainMember(uint32_t ref) {
     return (ref & (kRefNoIndex | kRefByReference | kRefScopeInImmediate | kRefInstanceScope)) ==
@@ -1050,169 +1089,773 @@ struct Run {
     return sp;
   }
 
-  // Runs until the block ends; returns the stack pointer at the end.
-  uint8_t* Loop(uint8_t* sp) {
-    int32_t pc = frame.ip;
-    while (pc < length && !stopped) {
-      at = pc;
-      uint32_t w = Load<uint32_t>(code + pc);
-      if (g_vmDebuggerActive) [[unlikely]] w = Debugger_BeforeInstruction(&frame, code + pc, w);
-      const uint8_t* operand = code + pc + 4;
-      pc += 4 + (HasOperand(w) ? OperandSize(T1Of(w)) : 0);
-      frame.ip = pc;
-      switch (OpOf(w)) {
-        case kPush: {
-          const uint32_t t = T1Of(w);
-          switch (t) {
-            case kDouble: case kLong: sp -= 8; std::memcpy(sp, operand, 8); break;
-            case kFloat: case kInt: case kBool: sp -= 4; std::memcpy(sp, operand, 4); break;
-            case kImm: sp -= 4; Store<int32_t>(sp, ImmOf(w)); break;
-            case kString: sp -= 8; Store(sp, NewString(g_gameStrings[Load<uint32_t>(operand)])); break;
-            case kCodeString: {
-              const char* text = state->codeStrings[Load<uint32_t>(operand)];
-              sp -= 8;
-              Store(sp, text != nullptr ? NewString(text) : nullptr);
-              break;
-            }
-            case kVar: sp = PushVariable(w, Load<uint32_t>(operand), sp); break;
-            default: break;
+  // Executes one instruction through the general handlers. `pc` is the offset after it; a branch
+  // changes it. `fuse`: a `pushloc` may take the member access that follows it along.
+  uint8_t* Exec(uint32_t w, const uint8_t* operand, int32_t& pc, uint8_t* sp, bool fuse) {
+    switch (OpOf(w)) {
+      case kPush: {
+        const uint32_t t = T1Of(w);
+        switch (t) {
+          case kDouble: case kLong: sp -= 8; std::memcpy(sp, operand, 8); break;
+          case kFloat: case kInt: case kBool: sp -= 4; std::memcpy(sp, operand, 4); break;
+          case kImm: sp -= 4; Store<int32_t>(sp, ImmOf(w)); break;
+          case kString: sp -= 8; Store(sp, NewString(g_gameStrings[Load<uint32_t>(operand)])); break;
+          case kCodeString: {
+            const char* text = state->codeStrings[Load<uint32_t>(operand)];
+            sp -= 8;
+            Store(sp, text != nullptr ? NewString(text) : nullptr);
+            break;
           }
-          break;
+          case kVar: sp = PushVariable(w, Load<uint32_t>(operand), sp); break;
+          default: break;
         }
-        case kPushLocal: {
-          const uint32_t ref = Load<uint32_t>(operand);
-          if (RValue* slot = DirectSlot(frame.locals, ref, at)) {
-            if ((slot->kind & KIND_MASK) != KIND_UNSET) {
-              if (slot->kind == KIND_OBJECT) {
-                if (uint8_t* next = LocalMemberAccess(slot->obj, pc, sp)) {
-                  sp = next;
-                  frame.ip = pc;
-                  break;
-                }
-              }
-              sp -= 16;
-              RValue_CopyInit(reinterpret_cast<RValue*>(sp), slot);
-              break;
-            }
-          }
-          sp = PushNamed(kPushLocal, ref, sp);
-          break;
-        }
-        case kPushGlobal: sp = PushNamed(kPushGlobal, Load<uint32_t>(operand), sp); break;
-        case kPushBuiltin: sp = PushBuiltin(Load<uint32_t>(operand), sp); break;
-        case kPushImmediate: sp -= 4; Store<int32_t>(sp, ImmOf(w)); break;
-        case kPop:
-          if (T1Of(w) == kImm) {  // exchange the two top entries
-            const int32_t e = EntryWidth(T2Of(w)), o = int8_t(w & 0xFF) * 4;
-            uint8_t saved[16];
-            std::memcpy(saved, sp, size_t(e));
-            std::memmove(sp, sp + e, size_t(o));
-            std::memcpy(sp + o, saved, size_t(e));
-          } else {
-            const uint32_t ref = Load<uint32_t>(operand);
-            if ((w & 0x00FFFFFFu) == ((uint32_t(kVar) << 20) | (uint32_t(kVar) << 16) | uint32_t(uint16_t(kScopeLocal))) &&
-                PlainMember(ref)) {  // a value into a local
-              RValue* value = reinterpret_cast<RValue*>(sp);
-              RValue* slot = DirectSlot(frame.locals, ref, at);
-              if (slot != nullptr && Member_ReadsDirectly(slot) && Member_ReadsDirectly(value)) {
-                Member_Assign(frame.locals, int32_t(ref & kRefIdMask), value, state->sites[size_t(at / 4)]);
-                RValue_ReleaseIfRef(value);
-                sp += 16;
+        break;
+      }
+      case kPushLocal: {
+        const uint32_t ref = Load<uint32_t>(operand);
+        if (RValue* slot = DirectSlot(frame.locals, ref, at)) {
+          if ((slot->kind & KIND_MASK) != KIND_UNSET) {
+            if (fuse && slot->kind == KIND_OBJECT) {
+              if (uint8_t* next = LocalMemberAccess(slot->obj, pc, sp)) {
+                sp = next;
+                frame.ip = pc;
                 break;
               }
             }
-            sp = PopVariable(w, ref, sp);
-          }
-          break;
-        case kDup: sp = Dup(w, sp); break;
-        case kConv:
-          if ((w & 0x00FF0000u) == ((uint32_t(kInt) << 20) | (uint32_t(kVar) << 16)) &&
-              Load<uint32_t>(sp + 12) == KIND_REAL) {  // real value to 32-bit integer
-            const double d = Load<double>(sp);
-            sp += 12;
-            Store<int32_t>(sp, TruncToInt32(d));
+            sp -= 16;
+            RValue_CopyInit(reinterpret_cast<RValue*>(sp), slot);
             break;
           }
-          if ((w & 0x00FF0000u) == ((uint32_t(kVar) << 20) | (uint32_t(kInt) << 16))) {  // integer to real value
-            const RValue v = MakeReal(double(Load<int32_t>(sp)));
-            sp -= 12;
-            Store(sp, v);
-            break;
+        }
+        sp = PushNamed(kPushLocal, ref, sp);
+        break;
+      }
+      case kPushGlobal: sp = PushNamed(kPushGlobal, Load<uint32_t>(operand), sp); break;
+      case kPushBuiltin: sp = PushBuiltin(Load<uint32_t>(operand), sp); break;
+      case kPushImmediate: sp -= 4; Store<int32_t>(sp, ImmOf(w)); break;
+      case kPop:
+        if (T1Of(w) == kImm) {  // exchange the two top entries
+          const int32_t e = EntryWidth(T2Of(w)), o = int8_t(w & 0xFF) * 4;
+          uint8_t saved[16];
+          std::memcpy(saved, sp, size_t(e));
+          std::memmove(sp, sp + e, size_t(o));
+          std::memcpy(sp + o, saved, size_t(e));
+        } else {
+          const uint32_t ref = Load<uint32_t>(operand);
+          if ((w & 0x00FFFFFFu) == ((uint32_t(kVar) << 20) | (uint32_t(kVar) << 16) | uint32_t(uint16_t(kScopeLocal))) &&
+              PlainMember(ref)) {  // a value into a local
+            if (uint8_t* next = PopLocal(ref, &state->sites[size_t(at / 4)], sp)) {
+              sp = next;
+              break;
+            }
           }
-          sp = Convert(w, sp);
-          break;
-        case kMul: case kDiv: case kMod: case kAdd: case kSub: {
-          if (uint8_t* next = RealArithmetic(w, sp)) {
-            sp = next;
-            break;
-          }
-          sp = Binary(w, sp);
+          sp = PopVariable(w, ref, sp);
+        }
+        break;
+      case kDup: sp = Dup(w, sp); break;
+      case kConv:
+        if ((w & 0x00FF0000u) == ((uint32_t(kInt) << 20) | (uint32_t(kVar) << 16)) &&
+            Load<uint32_t>(sp + 12) == KIND_REAL) {  // real value to 32-bit integer
+          const double d = Load<double>(sp);
+          sp += 12;
+          Store<int32_t>(sp, TruncToInt32(d));
           break;
         }
-        case kRem: case kAnd: case kOr: case kXor: case kShl: case kShr:
-          sp = Binary(w, sp);
-          break;
-        case kNeg: case kNot: sp = Unary(w, sp); break;
-        case kSet: {
-          const uint32_t types = w & 0x00FF0000u;
-          double x, y;
-          if (types == 0) {  // double, double
-            x = Load<double>(sp + 8);
-            y = Load<double>(sp);
-          } else if (types == (uint32_t(kVar) << 20) && Load<uint32_t>(sp + 8 + 12) == KIND_REAL) {  // value, double
-            x = Load<double>(sp + 8);
-            y = Load<double>(sp);
-          } else if (types == ((uint32_t(kVar) << 20) | (uint32_t(kVar) << 16)) &&
-                     Load<uint32_t>(sp + 12) == KIND_REAL && Load<uint32_t>(sp + 16 + 12) == KIND_REAL) {
-            x = Load<double>(sp + 16);
-            y = Load<double>(sp);
-          } else {
-            sp = Compare(w, sp);
-            break;
-          }
-          sp += EntryWidth(T1Of(w)) + EntryWidth(T2Of(w)) - 4;
-          Store<int32_t>(sp, CompareHolds(CmpOf(w), CompareReals(x, y, MathEpsilon)) ? 1 : 0);
+        if ((w & 0x00FF0000u) == ((uint32_t(kVar) << 20) | (uint32_t(kInt) << 16))) {  // integer to real value
+          const RValue v = MakeReal(double(Load<int32_t>(sp)));
+          sp -= 12;
+          Store(sp, v);
           break;
         }
-        case kBranch:
-          CountBranch();
-          pc = at + 4 * BranchOffsetOf(w);
-          break;
-        case kBranchTrue: case kBranchFalse: {
-          CountBranch();
-          const bool v = Load<int32_t>(sp) != 0;
-          sp += 4;
-          if (v == (OpOf(w) == kBranchTrue)) pc = at + 4 * BranchOffsetOf(w);
+        sp = Convert(w, sp);
+        break;
+      case kMul: case kDiv: case kMod: case kAdd: case kSub: {
+        if (uint8_t* next = RealArithmetic(w, sp)) {
+          sp = next;
           break;
         }
-        case kCall:
-          sp = Call(w, Load<uint32_t>(operand), sp);
-          // A built-in that reported an interpreter error on this run (errors suppressed) moved
-          // the run to its end: the run stops after this instruction.
-          if (frame.ip != pc) stopped = true;
-          break;
-        case kRet:
-          if (T1Of(w) == kImm) { sp -= 16; Store(sp, MakeUndefined()); }
-          endOffset = at;
-          return sp;
-        case kExit:
-          endOffset = at;
-          return sp;
-        case kPopNull: {
-          const uint32_t t = T1Of(w);
-          ReleaseEntry(sp, t);
-          sp += EntryWidth(t);
+        sp = Binary(w, sp);
+        break;
+      }
+      case kRem: case kAnd: case kOr: case kXor: case kShl: case kShr:
+        sp = Binary(w, sp);
+        break;
+      case kNeg: case kNot: sp = Unary(w, sp); break;
+      case kSet: {
+        int32_t truth;
+        if (uint8_t* next = RealCompare(w, sp, &truth)) {
+          sp = next;
+          Store<int32_t>(sp, truth);
           break;
         }
-        default: break;  // the verifier lets no other instruction through
+        sp = Compare(w, sp);
+        break;
+      }
+      case kBranch:
+        CountBranch();
+        pc = at + 4 * BranchOffsetOf(w);
+        break;
+      case kBranchTrue: case kBranchFalse: {
+        CountBranch();
+        const bool v = Load<int32_t>(sp) != 0;
+        sp += 4;
+        if (v == (OpOf(w) == kBranchTrue)) pc = at + 4 * BranchOffsetOf(w);
+        break;
+      }
+      case kCall:
+        sp = Call(w, Load<uint32_t>(operand), sp);
+        // A built-in that reported an interpreter error on this run (errors suppressed) moved
+        // the run to its end: the run stops after this instruction.
+        if (frame.ip != pc) stopped = true;
+        break;
+      case kRet:
+        if (T1Of(w) == kImm) { sp -= 16; Store(sp, MakeUndefined()); }
+        endOffset = at;
+        done = true;
+        break;
+      case kExit:
+        endOffset = at;
+        done = true;
+        break;
+      case kPopNull: {
+        const uint32_t t = T1Of(w);
+        ReleaseEntry(sp, t);
+        sp += EntryWidth(t);
+        break;
+      }
+      default: break;  // the verifier lets no other instruction through
+    }
+    if (jump >= 0) {  // a family handler branched
+      pc = jump;
+      jump = -1;
+    }
+    return sp;
+  }
+
+  // The debugger-aware loop: every instruction through the general handlers, each one asked
+  // about first (breakpoints, stepping). Runs from frame.ip until the block ends.
+  uint8_t* VM_RunLoopDebug(uint8_t* sp) {
+    int32_t pc = frame.ip;
+    while (pc < length && !stopped && !done) {
+      at = pc;
+      uint32_t w = Load<uint32_t>(code + pc);
+      if (g_vmDebuggerActive) w = Debugger_BeforeInstruction(&frame, code + pc, w);
+      const uint8_t* operand = code + pc + 4;
+      pc += 4 + (HasOperand(w) ? OperandSize(T1Of(w)) : 0);
+      frame.ip = pc;
+      sp = Exec(w, operand, pc, sp, false);
+    }
+    if (!stopped && !done) endOffset = length;
+    return sp;
+  }
+
+  // A value into a local's own slot; null when the shape does not apply (nothing was done).
+  uint8_t* PopLocal(uint32_t ref, MemberSite* site, uint8_t* sp) {
+    RValue* value = reinterpret_cast<RValue*>(sp);
+    VxObjectBase* locals = frame.locals;
+    if (locals == nullptr || locals->objectKind != OBJECT_KIND_STRUCT || !Member_ReadsDirectly(value))
+      return nullptr;
+    const int32_t id = int32_t(ref & kRefIdMask);
+    RValue* slot = Member_FindOwn(locals, id, *site);
+    if (slot == nullptr || !Member_ReadsDirectly(slot)) return nullptr;
+    Member_Assign(locals, id, value, *site);
+    RValue_ReleaseIfRef(value);
+    return sp + 16;
+  }
+
+  // The slot of the local the instruction names, found once per run: a local's slot stays where
+  // it is while the run lasts (the run's locals lose no member). Null while the local has none.
+  [[gnu::always_inline]] RValue* LocalSlot(RValue** slots, uint32_t local, uint32_t ref, MemberSite* site) {
+    RValue* slot = slots[local];
+    if (slot != nullptr) [[likely]] return slot;
+    VxObjectBase* locals = frame.locals;
+    if (locals == nullptr || locals->objectKind != OBJECT_KIND_STRUCT) return nullptr;
+    slot = Member_FindOwn(locals, int32_t(ref & kRefIdMask), *site);
+    slots[local] = slot;
+    return slot;
+  }
+  RValue* LocalSlot(RValue** slots, const VMInsn& insn) { return LocalSlot(slots, insn.local, insn.ref, insn.site); }
+  RValue* LocalSlot2(RValue** slots, const VMInsn& insn) {
+    return LocalSlot(slots, insn.local2, insn.ref2, insn.site2);
+  }
+  // A slot that holds an accessor (or a null object) is read and written through the general
+  // handlers.
+  static bool Direct(const RValue* slot) {
+    return slot->kind != KIND_OBJECT || (slot->obj != nullptr && slot->obj->objectKind != OBJECT_KIND_ACCESSOR);
+  }
+
+  // A read of member `ref2` of the struct held in local `ref`: the member's slot, or null when
+  // the shape does not apply.
+  [[gnu::always_inline]] RValue* LocalMemberSlot(RValue** slots, const VMInsn& insn) {
+    RValue* local = LocalSlot(slots, insn);
+    if (local == nullptr || local->kind != KIND_OBJECT) return nullptr;
+    return DirectSlot(local->obj, insn.ref2, *insn.site2);
+  }
+
+  // slot = value for a slot found directly (what Member_Assign does once it has the slot).
+  static void AssignFound(VxObjectBase* object, RValue* slot, const RValue* value) {
+    if (!KindNeedsSlowCopy(slot->kind) && !KindNeedsSlowCopy(value->kind)) CopyPlain(slot, value);
+    else Member_AssignSlow(object, slot, value);
+  }
+
+  // The decoded loop: the common shapes inline, everything else through the general handlers.
+  // Runs from frame.ip until the block ends, or until a debugger starts (`handOff` is then set
+  // and frame.ip names the next instruction, for the debugger-aware loop to go on).
+  uint8_t* VM_RunLoop(uint8_t* sp, bool& handOff) {
+    static const void* const kLabels[kShapeCount] = {
+        &&general, &&end, &&push8, &&push4, &&pushLocal, &&localMemberPush, &&localMemberPop,
+        &&popLocal, &&arithDD, &&arithVD, &&arithVV, &&arithVK, &&setDD, &&setVD, &&setVV,
+        &&setVDBranch, &&setVVBranch, &&setVKBranch, &&convVI, &&convIV, &&branch, &&branchTrue,
+        &&branchFalse, &&pushLocalElement, &&popLocalElement, &&pushLocalInt, &&localArithK,
+        &&localArithKToLocal, &&arithVVToLocal, &&pushElementByLocal, &&popElementByLocal, &&pushGlobal,
+        &&memberArithVV, &&memberArithK, &&memberSetKBranch, &&arithVVToMember, &&arithVKToLocal,
+        &&globalSetBranch, &&memberArithVVToMember, &&memberArithVVToLocal, &&localSetKBranch,
+        &&localGlobalSetBranch,
+    };
+    VMDecodedCode& decoded = state->decoded;
+    if (!decoded.labelled) {  // each entry jumps straight to its shape's code
+      for (VMInsn& insn : decoded.insns) insn.label = kLabels[insn.shape];
+      decoded.labelled = true;
+    }
+    const VMInsn* const insns = decoded.insns.data();
+    const VMInsn* ip = insns + decoded.IndexAt(frame.ip);
+    RValue** const slots = localSlots;  // kept in a register across the loop
+    double x, y;
+    int32_t truth;
+#define BW_NEXT goto* ip->label
+    BW_NEXT;
+
+  general: {
+    at = ip->offset;
+    const int32_t next = ip[1].offset;
+    int32_t pc = next;
+    frame.ip = pc;
+    sp = Exec(ip->word, code + at + 4, pc, sp, true);
+    if (stopped || done) return sp;
+    ip = pc == next ? ip + 1 : insns + decoded.IndexAt(pc);
+    if (g_vmDebuggerActive) [[unlikely]] goto handOver;
+    BW_NEXT;
+  }
+  end:
+    endOffset = length;
+    return sp;
+  handOver:
+    frame.ip = ip->offset;
+    handOff = true;
+    return sp;
+
+  push8:
+    sp -= 8;
+    Store(sp, ip->k.l);
+    ++ip;
+    BW_NEXT;
+  push4:
+    sp -= 4;
+    Store(sp, ip->k.i);
+    ++ip;
+    BW_NEXT;
+  pushLocal: {
+    RValue* slot = LocalSlot(slots, *ip);
+    if (slot == nullptr || (slot->kind & KIND_MASK) == KIND_UNSET || !Direct(slot)) goto general;
+    sp -= 16;
+    RValue_CopyInit(reinterpret_cast<RValue*>(sp), slot);
+    ++ip;
+    BW_NEXT;
+  }
+  localMemberPush: {
+    RValue* slot = LocalMemberSlot(slots, *ip);
+    if (slot == nullptr || (slot->kind & KIND_MASK) == KIND_UNSET) goto general;
+    sp -= 16;
+    RValue_CopyInit(reinterpret_cast<RValue*>(sp), slot);
+    ip += 2;
+    BW_NEXT;
+  }
+  localMemberPop: {
+    RValue* value = reinterpret_cast<RValue*>(sp);
+    if (!Member_ReadsDirectly(value)) goto general;
+    RValue* local = LocalSlot(slots, *ip);
+    if (local == nullptr || local->kind != KIND_OBJECT) goto general;
+    RValue* slot = DirectSlot(local->obj, ip->ref2, *ip->site2);
+    if (slot == nullptr || !Member_ReadsDirectly(slot)) goto general;
+    AssignFound(local->obj, slot, value);
+    RValue_ReleaseIfRef(value);
+    sp += 16;
+    ip += 2;
+    BW_NEXT;
+  }
+  popLocal: {
+    RValue* value = reinterpret_cast<RValue*>(sp);
+    RValue* slot = LocalSlot(slots, *ip);
+    if (slot == nullptr || !Member_ReadsDirectly(slot) || !Member_ReadsDirectly(value)) goto general;
+    AssignFound(frame.locals, slot, value);
+    RValue_ReleaseIfRef(value);
+    sp += 16;
+    ++ip;
+    BW_NEXT;
+  }
+  pushLocalInt: {
+    const RValue* slot = LocalSlot(slots, *ip);
+    if (slot == nullptr || slot->kind != KIND_REAL) goto general;
+    sp -= 4;
+    Store<int32_t>(sp, TruncToInt32(slot->real));
+    ip += 2;
+    BW_NEXT;
+  }
+  localArithK: {
+    const RValue* slot = LocalSlot(slots, *ip);
+    if (slot == nullptr || slot->kind != KIND_REAL) goto general;
+    y = ip->k.d;
+    if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
+    sp -= 16;
+    StoreReal(sp, RealOp(ip->op, slot->real, y));
+    ip += 3;
+    BW_NEXT;
+  }
+  localArithKToLocal: {
+    const RValue* slot = LocalSlot(slots, *ip);
+    if (slot == nullptr || slot->kind != KIND_REAL) goto general;
+    RValue* into = LocalSlot2(slots, *ip);
+    if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
+    y = ip->k.d;
+    if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
+    const RValue v = MakeReal(RealOp(ip->op, slot->real, y));
+    AssignFound(frame.locals, into, &v);
+    ip += 4;
+    BW_NEXT;
+  }
+  arithVVToLocal: {
+    if (Load<uint32_t>(sp + 12) != KIND_REAL || Load<uint32_t>(sp + 16 + 12) != KIND_REAL) goto general;
+    RValue* into = LocalSlot2(slots, *ip);
+    if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
+    x = Load<double>(sp + 16);
+    y = Load<double>(sp);
+    uint32_t flags = Load<uint32_t>(sp + 16 + 8);
+    if (ip->op == kMod) {
+      if (std::fabs(y) < 1e-10) goto general;
+      flags = 0;
+    }
+    RValue v;
+    v.real = RealOp(ip->op, x, y);
+    SetFlagsAndKind(&v, flags, KIND_REAL);
+    AssignFound(frame.locals, into, &v);
+    sp += 32;
+    ip += 2;
+    BW_NEXT;
+  }
+  pushElementByLocal: {
+    const RValue* indexSlot = LocalSlot(slots, *ip);
+    if (indexSlot == nullptr || indexSlot->kind != KIND_REAL) goto general;
+    RValue* slot = LocalSlot2(slots, *ip);
+    if (slot == nullptr || slot->kind != KIND_ARRAY || slot->arr == nullptr) goto general;
+    const int32_t index = TruncToInt32(indexSlot->real);
+    if (uint32_t(index) >= uint32_t(slot->arr->length) || KindNeedsSlowCopy(slot->arr->elements[index].kind))
+      goto general;
+    sp -= 16;
+    CopyElement(sp, slot->arr, index);
+    ip += 3;
+    BW_NEXT;
+  }
+  popElementByLocal: {
+    const RValue* indexSlot = LocalSlot(slots, *ip);
+    if (indexSlot == nullptr || indexSlot->kind != KIND_REAL) goto general;
+    RValue* slot = LocalSlot2(slots, *ip);
+    if (slot == nullptr || !StoreElement(slot, TruncToInt32(indexSlot->real), reinterpret_cast<const RValue*>(sp)))
+      goto general;
+    sp += 16;
+    ip += 3;
+    BW_NEXT;
+  }
+  memberArithVV: {  // below OP member, in place of the value below
+    const RValue* slot = LocalMemberSlot(slots, *ip);
+    if (slot == nullptr || slot->kind != KIND_REAL || Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp);
+    y = slot->real;
+    uint32_t flags = Load<uint32_t>(sp + 8);
+    if (ip->op == kMod) {
+      if (std::fabs(y) < 1e-10) goto general;
+      flags = 0;
+    }
+    StoreReal(sp, RealOp(ip->op, x, y), flags);
+    ip += 3;
+    BW_NEXT;
+  }
+  memberArithVVToMember: {  // s.n = below OP s.m
+    RValue* local = LocalSlot(slots, *ip);
+    if (local == nullptr || local->kind != KIND_OBJECT || Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
+    const RValue* slot = DirectSlot(local->obj, ip->ref2, *ip->site2);
+    if (slot == nullptr || slot->kind != KIND_REAL) goto general;
+    RValue* into = DirectSlot(local->obj, ip->ref3, *ip->site3);
+    if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
+    x = Load<double>(sp);
+    y = slot->real;
+    uint32_t flags = Load<uint32_t>(sp + 8);
+    if (ip->op == kMod) {
+      if (std::fabs(y) < 1e-10) goto general;
+      flags = 0;
+    }
+    RValue v;
+    v.real = RealOp(ip->op, x, y);
+    SetFlagsAndKind(&v, flags, KIND_REAL);
+    AssignFound(local->obj, into, &v);
+    sp += 16;
+    ip += 5;
+    BW_NEXT;
+  }
+  memberArithVVToLocal: {  // y = below OP s.m
+    const RValue* slot = LocalMemberSlot(slots, *ip);
+    if (slot == nullptr || slot->kind != KIND_REAL || Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
+    RValue* into = LocalSlot(slots, ip->local2, ip->ref3, ip->site3);
+    if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
+    x = Load<double>(sp);
+    y = slot->real;
+    uint32_t flags = Load<uint32_t>(sp + 8);
+    if (ip->op == kMod) {
+      if (std::fabs(y) < 1e-10) goto general;
+      flags = 0;
+    }
+    RValue v;
+    v.real = RealOp(ip->op, x, y);
+    SetFlagsAndKind(&v, flags, KIND_REAL);
+    AssignFound(frame.locals, into, &v);
+    sp += 16;
+    ip += 4;
+    BW_NEXT;
+  }
+  localSetKBranch: {
+    const RValue* slot = LocalSlot(slots, *ip);
+    if (slot == nullptr || slot->kind != KIND_REAL) goto general;
+    x = slot->real;
+    y = ip->k.d;
+    goto localTest;
+  }
+  localGlobalSetBranch: {
+    const RValue* slot = LocalSlot(slots, *ip);
+    VxObjectBase* g = g_globalObject;
+    if (slot == nullptr || slot->kind != KIND_REAL || g == nullptr || g->slotCount == 0) goto general;
+    const RValue* global = Member_FindOwn(g, int32_t(ip->ref2 & kRefIdMask), *ip->site2);
+    if (global == nullptr || global->kind != KIND_REAL) goto general;
+    x = slot->real;
+    y = global->real;
+  }
+  localTest:
+    truth = CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0;
+    CountBranch();
+    if (truth == ip->onTrue) {
+      ip = insns + ip->target;
+      if (g_vmDebuggerActive) [[unlikely]] goto handOver;
+    } else {
+      ip += 4;
+    }
+    BW_NEXT;
+  memberArithK: {
+    const RValue* slot = LocalMemberSlot(slots, *ip);
+    if (slot == nullptr || slot->kind != KIND_REAL) goto general;
+    y = ip->k.d;
+    if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
+    sp -= 16;
+    StoreReal(sp, RealOp(ip->op, slot->real, y));
+    ip += 4;
+    BW_NEXT;
+  }
+  memberSetKBranch: {
+    const RValue* slot = LocalMemberSlot(slots, *ip);
+    if (slot == nullptr || slot->kind != KIND_REAL) goto general;
+    truth = CompareHolds(ip->op, CompareReals(slot->real, ip->k.d, MathEpsilon)) ? 1 : 0;
+    CountBranch();
+    if (truth == ip->onTrue) {
+      ip = insns + ip->target;
+      if (g_vmDebuggerActive) [[unlikely]] goto handOver;
+    } else {
+      ip += 5;
+    }
+    BW_NEXT;
+  }
+  arithVVToMember: {
+    if (Load<uint32_t>(sp + 12) != KIND_REAL || Load<uint32_t>(sp + 16 + 12) != KIND_REAL) goto general;
+    RValue* local = LocalSlot(slots, *ip);
+    if (local == nullptr || local->kind != KIND_OBJECT) goto general;
+    RValue* slot = DirectSlot(local->obj, ip->ref2, *ip->site2);
+    if (slot == nullptr || !Member_ReadsDirectly(slot)) goto general;
+    x = Load<double>(sp + 16);
+    y = Load<double>(sp);
+    uint32_t flags = Load<uint32_t>(sp + 16 + 8);
+    if (ip->op == kMod) {
+      if (std::fabs(y) < 1e-10) goto general;
+      flags = 0;
+    }
+    RValue v;
+    v.real = RealOp(ip->op, x, y);
+    SetFlagsAndKind(&v, flags, KIND_REAL);
+    AssignFound(local->obj, slot, &v);
+    sp += 32;
+    ip += 3;
+    BW_NEXT;
+  }
+  arithVKToLocal: {
+    if (Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
+    RValue* into = LocalSlot(slots, *ip);
+    if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
+    y = ip->k.d;
+    if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
+    RValue v;
+    v.real = RealOp(ip->op, Load<double>(sp), y);
+    SetFlagsAndKind(&v, 0, KIND_REAL);
+    AssignFound(frame.locals, into, &v);
+    sp += 16;
+    ip += 3;
+    BW_NEXT;
+  }
+  globalSetBranch: {
+    // The global (a plain real) against the real value below it.
+    VxObjectBase* g = g_globalObject;
+    if (g == nullptr || g->slotCount == 0 || Load<uint32_t>(sp + 12) != KIND_REAL) goto pushGlobal;
+    const RValue* slot = Member_FindOwn(g, int32_t(ip->ref & kRefIdMask), *ip->site);
+    if (slot == nullptr || slot->kind != KIND_REAL) goto pushGlobal;
+    x = Load<double>(sp);
+    y = slot->real;
+    sp += 16;
+    truth = CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0;
+    CountBranch();
+    if (truth == ip->onTrue) {
+      ip = insns + ip->target;
+      if (g_vmDebuggerActive) [[unlikely]] goto handOver;
+    } else {
+      ip += 3;
+    }
+    BW_NEXT;
+  }
+  pushGlobal: {
+    // A global that owns nothing is copied as it stands; anything else (a reference, an
+    // accessor, one not set) takes the general read.
+    VxObjectBase* g = g_globalObject;
+    if (g != nullptr && g->slotCount != 0) {
+      const RValue* slot = Member_FindOwn(g, int32_t(ip->ref & kRefIdMask), *ip->site);
+      if (slot != nullptr && !KindNeedsSlowCopy(slot->kind) && (slot->kind & KIND_MASK) != KIND_UNSET) {
+        sp -= 16;
+        CopyPlain(reinterpret_cast<RValue*>(sp), slot);
+        ++ip;
+        BW_NEXT;
       }
     }
-    if (!stopped) endOffset = length;
-    return sp;
+  }
+    at = ip->offset;
+    sp = PushNamed(kPushGlobal, ip->ref, sp);
+    if (stopped) return sp;
+    ++ip;
+    BW_NEXT;
+  pushLocalElement: {
+    RValue* slot = LocalSlot(slots, *ip);
+    if (slot == nullptr || slot->kind != KIND_ARRAY || slot->arr == nullptr) goto general;
+    const int32_t index = Load<int32_t>(sp);
+    if (uint32_t(index) >= uint32_t(slot->arr->length) || KindNeedsSlowCopy(slot->arr->elements[index].kind))
+      goto general;
+    sp -= 12;
+    CopyElement(sp, slot->arr, index);
+    ++ip;
+    BW_NEXT;
+  }
+  popLocalElement: {
+    const RValue* value = reinterpret_cast<const RValue*>(sp + 4);  // below the 4-byte index
+    RValue* slot = LocalSlot(slots, *ip);
+    if (slot == nullptr || !StoreElement(slot, Load<int32_t>(sp), value)) goto general;
+    sp += 20;
+    ++ip;
+    BW_NEXT;
+  }
+  arithDD:
+    x = Load<double>(sp + 8);
+    y = Load<double>(sp);
+    if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
+    sp += 8;
+    Store(sp, RealOp(ip->op, x, y));
+    ++ip;
+    BW_NEXT;
+  arithVD:
+    if (Load<uint32_t>(sp + 8 + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp + 8);
+    y = Load<double>(sp);
+    if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
+    sp += 8;
+    StoreReal(sp, RealOp(ip->op, x, y));
+    ++ip;
+    BW_NEXT;
+  arithVK:
+    if (Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp);
+    y = ip->k.d;
+    if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
+    StoreReal(sp, RealOp(ip->op, x, y));
+    ip += 2;
+    BW_NEXT;
+  arithVV: {
+    if (Load<uint32_t>(sp + 12) != KIND_REAL || Load<uint32_t>(sp + 16 + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp + 16);
+    y = Load<double>(sp);
+    uint32_t flags = Load<uint32_t>(sp + 16 + 8);
+    if (ip->op == kMod) {
+      if (std::fabs(y) < 1e-10) goto general;
+      flags = 0;
+    }
+    sp += 16;
+    StoreReal(sp, RealOp(ip->op, x, y), flags);
+    ++ip;
+    BW_NEXT;
+  }
+  setDD:
+    x = Load<double>(sp + 8);
+    y = Load<double>(sp);
+    sp += 12;
+    Store<int32_t>(sp, CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0);
+    ++ip;
+    BW_NEXT;
+  setVD:
+    if (Load<uint32_t>(sp + 8 + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp + 8);
+    y = Load<double>(sp);
+    sp += 20;
+    Store<int32_t>(sp, CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0);
+    ++ip;
+    BW_NEXT;
+  setVV:
+    if (Load<uint32_t>(sp + 12) != KIND_REAL || Load<uint32_t>(sp + 16 + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp + 16);
+    y = Load<double>(sp);
+    sp += 28;
+    Store<int32_t>(sp, CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0);
+    ++ip;
+    BW_NEXT;
+  setVDBranch:
+    if (Load<uint32_t>(sp + 8 + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp + 8);
+    y = Load<double>(sp);
+    sp += 24;
+    goto setBranch;
+  setVVBranch:
+    if (Load<uint32_t>(sp + 12) != KIND_REAL || Load<uint32_t>(sp + 16 + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp + 16);
+    y = Load<double>(sp);
+    sp += 32;
+    goto setBranch;
+  setVKBranch:
+    if (Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
+    x = Load<double>(sp);
+    y = ip->k.d;
+    sp += 16;
+    ++ip;  // the comparison and its branch follow the constant
+  setBranch:
+    truth = CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0;
+    CountBranch();
+    if (truth == ip->onTrue) {
+      ip = insns + ip->target;
+      if (g_vmDebuggerActive) [[unlikely]] goto handOver;
+    } else {
+      ip += 2;
+    }
+    BW_NEXT;
+  convVI: {
+    if (Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
+    const double d = Load<double>(sp);
+    sp += 12;
+    Store<int32_t>(sp, TruncToInt32(d));
+    ++ip;
+    BW_NEXT;
+  }
+  convIV: {
+    const double d = double(Load<int32_t>(sp));
+    sp -= 12;
+    StoreReal(sp, d);
+    ++ip;
+    BW_NEXT;
+  }
+  branch:
+    CountBranch();
+    ip = insns + ip->target;
+    if (g_vmDebuggerActive) [[unlikely]] goto handOver;
+    BW_NEXT;
+  branchTrue:
+    CountBranch();
+    truth = Load<int32_t>(sp);
+    sp += 4;
+    ip = truth != 0 ? insns + ip->target : ip + 1;
+    if (g_vmDebuggerActive) [[unlikely]] goto handOver;
+    BW_NEXT;
+  branchFalse:
+    CountBranch();
+    truth = Load<int32_t>(sp);
+    sp += 4;
+    ip = truth == 0 ? insns + ip->target : ip + 1;
+    if (g_vmDebuggerActive) [[unlikely]] goto handOver;
+    BW_NEXT;
+#undef BW_NEXT
+  }
+
+  // array[index] = value when that is a plain 16-byte store, as RValue_SetIndexed makes it (an
+  // element in range of an array the value may write in place, neither side owning anything);
+  // false, with nothing done, for everything else (growth, copy-on-write, references, errors),
+  // which the general handlers take. So no inline shape can fail or throw halfway.
+  static bool StoreElement(RValue* slot, int32_t index, const RValue* value) {
+    if (slot->kind != KIND_ARRAY || slot->arr == nullptr) return false;
+    ScriptArray* array = slot->arr;
+    if (uint32_t(index) >= uint32_t(array->length) || (array->flags & SCRIPT_ARRAY_IMMUTABLE) != 0 ||
+        (g_arrayCopyOnWrite && ScriptArrayIsShared(array)) || KindNeedsSlowCopy(array->elements[index].kind) ||
+        KindNeedsSlowCopy(value->kind))
+      return false;
+    ScriptArrayAdoptStamp(array);
+    CopyPlain(&array->elements[index], value);
+    return true;
+  }
+
+  // An in-range element that owns nothing onto the stack, as RValue_GetIndexed reads one.
+  static void CopyElement(uint8_t* p, ScriptArray* array, int32_t index) {
+    ScriptArrayAdoptStamp(array);
+    CopyPlain(reinterpret_cast<RValue*>(p), &array->elements[index]);
+    ArrayRef_CurrentOwner = nullptr;
+  }
+
+  [[gnu::always_inline]] static double RealOp(uint32_t op, double x, double y) {
+    switch (op) {
+      case kAdd: return x + y;
+      case kSub: return x - y;
+      case kMul: return x * y;
+      case kDiv: return x / y;
+      default: return RealRemainder(x, y);
+    }
+  }
+  // fmod, with whole numbers (the common counters) taken as integers: exact either way, and the
+  // sign of a zero result is the dividend's, as fmod gives it.
+  [[gnu::noinline]] static double RealRemainder(double x, double y) {
+    constexpr double kExact = 9007199254740992.0;  // 2^53
+    if (std::fabs(x) < kExact && std::fabs(y) < kExact) {
+      const int64_t a = int64_t(x), b = int64_t(y);
+      if (double(a) == x && double(b) == y && b != 0) {
+        const int64_t r = a % b;
+        return r != 0 ? double(r) : std::copysign(0.0, x);
+      }
+    }
+    return std::fmod(x, y);
+  }
+
+  // Runs until the block ends; returns the stack pointer at the end.
+  uint8_t* Loop(uint8_t* sp) {
+    if (!g_vmDebuggerActive) {
+      bool handOff = false;
+      sp = VM_RunLoop(sp, handOff);
+      if (!handOff) return sp;
+    }
+    return VM_RunLoopDebug(sp);
   }
 };
 
 }  // namespace bw::vm_exec_detail
+
+namespace bw {
+
+void VMRun::Error(const char* format, const char* a) {
+  VM_Error(&frame, format, a);
+  stopped = true;
+}
+
+}  // namespace bw
 
 namespace bw::vm_exec_detail {
 void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result);
@@ -1264,6 +1907,13 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
       }
     }
   } restore{saved, ownLocals ? run.frame.locals : nullptr};
+  // The slots of the locals the decoded shapes name, found as the run first reaches them.
+  const int32_t localCount = state->decoded.localCount;
+  RValue* inlineSlots[32];
+  std::unique_ptr<RValue*[]> heapSlots;
+  if (localCount > 32) heapSlots.reset(new RValue*[size_t(localCount)]);
+  run.localSlots = localCount > 32 ? heapSlots.get() : inlineSlots;
+  for (int32_t i = 0; i < localCount; ++i) run.localSlots[i] = nullptr;
   run.frame.ip = 0;
   uint8_t* sp = run.Loop(base);
   if (run.stopped) {

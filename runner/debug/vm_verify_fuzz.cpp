@@ -1,12 +1,16 @@
 // Fuzzes the bytecode verifier with any bytes as a code block, and runs the blocks it passes
 // (those without a backward branch, so that every run ends, and without a multiplication that
 // may repeat a string, which can rightly ask for gigabytes) with errors suppressed: a passed
-// block must run without touching memory it does not own.
+// block must run without touching memory it does not own. Each block runs twice, through the
+// decoded loop and through the debugger-aware loop (every instruction by its general handler),
+// over fresh globals: both must give the same result and the same error.
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_bytecode.h"
 #include "runner/debug/vm_exec.h"
@@ -17,6 +21,7 @@
 #include "runner/value/globals.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/variable_names.h"
@@ -45,9 +50,48 @@ bool Setup() {
   Function_Add("fuzz_identity", &Identity, -1);
   Variable_Add("fuzz_text", &Text, nullptr);  // read by push.b
   bw::VM_SetGameStrings(kStrings, 4);
+  // As the runner does: a buffer's end frees what the interpreter keeps for it.
+  bw::Runtime_Hooks().freeInstructionIndex = &bw::VM_ForgetBuffer;
   bw::g_vmErrorsSuppressed = true;
   bw::SetErrorReportingSuppressed(true);
   return true;
+}
+
+// What a run gave: whether it failed and the result's kind and bits (a string's text).
+struct RunOutcome {
+  bool error = false;
+  bool thrown = false;
+  uint32_t kind = 0;
+  uint64_t bits = 0;
+  std::string text;
+  bool operator==(const RunOutcome& o) const {
+    return error == o.error && thrown == o.thrown && kind == o.kind && bits == o.bits && text == o.text;
+  }
+};
+
+RunOutcome RunOnce(CCode* unit) {
+  RunOutcome out;
+  RValue result;
+  result.flags = 0;
+  RValue_InitReal(&result, 0);
+  bw::g_vmErrorHappened = false;
+  try {
+    VM_RunCode(unit, nullptr, nullptr, &result, nullptr, 0, nullptr);
+  } catch (...) {
+    out.thrown = true;
+  }
+  out.error = bw::g_vmErrorHappened;
+  out.kind = result.kind & KIND_MASK;
+  if (out.kind == KIND_STRING) {
+    out.text = result.str != nullptr && result.str->text != nullptr ? result.str->text : "<null>";
+  } else if (out.kind == KIND_REAL || out.kind == KIND_BOOL) {
+    out.bits = result.real == result.real ? uint64_t(0) : uint64_t(1);  // NaNs alike
+    if (result.real == result.real) std::memcpy(&out.bits, &result.real, 8);
+  } else if (out.kind == KIND_INT32 || out.kind == KIND_INT64) {
+    out.bits = uint64_t(result.i64);
+  }
+  RValue_ReleaseIfRef(&result);
+  return out;
 }
 
 }  // namespace
@@ -79,13 +123,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   buffer->ownsBytecode = true;
   unit.bytecode = buffer;
   unit.localsCount = 2;
-  RValue result;
-  result.flags = 0;
-  RValue_InitReal(&result, 0);
-  try {
-    VM_RunCode(&unit, nullptr, nullptr, &result, nullptr, 0, nullptr);
-  } catch (...) {
+  RunOutcome outcomes[2];
+  for (int i = 0; i < 2; ++i) {
+    delete bw::g_globalObject;
+    bw::g_globalObject = new VxObjectBase(3, KIND_UNSET);
+    bw::g_vmDebuggerActive = i == 1;
+    outcomes[i] = RunOnce(&unit);
   }
-  RValue_ReleaseIfRef(&result);
+  bw::g_vmDebuggerActive = false;
+  if (!(outcomes[0] == outcomes[1])) __builtin_trap();
   return 0;
 }

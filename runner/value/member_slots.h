@@ -40,7 +40,7 @@ inline RValue* Member_ProbeOwn(const PropertyMap* map, int32_t id, MemberSite& s
 }
 
 // The own slot of id when the map holds it, else null.
-inline RValue* Member_FindOwn(const VxObjectBase* object, int32_t id, MemberSite& site) {
+[[gnu::always_inline]] inline RValue* Member_FindOwn(const VxObjectBase* object, int32_t id, MemberSite& site) {
   const PropertyMap* map = object->map;
   if (map == nullptr) return nullptr;
   if (map->bindingStamp == site.stamp && site.id == id) return site.slot;

@@ -1,0 +1,394 @@
+#include "runner/debug/vm_decode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runner/debug/debugger_breakpoints.h"
+#include "runner/debug/debugger_link.h"
+#include "runner/debug/interp_frame.h"
+#include "runner/debug/vm_bytecode.h"
+#include "runner/debug/vm_exec.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/globals.h"
+#include "runner/value/globals_test_support.h"
+#include "runner/value/memory_manager.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/variable_names.h"
+#include "tools/datawin/bytecode_assembler.h"
+
+namespace bw::vm_decode_test {
+
+std::vector<uint32_t> Assemble(const std::string& text) {
+  datawin::BytecodeNames names;
+  names.variable = [](const std::string& n) { return Variable_GetOrAddId(n.c_str()); };
+  names.function = [](const std::string& n) {
+    int id = -1;
+    return Function_Find(n.c_str(), &id) ? id : -1;
+  };
+  datawin::AssembledCode code = datawin::AssembleBytecode(text, names);
+  EXPECT_EQ(code.error, "") << text;
+  return code.words;
+}
+
+std::string Describe(const RValue& v) {
+  char out[128];
+  switch (v.kind & KIND_MASK) {
+    case KIND_REAL: std::snprintf(out, sizeof out, "real %g", v.real); break;
+    case KIND_INT32: std::snprintf(out, sizeof out, "int32 %d", v.i32); break;
+    case KIND_STRING: return std::string("string ") + (v.str != nullptr ? v.str->text : "<null>");
+    case KIND_UNDEFINED: return "undefined";
+    default: std::snprintf(out, sizeof out, "kind %u", v.kind & KIND_MASK);
+  }
+  return out;
+}
+
+int32_t g_seenIp = -1;
+int g_calls = 0;
+
+class Decoded : public globals_test::GlobalsWorld {
+ public:
+  void SetUp() override {
+    GlobalsWorld::SetUp();
+    Function_Add("vm_decode_struct", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+      RValue_InitNewStruct(&result);
+    }, 0);
+    Function_Add("vm_decode_int", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+      InitInt32(&result, 7);
+    }, 0);
+    // Records where the running frame stands when a built-in is called.
+    Function_Add("vm_decode_where", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+      g_seenIp = VM_CurrentFrame != nullptr ? VM_CurrentFrame->ip : -1;
+      RValue_InitReal(&result, 0);
+    }, 0);
+    g_vmErrorHappened = false;
+    g_vmErrorsSuppressed = true;
+  }
+  void TearDown() override {
+    g_vmDebuggerActive = false;
+    VMBreakpoints_Clear();
+    Debug_Link().stepKind = -1;
+    g_vmErrorsSuppressed = false;
+    g_vmErrorHappened = false;
+    Function_Clear();
+    GlobalsWorld::TearDown();
+  }
+
+  std::unique_ptr<CCode> Unit(const std::vector<uint32_t>& words) {
+    auto unit = std::make_unique<CCode>(-1, 0);
+    auto* buffer = new VMBuffer();
+    buffer->size = int32_t(words.size() * 4);
+    buffer->bytecode = static_cast<uint8_t*>(MemoryManager::Alloc(words.size() * 4 + 4, __FILE__, __LINE__, false));
+    if (!words.empty()) std::memcpy(buffer->bytecode, words.data(), words.size() * 4);
+    buffer->ownsBytecode = true;
+    unit->bytecode = buffer;
+    unit->localsCount = 4;
+    return unit;
+  }
+  // Runs the unit; the result starts as the real -999.
+  static RValue Run(CCode* unit) {
+    RValue result = globals_test::Unset();
+    RValue_InitReal(&result, -999);
+    VM_RunCode(unit, nullptr, nullptr, &result, nullptr, 0, nullptr);
+    return result;
+  }
+  RValue Run(const std::string& text) { return Run(Unit(Assemble(text)).get()); }
+};
+
+// Every instruction keeps an entry with its own word and offset, the end has one too, and a
+// branch names the entry of the instruction it lands on.
+TEST_F(Decoded, EveryInstructionHasAnEntryAndBranchesNameEntries) {
+  const std::vector<uint32_t> words = Assemble(
+      "push.d 0\npop.v.d local.i\ntop:\npushloc i\npush.d 3\nset.d.v lt\nbf done\n"
+      "pushloc i\npush.d 1\nadd.d.v\npop.v.v local.i\nb top\ndone:\npushloc i\nret.v");
+  const int32_t length = int32_t(words.size() * 4);
+  std::vector<MemberSite> sites(size_t(length / 4) + 1);
+  VMDecodedCode decoded;
+  VM_Decode(reinterpret_cast<const uint8_t*>(words.data()), length, sites, decoded);
+  ASSERT_EQ(decoded.insns.size(), 14u);  // 13 instructions and the end
+  const std::vector<int32_t> offsets = {0, 12, 20, 28, 40, 44, 48, 56, 68, 72, 80, 84, 92, 96};
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    EXPECT_EQ(decoded.insns[i].offset, offsets[i]) << i;
+    EXPECT_EQ(decoded.IndexAt(offsets[i]), int32_t(i)) << i;
+    if (i + 1 < offsets.size()) {
+      uint32_t w;
+      std::memcpy(&w, reinterpret_cast<const uint8_t*>(words.data()) + offsets[i], 4);
+      EXPECT_EQ(decoded.insns[i].word, w) << i;
+    }
+  }
+  EXPECT_EQ(decoded.insns[13].shape, kShapeEnd);
+  EXPECT_EQ(decoded.IndexAt(4), -1);  // inside an operand
+  // bf done (entry 5) lands on entry 11; b top (entry 10) on entry 2; the constant that runs with
+  // its comparison and branch carries the branch's target too.
+  EXPECT_EQ(decoded.insns[5].target, 11);
+  EXPECT_EQ(decoded.insns[10].target, 2);
+  EXPECT_EQ(decoded.insns[3].shape, kShapeSetVKBranch);
+  EXPECT_EQ(decoded.insns[3].target, 11);
+  EXPECT_EQ(decoded.insns[4].shape, kShapeSetVDBranch);
+  EXPECT_EQ(decoded.insns[7].shape, kShapeArithVKToLocal);
+  EXPECT_EQ(decoded.insns[8].shape, kShapeArithVD);  // its own entry, for a branch or fallback
+  EXPECT_EQ(decoded.insns[9].shape, kShapePopLocal);
+}
+
+// Branches into the middle of what the loop runs as one (a constant, its comparison and the
+// branch; a local struct and its member) go on from that instruction, with the stack the
+// branch brought.
+TEST_F(Decoded, BranchesIntoRunsOfFusedInstructions) {
+  const std::string intoComparison =
+      "push.d 0\npop.v.d local.i\npushloc i\npush.d LIMIT\nb cmp\n"
+      "top:\npushloc i\npush.d 1\nadd.d.v\npop.v.v local.i\npushloc i\npush.d 5\n"
+      "cmp:\nset.d.v lt\nbt top\npushloc i\nret.v";
+  auto with = [&](const char* limit) {
+    std::string p = intoComparison;
+    p.replace(p.find("LIMIT"), 5, limit);
+    return p;
+  };
+  const std::string intoMember =
+      "call vm_decode_struct 0\npop.v.v local.s\npush.d 2\npushloc s\npop.v.d stack.x\n"
+      "push.d 10\npushloc s\nb member\n"
+      "again:\npushloc s\n"
+      "member:\npop.v.d stack.x\npushloc s\npush.v stack.x\nret.v";
+  const struct {
+    std::string program;
+    const char* expected;
+  } cases[] = {
+      {with("100"), "real 5"},  // enters the loop through the jump, then runs the fused compare
+      {with("-1"), "real 0"},   // the jumped-to comparison fails at once
+      {intoMember, "real 10"},
+  };
+  for (const auto& c : cases) {
+    RValue r = Run(c.program);
+    EXPECT_EQ(Describe(r), c.expected) << c.program;
+    EXPECT_FALSE(g_vmErrorHappened) << c.program;
+    RValue_ReleaseIfRef(&r);
+  }
+}
+
+// Operands outside the inline shapes (an int32 value, a local that is not a struct, a missing
+// member) go to the general handlers from the first instruction of the run, with their results
+// and errors.
+TEST_F(Decoded, ShapesThatDoNotApplyFallBackToTheGeneralHandlers) {
+  // s = {x: 4, y: 0, z: int32 7, zero: 0}
+  const std::string kMembers =
+      "call vm_decode_struct 0\npop.v.v local.s\npush.d 4\npushloc s\npop.v.d stack.x\n"
+      "push.d 0\npushloc s\npop.v.d stack.y\ncall vm_decode_int 0\npushloc s\npop.v.v stack.z\n"
+      "push.d 0\npushloc s\npop.v.d stack.zero\n";
+  const struct {
+    std::string program;
+    const char* expected;
+    bool error;
+  } cases[] = {
+      {"call vm_decode_int 0\npush.d 2\nmul.d.v\nret.v", "real 14", false},
+      {"call vm_decode_int 0\npush.d 2\nset.d.v gt\nbf no\npush.d 1\nret.d\nno:\npush.d 0\nret.d", "real 1", false},
+      {"call vm_decode_int 0\npop.v.v local.s\npushloc s\nret.v", "int32 7", false},
+      {"push.d 1\npop.v.d local.s\npushloc s\npush.v stack.x\nret.v", "real -999", true},
+      {"call vm_decode_struct 0\npop.v.v local.s\npushloc s\npush.v stack.x\nret.v", "real -999", true},
+      {"call vm_decode_struct 0\npop.v.v local.s\npush.d 4\npushloc s\npop.v.d stack.x\n"
+       "pushloc s\npush.v stack.x\npushloc s\npop.v.v stack.y\npushloc s\npush.v stack.y\nret.v", "real 4", false},
+      {"push.d 1\nconv.d.v\npush.d 0\nmod.d.v\nret.v", "real -999", true},
+      // a member read into arithmetic whose result goes into another member, or into a local
+      {kMembers + "push.d 10\nconv.d.v\npushloc s\npush.v stack.x\nsub.v.v\npushloc s\npop.v.v stack.y\n"
+       "pushloc s\npush.v stack.y\nret.v", "real 6", false},
+      {kMembers + "push.d 10\nconv.d.v\npushloc s\npush.v stack.x\nmod.v.v\npop.v.v local.r\npushloc r\nret.v",
+       "real 2", false},
+      {kMembers + "push.d 10\nconv.d.v\npushloc s\npush.v stack.z\nmul.v.v\npop.v.v local.r\npushloc r\nret.v",
+       "real 70", false},  // an int32 member
+      {kMembers + "push.d 10\nconv.d.v\npushloc s\npush.v stack.zero\nmod.v.v\npushloc s\npop.v.v stack.y\n"
+       "pushloc s\npush.v stack.y\nret.v", "real -999", true},
+      {kMembers + "push.d 10\nconv.d.v\npushloc s\npush.v stack.x\nadd.v.v\npushloc s\npop.v.v stack.fresh\n"
+       "pushloc s\npush.v stack.fresh\nret.v", "real 14", false},  // a member the store creates
+  };
+  for (const auto& c : cases) {
+    g_vmErrorHappened = false;
+    RValue r = Run(c.program);
+    EXPECT_EQ(Describe(r), c.expected) << c.program;
+    EXPECT_EQ(g_vmErrorHappened, c.error) << c.program;
+    RValue_ReleaseIfRef(&r);
+  }
+}
+
+// Locals computed from a local and a constant, results stored straight into locals, and local
+// array elements at a local index give what the instructions one by one give.
+TEST_F(Decoded, LocalShapesGiveTheResultsOfTheirInstructions) {
+  const char* const strings[] = {"foo", "bar", "2"};
+  VM_SetGameStrings(strings, 3);
+  const std::string element =
+      "push.d 9\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.arr[]\n"   // the first write makes the array
+      "push.d 4\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.arr[]\n"   // the second overwrites the element
+      "pushloc k\nconv.v.i\npush.v local.arr[]\nret.v";
+  const struct {
+    std::string program;
+    const char* expected;
+    bool error;
+  } cases[] = {
+      {"push.d 5\npop.v.d local.a\npushloc a\npush.d 3\nsub.d.v\npop.v.v local.b\npushloc b\nret.v", "real 2", false},
+      {"push.d 5\npop.v.d local.a\npushloc a\npush.d 3\nmul.d.v\nret.v", "real 15", false},
+      {"call vm_decode_int 0\npop.v.v local.a\npushloc a\npush.d 2\nmul.d.v\npop.v.v local.a\npushloc a\nret.v", "real 14", false},
+      {"push.d 7.5\npop.v.d local.a\npushloc a\npush.d 2\nmod.d.v\nret.v", "real 1.5", false},
+      {"push.d -7\npop.v.d local.a\npushloc a\npush.d 2\nmod.d.v\nret.v", "real -1", false},
+      {"push.d -4\npop.v.d local.a\npushloc a\npush.d 2\nmod.d.v\nret.v", "real -0", false},
+      {"push.d 7\npop.v.d local.a\npushloc a\npush.d -0.5\nmod.d.v\nret.v", "real 0", false},
+      {"push.d 1e300\npop.v.d local.a\npushloc a\npush.d 7\nmod.d.v\nret.v", "real 1", false},
+      {"push.d 5\npop.v.d local.a\npushloc a\npush.d 0\nmod.d.v\nret.v", "real -999", true},
+      {"push.d 1.5\nconv.d.v\npush.d 2\nconv.d.v\nadd.v.v\npop.v.v local.r\npushloc r\nret.v", "real 3.5", false},
+      {"push.d 1.5\nconv.d.v\npush.d 2\ndiv.d.v\npop.v.v local.r\npushloc r\nret.v", "real 0.75", false},
+      {"push.s 2\nconv.s.v\npush.d 2\nsub.d.v\npop.v.v local.r\npushloc r\nret.v", "real 0", false},
+      // a loop's test of a local against a global or a constant (an int32 takes the general path)
+      {"push.d 0\npop.v.d local.i\npush.d 3\npop.v.d global.n\ntop:\npushloc i\npushglb n\nset.v.v lt\nbf done\n"
+       "pushloc i\npush.d 1\nadd.d.v\npop.v.v local.i\nb top\ndone:\npushloc i\nret.v", "real 3", false},
+      {"push.d 0\npop.v.d local.i\ncall vm_decode_int 0\npop.v.v global.n\ntop:\npushloc i\npushglb n\nset.v.v lt\nbf done\n"
+       "pushloc i\npush.d 1\nadd.d.v\npop.v.v local.i\nb top\ndone:\npushloc i\nret.v", "real 7", false},
+      {"call vm_decode_int 0\npop.v.v local.i\npushloc i\npush.d 5\nset.d.v gt\nbf no\npush.d 1\nret.d\nno:\npush.d 0\nret.d",
+       "real 1", false},
+      {"push.d 5\npop.v.d local.i\npushloc i\npush.d 5.0000001\nset.d.v eq\nbt yes\npush.d 0\nret.d\nyes:\npush.d 1\nret.d",
+       "real 1", false},
+      // a global compared with the value below it, then the branch
+      {"push.d 4\npop.v.d global.g\npush.d 3\nconv.d.v\npushglb g\nset.v.v lt\nbf no\npush.d 1\nret.d\nno:\npush.d 0\nret.d", "real 1", false},
+      {"call vm_decode_int 0\npop.v.v global.g\npush.d 3\nconv.d.v\npushglb g\nset.v.v lt\nbf no\npush.d 1\nret.d\nno:\npush.d 0\nret.d", "real 1", false},
+      {"push.s 0\nconv.s.v\npush.s 1\nconv.s.v\nadd.v.v\npop.v.v local.r\npushloc r\nret.v", "string foobar", false},
+      {"push.d 1.7\npop.v.d local.k\n" + element, "real 4", false},
+      {"push.d 3\npop.v.d local.k\n" + element, "real 4", false},
+      {"push.d 1\npop.v.d local.k\n" + element + "\n", "real 4", false},
+      // an index past the array's end is the general read's error
+      {"push.d 1\npop.v.d local.k\npush.d 9\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.arr[]\n"
+       "push.d 5\npop.v.d local.k\npushloc k\nconv.v.i\npush.v local.arr[]\nret.v", "real -999", true},
+      // a string index is converted by the general handlers
+      {"push.s 2\nconv.s.v\npop.v.v local.k\npush.d 6\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.arr[]\n"
+       "pushloc k\nconv.v.i\npush.v local.arr[]\nret.v", "real 6", false},
+  };
+  for (const auto& c : cases) {
+    g_vmErrorHappened = false;
+    RValue r = Run(c.program);
+    EXPECT_EQ(Describe(r), c.expected) << c.program;
+    EXPECT_EQ(g_vmErrorHappened, c.error) << c.program;
+    RValue_ReleaseIfRef(&r);
+  }
+  VM_SetGameStrings(nullptr, 0);
+}
+
+// The decoded loop and the general handlers alone (the debugger-aware loop) give the same
+// result and the same error for the same program.
+TEST_F(Decoded, TheDecodedLoopAgreesWithTheGeneralHandlers) {
+  const std::string array =
+      "push.d 0\npop.v.d local.k\npush.d 1\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.a[]\n";
+  const std::vector<std::string> programs = {
+      // a copy of an array, then an element of the original written: the copy's element read
+      array + "pushloc a\npop.v.v local.b\npush.d 5\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.a[]\n"
+              "pushloc k\nconv.v.i\npush.v local.b[]\nret.v",
+      array + "pushloc a\npop.v.v local.b\npush.d 5\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.a[]\n"
+              "pushloc k\nconv.v.i\npush.v local.a[]\nret.v",
+      // a negative index
+      array + "push.d -1\npop.v.d local.k\npush.d 5\nconv.d.v\npushloc k\nconv.v.i\npop.v.v local.a[]\n"
+              "push.d 0\npop.v.d local.k\npushloc k\nconv.v.i\npush.v local.a[]\nret.v",
+      // a string stored into an element, then read back through the element shape
+      array + "push.s 0\nconv.s.v\npushloc k\nconv.v.i\npop.v.v local.a[]\npushloc k\nconv.v.i\npush.v local.a[]\nret.v",
+      // a counting loop over members, locals and a global
+      "call vm_decode_struct 0\npop.v.v local.s\npush.d 0\npushloc s\npop.v.d stack.x\npush.d 0\npop.v.d local.i\n"
+      "push.d 50\npop.v.d global.n\ntop:\npushloc i\npushglb n\nset.v.v lt\nbf done\n"
+      "pushloc s\npush.v stack.x\npushloc i\npush.d 7\nmod.d.v\nadd.v.v\npushloc s\npop.v.v stack.x\n"
+      "pushloc s\npush.v stack.x\npush.d 100\nset.d.v gt\nbf skip\npushloc s\npush.v stack.x\npush.d 100\nsub.d.v\n"
+      "pushloc s\npop.v.v stack.x\nskip:\npushloc i\npush.d 1\nadd.d.v\npop.v.v local.i\nb top\n"
+      "done:\npushloc s\npush.v stack.x\nret.v",
+  };
+  const char* const strings[] = {"text"};
+  VM_SetGameStrings(strings, 1);
+  for (const std::string& program : programs) {
+    std::string seen[2];
+    bool failed[2];
+    for (int general = 0; general < 2; ++general) {
+      g_vmDebuggerActive = general == 1;
+      g_vmErrorHappened = false;
+      RValue r = Run(program);
+      seen[general] = Describe(r);
+      failed[general] = g_vmErrorHappened;
+      RValue_ReleaseIfRef(&r);
+    }
+    g_vmDebuggerActive = false;
+    EXPECT_EQ(seen[0], seen[1]) << program;
+    EXPECT_EQ(failed[0], failed[1]) << program;
+  }
+  VM_SetGameStrings(nullptr, 0);
+}
+
+// A built-in called from the decoded loop sees the frame at the byte offset after its call, as
+// the block stands, wherever the call lies among fused instructions.
+TEST_F(Decoded, TheFrameNamesByteOffsetsOfTheBlock) {
+  const std::vector<uint32_t> words = Assemble(
+      "push.d 0\npop.v.d local.i\ntop:\npushloc i\npush.d 1\nadd.d.v\npop.v.v local.i\n"
+      "call vm_decode_where 0\npopz.v\npushloc i\npush.d 3\nset.d.v lt\nbt top\npushloc i\nret.v");
+  auto unit = Unit(words);
+  g_seenIp = -1;
+  RValue r = Run(unit.get());
+  EXPECT_EQ(Describe(r), "real 3");
+  EXPECT_EQ(g_seenIp, 60);  // 12 + 8 + 8 + 12 + 4 + 8 = the call's offset, plus its 8 bytes
+}
+
+// A run that stops on an error inside the decoded loop releases its stack by the types at the
+// failed instruction's own offset: the string held below keeps exactly its one reference.
+TEST_F(Decoded, AStoppedRunReleasesItsStackByTheFailedInstruction) {
+  const int32_t held = Variable_GetOrAddId("held");
+  RValue text = globals_test::Unset();
+  RValue_InitStringBytes(&text, "kept", 4);
+  SharedString* record = text.str;
+  GlobalVariable_Set(held, vm::kNoIndex, &text);
+  RValue_ReleaseIfRef(&text);
+  RValue r = Run(
+      "push.v global.held\npush.d 0\npop.v.d local.i\ntop:\npushloc i\npush.d 1\nadd.d.v\npop.v.v local.i\n"
+      "pushloc i\npush.d 3\nset.d.v lt\nbt top\ncall vm_decode_struct 0\npop.v.v local.s\n"
+      "pushloc s\npush.v stack.missing\nret.v");
+  EXPECT_TRUE(g_vmErrorHappened);
+  EXPECT_EQ(Describe(r), "real -999");
+  EXPECT_EQ(record->refcount, 1);
+}
+
+// A breakpoint on an instruction that the decoded loop runs together with the one before it
+// stops there once the debugger runs, and every instruction still runs exactly once; a debugger
+// that starts while a run is in the decoded loop takes over at the next branch.
+TEST_F(Decoded, BreakpointsInsideDecodedRunsStop) {
+  const std::string program =
+      "call vm_decode_struct 0\npop.v.v local.s\npush.d 0\npushloc s\npop.v.d stack.x\n"
+      "push.d 0\npop.v.d local.i\n"
+      "top:\npushloc s\npush.v stack.x\npush.d 2\nadd.d.v\npushloc s\npop.v.v stack.x\n"
+      "call vm_decode_attach 0\npopz.v\npushloc i\npush.d 1\nadd.d.v\npop.v.v local.i\n"
+      "pushloc i\npush.d 3\nset.d.v lt\nbt top\npushloc s\npush.v stack.x\nret.v";
+  Function_Add("vm_decode_attach", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
+    ++g_calls;
+    if (g_calls == 1 && !g_vmDebuggerActive) {  // the debugger starts during the first round
+      g_vmDebuggerActive = true;
+      Debug_Link().stepKind = 1;
+    }
+    RValue_InitReal(&result, 0);
+  }, 0);
+  auto unit = Unit(Assemble(program));
+  RValue r = Run(unit.get());  // decoded and run without a debugger
+  EXPECT_EQ(Describe(r), "real 6");
+  // `push.v stack.x` of the loop's first line, fused with the `pushloc s` before it.
+  const int32_t memberRead = 8 + 8 + 12 + 8 + 8 + 12 + 8 + 8;
+  uint32_t word;
+  std::memcpy(&word, unit->bytecode->bytecode + memberRead, 4);
+  ASSERT_EQ(vm::OpOf(word), uint32_t(vm::kPush));
+  uint8_t* at = unit->bytecode->bytecode + memberRead;
+  for (bool startsAttached : {true, false}) {
+    g_calls = startsAttached ? 1 : 0;
+    g_vmDebuggerActive = startsAttached;
+    Debug_Link().stepKind = startsAttached ? 1 : -1;
+    ASSERT_TRUE(VMBreakpoints_Add(at, {}));
+    VMBreakpoints_ArmAll();
+    r = Run(unit.get());
+    EXPECT_EQ(Describe(r), "real 6") << startsAttached;
+    EXPECT_FALSE(g_vmErrorHappened) << startsAttached;
+    EXPECT_EQ(Debug_Link().stepKind, -1) << startsAttached;  // the breakpoint stopped the run
+    g_vmDebuggerActive = false;
+    VMBreakpoints_Clear();
+    std::memcpy(&word, at, 4);
+    EXPECT_NE(word, kBreakWord);
+  }
+}
+
+}  // namespace bw::vm_decode_test
