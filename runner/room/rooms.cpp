@@ -21,9 +21,10 @@ std::vector<CRoom*> g_rooms;
 std::vector<std::string> g_roomNames;
 std::vector<int32_t> g_roomOrder;
 
-// Room assets come from one pool: a large game has tens of thousands of them.
+// Room assets come from one pool: a large game has tens of thousands of them. The pool stays
+// for the process: rooms still in the table when the process ends keep their memory reachable.
 RecordPool<CRoom>& AssetRooms() {
-  static RecordPool<CRoom> pool;
+  static RecordPool<CRoom>& pool = *new RecordPool<CRoom>;
   return pool;
 }
 
