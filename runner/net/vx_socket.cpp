@@ -506,6 +506,7 @@ int32_t vxSocket::SendPacket(const uint8_t* data, int32_t length) {
 
 int32_t vxSocket::SendDatagram(const char* address, int32_t portNumber, const uint8_t* data, int32_t length,
                                bool withHeader) {
+  if (length < 0) return -1;
   const size_t total = size_t(length) + (withHeader ? 12 : 0);
   if (sendBuffer.size() < total) sendBuffer.resize(total);
   uint8_t* at = sendBuffer.data();
@@ -521,7 +522,7 @@ int32_t vxSocket::SendDatagram(const char* address, int32_t portNumber, const ui
 }
 
 int32_t vxSocket::SendWebSocket(const uint8_t* data, int32_t length, bool withHeader, bool text) {
-  if (owner == nullptr && wsClient == nullptr) return -1;
+  if ((owner == nullptr && wsClient == nullptr) || length < 0) return -1;
   std::vector<uint8_t> framed;
   const uint8_t* payload = data;
   int32_t size = length;
