@@ -215,7 +215,9 @@ TEST_F(Collector, ObjectsReleasedOnTheThreadReturnToThePoolsAfterTheDecrefPass) 
     VxObjectBase* s = NewStruct();
     s->SetRealById(1, i, 0);
   }
+  // Steps keep to their budget, so a slow build may need more than one to reach the sweep's end.
   GC_Collect(-1);
+  while (g_gcPhase != GC_IDLE) GC_Collect(-1);
   EXPECT_EQ(Live(), 1) << "unregistered at the sweep";
   GC_WaitForThread();
   EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore - 100, 0));
