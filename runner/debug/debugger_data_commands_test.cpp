@@ -709,3 +709,57 @@ TEST_F(DebuggerData, ASurfaceImageComesBackOnTheMainThreadOnly) {
 }
 
 }  // namespace bw::debugger_data_commands_test
+
+namespace bw::debugger_data_commands_test {
+
+// The service thread answers while a modal dialog holds the main thread: commands that would run
+// getters, accessors or watches, or store into the game's data, keep their reply's shape but read
+// and change nothing there; a batch still finds every later request where it is.
+TEST_F(DebuggerData, OffTheMainThreadNothingRunsScriptCodeOrStores) {
+  ObjectAsset* object = AddObject(4, "oThing");
+  AddInstance(object, 100007);
+  VxObjectBase* s = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
+  RValue hp = Real(30);
+  Variable_SetOnObject(s, Variable_GetOrAddId("hp"), ARRAY_INDEX_NONE, &hp);
+  const int32_t list = NewList(2);
+
+  DebugReply instances;
+  instances.U32(1);
+  instances.S32(100007);
+  DebugReply structs;
+  structs.U32(1);
+  structs.U64(uint64_t(reinterpret_cast<uintptr_t>(s)));
+  const DebugReply set = SetRequest(0, list, 1, 0, "changed", 0);
+  struct Case {
+    uint32_t command;
+    const DebugReply* request;
+    std::vector<uint32_t> words;  // the reply, word by word
+  } cases[] = {
+      {7, &instances, {1, 100007, 0}},
+      {8, &structs, {1, uint32_t(reinterpret_cast<uintptr_t>(s)), uint32_t(reinterpret_cast<uintptr_t>(s) >> 32), 0}},
+      {17, &set, {0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> offMain;
+    std::thread service([&] {
+      DebugPacketReader in(c.request->bytes.data(), c.request->bytes.size());
+      DebugReply reply;
+      EXPECT_TRUE(Debug_ReadCommand(c.command, reply, in));
+      EXPECT_EQ(in.remaining(), 0u) << c.command;
+      offMain = reply.bytes;
+    });
+    service.join();
+    Body b(offMain);
+    for (uint32_t w : c.words) EXPECT_EQ(b.U32(), w) << c.command;
+    EXPECT_TRUE(b.AtEnd()) << c.command;
+  }
+  EXPECT_EQ(ReadWindow(0, list, 0).values, (std::vector<std::string>{"0.000000", "1.000000"}));
+  // On the main thread the same requests read and store.
+  Body found = Ask(8, structs);
+  found.U32();
+  found.U64();
+  EXPECT_EQ(found.U32(), 1u);
+  EXPECT_EQ(Ask(17, set).U32(), 1u);
+}
+
+}  // namespace bw::debugger_data_commands_test
