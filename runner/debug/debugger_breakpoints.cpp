@@ -144,8 +144,6 @@ uint32_t DoBreak(VM_Frame* frame, const uint8_t* at, bool stepEnded) {
   VMBreakpoints_RestoreAll();
   if (stop) {
     link.stepKind = -1;
-    // The time stopped in the debugger is no part of any frame.
-    Profiler::SetSuspended(true);
     VM_Frame* saved = VM_CurrentFrame;
     VM_CurrentFrame = frame;
     if (link.server != nullptr) Debug_WaitWhilePaused();
