@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "runner/debug/debugger_ds_setter.h"
 #include "runner/debug/debugger_ds_writer.h"
@@ -38,12 +39,26 @@ uint32_t CountOf(DebugPacketReader& in, uint32_t count, size_t entryBytes) {
   return uint32_t(std::min<uint64_t>(count, in.remaining() / entryBytes));
 }
 
-bool IsObjectAt(const VxObjectBase* object, const void* address) { return object == address; }
+const void* ObjectAddress(const VxObjectBase* object) { return object; }
 
-bool HoldsArray(const VxObjectBase* object, const void* array) {
+const void* HeldArray(const VxObjectBase* object) {
   // A holder whose record is gone holds no array, whatever address is asked for.
-  return array != nullptr && object->objectKind == OBJECT_KIND_ARRAY_HOLDER &&
-         static_cast<const GCArrayThing*>(object)->array == array;
+  return object->objectKind == OBJECT_KIND_ARRAY_HOLDER ? static_cast<const GCArrayThing*>(object)->array : nullptr;
+}
+
+// The registered objects at the request's addresses, in request order: the addresses are sorted
+// so that one walk of the collector's table answers the whole request.
+std::vector<VxObjectBase*> FindAll(const std::vector<uint64_t>& addresses, const void* (*keyOf)(const VxObjectBase*)) {
+  std::vector<uintptr_t> sorted(addresses.begin(), addresses.end());
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<VxObjectBase*> found(sorted.size());
+  GC_FindRegisteredObjects(keyOf, sorted.data(), int32_t(sorted.size()), found.data());
+  std::vector<VxObjectBase*> inOrder(addresses.size());
+  for (size_t i = 0; i < addresses.size(); ++i) {
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), uintptr_t(addresses[i]));
+    inOrder[i] = found[size_t(at - sorted.begin())];
+  }
+  return inOrder;
 }
 
 void WriteDsContents(DebugReply& reply, uint32_t kind, int32_t index, int32_t start) {
@@ -103,13 +118,14 @@ void Debug_ReadStructs(DebugReply& reply, DebugPacketReader& in, bool mainThread
   if (mainThread) quiet.emplace();
   const uint32_t count = CountOf(in, in.U32(), 8);
   reply.U32(count);
+  std::vector<uint64_t> addresses(count);
+  for (uint64_t& a : addresses) a = in.U64();
+  // Members are read through their accessors: off the main thread every address is absent.
+  const std::vector<VxObjectBase*> objects =
+      mainThread ? FindAll(addresses, ObjectAddress) : std::vector<VxObjectBase*>(count, nullptr);
   for (uint32_t i = 0; i < count; ++i) {
-    const uint64_t address = in.U64();
-    reply.U64(address);
-    // The address is only compared with the collector's objects, never followed.
-    // Members are read through their accessors: off the main thread every address is absent.
-    VxObjectBase* object =
-        mainThread ? GC_FindRegisteredObject(IsObjectAt, reinterpret_cast<const void*>(uintptr_t(address))) : nullptr;
+    reply.U64(addresses[i]);
+    VxObjectBase* object = objects[i];
     if (object == nullptr || object->objectKind < 0 || object->objectKind >= OBJECT_KIND_COUNT) {
       reply.U32(0);
       continue;
@@ -137,12 +153,17 @@ void Debug_ReadStateReport(DebugReply& reply, DebugPacketReader& in, bool mainTh
 void Debug_ReadArrays(DebugReply& reply, DebugPacketReader& in) {
   const uint32_t count = CountOf(in, in.U32(), 12);
   reply.U32(count);
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint64_t address = in.U64();
+  std::vector<uint64_t> addresses(count);
+  for (uint64_t& a : addresses) {
+    a = in.U64();
     in.S32();  // the start is not used: every element is sent
+  }
+  const std::vector<VxObjectBase*> holders = FindAll(addresses, HeldArray);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint64_t address = addresses[i];
     reply.U64(address);
     const auto* array = reinterpret_cast<const ScriptArray*>(uintptr_t(address));
-    const VxObjectBase* holder = GC_FindRegisteredObject(HoldsArray, array);
+    const VxObjectBase* holder = holders[i];
     const int32_t n = holder != nullptr && array->elements != nullptr ? std::max(array->length, 0) : 0;
     reply.U32(uint32_t(n));
     reply.U32(0);

@@ -763,3 +763,39 @@ TEST_F(DebuggerData, OffTheMainThreadNothingRunsScriptCodeOrStores) {
 }
 
 }  // namespace bw::debugger_data_commands_test
+
+namespace bw::debugger_data_commands_test {
+
+// One request of many addresses is answered by one walk of the collector's table: each address,
+// in request order, repeated or not, finds its own object or none.
+TEST_F(DebuggerData, ManyStructAddressesInOneRequestEachFindTheirOwnObject) {
+  std::vector<VxObjectBase*> structs;
+  for (int i = 0; i < 3; ++i) {
+    VxObjectBase* s = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
+    RValue v = Real(i);
+    Variable_SetOnObject(s, Variable_GetOrAddId("n"), ARRAY_INDEX_NONE, &v);
+    structs.push_back(s);
+  }
+  auto at = [](const VxObjectBase* s) { return uint64_t(reinterpret_cast<uintptr_t>(s)); };
+  const std::vector<uint64_t> asked = {at(structs[2]), 0x10, at(structs[0]), at(structs[2]), at(structs[1])};
+  const std::vector<std::string> expected = {"2.000000", "", "0.000000", "2.000000", "1.000000"};
+  DebugReply r;
+  r.U32(uint32_t(asked.size()));
+  for (uint64_t a : asked) r.U64(a);
+  Body b = Ask(8, r);
+  EXPECT_EQ(b.U32(), asked.size());
+  for (size_t i = 0; i < asked.size(); ++i) {
+    EXPECT_EQ(b.U64(), asked[i]);
+    if (expected[i].empty()) {
+      EXPECT_EQ(b.U32(), 0u) << i;
+      continue;
+    }
+    ASSERT_EQ(b.U32(), 1u) << i;
+    ASSERT_EQ(b.U32(), 1u) << i;
+    EXPECT_EQ(b.Text(), "n");
+    EXPECT_EQ(b.Value(), expected[i]) << i;
+  }
+  EXPECT_TRUE(b.AtEnd());
+}
+
+}  // namespace bw::debugger_data_commands_test
