@@ -374,9 +374,7 @@ void CDS_Dictionary::Set(const RValue* key, const RValue* value, RValue* out) {
 }
 
 void CDS_Dictionary::StoreValue(DsMapEntry* entry, const RValue* value) {
-  RValue_ReleaseIfRef(&entry->value);
-  bw::InitUndefined(&entry->value);
-  bw::DsStore(proxy_, DS_KIND_MAP, this, &entry->value, value, true);
+  bw::DsStore(proxy_, DS_KIND_MAP, this, &entry->value, value, false);
 }
 
 bool CDS_Dictionary::Replace(const RValue* key, const RValue* value) {

@@ -26,9 +26,7 @@ void CDS_Priority::Add(const RValue* value, const RValue* priority) {
 
 bool CDS_Priority::StoreValueAt(int32_t i, const RValue* value) {
   if (i < 0 || i >= count_) return false;
-  RValue_ReleaseIfRef(&values_[i]);
-  bw::InitUndefined(&values_[i]);
-  bw::DsStore(proxy_, DS_KIND_PRIORITY, this, &values_[i], value, true);
+  bw::DsStore(proxy_, DS_KIND_PRIORITY, this, &values_[i], value, false);
   return true;
 }
 

@@ -27,10 +27,7 @@ void CDS_Queue::Enqueue(const RValue* value) {
 
 bool CDS_Queue::StoreAt(int32_t position, const RValue* value) {
   if (position < 0 || position >= tail_ - head_) return false;
-  RValue* slot = &items_[head_ + position];
-  RValue_ReleaseIfRef(slot);
-  bw::InitUndefined(slot);
-  bw::DsStore(proxy_, DS_KIND_QUEUE, this, slot, value, true);
+  bw::DsStore(proxy_, DS_KIND_QUEUE, this, &items_[head_ + position], value, false);
   return true;
 }
 

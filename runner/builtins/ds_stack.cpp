@@ -23,9 +23,7 @@ void CDS_Stack::Push(const RValue* value) {
 
 bool CDS_Stack::StoreAt(int32_t i, const RValue* value) {
   if (i < 0 || i >= count_) return false;
-  RValue_ReleaseIfRef(&items_[i]);
-  bw::InitUndefined(&items_[i]);
-  bw::DsStore(proxy_, DS_KIND_STACK, this, &items_[i], value, true);
+  bw::DsStore(proxy_, DS_KIND_STACK, this, &items_[i], value, false);
   return true;
 }
 

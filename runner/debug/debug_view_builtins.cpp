@@ -41,11 +41,8 @@ bool Present(int argc, const RValue* args, int i) {
   return i < argc && (args[i].kind & KIND_MASK) != KIND_UNDEFINED;
 }
 
-uint32_t HandleTypeOf(const RValue* v) { return uint32_t(uint64_t(v->i64) >> 32); }
-int32_t HandleIndexOf(const RValue* v) { return int32_t(uint32_t(uint64_t(v->i64) & 0xFFFFFFFFu)); }
-
 bool IsRef(const RValue* v) { return (v->kind & KIND_MASK) == KIND_REF; }
-bool IsDbgRef(const RValue* v) { return IsRef(v) && HandleTypeOf(v) == kHandleDbgRef; }
+bool IsDbgRef(const RValue* v) { return IsRef(v) && RefTypeCode(v->i64) == kHandleDbgRef; }
 bool IsArray(const RValue* v) { return (v->kind & KIND_MASK) == KIND_ARRAY && v->arr != nullptr; }
 
 // A dbgref argument, checked against the table (a bad one is reported by the reader).
@@ -56,7 +53,7 @@ int32_t RefArg(const RValue* args, int i) {
 // A dbgref element of an array: one that is not a valid dbgref gets no control (-1).
 int32_t RefElement(const RValue* v) {
   if (!IsDbgRef(v)) return -1;
-  const int32_t index = HandleIndexOf(v);
+  const int32_t index = RefIndex(v->i64);
   return index >= 0 && index < DbgRef_Count() ? index : -1;
 }
 
@@ -93,7 +90,7 @@ double OptionalReal(int argc, const RValue* args, int i, double fallback) {
 int32_t FunctionRef(RValue* args, int i, const char* notFunction) {
   RValue* v = &args[i];
   const uint32_t kind = v->kind & KIND_MASK;
-  if (kind == KIND_REF && HandleTypeOf(v) != kHandleScript) return RefArg(args, i);
+  if (kind == KIND_REF && RefTypeCode(v->i64) != kHandleScript) return RefArg(args, i);
   const bool functionKind = kind == KIND_REAL || kind == KIND_INT32 || kind == KIND_INT64 || kind == KIND_REF ||
                             (kind == KIND_OBJECT && v->obj != nullptr && v->obj->objectKind == OBJECT_KIND_METHOD);
   if (!functionKind) return -1;
@@ -335,7 +332,7 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
     const int32_t parent = dvb::RefArg(args, 0);
     if (argc > 1 && dvb::IsRef(&args[1])) {
       if (!dvb::IsDbgRef(&args[1])) {
-        Runtime_ReportError("argument 1 invalid handle, expecting dbgref got %s", HandleType_Name(dvb::HandleTypeOf(&args[1])));
+        Runtime_ReportError("argument 1 invalid handle, expecting dbgref got %s", HandleType_Name(bw::RefTypeCode(args[1].i64)));
         return;
       }
       made = DbgRef_ElementByRef(parent, dvb::RefArg(args, 1));
@@ -351,9 +348,9 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
       made = DbgRef_Element(parent, index);
     }
   } else {
-    if (dvb::IsRef(target) && dvb::HandleTypeOf(target) != bw::kHandleInstance &&
-        dvb::HandleTypeOf(target) != bw::kHandleObject) {
-      Runtime_ReportError("argument 0 invalid handle, expecting dbgref got %s", HandleType_Name(dvb::HandleTypeOf(target)));
+    if (dvb::IsRef(target) && bw::RefTypeCode(target->i64) != bw::kHandleInstance &&
+        bw::RefTypeCode(target->i64) != bw::kHandleObject) {
+      Runtime_ReportError("argument 0 invalid handle, expecting dbgref got %s", HandleType_Name(bw::RefTypeCode(target->i64)));
       return;
     }
     if (!dvb::HasArguments(argc, 2, "ref_create")) return;

@@ -144,8 +144,6 @@ uint32_t DoBreak(VM_Frame* frame, const uint8_t* at, bool stepEnded) {
   VMBreakpoints_RestoreAll();
   if (stop) {
     link.stepKind = -1;
-    // The time stopped in the debugger is no part of any frame.
-    Profiler::SetSuspended(true);
     VM_Frame* saved = VM_CurrentFrame;
     VM_CurrentFrame = frame;
     if (link.server != nullptr) Debug_WaitWhilePaused();
@@ -161,19 +159,4 @@ uint32_t DoBreak(VM_Frame* frame, const uint8_t* at, bool stepEnded) {
 void Breakpoints_Init() {
   bw::VMBreakpoints_Clear();
   bw::Debug_Link().pollCounter = 0;
-}
-
-void Breakpoints_Reset() { bw::VMBreakpoints_Clear(); }
-
-uint32_t Breakpoints_Set(uint32_t* address, int32_t conditionLength, const uint8_t* condition) {
-  auto* at = reinterpret_cast<uint8_t*>(address);
-  std::vector<uint8_t> bytes;
-  if (condition != nullptr && conditionLength > 0) bytes.assign(condition, condition + conditionLength);
-  bw::VMBreakpoints_Add(at, std::move(bytes));
-  const bw::VMBreakpointSlot* slot = bw::VMBreakpoints_Find(at);
-  return slot != nullptr ? slot->savedWord : 0;
-}
-
-void Breakpoints_Rearm() {
-  if (!bw::Debug_Link().restartPending) bw::VMBreakpoints_ArmAll();
 }

@@ -44,15 +44,9 @@ bool VMBreakpoints_Armed();
 
 }  // namespace bw
 
-// The start-up and reset entries of the same table. Init also restarts the instruction count
-// between debugger polls.
+// The start-up entry of the same table; it also restarts the instruction count between debugger
+// polls.
 void Breakpoints_Init();
-void Breakpoints_Reset();
-// Places a breakpoint (the condition bytes are copied); answers the saved word of the address's
-// slot, or 0 when the table is full.
-uint32_t Breakpoints_Set(uint32_t* address, int32_t conditionLength, const uint8_t* condition);
-// Arms every slot, unless a restart the debugger asked for has not happened yet.
-void Breakpoints_Rearm();
 
 namespace bw {
 

@@ -1,6 +1,8 @@
 #include "runner/debug/debugger_data_commands.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "runner/debug/debugger_ds_setter.h"
 #include "runner/debug/debugger_ds_writer.h"
@@ -21,7 +23,6 @@
 #include "runner/io/buffer_table.h"
 #include "runner/value/array_holder.h"
 #include "runner/value/gc.h"
-#include "runner/value/main_thread.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
@@ -38,12 +39,26 @@ uint32_t CountOf(DebugPacketReader& in, uint32_t count, size_t entryBytes) {
   return uint32_t(std::min<uint64_t>(count, in.remaining() / entryBytes));
 }
 
-bool IsObjectAt(const VxObjectBase* object, const void* address) { return object == address; }
+const void* ObjectAddress(const VxObjectBase* object) { return object; }
 
-bool HoldsArray(const VxObjectBase* object, const void* array) {
+const void* HeldArray(const VxObjectBase* object) {
   // A holder whose record is gone holds no array, whatever address is asked for.
-  return array != nullptr && object->objectKind == OBJECT_KIND_ARRAY_HOLDER &&
-         static_cast<const GCArrayThing*>(object)->array == array;
+  return object->objectKind == OBJECT_KIND_ARRAY_HOLDER ? static_cast<const GCArrayThing*>(object)->array : nullptr;
+}
+
+// The registered objects at the request's addresses, in request order: the addresses are sorted
+// so that one walk of the collector's table answers the whole request.
+std::vector<VxObjectBase*> FindAll(const std::vector<uint64_t>& addresses, const void* (*keyOf)(const VxObjectBase*)) {
+  std::vector<uintptr_t> sorted(addresses.begin(), addresses.end());
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<VxObjectBase*> found(sorted.size());
+  GC_FindRegisteredObjects(keyOf, sorted.data(), int32_t(sorted.size()), found.data());
+  std::vector<VxObjectBase*> inOrder(addresses.size());
+  for (size_t i = 0; i < addresses.size(); ++i) {
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), uintptr_t(addresses[i]));
+    inOrder[i] = found[size_t(at - sorted.begin())];
+  }
+  return inOrder;
 }
 
 void WriteDsContents(DebugReply& reply, uint32_t kind, int32_t index, int32_t start) {
@@ -79,14 +94,16 @@ namespace bw {
 
 using namespace debugger_data_commands_detail;
 
-void Debug_ReadInstances(DebugReply& reply, DebugPacketReader& in) {
-  ErrorSuppressionScope quiet;
+void Debug_ReadInstances(DebugReply& reply, DebugPacketReader& in, bool mainThread) {
+  std::optional<ErrorSuppressionScope> quiet;
+  if (mainThread) quiet.emplace();
   const uint32_t count = CountOf(in, in.U32(), 4);
   reply.U32(count);
   for (uint32_t i = 0; i < count; ++i) {
     const int32_t id = in.S32();
     reply.U32(uint32_t(id));
-    CInstance* instance = id >= 0 ? Instance_FindById(id) : nullptr;
+    // The built-in fields are read through their getters: off the main thread every id is absent.
+    CInstance* instance = mainThread && id >= 0 ? Instance_FindById(id) : nullptr;
     if (instance == nullptr) {
       reply.U32(0);
       continue;
@@ -96,15 +113,19 @@ void Debug_ReadInstances(DebugReply& reply, DebugPacketReader& in) {
   }
 }
 
-void Debug_ReadStructs(DebugReply& reply, DebugPacketReader& in) {
-  ErrorSuppressionScope quiet;
+void Debug_ReadStructs(DebugReply& reply, DebugPacketReader& in, bool mainThread) {
+  std::optional<ErrorSuppressionScope> quiet;
+  if (mainThread) quiet.emplace();
   const uint32_t count = CountOf(in, in.U32(), 8);
   reply.U32(count);
+  std::vector<uint64_t> addresses(count);
+  for (uint64_t& a : addresses) a = in.U64();
+  // Members are read through their accessors: off the main thread every address is absent.
+  const std::vector<VxObjectBase*> objects =
+      mainThread ? FindAll(addresses, ObjectAddress) : std::vector<VxObjectBase*>(count, nullptr);
   for (uint32_t i = 0; i < count; ++i) {
-    const uint64_t address = in.U64();
-    reply.U64(address);
-    // The address is only compared with the collector's objects, never followed.
-    VxObjectBase* object = GC_FindRegisteredObject(IsObjectAt, reinterpret_cast<const void*>(uintptr_t(address)));
+    reply.U64(addresses[i]);
+    VxObjectBase* object = objects[i];
     if (object == nullptr || object->objectKind < 0 || object->objectKind >= OBJECT_KIND_COUNT) {
       reply.U32(0);
       continue;
@@ -114,13 +135,16 @@ void Debug_ReadStructs(DebugReply& reply, DebugPacketReader& in) {
   }
 }
 
-void Debug_ReadStateReport(DebugReply& reply, DebugPacketReader& in) {
+void Debug_ReadStateReport(DebugReply& reply, DebugPacketReader& in, bool mainThread) {
   const uint32_t flags = in.U32();
   const bool paused = Debug_Link().paused;
+  std::optional<ErrorSuppressionScope> quiet;
+  if (mainThread) quiet.emplace();
   reply.U32(paused ? 1 : 0);
   if (paused) {
     Debug_WriteMemoryFigures(reply);
-    Debug_WriteState(reply, flags);
+    // The self instance's built-in fields go through their getters: main thread only.
+    Debug_WriteState(reply, mainThread ? flags : flags & ~kStateSelfInstance);
   } else {
     Debug_WriteStateIdle(reply, flags);
   }
@@ -129,12 +153,17 @@ void Debug_ReadStateReport(DebugReply& reply, DebugPacketReader& in) {
 void Debug_ReadArrays(DebugReply& reply, DebugPacketReader& in) {
   const uint32_t count = CountOf(in, in.U32(), 12);
   reply.U32(count);
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint64_t address = in.U64();
+  std::vector<uint64_t> addresses(count);
+  for (uint64_t& a : addresses) {
+    a = in.U64();
     in.S32();  // the start is not used: every element is sent
+  }
+  const std::vector<VxObjectBase*> holders = FindAll(addresses, HeldArray);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint64_t address = addresses[i];
     reply.U64(address);
     const auto* array = reinterpret_cast<const ScriptArray*>(uintptr_t(address));
-    const VxObjectBase* holder = GC_FindRegisteredObject(HoldsArray, array);
+    const VxObjectBase* holder = holders[i];
     const int32_t n = holder != nullptr && array->elements != nullptr ? std::max(array->length, 0) : 0;
     reply.U32(uint32_t(n));
     reply.U32(0);
@@ -184,28 +213,31 @@ void Debug_ReadBuffers(DebugReply& reply, DebugPacketReader& in) {
   }
 }
 
-void Debug_SetValue(DebugReply& reply, DebugPacketReader& in) {
+void Debug_SetValue(DebugReply& reply, DebugPacketReader& in, bool mainThread) {
   const uint32_t kind = in.U32();
   const int32_t index = in.S32();
   const int32_t position = in.S32();
   const int32_t row = in.S32();
   const uint32_t type = in.U32();
+  // Off the main thread the fields are read past and nothing is made or stored: the value pools
+  // and the collector's write barrier are the main thread's.
   RValue value;
+  InitUndefined(&value);
   if (type == 1) {
     const std::string text = in.Text();
-    RValue_InitStringBytes(&value, text.c_str(), uint32_t(text.size()));
+    if (mainThread) RValue_InitStringBytes(&value, text.c_str(), uint32_t(text.size()));
   } else {
     value.kind = KIND_REAL;
     value.flags = 0;
     value.real = in.F64();
   }
   // A request cut short stores nothing.
-  const bool stored = !in.failed() && Debug_SetDsElement(kind, index, position, row, &value);
+  const bool stored = mainThread && !in.failed() && Debug_SetDsElement(kind, index, position, row, &value);
   RValue_ReleaseIfRef(&value);
   reply.U32(stored ? 1 : 0);
 }
 
-void Debug_ReadImages(DebugReply& reply, DebugPacketReader& in) {
+void Debug_ReadImages(DebugReply& reply, DebugPacketReader& in, bool mainThread) {
   const int32_t asked = in.S32();
   const uint32_t count = asked > 0 ? CountOf(in, uint32_t(asked), 8) : 0;
   reply.U32(count);
@@ -214,10 +246,9 @@ void Debug_ReadImages(DebugReply& reply, DebugPacketReader& in) {
     const bool isTexture = in.U32() != 0;
     int32_t textureIndex = -1;
     int32_t surfaceId = -1;
-    // Pixels come back through the graphics context, which is the main thread's: the service
-    // thread that answers while a dialog is open gets none.
+    // Pixels come back through the graphics context, which is the main thread's.
     GPUTexture* texture =
-        Device_Ready() && Runner_IsMainThread() ? ImageTexture(id, isTexture, &textureIndex, &surfaceId) : nullptr;
+        Device_Ready() && mainThread ? ImageTexture(id, isTexture, &textureIndex, &surfaceId) : nullptr;
     std::vector<uint8_t> pixels;
     if (texture != nullptr && texture->format == kRgba8 && texture->width > 0 && texture->height > 0) {
       pixels = isTexture ? Graphics::ReadTextureRect(texture, 0, 0, texture->width, texture->height)

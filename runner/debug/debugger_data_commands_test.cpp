@@ -709,3 +709,93 @@ TEST_F(DebuggerData, ASurfaceImageComesBackOnTheMainThreadOnly) {
 }
 
 }  // namespace bw::debugger_data_commands_test
+
+namespace bw::debugger_data_commands_test {
+
+// The service thread answers while a modal dialog holds the main thread: commands that would run
+// getters, accessors or watches, or store into the game's data, keep their reply's shape but read
+// and change nothing there; a batch still finds every later request where it is.
+TEST_F(DebuggerData, OffTheMainThreadNothingRunsScriptCodeOrStores) {
+  ObjectAsset* object = AddObject(4, "oThing");
+  AddInstance(object, 100007);
+  VxObjectBase* s = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
+  RValue hp = Real(30);
+  Variable_SetOnObject(s, Variable_GetOrAddId("hp"), ARRAY_INDEX_NONE, &hp);
+  const int32_t list = NewList(2);
+
+  DebugReply instances;
+  instances.U32(1);
+  instances.S32(100007);
+  DebugReply structs;
+  structs.U32(1);
+  structs.U64(uint64_t(reinterpret_cast<uintptr_t>(s)));
+  const DebugReply set = SetRequest(0, list, 1, 0, "changed", 0);
+  struct Case {
+    uint32_t command;
+    const DebugReply* request;
+    std::vector<uint32_t> words;  // the reply, word by word
+  } cases[] = {
+      {7, &instances, {1, 100007, 0}},
+      {8, &structs, {1, uint32_t(reinterpret_cast<uintptr_t>(s)), uint32_t(reinterpret_cast<uintptr_t>(s) >> 32), 0}},
+      {17, &set, {0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> offMain;
+    std::thread service([&] {
+      DebugPacketReader in(c.request->bytes.data(), c.request->bytes.size());
+      DebugReply reply;
+      EXPECT_TRUE(Debug_ReadCommand(c.command, reply, in));
+      EXPECT_EQ(in.remaining(), 0u) << c.command;
+      offMain = reply.bytes;
+    });
+    service.join();
+    Body b(offMain);
+    for (uint32_t w : c.words) EXPECT_EQ(b.U32(), w) << c.command;
+    EXPECT_TRUE(b.AtEnd()) << c.command;
+  }
+  EXPECT_EQ(ReadWindow(0, list, 0).values, (std::vector<std::string>{"0.000000", "1.000000"}));
+  // On the main thread the same requests read and store.
+  Body found = Ask(8, structs);
+  found.U32();
+  found.U64();
+  EXPECT_EQ(found.U32(), 1u);
+  EXPECT_EQ(Ask(17, set).U32(), 1u);
+}
+
+}  // namespace bw::debugger_data_commands_test
+
+namespace bw::debugger_data_commands_test {
+
+// One request of many addresses is answered by one walk of the collector's table: each address,
+// in request order, repeated or not, finds its own object or none.
+TEST_F(DebuggerData, ManyStructAddressesInOneRequestEachFindTheirOwnObject) {
+  std::vector<VxObjectBase*> structs;
+  for (int i = 0; i < 3; ++i) {
+    VxObjectBase* s = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
+    RValue v = Real(i);
+    Variable_SetOnObject(s, Variable_GetOrAddId("n"), ARRAY_INDEX_NONE, &v);
+    structs.push_back(s);
+  }
+  auto at = [](const VxObjectBase* s) { return uint64_t(reinterpret_cast<uintptr_t>(s)); };
+  const std::vector<uint64_t> asked = {at(structs[2]), 0x10, at(structs[0]), at(structs[2]), at(structs[1])};
+  const std::vector<std::string> expected = {"2.000000", "", "0.000000", "2.000000", "1.000000"};
+  DebugReply r;
+  r.U32(uint32_t(asked.size()));
+  for (uint64_t a : asked) r.U64(a);
+  Body b = Ask(8, r);
+  EXPECT_EQ(b.U32(), asked.size());
+  for (size_t i = 0; i < asked.size(); ++i) {
+    EXPECT_EQ(b.U64(), asked[i]);
+    if (expected[i].empty()) {
+      EXPECT_EQ(b.U32(), 0u) << i;
+      continue;
+    }
+    ASSERT_EQ(b.U32(), 1u) << i;
+    ASSERT_EQ(b.U32(), 1u) << i;
+    EXPECT_EQ(b.Text(), "n");
+    EXPECT_EQ(b.Value(), expected[i]) << i;
+  }
+  EXPECT_TRUE(b.AtEnd());
+}
+
+}  // namespace bw::debugger_data_commands_test

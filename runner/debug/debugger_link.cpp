@@ -255,6 +255,12 @@ void ProcessDebugPacket(vxSocket* client, const uint8_t* bytes, int32_t length) 
 }
 
 bool Debug_WaitWhilePaused() {
+  // The time stopped in the debugger is no part of any frame: profiling is suspended for exactly
+  // as long as the wait lasts, however it ends.
+  struct SuspendedWhileWaiting {
+    SuspendedWhileWaiting() { Profiler::SetSuspended(true); }
+    ~SuspendedWhileWaiting() { Profiler::SetSuspended(false); }
+  } suspended;
   g_link.paused = true;
   while (g_link.paused && !Launch_QuitReceived()) {
     g_link.lastServiceTime = Platform_TimeMicroseconds();

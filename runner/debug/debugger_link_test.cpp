@@ -278,8 +278,8 @@ TEST(DebuggerDialogs, AModalDialogAnnouncesItselfAndTheServiceThreadAnswersTheId
 namespace bw::debugger_link_test {
 
 // A breakpoint that stops (one without a condition, or one whose condition cannot be evaluated)
-// suspends the profiler; either way the words go back and the replaced instruction is the one
-// to run.
+// with no server to wait on leaves the profiler running; either way the words go back and the
+// replaced instruction is the one to run.
 TEST(DebuggerBreakpoints, AStopSuspendsTheProfilerAndHandsBackTheReplacedInstruction) {
   const std::vector<std::vector<uint8_t>> conditions = {{}, {1, 2, 3}};
   for (const std::vector<uint8_t>& condition : conditions) {
@@ -291,11 +291,41 @@ TEST(DebuggerBreakpoints, AStopSuspendsTheProfilerAndHandsBackTheReplacedInstruc
     Profiler::SetSuspended(false);
     VM_Frame frame;
     EXPECT_EQ(DoBreak(&frame, at, false), 0x22222222u);
-    EXPECT_TRUE(Profiler::Get().suspended) << condition.size();
+    EXPECT_FALSE(Profiler::Get().suspended) << condition.size();
     EXPECT_EQ(code[1], 0x22222222u);
     VMBreakpoints_Clear();
     Profiler::SetSuspended(false);
   }
+}
+
+}  // namespace bw::debugger_link_test
+
+namespace bw::debugger_link_test {
+
+// The wait of a stopped script suspends the profiler while it lasts; a step that ends it lets the
+// profiler run again.
+TEST(DebuggerProfiler, TheStoppedWaitSuspendsTheProfilerUntilAStepEndsIt) {
+  const int port = Debug_StartServer(0, nullptr, 0);
+  ASSERT_GT(port, 0);
+  Profiler::SetSuspended(false);
+  bool suspendedDuring = false;
+  std::thread ide([&] {
+    TestClient client;
+    if (!client.Connect(port)) return;
+    // The handshake is answered from inside the wait.
+    suspendedDuring = Profiler::Get().suspended;
+    DebugReply step;
+    step.U32(0);  // into
+    client.Send(6, step.bytes);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  });
+  EXPECT_TRUE(Debug_WaitWhilePaused());
+  ide.join();
+  EXPECT_TRUE(suspendedDuring);
+  EXPECT_FALSE(Profiler::Get().suspended);
+  Debug_Link().stepKind = -1;
+  Debug_Link().paused = false;
+  Debug_StopServer();
 }
 
 }  // namespace bw::debugger_link_test

@@ -17,6 +17,7 @@
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/main_thread.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue_copy.h"
@@ -62,7 +63,7 @@ void FrameStatus(DebugReply& reply, DebugPacketReader& in) {
   Profiler::WriteToDebugger(reply.bytes);
 }
 
-void Watches(DebugReply& reply, DebugPacketReader& in) {
+void Watches(DebugReply& reply, DebugPacketReader& in, bool mainThread) {
   const uint32_t count = in.U32();
   const size_t countAt = reply.size();
   reply.U32(0);
@@ -71,8 +72,16 @@ void Watches(DebugReply& reply, DebugPacketReader& in) {
     const uint32_t id = in.U32();
     CompiledExpression expression;
     if (!Debug_ReadCompiledExpression(in, ExpressionForm::kWatch, &expression)) break;
-    RValue result = expression.unresolvedVariable ? StringValue(kUnableToEvaluate) : Debug_EvaluateCode(expression);
     reply.U32(id);
+    if (!mainThread) {
+      // A watch runs script code and makes values, both the main thread's: the text is written
+      // as a string value without making one.
+      reply.U32(KIND_STRING);
+      reply.Text(kUnableToEvaluate);
+      ++written;
+      continue;
+    }
+    RValue result = expression.unresolvedVariable ? StringValue(kUnableToEvaluate) : Debug_EvaluateCode(expression);
     Debug_WriteValue(reply, &result);
     RValue_ReleaseIfRef(&result);
     ++written;
@@ -203,18 +212,21 @@ RValue Debug_EvaluateCondition(const std::vector<uint8_t>& condition) {
 }
 
 bool Debug_ReadCommand(uint32_t command, DebugReply& reply, DebugPacketReader& in) {
+  // The service thread answers while a modal dialog holds the main thread: commands that would
+  // run script code or change game data answer without doing so there.
+  const bool mainThread = Runner_IsMainThread();
   switch (command) {
     case 1: FrameStatus(reply, in); return true;
-    case 10: Watches(reply, in); return true;
-    case 7: Debug_ReadInstances(reply, in); return true;
-    case 8: Debug_ReadStructs(reply, in); return true;
-    case 11: Debug_ReadStateReport(reply, in); return true;
+    case 10: Watches(reply, in, mainThread); return true;
+    case 7: Debug_ReadInstances(reply, in, mainThread); return true;
+    case 8: Debug_ReadStructs(reply, in, mainThread); return true;
+    case 11: Debug_ReadStateReport(reply, in, mainThread); return true;
     case 12: Debug_ReadArrays(reply, in); return true;
     case 13: Debug_ReadDataStructures(reply, in); return true;
     case 15: reply.S32(Debug_Link().pickedInstance); return true;
     case 16: Debug_ReadBuffers(reply, in); return true;
-    case 17: Debug_SetValue(reply, in); return true;
-    case 18: Debug_ReadImages(reply, in); return true;
+    case 17: Debug_SetValue(reply, in, mainThread); return true;
+    case 18: Debug_ReadImages(reply, in, mainThread); return true;
     default: return false;
   }
 }

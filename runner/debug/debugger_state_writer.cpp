@@ -86,7 +86,6 @@ void Debug_WriteCallStack(DebugReply& reply, VM_Frame* frame, bool enabled) {
 }
 
 void Debug_WriteState(DebugReply& reply, uint32_t flags) {
-  ErrorSuppressionScope quiet;
   VM_Frame* frame = VM_CurrentFrame;
   if (frame != nullptr) {
     reply.U64(CodeIdentity(frame->code));
@@ -94,7 +93,7 @@ void Debug_WriteState(DebugReply& reply, uint32_t flags) {
     Debug_WriteSelfOrOther(reply, frame->self);
     Debug_WriteSelfOrOther(reply, frame->other);
     Debug_WriteObjectMembers(reply, frame->locals, (flags & 0x10) != 0);
-    if ((flags & 0x20) != 0 && frame->self != nullptr && frame->self->objectKind == OBJECT_KIND_INSTANCE) {
+    if ((flags & kStateSelfInstance) != 0 && frame->self != nullptr && frame->self->objectKind == OBJECT_KIND_INSTANCE) {
       reply.U32(1);
       Debug_WriteInstance(reply, frame->self);
     } else {
@@ -124,7 +123,6 @@ void Debug_WriteState(DebugReply& reply, uint32_t flags) {
 }
 
 void Debug_WriteStateIdle(DebugReply& reply, uint32_t flags) {
-  ErrorSuppressionScope quiet;
   Debug_WriteGlobals(reply, (flags & 0x08) != 0);
   Debug_WriteDsCounts(reply);
   Debug_WriteInstanceList(reply, (flags & 0x01) != 0);

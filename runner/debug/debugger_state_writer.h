@@ -17,7 +17,10 @@ class DebugReply;
 
 // The call stack from `frame` out: u32 0xFFFFFFFF alone when not enabled.
 void Debug_WriteCallStack(DebugReply& reply, VM_Frame* frame, bool enabled);
-// The paused state; runtime errors met while it is written are not reported.
+// The state request's bit for the built-in variables of the stopped run's self instance.
+constexpr uint32_t kStateSelfInstance = 0x20;
+
+// The paused state. The caller keeps runtime errors met while it is written from being reported.
 void Debug_WriteState(DebugReply& reply, uint32_t flags);
 // The running state: globals, container counts and the instance list.
 void Debug_WriteStateIdle(DebugReply& reply, uint32_t flags);

@@ -15,37 +15,33 @@
 
 namespace {
 
-TEST(Breakpoints, OneSlotPerAddressAndRearmWritesTheBreakWord) {
+TEST(Breakpoints, OneSlotPerAddressAndArmingWritesTheBreakWord) {
   Breakpoints_Init();
   uint32_t code[3] = {0x11111111, 0x22222222, 0x33333333};
-  EXPECT_EQ(Breakpoints_Set(&code[1], 0, nullptr), 0x22222222u);
-  const uint8_t condition[4] = {1, 2, 3, 4};
-  EXPECT_EQ(Breakpoints_Set(&code[1], 4, condition), 0x22222222u);
-  const auto* at = reinterpret_cast<const uint8_t*>(&code[1]);
+  auto* at = reinterpret_cast<uint8_t*>(&code[1]);
+  EXPECT_TRUE(bw::VMBreakpoints_Add(at, {}));
+  EXPECT_FALSE(bw::VMBreakpoints_Add(at, {1, 2, 3, 4}));
   ASSERT_NE(bw::VMBreakpoints_Find(at), nullptr);
+  EXPECT_EQ(bw::VMBreakpoints_Find(at)->savedWord, 0x22222222u);
   EXPECT_TRUE(bw::VMBreakpoints_Find(at)->condition.empty());  // the first setting stays
-  // A restart the debugger asked for holds the breakpoints back.
-  bw::Debug_Link().restartPending = true;
-  Breakpoints_Rearm();
-  EXPECT_EQ(code[1], 0x22222222u);
-  bw::Debug_Link().restartPending = false;
-  Breakpoints_Rearm();
+  bw::VMBreakpoints_ArmAll();
   EXPECT_EQ(code[1], bw::kBreakWord);
   EXPECT_EQ(code[0], 0x11111111u);
-  Breakpoints_Reset();
+  bw::VMBreakpoints_Clear();
   EXPECT_EQ(bw::VMBreakpoints_Find(at), nullptr);
-  EXPECT_EQ(code[1], 0x22222222u);  // reset gives the word back
+  EXPECT_EQ(code[1], 0x22222222u);  // clearing gives the word back
 }
 
 // The interpreter's entries and the debugger link's packets fill one table of 256 slots.
 TEST(Breakpoints, AFullTableChangesNothing) {
   Breakpoints_Init();
   std::vector<uint32_t> code(bw::kDebuggerBreakpointSlots + 1, 7);
-  for (int i = 0; i < bw::kDebuggerBreakpointSlots; ++i) EXPECT_EQ(Breakpoints_Set(&code[i], 0, nullptr), 7u);
-  EXPECT_EQ(Breakpoints_Set(&code[bw::kDebuggerBreakpointSlots], 0, nullptr), 0u);
-  EXPECT_EQ(bw::VMBreakpoints_Find(reinterpret_cast<const uint8_t*>(&code[bw::kDebuggerBreakpointSlots])), nullptr);
-  EXPECT_NE(bw::VMBreakpoints_Find(reinterpret_cast<const uint8_t*>(&code[0])), nullptr);
-  Breakpoints_Reset();
+  auto* at = reinterpret_cast<uint8_t*>(code.data());
+  for (int i = 0; i < bw::kDebuggerBreakpointSlots; ++i) EXPECT_TRUE(bw::VMBreakpoints_Add(at + 4 * i, {}));
+  EXPECT_FALSE(bw::VMBreakpoints_Add(at + 4 * bw::kDebuggerBreakpointSlots, {}));
+  EXPECT_EQ(bw::VMBreakpoints_Find(at + 4 * bw::kDebuggerBreakpointSlots), nullptr);
+  EXPECT_NE(bw::VMBreakpoints_Find(at), nullptr);
+  bw::VMBreakpoints_Clear();
 }
 
 class WithListTest : public bw::registries_test::World {

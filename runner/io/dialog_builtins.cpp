@@ -61,8 +61,11 @@ void show_message(RValue&, CInstance*, CInstance*, int, RValue* args) {
 }
 
 void show_question(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  // The texts are made before the service thread starts: making them may run script code or
+  // report an error, both the main thread's alone.
+  const std::string text = dbd::TextOf(&args[0]);
   dbd::DebuggerServedDuringDialog served(true);
-  const bool yes = QuestionDialog_Modal(dbd::g_caption.c_str(), dbd::TextOf(&args[0]).c_str());
+  const bool yes = QuestionDialog_Modal(dbd::g_caption.c_str(), text.c_str());
   RValue_InitReal(&result, yes ? 1.0 : 0.0);
 }
 
@@ -88,16 +91,20 @@ void load_info(RValue& result, CInstance*, CInstance*, int, RValue*) {
 }
 
 void get_integer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const std::string prompt = Arg_GetString(args, 0);
+  const std::string defaultText = dbd::TextOf(&args[1]);
   std::string text;
   dbd::DebuggerServedDuringDialog served(false);
-  if (InputQuery_Modal(dbd::g_caption.c_str(), Arg_GetString(args, 0), dbd::TextOf(&args[1]).c_str(), &text))
+  if (InputQuery_Modal(dbd::g_caption.c_str(), prompt.c_str(), defaultText.c_str(), &text))
     RValue_InitReal(&result, std::atof(text.c_str()));
 }
 
 void get_string(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const std::string prompt = Arg_GetString(args, 0);
+  const std::string defaultText = dbd::TextOf(&args[1]);
   std::string text;
   dbd::DebuggerServedDuringDialog served(false);
-  InputQuery_Modal(dbd::g_caption.c_str(), Arg_GetString(args, 0), dbd::TextOf(&args[1]).c_str(), &text);
+  InputQuery_Modal(dbd::g_caption.c_str(), prompt.c_str(), defaultText.c_str(), &text);
   RValue_InitString(&result, text.c_str());
 }
 

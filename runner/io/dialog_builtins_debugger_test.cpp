@@ -68,4 +68,24 @@ TEST_F(DialogsWithDebugger, WithoutAConnectedDebuggerNothingIsServed) {
   EXPECT_TRUE(g_calls.empty());
 }
 
+// Reading the arguments may report an error (or run a struct's text method): that happens on the
+// main thread before the service thread starts, never while it answers the IDE.
+TEST_F(DialogsWithDebugger, ArgumentsAreReadBeforeTheServiceThreadStarts) {
+  Runtime_Hooks().raiseError = [](const char*, bool, bool) { g_calls.push_back("error"); };
+  RValue unset;
+  unset.kind = KIND_UNSET;
+  unset.flags = 0;
+  unset.i64 = 0;
+  for (BuiltinRoutine fn : {&get_integer, &get_string}) {
+    g_calls.clear();
+    Answer();
+    try {
+      Invoke(fn, {unset, Str("1")});
+    } catch (...) {
+    }
+    ASSERT_FALSE(g_calls.empty());
+    EXPECT_EQ(g_calls.front(), "error");
+  }
+}
+
 }  // namespace bw::dialog_builtins_debugger_test

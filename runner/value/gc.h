@@ -143,11 +143,13 @@ bool GC_IsMarking();
 // released it: what still refers to it without keeping it alive (weak references) must not hand
 // it out.
 bool GC_IsCondemned(const VxObjectBase* object);
-// The first registered, uncondemned object for which match(object, context) holds, searched
-// through the slot table without touching any address that is not a registered object (for
-// addresses that arrive from outside, such as the IDE's); null when none.
-VxObjectBase* GC_FindRegisteredObject(bool (*match)(const VxObjectBase* object, const void* context),
-                                      const void* context);
+// Finds objects by addresses that arrive from outside (such as the IDE's) without touching any
+// address that is not a registered object: keyOf(object) gives the address a registered,
+// uncondemned object answers to (null: none), and found[i] gets the first object in slot order
+// whose address is keys[i], null when none. `keys` is sorted ascending; one walk of the slot table
+// answers them all.
+void GC_FindRegisteredObjects(const void* (*keyOf)(const VxObjectBase* object), const uintptr_t* keys, int32_t count,
+                              VxObjectBase** found);
 
 struct GCStats {
   bool valid;

@@ -132,12 +132,20 @@ void bw::GC_ReleaseSlot(int32_t slot) {
 
 int32_t bw::GC_LiveObjectCount() { return g_gc.table.liveCount; }
 
-VxObjectBase* bw::GC_FindRegisteredObject(bool (*match)(const VxObjectBase* object, const void* context),
-                                          const void* context) {
+void bw::GC_FindRegisteredObjects(const void* (*keyOf)(const VxObjectBase* object), const uintptr_t* keys,
+                                  int32_t count, VxObjectBase** found) {
+  for (int32_t k = 0; k < count; ++k) found[k] = nullptr;
+  if (count <= 0) return;
   const GCSlotTable& t = g_gc.table;
   for (int32_t i = 0; i < t.size; ++i) {
     VxObjectBase* o = t.slots[i];
-    if (o != nullptr && !GC_IsCondemned(o) && match(o, context)) return o;
+    if (o == nullptr || GC_IsCondemned(o)) continue;
+    const void* key = keyOf(o);
+    if (key == nullptr) continue;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(key);
+    const uintptr_t* at = std::lower_bound(keys, keys + count, address);
+    // Every copy of a repeated key gets the object.
+    for (; at != keys + count && *at == address; ++at)
+      if (found[at - keys] == nullptr) found[at - keys] = o;
   }
-  return nullptr;
 }
