@@ -1,5 +1,6 @@
 #include "runner/graphics/image_decode.h"
 
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -116,6 +117,54 @@ bool DecodeGif(const uint8_t* data, size_t size, CBitmap32* out) {
 }
 
 }  // namespace bw::image_decode_detail
+
+namespace bw {
+
+namespace {
+std::atomic<int32_t> g_textureGlobalScale{1};
+}  // namespace
+
+int32_t Texture_GlobalScale() { return g_textureGlobalScale.load(std::memory_order_relaxed); }
+void Texture_SetGlobalScale(int32_t scale) {
+  g_textureGlobalScale.store(scale, std::memory_order_relaxed);
+}
+
+void Image_HalveBox(uint32_t* pixels, int32_t width, int32_t height) {
+  const int32_t dw = width / 2, dh = height / 2;
+  if (pixels == nullptr || dw <= 0 || dh <= 0) return;
+  // 16.16 steps; every destination index is at or before the source pixels it reads, so the
+  // halving can run in place.
+  const int64_t stepX = (int64_t{width} << 16) / dw, stepY = (int64_t{height} << 16) / dh;
+  for (int32_t i = 0; i < dh; ++i) {
+    const size_t sy = static_cast<size_t>((i * stepY) >> 16);
+    const uint32_t* row0 = pixels + sy * static_cast<size_t>(width);
+    const uint32_t* row1 = row0 + width;
+    uint32_t* out = pixels + static_cast<size_t>(i) * static_cast<size_t>(dw);
+    for (int32_t j = 0; j < dw; ++j) {
+      const size_t sx = static_cast<size_t>((j * stepX) >> 16);
+      const uint32_t a = row0[sx], b = row0[sx + 1], c = row1[sx], d = row1[sx + 1];
+      uint32_t result = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t sum = (a >> shift & 0xFF) + (b >> shift & 0xFF) + (c >> shift & 0xFF) +
+                             (d >> shift & 0xFF);
+        result |= (sum / 4) << shift;
+      }
+      out[j] = result;
+    }
+  }
+}
+
+void Image_Downscale(uint32_t* pixels, int32_t* width, int32_t* height, bool downscale) {
+  uint32_t factor = downscale ? static_cast<uint32_t>(Texture_GlobalScale()) : 1u;
+  while (factor > 1 && *width >= 2 && *height >= 2) {
+    Image_HalveBox(pixels, *width, *height);
+    *width /= 2;
+    *height /= 2;
+    factor /= 2;
+  }
+}
+
+}  // namespace bw
 
 namespace bw {
 
@@ -278,9 +327,14 @@ void FillTransparent(CBitmap32& bmp) {
 }
 }  // namespace bw::image_decode_detail
 
-std::vector<uint32_t> PNG_Decode(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+std::vector<uint32_t> PNG_Decode(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
+                                 bool downscale) {
   CBitmap32 bmp;
   const bool ok = ReadPNG(data, size, &bmp);
+  if (ok) {
+    bw::Image_Downscale(bmp.pixels.data(), &bmp.width, &bmp.height, downscale);
+    bmp.pixels.resize(static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height));
+  }
   return bw::image_decode_detail::Take(ok, bmp, width, height);
 }
 

@@ -20,6 +20,17 @@ bool Image_Decode(const uint8_t* data, size_t size, CBitmap32* out);
 // Encodes as an 8-bit RGBA PNG.
 bool Image_EncodePng(const CBitmap32& image, std::vector<uint8_t>* out);
 
+// The factor decodes that may downscale shrink their images by (a positive power of two, 1 by
+// default). Read by decode jobs on worker threads.
+int32_t Texture_GlobalScale();
+void Texture_SetGlobalScale(int32_t scale);
+// Halves an image in place: each pixel of the half-size image is the per-channel floor average
+// of a 2 x 2 block of the source.
+void Image_HalveBox(uint32_t* pixels, int32_t width, int32_t height);
+// The downscale step of the PNG decodes: with the flag set, halves the image while the global
+// scale still divides and both sides are at least 2, updating the sizes.
+void Image_Downscale(uint32_t* pixels, int32_t* width, int32_t* height, bool downscale);
+
 }  // namespace bw
 
 // The image's size from its header alone; false (sizes -1) when the header cannot be read.
@@ -34,7 +45,9 @@ bool ReadPNG(const uint8_t* data, size_t size, CBitmap32* out);
 
 // The decoders by kind, for callers that know it: the pixels, width and height (-1, -1 and an
 // empty result on failure). The caller owns the pixels.
-std::vector<uint32_t> PNG_Decode(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
+// With downscale set the image is shrunk by the texture global scale.
+std::vector<uint32_t> PNG_Decode(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
+                                 bool downscale = false);
 // Releases what PNG_Decode gave once its pixels are used (storage returned, the list empty).
 // Each decode owns its own pixels, so decodes never wait on each other's release.
 void PNG_FreeDecoded(std::vector<uint32_t>* pixels);

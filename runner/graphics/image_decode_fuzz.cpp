@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
@@ -16,6 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (bw::Image_Decode(copy, size, &out) &&
       out.pixels.size() != static_cast<size_t>(out.width) * static_cast<size_t>(out.height))
     std::abort();
+  // The downscaling PNG decode: its halvings stay inside the decoded image.
+  bw::Texture_SetGlobalScale(4);
+  int32_t w = 0, h = 0;
+  const std::vector<uint32_t> png = PNG_Decode(copy, size, &w, &h, true);
+  if (!png.empty() && png.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) std::abort();
   std::free(copy);
   return 0;
 }

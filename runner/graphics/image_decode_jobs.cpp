@@ -21,11 +21,14 @@ void Deliver(ImageDecodeJob* job, bool ok, const CBitmap32& image) {
   uint32_t* pixels = nullptr;
   int32_t w = -1, h = -1;
   if (ok) {
-    const size_t bytes = image.pixels.size() * 4;
+    // The image's sides may be smaller than its block after a downscale.
+    const size_t bytes = static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
     pixels = static_cast<uint32_t*>(std::malloc(bytes ? bytes : 1));
-    std::memcpy(pixels, image.pixels.data(), bytes);
-    w = image.width;
-    h = image.height;
+    if (pixels != nullptr) {
+      std::memcpy(pixels, image.pixels.data(), bytes);
+      w = image.width;
+      h = image.height;
+    }
   }
   job->callback(pixels, w, h, job->user);
   delete job;
@@ -36,13 +39,6 @@ void DecodeJob(void* context) {
   auto* job = static_cast<ImageDecodeJob*>(context);
   CBitmap32 image;
   Deliver(job, Image_Decode(job->data, job->size, &image), image);
-}
-
-// PNG data is read as PNG only: data of another kind fails rather than decoding as that kind.
-void PNG_DecodeJob(void* context) {
-  auto* job = static_cast<ImageDecodeJob*>(context);
-  CBitmap32 image;
-  Deliver(job, ReadPNG(job->data, job->size, &image), image);
 }
 
 bool Submit(void (*body)(void*), const uint8_t* data, uint32_t size,
@@ -60,9 +56,18 @@ bool Submit(void (*body)(void*), const uint8_t* data, uint32_t size,
 
 namespace idj = bw::image_decode_jobs_detail;
 
+// PNG data is read as PNG only: data of another kind fails rather than decoding as that kind.
+void PNG_DecodeJob(void* context) {
+  auto* job = static_cast<idj::ImageDecodeJob*>(context);
+  CBitmap32 image;
+  const bool ok = ReadPNG(job->data, job->size, &image);
+  if (ok) bw::Image_Downscale(image.pixels.data(), &image.width, &image.height, job->downscale);
+  idj::Deliver(job, ok, image);
+}
+
 bool PNG_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback, void* user,
                      int32_t taskToken, bool downscale) {
-  return idj::Submit(idj::PNG_DecodeJob, data, size, callback, user, taskToken, downscale);
+  return idj::Submit(PNG_DecodeJob, data, size, callback, user, taskToken, downscale);
 }
 bool Qoif_DecodeAsync(const uint8_t* data, uint32_t size, DecodedImageCallback callback,
                       void* user, int32_t taskToken, bool downscale) {

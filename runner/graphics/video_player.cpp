@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -11,9 +12,13 @@ extern "C" {
 #include <memory>
 #include <vector>
 
+#include "runner/audio/audio_wrappers.h"
+#include "runner/audio/sound_play_request.h"
 #include "runner/builtins/ds_services.h"
 #include "runner/builtins/ds_list.h"
 #include "runner/io/async_request.h"
+#include "runner/io/buffer.h"
+#include "runner/io/buffer_table.h"
 #include "runner/main/main_loop.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/room/frame_clock.h"
@@ -31,8 +36,22 @@ struct VideoDecoder {
   SwsContext* scaler = nullptr;
   int32_t scalerWidth = 0, scalerHeight = 0, scalerFormat = -1;
   std::vector<uint8_t> rgba;  // the converted frame, reused
+  // The sound track: its decoder and the converter to signed 16-bit samples at the track's
+  // rate, remade whenever the decoded frames' layout, format or rate change.
+  AVCodecContext* audio = nullptr;
+  AVFrame* audioFrame = nullptr;
+  SwrContext* resampler = nullptr;
+  AVChannelLayout resamplerLayout{};
+  int32_t resamplerFormat = -1, resamplerRate = 0;
+  int32_t audioRate = 0;
+  int32_t audioChannels = 0;  // 1 mono, 2 stereo
+  std::vector<uint8_t> pcm;   // the converted samples, reused
 
   ~VideoDecoder() {
+    swr_free(&resampler);
+    av_channel_layout_uninit(&resamplerLayout);
+    av_frame_free(&audioFrame);
+    avcodec_free_context(&audio);
     sws_freeContext(scaler);
     av_frame_free(&candidate);
     av_frame_free(&decoded);
@@ -49,6 +68,31 @@ constexpr int32_t kSocialEvent = 70;
 std::unique_ptr<VideoPlayer>& Player() {
   static std::unique_ptr<VideoPlayer> p;
   return p;
+}
+
+std::unique_ptr<VideoAudioQueue>& AudioQueue() {
+  static std::unique_ptr<VideoAudioQueue> q;
+  return q;
+}
+
+void CreateAudioQueue() {
+  auto& q = AudioQueue();
+  if (q != nullptr) return;
+  q = std::make_unique<VideoAudioQueue>();
+  for (int32_t i = 0; i < VideoAudioQueue::kBuffers; ++i) {
+    q->bufferIds[i] = Buffer_Create(VideoAudioQueue::kBufferBytes, buffer_fast, 2);
+    q->buffers[i] = Buffer_Get(q->bufferIds[i]);
+  }
+}
+
+// Stops the sound, frees the play queue and the byte buffers.
+void ReleaseAudioQueue() {
+  auto& q = AudioQueue();
+  if (q == nullptr) return;
+  if (q->sound >= 0 && Audio_SoundIsPlaying(q->sound)) Audio_SoundStop(q->sound);
+  if (q->queue >= 0) Audio_QueueFree(q->queue);
+  for (int32_t i = 0; i < VideoAudioQueue::kBuffers; ++i) Buffer_Free(q->bufferIds[i]);
+  q.reset();
 }
 
 void Fail(const char* message, int error) {
@@ -98,6 +142,25 @@ bool OpenSource(VideoPlayer& p, const char* path) {
     Fail("Unable to retrieve frame size from video", AVERROR_INVALIDDATA);
     return false;
   }
+  // The sound track is decoded to signed 16-bit samples; a track that cannot be decoded stops
+  // the opening.
+  const int audioStream = av_find_best_stream(d->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (audioStream >= 0) {
+    const AVCodecParameters* par = d->format->streams[audioStream]->codecpar;
+    const AVCodec* audioCodec = avcodec_find_decoder(par->codec_id);
+    d->audio = avcodec_alloc_context3(audioCodec);
+    r = AVERROR_DECODER_NOT_FOUND;
+    if (audioCodec == nullptr || d->audio == nullptr ||
+        (r = avcodec_parameters_to_context(d->audio, par)) < 0 ||
+        (r = avcodec_open2(d->audio, audioCodec, nullptr)) < 0 || d->audio->sample_rate <= 0 ||
+        d->audio->ch_layout.nb_channels <= 0) {
+      Fail("Failed to set output media type on source reader.", r < 0 ? r : AVERROR_INVALIDDATA);
+      return false;
+    }
+    d->audioRate = d->audio->sample_rate;
+    d->audioChannels = d->audio->ch_layout.nb_channels == 1 ? 1 : 2;
+    d->audioFrame = av_frame_alloc();
+  }
   d->packet = av_packet_alloc();
   d->decoded = av_frame_alloc();
   d->candidate = av_frame_alloc();
@@ -108,8 +171,8 @@ bool OpenSource(VideoPlayer& p, const char* path) {
     p.duration = Ticks(d->format->duration, AVRational{1, AV_TIME_BASE});
   p.characteristics = d->format->pb != nullptr && (d->format->pb->seekable & AVIO_SEEKABLE_NORMAL) ? 4u : 0u;
   p.videoStream = video;
-  p.audioStream = av_find_best_stream(d->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-  if (p.audioStream < 0) p.audioStream = -1;
+  p.audioStream = audioStream >= 0 ? audioStream : -1;
+  if (p.audioStream >= 0) CreateAudioQueue();
   p.stride = p.frameWidth * 4;
   p.reader = d.release();
   PostEvent("video_start");
@@ -140,10 +203,102 @@ bool TakeFrame(VideoPlayer& p, VideoDecoder& d) {
   return p.lastSampleEnd > p.clock;
 }
 
+// Converts one decoded frame of the sound track to signed 16-bit samples in d.pcm; the byte
+// count, 0 when the frame cannot be converted.
+int32_t ConvertAudio(VideoDecoder& d, const AVFrame* frame) {
+  if (frame->nb_samples <= 0 || frame->sample_rate <= 0 || frame->ch_layout.nb_channels <= 0)
+    return 0;
+  if (d.resampler == nullptr || d.resamplerFormat != frame->format ||
+      d.resamplerRate != frame->sample_rate ||
+      av_channel_layout_compare(&d.resamplerLayout, &frame->ch_layout) != 0) {
+    swr_free(&d.resampler);
+    av_channel_layout_uninit(&d.resamplerLayout);
+    d.resamplerFormat = -1;
+    AVChannelLayout in{};
+    if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+      av_channel_layout_default(&in, frame->ch_layout.nb_channels);
+    else if (av_channel_layout_copy(&in, &frame->ch_layout) < 0)
+      return 0;
+    AVChannelLayout out{};
+    av_channel_layout_default(&out, d.audioChannels);
+    const int r = swr_alloc_set_opts2(&d.resampler, &out, AV_SAMPLE_FMT_S16, d.audioRate, &in,
+                                      static_cast<AVSampleFormat>(frame->format),
+                                      frame->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&in);
+    av_channel_layout_uninit(&out);
+    if (r < 0 || swr_init(d.resampler) < 0) {
+      swr_free(&d.resampler);
+      return 0;
+    }
+    if (av_channel_layout_copy(&d.resamplerLayout, &frame->ch_layout) < 0) {
+      swr_free(&d.resampler);
+      return 0;
+    }
+    d.resamplerFormat = frame->format;
+    d.resamplerRate = frame->sample_rate;
+  }
+  const int capacity = swr_get_out_samples(d.resampler, frame->nb_samples);
+  if (capacity <= 0) return 0;
+  const size_t bytesPerSample = 2u * static_cast<size_t>(d.audioChannels);
+  if (d.pcm.size() < static_cast<size_t>(capacity) * bytesPerSample)
+    d.pcm.resize(static_cast<size_t>(capacity) * bytesPerSample);
+  uint8_t* outPlanes[1] = {d.pcm.data()};
+  const int got = swr_convert(d.resampler, outPlanes, capacity,
+                              const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+  return got > 0 ? static_cast<int32_t>(static_cast<size_t>(got) * bytesPerSample) : 0;
+}
+
+// Feeds one decoded frame of the sound track to the play queue; dropped while every buffer is
+// queued. The queue's sound is (re)started when it is not playing.
+void FeedAudio(VideoDecoder& d, const AVFrame* frame) {
+  VideoAudioQueue* q = AudioQueue().get();
+  if (q == nullptr) return;
+  if (q->queue >= 0) {
+    q->freeBuffers = VideoAudioQueue::kBuffers - Audio_QueueGetNumBuffers(q->queue);
+    if (q->freeBuffers <= 0) return;
+  }
+  IBuffer* buffer = q->buffers[q->nextBuffer];
+  if (buffer == nullptr) return;
+  const int32_t bytes = std::min(ConvertAudio(d, frame), VideoAudioQueue::kBufferBytes);
+  if (bytes <= 0) return;
+  if (q->queue < 0) {
+    q->queue = Audio_QueueCreate(4, d.audioRate, d.audioChannels == 1 ? 0 : 1, false);
+    if (q->queue < 0) return;
+  }
+  std::memcpy(buffer->m_pData, d.pcm.data(), static_cast<size_t>(bytes));
+  buffer->m_UsedSize = bytes;
+  Audio_QueueBuffer(q->queue, q->bufferIds[q->nextBuffer], 0, bytes);
+  q->nextBuffer = (q->nextBuffer + 1) % VideoAudioQueue::kBuffers;
+  --q->freeBuffers;
+  if (q->sound < 0 || !Audio_SoundIsPlaying(q->sound)) {
+    SoundPlayRequest request;
+    request.sound = q->queue;
+    request.priority = 100;
+    request.gain = q->gain;
+    q->sound = Audio_SoundPlay(request);
+  }
+}
+
+// Decodes one packet of the sound track and feeds what it gives; a damaged packet is reported
+// and skipped.
+void DecodeAudio(VideoDecoder& d, const AVPacket* packet) {
+  if (d.audio == nullptr || AudioQueue() == nullptr) return;
+  int r = avcodec_send_packet(d.audio, packet);
+  if (r < 0 && r != AVERROR(EAGAIN)) {
+    Fail("Failed to decode audio sample.", r);
+    return;
+  }
+  while ((r = avcodec_receive_frame(d.audio, d.audioFrame)) == 0) {
+    FeedAudio(d, d.audioFrame);
+    av_frame_unref(d.audioFrame);
+  }
+}
+
 void Rewind(VideoPlayer& p, VideoDecoder& d) {
   const int r = av_seek_frame(d.format, -1, 0, AVSEEK_FLAG_BACKWARD);
   if (r < 0) Fail("Failed to reset source reader position.", r);
   avcodec_flush_buffers(d.video);
+  if (d.audio != nullptr) avcodec_flush_buffers(d.audio);
   d.draining = false;
   p.lastSampleEnd = 0;
   p.clock = 0;
@@ -210,6 +365,7 @@ int32_t Video_ReadFrame(uint32_t* destination, int32_t width, int32_t height) {
     }
     if (r < 0) break;
     if (d.packet->stream_index == p->videoStream) avcodec_send_packet(d.video, d.packet);
+    else if (d.packet->stream_index == p->audioStream) vpd::DecodeAudio(d, d.packet);
     av_packet_unref(d.packet);
   }
   if (!d.hasCandidate) return 2;
@@ -247,12 +403,19 @@ int32_t Video_ReadFrame(uint32_t* destination, int32_t width, int32_t height) {
 void Video_Tick() {
   VideoPlayer* p = vpd::Player().get();
   if (p == nullptr) return;
+  if (p->volume != p->volumeSentinel) {
+    if (VideoAudioQueue* q = vpd::AudioQueue().get()) {
+      q->gain = p->volume;
+      if (q->sound >= 0 && Audio_SoundIsPlaying(q->sound)) Audio_SoundSetGain(q->sound, q->gain, 0);
+    }
+  }
   const int32_t state = p->state;
   if (state == 2) {
     const bw::FrameTiming& timing = bw::Frame_Timing();
     p->clock += bw::Video_ClockStep(static_cast<int32_t>(FrameClock::GetFPS()), timing.fps);
   } else if (state == 8) {
     p->state = 9;
+    vpd::ReleaseAudioQueue();
     vpd::ReleaseReader(*p);
     vpd::PostEvent("video_end");
   }
@@ -309,6 +472,7 @@ void Video_Seek(double milliseconds) {
   const int r = av_seek_frame(d.format, -1, av_rescale(target, AV_TIME_BASE, 10000000), AVSEEK_FLAG_BACKWARD);
   if (r < 0) vpd::Fail("Error seeking video", r);
   avcodec_flush_buffers(d.video);
+  if (d.audio != nullptr) avcodec_flush_buffers(d.audio);
   d.draining = false;
 }
 
@@ -316,18 +480,28 @@ void Video_SetVolume(double volume) {
   VideoPlayer* p = vpd::Player().get();
   if (p == nullptr || volume == p->volumeSentinel) return;
   p->volume = volume;
+  if (VideoAudioQueue* q = vpd::AudioQueue().get()) {
+    q->gain = volume;
+    if (q->sound >= 0 && Audio_SoundIsPlaying(q->sound)) Audio_SoundSetGain(q->sound, volume, 0);
+  }
 }
 
-// The sound track is not played yet, so the gain of a playing video sound is never asked.
-double Video_GetVolume() { return 1.0; }
+double Video_GetVolume() {
+  const VideoAudioQueue* q = vpd::AudioQueue().get();
+  if (vpd::Player() == nullptr || q == nullptr) return 1.0;
+  if (q->sound < 0 || !Audio_SoundIsPlaying(q->sound)) return 0.0;
+  return Audio_SoundGetGain(q->sound);
+}
 
 namespace bw {
 VideoPlayer* Video_Player() { return vpd::Player().get(); }
+VideoAudioQueue* Video_AudioQueue() { return vpd::AudioQueue().get(); }
 int64_t Video_ClockStep(int32_t gameFps, int32_t measuredFps) {
   int32_t rate = measuredFps > 0 ? std::min(gameFps, measuredFps) : gameFps;
   return 10000000 / std::max(1, rate);
 }
 void Video_Destroy() {
+  vpd::ReleaseAudioQueue();
   if (VideoPlayer* p = vpd::Player().get()) vpd::ReleaseReader(*p);
   vpd::Player().reset();
 }

@@ -8,6 +8,21 @@
 #include <cstdint>
 
 struct VideoDecoder;
+class IBuffer;
+
+// The sound track's way into the audio subsystem: a play queue fed from 16 byte buffers made
+// once, so feeding it allocates nothing. Made when the file has a sound track.
+struct VideoAudioQueue {
+  static constexpr int32_t kBuffers = 16;
+  static constexpr int32_t kBufferBytes = 4096;
+  int32_t queue = -1;  // the audio play queue, made with the first samples
+  int32_t sound = -1;  // the playing instance of the queue
+  double gain = 1.0;
+  int32_t bufferIds[kBuffers];
+  IBuffer* buffers[kBuffers];
+  int32_t nextBuffer = 0;
+  int32_t freeBuffers = kBuffers;
+};
 
 struct VideoPlayer {
   // 0 new, 1 opened, 2 playing, 5 paused, 8 ending, 9 closed.
@@ -48,6 +63,8 @@ VideoPlayer* Video_Player();
 // The clock step of one frame: 10,000,000 / the slower of the game speed and the measured frame
 // rate (the game speed while no rate has been measured yet).
 int64_t Video_ClockStep(int32_t gameFps, int32_t measuredFps);
+// The sound track's queue, none without a player or a sound track.
+VideoAudioQueue* Video_AudioQueue();
 // Test support: drops the player.
 void Video_Destroy();
 }  // namespace bw

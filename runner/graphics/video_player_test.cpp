@@ -13,10 +13,13 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "runner/audio/audio_wrappers.h"
+#include "runner/audio/sound_engine_test_fixture.h"
 #include "runner/builtins/ds_services.h"
 #include "runner/builtins/ds_map.h"
 #include "runner/value/shared_string.h"
 #include "runner/io/async_request.h"
+#include "runner/io/buffer.h"
 #include "runner/main/main_loop.h"
 #include "runner/room/frame_clock.h"
 
@@ -24,9 +27,15 @@ namespace bw::video_player_test {
 
 constexpr int kFrames = 6;
 
+constexpr int kSoundRate = 8000;
+constexpr int kSoundPacket = 100;  // samples per sound packet: 80 packets over the clip
+// The sound track's sample n.
+int16_t SoundSample(int n) { return static_cast<int16_t>((n % 50) * 300 - 7000); }
+
 // A 16 x 16 clip of kFrames frames at 10 frames per second, alternately black and white, written
-// with libavcodec's MPEG-4 encoder into a NUT file. False when the encoder is missing.
-bool WriteClip(const std::string& path) {
+// with libavcodec's MPEG-4 encoder into a NUT file; with sound, a mono 16-bit track at 8 kHz as
+// long as the pictures. False when an encoder is missing.
+bool WriteClip(const std::string& path, bool withSound = false) {
   const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
   if (codec == nullptr) return false;
   AVFormatContext* out = nullptr;
@@ -44,7 +53,40 @@ bool WriteClip(const std::string& path) {
             avcodec_parameters_from_context(stream->codecpar, enc) >= 0 &&
             avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
   stream->time_base = enc->time_base;
+  AVStream* soundStream = nullptr;
+  AVCodecContext* soundEnc = nullptr;
+  if (ok && withSound) {
+    const AVCodec* pcm = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+    soundStream = avformat_new_stream(out, nullptr);
+    soundEnc = pcm != nullptr ? avcodec_alloc_context3(pcm) : nullptr;
+    ok = soundEnc != nullptr;
+    if (ok) {
+      soundEnc->sample_fmt = AV_SAMPLE_FMT_S16;
+      soundEnc->sample_rate = kSoundRate;
+      av_channel_layout_default(&soundEnc->ch_layout, 1);
+      soundEnc->time_base = AVRational{1, kSoundRate};
+      ok = avcodec_open2(soundEnc, pcm, nullptr) >= 0 &&
+           avcodec_parameters_from_context(soundStream->codecpar, soundEnc) >= 0;
+      soundStream->time_base = soundEnc->time_base;
+    }
+  }
   if (ok) ok = avformat_write_header(out, nullptr) >= 0;
+  if (ok && withSound) {
+    // The raw samples go straight into packets, interleaved with the pictures by the muxer.
+    AVPacket* sp = av_packet_alloc();
+    for (int first = 0; first < kFrames * kSoundRate / 10; first += kSoundPacket) {
+      av_new_packet(sp, kSoundPacket * 2);
+      for (int i = 0; i < kSoundPacket; ++i) {
+        const int16_t v = SoundSample(first + i);
+        std::memcpy(sp->data + 2 * i, &v, 2);
+      }
+      sp->pts = sp->dts = av_rescale_q(first, AVRational{1, kSoundRate}, soundStream->time_base);
+      sp->duration = av_rescale_q(kSoundPacket, AVRational{1, kSoundRate}, soundStream->time_base);
+      sp->stream_index = soundStream->index;
+      av_interleaved_write_frame(out, sp);
+    }
+    av_packet_free(&sp);
+  }
   AVFrame* frame = av_frame_alloc();
   frame->format = enc->pix_fmt;
   frame->width = 16;
@@ -75,6 +117,7 @@ bool WriteClip(const std::string& path) {
   av_packet_free(&packet);
   av_frame_free(&frame);
   avcodec_free_context(&enc);
+  avcodec_free_context(&soundEnc);
   avio_closep(&out->pb);
   avformat_free_context(out);
   return ok;
@@ -208,6 +251,101 @@ TEST(VideoClock, OneFrameOfTheSlowerRate) {
   EXPECT_EQ(Video_ClockStep(60, 60), 166666);
   EXPECT_EQ(Video_ClockStep(60, 30), 333333);
   EXPECT_EQ(Video_ClockStep(30, 0), 333333) << "no rate measured yet: the game speed";
+}
+
+// A clip with a sound track, played with the audio library started on a device that mixes only
+// when asked.
+class VideoWithSound : public SoundEngineTest {
+ protected:
+  void SetUp() override {
+    SoundEngineTest::SetUp();
+    path_ = testing::TempDir() + "bw_clip_sound.nut";
+    ASSERT_TRUE(WriteClip(path_, true));
+    FrameClock::SetFPS(10);
+    Frame_Timing().fps = 10;
+    Start();
+  }
+  void TearDown() override {
+    Video_Destroy();
+    std::remove(path_.c_str());
+    SoundEngineTest::TearDown();
+  }
+  std::string path_;
+};
+
+// The sound track reaches the play queue as 16-bit samples while frames are asked for; with
+// nothing mixed the queue fills to its 16 buffers and later samples are dropped; the volume is
+// the playing sound's gain; the end stops the sound and frees the queue.
+TEST_F(VideoWithSound, TheSoundTrackFeedsAPlayQueueUntilTheEnd) {
+  VideoPlayer_Open(path_.c_str());
+  ASSERT_EQ(Video_GetStatus(), 2);
+  VideoAudioQueue* q = Video_AudioQueue();
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q->queue, -1) << "the queue is made with the first samples";
+  EXPECT_EQ(q->freeBuffers, 16);
+
+  // The first samples arrive with the first frames asked for.
+  std::vector<uint32_t> pixels(16 * 16);
+  ASSERT_EQ(Video_ReadFrame(pixels.data(), 16, 16), 1);
+  Video_Tick();
+  ASSERT_EQ(Video_ReadFrame(pixels.data(), 16, 16), 1);
+  ASSERT_GE(q->queue, 0);
+  ASSERT_GE(q->sound, 0);
+  EXPECT_TRUE(Audio_SoundIsPlaying(q->sound));
+  const int32_t queued = Audio_QueueGetNumBuffers(q->queue);
+  EXPECT_GE(queued, 1);
+  EXPECT_EQ(q->freeBuffers, 16 - queued);
+  ASSERT_NE(q->buffers[0], nullptr);
+  ASSERT_EQ(q->buffers[0]->m_UsedSize, kSoundPacket * 2);
+  for (int i = 0; i < kSoundPacket; ++i) {
+    int16_t v;
+    std::memcpy(&v, q->buffers[0]->m_pData + 2 * i, 2);
+    ASSERT_EQ(v, SoundSample(i)) << i;
+  }
+
+  EXPECT_FLOAT_EQ(Video_GetVolume(), 1.0);
+  Video_SetVolume(0.25);
+  EXPECT_FLOAT_EQ(Video_GetVolume(), 0.25);
+  Video_SetVolume(-1);
+  EXPECT_FLOAT_EQ(Video_GetVolume(), 0.25) << "the sentinel changes nothing";
+  Video_Tick();
+  EXPECT_FLOAT_EQ(Video_GetVolume(), 0.25);
+
+  int ticks = 0;
+  for (; ticks < 40 && Video_GetStatus() == 2; ++ticks) {
+    Video_ReadFrame(pixels.data(), 16, 16);
+    if (Video_GetStatus() == 2) Video_Tick();
+  }
+  ASSERT_EQ(Video_AudioQueue(), q) << "still held until the closing tick";
+  EXPECT_EQ(Audio_QueueGetNumBuffers(q->queue), 16) << "the full queue drops further samples";
+  EXPECT_EQ(q->freeBuffers, 0);
+  const int32_t sound = q->sound;
+
+  Video_Tick();
+  EXPECT_EQ(Video_IsClosed(), -1);
+  EXPECT_EQ(Video_AudioQueue(), nullptr);
+  EXPECT_FALSE(Audio_SoundIsPlaying(sound));
+  EXPECT_FLOAT_EQ(Video_GetVolume(), 1.0) << "no sound track any more";
+}
+
+// As the device plays the queued buffers, room opens for later samples.
+TEST_F(VideoWithSound, PlayedBuffersMakeRoomForMoreSamples) {
+  VideoPlayer_Open(path_.c_str());
+  std::vector<uint32_t> pixels(16 * 16);
+  // Fewer than 16 packets arrive per tick, so the ring index's step counts them.
+  int fed = 0, next = 0;
+  for (int tick = 0; tick < 40 && Video_GetStatus() == 2; ++tick) {
+    Video_ReadFrame(pixels.data(), 16, 16);
+    if (VideoAudioQueue* q = Video_AudioQueue()) {
+      fed += (q->nextBuffer - next + 16) % 16;
+      next = q->nextBuffer;
+    }
+    Mix(48000 / 5);
+    Tick();
+    Video_Tick();
+  }
+  EXPECT_EQ(Video_AudioQueue(), nullptr);
+  EXPECT_GT(fed, 40) << "well past the 16 buffers a queue that is never played takes";
 }
 
 }  // namespace bw::video_player_test
