@@ -56,9 +56,10 @@ inline int32_t OperandSize(uint32_t type) {
   static constexpr int8_t kSizes[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
   return kSizes[type & 0xF];
 }
-// Stack entry bytes by type.
+// Stack entry bytes by type. Type 10, which no instruction names, is the stack's record of a
+// running `with` block.
 inline int32_t EntryWidth(uint32_t type) {
-  static constexpr int8_t kWidths[16] = {8, 4, 4, 8, 4, 16, 8, 8, 0, 0, 0, 0, 0, 0, 0, 4};
+  static constexpr int8_t kWidths[16] = {8, 4, 4, 8, 4, 16, 8, 8, 0, 0, 24, 0, 0, 0, 0, 4};
   return kWidths[type & 0xF];
 }
 

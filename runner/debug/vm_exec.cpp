@@ -15,7 +15,9 @@
 #include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_bytecode.h"
+#include "runner/debug/vm_family.h"
 #include "runner/debug/vm_verify.h"
+#include "runner/main/command_line.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
@@ -180,6 +182,7 @@ struct Run {
   VM_Frame frame;
   VMBuffer* buffer;
   BufferState* state;
+  CCode* unit = nullptr;
   const char* name;
   const uint8_t* code;
   int32_t length;
@@ -263,6 +266,18 @@ struct Run {
       }
     }
     return Variable_SetOnObject(object, id, index, value);
+  }
+
+  // An instruction of a family that runs out of line (vm_family.h).
+  uint8_t* Family(uint8_t* (*handler)(VMFamilyStep&, uint32_t, const uint8_t*, uint8_t*), uint32_t w,
+                  const uint8_t* operand, uint8_t* sp, int32_t& pc) {
+    VMFamilyStep step{&frame, unit, &state->code, code, length, at, pc, false};
+    sp = handler(step, w, operand, sp);
+    // An interpreter error reported on this run (errors suppressed) moved it to its end.
+    if (step.stopped || frame.ip != pc) stopped = true;
+    pc = step.pc;
+    frame.ip = pc;
+    return sp;
   }
 
   // Pops the reference's index and stack target (the verifier proved they are there).
@@ -947,6 +962,8 @@ struct Run {
       RValue_ReleaseIfRef(&v);
     } else if (t == kString || t == kCodeString) {
       ReleaseString(Load<SharedString*>(p));
+    } else if (t == kVMWithRecordType) {
+      VM_ReleaseWithRecord(p);
     }
   }
 
@@ -1186,6 +1203,10 @@ struct Run {
           break;
         }
         case kCall:
+          if (T1Of(w) != kInt || Load<uint32_t>(operand) >= uint32_t(g_builtinFunctions.count)) {
+            sp = Family(&DoCall, w, operand, sp, pc);
+            break;
+          }
           sp = Call(w, Load<uint32_t>(operand), sp);
           // A built-in that reported an interpreter error on this run (errors suppressed) moved
           // the run to its end: the run stops after this instruction.
@@ -1198,6 +1219,9 @@ struct Run {
         case kExit:
           endOffset = at;
           return sp;
+        case kPushEnv: sp = Family(&DoPushEnv, w, operand, sp, pc); break;
+        case kPopEnv: sp = Family(&DoPopEnv, w, operand, sp, pc); break;
+        case kBreak: sp = Family(&DoBreak, w, operand, sp, pc); break;
         case kPopNull: {
           const uint32_t t = T1Of(w);
           ReleaseEntry(sp, t);
@@ -1226,8 +1250,10 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   if (code == nullptr || code->bytecode == nullptr) return;
   VMBuffer* buffer = code->bytecode;
   BufferState* state = StateOf(buffer);
+  if (bw::Switches().trace) Console_DebugPrintf("script = %s\n", code->name != nullptr ? code->name : "<unnamed>");
   Run run;
   run.buffer = buffer;
+  run.unit = code;
   run.state = state;
   run.name = code->name != nullptr ? code->name : "<unnamed>";
   run.code = buffer->bytecode;

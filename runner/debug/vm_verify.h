@@ -24,10 +24,15 @@ struct VMVerifiedCode {
   // The entry types on the stack (bottom first) wherever a run can end: at a `ret` or `exit` (its
   // offset) or past the end (the block's length).
   std::vector<std::pair<int32_t, std::vector<uint8_t>>> ends;
+  // Offsets of the `pushenv`s whose target is a value under a constant -9 target (sorted).
+  std::vector<int32_t> withValueTargets;
   std::string error;     // empty when the block is sound
   int32_t errorOffset = -1;
   const std::vector<uint8_t>* EndStack(int32_t offset) const;
 };
+
+// Whether the `pushenv` at `offset` takes its target from a value entry.
+bool VM_WithTakesValue(const VMVerifiedCode& code, int32_t offset);
 
 // The deepest stack a block may use: deeper blocks are refused.
 constexpr int32_t kVMMaxStackBytes = 256 * 1024;

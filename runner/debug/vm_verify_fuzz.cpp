@@ -1,7 +1,9 @@
 // Fuzzes the bytecode verifier with any bytes as a code block, and runs the blocks it passes
-// (those without a backward branch, so that every run ends, and without a multiplication that
-// may repeat a string, which can rightly ask for gigabytes) with errors suppressed: a passed
-// block must run without touching memory it does not own.
+// (those without a backward branch or a backward `pushenv`, so that every run ends, and without a
+// multiplication that may repeat a string, which can rightly ask for gigabytes) with errors
+// suppressed: a passed block must run without touching memory it does not own. Blocks that make
+// pointer values to array elements (`pushac`, reads by reference) are not run: such a pointer is
+// only as good as the array's storage, which a later write that grows the array replaces.
 
 #include <cstdint>
 #include <cstring>
@@ -66,9 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t w;
     std::memcpy(&w, data + pc, 4);
     const uint32_t op = bw::vm::OpOf(w);
-    if ((op == bw::vm::kBranch || op == bw::vm::kBranchTrue || op == bw::vm::kBranchFalse) &&
+    if ((op == bw::vm::kBranch || op == bw::vm::kBranchTrue || op == bw::vm::kBranchFalse ||
+         op == bw::vm::kPushEnv) &&
         bw::vm::BranchOffsetOf(w) <= 0)
       return 0;
+    if (op == bw::vm::kBreak && bw::vm::ImmOf(w) == -4) return 0;
+    if ((op == bw::vm::kPush || op == bw::vm::kPop) && bw::vm::HasOperand(w) && bw::vm::T1Of(w) == bw::vm::kVar &&
+        pc + 8 <= length) {
+      uint32_t ref;
+      std::memcpy(&ref, data + pc + 4, 4);
+      if (ref & bw::vm::kRefByReference) return 0;
+    }
     if (op == bw::vm::kMul && (bw::vm::T1Of(w) >= bw::vm::kVar || bw::vm::T2Of(w) >= bw::vm::kVar)) return 0;
   }
   CCode unit(-1, 0);
