@@ -18,6 +18,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/with_iteration.h"
+#include "runner/main/command_line.h"
 #include "runner/main/frame_state.h"
 #include "runner/room/room.h"
 #include "runner/value/array_access.h"
@@ -25,6 +26,7 @@
 #include "runner/value/code_unit.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/memory_manager.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/script_array.h"
 #include "runner/value/scripts.h"
@@ -430,6 +432,30 @@ TEST_F(VMFamilies, CallsOfScriptsAndFunctionValues) {
   g_vmErrorsSuppressed = false;
   EXPECT_EQ(ReportedError([&] { Run("push.d 0\nconv.d.v\npush.d 77\nconv.d.v\ncallv 0\nret.v"); }),
             "attempting to call invalid function with script index 77");
+  Script_Free();
+}
+
+// With the trace switch each run and each script call names its code on the debug console.
+std::string g_debugText;
+TEST_F(VMFamilies, TheTraceSwitchNamesRunsAndScriptCalls) {
+  static CompiledRoutineEntry routines[1];
+  FillCompiledEntry(&routines[0], "bws_Script_vm_traced", RecordingScript);
+  SetCompiledRoutineTable(routines, 1);
+  AdditionalScriptEntry extra[] = {{"bws_Script_vm_traced", 0, 0}};
+  const uint8_t body[4] = {0, 0, 0, 0};
+  const uint8_t image[1] = {0};
+  ASSERT_TRUE(Script_LoadChunk(body, 4, image, 1, extra, 1));
+  ASSERT_TRUE(Script_PrepareAll());
+  auto saved = Runtime_Hooks().debugConsoleWrite;
+  Runtime_Hooks().debugConsoleWrite = [](const char* text) { g_debugText += text; };
+  g_debugText.clear();
+  Run("call #100000 0\nret.v");
+  EXPECT_EQ(g_debugText, "") << "off by default";
+  Switches().trace = true;
+  Run("call #100000 0\nret.v");
+  Switches().trace = false;
+  Runtime_Hooks().debugConsoleWrite = saved;
+  EXPECT_EQ(g_debugText, "script = vm_test_unit\nscript call = bws_Script_vm_traced\n");
   Script_Free();
 }
 
