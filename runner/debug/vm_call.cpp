@@ -97,27 +97,13 @@ CInstance* SelfFromThis(const RValue& thisValue, CInstance* current, bool* found
   }
 }
 
-// Runs script `index` (its function id less 100000) with the arguments.
+// Runs script `index` (its function id less 100000) with the arguments on the stack.
 void RunScript(VMFamilyStep& step, int32_t index, CInstance* self, CInstance* other, int32_t argc,
                const uint8_t* argsAt, RValue* result) {
-  VM_Frame& f = *step.frame;
   CScript* script = index >= 0 ? Script_Get(index) : nullptr;
-  if (script == nullptr) {
-    VM_Error(&f, "call to non-existent script\n");
-    step.stopped = true;
-    Arguments release(argsAt, argc, 0);
-    return;
-  }
-  CCode* unit = script->GetCode();
-  const int32_t slots = unit != nullptr ? unit->argumentCount : 0;
-  Arguments args(argsAt, argc, slots);
-  if (Switches().trace) Console_DebugPrintf("script call = %s\n", script->name != nullptr ? script->name : "");
-  if (unit != nullptr && int32_t(unit->codeFlags) < 0) {
-    if (--g_pendingNewCount < 0)
-      Runtime_ReportError("calling a constructor directly - constructors should only be called using new");
-    ++g_pendingNewCount;
-  }
-  Script_Run(index + int32_t(kFirstScript), self, other, args.count, result, args.values);
+  CCode* unit = script != nullptr ? script->GetCode() : nullptr;
+  Arguments args(argsAt, argc, unit != nullptr ? unit->argumentCount : 0);
+  if (!VM_CallScript(script, index, self, other, args.count, args.values, step.frame, result)) step.stopped = true;
 }
 
 void RunBuiltin(int32_t index, CInstance* self, CInstance* other, Arguments& args, RValue* result) {
@@ -222,4 +208,22 @@ uint8_t* DoCall(bw::VMFamilyStep& step, uint32_t word, const uint8_t* operand, u
     return sp;
   }
   return PlaceResult(sp, consumed, result);
+}
+
+bool VM_CallScript(CScript* script, int32_t index, CInstance* self, CInstance* other, int32_t argc,
+                   RValue* args, VM_Frame* frame, RValue* result) {
+  using namespace bw;
+  if (script == nullptr) {
+    VM_Error(frame, "call to non-existent script\n");
+    return false;
+  }
+  CCode* unit = script->GetCode();
+  if (Switches().trace) Console_DebugPrintf("script call = %s\n", script->name != nullptr ? script->name : "");
+  if (unit != nullptr && int32_t(unit->codeFlags) < 0) {
+    if (--g_pendingNewCount < 0)
+      Runtime_ReportError("calling a constructor directly - constructors should only be called using new");
+    ++g_pendingNewCount;
+  }
+  Script_Run(index + 100000, self, other, argc, result, args);
+  return true;
 }

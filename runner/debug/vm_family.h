@@ -7,6 +7,8 @@
 #include <cstdint>
 
 class CCode;
+class CInstance;
+class CScript;
 struct RValue;
 struct VM_Frame;
 
@@ -45,3 +47,10 @@ uint8_t* DoBreak(bw::VMFamilyStep& step, uint32_t word, const uint8_t* operand, 
 
 // `call` of a script, an extension function, a script id on the stack, or a function value.
 uint8_t* DoCall(bw::VMFamilyStep& step, uint32_t word, const uint8_t* operand, uint8_t* sp);
+
+// Calls script `index` (the script record, its function id less 100000) from the interpreter
+// with self and other and the arguments (lent, padded by the caller to the code's argument
+// slots). The callee runs as a run of its own, or as its compiled routine. False, after the
+// interpreter's error on `frame`, when there is no such script.
+bool VM_CallScript(CScript* script, int32_t index, CInstance* self, CInstance* other, int32_t argc,
+                   RValue* args, VM_Frame* frame, RValue* result);
