@@ -306,6 +306,21 @@ TEST_F(VMFamilies, ArrayAndReferenceInstructions) {
   RValue_ReleaseIfRef(&inner);
   RValue_ReleaseIfRef(&innermost);
 
+  // An element pointer never leaves the stack: storing it, passing it, copying it or returning it
+  // is refused, so no pointer outlives the array storage it points into.
+  for (const char* program : {"pushi 0\npush.v global.arr[&]\npop.v.v global.kept\nexit",
+                              "pushi 0\npush.v global.arr[&]\ncall vm_test_visit 1\nret.v",
+                              "pushi 0\npush.v global.arr[&]\nret.v",
+                              "pushi 0\npush.v global.arr[&]\ndup.v 0\npopz.v\npopz.v\nexit",
+                              "pushi 0\npush.v global.arr[&]\npushi 0\npushac\nconv.v.i\nexit"}) {
+    auto unit = Unit(program);
+    const char* error = nullptr;
+    EXPECT_FALSE(VM_BufferIsSound(unit->bytecode, &error)) << program;
+  }
+  // It may be dropped.
+  RValue dropped = Run("pushi 0\npush.v global.arr[&]\npopz.v\npush.d 1\nret.d");
+  EXPECT_EQ(dropped.real, 1);
+
   // References carry their type tag in the high word.
   RValue ref = Run("pushref 0x0E000005\nret.v");
   EXPECT_EQ(ref.kind & KIND_MASK, KIND_REF);

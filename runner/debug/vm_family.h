@@ -32,6 +32,10 @@ struct VMFamilyStep {
 // other and its place in the instance list). No instruction names it as a type.
 constexpr uint32_t kVMWithRecordType = 10;
 constexpr int32_t kVMWithRecordBytes = 24;
+// Internal entry type of the stack: a value that points at an array element (a read by
+// reference, `pushac`). Only the array instructions take it, so such a pointer never leaves the
+// stack into a variable, an argument or a result.
+constexpr uint32_t kVMElementPointerType = 11;
 
 // Gives back the instance list of a with record left on a stack that is being released.
 void VM_ReleaseWithRecord(uint8_t* record);

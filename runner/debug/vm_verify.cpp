@@ -176,7 +176,8 @@ struct Walker {
     auto top = [&](uint32_t t) { return !s.empty() && s.back() == Norm(t); };
     falls = true;
     // The with record is the stack's own entry type: no instruction names it.
-    if ((w & (1u << 29)) == 0 && (t1 == kVMWithRecordType || t2 == kVMWithRecordType))
+    if ((w & (1u << 29)) == 0 && (t1 == kVMWithRecordType || t2 == kVMWithRecordType ||
+                                  t1 == kVMElementPointerType || t2 == kVMElementPointerType))
       return Fail(pc, "unknown instruction");
     switch (op) {
       case kPush:
@@ -184,7 +185,7 @@ struct Walker {
         if (!hasOperand) return Fail(pc, "push without an operand");
         if (t1 == kVar) {
           if (!PopReference(pc, w, operand, s, true)) return false;
-          s.push_back(kVar);
+          s.push_back(uint8_t((operand & kRefByReference) != 0 ? kVMElementPointerType : kVar));
           return true;
         }
         if (t1 == kString && int64_t(operand) >= limits.stringCount) return Fail(pc, "string index out of range");
@@ -357,11 +358,14 @@ struct Walker {
       }
       case kBreak: {
         const int32_t sub = ImmOf(w);
+        // kVar in a pattern also takes an element pointer.
         auto need = [&](std::initializer_list<uint8_t> types) {
           if (s.size() < types.size()) return false;
           size_t i = s.size() - types.size();
-          for (uint8_t t : types)
-            if (s[i++] != t) return false;
+          for (uint8_t t : types) {
+            const uint8_t have = s[i++];
+            if (have != t && !(t == kVar && have == kVMElementPointerType)) return false;
+          }
           return true;
         };
         switch (sub) {
@@ -371,9 +375,10 @@ struct Walker {
           case -2: case -4:  // pushaf, pushac
             if (!need({kVar, kInt})) return Fail(pc, "entry type mismatch");
             s.pop_back();
+            s.back() = uint8_t(sub == -2 ? kVar : kVMElementPointerType);
             return true;
-          case -3:  // popaf
-            if (!need({kVar, kVar, kInt})) return Fail(pc, "entry type mismatch");
+          case -3:  // popaf: the value, the target, the index
+            if (!need({kVar, kVar, kInt}) || s[s.size() - 3] != kVar) return Fail(pc, "entry type mismatch");
             s.resize(s.size() - 3);
             return true;
           case -5:  // setowner
@@ -409,6 +414,10 @@ struct Walker {
         return true;
       case kPopNull:
         if (EntryWidth(t1) == 0) return true;
+        if (t1 == kVar && !s.empty() && s.back() == kVMElementPointerType) {
+          s.pop_back();
+          return true;
+        }
         if (!top(t1)) return Fail(pc, "entry type mismatch");
         s.pop_back();
         return true;
