@@ -16,6 +16,7 @@
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_bytecode.h"
 #include "runner/debug/vm_family.h"
+#include "runner/debug/vm_try.h"
 #include "runner/debug/vm_verify.h"
 #include "runner/main/command_line.h"
 #include "runner/value/code_unit.h"
@@ -101,6 +102,8 @@ VMVerifyLimits LimitsOf(const BufferState* state) {
   limits.functionCount = g_builtinFunctions.count;
   limits.stringCount = g_gameStringCount;
   limits.codeStringCount = int32_t(state->codeStrings.size());
+  int tryHook = -1;
+  if (Function_Find("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
   return limits;
 }
 
@@ -1290,8 +1293,24 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
       }
     }
   } restore{saved, ownLocals ? run.frame.locals : nullptr};
+  struct ForgetTries {
+    VM_Frame* frame;
+    ~ForgetTries() { bw::VM_ForgetTries(frame); }
+  } forgetTries{&run.frame};
   run.frame.ip = 0;
-  uint8_t* sp = run.Loop(base);
+  uint8_t* sp = base;
+  for (;;) {
+    try {
+      sp = run.Loop(sp);
+      break;
+    } catch (...) {
+      // A try block of this run may take it (vm_try.h).
+      if (!VM_ResumeAtHandler(&run.frame, run.code, run.length, LimitsOf(state), run.at, base, &sp)) {
+        bw::VM_PassException(&run.frame);
+        return;
+      }
+    }
+  }
   if (run.stopped) {
     // The run's result is left as it was. The failed instruction left the stack as it would have
     // after running, so the entries it holds are those the verifier finds after it.
@@ -1353,6 +1372,11 @@ void VM_ForgetBuffer(VMBuffer* buffer) {
   delete static_cast<vm_exec_detail::BufferState*>(buffer->interpreterState);
   buffer->interpreterState = nullptr;
   Interpreter_FreeInstructionIndex(buffer);
+}
+
+const VMVerifiedCode* VM_VerifiedCode(VMBuffer* buffer) {
+  auto* state = static_cast<vm_exec_detail::BufferState*>(buffer->interpreterState);
+  return state != nullptr && state->verified && state->sound ? &state->code : nullptr;
 }
 
 bool VM_BufferIsSound(VMBuffer* buffer, const char** error) {

@@ -28,7 +28,9 @@
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue_convert.h"
+#include "runner/value/object_convert.h"
 #include "runner/value/script_array.h"
+#include "runner/value/script_calls.h"
 #include "runner/value/scripts.h"
 #include "runner/value/variable_names.h"
 #include "tools/datawin/bytecode_assembler.h"
@@ -472,6 +474,69 @@ TEST_F(VMFamilies, TheTraceSwitchNamesRunsAndScriptCalls) {
   Runtime_Hooks().debugConsoleWrite = saved;
   EXPECT_EQ(g_debugText, "script = vm_test_unit\nscript call = bws_Script_vm_traced\n");
   Script_Free();
+}
+
+void Failing(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("the built-in failed"); }
+
+// An inner run, started by a built-in, whose code throws.
+CCode* g_innerUnit = nullptr;
+void RunInner(RValue& result, CInstance* self, CInstance* other, int, RValue*) {
+  VM_RunCode(g_innerUnit, self, other, &result, nullptr, 0, nullptr);
+}
+
+// try { BODY } catch (e) { return e }, with nothing under the block's entries but a 5.
+std::string TryCatch(const char* body) {
+  return std::string("push.d 5\nconv.d.v\n") +
+         "push.i -1\nconv.i.v\npush.i @caught\nconv.i.v\ncall @@try_hook@@ 2\npopz.v\n" + body +
+         "call @@try_unhook@@ 0\npopz.v\npush.d 0\nconv.d.v\nret.v\n"
+         "caught:\ncall @@finish_catch@@ 0\npopz.v\nret.v\n";
+}
+
+TEST_F(VMFamilies, TryBlocksTakeThrowsAndErrorsFromCalls) {
+  InternalBuiltins_Register();
+  Function_Add("vm_test_failing", &Failing, 0);
+  Function_Add("vm_test_run_inner", &RunInner, 0);
+  // A thrown value reaches the catch; the block's own entries under it are kept.
+  RValue r = Run(TryCatch("push.d 7\nconv.d.v\ncall @@throw@@ 1\npopz.v\n"));
+  EXPECT_EQ(Text(r), "7");
+  EXPECT_FALSE(g_pendingException.pending);
+  // Without a throw the block ends normally.
+  r = Run(TryCatch("push.d 7\nconv.d.v\npopz.v\n"));
+  EXPECT_EQ(Text(r), "0");
+  // A built-in's runtime error arrives as the error value.
+  r = Run(TryCatch("call vm_test_failing 0\npopz.v\n"));
+  ASSERT_EQ(r.kind & KIND_MASK, KIND_OBJECT);
+  EXPECT_STREQ(r.obj->className, "VxBWSException");
+  RValue message;
+  JS_Get(r.obj, &message, "message");
+  EXPECT_EQ(Text(message), "the built-in failed");
+  // A throw in an inner run ends it and resumes the outer run at its catch.
+  auto inner = Unit("push.d 9\nconv.d.v\ncall @@throw@@ 1\npopz.v\npush.d 1\nret.d");
+  g_innerUnit = inner.get();
+  r = Run(TryCatch("call vm_test_run_inner 0\npopz.v\n"));
+  EXPECT_EQ(Text(r), "9");
+  EXPECT_EQ(VM_CurrentFrame, nullptr);
+  // Outside any try the throw is the runtime's unhandled exception, as before.
+  EXPECT_NE(ReportedError([&] { Run("push.d 7\nconv.d.v\ncall @@throw@@ 1\npopz.v\nexit"); }).find("Unable to find a handler"),
+            std::string::npos);
+  // A finally without a catch runs with the exception pending, and its end raises it again.
+  Global("vm_finally_ran", Real(0));
+  const std::string finallyOnly =
+      "push.i @fin\nconv.i.v\npush.i -1\nconv.i.v\ncall @@try_hook@@ 2\npopz.v\n"
+      "push.d 7\nconv.d.v\ncall @@throw@@ 1\npopz.v\ncall @@try_unhook@@ 0\npopz.v\n"
+      "fin:\npush.d 1\nconv.d.v\npop.v.v global.vm_finally_ran\ncall @@finish_finally@@ 0\npopz.v\nexit\n";
+  EXPECT_NE(ReportedError([&] { Run(finallyOnly); }).find("Unable to find a handler"), std::string::npos);
+  RValue ran = Undefined();
+  GlobalVariable_Get(Variable_GetOrAddId("vm_finally_ran"), vm::kNoIndex, &ran, false, false);
+  EXPECT_EQ(ran.real, 1);
+  // Handlers must be constant offsets of the block.
+  Global("vm_x", Real(0));
+  for (const char* program : {"push.v global.vm_x\npush.v global.vm_x\ncall @@try_hook@@ 2\npopz.v\nexit",
+                              "push.i -1\nconv.i.v\npush.i 6\nconv.i.v\ncall @@try_hook@@ 2\npopz.v\nexit"}) {
+    auto unit = Unit(program);
+    const char* error = nullptr;
+    EXPECT_FALSE(VM_BufferIsSound(unit->bytecode, &error)) << program;
+  }
 }
 
 }  // namespace vm_families_test_detail

@@ -121,6 +121,15 @@ struct Walker {
           return Fail(pc, "branch target outside the instructions");
         isJoin[size_t(target / 4)] = 1;
       }
+      // A try block's handlers are entered from the call that opens it.
+      if (op == kCall && T1Of(w) == kInt && HasOperand(w) && int32_t(ReadWord(code + pc + 4)) == limits.tryHookId) {
+        int32_t catchAt = -1, finallyAt = -1, start = 0;
+        if (ConstantArgument(pc, &catchAt, &start, false) && ConstantArgument(start, &finallyAt, &start, false)) {
+          for (int32_t target : {catchAt, finallyAt})
+            if (target >= 0 && target < length && target % 4 == 0 && isStart[size_t(target / 4)])
+              isJoin[size_t(target / 4)] = 1;
+        }
+      }
       pc += 4 + (HasOperand(w) ? OperandSize(T1Of(w)) : 0);
     }
     return true;
@@ -144,6 +153,53 @@ struct Walker {
     for (auto& e : out.ends)
       if (e.first == at) return e.second == s || Fail(from, "stack differs between paths that join");
     out.ends.emplace_back(at, s);
+    return true;
+  }
+
+  // The constant pushed and made a value by the instructions that end at `end` (a 16-bit or
+  // 32-bit integer push, then its conversion); false when the code there is anything else or a
+  // branch lands inside it.
+  bool ConstantArgument(int32_t end, int32_t* value, int32_t* start, bool checkJoins = true) {
+    if (end < 8 || !isStart[size_t(end / 4 - 1)] || (checkJoins && isJoin[size_t(end / 4 - 1)])) return false;
+    const uint32_t conv = ReadWord(code + end - 4);
+    if (OpOf(conv) != kConv || T1Of(conv) != kInt || T2Of(conv) != kVar) return false;
+    const int32_t e = end - 4;
+    if (isStart[size_t(e / 4 - 1)]) {
+      const uint32_t w = ReadWord(code + e - 4);
+      if (HasOperand(w) || !(OpOf(w) == kPushImmediate || (OpOf(w) == kPush && T1Of(w) == kImm))) return false;
+      *value = ImmOf(w);
+      *start = e - 4;
+      return true;
+    }
+    if (e < 8 || !isStart[size_t(e / 4 - 2)]) return false;
+    const uint32_t w = ReadWord(code + e - 8);
+    if (!HasOperand(w) || OpOf(w) != kPush || T1Of(w) != kInt) return false;
+    *value = int32_t(ReadWord(code + e - 4));
+    *start = e - 8;
+    return true;
+  }
+
+  // A call of the try built-in: its two arguments (catch on top, then finally) must be constants
+  // pushed right before it, each an instruction of the block or -1. The handlers join with the
+  // stack under the arguments (the catch with the thrown value on top of it).
+  bool TrySite(int32_t pc, int32_t argc, const TypeStack& s) {
+    int32_t catchAt = -1, finallyAt = -1, start = 0;
+    if (argc != 2 || isJoin[size_t(pc / 4)] || !ConstantArgument(pc, &catchAt, &start) ||
+        isJoin[size_t(start / 4)] || !ConstantArgument(start, &finallyAt, &start))
+      return Fail(pc, "try handlers are not constant offsets");
+    TypeStack base(s.begin(), s.end() - 2);
+    for (int32_t target : {catchAt, finallyAt}) {
+      if (target == -1) continue;
+      if (target < 0 || target >= length || target % 4 != 0 || !isStart[size_t(target / 4)])
+        return Fail(pc, "try handler outside the instructions");
+      TypeStack at = base;
+      if (target == catchAt) at.push_back(kVar);
+      if (!Arrive(target, at, pc)) return false;
+    }
+    const int32_t after = pc + 8;
+    for (const VMTrySite& site : out.trySites)
+      if (site.after == after) return true;
+    out.trySites.push_back(VMTrySite{after, catchAt, finallyAt, base});
     return true;
   }
 
@@ -315,6 +371,7 @@ struct Walker {
         if (int64_t(operand) >= limits.functionCount && operand < 100000) return Fail(pc, "unknown function id");
         if (operand == 499999 && argc < 1) return Fail(pc, "stack underflow");
         if (s.size() < size_t(argc)) return Fail(pc, "stack underflow");
+        if (int32_t(operand) == limits.tryHookId && !TrySite(pc, argc, s)) return false;
         for (size_t i = s.size() - size_t(argc); i < s.size(); ++i)
           if (s[i] != kVar) return Fail(pc, "argument is not a value entry");
         s.resize(s.size() - size_t(argc));
@@ -467,6 +524,12 @@ struct Walker {
 }  // namespace bw::vm_verify_detail
 
 namespace bw {
+
+const VMTrySite* VM_TrySiteAfter(const VMVerifiedCode& code, int32_t after) {
+  for (const VMTrySite& site : code.trySites)
+    if (site.after == after) return &site;
+  return nullptr;
+}
 
 bool VM_WithTakesValue(const VMVerifiedCode& code, int32_t offset) {
   return std::binary_search(code.withValueTargets.begin(), code.withValueTargets.end(), offset);

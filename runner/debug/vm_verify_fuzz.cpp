@@ -12,6 +12,7 @@
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_bytecode.h"
 #include "runner/debug/vm_exec.h"
+#include "runner/debug/vm_try.h"
 #include "runner/debug/vm_verify.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/code_unit.h"
@@ -21,6 +22,8 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/script_calls.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
 
@@ -45,6 +48,11 @@ bool Setup() {
   Variable_GetOrAddId("a");
   Variable_GetOrAddId("b");
   Function_Add("fuzz_identity", &Identity, -1);
+  // The try, throw and catch built-ins, with the interpreter's try blocks behind them.
+  InternalBuiltins_Register();
+  bw::Runtime_Hooks().interpreterPushTry = &bw::VM_PushTry;
+  bw::Runtime_Hooks().interpreterPopTry = &bw::VM_PopTry;
+  bw::Runtime_Hooks().interpreterCatchPending = &bw::VM_CatchPending;
   Variable_Add("fuzz_text", &Text, nullptr);  // read by push.b
   bw::VM_SetGameStrings(kStrings, 4);
   bw::g_vmErrorsSuppressed = true;
@@ -62,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bw::VMVerifyLimits limits;
   limits.functionCount = bw::g_builtinFunctions.count;
   limits.stringCount = 4;
+  int tryHook = -1;
+  if (Function_Find("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
   bw::VMVerifiedCode verified;
   if (!bw::VM_Verify(data, length, 0, limits, verified)) return 0;
   for (int32_t pc = 0; pc + 4 <= length; pc += 4) {
@@ -73,6 +83,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bw::vm::BranchOffsetOf(w) <= 0)
       return 0;
     if (op == bw::vm::kBreak && bw::vm::ImmOf(w) == -4) return 0;
+    // Of the runtime's internal built-ins only the try, throw and catch ones run here.
+    if (op == bw::vm::kCall && bw::vm::HasOperand(w) && pc + 8 <= length) {
+      uint32_t id;
+      std::memcpy(&id, data + pc + 4, 4);
+      if (id < uint32_t(bw::g_builtinFunctions.count) && bw::g_builtinFunctions.entries[id].name[0] == '@' &&
+          std::strstr("@@try_hook@@ @@try_unhook@@ @@throw@@ @@finish_catch@@ @@finish_finally@@",
+                      bw::g_builtinFunctions.entries[id].name) == nullptr)
+        return 0;
+      if (id < uint32_t(bw::g_builtinFunctions.count) && (bw::g_builtinFunctions.entries[id].name[0] == '$' ||
+          std::strcmp(bw::g_builtinFunctions.entries[id].name, "exception_unhandled_handler") == 0))
+        return 0;
+    }
     if ((op == bw::vm::kPush || op == bw::vm::kPop) && bw::vm::HasOperand(w) && bw::vm::T1Of(w) == bw::vm::kVar &&
         pc + 8 <= length) {
       uint32_t ref;

@@ -47,7 +47,7 @@ AssembledCode AssembleBytecode(const std::string& text, const BytecodeNames& nam
   using namespace bytecode_assembler_detail;
   AssembledCode out;
   std::map<std::string, size_t> labels;
-  std::vector<Fixup> fixups;
+  std::vector<Fixup> fixups, offsetFixups;
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -130,6 +130,9 @@ AssembledCode AssembleBytecode(const std::string& text, const BytecodeNames& nam
           uint32_t w;
           std::memcpy(&w, &f, 4);
           operand32(w);
+        } else if (t1 == int(kInt) && !a.empty() && a[0] == '@') {  // a label's byte offset
+          offsetFixups.push_back({out.words.size(), a.substr(1), number});
+          operand32(0);
         } else {
           operand32(uint32_t(std::strtol(a.c_str(), nullptr, 0)));
         }
@@ -215,6 +218,14 @@ AssembledCode AssembleBytecode(const std::string& text, const BytecodeNames& nam
     }
     const int32_t offset = int32_t(it->second) - int32_t(f.word);
     out.words[f.word] = (out.words[f.word] & 0xFF800000u) | (uint32_t(offset) & 0x7FFFFF);
+  }
+  for (const Fixup& f : offsetFixups) {
+    auto it = labels.find(f.label);
+    if (it == labels.end()) {
+      number = f.line;
+      return fail("unknown label " + f.label);
+    }
+    out.words[f.word] = uint32_t(it->second * 4);
   }
   return out;
 }

@@ -5,6 +5,7 @@
 // the mnemonic, the first naming t1 (the top entry; the source of `conv`, the form of `pop`), the
 // second t2: .d .f .i .l .b .v .s .ds .e .u.
 //   push.d 1.5 | push.i 3 | push.l 7 (64-bit) | push.b 1 | push.s 4 (string index) | push.e -3
+//   push.i @LABEL (the label's byte offset, as a try block's handler)
 //   push.v SCOPE.NAME | push.v SCOPE.NAME[]   (the [] form pops an array index first;
 //   SCOPE.NAME[&] reads the element by reference, as a pointer value to it)
 //   pushloc NAME | pushglb NAME | pushi 12 | pushbltn INDEX (built-in variable by table index)
