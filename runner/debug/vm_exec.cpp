@@ -16,8 +16,11 @@
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_bytecode.h"
 #include "runner/debug/vm_decode.h"
+#include "runner/debug/vm_family.h"
 #include "runner/debug/vm_run.h"
+#include "runner/debug/vm_try.h"
 #include "runner/debug/vm_verify.h"
+#include "runner/main/command_line.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
@@ -75,22 +78,28 @@ std::vector<std::unique_ptr<uint8_t[]>> g_freeBlocks;
 std::vector<int32_t> g_freeBlockSizes;
 constexpr int32_t kBlockBytes = 0x8000;
 
+// Takes a block of at least `need` bytes from the pool of finished runs' blocks, or a new one of
+// at least 32 KB. `size` receives its size.
+std::unique_ptr<uint8_t[]> VMStackPool_Alloc(int32_t need, int32_t* size) {
+  for (size_t i = g_freeBlocks.size(); i > 0; --i) {
+    if (g_freeBlockSizes[i - 1] >= need) {
+      std::unique_ptr<uint8_t[]> bytes = std::move(g_freeBlocks[i - 1]);
+      *size = g_freeBlockSizes[i - 1];
+      g_freeBlocks.erase(g_freeBlocks.begin() + long(i - 1));
+      g_freeBlockSizes.erase(g_freeBlockSizes.begin() + long(i - 1));
+      return bytes;
+    }
+  }
+  *size = need < kBlockBytes ? kBlockBytes : need;
+  return std::unique_ptr<uint8_t[]>(new uint8_t[size_t(*size)]);
+}
+
+// A run's stack block: the verifier proved the deepest the block's stack gets, so the block is
+// that big from the start and never grows under a run.
 struct StackBlock {
   std::unique_ptr<uint8_t[]> bytes;
   int32_t size = 0;
-  explicit StackBlock(int32_t need) {
-    for (size_t i = g_freeBlocks.size(); i > 0; --i) {
-      if (g_freeBlockSizes[i - 1] >= need) {
-        bytes = std::move(g_freeBlocks[i - 1]);
-        size = g_freeBlockSizes[i - 1];
-        g_freeBlocks.erase(g_freeBlocks.begin() + long(i - 1));
-        g_freeBlockSizes.erase(g_freeBlockSizes.begin() + long(i - 1));
-        return;
-      }
-    }
-    size = need < kBlockBytes ? kBlockBytes : need;
-    bytes.reset(new uint8_t[size_t(size)]);
-  }
+  explicit StackBlock(int32_t need) { bytes = VMStackPool_Alloc(need, &size); }
   ~StackBlock() {
     g_freeBlocks.push_back(std::move(bytes));
     g_freeBlockSizes.push_back(size);
@@ -109,6 +118,8 @@ VMVerifyLimits LimitsOf(const BufferState* state) {
   limits.functionCount = g_builtinFunctions.count;
   limits.stringCount = g_gameStringCount;
   limits.codeStringCount = int32_t(state->codeStrings.size());
+  int tryHook = -1;
+  if (Function_Find("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
   return limits;
 }
 
@@ -268,6 +279,14 @@ struct Run : VMRun {
       }
     }
     return Variable_SetOnObject(object, id, index, value);
+  }
+
+  // An instruction of a family that runs out of line (vm_family.h). `pc` is the offset after it.
+  uint8_t* Family(VMFamilyHandler handler, uint32_t w, const uint8_t* operand, uint8_t* sp, int32_t pc) {
+    sp = handler(*this, w, operand, sp);
+    // An interpreter error reported on this run (errors suppressed) moved it to its end.
+    if (frame.ip != pc) stopped = true;
+    return sp;
   }
 
   // Pops the reference's index and stack target (the verifier proved they are there).
@@ -952,6 +971,8 @@ struct Run : VMRun {
       RValue_ReleaseIfRef(&v);
     } else if (t == kString || t == kCodeString) {
       ReleaseString(Load<SharedString*>(p));
+    } else if (t == kVMWithRecordType) {
+      VM_ReleaseWithRecord(p);
     }
   }
 
@@ -1200,6 +1221,10 @@ struct Run : VMRun {
         break;
       }
       case kCall:
+        if (T1Of(w) != kInt || Load<uint32_t>(operand) >= uint32_t(g_builtinFunctions.count)) {
+          sp = Family(&DoCall, w, operand, sp, pc);
+          break;
+        }
         sp = Call(w, Load<uint32_t>(operand), sp);
         // A built-in that reported an interpreter error on this run (errors suppressed) moved
         // the run to its end: the run stops after this instruction.
@@ -1214,6 +1239,9 @@ struct Run : VMRun {
         endOffset = at;
         done = true;
         break;
+      case kPushEnv: sp = Family(&DoPushEnv, w, operand, sp, pc); break;
+      case kPopEnv: sp = Family(&DoPopEnv, w, operand, sp, pc); break;
+      case kBreak: sp = Family(&DoBreak, w, operand, sp, pc); break;
       case kPopNull: {
         const uint32_t t = T1Of(w);
         ReleaseEntry(sp, t);
@@ -1231,7 +1259,7 @@ struct Run : VMRun {
 
   // The debugger-aware loop: every instruction through the general handlers, each one asked
   // about first (breakpoints, stepping). Runs from frame.ip until the block ends.
-  uint8_t* DebugLoop(uint8_t* sp) {
+  [[gnu::noinline]] uint8_t* VM_RunLoopDebug(uint8_t* sp) {
     int32_t pc = frame.ip;
     while (pc < length && !stopped && !done) {
       at = pc;
@@ -1296,7 +1324,7 @@ struct Run : VMRun {
   // The decoded loop: the common shapes inline, everything else through the general handlers.
   // Runs from frame.ip until the block ends, or until a debugger starts (`handOff` is then set
   // and frame.ip names the next instruction, for the debugger-aware loop to go on).
-  uint8_t* FastLoop(uint8_t* sp, bool& handOff) {
+  [[gnu::noinline]] uint8_t* VM_RunLoop(uint8_t* sp, bool& handOff) {
     static const void* const kLabels[kShapeCount] = {
         &&general, &&end, &&push8, &&push4, &&pushLocal, &&localMemberPush, &&localMemberPop,
         &&popLocal, &&arithDD, &&arithVD, &&arithVV, &&arithVK, &&setDD, &&setVD, &&setVV,
@@ -1752,10 +1780,10 @@ struct Run : VMRun {
   uint8_t* Loop(uint8_t* sp) {
     if (!g_vmDebuggerActive) {
       bool handOff = false;
-      sp = FastLoop(sp, handOff);
+      sp = VM_RunLoop(sp, handOff);
       if (!handOff) return sp;
     }
-    return DebugLoop(sp);
+    return VM_RunLoopDebug(sp);
   }
 };
 
@@ -1784,9 +1812,12 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   if (code == nullptr || code->bytecode == nullptr) return;
   VMBuffer* buffer = code->bytecode;
   BufferState* state = StateOf(buffer);
+  if (bw::Switches().trace) Console_DebugPrintf("script = %s\n", code->name != nullptr ? code->name : "<unnamed>");
   Run run;
   run.buffer = buffer;
+  run.unit = code;
   run.state = state;
+  run.verified = &state->code;
   run.name = code->name != nullptr ? code->name : "<unnamed>";
   run.code = buffer->bytecode;
   run.length = buffer->size;
@@ -1829,8 +1860,24 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   if (localCount > 32) heapSlots.reset(new RValue*[size_t(localCount)]);
   run.localSlots = localCount > 32 ? heapSlots.get() : inlineSlots;
   for (int32_t i = 0; i < localCount; ++i) run.localSlots[i] = nullptr;
+  struct ForgetTries {
+    VM_Frame* frame;
+    ~ForgetTries() { bw::VM_ForgetTries(frame); }
+  } forgetTries{&run.frame};
   run.frame.ip = 0;
-  uint8_t* sp = run.Loop(base);
+  uint8_t* sp = base;
+  for (;;) {
+    try {
+      sp = run.Loop(sp);
+      break;
+    } catch (...) {
+      // A try block of this run may take it (vm_try.h).
+      if (!VM_ResumeAtHandler(&run.frame, run.code, run.length, LimitsOf(state), run.at, base, &sp)) {
+        bw::VM_PassException(&run.frame);
+        return;
+      }
+    }
+  }
   if (run.stopped) {
     // The run's result is left as it was. The failed instruction left the stack as it would have
     // after running, so the entries it holds are those the verifier finds after it.
@@ -1892,6 +1939,11 @@ void VM_ForgetBuffer(VMBuffer* buffer) {
   delete static_cast<vm_exec_detail::BufferState*>(buffer->interpreterState);
   buffer->interpreterState = nullptr;
   Interpreter_FreeInstructionIndex(buffer);
+}
+
+const VMVerifiedCode* VM_VerifiedCode(VMBuffer* buffer) {
+  auto* state = static_cast<vm_exec_detail::BufferState*>(buffer->interpreterState);
+  return state != nullptr && state->verified && state->sound ? &state->code : nullptr;
 }
 
 bool VM_BufferIsSound(VMBuffer* buffer, const char** error) {
