@@ -1017,8 +1017,16 @@ struct Run : VMRun {
     if (argc > 0) std::memcpy(static_cast<void*>(args), sp, size_t(argc) * 16);
     RValue result = MakeUndefined();
     const BuiltinFunctionEntry& entry = g_builtinFunctions.entries[id];
+    // The arguments are released however the built-in ends, an exception included: a try block
+    // that takes it resumes above them.
+    struct ReleaseArguments {
+      RValue* args;
+      int32_t argc;
+      ~ReleaseArguments() {
+        for (int32_t i = 0; i < argc; ++i) RValue_ReleaseIfRef(&args[i]);
+      }
+    } release{args, argc};
     if (entry.routine != nullptr) entry.routine(result, frame.self, frame.other, argc, args);
-    for (int32_t i = 0; i < argc; ++i) RValue_ReleaseIfRef(&args[i]);
     sp += argc * 16 - 16;
     Store(sp, result);
     return sp;

@@ -539,5 +539,30 @@ TEST_F(VMFamilies, TryBlocksTakeThrowsAndErrorsFromCalls) {
   }
 }
 
+// A caught exception releases what the block had pushed and what the failed call was given.
+TEST_F(VMFamilies, ACaughtExceptionReleasesTheEntriesAboveTheBlock) {
+  InternalBuiltins_Register();
+  Function_Add("vm_test_failing", &Failing, 0);
+  RValue text = String("held by the block");
+  Global("vm_held", text);
+  RValue_ReleaseIfRef(&text);
+  RValue held = Undefined();
+  GlobalVariable_Get(Variable_GetOrAddId("vm_held"), vm::kNoIndex, &held, false, false);
+  ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
+  const int32_t before = held.str->refcount;
+  for (const char* body : {
+           "push.v global.vm_held\npush.v global.vm_held\ncall @@throw@@ 1\npopz.v\npopz.v\n",
+           "push.v global.vm_held\npush.v global.vm_held\ncall vm_test_failing 1\npopz.v\npopz.v\n",
+           "push.v global.vm_held\npush.v global.vm_held\npush.v global.vm_held\ncall vm_test_failing 2\n"
+           "popz.v\npopz.v\n",
+       }) {
+    RValue r = Run(TryCatch(body));
+    EXPECT_NE(r.kind & KIND_MASK, KIND_REAL) << body;  // the catch ran
+    RValue_ReleaseIfRef(&r);
+    EXPECT_EQ(held.str->refcount, before) << body;
+  }
+  RValue_ReleaseIfRef(&held);
+}
+
 }  // namespace vm_families_test_detail
 }  // namespace bw::code_test

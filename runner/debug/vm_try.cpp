@@ -7,6 +7,7 @@
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_bytecode.h"
 #include "runner/debug/vm_exec.h"
+#include "runner/debug/vm_run.h"
 #include "runner/debug/vm_verify.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_calls.h"
@@ -112,6 +113,14 @@ bool VM_ResumeAtHandler(VM_Frame* frame, const uint8_t* code, int32_t length, co
   int32_t bytes = 0;
   for (uint8_t t : kept) bytes += EntryWidth(t);
   uint8_t* resume = base - bytes;
+  // What the block's code pushed above its entries is still there under the call's arguments
+  // (the call released those itself): it is released, not abandoned. The last entry after the
+  // call is its result, which was never made.
+  uint8_t* p = resume;
+  for (size_t i = kept.size(); i + 1 < after.size(); ++i) {
+    p -= EntryWidth(after[i]);
+    VMRun_ReleaseEntry(p, after[i]);
+  }
   frame->self = active.self;
   frame->other = active.other;
   if (active.site.catchAt >= 0) {

@@ -7,7 +7,7 @@
 //
 // A run resumes only where that is sound: the exception came out of a call, and the entries the
 // block started with are still on the stack under the call's arguments. Entries above them (the
-// call's arguments, what the block's code had pushed) are abandoned, not released.
+// call's arguments, what the block's code had pushed) are released.
 
 #include <cstdint>
 
