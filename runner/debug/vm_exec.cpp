@@ -1267,7 +1267,7 @@ struct Run : VMRun {
 
   // The debugger-aware loop: every instruction through the general handlers, each one asked
   // about first (breakpoints, stepping). Runs from frame.ip until the block ends.
-  [[gnu::noinline]] uint8_t* VM_RunLoopDebug(uint8_t* sp) {
+  uint8_t* VM_RunLoopDebug(uint8_t* sp) {
     int32_t pc = frame.ip;
     while (pc < length && !stopped && !done) {
       at = pc;
@@ -1332,7 +1332,7 @@ struct Run : VMRun {
   // The decoded loop: the common shapes inline, everything else through the general handlers.
   // Runs from frame.ip until the block ends, or until a debugger starts (`handOff` is then set
   // and frame.ip names the next instruction, for the debugger-aware loop to go on).
-  [[gnu::noinline]] uint8_t* VM_RunLoop(uint8_t* sp, bool& handOff) {
+  uint8_t* VM_RunLoop(uint8_t* sp, bool& handOff) {
     static const void* const kLabels[kShapeCount] = {
         &&general, &&end, &&push8, &&push4, &&pushLocal, &&localMemberPush, &&localMemberPop,
         &&popLocal, &&arithDD, &&arithVD, &&arithVV, &&arithVK, &&setDD, &&setVD, &&setVV,
