@@ -125,6 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bw::vm::BranchOffsetOf(w) <= 0)
       return 0;
     if (op == bw::vm::kBreak && bw::vm::ImmOf(w) == -4) return 0;
+    // The static marker lasts with the code unit, so the second run would see what the first set.
+    if (op == bw::vm::kBreak && bw::vm::ImmOf(w) == -7) return 0;
     // Of the runtime's internal built-ins only the try, throw and catch ones run here.
     if (op == bw::vm::kCall && bw::vm::HasOperand(w) && pc + 8 <= length) {
       uint32_t id;
@@ -161,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     outcomes[i] = RunOnce(&unit);
   }
   bw::g_vmDebuggerActive = false;
+  bw::VM_ForgetBuffer(buffer);  // the verification and decoded form kept for the block
   if (!(outcomes[0] == outcomes[1])) __builtin_trap();
   return 0;
 }
