@@ -107,6 +107,15 @@ int VM_Error(VM_Frame* frame, const char* format, ...) {
   bw::Process_Exit(-1);
 }
 
+TErrStreamConsole::TErrStreamConsole() {
+  constexpr int32_t kInitialCapacity = 102400;
+  text = static_cast<char*>(MemoryManager::Alloc(size_t(kInitialCapacity), __FILE__, __LINE__, false));
+  if (text != nullptr) {
+    text[0] = '\0';
+    capacity = kInitialCapacity;
+  }
+}
+
 TErrStreamConsole::~TErrStreamConsole() { MemoryManager::Free(text); }
 
 const char* TErrStreamConsole::Output(const char* format, ...) {

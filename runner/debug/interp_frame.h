@@ -78,12 +78,17 @@ RValue* VMFrame_Pop(RValue* returnValue, VM_Frame* frame);
 bool VMFrames_HaveTryBlock();
 int VM_Error(VM_Frame* frame, const char* format, ...);
 
-// The error-text console: appends formatted texts to one growing text.
+// The error-text console: appends formatted texts to one growing text, which starts empty in a
+// buffer of 102,400 bytes.
 struct TErrStreamConsole {
   char* text = nullptr;
   int32_t length = 0;
   int32_t capacity = 0;
+  TErrStreamConsole();
   ~TErrStreamConsole();
+  TErrStreamConsole(const TErrStreamConsole&) = delete;
+  TErrStreamConsole& operator=(const TErrStreamConsole&) = delete;
+  bool IsAvailable() const { return true; }
   const char* Output(const char* format, ...);
   // The text gathered so far (null before the first output).
   const char* GetText() const;

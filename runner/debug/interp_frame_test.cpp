@@ -188,6 +188,25 @@ TEST(ErrorStreamConsole, AppendsAndReturnsTheNewText) {
   EXPECT_EQ(std::string(console.GetText()), "line 1\n" + big);  // the whole accumulated text
 }
 
+// A fresh console holds 100,000 bytes without growing; it grows once the text would come within
+// two bytes of its capacity, and keeps the whole text.
+TEST(ErrorStreamConsole, GrowsOnlyNearItsCapacity) {
+  TErrStreamConsole console;
+  EXPECT_TRUE(console.IsAvailable());
+  ASSERT_NE(console.text, nullptr);
+  EXPECT_STREQ(console.text, "");
+  EXPECT_EQ(console.capacity, 102400);
+  const std::string piece(1000, 'p');
+  for (int i = 0; i < 100; ++i) console.Output("%s", piece.c_str());
+  EXPECT_EQ(console.length, 100000);
+  EXPECT_EQ(console.capacity, 102400);
+  console.Output("%s", std::string(2398, 'q').c_str());  // 102,398 + 2 reaches the capacity
+  EXPECT_EQ(console.capacity, 102400 + 2398 + 1024);
+  EXPECT_EQ(std::strlen(console.text), 102398u);
+  EXPECT_EQ(console.text[99999], 'p');
+  EXPECT_EQ(console.text[100000], 'q');
+}
+
 TEST(StaticsCache, InsertReplacesEqualKeysAndSurvivesGrowth) {
   IntHashMap map;
   IntHashMap::InitStorage(&map, 8);

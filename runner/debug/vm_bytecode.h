@@ -56,9 +56,10 @@ inline int32_t OperandSize(uint32_t type) {
   static constexpr int8_t kSizes[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
   return kSizes[type & 0xF];
 }
-// Stack entry bytes by type.
+// Stack entry bytes by type. Types 10 and 11, which no instruction names, are the stack's own:
+// the record of a running `with` block, and a value that points at an array element.
 inline int32_t EntryWidth(uint32_t type) {
-  static constexpr int8_t kWidths[16] = {8, 4, 4, 8, 4, 16, 8, 8, 0, 0, 0, 0, 0, 0, 0, 4};
+  static constexpr int8_t kWidths[16] = {8, 4, 4, 8, 4, 16, 8, 8, 0, 0, 24, 16, 0, 0, 0, 4};
   return kWidths[type & 0xF];
 }
 

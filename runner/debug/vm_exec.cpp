@@ -16,8 +16,11 @@
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_bytecode.h"
 #include "runner/debug/vm_decode.h"
+#include "runner/debug/vm_family.h"
 #include "runner/debug/vm_run.h"
+#include "runner/debug/vm_try.h"
 #include "runner/debug/vm_verify.h"
+#include "runner/main/command_line.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
@@ -75,22 +78,28 @@ std::vector<std::unique_ptr<uint8_t[]>> g_freeBlocks;
 std::vector<int32_t> g_freeBlockSizes;
 constexpr int32_t kBlockBytes = 0x8000;
 
+// Takes a block of at least `need` bytes from the pool of finished runs' blocks, or a new one of
+// at least 32 KB. `size` receives its size.
+std::unique_ptr<uint8_t[]> VMStackPool_Alloc(int32_t need, int32_t* size) {
+  for (size_t i = g_freeBlocks.size(); i > 0; --i) {
+    if (g_freeBlockSizes[i - 1] >= need) {
+      std::unique_ptr<uint8_t[]> bytes = std::move(g_freeBlocks[i - 1]);
+      *size = g_freeBlockSizes[i - 1];
+      g_freeBlocks.erase(g_freeBlocks.begin() + long(i - 1));
+      g_freeBlockSizes.erase(g_freeBlockSizes.begin() + long(i - 1));
+      return bytes;
+    }
+  }
+  *size = need < kBlockBytes ? kBlockBytes : need;
+  return std::unique_ptr<uint8_t[]>(new uint8_t[size_t(*size)]);
+}
+
+// A run's stack block: the verifier proved the deepest the block's stack gets, so the block is
+// that big from the start and never grows under a run.
 struct StackBlock {
   std::unique_ptr<uint8_t[]> bytes;
   int32_t size = 0;
-  explicit StackBlock(int32_t need) {
-    for (size_t i = g_freeBlocks.size(); i > 0; --i) {
-      if (g_freeBlockSizes[i - 1] >= need) {
-        bytes = std::move(g_freeBlocks[i - 1]);
-        size = g_freeBlockSizes[i - 1];
-        g_freeBlocks.erase(g_freeBlocks.begin() + long(i - 1));
-        g_freeBlockSizes.erase(g_freeBlockSizes.begin() + long(i - 1));
-        return;
-      }
-    }
-    size = need < kBlockBytes ? kBlockBytes : need;
-    bytes.reset(new uint8_t[size_t(size)]);
-  }
+  explicit StackBlock(int32_t need) { bytes = VMStackPool_Alloc(need, &size); }
   ~StackBlock() {
     g_freeBlocks.push_back(std::move(bytes));
     g_freeBlockSizes.push_back(size);
@@ -109,6 +118,8 @@ VMVerifyLimits LimitsOf(const BufferState* state) {
   limits.functionCount = g_builtinFunctions.count;
   limits.stringCount = g_gameStringCount;
   limits.codeStringCount = int32_t(state->codeStrings.size());
+  int tryHook = -1;
+  if (Function_Find("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
   return limits;
 }
 
@@ -271,6 +282,14 @@ struct Run : VMRun {
       }
     }
     return Variable_SetOnObject(object, id, index, value);
+  }
+
+  // An instruction of a family that runs out of line (vm_family.h). `pc` is the offset after it.
+  uint8_t* Family(VMFamilyHandler handler, uint32_t w, const uint8_t* operand, uint8_t* sp, int32_t pc) {
+    sp = handler(*this, w, operand, sp);
+    // An interpreter error reported on this run (errors suppressed) moved it to its end.
+    if (frame.ip != pc) stopped = true;
+    return sp;
   }
 
   // Pops the reference's index and stack target (the verifier proved they are there).
@@ -955,6 +974,8 @@ struct Run : VMRun {
       RValue_ReleaseIfRef(&v);
     } else if (t == kString || t == kCodeString) {
       ReleaseString(Load<SharedString*>(p));
+    } else if (t == kVMWithRecordType) {
+      VM_ReleaseWithRecord(p);
     }
   }
 
@@ -999,8 +1020,16 @@ struct Run : VMRun {
     if (argc > 0) std::memcpy(static_cast<void*>(args), sp, size_t(argc) * 16);
     RValue result = MakeUndefined();
     const BuiltinFunctionEntry& entry = g_builtinFunctions.entries[id];
+    // The arguments are released however the built-in ends, an exception included: a try block
+    // that takes it resumes above them.
+    struct ReleaseArguments {
+      RValue* args;
+      int32_t argc;
+      ~ReleaseArguments() {
+        for (int32_t i = 0; i < argc; ++i) RValue_ReleaseIfRef(&args[i]);
+      }
+    } release{args, argc};
     if (entry.routine != nullptr) entry.routine(result, frame.self, frame.other, argc, args);
-    for (int32_t i = 0; i < argc; ++i) RValue_ReleaseIfRef(&args[i]);
     sp += argc * 16 - 16;
     Store(sp, result);
     return sp;
@@ -1203,6 +1232,10 @@ struct Run : VMRun {
         break;
       }
       case kCall:
+        if (T1Of(w) != kInt || Load<uint32_t>(operand) >= uint32_t(g_builtinFunctions.count)) {
+          sp = Family(&DoCall, w, operand, sp, pc);
+          break;
+        }
         sp = Call(w, Load<uint32_t>(operand), sp);
         // A built-in that reported an interpreter error on this run (errors suppressed) moved
         // the run to its end: the run stops after this instruction.
@@ -1217,6 +1250,9 @@ struct Run : VMRun {
         endOffset = at;
         done = true;
         break;
+      case kPushEnv: sp = Family(&DoPushEnv, w, operand, sp, pc); break;
+      case kPopEnv: sp = Family(&DoPopEnv, w, operand, sp, pc); break;
+      case kBreak: sp = Family(&DoBreak, w, operand, sp, pc); break;
       case kPopNull: {
         const uint32_t t = T1Of(w);
         ReleaseEntry(sp, t);
@@ -1869,9 +1905,12 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   if (code == nullptr || code->bytecode == nullptr) return;
   VMBuffer* buffer = code->bytecode;
   BufferState* state = StateOf(buffer);
+  if (bw::Switches().trace) Console_DebugPrintf("script = %s\n", code->name != nullptr ? code->name : "<unnamed>");
   Run run;
   run.buffer = buffer;
+  run.unit = code;
   run.state = state;
+  run.verified = &state->code;
   run.name = code->name != nullptr ? code->name : "<unnamed>";
   run.code = buffer->bytecode;
   run.length = buffer->size;
@@ -1914,8 +1953,24 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   if (localCount > 32) heapSlots.reset(new RValue*[size_t(localCount)]);
   run.localSlots = localCount > 32 ? heapSlots.get() : inlineSlots;
   for (int32_t i = 0; i < localCount; ++i) run.localSlots[i] = nullptr;
+  struct ForgetTries {
+    VM_Frame* frame;
+    ~ForgetTries() { bw::VM_ForgetTries(frame); }
+  } forgetTries{&run.frame};
   run.frame.ip = 0;
-  uint8_t* sp = run.Loop(base);
+  uint8_t* sp = base;
+  for (;;) {
+    try {
+      sp = run.Loop(sp);
+      break;
+    } catch (...) {
+      // A try block of this run may take it (vm_try.h).
+      if (!VM_ResumeAtHandler(&run.frame, run.code, run.length, LimitsOf(state), run.at, base, &sp)) {
+        bw::VM_PassException(&run.frame);
+        return;
+      }
+    }
+  }
   if (run.stopped) {
     // The run's result is left as it was. The failed instruction left the stack as it would have
     // after running, so the entries it holds are those the verifier finds after it.
@@ -1977,6 +2032,11 @@ void VM_ForgetBuffer(VMBuffer* buffer) {
   delete static_cast<vm_exec_detail::BufferState*>(buffer->interpreterState);
   buffer->interpreterState = nullptr;
   Interpreter_FreeInstructionIndex(buffer);
+}
+
+const VMVerifiedCode* VM_VerifiedCode(VMBuffer* buffer) {
+  auto* state = static_cast<vm_exec_detail::BufferState*>(buffer->interpreterState);
+  return state != nullptr && state->verified && state->sound ? &state->code : nullptr;
 }
 
 bool VM_BufferIsSound(VMBuffer* buffer, const char** error) {

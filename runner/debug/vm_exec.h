@@ -38,6 +38,10 @@ void VMBuffer_SetCodeStrings(VMBuffer* buffer, const char* const* texts, int32_t
 // Frees what the interpreter keeps for a buffer (its verification and instruction index).
 void VM_ForgetBuffer(VMBuffer* buffer);
 
+struct VMVerifiedCode;
+// What the verifier found in the buffer's block; null when it has not been verified or is damaged.
+const VMVerifiedCode* VM_VerifiedCode(VMBuffer* buffer);
+
 // Whether the buffer's block passed the verifier (verifying it when that has not happened yet);
 // `error` receives the refusal text otherwise.
 bool VM_BufferIsSound(VMBuffer* buffer, const char** error);

@@ -353,7 +353,7 @@ TEST_F(Interpreter, DamagedBlocksAreRefusedBeforeTheyRun) {
       {{BranchWord(kBranch, 2), pushD, 0, 0}, "branch target outside the instructions"},  // into the operand
       {{Word(kAdd, kDouble, kDouble, 0, false)}, "entry type mismatch"},
       {{Word(kPopNull, kVar, 0, 0, false)}, "entry type mismatch"},
-      {{Word(kPushEnv, 0, 0, 0, false)}, "unknown instruction"},
+      {{Word(kPushEnv, 0, 0, 0, false)}, "with target is not an integer entry"},
       {{Word(kPush, 12, 0, 0, true), 1}, "unknown instruction"},
       {{pushD, 0}, "operand runs past the end"},
       {{Word(kPush, kVar, 0, -5, true), kRefScopeInImmediate | kRefNoIndex | 0x7000000}, "unknown variable id"},

@@ -11,16 +11,20 @@
 
 #include "runner/debug/interp_frame.h"
 
+class CCode;
 class VMBuffer;
 
 namespace bw {
 
 struct VMBufferState;
+struct VMVerifiedCode;
 
 struct VMRun {
   VM_Frame frame;
   VMBuffer* buffer = nullptr;
   VMBufferState* state = nullptr;
+  CCode* unit = nullptr;                    // the running code unit (its name and static struct)
+  const VMVerifiedCode* verified = nullptr; // what the verifier found in the block
   const char* name = nullptr;
   const uint8_t* code = nullptr;  // the block's bytes
   int32_t length = 0;

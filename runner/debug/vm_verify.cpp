@@ -1,9 +1,12 @@
 #include "runner/debug/vm_verify.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <cstring>
 
 #include "runner/debug/vm_bytecode.h"
+#include "runner/debug/vm_family.h"
 #include "runner/value/variable_names.h"
 
 namespace bw::vm_verify_detail {
@@ -111,11 +114,21 @@ struct Walker {
     for (int32_t pc = 0; pc < length;) {
       const uint32_t w = ReadWord(code + pc);
       const uint32_t op = OpOf(w);
-      if (op == kBranch || op == kBranchTrue || op == kBranchFalse) {
+      if (op == kBranch || op == kBranchTrue || op == kBranchFalse || op == kPushEnv ||
+          (op == kPopEnv && ((w >> 16) & 0xFF) != 0xF0)) {
         const int64_t target = int64_t(pc) + 4 * int64_t(BranchOffsetOf(w));
         if (target < 0 || target > length || !isStart[size_t(target / 4)])
           return Fail(pc, "branch target outside the instructions");
         isJoin[size_t(target / 4)] = 1;
+      }
+      // A try block's handlers are entered from the call that opens it.
+      if (op == kCall && T1Of(w) == kInt && HasOperand(w) && int32_t(ReadWord(code + pc + 4)) == limits.tryHookId) {
+        int32_t catchAt = -1, finallyAt = -1, start = 0;
+        if (ConstantArgument(pc, &catchAt, &start, false) && ConstantArgument(start, &finallyAt, &start, false)) {
+          for (int32_t target : {catchAt, finallyAt})
+            if (target >= 0 && target < length && target % 4 == 0 && isStart[size_t(target / 4)])
+              isJoin[size_t(target / 4)] = 1;
+        }
       }
       pc += 4 + (HasOperand(w) ? OperandSize(T1Of(w)) : 0);
     }
@@ -140,6 +153,53 @@ struct Walker {
     for (auto& e : out.ends)
       if (e.first == at) return e.second == s || Fail(from, "stack differs between paths that join");
     out.ends.emplace_back(at, s);
+    return true;
+  }
+
+  // The constant pushed and made a value by the instructions that end at `end` (a 16-bit or
+  // 32-bit integer push, then its conversion); false when the code there is anything else or a
+  // branch lands inside it.
+  bool ConstantArgument(int32_t end, int32_t* value, int32_t* start, bool checkJoins = true) {
+    if (end < 8 || !isStart[size_t(end / 4 - 1)] || (checkJoins && isJoin[size_t(end / 4 - 1)])) return false;
+    const uint32_t conv = ReadWord(code + end - 4);
+    if (OpOf(conv) != kConv || T1Of(conv) != kInt || T2Of(conv) != kVar) return false;
+    const int32_t e = end - 4;
+    if (isStart[size_t(e / 4 - 1)]) {
+      const uint32_t w = ReadWord(code + e - 4);
+      if (HasOperand(w) || !(OpOf(w) == kPushImmediate || (OpOf(w) == kPush && T1Of(w) == kImm))) return false;
+      *value = ImmOf(w);
+      *start = e - 4;
+      return true;
+    }
+    if (e < 8 || !isStart[size_t(e / 4 - 2)]) return false;
+    const uint32_t w = ReadWord(code + e - 8);
+    if (!HasOperand(w) || OpOf(w) != kPush || T1Of(w) != kInt) return false;
+    *value = int32_t(ReadWord(code + e - 4));
+    *start = e - 8;
+    return true;
+  }
+
+  // A call of the try built-in: its two arguments (catch on top, then finally) must be constants
+  // pushed right before it, each an instruction of the block or -1. The handlers join with the
+  // stack under the arguments (the catch with the thrown value on top of it).
+  bool TrySite(int32_t pc, int32_t argc, const TypeStack& s) {
+    int32_t catchAt = -1, finallyAt = -1, start = 0;
+    if (argc != 2 || isJoin[size_t(pc / 4)] || !ConstantArgument(pc, &catchAt, &start) ||
+        isJoin[size_t(start / 4)] || !ConstantArgument(start, &finallyAt, &start))
+      return Fail(pc, "try handlers are not constant offsets");
+    TypeStack base(s.begin(), s.end() - 2);
+    for (int32_t target : {catchAt, finallyAt}) {
+      if (target == -1) continue;
+      if (target < 0 || target >= length || target % 4 != 0 || !isStart[size_t(target / 4)])
+        return Fail(pc, "try handler outside the instructions");
+      TypeStack at = base;
+      if (target == catchAt) at.push_back(kVar);
+      if (!Arrive(target, at, pc)) return false;
+    }
+    const int32_t after = pc + 8;
+    for (const VMTrySite& site : out.trySites)
+      if (site.after == after) return true;
+    out.trySites.push_back(VMTrySite{after, catchAt, finallyAt, base});
     return true;
   }
 
@@ -171,13 +231,17 @@ struct Walker {
     if (hasOperand && OperandSize(t1) == 4) operand = ReadWord(code + pc + 4);
     auto top = [&](uint32_t t) { return !s.empty() && s.back() == Norm(t); };
     falls = true;
+    // The with record is the stack's own entry type: no instruction names it.
+    if ((w & (1u << 29)) == 0 && (t1 == kVMWithRecordType || t2 == kVMWithRecordType ||
+                                  t1 == kVMElementPointerType || t2 == kVMElementPointerType))
+      return Fail(pc, "unknown instruction");
     switch (op) {
       case kPush:
         if (t1 == kImm) { s.push_back(kInt); return true; }
         if (!hasOperand) return Fail(pc, "push without an operand");
         if (t1 == kVar) {
           if (!PopReference(pc, w, operand, s, true)) return false;
-          s.push_back(kVar);
+          s.push_back(uint8_t((operand & kRefByReference) != 0 ? kVMElementPointerType : kVar));
           return true;
         }
         if (t1 == kString && int64_t(operand) >= limits.stringCount) return Fail(pc, "string index out of range");
@@ -291,16 +355,109 @@ struct Walker {
         return true;
       }
       case kCall: {
-        if (t1 != kInt || !hasOperand) return Fail(pc, "unknown instruction");
         const int32_t argc = ImmOf(w);
         if (argc < 0) return Fail(pc, "negative argument count");
-        if (int64_t(operand) >= limits.functionCount) return Fail(pc, "unknown function id");
+        if (t1 == kVar && !hasOperand) {  // a function value over the value that chooses self
+          if (s.size() < size_t(argc) + 2) return Fail(pc, "stack underflow");
+          for (size_t i = s.size() - size_t(argc) - 2; i < s.size(); ++i)
+            if (s[i] != kVar) return Fail(pc, "argument is not a value entry");
+          s.resize(s.size() - size_t(argc) - 2);
+          s.push_back(kVar);
+          return true;
+        }
+        if (t1 != kInt || !hasOperand) return Fail(pc, "unknown instruction");
+        // Built-ins by table index; scripts, a script id on the stack (499999) and extension
+        // functions are looked up when the call runs.
+        if (int64_t(operand) >= limits.functionCount && operand < 100000) return Fail(pc, "unknown function id");
+        if (operand == 499999 && argc < 1) return Fail(pc, "stack underflow");
         if (s.size() < size_t(argc)) return Fail(pc, "stack underflow");
+        if (int32_t(operand) == limits.tryHookId && !TrySite(pc, argc, s)) return false;
         for (size_t i = s.size() - size_t(argc); i < s.size(); ++i)
           if (s[i] != kVar) return Fail(pc, "argument is not a value entry");
         s.resize(s.size() - size_t(argc));
         s.push_back(kVar);
         return true;
+      }
+      case kPushEnv: {
+        if (w & (1u << 23)) {  // the struct on top
+          if (s.empty() || s.back() != kVar) return Fail(pc, "target is not a value entry");
+          s.pop_back();
+        } else {
+          if (s.empty() || s.back() != kInt) return Fail(pc, "with target is not an integer entry");
+          s.pop_back();
+          // A constant -9 right before names a value target under it.
+          if (pc >= 4 && isStart[size_t(pc / 4 - 1)]) {
+            const uint32_t prev = ReadWord(code + pc - 4);
+            if (!HasOperand(prev) && ImmOf(prev) == kScopeStackTarget &&
+                (OpOf(prev) == kPushImmediate || (OpOf(prev) == kPush && T1Of(prev) == kImm))) {
+              if (s.empty() || s.back() != kVar) return Fail(pc, "target is not a value entry");
+              s.pop_back();
+              auto& list = out.withValueTargets;
+              auto at = std::lower_bound(list.begin(), list.end(), pc);
+              if (at == list.end() || *at != pc) list.insert(at, pc);
+            }
+          }
+        }
+        s.push_back(uint8_t(kVMWithRecordType));
+        // With nothing to visit the run goes straight to the block's `popenv`.
+        const int32_t target = pc + 4 * BranchOffsetOf(w);
+        if (target == length ? !End(length, s, pc) : !Arrive(target, s, pc)) return false;
+        return true;
+      }
+      case kPopEnv: {
+        if (s.empty() || s.back() != kVMWithRecordType) return Fail(pc, "no with block to end");
+        if (((w >> 16) & 0xFF) != 0xF0) {  // back to the block's start for the next instance
+          const int32_t target = pc + 4 * BranchOffsetOf(w);
+          if (target == length ? !End(length, s, pc) : !Arrive(target, s, pc)) return false;
+        }
+        s.pop_back();
+        return true;
+      }
+      case kBreak: {
+        const int32_t sub = ImmOf(w);
+        // kVar in a pattern also takes an element pointer.
+        auto need = [&](std::initializer_list<uint8_t> types) {
+          if (s.size() < types.size()) return false;
+          size_t i = s.size() - types.size();
+          for (uint8_t t : types) {
+            const uint8_t have = s[i++];
+            if (have != t && !(t == kVar && have == kVMElementPointerType)) return false;
+          }
+          return true;
+        };
+        switch (sub) {
+          case -1:  // chkindex
+            if (!need({kInt})) return Fail(pc, "array index is not an integer entry");
+            return true;
+          case -2: case -4:  // pushaf, pushac
+            if (!need({kVar, kInt})) return Fail(pc, "entry type mismatch");
+            s.pop_back();
+            s.back() = uint8_t(sub == -2 ? kVar : kVMElementPointerType);
+            return true;
+          case -3:  // popaf: the value, the target, the index
+            if (!need({kVar, kVar, kInt}) || s[s.size() - 3] != kVar) return Fail(pc, "entry type mismatch");
+            s.resize(s.size() - 3);
+            return true;
+          case -5:  // setowner
+            if (!need({kInt})) return Fail(pc, "entry type mismatch");
+            s.pop_back();
+            return true;
+          case -6:  // isstaticok
+            s.push_back(kBool);
+            return true;
+          case -10:  // isnullish
+            if (!need({kVar})) return Fail(pc, "entry type mismatch");
+            s.push_back(kBool);
+            return true;
+          case -11:  // pushref
+            if (!hasOperand || OperandSize(t1) != 4) return Fail(pc, "unknown instruction");
+            s.push_back(kVar);
+            return true;
+          case 0:  // breakpoints are written by the debugger, never read from a block
+            return Fail(pc, "unknown instruction");
+          default:  // the rest touch no entry; an unknown one is the run's error
+            return true;
+        }
       }
       case kRet:
         if (t1 == kImm) s.push_back(kVar);
@@ -314,6 +471,10 @@ struct Walker {
         return true;
       case kPopNull:
         if (EntryWidth(t1) == 0) return true;
+        if (t1 == kVar && !s.empty() && s.back() == kVMElementPointerType) {
+          s.pop_back();
+          return true;
+        }
         if (!top(t1)) return Fail(pc, "entry type mismatch");
         s.pop_back();
         return true;
@@ -363,6 +524,16 @@ struct Walker {
 }  // namespace bw::vm_verify_detail
 
 namespace bw {
+
+const VMTrySite* VM_TrySiteAfter(const VMVerifiedCode& code, int32_t after) {
+  for (const VMTrySite& site : code.trySites)
+    if (site.after == after) return &site;
+  return nullptr;
+}
+
+bool VM_WithTakesValue(const VMVerifiedCode& code, int32_t offset) {
+  return std::binary_search(code.withValueTargets.begin(), code.withValueTargets.end(), offset);
+}
 
 const std::vector<uint8_t>* VMVerifiedCode::EndStack(int32_t offset) const {
   for (const auto& e : ends)

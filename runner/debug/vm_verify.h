@@ -17,6 +17,16 @@ struct VMVerifyLimits {
   int32_t functionCount = 0;     // built-in functions callable by id
   int32_t stringCount = 0;       // the game data's strings (`.s` operands)
   int32_t codeStringCount = 0;   // the block's own strings (`.ds` operands)
+  int32_t tryHookId = -1;        // the built-in that opens a try block, -1 none
+};
+
+// A call that opens a try block: its handlers' offsets (-1 none) and the entry types under the
+// call's arguments, which the handlers start from (the catch with the thrown value on top).
+struct VMTrySite {
+  int32_t after = 0;  // offset of the instruction after the call
+  int32_t catchAt = -1;
+  int32_t finallyAt = -1;
+  std::vector<uint8_t> base;
 };
 
 struct VMVerifiedCode {
@@ -24,10 +34,19 @@ struct VMVerifiedCode {
   // The entry types on the stack (bottom first) wherever a run can end: at a `ret` or `exit` (its
   // offset) or past the end (the block's length).
   std::vector<std::pair<int32_t, std::vector<uint8_t>>> ends;
+  // Offsets of the `pushenv`s whose target is a value under a constant -9 target (sorted).
+  std::vector<int32_t> withValueTargets;
+  std::vector<VMTrySite> trySites;
   std::string error;     // empty when the block is sound
   int32_t errorOffset = -1;
   const std::vector<uint8_t>* EndStack(int32_t offset) const;
 };
+
+// The try block that the call ending at `after` opens, or null.
+const VMTrySite* VM_TrySiteAfter(const VMVerifiedCode& code, int32_t after);
+
+// Whether the `pushenv` at `offset` takes its target from a value entry.
+bool VM_WithTakesValue(const VMVerifiedCode& code, int32_t offset);
 
 // The deepest stack a block may use: deeper blocks are refused.
 constexpr int32_t kVMMaxStackBytes = 256 * 1024;

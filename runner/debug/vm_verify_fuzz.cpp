@@ -1,9 +1,12 @@
 // Fuzzes the bytecode verifier with any bytes as a code block, and runs the blocks it passes
-// (those without a backward branch, so that every run ends, and without a multiplication that
-// may repeat a string, which can rightly ask for gigabytes) with errors suppressed: a passed
-// block must run without touching memory it does not own. Each block runs twice, through the
-// decoded loop and through the debugger-aware loop (every instruction by its general handler),
-// over fresh globals: both must give the same result and the same error.
+// (those without a backward branch or a backward `pushenv`, so that every run ends, and without a
+// multiplication that may repeat a string, which can rightly ask for gigabytes) with errors
+// suppressed: a passed block must run without touching memory it does not own. Blocks that make
+// pointer values to array elements (`pushac`, reads by reference) are not run: such a pointer is
+// only as good as the array's storage, which a later write that grows the array replaces. Each
+// block runs twice, through the decoded loop and through the debugger-aware loop (every
+// instruction by its general handler), over fresh globals: both must give the same result and
+// the same error.
 
 #include <cstdint>
 #include <cstring>
@@ -14,6 +17,7 @@
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_bytecode.h"
 #include "runner/debug/vm_exec.h"
+#include "runner/debug/vm_try.h"
 #include "runner/debug/vm_verify.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/code_unit.h"
@@ -24,6 +28,8 @@
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/script_calls.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
 
@@ -48,6 +54,11 @@ bool Setup() {
   Variable_GetOrAddId("a");
   Variable_GetOrAddId("b");
   Function_Add("fuzz_identity", &Identity, -1);
+  // The try, throw and catch built-ins, with the interpreter's try blocks behind them.
+  InternalBuiltins_Register();
+  bw::Runtime_Hooks().interpreterPushTry = &bw::VM_PushTry;
+  bw::Runtime_Hooks().interpreterPopTry = &bw::VM_PopTry;
+  bw::Runtime_Hooks().interpreterCatchPending = &bw::VM_CatchPending;
   Variable_Add("fuzz_text", &Text, nullptr);  // read by push.b
   bw::VM_SetGameStrings(kStrings, 4);
   // As the runner does: a buffer's end frees what the interpreter keeps for it.
@@ -104,15 +115,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bw::VMVerifyLimits limits;
   limits.functionCount = bw::g_builtinFunctions.count;
   limits.stringCount = 4;
+  int tryHook = -1;
+  if (Function_Find("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
   bw::VMVerifiedCode verified;
   if (!bw::VM_Verify(data, length, 0, limits, verified)) return 0;
   for (int32_t pc = 0; pc + 4 <= length; pc += 4) {
     uint32_t w;
     std::memcpy(&w, data + pc, 4);
     const uint32_t op = bw::vm::OpOf(w);
-    if ((op == bw::vm::kBranch || op == bw::vm::kBranchTrue || op == bw::vm::kBranchFalse) &&
+    if ((op == bw::vm::kBranch || op == bw::vm::kBranchTrue || op == bw::vm::kBranchFalse ||
+         op == bw::vm::kPushEnv) &&
         bw::vm::BranchOffsetOf(w) <= 0)
       return 0;
+    if (op == bw::vm::kBreak && bw::vm::ImmOf(w) == -4) return 0;
+    // The static marker lasts with the code unit, so the second run would see what the first set.
+    if (op == bw::vm::kBreak && bw::vm::ImmOf(w) == -7) return 0;
+    // Of the runtime's internal built-ins only the try, throw and catch ones run here.
+    if (op == bw::vm::kCall && bw::vm::HasOperand(w) && pc + 8 <= length) {
+      uint32_t id;
+      std::memcpy(&id, data + pc + 4, 4);
+      if (id < uint32_t(bw::g_builtinFunctions.count) && bw::g_builtinFunctions.entries[id].name[0] == '@' &&
+          std::strstr("@@try_hook@@ @@try_unhook@@ @@throw@@ @@finish_catch@@ @@finish_finally@@",
+                      bw::g_builtinFunctions.entries[id].name) == nullptr)
+        return 0;
+      if (id < uint32_t(bw::g_builtinFunctions.count) && (bw::g_builtinFunctions.entries[id].name[0] == '$' ||
+          std::strcmp(bw::g_builtinFunctions.entries[id].name, "exception_unhandled_handler") == 0))
+        return 0;
+    }
+    if ((op == bw::vm::kPush || op == bw::vm::kPop) && bw::vm::HasOperand(w) && bw::vm::T1Of(w) == bw::vm::kVar &&
+        pc + 8 <= length) {
+      uint32_t ref;
+      std::memcpy(&ref, data + pc + 4, 4);
+      if (ref & bw::vm::kRefByReference) return 0;
+    }
     if (op == bw::vm::kMul && (bw::vm::T1Of(w) >= bw::vm::kVar || bw::vm::T2Of(w) >= bw::vm::kVar)) return 0;
   }
   CCode unit(-1, 0);
@@ -131,6 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     outcomes[i] = RunOnce(&unit);
   }
   bw::g_vmDebuggerActive = false;
+  bw::VM_ForgetBuffer(buffer);  // the verification and decoded form kept for the block
   if (!(outcomes[0] == outcomes[1])) __builtin_trap();
   return 0;
 }

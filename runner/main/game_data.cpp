@@ -23,6 +23,7 @@
 #include "runner/room/rooms.h"
 #include "runner/audio/sound_chunks.h"
 #include "runner/debug/bytecode_index.h"
+#include "runner/debug/vm_game_strings.h"
 #include "runner/draw/effects_chunk_standin.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/fonts_chunk_standin.h"
@@ -227,6 +228,7 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
       } else if (std::memcmp(c.Tag(), "STRG", 4) == 0) {
         bw::MainConsole_Printf("ID_STRG\n");
         g.stringOffsets = WordTable(c, 0, &g.stringCount);
+        bw::VM_LoadGameStrings(c);
       } else if (std::memcmp(c.Tag(), "CODE", 4) == 0) {
         bw::MainConsole_Printf("Code_Load()\n");
         g.hasCodeChunk = true;
@@ -605,6 +607,7 @@ void GameData_Free() {
   bw::GameData_SetImage(nullptr, 0, false);
   bw::CompiledBinding_Free();
   bw::SetGameDataCodeChunk(nullptr);
+  bw::VM_ForgetGameStrings();
   bw::g_localSlotCount = 0;
   bw::g_instanceVariableCount = 2;
   std::free(g.debugImage);

@@ -5,6 +5,7 @@
 #include "runner/sprite/sprite_web_load.h"
 #include "runner/builtins/ds_services.h"
 #include "runner/debug/vm_exec.h"
+#include "runner/debug/vm_try.h"
 #include "runner/debug/bytecode_index.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
@@ -50,6 +51,9 @@ void Runner_FillRuntimeHooks() {
     bw::ProfiledScope timed(bw::kProfileCode, unit->index);
     VM_RunCode(unit, self, other, result, nullptr, argc, nullptr);
   };
+  hooks.interpreterPushTry = &VM_PushTry;
+  hooks.interpreterPopTry = &VM_PopTry;
+  hooks.interpreterCatchPending = &VM_CatchPending;
   hooks.debuggerWaitRequested = &Debug_WaitRequested;
   hooks.debuggerConnected = &Debug_IsConnected;
   hooks.debuggerPoll = &Debug_NetworkPoll;

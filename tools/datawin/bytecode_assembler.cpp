@@ -25,9 +25,10 @@ std::vector<std::string> Split(const std::string& s, char c) {
   return out;
 }
 
-// NAME of SCOPE.NAME[].
+// NAME of SCOPE.NAME[] (or SCOPE.NAME[&]).
 std::string VariableName(const std::string& r) {
   std::string name = r.substr(r.find('.') + 1);
+  if (name.size() > 3 && name.compare(name.size() - 3, 3, "[&]") == 0) name.resize(name.size() - 3);
   if (name.size() > 2 && name.compare(name.size() - 2, 2, "[]") == 0) name.resize(name.size() - 2);
   return name;
 }
@@ -46,7 +47,7 @@ AssembledCode AssembleBytecode(const std::string& text, const BytecodeNames& nam
   using namespace bytecode_assembler_detail;
   AssembledCode out;
   std::map<std::string, size_t> labels;
-  std::vector<Fixup> fixups;
+  std::vector<Fixup> fixups, offsetFixups;
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -78,21 +79,28 @@ AssembledCode AssembleBytecode(const std::string& text, const BytecodeNames& nam
       if (dot == std::string::npos) return false;
       const std::string s = r.substr(0, dot);
       std::string name = r.substr(dot + 1);
-      const bool indexed = name.size() > 2 && name.compare(name.size() - 2, 2, "[]") == 0;
-      if (indexed) name.resize(name.size() - 2);
+      // NAME[&]: the element is read by reference (a pointer value to it).
+      const bool byReference = name.size() > 3 && name.compare(name.size() - 3, 3, "[&]") == 0;
+      if (byReference) name.resize(name.size() - 3);
+      const bool indexed = byReference || (name.size() > 2 && name.compare(name.size() - 2, 2, "[]") == 0);
+      if (indexed && !byReference) name.resize(name.size() - 2);
       static const std::map<std::string, int32_t> kScopes = {{"self", -1}, {"other", -2}, {"global", -5},
           {"builtin", kScopeBuiltinOrSelf}, {"local", kScopeLocal}, {"stack", kScopeStackTarget}};
       auto it = kScopes.find(s);
       *scope = it != kScopes.end() ? it->second : std::atoi(s.c_str());
       const int32_t id = names.variable ? names.variable(name) : -1;
       if (id < 0) return false;
-      *word = (uint32_t(id) & kRefIdMask) | kRefScopeInImmediate | (indexed ? 0u : kRefNoIndex);
+      *word = (uint32_t(id) & kRefIdMask) | kRefScopeInImmediate | (indexed ? 0u : kRefNoIndex) |
+              (byReference ? kRefByReference : 0u);
       return true;
     };
     auto operand32 = [&](uint32_t w) { out.words.push_back(w); };
     static const std::map<std::string, uint32_t> kBinary = {{"mul", kMul}, {"div", kDiv}, {"rem", kRem},
         {"mod", kMod}, {"add", kAdd}, {"sub", kSub}, {"and", kAnd}, {"or", kOr}, {"xor", kXor},
         {"shl", kShl}, {"shr", kShr}};
+    static const std::map<std::string, int32_t> kBreakFamily = {{"chkindex", -1}, {"pushaf", -2},
+        {"popaf", -3}, {"pushac", -4}, {"setowner", -5}, {"isstaticok", -6}, {"setstatic", -7},
+        {"savearef", -8}, {"restorearef", -9}, {"isnullish", -10}};
     static const std::map<std::string, int32_t> kCmp = {{"lt", kLess}, {"le", kLessEqual}, {"eq", kEqual},
         {"ne", kNotEqual}, {"ge", kGreaterEqual}, {"gt", kGreater}};
     if (m == "push") {
@@ -122,6 +130,9 @@ AssembledCode AssembleBytecode(const std::string& text, const BytecodeNames& nam
           uint32_t w;
           std::memcpy(&w, &f, 4);
           operand32(w);
+        } else if (t1 == int(kInt) && !a.empty() && a[0] == '@') {  // a label's byte offset
+          offsetFixups.push_back({out.words.size(), a.substr(1), number});
+          operand32(0);
         } else {
           operand32(uint32_t(std::strtol(a.c_str(), nullptr, 0)));
         }
@@ -166,6 +177,23 @@ AssembledCode AssembleBytecode(const std::string& text, const BytecodeNames& nam
     } else if (m == "b" || m == "bt" || m == "bf") {
       fixups.push_back({out.words.size(), a, number});
       out.words.push_back(BranchWord(m == "b" ? kBranch : m == "bt" ? kBranchTrue : kBranchFalse, 0));
+    } else if (m == "pushenv" || (m == "popenv" && a != "break")) {
+      // `pushenv.v` takes the struct on top as its target.
+      const uint32_t valueTarget = m == "pushenv" && parts.size() > 1 && t1 == int(kVar) ? 1u << 23 : 0u;
+      fixups.push_back({out.words.size(), a, number});
+      out.words.push_back(BranchWord(m == "pushenv" ? kPushEnv : kPopEnv, 0) | valueTarget);
+    } else if (m == "popenv") {  // leaving the block early
+      out.words.push_back(BranchWord(kPopEnv, 0) | 0x00F00000u);
+    } else if (kBreakFamily.count(m)) {
+      out.words.push_back(0xFFFF0000u | (uint32_t(kBreakFamily.at(m)) & 0xFFFF));
+    } else if (m == "pushref") {
+      out.words.push_back(0xFFF20000u | (uint32_t(-11) & 0xFFFF));
+      operand32(uint32_t(std::strtoul(a.c_str(), nullptr, 0)));
+    } else if (m == "callv") {
+      out.words.push_back(Word(kCall, kVar, 0, std::atoi(a.c_str()), false) | 0x80000000u);
+    } else if (m == "call" && !a.empty() && a[0] == '#') {  // a raw function id
+      out.words.push_back(Word(kCall, kInt, 0, std::atoi(b.c_str()), true) | 0x80000000u);
+      operand32(uint32_t(std::strtoul(a.c_str() + 1, nullptr, 0)));
     } else if (m == "call") {
       const int32_t id = names.function ? names.function(a) : -1;
       if (id < 0) return fail("unknown function");
@@ -190,6 +218,14 @@ AssembledCode AssembleBytecode(const std::string& text, const BytecodeNames& nam
     }
     const int32_t offset = int32_t(it->second) - int32_t(f.word);
     out.words[f.word] = (out.words[f.word] & 0xFF800000u) | (uint32_t(offset) & 0x7FFFFF);
+  }
+  for (const Fixup& f : offsetFixups) {
+    auto it = labels.find(f.label);
+    if (it == labels.end()) {
+      number = f.line;
+      return fail("unknown label " + f.label);
+    }
+    out.words[f.word] = uint32_t(it->second * 4);
   }
   return out;
 }

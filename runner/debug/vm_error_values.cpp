@@ -1,0 +1,16 @@
+#include "runner/debug/vm_error_values.h"
+
+#include "runner/value/exception_struct.h"
+#include "runner/value/memory_manager.h"
+#include "runner/value/rvalue_copy.h"
+
+RValue* Exception_MakeErrorValue(RValue* result, const char* message, const char* longMessage,
+                                 const char* script, int32_t line, char** lines, int32_t count) {
+  RValue_ReleaseIfRef(result);
+  Exception_BuildStruct(result, message, longMessage, script, line, lines, count > 0 ? count : 0);
+  for (int32_t i = 0; i < count; ++i) {
+    MemoryManager::Free(lines[i]);
+    lines[i] = nullptr;
+  }
+  return result;
+}

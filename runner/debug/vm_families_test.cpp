@@ -1,0 +1,568 @@
+// Bytecode programs for the `with` blocks, the 0xff family and the calls, against what the
+// runtime's own `with` loop, array access and script calls give.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runner/debug/interp_frame.h"
+#include "runner/debug/vm_exec.h"
+#include "runner/debug/vm_bytecode.h"
+#include "runner/debug/vm_family.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/instance/object_table.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/with_iteration.h"
+#include "runner/main/command_line.h"
+#include "runner/main/frame_state.h"
+#include "runner/room/room.h"
+#include "runner/value/array_access.h"
+#include "runner/value/code_test_fixture.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/compiled_code.h"
+#include "runner/value/memory_manager.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/object_convert.h"
+#include "runner/value/script_array.h"
+#include "runner/value/script_calls.h"
+#include "runner/value/scripts.h"
+#include "runner/value/variable_names.h"
+#include "tools/datawin/bytecode_assembler.h"
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// Every call of the visit built-in: its self and other.
+std::vector<std::pair<CInstance*, CInstance*>> g_visits;
+void Visit(RValue& result, CInstance* self, CInstance* other, int, RValue*) {
+  g_visits.emplace_back(self, other);
+  RValue_InitReal(&result, double(g_visits.size()));
+}
+
+// The arguments and selves a compiled script was called with.
+struct ScriptLog {
+  CInstance* self = nullptr;
+  CInstance* other = nullptr;
+  std::vector<double> args;
+  int calls = 0;
+};
+ScriptLog g_script;
+RValue& RecordingScript(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+  ++g_script.calls;
+  g_script.self = self;
+  g_script.other = other;
+  g_script.args.clear();
+  for (int i = 0; i < argc; ++i) g_script.args.push_back((args[i]->kind & KIND_MASK) == KIND_UNDEFINED ? -1 : args[i]->real);
+  RValue_InitReal(&result, 1000 + argc);
+  return result;
+}
+
+class VMFamilies : public CodeTest {
+ protected:
+  void SetUp() override {
+    CodeTest::SetUp();
+    // Globals live in the global object's slots.
+    g_globalObject = VxObjectBase_AllocPooled(3, KIND_UNSET, OBJECT_KIND_STRUCT);
+    GlobalObjectContainer_Add(g_globalObject);
+    Function_Add("vm_test_visit", &Visit, 0);
+    ObjectTable_Clear();
+    g_pendingLists = Instance_PendingLists{};
+    parent_.index = 3;
+    parent_.name = "oParent";
+    child_.index = 4;
+    child_.name = "oChild";
+    child_.parent = &parent_;
+    child_.parentIndex = 3;
+    ObjectTable_Put(&parent_);
+    ObjectTable_Put(&child_);
+    a_ = Make(100001, 3);
+    b_ = Make(100002, 4);
+    c_ = Make(100003, 4);
+    a_->roomNext = b_;
+    b_->roomPrev = a_;
+    b_->roomNext = c_;
+    c_->roomPrev = b_;
+    room_.firstActive = a_;
+    g_currentRoom = &room_;
+    self_ = AsInstance(NewStruct());
+    other_ = AsInstance(NewStruct());
+    g_visits.clear();
+    g_script = ScriptLog{};
+    g_vmErrorHappened = false;
+  }
+  void TearDown() override {
+    g_vmErrorsSuppressed = false;
+    g_vmErrorHappened = false;
+    g_currentRoom = nullptr;
+    room_.firstActive = nullptr;
+    for (CInstance* i : made_) {
+      InstanceIdMap_Remove(i->id);
+      delete i;
+    }
+    ObjectTable_Clear();
+    CodeTest::TearDown();
+  }
+  CInstance* Make(int32_t id, int32_t object) {
+    auto* inst = new CInstance(0, 0, id, object, true);
+    inst->instanceFlags |= 0x4;  // active
+    InstanceIdMap_Add(id, inst);
+    made_.push_back(inst);
+    return inst;
+  }
+
+  std::unique_ptr<CCode> Unit(const std::string& text, const char* name = "vm_test_unit") {
+    datawin::BytecodeNames names;
+    names.variable = [](const std::string& n) { return Variable_GetOrAddId(n.c_str()); };
+    names.function = [](const std::string& n) {
+      int id = -1;
+      return Function_Find(n.c_str(), &id) ? id : -1;
+    };
+    datawin::AssembledCode code = datawin::AssembleBytecode(text, names);
+    EXPECT_EQ(code.error, "") << text;
+    auto unit = std::make_unique<CCode>(-1, 0);
+    auto* buffer = new VMBuffer();
+    buffer->size = int32_t(code.words.size() * 4);
+    buffer->bytecode = static_cast<uint8_t*>(MemoryManager::Alloc(code.words.size() * 4 + 4, __FILE__, __LINE__, false));
+    if (!code.words.empty()) std::memcpy(buffer->bytecode, code.words.data(), code.words.size() * 4);
+    buffer->ownsBytecode = true;
+    unit->bytecode = buffer;
+    unit->name = name;
+    return unit;
+  }
+  // Runs the program with self_ and other_; the result starts as the real -999.
+  RValue Run(const std::string& text) {
+    auto unit = Unit(text);
+    RValue result = Real(-999);
+    VM_RunCode(unit.get(), self_, other_, &result, nullptr, 0, nullptr);
+    return result;
+  }
+  // The (self, other) pairs the runtime's `with` loop gives for a target, the way compiled code
+  // runs a block.
+  std::vector<std::pair<CInstance*, CInstance*>> CompiledWith(const RValue& target) {
+    CInstance* self = self_;
+    CInstance* other = other_;
+    WithIterator it;
+    std::vector<std::pair<CInstance*, CInstance*>> passes;
+    if (WithIterator_Begin(&it, &self, &other, &target) > 0) {
+      do passes.emplace_back(self, other);
+      while (WithIterator_Next(&it, &self));
+    }
+    WithIterator_End(&it, &self, &other);
+    return passes;
+  }
+  int32_t Global(const char* name, const RValue& value) {
+    const int32_t id = Variable_GetOrAddId(name);
+    RValue v = value;
+    GlobalVariable_Set(id, vm::kNoIndex, &v);
+    return id;
+  }
+
+  ObjectAsset parent_, child_;
+  CRoom room_;
+  std::vector<CInstance*> made_;
+  CInstance *a_, *b_, *c_, *self_, *other_;
+};
+
+// A block that records every pass, then one more record after the block (self and other back).
+const char* const kWithBlock =
+    "pushenv done\n"
+    "top:\n"
+    "call vm_test_visit 0\n"
+    "popz.v\n"
+    "done:\n"
+    "popenv top\n"
+    "call vm_test_visit 0\n"
+    "ret.v\n";
+
+TEST_F(VMFamilies, WithBlocksVisitWhatTheCompiledLoopVisits) {
+  struct Target {
+    const char* push;  // the code that pushes the target
+    RValue value;      // the same target for the compiled loop
+    size_t passes;
+  };
+  VxObjectBase* box = NewStruct();
+  const int32_t boxId = Global("vm_box", Object(box));
+  (void)boxId;
+  const std::vector<Target> targets = {
+      {"pushi -1\n", Real(-1), 1},
+      {"pushi -2\n", Real(-2), 1},
+      {"pushi -3\n", Real(-3), 3},
+      {"pushi 3\n", Real(3), 3},       // the object and its child's instances
+      {"pushi 4\n", Real(4), 2},
+      {"push.i 100002\n", Real(100002), 1},
+      {"pushi -4\n", Real(-4), 0},     // noone: the block is skipped
+      {"pushi 99\n", Real(99), 0},     // no such object
+      {"push.i 100009\n", Real(100009), 0},
+      {"push.v global.vm_box\npushi -9\n", Object(box), 1},
+      {"push.v global.vm_box\npushenv.v done\ntop:\ncall vm_test_visit 0\npopz.v\ndone:\npopenv top\n"
+       "call vm_test_visit 0\nret.v\n", Object(box), 1},
+  };
+  for (const Target& t : targets) {
+    g_visits.clear();
+    const std::string program = std::string(t.push) + (std::strstr(t.push, "pushenv") ? "" : kWithBlock);
+    RValue r = Run(program);
+    EXPECT_FALSE(g_vmErrorHappened) << program;
+    const auto expected = CompiledWith(t.value);
+    ASSERT_EQ(g_visits.size(), t.passes + 1) << program;
+    EXPECT_EQ(expected.size(), t.passes) << program;
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(g_visits[i], expected[i]) << program << " pass " << i;
+    EXPECT_EQ(g_visits.back(), std::make_pair(self_, other_)) << "self and other come back: " << program;
+    EXPECT_EQ(r.real, double(t.passes + 1)) << program;
+  }
+}
+
+TEST_F(VMFamilies, LeavingAWithBlockEarlyRestoresSelfAndItsList) {
+  const std::string program =
+      "pushi -3\n"
+      "pushenv done\n"
+      "top:\n"
+      "call vm_test_visit 0\n"
+      "popz.v\n"
+      "popenv break\n"
+      "b out\n"
+      "done:\n"
+      "popenv top\n"
+      "out:\n"
+      "call vm_test_visit 0\n"
+      "ret.v\n";
+  RValue r = Run(program);
+  ASSERT_EQ(g_visits.size(), 2u);
+  EXPECT_EQ(g_visits[0], CompiledWith(Real(-3)).front());
+  EXPECT_EQ(g_visits[1], std::make_pair(self_, other_));
+  EXPECT_EQ(r.real, 2);
+  // The list's slots were given back: a nested compiled loop starts from the same place.
+  EXPECT_EQ(CompiledWith(Real(-3)).size(), 3u);
+  // A run that ends inside a block (ret without leaving it) gives the list back as well.
+  g_visits.clear();
+  r = Run("pushi -3\npushenv done\ntop:\ncall vm_test_visit 0\nret.v\ndone:\npopenv top\nexit\n");
+  EXPECT_EQ(r.real, 1);
+  EXPECT_EQ(CompiledWith(Real(-3)).size(), 3u);
+}
+
+TEST_F(VMFamilies, WithTargetsThatAreErrors) {
+  g_vmErrorsSuppressed = true;
+  for (const char* program : {"pushi -7\n", "pushi -5\n", "push.d 3\nconv.d.v\npushenv.v done\ntop:\ndone:\npopenv top\nexit\n"}) {
+    g_vmErrorHappened = false;
+    g_visits.clear();
+    const std::string text = std::string(program) + (std::strstr(program, "pushenv") ? "" : kWithBlock);
+    RValue r = Run(text);
+    EXPECT_TRUE(g_vmErrorHappened) << program;
+    EXPECT_EQ(r.real, -999) << program;
+    EXPECT_TRUE(g_visits.empty()) << program;
+  }
+  // A `popenv` with no block to end, and a with record used as a value, are refused.
+  for (const char* program : {"top:\npopenv top\nexit\n", "pushi -1\npushenv done\ntop:\ndone:\npopenv top\n"
+                              "pushi -1\npushenv d2\nt2:\nret.v\nd2:\npopenv t2\nexit\n"}) {
+    auto unit = Unit(program);
+    const char* error = nullptr;
+    EXPECT_FALSE(VM_BufferIsSound(unit->bytecode, &error)) << program;
+  }
+}
+
+TEST_F(VMFamilies, ArrayAndReferenceInstructions) {
+  // global.arr = [10, 20, 30]
+  RValue arr;
+  arr.flags = 0;
+  arr.kind = KIND_UNDEFINED;
+  for (int i = 0; i < 3; ++i) {
+    RValue v = Real(10.0 * (i + 1));
+    RValue_SetIndexed(&arr, &v, nullptr, i);
+  }
+  Global("arr", arr);
+  Global("undef", Undefined());
+  struct Case {
+    const char* program;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"pushi 5\nchkindex\nconv.i.v\nret.v", "5"},
+      {"push.i 31999\nchkindex\nconv.i.v\nret.v", "31999"},
+      {"push.v global.arr\npushi 1\npushaf\nret.v", "20"},
+      {"push.v global.undef\nisnullish\nconv.b.v\nret.v", "true"},
+      {"push.v global.arr\nisnullish\nconv.b.v\nret.v", "false"},
+      {"isstaticok\nconv.b.v\nret.v", "false"},
+  };
+  for (const Case& c : cases) {
+    g_vmErrorHappened = false;
+    RValue r = Run(c.program);
+    EXPECT_EQ(Text(r), c.expected) << c.program;
+    EXPECT_FALSE(g_vmErrorHappened) << c.program;
+    RValue_ReleaseIfRef(&r);
+  }
+  // arr[1][2][0] = 7 through pointer values: pushac makes the inner arrays, popaf writes.
+  Run("push.d 7\nconv.d.v\npushi 1\npush.v global.arr[&]\npushi 2\npushac\npushi 0\npopaf\nexit\n");
+  RValue whole = Undefined();
+  GlobalVariable_Get(Variable_GetOrAddId("arr"), vm::kNoIndex, &whole, false, false);
+  RValue inner = Undefined(), innermost = Undefined(), seven = Undefined();
+  ASSERT_TRUE(RValue_GetIndexed(&inner, &whole, nullptr, 1));
+  ASSERT_TRUE(RValue_GetIndexed(&innermost, &inner, nullptr, 2));
+  ASSERT_TRUE(RValue_GetIndexed(&seven, &innermost, nullptr, 0));
+  EXPECT_EQ(seven.real, 7);
+  RValue_ReleaseIfRef(&whole);
+  RValue_ReleaseIfRef(&inner);
+  RValue_ReleaseIfRef(&innermost);
+
+  // An element pointer never leaves the stack: storing it, passing it, copying it or returning it
+  // is refused, so no pointer outlives the array storage it points into.
+  for (const char* program : {"pushi 0\npush.v global.arr[&]\npop.v.v global.kept\nexit",
+                              "pushi 0\npush.v global.arr[&]\ncall vm_test_visit 1\nret.v",
+                              "pushi 0\npush.v global.arr[&]\nret.v",
+                              "pushi 0\npush.v global.arr[&]\ndup.v 0\npopz.v\npopz.v\nexit",
+                              "pushi 0\npush.v global.arr[&]\npushi 0\npushac\nconv.v.i\nexit"}) {
+    auto unit = Unit(program);
+    const char* error = nullptr;
+    EXPECT_FALSE(VM_BufferIsSound(unit->bytecode, &error)) << program;
+  }
+  // It may be dropped.
+  RValue dropped = Run("pushi 0\npush.v global.arr[&]\npopz.v\npush.d 1\nret.d");
+  EXPECT_EQ(dropped.real, 1);
+
+  // References carry their type tag in the high word.
+  RValue ref = Run("pushref 0x0E000005\nret.v");
+  EXPECT_EQ(ref.kind & KIND_MASK, KIND_REF);
+  EXPECT_EQ(uint64_t(ref.i64), (uint64_t(0x4000001) << 32) | 5);
+  ref = Run("pushref 0x03000007\nret.v");
+  EXPECT_EQ(uint64_t(ref.i64), (uint64_t(0x1000003) << 32) | 7);
+
+  // setowner sets the copy-on-write stamp.
+  const int64_t stamp = ArrayOwnerStamp;
+  Run("push.i 4242\nsetowner\nexit\n");
+  EXPECT_EQ(ArrayOwnerStamp, 4242);
+  ArrayOwnerStamp = stamp;
+}
+
+TEST_F(VMFamilies, StaticMarkersBelongToTheCodeUnit) {
+  auto unit = Unit("isstaticok\nbt done\nsetstatic\npushi 0\nconv.i.v\nret.v\ndone:\npushi 1\nconv.i.v\nret.v");
+  RValue r = Real(-1);
+  VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+  EXPECT_EQ(r.real, 0) << "not initialised before the first setstatic";
+  VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+  EXPECT_EQ(r.real, 1);
+  ASSERT_NE(unit->statics, nullptr);
+  EXPECT_STREQ(unit->statics->className, "vm_test_unit");
+}
+
+TEST_F(VMFamilies, FamilyErrorsEndTheRun) {
+  g_vmErrorsSuppressed = true;
+  for (const char* program : {"push.i 32000\nchkindex\nconv.i.v\nret.v", "pushi -1\nchkindex\nconv.i.v\nret.v",
+                              "word 0xFFFFFFF0\npush.d 1\nret.d"}) {
+    g_vmErrorHappened = false;
+    RValue r = Run(program);
+    EXPECT_TRUE(g_vmErrorHappened) << program;
+    EXPECT_EQ(r.real, -999) << program;
+  }
+  SetErrorReportingSuppressed(false);
+  g_vmErrorsSuppressed = false;
+  RValue one;
+  one.flags = 0;
+  one.kind = KIND_UNDEFINED;
+  RValue five = Real(5);
+  RValue_SetIndexed(&one, &five, nullptr, 0);
+  Global("one", one);
+  EXPECT_EQ(ReportedError([&] { Run("push.v global.one\npush.i 9\npushaf\nret.v"); }),
+            "Variable Index [9] out of range [1]");
+}
+
+TEST_F(VMFamilies, CallsOfScriptsAndFunctionValues) {
+  static CompiledRoutineEntry routines[1];
+  FillCompiledEntry(&routines[0], "bws_Script_vm_test", RecordingScript);
+  SetCompiledRoutineTable(routines, 1);
+  AdditionalScriptEntry extra[] = {{"bws_Script_vm_test", 0, 0}};
+  const uint8_t body[4] = {0, 0, 0, 0};
+  const uint8_t image[1] = {0};
+  ASSERT_TRUE(Script_LoadChunk(body, 4, image, 1, extra, 1));
+  ASSERT_TRUE(Script_PrepareAll());
+
+  struct Case {
+    const char* program;
+    double result;
+    std::vector<double> args;
+  };
+  const std::vector<Case> cases = {
+      // By id, the first argument on top.
+      {"push.d 2\nconv.d.v\npush.d 1\nconv.d.v\ncall #100000 2\nret.v", 1002, {1, 2}},
+      {"call #100000 0\nret.v", 1000, {}},
+      // The script id as the top value.
+      {"push.d 5\nconv.d.v\npush.i 100000\nconv.i.v\ncall #499999 2\nret.v", 1001, {5}},
+      // A function value: the script's id as a number, with a "this" value choosing self.
+      {"push.d 6\nconv.d.v\npush.d 1\nconv.d.v\npush.i 100000\nconv.i.v\ncallv 1\nret.v", 1001, {6}},
+  };
+  for (const Case& c : cases) {
+    g_script = ScriptLog{};
+    g_vmErrorHappened = false;
+    RValue r = Run(c.program);
+    EXPECT_FALSE(g_vmErrorHappened) << c.program;
+    EXPECT_EQ(r.real, c.result) << c.program;
+    EXPECT_EQ(g_script.calls, 1) << c.program;
+    EXPECT_EQ(g_script.args, c.args) << c.program;
+    EXPECT_EQ(g_script.self, self_) << c.program;
+  }
+  // A built-in as a function value, called with the stack's arguments.
+  g_visits.clear();
+  RValue r = Run("push.d 0\nconv.d.v\npush.i 0\nconv.i.v\ncallv 0\nret.v");
+  EXPECT_EQ(g_visits.size(), 1u);
+  EXPECT_EQ(r.real, 1);
+  // Results land where the deepest argument was: what was below the arguments stays.
+  r = Run("push.d 42\nconv.d.v\npush.d 1\nconv.d.v\npush.d 2\nconv.d.v\ncall #100000 2\npopz.v\nret.v");
+  EXPECT_EQ(r.real, 42);
+
+  // Method values: a bound one runs on its struct whatever the "this" value; an unbound one on
+  // the struct the "this" value names.
+  VxObjectBase* bound = NewStruct();
+  VxObjectBase* chosen = NewStruct();
+  RValue boundMethod, freeMethod;
+  Method_CreateFromRoutine(&boundMethod, RecordingScript, bound);
+  Method_CreateFromRoutine(&freeMethod, RecordingScript, nullptr);
+  Global("vm_bound", boundMethod);
+  Global("vm_free", freeMethod);
+  Global("vm_chosen", Object(chosen));
+  struct MethodCase {
+    const char* program;
+    CInstance* self;
+    CInstance* other;
+  };
+  const std::vector<MethodCase> methodCases = {
+      {"push.d 3\nconv.d.v\npush.v global.vm_chosen\npush.v global.vm_bound\ncallv 1\nret.v", AsInstance(bound), other_},
+      {"push.d 3\nconv.d.v\npush.v global.vm_chosen\npush.v global.vm_free\ncallv 1\nret.v", AsInstance(chosen), self_},
+      {"push.d 3\nconv.d.v\npush.d 0\nconv.d.v\npush.v global.vm_free\ncallv 1\nret.v", self_, self_},
+  };
+  for (const MethodCase& c : methodCases) {
+    g_script = ScriptLog{};
+    r = Run(c.program);
+    EXPECT_EQ(r.real, 1001) << c.program;
+    EXPECT_EQ(g_script.args, std::vector<double>{3}) << c.program;
+    EXPECT_EQ(g_script.self, c.self) << c.program;
+    EXPECT_EQ(g_script.other, c.other) << c.program;
+  }
+
+  g_vmErrorsSuppressed = true;
+  g_vmErrorHappened = false;
+  r = Run("call #100007 0\nret.v");
+  EXPECT_TRUE(g_vmErrorHappened) << "call to non-existent script";
+  EXPECT_EQ(r.real, -999);
+  g_vmErrorsSuppressed = false;
+  EXPECT_EQ(ReportedError([&] { Run("push.d 0\nconv.d.v\npush.d 77\nconv.d.v\ncallv 0\nret.v"); }),
+            "attempting to call invalid function with script index 77");
+  Script_Free();
+}
+
+// With the trace switch each run and each script call names its code on the debug console.
+std::string g_debugText;
+TEST_F(VMFamilies, TheTraceSwitchNamesRunsAndScriptCalls) {
+  static CompiledRoutineEntry routines[1];
+  FillCompiledEntry(&routines[0], "bws_Script_vm_traced", RecordingScript);
+  SetCompiledRoutineTable(routines, 1);
+  AdditionalScriptEntry extra[] = {{"bws_Script_vm_traced", 0, 0}};
+  const uint8_t body[4] = {0, 0, 0, 0};
+  const uint8_t image[1] = {0};
+  ASSERT_TRUE(Script_LoadChunk(body, 4, image, 1, extra, 1));
+  ASSERT_TRUE(Script_PrepareAll());
+  auto saved = Runtime_Hooks().debugConsoleWrite;
+  Runtime_Hooks().debugConsoleWrite = [](const char* text) { g_debugText += text; };
+  g_debugText.clear();
+  Run("call #100000 0\nret.v");
+  EXPECT_EQ(g_debugText, "") << "off by default";
+  Switches().trace = true;
+  Run("call #100000 0\nret.v");
+  Switches().trace = false;
+  Runtime_Hooks().debugConsoleWrite = saved;
+  EXPECT_EQ(g_debugText, "script = vm_test_unit\nscript call = bws_Script_vm_traced\n");
+  Script_Free();
+}
+
+void Failing(RValue&, CInstance*, CInstance*, int, RValue*) { Runtime_ReportError("the built-in failed"); }
+
+// An inner run, started by a built-in, whose code throws.
+CCode* g_innerUnit = nullptr;
+void RunInner(RValue& result, CInstance* self, CInstance* other, int, RValue*) {
+  VM_RunCode(g_innerUnit, self, other, &result, nullptr, 0, nullptr);
+}
+
+// try { BODY } catch (e) { return e }, with nothing under the block's entries but a 5.
+std::string TryCatch(const char* body) {
+  return std::string("push.d 5\nconv.d.v\n") +
+         "push.i -1\nconv.i.v\npush.i @caught\nconv.i.v\ncall @@try_hook@@ 2\npopz.v\n" + body +
+         "call @@try_unhook@@ 0\npopz.v\npush.d 0\nconv.d.v\nret.v\n"
+         "caught:\ncall @@finish_catch@@ 0\npopz.v\nret.v\n";
+}
+
+TEST_F(VMFamilies, TryBlocksTakeThrowsAndErrorsFromCalls) {
+  InternalBuiltins_Register();
+  Function_Add("vm_test_failing", &Failing, 0);
+  Function_Add("vm_test_run_inner", &RunInner, 0);
+  // A thrown value reaches the catch; the block's own entries under it are kept.
+  RValue r = Run(TryCatch("push.d 7\nconv.d.v\ncall @@throw@@ 1\npopz.v\n"));
+  EXPECT_EQ(Text(r), "7");
+  EXPECT_FALSE(g_pendingException.pending);
+  // Without a throw the block ends normally.
+  r = Run(TryCatch("push.d 7\nconv.d.v\npopz.v\n"));
+  EXPECT_EQ(Text(r), "0");
+  // A built-in's runtime error arrives as the error value.
+  r = Run(TryCatch("call vm_test_failing 0\npopz.v\n"));
+  ASSERT_EQ(r.kind & KIND_MASK, KIND_OBJECT);
+  EXPECT_STREQ(r.obj->className, "VxBWSException");
+  RValue message;
+  JS_Get(r.obj, &message, "message");
+  EXPECT_EQ(Text(message), "the built-in failed");
+  // A throw in an inner run ends it and resumes the outer run at its catch.
+  auto inner = Unit("push.d 9\nconv.d.v\ncall @@throw@@ 1\npopz.v\npush.d 1\nret.d");
+  g_innerUnit = inner.get();
+  r = Run(TryCatch("call vm_test_run_inner 0\npopz.v\n"));
+  EXPECT_EQ(Text(r), "9");
+  EXPECT_EQ(VM_CurrentFrame, nullptr);
+  // Outside any try the throw is the runtime's unhandled exception, as before.
+  EXPECT_NE(ReportedError([&] { Run("push.d 7\nconv.d.v\ncall @@throw@@ 1\npopz.v\nexit"); }).find("Unable to find a handler"),
+            std::string::npos);
+  // A finally without a catch runs with the exception pending, and its end raises it again.
+  Global("vm_finally_ran", Real(0));
+  const std::string finallyOnly =
+      "push.i @fin\nconv.i.v\npush.i -1\nconv.i.v\ncall @@try_hook@@ 2\npopz.v\n"
+      "push.d 7\nconv.d.v\ncall @@throw@@ 1\npopz.v\ncall @@try_unhook@@ 0\npopz.v\n"
+      "fin:\npush.d 1\nconv.d.v\npop.v.v global.vm_finally_ran\ncall @@finish_finally@@ 0\npopz.v\nexit\n";
+  EXPECT_NE(ReportedError([&] { Run(finallyOnly); }).find("Unable to find a handler"), std::string::npos);
+  RValue ran = Undefined();
+  GlobalVariable_Get(Variable_GetOrAddId("vm_finally_ran"), vm::kNoIndex, &ran, false, false);
+  EXPECT_EQ(ran.real, 1);
+  // Handlers must be constant offsets of the block.
+  Global("vm_x", Real(0));
+  for (const char* program : {"push.v global.vm_x\npush.v global.vm_x\ncall @@try_hook@@ 2\npopz.v\nexit",
+                              "push.i -1\nconv.i.v\npush.i 6\nconv.i.v\ncall @@try_hook@@ 2\npopz.v\nexit"}) {
+    auto unit = Unit(program);
+    const char* error = nullptr;
+    EXPECT_FALSE(VM_BufferIsSound(unit->bytecode, &error)) << program;
+  }
+}
+
+// A caught exception releases what the block had pushed and what the failed call was given.
+TEST_F(VMFamilies, ACaughtExceptionReleasesTheEntriesAboveTheBlock) {
+  InternalBuiltins_Register();
+  Function_Add("vm_test_failing", &Failing, 0);
+  RValue text = String("held by the block");
+  Global("vm_held", text);
+  RValue_ReleaseIfRef(&text);
+  RValue held = Undefined();
+  GlobalVariable_Get(Variable_GetOrAddId("vm_held"), vm::kNoIndex, &held, false, false);
+  ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
+  const int32_t before = held.str->refcount;
+  for (const char* body : {
+           "push.v global.vm_held\npush.v global.vm_held\ncall @@throw@@ 1\npopz.v\npopz.v\n",
+           "push.v global.vm_held\npush.v global.vm_held\ncall vm_test_failing 1\npopz.v\npopz.v\n",
+           "push.v global.vm_held\npush.v global.vm_held\npush.v global.vm_held\ncall vm_test_failing 2\n"
+           "popz.v\npopz.v\n",
+       }) {
+    RValue r = Run(TryCatch(body));
+    EXPECT_NE(r.kind & KIND_MASK, KIND_REAL) << body;  // the catch ran
+    RValue_ReleaseIfRef(&r);
+    EXPECT_EQ(held.str->refcount, before) << body;
+  }
+  RValue_ReleaseIfRef(&held);
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test

@@ -1,0 +1,37 @@
+#include "runner/debug/vm_game_strings.h"
+
+#include <vector>
+
+#include "runner/debug/vm_exec.h"
+#include "runner/main/game_data_view.h"
+
+namespace bw::vm_game_strings_detail {
+std::vector<const char*> g_texts;
+}  // namespace bw::vm_game_strings_detail
+
+namespace bw {
+
+void VM_LoadGameStrings(const ChunkView& c) {
+  using vm_game_strings_detail::g_texts;
+  VM_ForgetGameStrings();
+  const uint32_t count = c.ListCount(0);
+  std::vector<const char*> texts;
+  texts.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t entry = c.BodyU32(4 + 4 * i);
+    const uint32_t length = c.U32(entry);
+    c.Need(uint64_t{entry} + 4, uint64_t{length} + 1, "a string");
+    const char* text = reinterpret_cast<const char*>(c.Image() + entry + 4);
+    if (text[length] != '\0') c.Fail("a string is not terminated where its length ends");
+    texts.push_back(text);
+  }
+  g_texts = std::move(texts);
+  VM_SetGameStrings(g_texts.data(), int32_t(g_texts.size()));
+}
+
+void VM_ForgetGameStrings() {
+  VM_SetGameStrings(nullptr, 0);
+  vm_game_strings_detail::g_texts.clear();
+}
+
+}  // namespace bw

@@ -1,0 +1,162 @@
+#include "runner/debug/vm_try.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "runner/debug/interp_frame.h"
+#include "runner/debug/vm_bytecode.h"
+#include "runner/debug/vm_exec.h"
+#include "runner/debug/vm_run.h"
+#include "runner/debug/vm_verify.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_calls.h"
+#include "runner/value/vx_exception.h"
+
+namespace bw::vm_try_detail {
+
+struct ActiveTry {
+  VM_Frame* frame;
+  VMTrySite site;
+  CInstance* self;
+  CInstance* other;
+};
+std::vector<ActiveTry> g_tries;
+
+// Unwinds a script throw to the interpreter runs; the thrown value is the pending exception's.
+struct ScriptThrow {};
+
+// Set while a throw that no interpreter frame took is raised again the runtime's way.
+bool g_raisingUncaught = false;
+
+bool HasTry(const VM_Frame* frame) {
+  for (const ActiveTry& t : g_tries)
+    if (t.frame == frame) return true;
+  return false;
+}
+
+bool ChainHasTry(const VM_Frame* frame) {
+  for (const VM_Frame* f = frame; f != nullptr; f = f->outer)
+    if (HasTry(f)) return true;
+  return false;
+}
+
+}  // namespace bw::vm_try_detail
+
+namespace bw {
+
+void VM_PushTry(int32_t catchAt, int32_t finallyAt) {
+  using namespace vm_try_detail;
+  VM_Frame* f = VM_CurrentFrame;
+  if (f == nullptr) {
+    VM_Error(nullptr, "try block opened outside a try statement");
+    return;
+  }
+  const VMVerifiedCode* verified = f->code != nullptr ? VM_VerifiedCode(f->code) : nullptr;
+  const VMTrySite* site = verified != nullptr ? VM_TrySiteAfter(*verified, f->ip) : nullptr;
+  if (site == nullptr || site->catchAt != catchAt || site->finallyAt != finallyAt) {
+    VM_Error(f, "try block opened outside a try statement");
+    return;
+  }
+  g_tries.push_back(ActiveTry{f, *site, f->self, f->other});
+}
+
+void VM_PopTry() {
+  using namespace vm_try_detail;
+  for (size_t i = g_tries.size(); i > 0; --i) {
+    if (g_tries[i - 1].frame == VM_CurrentFrame) {
+      g_tries.erase(g_tries.begin() + long(i - 1));
+      return;
+    }
+  }
+}
+
+bool VM_CatchPending() {
+  using namespace vm_try_detail;
+  if (g_raisingUncaught || !ChainHasTry(VM_CurrentFrame)) return false;
+  throw ScriptThrow{};
+}
+
+bool VM_ResumeAtHandler(VM_Frame* frame, const uint8_t* code, int32_t length, const VMVerifyLimits& limits,
+                        int32_t at, uint8_t* base, uint8_t** sp) {
+  using namespace vm_try_detail;
+  using namespace bw::vm;
+  size_t index = g_tries.size();
+  while (index > 0 && g_tries[index - 1].frame != frame) --index;
+  if (index == 0) return false;
+  const ActiveTry active = g_tries[index - 1];
+  // Only an exception out of a call is taken: its arguments are all it consumed.
+  if (at < 0 || at + 4 > length) return false;
+  uint32_t word;
+  std::memcpy(&word, code + at, 4);
+  if (OpOf(word) != kCall) return false;
+  std::vector<uint8_t> after;
+  if (!VM_StackAfter(code, length, 0, limits, at, after)) return false;
+  const std::vector<uint8_t>& kept = active.site.base;
+  if (after.size() < kept.size() + 1 || !std::equal(kept.begin(), kept.end(), after.begin())) return false;
+
+  RValue thrown;
+  thrown.flags = 0;
+  try {
+    throw;
+  } catch (const VxBWSException& e) {
+    RValue_CopyInit(&thrown, &e.Value());
+  } catch (const ScriptThrow&) {
+    thrown = g_pendingException.value;
+    g_pendingException.value.i64 = 0;
+    g_pendingException.value.flags = 0;
+    g_pendingException.value.kind = KIND_UNDEFINED;
+  } catch (...) {
+    return false;
+  }
+  g_tries.erase(g_tries.begin() + long(index - 1), g_tries.end());
+  int32_t bytes = 0;
+  for (uint8_t t : kept) bytes += EntryWidth(t);
+  uint8_t* resume = base - bytes;
+  // What the block's code pushed above its entries is still there under the call's arguments
+  // (the call released those itself): it is released, not abandoned. The last entry after the
+  // call is its result, which was never made.
+  uint8_t* p = resume;
+  for (size_t i = kept.size(); i + 1 < after.size(); ++i) {
+    p -= EntryWidth(after[i]);
+    VMRun_ReleaseEntry(p, after[i]);
+  }
+  frame->self = active.self;
+  frame->other = active.other;
+  if (active.site.catchAt >= 0) {
+    resume -= 16;
+    std::memcpy(resume, &thrown, sizeof thrown);
+    g_pendingException.pending = false;
+    frame->ip = active.site.catchAt;
+  } else {
+    // The finally runs with the exception pending; its end raises it again.
+    RValue_ReleaseIfRef(&g_pendingException.value);
+    g_pendingException.value = thrown;
+    g_pendingException.pending = true;
+    frame->ip = active.site.finallyAt;
+  }
+  *sp = resume;
+  return true;
+}
+
+void VM_PassException(VM_Frame* frame) {
+  using namespace vm_try_detail;
+  try {
+    throw;
+  } catch (const ScriptThrow&) {
+    if (ChainHasTry(frame->outer)) throw;
+    g_raisingUncaught = true;
+    struct Reset {
+      ~Reset() { g_raisingUncaught = false; }
+    } reset;
+    Exception_Raise();
+  }
+}
+
+void VM_ForgetTries(VM_Frame* frame) {
+  using namespace vm_try_detail;
+  g_tries.erase(std::remove_if(g_tries.begin(), g_tries.end(), [frame](const ActiveTry& t) { return t.frame == frame; }),
+                g_tries.end());
+}
+
+}  // namespace bw
