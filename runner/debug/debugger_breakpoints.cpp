@@ -131,12 +131,12 @@ uint32_t Debugger_BeforeInstruction(VM_Frame* frame, const uint8_t* at, uint32_t
       word = LoadWord(at);
     }
   }
-  if (word == kBreakWord) return DoBreak(frame, at, false);
-  if (link.stepKind >= 0 && StepStops(frame)) return DoBreak(frame, at, true);
+  if (word == kBreakWord) return DoBreakpoint(frame, at, false);
+  if (link.stepKind >= 0 && StepStops(frame)) return DoBreakpoint(frame, at, true);
   return word;
 }
 
-uint32_t DoBreak(VM_Frame* frame, const uint8_t* at, bool stepEnded) {
+uint32_t DoBreakpoint(VM_Frame* frame, const uint8_t* at, bool stepEnded) {
   DebugLinkState& link = Debug_Link();
   const VMBreakpointSlot* slot = stepEnded ? nullptr : VMBreakpoints_Find(at);
   const bool stop = slot == nullptr || slot->condition.empty() || ConditionStops(slot->condition);

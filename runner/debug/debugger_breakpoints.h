@@ -57,6 +57,6 @@ uint32_t Debugger_BeforeInstruction(VM_Frame* frame, const uint8_t* at, uint32_t
 // The break path, for the break word at `at` or for a step that ends before it: decides whether
 // to stop (a failing condition stops), writes every armed word back, waits in the debugger while
 // stopped and returns the instruction the break word stood for, which runs next.
-uint32_t DoBreak(VM_Frame* frame, const uint8_t* at, bool stepEnded);
+uint32_t DoBreakpoint(VM_Frame* frame, const uint8_t* at, bool stepEnded);
 
 }  // namespace bw

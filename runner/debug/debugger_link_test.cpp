@@ -290,7 +290,7 @@ TEST(DebuggerBreakpoints, AStopSuspendsTheProfilerAndHandsBackTheReplacedInstruc
     ASSERT_EQ(code[1], kBreakWord);
     Profiler::SetSuspended(false);
     VM_Frame frame;
-    EXPECT_EQ(DoBreak(&frame, at, false), 0x22222222u);
+    EXPECT_EQ(DoBreakpoint(&frame, at, false), 0x22222222u);
     EXPECT_FALSE(Profiler::Get().suspended) << condition.size();
     EXPECT_EQ(code[1], 0x22222222u);
     VMBreakpoints_Clear();

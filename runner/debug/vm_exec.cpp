@@ -1891,6 +1891,8 @@ void VMRun::Error(const char* format, const char* a) {
   stopped = true;
 }
 
+void VMRun_ReleaseEntry(uint8_t* p, uint32_t type) { vm_exec_detail::Run::ReleaseEntry(p, type); }
+
 }  // namespace bw
 
 namespace bw::vm_exec_detail {

@@ -38,4 +38,11 @@ struct VMRun {
   void Error(const char* format, const char* a = nullptr);
 };
 
+// A family kept out of the loop: (run, instruction word, operand bytes or null, stack pointer) ->
+// new stack pointer.
+using VMFamilyHandler = uint8_t* (*)(VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* sp);
+
+// Releases what a stack entry of type `type` at p owns (a value's reference, a string record).
+void VMRun_ReleaseEntry(uint8_t* p, uint32_t type);
+
 }  // namespace bw
