@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -1010,16 +1011,20 @@ struct Run : VMRun {
 
   uint8_t* Call(uint32_t w, uint32_t id, uint8_t* sp) {
     const int32_t argc = ImmOf(w);
+    const BuiltinFunctionEntry& entry = g_builtinFunctions.entries[id];
+    // Code from a data file may pass a built-in fewer arguments than it is registered with; the
+    // missing ones read as undefined rather than as whatever the array held.
+    const int32_t slots = std::max(argc, entry.argc);
     RValue local[8];
     std::vector<RValue> heap;
     RValue* args = local;
-    if (argc > 8) {
-      heap.resize(size_t(argc));
+    if (slots > 8) {
+      heap.resize(size_t(slots));
       args = heap.data();
     }
     if (argc > 0) std::memcpy(static_cast<void*>(args), sp, size_t(argc) * 16);
+    for (int32_t i = argc; i < slots; ++i) args[i] = MakeUndefined();
     RValue result = MakeUndefined();
-    const BuiltinFunctionEntry& entry = g_builtinFunctions.entries[id];
     // The arguments are released however the built-in ends, an exception included: a try block
     // that takes it resumes above them.
     struct ReleaseArguments {

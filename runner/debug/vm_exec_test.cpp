@@ -285,6 +285,16 @@ TEST_F(Interpreter, AnErrorReportedByABuiltinEndsTheRun) {
   EXPECT_EQ(Text(r), "real -999");
 }
 
+// A built-in called with fewer arguments than it is registered with reads the missing ones as
+// undefined, never as stale stack contents.
+TEST_F(Interpreter, MissingBuiltinArgumentsReadAsUndefined) {
+  Function_Add("vm_test_kinds", [](RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    RValue_InitReal(&result, argc * 10 + (args[0].Kind() == KIND_UNDEFINED) + (args[1].Kind() == KIND_UNDEFINED));
+  }, 2);
+  EXPECT_EQ(Text(Run("call vm_test_kinds 0\nret.v")), "real 2");
+  EXPECT_EQ(Text(Run("push.d 1\nconv.d.v\ncall vm_test_kinds 1\nret.v")), "real 11");
+}
+
 TEST_F(Interpreter, StructMembersThroughAStackTarget) {
   RValue s;
   s.flags = 0;
