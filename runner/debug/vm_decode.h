@@ -11,6 +11,7 @@
 // Every entry keeps its instruction's word and byte offset: errors, the debugger and the general
 // handlers see the block as it is.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
