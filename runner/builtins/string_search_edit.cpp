@@ -300,22 +300,26 @@ void string_last_pos_ext(RValue& result, CInstance*, CInstance*, int, RValue* ar
   bw::Result_SetReal(result, static_cast<double>(LastMatchFrom(text, text + textLength, cursor, position, sub, subLength)));
 }
 
-void string_replace(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+namespace bw::string_search_edit_detail {
+
+// string_replace and string_replace_all: (text, sub, replacement), the first or every occurrence.
+void ReplaceResult(RValue& result, RValue* args, bool all) {
   const char* text = Arg_GetString(args, 0);
   const char* sub = Arg_GetString(args, 1);
   const char* replacement = Arg_GetString(args, 2);
   int32_t length = 0;
-  char* replaced = String_ReplaceOccurrences(text, sub, replacement, false, &length);
+  char* replaced = String_ReplaceOccurrences(text, sub, replacement, all, &length);
   bw::AdoptStringResult(result, replaced, static_cast<size_t>(length));
 }
 
+}  // namespace bw::string_search_edit_detail
+
+void string_replace(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  bw::string_search_edit_detail::ReplaceResult(result, args, false);
+}
+
 void string_replace_all(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const char* text = Arg_GetString(args, 0);
-  const char* sub = Arg_GetString(args, 1);
-  const char* replacement = Arg_GetString(args, 2);
-  int32_t length = 0;
-  char* replaced = String_ReplaceOccurrences(text, sub, replacement, true, &length);
-  bw::AdoptStringResult(result, replaced, static_cast<size_t>(length));
+  bw::string_search_edit_detail::ReplaceResult(result, args, true);
 }
 
 void string_starts_with(RValue& result, CInstance*, CInstance*, int, RValue* args) {
