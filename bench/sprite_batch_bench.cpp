@@ -13,6 +13,7 @@
 
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
+#include "runner/main/main_loop.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/render_state_manager.h"
@@ -47,6 +48,8 @@ bool OpenDevice() {
     PlatformWindow_SetClientSize(kWidth, kHeight);
   }
   if (!Device_Exists()) GR_D3D_Init(kWidth, kHeight, 0);  // no vsync
+  // Nor a frame limiter: the peer runs without vsync and unthrottled too.
+  Frame_Timing().frameLimiting = false;
   Device_SetTarget(0, 0, 0);
   Device_SetViewport(0, 0, kWidth, kHeight, 0, 1);
   Device_SetScissorRect(0, 0, kWidth, kHeight);

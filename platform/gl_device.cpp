@@ -16,6 +16,8 @@ int32_t g_quadCapacity = 0;
 // n entries.
 GLuint g_reversedIndices = 0;
 int32_t g_reversedCapacity = 0;
+// Index lists made for one draw, refilled by every draw that brings its own.
+GLuint g_drawIndices = 0;
 
 // Binds a shared quad index list covering at least `quads` quads, growing it (by doubling, so
 // rarely) when it is short; the list depends only on its size.
@@ -134,6 +136,8 @@ void GlDevice_Shutdown() {
   if (GlDeviceDetail::g_reversedIndices != 0) glDeleteBuffers(1, &GlDeviceDetail::g_reversedIndices);
   GlDeviceDetail::g_reversedIndices = 0;
   GlDeviceDetail::g_reversedCapacity = 0;
+  if (GlDeviceDetail::g_drawIndices != 0) glDeleteBuffers(1, &GlDeviceDetail::g_drawIndices);
+  GlDeviceDetail::g_drawIndices = 0;
 }
 
 void GlDevice_SetBlend(const GlBlendDesc& b) {
@@ -340,6 +344,15 @@ void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads) {
                                                            &GlDeviceDetail::g_reversedCapacity, quads, true);
   const auto skip = static_cast<intptr_t>(capacity - quads) * 6 * 4;
   glDrawElementsBaseVertex(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(skip), first);
+}
+
+void GlDevice_DrawIndexed(int32_t first, const uint32_t* indices, int32_t count) {
+  if (count <= 0) return;
+  if (GlDeviceDetail::g_drawIndices == 0) glGenBuffers(1, &GlDeviceDetail::g_drawIndices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GlDeviceDetail::g_drawIndices);
+  // New storage each time: the device may still be reading the previous draw's list.
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * 4, indices, GL_STREAM_DRAW);
+  glDrawElementsBaseVertex(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, first);
 }
 
 int32_t GlDevice_UniformLocation(uint32_t program, const char* name) {

@@ -98,6 +98,8 @@ void GlDevice_DrawQuads(int32_t first, int32_t quads);
 // The same quads in reverse order (the last quad's triangles first): opaque quads sent front to
 // back, so that a depth test can drop covered pixels before they are shaded.
 void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads);
+// Triangles through the caller's `count` indices, counted from vertex `first`.
+void GlDevice_DrawIndexed(int32_t first, const uint32_t* indices, int32_t count);
 
 // The location of a program's plain uniform, -1 when it has none; and setting two integers on
 // the program in use.

@@ -14,6 +14,7 @@
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
+#include "runner/graphics/hidden_quads.h"
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/surface_table.h"
@@ -260,7 +261,31 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
          const float before[4] = {-0.5f, 0.5f, -0.25f, 0.75f};
          DepthQuad(-0.2f, -0.9f, 0.9f, 0.3f, 0xff00ffffu, before);
        }},
+      // Quads that nearer ones hide are left out: the views and states that decide it.
+      {"a turned view, where quads hide nothing", true,
+       [] {
+         GR_SetViewArea(0, 0, kSize, kSize, 30.0f);
+         Pile(0, 3000, 40);
+       }},
+      {"a viewport and scissor away from the corner", true,
+       [] {
+         Device_SetViewport(5, 7, 50, 40, 0, 1);
+         Device_SetScissorRect(9, 3, 41, 60);
+         Pile(1, 3000, 41);
+         Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+         Device_SetScissorRect(0, 0, kSize, kSize);
+         Pile(0, 200, 42);
+       }},
+      {"faces culled either way", true,
+       [] {
+         Pile(0, 1000, 43);
+         RenderStates().SetRenderState(kRsCullMode, 1);
+         Pile(1, 3000, 44);
+         RenderStates().SetRenderState(kRsCullMode, 2);
+         Pile(0, 3000, 45);
+       }},
   };
+  const int64_t hiddenBefore = HiddenQuads_Count();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DepthOrder_Enabled() = false;
@@ -281,6 +306,7 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
                             << std::hex << (first >= 0 ? inOrder[first] : 0) << " drawn in order, "
                             << (first >= 0 ? ordered[first] : 0) << " ordered";
   }
+  EXPECT_GT(HiddenQuads_Count(), hiddenBefore);
 }
 
 }  // namespace bw::depth_order_test_detail

@@ -14,6 +14,7 @@
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/hidden_quads.h"
 #include "runner/graphics/vertex_format.h"
 #include "runner/value/runtime_hooks.h"
 
@@ -83,9 +84,20 @@ struct HeldDraw {
   uint32_t buffer;
   uint32_t format;
   int32_t type, count, offset, quads, order;
+  int32_t covers;  // the first of its quads' covers in g_covers (-1: none)
 };
 std::vector<HeldDraw> g_held;
-void DrawHeld();
+// The covers of the quads of the run of ordered draws being gathered, and the pixels the run's
+// draws have covered so far: a run goes out nearest first, so a quad whose pixels are all
+// covered already is left out (see hidden_quads.h).
+std::vector<bw::QuadCover> g_covers;
+bw::CoverTransform g_coverTransform{};  // the transform the run's covers were made with
+bw::CoverMap g_coverMap;
+std::vector<uint32_t> g_visibleIndices;
+int32_t g_coverDraw = -1;  // the first cover of the flush's draw (-1: none)
+// Draws what waits, the latest first; `continuesRun` when a nearer draw of the same run went
+// just before.
+void DrawHeld(bool continuesRun = false);
 // Sends the batch; with mayHold an ordered batch may wait for its continuation.
 void Flush(bool mayHold);
 
@@ -240,6 +252,87 @@ int32_t QuadCount(const Batch& b, int32_t n) {
   return n / 6;
 }
 
+// How the bound target's draws place their quads as the states stand.
+bw::CoverTransform CurrentCoverTransform() {
+  bw::CoverTransform t{};
+  std::memcpy(t.m, g_matrices[kMatrixWorldViewProjection].m, sizeof t.m);
+  const bw::DeviceViewportRecord& v = bw::Device_Viewport();
+  const bw::DeviceViewportRecord& s = bw::Device_Scissor();
+  int32_t w = 0, h = 0;
+  bw::Device_TargetSize(&w, &h);
+  t.vx = static_cast<float>(v.x), t.vy = static_cast<float>(v.y);
+  t.vw = static_cast<float>(v.w), t.vh = static_cast<float>(v.h);
+  constexpr int32_t kMost = 32767;  // covers keep pixels in 16 bits
+  t.clip[0] = std::clamp(std::max(v.x, s.x), 0, kMost);
+  t.clip[1] = std::clamp(std::max(v.y, s.y), 0, kMost);
+  t.clip[2] = std::clamp(std::min({v.x + v.w, s.x + s.w, w}), t.clip[0], kMost);
+  t.clip[3] = std::clamp(std::min({v.y + v.h, s.y + s.h, h}), t.clip[1], kMost);
+  // With several samples a pixel is decided only when all of it lies on one side of an edge.
+  const GPUTexture* frame = bw::Graphics_FrameTarget();
+  t.margin = frame != nullptr && frame->sampleCount > 1 ? 0.5f : 1.0f / 64.0f;
+  // A quad whose face is culled covers nothing.
+  t.covers = D3DState_Desc().cullMode == 0;
+  bw::CoverTransform_Prepare(&t);
+  return t;
+}
+
+bool SameTransform(const bw::CoverTransform& a, const bw::CoverTransform& b) {
+  return std::memcmp(a.m, b.m, sizeof a.m) == 0 && a.vx == b.vx && a.vy == b.vy && a.vw == b.vw &&
+         a.vh == b.vh && std::memcmp(a.clip, b.clip, sizeof a.clip) == 0 && a.margin == b.margin &&
+         a.covers == b.covers;
+}
+
+// Appends the covers of the batch's quads (six vertices each) and returns the first, or -1 when
+// they would not be made with the run's transform.
+int32_t AddCovers(const Batch& b, int32_t quads) {
+  const bw::CoverTransform t = CurrentCoverTransform();
+  if (g_covers.empty()) g_coverTransform = t;
+  else if (!SameTransform(t, g_coverTransform)) return -1;
+  const int32_t first = static_cast<int32_t>(g_covers.size());
+  g_covers.resize(g_covers.size() + static_cast<size_t>(quads));
+  bw::QuadCover* out = g_covers.data() + first;
+  const size_t s = static_cast<size_t>(b.stride);
+  const size_t at = b.format == 24 ? 12 : 0;  // the position's place in the layout
+  const uint8_t* v = b.data + at;
+  float p[4][3];
+  for (int32_t q = 0; q < quads; ++q, v += 6 * s) {
+    std::memcpy(p[0], v, 12);
+    std::memcpy(p[1], v + s, 12);
+    std::memcpy(p[2], v + 2 * s, 12);
+    std::memcpy(p[3], v + 4 * s, 12);
+    out[q] = bw::QuadCover_Of(t, p[0], p[1], p[2], p[3]);
+  }
+  return first;
+}
+
+// Starts a run of ordered draws on the bound target.
+void BeginRun() {
+  int32_t w = 0, h = 0;
+  bw::Device_TargetSize(&w, &h);
+  g_coverMap.Begin(w, h);
+}
+
+// Draws the ordered quads the run has not covered yet, nearest first, and covers their pixels.
+void DrawVisibleQuads(int32_t firstVertex, int32_t quads, int32_t firstCover) {
+  const bw::QuadCover* covers = g_covers.data() + firstCover;
+  g_visibleIndices.resize(static_cast<size_t>(quads) * 6);
+  uint32_t* at = g_visibleIndices.data();
+  int64_t hidden = 0;
+  for (int32_t q = quads; q-- > 0;) {
+    if (g_coverMap.Hidden(covers[q])) {
+      ++hidden;
+      continue;
+    }
+    g_coverMap.Mark(covers[q]);
+    const uint32_t k = static_cast<uint32_t>(q) * 4;
+    at[0] = k, at[1] = k + 1, at[2] = k + 2, at[3] = k + 1, at[4] = k + 3, at[5] = k + 2;
+    at += 6;
+  }
+  bw::HiddenQuads_Count() += hidden;
+  const auto count = static_cast<int32_t>(at - g_visibleIndices.data());
+  if (count > 0) bw::GlDevice_DrawIndexed(firstVertex, g_visibleIndices.data(), count);
+}
+
 void UploadTargetBlock() {
   const float flip[4] = {g_flipped ? -1.0f : 1.0f, 0, 0, 0};
   if (g_targetBlock == 0) g_targetBlock = bw::GlDevice_CreateBuffer(1, 16, false, flip);
@@ -295,7 +388,8 @@ void FlushBatch() { VertexBatchDetail::Flush(false); }
 
 namespace bw::vertex_batch_detail {
 
-void DrawHeld() {
+void DrawHeld(bool continuesRun) {
+  if (!continuesRun && !g_held.empty()) BeginRun();
   // The latest first: each is nearer than every one before it.
   for (size_t i = g_held.size(); i-- > 0;) {
     const HeldDraw& d = g_held[i];
@@ -303,12 +397,15 @@ void DrawHeld() {
     g_opaqueDraw = true;
     g_quadDraw = d.quads;
     g_orderedDraw = d.order;
+    g_coverDraw = d.covers;
     Graphics::DrawPrimitives(d.type, d.count, d.offset, d.format, d.buffer);
   }
   g_opaqueDraw = false;
   g_quadDraw = 0;
   g_orderedDraw = -1;
+  g_coverDraw = -1;
   g_held.clear();
+  g_covers.clear();
 }
 
 void Flush(bool mayHold) {
@@ -363,20 +460,25 @@ void Flush(bool mayHold) {
       if (bw::DepthOrder_Restarts(quads)) DrawHeld();
       order = bw::DepthOrder_Reserve(quads);
     }
+    const int32_t covers = order >= 0 ? AddCovers(b, quads) : -1;
     if (order >= 0 && mayHold) {
-      g_held.push_back({b.texture, rec->buffer, b.format, type, n, offset, quads, order});
+      g_held.push_back({b.texture, rec->buffer, b.format, type, n, offset, quads, order, covers});
     } else {
-      // An ordered draw is nearer than what waits and goes first; any other goes after it.
+      // An ordered draw is nearer than what waits and goes first, starting the run; any other
+      // goes after it.
       if (order < 0) DrawHeld();
+      else BeginRun();
       SetTexture(g_baseStage, b.texture);
       g_opaqueDraw = opaque;
       g_quadDraw = quads;
       g_orderedDraw = order;
+      g_coverDraw = covers;
       DrawPrimitives(type, n, offset, b.format, rec->buffer);
       g_opaqueDraw = false;
       g_quadDraw = 0;
       g_orderedDraw = -1;
-      DrawHeld();
+      g_coverDraw = -1;
+      DrawHeld(order >= 0);
     }
   } else {
     DrawHeld();
@@ -465,9 +567,16 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
   StateManager::SetOpaqueSource(VertexBatchDetail::g_opaqueDraw);
   StateManager::SetDepthOrdered(order >= 0);
   StateManager::Apply(true);
-  if (order >= 0) bw::GlDevice_DrawQuadsReversed(offset / stride, VertexBatchDetail::g_quadDraw);
-  else if (VertexBatchDetail::g_quadDraw > 0) bw::GlDevice_DrawQuads(offset / stride, VertexBatchDetail::g_quadDraw);
-  else bw::GlDevice_Draw(type, offset / stride, n);
+  if (order >= 0 && VertexBatchDetail::g_coverDraw >= 0 &&
+      VertexBatchDetail::SameTransform(VertexBatchDetail::CurrentCoverTransform(), VertexBatchDetail::g_coverTransform)) {
+    VertexBatchDetail::DrawVisibleQuads(offset / stride, VertexBatchDetail::g_quadDraw, VertexBatchDetail::g_coverDraw);
+  } else if (order >= 0) {
+    bw::GlDevice_DrawQuadsReversed(offset / stride, VertexBatchDetail::g_quadDraw);
+  } else if (VertexBatchDetail::g_quadDraw > 0) {
+    bw::GlDevice_DrawQuads(offset / stride, VertexBatchDetail::g_quadDraw);
+  } else {
+    bw::GlDevice_Draw(type, offset / stride, n);
+  }
 }
 
 void DrawFrozenBuffer(int32_t type, int32_t n, int32_t offset, uint32_t format, GPUTexture* texture,
