@@ -566,3 +566,38 @@ TEST_F(VMFamilies, ACaughtExceptionReleasesTheEntriesAboveTheBlock) {
 
 }  // namespace vm_families_test_detail
 }  // namespace bw::code_test
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// A function value call that raises releases the function value and the value choosing self,
+// which it took off the stack, as well as its arguments.
+TEST_F(VMFamilies, ARaisingFunctionValueCallReleasesWhatItTook) {
+  InternalBuiltins_Register();
+  Function_Add("vm_test_failing", &Failing, 0);
+  int failing = -1;
+  ASSERT_TRUE(Function_Find("vm_test_failing", &failing));
+  RValue text = String("the value choosing self");
+  Global("vm_this", text);
+  RValue_ReleaseIfRef(&text);
+  RValue held = Undefined();
+  GlobalVariable_Get(Variable_GetOrAddId("vm_this"), vm::kNoIndex, &held, false, false);
+  ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
+  const int32_t before = held.str->refcount;
+  const std::string id = std::to_string(failing);
+  for (const std::string& body : std::vector<std::string>{
+           // the function value is a built-in's index; the argument and "this" hold the string
+           "push.v global.vm_this\npush.v global.vm_this\npush.i " + id + "\nconv.i.v\ncallv 1\npopz.v\n",
+           // a function value naming nothing callable
+           "push.v global.vm_this\npush.i 99999\nconv.i.v\ncallv 0\npopz.v\n",
+       }) {
+    RValue r = Run(TryCatch(body.c_str()));
+    EXPECT_EQ(r.kind & KIND_MASK, KIND_OBJECT) << body;  // the catch ran with the error value
+    RValue_ReleaseIfRef(&r);
+    EXPECT_EQ(held.str->refcount, before) << body;
+  }
+  RValue_ReleaseIfRef(&held);
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test
