@@ -207,10 +207,12 @@ uint8_t* DoCall(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* 
   const int32_t consumed = argc * 16;
   RValue result = UndefinedValue();
   if (id == kScriptIdOnStack) {
-    RValue named;
-    std::memcpy(&named, sp, 16);
-    const int32_t index = Arg_GetInt32(&named, 0) - int32_t(kFirstScript);
-    RValue_ReleaseIfRef(&named);
+    struct Named {  // the call's own once off the stack, released however the read ends
+      RValue value;
+      ~Named() { RValue_ReleaseIfRef(&value); }
+    } named;
+    std::memcpy(&named.value, sp, 16);
+    const int32_t index = Arg_GetInt32(&named.value, 0) - int32_t(kFirstScript);
     RunScript(run, index, f.self, f.other, argc - 1, sp + 16, &result);
   } else if (id >= kFirstScript && id <= kLastScript) {
     return DoCallScriptFast(run, word, operand, sp);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/debug/vm_bytecode.h"
@@ -596,6 +597,83 @@ TEST_F(VMFamilies, ARaisingFunctionValueCallReleasesWhatItTook) {
     RValue_ReleaseIfRef(&r);
     EXPECT_EQ(held.str->refcount, before) << body;
   }
+  RValue_ReleaseIfRef(&held);
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// The message of a caught runtime error value ("" when r is not one).
+std::string ErrorMessage(const RValue& r) {
+  if ((r.kind & KIND_MASK) != KIND_OBJECT || r.obj == nullptr || r.obj->className == nullptr ||
+      std::string(r.obj->className) != "VxBWSException")
+    return "";
+  RValue message;
+  message.flags = 0;
+  JS_Get(r.obj, &message, "message");
+  std::string text = ValueText(message);
+  RValue_ReleaseIfRef(&message);
+  return text;
+}
+
+// Runtime errors raised inside an instruction (not out of a call) reach the try block's catch as
+// the runtime error value, in the decoded loop and in the debugger-aware loop, also from a script
+// the block called; every entry the unwinding passes is released once.
+TEST_F(VMFamilies, TryBlocksTakeErrorsRaisedInsideInstructions) {
+  InternalBuiltins_Register();
+  Function_Add("vm_test_run_inner", &RunInner, 0);
+  RValue text = String("not a number");
+  Global("vm_text", text);
+  RValue_ReleaseIfRef(&text);
+  Global("vm_undef", Undefined());
+  RValue held = Undefined();
+  GlobalVariable_Get(Variable_GetOrAddId("vm_text"), vm::kNoIndex, &held, false, false);
+  ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
+  const int32_t before = held.str->refcount;
+  // Code raising inside an instruction, each with the string held on the stack under it.
+  const std::string hold = "push.v global.vm_text\npush.v global.vm_text\n";
+  struct Case {
+    std::string body;
+    const char* message;  // a part of the caught error's message
+  } cases[] = {
+      // an operand of the wrong kind in arithmetic (the interpreter's own error)
+      {hold + "push.v global.vm_undef\npush.d 1\nconv.d.v\nadd.v.v\npopz.v\npopz.v\npopz.v\n", "undefined value"},
+      // a member read of a variable never set
+      {hold + "push.v self.vm_never_set\npopz.v\npopz.v\npopz.v\n", "not set before reading it"},
+      // a string that does not convert, raised halfway through the conversion
+      {hold + "push.v global.vm_text\nconv.v.d\npopz.d\npopz.v\npopz.v\n", "unable to convert string"},
+      // a text operand that does not parse: added to a number, and in a subtraction
+      {hold + "push.d 2\npush.v global.vm_text\nconv.v.s\nadd.s.d\npopz.d\npopz.v\npopz.v\n", "unable to convert string"},
+      {hold + "push.v global.vm_text\nconv.v.s\npush.d 2\nconv.d.v\nsub.v.s\npopz.v\npopz.v\npopz.v\n",
+       "unable to convert string"},
+  };
+  auto inner = Unit(hold + "push.v global.vm_undef\npush.d 1\nconv.d.v\nmul.v.v\npopz.v\npopz.v\npopz.v\nexit");
+  g_innerUnit = inner.get();
+  for (const bool debugLoop : {false, true}) {
+    g_vmDebuggerActive = debugLoop;
+    for (const Case& c : cases) {
+      RValue r = Run(TryCatch(c.body.c_str()));
+      EXPECT_NE(ErrorMessage(r).find(c.message), std::string::npos) << c.body << "\ndebug loop " << debugLoop;
+      RValue_ReleaseIfRef(&r);
+      EXPECT_EQ(held.str->refcount, before) << c.body << "\ndebug loop " << debugLoop;
+    }
+    // A script the block calls raises inside an instruction: its run ends, releasing its entries,
+    // and the block's run resumes at its catch.
+    RValue r = Run(TryCatch((hold + "call vm_test_run_inner 0\npopz.v\npopz.v\npopz.v\n").c_str()));
+    EXPECT_NE(ErrorMessage(r).find("undefined value"), std::string::npos) << "debug loop " << debugLoop;
+    RValue_ReleaseIfRef(&r);
+    EXPECT_EQ(held.str->refcount, before) << "debug loop " << debugLoop;
+    EXPECT_EQ(VM_CurrentFrame, nullptr);
+  }
+  g_vmDebuggerActive = false;
+  // Without a try block the error still leaves the run as the runtime's error report, and the
+  // run's entries are released.
+  EXPECT_NE(ReportedError([&] { Run(hold + "push.v self.vm_never_set\nexit"); }).find("not set before reading it"),
+            std::string::npos);
+  EXPECT_EQ(held.str->refcount, before);
   RValue_ReleaseIfRef(&held);
 }
 
