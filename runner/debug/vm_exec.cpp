@@ -994,6 +994,8 @@ struct Run : VMRun {
       ReleaseString(Load<SharedString*>(p));
     } else if (t == kVMWithRecordType) {
       VM_ReleaseWithRecord(p);
+    } else if (t == kVMElementPointerType) {
+      VM_ForgetElementPointer(p);
     }
   }
 
@@ -1995,7 +1997,10 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   for (int32_t i = 0; i < localCount; ++i) run.localSlots[i] = nullptr;
   struct ForgetTries {
     VM_Frame* frame;
-    ~ForgetTries() { bw::VM_ForgetTries(frame); }
+    ~ForgetTries() {
+      bw::VM_ForgetTries(frame);
+      bw::VM_ForgetElementPointers(frame);
+    }
   } forgetTries{&run.frame};
   run.frame.ip = 0;
   uint8_t* sp = base;

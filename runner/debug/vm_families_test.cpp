@@ -679,3 +679,73 @@ TEST_F(VMFamilies, TryBlocksTakeErrorsRaisedInsideInstructions) {
 
 }  // namespace vm_families_test_detail
 }  // namespace bw::code_test
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// What the call between `pushac` and `popaf` does to global vm_grid: grows it (its storage
+// moves) or empties it.
+enum class GridChange { kGrow, kEmpty };
+GridChange g_gridChange = GridChange::kGrow;
+void ChangeGrid(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  const int32_t id = Variable_GetOrAddId("vm_grid");
+  if (g_gridChange == GridChange::kGrow) {
+    RValue one;
+    one.flags = 0;
+    RValue_InitReal(&one, 1);
+    GlobalVariable_Set(id, 5000, &one);
+  } else if (g_gridChange == GridChange::kEmpty) {
+    RValue grid;
+    grid.flags = 0;
+    grid.kind = KIND_UNDEFINED;
+    grid.i64 = 0;
+    GlobalVariable_Get(id, vm::kNoIndex, &grid, false, false);
+    if ((grid.kind & KIND_MASK) == KIND_ARRAY) ScriptArrayResize(grid.arr, 0);
+    RValue_ReleaseIfRef(&grid);
+  }
+  RValue_InitReal(&result, 1);
+}
+
+// vm_grid[0][index from the call] = 7, the call coming after `pushac` made the element pointer.
+const char* const kWriteThroughCall =
+    "push.d 7\nconv.d.v\npush.v global.vm_grid\npushi 0\npushac\ncall vm_test_change_grid 0\nconv.v.i\npopaf\n";
+
+TEST_F(VMFamilies, AnElementPointerOutlivesAChangeOfItsArray) {
+  InternalBuiltins_Register();
+  Function_Add("vm_test_change_grid", &ChangeGrid, 0);
+  const int32_t id = Variable_GetOrAddId("vm_grid");
+  auto freshGrid = [&] {
+    RValue grid = Undefined();
+    RValue row = Undefined();
+    RValue zero = Real(0);
+    RValue_SetIndexed(&row, &zero, nullptr, 0);
+    RValue_SetIndexed(&grid, &row, nullptr, 0);
+    RValue_ReleaseIfRef(&row);
+    Global("vm_grid", grid);
+    RValue_ReleaseIfRef(&grid);
+  };
+  // The array grew under the pointer: the write lands in the element where it is now.
+  for (const bool debugLoop : {false, true}) {
+    g_vmDebuggerActive = debugLoop;
+    freshGrid();
+    g_gridChange = GridChange::kGrow;
+    Run(std::string(kWriteThroughCall) + "exit\n");
+    RValue row = Undefined(), written = Undefined();
+    ASSERT_TRUE(GlobalVariable_Get(id, 0, &row, false, false)) << debugLoop;
+    ASSERT_EQ(row.kind & KIND_MASK, KIND_ARRAY) << debugLoop;
+    ASSERT_TRUE(RValue_GetIndexed(&written, &row, nullptr, 1)) << debugLoop;
+    EXPECT_EQ(written.real, 7) << debugLoop;
+    RValue_ReleaseIfRef(&row);
+  }
+  g_vmDebuggerActive = false;
+  // The element is gone (the array no longer reaches it): the runtime error, which a try block
+  // takes.
+  freshGrid();
+  g_gridChange = GridChange::kEmpty;
+  RValue r = Run(TryCatch(kWriteThroughCall));
+  EXPECT_NE(ErrorMessage(r).find("Variable Index [0] out of range [0]"), std::string::npos);
+  RValue_ReleaseIfRef(&r);
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test
