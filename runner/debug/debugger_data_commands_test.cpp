@@ -26,6 +26,8 @@
 #include "runner/instance/instance_world_test_support.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/device_test_support.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
@@ -545,6 +547,42 @@ TEST_F(DebuggerData, AStateQueryAnswersTheRunningOrThePausedState) {
   EXPECT_EQ(p.U32(), 0u);
   EXPECT_EQ(p.Text(), "");  // no pending error
   EXPECT_TRUE(p.AtEnd());
+}
+
+// The graphics block of the paused state carries the graphics layer's pending render states (1 to
+// 37), then the frame's draws and batch flushes, then a 0.
+TEST_F(DebuggerData, ThePausedStateCarriesTheGraphicsCounters) {
+  RenderStateManager& states = RenderStates();
+  states.Reset();
+  const struct {
+    int32_t index, value;
+  } set[] = {{kRsZTestEnable, 1}, {kRsSrcBlend, 7}, {kRsDestBlend, 3}, {kRsAlphaTestRef, 200}, {37, 11}};
+  for (const auto& c : set) states.SetRenderState(c.index, c.value);
+  Graphics::FrameBatchCount() = 5;
+  VertexBatch_FlushCount() = 9;
+  Debug_Link().paused = true;
+  DebugReply ask;
+  ask.S32(0x02);
+  Body p = Ask(11, ask);
+  EXPECT_EQ(p.U32(), 1u);
+  p.U32();
+  p.U64();
+  EXPECT_EQ(p.U64(), 0xFFFFFFFFFFFFFFFFull);  // no interpreter run
+  EXPECT_EQ(p.U32(), 0u);
+  EXPECT_EQ(p.Text(), "");
+  for (int i = 0; i < 6; ++i) p.U32();
+  EXPECT_EQ(p.U32(), 0u);  // no instance list
+  ASSERT_EQ(p.U32(), 40u);
+  std::vector<uint32_t> words;
+  for (int i = 0; i < 40; ++i) words.push_back(p.U32());
+  for (int32_t i = 1; i <= 37; ++i) EXPECT_EQ(words[size_t(i - 1)], uint32_t(states.GetRenderState(i))) << i;
+  for (const auto& c : set) EXPECT_EQ(words[size_t(c.index - 1)], uint32_t(c.value)) << c.index;
+  EXPECT_EQ(words[37], 5u);
+  EXPECT_EQ(words[38], 9u);
+  EXPECT_EQ(words[39], 0u);
+  states.Reset();
+  Graphics::FrameBatchCount() = 0;
+  VertexBatch_FlushCount() = 0;
 }
 
 TEST_F(DebuggerData, BufferPagesStayInsideTheBuffer) {

@@ -9,9 +9,11 @@
 #include "runner/debug/debugger_read.h"
 #include "runner/debug/debugger_value_writer.h"
 #include "runner/debug/interp_frame.h"
+#include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
+#include "runner/io/buffer.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/vx_object.h"
@@ -108,10 +110,13 @@ void Debug_WriteState(DebugReply& reply, uint32_t flags) {
   Debug_WriteDsCounts(reply);
   Debug_WriteInstanceList(reply, (flags & 0x01) != 0);
   if ((flags & 0x02) != 0) {
-    // The graphics layer keeps none of the device's own counters; their places stay 0, then the
+    // The graphics layer's own block (the pending render states it hands the debugger), then the
     // draws and batch flushes of the frame, then the closing 0.
     reply.U32(kGraphicsCounterWords);
-    for (uint32_t i = 0; i < kGraphicsLayerCounters; ++i) reply.U32(0);
+    uint8_t layer[kGraphicsLayerCounters * 4] = {};
+    IBuffer block(layer, int32_t(sizeof layer), 0, 1, false);
+    RenderStates().WriteToBuffer(&block);
+    reply.Raw(layer, sizeof layer);
     reply.U32(uint32_t(Graphics::FrameBatchCount()));
     reply.U32(uint32_t(VertexBatch_FlushCount()));
     reply.U32(0);

@@ -10,11 +10,13 @@
 #include "runner/main/error_report.h"
 #include "runner/value/code_unit.h"
 #include "runner/debug/profiler.h"
+#include "runner/debug/vm_try.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
+#include "runner/value/vx_exception.h"
 #include "runner/value/vx_object.h"
 
 VM_Frame* VM_CurrentFrame = nullptr;
@@ -103,6 +105,20 @@ int VM_Error(VM_Frame* frame, const char* format, ...) {
   va_start(ap, format);
   std::vsnprintf(message, sizeof message, format, ap);
   va_end(ap);
+  if (frame != nullptr && frame == VM_CurrentFrame) {
+    // An error of the running frame: the error value is made now, where the error happened, and
+    // held back until the instruction has ended (as a failed one ends), so that the run unwinds
+    // from a stack of known shape, to a try block's handler or out of the run.
+    try {
+      RaiseRuntimeError(message, true, false);
+    } catch (const VxBWSException& e) {
+      bw::VM_DeferError(frame, e.Value());
+      frame->ip = frame->code != nullptr ? frame->code->size : 0;
+      frame->depth = 0;
+      return 0;
+    }
+    bw::Process_Exit(-1);
+  }
   RaiseRuntimeError(message, true, false);
   bw::Process_Exit(-1);
 }

@@ -2,6 +2,7 @@
 // state, static-struct initialisation markers, nullish tests and reference constants.
 
 #include <cstring>
+#include <vector>
 
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_bytecode.h"
@@ -34,9 +35,55 @@ int32_t LoadInt(const uint8_t* p) {
 
 RValue* EntryAt(uint8_t* p) { return reinterpret_cast<RValue*>(p); }
 
-// The array a stack value stands for: the value itself, or the slot a pointer value points at.
-RValue* ArrayHolder(RValue* v) {
-  return (v->kind & KIND_MASK) == KIND_PTR && v->ptr != nullptr ? static_cast<RValue*>(v->ptr) : v;
+// What an element pointer made by `pushac` stands for: element `index` of `array`, as long as
+// no collector pass (which may free the array record) has begun since (`passes`).
+struct ElementRef {
+  const VM_Frame* frame;
+  const void* pointer;  // the pointer value's address, as the stack entry holds it
+  ScriptArray* array;
+  int32_t index;
+  uint64_t passes;
+};
+std::vector<ElementRef> g_elementRefs;
+
+// The newest record of the frame for a pointer value, or the end.
+std::vector<ElementRef>::iterator FindElementRef(const VM_Frame* frame, const void* pointer) {
+  for (auto it = g_elementRefs.end(); it != g_elementRefs.begin();) {
+    --it;
+    if (it->pointer == pointer && it->frame == frame) return it;
+  }
+  return g_elementRefs.end();
+}
+
+void ForgetElementRef(const VM_Frame* frame, const RValue* v) {
+  if ((v->kind & KIND_MASK) != KIND_PTR) return;
+  auto it = FindElementRef(frame, v->ptr);
+  if (it != g_elementRefs.end()) g_elementRefs.erase(it);
+}
+
+// The slot a pointer value made by `pushac` stands for now, found again through its array; a
+// pointer of another origin (a read by reference) is its own slot. Raises the runtime error,
+// with nothing taken off the stack, when the element is gone: the array no longer reaches the
+// index, or a collector pass may have freed the array.
+RValue* ResolvePointer(const VM_Frame* frame, RValue* v) {
+  auto it = FindElementRef(frame, v->ptr);
+  if (it == g_elementRefs.end()) return static_cast<RValue*>(v->ptr);
+  if (it->passes != GC_PassCount()) {
+    Runtime_ReportError("Array setup incorrect");
+    return nullptr;  // reached only while error reports are suppressed
+  }
+  ScriptArray* array = it->array;
+  if (array == nullptr || it->index >= array->length || array->elements == nullptr) {
+    Runtime_ReportError("Variable Index [%d] out of range [%d]", it->index, array != nullptr ? array->length : 0);
+    return nullptr;  // reached only while error reports are suppressed
+  }
+  return &array->elements[it->index];
+}
+
+// The array a stack value stands for: the value itself, or the slot a pointer value points at
+// (null when that slot is gone and errors are suppressed).
+RValue* ArrayHolder(const VM_Frame* frame, RValue* v) {
+  return (v->kind & KIND_MASK) == KIND_PTR && v->ptr != nullptr ? ResolvePointer(frame, v) : v;
 }
 
 // A failed element access that raised the range error is reported with the interpreter's words.
@@ -94,7 +141,9 @@ uint8_t* DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t*
       RValue out;
       ClearToUndefined(&out);
       ArrayIndexError.raised = false;
-      if (!RValue_GetIndexed(&out, ArrayHolder(v), self, index)) ReportRangeError();
+      RValue* holder = ArrayHolder(&f, v);
+      if (holder != nullptr && !RValue_GetIndexed(&out, holder, self, index)) ReportRangeError();
+      ForgetElementRef(&f, v);
       RValue_ReleaseIfRef(v);
       std::memcpy(static_cast<void*>(v), &out, sizeof out);
       return sp;
@@ -105,14 +154,15 @@ uint8_t* DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t*
       RValue* value = EntryAt(sp + 20);
       if ((target->kind & KIND_MASK) != KIND_PTR || target->ptr == nullptr) {
         Runtime_ReportError("Array setup incorrect");
-      } else {
+      } else if (RValue* slot = ResolvePointer(&f, target)) {
         VxObjectBase* owner = ArrayRef_CurrentOwner;
         GCRoots_Push(owner);
         ArrayIndexError.raised = false;
-        RValue_SetIndexed(static_cast<RValue*>(target->ptr), value, self, index);
+        RValue_SetIndexed(slot, value, self, index);
         GCRoots_PopOne();
         ReportRangeError();
       }
+      ForgetElementRef(&f, target);
       ArrayRef_CurrentOwner = nullptr;
       RValue_ReleaseIfRef(target);
       RValue_ReleaseIfRef(value);
@@ -122,18 +172,26 @@ uint8_t* DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t*
       const int32_t index = LoadInt(sp);
       sp += 4;
       RValue* v = EntryAt(sp);
-      RValue* holder = ArrayHolder(v);
+      RValue* holder = ArrayHolder(&f, v);
       RValue out;
       ClearToUndefined(&out);
-      if ((holder->kind & KIND_MASK) != KIND_ARRAY) {
+      if (holder == nullptr) {
+        // the element the pointer stood for is gone (errors suppressed): nothing to point at
+      } else if ((holder->kind & KIND_MASK) != KIND_ARRAY) {
         Runtime_ReportError("variable is not an array");
       } else if (index < 0) {
         Runtime_ReportError("Variable Index [%d] out of range [%d]", index,
                             holder->arr != nullptr ? holder->arr->length : 0);
       } else {
         ArrayIndexError.raised = false;
-        if (!RValue_GetIndexed(&out, holder, self, index, true, true)) ReportRangeError();
+        if (!RValue_GetIndexed(&out, holder, self, index, true, true)) {
+          ReportRangeError();
+        } else if ((out.kind & KIND_MASK) == KIND_PTR && (holder->kind & KIND_MASK) == KIND_ARRAY) {
+          // The element of the array the holder has now (a write may have copied it).
+          g_elementRefs.push_back(ElementRef{&f, out.ptr, holder->arr, index, GC_PassCount()});
+        }
       }
+      ForgetElementRef(&f, v);
       RValue_ReleaseIfRef(v);
       std::memcpy(static_cast<void*>(v), &out, sizeof out);
       return sp;
@@ -194,3 +252,19 @@ uint8_t* DoBreak(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t*
       return sp;
   }
 }
+
+namespace bw {
+
+void VM_ForgetElementPointer(const uint8_t* entry) {
+  RValue v;
+  std::memcpy(&v, entry, sizeof v);
+  vm_break_family_detail::ForgetElementRef(VM_CurrentFrame, &v);
+}
+
+void VM_ForgetElementPointers(const VM_Frame* frame) {
+  auto& refs = vm_break_family_detail::g_elementRefs;
+  for (size_t i = refs.size(); i > 0; --i)
+    if (refs[i - 1].frame == frame) refs.erase(refs.begin() + long(i - 1));
+}
+
+}  // namespace bw

@@ -119,6 +119,16 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
   RValue fn, thisValue;
   std::memcpy(&fn, sp, 16);
   std::memcpy(&thisValue, sp + 16, 16);
+  // The function value and the "this" value are the call's own once off the stack: they are
+  // released however the call ends, a raised error included.
+  struct ReleaseHeld {
+    RValue* fn;
+    RValue* thisValue;
+    ~ReleaseHeld() {
+      RValue_ReleaseIfRef(fn);
+      RValue_ReleaseIfRef(thisValue);
+    }
+  } held{&fn, &thisValue};
   const uint8_t* argsAt = sp + 32;
   const int32_t consumed = 32 + argc * 16;
   RValue result = UndefinedValue();
@@ -170,8 +180,6 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
     }
     Runtime_ReportError("Invalid callv target #2");
   }
-  RValue_ReleaseIfRef(&fn);
-  RValue_ReleaseIfRef(&thisValue);
   return PlaceResult(sp, consumed, result);
 }
 
@@ -199,16 +207,18 @@ uint8_t* DoCall(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* 
   const int32_t consumed = argc * 16;
   RValue result = UndefinedValue();
   if (id == kScriptIdOnStack) {
-    RValue named;
-    std::memcpy(&named, sp, 16);
-    const int32_t index = Arg_GetInt32(&named, 0) - int32_t(kFirstScript);
-    RValue_ReleaseIfRef(&named);
+    struct Named {  // the call's own once off the stack, released however the read ends
+      RValue value;
+      ~Named() { RValue_ReleaseIfRef(&value); }
+    } named;
+    std::memcpy(&named.value, sp, 16);
+    const int32_t index = Arg_GetInt32(&named.value, 0) - int32_t(kFirstScript);
     RunScript(run, index, f.self, f.other, argc - 1, sp + 16, &result);
   } else if (id >= kFirstScript && id <= kLastScript) {
     return DoCallScriptFast(run, word, operand, sp);
   } else if (id > kLastScript) {
     Arguments args(sp, argc, 0);
-    Extension_CallFunction(f.self, f.other, int32_t(id - kLastScript), args.count, args.values, &result);
+    Extension_Call(f.self, f.other, int32_t(id - kLastScript), args.count, args.values, &result);
   } else {
     Arguments args(sp, argc, 0);
     RunBuiltin(int32_t(id), f.self, f.other, args, &result);

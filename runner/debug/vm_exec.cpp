@@ -26,6 +26,7 @@
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"
+#include "runner/value/gc_thread.h"
 #include "runner/value/globals.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/array_access.h"
@@ -42,6 +43,7 @@
 #include "runner/value/value_compare.h"
 #include "runner/value/variable_access.h"
 #include "runner/value/variable_names.h"
+#include "runner/value/vx_exception.h"
 #include "runner/value/vx_object.h"
 
 namespace bw {
@@ -338,12 +340,13 @@ struct Run : VMRun {
       default: e.tag = kBad; Error("%s :: Execution Error", prefix); return e;
     }
     if (keepStrings) return e;
-    // The other operations parse a string as a double.
+    // The other operations parse a string as a double. The operand holds no reference when the
+    // parse error is raised: the entry on the stack still owns the string.
     double d = 0;
     const bool ok = String_ToReal(TextOf(e.s), &d);
-    if (!ok) ReportParse(TextOf(e.s), "float");
     ReleaseString(e.s);
     e.s = nullptr;
+    if (!ok) ReportParse(TextOf(Load<SharedString*>(p)), "float");  // the entry's own text
     e.tag = kD;
     e.d = d;
     return e;
@@ -372,15 +375,24 @@ struct Run : VMRun {
         r.tag = kS;
         r.s = NewString(joined.data(), uint32_t(joined.size()));
       } else if (b.tag == kS && (a.tag == kD || a.tag == kI || a.tag == kL)) {
+        // A text that does not parse is reported once this operation holds no reference.
+        const char* unparsed = nullptr;
         if (a.tag == kD) {
           double d = 0;
-          if (!String_ToReal(TextOf(b.s), &d)) ReportParse(TextOf(b.s), "float");
+          if (!String_ToReal(TextOf(b.s), &d)) unparsed = "float";
           r.d = a.d + double(TruncToInt32(d));
         } else {
           int64_t n = 0;
-          if (!String_ToInt64(TextOf(b.s), &n)) ReportParse(TextOf(b.s), "int64");
+          if (!String_ToInt64(TextOf(b.s), &n)) unparsed = "int64";
           r.tag = a.tag;
           r.l = a.tag == kI ? int32_t(uint32_t(a.l) + uint32_t(n)) : int64_t(uint64_t(a.l) + uint64_t(n));
+        }
+        if (unparsed != nullptr) {
+          const std::string text = TextOf(b.s);
+          ReleaseString(a.s);
+          ReleaseString(b.s);
+          ReportParse(text.c_str(), unparsed);
+          return r;
         }
       } else {
         r.tag = kBad;
@@ -572,16 +584,21 @@ struct Run : VMRun {
         return sp + 16;
       }
     }
+    // The entries stay on the stack, owning what they hold, until nothing more can raise an
+    // error halfway: an error out of an operand or the operation finds them as they were.
     Eff b = Operand(sp, t1, prefix, 1, strings);
     Eff a = b.tag == kBad ? Eff{kBad, 0, 0, nullptr} : Operand(sp + w1, t2, prefix, 2, strings);
-    ReleaseEntry(sp, t1);
-    ReleaseEntry(sp + w1, t2);
     const uint32_t rt = ResultTypeOf(op, t2, t1);
     if (a.tag == kBad || b.tag == kBad) {
       ReleaseString(b.s);
+      ReleaseEntry(sp, t1);
+      ReleaseEntry(sp + w1, t2);
       return HarmlessEntry(sp, w1 + w2, rt);
     }
+    // Compute releases the operands' own references on every road, a raised error included.
     const Eff r = Compute(op, w, a, b);
+    ReleaseEntry(sp, t1);
+    ReleaseEntry(sp + w1, t2);
     // The operands are gone; after an error a harmless entry stands where the result goes.
     if (r.tag == kBad) return HarmlessEntry(sp, w1 + w2, rt);
     uint8_t* at = sp + w1 + w2 - EntryWidth(rt);
@@ -977,6 +994,8 @@ struct Run : VMRun {
       ReleaseString(Load<SharedString*>(p));
     } else if (t == kVMWithRecordType) {
       VM_ReleaseWithRecord(p);
+    } else if (t == kVMElementPointerType) {
+      VM_ForgetElementPointer(p);
     }
   }
 
@@ -1902,6 +1921,22 @@ void VMRun_ReleaseEntry(uint8_t* p, uint32_t type) { vm_exec_detail::Run::Releas
 
 namespace bw::vm_exec_detail {
 void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result);
+
+// The entries (bottom first) that own what they hold when the instruction at run.at ended on an
+// exception: after a held-back interpreter error, those the verifier finds after the instruction;
+// after an error out of a call, those less the result it never made (the call released its
+// arguments); after an error raised halfway through any other instruction, those it started with.
+bool LiveEntries(const Run& run, BufferState* state, bool deferred, std::vector<uint8_t>& live) {
+  if (run.at < 0 || run.at + 4 > run.length) return false;
+  const VMVerifyLimits limits = LimitsOf(state);
+  if (deferred) return VM_StackAfter(run.code, run.length, 0, limits, run.at, live);
+  if (OpOf(Load<uint32_t>(run.code + run.at)) == kCall) {
+    if (!VM_StackAfter(run.code, run.length, 0, limits, run.at, live) || live.empty()) return false;
+    live.pop_back();
+    return true;
+  }
+  return VM_StackBefore(run.code, run.length, 0, limits, run.at, live);
+}
 }  // namespace bw::vm_exec_detail
 
 void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, VxObjectBase* locals,
@@ -1962,20 +1997,41 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   for (int32_t i = 0; i < localCount; ++i) run.localSlots[i] = nullptr;
   struct ForgetTries {
     VM_Frame* frame;
-    ~ForgetTries() { bw::VM_ForgetTries(frame); }
+    ~ForgetTries() {
+      bw::VM_ForgetTries(frame);
+      bw::VM_ForgetElementPointers(frame);
+    }
   } forgetTries{&run.frame};
   run.frame.ip = 0;
   uint8_t* sp = base;
+  const int32_t rootDepth = bw::GCRoots_Count();
   for (;;) {
+    bool deferred = false;  // an interpreter error held back until its instruction ended
     try {
       sp = run.Loop(sp);
-      break;
+      RValue error;
+      if (!run.stopped || !bw::VM_TakeDeferredError(&run.frame, &error)) break;
+      deferred = true;
+      VxBWSException raised(error);
+      RValue_ReleaseIfRef(&error);
+      throw raised;
     } catch (...) {
-      // A try block of this run may take it (vm_try.h).
-      if (!VM_ResumeAtHandler(&run.frame, run.code, run.length, LimitsOf(state), run.at, base, &sp)) {
-        bw::VM_PassException(&run.frame);
-        return;
+      // A try block of this run may take it (vm_try.h); the entries on the stack are known from
+      // how the instruction ended.
+      std::vector<uint8_t> live;
+      const bool known = LiveEntries(run, state, deferred, live);
+      if (known && bw::VM_ResumeAtHandler(&run.frame, live, base, &sp)) {
+        run.stopped = false;
+        continue;
       }
+      if (known) {
+        int32_t bytes = 0;
+        for (uint8_t t : live) bytes += EntryWidth(t);
+        ReleaseStack(base - bytes, live, nullptr);
+      }
+      if (bw::GCRoots_Count() > rootDepth) bw::GCRoots_Truncate(rootDepth);
+      bw::VM_PassException(&run.frame);
+      return;
     }
   }
   if (run.stopped) {

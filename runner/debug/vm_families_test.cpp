@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/debug/vm_bytecode.h"
@@ -562,6 +563,188 @@ TEST_F(VMFamilies, ACaughtExceptionReleasesTheEntriesAboveTheBlock) {
     EXPECT_EQ(held.str->refcount, before) << body;
   }
   RValue_ReleaseIfRef(&held);
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// A function value call that raises releases the function value and the value choosing self,
+// which it took off the stack, as well as its arguments.
+TEST_F(VMFamilies, ARaisingFunctionValueCallReleasesWhatItTook) {
+  InternalBuiltins_Register();
+  Function_Add("vm_test_failing", &Failing, 0);
+  int failing = -1;
+  ASSERT_TRUE(Function_Find("vm_test_failing", &failing));
+  RValue text = String("the value choosing self");
+  Global("vm_this", text);
+  RValue_ReleaseIfRef(&text);
+  RValue held = Undefined();
+  GlobalVariable_Get(Variable_GetOrAddId("vm_this"), vm::kNoIndex, &held, false, false);
+  ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
+  const int32_t before = held.str->refcount;
+  const std::string id = std::to_string(failing);
+  for (const std::string& body : std::vector<std::string>{
+           // the function value is a built-in's index; the argument and "this" hold the string
+           "push.v global.vm_this\npush.v global.vm_this\npush.i " + id + "\nconv.i.v\ncallv 1\npopz.v\n",
+           // a function value naming nothing callable
+           "push.v global.vm_this\npush.i 99999\nconv.i.v\ncallv 0\npopz.v\n",
+       }) {
+    RValue r = Run(TryCatch(body.c_str()));
+    EXPECT_EQ(r.kind & KIND_MASK, KIND_OBJECT) << body;  // the catch ran with the error value
+    RValue_ReleaseIfRef(&r);
+    EXPECT_EQ(held.str->refcount, before) << body;
+  }
+  RValue_ReleaseIfRef(&held);
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// The message of a caught runtime error value ("" when r is not one).
+std::string ErrorMessage(const RValue& r) {
+  if ((r.kind & KIND_MASK) != KIND_OBJECT || r.obj == nullptr || r.obj->className == nullptr ||
+      std::string(r.obj->className) != "VxBWSException")
+    return "";
+  RValue message;
+  message.flags = 0;
+  JS_Get(r.obj, &message, "message");
+  std::string text = ValueText(message);
+  RValue_ReleaseIfRef(&message);
+  return text;
+}
+
+// Runtime errors raised inside an instruction (not out of a call) reach the try block's catch as
+// the runtime error value, in the decoded loop and in the debugger-aware loop, also from a script
+// the block called; every entry the unwinding passes is released once.
+TEST_F(VMFamilies, TryBlocksTakeErrorsRaisedInsideInstructions) {
+  InternalBuiltins_Register();
+  Function_Add("vm_test_run_inner", &RunInner, 0);
+  RValue text = String("not a number");
+  Global("vm_text", text);
+  RValue_ReleaseIfRef(&text);
+  Global("vm_undef", Undefined());
+  RValue held = Undefined();
+  GlobalVariable_Get(Variable_GetOrAddId("vm_text"), vm::kNoIndex, &held, false, false);
+  ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
+  const int32_t before = held.str->refcount;
+  // Code raising inside an instruction, each with the string held on the stack under it.
+  const std::string hold = "push.v global.vm_text\npush.v global.vm_text\n";
+  struct Case {
+    std::string body;
+    const char* message;  // a part of the caught error's message
+  } cases[] = {
+      // an operand of the wrong kind in arithmetic (the interpreter's own error)
+      {hold + "push.v global.vm_undef\npush.d 1\nconv.d.v\nadd.v.v\npopz.v\npopz.v\npopz.v\n", "undefined value"},
+      // a member read of a variable never set
+      {hold + "push.v self.vm_never_set\npopz.v\npopz.v\npopz.v\n", "not set before reading it"},
+      // a string that does not convert, raised halfway through the conversion
+      {hold + "push.v global.vm_text\nconv.v.d\npopz.d\npopz.v\npopz.v\n", "unable to convert string"},
+      // a text operand that does not parse: added to a number, and in a subtraction
+      {hold + "push.d 2\npush.v global.vm_text\nconv.v.s\nadd.s.d\npopz.d\npopz.v\npopz.v\n", "unable to convert string"},
+      {hold + "push.v global.vm_text\nconv.v.s\npush.d 2\nconv.d.v\nsub.v.s\npopz.v\npopz.v\npopz.v\n",
+       "unable to convert string"},
+  };
+  auto inner = Unit(hold + "push.v global.vm_undef\npush.d 1\nconv.d.v\nmul.v.v\npopz.v\npopz.v\npopz.v\nexit");
+  g_innerUnit = inner.get();
+  for (const bool debugLoop : {false, true}) {
+    g_vmDebuggerActive = debugLoop;
+    for (const Case& c : cases) {
+      RValue r = Run(TryCatch(c.body.c_str()));
+      EXPECT_NE(ErrorMessage(r).find(c.message), std::string::npos) << c.body << "\ndebug loop " << debugLoop;
+      RValue_ReleaseIfRef(&r);
+      EXPECT_EQ(held.str->refcount, before) << c.body << "\ndebug loop " << debugLoop;
+    }
+    // A script the block calls raises inside an instruction: its run ends, releasing its entries,
+    // and the block's run resumes at its catch.
+    RValue r = Run(TryCatch((hold + "call vm_test_run_inner 0\npopz.v\npopz.v\npopz.v\n").c_str()));
+    EXPECT_NE(ErrorMessage(r).find("undefined value"), std::string::npos) << "debug loop " << debugLoop;
+    RValue_ReleaseIfRef(&r);
+    EXPECT_EQ(held.str->refcount, before) << "debug loop " << debugLoop;
+    EXPECT_EQ(VM_CurrentFrame, nullptr);
+  }
+  g_vmDebuggerActive = false;
+  // Without a try block the error still leaves the run as the runtime's error report, and the
+  // run's entries are released.
+  EXPECT_NE(ReportedError([&] { Run(hold + "push.v self.vm_never_set\nexit"); }).find("not set before reading it"),
+            std::string::npos);
+  EXPECT_EQ(held.str->refcount, before);
+  RValue_ReleaseIfRef(&held);
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// What the call between `pushac` and `popaf` does to global vm_grid: grows it (its storage
+// moves) or empties it.
+enum class GridChange { kGrow, kEmpty };
+GridChange g_gridChange = GridChange::kGrow;
+void ChangeGrid(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  const int32_t id = Variable_GetOrAddId("vm_grid");
+  if (g_gridChange == GridChange::kGrow) {
+    RValue one;
+    one.flags = 0;
+    RValue_InitReal(&one, 1);
+    GlobalVariable_Set(id, 5000, &one);
+  } else if (g_gridChange == GridChange::kEmpty) {
+    RValue grid;
+    grid.flags = 0;
+    grid.kind = KIND_UNDEFINED;
+    grid.i64 = 0;
+    GlobalVariable_Get(id, vm::kNoIndex, &grid, false, false);
+    if ((grid.kind & KIND_MASK) == KIND_ARRAY) ScriptArrayResize(grid.arr, 0);
+    RValue_ReleaseIfRef(&grid);
+  }
+  RValue_InitReal(&result, 1);
+}
+
+// vm_grid[0][index from the call] = 7, the call coming after `pushac` made the element pointer.
+const char* const kWriteThroughCall =
+    "push.d 7\nconv.d.v\npush.v global.vm_grid\npushi 0\npushac\ncall vm_test_change_grid 0\nconv.v.i\npopaf\n";
+
+TEST_F(VMFamilies, AnElementPointerOutlivesAChangeOfItsArray) {
+  InternalBuiltins_Register();
+  Function_Add("vm_test_change_grid", &ChangeGrid, 0);
+  const int32_t id = Variable_GetOrAddId("vm_grid");
+  auto freshGrid = [&] {
+    RValue grid = Undefined();
+    RValue row = Undefined();
+    RValue zero = Real(0);
+    RValue_SetIndexed(&row, &zero, nullptr, 0);
+    RValue_SetIndexed(&grid, &row, nullptr, 0);
+    RValue_ReleaseIfRef(&row);
+    Global("vm_grid", grid);
+    RValue_ReleaseIfRef(&grid);
+  };
+  // The array grew under the pointer: the write lands in the element where it is now.
+  for (const bool debugLoop : {false, true}) {
+    g_vmDebuggerActive = debugLoop;
+    freshGrid();
+    g_gridChange = GridChange::kGrow;
+    Run(std::string(kWriteThroughCall) + "exit\n");
+    RValue row = Undefined(), written = Undefined();
+    ASSERT_TRUE(GlobalVariable_Get(id, 0, &row, false, false)) << debugLoop;
+    ASSERT_EQ(row.kind & KIND_MASK, KIND_ARRAY) << debugLoop;
+    ASSERT_TRUE(RValue_GetIndexed(&written, &row, nullptr, 1)) << debugLoop;
+    EXPECT_EQ(written.real, 7) << debugLoop;
+    RValue_ReleaseIfRef(&row);
+  }
+  g_vmDebuggerActive = false;
+  // The element is gone (the array no longer reaches it): the runtime error, which a try block
+  // takes.
+  freshGrid();
+  g_gridChange = GridChange::kEmpty;
+  RValue r = Run(TryCatch(kWriteThroughCall));
+  EXPECT_NE(ErrorMessage(r).find("Variable Index [0] out of range [0]"), std::string::npos);
+  RValue_ReleaseIfRef(&r);
 }
 
 }  // namespace vm_families_test_detail

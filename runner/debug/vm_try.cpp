@@ -9,6 +9,8 @@
 #include "runner/debug/vm_exec.h"
 #include "runner/debug/vm_run.h"
 #include "runner/debug/vm_verify.h"
+#include "runner/value/gc.h"
+#include "runner/value/gc_thread.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/vx_exception.h"
@@ -20,8 +22,16 @@ struct ActiveTry {
   VMTrySite site;
   CInstance* self;
   CInstance* other;
+  int32_t rootDepth;  // the collector's root stack at the block's start
 };
 std::vector<ActiveTry> g_tries;
+
+// The error an instruction raised while a try block could take it, until its run raises it.
+struct DeferredError {
+  VM_Frame* frame = nullptr;
+  RValue value{};
+};
+DeferredError g_deferred;
 
 // Unwinds a script throw to the interpreter runs; the thrown value is the pending exception's.
 struct ScriptThrow {};
@@ -58,7 +68,7 @@ void VM_PushTry(int32_t catchAt, int32_t finallyAt) {
     VM_Error(f, "try block opened outside a try statement");
     return;
   }
-  g_tries.push_back(ActiveTry{f, *site, f->self, f->other});
+  g_tries.push_back(ActiveTry{f, *site, f->self, f->other, GCRoots_Count()});
 }
 
 void VM_PopTry() {
@@ -77,23 +87,16 @@ bool VM_CatchPending() {
   throw ScriptThrow{};
 }
 
-bool VM_ResumeAtHandler(VM_Frame* frame, const uint8_t* code, int32_t length, const VMVerifyLimits& limits,
-                        int32_t at, uint8_t* base, uint8_t** sp) {
+bool VM_ResumeAtHandler(VM_Frame* frame, const std::vector<uint8_t>& live, uint8_t* base, uint8_t** sp) {
   using namespace vm_try_detail;
   using namespace bw::vm;
   size_t index = g_tries.size();
   while (index > 0 && g_tries[index - 1].frame != frame) --index;
   if (index == 0) return false;
   const ActiveTry active = g_tries[index - 1];
-  // Only an exception out of a call is taken: its arguments are all it consumed.
-  if (at < 0 || at + 4 > length) return false;
-  uint32_t word;
-  std::memcpy(&word, code + at, 4);
-  if (OpOf(word) != kCall) return false;
-  std::vector<uint8_t> after;
-  if (!VM_StackAfter(code, length, 0, limits, at, after)) return false;
+  // The block's own entries must still be there, under whatever its code pushed.
   const std::vector<uint8_t>& kept = active.site.base;
-  if (after.size() < kept.size() + 1 || !std::equal(kept.begin(), kept.end(), after.begin())) return false;
+  if (live.size() < kept.size() || !std::equal(kept.begin(), kept.end(), live.begin())) return false;
 
   RValue thrown;
   thrown.flags = 0;
@@ -110,16 +113,15 @@ bool VM_ResumeAtHandler(VM_Frame* frame, const uint8_t* code, int32_t length, co
     return false;
   }
   g_tries.erase(g_tries.begin() + long(index - 1), g_tries.end());
+  if (GCRoots_Count() > active.rootDepth) GCRoots_Truncate(active.rootDepth);
   int32_t bytes = 0;
   for (uint8_t t : kept) bytes += EntryWidth(t);
   uint8_t* resume = base - bytes;
-  // What the block's code pushed above its entries is still there under the call's arguments
-  // (the call released those itself): it is released, not abandoned. The last entry after the
-  // call is its result, which was never made.
+  // What the block's code pushed above its entries is released, not abandoned.
   uint8_t* p = resume;
-  for (size_t i = kept.size(); i + 1 < after.size(); ++i) {
-    p -= EntryWidth(after[i]);
-    VMRun_ReleaseEntry(p, after[i]);
+  for (size_t i = kept.size(); i < live.size(); ++i) {
+    p -= EntryWidth(live[i]);
+    VMRun_ReleaseEntry(p, live[i]);
   }
   frame->self = active.self;
   frame->other = active.other;
@@ -139,6 +141,25 @@ bool VM_ResumeAtHandler(VM_Frame* frame, const uint8_t* code, int32_t length, co
   return true;
 }
 
+void VM_DeferError(VM_Frame* frame, const RValue& value) {
+  using namespace vm_try_detail;
+  if (g_deferred.frame != nullptr) return;  // the first error of the instruction is the one raised
+  g_deferred.frame = frame;
+  g_deferred.value.flags = 0;
+  RValue_CopyInit(&g_deferred.value, &value);
+}
+
+bool VM_TakeDeferredError(VM_Frame* frame, RValue* value) {
+  using namespace vm_try_detail;
+  if (g_deferred.frame == nullptr || g_deferred.frame != frame) return false;
+  *value = g_deferred.value;
+  g_deferred.value.i64 = 0;
+  g_deferred.value.flags = 0;
+  g_deferred.value.kind = KIND_UNDEFINED;
+  g_deferred.frame = nullptr;
+  return true;
+}
+
 void VM_PassException(VM_Frame* frame) {
   using namespace vm_try_detail;
   try {
@@ -155,6 +176,11 @@ void VM_PassException(VM_Frame* frame) {
 
 void VM_ForgetTries(VM_Frame* frame) {
   using namespace vm_try_detail;
+  if (g_deferred.frame == frame) {
+    g_deferred.frame = nullptr;
+    RValue_ReleaseIfRef(&g_deferred.value);
+    g_deferred.value.kind = KIND_UNDEFINED;
+  }
   g_tries.erase(std::remove_if(g_tries.begin(), g_tries.end(), [frame](const ActiveTry& t) { return t.frame == frame; }),
                 g_tries.end());
 }

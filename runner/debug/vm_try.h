@@ -5,12 +5,20 @@
 // its catch (the thrown value on top of the stack the block started with) or, without a catch,
 // at its finally with the exception still pending.
 //
-// A run resumes only where that is sound: the exception came out of a call, and the entries the
-// block started with are still on the stack under the call's arguments. Entries above them (the
-// call's arguments, what the block's code had pushed) are released.
+// A runtime error raised inside an instruction reaches the handler too. The interpreter's own
+// errors (VM_Error on the running frame) are held back: the instruction ends the way a failed one
+// does (a harmless entry where its result goes) and the run then raises the error with the stack
+// in the shape the verifier gives after the instruction. An error the value
+// runtime raises halfway through an instruction leaves the entries the instruction started with
+// untouched (the handlers take nothing off the stack before the last step that can raise), and
+// an error out of a call finds the call's arguments released by the call. Every entry above the
+// block's own is released once, and the collector's root stack goes back to its depth at the
+// block's start.
 
 #include <cstdint>
+#include <vector>
 
+struct RValue;
 struct VM_Frame;
 
 namespace bw {
@@ -23,10 +31,16 @@ void VM_PopTry();
 // return: the exception unwinds to the runs.
 bool VM_CatchPending();
 
-// For a run whose instruction at `at` ended on the exception being handled: resumes it at a
-// handler of its frame's innermost try block (the frame's `ip` and *sp set); false when it cannot.
-bool VM_ResumeAtHandler(VM_Frame* frame, const uint8_t* code, int32_t length, const VMVerifyLimits& limits,
-                        int32_t at, uint8_t* base, uint8_t** sp);
+// For a run that stopped on the exception being handled, with the entries of `live` (bottom
+// first, laid out down from `base`) still owning what they hold: resumes it at a handler of its
+// frame's innermost try block (the frame's `ip` and *sp set) and releases the entries above the
+// block's; false, with nothing done, when it cannot.
+bool VM_ResumeAtHandler(VM_Frame* frame, const std::vector<uint8_t>& live, uint8_t* base, uint8_t** sp);
+// Holds back the error value `value` (a reference is taken) raised by an instruction of `frame`,
+// for the run to raise once the instruction has ended.
+void VM_DeferError(VM_Frame* frame, const RValue& value);
+// Takes the error held back for `frame` into *value; false when there is none.
+bool VM_TakeDeferredError(VM_Frame* frame, RValue* value);
 // For a run that could not take the exception being handled: lets it go on (rethrows), or, for a
 // script throw that no outer interpreter frame can catch, raises it again the runtime's way (which
 // returns only while error reports are suppressed).

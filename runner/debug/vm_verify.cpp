@@ -91,6 +91,7 @@ struct Walker {
   int32_t captureAt = -1;         // when set: the stack after this instruction goes to captured
   TypeStack* captured = nullptr;
   bool found = false;
+  bool captureBefore = false;     // capture the stack before that instruction instead
 
   bool Fail(int32_t offset, const char* what) {
     out.error = what;
@@ -500,8 +501,13 @@ struct Walker {
         }
         const uint32_t w = ReadWord(code + pc);
         bool falls = true;
+        if (captureBefore && pc == captureAt) {
+          *captured = s;
+          found = true;
+          return true;
+        }
         if (!Step(pc, w, s, falls)) return false;
-        if (pc == captureAt) {
+        if (pc == captureAt && !captureBefore) {
           *captured = s;
           found = true;
           return true;
@@ -545,6 +551,13 @@ bool VM_StackAfter(const uint8_t* code, int32_t length, int32_t start, const VMV
                    int32_t offset, std::vector<uint8_t>& types) {
   VMVerifiedCode scratch;
   vm_verify_detail::Walker walker{code, length, limits, scratch, {}, {}, {}, {}, {}, offset, &types, false};
+  return walker.Run(start) && walker.found;
+}
+
+bool VM_StackBefore(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
+                    int32_t offset, std::vector<uint8_t>& types) {
+  VMVerifiedCode scratch;
+  vm_verify_detail::Walker walker{code, length, limits, scratch, {}, {}, {}, {}, {}, offset, &types, false, true};
   return walker.Run(start) && walker.found;
 }
 

@@ -56,6 +56,11 @@ constexpr int32_t kVMMaxStackBytes = 256 * 1024;
 bool VM_StackAfter(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
                    int32_t offset, std::vector<uint8_t>& types);
 
+// The entry types on the stack (bottom first) right before the instruction at `offset` of a sound
+// block runs; false when no path from `start` reaches that instruction.
+bool VM_StackBefore(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,
+                    int32_t offset, std::vector<uint8_t>& types);
+
 // Verifies the block `code[0, length)` for a run starting at `start`. True when sound; otherwise
 // `out.error` says what is wrong and `out.errorOffset` where.
 bool VM_Verify(const uint8_t* code, int32_t length, int32_t start, const VMVerifyLimits& limits,

@@ -1,9 +1,10 @@
 // Fuzzes the bytecode verifier with any bytes as a code block, and runs the blocks it passes
 // (those without a backward branch or a backward `pushenv`, so that every run ends, and without a
 // multiplication that may repeat a string, which can rightly ask for gigabytes) with errors
-// suppressed: a passed block must run without touching memory it does not own. Blocks that make
-// pointer values to array elements (`pushac`, reads by reference) are not run: such a pointer is
-// only as good as the array's storage, which a later write that grows the array replaces. Each
+// suppressed: a passed block must run without touching memory it does not own. Blocks that read
+// by reference are not run: such a pointer to a variable's slot is only as good as the slot,
+// which a later write that adds a member may move (`pushac`'s element pointers find their
+// element again through the array, and run). Each
 // block runs twice, through the decoded loop and through the debugger-aware loop (every
 // instruction by its general handler), over fresh globals: both must give the same result and
 // the same error.
@@ -127,7 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
          op == bw::vm::kPushEnv) &&
         bw::vm::BranchOffsetOf(w) <= 0)
       return 0;
-    if (op == bw::vm::kBreak && bw::vm::ImmOf(w) == -4) return 0;
     // The static marker lasts with the code unit, so the second run would see what the first set.
     if (op == bw::vm::kBreak && bw::vm::ImmOf(w) == -7) return 0;
     // Of the runtime's internal built-ins only the try, throw and catch ones run here.

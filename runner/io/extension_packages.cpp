@@ -131,7 +131,7 @@ bool RunEntries(bool initialise) {
                             name.c_str());
         return false;
       }
-      Extension_CallFunction(scratch, scratch, fn->id, 0, nullptr, &result);
+      Extension_Call(scratch, scratch, fn->id, 0, nullptr, &result);
       RValue_ReleaseIfRef(&result);
     }
   }
@@ -191,8 +191,8 @@ bool Extension_Initialize() {
 
 bool Extension_Finalize() { return epd::RunEntries(false); }
 
-bool Extension_CallFunction(CInstance* self, CInstance* other, int32_t id, int32_t argc,
-                            RValue* args, RValue* result) {
+bool Extension_Call(CInstance* self, CInstance* other, int32_t id, int32_t argc, RValue* args,
+                    RValue* result) {
   const int32_t native = bw::Extension_NativeIndex(id);
   if (native < 0) return false;
   DLL_Call(self, other, native, argc, args, result);

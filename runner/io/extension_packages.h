@@ -62,9 +62,11 @@ bool Extension_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* im
 // when one cannot be found.
 bool Extension_Initialize();
 bool Extension_Finalize();
-// Calls package function `id`; false when it has no native function.
-bool Extension_CallFunction(CInstance* self, CInstance* other, int32_t id, int32_t argc,
-                            RValue* args, RValue* result);
+// Calls extension function `id` (the interpreter's call of an id above 500000 passes the id less
+// 500000); false, with nothing called, when the index is out of range or names a function without
+// a native routine.
+bool Extension_Call(CInstance* self, CInstance* other, int32_t id, int32_t argc, RValue* args,
+                    RValue* result);
 int Extension_FindFunctionId(const char* name);
 int32_t Extension_FindByName(const char* name);
 void Extension_GetVersion(int32_t package, RValue* out);

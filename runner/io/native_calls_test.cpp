@@ -172,13 +172,13 @@ TEST_F(NativeCalls, PackageFunctionsBindAndInitialise) {
   ASSERT_TRUE(Extension_LoadChunk(image.data() + 16, length, image.data(), uint32_t(image.size())));
   const double before = [] {
     RValue r = Num(0);
-    Extension_CallFunction(nullptr, nullptr, 1, 0, nullptr, &r);
+    Extension_Call(nullptr, nullptr, 1, 0, nullptr, &r);
     return r.real;
   }();
   EXPECT_TRUE(Extension_Initialize());
   EXPECT_NE(g_console.find("Done Extension_Initialize\n"), std::string::npos);
   RValue r = Num(0);
-  ASSERT_TRUE(Extension_CallFunction(nullptr, nullptr, 1, 0, nullptr, &r));
+  ASSERT_TRUE(Extension_Call(nullptr, nullptr, 1, 0, nullptr, &r));
   EXPECT_EQ(r.real, before + 1);
   EXPECT_EQ(Extension_FindFunctionId("plus"), 2);
 

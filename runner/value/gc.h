@@ -137,6 +137,9 @@ bool GC_IsEnabled();
 void GC_SetMultithreadedRelease(bool on);  // takes effect at the next sweep
 bool GC_IsMultithreadedRelease();
 void GC_RequestCollection();  // gc_collect: the next step runs a forced collection of gen 3
+// Collector passes begun so far (calls of GC_RunCollection): something that keeps an address
+// the collector may free, without keeping the object alive, compares it to know no pass ran.
+uint64_t GC_PassCount();
 // True while a collection is under way: marking, or the sweep and compaction steps after it.
 bool GC_IsMarking();
 // True while a finished marking has found the object unreachable and the sweep has not yet

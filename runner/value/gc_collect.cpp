@@ -25,6 +25,8 @@
 
 namespace bw::gc_collect_detail {
 
+uint64_t g_passCount = 0;
+
 // Marking work between clock reads (an object visited and its members marked, each a likely cache
 // miss): a few objects, a microsecond or two on a loaded machine, against a clock read of a few
 // tens of nanoseconds.
@@ -577,6 +579,7 @@ bool bw::GC_IsCondemned(const VxObjectBase* object) {
 void GC_RunCollection(int g, int frame, bool force) {
   namespace d = bw::gc_collect_detail;
   bw::GCCollector& gc = bw::g_gc;
+  ++d::g_passCount;
   if (bw::g_gcPhase == bw::GC_SWEEPING || bw::g_gcPhase == bw::GC_COMPACTING) {
     d::ResizeBits(gc, false);
     const int64_t start = d::NowMicros();
@@ -618,3 +621,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   d::BeginSweep(gc, gc.sweepMultithreaded && !force);
   d::FinishCollection(gc, g, frame, force, start, deadline);
 }
+
+namespace bw {
+uint64_t GC_PassCount() { return gc_collect_detail::g_passCount; }
+}  // namespace bw

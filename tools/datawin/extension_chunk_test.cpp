@@ -111,8 +111,8 @@ TEST(ExtensionChunk, RoundTripThroughTheRunnersReader) {
   RValue result;
   result.flags = 0;
   RValue_InitReal(&result, 77);
-  EXPECT_FALSE(Extension_CallFunction(nullptr, nullptr, 4, 0, nullptr, &result));
-  EXPECT_FALSE(Extension_CallFunction(nullptr, nullptr, 100, 0, nullptr, &result));
+  EXPECT_FALSE(Extension_Call(nullptr, nullptr, 4, 0, nullptr, &result));
+  EXPECT_FALSE(Extension_Call(nullptr, nullptr, 100, 0, nullptr, &result));
   EXPECT_EQ(result.real, 77);
   Extension_Clear();
 }
