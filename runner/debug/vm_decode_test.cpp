@@ -237,6 +237,12 @@ TEST_F(Decoded, LocalShapesGiveTheResultsOfTheirInstructions) {
       {"push.d 7\npop.v.d local.a\npushloc a\npush.d -0.5\nmod.d.v\nret.v", "real 0", false},
       {"push.d 1e300\npop.v.d local.a\npushloc a\npush.d 7\nmod.d.v\nret.v", "real 1", false},
       {"push.d 5\npop.v.d local.a\npushloc a\npush.d 0\nmod.d.v\nret.v", "real -999", true},
+      // divisors whose size is a power of two, either sign, against dividends of either sign
+      {"push.d -2043\npop.v.d local.a\npushloc a\npush.d 1024\nmod.d.v\nret.v", "real -1019", false},
+      {"push.d -2048\npop.v.d local.a\npushloc a\npush.d 1024\nmod.d.v\nret.v", "real -0", false},
+      {"push.d 2050\npop.v.d local.a\npushloc a\npush.d -1024\nmod.d.v\nret.v", "real 2", false},
+      {"push.d -7\npop.v.d local.a\npushloc a\npush.d -1\nmod.d.v\nret.v", "real -0", false},
+      {"push.d 4503599627370497\npop.v.d local.a\npushloc a\npush.d 4503599627370496\nmod.d.v\nret.v", "real 1", false},
       {"push.d 1.5\nconv.d.v\npush.d 2\nconv.d.v\nadd.v.v\npop.v.v local.r\npushloc r\nret.v", "real 3.5", false},
       {"push.d 1.5\nconv.d.v\npush.d 2\ndiv.d.v\npop.v.v local.r\npushloc r\nret.v", "real 0.75", false},
       {"push.s 2\nconv.s.v\npush.d 2\nsub.d.v\npop.v.v local.r\npushloc r\nret.v", "real 0", false},

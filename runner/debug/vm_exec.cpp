@@ -1956,13 +1956,24 @@ struct Run : VMRun {
     }
   }
   // fmod, with whole numbers (the common counters) taken as integers: exact either way, and the
-  // sign of a zero result is the dividend's, as fmod gives it.
+  // sign of a zero result is the dividend's, as fmod gives it. A divisor whose size is a power
+  // of two (the usual wrap of an index) needs no division.
   [[gnu::noinline]] static double RealRemainder(double x, double y) {
     constexpr double kExact = 9007199254740992.0;  // 2^53
     if (std::fabs(x) < kExact && std::fabs(y) < kExact) {
       const int64_t a = int64_t(x), b = int64_t(y);
       if (double(a) == x && double(b) == y && b != 0) {
-        const int64_t r = a % b;
+        const uint64_t size = b < 0 ? uint64_t(0) - uint64_t(b) : uint64_t(b);
+        int64_t r;
+        if ((size & (size - 1)) == 0) {
+          // The remainder of a truncating division: the low bits, taken towards zero for a
+          // negative dividend.
+          const int64_t low = int64_t(size - 1);
+          const int64_t bias = (a >> 63) & low;
+          r = ((a + bias) & low) - bias;
+        } else {
+          r = a % b;
+        }
         return r != 0 ? double(r) : std::copysign(0.0, x);
       }
     }
