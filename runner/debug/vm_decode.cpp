@@ -49,9 +49,32 @@ bool IsLocalStore(uint32_t w, uint32_t ref) {
 
 bool IsCondBranch(uint32_t w) { return OpOf(w) == kBranchTrue || OpOf(w) == kBranchFalse; }
 
+bool IsComparison(uint16_t shape) {
+  switch (shape) {
+    case kShapeSetDD: case kShapeSetVD: case kShapeSetVV: case kShapeSetVDBranch: case kShapeSetVVBranch:
+    case kShapeSetVKBranch: case kShapeMemberSetKBranch: case kShapeGlobalSetBranch: case kShapeLocalSetKBranch:
+    case kShapeLocalGlobalSetBranch:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace bw::vm_decode_detail
 
 namespace bw {
+
+uint8_t VM_CompareOutcomes(int32_t kind) {
+  constexpr uint8_t kBelow = 1, kEqual = 2, kAbove = 4;
+  switch (kind) {
+    case vm::kLess: return kBelow;
+    case vm::kLessEqual: return kBelow | kEqual;
+    case vm::kEqual: return kEqual;
+    case vm::kNotEqual: return kBelow | kAbove;
+    case vm::kGreaterEqual: return kEqual | kAbove;
+    default: return kAbove;
+  }
+}
 
 void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sites, VMDecodedCode& out) {
   using namespace vm;
@@ -296,6 +319,40 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
       case kBranch: case kBranchTrue: case kBranchFalse:
         insn.target = targetOf(i);
         insn.shape = op == kBranch ? kShapeBranch : op == kBranchTrue ? kShapeBranchTrue : kShapeBranchFalse;
+        break;
+      default:
+        break;
+    }
+    if (IsComparison(insn.shape)) {
+      insn.holds = VM_CompareOutcomes(insn.op);
+      insn.taken = insn.onTrue ? insn.holds : uint8_t(~insn.holds & 7);
+    }
+  }
+
+  // Runs of two shapes joined into one. Only the first entry's shape (and op) changes: the
+  // second keeps its own shape for a branch into it, and the joined code reads its fields.
+  for (int32_t i = 0; i < count; ++i) {
+    VMInsn& insn = out.insns[size_t(i)];
+    auto shapeAt = [&](int32_t j) { return j < count ? out.insns[size_t(j)].shape : uint16_t(kShapeEnd); };
+    switch (insn.shape) {
+      case kShapeLocalMemberPush:  // the member read is the left operand of a member store
+        if (shapeAt(i + 2) == kShapeMemberArithVVToMember && out.insns[size_t(i + 2)].local == insn.local)
+          insn.shape = kShapeMemberMemberArithToMember;
+        break;
+      case kShapePushLocal:  // the local, an element read, and arithmetic on the two
+        if (shapeAt(i + 1) == kShapePushElementByLocal && i + 4 < count) {
+          const uint32_t w = out.insns[size_t(i + 4)].word;
+          if (IsRealArith(OpOf(w)) && (w & kTypesMask) == TypePair(kVar, kVar)) {
+            insn.shape = kShapeLocalElementArith;
+            insn.op = uint8_t(OpOf(w));
+          }
+        }
+        break;
+      case kShapeArithVV:
+        if (shapeAt(i + 1) == kShapePopElementByLocal) insn.shape = kShapeArithVVToElementByLocal;
+        break;
+      case kShapeLocalArithK:
+        if (shapeAt(i + 3) == kShapeArithVKToLocal) insn.shape = kShapeLocalArithKArithKToLocal;
         break;
       default:
         break;

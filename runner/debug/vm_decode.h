@@ -63,6 +63,11 @@ enum VMShape : uint16_t {
   kShapeMemberArithVVToLocal,   // pushloc s; push.v stack.m; op.v.v; pop.v.v local.y
   kShapeLocalSetKBranch,        // pushloc x; push.d k; set.d.v; bt/bf
   kShapeLocalGlobalSetBranch,   // pushloc x; pushglb g; set.v.v; bt/bf
+  // Runs that join two of the shapes above; each reads the second one's fields from its entry.
+  kShapeMemberMemberArithToMember,  // pushloc s; push.v stack.a; then s.c = that OP s.b
+  kShapeLocalElementArith,          // pushloc x; then a[k] read; op.v.v: x OP a[k]
+  kShapeArithVVToElementByLocal,    // op.v.v; then pushloc k; conv.v.i; pop.v.v local.a[]
+  kShapeLocalArithKArithKToLocal,   // pushloc x; push.d k1; op.d.v; then push.d k2; op.d.v; pop.v.v local.y
   kShapeCount
 };
 
@@ -79,6 +84,10 @@ struct VMInsn {
   uint32_t ref = 0;     // the variable reference word (the struct's for a local member shape)
   uint32_t ref2 = 0;    // the member's reference word
   uint32_t ref3 = 0;    // where a shape that stores names its target (a member, a local)
+  // Comparison outcomes as three bits (below, equal, above): those for which the comparison
+  // holds, and those for which a fused branch is taken.
+  uint8_t holds = 0;
+  uint8_t taken = 0;
   MemberSite* site = nullptr;
   MemberSite* site2 = nullptr;
   MemberSite* site3 = nullptr;
@@ -96,6 +105,10 @@ struct VMDecodedCode {
   bool labelled = false;         // the entries' labels are filled in
   int32_t IndexAt(int32_t offset) const { return indexOf[size_t(offset / 4)]; }
 };
+
+// The outcomes (bit 0 below, bit 1 equal, bit 2 above) for which comparison `kind` holds; kinds
+// outside 1-6 hold only above.
+uint8_t VM_CompareOutcomes(int32_t kind);
 
 // Decodes a block the verifier passed. `sites` has one member site per word of the block (and
 // one more); the entries point into it, so it must not move while the decoded form lives.

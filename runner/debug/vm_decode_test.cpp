@@ -20,6 +20,7 @@
 #include "runner/value/memory_manager.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/shared_string.h"
+#include "runner/value/value_compare.h"
 #include "runner/value/variable_names.h"
 #include "tools/datawin/bytecode_assembler.h"
 
@@ -236,6 +237,12 @@ TEST_F(Decoded, LocalShapesGiveTheResultsOfTheirInstructions) {
       {"push.d 7\npop.v.d local.a\npushloc a\npush.d -0.5\nmod.d.v\nret.v", "real 0", false},
       {"push.d 1e300\npop.v.d local.a\npushloc a\npush.d 7\nmod.d.v\nret.v", "real 1", false},
       {"push.d 5\npop.v.d local.a\npushloc a\npush.d 0\nmod.d.v\nret.v", "real -999", true},
+      // divisors whose size is a power of two, either sign, against dividends of either sign
+      {"push.d -2043\npop.v.d local.a\npushloc a\npush.d 1024\nmod.d.v\nret.v", "real -1019", false},
+      {"push.d -2048\npop.v.d local.a\npushloc a\npush.d 1024\nmod.d.v\nret.v", "real -0", false},
+      {"push.d 2050\npop.v.d local.a\npushloc a\npush.d -1024\nmod.d.v\nret.v", "real 2", false},
+      {"push.d -7\npop.v.d local.a\npushloc a\npush.d -1\nmod.d.v\nret.v", "real -0", false},
+      {"push.d 4503599627370497\npop.v.d local.a\npushloc a\npush.d 4503599627370496\nmod.d.v\nret.v", "real 1", false},
       {"push.d 1.5\nconv.d.v\npush.d 2\nconv.d.v\nadd.v.v\npop.v.v local.r\npushloc r\nret.v", "real 3.5", false},
       {"push.d 1.5\nconv.d.v\npush.d 2\ndiv.d.v\npop.v.v local.r\npushloc r\nret.v", "real 0.75", false},
       {"push.s 2\nconv.s.v\npush.d 2\nsub.d.v\npop.v.v local.r\npushloc r\nret.v", "real 0", false},
@@ -346,6 +353,181 @@ TEST_F(Decoded, AStoppedRunReleasesItsStackByTheFailedInstruction) {
   EXPECT_EQ(Describe(r), "real -999");
   EXPECT_EQ(record->refcount, 1);
 }
+
+// Runs that join two shapes (a member from two members, a local with an element, an element
+// stored from arithmetic, a local from a local and two constants) give what their instructions
+// give one by one, in the decoded loop and in the general handlers alike: with operands of other
+// kinds, errors in their middle, and branches into their middle.
+TEST_F(Decoded, JoinedRunsAgreeWithTheirInstructionsOneByOne) {
+  // s = {a: 6, b: 4, z: int32 7, zero: 0}; arr = [1, 2, 3, 0]; k = 2; x = 10; i = 2050
+  const std::string setUp =
+      "call vm_decode_struct 0\npop.v.v local.s\npush.d 6\npushloc s\npop.v.d stack.a\n"
+      "push.d 4\npushloc s\npop.v.d stack.b\ncall vm_decode_int 0\npushloc s\npop.v.v stack.z\n"
+      "push.d 0\npushloc s\npop.v.d stack.zero\n"
+      "push.d 1\nconv.d.v\npush.i 0\npop.v.v local.arr[]\npush.d 2\nconv.d.v\npush.i 1\npop.v.v local.arr[]\n"
+      "push.d 3\nconv.d.v\npush.i 2\npop.v.v local.arr[]\npush.d 0\nconv.d.v\npush.i 3\npop.v.v local.arr[]\n"
+      "push.d 2\npop.v.d local.k\npush.d 10\npop.v.d local.x\npush.d 2050\npop.v.d local.i\n";
+  auto members = [](const char* a, const char* op, const char* b, const char* into) {
+    return std::string("pushloc s\npush.v stack.") + a + "\npushloc s\npush.v stack." + b + "\n" + op +
+           ".v.v\npushloc s\npop.v.v stack." + into + "\npushloc s\npush.v stack." + into + "\nret.v";
+  };
+  auto element = [](const char* left, const char* op) {
+    return std::string("pushloc ") + left + "\npushloc k\nconv.v.i\npush.v local.arr[]\n" + op + ".v.v\nret.v";
+  };
+  auto store = [](const char* below, const char* top, const char* op) {
+    return std::string("push.d ") + below + "\nconv.d.v\npush.d " + top + "\nconv.d.v\n" + op +
+           ".v.v\npushloc k\nconv.v.i\npop.v.v local.arr[]\npushloc k\nconv.v.i\npush.v local.arr[]\nret.v";
+  };
+  auto twoConstants = [](const char* from, const char* op1, const char* k1, const char* op2, const char* k2) {
+    return std::string("pushloc ") + from + "\npush.d " + k1 + "\n" + op1 + ".d.v\npush.d " + k2 + "\n" + op2 +
+           ".d.v\npop.v.v local.y\npushloc y\nret.v";
+  };
+  const struct {
+    std::string program;
+    const char* expected;
+    bool error;
+  } cases[] = {
+      {members("a", "sub", "b", "c"), "real 2", false},
+      {members("a", "add", "b", "a"), "real 10", false},   // into the member it read
+      {members("a", "mod", "b", "c"), "real 2", false},
+      {members("a", "mul", "z", "c"), "real 42", false},   // an int32 member
+      {members("z", "mul", "a", "c"), "real 42", false},
+      {members("a", "mod", "zero", "c"), "real -999", true},
+      {members("a", "add", "missing", "c"), "real -999", true},
+      // into the middle: the value below came from elsewhere
+      {"push.d 100\nconv.d.v\nb mid\npushloc s\npush.v stack.a\nmid:\npushloc s\npush.v stack.b\nsub.v.v\n"
+       "pushloc s\npop.v.v stack.c\npushloc s\npush.v stack.c\nret.v", "real 96", false},
+      {element("x", "add"), "real 13", false},
+      {element("x", "div"), "real 3.33333", false},
+      {"push.i 3\npop.v.i local.k\n" + element("x", "sub"), "real 10", false},  // an element of value 0
+      {"push.d 3\npop.v.d local.k\n" + element("x", "mod"), "real -999", true},
+      {"push.d 9\npop.v.d local.k\n" + element("x", "add"), "real -999", true},  // past the end
+      {"push.d -1\npop.v.d local.k\n" + element("x", "add"), "real -999", true},
+      {"push.d 1.9\npop.v.d local.k\n" + element("x", "add"), "real 12", false},  // the index truncated
+      {"call vm_decode_int 0\npop.v.v local.x\n" + element("x", "add"), "real 10", false},
+      {"push.s 0\nconv.s.v\npush.i 2\npop.v.v local.arr[]\n" + element("x", "add"), "real 12", false},
+      {"push.d 5\nconv.d.v\nb mid\npushloc x\nmid:\npushloc k\nconv.v.i\npush.v local.arr[]\nadd.v.v\nret.v",
+       "real 8", false},
+      {store("5", "6", "mul"), "real 30", false},
+      {store("5", "0", "mod"), "real -999", true},
+      {"push.d 6\npop.v.d local.k\n" + store("5", "6", "sub"), "real -1", false},  // the array grows
+      {"push.s 0\nconv.s.v\npush.i 2\npop.v.v local.arr[]\n" + store("5", "6", "add"), "real 11", false},
+      {"pushloc arr\npop.v.v local.copy\n" + store("5", "6", "add") + "\n", "real 11", false},
+      {"push.d 5\nconv.d.v\npush.d 7\nconv.d.v\nb mid\nadd.v.v\nmid:\npushloc k\nconv.v.i\npop.v.v local.arr[]\n"
+       "pushloc k\nconv.v.i\npush.v local.arr[]\nret.v", "real 7", false},
+      {twoConstants("i", "mod", "1024", "add", "1"), "real 3", false},
+      {"push.d -3\npop.v.d local.i\n" + twoConstants("i", "mod", "1024", "add", "1"), "real -2", false},
+      {twoConstants("i", "sub", "50", "div", "4"), "real 500", false},
+      {twoConstants("i", "add", "1", "mod", "0"), "real -999", true},
+      {"call vm_decode_int 0\npop.v.v local.i\n" + twoConstants("i", "mul", "2", "add", "1"), "real 15", false},
+      {"push.d 1\nconv.d.v\nb mid\npushloc i\npush.d 1024\nmod.d.v\nmid:\npush.d 1\nadd.d.v\npop.v.v local.y\n"
+       "pushloc y\nret.v", "real 2", false},
+  };
+  const char* const strings[] = {"2"};
+  VM_SetGameStrings(strings, 1);
+  for (const auto& c : cases) {
+    for (int general = 0; general < 2; ++general) {
+      g_vmDebuggerActive = general == 1;
+      g_vmErrorHappened = false;
+      RValue r = Run(setUp + c.program);
+      EXPECT_EQ(Describe(r), c.expected) << general << "\n" << c.program;
+      EXPECT_EQ(g_vmErrorHappened, c.error) << general << "\n" << c.program;
+      RValue_ReleaseIfRef(&r);
+    }
+  }
+  g_vmDebuggerActive = false;
+  VM_SetGameStrings(nullptr, 0);
+}
+
+// A comparison of two reals and its branch give what the general comparison gives, for every
+// kind, around the epsilon, with NaNs and infinities, and with a negative epsilon.
+TEST_F(Decoded, FusedComparisonsAgreeWithTheGeneralComparison) {
+  const char* const values[] = {"1", "2", "2.5", "2.000001", "nan", "inf", "-inf"};
+  const char* const kinds[] = {"lt", "le", "eq", "ne", "ge", "gt"};
+  const double saved = MathEpsilon;
+  for (double epsilon : {1e-5, -1e-5, 0.5}) {  // 2.5 and 2 lie exactly the last apart
+    MathEpsilon = epsilon;
+    for (const char* x : values) {
+      for (const char* y : values) {
+        for (const char* kind : kinds) {
+          for (const char* branch : {"bt", "bf"}) {
+            // The local against a constant, a member against a constant, and two values.
+            const std::string tail = std::string("set.d.v ") + kind + "\n" + branch +
+                                     " yes\npush.d 0\nret.d\nyes:\npush.d 1\nret.d";
+            const std::string programs[] = {
+                std::string("push.d ") + x + "\npop.v.d local.x\npushloc x\npush.d " + y + "\n" + tail,
+                std::string("call vm_decode_struct 0\npop.v.v local.s\npush.d ") + x +
+                    "\npushloc s\npop.v.d stack.m\npushloc s\npush.v stack.m\npush.d " + y + "\n" + tail,
+                std::string("push.d ") + x + "\nconv.d.v\npush.d " + y + "\nconv.d.v\nset.v.v " + kind + "\n" +
+                    branch + " yes\npush.d 0\nret.d\nyes:\npush.d 1\nret.d",
+                std::string("push.d ") + x + "\nconv.d.v\npush.d " + y + "\nset.d.v " + kind + "\nret.b",
+            };
+            for (const std::string& program : programs) {
+              std::string seen[2];
+              for (int general = 0; general < 2; ++general) {
+                g_vmDebuggerActive = general == 1;
+                RValue r = Run(program);
+                seen[general] = Describe(r);
+                RValue_ReleaseIfRef(&r);
+              }
+              g_vmDebuggerActive = false;
+              EXPECT_EQ(seen[0], seen[1]) << epsilon << "\n" << program;
+            }
+          }
+        }
+      }
+    }
+  }
+  MathEpsilon = saved;
+  EXPECT_FALSE(g_vmErrorHappened);
+  // A few outcomes fixed: within the epsilon is equal; a NaN is above a NaN; infinities are equal.
+  const struct {
+    const char* x;
+    const char* y;
+    const char* kind;
+    const char* expected;
+  } fixed[] = {
+      {"2", "2.000001", "eq", "real 1"}, {"nan", "nan", "gt", "real 1"}, {"nan", "1", "lt", "real 0"},
+      {"inf", "inf", "eq", "real 1"},    {"1", "2", "lt", "real 1"},     {"3", "2", "le", "real 0"},
+  };
+  for (const auto& f : fixed) {
+    const std::string program = std::string("push.d ") + f.x + "\npop.v.d local.x\npushloc x\npush.d " + f.y +
+                                "\nset.d.v " + f.kind + "\nbt yes\npush.d 0\nret.d\nyes:\npush.d 1\nret.d";
+    RValue r = Run(program);
+    EXPECT_EQ(Describe(r), f.expected) << program;
+  }
+}
+
+// A run that fails inside a joined run reports at the failing instruction's own offset: the
+// stack is released by the types there, so the string held below keeps exactly its reference.
+TEST_F(Decoded, ErrorsInsideJoinedRunsStopAtTheirOwnInstruction) {
+  const int32_t held = Variable_GetOrAddId("held");
+  RValue text = globals_test::Unset();
+  RValue_InitStringBytes(&text, "kept", 4);
+  SharedString* record = text.str;
+  GlobalVariable_Set(held, vm::kNoIndex, &text);
+  RValue_ReleaseIfRef(&text);
+  const std::string setUp =
+      "push.v global.held\ncall vm_decode_struct 0\npop.v.v local.s\npush.d 6\npushloc s\npop.v.d stack.a\n"
+      "push.d 1\nconv.d.v\npush.i 0\npop.v.v local.arr[]\npush.d 0\npop.v.d local.k\npush.d 3\npop.v.d local.x\n";
+  const std::string failing[] = {
+      "pushloc s\npush.v stack.a\npushloc s\npush.v stack.missing\nadd.v.v\npushloc s\npop.v.v stack.c\nret.v",
+      "push.d 4\npop.v.d local.k\npushloc x\npushloc k\nconv.v.i\npush.v local.arr[]\nadd.v.v\nret.v",
+      "pushloc x\npush.d 2\nadd.d.v\npush.d 0\nmod.d.v\npop.v.v local.y\nret.v",
+  };
+  for (const std::string& program : failing) {
+    for (int general = 0; general < 2; ++general) {
+      g_vmDebuggerActive = general == 1;
+      g_vmErrorHappened = false;
+      RValue r = Run(setUp + program);
+      EXPECT_TRUE(g_vmErrorHappened) << program;
+      EXPECT_EQ(Describe(r), "real -999") << program;
+      EXPECT_EQ(record->refcount, 1) << general << "\n" << program;
+    }
+  }
+  g_vmDebuggerActive = false;
+}
+
 
 // A breakpoint on an instruction that the decoded loop runs together with the one before it
 // stops there once the debugger runs, and every instruction still runs exactly once; a debugger

@@ -1370,7 +1370,8 @@ struct Run : VMRun {
         &&localArithKToLocal, &&arithVVToLocal, &&pushElementByLocal, &&popElementByLocal, &&pushGlobal,
         &&memberArithVV, &&memberArithK, &&memberSetKBranch, &&arithVVToMember, &&arithVKToLocal,
         &&globalSetBranch, &&memberArithVVToMember, &&memberArithVVToLocal, &&localSetKBranch,
-        &&localGlobalSetBranch,
+        &&localGlobalSetBranch, &&memberMemberArithToMember, &&localElementArith, &&arithVVToElementByLocal,
+        &&localArithKArithKToLocal,
     };
     VMDecodedCode& decoded = state->decoded;
     if (!decoded.labelled) {  // each entry jumps straight to its shape's code
@@ -1581,6 +1582,92 @@ struct Run : VMRun {
     ip += 4;
     BW_NEXT;
   }
+  memberMemberArithToMember: {  // s.c = s.a OP s.b; the entry two on holds OP, b and c
+    const VMInsn& store = ip[2];
+    RValue* local = LocalSlot(slots, *ip);
+    if (local == nullptr || local->kind != KIND_OBJECT) goto general;
+    const RValue* a = DirectSlot(local->obj, ip->ref2, *ip->site2);
+    if (a == nullptr || a->kind != KIND_REAL) goto general;
+    const RValue* b = DirectSlot(local->obj, store.ref2, *store.site2);
+    if (b == nullptr || b->kind != KIND_REAL) goto general;
+    RValue* into = DirectSlot(local->obj, store.ref3, *store.site3);
+    if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
+    x = a->real;
+    y = b->real;
+    uint32_t flags = a->flags;
+    if (store.op == kMod) {
+      if (std::fabs(y) < 1e-10) goto general;
+      flags = 0;
+    }
+    RValue v;
+    v.real = RealOp(store.op, x, y);
+    SetFlagsAndKind(&v, flags, KIND_REAL);
+    AssignFound(local->obj, into, &v);
+    ip += 7;
+    BW_NEXT;
+  }
+  localElementArith: {  // x OP a[k]: the next entry names k and a
+    const RValue* left = LocalSlot(slots, *ip);
+    if (left == nullptr || left->kind != KIND_REAL) goto general;
+    const VMInsn& read = ip[1];
+    const RValue* indexSlot = LocalSlot(slots, read);
+    if (indexSlot == nullptr || indexSlot->kind != KIND_REAL) goto general;
+    const RValue* slot = LocalSlot2(slots, read);
+    if (slot == nullptr || slot->kind != KIND_ARRAY || slot->arr == nullptr) goto general;
+    ScriptArray* array = slot->arr;
+    const int32_t index = TruncToInt32(indexSlot->real);
+    if (uint32_t(index) >= uint32_t(array->length) || array->elements[index].kind != KIND_REAL) goto general;
+    x = left->real;
+    y = array->elements[index].real;
+    uint32_t flags = left->flags;
+    if (ip->op == kMod) {
+      if (std::fabs(y) < 1e-10) goto general;
+      flags = 0;
+    }
+    ScriptArrayAdoptStamp(array);  // as the element read does
+    ArrayRef_CurrentOwner = nullptr;
+    sp -= 16;
+    StoreReal(sp, RealOp(ip->op, x, y), flags);
+    ip += 5;
+    BW_NEXT;
+  }
+  arithVVToElementByLocal: {  // a[k] = below OP top: the next entry names k and a
+    if (Load<uint32_t>(sp + 12) != KIND_REAL || Load<uint32_t>(sp + 16 + 12) != KIND_REAL) goto general;
+    const VMInsn& store = ip[1];
+    const RValue* indexSlot = LocalSlot(slots, store);
+    if (indexSlot == nullptr || indexSlot->kind != KIND_REAL) goto general;
+    RValue* slot = LocalSlot2(slots, store);
+    if (slot == nullptr) goto general;
+    x = Load<double>(sp + 16);
+    y = Load<double>(sp);
+    uint32_t flags = Load<uint32_t>(sp + 16 + 8);
+    if (ip->op == kMod) {
+      if (std::fabs(y) < 1e-10) goto general;
+      flags = 0;
+    }
+    RValue v;
+    v.real = RealOp(ip->op, x, y);
+    SetFlagsAndKind(&v, flags, KIND_REAL);
+    if (!StoreElement(slot, TruncToInt32(indexSlot->real), &v)) goto general;
+    sp += 32;
+    ip += 4;
+    BW_NEXT;
+  }
+  localArithKArithKToLocal: {  // y = (x OP1 k1) OP2 k2: the entry three on holds OP2, k2 and y
+    const VMInsn& then = ip[3];
+    const RValue* slot = LocalSlot(slots, *ip);
+    if (slot == nullptr || slot->kind != KIND_REAL) goto general;
+    RValue* into = LocalSlot(slots, then);
+    if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
+    if ((ip->op == kMod && std::fabs(ip->k.d) < 1e-10) || (then.op == kMod && std::fabs(then.k.d) < 1e-10))
+      goto general;
+    RValue v;
+    v.real = RealOp(then.op, RealOp(ip->op, slot->real, ip->k.d), then.k.d);
+    SetFlagsAndKind(&v, 0, KIND_REAL);
+    AssignFound(frame.locals, into, &v);
+    ip += 6;
+    BW_NEXT;
+  }
   localSetKBranch: {
     const RValue* slot = LocalSlot(slots, *ip);
     if (slot == nullptr || slot->kind != KIND_REAL) goto general;
@@ -1598,9 +1685,8 @@ struct Run : VMRun {
     y = global->real;
   }
   localTest:
-    truth = CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0;
     CountBranch();
-    if (truth == ip->onTrue) {
+    if ((ip->taken >> RealOutcome(x, y)) & 1) {
       ip = insns + ip->target;
       if (g_vmDebuggerActive) [[unlikely]] goto handOver;
     } else {
@@ -1620,9 +1706,8 @@ struct Run : VMRun {
   memberSetKBranch: {
     const RValue* slot = LocalMemberSlot(slots, *ip);
     if (slot == nullptr || slot->kind != KIND_REAL) goto general;
-    truth = CompareHolds(ip->op, CompareReals(slot->real, ip->k.d, MathEpsilon)) ? 1 : 0;
     CountBranch();
-    if (truth == ip->onTrue) {
+    if ((ip->taken >> RealOutcome(slot->real, ip->k.d)) & 1) {
       ip = insns + ip->target;
       if (g_vmDebuggerActive) [[unlikely]] goto handOver;
     } else {
@@ -1674,9 +1759,8 @@ struct Run : VMRun {
     x = Load<double>(sp);
     y = slot->real;
     sp += 16;
-    truth = CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0;
     CountBranch();
-    if (truth == ip->onTrue) {
+    if ((ip->taken >> RealOutcome(x, y)) & 1) {
       ip = insns + ip->target;
       if (g_vmDebuggerActive) [[unlikely]] goto handOver;
     } else {
@@ -1765,7 +1849,7 @@ struct Run : VMRun {
     x = Load<double>(sp + 8);
     y = Load<double>(sp);
     sp += 12;
-    Store<int32_t>(sp, CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0);
+    Store<int32_t>(sp, (ip->holds >> RealOutcome(x, y)) & 1);
     ++ip;
     BW_NEXT;
   setVD:
@@ -1773,7 +1857,7 @@ struct Run : VMRun {
     x = Load<double>(sp + 8);
     y = Load<double>(sp);
     sp += 20;
-    Store<int32_t>(sp, CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0);
+    Store<int32_t>(sp, (ip->holds >> RealOutcome(x, y)) & 1);
     ++ip;
     BW_NEXT;
   setVV:
@@ -1781,7 +1865,7 @@ struct Run : VMRun {
     x = Load<double>(sp + 16);
     y = Load<double>(sp);
     sp += 28;
-    Store<int32_t>(sp, CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0);
+    Store<int32_t>(sp, (ip->holds >> RealOutcome(x, y)) & 1);
     ++ip;
     BW_NEXT;
   setVDBranch:
@@ -1803,9 +1887,8 @@ struct Run : VMRun {
     sp += 16;
     ++ip;  // the comparison and its branch follow the constant
   setBranch:
-    truth = CompareHolds(ip->op, CompareReals(x, y, MathEpsilon)) ? 1 : 0;
     CountBranch();
-    if (truth == ip->onTrue) {
+    if ((ip->taken >> RealOutcome(x, y)) & 1) {
       ip = insns + ip->target;
       if (g_vmDebuggerActive) [[unlikely]] goto handOver;
     } else {
@@ -1872,6 +1955,16 @@ struct Run : VMRun {
     ArrayRef_CurrentOwner = nullptr;
   }
 
+  // Which of below (0), equal (1) or above (2) x stands to y within the math epsilon: the
+  // comparison of two reals that the decoded shapes test against their outcome bits. A NaN
+  // difference and a negative epsilon take the full rules.
+  [[gnu::always_inline]] static uint32_t RealOutcome(double x, double y) {
+    const double eps = MathEpsilon;
+    const double d = x - y;
+    if (!(d == d) || !(eps >= 0)) [[unlikely]] return uint32_t(CompareReals(x, y, eps) + 1);
+    return uint32_t(d > eps) + uint32_t(d >= -eps);
+  }
+
   [[gnu::always_inline]] static double RealOp(uint32_t op, double x, double y) {
     switch (op) {
       case kAdd: return x + y;
@@ -1882,13 +1975,24 @@ struct Run : VMRun {
     }
   }
   // fmod, with whole numbers (the common counters) taken as integers: exact either way, and the
-  // sign of a zero result is the dividend's, as fmod gives it.
+  // sign of a zero result is the dividend's, as fmod gives it. A divisor whose size is a power
+  // of two (the usual wrap of an index) needs no division.
   [[gnu::noinline]] static double RealRemainder(double x, double y) {
     constexpr double kExact = 9007199254740992.0;  // 2^53
     if (std::fabs(x) < kExact && std::fabs(y) < kExact) {
       const int64_t a = int64_t(x), b = int64_t(y);
       if (double(a) == x && double(b) == y && b != 0) {
-        const int64_t r = a % b;
+        const uint64_t size = b < 0 ? uint64_t(0) - uint64_t(b) : uint64_t(b);
+        int64_t r;
+        if ((size & (size - 1)) == 0) {
+          // The remainder of a truncating division: the low bits, taken towards zero for a
+          // negative dividend.
+          const int64_t low = int64_t(size - 1);
+          const int64_t bias = (a >> 63) & low;
+          r = ((a + bias) & low) - bias;
+        } else {
+          r = a % b;
+        }
         return r != 0 ? double(r) : std::copysign(0.0, x);
       }
     }
