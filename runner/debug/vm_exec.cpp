@@ -2045,6 +2045,10 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     } catch (...) {
       // A try block of this run may take it (vm_try.h); the entries on the stack are known from
       // how the instruction ended.
+      if (!deferred) {  // an error held back is superseded by the one raised in its instruction
+        RValue superseded;
+        if (bw::VM_TakeDeferredError(&run.frame, &superseded)) RValue_ReleaseIfRef(&superseded);
+      }
       std::vector<uint8_t> live;
       const bool known = LiveEntries(run, state, deferred, live);
       if (known && bw::VM_ResumeAtHandler(&run.frame, live, base(), &sp)) {
