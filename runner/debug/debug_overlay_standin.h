@@ -1,19 +1,12 @@
 #pragma once
-// Stand-in until runner/debug builds the debug overlay: a named, coloured section of the frame
-// graph, which is not drawn yet; the overlay's text metrics (a fixed cell of 7 by 13 pixels) and
-// its outlined text, which is not drawn yet either; the script-built debug views, their sections
-// and controls, kept as records that are not drawn; the variable refs controls bind to; and the
-// font files queued for the overlay's atlas.
+// Stand-in until runner/debug builds the debug overlay's drawing: a named, coloured section of the
+// frame graph, which is not drawn yet; the overlay's text metrics (a fixed cell of 7 by 13 pixels)
+// and its outlined text, which is not drawn yet either; the settings scripts change; and the font
+// files queued for the overlay's atlas. The views scripts build are the debug view model's
+// (debug_view_model.h).
 
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <vector>
-
-#include "runner/value/rvalue.h"
-
-class CWeakRef;
-class VxObjectBase;
 
 void DebugOverlay_BeginMarker(const char* name, uint32_t colour);
 void DebugOverlay_EndMarker();
@@ -31,95 +24,7 @@ struct DebugOverlayState {
   float alpha = 0.8f;
 };
 DebugOverlayState& DebugOverlay_State();
-
-// "No element": a ref to the whole variable.
-constexpr int32_t kDbgRefNoIndex = INT32_MIN;
 }  // namespace bw
-
-// A variable ref: a variable of an object (held weakly), or an element or member of another
-// ref's value; the element index may itself come from a ref. Refs are never freed.
-struct DbgRef {
-  std::string name;
-  CWeakRef* owner = nullptr;  // root refs only
-  int32_t variableId = -1;
-  int32_t index = bw::kDbgRefNoIndex;
-  int32_t parent = -1;    // ref index, -1 none
-  int32_t indexRef = -1;  // ref index, -1 none
-};
-
-int32_t DbgRef_Count();
-const DbgRef* DbgRef_Get(int32_t ref);
-// The makers answer the new ref's index. Names: the variable name, plus "@" and the index (or
-// the index ref's name) for an element.
-int32_t DbgRef_Create(const char* name, VxObjectBase* object, int32_t variableId, int32_t index);
-int32_t DbgRef_CreateIndexedByRef(const char* name, VxObjectBase* object, int32_t variableId, int32_t indexRef);
-int32_t DbgRef_Element(int32_t ref, int32_t index);
-int32_t DbgRef_ElementByRef(int32_t ref, int32_t indexRef);
-int32_t DbgRef_Member(int32_t ref, int32_t variableId, int32_t index);
-
-enum class DBGControlKind {
-  kSameLine, kButton, kSpriteButton, kCheckbox, kColour, kWatch, kTextInput, kSlider, kSliderInt,
-  kSprite, kText, kTextSeparator, kDropDown, kDropDownSpec,
-};
-
-// One control as added; which fields mean something depends on the kind.
-struct DBGControl {
-  DBGControlKind kind;
-  std::string label;       // empty with hasLabel false: the ref's name
-  bool hasLabel = false;
-  std::vector<int32_t> refs;      // bound refs in the adder's argument order
-  std::vector<int64_t> integers;  // sizes, regions, colours
-  std::vector<double> reals;      // slider bounds and step
-  std::string text;               // text input type, drop-down specifier, fixed text
-  std::vector<std::string> names; // drop-down entries
-  // Drop-down entries (references taken). Arrays and structs are kept as undefined: nothing
-  // here marks them for the collector until the overlay draws and writes its controls.
-  std::vector<RValue> values;
-  ~DBGControl();
-};
-
-struct DBGSection {
-  std::string name;
-  bool open = true;
-  std::vector<std::unique_ptr<DBGControl>> controls;
-};
-
-struct DBGView {
-  std::string name;
-  bool visible = true;
-  int32_t x = -1, y = -1, width = 500, height = 400;
-  std::vector<std::unique_ptr<DBGSection>> sections;
-};
-
-DBGView* DebugOverlay_AddView(const char* name, bool visible, int32_t x, int32_t y, int32_t width, int32_t height);
-bool DebugOverlay_DeleteView(const DBGView* view);
-bool DebugOverlay_ViewExists(const DBGView* view);
-// A section of the last view ("Default" is made when there is none).
-DBGSection* DebugOverlay_AddSection(const char* name, bool open);
-bool DebugOverlay_DeleteSection(const DBGSection* section);
-bool DebugOverlay_SectionExists(const DBGSection* section);
-const std::vector<std::unique_ptr<DBGView>>& DebugOverlay_Views();
-
-// The control adders: each appends one control to the last section of the last view (a
-// "Default" view and section are made when missing). A null label takes the ref's name. An
-// adder given a ref that is not in the table adds nothing (the text controls then have none).
-void DebugOverlay_SameLine();
-void DebugOverlay_AddButton(const char* label, int32_t ref, int32_t width, int32_t height);
-void DebugOverlay_AddSpriteButton(const char* label, int32_t function, int32_t sprite, int32_t frame, int32_t width,
-                                  int32_t height, int32_t left, int32_t top, int32_t regionWidth,
-                                  int32_t regionHeight, int32_t background, int32_t tint);
-void DebugOverlay_AddCheckbox(const char* label, int32_t ref);
-void DebugOverlay_AddColour(const char* label, int32_t ref);
-void DebugOverlay_AddWatch(const char* label, int32_t ref);
-void DebugOverlay_AddTextInput(const char* label, int32_t ref, const char* type);
-void DebugOverlay_AddSlider(const char* label, int32_t ref, double minimum, double maximum, double step);
-void DebugOverlay_AddSliderInt(const char* label, int32_t ref, double minimum, double maximum, double step);
-void DebugOverlay_AddSprite(const char* label, int32_t sprite, int32_t frame, int32_t width, int32_t height);
-void DebugOverlay_AddText(const char* text, int32_t ref);
-void DebugOverlay_AddTextSeparator(const char* text, int32_t ref, int32_t alignment);
-void DebugOverlay_AddDropDown(const char* label, int32_t ref, int32_t count, const char* const* names,
-                              const RValue* values);
-void DebugOverlay_AddDropDownSpec(const char* label, int32_t ref, const char* specifier);
 
 // Font file bytes for the overlay's atlas (taken over), with the pixel size and range kind.
 struct FontGlyphRequest {
@@ -131,6 +36,6 @@ void DebugOverlay_QueueFontGlyphs(std::vector<uint8_t> bytes, int32_t size, int3
 const std::vector<FontGlyphRequest>& DebugOverlay_FontGlyphQueue();
 
 namespace bw {
-// Forgets every view and queued font (end of game, tests); refs stay.
-void DebugOverlay_ClearViews();
+// Forgets the queued fonts (end of game, tests).
+void DebugOverlay_ClearFontQueue();
 }  // namespace bw

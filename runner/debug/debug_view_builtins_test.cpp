@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runner/debug/debug_overlay_standin.h"
+#include "runner/debug/debug_view_model.h"
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/io_files_test_support.h"
@@ -275,10 +276,10 @@ class DebugViewFonts : public testing_io::GameFolders {
  protected:
   void SetUp() override {
     GameFolders::SetUp();
-    DebugOverlay_ClearViews();
+    DebugOverlay_ClearFontQueue();
   }
   void TearDown() override {
-    DebugOverlay_ClearViews();
+    DebugOverlay_ClearFontQueue();
     GameFolders::TearDown();
   }
 };

@@ -64,6 +64,10 @@ struct VM_Frame {
   int32_t depth = 0;
   VMCallRecord* current = nullptr;
   VM_Frame* outer = nullptr;
+  // The run's stack block, used from its end down; a block that grew is the run's own.
+  uint8_t* stackBlock = nullptr;
+  int32_t stackSize = 0;
+  bool stackGrown = false;
 };
 
 // The innermost running frame; null outside the interpreter.

@@ -97,19 +97,41 @@ std::unique_ptr<uint8_t[]> VMStackPool_Alloc(int32_t need, int32_t* size) {
   return std::unique_ptr<uint8_t[]>(new uint8_t[size_t(*size)]);
 }
 
-// A run's stack block: the verifier proved the deepest the block's stack gets, so the block is
-// that big from the start and never grows under a run.
-struct StackBlock {
-  std::unique_ptr<uint8_t[]> bytes;
-  int32_t size = 0;
-  explicit StackBlock(int32_t need) { bytes = VMStackPool_Alloc(need, &size); }
-  ~StackBlock() {
-    g_freeBlocks.push_back(std::move(bytes));
-    g_freeBlockSizes.push_back(size);
+// A run's stack block: 32 KB from the pool at the start; when the run's stack comes within 1 KB
+// of the block's base it grows (VM_GrowStack). The block goes back to the pool at the end, or to
+// the general allocator when it had grown.
+constexpr int32_t kStackMargin = 0x400;
+constexpr int32_t kStackGrowth = 0x4000;
+
+void VMStackPool_GiveBack(uint8_t* block, int32_t size, bool grown) {
+  if (block == nullptr) return;
+  if (grown) {
+    delete[] block;
+    return;
   }
+  g_freeBlocks.push_back(std::unique_ptr<uint8_t[]>(block));
+  g_freeBlockSizes.push_back(size);
+}
+
+struct StackBlock {
+  VM_Frame* frame;
+  explicit StackBlock(VM_Frame* f) : frame(f) {
+    int32_t size = 0;
+    frame->stackBlock = VMStackPool_Alloc(kBlockBytes, &size).release();
+    frame->stackSize = size;
+    frame->stackGrown = false;
+  }
+  ~StackBlock() { VMStackPool_GiveBack(frame->stackBlock, frame->stackSize, frame->stackGrown); }
   StackBlock(const StackBlock&) = delete;
   StackBlock& operator=(const StackBlock&) = delete;
 };
+
+// The bytes the instruction `w` may push beyond what it takes: a `dup` copies up to 32768
+// entries, every other instruction pushes at most a with record and a value.
+inline int32_t PushBytes(uint32_t w) {
+  if (OpOf(w) == kDup && (ImmOf(w) & 0x8000) == 0) return ((ImmOf(w) & 0x7FFF) + 1) * EntryWidth(T1Of(w));
+  return 40;
+}
 
 BufferState* StateOf(VMBuffer* buffer) {
   if (buffer->interpreterState == nullptr) buffer->interpreterState = new BufferState();
@@ -1300,6 +1322,7 @@ struct Run : VMRun {
       at = pc;
       uint32_t w = Load<uint32_t>(code + pc);
       if (g_vmDebuggerActive) w = Debugger_BeforeInstruction(&frame, code + pc, w);
+      while (sp - frame.stackBlock < kStackMargin + PushBytes(w)) sp = VM_GrowStack(sp, &frame);
       const uint8_t* operand = code + pc + 4;
       pc += 4 + (HasOperand(w) ? OperandSize(T1Of(w)) : 0);
       frame.ip = pc;
@@ -2077,8 +2100,9 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     run.frame.locals = Locals_Create(code->localsCount >= 1 ? code->localsCount : buffer->localsCount);
     ownLocals = true;
   }
-  StackBlock block(state->code.maxBytes + 64);
-  uint8_t* base = block.bytes.get() + block.size;
+  StackBlock block(&run.frame);
+  // The entries lie down from the block's end, wherever the block is after growing.
+  auto base = [&run] { return run.frame.stackBlock + run.frame.stackSize; };
   VM_Frame* saved = VM_CurrentFrame;
   VM_CurrentFrame = &run.frame;
   struct Restore {
@@ -2107,7 +2131,10 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     }
   } forgetTries{&run.frame};
   run.frame.ip = 0;
-  uint8_t* sp = base;
+  uint8_t* sp = base();
+  // The decoded loop asks about the stack nowhere: the block grows now to hold the deepest stack
+  // the verifier proved, with the margin. The debugger-aware loop asks before every instruction.
+  while (sp - run.frame.stackBlock < kStackMargin + state->code.maxBytes) sp = VM_GrowStack(sp, &run.frame);
   const int32_t rootDepth = bw::GCRoots_Count();
   for (;;) {
     bool deferred = false;  // an interpreter error held back until its instruction ended
@@ -2122,16 +2149,20 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     } catch (...) {
       // A try block of this run may take it (vm_try.h); the entries on the stack are known from
       // how the instruction ended.
+      if (!deferred) {  // an error held back is superseded by the one raised in its instruction
+        RValue superseded;
+        if (bw::VM_TakeDeferredError(&run.frame, &superseded)) RValue_ReleaseIfRef(&superseded);
+      }
       std::vector<uint8_t> live;
       const bool known = LiveEntries(run, state, deferred, live);
-      if (known && bw::VM_ResumeAtHandler(&run.frame, live, base, &sp)) {
+      if (known && bw::VM_ResumeAtHandler(&run.frame, live, base(), &sp)) {
         run.stopped = false;
         continue;
       }
       if (known) {
         int32_t bytes = 0;
         for (uint8_t t : live) bytes += EntryWidth(t);
-        ReleaseStack(base - bytes, live, nullptr);
+        ReleaseStack(base() - bytes, live, nullptr);
       }
       if (bw::GCRoots_Count() > rootDepth) bw::GCRoots_Truncate(rootDepth);
       bw::VM_PassException(&run.frame);
@@ -2173,6 +2204,19 @@ void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result
 
 }  // namespace bw::vm_exec_detail
 
+uint8_t* VM_GrowStack(uint8_t* sp, VM_Frame* frame) {
+  using namespace bw::vm_exec_detail;
+  const int32_t size = frame->stackSize + kStackGrowth;
+  auto* grown = new uint8_t[size_t(size)];
+  std::memcpy(grown + kStackGrowth, frame->stackBlock, size_t(frame->stackSize));
+  uint8_t* moved = grown + kStackGrowth + (sp - frame->stackBlock);
+  VMStackPool_GiveBack(frame->stackBlock, frame->stackSize, frame->stackGrown);
+  frame->stackBlock = grown;
+  frame->stackSize = size;
+  frame->stackGrown = true;
+  return moved;
+}
+
 SharedString* VMString_Create(const char* text) { return bw::vm_exec_detail::NewString(text); }
 
 SharedString* VMString_CreateSized(uint32_t length) {
@@ -2194,6 +2238,8 @@ void VMBuffer_SetCodeStrings(VMBuffer* buffer, const char* const* texts, int32_t
   state->codeStrings.assign(texts, texts + (texts != nullptr ? count : 0));
   state->verified = false;
 }
+
+int32_t VMStackPool_FreeCount() { return int32_t(vm_exec_detail::g_freeBlocks.size()); }
 
 void VM_ForgetBuffer(VMBuffer* buffer) {
   delete static_cast<vm_exec_detail::BufferState*>(buffer->interpreterState);

@@ -15,12 +15,19 @@ class CCode;
 class CInstance;
 class VxObjectBase;
 class VMBuffer;
+struct VM_Frame;
 
 // Runs the unit's bytecode from its start to its end and leaves the value on top of the stack,
 // if any, in `result` (untouched when the run leaves nothing or ends on an error). The argument
 // values are lent to the run.
 void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, VxObjectBase* locals,
                 int argc, RValue* args);
+
+// Grows the frame's stack block by 16 KB: the entries move to the top part of a new block, so
+// that every position, taken from the block's end, stays what it was; answers the stack pointer
+// `sp` in the new block. The old block goes back to the pool unless it had grown itself (a grown
+// block goes back to the general allocator).
+uint8_t* VM_GrowStack(uint8_t* sp, VM_Frame* frame);
 
 // A new string record (reference count 1) holding a copy of `text` (a null text gives an empty
 // one), as the string entries of the stack own them.
@@ -34,6 +41,9 @@ namespace bw {
 void VM_SetGameStrings(const char* const* texts, int32_t count);
 // The block's own strings that `.ds` operands index (the debugger's watch code); null for none.
 void VMBuffer_SetCodeStrings(VMBuffer* buffer, const char* const* texts, int32_t count);
+
+// The stack blocks waiting in the pool for the next run (test support).
+int32_t VMStackPool_FreeCount();
 
 // Frees what the interpreter keeps for a buffer (its verification and instruction index).
 void VM_ForgetBuffer(VMBuffer* buffer);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_bytecode.h"
 #include "runner/value/code_unit.h"
@@ -480,6 +481,54 @@ TEST_F(Interpreter, BuiltinVariablesByTableIndex) {
   r = Run("pushbltn " + std::to_string(BuiltinVariableCount) + "\nret.v");
   EXPECT_TRUE(g_vmErrorHappened);
   EXPECT_EQ(Text(r), "real -999");
+}
+
+}  // namespace bw::vm_exec_test
+
+namespace bw::vm_exec_test {
+
+// Growing keeps every entry where it was counted from the block's end, in a block 16 KB larger.
+TEST(VMStack, GrowingKeepsTheEntriesFromTheEnd) {
+  VM_Frame frame;
+  frame.stackSize = 64;
+  frame.stackBlock = new uint8_t[64];
+  frame.stackGrown = true;  // not a pool block: it goes back to the general allocator
+  for (int i = 0; i < 64; ++i) frame.stackBlock[i] = uint8_t(i);
+  uint8_t* sp = VM_GrowStack(frame.stackBlock + 40, &frame);
+  ASSERT_EQ(frame.stackSize, 64 + 0x4000);
+  EXPECT_EQ(frame.stackBlock + frame.stackSize - sp, 24);
+  for (int i = 0; i < 24; ++i) EXPECT_EQ(sp[i], uint8_t(40 + i)) << i;
+  delete[] frame.stackBlock;
+}
+
+}  // namespace bw::vm_exec_test
+
+namespace bw::vm_exec_test {
+namespace {
+// n values of 1 pushed, then added up: the stack holds n values (16 bytes each) at its deepest.
+std::string DeepSum(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += "push.d 1\nconv.d.v\n";
+  for (int i = 1; i < n; ++i) text += "add.v.v\n";
+  return text + "ret.v\n";
+}
+}  // namespace
+
+// A run deeper than the 32 KB block it starts with grows its stack, in the decoded loop and in
+// the debugger-aware loop (which grows it on the way), and gives the grown block back to the
+// general allocator, the first one to the pool.
+TEST_F(Interpreter, AStackDeeperThanItsBlockGrows) {
+  for (const bool debugLoop : {false, true}) {
+    Run("push.d 1\nret.d\n");  // a block waits in the pool
+    const int32_t pooled = VMStackPool_FreeCount();
+    g_vmDebuggerActive = debugLoop;
+    for (const int n : {100, 2100, 5000}) {
+      RValue r = Run(DeepSum(n));
+      EXPECT_EQ(Text(r), "real " + std::to_string(n)) << n << " debug loop " << debugLoop;
+      EXPECT_EQ(VMStackPool_FreeCount(), pooled) << n << " debug loop " << debugLoop;
+    }
+    g_vmDebuggerActive = false;
+  }
 }
 
 }  // namespace bw::vm_exec_test

@@ -7,7 +7,9 @@
 // element again through the array, and run). Each
 // block runs twice, through the decoded loop and through the debugger-aware loop (every
 // instruction by its general handler), over fresh globals: both must give the same result and
-// the same error.
+// the same error. A block that throws no script value (a throw no try block takes ends the
+// process) runs twice more with errors live, so that raised runtime errors unwind through try
+// blocks and out of the runs: both loops must end alike, every entry released once.
 
 #include <cstdint>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include "runner/debug/vm_exec.h"
 #include "runner/debug/vm_try.h"
 #include "runner/debug/vm_verify.h"
+#include "runner/main/error_report.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/function_registry.h"
@@ -120,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (Function_Find("@@try_hook@@", &tryHook)) limits.tryHookId = tryHook;
   bw::VMVerifiedCode verified;
   if (!bw::VM_Verify(data, length, 0, limits, verified)) return 0;
+  bool throws = false;  // the block calls the throw built-in, or the one that ends a finally
   for (int32_t pc = 0; pc + 4 <= length; pc += 4) {
     uint32_t w;
     std::memcpy(&w, data + pc, 4);
@@ -149,6 +153,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (ref & bw::vm::kRefByReference) return 0;
     }
     if (op == bw::vm::kMul && (bw::vm::T1Of(w) >= bw::vm::kVar || bw::vm::T2Of(w) >= bw::vm::kVar)) return 0;
+    if (op == bw::vm::kCall && bw::vm::HasOperand(w) && pc + 8 <= length) {
+      uint32_t id;
+      std::memcpy(&id, data + pc + 4, 4);
+      if (id < uint32_t(bw::g_builtinFunctions.count) &&
+          (std::strcmp(bw::g_builtinFunctions.entries[id].name, "@@throw@@") == 0 ||
+           std::strcmp(bw::g_builtinFunctions.entries[id].name, "@@finish_finally@@") == 0))
+        throws = true;
+    }
   }
   CCode unit(-1, 0);
   auto* buffer = new VMBuffer();
@@ -158,15 +170,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   buffer->ownsBytecode = true;
   unit.bytecode = buffer;
   unit.localsCount = 2;
-  RunOutcome outcomes[2];
-  for (int i = 0; i < 2; ++i) {
+  RunOutcome outcomes[4];
+  const int runs = throws ? 2 : 4;
+  for (int i = 0; i < runs; ++i) {
     delete bw::g_globalObject;
     bw::g_globalObject = new VxObjectBase(3, KIND_UNSET);
-    bw::g_vmDebuggerActive = i == 1;
+    bw::g_vmDebuggerActive = (i & 1) == 1;
+    const bool live = i >= 2;
+    bw::g_vmErrorsSuppressed = !live;
+    bw::SetErrorReportingSuppressed(!live);
+    bw::Runtime_Hooks().raiseError = live ? &RaiseRuntimeError : nullptr;
     outcomes[i] = RunOnce(&unit);
   }
   bw::g_vmDebuggerActive = false;
+  bw::g_vmErrorsSuppressed = true;
+  bw::SetErrorReportingSuppressed(true);
+  bw::Runtime_Hooks().raiseError = nullptr;
   bw::VM_ForgetBuffer(buffer);  // the verification and decoded form kept for the block
   if (!(outcomes[0] == outcomes[1])) __builtin_trap();
+  if (runs == 4 && !(outcomes[2] == outcomes[3])) __builtin_trap();
   return 0;
 }

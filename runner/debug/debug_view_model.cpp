@@ -1,0 +1,271 @@
+#include "runner/debug/debug_view_model.h"
+
+#include "runner/value/object_container.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/weak_ref.h"
+
+namespace bw::debug_view_model_detail {
+
+std::vector<DbgRef>& Refs() {
+  static std::vector<DbgRef> refs;
+  return refs;
+}
+
+std::vector<std::unique_ptr<DBGView>>& Views() {
+  static std::vector<std::unique_ptr<DBGView>> views;
+  return views;
+}
+
+bool ValidRef(int32_t ref) { return ref >= 0 && ref < int32_t(Refs().size()); }
+
+std::string ElementName(const std::string& base, int32_t index) {
+  return index >= 0 ? base + "@" + std::to_string(index) : base;
+}
+
+int32_t Register(DbgRef ref) {
+  Refs().push_back(std::move(ref));
+  return int32_t(Refs().size()) - 1;
+}
+
+// A weak reference to the object, pinned so the collector keeps the reference itself.
+CWeakRef* WeakOwner(VxObjectBase* object) {
+  if (object == nullptr) return nullptr;
+  auto* weak = new CWeakRef();
+  weak->SetTarget(object);
+  object->AddWeakRef(weak);
+  GlobalObjectContainer_Add(weak);
+  return weak;
+}
+
+DBGSection* CurrentSection() {
+  if (Views().empty()) DebugOverlay_AddView("Default", true, -1, -1, 500, 400);
+  if (Views().back()->sections.empty()) DebugOverlay_AddSection("Default", true);
+  return Views().back()->sections.back().get();
+}
+
+DBGControl* Add(DBGControlKind kind, const char* label) {
+  auto control = std::make_unique<DBGControl>();
+  control->kind = kind;
+  if (label != nullptr) {
+    control->label = label;
+    control->hasLabel = true;
+  }
+  DBGControl* raw = control.get();
+  CurrentSection()->controls.push_back(std::move(control));
+  return raw;
+}
+
+}  // namespace bw::debug_view_model_detail
+
+namespace dvm = bw::debug_view_model_detail;
+
+int32_t DbgRef_Count() { return int32_t(dvm::Refs().size()); }
+
+const DbgRef* DbgRef_Get(int32_t ref) { return dvm::ValidRef(ref) ? &dvm::Refs()[size_t(ref)] : nullptr; }
+
+int32_t DbgRef_Create(const char* name, VxObjectBase* object, int32_t variableId, int32_t index) {
+  DbgRef r;
+  r.name = dvm::ElementName(name != nullptr ? name : "", index);
+  r.owner = dvm::WeakOwner(object);
+  r.variableId = variableId;
+  r.index = index;
+  return dvm::Register(std::move(r));
+}
+
+int32_t DbgRef_CreateIndexedByRef(const char* name, VxObjectBase* object, int32_t variableId, int32_t indexRef) {
+  DbgRef r;
+  r.name = std::string(name != nullptr ? name : "") + "@" + (dvm::ValidRef(indexRef) ? dvm::Refs()[size_t(indexRef)].name : "");
+  r.owner = dvm::WeakOwner(object);
+  r.variableId = variableId;
+  r.indexRef = dvm::ValidRef(indexRef) ? indexRef : -1;
+  return dvm::Register(std::move(r));
+}
+
+int32_t DbgRef_Element(int32_t ref, int32_t index) {
+  if (!dvm::ValidRef(ref)) return -1;
+  DbgRef r;
+  r.name = dvm::ElementName(dvm::Refs()[size_t(ref)].name, index);
+  r.parent = ref;
+  r.index = index;
+  return dvm::Register(std::move(r));
+}
+
+int32_t DbgRef_ElementByRef(int32_t ref, int32_t indexRef) {
+  if (!dvm::ValidRef(ref) || !dvm::ValidRef(indexRef)) return -1;
+  DbgRef r;
+  r.name = dvm::Refs()[size_t(ref)].name + "@" + dvm::Refs()[size_t(indexRef)].name;
+  r.parent = ref;
+  r.indexRef = indexRef;
+  return dvm::Register(std::move(r));
+}
+
+int32_t DbgRef_Member(int32_t ref, int32_t variableId, int32_t index) {
+  if (!dvm::ValidRef(ref)) return -1;
+  DbgRef r;
+  r.name = dvm::ElementName(dvm::Refs()[size_t(ref)].name, index);
+  r.parent = ref;
+  r.variableId = variableId;
+  r.index = index;
+  return dvm::Register(std::move(r));
+}
+
+DBGControl::~DBGControl() {
+  for (RValue& v : values) RValue_ReleaseIfRef(&v);
+}
+
+DBGView* DebugOverlay_AddView(const char* name, bool visible, int32_t x, int32_t y, int32_t width, int32_t height) {
+  auto view = std::make_unique<DBGView>();
+  view->name = name != nullptr ? name : "";
+  view->visible = visible;
+  view->x = x;
+  view->y = y;
+  view->width = width;
+  view->height = height;
+  dvm::Views().push_back(std::move(view));
+  return dvm::Views().back().get();
+}
+
+bool DebugOverlay_DeleteView(const DBGView* view) {
+  auto& views = dvm::Views();
+  for (auto it = views.begin(); it != views.end(); ++it) {
+    if (it->get() != view) continue;
+    views.erase(it);
+    return true;
+  }
+  return false;
+}
+
+bool DebugOverlay_ViewExists(const DBGView* view) {
+  for (const auto& v : dvm::Views())
+    if (v.get() == view) return true;
+  return false;
+}
+
+DBGSection* DebugOverlay_AddSection(const char* name, bool open) {
+  if (dvm::Views().empty()) DebugOverlay_AddView("Default", true, -1, -1, 500, 400);
+  auto section = std::make_unique<DBGSection>();
+  section->name = name != nullptr ? name : "";
+  section->open = open;
+  auto& sections = dvm::Views().back()->sections;
+  sections.push_back(std::move(section));
+  return sections.back().get();
+}
+
+bool DebugOverlay_DeleteSection(const DBGSection* section) {
+  for (const auto& v : dvm::Views()) {
+    for (auto it = v->sections.begin(); it != v->sections.end(); ++it) {
+      if (it->get() != section) continue;
+      v->sections.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool DebugOverlay_SectionExists(const DBGSection* section) {
+  for (const auto& v : dvm::Views())
+    for (const auto& s : v->sections)
+      if (s.get() == section) return true;
+  return false;
+}
+
+const std::vector<std::unique_ptr<DBGView>>& DebugOverlay_Views() { return dvm::Views(); }
+
+void DebugOverlay_SameLine() { dvm::Add(DBGControlKind::kSameLine, nullptr); }
+
+void DebugOverlay_AddButton(const char* label, int32_t ref, int32_t width, int32_t height) {
+  if (!dvm::ValidRef(ref)) return;
+  DBGControl* c = dvm::Add(DBGControlKind::kButton, label);
+  c->refs = {ref};
+  c->integers = {width, height};
+}
+
+void DebugOverlay_AddSpriteButton(const char* label, int32_t function, int32_t sprite, int32_t frame, int32_t width,
+                                  int32_t height, int32_t left, int32_t top, int32_t regionWidth,
+                                  int32_t regionHeight, int32_t background, int32_t tint) {
+  if (!dvm::ValidRef(function) || !dvm::ValidRef(sprite) || !dvm::ValidRef(frame)) return;
+  DBGControl* c = dvm::Add(DBGControlKind::kSpriteButton, label);
+  c->refs = {function, sprite, frame};
+  c->integers = {width, height, left, top, regionWidth, regionHeight, background, tint};
+}
+
+namespace bw::debug_view_model_detail {
+void AddBound(DBGControlKind kind, const char* label, int32_t ref) {
+  if (!ValidRef(ref)) return;
+  Add(kind, label)->refs = {ref};
+}
+}  // namespace bw::debug_view_model_detail
+
+void DebugOverlay_AddCheckbox(const char* label, int32_t ref) { dvm::AddBound(DBGControlKind::kCheckbox, label, ref); }
+void DebugOverlay_AddColour(const char* label, int32_t ref) { dvm::AddBound(DBGControlKind::kColour, label, ref); }
+void DebugOverlay_AddWatch(const char* label, int32_t ref) { dvm::AddBound(DBGControlKind::kWatch, label, ref); }
+
+void DebugOverlay_AddTextInput(const char* label, int32_t ref, const char* type) {
+  if (!dvm::ValidRef(ref)) return;
+  DBGControl* c = dvm::Add(DBGControlKind::kTextInput, label);
+  c->refs = {ref};
+  c->text = type != nullptr ? type : "";
+}
+
+void DebugOverlay_AddSlider(const char* label, int32_t ref, double minimum, double maximum, double step) {
+  if (!dvm::ValidRef(ref)) return;
+  DBGControl* c = dvm::Add(DBGControlKind::kSlider, label);
+  c->refs = {ref};
+  c->reals = {minimum, maximum, step};
+}
+
+void DebugOverlay_AddSliderInt(const char* label, int32_t ref, double minimum, double maximum, double step) {
+  if (!dvm::ValidRef(ref)) return;
+  DBGControl* c = dvm::Add(DBGControlKind::kSliderInt, label);
+  c->refs = {ref};
+  c->reals = {minimum, maximum, step};
+}
+
+void DebugOverlay_AddSprite(const char* label, int32_t sprite, int32_t frame, int32_t width, int32_t height) {
+  if (!dvm::ValidRef(sprite) || !dvm::ValidRef(frame)) return;
+  DBGControl* c = dvm::Add(DBGControlKind::kSprite, label);
+  c->refs = {sprite, frame};
+  c->integers = {width, height};
+}
+
+void DebugOverlay_AddText(const char* text, int32_t ref) {
+  if (text == nullptr && !dvm::ValidRef(ref)) return;
+  DBGControl* c = dvm::Add(DBGControlKind::kText, text);
+  if (dvm::ValidRef(ref)) c->refs = {ref};
+}
+
+void DebugOverlay_AddTextSeparator(const char* text, int32_t ref, int32_t alignment) {
+  if (text == nullptr && !dvm::ValidRef(ref)) return;
+  DBGControl* c = dvm::Add(DBGControlKind::kTextSeparator, text);
+  if (dvm::ValidRef(ref)) c->refs = {ref};
+  c->integers = {alignment};
+}
+
+void DebugOverlay_AddDropDown(const char* label, int32_t ref, int32_t count, const char* const* names,
+                              const RValue* values) {
+  if (!dvm::ValidRef(ref)) return;
+  DBGControl* c = dvm::Add(DBGControlKind::kDropDown, label);
+  c->refs = {ref};
+  for (int32_t i = 0; i < count; ++i) {
+    c->names.emplace_back(names[i] != nullptr ? names[i] : "");
+    RValue v;
+    const uint32_t kind = values[i].kind & KIND_MASK;
+    if (kind == KIND_ARRAY || kind == KIND_OBJECT || kind == KIND_ACCESSOR) {
+      bw::InitUndefined(&v);
+    } else {
+      RValue_CopyInit(&v, &values[i]);
+    }
+    c->values.push_back(v);
+  }
+}
+
+void DebugOverlay_AddDropDownSpec(const char* label, int32_t ref, const char* specifier) {
+  if (!dvm::ValidRef(ref)) return;
+  DBGControl* c = dvm::Add(DBGControlKind::kDropDownSpec, label);
+  c->refs = {ref};
+  c->text = specifier != nullptr ? specifier : "";
+}
+
+namespace bw {
+void DebugOverlay_ClearViews() { dvm::Views().clear(); }
+}  // namespace bw
