@@ -354,6 +354,9 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
       case kShapeLocalArithK:
         if (shapeAt(i + 3) == kShapeArithVKToLocal) insn.shape = kShapeLocalArithKArithKToLocal;
         break;
+      case kShapeLocalArithKToLocal:  // a loop's step and the jump back to its test
+        if (shapeAt(i + 4) == kShapeBranch) insn.shape = kShapeLocalArithKToLocalBranch;
+        break;
       default:
         break;
     }
