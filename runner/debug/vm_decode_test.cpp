@@ -422,6 +422,15 @@ TEST_F(Decoded, JoinedRunsAgreeWithTheirInstructionsOneByOne) {
       {"call vm_decode_int 0\npop.v.v local.i\n" + twoConstants("i", "mul", "2", "add", "1"), "real 15", false},
       {"push.d 1\nconv.d.v\nb mid\npushloc i\npush.d 1024\nmod.d.v\nmid:\npush.d 1\nadd.d.v\npop.v.v local.y\n"
        "pushloc y\nret.v", "real 2", false},
+      // a member with a constant as the right operand of the arithmetic after it, or of a store
+      {"push.d 10\nconv.d.v\npushloc s\npush.v stack.a\npush.d 0.5\nmul.d.v\nsub.v.v\nret.v", "real 7", false},
+      {"pushloc k\nconv.v.i\npush.v local.arr[]\npushloc s\npush.v stack.a\npush.d 0.25\nmul.d.v\nsub.v.v\n"
+       "pushloc k\nconv.v.i\npop.v.v local.arr[]\npushloc k\nconv.v.i\npush.v local.arr[]\nret.v", "real 1.5", false},
+      {"push.d 3\nconv.d.v\npushloc s\npush.v stack.zero\npush.d 2\nmul.d.v\nmod.v.v\nret.v", "real -999", true},
+      {"call vm_decode_int 0\npushloc s\npush.v stack.a\npush.d 2\nmul.d.v\nadd.v.v\nret.v", "real 19", false},
+      {"push.d 3\nconv.d.v\npush.d 4\nconv.d.v\nb mid\npushloc s\npush.v stack.a\npush.d 0.5\nmul.d.v\n"
+       "mid:\nadd.v.v\npushloc k\nconv.v.i\npop.v.v local.arr[]\npushloc k\nconv.v.i\npush.v local.arr[]\nret.v",
+       "real 7", false},
       // the same instructions over a second struct whose members were added in another order,
       // and a loop's step run with its jump back (entered once at the step's store)
       {"call vm_decode_struct 0\npop.v.v local.t\npush.d 1\npushloc t\npop.v.d stack.b\npush.d 2\npushloc t\n"

@@ -1362,7 +1362,8 @@ struct Run : VMRun {
         &&memberArithVV, &&memberArithK, &&memberSetKBranch, &&arithVVToMember, &&arithVKToLocal,
         &&globalSetBranch, &&memberArithVVToMember, &&memberArithVVToLocal, &&localSetKBranch,
         &&localGlobalSetBranch, &&memberMemberArithToMember, &&localElementArith, &&arithVVToElementByLocal,
-        &&localArithKArithKToLocal, &&localArithKToLocalBranch,
+        &&localArithKArithKToLocal, &&localArithKToLocalBranch, &&memberArithKThenVV,
+        &&memberArithKToElementByLocal,
     };
     VMDecodedCode& decoded = state->decoded;
     if (!decoded.labelled) {  // each entry jumps straight to its shape's code
@@ -1695,6 +1696,39 @@ struct Run : VMRun {
     sp -= 16;
     StoreReal(sp, RealOp(ip->op, slot->real, y));
     ip += 4;
+    BW_NEXT;
+  }
+  memberArithKThenVV:
+  memberArithKToElementByLocal: {  // below OP2 (s.m OP1 k): the entry four on holds OP2
+    const RValue* slot = LocalMemberSlot(slots, *ip);
+    if (slot == nullptr || slot->kind != KIND_REAL || Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
+    const VMInsn& then = ip[4];
+    y = ip->k.d;
+    if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
+    y = RealOp(ip->op, slot->real, y);
+    uint32_t flags = Load<uint32_t>(sp + 8);
+    if (then.op == kMod) {
+      if (std::fabs(y) < 1e-10) goto general;
+      flags = 0;
+    }
+    x = RealOp(then.op, Load<double>(sp), y);
+    if (ip->shape == kShapeMemberArithKThenVV) {
+      StoreReal(sp, x, flags);
+      ip += 5;
+      BW_NEXT;
+    }
+    // ...stored into a[k], which the entry five on names.
+    const VMInsn& store = ip[5];
+    const RValue* indexSlot = LocalSlot(slots, store);
+    if (indexSlot == nullptr || indexSlot->kind != KIND_REAL) goto general;
+    RValue* array = LocalSlot2(slots, store);
+    if (array == nullptr) goto general;
+    RValue v;
+    v.real = x;
+    SetFlagsAndKind(&v, flags, KIND_REAL);
+    if (!StoreElement(array, TruncToInt32(indexSlot->real), &v)) goto general;
+    sp += 16;
+    ip += 8;
     BW_NEXT;
   }
   memberSetKBranch: {
