@@ -330,8 +330,9 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
   }
 
   // Runs of two shapes joined into one. Only the first entry's shape (and op) changes: the
-  // second keeps its own shape for a branch into it, and the joined code reads its fields.
-  for (int32_t i = 0; i < count; ++i) {
+  // second keeps its own shape for a branch into it, and the joined code reads its fields. From
+  // the end back, so that a run may join one that was itself joined.
+  for (int32_t i = count - 1; i >= 0; --i) {
     VMInsn& insn = out.insns[size_t(i)];
     auto shapeAt = [&](int32_t j) { return j < count ? out.insns[size_t(j)].shape : uint16_t(kShapeEnd); };
     switch (insn.shape) {
@@ -353,6 +354,13 @@ void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sit
         break;
       case kShapeLocalArithK:
         if (shapeAt(i + 3) == kShapeArithVKToLocal) insn.shape = kShapeLocalArithKArithKToLocal;
+        break;
+      case kShapeMemberArithK:  // the result the right operand of the arithmetic that follows
+        if (shapeAt(i + 4) == kShapeArithVV) insn.shape = kShapeMemberArithKThenVV;
+        else if (shapeAt(i + 4) == kShapeArithVVToElementByLocal) insn.shape = kShapeMemberArithKToElementByLocal;
+        break;
+      case kShapeLocalArithKToLocal:  // a loop's step and the jump back to its test
+        if (shapeAt(i + 4) == kShapeBranch) insn.shape = kShapeLocalArithKToLocalBranch;
         break;
       default:
         break;

@@ -68,6 +68,9 @@ enum VMShape : uint16_t {
   kShapeLocalElementArith,          // pushloc x; then a[k] read; op.v.v: x OP a[k]
   kShapeArithVVToElementByLocal,    // op.v.v; then pushloc k; conv.v.i; pop.v.v local.a[]
   kShapeLocalArithKArithKToLocal,   // pushloc x; push.d k1; op.d.v; then push.d k2; op.d.v; pop.v.v local.y
+  kShapeLocalArithKToLocalBranch,   // pushloc x; push.d k; op.d.v; pop.v.v local.y; then b
+  kShapeMemberArithKThenVV,         // pushloc s; push.v stack.m; push.d k; op.d.v; then op.v.v
+  kShapeMemberArithKToElementByLocal,  // the same, then op.v.v stored into a[k] (the store's shape)
   kShapeCount
 };
 

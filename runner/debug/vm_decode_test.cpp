@@ -422,6 +422,27 @@ TEST_F(Decoded, JoinedRunsAgreeWithTheirInstructionsOneByOne) {
       {"call vm_decode_int 0\npop.v.v local.i\n" + twoConstants("i", "mul", "2", "add", "1"), "real 15", false},
       {"push.d 1\nconv.d.v\nb mid\npushloc i\npush.d 1024\nmod.d.v\nmid:\npush.d 1\nadd.d.v\npop.v.v local.y\n"
        "pushloc y\nret.v", "real 2", false},
+      // a member with a constant as the right operand of the arithmetic after it, or of a store
+      {"push.d 10\nconv.d.v\npushloc s\npush.v stack.a\npush.d 0.5\nmul.d.v\nsub.v.v\nret.v", "real 7", false},
+      {"pushloc k\nconv.v.i\npush.v local.arr[]\npushloc s\npush.v stack.a\npush.d 0.25\nmul.d.v\nsub.v.v\n"
+       "pushloc k\nconv.v.i\npop.v.v local.arr[]\npushloc k\nconv.v.i\npush.v local.arr[]\nret.v", "real 1.5", false},
+      {"push.d 3\nconv.d.v\npushloc s\npush.v stack.zero\npush.d 2\nmul.d.v\nmod.v.v\nret.v", "real -999", true},
+      {"call vm_decode_int 0\npushloc s\npush.v stack.a\npush.d 2\nmul.d.v\nadd.v.v\nret.v", "real 19", false},
+      {"push.d 3\nconv.d.v\npush.d 4\nconv.d.v\nb mid\npushloc s\npush.v stack.a\npush.d 0.5\nmul.d.v\n"
+       "mid:\nadd.v.v\npushloc k\nconv.v.i\npop.v.v local.arr[]\npushloc k\nconv.v.i\npush.v local.arr[]\nret.v",
+       "real 7", false},
+      // the same instructions over a second struct whose members were added in another order,
+      // and a loop's step run with its jump back (entered once at the step's store)
+      {"call vm_decode_struct 0\npop.v.v local.t\npush.d 1\npushloc t\npop.v.d stack.b\npush.d 2\npushloc t\n"
+       "pop.v.d stack.a\npush.d 0\npop.v.d local.r\npush.d 0\npop.v.d local.j\n"
+       "top:\npushloc j\npush.d 2\nset.d.v lt\nbf done\n"
+       "pushloc s\npush.v stack.a\npushloc s\npush.v stack.b\nadd.v.v\npushloc s\npop.v.v stack.c\n"
+       "pushloc r\npush.d 100\nmul.d.v\npop.v.v local.r\npushloc r\npushloc s\npush.v stack.c\nadd.v.v\n"
+       "pop.v.v local.r\npushloc t\npop.v.v local.s\npushloc j\npush.d 1\nadd.d.v\npop.v.v local.j\nb top\n"
+       "done:\npushloc r\nret.v", "real 1003", false},
+      {"push.d 0\npop.v.d local.j\npush.d 5\nconv.d.v\nb mid\n"
+       "top:\npushloc j\npush.d 1\nadd.d.v\nmid:\npop.v.v local.j\nb test\n"
+       "test:\npushloc j\npush.d 10\nset.d.v lt\nbt top\npushloc j\nret.v", "real 10", false},
   };
   const char* const strings[] = {"2"};
   VM_SetGameStrings(strings, 1);

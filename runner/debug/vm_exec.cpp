@@ -1096,9 +1096,19 @@ struct Run : VMRun {
     return slot;
   }
 
+  // The own slot of the variable of `ref` through the site of the instruction word that names
+  // it. Such a site only ever remembers that word's variable, so the binding stamp alone tells
+  // whether its slot still holds it (no map shows the stamp of a site that remembers nothing).
+  [[gnu::always_inline]] static RValue* WordSiteSlot(const VxObjectBase* object, uint32_t ref, MemberSite& site) {
+    const PropertyMap* map = object->map;
+    if (map == nullptr) return nullptr;
+    if (map->bindingStamp == site.stamp) [[likely]] return site.slot;
+    return Member_ProbeOwn(map, int32_t(ref & kRefIdMask), site);
+  }
+
   [[gnu::always_inline]] RValue* DirectSlot(VxObjectBase* object, uint32_t ref, MemberSite& site) {
     if (object == nullptr || object->objectKind != OBJECT_KIND_STRUCT) return nullptr;
-    RValue* slot = Member_FindOwn(object, int32_t(ref & kRefIdMask), site);
+    RValue* slot = WordSiteSlot(object, ref, site);
     if (slot == nullptr) return nullptr;
     if (slot->kind == KIND_OBJECT && (slot->obj == nullptr || slot->obj->objectKind == OBJECT_KIND_ACCESSOR))
       return nullptr;
@@ -1394,7 +1404,8 @@ struct Run : VMRun {
         &&memberArithVV, &&memberArithK, &&memberSetKBranch, &&arithVVToMember, &&arithVKToLocal,
         &&globalSetBranch, &&memberArithVVToMember, &&memberArithVVToLocal, &&localSetKBranch,
         &&localGlobalSetBranch, &&memberMemberArithToMember, &&localElementArith, &&arithVVToElementByLocal,
-        &&localArithKArithKToLocal,
+        &&localArithKArithKToLocal, &&localArithKToLocalBranch, &&memberArithKThenVV,
+        &&memberArithKToElementByLocal,
     };
     VMDecodedCode& decoded = state->decoded;
     if (!decoded.labelled) {  // each entry jumps straight to its shape's code
@@ -1495,7 +1506,8 @@ struct Run : VMRun {
     ip += 3;
     BW_NEXT;
   }
-  localArithKToLocal: {
+  localArithKToLocal:
+  localArithKToLocalBranch: {
     const RValue* slot = LocalSlot(slots, *ip);
     if (slot == nullptr || slot->kind != KIND_REAL) goto general;
     RValue* into = LocalSlot2(slots, *ip);
@@ -1504,7 +1516,9 @@ struct Run : VMRun {
     if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
     const RValue v = MakeReal(RealOp(ip->op, slot->real, y));
     AssignFound(frame.locals, into, &v);
+    const bool branches = ip->shape == kShapeLocalArithKToLocalBranch;
     ip += 4;
+    if (branches) goto branch;  // the jump back, without a dispatch of its own
     BW_NEXT;
   }
   arithVVToLocal: {
@@ -1702,7 +1716,7 @@ struct Run : VMRun {
     const RValue* slot = LocalSlot(slots, *ip);
     VxObjectBase* g = g_globalObject;
     if (slot == nullptr || slot->kind != KIND_REAL || g == nullptr || g->slotCount == 0) goto general;
-    const RValue* global = Member_FindOwn(g, int32_t(ip->ref2 & kRefIdMask), *ip->site2);
+    const RValue* global = WordSiteSlot(g, ip->ref2, *ip->site2);
     if (global == nullptr || global->kind != KIND_REAL) goto general;
     x = slot->real;
     y = global->real;
@@ -1724,6 +1738,39 @@ struct Run : VMRun {
     sp -= 16;
     StoreReal(sp, RealOp(ip->op, slot->real, y));
     ip += 4;
+    BW_NEXT;
+  }
+  memberArithKThenVV:
+  memberArithKToElementByLocal: {  // below OP2 (s.m OP1 k): the entry four on holds OP2
+    const RValue* slot = LocalMemberSlot(slots, *ip);
+    if (slot == nullptr || slot->kind != KIND_REAL || Load<uint32_t>(sp + 12) != KIND_REAL) goto general;
+    const VMInsn& then = ip[4];
+    y = ip->k.d;
+    if (ip->op == kMod && std::fabs(y) < 1e-10) goto general;
+    y = RealOp(ip->op, slot->real, y);
+    uint32_t flags = Load<uint32_t>(sp + 8);
+    if (then.op == kMod) {
+      if (std::fabs(y) < 1e-10) goto general;
+      flags = 0;
+    }
+    x = RealOp(then.op, Load<double>(sp), y);
+    if (ip->shape == kShapeMemberArithKThenVV) {
+      StoreReal(sp, x, flags);
+      ip += 5;
+      BW_NEXT;
+    }
+    // ...stored into a[k], which the entry five on names.
+    const VMInsn& store = ip[5];
+    const RValue* indexSlot = LocalSlot(slots, store);
+    if (indexSlot == nullptr || indexSlot->kind != KIND_REAL) goto general;
+    RValue* array = LocalSlot2(slots, store);
+    if (array == nullptr) goto general;
+    RValue v;
+    v.real = x;
+    SetFlagsAndKind(&v, flags, KIND_REAL);
+    if (!StoreElement(array, TruncToInt32(indexSlot->real), &v)) goto general;
+    sp += 16;
+    ip += 8;
     BW_NEXT;
   }
   memberSetKBranch: {
@@ -1777,7 +1824,7 @@ struct Run : VMRun {
     // The global (a plain real) against the real value below it.
     VxObjectBase* g = g_globalObject;
     if (g == nullptr || g->slotCount == 0 || Load<uint32_t>(sp + 12) != KIND_REAL) goto pushGlobal;
-    const RValue* slot = Member_FindOwn(g, int32_t(ip->ref & kRefIdMask), *ip->site);
+    const RValue* slot = WordSiteSlot(g, ip->ref, *ip->site);
     if (slot == nullptr || slot->kind != KIND_REAL) goto pushGlobal;
     x = Load<double>(sp);
     y = slot->real;
@@ -1796,7 +1843,7 @@ struct Run : VMRun {
     // accessor, one not set) takes the general read.
     VxObjectBase* g = g_globalObject;
     if (g != nullptr && g->slotCount != 0) {
-      const RValue* slot = Member_FindOwn(g, int32_t(ip->ref & kRefIdMask), *ip->site);
+      const RValue* slot = WordSiteSlot(g, ip->ref, *ip->site);
       if (slot != nullptr && !KindNeedsSlowCopy(slot->kind) && (slot->kind & KIND_MASK) != KIND_UNSET) {
         sp -= 16;
         CopyPlain(reinterpret_cast<RValue*>(sp), slot);
