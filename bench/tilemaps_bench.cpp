@@ -149,11 +149,16 @@ void BM_TilemapSetGetPlainVector(benchmark::State& state) {
 }
 BENCHMARK(BM_TilemapSetGetPlainVector)->Unit(benchmark::kMillisecond);
 
-// The same loop calling a built-in that does nothing: what the call alone costs.
+// The same loop calling a built-in that does nothing: what the call alone costs, through the
+// routine (argument copy, reset result, current built-in) and answered by a direct form.
+bool EmptyDirectForm(RValue&, int, RValue* const*) { return true; }
 void BM_EmptyBuiltinSameCalls(benchmark::State& state) {
-  const int id = IdOf("tilemaps_bench_empty", EmptyBuiltin, -1);
+  const bool direct = state.range(0) != 0;
+  const char* name = direct ? "tilemaps_bench_empty_direct" : "tilemaps_bench_empty";
+  const int id = IdOf(name, EmptyBuiltin, -1);
+  if (direct) bw::Function_SetDirectForm(name, &EmptyDirectForm);
   RunCompiledLoop(state, id, id, 1);
 }
-BENCHMARK(BM_EmptyBuiltinSameCalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyBuiltinSameCalls)->ArgName("direct")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -70,6 +70,7 @@ inline RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, i
       return result;
   }
   RValue values[bw::kBuiltinCallInlineArgs];
+#pragma GCC unroll 8
   for (int i = 0; i < argc; ++i) bw::CopyArgument(&values[i], args[i]);
   bw::InitUndefined(&result);
   const BuiltinFunctionEntry* entry = &bw::g_builtinFunctions.entries[index];
