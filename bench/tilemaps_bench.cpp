@@ -1,5 +1,10 @@
 // A 1024 x 1024 tilemap written and read cell by cell through tilemap_set and tilemap_get,
 // against the same loop on a plain std::vector<uint32_t>, in the same run.
+//
+// The built-ins are called the way a compiled routine calls them: by function id through
+// Builtin_Call, with argument pointers to values written by the value runtime's writers (a loop
+// counter kept as a number is stored into a value just before the call), the map held as the
+// reference layer_tilemap_get_id gives, and the result read back as a real.
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +17,9 @@
 #include "runner/room/room.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/handle_type.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/value/value_arith.h"
 
 namespace bw::tilemaps_bench_detail {
 
@@ -43,10 +50,8 @@ struct MapWorld {
   }
 };
 
-void Real(RValue* v, double x) {
-  v->flags = 0;
-  RValue_InitReal(v, x);
-}
+// A number stored into a value as the value operators store their results.
+void Store(RValue* v, double x) { StoreRealResult(v, x, 0); }
 
 // A built-in that does nothing, taking the cell built-ins' arguments: the cost of the call alone.
 void EmptyBuiltin(RValue&, CInstance*, CInstance*, int, RValue*) {}
@@ -61,6 +66,52 @@ int IdOf(const char* name, BuiltinRoutine routine, int argc) {
   return id;
 }
 
+// The function id of a layer built-in, registered as the runner registers it.
+int RegisteredId(const char* name) {
+  int id = -1;
+  if (!Function_Find(name, &id)) {
+    RoomLayers_RegisterBuiltins();
+    Function_Find(name, &id);
+  }
+  return id;
+}
+
+// Every cell written with (x ^ y) & 0xFF, then every cell read and summed, through the two
+// function ids: the loop a compiled routine runs over a map it holds.
+void RunCompiledLoop(benchmark::State& state, int setId, int getId, int32_t mapId) {
+  RValue map, word, x, y, result;
+  map.flags = 0;
+  InitRef(&map, kHandleTilemap, mapId);
+  Store(&word, 0);
+  Store(&x, 0);
+  Store(&y, 0);
+  result.flags = 0;
+  InitUndefined(&result);
+  RValue* setArgs[4] = {&map, &word, &x, &y};
+  RValue* getArgs[3] = {&map, &x, &y};
+  uint64_t sum = 0;
+  for (auto _ : state) {
+    for (int32_t row = 0; row < kSide; ++row) {
+      Store(&y, row);
+      for (int32_t column = 0; column < kSide; ++column) {
+        Store(&x, column);
+        Store(&word, (column ^ row) & 0xFF);
+        Builtin_Call(nullptr, nullptr, result, 4, setId, setArgs);
+      }
+    }
+    for (int32_t row = 0; row < kSide; ++row) {
+      Store(&y, row);
+      for (int32_t column = 0; column < kSide; ++column) {
+        Store(&x, column);
+        Builtin_Call(nullptr, nullptr, result, 3, getId, getArgs);
+        sum += static_cast<uint64_t>(static_cast<int64_t>(result.real));
+      }
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * 2 * kSide * kSide);
+}
+
 }  // namespace bw::tilemaps_bench_detail
 
 namespace {
@@ -68,31 +119,7 @@ using namespace bw::tilemaps_bench_detail;
 
 void BM_TilemapSetGetThroughBuiltins(benchmark::State& state) {
   MapWorld world;
-  RValue args[4], result;
-  result.flags = 0;
-  bw::InitUndefined(&result);
-  uint64_t sum = 0;
-  for (auto _ : state) {
-    Real(&args[0], world.map);
-    for (int32_t y = 0; y < kSide; ++y) {
-      Real(&args[3], y);
-      for (int32_t x = 0; x < kSide; ++x) {
-        Real(&args[1], (x ^ y) & 0xFF);
-        Real(&args[2], x);
-        bw::F_tilemap_set(result, nullptr, nullptr, 4, args);
-      }
-    }
-    for (int32_t y = 0; y < kSide; ++y) {
-      Real(&args[2], y);
-      for (int32_t x = 0; x < kSide; ++x) {
-        Real(&args[1], x);
-        bw::F_tilemap_get(result, nullptr, nullptr, 3, args);
-        sum += static_cast<uint64_t>(result.real);
-      }
-    }
-  }
-  benchmark::DoNotOptimize(sum);
-  state.SetItemsProcessed(state.iterations() * 2 * kSide * kSide);
+  RunCompiledLoop(state, RegisteredId("tilemap_set"), RegisteredId("tilemap_get"), world.map);
 }
 BENCHMARK(BM_TilemapSetGetThroughBuiltins)->Unit(benchmark::kMillisecond);
 
@@ -122,93 +149,16 @@ void BM_TilemapSetGetPlainVector(benchmark::State& state) {
 }
 BENCHMARK(BM_TilemapSetGetPlainVector)->Unit(benchmark::kMillisecond);
 
-void BM_EmptyBuiltinSameArgs(benchmark::State& state) {
-  RValue args[4], result;
-  result.flags = 0;
-  bw::InitUndefined(&result);
-  BuiltinRoutine volatile routineHolder = EmptyBuiltin;
-  BuiltinRoutine routine = routineHolder;
-  for (auto _ : state) {
-    Real(&args[0], 1);
-    for (int32_t y = 0; y < kSide; ++y) {
-      Real(&args[3], y);
-      for (int32_t x = 0; x < kSide; ++x) {
-        Real(&args[1], (x ^ y) & 0xFF);
-        Real(&args[2], x);
-        routine(result, nullptr, nullptr, 4, args);
-      }
-    }
-    for (int32_t y = 0; y < kSide; ++y) {
-      Real(&args[2], y);
-      for (int32_t x = 0; x < kSide; ++x) {
-        Real(&args[1], x);
-        routine(result, nullptr, nullptr, 3, args);
-      }
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * 2 * kSide * kSide);
+// The same loop calling a built-in that does nothing: what the call alone costs, through the
+// routine (argument copy, reset result, current built-in) and answered by a direct form.
+bool EmptyDirectForm(RValue&, int, RValue* const*) { return true; }
+void BM_EmptyBuiltinSameCalls(benchmark::State& state) {
+  const bool direct = state.range(0) != 0;
+  const char* name = direct ? "tilemaps_bench_empty_direct" : "tilemaps_bench_empty";
+  const int id = IdOf(name, EmptyBuiltin, -1);
+  if (direct) bw::Function_SetDirectForm(name, &EmptyDirectForm);
+  RunCompiledLoop(state, id, id, 1);
 }
-BENCHMARK(BM_EmptyBuiltinSameArgs)->Unit(benchmark::kMillisecond);
-
-void BM_EmptyBuiltinByIdSameArgs(benchmark::State& state) {
-  const int id = IdOf("tilemaps_bench_empty", EmptyBuiltin, -1);
-  RValue args[4], result;
-  RValue* pointers[4] = {&args[0], &args[1], &args[2], &args[3]};
-  result.flags = 0;
-  bw::InitUndefined(&result);
-  for (auto _ : state) {
-    Real(&args[0], 1);
-    for (int32_t y = 0; y < kSide; ++y) {
-      Real(&args[3], y);
-      for (int32_t x = 0; x < kSide; ++x) {
-        Real(&args[1], (x ^ y) & 0xFF);
-        Real(&args[2], x);
-        Builtin_Call(nullptr, nullptr, result, 4, id, pointers);
-      }
-    }
-    for (int32_t y = 0; y < kSide; ++y) {
-      Real(&args[2], y);
-      for (int32_t x = 0; x < kSide; ++x) {
-        Real(&args[1], x);
-        Builtin_Call(nullptr, nullptr, result, 3, id, pointers);
-      }
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * 2 * kSide * kSide);
-}
-BENCHMARK(BM_EmptyBuiltinByIdSameArgs)->Unit(benchmark::kMillisecond);
-
-void BM_TilemapSetGetByIdThroughBuiltins(benchmark::State& state) {
-  MapWorld world;
-  const int setId = IdOf("tilemap_set", bw::F_tilemap_set, 4);
-  const int getId = IdOf("tilemap_get", bw::F_tilemap_get, 3);
-  RValue args[4], result;
-  RValue* pointers[4] = {&args[0], &args[1], &args[2], &args[3]};
-  result.flags = 0;
-  bw::InitUndefined(&result);
-  uint64_t sum = 0;
-  for (auto _ : state) {
-    Real(&args[0], world.map);
-    for (int32_t y = 0; y < kSide; ++y) {
-      Real(&args[3], y);
-      for (int32_t x = 0; x < kSide; ++x) {
-        Real(&args[1], (x ^ y) & 0xFF);
-        Real(&args[2], x);
-        Builtin_Call(nullptr, nullptr, result, 4, setId, pointers);
-      }
-    }
-    for (int32_t y = 0; y < kSide; ++y) {
-      Real(&args[2], y);
-      for (int32_t x = 0; x < kSide; ++x) {
-        Real(&args[1], x);
-        Builtin_Call(nullptr, nullptr, result, 3, getId, pointers);
-        sum += static_cast<uint64_t>(result.real);
-      }
-    }
-  }
-  benchmark::DoNotOptimize(sum);
-  state.SetItemsProcessed(state.iterations() * 2 * kSide * kSide);
-}
-BENCHMARK(BM_TilemapSetGetByIdThroughBuiltins)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyBuiltinSameCalls)->ArgName("direct")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
+#include "runner/room/tilemap_cell_cache.h"
 #include "runner/room/tileset_textures_standin.h"
 
 namespace bw::backgrounds_detail {
@@ -40,12 +41,14 @@ void LoadTileset(const ChunkView& c, uint32_t r, TilesetAsset& t) {
 
 namespace bw {
 void Backgrounds_Init() {
+  TilemapCells_Forget();
   backgrounds_detail::g_tilesets.clear();
   backgrounds_detail::g_tilesetNames.clear();
 }
 
 void Tileset_PutForTests(int index, const TilesetAsset& tileset) {
   using namespace backgrounds_detail;
+  TilemapCells_Forget();
   if (g_tilesets.size() <= static_cast<size_t>(index)) {
     g_tilesets.resize(index + 1);
     g_tilesetNames.resize(index + 1);
@@ -57,6 +60,7 @@ void Tileset_PutForTests(int index, const TilesetAsset& tileset) {
 void Backgrounds_LoadChecked(const ChunkView& c) {
   using namespace backgrounds_detail;
   const uint32_t n = c.ListCount();
+  TilemapCells_Forget();
   g_tilesets.resize(n);
   g_tilesetNames.resize(n);
   for (uint32_t i = 0; i < n; ++i) {

@@ -237,6 +237,11 @@ namespace bw {
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 BW_LAYER_BUILTINS(BW_DECLARE_LAYER_BUILTIN)
 #undef BW_DECLARE_LAYER_BUILTIN
-// Registers every name of the list, then the tileset built-ins.
+// The direct forms of tilemap_get and tilemap_set (function_registry.h): their common case
+// from the caller's own argument values.
+bool TilemapGet_Direct(RValue& result, int argc, RValue* const* args);
+bool TilemapSet_Direct(RValue& result, int argc, RValue* const* args);
+// Registers every name of the list, then the tileset built-ins; the cell built-ins get their
+// direct forms.
 void RoomLayers_RegisterBuiltins();
 }  // namespace bw

@@ -11,6 +11,7 @@
 #include "runner/room/room.h"
 #include "runner/room/rooms.h"
 #include "runner/room/room_record.h"
+#include "runner/room/tilemap_cell_cache.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
@@ -188,6 +189,7 @@ SequenceElement* ElementPool_TakeSequence() { return ThePools().sequence.Take();
 TextElement* ElementPool_TakeText() { return ThePools().text.Take(); }
 
 void ElementPool_Return(LayerElement* e) {
+  bw::TilemapCells_ForgetMap(e);
   Pools& p = ThePools();
   switch (e->kind) {
     case kElementBackground: p.background.Return(static_cast<BackgroundElement*>(e)); break;

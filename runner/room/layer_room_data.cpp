@@ -10,6 +10,7 @@
 #include "runner/main/game_data_view.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
+#include "runner/room/tilemap_cell_cache.h"
 #include "runner/sequence/sequence_instances_standin.h"
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/value/gc.h"
@@ -458,6 +459,7 @@ uint32_t RoomLayers_DecodeTiles(const uint8_t* source, uint32_t sourceLength, ui
 
 void TilemapElement::EnsureOwnCells() {
   if (cells != nullptr || packed == nullptr) return;
+  bw::TilemapCells_ForgetMap(this);
   const int64_t n = int64_t{width > 0 ? width : 0} * (height > 0 ? height : 0);
   cells = new uint32_t[static_cast<size_t>(n > 0 ? n : 1)]();
   RoomLayers_DecodeTiles(packed, packedLength, cells, static_cast<int32_t>(n));
@@ -467,6 +469,7 @@ void TilemapElement::EnsureOwnCells() {
 
 void TilemapElement::Resize(int32_t newWidth, int32_t newHeight) {
   if (newWidth == width && newHeight == height) return;
+  bw::TilemapCells_ForgetMap(this);
   EnsureOwnCells();
   if (newWidth < 2) newWidth = 1;
   if (newHeight < 2) newHeight = 1;

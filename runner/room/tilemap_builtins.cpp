@@ -1,7 +1,5 @@
 // The tile word built-ins, the global tile mask, and the tilemap built-ins: creating, finding
 // and destroying tilemaps, cells by cell and by room pixel, size, position, tileset and mask.
-#include <emmintrin.h>
-
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include "runner/room/layer_builtin_support.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/room/room.h"
+#include "runner/room/tilemap_cell_cache.h"
 #include "runner/room/tilemaps.h"
 #include "runner/room/tile_drawing_standin.h"
 #include "runner/instance/instance.h"
@@ -133,6 +132,7 @@ BW_LAYER_BUILTIN(F_tilemap_set_global_mask) {
   Result_SetReal(result, -1);
   if (!tbd::Count(argc, 1, "tilemap_set_global_mask() - wrong number of arguments")) return;
   TileGlobalMask = Arg_GetUInt32(args, 0);
+  TilemapCells_Forget();
   (void)self;
   (void)other;
 }
@@ -218,11 +218,11 @@ BW_LAYER_BUILTIN(F_layer_tilemap_get_id) {
 }
 
 // ---- cells by cell ----
-// tilemap_get and tilemap_set run once per cell in scripts' loops. Their common case (a tilemap
-// reference or number, number cells and word, the current room's last found element being that tilemap with its own cells, a
-// cell inside the map, a result that holds no reference) is answered with no call and no
-// report; everything else takes the general routine, which stores the default result before
-// its checks. Both give the same results, so a call cannot tell which one answered.
+// tilemap_get and tilemap_set run once per cell in scripts' loops. Their common case (the map
+// of the checked record, number cells and word, a cell inside the map, a result that holds no
+// reference) is answered from the record with no call and no report; everything else takes the
+// general routine, which stores the default result before its checks and fills the record when
+// it finds the map. Both give the same results, so a call cannot tell which one answered.
 namespace tilemap_builtins_detail {
 
 // Kept out of line, so that the common case needs no stack frame.
@@ -242,6 +242,7 @@ BW_LAYER_BUILTIN(TilemapGet_General) {
     return;
   }
   if (t->cells == nullptr) t->EnsureOwnCells();
+  TilemapCells_Remember(Layer_GetTargetRoom(), t);
   const uint32_t* cell = Tilemap_Cell(t, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
   if (cell == nullptr) return;
   Result_SetReal(result, static_cast<double>(*cell));
@@ -263,6 +264,7 @@ BW_LAYER_BUILTIN(TilemapSet_General) {
   }
   // Cells still in the data image are never written as words.
   if (t->cells == nullptr) t->EnsureOwnCells();
+  TilemapCells_Remember(Layer_GetTargetRoom(), t);
   const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
   uint32_t* cell = Tilemap_Cell(t, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
   if (cell == nullptr) return;
@@ -276,66 +278,25 @@ BW_LAYER_BUILTIN(TilemapSet_General) {
   (void)other;
 }
 
-// True when every one of the values is a real (whose kind is 0).
-inline bool AllReal(const RValue* args, int count) {
-  uint32_t kinds = 0;
-  for (int i = 0; i < count; ++i) kinds |= args[i].kind;
-  return (kinds & KIND_MASK) == KIND_REAL;
-}
-
-// A real truncated to an int32 as the argument reader reads it, or the int32 minimum for a
-// real outside the int32 range or NaN (the conversion's own answer for those). A real that
-// truly truncates to the minimum gives it too, so callers treat the minimum as "ask the
-// reader": cells and ids compare it away, words test it.
-inline int32_t Truncate32(double real) { return _mm_cvttsd_si32(_mm_set_sd(real)); }
-constexpr int32_t kNotTruncated = INT32_MIN;
-
-// The tilemap argument: a tilemap reference (its lower 32 bits) or a real element id.
-inline int32_t MapArg(const RValue& v) {
-  const uint32_t kind = v.kind & KIND_MASK;
-  if (kind == KIND_REF) return v.i32;
-  return kind == KIND_REAL ? Truncate32(v.real) : kNotTruncated;
-}
-
-// The current room's last found element when it is the tilemap of that id with own cells.
-inline TilemapElement* CachedOwnMap(int32_t id) {
-  if (id == kNotTruncated || LayerTargetRoom != -1 || g_currentRoom == nullptr) return nullptr;
-  LayerElement* e = g_currentRoom->lastFoundElement;
-  if (e == nullptr || e->id != id || e->kind != kElementTilemap) return nullptr;
-  auto* t = static_cast<TilemapElement*>(e);
-  return t->cells != nullptr ? t : nullptr;
-}
-
-
 }  // namespace tilemap_builtins_detail
 
 BW_LAYER_BUILTIN(F_tilemap_get) {
-  if (argc == 3 && !KindIsReleased(result.kind) && tbd::AllReal(args + 1, 2)) {
-    if (TilemapElement* t = tbd::CachedOwnMap(tbd::MapArg(args[0]))) {
-      if (const uint32_t* cell = Tilemap_Cell(t, tbd::Truncate32(args[1].real), tbd::Truncate32(args[2].real))) {
-        result.flags = 0;
-        RValue_InitReal(&result, static_cast<double>(*cell));
-        return;
-      }
-    }
-  }
+  if (argc == 3 && !KindIsReleased(result.kind) && TilemapCells_Get(result, args[0], args[1], args[2])) return;
   tbd::TilemapGet_General(result, self, other, argc, args);
 }
 
 BW_LAYER_BUILTIN(F_tilemap_set) {
-  if (argc == 4 && !KindIsReleased(result.kind) && tbd::AllReal(args + 1, 3)) {
-    if (TilemapElement* t = tbd::CachedOwnMap(tbd::MapArg(args[0]))) {
-      const int32_t word = tbd::Truncate32(args[1].real);
-      uint32_t* cell = Tilemap_Cell(t, tbd::Truncate32(args[2].real), tbd::Truncate32(args[3].real));
-      if (cell != nullptr && word != tbd::kNotTruncated && tbd::WordFits(t, static_cast<uint32_t>(word))) {
-        *cell = static_cast<uint32_t>(word);
-        result.flags = 0;
-        RValue_InitBool(&result, 1);
-        return;
-      }
-    }
-  }
+  if (argc == 4 && !KindIsReleased(result.kind) && TilemapCells_Set(result, args[0], args[1], args[2], args[3]))
+    return;
   tbd::TilemapSet_General(result, self, other, argc, args);
+}
+
+bool TilemapGet_Direct(RValue& result, int argc, RValue* const* args) {
+  return argc == 3 && TilemapCells_Get(result, *args[0], *args[1], *args[2]);
+}
+
+bool TilemapSet_Direct(RValue& result, int argc, RValue* const* args) {
+  return argc == 4 && TilemapCells_Set(result, *args[0], *args[1], *args[2], *args[3]);
 }
 
 // The shared start of the pixel built-ins: the map with its layer, own cells and tileset.
@@ -525,6 +486,7 @@ BW_LAYER_BUILTIN(F_tilemap_set_mask) {
     return;
   }
   t->mask = Arg_GetUInt32(args, 1);
+  TilemapCells_ForgetMap(t);
   (void)self;
   (void)other;
 }
@@ -540,7 +502,7 @@ BW_LAYER_BUILTIN(F_tilemap_set_mask) {
 
 BW_TILEMAP_SETTER(tilemap_x, t->x = Arg_GetFloat(args, 1))
 BW_TILEMAP_SETTER(tilemap_y, t->y = Arg_GetFloat(args, 1))
-BW_TILEMAP_SETTER(tilemap_tileset, t->tileset = Arg_GetInt32(args, 1))
+BW_TILEMAP_SETTER(tilemap_tileset, t->tileset = Arg_GetInt32(args, 1); TilemapCells_ForgetMap(t))
 BW_TILEMAP_SETTER(tilemap_set_width, t->Resize(Arg_GetInt32(args, 1), t->height))
 BW_TILEMAP_SETTER(tilemap_set_height, t->Resize(t->width, Arg_GetInt32(args, 1)))
 

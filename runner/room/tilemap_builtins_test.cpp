@@ -6,13 +6,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "runner/room/backgrounds.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/room/layer_test_support.h"
+#include "runner/room/tilemap_cell_cache.h"
 #include "runner/room/tilemaps.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/script_array.h"
 
@@ -299,6 +303,177 @@ TEST_F(Tilemaps, TheCommonCaseAnswersAsTheGeneralLookupDoes) {
     }
     EXPECT_EQ(answers[1], answers[0]) << "case " << i;
     EXPECT_NE(answers[1].substr(0, 2), "1 ") << "case " << i << ": a held string is replaced";
+  }
+}
+
+// The cell built-ins keep the map they found, checked, for the calls after; every change that
+// could alter an answer makes the next call find the map again. Each case reads or writes a
+// cell once so that the map is kept, changes something, then checks what a call answers now:
+// a kept map that was not forgotten would read or write freed cells, or test a word against a
+// stale size, tileset or mask.
+TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
+  const double bigIndex5 = 0x10005;  // index 5 under a 0xFFFF mask, 0x10005 otherwise
+  struct Case {
+    const char* what;
+    std::function<void()> before;  // run before the map is kept
+    std::function<void()> change;
+    std::function<void()> check;
+  } cases[] = {
+      {"narrower",
+       nullptr,
+       [this] { Invoke(F_tilemap_set_width, {Num(map_), Num(2)}); },
+       [this] {
+         EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(3), Num(0)}), -1);
+         EXPECT_FALSE(Invoke(F_tilemap_set, {Num(map_), Num(1), Num(3), Num(0)}).value.real);
+       }},
+      {"taller",
+       nullptr,
+       [this] { Invoke(F_tilemap_set_height, {Num(map_), Num(5)}); },
+       [this] {
+         EXPECT_TRUE(Invoke(F_tilemap_set, {Num(map_), Num(4), Num(0), Num(0)}).value.real);
+         EXPECT_EQ(Tilemap_Find(map_, false)->cells[0], 4u) << "the new block";
+         EXPECT_TRUE(Invoke(F_tilemap_set, {Num(map_), Num(2), Num(1), Num(4)}).value.real);
+       }},
+      {"another tileset",
+       [] {
+         TilesetAsset two;
+         two.tileCount = 2;
+         Tileset_PutForTests(1, two);
+       },
+       [this] { Invoke(F_tilemap_tileset, {Num(map_), Num(1)}); },
+       [this] { EXPECT_FALSE(Invoke(F_tilemap_set, {Num(map_), Num(5), Num(0), Num(0)}).value.real); }},
+      {"the tileset table",
+       nullptr,
+       [] {
+         TilesetAsset two;
+         two.tileCount = 2;
+         Tileset_PutForTests(0, two);
+       },
+       [this] { EXPECT_FALSE(Invoke(F_tilemap_set, {Num(map_), Num(5), Num(0), Num(0)}).value.real); }},
+      {"the map mask",
+       [this] { Invoke(F_tilemap_set_mask, {Num(map_), Num(0xFFFF)}); },
+       [this] { Invoke(F_tilemap_set_mask, {Num(map_), Num(0x7FFFFFFF)}); },
+       [this, bigIndex5] {
+         EXPECT_FALSE(Invoke(F_tilemap_set, {Num(map_), Num(bigIndex5), Num(0), Num(0)}).value.real);
+       }},
+      {"the global mask",
+       [] { Invoke(F_tilemap_set_global_mask, {Num(0xFFFF)}); },
+       [] { Invoke(F_tilemap_set_global_mask, {Num(0x7FFFFFFF)}); },
+       [this, bigIndex5] {
+         EXPECT_FALSE(Invoke(F_tilemap_set, {Num(map_), Num(bigIndex5), Num(0), Num(0)}).value.real);
+       }},
+      {"destroyed",
+       nullptr,
+       [this] { Invoke(F_layer_tilemap_destroy, {Num(map_)}); },
+       [this] {
+         EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(0), Num(0)}), -1);
+         EXPECT_NE(ConsoleText().find("tilemap_get() - couldn't find specified tilemap\n"), std::string::npos);
+       }},
+      {"destroyed, its id given to a new map",
+       nullptr,
+       [this] {
+         Invoke(F_layer_tilemap_destroy, {Num(map_)});
+         TilemapElement* t = ElementPool_TakeTilemap();
+         t->id = map_;
+         t->tileset = 0;
+         t->width = 5;
+         t->height = 3;
+         t->cells = new uint32_t[15]();
+         RoomLayers_AttachElement(Room(), layer_, t, false);
+       },
+       [this] {
+         EXPECT_TRUE(Invoke(F_tilemap_set, {Num(map_), Num(3), Num(1), Num(1)}).value.real);
+         EXPECT_EQ(Tilemap_Find(map_, false)->cells[6], 3u);
+         EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(4), Num(2)}), 0) << "its own size";
+       }},
+      {"the room ended",
+       nullptr,
+       [this] { RoomLayers_DestroyAll(Room()); },
+       [this] { EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(0), Num(0)}), -1); }},
+      {"another current room",
+       nullptr,
+       [] {},
+       [this] {
+         CRoom other;
+         CRoom* previous = g_currentRoom;
+         g_currentRoom = &other;
+         EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(0), Num(0)}), -1);
+         EXPECT_FALSE(Invoke(F_tilemap_set, {Num(map_), Num(1), Num(0), Num(0)}).value.real);
+         g_currentRoom = previous;
+         EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(0), Num(0)}), 2) << "its own room again";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    if (c.before) c.before();
+    ASSERT_TRUE(Invoke(F_tilemap_set, {Num(map_), Num(2), Num(0), Num(0)}).value.real);
+    ASSERT_EQ(Word(F_tilemap_get, {Num(map_), Num(0), Num(0)}), 2);
+    ASSERT_EQ(g_tilemapCells.map, Tilemap_Find(map_, false)) << "the map is kept";
+    ConsoleText().clear();
+    c.change();
+    c.check();
+  }
+}
+
+// Compiled code calls the cell built-ins by id: their direct forms answer from the caller's
+// values. Every case answers by id exactly as the routine does on a map found afresh: result,
+// report, console line and cells.
+TEST_F(Tilemaps, CallsByIdAnswerAsTheRoutinesDo) {
+  int setId = -1, getId = -1;
+  if (!Function_Find("tilemap_set", &setId)) RoomLayers_RegisterBuiltins();
+  ASSERT_TRUE(Function_Find("tilemap_set", &setId));
+  ASSERT_TRUE(Function_Find("tilemap_get", &getId));
+  ASSERT_NE(g_builtinFunctions.directForms[setId], nullptr);
+  ASSERT_NE(g_builtinFunctions.directForms[getId], nullptr);
+  RValue ref;
+  ref.flags = 0;
+  InitRef(&ref, kHandleTilemap, map_);
+  const double nan = std::nan("");
+  struct Case {
+    bool set;
+    bool byRef;
+    std::vector<double> rest;
+  } cases[] = {
+      {true, true, {5, 1, 2}},  {true, false, {5, 3, 2}},  {true, true, {6, 1, 1}},
+      {true, true, {3e9, 0, 0}}, {true, true, {2, 4, 0}},   {true, true, {2, 4294967297.0, 0}},
+      {true, true, {2, nan, 0}}, {true, true, {2, 1}},      {false, true, {1, 2}},
+      {false, false, {3, 2}},    {false, true, {0, -1}},    {false, true, {4294967297.0, 2}},
+      {false, true, {nan, 0}},   {false, true, {1, 2, 3}},
+  };
+  TilemapElement* map = Tilemap_Find(map_, false);
+  ASSERT_NE(map, nullptr);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    std::string answers[2];
+    for (int byId = 0; byId < 2; ++byId) {
+      for (int32_t k = 0; k < 12; ++k) map->cells[k] = static_cast<uint32_t>(k % 6);
+      Invoke(F_tilemap_get, {Num(map_), Num(0), Num(0)});  // keeps the map
+      if (byId == 0) TilemapCells_Forget();
+      ConsoleText().clear();
+      std::vector<RValue> args{c.byRef ? ref : Num(map_)};
+      for (double a : c.rest) args.push_back(Num(a));
+      std::vector<RValue*> pointers;
+      for (RValue& a : args) pointers.push_back(&a);
+      RValue result;
+      result.flags = 0;
+      InitUndefined(&result);
+      std::string error;
+      try {
+        if (byId == 1)
+          Builtin_Call(nullptr, nullptr, result, static_cast<int>(args.size()), c.set ? setId : getId, pointers.data());
+        else
+          (c.set ? F_tilemap_set : F_tilemap_get)(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
+      } catch (const VxBWSException& e) {
+        error = testing_io::ThrownMessage(e.Value());
+      }
+      char line[128];
+      std::snprintf(line, sizeof line, "%u %u %.17g|", result.Kind(), result.flags, result.real);
+      answers[byId] = line + error + "|" + ConsoleText() + "|";
+      for (int32_t k = 0; k < 12; ++k) answers[byId] += std::to_string(map->cells[k]) + ",";
+    }
+    EXPECT_EQ(answers[1], answers[0]) << "case " << i;
   }
 }
 

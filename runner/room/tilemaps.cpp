@@ -4,10 +4,14 @@
 #include <cmath>
 
 #include "runner/room/room.h"
+#include "runner/room/tilemap_cell_cache.h"
 
 uint32_t TileGlobalMask = 0x7FFFFFFFu;
 
-void bw::Tilemap_ResetGlobalMask() { TileGlobalMask = 0x7FFFFFFFu; }
+void bw::Tilemap_ResetGlobalMask() {
+  TileGlobalMask = 0x7FFFFFFFu;
+  TilemapCells_Forget();
+}
 
 TilemapElement* Tilemap_Find(int32_t elementId, bool needLayer) {
   CRoom* room = Layer_GetTargetRoom();

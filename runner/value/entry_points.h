@@ -57,13 +57,20 @@ RValue& Builtin_CallGeneral(CInstance* self, CInstance* other, RValue& result, i
 // them), the result is reset to undefined (what it held is released when the call ends), the
 // entry becomes the current built-in for error texts, and its routine runs. The common case (an
 // index in the table, a few arguments, a result that holds no reference) is written inline so
-// that a call costs little more than the routine's own work.
+// that a call costs little more than the routine's own work; in it, an entry with a direct form
+// (function_registry.h) is first offered the caller's own values, and what it answers needs
+// none of the rest.
 inline RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, int argc, int index,
                             RValue** args) {
   if (uint32_t(index) >= uint32_t(bw::g_builtinFunctions.count) ||
       uint32_t(argc) > uint32_t(bw::kBuiltinCallInlineArgs) || bw::KindIsReleased(result.kind)) [[unlikely]]
     return bw::Builtin_CallGeneral(self, other, result, argc, index, args);
+  if (const bw::BuiltinDirectForm direct = bw::g_builtinFunctions.directForms[index]) [[unlikely]] {
+    if (direct(result, argc, args)) [[likely]]
+      return result;
+  }
   RValue values[bw::kBuiltinCallInlineArgs];
+#pragma GCC unroll 8
   for (int i = 0; i < argc; ++i) bw::CopyArgument(&values[i], args[i]);
   bw::InitUndefined(&result);
   const BuiltinFunctionEntry* entry = &bw::g_builtinFunctions.entries[index];

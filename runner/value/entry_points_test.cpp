@@ -78,6 +78,18 @@ void StringReader(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   RValue_InitReal(&result, 7);
 }
 
+// A direct form that answers while its first argument is a real below 100, with that real
+// doubled, and otherwise declines; it counts the calls it is offered.
+int g_directOffers = 0;
+bool DoublingDirectForm(RValue& result, int argc, RValue* const* args) {
+  ++g_directOffers;
+  if (argc < 1 || args[0]->Kind() != KIND_REAL || !(args[0]->real < 100)) return false;
+  const double twice = args[0]->real * 2;
+  result.real = twice;
+  SetFlagsAndKind(&result, 0, KIND_REAL);
+  return true;
+}
+
 class EntryPoints : public CodeTest {
  protected:
   void SetUp() override {
@@ -127,6 +139,48 @@ TEST_F(EntryPoints, BuiltinCallPassesArgumentsAndNamesTheCurrentBuiltin) {
   EXPECT_EQ(ReportedError([&] { Builtin_Call(self, nullptr, result, 0, -1, args); }),
             "attempting to call invalid function with script index -1")
       << "an unbound function reference never indexes the table";
+}
+
+// A call by id offers an entry's direct form the caller's own values first: what it answers
+// needs no routine, what it declines goes to the routine as every call does, and a result
+// holding a reference never reaches it.
+TEST_F(EntryPoints, BuiltinCallOffersTheDirectFormFirst) {
+  ASSERT_EQ(Function_SetDirectForm("three", &DoublingDirectForm), 3);
+  struct Case {
+    double arg;
+    bool stringResult;
+    int offers;
+    int routine;  // the recorder that ran, -1 for none
+    double want;
+  } cases[] = {
+      {4, false, 1, -1, 8},
+      {250, false, 1, 3, 43},
+      {4, true, 0, 3, 43},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    g_log = CallLog{};
+    g_directOffers = 0;
+    RValue a = Real(c.arg);
+    RValue* args[] = {&a};
+    RValue result = c.stringResult ? String("held") : Real(-1);
+    Builtin_Call(nullptr, nullptr, result, 1, 3, args);
+    EXPECT_EQ(g_directOffers, c.offers);
+    EXPECT_EQ(g_log.which, c.routine);
+    if (c.routine >= 0) {
+      EXPECT_EQ(g_log.currentBuiltin, "three");
+    }
+    EXPECT_EQ(result.Kind(), KIND_REAL);
+    EXPECT_EQ(result.flags, 0u);
+    EXPECT_EQ(result.real, c.want);
+    EXPECT_EQ(a.real, c.arg) << "the argument is only read";
+    EXPECT_EQ(CurrentBuiltin(), nullptr);
+  }
+  // A result that is also the argument: read before it is written.
+  RValue same = Real(21);
+  RValue* self[] = {&same};
+  Builtin_Call(nullptr, nullptr, same, 1, 3, self);
+  EXPECT_EQ(same.real, 42.0);
 }
 
 TEST_F(EntryPoints, MethodCallWithNumbersCallsBuiltinsAndScripts) {

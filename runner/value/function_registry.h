@@ -41,13 +41,29 @@ void Function_Clear();
 
 namespace bw {
 
+// A built-in's direct form, for the few built-ins that scripts call once per cell or element in
+// their loops: it answers a call by id from the caller's own argument values, without the copy
+// into a contiguous array, the reset result or the current built-in. It reads every argument
+// before it writes the result (the result may be one of them), never writes an argument, reports
+// nothing, and answers only what its routine would answer the same way: then it stores the whole
+// result and returns true. Otherwise it returns false having changed nothing, and the call goes
+// on to the routine as every call does. It is only given a result that holds no reference.
+using BuiltinDirectForm = bool (*)(RValue& result, int argc, RValue* const* args);
+
 struct BuiltinFunctionTable {
   BuiltinFunctionEntry* entries;
   int32_t count;
   int32_t capacity;
+  // Beside the entries, index for index: each entry's direct form, or null (most have none).
+  BuiltinDirectForm* directForms;
 };
 
 // Calls by id go straight to entries[id]; read-only once start-up registration is done.
 extern BuiltinFunctionTable g_builtinFunctions;
+
+// Gives the first entry named exactly `name` a direct form for its present routine (a later
+// Function_Replace with another routine drops it); returns its index, or -1 when no entry has
+// the name.
+int Function_SetDirectForm(const char* name, BuiltinDirectForm form);
 
 }  // namespace bw

@@ -79,6 +79,35 @@ TEST_F(FunctionRegistry, GetInfoOutsideTheTableLeavesOutputsUntouched) {
   }
 }
 
+bool RegistryDirectForm(RValue&, int, RValue* const*) { return false; }
+
+// A direct form sits beside its entry through the table's growth, belongs to the routine it was
+// given for (a replacement by another routine drops it), and is set on the first entry of a name.
+TEST_F(FunctionRegistry, DirectFormsStayWithTheirEntriesAndRoutines) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 502; ++i) names.push_back("fn_" + std::to_string(i));
+  Function_Add("twice", &RegistryRoutineA, 1);
+  Function_Add("twice", &RegistryRoutineA, 1);
+  Function_Add("kept", &RegistryRoutineA, 1);
+  EXPECT_EQ(bw::Function_SetDirectForm("twice", &RegistryDirectForm), 0);
+  EXPECT_EQ(bw::Function_SetDirectForm("kept", &RegistryDirectForm), 2);
+  EXPECT_EQ(bw::Function_SetDirectForm("absent", &RegistryDirectForm), -1);
+  EXPECT_EQ(bw::Function_SetDirectForm(nullptr, &RegistryDirectForm), -1);
+  for (const std::string& name : names) Function_Add(name.c_str(), &RegistryRoutineB, 0);
+  ASSERT_EQ(bw::g_builtinFunctions.capacity, 1000);
+  EXPECT_EQ(bw::g_builtinFunctions.directForms[0], &RegistryDirectForm) << "kept through the growth";
+  EXPECT_EQ(bw::g_builtinFunctions.directForms[1], nullptr) << "only the first of a name";
+  for (int i = 3; i < bw::g_builtinFunctions.count; ++i)
+    ASSERT_EQ(bw::g_builtinFunctions.directForms[i], nullptr) << "a new entry has none: " << i;
+
+  EXPECT_EQ(Function_Replace("kept", &RegistryRoutineA), 2);
+  EXPECT_EQ(bw::g_builtinFunctions.directForms[2], &RegistryDirectForm) << "the same routine";
+  EXPECT_EQ(Function_Replace("twice", &RegistryRoutineB), 0);
+  EXPECT_EQ(bw::g_builtinFunctions.directForms[0], nullptr) << "another routine answers now";
+  Function_Clear();
+  EXPECT_EQ(bw::g_builtinFunctions.directForms, nullptr);
+}
+
 TEST_F(FunctionRegistry, ClearEmptiesTheTable) {
   Function_Add("gone", &RegistryRoutineA, 0);
   Function_Clear();
