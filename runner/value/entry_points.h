@@ -65,8 +65,8 @@ inline RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, i
   if (uint32_t(index) >= uint32_t(bw::g_builtinFunctions.count) ||
       uint32_t(argc) > uint32_t(bw::kBuiltinCallInlineArgs) || bw::KindIsReleased(result.kind)) [[unlikely]]
     return bw::Builtin_CallGeneral(self, other, result, argc, index, args);
-  if (const bw::BuiltinDirectForm direct = bw::g_builtinFunctions.directForms[index]) [[unlikely]] {
-    if (direct(result, argc, args)) [[likely]]
+  if (const bw::BuiltinDirectForm direct = bw::g_builtinFunctions.directForms[index]) {
+    if (direct(result, argc, args))
       return result;
   }
   RValue values[bw::kBuiltinCallInlineArgs];

@@ -90,9 +90,10 @@ inline void CopyPlain(RValue* dst, const RValue* src) {
 // Kinds whose values hold a reference: released before they are overwritten, referenced when copied.
 constexpr uint32_t RELEASE_KIND_BITS = (1u << KIND_STRING) | (1u << KIND_ARRAY) | (1u << KIND_OBJECT);
 
+// Tested before every call by id and every result write: written with no branch of its own.
 inline bool KindIsReleased(uint32_t kindWord) {
   const uint32_t k = kindWord & KIND_MASK;
-  return k < 32 && ((RELEASE_KIND_BITS >> k) & 1u) != 0;
+  return (static_cast<uint32_t>(k < 32) & (RELEASE_KIND_BITS >> (k & 31u))) != 0;
 }
 
 // Kinds that read as a number: reals, 32- and 64-bit integers and booleans (a kind, not a kind
