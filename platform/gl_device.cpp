@@ -30,8 +30,7 @@ int32_t BindQuadIndices(GLuint* buffer, int32_t* capacityOf, int32_t quads, bool
     std::vector<uint32_t> indices(static_cast<size_t>(capacity) * 6);
     uint32_t* at = indices.data();
     for (uint32_t k = 0; k < static_cast<uint32_t>(capacity); ++k, at += 6) {
-      const uint32_t b = (reversed ? static_cast<uint32_t>(capacity) - 1 - k : k) * 4;
-      at[0] = b, at[1] = b + 1, at[2] = b + 2, at[3] = b + 1, at[4] = b + 3, at[5] = b + 2;
+      GlQuadIndices((reversed ? static_cast<uint32_t>(capacity) - 1 - k : k) * 4, at);
     }
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
                  GL_STATIC_DRAW);

@@ -98,6 +98,10 @@ void GlDevice_DrawQuads(int32_t first, int32_t quads);
 // The same quads in reverse order (the last quad's triangles first): opaque quads sent front to
 // back, so that a depth test can drop covered pixels before they are shaded.
 void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads);
+// The six indices of the two triangles of the quad whose four vertices start at `first`.
+inline void GlQuadIndices(uint32_t first, uint32_t* out) {
+  out[0] = first, out[1] = first + 1, out[2] = first + 2, out[3] = first + 1, out[4] = first + 3, out[5] = first + 2;
+}
 // Triangles through the caller's `count` indices, counted from vertex `first`.
 void GlDevice_DrawIndexed(int32_t first, const uint32_t* indices, int32_t count);
 

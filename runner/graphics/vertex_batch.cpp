@@ -252,6 +252,15 @@ int32_t QuadCount(const Batch& b, int32_t n) {
   return n / 6;
 }
 
+// Where a built-in layout keeps the position.
+int32_t PositionOffset(uint32_t format) {
+  bw::GlVertexAttrib attribs[8];
+  const int32_t n = BuiltinLayout(format, attribs);
+  for (int32_t i = 0; i < n; ++i)
+    if (attribs[i].location == bw::kGlPosition) return attribs[i].offset;
+  return 0;
+}
+
 // How the bound target's draws place their quads as the states stand.
 bw::CoverTransform CurrentCoverTransform() {
   bw::CoverTransform t{};
@@ -268,8 +277,8 @@ bw::CoverTransform CurrentCoverTransform() {
   t.clip[2] = std::clamp(std::min({v.x + v.w, s.x + s.w, w}), t.clip[0], kMost);
   t.clip[3] = std::clamp(std::min({v.y + v.h, s.y + s.h, h}), t.clip[1], kMost);
   // With several samples a pixel is decided only when all of it lies on one side of an edge.
-  const GPUTexture* frame = bw::Graphics_FrameTarget();
-  t.margin = frame != nullptr && frame->sampleCount > 1 ? 0.5f : 1.0f / 64.0f;
+  const GPUTexture* target = bw::RenderTarget_Colour(bw::RenderTarget_Level(), 0);
+  t.margin = target != nullptr && target->sampleCount > 1 ? 0.5f : 1.0f / 64.0f;
   // A quad whose face is culled covers nothing.
   t.covers = D3DState_Desc().cullMode == 0;
   bw::CoverTransform_Prepare(&t);
@@ -286,14 +295,14 @@ bool SameTransform(const bw::CoverTransform& a, const bw::CoverTransform& b) {
 // they would not be made with the run's transform.
 int32_t AddCovers(const Batch& b, int32_t quads) {
   const bw::CoverTransform t = CurrentCoverTransform();
+  if (!t.covers) return -1;  // nothing could be hidden
   if (g_covers.empty()) g_coverTransform = t;
   else if (!SameTransform(t, g_coverTransform)) return -1;
   const int32_t first = static_cast<int32_t>(g_covers.size());
   g_covers.resize(g_covers.size() + static_cast<size_t>(quads));
   bw::QuadCover* out = g_covers.data() + first;
   const size_t s = static_cast<size_t>(b.stride);
-  const size_t at = b.format == 24 ? 12 : 0;  // the position's place in the layout
-  const uint8_t* v = b.data + at;
+  const uint8_t* v = b.data + PositionOffset(b.format);
   float p[4][3];
   for (int32_t q = 0; q < quads; ++q, v += 6 * s) {
     std::memcpy(p[0], v, 12);
@@ -324,11 +333,15 @@ void DrawVisibleQuads(int32_t firstVertex, int32_t quads, int32_t firstCover) {
       continue;
     }
     g_coverMap.Mark(covers[q]);
-    const uint32_t k = static_cast<uint32_t>(q) * 4;
-    at[0] = k, at[1] = k + 1, at[2] = k + 2, at[3] = k + 1, at[4] = k + 3, at[5] = k + 2;
+    bw::GlQuadIndices(static_cast<uint32_t>(q) * 4, at);
     at += 6;
   }
   bw::HiddenQuads_Count() += hidden;
+  // With nothing hidden the shared reversed list says the same.
+  if (hidden == 0) {
+    bw::GlDevice_DrawQuadsReversed(firstVertex, quads);
+    return;
+  }
   const auto count = static_cast<int32_t>(at - g_visibleIndices.data());
   if (count > 0) bw::GlDevice_DrawIndexed(firstVertex, g_visibleIndices.data(), count);
 }
