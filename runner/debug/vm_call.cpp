@@ -212,6 +212,13 @@ uint8_t* DoCall(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* 
       ~Named() { RValue_ReleaseIfRef(&value); }
     } named;
     std::memcpy(&named.value, sp, 16);
+    const uint32_t k = named.value.kind & KIND_MASK;
+    if (k != KIND_REAL && k != KIND_INT32 && k != KIND_INT64 && k != KIND_BOOL) {
+      // Reading the id raises: the arguments are released first, as the call would have.
+      Arguments release(sp + 16, argc - 1, 0);
+      Arg_GetInt32(&named.value, 0);
+      return PlaceResult(sp, consumed, result);  // reached only while error reports are suppressed
+    }
     const int32_t index = Arg_GetInt32(&named.value, 0) - int32_t(kFirstScript);
     RunScript(run, index, f.self, f.other, argc - 1, sp + 16, &result);
   } else if (id >= kFirstScript && id <= kLastScript) {

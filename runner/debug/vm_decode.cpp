@@ -64,18 +64,6 @@ bool IsComparison(uint16_t shape) {
 
 namespace bw {
 
-uint8_t VM_CompareOutcomes(int32_t kind) {
-  constexpr uint8_t kBelow = 1, kEqual = 2, kAbove = 4;
-  switch (kind) {
-    case vm::kLess: return kBelow;
-    case vm::kLessEqual: return kBelow | kEqual;
-    case vm::kEqual: return kEqual;
-    case vm::kNotEqual: return kBelow | kAbove;
-    case vm::kGreaterEqual: return kEqual | kAbove;
-    default: return kAbove;
-  }
-}
-
 void VM_Decode(const uint8_t* code, int32_t length, std::vector<MemberSite>& sites, VMDecodedCode& out) {
   using namespace vm;
   using namespace vm_decode_detail;

@@ -110,8 +110,14 @@ struct VMDecodedCode {
 };
 
 // The outcomes (bit 0 below, bit 1 equal, bit 2 above) for which comparison `kind` holds; kinds
-// outside 1-6 hold only above.
-uint8_t VM_CompareOutcomes(int32_t kind);
+// outside 1-6 hold only above. A table of three bits per kind, without a branch on the kind.
+inline uint8_t VM_CompareOutcomes(int32_t kind) {
+  constexpr uint32_t kBelow = 1, kEqual = 2, kAbove = 4;
+  // Kinds 0 to 6: none (above), less, less or equal, equal, not equal, greater or equal, greater.
+  constexpr uint32_t kTable = kAbove | kBelow << 3 | (kBelow | kEqual) << 6 | kEqual << 9 |
+                              (kBelow | kAbove) << 12 | (kEqual | kAbove) << 15 | kAbove << 18;
+  return uint8_t(uint32_t(kind) <= 6 ? (kTable >> (uint32_t(kind) * 3)) & 7 : kAbove);
+}
 
 // Decodes a block the verifier passed. `sites` has one member site per word of the block (and
 // one more); the entries point into it, so it must not move while the decoded form lives.

@@ -113,6 +113,20 @@ void VMStackPool_GiveBack(uint8_t* block, int32_t size, bool grown) {
   g_freeBlockSizes.push_back(size);
 }
 
+// Moves the stack into a block `bytes` larger, its contents kept at the same distance from the
+// block's end (where every stored stack position is measured from); returns where `sp` went.
+uint8_t* GrowStackBy(uint8_t* sp, VM_Frame* frame, int32_t bytes) {
+  const int32_t size = frame->stackSize + bytes;
+  auto* grown = new uint8_t[size_t(size)];
+  std::memcpy(grown + bytes, frame->stackBlock, size_t(frame->stackSize));
+  uint8_t* moved = grown + bytes + (sp - frame->stackBlock);
+  VMStackPool_GiveBack(frame->stackBlock, frame->stackSize, frame->stackGrown);
+  frame->stackBlock = grown;
+  frame->stackSize = size;
+  frame->stackGrown = true;
+  return moved;
+}
+
 struct StackBlock {
   VM_Frame* frame;
   explicit StackBlock(VM_Frame* f) : frame(f) {
@@ -704,13 +718,7 @@ struct Run : VMRun {
   // Whether comparison kind `kind` holds for the three-way result c (-1, 0, 1): one bit of a
   // table of three bits per kind (below, equal, above), without a branch on the kind. Kinds
   // outside 1-6 ask for "above".
-  static bool CompareHolds(int32_t kind, int c) {
-    constexpr uint32_t kAbove = 4, kBelow = 1, kEqualBit = 2;
-    constexpr uint32_t kTable = kAbove | kBelow << 3 | (kBelow | kEqualBit) << 6 | kEqualBit << 9 |
-                                (kBelow | kAbove) << 12 | (kEqualBit | kAbove) << 15 | kAbove << 18;
-    const uint32_t bits = uint32_t(kind) <= 6 ? (kTable >> (uint32_t(kind) * 3)) & 7 : kAbove;
-    return ((bits >> (c + 1)) & 1) != 0;
-  }
+  static bool CompareHolds(int32_t kind, int c) { return ((VM_CompareOutcomes(kind) >> (c + 1)) & 1) != 0; }
 
   // Arithmetic of two reals held as double entries or real values (the value runtime's own
   // arithmetic for two values); null when the operands are anything else.
@@ -2181,7 +2189,8 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   uint8_t* sp = base();
   // The decoded loop asks about the stack nowhere: the block grows now to hold the deepest stack
   // the verifier proved, with the margin. The debugger-aware loop asks before every instruction.
-  while (sp - run.frame.stackBlock < kStackMargin + state->code.maxBytes) sp = VM_GrowStack(sp, &run.frame);
+  if (const int32_t short_ = kStackMargin + state->code.maxBytes - int32_t(sp - run.frame.stackBlock); short_ > 0)
+    sp = GrowStackBy(sp, &run.frame, (short_ + kStackGrowth - 1) / kStackGrowth * kStackGrowth);
   const int32_t rootDepth = bw::GCRoots_Count();
   for (;;) {
     bool deferred = false;  // an interpreter error held back until its instruction ended
@@ -2252,16 +2261,7 @@ void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result
 }  // namespace bw::vm_exec_detail
 
 uint8_t* VM_GrowStack(uint8_t* sp, VM_Frame* frame) {
-  using namespace bw::vm_exec_detail;
-  const int32_t size = frame->stackSize + kStackGrowth;
-  auto* grown = new uint8_t[size_t(size)];
-  std::memcpy(grown + kStackGrowth, frame->stackBlock, size_t(frame->stackSize));
-  uint8_t* moved = grown + kStackGrowth + (sp - frame->stackBlock);
-  VMStackPool_GiveBack(frame->stackBlock, frame->stackSize, frame->stackGrown);
-  frame->stackBlock = grown;
-  frame->stackSize = size;
-  frame->stackGrown = true;
-  return moved;
+  return bw::vm_exec_detail::GrowStackBy(sp, frame, bw::vm_exec_detail::kStackGrowth);
 }
 
 SharedString* VMString_Create(const char* text) { return bw::vm_exec_detail::NewString(text); }
