@@ -47,10 +47,12 @@ namespace tilemap_cell_cache_detail {
 inline int32_t Truncate32(double real) { return _mm_cvttsd_si32(_mm_set_sd(real)); }
 constexpr int32_t kNotTruncated = INT32_MIN;
 
-// The tilemap argument: a tilemap reference (its lower 32 bits) or a real element id.
+// The tilemap argument: a tilemap reference (its lower 32 bits) or a real element id. Scripts
+// hold the references that layer_tilemap_get_id and layer_tilemap_create give.
 inline int32_t MapArg(const RValue& v) {
   const uint32_t kind = v.kind & KIND_MASK;
-  if (kind == KIND_REF) return v.i32;
+  if (kind == KIND_REF) [[likely]]
+    return v.i32;
   return kind == KIND_REAL ? Truncate32(v.real) : kNotTruncated;
 }
 
