@@ -1,8 +1,9 @@
 #pragma once
-// The checked map of the cell built-ins. tilemap_get and tilemap_set run once per cell in
-// scripts' loops, nearly always on the map of the call before. The first call resolves the id
-// to its tilemap in the current room, tests its cells, resolves its tileset and joins its masks,
-// and keeps the outcome here; the calls after it answer from this record alone.
+// The checked maps of the cell built-ins. tilemap_get and tilemap_set run once per cell in
+// scripts' loops, nearly always on the map of the call before, or on two maps in turn (one read,
+// another written). A call that resolves an id to its tilemap in the current room tests its
+// cells, resolves its tileset and joins its masks, and keeps the outcome in one of two records;
+// the calls after it on that map answer from the record alone.
 //
 // Whatever could change an answer forgets the record: the map going back to its pool (destroyed
 // by id, its layer or its room destroyed), its cells, size, tileset or mask changing, the global
@@ -21,21 +22,26 @@ namespace bw {
 
 struct TilemapCellCache {
   const CRoom* room;  // the current room the map was found in; a room no pointer equals when empty
-  int32_t id;         // the map's element id
+  int32_t id;         // the map's element id; the int32 minimum, which names no map, when empty
   int32_t width, height;
   uint32_t wordMask;   // the map's mask, the global tile mask and the index bits together
   uint32_t tileLimit;  // a word fits while its masked bits are below it (no tileset: every word)
   uint32_t* cells;
   const LayerElement* map;
 };
-extern TilemapCellCache g_tilemapCells;
+constexpr int kTilemapCellCacheCount = 2;
+extern TilemapCellCache g_tilemapCells[kTilemapCellCacheCount];
 
 // Keeps the map found in the room, when the room is the current one with no layer target room
-// and the map has its own cells; otherwise keeps nothing.
+// and the map has its own cells (in place of the record kept longest); otherwise keeps nothing
+// new.
 void TilemapCells_Remember(const CRoom* room, TilemapElement* map);
+// Forgets every kept map.
 void TilemapCells_Forget();
+// Forgets the map when it is kept.
+void TilemapCells_ForgetMapSlow(const LayerElement* map);
 inline void TilemapCells_ForgetMap(const LayerElement* map) {
-  if (g_tilemapCells.map == map) TilemapCells_Forget();
+  if (g_tilemapCells[0].map == map || g_tilemapCells[1].map == map) TilemapCells_ForgetMapSlow(map);
 }
 
 namespace tilemap_cell_cache_detail {
@@ -56,11 +62,16 @@ inline int32_t MapArg(const RValue& v) {
   return kind == KIND_REAL ? Truncate32(v.real) : kNotTruncated;
 }
 
-// The record, when it holds the map the argument names in the room lookups would search.
+// The record, when one holds the map the argument names in the room lookups would search.
 inline const TilemapCellCache* For(const RValue& map) {
-  const TilemapCellCache& c = g_tilemapCells;
-  if (MapArg(map) != c.id || c.room != g_currentRoom || LayerTargetRoom != -1) return nullptr;
-  return &c;
+  const int32_t id = MapArg(map);
+  const TilemapCellCache* c = &g_tilemapCells[0];
+  if (id != c->id) {
+    c = &g_tilemapCells[1];
+    if (id != c->id) return nullptr;
+  }
+  if (c->room != g_currentRoom || LayerTargetRoom != -1) return nullptr;
+  return c;
 }
 
 }  // namespace tilemap_cell_cache_detail
