@@ -472,6 +472,8 @@ TEST_F(Tilemaps, CallsByIdAnswerAsTheRoutinesDo) {
       {true, true, {5, 1, 2}},  {true, false, {5, 3, 2}},  {true, true, {6, 1, 1}},
       {true, true, {3e9, 0, 0}}, {true, true, {2, 4, 0}},   {true, true, {2, 4294967297.0, 0}},
       {true, true, {2, nan, 0}}, {true, true, {2, 1}},      {false, true, {1, 2}},
+      {true, true, {-2147483645.0, 1, 1}},                  {true, true, {-2147483648.0, 1, 1}},
+      {true, true, {-1, 0, 0}},
       {false, false, {3, 2}},    {false, true, {0, -1}},    {false, true, {4294967297.0, 2}},
       {false, true, {nan, 0}},   {false, true, {1, 2, 3}},
   };

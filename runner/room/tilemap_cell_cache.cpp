@@ -1,6 +1,8 @@
 // The checked map records of the cell built-ins: filling and forgetting them.
 #include "runner/room/tilemap_cell_cache.h"
 
+#include <algorithm>
+
 #include "runner/room/backgrounds.h"
 
 namespace bw {
@@ -41,6 +43,7 @@ void TilemapCells_Remember(const CRoom* room, TilemapElement* map) {
       int64_t{map->width} * map->height > kMaxTilemapCells)
     return;
   const TilesetAsset* ts = Tileset_Get(map->tileset);
+  constexpr uint32_t kBit31 = 0x80000000u;
   // Another kept map with the same id (a room holding two) gives way, so one id names one record.
   for (TilemapCellCache& c : g_tilemapCells)
     if (c.id == map->id) c = d::Empty(d::NoRoom());
@@ -50,8 +53,8 @@ void TilemapCells_Remember(const CRoom* room, TilemapElement* map) {
           map->id,
           map->width,
           map->height,
-          map->mask & TileGlobalMask & kTileIndexMask,
-          ts != nullptr ? static_cast<uint32_t>(ts->tileCount) : UINT32_MAX,
+          (map->mask & TileGlobalMask & kTileIndexMask) | kBit31,
+          ts != nullptr ? std::min(static_cast<uint32_t>(ts->tileCount), kBit31) : kBit31,
           map->cells,
           map};
 }

@@ -24,8 +24,11 @@ struct TilemapCellCache {
   const CRoom* room;  // the current room the map was found in; a room no pointer equals when empty
   int32_t id;         // the map's element id; the int32 minimum, which names no map, when empty
   int32_t width, height;
-  uint32_t wordMask;   // the map's mask, the global tile mask and the index bits together
-  uint32_t tileLimit;  // a word fits while its masked bits are below it (no tileset: every word)
+  // The map's mask, the global tile mask and the index bits together, with bit 31 added: a word
+  // with bit 31 set (the int32 minimum among them, which may stand for a real the conversion
+  // does not take) never passes the limit and is left to the general routine.
+  uint32_t wordMask;
+  uint32_t tileLimit;  // a word fits while its masked bits are below it (no tileset: bit 31)
   uint32_t* cells;
   const LayerElement* map;
 };
@@ -94,7 +97,7 @@ inline bool TilemapCells_Get(RValue& result, const RValue& map, const RValue& x,
 
 // tilemap_set's answer from the record: true with the word stored and true in the result, or
 // false having changed nothing (also for a word outside the tileset, which the general routine
-// reports).
+// reports, and for a word with bit 31 set).
 inline bool TilemapCells_Set(RValue& result, const RValue& map, const RValue& word, const RValue& x,
                              const RValue& y) {
   namespace d = tilemap_cell_cache_detail;
@@ -105,7 +108,7 @@ inline bool TilemapCells_Set(RValue& result, const RValue& map, const RValue& wo
   const uint32_t cx = static_cast<uint32_t>(d::Truncate32(x.real));
   const uint32_t cy = static_cast<uint32_t>(d::Truncate32(y.real));
   if (cx >= static_cast<uint32_t>(c->width) || cy >= static_cast<uint32_t>(c->height) ||
-      w == d::kNotTruncated || (static_cast<uint32_t>(w) & c->wordMask) >= c->tileLimit)
+      (static_cast<uint32_t>(w) & c->wordMask) >= c->tileLimit)
     return false;
   c->cells[cy * static_cast<uint32_t>(c->width) + cx] = static_cast<uint32_t>(w);
   result.real = 1.0;
