@@ -47,6 +47,13 @@ class Tilemaps : public LayerWorld {
     LayerWorld::TearDown();
   }
   double Word(BuiltinRoutine fn, std::vector<RValue> args) { return Invoke(fn, std::move(args)).real(); }
+  // Whether the cell built-ins keep the map with that id, checked.
+  static bool Kept(int32_t id) {
+    const TilemapElement* t = Tilemap_Find(id, false);
+    for (const TilemapCellCache& c : g_tilemapCells)
+      if (t != nullptr && c.map == t && c.id == id) return true;
+    return false;
+  }
   RoomLayer* layer_ = nullptr;
   int32_t map_ = -1;
 };
@@ -410,11 +417,37 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
     if (c.before) c.before();
     ASSERT_TRUE(Invoke(F_tilemap_set, {Num(map_), Num(2), Num(0), Num(0)}).value.real);
     ASSERT_EQ(Word(F_tilemap_get, {Num(map_), Num(0), Num(0)}), 2);
-    ASSERT_EQ(g_tilemapCells.map, Tilemap_Find(map_, false)) << "the map is kept";
+    ASSERT_TRUE(Kept(map_)) << "the map is kept";
     ConsoleText().clear();
     c.change();
     c.check();
   }
+}
+
+// A loop that reads one map and writes another keeps both; a third map takes the place of the
+// one kept longest; forgetting one map leaves the other kept.
+TEST_F(Tilemaps, TwoMapsAreKeptInTurn) {
+  auto second = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(0), Num(0), Num(0), Num(4), Num(3)});
+  auto third = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(0), Num(0), Num(0), Num(2), Num(2)});
+  const int32_t copy = RefIndex(second.value.i64), other = RefIndex(third.value.i64);
+  for (int32_t k = 0; k < 12; ++k) Tilemap_Find(map_, false)->cells[k] = static_cast<uint32_t>(k % 6);
+  for (int32_t y = 0; y < 3; ++y) {
+    for (int32_t x = 0; x < 4; ++x) {
+      const double word = Word(F_tilemap_get, {Num(map_), Num(x), Num(y)});
+      EXPECT_TRUE(Invoke(F_tilemap_set, {Num(copy), Num(word), Num(x), Num(y)}).value.real);
+      EXPECT_TRUE(Kept(map_) && Kept(copy)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ((std::vector<uint32_t>(Tilemap_Find(copy, false)->cells, Tilemap_Find(copy, false)->cells + 12)),
+            (std::vector<uint32_t>(Tilemap_Find(map_, false)->cells, Tilemap_Find(map_, false)->cells + 12)));
+  EXPECT_EQ(Word(F_tilemap_get, {Num(other), Num(1), Num(1)}), 0);
+  EXPECT_TRUE(Kept(other));
+  EXPECT_FALSE(Kept(map_)) << "kept longest";
+  EXPECT_TRUE(Kept(copy));
+  Invoke(F_tilemap_set_width, {Num(copy), Num(1)});
+  EXPECT_FALSE(Kept(copy));
+  EXPECT_TRUE(Kept(other));
+  EXPECT_EQ(Word(F_tilemap_get, {Num(copy), Num(1), Num(0)}), -1) << "the new width";
 }
 
 // Compiled code calls the cell built-ins by id: their direct forms answer from the caller's
@@ -439,6 +472,8 @@ TEST_F(Tilemaps, CallsByIdAnswerAsTheRoutinesDo) {
       {true, true, {5, 1, 2}},  {true, false, {5, 3, 2}},  {true, true, {6, 1, 1}},
       {true, true, {3e9, 0, 0}}, {true, true, {2, 4, 0}},   {true, true, {2, 4294967297.0, 0}},
       {true, true, {2, nan, 0}}, {true, true, {2, 1}},      {false, true, {1, 2}},
+      {true, true, {-2147483645.0, 1, 1}},                  {true, true, {-2147483648.0, 1, 1}},
+      {true, true, {-1, 0, 0}},
       {false, false, {3, 2}},    {false, true, {0, -1}},    {false, true, {4294967297.0, 2}},
       {false, true, {nan, 0}},   {false, true, {1, 2, 3}},
   };

@@ -1,5 +1,7 @@
-// The checked map record of the cell built-ins: filling and forgetting it.
+// The checked map records of the cell built-ins: filling and forgetting them.
 #include "runner/room/tilemap_cell_cache.h"
+
+#include <algorithm>
 
 #include "runner/room/backgrounds.h"
 
@@ -8,29 +10,53 @@ namespace tilemap_cell_cache_detail {
 // The room of an empty record: no room pointer equals its address.
 const char g_noRoom = 0;
 const CRoom* NoRoom() { return reinterpret_cast<const CRoom*>(&g_noRoom); }
+// An empty record: no id matches it and no cell lies inside it.
+constexpr TilemapCellCache Empty(const CRoom* noRoom) {
+  return {noRoom, kNotTruncated, 0, 0, 0, 0, nullptr, nullptr};
+}
+// The record the next new map takes: the one kept longest.
+int g_nextRecord = 0;
 }  // namespace tilemap_cell_cache_detail
 
-TilemapCellCache g_tilemapCells = {tilemap_cell_cache_detail::NoRoom(), 0, 0, 0, 0, 0, nullptr, nullptr};
+TilemapCellCache g_tilemapCells[kTilemapCellCacheCount] = {
+    tilemap_cell_cache_detail::Empty(tilemap_cell_cache_detail::NoRoom()),
+    tilemap_cell_cache_detail::Empty(tilemap_cell_cache_detail::NoRoom())};
 
 void TilemapCells_Forget() {
-  g_tilemapCells = {tilemap_cell_cache_detail::NoRoom(), 0, 0, 0, 0, 0, nullptr, nullptr};
+  namespace d = tilemap_cell_cache_detail;
+  for (TilemapCellCache& c : g_tilemapCells) c = d::Empty(d::NoRoom());
+}
+
+void TilemapCells_ForgetMapSlow(const LayerElement* map) {
+  namespace d = tilemap_cell_cache_detail;
+  for (TilemapCellCache& c : g_tilemapCells)
+    if (c.map == map) c = d::Empty(d::NoRoom());
 }
 
 void TilemapCells_Remember(const CRoom* room, TilemapElement* map) {
-  TilemapCells_Forget();
-  if (room == nullptr || room != g_currentRoom || LayerTargetRoom != -1 || map == nullptr ||
-      map->cells == nullptr || map->id == tilemap_cell_cache_detail::kNotTruncated || map->width < 0 ||
-      map->height < 0 || int64_t{map->width} * map->height > kMaxTilemapCells)
+  namespace d = tilemap_cell_cache_detail;
+  if (map == nullptr) return;
+  // A map is kept once: its old record goes, whether or not it is kept again.
+  TilemapCells_ForgetMapSlow(map);
+  if (room == nullptr || room != g_currentRoom || LayerTargetRoom != -1 || map->cells == nullptr ||
+      map->id == d::kNotTruncated || map->width < 0 || map->height < 0 ||
+      int64_t{map->width} * map->height > kMaxTilemapCells)
     return;
   const TilesetAsset* ts = Tileset_Get(map->tileset);
-  g_tilemapCells = {room,
-                    map->id,
-                    map->width,
-                    map->height,
-                    map->mask & TileGlobalMask & kTileIndexMask,
-                    ts != nullptr ? static_cast<uint32_t>(ts->tileCount) : UINT32_MAX,
-                    map->cells,
-                    map};
+  constexpr uint32_t kBit31 = 0x80000000u;
+  // Another kept map with the same id (a room holding two) gives way, so one id names one record.
+  for (TilemapCellCache& c : g_tilemapCells)
+    if (c.id == map->id) c = d::Empty(d::NoRoom());
+  TilemapCellCache& slot = g_tilemapCells[d::g_nextRecord];
+  d::g_nextRecord = (d::g_nextRecord + 1) % kTilemapCellCacheCount;
+  slot = {room,
+          map->id,
+          map->width,
+          map->height,
+          (map->mask & TileGlobalMask & kTileIndexMask) | kBit31,
+          ts != nullptr ? std::min(static_cast<uint32_t>(ts->tileCount), kBit31) : kBit31,
+          map->cells,
+          map};
 }
 
 }  // namespace bw

@@ -1,8 +1,9 @@
 #pragma once
-// The checked map of the cell built-ins. tilemap_get and tilemap_set run once per cell in
-// scripts' loops, nearly always on the map of the call before. The first call resolves the id
-// to its tilemap in the current room, tests its cells, resolves its tileset and joins its masks,
-// and keeps the outcome here; the calls after it answer from this record alone.
+// The checked maps of the cell built-ins. tilemap_get and tilemap_set run once per cell in
+// scripts' loops, nearly always on the map of the call before, or on two maps in turn (one read,
+// another written). A call that resolves an id to its tilemap in the current room tests its
+// cells, resolves its tileset and joins its masks, and keeps the outcome in one of two records;
+// the calls after it on that map answer from the record alone.
 //
 // Whatever could change an answer forgets the record: the map going back to its pool (destroyed
 // by id, its layer or its room destroyed), its cells, size, tileset or mask changing, the global
@@ -21,21 +22,29 @@ namespace bw {
 
 struct TilemapCellCache {
   const CRoom* room;  // the current room the map was found in; a room no pointer equals when empty
-  int32_t id;         // the map's element id
+  int32_t id;         // the map's element id; the int32 minimum, which names no map, when empty
   int32_t width, height;
-  uint32_t wordMask;   // the map's mask, the global tile mask and the index bits together
-  uint32_t tileLimit;  // a word fits while its masked bits are below it (no tileset: every word)
+  // The map's mask, the global tile mask and the index bits together, with bit 31 added: a word
+  // with bit 31 set (the int32 minimum among them, which may stand for a real the conversion
+  // does not take) never passes the limit and is left to the general routine.
+  uint32_t wordMask;
+  uint32_t tileLimit;  // a word fits while its masked bits are below it (no tileset: bit 31)
   uint32_t* cells;
   const LayerElement* map;
 };
-extern TilemapCellCache g_tilemapCells;
+constexpr int kTilemapCellCacheCount = 2;
+extern TilemapCellCache g_tilemapCells[kTilemapCellCacheCount];
 
 // Keeps the map found in the room, when the room is the current one with no layer target room
-// and the map has its own cells; otherwise keeps nothing.
+// and the map has its own cells (in place of the record kept longest); otherwise keeps nothing
+// new.
 void TilemapCells_Remember(const CRoom* room, TilemapElement* map);
+// Forgets every kept map.
 void TilemapCells_Forget();
+// Forgets the map when it is kept.
+void TilemapCells_ForgetMapSlow(const LayerElement* map);
 inline void TilemapCells_ForgetMap(const LayerElement* map) {
-  if (g_tilemapCells.map == map) TilemapCells_Forget();
+  if (g_tilemapCells[0].map == map || g_tilemapCells[1].map == map) TilemapCells_ForgetMapSlow(map);
 }
 
 namespace tilemap_cell_cache_detail {
@@ -47,18 +56,25 @@ namespace tilemap_cell_cache_detail {
 inline int32_t Truncate32(double real) { return _mm_cvttsd_si32(_mm_set_sd(real)); }
 constexpr int32_t kNotTruncated = INT32_MIN;
 
-// The tilemap argument: a tilemap reference (its lower 32 bits) or a real element id.
+// The tilemap argument: a tilemap reference (its lower 32 bits) or a real element id. Scripts
+// hold the references that layer_tilemap_get_id and layer_tilemap_create give.
 inline int32_t MapArg(const RValue& v) {
   const uint32_t kind = v.kind & KIND_MASK;
-  if (kind == KIND_REF) return v.i32;
+  if (kind == KIND_REF) [[likely]]
+    return v.i32;
   return kind == KIND_REAL ? Truncate32(v.real) : kNotTruncated;
 }
 
-// The record, when it holds the map the argument names in the room lookups would search.
+// The record, when one holds the map the argument names in the room lookups would search.
 inline const TilemapCellCache* For(const RValue& map) {
-  const TilemapCellCache& c = g_tilemapCells;
-  if (MapArg(map) != c.id || c.room != g_currentRoom || LayerTargetRoom != -1) return nullptr;
-  return &c;
+  const int32_t id = MapArg(map);
+  const TilemapCellCache* c = &g_tilemapCells[0];
+  if (id != c->id) {
+    c = &g_tilemapCells[1];
+    if (id != c->id) return nullptr;
+  }
+  if (c->room != g_currentRoom || LayerTargetRoom != -1) return nullptr;
+  return c;
 }
 
 }  // namespace tilemap_cell_cache_detail
@@ -81,7 +97,7 @@ inline bool TilemapCells_Get(RValue& result, const RValue& map, const RValue& x,
 
 // tilemap_set's answer from the record: true with the word stored and true in the result, or
 // false having changed nothing (also for a word outside the tileset, which the general routine
-// reports).
+// reports, and for a word with bit 31 set).
 inline bool TilemapCells_Set(RValue& result, const RValue& map, const RValue& word, const RValue& x,
                              const RValue& y) {
   namespace d = tilemap_cell_cache_detail;
@@ -92,7 +108,7 @@ inline bool TilemapCells_Set(RValue& result, const RValue& map, const RValue& wo
   const uint32_t cx = static_cast<uint32_t>(d::Truncate32(x.real));
   const uint32_t cy = static_cast<uint32_t>(d::Truncate32(y.real));
   if (cx >= static_cast<uint32_t>(c->width) || cy >= static_cast<uint32_t>(c->height) ||
-      w == d::kNotTruncated || (static_cast<uint32_t>(w) & c->wordMask) >= c->tileLimit)
+      (static_cast<uint32_t>(w) & c->wordMask) >= c->tileLimit)
     return false;
   c->cells[cy * static_cast<uint32_t>(c->width) + cx] = static_cast<uint32_t>(w);
   result.real = 1.0;
