@@ -2186,7 +2186,9 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   for (;;) {
     bool deferred = false;  // an interpreter error held back until its instruction ended
     try {
+      run.frame.liveRun = &run;
       sp = run.Loop(sp);
+      run.frame.liveRun = nullptr;
       RValue error;
       if (!run.stopped || !bw::VM_TakeDeferredError(&run.frame, &error)) break;
       deferred = true;
@@ -2194,6 +2196,7 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
       RValue_ReleaseIfRef(&error);
       throw raised;
     } catch (...) {
+      run.frame.liveRun = nullptr;  // the entries are settled below, by how the instruction ended
       // A try block of this run may take it (vm_try.h); the entries on the stack are known from
       // how the instruction ended.
       if (!deferred) {  // an error held back is superseded by the one raised in its instruction
@@ -2292,6 +2295,27 @@ void VM_ForgetBuffer(VMBuffer* buffer) {
   delete static_cast<vm_exec_detail::BufferState*>(buffer->interpreterState);
   buffer->interpreterState = nullptr;
   Interpreter_FreeInstructionIndex(buffer);
+}
+
+void VM_MarkRoots() {
+  using namespace vm_exec_detail;
+  std::vector<uint8_t> types;
+  for (VM_Frame* f = VM_CurrentFrame; f != nullptr; f = f->outer) {
+    if (f->locals != nullptr) GC_MarkObject(f->locals, true, nullptr);
+    const auto* run = static_cast<const Run*>(f->liveRun);
+    if (run == nullptr || run->at < 0 || run->at + 4 > run->length) continue;
+    // An instruction under way has taken nothing off the stack that it still holds: the entries
+    // are those before it, counted down from the block's end.
+    types.clear();
+    if (!VM_StackBefore(run->code, run->length, 0, LimitsOf(run->state), run->at,
+                        types))
+      continue;
+    const uint8_t* p = f->stackBlock + f->stackSize;
+    for (const uint8_t t : types) {
+      p -= EntryWidth(t);
+      if (t == kVar) GC_MarkValue(reinterpret_cast<const RValue*>(p), nullptr);
+    }
+  }
 }
 
 const VMVerifiedCode* VM_VerifiedCode(VMBuffer* buffer) {

@@ -25,6 +25,10 @@
 #include "runner/value/array_access.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/code_unit.h"
+#include "runner/value/gc.h"
+#include "runner/value/gc_state.h"
+#include "runner/value/gc_thread.h"
+#include "runner/value/globals.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_hooks.h"
@@ -745,6 +749,100 @@ TEST_F(VMFamilies, AnElementPointerOutlivesAChangeOfItsArray) {
   RValue r = Run(TryCatch(kWriteThroughCall));
   EXPECT_NE(ErrorMessage(r).find("Variable Index [0] out of range [0]"), std::string::npos);
   RValue_ReleaseIfRef(&r);
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// The struct the making built-in last made, and whether it was still registered with the
+// collector after the collecting built-in's full collection.
+VxObjectBase* g_made = nullptr;
+bool g_survived = false;
+void MakeStruct(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  RValue_InitNewObject(&result);
+  g_made = result.obj;
+  RValue five;
+  five.flags = 0;
+  RValue_InitReal(&five, 5);
+  Variable_SetOnObject(g_made, Variable_GetOrAddId("x"), vm::kNoIndex, &five);
+}
+void CollectAll(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  GC_CollectAll();
+  const GCSlotTable& t = g_gc.table;
+  g_survived = g_made != nullptr && g_made->gcSlot >= 0 && g_made->gcSlot < t.size && t.slots[g_made->gcSlot] == g_made;
+  RValue_InitReal(&result, 0);
+}
+// Drops the only variable that held the struct, then collects.
+void DropAndCollect(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
+  RValue zero;
+  zero.flags = 0;
+  RValue_InitReal(&zero, 0);
+  GlobalVariable_Set(Variable_GetOrAddId("vm_kept"), vm::kNoIndex, &zero);
+  CollectAll(result, self, other, argc, args);
+}
+
+// A struct that only a run's stack (or its locals) holds survives a full collection that a call
+// of the run forces, in both loops, also when the collection happens in a nested run.
+TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
+  const bool wasEnabled = GC_IsEnabled();
+  const bool wasMultithreaded = GC_IsMultithreadedRelease();
+  const int allocGeneration = GC_GetAllocGeneration();
+  auto savedHook = Runtime_Hooks().interpreterMarkRoots;
+  Runtime_Hooks().interpreterMarkRoots = &VM_MarkRoots;
+  GC_SetEnabled(true);
+  GC_SetMultithreadedRelease(false);
+  GC_WaitForThread();
+  GC_ProcessDecrefList();
+  Function_Add("vm_test_make", &MakeStruct, 0);
+  Function_Add("vm_test_collect", &CollectAll, 0);
+  Function_Add("vm_test_drop_collect", &DropAndCollect, 0);
+  Function_Add("vm_test_run_inner", &RunInner, 0);
+  auto inner = Unit("call vm_test_collect 0\npopz.v\nexit");
+  g_innerUnit = inner.get();
+  // What exists now (the fixture's objects) is pinned the way load-time objects are, so the
+  // collection frees only what the runs make and then lose.
+  const GCSlotTable& t = g_gc.table;
+  for (int32_t i = 0; i < t.size; ++i) {
+    VxObjectBase* o = t.slots[i];
+    if (o == nullptr) continue;
+    o->generation = 4;
+    GCGeneration_WidenSlotRange(GC_GetGeneration(4), i);
+    GCGeneration_Remember(GC_GetGeneration(4), o);
+  }
+  GC_SetAllocGeneration(0);
+  const char* const programs[] = {
+      // made by a call and not stored anywhere
+      "call vm_test_make 0\ncall vm_test_collect 0\npopz.v\npush.v stack.x\nret.v",
+      // read from a variable that the collecting call then clears
+      "call vm_test_make 0\npop.v.v global.vm_kept\npush.v global.vm_kept\ncall vm_test_drop_collect 0\npopz.v\n"
+      "push.v stack.x\nret.v",
+      // held by the run's own locals
+      "call vm_test_make 0\npop.v.v local.s\ncall vm_test_collect 0\npopz.v\npushloc s\npush.v stack.x\nret.v",
+      // the collection runs in a nested run
+      "call vm_test_make 0\ncall vm_test_run_inner 0\npopz.v\npush.v stack.x\nret.v",
+  };
+  for (const bool debugLoop : {false, true}) {
+    for (const char* program : programs) {
+      g_vmDebuggerActive = debugLoop;
+      g_made = nullptr;
+      g_survived = false;
+      auto unit = Unit(program);
+      unit->localsCount = 1;
+      RValue r = Real(-999);
+      VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+      g_vmDebuggerActive = false;
+      EXPECT_TRUE(g_survived) << program << "\ndebug loop " << debugLoop;
+      EXPECT_EQ(Text(r), "5") << program << "\ndebug loop " << debugLoop;
+      RValue_ReleaseIfRef(&r);
+    }
+  }
+  Runtime_Hooks().interpreterMarkRoots = savedHook;
+  GC_SetMultithreadedRelease(wasMultithreaded);
+  GC_SetEnabled(wasEnabled);
+  GC_SetAllocGeneration(allocGeneration);
 }
 
 }  // namespace vm_families_test_detail
