@@ -1075,7 +1075,15 @@ struct Run : VMRun {
         for (int32_t i = 0; i < argc; ++i) RValue_ReleaseIfRef(&args[i]);
       }
     } release{args, argc};
+    // So is a result the built-in set before it raised.
+    struct ReleaseResult {
+      RValue* result;
+      ~ReleaseResult() {
+        if (result != nullptr) RValue_ReleaseIfRef(result);
+      }
+    } releaseResult{&result};
     if (entry.routine != nullptr) entry.routine(result, frame.self, frame.other, argc, args);
+    releaseResult.result = nullptr;
     sp += argc * 16 - 16;
     Store(sp, result);
     return sp;

@@ -847,3 +847,46 @@ TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
 
 }  // namespace vm_families_test_detail
 }  // namespace bw::code_test
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// Sets its result to the string of global vm_held, then raises.
+void SetsResultThenFails(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  GlobalVariable_Get(Variable_GetOrAddId("vm_held"), vm::kNoIndex, &result, false, false);
+  Runtime_ReportError("the built-in failed after its result");
+}
+
+// A built-in that set its result before it raised has that result released once, whichever way
+// it was called, in both loops.
+TEST_F(VMFamilies, ARaisingBuiltInReleasesTheResultItSet) {
+  InternalBuiltins_Register();
+  Function_Add("vm_test_result_then_fail", &SetsResultThenFails, 0);
+  int id = -1;
+  ASSERT_TRUE(Function_Find("vm_test_result_then_fail", &id));
+  RValue text = String("the result");
+  Global("vm_held", text);
+  RValue_ReleaseIfRef(&text);
+  RValue held = Undefined();
+  GlobalVariable_Get(Variable_GetOrAddId("vm_held"), vm::kNoIndex, &held, false, false);
+  ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
+  const int32_t before = held.str->refcount;
+  const std::string bodies[] = {
+      "call vm_test_result_then_fail 0\npopz.v\n",  // by id
+      "push.d 0\nconv.d.v\npush.i " + std::to_string(id) + "\nconv.i.v\ncallv 0\npopz.v\n",  // as a function value
+  };
+  for (const bool debugLoop : {false, true}) {
+    g_vmDebuggerActive = debugLoop;
+    for (const std::string& body : bodies) {
+      RValue r = Run(TryCatch(body.c_str()));
+      EXPECT_NE(ErrorMessage(r).find("the built-in failed after its result"), std::string::npos) << body;
+      RValue_ReleaseIfRef(&r);
+      EXPECT_EQ(held.str->refcount, before) << body << "\ndebug loop " << debugLoop;
+    }
+  }
+  g_vmDebuggerActive = false;
+  RValue_ReleaseIfRef(&held);
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test
