@@ -30,6 +30,7 @@
 #include "runner/value/globals.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/array_access.h"
+#include "runner/value/array_holder.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/member_slots.h"
 #include "runner/value/runtime_error.h"
@@ -926,6 +927,12 @@ struct Run : VMRun {
       Error("%s", text);
       return sp;
     }
+    // A read by reference points into an array's storage, which a write before the pointer is
+    // used may move (the array grows) or cut short: the pointer is found again through the
+    // array when it is used, as `pushac`'s are.
+    if ((ref & kRefByReference) != 0 && (out.kind & KIND_MASK) == KIND_PTR && ArrayRef_CurrentOwner != nullptr &&
+        ArrayRef_CurrentOwner->objectKind == OBJECT_KIND_ARRAY_HOLDER)
+      VM_RememberElementPointer(&frame, &out, static_cast<GCArrayThing*>(ArrayRef_CurrentOwner)->array, index);
     Store(sp, out);
     return sp;
   }
@@ -1017,7 +1024,10 @@ struct Run : VMRun {
     } else if (t == kVMWithRecordType) {
       VM_ReleaseWithRecord(p);
     } else if (t == kVMElementPointerType) {
+      // Such an entry holds a value of its own when the read gave one in place of a pointer.
       VM_ForgetElementPointer(p);
+      RValue v = Load<RValue>(p);
+      RValue_ReleaseIfRef(&v);
     }
   }
 

@@ -890,3 +890,72 @@ TEST_F(VMFamilies, ARaisingBuiltInReleasesTheResultItSet) {
 
 }  // namespace vm_families_test_detail
 }  // namespace bw::code_test
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// Adds fifty globals, so the global object's member table grows (its slots move).
+void AddGlobals(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  static int round = 0;
+  ++round;
+  for (int i = 0; i < 50; ++i) {
+    RValue v;
+    v.flags = 0;
+    RValue_InitReal(&v, i);
+    const std::string name = "vm_added_" + std::to_string(round) + "_" + std::to_string(i);
+    GlobalVariable_Set(Variable_GetOrAddId(name.c_str()), vm::kNoIndex, &v);
+  }
+  RValue_InitReal(&result, 1);
+}
+
+// A pointer made by a read by reference (vm_grid[0]) outlives a call that grows the array, adds
+// members to the variable's object, or empties the array, before `popaf` writes through it.
+TEST_F(VMFamilies, AReadByReferenceOutlivesAChangeOfItsArray) {
+  InternalBuiltins_Register();
+  Function_Add("vm_test_change_grid", &ChangeGrid, 0);
+  Function_Add("vm_test_add_globals", &AddGlobals, 0);
+  const int32_t id = Variable_GetOrAddId("vm_grid");
+  auto freshGrid = [&] {
+    RValue grid = Undefined();
+    RValue row = Undefined();
+    RValue zero = Real(0);
+    RValue_SetIndexed(&row, &zero, nullptr, 0);
+    RValue_SetIndexed(&grid, &row, nullptr, 0);
+    RValue_ReleaseIfRef(&row);
+    Global("vm_grid", grid);
+    RValue_ReleaseIfRef(&grid);
+  };
+  // vm_grid[0][index from the call] = 7
+  auto program = [](const char* call) {
+    return std::string("push.d 7\nconv.d.v\npushi 0\npush.v global.vm_grid[&]\ncall ") + call +
+           " 0\nconv.v.i\npopaf\n";
+  };
+  for (const bool debugLoop : {false, true}) {
+    for (const char* call : {"vm_test_change_grid", "vm_test_add_globals"}) {
+      g_vmDebuggerActive = debugLoop;
+      freshGrid();
+      g_gridChange = GridChange::kGrow;
+      g_vmErrorHappened = false;
+      Run(program(call) + "exit\n");
+      g_vmDebuggerActive = false;
+      EXPECT_FALSE(g_vmErrorHappened) << call << " debug loop " << debugLoop;
+      RValue row = Undefined(), written = Undefined();
+      ASSERT_TRUE(GlobalVariable_Get(id, 0, &row, false, false)) << call;
+      ASSERT_EQ(row.kind & KIND_MASK, KIND_ARRAY) << call;
+      ASSERT_TRUE(RValue_GetIndexed(&written, &row, nullptr, 1)) << call;
+      EXPECT_EQ(written.real, 7) << call << " debug loop " << debugLoop;
+      RValue_ReleaseIfRef(&row);
+    }
+    // The element is gone: the runtime error, which a try block takes.
+    g_vmDebuggerActive = debugLoop;
+    freshGrid();
+    g_gridChange = GridChange::kEmpty;
+    RValue r = Run(TryCatch(program("vm_test_change_grid").c_str()));
+    g_vmDebuggerActive = false;
+    EXPECT_NE(ErrorMessage(r).find("Variable Index [0] out of range [0]"), std::string::npos) << debugLoop;
+    RValue_ReleaseIfRef(&r);
+  }
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test
