@@ -959,3 +959,49 @@ TEST_F(VMFamilies, AReadByReferenceOutlivesAChangeOfItsArray) {
 
 }  // namespace vm_families_test_detail
 }  // namespace bw::code_test
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// A local struct's member read or written right before an instruction that raises (the decoded
+// loop and the general handlers take the pair as one step): the error reaches the try block from
+// the failing instruction, with every entry held under it released once, in both loops.
+TEST_F(VMFamilies, ErrorsAfterALocalStructMemberAccessUnwindFromTheFailingInstruction) {
+  InternalBuiltins_Register();
+  Function_Add("vm_test_make", &MakeStruct, 0);
+  RValue text = String("not a number");
+  Global("vm_text", text);
+  RValue_ReleaseIfRef(&text);
+  Global("vm_undef", Undefined());
+  RValue held = Undefined();
+  GlobalVariable_Get(Variable_GetOrAddId("vm_text"), vm::kNoIndex, &held, false, false);
+  ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
+  const int32_t before = held.str->refcount;
+  const std::string setUp = "push.v global.vm_text\ncall vm_test_make 0\npop.v.v local.s\n";
+  const struct {
+    std::string body;
+    const char* message;
+  } cases[] = {
+      {setUp + "pushloc s\npush.v stack.x\npush.v global.vm_undef\nadd.v.v\npopz.v\npopz.v\n", "undefined value"},
+      {setUp + "push.d 3\nconv.d.v\npushloc s\npop.v.v stack.x\npush.v global.vm_text\nconv.v.d\npopz.d\npopz.v\n",
+       "unable to convert string"},
+      {setUp + "pushloc s\npush.v stack.missing\npopz.v\npopz.v\n", "not set before reading it"},
+  };
+  for (const bool debugLoop : {false, true}) {
+    for (const auto& c : cases) {
+      g_vmDebuggerActive = debugLoop;
+      auto unit = Unit(TryCatch(c.body.c_str()));
+      unit->localsCount = 1;
+      RValue r = Real(-999);
+      VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+      g_vmDebuggerActive = false;
+      EXPECT_NE(ErrorMessage(r).find(c.message), std::string::npos) << c.body << "\ndebug loop " << debugLoop;
+      RValue_ReleaseIfRef(&r);
+      EXPECT_EQ(held.str->refcount, before) << c.body << "\ndebug loop " << debugLoop;
+    }
+  }
+  RValue_ReleaseIfRef(&held);
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test
