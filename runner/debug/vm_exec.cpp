@@ -2325,13 +2325,12 @@ void VM_MarkRoots() {
     // An instruction under way has taken nothing off the stack that it still holds: the entries
     // are those before it, counted down from the block's end.
     types.clear();
-    if (!VM_StackBefore(run->code, run->length, 0, LimitsOf(run->state), run->at,
-                        types))
-      continue;
+    if (!VM_StackBefore(run->code, run->length, 0, LimitsOf(run->state), run->at, types)) continue;
     const uint8_t* p = f->stackBlock + f->stackSize;
     for (const uint8_t t : types) {
       p -= EntryWidth(t);
-      if (t == kVar) GC_MarkValue(reinterpret_cast<const RValue*>(p), nullptr);
+      // An element-pointer entry may hold a value in place of a pointer (a pointer marks nothing).
+      if (t == kVar || t == kVMElementPointerType) GC_MarkValue(reinterpret_cast<const RValue*>(p), nullptr);
     }
   }
 }
