@@ -2325,7 +2325,13 @@ void VM_MarkRoots() {
     // An instruction under way has taken nothing off the stack that it still holds: the entries
     // are those before it, counted down from the block's end.
     types.clear();
-    if (!VM_StackBefore(run->code, run->length, 0, LimitsOf(run->state), run->at, types)) continue;
+    // Armed breakpoints stand in the block in place of their instructions: the types are those
+    // of the block as written.
+    const bool armed = VMBreakpoints_Armed();
+    if (armed) VMBreakpoints_RestoreAll();
+    const bool found = VM_StackBefore(run->code, run->length, 0, LimitsOf(run->state), run->at, types);
+    if (armed) VMBreakpoints_ArmAll();
+    if (!found) continue;
     const uint8_t* p = f->stackBlock + f->stackSize;
     for (const uint8_t t : types) {
       p -= EntryWidth(t);

@@ -823,6 +823,9 @@ TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
       "call vm_test_make 0\npop.v.v local.s\ncall vm_test_collect 0\npopz.v\npushloc s\npush.v stack.x\nret.v",
       // the collection runs in a nested run
       "call vm_test_make 0\ncall vm_test_run_inner 0\npopz.v\npush.v stack.x\nret.v",
+      // with a breakpoint armed on an instruction the run passes by before the call
+      "push.d 1\npush.d 1\nset.d.d eq\nbt over\npush.d 0\nconv.d.v\npopz.v\nover:\n"
+      "call vm_test_make 0\ncall vm_test_collect 0\npopz.v\npush.v stack.x\nret.v",
   };
   for (const bool debugLoop : {false, true}) {
     for (const char* program : programs) {
@@ -831,8 +834,16 @@ TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
       g_survived = false;
       auto unit = Unit(program);
       unit->localsCount = 1;
+      const char* error = nullptr;
+      ASSERT_TRUE(VM_BufferIsSound(unit->bytecode, &error)) << program;
+      if (std::strstr(program, "over:") != nullptr) {
+        // `push.d 0` after `bt over`: 32 bytes from the start (12 + 12 + 4 + 4).
+        ASSERT_TRUE(VMBreakpoints_Add(unit->bytecode->bytecode + 32, {}));
+        VMBreakpoints_ArmAll();
+      }
       RValue r = Real(-999);
       VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+      VMBreakpoints_Clear();
       g_vmDebuggerActive = false;
       EXPECT_TRUE(g_survived) << program << "\ndebug loop " << debugLoop;
       EXPECT_EQ(Text(r), "5") << program << "\ndebug loop " << debugLoop;
