@@ -19,6 +19,7 @@ class CInstance;
 class VxObjectBase;
 
 namespace bw {
+struct VMRun;
 constexpr uint32_t kCallRecordGuard = 0xAABBCCDD;
 constexpr uint32_t kBreakWord = 0xFFFF0000;
 }  // namespace bw
@@ -68,6 +69,9 @@ struct VM_Frame {
   uint8_t* stackBlock = nullptr;
   int32_t stackSize = 0;
   bool stackGrown = false;
+  // The run whose instruction is under way on this frame's stack (null between instructions that
+  // own nothing yet, such as while a run starts or unwinds): its entries are the collector's roots.
+  bw::VMRun* liveRun = nullptr;
 };
 
 // The innermost running frame; null outside the interpreter.

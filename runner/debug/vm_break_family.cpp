@@ -61,8 +61,8 @@ void ForgetElementRef(const VM_Frame* frame, const RValue* v) {
   if (it != g_elementRefs.end()) g_elementRefs.erase(it);
 }
 
-// The slot a pointer value made by `pushac` stands for now, found again through its array; a
-// pointer of another origin (a read by reference) is its own slot. Raises the runtime error,
+// The slot a pointer value made by `pushac` or a read by reference stands for now, found again
+// through its array; a pointer with no record is its own slot. Raises the runtime error,
 // with nothing taken off the stack, when the element is gone: the array no longer reaches the
 // index, or a collector pass may have freed the array.
 RValue* ResolvePointer(const VM_Frame* frame, RValue* v) {
@@ -259,6 +259,11 @@ void VM_ForgetElementPointer(const uint8_t* entry) {
   RValue v;
   std::memcpy(&v, entry, sizeof v);
   vm_break_family_detail::ForgetElementRef(VM_CurrentFrame, &v);
+}
+
+void VM_RememberElementPointer(const VM_Frame* frame, const RValue* pointer, ScriptArray* array, int32_t index) {
+  vm_break_family_detail::g_elementRefs.push_back(
+      vm_break_family_detail::ElementRef{frame, pointer->ptr, array, index, GC_PassCount()});
 }
 
 void VM_ForgetElementPointers(const VM_Frame* frame) {

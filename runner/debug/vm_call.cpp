@@ -66,6 +66,16 @@ struct Arguments {
   Arguments& operator=(const Arguments&) = delete;
 };
 
+// A call's result is the call's own until it goes onto the stack: one that the callee set before
+// it raised is released here, once.
+struct HeldResult {
+  RValue* value;
+  ~HeldResult() {
+    if (value != nullptr) RValue_ReleaseIfRef(value);
+  }
+  void Placed() { value = nullptr; }
+};
+
 RValue UndefinedValue() {
   RValue v;
   v.i64 = 0;
@@ -132,6 +142,7 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
   const uint8_t* argsAt = sp + 32;
   const int32_t consumed = 32 + argc * 16;
   RValue result = UndefinedValue();
+  HeldResult heldResult{&result};
   const uint32_t k = fn.kind & KIND_MASK;
   const bool numberLike = k == KIND_REAL || k == KIND_INT32 || k == KIND_INT64 || k == KIND_BOOL;
   if (numberLike || (k == KIND_REF && uint32_t(uint64_t(fn.i64) >> 32) == kFunctionRefTag)) {
@@ -180,6 +191,7 @@ uint8_t* CallValue(VMRun& run, int32_t argc, uint8_t* sp) {
     }
     Runtime_ReportError("Invalid callv target #2");
   }
+  heldResult.Placed();
   return PlaceResult(sp, consumed, result);
 }
 
@@ -192,7 +204,9 @@ uint8_t* DoCallScriptFast(bw::VMRun& run, uint32_t word, const uint8_t* operand,
   uint32_t id;
   std::memcpy(&id, operand, 4);
   RValue result = UndefinedValue();
+  HeldResult heldResult{&result};
   RunScript(run, int32_t(id - kFirstScript), run.frame.self, run.frame.other, argc, sp, &result);
+  heldResult.Placed();
   return PlaceResult(sp, argc * 16, result);
 }
 
@@ -206,6 +220,7 @@ uint8_t* DoCall(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* 
   std::memcpy(&id, operand, 4);
   const int32_t consumed = argc * 16;
   RValue result = UndefinedValue();
+  HeldResult heldResult{&result};
   if (id == kScriptIdOnStack) {
     struct Named {  // the call's own once off the stack, released however the read ends
       RValue value;
@@ -230,6 +245,7 @@ uint8_t* DoCall(bw::VMRun& run, uint32_t word, const uint8_t* operand, uint8_t* 
     Arguments args(sp, argc, 0);
     RunBuiltin(int32_t(id), f.self, f.other, args, &result);
   }
+  heldResult.Placed();
   if (consumed == 0) {
     sp -= 16;
     std::memcpy(sp, &result, 16);

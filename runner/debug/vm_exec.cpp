@@ -30,6 +30,7 @@
 #include "runner/value/globals.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/array_access.h"
+#include "runner/value/array_holder.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/member_slots.h"
 #include "runner/value/runtime_error.h"
@@ -934,6 +935,12 @@ struct Run : VMRun {
       Error("%s", text);
       return sp;
     }
+    // A read by reference points into an array's storage, which a write before the pointer is
+    // used may move (the array grows) or cut short: the pointer is found again through the
+    // array when it is used, as `pushac`'s are.
+    if ((ref & kRefByReference) != 0 && (out.kind & KIND_MASK) == KIND_PTR && ArrayRef_CurrentOwner != nullptr &&
+        ArrayRef_CurrentOwner->objectKind == OBJECT_KIND_ARRAY_HOLDER)
+      VM_RememberElementPointer(&frame, &out, static_cast<GCArrayThing*>(ArrayRef_CurrentOwner)->array, index);
     Store(sp, out);
     return sp;
   }
@@ -1025,7 +1032,10 @@ struct Run : VMRun {
     } else if (t == kVMWithRecordType) {
       VM_ReleaseWithRecord(p);
     } else if (t == kVMElementPointerType) {
+      // Such an entry holds a value of its own when the read gave one in place of a pointer.
       VM_ForgetElementPointer(p);
+      RValue v = Load<RValue>(p);
+      RValue_ReleaseIfRef(&v);
     }
   }
 
@@ -1083,7 +1093,15 @@ struct Run : VMRun {
         for (int32_t i = 0; i < argc; ++i) RValue_ReleaseIfRef(&args[i]);
       }
     } release{args, argc};
+    // So is a result the built-in set before it raised.
+    struct ReleaseResult {
+      RValue* result;
+      ~ReleaseResult() {
+        if (result != nullptr) RValue_ReleaseIfRef(result);
+      }
+    } releaseResult{&result};
     if (entry.routine != nullptr) entry.routine(result, frame.self, frame.other, argc, args);
+    releaseResult.result = nullptr;
     sp += argc * 16 - 16;
     Store(sp, result);
     return sp;
@@ -2195,7 +2213,9 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   for (;;) {
     bool deferred = false;  // an interpreter error held back until its instruction ended
     try {
+      run.frame.liveRun = &run;
       sp = run.Loop(sp);
+      run.frame.liveRun = nullptr;
       RValue error;
       if (!run.stopped || !bw::VM_TakeDeferredError(&run.frame, &error)) break;
       deferred = true;
@@ -2203,6 +2223,7 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
       RValue_ReleaseIfRef(&error);
       throw raised;
     } catch (...) {
+      run.frame.liveRun = nullptr;  // the entries are settled below, by how the instruction ended
       // A try block of this run may take it (vm_try.h); the entries on the stack are known from
       // how the instruction ended.
       if (!deferred) {  // an error held back is superseded by the one raised in its instruction
@@ -2292,6 +2313,32 @@ void VM_ForgetBuffer(VMBuffer* buffer) {
   delete static_cast<vm_exec_detail::BufferState*>(buffer->interpreterState);
   buffer->interpreterState = nullptr;
   Interpreter_FreeInstructionIndex(buffer);
+}
+
+void VM_MarkRoots() {
+  using namespace vm_exec_detail;
+  std::vector<uint8_t> types;
+  for (VM_Frame* f = VM_CurrentFrame; f != nullptr; f = f->outer) {
+    if (f->locals != nullptr) GC_MarkObject(f->locals, true, nullptr);
+    const auto* run = static_cast<const Run*>(f->liveRun);
+    if (run == nullptr || run->at < 0 || run->at + 4 > run->length) continue;
+    // An instruction under way has taken nothing off the stack that it still holds: the entries
+    // are those before it, counted down from the block's end.
+    types.clear();
+    // Armed breakpoints stand in the block in place of their instructions: the types are those
+    // of the block as written.
+    const bool armed = VMBreakpoints_Armed();
+    if (armed) VMBreakpoints_RestoreAll();
+    const bool found = VM_StackBefore(run->code, run->length, 0, LimitsOf(run->state), run->at, types);
+    if (armed) VMBreakpoints_ArmAll();
+    if (!found) continue;
+    const uint8_t* p = f->stackBlock + f->stackSize;
+    for (const uint8_t t : types) {
+      p -= EntryWidth(t);
+      // An element-pointer entry may hold a value in place of a pointer (a pointer marks nothing).
+      if (t == kVar || t == kVMElementPointerType) GC_MarkValue(reinterpret_cast<const RValue*>(p), nullptr);
+    }
+  }
 }
 
 const VMVerifiedCode* VM_VerifiedCode(VMBuffer* buffer) {

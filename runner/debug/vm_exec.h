@@ -48,6 +48,12 @@ int32_t VMStackPool_FreeCount();
 // Frees what the interpreter keeps for a buffer (its verification and instruction index).
 void VM_ForgetBuffer(VMBuffer* buffer);
 
+// Marks what every live run holds outside collected objects, through the collector's marking
+// entry points: the value entries on its stack (their types those the verifier finds before the
+// instruction under way) and its locals. The collector calls it on every pass (the
+// `interpreterMarkRoots` hook).
+void VM_MarkRoots();
+
 struct VMVerifiedCode;
 // What the verifier found in the buffer's block; null when it has not been verified or is damaged.
 const VMVerifiedCode* VM_VerifiedCode(VMBuffer* buffer);

@@ -25,6 +25,10 @@
 #include "runner/value/array_access.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/code_unit.h"
+#include "runner/value/gc.h"
+#include "runner/value/gc_state.h"
+#include "runner/value/gc_thread.h"
+#include "runner/value/globals.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_hooks.h"
@@ -745,6 +749,269 @@ TEST_F(VMFamilies, AnElementPointerOutlivesAChangeOfItsArray) {
   RValue r = Run(TryCatch(kWriteThroughCall));
   EXPECT_NE(ErrorMessage(r).find("Variable Index [0] out of range [0]"), std::string::npos);
   RValue_ReleaseIfRef(&r);
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// The struct the making built-in last made, and whether it was still registered with the
+// collector after the collecting built-in's full collection.
+VxObjectBase* g_made = nullptr;
+bool g_survived = false;
+void MakeStruct(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  RValue_InitNewObject(&result);
+  g_made = result.obj;
+  RValue five;
+  five.flags = 0;
+  RValue_InitReal(&five, 5);
+  Variable_SetOnObject(g_made, Variable_GetOrAddId("x"), vm::kNoIndex, &five);
+}
+void CollectAll(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  GC_CollectAll();
+  const GCSlotTable& t = g_gc.table;
+  g_survived = g_made != nullptr && g_made->gcSlot >= 0 && g_made->gcSlot < t.size && t.slots[g_made->gcSlot] == g_made;
+  RValue_InitReal(&result, 0);
+}
+// Drops the only variable that held the struct, then collects.
+void DropAndCollect(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
+  RValue zero;
+  zero.flags = 0;
+  RValue_InitReal(&zero, 0);
+  GlobalVariable_Set(Variable_GetOrAddId("vm_kept"), vm::kNoIndex, &zero);
+  CollectAll(result, self, other, argc, args);
+}
+
+// A struct that only a run's stack (or its locals) holds survives a full collection that a call
+// of the run forces, in both loops, also when the collection happens in a nested run.
+TEST_F(VMFamilies, ValuesHeldOnlyByARunSurviveACollection) {
+  const bool wasEnabled = GC_IsEnabled();
+  const bool wasMultithreaded = GC_IsMultithreadedRelease();
+  const int allocGeneration = GC_GetAllocGeneration();
+  auto savedHook = Runtime_Hooks().interpreterMarkRoots;
+  Runtime_Hooks().interpreterMarkRoots = &VM_MarkRoots;
+  GC_SetEnabled(true);
+  GC_SetMultithreadedRelease(false);
+  GC_WaitForThread();
+  GC_ProcessDecrefList();
+  Function_Add("vm_test_make", &MakeStruct, 0);
+  Function_Add("vm_test_collect", &CollectAll, 0);
+  Function_Add("vm_test_drop_collect", &DropAndCollect, 0);
+  Function_Add("vm_test_run_inner", &RunInner, 0);
+  auto inner = Unit("call vm_test_collect 0\npopz.v\nexit");
+  g_innerUnit = inner.get();
+  // What exists now (the fixture's objects) is pinned the way load-time objects are, so the
+  // collection frees only what the runs make and then lose.
+  const GCSlotTable& t = g_gc.table;
+  for (int32_t i = 0; i < t.size; ++i) {
+    VxObjectBase* o = t.slots[i];
+    if (o == nullptr) continue;
+    o->generation = 4;
+    GCGeneration_WidenSlotRange(GC_GetGeneration(4), i);
+    GCGeneration_Remember(GC_GetGeneration(4), o);
+  }
+  GC_SetAllocGeneration(0);
+  const char* const programs[] = {
+      // made by a call and not stored anywhere
+      "call vm_test_make 0\ncall vm_test_collect 0\npopz.v\npush.v stack.x\nret.v",
+      // read from a variable that the collecting call then clears
+      "call vm_test_make 0\npop.v.v global.vm_kept\npush.v global.vm_kept\ncall vm_test_drop_collect 0\npopz.v\n"
+      "push.v stack.x\nret.v",
+      // held by the run's own locals
+      "call vm_test_make 0\npop.v.v local.s\ncall vm_test_collect 0\npopz.v\npushloc s\npush.v stack.x\nret.v",
+      // the collection runs in a nested run
+      "call vm_test_make 0\ncall vm_test_run_inner 0\npopz.v\npush.v stack.x\nret.v",
+      // with a breakpoint armed on an instruction the run passes by before the call
+      "push.d 1\npush.d 1\nset.d.d eq\nbt over\npush.d 0\nconv.d.v\npopz.v\nover:\n"
+      "call vm_test_make 0\ncall vm_test_collect 0\npopz.v\npush.v stack.x\nret.v",
+  };
+  for (const bool debugLoop : {false, true}) {
+    for (const char* program : programs) {
+      g_vmDebuggerActive = debugLoop;
+      g_made = nullptr;
+      g_survived = false;
+      auto unit = Unit(program);
+      unit->localsCount = 1;
+      const char* error = nullptr;
+      ASSERT_TRUE(VM_BufferIsSound(unit->bytecode, &error)) << program;
+      if (std::strstr(program, "over:") != nullptr) {
+        // `push.d 0` after `bt over`: 32 bytes from the start (12 + 12 + 4 + 4).
+        ASSERT_TRUE(VMBreakpoints_Add(unit->bytecode->bytecode + 32, {}));
+        VMBreakpoints_ArmAll();
+      }
+      RValue r = Real(-999);
+      VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+      VMBreakpoints_Clear();
+      g_vmDebuggerActive = false;
+      EXPECT_TRUE(g_survived) << program << "\ndebug loop " << debugLoop;
+      EXPECT_EQ(Text(r), "5") << program << "\ndebug loop " << debugLoop;
+      RValue_ReleaseIfRef(&r);
+    }
+  }
+  Runtime_Hooks().interpreterMarkRoots = savedHook;
+  GC_SetMultithreadedRelease(wasMultithreaded);
+  GC_SetEnabled(wasEnabled);
+  GC_SetAllocGeneration(allocGeneration);
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// Sets its result to the string of global vm_held, then raises.
+void SetsResultThenFails(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  GlobalVariable_Get(Variable_GetOrAddId("vm_held"), vm::kNoIndex, &result, false, false);
+  Runtime_ReportError("the built-in failed after its result");
+}
+
+// A built-in that set its result before it raised has that result released once, whichever way
+// it was called, in both loops.
+TEST_F(VMFamilies, ARaisingBuiltInReleasesTheResultItSet) {
+  InternalBuiltins_Register();
+  Function_Add("vm_test_result_then_fail", &SetsResultThenFails, 0);
+  int id = -1;
+  ASSERT_TRUE(Function_Find("vm_test_result_then_fail", &id));
+  RValue text = String("the result");
+  Global("vm_held", text);
+  RValue_ReleaseIfRef(&text);
+  RValue held = Undefined();
+  GlobalVariable_Get(Variable_GetOrAddId("vm_held"), vm::kNoIndex, &held, false, false);
+  ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
+  const int32_t before = held.str->refcount;
+  const std::string bodies[] = {
+      "call vm_test_result_then_fail 0\npopz.v\n",  // by id
+      "push.d 0\nconv.d.v\npush.i " + std::to_string(id) + "\nconv.i.v\ncallv 0\npopz.v\n",  // as a function value
+  };
+  for (const bool debugLoop : {false, true}) {
+    g_vmDebuggerActive = debugLoop;
+    for (const std::string& body : bodies) {
+      RValue r = Run(TryCatch(body.c_str()));
+      EXPECT_NE(ErrorMessage(r).find("the built-in failed after its result"), std::string::npos) << body;
+      RValue_ReleaseIfRef(&r);
+      EXPECT_EQ(held.str->refcount, before) << body << "\ndebug loop " << debugLoop;
+    }
+  }
+  g_vmDebuggerActive = false;
+  RValue_ReleaseIfRef(&held);
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// Adds fifty globals, so the global object's member table grows (its slots move).
+void AddGlobals(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  static int round = 0;
+  ++round;
+  for (int i = 0; i < 50; ++i) {
+    RValue v;
+    v.flags = 0;
+    RValue_InitReal(&v, i);
+    const std::string name = "vm_added_" + std::to_string(round) + "_" + std::to_string(i);
+    GlobalVariable_Set(Variable_GetOrAddId(name.c_str()), vm::kNoIndex, &v);
+  }
+  RValue_InitReal(&result, 1);
+}
+
+// A pointer made by a read by reference (vm_grid[0]) outlives a call that grows the array, adds
+// members to the variable's object, or empties the array, before `popaf` writes through it.
+TEST_F(VMFamilies, AReadByReferenceOutlivesAChangeOfItsArray) {
+  InternalBuiltins_Register();
+  Function_Add("vm_test_change_grid", &ChangeGrid, 0);
+  Function_Add("vm_test_add_globals", &AddGlobals, 0);
+  const int32_t id = Variable_GetOrAddId("vm_grid");
+  auto freshGrid = [&] {
+    RValue grid = Undefined();
+    RValue row = Undefined();
+    RValue zero = Real(0);
+    RValue_SetIndexed(&row, &zero, nullptr, 0);
+    RValue_SetIndexed(&grid, &row, nullptr, 0);
+    RValue_ReleaseIfRef(&row);
+    Global("vm_grid", grid);
+    RValue_ReleaseIfRef(&grid);
+  };
+  // vm_grid[0][index from the call] = 7
+  auto program = [](const char* call) {
+    return std::string("push.d 7\nconv.d.v\npushi 0\npush.v global.vm_grid[&]\ncall ") + call +
+           " 0\nconv.v.i\npopaf\n";
+  };
+  for (const bool debugLoop : {false, true}) {
+    for (const char* call : {"vm_test_change_grid", "vm_test_add_globals"}) {
+      g_vmDebuggerActive = debugLoop;
+      freshGrid();
+      g_gridChange = GridChange::kGrow;
+      g_vmErrorHappened = false;
+      Run(program(call) + "exit\n");
+      g_vmDebuggerActive = false;
+      EXPECT_FALSE(g_vmErrorHappened) << call << " debug loop " << debugLoop;
+      RValue row = Undefined(), written = Undefined();
+      ASSERT_TRUE(GlobalVariable_Get(id, 0, &row, false, false)) << call;
+      ASSERT_EQ(row.kind & KIND_MASK, KIND_ARRAY) << call;
+      ASSERT_TRUE(RValue_GetIndexed(&written, &row, nullptr, 1)) << call;
+      EXPECT_EQ(written.real, 7) << call << " debug loop " << debugLoop;
+      RValue_ReleaseIfRef(&row);
+    }
+    // The element is gone: the runtime error, which a try block takes.
+    g_vmDebuggerActive = debugLoop;
+    freshGrid();
+    g_gridChange = GridChange::kEmpty;
+    RValue r = Run(TryCatch(program("vm_test_change_grid").c_str()));
+    g_vmDebuggerActive = false;
+    EXPECT_NE(ErrorMessage(r).find("Variable Index [0] out of range [0]"), std::string::npos) << debugLoop;
+    RValue_ReleaseIfRef(&r);
+  }
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// A local struct's member read or written right before an instruction that raises (the decoded
+// loop and the general handlers take the pair as one step): the error reaches the try block from
+// the failing instruction, with every entry held under it released once, in both loops.
+TEST_F(VMFamilies, ErrorsAfterALocalStructMemberAccessUnwindFromTheFailingInstruction) {
+  InternalBuiltins_Register();
+  Function_Add("vm_test_make", &MakeStruct, 0);
+  RValue text = String("not a number");
+  Global("vm_text", text);
+  RValue_ReleaseIfRef(&text);
+  Global("vm_undef", Undefined());
+  RValue held = Undefined();
+  GlobalVariable_Get(Variable_GetOrAddId("vm_text"), vm::kNoIndex, &held, false, false);
+  ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
+  const int32_t before = held.str->refcount;
+  const std::string setUp = "push.v global.vm_text\ncall vm_test_make 0\npop.v.v local.s\n";
+  const struct {
+    std::string body;
+    const char* message;
+  } cases[] = {
+      {setUp + "pushloc s\npush.v stack.x\npush.v global.vm_undef\nadd.v.v\npopz.v\npopz.v\n", "undefined value"},
+      {setUp + "push.d 3\nconv.d.v\npushloc s\npop.v.v stack.x\npush.v global.vm_text\nconv.v.d\npopz.d\npopz.v\n",
+       "unable to convert string"},
+      {setUp + "pushloc s\npush.v stack.missing\npopz.v\npopz.v\n", "not set before reading it"},
+  };
+  for (const bool debugLoop : {false, true}) {
+    for (const auto& c : cases) {
+      g_vmDebuggerActive = debugLoop;
+      auto unit = Unit(TryCatch(c.body.c_str()));
+      unit->localsCount = 1;
+      RValue r = Real(-999);
+      VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+      g_vmDebuggerActive = false;
+      EXPECT_NE(ErrorMessage(r).find(c.message), std::string::npos) << c.body << "\ndebug loop " << debugLoop;
+      RValue_ReleaseIfRef(&r);
+      EXPECT_EQ(held.str->refcount, before) << c.body << "\ndebug loop " << debugLoop;
+    }
+  }
+  RValue_ReleaseIfRef(&held);
 }
 
 }  // namespace vm_families_test_detail

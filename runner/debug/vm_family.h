@@ -11,6 +11,7 @@ class CCode;
 class CInstance;
 class CScript;
 struct RValue;
+struct ScriptArray;
 struct VM_Frame;
 
 namespace bw {
@@ -33,6 +34,9 @@ void VM_ReleaseWithRecord(uint8_t* record);
 // element pointer entry at p (the entry is being released), and every record of a run that ends.
 void VM_ForgetElementPointer(const uint8_t* entry);
 void VM_ForgetElementPointers(const VM_Frame* frame);
+// Keeps the same record for the element pointer `pointer` that a read by reference made on
+// `frame`: element `index` of `array`.
+void VM_RememberElementPointer(const VM_Frame* frame, const RValue* pointer, ScriptArray* array, int32_t index);
 
 }  // namespace bw
 

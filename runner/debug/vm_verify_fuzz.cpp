@@ -1,10 +1,8 @@
 // Fuzzes the bytecode verifier with any bytes as a code block, and runs the blocks it passes
 // (those without a backward branch or a backward `pushenv`, so that every run ends, and without a
 // multiplication that may repeat a string, which can rightly ask for gigabytes) with errors
-// suppressed: a passed block must run without touching memory it does not own. Blocks that read
-// by reference are not run: such a pointer to a variable's slot is only as good as the slot,
-// which a later write that adds a member may move (`pushac`'s element pointers find their
-// element again through the array, and run). Each
+// suppressed: a passed block must run without touching memory it does not own (element pointers,
+// made by `pushac` or by a read by reference, find their element again through its array). Each
 // block runs twice, through the decoded loop and through the debugger-aware loop (every
 // instruction by its general handler), over fresh globals: both must give the same result and
 // the same error. A block that throws no script value (a throw no try block takes ends the
@@ -145,12 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (id < uint32_t(bw::g_builtinFunctions.count) && (bw::g_builtinFunctions.entries[id].name[0] == '$' ||
           std::strcmp(bw::g_builtinFunctions.entries[id].name, "exception_unhandled_handler") == 0))
         return 0;
-    }
-    if ((op == bw::vm::kPush || op == bw::vm::kPop) && bw::vm::HasOperand(w) && bw::vm::T1Of(w) == bw::vm::kVar &&
-        pc + 8 <= length) {
-      uint32_t ref;
-      std::memcpy(&ref, data + pc + 4, 4);
-      if (ref & bw::vm::kRefByReference) return 0;
     }
     if (op == bw::vm::kMul && (bw::vm::T1Of(w) >= bw::vm::kVar || bw::vm::T2Of(w) >= bw::vm::kVar)) return 0;
     if (op == bw::vm::kCall && bw::vm::HasOperand(w) && pc + 8 <= length) {

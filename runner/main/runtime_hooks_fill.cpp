@@ -54,6 +54,7 @@ void Runner_FillRuntimeHooks() {
   hooks.interpreterPushTry = &VM_PushTry;
   hooks.interpreterPopTry = &VM_PopTry;
   hooks.interpreterCatchPending = &VM_CatchPending;
+  hooks.interpreterMarkRoots = &bw::VM_MarkRoots;
   hooks.debuggerWaitRequested = &Debug_WaitRequested;
   hooks.debuggerConnected = &Debug_IsConnected;
   hooks.debuggerPoll = &Debug_NetworkPoll;

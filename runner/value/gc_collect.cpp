@@ -173,6 +173,9 @@ void AddRoots(GCCollector& gc) {
                     : 0;
   for (int i = 0; i < n; ++i) GCRootList_AddIfGeneration(&gen, aux[i], true);
   for (int32_t i = 0; i < gen.roots.count; ++i) GC_MarkObject(gen.roots.items[i], true, nullptr);
+  // Values that only a running interpreter stack holds are roots too; every pass marks them
+  // again, since a run copies values onto its stack without the write barrier.
+  if (bw::Runtime_Hooks().interpreterMarkRoots != nullptr) bw::Runtime_Hooks().interpreterMarkRoots();
 }
 
 // Members one visit of the marking loop marks before the object waits again: an object with

@@ -125,6 +125,10 @@ struct RuntimeHooks {
   void (*interpreterPopTry)() = nullptr;
   // The script the interpreter runs now. Null: none.
   CScript* (*interpreterCurrentScript)() = nullptr;
+  // Marks, through the collector's marking entry points, what the live interpreter runs hold
+  // outside any object (their stack entries and locals): called by every collector pass, since a
+  // run may be under way when a call it makes collects. Null: nothing is marked.
+  void (*interpreterMarkRoots)() = nullptr;
 
   // --- runner/debug: the debugger link and debug information (filled by Runner_FillRuntimeHooks)
   // Whether the runner was asked to wait for the debugger, and whether it is connected; the
