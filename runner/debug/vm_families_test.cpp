@@ -617,10 +617,8 @@ std::string ErrorMessage(const RValue& r) {
     return "";
   RValue message;
   message.flags = 0;
-  JS_Get(r.obj, &message, "message");
-  std::string text = ValueText(message);
-  RValue_ReleaseIfRef(&message);
-  return text;
+  JS_Get(r.obj, &message, "message");  // a borrowed copy: nothing to release
+  return ValueText(message);
 }
 
 // Runtime errors raised inside an instruction (not out of a call) reach the try block's catch as
@@ -653,6 +651,8 @@ TEST_F(VMFamilies, TryBlocksTakeErrorsRaisedInsideInstructions) {
       {hold + "push.d 2\npush.v global.vm_text\nconv.v.s\nadd.s.d\npopz.d\npopz.v\npopz.v\n", "unable to convert string"},
       {hold + "push.v global.vm_text\nconv.v.s\npush.d 2\nconv.d.v\nsub.v.s\npopz.v\npopz.v\npopz.v\n",
        "unable to convert string"},
+      // a script id on the stack that is not a number, with a held string as the call's argument
+      {hold + "push.v global.vm_text\npush.v global.vm_text\ncall #499999 2\npopz.v\npopz.v\npopz.v\n", "incorrect type (string) expecting a Number"},
   };
   auto inner = Unit(hold + "push.v global.vm_undef\npush.d 1\nconv.d.v\nmul.v.v\npopz.v\npopz.v\npopz.v\nexit");
   g_innerUnit = inner.get();
@@ -660,7 +660,7 @@ TEST_F(VMFamilies, TryBlocksTakeErrorsRaisedInsideInstructions) {
     g_vmDebuggerActive = debugLoop;
     for (const Case& c : cases) {
       RValue r = Run(TryCatch(c.body.c_str()));
-      EXPECT_NE(ErrorMessage(r).find(c.message), std::string::npos) << c.body << "\ndebug loop " << debugLoop;
+      EXPECT_NE(ErrorMessage(r).find(c.message), std::string::npos) << ErrorMessage(r) << "\n" << c.body << "\ndebug loop " << debugLoop;
       RValue_ReleaseIfRef(&r);
       EXPECT_EQ(held.str->refcount, before) << c.body << "\ndebug loop " << debugLoop;
     }
