@@ -1068,3 +1068,36 @@ TEST_F(VMFamilies, TryBlocksWorkWithABreakpointArmedInTheBlock) {
 
 }  // namespace vm_families_test_detail
 }  // namespace bw::code_test
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// A read by reference without an index gives the value itself, in an element-pointer entry:
+// dropping the entry, or unwinding past it, releases that value once, in both loops.
+TEST_F(VMFamilies, AReadByReferenceWithoutAnIndexReleasesItsValue) {
+  InternalBuiltins_Register();
+  RValue text = String("member text");
+  const int32_t id = Variable_GetOrAddId("vm_member_text");
+  Variable_SetOnObject(AsObject(self_), id, vm::kNoIndex, &text);
+  RValue_ReleaseIfRef(&text);
+  RValue* slot = AsObject(self_)->FindMapSlot(id);
+  ASSERT_NE(slot, nullptr);
+  ASSERT_EQ(slot->kind & KIND_MASK, KIND_STRING);
+  const int32_t before = slot->str->refcount;
+  for (const bool debugLoop : {false, true}) {
+    g_vmDebuggerActive = debugLoop;
+    g_vmErrorHappened = false;
+    RValue r = Run("push.i -2147483648\npush.v self.vm_member_text[&]\npopz.v\npush.d 1\nret.d");
+    EXPECT_FALSE(g_vmErrorHappened) << debugLoop;
+    EXPECT_EQ(r.real, 1) << debugLoop;
+    EXPECT_EQ(slot->str->refcount, before) << "debug loop " << debugLoop;
+    r = Run(TryCatch("push.i -2147483648\npush.v self.vm_member_text[&]\npush.v self.vm_never_set\npopz.v\npopz.v\n"));
+    g_vmDebuggerActive = false;
+    EXPECT_NE(ErrorMessage(r).find("not set before reading it"), std::string::npos) << debugLoop;
+    RValue_ReleaseIfRef(&r);
+    EXPECT_EQ(slot->str->refcount, before) << "unwound, debug loop " << debugLoop;
+  }
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test
