@@ -2122,6 +2122,18 @@ void VMRun_ReleaseEntry(uint8_t* p, uint32_t type) { vm_exec_detail::Run::Releas
 namespace bw::vm_exec_detail {
 void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result);
 
+// The verifier's entry types (bottom first) before or after the instruction at `offset`, read
+// from the block as written: armed breakpoints' words are set aside for the walk.
+bool StackAround(bool after, const uint8_t* code, int32_t length, const VMVerifyLimits& limits, int32_t offset,
+                 std::vector<uint8_t>& types) {
+  const bool armed = VMBreakpoints_Armed();
+  if (armed) VMBreakpoints_RestoreAll();
+  const bool found = after ? VM_StackAfter(code, length, 0, limits, offset, types)
+                           : VM_StackBefore(code, length, 0, limits, offset, types);
+  if (armed) VMBreakpoints_ArmAll();
+  return found;
+}
+
 // The entries (bottom first) that own what they hold when the instruction at run.at ended on an
 // exception: after a held-back interpreter error, those the verifier finds after the instruction;
 // after an error out of a call, those less the result it never made (the call released its
@@ -2129,13 +2141,13 @@ void ReleaseStack(uint8_t* sp, const std::vector<uint8_t>& types, RValue* result
 bool LiveEntries(const Run& run, BufferState* state, bool deferred, std::vector<uint8_t>& live) {
   if (run.at < 0 || run.at + 4 > run.length) return false;
   const VMVerifyLimits limits = LimitsOf(state);
-  if (deferred) return VM_StackAfter(run.code, run.length, 0, limits, run.at, live);
+  if (deferred) return StackAround(true, run.code, run.length, limits, run.at, live);
   if (OpOf(Load<uint32_t>(run.code + run.at)) == kCall) {
-    if (!VM_StackAfter(run.code, run.length, 0, limits, run.at, live) || live.empty()) return false;
+    if (!StackAround(true, run.code, run.length, limits, run.at, live) || live.empty()) return false;
     live.pop_back();
     return true;
   }
-  return VM_StackBefore(run.code, run.length, 0, limits, run.at, live);
+  return StackAround(false, run.code, run.length, limits, run.at, live);
 }
 }  // namespace bw::vm_exec_detail
 
@@ -2250,7 +2262,7 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
     // The run's result is left as it was. The failed instruction left the stack as it would have
     // after running, so the entries it holds are those the verifier finds after it.
     std::vector<uint8_t> types;
-    if (VM_StackAfter(buffer->bytecode, buffer->size, 0, LimitsOf(state), run.at, types))
+    if (StackAround(true, buffer->bytecode, buffer->size, LimitsOf(state), run.at, types))
       ReleaseStack(sp, types, nullptr);
     return;
   }
@@ -2325,13 +2337,7 @@ void VM_MarkRoots() {
     // An instruction under way has taken nothing off the stack that it still holds: the entries
     // are those before it, counted down from the block's end.
     types.clear();
-    // Armed breakpoints stand in the block in place of their instructions: the types are those
-    // of the block as written.
-    const bool armed = VMBreakpoints_Armed();
-    if (armed) VMBreakpoints_RestoreAll();
-    const bool found = VM_StackBefore(run->code, run->length, 0, LimitsOf(run->state), run->at, types);
-    if (armed) VMBreakpoints_ArmAll();
-    if (!found) continue;
+    if (!StackAround(false, run->code, run->length, LimitsOf(run->state), run->at, types)) continue;
     const uint8_t* p = f->stackBlock + f->stackSize;
     for (const uint8_t t : types) {
       p -= EntryWidth(t);

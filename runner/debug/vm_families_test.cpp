@@ -1016,3 +1016,88 @@ TEST_F(VMFamilies, ErrorsAfterALocalStructMemberAccessUnwindFromTheFailingInstru
 
 }  // namespace vm_families_test_detail
 }  // namespace bw::code_test
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// A breakpoint armed in a block (on an instruction the run passes by) leaves its try blocks
+// working: an error raised inside an instruction reaches the catch, with the entries held under
+// it released once, in both loops.
+TEST_F(VMFamilies, TryBlocksWorkWithABreakpointArmedInTheBlock) {
+  InternalBuiltins_Register();
+  RValue text = String("held");
+  Global("vm_text", text);
+  RValue_ReleaseIfRef(&text);
+  RValue held = Undefined();
+  GlobalVariable_Get(Variable_GetOrAddId("vm_text"), vm::kNoIndex, &held, false, false);
+  ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
+  const int32_t before = held.str->refcount;
+  // The breakpoint goes on `push.d 4242.5`, which the branch passes by.
+  const std::string body =
+      "push.v global.vm_text\npush.d 1\npush.d 1\nset.d.d eq\nbt over\npush.d 4242.5\npopz.d\nover:\n"
+      "push.v self.vm_never_set\npopz.v\npopz.v\n";
+  for (const bool debugLoop : {false, true}) {
+    auto unit = Unit(TryCatch(body.c_str()));
+    const char* error = nullptr;
+    ASSERT_TRUE(VM_BufferIsSound(unit->bytecode, &error));
+    const double marker = 4242.5;
+    uint8_t* code = unit->bytecode->bytecode;
+    int32_t at = -1;
+    for (int32_t pc = 4; pc + 8 <= unit->bytecode->size; pc += 4)
+      if (std::memcmp(code + pc, &marker, 8) == 0) at = pc - 4;
+    ASSERT_GE(at, 0);
+    ASSERT_TRUE(VMBreakpoints_Add(code + at, {}));
+    VMBreakpoints_ArmAll();
+    g_vmDebuggerActive = debugLoop;
+    RValue r = Real(-999);
+    bool escaped = false;
+    try {
+      VM_RunCode(unit.get(), self_, other_, &r, nullptr, 0, nullptr);
+    } catch (...) {
+      escaped = true;
+    }
+    g_vmDebuggerActive = false;
+    VMBreakpoints_Clear();
+    EXPECT_FALSE(escaped) << "debug loop " << debugLoop;
+    EXPECT_NE(ErrorMessage(r).find("not set before reading it"), std::string::npos) << "debug loop " << debugLoop;
+    RValue_ReleaseIfRef(&r);
+    EXPECT_EQ(held.str->refcount, before) << "debug loop " << debugLoop;
+  }
+  RValue_ReleaseIfRef(&held);
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test
+
+namespace bw::code_test {
+namespace vm_families_test_detail {
+
+// A read by reference without an index gives the value itself, in an element-pointer entry:
+// dropping the entry, or unwinding past it, releases that value once, in both loops.
+TEST_F(VMFamilies, AReadByReferenceWithoutAnIndexReleasesItsValue) {
+  InternalBuiltins_Register();
+  RValue text = String("member text");
+  const int32_t id = Variable_GetOrAddId("vm_member_text");
+  Variable_SetOnObject(AsObject(self_), id, vm::kNoIndex, &text);
+  RValue_ReleaseIfRef(&text);
+  RValue* slot = AsObject(self_)->FindMapSlot(id);
+  ASSERT_NE(slot, nullptr);
+  ASSERT_EQ(slot->kind & KIND_MASK, KIND_STRING);
+  const int32_t before = slot->str->refcount;
+  for (const bool debugLoop : {false, true}) {
+    g_vmDebuggerActive = debugLoop;
+    g_vmErrorHappened = false;
+    RValue r = Run("push.i -2147483648\npush.v self.vm_member_text[&]\npopz.v\npush.d 1\nret.d");
+    EXPECT_FALSE(g_vmErrorHappened) << debugLoop;
+    EXPECT_EQ(r.real, 1) << debugLoop;
+    EXPECT_EQ(slot->str->refcount, before) << "debug loop " << debugLoop;
+    r = Run(TryCatch("push.i -2147483648\npush.v self.vm_member_text[&]\npush.v self.vm_never_set\npopz.v\npopz.v\n"));
+    g_vmDebuggerActive = false;
+    EXPECT_NE(ErrorMessage(r).find("not set before reading it"), std::string::npos) << debugLoop;
+    RValue_ReleaseIfRef(&r);
+    EXPECT_EQ(slot->str->refcount, before) << "unwound, debug loop " << debugLoop;
+  }
+}
+
+}  // namespace vm_families_test_detail
+}  // namespace bw::code_test
