@@ -721,6 +721,19 @@ struct Run : VMRun {
   // outside 1-6 ask for "above".
   static bool CompareHolds(int32_t kind, int c) { return ((VM_CompareOutcomes(kind) >> (c + 1)) & 1) != 0; }
 
+  // The real result of `op` on x and y with the left operand's flags, as the general handlers
+  // give it (a remainder drops the flags); false for a remainder by (nearly) zero, which the
+  // general handler reports.
+  static bool RealResult(uint32_t op, double x, double y, uint32_t flags, RValue* v) {
+    if (op == kMod) {
+      if (std::fabs(y) < 1e-10) return false;
+      flags = 0;
+    }
+    v->real = RealOp(op, x, y);
+    SetFlagsAndKind(v, flags, KIND_REAL);
+    return true;
+  }
+
   // Arithmetic of two reals held as double entries or real values (the value runtime's own
   // arithmetic for two values); null when the operands are anything else.
   uint8_t* RealArithmetic(uint32_t w, uint8_t* sp) {
@@ -1553,14 +1566,8 @@ struct Run : VMRun {
     if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
     x = Load<double>(sp + 16);
     y = Load<double>(sp);
-    uint32_t flags = Load<uint32_t>(sp + 16 + 8);
-    if (ip->op == kMod) {
-      if (std::fabs(y) < 1e-10) goto general;
-      flags = 0;
-    }
     RValue v;
-    v.real = RealOp(ip->op, x, y);
-    SetFlagsAndKind(&v, flags, KIND_REAL);
+    if (!RealResult(ip->op, x, y, Load<uint32_t>(sp + 16 + 8), &v)) goto general;
     AssignFound(frame.locals, into, &v);
     sp += 32;
     ip += 2;
@@ -1612,14 +1619,8 @@ struct Run : VMRun {
     if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
     x = Load<double>(sp);
     y = slot->real;
-    uint32_t flags = Load<uint32_t>(sp + 8);
-    if (ip->op == kMod) {
-      if (std::fabs(y) < 1e-10) goto general;
-      flags = 0;
-    }
     RValue v;
-    v.real = RealOp(ip->op, x, y);
-    SetFlagsAndKind(&v, flags, KIND_REAL);
+    if (!RealResult(ip->op, x, y, Load<uint32_t>(sp + 8), &v)) goto general;
     AssignFound(local->obj, into, &v);
     sp += 16;
     ip += 5;
@@ -1632,14 +1633,8 @@ struct Run : VMRun {
     if (into == nullptr || !Member_ReadsDirectly(into)) goto general;
     x = Load<double>(sp);
     y = slot->real;
-    uint32_t flags = Load<uint32_t>(sp + 8);
-    if (ip->op == kMod) {
-      if (std::fabs(y) < 1e-10) goto general;
-      flags = 0;
-    }
     RValue v;
-    v.real = RealOp(ip->op, x, y);
-    SetFlagsAndKind(&v, flags, KIND_REAL);
+    if (!RealResult(ip->op, x, y, Load<uint32_t>(sp + 8), &v)) goto general;
     AssignFound(frame.locals, into, &v);
     sp += 16;
     ip += 4;
@@ -1703,14 +1698,8 @@ struct Run : VMRun {
     if (slot == nullptr) goto general;
     x = Load<double>(sp + 16);
     y = Load<double>(sp);
-    uint32_t flags = Load<uint32_t>(sp + 16 + 8);
-    if (ip->op == kMod) {
-      if (std::fabs(y) < 1e-10) goto general;
-      flags = 0;
-    }
     RValue v;
-    v.real = RealOp(ip->op, x, y);
-    SetFlagsAndKind(&v, flags, KIND_REAL);
+    if (!RealResult(ip->op, x, y, Load<uint32_t>(sp + 16 + 8), &v)) goto general;
     if (!StoreElement(slot, TruncToInt32(indexSlot->real), &v)) goto general;
     sp += 32;
     ip += 4;
@@ -1819,14 +1808,8 @@ struct Run : VMRun {
     if (slot == nullptr || !Member_ReadsDirectly(slot)) goto general;
     x = Load<double>(sp + 16);
     y = Load<double>(sp);
-    uint32_t flags = Load<uint32_t>(sp + 16 + 8);
-    if (ip->op == kMod) {
-      if (std::fabs(y) < 1e-10) goto general;
-      flags = 0;
-    }
     RValue v;
-    v.real = RealOp(ip->op, x, y);
-    SetFlagsAndKind(&v, flags, KIND_REAL);
+    if (!RealResult(ip->op, x, y, Load<uint32_t>(sp + 16 + 8), &v)) goto general;
     AssignFound(local->obj, slot, &v);
     sp += 32;
     ip += 3;

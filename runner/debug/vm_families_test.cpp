@@ -32,6 +32,7 @@
 #include "runner/value/compiled_code.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/value/variable_access.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/object_convert.h"
 #include "runner/value/script_array.h"
@@ -166,6 +167,18 @@ class VMFamilies : public CodeTest {
     RValue v = value;
     GlobalVariable_Set(id, vm::kNoIndex, &v);
     return id;
+  }
+  // Sets global vm_text to a string that is not a number and global vm_undef to undefined, and
+  // returns vm_text's string with a reference of the caller's own: its count tells whether code
+  // that held it on the stack released it.
+  RValue HeldText() {
+    RValue text = String("not a number");
+    Global("vm_text", text);
+    RValue_ReleaseIfRef(&text);
+    Global("vm_undef", Undefined());
+    RValue held = Undefined();
+    GlobalVariable_Get(Variable_GetOrAddId("vm_text"), vm::kNoIndex, &held, false, false);
+    return held;
   }
 
   ObjectAsset parent_, child_;
@@ -627,12 +640,7 @@ std::string ErrorMessage(const RValue& r) {
 TEST_F(VMFamilies, TryBlocksTakeErrorsRaisedInsideInstructions) {
   InternalBuiltins_Register();
   Function_Add("vm_test_run_inner", &RunInner, 0);
-  RValue text = String("not a number");
-  Global("vm_text", text);
-  RValue_ReleaseIfRef(&text);
-  Global("vm_undef", Undefined());
-  RValue held = Undefined();
-  GlobalVariable_Get(Variable_GetOrAddId("vm_text"), vm::kNoIndex, &held, false, false);
+  RValue held = HeldText();
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
   // Code raising inside an instruction, each with the string held on the stack under it.
@@ -980,12 +988,7 @@ namespace vm_families_test_detail {
 TEST_F(VMFamilies, ErrorsAfterALocalStructMemberAccessUnwindFromTheFailingInstruction) {
   InternalBuiltins_Register();
   Function_Add("vm_test_make", &MakeStruct, 0);
-  RValue text = String("not a number");
-  Global("vm_text", text);
-  RValue_ReleaseIfRef(&text);
-  Global("vm_undef", Undefined());
-  RValue held = Undefined();
-  GlobalVariable_Get(Variable_GetOrAddId("vm_text"), vm::kNoIndex, &held, false, false);
+  RValue held = HeldText();
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
   const std::string setUp = "push.v global.vm_text\ncall vm_test_make 0\npop.v.v local.s\n";
