@@ -14,6 +14,7 @@
 #include "runner/debug/profiler.h"
 #include "runner/debug/source_lines.h"
 #include "runner/debug/vm_exec.h"
+#include "runner/main/command_line.h"
 #include "runner/main/game_data.h"
 #include "runner/main/launch.h"
 #include "runner/main/room_change.h"
@@ -315,8 +316,19 @@ void Debug_RearmAfterRestart() {
   VMBreakpoints_ArmAll();
 }
 
-// Starting the link is left to an explicit Debug_StartServer; this step only marks the place.
-void Debug_InitRemoteInterface() {}
+// The link starts when the command line names a port for it (-debugger PORT); otherwise it stays
+// not started and every entry point is inert.
+void Debug_InitRemoteInterface() {
+  const int32_t port = Switches().debuggerPort;
+  if (port == 0) return;
+  if (port < 0) {
+    MainConsole_Printf("-debugger needs a port from 1 to 65535: the debugger link is not started\n");
+  } else if (Debug_StartServer(port, nullptr, 0) < 0) {
+    MainConsole_Printf("The debugger link could not listen on port %d\n", port);
+  } else {
+    MainConsole_Printf("The debugger link listens on port %d\n", port);
+  }
+}
 
 int32_t Debug_FrameLine(const VM_Frame* frame, const char** source) {
   *source = nullptr;

@@ -21,6 +21,8 @@
 #include "runner/debug/debugger_test_client.h"
 #include "runner/debug/profiler.h"
 #include "runner/debug/vm_exec.h"
+#include "runner/main/command_line.h"
+#include "runner/net/vx_server.h"
 #include "runner/main/game_data.h"
 #include "runner/net/vx_socket.h"
 #include "runner/value/code_unit.h"
@@ -126,6 +128,27 @@ class DebuggerLink : public globals_test::GlobalsWorld {
     return done();
   }
 };
+
+// The start-up step starts the link on the command line's port, and only then.
+TEST_F(DebuggerLink, StartUpListensOnTheCommandLinesPort) {
+  const int32_t kept = Switches().debuggerPort;
+  Switches().debuggerPort = 0;
+  Debug_InitRemoteInterface();
+  EXPECT_EQ(Debug_Link().server, nullptr);
+  Switches().debuggerPort = -1;  // a port the command line refused
+  Debug_InitRemoteInterface();
+  EXPECT_EQ(Debug_Link().server, nullptr);
+  // A port of our own choosing: the one the system gave a link started on port 0.
+  const int port = Debug_StartServer(0, nullptr, 0);
+  ASSERT_GT(port, 0);
+  Debug_StopServer();
+  Switches().debuggerPort = port;
+  Debug_InitRemoteInterface();
+  ASSERT_NE(Debug_Link().server, nullptr);
+  EXPECT_EQ(Debug_Link().server->listener->port, port);
+  Debug_StopServer();
+  Switches().debuggerPort = kept;
+}
 
 TEST_F(DebuggerLink, AttachBreakStepReadAndDetachOverLoopback) {
   const char* source = "x = 1\nx = 2\nx = 3\n";

@@ -127,6 +127,11 @@ void CommandLine_Parse(const char* line) {
         s.debugOutputFlags = 0x40000002;
         s.debugOverlayFlags = 0x40000002;
       }
+    } else if (t == "-debugger") {
+      const std::string port = argument();
+      char* end = nullptr;
+      const long n = std::strtol(port.c_str(), &end, 10);
+      s.debuggerPort = !port.empty() && *end == '\0' && n >= 1 && n <= 65535 ? int32_t(n) : -1;
     } else if (t == "-trace") {
       s.trace = true;
     } else if (t == "-vmtrace") {

@@ -29,6 +29,8 @@ struct RunnerSwitches {
   // Kept across launches.
   uint32_t debugOverlayFlags = 0;
   bool trace = false;
+  // -debugger PORT: the debugger link listens on this port from start-up (0: not started).
+  int32_t debuggerPort = 0;
   bool vmTrace = false;
   bool showErrors = true;
   bool minidump = false;

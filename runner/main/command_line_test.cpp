@@ -50,6 +50,19 @@ TEST_F(CommandLineTest, MonitorChoices) {
   }
 }
 
+TEST_F(CommandLineTest, DebuggerPortMustBeAPort) {
+  const struct {
+    const char* line;
+    int port;  // -1: refused
+  } cases[] = {{"p", 0}, {"p -debugger 6502", 6502}, {"p -debugger 65535", 65535}, {"p -debugger 0", -1},
+               {"p -debugger 65536", -1}, {"p -debugger 12ab", -1}, {"p -debugger", -1}};
+  for (const auto& c : cases) {
+    bw::Switches() = bw::RunnerSwitches();
+    bw::CommandLine_Parse(c.line);
+    EXPECT_EQ(bw::Switches().debuggerPort, c.port) << c.line;
+  }
+}
+
 TEST_F(CommandLineTest, ArgumentsAreTakenWhateverTheyLookLike) {
   bw::CommandLine_Parse("p -profiledump -noaudio 25x -output");
   EXPECT_EQ(bw::Switches().profileDumpFile, "-noaudio");

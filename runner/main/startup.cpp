@@ -34,6 +34,7 @@
 #include "runner/builtins/ds_tables.h"
 #include "runner/builtins/ds_grid_checks.h"
 #include "runner/debug/debugger_breakpoints.h"
+#include "runner/debug/debugger_link.h"
 #include "runner/debug/profiler.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/particle_systems_standin.h"
@@ -221,6 +222,7 @@ void Runner_StartUp() {
     d::Log("Part Create Textures\n");
     Particles_CreateTextures();
     d::Log("Debug Init Remote Interface\n");
+    bw::Debug_InitRemoteInterface();
     d::Log("VM Init\n");
     Breakpoints_Init();
     if (bw::Switches().wallpaper) {
