@@ -168,17 +168,20 @@ class VMFamilies : public CodeTest {
     GlobalVariable_Set(id, vm::kNoIndex, &v);
     return id;
   }
-  // Sets global vm_text to a string that is not a number and global vm_undef to undefined, and
-  // returns vm_text's string with a reference of the caller's own: its count tells whether code
-  // that held it on the stack released it.
-  RValue HeldText() {
-    RValue text = String("not a number");
-    Global("vm_text", text);
-    RValue_ReleaseIfRef(&text);
-    Global("vm_undef", Undefined());
+  // Sets the global to a new string and returns it with a reference of the caller's own: its
+  // count tells whether code that held the string on the stack released it.
+  RValue HeldString(const char* global, const char* text) {
+    RValue value = String(text);
+    Global(global, value);
+    RValue_ReleaseIfRef(&value);
     RValue held = Undefined();
-    GlobalVariable_Get(Variable_GetOrAddId("vm_text"), vm::kNoIndex, &held, false, false);
+    GlobalVariable_Get(Variable_GetOrAddId(global), vm::kNoIndex, &held, false, false);
     return held;
+  }
+  // Global vm_text a string that is not a number (returned held, as above), vm_undef undefined.
+  RValue HeldText() {
+    Global("vm_undef", Undefined());
+    return HeldString("vm_text", "not a number");
   }
 
   ObjectAsset parent_, child_;
@@ -561,11 +564,7 @@ TEST_F(VMFamilies, TryBlocksTakeThrowsAndErrorsFromCalls) {
 TEST_F(VMFamilies, ACaughtExceptionReleasesTheEntriesAboveTheBlock) {
   InternalBuiltins_Register();
   Function_Add("vm_test_failing", &Failing, 0);
-  RValue text = String("held by the block");
-  Global("vm_held", text);
-  RValue_ReleaseIfRef(&text);
-  RValue held = Undefined();
-  GlobalVariable_Get(Variable_GetOrAddId("vm_held"), vm::kNoIndex, &held, false, false);
+  RValue held = HeldString("vm_held", "held by the block");
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
   for (const char* body : {
@@ -595,11 +594,7 @@ TEST_F(VMFamilies, ARaisingFunctionValueCallReleasesWhatItTook) {
   Function_Add("vm_test_failing", &Failing, 0);
   int failing = -1;
   ASSERT_TRUE(Function_Find("vm_test_failing", &failing));
-  RValue text = String("the value choosing self");
-  Global("vm_this", text);
-  RValue_ReleaseIfRef(&text);
-  RValue held = Undefined();
-  GlobalVariable_Get(Variable_GetOrAddId("vm_this"), vm::kNoIndex, &held, false, false);
+  RValue held = HeldString("vm_this", "the value choosing self");
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
   const std::string id = std::to_string(failing);
@@ -883,11 +878,7 @@ TEST_F(VMFamilies, ARaisingBuiltInReleasesTheResultItSet) {
   Function_Add("vm_test_result_then_fail", &SetsResultThenFails, 0);
   int id = -1;
   ASSERT_TRUE(Function_Find("vm_test_result_then_fail", &id));
-  RValue text = String("the result");
-  Global("vm_held", text);
-  RValue_ReleaseIfRef(&text);
-  RValue held = Undefined();
-  GlobalVariable_Get(Variable_GetOrAddId("vm_held"), vm::kNoIndex, &held, false, false);
+  RValue held = HeldString("vm_held", "the result");
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
   const std::string bodies[] = {
@@ -1028,11 +1019,7 @@ namespace vm_families_test_detail {
 // it released once, in both loops.
 TEST_F(VMFamilies, TryBlocksWorkWithABreakpointArmedInTheBlock) {
   InternalBuiltins_Register();
-  RValue text = String("held");
-  Global("vm_text", text);
-  RValue_ReleaseIfRef(&text);
-  RValue held = Undefined();
-  GlobalVariable_Get(Variable_GetOrAddId("vm_text"), vm::kNoIndex, &held, false, false);
+  RValue held = HeldString("vm_text", "held");
   ASSERT_EQ(held.kind & KIND_MASK, KIND_STRING);
   const int32_t before = held.str->refcount;
   // The breakpoint goes on `push.d 4242.5`, which the branch passes by.
