@@ -21,6 +21,7 @@
 #include "runner/debug/debugger_test_client.h"
 #include "runner/debug/profiler.h"
 #include "runner/debug/vm_exec.h"
+#include "runner/debug/vm_test_support.h"
 #include "runner/main/command_line.h"
 #include "runner/net/vx_server.h"
 #include "runner/main/game_data.h"
@@ -89,7 +90,7 @@ class DebuggerLink : public globals_test::GlobalsWorld {
     datawin::AssembledCode code = datawin::AssembleBytecode(program, names);
     EXPECT_EQ(code.error, "");
     auto unit = std::make_unique<CCode>(40, 0);
-    unit->name = "gml_Script_counting";
+    unit->name = "counting_script";
     unit->bytecode = Buffer(code.words.data(), code.words.size() * 4);
     // {instruction offset, source position}: the position of each line's start.
     std::vector<int32_t> table;
@@ -103,14 +104,7 @@ class DebuggerLink : public globals_test::GlobalsWorld {
     unit->debugText = source;
     return unit;
   }
-  static VMBuffer* Buffer(const void* bytes, size_t size) {
-    auto* b = new VMBuffer();
-    b->size = int32_t(size);
-    b->bytecode = static_cast<uint8_t*>(MemoryManager::Alloc(size + 4, __FILE__, __LINE__, false));
-    std::memcpy(b->bytecode, bytes, size);
-    b->ownsBytecode = true;
-    return b;
-  }
+  static VMBuffer* Buffer(const void* bytes, size_t size) { return vm_test_support::Buffer(bytes, size); }
   double X() {
     RValue v = Read(Variable_GetOrAddId("x"));
     const double d = RValue_ToReal(&v);

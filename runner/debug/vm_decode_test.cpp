@@ -12,6 +12,7 @@
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_bytecode.h"
 #include "runner/debug/vm_exec.h"
+#include "runner/debug/vm_test_support.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
@@ -26,17 +27,7 @@
 
 namespace bw::vm_decode_test {
 
-std::vector<uint32_t> Assemble(const std::string& text) {
-  datawin::BytecodeNames names;
-  names.variable = [](const std::string& n) { return Variable_GetOrAddId(n.c_str()); };
-  names.function = [](const std::string& n) {
-    int id = -1;
-    return Function_Find(n.c_str(), &id) ? id : -1;
-  };
-  datawin::AssembledCode code = datawin::AssembleBytecode(text, names);
-  EXPECT_EQ(code.error, "") << text;
-  return code.words;
-}
+using vm_test_support::Assemble;
 
 std::string Describe(const RValue& v) {
   char out[128];
@@ -81,17 +72,7 @@ class Decoded : public globals_test::GlobalsWorld {
     GlobalsWorld::TearDown();
   }
 
-  std::unique_ptr<CCode> Unit(const std::vector<uint32_t>& words) {
-    auto unit = std::make_unique<CCode>(-1, 0);
-    auto* buffer = new VMBuffer();
-    buffer->size = int32_t(words.size() * 4);
-    buffer->bytecode = static_cast<uint8_t*>(MemoryManager::Alloc(words.size() * 4 + 4, __FILE__, __LINE__, false));
-    if (!words.empty()) std::memcpy(buffer->bytecode, words.data(), words.size() * 4);
-    buffer->ownsBytecode = true;
-    unit->bytecode = buffer;
-    unit->localsCount = 4;
-    return unit;
-  }
+  static std::unique_ptr<CCode> Unit(const std::vector<uint32_t>& words) { return vm_test_support::Unit(words, 4); }
   // Runs the unit; the result starts as the real -999.
   static RValue Run(CCode* unit) {
     RValue result = globals_test::Unset();

@@ -10,6 +10,7 @@
 #include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_bytecode.h"
+#include "runner/debug/vm_test_support.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/builtin_variables.h"
@@ -57,28 +58,8 @@ class Interpreter : public globals_test::GlobalsWorld {
     GlobalsWorld::TearDown();
   }
 
-  std::unique_ptr<CCode> Unit(const std::vector<uint32_t>& words) {
-    auto unit = std::make_unique<CCode>(-1, 0);
-    auto* buffer = new VMBuffer();
-    buffer->size = int32_t(words.size() * 4);
-    buffer->bytecode = static_cast<uint8_t*>(MemoryManager::Alloc(words.size() * 4 + 4, __FILE__, __LINE__, false));
-    if (!words.empty()) std::memcpy(buffer->bytecode, words.data(), words.size() * 4);
-    buffer->ownsBytecode = true;
-    unit->bytecode = buffer;
-    unit->localsCount = 4;
-    return unit;
-  }
-  std::vector<uint32_t> Assemble(const std::string& text) {
-    datawin::BytecodeNames names;
-    names.variable = [](const std::string& n) { return Variable_GetOrAddId(n.c_str()); };
-    names.function = [](const std::string& n) {
-      int id = -1;
-      return Function_Find(n.c_str(), &id) ? id : -1;
-    };
-    datawin::AssembledCode code = datawin::AssembleBytecode(text, names);
-    EXPECT_EQ(code.error, "") << text;
-    return code.words;
-  }
+  static std::unique_ptr<CCode> Unit(const std::vector<uint32_t>& words) { return vm_test_support::Unit(words, 4); }
+  static std::vector<uint32_t> Assemble(const std::string& text) { return vm_test_support::Assemble(text); }
   // Runs the program; the result starts as the real -999.
   RValue Run(const std::string& text) {
     auto unit = Unit(Assemble(text));

@@ -14,6 +14,7 @@
 #include "runner/debug/vm_exec.h"
 #include "runner/debug/vm_bytecode.h"
 #include "runner/debug/vm_family.h"
+#include "runner/debug/vm_test_support.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/object_table.h"
@@ -123,21 +124,7 @@ class VMFamilies : public CodeTest {
   }
 
   std::unique_ptr<CCode> Unit(const std::string& text, const char* name = "vm_test_unit") {
-    datawin::BytecodeNames names;
-    names.variable = [](const std::string& n) { return Variable_GetOrAddId(n.c_str()); };
-    names.function = [](const std::string& n) {
-      int id = -1;
-      return Function_Find(n.c_str(), &id) ? id : -1;
-    };
-    datawin::AssembledCode code = datawin::AssembleBytecode(text, names);
-    EXPECT_EQ(code.error, "") << text;
-    auto unit = std::make_unique<CCode>(-1, 0);
-    auto* buffer = new VMBuffer();
-    buffer->size = int32_t(code.words.size() * 4);
-    buffer->bytecode = static_cast<uint8_t*>(MemoryManager::Alloc(code.words.size() * 4 + 4, __FILE__, __LINE__, false));
-    if (!code.words.empty()) std::memcpy(buffer->bytecode, code.words.data(), code.words.size() * 4);
-    buffer->ownsBytecode = true;
-    unit->bytecode = buffer;
+    auto unit = vm_test_support::Unit(vm_test_support::Assemble(text), 0);
     unit->name = name;
     return unit;
   }
