@@ -15,6 +15,7 @@
 #include "runner/debug/vm_bytecode.h"
 #include "runner/debug/vm_family.h"
 #include "runner/debug/vm_test_support.h"
+#include "runner/instance/room_instances_test_support.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/object_table.h"
@@ -70,35 +71,14 @@ RValue& RecordingScript(CInstance* self, CInstance* other, RValue& result, int a
   return result;
 }
 
-class VMFamilies : public CodeTest {
+class VMFamilies : public RoomInstancesTest {
  protected:
   void SetUp() override {
-    CodeTest::SetUp();
+    RoomInstancesTest::SetUp();
     // Globals live in the global object's slots.
     g_globalObject = VxObjectBase_AllocPooled(3, KIND_UNSET, OBJECT_KIND_STRUCT);
     GlobalObjectContainer_Add(g_globalObject);
     Function_Add("vm_test_visit", &Visit, 0);
-    ObjectTable_Clear();
-    g_pendingLists = Instance_PendingLists{};
-    parent_.index = 3;
-    parent_.name = "oParent";
-    child_.index = 4;
-    child_.name = "oChild";
-    child_.parent = &parent_;
-    child_.parentIndex = 3;
-    ObjectTable_Put(&parent_);
-    ObjectTable_Put(&child_);
-    a_ = Make(100001, 3);
-    b_ = Make(100002, 4);
-    c_ = Make(100003, 4);
-    a_->roomNext = b_;
-    b_->roomPrev = a_;
-    b_->roomNext = c_;
-    c_->roomPrev = b_;
-    room_.firstActive = a_;
-    g_currentRoom = &room_;
-    self_ = AsInstance(NewStruct());
-    other_ = AsInstance(NewStruct());
     g_visits.clear();
     g_script = ScriptLog{};
     g_vmErrorHappened = false;
@@ -106,21 +86,7 @@ class VMFamilies : public CodeTest {
   void TearDown() override {
     g_vmErrorsSuppressed = false;
     g_vmErrorHappened = false;
-    g_currentRoom = nullptr;
-    room_.firstActive = nullptr;
-    for (CInstance* i : made_) {
-      InstanceIdMap_Remove(i->id);
-      delete i;
-    }
-    ObjectTable_Clear();
-    CodeTest::TearDown();
-  }
-  CInstance* Make(int32_t id, int32_t object) {
-    auto* inst = new CInstance(0, 0, id, object, true);
-    inst->instanceFlags |= 0x4;  // active
-    InstanceIdMap_Add(id, inst);
-    made_.push_back(inst);
-    return inst;
+    RoomInstancesTest::TearDown();
   }
 
   std::unique_ptr<CCode> Unit(const std::string& text, const char* name = "vm_test_unit") {
@@ -170,11 +136,6 @@ class VMFamilies : public CodeTest {
     Global("vm_undef", Undefined());
     return HeldString("vm_text", "not a number");
   }
-
-  ObjectAsset parent_, child_;
-  CRoom room_;
-  std::vector<CInstance*> made_;
-  CInstance *a_, *b_, *c_, *self_, *other_;
 };
 
 // A block that records every pass, then one more record after the block (self and other back).

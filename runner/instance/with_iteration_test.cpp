@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runner/instance/instance.h"
+#include "runner/instance/room_instances_test_support.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/room/room.h"
@@ -16,50 +17,8 @@
 namespace bw::code_test {
 namespace with_iteration_test_detail {
 
-class With : public CodeTest {
+class With : public RoomInstancesTest {
  protected:
-  void SetUp() override {
-    CodeTest::SetUp();
-    ObjectTable_Clear();
-    g_pendingLists = Instance_PendingLists{};
-    parent_.index = 3;
-    parent_.name = "oParent";
-    child_.index = 4;
-    child_.name = "oChild";
-    child_.parent = &parent_;
-    child_.parentIndex = 3;
-    ObjectTable_Put(&parent_);
-    ObjectTable_Put(&child_);
-    a_ = Make(100001, 3);
-    b_ = Make(100002, 4);
-    c_ = Make(100003, 4);
-    // The room's active list a, b, c, reached as the room's owner offers it.
-    a_->roomNext = b_;
-    b_->roomPrev = a_;
-    b_->roomNext = c_;
-    c_->roomPrev = b_;
-    room_.firstActive = a_;
-    g_currentRoom = &room_;
-    self_ = AsInstance(NewStruct());
-    other_ = AsInstance(NewStruct());
-  }
-  void TearDown() override {
-    g_currentRoom = nullptr;
-    room_.firstActive = nullptr;
-    for (CInstance* i : made_) {
-      InstanceIdMap_Remove(i->id);
-      delete i;
-    }
-    ObjectTable_Clear();
-    CodeTest::TearDown();
-  }
-  CInstance* Make(int32_t id, int32_t object) {
-    auto* inst = new CInstance(0, 0, id, object, true);
-    inst->instanceFlags |= 0x4;  // active
-    InstanceIdMap_Add(id, inst);
-    made_.push_back(inst);
-    return inst;
-  }
   // Runs a with loop over target and records (self, other) of every pass.
   std::vector<std::pair<CInstance*, CInstance*>> Run(const RValue& target, int* count) {
     CInstance* self = self_;
@@ -76,11 +35,6 @@ class With : public CodeTest {
     EXPECT_EQ(other, other_) << "other is restored";
     return passes;
   }
-
-  ObjectAsset parent_, child_;
-  CRoom room_;
-  std::vector<CInstance*> made_;
-  CInstance *a_, *b_, *c_, *self_, *other_;
 };
 
 TEST_F(With, SpecialTargets) {
