@@ -30,11 +30,7 @@ const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("
 struct Sprite {
   float x, y, vx, vy;
 };
-struct Vertex {
-  float u, v;
-  uint32_t colour;
-  float x, y, z;
-};
+using Vertex = Graphics::TexturedVertex;
 
 bool OpenDevice() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -26,15 +26,8 @@ namespace bw::depth_order_test_detail {
 
 constexpr int32_t kSize = 64;
 
-struct ColourVertex {
-  float x, y, z;
-  uint32_t colour;
-};
-struct TexturedVertex {
-  float u, v;
-  uint32_t colour;
-  float x, y, z;
-};
+using Graphics::ColourVertex;
+using Graphics::TexturedVertex;
 
 class DepthOrder : public ::testing::Test {
  protected:

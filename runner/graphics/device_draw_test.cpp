@@ -22,15 +22,8 @@ namespace bw::device_draw_test_detail {
 
 constexpr int32_t kSize = 64;
 
-struct ColourVertex {
-  float x, y, z;
-  uint32_t colour;
-};
-struct TexturedVertex {
-  float u, v;
-  uint32_t colour;
-  float x, y, z;
-};
+using Graphics::ColourVertex;
+using Graphics::TexturedVertex;
 
 class DeviceDraw : public ::testing::Test {
  protected:

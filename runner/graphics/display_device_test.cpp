@@ -28,15 +28,8 @@ namespace bw::display_device_test_detail {
 constexpr int32_t kSize = 64;
 std::string g_console;
 
-struct ColourVertex {
-  float x, y, z;
-  uint32_t colour;
-};
-struct TexturedVertex {
-  float u, v;
-  uint32_t colour;
-  float x, y, z;
-};
+using Graphics::ColourVertex;
+using Graphics::TexturedVertex;
 
 // Without a window there is no device: start-up still answers true, frames and read-back answer
 // false, and the display queries still answer.

@@ -10,12 +10,7 @@
 
 namespace bw::textured_quads_detail {
 
-struct Vertex {
-  float u, v;
-  uint32_t colour;
-  float x, y, z;
-};
-static_assert(sizeof(Vertex) == 24);
+using Vertex = Graphics::TexturedVertex;
 
 // One colour word for all four corners: the low 24 bits of the colour (white for -1) under an
 // alpha byte clamped to 0..255.

@@ -18,6 +18,18 @@ constexpr uint32_t kFormatColour = 16;    // x, y, z, colour
 constexpr uint32_t kFormatTextured = 24;  // u, v, colour, x, y, z
 constexpr uint32_t kFormatLit = 36;       // x, y, z, nx, ny, nz, colour, u, v
 
+// The colour and textured layouts as records.
+struct ColourVertex {
+  float x, y, z;
+  uint32_t colour;
+};
+struct TexturedVertex {
+  float u, v;
+  uint32_t colour;
+  float x, y, z;
+};
+static_assert(sizeof(ColourVertex) == kFormatColour && sizeof(TexturedVertex) == kFormatTextured);
+
 struct DeviceVertexBuffer {
   DeviceVertexBuffer* next = nullptr;
   int32_t usage = 0;  // 2 dynamic, 0 default

@@ -21,10 +21,7 @@ int32_t g_count = 0;
 uint32_t g_previousMask = 0;
 constexpr int32_t kMagic = 853;
 
-struct ColourVertex {
-  float x, y, z;
-  uint32_t colour;
-};
+using Graphics::ColourVertex;
 
 }  // namespace bw::virtual_keys_detail
 
