@@ -126,6 +126,21 @@ TEST_F(DeviceDraw, QuadsLandWhereTheViewPutsThem) {
   EXPECT_EQ(Pixel(64 - 16, 64 - 12), 0xffff0000u);
 }
 
+// Vertices batched before a scissor or viewport change are drawn under the rectangles they were
+// batched under.
+TEST_F(DeviceDraw, BatchedQuadsKeepTheRectanglesTheyWereDrawnUnder) {
+  ColourRect(0, 0, 16, 16, 0xff0000ffu);
+  Device_SetScissorRect(32, 32, 64, 64);
+  ColourRect(32, 32, 48, 48, 0xff00ff00u);
+  EXPECT_EQ(Pixel(8, 8), 0xff0000ffu);  // outside the later scissor
+  EXPECT_EQ(Pixel(40, 40), 0xff00ff00u);
+  Device_SetScissorRect(0, 0, kSize, kSize);
+  ColourRect(16, 0, 32, 16, 0xffff0000u);
+  Device_SetViewport(0, 32, 32, 32, 0, 1);
+  EXPECT_EQ(Pixel(24, 8), 0xffff0000u);  // where the whole-target viewport put it
+  Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+}
+
 TEST_F(DeviceDraw, BatchesBreakOnTextureTypeAndStateOnly) {
   const uint32_t texels[4] = {0xff0000ffu, 0xff0000ffu, 0xff0000ffu, 0xff0000ffu};
   GPUTexture* a = Graphics::CreateTextureFromPixels(texels, sizeof texels, 2, 2, nullptr, 6);

@@ -100,6 +100,12 @@ void FollowDisplay() {
   Frame_Timing().refreshRate = p.refreshRate;
 }
 
+// Vertices already batched are drawn under the rectangles set when they were batched: a change
+// sends them first.
+void FlushBeforeRectChange(const bw::DeviceViewportRecord& now, int32_t x, int32_t y, int32_t w, int32_t h) {
+  if (now.x != x || now.y != y || now.w != w || now.h != h) Graphics::FlushBatch();
+}
+
 }  // namespace bw::graphics_device_detail
 
 namespace GraphicsDeviceDetail = bw::graphics_device_detail;
@@ -488,12 +494,15 @@ void Device_TargetChanged(bool offscreen, int32_t width, int32_t height) {
 }
 
 void Device_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDepth, float maxDepth) {
+  if (GraphicsDeviceDetail::g_exists) GraphicsDeviceDetail::FlushBeforeRectChange(GraphicsDeviceDetail::g_viewport, x, y, w, h);
   GraphicsDeviceDetail::g_viewport = {x, y, w, h};
   if (!GraphicsDeviceDetail::g_exists) return;
   GlDevice_SetViewport(x, GraphicsDeviceDetail::TargetY(y, h), w, h, minDepth, maxDepth);
 }
 
 void Device_SetScissorRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (GraphicsDeviceDetail::g_exists)
+    GraphicsDeviceDetail::FlushBeforeRectChange(GraphicsDeviceDetail::g_scissor, left, top, right - left, bottom - top);
   GraphicsDeviceDetail::g_scissor = {left, top, right - left, bottom - top};
   if (!GraphicsDeviceDetail::g_exists) return;
   GlDevice_SetScissor(left, GraphicsDeviceDetail::TargetY(top, bottom - top), right - left, bottom - top);

@@ -91,7 +91,6 @@ std::vector<HeldDraw> g_held;
 // draws have covered so far: a run goes out nearest first, so a quad whose pixels are all
 // covered already is left out (see hidden_quads.h).
 std::vector<bw::QuadCover> g_covers;
-bw::CoverTransform g_coverTransform{};  // the transform the run's covers were made with
 bw::CoverMap g_coverMap;
 std::vector<uint32_t> g_visibleIndices;
 int32_t g_coverDraw = -1;  // the first cover of the flush's draw (-1: none)
@@ -285,19 +284,12 @@ bw::CoverTransform CurrentCoverTransform() {
   return t;
 }
 
-bool SameTransform(const bw::CoverTransform& a, const bw::CoverTransform& b) {
-  return std::memcmp(a.m, b.m, sizeof a.m) == 0 && a.vx == b.vx && a.vy == b.vy && a.vw == b.vw &&
-         a.vh == b.vh && std::memcmp(a.clip, b.clip, sizeof a.clip) == 0 && a.margin == b.margin &&
-         a.covers == b.covers;
-}
-
 // Appends the covers of the batch's quads (six vertices each) and returns the first, or -1 when
-// they would not be made with the run's transform.
+// no quad could hide another. Every batch of a run is drawn under the transform it is flushed
+// with: changes of matrices, target, viewport, scissor and states all flush what waits first.
 int32_t AddCovers(const Batch& b, int32_t quads) {
   const bw::CoverTransform t = CurrentCoverTransform();
-  if (!t.covers) return -1;  // nothing could be hidden
-  if (g_covers.empty()) g_coverTransform = t;
-  else if (!SameTransform(t, g_coverTransform)) return -1;
+  if (!t.covers) return -1;
   const int32_t first = static_cast<int32_t>(g_covers.size());
   g_covers.resize(g_covers.size() + static_cast<size_t>(quads));
   bw::QuadCover* out = g_covers.data() + first;
@@ -580,8 +572,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
   StateManager::SetOpaqueSource(VertexBatchDetail::g_opaqueDraw);
   StateManager::SetDepthOrdered(order >= 0);
   StateManager::Apply(true);
-  if (order >= 0 && VertexBatchDetail::g_coverDraw >= 0 &&
-      VertexBatchDetail::SameTransform(VertexBatchDetail::CurrentCoverTransform(), VertexBatchDetail::g_coverTransform)) {
+  if (order >= 0 && VertexBatchDetail::g_coverDraw >= 0) {
     VertexBatchDetail::DrawVisibleQuads(offset / stride, VertexBatchDetail::g_quadDraw, VertexBatchDetail::g_coverDraw);
   } else if (order >= 0) {
     bw::GlDevice_DrawQuadsReversed(offset / stride, VertexBatchDetail::g_quadDraw);
