@@ -557,3 +557,10 @@ void Shader_ReportCompileError(const ShaderAsset* a) {
   } restore{context, saved};
   Runtime_ReportError("%s", a->errorText.c_str());
 }
+
+namespace bw {
+ShaderCompileContext& Shader_CompileContext() {
+  static ShaderCompileContext context;
+  return context;
+}
+}  // namespace bw

@@ -165,6 +165,15 @@ void Shader_UploadMatrices();
 int32_t Shader_SemanticCode(const char* name, int32_t* index);
 // Test support: the table emptied.
 void Shaders_Clear();
+
+// The shader being compiled, for the error context of event type -1 (the compiler sets it
+// around each compilation).
+struct ShaderCompileContext {
+  bool active = false;    // a compilation is running
+  const char* name = "";
+  bool fragment = false;  // else a vertex shader
+};
+ShaderCompileContext& Shader_CompileContext();
 }  // namespace bw
 
 bool Shader_InitBuiltinUniforms(ShaderAsset* asset);

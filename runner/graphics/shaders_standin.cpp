@@ -1,4 +1,4 @@
-// Stand-in until runner/graphics builds the shaders (see shaders_standin.h).
+// Stand-in until runner/graphics reads the shader assets (see shaders_standin.h).
 #include "runner/graphics/shaders_standin.h"
 
 #include "runner/main/asset_name_table.h"
@@ -13,9 +13,5 @@ namespace bw {
 AssetNameTable& Shader_Names() {
   static AssetNameTable names;
   return names;
-}
-ShaderCompileContext& Shader_CompileContext() {
-  static ShaderCompileContext context;
-  return context;
 }
 }  // namespace bw

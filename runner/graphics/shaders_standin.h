@@ -1,8 +1,7 @@
 #pragma once
-// Stand-in until runner/graphics builds the shaders: the SHDR chunk reader, which notes on the
-// main console that the chunk was passed over; shader names that the owner (or a test) fills,
-// and the shader being compiled, for the error context of event type -1 (the compiler sets it
-// around each compilation).
+// Stand-in until runner/graphics reads the shader assets from the data file: the SHDR chunk
+// reader, which notes on the main console that the chunk was passed over, and the shader names
+// that reader fills (here the owner or a test fills them).
 
 #include <cstdint>
 
@@ -12,10 +11,4 @@ namespace bw {
 class AssetNameTable;
 AssetNameTable& Shader_Names();
 
-struct ShaderCompileContext {
-  bool active = false;    // a compilation is running
-  const char* name = "";
-  bool fragment = false;  // else a vertex shader
-};
-ShaderCompileContext& Shader_CompileContext();
 }  // namespace bw

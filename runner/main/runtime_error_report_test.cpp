@@ -5,7 +5,7 @@
 #include "runner/main/command_line.h"
 #include "runner/main/error_report.h"
 #include "runner/room/rooms.h"
-#include "runner/graphics/shaders_standin.h"
+#include "runner/graphics/shaders.h"
 #include "runner/main/timelines.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/object_convert.h"
