@@ -14,12 +14,14 @@
 #include "runner/room/rooms.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
-#include "runner/graphics/shaders_standin.h"
+#include "runner/graphics/shaders.h"
 #include "runner/main/timelines.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/exception_struct.h"
 #include "runner/debug/interp_frame.h"
+#include "runner/debug/vm_error_values.h"
 #include "runner/instance/object_table.h"
+#include "runner/value/memory_manager.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/instance/object_types.h"
 #include "runner/value/stack_trace.h"
@@ -147,13 +149,20 @@ void RaiseRuntimeError(const char* message, bool fatal, bool noThrow) {
   const char* reportText = report.text != nullptr ? report.text : "";
 
   if (!noThrow && VariableNameMap != nullptr) {
-    std::vector<const char*> lines;
+    // The stack's lines as texts of the memory manager, which the error value takes over.
+    std::vector<char*> lines;
     lines.reserve(stack.size());
-    for (const std::string& s : stack) lines.push_back(s.c_str());
+    for (const std::string& s : stack) {
+      auto* text = static_cast<char*>(MemoryManager::Alloc(s.size() + 1, __FILE__, __LINE__, false));
+      std::memcpy(text, s.c_str(), s.size() + 1);
+      lines.push_back(text);
+    }
     const char* scriptName = script != nullptr ? script : (routine != nullptr ? routine : "unknown");
     RValue thrown;
-    Exception_BuildStruct(&thrown, message, reportText, scriptName, line, lines.data(),
-                          static_cast<int32_t>(lines.size()));
+    thrown.flags = 0;
+    thrown.kind = KIND_UNDEFINED;
+    Exception_MakeErrorValue(&thrown, message, reportText, scriptName, line, lines.data(),
+                             static_cast<int32_t>(lines.size()));
     VxBWSException exception(thrown);
     RValue_Release(&thrown);
     throw exception;
