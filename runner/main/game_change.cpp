@@ -12,6 +12,7 @@
 #include "platform/sdl_window.h"
 #include "runner/audio/audio_interface.h"
 #include "runner/builtins/ds_tables.h"
+#include "runner/debug/debug_view_model.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/platform_support.h"
@@ -85,6 +86,8 @@ void GameChange_ShutDown() {
   Audio_Quit();
   GR_Shutdown();
   Buffer_DeleteAll();
+  // The debug views name the old game's variables and scripts.
+  bw::DebugOverlay_ClearViews();
   // The collector thread's work finished and its reference drops returned before the containers go.
   if (GC_ThreadStarted()) GC_WaitForThread();
   GC_ProcessDecrefList();

@@ -1,4 +1,5 @@
 #include "runner/main/game_change.h"
+#include "runner/debug/debug_view_model.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,17 @@ TEST(RunnerGameChange, FailedStartLeavesTheGameRunning) {
 }
 
 // The launch that hands over to a new runner frees what it holds before it ends: buffers made by
-// the game are gone.
+// the game and its debug views are gone.
 TEST(RunnerGameChange, ShutDownFreesTheBuffers) {
   const int32_t a = Buffer_Create(16, 1, 1);
   const int32_t b = Buffer_Create(8, 2, 1);
   ASSERT_NE(Buffer_Get(a), nullptr);
   ASSERT_NE(Buffer_Get(b), nullptr);
+  ASSERT_NE(DebugOverlay_AddView("old game", true, 0, 0, 100, 100), nullptr);
   GameChange_ShutDown();
   EXPECT_EQ(Buffer_Get(a), nullptr);
   EXPECT_EQ(Buffer_Get(b), nullptr);
+  EXPECT_TRUE(DebugOverlay_Views().empty());
 }
 
 }  // namespace bw::game_change_test_detail
