@@ -16,10 +16,7 @@
 #include "runner/value/function_registry.h"
 
 namespace bw::sprite_draw_test {
-namespace {
-
-constexpr uint32_t kRed = 0xff0000ffu, kGreen = 0xff00ff00u, kBlue = 0xffff0000u,
-                   kWhite = 0xffffffffu;
+namespace sprite_draw_cases {
 
 class SpriteDraw : public SpriteDrawTest {
  protected:
@@ -319,5 +316,5 @@ TEST_F(SpriteDraw, NineSliceSpritesAreRefusedByTheFormsThatCannotSliceThem) {
   s->SetNineSliceObject(nullptr);
 }
 
-}  // namespace
+}  // namespace sprite_draw_cases
 }  // namespace bw::sprite_draw_test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -27,6 +28,9 @@
 namespace bw::sprite_draw_test {
 
 constexpr int32_t kScreen = 64;
+// Page colours as 0xAABBGGRR words.
+constexpr uint32_t kRed = 0xff0000ffu, kGreen = 0xff00ff00u, kBlue = 0xffff0000u,
+                   kWhite = 0xffffffffu;
 
 // What the output console received while the fixture listened.
 inline std::string& ConsoleText() {
