@@ -4,3 +4,5 @@
 namespace bw {
 void GameData_SetDrawColour(uint32_t) {}
 }  // namespace bw
+
+float Draw_GetAlpha() { return 255.0f / 255.0f; }

@@ -8,6 +8,7 @@
 
 // The clock (Platform_InitClock, Platform_TimeMicroseconds) is the platform layer's.
 #include "platform/monotonic_clock.h"
+#include "runner/value/murmur3_hash.h"
 
 // Sleeps at most 3 seconds. Precise mode sleeps on the timer until the sleep margin before the
 // target, then spins to the target pumping window messages (only the main thread pumps).
@@ -23,7 +24,6 @@ char* Platform_GetEnv(const char* name);
 char* Path_GetDirectory(const char* path, bool keepSeparator);
 
 uint32_t NextPowerOfTwo(uint32_t n);
-uint32_t Murmur3_Hash(const void* data, int32_t length, uint32_t seed);
 bool Platform_NeedsByteSwap();
 
 // Reads a CSV file (save area, else bundle) into a new ds_grid of strings; -1 when the file is

@@ -8,6 +8,7 @@
 #include "runner/room/element_builtin_rules.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/room/room.h"
+#include "runner/sprite/float_wrap.h"
 #include "runner/sprite/sprite.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/handle_type.h"
@@ -118,7 +119,7 @@ BW_BACKGROUND_SETTER(layer_background_sprite, d->sprite = Arg_GetInt32(args, 1))
 BW_BACKGROUND_SETTER(layer_background_index, {
   const float value = Arg_GetFloat(args, 1);
   const float n = static_cast<float>(Sprite_GetFrameCount(d->sprite));
-  d->imageIndex = n <= 0 || (value >= 0 && value < n) ? value : std::fmod(std::fmod(value, n) + n, n);
+  d->imageIndex = FloatWrap(value, n);
 })
 BW_BACKGROUND_SETTER(layer_background_speed, d->imageSpeed = Arg_GetFloat(args, 1))
 BW_BACKGROUND_SETTER(layer_background_xscale, d->xscale = Arg_GetFloat(args, 1))

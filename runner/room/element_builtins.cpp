@@ -10,6 +10,7 @@
 #include "runner/room/room.h"
 #include "runner/sequence/keyframe_store.h"
 #include "runner/sequence/sequence_model_standin.h"
+#include "runner/sprite/float_wrap.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/arg_readers.h"
@@ -63,12 +64,6 @@ double ElementRule_GetId(const RValue* args, int32_t kind) {
 }  // namespace bw
 
 namespace bw::element_builtins_detail {
-
-// Wrapped into [0, n) unless already inside (or n is 0 or less).
-float FloatWrap(float value, float n) {
-  if (n <= 0 || (value >= 0 && value < n)) return value;
-  return std::fmod(std::fmod(value, n) + n, n);
-}
 
 // The sprite's own sequence's last track when it shows sprite frames with keyframes.
 const IKeyframeStore* SpriteFrames(int32_t spriteIndex) {
@@ -138,7 +133,7 @@ BW_LAYER_BUILTIN(F_layer_sprite_index) {
   float value = Arg_GetFloat(args, 1);
   if (const IKeyframeStore* frames = ebd::SpriteFrames(e->sprite)) {
     const int32_t count = frames->GetKeyframeCount();
-    value = ebd::FloatWrap(value, static_cast<float>(count));
+    value = FloatWrap(value, static_cast<float>(count));
     // A value that is not finite stays off the keyframes.
     if (std::isfinite(value)) {
       int32_t k = static_cast<int32_t>(std::floor(value));

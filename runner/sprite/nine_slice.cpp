@@ -1,10 +1,10 @@
 #include "runner/sprite/nine_slice.h"
 
-#include "runner/sprite/sprite.h"
-#include "runner/sprite/sprite_table.h"
 #include "runner/value/array_access.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/rvalue_convert.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/script_array.h"
 
 // Six properties through native accessors; a plain member access passes the index INT32_MIN.
@@ -21,30 +21,54 @@ RValue& Real(RValue& result, double value) {
   return result;
 }
 
+// Getters get (index); setters get (value, index).
+int32_t GetterIndex(int argc, RValue** args) { return argc > 0 ? IndexArg(args[0]) : INT32_MIN; }
+int32_t SetterIndex(RValue** args) { return IndexArg(args[1]); }
+
+bool RefuseIndex(int32_t index) {
+  if (index == INT32_MIN) return false;
+  Runtime_ReportError("trying to index a property which is not an array");
+  return true;
+}
+bool RefuseModeIndex(int32_t index) {
+  if (index >= 0 && index < 5) return false;
+  Runtime_ReportError("trying to access index %d from an array with %d elements", index, 5);
+  return true;
+}
+
+// A mode outside 0..4 becomes stretch, with a line on the output console.
+int32_t CheckedMode(int32_t mode) {
+  if (mode >= kNineSliceStretch && mode <= kNineSliceHidden) return mode;
+  bw::MainConsole_Printf(
+      "Invalid mode (%d) passed to tilemode property in nineslice, defaulting to stretch mode\n",
+      mode);
+  return kNineSliceStretch;
+}
+
 template <int32_t CNineSliceData::*Field>
 RValue& GetMargin(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
-  if (argc > 0 && IndexArg(args[0]) != INT32_MIN) return result;
+  if (RefuseIndex(GetterIndex(argc, args))) return result;
   return Real(result, Self(self)->*Field);
 }
 template <int32_t CNineSliceData::*Field>
-RValue& SetMargin(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
-  if (argc < 1 || (argc > 1 && IndexArg(args[1]) != INT32_MIN)) return result;
+RValue& SetMargin(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
+  if (RefuseIndex(SetterIndex(args))) return result;
   Self(self)->*Field = RValue_ToInt32(args[0]);
   Self(self)->cacheDirty = true;
   return result;
 }
 RValue& GetEnabled(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
-  if (argc > 0 && IndexArg(args[0]) != INT32_MIN) return result;
+  if (RefuseIndex(GetterIndex(argc, args))) return result;
   return Real(result, Self(self)->enabled ? 1.0 : 0.0);
 }
-RValue& SetEnabled(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
-  if (argc < 1 || (argc > 1 && IndexArg(args[1]) != INT32_MIN)) return result;
-  CNineSliceData* n = Self(self);
-  n->enabled = RValue_ToBool(args[0]);
+// The cache does not depend on the switch: it is left as it is.
+RValue& SetEnabled(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
+  if (RefuseIndex(SetterIndex(args))) return result;
+  Self(self)->enabled = RValue_ToBool(args[0]);
   return result;
 }
 RValue& GetTileMode(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
-  const int32_t index = argc > 0 ? IndexArg(args[0]) : INT32_MIN;
+  const int32_t index = GetterIndex(argc, args);
   CNineSliceData* n = Self(self);
   if (index == INT32_MIN) {
     ScriptArray* array = ScriptArray_Create();
@@ -56,21 +80,29 @@ RValue& GetTileMode(CInstance* self, CInstance*, RValue& result, int argc, RValu
     result.flags = 0;
     return result;
   }
-  if (index >= 0 && index < 5) return Real(result, n->tileModes[index]);
-  return result;
+  if (RefuseModeIndex(index)) return result;
+  return Real(result, n->tileModes[index]);
 }
-RValue& SetTileMode(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {
-  if (argc < 1) return result;
-  const int32_t index = argc > 1 ? IndexArg(args[1]) : INT32_MIN;
+RValue& SetTileMode(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
+  const int32_t index = SetterIndex(args);
   CNineSliceData* n = Self(self);
   if (index == INT32_MIN) {
     const RValue* v = args[0];
-    if (v->Kind() != KIND_ARRAY || v->arr == nullptr || v->arr->length < 5) return result;
-    for (int i = 0; i < 5; ++i) n->tileModes[i] = RValue_ToInt32(&v->arr->elements[i]);
-  } else if (index >= 0 && index < 5) {
-    n->tileModes[index] = RValue_ToInt32(args[0]);
+    if (v->Kind() != KIND_ARRAY || v->arr == nullptr) return result;
+    const ScriptArray* array = v->arr;
+    if (array->length > 0 && array->elements == nullptr) {
+      Runtime_ReportError("Invalid array passed to tilemode property");
+      return result;
+    }
+    if (array->length < 5) {
+      Runtime_ReportError(
+          "Array passed to tilemode property is too small - should have %d elements", 5);
+      return result;
+    }
+    for (int i = 0; i < 5; ++i) n->tileModes[i] = CheckedMode(RValue_ToInt32(&array->elements[i]));
   } else {
-    return result;
+    if (RefuseModeIndex(index)) return result;
+    n->tileModes[index] = CheckedMode(RValue_ToInt32(args[0]));
   }
   n->cacheDirty = true;
   return result;

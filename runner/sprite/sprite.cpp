@@ -425,14 +425,6 @@ void CSprite::SetAlphaFromSprite(const CSprite* source) {
   sd::RebuildTextures(this);
 }
 
-// The settings stay alive through the global object container while a sprite holds them.
-void CSprite::SetNineSliceObject(CNineSliceData* settings) {
-  if (settings == nineSlice) return;
-  if (nineSlice) GlobalObjectContainer_Remove(nineSlice);
-  nineSlice = settings;
-  if (settings) GlobalObjectContainer_Add(settings);
-}
-
 bool CSprite::NineSliceEnabled() const { return nineSlice != nullptr && nineSlice->enabled; }
 
 int32_t FrameTexture::TextureIndex() const { return entry ? entry->textureIndex : texture; }

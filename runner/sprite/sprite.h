@@ -173,22 +173,22 @@ struct CSprite {
   void SetBBoxMode(int32_t mode);
 
   // ---- drawing ----
-  bool Render(float subimg, float x, float y);
-  bool RenderExt(float subimg, float x, float y, float xscale, float yscale, float angle,
+  void Render(float subimg, float x, float y);
+  void RenderExt(float subimg, float x, float y, float xscale, float yscale, float angle,
                  int32_t colour, float alpha);
-  bool RenderInstance(CInstance* instance);
-  bool RenderInstanceSimple(CInstance* instance);
-  bool RenderStretched(float subimg, float x, float y, float width, float height, int32_t colour,
+  void RenderInstance(CInstance* instance);
+  void RenderInstanceSimple(CInstance* instance);
+  void RenderStretched(float subimg, float x, float y, float width, float height, int32_t colour,
                        float alpha);
-  bool RenderTiled(float subimg, float x, float y, float xscale, float yscale, bool tileX,
+  void RenderTiled(float subimg, float x, float y, float xscale, float yscale, bool tileX,
                    bool tileY, float areaLeft, float areaTop, float areaWidth, float areaHeight,
                    int32_t colour, float alpha);
-  bool RenderPart(float subimg, float left, float top, float width, float height, float x,
+  void RenderPart(float subimg, float left, float top, float width, float height, float x,
                   float y, float xscale, float yscale, int32_t colour, float alpha);
-  bool RenderGeneral(float subimg, float left, float top, float width, float height, float x,
+  void RenderGeneral(float subimg, float left, float top, float width, float height, float x,
                      float y, float xscale, float yscale, float angle, int32_t colour1,
                      int32_t colour2, int32_t colour3, int32_t colour4, float alpha);
-  bool RenderPos(float subimg, float x1, float y1, float x2, float y2, float x3, float y3,
+  void RenderPos(float subimg, float x1, float y1, float x2, float y2, float x3, float y3,
                  float x4, float y4, int32_t colour, float alpha);
 
   // ---- vector sprite drawing ----

@@ -1,57 +1,9 @@
 #include "runner/value/name_map.h"
 
-#include <cstring>
-
-namespace bw::name_map_detail {
-
-uint32_t Rotl32(uint32_t x, int r) { return (x << r) | (x >> (32 - r)); }
-
-// MurmurHash3, x86 32-bit variant.
-uint32_t Murmur3(const uint8_t* data, size_t len, uint32_t seed) {
-  const uint32_t c1 = 0xcc9e2d51;
-  const uint32_t c2 = 0x1b873593;
-  uint32_t h = seed;
-  const size_t blocks = len / 4;
-  for (size_t i = 0; i < blocks; ++i) {
-    uint32_t k;
-    std::memcpy(&k, data + i * 4, 4);
-    k *= c1;
-    k = Rotl32(k, 15);
-    k *= c2;
-    h ^= k;
-    h = Rotl32(h, 13);
-    h = h * 5 + 0xe6546b64;
-  }
-  const uint8_t* tail = data + blocks * 4;
-  uint32_t k = 0;
-  switch (len & 3) {
-    case 3:
-      k ^= uint32_t(tail[2]) << 16;
-      [[fallthrough]];
-    case 2:
-      k ^= uint32_t(tail[1]) << 8;
-      [[fallthrough]];
-    case 1:
-      k ^= tail[0];
-      k *= c1;
-      k = Rotl32(k, 15);
-      k *= c2;
-      h ^= k;
-  }
-  h ^= uint32_t(len);
-  h ^= h >> 16;
-  h *= 0x85ebca6b;
-  h ^= h >> 13;
-  h *= 0xc2b2ae35;
-  h ^= h >> 16;
-  return h;
-}
-
-}  // namespace bw::name_map_detail
+#include "runner/value/murmur3_hash.h"
 
 int32_t NameMap::Hash(const char* key) {
-  const uint32_t h = bw::name_map_detail::Murmur3(reinterpret_cast<const uint8_t*>(key),
-                                                   std::strlen(key), 0);
+  const uint32_t h = Murmur3_HashString(key);
   return int32_t(h & 0x7fffffffu);
 }
 
@@ -98,7 +50,7 @@ void NameMap::Insert(const char* key, int32_t value) {
       carried = tmp;
       d = r;
     } else if (r == d && resident.hash == carried.hash &&
-               std::strcmp(resident.key, carried.key) == 0) {
+               CStrEquals(resident.key, carried.key)) {
       if (release_) release_(resident.value, &resident);
       resident = carried;
       --count_;
@@ -117,7 +69,7 @@ const NameMap::Entry* NameMap::Find(const char* key) const {
     if (resident.hash == 0) return nullptr;
     const int32_t r = (capacity_ + p - (resident.hash & mask_)) & mask_;
     if (d > r) return nullptr;
-    if (resident.hash == h && std::strcmp(resident.key, key) == 0) return &resident;
+    if (resident.hash == h && CStrEquals(resident.key, key)) return &resident;
     p = (p + 1) & mask_;
   }
 }

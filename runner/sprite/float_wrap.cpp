@@ -1,0 +1,8 @@
+#include "runner/sprite/float_wrap.h"
+
+#include <cmath>
+
+float FloatWrap(float value, float range) {
+  if (range <= 0 || (value >= 0 && value < range)) return value;
+  return std::fmod(std::fmod(value, range) + range, range);
+}
