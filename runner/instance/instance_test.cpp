@@ -341,17 +341,17 @@ TEST_F(InstanceRecord, IdMapDeleteAllDeletesRegisteredInstances) {
 namespace bw::instance_test {
 
 TEST_F(InstanceRecord, SkeletonStatesFollowSpriteAndMask) {
-  SkeletonData bones;
+  auto* bones = new SkeletonData();  // the sprite owns it
   CSprite* skeletal = Sprite(1, 8, 8, 1, 0, 0, 3);
   skeletal->kind = 2;
-  skeletal->skeleton = &bones;
+  skeletal->skeleton = bones;
   Sprite(2, 8, 8);
   CInstance* inst = Make(5, 6);
 
   inst->SetSpriteIndex(1);
   SkeletonState* sk = inst->spriteSkeleton;
   ASSERT_NE(sk, nullptr);
-  EXPECT_EQ(sk->data, &bones);
+  EXPECT_EQ(sk->data, bones);
   EXPECT_TRUE(inst->HasSkeletonCollision());
   EXPECT_EQ(inst->GetCollisionSkeleton(), sk);
 
