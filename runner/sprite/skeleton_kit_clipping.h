@@ -39,7 +39,7 @@ class SkeletonClipping {
   std::vector<std::vector<float>> pieces_;  // convex pieces, closed (first vertex repeated)
   int pieceCount_ = 0;
   std::vector<float> clipOutput_, scratch_;
-  std::vector<int> indices_;
+  std::vector<int> indices_, triangleIndices_;
 };
 
 }  // namespace bw::kit
