@@ -339,6 +339,29 @@ TEST_F(SkeletonKit, AnimationStateMixesBetweenAnimations) {
   EXPECT_EQ(CountOf(notices, EventType::End), 1);
 }
 
+TEST_F(SkeletonKit, RotationsMixTheShortWayRound) {
+  const char json[] = R"({"bones":[{"name":"root"}],"animations":{
+    "a":{"bones":{"root":{"rotate":[{"value":170}]}}},
+    "b":{"bones":{"root":{"rotate":[{"value":-170}]}}}}})";
+  Loaded l = Load(json);
+  ASSERT_TRUE(l.data) << l.error;
+  Skeleton skeleton(*l.data);
+  AnimationStateData stateData(*l.data);
+  stateData.defaultMix = 1;
+  AnimationState state(stateData);
+  state.SetAnimation(0, "a", true);
+  state.Update(0.1f);
+  state.Apply(skeleton);
+  state.SetAnimation(0, "b", true);
+  // Through 180 (20 degrees), not back through 0 (340 degrees).
+  const float expected[] = {175, 180, 185};
+  for (float e : expected) {
+    state.Update(0.25f);
+    state.Apply(skeleton);
+    EXPECT_NEAR(skeleton.bones[0]->rotation, e, 1e-3);
+  }
+}
+
 TEST_F(SkeletonKit, AnimationStateFiresEventsAndCompletes) {
   Loaded l = Load();
   ASSERT_TRUE(l.data) << l.error;
