@@ -21,9 +21,14 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (skeleton_kit_test::g_countAllocations) ++skeleton_kit_test::g_countedAllocations;
+  return std::malloc(size == 0 ? 1 : size);
+}
 // Kept out of line so that the compiler pairs them with the operator new above.
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace skeleton_kit_test {
 
@@ -226,6 +231,52 @@ TEST_F(SkeletonKit, WeightedVerticesBlendTheirBones) {
   EXPECT_NEAR(out[3], 5, 1e-5);
 }
 
+TEST_F(SkeletonKit, IkConstraintsReachForTheirTarget) {
+  const char json[] = R"({"bones":[{"name":"root"},
+      {"name":"upper","parent":"root","length":10},
+      {"name":"lower","parent":"upper","x":10,"length":10},
+      {"name":"hand","parent":"lower","x":10},
+      {"name":"target","parent":"root","x":10,"y":10},
+      {"name":"pointer","parent":"root","x":-5,"length":4},
+      {"name":"aim","parent":"root","x":-5,"y":-8}],
+    "ik":[{"name":"leg","bones":["upper","lower"],"target":"target"},
+          {"name":"look","order":1,"bones":["pointer"],"target":"aim"}],
+    "animations":{"off":{"ik":{"leg":[{"mix":0}]}}}})";
+  Loaded l = Load(json);
+  ASSERT_TRUE(l.data) << l.error;
+  Skeleton skeleton(*l.data);
+  for (bool yDown : {false, true}) {
+    Bone::SetYDown(yDown);
+    skeleton.x = 30;
+    skeleton.y = 40;
+    skeleton.SetToSetupPose();
+    skeleton.UpdateWorldTransform();
+    const Bone& lower = *skeleton.FindBone("lower");
+    const Bone& hand = *skeleton.FindBone("hand");
+    const Bone& target = *skeleton.FindBone("target");
+    // The two-bone chain's tip lands on the target, and the bone below the chain follows it.
+    EXPECT_NEAR(lower.worldX + lower.a * 10, target.worldX, 1e-3) << yDown;
+    EXPECT_NEAR(lower.worldY + lower.c * 10, target.worldY, 1e-3) << yDown;
+    EXPECT_NEAR(hand.worldX, target.worldX, 1e-3);
+    EXPECT_NEAR(hand.worldY, target.worldY, 1e-3);
+    // The one-bone constraint points its bone at the target.
+    const Bone& pointer = *skeleton.FindBone("pointer");
+    const Bone& aim = *skeleton.FindBone("aim");
+    const float dx = aim.worldX - pointer.worldX, dy = aim.worldY - pointer.worldY;
+    EXPECT_NEAR(std::atan2(pointer.c, pointer.a), std::atan2(dy, dx), 1e-4);
+  }
+  // Keyed off, the chain keeps its setup pose.
+  Bone::SetYDown(false);
+  l.data->FindAnimation("off")->Apply(skeleton, -1, 0, false, nullptr, 1, MixBlend::Setup,
+                                      MixDirection::In);
+  skeleton.x = skeleton.y = 0;
+  skeleton.UpdateWorldTransform();
+  EXPECT_NEAR(skeleton.FindBone("hand")->worldX, 20, 1e-4);
+  EXPECT_NEAR(skeleton.FindBone("hand")->worldY, 0, 1e-4);
+  ASSERT_NE(skeleton.FindIkConstraint("leg"), nullptr);
+  EXPECT_FLOAT_EQ(skeleton.FindIkConstraint("leg")->mix, 0);
+}
+
 TEST_F(SkeletonKit, SkinChangesShowTheNewSkinsAttachments) {
   Loaded l = Load();
   ASSERT_TRUE(l.data) << l.error;
@@ -337,6 +388,29 @@ TEST_F(SkeletonKit, AnimationStateMixesBetweenAnimations) {
   EXPECT_EQ(CountOf(notices, EventType::Start), 2);
   EXPECT_EQ(CountOf(notices, EventType::Interrupt), 1);
   EXPECT_EQ(CountOf(notices, EventType::End), 1);
+}
+
+TEST_F(SkeletonKit, RotationsMixTheShortWayRound) {
+  const char json[] = R"({"bones":[{"name":"root"}],"animations":{
+    "a":{"bones":{"root":{"rotate":[{"value":170}]}}},
+    "b":{"bones":{"root":{"rotate":[{"value":-170}]}}}}})";
+  Loaded l = Load(json);
+  ASSERT_TRUE(l.data) << l.error;
+  Skeleton skeleton(*l.data);
+  AnimationStateData stateData(*l.data);
+  stateData.defaultMix = 1;
+  AnimationState state(stateData);
+  state.SetAnimation(0, "a", true);
+  state.Update(0.1f);
+  state.Apply(skeleton);
+  state.SetAnimation(0, "b", true);
+  // Through 180 (20 degrees), not back through 0 (340 degrees).
+  const float expected[] = {175, 180, 185};
+  for (float e : expected) {
+    state.Update(0.25f);
+    state.Apply(skeleton);
+    EXPECT_NEAR(skeleton.bones[0]->rotation, e, 1e-3);
+  }
 }
 
 TEST_F(SkeletonKit, AnimationStateFiresEventsAndCompletes) {
@@ -550,6 +624,12 @@ TEST_F(SkeletonKit, DamagedTextsAreRefusedWithAReason) {
           "animations":{"a":{"deform":{"default":{"s":{"b":[{"offset":3,"vertices":[1,2]}]}}}}}})",
        "Deform keys out of range"},
       {R"({"animations":{"a":{"deform":{"default":{}}}}})", "Skin not found: default"},
+      {R"({"bones":[{"name":"a"},{"name":"b"}],"ik":[{"name":"k","bones":["a","b"],"target":"a"}]})",
+       "Invalid IK bones in constraint: k"},
+      {R"({"bones":[{"name":"a"}],"ik":[{"name":"k","bones":["a"],"target":"t"}]})",
+       "IK target bone not found: t"},
+      {R"({"bones":[{"name":"a"}],"animations":{"x":{"ik":{"k":[{}]}}}})",
+       "IK constraint not found: k"},
   };
   for (const Case& c : cases) {
     Loaded l = Load(c.json);
