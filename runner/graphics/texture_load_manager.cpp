@@ -10,6 +10,7 @@
 #include "runner/graphics/image_decode_jobs.h"
 #include "runner/graphics/texture_debug.h"
 #include "runner/graphics/texture_groups.h"
+#include "runner/graphics/texture_load_lock.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/io/async_request.h"
@@ -109,7 +110,7 @@ int32_t TextureLoadManager::NextImageRequestId() {
 
 void TextureLoadManager::Update() {
   {
-    bw::MutexHold hold(&lock);
+    TextureLoadLockGuard hold(this);
     for (TextureRequest* r = textureHead; r != nullptr;) {
       TextureRequest* next = r->next;
       ProcessTextureRequest(r, true);
@@ -123,7 +124,7 @@ void TextureLoadManager::Update() {
     }
   }
   {
-    bw::MutexHold hold(&lock);
+    TextureLoadLockGuard hold(this);
     for (SpriteImageRequest* r = imageHead; r != nullptr;) {
       SpriteImageRequest* next = r->next;
       ProcessImageRequest(r, true);
@@ -134,7 +135,7 @@ void TextureLoadManager::Update() {
       r = next;
     }
   }
-  bw::MutexHold hold(&lock);
+  TextureLoadLockGuard hold(this);
   for (GroupRequest* r = groupHead; r != nullptr;) {
     GroupRequest* next = r->next;
     ProcessGroupRequest(r, true);
@@ -154,7 +155,7 @@ bool TextureLoadManager::ProcessTextureRequest(TextureRequest* r, bool asynchron
         r->entry = GR_Texture_GetEntry(r->textureIndex);
         r->state = r->textureIndex >= 0 && r->textureIndex < bw::TextureTable_Count() ? 1 : 11;
         if (asynchronous) {
-          bw::MutexHold hold(&lock);
+          TextureLoadLockGuard hold(this);
           tlm::Link(textureHead, textureTail, textureCount, r);
           return true;
         }
@@ -313,7 +314,7 @@ bool TextureLoadManager::ProcessGroupRequest(GroupRequest* r, bool asynchronous)
           r->state = 1;
         }
         if (asynchronous) {
-          bw::MutexHold hold(&lock);
+          TextureLoadLockGuard hold(this);
           tlm::Link(groupHead, groupTail, groupCount, r);
           return true;
         }
@@ -348,7 +349,7 @@ bool TextureLoadManager::ProcessImageRequest(SpriteImageRequest* r, bool asynchr
     case 0:
       r->state = 1;
       if (asynchronous) {
-        bw::MutexHold hold(&lock);
+        TextureLoadLockGuard hold(this);
         tlm::Link(imageHead, imageTail, imageCount, r);
       }
       return true;
@@ -389,14 +390,14 @@ bool TextureLoadManager::ProcessImageRequest(SpriteImageRequest* r, bool asynchr
 }
 
 SpriteImageRequest* TextureLoadManager::FindImageRequest(int32_t id) {
-  bw::MutexHold hold(&lock);
+  TextureLoadLockGuard hold(this);
   for (SpriteImageRequest* r = imageHead; r != nullptr; r = r->next)
     if (r->id == id) return r;
   return nullptr;
 }
 
 void TextureLoadManager::CancelImageRequests(int32_t sprite) {
-  bw::MutexHold hold(&lock);
+  TextureLoadLockGuard hold(this);
   for (SpriteImageRequest* r = imageHead; r != nullptr; r = r->next)
     if (r->spriteIndex == sprite) r->spriteDeleted = 1;
 }
@@ -407,7 +408,7 @@ SpriteImageRequest::SpriteImageRequest(const char* name, int32_t sprite, int32_t
       prefetch(keepPixels ? 1 : 0), fileName(name != nullptr ? name : "") {
   TextureLoadManager* m = TextureLoader_Get();
   if (m != nullptr) {
-    bw::MutexHold hold(&m->lock);
+    TextureLoadLockGuard hold(m);
     id = m->NextImageRequestId();
   }
 }
@@ -459,7 +460,7 @@ bool TextureLoadManager::UnloadGroup(int32_t group) {
     return false;
   }
   {
-    bw::MutexHold hold(&lock);
+    TextureLoadLockGuard hold(this);
     for (GroupRequest* r = groupHead; r != nullptr; r = r->next)
       if (r->group == group) CancelGroupRequest(r, true);
   }
@@ -475,14 +476,14 @@ bool TextureLoadManager::UnloadGroup(int32_t group) {
 }
 
 TextureRequest* TextureLoadManager::FindTextureRequest(int32_t id) {
-  bw::MutexHold hold(&lock);
+  TextureLoadLockGuard hold(this);
   for (TextureRequest* r = textureHead; r != nullptr; r = r->next)
     if (r->id == id) return r;
   return nullptr;
 }
 
 TextureRequest* TextureLoadManager::FindPrefetchTextureRequest(int32_t textureIndex) {
-  bw::MutexHold hold(&lock);
+  TextureLoadLockGuard hold(this);
   for (TextureRequest* r = textureHead; r != nullptr; r = r->next)
     if (r->textureIndex == textureIndex && r->prefetch) return r;
   return nullptr;
@@ -490,7 +491,7 @@ TextureRequest* TextureLoadManager::FindPrefetchTextureRequest(int32_t textureIn
 
 // Prefetch filter: 0 any, 1 only with prefetch, 2 only without.
 int32_t TextureLoadManager::FindGroupRequest(int32_t group, uint8_t prefetch) {
-  bw::MutexHold hold(&lock);
+  TextureLoadLockGuard hold(this);
   for (GroupRequest* r = groupHead; r != nullptr; r = r->next) {
     if (r->group != group) continue;
     if (prefetch == 0 || (prefetch == 1) == (r->prefetch != 0)) return r->id;
@@ -499,14 +500,14 @@ int32_t TextureLoadManager::FindGroupRequest(int32_t group, uint8_t prefetch) {
 }
 
 GroupRequest* TextureLoadManager::FindGroupRequestById(int32_t id) {
-  bw::MutexHold hold(&lock);
+  TextureLoadLockGuard hold(this);
   for (GroupRequest* r = groupHead; r != nullptr; r = r->next)
     if (r->id == id) return r;
   return nullptr;
 }
 
 void TextureLoadManager::CancelGroupRequest(GroupRequest* request, bool alsoTextures) {
-  bw::MutexHold hold(&lock);
+  TextureLoadLockGuard hold(this);
   request->cancel = 1;
   if (!alsoTextures) return;
   const TextureGroup* g = bw::TextureGroups_At(request->group);
@@ -517,13 +518,13 @@ void TextureLoadManager::CancelGroupRequest(GroupRequest* request, bool alsoText
 }
 
 void TextureLoadManager::CancelGroup(int32_t group, bool alsoTextures) {
-  bw::MutexHold hold(&lock);
+  TextureLoadLockGuard hold(this);
   for (GroupRequest* r = groupHead; r != nullptr; r = r->next)
     if (r->group == group) CancelGroupRequest(r, alsoTextures);
 }
 
 void TextureLoadManager::CancelTexture(int32_t textureIndex, bool alsoGroup) {
-  bw::MutexHold hold(&lock);
+  TextureLoadLockGuard hold(this);
   for (TextureRequest* t = textureHead; t != nullptr; t = t->next)
     if (t->textureIndex == textureIndex) t->cancel = 1;
   if (!alsoGroup) return;
@@ -539,7 +540,7 @@ void TextureLoadManager_OnFileLoaded(uint8_t* bytes, int32_t size, int32_t reque
     std::free(bytes);
     return;
   }
-  bw::MutexHold hold(&m->lock);
+  TextureLoadLockGuard hold(m);
   TextureRequest* r = m->FindTextureRequest(requestId);
   if (r == nullptr) {
     std::free(bytes);  // the request is gone: nobody else takes the bytes
@@ -563,7 +564,7 @@ void TextureLoadManager_OnTextureDecoded(uint32_t* pixels, int32_t width, int32_
     std::free(pixels);
     return;
   }
-  bw::MutexHold hold(&m->lock);
+  TextureLoadLockGuard hold(m);
   TextureRequest* r = m->FindTextureRequest(requestId);
   if (r == nullptr) {
     std::free(pixels);

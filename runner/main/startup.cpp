@@ -58,6 +58,7 @@
 #include "runner/net/socket_table.h"
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/sprite/skeleton_standin.h"
+#include "runner/sprite/sprite_draw.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/instance/object_table.h"
 #include "runner/main/splash.h"
@@ -288,6 +289,7 @@ void Runner_Shutdown() {
     EventLists_Free();
     ObjectTable_Free();
     Particles_Free();
+    Sprite_DrawShutdown();
     Sprite_FreeAll();
     bw::FileTables_Reset();
     bw::VertexBuffers_Free();

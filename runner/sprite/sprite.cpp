@@ -255,35 +255,6 @@ void CSprite::ComputeMasks(bool separate, int32_t mode, const float rect[4], int
     }
 }
 
-void CSprite::SetAlphaFromSprite(const CSprite* source) {
-  if (source == nullptr || source->frameCount <= 0) return;
-  if (fromGameData && bitmapCount == 0) {
-    Runtime_ReportError(
-        "sprite_set_alpha_from_sprite() requires the destination sprite to have been duplicated");
-    return;
-  }
-  if (source->fromGameData && source->bitmapCount == 0) {
-    Runtime_ReportError(
-        "sprite_set_alpha_from_sprite() requires the source sprite to have been duplicated");
-    return;
-  }
-  if (source->bitmapCount == 0) return;
-  for (int32_t i = 0; i < bitmapCount; ++i) {
-    CBitmap32* dst = bitmaps[i];
-    const CBitmap32* src = source->bitmaps[i % source->bitmapCount];
-    if (dst == nullptr || src == nullptr) continue;
-    const int32_t h = std::min(dst->height, src->height), w = std::min(dst->width, src->width);
-    for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = 0; x < w; ++x) {
-        const uint32_t s = src->Row(y)[x];
-        const uint32_t bright = ((s & 0xFF) + ((s >> 8) & 0xFF) + ((s >> 16) & 0xFF)) / 3;
-        uint32_t& p = dst->Row(y)[x];
-        p = (p & 0x00FFFFFFu) | (std::min(p >> 24, bright) << 24);
-      }
-  }
-  sd::RebuildTextures(this);
-}
-
 bool CSprite::NineSliceEnabled() const { return nineSlice != nullptr && nineSlice->enabled; }
 
 int32_t FrameTexture::TextureIndex() const { return entry ? entry->textureIndex : texture; }

@@ -327,6 +327,10 @@ TEST_F(SpriteBuiltins, AlphaComesFromTheSourcesBrightness) {
   CSprite* packed = KindSprite(5, 0);
   packed->frameCount = 1;
   packed->fromGameData = true;
+  // Its frame lies on a page of the game data file: an entry the sprite does not own.
+  static const TexturePageEntry onPage{};
+  static const TexturePageEntry* pageFrames[1] = {&onPage};
+  packed->frames = pageFrames;
   EXPECT_EQ(Run(F_sprite_set_alpha_from_sprite, {Real(5), Real(0)}).error,
             "sprite_set_alpha_from_sprite() requires the destination sprite to have been duplicated");
   EXPECT_EQ(Run(F_sprite_set_alpha_from_sprite, {Real(0), Real(5)}).error,

@@ -1,0 +1,15 @@
+#include "runner/graphics/texture_load_lock.h"
+
+#include "runner/graphics/texture_load_manager.h"
+
+TextureLoadLockGuard::TextureLoadLockGuard(TextureLoadManager* owner) : manager(owner) {
+  if (manager != nullptr) manager->lock.Lock();
+}
+
+TextureLoadLockGuard::~TextureLoadLockGuard() { LockGuard_Release(this); }
+
+void LockGuard_Release(TextureLoadLockGuard* guard) {
+  if (guard->manager == nullptr) return;
+  guard->manager->lock.Unlock();
+  guard->manager = nullptr;
+}
