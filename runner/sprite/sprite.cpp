@@ -1,4 +1,5 @@
 #include "runner/sprite/sprite.h"
+#include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/sprite/sprite_table.h"
 
 #include <algorithm>
@@ -102,6 +103,7 @@ CSprite::CSprite() { separateMasks = true; }
 CSprite::~CSprite() {
   FreeFrames();
   SetNineSlice(nullptr);
+  delete skeleton;
 }
 
 void CSprite::FreeFrames() {

@@ -10,7 +10,7 @@ class CInstance;
 class CNineSliceData;
 class CSequence;
 struct SpriteImageRequest;
-struct SkeletonData;
+class SkeletonSpriteData;
 
 struct CSprite {
   int32_t kind = 0;  // 0 bitmap, 1 vector, 2 skeleton, 3 vector
@@ -20,7 +20,7 @@ struct CSprite {
   float bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
   int32_t collisionKind = 0;  // 0 rectangle, 1 precise, 2 rotated rectangle, 3 skeleton
   bool nineSlice = false;  // the attached nine-slice settings are enabled
-  SkeletonData* skeleton = nullptr;
+  SkeletonSpriteData* skeleton = nullptr;
   bool sequenceHasFramesKey = false;  // attached sequence's first sprite-frames key exists
   float sequenceFirstKeyTime = 0;
   // Per-frame pixel mask, width × height, row-major, shared by all frames (test support).
