@@ -182,7 +182,7 @@ BENCHMARK(BM_StepBox2DDynamicTree)->Unit(benchmark::kMicrosecond);
 void BM_StepInstances(benchmark::State& state) {
   CSprite sprite;
   sprite.width = sprite.height = 16;
-  sprite.bboxRight = sprite.bboxBottom = 15;
+  sprite.bbox[2] = sprite.bbox[3] = 15;
   bw::SpriteTable_Put(901, &sprite);
   ObjectAsset object;
   object.index = 901;
@@ -220,7 +220,7 @@ BENCHMARK(BM_StepInstances)->Unit(benchmark::kMicrosecond);
 void BM_QueryInstances(benchmark::State& state) {
   CSprite sprite;
   sprite.width = sprite.height = 16;
-  sprite.bboxRight = sprite.bboxBottom = 15;
+  sprite.bbox[2] = sprite.bbox[3] = 15;
   bw::SpriteTable_Put(902, &sprite);
   ObjectAsset object;
   object.index = 902;

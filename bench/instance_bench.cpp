@@ -20,8 +20,8 @@ struct InstanceBenchRoom {
 
   explicit InstanceBenchRoom(int count) {
     sprite.width = sprite.height = 16;
-    sprite.bboxRight = sprite.bboxBottom = 15;
-    sprite.originX = sprite.originY = 8;
+    sprite.bbox[2] = sprite.bbox[3] = 15;
+    sprite.xOrigin = sprite.yOrigin = 8;
     bw::SpriteTable_Put(900, &sprite);
     object.index = 900;
     object.flags = bw::OBJECT_SOLID;

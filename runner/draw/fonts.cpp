@@ -176,9 +176,9 @@ CFontBw::CFontBw(int32_t sprite, const char* characters, bool proportional, int3
     g.width = static_cast<int16_t>(j);
     g.height = static_cast<int16_t>(s->height);
     // Frame images are not kept yet: a proportional glyph spans the sprite's bounding box.
-    const int32_t left = proportional && static_cast<int32_t>(j) < s->frameCount ? s->bboxLeft : 0;
+    const int32_t left = proportional && static_cast<int32_t>(j) < s->frameCount ? s->bbox[0] : 0;
     const int32_t right =
-        proportional && static_cast<int32_t>(j) < s->frameCount ? s->bboxRight + 1 : s->width;
+        proportional && static_cast<int32_t>(j) < s->frameCount ? s->bbox[2] + 1 : s->width;
     g.shift = static_cast<int16_t>(right - left + separation);
     g.offset = static_cast<int16_t>(-left);
     if (j < n && g.character != 32) widest = std::max(widest, g.shift);

@@ -225,7 +225,7 @@ TextureEntry* GR_Texture_Get(int32_t index, bool alwaysTrue, bool force, bool sy
   }
   if (TextureLoadManager* m = TextureLoader_Get(); m != nullptr && m->fallbackSprite >= 0) {
     if (const CSprite* s = Sprite_Get(m->fallbackSprite)) {
-      const int32_t from = s->frameCount > 0 ? s->GetFrameTexture(0) : -1;
+      const int32_t from = s->frameCount > 0 ? s->GetFrameTexture(0).TextureIndex() : -1;
       if (from != index && ttd::Borrow(e, from, true)) return e;
     }
   }

@@ -82,7 +82,7 @@ TEST_F(InputEvents, EnterAndLeaveFollowTheMouseOverTheInstance) {
   CSprite box;
   box.width = box.height = 40;
   box.frameCount = 1;
-  box.bboxRight = box.bboxBottom = 39;
+  box.bbox[2] = box.bbox[3] = 39;
   SpriteTable_Put(0, &box);
   ObjectAsset* o = AddObject(0);
   o->spriteIndex = 0;

@@ -173,11 +173,11 @@ bool GetSpriteHeight(CInstance* i, int32_t, RValue* o) {
 }
 bool GetSpriteXOffset(CInstance* i, int32_t, RValue* o) {
   const CSprite* s = Sprite_Get(i->spriteIndex);
-  return Real(o, s ? s->originX * i->xscale : 0), true;
+  return Real(o, s ? s->xOrigin * i->xscale : 0), true;
 }
 bool GetSpriteYOffset(CInstance* i, int32_t, RValue* o) {
   const CSprite* s = Sprite_Get(i->spriteIndex);
-  return Real(o, s ? s->originY * i->yscale : 0), true;
+  return Real(o, s ? s->yOrigin * i->yscale : 0), true;
 }
 bool GetImageAlpha(CInstance* i, int32_t, RValue* o) { return Real(o, i->alpha), true; }
 bool SetImageAlpha(CInstance* i, int32_t, RValue* v) {

@@ -24,8 +24,9 @@ class CollisionPass : public EventWorld {
     CollisionTrees_Reset();
     g_integerCollisionMode = false;
     sprite_.width = sprite_.height = 10;
-    sprite_.bboxLeft = sprite_.bboxTop = 0;
-    sprite_.bboxRight = sprite_.bboxBottom = 9;
+    sprite_.frameCount = 1;
+    sprite_.bbox[0] = sprite_.bbox[1] = 0;
+    sprite_.bbox[2] = sprite_.bbox[3] = 9;
     SpriteTable_Put(1, &sprite_);
   }
   void TearDown() override {
@@ -156,7 +157,7 @@ TEST_F(CollisionPass, StillInstancesLeaveTheQueueUnlessTheirPreciseMaskAnimates)
 
   CSprite animated;
   animated.width = animated.height = 10;
-  animated.bboxRight = animated.bboxBottom = 9;
+  animated.bbox[2] = animated.bbox[3] = 9;
   animated.frameCount = 3;
   animated.collisionKind = 1;
   SpriteTable_Put(2, &animated);

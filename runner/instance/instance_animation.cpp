@@ -18,7 +18,7 @@ void Instance_AdvanceAnimation(CInstance* inst) {
   if (sprite != nullptr && sprite->sequence != nullptr) return;
   if (sprite == nullptr) {
     inst->imageIndex += inst->imageSpeed;
-  } else if (sprite->playbackSpeedType == 1) {
+  } else if (sprite->speedType == 1) {
     inst->imageIndex += inst->imageSpeed * sprite->playbackSpeed;
   } else {
     const float fps = static_cast<float>(FrameClock::GetFPS());

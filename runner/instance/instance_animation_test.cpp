@@ -31,7 +31,7 @@ class Animation : public event_test::EventWorld {
 TEST_F(Animation, IndexAdvancesAndWrapsWithAnimationEnd) {
   CSprite perFrame, perSecond;
   perFrame.frameCount = perSecond.frameCount = 4;
-  perFrame.playbackSpeedType = 1;
+  perFrame.speedType = 1;
   perFrame.playbackSpeed = 2;
   perSecond.playbackSpeed = 30;  // half a frame per step at 60 steps a second
   SpriteTable_Put(0, &perFrame);

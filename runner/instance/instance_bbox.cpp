@@ -26,14 +26,14 @@ namespace bw::instance_bbox_detail {
 
 // Offsets of the unrotated mask box relative to the position, scaled, with +1 on the far edges.
 void ScaledMaskOffsets(const CSprite* spr, float xs, float ys, float out[4]) {
-  if (spr->nineSlice) {
+  if (spr->NineSliceEnabled()) {
     spr->ComputeScaledBBox(out, xs, ys);
     return;
   }
-  out[0] = static_cast<float>(std::min(spr->bboxLeft, spr->bboxRight) - spr->originX) * xs;
-  out[2] = static_cast<float>(std::max(spr->bboxLeft, spr->bboxRight) - spr->originX + 1) * xs;
-  out[1] = static_cast<float>(std::min(spr->bboxTop, spr->bboxBottom) - spr->originY) * ys;
-  out[3] = static_cast<float>(std::max(spr->bboxTop, spr->bboxBottom) - spr->originY + 1) * ys;
+  out[0] = static_cast<float>(std::min(spr->bbox[0], spr->bbox[2]) - spr->xOrigin) * xs;
+  out[2] = static_cast<float>(std::max(spr->bbox[0], spr->bbox[2]) - spr->xOrigin + 1) * xs;
+  out[1] = static_cast<float>(std::min(spr->bbox[1], spr->bbox[3]) - spr->yOrigin) * ys;
+  out[3] = static_cast<float>(std::max(spr->bbox[1], spr->bbox[3]) - spr->yOrigin + 1) * ys;
 }
 
 // Projects the four corners of a rectangle on an axis.
@@ -231,7 +231,7 @@ bool CInstance::ComputeBoundingBox(bool updateTree) {
     pointBox();
     moveTree = false;
   } else if (angle == 0.0f) {
-    if (boxSprite->nineSlice) {
+    if (boxSprite->NineSliceEnabled()) {
       float b[4];
       boxSprite->ComputeScaledBBox(b, xscale, yscale);
       bboxLeft = x + b[0];
@@ -239,10 +239,10 @@ bool CInstance::ComputeBoundingBox(bool updateTree) {
       bboxRight = x + b[2];
       bboxBottom = y + b[3];
     } else {
-      float l = static_cast<float>(boxSprite->bboxLeft - boxSprite->originX) * xscale + x;
-      float r = l + xscale * static_cast<float>(boxSprite->bboxRight - boxSprite->bboxLeft + 1);
-      float t = static_cast<float>(boxSprite->bboxTop - boxSprite->originY) * yscale + y;
-      float b = t + yscale * static_cast<float>(boxSprite->bboxBottom - boxSprite->bboxTop + 1);
+      float l = static_cast<float>(boxSprite->bbox[0] - boxSprite->xOrigin) * xscale + x;
+      float r = l + xscale * static_cast<float>(boxSprite->bbox[2] - boxSprite->bbox[0] + 1);
+      float t = static_cast<float>(boxSprite->bbox[1] - boxSprite->yOrigin) * yscale + y;
+      float b = t + yscale * static_cast<float>(boxSprite->bbox[3] - boxSprite->bbox[1] + 1);
       if (integerMode) {
         l = std::rint(l);
         r = std::rint(r);
@@ -264,7 +264,7 @@ bool CInstance::ComputeBoundingBox(bool updateTree) {
   } else {
     float o[4];
     bw::instance_bbox_detail::ScaledMaskOffsets(boxSprite, xscale, yscale, o);
-    if (boxSprite->nineSlice && integerMode) {
+    if (boxSprite->NineSliceEnabled() && integerMode) {
       o[2] += 1.0f;
       o[3] += 1.0f;
     }

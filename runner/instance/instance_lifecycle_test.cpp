@@ -157,7 +157,7 @@ TEST_F(InstanceLifecycle, PositionCommandsActOnInstancesCoveringThePoint) {
   CSprite box;  // a 10 x 10 rectangle mask
   box.width = box.height = 10;
   box.frameCount = 1;
-  box.bboxRight = box.bboxBottom = 9;
+  box.bbox[2] = box.bbox[3] = 9;
   box.collisionKind = 1;
   SpriteTable_Put(0, &box);
   thing_->spriteIndex = plain_->spriteIndex = 0;

@@ -353,7 +353,7 @@ TEST_F(InstanceRecord, SkeletonStatesFollowSpriteAndMask) {
   CSprite* skeletal = Sprite(1, 8, 8, 1, 0, 0, 3);
   skeletal->kind = 2;
   skeletal->skeleton = owned.release();
-  skeletal->playbackSpeedType = 1;
+  skeletal->speedType = 1;
   Sprite(2, 8, 8);
   CInstance* inst = Make(5, 6);
   FrameClock::SetFPS(10);

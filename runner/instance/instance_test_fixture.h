@@ -77,12 +77,12 @@ class InstanceTest : public ::testing::Test {
     s->width = w;
     s->height = h;
     s->frameCount = frames;
-    s->originX = ox;
-    s->originY = oy;
-    s->bboxLeft = 0;
-    s->bboxTop = 0;
-    s->bboxRight = w - 1;
-    s->bboxBottom = h - 1;
+    s->xOrigin = ox;
+    s->yOrigin = oy;
+    s->bbox[0] = 0;
+    s->bbox[1] = 0;
+    s->bbox[2] = w - 1;
+    s->bbox[3] = h - 1;
     s->collisionKind = collisionKind;
     SpriteTable_Put(index, s);
     return s;

@@ -131,7 +131,7 @@ void Draw(PhysicsWorld* w, const RValue* args, bool ext) {
   const float a = ext ? Arg_GetFloat(args, 6) * kPhysicsPi / 180 : 0;
   const float width = static_cast<float>(std::max(sprite->width, 1));
   const float height = static_cast<float>(std::max(sprite->height, 1));
-  const float x0 = -static_cast<float>(sprite->originX) * xscale, y0 = -static_cast<float>(sprite->originY) * yscale;
+  const float x0 = -static_cast<float>(sprite->xOrigin) * xscale, y0 = -static_cast<float>(sprite->yOrigin) * yscale;
   b2Vec2 corners[4] = {{x0, y0}, {x0 + width * xscale, y0}, {x0 + width * xscale, y0 + height * yscale},
                        {x0, y0 + height * yscale}};
   if (std::fabs(a) >= 0.001f) {

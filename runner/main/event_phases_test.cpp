@@ -119,7 +119,7 @@ TEST_F(Phases, OutsideRoomOncePerPassageBoundaryEveryStep) {
 TEST_F(Phases, ViewEventsFollowTheCameraQuadrilateral) {
   CSprite sprite;
   sprite.width = sprite.height = 10;
-  sprite.bboxRight = sprite.bboxBottom = 9;
+  sprite.bbox[2] = sprite.bbox[3] = 9;
   SpriteTable_Put(0, &sprite);
   CameraRegistry_Clear();
   ObjectAsset* o = AddObject(0);

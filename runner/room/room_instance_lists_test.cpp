@@ -163,8 +163,9 @@ TEST_F(RoomLists, PurgeTakesDestroyedInstancesOutOfBothListsAndTheTrees) {
 // one per 20 pixels.
 TEST_F(RoomLists, PurgedInstancesLeaveTheTreesAndSurvivorsAreStillFoundByQueries) {
   CSprite box;
+  box.frameCount = 1;
   box.width = box.height = 10;
-  box.bboxRight = box.bboxBottom = 9;
+  box.bbox[2] = box.bbox[3] = 9;
   SpriteTable_Put(0, &box);
   object_->spriteIndex = 0;
   object_->flags |= uint32_t{OBJECT_COLLIDES} | uint32_t{OBJECT_MAY_ENTER_TREES};
@@ -211,7 +212,7 @@ TEST_F(RoomLists, TheCreationFamilyMakesPhysicsBodiesAndAnAdoptedInstanceKeepsIt
   const int32 before = world.world->GetBodyCount();
   CSprite box;
   box.width = box.height = 8;
-  box.bboxRight = box.bboxBottom = 7;
+  box.bbox[2] = box.bbox[3] = 7;
   SpriteTable_Put(0, &box);
   object_->spriteIndex = 0;
   object_->usesPhysics = true;

@@ -43,7 +43,7 @@ void CRoom::UpdateLayers() {
         auto* s = static_cast<SpriteElement*>(e);
         const CSprite* sprite = Sprite_Get(s->sprite);
         if (sprite == nullptr || fps == 0) continue;
-        const float rate = sprite->playbackSpeedType == 1 ? 1.0f : fps;
+        const float rate = sprite->speedType == 1 ? 1.0f : fps;
         s->imageIndex += sprite->playbackSpeed / rate * s->imageSpeed;
         WrapOnce(&s->imageIndex, Sprite_GetFrameCount(s->sprite));
       } else if (e->kind == kElementTilemap) {

@@ -26,7 +26,7 @@ class LayerUpdate : public ::testing::Test {
   void SetUp() override {
     sprite_.frameCount = 4;
     sprite_.playbackSpeed = 1;
-    sprite_.playbackSpeedType = 1;  // per game frame
+    sprite_.speedType = 1;  // per game frame
     SpriteTable_Put(2, &sprite_);
     FrameClock::SetFPS(30);
     layer_ = RoomLayers_AddForTests(&room_, 1, "L", 0);

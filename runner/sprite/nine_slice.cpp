@@ -41,11 +41,6 @@ RValue& SetEnabled(CInstance* self, CInstance*, RValue& result, int argc, RValue
   if (argc < 1 || (argc > 1 && IndexArg(args[1]) != INT32_MIN)) return result;
   CNineSliceData* n = Self(self);
   n->enabled = RValue_ToBool(args[0]);
-  // Sprites holding these settings keep their enabled flag in step.
-  for (int32_t i = 0; i < SpriteTable_Size(); ++i) {
-    CSprite* s = Sprite_Get(i);
-    if (s != nullptr && s->nineSliceData == n) s->nineSlice = n->enabled;
-  }
   return result;
 }
 RValue& GetTileMode(CInstance* self, CInstance*, RValue& result, int argc, RValue** args) {

@@ -347,8 +347,8 @@ void F_skeleton_attachment_set(RValue& result, CInstance* self, CInstance*, int,
     if (sprite == nullptr) return;
     name = sprite->name != nullptr ? sprite->name : "";
     if (s->FindAttachment(slot.c_str(), name.c_str(), false) == nullptr)
-      s->CreateAttachmentFromSprite(name.c_str(), sprite, 0, static_cast<float>(sprite->originX),
-                                    static_cast<float>(sprite->originY), 1, 1, 0, 0xFFFFFF, 1,
+      s->CreateAttachmentFromSprite(name.c_str(), sprite, 0, static_cast<float>(sprite->xOrigin),
+                                    static_cast<float>(sprite->yOrigin), 1, 1, 0, 0xFFFFFF, 1,
                                     false);
   }
   s->SetAttachment(slot.c_str(), empty ? nullptr : name.c_str(), false);

@@ -55,7 +55,7 @@ class SkeletonBuiltins : public sprite_test::SpriteTest {
     s->kind = 2;
     s->skeleton = skeleton_test::Load().release();
     ASSERT_TRUE(s->skeleton->IsValid()) << s->skeleton->GetError();
-    s->playbackSpeedType = 1;
+    s->speedType = 1;
     plain_ = BitmapSprite(2, 2, {0xFFFFFFFF});
     inst_ = world_.AddInstance(world_.AddObject(0));
     inst_->SetSpriteIndex(sprite_);

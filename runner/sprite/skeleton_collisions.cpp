@@ -177,9 +177,9 @@ bool SkeletonState::CollidesWithMask(float f, float x, float y, float xscale, fl
   for (int32_t i = i0; i <= i1; ++i) {
     for (int32_t j = j0; j <= j1; ++j) {
       const int32_t column =
-          static_cast<int32_t>(((j - oy) * sa + (i - ox) * ca) / oxscale + sprite->originX);
+          static_cast<int32_t>(((j - oy) * sa + (i - ox) * ca) / oxscale + sprite->xOrigin);
       const int32_t row =
-          static_cast<int32_t>(((j - oy) * ca - (i - ox) * sa) / oyscale + sprite->originY);
+          static_cast<int32_t>(((j - oy) * ca - (i - ox) * sa) / oyscale + sprite->yOrigin);
       if (!bw::skeleton_collisions_detail::MaskBit(sprite, of, column, row)) continue;
       if (bounds->ContainsPoint(static_cast<float>(i), static_cast<float>(j)) != nullptr)
         return true;

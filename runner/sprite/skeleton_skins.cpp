@@ -25,10 +25,22 @@ struct FrameRegion {
 
 // False when the sprite has no frames to take a region from.
 bool SpriteFrameRegion(const CSprite* sprite, int32_t frame, FrameRegion* out) {
-  const int32_t count = static_cast<int32_t>(sprite->textures.size());
-  if (count <= 0) return false;
-  const int32_t f = ((frame % count) + count) % count;
-  out->texture = sprite->textures[size_t(f)];
+  const FrameTexture f = sprite->GetFrameTexture(frame);
+  if (f.IsNone()) return false;
+  if (const TexturePageEntry* e = f.entry; e != nullptr) {
+    out->texture = e->textureIndex;
+    out->x = e->x;
+    out->y = e->y;
+    out->width = e->width;
+    out->height = e->height;
+    out->xOffset = e->xOffset;
+    out->yOffset = e->yOffset;
+    out->fullWidth = e->boundingWidth;
+    out->fullHeight = e->boundingHeight;
+    return true;
+  }
+  // A frame made at run time has a texture of its own, the frame's whole size.
+  out->texture = f.texture;
   out->width = out->fullWidth = sprite->width;
   out->height = out->fullHeight = sprite->height;
   return true;

@@ -6,6 +6,7 @@
 
 #include "runner/builtins/ds_list.h"
 #include "runner/builtins/ds_services.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_load_errors.h"
@@ -49,9 +50,11 @@ void AddReal(CDS_List* list, double value) {
 
 namespace bw {
 const TexturePageEntry* SkeletonSprite_PageEntry(const CSprite* sprite, int32_t page) {
-  (void)sprite;
-  (void)page;
-  return nullptr;
+  if (sprite == nullptr || sprite->frames == nullptr || page < 0) return nullptr;
+  // The frame block holds one entry per atlas page; a table that names more pages than the
+  // sprite has entries gives the surplus pages none.
+  const int32_t entries = sprite->frameEntryCount > 0 ? sprite->frameEntryCount : sprite->frameCount;
+  return page < entries ? sprite->frames[page] : nullptr;
 }
 }  // namespace bw
 

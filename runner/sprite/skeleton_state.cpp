@@ -53,7 +53,7 @@ CInstance* Skeleton_CurrentInstance() { return bw::skeleton_state_detail::g_curr
 void Skeleton_SetCurrentInstance(CInstance* inst) { bw::skeleton_state_detail::g_current = inst; }
 
 double Skeleton_SecondsPerFrame(const CSprite* sprite) {
-  if (sprite != nullptr && sprite->playbackSpeedType != 1 && sprite->playbackSpeed != 0)
+  if (sprite != nullptr && sprite->speedType != 1 && sprite->playbackSpeed != 0)
     return 1.0 / sprite->playbackSpeed;
   return 1.0 / FrameClock::GetFPS();
 }

@@ -1,5 +1,4 @@
 #include "runner/sprite/sprite.h"
-#include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/sprite/sprite_table.h"
 
 #include <algorithm>
@@ -10,14 +9,17 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/instance/instance.h"
 #include "runner/sprite/nine_slice.h"
+#include "runner/value/gc.h"
 #include "runner/value/object_container.h"
+#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/value/runtime_error.h"
 
 void CSprite::ComputeScaledBBox(float box[4], float xs, float ys) const {
-  box[0] = static_cast<float>(bboxLeft - originX) * xs;
-  box[1] = static_cast<float>(bboxTop - originY) * ys;
-  box[2] = static_cast<float>(bboxRight + 1 - originX) * xs;
-  box[3] = static_cast<float>(bboxBottom + 1 - originY) * ys;
+  box[0] = static_cast<float>(bbox[0] - xOrigin) * xs;
+  box[1] = static_cast<float>(bbox[1] - yOrigin) * ys;
+  box[2] = static_cast<float>(bbox[2] + 1 - xOrigin) * xs;
+  box[3] = static_cast<float>(bbox[3] + 1 - yOrigin) * ys;
 }
 
 // Pixel masks: a world point is taken back into the sprite's unscaled, unrotated frame and looked
@@ -34,7 +36,7 @@ struct MaskPlacement {
     if (s->mask.empty()) return true;
     float dx = px - inst->x, dy = py - inst->y;
     float lx = dx * c - dy * sn, ly = dx * sn + dy * c;
-    float mx = lx / inst->xscale + s->originX, my = ly / inst->yscale + s->originY;
+    float mx = lx / inst->xscale + s->xOrigin, my = ly / inst->yscale + s->yOrigin;
     int ix = static_cast<int>(std::floor(mx)), iy = static_cast<int>(std::floor(my));
     if (ix < 0 || iy < 0 || ix >= s->width || iy >= s->height) return false;
     return s->mask[static_cast<size_t>(iy) * s->width + ix] != 0;
@@ -99,19 +101,68 @@ bool CSprite::MaskCollidesWithSprite(float, const CInstance* inst, const CSprite
       [&otherMask](float px, float py) { return otherMask.Covers(px, py); });
 }
 
-CSprite::CSprite() { separateMasks = true; }
-CSprite::~CSprite() {
-  FreeFrames();
-  SetNineSlice(nullptr);
-  delete skeleton;
+CSprite::CSprite() {
+  separateMasks = true;
+  playbackSpeed = 30.0f;
+  speedType = 0;
+  Free();
 }
 
-void CSprite::FreeFrames() {
-  for (int32_t t : textures)
-    if (t >= 0) GR_Texture_Free(t);
-  textures.clear();
-  for (CBitmap32* b : bitmaps) delete b;
-  bitmaps.clear();
+CSprite::~CSprite() { Free(); }
+
+void CSprite::FreeTextures() {
+  for (int32_t i = 0; i < textureCount; ++i)
+    if (textures[i] >= 0) {
+      GR_Texture_Free(textures[i]);
+      textures[i] = -1;
+    }
+}
+
+// Releases what the sprite owns and comes back to the empty record. The game data file's masks
+// are forgotten too: a refilled sprite has a new box and the stored masks were shaped for the
+// old one.
+void CSprite::Free() {
+  delete skeleton;
+  skeleton = nullptr;
+  if (frames != nullptr && ownsFrames) {
+    for (int32_t i = 0; i < frameEntryCount; ++i) delete frames[i];
+    delete[] frames;
+  }
+  frames = nullptr;
+  ownsFrames = false;
+  frameEntryCount = 0;
+  for (int32_t i = 0; i < bitmapCount; ++i) {
+    delete bitmaps[i];
+    bitmaps[i] = nullptr;
+  }
+  if (sequence != nullptr) {
+    if (bw::GC_IsEnabled()) GlobalObjectContainer_Remove(sequence);
+    else delete sequence;
+    sequence = nullptr;
+  }
+  SetNineSliceObject(nullptr);
+  FreeTextures();
+  delete[] bitmaps;
+  bitmaps = nullptr;
+  delete[] textures;
+  textures = nullptr;
+  bitmapCount = 0;
+  textureCount = 0;
+  frameCount = 0;
+  bbox[0] = bbox[1] = bbox[2] = bbox[3] = 0;
+  width = height = 1;
+  xOrigin = yOrigin = 0;
+  transparent = true;
+  smooth = false;
+  preload = true;
+  bboxMode = 0;
+  collisionKind = 1;
+  mask.clear();
+  maskData = nullptr;
+  maskCount = 0;
+  name = nullptr;
+  index = 0;
+  kind = SpriteKind::Bitmap;
 }
 
 namespace bw::sprite_detail {
@@ -131,7 +182,8 @@ void PrepareFrame(CBitmap32& frame, bool removeBackground, bool keepAlpha) {
 // there is none.
 bool OpaqueBounds(const CSprite* s, uint32_t alphaTolerance, float box[4]) {
   int32_t l = INT32_MAX, t = INT32_MAX, r = -1, b = -1;
-  for (const CBitmap32* bmp : s->bitmaps) {
+  for (int32_t i = 0; i < s->bitmapCount; ++i) {
+    const CBitmap32* bmp = s->bitmaps[i];
     if (bmp == nullptr) continue;
     for (int32_t y = 0; y < bmp->height; ++y)
       for (int32_t x = 0; x < bmp->width; ++x)
@@ -150,11 +202,48 @@ bool OpaqueBounds(const CSprite* s, uint32_t alphaTolerance, float box[4]) {
   return true;
 }
 
+// Grows (or shrinks) the bitmap array to n slots; new slots are empty, dropped ones deleted.
+void ResizeBitmaps(CSprite* s, int32_t n) {
+  if (n == s->bitmapCount) return;
+  auto** grown = n > 0 ? new CBitmap32*[n]() : nullptr;
+  for (int32_t i = 0; i < s->bitmapCount; ++i) {
+    if (i < n) grown[i] = s->bitmaps[i];
+    else delete s->bitmaps[i];
+  }
+  delete[] s->bitmaps;
+  s->bitmaps = grown;
+  s->bitmapCount = n;
+}
+
+// Grows (or shrinks) the texture array to n slots; new slots are -1, dropped ones freed.
+void ResizeTextures(CSprite* s, int32_t n) {
+  if (n == s->textureCount) return;
+  int32_t* grown = n > 0 ? new int32_t[n] : nullptr;
+  for (int32_t i = 0; i < n; ++i) grown[i] = i < s->textureCount ? s->textures[i] : -1;
+  for (int32_t i = n; i < s->textureCount; ++i)
+    if (s->textures[i] >= 0) GR_Texture_Free(s->textures[i]);
+  delete[] s->textures;
+  s->textures = grown;
+  s->textureCount = n;
+}
+
+void AppendBitmap(CSprite* s, CBitmap32* b) {
+  ResizeBitmaps(s, s->bitmapCount + 1);
+  s->bitmaps[s->bitmapCount - 1] = b;
+}
+
 void RebuildTextures(CSprite* s) {
-  for (int32_t t : s->textures)
-    if (t >= 0) GR_Texture_Free(t);
-  s->textures.clear();
-  for (const CBitmap32* b : s->bitmaps) s->textures.push_back(b ? GR_Texture_CreateFromBitmap(b) : -1);
+  s->FreeTextures();
+  ResizeTextures(s, s->bitmapCount);
+  for (int32_t i = 0; i < s->bitmapCount; ++i)
+    s->textures[i] = s->bitmaps[i] ? GR_Texture_CreateFromBitmap(s->bitmaps[i]) : -1;
+}
+
+// Frees the bitmaps and textures (not the rest of the record).
+void FreeFrames(CSprite* s) {
+  s->FreeTextures();
+  ResizeTextures(s, 0);
+  ResizeBitmaps(s, 0);
 }
 
 }  // namespace bw::sprite_detail
@@ -162,81 +251,80 @@ void RebuildTextures(CSprite* s) {
 namespace sd = bw::sprite_detail;
 
 void CSprite::LoadFromBitmap(const CBitmap32& bitmap, int32_t frames, bool removeBackground,
-                             bool /*smooth*/, int32_t xOrigin, int32_t yOrigin, bool keepAlpha) {
-  FreeFrames();
+                             bool /*smooth*/, int32_t xOriginArg, int32_t yOriginArg,
+                             bool keepAlpha) {
+  sd::FreeFrames(this);
   const int32_t n = frames > 0 ? frames : 1;
   const int32_t fw = bitmap.width / n;
-  kind = 0;
+  kind = SpriteKind::Bitmap;
   width = fw;
   height = bitmap.height;
-  originX = xOrigin;
-  originY = yOrigin;
+  xOrigin = xOriginArg;
+  yOrigin = yOriginArg;
   frameCount = n;
+  sd::ResizeBitmaps(this, n);
   for (int32_t i = 0; i < n; ++i) {
     auto* frame = new CBitmap32(bitmap.Crop(i * fw, 0, fw, bitmap.height));
     sd::PrepareFrame(*frame, removeBackground, keepAlpha);
-    bitmaps.push_back(frame);
+    bitmaps[i] = frame;
   }
   sd::RebuildTextures(this);
-  duplicated = true;
   fromGameData = false;
-  const float rect[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
+  const float rect[4] = {bbox[0], bbox[1], bbox[2], bbox[3]};
   ComputeMasks(separateMasks, bboxMode, rect, collisionKind == 1 ? 0 : 1, 0);
 }
 
 void CSprite::AddFrameFromBitmap(const CBitmap32& bitmap, bool removeBackground, bool,
                                  bool keepAlpha) {
-  if (frameCount <= 0 || bitmaps.empty()) {
+  if (frameCount <= 0 || bitmapCount == 0) {
     width = bitmap.width;
     height = bitmap.height;
-    if (bitmaps.empty()) frameCount = 0;
+    if (bitmapCount == 0) frameCount = 0;
   }
   auto* frame = new CBitmap32(bitmap.Resized(width, height));
   sd::PrepareFrame(*frame, removeBackground, keepAlpha);
-  bitmaps.push_back(frame);
-  textures.push_back(GR_Texture_CreateFromBitmap(frame));
+  sd::AppendBitmap(this, frame);
+  sd::ResizeTextures(this, bitmapCount);
+  textures[bitmapCount - 1] = GR_Texture_CreateFromBitmap(frame);
   ++frameCount;
-  const float rect[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
+  const float rect[4] = {bbox[0], bbox[1], bbox[2], bbox[3]};
   ComputeMasks(separateMasks, bboxMode, rect, collisionKind == 1 ? 0 : 1, 0);
 }
 
 CBitmap32* CSprite::GetFrameBitmap(int32_t frame) const {
-  if (kind != 0 || frame < 0 || static_cast<size_t>(frame) >= bitmaps.size() || !bitmaps[frame])
+  if (kind != SpriteKind::Bitmap || frame < 0 || frame >= bitmapCount || !bitmaps[frame])
     return nullptr;
   return new CBitmap32(*bitmaps[frame]);
 }
 
 bool CSprite::Assign(const CSprite* source) {
-  if (source == nullptr || source->kind != 0) return false;
+  if (source == nullptr || source->kind != SpriteKind::Bitmap) return false;
   if (source == this) return true;
-  FreeFrames();
+  sd::FreeFrames(this);
   width = source->width;
   height = source->height;
-  bboxLeft = source->bboxLeft;
-  bboxTop = source->bboxTop;
-  bboxRight = source->bboxRight;
-  bboxBottom = source->bboxBottom;
+  std::copy(source->bbox, source->bbox + 4, bbox);
   bboxMode = source->bboxMode;
   collisionKind = source->collisionKind;
-  maskKind = source->maskKind;
-  originX = source->originX;
-  originY = source->originY;
+  xOrigin = source->xOrigin;
+  yOrigin = source->yOrigin;
   frameCount = source->frameCount;
   mask = source->mask;
-  for (const CBitmap32* b : source->bitmaps) bitmaps.push_back(b ? new CBitmap32(*b) : nullptr);
+  sd::ResizeBitmaps(this, source->bitmapCount);
+  for (int32_t i = 0; i < source->bitmapCount; ++i)
+    bitmaps[i] = source->bitmaps[i] ? new CBitmap32(*source->bitmaps[i]) : nullptr;
   sd::RebuildTextures(this);
-  duplicated = true;
   fromGameData = false;
-  if (source->nineSliceData) {
+  if (source->nineSlice) {
     auto* copy = new CNineSliceData();
-    const CNineSliceData* from = source->nineSliceData;
+    const CNineSliceData* from = source->nineSlice;
     copy->left = from->left;
     copy->top = from->top;
     copy->right = from->right;
     copy->bottom = from->bottom;
     copy->enabled = from->enabled;
     std::copy(std::begin(from->tileModes), std::end(from->tileModes), copy->tileModes);
-    SetNineSlice(copy);
+    SetNineSliceObject(copy);
   }
   return true;
 }
@@ -247,32 +335,27 @@ void CSprite::AddFromSprite(const CSprite* source) {
     width = source->width;
     height = source->height;
   }
-  if (fromGameData && !duplicated) {
+  if (fromGameData) {
     Runtime_ReportError(
         "sprite_merge() requires the destination sprite to have been either duplicated or loaded "
         "dynamically");
     return;
   }
-  const size_t sourceFrames = source->bitmaps.size();
-  for (size_t j = 0; j < sourceFrames; ++j) {
+  for (int32_t j = 0; j < source->bitmapCount; ++j) {
     const CBitmap32* b = source->bitmaps[j];
     auto* frame = b ? new CBitmap32(b->Resized(width, height)) : new CBitmap32(width, height);
-    bitmaps.push_back(frame);
-    textures.push_back(GR_Texture_CreateFromBitmap(frame));
+    sd::AppendBitmap(this, frame);
+    sd::ResizeTextures(this, bitmapCount);
+    textures[bitmapCount - 1] = GR_Texture_CreateFromBitmap(frame);
   }
-  frameCount = static_cast<int32_t>(bitmaps.size());
+  frameCount = bitmapCount;
   if (bboxMode == 0) {
     float box[4];
     if (sd::OpaqueBounds(this, 0, box)) SetBBox(box);
   }
 }
 
-void CSprite::SetBBox(const float rect[4]) {
-  bboxLeft = rect[0];
-  bboxTop = rect[1];
-  bboxRight = rect[2];
-  bboxBottom = rect[3];
-}
+void CSprite::SetBBox(const float rect[4]) { std::copy(rect, rect + 4, bbox); }
 
 void CSprite::SetBBoxMode(int32_t mode) { bboxMode = mode; }
 
@@ -298,7 +381,7 @@ void CSprite::ComputeMasks(bool separate, int32_t mode, const float rect[4], int
   collisionKind = kindArg == 1 ? 0 : kindArg == 4 ? 3 : 1;
   if (collisionKind != 1 || width <= 0 || height <= 0) return;
   mask.assign(static_cast<size_t>(width) * height, 0);
-  const CBitmap32* first = bitmaps.empty() ? nullptr : bitmaps[0];
+  const CBitmap32* first = bitmapCount == 0 ? nullptr : bitmaps[0];
   const float cx = (box[0] + box[2]) / 2, cy = (box[1] + box[3]) / 2;
   const float rx = (box[2] - box[0] + 1) / 2, ry = (box[3] - box[1] + 1) / 2;
   for (int32_t y = 0; y < height; ++y)
@@ -315,20 +398,20 @@ void CSprite::ComputeMasks(bool separate, int32_t mode, const float rect[4], int
 
 void CSprite::SetAlphaFromSprite(const CSprite* source) {
   if (source == nullptr || source->frameCount <= 0) return;
-  if (fromGameData && !duplicated) {
+  if (fromGameData && bitmapCount == 0) {
     Runtime_ReportError(
         "sprite_set_alpha_from_sprite() requires the destination sprite to have been duplicated");
     return;
   }
-  if (source->fromGameData && !source->duplicated) {
+  if (source->fromGameData && source->bitmapCount == 0) {
     Runtime_ReportError(
         "sprite_set_alpha_from_sprite() requires the source sprite to have been duplicated");
     return;
   }
-  if (source->bitmaps.empty()) return;
-  for (size_t i = 0; i < bitmaps.size(); ++i) {
+  if (source->bitmapCount == 0) return;
+  for (int32_t i = 0; i < bitmapCount; ++i) {
     CBitmap32* dst = bitmaps[i];
-    const CBitmap32* src = source->bitmaps[i % source->bitmaps.size()];
+    const CBitmap32* src = source->bitmaps[i % source->bitmapCount];
     if (dst == nullptr || src == nullptr) continue;
     const int32_t h = std::min(dst->height, src->height), w = std::min(dst->width, src->width);
     for (int32_t y = 0; y < h; ++y)
@@ -343,19 +426,29 @@ void CSprite::SetAlphaFromSprite(const CSprite* source) {
 }
 
 // The settings stay alive through the global object container while a sprite holds them.
-void CSprite::SetNineSlice(CNineSliceData* settings) {
-  if (settings == nineSliceData) return;
-  if (nineSliceData) GlobalObjectContainer_Remove(nineSliceData);
-  nineSliceData = settings;
+void CSprite::SetNineSliceObject(CNineSliceData* settings) {
+  if (settings == nineSlice) return;
+  if (nineSlice) GlobalObjectContainer_Remove(nineSlice);
+  nineSlice = settings;
   if (settings) GlobalObjectContainer_Add(settings);
-  nineSlice = settings != nullptr && settings->enabled;
 }
 
-int32_t CSprite::GetFrameTexture(int32_t frame) const {
-  if (kind == 1 || kind == 3 || frameCount <= 0 || textures.empty()) return -1;
+bool CSprite::NineSliceEnabled() const { return nineSlice != nullptr && nineSlice->enabled; }
+
+int32_t FrameTexture::TextureIndex() const { return entry ? entry->textureIndex : texture; }
+
+FrameTexture CSprite::GetFrameTexture(int32_t frame) const {
+  FrameTexture result;
+  if (kind == SpriteKind::Vector || kind == SpriteKind::VectorShape || frameCount <= 0)
+    return result;
   int32_t f = frame % frameCount;
   if (f < 0) f += frameCount;
-  return static_cast<size_t>(f) < textures.size() ? textures[f] : -1;
+  if (frames != nullptr) {
+    if (ownsFrames ? f < frameEntryCount : true) result.entry = frames[f];
+  } else if (f < textureCount) {
+    result.texture = textures[f];
+  }
+  return result;
 }
 
 

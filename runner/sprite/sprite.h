@@ -1,32 +1,253 @@
 #pragma once
-// The sprite record: frames (run-time frames are editable bitmaps with one texture each), the
-// bounding box, the collision mask and the settings the asset built-ins read and write.
+// The sprite record: its kind, its frames and where their pixels live (texture page entries of
+// the game data file, or per-frame bitmaps with one texture each for sprites made or changed at
+// run time), its size, origin, bounding box and collision settings, its playback speed, and the
+// objects attached to it.
 
 #include <cstdint>
 #include <vector>
 
 class CBitmap32;
+class CDS_List;
 class CInstance;
 class CNineSliceData;
 class CSequence;
-struct SpriteImageRequest;
+class IBitmapLoader;
+class Sprite_GCProxy;
+class TBitmap;
+class VxObjectBase;
+struct Matrix4;
 class SkeletonSpriteData;
+struct SpriteMask;
+struct SpriteImageRequest;
+struct TexturePageEntry;
+struct TileQuad;
+struct VectorItem;
+struct VectorPlacement;
+struct VectorShapeData;
+struct VectorTimeline;
+namespace bw {
+class ChunkView;
+}
+
+// Sprite kinds (`kind`).
+struct SpriteKind {
+  enum : int32_t { Bitmap = 0, Vector = 1, Skeleton = 2, VectorShape = 3 };
+};
+// Playback speed units (`speedType`); every value other than 1 counts as frames per second.
+struct SpriteSpeedType {
+  enum : int32_t { FramesPerSecond = 0, FramesPerGameFrame = 1 };
+};
+// Collision kinds (`collisionKind`).
+struct SpriteCollisionKind {
+  enum : int32_t { BoundingBox = 0, Precise = 1, RotatedRectangle = 2, Skeleton = 3 };
+};
+// Bounding-box modes (`bboxMode`): 0 automatic, 1 full image, 2 manual.
+
+// What one frame is drawn from: the frame's texture page entry when the sprite has a `frames`
+// array, else the frame's own texture index. None is no entry and texture -1.
+struct FrameTexture {
+  const TexturePageEntry* entry = nullptr;
+  int32_t texture = -1;
+  bool IsNone() const { return entry == nullptr && texture < 0; }
+  // The texture the frame draws from: the entry's page or the frame's own texture; -1 none.
+  int32_t TextureIndex() const;
+};
 
 struct CSprite {
-  int32_t kind = 0;  // 0 bitmap, 1 vector, 2 skeleton, 3 vector
-  int32_t frameCount = 1;
-  int32_t width = 0, height = 0;
-  int32_t originX = 0, originY = 0;
-  float bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
-  int32_t collisionKind = 0;  // 0 rectangle, 1 precise, 2 rotated rectangle, 3 skeleton
-  bool nineSlice = false;  // the attached nine-slice settings are enabled
-  SkeletonSpriteData* skeleton = nullptr;
-  bool sequenceHasFramesKey = false;  // attached sequence's first sprite-frames key exists
-  float sequenceFirstKeyTime = 0;
-  // Per-frame pixel mask, width × height, row-major, shared by all frames (test support).
+  CSprite();
+  virtual ~CSprite();
+  CSprite(const CSprite&) = delete;
+  CSprite& operator=(const CSprite&) = delete;
+
+  int32_t runtimeMaskCount = 0;
+  SpriteMask* runtimeMasks = nullptr;  // owned, masks made at run time
+  int32_t bitmapCount = 0;
+  CBitmap32** bitmaps = nullptr;  // owned, one per frame (run-time sprites)
+  int32_t textureCount = 0;
+  int32_t* textures = nullptr;  // owned, one texture index per frame made from bitmaps; -1 freed
+  // One entry per frame of a bitmap sprite (inside the loaded file unless `ownsFrames`); the atlas
+  // pages of a skeleton sprite; the bitmap fills of a vector sprite.
+  const TexturePageEntry** frames = nullptr;
+  SkeletonSpriteData* skeleton = nullptr;  // owned, skeleton sprites
+  const uint8_t* maskData = nullptr;  // collision masks stored in the loaded game data file
+  const char* name = nullptr;         // the table's copy
+  VectorItem* vectorItems = nullptr;  // owned array, vector sprites
+  VectorTimeline* vectorTimeline = nullptr;  // owned, vector sprites
+  VectorShapeData* vectorShape = nullptr;    // owned, vector shape sprites
+  CSequence* sequence = nullptr;
+  CNineSliceData* nineSlice = nullptr;
+  Sprite_GCProxy* scriptObject = nullptr;  // made when a nine-slice object is attached
+  int32_t vectorItemCount = 0;
+  int32_t bboxMode = 0;
+  float bbox[4] = {0, 0, 0, 0};  // left, top, right, bottom; right and bottom the last pixel
+  int32_t frameCount = 0;
+  int32_t width = 1, height = 1;
+  int32_t xOrigin = 0, yOrigin = 0;
+  int32_t cullRadius = 0;       // radius around the origin that holds the whole image
+  int32_t frameEntryCount = 0;  // entries of an owned `frames` array
+  int32_t index = 0;            // the sprite's slot in the table
+  int32_t maskCount = 0;        // masks in `maskData`
+  float playbackSpeed = 30.0f;
+  int32_t speedType = 0;
+  int32_t kind = 0;
+  bool fromGameData = false;
+  int32_t collisionKind = 1;
+  bool hasRuntimeMasks = false;
+  bool transparent = true;
+  bool smooth = false;
+  bool preload = true;
+  bool separateMasks = true;
+  bool ownsFrames = false;
+  // The one mask shared by every frame (width x height, one byte a pixel) that the collision
+  // tests read until they read the per-frame masks.
   std::vector<uint8_t> mask;
 
+  // ---- record and lookups ----
+  void Free();
+  void FreeTextures();
+  FrameTexture GetFrameTexture(int32_t frame) const;
+  void GetFrameBounds(float box[4], int32_t frame) const;
+  bool FindSkeletonSlotsAt(CInstance* instance, float x, float y, CDS_List* list);
+
+  // ---- loading from the game data file ----
+  // The record at `record` (an offset into the loaded file), every offset checked against it.
+  void LoadFromGameData(uint32_t record, const bw::ChunkView& context);
+
+  // ---- frames, bitmaps and image files ----
+  void MakeFrameEntriesFromBitmaps();
+  void MakeTexturesFromBitmaps(bool raw);
+  bool GenerateBitmaps();
+  TBitmap* GetFrameTBitmap(int32_t frame) const;
+  void LoadStrip(IBitmapLoader* loader, bool removeBackground, bool smooth, int32_t frames,
+                 bool raw);
+  bool LoadFromPixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t frames,
+                      bool precise, bool removeBackground, bool smooth, int32_t xOrigin,
+                      int32_t yOrigin, bool raw);
+  bool LoadFromFile(const char* path, int32_t frames, bool precise, bool removeBackground,
+                    bool smooth, int32_t xOrigin, int32_t yOrigin, bool raw);
+  bool LoadFromPNG(const uint8_t* data, int32_t size, int32_t frames, bool precise,
+                   bool removeBackground, bool smooth, int32_t xOrigin, int32_t yOrigin, bool raw);
+  bool LoadFromJPEG(const uint8_t* data, int32_t size, int32_t frames, bool precise,
+                    bool removeBackground, bool smooth, int32_t xOrigin, int32_t yOrigin,
+                    bool raw);
+  bool LoadFromGIF(const uint8_t* data, int32_t size, int32_t frames, bool precise,
+                   bool removeBackground, bool smooth, int32_t xOrigin, int32_t yOrigin, bool raw);
+
+  // ---- sprites made at run time ----
+  bool Assign(const CSprite* source);
+  void AddFromSprite(const CSprite* source);
+  void AddFromSurfaceBitmap(TBitmap* bitmap, bool removeBackground, bool smooth, bool raw);
+  void CreateFromBitmap(TBitmap* bitmap, bool precise, bool removeBackground, bool smooth,
+                        bool preload, int32_t xOrigin, int32_t yOrigin, bool raw);
+  bool LoadFromFileAsync(const char* name, int32_t frames, int32_t xOrigin, int32_t yOrigin,
+                         bool prefetch, bool fromGameFiles);
+
+  // ---- vector sprite data ----
+  bool LoadVectorData(const uint8_t* data, int32_t xOrigin, int32_t yOrigin);
+  bool LoadVectorShape(const uint8_t* data, int32_t xOrigin, int32_t yOrigin);
+  bool LoadVectorFile(const char* path, int32_t xOrigin, int32_t yOrigin);
+  void CreateFillTexture(VectorItem* item, int32_t format, int32_t width, int32_t height,
+                         int32_t imageLength, int32_t alphaLength, const uint8_t* image,
+                         const uint8_t* alpha, const uint8_t* palette, const uint8_t* tables,
+                         int32_t tablesLength);
+  void FreeVectorData();
+  void FreeVectorShapeData();
+
+  // ---- bounding boxes and collision masks ----
+  void ComputeBoundingBox();
+  void ComputeCullRadius();
+  const uint8_t* GetFrameMask(int32_t frame) const;
+  bool MaskPixelSet(int32_t x, int32_t y, const uint8_t* mask) const;
+  void BuildMasksFromBitmaps();
+  void FreeRuntimeMasks();
+  void SetCollisionMask(bool separateMasks, int32_t mode, float left, float top, float right,
+                        float bottom, int32_t shape, uint32_t tolerance);
   void ComputeScaledBBox(float box[4], float xs, float ys) const;
+
+  // ---- collision mask building ----
+  uint8_t* BuildFrameMask(uint8_t* accumulated, uint8_t* out, const CBitmap32* frame,
+                          int32_t ignored, int32_t shape, uint32_t tolerance);
+  void DecodeMasks(const uint8_t* const* streams, const void* nonNull, int32_t count);
+  void SetManualBBox(const float rect[4]);
+  void SetBBoxMode(int32_t mode);
+
+  // ---- drawing ----
+  bool Render(float subimg, float x, float y);
+  bool RenderExt(float subimg, float x, float y, float xscale, float yscale, float angle,
+                 int32_t colour, float alpha);
+  bool RenderInstance(CInstance* instance);
+  bool RenderInstanceSimple(CInstance* instance);
+  bool RenderStretched(float subimg, float x, float y, float width, float height, int32_t colour,
+                       float alpha);
+  bool RenderTiled(float subimg, float x, float y, float xscale, float yscale, bool tileX,
+                   bool tileY, float areaLeft, float areaTop, float areaWidth, float areaHeight,
+                   int32_t colour, float alpha);
+  bool RenderPart(float subimg, float left, float top, float width, float height, float x,
+                  float y, float xscale, float yscale, int32_t colour, float alpha);
+  bool RenderGeneral(float subimg, float left, float top, float width, float height, float x,
+                     float y, float xscale, float yscale, float angle, int32_t colour1,
+                     int32_t colour2, int32_t colour3, int32_t colour4, float alpha);
+  bool RenderPos(float subimg, float x1, float y1, float x2, float y2, float x3, float y3,
+                 float x4, float y4, int32_t colour, float alpha);
+
+  // ---- vector sprite drawing ----
+  void RenderVector(int32_t frame, float xOrigin, float yOrigin, float x, float y, float xscale,
+                    float yscale, float angle, int32_t colour, float alpha);
+  void RenderVectorPlacement(const VectorPlacement* placement, const Matrix4& draw,
+                             const Matrix4& gradientBase, uint32_t colour, uint32_t fringeColour,
+                             bool antiAlias);
+  void RenderVectorShape(int32_t frame, float xOrigin, float yOrigin, float x, float y,
+                         float xscale, float yscale, float angle, int32_t colour, float alpha);
+  void RenderVectorShapeData(const VectorShapeData* shape, const Matrix4& draw,
+                             const Matrix4& gradientBase, uint32_t colour, uint32_t fringeColour,
+                             bool antiAlias);
+  void RenderVectorTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileX,
+                         bool tileY, float areaLeft, float areaTop, float areaWidth,
+                         float areaHeight, int32_t colour, float alpha);
+  void RenderVectorShapeTiled(int32_t frame, float x, float y, float xscale, float yscale,
+                              bool tileX, bool tileY, float areaLeft, float areaTop,
+                              float areaWidth, float areaHeight, int32_t colour, float alpha);
+
+  // ---- script objects and utilities ----
+  void SetNineSliceObject(CNineSliceData* object);
+  void SetAlphaFromSprite(const CSprite* source);
+  bool ApplyImageRequest(SpriteImageRequest* request);
+
+  // ---- precise collision tests ----
+  bool CollidesWithSprite(float frame1, const float box1[4], float x1, float y1, float xscale1,
+                          float yscale1, float angle1, const CSprite* sprite2, float frame2,
+                          const float box2[4], float x2, float y2, float xscale2, float yscale2,
+                          float angle2) const;
+  bool CollidesWithSpriteAtCentres(float frame1, const float box1[4], float x1, float y1,
+                                   float xscale1, float yscale1, float angle1,
+                                   const CSprite* sprite2, float frame2, const float box2[4],
+                                   float x2, float y2, float xscale2, float yscale2,
+                                   float angle2) const;
+  bool CollidesWithPoint(float frame, const void* ignored, int32_t x, int32_t y, float xscale,
+                         float yscale, float angle, int32_t px, int32_t py) const;
+  bool CollidesWithPointAtCentres(float frame, const void* ignored, int32_t x, int32_t y,
+                                  float xscale, float yscale, float angle, float px,
+                                  float py) const;
+  bool CollidesWithRectangle(float frame, const float box[4], int32_t x, int32_t y, float xscale,
+                             float yscale, float angle, const float rect[4]) const;
+  bool CollidesWithRectangleAtCentres(float frame, const float box[4], float x, float y,
+                                      float xscale, float yscale, float angle,
+                                      const float rect[4]) const;
+  bool CollidesWithLine(float frame, const float box[4], int32_t x, int32_t y, float xscale,
+                        float yscale, float angle, int32_t x1, int32_t y1, int32_t x2,
+                        int32_t y2) const;
+  bool CollidesWithLineAtCentres(float frame, const float box[4], float x, float y, float xscale,
+                                 float yscale, float angle, float x1, float y1, float x2,
+                                 float y2) const;
+  bool CollidesWithEllipse(float frame, const float box[4], int32_t x, int32_t y, float xscale,
+                           float yscale, float angle, const float rect[4]) const;
+  bool CollidesWithTile(float frame, const float box[4], float x, float y, float xscale,
+                        float yscale, float angle, const TileQuad* roomQuad,
+                        const TileQuad* imageQuad, const uint8_t* tilesetMask,
+                        const CSprite* tileset) const;
+
+  // ---- transitional forms the callers still use ----
   bool MaskCollidesWithPoint(float frame, const CInstance* inst, float px, float py) const;
   bool MaskCollidesWithRect(float frame, const CInstance* inst, float x1, float y1, float x2,
                             float y2) const;
@@ -36,54 +257,21 @@ struct CSprite {
                             float y2) const;
   bool MaskCollidesWithSprite(float frame, const CInstance* inst, const CSprite* other,
                               float oframe, const CInstance* otherInst) const;
-
-  // ---- what the asset built-ins read and write ----
-  CSprite();
-  ~CSprite();
-  CSprite(const CSprite&) = delete;
-  CSprite& operator=(const CSprite&) = delete;
-
-  int32_t index = -1;
-  const char* name = nullptr;  // the table's copy
-  int32_t bboxMode = 0;        // 0 automatic, 1 full image, 2 manual
-  float playbackSpeed = 30.0f;
-  int32_t playbackSpeedType = 0;  // 1 per game frame, else per second
-  CSequence* sequence = nullptr;  // attached sequence, its speed and type win when present
-  int32_t maskKind = 0;           // collision-mask kind marker: 0 rectangle, 1 other, 3 skeleton
-  CNineSliceData* nineSliceData = nullptr;  // kept alive by the global object container
-  bool separateMasks = false;
-  bool fromGameData = false;      // frames live on texture pages of the game data file
-  bool duplicated = false;        // made editable by duplication or loading
-  // Texture index of each frame (-1 none); the frames' bitmaps while the sprite is editable.
-  std::vector<int32_t> textures;
-  std::vector<CBitmap32*> bitmaps;
-
   // Fills the frames from a strip: frames side by side, each width / frames wide.
   void LoadFromBitmap(const CBitmap32& bitmap, int32_t frames, bool removeBackground, bool smooth,
                       int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
-  // Appends one editable frame (resized to the sprite's size once it has one).
+  // Appends one frame (resized to the sprite's size once it has one).
   void AddFrameFromBitmap(const CBitmap32& bitmap, bool removeBackground, bool smooth,
                           bool keepAlpha);
-  // A copy of an editable frame of a bitmap sprite; null otherwise. The caller deletes it.
+  // A copy of a frame's bitmap of a bitmap sprite; null otherwise. The caller deletes it.
   CBitmap32* GetFrameBitmap(int32_t frame) const;
-  // False when the copy fails (the source is not a bitmap sprite).
-  bool Assign(const CSprite* source);
-  void AddFromSprite(const CSprite* source);
   void SetBBox(const float rect[4]);
-  void SetBBoxMode(int32_t mode);
   void RefreshBounds();
   void ComputeMasks(bool separate, int32_t mode, const float rect[4], int32_t kind,
                     uint32_t tolerance);
-  void SetAlphaFromSprite(const CSprite* source);
-  void SetNineSlice(CNineSliceData* settings);
-  int32_t GetFrameTexture(int32_t frame) const;  // texture index, -1 for vector kinds
-  // Starts reading and decoding an image file for this sprite through a sprite image request of
-  // the texture loading manager (from the game's files, or else the save area); true.
-  bool LoadFromFileAsync(const char* name, int32_t frames, int32_t xOrigin, int32_t yOrigin,
-                         bool prefetch, bool fromGameFiles);
-  // Builds the frames from a request's decoded strip (main thread); false without pixels.
-  bool ApplyImageRequest(SpriteImageRequest* request);
-  void FreeFrames();
+  bool NineSliceEnabled() const;
+  bool sequenceHasFramesKey = false;  // the attached sequence's first sprite-frames key exists
+  float sequenceFirstKeyTime = 0;
 };
 
 // Frames an element showing the sprite wraps by: 0 for no sprite, 1 for a skeletal sprite

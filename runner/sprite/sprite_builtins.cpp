@@ -68,13 +68,13 @@ void Getter(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 double FrameCount(const CSprite* s) { return s->frameCount; }
 double Width(const CSprite* s) { return s->width; }
 double Height(const CSprite* s) { return s->height; }
-double OriginX(const CSprite* s) { return s->originX; }
-double OriginY(const CSprite* s) { return s->originY; }
+double OriginX(const CSprite* s) { return s->xOrigin; }
+double OriginY(const CSprite* s) { return s->yOrigin; }
 double BBoxMode(const CSprite* s) { return s->bboxMode; }
-double BBoxLeft(const CSprite* s) { return s->bboxLeft; }
-double BBoxRight(const CSprite* s) { return s->bboxRight; }
-double BBoxTop(const CSprite* s) { return s->bboxTop; }
-double BBoxBottom(const CSprite* s) { return s->bboxBottom; }
+double BBoxLeft(const CSprite* s) { return s->bbox[0]; }
+double BBoxRight(const CSprite* s) { return s->bbox[2]; }
+double BBoxTop(const CSprite* s) { return s->bbox[1]; }
+double BBoxBottom(const CSprite* s) { return s->bbox[3]; }
 
 CSprite* StrictOrReport(const RValue* args, int32_t* index) {
   *index = SpriteArg_Strict(args, 0);
@@ -147,7 +147,7 @@ void F_sprite_get_speed_type(RValue& result, CInstance*, CInstance*, int, RValue
   int32_t index;
   const CSprite* s = sprbd::StrictOrReport(args, &index);
   if (s == nullptr) return Result_Real(result, -1.0);
-  Result_Real(result, s->sequence ? s->sequence->playbackSpeedType : s->playbackSpeedType);
+  Result_Real(result, s->sequence ? s->sequence->playbackSpeedType : s->speedType);
 }
 
 void F_sprite_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -157,7 +157,7 @@ void F_sprite_set_speed(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t type = Arg_GetInt32(args, 2);
   if (s == nullptr) return;
   s->playbackSpeed = speed;
-  s->playbackSpeedType = type;
+  s->speedType = type;
   if (s->sequence) {
     s->sequence->playbackSpeed = speed;
     s->sequence->playbackSpeedType = type;
@@ -173,8 +173,8 @@ void F_sprite_get_nineslice(RValue& result, CInstance*, CInstance*, int argc, RV
   int32_t index;
   CSprite* s = sprbd::StrictOrReport(args, &index);
   if (s == nullptr) return;
-  if (s->nineSliceData == nullptr) s->SetNineSlice(new CNineSliceData());
-  sprbd::ResultStruct(result, s->nineSliceData);
+  if (s->nineSlice == nullptr) s->SetNineSliceObject(new CNineSliceData());
+  sprbd::ResultStruct(result, s->nineSlice);
 }
 
 void F_sprite_set_nineslice(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -188,9 +188,9 @@ void F_sprite_set_nineslice(RValue& result, CInstance*, CInstance*, int argc, RV
   if (s == nullptr) return;
   const RValue& v = args[1];
   if (v.Kind() == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind == OBJECT_KIND_NINESLICE) {
-    s->SetNineSlice(static_cast<CNineSliceData*>(v.obj));
+    s->SetNineSliceObject(static_cast<CNineSliceData*>(v.obj));
   } else if (v.Kind() != KIND_OBJECT && Arg_GetInt32(args, 1) == -1) {
-    s->SetNineSlice(nullptr);
+    s->SetNineSliceObject(nullptr);
   } else {
     Console_DebugPrintf(
         "Invalid second argument passed to sprite_set_nineslice() - should be a nineslice object\n");
@@ -214,8 +214,8 @@ void F_sprite_set_offset(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t y = Arg_GetInt32(args, 2);
   CSprite* s = Sprite_Get(index);
   if (s == nullptr) return;
-  s->originX = x;
-  s->originY = y;
+  s->xOrigin = x;
+  s->yOrigin = y;
   s->RefreshBounds();
   Sprite_MarkInstancesDirty(index);
 }
@@ -260,7 +260,6 @@ void F_sprite_collision_mask(RValue&, CInstance*, CInstance*, int, RValue* args)
   if (s->kind == 0) {
     if (kind == 4)
       Runtime_ReportError("sprite_collision_mask: kind cannot be bboxkind_spine for bitmap sprites");
-    s->maskKind = kind == 1 ? 0 : 1;
     s->ComputeMasks(separate, mode, rect, kind, static_cast<uint32_t>(tolerance) << 24);
   } else if (s->kind == 2) {
     if (mode != 1 && mode != 2) {
@@ -276,7 +275,7 @@ void F_sprite_collision_mask(RValue&, CInstance*, CInstance*, int, RValue* args)
     s->SetBBoxMode(mode);
     s->SetBBox(rect);
     s->RefreshBounds();
-    s->maskKind = kind == 1 ? 0 : 3;
+    s->collisionKind = kind == 1 ? 0 : 3;
     Sprite_MarkInstancesDirty(index);
   } else {
     Runtime_ReportError("sprite_collision_mask: not supported for this sprite type");

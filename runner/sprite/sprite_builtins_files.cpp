@@ -106,7 +106,7 @@ void F_sprite_add_from_surface(RValue&, CInstance*, CInstance*, int, RValue* arg
     Runtime_ReportError("sprite_add_from_surface: not supported with vector sprites");
     return;
   }
-  if (s->bitmaps.empty()) {
+  if (s->bitmapCount == 0) {
     Runtime_ReportError("sprite_add_from_surface() requires the destination sprite to have been duplicated");
     return;
   }

@@ -40,8 +40,8 @@ class SpriteBuiltins : public SpriteTest {
     SpriteTest::SetUp();
     BitmapSprite(16, 8, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000});
     CSprite* s = Sprite_Get(0);
-    s->originX = 4;
-    s->originY = 5;
+    s->xOrigin = 4;
+    s->yOrigin = 5;
     s->bboxMode = 2;
     const float box[4] = {1.5f, 2, 14, 7};
     s->SetBBox(box);
@@ -52,6 +52,7 @@ class SpriteBuiltins : public SpriteTest {
     CSprite* s = kept_.back().get();
     s->kind = kind;
     s->width = s->height = 4;
+    s->frameCount = 1;
     SpriteTable_Put(index, s);
     return s;
   }
@@ -114,8 +115,8 @@ TEST_F(SpriteBuiltins, OffsetAndBoxSettersMarkTheRoomsInstancesOfTheSprite) {
   other->instanceFlags &= ~INSTANCE_BBOX_DIRTY;
 
   Run(F_sprite_set_offset, {Real(0), Real(-3), Real(9.7)});
-  EXPECT_EQ(Sprite_Get(0)->originX, -3);
-  EXPECT_EQ(Sprite_Get(0)->originY, 9);
+  EXPECT_EQ(Sprite_Get(0)->xOrigin, -3);
+  EXPECT_EQ(Sprite_Get(0)->yOrigin, 9);
   EXPECT_TRUE(shows->HasFlag(INSTANCE_BBOX_DIRTY));
   EXPECT_TRUE(resting->HasFlag(INSTANCE_BBOX_DIRTY));
   EXPECT_FALSE(other->HasFlag(INSTANCE_BBOX_DIRTY));
@@ -123,10 +124,10 @@ TEST_F(SpriteBuiltins, OffsetAndBoxSettersMarkTheRoomsInstancesOfTheSprite) {
   // The box is stored as given, edges not reordered.
   Run(F_sprite_set_bbox, {Real(0), Real(10), Real(6), Real(2), Real(1)});
   const CSprite* s = Sprite_Get(0);
-  EXPECT_EQ(s->bboxLeft, 10);
-  EXPECT_EQ(s->bboxTop, 6);
-  EXPECT_EQ(s->bboxRight, 2);
-  EXPECT_EQ(s->bboxBottom, 1);
+  EXPECT_EQ(s->bbox[0], 10);
+  EXPECT_EQ(s->bbox[1], 6);
+  EXPECT_EQ(s->bbox[2], 2);
+  EXPECT_EQ(s->bbox[3], 1);
 
   Run(F_sprite_set_bbox_mode, {Real(0), Real(1)});
   EXPECT_EQ(s->bboxMode, 1);
@@ -138,17 +139,15 @@ TEST_F(SpriteBuiltins, CollisionMaskOrdersTheBoxAndRefusesKindsBySpriteKind) {
   Run(F_sprite_collision_mask, {Real(0), Real(0), Real(2), Real(10), Real(20), Real(0), Real(5),
                                 Real(1), Real(0)});
   const CSprite* s = Sprite_Get(0);
-  EXPECT_EQ(s->bboxLeft, 0);
-  EXPECT_EQ(s->bboxTop, 5);
-  EXPECT_EQ(s->bboxRight, 10);
-  EXPECT_EQ(s->bboxBottom, 20);
-  EXPECT_EQ(s->maskKind, 0);
+  EXPECT_EQ(s->bbox[0], 0);
+  EXPECT_EQ(s->bbox[1], 5);
+  EXPECT_EQ(s->bbox[2], 10);
+  EXPECT_EQ(s->bbox[3], 20);
   EXPECT_EQ(s->collisionKind, 0);
 
-  // Precise: a per-pixel mask and the marker 1.
+  // Precise: a per-pixel mask.
   Run(F_sprite_collision_mask, {Real(0), Real(1), Real(1), Real(0), Real(0), Real(0), Real(0),
                                 Real(0), Real(0)});
-  EXPECT_EQ(s->maskKind, 1);
   EXPECT_EQ(s->collisionKind, 1);
   EXPECT_EQ(s->mask.size(), 16u * 8u);
 
@@ -176,11 +175,11 @@ TEST_F(SpriteBuiltins, CollisionMaskOrdersTheBoxAndRefusesKindsBySpriteKind) {
                 .error,
             kindText);
   EXPECT_EQ(skeleton->bboxMode, 2);
-  EXPECT_EQ(skeleton->bboxLeft, 0);
+  EXPECT_EQ(skeleton->bbox[0], 0);
   Run(F_sprite_collision_mask, {Real(1), Real(0), Real(1), Real(1), Real(1), Real(3), Real(3),
                                 Real(4), Real(0)});
   EXPECT_EQ(skeleton->bboxMode, 1);
-  EXPECT_EQ(skeleton->maskKind, 3);
+  EXPECT_EQ(skeleton->collisionKind, 3);
   EXPECT_EQ(Run(F_sprite_set_bbox_mode, {Real(1), Real(0)}).error,
             "sprite_set_bbox_mode: bboxmode_automatic cannot be set on Spine sprites (except via "
             "the IDE)");
@@ -222,12 +221,12 @@ TEST_F(SpriteBuiltins, NineSliceSettingsAreAttachedOnceAndReadThroughTheirProper
   EXPECT_EQ(Run(F_sprite_get_nineslice, {Real(0)}).value.obj, first.value.obj);
 
   auto* n = static_cast<CNineSliceData*>(first.value.obj);
-  EXPECT_FALSE(Sprite_Get(0)->nineSlice);
+  EXPECT_FALSE(Sprite_Get(0)->NineSliceEnabled());
   RValue on = Real(1);
   RValue_AssignOrSetProperty(n->prototype->FindMapSlot(Variable_GetOrAddId("enabled")), &on, n,
                              ARRAY_INDEX_NONE);
   EXPECT_TRUE(n->enabled);
-  EXPECT_TRUE(Sprite_Get(0)->nineSlice);
+  EXPECT_TRUE(Sprite_Get(0)->NineSliceEnabled());
   n->left = 3;
   n->tileModes[4] = 2;
   const RValue* left = n->GetVarSlotForRead(Variable_GetOrAddId("left"));
@@ -239,16 +238,16 @@ TEST_F(SpriteBuiltins, NineSliceSettingsAreAttachedOnceAndReadThroughTheirProper
 
   // -1 removes; a made struct attaches; anything else only prints.
   Run(F_sprite_set_nineslice, {Real(0), Real(-1)});
-  EXPECT_EQ(Sprite_Get(0)->nineSliceData, nullptr);
+  EXPECT_EQ(Sprite_Get(0)->nineSlice, nullptr);
   const Outcome made = Run(F_sprite_nineslice_create, {});
   ASSERT_EQ(made.value.Kind(), KIND_OBJECT);
   EXPECT_EQ(made.value.obj->objectKind, OBJECT_KIND_NINESLICE);
   const Outcome set = Run(F_sprite_set_nineslice, {Real(0), made.value});
   EXPECT_EQ(set.real(), -1.0);
-  EXPECT_EQ(Sprite_Get(0)->nineSliceData, made.value.obj);
+  EXPECT_EQ(Sprite_Get(0)->nineSlice, made.value.obj);
   EXPECT_EQ(Run(F_sprite_set_nineslice, {Real(0), Real(4)}).console,
             "Invalid second argument passed to sprite_set_nineslice() - should be a nineslice object\n");
-  EXPECT_EQ(Sprite_Get(0)->nineSliceData, made.value.obj);
+  EXPECT_EQ(Sprite_Get(0)->nineSlice, made.value.obj);
   EXPECT_EQ(Run(F_sprite_set_nineslice, {Real(0)}).error,
             "Invalid number of arguments passed to sprite_set_nineslice() - should be 2 arguments");
 }
@@ -372,8 +371,8 @@ TEST_F(SpriteBuiltins, AddLoadsAStripFromThePngAndReplaceReportsSuccessAsIndexOn
   EXPECT_EQ(s->width, 4);
   EXPECT_EQ(s->height, 4);
   EXPECT_EQ(s->frameCount, 2);
-  EXPECT_EQ(s->originX, 1);
-  EXPECT_EQ(s->originY, 2);
+  EXPECT_EQ(s->xOrigin, 1);
+  EXPECT_EQ(s->yOrigin, 2);
   EXPECT_EQ(s->bitmaps[0]->Row(3)[3], 0xFF0000FFu);
   EXPECT_EQ(s->bitmaps[1]->Row(0)[0], 0x80FF0000u);
 
@@ -461,7 +460,7 @@ TEST_F(SpriteBuiltins, AddExtLoadsThroughTheLoadingManagerAndPostsTheImageLoaded
   EXPECT_EQ(settle(), 0);
   EXPECT_EQ(Sprite_Get(index)->frameCount, 2);
   EXPECT_EQ(Sprite_Get(index)->width, 4);
-  EXPECT_EQ(Sprite_Get(index)->originX, 3);
+  EXPECT_EQ(Sprite_Get(index)->xOrigin, 3);
   std::vector<Event> events = take();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].id, index);
@@ -516,7 +515,7 @@ TEST_F(SpriteBuiltins, AddExtLoadsThroughTheLoadingManagerAndPostsTheImageLoaded
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].httpStatus, status);
     EXPECT_EQ(events[0].status, status == 200 ? 0.0 : -4.0);
-    EXPECT_EQ(Sprite_Get(web)->frameCount, status == 200 ? 2 : 1);
+    EXPECT_EQ(Sprite_Get(web)->frameCount, status == 200 ? 2 : 0);
   }
 }
 
@@ -587,7 +586,7 @@ TEST_F(SpriteBuiltins, SurfacePixelsBecomeTheNewSpritesFrame) {
   Window_Destroy();
   ASSERT_EQ(made.refIndex(), 1);
   const CSprite* s = Sprite_Get(1);
-  ASSERT_EQ(s->bitmaps.size(), 1u);
+  ASSERT_EQ(s->bitmapCount, 1);
   EXPECT_EQ(s->width, 2);
   EXPECT_EQ(s->height, 2);
   EXPECT_EQ(s->bitmaps[0]->pixels, (std::vector<uint32_t>{0xFF000002, 0xFF000003, 0xFF000005, 0xFF000006}));
@@ -597,16 +596,17 @@ TEST_F(SpriteBuiltins, PrefetchAndFlushWorkOnEachFramesTexture) {
   const CSprite* s = Sprite_Get(0);
   TextureGroup group;
   group.name = "Default";
-  group.textures = s->textures;
+  const std::vector<int32_t> textures(s->textures, s->textures + s->textureCount);
+  group.textures = textures;
   TextureGroups_Add(group);
-  for (int32_t t : s->textures) GR_Texture_GetEntry(t)->textureGroup = 0;
+  for (int32_t t : textures) GR_Texture_GetEntry(t)->textureGroup = 0;
   EXPECT_EQ(Run(F_sprite_prefetch, {Real(0)}).real(), 0.0);
-  for (int32_t t : s->textures) EXPECT_TRUE(GR_Texture_GetEntry(t)->texture->flags & 0x80u);
+  for (int32_t t : textures) EXPECT_TRUE(GR_Texture_GetEntry(t)->texture->flags & 0x80u);
   EXPECT_TRUE(TextureGroups_At(0)->fetched);  // the group's status was refreshed
 
   const int32_t batches = VertexBatch_FlushCount();
   EXPECT_EQ(Run(F_sprite_flush, {Real(0)}).real(), 0.0);
-  for (int32_t t : s->textures) EXPECT_FALSE(GR_Texture_GetEntry(t)->texture->flags & 0x80u);
+  for (int32_t t : textures) EXPECT_FALSE(GR_Texture_GetEntry(t)->texture->flags & 0x80u);
   EXPECT_EQ(VertexBatch_FlushCount(), batches + 1);
 
   const Outcome missing = RunQuiet(F_sprite_prefetch, {Real(9)});
@@ -624,12 +624,12 @@ TEST_F(SpriteBuiltins, MultiFormsStopAfterASkeletonSprite) {
   // Two atlas pages: the first draws from sprite 0's first texture, the second has none.
   std::string atlas = skeleton_test::kAtlas;
   atlas += "\nsecond.png\nsize: 8,8\nformat: RGBA8888\nfilter: Nearest,Nearest\nrepeat: none\n";
-  std::unique_ptr<SkeletonSpriteData> data =
-      skeleton_test::Load(Sprite_Get(0)->textures[0], skeleton_test::kJson, atlas);
+  SkeletonSpriteData* data =  // the sprite owns it
+      skeleton_test::Load(Sprite_Get(0)->textures[0], skeleton_test::kJson, atlas).release();
   ASSERT_EQ(data->GetAtlasPageCount(), 2);
   auto* second = static_cast<SkeletonPageRecord*>(data->atlas->pages[1]->rendererObject);
   second->texture = -1;
-  skel->skeleton = data.get();
+  skel->skeleton = data;
   // [0, skeleton, b]: 0 and the skeleton's atlas are fetched, b is not.
   ScriptArray* array = ScriptArray_Create();
   ScriptArrayResize(array, 3);
@@ -647,7 +647,6 @@ TEST_F(SpriteBuiltins, MultiFormsStopAfterASkeletonSprite) {
             "sprite_prefetch_multi: spine sprite atlas texture not valid (sprite id 5)\n");
   EXPECT_TRUE(GR_Texture_GetEntry(Sprite_Get(0)->textures[1])->texture->flags & 0x80u);
   EXPECT_FALSE(GR_Texture_GetEntry(bTexture)->texture->flags & 0x80u);
-  skel->skeleton = nullptr;
 
   EXPECT_EQ(Run(F_sprite_flush_multi, {Real(3)}).console,
             "sprite_flush_multi: parameter should be array of sprite indices\n");
@@ -675,14 +674,14 @@ TEST_F(SpriteBuiltins, AddFromAWebAddressFillsTheSpriteWhenTheResponseArrives) {
     const char* path;
     int32_t frames;
     double status;
-  } cases[] = {{"/red.png", 2, 0}, {"/bytes?n=10", 1, 0}, {"/status?code=404", 1, 0}};
+  } cases[] = {{"/red.png", 2, 0}, {"/bytes?n=10", 0, 0}, {"/status?code=404", 0, 0}};
   for (const Case& c : cases) {
     g_loadedStatus = g_loadedId = -99;
     const Outcome added =
         Run(F_sprite_add, {String(server.Url(c.path).c_str()), Real(2), Real(0), Real(0), Real(1), Real(1)});
     const int32_t index = added.refIndex();
     ASSERT_GE(index, 1) << c.path;
-    EXPECT_EQ(Sprite_Get(index)->width, 0);
+    EXPECT_EQ(Sprite_Get(index)->width, 1);  // empty until the response
     for (int i = 0; i < 500 && g_loadedId == -99; ++i) {
       Async_ProcessRequests();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -690,7 +689,7 @@ TEST_F(SpriteBuiltins, AddFromAWebAddressFillsTheSpriteWhenTheResponseArrives) {
     EXPECT_EQ(g_loadedId, index) << c.path;
     EXPECT_EQ(g_loadedStatus, c.status) << c.path;
     EXPECT_EQ(Sprite_Get(index)->frameCount, c.frames) << c.path;
-    EXPECT_EQ(Sprite_Get(index)->width, c.frames == 2 ? 2 : 0) << c.path;
+    EXPECT_EQ(Sprite_Get(index)->width, c.frames == 2 ? 2 : 1) << c.path;
   }
   Runtime_Hooks().asyncDispatchToInstances = saved;
 }

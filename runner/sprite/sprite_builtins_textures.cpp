@@ -57,7 +57,7 @@ Outcome Process(const CSprite* s, int32_t index, bool prefetch, const char* name
   }
   int32_t group = -1;
   for (int32_t f = 0; f < s->frameCount; ++f) {
-    const int32_t id = s->GetFrameTexture(f);
+    const int32_t id = s->GetFrameTexture(f).TextureIndex();
     if (prefetch) group = Prefetch(id, group);
     else Flush(id);
   }
