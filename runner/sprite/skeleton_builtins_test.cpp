@@ -124,6 +124,9 @@ TEST_F(SkeletonBuiltins, AnimationSetWithAnUnknownNameResetsTheImageIndex) {
   EXPECT_EQ(TakeText(Call("skeleton_animation_get", {})), "walk");
   Call("skeleton_animation_set_ext", {Str("run"), Real(1)});
   EXPECT_EQ(TakeText(Call("skeleton_animation_get_ext", {Real(1)})), "run");
+  // A track index far past any use is refused instead of growing the track table to it.
+  EXPECT_EQ(Call("skeleton_animation_set_ext", {Str("run"), Real(2000000000)}).real(), 1.0);
+  EXPECT_EQ(State()->animationState->TrackCount(), 2);
 }
 
 TEST_F(SkeletonBuiltins, PositionsConvertThroughTheTrackFrames) {

@@ -208,6 +208,8 @@ bool SkeletonSpriteData::LoadFromFilesSync(const std::string& baseName,
   return built;
 }
 
+bool SkeletonSpriteData::IsPremultiplied() const { return premultiplied != 0; }
+
 int32_t SkeletonSpriteData::GetAtlasPageCount() const {
   return atlas != nullptr ? static_cast<int32_t>(atlas->pages.size()) : 0;
 }

@@ -59,7 +59,7 @@ class SkeletonSpriteData {
 
   int32_t GetAtlasPageCount() const;
   int32_t GetAtlasPageTexture(int32_t n) const;
-  bool IsPremultiplied() const { return premultiplied != 0; }
+  bool IsPremultiplied() const;
   std::vector<std::string> GetSlotAttachmentNames(const char* slotName) const;
   void ListAnimationNames(int32_t list) const;
   void ListBoneNames(int32_t list) const;

@@ -11,6 +11,7 @@
 #include "runner/builtins/ds_list.h"
 #include "runner/builtins/ds_map.h"
 #include "runner/builtins/ds_services.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_load_errors.h"
@@ -53,6 +54,35 @@ TEST_F(SkeletonSpriteDataTest, SinglePagePayloadBuildsAValidRecordOnTheGivenText
   EXPECT_EQ(data->skeletonData->bones.size(), 2u);
   EXPECT_EQ(data->skeletonData->animations.size(), 3u);
   EXPECT_EQ(data->atlas->pages[0]->width, 32);
+}
+
+// The texts are unscrambled in a copy: the game data image stays as read, so reading the same
+// payload again (a restarted game) still works.
+TEST_F(SkeletonSpriteDataTest, ReadingAPayloadLeavesItAsItWas) {
+  const std::string json = kJson, atlas = kAtlas;
+  const std::vector<uint8_t> stored = skeleton_test::Payload(json, atlas);
+  std::vector<uint8_t> payload = stored;
+  for (int pass = 0; pass < 2; ++pass) {
+    SkeletonSpriteData data;
+    EXPECT_TRUE(data.LoadFromChunk(payload.data(), payload.size(), int32_t(json.size()),
+                                   int32_t(atlas.size()), -1, 32, 32))
+        << pass << ": " << data.GetError();
+    EXPECT_EQ(payload, stored) << pass;
+  }
+}
+
+// A paged table naming more pages than the sprite has frame entries gives the rest no entry.
+TEST_F(SkeletonSpriteDataTest, PageEntriesPastTheSpritesFramesAreNone) {
+  CSprite sprite;
+  TexturePageEntry entry{};
+  entry.textureIndex = 3;
+  const TexturePageEntry* frames[1] = {&entry};
+  sprite.frames = frames;
+  sprite.frameCount = 1;
+  EXPECT_EQ(SkeletonSprite_PageEntry(&sprite, 0), &entry);
+  EXPECT_EQ(SkeletonSprite_PageEntry(&sprite, 1), nullptr);
+  EXPECT_EQ(SkeletonSprite_PageEntry(&sprite, -1), nullptr);
+  sprite.frames = nullptr;
 }
 
 TEST_F(SkeletonSpriteDataTest, AtlasPageTextureIndexesOutsideThePagesGiveTheFirst) {
