@@ -24,7 +24,7 @@ enum class MixDirection { In, Out };
 
 enum class TimelineType {
   Rotate, Translate, TranslateX, TranslateY, Scale, ScaleX, ScaleY, Shear, ShearX, ShearY,
-  Rgba, Rgb, Alpha, Rgba2, Rgb2, Attachment, Deform, DrawOrder, Event
+  Rgba, Rgb, Alpha, Rgba2, Rgb2, Attachment, Deform, DrawOrder, Event, IkConstraint
 };
 
 // Events fired while applying are appended here; capacity is kept between frames.

@@ -398,14 +398,16 @@ void AnimationState::ApplyRotateTimeline(const BoneTimeline1& timeline, Skeleton
       lastTotal = timelinesRotation[i];
       lastDiff = timelinesRotation[i + 1];
     }
+    auto sign = [](float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); };
     const bool current = diff > 0;
     bool dir = lastTotal >= 0;
-    if ((lastDiff > 0) != (diff > 0) && std::fabs(lastDiff) <= 90) {
-      if (std::fabs(lastTotal) > 180) lastTotal += 360 * (lastTotal > 0 ? 1.0f : -1.0f);
+    // Crossing zero (not 180) keeps the direction; a cross after a whole turn is a loop.
+    if (sign(lastDiff) != sign(diff) && std::fabs(lastDiff) <= 90) {
+      if (std::fabs(lastTotal) > 180) lastTotal += 360 * sign(lastTotal);
       dir = current;
     }
     total = diff + lastTotal - std::fmod(lastTotal, 360.0f);
-    if (dir != current) total += 360 * (lastTotal > 0 ? 1.0f : (lastTotal < 0 ? -1.0f : 0.0f));
+    if (dir != current) total += 360 * sign(lastTotal);
     timelinesRotation[i] = total;
   }
   timelinesRotation[i + 1] = diff;

@@ -11,7 +11,7 @@ namespace bw::kit {
 
 namespace {
 
-constexpr float kDegRad = 3.14159265358979323846f / 180.0f;
+constexpr float kAttachmentDegRad = 3.14159265358979323846f / 180.0f;
 
 int NextVertexAttachmentId() {
   static std::atomic<int> next{0};
@@ -101,7 +101,7 @@ void RegionAttachment::UpdateOffset() {
   const float localY = -height / 2 * scaleY + regionOffsetY * regionScaleY;
   const float localX2 = localX + rw * regionScaleX;
   const float localY2 = localY + rh * regionScaleY;
-  const float radians = rotation * kDegRad;
+  const float radians = rotation * kAttachmentDegRad;
   const float cosine = std::cos(radians), sine = std::sin(radians);
   const float localXCos = localX * cosine + x, localXSin = localX * sine;
   const float localYCos = localY * cosine + y, localYSin = localY * sine;
@@ -212,10 +212,10 @@ void PointAttachment::ComputeWorldPosition(const Bone& bone, float* ox, float* o
 }
 
 float PointAttachment::ComputeWorldRotation(const Bone& bone) const {
-  const float cosine = std::cos(rotation * kDegRad), sine = std::sin(rotation * kDegRad);
+  const float cosine = std::cos(rotation * kAttachmentDegRad), sine = std::sin(rotation * kAttachmentDegRad);
   const float x2 = cosine * bone.a + sine * bone.b;
   const float y2 = cosine * bone.c + sine * bone.d;
-  return std::atan2(y2, x2) / kDegRad;
+  return std::atan2(y2, x2) / kAttachmentDegRad;
 }
 
 std::shared_ptr<Attachment> AtlasAttachmentLoader::CreateAttachment(Skin&, AttachmentType type,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runner/sprite/skeleton_kit_animation.h"
+#include "runner/sprite/skeleton_kit_ik.h"
 #include "runner/sprite/skeleton_kit_skeleton.h"
 
 namespace bw::kit {
@@ -103,6 +104,9 @@ Skin* SkeletonData::FindSkin(std::string_view name) const { return FindNamed(ski
 EventData* SkeletonData::FindEvent(std::string_view name) const { return FindNamed(events, name); }
 Animation* SkeletonData::FindAnimation(std::string_view name) const {
   return FindNamed(animations, name);
+}
+IkConstraintData* SkeletonData::FindIkConstraint(std::string_view name) const {
+  return FindNamed(ikConstraints, name);
 }
 
 }  // namespace bw::kit

@@ -15,6 +15,7 @@ namespace bw::kit {
 
 class Animation;
 class Skeleton;
+struct IkConstraintData;
 
 enum class TransformMode { Normal, OnlyTranslation, NoRotationOrReflection, NoScale,
                            NoScaleOrReflection };
@@ -106,6 +107,7 @@ class SkeletonData {
   Skin* FindSkin(std::string_view name) const;
   EventData* FindEvent(std::string_view name) const;
   Animation* FindAnimation(std::string_view name) const;
+  IkConstraintData* FindIkConstraint(std::string_view name) const;
 
   std::string name, version, hash, imagesPath, audioPath;
   float x = 0, y = 0, width = 0, height = 0, fps = 30;
@@ -115,6 +117,7 @@ class SkeletonData {
   Skin* defaultSkin = nullptr;
   std::vector<std::unique_ptr<EventData>> events;
   std::vector<std::unique_ptr<Animation>> animations;
+  std::vector<std::unique_ptr<IkConstraintData>> ikConstraints;
 };
 
 }  // namespace bw::kit

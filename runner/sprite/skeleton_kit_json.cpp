@@ -12,6 +12,7 @@
 #include "runner/sprite/skeleton_kit_atlas.h"
 #include "runner/sprite/skeleton_kit_attachments.h"
 #include "runner/sprite/skeleton_kit_data.h"
+#include "runner/sprite/skeleton_kit_ik.h"
 
 namespace bw::kit {
 
@@ -127,6 +128,8 @@ class SkeletonJsonReader {
   // ---- sections ----
   bool ReadBones(json_object* root);
   bool ReadSlots(json_object* root);
+  bool ReadIkConstraints(json_object* root);
+  bool ReadIkTimelines(json_object* ik, std::vector<std::unique_ptr<Timeline>>& timelines);
   bool ReadSkins(json_object* root);
   bool ReadSkin(const char* name, json_object* skinMap);
   bool ReadAttachment(Skin& skin, int slotIndex, const char* name, json_object* map,
@@ -200,7 +203,7 @@ std::unique_ptr<SkeletonData> SkeletonJsonReader::Read(json_object* root) {
         !Float(skeleton, "height", 0, &data_->height) || !Float(skeleton, "fps", 30, &data_->fps))
       return nullptr;
   }
-  if (!ReadBones(root) || !ReadSlots(root) || !ReadSkins(root) || !ResolveLinkedMeshes() ||
+  if (!ReadBones(root) || !ReadSlots(root) || !ReadIkConstraints(root) || !ReadSkins(root) || !ResolveLinkedMeshes() ||
       !ReadEvents(root) || !ReadAnimations(root))
     return nullptr;
   return std::move(data_);
@@ -276,6 +279,88 @@ bool SkeletonJsonReader::ReadSlots(json_object* root) {
       else if (b == "screen") slot->blendMode = BlendMode::Screen;
     }
     data_->slots.push_back(std::move(slot));
+  }
+  return true;
+}
+
+bool SkeletonJsonReader::ReadIkConstraints(json_object* root) {
+  json_object* list = Array(root, "ik");
+  if (list == nullptr) return true;
+  const size_t n = json_object_array_length(list);
+  for (size_t i = 0; i < n; ++i) {
+    json_object* map = json_object_array_get_idx(list, i);
+    const char *name, *targetName;
+    if (!String(map, "name", &name) || !String(map, "target", &targetName)) return false;
+    if (name == nullptr) return Fail("IK constraint without a name");
+    auto ik = std::make_unique<IkConstraintData>();
+    ik->name = name;
+    bool bendPositive;
+    if (!Int(map, "order", 0, &ik->order) || !Bool(map, "skin", false, &ik->skinRequired) ||
+        !Float(map, "mix", 1, &ik->mix) || !Float(map, "softness", 0, &ik->softness) ||
+        !Bool(map, "bendPositive", true, &bendPositive) ||
+        !Bool(map, "compress", false, &ik->compress) ||
+        !Bool(map, "stretch", false, &ik->stretch) || !Bool(map, "uniform", false, &ik->uniform))
+      return false;
+    ik->softness *= scale_;
+    ik->bendDirection = bendPositive ? 1 : -1;
+    if (json_object* bones = Array(map, "bones")) {
+      const size_t count = json_object_array_length(bones);
+      for (size_t b = 0; b < count; ++b) {
+        json_object* v = json_object_array_get_idx(bones, b);
+        BoneData* bone = v && json_object_is_type(v, json_type_string)
+                             ? data_->FindBone(json_object_get_string(v))
+                             : nullptr;
+        if (bone == nullptr) return Fail(std::string("IK bone not found in constraint: ") + name);
+        ik->bones.push_back(bone);
+      }
+    }
+    // The solver turns one bone, or a parent and its own child.
+    if (ik->bones.empty() || ik->bones.size() > 2 ||
+        (ik->bones.size() == 2 && ik->bones[1]->parent != ik->bones[0]))
+      return Fail(std::string("Invalid IK bones in constraint: ") + name);
+    ik->target = targetName ? data_->FindBone(targetName) : nullptr;
+    if (ik->target == nullptr)
+      return Fail(std::string("IK target bone not found: ") + (targetName ? targetName : "(none)"));
+    data_->ikConstraints.push_back(std::move(ik));
+  }
+  return true;
+}
+
+bool SkeletonJsonReader::ReadIkTimelines(json_object* ik,
+                                         std::vector<std::unique_ptr<Timeline>>& timelines) {
+  json_object_object_foreach(ik, constraintName, keys) {
+    int index = -1;
+    for (size_t i = 0; i < data_->ikConstraints.size(); ++i)
+      if (data_->ikConstraints[i]->name == constraintName) index = static_cast<int>(i);
+    if (index < 0) return Fail(std::string("IK constraint not found: ") + constraintName);
+    if (!json_object_is_type(keys, json_type_array))
+      return Fail(std::string("Expected an array: ") + constraintName);
+    const int frameCount = static_cast<int>(json_object_array_length(keys));
+    if (frameCount == 0) continue;
+    auto timeline = std::make_unique<IkConstraintTimeline>(frameCount, index);
+    std::vector<float> times(frameCount), mixes(frameCount), softnesses(frameCount);
+    for (int frame = 0; frame < frameCount; ++frame) {
+      json_object* key = json_object_array_get_idx(keys, frame);
+      bool bendPositive, compress, stretch;
+      if (!Float(key, "time", 0, &times[frame]) || !Float(key, "mix", 1, &mixes[frame]) ||
+          !Float(key, "softness", 0, &softnesses[frame]) ||
+          !Bool(key, "bendPositive", true, &bendPositive) ||
+          !Bool(key, "compress", false, &compress) || !Bool(key, "stretch", false, &stretch))
+        return false;
+      softnesses[frame] *= scale_;
+      timeline->SetFrame(frame, times[frame], mixes[frame], softnesses[frame],
+                         bendPositive ? 1 : -1, compress, stretch);
+    }
+    for (int frame = 0; frame + 1 < frameCount; ++frame) {
+      json_object* curve = Get(json_object_array_get_idx(keys, frame), "curve");
+      if (curve == nullptr) continue;
+      if (!ReadCurve(curve, *timeline, frame, 0, times[frame], times[frame + 1], mixes[frame],
+                     mixes[frame + 1], 1) ||
+          !ReadCurve(curve, *timeline, frame, 1, times[frame], times[frame + 1],
+                     softnesses[frame], softnesses[frame + 1], scale_))
+        return false;
+    }
+    timelines.push_back(std::move(timeline));
   }
   return true;
 }
@@ -939,7 +1024,9 @@ bool SkeletonJsonReader::ReadAnimation(const char* name, json_object* map) {
   if (drawOrder != nullptr && !ReadDrawOrderTimeline(drawOrder, timelines)) return false;
   if (json_object* events = Get(map, "events"))
     if (!ReadEventTimeline(events, timelines)) return false;
-  // Constraint timelines ("ik", "transform", "path") are not applied by this kit.
+  if (json_object* ik = Object(map, "ik"))
+    if (!ReadIkTimelines(ik, timelines)) return false;
+  // Transform and path constraint timelines are not applied by this kit.
   float duration = 0;
   for (const auto& timeline : timelines) duration = std::max(duration, timeline->Duration());
   data_->animations.push_back(std::make_unique<Animation>(name, std::move(timelines), duration));

@@ -1,6 +1,9 @@
 #include "runner/sprite/skeleton_kit_skeleton.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "runner/sprite/skeleton_kit_ik.h"
 
 namespace bw::kit {
 
@@ -223,6 +226,14 @@ Skeleton::Skeleton(SkeletonData& skeletonData) : data(skeletonData) {
     slots.push_back(std::make_unique<Slot>(*slotData, bone));
     drawOrder.push_back(slots.back().get());
   }
+  for (const auto& ik : data.ikConstraints)
+    ikConstraints.push_back(std::make_unique<IkConstraint>(*ik, *this));
+  for (const auto& ik : ikConstraints) ikOrder_.push_back(ik.get());
+  // By order; equal orders keep the data's order.
+  for (size_t i = 1; i < ikOrder_.size(); ++i)
+    for (size_t j = i; j > 0 && ikOrder_[j]->data.order < ikOrder_[j - 1]->data.order; --j)
+      std::swap(ikOrder_[j], ikOrder_[j - 1]);
+  moved_.assign(bones.size(), 0);
   UpdateActive();
   for (auto& slot : slots) slot->SetToSetupPose();
 }
@@ -245,6 +256,31 @@ void Skeleton::UpdateActive() {
 void Skeleton::UpdateWorldTransform() {
   for (auto& bone : bones)
     if (bone->active) bone->UpdateWorldTransform();
+  for (IkConstraint* ik : ikOrder_) {
+    bool active = ik->target->active;
+    for (const Bone* bone : ik->bones) active = active && bone->active;
+    if (!active || ik->mix == 0) continue;
+    ik->Apply();
+    // Bones below the turned ones follow them (parents come before children).
+    std::fill(moved_.begin(), moved_.end(), 0);
+    size_t first = bones.size();
+    for (const Bone* bone : ik->bones) {
+      moved_[bone->data.index] = 1;
+      first = std::min(first, static_cast<size_t>(bone->data.index));
+    }
+    for (size_t i = first + 1; i < bones.size(); ++i) {
+      Bone& bone = *bones[i];
+      if (moved_[i] || bone.parent == nullptr || !moved_[bone.parent->data.index]) continue;
+      moved_[i] = 1;
+      if (bone.active) bone.UpdateWorldTransform();
+    }
+  }
+}
+
+IkConstraint* Skeleton::FindIkConstraint(std::string_view name) const {
+  for (const auto& ik : ikConstraints)
+    if (ik->data.name == name) return ik.get();
+  return nullptr;
 }
 
 void Skeleton::SetToSetupPose() {
@@ -254,6 +290,7 @@ void Skeleton::SetToSetupPose() {
 
 void Skeleton::SetBonesToSetupPose() {
   for (auto& bone : bones) bone->SetToSetupPose();
+  for (auto& ik : ikConstraints) ik->SetToSetupPose();
 }
 
 void Skeleton::SetSlotsToSetupPose() {

@@ -3,6 +3,7 @@
 // colour, attachment and deform, the draw order and the skin. Posing and world transforms never
 // allocate.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 
 namespace bw::kit {
 
+class IkConstraint;
 class Skeleton;
 
 class Bone {
@@ -76,11 +78,14 @@ class Skeleton {
   Skeleton(const Skeleton&) = delete;
   Skeleton& operator=(const Skeleton&) = delete;
 
+  // World transforms of every bone, then the IK constraints in their order (each re-poses the
+  // bones below the ones it turned).
   void UpdateWorldTransform();
   void SetToSetupPose();
   void SetBonesToSetupPose();
   void SetSlotsToSetupPose();
 
+  IkConstraint* FindIkConstraint(std::string_view name) const;
   Bone* GetRootBone() const { return bones.empty() ? nullptr : bones[0].get(); }
   Bone* FindBone(std::string_view name) const;
   Slot* FindSlot(std::string_view name) const;
@@ -101,6 +106,7 @@ class Skeleton {
   std::vector<std::unique_ptr<Bone>> bones;
   std::vector<std::unique_ptr<Slot>> slots;
   std::vector<Slot*> drawOrder;
+  std::vector<std::unique_ptr<IkConstraint>> ikConstraints;  // in the data's order
   Skin* skin = nullptr;
   Color color;
   float time = 0;
@@ -109,6 +115,8 @@ class Skeleton {
 
  private:
   void UpdateActive();
+  std::vector<IkConstraint*> ikOrder_;  // by constraint order
+  std::vector<uint8_t> moved_;          // per bone, while re-posing below a constraint
 };
 
 }  // namespace bw::kit
