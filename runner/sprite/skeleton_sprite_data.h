@@ -6,10 +6,27 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+namespace bw::kit {
+class Atlas;
+class Skeleton;
+class SkeletonClipping;
+class SkeletonData;
+class SkeletonJson;
+}  // namespace bw::kit
+
+class CInstance;
 struct CSprite;
+class SkeletonState;
+struct TexturePageEntry;
+
+namespace bw {
+// The sprite's texture page entry of atlas page `page` (its frame entry of that index), or null.
+const TexturePageEntry* SkeletonSprite_PageEntry(const CSprite* sprite, int32_t page);
+}  // namespace bw
 
 class SkeletonSpriteData {
  public:
@@ -38,11 +55,11 @@ class SkeletonSpriteData {
 
   bool IsValid() const;
   // The kit reader's error text after a failed load (empty when none).
-  const char* GetError() const { return error_.c_str(); }
+  const char* GetError() const { return error.c_str(); }
 
   int32_t GetAtlasPageCount() const;
   int32_t GetAtlasPageTexture(int32_t n) const;
-  bool IsPremultiplied() const { return premultiplied_ != 0; }
+  bool IsPremultiplied() const;
   std::vector<std::string> GetSlotAttachmentNames(const char* slotName) const;
   void ListAnimationNames(int32_t list) const;
   void ListBoneNames(int32_t list) const;
@@ -50,7 +67,38 @@ class SkeletonSpriteData {
   void ListSlotNames(int32_t list) const;
   void ListSlotData(int32_t list) const;
 
+  // ---- drawing (colour 0xBBGGRR, alpha 0..1, angle in degrees) ----
+  void Draw(float frame, float x, float y, float xscale, float yscale, float angle,
+            uint32_t colour, float alpha, CSprite* sprite);
+  void DrawAnimation(const char* animation, const char* skin, float frame, float x, float y,
+                     float xscale, float yscale, float angle, uint32_t colour, float alpha,
+                     CInstance* inst, CSprite* sprite);
+  void DrawAtTime(const char* animation, const char* skin, float time, float x, float y,
+                  float xscale, float yscale, float angle, uint32_t colour, float alpha);
+  void DrawInstance(SkeletonState* source, const char* animation, const char* skin, float frame,
+                    float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+                    float alpha);
+  void DrawCollision(const char* animation, float frame, float x, float y, float xscale,
+                     float yscale, float angle, uint32_t colour, CSprite* sprite);
+  static void RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skeleton* skeleton,
+                             uint32_t colour, float alpha, float angle, float pivotX,
+                             float pivotY);
+
+  // The names of the slots under (px, py), topmost first, appended to the ds_list.
+  void FindSlotsAt(CInstance* inst, const char* animation, const char* skin, float frame, float x,
+                   float y, float xscale, float yscale, float angle, float px, float py,
+                   int32_t list);
+
+  // ---- the record ----
+  std::unique_ptr<bw::kit::SkeletonJson> json;
+  std::unique_ptr<bw::kit::SkeletonData> skeletonData;
+  std::unique_ptr<bw::kit::Atlas> atlas;
+  std::unique_ptr<bw::kit::SkeletonClipping> clipper;  // made by the first clipping attachment
+  uint8_t premultiplied = 0;  // never set: skeletons draw with straight alpha
+  std::string error;
+
  private:
-  std::string error_;
-  uint8_t premultiplied_ = 0;
+  // Parses the two texts already unscrambled; the page hook uses the pending page table.
+  bool Build(const char* jsonText, size_t jsonLength, const char* atlasText, size_t atlasLength,
+             const char* folder, void* context);
 };
