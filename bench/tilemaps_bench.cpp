@@ -151,7 +151,7 @@ BENCHMARK(BM_TilemapSetGetPlainVector)->Unit(benchmark::kMillisecond);
 
 // The same loop calling a built-in that does nothing: what the call alone costs, through the
 // routine (argument copy, reset result, current built-in) and answered by a direct form.
-bool EmptyDirectForm(RValue&, int, RValue* const*) { return true; }
+bool EmptyDirectForm(RValue&, int, const RValue*, const RValue*, const RValue*, const RValue*) { return true; }
 void BM_EmptyBuiltinSameCalls(benchmark::State& state) {
   const bool direct = state.range(0) != 0;
   const char* name = direct ? "tilemaps_bench_empty_direct" : "tilemaps_bench_empty";

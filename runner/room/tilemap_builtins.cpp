@@ -291,12 +291,18 @@ BW_LAYER_BUILTIN(F_tilemap_set) {
   tbd::TilemapSet_General(result, self, other, argc, args);
 }
 
-bool TilemapGet_Direct(RValue& result, int argc, RValue* const* args) {
-  return argc == 3 && TilemapCells_Get(result, *args[0], *args[1], *args[2]);
+bool TilemapGet_Direct(RValue& result, int argc, const RValue* map, const RValue* x, const RValue* y,
+                       const RValue*) {
+  if (argc != 3) [[unlikely]]
+    return false;
+  return TilemapCells_Get(result, *map, *x, *y);
 }
 
-bool TilemapSet_Direct(RValue& result, int argc, RValue* const* args) {
-  return argc == 4 && TilemapCells_Set(result, *args[0], *args[1], *args[2], *args[3]);
+bool TilemapSet_Direct(RValue& result, int argc, const RValue* map, const RValue* word, const RValue* x,
+                       const RValue* y) {
+  if (argc != 4) [[unlikely]]
+    return false;
+  return TilemapCells_Set(result, *map, *word, *x, *y);
 }
 
 // The shared start of the pixel built-ins: the map with its layer, own cells and tileset.

@@ -66,14 +66,16 @@ inline int32_t MapArg(const RValue& v) {
 }
 
 // The record, when one holds the map the argument names in the room lookups would search.
+// The tests on the way to a cell are marked so that the answering path falls straight through.
 inline const TilemapCellCache* For(const RValue& map) {
   const int32_t id = MapArg(map);
   const TilemapCellCache* c = &g_tilemapCells[0];
-  if (id != c->id) {
+  if (id != c->id) [[unlikely]] {
     c = &g_tilemapCells[1];
     if (id != c->id) return nullptr;
   }
-  if (c->room != g_currentRoom || LayerTargetRoom != -1) return nullptr;
+  if (c->room != g_currentRoom || LayerTargetRoom != -1) [[unlikely]]
+    return nullptr;
   return c;
 }
 
@@ -84,12 +86,15 @@ inline const TilemapCellCache* For(const RValue& map) {
 // names a cell inside it. The arguments are read before the result is written.
 inline bool TilemapCells_Get(RValue& result, const RValue& map, const RValue& x, const RValue& y) {
   namespace d = tilemap_cell_cache_detail;
-  if (((x.kind | y.kind) & KIND_MASK) != KIND_REAL) return false;
+  if (((x.kind | y.kind) & KIND_MASK) != KIND_REAL) [[unlikely]]
+    return false;
   const TilemapCellCache* c = d::For(map);
-  if (c == nullptr) return false;
+  if (c == nullptr) [[unlikely]]
+    return false;
   const uint32_t cx = static_cast<uint32_t>(d::Truncate32(x.real));
   const uint32_t cy = static_cast<uint32_t>(d::Truncate32(y.real));
-  if (cx >= static_cast<uint32_t>(c->width) || cy >= static_cast<uint32_t>(c->height)) return false;
+  if (cx >= static_cast<uint32_t>(c->width) || cy >= static_cast<uint32_t>(c->height)) [[unlikely]]
+    return false;
   result.real = static_cast<double>(c->cells[cy * static_cast<uint32_t>(c->width) + cx]);
   SetFlagsAndKind(&result, 0, KIND_REAL);
   return true;
@@ -101,14 +106,16 @@ inline bool TilemapCells_Get(RValue& result, const RValue& map, const RValue& x,
 inline bool TilemapCells_Set(RValue& result, const RValue& map, const RValue& word, const RValue& x,
                              const RValue& y) {
   namespace d = tilemap_cell_cache_detail;
-  if (((word.kind | x.kind | y.kind) & KIND_MASK) != KIND_REAL) return false;
+  if (((word.kind | x.kind | y.kind) & KIND_MASK) != KIND_REAL) [[unlikely]]
+    return false;
   const TilemapCellCache* c = d::For(map);
-  if (c == nullptr) return false;
+  if (c == nullptr) [[unlikely]]
+    return false;
   const int32_t w = d::Truncate32(word.real);
   const uint32_t cx = static_cast<uint32_t>(d::Truncate32(x.real));
   const uint32_t cy = static_cast<uint32_t>(d::Truncate32(y.real));
   if (cx >= static_cast<uint32_t>(c->width) || cy >= static_cast<uint32_t>(c->height) ||
-      (static_cast<uint32_t>(w) & c->wordMask) >= c->tileLimit)
+      (static_cast<uint32_t>(w) & c->wordMask) >= c->tileLimit) [[unlikely]]
     return false;
   c->cells[cy * static_cast<uint32_t>(c->width) + cx] = static_cast<uint32_t>(w);
   result.real = 1.0;

@@ -63,11 +63,14 @@ RValue& Builtin_CallGeneral(CInstance* self, CInstance* other, RValue& result, i
 inline RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, int argc, int index,
                             RValue** args) {
   if (uint32_t(index) >= uint32_t(bw::g_builtinFunctions.count) ||
-      uint32_t(argc) > uint32_t(bw::kBuiltinCallInlineArgs) || bw::KindIsReleased(result.kind)) [[unlikely]]
+      uint32_t(argc) > uint32_t(bw::kBuiltinCallInlineArgs) || bw::KindMayBeReleased(result.kind)) [[unlikely]]
     return bw::Builtin_CallGeneral(self, other, result, argc, index, args);
-  if (const bw::BuiltinDirectForm direct = bw::g_builtinFunctions.directForms[index]) {
-    if (direct(result, argc, args))
-      return result;
+  if (argc <= bw::kDirectFormArgs) {
+    if (const bw::BuiltinDirectForm direct = bw::g_builtinFunctions.directForms[index]) {
+      if (direct(result, argc, argc > 0 ? args[0] : nullptr, argc > 1 ? args[1] : nullptr,
+                 argc > 2 ? args[2] : nullptr, argc > 3 ? args[3] : nullptr)) [[likely]]
+        return result;
+    }
   }
   RValue values[bw::kBuiltinCallInlineArgs];
 #pragma GCC unroll 8

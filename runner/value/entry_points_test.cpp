@@ -81,10 +81,11 @@ void StringReader(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 // A direct form that answers while its first argument is a real below 100, with that real
 // doubled, and otherwise declines; it counts the calls it is offered.
 int g_directOffers = 0;
-bool DoublingDirectForm(RValue& result, int argc, RValue* const* args) {
+bool DoublingDirectForm(RValue& result, int argc, const RValue* a0, const RValue*, const RValue*,
+                        const RValue*) {
   ++g_directOffers;
-  if (argc < 1 || args[0]->Kind() != KIND_REAL || !(args[0]->real < 100)) return false;
-  const double twice = args[0]->real * 2;
+  if (argc < 1 || a0->Kind() != KIND_REAL || !(a0->real < 100)) return false;
+  const double twice = a0->real * 2;
   result.real = twice;
   SetFlagsAndKind(&result, 0, KIND_REAL);
   return true;

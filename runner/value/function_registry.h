@@ -48,7 +48,13 @@ namespace bw {
 // nothing, and answers only what its routine would answer the same way: then it stores the whole
 // result and returns true. Otherwise it returns false having changed nothing, and the call goes
 // on to the routine as every call does. It is only given a result that holds no reference.
-using BuiltinDirectForm = bool (*)(RValue& result, int argc, RValue* const* args);
+//
+// The argument pointers come in registers, the first kDirectFormArgs of them (null past argc);
+// calls with more arguments never reach a direct form. A call site builds its pointers where the
+// compiler sees them, so passing them costs an address each and the form loads none.
+constexpr int kDirectFormArgs = 4;
+using BuiltinDirectForm = bool (*)(RValue& result, int argc, const RValue* a0, const RValue* a1,
+                                   const RValue* a2, const RValue* a3);
 
 struct BuiltinFunctionTable {
   BuiltinFunctionEntry* entries;

@@ -79,7 +79,9 @@ TEST_F(FunctionRegistry, GetInfoOutsideTheTableLeavesOutputsUntouched) {
   }
 }
 
-bool RegistryDirectForm(RValue&, int, RValue* const*) { return false; }
+bool RegistryDirectForm(RValue&, int, const RValue*, const RValue*, const RValue*, const RValue*) {
+  return false;
+}
 
 // A direct form sits beside its entry through the table's growth, belongs to the routine it was
 // given for (a replacement by another routine drops it), and is set on the first entry of a name.

@@ -96,6 +96,11 @@ inline bool KindIsReleased(uint32_t kindWord) {
   return (static_cast<uint32_t>(k < 32) & (RELEASE_KIND_BITS >> (k & 31u))) != 0;
 }
 
+// KindIsReleased's answer or more, in fewer instructions, for gates whose other side handles
+// every kind: a kind word whose low five bits name a released kind (kinds 33, 34, 38, ... too,
+// which no value holds) answers true.
+inline bool KindMayBeReleased(uint32_t kindWord) { return ((RELEASE_KIND_BITS >> (kindWord & 31u)) & 1u) != 0; }
+
 // Kinds that read as a number: reals, 32- and 64-bit integers and booleans (a kind, not a kind
 // word).
 inline bool KindIsNumberLike(uint32_t kind) {

@@ -109,6 +109,25 @@ TEST(RValueCopy, AssignReplacesAndReleasesTheOldString) {
   SharedString_Release(first);
 }
 
+// The call gate's cheaper test may send a value to the path that releases when it need not,
+// never the other way: every released kind word answers true, and below 32 the two agree.
+TEST(RValueCopy, TheCheaperReleaseTestOnlyOverAnswers) {
+  for (uint32_t high : {0u, 0x01000000u, 0x80000000u}) {
+    for (uint32_t k = 0; k < 200; ++k) {
+      const uint32_t word = high | k;
+      SCOPED_TRACE(word);
+      if (KindIsReleased(word)) {
+        EXPECT_TRUE(KindMayBeReleased(word));
+      }
+      if (k < 32) {
+        EXPECT_EQ(KindMayBeReleased(word), KindIsReleased(word));
+      }
+    }
+  }
+  EXPECT_TRUE(KindMayBeReleased(KIND_STRING) && KindMayBeReleased(KIND_ARRAY) && KindMayBeReleased(KIND_OBJECT));
+  EXPECT_FALSE(KindMayBeReleased(KIND_REAL) || KindMayBeReleased(KIND_BOOL) || KindMayBeReleased(KIND_REF));
+}
+
 TEST(RValueCopy, NumbersCopyAsPlainMovesWithFlagsAndKindWord) {
   RValue src = Real(2.5);
   src.flags = 6;
