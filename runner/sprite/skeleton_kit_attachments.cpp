@@ -163,8 +163,9 @@ void MeshAttachment::UpdateUVs() {
     const float ow = static_cast<float>(region->originalWidth);
     const float oh = static_cast<float>(region->originalHeight);
     if (rotate) {
-      u = region->u - (oh - region->offsetY - region->width) / pw;
-      v = region->v - (ow - region->offsetX - region->height) / ph;
+      // Stored turned a quarter: the image's height runs along the page's width.
+      u = region->u - (oh - region->offsetY - region->height) / pw;
+      v = region->v - (ow - region->offsetX - region->width) / ph;
       width = oh / pw;
       height = ow / ph;
     } else {

@@ -123,6 +123,31 @@ TEST_F(SkeletonKit, OlderAtlasFieldsRead) {
   EXPECT_EQ(atlas->pages[0]->uWrap, AtlasWrap::Repeat);
 }
 
+TEST_F(SkeletonKit, MeshTextureCoordinatesFollowARotatedTrimmedRegion) {
+  // A 20 x 10 image trimmed to 12 x 6 (3 off the left, 1 off the bottom), stored turned.
+  const char atlasText[] =
+      "page.png\nsize: 64, 64\nimage\n  bounds: 0, 0, 12, 6\n  offsets: 3, 1, 20, 10\n"
+      "  rotate: 90\n";
+  // Image points at the trimmed rectangle's upper-left and lower-right corners.
+  const char json[] = R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root"}],
+    "skins":[{"name":"default","attachments":{"s":{
+      "m":{"type":"mesh","path":"image","uvs":[0.15,0.3, 0.75,0.9, 0,0],
+           "vertices":[0,0, 1,0, 0,1],"triangles":[0,1,2]},
+      "r":{"path":"image","width":20,"height":10}}}}]})";
+  Loaded l = Load(json, atlasText);
+  ASSERT_TRUE(l.data) << l.error;
+  const auto* mesh = static_cast<const MeshAttachment*>(l.data->defaultSkin->GetAttachment(0, "m"));
+  const auto* region =
+      static_cast<const RegionAttachment*>(l.data->defaultSkin->GetAttachment(0, "r"));
+  // The same page places as the region's upper-left and lower-right corners.
+  EXPECT_NEAR(mesh->uvs[0], region->uvs[2], 1e-6);
+  EXPECT_NEAR(mesh->uvs[1], region->uvs[3], 1e-6);
+  EXPECT_NEAR(mesh->uvs[2], region->uvs[6], 1e-6);
+  EXPECT_NEAR(mesh->uvs[3], region->uvs[7], 1e-6);
+  EXPECT_NEAR(mesh->uvs[0], 0, 1e-6);
+  EXPECT_NEAR(mesh->uvs[1], 12.0f / 64, 1e-6);
+}
+
 TEST_F(SkeletonKit, SkeletonDataParses) {
   Loaded l = Load();
   ASSERT_TRUE(l.data) << l.error;
