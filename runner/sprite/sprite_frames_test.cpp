@@ -285,6 +285,15 @@ TEST_F(SpriteFrames, FramesAreReadBackFromTheirPageAtTheirBoundingSize) {
     EXPECT_EQ(GenerateBitmapDataForFrame(&s, 0), nullptr);
     s.frames = nullptr;
   }
+  // An entry of the file whose bounding size no texture could have is refused, not allocated.
+  const TexturePageEntry absurd{0, 0, 1, 1, 0, 0, 1, 1, 32767, 32767, int16_t(page)};
+  const TexturePageEntry* absurdFrames[1] = {&absurd};
+  CSprite huge;
+  huge.frames = absurdFrames;
+  huge.frameCount = 1;
+  EXPECT_EQ(GenerateBitmapDataForFrame(&huge, 0), nullptr);
+  huge.frames = nullptr;
+
   // A duplicate of a game-data sprite reads its frames back and owns bitmaps, textures and
   // entries; the page's scale carries over to the new entries.
   const TexturePageEntry half{0, 0, 8, 8, 0, 0, 16, 16, 16, 16, int16_t(page)};
