@@ -285,6 +285,40 @@ TEST_F(SpriteFrames, FramesAreReadBackFromTheirPageAtTheirBoundingSize) {
     EXPECT_EQ(GenerateBitmapDataForFrame(&s, 0), nullptr);
     s.frames = nullptr;
   }
+  // An entry of the file whose bounding size no texture could have is refused, not allocated.
+  const TexturePageEntry absurd{0, 0, 1, 1, 0, 0, 1, 1, 32767, 32767, int16_t(page)};
+  const TexturePageEntry* absurdFrames[1] = {&absurd};
+  CSprite huge;
+  huge.frames = absurdFrames;
+  huge.frameCount = 1;
+  EXPECT_EQ(GenerateBitmapDataForFrame(&huge, 0), nullptr);
+  huge.frames = nullptr;
+
+  // A duplicate of a game-data sprite reads its frames back and owns bitmaps, textures and
+  // entries; the page's scale carries over to the new entries.
+  const TexturePageEntry half{0, 0, 8, 8, 0, 0, 16, 16, 16, 16, int16_t(page)};
+  const TexturePageEntry* shared[1] = {&half};
+  CSprite game;
+  game.frames = shared;
+  game.frameCount = 1;
+  game.width = game.height = 16;
+  game.fromGameData = true;
+  const int32_t source = Sprite_AddNew();
+  SpriteTable_Put(source, &game);
+  const int32_t copy = Sprite_Duplicate(source);
+  SpriteTable_Put(source, nullptr);
+  game.frames = nullptr;
+  const CSprite* c = Sprite_Get(copy);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->bitmapCount, 1);
+  EXPECT_EQ(c->bitmaps[0]->width, 32);
+  EXPECT_EQ(c->bitmaps[0]->Row(15)[15], 0xFF000707u);
+  ASSERT_TRUE(c->ownsFrames);
+  EXPECT_EQ(c->frames[0]->targetWidth, 64);  // twice the new 32-pixel target
+  EXPECT_EQ(c->frames[0]->boundingHeight, 64);
+  EXPECT_EQ(c->frames[0]->width, 32);
+  EXPECT_GE(c->textures[0], 0);
+  EXPECT_FALSE(c->fromGameData);
   GR_Texture_FreeAll();
   Window_Destroy();
 }

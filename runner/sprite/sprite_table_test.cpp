@@ -76,7 +76,12 @@ TEST_F(SpriteTable, AFreedRecordIsTheEmptySprite) {
   s->xOrigin = 2;
   s->collisionKind = 0;
   s->transparent = false;
+  const uint8_t stored[4] = {1, 2, 3, 4};
+  s->maskData = stored;  // masks of the game data file, shaped for the old box
+  s->maskCount = 1;
   s->Free();
+  EXPECT_EQ(s->maskData, nullptr);
+  EXPECT_EQ(s->maskCount, 0);
   EXPECT_EQ(s->width, 1);
   EXPECT_EQ(s->height, 1);
   EXPECT_EQ(s->xOrigin, 0);
