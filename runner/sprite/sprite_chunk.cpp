@@ -1,5 +1,8 @@
 #include "runner/sprite/sprite_chunk.h"
 
+#include "runner/sprite/skeleton_load_errors.h"
+#include "runner/sprite/skeleton_sprite_data.h"
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -20,7 +23,6 @@ constexpr int32_t kSkeletonFrameCount = 2147483647;
 
 struct State {
   std::vector<std::unique_ptr<const TexturePageEntry*[]>> frameArrays;
-  std::string lastSkeletonError;
 };
 State& S() {
   static State s;
@@ -82,18 +84,8 @@ void ReadFrameBlock(CSprite* s, const ChunkView& c, uint64_t at, int32_t count) 
   s->cullRadius = CullRadius(s);
 }
 
-void ReportSkeletonError(const char* spriteName) {
-  char text[1024];
-  std::snprintf(text, sizeof text, "Spine Error Detected: %s - %s\n", spriteName ? spriteName : "",
-                S().lastSkeletonError.c_str());
-  S().lastSkeletonError = text;
-  const std::string rule(77, '!');
-  MainConsole_Printf("%s\n", rule.c_str());
-  MainConsole_Printf("%s\n", rule.c_str());
-  MainConsole_Printf("%s", text);
-  MainConsole_Printf("%s\n", rule.c_str());
-  MainConsole_Printf("%s\n", rule.c_str());
-}
+// The skeleton loads keep the last error text and the count start-up reports.
+void ReportSkeletonError(const char* spriteName) { Skeleton_ReportLoadError(spriteName); }
 
 // The block of a skeleton sprite: its atlas page entries, then the payload's head, whose texts
 // must lie inside the file. The skeleton data is built from the texts when the runner has a
@@ -113,8 +105,21 @@ void ReadSkeletonBlock(CSprite* s, const ChunkView& c, uint64_t at, const char* 
     pageRecords = uint64_t(c.U32(p)) * 12;
     p += 4;
   }
-  if (format < 4)
-    c.Need(p, uint64_t(jsonLength) + atlasLength + pageRecords, "a skeleton sprite's texts");
+  if (format < 4) {
+    const uint64_t available = uint64_t(jsonLength) + atlasLength + pageRecords;
+    c.Need(p, available, "a skeleton sprite's texts");
+    auto* data = new SkeletonSpriteData();
+    s->frameCount = std::max(pages, 0);  // the page entries the paged form may name
+    const bool built =
+        format < 2 ? data->LoadFromChunk(c.Image() + p, size_t(available), int32_t(jsonLength),
+                                         int32_t(atlasLength), c.I32(p - 12), c.I32(p - 8),
+                                         c.I32(p - 4))
+                   : data->LoadFromChunkPaged(c.Image() + p, size_t(available),
+                                              int32_t(jsonLength), int32_t(atlasLength),
+                                              int32_t(pageRecords / 12), s);
+    if (built && data->IsValid()) s->skeleton = data;
+    else delete data;
+  }
   s->frameCount = kSkeletonFrameCount;
   if (s->skeleton == nullptr) ReportSkeletonError(spriteName);
 }
@@ -219,5 +224,5 @@ bool Sprite_LoadChunk(const bw::ChunkView& c) {
 
 namespace bw {
 void SpriteChunk_FreeFrameArrays() { scd::S().frameArrays.clear(); }
-const char* SpriteChunk_LastSkeletonError() { return scd::S().lastSkeletonError.c_str(); }
+const char* SpriteChunk_LastSkeletonError() { return Skeleton_LastLoadError(); }
 }  // namespace bw

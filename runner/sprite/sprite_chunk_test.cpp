@@ -17,6 +17,10 @@
 #include "tools/datawin/texture_pages_chunk.h"
 #include "tools/datawin/vector_sprite_block.h"
 #include "runner/sprite/vector_sprite.h"
+#include "runner/sprite/skeleton_scrambler.h"
+#include "runner/sprite/skeleton_sprite_data.h"
+#include "runner/sprite/skeleton_kit.h"
+#include "runner/sprite/skeleton_test_support.h"
 
 namespace bw::sprite_chunk_test {
 
@@ -337,6 +341,38 @@ TEST_F(SpriteChunk, DamagedOffsetsAndCountsAreRefused) {
   FindChunk(file_, "SPRT", &body, &length);
   Poke(body + 4, static_cast<uint32_t>(file_.size()) - 8);
   EXPECT_NE(Load().find("a sprite record"), std::string::npos);
+}
+
+}  // namespace bw::sprite_chunk_test
+
+namespace bw::sprite_chunk_test {
+
+// A skeleton written by the game data writer with the engine's scrambler is read back into a
+// valid skeleton: the single-page form draws from its texture index, the paged form from the
+// sprite's page entries.
+TEST_F(SpriteChunk, SkeletonTextsWrittenScrambledReadBackIntoSkeletonData) {
+  Build({});
+  for (uint32_t format : {1u, 3u}) {
+    SpriteRecordDesc s = Bitmap("sHero", 1);
+    s.kind = 2;
+    s.skeleton.format = format;
+    s.skeleton.json = skeleton_test::kJson;
+    s.skeleton.atlas = skeleton_test::kAtlas;
+    s.skeleton.scramble = &Skeleton_Scramble;
+    s.skeleton.textureIndex = 5;
+    s.skeleton.pageWidth = 32;
+    s.skeleton.pageHeight = 32;
+    s.skeleton.pages = {{32, 32, 0}};
+    Build({s});
+    Sprite_Init();
+    ASSERT_EQ(Load(), "") << format;
+    const CSprite* r = Sprite_Get(0);
+    ASSERT_NE(r->skeleton, nullptr) << format << ": " << g_console;
+    EXPECT_TRUE(r->skeleton->IsValid());
+    EXPECT_EQ(r->skeleton->skeletonData->animations.size(), 3u);
+    EXPECT_EQ(r->skeleton->GetAtlasPageTexture(0), format < 2 ? 5 : 2) << format;
+    EXPECT_EQ(r->frameCount, 2147483647);
+  }
 }
 
 }  // namespace bw::sprite_chunk_test
