@@ -106,9 +106,15 @@ void ReadSkeletonBlock(CSprite* s, const ChunkView& c, uint64_t at, const char* 
   const uint32_t jsonLength = c.U32(p + 8);
   const uint32_t atlasLength = c.U32(p + 12);
   p += 16;
-  if (format < 2) p += 12;
-  else if (format < 4) p += 4;
-  if (format < 4) c.Need(p, uint64_t(jsonLength) + atlasLength, "a skeleton sprite's texts");
+  uint64_t pageRecords = 0;
+  if (format < 2) {
+    p += 12;
+  } else if (format < 4) {
+    pageRecords = uint64_t(c.U32(p)) * 12;
+    p += 4;
+  }
+  if (format < 4)
+    c.Need(p, uint64_t(jsonLength) + atlasLength + pageRecords, "a skeleton sprite's texts");
   s->frameCount = kSkeletonFrameCount;
   if (s->skeleton == nullptr) ReportSkeletonError(spriteName);
 }
