@@ -122,6 +122,8 @@ void CSprite::FreeTextures() {
 // are forgotten too: a refilled sprite has a new box and the stored masks were shaped for the
 // old one.
 void CSprite::Free() {
+  FreeVectorData();
+  FreeVectorShapeData();
   delete skeleton;
   skeleton = nullptr;
   if (frames != nullptr && ownsFrames) {

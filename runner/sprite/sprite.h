@@ -4,6 +4,7 @@
 // run time), its size, origin, bounding box and collision settings, its playback speed, and the
 // objects attached to it.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct SpriteMask;
 struct SpriteImageRequest;
 struct TexturePageEntry;
 struct TileQuad;
+struct VectorBitmapItem;
 struct VectorItem;
 struct VectorPlacement;
 struct VectorShapeData;
@@ -72,7 +74,7 @@ struct CSprite {
   SkeletonData* skeleton = nullptr;  // owned, skeleton sprites
   const uint8_t* maskData = nullptr;  // collision masks stored in the loaded game data file
   const char* name = nullptr;         // the table's copy
-  VectorItem* vectorItems = nullptr;  // owned array, vector sprites
+  VectorItem** vectorItems = nullptr;  // owned array of owned items, vector sprites
   VectorTimeline* vectorTimeline = nullptr;  // owned, vector sprites
   VectorShapeData* vectorShape = nullptr;    // owned, vector shape sprites
   CSequence* sequence = nullptr;
@@ -144,13 +146,15 @@ struct CSprite {
                          bool prefetch, bool fromGameFiles);
 
   // ---- vector sprite data ----
-  bool LoadVectorData(const uint8_t* data, int32_t xOrigin, int32_t yOrigin);
-  bool LoadVectorShape(const uint8_t* data, int32_t xOrigin, int32_t yOrigin);
+  // The data's `size` bytes are all that is read: damaged data is refused with a console line
+  // and false, leaving the sprite freed.
+  bool LoadVectorData(const uint8_t* data, size_t size, int32_t xOrigin, int32_t yOrigin);
+  bool LoadVectorShape(const uint8_t* data, size_t size, int32_t xOrigin, int32_t yOrigin);
   bool LoadVectorFile(const char* path, int32_t xOrigin, int32_t yOrigin);
-  void CreateFillTexture(VectorItem* item, int32_t format, int32_t width, int32_t height,
-                         int32_t imageLength, int32_t alphaLength, const uint8_t* image,
-                         const uint8_t* alpha, const uint8_t* palette, const uint8_t* tables,
-                         int32_t tablesLength);
+  void CreateFillTexture(VectorBitmapItem* item, int32_t format, int32_t width, int32_t height,
+                         uint32_t imageLength, uint32_t alphaLength, uint32_t paletteLength,
+                         const uint8_t* image, const uint8_t* alpha, const uint8_t* palette,
+                         const uint8_t* tables, uint32_t tablesLength);
   void FreeVectorData();
   void FreeVectorShapeData();
 
@@ -168,7 +172,8 @@ struct CSprite {
   // ---- collision mask building ----
   uint8_t* BuildFrameMask(uint8_t* accumulated, uint8_t* out, const CBitmap32* frame,
                           int32_t ignored, int32_t shape, uint32_t tolerance);
-  void DecodeMasks(const uint8_t* const* streams, const void* nonNull, int32_t count);
+  // `lengths` holds each stream's byte length (uint32 each); no stream is read past it.
+  void DecodeMasks(const uint8_t* const* streams, const void* lengths, int32_t count);
   void SetManualBBox(const float rect[4]);
   void SetBBoxMode(int32_t mode);
 
@@ -194,14 +199,15 @@ struct CSprite {
   // ---- vector sprite drawing ----
   void RenderVector(int32_t frame, float xOrigin, float yOrigin, float x, float y, float xscale,
                     float yscale, float angle, int32_t colour, float alpha);
+  // Colours are (red, green, blue, alpha) records.
   void RenderVectorPlacement(const VectorPlacement* placement, const Matrix4& draw,
-                             const Matrix4& gradientBase, uint32_t colour, uint32_t fringeColour,
-                             bool antiAlias);
+                             const Matrix4& gradientBase, const int32_t colour[4],
+                             const int32_t fringeColour[4], bool antiAlias);
   void RenderVectorShape(int32_t frame, float xOrigin, float yOrigin, float x, float y,
                          float xscale, float yscale, float angle, int32_t colour, float alpha);
   void RenderVectorShapeData(const VectorShapeData* shape, const Matrix4& draw,
-                             const Matrix4& gradientBase, uint32_t colour, uint32_t fringeColour,
-                             bool antiAlias);
+                             const Matrix4& gradientBase, const int32_t colour[4],
+                             const int32_t fringeColour[4], bool antiAlias);
   void RenderVectorTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileX,
                          bool tileY, float areaLeft, float areaTop, float areaWidth,
                          float areaHeight, int32_t colour, float alpha);

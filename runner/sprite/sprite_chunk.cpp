@@ -167,9 +167,16 @@ void CSprite::LoadFromGameData(uint32_t record, const bw::ChunkView& c) {
       if (kind == SpriteKind::Vector ? w > 7 : w > 0) {
         const int32_t count = c.I32(data);
         frames = scd::ReadEntries(c, data + 4, count);
+        frameEntryCount = std::max(count, 0);  // the fills' entries are looked up by index
         data += 4 + 4ull * uint32_t(std::max(count, 0));
       }
       c.Need(data, 0, "a vector sprite's data");
+      // The data runs to the end of the file at most; its reader checks every count against it.
+      const size_t size = c.ImageSize() - data;
+      const uint8_t* bytes = c.Image() + data;
+      const bool read = kind == SpriteKind::Vector ? LoadVectorData(bytes, size, xOrigin, yOrigin)
+                                                   : LoadVectorShape(bytes, size, xOrigin, yOrigin);
+      if (!read) c.Fail("a vector sprite's data is damaged");
       break;
     }
     case SpriteKind::Skeleton:

@@ -15,6 +15,8 @@
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/sprite_chunk.h"
 #include "tools/datawin/texture_pages_chunk.h"
+#include "tools/datawin/vector_sprite_block.h"
+#include "runner/sprite/vector_sprite.h"
 
 namespace bw::sprite_chunk_test {
 
@@ -216,7 +218,12 @@ TEST_F(SpriteChunk, VectorAndShapeRecordsTakeTheirEntriesByBlockVersion) {
     SpriteRecordDesc s = Bitmap("v", 2);
     s.kind = k.kind;
     s.vectorVersion = k.blockVersion;
-    s.vectorData = {1, 2, 3, 4};
+    datawin::VectorDataDesc timeline;
+    timeline.right = 20 * 20, timeline.bottom = 10 * 20;
+    timeline.frames.resize(3);
+    datawin::VectorShapeDesc shape;
+    shape.right = 12, shape.bottom = 6;
+    s.vectorData = k.kind == 1 ? datawin::VectorData_Write(timeline) : datawin::VectorShape_Write(shape);
     Build({s});
     Sprite_Init();
     ASSERT_EQ(Load(), "") << k.kind << " " << k.blockVersion;
@@ -225,9 +232,33 @@ TEST_F(SpriteChunk, VectorAndShapeRecordsTakeTheirEntriesByBlockVersion) {
     EXPECT_EQ(r->frames != nullptr, k.entries) << k.kind << " " << k.blockVersion;
     if (k.entries) {
       EXPECT_EQ(r->frames[1]->x, 8);
+      EXPECT_EQ(r->frameEntryCount, 2);
     }
     EXPECT_TRUE(r->GetFrameTexture(0).IsNone());  // vector kinds draw no page entry
+    // The vector data is read with the record's size: the timeline's size and frames, the shape's.
+    EXPECT_EQ(r->frameCount, k.kind == 1 ? 3 : 1);
+    EXPECT_EQ(r->width, k.kind == 1 ? 20 : 12);
+    EXPECT_EQ(k.kind == 1 ? r->vectorTimeline != nullptr : r->vectorShape != nullptr, true);
+    EXPECT_EQ(r->bbox[2], 0.0f) << "a game-data sprite keeps its record's box";
   }
+}
+
+// Vector data cut short inside the chunk is refused with the loader's damage report.
+TEST_F(SpriteChunk, DamagedVectorDataIsRefused) {
+  Build({});
+  SpriteRecordDesc s = Bitmap("v", 0);
+  s.kind = 1;
+  datawin::VectorDataDesc timeline;
+  timeline.frames.resize(2);
+  s.vectorData = datawin::VectorData_Write(timeline);
+  // A frame count (after the header, item count and t0 words) far beyond the file.
+  s.vectorData[12] = s.vectorData[13] = s.vectorData[14] = 0xff;
+  s.vectorData[15] = 0x7f;
+  Build({s});
+  Sprite_Init();
+  const std::string error = Load();
+  EXPECT_NE(error.find("vector sprite's data is damaged"), std::string::npos) << error;
+  EXPECT_NE(g_console.find("Vector sprite data refused"), std::string::npos) << g_console;
 }
 
 TEST_F(SpriteChunk, SkeletonRecordsOfEveryPayloadFormatAreReadAndUnusableOnesReported) {
