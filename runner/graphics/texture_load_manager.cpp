@@ -8,6 +8,7 @@
 
 #include "runner/builtins/ds_services.h"
 #include "runner/graphics/image_decode_jobs.h"
+#include "runner/sprite/skeleton_page_requests.h"
 #include "runner/graphics/texture_debug.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_lock.h"
@@ -354,9 +355,10 @@ bool TextureLoadManager::ProcessImageRequest(SpriteImageRequest* r, bool asynchr
       }
       return true;
     case 2:
+      r->state = SkeletonLoad_ReadPages(r);
+      return true;
     case 4:
-      // Skeleton pages: no skeleton record is ever made for a request yet.
-      r->state = r->spriteDeleted ? 8 : 12;
+      r->state = SkeletonLoad_DecodePages(r);
       return true;
     case 6: {
       if (r->spriteDeleted) {
@@ -418,6 +420,7 @@ SpriteImageRequest::SpriteImageRequest(const char* name, int32_t sprite, int32_t
 SpriteImageRequest::~SpriteImageRequest() {
   std::free(pixels);
   std::free(bytes);
+  SkeletonLoad_FreeRequest(this);
 }
 
 bool TextureLoadManager::LoadGroup(int32_t group, bool prefetch, bool asynchronous) {

@@ -18,7 +18,7 @@
 #include "runner/io/mutex.h"
 
 struct TextureEntry;
-struct SkeletonData;
+class SkeletonSpriteData;
 
 struct TextureRequest {
   int32_t id = 0;
@@ -72,7 +72,23 @@ struct SpriteImageRequest {
   // One trimmed entry per frame, and the union of the frames' opaque boxes within a frame.
   std::vector<TexturePageEntry> frames;
   int32_t boxLeft = 0, boxRight = 0, boxTop = 0, boxBottom = 0;
-  SkeletonData* skeleton = nullptr;  // skeleton sprites: not loaded this way yet
+  // Skeleton sprites: the record being filled, the folder of the ".json" file, the two texts as
+  // read (std::malloc blocks, owned), and the atlas pages recorded while parsing with their
+  // image paths, file bytes (owned until the sprite takes them) and decoded pixels (owned).
+  SkeletonSpriteData* skeleton = nullptr;
+  std::string skeletonFolder;
+  std::atomic<uint8_t*> atlasText{nullptr};
+  std::atomic<int32_t> atlasSize{0};
+  std::atomic<uint8_t*> jsonText{nullptr};
+  std::atomic<int32_t> jsonSize{0};
+  uint8_t decodePages = 0;
+  std::atomic<int32_t> pageCount{0};
+  std::vector<std::string> pagePaths;
+  std::vector<void*> pages;  // the kit's atlas pages
+  std::vector<uint8_t*> pageBytes;
+  std::vector<int32_t> pageSizes;
+  std::vector<uint32_t*> pagePixels;
+  std::vector<int32_t> pageWidths, pageHeights;
   std::atomic<int32_t> pending{0};
   std::atomic<int32_t> state{0};
   uint8_t spriteDeleted = 0;

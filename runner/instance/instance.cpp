@@ -22,7 +22,8 @@
 #include "runner/main/frame_state.h"
 #include "runner/main/event_phases.h"
 #include "runner/room/room.h"
-#include "runner/sprite/skeleton_standin.h"
+#include "runner/sprite/skeleton_sprite_data.h"
+#include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/draw/draw_depth.h"
@@ -299,10 +300,15 @@ void CInstance::CopyFrom(const CInstance* src, bool addToObjectLists) {
 
   if (src->spriteSkeleton) {
     delete spriteSkeleton;
-    spriteSkeleton = SkeletonState_Clone(src->spriteSkeleton);
+    spriteSkeleton = new SkeletonState(nullptr);
+    spriteSkeleton->CopyFrom(*src->spriteSkeleton);
   }
   delete maskSkeleton;
-  maskSkeleton = src->maskSkeleton ? SkeletonState_Clone(src->maskSkeleton) : nullptr;
+  maskSkeleton = nullptr;
+  if (src->maskSkeleton) {
+    maskSkeleton = new SkeletonState(nullptr);
+    maskSkeleton->CopyFrom(*src->maskSkeleton);
+  }
 
   layer = src->layer;
 }
@@ -383,11 +389,11 @@ float CInstance::GetImageIndex() {
       delete spriteSkeleton;
       spriteSkeleton = nullptr;
     } else {
-      float n = spriteSkeleton->animationFrames;
+      float n = spriteSkeleton->GetTrackFrameCount(spr, 0);
       if (n > 0 && skeletonFrameCount > 0 && skeletonFrameCount != n) {
         float ratio = n / skeletonFrameCount;
         imageIndex *= ratio;
-        spriteSkeleton->framePosition *= ratio;
+        spriteSkeleton->frame *= ratio;
       }
       skeletonFrameCount = n;
     }
@@ -400,7 +406,7 @@ float CInstance::GetImageNumber() {
   if (!spr) return 0;
   if (spr->kind == 2) {
     SkeletonState* sk = GetSkeletonInstance();
-    return sk ? sk->animationFrames : 0;
+    return sk ? sk->GetTrackFrameCount(spr, 0) : 0;
   }
   return static_cast<float>(spr->frameCount);
 }
@@ -455,7 +461,7 @@ SkeletonState* CInstance::GetSkeletonInstance() {
 SkeletonState* CInstance::GetMaskSkeleton() {
   CSprite* mask = maskIndex >= 0 ? Sprite_Get(maskIndex) : nullptr;
   bool wanted = mask && mask->collisionKind == 3;
-  if (maskSkeleton && (!wanted || maskSkeleton->data != mask->skeleton)) {
+  if (maskSkeleton && (!wanted || maskSkeleton->spriteData != mask->skeleton)) {
     delete maskSkeleton;
     maskSkeleton = nullptr;
     instanceFlags |= bw::INSTANCE_BBOX_DIRTY;

@@ -17,7 +17,7 @@
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/object_types.h"
 #include "runner/main/frame_state.h"
-#include "runner/sprite/skeleton_standin.h"
+#include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/debug/profiler.h"
@@ -184,7 +184,9 @@ bool CInstance::RefreshBoundingBox(bool updateTree) {
     SkeletonState* sk = GetCollisionSkeleton();
     if (!sk) return false;
     float frame = GetCollisionFrame(sk == spriteSkeleton);
-    if (!sk->UpdatePose(frame, x, y, xscale, yscale, angle)) return false;
+    if (!sk->UpdateToFrame(frame, x, y, xscale, yscale, angle, nullptr,
+                           Sprite_Get(sk == spriteSkeleton ? spriteIndex : maskIndex)))
+      return false;
   }
   return ComputeBoundingBox(updateTree);
 }
@@ -204,7 +206,7 @@ bool CInstance::ComputeBoundingBox(bool updateTree) {
   };
   auto skeletonBox = [&](SkeletonState* sk, float frame) {
     float b[4];
-    if (sk->ComputeBounds(b, frame, x, y, xscale, yscale, angle)) {
+    if (sk->ComputeBoundingBox(b, frame, x, y, xscale, yscale, angle)) {
       bboxLeft = b[0];
       bboxTop = b[1];
       bboxRight = b[2];
@@ -223,9 +225,8 @@ bool CInstance::ComputeBoundingBox(bool updateTree) {
              Sprite_Get(spriteIndex)->collisionKind == 3) {
     float frame = imageIndex + frameDelta;
     frameDelta = 0;
-    bw::g_skeletonBoundsInstance = this;
+    SkeletonInstanceScope current(this);
     skeletonBox(spriteSkeleton, frame);
-    bw::g_skeletonBoundsInstance = nullptr;
   } else if (!boxSprite) {
     pointBox();
     moveTree = false;
@@ -325,7 +326,7 @@ bool CInstance::CollidesWithPoint(float px, float py, bool precise) {
     py = std::rint(py);
   }
   if (SkeletonState* sk = GetCollisionSkeleton())
-    return sk->CollidesWithPoint(GetCollisionFrame(true), this, px, py);
+    return sk->CollidesWithPoint(GetCollisionFrame(true), x, y, xscale, yscale, angle, px, py);
   if (spr->collisionKind == 1) return spr->MaskCollidesWithPoint(imageIndex, this, px, py);
   return true;
 }
@@ -353,7 +354,8 @@ bool CInstance::CollidesWithRectangle(float x1, float y1, float x2, float y2, bo
       y2 = std::rint(y2);
     }
     if (SkeletonState* sk = GetCollisionSkeleton())
-      return sk->CollidesWithRect(GetCollisionFrame(true), this, x1, y1, x2, y2);
+      return sk->CollidesWithRectangle(GetCollisionFrame(true), x, y, xscale, yscale, angle, x1,
+                                       y1, x2, y2);
     return spr->MaskCollidesWithRect(imageIndex, this, x1, y1, x2, y2);
   }
   if (integerMode) return true;
@@ -401,8 +403,11 @@ bool CInstance::CollidesWithEllipse(float x1, float y1, float x2, float y2, bool
       return false;
   }
   if (precise && HasFlag(bw::INSTANCE_PRECISE_MASK)) {
-    if (SkeletonState* sk = GetCollisionSkeleton())
-      return sk->CollidesWithEllipse(GetCollisionFrame(true), this, g, o, l, u);
+    if (SkeletonState* sk = GetCollisionSkeleton()) {
+      const float rect[4] = {g, o, l, u};
+      return sk->CollidesWithEllipse(GetCollisionFrame(true), std::rint(x), std::rint(y), xscale,
+                                     yscale, angle, rect);
+    }
     return spr->MaskCollidesWithEllipse(imageIndex, this, g, o, l, u);
   }
   return true;
@@ -450,7 +455,8 @@ bool CInstance::CollidesWithLine(float x1, float y1, float x2, float y2, bool pr
       yR = std::rint(yR);
     }
     if (SkeletonState* sk = GetCollisionSkeleton())
-      return sk->CollidesWithLine(GetCollisionFrame(true), this, x1, y1, xR, yR);
+      return sk->CollidesWithLine(GetCollisionFrame(true), x, y, xscale, yscale, angle, x1, y1,
+                                  xR, yR);
     return spr->MaskCollidesWithLine(imageIndex, this, x1, y1, xR, yR);
   }
   return true;
@@ -512,5 +518,8 @@ bool CInstance::CollidesBySkeleton(CInstance* other, bool precise) {
                                       other->y, other->xscale, other->yscale, other->angle);
   }
   if (ob->collisionKind != 1) return true;
-  return mine->CollidesWithSpriteMask(GetCollisionFrame(true), this, ob, other->imageIndex, other);
+  const float box[4] = {other->bboxLeft, other->bboxTop, other->bboxRight, other->bboxBottom};
+  return mine->CollidesWithMask(GetCollisionFrame(true), x, y, xscale, yscale, angle, ob, box,
+                                other->imageIndex, other->x, other->y, other->xscale,
+                                other->yscale, other->angle);
 }

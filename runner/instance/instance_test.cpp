@@ -16,7 +16,10 @@
 #include "runner/main/frame_state.h"
 #include "runner/main/event_phases.h"
 #include "runner/room/room.h"
-#include "runner/sprite/skeleton_standin.h"
+#include "runner/room/frame_clock.h"
+#include "runner/sprite/skeleton_kit.h"
+#include "runner/sprite/skeleton_state.h"
+#include "runner/sprite/skeleton_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/draw/draw_depth.h"
 
@@ -341,29 +344,37 @@ TEST_F(InstanceRecord, IdMapDeleteAllDeletesRegisteredInstances) {
 namespace bw::instance_test {
 
 TEST_F(InstanceRecord, SkeletonStatesFollowSpriteAndMask) {
-  auto* bones = new SkeletonData();  // the sprite owns it
+  // The skeleton shows no bounding box, so its bounds are empty.
+  std::string json = skeleton_test::kJson;
+  json.erase(json.find(", \"attachment\": \"hit\""), 21);
+  std::unique_ptr<SkeletonSpriteData> owned = skeleton_test::Load(-1, json);
+  ASSERT_TRUE(owned->IsValid()) << owned->GetError();
+  SkeletonSpriteData* bones = owned.get();
   CSprite* skeletal = Sprite(1, 8, 8, 1, 0, 0, 3);
   skeletal->kind = 2;
-  skeletal->skeleton = bones;
+  skeletal->skeleton = owned.release();
+  skeletal->speedType = 1;
   Sprite(2, 8, 8);
   CInstance* inst = Make(5, 6);
+  FrameClock::SetFPS(10);
 
   inst->SetSpriteIndex(1);
   SkeletonState* sk = inst->spriteSkeleton;
   ASSERT_NE(sk, nullptr);
-  EXPECT_EQ(sk->data, bones);
+  EXPECT_EQ(sk->spriteData, bones);
   EXPECT_TRUE(inst->HasSkeletonCollision());
   EXPECT_EQ(inst->GetCollisionSkeleton(), sk);
 
-  // image_index is rescaled when the animation's length changes under it.
-  sk->animationFrames = 10;
+  // image_index is rescaled when the animation's length changes under it: "walk" lasts one
+  // second (10 frames at 10 per second), then the game speed doubles it to 20.
   inst->imageIndex = 4;
   EXPECT_EQ(inst->GetImageIndex(), 4.0f);
   EXPECT_EQ(inst->GetImageNumber(), 10.0f);
-  sk->animationFrames = 20;
-  sk->framePosition = 1;
+  FrameClock::SetFPS(20);
+  sk->frame = 1;
   EXPECT_EQ(inst->GetImageIndex(), 8.0f);
-  EXPECT_EQ(sk->framePosition, 2.0f);
+  EXPECT_EQ(sk->frame, 2.0f);
+  FrameClock::Reset();
 
   // A skeleton without bounds leaves a point box and no tree update.
   inst->instanceFlags |= INSTANCE_PRECISE_MASK;

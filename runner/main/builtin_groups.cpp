@@ -33,6 +33,7 @@
 #include "runner/net/network_builtins.h"
 #include "runner/net/rollback_builtins.h"
 #include "runner/room/layer_builtins.h"
+#include "runner/sprite/skeleton_builtins.h"
 
 namespace bw::builtin_groups_detail {
 
@@ -58,7 +59,10 @@ const Group kGroups[] = {
       &ShapeBuiltins_Register /* runner/instance: shape tests and distances */}},
     {"Math..", {&MathGroup_Register /* runner/builtins: math, strings, arrays, types */}},
     {"Graphic..",
-     {nullptr /* runner/draw: drawing */, &DisplayBuiltins_Register /* runner/main: display, window */}},
+     {nullptr /* runner/draw: drawing */,
+      &SkeletonBuiltins_Register /* runner/sprite: the skeleton built-ins, which the drawing
+                                    family registers among its own once it is built */,
+      &DisplayBuiltins_Register /* runner/main: display, window */}},
     {"File..", {&FileFunctions_Register /* runner/io: files, ini, HTTP, parameters */}},
     {"Resource..", {&ResourceBuiltins_Register /* runner/main: the asset built-ins */}},
     {"Interaction..",

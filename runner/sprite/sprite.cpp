@@ -12,7 +12,7 @@
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
 #include "runner/sequence/sequence_model_standin.h"
-#include "runner/sprite/skeleton_standin.h"
+#include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/value/runtime_error.h"
 
 void CSprite::ComputeScaledBBox(float box[4], float xs, float ys) const {

@@ -18,7 +18,7 @@ class Sprite_GCProxy;
 class TBitmap;
 class VxObjectBase;
 struct Matrix4;
-struct SkeletonData;
+class SkeletonSpriteData;
 struct SpriteMask;
 struct SpriteImageRequest;
 struct TexturePageEntry;
@@ -71,7 +71,7 @@ struct CSprite {
   // One entry per frame of a bitmap sprite (inside the loaded file unless `ownsFrames`); the atlas
   // pages of a skeleton sprite; the bitmap fills of a vector sprite.
   const TexturePageEntry** frames = nullptr;
-  SkeletonData* skeleton = nullptr;  // owned, skeleton sprites
+  SkeletonSpriteData* skeleton = nullptr;  // owned, skeleton sprites
   const uint8_t* maskData = nullptr;  // collision masks stored in the loaded game data file
   const char* name = nullptr;         // the table's copy
   VectorItem** vectorItems = nullptr;  // owned array of owned items, vector sprites

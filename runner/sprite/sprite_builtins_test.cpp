@@ -24,7 +24,9 @@
 #include "runner/value/script_array.h"
 #include "runner/value/variable_names.h"
 #include "runner/room/room.h"
-#include "runner/sprite/skeleton_standin.h"
+#include "runner/sprite/skeleton_kit.h"
+#include "runner/sprite/skeleton_page_textures.h"
+#include "runner/sprite/skeleton_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/sprite/nine_slice.h"
@@ -623,8 +625,14 @@ TEST_F(SpriteBuiltins, PrefetchAndFlushWorkOnEachFramesTexture) {
 TEST_F(SpriteBuiltins, MultiFormsStopAfterASkeletonSprite) {
   const int32_t b = BitmapSprite(2, 2, {0xFFFFFFFF});
   CSprite* skel = KindSprite(5, 2);
-  auto* data = new SkeletonData();  // the sprite owns it
-  data->atlasTextures = {Sprite_Get(0)->textures[0], -1};
+  // Two atlas pages: the first draws from sprite 0's first texture, the second has none.
+  std::string atlas = skeleton_test::kAtlas;
+  atlas += "\nsecond.png\nsize: 8,8\nformat: RGBA8888\nfilter: Nearest,Nearest\nrepeat: none\n";
+  SkeletonSpriteData* data =  // the sprite owns it
+      skeleton_test::Load(Sprite_Get(0)->textures[0], skeleton_test::kJson, atlas).release();
+  ASSERT_EQ(data->GetAtlasPageCount(), 2);
+  auto* second = static_cast<SkeletonPageRecord*>(data->atlas->pages[1]->rendererObject);
+  second->texture = -1;
   skel->skeleton = data;
   // [0, skeleton, b]: 0 and the skeleton's atlas are fetched, b is not.
   ScriptArray* array = ScriptArray_Create();

@@ -10,7 +10,7 @@
 #include "runner/value/script_array.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/sprite/skeleton_standin.h"
+#include "runner/sprite/skeleton_sprite_data.h"
 
 namespace bw::sprite_textures_detail {
 
@@ -40,7 +40,8 @@ Outcome Process(const CSprite* s, int32_t index, bool prefetch, const char* name
       Console_DebugPrintf("%s: spine sprite does not have skeleton (sprite id %d)\n", name, index);
       return Outcome::Skeleton;
     }
-    for (int32_t id : s->skeleton->atlasTextures) {
+    for (int32_t page = 0; page < s->skeleton->GetAtlasPageCount(); ++page) {
+      const int32_t id = s->skeleton->GetAtlasPageTexture(page);
       if (id == -1) {
         Console_DebugPrintf("%s: spine sprite atlas texture not valid (sprite id %d)\n", name, index);
         continue;

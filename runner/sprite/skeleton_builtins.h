@@ -1,0 +1,5 @@
+#pragma once
+// The skeleton built-ins (animation, skins, attachments, slots, bones, bounds and the skeleton
+// drawing built-ins), registered among the drawing built-ins.
+
+void SkeletonBuiltins_Register();

@@ -1,0 +1,277 @@
+// The skeleton built-ins on an instance of a skeleton sprite: their results, defaults and errors.
+#include "runner/sprite/skeleton_builtins.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runner/builtins/ds_list.h"
+#include "runner/builtins/ds_services.h"
+#include "runner/main/event_test_support.h"
+#include "runner/room/frame_clock.h"
+#include "runner/sprite/skeleton_kit.h"
+#include "runner/sprite/skeleton_skin.h"
+#include "runner/sprite/skeleton_state.h"
+#include "runner/sprite/skeleton_test_support.h"
+#include "runner/sprite/sprite_builtins_test_support.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/script_array.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::skeleton_builtins_test {
+
+struct World : event_test::EventWorld {
+  void TestBody() override {}
+  using EventWorld::AddEvent;
+  using EventWorld::AddInstance;
+  using EventWorld::AddObject;
+  void Open() { SetUp(); }
+  void Close() { TearDown(); }
+};
+
+RValue Real(double v) {
+  RValue r;
+  r.flags = 0;
+  RValue_InitReal(&r, v);
+  return r;
+}
+RValue Str(const char* t) {
+  RValue r;
+  r.flags = 0;
+  RValue_InitString(&r, t);
+  return r;
+}
+
+class SkeletonBuiltins : public sprite_test::SpriteTest {
+ protected:
+  void SetUp() override {
+    SpriteTest::SetUp();
+    FrameClock::SetFPS(30);
+    world_.Open();
+    sprite_ = Sprite_AddNew();
+    CSprite* s = Sprite_Get(sprite_);
+    s->kind = 2;
+    s->skeleton = skeleton_test::Load().release();
+    ASSERT_TRUE(s->skeleton->IsValid()) << s->skeleton->GetError();
+    s->speedType = 1;
+    plain_ = BitmapSprite(2, 2, {0xFFFFFFFF});
+    inst_ = world_.AddInstance(world_.AddObject(0));
+    inst_->SetSpriteIndex(sprite_);
+    if (FindFunction("skeleton_animation_set") == nullptr) SkeletonBuiltins_Register();
+  }
+  void TearDown() override {
+    world_.Close();
+    FrameClock::Reset();
+    SpriteTest::TearDown();
+  }
+  static const BuiltinFunctionEntry* FindFunction(const char* name) {
+    for (int32_t i = 0; i < g_builtinFunctions.count; ++i)
+      if (std::strcmp(g_builtinFunctions.entries[i].name, name) == 0)
+        return &g_builtinFunctions.entries[i];
+    return nullptr;
+  }
+  // Calls the built-in by name with self as the instance.
+  sprite_test::Outcome Call(const char* name, std::vector<RValue> args, CInstance* self = nullptr) {
+    const BuiltinFunctionEntry* e = FindFunction(name);
+    EXPECT_NE(e, nullptr) << name;
+    sprite_test::Outcome out;
+    out.value.flags = 0;
+    InitUndefined(&out.value);
+    if (e == nullptr) return out;
+    CInstance* me = self != nullptr ? self : inst_;
+    CurrentBuiltinScope current(e);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    out.error = code_test::ReportedError([&] {
+      e->routine(out.value, me, me, static_cast<int>(args.size()), args.data());
+    });
+    out.console = ::testing::internal::GetCapturedStdout();
+    out.console += ::testing::internal::GetCapturedStderr();
+    for (RValue& a : args) RValue_ReleaseIfRef(&a);
+    return out;
+  }
+  SkeletonState* State() { return inst_->GetSkeletonInstance(); }
+
+  World world_;
+  int32_t sprite_ = -1, plain_ = -1;
+  CInstance* inst_ = nullptr;
+};
+
+TEST_F(SkeletonBuiltins, EveryNameIsRegisteredWithItsArgumentCount) {
+  const struct {
+    const char* name;
+    int argc;
+  } table[] = {{"skeleton_animation_set", 1},       {"skeleton_animation_get", 0},
+               {"skeleton_animation_get_ext", 1},   {"skeleton_skin_get", 2},
+               {"skeleton_attachment_create_color", 10},
+               {"skeleton_slot_color_get", 1},      {"skeleton_find_slot", 3},
+               {"draw_skeleton", 11},                {"draw_skeleton_collision", 9},
+               {"draw_skeleton_instance", 4}};
+  for (const auto& t : table) {
+    const BuiltinFunctionEntry* e = FindFunction(t.name);
+    ASSERT_NE(e, nullptr) << t.name;
+    EXPECT_EQ(e->argc, t.argc) << t.name;
+  }
+}
+
+TEST_F(SkeletonBuiltins, AnimationSetWithAnUnknownNameResetsTheImageIndex) {
+  inst_->imageIndex = 7;
+  sprite_test::Outcome out = Call("skeleton_animation_set", {Str("nothing")});
+  EXPECT_EQ(out.real(), 1.0);
+  EXPECT_EQ(inst_->imageIndex, 0.0f);
+  EXPECT_EQ(TakeText(Call("skeleton_animation_get", {})), "walk");
+  Call("skeleton_animation_set_ext", {Str("run"), Real(1)});
+  EXPECT_EQ(TakeText(Call("skeleton_animation_get_ext", {Real(1)})), "run");
+  // A track index far past any use is refused instead of growing the track table to it.
+  EXPECT_EQ(Call("skeleton_animation_set_ext", {Str("run"), Real(2000000000)}).real(), 1.0);
+  EXPECT_EQ(State()->animationState->TrackCount(), 2);
+}
+
+TEST_F(SkeletonBuiltins, PositionsConvertThroughTheTrackFrames) {
+  // "walk" lasts a second: 30 frames at the game speed.
+  State()->animationState->GetCurrent(0)->trackTime = 29.7f / 30;
+  inst_->imageIndex = 29.7f;
+  State()->frame = 29.7f;
+  EXPECT_NEAR(Call("skeleton_animation_get_position", {Real(0)}).real(), 29.0 / 30, 1e-6);
+  Call("skeleton_animation_set_position", {Real(0), Real(1.25)});
+  EXPECT_NEAR(State()->animationState->GetCurrent(0)->trackTime, 7.0 / 30, 1e-5);
+  Call("skeleton_animation_set_position", {Real(0), Real(-0.25)});
+  EXPECT_NEAR(State()->animationState->GetCurrent(0)->trackTime, 22.0 / 30, 1e-5);
+  EXPECT_EQ(Call("skeleton_animation_get_frames", {Str("walk")}).real(), 30.0);
+  EXPECT_EQ(Call("skeleton_animation_get_duration", {Str("run")}).real(), 1.0);
+}
+
+TEST_F(SkeletonBuiltins, SpriteListsCheckTheSpriteAndTheList) {
+  const int32_t list = DsList_Create();
+  EXPECT_EQ(Call("skeleton_animation_list", {SpriteRef(sprite_), Real(list)}).real(), -1.0);
+  EXPECT_EQ(DsList_Get(list)->Size(), 3);
+  const struct {
+    const char* name;
+    const char* error;
+  } cases[] = {
+      {"skeleton_animation_list", "skeleton_animation_list: Sprite is not a Skeleton"},
+      {"skeleton_skin_list", "skeleton_skin_list: Sprite is not a Skeleton"},
+      {"skeleton_slot_data", "skeleton_slot_map: Sprite is not a Skeleton"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Call(c.name, {SpriteRef(plain_), Real(list)}).error, c.error) << c.name;
+  EXPECT_EQ(Call("skeleton_bone_list", {SpriteRef(sprite_), Real(999)}).error,
+            "Data structure with index does not exist.");
+  DsList_Clear(list);
+  EXPECT_EQ(Call("skeleton_slot_data", {SpriteRef(sprite_), Real(list)}).real(), 1.0);
+  EXPECT_EQ(DsList_Get(list)->Size(), 3);
+}
+
+TEST_F(SkeletonBuiltins, SkinCreateChecksItsArrayAndSkinSetTakesObjects) {
+  EXPECT_EQ(Call("skeleton_skin_create", {Str("x"), Real(3)}).error,
+            "skeleton_skin_create argument 2 incorrect type (number) expecting an Array");
+  ScriptArray* array = ScriptArray_Create();
+  ScriptArrayResize(array, 2);
+  RValue_InitString(&array->elements[0], "alt");
+  RValue_InitReal(&array->elements[1], 4);
+  RValue list;
+  list.flags = 0;
+  list.kind = KIND_ARRAY;
+  list.arr = array;
+  {
+    ErrorSuppressionScope quiet;
+    sprite_test::Outcome made = Call("skeleton_skin_create", {list});
+    ASSERT_EQ(made.value.Kind(), static_cast<uint32_t>(KIND_UNDEFINED));
+  }
+  RValue again;
+  again.flags = 0;
+  again.kind = KIND_ARRAY;
+  ScriptArray* names = ScriptArray_Create();
+  ScriptArrayResize(names, 1);
+  RValue_InitString(&names->elements[0], "alt");
+  again.arr = names;
+  sprite_test::Outcome made = Call("skeleton_skin_create", {Str("mine"), again});
+  ASSERT_EQ(made.value.Kind(), static_cast<uint32_t>(KIND_OBJECT));
+  auto* skin = static_cast<CSkeletonSkin*>(made.value.obj);
+  // A skin object applies but answers -1; a name answers 1.
+  EXPECT_EQ(Call("skeleton_skin_set", {made.value}).real(), -1.0);
+  EXPECT_EQ(TakeText(Call("skeleton_skin_get", {})), "mine");
+  EXPECT_EQ(skin->useCount, 1);
+  EXPECT_EQ(Call("skeleton_skin_set", {Str("default")}).real(), 1.0);
+  EXPECT_EQ(skin->useCount, 0);
+}
+
+TEST_F(SkeletonBuiltins, AttachmentsAndSlotColours) {
+  EXPECT_EQ(Call("skeleton_attachment_set", {Str("hand"), Real(-1)}).real(), 1.0);
+  EXPECT_EQ(TakeText(Call("skeleton_attachment_get", {Str("hand")})), "");
+  EXPECT_EQ(Call("skeleton_attachment_set", {Str("hand"), Str("hand")}).real(), 1.0);
+  EXPECT_EQ(TakeText(Call("skeleton_attachment_get", {Str("hand")})), "hand");
+  EXPECT_EQ(Call("skeleton_slot_colour_get", {Str("none")}).real(), 4294967295.0);
+  Call("skeleton_slot_color_set", {Str("body"), Real(0x0000FF), Real(0.5)});
+  EXPECT_EQ(Call("skeleton_slot_colour_get", {Str("body")}).real(), 4278190335.0);
+  EXPECT_EQ(Call("skeleton_slot_alpha_get", {Str("body")}).real(), 0.5);
+  sprite_test::Outcome gone = Call("skeleton_attachment_destroy", {Str("ghost")});
+  EXPECT_NE(gone.console.find("skeleton_attachment_destroy: Attempted to destroy non-existant "
+                              "attachment 'ghost'\n"),
+            std::string::npos)
+      << gone.console;
+  EXPECT_EQ(Call("skeleton_attachment_create", {Str("pic"), SpriteRef(plain_), Real(0), Real(0),
+                                                Real(0), Real(1), Real(1), Real(0)})
+                .real(),
+            1.0);
+  EXPECT_TRUE(Call("skeleton_attachment_exists", {Str("pic")}).value.real != 0);
+  sprite_test::Outcome notBitmap =
+      Call("skeleton_attachment_create", {Str("x"), SpriteRef(sprite_), Real(0), Real(0),
+                                          Real(0), Real(1), Real(1), Real(0)});
+  EXPECT_EQ(notBitmap.real(), -1.0);
+}
+
+TEST_F(SkeletonBuiltins, BoundsArraysAndTheirDefaults) {
+  sprite_test::Outcome past = Call("skeleton_get_bounds", {Real(5)});
+  ASSERT_EQ(past.value.Kind(), static_cast<uint32_t>(KIND_ARRAY));
+  ASSERT_EQ(past.value.arr->length, 2);
+  EXPECT_EQ(past.value.arr->elements[0].real, 0.0);
+  EXPECT_STREQ(StringText(&past.value.arr->elements[1]), "");
+  RValue_ReleaseIfRef(&past.value);
+  inst_->x = 32;
+  inst_->y = 32;
+  State()->UpdateToFrame(0, 32, 32, 1, 1, 0, nullptr, nullptr);
+  EXPECT_EQ(Call("skeleton_get_num_bounds", {}).real(), 1.0);
+  sprite_test::Outcome box = Call("skeleton_get_minmax", {});
+  ASSERT_EQ(box.value.arr->length, 4);
+  EXPECT_EQ(box.value.arr->elements[0].real, 24.0);
+  EXPECT_EQ(box.value.arr->elements[3].real, 40.0);
+  RValue_ReleaseIfRef(&box.value);
+  sprite_test::Outcome polygon = Call("skeleton_get_bounds", {Real(0)});
+  ASSERT_EQ(polygon.value.arr->length, 10);
+  EXPECT_EQ(polygon.value.arr->elements[0].real, 4.0);
+  EXPECT_STREQ(StringText(&polygon.value.arr->elements[1]), "hit");
+  RValue_ReleaseIfRef(&polygon.value);
+}
+
+// Over the body and the hand overlapping: the slot drawn later comes first.
+TEST_F(SkeletonBuiltins, FindSlotListsTheTopmostSlotFirst) {
+  inst_->x = 32;
+  inst_->y = 32;
+  SkeletonState* s = State();
+  s->skeleton->FindBone("arm")->data.x = 4;  // the hand over the body
+  s->skeleton->FindBone("arm")->SetToSetupPose();
+  const int32_t list = DsList_Create();
+  Call("skeleton_find_slot", {Real(36), Real(32), Real(list)});
+  CDS_List* l = DsList_Get(list);
+  ASSERT_EQ(l->Size(), 3);
+  EXPECT_STREQ(StringText(l->GetItem(0)), "hit");
+  EXPECT_STREQ(StringText(l->GetItem(1)), "hand");
+  EXPECT_STREQ(StringText(l->GetItem(2)), "body");
+}
+
+TEST_F(SkeletonBuiltins, DrawInstanceReportsMissingInstances) {
+  std::vector<RValue> args = {Real(-4), Str(""), Str(""), Real(0), Real(0), Real(0),
+                              Real(1),  Real(1),  Real(0),  Real(0xFFFFFF), Real(1)};
+  sprite_test::Outcome out = Call("draw_skeleton_instance", args);
+  EXPECT_NE(out.console.find("skeleton_draw_instance: could not find specified instance -4\n"),
+            std::string::npos)
+      << out.console;
+  // Registered with four arguments: a call that passes only those draws nothing.
+  EXPECT_EQ(Call("draw_skeleton_instance", {Real(inst_->id), Str(""), Str(""), Real(0)}).real(),
+            -1.0);
+}
+
+}  // namespace bw::skeleton_builtins_test

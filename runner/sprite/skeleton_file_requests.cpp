@@ -1,0 +1,330 @@
+// Skeleton sprites loaded through a sprite image request: the two texts are read (file workers),
+// parsed (a job) with the atlas pages only recorded, the page images read and decoded when the
+// manager asks, and the page textures made on the main thread when the sprite is built. Workers
+// find their request again under the manager's lock and free what they hold when it is gone.
+#include <cstdlib>
+#include <cstring>
+
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/image_decode.h"
+#include "runner/graphics/image_decode_jobs.h"
+#include "runner/graphics/texture_load_manager.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/io/job_manager.h"
+#include "runner/sprite/skeleton_kit.h"
+#include "runner/sprite/skeleton_page_requests.h"
+#include "runner/sprite/skeleton_page_textures.h"
+#include "runner/sprite/skeleton_sprite_data.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::skeleton_file_requests_detail {
+
+struct PageContext {
+  int32_t id;
+  int32_t page;
+};
+
+void* IdContext(int32_t id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
+int32_t ContextId(void* context) {
+  return static_cast<int32_t>(reinterpret_cast<intptr_t>(context));
+}
+
+SpriteImageRequest* Find(int32_t id) {
+  TextureLoadManager* m = TextureLoader_Get();
+  return m != nullptr ? m->FindImageRequest(id) : nullptr;
+}
+
+bool Submit(JobFunction job, int32_t id) {
+  return g_pJobManager != nullptr &&
+         g_pJobManager->SubmitJob(job, 0, IdContext(id), 0, nullptr, 0, false) >= 0;
+}
+
+void StoreText(void* context, uint8_t* data, int32_t size, bool atlas) {
+  TextureLoadManager* m = TextureLoader_Get();
+  const int32_t id = ContextId(context);
+  if (m == nullptr) {
+    std::free(data);
+    return;
+  }
+  MutexHold hold(&m->lock);
+  SpriteImageRequest* r = m->FindImageRequest(id);
+  if (r == nullptr) {
+    std::free(data);
+    return;
+  }
+  if (data != nullptr && size > 0) {
+    std::free((atlas ? r->atlasText : r->jsonText).exchange(data));
+    (atlas ? r->atlasSize : r->jsonSize).exchange(size);
+  } else {
+    std::free(data);
+  }
+  r->pending.fetch_sub(1);
+}
+
+void ParseJob(void* context);
+
+void PagesReadJob(void* context) {
+  const int32_t id = ContextId(context);
+  TextureLoadManager* m = TextureLoader_Get();
+  if (m == nullptr) return;
+  MutexHold hold(&m->lock);
+  SpriteImageRequest* r = m->FindImageRequest(id);
+  if (r == nullptr) return;
+  if (r->pending.load() > 0) {
+    if (!Submit(&PagesReadJob, id)) r->state = 13;
+    return;
+  }
+  r->state = r->decodePages != 0 ? 4 : 6;
+}
+
+void PagesDecodedJob(void* context) {
+  TextureLoadManager* m = TextureLoader_Get();
+  if (m == nullptr) return;
+  MutexHold hold(&m->lock);
+  if (SpriteImageRequest* r = m->FindImageRequest(ContextId(context)); r != nullptr) r->state = 6;
+}
+
+void ParseJob(void* context) {
+  const int32_t id = ContextId(context);
+  TextureLoadManager* m = TextureLoader_Get();
+  if (m == nullptr) return;
+  SpriteImageRequest* r;
+  {
+    MutexHold hold(&m->lock);
+    r = m->FindImageRequest(id);
+    if (r == nullptr) return;
+    if (r->pending.load() > 0) {
+      if (!Submit(&ParseJob, id)) r->state = 13;
+      return;
+    }
+  }
+  uint8_t* atlas = r->atlasText.load();
+  uint8_t* json = r->jsonText.load();
+  if (atlas == nullptr || json == nullptr) {
+    r->state = 13;
+    return;
+  }
+  if (r->skeleton == nullptr) {
+    r->state = 12;
+    return;
+  }
+  SkeletonSpriteData* data = r->skeleton;
+  bw::SkeletonPages_InstallHooks();
+  {
+    SkeletonAtlasDisposal disposing;
+    data->atlas = kit::Atlas::Create(reinterpret_cast<const char*>(atlas), size_t(r->atlasSize),
+                                     r->skeletonFolder.c_str(), r, &data->error);
+  }
+  if (data->atlas != nullptr) {
+    data->json = std::make_unique<kit::SkeletonJson>(data->atlas.get());
+    data->skeletonData =
+        data->json->ReadSkeletonData(reinterpret_cast<const char*>(json), size_t(r->jsonSize));
+    if (data->skeletonData != nullptr) {
+      r->state = 2;
+      return;
+    }
+    data->error = data->json->Error();
+  }
+  MainConsole_Printf("Error: %s\n", data->error.c_str());
+  r->state = 13;
+}
+
+void ReadText(SpriteImageRequest* r, const std::string& name, bool atlas) {
+  int32_t size = 0;
+  if (LoadSave_SaveFileExists(name.c_str())) {
+    uint8_t* data = LoadSave_ReadSaveFile(name.c_str(), &size);
+    StoreText(IdContext(r->id), data, size, atlas);
+  } else if (!LoadSave_BundleFileExists(name.c_str()) ||
+             !LoadSave_ReadBundleFileAsync(
+                 name.c_str(), atlas ? &SkeletonLoad_OnAtlasFileRead : &SkeletonLoad_OnJsonFileRead,
+                 IdContext(r->id))) {
+    // In neither place: the parse job finds the text missing and fails the request.
+    r->pending.fetch_sub(1);
+  }
+}
+
+}  // namespace bw::skeleton_file_requests_detail
+
+void SkeletonLoad_OnAtlasFileRead(uint8_t* data, int32_t size, void* context) {
+  bw::skeleton_file_requests_detail::StoreText(context, data, size, true);
+}
+
+void SkeletonLoad_OnJsonFileRead(uint8_t* data, int32_t size, void* context) {
+  bw::skeleton_file_requests_detail::StoreText(context, data, size, false);
+}
+
+bool SkeletonSpriteData::LoadFromFilesAsync(const std::string& baseName,
+                                            const std::string& folder, int32_t requestId) {
+  namespace d = bw::skeleton_file_requests_detail;
+  SpriteImageRequest* r = d::Find(requestId);
+  if (r == nullptr) return false;
+  r->skeletonFolder = folder;
+  r->pending.exchange(2);
+  d::ReadText(r, folder + baseName + ".atlas", true);
+  d::ReadText(r, folder + baseName + ".json", false);
+  if (!d::Submit(&d::ParseJob, requestId)) r->state = 13;
+  return true;
+}
+
+namespace bw {
+void SkeletonPages_RecordForRequest(void* request, kit::AtlasPage* page, const char* path) {
+  auto* r = static_cast<SpriteImageRequest*>(request);
+  const int32_t n = r->pageCount.fetch_add(1);
+  TextureLoadManager* m = TextureLoader_Get();
+  if (m == nullptr) return;
+  MutexHold hold(&m->lock);
+  const size_t need = size_t(n) + 1;
+  if (r->pages.size() < need) {
+    r->pages.resize(need, nullptr);
+    r->pagePaths.resize(need);
+  }
+  r->pages[size_t(n)] = page;
+  r->pagePaths[size_t(n)] = path != nullptr ? path : "";
+}
+}  // namespace bw
+
+void SkeletonLoad_OnPageFileRead(uint8_t* data, int32_t size, void* context) {
+  auto* c = static_cast<bw::skeleton_file_requests_detail::PageContext*>(context);
+  const int32_t id = c->id, page = c->page;
+  delete c;
+  TextureLoadManager* m = TextureLoader_Get();
+  if (m == nullptr) {
+    std::free(data);
+    return;
+  }
+  bw::MutexHold hold(&m->lock);
+  SpriteImageRequest* r = m->FindImageRequest(id);
+  if (r == nullptr || page < 0 || size_t(page) >= r->pageBytes.size()) {
+    std::free(data);
+    return;
+  }
+  if (data != nullptr && size > 0) {
+    std::free(r->pageBytes[size_t(page)]);
+    r->pageBytes[size_t(page)] = data;
+    r->pageSizes[size_t(page)] = size;
+  } else {
+    std::free(data);
+  }
+  r->pending.fetch_sub(1);
+}
+
+void SkeletonLoad_OnPageDecoded(uint32_t* pixels, int32_t width, int32_t height, void* context) {
+  auto* c = static_cast<bw::skeleton_file_requests_detail::PageContext*>(context);
+  const int32_t id = c->id, page = c->page;
+  delete c;
+  TextureLoadManager* m = TextureLoader_Get();
+  if (m == nullptr) {
+    std::free(pixels);
+    return;
+  }
+  bw::MutexHold hold(&m->lock);
+  SpriteImageRequest* r = m->FindImageRequest(id);
+  if (r == nullptr || page < 0 || size_t(page) >= r->pagePixels.size()) {
+    std::free(pixels);
+    return;
+  }
+  if (pixels == nullptr) return;
+  std::free(r->pagePixels[size_t(page)]);
+  r->pagePixels[size_t(page)] = pixels;
+  r->pageWidths[size_t(page)] = width;
+  r->pageHeights[size_t(page)] = height;
+}
+
+int32_t SkeletonLoad_ReadPages(SpriteImageRequest* r) {
+  namespace d = bw::skeleton_file_requests_detail;
+  if (r->spriteDeleted) return 8;
+  const size_t n = r->pages.size();
+  if (r->skeleton == nullptr || n == 0) return 12;
+  r->pageBytes.assign(n, nullptr);
+  r->pageSizes.assign(n, 0);
+  r->pagePixels.assign(n, nullptr);
+  r->pageWidths.assign(n, 0);
+  r->pageHeights.assign(n, 0);
+  r->pending.exchange(static_cast<int32_t>(n));
+  for (size_t i = 0; i < n; ++i) {
+    auto* context = new d::PageContext{r->id, static_cast<int32_t>(i)};
+    const char* path = r->pagePaths[i].c_str();
+    int32_t size = 0;
+    if (LoadSave_SaveFileExists(path)) {
+      SkeletonLoad_OnPageFileRead(LoadSave_ReadSaveFile(path, &size), size, context);
+    } else if (LoadSave_BundleFileExists(path)) {
+      if (!LoadSave_ReadBundleFileAsync(path, &SkeletonLoad_OnPageFileRead, context))
+        SkeletonLoad_OnPageFileRead(LoadSave_ReadBundleFile(path, &size), size, context);
+    } else {
+      delete context;
+      r->pending.fetch_sub(1);
+    }
+  }
+  if (!d::Submit(&d::PagesReadJob, r->id)) return 13;
+  return 3;
+}
+
+int32_t SkeletonLoad_DecodePages(SpriteImageRequest* r) {
+  namespace d = bw::skeleton_file_requests_detail;
+  if (r->spriteDeleted) return 8;
+  if (r->skeleton == nullptr || r->pages.empty() || g_pJobManager == nullptr) return 12;
+  const int32_t token = g_pJobManager->CreateTaskToken();
+  for (size_t i = 0; i < r->pageBytes.size(); ++i) {
+    const uint8_t* bytes = r->pageBytes[i];
+    const uint32_t size = static_cast<uint32_t>(r->pageSizes[i]);
+    if (bytes == nullptr || size == 0) continue;
+    auto* context = new d::PageContext{r->id, static_cast<int32_t>(i)};
+    bool queued = false;
+    switch (bw::Image_DetectFormat(bytes, size)) {
+      case bw::ImageFormat::Png:
+        queued = PNG_DecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
+        break;
+      case bw::ImageFormat::Qoif:
+        queued = Qoif_DecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
+        break;
+      case bw::ImageFormat::Gif:
+        queued = GIF_DecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
+        break;
+      case bw::ImageFormat::Jpeg:
+        queued = JPEG_DecodeAsync(bytes, size, &SkeletonLoad_OnPageDecoded, context, token, true);
+        break;
+      default:
+        break;
+    }
+    if (!queued) delete context;
+  }
+  const bool submitted = g_pJobManager->SubmitJob(&d::PagesDecodedJob, 0, d::IdContext(r->id),
+                                                  token, nullptr, 0, false) >= 0;
+  g_pJobManager->ReleaseTaskToken(token);
+  return submitted ? 5 : 14;
+}
+
+bool SkeletonLoad_CreatePageTextures(int32_t requestId) {
+  SpriteImageRequest* r = bw::skeleton_file_requests_detail::Find(requestId);
+  if (r == nullptr || r->skeleton == nullptr || r->skeleton->atlas == nullptr ||
+      r->skeleton->atlas->rendererObject != r)
+    return false;
+  for (size_t i = 0; i < r->pages.size(); ++i) {
+    auto* page = static_cast<bw::kit::AtlasPage*>(r->pages[i]);
+    if (page == nullptr) continue;
+    const uint8_t* bytes = i < r->pageBytes.size() ? r->pageBytes[i] : nullptr;
+    const int32_t size = i < r->pageSizes.size() ? r->pageSizes[i] : 0;
+    const int32_t texture = bw::SkeletonPages_TextureFromFile(page, bytes, size);
+    if (texture < 0) continue;
+    page->rendererObject = new SkeletonPageRecord{nullptr, texture, 0};
+    if (r->decodePages != 0 && i < r->pagePixels.size() && r->pagePixels[i] != nullptr) {
+      if (TextureEntry* e = GR_Texture_GetEntry(texture); e != nullptr && e->texture != nullptr)
+        Graphics::PrepareTextureFromPixels(e->texture, r->pagePixels[i], r->pageWidths[i],
+                                           r->pageHeights[i]);
+    }
+  }
+  r->skeleton->atlas->rendererObject = nullptr;
+  return true;
+}
+
+void SkeletonLoad_FreeRequest(SpriteImageRequest* r) {
+  std::free(r->atlasText.exchange(nullptr));
+  std::free(r->jsonText.exchange(nullptr));
+  for (uint32_t* p : r->pagePixels) std::free(p);
+  r->pagePixels.clear();
+  for (uint8_t* b : r->pageBytes) std::free(b);
+  r->pageBytes.clear();
+  if (!r->eventPosted) delete r->skeleton;
+  r->skeleton = nullptr;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Skeleton sprites loaded through a sprite image request: the texts are read and parsed on
+// workers, the atlas pages are only recorded while parsing, and their textures are made on the
+// main thread when the sprite is built.
+
+#include <cstdint>
+
+struct SpriteImageRequest;
+namespace bw::kit {
+struct AtlasPage;
+}
+
+namespace bw {
+// The page hook's request mode: `request` is the SpriteImageRequest the atlas is parsed for.
+void SkeletonPages_RecordForRequest(void* request, kit::AtlasPage* page, const char* path);
+}  // namespace bw
+
+// Gives every recorded page of the request its texture (main thread); false when the request
+// has no record or its pages were already processed.
+bool SkeletonLoad_CreatePageTextures(int32_t requestId);
+// Frees the request's skeleton texts, pages and (unless the sprite took it) its record.
+void SkeletonLoad_FreeRequest(SpriteImageRequest* request);
+// The manager's skeleton steps: read every recorded page image (state 2), decode them (state 4).
+// Each returns the request's next state.
+int32_t SkeletonLoad_ReadPages(SpriteImageRequest* request);
+int32_t SkeletonLoad_DecodePages(SpriteImageRequest* request);
+void SkeletonLoad_OnAtlasFileRead(uint8_t* data, int32_t size, void* context);
+void SkeletonLoad_OnJsonFileRead(uint8_t* data, int32_t size, void* context);
+void SkeletonLoad_OnPageFileRead(uint8_t* data, int32_t size, void* context);
+void SkeletonLoad_OnPageDecoded(uint32_t* pixels, int32_t width, int32_t height, void* context);

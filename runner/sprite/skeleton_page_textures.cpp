@@ -1,0 +1,124 @@
+#include "runner/sprite/skeleton_page_textures.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/sprite/skeleton_kit_atlas.h"
+#include "runner/sprite/skeleton_page_requests.h"
+
+namespace bw::skeleton_page_textures_detail {
+
+std::vector<SkeletonPendingPage> g_table;  // main thread only
+size_t g_cursor = 0;
+int32_t g_disposing = 0;
+
+// A whole file from the save area, else from the game's folder; null when in neither.
+uint8_t* ReadFile(const char* name, int32_t* size) {
+  *size = 0;
+  if (LoadSave_SaveFileExists(name)) return LoadSave_ReadSaveFile(name, size);
+  if (LoadSave_BundleFileExists(name)) return LoadSave_ReadBundleFile(name, size);
+  return nullptr;
+}
+
+uint32_t Word(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+}  // namespace bw::skeleton_page_textures_detail
+
+int32_t SkeletonPage_Texture(const bw::kit::AtlasPage* page) {
+  if (page == nullptr || page->rendererObject == nullptr) return -1;
+  const auto* record = static_cast<const SkeletonPageRecord*>(page->rendererObject);
+  return record->entry != nullptr ? record->entry->textureIndex : record->texture;
+}
+
+namespace bw {
+
+int32_t SkeletonPages_TextureFromFile(kit::AtlasPage* page, const uint8_t* bytes, int32_t size) {
+  namespace d = skeleton_page_textures_detail;
+  if (bytes == nullptr || size < 4) return -1;
+  const uint32_t tag = d::Word(bytes);
+  if (tag == 0x5CA1AB13u) {
+    // The engine's own raw image: the texture module takes the bytes as they are.
+    return GR_Texture_CreateFromData(page->width, page->height, bytes, static_cast<uint32_t>(size),
+                                     6);
+  }
+  CBitmap32 image;
+  if (tag == 0x20574152u) {  // "RAW "
+    if (size < 16) return -1;
+    const uint32_t w = d::Word(bytes + 4), h = d::Word(bytes + 8);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384 ||
+        uint64_t{w} * h * 4 > static_cast<uint64_t>(size - 16))
+      return -1;
+    image = CBitmap32(static_cast<int32_t>(w), static_cast<int32_t>(h));
+    std::memcpy(image.pixels.data(), bytes + 16, size_t{w} * h * 4);
+  } else if (Image_DetectFormat(bytes, static_cast<size_t>(size)) == ImageFormat::Unknown ||
+             !Image_Decode(bytes, static_cast<size_t>(size), &image) || image.Empty()) {
+    return -1;
+  }
+  const int32_t texture = GR_Texture_CreateFromBitmap(&image);
+  if (texture < 0) return -1;
+  page->width = image.width;
+  page->height = image.height;
+  return texture;
+}
+
+void SkeletonPages_SetTable(const std::vector<SkeletonPendingPage>& pages) {
+  skeleton_page_textures_detail::g_table = pages;
+  skeleton_page_textures_detail::g_cursor = 0;
+}
+void SkeletonPages_ClearTable() {
+  skeleton_page_textures_detail::g_table.clear();
+  skeleton_page_textures_detail::g_cursor = 0;
+}
+
+SkeletonAtlasDisposal::SkeletonAtlasDisposal() { ++skeleton_page_textures_detail::g_disposing; }
+SkeletonAtlasDisposal::~SkeletonAtlasDisposal() { --skeleton_page_textures_detail::g_disposing; }
+
+void SkeletonPages_InstallHooks() {
+  kit::AtlasPageHooks hooks;
+  hooks.createTexture = &SkeletonAtlas_CreatePageTexture;
+  hooks.disposeTexture = &SkeletonAtlas_DisposePageTexture;
+  kit::Atlas_SetPageHooks(hooks);
+}
+
+}  // namespace bw
+
+void SkeletonAtlas_CreatePageTexture(bw::kit::AtlasPage* page, const char* path) {
+  namespace d = bw::skeleton_page_textures_detail;
+  if (page == nullptr) return;
+  if (page->atlas != nullptr && page->atlas->rendererObject != nullptr) {
+    // Parsing for an image request: only note the page; its texture is made when the sprite is.
+    bw::SkeletonPages_RecordForRequest(page->atlas->rendererObject, page, path);
+    return;
+  }
+  if (d::g_table.empty()) {
+    int32_t size = 0;
+    uint8_t* bytes = d::ReadFile(path != nullptr ? path : "", &size);
+    const int32_t texture = bw::SkeletonPages_TextureFromFile(page, bytes, size);
+    std::free(bytes);
+    if (texture >= 0) page->rendererObject = new SkeletonPageRecord{nullptr, texture, 0};
+    return;
+  }
+  const bw::SkeletonPendingPage& p = d::g_table[d::g_cursor];
+  // The single-page form names its texture directly; it belongs to the game data file.
+  page->rendererObject =
+      new SkeletonPageRecord{p.entry, p.entry != nullptr ? -1 : p.texture,
+                             static_cast<uint8_t>(p.entry != nullptr ? 0 : 1)};
+  page->width = p.width;
+  page->height = p.height;
+  if (d::g_cursor + 1 < d::g_table.size()) ++d::g_cursor;
+}
+
+void SkeletonAtlas_DisposePageTexture(bw::kit::AtlasPage* page) {
+  if (bw::skeleton_page_textures_detail::g_disposing == 0 || page == nullptr) return;
+  auto* record = static_cast<SkeletonPageRecord*>(page->rendererObject);
+  if (record == nullptr) return;
+  if (record->texture != -1 && record->notOwned == 0) GR_Texture_Free(record->texture);
+  delete record;
+  page->rendererObject = nullptr;
+}

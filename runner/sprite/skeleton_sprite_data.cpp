@@ -1,0 +1,272 @@
+#include "runner/sprite/skeleton_sprite_data.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "runner/builtins/ds_list.h"
+#include "runner/builtins/ds_services.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/sprite/skeleton_kit.h"
+#include "runner/sprite/skeleton_load_errors.h"
+#include "runner/sprite/skeleton_page_textures.h"
+#include "runner/sprite/skeleton_scrambler.h"
+#include "runner/sprite/sprite.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::skeleton_sprite_data_detail {
+
+uint32_t Word(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+// A whole file from the save area, else from the game's folder; null when in neither.
+uint8_t* ReadFile(const std::string& name, int32_t* size) {
+  *size = 0;
+  if (LoadSave_SaveFileExists(name.c_str())) return LoadSave_ReadSaveFile(name.c_str(), size);
+  if (LoadSave_BundleFileExists(name.c_str())) return LoadSave_ReadBundleFile(name.c_str(), size);
+  return nullptr;
+}
+
+void AddString(CDS_List* list, const std::string& text) {
+  RValue v;
+  v.flags = 0;
+  RValue_InitString(&v, text.c_str());
+  list->Add(&v);
+  RValue_Release(&v);
+}
+
+void AddReal(CDS_List* list, double value) {
+  RValue v;
+  v.flags = 0;
+  RValue_InitReal(&v, value);
+  list->Add(&v);
+}
+
+}  // namespace bw::skeleton_sprite_data_detail
+
+namespace bw {
+const TexturePageEntry* SkeletonSprite_PageEntry(const CSprite* sprite, int32_t page) {
+  if (sprite == nullptr || sprite->frames == nullptr || page < 0) return nullptr;
+  // The frame block holds one entry per atlas page; a table that names more pages than the
+  // sprite has entries gives the surplus pages none.
+  const int32_t entries = sprite->frameEntryCount > 0 ? sprite->frameEntryCount : sprite->frameCount;
+  return page < entries ? sprite->frames[page] : nullptr;
+}
+}  // namespace bw
+
+SkeletonSpriteData::SkeletonSpriteData() = default;
+
+SkeletonSpriteData::~SkeletonSpriteData() {
+  skeletonData.reset();
+  json.reset();
+  clipper.reset();
+  // Only this disposal frees the textures the atlas's pages own.
+  bw::SkeletonAtlasDisposal disposing;
+  atlas.reset();
+}
+
+bool SkeletonSpriteData::IsValid() const {
+  return json != nullptr && skeletonData != nullptr && atlas != nullptr;
+}
+
+bool SkeletonSpriteData::Build(const char* jsonText, size_t jsonLength, const char* atlasText,
+                               size_t atlasLength, const char* folder, void* context) {
+  bw::SkeletonPages_InstallHooks();
+  {
+    // An atlas refused half-way gives back the textures its pages already made.
+    bw::SkeletonAtlasDisposal disposing;
+    atlas = bw::kit::Atlas::Create(atlasText, atlasLength, folder, context, &error);
+  }
+  if (atlas == nullptr) {
+    if (error.empty()) error = "the atlas text cannot be read";
+    return false;
+  }
+  json = std::make_unique<bw::kit::SkeletonJson>(atlas.get());
+  skeletonData = json->ReadSkeletonData(jsonText, jsonLength);
+  if (skeletonData == nullptr) {
+    error = json->Error();
+    return false;
+  }
+  error.clear();
+  return true;
+}
+
+bool SkeletonSpriteData::LoadFromChunk(const uint8_t* payload, size_t available,
+                                       int32_t jsonLength, int32_t atlasLength,
+                                       int32_t textureIndex, int32_t pageWidth,
+                                       int32_t pageHeight) {
+  if (payload == nullptr || jsonLength < 0 || atlasLength < 0 ||
+      uint64_t(uint32_t(jsonLength)) + uint32_t(atlasLength) > available) {
+    error = "the skeleton payload is shorter than its texts";
+    Skeleton_SetLastError(error.c_str());
+    return false;
+  }
+  // The texts are unscrambled in a copy: the game data image stays as it was read.
+  std::string texts(reinterpret_cast<const char*>(payload), size_t(jsonLength) + atlasLength);
+  bw::Skeleton_Unscramble(reinterpret_cast<uint8_t*>(texts.data()), size_t(jsonLength));
+  bw::Skeleton_Unscramble(reinterpret_cast<uint8_t*>(texts.data()) + jsonLength,
+                          size_t(atlasLength));
+  bw::SkeletonPendingPage page;
+  page.width = pageWidth;
+  page.height = pageHeight;
+  page.texture = textureIndex;
+  bw::SkeletonPages_SetTable({page});
+  const bool built = Build(texts.data(), size_t(jsonLength), texts.data() + jsonLength,
+                           size_t(atlasLength), "", nullptr);
+  bw::SkeletonPages_ClearTable();
+  if (!built) Skeleton_SetLastError(error.c_str());
+  return built;
+}
+
+bool SkeletonSpriteData::LoadFromChunkPaged(const uint8_t* payload, size_t available,
+                                            int32_t jsonLength, int32_t atlasLength,
+                                            int32_t pageCount, CSprite* sprite) {
+  namespace d = bw::skeleton_sprite_data_detail;
+  const uint64_t textEnd = uint64_t(uint32_t(jsonLength)) + uint32_t(atlasLength);
+  if (payload == nullptr || jsonLength < 0 || atlasLength < 0 || pageCount < 0 ||
+      textEnd + uint64_t(uint32_t(pageCount)) * 12 > available) {
+    error = "the skeleton payload is shorter than its texts and pages";
+    Skeleton_SetLastError(error.c_str());
+    return false;
+  }
+  std::string texts(reinterpret_cast<const char*>(payload), size_t(textEnd));
+  bw::Skeleton_Unscramble(reinterpret_cast<uint8_t*>(texts.data()), size_t(jsonLength));
+  bw::Skeleton_Unscramble(reinterpret_cast<uint8_t*>(texts.data()) + jsonLength,
+                          size_t(atlasLength));
+  std::vector<bw::SkeletonPendingPage> pages(size_t(pageCount > 0 ? pageCount : 1));
+  for (int32_t i = 0; i < pageCount; ++i) {
+    const uint8_t* record = payload + textEnd + size_t(i) * 12;
+    pages[size_t(i)].width = static_cast<int32_t>(d::Word(record));
+    pages[size_t(i)].height = static_cast<int32_t>(d::Word(record + 4));
+    pages[size_t(i)].entry = bw::SkeletonSprite_PageEntry(sprite, i);
+  }
+  bw::SkeletonPages_SetTable(pages);
+  const bool built = Build(texts.data(), size_t(jsonLength), texts.data() + jsonLength,
+                           size_t(atlasLength), "", nullptr);
+  bw::SkeletonPages_ClearTable();
+  if (!built) Skeleton_SetLastError(error.c_str());
+  return built;
+}
+
+bool SkeletonSpriteData::LoadFromFiles(const char* path, int32_t requestId) {
+  const std::string text = path != nullptr ? path : "";
+  size_t end = text.size();
+  size_t start = 0;
+  bool dotSeen = false;
+  for (size_t i = text.size(); i-- > 0;) {
+    const char c = text[i];
+    if (c == '\\' || c == '/') {
+      start = i + 1;
+      break;
+    }
+    if (c == '.' && !dotSeen) {
+      dotSeen = true;
+      end = i;
+    }
+  }
+  const std::string folder = text.substr(0, start);
+  const std::string base = text.substr(start, end > start ? end - start : 0);
+  bw::SkeletonPages_ClearTable();
+  if (requestId < 0) return LoadFromFilesSync(base, folder);
+  return LoadFromFilesAsync(base, folder, requestId);
+}
+
+bool SkeletonSpriteData::LoadFromFilesSync(const std::string& baseName,
+                                           const std::string& folder) {
+  namespace d = bw::skeleton_sprite_data_detail;
+  int32_t atlasSize = 0, jsonSize = 0;
+  uint8_t* atlasText = d::ReadFile(folder + baseName + ".atlas", &atlasSize);
+  uint8_t* jsonText = d::ReadFile(folder + baseName + ".json", &jsonSize);
+  bool built = false;
+  if (atlasText != nullptr && jsonText != nullptr) {
+    bw::SkeletonPages_ClearTable();
+    built = Build(reinterpret_cast<const char*>(jsonText), size_t(jsonSize),
+                  reinterpret_cast<const char*>(atlasText), size_t(atlasSize), folder.c_str(),
+                  nullptr);
+    if (built) {
+      if (!atlas->regions.empty() && !atlas->pages.empty() &&
+          skeletonData->defaultSkin != nullptr) {
+        const bw::kit::AtlasRegion& region = *atlas->regions[0];
+        const bw::kit::AtlasPage& page = *atlas->pages[0];
+        bw::MainConsole_Printf("First region name: %s, x: %d, y: %d\n", region.name.c_str(),
+                               region.x, region.y);
+        bw::MainConsole_Printf("First page name: %s, size: %d, %d\n", page.name.c_str(),
+                               page.width, page.height);
+        bw::MainConsole_Printf("Default skin name: %s\n",
+                               skeletonData->defaultSkin->name.c_str());
+      }
+    } else {
+      bw::MainConsole_Printf("Error: %s\n", error.c_str());
+    }
+  }
+  std::free(atlasText);
+  std::free(jsonText);
+  return built;
+}
+
+bool SkeletonSpriteData::IsPremultiplied() const { return premultiplied != 0; }
+
+int32_t SkeletonSpriteData::GetAtlasPageCount() const {
+  return atlas != nullptr ? static_cast<int32_t>(atlas->pages.size()) : 0;
+}
+
+int32_t SkeletonSpriteData::GetAtlasPageTexture(int32_t n) const {
+  if (atlas == nullptr || atlas->pages.empty()) return -1;
+  if (n <= 0 || n >= static_cast<int32_t>(atlas->pages.size())) n = 0;
+  const bw::kit::AtlasPage* page = atlas->pages[size_t(n)].get();
+  if (page->rendererObject == nullptr) return -1;
+  return SkeletonPage_Texture(page);
+}
+
+std::vector<std::string> SkeletonSpriteData::GetSlotAttachmentNames(const char* slotName) const {
+  std::vector<std::string> names;
+  if (skeletonData == nullptr || slotName == nullptr) return names;
+  const bw::kit::SlotData* slot = skeletonData->FindSlot(slotName);
+  if (slot == nullptr) return names;
+  std::set<std::string> sorted;
+  for (const auto& skin : skeletonData->skins)
+    for (const auto& entry : skin->SlotEntries(slot->index)) sorted.insert(entry.name);
+  names.assign(sorted.begin(), sorted.end());
+  return names;
+}
+
+void SkeletonSpriteData::ListAnimationNames(int32_t list) const {
+  CDS_List* l = DsList_Get(list);
+  if (l == nullptr || skeletonData == nullptr) return;
+  for (const auto& a : skeletonData->animations)
+    bw::skeleton_sprite_data_detail::AddString(l, a->name);
+}
+
+void SkeletonSpriteData::ListBoneNames(int32_t list) const {
+  CDS_List* l = DsList_Get(list);
+  if (l == nullptr || skeletonData == nullptr) return;
+  for (const auto& b : skeletonData->bones) bw::skeleton_sprite_data_detail::AddString(l, b->name);
+}
+
+void SkeletonSpriteData::ListSkinNames(int32_t list) const {
+  CDS_List* l = DsList_Get(list);
+  if (l == nullptr || skeletonData == nullptr) return;
+  for (const auto& s : skeletonData->skins) bw::skeleton_sprite_data_detail::AddString(l, s->name);
+}
+
+void SkeletonSpriteData::ListSlotNames(int32_t list) const {
+  CDS_List* l = DsList_Get(list);
+  if (l == nullptr || skeletonData == nullptr) return;
+  for (const auto& s : skeletonData->slots) bw::skeleton_sprite_data_detail::AddString(l, s->name);
+}
+
+void SkeletonSpriteData::ListSlotData(int32_t list) const {
+  CDS_List* l = DsList_Get(list);
+  if (l == nullptr || skeletonData == nullptr) return;
+  for (const auto& s : skeletonData->slots) {
+    const char* bone = s->boneData != nullptr ? s->boneData->name.c_str() : "";
+    const char* attachment = s->attachmentName.empty() ? "(none)" : s->attachmentName.c_str();
+    const int32_t map = DsMap_CreateFromTriples(3, "name", 0.0, s->name.c_str(), "bone", 0.0, bone,
+                                                "attachment", 0.0, attachment);
+    bw::skeleton_sprite_data_detail::AddReal(l, map);
+  }
+}
