@@ -287,6 +287,22 @@ TEST_F(NineSlice, ColourWordsClampTheirAlpha) {
   }
 }
 
+// Sizes from scripts: a region asked to hold millions of tiles keeps a bounded number, and a
+// size that is not a number draws nothing.
+TEST_F(NineSlice, HugeAndNonFiniteSizesStayBounded) {
+  CSprite* s = Sliced(32, 8);
+  CNineSliceData* n = s->nineSlice;
+  n->tileModes[4] = kNineSliceRepeat;
+  n->BuildCache(1e9f, 40, 0, s);
+  EXPECT_GT(n->cacheCount, 0);
+  EXPECT_LE(n->cacheCount, 6 * (8 + (1 << 18)) + 6 * 4);
+  for (const float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+    n->Render(0, 0, bad, 40, 0, -1, 1, 0, s, false);
+    n->Render(0, 0, 40, bad, 0, -1, 1, 0, s, false);
+  }
+  EXPECT_TRUE(Pending().empty());
+}
+
 TEST_F(NineSlice, TrimmedFramesAreCutToTheirImage) {
   const int32_t page = Texture(32, 32, Solid(32, 32, kRed));
   CSprite* s = PageSprite(32, 32, 0, 0, page, {{0, 0, 24, 32, 4, 0, 24, 32}});

@@ -62,7 +62,9 @@ TEST_F(SpriteDraw, FramesWrapAndTheOriginLandsOnThePoint) {
     int32_t frame;
   };
   for (CSprite* s : {paged, textured}) {
-    for (const Case c : {Case{-1, 3}, Case{4.7f, 0}, Case{-0.5f, 3}, Case{1, 1}, Case{6, 2}}) {
+    // Numbers beyond the integer range and NaN pick a frame too (NaN the first).
+    for (const Case c : {Case{-1, 3}, Case{4.7f, 0}, Case{-0.5f, 3}, Case{1, 1}, Case{6, 2},
+                         Case{1e10f, 0}, Case{-3e9f, 0}, Case{std::nanf(""), 0}}) {
       s->Render(c.subimg, 20, 30);
       EXPECT_EQ(Pixel(16, 26), colours[c.frame] & 0xffffffu) << c.subimg;
       EXPECT_EQ(Pixel(23, 33), colours[c.frame] & 0xffffffu) << c.subimg;
