@@ -265,6 +265,65 @@ TEST_F(NineSlice, NoMiddleSourceLeavesTheMiddleEmpty) {
   ExpectQuad(q[3], {32, 40, 32, 40, 8, 16, 8, 16}, "bottom-right corner");
 }
 
+// A trimmed frame: the page holds only columns 4..28 of the 32-wide image. Both paths cut the
+// slices to the trimmed image and take texture coordinates from its corner.
+// The colour word: alpha x 255 truncated, clamped to 0..255 before any conversion.
+TEST_F(NineSlice, ColourWordsClampTheirAlpha) {
+  CSprite* s = Sliced(32, 8);
+  struct Case {
+    int32_t colour;
+    float alpha;
+    uint32_t word;
+  };
+  const Case cases[] = {{0x123456, 0.5f, 0x7f123456u}, {-1, 1, 0xffffffffu},
+                        {0x0000ff, 7, 0xff0000ffu},    {0x0000ff, -3, 0x000000ffu},
+                        {0x0000ff, 1e30f, 0xff0000ffu}, {0x0000ff, -1e30f, 0x000000ffu}};
+  for (const Case& c : cases) {
+    s->nineSlice->Render(0, 0, 32, 32, 0, c.colour, c.alpha, 0, s, false);
+    const auto v = Pending();
+    ASSERT_EQ(v.size(), 54u);
+    EXPECT_EQ(v[0].colour, c.word) << c.alpha;
+    Discard();
+  }
+}
+
+// Sizes from scripts: a region asked to hold millions of tiles keeps a bounded number, and a
+// size that is not a number draws nothing.
+TEST_F(NineSlice, HugeAndNonFiniteSizesStayBounded) {
+  CSprite* s = Sliced(32, 8);
+  CNineSliceData* n = s->nineSlice;
+  n->tileModes[4] = kNineSliceRepeat;
+  n->BuildCache(1e9f, 40, 0, s);
+  EXPECT_GT(n->cacheCount, 0);
+  EXPECT_LE(n->cacheCount, 6 * (8 + (1 << 18)) + 6 * 4);
+  for (const float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+    n->Render(0, 0, bad, 40, 0, -1, 1, 0, s, false);
+    n->Render(0, 0, 40, bad, 0, -1, 1, 0, s, false);
+  }
+  EXPECT_TRUE(Pending().empty());
+}
+
+TEST_F(NineSlice, TrimmedFramesAreCutToTheirImage) {
+  const int32_t page = Texture(32, 32, Solid(32, 32, kRed));
+  CSprite* s = PageSprite(32, 32, 0, 0, page, {{0, 0, 24, 32, 4, 0, 24, 32}});
+  auto* n = new CNineSliceData();
+  n->left = n->top = n->right = n->bottom = 8;
+  n->enabled = true;
+  s->SetNineSliceObject(n);
+  const Quad top[3] = {{4, 8, 0, 8, 0, 4, 0, 8}, {8, 24, 0, 8, 4, 20, 0, 8}, {24, 28, 0, 8, 20, 24, 0, 8}};
+  for (const int32_t centreMode : {kNineSliceStretch, kNineSliceRepeat}) {
+    n->tileModes[4] = centreMode;
+    n->cacheDirty = true;
+    n->Render(0, 0, 32, 32, 0, -1, 1, 0, s, false);
+    const auto q = Quads(32);
+    ASSERT_GE(q.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      ExpectQuad(q[i], top[i], "centre mode " + std::to_string(centreMode) + " cell " + std::to_string(i));
+    }
+    Discard();
+  }
+}
+
 TEST_F(NineSlice, PixelsOfEachRegion) {
   // 24 x 24: corners red, edges green, centre blue, margins 8.
   std::vector<uint32_t> pixels(24 * 24);

@@ -16,6 +16,8 @@
 #include "runner/graphics/view_area.h"
 #include "runner/instance/instance.h"
 #include "runner/sprite/nine_slice.h"
+#include "runner/sprite/skeleton_sprite_data.h"
+#include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_draw.h"
 #include "runner/value/runtime_error.h"
@@ -75,19 +77,36 @@ bool CulledOut(float x, float y, float radius) {
   return !Sprite_SphereVisible(point, radius);
 }
 
-// The renderers of the other sprite kinds join here: vector items and shapes, and skeletons
-// (drawn with an instance as the current skeleton instance for the instance forms). Until
-// their drawing exists these sprites draw nothing.
-void Vector(CSprite*, int32_t, float, float, float, float, float, float, float, int32_t, float) {}
-void VectorShape(CSprite*, int32_t, float, float, float, float, float, float, float, int32_t,
-                 float) {}
-void VectorTiled(CSprite*, int32_t, float, float, float, float, bool, bool, float, float, float,
-                 float, int32_t, float) {}
-void VectorShapeTiled(CSprite*, int32_t, float, float, float, float, bool, bool, float, float,
-                      float, float, int32_t, float) {}
-void Skeleton(CSprite*, float, float, float, float, float, float, int32_t, float) {}
-void SkeletonOfInstance(CSprite*, CInstance*, float, float, float, float, float, float, int32_t,
-                        float) {}
+// The renderers of the other sprite kinds: vector items and shapes, and skeletons (drawn with
+// an instance as the current skeleton instance for the instance forms).
+void Vector(CSprite* s, int32_t frame, float xo, float yo, float x, float y, float xs, float ys,
+            float angle, int32_t colour, float alpha) {
+  s->RenderVector(frame, xo, yo, x, y, xs, ys, angle, colour, alpha);
+}
+void VectorShape(CSprite* s, int32_t frame, float xo, float yo, float x, float y, float xs,
+                 float ys, float angle, int32_t colour, float alpha) {
+  s->RenderVectorShape(frame, xo, yo, x, y, xs, ys, angle, colour, alpha);
+}
+void VectorTiled(CSprite* s, int32_t frame, float x, float y, float xs, float ys, bool tileX,
+                 bool tileY, float left, float top, float w, float h, int32_t colour,
+                 float alpha) {
+  s->RenderVectorTiled(frame, x, y, xs, ys, tileX, tileY, left, top, w, h, colour, alpha);
+}
+void VectorShapeTiled(CSprite* s, int32_t frame, float x, float y, float xs, float ys,
+                      bool tileX, bool tileY, float left, float top, float w, float h,
+                      int32_t colour, float alpha) {
+  s->RenderVectorShapeTiled(frame, x, y, xs, ys, tileX, tileY, left, top, w, h, colour, alpha);
+}
+void Skeleton(CSprite* s, float frame, float x, float y, float xs, float ys, float angle,
+              int32_t colour, float alpha) {
+  if (s->skeleton != nullptr) s->skeleton->Draw(frame, x, y, xs, ys, angle, uint32_t(colour), alpha, s);
+}
+void SkeletonOfInstance(CSprite* s, CInstance* instance, float frame, float x, float y, float xs,
+                        float ys, float angle, int32_t colour, float alpha) {
+  if (s->skeleton == nullptr) return;
+  SkeletonInstanceScope current(instance);
+  s->skeleton->Draw(frame, x, y, xs, ys, angle, uint32_t(colour), alpha, s);
+}
 
 float ScaledRadius(const CSprite* s, float xscale, float yscale) {
   return std::max(std::fabs(float(s->cullRadius) * xscale), std::fabs(float(s->cullRadius) * yscale));

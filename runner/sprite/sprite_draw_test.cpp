@@ -14,6 +14,7 @@
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite_draw_test_support.h"
 #include "runner/value/function_registry.h"
+#include "tools/datawin/vector_sprite_block.h"
 
 namespace bw::sprite_draw_test {
 namespace sprite_draw_cases {
@@ -61,7 +62,9 @@ TEST_F(SpriteDraw, FramesWrapAndTheOriginLandsOnThePoint) {
     int32_t frame;
   };
   for (CSprite* s : {paged, textured}) {
-    for (const Case c : {Case{-1, 3}, Case{4.7f, 0}, Case{-0.5f, 3}, Case{1, 1}, Case{6, 2}}) {
+    // Numbers beyond the integer range and NaN pick a frame too (NaN the first).
+    for (const Case c : {Case{-1, 3}, Case{4.7f, 0}, Case{-0.5f, 3}, Case{1, 1}, Case{6, 2},
+                         Case{1e10f, 0}, Case{-3e9f, 0}, Case{std::nanf(""), 0}}) {
       s->Render(c.subimg, 20, 30);
       EXPECT_EQ(Pixel(16, 26), colours[c.frame] & 0xffffffu) << c.subimg;
       EXPECT_EQ(Pixel(23, 33), colours[c.frame] & 0xffffffu) << c.subimg;
@@ -314,6 +317,38 @@ TEST_F(SpriteDraw, NineSliceSpritesAreRefusedByTheFormsThatCannotSliceThem) {
   EXPECT_EQ(Pending().size(), 54u);
   Discard();
   s->SetNineSliceObject(nullptr);
+}
+
+// Vector shape sprites go to their renderer from every form that draws them: placed by the
+// origin, stretched from the top-left corner, and tiled.
+TEST_F(SpriteDraw, VectorShapeSpritesGoToTheirRenderer) {
+  datawin::VectorShapeDesc d;
+  d.left = 0, d.right = 20, d.top = 0, d.bottom = 10;
+  datawin::VectorSubShapeDesc sub;
+  datawin::VectorFillDesc fill;
+  fill.colour = 0xff00ff00u;
+  sub.fills = {fill};
+  datawin::VectorMeshDesc mesh;
+  mesh.fillStyle = 0;
+  mesh.fillPoints = {0, 0, 20, 0, 20, 10, 0, 10};
+  mesh.fillTriangles = {0, 1, 2, 0, 2, 3};
+  sub.meshes = {mesh};
+  d.subShapes = {sub};
+  const std::vector<uint8_t> bytes = datawin::VectorShape_Write(d);
+  CSprite* s = NewSprite(1, 1, 0, 0);
+  ASSERT_TRUE(s->LoadVectorShape(bytes.data(), bytes.size(), 5, 0));
+  s->kind = SpriteKind::VectorShape;
+  s->Render(0, 10, 10);  // origin 5: covers 5..25 across
+  EXPECT_GT(Pixel(6, 12) & 0xff00u, 0xf000u);
+  EXPECT_EQ(Pixel(26, 12), 0u);
+  Discard();
+  s->RenderStretched(0, 30, 30, 20, 20, -1, 1);  // 20 x 10 to 20 x 20 at its corner
+  EXPECT_GT(Pixel(31, 48) & 0xff00u, 0xf000u);
+  EXPECT_EQ(Pixel(29, 40), 0u);
+  Discard();
+  s->RenderTiled(0, 0, 0, 1, 1, true, true, 0, 0, 64, 64, -1, 1);
+  EXPECT_GT(Pixel(62, 52) & 0xff00u, 0xf000u);
+  Discard();
 }
 
 }  // namespace sprite_draw_cases
