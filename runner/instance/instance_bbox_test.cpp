@@ -9,6 +9,7 @@
 #include "runner/instance/collision_trees.h"
 #include "runner/main/frame_state.h"
 #include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_mask_test_support.h"
 #include "runner/debug/profiler.h"
 
 namespace bw::instance_test {
@@ -240,8 +241,9 @@ TEST_F(InstanceBBox, RotatedRectangleMaskRefinesTheBox) {
 TEST_F(InstanceBBox, PreciseTestsUseThePixelMask) {
   // 4 × 4 mask with only the top-left pixel set.
   CSprite* s = Sprite(1, 4, 4, 1, 0, 0, 1);
-  s->mask.assign(16, 0);
-  s->mask[0] = 1;
+  std::vector<uint8_t> topLeft(16, 0);
+  topLeft[0] = 1;
+  Sprite_SetTestMask(s, topLeft);
   CInstance* inst = Make(0, 0);
   inst->SetSpriteIndex(1);
   EXPECT_TRUE(inst->CollidesWithPoint(0.5f, 0.5f, true));
