@@ -104,6 +104,16 @@ struct RotatedColumn {
   }
 };
 
+// The n-th of `count` columns taken from the middle outwards: the answer does not depend on the
+// order of the samples, and two shapes whose boxes overlap meet most often near the middle of
+// the overlap, so a hit is found sooner.
+inline int64_t MiddleOut(int64_t n, int64_t count) {
+  const int64_t mid = (count - 1) / 2;
+  const int64_t step = (n + 1) / 2;
+  const int64_t i = (n & 1) ? mid + step : mid - step;
+  return i;
+}
+
 // Clamps a narrowed span of sample indexes into 0..count-1; false when empty.
 bool SpanToInts(double klo, double khi, int32_t count, int32_t& first, int32_t& last) {
   if (!(klo <= khi)) return false;
@@ -262,7 +272,9 @@ bool MaskCollidesWithSprite(const MaskSubject& a, const MaskPlacement& pa, const
   const int32_t rows = B - T + 1;
   const float firstY = static_cast<float>(T);
   pcd::RotatedColumn ca{}, cb{};
-  for (int32_t i = L; i <= R; ++i) {
+  const int64_t columns = int64_t(R) - L + 1;
+  for (int64_t n = 0; n < columns; ++n) {
+    const int32_t i = static_cast<int32_t>(L + pcd::MiddleOut(n, columns));
     ca.Start(ia, static_cast<float>(i) - rxa, rya);
     cb.Start(ib, static_cast<float>(i) - rxb, ryb);
     double klo = 0, khi = rows - 1;
@@ -274,10 +286,10 @@ bool MaskCollidesWithSprite(const MaskSubject& a, const MaskPlacement& pa, const
       const float j = static_cast<float>(T + k);
       const float lxa = ca.X(j - rya), lya = ca.Y(j - rya);
       if (!(lxa >= 0 && lxa < wa && lya >= 0 && lya < ha)) continue;
+      if (!a.mask.Bit(int32_t(lxa), int32_t(lya))) continue;
       const float lxb = cb.X(j - ryb), lyb = cb.Y(j - ryb);
       if (!(lxb >= 0 && lxb < wb && lyb >= 0 && lyb < hb)) continue;
-      if (a.mask.Bit(int32_t(lxa), int32_t(lya)) && b.mask.Bit(int32_t(lxb), int32_t(lyb)))
-        return true;
+      if (b.mask.Bit(int32_t(lxb), int32_t(lyb))) return true;
     }
   }
   return false;
@@ -296,8 +308,8 @@ bool MaskCollidesWithSpriteAtCentres(const MaskSubject& a, const MaskPlacement& 
   const bool rotA = std::fabs(double(pa.angle)) > epsilon;
   const bool rotB = std::fabs(double(pb.angle)) > epsilon;
   pcd::RotatedColumn ca{}, cb{};
-  for (int32_t i = 0; i < nx; ++i) {
-    const float sx = x0 + static_cast<float>(i);
+  for (int32_t n = 0; n < nx; ++n) {
+    const float sx = x0 + static_cast<float>(pcd::MiddleOut(n, nx));
     double klo = 0, khi = ny - 1;
     float ua = 0, ub = 0;  // the column's x in an unrotated sprite
     if (rotA) {
@@ -325,7 +337,7 @@ bool MaskCollidesWithSpriteAtCentres(const MaskSubject& a, const MaskPlacement& 
       } else {
         lya = (sy - pa.y) * ia.rys + ia.yo;
       }
-      if (!pcd::InBox(a, lxa, lya)) continue;
+      if (!pcd::InBox(a, lxa, lya) || !pcd::BitAtTrunc(a, lxa, lya)) continue;
       float lxb = ub, lyb;
       if (rotB) {
         lxb = cb.X(sy - pb.y);
@@ -333,8 +345,7 @@ bool MaskCollidesWithSpriteAtCentres(const MaskSubject& a, const MaskPlacement& 
       } else {
         lyb = (sy - pb.y) * ib.rys + ib.yo;
       }
-      if (!pcd::InBox(b, lxb, lyb)) continue;
-      if (pcd::BitAtTrunc(a, lxa, lya) && pcd::BitAtTrunc(b, lxb, lyb)) return true;
+      if (pcd::InBox(b, lxb, lyb) && pcd::BitAtTrunc(b, lxb, lyb)) return true;
     }
   }
   return false;
