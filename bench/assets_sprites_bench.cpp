@@ -19,8 +19,12 @@ namespace {
 struct SpriteBenchTable {
   SpriteBenchTable() {
     CBitmap32 strip(64, 16, 0xFF336699);
-    for (int i = 0; i < 32; ++i)
-      Sprite_Get(Sprite_AddNew())->LoadFromBitmap(strip, 4, false, false, 0, 0, true);
+    for (int i = 0; i < 32; ++i) {
+      const int32_t index = Sprite_AddNew();
+      Sprite_Get(index)->LoadFromPixels(strip.pixels.data(), strip.width, strip.height, 4, true,
+                                        false, false, 0, 0, true);
+      bw::SpriteTable_RegisterName(index);
+    }
   }
   ~SpriteBenchTable() { bw::SpriteTable_Clear(); }
 };

@@ -131,7 +131,7 @@ void Asset_ListIds(int32_t assetType, std::vector<int32_t>& out) {
       AnimCurve_ListIds(out);
       return;
     case ASSET_SPRITE:
-      Sprite_ListIds(&out);
+      Sprite_CollectIds(&out);
       return;
     case ASSET_SEQUENCE:
       Sequence_ListIds(&out);

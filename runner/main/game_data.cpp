@@ -42,7 +42,8 @@
 #include "runner/room/cameras_standin.h"
 #include "runner/sequence/sequence_chunks_standin.h"
 #include "runner/sprite/sprite_builtins.h"
-#include "runner/sprite/sprites_chunk_standin.h"
+#include "runner/sprite/sprite_chunk.h"
+#include "runner/sprite/sprite_table.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/scripts.h"
@@ -322,7 +323,7 @@ bool DispatchChunk(const ChunkView& c) {
            is("STAT") || is("STRG") || is("VARI")) {
   } else if (is("SOND")) Audio_LoadSounds(c);
   else if (is("AGRP")) Audio_LoadGroups(c);
-  else if (is("SPRT")) Sprites_LoadChunk(body, len, image);
+  else if (is("SPRT")) Sprite_LoadChunk(c);
   else if (is("BGND")) bw::Backgrounds_LoadChecked(c);
   else if (is("PATH")) Path_LoadChunk(body, len, image);
   else if (is("SCPT")) {
@@ -369,7 +370,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   using namespace bw::game_data_detail;
   GameDataState& g = g_GameData;
   bw::MainConsole_Printf("initialise everything! %p, %u\n", static_cast<const void*>(image), size);
-  Sprites_Init();
+  Sprite_Init();
   bw::Backgrounds_Init();
   Path_FreeAll();
   Script_Init();
@@ -596,7 +597,7 @@ bool GameData_InitGraphics() {
   bw::MainConsole_Printf("Tileset_InitTextures()\n");
   Tileset_InitTextures();
   bw::MainConsole_Printf("Sprite_InitTextures()\n");
-  bw::GameData_InitSpriteTextures();
+  Sprite_InitTextures();
   return true;
 }
 

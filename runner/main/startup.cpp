@@ -288,7 +288,7 @@ void Runner_Shutdown() {
     EventLists_Free();
     ObjectTable_Free();
     Particles_Free();
-    bw::SpriteTable_Clear();
+    Sprite_FreeAll();
     bw::FileTables_Reset();
     bw::VertexBuffers_Free();
     VertexFormats_Free();

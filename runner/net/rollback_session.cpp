@@ -16,6 +16,7 @@
 #include "runner/net/rollback_input.h"
 #include "runner/net/rollback_state_format.h"
 #include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_runtime.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/object_container.h"
@@ -158,18 +159,7 @@ namespace bw::rollback_session_detail {
 
 // A 64 by 64 filled circle in the current draw colour.
 int32_t PlaceholderAvatar() {
-  constexpr int32_t kSize = 64;
-  const uint32_t colour = Draw_GetColour();
-  const uint32_t pixel = 0xff000000u | (colour & 0xffffffu);
-  CBitmap32 bitmap(kSize, kSize, 0);
-  for (int32_t y = 0; y < kSize; ++y)
-    for (int32_t x = 0; x < kSize; ++x) {
-      const float dx = static_cast<float>(x) + 0.5f - 32, dy = static_cast<float>(y) + 0.5f - 32;
-      if (dx * dx + dy * dy <= 32.0f * 32.0f) bitmap.Row(y)[x] = pixel;
-    }
-  const int32_t index = Sprite_AddNew();
-  if (CSprite* sprite = Sprite_Get(index)) sprite->LoadFromBitmap(bitmap, 1, false, false, 0, 0, true);
-  return index;
+  return Sprite_MakePlaceholder(Sprite_AddNew(), Draw_GetColour());
 }
 
 }  // namespace bw::rollback_session_detail

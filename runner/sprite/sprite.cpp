@@ -81,17 +81,6 @@ void CSprite::Free() {
 
 namespace bw::sprite_detail {
 
-// Pixels matching the bottom-left pixel become transparent and the rest opaque; without
-// keepAlpha the image's own alpha is dropped.
-void PrepareFrame(CBitmap32& frame, bool removeBackground, bool keepAlpha) {
-  if (frame.Empty()) return;
-  const uint32_t key = frame.Row(frame.height - 1)[0] & 0x00FFFFFFu;
-  for (uint32_t& p : frame.pixels) {
-    if (removeBackground) p = (p & 0x00FFFFFFu) == key ? (p & 0x00FFFFFFu) : (p | 0xFF000000u);
-    else if (!keepAlpha) p |= 0xFF000000u;
-  }
-}
-
 // Inclusive box of the pixels whose alpha is above the tolerance, over every frame; false when
 // there is none.
 bool OpaqueBounds(const CSprite* s, uint32_t alphaTolerance, float box[4]) {
@@ -116,19 +105,6 @@ bool OpaqueBounds(const CSprite* s, uint32_t alphaTolerance, float box[4]) {
   return true;
 }
 
-// Grows (or shrinks) the bitmap array to n slots; new slots are empty, dropped ones deleted.
-void ResizeBitmaps(CSprite* s, int32_t n) {
-  if (n == s->bitmapCount) return;
-  auto** grown = n > 0 ? new CBitmap32*[n]() : nullptr;
-  for (int32_t i = 0; i < s->bitmapCount; ++i) {
-    if (i < n) grown[i] = s->bitmaps[i];
-    else delete s->bitmaps[i];
-  }
-  delete[] s->bitmaps;
-  s->bitmaps = grown;
-  s->bitmapCount = n;
-}
-
 // Grows (or shrinks) the texture array to n slots; new slots are -1, dropped ones freed.
 void ResizeTextures(CSprite* s, int32_t n) {
   if (n == s->textureCount) return;
@@ -141,11 +117,6 @@ void ResizeTextures(CSprite* s, int32_t n) {
   s->textureCount = n;
 }
 
-void AppendBitmap(CSprite* s, CBitmap32* b) {
-  ResizeBitmaps(s, s->bitmapCount + 1);
-  s->bitmaps[s->bitmapCount - 1] = b;
-}
-
 void RebuildTextures(CSprite* s) {
   s->FreeTextures();
   ResizeTextures(s, s->bitmapCount);
@@ -153,121 +124,9 @@ void RebuildTextures(CSprite* s) {
     s->textures[i] = s->bitmaps[i] ? GR_Texture_CreateFromBitmap(s->bitmaps[i]) : -1;
 }
 
-// Frees the bitmaps and textures (not the rest of the record).
-void FreeFrames(CSprite* s) {
-  s->FreeTextures();
-  ResizeTextures(s, 0);
-  ResizeBitmaps(s, 0);
-}
-
 }  // namespace bw::sprite_detail
 
 namespace sd = bw::sprite_detail;
-
-void CSprite::LoadFromBitmap(const CBitmap32& bitmap, int32_t frames, bool removeBackground,
-                             bool /*smooth*/, int32_t xOriginArg, int32_t yOriginArg,
-                             bool keepAlpha) {
-  sd::FreeFrames(this);
-  const int32_t n = frames > 0 ? frames : 1;
-  const int32_t fw = bitmap.width / n;
-  kind = SpriteKind::Bitmap;
-  width = fw;
-  height = bitmap.height;
-  xOrigin = xOriginArg;
-  yOrigin = yOriginArg;
-  frameCount = n;
-  sd::ResizeBitmaps(this, n);
-  for (int32_t i = 0; i < n; ++i) {
-    auto* frame = new CBitmap32(bitmap.Crop(i * fw, 0, fw, bitmap.height));
-    sd::PrepareFrame(*frame, removeBackground, keepAlpha);
-    bitmaps[i] = frame;
-  }
-  sd::RebuildTextures(this);
-  fromGameData = false;
-  ComputeBoundingBox();
-  BuildMasksFromBitmaps();
-}
-
-void CSprite::AddFrameFromBitmap(const CBitmap32& bitmap, bool removeBackground, bool,
-                                 bool keepAlpha) {
-  if (frameCount <= 0 || bitmapCount == 0) {
-    width = bitmap.width;
-    height = bitmap.height;
-    if (bitmapCount == 0) frameCount = 0;
-  }
-  auto* frame = new CBitmap32(bitmap.Resized(width, height));
-  sd::PrepareFrame(*frame, removeBackground, keepAlpha);
-  sd::AppendBitmap(this, frame);
-  sd::ResizeTextures(this, bitmapCount);
-  textures[bitmapCount - 1] = GR_Texture_CreateFromBitmap(frame);
-  ++frameCount;
-  ComputeBoundingBox();
-  BuildMasksFromBitmaps();
-}
-
-CBitmap32* CSprite::GetFrameBitmap(int32_t frame) const {
-  if (kind != SpriteKind::Bitmap || frame < 0 || frame >= bitmapCount || !bitmaps[frame])
-    return nullptr;
-  return new CBitmap32(*bitmaps[frame]);
-}
-
-bool CSprite::Assign(const CSprite* source) {
-  if (source == nullptr || source->kind != SpriteKind::Bitmap) return false;
-  if (source == this) return true;
-  sd::FreeFrames(this);
-  width = source->width;
-  height = source->height;
-  std::copy(source->bbox, source->bbox + 4, bbox);
-  bboxMode = source->bboxMode;
-  collisionKind = source->collisionKind;
-  xOrigin = source->xOrigin;
-  yOrigin = source->yOrigin;
-  frameCount = source->frameCount;
-  sd::ResizeBitmaps(this, source->bitmapCount);
-  for (int32_t i = 0; i < source->bitmapCount; ++i)
-    bitmaps[i] = source->bitmaps[i] ? new CBitmap32(*source->bitmaps[i]) : nullptr;
-  sd::RebuildTextures(this);
-  fromGameData = false;
-  if (source->nineSlice) {
-    auto* copy = new CNineSliceData();
-    const CNineSliceData* from = source->nineSlice;
-    copy->left = from->left;
-    copy->top = from->top;
-    copy->right = from->right;
-    copy->bottom = from->bottom;
-    copy->enabled = from->enabled;
-    std::copy(std::begin(from->tileModes), std::end(from->tileModes), copy->tileModes);
-    SetNineSliceObject(copy);
-  }
-  BuildMasksFromBitmaps();
-  return true;
-}
-
-void CSprite::AddFromSprite(const CSprite* source) {
-  if (source == nullptr) return;
-  if (frameCount <= 0) {
-    width = source->width;
-    height = source->height;
-  }
-  if (fromGameData) {
-    Runtime_ReportError(
-        "sprite_merge() requires the destination sprite to have been either duplicated or loaded "
-        "dynamically");
-    return;
-  }
-  for (int32_t j = 0; j < source->bitmapCount; ++j) {
-    const CBitmap32* b = source->bitmaps[j];
-    auto* frame = b ? new CBitmap32(b->Resized(width, height)) : new CBitmap32(width, height);
-    sd::AppendBitmap(this, frame);
-    sd::ResizeTextures(this, bitmapCount);
-    textures[bitmapCount - 1] = GR_Texture_CreateFromBitmap(frame);
-  }
-  frameCount = bitmapCount;
-  if (bboxMode == 0) {
-    float box[4];
-    if (sd::OpaqueBounds(this, 0, box)) SetBBox(box);
-  }
-}
 
 void CSprite::SetBBox(const float rect[4]) { std::copy(rect, rect + 4, bbox); }
 
@@ -334,6 +193,15 @@ FrameTexture CSprite::GetFrameTexture(int32_t frame) const {
   return result;
 }
 
+
+namespace bw {
+void Sprite_RefreshBoxAndMasks(CSprite* s) {
+  s->ComputeBoundingBox();
+  s->BuildMasksFromBitmaps();
+}
+
+void Sprite_RebuildMasks(CSprite* s) { s->BuildMasksFromBitmaps(); }
+}  // namespace bw
 
 int32_t Sprite_GetFrameCount(int32_t spriteIndex) {
   const CSprite* sprite = Sprite_Get(spriteIndex);

@@ -246,20 +246,23 @@ struct CSprite {
                         const CSprite* tileset) const;
 
   // ---- transitional forms the callers still use ----
-  // Fills the frames from a strip: frames side by side, each width / frames wide.
-  void LoadFromBitmap(const CBitmap32& bitmap, int32_t frames, bool removeBackground, bool smooth,
-                      int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
-  // Appends one frame (resized to the sprite's size once it has one).
-  void AddFrameFromBitmap(const CBitmap32& bitmap, bool removeBackground, bool smooth,
-                          bool keepAlpha);
-  // A copy of a frame's bitmap of a bitmap sprite; null otherwise. The caller deletes it.
-  CBitmap32* GetFrameBitmap(int32_t frame) const;
   void SetBBox(const float rect[4]);
   void RefreshBounds();
   bool NineSliceEnabled() const;
   bool sequenceHasFramesKey = false;  // the attached sequence's first sprite-frames key exists
   float sequenceFirstKeyTime = 0;
 };
+
+// The pixels of a bitmap sprite's frame read back from its texture page: a new bitmap of the
+// frame's full (bounding) size, or none.
+CBitmap32* GenerateBitmapDataForFrame(const CSprite* sprite, int32_t frame);
+
+namespace bw {
+// Recomputes the box by the sprite's mode and rebuilds its collision masks from the bitmaps.
+void Sprite_RefreshBoxAndMasks(CSprite* sprite);
+// Rebuilds the collision masks from the bitmaps for the box as it stands.
+void Sprite_RebuildMasks(CSprite* sprite);
+}  // namespace bw
 
 // Frames an element showing the sprite wraps by: 0 for no sprite, 1 for a skeletal sprite
 // without skeleton data, else its frame count.

@@ -312,4 +312,3 @@ void F_sprite_set_cache_size_ext(RValue& result, CInstance*, CInstance*, int, RV
 }  // namespace bw
 
 // Before a load the sprite table starts empty.
-void Sprites_Init() { bw::SpriteTable_Clear(); }

@@ -10,7 +10,6 @@
 struct CSprite;
 
 // The sprite table emptied before a game data load.
-void Sprites_Init();
 
 // Every instance of the current room showing the sprite gets its bounding box marked dirty and
 // is queued for a collision update.

@@ -13,6 +13,8 @@
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_error.h"
 #include "runner/sprite/sprite.h"
+#include "runner/graphics/general_bitmap.h"
+#include "runner/sprite/sprite_runtime.h"
 #include "runner/sprite/sprite_table.h"
 
 namespace bw::sprite_builtins_files_detail {
@@ -70,7 +72,7 @@ void F_sprite_add(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t x = Arg_GetInt32(args, 4);
   const int32_t y = Arg_GetInt32(args, 5);
   Result_SpriteRef(result,
-                   Sprite_AddFromFile(name.c_str(), frames, removeBackground, smooth, x, y));
+                   Sprite_Add(name.c_str(), frames, false, removeBackground, smooth, x, y));
 }
 
 void F_sprite_add_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -79,7 +81,7 @@ void F_sprite_add_ext(RValue& result, CInstance*, CInstance*, int, RValue* args)
   const int32_t x = Arg_GetInt32(args, 2);
   const int32_t y = Arg_GetInt32(args, 3);
   const bool prefetch = Arg_GetBool(args, 4);
-  Result_SpriteRef(result, Sprite_AddFromFileExt(name.c_str(), frames, x, y, prefetch));
+  Result_SpriteRef(result, Sprite_AddExt(name.c_str(), frames, x, y, prefetch));
 }
 
 void F_sprite_create_from_surface(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -92,8 +94,9 @@ void F_sprite_create_from_surface(RValue& result, CInstance*, CInstance*, int, R
   CBitmap32 region;
   if (!sfd::ReadSurfaceRegion(surface, v[0], v[1], v[2], v[3], &region)) return;
   const bool removeBackground = v[4] > 0;
-  Sprite_Get(index)->LoadFromBitmap(region, 1, removeBackground, v[5] > 0, v[6], v[7],
-                                    !removeBackground);
+  std::unique_ptr<TBitmap> bitmap(region.ToTBitmap());
+  Sprite_Get(index)->CreateFromBitmap(bitmap.get(), true, removeBackground, v[5] > 0, false, v[6],
+                                      v[7], !removeBackground);
 }
 
 void F_sprite_add_from_surface(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -113,7 +116,8 @@ void F_sprite_add_from_surface(RValue&, CInstance*, CInstance*, int, RValue* arg
   CBitmap32 region;
   if (!sfd::ReadSurfaceRegion(surface, v[0], v[1], v[2], v[3], &region)) return;
   const bool removeBackground = v[4] > 0;
-  s->AddFrameFromBitmap(region, removeBackground, v[5] > 0, !removeBackground);
+  std::unique_ptr<TBitmap> bitmap(region.ToTBitmap());
+  s->AddFromSurfaceBitmap(bitmap.get(), removeBackground, v[5] > 0, !removeBackground);
 }
 
 void F_sprite_replace(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -125,7 +129,7 @@ void F_sprite_replace(RValue& result, CInstance*, CInstance*, int, RValue* args)
   const int32_t x = Arg_GetInt32(args, 5);
   const int32_t y = Arg_GetInt32(args, 6);
   if (!Sprite_Exists(index)) return Result_SpriteRef(result, -1);
-  const bool ok = Sprite_Replace(index, name.c_str(), frames, removeBackground, smooth, x, y);
+  const bool ok = Sprite_Replace(index, name.c_str(), frames, true, removeBackground, smooth, x, y);
   Sprite_MarkInstancesDirty(index);
   Result_SpriteRef(result, ok ? 1 : 0);
 }
@@ -181,12 +185,12 @@ void F_sprite_save(RValue&, CInstance*, CInstance*, int, RValue* args) {
     Runtime_ReportError("sprite_save: not supported for vector sprites");
     return;
   }
-  std::unique_ptr<CBitmap32> bitmap(s->GetFrameBitmap(frame));
+  std::unique_ptr<TBitmap> bitmap(s->GetFrameTBitmap(frame));
   if (bitmap == nullptr) {
     Console_DebugPrintf("sprite_save() failed - no bitmap data available\n");
     return;
   }
-  CBitmap32 out = bitmap->Resized(s->width, s->height);
+  CBitmap32 out = CBitmap32::CreateFrom32BitBitmap(bitmap.get(), false, false).Resized(s->width, s->height);
   write_png_file(name.c_str(), reinterpret_cast<const uint8_t*>(out.pixels.data()), out.width, out.height);
 }
 
@@ -201,7 +205,9 @@ void F_sprite_save_strip(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (s->frameCount <= 0 || s->width <= 0 || s->height <= 0) return;
   CBitmap32 strip(s->width * s->frameCount, s->height, 0xFF000000u);
   for (int32_t i = 0; i < s->frameCount; ++i) {
-    std::unique_ptr<CBitmap32> frame(s->GetFrameBitmap(i));
+    std::unique_ptr<TBitmap> bitmap(s->GetFrameTBitmap(i));
+    const std::unique_ptr<CBitmap32> frame(
+        bitmap ? new CBitmap32(CBitmap32::CreateFrom32BitBitmap(bitmap.get(), false, false)) : nullptr);
     if (frame == nullptr) {
       Console_DebugPrintf("sprite_save_strip() failed - Missing bitmap data\n");
       return;

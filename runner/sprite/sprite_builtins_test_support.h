@@ -105,7 +105,9 @@ class SpriteTest : public code_test::CodeTest {
       for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) strip.Row(y)[i * w + x] = colours[i];
     const int32_t index = Sprite_AddNew();
-    Sprite_Get(index)->LoadFromBitmap(strip, n, false, false, 0, 0, true);
+    Sprite_Get(index)->LoadFromPixels(strip.pixels.data(), strip.width, strip.height, n, true,
+                                      false, false, 0, 0, true);
+    SpriteTable_RegisterName(index);
     return index;
   }
 

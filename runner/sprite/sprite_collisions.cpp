@@ -36,7 +36,7 @@ MaskSubject TilesetSubject(const CSprite* tileset, const uint8_t* mask) {
 
 }  // namespace bw::sprite_collisions_detail
 
-namespace scd = bw::sprite_collisions_detail;
+namespace sprcoll = bw::sprite_collisions_detail;
 
 bool CSprite::CollidesWithSprite(float frame1, const float box1[4], float x1, float y1,
                                  float xscale1, float yscale1, float angle1,
@@ -47,9 +47,9 @@ bool CSprite::CollidesWithSprite(float frame1, const float box1[4], float x1, fl
   if (sprite2 == nullptr || frameCount <= 0 || sprite2->frameCount <= 0) return false;
   return bw::MaskCollidesWithSprite(
       bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame1)),
-      scd::Place(box1, x1, y1, xscale1, yscale1, angle1),
+      sprcoll::Place(box1, x1, y1, xscale1, yscale1, angle1),
       bw::Sprite_MaskSubject(*sprite2, bw::Sprite_FrameFromFloat(frame2)),
-      scd::Place(box2, x2, y2, xscale2, yscale2, angle2), MathEpsilon);
+      sprcoll::Place(box2, x2, y2, xscale2, yscale2, angle2), MathEpsilon);
 }
 
 bool CSprite::CollidesWithSpriteAtCentres(float frame1, const float box1[4], float x1, float y1,
@@ -61,16 +61,16 @@ bool CSprite::CollidesWithSpriteAtCentres(float frame1, const float box1[4], flo
   if (sprite2 == nullptr || frameCount <= 0 || sprite2->frameCount <= 0) return false;
   return bw::MaskCollidesWithSpriteAtCentres(
       bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame1)),
-      scd::Place(box1, x1, y1, xscale1, yscale1, angle1),
+      sprcoll::Place(box1, x1, y1, xscale1, yscale1, angle1),
       bw::Sprite_MaskSubject(*sprite2, bw::Sprite_FrameFromFloat(frame2)),
-      scd::Place(box2, x2, y2, xscale2, yscale2, angle2), MathEpsilon);
+      sprcoll::Place(box2, x2, y2, xscale2, yscale2, angle2), MathEpsilon);
 }
 
 bool CSprite::CollidesWithPoint(float frame, const void*, int32_t x, int32_t y, float xscale,
                                 float yscale, float angle, int32_t px, int32_t py) const {
   if (frameCount <= 0) return false;
   return bw::MaskCollidesWithPoint(bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame)),
-                                   scd::Place(nullptr, float(x), float(y), xscale, yscale, angle),
+                                   sprcoll::Place(nullptr, float(x), float(y), xscale, yscale, angle),
                                    float(px), float(py));
 }
 
@@ -80,7 +80,7 @@ bool CSprite::CollidesWithPointAtCentres(float frame, const void*, int32_t x, in
   if (frameCount <= 0) return false;
   return bw::MaskCollidesWithPointAtCentres(
       bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame)),
-      scd::Place(nullptr, float(x), float(y), xscale, yscale, angle), px, py);
+      sprcoll::Place(nullptr, float(x), float(y), xscale, yscale, angle), px, py);
 }
 
 bool CSprite::CollidesWithRectangle(float frame, const float box[4], int32_t x, int32_t y,
@@ -90,7 +90,7 @@ bool CSprite::CollidesWithRectangle(float frame, const float box[4], int32_t x, 
   if (s.mask.Solid()) return true;
   if (frameCount <= 0) return false;
   return bw::MaskCollidesWithRectangle(
-      s, scd::Place(box, float(x), float(y), xscale, yscale, angle), rect);
+      s, sprcoll::Place(box, float(x), float(y), xscale, yscale, angle), rect);
 }
 
 bool CSprite::CollidesWithRectangleAtCentres(float frame, const float box[4], float x, float y,
@@ -100,7 +100,7 @@ bool CSprite::CollidesWithRectangleAtCentres(float frame, const float box[4], fl
   if (s.mask.Solid()) return true;
   if (frameCount <= 0) return false;
   return bw::MaskCollidesWithRectangleAtCentres(
-      s, scd::Place(box, x, y, xscale, yscale, angle), rect, MathEpsilon);
+      s, sprcoll::Place(box, x, y, xscale, yscale, angle), rect, MathEpsilon);
 }
 
 bool CSprite::CollidesWithLine(float frame, const float box[4], int32_t x, int32_t y,
@@ -109,7 +109,7 @@ bool CSprite::CollidesWithLine(float frame, const float box[4], int32_t x, int32
   const bw::MaskSubject s = bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame));
   if (s.mask.Solid()) return true;
   if (frameCount <= 0) return false;
-  return bw::MaskCollidesWithLine(s, scd::Place(box, float(x), float(y), xscale, yscale, angle),
+  return bw::MaskCollidesWithLine(s, sprcoll::Place(box, float(x), float(y), xscale, yscale, angle),
                                   float(x1), float(y1), float(x2), float(y2));
 }
 
@@ -119,7 +119,7 @@ bool CSprite::CollidesWithLineAtCentres(float frame, const float box[4], float x
   const bw::MaskSubject s = bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame));
   if (s.mask.Solid()) return true;
   if (frameCount <= 0) return false;
-  return bw::MaskCollidesWithLineAtCentres(s, scd::Place(box, x, y, xscale, yscale, angle), x1,
+  return bw::MaskCollidesWithLineAtCentres(s, sprcoll::Place(box, x, y, xscale, yscale, angle), x1,
                                            y1, x2, y2);
 }
 
@@ -129,7 +129,7 @@ bool CSprite::CollidesWithEllipse(float frame, const float box[4], int32_t x, in
   const bw::MaskSubject s = bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame));
   if (s.mask.Solid()) return true;
   if (frameCount <= 0) return false;
-  return bw::MaskCollidesWithEllipse(s, scd::Place(box, float(x), float(y), xscale, yscale, angle),
+  return bw::MaskCollidesWithEllipse(s, sprcoll::Place(box, float(x), float(y), xscale, yscale, angle),
                                      rect);
 }
 
@@ -142,7 +142,7 @@ bool CSprite::CollidesWithTile(float frame, const float box[4], float x, float y
     return false;
   return bw::MaskCollidesWithTile(
       bw::Sprite_MaskSubject(*this, bw::Sprite_FrameFromFloat(frame)),
-      scd::Place(box, x, y, xscale, yscale, angle),
+      sprcoll::Place(box, x, y, xscale, yscale, angle),
       collisionKind == SpriteCollisionKind::Precise, *roomQuad, *imageQuad,
-      scd::TilesetSubject(tileset, tilesetMask), MathEpsilon);
+      sprcoll::TilesetSubject(tileset, tilesetMask), MathEpsilon);
 }

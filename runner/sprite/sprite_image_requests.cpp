@@ -205,19 +205,18 @@ bool CSprite::LoadFromFileAsync(const char* name, int32_t frames, int32_t xOrigi
 
 bool CSprite::ApplyImageRequest(SpriteImageRequest* r) {
   if (r->pixels == nullptr || r->width <= 0 || r->height <= 0) return false;
-  CBitmap32 strip;
-  strip.width = r->width;
-  strip.height = r->height;
-  strip.pixels.assign(r->pixels, r->pixels + static_cast<size_t>(r->width) * static_cast<size_t>(r->height));
+  const int32_t keepIndex = index;
+  const char* keepName = name;
+  LoadFromPixels(r->pixels, r->width, r->height, std::min(std::max(r->frameCount, 1), r->width),
+                 false, false, false, r->xOrigin, r->yOrigin, true);
+  index = keepIndex;
+  name = keepName;
   // The bitmaps are the sprite's pixels from now on: the request's copies go.
   std::free(r->pixels);
   r->pixels = nullptr;
   std::free(r->bytes);
   r->bytes = nullptr;
   r->size = 0;
-  bboxMode = 0;
-  collisionKind = 0;
-  LoadFromBitmap(strip, std::min(std::max(r->frameCount, 1), r->width), false, false, r->xOrigin, r->yOrigin, true);
   Sprite_MarkInstancesDirty(index);
   return true;
 }

@@ -44,7 +44,7 @@ bool HasBitmaps(const CSprite& s) { return s.bitmaps != nullptr && s.bitmapCount
 // Reads frames back in order, stopping at the first that cannot be read.
 void ReadBackFrames(const CSprite& s, TemporaryBitmaps& t, bool stopAtFirstFailure) {
   for (int32_t j = 0; j < s.frameCount; ++j) {
-    std::unique_ptr<CBitmap32> b(s.GetFrameBitmap(j));
+    std::unique_ptr<CBitmap32> b(GenerateBitmapDataForFrame(&s, j));
     if (!b || b->Empty()) {
       if (stopAtFirstFailure) break;
       t.view.push_back(nullptr);
@@ -98,7 +98,7 @@ void TrimFrameEntry(TexturePageEntry& e, const CBitmap32& b, int32_t width, int3
 
 }  // namespace bw::sprite_masks_detail
 
-namespace smd = bw::sprite_masks_detail;
+namespace sprmask = bw::sprite_masks_detail;
 
 namespace bw {
 
@@ -110,7 +110,7 @@ MaskView Sprite_FrameMaskView(const CSprite& s, int32_t frame) {
     return MaskView::Make(m.bits, uint64_t(uint32_t(std::max(m.byteSize, 0))), s.bbox);
   }
   if (s.maskData != nullptr && s.maskCount > 0) {
-    const uint64_t size = smd::Layout(s).ByteSize();
+    const uint64_t size = sprmask::Layout(s).ByteSize();
     const uint8_t* bits = s.maskData;
     if (s.separateMasks) bits += uint64_t(Sprite_WrapFrame(frame, s.maskCount)) * size;
     return MaskView::Make(bits, size, s.bbox);
@@ -159,10 +159,10 @@ void CSprite::ComputeBoundingBox() {
   if (frameCount == 0) bbox[0] = bbox[1] = bbox[2] = bbox[3] = 0;
   if (ownBounds && kind != SpriteKind::Skeleton) return;
   if (bboxMode != 0) return;
-  smd::TemporaryBitmaps made;
-  std::vector<const CBitmap32*> sources = smd::OwnBitmaps(*this);
-  if (!smd::HasBitmaps(*this) && kind == SpriteKind::Bitmap) {
-    smd::ReadBackFrames(*this, made, true);
+  sprmask::TemporaryBitmaps made;
+  std::vector<const CBitmap32*> sources = sprmask::OwnBitmaps(*this);
+  if (!sprmask::HasBitmaps(*this) && kind == SpriteKind::Bitmap) {
+    sprmask::ReadBackFrames(*this, made, true);
     sources = made.view;
   }
   if (sources.empty()) return;
@@ -187,7 +187,7 @@ bool CSprite::MaskPixelSet(int32_t x, int32_t y, const uint8_t* mask) const {
   if (mask == nullptr) return true;
   const float fx = static_cast<float>(x), fy = static_cast<float>(y);
   if (!(bbox[0] <= fx && fx <= bbox[2] && bbox[1] <= fy && fy <= bbox[3])) return false;
-  const bw::MaskLayout layout = smd::Layout(*this);
+  const bw::MaskLayout layout = sprmask::Layout(*this);
   const uint32_t dx = uint32_t(x - bw::MaskTruncate(bbox[0]));
   const uint32_t dy = uint32_t(y - bw::MaskTruncate(bbox[1]));
   return (mask[(dx >> 3) + size_t(dy) * layout.bytesPerRow] & (0x80u >> (dx & 7))) != 0;
@@ -211,10 +211,10 @@ void CSprite::FreeRuntimeMasks() {
 void CSprite::BuildMasksFromBitmaps() {
   if (hasRuntimeMasks) FreeRuntimeMasks();
   if (collisionKind != SpriteCollisionKind::Precise || !transparent || frameCount <= 0 ||
-      kind != SpriteKind::Bitmap || !smd::HasBitmaps(*this) || (frames != nullptr && !ownsFrames))
+      kind != SpriteKind::Bitmap || !sprmask::HasBitmaps(*this) || (frames != nullptr && !ownsFrames))
     return;
-  if (!smd::AllocateRuntimeMasks(*this, frameCount)) return;
-  const bw::MaskLayout layout = smd::Layout(*this);
+  if (!sprmask::AllocateRuntimeMasks(*this, frameCount)) return;
+  const bw::MaskLayout layout = sprmask::Layout(*this);
   const int64_t left = bw::MaskTruncate(bbox[0]), top = bw::MaskTruncate(bbox[1]);
   for (int32_t j = 0; j < frameCount && j < bitmapCount; ++j) {
     const CBitmap32* b = bitmaps[j];
@@ -238,7 +238,7 @@ void CSprite::BuildMasksFromBitmaps() {
 
 uint8_t* CSprite::BuildFrameMask(uint8_t* accumulated, uint8_t* out, const CBitmap32* frame,
                                  int32_t, int32_t shape, uint32_t tolerance) {
-  const bw::MaskLayout layout = smd::Layout(*this);
+  const bw::MaskLayout layout = sprmask::Layout(*this);
   const size_t size = size_t(layout.ByteSize());
   if (out == nullptr) return accumulated;
   const int64_t left = bw::MaskTruncate(bbox[0]), top = bw::MaskTruncate(bbox[1]);
@@ -288,10 +288,10 @@ void CSprite::SetCollisionMask(bool separate, int32_t mode, float left, float to
   if (hasRuntimeMasks) FreeRuntimeMasks();
   // Frames read from the game data file keep the box and masks stored with them.
   if (frames != nullptr && !ownsFrames) return;
-  smd::TemporaryBitmaps made;
-  std::vector<const CBitmap32*> sources = smd::OwnBitmaps(*this);
-  if (!smd::HasBitmaps(*this) && !(mode != 0 && shape == 1)) {
-    smd::ReadBackFrames(*this, made, false);
+  sprmask::TemporaryBitmaps made;
+  std::vector<const CBitmap32*> sources = sprmask::OwnBitmaps(*this);
+  if (!sprmask::HasBitmaps(*this) && !(mode != 0 && shape == 1)) {
+    sprmask::ReadBackFrames(*this, made, false);
     sources = made.view;
   }
   auto source = [&](int32_t j) -> const CBitmap32* {
@@ -315,7 +315,7 @@ void CSprite::SetCollisionMask(bool separate, int32_t mode, float left, float to
         }
       if (ownsFrames && frames != nullptr && made.owned.empty() && j < frameEntryCount &&
           frames[j] != nullptr)
-        smd::TrimFrameEntry(*const_cast<TexturePageEntry*>(frames[j]), *b, width, height);
+        sprmask::TrimFrameEntry(*const_cast<TexturePageEntry*>(frames[j]), *b, width, height);
     }
     if (box[0] > box[2]) box[0] = box[1] = box[2] = box[3] = 0;
     std::copy(box, box + 4, bbox);
@@ -337,7 +337,7 @@ void CSprite::SetCollisionMask(bool separate, int32_t mode, float left, float to
       bbox[3] = std::clamp(bottom, 0.0f, std::max(h, 0.0f));
     }
   }
-  if (shape == 1 || !smd::AllocateRuntimeMasks(*this, frameCount)) return;
+  if (shape == 1 || !sprmask::AllocateRuntimeMasks(*this, frameCount)) return;
   if (separate) {
     for (int32_t j = 0; j < frameCount; ++j)
       BuildFrameMask(nullptr, runtimeMasks[j].bits, source(j), 0, shape, tolerance);
@@ -354,7 +354,7 @@ void CSprite::DecodeMasks(const uint8_t* const* streams, const uint32_t* streamL
   if (streams == nullptr || streamLengths == nullptr) return;
   if (hasRuntimeMasks) FreeRuntimeMasks();
   if (collisionKind != SpriteCollisionKind::Precise || count <= 0) return;
-  if (!smd::AllocateRuntimeMasks(*this, count)) return;
+  if (!sprmask::AllocateRuntimeMasks(*this, count)) return;
   for (int32_t m = 0; m < count; ++m) {
     const uint8_t* in = streams[m];
     const int64_t length = in ? int64_t(streamLengths[m]) : 0;

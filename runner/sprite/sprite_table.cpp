@@ -3,239 +3,240 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <string>
-#include <unordered_map>
 
-#include "runner/graphics/bitmap32.h"
-#include "runner/graphics/image_decode.h"
 #include "runner/graphics/texture_load_manager.h"
-#include "runner/io/async_request.h"
-#include "runner/io/file_sandbox.h"
-#include "runner/io/http_requests.h"
-#include "runner/builtins/ds_services.h"
 #include "runner/sprite/sprite.h"
-#include "runner/sprite/sprite_image_requests.h"
-#include "runner/sprite/sprite_web_load.h"
-
-namespace bw::sprite_table_detail {
-std::vector<CSprite*> g_sprites;  // by sprite index, null for a free slot
-std::vector<bool> g_spriteOwned;  // the table made the slot's sprite and deletes it
-std::vector<std::unique_ptr<std::string>> g_spriteNames;  // stable copies the sprites point at
-std::unordered_map<std::string, int32_t> g_spriteNameMap;
-
-void SpriteName_Set(int32_t index, const char* name) {
-  auto& slot = g_spriteNames[index];
-  if (slot) {
-    auto it = g_spriteNameMap.find(*slot);
-    if (it != g_spriteNameMap.end() && it->second == index) g_spriteNameMap.erase(it);
-    slot.reset();
-  }
-  if (name != nullptr) {
-    slot = std::make_unique<std::string>(name);
-    g_spriteNameMap.emplace(*slot, index);
-  }
-  if (g_sprites[index]) g_sprites[index]->name = slot ? slot->c_str() : nullptr;
-}
-
-// Puts a sprite in a slot (growing the table), keeping the name it carries.
-void SpriteSlot_Set(int32_t index, CSprite* sprite, bool owned) {
-  if (index < 0) return;
-  if (static_cast<size_t>(index) >= g_sprites.size()) {
-    g_sprites.resize(index + 1, nullptr);
-    g_spriteOwned.resize(index + 1, false);
-    g_spriteNames.resize(index + 1);
-  }
-  if (g_spriteOwned[index] && g_sprites[index] != sprite) delete g_sprites[index];
-  g_sprites[index] = sprite;
-  g_spriteOwned[index] = owned;
-  if (sprite) {
-    sprite->index = index;
-    std::string keep = sprite->name ? sprite->name : "";
-    SpriteName_Set(index, sprite->name ? keep.c_str() : nullptr);
-  } else {
-    SpriteName_Set(index, nullptr);
-  }
-}
-}  // namespace bw::sprite_table_detail
-
-CSprite* Sprite_Get(int32_t index) {
-  auto& t = bw::sprite_table_detail::g_sprites;
-  return index >= 0 && static_cast<size_t>(index) < t.size() ? t[index] : nullptr;
-}
-namespace bw {
-void SpriteTable_Put(int32_t index, CSprite* sprite) {
-  sprite_table_detail::SpriteSlot_Set(index, sprite, false);
-}
-void SpriteTable_Clear() {
-  using namespace sprite_table_detail;
-  for (size_t i = 0; i < g_sprites.size(); ++i)
-    if (g_spriteOwned[i]) delete g_sprites[i];
-  g_sprites.clear();
-  g_spriteOwned.clear();
-  g_spriteNames.clear();
-  g_spriteNameMap.clear();
-}
-}  // namespace bw
+#include "runner/sprite/sprite_chunk.h"
+#include "runner/value/name_map.h"
 
 namespace bw::sprite_table_detail {
 
-// The whole image file, from the save area first, then the game's own files.
-enum class ImageRead { Ok, Missing, Undecodable };
-ImageRead ReadImage(const char* name, CBitmap32* out) {
-  if (name == nullptr || *name == '\0') return ImageRead::Missing;
-  int32_t size = 0;
-  uint8_t* data = nullptr;
-  if (LoadSave_SaveFileExists(name)) data = LoadSave_ReadSaveFile(name, &size);
-  else if (LoadSave_BundleFileExists(name)) data = LoadSave_ReadBundleFile(name, &size);
-  else return ImageRead::Missing;
-  const bool ok = data != nullptr && size > 0 && Image_Decode(data, static_cast<size_t>(size), out);
-  std::free(data);
-  return ok ? ImageRead::Ok : ImageRead::Undecodable;
-}
-bool ReadImageFile(const char* name, CBitmap32* out) { return ReadImage(name, out) == ImageRead::Ok; }
+struct SpriteTable {
+  int32_t count = 0;
+  CSprite** sprites = nullptr;  // by index, null for an empty slot
+  char** names = nullptr;       // the table's copies, null for none
+  std::vector<bool> borrowed;   // slots placed by test support, never deleted here
+  NameMap nameMap;
+};
 
-bool IsWebAddress(const char* name) {
-  return std::strncmp(name, "http://", 7) == 0 || std::strncmp(name, "https://", 8) == 0;
+SpriteTable& T() {
+  static SpriteTable table;
+  return table;
 }
 
-int32_t AppendSlot(CSprite* sprite, bool registerName) {
-  const int32_t index = static_cast<int32_t>(g_sprites.size());
-  char text[256];
-  std::snprintf(text, sizeof text, "__newsprite%d", index);
-  SpriteSlot_Set(index, sprite, true);
-  if (registerName) SpriteName_Set(index, text);
-  return index;
+char* CopyName(const char* name) {
+  const size_t n = std::strlen(name) + 1;
+  char* copy = static_cast<char*>(std::malloc(n));
+  std::memcpy(copy, name, n);
+  return copy;
+}
+
+void Resize(int32_t n) {
+  SpriteTable& t = T();
+  auto** sprites = n > 0 ? new CSprite*[n]() : nullptr;
+  auto** names = n > 0 ? new char*[n]() : nullptr;
+  for (int32_t i = 0; i < t.count && i < n; ++i) {
+    sprites[i] = t.sprites[i];
+    names[i] = t.names[i];
+  }
+  delete[] t.sprites;
+  delete[] t.names;
+  t.sprites = sprites;
+  t.names = names;
+  t.borrowed.resize(static_cast<size_t>(n > 0 ? n : 0), false);
+  t.count = n;
+}
+
+// Removes the slot's name from the map and frees it.
+void ForgetName(int32_t index) {
+  SpriteTable& t = T();
+  if (t.names[index] == nullptr) return;
+  t.nameMap.Remove(t.names[index]);
+  std::free(t.names[index]);
+  t.names[index] = nullptr;
+}
+
+void DeleteSprite(int32_t index) {
+  SpriteTable& t = T();
+  if (t.sprites[index] != nullptr && !t.borrowed[index]) delete t.sprites[index];
+  t.sprites[index] = nullptr;
+  t.borrowed[index] = false;
+}
+
+void Empty() {
+  SpriteTable& t = T();
+  for (int32_t i = 0; i < t.count; ++i) {
+    DeleteSprite(i);
+    std::free(t.names[i]);
+  }
+  delete[] t.sprites;
+  delete[] t.names;
+  t.sprites = nullptr;
+  t.names = nullptr;
+  t.borrowed.clear();
+  t.count = 0;
 }
 
 }  // namespace bw::sprite_table_detail
 
 namespace stbl = bw::sprite_table_detail;
 
+CSprite* Sprite_Get(int32_t index) {
+  const stbl::SpriteTable& t = stbl::T();
+  return index >= 0 && index < t.count ? t.sprites[index] : nullptr;
+}
+
 bool Sprite_Exists(int32_t index) { return Sprite_Get(index) != nullptr; }
 
 const char* Sprite_GetName(int32_t index) {
-  const CSprite* s = Sprite_Get(index);
-  return s && s->name ? s->name : "<undefined>";
+  const stbl::SpriteTable& t = stbl::T();
+  if (Sprite_Get(index) == nullptr || t.names[index] == nullptr) return "<undefined>";
+  return t.names[index];
 }
 
 int32_t Sprite_FindByName(const char* name) {
   if (name == nullptr) return -1;
-  auto it = stbl::g_spriteNameMap.find(name);
-  return it == stbl::g_spriteNameMap.end() ? -1 : it->second;
+  const NameMap::Entry* e = stbl::T().nameMap.FindByHash(NameMap::Hash(name));
+  return e != nullptr ? e->value : -1;
 }
 
-void Sprite_ListIds(std::vector<int32_t>* out) {
-  for (size_t i = 0; i < stbl::g_sprites.size(); ++i)
-    if (stbl::g_sprites[i]) out->push_back(static_cast<int32_t>(i));
+int32_t Sprite_Count() {
+  const stbl::SpriteTable& t = stbl::T();
+  int32_t n = 0;
+  for (int32_t i = 0; i < t.count; ++i) n += t.sprites[i] != nullptr;
+  return n;
 }
 
-int32_t Sprite_AddNew() { return stbl::AppendSlot(new CSprite(), true); }
-
-int32_t Sprite_AddFromFile(const char* name, int32_t frames, bool removeBackground, bool smooth,
-                           int32_t xOrigin, int32_t yOrigin) {
-  if (name == nullptr) return -1;
-  if (stbl::IsWebAddress(name))
-    return Sprite_AddFromWeb(name, frames, removeBackground, smooth, xOrigin, yOrigin);
-  CBitmap32 image;
-  if (!stbl::ReadImageFile(name, &image)) return -1;
-  auto* sprite = new CSprite();
-  sprite->LoadFromBitmap(image, frames, removeBackground, smooth, xOrigin, yOrigin,
-                         !removeBackground);
-  return stbl::AppendSlot(sprite, true);
+void Sprite_CollectIds(std::vector<int32_t>* out) {
+  const stbl::SpriteTable& t = stbl::T();
+  for (int32_t i = 0; i < t.count; ++i)
+    if (t.sprites[i] != nullptr) out->push_back(i);
 }
 
-// The image-loaded event (asynchronous subtype 60) of a load that could not start.
-namespace bw::sprite_table_detail {
-void PostLoadFailed(const char* name, double status) {
-  const int32_t map = DsMap_CreateFromTriples(4, "filename", 0.0, name, "id", -1.0, nullptr, "http_status",
-                                              0.0, nullptr, "status", status, nullptr);
-  Async_PostEvent(map, 60);
-}
-
-// Takes back the slot appended last (the table's count goes back by one).
-void DropLastSlot() {
-  if (g_sprites.empty()) return;
-  SpriteSlot_Set(static_cast<int32_t>(g_sprites.size() - 1), nullptr, false);
-  g_sprites.pop_back();
-  g_spriteOwned.pop_back();
-  g_spriteNames.pop_back();
-}
-}  // namespace bw::sprite_table_detail
-
-// The sprite is made empty at once and filled by a sprite image request of the loading manager,
-// which posts the image-loaded event ("status" 0 when built). A local file in neither area
-// posts "status" -3 here and gives -1.
-int32_t Sprite_AddFromFileExt(const char* name, int32_t frames, int32_t xOrigin, int32_t yOrigin,
-                              bool prefetch) {
-  if (name == nullptr) return -1;
-  if (frames == 0) frames = 1;
-  auto* sprite = new CSprite();
-  sprite->frameCount = 0;
-  const int32_t index = stbl::AppendSlot(sprite, false);
-  TextureLoadManager* m = TextureLoader_Get();
-  if (stbl::IsWebAddress(name) && m != nullptr) {
-    auto* request = new SpriteImageRequest(name, index, frames, xOrigin, yOrigin, prefetch);
-    m->ProcessImageRequest(request, true);
-    LoadSave_HttpGet(name, Sprite_OnHttpImageRequest, SpriteRequestId_Free, new int32_t(request->id),
-                     bw::Http_ConnectTimeout());
-  } else {
-    const bool inSave = LoadSave_SaveFileExists(name);
-    if (!inSave && !LoadSave_BundleFileExists(name)) {
-      stbl::PostLoadFailed(name, -3.0);
-      stbl::DropLastSlot();
-      return -1;
-    }
-    if (!sprite->LoadFromFileAsync(name, frames, xOrigin, yOrigin, prefetch, !inSave)) {
-      stbl::PostLoadFailed(name, -4.0);
-      stbl::DropLastSlot();
-      return -1;
-    }
-  }
-  char text[256];
-  std::snprintf(text, sizeof text, "__newsprite%d", index);
-  stbl::SpriteName_Set(index, text);
-  return index;
-}
-
-bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool removeBackground,
-                    bool smooth, int32_t xOrigin, int32_t yOrigin) {
-  if (index < 0 || static_cast<size_t>(index) >= stbl::g_sprites.size() || name == nullptr)
-    return false;
-  CBitmap32 image;
-  if (!stbl::ReadImageFile(name, &image)) return false;
-  CSprite* sprite = stbl::g_sprites[index];
-  if (sprite == nullptr) {
-    sprite = new CSprite();
-    std::string keep = stbl::g_spriteNames[index] ? *stbl::g_spriteNames[index] : "";
-    stbl::SpriteSlot_Set(index, sprite, true);
-    char text[256];
-    std::snprintf(text, sizeof text, "__newsprite%d", index);
-    stbl::SpriteName_Set(index, keep.empty() ? text : keep.c_str());
-  }
-  sprite->LoadFromBitmap(image, frames, removeBackground, smooth, xOrigin, yOrigin,
-                         !removeBackground);
-  return true;
-}
-
-int32_t Sprite_Duplicate(int32_t index) {
-  const CSprite* source = Sprite_Get(index);
-  if (source == nullptr) return -1;
-  auto* copy = new CSprite();
-  copy->Assign(source);
-  return stbl::AppendSlot(copy, true);
-}
+int32_t Sprite_AddNew() { return bw::SpriteTable_AppendSlot(new CSprite(), true); }
 
 bool Sprite_Delete(int32_t index) {
   if (Sprite_Get(index) == nullptr) return false;
   if (TextureLoadManager* m = TextureLoader_Get()) m->CancelImageRequests(index);
-  stbl::SpriteSlot_Set(index, nullptr, false);
+  stbl::DeleteSprite(index);
+  stbl::ForgetName(index);
   return true;
 }
 
-namespace bw {
-int32_t SpriteTable_Size() { return static_cast<int32_t>(stbl::g_sprites.size()); }
-void* const* SpriteTable_Slots() {
-  return reinterpret_cast<void* const*>(stbl::g_sprites.data());
+void Sprite_Init() {
+  stbl::Empty();
+  bw::SpriteChunk_FreeFrameArrays();
+  stbl::T().nameMap.Clear();
 }
+
+void Sprite_InitTextures() {
+  const stbl::SpriteTable& t = stbl::T();
+  for (int32_t i = 0; i < t.count; ++i) {
+    CSprite* s = t.sprites[i];
+    if (s == nullptr || s->bitmapCount == 0) continue;
+    s->MakeTexturesFromBitmaps(false);
+    s->MakeFrameEntriesFromBitmaps();
+  }
+}
+
+void Sprite_FreeAll() {
+  stbl::SpriteTable& t = stbl::T();
+  for (int32_t i = 0; i < t.count; ++i) {
+    std::free(t.names[i]);
+    t.names[i] = nullptr;
+    if (t.sprites[i] != nullptr && !t.borrowed[i]) t.sprites[i]->FreeTextures();
+  }
+  stbl::Empty();
+  bw::SpriteChunk_FreeFrameArrays();
+  // Every name the map referred to is gone: the map is emptied with them rather than left
+  // pointing at freed texts.
+  t.nameMap.Clear();
+}
+
+namespace bw {
+
+int32_t SpriteTable_Size() { return stbl::T().count; }
+void* const* SpriteTable_Slots() { return reinterpret_cast<void* const*>(stbl::T().sprites); }
+
+int32_t SpriteTable_AppendSlot(CSprite* sprite, bool registerName) {
+  stbl::SpriteTable& t = stbl::T();
+  const int32_t index = t.count;
+  stbl::Resize(index + 1);
+  char text[256];
+  std::snprintf(text, sizeof text, "__newsprite%d", index);
+  t.names[index] = stbl::CopyName(text);
+  t.sprites[index] = sprite;
+  sprite->index = index;
+  sprite->name = t.names[index];
+  if (registerName) t.nameMap.Insert(t.names[index], index);
+  return index;
+}
+
+void SpriteTable_RegisterName(int32_t index) {
+  stbl::SpriteTable& t = stbl::T();
+  if (index < 0 || index >= t.count) return;
+  if (t.names[index] != nullptr) t.nameMap.Insert(t.names[index], index);
+  if (CSprite* s = t.sprites[index]) {
+    s->index = index;
+    s->name = t.names[index];
+  }
+}
+
+void SpriteTable_DropLastSlot() {
+  stbl::SpriteTable& t = stbl::T();
+  if (t.count == 0) return;
+  stbl::DeleteSprite(t.count - 1);
+  stbl::ForgetName(t.count - 1);
+  stbl::Resize(t.count - 1);
+}
+
+void SpriteTable_Resize(int32_t n) {
+  if (n > stbl::T().count) stbl::Resize(n);
+}
+
+void SpriteTable_Fill(int32_t index, CSprite* sprite, const char* name) {
+  stbl::SpriteTable& t = stbl::T();
+  if (index < 0 || index >= t.count) return;
+  stbl::DeleteSprite(index);
+  stbl::ForgetName(index);
+  t.sprites[index] = sprite;
+  if (name != nullptr) {
+    t.names[index] = stbl::CopyName(name);
+    t.nameMap.Insert(t.names[index], index);
+  }
+  sprite->index = index;
+  sprite->name = t.names[index];
+}
+
+void SpriteTable_Place(int32_t index, CSprite* sprite) {
+  stbl::SpriteTable& t = stbl::T();
+  if (index < 0 || index >= t.count) return;
+  stbl::DeleteSprite(index);
+  t.sprites[index] = sprite;
+  sprite->index = index;
+  sprite->name = t.names[index];
+}
+
+void SpriteTable_Put(int32_t index, CSprite* sprite) {
+  stbl::SpriteTable& t = stbl::T();
+  if (index < 0) return;
+  if (index >= t.count) stbl::Resize(index + 1);
+  stbl::DeleteSprite(index);
+  const char* keep = sprite != nullptr ? sprite->name : nullptr;
+  char* copy = keep != nullptr ? stbl::CopyName(keep) : nullptr;
+  stbl::ForgetName(index);
+  t.sprites[index] = sprite;
+  t.borrowed[index] = sprite != nullptr;
+  if (sprite == nullptr) {
+    std::free(copy);
+    return;
+  }
+  t.names[index] = copy;
+  if (copy != nullptr) t.nameMap.Insert(copy, index);
+  sprite->index = index;
+  sprite->name = copy;
+}
+
+void SpriteTable_Clear() { Sprite_Init(); }
+
 }  // namespace bw

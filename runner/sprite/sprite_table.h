@@ -1,6 +1,7 @@
 #pragma once
-// The sprite table: sprites by index with their names, as the asset built-ins, drawing and
-// collisions reach them.
+// The sprite table: every sprite by asset index, a parallel array of the table's own copies of
+// their names, and a name map from name to index. Slots are appended and never reused: a deleted
+// sprite leaves an empty slot.
 
 #include <cstdint>
 #include <vector>
@@ -8,29 +9,46 @@
 struct CSprite;
 
 CSprite* Sprite_Get(int32_t index);
-namespace bw {
-void SpriteTable_Put(int32_t index, CSprite* sprite);  // test support
-void SpriteTable_Clear();
-}  // namespace bw
-
-// Slots the table made are owned by it; SpriteTable_Put places a caller's sprite without giving
-// it up.
 bool Sprite_Exists(int32_t index);
 const char* Sprite_GetName(int32_t index);  // "<undefined>" for a missing sprite
+// Names are matched by their 31-bit hash alone; -1 when absent.
 int32_t Sprite_FindByName(const char* name);
-void Sprite_ListIds(std::vector<int32_t>* out);
+int32_t Sprite_Count();  // slots that hold a sprite
+void Sprite_CollectIds(std::vector<int32_t>* out);  // appends in ascending order
 int32_t Sprite_AddNew();
-// Loads an image file (PNG, JPEG or GIF; save area first, then the game's files) as a new sprite.
-int32_t Sprite_AddFromFile(const char* name, int32_t frames, bool removeBackground, bool smooth,
-                           int32_t xOrigin, int32_t yOrigin);
-// The same, finished by an asynchronous image-loaded event (subtype 60); -1 for a null name.
-int32_t Sprite_AddFromFileExt(const char* name, int32_t frames, int32_t xOrigin, int32_t yOrigin,
-                              bool prefetch);
-bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool removeBackground,
-                    bool smooth, int32_t xOrigin, int32_t yOrigin);
-int32_t Sprite_Duplicate(int32_t index);
 bool Sprite_Delete(int32_t index);
+// Empties the table for a new game data load.
+void Sprite_Init();
+// Remakes every run-time sprite's textures and frame entries from its bitmaps once the device
+// exists.
+void Sprite_InitTextures();
+// At shutdown: frees every sprite and name (the name map is left as it is).
+void Sprite_FreeAll();
+
 namespace bw {
-int32_t SpriteTable_Size();            // slots, used or not
-void* const* SpriteTable_Slots();      // for the handle readers
+int32_t SpriteTable_Size();        // slots, used or not
+void* const* SpriteTable_Slots();  // for the handle readers
+
+// Slot making for the loaders and the run-time entries.
+// Appends a slot holding `sprite` (owned by the table) named "__newsprite<index>"; the name
+// enters the name map at once when `registerName` is set. The sprite's `index` and `name` are
+// set. Returns the index.
+int32_t SpriteTable_AppendSlot(CSprite* sprite, bool registerName);
+// Enters the slot's name into the name map and sets its sprite's `index` and `name` again.
+void SpriteTable_RegisterName(int32_t index);
+// Takes back the slot appended last (failure path of the run-time adds).
+void SpriteTable_DropLastSlot();
+// Grows the table to n slots (new slots empty).
+void SpriteTable_Resize(int32_t n);
+// Puts an owned sprite in an existing slot with a copy of `name` as its name (a name already in
+// that slot is removed from the map and freed first); the name enters the map.
+void SpriteTable_Fill(int32_t index, CSprite* sprite, const char* name);
+
+// Puts an owned sprite in an empty slot; the slot keeps its name.
+void SpriteTable_Place(int32_t index, CSprite* sprite);
+
+// Test support: places a caller's sprite (not owned by the table) in a slot, growing the
+// table; and empties the table.
+void SpriteTable_Put(int32_t index, CSprite* sprite);
+void SpriteTable_Clear();
 }  // namespace bw

@@ -1,55 +1,52 @@
 #include "runner/sprite/sprite_web_load.h"
 
+#include <cstring>
+
 #include "runner/builtins/ds_services.h"
-#include "runner/graphics/bitmap32.h"
-#include "runner/graphics/image_decode.h"
 #include "runner/io/async_request.h"
 #include "runner/io/http_requests.h"
 #include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_builtins.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/runtime_hooks.h"
 
-SpriteLoadRecord* Sprite_CreateForExtension(int32_t* index, int32_t xOrigin, int32_t yOrigin, int32_t frames,
-                                            int32_t flags) {
-  auto* record = new SpriteLoadRecord();
-  record->index = Sprite_AddNew();
-  record->frames = frames;
-  record->xOrigin = xOrigin;
-  record->yOrigin = yOrigin;
-  record->removeBackground = (flags & 2) != 0;
-  record->smooth = (flags & 4) != 0;
+SpriteLoadRecord* Sprite_CreateForExtension(int32_t* index, int32_t xOrigin, int32_t yOrigin,
+                                            int32_t frames, int32_t flags) {
+  auto* record = new SpriteLoadRecord{Sprite_AddNew(), frames, xOrigin, yOrigin, flags};
   if (index != nullptr) *index = record->index;
   return record;
 }
 
-int32_t Sprite_AddFromWeb(const char* url, int32_t frames, bool removeBackground, bool smooth, int32_t xOrigin,
-                          int32_t yOrigin) {
-  int32_t index = -1;
-  SpriteLoadRecord* record = Sprite_CreateForExtension(&index, xOrigin, yOrigin, frames, 0);
-  record->removeBackground = removeBackground;
-  record->smooth = smooth;
-  bw::Http_MarkUsed();
-  LoadSave_HttpGet(url, Sprite_OnHttpImageLoaded, SpriteLoadRecord_Free, record, bw::Http_ConnectTimeout());
-  return index;
-}
-
 int32_t Sprite_OnHttpImageLoaded(HTTP_REQ_CONTEXT* request, void* user, int32_t* asyncLoad) {
   auto* record = static_cast<SpriteLoadRecord*>(user);
-  const bool arrived = request->m_Received > 0 && request->m_pData != nullptr;
-  *asyncLoad = DsMap_CreateFromTriples(4, "filename", 0.0, request->m_pName ? request->m_pName : "", "id",
-                                       static_cast<double>(record ? record->index : -1), nullptr, "http_status",
-                                       static_cast<double>(request->m_HttpStatus), nullptr, "status",
-                                       arrived ? 0.0 : -1.0, nullptr);
+  const uint8_t* body = request->m_pData;
+  const int32_t size = body != nullptr ? request->m_Received : 0;
+  const char* address = request->m_pName ? request->m_pName : "";
+  *asyncLoad = DsMap_CreateFromTriples(
+      4, "filename", 0.0, address, "id", static_cast<double>(record ? record->index : -1), nullptr,
+      "http_status", static_cast<double>(request->m_HttpStatus), nullptr, "status",
+      size > 0 ? 0.0 : -1.0, nullptr);
   CSprite* sprite = record ? Sprite_Get(record->index) : nullptr;
-  if (sprite != nullptr && arrived && request->m_HttpStatus == 200) {
-    CBitmap32 image;
-    if (bw::Image_Decode(request->m_pData, static_cast<size_t>(request->m_Received), &image)) {
-      sprite->LoadFromBitmap(image, record->frames, record->removeBackground, record->smooth, record->xOrigin,
-                             record->yOrigin, !record->removeBackground);
-    } else {
-      bw::MainConsole_Printf("Failed to decode data in Sprite_Add %s\n", request->m_pName ? request->m_pName : "");
-    }
-  }
+  if (request->m_HttpStatus != 200 || size <= 0 || sprite == nullptr) return 60;
+  const int32_t f = record->flags;
+  const bool precise = (f & 1) != 0, removeBackground = (f & 2) != 0, smooth = (f & 4) != 0;
+  const bool raw = !removeBackground;
+  const auto begins = [&](const char* sig, int32_t n) {
+    return size >= n && std::memcmp(body, sig, size_t(n)) == 0;
+  };
+  bool ok = false;
+  if (begins("\xFF\xD8\xFF", 3))
+    ok = sprite->LoadFromJPEG(body, size, record->frames, precise, removeBackground, smooth,
+                              record->xOrigin, record->yOrigin, raw);
+  if (!ok && begins("GIF8", 4))
+    ok = sprite->LoadFromGIF(body, size, record->frames, precise, removeBackground, smooth,
+                             record->xOrigin, record->yOrigin, raw);
+  if (!ok && begins("\x89PNG", 4))
+    ok = sprite->LoadFromPNG(body, size, record->frames, precise, removeBackground, smooth,
+                             record->xOrigin, record->yOrigin, raw);
+  if (!ok) bw::MainConsole_Printf("Failed to decode data in Sprite_Add %s\n", address);
+  bw::SpriteTable_RegisterName(record->index);
+  Sprite_MarkInstancesDirty(record->index);
   return 60;
 }
 

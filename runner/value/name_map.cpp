@@ -121,3 +121,49 @@ const NameMap::Entry* NameMap::Find(const char* key) const {
     p = (p + 1) & mask_;
   }
 }
+
+namespace bw::name_map_detail {
+// The position of the entry whose stored hash is `hash`, or -1.
+int32_t SlotOfHash(const NameMap::Entry* entries, int32_t capacity, int32_t hash) {
+  const int32_t mask = capacity - 1;
+  int32_t p = hash & mask;
+  for (int32_t d = 0; d < capacity; ++d) {
+    const NameMap::Entry& resident = entries[p];
+    if (resident.hash == 0) return -1;
+    if (resident.hash == hash) return p;
+    const int32_t r = (capacity + p - (resident.hash & mask)) & mask;
+    if (r < d) return -1;
+    p = (p + 1) & mask;
+  }
+  return -1;
+}
+}  // namespace bw::name_map_detail
+
+const NameMap::Entry* NameMap::FindByHash(int32_t hash) const {
+  const int32_t p = bw::name_map_detail::SlotOfHash(entries_, capacity_, hash);
+  return p < 0 ? nullptr : &entries_[p];
+}
+
+void NameMap::Remove(const char* key) {
+  int32_t p = bw::name_map_detail::SlotOfHash(entries_, capacity_, Hash(key));
+  if (p < 0) return;
+  if (release_) release_(entries_[p].value, &entries_[p]);
+  for (;;) {
+    const int32_t next = (p + 1) & mask_;
+    const Entry& moved = entries_[next];
+    if (moved.hash == 0 || ((capacity_ + next - (moved.hash & mask_)) & mask_) == 0) break;
+    entries_[p] = moved;
+    p = next;
+  }
+  entries_[p] = Entry{0, nullptr, 0};
+  --count_;
+}
+
+void NameMap::Clear() {
+  if (release_)
+    for (int32_t i = 0; i < capacity_; ++i)
+      if (entries_[i].hash > 0) release_(entries_[i].value, &entries_[i]);
+  delete[] entries_;
+  Allocate(capacity_);
+  count_ = 0;
+}

@@ -28,6 +28,13 @@ class NameMap {
   void Insert(const char* key, int32_t value);
   // The entry whose hash and text equal the key, or null.
   const Entry* Find(const char* key) const;
+  // The first entry on the probe path whose stored hash equals `hash` (texts not compared).
+  const Entry* FindByHash(int32_t hash) const;
+  // Removes the entry found by the key's hash alone (the release hook sees it first); the
+  // entries after it shift back so no probe path is broken. Nothing for an absent key.
+  void Remove(const char* key);
+  // Every entry released through the hook and dropped; the capacity stays.
+  void Clear();
 
   int32_t Capacity() const { return capacity_; }
   int32_t Count() const { return count_; }

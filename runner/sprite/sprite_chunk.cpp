@@ -1,0 +1,216 @@
+#include "runner/sprite/sprite_chunk.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runner/graphics/texture_table.h"
+#include "runner/main/game_data_view.h"
+#include "runner/sprite/nine_slice.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::sprite_chunk_detail {
+
+constexpr uint32_t kEntrySize = 22;
+constexpr int32_t kSkeletonFrameCount = 2147483647;
+
+struct State {
+  std::vector<std::unique_ptr<const TexturePageEntry*[]>> frameArrays;
+  std::string lastSkeletonError;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+// A frame array of `count` references read from the offsets at `at`; every entry must lie
+// inside the file (an offset of 0 gives none).
+const TexturePageEntry** ReadEntries(const ChunkView& c, uint64_t at, int32_t count) {
+  if (count < 0) c.Fail("a sprite has a negative frame count");
+  c.Need(at, uint64_t(uint32_t(count)) * 4, "a sprite's frame list");
+  if (count == 0) return nullptr;
+  auto array = std::make_unique<const TexturePageEntry*[]>(size_t(count));
+  for (int32_t i = 0; i < count; ++i) {
+    const uint32_t offset = c.Record(c.U32(at + 4u * uint32_t(i)), kEntrySize);
+    if (offset % 2 != 0) c.Fail("a sprite frame entry lies at an odd offset");
+    array[size_t(i)] = offset != 0 ? reinterpret_cast<const TexturePageEntry*>(c.Image() + offset)
+                                   : nullptr;
+  }
+  const TexturePageEntry** result = array.get();
+  S().frameArrays.push_back(std::move(array));
+  return result;
+}
+
+// Bytes of one stored mask for the sprite's box: rows x whole bytes per row.
+uint64_t MaskBytes(const CSprite* s) {
+  const int64_t cols = int64_t(s->bbox[2]) - int64_t(s->bbox[0]) + 1;
+  const int64_t rows = int64_t(s->bbox[3]) - int64_t(s->bbox[1]) + 1;
+  if (cols <= 0 || rows <= 0) return 0;
+  return uint64_t(rows) * uint64_t((cols + 7) / 8);
+}
+
+int32_t CullRadius(const CSprite* s) {
+  int32_t best = 0;
+  for (const int32_t dx : {s->xOrigin, s->width - s->xOrigin})
+    for (const int32_t dy : {s->yOrigin, s->height - s->yOrigin}) {
+      const float fx = float(dx), fy = float(dy);
+      best = std::max(best, int32_t(std::ceil(std::sqrt(fx * fx + fy * fy))));
+    }
+  return best;
+}
+
+// The frame block of a bitmap sprite: entries from `at` (count already read), then the stored
+// masks.
+void ReadFrameBlock(CSprite* s, const ChunkView& c, uint64_t at, int32_t count) {
+  s->frameCount = count;
+  s->frames = ReadEntries(c, at, count);
+  const uint64_t masksAt = at + 4ull * uint32_t(count);
+  const int32_t m = c.I32(masksAt);
+  if (m < 0) c.Fail("a sprite has a negative mask count");
+  s->maskCount = m;
+  if (m > 0) {
+    c.Need(masksAt + 4, uint64_t(uint32_t(m)) * MaskBytes(s), "a sprite's collision masks");
+    s->separateMasks = m == count;
+    s->maskData = c.Image() + masksAt + 4;
+  } else {
+    s->maskData = nullptr;
+  }
+  s->cullRadius = CullRadius(s);
+}
+
+void ReportSkeletonError(const char* spriteName) {
+  char text[1024];
+  std::snprintf(text, sizeof text, "Spine Error Detected: %s - %s\n", spriteName ? spriteName : "",
+                S().lastSkeletonError.c_str());
+  S().lastSkeletonError = text;
+  const std::string rule(77, '!');
+  MainConsole_Printf("%s\n", rule.c_str());
+  MainConsole_Printf("%s\n", rule.c_str());
+  MainConsole_Printf("%s", text);
+  MainConsole_Printf("%s\n", rule.c_str());
+  MainConsole_Printf("%s\n", rule.c_str());
+}
+
+// The block of a skeleton sprite: its atlas page entries, then the payload's head, whose texts
+// must lie inside the file. The skeleton data is built from the texts when the runner has a
+// skeleton reader; a sprite left without usable skeleton data is reported.
+void ReadSkeletonBlock(CSprite* s, const ChunkView& c, uint64_t at, const char* spriteName) {
+  const int32_t pages = c.I32(at);
+  s->frames = ReadEntries(c, at + 4, pages);
+  uint64_t p = at + 4 + 4ull * uint32_t(std::max(pages, 0));
+  const uint32_t format = c.U32(p);
+  const uint32_t jsonLength = c.U32(p + 8);
+  const uint32_t atlasLength = c.U32(p + 12);
+  p += 16;
+  uint64_t pageRecords = 0;
+  if (format < 2) {
+    p += 12;
+  } else if (format < 4) {
+    pageRecords = uint64_t(c.U32(p)) * 12;
+    p += 4;
+  }
+  if (format < 4)
+    c.Need(p, uint64_t(jsonLength) + atlasLength + pageRecords, "a skeleton sprite's texts");
+  s->frameCount = kSkeletonFrameCount;
+  if (s->skeleton == nullptr) ReportSkeletonError(spriteName);
+}
+
+}  // namespace bw::sprite_chunk_detail
+
+namespace scd = bw::sprite_chunk_detail;
+
+void CSprite::LoadFromGameData(uint32_t record, const bw::ChunkView& c) {
+  Free();
+  c.Need(record, 60, "a sprite record");
+  const uint64_t r = record;
+  width = c.I32(r + 4);
+  height = c.I32(r + 8);
+  bbox[0] = float(c.I32(r + 12));
+  bbox[2] = float(c.I32(r + 16));
+  bbox[3] = float(c.I32(r + 20));
+  bbox[1] = float(c.I32(r + 24));
+  transparent = c.U32(r + 28) != 0;
+  smooth = c.U32(r + 32) != 0;
+  preload = c.U32(r + 36) != 0;
+  bboxMode = c.I32(r + 40);
+  collisionKind = c.I32(r + 44);
+  xOrigin = c.I32(r + 48);
+  yOrigin = c.I32(r + 52);
+  fromGameData = true;
+  const int32_t word56 = c.I32(r + 56);
+  if (word56 != -1) {
+    kind = SpriteKind::Bitmap;
+    if (word56 != 0) scd::ReadFrameBlock(this, c, r + 60, word56);
+    else scd::ReadFrameBlock(this, c, r + 64, c.I32(r + 60));
+    return;
+  }
+  const int32_t version = c.I32(r + 60);
+  kind = c.I32(r + 64);
+  playbackSpeed = c.F32(r + 68);
+  speedType = c.I32(r + 72);
+  frameCount = 0;
+  const uint32_t sequenceAt = version >= 2 ? c.U32(r + 76) : 0;
+  const uint32_t nineSliceAt = version >= 3 ? c.U32(r + 80) : 0;
+  const uint64_t block = version <= 1 ? r + 76 : version == 2 ? r + 80 : r + 84;
+  switch (kind) {
+    case SpriteKind::Bitmap:
+      scd::ReadFrameBlock(this, c, block + 4, c.I32(block));
+      break;
+    case SpriteKind::Vector:
+    case SpriteKind::VectorShape: {
+      const int32_t w = c.I32(block);
+      uint64_t data = block + 4;
+      if (kind == SpriteKind::Vector ? w > 7 : w > 0) {
+        const int32_t count = c.I32(data);
+        frames = scd::ReadEntries(c, data + 4, count);
+        data += 4 + 4ull * uint32_t(std::max(count, 0));
+      }
+      c.Need(data, 0, "a vector sprite's data");
+      break;
+    }
+    case SpriteKind::Skeleton:
+      scd::ReadSkeletonBlock(this, c, block, c.String(c.U32(r)));
+      break;
+    default:
+      break;
+  }
+  // The sequence stored with the sprite starts one word after its offset.
+  if (sequenceAt != 0) c.Record(sequenceAt, 8);
+  if (nineSliceAt != 0) {
+    c.Record(nineSliceAt, 40);
+    auto* n = new CNineSliceData();
+    const uint64_t at = nineSliceAt;
+    n->left = c.I32(at);
+    n->top = c.I32(at + 4);
+    n->right = c.I32(at + 8);
+    n->bottom = c.I32(at + 12);
+    n->enabled = c.U32(at + 16) != 0;
+    for (int i = 0; i < 5; ++i) n->tileModes[i] = c.I32(at + 20 + 4u * uint32_t(i));
+    n->cacheDirty = true;
+    SetNineSliceObject(n);
+  }
+}
+
+bool Sprite_LoadChunk(const bw::ChunkView& c) {
+  const uint32_t n = c.ListCount(0);
+  bw::SpriteTable_Resize(int32_t(n));
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t record = c.ListEntry(i);
+    if (record == 0) continue;
+    c.Need(record, 4, "a sprite record");
+    const char* name = c.String(c.U32(record));
+    auto sprite = std::make_unique<CSprite>();
+    sprite->LoadFromGameData(record, c);
+    bw::SpriteTable_Fill(int32_t(i), sprite.release(), name);
+  }
+  return true;
+}
+
+namespace bw {
+void SpriteChunk_FreeFrameArrays() { scd::S().frameArrays.clear(); }
+const char* SpriteChunk_LastSkeletonError() { return scd::S().lastSkeletonError.c_str(); }
+}  // namespace bw

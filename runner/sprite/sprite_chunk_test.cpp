@@ -1,0 +1,311 @@
+#include "runner/sprite/sprite_chunk.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runner/graphics/texture_table.h"
+#include "runner/main/game_data_view.h"
+#include "runner/sprite/nine_slice.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/value/runtime_hooks.h"
+#include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/sprite_chunk.h"
+#include "tools/datawin/texture_pages_chunk.h"
+
+namespace bw::sprite_chunk_test {
+
+using datawin::SpriteRecordDesc;
+
+std::string g_console;
+
+// The body offset and length of a chunk of a written file.
+bool FindChunk(const std::vector<uint8_t>& file, const char* tag, uint32_t* body, uint32_t* length) {
+  for (size_t at = 8; at + 8 <= file.size();) {
+    uint32_t n;
+    std::memcpy(&n, file.data() + at + 4, 4);
+    if (std::memcmp(file.data() + at, tag, 4) == 0) {
+      *body = static_cast<uint32_t>(at + 8);
+      *length = n;
+      return true;
+    }
+    at += 8 + n;
+  }
+  return false;
+}
+
+class SpriteChunk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Sprite_Init();
+    g_console.clear();
+    savedConsole_ = Runtime_Hooks().mainConsoleWrite;
+    Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_console += text; };
+  }
+  void TearDown() override {
+    Runtime_Hooks().mainConsoleWrite = savedConsole_;
+    Sprite_Init();
+  }
+
+  // Three 8 x 4 texture page entries (page 2), then the sprites.
+  void Build(const std::vector<SpriteRecordDesc>& sprites, const std::vector<bool>& empty = {}) {
+    datawin::Writer w;
+    entries_ = datawin::WriteTexturePagesChunk(
+        w, {datawin::WholeFrame(0, 0, 8, 4, 2), datawin::WholeFrame(8, 0, 8, 4, 2),
+            {16, 0, 4, 2, 1, 1, 8, 4, 10, 6, 2}});
+    datawin::WriteSpriteChunk(w, sprites, empty);
+    file_ = w.Finish();
+  }
+  // Reads the sprite chunk of the written file; the damage text when it is refused.
+  std::string Load() {
+    uint32_t body = 0, length = 0;
+    if (!FindChunk(file_, "SPRT", &body, &length)) return "no chunk";
+    try {
+      Sprite_LoadChunk(ChunkView(file_.data(), static_cast<uint32_t>(file_.size()), body, length,
+                                 "SPRT"));
+    } catch (const GameDataError& e) {
+      return e.what();
+    }
+    return "";
+  }
+  SpriteRecordDesc Bitmap(const char* name, int32_t frames) {
+    SpriteRecordDesc s;
+    s.name = name;
+    s.width = 8;
+    s.height = 4;
+    for (int32_t i = 0; i < frames; ++i) s.frames.push_back(entries_[size_t(i % 3)]);
+    return s;
+  }
+  // The body offset of sprite record i.
+  uint32_t RecordAt(uint32_t i) {
+    uint32_t body = 0, length = 0, at = 0;
+    FindChunk(file_, "SPRT", &body, &length);
+    std::memcpy(&at, file_.data() + body + 4 + 4 * i, 4);
+    return at;
+  }
+  void Poke(uint32_t at, uint32_t value) { std::memcpy(file_.data() + at, &value, 4); }
+
+  std::vector<datawin::Label> entries_{3};
+  std::vector<uint8_t> file_;
+  void (*savedConsole_)(const char*) = nullptr;
+};
+
+TEST_F(SpriteChunk, BitmapRecordsOfEveryLayoutReadTheirHeadFramesAndMasks) {
+  // The entries must exist before the records refer to them: build once for the labels.
+  Build({});
+  struct Case {
+    int32_t version;
+    bool countAt60;
+  } cases[] = {{-1, false}, {-1, true}, {1, false}, {2, false}, {3, false}};
+  for (const Case& k : cases) {
+    SpriteRecordDesc s = Bitmap("sHero", 3);
+    s.version = k.version;
+    s.oldCountAt60 = k.countAt60;
+    s.bboxLeft = 0, s.bboxRight = 31, s.bboxBottom = 15, s.bboxTop = 2;
+    s.transparent = false, s.smooth = true, s.preload = false;
+    s.bboxMode = 2, s.collisionKind = 1, s.xOrigin = 16, s.yOrigin = 16;
+    s.width = s.height = 32;
+    s.playbackSpeed = 12.5f;
+    s.speedType = 1;
+    s.masks = {std::vector<uint8_t>(14 * 4, 0xA5)};  // 14 rows of 4 bytes for the box
+    Build({s});
+    Sprite_Init();
+    ASSERT_EQ(Load(), "") << k.version;
+    const CSprite* r = Sprite_Get(0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(Sprite_GetName(0), "sHero");
+    EXPECT_STREQ(r->name, "sHero");
+    EXPECT_EQ(Sprite_FindByName("sHero"), 0);
+    EXPECT_EQ(r->kind, SpriteKind::Bitmap);
+    EXPECT_EQ(r->width, 32);
+    // The file holds left, right, bottom, top.
+    EXPECT_EQ(r->bbox[0], 0.0f);
+    EXPECT_EQ(r->bbox[1], 2.0f);
+    EXPECT_EQ(r->bbox[2], 31.0f);
+    EXPECT_EQ(r->bbox[3], 15.0f);
+    EXPECT_FALSE(r->transparent);
+    EXPECT_TRUE(r->smooth);
+    EXPECT_FALSE(r->preload);
+    EXPECT_EQ(r->bboxMode, 2);
+    EXPECT_EQ(r->xOrigin, 16);
+    EXPECT_TRUE(r->fromGameData);
+    EXPECT_FALSE(r->ownsFrames);
+    ASSERT_EQ(r->frameCount, 3) << k.version;
+    EXPECT_EQ(r->frames[1]->x, 8);
+    EXPECT_EQ(r->frames[2]->targetHeight, 4);
+    EXPECT_EQ(r->frames[2]->textureIndex, 2);
+    EXPECT_EQ(r->maskCount, 1);
+    EXPECT_FALSE(r->separateMasks);
+    ASSERT_NE(r->maskData, nullptr);
+    EXPECT_EQ(r->maskData[0], 0xA5);
+    EXPECT_EQ(r->cullRadius, 23);  // ceil of the square root of 512
+    EXPECT_EQ(r->playbackSpeed, k.version < 0 ? 30.0f : 12.5f);
+    EXPECT_EQ(r->speedType, k.version < 0 ? 0 : 1);
+    // A game-data frame is drawn from its page entry.
+    EXPECT_EQ(r->GetFrameTexture(-1).entry, r->frames[2]);
+    EXPECT_EQ(r->GetFrameTexture(5).entry, r->frames[2]);
+  }
+}
+
+TEST_F(SpriteChunk, MaskCountsDecideSeparateMasksAndTheOriginDecidesTheCullRadius) {
+  Build({});
+  struct Case {
+    int32_t masks, origin;
+    bool separate, hasData;
+    int32_t radius;
+  } cases[] = {{4, 16, true, true, 23}, {1, 0, false, true, 46}, {0, 0, true, false, 46}};
+  for (const Case& k : cases) {
+    SpriteRecordDesc s = Bitmap("s", 4);
+    s.width = s.height = 32;
+    s.xOrigin = s.yOrigin = k.origin;
+    s.bboxRight = s.bboxBottom = 31;
+    s.masks.assign(size_t(k.masks), std::vector<uint8_t>(32 * 4, 1));
+    Build({s});
+    Sprite_Init();
+    ASSERT_EQ(Load(), "");
+    const CSprite* r = Sprite_Get(0);
+    EXPECT_EQ(r->separateMasks, k.separate) << k.masks;
+    EXPECT_EQ(r->maskData != nullptr, k.hasData) << k.masks;
+    EXPECT_EQ(r->cullRadius, k.radius) << k.masks;
+  }
+}
+
+TEST_F(SpriteChunk, EmptySlotsStayEmptyAndNewSpritesAreAppendedAfterThem) {
+  Build({});
+  Build({Bitmap("a", 1), Bitmap("b", 1), Bitmap("c", 1)}, {false, true});
+  ASSERT_EQ(Load(), "");
+  EXPECT_EQ(Sprite_Get(1), nullptr);
+  EXPECT_FALSE(Sprite_Exists(1));
+  EXPECT_STREQ(Sprite_GetName(1), "<undefined>");
+  EXPECT_EQ(Sprite_FindByName("c"), 2);
+  EXPECT_EQ(Sprite_Count(), 2);
+  EXPECT_EQ(Sprite_AddNew(), 3);
+  EXPECT_TRUE(Sprite_Delete(0));
+  EXPECT_EQ(Sprite_Count(), 2);  // 3 filled slots, one deleted
+}
+
+TEST_F(SpriteChunk, NineSliceSettingsAreAttachedFromVersionThree) {
+  Build({});
+  SpriteRecordDesc s = Bitmap("n", 1);
+  s.hasNineSlice = true;
+  s.nineSlice = {1, 2, 3, 4, true, {0, 1, 2, 3, 4}};
+  SpriteRecordDesc old = s;
+  old.version = 2;
+  Build({s, old});
+  ASSERT_EQ(Load(), "");
+  const CNineSliceData* n = Sprite_Get(0)->nineSlice;
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->left, 1);
+  EXPECT_EQ(n->bottom, 4);
+  EXPECT_TRUE(n->enabled);
+  EXPECT_EQ(n->tileModes[4], 4);
+  EXPECT_TRUE(Sprite_Get(0)->NineSliceEnabled());
+  EXPECT_EQ(Sprite_Get(1)->nineSlice, nullptr);
+}
+
+TEST_F(SpriteChunk, VectorAndShapeRecordsTakeTheirEntriesByBlockVersion) {
+  Build({});
+  struct Case {
+    int32_t kind, blockVersion;
+    bool entries;
+  } cases[] = {{1, 8, true}, {1, 7, false}, {3, 1, true}, {3, 0, false}};
+  for (const Case& k : cases) {
+    SpriteRecordDesc s = Bitmap("v", 2);
+    s.kind = k.kind;
+    s.vectorVersion = k.blockVersion;
+    s.vectorData = {1, 2, 3, 4};
+    Build({s});
+    Sprite_Init();
+    ASSERT_EQ(Load(), "") << k.kind << " " << k.blockVersion;
+    const CSprite* r = Sprite_Get(0);
+    EXPECT_EQ(r->kind, k.kind);
+    EXPECT_EQ(r->frames != nullptr, k.entries) << k.kind << " " << k.blockVersion;
+    if (k.entries) {
+      EXPECT_EQ(r->frames[1]->x, 8);
+    }
+    EXPECT_TRUE(r->GetFrameTexture(0).IsNone());  // vector kinds draw no page entry
+  }
+}
+
+TEST_F(SpriteChunk, SkeletonRecordsOfEveryPayloadFormatAreReadAndUnusableOnesReported) {
+  Build({});
+  for (uint32_t format : {0u, 1u, 2u, 3u, 4u}) {
+    SpriteRecordDesc s = Bitmap("sBones", 1);
+    s.kind = 2;
+    s.skeleton.format = format;
+    s.skeleton.json = "{\"skeleton\":{}}";
+    s.skeleton.atlas = "page.png\nsize: 8,4\n";
+    s.skeleton.pages = {{8, 4, 0}};
+    s.skeleton.scramble = [](uint8_t* b, size_t n) {
+      for (size_t i = 0; i < n; ++i) b[i] = uint8_t(b[i] ^ 0x5A);
+    };
+    Build({s});
+    Sprite_Init();
+    g_console.clear();
+    ASSERT_EQ(Load(), "") << format;
+    const CSprite* r = Sprite_Get(0);
+    EXPECT_EQ(r->kind, SpriteKind::Skeleton);
+    EXPECT_EQ(r->frameCount, 2147483647);
+    ASSERT_NE(r->frames, nullptr);
+    EXPECT_EQ(r->frames[0]->width, 8);
+    // The texts follow the payload head scrambled.
+    const std::string json(s.skeleton.json);
+    std::string stored = json;
+    for (char& ch : stored) ch = char(ch ^ 0x5A);
+    const std::string whole(file_.begin(), file_.end());
+    EXPECT_NE(whole.find(stored), std::string::npos) << format;
+    if (r->skeleton == nullptr) {
+      const std::string rule(77, '!');
+      EXPECT_NE(g_console.find(rule + "\n" + rule + "\nSpine Error Detected: sBones - "),
+                std::string::npos)
+          << g_console;
+    }
+  }
+}
+
+// Every offset a record holds is checked against the file: a damaged one ends the load with the
+// chunk's error, never a read outside the file.
+TEST_F(SpriteChunk, DamagedOffsetsAndCountsAreRefused) {
+  Build({});
+  SpriteRecordDesc bitmap = Bitmap("s", 2);
+  SpriteRecordDesc skeleton = Bitmap("k", 1);
+  skeleton.kind = 2;
+  skeleton.skeleton.json = "{}";
+  struct Case {
+    const char* what;
+    int32_t record;  // which record is damaged
+    uint32_t at;     // byte of the record
+    uint32_t value;
+    const char* expected;
+  } cases[] = {
+      {"name outside", 0, 0, 0x7FFFFFF0u, "a string"},
+      {"frame entry outside", 0, 84 + 4, 0x7FFFFFF0u, "a record"},
+      {"frame entry odd", 0, 84 + 4, 3u, "odd offset"},
+      {"frame count huge", 0, 84, 0x10000000u, "frame list"},
+      {"frame count negative", 0, 84, 0xFFFFFFFFu, "negative frame count"},
+      {"mask count huge", 0, 84 + 12, 0x01000000u, "collision masks"},
+      {"nine-slice outside", 0, 80, 0x7FFFFFF0u, "a record"},
+      {"sequence outside", 0, 76, 0x7FFFFFF0u, "a record"},
+      {"skeleton texts too long", 1, 84 + 8 + 8, 0x7FFFFFF0u, "skeleton sprite's texts"},
+  };
+  for (const Case& k : cases) {
+    bitmap.masks = {std::vector<uint8_t>(1, 0)};
+    Build({bitmap, skeleton});
+    Poke(RecordAt(uint32_t(k.record)) + k.at, k.value);
+    Sprite_Init();
+    const std::string error = Load();
+    EXPECT_NE(error.find("Game data chunk SPRT is damaged"), std::string::npos) << k.what;
+    EXPECT_NE(error.find(k.expected), std::string::npos) << k.what << ": " << error;
+  }
+  // A record offset past the file's end.
+  Build({bitmap});
+  uint32_t body = 0, length = 0;
+  FindChunk(file_, "SPRT", &body, &length);
+  Poke(body + 4, static_cast<uint32_t>(file_.size()) - 8);
+  EXPECT_NE(Load().find("a sprite record"), std::string::npos);
+}
+
+}  // namespace bw::sprite_chunk_test

@@ -1,0 +1,460 @@
+// Sprites made at run time: added from image files and web addresses, replaced, duplicated,
+// assigned and merged, and made from surface contents.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "runner/builtins/ds_services.h"
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/general_bitmap.h"
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/surface_readback.h"
+#include "runner/graphics/texture_load_manager.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/io/async_request.h"
+#include "runner/io/buffer.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/io/http_requests.h"
+#include "runner/sprite/nine_slice.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_builtins.h"
+#include "runner/sprite/sprite_image_requests.h"
+#include "runner/sprite/sprite_runtime.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/sprite/sprite_web_load.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::sprite_runtime_detail {
+
+bool IsWebAddress(const char* name) {
+  return std::strncmp(name, "http://", 7) == 0 || std::strncmp(name, "https://", 8) == 0;
+}
+
+// A local name is looked for in the save area first, then among the game's own files.
+enum class Where { Nowhere, SaveArea, GameFiles };
+Where Locate(const char* name) {
+  if (LoadSave_SaveFileExists(name)) return Where::SaveArea;
+  if (LoadSave_BundleFileExists(name)) return Where::GameFiles;
+  return Where::Nowhere;
+}
+
+void PostLoadFailed(const char* name, double status) {
+  const int32_t map = DsMap_CreateFromTriples(4, "filename", 0.0, name, "id", -1.0, nullptr,
+                                              "http_status", 0.0, nullptr, "status", status,
+                                              nullptr);
+  Async_PostEvent(map, 60);
+}
+
+int32_t Flags(bool precise, bool removeBackground, bool smooth) {
+  return (precise ? 1 : 0) | (removeBackground ? 2 : 0) | (smooth ? 4 : 0);
+}
+
+void StartWebLoad(const char* url, int32_t index, int32_t frames, int32_t xOrigin,
+                  int32_t yOrigin, int32_t flags) {
+  auto* record = new SpriteLoadRecord{index, frames, xOrigin, yOrigin, flags};
+  Http_MarkUsed();
+  LoadSave_HttpGet(url, Sprite_OnHttpImageLoaded, SpriteLoadRecord_Free, record,
+                   Http_ConnectTimeout());
+}
+
+// A copy of a texture made from its pixels read back; -1 when it is missing, borrowed or cannot
+// be read.
+int32_t CopyTexture(int32_t index) {
+  if (index < 0) return -1;
+  const TextureEntry* e = GR_Texture_Get(index, true, false, true, false);
+  if (e == nullptr || e->borrowed || e->texture == nullptr) return -1;
+  GPUTexture* g = e->texture;
+  const int32_t bpp = Surface_FormatBytesPerPixel(g->format);
+  const size_t need = size_t(std::max(g->width, 0)) * size_t(std::max(g->height, 0)) * size_t(std::max(bpp, 0));
+  if (need == 0) return -1;
+  const std::vector<uint8_t> pixels = Graphics::ReadTextureRect(g, 0, 0, g->width, g->height);
+  if (pixels.size() < need) return -1;
+  return GR_Texture_CreateFromData(g->width, g->height, pixels.data(), uint32_t(need), g->format);
+}
+
+// The position of `texture` among the sprite's textures, -1 when absent.
+int32_t TexturePosition(const CSprite* s, int32_t texture) {
+  for (int32_t j = 0; j < s->textureCount; ++j)
+    if (s->textures[j] == texture) return j;
+  return -1;
+}
+
+void SetTextureCount(CSprite* s, int32_t n) {
+  n = std::max(n, 0);
+  if (n == s->textureCount) return;
+  int32_t* grown = n > 0 ? new int32_t[n] : nullptr;
+  for (int32_t i = 0; i < n; ++i) grown[i] = i < s->textureCount ? s->textures[i] : -1;
+  for (int32_t i = n; i < s->textureCount; ++i)
+    if (s->textures[i] >= 0) GR_Texture_Free(s->textures[i]);
+  delete[] s->textures;
+  s->textures = grown;
+  s->textureCount = n;
+}
+
+void SetBitmapCount(CSprite* s, int32_t n) {
+  n = std::max(n, 0);
+  if (n == s->bitmapCount) return;
+  auto** grown = n > 0 ? new CBitmap32*[n]() : nullptr;
+  for (int32_t i = 0; i < s->bitmapCount; ++i) {
+    if (i < n) grown[i] = s->bitmaps[i];
+    else delete s->bitmaps[i];
+  }
+  delete[] s->bitmaps;
+  s->bitmaps = grown;
+  s->bitmapCount = n;
+}
+
+void ForgetFrames(CSprite* s) {
+  if (s->frames != nullptr && s->ownsFrames) {
+    for (int32_t i = 0; i < s->frameEntryCount; ++i) delete s->frames[i];
+    delete[] s->frames;
+  }
+  s->frames = nullptr;
+  s->ownsFrames = false;
+  s->frameEntryCount = 0;
+}
+
+// Appends copies of the source's frame entries (the source's textures copied first), each
+// entry's page re-pointed at this sprite's copy of the texture it drew from; the scale applies to
+// the targets. `what` is the console line for an entry that cannot be re-pointed.
+void AppendEntryCopies(CSprite* s, const CSprite* source, float sx, float sy, const char* what) {
+  const int32_t firstTexture = s->textureCount;
+  SetTextureCount(s, firstTexture + source->textureCount);
+  for (int32_t j = 0; j < source->textureCount; ++j)
+    s->textures[firstTexture + j] = CopyTexture(source->textures[j]);
+  const int32_t have = s->ownsFrames ? s->frameEntryCount : 0;
+  const int32_t add = source->frames == nullptr ? 0
+                      : source->ownsFrames      ? source->frameEntryCount
+                                                : source->frameCount;
+  auto** grown = new const TexturePageEntry*[size_t(std::max(have + add, 1))];
+  for (int32_t i = 0; i < have; ++i) grown[i] = s->frames[i];
+  for (int32_t i = 0; i < add; ++i) {
+    auto* e = new TexturePageEntry(source->frames[i] ? *source->frames[i] : TexturePageEntry{});
+    e->xOffset = int16_t(float(e->xOffset) * sx);
+    e->targetWidth = int16_t(float(e->targetWidth) * sx);
+    e->yOffset = int16_t(float(e->yOffset) * sy);
+    e->targetHeight = int16_t(float(e->targetHeight) * sy);
+    const int32_t j = TexturePosition(source, e->textureIndex);
+    if (j < 0) {
+      MainConsole_Printf(what, source->index);
+      e->textureIndex = -1;
+    } else {
+      e->textureIndex = int16_t(s->textures[firstTexture + j]);
+    }
+    grown[have + i] = e;
+  }
+  if (s->ownsFrames) delete[] s->frames;
+  s->frames = grown;
+  s->ownsFrames = true;
+  s->frameEntryCount = have + add;
+}
+
+}  // namespace bw::sprite_runtime_detail
+
+namespace srd = bw::sprite_runtime_detail;
+
+int32_t Sprite_Add(const char* name, int32_t n, bool precise, bool removeBackground, bool smooth,
+                   int32_t xOrigin, int32_t yOrigin) {
+  if (name == nullptr) return -1;
+  auto* sprite = new CSprite();
+  const int32_t index = bw::SpriteTable_AppendSlot(sprite, false);
+  if (srd::IsWebAddress(name)) {
+    srd::StartWebLoad(name, index, n, xOrigin, yOrigin,
+                      srd::Flags(precise, removeBackground, smooth));
+    bw::SpriteTable_RegisterName(index);
+    return index;
+  }
+  if (srd::Locate(name) == srd::Where::Nowhere ||
+      !sprite->LoadFromFile(name, n, precise, removeBackground, smooth, xOrigin, yOrigin,
+                            !removeBackground)) {
+    bw::SpriteTable_DropLastSlot();
+    return -1;
+  }
+  bw::SpriteTable_RegisterName(index);
+  return index;
+}
+
+int32_t Sprite_AddExt(const char* name, int32_t n, int32_t xOrigin, int32_t yOrigin,
+                      bool prefetch) {
+  if (name == nullptr) return -1;
+  if (n == 0) n = 1;
+  auto* sprite = new CSprite();
+  const int32_t index = bw::SpriteTable_AppendSlot(sprite, false);
+  TextureLoadManager* m = TextureLoader_Get();
+  if (srd::IsWebAddress(name) && m != nullptr) {
+    auto* request = new SpriteImageRequest(name, index, n, xOrigin, yOrigin, prefetch);
+    m->ProcessImageRequest(request, true);
+    bw::Http_MarkUsed();
+    LoadSave_HttpGet(name, Sprite_OnHttpImageRequest, SpriteRequestId_Free,
+                     new int32_t(request->id), bw::Http_ConnectTimeout());
+    bw::SpriteTable_RegisterName(index);
+    return index;
+  }
+  const srd::Where where = srd::Locate(name);
+  if (where == srd::Where::Nowhere) {
+    srd::PostLoadFailed(name, -3.0);
+    bw::SpriteTable_DropLastSlot();
+    return -1;
+  }
+  if (!sprite->LoadFromFileAsync(name, n, xOrigin, yOrigin, prefetch,
+                                 where == srd::Where::GameFiles)) {
+    srd::PostLoadFailed(name, -4.0);
+    bw::SpriteTable_DropLastSlot();
+    return -1;
+  }
+  bw::SpriteTable_RegisterName(index);
+  return index;
+}
+
+bool Sprite_Replace(int32_t index, const char* name, int32_t n, bool precise,
+                    bool removeBackground, bool smooth, int32_t xOrigin, int32_t yOrigin) {
+  if (index < 0 || index >= bw::SpriteTable_Size() || name == nullptr) return false;
+  if (srd::IsWebAddress(name)) {
+    if (Sprite_Get(index) == nullptr) bw::SpriteTable_Place(index, new CSprite());
+    srd::StartWebLoad(name, index, n, xOrigin, yOrigin,
+                      srd::Flags(precise, removeBackground, smooth) | 8);
+    return false;
+  }
+  if (srd::Locate(name) == srd::Where::Nowhere) return false;
+  if (Sprite_Get(index) == nullptr) bw::SpriteTable_Place(index, new CSprite());
+  CSprite* sprite = Sprite_Get(index);
+  const bool ok = sprite->LoadFromFile(name, n, precise, removeBackground, smooth, xOrigin,
+                                       yOrigin, !removeBackground);
+  bw::SpriteTable_RegisterName(index);
+  Sprite_MarkInstancesDirty(index);
+  return ok;
+}
+
+int32_t Sprite_Duplicate(int32_t index) {
+  const CSprite* source = Sprite_Get(index);
+  if (source == nullptr) return -1;
+  auto* copy = new CSprite();
+  const int32_t to = bw::SpriteTable_AppendSlot(copy, true);
+  source = Sprite_Get(index);  // the table's arrays moved; the sprite did not
+  copy->Assign(source);
+  if (copy->bitmapCount == 0 && copy->GenerateBitmaps()) {
+    // The entries' scale (a page stored at reduced size) carries over to the new entries.
+    std::vector<TexturePageEntry> saved;
+    if (copy->frames != nullptr)
+      for (int32_t i = 0; i < copy->frameCount; ++i)
+        saved.push_back(copy->frames[i] ? *copy->frames[i] : TexturePageEntry{});
+    if (!copy->ownsFrames) copy->frames = nullptr;
+    copy->MakeTexturesFromBitmaps(false);
+    copy->MakeFrameEntriesFromBitmaps();
+    for (size_t i = 0; i < saved.size() && int32_t(i) < copy->frameEntryCount; ++i) {
+      const int16_t k = saved[i].width != 0 ? int16_t(saved[i].targetWidth / saved[i].width) : 0;
+      auto* e = const_cast<TexturePageEntry*>(copy->frames[i]);
+      e->targetWidth = int16_t(k * e->targetWidth);
+      e->boundingWidth = int16_t(k * e->targetWidth);
+      e->targetHeight = int16_t(k * e->targetHeight);
+      e->boundingHeight = int16_t(k * e->targetHeight);
+    }
+  }
+  bw::SpriteTable_RegisterName(to);
+  return to;
+}
+
+bool Sprite_Assign(int32_t destination, int32_t source) {
+  const int32_t count = bw::SpriteTable_Size();
+  if (destination < 0 || destination >= count || source < 0 || source >= count) return false;
+  const CSprite* from = Sprite_Get(source);
+  if (from == nullptr) return false;
+  if (Sprite_Get(destination) == nullptr) bw::SpriteTable_Place(destination, new CSprite());
+  Sprite_Get(destination)->Assign(from);
+  bw::SpriteTable_RegisterName(destination);
+  return true;
+}
+
+bool CSprite::Assign(const CSprite* source) {
+  if (source == nullptr || source->kind != SpriteKind::Bitmap) return false;
+  if (source == this) return true;
+  const int32_t keepIndex = index;
+  const char* keepName = name;
+  Free();
+  index = keepIndex;
+  name = keepName;
+  width = source->width;
+  height = source->height;
+  std::copy(source->bbox, source->bbox + 4, bbox);
+  transparent = source->transparent;
+  smooth = source->smooth;
+  preload = source->preload;
+  bboxMode = source->bboxMode;
+  collisionKind = source->collisionKind;
+  xOrigin = source->xOrigin;
+  yOrigin = source->yOrigin;
+  frameCount = source->frameCount;
+  cullRadius = source->cullRadius;
+  if (source->frames != nullptr && source->ownsFrames && source->bitmapCount == 0) {
+    // Frames made at run time without bitmaps: copies of the textures and the entries.
+    FreeTextures();
+    srd::SetTextureCount(this, 0);
+    srd::ForgetFrames(this);
+    srd::AppendEntryCopies(this, source, 1.0f, 1.0f,
+                           "CSprite::Assign() Error duplicating TPE data for sprite %d\n");
+  } else {
+    if (source->frames != nullptr && !source->ownsFrames) frames = source->frames;
+    srd::SetBitmapCount(this, source->bitmapCount);
+    for (int32_t i = 0; i < source->bitmapCount; ++i)
+      bitmaps[i] = source->bitmaps[i]
+                       ? new CBitmap32(CBitmap32::CreateCopy(*source->bitmaps[i]))
+                       : nullptr;
+    FreeTextures();
+    if (frames == nullptr || ownsFrames) {
+      srd::SetTextureCount(this, frameCount);
+      for (int32_t i = 0; i < frameCount; ++i) {
+        const CBitmap32* b = i < bitmapCount ? bitmaps[i] : nullptr;
+        textures[i] = b != nullptr && !b->Empty() ? GR_Texture_CreateFromBitmap(b) : -1;
+        if (preload && textures[i] >= 0) GR_Texture_Preload(textures[i]);
+      }
+    }
+    if (source->frames == nullptr || source->ownsFrames) MakeFrameEntriesFromBitmaps();
+  }
+  bw::Sprite_RebuildMasks(this);
+  if (source->nineSlice != nullptr) {
+    auto* copy = new CNineSliceData();
+    const CNineSliceData* from = source->nineSlice;
+    copy->left = from->left;
+    copy->top = from->top;
+    copy->right = from->right;
+    copy->bottom = from->bottom;
+    copy->enabled = from->enabled;
+    std::copy(std::begin(from->tileModes), std::end(from->tileModes), copy->tileModes);
+    copy->cacheDirty = true;
+    SetNineSliceObject(copy);
+  }
+  return true;
+}
+
+void CSprite::AddFromSprite(const CSprite* source) {
+  if (source == nullptr) return;
+  if (frameCount <= 0) {
+    width = source->width;
+    height = source->height;
+  }
+  if (fromGameData) {
+    Runtime_ReportError(
+        "sprite_merge() requires the destination sprite to have been either duplicated or loaded "
+        "dynamically");
+    return;
+  }
+  if (bitmapCount > 0) {
+    const int32_t first = frameCount;
+    srd::SetBitmapCount(this, frameCount + source->frameCount);
+    for (int32_t j = 0; j < source->frameCount && first + j < bitmapCount; ++j) {
+      const CBitmap32* from = j < source->bitmapCount ? source->bitmaps[j] : nullptr;
+      CBitmap32* b = from != nullptr ? new CBitmap32(CBitmap32::CreateCopy(*from))
+                                     : GenerateBitmapDataForFrame(source, j);
+      if (b != nullptr && (b->width != width || b->height != height)) b->Resize(width, height);
+      delete bitmaps[first + j];
+      bitmaps[first + j] = b;
+    }
+    frameCount += source->frameCount;
+    MakeTexturesFromBitmaps(false);
+    MakeFrameEntriesFromBitmaps();
+    bw::Sprite_RefreshBoxAndMasks(this);
+    return;
+  }
+  if (frames != nullptr && !ownsFrames) {
+    // The entries are shared with a game-data sprite and stay as they are: this sprite gets its
+    // own copies before growing.
+    const TexturePageEntry* const* shared = frames;
+    auto** own = new const TexturePageEntry*[size_t(std::max(frameCount, 1))];
+    for (int32_t i = 0; i < frameCount; ++i)
+      own[i] = shared[i] ? new TexturePageEntry(*shared[i]) : new TexturePageEntry{};
+    frames = own;
+    ownsFrames = true;
+    frameEntryCount = frameCount;
+  }
+  const float sx = source->width != 0 ? float(width) / float(source->width) : 1.0f;
+  const float sy = source->height != 0 ? float(height) / float(source->height) : 1.0f;
+  srd::AppendEntryCopies(this, source, sx, sy,
+                         "CSprite::AddFromSprite() Error duplicating TPE data for sprite %d\n");
+  frameCount += source->frameCount;
+  bbox[0] = std::min(bbox[0], sx * source->bbox[0]);
+  bbox[2] = std::max(bbox[2], sx * source->bbox[2]);
+  bbox[1] = std::min(bbox[1], sy * source->bbox[1]);
+  bbox[3] = std::max(bbox[3], sy * source->bbox[3]);
+  bw::Sprite_RebuildMasks(this);
+}
+
+void CSprite::AddFromSurfaceBitmap(TBitmap* b, bool removeBackground, bool smoothArg, bool raw) {
+  if (b == nullptr) return;
+  if (frameCount <= 0) {
+    width = b->GetWidth();
+    height = b->GetHeight();
+  }
+  frameCount = std::max(frameCount, 0) + 1;
+  srd::SetBitmapCount(this, frameCount);
+  CBitmap32*& last = bitmaps[frameCount - 1];
+  delete last;
+  last = new CBitmap32(raw ? CBitmap32::CreateFrom32BitBitmap(b, removeBackground, smoothArg)
+                           : CBitmap32::CreateFromBitmap(b, removeBackground, smoothArg));
+  srd::ForgetFrames(this);
+  last->Resize(width, height);
+  srd::SetTextureCount(this, frameCount);
+  if (textures[frameCount - 1] >= 0) GR_Texture_Free(textures[frameCount - 1]);
+  textures[frameCount - 1] = GR_Texture_CreateFromBitmap(last);
+  if (preload && textures[frameCount - 1] >= 0) GR_Texture_Preload(textures[frameCount - 1]);
+  MakeFrameEntriesFromBitmaps();
+  if (bboxMode == 0) {
+    float opaque[4];
+    CBitmap32::GetOpaqueBounds(*last, opaque);
+    bbox[0] = std::min(bbox[0], opaque[0]);
+    bbox[1] = std::min(bbox[1], opaque[1]);
+    bbox[2] = std::max(bbox[2], opaque[2]);
+    bbox[3] = std::max(bbox[3], opaque[3]);
+    bw::Sprite_RebuildMasks(this);
+  } else {
+    bw::Sprite_RefreshBoxAndMasks(this);
+  }
+}
+
+void CSprite::CreateFromBitmap(TBitmap* b, bool precise, bool removeBackground, bool smoothArg,
+                               bool preloadArg, int32_t xo, int32_t yo, bool raw) {
+  const int32_t keepIndex = index;
+  const char* keepName = name;
+  Free();
+  index = keepIndex;
+  name = keepName;
+  if (b == nullptr) return;
+  frameCount = 1;
+  width = b->GetWidth();
+  height = b->GetHeight();
+  bboxMode = 0;
+  transparent = removeBackground;
+  smooth = smoothArg;
+  preload = preloadArg;
+  collisionKind = precise ? 1 : 0;
+  xOrigin = xo;
+  yOrigin = yo;
+  srd::SetBitmapCount(this, 1);
+  bitmaps[0] = new CBitmap32(raw ? CBitmap32::CreateFrom32BitBitmap(b, transparent, smooth)
+                                 : CBitmap32::CreateFromBitmap(b, transparent, smooth));
+  MakeTexturesFromBitmaps(false);
+  MakeFrameEntriesFromBitmaps();
+  bw::Sprite_RefreshBoxAndMasks(this);
+}
+
+int32_t Sprite_MakePlaceholder(int32_t index, uint32_t colour) {
+  CSprite* sprite = Sprite_Get(index);
+  if (sprite == nullptr) return -1;
+  // A filled circle of radius 32 centred in a 64 x 64 image, in the colour given, on a
+  // background of another colour that the background removal clears.
+  constexpr int32_t kSize = 64;
+  const uint32_t pixel = 0xFF000000u | (colour & 0xFFFFFFu);
+  const uint32_t background = 0xFF000000u | (~colour & 0xFFFFFFu);
+  CBitmap32 image(kSize, kSize, background);
+  for (int32_t y = 0; y < kSize; ++y)
+    for (int32_t x = 0; x < kSize; ++x) {
+      const float dx = float(x) + 0.5f - 32, dy = float(y) + 0.5f - 32;
+      if (dx * dx + dy * dy <= 32.0f * 32.0f) image.Row(y)[x] = pixel;
+    }
+  std::unique_ptr<TBitmap> bitmap(image.ToTBitmap());
+  sprite->CreateFromBitmap(bitmap.get(), true, true, true, false, 0, 0, false);
+  return index;
+}
