@@ -13,6 +13,7 @@
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/room/backgrounds.h"
 #include "runner/room/tilemaps.h"
+#include "runner/sprite/sprite_mask_test_support.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/script_array.h"
@@ -190,9 +191,10 @@ class TilemapTargets : public GameBuiltins {
     Tileset_PutForTests(0, ts);
     // The tileset's sprite: 64 × 16 (four tiles in a row), each tile's left half opaque.
     sprite_ = Sprite(7, 64, 16, 1, 0, 0, 1);
-    sprite_->mask.assign(64 * 16, 0);
+    std::vector<uint8_t> halves(64 * 16);
     for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 64; ++x) sprite_->mask[y * 64 + x] = (x % 16) < 8;
+      for (int x = 0; x < 64; ++x) halves[y * 64 + x] = (x % 16) < 8;
+    Sprite_SetTestMask(sprite_, halves);
     RoomLayer* layer = RoomLayers_AddForTests(g_currentRoom, 77, "Tiles", 0);
     layer->xoffset = 10;
     map_ = ElementPool_TakeTilemap();

@@ -19,6 +19,7 @@
 #include "runner/main/frame_state.h"
 #include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_mask.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/debug/profiler.h"
 
@@ -35,6 +36,9 @@ void ScaledMaskOffsets(const CSprite* spr, float xs, float ys, float out[4]) {
   out[1] = static_cast<float>(std::min(spr->bbox[1], spr->bbox[3]) - spr->yOrigin) * ys;
   out[3] = static_cast<float>(std::max(spr->bbox[1], spr->bbox[3]) - spr->yOrigin + 1) * ys;
 }
+
+// A whole-number argument of the pixel tests (truncated); a value no int holds reads as far away.
+int32_t Whole(float v) { return bw::MaskTrunc(v); }
 
 // Projects the four corners of a rectangle on an axis.
 void Project(const OrientedRect& r, float ax, float ay, float& lo, float& hi) {
@@ -327,8 +331,13 @@ bool CInstance::CollidesWithPoint(float px, float py, bool precise) {
   }
   if (SkeletonState* sk = GetCollisionSkeleton())
     return sk->CollidesWithPoint(GetCollisionFrame(true), x, y, xscale, yscale, angle, px, py);
-  if (spr->collisionKind == 1) return spr->MaskCollidesWithPoint(imageIndex, this, px, py);
-  return true;
+  if (spr->collisionKind != 1) return true;
+  namespace d = bw::instance_bbox_detail;
+  if (bw::g_integerCollisionMode)
+    return spr->CollidesWithPoint(imageIndex, nullptr, d::Whole(std::rint(x)), d::Whole(std::rint(y)),
+                                  xscale, yscale, angle, d::Whole(px), d::Whole(py));
+  return spr->CollidesWithPointAtCentres(imageIndex, nullptr, d::Whole(x), d::Whole(y), xscale,
+                                         yscale, angle, px, py);
 }
 
 bool CInstance::CollidesWithRectangle(float x1, float y1, float x2, float y2, bool precise) {
@@ -356,7 +365,13 @@ bool CInstance::CollidesWithRectangle(float x1, float y1, float x2, float y2, bo
     if (SkeletonState* sk = GetCollisionSkeleton())
       return sk->CollidesWithRectangle(GetCollisionFrame(true), x, y, xscale, yscale, angle, x1,
                                        y1, x2, y2);
-    return spr->MaskCollidesWithRect(imageIndex, this, x1, y1, x2, y2);
+    const float box[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
+    const float rect[4] = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    namespace d = bw::instance_bbox_detail;
+    if (integerMode)
+      return spr->CollidesWithRectangle(imageIndex, box, d::Whole(std::rint(x)),
+                                        d::Whole(std::rint(y)), xscale, yscale, angle, rect);
+    return spr->CollidesWithRectangleAtCentres(imageIndex, box, x, y, xscale, yscale, angle, rect);
   }
   if (integerMode) return true;
   // Float boxes: an overlap narrower than half a pixel covers no pixel centre.
@@ -408,7 +423,11 @@ bool CInstance::CollidesWithEllipse(float x1, float y1, float x2, float y2, bool
       return sk->CollidesWithEllipse(GetCollisionFrame(true), std::rint(x), std::rint(y), xscale,
                                      yscale, angle, rect);
     }
-    return spr->MaskCollidesWithEllipse(imageIndex, this, g, o, l, u);
+    const float box[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
+    const float rect[4] = {g, o, l, u};
+    namespace d = bw::instance_bbox_detail;
+    return spr->CollidesWithEllipse(imageIndex, box, d::Whole(std::rint(x)), d::Whole(std::rint(y)),
+                                    xscale, yscale, angle, rect);
   }
   return true;
 }
@@ -457,7 +476,14 @@ bool CInstance::CollidesWithLine(float x1, float y1, float x2, float y2, bool pr
     if (SkeletonState* sk = GetCollisionSkeleton())
       return sk->CollidesWithLine(GetCollisionFrame(true), x, y, xscale, yscale, angle, x1, y1,
                                   xR, yR);
-    return spr->MaskCollidesWithLine(imageIndex, this, x1, y1, xR, yR);
+    const float box[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
+    namespace d = bw::instance_bbox_detail;
+    if (integerMode)
+      return spr->CollidesWithLine(imageIndex, box, d::Whole(std::rint(x)), d::Whole(std::rint(y)),
+                                   xscale, yscale, angle, d::Whole(x1), d::Whole(y1), d::Whole(xR),
+                                   d::Whole(yR));
+    return spr->CollidesWithLineAtCentres(imageIndex, box, x, y, xscale, yscale, angle, x1, y1, xR,
+                                          yR);
   }
   return true;
 }
@@ -489,7 +515,17 @@ bool CInstance::CollidesWithInstance(CInstance* other, bool refresh) {
       (anyPrecise && (angle != 0.0f || other->angle != 0.0f))) {
     if (!OrientedRect_FromInstance(this).Intersects(OrientedRect_FromInstance(other))) return false;
   }
-  if (anyPrecise) return a->MaskCollidesWithSprite(imageIndex, this, b, other->imageIndex, other);
+  if (anyPrecise) {
+    const float boxA[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
+    const float boxB[4] = {other->bboxLeft, other->bboxTop, other->bboxRight, other->bboxBottom};
+    if (integerMode)
+      return a->CollidesWithSprite(imageIndex, boxA, x, y, xscale, yscale, angle, b,
+                                   other->imageIndex, boxB, other->x, other->y, other->xscale,
+                                   other->yscale, other->angle);
+    return a->CollidesWithSpriteAtCentres(imageIndex, boxA, x, y, xscale, yscale, angle, b,
+                                          other->imageIndex, boxB, other->x, other->y,
+                                          other->xscale, other->yscale, other->angle);
+  }
   if (integerMode) return true;
   float l = std::max(bboxLeft, other->bboxLeft), r = std::min(bboxRight, other->bboxRight);
   float t = std::max(bboxTop, other->bboxTop), btm = std::min(bboxBottom, other->bboxBottom);

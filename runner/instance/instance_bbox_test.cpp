@@ -9,6 +9,7 @@
 #include "runner/instance/collision_trees.h"
 #include "runner/main/frame_state.h"
 #include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_mask_test_support.h"
 #include "runner/debug/profiler.h"
 
 namespace bw::instance_test {
@@ -240,8 +241,9 @@ TEST_F(InstanceBBox, RotatedRectangleMaskRefinesTheBox) {
 TEST_F(InstanceBBox, PreciseTestsUseThePixelMask) {
   // 4 × 4 mask with only the top-left pixel set.
   CSprite* s = Sprite(1, 4, 4, 1, 0, 0, 1);
-  s->mask.assign(16, 0);
-  s->mask[0] = 1;
+  std::vector<uint8_t> topLeft(16, 0);
+  topLeft[0] = 1;
+  Sprite_SetTestMask(s, topLeft);
   CInstance* inst = Make(0, 0);
   inst->SetSpriteIndex(1);
   EXPECT_TRUE(inst->CollidesWithPoint(0.5f, 0.5f, true));
@@ -257,6 +259,85 @@ TEST_F(InstanceBBox, PreciseTestsUseThePixelMask) {
   EXPECT_FALSE(inst->CollidesWithInstance(other, true));
   other->SetPosition(0, 0);
   EXPECT_TRUE(inst->CollidesWithInstance(other, true));
+}
+
+TEST_F(InstanceBBox, PreciseRuleSetFollowsTheOption) {
+  // 2 x 1, only pixel 0 solid, at (10, 0). The point 10.7 lies on pixel 0 under the pixel-centre
+  // rules; the edge-inclusive rules round it to 11, which is pixel 1.
+  CSprite* s = Sprite(1, 2, 1, 1, 0, 0, 1);
+  Sprite_SetTestMask(s, {1, 0});
+  CInstance* inst = Make(10, 0);
+  inst->SetSpriteIndex(1);
+  struct Case {
+    bool edgeRules;
+    float px;
+    bool hit;
+  } cases[] = {{true, 10.7f, false}, {false, 10.7f, true}, {true, 10.4f, true},
+               {false, 11.2f, false}};
+  for (const Case& c : cases) {
+    g_integerCollisionMode = c.edgeRules;
+    inst->ComputeBoundingBox(false);
+    EXPECT_EQ(inst->CollidesWithPoint(c.px, 0.2f, true), c.hit) << c.edgeRules << " " << c.px;
+  }
+}
+
+TEST_F(InstanceBBox, PreciseTestsBetweenRotatedAndScaledSprites) {
+  // Two 16 x 16 discs, origin at the centre: one rotated 30 degrees and scaled 1.5, the other
+  // rotated 45 degrees and mirrored. Their boxes overlap in every placement below; their discs
+  // (radii 12 and 8) meet only while the centres are less than 20 apart.
+  std::vector<uint8_t> disc(16 * 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      disc[y * 16 + x] = (x + 0.5f - 8) * (x + 0.5f - 8) + (y + 0.5f - 8) * (y + 0.5f - 8) <= 64;
+  Sprite_SetTestMask(Sprite(1, 16, 16, 1, 8, 8, 1), disc);
+  CInstance* a = Make(100, 100);
+  CInstance* b = Make(100, 100, -1, 100002);
+  a->SetSpriteIndex(1);
+  b->SetSpriteIndex(1);
+  a->SetImageAngle(30);
+  a->SetImageXScale(1.5f);
+  a->SetImageYScale(1.5f);
+  b->SetImageAngle(45);
+  b->SetImageXScale(-1);
+  struct Case {
+    float dx, dy;
+    bool hit;
+  } cases[] = {{17, 0, true}, {0, -18, true}, {13, 13, true}, {23, 0, false}, {16, 16, false},
+               {-21, 4, false}};
+  for (bool edgeRules : {true, false}) {
+    g_integerCollisionMode = edgeRules;
+    for (const Case& c : cases) {
+      b->SetPosition(100 + c.dx, 100 + c.dy);
+      a->ComputeBoundingBox(false);
+      b->ComputeBoundingBox(false);
+      EXPECT_EQ(a->CollidesWithInstance(b, false), c.hit) << edgeRules << " " << c.dx << "," << c.dy;
+      EXPECT_EQ(b->CollidesWithInstance(a, false), c.hit) << edgeRules << " " << c.dx << "," << c.dy;
+    }
+  }
+}
+
+TEST_F(InstanceBBox, EachFrameReadsItsOwnMaskWrapped) {
+  // Three frames of 3 x 1, frame k solid only at pixel k; separate masks.
+  CSprite* s = Sprite(1, 3, 1, 3, 0, 0, 1);
+  s->runtimeMasks = new SpriteMask[3];
+  s->runtimeMaskCount = 3;
+  for (int k = 0; k < 3; ++k) {
+    s->runtimeMasks[k].byteSize = 1;
+    s->runtimeMasks[k].bits = new uint8_t[1]{static_cast<uint8_t>(0x80 >> k)};
+  }
+  s->hasRuntimeMasks = true;
+  s->separateMasks = true;
+  CInstance* inst = Make(0, 0);
+  inst->SetSpriteIndex(1);
+  struct Case {
+    float frame;
+    int32_t pixel;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {4, 1}, {-1, 2}, {-3, 0}, {2.7f, 2}};
+  for (const Case& c : cases) {
+    inst->imageIndex = c.frame;
+    for (int32_t x = 0; x < 3; ++x)
+      EXPECT_EQ(inst->CollidesWithPoint(x + 0.5f, 0.5f, true), x == c.pixel) << c.frame << " " << x;
+  }
 }
 
 TEST_F(InstanceBBox, FrameDeltaIsConsumedOnce) {

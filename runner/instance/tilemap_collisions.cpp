@@ -1,25 +1,47 @@
 #include "runner/instance/tilemap_collisions.h"
 
 #include <cmath>
+#include <utility>
 
 #include "runner/builtins/ds_services.h"
 #include "runner/builtins/ds_list.h"
 #include "runner/instance/instance.h"
 #include "runner/room/backgrounds.h"
 #include "runner/room/tilemaps.h"
+#include "runner/sprite/precise_collisions.h"
 #include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_masks.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
 
+void Tile_BuildImageQuad(TileQuad& quad, int32_t row, int32_t column, int32_t w, int32_t h,
+                         uint32_t word) {
+  const float x0 = static_cast<float>(column * w), y0 = static_cast<float>(row * h);
+  TilePoint* q = quad.corner;
+  q[0] = {x0, y0};
+  q[1] = {x0 + w, y0};
+  q[2] = {x0 + w, y0 + h};
+  q[3] = {x0, y0 + h};
+  if (!(word & 0x70000000)) return;
+  if (word & 0x10000000) {
+    std::swap(q[0], q[1]);
+    std::swap(q[3], q[2]);
+  }
+  if (word & 0x20000000) {
+    std::swap(q[0], q[3]);
+    std::swap(q[1], q[2]);
+  }
+  const uint32_t turns = (word >> 30) & 3;
+  if (turns == 0) return;
+  const TilePoint old[4] = {q[0], q[1], q[2], q[3]};
+  for (uint32_t k = 0; k < 4; ++k) q[k] = old[(k + 4 - turns) % 4];
+}
+
 namespace bw::tilemap_collisions_detail {
 
 constexpr uint32_t kIndexBits = 0x7FFFF;
-
-struct Point2 {
-  float x, y;
-};
 
 // What one test reads of the tilemap, its tileset and the tileset's mask sprite.
 struct Map {
@@ -27,6 +49,7 @@ struct Map {
   const TilemapElement* t;
   const TilesetAsset* ts;
   const CSprite* spr;
+  MaskSubject tileset;  // the tileset sprite's first mask, as the tile tests read it
   float ox, oy;
   int32_t tw, th;
   bool perPixel;
@@ -66,55 +89,27 @@ bool Start(int32_t id, const char* missingTileset, Map& m) {
   m.ox = m.t->x + m.t->layer->xoffset;
   m.oy = m.t->y + m.t->layer->yoffset;
   m.perPixel = m.spr->collisionKind == 1;
+  m.tileset = Sprite_MaskSubject(*m.spr, 0);
   return true;
 }
 
-// The corners of a tile in the tileset image, in the order of the cell's corners (top-left,
-// top-right, bottom-right, bottom-left), after mirror, flip and rotation.
-void Tile_GetSourceQuad(Point2 quad[4], int32_t row, int32_t column, int32_t w, int32_t h,
-                        uint32_t word) {
-  const float x0 = static_cast<float>(column * w), y0 = static_cast<float>(row * h);
-  quad[0] = {x0, y0};
-  quad[1] = {x0 + w, y0};
-  quad[2] = {x0 + w, y0 + h};
-  quad[3] = {x0, y0 + h};
-  if (!(word & 0x70000000)) return;
-  if (word & 0x10000000) {
-    std::swap(quad[0], quad[1]);
-    std::swap(quad[3], quad[2]);
-  }
-  if (word & 0x20000000) {
-    std::swap(quad[0], quad[3]);
-    std::swap(quad[1], quad[2]);
-  }
-  const uint32_t q = (word >> 30) & 3;
-  if (q == 0) return;
-  const Point2 old[4] = {quad[0], quad[1], quad[2], quad[3]};
-  for (uint32_t k = 0; k < 4; ++k) quad[k] = old[(k + 4 - q) % 4];
-}
-
-// A missing mask counts as set.
-bool MaskPixel(const CSprite* spr, int32_t x, int32_t y) {
-  if (spr->mask.empty()) return true;
-  if (x < 0 || y < 0 || x >= spr->width || y >= spr->height) return false;
-  return spr->mask[static_cast<size_t>(y) * spr->width + x] != 0;
-}
-
-// The mask bit under the point (px, py) of a cell, read through the tile's source quad.
-bool MaskAt(const Map& m, int32_t c, int32_t r, uint32_t tile, uint32_t word, float px, float py) {
+// The cell's rectangle in the room and the matching corners of its tile in the tileset image.
+bool CellQuads(const Map& m, int32_t c, int32_t r, uint32_t tile, uint32_t word, TileQuad& room,
+               TileQuad& image) {
   const int32_t cols = m.spr->width / m.tw;
   if (cols <= 0) return false;
-  const int32_t row = static_cast<int32_t>(tile) / cols, col = static_cast<int32_t>(tile) % cols;
-  Point2 q[4];
-  Tile_GetSourceQuad(q, row, col, m.tw, m.th, word);
-  const float u = (px - m.CellLeft(c)) / m.tw, v = (py - m.CellTop(r)) / m.th;
-  int32_t ix = static_cast<int32_t>(std::nearbyint(q[0].x + (q[1].x - q[0].x) * u + (q[3].x - q[0].x) * v));
-  int32_t iy = static_cast<int32_t>(std::nearbyint(q[0].y + (q[1].y - q[0].y) * u + (q[3].y - q[0].y) * v));
-  if (ix < col * m.tw) ix = col * m.tw;
-  if (ix >= (col + 1) * m.tw) ix = (col + 1) * m.tw - 1;
-  if (iy < row * m.th) iy = row * m.th;
-  if (iy >= (row + 1) * m.th) iy = (row + 1) * m.th - 1;
-  return MaskPixel(m.spr, ix, iy);
+  Tile_BuildImageQuad(image, static_cast<int32_t>(tile) / cols, static_cast<int32_t>(tile) % cols,
+                      m.tw, m.th, word);
+  const float l = m.CellLeft(c), t = m.CellTop(r), rt = l + m.tw, b = t + m.th;
+  room = TileQuad{{{l, t}, {rt, t}, {rt, b}, {l, b}}};
+  return true;
+}
+
+// The mask bit under the point (px, py) of a cell, read through the tile's corners.
+bool MaskAt(const Map& m, int32_t c, int32_t r, uint32_t tile, uint32_t word, float px, float py) {
+  TileQuad room, image;
+  if (!CellQuads(m, c, r, tile, word, room, image)) return false;
+  return TileMask_CollidesWithLine(m.tileset, room, image, px, py, px, py);
 }
 
 bool Hit(const Map& m, CDS_List* list) {
@@ -220,9 +215,9 @@ bool Tilemap_CollisionRect(float x1, float y1, float x2, float y2, int32_t eleme
   const bool hit = tcd::WalkCells(m, l, t, r, b, [&](int32_t c, int32_t row, uint32_t tile, uint32_t word) {
     if (!m.perPixel || !precise) return true;
     if (tcd::CellMissesRect(m, c, row, l, t, r, b)) return false;
-    return tcd::AnyPixelCentre(m, c, row, l, t, r + 1, b + 1, [&](float px, float py) {
-      return tcd::MaskAt(m, c, row, tile, word, px, py);
-    });
+    TileQuad room, image;
+    return tcd::CellQuads(m, c, row, tile, word, room, image) &&
+           TileMask_CollidesWithRectangle(m.tileset, room, image, l, t, r + 1, b + 1);
   });
   return hit && tcd::Hit(m, list);
 }
@@ -236,10 +231,13 @@ bool Tilemap_CollisionEllipse(float x1, float y1, float x2, float y2, int32_t el
   const bool hit = tcd::WalkCells(m, l, t, r, b, [&](int32_t c, int32_t row, uint32_t tile, uint32_t word) {
     const bool maskTest = m.perPixel && precise;
     if (maskTest && tcd::CellMissesRect(m, c, row, l, t, r, b)) return false;
-    return tcd::AnyPixelCentre(m, c, row, l, t, r, b, [&](float px, float py) {
-      return tcd::InEllipse(px, py, l, t, r, b) &&
-             (!maskTest || tcd::MaskAt(m, c, row, tile, word, px, py));
-    });
+    if (maskTest) {
+      TileQuad room, image;
+      return tcd::CellQuads(m, c, row, tile, word, room, image) &&
+             TileMask_CollidesWithEllipse(m.tileset, room, image, l, t, r, b);
+    }
+    return tcd::AnyPixelCentre(m, c, row, l, t, r, b,
+                               [&](float px, float py) { return tcd::InEllipse(px, py, l, t, r, b); });
   });
   return hit && tcd::Hit(m, list);
 }
@@ -271,16 +269,9 @@ bool Tilemap_CollisionLine(float x1, float y1, float x2, float y2, int32_t eleme
       }
     }
     if ((ay < ct && by < ct) || (ay >= ct + m.th && by >= ct + m.th)) return false;
-    // Samples one pixel apart along the clipped segment.
-    const float len = std::max(std::fabs(bx - ax), std::fabs(by - ay));
-    const int32_t steps = static_cast<int32_t>(std::ceil(len)) + 1;
-    for (int32_t i = 0; i <= steps; ++i) {
-      const float f = steps > 0 ? static_cast<float>(i) / steps : 0;
-      const float px = ax + (bx - ax) * f, py = ay + (by - ay) * f;
-      if (px < cl || px >= cl + m.tw || py < ct || py >= ct + m.th) continue;
-      if (tcd::MaskAt(m, c, row, tile, word, px, py)) return true;
-    }
-    return false;
+    TileQuad room, image;
+    return tcd::CellQuads(m, c, row, tile, word, room, image) &&
+           TileMask_CollidesWithLine(m.tileset, room, image, ax, ay, bx, by);
   });
   return hit && tcd::Hit(m, list);
 }
@@ -325,11 +316,12 @@ bool Tilemap_InstancePlace(CInstance* inst, float x, float y, int32_t elementId,
   const bool hit = tcd::WalkCells(m, l, t, r, b, [&](int32_t c, int32_t row, uint32_t tile, uint32_t word) {
     const float cl = m.CellLeft(c), ct = m.CellTop(row);
     if (maskTest) {
-      return tcd::AnyPixelCentre(m, c, row, inst->bboxLeft, inst->bboxTop, inst->bboxRight,
-                                 inst->bboxBottom, [&](float px, float py) {
-                                   return (!m.perPixel || tcd::MaskAt(m, c, row, tile, word, px, py)) &&
-                                          inst->CollidesWithPoint(px, py, true);
-                                 });
+      TileQuad room, image;
+      if (!tcd::CellQuads(m, c, row, tile, word, room, image)) return false;
+      const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
+      return own->CollidesWithTile(inst->imageIndex, box, inst->x, inst->y, inst->xscale,
+                                   inst->yscale, inst->angle, &room, &image,
+                                   m.perPixel ? m.tileset.mask.bits : nullptr, m.spr);
     }
     const float left = std::floor(std::max(inst->bboxLeft, cl) + 0.49999f);
     const float right = std::floor(std::min(inst->bboxRight, cl + m.tw) + 0.5f);

@@ -13,18 +13,16 @@
 #include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_masks.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::skeleton_collisions_detail {
 
-// The sprite's collision mask bit at (column, row) of the frame; false outside it.
+// The sprite's collision mask bit at (column, row) of the frame: a sprite without a mask is solid.
 bool MaskBit(const CSprite* sprite, float frame, int32_t column, int32_t row) {
-  (void)frame;
-  if (column < 0 || row < 0 || column >= sprite->width || row >= sprite->height) return false;
-  const size_t i = size_t(row) * size_t(sprite->width) + size_t(column);
-  return i < sprite->mask.size() && sprite->mask[i] != 0;
+  return sprite->MaskPixelSet(column, row, sprite->GetFrameMask(bw::Sprite_FrameFromFloat(frame)));
 }
 
 // (e.y − s.y)·(px − s.x) − (e.x − s.x)·(py − s.y) for the edge s → e.

@@ -15,92 +15,6 @@
 #include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/value/runtime_error.h"
 
-void CSprite::ComputeScaledBBox(float box[4], float xs, float ys) const {
-  box[0] = static_cast<float>(bbox[0] - xOrigin) * xs;
-  box[1] = static_cast<float>(bbox[1] - yOrigin) * ys;
-  box[2] = static_cast<float>(bbox[2] + 1 - xOrigin) * xs;
-  box[3] = static_cast<float>(bbox[3] + 1 - yOrigin) * ys;
-}
-
-// Pixel masks: a world point is taken back into the sprite's unscaled, unrotated frame and looked
-// up in the shared mask; area tests sample the pixel centres of the overlap with the box. The
-// instance's rotation is taken once per test, not once per sampled pixel.
-namespace bw::sprite_detail {
-struct MaskPlacement {
-  MaskPlacement(const CSprite* sprite, const CInstance* instance) : s(sprite), inst(instance) {
-    const float a = inst->angle * 3.14159274f / 180.0f;
-    c = std::cos(a);
-    sn = std::sin(a);
-  }
-  bool Covers(float px, float py) const {
-    if (s->mask.empty()) return true;
-    float dx = px - inst->x, dy = py - inst->y;
-    float lx = dx * c - dy * sn, ly = dx * sn + dy * c;
-    float mx = lx / inst->xscale + s->xOrigin, my = ly / inst->yscale + s->yOrigin;
-    int ix = static_cast<int>(std::floor(mx)), iy = static_cast<int>(std::floor(my));
-    if (ix < 0 || iy < 0 || ix >= s->width || iy >= s->height) return false;
-    return s->mask[static_cast<size_t>(iy) * s->width + ix] != 0;
-  }
-  const CSprite* s;
-  const CInstance* inst;
-  float c = 0, sn = 0;
-};
-
-template <typename Inside>
-bool SampleArea(const CSprite* s, const CInstance* inst, float l, float t, float r, float b,
-                Inside inside) {
-  const MaskPlacement mask(s, inst);
-  l = std::max(l, inst->bboxLeft);
-  t = std::max(t, inst->bboxTop);
-  r = std::min(r, inst->bboxRight + 1);
-  b = std::min(b, inst->bboxBottom + 1);
-  for (float py = std::floor(t) + 0.5f; py < b; py += 1.0f)
-    for (float px = std::floor(l) + 0.5f; px < r; px += 1.0f)
-      if (inside(px, py) && mask.Covers(px, py)) return true;
-  return false;
-}
-}  // namespace bw::sprite_detail
-
-bool CSprite::MaskCollidesWithPoint(float, const CInstance* inst, float px, float py) const {
-  return bw::sprite_detail::MaskPlacement(this, inst).Covers(px, py);
-}
-bool CSprite::MaskCollidesWithRect(float, const CInstance* inst, float x1, float y1, float x2,
-                                   float y2) const {
-  return bw::sprite_detail::SampleArea(this, inst, std::min(x1, x2), std::min(y1, y2),
-                                               std::max(x1, x2), std::max(y1, y2),
-                                               [](float, float) { return true; });
-}
-bool CSprite::MaskCollidesWithEllipse(float, const CInstance* inst, float x1, float y1, float x2,
-                                      float y2) const {
-  float cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, rx = std::fabs(x2 - x1) / 2,
-        ry = std::fabs(y2 - y1) / 2;
-  return bw::sprite_detail::SampleArea(
-      this, inst, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
-      [=](float px, float py) {
-        float dx = (px - cx) / rx, dy = (py - cy) / ry;
-        return dx * dx + dy * dy <= 1.0f;
-      });
-}
-bool CSprite::MaskCollidesWithLine(float, const CInstance* inst, float x1, float y1, float x2,
-                                   float y2) const {
-  const bw::sprite_detail::MaskPlacement mask(this, inst);
-  float len = std::hypot(x2 - x1, y2 - y1);
-  int steps = static_cast<int>(len * 2) + 1;
-  for (int i = 0; i <= steps; ++i) {
-    float f = static_cast<float>(i) / static_cast<float>(steps);
-    if (mask.Covers(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f)) return true;
-  }
-  return false;
-}
-bool CSprite::MaskCollidesWithSprite(float, const CInstance* inst, const CSprite* other, float,
-                                     const CInstance* otherInst) const {
-  const bw::sprite_detail::MaskPlacement otherMask(other, otherInst);
-  return bw::sprite_detail::SampleArea(
-      this, inst, otherInst->bboxLeft, otherInst->bboxTop, otherInst->bboxRight + 1,
-      otherInst->bboxBottom + 1,
-      [&otherMask](float px, float py) { return otherMask.Covers(px, py); });
-}
-
 CSprite::CSprite() {
   separateMasks = true;
   playbackSpeed = 30.0f;
@@ -159,7 +73,7 @@ void CSprite::Free() {
   preload = true;
   bboxMode = 0;
   collisionKind = 1;
-  mask.clear();
+  FreeRuntimeMasks();
   maskData = nullptr;
   maskCount = 0;
   name = nullptr;
@@ -218,43 +132,12 @@ namespace sd = bw::sprite_detail;
 
 void CSprite::SetBBox(const float rect[4]) { std::copy(rect, rect + 4, bbox); }
 
-void CSprite::SetBBoxMode(int32_t mode) { bboxMode = mode; }
-
 // The box follows the image in full-image mode; the other modes keep what was set or computed.
 void CSprite::RefreshBounds() {
   if (bboxMode == 1) {
     const float full[4] = {0, 0, static_cast<float>(width - 1), static_cast<float>(height - 1)};
     SetBBox(full);
   }
-}
-
-// kind: 0 precise, 1 rectangle, 2 ellipse, 3 diamond, 4 skeleton. The mask is built over the
-// first frame (masks are shared between frames in this record).
-void CSprite::ComputeMasks(bool separate, int32_t mode, const float rect[4], int32_t kindArg,
-                           uint32_t tolerance) {
-  separateMasks = separate;
-  bboxMode = mode;
-  float box[4] = {0, 0, static_cast<float>(width - 1), static_cast<float>(height - 1)};
-  if (mode == 2) std::copy(rect, rect + 4, box);
-  else if (mode == 0) sd::OpaqueBounds(this, tolerance >> 24, box);
-  SetBBox(box);
-  mask.clear();
-  collisionKind = kindArg == 1 ? 0 : kindArg == 4 ? 3 : 1;
-  if (collisionKind != 1 || width <= 0 || height <= 0) return;
-  mask.assign(static_cast<size_t>(width) * height, 0);
-  const CBitmap32* first = bitmapCount == 0 ? nullptr : bitmaps[0];
-  const float cx = (box[0] + box[2]) / 2, cy = (box[1] + box[3]) / 2;
-  const float rx = (box[2] - box[0] + 1) / 2, ry = (box[3] - box[1] + 1) / 2;
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) {
-      if (x < box[0] || x > box[2] || y < box[1] || y > box[3]) continue;
-      const float dx = (x + 0.5f - cx - 0.5f) / rx, dy = (y + 0.5f - cy - 0.5f) / ry;
-      bool in = true;
-      if (kindArg == 0) in = !first || (first->Row(y)[x] >> 24) > (tolerance >> 24);
-      else if (kindArg == 2) in = dx * dx + dy * dy <= 1.0f;
-      else if (kindArg == 3) in = std::fabs(dx) + std::fabs(dy) <= 1.0f;
-      mask[static_cast<size_t>(y) * width + x] = in ? 1 : 0;
-    }
 }
 
 bool CSprite::NineSliceEnabled() const { return nineSlice != nullptr && nineSlice->enabled; }
@@ -278,19 +161,11 @@ FrameTexture CSprite::GetFrameTexture(int32_t frame) const {
 
 namespace bw {
 void Sprite_RefreshBoxAndMasks(CSprite* s) {
-  const int32_t kindKept = s->collisionKind;
-  const float box[4] = {s->bbox[0], s->bbox[1], s->bbox[2], s->bbox[3]};
-  s->ComputeMasks(s->separateMasks, s->bboxMode, box, kindKept == 1 ? 0 : 1, 0);
-  s->collisionKind = kindKept;
+  s->ComputeBoundingBox();
+  s->BuildMasksFromBitmaps();
 }
 
-void Sprite_RebuildMasks(CSprite* s) {
-  const int32_t kindKept = s->collisionKind, modeKept = s->bboxMode;
-  const float box[4] = {s->bbox[0], s->bbox[1], s->bbox[2], s->bbox[3]};
-  s->ComputeMasks(s->separateMasks, 2, box, kindKept == 1 ? 0 : 1, 0);
-  s->collisionKind = kindKept;
-  s->bboxMode = modeKept;
-}
+void Sprite_RebuildMasks(CSprite* s) { s->BuildMasksFromBitmaps(); }
 }  // namespace bw
 
 int32_t Sprite_GetFrameCount(int32_t spriteIndex) {

@@ -101,9 +101,6 @@ struct CSprite {
   bool preload = true;
   bool separateMasks = true;
   bool ownsFrames = false;
-  // The one mask shared by every frame (width x height, one byte a pixel) that the collision
-  // tests read until they read the per-frame masks.
-  std::vector<uint8_t> mask;
 
   // ---- record and lookups ----
   void Free();
@@ -172,8 +169,8 @@ struct CSprite {
   // ---- collision mask building ----
   uint8_t* BuildFrameMask(uint8_t* accumulated, uint8_t* out, const CBitmap32* frame,
                           int32_t ignored, int32_t shape, uint32_t tolerance);
-  // `lengths` holds each stream's byte length (uint32 each); no stream is read past it.
-  void DecodeMasks(const uint8_t* const* streams, const void* lengths, int32_t count);
+  // Each stream reads at most its length in bytes.
+  void DecodeMasks(const uint8_t* const* streams, const uint32_t* streamLengths, int32_t count);
   void SetManualBBox(const float rect[4]);
   void SetBBoxMode(int32_t mode);
 
@@ -254,19 +251,8 @@ struct CSprite {
                         const CSprite* tileset) const;
 
   // ---- transitional forms the callers still use ----
-  bool MaskCollidesWithPoint(float frame, const CInstance* inst, float px, float py) const;
-  bool MaskCollidesWithRect(float frame, const CInstance* inst, float x1, float y1, float x2,
-                            float y2) const;
-  bool MaskCollidesWithEllipse(float frame, const CInstance* inst, float x1, float y1, float x2,
-                               float y2) const;
-  bool MaskCollidesWithLine(float frame, const CInstance* inst, float x1, float y1, float x2,
-                            float y2) const;
-  bool MaskCollidesWithSprite(float frame, const CInstance* inst, const CSprite* other,
-                              float oframe, const CInstance* otherInst) const;
   void SetBBox(const float rect[4]);
   void RefreshBounds();
-  void ComputeMasks(bool separate, int32_t mode, const float rect[4], int32_t kind,
-                    uint32_t tolerance);
   bool NineSliceEnabled() const;
   bool sequenceHasFramesKey = false;  // the attached sequence's first sprite-frames key exists
   float sequenceFirstKeyTime = 0;

@@ -226,7 +226,7 @@ void F_sprite_set_bbox(RValue&, CInstance*, CInstance*, int, RValue* args) {
                          Arg_GetFloat(args, 4)};
   CSprite* s = Sprite_Get(index);
   if (s == nullptr) return;
-  s->SetBBox(rect);
+  s->SetManualBBox(rect);
   Sprite_MarkInstancesDirty(index);
 }
 
@@ -260,7 +260,10 @@ void F_sprite_collision_mask(RValue&, CInstance*, CInstance*, int, RValue* args)
   if (s->kind == 0) {
     if (kind == 4)
       Runtime_ReportError("sprite_collision_mask: kind cannot be bboxkind_spine for bitmap sprites");
-    s->ComputeMasks(separate, mode, rect, kind, static_cast<uint32_t>(tolerance) << 24);
+    s->collisionKind = kind == 1 ? 0 : 1;
+    s->SetCollisionMask(separate, mode, left, top, right, bottom, kind,
+                        static_cast<uint32_t>(tolerance) << 24);
+    Sprite_MarkInstancesDirty(index);
   } else if (s->kind == 2) {
     if (mode != 1 && mode != 2) {
       Runtime_ReportError(
@@ -273,8 +276,8 @@ void F_sprite_collision_mask(RValue&, CInstance*, CInstance*, int, RValue* args)
       return;
     }
     s->SetBBoxMode(mode);
-    s->SetBBox(rect);
-    s->RefreshBounds();
+    s->SetManualBBox(rect);
+    s->ComputeBoundingBox();
     s->collisionKind = kind == 1 ? 0 : 3;
     Sprite_MarkInstancesDirty(index);
   } else {

@@ -28,6 +28,7 @@
 #include "runner/sprite/skeleton_page_textures.h"
 #include "runner/sprite/skeleton_test_support.h"
 #include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_mask.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/sprite/nine_slice.h"
 
@@ -139,17 +140,21 @@ TEST_F(SpriteBuiltins, CollisionMaskOrdersTheBoxAndRefusesKindsBySpriteKind) {
   Run(F_sprite_collision_mask, {Real(0), Real(0), Real(2), Real(10), Real(20), Real(0), Real(5),
                                 Real(1), Real(0)});
   const CSprite* s = Sprite_Get(0);
+  // A manual rectangle is kept inside the 16 x 8 image.
   EXPECT_EQ(s->bbox[0], 0);
   EXPECT_EQ(s->bbox[1], 5);
   EXPECT_EQ(s->bbox[2], 10);
-  EXPECT_EQ(s->bbox[3], 20);
+  EXPECT_EQ(s->bbox[3], 7);
   EXPECT_EQ(s->collisionKind, 0);
+  EXPECT_FALSE(s->hasRuntimeMasks);
 
   // Precise: a per-pixel mask.
   Run(F_sprite_collision_mask, {Real(0), Real(1), Real(1), Real(0), Real(0), Real(0), Real(0),
                                 Real(0), Real(0)});
   EXPECT_EQ(s->collisionKind, 1);
-  EXPECT_EQ(s->mask.size(), 16u * 8u);
+  ASSERT_TRUE(s->hasRuntimeMasks);
+  EXPECT_EQ(s->runtimeMaskCount, 3);
+  EXPECT_EQ(s->runtimeMasks[0].byteSize, 2 * 8);  // the full-image box: 8 rows of 2 bytes
 
   EXPECT_EQ(Run(F_sprite_collision_mask, {Real(0), Real(0), Real(1), Real(0), Real(0), Real(0),
                                           Real(0), Real(4), Real(0)})
