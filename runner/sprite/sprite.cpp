@@ -336,3 +336,20 @@ int32_t Sprite_GetFrameCount(int32_t spriteIndex) {
   if (sprite->kind == 2 && sprite->skeleton == nullptr) return 1;
   return sprite->frameCount;
 }
+
+void CSprite::GetFrameBounds(float box[4], int32_t frame) const {
+  box[0] = box[1] = box[2] = box[3] = 0;
+  if (frame < 0 || frame >= frameCount) return;
+  if (kind == SpriteKind::Vector || kind == SpriteKind::VectorShape) return;
+  if (frames != nullptr) {
+    const TexturePageEntry* e = ownsFrames && frame >= frameEntryCount ? nullptr : frames[frame];
+    if (e == nullptr) return;
+    box[0] = e->xOffset;
+    box[1] = e->yOffset;
+    box[2] = float(e->xOffset + e->width);
+    box[3] = float(e->yOffset + e->height);
+    return;
+  }
+  if (frame < bitmapCount && bitmaps[frame] != nullptr)
+    CBitmap32::GetOpaqueBounds(*bitmaps[frame], box);
+}

@@ -20,6 +20,7 @@
 namespace bw::sprite_frames_detail {
 
 constexpr int32_t kFormatRgba8 = 6;
+constexpr int32_t kLargestSide = 16384;
 
 void FreeOwnedFrames(CSprite* s) {
   if (s->frames != nullptr && s->ownsFrames) {
@@ -77,6 +78,7 @@ CBitmap32* GenerateBitmapDataForFrame(const CSprite* sprite, int32_t frame) {
     return nullptr;
   const FrameTexture ft = sprite->GetFrameTexture(frame);
   const TexturePageEntry* e = ft.entry;
+  using sfd::kLargestSide;
   if (e == nullptr) return nullptr;
   const TextureEntry* t = GR_Texture_Get(e->textureIndex, true, false, true, false);
   if (t == nullptr || t->borrowed || t->texture == nullptr) return nullptr;
@@ -91,9 +93,13 @@ CBitmap32* GenerateBitmapDataForFrame(const CSprite* sprite, int32_t frame) {
   if (region.size() < static_cast<size_t>(rw) * rh * 4) return nullptr;
   const float sx = float(e->targetWidth) / float(rw), sy = float(e->targetHeight) / float(rh);
   const int32_t tw = e->targetWidth, th = e->targetHeight;
-  const int32_t W = std::max<int32_t>(tw, int32_t(float(e->boundingWidth) * sx));
-  const int32_t H = std::max<int32_t>(th, int32_t(float(e->boundingHeight) * sy));
-  if (W <= 0 || H <= 0) return nullptr;
+  // The frame's full size, which an entry of the file may make absurd: a frame larger than the
+  // largest texture side is refused rather than allocated.
+  const float fullW = float(e->boundingWidth) * sx, fullH = float(e->boundingHeight) * sy;
+  if (!(fullW <= float(kLargestSide) && fullH <= float(kLargestSide))) return nullptr;
+  const int32_t W = std::max<int32_t>(tw, int32_t(fullW));
+  const int32_t H = std::max<int32_t>(th, int32_t(fullH));
+  if (W <= 0 || H <= 0 || W > kLargestSide || H > kLargestSide) return nullptr;
   auto* out = new CBitmap32(W, H);
   const float px = float(e->xOffset) * sx, py = float(e->yOffset) * sy;
   int32_t X = int32_t(px), Y = int32_t(py);

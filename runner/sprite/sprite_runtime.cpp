@@ -248,10 +248,9 @@ int32_t Sprite_Duplicate(int32_t index) {
     for (size_t i = 0; i < saved.size() && int32_t(i) < copy->frameEntryCount; ++i) {
       const int16_t k = saved[i].width != 0 ? int16_t(saved[i].targetWidth / saved[i].width) : 0;
       auto* e = const_cast<TexturePageEntry*>(copy->frames[i]);
-      e->targetWidth = int16_t(k * e->targetWidth);
-      e->boundingWidth = int16_t(k * e->targetWidth);
-      e->targetHeight = int16_t(k * e->targetHeight);
-      e->boundingHeight = int16_t(k * e->targetHeight);
+      const int16_t w = e->targetWidth, h = e->targetHeight;
+      e->targetWidth = e->boundingWidth = int16_t(k * w);
+      e->targetHeight = e->boundingHeight = int16_t(k * h);
     }
   }
   bw::SpriteTable_RegisterName(to);

@@ -60,3 +60,62 @@ TEST(NameMap, HashIsMurmur3WithBit31Cleared) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_releasedCount = 0;
+void CountRelease(int32_t, NameMap::Entry*) { ++g_releasedCount; }
+
+// "b", "d", "f" and "h" all start at position 3 of an 8-entry map, so they lie in one run
+// 3..6; removing any of them shifts the rest back and every other key stays reachable.
+TEST(NameMap, RemovalShiftsTheRunBackAndKeepsEveryOtherKeyReachable) {
+  const char* keys[] = {"b", "d", "f", "h"};
+  for (int removed = 0; removed < 4; ++removed) {
+    NameMap map(8);
+    for (int i = 0; i < 4; ++i) map.Insert(keys[i], i);
+    map.Remove(keys[removed]);
+    EXPECT_EQ(map.Count(), 3) << removed;
+    for (int i = 0; i < 4; ++i) {
+      const NameMap::Entry* e = map.Find(keys[i]);
+      EXPECT_EQ(e == nullptr, i == removed) << removed << " " << keys[i];
+      if (e != nullptr) {
+        EXPECT_EQ(e->value, i);
+      }
+    }
+    // No entry is left displaced behind an empty one: the run is 3..5 and 6 is empty.
+    EXPECT_EQ(map.Entries()[6].hash, 0) << removed;
+    EXPECT_EQ(map.Entries()[3].hash & 7, 3) << removed;
+  }
+}
+
+TEST(NameMap, RemovalAndLookUpByHashMatchTheHashAlone) {
+  // Two texts whose 31-bit hashes are equal are one name to the hash lookup and the removal.
+  ASSERT_EQ(NameMap::Hash("spr18756"), NameMap::Hash("spr23335"));
+  NameMap map;
+  map.Insert("spr18756", 7);
+  EXPECT_EQ(map.FindByHash(NameMap::Hash("spr23335"))->value, 7);
+  EXPECT_EQ(map.Find("spr23335"), nullptr);  // the text lookup still compares texts
+  map.Remove("spr23335");
+  EXPECT_EQ(map.Count(), 0);
+  EXPECT_EQ(map.FindByHash(NameMap::Hash("spr18756")), nullptr);
+  map.Remove("absent");  // nothing happens
+  EXPECT_EQ(map.Count(), 0);
+}
+
+TEST(NameMap, ClearingReleasesEveryEntryAndKeepsTheCapacity) {
+  NameMap map;
+  map.SetReleaseHook(CountRelease);
+  for (const char* k : {"a", "b", "c", "d", "e", "f", "g"}) map.Insert(k, 1);
+  const int32_t capacity = map.Capacity();
+  g_releasedCount = 0;
+  map.Clear();
+  EXPECT_EQ(g_releasedCount, 7);
+  EXPECT_EQ(map.Count(), 0);
+  EXPECT_EQ(map.Capacity(), capacity);
+  EXPECT_EQ(map.Threshold(), int32_t(float(capacity) * 0.6f));
+  EXPECT_EQ(map.Find("a"), nullptr);
+  map.Insert("a", 2);
+  EXPECT_EQ(map.Find("a")->value, 2);
+}
+
+}  // namespace
