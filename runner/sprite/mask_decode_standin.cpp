@@ -4,4 +4,4 @@
 
 #include "runner/sprite/sprite.h"
 
-__attribute__((weak)) void CSprite::DecodeMasks(const uint8_t* const*, const void*, int32_t) {}
+__attribute__((weak)) void CSprite::DecodeMasks(const uint8_t* const*, const uint32_t*, int32_t) {}

@@ -172,8 +172,8 @@ struct CSprite {
   // ---- collision mask building ----
   uint8_t* BuildFrameMask(uint8_t* accumulated, uint8_t* out, const CBitmap32* frame,
                           int32_t ignored, int32_t shape, uint32_t tolerance);
-  // `lengths` holds each stream's byte length (uint32 each); no stream is read past it.
-  void DecodeMasks(const uint8_t* const* streams, const void* lengths, int32_t count);
+  // Each stream reads at most its length in bytes.
+  void DecodeMasks(const uint8_t* const* streams, const uint32_t* streamLengths, int32_t count);
   void SetManualBBox(const float rect[4]);
   void SetBBoxMode(int32_t mode);
 
