@@ -412,3 +412,33 @@ TEST_F(VectorSpriteDraw, MeshesBeyondTheVertexLimitAreSkipped) {
 }
 
 }  // namespace bw::vector_sprite_draw_test
+
+namespace bw::vector_sprite_draw_test {
+
+// A fill naming a frame entry the sprite does not have skips the rest of its sub-shape (nothing
+// is read past the sprite's entries); a bitmap fill naming no bitmap item skips only the fill.
+TEST_F(VectorSpriteDraw, FillsNamingMissingTexturesAreSkipped) {
+  CSprite s;
+  VectorSubShapeDesc sub, other;
+  VectorFillDesc g;
+  g.type = 2;
+  g.frameEntry = 3;
+  g.stops = {{0, 0xffffffffu}};
+  sub.fills = {g, Solid(0xff0000ffu)};
+  sub.meshes = {Rect(0, 0, 200, 200, 0), Rect(0, 0, 200, 200, 1)};
+  VectorFillDesc b;
+  b.type = 3;
+  b.bitmapId = 77;
+  other.fills = {b};
+  other.lineColours = {0xff00ff00u};
+  VectorMeshDesc m = Rect(0, 0, 200, 200, 0, 0);
+  m.outlinePoints = {0, 0, 200, 0, 200, 200};
+  m.outlineTriangles = {0, 1, 2};
+  other.meshes = {m};
+  ASSERT_NO_FATAL_FAILURE(Load(&s, Timeline({ShapeItem(1, {sub, other})}, {Frame({Place(0, 1)})})));
+  s.RenderVector(0, 0, 0, 0, 0, 1, 1, 0, 0xffffff, 1);
+  EXPECT_EQ(PendingCount(), 3) << "only the second sub-shape's outline";
+  Graphics::FlushBatch();
+}
+
+}  // namespace bw::vector_sprite_draw_test
