@@ -114,6 +114,10 @@ struct CSprite {
   void LoadFromGameData(uint32_t record, const bw::ChunkView& context);
 
   // ---- frames, bitmaps and image files ----
+  void SetBitmapCount(int32_t n);
+  void SetTextureCount(int32_t n);
+  // Deletes the frame entries the sprite made itself; borrowed ones are only let go.
+  void FreeOwnedFrames();
   void MakeFrameEntriesFromBitmaps();
   void MakeTexturesFromBitmaps(bool raw);
   bool GenerateBitmaps();

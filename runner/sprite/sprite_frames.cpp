@@ -22,41 +22,6 @@ namespace bw::sprite_frames_detail {
 constexpr int32_t kFormatRgba8 = 6;
 constexpr int32_t kLargestSide = 16384;
 
-void FreeOwnedFrames(CSprite* s) {
-  if (s->frames != nullptr && s->ownsFrames) {
-    for (int32_t i = 0; i < s->frameEntryCount; ++i) delete s->frames[i];
-    delete[] s->frames;
-  }
-  s->frames = nullptr;
-  s->ownsFrames = false;
-  s->frameEntryCount = 0;
-}
-
-void SetBitmapCount(CSprite* s, int32_t n) {
-  n = std::max(n, 0);
-  if (n == s->bitmapCount) return;
-  auto** grown = n > 0 ? new CBitmap32*[n]() : nullptr;
-  for (int32_t i = 0; i < s->bitmapCount; ++i) {
-    if (i < n) grown[i] = s->bitmaps[i];
-    else delete s->bitmaps[i];
-  }
-  delete[] s->bitmaps;
-  s->bitmaps = grown;
-  s->bitmapCount = n;
-}
-
-void SetTextureCount(CSprite* s, int32_t n) {
-  n = std::max(n, 0);
-  if (n == s->textureCount) return;
-  int32_t* grown = n > 0 ? new int32_t[n] : nullptr;
-  for (int32_t i = 0; i < n; ++i) grown[i] = i < s->textureCount ? s->textures[i] : -1;
-  for (int32_t i = n; i < s->textureCount; ++i)
-    if (s->textures[i] >= 0) GR_Texture_Free(s->textures[i]);
-  delete[] s->textures;
-  s->textures = grown;
-  s->textureCount = n;
-}
-
 // The file whole, from the save area when it is there, else from the game's own files.
 uint8_t* ReadWholeFile(const char* name, int32_t* size) {
   *size = 0;
@@ -71,6 +36,43 @@ int32_t U24(const uint8_t* p) { return int32_t(p[0]) | int32_t(p[1]) << 8 | int3
 }  // namespace bw::sprite_frames_detail
 
 namespace sfd = bw::sprite_frames_detail;
+
+// Frame arrays grow with empty slots and shrink by freeing what falls off their end.
+void CSprite::SetBitmapCount(int32_t n) {
+  n = std::max(n, 0);
+  if (n == bitmapCount) return;
+  auto** grown = n > 0 ? new CBitmap32*[n]() : nullptr;
+  for (int32_t i = 0; i < bitmapCount; ++i) {
+    if (i < n) grown[i] = bitmaps[i];
+    else delete bitmaps[i];
+  }
+  delete[] bitmaps;
+  bitmaps = grown;
+  bitmapCount = n;
+}
+
+void CSprite::FreeOwnedFrames() {
+  if (frames != nullptr && ownsFrames) {
+    for (int32_t i = 0; i < frameEntryCount; ++i) delete frames[i];
+    delete[] frames;
+  }
+  frames = nullptr;
+  ownsFrames = false;
+  frameEntryCount = 0;
+}
+
+void CSprite::SetTextureCount(int32_t n) {
+  n = std::max(n, 0);
+  if (n == textureCount) return;
+  int32_t* grown = n > 0 ? new int32_t[n] : nullptr;
+  for (int32_t i = 0; i < n; ++i) grown[i] = i < textureCount ? textures[i] : -1;
+  for (int32_t i = n; i < textureCount; ++i)
+    if (textures[i] >= 0) GR_Texture_Free(textures[i]);
+  delete[] textures;
+  textures = grown;
+  textureCount = n;
+}
+
 
 CBitmap32* GenerateBitmapDataForFrame(const CSprite* sprite, int32_t frame) {
   if (sprite == nullptr || sprite->kind != SpriteKind::Bitmap || frame < 0 ||
@@ -130,7 +132,7 @@ CBitmap32* GenerateBitmapDataForFrame(const CSprite* sprite, int32_t frame) {
 
 void CSprite::MakeFrameEntriesFromBitmaps() {
   if (frames != nullptr && !ownsFrames) return;
-  sfd::FreeOwnedFrames(this);
+  FreeOwnedFrames();
   frames = bitmapCount > 0 ? new const TexturePageEntry*[bitmapCount] : nullptr;
   for (int32_t i = 0; i < bitmapCount; ++i) {
     const CBitmap32* b = bitmaps[i];
@@ -145,7 +147,7 @@ void CSprite::MakeFrameEntriesFromBitmaps() {
 void CSprite::MakeTexturesFromBitmaps(bool raw) {
   FreeTextures();
   if (frames != nullptr && !ownsFrames) return;
-  sfd::SetTextureCount(this, frameCount);
+  SetTextureCount(frameCount);
   for (int32_t i = 0; i < textureCount; ++i) {
     const CBitmap32* b = i < bitmapCount ? bitmaps[i] : nullptr;
     if (b == nullptr || b->Empty()) continue;
@@ -158,7 +160,7 @@ void CSprite::MakeTexturesFromBitmaps(bool raw) {
 }
 
 bool CSprite::GenerateBitmaps() {
-  sfd::SetBitmapCount(this, frameCount);
+  SetBitmapCount(frameCount);
   for (int32_t i = 0; i < bitmapCount; ++i) {
     delete bitmaps[i];
     bitmaps[i] = GenerateBitmapDataForFrame(this, i);
@@ -187,7 +189,7 @@ void CSprite::LoadStrip(IBitmapLoader* loader, bool removeBackground, bool smoot
   const CBitmap32 whole = raw ? CBitmap32::CreateFrom32BitBitmap(image.get(), false, false)
                               : CBitmap32::CreateFromBitmap(image.get(), removeBackground, smoothArg);
   image.reset();
-  sfd::SetBitmapCount(this, frameCount);
+  SetBitmapCount(frameCount);
   for (int32_t i = 0; i < frameCount; ++i)
     bitmaps[i] = new CBitmap32(CBitmap32::CreateSubRect(whole, i * width, 0, width, height));
 }
@@ -260,7 +262,7 @@ bool CSprite::LoadFromFile(const char* path, int32_t n, bool precise, bool remov
     if (w > 0 && h > 0 && uint64_t(w) * uint64_t(h) * 4 <= uint64_t(size)) {
       Free();
       frameCount = 1;
-      sfd::SetBitmapCount(this, 1);
+      SetBitmapCount(1);
       auto* b = new CBitmap32(w, h);
       std::memcpy(b->pixels.data(), data, size_t(w) * size_t(h) * 4);
       bitmaps[0] = b;

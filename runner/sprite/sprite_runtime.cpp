@@ -83,47 +83,12 @@ int32_t TexturePosition(const CSprite* s, int32_t texture) {
   return -1;
 }
 
-void SetTextureCount(CSprite* s, int32_t n) {
-  n = std::max(n, 0);
-  if (n == s->textureCount) return;
-  int32_t* grown = n > 0 ? new int32_t[n] : nullptr;
-  for (int32_t i = 0; i < n; ++i) grown[i] = i < s->textureCount ? s->textures[i] : -1;
-  for (int32_t i = n; i < s->textureCount; ++i)
-    if (s->textures[i] >= 0) GR_Texture_Free(s->textures[i]);
-  delete[] s->textures;
-  s->textures = grown;
-  s->textureCount = n;
-}
-
-void SetBitmapCount(CSprite* s, int32_t n) {
-  n = std::max(n, 0);
-  if (n == s->bitmapCount) return;
-  auto** grown = n > 0 ? new CBitmap32*[n]() : nullptr;
-  for (int32_t i = 0; i < s->bitmapCount; ++i) {
-    if (i < n) grown[i] = s->bitmaps[i];
-    else delete s->bitmaps[i];
-  }
-  delete[] s->bitmaps;
-  s->bitmaps = grown;
-  s->bitmapCount = n;
-}
-
-void ForgetFrames(CSprite* s) {
-  if (s->frames != nullptr && s->ownsFrames) {
-    for (int32_t i = 0; i < s->frameEntryCount; ++i) delete s->frames[i];
-    delete[] s->frames;
-  }
-  s->frames = nullptr;
-  s->ownsFrames = false;
-  s->frameEntryCount = 0;
-}
-
 // Appends copies of the source's frame entries (the source's textures copied first), each
 // entry's page re-pointed at this sprite's copy of the texture it drew from; the scale applies to
 // the targets. `what` is the console line for an entry that cannot be re-pointed.
 void AppendEntryCopies(CSprite* s, const CSprite* source, float sx, float sy, const char* what) {
   const int32_t firstTexture = s->textureCount;
-  SetTextureCount(s, firstTexture + source->textureCount);
+  s->SetTextureCount(firstTexture + source->textureCount);
   for (int32_t j = 0; j < source->textureCount; ++j)
     s->textures[firstTexture + j] = CopyTexture(source->textures[j]);
   const int32_t have = s->ownsFrames ? s->frameEntryCount : 0;
@@ -291,20 +256,20 @@ bool CSprite::Assign(const CSprite* source) {
   if (source->frames != nullptr && source->ownsFrames && source->bitmapCount == 0) {
     // Frames made at run time without bitmaps: copies of the textures and the entries.
     FreeTextures();
-    srd::SetTextureCount(this, 0);
-    srd::ForgetFrames(this);
+    SetTextureCount(0);
+    FreeOwnedFrames();
     srd::AppendEntryCopies(this, source, 1.0f, 1.0f,
                            "CSprite::Assign() Error duplicating TPE data for sprite %d\n");
   } else {
     if (source->frames != nullptr && !source->ownsFrames) frames = source->frames;
-    srd::SetBitmapCount(this, source->bitmapCount);
+    SetBitmapCount(source->bitmapCount);
     for (int32_t i = 0; i < source->bitmapCount; ++i)
       bitmaps[i] = source->bitmaps[i]
                        ? new CBitmap32(CBitmap32::CreateCopy(*source->bitmaps[i]))
                        : nullptr;
     FreeTextures();
     if (frames == nullptr || ownsFrames) {
-      srd::SetTextureCount(this, frameCount);
+      SetTextureCount(frameCount);
       for (int32_t i = 0; i < frameCount; ++i) {
         const CBitmap32* b = i < bitmapCount ? bitmaps[i] : nullptr;
         textures[i] = b != nullptr && !b->Empty() ? GR_Texture_CreateFromBitmap(b) : -1;
@@ -343,7 +308,7 @@ void CSprite::AddFromSprite(const CSprite* source) {
   }
   if (bitmapCount > 0) {
     const int32_t first = frameCount;
-    srd::SetBitmapCount(this, frameCount + source->frameCount);
+    SetBitmapCount(frameCount + source->frameCount);
     for (int32_t j = 0; j < source->frameCount && first + j < bitmapCount; ++j) {
       const CBitmap32* from = j < source->bitmapCount ? source->bitmaps[j] : nullptr;
       CBitmap32* b = from != nullptr ? new CBitmap32(CBitmap32::CreateCopy(*from))
@@ -388,14 +353,14 @@ void CSprite::AddFromSurfaceBitmap(TBitmap* b, bool removeBackground, bool smoot
     height = b->GetHeight();
   }
   frameCount = std::max(frameCount, 0) + 1;
-  srd::SetBitmapCount(this, frameCount);
+  SetBitmapCount(frameCount);
   CBitmap32*& last = bitmaps[frameCount - 1];
   delete last;
   last = new CBitmap32(raw ? CBitmap32::CreateFrom32BitBitmap(b, removeBackground, smoothArg)
                            : CBitmap32::CreateFromBitmap(b, removeBackground, smoothArg));
-  srd::ForgetFrames(this);
+  FreeOwnedFrames();
   last->Resize(width, height);
-  srd::SetTextureCount(this, frameCount);
+  SetTextureCount(frameCount);
   if (textures[frameCount - 1] >= 0) GR_Texture_Free(textures[frameCount - 1]);
   textures[frameCount - 1] = GR_Texture_CreateFromBitmap(last);
   if (preload && textures[frameCount - 1] >= 0) GR_Texture_Preload(textures[frameCount - 1]);
@@ -431,7 +396,7 @@ void CSprite::CreateFromBitmap(TBitmap* b, bool precise, bool removeBackground, 
   collisionKind = precise ? 1 : 0;
   xOrigin = xo;
   yOrigin = yo;
-  srd::SetBitmapCount(this, 1);
+  SetBitmapCount(1);
   bitmaps[0] = new CBitmap32(raw ? CBitmap32::CreateFrom32BitBitmap(b, transparent, smooth)
                                  : CBitmap32::CreateFromBitmap(b, transparent, smooth));
   MakeTexturesFromBitmaps(false);
