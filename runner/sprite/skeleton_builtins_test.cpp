@@ -175,11 +175,9 @@ TEST_F(SkeletonBuiltins, SkinCreateChecksItsArrayAndSkinSetTakesObjects) {
   list.flags = 0;
   list.kind = KIND_ARRAY;
   list.arr = array;
-  {
-    ErrorSuppressionScope quiet;
-    sprite_test::Outcome made = Call("skeleton_skin_create", {list});
-    ASSERT_EQ(made.value.Kind(), static_cast<uint32_t>(KIND_UNDEFINED));
-  }
+  EXPECT_EQ(Call("skeleton_skin_create", {Str("y"), list}).error,
+            "skeleton_skin_create argument 2 [array element 1] incorrect type (number) expecting a "
+            "String");
   RValue again;
   again.flags = 0;
   again.kind = KIND_ARRAY;
