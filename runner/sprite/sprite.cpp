@@ -52,9 +52,12 @@ void CSprite::Free() {
     delete bitmaps[i];
     bitmaps[i] = nullptr;
   }
+  // The sequence always leaves the global object container, so the container never holds a
+  // freed object; with the collector off it is freed here, through the collector's own immediate
+  // free, which also gives back its collector slot.
   if (sequence != nullptr) {
-    if (bw::GC_IsEnabled()) GlobalObjectContainer_Remove(sequence);
-    else delete sequence;
+    GlobalObjectContainer_Remove(sequence);
+    if (!bw::GC_IsEnabled()) sequence->FreeImmediately(false);
     sequence = nullptr;
   }
   SetNineSliceObject(nullptr);

@@ -17,7 +17,6 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/builtin_variable_state.h"
-#include "runner/value/gc.h"
 #include "runner/value/object_container.h"
 #include "runner/value/runtime_hooks.h"
 
@@ -131,11 +130,13 @@ void ReadSkeletonBlock(CSprite* s, const ChunkView& c, uint64_t at, const char* 
 
 // The sequence stored with the sprite: its record starts one word after the offset, and its
 // origin becomes the sprite's. The sequence is attached before it is read, so a damaged record
-// that ends the load leaves nothing behind that the sprite does not release.
+// that ends the load leaves nothing behind that the sprite does not release. The global object
+// container holds it for as long as the sprite does, even while the collector is off: a
+// collector switched on later must not free it under the sprite.
 void ReadSequence(CSprite* s, const ChunkView& c, uint32_t at) {
   c.Record(at, 4);
   auto* sequence = new CSequence();
-  if (GC_IsEnabled()) GlobalObjectContainer_Add(sequence);
+  GlobalObjectContainer_Add(sequence);
   s->sequence = sequence;
   Sequence_Read(sequence, c.Image() + at + 4, &c);
   s->xOrigin = TruncateToInt32(sequence->xorigin);

@@ -305,8 +305,9 @@ TEST_F(SpriteChunk, SkeletonRecordsOfEveryPayloadFormatAreReadAndUnusableOnesRep
 }
 
 // A sequence stored with a sprite (from version 2) is read into a sequence of its own whose
-// origin becomes the sprite's. While the collector runs the global object container keeps it,
-// until the sprite is freed; with the collector off the sprite alone owns it.
+// origin becomes the sprite's. The global object container keeps it until the sprite is freed,
+// also while the collector is off (which may be switched on before the sprite goes); freed with
+// the collector off, it is freed at once and leaves the collector's table.
 TEST_F(SpriteChunk, SequencesAreReadWithTheirSpriteAndGiveItTheirOrigin) {
   Build({});
   GCObjectContainer* const saved = g_globalObjectContainer;
@@ -350,8 +351,12 @@ TEST_F(SpriteChunk, SequencesAreReadWithTheirSpriteAndGiveItTheirOrigin) {
   GC_SetEnabled(false);
   Build({s});
   ASSERT_EQ(Load(), "");
-  EXPECT_FALSE(held(Sprite_Get(0)->sequence));
+  const CSequence* kept = Sprite_Get(0)->sequence;
+  EXPECT_TRUE(held(kept));
+  const int32_t live = GC_LiveObjectCount();
   Sprite_Init();
+  EXPECT_FALSE(held(kept));
+  EXPECT_EQ(GC_LiveObjectCount(), live - 1) << "the sequence left the collector's table";
   GC_SetEnabled(true);
   g_globalObjectContainer = saved;
 }
