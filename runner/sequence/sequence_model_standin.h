@@ -163,6 +163,9 @@ class CSequence : public CSequenceBaseClass {
   float playbackSpeed = 60.0f;
   int32_t playbackSpeedType = 0;
   float length = 0;  // in frames
+  int32_t loopmode = 0;  // 0 play once, 1 loop, 2 ping-pong
+  float xorigin = 0, yorigin = 0;
+  float volume = 1.0f;  // gain of every sound its audio tracks play
   CSequenceBaseTrack* tracks = nullptr;  // first top-level track
   IKeyframeStore* messageEventKeyframes = nullptr;
   IKeyframeStore* momentKeyframes = nullptr;

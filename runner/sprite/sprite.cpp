@@ -13,6 +13,7 @@
 #include "runner/value/object_container.h"
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/sprite/skeleton_sprite_data.h"
+#include "runner/sprite/vector_sprite_bounds.h"
 #include "runner/value/runtime_error.h"
 
 CSprite::CSprite() {
@@ -51,9 +52,12 @@ void CSprite::Free() {
     delete bitmaps[i];
     bitmaps[i] = nullptr;
   }
+  // The sequence always leaves the global object container, so the container never holds a
+  // freed object; with the collector off it is freed here, through the collector's own immediate
+  // free, which also gives back its collector slot.
   if (sequence != nullptr) {
-    if (bw::GC_IsEnabled()) GlobalObjectContainer_Remove(sequence);
-    else delete sequence;
+    GlobalObjectContainer_Remove(sequence);
+    if (!bw::GC_IsEnabled()) sequence->FreeImmediately(false);
     sequence = nullptr;
   }
   SetNineSliceObject(nullptr);
@@ -178,7 +182,7 @@ int32_t Sprite_GetFrameCount(int32_t spriteIndex) {
 void CSprite::GetFrameBounds(float box[4], int32_t frame) const {
   box[0] = box[1] = box[2] = box[3] = 0;
   if (frame < 0 || frame >= frameCount) return;
-  if (kind == SpriteKind::Vector || kind == SpriteKind::VectorShape) return;
+  if (bw::VectorSprite_FrameBox(*this, frame, box)) return;
   if (frames != nullptr) {
     const TexturePageEntry* e = ownsFrames && frame >= frameEntryCount ? nullptr : frames[frame];
     if (e == nullptr) return;

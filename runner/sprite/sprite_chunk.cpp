@@ -11,9 +11,13 @@
 
 #include "runner/graphics/texture_table.h"
 #include "runner/main/game_data_view.h"
+#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_record_reader.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/object_container.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::sprite_chunk_detail {
@@ -124,6 +128,21 @@ void ReadSkeletonBlock(CSprite* s, const ChunkView& c, uint64_t at, const char* 
   if (s->skeleton == nullptr) ReportSkeletonError(spriteName);
 }
 
+// The sequence stored with the sprite: its record starts one word after the offset, and its
+// origin becomes the sprite's. The sequence is attached before it is read, so a damaged record
+// that ends the load leaves nothing behind that the sprite does not release. The global object
+// container holds it for as long as the sprite does, even while the collector is off: a
+// collector switched on later must not free it under the sprite.
+void ReadSequence(CSprite* s, const ChunkView& c, uint32_t at) {
+  c.Record(at, 4);
+  auto* sequence = new CSequence();
+  GlobalObjectContainer_Add(sequence);
+  s->sequence = sequence;
+  Sequence_Read(sequence, c.Image() + at + 4, &c);
+  s->xOrigin = TruncateToInt32(sequence->xorigin);
+  s->yOrigin = TruncateToInt32(sequence->yorigin);
+}
+
 }  // namespace bw::sprite_chunk_detail
 
 namespace scd = bw::sprite_chunk_detail;
@@ -190,8 +209,7 @@ void CSprite::LoadFromGameData(uint32_t record, const bw::ChunkView& c) {
     default:
       break;
   }
-  // The sequence stored with the sprite starts one word after its offset.
-  if (sequenceAt != 0) c.Record(sequenceAt, 8);
+  if (sequenceAt != 0) scd::ReadSequence(this, c, sequenceAt);
   if (nineSliceAt != 0) {
     c.Record(nineSliceAt, 40);
     auto* n = new CNineSliceData();

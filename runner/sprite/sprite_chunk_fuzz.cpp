@@ -2,7 +2,8 @@
 // chunk head in an image of exactly that size, so every record, name, frame entry, mask, vector
 // and skeleton offset may point anywhere in it. A read must end cleanly (sprites in the table or
 // the loader's damage error), never outside the image; every frame entry and stored mask a
-// sprite keeps must lie inside the image.
+// sprite keeps must lie inside the image. The collector stays off, so a freed sprite deletes the
+// sequence read with it instead of leaving it to a collection that never runs here.
 
 #include <cstdint>
 #include <cstring>
@@ -10,14 +11,17 @@
 
 #include "runner/graphics/texture_table.h"
 #include "runner/main/game_data_view.h"
+#include "runner/sequence/sequence_model_standin.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_chunk.h"
 #include "runner/sprite/sprite_table.h"
+#include "runner/value/gc.h"
 #include "runner/value/runtime_hooks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 16)) return 0;
   bw::Runtime_Hooks().mainConsoleWrite = [](const char*) {};
+  bw::GC_SetEnabled(false);
   std::vector<uint8_t> image(8 + size);
   std::memcpy(image.data(), "SPRT", 4);
   const uint32_t body = static_cast<uint32_t>(size);
@@ -35,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CSprite* s = Sprite_Get(i);
     if (s == nullptr) continue;
     total += std::strlen(Sprite_GetName(i));
+    if (s->sequence != nullptr)
+      total += s->sequence->name.size() + uint32_t(s->sequence->loopmode) +
+               (s->sequence->xorigin != 0 ? 1 : 0);
     const int32_t entries = s->kind == SpriteKind::Bitmap ? s->frameCount : 0;
     for (int32_t f = 0; s->frames != nullptr && f < entries; ++f)
       if (s->frames[f] != nullptr) total += uint16_t(s->frames[f]->textureIndex);
@@ -48,5 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   Sprite_Init();
+  // The ramp textures vector sprites made are freed with them, but their table entries stay for
+  // reuse; emptied here so that none is left to the end of the process.
+  GR_Texture_FreeAll();
   return total == 0xFFFFFFFFFFFFFFFFull ? 1 : 0;
 }

@@ -8,6 +8,9 @@
 
 #include "runner/graphics/texture_table.h"
 #include "runner/main/game_data_view.h"
+#include "runner/sequence/sequence_model_standin.h"
+#include "runner/value/gc.h"
+#include "runner/value/object_container.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -301,6 +304,63 @@ TEST_F(SpriteChunk, SkeletonRecordsOfEveryPayloadFormatAreReadAndUnusableOnesRep
   }
 }
 
+// A sequence stored with a sprite (from version 2) is read into a sequence of its own whose
+// origin becomes the sprite's. The global object container keeps it until the sprite is freed,
+// also while the collector is off (which may be switched on before the sprite goes); freed with
+// the collector off, it is freed at once and leaves the collector's table.
+TEST_F(SpriteChunk, SequencesAreReadWithTheirSpriteAndGiveItTheirOrigin) {
+  Build({});
+  GCObjectContainer* const saved = g_globalObjectContainer;
+  g_globalObjectContainer = new GCObjectContainer();
+  auto held = [](const CSequence* q) { return g_globalObjectContainer->set->Find(q) != nullptr; };
+  SpriteRecordDesc s = Bitmap("sWalk", 2);
+  s.xOrigin = s.yOrigin = 1;
+  s.hasSequence = true;
+  s.sequence = {"sWalkSeq", 1, 12.5f, 1, 24.0f, -5, 17, 0.25f};
+  SpriteRecordDesc unnamed = s;
+  unnamed.sequence = {};
+  SpriteRecordDesc early = s;
+  early.version = 1;  // no sequence offset in this layout
+  Build({s, unnamed, early});
+  ASSERT_EQ(Load(), "");
+  const CSequence* q = Sprite_Get(0)->sequence;
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q->name, "sWalkSeq");
+  EXPECT_EQ(q->loopmode, 1);
+  EXPECT_EQ(q->playbackSpeed, 12.5f);
+  EXPECT_EQ(q->playbackSpeedType, 1);
+  EXPECT_EQ(q->length, 24.0f);
+  EXPECT_EQ(q->xorigin, -5.0f);
+  EXPECT_EQ(q->yorigin, 17.0f);
+  EXPECT_EQ(q->volume, 0.25f);
+  EXPECT_EQ(q->tracks, nullptr);
+  EXPECT_EQ(Sprite_Get(0)->xOrigin, -5);
+  EXPECT_EQ(Sprite_Get(0)->yOrigin, 17);
+  EXPECT_TRUE(held(q));
+  const CSequence* plain = Sprite_Get(1)->sequence;
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->name, "") << "a name offset of 0";
+  EXPECT_EQ(plain->playbackSpeed, 30.0f);
+  EXPECT_EQ(plain->volume, 1.0f);
+  EXPECT_EQ(Sprite_Get(1)->xOrigin, 0) << "the sequence's origin, not the record's";
+  EXPECT_EQ(Sprite_Get(2)->sequence, nullptr);
+  EXPECT_EQ(Sprite_Get(2)->xOrigin, 1);
+  Sprite_Init();
+  EXPECT_FALSE(held(q)) << "freed with its sprite";
+
+  GC_SetEnabled(false);
+  Build({s});
+  ASSERT_EQ(Load(), "");
+  const CSequence* kept = Sprite_Get(0)->sequence;
+  EXPECT_TRUE(held(kept));
+  const int32_t live = GC_LiveObjectCount();
+  Sprite_Init();
+  EXPECT_FALSE(held(kept));
+  EXPECT_EQ(GC_LiveObjectCount(), live - 1) << "the sequence left the collector's table";
+  GC_SetEnabled(true);
+  g_globalObjectContainer = saved;
+}
+
 // Every offset a record holds is checked against the file: a damaged one ends the load with the
 // chunk's error, never a read outside the file.
 TEST_F(SpriteChunk, DamagedOffsetsAndCountsAreRefused) {
@@ -341,6 +401,11 @@ TEST_F(SpriteChunk, DamagedOffsetsAndCountsAreRefused) {
   FindChunk(file_, "SPRT", &body, &length);
   Poke(body + 4, static_cast<uint32_t>(file_.size()) - 8);
   EXPECT_NE(Load().find("a sprite record"), std::string::npos);
+  // A sequence record cut short by the file's end.
+  Build({bitmap});
+  Poke(RecordAt(0) + 76, static_cast<uint32_t>(file_.size()) - 8);
+  Sprite_Init();
+  EXPECT_NE(Load().find("a sequence record"), std::string::npos);
 }
 
 }  // namespace bw::sprite_chunk_test

@@ -16,6 +16,7 @@
 #include "runner/main/frame_state.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite.h"
+#include "runner/sprite/vector_sprite_bounds.h"
 
 namespace bw::sprite_masks_detail {
 
@@ -146,18 +147,17 @@ void CSprite::ComputeCullRadius() {
 void CSprite::ComputeBoundingBox() {
   ComputeCullRadius();
   if (bboxMode == 2) return;
-  // Skeleton sprites take their box from the skeleton's pose and vector sprites from their
-  // timeline or shape; both are filled by their own loaders, so here they keep the box they have.
-  const bool ownBounds = kind == SpriteKind::Skeleton ||
-                         (kind == SpriteKind::Vector && vectorTimeline != nullptr) ||
-                         (kind == SpriteKind::VectorShape && vectorShape != nullptr);
+  // Skeleton sprites take their box from the skeleton's pose, filled by their own loader, so
+  // here they keep the box they have.
   if ((!transparent || bboxMode == 1) && kind != SpriteKind::Skeleton) {
     bbox[0] = bbox[1] = 0;
     bbox[2] = static_cast<float>(width - 1);
     bbox[3] = static_cast<float>(height - 1);
   }
   if (frameCount == 0) bbox[0] = bbox[1] = bbox[2] = bbox[3] = 0;
-  if (ownBounds && kind != SpriteKind::Skeleton) return;
+  // Vector sprites have no pixels to scan: in the automatic and full-image modes alike their box
+  // is that of their timeline or shape.
+  if (bw::VectorSprite_Box(*this, bbox)) return;
   if (bboxMode != 0) return;
   sprmask::TemporaryBitmaps made;
   std::vector<const CBitmap32*> sources = sprmask::OwnBitmaps(*this);

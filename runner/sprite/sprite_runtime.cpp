@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "runner/io/async_request.h"
 #include "runner/io/buffer.h"
 #include "runner/io/file_sandbox.h"
+#include "runner/io/folder_paths.h"
 #include "runner/io/http_requests.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite.h"
@@ -40,6 +42,14 @@ Where Locate(const char* name) {
   if (LoadSave_SaveFileExists(name)) return Where::SaveArea;
   if (LoadSave_BundleFileExists(name)) return Where::GameFiles;
   return Where::Nowhere;
+}
+
+// A vector sprite file is known by its extension alone, in any case.
+bool IsVectorFile(const char* name) {
+  char* extension = Path_GetExtension(name);
+  const bool vector = strcasecmp(extension, ".vxs") == 0;
+  std::free(extension);
+  return vector;
 }
 
 void PostLoadFailed(const char* name, double status) {
@@ -133,9 +143,15 @@ int32_t Sprite_Add(const char* name, int32_t n, bool precise, bool removeBackgro
     bw::SpriteTable_RegisterName(index);
     return index;
   }
-  if (srd::Locate(name) == srd::Where::Nowhere ||
-      !sprite->LoadFromFile(name, n, precise, removeBackground, smooth, xOrigin, yOrigin,
-                            !removeBackground)) {
+  if (srd::Locate(name) == srd::Where::Nowhere) {
+    bw::SpriteTable_DropLastSlot();
+    return -1;
+  }
+  const bool loaded = srd::IsVectorFile(name)
+                          ? sprite->LoadVectorFile(name, xOrigin, yOrigin)
+                          : sprite->LoadFromFile(name, n, precise, removeBackground, smooth,
+                                                 xOrigin, yOrigin, !removeBackground);
+  if (!loaded) {
     bw::SpriteTable_DropLastSlot();
     return -1;
   }
@@ -165,8 +181,12 @@ int32_t Sprite_AddExt(const char* name, int32_t n, int32_t xOrigin, int32_t yOri
     bw::SpriteTable_DropLastSlot();
     return -1;
   }
-  if (!sprite->LoadFromFileAsync(name, n, xOrigin, yOrigin, prefetch,
-                                 where == srd::Where::GameFiles)) {
+  // Vector files load at once; images through the loading manager.
+  const bool started = srd::IsVectorFile(name)
+                           ? sprite->LoadVectorFile(name, xOrigin, yOrigin)
+                           : sprite->LoadFromFileAsync(name, n, xOrigin, yOrigin, prefetch,
+                                                       where == srd::Where::GameFiles);
+  if (!started) {
     srd::PostLoadFailed(name, -4.0);
     bw::SpriteTable_DropLastSlot();
     return -1;

@@ -11,9 +11,12 @@
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/image_test_support.h"
 #include "runner/graphics/texture_table.h"
+#include "runner/io/async_request.h"
+#include "runner/io/builtin_call_test_support.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_builtins_test_support.h"
+#include "runner/sprite/sprite_runtime.h"
 #include "runner/sprite/vector_sprite.h"
 #include "tools/datawin/vector_sprite_block.h"
 
@@ -229,6 +232,64 @@ TEST_F(VectorSpriteFile, ReadsFromTheSaveAreaOrTheGameFiles) {
   EXPECT_FALSE(damaged.LoadVectorFile("cut.vxs", 0, 0));
   EXPECT_EQ(damaged.kind, SpriteKind::Bitmap);
   EXPECT_EQ(damaged.vectorTimeline, nullptr);
+}
+
+// The "status" of every image-loaded event posted so far, the list emptied.
+std::vector<double> TakeImageLoadedStatuses() {
+  std::vector<double> out;
+  while (HTTP_REQ_CONTEXT* r = AsyncRequestList) {
+    AsyncRequestList = r->m_pNext;
+    if (r->m_Process == AsyncEventInfo_Process) {
+      auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
+      double status = -99;
+      if (info->subtype == 60 && testing_io::MapNumber(info->map, "status", &status))
+        out.push_back(status);
+    }
+    if (r->m_Cleanup) r->m_Cleanup(r);
+    delete r;
+  }
+  return out;
+}
+
+// Both adders load a ".vxs" file (its extension in any case) at once as a timeline sprite; a
+// damaged one gives its slot back, and sprite_add_ext tells the game with status -4.
+TEST_F(VectorSpriteFile, AddedVxsFilesLoadAtOnceAsTimelineSprites) {
+  const std::vector<uint8_t> bytes = VectorData_Write(Bounded(0, 0, 12, 6));
+  const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 12);
+  ASSERT_TRUE(LoadSave_WriteSaveFile("ship.vxs", bytes.data(), int32_t(bytes.size())));
+  ASSERT_TRUE(LoadSave_WriteSaveFile("SHIP.VXS", bytes.data(), int32_t(bytes.size())));
+  ASSERT_TRUE(LoadSave_WriteSaveFile("cut.vxs", cut.data(), int32_t(cut.size())));
+  TakeImageLoadedStatuses();
+  struct Case {
+    const char* name;
+    bool ext;
+    bool loads;
+  } cases[] = {{"ship.vxs", false, true}, {"SHIP.VXS", false, true}, {"cut.vxs", false, false},
+               {"ship.vxs", true, true},  {"SHIP.VXS", true, true},  {"cut.vxs", true, false}};
+  for (const Case& k : cases) {
+    const std::string what = std::string(k.name) + (k.ext ? " (ext)" : "");
+    const int32_t next = SpriteTable_Size();
+    const int32_t index = k.ext ? Sprite_AddExt(k.name, 5, 2, 3, false)
+                                : Sprite_Add(k.name, 5, true, true, false, 2, 3);
+    if (!k.loads) {
+      EXPECT_EQ(index, -1) << what;
+      EXPECT_EQ(SpriteTable_Size(), next) << what;
+      EXPECT_EQ(TakeImageLoadedStatuses(), k.ext ? std::vector<double>{-4} : std::vector<double>{})
+          << what;
+      continue;
+    }
+    ASSERT_EQ(index, next) << what;
+    const CSprite* s = Sprite_Get(index);
+    EXPECT_EQ(s->kind, SpriteKind::Vector) << what;
+    EXPECT_EQ(s->frameCount, 3) << what << ": the timeline's, not the frame count asked for";
+    EXPECT_EQ(s->width, 12) << what;
+    EXPECT_EQ(s->xOrigin, 2) << what;
+    EXPECT_EQ(s->yOrigin, 3) << what;
+    EXPECT_NE(s->vectorTimeline, nullptr) << what;
+    EXPECT_EQ(s->index, index) << what;
+    EXPECT_EQ(Sprite_FindByName(("__newsprite" + std::to_string(index)).c_str()), index) << what;
+    EXPECT_TRUE(TakeImageLoadedStatuses().empty()) << what << ": nothing is loaded later";
+  }
 }
 
 }  // namespace bw::vector_sprite_load_test

@@ -25,6 +25,20 @@ void BitmapBlock(ChunkWriter& c, const SpriteRecordDesc& s) {
   c.Align();
 }
 
+void SequenceRecord(ChunkWriter& c, const SpriteSequenceDesc& q) {
+  if (q.name.empty()) c.NullRef();
+  else c.String(q.name);
+  c.I32(q.playbackMode);
+  c.F32(q.playbackSpeed);
+  c.I32(q.playbackSpeedType);
+  c.F32(q.length);
+  c.I32(q.xOrigin);
+  c.I32(q.yOrigin);
+  c.F32(q.volume);
+  // No message keyframes, tracks, event scripts or moment keyframes.
+  for (int i = 0; i < 4; ++i) c.I32(0);
+}
+
 }  // namespace
 
 void WriteSpriteChunk(Writer& w, const std::vector<SpriteRecordDesc>& sprites,
@@ -105,12 +119,11 @@ void WriteSpriteChunk(Writer& w, const std::vector<SpriteRecordDesc>& sprites,
       default:
         break;
     }
-    if (s.version >= 2 && !s.sequence.empty()) {
+    if (s.version >= 2 && s.hasSequence) {
       c.Align();
       c.PatchRef(sequenceSlot, c.Here());
       c.U32(0);  // the word before the sequence record, not read
-      c.Bytes(s.sequence.data(), s.sequence.size());
-      c.Align();
+      SequenceRecord(c, s.sequence);
     }
     if (s.version >= 3 && s.hasNineSlice) {
       c.PatchRef(nineSliceSlot, c.Here());

@@ -31,6 +31,18 @@ struct SpriteSkeletonDesc {
   std::vector<Page> pages;  // paged: one record per atlas page
 };
 
+// The sequence stored with a sprite: its record's header, followed by empty lists of message
+// keyframes, tracks, event scripts and moment keyframes.
+struct SpriteSequenceDesc {
+  std::string name;  // empty: no name (offset 0)
+  int32_t playbackMode = 0;  // 0 play once, 1 loop, 2 ping-pong
+  float playbackSpeed = 30.0f;
+  int32_t playbackSpeedType = 0;
+  float length = 0;  // in frames
+  int32_t xOrigin = 0, yOrigin = 0;
+  float volume = 1.0f;
+};
+
 struct SpriteRecordDesc {
   std::string name;
   int32_t width = 1, height = 1;
@@ -44,9 +56,9 @@ struct SpriteRecordDesc {
   int32_t kind = 0;  // 0 bitmap, 1 vector, 2 skeleton, 3 vector shape, others nothing more
   float playbackSpeed = 30.0f;
   int32_t speedType = 0;
-  // The sequence record as the sequence reader takes it (written one word after the offset);
-  // none when empty.
-  std::vector<uint8_t> sequence;
+  // From version 2: a sequence record, written one word after the offset the record holds.
+  bool hasSequence = false;
+  SpriteSequenceDesc sequence;
   bool hasNineSlice = false;
   SpriteNineSliceDesc nineSlice;
   // Frame entries (bitmap frames, vector fills, atlas pages): labels of texture page entries, a

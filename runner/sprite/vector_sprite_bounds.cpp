@@ -1,0 +1,50 @@
+#include "runner/sprite/vector_sprite_bounds.h"
+
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/vector_sprite.h"
+
+namespace bw {
+
+namespace vector_sprite_bounds_detail {
+// The records keep left, right, top, bottom; boxes are left, top, right, bottom.
+void Put(float box[4], float left, float right, float top, float bottom) {
+  box[0] = left;
+  box[1] = top;
+  box[2] = right;
+  box[3] = bottom;
+}
+}  // namespace vector_sprite_bounds_detail
+
+bool VectorSprite_Box(const CSprite& s, float box[4]) {
+  namespace d = vector_sprite_bounds_detail;
+  if (s.kind == SpriteKind::Vector && s.vectorTimeline != nullptr) {
+    const VectorTimeline& t = *s.vectorTimeline;
+    d::Put(box, t.left, t.right, t.top, t.bottom);
+    return true;
+  }
+  if (s.kind == SpriteKind::VectorShape && s.vectorShape != nullptr) {
+    const VectorShapeData& v = *s.vectorShape;
+    d::Put(box, v.left, v.right, v.top, v.bottom);
+    return true;
+  }
+  return false;
+}
+
+bool VectorSprite_FrameBox(const CSprite& s, int32_t frame, float box[4]) {
+  namespace d = vector_sprite_bounds_detail;
+  if (s.kind == SpriteKind::VectorShape) {
+    VectorSprite_Box(s, box);
+    return true;
+  }
+  if (s.kind != SpriteKind::Vector) return false;
+  // The frame count comes from the timeline, but a frame index is checked against the frames
+  // the timeline really holds.
+  if (s.vectorTimeline == nullptr || frame < 0 ||
+      static_cast<size_t>(frame) >= s.vectorTimeline->frames.size())
+    return true;
+  const VectorFrame& f = s.vectorTimeline->frames[static_cast<size_t>(frame)];
+  d::Put(box, f.left, f.right, f.top, f.bottom);
+  return true;
+}
+
+}  // namespace bw
