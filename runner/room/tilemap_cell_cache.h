@@ -7,8 +7,9 @@
 //
 // Whatever could change an answer forgets the record: the map going back to its pool (destroyed
 // by id, its layer or its room destroyed), its cells, size, tileset or mask changing, the global
-// tile mask changing, the tileset table changing. The current room and the layer target room are
-// compared on every call, so switching rooms needs no hook.
+// tile mask changing, the tileset table changing, a layer target room being set (records are
+// only filled while there is none). The current room is compared on every call, as it is
+// switched in many places.
 
 #include <emmintrin.h>
 
@@ -52,31 +53,36 @@ namespace tilemap_cell_cache_detail {
 // A real truncated to an int32 as the argument reader reads it, or the int32 minimum for a
 // real outside the int32 range or NaN (the conversion's own answer for those). A real that
 // truly truncates to the minimum gives it too, so callers treat the minimum as "ask the
-// reader": cells and ids compare it away, words test it.
+// reader": cells compare it away, words test it.
 inline int32_t Truncate32(double real) { return _mm_cvttsd_si32(_mm_set_sd(real)); }
 constexpr int32_t kNotTruncated = INT32_MIN;
 
-// The tilemap argument: a tilemap reference (its lower 32 bits) or a real element id. Scripts
-// hold the references that layer_tilemap_get_id and layer_tilemap_create give.
-inline int32_t MapArg(const RValue& v) {
-  const uint32_t kind = v.kind & KIND_MASK;
-  if (kind == KIND_REF) [[likely]]
-    return v.i32;
-  return kind == KIND_REAL ? Truncate32(v.real) : kNotTruncated;
-}
-
-// The record, when one holds the map the argument names in the room lookups would search.
-// The tests on the way to a cell are marked so that the answering path falls straight through.
-inline const TilemapCellCache* For(const RValue& map) {
-  const int32_t id = MapArg(map);
+// The record holding the map that the tilemap argument names in the current room, when that
+// argument is a tilemap reference (what layer_tilemap_get_id and layer_tilemap_create give
+// scripts) and every other argument is a real: `otherKinds` is their kind words joined by OR.
+// One test covers every kind, because each kind load and test is a good part of a call's cost;
+// a map named by a real id, or any other kind, is left to the general routine. The tests on the
+// way to a cell are marked so that the answering path falls straight through.
+inline const TilemapCellCache* For(const RValue& map, uint32_t otherKinds) {
+  static_assert(KIND_REAL == 0);
+  if (((otherKinds | (map.kind ^ KIND_REF)) & KIND_MASK) != 0) [[unlikely]]
+    return nullptr;
+  const int32_t id = map.i32;
   const TilemapCellCache* c = &g_tilemapCells[0];
   if (id != c->id) [[unlikely]] {
     c = &g_tilemapCells[1];
     if (id != c->id) return nullptr;
   }
-  if (c->room != g_currentRoom || LayerTargetRoom != -1) [[unlikely]]
+  if (c->room != g_currentRoom) [[unlikely]]
     return nullptr;
   return c;
+}
+
+// true as a result: the payload written as an integer immediate, which costs no load of the
+// constant, then flags and kind.
+inline void StoreTrue(RValue& result) {
+  result.i64 = 0x3FF0000000000000;  // 1.0
+  SetFlagsAndKind(&result, 0, KIND_BOOL);
 }
 
 }  // namespace tilemap_cell_cache_detail
@@ -86,9 +92,7 @@ inline const TilemapCellCache* For(const RValue& map) {
 // names a cell inside it. The arguments are read before the result is written.
 inline bool TilemapCells_Get(RValue& result, const RValue& map, const RValue& x, const RValue& y) {
   namespace d = tilemap_cell_cache_detail;
-  if (((x.kind | y.kind) & KIND_MASK) != KIND_REAL) [[unlikely]]
-    return false;
-  const TilemapCellCache* c = d::For(map);
+  const TilemapCellCache* c = d::For(map, x.kind | y.kind);
   if (c == nullptr) [[unlikely]]
     return false;
   const uint32_t cx = static_cast<uint32_t>(d::Truncate32(x.real));
@@ -106,9 +110,7 @@ inline bool TilemapCells_Get(RValue& result, const RValue& map, const RValue& x,
 inline bool TilemapCells_Set(RValue& result, const RValue& map, const RValue& word, const RValue& x,
                              const RValue& y) {
   namespace d = tilemap_cell_cache_detail;
-  if (((word.kind | x.kind | y.kind) & KIND_MASK) != KIND_REAL) [[unlikely]]
-    return false;
-  const TilemapCellCache* c = d::For(map);
+  const TilemapCellCache* c = d::For(map, word.kind | x.kind | y.kind);
   if (c == nullptr) [[unlikely]]
     return false;
   const int32_t w = d::Truncate32(word.real);
@@ -118,8 +120,7 @@ inline bool TilemapCells_Set(RValue& result, const RValue& map, const RValue& wo
       (static_cast<uint32_t>(w) & c->wordMask) >= c->tileLimit) [[unlikely]]
     return false;
   c->cells[cy * static_cast<uint32_t>(c->width) + cx] = static_cast<uint32_t>(w);
-  result.real = 1.0;
-  SetFlagsAndKind(&result, 0, KIND_BOOL);
+  d::StoreTrue(result);
   return true;
 }
 
