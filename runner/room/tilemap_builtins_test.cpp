@@ -501,6 +501,9 @@ TEST_F(Tilemaps, CallsByIdAnswerAsTheRoutinesDo) {
       {true, true, {-1, 0, 0}},
       {false, false, {3, 2}},    {false, true, {0, -1}},    {false, true, {4294967297.0, 2}},
       {false, true, {nan, 0}},   {false, true, {1, 2, 3}},
+      // Cells past the int32 range, past the int64 range, and below zero truncating to zero.
+      {false, true, {2147483648.0, 0}}, {true, true, {2, 1e19, 0}}, {false, true, {0, -9.3e18}},
+      {false, true, {-0.5, 1}},         {true, true, {4, 3.99, -0.99}},
   };
   TilemapElement* map = Tilemap_Find(map_, false);
   ASSERT_NE(map, nullptr);
