@@ -151,12 +151,15 @@ BENCHMARK(BM_TilemapSetGetPlainVector)->Unit(benchmark::kMillisecond);
 
 // The same loop calling a built-in that does nothing: what the call alone costs, through the
 // routine (argument copy, reset result, current built-in) and answered by a direct form.
-bool EmptyDirectForm(RValue&, int, const RValue*, const RValue*, const RValue*, const RValue*) { return true; }
+bool EmptyDirectForm(RValue&, const RValue*, const RValue*, const RValue*, const RValue*) { return true; }
 void BM_EmptyBuiltinSameCalls(benchmark::State& state) {
   const bool direct = state.range(0) != 0;
   const char* name = direct ? "tilemaps_bench_empty_direct" : "tilemaps_bench_empty";
   const int id = IdOf(name, EmptyBuiltin, -1);
-  if (direct) bw::Function_SetDirectForm(name, &EmptyDirectForm);
+  if (direct) {
+    bw::Function_SetDirectForm(name, 3, &EmptyDirectForm);
+    bw::Function_SetDirectForm(name, 4, &EmptyDirectForm);
+  }
   RunCompiledLoop(state, id, id, 1);
 }
 BENCHMARK(BM_EmptyBuiltinSameCalls)->ArgName("direct")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -483,8 +483,8 @@ TEST_F(Tilemaps, CallsByIdAnswerAsTheRoutinesDo) {
   if (!Function_Find("tilemap_set", &setId)) RoomLayers_RegisterBuiltins();
   ASSERT_TRUE(Function_Find("tilemap_set", &setId));
   ASSERT_TRUE(Function_Find("tilemap_get", &getId));
-  ASSERT_NE(g_builtinFunctions.directForms[setId], nullptr);
-  ASSERT_NE(g_builtinFunctions.directForms[getId], nullptr);
+  ASSERT_NE(g_builtinFunctions.directForms[4][setId], nullptr);
+  ASSERT_NE(g_builtinFunctions.directForms[3][getId], nullptr);
   RValue ref;
   ref.flags = 0;
   InitRef(&ref, kHandleTilemap, map_);
