@@ -112,6 +112,46 @@ void RunCompiledLoop(benchmark::State& state, int setId, int getId, int32_t mapI
   state.SetItemsProcessed(state.iterations() * 2 * kSide * kSide);
 }
 
+// A function that does nothing, called through a pointer the compiler cannot see through.
+[[gnu::noinline]] bool BareCallee(RValue&, const RValue*, const RValue*, const RValue*, const RValue*) {
+  __asm__ volatile("");
+  return true;
+}
+bool (*volatile g_bareCallee)(RValue&, const RValue*, const RValue*, const RValue*, const RValue*) = &BareCallee;
+
+// RunCompiledLoop's values and stores, with a bare call per cell in place of the call by id: no
+// table, no gate, nothing answered. What one call and return per cell costs on this machine,
+// the floor under any call by id.
+void RunBareCallLoop(benchmark::State& state) {
+  RValue map, word, x, y, result;
+  map.flags = 0;
+  InitRef(&map, kHandleTilemap, 1);
+  Store(&word, 0);
+  Store(&x, 0);
+  Store(&y, 0);
+  result.flags = 0;
+  InitUndefined(&result);
+  const auto call = g_bareCallee;
+  for (auto _ : state) {
+    for (int32_t row = 0; row < kSide; ++row) {
+      Store(&y, row);
+      for (int32_t column = 0; column < kSide; ++column) {
+        Store(&x, column);
+        Store(&word, (column ^ row) & 0xFF);
+        call(result, &map, &word, &x, &y);
+      }
+    }
+    for (int32_t row = 0; row < kSide; ++row) {
+      Store(&y, row);
+      for (int32_t column = 0; column < kSide; ++column) {
+        Store(&x, column);
+        call(result, &map, &x, &y, nullptr);
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * kSide * kSide);
+}
+
 }  // namespace bw::tilemaps_bench_detail
 
 namespace {
@@ -151,14 +191,21 @@ BENCHMARK(BM_TilemapSetGetPlainVector)->Unit(benchmark::kMillisecond);
 
 // The same loop calling a built-in that does nothing: what the call alone costs, through the
 // routine (argument copy, reset result, current built-in) and answered by a direct form.
-bool EmptyDirectForm(RValue&, int, const RValue*, const RValue*, const RValue*, const RValue*) { return true; }
+bool EmptyDirectForm(RValue&, const RValue*, const RValue*, const RValue*, const RValue*) { return true; }
 void BM_EmptyBuiltinSameCalls(benchmark::State& state) {
   const bool direct = state.range(0) != 0;
   const char* name = direct ? "tilemaps_bench_empty_direct" : "tilemaps_bench_empty";
   const int id = IdOf(name, EmptyBuiltin, -1);
-  if (direct) bw::Function_SetDirectForm(name, &EmptyDirectForm);
+  if (direct) {
+    bw::Function_SetDirectForm(name, 3, &EmptyDirectForm);
+    bw::Function_SetDirectForm(name, 4, &EmptyDirectForm);
+  }
   RunCompiledLoop(state, id, id, 1);
 }
 BENCHMARK(BM_EmptyBuiltinSameCalls)->ArgName("direct")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floor under both: a bare call per cell (see RunBareCallLoop).
+void BM_BareCallSameLoop(benchmark::State& state) { RunBareCallLoop(state); }
+BENCHMARK(BM_BareCallSameLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "runner/main/frame_state.h"
 #include "runner/room/layer_builtin_support.h"
 #include "runner/room/room.h"
+#include "runner/room/tilemap_cell_cache.h"
 #include "runner/room/tilemaps.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/handle_type.h"
@@ -223,7 +224,12 @@ BW_LAYER_BUILTIN(F_layer_depth) {
 }
 
 BW_LAYER_BUILTIN(F_layer_set_target_room) {
-  if (argc > 0) LayerTargetRoom = Arg_GetInt32(args, 0);
+  if (argc > 0) {
+    LayerTargetRoom = Arg_GetInt32(args, 0);
+    // The cell built-ins' kept maps were found in the current room; they are kept again only
+    // once no target room is set, so they need no test of it on every call.
+    TilemapCells_Forget();
+  }
   (void)result;
   (void)self;
   (void)other;

@@ -237,12 +237,10 @@ namespace bw {
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 BW_LAYER_BUILTINS(BW_DECLARE_LAYER_BUILTIN)
 #undef BW_DECLARE_LAYER_BUILTIN
-// The direct forms of tilemap_get and tilemap_set (function_registry.h): their common case
-// from the caller's own argument values.
-bool TilemapGet_Direct(RValue& result, int argc, const RValue* map, const RValue* x, const RValue* y,
-                       const RValue* unused);
-bool TilemapSet_Direct(RValue& result, int argc, const RValue* map, const RValue* word, const RValue* x,
-                       const RValue* y);
+// The direct forms of tilemap_get (three arguments) and tilemap_set (four) (function_registry.h):
+// their common case from the caller's own argument values.
+bool TilemapGet_Direct(RValue& result, const RValue* map, const RValue* x, const RValue* y, const RValue* unused);
+bool TilemapSet_Direct(RValue& result, const RValue* map, const RValue* word, const RValue* x, const RValue* y);
 // Registers every name of the list, then the tileset built-ins; the cell built-ins get their
 // direct forms.
 void RoomLayers_RegisterBuiltins();

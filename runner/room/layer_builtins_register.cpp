@@ -15,6 +15,6 @@ void bw::RoomLayers_RegisterBuiltins() {
   Function_Add("tileset_get_name", &F_tileset_get_name, 1);
   Function_Add("tileset_get_texture", &F_tileset_get_texture, 1);
   Function_Add("tileset_get_uvs", &F_tileset_get_uvs, 1);
-  Function_SetDirectForm("tilemap_get", &TilemapGet_Direct);
-  Function_SetDirectForm("tilemap_set", &TilemapSet_Direct);
+  Function_SetDirectForm("tilemap_get", 3, &TilemapGet_Direct);
+  Function_SetDirectForm("tilemap_set", 4, &TilemapSet_Direct);
 }

@@ -291,17 +291,11 @@ BW_LAYER_BUILTIN(F_tilemap_set) {
   tbd::TilemapSet_General(result, self, other, argc, args);
 }
 
-bool TilemapGet_Direct(RValue& result, int argc, const RValue* map, const RValue* x, const RValue* y,
-                       const RValue*) {
-  if (argc != 3) [[unlikely]]
-    return false;
+bool TilemapGet_Direct(RValue& result, const RValue* map, const RValue* x, const RValue* y, const RValue*) {
   return TilemapCells_Get(result, *map, *x, *y);
 }
 
-bool TilemapSet_Direct(RValue& result, int argc, const RValue* map, const RValue* word, const RValue* x,
-                       const RValue* y) {
-  if (argc != 4) [[unlikely]]
-    return false;
+bool TilemapSet_Direct(RValue& result, const RValue* map, const RValue* word, const RValue* x, const RValue* y) {
   return TilemapCells_Set(result, *map, *word, *x, *y);
 }
 

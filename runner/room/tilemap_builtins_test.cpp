@@ -13,6 +13,7 @@
 #include "runner/room/backgrounds.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/room/layer_test_support.h"
+#include "runner/room/rooms.h"
 #include "runner/room/tilemap_cell_cache.h"
 #include "runner/room/tilemaps.h"
 #include "runner/value/entry_points.h"
@@ -53,6 +54,14 @@ class Tilemaps : public LayerWorld {
     for (const TilemapCellCache& c : g_tilemapCells)
       if (t != nullptr && c.map == t && c.id == id) return true;
     return false;
+  }
+  // The map as scripts hold it: the reference layer_tilemap_create gives (the kept maps answer
+  // calls that name their map so).
+  RValue MapRef(int32_t id = -1) const {
+    RValue ref;
+    ref.flags = 0;
+    InitRef(&ref, kHandleTilemap, id == -1 ? map_ : id);
+    return ref;
   }
   RoomLayer* layer_ = nullptr;
   int32_t map_ = -1;
@@ -330,16 +339,16 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
        nullptr,
        [this] { Invoke(F_tilemap_set_width, {Num(map_), Num(2)}); },
        [this] {
-         EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(3), Num(0)}), -1);
-         EXPECT_FALSE(Invoke(F_tilemap_set, {Num(map_), Num(1), Num(3), Num(0)}).value.real);
+         EXPECT_EQ(Word(F_tilemap_get, {MapRef(), Num(3), Num(0)}), -1);
+         EXPECT_FALSE(Invoke(F_tilemap_set, {MapRef(), Num(1), Num(3), Num(0)}).value.real);
        }},
       {"taller",
        nullptr,
        [this] { Invoke(F_tilemap_set_height, {Num(map_), Num(5)}); },
        [this] {
-         EXPECT_TRUE(Invoke(F_tilemap_set, {Num(map_), Num(4), Num(0), Num(0)}).value.real);
+         EXPECT_TRUE(Invoke(F_tilemap_set, {MapRef(), Num(4), Num(0), Num(0)}).value.real);
          EXPECT_EQ(Tilemap_Find(map_, false)->cells[0], 4u) << "the new block";
-         EXPECT_TRUE(Invoke(F_tilemap_set, {Num(map_), Num(2), Num(1), Num(4)}).value.real);
+         EXPECT_TRUE(Invoke(F_tilemap_set, {MapRef(), Num(2), Num(1), Num(4)}).value.real);
        }},
       {"another tileset",
        [] {
@@ -348,7 +357,7 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
          Tileset_PutForTests(1, two);
        },
        [this] { Invoke(F_tilemap_tileset, {Num(map_), Num(1)}); },
-       [this] { EXPECT_FALSE(Invoke(F_tilemap_set, {Num(map_), Num(5), Num(0), Num(0)}).value.real); }},
+       [this] { EXPECT_FALSE(Invoke(F_tilemap_set, {MapRef(), Num(5), Num(0), Num(0)}).value.real); }},
       {"the tileset table",
        nullptr,
        [] {
@@ -356,24 +365,24 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
          two.tileCount = 2;
          Tileset_PutForTests(0, two);
        },
-       [this] { EXPECT_FALSE(Invoke(F_tilemap_set, {Num(map_), Num(5), Num(0), Num(0)}).value.real); }},
+       [this] { EXPECT_FALSE(Invoke(F_tilemap_set, {MapRef(), Num(5), Num(0), Num(0)}).value.real); }},
       {"the map mask",
        [this] { Invoke(F_tilemap_set_mask, {Num(map_), Num(0xFFFF)}); },
        [this] { Invoke(F_tilemap_set_mask, {Num(map_), Num(0x7FFFFFFF)}); },
        [this, bigIndex5] {
-         EXPECT_FALSE(Invoke(F_tilemap_set, {Num(map_), Num(bigIndex5), Num(0), Num(0)}).value.real);
+         EXPECT_FALSE(Invoke(F_tilemap_set, {MapRef(), Num(bigIndex5), Num(0), Num(0)}).value.real);
        }},
       {"the global mask",
        [] { Invoke(F_tilemap_set_global_mask, {Num(0xFFFF)}); },
        [] { Invoke(F_tilemap_set_global_mask, {Num(0x7FFFFFFF)}); },
        [this, bigIndex5] {
-         EXPECT_FALSE(Invoke(F_tilemap_set, {Num(map_), Num(bigIndex5), Num(0), Num(0)}).value.real);
+         EXPECT_FALSE(Invoke(F_tilemap_set, {MapRef(), Num(bigIndex5), Num(0), Num(0)}).value.real);
        }},
       {"destroyed",
        nullptr,
        [this] { Invoke(F_layer_tilemap_destroy, {Num(map_)}); },
        [this] {
-         EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(0), Num(0)}), -1);
+         EXPECT_EQ(Word(F_tilemap_get, {MapRef(), Num(0), Num(0)}), -1);
          EXPECT_NE(ConsoleText().find("tilemap_get() - couldn't find specified tilemap\n"), std::string::npos);
        }},
       {"destroyed, its id given to a new map",
@@ -389,14 +398,14 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
          RoomLayers_AttachElement(Room(), layer_, t, false);
        },
        [this] {
-         EXPECT_TRUE(Invoke(F_tilemap_set, {Num(map_), Num(3), Num(1), Num(1)}).value.real);
+         EXPECT_TRUE(Invoke(F_tilemap_set, {MapRef(), Num(3), Num(1), Num(1)}).value.real);
          EXPECT_EQ(Tilemap_Find(map_, false)->cells[6], 3u);
-         EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(4), Num(2)}), 0) << "its own size";
+         EXPECT_EQ(Word(F_tilemap_get, {MapRef(), Num(4), Num(2)}), 0) << "its own size";
        }},
       {"the room ended",
        nullptr,
        [this] { RoomLayers_DestroyAll(Room()); },
-       [this] { EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(0), Num(0)}), -1); }},
+       [this] { EXPECT_EQ(Word(F_tilemap_get, {MapRef(), Num(0), Num(0)}), -1); }},
       {"another current room",
        nullptr,
        [] {},
@@ -404,10 +413,26 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
          CRoom other;
          CRoom* previous = g_currentRoom;
          g_currentRoom = &other;
-         EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(0), Num(0)}), -1);
-         EXPECT_FALSE(Invoke(F_tilemap_set, {Num(map_), Num(1), Num(0), Num(0)}).value.real);
+         EXPECT_EQ(Word(F_tilemap_get, {MapRef(), Num(0), Num(0)}), -1);
+         EXPECT_FALSE(Invoke(F_tilemap_set, {MapRef(), Num(1), Num(0), Num(0)}).value.real);
          g_currentRoom = previous;
-         EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(0), Num(0)}), 2) << "its own room again";
+         EXPECT_EQ(Word(F_tilemap_get, {MapRef(), Num(0), Num(0)}), 2) << "its own room again";
+       }},
+      {"a layer target room set",
+       nullptr,
+       [] {},
+       [this] {
+         CRoom other;
+         other.persistent = true;
+         std::vector<CRoom*>& table = RoomTable();
+         const std::vector<CRoom*> saved = table;
+         table.assign(1, &other);
+         Invoke(F_layer_set_target_room, {Num(0)});
+         EXPECT_EQ(Word(F_tilemap_get, {MapRef(), Num(0), Num(0)}), -1) << "looked for in that room";
+         EXPECT_FALSE(Invoke(F_tilemap_set, {MapRef(), Num(1), Num(0), Num(0)}).value.real);
+         Invoke(F_layer_reset_target_room, {});
+         table = saved;
+         EXPECT_EQ(Word(F_tilemap_get, {MapRef(), Num(0), Num(0)}), 2) << "the current room again";
        }},
   };
   for (const Case& c : cases) {
@@ -415,8 +440,8 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
     TearDown();
     SetUp();
     if (c.before) c.before();
-    ASSERT_TRUE(Invoke(F_tilemap_set, {Num(map_), Num(2), Num(0), Num(0)}).value.real);
-    ASSERT_EQ(Word(F_tilemap_get, {Num(map_), Num(0), Num(0)}), 2);
+    ASSERT_TRUE(Invoke(F_tilemap_set, {MapRef(), Num(2), Num(0), Num(0)}).value.real);
+    ASSERT_EQ(Word(F_tilemap_get, {MapRef(), Num(0), Num(0)}), 2);
     ASSERT_TRUE(Kept(map_)) << "the map is kept";
     ConsoleText().clear();
     c.change();
@@ -433,21 +458,21 @@ TEST_F(Tilemaps, TwoMapsAreKeptInTurn) {
   for (int32_t k = 0; k < 12; ++k) Tilemap_Find(map_, false)->cells[k] = static_cast<uint32_t>(k % 6);
   for (int32_t y = 0; y < 3; ++y) {
     for (int32_t x = 0; x < 4; ++x) {
-      const double word = Word(F_tilemap_get, {Num(map_), Num(x), Num(y)});
-      EXPECT_TRUE(Invoke(F_tilemap_set, {Num(copy), Num(word), Num(x), Num(y)}).value.real);
+      const double word = Word(F_tilemap_get, {MapRef(), Num(x), Num(y)});
+      EXPECT_TRUE(Invoke(F_tilemap_set, {MapRef(copy), Num(word), Num(x), Num(y)}).value.real);
       EXPECT_TRUE(Kept(map_) && Kept(copy)) << x << "," << y;
     }
   }
   EXPECT_EQ((std::vector<uint32_t>(Tilemap_Find(copy, false)->cells, Tilemap_Find(copy, false)->cells + 12)),
             (std::vector<uint32_t>(Tilemap_Find(map_, false)->cells, Tilemap_Find(map_, false)->cells + 12)));
-  EXPECT_EQ(Word(F_tilemap_get, {Num(other), Num(1), Num(1)}), 0);
+  EXPECT_EQ(Word(F_tilemap_get, {MapRef(other), Num(1), Num(1)}), 0);
   EXPECT_TRUE(Kept(other));
   EXPECT_FALSE(Kept(map_)) << "kept longest";
   EXPECT_TRUE(Kept(copy));
   Invoke(F_tilemap_set_width, {Num(copy), Num(1)});
   EXPECT_FALSE(Kept(copy));
   EXPECT_TRUE(Kept(other));
-  EXPECT_EQ(Word(F_tilemap_get, {Num(copy), Num(1), Num(0)}), -1) << "the new width";
+  EXPECT_EQ(Word(F_tilemap_get, {MapRef(copy), Num(1), Num(0)}), -1) << "the new width";
 }
 
 // Compiled code calls the cell built-ins by id: their direct forms answer from the caller's
@@ -458,8 +483,8 @@ TEST_F(Tilemaps, CallsByIdAnswerAsTheRoutinesDo) {
   if (!Function_Find("tilemap_set", &setId)) RoomLayers_RegisterBuiltins();
   ASSERT_TRUE(Function_Find("tilemap_set", &setId));
   ASSERT_TRUE(Function_Find("tilemap_get", &getId));
-  ASSERT_NE(g_builtinFunctions.directForms[setId], nullptr);
-  ASSERT_NE(g_builtinFunctions.directForms[getId], nullptr);
+  ASSERT_NE(g_builtinFunctions.directForms[4][setId], nullptr);
+  ASSERT_NE(g_builtinFunctions.directForms[3][getId], nullptr);
   RValue ref;
   ref.flags = 0;
   InitRef(&ref, kHandleTilemap, map_);
@@ -476,6 +501,9 @@ TEST_F(Tilemaps, CallsByIdAnswerAsTheRoutinesDo) {
       {true, true, {-1, 0, 0}},
       {false, false, {3, 2}},    {false, true, {0, -1}},    {false, true, {4294967297.0, 2}},
       {false, true, {nan, 0}},   {false, true, {1, 2, 3}},
+      // Cells past the int32 range, past the int64 range, and below zero truncating to zero.
+      {false, true, {2147483648.0, 0}}, {true, true, {2, 1e19, 0}}, {false, true, {0, -9.3e18}},
+      {false, true, {-0.5, 1}},         {true, true, {4, 3.99, -0.99}},
   };
   TilemapElement* map = Tilemap_Find(map_, false);
   ASSERT_NE(map, nullptr);

@@ -51,8 +51,8 @@ void TilemapCells_Remember(const CRoom* room, TilemapElement* map) {
   d::g_nextRecord = (d::g_nextRecord + 1) % kTilemapCellCacheCount;
   slot = {room,
           map->id,
-          map->width,
-          map->height,
+          static_cast<uint64_t>(map->width),
+          static_cast<uint64_t>(map->height),
           (map->mask & TileGlobalMask & kTileIndexMask) | kBit31,
           ts != nullptr ? std::min(static_cast<uint32_t>(ts->tileCount), kBit31) : kBit31,
           map->cells,

@@ -7,8 +7,9 @@
 //
 // Whatever could change an answer forgets the record: the map going back to its pool (destroyed
 // by id, its layer or its room destroyed), its cells, size, tileset or mask changing, the global
-// tile mask changing, the tileset table changing. The current room and the layer target room are
-// compared on every call, so switching rooms needs no hook.
+// tile mask changing, the tileset table changing, a layer target room being set (records are
+// only filled while there is none). The current room is compared on every call, as it is
+// switched in many places.
 
 #include <emmintrin.h>
 
@@ -23,7 +24,8 @@ namespace bw {
 struct TilemapCellCache {
   const CRoom* room;  // the current room the map was found in; a room no pointer equals when empty
   int32_t id;         // the map's element id; the int32 minimum, which names no map, when empty
-  int32_t width, height;
+  // Columns and rows, as wide as the cell numbers they bound (see CellNumber).
+  uint64_t width, height;
   // The map's mask, the global tile mask and the index bits together, with bit 31 added: a word
   // with bit 31 set (the int32 minimum among them, which may stand for a real the conversion
   // does not take) never passes the limit and is left to the general routine.
@@ -51,32 +53,45 @@ namespace tilemap_cell_cache_detail {
 
 // A real truncated to an int32 as the argument reader reads it, or the int32 minimum for a
 // real outside the int32 range or NaN (the conversion's own answer for those). A real that
-// truly truncates to the minimum gives it too, so callers treat the minimum as "ask the
-// reader": cells and ids compare it away, words test it.
+// truly truncates to the minimum gives it too, so words with it are left to the reader.
 inline int32_t Truncate32(double real) { return _mm_cvttsd_si32(_mm_set_sd(real)); }
 constexpr int32_t kNotTruncated = INT32_MIN;
 
-// The tilemap argument: a tilemap reference (its lower 32 bits) or a real element id. Scripts
-// hold the references that layer_tilemap_get_id and layer_tilemap_create give.
-inline int32_t MapArg(const RValue& v) {
-  const uint32_t kind = v.kind & KIND_MASK;
-  if (kind == KIND_REF) [[likely]]
-    return v.i32;
-  return kind == KIND_REAL ? Truncate32(v.real) : kNotTruncated;
-}
-
-// The record, when one holds the map the argument names in the room lookups would search.
-// The tests on the way to a cell are marked so that the answering path falls straight through.
-inline const TilemapCellCache* For(const RValue& map) {
-  const int32_t id = MapArg(map);
+// The record holding the map that the tilemap argument names in the current room, when that
+// argument is a tilemap reference (what layer_tilemap_get_id and layer_tilemap_create give
+// scripts) and every other argument is a real: `otherKinds` is their kind words joined by OR.
+// One test covers every kind, because each kind load and test is a good part of a call's cost;
+// a map named by a real id, or any other kind, is left to the general routine. The tests on the
+// way to a cell are marked so that the answering path falls straight through.
+inline const TilemapCellCache* For(const RValue& map, uint32_t otherKinds) {
+  static_assert(KIND_REAL == 0);
+  if (((otherKinds | (map.kind ^ KIND_REF)) & KIND_MASK) != 0) [[unlikely]]
+    return nullptr;
+  const int32_t id = map.i32;
   const TilemapCellCache* c = &g_tilemapCells[0];
   if (id != c->id) [[unlikely]] {
     c = &g_tilemapCells[1];
     if (id != c->id) return nullptr;
   }
-  if (c->room != g_currentRoom || LayerTargetRoom != -1) [[unlikely]]
+  if (c->room != g_currentRoom) [[unlikely]]
     return nullptr;
   return c;
+}
+
+// A cell number from a real, truncated to 64 bits: every real that truncates to a cell inside a
+// map (0 up to the map's width or height, below 2^31) gives that cell, and every other one,
+// negative, too large or NaN, gives a number no map reaches when read unsigned. Such numbers go
+// to the general routine, which reads them as int32 (wrapping, for some) and answers for itself.
+// Cells are reckoned in 64 bits because the conversion fills the whole register: the row-major
+// index then needs no extension of its parts.
+inline uint64_t CellNumber(double real) { return static_cast<uint64_t>(_mm_cvttsd_si64(_mm_set_sd(real))); }
+inline uint64_t CellIndex(const TilemapCellCache* c, uint64_t cx, uint64_t cy) { return cy * c->width + cx; }
+
+// true as a result: the payload written as an integer immediate, which costs no load of the
+// constant, then flags and kind.
+inline void StoreTrue(RValue& result) {
+  result.i64 = 0x3FF0000000000000;  // 1.0
+  SetFlagsAndKind(&result, 0, KIND_BOOL);
 }
 
 }  // namespace tilemap_cell_cache_detail
@@ -86,16 +101,13 @@ inline const TilemapCellCache* For(const RValue& map) {
 // names a cell inside it. The arguments are read before the result is written.
 inline bool TilemapCells_Get(RValue& result, const RValue& map, const RValue& x, const RValue& y) {
   namespace d = tilemap_cell_cache_detail;
-  if (((x.kind | y.kind) & KIND_MASK) != KIND_REAL) [[unlikely]]
-    return false;
-  const TilemapCellCache* c = d::For(map);
+  const TilemapCellCache* c = d::For(map, x.kind | y.kind);
   if (c == nullptr) [[unlikely]]
     return false;
-  const uint32_t cx = static_cast<uint32_t>(d::Truncate32(x.real));
-  const uint32_t cy = static_cast<uint32_t>(d::Truncate32(y.real));
-  if (cx >= static_cast<uint32_t>(c->width) || cy >= static_cast<uint32_t>(c->height)) [[unlikely]]
+  const uint64_t cx = d::CellNumber(x.real), cy = d::CellNumber(y.real);
+  if (cx >= c->width || cy >= c->height) [[unlikely]]
     return false;
-  result.real = static_cast<double>(c->cells[cy * static_cast<uint32_t>(c->width) + cx]);
+  result.real = static_cast<double>(c->cells[d::CellIndex(c, cx, cy)]);
   SetFlagsAndKind(&result, 0, KIND_REAL);
   return true;
 }
@@ -106,20 +118,16 @@ inline bool TilemapCells_Get(RValue& result, const RValue& map, const RValue& x,
 inline bool TilemapCells_Set(RValue& result, const RValue& map, const RValue& word, const RValue& x,
                              const RValue& y) {
   namespace d = tilemap_cell_cache_detail;
-  if (((word.kind | x.kind | y.kind) & KIND_MASK) != KIND_REAL) [[unlikely]]
-    return false;
-  const TilemapCellCache* c = d::For(map);
+  const TilemapCellCache* c = d::For(map, word.kind | x.kind | y.kind);
   if (c == nullptr) [[unlikely]]
     return false;
   const int32_t w = d::Truncate32(word.real);
-  const uint32_t cx = static_cast<uint32_t>(d::Truncate32(x.real));
-  const uint32_t cy = static_cast<uint32_t>(d::Truncate32(y.real));
-  if (cx >= static_cast<uint32_t>(c->width) || cy >= static_cast<uint32_t>(c->height) ||
+  const uint64_t cx = d::CellNumber(x.real), cy = d::CellNumber(y.real);
+  if (cx >= c->width || cy >= c->height ||
       (static_cast<uint32_t>(w) & c->wordMask) >= c->tileLimit) [[unlikely]]
     return false;
-  c->cells[cy * static_cast<uint32_t>(c->width) + cx] = static_cast<uint32_t>(w);
-  result.real = 1.0;
-  SetFlagsAndKind(&result, 0, KIND_BOOL);
+  c->cells[d::CellIndex(c, cx, cy)] = static_cast<uint32_t>(w);
+  d::StoreTrue(result);
   return true;
 }
 

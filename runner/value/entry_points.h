@@ -66,8 +66,8 @@ inline RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, i
       uint32_t(argc) > uint32_t(bw::kBuiltinCallInlineArgs) || bw::KindMayBeReleased(result.kind)) [[unlikely]]
     return bw::Builtin_CallGeneral(self, other, result, argc, index, args);
   if (argc <= bw::kDirectFormArgs) {
-    if (const bw::BuiltinDirectForm direct = bw::g_builtinFunctions.directForms[index]) {
-      if (direct(result, argc, argc > 0 ? args[0] : nullptr, argc > 1 ? args[1] : nullptr,
+    if (const bw::BuiltinDirectForm direct = bw::g_builtinFunctions.directForms[argc][index]) {
+      if (direct(result, argc > 0 ? args[0] : nullptr, argc > 1 ? args[1] : nullptr,
                  argc > 2 ? args[2] : nullptr, argc > 3 ? args[3] : nullptr)) [[likely]]
         return result;
     }

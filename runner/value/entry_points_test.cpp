@@ -81,10 +81,9 @@ void StringReader(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 // A direct form that answers while its first argument is a real below 100, with that real
 // doubled, and otherwise declines; it counts the calls it is offered.
 int g_directOffers = 0;
-bool DoublingDirectForm(RValue& result, int argc, const RValue* a0, const RValue*, const RValue*,
-                        const RValue*) {
+bool DoublingDirectForm(RValue& result, const RValue* a0, const RValue*, const RValue*, const RValue*) {
   ++g_directOffers;
-  if (argc < 1 || a0->Kind() != KIND_REAL || !(a0->real < 100)) return false;
+  if (a0->Kind() != KIND_REAL || !(a0->real < 100)) return false;
   const double twice = a0->real * 2;
   result.real = twice;
   SetFlagsAndKind(&result, 0, KIND_REAL);
@@ -144,28 +143,35 @@ TEST_F(EntryPoints, BuiltinCallPassesArgumentsAndNamesTheCurrentBuiltin) {
 
 // A call by id offers an entry's direct form the caller's own values first: what it answers
 // needs no routine, what it declines goes to the routine as every call does, and a result
-// holding a reference never reaches it.
+// holding a reference never reaches it, nor does a call with another argument count than the
+// form was set for.
 TEST_F(EntryPoints, BuiltinCallOffersTheDirectFormFirst) {
-  ASSERT_EQ(Function_SetDirectForm("three", &DoublingDirectForm), 3);
+  ASSERT_EQ(Function_SetDirectForm("three", 1, &DoublingDirectForm), 3);
+  EXPECT_EQ(Function_SetDirectForm("three", kDirectFormArgs + 1, &DoublingDirectForm), -1);
+  EXPECT_EQ(Function_SetDirectForm("three", -1, &DoublingDirectForm), -1);
   struct Case {
     double arg;
+    int argc;
     bool stringResult;
     int offers;
     int routine;  // the recorder that ran, -1 for none
     double want;
   } cases[] = {
-      {4, false, 1, -1, 8},
-      {250, false, 1, 3, 43},
-      {4, true, 0, 3, 43},
+      {4, 1, false, 1, -1, 8},
+      {250, 1, false, 1, 3, 43},
+      {4, 1, true, 0, 3, 43},
+      {4, 2, false, 0, 3, 43},
+      {4, 0, false, 0, 3, 43},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arg);
+    SCOPED_TRACE(testing::Message() << c.arg << " with " << c.argc << " arguments");
     g_log = CallLog{};
     g_directOffers = 0;
     RValue a = Real(c.arg);
-    RValue* args[] = {&a};
+    RValue b = Real(1);
+    RValue* args[] = {&a, &b};
     RValue result = c.stringResult ? String("held") : Real(-1);
-    Builtin_Call(nullptr, nullptr, result, 1, 3, args);
+    Builtin_Call(nullptr, nullptr, result, c.argc, 3, args);
     EXPECT_EQ(g_directOffers, c.offers);
     EXPECT_EQ(g_log.which, c.routine);
     if (c.routine >= 0) {

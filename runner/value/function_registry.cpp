@@ -8,7 +8,7 @@
 
 namespace bw {
 
-BuiltinFunctionTable g_builtinFunctions = {nullptr, 0, 0, nullptr};
+BuiltinFunctionTable g_builtinFunctions = {nullptr, 0, 0, {}};
 
 namespace function_registry_detail {
 
@@ -34,13 +34,15 @@ void Function_Add(const char* name, BuiltinRoutine routine, int argc, int /*hint
         BW_REALLOC(g_builtinFunctions.entries, sizeof(BuiltinFunctionEntry) * size_t(capacity)));
     if (grown == nullptr) return;
     g_builtinFunctions.entries = grown;
-    auto* forms = static_cast<bw::BuiltinDirectForm*>(
-        BW_REALLOC(g_builtinFunctions.directForms, sizeof(bw::BuiltinDirectForm) * size_t(capacity)));
-    if (forms == nullptr) return;
-    g_builtinFunctions.directForms = forms;
+    for (bw::BuiltinDirectForm*& table : g_builtinFunctions.directForms) {
+      auto* forms = static_cast<bw::BuiltinDirectForm*>(
+          BW_REALLOC(table, sizeof(bw::BuiltinDirectForm) * size_t(capacity)));
+      if (forms == nullptr) return;
+      table = forms;
+    }
     g_builtinFunctions.capacity = capacity;
   }
-  g_builtinFunctions.directForms[g_builtinFunctions.count] = nullptr;
+  for (bw::BuiltinDirectForm* table : g_builtinFunctions.directForms) table[g_builtinFunctions.count] = nullptr;
   g_builtinFunctions.entries[g_builtinFunctions.count++] = {name, routine, argc};
 }
 
@@ -78,21 +80,22 @@ int Function_Replace(const char* name, BuiltinRoutine routine) {
   const int index = bw::function_registry_detail::FindBuiltinIndex(name);
   if (index >= 0) {
     // A direct form answers for the routine it was written beside, never for another.
-    if (bw::g_builtinFunctions.entries[index].routine != routine) bw::g_builtinFunctions.directForms[index] = nullptr;
+    if (bw::g_builtinFunctions.entries[index].routine != routine)
+      for (bw::BuiltinDirectForm* table : bw::g_builtinFunctions.directForms) table[index] = nullptr;
     bw::g_builtinFunctions.entries[index].routine = routine;
   }
   return index;
 }
 
-int bw::Function_SetDirectForm(const char* name, BuiltinDirectForm form) {
-  if (name == nullptr) return -1;
+int bw::Function_SetDirectForm(const char* name, int argc, BuiltinDirectForm form) {
+  if (name == nullptr || argc < 0 || argc > kDirectFormArgs) return -1;
   const int index = function_registry_detail::FindBuiltinIndex(name);
-  if (index >= 0) g_builtinFunctions.directForms[index] = form;
+  if (index >= 0) g_builtinFunctions.directForms[argc][index] = form;
   return index;
 }
 
 void Function_Clear() {
   BW_FREE(bw::g_builtinFunctions.entries);
-  BW_FREE(bw::g_builtinFunctions.directForms);
-  bw::g_builtinFunctions = {nullptr, 0, 0, nullptr};
+  for (bw::BuiltinDirectForm* table : bw::g_builtinFunctions.directForms) BW_FREE(table);
+  bw::g_builtinFunctions = {nullptr, 0, 0, {}};
 }

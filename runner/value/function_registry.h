@@ -49,27 +49,31 @@ namespace bw {
 // result and returns true. Otherwise it returns false having changed nothing, and the call goes
 // on to the routine as every call does. It is only given a result that holds no reference.
 //
-// The argument pointers come in registers, the first kDirectFormArgs of them (null past argc);
-// calls with more arguments never reach a direct form. A call site builds its pointers where the
-// compiler sees them, so passing them costs an address each and the form loads none.
+// A direct form is set for one argument count, up to kDirectFormArgs, and is offered only calls
+// with exactly that many arguments: the count is known where the call is written, so choosing
+// the form costs nothing and the form needs no test of it. The argument pointers come in
+// registers (null past the count). A call site builds its pointers where the compiler sees
+// them, so passing them costs an address each and the form loads none.
 constexpr int kDirectFormArgs = 4;
-using BuiltinDirectForm = bool (*)(RValue& result, int argc, const RValue* a0, const RValue* a1,
-                                   const RValue* a2, const RValue* a3);
+using BuiltinDirectForm = bool (*)(RValue& result, const RValue* a0, const RValue* a1, const RValue* a2,
+                                   const RValue* a3);
 
 struct BuiltinFunctionTable {
   BuiltinFunctionEntry* entries;
   int32_t count;
   int32_t capacity;
-  // Beside the entries, index for index: each entry's direct form, or null (most have none).
-  BuiltinDirectForm* directForms;
+  // For each argument count 0 to kDirectFormArgs, beside the entries, index for index: the
+  // entry's direct form for calls with that many arguments, or null (most have none).
+  BuiltinDirectForm* directForms[kDirectFormArgs + 1];
 };
 
 // Calls by id go straight to entries[id]; read-only once start-up registration is done.
 extern BuiltinFunctionTable g_builtinFunctions;
 
-// Gives the first entry named exactly `name` a direct form for its present routine (a later
-// Function_Replace with another routine drops it); returns its index, or -1 when no entry has
-// the name.
-int Function_SetDirectForm(const char* name, BuiltinDirectForm form);
+// Gives the first entry named exactly `name` a direct form for its present routine, for calls
+// with `argc` arguments (a later Function_Replace with another routine drops it); returns its
+// index, or -1 (and changes nothing) when no entry has the name or argc is outside 0 to
+// kDirectFormArgs.
+int Function_SetDirectForm(const char* name, int argc, BuiltinDirectForm form);
 
 }  // namespace bw

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -79,35 +80,44 @@ TEST_F(FunctionRegistry, GetInfoOutsideTheTableLeavesOutputsUntouched) {
   }
 }
 
-bool RegistryDirectForm(RValue&, int, const RValue*, const RValue*, const RValue*, const RValue*) {
-  return false;
-}
+bool RegistryDirectForm(RValue&, const RValue*, const RValue*, const RValue*, const RValue*) { return false; }
 
-// A direct form sits beside its entry through the table's growth, belongs to the routine it was
-// given for (a replacement by another routine drops it), and is set on the first entry of a name.
+// A direct form sits beside its entry, under its argument count, through the table's growth,
+// belongs to the routine it was given for (a replacement by another routine drops it under
+// every count), and is set on the first entry of a name.
 TEST_F(FunctionRegistry, DirectFormsStayWithTheirEntriesAndRoutines) {
+  using bw::g_builtinFunctions;
   std::vector<std::string> names;
   for (int i = 0; i < 502; ++i) names.push_back("fn_" + std::to_string(i));
   Function_Add("twice", &RegistryRoutineA, 1);
   Function_Add("twice", &RegistryRoutineA, 1);
   Function_Add("kept", &RegistryRoutineA, 1);
-  EXPECT_EQ(bw::Function_SetDirectForm("twice", &RegistryDirectForm), 0);
-  EXPECT_EQ(bw::Function_SetDirectForm("kept", &RegistryDirectForm), 2);
-  EXPECT_EQ(bw::Function_SetDirectForm("absent", &RegistryDirectForm), -1);
-  EXPECT_EQ(bw::Function_SetDirectForm(nullptr, &RegistryDirectForm), -1);
+  EXPECT_EQ(bw::Function_SetDirectForm("twice", 1, &RegistryDirectForm), 0);
+  EXPECT_EQ(bw::Function_SetDirectForm("twice", 3, &RegistryDirectForm), 0);
+  EXPECT_EQ(bw::Function_SetDirectForm("kept", 2, &RegistryDirectForm), 2);
+  EXPECT_EQ(bw::Function_SetDirectForm("absent", 1, &RegistryDirectForm), -1);
+  EXPECT_EQ(bw::Function_SetDirectForm(nullptr, 1, &RegistryDirectForm), -1);
+  EXPECT_EQ(bw::Function_SetDirectForm("kept", bw::kDirectFormArgs + 1, &RegistryDirectForm), -1);
+  EXPECT_EQ(bw::Function_SetDirectForm("kept", -1, &RegistryDirectForm), -1);
   for (const std::string& name : names) Function_Add(name.c_str(), &RegistryRoutineB, 0);
-  ASSERT_EQ(bw::g_builtinFunctions.capacity, 1000);
-  EXPECT_EQ(bw::g_builtinFunctions.directForms[0], &RegistryDirectForm) << "kept through the growth";
-  EXPECT_EQ(bw::g_builtinFunctions.directForms[1], nullptr) << "only the first of a name";
-  for (int i = 3; i < bw::g_builtinFunctions.count; ++i)
-    ASSERT_EQ(bw::g_builtinFunctions.directForms[i], nullptr) << "a new entry has none: " << i;
+  ASSERT_EQ(g_builtinFunctions.capacity, 1000);
+  // Which entries have a form under which count: {index, count} pairs, everything else null.
+  auto formsAre = [&](std::vector<std::pair<int, int>> set) {
+    for (int argc = 0; argc <= bw::kDirectFormArgs; ++argc)
+      for (int i = 0; i < g_builtinFunctions.count; ++i) {
+        const bool want = std::find(set.begin(), set.end(), std::pair{i, argc}) != set.end();
+        ASSERT_EQ(g_builtinFunctions.directForms[argc][i], want ? &RegistryDirectForm : nullptr)
+            << "entry " << i << " with " << argc << " arguments";
+      }
+  };
+  formsAre({{0, 1}, {0, 3}, {2, 2}});  // kept through the growth, only the first of a name
 
   EXPECT_EQ(Function_Replace("kept", &RegistryRoutineA), 2);
-  EXPECT_EQ(bw::g_builtinFunctions.directForms[2], &RegistryDirectForm) << "the same routine";
+  formsAre({{0, 1}, {0, 3}, {2, 2}});  // the same routine
   EXPECT_EQ(Function_Replace("twice", &RegistryRoutineB), 0);
-  EXPECT_EQ(bw::g_builtinFunctions.directForms[0], nullptr) << "another routine answers now";
+  formsAre({{2, 2}});  // another routine answers now
   Function_Clear();
-  EXPECT_EQ(bw::g_builtinFunctions.directForms, nullptr);
+  for (bw::BuiltinDirectForm* table : g_builtinFunctions.directForms) EXPECT_EQ(table, nullptr);
 }
 
 TEST_F(FunctionRegistry, ClearEmptiesTheTable) {
