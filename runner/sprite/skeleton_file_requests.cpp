@@ -110,12 +110,10 @@ void ParseJob(void* context) {
     return;
   }
   SkeletonSpriteData* data = r->skeleton;
-  bw::SkeletonPages_InstallHooks();
-  {
-    SkeletonAtlasDisposal disposing;
-    data->atlas = kit::Atlas::Create(reinterpret_cast<const char*>(atlas), size_t(r->atlasSize),
-                                     r->skeletonFolder.c_str(), r, &data->error);
-  }
+  // The page hook only records the pages here (no page gets a texture record, so an atlas refused
+  // half-way has nothing to give back); the hooks were installed on the main thread.
+  data->atlas = kit::Atlas::Create(reinterpret_cast<const char*>(atlas), size_t(r->atlasSize),
+                                   r->skeletonFolder.c_str(), r, &data->error);
   if (data->atlas != nullptr) {
     data->json = std::make_unique<kit::SkeletonJson>(data->atlas.get());
     data->skeletonData =
@@ -160,6 +158,7 @@ bool SkeletonSpriteData::LoadFromFilesAsync(const std::string& baseName,
   SpriteImageRequest* r = d::Find(requestId);
   if (r == nullptr) return false;
   r->skeletonFolder = folder;
+  bw::SkeletonPages_InstallHooks();
   r->pending.exchange(2);
   d::ReadText(r, folder + baseName + ".atlas", true);
   d::ReadText(r, folder + baseName + ".json", false);
@@ -242,6 +241,7 @@ int32_t SkeletonLoad_ReadPages(SpriteImageRequest* r) {
   r->pageWidths.assign(n, 0);
   r->pageHeights.assign(n, 0);
   r->pending.exchange(static_cast<int32_t>(n));
+  bool missing = false;
   for (size_t i = 0; i < n; ++i) {
     auto* context = new d::PageContext{r->id, static_cast<int32_t>(i)};
     const char* path = r->pagePaths[i].c_str();
@@ -254,9 +254,12 @@ int32_t SkeletonLoad_ReadPages(SpriteImageRequest* r) {
     } else {
       delete context;
       r->pending.fetch_sub(1);
+      missing = true;
     }
   }
-  if (!d::Submit(&d::PagesReadJob, r->id)) return 13;
+  // A page image found nowhere fails the request rather than leaving it to wait; reads still in
+  // flight find the request gone and free what they read.
+  if (missing || !d::Submit(&d::PagesReadJob, r->id)) return 13;
   return 3;
 }
 
@@ -325,6 +328,7 @@ void SkeletonLoad_FreeRequest(SpriteImageRequest* r) {
   r->pagePixels.clear();
   for (uint8_t* b : r->pageBytes) std::free(b);
   r->pageBytes.clear();
-  if (!r->eventPosted) delete r->skeleton;
+  // A sprite that takes the record clears it here first; whatever is left is the request's.
+  delete r->skeleton;
   r->skeleton = nullptr;
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <set>
 
+#include <strings.h>
+
 #include "runner/builtins/ds_list.h"
 #include "runner/builtins/ds_services.h"
 #include "runner/graphics/texture_table.h"
@@ -49,6 +51,11 @@ void AddReal(CDS_List* list, double value) {
 }  // namespace bw::skeleton_sprite_data_detail
 
 namespace bw {
+bool SkeletonSprite_NamesFile(const char* path) {
+  const size_t n = path != nullptr ? std::strlen(path) : 0;
+  return n > 4 && strncasecmp(path + n - 5, ".json", 5) == 0;
+}
+
 const TexturePageEntry* SkeletonSprite_PageEntry(const CSprite* sprite, int32_t page) {
   if (sprite == nullptr || sprite->frames == nullptr || page < 0) return nullptr;
   // The frame block holds one entry per atlas page; a table that names more pages than the

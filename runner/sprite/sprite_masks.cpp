@@ -15,6 +15,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/main/frame_state.h"
 #include "runner/sprite/nine_slice.h"
+#include "runner/sprite/skeleton_sprite_bounds.h"
 #include "runner/sprite/sprite.h"
 
 namespace bw::sprite_masks_detail {
@@ -146,8 +147,10 @@ void CSprite::ComputeCullRadius() {
 void CSprite::ComputeBoundingBox() {
   ComputeCullRadius();
   if (bboxMode == 2) return;
-  // Skeleton sprites take their box from the skeleton's pose and vector sprites from their
-  // timeline or shape; both are filled by their own loaders, so here they keep the box they have.
+  // Skeleton sprites measure their skeleton for the full-image box and otherwise keep the box
+  // they have; vector sprites take theirs from their timeline or shape, filled by their loaders.
+  if ((!transparent || bboxMode == 1) && kind == SpriteKind::Skeleton)
+    bw::SkeletonSprite_FullImageBox(this);
   const bool ownBounds = kind == SpriteKind::Skeleton ||
                          (kind == SpriteKind::Vector && vectorTimeline != nullptr) ||
                          (kind == SpriteKind::VectorShape && vectorShape != nullptr);
