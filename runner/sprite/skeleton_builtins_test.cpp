@@ -262,6 +262,43 @@ TEST_F(SkeletonBuiltins, FindSlotListsTheTopmostSlotFirst) {
   EXPECT_STREQ(StringText(l->GetItem(2)), "body");
 }
 
+// The image index is wrapped into the animation's frames before the search: "run" lasts one
+// second, ten frames at ten frames per second, and carries the hand 10 units right.
+TEST_F(SkeletonBuiltins, FindSlotsSearchesTheWrappedImageIndexAndRefusesWhatItCannotSearch) {
+  CSprite* sprite = Sprite_Get(sprite_);
+  sprite->speedType = 0;
+  sprite->playbackSpeed = 10;
+  State()->SetAnimation("run", true, nullptr);
+  ASSERT_STREQ(State()->GetTrackAnimationName(0), "run");
+  const int32_t list = DsList_Create();
+  const struct {
+    float imageIndex, frame;
+  } cases[] = {{-1, 9}, {19, 9}, {4.5f, 4.5f}, {-10.5f, 9.5f}, {0, 0}};
+  for (const auto& c : cases) {
+    inst_->imageIndex = c.imageIndex;
+    EXPECT_TRUE(sprite->FindSkeletonSlotsAt(inst_, 0, 0, list)) << c.imageIndex;
+    EXPECT_FLOAT_EQ(State()->frame, c.frame) << c.imageIndex;
+  }
+  // At frame 9 the hand (4 x 4 on the arm) spans 27..31 right of the root, so 30.5 is on it.
+  inst_->imageIndex = -1;
+  ASSERT_TRUE(sprite->FindSkeletonSlotsAt(inst_, inst_->x + 30.5f, inst_->y, list));
+  CDS_List* l = DsList_Get(list);
+  ASSERT_EQ(l->Size(), 1);
+  EXPECT_STREQ(StringText(l->GetItem(0)), "hand");
+
+  EXPECT_FALSE(sprite->FindSkeletonSlotsAt(nullptr, 0, 0, list));
+  // A missing list is the data structures' own error, and no search.
+  bool searched = true;
+  EXPECT_EQ(code_test::ReportedError([&] {
+              ErrorSuppressionScope quiet;
+              searched = sprite->FindSkeletonSlotsAt(inst_, 0, 0, list + 100);
+            }),
+            "<none>");
+  EXPECT_FALSE(searched);
+  EXPECT_FALSE(Sprite_Get(plain_)->FindSkeletonSlotsAt(inst_, 0, 0, list));
+  EXPECT_EQ(l->Size(), 1) << "a refused search leaves the list as it was";
+}
+
 TEST_F(SkeletonBuiltins, DrawInstanceReportsMissingInstances) {
   std::vector<RValue> args = {Real(-4), Str(""), Str(""), Real(0), Real(0), Real(0),
                               Real(1),  Real(1),  Real(0),  Real(0xFFFFFF), Real(1)};

@@ -35,9 +35,10 @@ SpriteImageRequest* Find(int32_t id) {
   return m != nullptr ? m->FindImageRequest(id) : nullptr;
 }
 
+// A job with no task token of its own and nothing to wait for.
 bool Submit(JobFunction job, int32_t id) {
   return g_pJobManager != nullptr &&
-         g_pJobManager->SubmitJob(job, 0, IdContext(id), 0, nullptr, 0, false) >= 0;
+         g_pJobManager->SubmitJob(job, 0, IdContext(id), -1, nullptr, 0, false) >= 0;
 }
 
 void StoreText(void* context, uint8_t* data, int32_t size, bool atlas) {
@@ -153,7 +154,8 @@ void SkeletonLoad_OnJsonFileRead(uint8_t* data, int32_t size, void* context) {
 }
 
 bool SkeletonSpriteData::LoadFromFilesAsync(const std::string& baseName,
-                                            const std::string& folder, int32_t requestId) {
+                                            const std::string& folder, int32_t requestId,
+                                            const std::string& jsonExtension) {
   namespace d = bw::skeleton_file_requests_detail;
   SpriteImageRequest* r = d::Find(requestId);
   if (r == nullptr) return false;
@@ -161,7 +163,7 @@ bool SkeletonSpriteData::LoadFromFilesAsync(const std::string& baseName,
   bw::SkeletonPages_InstallHooks();
   r->pending.exchange(2);
   d::ReadText(r, folder + baseName + ".atlas", true);
-  d::ReadText(r, folder + baseName + ".json", false);
+  d::ReadText(r, folder + baseName + jsonExtension, false);
   if (!d::Submit(&d::ParseJob, requestId)) r->state = 13;
   return true;
 }
@@ -292,8 +294,9 @@ int32_t SkeletonLoad_DecodePages(SpriteImageRequest* r) {
     }
     if (!queued) delete context;
   }
+  // The closing job waits for the token, which lives until every decode above has run.
   const bool submitted = g_pJobManager->SubmitJob(&d::PagesDecodedJob, 0, d::IdContext(r->id),
-                                                  token, nullptr, 0, false) >= 0;
+                                                  -1, &token, 1, false) >= 0;
   g_pJobManager->ReleaseTaskToken(token);
   return submitted ? 5 : 14;
 }

@@ -177,17 +177,20 @@ bool SkeletonSpriteData::LoadFromFiles(const char* path, int32_t requestId) {
   }
   const std::string folder = text.substr(0, start);
   const std::string base = text.substr(start, end > start ? end - start : 0);
+  const bool ownExtension = dotSeen && bw::SkeletonSprite_NamesFile(path);
+  const std::string extension = ownExtension ? text.substr(end) : ".json";
   bw::SkeletonPages_ClearTable();
-  if (requestId < 0) return LoadFromFilesSync(base, folder);
-  return LoadFromFilesAsync(base, folder, requestId);
+  if (requestId < 0) return LoadFromFilesSync(base, folder, extension);
+  return LoadFromFilesAsync(base, folder, requestId, extension);
 }
 
 bool SkeletonSpriteData::LoadFromFilesSync(const std::string& baseName,
-                                           const std::string& folder) {
+                                           const std::string& folder,
+                                           const std::string& jsonExtension) {
   namespace d = bw::skeleton_sprite_data_detail;
   int32_t atlasSize = 0, jsonSize = 0;
   uint8_t* atlasText = d::ReadFile(folder + baseName + ".atlas", &atlasSize);
-  uint8_t* jsonText = d::ReadFile(folder + baseName + ".json", &jsonSize);
+  uint8_t* jsonText = d::ReadFile(folder + baseName + jsonExtension, &jsonSize);
   bool built = false;
   if (atlasText != nullptr && jsonText != nullptr) {
     bw::SkeletonPages_ClearTable();

@@ -49,11 +49,13 @@ class SkeletonSpriteData {
   bool LoadFromChunkPaged(const uint8_t* payload, size_t available, int32_t jsonLength,
                           int32_t atlasLength, int32_t pageCount, CSprite* sprite);
   // A ".json" path with its ".atlas" beside it: read now (requestId < 0) or through the sprite
-  // image request of that id.
+  // image request of that id. The skeleton text is read under the path's own extension, so a
+  // name written ".JSON" finds its file on a file system that tells case apart.
   bool LoadFromFiles(const char* path, int32_t requestId);
-  bool LoadFromFilesSync(const std::string& baseName, const std::string& folder);
+  bool LoadFromFilesSync(const std::string& baseName, const std::string& folder,
+                         const std::string& jsonExtension = ".json");
   bool LoadFromFilesAsync(const std::string& baseName, const std::string& folder,
-                          int32_t requestId);
+                          int32_t requestId, const std::string& jsonExtension = ".json");
 
   bool IsValid() const;
   // The kit reader's error text after a failed load (empty when none).
