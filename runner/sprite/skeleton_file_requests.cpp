@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/image_decode_jobs.h"
 #include "runner/graphics/texture_load_manager.h"
@@ -160,6 +159,8 @@ bool SkeletonSpriteData::LoadFromFilesAsync(const std::string& baseName,
   SpriteImageRequest* r = d::Find(requestId);
   if (r == nullptr) return false;
   r->skeletonFolder = folder;
+  // A prefetching request has its page images decoded on workers as well.
+  r->decodePages = r->prefetch;
   bw::SkeletonPages_InstallHooks();
   r->pending.exchange(2);
   d::ReadText(r, folder + baseName + ".atlas", true);
@@ -309,16 +310,25 @@ bool SkeletonLoad_CreatePageTextures(int32_t requestId) {
   for (size_t i = 0; i < r->pages.size(); ++i) {
     auto* page = static_cast<bw::kit::AtlasPage*>(r->pages[i]);
     if (page == nullptr) continue;
-    const uint8_t* bytes = i < r->pageBytes.size() ? r->pageBytes[i] : nullptr;
-    const int32_t size = i < r->pageSizes.size() ? r->pageSizes[i] : 0;
-    const int32_t texture = bw::SkeletonPages_TextureFromFile(page, bytes, size);
+    const uint32_t* pixels = i < r->pagePixels.size() ? r->pagePixels[i] : nullptr;
+    const int32_t w = pixels != nullptr ? r->pageWidths[i] : 0;
+    const int32_t h = pixels != nullptr ? r->pageHeights[i] : 0;
+    int32_t texture = -1;
+    if (r->decodePages != 0 && pixels != nullptr && w > 0 && h > 0) {
+      // Decoded on a worker: the texture is made from those pixels, nothing is decoded here.
+      texture = GR_Texture_CreateFromData(w, h, reinterpret_cast<const uint8_t*>(pixels),
+                                          uint32_t(w) * uint32_t(h) * 4, 6);
+      if (texture >= 0) {
+        page->width = w;
+        page->height = h;
+      }
+    } else {
+      const uint8_t* bytes = i < r->pageBytes.size() ? r->pageBytes[i] : nullptr;
+      const int32_t size = i < r->pageSizes.size() ? r->pageSizes[i] : 0;
+      texture = bw::SkeletonPages_TextureFromFile(page, bytes, size);
+    }
     if (texture < 0) continue;
     page->rendererObject = new SkeletonPageRecord{nullptr, texture, 0};
-    if (r->decodePages != 0 && i < r->pagePixels.size() && r->pagePixels[i] != nullptr) {
-      if (TextureEntry* e = GR_Texture_GetEntry(texture); e != nullptr && e->texture != nullptr)
-        Graphics::PrepareTextureFromPixels(e->texture, r->pagePixels[i], r->pageWidths[i],
-                                           r->pageHeights[i]);
-    }
   }
   r->skeleton->atlas->rendererObject = nullptr;
   return true;

@@ -60,8 +60,8 @@ class SkeletonSpriteFiles : public sprite_test::SpriteTest {
   static sprite_test::Outcome Add(const char* name) {
     return Run(F_sprite_add, {Str(name), Real(1), Real(0), Real(0), Real(0), Real(0)});
   }
-  static sprite_test::Outcome AddExt(const char* name) {
-    return Run(F_sprite_add_ext, {Str(name), Real(1), Real(0), Real(0), Real(0)});
+  static sprite_test::Outcome AddExt(const char* name, bool prefetch = false) {
+    return Run(F_sprite_add_ext, {Str(name), Real(1), Real(0), Real(0), Real(prefetch ? 1 : 0)});
   }
   // The test skeleton as a sprite: the body square and the hand 20 units right of the root.
   static void ExpectHero(const CSprite* s, const std::string& what) {
@@ -133,24 +133,30 @@ TEST_F(SkeletonSpriteFiles, ReplaceTurnsABitmapSpriteIntoASkeletonSprite) {
 }
 
 // sprite_add_ext gives an empty sprite at once; the texts are read and parsed on workers, the
-// page read, and the loading manager's build step makes the page texture and the sprite, then
-// posts the image-loaded event: 0 built, -2 deleted first, -4 a file missing.
+// page read (and with prefetch decoded on workers), and the loading manager's build step makes
+// the page texture and the sprite, then posts the image-loaded event: 0 built, -2 deleted first,
+// -4 a file missing.
 TEST_F(SkeletonSpriteFiles, AddExtBuildsTheSkeletonSpriteThroughTheLoadingManager) {
   EnsureJobWorkers();
   WriteSkeleton();
   TakeImageLoadedEvents();
-  const sprite_test::Outcome added = AddExt("hero.json");
-  EXPECT_EQ(added.error, "<none>");
-  const int32_t index = added.refIndex();
-  ASSERT_GE(index, 0);
-  EXPECT_EQ(Sprite_Get(index)->frameCount, 0) << "empty until the request is built";
-  EXPECT_EQ(SettleImageRequests(), 0);
-  ExpectHero(Sprite_Get(index), "async");
-  EXPECT_STREQ(Sprite_Get(index)->name, Sprite_GetName(index));
-  std::vector<ImageLoadedEvent> events = TakeImageLoadedEvents();
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].id, index);
-  EXPECT_EQ(events[0].status, 0.0);
+  std::vector<ImageLoadedEvent> events;
+  for (const bool prefetch : {false, true}) {
+    const std::string what = prefetch ? "prefetched" : "fetched";
+    const sprite_test::Outcome added = AddExt("hero.json", prefetch);
+    EXPECT_EQ(added.error, "<none>") << what;
+    const int32_t index = added.refIndex();
+    ASSERT_GE(index, 0) << what;
+    EXPECT_EQ(Sprite_Get(index)->frameCount, 0) << what << ": empty until the request is built";
+    EXPECT_EQ(SettleImageRequests(), 0) << what;
+    ExpectHero(Sprite_Get(index), what);
+    EXPECT_STREQ(Sprite_Get(index)->name, Sprite_GetName(index)) << what;
+    EXPECT_EQ(Sprite_Get(index)->skeleton->atlas->pages[0]->width, 32) << what;
+    events = TakeImageLoadedEvents();
+    ASSERT_EQ(events.size(), 1u) << what;
+    EXPECT_EQ(events[0].id, index) << what;
+    EXPECT_EQ(events[0].status, 0.0) << what;
+  }
 
   Write("noatlas.json", skeleton_test::kJson);
   std::string otherPage = skeleton_test::kAtlas;
