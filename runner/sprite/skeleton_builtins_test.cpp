@@ -167,18 +167,26 @@ TEST_F(SkeletonBuiltins, SpriteListsCheckTheSpriteAndTheList) {
 TEST_F(SkeletonBuiltins, SkinCreateChecksItsArrayAndSkinSetTakesObjects) {
   EXPECT_EQ(Call("skeleton_skin_create", {Str("x"), Real(3)}).error,
             "skeleton_skin_create argument 2 incorrect type (number) expecting an Array");
-  ScriptArray* array = ScriptArray_Create();
-  ScriptArrayResize(array, 2);
-  RValue_InitString(&array->elements[0], "alt");
-  RValue_InitReal(&array->elements[1], 4);
-  RValue list;
-  list.flags = 0;
-  list.kind = KIND_ARRAY;
-  list.arr = array;
+  // An array holding "alt" and a number; each call takes (and releases) an array of its own.
+  auto list = [] {
+    ScriptArray* array = ScriptArray_Create();
+    ScriptArrayResize(array, 2);
+    RValue_InitString(&array->elements[0], "alt");
+    RValue_InitReal(&array->elements[1], 4);
+    RValue v;
+    v.flags = 0;
+    v.kind = KIND_ARRAY;
+    v.arr = array;
+    return v;
+  };
+  EXPECT_EQ(Call("skeleton_skin_create", {Str("bad"), list()}).error,
+            "skeleton_skin_create argument 2 [array element 1] incorrect type (number) expecting "
+            "a String");
   {
+    // Past the report the element is left out and the skin still made.
     ErrorSuppressionScope quiet;
-    sprite_test::Outcome made = Call("skeleton_skin_create", {list});
-    ASSERT_EQ(made.value.Kind(), static_cast<uint32_t>(KIND_UNDEFINED));
+    sprite_test::Outcome made = Call("skeleton_skin_create", {Str("bad"), list()});
+    EXPECT_EQ(made.value.Kind(), static_cast<uint32_t>(KIND_OBJECT));
   }
   RValue again;
   again.flags = 0;
