@@ -529,14 +529,8 @@ void F_skeleton_find_slot(RValue& result, CInstance* self, CInstance*, int, RVal
   const float px = Arg_GetFloat(args, 0), py = Arg_GetFloat(args, 1);
   int32_t list;
   if (!ListArg(args, 2, &list)) return;
-  CSprite* sprite = Sprite_Get(self->spriteIndex);
-  if (sprite == nullptr || sprite->skeleton == nullptr) return;
-  const float length = s->GetTrackFrameCount(sprite, 0);
-  float f = self->imageIndex;
-  if (length > 0 && (f < 0 || f >= length))
-    f = std::fmod(std::fmod(f, length) + length, length);
-  sprite->skeleton->FindSlotsAt(self, nullptr, nullptr, f, self->x, self->y, self->xscale,
-                                self->yscale, self->angle, px, py, list);
+  if (CSprite* sprite = Sprite_Get(self->spriteIndex))
+    sprite->FindSkeletonSlotsAt(self, px, py, list);
 }
 
 // A skeleton sprite's data for the drawing built-ins, null (nothing drawn) for any other sprite.

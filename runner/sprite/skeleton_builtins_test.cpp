@@ -167,17 +167,27 @@ TEST_F(SkeletonBuiltins, SpriteListsCheckTheSpriteAndTheList) {
 TEST_F(SkeletonBuiltins, SkinCreateChecksItsArrayAndSkinSetTakesObjects) {
   EXPECT_EQ(Call("skeleton_skin_create", {Str("x"), Real(3)}).error,
             "skeleton_skin_create argument 2 incorrect type (number) expecting an Array");
-  ScriptArray* array = ScriptArray_Create();
-  ScriptArrayResize(array, 2);
-  RValue_InitString(&array->elements[0], "alt");
-  RValue_InitReal(&array->elements[1], 4);
-  RValue list;
-  list.flags = 0;
-  list.kind = KIND_ARRAY;
-  list.arr = array;
-  EXPECT_EQ(Call("skeleton_skin_create", {Str("y"), list}).error,
-            "skeleton_skin_create argument 2 [array element 1] incorrect type (number) expecting a "
-            "String");
+  // An array holding "alt" and a number; each call takes (and releases) an array of its own.
+  auto list = [] {
+    ScriptArray* array = ScriptArray_Create();
+    ScriptArrayResize(array, 2);
+    RValue_InitString(&array->elements[0], "alt");
+    RValue_InitReal(&array->elements[1], 4);
+    RValue v;
+    v.flags = 0;
+    v.kind = KIND_ARRAY;
+    v.arr = array;
+    return v;
+  };
+  EXPECT_EQ(Call("skeleton_skin_create", {Str("bad"), list()}).error,
+            "skeleton_skin_create argument 2 [array element 1] incorrect type (number) expecting "
+            "a String");
+  {
+    // Past the report the element is left out and the skin still made.
+    ErrorSuppressionScope quiet;
+    sprite_test::Outcome made = Call("skeleton_skin_create", {Str("bad"), list()});
+    EXPECT_EQ(made.value.Kind(), static_cast<uint32_t>(KIND_OBJECT));
+  }
   RValue again;
   again.flags = 0;
   again.kind = KIND_ARRAY;
@@ -258,6 +268,43 @@ TEST_F(SkeletonBuiltins, FindSlotListsTheTopmostSlotFirst) {
   EXPECT_STREQ(StringText(l->GetItem(0)), "hit");
   EXPECT_STREQ(StringText(l->GetItem(1)), "hand");
   EXPECT_STREQ(StringText(l->GetItem(2)), "body");
+}
+
+// The image index is wrapped into the animation's frames before the search: "run" lasts one
+// second, ten frames at ten frames per second, and carries the hand 10 units right.
+TEST_F(SkeletonBuiltins, FindSlotsSearchesTheWrappedImageIndexAndRefusesWhatItCannotSearch) {
+  CSprite* sprite = Sprite_Get(sprite_);
+  sprite->speedType = 0;
+  sprite->playbackSpeed = 10;
+  State()->SetAnimation("run", true, nullptr);
+  ASSERT_STREQ(State()->GetTrackAnimationName(0), "run");
+  const int32_t list = DsList_Create();
+  const struct {
+    float imageIndex, frame;
+  } cases[] = {{-1, 9}, {19, 9}, {4.5f, 4.5f}, {-10.5f, 9.5f}, {0, 0}};
+  for (const auto& c : cases) {
+    inst_->imageIndex = c.imageIndex;
+    EXPECT_TRUE(sprite->FindSkeletonSlotsAt(inst_, 0, 0, list)) << c.imageIndex;
+    EXPECT_FLOAT_EQ(State()->frame, c.frame) << c.imageIndex;
+  }
+  // At frame 9 the hand (4 x 4 on the arm) spans 27..31 right of the root, so 30.5 is on it.
+  inst_->imageIndex = -1;
+  ASSERT_TRUE(sprite->FindSkeletonSlotsAt(inst_, inst_->x + 30.5f, inst_->y, list));
+  CDS_List* l = DsList_Get(list);
+  ASSERT_EQ(l->Size(), 1);
+  EXPECT_STREQ(StringText(l->GetItem(0)), "hand");
+
+  EXPECT_FALSE(sprite->FindSkeletonSlotsAt(nullptr, 0, 0, list));
+  // A missing list is the data structures' own error, and no search.
+  bool searched = true;
+  EXPECT_EQ(code_test::ReportedError([&] {
+              ErrorSuppressionScope quiet;
+              searched = sprite->FindSkeletonSlotsAt(inst_, 0, 0, list + 100);
+            }),
+            "<none>");
+  EXPECT_FALSE(searched);
+  EXPECT_FALSE(Sprite_Get(plain_)->FindSkeletonSlotsAt(inst_, 0, 0, list));
+  EXPECT_EQ(l->Size(), 1) << "a refused search leaves the list as it was";
 }
 
 TEST_F(SkeletonBuiltins, DrawInstanceReportsMissingInstances) {

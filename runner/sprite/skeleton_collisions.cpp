@@ -263,3 +263,16 @@ void SkeletonSpriteData::FindSlotsAt(CInstance* inst, const char* animation, con
     RValue_Release(&v);
   }
 }
+
+bool CSprite::FindSkeletonSlotsAt(CInstance* instance, float x, float y, int32_t list) {
+  if (instance == nullptr || kind != SpriteKind::Skeleton || skeleton == nullptr ||
+      DsList_Get(list) == nullptr)
+    return false;
+  const SkeletonState* state = instance->GetSkeletonInstance();
+  const float n = state != nullptr ? state->GetTrackFrameCount(this, 0) : 0.0f;
+  float f = instance->imageIndex;
+  if (n > 0 && (f < 0 || f >= n)) f = std::fmod(std::fmod(f, n) + n, n);
+  skeleton->FindSlotsAt(instance, nullptr, nullptr, f, instance->x, instance->y, instance->xscale,
+                        instance->yscale, instance->angle, x, y, list);
+  return true;
+}

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/image_decode_jobs.h"
 #include "runner/graphics/texture_load_manager.h"
@@ -35,9 +34,10 @@ SpriteImageRequest* Find(int32_t id) {
   return m != nullptr ? m->FindImageRequest(id) : nullptr;
 }
 
+// A job with no task token of its own and nothing to wait for.
 bool Submit(JobFunction job, int32_t id) {
   return g_pJobManager != nullptr &&
-         g_pJobManager->SubmitJob(job, 0, IdContext(id), 0, nullptr, 0, false) >= 0;
+         g_pJobManager->SubmitJob(job, 0, IdContext(id), -1, nullptr, 0, false) >= 0;
 }
 
 void StoreText(void* context, uint8_t* data, int32_t size, bool atlas) {
@@ -110,12 +110,10 @@ void ParseJob(void* context) {
     return;
   }
   SkeletonSpriteData* data = r->skeleton;
-  bw::SkeletonPages_InstallHooks();
-  {
-    SkeletonAtlasDisposal disposing;
-    data->atlas = kit::Atlas::Create(reinterpret_cast<const char*>(atlas), size_t(r->atlasSize),
-                                     r->skeletonFolder.c_str(), r, &data->error);
-  }
+  // The page hook only records the pages here (no page gets a texture record, so an atlas refused
+  // half-way has nothing to give back); the hooks were installed on the main thread.
+  data->atlas = kit::Atlas::Create(reinterpret_cast<const char*>(atlas), size_t(r->atlasSize),
+                                   r->skeletonFolder.c_str(), r, &data->error);
   if (data->atlas != nullptr) {
     data->json = std::make_unique<kit::SkeletonJson>(data->atlas.get());
     data->skeletonData =
@@ -155,14 +153,18 @@ void SkeletonLoad_OnJsonFileRead(uint8_t* data, int32_t size, void* context) {
 }
 
 bool SkeletonSpriteData::LoadFromFilesAsync(const std::string& baseName,
-                                            const std::string& folder, int32_t requestId) {
+                                            const std::string& folder, int32_t requestId,
+                                            const std::string& jsonExtension) {
   namespace d = bw::skeleton_file_requests_detail;
   SpriteImageRequest* r = d::Find(requestId);
   if (r == nullptr) return false;
   r->skeletonFolder = folder;
+  // A prefetching request has its page images decoded on workers as well.
+  r->decodePages = r->prefetch;
+  bw::SkeletonPages_InstallHooks();
   r->pending.exchange(2);
   d::ReadText(r, folder + baseName + ".atlas", true);
-  d::ReadText(r, folder + baseName + ".json", false);
+  d::ReadText(r, folder + baseName + jsonExtension, false);
   if (!d::Submit(&d::ParseJob, requestId)) r->state = 13;
   return true;
 }
@@ -242,6 +244,7 @@ int32_t SkeletonLoad_ReadPages(SpriteImageRequest* r) {
   r->pageWidths.assign(n, 0);
   r->pageHeights.assign(n, 0);
   r->pending.exchange(static_cast<int32_t>(n));
+  bool missing = false;
   for (size_t i = 0; i < n; ++i) {
     auto* context = new d::PageContext{r->id, static_cast<int32_t>(i)};
     const char* path = r->pagePaths[i].c_str();
@@ -254,9 +257,12 @@ int32_t SkeletonLoad_ReadPages(SpriteImageRequest* r) {
     } else {
       delete context;
       r->pending.fetch_sub(1);
+      missing = true;
     }
   }
-  if (!d::Submit(&d::PagesReadJob, r->id)) return 13;
+  // A page image found nowhere fails the request rather than leaving it to wait; reads still in
+  // flight find the request gone and free what they read.
+  if (missing || !d::Submit(&d::PagesReadJob, r->id)) return 13;
   return 3;
 }
 
@@ -289,8 +295,9 @@ int32_t SkeletonLoad_DecodePages(SpriteImageRequest* r) {
     }
     if (!queued) delete context;
   }
+  // The closing job waits for the token, which lives until every decode above has run.
   const bool submitted = g_pJobManager->SubmitJob(&d::PagesDecodedJob, 0, d::IdContext(r->id),
-                                                  token, nullptr, 0, false) >= 0;
+                                                  -1, &token, 1, false) >= 0;
   g_pJobManager->ReleaseTaskToken(token);
   return submitted ? 5 : 14;
 }
@@ -303,16 +310,25 @@ bool SkeletonLoad_CreatePageTextures(int32_t requestId) {
   for (size_t i = 0; i < r->pages.size(); ++i) {
     auto* page = static_cast<bw::kit::AtlasPage*>(r->pages[i]);
     if (page == nullptr) continue;
-    const uint8_t* bytes = i < r->pageBytes.size() ? r->pageBytes[i] : nullptr;
-    const int32_t size = i < r->pageSizes.size() ? r->pageSizes[i] : 0;
-    const int32_t texture = bw::SkeletonPages_TextureFromFile(page, bytes, size);
+    const uint32_t* pixels = i < r->pagePixels.size() ? r->pagePixels[i] : nullptr;
+    const int32_t w = pixels != nullptr ? r->pageWidths[i] : 0;
+    const int32_t h = pixels != nullptr ? r->pageHeights[i] : 0;
+    int32_t texture = -1;
+    if (r->decodePages != 0 && pixels != nullptr && w > 0 && h > 0) {
+      // Decoded on a worker: the texture is made from those pixels, nothing is decoded here.
+      texture = GR_Texture_CreateFromData(w, h, reinterpret_cast<const uint8_t*>(pixels),
+                                          uint32_t(w) * uint32_t(h) * 4, 6);
+      if (texture >= 0) {
+        page->width = w;
+        page->height = h;
+      }
+    } else {
+      const uint8_t* bytes = i < r->pageBytes.size() ? r->pageBytes[i] : nullptr;
+      const int32_t size = i < r->pageSizes.size() ? r->pageSizes[i] : 0;
+      texture = bw::SkeletonPages_TextureFromFile(page, bytes, size);
+    }
     if (texture < 0) continue;
     page->rendererObject = new SkeletonPageRecord{nullptr, texture, 0};
-    if (r->decodePages != 0 && i < r->pagePixels.size() && r->pagePixels[i] != nullptr) {
-      if (TextureEntry* e = GR_Texture_GetEntry(texture); e != nullptr && e->texture != nullptr)
-        Graphics::PrepareTextureFromPixels(e->texture, r->pagePixels[i], r->pageWidths[i],
-                                           r->pageHeights[i]);
-    }
   }
   r->skeleton->atlas->rendererObject = nullptr;
   return true;
@@ -325,6 +341,7 @@ void SkeletonLoad_FreeRequest(SpriteImageRequest* r) {
   r->pagePixels.clear();
   for (uint8_t* b : r->pageBytes) std::free(b);
   r->pageBytes.clear();
-  if (!r->eventPosted) delete r->skeleton;
+  // A sprite that takes the record clears it here first; whatever is left is the request's.
+  delete r->skeleton;
   r->skeleton = nullptr;
 }

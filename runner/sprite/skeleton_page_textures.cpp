@@ -80,6 +80,11 @@ SkeletonAtlasDisposal::SkeletonAtlasDisposal() { ++skeleton_page_textures_detail
 SkeletonAtlasDisposal::~SkeletonAtlasDisposal() { --skeleton_page_textures_detail::g_disposing; }
 
 void SkeletonPages_InstallHooks() {
+  // Parse jobs read the hooks on workers: once installed they are never written again.
+  const kit::AtlasPageHooks& installed = kit::Atlas_PageHooks();
+  if (installed.createTexture == &SkeletonAtlas_CreatePageTexture &&
+      installed.disposeTexture == &SkeletonAtlas_DisposePageTexture)
+    return;
   kit::AtlasPageHooks hooks;
   hooks.createTexture = &SkeletonAtlas_CreatePageTexture;
   hooks.disposeTexture = &SkeletonAtlas_DisposePageTexture;

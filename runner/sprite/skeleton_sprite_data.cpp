@@ -4,6 +4,8 @@
 #include <cstring>
 #include <set>
 
+#include <strings.h>
+
 #include "runner/builtins/ds_list.h"
 #include "runner/builtins/ds_services.h"
 #include "runner/graphics/texture_table.h"
@@ -49,6 +51,11 @@ void AddReal(CDS_List* list, double value) {
 }  // namespace bw::skeleton_sprite_data_detail
 
 namespace bw {
+bool SkeletonSprite_NamesFile(const char* path) {
+  const size_t n = path != nullptr ? std::strlen(path) : 0;
+  return n > 4 && strncasecmp(path + n - 5, ".json", 5) == 0;
+}
+
 const TexturePageEntry* SkeletonSprite_PageEntry(const CSprite* sprite, int32_t page) {
   if (sprite == nullptr || sprite->frames == nullptr || page < 0) return nullptr;
   // The frame block holds one entry per atlas page; a table that names more pages than the
@@ -170,17 +177,20 @@ bool SkeletonSpriteData::LoadFromFiles(const char* path, int32_t requestId) {
   }
   const std::string folder = text.substr(0, start);
   const std::string base = text.substr(start, end > start ? end - start : 0);
+  const bool ownExtension = dotSeen && bw::SkeletonSprite_NamesFile(path);
+  const std::string extension = ownExtension ? text.substr(end) : ".json";
   bw::SkeletonPages_ClearTable();
-  if (requestId < 0) return LoadFromFilesSync(base, folder);
-  return LoadFromFilesAsync(base, folder, requestId);
+  if (requestId < 0) return LoadFromFilesSync(base, folder, extension);
+  return LoadFromFilesAsync(base, folder, requestId, extension);
 }
 
 bool SkeletonSpriteData::LoadFromFilesSync(const std::string& baseName,
-                                           const std::string& folder) {
+                                           const std::string& folder,
+                                           const std::string& jsonExtension) {
   namespace d = bw::skeleton_sprite_data_detail;
   int32_t atlasSize = 0, jsonSize = 0;
   uint8_t* atlasText = d::ReadFile(folder + baseName + ".atlas", &atlasSize);
-  uint8_t* jsonText = d::ReadFile(folder + baseName + ".json", &jsonSize);
+  uint8_t* jsonText = d::ReadFile(folder + baseName + jsonExtension, &jsonSize);
   bool built = false;
   if (atlasText != nullptr && jsonText != nullptr) {
     bw::SkeletonPages_ClearTable();

@@ -24,6 +24,8 @@ class SkeletonState;
 struct TexturePageEntry;
 
 namespace bw {
+// Whether a path names a skeleton sprite's file: it ends in ".json", in any case.
+bool SkeletonSprite_NamesFile(const char* path);
 // The sprite's texture page entry of atlas page `page` (its frame entry of that index), or null.
 const TexturePageEntry* SkeletonSprite_PageEntry(const CSprite* sprite, int32_t page);
 }  // namespace bw
@@ -47,11 +49,13 @@ class SkeletonSpriteData {
   bool LoadFromChunkPaged(const uint8_t* payload, size_t available, int32_t jsonLength,
                           int32_t atlasLength, int32_t pageCount, CSprite* sprite);
   // A ".json" path with its ".atlas" beside it: read now (requestId < 0) or through the sprite
-  // image request of that id.
+  // image request of that id. The skeleton text is read under the path's own extension, so a
+  // name written ".JSON" finds its file on a file system that tells case apart.
   bool LoadFromFiles(const char* path, int32_t requestId);
-  bool LoadFromFilesSync(const std::string& baseName, const std::string& folder);
+  bool LoadFromFilesSync(const std::string& baseName, const std::string& folder,
+                         const std::string& jsonExtension = ".json");
   bool LoadFromFilesAsync(const std::string& baseName, const std::string& folder,
-                          int32_t requestId);
+                          int32_t requestId, const std::string& jsonExtension = ".json");
 
   bool IsValid() const;
   // The kit reader's error text after a failed load (empty when none).

@@ -31,6 +31,9 @@ struct VectorTimeline;
 namespace bw {
 class ChunkView;
 }
+namespace bw::kit {
+class Skeleton;
+}
 
 // Sprite kinds (`kind`).
 struct SpriteKind {
@@ -107,7 +110,9 @@ struct CSprite {
   void FreeTextures();
   FrameTexture GetFrameTexture(int32_t frame) const;
   void GetFrameBounds(float box[4], int32_t frame) const;
-  bool FindSkeletonSlotsAt(CInstance* instance, float x, float y, CDS_List* list);
+  // The slots of the instance's skeleton under (x, y), topmost first, into the ds_list `list`;
+  // false unless the instance exists, this is a skeleton sprite and the list exists.
+  bool FindSkeletonSlotsAt(CInstance* instance, float x, float y, int32_t list);
 
   // ---- loading from the game data file ----
   // The record at `record` (an offset into the loaded file), every offset checked against it.
@@ -136,6 +141,12 @@ struct CSprite {
                     bool raw);
   bool LoadFromGIF(const uint8_t* data, int32_t size, int32_t frames, bool precise,
                    bool removeBackground, bool smooth, int32_t xOrigin, int32_t yOrigin, bool raw);
+  // Bounds of a posed skeleton from the region and mesh attachments its slots show (left, top,
+  // right, bottom); false, box unwritten, when none shows any. The bounds and size try the
+  // current skin first, then every skin of the data in turn (the skeleton keeps the last tried).
+  static bool ComputeAttachmentBounds(bw::kit::Skeleton* skeleton, float box[4]);
+  static bool ComputeSkeletonBounds(bw::kit::Skeleton* skeleton, float box[4]);
+  static bool ComputeSkeletonSize(bw::kit::Skeleton* skeleton, int32_t* width, int32_t* height);
 
   // ---- sprites made at run time ----
   bool Assign(const CSprite* source);

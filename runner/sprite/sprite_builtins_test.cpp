@@ -421,45 +421,11 @@ CBitmap32 ReadPng(const std::string& path) {
 // image-loaded event (subtype 60) with the outcome: 0 built, -2 the sprite was deleted first,
 // -3 no such file, -5 not an image.
 TEST_F(SpriteBuiltins, AddExtLoadsThroughTheLoadingManagerAndPostsTheImageLoadedEvent) {
-  if (g_pJobManager == nullptr) {  // reads and decodes run on workers
-    Platform_InitClock();
-    g_pJobManager = new JobManager;
-    g_pJobManager->Init(2);
-  }
+  EnsureJobWorkers();
   WriteStripPng(root_ + "game/strip.png");
   std::ofstream(root_ + "game/bad.png") << "not an image";
-  struct Event {
-    double id = -99, status = -99, httpStatus = -99;
-    std::string filename;
-  };
-  auto take = [] {
-    std::vector<Event> out;
-    while (HTTP_REQ_CONTEXT* r = AsyncRequestList) {
-      AsyncRequestList = r->m_pNext;
-      if (r->m_Process == AsyncEventInfo_Process) {
-        auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
-        if (info->subtype == 60) {
-          Event e;
-          bw::testing_io::MapNumber(info->map, "id", &e.id);
-          bw::testing_io::MapNumber(info->map, "status", &e.status);
-          bw::testing_io::MapNumber(info->map, "http_status", &e.httpStatus);
-          out.push_back(e);
-        }
-      }
-      if (r->m_Cleanup) r->m_Cleanup(r);
-      delete r;
-    }
-    return out;
-  };
-  // Steps the manager until its image requests are done.
-  auto settle = [] {
-    TextureLoadManager* m = TextureLoader_Get();
-    for (int step = 0; step < 500 && m->imageCount > 0; ++step) {
-      m->Update();
-      usleep(1000);
-    }
-    return m->imageCount;
-  };
+  auto take = &TakeImageLoadedEvents;
+  auto settle = &SettleImageRequests;
   take();
   const Outcome added = Run(F_sprite_add_ext, {String("strip.png"), Real(2), Real(3), Real(4), Real(0)});
   const int32_t index = added.refIndex();
@@ -470,7 +436,7 @@ TEST_F(SpriteBuiltins, AddExtLoadsThroughTheLoadingManagerAndPostsTheImageLoaded
   EXPECT_EQ(Sprite_Get(index)->frameCount, 2);
   EXPECT_EQ(Sprite_Get(index)->width, 4);
   EXPECT_EQ(Sprite_Get(index)->xOrigin, 3);
-  std::vector<Event> events = take();
+  std::vector<ImageLoadedEvent> events = take();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].id, index);
   EXPECT_EQ(events[0].status, 0.0);

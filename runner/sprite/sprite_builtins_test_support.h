@@ -11,7 +11,13 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "platform/monotonic_clock.h"
 #include "runner/graphics/bitmap32.h"
+#include "runner/io/async_request.h"
+#include "runner/io/builtin_call_test_support.h"
+#include "runner/io/job_manager.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_manager.h"
@@ -97,6 +103,46 @@ class SpriteTest : public code_test::CodeTest {
     InitRef(&v, 0x1000001, index);
     return v;
   }
+  // Image-loaded events (asynchronous subtype 60) as posted, taken off the pending list.
+  struct ImageLoadedEvent {
+    double id = -99, status = -99, httpStatus = -99;
+  };
+  static std::vector<ImageLoadedEvent> TakeImageLoadedEvents() {
+    std::vector<ImageLoadedEvent> out;
+    while (HTTP_REQ_CONTEXT* r = AsyncRequestList) {
+      AsyncRequestList = r->m_pNext;
+      if (r->m_Process == AsyncEventInfo_Process) {
+        auto* info = static_cast<AsyncEventInfo*>(r->m_pUserData);
+        if (info->subtype == 60) {
+          ImageLoadedEvent e;
+          testing_io::MapNumber(info->map, "id", &e.id);
+          testing_io::MapNumber(info->map, "status", &e.status);
+          testing_io::MapNumber(info->map, "http_status", &e.httpStatus);
+          out.push_back(e);
+        }
+      }
+      if (r->m_Cleanup) r->m_Cleanup(r);
+      delete r;
+    }
+    return out;
+  }
+  // Image requests read and decode on workers: makes the job manager when there is none.
+  static void EnsureJobWorkers() {
+    if (g_pJobManager != nullptr) return;
+    Platform_InitClock();
+    g_pJobManager = new JobManager;
+    g_pJobManager->Init(2);
+  }
+  // Steps the loading manager until its image requests are done; the requests left.
+  static int32_t SettleImageRequests() {
+    TextureLoadManager* m = TextureLoader_Get();
+    for (int step = 0; step < 500 && m->imageCount > 0; ++step) {
+      m->Update();
+      usleep(1000);
+    }
+    return m->imageCount;
+  }
+
   // A table-owned bitmap sprite of solid frames (each frame one colour).
   static int32_t BitmapSprite(int32_t w, int32_t h, std::vector<uint32_t> colours) {
     const int32_t n = static_cast<int32_t>(colours.size());

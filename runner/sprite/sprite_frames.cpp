@@ -14,6 +14,8 @@
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/io/file_sandbox.h"
+#include "runner/sprite/skeleton_sprite_bounds.h"
+#include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/sprite/sprite.h"
 #include "runner/value/runtime_error.h"
 
@@ -242,6 +244,21 @@ bool CSprite::LoadFromGIF(const uint8_t* data, int32_t size, int32_t n, bool pre
 bool CSprite::LoadFromFile(const char* path, int32_t n, bool precise, bool removeBackground,
                            bool smoothArg, int32_t xo, int32_t yo, bool raw) {
   if (path == nullptr) return false;
+  if (bw::SkeletonSprite_NamesFile(path)) {
+    // The previous contents go first, so a replaced sprite never keeps frames of its old kind.
+    const int32_t keepIndex = index;
+    const char* keepName = name;
+    Free();
+    index = keepIndex;
+    name = keepName;
+    auto data = std::make_unique<SkeletonSpriteData>();
+    data->LoadFromFiles(path, -1);
+    if (data->IsValid()) {
+      bw::SkeletonSprite_Adopt(this, data.release());
+      return true;
+    }
+    // Not a skeleton after all: the file is tried as an image, which normally refuses it.
+  }
   int32_t size = 0;
   uint8_t* data = sfd::ReadWholeFile(path, &size);
   if (data == nullptr) return false;

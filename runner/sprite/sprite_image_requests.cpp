@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "runner/graphics/bitmap32.h"
@@ -10,6 +11,9 @@
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/io/async_request.h"
 #include "runner/io/file_sandbox.h"
+#include "runner/sprite/skeleton_page_requests.h"
+#include "runner/sprite/skeleton_sprite_bounds.h"
+#include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/sprite/sprite_table.h"
@@ -195,6 +199,12 @@ bool CSprite::LoadFromFileAsync(const char* name, int32_t frames, int32_t xOrigi
   }
   m->ProcessImageRequest(r, true);
   const int32_t id = r->id;
+  if (bw::SkeletonSprite_NamesFile(name)) {
+    // The texts and page images are read from wherever each is found, so the flag is not used.
+    r->skeleton = new SkeletonSpriteData();
+    r->skeleton->LoadFromFiles(name, id);
+    return true;
+  }
   if (fromGameFiles && LoadSave_ReadBundleFileAsync(name, sird::OnRead, sird::IdContext(id))) return true;
   // The save area is read at once, and so are the game's files when no worker can read them.
   int32_t size = 0;
@@ -204,6 +214,19 @@ bool CSprite::LoadFromFileAsync(const char* name, int32_t frames, int32_t xOrigi
 }
 
 bool CSprite::ApplyImageRequest(SpriteImageRequest* r) {
+  if (r->skeleton != nullptr) {
+    const int32_t keepIndex = index;
+    const char* keepName = name;
+    Free();
+    index = keepIndex;
+    name = keepName;
+    SkeletonLoad_CreatePageTextures(r->id);
+    if (!r->skeleton->IsValid()) return false;
+    // The sprite owns the record from now on; the request no longer frees it.
+    bw::SkeletonSprite_Adopt(this, std::exchange(r->skeleton, nullptr));
+    Sprite_MarkInstancesDirty(index);
+    return true;
+  }
   if (r->pixels == nullptr || r->width <= 0 || r->height <= 0) return false;
   const int32_t keepIndex = index;
   const char* keepName = name;

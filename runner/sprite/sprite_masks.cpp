@@ -15,6 +15,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/main/frame_state.h"
 #include "runner/sprite/nine_slice.h"
+#include "runner/sprite/skeleton_sprite_bounds.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/vector_sprite_bounds.h"
 
@@ -147,8 +148,10 @@ void CSprite::ComputeCullRadius() {
 void CSprite::ComputeBoundingBox() {
   ComputeCullRadius();
   if (bboxMode == 2) return;
-  // Skeleton sprites take their box from the skeleton's pose, filled by their own loader, so
-  // here they keep the box they have.
+  // Skeleton sprites measure their skeleton for the full-image box and otherwise keep the box
+  // they have, filled by their loader.
+  if ((!transparent || bboxMode == 1) && kind == SpriteKind::Skeleton)
+    bw::SkeletonSprite_FullImageBox(this);
   if ((!transparent || bboxMode == 1) && kind != SpriteKind::Skeleton) {
     bbox[0] = bbox[1] = 0;
     bbox[2] = static_cast<float>(width - 1);
