@@ -385,10 +385,7 @@ void CInstance::UpdatePlainDrawFlag() {
 float CInstance::GetImageIndex() {
   if (spriteSkeleton) {
     CSprite* spr = Sprite_Get(spriteIndex);
-    if (!spr || spr->kind != 2) {
-      delete spriteSkeleton;
-      spriteSkeleton = nullptr;
-    } else {
+    if (KeepSpriteSkeletonFor(spr)) {
       float n = spriteSkeleton->GetTrackFrameCount(spr, 0);
       if (n > 0 && skeletonFrameCount > 0 && skeletonFrameCount != n) {
         float ratio = n / skeletonFrameCount;
@@ -447,14 +444,21 @@ void CInstance::SetTimelineSpeed(float v) { PathState()->timelineSpeed = v; }
 
 // ---- skeletons ----
 
-SkeletonState* CInstance::GetSkeletonInstance() {
-  CSprite* spr = Sprite_Get(spriteIndex);
-  bool skeletal = spr && spr->kind == 2;
-  if (spriteSkeleton && !skeletal) {
+// A sprite replaced at run time frees the skeleton data its instances' states were made from,
+// so a state is kept only while the sprite still holds that data.
+bool CInstance::KeepSpriteSkeletonFor(const CSprite* spr) {
+  if (spriteSkeleton != nullptr &&
+      (spr == nullptr || spr->kind != 2 || spriteSkeleton->spriteData != spr->skeleton)) {
     delete spriteSkeleton;
     spriteSkeleton = nullptr;
   }
-  if (skeletal && !spriteSkeleton) spriteSkeleton = new SkeletonState(spr->skeleton);
+  return spriteSkeleton != nullptr;
+}
+
+SkeletonState* CInstance::GetSkeletonInstance() {
+  CSprite* spr = Sprite_Get(spriteIndex);
+  KeepSpriteSkeletonFor(spr);
+  if (spr && spr->kind == 2 && !spriteSkeleton) spriteSkeleton = new SkeletonState(spr->skeleton);
   return spriteSkeleton;
 }
 
@@ -478,6 +482,7 @@ SkeletonState* CInstance::GetMaskSkeleton() {
 SkeletonState* CInstance::GetCollisionSkeleton() {
   if (maskIndex >= 0) return GetMaskSkeleton();
   CSprite* spr = Sprite_Get(spriteIndex);
+  KeepSpriteSkeletonFor(spr);
   return spr && spr->collisionKind == 3 ? spriteSkeleton : nullptr;
 }
 
@@ -486,9 +491,9 @@ bool CInstance::HasSkeletonCollision() {
     CSprite* mask = Sprite_Get(maskIndex);
     return mask && mask->collisionKind == 3;
   }
-  if (!spriteSkeleton) return false;
   CSprite* spr = Sprite_Get(spriteIndex);
-  return spr && spr->kind == 2 && spr->collisionKind == 3;
+  if (!KeepSpriteSkeletonFor(spr)) return false;
+  return spr->collisionKind == 3;
 }
 
 // ---- physics ----

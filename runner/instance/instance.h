@@ -19,6 +19,7 @@
 
 class ObjectAsset;
 class SkeletonState;
+struct CSprite;
 class IBuffer;
 struct CRoom;
 struct PhysicsBody;
@@ -155,6 +156,9 @@ class CInstance : public VxObjectBase {
   void SetTimelineSpeed(float v);
 
   SkeletonState* GetSkeletonInstance();
+  // Deletes the sprite skeleton unless `sprite` is skeletal and still holds the data the state
+  // was made from; true when a state is left.
+  bool KeepSpriteSkeletonFor(const CSprite* sprite);
   SkeletonState* GetMaskSkeleton();
   SkeletonState* GetCollisionSkeleton();
   bool HasSkeletonCollision();

@@ -225,7 +225,7 @@ bool CInstance::ComputeBoundingBox(bool updateTree) {
   if (maskSkeleton) {
     float frame = boxSprite && boxSprite->collisionKind != 3 ? imageIndex : 0.0f;
     skeletonBox(maskSkeleton, frame);
-  } else if (spriteSkeleton && maskIndex < 0 && Sprite_Get(spriteIndex) &&
+  } else if (maskIndex < 0 && KeepSpriteSkeletonFor(Sprite_Get(spriteIndex)) &&
              Sprite_Get(spriteIndex)->collisionKind == 3) {
     float frame = imageIndex + frameDelta;
     frameDelta = 0;

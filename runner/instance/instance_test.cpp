@@ -396,4 +396,28 @@ TEST_F(InstanceRecord, SkeletonStatesFollowSpriteAndMask) {
   EXPECT_FALSE(inst->HasSkeletonCollision());
 }
 
+TEST_F(InstanceRecord, SkeletonStatesOfReplacedSkeletonDataAreDropped) {
+  CSprite* skeletal = Sprite(1, 8, 8, 1, 0, 0, 3);
+  skeletal->kind = 2;
+  skeletal->skeleton = skeleton_test::Load(-1, skeleton_test::kJson).release();
+  CInstance* inst = Make(5, 6);
+  inst->SetSpriteIndex(1);
+  ASSERT_NE(inst->spriteSkeleton, nullptr);
+
+  // The sprite takes new data, as a replace does, and the old data is freed.
+  std::unique_ptr<SkeletonSpriteData> old(skeletal->skeleton);
+  skeletal->skeleton = skeleton_test::Load(-1, skeleton_test::kJson).release();
+  old.reset();
+  // The stale state goes unread; the next request makes one from the new data.
+  EXPECT_FALSE(inst->HasSkeletonCollision());
+  EXPECT_EQ(inst->spriteSkeleton, nullptr);
+  SkeletonState* fresh = inst->GetSkeletonInstance();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->spriteData, skeletal->skeleton);
+  EXPECT_TRUE(inst->HasSkeletonCollision());
+  EXPECT_EQ(inst->GetCollisionSkeleton(), fresh);
+  inst->GetImageIndex();
+  EXPECT_EQ(inst->spriteSkeleton, fresh);
+}
+
 }  // namespace bw::instance_test
