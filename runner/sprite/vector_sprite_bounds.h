@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class CSprite;
+struct CSprite;
 
 namespace bw {
 
