@@ -2,6 +2,7 @@
 // entry point culls, and hands the frame to its renderer (textured quads for bitmap frames, the
 // nine-slice drawing, the vector and skeleton renderers).
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
