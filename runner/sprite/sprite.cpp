@@ -41,13 +41,7 @@ void CSprite::Free() {
   FreeVectorShapeData();
   delete skeleton;
   skeleton = nullptr;
-  if (frames != nullptr && ownsFrames) {
-    for (int32_t i = 0; i < frameEntryCount; ++i) delete frames[i];
-    delete[] frames;
-  }
-  frames = nullptr;
-  ownsFrames = false;
-  frameEntryCount = 0;
+  FreeOwnedFrames();
   for (int32_t i = 0; i < bitmapCount; ++i) {
     delete bitmaps[i];
     bitmaps[i] = nullptr;
