@@ -86,13 +86,7 @@ class ShaderDraw : public ::testing::Test {
     ShaderSelection_Reset();
   }
   static uint32_t Pixel(int32_t x, int32_t y) {
-    Graphics::FlushBatch();
-    uint32_t* block = nullptr;
-    int32_t format = 0;
-    if (!Device_ReadBackBuffer(x, y, 1, 1, &block, &format)) return 0xdeadbeefu;
-    const uint32_t p = block[0];
-    std::free(block);
-    return p;
+    return device_test_support::BackBufferPixel(x, y);
   }
   static void Rect(float x0, float y0, float x1, float y1, uint32_t colour, uint32_t format = Graphics::kFormatColour) {
     auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, format, 6));

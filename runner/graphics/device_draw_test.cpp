@@ -48,13 +48,7 @@ class DeviceDraw : public ::testing::Test {
 
   // The pixel at (x, y) from the top-left, as 0xAABBGGRR.
   static uint32_t Pixel(int32_t x, int32_t y) {
-    Graphics::FlushBatch();
-    uint32_t* block = nullptr;
-    int32_t format = 0;
-    if (!Device_ReadBackBuffer(x, y, 1, 1, &block, &format)) return 0xdeadbeefu;
-    const uint32_t p = block[0];
-    std::free(block);
-    return p;
+    return device_test_support::BackBufferPixel(x, y);
   }
   // The pixel at (x, y) from the top-left of the window's back buffer.
   static uint32_t WindowPixel(int32_t x, int32_t y) {

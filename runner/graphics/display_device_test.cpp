@@ -95,12 +95,7 @@ class DisplayDevice : public ::testing::Test {
   }
   // The pixel at (x, y) from the top-left of the frame, as 0xAABBGGRR.
   static uint32_t Pixel(int32_t x, int32_t y) {
-    Graphics::FlushBatch();
-    uint32_t* block = nullptr;
-    if (!Device_ReadBackBuffer(x, y, 1, 1, &block, nullptr)) return 0xdeadbeefu;
-    const uint32_t p = block[0];
-    std::free(block);
-    return p;
+    return device_test_support::BackBufferPixel(x, y);
   }
   static void Rect(float x0, float y0, float x1, float y1, float z, uint32_t colour) {
     auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));

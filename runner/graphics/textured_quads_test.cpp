@@ -65,21 +65,11 @@ class TexturedQuads : public ::testing::Test {
                                      static_cast<uint32_t>(words.size() * 4), 6);
   }
   static std::vector<Vertex> Pending() {
-    int32_t n = 0;
-    const void* data = VertexBatch_Pending(&n);
-    std::vector<Vertex> out(static_cast<size_t>(n));
-    if (n > 0) std::memcpy(out.data(), data, out.size() * sizeof(Vertex));
-    return out;
+    return device_test_support::PendingVertices<Vertex>();
   }
   // The pixel at (x, y) from the top-left of the back buffer, as 0xAABBGGRR.
   static uint32_t Pixel(int32_t x, int32_t y) {
-    Graphics::FlushBatch();
-    uint32_t* block = nullptr;
-    int32_t format = 0;
-    if (!Device_ReadBackBuffer(x, y, 1, 1, &block, &format)) return 0xdeadbeefu;
-    const uint32_t p = block[0] | 0xff000000u;
-    std::free(block);
-    return p;
+    return device_test_support::BackBufferPixel(x, y) | 0xff000000u;
   }
 };
 

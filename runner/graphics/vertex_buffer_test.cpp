@@ -86,12 +86,7 @@ class ScriptVertexBuffers : public ::testing::Test {
     return Run("vertex_format_end", {}).value;
   }
   static uint32_t Pixel(int32_t x, int32_t y) {
-    Graphics::FlushBatch();
-    uint32_t* block = nullptr;
-    if (!Device_ReadBackBuffer(x, y, 1, 1, &block, nullptr)) return 0xdeadbeefu;
-    const uint32_t p = block[0];
-    std::free(block);
-    return p;
+    return device_test_support::BackBufferPixel(x, y);
   }
   // A triangle list of one rectangle in the position-colour format.
   static RValue Rectangle(const RValue& format, float x0, float y0, float x1, float y1, uint32_t colour) {

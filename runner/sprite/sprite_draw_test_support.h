@@ -142,11 +142,7 @@ class SpriteDrawTest : public sprite_test::SpriteTest {
 
   // The vertices waiting in the batch (24-byte textured layout).
   static std::vector<Graphics::TexturedVertex> Pending() {
-    int32_t n = 0;
-    const void* data = VertexBatch_Pending(&n);
-    std::vector<Graphics::TexturedVertex> out(static_cast<size_t>(n));
-    if (n > 0) std::memcpy(out.data(), data, out.size() * sizeof(Graphics::TexturedVertex));
-    return out;
+    return device_test_support::PendingVertices<Graphics::TexturedVertex>();
   }
   static void Discard() {
     Graphics::FlushBatch();
@@ -155,13 +151,7 @@ class SpriteDrawTest : public sprite_test::SpriteTest {
   }
   // The pixel at (x, y) from the top-left of the back buffer, as 0x00BBGGRR.
   static uint32_t Pixel(int32_t x, int32_t y) {
-    Graphics::FlushBatch();
-    uint32_t* block = nullptr;
-    int32_t format = 0;
-    if (!Device_ReadBackBuffer(x, y, 1, 1, &block, &format)) return 0xdeadbeefu;
-    const uint32_t p = block[0] & 0x00ffffffu;
-    std::free(block);
-    return p;
+    return device_test_support::BackBufferPixel(x, y) & 0x00ffffffu;
   }
   // The runtime error a call reports ("<none>" when none).
   static std::string ErrorOf(const std::function<void()>& fn) {

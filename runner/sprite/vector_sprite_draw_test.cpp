@@ -96,13 +96,7 @@ class VectorSpriteDraw : public ::testing::Test {
     GR_EndFrame(false);
   }
   static uint32_t Pixel(int32_t x, int32_t y) {
-    Graphics::FlushBatch();
-    uint32_t* block = nullptr;
-    int32_t format = 0;
-    if (!Device_ReadBackBuffer(x, y, 1, 1, &block, &format)) return 0xdeadbeefu;
-    const uint32_t p = block[0] | 0xff000000u;
-    std::free(block);
-    return p;
+    return device_test_support::BackBufferPixel(x, y) | 0xff000000u;
   }
   // Whether two pixels match within blending's rounding (a few steps a channel).
   static bool Near(uint32_t a, uint32_t b) {
