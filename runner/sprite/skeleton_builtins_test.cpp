@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "runner/builtins/ds_list.h"
+#include "runner/builtins/ds_map.h"
 #include "runner/builtins/ds_services.h"
 #include "runner/main/event_test_support.h"
 #include "runner/room/frame_clock.h"
+#include "runner/main/game_data_view.h"
 #include "runner/sprite/skeleton_kit.h"
+#include "runner/sprite/skeleton_scrambler.h"
+#include "runner/sprite/sprite_chunk.h"
+#include "runner/sprite/sprite_table.h"
 #include "runner/sprite/skeleton_skin.h"
 #include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/skeleton_test_support.h"
@@ -19,6 +24,9 @@
 #include "runner/value/function_registry.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
+#include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/sprite_chunk.h"
+#include "tools/datawin/written_chunks_test_support.h"
 
 namespace bw::skeleton_builtins_test {
 
@@ -50,12 +58,30 @@ class SkeletonBuiltins : public sprite_test::SpriteTest {
     SpriteTest::SetUp();
     FrameClock::SetFPS(30);
     world_.Open();
-    sprite_ = Sprite_AddNew();
+    // The skeleton sprite comes from a game data file written by the data writer, as a game
+    // ships it, so every test here runs on what the sprite chunk reader made of it.
+    datawin::SpriteRecordDesc desc;
+    desc.name = "sBones";
+    desc.kind = 2;
+    desc.speedType = 1;
+    desc.skeleton.format = 1;
+    desc.skeleton.json = skeleton_test::kJson;
+    desc.skeleton.atlas = skeleton_test::kAtlas;
+    desc.skeleton.scramble = &Skeleton_Scramble;
+    desc.skeleton.textureIndex = -1;
+    desc.skeleton.pageWidth = desc.skeleton.pageHeight = 32;
+    datawin::Writer writer;
+    datawin::WriteSpriteChunk(writer, {desc});
+    file_ = writer.Finish();
+    uint32_t body = 0, length = 0;
+    ASSERT_TRUE(datawin::FindWrittenChunk(file_, "SPRT", &body, &length));
+    Sprite_LoadChunk(ChunkView(file_.data(), static_cast<uint32_t>(file_.size()), body, length,
+                               "SPRT"));
+    sprite_ = Sprite_FindByName("sBones");
     CSprite* s = Sprite_Get(sprite_);
-    s->kind = 2;
-    s->skeleton = skeleton_test::Load().release();
-    ASSERT_TRUE(s->skeleton->IsValid()) << s->skeleton->GetError();
-    s->speedType = 1;
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->kind, SpriteKind::Skeleton);
+    ASSERT_TRUE(s->skeleton != nullptr && s->skeleton->IsValid());
     plain_ = BitmapSprite(2, 2, {0xFFFFFFFF});
     inst_ = world_.AddInstance(world_.AddObject(0));
     inst_->SetSpriteIndex(sprite_);
@@ -95,6 +121,7 @@ class SkeletonBuiltins : public sprite_test::SpriteTest {
   SkeletonState* State() { return inst_->GetSkeletonInstance(); }
 
   World world_;
+  std::vector<uint8_t> file_;
   int32_t sprite_ = -1, plain_ = -1;
   CInstance* inst_ = nullptr;
 };
@@ -305,6 +332,28 @@ TEST_F(SkeletonBuiltins, FindSlotsSearchesTheWrappedImageIndexAndRefusesWhatItCa
   EXPECT_FALSE(searched);
   EXPECT_FALSE(Sprite_Get(plain_)->FindSkeletonSlotsAt(inst_, 0, 0, list));
   EXPECT_EQ(l->Size(), 1) << "a refused search leaves the list as it was";
+}
+
+TEST_F(SkeletonBuiltins, MixesAndBoneStatesOfTheGameDataSkeleton) {
+  EXPECT_EQ(Call("skeleton_animation_mix", {Str("walk"), Str("run"), Real(0.4)}).real(), 1.0);
+  Call("skeleton_animation_set", {Str("walk")});
+  // Walk has been shown for two frames when run takes over, so run mixes in from it.
+  for (float frame : {0.0f, 1.0f, 2.0f})
+    State()->UpdateToFrame(frame, 0, 0, 1, 1, 0, nullptr, nullptr);
+  Call("skeleton_animation_set", {Str("run")});
+  kit::TrackEntry* entry = State()->animationState->GetCurrent(0);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(entry->mixingFrom, nullptr);
+  EXPECT_EQ(entry->mixingFrom->animation->name, "walk");
+  EXPECT_NEAR(entry->mixDuration, 0.4f, 1e-6f);
+
+  const int32_t map = DsMap_CreateFromTriples(0);
+  EXPECT_EQ(Call("skeleton_bone_state_get", {Str("arm"), Real(map)}).real(), 1.0);
+  EXPECT_EQ(DsMap_Get(map)->FindText("x")->value.real, 20.0);
+  DsMap_Get(map)->FindText("x")->value.real = 25;
+  EXPECT_EQ(Call("skeleton_bone_state_set", {Str("arm"), Real(map)}).real(), 1.0);
+  EXPECT_EQ(State()->skeleton->FindBone("arm")->x, 25.0f);
+  EXPECT_EQ(Call("skeleton_bone_state_get", {Str("none"), Real(map)}).real(), 0.0);
 }
 
 TEST_F(SkeletonBuiltins, DrawInstanceReportsMissingInstances) {

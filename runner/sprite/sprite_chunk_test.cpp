@@ -19,6 +19,7 @@
 #include "tools/datawin/sprite_chunk.h"
 #include "tools/datawin/texture_pages_chunk.h"
 #include "tools/datawin/vector_sprite_block.h"
+#include "tools/datawin/written_chunks_test_support.h"
 #include "runner/sprite/vector_sprite.h"
 #include "runner/sprite/skeleton_scrambler.h"
 #include "runner/sprite/skeleton_sprite_data.h"
@@ -31,20 +32,7 @@ using datawin::SpriteRecordDesc;
 
 std::string g_console;
 
-// The body offset and length of a chunk of a written file.
-bool FindChunk(const std::vector<uint8_t>& file, const char* tag, uint32_t* body, uint32_t* length) {
-  for (size_t at = 8; at + 8 <= file.size();) {
-    uint32_t n;
-    std::memcpy(&n, file.data() + at + 4, 4);
-    if (std::memcmp(file.data() + at, tag, 4) == 0) {
-      *body = static_cast<uint32_t>(at + 8);
-      *length = n;
-      return true;
-    }
-    at += 8 + n;
-  }
-  return false;
-}
+using datawin::FindWrittenChunk;
 
 class SpriteChunk : public ::testing::Test {
  protected:
@@ -71,7 +59,7 @@ class SpriteChunk : public ::testing::Test {
   // Reads the sprite chunk of the written file; the damage text when it is refused.
   std::string Load() {
     uint32_t body = 0, length = 0;
-    if (!FindChunk(file_, "SPRT", &body, &length)) return "no chunk";
+    if (!FindWrittenChunk(file_, "SPRT", &body, &length)) return "no chunk";
     try {
       Sprite_LoadChunk(ChunkView(file_.data(), static_cast<uint32_t>(file_.size()), body, length,
                                  "SPRT"));
@@ -91,7 +79,7 @@ class SpriteChunk : public ::testing::Test {
   // The body offset of sprite record i.
   uint32_t RecordAt(uint32_t i) {
     uint32_t body = 0, length = 0, at = 0;
-    FindChunk(file_, "SPRT", &body, &length);
+    FindWrittenChunk(file_, "SPRT", &body, &length);
     std::memcpy(&at, file_.data() + body + 4 + 4 * i, 4);
     return at;
   }
@@ -398,7 +386,7 @@ TEST_F(SpriteChunk, DamagedOffsetsAndCountsAreRefused) {
   // A record offset past the file's end.
   Build({bitmap});
   uint32_t body = 0, length = 0;
-  FindChunk(file_, "SPRT", &body, &length);
+  FindWrittenChunk(file_, "SPRT", &body, &length);
   Poke(body + 4, static_cast<uint32_t>(file_.size()) - 8);
   EXPECT_NE(Load().find("a sprite record"), std::string::npos);
   // A sequence record cut short by the file's end.
