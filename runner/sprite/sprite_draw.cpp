@@ -80,13 +80,19 @@ bool CulledOut(float x, float y, float radius) {
 
 // The renderers of the other sprite kinds: vector items and shapes, and skeletons (drawn with
 // an instance as the current skeleton instance for the instance forms).
-void Vector(CSprite* s, int32_t frame, float xo, float yo, float x, float y, float xs, float ys,
-            float angle, int32_t colour, float alpha) {
-  s->RenderVector(frame, xo, yo, x, y, xs, ys, angle, colour, alpha);
-}
-void VectorShape(CSprite* s, int32_t frame, float xo, float yo, float x, float y, float xs,
-                 float ys, float angle, int32_t colour, float alpha) {
-  s->RenderVectorShape(frame, xo, yo, x, y, xs, ys, angle, colour, alpha);
+// Vector and vector-shape frames about the sprite's origin; false for the other kinds.
+bool VectorKinds(CSprite* s, int32_t frame, float x, float y, float xs, float ys, float angle,
+                 int32_t colour, float alpha) {
+  const float xo = float(s->xOrigin), yo = float(s->yOrigin);
+  if (s->kind == SpriteKind::Vector) {
+    s->RenderVector(frame, xo, yo, x, y, xs, ys, angle, colour, alpha);
+    return true;
+  }
+  if (s->kind == SpriteKind::VectorShape) {
+    s->RenderVectorShape(frame, xo, yo, x, y, xs, ys, angle, colour, alpha);
+    return true;
+  }
+  return false;
 }
 void VectorTiled(CSprite* s, int32_t frame, float x, float y, float xs, float ys, bool tileX,
                  bool tileY, float left, float top, float w, float h, int32_t colour,
@@ -107,6 +113,33 @@ void SkeletonOfInstance(CSprite* s, CInstance* instance, float frame, float x, f
   if (s->skeleton == nullptr) return;
   SkeletonInstanceScope current(instance);
   s->skeleton->Draw(frame, x, y, xs, ys, angle, uint32_t(colour), alpha, s);
+}
+
+// A bitmap frame at its top-left, untransformed, at the draw alpha; each refusal is reported with
+// its own line.
+void PlainFrame(CSprite* s, int32_t frame, float x, float y, const char* pageRefused,
+                const char* textureRefused) {
+  const float left = x - float(s->xOrigin), top = y - float(s->yOrigin);
+  if (s->frames != nullptr) {
+    if (!GR_TPE_DrawSimple(Entry(s, frame), left, top, Draw_GetAlpha())) Failed(pageRefused, s);
+  } else if (!GR_Texture_DrawSimple(Texture(s, frame), left, top, Draw_GetAlpha())) {
+    Failed(textureRefused, s);
+  }
+}
+
+// A bitmap frame scaled and turned (degrees) about the sprite's origin.
+void TransformedFrame(CSprite* s, int32_t frame, float x, float y, float xs, float ys,
+                      float angle, int32_t colour, float alpha, const char* pageRefused,
+                      const char* textureRefused) {
+  const float radians = angle * 3.1415927f / 180.0f;
+  const float xo = float(s->xOrigin), yo = float(s->yOrigin);
+  if (s->frames != nullptr) {
+    if (!GR_TPE_Draw(Entry(s, frame), xo, yo, x, y, xs, ys, radians, uint32_t(colour), alpha))
+      Failed(pageRefused, s);
+  } else if (!GR_Texture_Draw(Texture(s, frame), xo, yo, x, y, xs, ys, radians, uint32_t(colour),
+                              alpha)) {
+    Failed(textureRefused, s);
+  }
 }
 
 float ScaledRadius(const CSprite* s, float xscale, float yscale) {
@@ -142,31 +175,17 @@ void CSprite::Render(float subimg, float x, float y) {
   if (!spd::Drawable(this, subimg)) return;
   const int32_t frame = kind == SpriteKind::Skeleton ? -1 : spd::WrapFloor(subimg, frameCount);
   if (kind != SpriteKind::Skeleton && spd::CulledOut(x, y, float(cullRadius))) return;
-  switch (kind) {
-    case SpriteKind::Vector:
-      spd::Vector(this, frame, float(xOrigin), float(yOrigin), x, y, 1, 1, 0, -1, 1);
-      return;
-    case SpriteKind::Skeleton:
-      spd::Skeleton(this, subimg, x, y, 1, 1, 0, -1, 1);
-      return;
-    case SpriteKind::VectorShape:
-      spd::VectorShape(this, frame, float(xOrigin), float(yOrigin), x, y, 1, 1, 0, -1,
-                                 1);
-      return;
-    default:
-      break;
+  if (spd::VectorKinds(this, frame, x, y, 1, 1, 0, -1, 1)) return;
+  if (kind == SpriteKind::Skeleton) {
+    spd::Skeleton(this, subimg, x, y, 1, 1, 0, -1, 1);
+    return;
   }
   if (spd::NineSliceOn(this)) {
     nineSlice->Render(x, y, float(width), float(height), 0, -1, 1, frame, this, false);
     return;
   }
-  const float left = x - float(xOrigin), top = y - float(yOrigin);
-  if (frames != nullptr) {
-    if (!GR_TPE_DrawSimple(spd::Entry(this, frame), left, top, Draw_GetAlpha()))
-      spd::Failed("Error attempting to draw sprite (7) %s\n", this);
-  } else if (!GR_Texture_DrawSimple(spd::Texture(this, frame), left, top, Draw_GetAlpha())) {
-    spd::Failed("Error attempting to draw sprite (6) %s\n", this);
-  }
+  spd::PlainFrame(this, frame, x, y, "Error attempting to draw sprite (7) %s\n",
+                  "Error attempting to draw sprite (6) %s\n");
 }
 
 void CSprite::RenderExt(float subimg, float x, float y, float xscale, float yscale, float angle,
@@ -176,36 +195,19 @@ void CSprite::RenderExt(float subimg, float x, float y, float xscale, float ysca
   const int32_t frame = spd::WrapFloor(subimg, frameCount);
   if (kind != SpriteKind::Skeleton && spd::CulledOut(x, y, spd::ScaledRadius(this, xscale, yscale)))
     return;
-  switch (kind) {
-    case SpriteKind::Vector:
-      spd::Vector(this, frame, float(xOrigin), float(yOrigin), x, y, xscale, yscale,
-                            angle, colour, alpha);
-      return;
-    case SpriteKind::Skeleton:
-      spd::Skeleton(this, subimg, x, y, xscale, yscale, angle, colour, alpha);
-      return;
-    case SpriteKind::VectorShape:
-      spd::VectorShape(this, frame, float(xOrigin), float(yOrigin), x, y, xscale,
-                                 yscale, angle, colour, alpha);
-      return;
-    default:
-      break;
+  if (spd::VectorKinds(this, frame, x, y, xscale, yscale, angle, colour, alpha)) return;
+  if (kind == SpriteKind::Skeleton) {
+    spd::Skeleton(this, subimg, x, y, xscale, yscale, angle, colour, alpha);
+    return;
   }
   if (spd::NineSliceOn(this)) {
     nineSlice->Render(x, y, float(width) * xscale, float(height) * yscale, angle, colour, alpha,
                       frame, this, false);
     return;
   }
-  const float radians = angle * 3.1415927f / 180.0f;
-  bool drawn;
-  if (frames != nullptr) {
-    drawn = GR_TPE_Draw(spd::Entry(this, frame), float(xOrigin), float(yOrigin), x, y, xscale,
-                        yscale, radians, uint32_t(colour), alpha);
-  } else {
-    drawn = GR_Texture_Draw(spd::Texture(this, frame), float(xOrigin), float(yOrigin), x, y,
-                            xscale, yscale, radians, uint32_t(colour), alpha);
-  }
-  if (!drawn) spd::Failed("Error attempting to draw sprite %s\n", this);
+  spd::TransformedFrame(this, frame, x, y, xscale, yscale, angle, colour, alpha,
+                        "Error attempting to draw sprite %s\n",
+                        "Error attempting to draw sprite %s\n");
 }
 
 // The skeleton path of the instance forms: the frame plus the instance's pending offset (then
@@ -229,35 +231,19 @@ void CSprite::RenderInstance(CInstance* instance) {
   const int32_t frame = spd::WrapFloor(imageIndex, frameCount);
   const float angle = instance->angle, alpha = instance->alpha;
   const auto colour = static_cast<int32_t>(instance->blend);
-  switch (kind) {
-    case SpriteKind::Vector:
-      spd::Vector(this, frame, float(xOrigin), float(yOrigin), x, y, xscale, yscale,
-                            angle, colour, alpha);
-      return;
-    case SpriteKind::Skeleton:
-      RenderInstanceSkeleton(this, instance, imageIndex, xscale, yscale, angle, colour, alpha);
-      return;
-    case SpriteKind::VectorShape:
-      spd::VectorShape(this, frame, float(xOrigin), float(yOrigin), x, y, xscale,
-                                 yscale, angle, colour, alpha);
-      return;
-    default:
-      break;
+  if (spd::VectorKinds(this, frame, x, y, xscale, yscale, angle, colour, alpha)) return;
+  if (kind == SpriteKind::Skeleton) {
+    RenderInstanceSkeleton(this, instance, imageIndex, xscale, yscale, angle, colour, alpha);
+    return;
   }
   if (spd::NineSliceOn(this)) {
     nineSlice->Render(x, y, float(width) * xscale, float(height) * yscale, angle, colour, alpha,
                       frame, this, false);
     return;
   }
-  const float radians = angle * 3.1415927f / 180.0f;
-  if (frames != nullptr) {
-    if (!GR_TPE_Draw(spd::Entry(this, frame), float(xOrigin), float(yOrigin), x, y, xscale,
-                     yscale, radians, uint32_t(colour), alpha))
-      spd::Failed("Error attempting to draw sprite (3) %s\n", this);
-  } else if (!GR_Texture_Draw(spd::Texture(this, frame), float(xOrigin), float(yOrigin), x, y,
-                              xscale, yscale, radians, uint32_t(colour), alpha)) {
-    spd::Failed("Error attempting to draw sprite (4) %s\n", this);
-  }
+  spd::TransformedFrame(this, frame, x, y, xscale, yscale, angle, colour, alpha,
+                        "Error attempting to draw sprite (3) %s\n",
+                        "Error attempting to draw sprite (4) %s\n");
 }
 
 void CSprite::RenderInstanceSimple(CInstance* instance) {
@@ -274,32 +260,18 @@ void CSprite::RenderInstanceSimple(CInstance* instance) {
     wrapped = std::fmod(std::fmod(wrapped, n) + n, n);
     if (!std::isfinite(wrapped)) wrapped = 0;
   }
-  switch (kind) {
-    case SpriteKind::Vector:
-      spd::Vector(this, frame, float(xOrigin), float(yOrigin), x, y, 1, 1, 0, -1, 1);
-      return;
-    case SpriteKind::Skeleton:
-      RenderInstanceSkeleton(this, instance, wrapped, 1, 1, 0, -1, 1);
-      return;
-    case SpriteKind::VectorShape:
-      spd::VectorShape(this, frame, float(xOrigin), float(yOrigin), x, y, 1, 1, 0, -1,
-                                 1);
-      return;
-    default:
-      break;
+  if (spd::VectorKinds(this, frame, x, y, 1, 1, 0, -1, 1)) return;
+  if (kind == SpriteKind::Skeleton) {
+    RenderInstanceSkeleton(this, instance, wrapped, 1, 1, 0, -1, 1);
+    return;
   }
   if (spd::NineSliceOn(this)) {
     nineSlice->Render(x, y, float(width), float(height), 0, -1, 1,
                       spd::Wrap(spd::IntegerPart(wrapped), frameCount), this, false);
     return;
   }
-  const float left = x - float(xOrigin), top = y - float(yOrigin);
-  if (frames != nullptr) {
-    if (!GR_TPE_DrawSimple(spd::Entry(this, frame), left, top, Draw_GetAlpha()))
-      spd::Failed("Error attempting to draw sprite (9) %s\n", this);
-  } else if (!GR_Texture_DrawSimple(spd::Texture(this, frame), left, top, Draw_GetAlpha())) {
-    spd::Failed("Error attempting to draw sprite (8) %s\n", this);
-  }
+  spd::PlainFrame(this, frame, x, y, "Error attempting to draw sprite (9) %s\n",
+                  "Error attempting to draw sprite (8) %s\n");
 }
 
 void CSprite::RenderStretched(float subimg, float x, float y, float w, float h, int32_t colour,
@@ -309,9 +281,9 @@ void CSprite::RenderStretched(float subimg, float x, float y, float w, float h, 
   if (kind == SpriteKind::Vector || kind == SpriteKind::VectorShape) {
     const int32_t frame = spd::IntegerPart(subimg);
     if (kind == SpriteKind::Vector) {
-      spd::Vector(this, frame, 0, 0, x, y, xscale, yscale, 0, colour, alpha);
+      RenderVector(frame, 0, 0, x, y, xscale, yscale, 0, colour, alpha);
     } else {
-      spd::VectorShape(this, frame, 0, 0, x, y, xscale, yscale, 0, colour, alpha);
+      RenderVectorShape(frame, 0, 0, x, y, xscale, yscale, 0, colour, alpha);
     }
     return;
   }
