@@ -12,6 +12,9 @@
 
 #include "platform/sdl_window.h"
 #include "runner/graphics/graphics_device.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/graphics/view_area.h"
 #include "runner/graphics/vertex_batch.h"
 
 namespace bw::device_test_support {
@@ -26,6 +29,27 @@ inline void OpenDevice(int32_t width, int32_t height) {
   std::string error;
   ASSERT_TRUE(PlatformWindow_Open(spec, &error)) << error;
   ASSERT_TRUE(GR_D3D_Init(width, height, 0));
+}
+
+// Frees every texture, stops the device and closes its window.
+inline void CloseDevice() {
+  GR_Texture_FreeAll();
+  GR_Shutdown();
+  Window_Destroy();
+}
+
+// Starts a frame on a square view of `size` pixels with default states and nearest sampling,
+// cleared to opaque black. A failure fails the calling test.
+inline void BeginBlackFrame(int32_t size) {
+  RenderStates().Reset();
+  GR_SetTextureInterpolation(false);
+  GR_SetViewArea(0, 0, float(size), float(size), 0);
+  Device_SetViewport(0, 0, size, size, 0, 1);
+  Device_SetScissorRect(0, 0, size, size);
+  RenderStates().Flush();
+  ASSERT_TRUE(GR_BeginFrame());
+  Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  Graphics::FlushBatch();
 }
 
 // The back buffer's word at (x, y) from its top-left, as 0xAABBGGRR, after the batch is drawn;

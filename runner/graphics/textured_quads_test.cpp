@@ -38,11 +38,7 @@ class TexturedQuads : public ::testing::Test {
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
   }
-  static void TearDownTestSuite() {
-    GR_Texture_FreeAll();
-    GR_Shutdown();
-    Window_Destroy();
-  }
+  static void TearDownTestSuite() { device_test_support::CloseDevice(); }
   void SetUp() override {
     RenderStates().Reset();
     GR_SetTextureInterpolation(false);

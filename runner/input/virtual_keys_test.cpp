@@ -28,11 +28,7 @@ class VirtualKeyDrawing : public ::testing::Test {
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
   }
-  static void TearDownTestSuite() {
-    GR_Texture_FreeAll();
-    GR_Shutdown();
-    Window_Destroy();
-  }
+  static void TearDownTestSuite() { device_test_support::CloseDevice(); }
   void SetUp() override {
     block_ = *Window_Block();
     Window_Block()->clientWidth = Window_Block()->clientHeight = kSize;

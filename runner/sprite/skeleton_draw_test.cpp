@@ -38,21 +38,9 @@ class SkeletonDraw : public ::testing::Test {
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
   }
-  static void TearDownTestSuite() {
-    GR_Texture_FreeAll();
-    GR_Shutdown();
-    Window_Destroy();
-  }
+  static void TearDownTestSuite() { device_test_support::CloseDevice(); }
   void SetUp() override {
-    RenderStates().Reset();
-    GR_SetTextureInterpolation(false);
-    GR_SetViewArea(0, 0, kSize, kSize, 0);
-    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
-    Device_SetScissorRect(0, 0, kSize, kSize);
-    RenderStates().Flush();
-    ASSERT_TRUE(GR_BeginFrame());
-    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-    Graphics::FlushBatch();
+    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
     FrameClock::SetFPS(10);
     // The page: the body region (0..16, 0..16) green, the hand region red, the rest blue.
     std::vector<uint32_t> page(32 * 32, 0xffff0000u);

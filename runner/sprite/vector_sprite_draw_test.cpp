@@ -74,21 +74,9 @@ VectorFrameDesc Frame(std::vector<VectorPlacementDesc> placements) {
 class VectorSpriteDraw : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize)); }
-  static void TearDownTestSuite() {
-    GR_Texture_FreeAll();
-    GR_Shutdown();
-    Window_Destroy();
-  }
+  static void TearDownTestSuite() { device_test_support::CloseDevice(); }
   void SetUp() override {
-    RenderStates().Reset();
-    GR_SetTextureInterpolation(false);
-    GR_SetViewArea(0, 0, kSize, kSize, 0);
-    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
-    Device_SetScissorRect(0, 0, kSize, kSize);
-    RenderStates().Flush();
-    ASSERT_TRUE(GR_BeginFrame());
-    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-    Graphics::FlushBatch();
+    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
     Vector_AntiAliasing() = VectorAntiAliasing{};
   }
   void TearDown() override {
