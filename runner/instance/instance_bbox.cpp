@@ -37,9 +37,6 @@ void ScaledMaskOffsets(const CSprite* spr, float xs, float ys, float out[4]) {
   out[3] = static_cast<float>(std::max(spr->bbox[1], spr->bbox[3]) - spr->yOrigin + 1) * ys;
 }
 
-// A whole-number argument of the pixel tests (truncated); a value no int holds reads as far away.
-int32_t Whole(float v) { return bw::MaskTrunc(v); }
-
 // Projects the four corners of a rectangle on an axis.
 void Project(const OrientedRect& r, float ax, float ay, float& lo, float& hi) {
   lo = hi = r.x[0] * ax + r.y[0] * ay;
@@ -67,23 +64,6 @@ CSprite* BoxSprite(const CInstance* inst) {
 bool Excluded(const CInstance* inst) {
   return inst->HasFlag(INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED);
 }
-
-// Times a scope as a profiler section while profiling is on; one test of a flag otherwise.
-class ProfiledSection {
- public:
-  ProfiledSection(int group, int section) : group_(group), section_(section), on_(g_profilerOn) {
-    if (on_) Profiler::BeginSection(group_, section_);
-  }
-  ~ProfiledSection() {
-    if (on_) Profiler::EndSection();
-  }
-  ProfiledSection(const ProfiledSection&) = delete;
-  ProfiledSection& operator=(const ProfiledSection&) = delete;
-
- private:
-  int group_, section_;
-  bool on_;
-};
 
 // Profiler sections of the collision code.
 constexpr int kProfileGroupCollision = 6;
@@ -197,7 +177,7 @@ bool CInstance::RefreshBoundingBox(bool updateTree) {
 
 bool CInstance::ComputeBoundingBox(bool updateTree) {
   namespace d = bw::instance_bbox_detail;
-  d::ProfiledSection timed(d::kProfileGroupCollision, d::kProfileBoundingBox);
+  bw::ProfiledScope timed(d::kProfileGroupCollision, d::kProfileBoundingBox);
   const float oldBox[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
   const bool integerMode = bw::g_integerCollisionMode;
   CSprite* boxSprite = bw::instance_bbox_detail::BoxSprite(this);
@@ -332,11 +312,10 @@ bool CInstance::CollidesWithPoint(float px, float py, bool precise) {
   if (SkeletonState* sk = GetCollisionSkeleton())
     return sk->CollidesWithPoint(GetCollisionFrame(true), x, y, xscale, yscale, angle, px, py);
   if (spr->collisionKind != 1) return true;
-  namespace d = bw::instance_bbox_detail;
   if (bw::g_integerCollisionMode)
-    return spr->CollidesWithPoint(imageIndex, nullptr, d::Whole(std::rint(x)), d::Whole(std::rint(y)),
-                                  xscale, yscale, angle, d::Whole(px), d::Whole(py));
-  return spr->CollidesWithPointAtCentres(imageIndex, nullptr, d::Whole(x), d::Whole(y), xscale,
+    return spr->CollidesWithPoint(imageIndex, nullptr, bw::MaskTrunc(std::rint(x)), bw::MaskTrunc(std::rint(y)),
+                                  xscale, yscale, angle, bw::MaskTrunc(px), bw::MaskTrunc(py));
+  return spr->CollidesWithPointAtCentres(imageIndex, nullptr, bw::MaskTrunc(x), bw::MaskTrunc(y), xscale,
                                          yscale, angle, px, py);
 }
 
@@ -367,10 +346,9 @@ bool CInstance::CollidesWithRectangle(float x1, float y1, float x2, float y2, bo
                                        y1, x2, y2);
     const float box[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
     const float rect[4] = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-    namespace d = bw::instance_bbox_detail;
     if (integerMode)
-      return spr->CollidesWithRectangle(imageIndex, box, d::Whole(std::rint(x)),
-                                        d::Whole(std::rint(y)), xscale, yscale, angle, rect);
+      return spr->CollidesWithRectangle(imageIndex, box, bw::MaskTrunc(std::rint(x)),
+                                        bw::MaskTrunc(std::rint(y)), xscale, yscale, angle, rect);
     return spr->CollidesWithRectangleAtCentres(imageIndex, box, x, y, xscale, yscale, angle, rect);
   }
   if (integerMode) return true;
@@ -425,8 +403,7 @@ bool CInstance::CollidesWithEllipse(float x1, float y1, float x2, float y2, bool
     }
     const float box[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
     const float rect[4] = {g, o, l, u};
-    namespace d = bw::instance_bbox_detail;
-    return spr->CollidesWithEllipse(imageIndex, box, d::Whole(std::rint(x)), d::Whole(std::rint(y)),
+    return spr->CollidesWithEllipse(imageIndex, box, bw::MaskTrunc(std::rint(x)), bw::MaskTrunc(std::rint(y)),
                                     xscale, yscale, angle, rect);
   }
   return true;
@@ -477,11 +454,10 @@ bool CInstance::CollidesWithLine(float x1, float y1, float x2, float y2, bool pr
       return sk->CollidesWithLine(GetCollisionFrame(true), x, y, xscale, yscale, angle, x1, y1,
                                   xR, yR);
     const float box[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
-    namespace d = bw::instance_bbox_detail;
     if (integerMode)
-      return spr->CollidesWithLine(imageIndex, box, d::Whole(std::rint(x)), d::Whole(std::rint(y)),
-                                   xscale, yscale, angle, d::Whole(x1), d::Whole(y1), d::Whole(xR),
-                                   d::Whole(yR));
+      return spr->CollidesWithLine(imageIndex, box, bw::MaskTrunc(std::rint(x)), bw::MaskTrunc(std::rint(y)),
+                                   xscale, yscale, angle, bw::MaskTrunc(x1), bw::MaskTrunc(y1), bw::MaskTrunc(xR),
+                                   bw::MaskTrunc(yR));
     return spr->CollidesWithLineAtCentres(imageIndex, box, x, y, xscale, yscale, angle, x1, y1, xR,
                                           yR);
   }
@@ -492,7 +468,7 @@ bool CInstance::CollidesWithLine(float x1, float y1, float x2, float y2, bool pr
 
 bool CInstance::CollidesWithInstance(CInstance* other, bool refresh) {
   namespace d = bw::instance_bbox_detail;
-  d::ProfiledSection timed(d::kProfileGroupCollision, d::kProfileInstanceCollision);
+  bw::ProfiledScope timed(d::kProfileGroupCollision, d::kProfileInstanceCollision);
   if (other == this || bw::instance_bbox_detail::Excluded(this) ||
       bw::instance_bbox_detail::Excluded(other))
     return false;
