@@ -7,6 +7,7 @@
 
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/image_decode_jobs.h"
+#include "runner/graphics/texture_load_lock.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/io/file_sandbox.h"
@@ -47,7 +48,7 @@ void StoreText(void* context, uint8_t* data, int32_t size, bool atlas) {
     std::free(data);
     return;
   }
-  MutexHold hold(&m->lock);
+  TextureLoadLockGuard hold(m);
   SpriteImageRequest* r = m->FindImageRequest(id);
   if (r == nullptr) {
     std::free(data);
@@ -68,7 +69,7 @@ void PagesReadJob(void* context) {
   const int32_t id = ContextId(context);
   TextureLoadManager* m = TextureLoader_Get();
   if (m == nullptr) return;
-  MutexHold hold(&m->lock);
+  TextureLoadLockGuard hold(m);
   SpriteImageRequest* r = m->FindImageRequest(id);
   if (r == nullptr) return;
   if (r->pending.load() > 0) {
@@ -81,7 +82,7 @@ void PagesReadJob(void* context) {
 void PagesDecodedJob(void* context) {
   TextureLoadManager* m = TextureLoader_Get();
   if (m == nullptr) return;
-  MutexHold hold(&m->lock);
+  TextureLoadLockGuard hold(m);
   if (SpriteImageRequest* r = m->FindImageRequest(ContextId(context)); r != nullptr) r->state = 6;
 }
 
@@ -91,7 +92,7 @@ void ParseJob(void* context) {
   if (m == nullptr) return;
   SpriteImageRequest* r;
   {
-    MutexHold hold(&m->lock);
+    TextureLoadLockGuard hold(m);
     r = m->FindImageRequest(id);
     if (r == nullptr) return;
     if (r->pending.load() > 0) {
@@ -175,7 +176,7 @@ void SkeletonPages_RecordForRequest(void* request, kit::AtlasPage* page, const c
   const int32_t n = r->pageCount.fetch_add(1);
   TextureLoadManager* m = TextureLoader_Get();
   if (m == nullptr) return;
-  MutexHold hold(&m->lock);
+  TextureLoadLockGuard hold(m);
   const size_t need = size_t(n) + 1;
   if (r->pages.size() < need) {
     r->pages.resize(need, nullptr);
@@ -195,7 +196,7 @@ void SkeletonLoad_OnPageFileRead(uint8_t* data, int32_t size, void* context) {
     std::free(data);
     return;
   }
-  bw::MutexHold hold(&m->lock);
+  TextureLoadLockGuard hold(m);
   SpriteImageRequest* r = m->FindImageRequest(id);
   if (r == nullptr || page < 0 || size_t(page) >= r->pageBytes.size()) {
     std::free(data);
@@ -220,7 +221,7 @@ void SkeletonLoad_OnPageDecoded(uint32_t* pixels, int32_t width, int32_t height,
     std::free(pixels);
     return;
   }
-  bw::MutexHold hold(&m->lock);
+  TextureLoadLockGuard hold(m);
   SpriteImageRequest* r = m->FindImageRequest(id);
   if (r == nullptr || page < 0 || size_t(page) >= r->pagePixels.size()) {
     std::free(pixels);

@@ -8,6 +8,7 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode_jobs.h"
+#include "runner/graphics/texture_load_lock.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/io/async_request.h"
 #include "runner/io/file_sandbox.h"
@@ -76,7 +77,7 @@ void Sprite_OnRequestFileRead(uint8_t* bytes, int32_t size, int32_t requestId) {
     std::free(bytes);
     return;
   }
-  bw::MutexHold hold(&m->lock);
+  TextureLoadLockGuard hold(m);
   SpriteImageRequest* r = m->FindImageRequest(requestId);
   if (r == nullptr) {
     std::free(bytes);
@@ -125,7 +126,7 @@ void Sprite_OnImageDecoded(uint32_t* pixels, int32_t width, int32_t height, int3
       std::free(pixels);
       return;
     }
-    bw::MutexHold hold(&m->lock);
+    TextureLoadLockGuard hold(m);
     SpriteImageRequest* r = m->FindImageRequest(requestId);
     if (r == nullptr) {
       std::free(pixels);
@@ -142,7 +143,7 @@ void Sprite_OnImageDecoded(uint32_t* pixels, int32_t width, int32_t height, int3
   std::vector<TexturePageEntry> frames;
   int32_t box[4];
   sird::TrimFrames(pixels, width, height, std::min(count, width), &frames, box);
-  bw::MutexHold hold(&m->lock);
+  TextureLoadLockGuard hold(m);
   SpriteImageRequest* r = m->FindImageRequest(requestId);
   if (r == nullptr) {
     std::free(pixels);
@@ -160,7 +161,7 @@ void Sprite_OnImageDecoded(uint32_t* pixels, int32_t width, int32_t height, int3
 int32_t Sprite_OnHttpImageRequest(HTTP_REQ_CONTEXT* record, void* userData, int32_t* map) {
   TextureLoadManager* m = TextureLoader_Get();
   if (m == nullptr || userData == nullptr) return -1;
-  bw::MutexHold hold(&m->lock);
+  TextureLoadLockGuard hold(m);
   SpriteImageRequest* r = m->FindImageRequest(*static_cast<int32_t*>(userData));
   if (r == nullptr) return -1;
   const int32_t size = record->m_Received;
