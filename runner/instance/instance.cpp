@@ -354,7 +354,8 @@ void CInstance::SetSpriteIndex(int32_t index) {
     if (spr->kind == 2) GetSkeletonInstance();
   }
   if (static_cast<int64_t>(imageIndex) >= n) {
-    if (spr && spr->sequenceHasFramesKey) sequenceHead = spr->sequenceFirstKeyTime;
+    float start = 0;
+    if (spr && spr->FirstSequenceFramesKey(&start)) sequenceHead = start;
     imageIndex = 0;
   }
   instanceFlags |= bw::INSTANCE_BBOX_DIRTY;

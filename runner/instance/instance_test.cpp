@@ -1,4 +1,5 @@
 #include "runner/instance/instance.h"
+#include "runner/sequence/sequence_model_standin.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +96,14 @@ TEST_F(InstanceRecord, SpriteChangeResetsImageIndexOnlyPastTheLastFrame) {
   Sprite(1, 8, 8, 3);
   Sprite(2, 8, 8, 8);
   CSprite* sequenced = Sprite(3, 8, 8, 2);
-  sequenced->sequenceHasFramesKey = true;
-  sequenced->sequenceFirstKeyTime = 4.5f;
+  // Its sequence starts with a sprite-frames track whose first keyframe starts at 4.5.
+  auto* sequence = new CSequence();
+  CSequenceBaseTrack* frames = SequenceTrack_Create(13);
+  KeyframeBase* key = SequenceKeyframe_Create(13);
+  key->frame = 4.5f;
+  frames->store->keyframes.push_back(key);
+  sequence->AddTrack(frames);
+  sequenced->sequence = sequence;
   CInstance* inst = Make(0, 0);
 
   inst->imageIndex = 5;

@@ -128,14 +128,20 @@ void RebuildTextures(CSprite* s) {
 
 namespace sd = bw::sprite_detail;
 
-void CSprite::SetBBox(const float rect[4]) { std::copy(rect, rect + 4, bbox); }
-
-// The box follows the image in full-image mode; the other modes keep what was set or computed.
 void CSprite::RefreshBounds() {
-  if (bboxMode == 1) {
-    const float full[4] = {0, 0, static_cast<float>(width - 1), static_cast<float>(height - 1)};
-    SetBBox(full);
-  }
+  if (bboxMode != 1) return;
+  bbox[0] = bbox[1] = 0;
+  bbox[2] = static_cast<float>(width - 1);
+  bbox[3] = static_cast<float>(height - 1);
+}
+
+bool CSprite::FirstSequenceFramesKey(float* time) const {
+  const CSequenceBaseTrack* first = sequence != nullptr ? sequence->tracks : nullptr;
+  if (first == nullptr || first->type != 13 || first->store == nullptr ||
+      first->store->keyframes.empty())
+    return false;
+  *time = static_cast<const KeyframeBase*>(first->store->keyframes.front())->frame;
+  return true;
 }
 
 bool CSprite::NineSliceEnabled() const { return nineSlice != nullptr && nineSlice->enabled; }

@@ -265,12 +265,12 @@ struct CSprite {
                         const TileQuad* imageQuad, const uint8_t* tilesetMask,
                         const CSprite* tileset) const;
 
-  // ---- transitional forms the callers still use ----
-  void SetBBox(const float rect[4]);
+  // The box follows the image in full-image mode; the other modes keep what was set or computed.
   void RefreshBounds();
   bool NineSliceEnabled() const;
-  bool sequenceHasFramesKey = false;  // the attached sequence's first sprite-frames key exists
-  float sequenceFirstKeyTime = 0;
+  // When the sprite's sequence starts with a sprite-frames track holding a keyframe: true, with
+  // that keyframe's start frame in `time`.
+  bool FirstSequenceFramesKey(float* time) const;
 };
 
 // The pixels of a bitmap sprite's frame read back from its texture page: a new bitmap of the

@@ -1,5 +1,6 @@
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <chrono>
@@ -45,7 +46,7 @@ class SpriteBuiltins : public SpriteTest {
     s->yOrigin = 5;
     s->bboxMode = 2;
     const float box[4] = {1.5f, 2, 14, 7};
-    s->SetBBox(box);
+    std::copy(box, box + 4, s->bbox);
   }
   // A plain record of the given kind in slot `index`.
   CSprite* KindSprite(int32_t index, int32_t kind) {

@@ -57,8 +57,6 @@ bool Drawable(const CSprite* s, float subimg) {
   return s->frameCount > 0 && !(s->sequence != nullptr && subimg < 0);
 }
 
-bool NineSliceOn(const CSprite* s) { return s->nineSlice != nullptr && s->nineSlice->enabled; }
-
 // The frame's page entry (the sprite has `frames`) or texture index; entry null and texture -1
 // when the frame has neither.
 TexturePageEntry* Entry(const CSprite* s, int32_t frame) {
@@ -180,7 +178,7 @@ void CSprite::Render(float subimg, float x, float y) {
     spd::Skeleton(this, subimg, x, y, 1, 1, 0, -1, 1);
     return;
   }
-  if (spd::NineSliceOn(this)) {
+  if (NineSliceEnabled()) {
     nineSlice->Render(x, y, float(width), float(height), 0, -1, 1, frame, this, false);
     return;
   }
@@ -200,7 +198,7 @@ void CSprite::RenderExt(float subimg, float x, float y, float xscale, float ysca
     spd::Skeleton(this, subimg, x, y, xscale, yscale, angle, colour, alpha);
     return;
   }
-  if (spd::NineSliceOn(this)) {
+  if (NineSliceEnabled()) {
     nineSlice->Render(x, y, float(width) * xscale, float(height) * yscale, angle, colour, alpha,
                       frame, this, false);
     return;
@@ -236,7 +234,7 @@ void CSprite::RenderInstance(CInstance* instance) {
     RenderInstanceSkeleton(this, instance, imageIndex, xscale, yscale, angle, colour, alpha);
     return;
   }
-  if (spd::NineSliceOn(this)) {
+  if (NineSliceEnabled()) {
     nineSlice->Render(x, y, float(width) * xscale, float(height) * yscale, angle, colour, alpha,
                       frame, this, false);
     return;
@@ -265,7 +263,7 @@ void CSprite::RenderInstanceSimple(CInstance* instance) {
     RenderInstanceSkeleton(this, instance, wrapped, 1, 1, 0, -1, 1);
     return;
   }
-  if (spd::NineSliceOn(this)) {
+  if (NineSliceEnabled()) {
     nineSlice->Render(x, y, float(width), float(height), 0, -1, 1,
                       spd::Wrap(spd::IntegerPart(wrapped), frameCount), this, false);
     return;
@@ -290,7 +288,7 @@ void CSprite::RenderStretched(float subimg, float x, float y, float w, float h, 
   // Skeleton sprites are refused by every caller; drawing nothing is the sound answer.
   if (kind == SpriteKind::Skeleton) return;
   const int32_t frame = spd::WrapFloor(subimg, frameCount);
-  if (spd::NineSliceOn(this)) {
+  if (NineSliceEnabled()) {
     nineSlice->Render(x, y, w, h, 0, colour, alpha, frame, this, true);
     return;
   }
@@ -316,7 +314,7 @@ void CSprite::RenderTiled(float subimg, float x, float y, float xscale, float ys
     return;
   }
   if (kind == SpriteKind::Skeleton) return;
-  if (spd::NineSliceOn(this)) {
+  if (NineSliceEnabled()) {
     Runtime_ReportError("%s", spd::kNineSliceRefused);
     return;
   }
@@ -336,7 +334,7 @@ void CSprite::RenderPart(float subimg, float left, float top, float w, float h, 
                          float xscale, float yscale, int32_t colour, float alpha) {
   if (!spd::Drawable(this, subimg) || kind != SpriteKind::Bitmap) return;
   const int32_t frame = spd::WrapFloor(subimg, frameCount);
-  if (spd::NineSliceOn(this)) {
+  if (NineSliceEnabled()) {
     Runtime_ReportError("%s", spd::kNineSliceRefused);
     return;
   }
@@ -365,7 +363,7 @@ void CSprite::RenderGeneral(float subimg, float left, float top, float w, float 
                              bw::Draw_GetDepth()};
     if (!Sprite_SphereVisible(centre, std::sqrt(f * f + g * g) / 2)) return;
   }
-  if (spd::NineSliceOn(this)) {
+  if (NineSliceEnabled()) {
     Runtime_ReportError("%s", spd::kNineSliceRefused);
     return;
   }
@@ -385,7 +383,7 @@ void CSprite::RenderPos(float subimg, float x1, float y1, float x2, float y2, fl
                         float x4, float y4, int32_t colour, float alpha) {
   if (!spd::Drawable(this, subimg)) return;
   const int32_t frame = spd::WrapFloor(subimg, frameCount);
-  if (spd::NineSliceOn(this)) {
+  if (NineSliceEnabled()) {
     Runtime_ReportError("%s", spd::kNineSliceRefused);
     return;
   }
