@@ -316,9 +316,7 @@ void dbg_add_font_glyphs(RValue&, CInstance*, CInstance*, int argc, RValue* args
   const int32_t size = dvb::OptionalInt(argc, args, 1, 8);
   const int32_t range = dvb::OptionalInt(argc, args, 2, -1);
   int32_t length = 0;
-  uint8_t* bytes = nullptr;
-  if (LoadSave_SaveFileExists(file)) bytes = LoadSave_ReadSaveFile(file, &length);
-  else if (LoadSave_BundleFileExists(file)) bytes = LoadSave_ReadBundleFile(file, &length);
+  uint8_t* bytes = LoadSave_ReadFile(file, &length);
   if (bytes == nullptr) return;
   std::vector<uint8_t> data(bytes, bytes + (length > 0 ? length : 0));
   std::free(bytes);

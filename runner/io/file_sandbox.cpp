@@ -331,6 +331,13 @@ uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* size) {
   return path.empty() ? nullptr : File_ReadWhole(path.c_str(), size);
 }
 
+uint8_t* LoadSave_ReadFile(const char* name, int32_t* size) {
+  if (size) *size = 0;
+  if (LoadSave_SaveFileExists(name)) return LoadSave_ReadSaveFile(name, size);
+  if (LoadSave_BundleFileExists(name)) return LoadSave_ReadBundleFile(name, size);
+  return nullptr;
+}
+
 bool LoadSave_WriteSaveFile(const char* name, const void* data, int32_t size) {
   if (!name || size < 0 || (size > 0 && !data)) return false;
   std::string path = bw::ResolveSavePath(name);

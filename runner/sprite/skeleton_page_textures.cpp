@@ -16,14 +16,6 @@ std::vector<SkeletonPendingPage> g_table;  // main thread only
 size_t g_cursor = 0;
 int32_t g_disposing = 0;
 
-// A whole file from the save area, else from the game's folder; null when in neither.
-uint8_t* ReadFile(const char* name, int32_t* size) {
-  *size = 0;
-  if (LoadSave_SaveFileExists(name)) return LoadSave_ReadSaveFile(name, size);
-  if (LoadSave_BundleFileExists(name)) return LoadSave_ReadBundleFile(name, size);
-  return nullptr;
-}
-
 uint32_t Word(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
@@ -103,7 +95,7 @@ void SkeletonAtlas_CreatePageTexture(bw::kit::AtlasPage* page, const char* path)
   }
   if (d::g_table.empty()) {
     int32_t size = 0;
-    uint8_t* bytes = d::ReadFile(path != nullptr ? path : "", &size);
+    uint8_t* bytes = LoadSave_ReadFile(path != nullptr ? path : "", &size);
     const int32_t texture = bw::SkeletonPages_TextureFromFile(page, bytes, size);
     std::free(bytes);
     if (texture >= 0) page->rendererObject = new SkeletonPageRecord{nullptr, texture, 0};

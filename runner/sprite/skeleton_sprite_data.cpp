@@ -25,14 +25,6 @@ uint32_t Word(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-// A whole file from the save area, else from the game's folder; null when in neither.
-uint8_t* ReadFile(const std::string& name, int32_t* size) {
-  *size = 0;
-  if (LoadSave_SaveFileExists(name.c_str())) return LoadSave_ReadSaveFile(name.c_str(), size);
-  if (LoadSave_BundleFileExists(name.c_str())) return LoadSave_ReadBundleFile(name.c_str(), size);
-  return nullptr;
-}
-
 void AddString(CDS_List* list, const std::string& text) {
   RValue v;
   v.flags = 0;
@@ -189,8 +181,8 @@ bool SkeletonSpriteData::LoadFromFilesSync(const std::string& baseName,
                                            const std::string& jsonExtension) {
   namespace d = bw::skeleton_sprite_data_detail;
   int32_t atlasSize = 0, jsonSize = 0;
-  uint8_t* atlasText = d::ReadFile(folder + baseName + ".atlas", &atlasSize);
-  uint8_t* jsonText = d::ReadFile(folder + baseName + jsonExtension, &jsonSize);
+  uint8_t* atlasText = LoadSave_ReadFile((folder + baseName + ".atlas").c_str(), &atlasSize);
+  uint8_t* jsonText = LoadSave_ReadFile((folder + baseName + jsonExtension).c_str(), &jsonSize);
   bool built = false;
   if (atlasText != nullptr && jsonText != nullptr) {
     bw::SkeletonPages_ClearTable();

@@ -24,14 +24,6 @@ namespace bw::sprite_frames_detail {
 constexpr int32_t kFormatRgba8 = 6;
 constexpr int32_t kLargestSide = 16384;
 
-// The file whole, from the save area when it is there, else from the game's own files.
-uint8_t* ReadWholeFile(const char* name, int32_t* size) {
-  *size = 0;
-  if (LoadSave_SaveFileExists(name)) return LoadSave_ReadSaveFile(name, size);
-  if (LoadSave_BundleFileExists(name)) return LoadSave_ReadBundleFile(name, size);
-  return nullptr;
-}
-
 // A 24-bit little-endian number.
 int32_t U24(const uint8_t* p) { return int32_t(p[0]) | int32_t(p[1]) << 8 | int32_t(p[2]) << 16; }
 
@@ -260,7 +252,7 @@ bool CSprite::LoadFromFile(const char* path, int32_t n, bool precise, bool remov
     // Not a skeleton after all: the file is tried as an image, which normally refuses it.
   }
   int32_t size = 0;
-  uint8_t* data = sfd::ReadWholeFile(path, &size);
+  uint8_t* data = LoadSave_ReadFile(path, &size);
   if (data == nullptr) return false;
   bool ok = false;
   const auto has = [&](const char* sig, int32_t len) {
