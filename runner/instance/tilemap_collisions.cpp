@@ -24,12 +24,12 @@ void Tile_BuildImageQuad(TileQuad& quad, int32_t row, int32_t column, int32_t w,
   q[1] = {x0 + w, y0};
   q[2] = {x0 + w, y0 + h};
   q[3] = {x0, y0 + h};
-  if (!(word & 0x70000000)) return;
-  if (word & 0x10000000) {
+  if (!(word & (kTileMirror | kTileFlip | kTileRotate))) return;
+  if (word & kTileMirror) {
     std::swap(q[0], q[1]);
     std::swap(q[3], q[2]);
   }
-  if (word & 0x20000000) {
+  if (word & kTileFlip) {
     std::swap(q[0], q[3]);
     std::swap(q[1], q[2]);
   }
