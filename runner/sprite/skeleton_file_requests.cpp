@@ -42,14 +42,8 @@ bool Submit(JobFunction job, int32_t id) {
 }
 
 void StoreText(void* context, uint8_t* data, int32_t size, bool atlas) {
-  TextureLoadManager* m = TextureLoader_Get();
-  const int32_t id = ContextId(context);
-  if (m == nullptr) {
-    std::free(data);
-    return;
-  }
-  TextureLoadLockGuard hold(m);
-  SpriteImageRequest* r = m->FindImageRequest(id);
+  HeldImageRequest held(ContextId(context));
+  SpriteImageRequest* r = held.request;
   if (r == nullptr) {
     std::free(data);
     return;
@@ -67,10 +61,8 @@ void ParseJob(void* context);
 
 void PagesReadJob(void* context) {
   const int32_t id = ContextId(context);
-  TextureLoadManager* m = TextureLoader_Get();
-  if (m == nullptr) return;
-  TextureLoadLockGuard hold(m);
-  SpriteImageRequest* r = m->FindImageRequest(id);
+  HeldImageRequest held(id);
+  SpriteImageRequest* r = held.request;
   if (r == nullptr) return;
   if (r->pending.load() > 0) {
     if (!Submit(&PagesReadJob, id)) r->state = 13;
@@ -80,20 +72,16 @@ void PagesReadJob(void* context) {
 }
 
 void PagesDecodedJob(void* context) {
-  TextureLoadManager* m = TextureLoader_Get();
-  if (m == nullptr) return;
-  TextureLoadLockGuard hold(m);
-  if (SpriteImageRequest* r = m->FindImageRequest(ContextId(context)); r != nullptr) r->state = 6;
+  HeldImageRequest held(ContextId(context));
+  if (held.request != nullptr) held.request->state = 6;
 }
 
 void ParseJob(void* context) {
   const int32_t id = ContextId(context);
-  TextureLoadManager* m = TextureLoader_Get();
-  if (m == nullptr) return;
   SpriteImageRequest* r;
   {
-    TextureLoadLockGuard hold(m);
-    r = m->FindImageRequest(id);
+    HeldImageRequest held(id);
+    r = held.request;
     if (r == nullptr) return;
     if (r->pending.load() > 0) {
       if (!Submit(&ParseJob, id)) r->state = 13;
@@ -191,13 +179,8 @@ void SkeletonLoad_OnPageFileRead(uint8_t* data, int32_t size, void* context) {
   auto* c = static_cast<bw::skeleton_file_requests_detail::PageContext*>(context);
   const int32_t id = c->id, page = c->page;
   delete c;
-  TextureLoadManager* m = TextureLoader_Get();
-  if (m == nullptr) {
-    std::free(data);
-    return;
-  }
-  TextureLoadLockGuard hold(m);
-  SpriteImageRequest* r = m->FindImageRequest(id);
+  HeldImageRequest held(id);
+  SpriteImageRequest* r = held.request;
   if (r == nullptr || page < 0 || size_t(page) >= r->pageBytes.size()) {
     std::free(data);
     return;
@@ -216,13 +199,8 @@ void SkeletonLoad_OnPageDecoded(uint32_t* pixels, int32_t width, int32_t height,
   auto* c = static_cast<bw::skeleton_file_requests_detail::PageContext*>(context);
   const int32_t id = c->id, page = c->page;
   delete c;
-  TextureLoadManager* m = TextureLoader_Get();
-  if (m == nullptr) {
-    std::free(pixels);
-    return;
-  }
-  TextureLoadLockGuard hold(m);
-  SpriteImageRequest* r = m->FindImageRequest(id);
+  HeldImageRequest held(id);
+  SpriteImageRequest* r = held.request;
   if (r == nullptr || page < 0 || size_t(page) >= r->pagePixels.size()) {
     std::free(pixels);
     return;

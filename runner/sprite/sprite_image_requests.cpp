@@ -72,13 +72,8 @@ void TrimFrames(const uint32_t* pixels, int32_t width, int32_t height, int32_t c
 namespace sird = bw::sprite_image_requests_detail;
 
 void Sprite_OnRequestFileRead(uint8_t* bytes, int32_t size, int32_t requestId) {
-  TextureLoadManager* m = TextureLoader_Get();
-  if (m == nullptr) {
-    std::free(bytes);
-    return;
-  }
-  TextureLoadLockGuard hold(m);
-  SpriteImageRequest* r = m->FindImageRequest(requestId);
+  HeldImageRequest held(requestId);
+  SpriteImageRequest* r = held.request;
   if (r == nullptr) {
     std::free(bytes);
     return;
@@ -119,15 +114,10 @@ void Sprite_DecodeRequestData(SpriteImageRequest* r) {
 }
 
 void Sprite_OnImageDecoded(uint32_t* pixels, int32_t width, int32_t height, int32_t requestId) {
-  TextureLoadManager* m = TextureLoader_Get();
   int32_t count = 1;
   {
-    if (m == nullptr) {
-      std::free(pixels);
-      return;
-    }
-    TextureLoadLockGuard hold(m);
-    SpriteImageRequest* r = m->FindImageRequest(requestId);
+    HeldImageRequest held(requestId);
+    SpriteImageRequest* r = held.request;
     if (r == nullptr) {
       std::free(pixels);
       return;
@@ -143,8 +133,8 @@ void Sprite_OnImageDecoded(uint32_t* pixels, int32_t width, int32_t height, int3
   std::vector<TexturePageEntry> frames;
   int32_t box[4];
   sird::TrimFrames(pixels, width, height, std::min(count, width), &frames, box);
-  TextureLoadLockGuard hold(m);
-  SpriteImageRequest* r = m->FindImageRequest(requestId);
+  HeldImageRequest held(requestId);
+  SpriteImageRequest* r = held.request;
   if (r == nullptr) {
     std::free(pixels);
     return;
@@ -159,10 +149,9 @@ void Sprite_OnImageDecoded(uint32_t* pixels, int32_t width, int32_t height, int3
 }
 
 int32_t Sprite_OnHttpImageRequest(HTTP_REQ_CONTEXT* record, void* userData, int32_t* map) {
-  TextureLoadManager* m = TextureLoader_Get();
-  if (m == nullptr || userData == nullptr) return -1;
-  TextureLoadLockGuard hold(m);
-  SpriteImageRequest* r = m->FindImageRequest(*static_cast<int32_t*>(userData));
+  if (userData == nullptr) return -1;
+  HeldImageRequest held(*static_cast<int32_t*>(userData));
+  SpriteImageRequest* r = held.request;
   if (r == nullptr) return -1;
   const int32_t size = record->m_Received;
   if (record->m_HttpStatus != 200 || record->m_pData == nullptr || size <= 0 || !Sprite_Exists(r->spriteIndex)) {
