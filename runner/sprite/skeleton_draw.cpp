@@ -55,7 +55,6 @@ void Skeleton_EnsureVertexScratch(size_t pairs) {
 
 namespace bw {
 void Skeleton_SetBlendModesEnabled(bool on) { skeleton_draw_detail::g_blendModes = on; }
-bool Skeleton_BlendModesEnabled() { return skeleton_draw_detail::g_blendModes; }
 }  // namespace bw
 
 void Skeleton_DrawBoundsLine(float x1, float y1, float x2, float y2) {

@@ -35,7 +35,6 @@ Timeline::Timeline(TimelineType t, int entries, int frameCount)
   curveTypes[frameCount - 1] = kStepped;
 }
 
-void Timeline::SetLinear(int frame) { curveTypes[frame] = kLinear; }
 void Timeline::SetStepped(int frame) { curveTypes[frame] = kStepped; }
 
 void Timeline::SetBezier(int frame, int value, float time1, float value1, float cx1, float cy1,

@@ -41,8 +41,7 @@ class Timeline {
   // Property ids this timeline keys (kind << 32 | bone, slot or attachment index).
   const std::vector<uint64_t>& PropertyIds() const { return propertyIds; }
 
-  // Curve of the segment starting at key `frame`.
-  void SetLinear(int frame);
+  // The segment starting at key `frame` holds its value until the next key.
   void SetStepped(int frame);
   // Bezier for value channel `value` of the segment from key `frame` to the next.
   void SetBezier(int frame, int value, float time1, float value1, float cx1, float cy1, float cx2,

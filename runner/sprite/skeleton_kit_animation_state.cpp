@@ -547,15 +547,6 @@ TrackEntry* AnimationState::SetEmptyAnimation(int trackIndex, float mixDuration)
   return entry;
 }
 
-TrackEntry* AnimationState::AddEmptyAnimation(int trackIndex, float mixDuration, float delay) {
-  TrackEntry* entry = AddAnimation(trackIndex, EmptyAnimation(), false, delay);
-  if (entry == nullptr) return nullptr;
-  if (delay <= 0) entry->delay += entry->mixDuration - mixDuration;
-  entry->mixDuration = mixDuration;
-  entry->trackEnd = mixDuration;
-  return entry;
-}
-
 void AnimationState::SetEmptyAnimations(float mixDuration) {
   const bool oldDraining = draining_;
   draining_ = true;

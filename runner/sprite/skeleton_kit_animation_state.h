@@ -90,7 +90,6 @@ class AnimationState {
   TrackEntry* AddAnimation(int trackIndex, std::string_view name, bool loop, float delay);
   // Mixes the track out to the setup pose over mixDuration.
   TrackEntry* SetEmptyAnimation(int trackIndex, float mixDuration);
-  TrackEntry* AddEmptyAnimation(int trackIndex, float mixDuration, float delay);
   void SetEmptyAnimations(float mixDuration);
   void ClearTrack(int trackIndex);
   void ClearTracks();

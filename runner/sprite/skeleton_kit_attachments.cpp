@@ -212,13 +212,6 @@ void PointAttachment::ComputeWorldPosition(const Bone& bone, float* ox, float* o
   *oy = x * bone.c + y * bone.d + bone.worldY;
 }
 
-float PointAttachment::ComputeWorldRotation(const Bone& bone) const {
-  const float cosine = std::cos(rotation * kAttachmentDegRad), sine = std::sin(rotation * kAttachmentDegRad);
-  const float x2 = cosine * bone.a + sine * bone.b;
-  const float y2 = cosine * bone.c + sine * bone.d;
-  return std::atan2(y2, x2) / kAttachmentDegRad;
-}
-
 std::shared_ptr<Attachment> AtlasAttachmentLoader::CreateAttachment(Skin&, AttachmentType type,
                                                                     std::string_view name,
                                                                     std::string_view path) {

@@ -125,7 +125,6 @@ class PointAttachment : public Attachment {
  public:
   explicit PointAttachment(std::string_view name) : Attachment(name, AttachmentType::Point) {}
   void ComputeWorldPosition(const Bone& bone, float* ox, float* oy) const;
-  float ComputeWorldRotation(const Bone& bone) const;
   float x = 0, y = 0, rotation = 0;
   Color color;
 };

@@ -70,10 +70,6 @@ bool SkeletonBounds::AabbIntersectsSegment(float x1, float y1, float x2, float y
   return false;
 }
 
-bool SkeletonBounds::AabbIntersectsSkeleton(const SkeletonBounds& other) const {
-  return minX < other.maxX && maxX > other.minX && minY < other.maxY && maxY > other.minY;
-}
-
 bool SkeletonBounds::ContainsPoint(const Polygon& polygon, float x, float y) {
   const float* v = polygon.vertices.data();
   const int n = polygon.count & ~1;

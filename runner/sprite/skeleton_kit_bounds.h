@@ -24,7 +24,6 @@ class SkeletonBounds {
 
   bool AabbContainsPoint(float x, float y) const;
   bool AabbIntersectsSegment(float x1, float y1, float x2, float y2) const;
-  bool AabbIntersectsSkeleton(const SkeletonBounds& other) const;
 
   static bool ContainsPoint(const Polygon& polygon, float x, float y);
   // The first polygon containing the point (its attachment), or null.

@@ -28,21 +28,6 @@ Attachment* Skin::GetAttachment(int slotIndex, std::string_view name) const {
   return nullptr;
 }
 
-std::shared_ptr<Attachment> Skin::GetAttachmentShared(int slotIndex, std::string_view name) const {
-  if (slotIndex < 0 || static_cast<size_t>(slotIndex) >= slots_.size()) return nullptr;
-  for (const Entry& entry : slots_[slotIndex])
-    if (entry.name == name) return entry.attachment;
-  return nullptr;
-}
-
-void Skin::RemoveAttachment(int slotIndex, std::string_view name) {
-  if (slotIndex < 0 || static_cast<size_t>(slotIndex) >= slots_.size()) return;
-  auto& list = slots_[slotIndex];
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [&](const Entry& e) { return e.name == name; }),
-             list.end());
-}
-
 void Skin::AddSkin(const Skin& other) {
   for (BoneData* bone : other.bones)
     if (std::find(bones.begin(), bones.end(), bone) == bones.end()) bones.push_back(bone);
@@ -87,11 +72,6 @@ auto FindNamed(const List& list, std::string_view name) -> decltype(list[0].get(
 }  // namespace
 
 BoneData* SkeletonData::FindBone(std::string_view name) const { return FindNamed(bones, name); }
-
-int SkeletonData::FindBoneIndex(std::string_view name) const {
-  const BoneData* bone = FindBone(name);
-  return bone ? bone->index : -1;
-}
 
 SlotData* SkeletonData::FindSlot(std::string_view name) const { return FindNamed(slots, name); }
 

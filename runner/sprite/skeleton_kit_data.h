@@ -74,8 +74,6 @@ class Skin {
   // Adds or replaces the attachment of (slot, name).
   void SetAttachment(int slotIndex, std::string_view name, std::shared_ptr<Attachment> attachment);
   Attachment* GetAttachment(int slotIndex, std::string_view name) const;
-  std::shared_ptr<Attachment> GetAttachmentShared(int slotIndex, std::string_view name) const;
-  void RemoveAttachment(int slotIndex, std::string_view name);
   // Every attachment, bone and constraint of `other` joins this skin (attachments are shared).
   void AddSkin(const Skin& other);
   // Every (slot index, name, attachment) entry, grouped by slot index.
@@ -101,7 +99,6 @@ class SkeletonData {
   SkeletonData& operator=(const SkeletonData&) = delete;
 
   BoneData* FindBone(std::string_view name) const;
-  int FindBoneIndex(std::string_view name) const;
   SlotData* FindSlot(std::string_view name) const;
   int FindSlotIndex(std::string_view name) const;
   Skin* FindSkin(std::string_view name) const;

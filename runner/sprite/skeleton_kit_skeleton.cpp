@@ -167,22 +167,6 @@ void Bone::WorldToLocal(float wx, float wy, float* localX, float* localY) const 
   *localY = py * a * invDet - px * c * invDet;
 }
 
-void Bone::LocalToWorld(float lx, float ly, float* wx, float* wy) const {
-  *wx = lx * a + ly * b + worldX;
-  *wy = lx * c + ly * d + worldY;
-}
-
-float Bone::WorldToLocalRotation(float worldRotation) const {
-  const float sine = SinDeg(worldRotation), cosine = CosDeg(worldRotation);
-  return std::atan2(a * sine - c * cosine, d * cosine - b * sine) * kRadDeg + rotation - shearX;
-}
-
-float Bone::LocalToWorldRotation(float localRotation) const {
-  localRotation -= rotation - shearX;
-  const float sine = SinDeg(localRotation), cosine = CosDeg(localRotation);
-  return std::atan2(cosine * c + sine * d, cosine * a + sine * b) * kRadDeg;
-}
-
 Slot::Slot(SlotData& data, Bone& bone) : data(data), bone(bone) {
   color = data.color;
   darkColor = data.darkColor;

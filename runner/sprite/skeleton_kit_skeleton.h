@@ -37,9 +37,6 @@ class Bone {
   float GetWorldScaleY() const;
   // World position to the bone's local coordinates, and back.
   void WorldToLocal(float worldX, float worldY, float* localX, float* localY) const;
-  void LocalToWorld(float localX, float localY, float* worldX, float* worldY) const;
-  float WorldToLocalRotation(float worldRotation) const;
-  float LocalToWorldRotation(float localRotation) const;
 
   BoneData& data;
   Skeleton& skeleton;

@@ -46,12 +46,6 @@ bool SpriteFrameRegion(const CSprite* sprite, int32_t frame, FrameRegion* out) {
   return true;
 }
 
-void ShowOnSlots(kit::Skeleton* skeleton, kit::Attachment* from, kit::Attachment* to) {
-  if (skeleton == nullptr) return;
-  for (const auto& slot : skeleton->slots)
-    if (slot->attachment == from) slot->SetAttachment(to);
-}
-
 void DropPageRecords(kit::Atlas* atlas) {
   for (auto& page : atlas->pages) {
     delete static_cast<SkeletonPageRecord*>(page->rendererObject);
@@ -171,8 +165,7 @@ void SkeletonState::CreateCustomAttachment(const char* name, const char* pageNam
 
   if (replaced >= 0) {
     const size_t i = size_t(replaced);
-    bw::skeleton_skins_detail::ShowOnSlots(skeleton.get(), customAttachments[i].get(),
-                                           attachment.get());
+    ReplaceAttachmentOnSlots(customAttachments[i].get(), attachment.get());
     bw::skeleton_skins_detail::DropPageRecords(customAtlases[i].get());
     customAtlases[i] = std::move(atlas);
     customAttachments[i] = std::move(attachment);
@@ -216,7 +209,7 @@ bool SkeletonState::DestroyCustomAttachment(const char* name) {
   if (name == nullptr) return false;
   for (size_t i = 0; i < customAttachments.size(); ++i) {
     if (customAttachments[i]->name != name) continue;
-    bw::skeleton_skins_detail::ShowOnSlots(skeleton.get(), customAttachments[i].get(), nullptr);
+    ReplaceAttachmentOnSlots(customAttachments[i].get(), nullptr);
     bw::skeleton_skins_detail::DropPageRecords(customAtlases[i].get());
     customAtlases.erase(customAtlases.begin() + static_cast<std::ptrdiff_t>(i));
     customAttachments.erase(customAttachments.begin() + static_cast<std::ptrdiff_t>(i));
@@ -279,5 +272,7 @@ void SkeletonState::SetAttachment(const char* slot, const char* name, bool custo
 }
 
 void SkeletonState::ReplaceAttachmentOnSlots(bw::kit::Attachment* from, bw::kit::Attachment* to) {
-  bw::skeleton_skins_detail::ShowOnSlots(skeleton.get(), from, to);
+  if (skeleton == nullptr) return;
+  for (const auto& slot : skeleton->slots)
+    if (slot->attachment == from) slot->SetAttachment(to);
 }

@@ -79,55 +79,6 @@ void CSprite::Free() {
   kind = SpriteKind::Bitmap;
 }
 
-namespace bw::sprite_detail {
-
-// Inclusive box of the pixels whose alpha is above the tolerance, over every frame; false when
-// there is none.
-bool OpaqueBounds(const CSprite* s, uint32_t alphaTolerance, float box[4]) {
-  int32_t l = INT32_MAX, t = INT32_MAX, r = -1, b = -1;
-  for (int32_t i = 0; i < s->bitmapCount; ++i) {
-    const CBitmap32* bmp = s->bitmaps[i];
-    if (bmp == nullptr) continue;
-    for (int32_t y = 0; y < bmp->height; ++y)
-      for (int32_t x = 0; x < bmp->width; ++x)
-        if ((bmp->Row(y)[x] >> 24) > alphaTolerance) {
-          l = std::min(l, x);
-          r = std::max(r, x);
-          t = std::min(t, y);
-          b = std::max(b, y);
-        }
-  }
-  if (r < 0) return false;
-  box[0] = static_cast<float>(l);
-  box[1] = static_cast<float>(t);
-  box[2] = static_cast<float>(r);
-  box[3] = static_cast<float>(b);
-  return true;
-}
-
-// Grows (or shrinks) the texture array to n slots; new slots are -1, dropped ones freed.
-void ResizeTextures(CSprite* s, int32_t n) {
-  if (n == s->textureCount) return;
-  int32_t* grown = n > 0 ? new int32_t[n] : nullptr;
-  for (int32_t i = 0; i < n; ++i) grown[i] = i < s->textureCount ? s->textures[i] : -1;
-  for (int32_t i = n; i < s->textureCount; ++i)
-    if (s->textures[i] >= 0) GR_Texture_Free(s->textures[i]);
-  delete[] s->textures;
-  s->textures = grown;
-  s->textureCount = n;
-}
-
-void RebuildTextures(CSprite* s) {
-  s->FreeTextures();
-  ResizeTextures(s, s->bitmapCount);
-  for (int32_t i = 0; i < s->bitmapCount; ++i)
-    s->textures[i] = s->bitmaps[i] ? GR_Texture_CreateFromBitmap(s->bitmaps[i]) : -1;
-}
-
-}  // namespace bw::sprite_detail
-
-namespace sd = bw::sprite_detail;
-
 void CSprite::RefreshBounds() {
   if (bboxMode != 1) return;
   bbox[0] = bbox[1] = 0;

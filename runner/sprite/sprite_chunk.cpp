@@ -242,5 +242,4 @@ bool Sprite_LoadChunk(const bw::ChunkView& c) {
 
 namespace bw {
 void SpriteChunk_FreeFrameArrays() { scd::S().frameArrays.clear(); }
-const char* SpriteChunk_LastSkeletonError() { return Skeleton_LastLoadError(); }
 }  // namespace bw

@@ -14,6 +14,4 @@ namespace bw {
 // The frame arrays made for game-data sprites, shared by the copies CSprite::Assign makes; freed
 // when the table is emptied for a new load or at shutdown.
 void SpriteChunk_FreeFrameArrays();
-// The runner's last skeleton error text (empty until the first).
-const char* SpriteChunk_LastSkeletonError();
 }  // namespace bw
