@@ -6,6 +6,7 @@
 #include "runner/audio/audio_builtins.h"
 #include "runner/builtins/ds_builtins.h"
 #include "runner/builtins/math_group_register.h"
+#include "runner/draw/graphics_builtins_register.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
@@ -33,7 +34,6 @@
 #include "runner/net/network_builtins.h"
 #include "runner/net/rollback_builtins.h"
 #include "runner/room/layer_builtins.h"
-#include "runner/sprite/skeleton_builtins.h"
 
 namespace bw::builtin_groups_detail {
 
@@ -59,9 +59,7 @@ const Group kGroups[] = {
       &ShapeBuiltins_Register /* runner/instance: shape tests and distances */}},
     {"Math..", {&MathGroup_Register /* runner/builtins: math, strings, arrays, types */}},
     {"Graphic..",
-     {nullptr /* runner/draw: drawing */,
-      &SkeletonBuiltins_Register /* runner/sprite: the skeleton built-ins, which the drawing
-                                    family registers among its own once it is built */,
+     {&GraphicsBuiltins_Register /* runner/draw: drawing, with the skeleton built-ins */,
       &DisplayBuiltins_Register /* runner/main: display, window */}},
     {"File..", {&FileFunctions_Register /* runner/io: files, ini, HTTP, parameters */}},
     {"Resource..", {&ResourceBuiltins_Register /* runner/main: the asset built-ins */}},

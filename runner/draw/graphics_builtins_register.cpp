@@ -1,0 +1,33 @@
+// The drawing family of the graphics group. Each family below registers its own names with
+// their argument counts (and the "color" twin of every "colour" name); the order of the calls
+// fixes the families' places in the registry.
+
+#include "runner/draw/graphics_builtins_register.h"
+
+#include "runner/sprite/skeleton_builtins.h"
+
+void GraphicsBuiltins_Register() {
+  // colour words:            ColourBuiltins_Register();
+
+  // draw state and switches: DrawStateBuiltins_Register();
+
+  // shapes:                  ShapeBuiltins_Register();
+
+  // clears, pixels, prims:   ClearPrimitiveBuiltins_Register();
+
+  // sprite drawing:          SpriteDrawBuiltins_Register();
+
+  // sprite information:      SpriteInfoBuiltins_Register();
+
+  // textures and tilesets:   TextureBuiltins_Register();
+
+  // surfaces:                SurfaceBuiltins_Register();
+
+  // surface drawing:         SurfaceDrawBuiltins_Register();
+
+  // text:                    TextBuiltins_Register();
+
+  // fonts:                   FontGraphicsBuiltins_Register();
+
+  SkeletonBuiltins_Register();
+}

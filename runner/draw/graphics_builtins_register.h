@@ -1,0 +1,5 @@
+#pragma once
+// The drawing family of the graphics group: every drawing, surface, texture, text and font
+// built-in, with the skeleton built-ins among them.
+
+void GraphicsBuiltins_Register();
