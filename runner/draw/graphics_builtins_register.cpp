@@ -4,6 +4,8 @@
 
 #include "runner/draw/graphics_builtins_register.h"
 
+#include "runner/draw/surface_builtins.h"
+#include "runner/draw/surface_draw_builtins.h"
 #include "runner/sprite/skeleton_builtins.h"
 
 void GraphicsBuiltins_Register() {
@@ -21,9 +23,9 @@ void GraphicsBuiltins_Register() {
 
   // textures and tilesets:   TextureBuiltins_Register();
 
-  // surfaces:                SurfaceBuiltins_Register();
+  SurfaceBuiltins_Register();  // surfaces
 
-  // surface drawing:         SurfaceDrawBuiltins_Register();
+  SurfaceDrawBuiltins_Register();  // surface drawing
 
   // text:                    TextBuiltins_Register();
 

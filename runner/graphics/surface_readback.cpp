@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "platform/gl_texture.h"
-#include "runner/draw/colour.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/textured_quads.h"
@@ -71,9 +70,12 @@ void DrawCopyRegion(GPUTexture* destination, float x, float y, GPUTexture* sourc
   SetMatrix(kMatrixView, &view);
   SetMatrix(kMatrixProjection, &projection);
   SetMatrix(kMatrixWorld, &world);
-  const bw::DeviceRect r = bw::Graphics_LastViewport();
+  // The viewport the copy drew through is the device's own record: the drawing code's copy of
+  // the last viewport is not kept by target changes, and an empty one would clip all later
+  // drawing away.
+  const bw::DeviceViewportRecord r = bw::Device_Viewport();
   bw::Device_SetViewport(r.x, r.y, r.w, r.h, 0.0f, 1.0f);
-  Graphics_SetScissor(r.x, r.y, r.w, r.h);
+  bw::Device_SetScissorRect(r.x, r.y, r.x + r.w, r.y + r.h);
 }
 
 

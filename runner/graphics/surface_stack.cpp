@@ -22,6 +22,9 @@ constexpr int32_t kForgottenCamera = -2;
 // What a stage-0 push saves, to be put back by the matching pop.
 struct SurfaceStackEntry {
   int32_t viewportX = 0, viewportY = 0, viewportWidth = 0, viewportHeight = 0;
+  // The scissor rectangle goes with the viewport: a surface is drawn into whole, whatever part
+  // of the frame was clipped to.
+  int32_t scissorX = 0, scissorY = 0, scissorWidth = 0, scissorHeight = 0;
   float viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0, viewAngle = 0;
   // The graphics layer's matrices as they were: scripts may have set their own (matrix_set),
   // which a view rectangle alone would not give back.
@@ -56,6 +59,11 @@ SurfaceStackEntry CurrentView(const State& s) {
   e.viewportY = viewport.y;
   e.viewportWidth = viewport.w;
   e.viewportHeight = viewport.h;
+  const DeviceViewportRecord& scissor = Device_Scissor();
+  e.scissorX = scissor.x;
+  e.scissorY = scissor.y;
+  e.scissorWidth = scissor.w;
+  e.scissorHeight = scissor.h;
   if (const ViewCamera* camera = CameraRegistry::GetActiveCamera()) {
     e.viewX = camera->viewX;
     e.viewY = camera->viewY;
@@ -82,6 +90,8 @@ SurfaceStackEntry CurrentView(const State& s) {
 // the view rectangle builds.
 void RestoreView(const SurfaceStackEntry& e) {
   GR_SetViewport(e.viewportX, e.viewportY, e.viewportWidth, e.viewportHeight);
+  Device_SetScissorRect(e.scissorX, e.scissorY, e.scissorX + e.scissorWidth,
+                        e.scissorY + e.scissorHeight);
   const bool cameraLives = e.cameraId >= 0 && Camera_Exists(e.cameraId);
   CameraRegistry::SetActiveCamera(cameraLives ? e.cameraId : kNoCamera);
   if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) {
@@ -158,6 +168,7 @@ bool Surface_PushTarget(int32_t stage, int32_t id, int32_t depthId) {
   }
   const int32_t width = surface->width, height = surface->height;
   GR_SetViewport(0, 0, width, height);
+  bw::Device_SetScissorRect(0, 0, width, height);
   // Drawing into a surface sees the whole surface, one unit per pixel, unturned.
   bw::CameraRegistry::SetActiveCamera(ssd::kNoCamera);
   GR_SetViewArea(0, 0, static_cast<float>(width), static_cast<float>(height), 0);
@@ -223,6 +234,18 @@ bool Surface_IsInUse(int32_t id) {
       if (t == id) return true;
   }
   return false;
+}
+
+void SurfaceStack_LetGo(int32_t id) {
+  ssd::State& s = ssd::S();
+  if (id < 0) return;
+  for (int32_t stage = 1; stage < ssd::kStages; ++stage) {
+    if (s.stageTargets[stage] != id) continue;
+    s.stageTargets[stage] = -1;
+    Graphics::SetRenderTarget(stage, nullptr, nullptr);
+  }
+  while ((s.stageTargets[0] == id || s.depthTarget == id) && !s.stack.empty())
+    if (!Surface_PopTarget()) break;
 }
 
 void SurfaceStack_ForgetCamera(int32_t cameraId) {

@@ -209,4 +209,37 @@ TEST_F(SurfaceStack, OtherStagesBindWithoutAPushAndCountAsInUse) {
   EXPECT_FALSE(Surface_IsInUse(second));
 }
 
+// A surface larger than the frame is drawn into whole: the frame's clipping does not follow it.
+TEST_F(SurfaceStack, ASurfaceIsDrawnIntoWholeAndTheFrameClipComesBack) {
+  const int32_t big = Surface_Create(64, 48, -1, 6);
+  Device_SetScissorRect(0, 0, 16, 16);
+  ASSERT_TRUE(Surface_PushTarget(0, big, -1));
+  Graphics::Clear(0xff000000u, 1, 0, 1);
+  Fill(40, 40, 24, 8, 0xff00ff00u);
+  ASSERT_TRUE(Surface_PopTarget());
+  EXPECT_EQ(SurfacePixel(big, 60, 45), 0xff00ff00u);
+  EXPECT_EQ(SurfacePixel(big, 39, 45), 0xff000000u);
+  Fill(0, 0, 32, 32, 0xffffffffu);
+  EXPECT_EQ(dts::BackBufferPixel(8, 8), 0xffffffffu);
+  EXPECT_EQ(dts::BackBufferPixel(20, 20), 0xff000000u);
+}
+
+// Freeing the textures of a surface that is still bound lets go of it everywhere first: no
+// target is left on a freed texture.
+TEST_F(SurfaceStack, ReleasingABoundSurfaceLetsGoOfItEverywhere) {
+  const int32_t first = Surface_Create(4, 4, -1, 6), bound = Surface_Create(4, 4, -1, 6);
+  ASSERT_TRUE(Surface_PushTarget(0, first, -1));
+  ASSERT_TRUE(Surface_PushTarget(0, bound, -1));
+  ASSERT_TRUE(Surface_PushTarget(0, bound, -1));
+  ASSERT_TRUE(Surface_PushTarget(2, bound, -1));
+  EXPECT_EQ(Reported([&] { Surface_Free(bound, true); }), "<none>");
+  EXPECT_FALSE(Surface_Exists(bound));
+  EXPECT_EQ(Surface_GetTargetExt(2), -1);
+  EXPECT_EQ(Surface_GetTarget(), first);
+  EXPECT_EQ(SurfaceStack_Depth(), 1);
+  EXPECT_EQ(RenderTarget_Colour(RenderTarget_Level(), 2), nullptr);
+  EXPECT_EQ(RenderTarget_Colour(RenderTarget_Level(), 0), Surface_DeviceTexture(first));
+  ASSERT_TRUE(Surface_PopTarget());
+}
+
 }  // namespace bw::surface_stack_test_detail
