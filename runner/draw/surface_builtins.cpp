@@ -50,7 +50,8 @@ void F_SurfaceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* a
   const int32_t id = Surface_Create(width, height, -1, format);
   bw::Result_SetRef(result, bw::kHandleSurface, id);
   if (!bw::Debug_MessagesOff())
-    bw::Debug_QueueMessage(surfb::kGraphicsResources, "Create %ix%i surface (id %i)", width, height, id);
+    bw::Debug_QueueMessage(surfb::kGraphicsResources, "Create %ix%i surface (id %i)", width, height,
+                           id);
 }
 
 void F_SurfaceCreateExt(RValue& result, CInstance*, CInstance*, int, RValue*) {
@@ -68,7 +69,8 @@ void F_SurfaceFree(RValue&, CInstance*, CInstance*, int, RValue* args) {
     return;
   }
   Surface_Free(id, false);
-  if (!bw::Debug_MessagesOff()) bw::Debug_QueueMessage(surfb::kGraphicsResources, "Free surface (id %i)", id);
+  if (!bw::Debug_MessagesOff())
+    bw::Debug_QueueMessage(surfb::kGraphicsResources, "Free surface (id %i)", id);
 }
 
 void F_SurfaceExists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -102,7 +104,8 @@ void F_SurfaceResize(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   if (!Surface_Resize(id, width, height)) return;
   Result_SetReal(result, 1);
   if (!bw::Debug_MessagesOff())
-    bw::Debug_QueueMessage(surfb::kGraphicsResources, "Resize surface to %ix%i (id %i)", width, height, id);
+    bw::Debug_QueueMessage(surfb::kGraphicsResources, "Resize surface to %ix%i (id %i)", width,
+                           height, id);
 }
 
 void F_SurfaceGetWidth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -133,7 +136,8 @@ void F_SurfaceGetTextureDepth(RValue& result, CInstance*, CInstance*, int, RValu
 
 void F_SurfaceFormatIsSupported(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t format = Arg_GetInt32(args, 0);
-  Result_SetReal(result, Surface_IsKnownFormat(format) && GR_Surface_FormatSupported(format) ? 1 : 0);
+  Result_SetReal(result,
+                 Surface_IsKnownFormat(format) && GR_Surface_FormatSupported(format) ? 1 : 0);
 }
 
 void F_SurfaceDepthDisable(RValue&, CInstance*, CInstance*, int, RValue* args) {

@@ -1,13 +1,14 @@
 // The surface built-ins: creation, freeing, resizing, the queries and the render-target
 // built-ins, on a real device.
 
+#include "runner/draw/surface_builtins.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "runner/debug/debugger_messages.h"
-#include "runner/draw/surface_builtins.h"
 #include "runner/draw/surface_test_support.h"
 #include "runner/graphics/graphics_device.h"
 
@@ -36,7 +37,8 @@ class SurfaceBuiltins : public SurfaceTest {
 
 TEST_F(SurfaceBuiltins, CreateRefusesBadSizesAndFormats) {
   const std::string size =
-      "Can't create a surface with either a width or height with a value less than or equal to zero";
+      "Can't create a surface with either a width or height with a value less than or equal to "
+      "zero";
   struct Case {
     std::vector<double> args;
     std::string error;
@@ -188,8 +190,8 @@ TEST_F(SurfaceBuiltins, QueriesAnswerForPresentAndAbsentSurfaces) {
   EXPECT_EQ(Call(F_SurfaceGetTextureDepth, {Surf(flat)}).value.i64, -1);
   EXPECT_TRUE(Surface_HasDepth(s));
 
-  const std::pair<int32_t, double> formats[] = {{6, 1}, {7, 0}, {8, 0}, {9, 1}, {11, 1},
-                                                {15, 1}, {16, 0}, {-1, 0}};
+  const std::pair<int32_t, double> formats[] = {{6, 1},  {7, 0},  {8, 0},  {9, 1},
+                                                {11, 1}, {15, 1}, {16, 0}, {-1, 0}};
   for (const auto& [format, supported] : formats)
     EXPECT_EQ(Call(F_SurfaceFormatIsSupported, {Num(format)}).real(), supported) << format;
 }

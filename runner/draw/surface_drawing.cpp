@@ -16,8 +16,8 @@ void Surface_Draw(int32_t id, float x, float y, float xScale, float yScale, floa
 }
 
 void Surface_DrawGeneral(int32_t id, float left, float top, float width, float height, float x,
-                         float y, float xScale, float yScale, float angle, uint32_t c1,
-                         uint32_t c2, uint32_t c3, uint32_t c4, float alpha) {
+                         float y, float xScale, float yScale, float angle, uint32_t c1, uint32_t c2,
+                         uint32_t c3, uint32_t c4, float alpha) {
   const SurfaceEntry* e = Surface_Get(id);
   if (e != nullptr)
     GR_Texture_DrawGeneral(e->texture, left, top, width, height, x, y, xScale, yScale, angle, c1,
@@ -31,12 +31,11 @@ void Surface_DrawPart(int32_t id, float left, float top, float width, float heig
     Runtime_ReportError("Trying to use non-existing surface.");
     return;
   }
-  GR_Texture_DrawPart(e->texture, left, top, width, height, x, y, xScale, yScale, 0, colour,
-                      alpha);
+  GR_Texture_DrawPart(e->texture, left, top, width, height, x, y, xScale, yScale, 0, colour, alpha);
 }
 
-void Surface_DrawStretched(int32_t id, float x, float y, float width, float height,
-                           uint32_t colour, float alpha) {
+void Surface_DrawStretched(int32_t id, float x, float y, float width, float height, uint32_t colour,
+                           float alpha) {
   const SurfaceEntry* e = Surface_Get(id);
   if (e == nullptr || width <= 0 || height <= 0 || e->width <= 0 || e->height <= 0) return;
   GR_Texture_Draw(e->texture, 0, 0, x, y, width / static_cast<float>(e->width),
@@ -44,8 +43,8 @@ void Surface_DrawStretched(int32_t id, float x, float y, float width, float heig
 }
 
 void Surface_DrawTiled(int32_t id, float x, float y, float xScale, float yScale, bool tileH,
-                       bool tileV, float areaLeft, float areaTop, float areaWidth,
-                       float areaHeight, uint32_t colour, float alpha) {
+                       bool tileV, float areaLeft, float areaTop, float areaWidth, float areaHeight,
+                       uint32_t colour, float alpha) {
   const SurfaceEntry* e = Surface_Get(id);
   if (e != nullptr)
     GR_Texture_DrawTiled(e->texture, 0, 0, x, y, xScale, yScale, tileH, tileV, areaLeft, areaTop,

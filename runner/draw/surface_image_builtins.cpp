@@ -66,14 +66,15 @@ bool ReadPixelValue(RValue& result, const RValue* args) {
   const std::vector<uint8_t> pixel =
       Graphics::ReadTextureRegion(t, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 1, 1);
   if (Surface_PixelToValue(result, pixel.empty() ? nullptr : pixel.data(), t->format) < 0)
-    Runtime_ReportError("F_SurfaceGetPixelExt trying to get pixel from surface with unsupported format %s",
-                        Surface_FormatName(t->format));
+    Runtime_ReportError(
+        "F_SurfaceGetPixelExt trying to get pixel from surface with unsupported format %s",
+        Surface_FormatName(t->format));
   return true;
 }
 
 // The region of an rgba8unorm surface written as a PNG in the save area.
-void SaveRegion(int32_t id, const char* name, int32_t x, int32_t y, int32_t width,
-                int32_t height, const char* routine) {
+void SaveRegion(int32_t id, const char* name, int32_t x, int32_t y, int32_t width, int32_t height,
+                const char* routine) {
   GPUTexture* t = Surface_DeviceTexture(id);
   if (t == nullptr) {
     ReportMissingSurface();
@@ -141,8 +142,7 @@ void F_SurfaceGetPixel(RValue& result, CInstance*, CInstance*, int, RValue* args
 void F_SurfaceSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = sib::SurfaceAt(args, 0);
   const char* name = Arg_GetString(args, 1);
-  sib::SaveRegion(id, name, 0, 0, Surface_GetWidth(id), Surface_GetHeight(id),
-                  "F_SurfaceSave");
+  sib::SaveRegion(id, name, 0, 0, Surface_GetWidth(id), Surface_GetHeight(id), "F_SurfaceSave");
 }
 
 void F_SurfaceSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -150,16 +150,14 @@ void F_SurfaceSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Arg_GetString(args, 1);
   const int32_t x = Arg_GetInt32(args, 2), y = Arg_GetInt32(args, 3);
   const int32_t width = Arg_GetInt32(args, 4), height = Arg_GetInt32(args, 5);
-  sib::SaveRegion(id, name, x, y, width, height,
-                  "F_SurfaceSavePart");
+  sib::SaveRegion(id, name, x, y, width, height, "F_SurfaceSavePart");
 }
 
 void F_ScreenSave(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const char* name = Arg_GetString(args, 0);
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   Window_GetAppSurfaceRect(&left, &top, &right, &bottom);
-  sib::SaveScreenRect(name, left, top, right - left, bottom - top,
-                      "screen_save");
+  sib::SaveScreenRect(name, left, top, right - left, bottom - top, "screen_save");
 }
 
 void F_ScreenSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -177,6 +175,5 @@ void F_ScreenSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
   width = std::min(width, Window_GetClientWidth() - x);
   height = std::min(height, Window_GetClientHeight() - y);
   if (width <= 0 || height <= 0) return;
-  sib::SaveScreenRect(name, x, y, width, height,
-                      "screen_save_part");
+  sib::SaveScreenRect(name, x, y, width, height, "screen_save_part");
 }

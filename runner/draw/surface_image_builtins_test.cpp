@@ -102,14 +102,17 @@ TEST_F(SurfaceImages, PixelsReadBackInEveryFormat) {
 
   const int32_t floats = SurfaceOf(1, 1, 15, BytesOf(std::vector<float>{1.5f, 0.25f, -2.0f, 1.0f}));
   {
-    testing_io::Called all = testing_io::Invoke(F_SurfaceGetPixelExt, {Surf(floats), Num(0), Num(0)});
+    testing_io::Called all =
+        testing_io::Invoke(F_SurfaceGetPixelExt, {Surf(floats), Num(0), Num(0)});
     EXPECT_EQ(Reals(all.value), (std::vector<double>{1.5, 0.25, -2.0, 1.0}));
-    testing_io::Called three = testing_io::Invoke(F_SurfaceGetPixel, {Surf(floats), Num(0), Num(0)});
+    testing_io::Called three =
+        testing_io::Invoke(F_SurfaceGetPixel, {Surf(floats), Num(0), Num(0)});
     EXPECT_EQ(Reals(three.value), (std::vector<double>{1.5, 0.25, -2.0}));
   }
   const int32_t red32 = SurfaceOf(1, 1, 10, BytesOf(std::vector<float>{0.75f}));
   {
-    testing_io::Called one = testing_io::Invoke(F_SurfaceGetPixelExt, {Surf(red32), Num(0), Num(0)});
+    testing_io::Called one =
+        testing_io::Invoke(F_SurfaceGetPixelExt, {Surf(red32), Num(0), Num(0)});
     EXPECT_EQ(Reals(one.value), (std::vector<double>{0.75, 0, 0, 0}));
   }
   const int32_t bytes = SurfaceOf(1, 1, 12, {0x7f});
@@ -175,12 +178,19 @@ TEST_F(SurfaceImages, SavedSurfacesDecodeToTheirPixels) {
   const CBitmap32 part = Decoded(SavedFile("dir/part.png"));
   EXPECT_EQ(part.pixels, (std::vector<uint32_t>{0, 0x11223344u, 0xff000000u}));
 
+  // A region no texture could hold is not read: nothing is written.
+  EXPECT_EQ(Call(F_SurfaceSavePart,
+                 {Surf(s), Str("huge.png"), Num(0), Num(0), Num(2000000000), Num(2000000000)})
+                .error,
+            "");
+  EXPECT_TRUE(SavedFile("huge.png").empty());
+
   const int32_t single = SurfaceOf(2, 2, 12, {1, 2, 3, 4});
   EXPECT_EQ(Call(F_SurfaceSave, {Surf(single), Str("r8.png")}).error,
             "F_SurfaceSave: surface format is surface_r8unorm but must be surface_rgba8unorm");
-  EXPECT_EQ(Call(F_SurfaceSavePart, {Surf(single), Str("r8.png"), Num(0), Num(0), Num(1), Num(1)})
-                .error,
-            "F_SurfaceSavePart: surface format is surface_r8unorm but must be surface_rgba8unorm");
+  EXPECT_EQ(
+      Call(F_SurfaceSavePart, {Surf(single), Str("r8.png"), Num(0), Num(0), Num(1), Num(1)}).error,
+      "F_SurfaceSavePart: surface format is surface_r8unorm but must be surface_rgba8unorm");
   EXPECT_TRUE(SavedFile("r8.png").empty());
   EXPECT_EQ(Call(F_SurfaceSave, {Surf(999), Str("none.png")}).error,
             "Trying to use non-existing surface.");
@@ -210,12 +220,13 @@ TEST_F(SurfaceImages, ScreenSavesAreOpaqueAndClippedToTheWindow) {
   EXPECT_EQ(part.pixels[0], 0xff0000ffu);
   EXPECT_EQ(part.pixels[2], 0xff112233u);
   // Past the right edge: cut at it; wholly outside: nothing saved.
-  EXPECT_EQ(Call(F_ScreenSavePart, {Str("edge.png"), Num(kFrameSize - 2), Num(0), Num(10), Num(1)})
-                .error,
-            "");
+  EXPECT_EQ(
+      Call(F_ScreenSavePart, {Str("edge.png"), Num(kFrameSize - 2), Num(0), Num(10), Num(1)}).error,
+      "");
   EXPECT_EQ(Decoded(SavedFile("edge.png")).width, 2);
-  EXPECT_EQ(Call(F_ScreenSavePart, {Str("out.png"), Num(kFrameSize + 5), Num(0), Num(4), Num(4)}).error,
-            "");
+  EXPECT_EQ(
+      Call(F_ScreenSavePart, {Str("out.png"), Num(kFrameSize + 5), Num(0), Num(4), Num(4)}).error,
+      "");
   EXPECT_TRUE(SavedFile("out.png").empty());
 }
 
@@ -236,6 +247,7 @@ TEST_F(SurfaceImages, BitmapsCutFromSurfacesAreTransparentOutside) {
   const int32_t single = SurfaceOf(2, 2, 12, {1, 2, 3, 4});
   EXPECT_EQ(GR_Surface_Screenshot_Part(single, 0, 0, 1, 1), nullptr);
   EXPECT_EQ(GR_Surface_Screenshot_Part(999, 0, 0, 1, 1), nullptr);
+  EXPECT_EQ(GR_Surface_Screenshot_Part(s, 0, 0, 2000000000, 2000000000), nullptr);
 }
 
 }  // namespace bw::surface_image_builtins_test_detail

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/gl_texture.h"
+#include "runner/draw/colour.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/textured_quads.h"
@@ -70,18 +71,18 @@ void DrawCopyRegion(GPUTexture* destination, float x, float y, GPUTexture* sourc
   SetMatrix(kMatrixView, &view);
   SetMatrix(kMatrixProjection, &projection);
   SetMatrix(kMatrixWorld, &world);
-  // The viewport the copy drew through is the device's own record: the drawing code's copy of
-  // the last viewport is not kept by target changes, and an empty one would clip all later
-  // drawing away.
-  const bw::DeviceViewportRecord r = bw::Device_Viewport();
+  const bw::DeviceRect r = bw::Graphics_LastViewport();
   bw::Device_SetViewport(r.x, r.y, r.w, r.h, 0.0f, 1.0f);
-  bw::Device_SetScissorRect(r.x, r.y, r.x + r.w, r.y + r.h);
+  Graphics_SetScissor(r.x, r.y, r.w, r.h);
 }
 
 
 std::vector<uint8_t> ReadTextureRegion(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32_t h) {
   FlushBatch();
-  if (t == nullptr || w <= 0 || h <= 0) return {};
+  // A script's rectangle may be any size; one wider or taller than any texture could be is not
+  // read (its block alone could exhaust memory).
+  const int32_t largest = bw::Graphics_MaxTextureSize();
+  if (t == nullptr || w <= 0 || h <= 0 || w > largest || h > largest) return {};
   const srd::Clip c = srd::ClipRect(*t, x, y, w, h);
   if (c.empty || !srd::Unpacked(t)) return {};
   const size_t b = static_cast<size_t>(Surface_FormatBytesPerPixel(t->format));

@@ -1,5 +1,7 @@
 // The render-target stack of surfaces, on a real device: nested targets restore what they saved.
 
+#include "runner/graphics/surface_stack.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/surface_readback.h"
-#include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/runtime_error.h"
