@@ -11,6 +11,7 @@
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/surface_readback.h"
 #include "runner/graphics/surface_table.h"
+#include "runner/room/cameras_standin.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/runtime_error.h"
 
@@ -241,6 +242,48 @@ TEST_F(SurfaceStack, ReleasingABoundSurfaceLetsGoOfItEverywhere) {
   EXPECT_EQ(RenderTarget_Colour(RenderTarget_Level(), 2), nullptr);
   EXPECT_EQ(RenderTarget_Colour(RenderTarget_Level(), 0), Surface_DeviceTexture(first));
   ASSERT_TRUE(Surface_PopTarget());
+}
+
+// The active camera is set aside while a surface is the target and comes back with its view;
+// a camera destroyed meanwhile does not come back.
+TEST_F(SurfaceStack, TheActiveCameraComesBackUnlessItWasForgotten) {
+  CameraRegistry_Clear();
+  const int32_t camera = Camera_Create(10, 20, 64, 48, 0);
+  const int32_t s = Surface_Create(4, 4, -1, 6);
+  CameraRegistry::SetActiveCamera(camera);
+  ASSERT_TRUE(Surface_PushTarget(0, s, -1));
+  EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
+  EXPECT_EQ(GR_GetViewArea().width, 4);
+  ASSERT_TRUE(Surface_PopTarget());
+  ASSERT_NE(CameraRegistry::GetActiveCamera(), nullptr);
+  EXPECT_EQ(CameraRegistry::GetActiveCamera()->id, camera);
+  EXPECT_EQ(CameraRegistry::GetActiveCamera()->viewW, 64);
+  EXPECT_EQ(GR_GetViewArea().x, 10);
+  EXPECT_EQ(GR_GetViewArea().height, 48);
+
+  ASSERT_TRUE(Surface_PushTarget(0, s, -1));
+  SurfaceStack_ForgetCamera(camera);
+  ASSERT_TRUE(Surface_PopTarget());
+  EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
+  EXPECT_EQ(GR_GetViewArea().width, 64);  // the saved view all the same
+  CameraRegistry_Clear();
+}
+
+// While the GUI is drawn, emptying the stack sets the GUI view up again in place of the saved one.
+TEST_F(SurfaceStack, EmptyingTheStackDuringTheGuiPassSetsTheGuiViewUp) {
+  static int32_t setUps = 0;
+  setUps = 0;
+  const int32_t s = Surface_Create(4, 4, -1, 6);
+  SurfaceStack_SetGuiViewSetup([] { ++setUps; });
+  ASSERT_TRUE(Surface_PushTarget(0, s, -1));
+  ASSERT_TRUE(Surface_PushTarget(0, s, -1));
+  ASSERT_TRUE(Surface_PopTarget());
+  EXPECT_EQ(setUps, 0);
+  ASSERT_TRUE(Surface_PopTarget());
+  EXPECT_EQ(setUps, 1);
+  EXPECT_EQ(Device_Viewport().w, 4);  // the saved viewport was not put back
+  SurfaceStack_SetGuiViewSetup(nullptr);
+  EXPECT_EQ(Surface_GetTarget(), -1);
 }
 
 }  // namespace bw::surface_stack_test_detail
