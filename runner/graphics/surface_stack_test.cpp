@@ -30,6 +30,15 @@ void Fill(float x, float y, float w, float h, uint32_t abgr) {
   for (int i = 0; i < 6; ++i) v[i] = {xs[i], ys[i], 0, abgr};
 }
 
+// A solid quad at depth z (larger is farther from the view).
+void FillAt(float z, float x, float y, float w, float h, uint32_t abgr) {
+  auto* v = static_cast<Graphics::ColourVertex*>(
+      Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));
+  const float xs[6] = {x, x + w, x, x + w, x + w, x};
+  const float ys[6] = {y, y, y + h, y, y + h, y + h};
+  for (int i = 0; i < 6; ++i) v[i] = {xs[i], ys[i], z, abgr};
+}
+
 uint32_t SurfacePixel(int32_t id, int32_t x, int32_t y) {
   Graphics::FlushBatch();
   const std::vector<uint8_t> p = Graphics::ReadTextureRegion(Surface_DeviceTexture(id), x, y, 1, 1);
@@ -284,6 +293,32 @@ TEST_F(SurfaceStack, EmptyingTheStackDuringTheGuiPassSetsTheGuiViewUp) {
   EXPECT_EQ(Device_Viewport().w, 4);  // the saved viewport was not put back
   SurfaceStack_SetGuiViewSetup(nullptr);
   EXPECT_EQ(Surface_GetTarget(), -1);
+}
+
+// A surface drawn with another's depth buffer tests against what was drawn into that buffer.
+TEST_F(SurfaceStack, ADepthSurfaceLendsItsDepthBuffer) {
+  const int32_t a = Surface_Create(4, 4, -1, 6), b = Surface_Create(4, 4, -1, 6);
+  RenderStates().SetRenderState(kRsZTestEnable, 1);
+  RenderStates().SetRenderState(kRsZWriteEnable, 1);
+  RenderStates().SetRenderState(kRsZFunc, 2);  // less
+
+  ASSERT_TRUE(Surface_PushTarget(0, b, -1));
+  Graphics::Clear(0xff000000u, 1, 0, 3);
+  FillAt(-100, 0, 0, 2, 4, 0xff00ff00u);  // near, left half
+  FillAt(100, 0, 0, 4, 4, 0xff0000ffu);   // far, everywhere
+  ASSERT_TRUE(Surface_PopTarget());
+  EXPECT_EQ(SurfacePixel(b, 1, 1), 0xff00ff00u);
+  EXPECT_EQ(SurfacePixel(b, 3, 1), 0xff0000ffu);
+
+  // a with b's depth: the far quad stays hidden where b's near quad was.
+  ASSERT_TRUE(Surface_PushTarget(0, a, b));
+  EXPECT_EQ(Surface_GetTargetDepth(), b);
+  Graphics::Clear(0xff000000u, 1, 0, 1);
+  FillAt(0, 0, 0, 4, 4, 0xffffffffu);
+  ASSERT_TRUE(Surface_PopTarget());
+  EXPECT_EQ(SurfacePixel(a, 1, 1), 0xff000000u);
+  EXPECT_EQ(SurfacePixel(a, 3, 1), 0xffffffffu);
+  RenderStates().Reset();
 }
 
 }  // namespace bw::surface_stack_test_detail
