@@ -19,6 +19,7 @@
 #include "runner/io/buffer_table.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/file_sandbox.h"
+#include "runner/io/io_files_test_support.h"
 
 namespace bw::gif_recorder_test {
 
@@ -75,25 +76,34 @@ void Decode(const uint8_t* data, size_t size, Decoded* out) {
   out->gif->UserData = nullptr;
 }
 
-// Saves the recording into a buffer and decodes it; the buffer is deleted.
-void SaveAndDecode(int32_t id, Decoded* out) {
+// Saves the recording into a buffer and returns its bytes; the buffer is deleted.
+void SaveToBytes(int32_t id, std::vector<uint8_t>* bytes) {
   const double buffer = Call(gif_save_buffer, {Num(id)}).real();
   ASSERT_GE(buffer, 0);
   const IBuffer* b = Buffer_Get(static_cast<int32_t>(buffer));
   ASSERT_NE(b, nullptr);
-  std::vector<uint8_t> bytes(b->m_pData, b->m_pData + b->m_UsedSize);
+  bytes->assign(b->m_pData, b->m_pData + b->m_UsedSize);
   Buffer_Free(static_cast<int32_t>(buffer));
+}
+
+void SaveAndDecode(int32_t id, Decoded* out) {
+  std::vector<uint8_t> bytes;
+  ASSERT_NO_FATAL_FAILURE(SaveToBytes(id, &bytes));
   Decode(bytes.data(), bytes.size(), out);
 }
 
-class GifRecorder : public ::testing::Test {
+// In a throw-away game layout, so that gif_save writes into a save area of its own.
+class GifRecorder : public testing_io::GameFolders {
  protected:
   static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(16, 16)); }
   static void TearDownTestSuite() {
     Surface_FreeAll();
     device_test_support::CloseDevice();
   }
-  void TearDown() override { Surface_FreeAll(); }
+  void TearDown() override {
+    Surface_FreeAll();
+    GameFolders::TearDown();
+  }
   // A surface filled by colour(x, y).
   template <typename F>
   static int32_t Filled(int32_t w, int32_t h, F colour) {
@@ -203,11 +213,12 @@ TEST_F(GifRecorder, ErrorsLeaveMinusOne) {
   // A recording too small for learnt colours reports it.
   const double tiny = Call(gif_open, {Num(10), Num(10)}).real();
   EXPECT_EQ(Call(gif_add_surface, {Num(tiny), Num(surface), Num(1)}).error, "Gif too small");
-  // A recording saved without frames.
-  Decoded d;
-  ASSERT_NO_FATAL_FAILURE(SaveAndDecode(static_cast<int32_t>(a), &d));
-  EXPECT_EQ(d.version, "GIF87a");
-  EXPECT_EQ(d.gif->ImageCount, 0);
+  // A recording saved without frames: the screen and its palette, then the trailer.
+  std::vector<uint8_t> empty;
+  ASSERT_NO_FATAL_FAILURE(SaveToBytes(static_cast<int32_t>(a), &empty));
+  ASSERT_EQ(empty.size(), 6u + 7u + 768u + 1u);
+  EXPECT_EQ(std::string(empty.begin(), empty.begin() + 6), "GIF87a");
+  EXPECT_EQ(empty.back(), 0x3b);
   EXPECT_EQ(Call(gif_open, {Num(4), Num(4)}).real(), a) << "the saved slot is taken again";
   // Saved to a file, once.
   EXPECT_EQ(Call(gif_add_surface, {Num(b), Num(surface), Num(1), Num(0), Num(0), Num(0)}).real(), 0);
@@ -219,7 +230,6 @@ TEST_F(GifRecorder, ErrorsLeaveMinusOne) {
   Decoded saved;
   Decode(file, static_cast<size_t>(size), &saved);
   std::free(file);
-  LoadSave_DeleteSaveFile("gif_recorder_test.gif");
   EXPECT_EQ(saved.version, "GIF89a");
   ASSERT_NE(saved.gif, nullptr);
   EXPECT_EQ(saved.gif->ImageCount, 1);

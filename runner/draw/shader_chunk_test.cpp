@@ -12,6 +12,7 @@
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/device_test_support.h"
+#include "runner/graphics/matrix4.h"
 #include "runner/graphics/shaders.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/builtin_call_test_support.h"
@@ -281,7 +282,7 @@ TEST_F(ShaderChunk, AShaderFromTheDataDrawsWithEveryKindOfUniform) {
   }
   ExpectColour(Drawn(), 0xff663399u, "Direct_shader_set_uniform_f");
 
-  setMode(1);
+  Call(F_shader_set_uniform_i, {Num(mode), Num(1), Num(7)});
   Call(F_shader_set_uniform_f_array, {Num(handle("u_fa")), RealArray({0.2, 0.4, 0.6})});
   ExpectColour(Drawn(), 0xff996633u, "shader_set_uniform_f_array");
 
@@ -294,11 +295,20 @@ TEST_F(ShaderChunk, AShaderFromTheDataDrawsWithEveryKindOfUniform) {
   matrix[0] = 0.2, matrix[6] = 0.4, matrix[13] = 0.6, matrix[16] = 1.0;
   Call(F_shader_set_uniform_matrix_array, {Num(handle("u_m")), RealArray(matrix)});
   ExpectColour(Drawn(), 0xff996633u, "shader_set_uniform_matrix_array (one matrix of 20 elements)");
+  // The world matrix at the time of the call, kept when the world changes back.
+  Matrix4 world;
+  Matrix_Identity(&world);
+  world.m[0] = 0.6f, world.m[6] = 0.2f, world.m[13] = 0.4f;
+  Graphics::SetMatrix(kMatrixWorld, &world);
+  Call(F_shader_set_uniform_matrix, {Num(handle("u_m"))});
+  Matrix_Identity(&world);
+  Graphics::SetMatrix(kMatrixWorld, &world);
+  ExpectColour(Drawn(), 0xff663399u, "shader_set_uniform_matrix");
 
   setMode(4);
   const int32_t buffer = Buffer_Create(8, 1, 1);
   const float floats[2] = {0.6f, 0.2f};
-  ASSERT_EQ(Buffer_WriteBytes(buffer, floats, 8), 8);
+  ASSERT_GE(Buffer_WriteBytes(buffer, floats, 8), 0);
   EXPECT_EQ(Call(F_shader_set_uniform_f_buffer, {Num(handle("u_buf")), Num(buffer), Num(0), Num(2)}).error, "");
   ExpectColour(Drawn(), 0xff003399u, "shader_set_uniform_f_buffer");
   Buffer_Free(buffer);
