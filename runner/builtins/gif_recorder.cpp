@@ -48,6 +48,12 @@ int Gif_WriteToBuffer(GifFileType* gif, const GifByteType* bytes, int count) {
   return count;
 }
 
+// The fixed palette's index of a colour word (red in the low byte).
+int32_t FixedPaletteIndex(uint32_t colour) {
+  const uint32_t r = colour & 0xff, g = (colour >> 8) & 0xff, b = (colour >> 16) & 0xff;
+  return static_cast<int32_t>((r >> 5) * 32 + (g >> 5) * 4 + (b >> 6));
+}
+
 ColorMapObject* FixedPalette() {
   GifColorType colours[256];
   for (int32_t r = 0; r < 8; ++r) {
@@ -109,13 +115,6 @@ int32_t Finish(int32_t id) {
 
 namespace grd = bw::gif_recorder_detail;
 
-namespace bw {
-int32_t Gif_FixedPaletteIndex(uint32_t colour) {
-  const uint32_t r = colour & 0xff, g = (colour >> 8) & 0xff, b = (colour >> 16) & 0xff;
-  return static_cast<int32_t>((r >> 5) * 32 + (g >> 5) * 4 + (b >> 6));
-}
-}  // namespace bw
-
 void gif_open(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_InitReal(&result, -1);
   if (argc < 2) {
@@ -125,7 +124,7 @@ void gif_open(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t width = Arg_GetInt32(args, 0), height = Arg_GetInt32(args, 1);
   // A frame's raster is width x height bytes: sizes a GIF cannot hold are refused.
   if (width < 1 || height < 1 || width > grd::kLargestSide || height > grd::kLargestSide) return;
-  const int32_t background = argc >= 3 ? bw::Gif_FixedPaletteIndex(Arg_GetUInt32(args, 2)) : 0;
+  const int32_t background = argc >= 3 ? grd::FixedPaletteIndex(Arg_GetUInt32(args, 2)) : 0;
   const int32_t id = grd::TakeSlot();
   const int32_t buffer = Buffer_Create(16384, 1, 1);
   if (buffer < 0) return;
@@ -188,7 +187,8 @@ void gif_add_surface(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     map = GifMakeMapObject(256, gif->SColorMap->Colors);
     for (int32_t i = 0; i < h; ++i) {
       for (int32_t j = 0; j < w; ++j) {
-        if (const uint32_t* p = source(j, i)) raster[size_t(i) * size_t(w) + size_t(j)] = static_cast<GifByteType>(bw::Gif_FixedPaletteIndex(*p));
+        const uint32_t* p = source(j, i);
+        if (p != nullptr) raster[size_t(i) * size_t(w) + size_t(j)] = static_cast<GifByteType>(grd::FixedPaletteIndex(*p));
       }
     }
   } else {

@@ -4,16 +4,9 @@
 // frame), and gif_save or gif_save_buffer encode the animation, which loops for ever, into a
 // file or a buffer. Recordings are kept by id until they are saved.
 
-#include <cstdint>
-
 #include "runner/value/rvalue.h"
 
 void gif_add_surface(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void gif_save(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void gif_save_buffer(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void gif_open(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-
-namespace bw {
-// The fixed palette's index of a colour word (red in the low byte).
-int32_t Gif_FixedPaletteIndex(uint32_t colour);
-}  // namespace bw
