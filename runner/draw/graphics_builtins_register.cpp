@@ -4,6 +4,7 @@
 
 #include "runner/draw/graphics_builtins_register.h"
 
+#include "runner/draw/font_graphics_builtins.h"
 #include "runner/sprite/skeleton_builtins.h"
 
 void GraphicsBuiltins_Register() {
@@ -27,7 +28,7 @@ void GraphicsBuiltins_Register() {
 
   // text:                    TextBuiltins_Register();
 
-  // fonts:                   FontGraphicsBuiltins_Register();
+  FontGraphicsBuiltins_Register();
 
   SkeletonBuiltins_Register();
 }
