@@ -77,6 +77,9 @@ void TilesetAsset::MakeImageEntry() {
   pageEntry = reinterpret_cast<const uint8_t*>(ownedEntry.get());
 }
 
+int32_t TilesetAsset::GetWidth() const { return width; }
+int32_t TilesetAsset::GetHeight() const { return height; }
+
 void* TilesetAsset::GetTexture() const {
   if (pageEntry != nullptr) return const_cast<uint8_t*>(pageEntry);
   return reinterpret_cast<void*>(static_cast<intptr_t>(textureId));

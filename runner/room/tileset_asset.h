@@ -46,8 +46,8 @@ struct TilesetAsset {
   // A page entry covering the whole run-time image on its texture. A page entry from the file is
   // kept; without an image there is nothing to cover and no entry is made.
   void MakeImageEntry();
-  int32_t GetWidth() const { return width; }
-  int32_t GetHeight() const { return height; }
+  int32_t GetWidth() const;
+  int32_t GetHeight() const;
   // The pointer payload scripts see: the page entry's address, else the run-time texture index.
   void* GetTexture() const;
   // Part of the image with four corner colours (TL, TR, BR, BL) under one alpha, turned by
