@@ -11,6 +11,7 @@
 #include "runner/draw/texture_builtins.h"
 #include "runner/instance/instance.h"
 #include "runner/sequence/sequence_model_standin.h"
+#include "runner/sprite/skeleton_test_support.h"
 #include "runner/sprite/sprite_draw_test_support.h"
 #include "runner/value/vx_object.h"
 
@@ -193,6 +194,46 @@ TEST_F(SpriteInfo, InfoReadsTheSpritesSequence) {
   EXPECT_EQ(Member(frames->arr->elements[0], "duration")->real, 3);
   EXPECT_EQ(Member(frames->arr->elements[0], "image_index")->real, 1);
   s->sequence = nullptr;
+  RValue_ReleaseIfRef(&info);
+}
+
+// Skeleton members follow the data's order; a slot lists every skin's attachment names once,
+// sorted; the root bone has no parent.
+TEST_F(SpriteInfo, InfoDescribesASkeletonSprite) {
+  CSprite* s = NewSprite(16, 16, 0, 0);
+  s->kind = SpriteKind::Skeleton;
+  s->frameCount = 1;
+  std::unique_ptr<SkeletonSpriteData> data = skeleton_test::Load(5);
+  ASSERT_TRUE(data->IsValid()) << data->GetError();
+  s->skeleton = data.release();
+  RValue info = CallWith(F_sprite_get_info, nullptr, {N(s->index)});
+  EXPECT_EQ(Member(info, "frames"), nullptr);
+  EXPECT_EQ(Member(info, "num_atlas")->real, 1);
+  EXPECT_EQ(Reals(*Member(info, "atlas_textures")), (std::vector<double>{5}));
+  EXPECT_EQ(Member(info, "premultiplied")->Kind(), uint32_t(KIND_BOOL));
+  const RValue* animations = Member(info, "animation_names");
+  ASSERT_EQ(animations->Kind(), uint32_t(KIND_ARRAY));
+  ASSERT_EQ(animations->arr->length, 3);
+  EXPECT_EQ(Text(animations->arr->elements[0]), "walk");
+  const RValue* skins = Member(info, "skin_names");
+  ASSERT_EQ(skins->arr->length, 2);
+  EXPECT_EQ(Text(skins->arr->elements[1]), "alt");
+  const RValue* bones = Member(info, "bones");
+  ASSERT_EQ(bones->arr->length, 2);
+  EXPECT_EQ(Member(bones->arr->elements[0], "parent")->Kind(), uint32_t(KIND_UNDEFINED));
+  EXPECT_EQ(Text(*Member(bones->arr->elements[1], "parent")), "root");
+  EXPECT_EQ(Member(bones->arr->elements[1], "x")->real, 20);
+  const RValue* slots = Member(info, "slots");
+  ASSERT_EQ(slots->arr->length, 3);
+  const RValue& hand = slots->arr->elements[1];
+  EXPECT_EQ(Text(*Member(hand, "bone")), "arm");
+  EXPECT_EQ(Member(hand, "dark_red"), nullptr);
+  const RValue* names = Member(hand, "attachments");
+  ASSERT_EQ(names->Kind(), uint32_t(KIND_ARRAY));
+  ASSERT_EQ(names->arr->length, 3);
+  EXPECT_EQ(Text(names->arr->elements[0]), "body");
+  EXPECT_EQ(Text(names->arr->elements[1]), "hand");
+  EXPECT_EQ(Text(names->arr->elements[2]), "ring");
   RValue_ReleaseIfRef(&info);
 }
 
