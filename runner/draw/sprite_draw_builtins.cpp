@@ -23,6 +23,12 @@ float Frame(CInstance* self, const RValue* args, int index) {
   return frame;
 }
 
+// The typed entry points get the running code's self, which may be a struct: only an instance
+// has an image index to give.
+float DirectFrame(CInstance* instance, float subimg) {
+  return subimg < 0 && IsInstanceObject(instance) ? instance->GetImageIndex() : subimg;
+}
+
 // Colours are 32-bit words; reals past the int32 range wrap rather than saturate.
 int32_t Colour(const RValue* args, int index) { return static_cast<int32_t>(Arg_GetUInt32(args, index)); }
 
@@ -199,7 +205,7 @@ void F_draw_sprite_tiled_ext(RValue&, CInstance* self, CInstance*, int, RValue* 
 void Direct_draw_self(CInstance* instance) { sdb::DrawSelf(instance); }
 
 void Direct_draw_sprite(CInstance* instance, int32_t sprite, float subimg, float x, float y) {
-  if (subimg < 0 && instance != nullptr) subimg = instance->GetImageIndex();
+  subimg = sdb::DirectFrame(instance, subimg);
   CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) {
     Runtime_ReportError(sdb::kUnableToRender, sprite);
@@ -210,19 +216,19 @@ void Direct_draw_sprite(CInstance* instance, int32_t sprite, float subimg, float
 
 void Direct_draw_sprite_ext(CInstance* instance, int32_t sprite, float subimg, float x, float y,
                             float xscale, float yscale, float rot, int32_t colour, float alpha) {
-  if (subimg < 0 && instance != nullptr) subimg = instance->GetImageIndex();
+  subimg = sdb::DirectFrame(instance, subimg);
   CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) {
     Runtime_ReportError(sdb::kUnableToRender, sprite);
     return;
   }
-  CInstance* current = instance != nullptr && instance->spriteIndex == sprite ? instance : nullptr;
-  sdb::RenderExt(s, current, subimg, x, y, xscale, yscale, rot, colour & 0xFFFFFF, alpha);
+  sdb::RenderExt(s, sdb::OwnSpriteInstance(instance, sprite), subimg, x, y, xscale, yscale, rot,
+                 colour & 0xFFFFFF, alpha);
 }
 
 void Direct_draw_sprite_part(CInstance* instance, int32_t sprite, float subimg, float left,
                              float top, float width, float height, float x, float y) {
-  if (subimg < 0 && instance != nullptr) subimg = instance->GetImageIndex();
+  subimg = sdb::DirectFrame(instance, subimg);
   CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) return;
   s->RenderPart(subimg, left, top, width, height, x, y, 1, 1, sdb::kWhite, Draw_GetAlpha());

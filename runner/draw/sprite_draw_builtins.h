@@ -27,7 +27,8 @@ BW_SPRITE_DRAW_BUILTIN(draw_sprite_general);
 
 // draw_self for that instance; nothing for null.
 void Direct_draw_self(CInstance* instance);
-// A negative subimg takes the instance's image index when there is an instance.
+// A negative subimg takes the instance's image index when `instance` is an instance (compiled
+// code passes its self, which may be a struct).
 void Direct_draw_sprite(CInstance* instance, int32_t sprite, float subimg, float x, float y);
 // The colour is masked to its low 24 bits.
 void Direct_draw_sprite_ext(CInstance* instance, int32_t sprite, float subimg, float x, float y,

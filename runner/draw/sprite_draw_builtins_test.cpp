@@ -70,6 +70,14 @@ TEST_F(SpriteDrawBuiltins, DrawSpriteTakesTheInstanceFrameForANegativeSubimg) {
   Discard();
   Direct_draw_sprite(inst, s->index, -1, 20, 20);
   EXPECT_EQ(Pixel(27, 27), kRgbBlue);
+  Discard();
+  // Compiled code hands its self, a struct in a struct's method: it has no frame to give.
+  auto* structSelf = reinterpret_cast<CInstance*>(NewStruct());
+  Direct_draw_sprite(structSelf, s->index, -1, 20, 20);
+  EXPECT_EQ(Pixel(27, 27), kRgbWhite);
+  Discard();
+  Direct_draw_sprite_part(structSelf, s->index, -1, 0, 0, 4, 4, 20, 20);
+  EXPECT_EQ(Pixel(21, 21), kRgbWhite);
 }
 
 // Scale, a quarter turn (counter-clockwise on screen) and the blend colour.
