@@ -27,79 +27,84 @@ uint32_t Colour(const RValue* args, int i) { return static_cast<uint32_t>(Arg_Ge
 
 }  // namespace bw::surface_draw_builtins_detail
 
-namespace sdb = bw::surface_draw_builtins_detail;
+namespace surfdraw = bw::surface_draw_builtins_detail;
 
 void F_DrawSurface(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = sdb::DrawnSurface(args);
+  const int32_t id = surfdraw::DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawSimple(id, sdb::F(args, 1), sdb::F(args, 2), Draw_GetAlpha());
+  Surface_DrawSimple(id, surfdraw::F(args, 1), surfdraw::F(args, 2), Draw_GetAlpha());
 }
 
 void F_DrawSurfaceExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = sdb::DrawnSurface(args);
+  const int32_t id = surfdraw::DrawnSurface(args);
   if (id < 0) return;
-  Surface_Draw(id, sdb::F(args, 1), sdb::F(args, 2), sdb::F(args, 3), sdb::F(args, 4),
-               sdb::F(args, 5) * sdb::kRadiansPerDegree, sdb::Colour(args, 6), sdb::F(args, 7));
+  Surface_Draw(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
+               surfdraw::F(args, 4), surfdraw::F(args, 5) * surfdraw::kRadiansPerDegree,
+               surfdraw::Colour(args, 6), surfdraw::F(args, 7));
 }
 
 void F_DrawSurfaceGeneral(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = sdb::DrawnSurface(args);
+  const int32_t id = surfdraw::DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawGeneral(id, sdb::F(args, 1), sdb::F(args, 2), sdb::F(args, 3), sdb::F(args, 4),
-                      sdb::F(args, 5), sdb::F(args, 6), sdb::F(args, 7), sdb::F(args, 8),
-                      sdb::F(args, 9) * sdb::kRadiansPerDegree, sdb::Colour(args, 10),
-                      sdb::Colour(args, 11), sdb::Colour(args, 12), sdb::Colour(args, 13),
-                      sdb::F(args, 14));
+  Surface_DrawGeneral(
+      id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3), surfdraw::F(args, 4),
+      surfdraw::F(args, 5), surfdraw::F(args, 6), surfdraw::F(args, 7), surfdraw::F(args, 8),
+      surfdraw::F(args, 9) * surfdraw::kRadiansPerDegree, surfdraw::Colour(args, 10),
+      surfdraw::Colour(args, 11), surfdraw::Colour(args, 12), surfdraw::Colour(args, 13),
+      surfdraw::F(args, 14));
 }
 
 void F_DrawSurfacePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = sdb::DrawnSurface(args);
+  const int32_t id = surfdraw::DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawPart(id, sdb::F(args, 1), sdb::F(args, 2), sdb::F(args, 3), sdb::F(args, 4),
-                   sdb::F(args, 5), sdb::F(args, 6), 1, 1, sdb::kWhite, Draw_GetAlpha());
+  Surface_DrawPart(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
+                   surfdraw::F(args, 4), surfdraw::F(args, 5), surfdraw::F(args, 6), 1, 1,
+                   surfdraw::kWhite, Draw_GetAlpha());
 }
 
 void F_DrawSurfacePartExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = sdb::DrawnSurface(args);
+  const int32_t id = surfdraw::DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawPart(id, sdb::F(args, 1), sdb::F(args, 2), sdb::F(args, 3), sdb::F(args, 4),
-                   sdb::F(args, 5), sdb::F(args, 6), sdb::F(args, 7), sdb::F(args, 8),
-                   sdb::Colour(args, 9), sdb::F(args, 10));
+  Surface_DrawPart(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
+                   surfdraw::F(args, 4), surfdraw::F(args, 5), surfdraw::F(args, 6),
+                   surfdraw::F(args, 7), surfdraw::F(args, 8), surfdraw::Colour(args, 9),
+                   surfdraw::F(args, 10));
 }
 
 void F_DrawSurfaceStretched(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = sdb::DrawnSurface(args);
+  const int32_t id = surfdraw::DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawStretched(id, sdb::F(args, 1), sdb::F(args, 2), sdb::F(args, 3), sdb::F(args, 4),
-                        sdb::kWhite, Draw_GetAlpha());
+  Surface_DrawStretched(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
+                        surfdraw::F(args, 4), surfdraw::kWhite, Draw_GetAlpha());
 }
 
 void F_DrawSurfaceStretchedExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = sdb::DrawnSurface(args);
+  const int32_t id = surfdraw::DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawStretched(id, sdb::F(args, 1), sdb::F(args, 2), sdb::F(args, 3), sdb::F(args, 4),
-                        sdb::Colour(args, 5), sdb::F(args, 6));
+  Surface_DrawStretched(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
+                        surfdraw::F(args, 4), surfdraw::Colour(args, 5), surfdraw::F(args, 6));
 }
 
 // Tiles cover the current room; without a room there is nothing to cover, and nothing is said.
 void F_DrawSurfaceTiled(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const CRoom* room = bw::g_currentRoom;
   if (room == nullptr) return;
-  const int32_t id = sdb::DrawnSurface(args);
+  const int32_t id = surfdraw::DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawTiled(id, sdb::F(args, 1), sdb::F(args, 2), 1, 1, true, true, 0, 0,
-                    static_cast<float>(room->width), static_cast<float>(room->height), sdb::kWhite,
-                    Draw_GetAlpha());
+  Surface_DrawTiled(id, surfdraw::F(args, 1), surfdraw::F(args, 2), 1, 1, true, true, 0, 0,
+                    static_cast<float>(room->width), static_cast<float>(room->height),
+                    surfdraw::kWhite, Draw_GetAlpha());
 }
 
 void F_DrawSurfaceTiledExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const CRoom* room = bw::g_currentRoom;
   if (room == nullptr) return;
-  const int32_t id = sdb::DrawnSurface(args);
+  const int32_t id = surfdraw::DrawnSurface(args);
   if (id < 0) return;
-  Surface_DrawTiled(id, sdb::F(args, 1), sdb::F(args, 2), sdb::F(args, 3), sdb::F(args, 4), true,
-                    true, 0, 0, static_cast<float>(room->width), static_cast<float>(room->height),
-                    sdb::Colour(args, 5), sdb::F(args, 6));
+  Surface_DrawTiled(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
+                    surfdraw::F(args, 4), true, true, 0, 0, static_cast<float>(room->width),
+                    static_cast<float>(room->height), surfdraw::Colour(args, 5),
+                    surfdraw::F(args, 6));
 }
 
 void SurfaceDrawBuiltins_Register() {

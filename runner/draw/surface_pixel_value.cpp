@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "runner/io/buffer.h"
-#include "runner/main/asset_builtin_results.h"
-#include "runner/value/script_array.h"
+#include "runner/value/array_results.h"
+#include "runner/value/result_setters.h"
 
 namespace bw::surface_pixel_value_detail {
 
@@ -17,8 +17,8 @@ float HalfToFloat(uint16_t half) {
 }
 
 void SetFourReals(RValue& result, const float channels[4]) {
-  ScriptArray* a = Result_SetNewArray(result, 4);
-  for (size_t i = 0; i < 4; ++i) RValue_InitReal(&a->elements[i], channels[i]);
+  const double reals[4] = {channels[0], channels[1], channels[2], channels[3]};
+  ArrayValue_FromReals(result, 4, reals);
 }
 
 // A 4-bit channel widened to 8 bits.
@@ -29,7 +29,7 @@ uint32_t Widen(uint32_t nibble) {
 
 }  // namespace bw::surface_pixel_value_detail
 
-namespace spv = bw::surface_pixel_value_detail;
+namespace surfpix = bw::surface_pixel_value_detail;
 
 int32_t Surface_PixelToValue(RValue& result, const void* pixel, int32_t format) {
   bw::Result_SetReal(result, 0);
@@ -49,20 +49,20 @@ int32_t Surface_PixelToValue(RValue& result, const void* pixel, int32_t format) 
       return 1;
     }
     case 9: {
-      const float channels[4] = {spv::HalfToFloat(word16()), 0, 0, 0};
-      spv::SetFourReals(result, channels);
+      const float channels[4] = {surfpix::HalfToFloat(word16()), 0, 0, 0};
+      surfpix::SetFourReals(result, channels);
       return 1;
     }
     case 10: {
       float channels[4] = {0, 0, 0, 0};
       std::memcpy(&channels[0], bytes, 4);
-      spv::SetFourReals(result, channels);
+      surfpix::SetFourReals(result, channels);
       return 1;
     }
     case 11: {
       const uint32_t w = word16();
-      const uint32_t c0 = spv::Widen(w & 15u), c1 = spv::Widen((w >> 4) & 15u);
-      const uint32_t c2 = spv::Widen((w >> 8) & 15u), c3 = spv::Widen(w >> 12);
+      const uint32_t c0 = surfpix::Widen(w & 15u), c1 = surfpix::Widen((w >> 4) & 15u);
+      const uint32_t c2 = surfpix::Widen((w >> 8) & 15u), c3 = surfpix::Widen(w >> 12);
       bw::Result_SetReal(result, (c3 << 24) | (c0 << 16) | (c1 << 8) | c2);
       return 1;
     }
@@ -77,15 +77,15 @@ int32_t Surface_PixelToValue(RValue& result, const void* pixel, int32_t format) 
       for (size_t i = 0; i < 4; ++i) {
         uint16_t half;
         std::memcpy(&half, bytes + 2 * i, 2);
-        channels[i] = spv::HalfToFloat(half);
+        channels[i] = surfpix::HalfToFloat(half);
       }
-      spv::SetFourReals(result, channels);
+      surfpix::SetFourReals(result, channels);
       return 1;
     }
     case 15: {
       float channels[4];
       std::memcpy(channels, bytes, 16);
-      spv::SetFourReals(result, channels);
+      surfpix::SetFourReals(result, channels);
       return 1;
     }
     default:
