@@ -249,3 +249,31 @@ TEST_F(SurfaceBuiltins, SurfacesLostWithTheDeviceAreMadeAgain) {
 }
 
 }  // namespace bw::surface_builtins_test_detail
+
+namespace bw::surface_builtins_headless_test_detail {
+
+using namespace bw::surface_test;
+
+// Without a device: formats the platform cannot render are refused by name, and no surface can
+// become the target.
+using SurfaceBuiltinsHeadless = code_test::CodeTest;
+
+TEST_F(SurfaceBuiltinsHeadless, UnsupportedFormatsAndTargetsAreRefused) {
+  ASSERT_FALSE(Device_Exists());
+  EXPECT_EQ(Call(F_SurfaceCreate, {Num(4), Num(4), Num(11)}).error,
+            "Platform doesn't support surface created with format 11\n");
+  EXPECT_EQ(Call(F_SurfaceFormatIsSupported, {Num(11)}).real(), 0.0);
+  const int32_t s = Surface_Create(4, 4, -1, 6);
+  ASSERT_GE(s, 0);
+  ::testing::internal::CaptureStderr();
+  const CallResult set = Call(F_SurfaceSetTarget, {Surf(s)});
+  const std::string console = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(set.real(), 0.0);
+  EXPECT_NE(console.find("surface_set_target failing as graphics are not valid 0"),
+            std::string::npos)
+      << console;
+  EXPECT_EQ(SurfaceStack_Depth(), 0);
+  Surface_FreeAll();
+}
+
+}  // namespace bw::surface_builtins_headless_test_detail
