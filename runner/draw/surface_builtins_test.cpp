@@ -10,7 +10,9 @@
 
 #include "runner/debug/debugger_messages.h"
 #include "runner/draw/surface_test_support.h"
+#include "runner/draw/surface_draw_builtins.h"
 #include "runner/graphics/graphics_device.h"
+#include "runner/value/function_registry.h"
 
 namespace bw::surface_builtins_test_detail {
 
@@ -274,6 +276,43 @@ TEST_F(SurfaceBuiltinsHeadless, UnsupportedFormatsAndTargetsAreRefused) {
       << console;
   EXPECT_EQ(SurfaceStack_Depth(), 0);
   Surface_FreeAll();
+}
+
+// The names and registered argument counts of both surface families, each bound to a routine.
+TEST_F(SurfaceBuiltinsHeadless, FamiliesRegisterTheirNamesAndCounts) {
+  SurfaceBuiltins_Register();
+  SurfaceDrawBuiltins_Register();
+  const std::pair<const char*, int> names[] = {
+      {"surface_create", -1},           {"surface_create_ext", 3},
+      {"surface_free", 1},              {"surface_exists", 1},
+      {"surface_resize", 3},            {"surface_get_width", 1},
+      {"surface_get_height", 1},        {"surface_get_format", 1},
+      {"surface_get_texture", 1},       {"surface_get_texture_depth", 1},
+      {"surface_format_is_supported", 1}, {"surface_depth_disable", 1},
+      {"surface_get_depth_disable", 0}, {"surface_has_depth", 1},
+      {"surface_set_target", -1},       {"surface_set_target_ext", 2},
+      {"surface_reset_target", 0},      {"surface_get_target", 0},
+      {"surface_get_target_depth", 0},  {"surface_get_target_ext", 1},
+      {"draw_surface", 3},              {"draw_surface_ext", 8},
+      {"draw_surface_general", 15},     {"draw_surface_part", 7},
+      {"draw_surface_part_ext", 11},    {"draw_surface_stretched", 5},
+      {"draw_surface_stretched_ext", 7}, {"draw_surface_tiled", 3},
+      {"draw_surface_tiled_ext", 7},    {"surface_copy", 4},
+      {"surface_copy_part", 8},         {"surface_getpixel", 3},
+      {"surface_getpixel_ext", 3},      {"surface_save", 2},
+      {"surface_save_part", 6},         {"screen_save", 1},
+      {"screen_save_part", 5},
+  };
+  for (const auto& [name, count] : names) {
+    int id = -1;
+    ASSERT_TRUE(Function_Find(name, &id)) << name;
+    const char* registered = nullptr;
+    BuiltinRoutine routine = nullptr;
+    int argc = -99;
+    Function_GetInfo(id, &registered, &routine, &argc);
+    EXPECT_EQ(argc, count) << name;
+    EXPECT_NE(routine, nullptr) << name;
+  }
 }
 
 }  // namespace bw::surface_builtins_headless_test_detail
