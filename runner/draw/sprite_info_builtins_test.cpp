@@ -13,6 +13,7 @@
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/sprite/skeleton_test_support.h"
 #include "runner/sprite/sprite_draw_test_support.h"
+#include "runner/value/script_array.h"
 #include "runner/value/vx_object.h"
 #include "runner/value/script_array.h"
 
