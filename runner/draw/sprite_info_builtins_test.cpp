@@ -15,7 +15,6 @@
 #include "runner/sprite/sprite_draw_test_support.h"
 #include "runner/value/script_array.h"
 #include "runner/value/vx_object.h"
-#include "runner/value/script_array.h"
 
 namespace bw::sprite_draw_test {
 namespace sprite_info_cases {
