@@ -4,6 +4,7 @@
 
 #include "runner/draw/graphics_builtins_register.h"
 
+#include "runner/draw/text_builtins.h"
 #include "runner/sprite/skeleton_builtins.h"
 
 void GraphicsBuiltins_Register() {
@@ -25,7 +26,7 @@ void GraphicsBuiltins_Register() {
 
   // surface drawing:         SurfaceDrawBuiltins_Register();
 
-  // text:                    TextBuiltins_Register();
+  TextBuiltins_Register();
 
   // fonts:                   FontGraphicsBuiltins_Register();
 

@@ -1,0 +1,163 @@
+// Drawing one line of code points with a font: plain, with a four-colour gradient, spaced for
+// text elements, and scaled and rotated. Sprite fonts draw a sprite frame per glyph. Page and
+// run-time fonts draw a textured quad per glyph once they carry a glyph texture; until then
+// they have none, and a font without a texture draws nothing.
+#include <cmath>
+
+#include "runner/draw/colour.h"
+#include "runner/draw/fonts.h"
+#include "runner/draw/glyph_run.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+
+namespace bw::font_draw_text_detail {
+
+constexpr uint32_t kSpace = 32;
+constexpr float kDegreesToRadians = 0.017453292f;
+
+// The sprite of a sprite font, or null for other fonts and for a sprite deleted since.
+CSprite* FontSprite(const CFontBw* font) {
+  return font->spriteIndex >= 0 ? Sprite_Get(font->spriteIndex) : nullptr;
+}
+
+// The gradient's corner colours of a glyph spanning [a, b] of the line (0..1 each):
+// top-left, top-right, bottom-right, bottom-left.
+struct Corners {
+  uint32_t c[4];
+};
+Corners Gradient(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float a, float b) {
+  return {{Colour_Merge(c1, c2, a), Colour_Merge(c1, c2, b), Colour_Merge(c4, c3, b),
+           Colour_Merge(c4, c3, a)}};
+}
+// Position along a line of width w; a line of width 0 stays at its left colour rather than
+// dividing by zero.
+float Along(float p, float w) { return w != 0.0f ? p / w : 0.0f; }
+
+}  // namespace bw::font_draw_text_detail
+
+void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, float alpha) {
+  namespace d = bw::font_draw_text_detail;
+  CSprite* sprite = d::FontSprite(this);
+  if (text == nullptr || sprite == nullptr) return;
+  float pen = x;
+  for (const uint32_t* c = text; *c != 0; ++c) {
+    const FontGlyph* g = bw::Font_FindGlyphOrBox(this, *c);
+    if (g == nullptr) continue;
+    if (*c != d::kSpace) {
+      sprite->RenderExt(static_cast<float>(g->width), pen + g->offset * scaleX,
+                        y + g->yOffset * scaleY, scaleX, scaleY, 0.0f,
+                        static_cast<int32_t>(colour & 0xFFFFFF), alpha);
+    }
+    pen += g->shift * scaleX;
+  }
+}
+
+void CFontBw::DrawTextColour(float x, float y, const uint32_t* text, uint32_t c1, uint32_t c2,
+                             uint32_t c3, uint32_t c4, float alpha) {
+  namespace d = bw::font_draw_text_detail;
+  CSprite* sprite = d::FontSprite(this);
+  if (text == nullptr || sprite == nullptr) return;
+  const float lineWidth = static_cast<float>(MeasureLine(text, 0.0f));
+  float penX = x - sprite->xOrigin * scaleX;
+  const float penY = y - sprite->yOrigin * scaleY;
+  float along = 0.0f;
+  for (const uint32_t* c = text; *c != 0; ++c) {
+    const FontGlyph* g = bw::Font_FindGlyphOrBox(this, *c);
+    if (g == nullptr) continue;
+    const float advance = g->shift * scaleX;
+    if (*c != d::kSpace) {
+      const d::Corners k = d::Gradient(c1, c2, c3, c4, d::Along(along, lineWidth),
+                                       d::Along(along + advance, lineWidth));
+      sprite->RenderGeneral(static_cast<float>(g->width), 0.0f, 0.0f,
+                            static_cast<float>(sprite->width), static_cast<float>(sprite->height),
+                            penX + g->offset * scaleX, penY + g->yOffset * scaleY, scaleX, scaleY,
+                            0.0f, static_cast<int32_t>(k.c[0]), static_cast<int32_t>(k.c[1]),
+                            static_cast<int32_t>(k.c[2]), static_cast<int32_t>(k.c[3]), alpha);
+    }
+    penX += advance;
+    along += advance;
+  }
+}
+
+void CFontBw::DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t colour,
+                             float alpha, float characterSpacing, float, bool baseline,
+                             const FontEffectSettings*) {
+  namespace d = bw::font_draw_text_detail;
+  CSprite* sprite = d::FontSprite(this);
+  if (text == nullptr || sprite == nullptr) return;
+  // Sprite fonts carry no ascender: the baseline lies at the line height.
+  if (baseline) y += static_cast<float>(lineHeight) * scaleY;
+  float pen = x + sprite->xOrigin * scaleX;
+  const float penY = y + sprite->yOrigin * scaleY;
+  for (const uint32_t* c = text; *c != 0; ++c) {
+    const FontGlyph* g = bw::Font_FindGlyphOrBox(this, *c);
+    if (g != nullptr) {
+      if (*c != d::kSpace) {
+        sprite->RenderExt(static_cast<float>(g->width), pen + g->offset * scaleX,
+                          penY + g->yOffset * scaleY, scaleX, scaleY, 0.0f,
+                          static_cast<int32_t>(colour & 0xFFFFFF), alpha);
+      }
+      pen += g->shift * scaleX;
+    }
+    // Sprite fonts take the character spacing only, never the space spacing.
+    pen += characterSpacing;
+  }
+}
+
+void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float xScale,
+                                  float yScale, float angle, uint32_t colour, float alpha) {
+  namespace d = bw::font_draw_text_detail;
+  CSprite* sprite = d::FontSprite(this);
+  if (text == nullptr || sprite == nullptr) return;
+  const float radians = angle * d::kDegreesToRadians;
+  const float sn = std::sin(radians), cs = std::cos(radians);
+  float penX = x, penY = y;
+  for (const uint32_t* c = text; *c != 0; ++c) {
+    const FontGlyph* g = bw::Font_FindGlyphOrBox(this, *c);
+    if (g == nullptr) continue;
+    if (*c != d::kSpace) {
+      const float u = g->offset * xScale, v = g->yOffset * yScale;
+      sprite->RenderExt(static_cast<float>(g->width), penX + u * cs + v * sn,
+                        penY - u * sn + v * cs, xScale, yScale, angle,
+                        static_cast<int32_t>(colour & 0xFFFFFF), alpha);
+    }
+    const float advance = g->shift * xScale;
+    penX += advance * cs;
+    penY -= advance * sn;
+  }
+}
+
+void CFontBw::DrawTextTransformedColour(float x, float y, const uint32_t* text, float xScale,
+                                        float yScale, float angle, uint32_t c1, uint32_t c2,
+                                        uint32_t c3, uint32_t c4, float alpha) {
+  namespace d = bw::font_draw_text_detail;
+  CSprite* sprite = d::FontSprite(this);
+  if (text == nullptr || sprite == nullptr) return;
+  const float lineWidth = static_cast<float>(MeasureLine(text, 0.0f));
+  const float radians = angle * d::kDegreesToRadians;
+  const float sn = std::sin(radians), cs = std::cos(radians);
+  // Back by the sprite's origin along the rotated axes: the general renderer places the frame's
+  // corner, not its origin.
+  const float ox = sprite->xOrigin * xScale, oy = sprite->yOrigin * yScale;
+  float penX = x - ox * cs - oy * sn, penY = y + ox * sn - oy * cs;
+  float along = 0.0f;
+  for (const uint32_t* c = text; *c != 0; ++c) {
+    const FontGlyph* g = bw::Font_FindGlyphOrBox(this, *c);
+    if (g == nullptr) continue;
+    const float step = g->shift * scaleX;
+    if (*c != d::kSpace) {
+      const d::Corners k = d::Gradient(c1, c2, c3, c4, d::Along(along, lineWidth),
+                                       d::Along(along + step, lineWidth));
+      const float u = g->offset * xScale, v = g->yOffset * yScale;
+      sprite->RenderGeneral(static_cast<float>(g->width), 0.0f, 0.0f,
+                            static_cast<float>(sprite->width), static_cast<float>(sprite->height),
+                            penX + u * cs + v * sn, penY - u * sn + v * cs, xScale, yScale, angle,
+                            static_cast<int32_t>(k.c[0]), static_cast<int32_t>(k.c[1]),
+                            static_cast<int32_t>(k.c[2]), static_cast<int32_t>(k.c[3]), alpha);
+    }
+    const float advance = g->shift * xScale;
+    penX += advance * cs;
+    penY -= advance * sn;
+    along += step;
+  }
+}
