@@ -174,6 +174,18 @@ TEST_F(TextDraw, ScaledAndRotatedText) {
   EXPECT_EQ(Pixel(13, 38), kBlack);
 }
 
+TEST_F(TextDraw, TheFontsScaleWidensGlyphsAndAdvancesFromTheSameStart) {
+  Font_Get(boxed_)->scaleX = 2.0f;
+  Call("draw_text", {Num(10), Num(10), Str("AB")});
+  EXPECT_EQ(Pixel(9, 12), kBlack);
+  EXPECT_EQ(Pixel(10, 12), R);
+  EXPECT_EQ(Pixel(23, 12), R);
+  EXPECT_EQ(Pixel(24, 12), G);
+  EXPECT_EQ(Pixel(37, 12), G);
+  EXPECT_EQ(Pixel(38, 12), kBlack);
+  EXPECT_EQ(Pixel(12, 18), kBlack);  // height unscaled
+}
+
 TEST_F(TextDraw, GradientsRunAcrossTheWholeLineAndDownEachLine) {
   Text_SetFont(white_);
   // Red on the left to blue on the right, over the 14 pixels of "AB".
@@ -210,6 +222,12 @@ TEST_F(TextDraw, LaidOutElementsDrawWithCharacterSpacing) {
   EXPECT_EQ(Pixel(17, 12), kBlack);  // the 2-pixel gap after A
   EXPECT_EQ(Pixel(21, 12), G);
   EXPECT_EQ(Pixel(39, 12), B);
+  Discard();
+  // Text tracks place their lines on the baseline: one line height lower for a sprite font.
+  Text_DrawLayout(10, 30, &list, 2, nullptr, true);
+  EXPECT_EQ(Pixel(12, 37), kBlack);
+  EXPECT_EQ(Pixel(12, 38), R);
+  EXPECT_EQ(Pixel(12, 45), R);
 }
 
 }  // namespace bw::text_draw_test
