@@ -91,16 +91,14 @@ void CFontBw::DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t co
   const float penY = y + sprite->yOrigin * scaleY;
   for (const uint32_t* c = text; *c != 0; ++c) {
     const FontGlyph* g = bw::Font_FindGlyphOrBox(this, *c);
-    if (g != nullptr) {
-      if (*c != d::kSpace) {
-        sprite->RenderExt(static_cast<float>(g->width), pen + g->offset * scaleX,
-                          penY + g->yOffset * scaleY, scaleX, scaleY, 0.0f,
-                          static_cast<int32_t>(colour & 0xFFFFFF), alpha);
-      }
-      pen += g->shift * scaleX;
+    if (g == nullptr) continue;
+    if (*c != d::kSpace) {
+      sprite->RenderExt(static_cast<float>(g->width), pen + g->offset * scaleX,
+                        penY + g->yOffset * scaleY, scaleX, scaleY, 0.0f,
+                        static_cast<int32_t>(colour & 0xFFFFFF), alpha);
     }
     // Sprite fonts take the character spacing only, never the space spacing.
-    pen += characterSpacing;
+    pen += g->shift * scaleX + characterSpacing;
   }
 }
 
