@@ -91,7 +91,7 @@ int32_t MakeFont() {
   s->ownsFrames = true;
   std::string characters;
   for (int c = 33; c < 33 + kGlyphs; ++c) characters += char(c);
-  return Font_AddFromSpriteExt(s->index, characters.c_str(), false, 0);
+  return Font_AddSpriteExt(s->index, characters.c_str(), false, 0);
 }
 
 double RunnerFrameMs(const std::string& page) {

@@ -6,7 +6,6 @@
 
 #include "runner/draw/colour.h"
 #include "runner/draw/fonts.h"
-#include "runner/draw/glyph_run.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 
@@ -41,7 +40,7 @@ void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, 
   if (text == nullptr || sprite == nullptr) return;
   float pen = x;
   for (const uint32_t* c = text; *c != 0; ++c) {
-    const FontGlyph* g = bw::Font_FindGlyphOrBox(this, *c);
+    const FontGlyph* g = GetGlyph(*c, true);
     if (g == nullptr) continue;
     if (*c != d::kSpace) {
       sprite->RenderExt(static_cast<float>(g->width), pen + g->offset * scaleX,
@@ -62,7 +61,7 @@ void CFontBw::DrawTextColour(float x, float y, const uint32_t* text, uint32_t c1
   const float penY = y - sprite->yOrigin * scaleY;
   float along = 0.0f;
   for (const uint32_t* c = text; *c != 0; ++c) {
-    const FontGlyph* g = bw::Font_FindGlyphOrBox(this, *c);
+    const FontGlyph* g = GetGlyph(*c, true);
     if (g == nullptr) continue;
     const float advance = g->shift * scaleX;
     if (*c != d::kSpace) {
@@ -90,7 +89,7 @@ void CFontBw::DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t co
   float pen = x + sprite->xOrigin * scaleX;
   const float penY = y + sprite->yOrigin * scaleY;
   for (const uint32_t* c = text; *c != 0; ++c) {
-    const FontGlyph* g = bw::Font_FindGlyphOrBox(this, *c);
+    const FontGlyph* g = GetGlyph(*c, true);
     if (g == nullptr) continue;
     if (*c != d::kSpace) {
       sprite->RenderExt(static_cast<float>(g->width), pen + g->offset * scaleX,
@@ -111,7 +110,7 @@ void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float 
   const float sn = std::sin(radians), cs = std::cos(radians);
   float penX = x, penY = y;
   for (const uint32_t* c = text; *c != 0; ++c) {
-    const FontGlyph* g = bw::Font_FindGlyphOrBox(this, *c);
+    const FontGlyph* g = GetGlyph(*c, true);
     if (g == nullptr) continue;
     if (*c != d::kSpace) {
       const float u = g->offset * xScale, v = g->yOffset * yScale;
@@ -140,7 +139,7 @@ void CFontBw::DrawTextTransformedColour(float x, float y, const uint32_t* text, 
   float penX = x - ox * cs - oy * sn, penY = y + ox * sn - oy * cs;
   float along = 0.0f;
   for (const uint32_t* c = text; *c != 0; ++c) {
-    const FontGlyph* g = bw::Font_FindGlyphOrBox(this, *c);
+    const FontGlyph* g = GetGlyph(*c, true);
     if (g == nullptr) continue;
     const float step = g->shift * scaleX;
     if (*c != d::kSpace) {

@@ -3,10 +3,9 @@
 #include <cmath>
 
 #include "runner/draw/fonts.h"
-#include "runner/draw/glyph_run.h"
 
 int32_t CFontBw::GetCharAdvance(uint32_t character) const {
-  const FontGlyph* glyph = bw::Font_FindGlyphOrBox(this, character);
+  const FontGlyph* glyph = GetGlyph(character);
   return glyph != nullptr ? glyph->shift : 0;
 }
 

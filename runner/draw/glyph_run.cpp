@@ -17,13 +17,6 @@ const FontGlyph* Font_FindGlyph(const CFontBw* font, uint32_t character) {
   return nullptr;
 }
 
-const FontGlyph* Font_FindGlyphOrBox(const CFontBw* font, uint32_t character) {
-  constexpr uint32_t kMissingGlyph = 0x25AF;
-  const FontGlyph* glyph = Font_FindGlyph(font, character);
-  if (glyph == nullptr && character != kMissingGlyph) glyph = Font_FindGlyph(font, kMissingGlyph);
-  return glyph;
-}
-
 }  // namespace bw
 
 float CFontGM::MeasureGlyphRun(const CFontBw* font, const uint32_t* codes, int32_t count,
@@ -31,7 +24,7 @@ float CFontGM::MeasureGlyphRun(const CFontBw* font, const uint32_t* codes, int32
   if (font == nullptr || codes == nullptr || count <= 0) return 0.0f;
   float width = 0.0f;
   for (int32_t i = 0; i < count && codes[i] != 0; ++i) {
-    const FontGlyph* glyph = bw::Font_FindGlyphOrBox(font, codes[i]);
+    const FontGlyph* glyph = font->GetGlyph(codes[i]);
     if (glyph != nullptr) width += static_cast<float>(glyph->shift) * font->scaleX;
     if (i + 1 < count && codes[i + 1] != 0) width += spacing;
   }

@@ -21,6 +21,4 @@ struct CFontGM {
 namespace bw {
 // The font's glyph of a character by bisection of its sorted table, or null.
 const FontGlyph* Font_FindGlyph(const CFontBw* font, uint32_t character);
-// The glyph text is measured and drawn with: the character's own, else U+25AF's, else null.
-const FontGlyph* Font_FindGlyphOrBox(const CFontBw* font, uint32_t character);
 }  // namespace bw

@@ -7,7 +7,8 @@
 #include "runner/draw/primitives_standin.h"
 #include "runner/draw/string_list.h"
 #include "runner/draw/text_break_lines.h"
-#include "runner/draw/text_sdf_standin.h"
+#include "runner/draw/font_effect_settings.h"
+#include "runner/draw/font_sdf.h"
 #include "runner/draw/text_state.h"
 
 namespace bw::text_draw_detail {
@@ -32,12 +33,11 @@ struct Frame {
 // drop-shadow offset to start from (0, 0 for the main pass).
 template <class Pass>
 void RunPasses(CFontBw* font, const FontEffectSettings* settings, Pass pass) {
-  const bool sdf = Font_IsSDFEnabled(font);
+  const bool sdf = font->IsSDFEnabled();
   if (Font_UsesShadowPass(font, settings)) {
-    float ox = 0.0f, oy = 0.0f;
-    Font_DropShadowOffset(font, settings, &ox, &oy);
+    const FontEffectSettings& effects = settings != nullptr ? *settings : font->effects;
     if (sdf) Font_BeginSDF(font, true, settings);
-    pass(ox, oy);
+    pass(effects.dropShadowOffsetX, effects.dropShadowOffsetY);
     if (sdf) Font_EndSDF();
   }
   if (sdf) Font_BeginSDF(font, false, settings);

@@ -35,10 +35,10 @@ class TextDraw : public sprite_draw_test::SpriteDrawTest {
     Text_ResetState();
     // A red, B green, C blue, U+25AF white.
     const CSprite* colours = StripSprite(7, 8, 0, 0, {kRed, kGreen, kBlue, kWhite});
-    boxed_ = Font_AddFromSpriteExt(colours->index, "ABC\xE2\x96\xAF", false, 0);
-    plain_ = Font_AddFromSpriteExt(colours->index, "ABC", false, 0);
+    boxed_ = Font_AddSpriteExt(colours->index, "ABC\xE2\x96\xAF", false, 0);
+    plain_ = Font_AddSpriteExt(colours->index, "ABC", false, 0);
     const CSprite* white = StripSprite(7, 8, 0, 0, {kWhite, kWhite});
-    white_ = Font_AddFromSpriteExt(white->index, "AB", false, 0);
+    white_ = Font_AddSpriteExt(white->index, "AB", false, 0);
     Text_SetFont(boxed_);
     TextBuiltins_Register();
   }

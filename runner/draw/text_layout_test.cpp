@@ -42,8 +42,8 @@ class TextLayout : public code_test::CodeTest {
     sprite_.width = 10;
     sprite_.height = 16;
     SpriteTable_Put(0, &sprite_);
-    font_ = Font_AddFromSpriteExt(0, kLetters, false, 0);
-    boxed_ = Font_AddFromSpriteExt(0, (std::string(kLetters) + "\xE2\x96\xAF").c_str(), false, 2);
+    font_ = Font_AddSpriteExt(0, kLetters, false, 0);
+    boxed_ = Font_AddSpriteExt(0, (std::string(kLetters) + "\xE2\x96\xAF").c_str(), false, 2);
     Text_SetFont(font_);
     Text_SetHAlign(0);
     Text_SetVAlign(0);
