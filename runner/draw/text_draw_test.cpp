@@ -2,7 +2,9 @@
 // advancing 7, lines 8 high.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "runner/draw/fonts.h"
 #include "runner/draw/primitives_standin.h"
@@ -172,6 +174,60 @@ TEST_F(TextDraw, ScaledAndRotatedText) {
   EXPECT_EQ(Pixel(13, 50), R);
   EXPECT_EQ(Pixel(13, 43), G);
   EXPECT_EQ(Pixel(13, 38), kBlack);
+}
+
+// The bounding box of the lit pixels (red above half) of the screen: left, top, right, bottom;
+// all -1 when none is lit.
+std::vector<int32_t> LitBox() {
+  Graphics::FlushBatch();
+  uint32_t* block = nullptr;
+  int32_t format = 0;
+  std::vector<int32_t> box{-1, -1, -1, -1};
+  if (!Device_ReadBackBuffer(0, 0, sprite_draw_test::kScreen, sprite_draw_test::kScreen, &block,
+                             &format))
+    return box;
+  for (int32_t y = 0; y < sprite_draw_test::kScreen; ++y) {
+    for (int32_t x = 0; x < sprite_draw_test::kScreen; ++x) {
+      if ((block[y * sprite_draw_test::kScreen + x] & 0xff) <= 128) continue;
+      if (box[0] < 0 || x < box[0]) box[0] = x;
+      if (box[1] < 0 || y < box[1]) box[1] = y;
+      box[2] = std::max(box[2], x);
+      box[3] = std::max(box[3], y);
+    }
+  }
+  std::free(block);
+  return box;
+}
+
+TEST_F(TextDraw, RunTimeFontGlyphsAreQuadsFromTheGlyphCache) {
+  const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
+  ASSERT_GE(font, 0);
+  Text_SetFont(font);
+  CFontBw* f = Font_Get(font);
+  const int32_t advance = f->GetCharAdvance('I');
+  ASSERT_GT(advance, 0);
+  Call("draw_text", {Num(10), Num(10), Str("I")});
+  const std::vector<int32_t> one = LitBox();
+  ASSERT_GE(one[0], 10);
+  EXPECT_LT(one[2], 10 + advance);
+  EXPECT_GE(one[1], 10);
+  EXPECT_LT(one[3], 10 + f->lineHeight);
+  EXPECT_GT(one[3] - one[1], 6);  // a tall bar, not a dot
+  Discard();
+  // The second glyph sits one advance further on, on the same rows.
+  Call("draw_text", {Num(10), Num(10), Str("II")});
+  const std::vector<int32_t> two = LitBox();
+  EXPECT_EQ(two[0], one[0]);
+  EXPECT_EQ(two[2], one[2] + advance);
+  EXPECT_EQ(two[1], one[1]);
+  EXPECT_EQ(two[3], one[3]);
+  Discard();
+  // Centred, the line starts half its width to the left; spaces draw nothing.
+  Call("draw_set_halign", {Num(1)});
+  Call("draw_text", {Num(30), Num(10), Str("  ")});
+  EXPECT_EQ(LitBox()[0], -1);
+  Call("draw_text", {Num(30), Num(10), Str("I")});
+  EXPECT_EQ(LitBox()[0], one[0] + 20 - advance / 2);
 }
 
 TEST_F(TextDraw, TheFontsScaleWidensGlyphsAndAdvancesFromTheSameStart) {
