@@ -1,7 +1,7 @@
 // Drawing one line of code points with a font: plain, with a four-colour gradient, spaced for
 // text elements, and scaled and rotated. Sprite fonts draw a sprite frame per glyph; page and
-// run-time fonts put a textured quad per visible glyph into the vertex batch (the plain form so
-// far; their other forms are still to come).
+// run-time fonts put a textured quad per visible glyph into the vertex batch, or draw the
+// glyph's image part through the device's part routines for the gradient forms.
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +9,7 @@
 #include "runner/draw/draw_depth.h"
 #include "runner/draw/fonts.h"
 #include "runner/graphics/texture_table.h"
+#include "runner/graphics/textured_quads.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -67,6 +68,47 @@ void PutQuad(const GlyphTexture& t, float left, float top, float right, float bo
   v[5] = v[0];
 }
 
+// What every glyph quad of one line shares: the texture, the SDF margin, the quad pad and
+// where the glyph images sit (a page entry's region, or cache cells with no padding to sample).
+struct QuadFrame {
+  GlyphTexture t;
+  float s = 0.0f, pad = 0.0f, pageX = 0.0f, pageY = 0.0f, uvPad = 0.0f;
+  explicit QuadFrame(const CFontBw* font) : t(FontTexture(font)) {
+    s = font->sdfEnabled ? static_cast<float>(font->sdfSpread) : 0.0f;
+    pad = font->quadPad;
+    if (font->pageEntry != nullptr) {
+      pageX = font->pageEntry->x;
+      pageY = font->pageEntry->y;
+      uvPad = pad;
+    }
+  }
+  // Whether the glyph has an image to draw (a run-time glyph the cache had no room for has
+  // none).
+  static bool Visible(const FontGlyph* g) { return g->width * g->height > 0 && g->x >= 0 && g->y >= 0; }
+  void UV(const FontGlyph* g, float* uL, float* vT, float* uR, float* vB) const {
+    const float left = pageX + g->x - 1.0f - uvPad, top = pageY + g->y - 1.0f - uvPad;
+    *uL = left * t.texelW;
+    *vT = top * t.texelH;
+    *uR = (left + g->width + 2.0f + 2.0f * uvPad) * t.texelW;
+    *vB = (top + g->height + 2.0f + 2.0f * uvPad) * t.texelH;
+  }
+};
+
+// The gradient forms draw each glyph's image part through the device's part routines: the page
+// entry's at the font's scale, or the run-time texture's at the given scale.
+void DrawPart(const CFontBw* font, const FontGlyph* g, float x, float y, float xs, float ys,
+              float radians, const uint32_t c[4], float alpha) {
+  const float left = g->x - 1.0f, top = g->y - 1.0f;
+  const float w = g->width + 2.0f, h = g->height + 2.0f;
+  if (font->pageEntry != nullptr) {
+    GR_TPE_DrawGeneral(const_cast<TexturePageEntry*>(font->pageEntry), left, top, w, h, x, y, xs,
+                       ys, radians, c[0], c[1], c[2], c[3], alpha);
+  } else {
+    GR_Texture_DrawGeneral(font->textureIndex, left, top, w, h, x, y, xs, ys, radians, c[0], c[1],
+                           c[2], c[3], alpha);
+  }
+}
+
 // Position along a line of width w; a line of width 0 stays at its left colour rather than
 // dividing by zero.
 float Along(float p, float w) { return w != 0.0f ? p / w : 0.0f; }
@@ -77,15 +119,9 @@ void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, 
   namespace d = bw::font_draw_text_detail;
   if (text == nullptr) return;
   if (spriteIndex < 0) {
-    const d::GlyphTexture t = d::FontTexture(this);
-    if (t.texture == nullptr) return;
-    const float s = sdfEnabled ? static_cast<float>(sdfSpread) : 0.0f;
-    const float pad = quadPad;
+    const d::QuadFrame q(this);
+    if (q.t.texture == nullptr) return;
     const float top0 = y - static_cast<float>(ascenderOffset) * scaleY;
-    const float pageX = pageEntry != nullptr ? pageEntry->x : 0.0f;
-    const float pageY = pageEntry != nullptr ? pageEntry->y : 0.0f;
-    // Run-time glyph images sit in cache cells with no padding around them to sample.
-    const float uvPad = pageEntry != nullptr ? pad : 0.0f;
     const uint32_t word = d::ColourWord(colour, alpha);
     float pen = x;
     const FontGlyph* previous = nullptr;
@@ -98,17 +134,14 @@ void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, 
       if (g->kerningCount > 0 && previous != nullptr) {
         if (const FontKerningPair* k = FindKerning(previous->character, g)) pen += k->amount * scaleX;
       }
-      // A run-time glyph the cache had no room for has no image to draw.
-      if (g->width * g->height > 0 && g->x >= 0 && g->y >= 0) {
-        const float left = pen + (g->offset - s) * scaleX - 1.0f - pad;
-        const float right = pen + (g->offset - s) * scaleX - 1.0f + pad + (g->width + 2) * scaleX;
-        const float top = top0 + (g->yOffset - s) * scaleY - 1.0f - pad;
-        const float bottom = top + 2.0f * pad + (g->height + 2) * scaleY;
-        const float uL = pageX + g->x - 1.0f - uvPad, vT = pageY + g->y - 1.0f - uvPad;
-        const float uR = uL + g->width + 2.0f + 2.0f * uvPad;
-        const float vB = vT + g->height + 2.0f + 2.0f * uvPad;
-        d::PutQuad(t, left, top, right, bottom, uL * t.texelW, vT * t.texelH, uR * t.texelW,
-                   vB * t.texelH, word);
+      if (d::QuadFrame::Visible(g)) {
+        const float left = pen + (g->offset - q.s) * scaleX - 1.0f - q.pad;
+        const float right = pen + (g->offset - q.s) * scaleX - 1.0f + q.pad + (g->width + 2) * scaleX;
+        const float top = top0 + (g->yOffset - q.s) * scaleY - 1.0f - q.pad;
+        const float bottom = top + 2.0f * q.pad + (g->height + 2) * scaleY;
+        float uL, vT, uR, vB;
+        q.UV(g, &uL, &vT, &uR, &vB);
+        d::PutQuad(q.t, left, top, right, bottom, uL, vT, uR, vB, word);
       }
       pen += g->shift * scaleX;
       previous = g;
@@ -133,9 +166,37 @@ void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, 
 void CFontBw::DrawTextColour(float x, float y, const uint32_t* text, uint32_t c1, uint32_t c2,
                              uint32_t c3, uint32_t c4, float alpha) {
   namespace d = bw::font_draw_text_detail;
-  CSprite* sprite = d::FontSprite(this);
-  if (text == nullptr || sprite == nullptr) return;
+  if (text == nullptr) return;
   const float lineWidth = static_cast<float>(MeasureLine(text, 0.0f));
+  if (spriteIndex < 0) {
+    if (GetTexture() < 0) return;
+    const float s = sdfEnabled ? static_cast<float>(sdfSpread) : 0.0f;
+    const float top0 = y - static_cast<float>(ascenderOffset) * scaleY;
+    // Page parts are drawn at the font's scale, run-time texture parts at their own size.
+    const float xs = pageEntry != nullptr ? scaleX : 1.0f, ys = pageEntry != nullptr ? scaleY : 1.0f;
+    float pen = x, along = 0.0f;
+    const FontGlyph* previous = nullptr;
+    for (const uint32_t* c = text; *c != 0; ++c) {
+      const FontGlyph* g = GetGlyph(*c, true);
+      if (g == nullptr) continue;  // kerning goes on against the last glyph found
+      if (g->kerningCount > 0 && previous != nullptr) {
+        if (const FontKerningPair* k = FindKerning(previous->character, g)) pen += k->amount * scaleX;
+      }
+      const float step = g->shift * scaleX;
+      if (d::QuadFrame::Visible(g)) {
+        const d::Corners k = d::Gradient(c1, c2, c3, c4, d::Along(along, lineWidth),
+                                         d::Along(along + step, lineWidth));
+        d::DrawPart(this, g, pen + g->offset - s - 1.0f, top0 - 1.0f - s + g->yOffset, xs, ys,
+                    0.0f, k.c, alpha);
+      }
+      pen += step;
+      along += step;
+      previous = g;
+    }
+    return;
+  }
+  CSprite* sprite = d::FontSprite(this);
+  if (sprite == nullptr) return;
   float penX = x - sprite->xOrigin * scaleX;
   const float penY = y - sprite->yOrigin * scaleY;
   float along = 0.0f;
@@ -158,13 +219,45 @@ void CFontBw::DrawTextColour(float x, float y, const uint32_t* text, uint32_t c1
 }
 
 void CFontBw::DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t colour,
-                             float alpha, float characterSpacing, float, bool baseline,
-                             const FontEffectSettings*) {
+                             float alpha, float characterSpacing, float spaceSpacing,
+                             bool baseline, const FontEffectSettings*) {
   namespace d = bw::font_draw_text_detail;
+  if (text == nullptr) return;
+  if (baseline) y += static_cast<float>(lineHeight - ascender - ascenderOffset) * scaleY;
+  if (spriteIndex < 0) {
+    const d::QuadFrame q(this);
+    if (q.t.texture == nullptr) return;
+    const uint32_t word = d::ColourWord(colour, alpha);
+    float pen = x;
+    const FontGlyph* previous = nullptr;
+    for (const uint32_t* c = text; *c != 0; ++c) {
+      const FontGlyph* g = GetGlyph(*c, true);
+      if (g == nullptr) {
+        previous = nullptr;
+      } else {
+        if (g->kerningCount > 0 && previous != nullptr) {
+          if (const FontKerningPair* k = FindKerning(previous->character, g)) pen += k->amount * scaleX;
+        }
+        if (d::QuadFrame::Visible(g)) {
+          const float left = pen + (g->offset - q.s) * scaleX - 1.0f - q.pad;
+          const float right = left + 2.0f * q.pad + (g->width + 2) * scaleX;
+          // Text elements place glyphs vertically unscaled.
+          const float top = y + g->yOffset - q.s - 1.0f - q.pad;
+          const float bottom = top + 2.0f * q.pad + (g->height + 2) * scaleY;
+          float uL, vT, uR, vB;
+          q.UV(g, &uL, &vT, &uR, &vB);
+          d::PutQuad(q.t, left, top, right, bottom, uL, vT, uR, vB, word);
+        }
+        pen += g->shift * scaleX;
+        previous = g;
+      }
+      pen += characterSpacing;
+      if (*c == d::kSpace) pen += spaceSpacing;
+    }
+    return;
+  }
   CSprite* sprite = d::FontSprite(this);
-  if (text == nullptr || sprite == nullptr) return;
-  // Sprite fonts carry no ascender: the baseline lies at the line height.
-  if (baseline) y += static_cast<float>(lineHeight) * scaleY;
+  if (sprite == nullptr) return;
   float pen = x + sprite->xOrigin * scaleX;
   const float penY = y + sprite->yOrigin * scaleY;
   for (const uint32_t* c = text; *c != 0; ++c) {
@@ -183,10 +276,68 @@ void CFontBw::DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t co
 void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float xScale,
                                   float yScale, float angle, uint32_t colour, float alpha) {
   namespace d = bw::font_draw_text_detail;
-  CSprite* sprite = d::FontSprite(this);
-  if (text == nullptr || sprite == nullptr) return;
+  if (text == nullptr) return;
   const float radians = angle * d::kDegreesToRadians;
   const float sn = std::sin(radians), cs = std::cos(radians);
+  if (spriteIndex < 0) {
+    const d::QuadFrame q(this);
+    if (q.t.texture == nullptr) return;
+    const uint32_t word = d::ColourWord(colour, alpha);
+    const bool upright = std::fabs(radians) < 0.001f;
+    const float ascent = static_cast<float>(ascenderOffset) * yScale;
+    float penX = upright ? x : x - ascent * sn;
+    float penY = upright ? y - ascent : y - ascent * cs;
+    const FontGlyph* previous = nullptr;
+    for (const uint32_t* c = text; *c != 0; ++c) {
+      const FontGlyph* g = GetGlyph(*c, true);
+      if (g == nullptr) continue;  // kerning goes on against the last glyph found
+      if (g->kerningCount > 0 && previous != nullptr) {
+        if (const FontKerningPair* k = FindKerning(previous->character, g)) {
+          penX += k->amount * xScale * cs;
+          penY -= k->amount * xScale * sn;
+        }
+      }
+      if (d::QuadFrame::Visible(g)) {
+        float uL, vT, uR, vB;
+        q.UV(g, &uL, &vT, &uR, &vB);
+        const float u0 = (g->offset - q.s - 1.0f) * xScale, v0 = (g->yOffset - q.s - 1.0f) * yScale;
+        const float w = (g->width + 2) * xScale, h = (g->height + 2) * yScale;
+        if (upright) {
+          const float left = penX + u0 - q.pad, top = penY + v0 - q.pad;
+          d::PutQuad(q.t, left, top, left + w + 2.0f * q.pad, top + h + 2.0f * q.pad, uL, vT, uR,
+                     vB, word);
+        } else {
+          // A local point (u, v) from the pen lands at (pen x + u cs + v sn, pen y - u sn + v cs);
+          // the pad widens the two top corners up-left and the two bottom ones down-right.
+          auto at = [&](float u, float v, float p, float* px, float* py) {
+            *px = penX + u * cs + v * sn + p;
+            *py = penY - u * sn + v * cs + p;
+          };
+          float x0, y0, x1, y1, x2, y2, x3, y3;
+          at(u0, v0, -q.pad, &x0, &y0);
+          at(u0 + w, v0, -q.pad, &x1, &y1);
+          at(u0 + w, v0 + h, q.pad, &x2, &y2);
+          at(u0, v0 + h, q.pad, &x3, &y3);
+          auto* v = static_cast<Graphics::TexturedVertex*>(
+              Graphics::AllocVerts(4, q.t.texture, Graphics::kFormatTextured, 6));
+          const float z = bw::Draw_GetDepth();
+          v[0] = {uL, vT, word, x0, y0, z};
+          v[1] = {uR, vT, word, x1, y1, z};
+          v[2] = {uR, vB, word, x2, y2, z};
+          v[3] = v[2];
+          v[4] = {uL, vB, word, x3, y3, z};
+          v[5] = v[0];
+        }
+      }
+      const float advance = g->shift * xScale;
+      penX += advance * cs;
+      penY -= advance * sn;
+      previous = g;
+    }
+    return;
+  }
+  CSprite* sprite = d::FontSprite(this);
+  if (sprite == nullptr) return;
   float penX = x, penY = y;
   for (const uint32_t* c = text; *c != 0; ++c) {
     const FontGlyph* g = GetGlyph(*c, true);
@@ -207,11 +358,43 @@ void CFontBw::DrawTextTransformedColour(float x, float y, const uint32_t* text, 
                                         float yScale, float angle, uint32_t c1, uint32_t c2,
                                         uint32_t c3, uint32_t c4, float alpha) {
   namespace d = bw::font_draw_text_detail;
-  CSprite* sprite = d::FontSprite(this);
-  if (text == nullptr || sprite == nullptr) return;
+  if (text == nullptr) return;
   const float lineWidth = static_cast<float>(MeasureLine(text, 0.0f));
   const float radians = angle * d::kDegreesToRadians;
   const float sn = std::sin(radians), cs = std::cos(radians);
+  if (spriteIndex < 0) {
+    if (GetTexture() < 0) return;
+    const float s = sdfEnabled ? static_cast<float>(sdfSpread) : 0.0f;
+    const float ascent = static_cast<float>(ascenderOffset) * yScale;
+    float penX = x - ascent * sn, penY = y - ascent * cs, along = 0.0f;
+    const FontGlyph* previous = nullptr;
+    for (const uint32_t* c = text; *c != 0; ++c) {
+      const FontGlyph* g = GetGlyph(*c, true);
+      if (g == nullptr) continue;
+      if (g->kerningCount > 0 && previous != nullptr) {
+        if (const FontKerningPair* k = FindKerning(previous->character, g)) {
+          penX += k->amount * xScale * cs;
+          penY -= k->amount * xScale * sn;
+        }
+      }
+      const float step = g->shift * scaleX;
+      if (d::QuadFrame::Visible(g)) {
+        const d::Corners k = d::Gradient(c1, c2, c3, c4, d::Along(along, lineWidth),
+                                         d::Along(along + step, lineWidth));
+        const float u = (g->offset - s - 1.0f) * xScale, v = (g->yOffset - s - 1.0f) * yScale;
+        d::DrawPart(this, g, penX + u * cs + v * sn, penY - u * sn + v * cs, xScale, yScale,
+                    radians, k.c, alpha);
+      }
+      const float advance = g->shift * xScale;
+      penX += advance * cs;
+      penY -= advance * sn;
+      along += step;
+      previous = g;
+    }
+    return;
+  }
+  CSprite* sprite = d::FontSprite(this);
+  if (sprite == nullptr) return;
   // Back by the sprite's origin along the rotated axes: the general renderer places the frame's
   // corner, not its origin.
   const float ox = sprite->xOrigin * xScale, oy = sprite->yOrigin * yScale;

@@ -230,6 +230,50 @@ TEST_F(TextDraw, RunTimeFontGlyphsAreQuadsFromTheGlyphCache) {
   EXPECT_EQ(LitBox()[0], one[0] + 20 - advance / 2);
 }
 
+TEST_F(TextDraw, RunTimeFontGlyphsInEveryForm) {
+  const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
+  ASSERT_GE(font, 0);
+  Text_SetFont(font);
+  const int32_t advance = Font_Get(font)->GetCharAdvance('I');
+  Call("draw_text", {Num(10), Num(10), Str("I")});
+  const std::vector<int32_t> plain = LitBox();
+  ASSERT_GE(plain[0], 10);
+  const int32_t barW = plain[2] - plain[0] + 1, barH = plain[3] - plain[1] + 1;
+  Discard();
+  // Twice as wide, same rows.
+  Call("draw_text_transformed", {Num(10), Num(10), Str("I"), Num(2), Num(1), Num(0)});
+  const std::vector<int32_t> wide = LitBox();
+  EXPECT_NEAR(wide[2] - wide[0] + 1, 2 * barW, 2);
+  EXPECT_EQ(wide[1], plain[1]);
+  EXPECT_EQ(wide[3], plain[3]);
+  Discard();
+  // Turned a quarter, the bar lies along x, above the anchor's row.
+  Call("draw_text_transformed", {Num(10), Num(50), Str("I"), Num(1), Num(1), Num(90)});
+  const std::vector<int32_t> turned = LitBox();
+  EXPECT_NEAR(turned[2] - turned[0] + 1, barH, 2);
+  EXPECT_NEAR(turned[3] - turned[1] + 1, barW, 2);
+  EXPECT_LE(turned[3], 50);
+  Discard();
+  // The gradient forms draw the same glyph in place, here red and then under rotation.
+  Call("draw_text_colour", {Num(10), Num(10), Str("I"), Num(R), Num(R), Num(R), Num(R), Num(1)});
+  EXPECT_EQ(LitBox(), plain);
+  Discard();
+  Call("draw_text_transformed_colour", {Num(10), Num(50), Str("I"), Num(1), Num(1), Num(90),
+                                        Num(R), Num(R), Num(R), Num(R), Num(1)});
+  const std::vector<int32_t> turnedColour = LitBox();
+  EXPECT_NEAR(turnedColour[0], turned[0], 1);
+  EXPECT_NEAR(turnedColour[3], turned[3], 1);
+  Discard();
+  // A laid-out element: the character spacing moves the second glyph on.
+  TStringList list;
+  float widest = 0, total = 0;
+  Text_LayoutElement("II", &list, 100, 100, 0, false, 5, 0, 0, &widest, &total);
+  Text_DrawLayout(10, 10, &list, 5, nullptr, false);
+  const std::vector<int32_t> spaced = LitBox();
+  EXPECT_EQ(spaced[0], plain[0]);
+  EXPECT_EQ(spaced[2], plain[2] + advance + 5);
+}
+
 TEST_F(TextDraw, TheFontsScaleWidensGlyphsAndAdvancesFromTheSameStart) {
   Font_Get(boxed_)->scaleX = 2.0f;
   Call("draw_text", {Num(10), Num(10), Str("AB")});
