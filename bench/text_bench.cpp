@@ -2,9 +2,8 @@
 // presented every frame, beside LOVE 11 drawing the same page with a 16-pixel font (kit
 // bench/love/text) in the same run. Reports glyphs per millisecond of both and their ratio.
 //
-// The runner draws with a sprite font whose glyphs are 9 x 16 frames of one texture page: the
-// glyph path of every font kind ends in one textured quad per glyph in the vertex batch. Both
-// sides are bound by the software rasteriser's fill, not by laying out or batching glyphs.
+// Both draw DejaVu Sans rendered at run time into a glyph texture. Both sides are bound by the
+// software rasteriser's fill, not by laying out or batching glyphs.
 
 #include <benchmark/benchmark.h>
 
@@ -21,17 +20,14 @@
 #include "runner/draw/text_state.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
-#include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 #include "runner/main/main_loop.h"
-#include "runner/sprite/sprite.h"
-#include "runner/sprite/sprite_table.h"
 
 namespace bw::text_bench_detail {
 
 constexpr int32_t kWidth = 1280, kHeight = 720, kWarmup = 10, kLines = 40, kColumns = 120;
-constexpr int32_t kGlyphW = 9, kGlyphH = 16, kGlyphs = 94;
+constexpr int32_t kGlyphs = 94;
 const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 60;
 
 bool OpenDevice() {
@@ -65,37 +61,13 @@ std::string Page() {
   return page;
 }
 
-// A sprite of 94 frames, each a glyph-sized block in a cell of a 256 x 128 page (a glyph atlas
-// has power-of-two sides), and the font of characters "!" to "~" on it; returns the font index.
-int32_t MakeFont() {
-  constexpr int32_t kPageW = 256, kPageH = 128, kCell = 16;
-  std::vector<uint32_t> page(static_cast<size_t>(kPageW * kPageH), 0xffffffffu);
-  const int32_t texture = GR_Texture_CreateFromData(
-      kPageW, kPageH, reinterpret_cast<const uint8_t*>(page.data()),
-      static_cast<uint32_t>(page.size() * 4), 6);
-  CSprite* s = Sprite_Get(Sprite_AddNew());
-  s->kind = SpriteKind::Bitmap;
-  s->width = kGlyphW;
-  s->height = kGlyphH;
-  s->cullRadius = 20;
-  s->frameCount = kGlyphs;
-  auto** frames = new const TexturePageEntry*[kGlyphs];
-  for (int16_t i = 0; i < kGlyphs; ++i) {
-    const auto x = static_cast<int16_t>(i % (kPageW / kCell) * kCell);
-    const auto y = static_cast<int16_t>(i / (kPageW / kCell) * kCell);
-    frames[i] = new TexturePageEntry{x, y, kGlyphW, kGlyphH, 0, 0, kGlyphW, kGlyphH, kGlyphW,
-                                     kGlyphH, static_cast<int16_t>(texture)};
-  }
-  s->frames = frames;
-  s->frameEntryCount = kGlyphs;
-  s->ownsFrames = true;
-  std::string characters;
-  for (int c = 33; c < 33 + kGlyphs; ++c) characters += char(c);
-  return Font_AddSpriteExt(s->index, characters.c_str(), false, 0);
-}
+// The runner's font: DejaVu Sans rasterised at run time; 12 points at 96 dpi is the peer's
+// 16 pixels.
+int32_t MakeFont() { return Font_Add("DejaVuSans.ttf", 12, false, false, 32, 127); }
 
 double RunnerFrameMs(const std::string& page) {
   const int32_t font = MakeFont();
+  if (font < 0) return -1;
   Text_SetFont(font);
   // The peer samples its glyphs bilinearly; so does the runner here.
   const bool interpolating = GR_IsTextureInterpolating();
@@ -155,8 +127,12 @@ void BM_TextPageVersusLove(benchmark::State& state) {
       const double l = LoveFrameMs();
       if (l > 0 && l < love) love = l;
       const double o = RunnerFrameMs(page);
-      if (o < ours) ours = o;
+      if (o > 0 && o < ours) ours = o;
     }
+  }
+  if (ours == 1e30) {
+    state.SkipWithError("DejaVuSans.ttf not found");
+    return;
   }
   state.counters["runner_ms_per_frame"] = ours;
   state.counters["runner_glyphs_per_ms"] = glyphs / ours;
