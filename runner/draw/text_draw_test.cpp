@@ -230,6 +230,22 @@ TEST_F(TextDraw, RunTimeFontGlyphsAreQuadsFromTheGlyphCache) {
   EXPECT_EQ(LitBox()[0], one[0] + 20 - advance / 2);
 }
 
+TEST_F(TextDraw, RunTimeFontLinesAreKerned) {
+  const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
+  ASSERT_GE(font, 0);
+  Text_SetFont(font);
+  CFontBw* f = Font_Get(font);
+  const FontKerningPair* pair = f->FindKerning('A', f->GetGlyph('V', true));
+  ASSERT_NE(pair, nullptr) << "DejaVu Sans kerns A before V";
+  ASSERT_NE(pair->amount, 0);
+  const int32_t vAt = 2 + f->GetCharAdvance('A') + pair->amount;
+  Call("draw_text", {Num(vAt), Num(10), Str("V")});
+  const std::vector<int32_t> alone = LitBox();
+  Discard();
+  Call("draw_text", {Num(2), Num(10), Str("AV")});
+  EXPECT_EQ(LitBox()[2], alone[2]);
+}
+
 TEST_F(TextDraw, RunTimeFontGlyphsInEveryForm) {
   const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
   ASSERT_GE(font, 0);
