@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "runner/draw/text_standin.h"
+#include "runner/draw/text_draw.h"
+#include "runner/draw/text_measure.h"
 #include "runner/builtins/highscore.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"

@@ -118,6 +118,24 @@ class CFontBw {
   bool LoadFreeType(const char* fileName);
   // Run-time fonts: puts the glyph into the glyph cache when it is not there and stamps its slot.
   void CacheGlyph(FontGlyph* glyph);
+
+  // ---- measuring (font_measure.cpp) and drawing lines of code points (font_draw_text.cpp) ----
+ public:
+  int32_t GetCharAdvance(uint32_t character) const;
+  int32_t MeasureLine(const uint32_t* text, float spacing) const;
+  int32_t GetLineHeight(const char* text = nullptr) const;
+  float MeasureRun(const uint32_t* codes, int32_t count, float spacing) const;
+  void DrawText(float x, float y, const uint32_t* text, uint32_t colour, float alpha);
+  void DrawTextColour(float x, float y, const uint32_t* text, uint32_t c1, uint32_t c2,
+                      uint32_t c3, uint32_t c4, float alpha);
+  void DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t colour, float alpha,
+                      float characterSpacing, float spaceSpacing, bool baseline,
+                      const FontEffectSettings* settings);
+  void DrawTextTransformed(float x, float y, const uint32_t* text, float xScale, float yScale,
+                           float angle, uint32_t colour, float alpha);
+  void DrawTextTransformedColour(float x, float y, const uint32_t* text, float xScale,
+                                 float yScale, float angle, uint32_t c1, uint32_t c2, uint32_t c3,
+                                 uint32_t c4, float alpha);
 };
 
 // The switch that font_add_enable_aa sets: fonts made while it is on are smoothed.

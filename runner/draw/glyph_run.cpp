@@ -22,11 +22,9 @@ const FontGlyph* Font_FindGlyph(const CFontBw* font, uint32_t character) {
 float CFontGM::MeasureGlyphRun(const CFontBw* font, const uint32_t* codes, int32_t count,
                                float spacing) {
   if (font == nullptr || codes == nullptr || count <= 0) return 0.0f;
-  constexpr uint32_t kMissingGlyph = 0x25AF;
   float width = 0.0f;
   for (int32_t i = 0; i < count && codes[i] != 0; ++i) {
-    const FontGlyph* glyph = bw::Font_FindGlyph(font, codes[i]);
-    if (glyph == nullptr && codes[i] != kMissingGlyph) glyph = bw::Font_FindGlyph(font, kMissingGlyph);
+    const FontGlyph* glyph = font->GetGlyph(codes[i]);
     if (glyph != nullptr) width += static_cast<float>(glyph->shift) * font->scaleX;
     if (i + 1 < count && codes[i + 1] != 0) width += spacing;
   }

@@ -9,6 +9,7 @@
 #include "runner/draw/sprite_info_builtins.h"
 #include "runner/draw/surface_builtins.h"
 #include "runner/draw/surface_draw_builtins.h"
+#include "runner/draw/text_builtins.h"
 #include "runner/draw/texture_builtins.h"
 #include "runner/sprite/skeleton_builtins.h"
 
@@ -31,7 +32,7 @@ void GraphicsBuiltins_Register() {
 
   SurfaceDrawBuiltins_Register();  // surface drawing
 
-  // text:                    TextBuiltins_Register();
+  TextBuiltins_Register();
 
   FontGraphicsBuiltins_Register();
 

@@ -6,6 +6,7 @@
 #include "runner/draw/draw_frame_standin.h"
 #include "runner/draw/primitives_standin.h"
 #include "runner/draw/effects.h"
+#include "runner/draw/text_state.h"
 #include "runner/main/window_geometry.h"
 #include "runner/room/rooms.h"
 #include "runner/main/options.h"
@@ -316,6 +317,7 @@ void Game_Teardown() {
     if (h.roomEnd != nullptr) h.roomEnd(true);
     Window_SetCursor(0);
     EffectsManager::Clear();
+    Text_ResetState();
     TimeSource_DestroyTree(TIME_SOURCE_GAME);
     // The game's end silences every voice at once, without fades.
     if (bw::Audio_IsInitialised()) Audio_SoundStopAll(true);

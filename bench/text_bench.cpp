@@ -1,0 +1,149 @@
+// A page of text (40 lines of 120 characters) drawn with draw_text's path at 1280 x 720 and
+// presented every frame, beside LOVE 11 drawing the same page with a 16-pixel font (kit
+// bench/love/text) in the same run. Reports glyphs per millisecond of both and their ratio.
+//
+// Both draw DejaVu Sans rendered at run time into a glyph texture. Both sides are bound by the
+// software rasteriser's fill, not by laying out or batching glyphs.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/gl_device.h"
+#include "platform/sdl_window.h"
+#include "runner/draw/fonts.h"
+#include "runner/draw/text_draw.h"
+#include "runner/draw/text_state.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/view_area.h"
+#include "runner/main/main_loop.h"
+
+namespace bw::text_bench_detail {
+
+constexpr int32_t kWidth = 1280, kHeight = 720, kWarmup = 10, kLines = 40, kColumns = 120;
+constexpr int32_t kGlyphs = 94;
+const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 60;
+
+bool OpenDevice() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (!Window_Exists()) {
+    PlatformWindowSpec spec;
+    spec.width = kWidth;
+    spec.height = kHeight;
+    spec.hidden = true;
+    if (!PlatformWindow_Open(spec, nullptr)) return false;
+  } else {
+    PlatformWindow_SetClientSize(kWidth, kHeight);
+  }
+  if (!Device_Exists()) GR_D3D_Init(kWidth, kHeight, 0);
+  Frame_Timing().frameLimiting = false;
+  Device_SetTarget(0, 0, 0);
+  Device_SetViewport(0, 0, kWidth, kHeight, 0, 1);
+  Device_SetScissorRect(0, 0, kWidth, kHeight);
+  GR_SetViewArea(0, 0, kWidth, kHeight, 0);
+  return Device_Exists();
+}
+
+// The page both sides draw: printable characters in turn, a space every eighth column.
+std::string Page() {
+  std::string page;
+  int k = 0;
+  for (int line = 0; line < kLines; ++line) {
+    if (line > 0) page += '\n';
+    for (int c = 1; c <= kColumns; ++c) page += c % 8 == 0 ? ' ' : char(33 + k++ % kGlyphs);
+  }
+  return page;
+}
+
+// The runner's font: DejaVu Sans rasterised at run time; 12 points at 96 dpi is the peer's
+// 16 pixels.
+int32_t MakeFont() { return Font_Add("DejaVuSans.ttf", 12, false, false, 32, 127); }
+
+double RunnerFrameMs(const std::string& page) {
+  const int32_t font = MakeFont();
+  if (font < 0) return -1;
+  Text_SetFont(font);
+  // The peer samples its glyphs bilinearly; so does the runner here.
+  const bool interpolating = GR_IsTextureInterpolating();
+  GR_SetTextureInterpolation(true);
+  std::chrono::steady_clock::time_point t0;
+  for (int frame = 0; frame < kWarmup + kFrames; ++frame) {
+    if (frame == kWarmup) {
+      GlDevice_Finish();
+      t0 = std::chrono::steady_clock::now();
+    }
+    GR_BeginFrame();
+    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+    Text_Draw(0, 0, page.c_str(), -1, -1);
+    GR_EndFrame(true);
+  }
+  GlDevice_Finish();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  GR_SetTextureInterpolation(interpolating);
+  Text_ResetState();
+  Font_Delete(font);
+  return ms / kFrames;
+}
+
+double LoveFrameMs() {
+  if (const char* peer = std::getenv("BW_BENCH_PEER"); peer != nullptr && std::string(peer) == "none") return -1;
+  const char* kit = std::getenv("BW_LOVE_TEXT");
+  // The kit sits beside this file.
+  std::string here = __FILE__;
+  here = here.substr(0, here.find_last_of('/'));
+  const std::string dir = kit != nullptr ? kit : here + "/love/text";
+  const std::string command = "SDL_VIDEODRIVER=offscreen LINES=" + std::to_string(kLines) +
+                              " COLUMNS=" + std::to_string(kColumns) +
+                              " FRAMES=" + std::to_string(kFrames) + " love " + dir + " 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return -1;
+  char line[256];
+  double ms = -1;
+  while (std::fgets(line, sizeof line, p) != nullptr) {
+    int glyphs = 0;
+    double frameMs = 0;
+    if (std::sscanf(line, "love text: %d glyphs, %lf ms/frame", &glyphs, &frameMs) == 2) ms = frameMs;
+  }
+  pclose(p);
+  return ms;
+}
+
+void BM_TextPageVersusLove(benchmark::State& state) {
+  if (!OpenDevice()) {
+    state.SkipWithError("no device");
+    return;
+  }
+  const std::string page = Page();
+  const double glyphs = kLines * kColumns;
+  double ours = 1e30, love = 1e30;
+  for (auto _ : state) {
+    for (int round = 0; round < 2; ++round) {
+      const double l = LoveFrameMs();
+      if (l > 0 && l < love) love = l;
+      const double o = RunnerFrameMs(page);
+      if (o > 0 && o < ours) ours = o;
+    }
+  }
+  if (ours == 1e30) {
+    state.SkipWithError("DejaVuSans.ttf not found");
+    return;
+  }
+  state.counters["runner_ms_per_frame"] = ours;
+  state.counters["runner_glyphs_per_ms"] = glyphs / ours;
+  if (love < 1e30) {
+    state.counters["love_ms_per_frame"] = love;
+    state.counters["love_glyphs_per_ms"] = glyphs / love;
+    state.counters["ratio"] = love / ours;
+  } else {
+    state.counters["love_glyphs_per_ms"] = -1;  // LOVE not installed or its run failed
+  }
+}
+BENCHMARK(BM_TextPageVersusLove)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace bw::text_bench_detail

@@ -1,0 +1,422 @@
+// Drawing one line of code points with a font: plain, with a four-colour gradient, spaced for
+// text elements, and scaled and rotated. Sprite fonts draw a sprite frame per glyph; page and
+// run-time fonts put a textured quad per visible glyph into the vertex batch, or draw the
+// glyph's image part through the device's part routines for the gradient forms.
+#include <algorithm>
+#include <cmath>
+
+#include "runner/draw/colour.h"
+#include "runner/draw/draw_depth.h"
+#include "runner/draw/fonts.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/graphics/textured_quads.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+
+namespace bw::font_draw_text_detail {
+
+constexpr uint32_t kSpace = 32;
+constexpr float kDegreesToRadians = 0.017453292f;
+
+// The sprite of a sprite font, or null for other fonts and for a sprite deleted since.
+CSprite* FontSprite(const CFontBw* font) {
+  return font->spriteIndex >= 0 ? Sprite_Get(font->spriteIndex) : nullptr;
+}
+
+// The gradient's corner colours of a glyph spanning [a, b] of the line (0..1 each):
+// top-left, top-right, bottom-right, bottom-left.
+struct Corners {
+  uint32_t c[4];
+};
+Corners Gradient(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float a, float b) {
+  return {{Colour_Merge(c1, c2, a), Colour_Merge(c1, c2, b), Colour_Merge(c4, c3, b),
+           Colour_Merge(c4, c3, a)}};
+}
+// The colour word of a glyph quad: the colour with the alpha byte on top.
+uint32_t ColourWord(uint32_t colour, float alpha) {
+  const int32_t byte = std::clamp(static_cast<int32_t>(alpha * 255.0f), 0, 255);
+  return (colour & 0xFFFFFFu) | static_cast<uint32_t>(byte) << 24;
+}
+
+// The glyph texture of a page or run-time font, loaded, with its texel size; null texture when
+// the font has none.
+struct GlyphTexture {
+  GPUTexture* texture = nullptr;
+  float texelW = 0.0f, texelH = 0.0f;
+};
+GlyphTexture FontTexture(const CFontBw* font) {
+  const int32_t index = font->GetTexture();
+  if (index < 0 || !GR_Texture_EnsureLoaded(index, false, false, false, true)) return {};
+  const TextureEntry* e = GR_Texture_Get(index, false, false, false, true);
+  if (e == nullptr || e->texture == nullptr) return {};
+  return {e->texture, e->texelWidth, e->texelHeight};
+}
+
+// One glyph's quad as two triangles: top-left, top-right, bottom-right, bottom-right,
+// bottom-left, top-left.
+void PutQuad(const GlyphTexture& t, float left, float top, float right, float bottom, float uL,
+             float vT, float uR, float vB, uint32_t colour) {
+  auto* v = static_cast<Graphics::TexturedVertex*>(
+      Graphics::AllocVerts(4, t.texture, Graphics::kFormatTextured, 6));
+  const float z = bw::Draw_GetDepth();
+  v[0] = {uL, vT, colour, left, top, z};
+  v[1] = {uR, vT, colour, right, top, z};
+  v[2] = {uR, vB, colour, right, bottom, z};
+  v[3] = v[2];
+  v[4] = {uL, vB, colour, left, bottom, z};
+  v[5] = v[0];
+}
+
+// What every glyph quad of one line shares: the texture, the SDF margin, the quad pad and
+// where the glyph images sit (a page entry's region, or cache cells with no padding to sample).
+struct QuadFrame {
+  GlyphTexture t;
+  float s = 0.0f, pad = 0.0f, pageX = 0.0f, pageY = 0.0f, uvPad = 0.0f;
+  explicit QuadFrame(const CFontBw* font) : t(FontTexture(font)) {
+    s = font->sdfEnabled ? static_cast<float>(font->sdfSpread) : 0.0f;
+    pad = font->quadPad;
+    if (font->pageEntry != nullptr) {
+      pageX = font->pageEntry->x;
+      pageY = font->pageEntry->y;
+      uvPad = pad;
+    }
+  }
+  // Whether the glyph has an image to draw (a run-time glyph the cache had no room for has
+  // none).
+  static bool Visible(const FontGlyph* g) { return g->width * g->height > 0 && g->x >= 0 && g->y >= 0; }
+  void UV(const FontGlyph* g, float* uL, float* vT, float* uR, float* vB) const {
+    const float left = pageX + g->x - 1.0f - uvPad, top = pageY + g->y - 1.0f - uvPad;
+    *uL = left * t.texelW;
+    *vT = top * t.texelH;
+    *uR = (left + g->width + 2.0f + 2.0f * uvPad) * t.texelW;
+    *vB = (top + g->height + 2.0f + 2.0f * uvPad) * t.texelH;
+  }
+};
+
+// The gradient forms draw each glyph's image part through the device's part routines: the page
+// entry's at the font's scale, or the run-time texture's at the given scale.
+void DrawPart(const CFontBw* font, const FontGlyph* g, float x, float y, float xs, float ys,
+              float radians, const uint32_t c[4], float alpha) {
+  const float left = g->x - 1.0f, top = g->y - 1.0f;
+  const float w = g->width + 2.0f, h = g->height + 2.0f;
+  if (font->pageEntry != nullptr) {
+    GR_TPE_DrawGeneral(const_cast<TexturePageEntry*>(font->pageEntry), left, top, w, h, x, y, xs,
+                       ys, radians, c[0], c[1], c[2], c[3], alpha);
+  } else {
+    GR_Texture_DrawGeneral(font->textureIndex, left, top, w, h, x, y, xs, ys, radians, c[0], c[1],
+                           c[2], c[3], alpha);
+  }
+}
+
+// Position along a line of width w; a line of width 0 stays at its left colour rather than
+// dividing by zero.
+float Along(float p, float w) { return w != 0.0f ? p / w : 0.0f; }
+
+}  // namespace bw::font_draw_text_detail
+
+void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, float alpha) {
+  namespace d = bw::font_draw_text_detail;
+  if (text == nullptr) return;
+  if (spriteIndex < 0) {
+    const d::QuadFrame q(this);
+    if (q.t.texture == nullptr) return;
+    const float top0 = y - static_cast<float>(ascenderOffset) * scaleY;
+    const uint32_t word = d::ColourWord(colour, alpha);
+    float pen = x;
+    const FontGlyph* previous = nullptr;
+    for (const uint32_t* c = text; *c != 0; ++c) {
+      const FontGlyph* g = GetGlyph(*c, true);
+      if (g == nullptr) {
+        previous = nullptr;
+        continue;
+      }
+      if (g->kerningCount > 0 && previous != nullptr) {
+        if (const FontKerningPair* k = FindKerning(previous->character, g)) pen += k->amount * scaleX;
+      }
+      if (d::QuadFrame::Visible(g)) {
+        const float left = pen + (g->offset - q.s) * scaleX - 1.0f - q.pad;
+        const float right = pen + (g->offset - q.s) * scaleX - 1.0f + q.pad + (g->width + 2) * scaleX;
+        const float top = top0 + (g->yOffset - q.s) * scaleY - 1.0f - q.pad;
+        const float bottom = top + 2.0f * q.pad + (g->height + 2) * scaleY;
+        float uL, vT, uR, vB;
+        q.UV(g, &uL, &vT, &uR, &vB);
+        d::PutQuad(q.t, left, top, right, bottom, uL, vT, uR, vB, word);
+      }
+      pen += g->shift * scaleX;
+      previous = g;
+    }
+    return;
+  }
+  CSprite* sprite = d::FontSprite(this);
+  if (sprite == nullptr) return;
+  float pen = x;
+  for (const uint32_t* c = text; *c != 0; ++c) {
+    const FontGlyph* g = GetGlyph(*c, true);
+    if (g == nullptr) continue;
+    if (*c != d::kSpace) {
+      sprite->RenderExt(static_cast<float>(g->width), pen + g->offset * scaleX,
+                        y + g->yOffset * scaleY, scaleX, scaleY, 0.0f,
+                        static_cast<int32_t>(colour & 0xFFFFFF), alpha);
+    }
+    pen += g->shift * scaleX;
+  }
+}
+
+void CFontBw::DrawTextColour(float x, float y, const uint32_t* text, uint32_t c1, uint32_t c2,
+                             uint32_t c3, uint32_t c4, float alpha) {
+  namespace d = bw::font_draw_text_detail;
+  if (text == nullptr) return;
+  const float lineWidth = static_cast<float>(MeasureLine(text, 0.0f));
+  if (spriteIndex < 0) {
+    if (GetTexture() < 0) return;
+    const float s = sdfEnabled ? static_cast<float>(sdfSpread) : 0.0f;
+    const float top0 = y - static_cast<float>(ascenderOffset) * scaleY;
+    // Page parts are drawn at the font's scale, run-time texture parts at their own size.
+    const float xs = pageEntry != nullptr ? scaleX : 1.0f, ys = pageEntry != nullptr ? scaleY : 1.0f;
+    float pen = x, along = 0.0f;
+    const FontGlyph* previous = nullptr;
+    for (const uint32_t* c = text; *c != 0; ++c) {
+      const FontGlyph* g = GetGlyph(*c, true);
+      if (g == nullptr) continue;  // kerning goes on against the last glyph found
+      if (g->kerningCount > 0 && previous != nullptr) {
+        if (const FontKerningPair* k = FindKerning(previous->character, g)) pen += k->amount * scaleX;
+      }
+      const float step = g->shift * scaleX;
+      if (d::QuadFrame::Visible(g)) {
+        const d::Corners k = d::Gradient(c1, c2, c3, c4, d::Along(along, lineWidth),
+                                         d::Along(along + step, lineWidth));
+        d::DrawPart(this, g, pen + g->offset - s - 1.0f, top0 - 1.0f - s + g->yOffset, xs, ys,
+                    0.0f, k.c, alpha);
+      }
+      pen += step;
+      along += step;
+      previous = g;
+    }
+    return;
+  }
+  CSprite* sprite = d::FontSprite(this);
+  if (sprite == nullptr) return;
+  float penX = x - sprite->xOrigin * scaleX;
+  const float penY = y - sprite->yOrigin * scaleY;
+  float along = 0.0f;
+  for (const uint32_t* c = text; *c != 0; ++c) {
+    const FontGlyph* g = GetGlyph(*c, true);
+    if (g == nullptr) continue;
+    const float advance = g->shift * scaleX;
+    if (*c != d::kSpace) {
+      const d::Corners k = d::Gradient(c1, c2, c3, c4, d::Along(along, lineWidth),
+                                       d::Along(along + advance, lineWidth));
+      sprite->RenderGeneral(static_cast<float>(g->width), 0.0f, 0.0f,
+                            static_cast<float>(sprite->width), static_cast<float>(sprite->height),
+                            penX + g->offset * scaleX, penY + g->yOffset * scaleY, scaleX, scaleY,
+                            0.0f, static_cast<int32_t>(k.c[0]), static_cast<int32_t>(k.c[1]),
+                            static_cast<int32_t>(k.c[2]), static_cast<int32_t>(k.c[3]), alpha);
+    }
+    penX += advance;
+    along += advance;
+  }
+}
+
+void CFontBw::DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t colour,
+                             float alpha, float characterSpacing, float spaceSpacing,
+                             bool baseline, const FontEffectSettings*) {
+  namespace d = bw::font_draw_text_detail;
+  if (text == nullptr) return;
+  if (baseline) y += static_cast<float>(lineHeight - ascender - ascenderOffset) * scaleY;
+  if (spriteIndex < 0) {
+    const d::QuadFrame q(this);
+    if (q.t.texture == nullptr) return;
+    const uint32_t word = d::ColourWord(colour, alpha);
+    float pen = x;
+    const FontGlyph* previous = nullptr;
+    for (const uint32_t* c = text; *c != 0; ++c) {
+      const FontGlyph* g = GetGlyph(*c, true);
+      if (g == nullptr) {
+        previous = nullptr;
+      } else {
+        if (g->kerningCount > 0 && previous != nullptr) {
+          if (const FontKerningPair* k = FindKerning(previous->character, g)) pen += k->amount * scaleX;
+        }
+        if (d::QuadFrame::Visible(g)) {
+          const float left = pen + (g->offset - q.s) * scaleX - 1.0f - q.pad;
+          const float right = left + 2.0f * q.pad + (g->width + 2) * scaleX;
+          // Text elements place glyphs vertically unscaled.
+          const float top = y + g->yOffset - q.s - 1.0f - q.pad;
+          const float bottom = top + 2.0f * q.pad + (g->height + 2) * scaleY;
+          float uL, vT, uR, vB;
+          q.UV(g, &uL, &vT, &uR, &vB);
+          d::PutQuad(q.t, left, top, right, bottom, uL, vT, uR, vB, word);
+        }
+        pen += g->shift * scaleX;
+        previous = g;
+      }
+      pen += characterSpacing;
+      if (*c == d::kSpace) pen += spaceSpacing;
+    }
+    return;
+  }
+  CSprite* sprite = d::FontSprite(this);
+  if (sprite == nullptr) return;
+  float pen = x + sprite->xOrigin * scaleX;
+  const float penY = y + sprite->yOrigin * scaleY;
+  for (const uint32_t* c = text; *c != 0; ++c) {
+    const FontGlyph* g = GetGlyph(*c, true);
+    if (g == nullptr) continue;
+    if (*c != d::kSpace) {
+      sprite->RenderExt(static_cast<float>(g->width), pen + g->offset * scaleX,
+                        penY + g->yOffset * scaleY, scaleX, scaleY, 0.0f,
+                        static_cast<int32_t>(colour & 0xFFFFFF), alpha);
+    }
+    // Sprite fonts take the character spacing only, never the space spacing.
+    pen += g->shift * scaleX + characterSpacing;
+  }
+}
+
+void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float xScale,
+                                  float yScale, float angle, uint32_t colour, float alpha) {
+  namespace d = bw::font_draw_text_detail;
+  if (text == nullptr) return;
+  const float radians = angle * d::kDegreesToRadians;
+  const float sn = std::sin(radians), cs = std::cos(radians);
+  if (spriteIndex < 0) {
+    const d::QuadFrame q(this);
+    if (q.t.texture == nullptr) return;
+    const uint32_t word = d::ColourWord(colour, alpha);
+    const bool upright = std::fabs(radians) < 0.001f;
+    const float ascent = static_cast<float>(ascenderOffset) * yScale;
+    float penX = upright ? x : x - ascent * sn;
+    float penY = upright ? y - ascent : y - ascent * cs;
+    const FontGlyph* previous = nullptr;
+    for (const uint32_t* c = text; *c != 0; ++c) {
+      const FontGlyph* g = GetGlyph(*c, true);
+      if (g == nullptr) continue;  // kerning goes on against the last glyph found
+      if (g->kerningCount > 0 && previous != nullptr) {
+        if (const FontKerningPair* k = FindKerning(previous->character, g)) {
+          penX += k->amount * xScale * cs;
+          penY -= k->amount * xScale * sn;
+        }
+      }
+      if (d::QuadFrame::Visible(g)) {
+        float uL, vT, uR, vB;
+        q.UV(g, &uL, &vT, &uR, &vB);
+        const float u0 = (g->offset - q.s - 1.0f) * xScale, v0 = (g->yOffset - q.s - 1.0f) * yScale;
+        const float w = (g->width + 2) * xScale, h = (g->height + 2) * yScale;
+        if (upright) {
+          const float left = penX + u0 - q.pad, top = penY + v0 - q.pad;
+          d::PutQuad(q.t, left, top, left + w + 2.0f * q.pad, top + h + 2.0f * q.pad, uL, vT, uR,
+                     vB, word);
+        } else {
+          // A local point (u, v) from the pen lands at (pen x + u cs + v sn, pen y - u sn + v cs);
+          // the pad widens the two top corners up-left and the two bottom ones down-right.
+          auto at = [&](float u, float v, float p, float* px, float* py) {
+            *px = penX + u * cs + v * sn + p;
+            *py = penY - u * sn + v * cs + p;
+          };
+          float x0, y0, x1, y1, x2, y2, x3, y3;
+          at(u0, v0, -q.pad, &x0, &y0);
+          at(u0 + w, v0, -q.pad, &x1, &y1);
+          at(u0 + w, v0 + h, q.pad, &x2, &y2);
+          at(u0, v0 + h, q.pad, &x3, &y3);
+          auto* v = static_cast<Graphics::TexturedVertex*>(
+              Graphics::AllocVerts(4, q.t.texture, Graphics::kFormatTextured, 6));
+          const float z = bw::Draw_GetDepth();
+          v[0] = {uL, vT, word, x0, y0, z};
+          v[1] = {uR, vT, word, x1, y1, z};
+          v[2] = {uR, vB, word, x2, y2, z};
+          v[3] = v[2];
+          v[4] = {uL, vB, word, x3, y3, z};
+          v[5] = v[0];
+        }
+      }
+      const float advance = g->shift * xScale;
+      penX += advance * cs;
+      penY -= advance * sn;
+      previous = g;
+    }
+    return;
+  }
+  CSprite* sprite = d::FontSprite(this);
+  if (sprite == nullptr) return;
+  float penX = x, penY = y;
+  for (const uint32_t* c = text; *c != 0; ++c) {
+    const FontGlyph* g = GetGlyph(*c, true);
+    if (g == nullptr) continue;
+    if (*c != d::kSpace) {
+      const float u = g->offset * xScale, v = g->yOffset * yScale;
+      sprite->RenderExt(static_cast<float>(g->width), penX + u * cs + v * sn,
+                        penY - u * sn + v * cs, xScale, yScale, angle,
+                        static_cast<int32_t>(colour & 0xFFFFFF), alpha);
+    }
+    const float advance = g->shift * xScale;
+    penX += advance * cs;
+    penY -= advance * sn;
+  }
+}
+
+void CFontBw::DrawTextTransformedColour(float x, float y, const uint32_t* text, float xScale,
+                                        float yScale, float angle, uint32_t c1, uint32_t c2,
+                                        uint32_t c3, uint32_t c4, float alpha) {
+  namespace d = bw::font_draw_text_detail;
+  if (text == nullptr) return;
+  const float lineWidth = static_cast<float>(MeasureLine(text, 0.0f));
+  const float radians = angle * d::kDegreesToRadians;
+  const float sn = std::sin(radians), cs = std::cos(radians);
+  if (spriteIndex < 0) {
+    if (GetTexture() < 0) return;
+    const float s = sdfEnabled ? static_cast<float>(sdfSpread) : 0.0f;
+    const float ascent = static_cast<float>(ascenderOffset) * yScale;
+    float penX = x - ascent * sn, penY = y - ascent * cs, along = 0.0f;
+    const FontGlyph* previous = nullptr;
+    for (const uint32_t* c = text; *c != 0; ++c) {
+      const FontGlyph* g = GetGlyph(*c, true);
+      if (g == nullptr) continue;
+      if (g->kerningCount > 0 && previous != nullptr) {
+        if (const FontKerningPair* k = FindKerning(previous->character, g)) {
+          penX += k->amount * xScale * cs;
+          penY -= k->amount * xScale * sn;
+        }
+      }
+      const float step = g->shift * scaleX;
+      if (d::QuadFrame::Visible(g)) {
+        const d::Corners k = d::Gradient(c1, c2, c3, c4, d::Along(along, lineWidth),
+                                         d::Along(along + step, lineWidth));
+        const float u = (g->offset - s - 1.0f) * xScale, v = (g->yOffset - s - 1.0f) * yScale;
+        d::DrawPart(this, g, penX + u * cs + v * sn, penY - u * sn + v * cs, xScale, yScale,
+                    radians, k.c, alpha);
+      }
+      const float advance = g->shift * xScale;
+      penX += advance * cs;
+      penY -= advance * sn;
+      along += step;
+      previous = g;
+    }
+    return;
+  }
+  CSprite* sprite = d::FontSprite(this);
+  if (sprite == nullptr) return;
+  // Back by the sprite's origin along the rotated axes: the general renderer places the frame's
+  // corner, not its origin.
+  const float ox = sprite->xOrigin * xScale, oy = sprite->yOrigin * yScale;
+  float penX = x - ox * cs - oy * sn, penY = y + ox * sn - oy * cs;
+  float along = 0.0f;
+  for (const uint32_t* c = text; *c != 0; ++c) {
+    const FontGlyph* g = GetGlyph(*c, true);
+    if (g == nullptr) continue;
+    const float step = g->shift * scaleX;
+    if (*c != d::kSpace) {
+      const d::Corners k = d::Gradient(c1, c2, c3, c4, d::Along(along, lineWidth),
+                                       d::Along(along + step, lineWidth));
+      const float u = g->offset * xScale, v = g->yOffset * yScale;
+      sprite->RenderGeneral(static_cast<float>(g->width), 0.0f, 0.0f,
+                            static_cast<float>(sprite->width), static_cast<float>(sprite->height),
+                            penX + u * cs + v * sn, penY - u * sn + v * cs, xScale, yScale, angle,
+                            static_cast<int32_t>(k.c[0]), static_cast<int32_t>(k.c[1]),
+                            static_cast<int32_t>(k.c[2]), static_cast<int32_t>(k.c[3]), alpha);
+    }
+    const float advance = g->shift * xScale;
+    penX += advance * cs;
+    penY -= advance * sn;
+    along += step;
+  }
+}

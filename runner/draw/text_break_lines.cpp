@@ -1,0 +1,103 @@
+#include "runner/draw/text_break_lines.h"
+
+#include "runner/draw/fonts.h"
+#include "runner/draw/string_list.h"
+#include "runner/draw/text_state.h"
+#include "runner/main/consoles.h"
+
+namespace bw::text_break_lines_detail {
+constexpr uint32_t kCR = 13, kLF = 10, kSpace = 32;
+constexpr int32_t kNoLimit = 10000000;
+bool IsBreak(uint32_t c) { return c == kCR || c == kLF; }
+}  // namespace bw::text_break_lines_detail
+
+// U+2007 (figure space) and U+00A0 (no-break space) are meant to hold words together, so they
+// are not whitespace here; the terminating 0 is.
+bool Text_IsWhitespace(uint32_t c) {
+  switch (c) {
+    case 0: case 9: case 10: case 11: case 12: case 13: case 32: case 0x85: case 0x1680:
+    case 0x180E: case 0x2028: case 0x2029: case 0x205F: case 0x3000:
+      return true;
+    default:
+      return (c >= 0x2000 && c <= 0x2006) || (c >= 0x2008 && c <= 0x200D);
+  }
+}
+
+void Text_BreakLines(const char* text, int32_t widthLimit, TStringList* list) {
+  namespace d = bw::text_break_lines_detail;
+  list->Clear();
+  const int32_t n = list->Decode(text);
+  if (n < 1) return;
+  uint32_t* buf = list->buffer;  // n code points and a 0 after them
+  const bool wrap = widthLimit >= 0;
+  const int32_t limit = wrap ? widthLimit : d::kNoLimit;
+  const CFontBw* font = wrap ? bw::Text_FontInUse() : nullptr;
+
+  int32_t lineStart = 0, pos = 0;
+  uint32_t previous = buf[0];
+  while (lineStart < n) {
+    int32_t width = 0;
+    if (!wrap) {
+      while (pos < n && !d::IsBreak(buf[pos])) previous = buf[++pos];
+    } else {
+      while (pos < n && width < limit && buf[pos] == d::kSpace) {
+        width += font->GetCharAdvance(d::kSpace);
+        ++pos;
+      }
+      while (pos < n && width < limit && !d::IsBreak(buf[pos])) {
+        width += font->GetCharAdvance(buf[pos]);
+        previous = buf[pos + 1];
+        ++pos;
+      }
+    }
+    // The second character of a CR-LF or LF-CR pair ends no line of its own.
+    const bool pairTail = (previous == d::kLF && buf[pos] == d::kCR) ||
+                          (previous == d::kCR && buf[pos] == d::kLF);
+    int32_t lineEnd = -1;
+    if (pairTail) {
+      // no line
+    } else if (!wrap) {
+      previous = buf[pos];
+      buf[pos] = 0;
+      list->Append(buf + lineStart);
+      lineEnd = pos;
+    } else {
+      if (width > limit) --pos;  // the character that crossed the limit starts the next line
+      if (d::IsBreak(buf[pos])) {
+        buf[pos] = 0;
+        list->Append(buf + lineStart);
+        lineEnd = pos;
+      } else if (pos == lineStart) {
+        bw::Console_Main()->Output("string \"%s\" with width %d - unable to fit\ncallstack - %s\n",
+                                   text, widthLimit, "");
+        return;
+      } else {
+        int32_t breakAt = pos;
+        if (pos != n && !Text_IsWhitespace(buf[pos]) && pos > lineStart) {
+          int32_t k = pos - 1;
+          while (k > lineStart && buf[k] != d::kSpace) --k;
+          if (k == lineStart) {
+            // The word is longer than the line: it stays whole and overflows.
+            while (!Text_IsWhitespace(buf[breakAt])) ++breakAt;
+          } else {
+            breakAt = k;
+          }
+        }
+        if (breakAt > lineStart) {
+          int32_t trailing = breakAt;
+          while (trailing > lineStart && Text_IsWhitespace(buf[trailing - 1])) --trailing;
+          if (trailing < breakAt) buf[trailing] = 0;
+          buf[breakAt] = 0;
+          list->Append(buf + lineStart);
+          lineEnd = breakAt;
+        }
+      }
+    }
+    if (lineEnd >= 0) {
+      lineStart = pos = lineEnd + 1;
+    } else {
+      ++lineStart;
+      ++pos;
+    }
+  }
+}

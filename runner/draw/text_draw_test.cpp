@@ -1,0 +1,349 @@
+// Text drawn with sprite fonts, read back as pixels: glyph frames 7 by 8 pixels, each glyph
+// advancing 7, lines 8 high.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "runner/draw/fonts.h"
+#include "runner/draw/primitives_standin.h"
+#include "runner/draw/string_list.h"
+#include "runner/draw/text_builtins.h"
+#include "runner/draw/text_draw.h"
+#include "runner/draw/text_layout_element.h"
+#include "runner/draw/text_state.h"
+#include "runner/io/builtin_call_test_support.h"
+#include "runner/sprite/sprite_draw_test_support.h"
+#include "runner/value/function_registry.h"
+
+namespace bw::text_draw_test {
+
+using sprite_draw_test::kBlue;
+using sprite_draw_test::kGreen;
+using sprite_draw_test::kRed;
+using sprite_draw_test::kWhite;
+using testing_io::Num;
+using testing_io::Str;
+
+constexpr uint32_t kBlack = 0;
+constexpr uint32_t R = 0x0000ffu, G = 0x00ff00u, B = 0xff0000u, W = 0xffffffu;
+
+class TextDraw : public sprite_draw_test::SpriteDrawTest {
+ protected:
+  void SetUp() override {
+    SpriteDrawTest::SetUp();
+    Fonts_Clear();
+    Text_ResetState();
+    // A red, B green, C blue, U+25AF white.
+    const CSprite* colours = StripSprite(7, 8, 0, 0, {kRed, kGreen, kBlue, kWhite});
+    boxed_ = Font_AddSpriteExt(colours->index, "ABC\xE2\x96\xAF", false, 0);
+    plain_ = Font_AddSpriteExt(colours->index, "ABC", false, 0);
+    const CSprite* white = StripSprite(7, 8, 0, 0, {kWhite, kWhite});
+    white_ = Font_AddSpriteExt(white->index, "AB", false, 0);
+    Text_SetFont(boxed_);
+    TextBuiltins_Register();
+  }
+  void TearDown() override {
+    Text_ResetState();
+    Fonts_Clear();
+    SpriteDrawTest::TearDown();
+  }
+  static void Call(const char* name, std::vector<RValue> args) {
+    int id = -1;
+    ASSERT_TRUE(Function_Find(name, &id)) << name;
+    const char* n = nullptr;
+    BuiltinRoutine routine = nullptr;
+    int argc = 0;
+    Function_GetInfo(id, &n, &routine, &argc);
+    testing_io::Invoke(routine, std::move(args));
+  }
+  // Channels of a pixel, 0xBBGGRR.
+  static int Red(uint32_t p) { return int(p & 0xff); }
+  static int Blue(uint32_t p) { return int((p >> 16) & 0xff); }
+
+  int32_t boxed_ = -1, plain_ = -1, white_ = -1;
+};
+
+TEST_F(TextDraw, MissingCharactersDrawTheBoxOrNothingAndSpacesOnlyAdvance) {
+  Call("draw_text", {Num(10), Num(10), Str("A\xE2\x98\x83" "B C")});
+  EXPECT_EQ(Pixel(13, 13), R);
+  EXPECT_EQ(Pixel(20, 13), W);  // the snowman drawn as the box
+  EXPECT_EQ(Pixel(27, 13), G);
+  EXPECT_EQ(Pixel(34, 13), kBlack);  // the space
+  EXPECT_EQ(Pixel(41, 13), B);
+  EXPECT_EQ(Pixel(13, 9), kBlack);
+  EXPECT_EQ(Pixel(13, 18), kBlack);
+  Discard();
+  // Without a box glyph the character is skipped: no frame and no advance.
+  Text_SetFont(plain_);
+  Call("draw_text", {Num(10), Num(30), Str("A\xE2\x98\x83" "B")});
+  EXPECT_EQ(Pixel(13, 33), R);
+  EXPECT_EQ(Pixel(20, 33), G);
+  EXPECT_EQ(Pixel(27, 33), kBlack);
+}
+
+TEST_F(TextDraw, EmptyTextsDrawNothing) {
+  Call("draw_text", {Num(10), Num(10), Str("")});
+  Call("draw_text", {Num(10), Num(10), Str("\n\n")});
+  Call("draw_text_ext_colour",
+       {Num(10), Num(10), Str(" "), Num(-1), Num(-1), Num(R), Num(R), Num(R), Num(R), Num(1)});
+  EXPECT_TRUE(Pending().empty());
+}
+
+TEST_F(TextDraw, LinesBreakAtNewlinesAndTheWidthLimit) {
+  // "AB" fits 20 pixels, the space crosses the limit: "CA" goes on a line 12 lower.
+  Call("draw_text_ext", {Num(10), Num(10), Str("AB CA"), Num(12), Num(20)});
+  EXPECT_EQ(Pixel(13, 13), R);
+  EXPECT_EQ(Pixel(20, 13), G);
+  EXPECT_EQ(Pixel(27, 13), kBlack);
+  EXPECT_EQ(Pixel(13, 25), B);
+  EXPECT_EQ(Pixel(20, 25), R);
+  // An explicit line break steps by the line height.
+  Call("draw_text", {Num(40), Num(40), Str("A\r\nB")});
+  EXPECT_EQ(Pixel(43, 43), R);
+  EXPECT_EQ(Pixel(43, 51), G);
+  EXPECT_EQ(Pixel(43, 56), kBlack);
+}
+
+TEST_F(TextDraw, AlignmentsPlaceLinesAroundTheAnchor) {
+  // A centred line 7 wide starts 3 pixels left of x.
+  Call("draw_set_halign", {Num(1)});
+  Call("draw_text", {Num(32), Num(2), Str("A")});
+  EXPECT_EQ(Pixel(28, 4), kBlack);
+  EXPECT_EQ(Pixel(29, 4), R);
+  EXPECT_EQ(Pixel(35, 4), R);
+  EXPECT_EQ(Pixel(36, 4), kBlack);
+  Call("draw_set_halign", {Num(2)});
+  Call("draw_text", {Num(50), Num(12), Str("AB")});
+  EXPECT_EQ(Pixel(35, 14), kBlack);
+  EXPECT_EQ(Pixel(36, 14), R);
+  EXPECT_EQ(Pixel(49, 14), G);
+  EXPECT_EQ(Pixel(50, 14), kBlack);
+  Discard();
+  Call("draw_set_halign", {Num(0)});
+  // Bottom: up by the line height and one separation for the second line.
+  Call("draw_set_valign", {Num(2)});
+  Call("draw_text", {Num(10), Num(40), Str("A\nB")});
+  EXPECT_EQ(Pixel(12, 23), kBlack);
+  EXPECT_EQ(Pixel(12, 24), R);
+  EXPECT_EQ(Pixel(12, 39), G);
+  EXPECT_EQ(Pixel(12, 40), kBlack);
+  // Middle: up by half the line height (one line).
+  Call("draw_set_valign", {Num(1)});
+  Call("draw_text", {Num(30), Num(40), Str("C")});
+  EXPECT_EQ(Pixel(32, 35), kBlack);
+  EXPECT_EQ(Pixel(32, 36), B);
+  EXPECT_EQ(Pixel(32, 43), B);
+  EXPECT_EQ(Pixel(32, 44), kBlack);
+}
+
+TEST_F(TextDraw, MiddleAlignmentOfTheTwoFormsCountsLinesDifferently) {
+  // Three lines with separation 20: the plain form moves up by L/2 + 20 = 24, the gradient
+  // form by 3 × 20 / 2 = 30.
+  Call("draw_set_valign", {Num(1)});
+  Call("draw_text_ext", {Num(10), Num(40), Str("A\nB\nC"), Num(20), Num(-1)});
+  EXPECT_EQ(Pixel(12, 15), kBlack);
+  EXPECT_EQ(Pixel(12, 16), R);
+  Discard();
+  Call("draw_text_ext_colour", {Num(10), Num(40), Str("A\nB\nC"), Num(20), Num(-1), Num(W),
+                                Num(W), Num(W), Num(W), Num(1)});
+  EXPECT_EQ(Pixel(12, 9), kBlack);
+  EXPECT_EQ(Pixel(12, 10), R);
+  EXPECT_EQ(Pixel(12, 30), G);
+}
+
+TEST_F(TextDraw, ScaledAndRotatedText) {
+  Call("draw_text_transformed", {Num(10), Num(2), Str("AB"), Num(2), Num(1), Num(0)});
+  EXPECT_EQ(Pixel(23, 4), R);
+  EXPECT_EQ(Pixel(24, 4), G);
+  EXPECT_EQ(Pixel(37, 4), G);
+  EXPECT_EQ(Pixel(38, 4), kBlack);
+  Discard();
+  // At 90 degrees the text runs up the screen and the next line is to the right.
+  Call("draw_text_transformed", {Num(10), Num(60), Str("AB\nC"), Num(1), Num(1), Num(90)});
+  EXPECT_EQ(Pixel(13, 56), R);
+  EXPECT_EQ(Pixel(13, 49), G);
+  EXPECT_EQ(Pixel(13, 44), kBlack);
+  EXPECT_EQ(Pixel(21, 56), B);
+  Discard();
+  // Right-aligned, the line starts its width below the anchor and ends at it.
+  Call("draw_set_halign", {Num(2)});
+  Call("draw_text_transformed", {Num(10), Num(40), Str("AB"), Num(1), Num(1), Num(90)});
+  EXPECT_EQ(Pixel(13, 56), kBlack);
+  EXPECT_EQ(Pixel(13, 50), R);
+  EXPECT_EQ(Pixel(13, 43), G);
+  EXPECT_EQ(Pixel(13, 38), kBlack);
+}
+
+// The bounding box of the lit pixels (red above half) of the screen: left, top, right, bottom;
+// all -1 when none is lit.
+std::vector<int32_t> LitBox() {
+  Graphics::FlushBatch();
+  uint32_t* block = nullptr;
+  int32_t format = 0;
+  std::vector<int32_t> box{-1, -1, -1, -1};
+  if (!Device_ReadBackBuffer(0, 0, sprite_draw_test::kScreen, sprite_draw_test::kScreen, &block,
+                             &format))
+    return box;
+  for (int32_t y = 0; y < sprite_draw_test::kScreen; ++y) {
+    for (int32_t x = 0; x < sprite_draw_test::kScreen; ++x) {
+      if ((block[y * sprite_draw_test::kScreen + x] & 0xff) <= 128) continue;
+      if (box[0] < 0 || x < box[0]) box[0] = x;
+      if (box[1] < 0 || y < box[1]) box[1] = y;
+      box[2] = std::max(box[2], x);
+      box[3] = std::max(box[3], y);
+    }
+  }
+  std::free(block);
+  return box;
+}
+
+TEST_F(TextDraw, RunTimeFontGlyphsAreQuadsFromTheGlyphCache) {
+  const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
+  ASSERT_GE(font, 0);
+  Text_SetFont(font);
+  CFontBw* f = Font_Get(font);
+  const int32_t advance = f->GetCharAdvance('I');
+  ASSERT_GT(advance, 0);
+  Call("draw_text", {Num(10), Num(10), Str("I")});
+  const std::vector<int32_t> one = LitBox();
+  ASSERT_GE(one[0], 10);
+  EXPECT_LT(one[2], 10 + advance);
+  EXPECT_GE(one[1], 10);
+  EXPECT_LT(one[3], 10 + f->lineHeight);
+  EXPECT_GT(one[3] - one[1], 6);  // a tall bar, not a dot
+  Discard();
+  // The second glyph sits one advance further on, on the same rows.
+  Call("draw_text", {Num(10), Num(10), Str("II")});
+  const std::vector<int32_t> two = LitBox();
+  EXPECT_EQ(two[0], one[0]);
+  EXPECT_EQ(two[2], one[2] + advance);
+  EXPECT_EQ(two[1], one[1]);
+  EXPECT_EQ(two[3], one[3]);
+  Discard();
+  // Centred, the line starts half its width to the left; spaces draw nothing.
+  Call("draw_set_halign", {Num(1)});
+  Call("draw_text", {Num(30), Num(10), Str("  ")});
+  EXPECT_EQ(LitBox()[0], -1);
+  Call("draw_text", {Num(30), Num(10), Str("I")});
+  EXPECT_EQ(LitBox()[0], one[0] + 20 - advance / 2);
+}
+
+TEST_F(TextDraw, RunTimeFontLinesAreKerned) {
+  const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
+  ASSERT_GE(font, 0);
+  Text_SetFont(font);
+  CFontBw* f = Font_Get(font);
+  const FontKerningPair* pair = f->FindKerning('A', f->GetGlyph('V', true));
+  ASSERT_NE(pair, nullptr) << "DejaVu Sans kerns A before V";
+  ASSERT_NE(pair->amount, 0);
+  const int32_t vAt = 2 + f->GetCharAdvance('A') + pair->amount;
+  Call("draw_text", {Num(vAt), Num(10), Str("V")});
+  const std::vector<int32_t> alone = LitBox();
+  Discard();
+  Call("draw_text", {Num(2), Num(10), Str("AV")});
+  EXPECT_EQ(LitBox()[2], alone[2]);
+}
+
+TEST_F(TextDraw, RunTimeFontGlyphsInEveryForm) {
+  const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
+  ASSERT_GE(font, 0);
+  Text_SetFont(font);
+  const int32_t advance = Font_Get(font)->GetCharAdvance('I');
+  Call("draw_text", {Num(10), Num(10), Str("I")});
+  const std::vector<int32_t> plain = LitBox();
+  ASSERT_GE(plain[0], 10);
+  const int32_t barW = plain[2] - plain[0] + 1, barH = plain[3] - plain[1] + 1;
+  Discard();
+  // Twice as wide, same rows.
+  Call("draw_text_transformed", {Num(10), Num(10), Str("I"), Num(2), Num(1), Num(0)});
+  const std::vector<int32_t> wide = LitBox();
+  EXPECT_NEAR(wide[2] - wide[0] + 1, 2 * barW, 2);
+  EXPECT_EQ(wide[1], plain[1]);
+  EXPECT_EQ(wide[3], plain[3]);
+  Discard();
+  // Turned a quarter, the bar lies along x, above the anchor's row.
+  Call("draw_text_transformed", {Num(10), Num(50), Str("I"), Num(1), Num(1), Num(90)});
+  const std::vector<int32_t> turned = LitBox();
+  EXPECT_NEAR(turned[2] - turned[0] + 1, barH, 2);
+  EXPECT_NEAR(turned[3] - turned[1] + 1, barW, 2);
+  EXPECT_LE(turned[3], 50);
+  Discard();
+  // The gradient forms draw the same glyph in place, here red and then under rotation.
+  Call("draw_text_colour", {Num(10), Num(10), Str("I"), Num(R), Num(R), Num(R), Num(R), Num(1)});
+  EXPECT_EQ(LitBox(), plain);
+  Discard();
+  Call("draw_text_transformed_colour", {Num(10), Num(50), Str("I"), Num(1), Num(1), Num(90),
+                                        Num(R), Num(R), Num(R), Num(R), Num(1)});
+  const std::vector<int32_t> turnedColour = LitBox();
+  EXPECT_NEAR(turnedColour[0], turned[0], 1);
+  EXPECT_NEAR(turnedColour[3], turned[3], 1);
+  Discard();
+  // A laid-out element: the character spacing moves the second glyph on.
+  TStringList list;
+  float widest = 0, total = 0;
+  Text_LayoutElement("II", &list, 100, 100, 0, false, 5, 0, 0, &widest, &total);
+  Text_DrawLayout(10, 10, &list, 5, nullptr, false);
+  const std::vector<int32_t> spaced = LitBox();
+  EXPECT_EQ(spaced[0], plain[0]);
+  EXPECT_EQ(spaced[2], plain[2] + advance + 5);
+}
+
+TEST_F(TextDraw, TheFontsScaleWidensGlyphsAndAdvancesFromTheSameStart) {
+  Font_Get(boxed_)->scaleX = 2.0f;
+  Call("draw_text", {Num(10), Num(10), Str("AB")});
+  EXPECT_EQ(Pixel(9, 12), kBlack);
+  EXPECT_EQ(Pixel(10, 12), R);
+  EXPECT_EQ(Pixel(23, 12), R);
+  EXPECT_EQ(Pixel(24, 12), G);
+  EXPECT_EQ(Pixel(37, 12), G);
+  EXPECT_EQ(Pixel(38, 12), kBlack);
+  EXPECT_EQ(Pixel(12, 18), kBlack);  // height unscaled
+}
+
+TEST_F(TextDraw, GradientsRunAcrossTheWholeLineAndDownEachLine) {
+  Text_SetFont(white_);
+  // Red on the left to blue on the right, over the 14 pixels of "AB".
+  Call("draw_text_colour", {Num(10), Num(2), Str("AB"), Num(R), Num(B), Num(B), Num(R), Num(1)});
+  const uint32_t left = Pixel(10, 5), middle = Pixel(17, 5), right = Pixel(23, 5);
+  EXPECT_GT(Red(left), 220);
+  EXPECT_LT(Blue(left), 35);
+  EXPECT_NEAR(Red(middle), 128, 24);
+  EXPECT_NEAR(Blue(middle), 128, 24);
+  EXPECT_LT(Red(right), 35);
+  EXPECT_GT(Blue(right), 220);
+  // Red at the top to green at the bottom of each line, here scaled and through the
+  // transformed form.
+  Call("draw_text_transformed_colour", {Num(10), Num(20), Str("A"), Num(1), Num(2), Num(0),
+                                        Num(R), Num(R), Num(G), Num(G), Num(1)});
+  EXPECT_GT(Red(Pixel(12, 20)), 220);
+  EXPECT_GT(int((Pixel(12, 35) >> 8) & 0xff), 220);
+  EXPECT_EQ(Pixel(12, 36), kBlack);
+}
+
+TEST_F(TextDraw, PlainTextTakesTheDrawColour) {
+  Text_SetFont(white_);
+  bw::Draw_SetColour(0xFF00FF00u);
+  Call("draw_text", {Num(10), Num(10), Str("A")});
+  EXPECT_EQ(Pixel(12, 12), G);
+}
+
+TEST_F(TextDraw, LaidOutElementsDrawWithCharacterSpacing) {
+  TStringList list;
+  float widest = 0, total = 0;
+  Text_LayoutElement("AB C", &list, 100, 100, 0, true, 2, 0, 0, &widest, &total);
+  Text_DrawLayout(10, 10, &list, 2, nullptr, false);
+  EXPECT_EQ(Pixel(12, 12), R);
+  EXPECT_EQ(Pixel(17, 12), kBlack);  // the 2-pixel gap after A
+  EXPECT_EQ(Pixel(21, 12), G);
+  EXPECT_EQ(Pixel(39, 12), B);
+  Discard();
+  // Text tracks place their lines on the baseline: one line height lower for a sprite font.
+  Text_DrawLayout(10, 30, &list, 2, nullptr, true);
+  EXPECT_EQ(Pixel(12, 37), kBlack);
+  EXPECT_EQ(Pixel(12, 38), R);
+  EXPECT_EQ(Pixel(12, 45), R);
+}
+
+}  // namespace bw::text_draw_test
