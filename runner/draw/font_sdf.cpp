@@ -8,6 +8,7 @@
 #include "runner/draw/shader_builtins.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
+#include "runner/graphics/vertex_batch.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/entry_points.h"
@@ -61,11 +62,6 @@ void SetColour(int32_t uniform, uint32_t colour, float alpha) {
 double Threshold(double distance, double f) {
   const double t = 1.0 - (distance * f + 0.5);
   return t < 0.001 ? 0.001 : t > 0.9999 ? 0.9999 : t;
-}
-// The base-texture stage of the shader: its sampler's bind slot, else stage 0.
-int32_t BaseStage(const ShaderAsset* shader) {
-  const int32_t slot = shader->builtins[kShaderBaseTexture];
-  return slot >= 0 && slot < kTextureStageCount ? slot : 0;
 }
 }  // namespace bw::font_sdf_detail
 
@@ -134,7 +130,7 @@ void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* set
     d::SetColour(s.blurUniforms[d::kBlurCol], e.dropShadowColour, e.dropShadowAlpha);
   }
   RenderStateManager& states = RenderStates();
-  s.savedStage = d::BaseStage(shader);
+  s.savedStage = Graphics::BaseTextureStage();  // the committed shader's
   s.savedMag = states.GetSamplerState(s.savedStage, kSsMagFilter);
   s.savedMin = states.GetSamplerState(s.savedStage, kSsMinFilter);
   states.SetSamplerState(s.savedStage, kSsMagFilter, 1);
