@@ -5,6 +5,9 @@
 #include "runner/draw/graphics_builtins_register.h"
 
 #include "runner/draw/font_graphics_builtins.h"
+#include "runner/draw/sprite_draw_builtins.h"
+#include "runner/draw/sprite_info_builtins.h"
+#include "runner/draw/texture_builtins.h"
 #include "runner/sprite/skeleton_builtins.h"
 
 void GraphicsBuiltins_Register() {
@@ -16,11 +19,11 @@ void GraphicsBuiltins_Register() {
 
   // clears, pixels, prims:   ClearPrimitiveBuiltins_Register();
 
-  // sprite drawing:          SpriteDrawBuiltins_Register();
+  SpriteDrawBuiltins_Register();  // sprite drawing
 
-  // sprite information:      SpriteInfoBuiltins_Register();
+  SpriteInfoBuiltins_Register();  // sprite information
 
-  // textures and tilesets:   TextureBuiltins_Register();
+  TextureBuiltins_Register();  // textures and tilesets
 
   // surfaces:                SurfaceBuiltins_Register();
 
