@@ -6,6 +6,7 @@
 #include "runner/draw/font_freetype.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_table.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/vertex_batch.h"
@@ -38,12 +39,7 @@ SdfState& State() {
   return state;
 }
 
-ShaderAsset* FindShader(const char* name) {
-  for (const auto& asset : Shader_Assets()) {
-    if (asset != nullptr && asset->name == name) return asset.get();
-  }
-  return nullptr;
-}
+ShaderAsset* FindShader(const char* name) { return Shader_Get(Shader_FindByName(name)); }
 // A uniform under its name or "_" + name; -1 when absent.
 int32_t FindUniform(const ShaderAsset* shader, const char* name) {
   if (shader == nullptr) return -1;

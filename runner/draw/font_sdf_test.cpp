@@ -10,6 +10,7 @@
 #include "runner/draw/font_sdf_programs.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_table.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/textured_quads.h"

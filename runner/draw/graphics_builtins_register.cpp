@@ -31,7 +31,7 @@ void GraphicsBuiltins_Register() {
 
   // text:                    TextBuiltins_Register();
 
-  FontGraphicsBuiltins_Register();
+  FontGraphicsBuiltins_Register();  // fonts
 
   SkeletonBuiltins_Register();
 }
