@@ -14,7 +14,11 @@
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/textured_quads.h"
+#include "runner/main/game_data_view.h"
 #include "runner/value/runtime_hooks.h"
+#include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/shader_chunk.h"
+#include "tools/datawin/written_chunks_test_support.h"
 
 namespace bw::font_sdf_test {
 
@@ -213,6 +217,39 @@ TEST_F(SdfFont, TheEffectShaderDrawsCoreAndOutlineFromTheField) {
   EXPECT_EQ(dts::BackBufferPixel(x + 2, y), 0xFFFFFFFFu) << "inside the stem: the core";
   EXPECT_EQ(dts::BackBufferPixel(x - 2, y), 0xFF0000FFu) << "two pixels out: the outline";
   EXPECT_EQ(dts::BackBufferPixel(x - 7, y), 0xFF000000u) << "seven pixels out: nothing";
+}
+
+TEST_F(SdfFont, TheShadersOfTheGameDataFileAreFoundByName) {
+  // The effect shader comes from a SHDR chunk after two others; the plain and blur shaders are
+  // missing, which leaves their passes to the ordinary programs.
+  std::vector<datawin::ShaderRecord> records(3);
+  records[0].name = "shGame";
+  records[1].name = "__vx_sdf_effect_shaderX";
+  records[2].name = "__vx_sdf_effect_shader";
+  for (datawin::ShaderRecord& r : records) {
+    r.vertex = kFontSdfVertex;
+    r.fragment = kFontSdfEffectPixel;
+    r.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
+  }
+  datawin::Writer w;
+  datawin::WriteShaderChunk(w, records);
+  std::vector<uint8_t> file = w.Finish();
+  uint32_t body = 0, length = 0;
+  ASSERT_TRUE(datawin::FindWrittenChunk(file, "SHDR", &body, &length));
+  ASSERT_TRUE(Shader_LoadChunk(
+      ChunkView(file.data(), static_cast<uint32_t>(file.size()), body, length, "SHDR")));
+  Font_FindSDFShaders();
+  font_->effects.effectsEnabled = true;
+  font_->effects.outlineEnabled = true;
+  Font_BeginSDF(font_, false, nullptr);
+  EXPECT_EQ(Font_ActiveSDFMode(), 1);
+  EXPECT_EQ(Shader_Current(), Shader(2));
+  EXPECT_FLOAT_EQ(Uniform(2, "bw_SDF_DrawOutline"), 1.0f);
+  Font_EndSDF();
+  font_->effects.effectsEnabled = false;
+  Font_BeginSDF(font_, false, nullptr);
+  EXPECT_EQ(Font_ActiveSDFMode(), -1) << "no plain shader in this file";
+  Font_EndSDF();
 }
 
 }  // namespace bw::font_sdf_test
