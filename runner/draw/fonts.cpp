@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "runner/builtins/utf8_text.h"
+#include "runner/draw/font_builtin.h"
 #include "runner/draw/font_freetype.h"
 #include "runner/draw/glyph_cache.h"
 #include "runner/draw/glyph_run.h"
@@ -123,6 +124,8 @@ CFontBw::~CFontBw() { Clear(); }
 void CFontBw::Clear() {
   // The cache renders from the face, so it goes first.
   glyphCache.reset();
+  if (ownedPageEntry != nullptr) GR_Texture_Free(ownedPageEntry->textureIndex);
+  ownedPageEntry.reset();
   if (face != nullptr) FT_Done_Face(static_cast<FT_Face>(face));
   face = nullptr;
   fileBytes.clear();
@@ -258,4 +261,6 @@ void Fonts_Clear() {
   t.fonts.clear();
   t.names.clear();
   t.named.clear();
+  // The built-in font's texture goes with the others; it is made again when next drawn.
+  bw::Font_ReleaseBuiltin();
 }
