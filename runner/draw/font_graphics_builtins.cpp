@@ -8,7 +8,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/arg_readers.h"
-#include "runner/value/array_access.h"
+#include "runner/value/array_results.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"
@@ -16,7 +16,6 @@
 #include "runner/value/object_convert.h"
 #include "runner/value/result_setters.h"
 #include "runner/value/runtime_error.h"
-#include "runner/value/script_array.h"
 #include "runner/value/vx_object.h"
 
 namespace bw::font_graphics_builtins_detail {
@@ -44,18 +43,6 @@ void TakeMember(VxObjectBase* s, const char* name, RValue* v) {
   RValue_ReleaseIfRef(v);
 }
 
-// A new array of the reals in v.
-void RealArray(RValue* v, const double* values, int32_t count) {
-  v->flags = 0;
-  v->arr = ScriptArray_Create();
-  v->kind = KIND_ARRAY;
-  for (int32_t i = count - 1; i >= 0; --i) {
-    RValue element;
-    RValue_InitReal(&element, values[i]);
-    RValue_SetIndexed(v, &element, nullptr, i);
-  }
-}
-
 void GlyphStruct(const CFontBw& font, const FontGlyph& g, RValue* out) {
   VxObjectBase* s = PushStruct(out);
   if (font.spriteIndex >= 0) {
@@ -80,7 +67,9 @@ void GlyphStruct(const CFontBw& font, const FontGlyph& g, RValue* out) {
         pairs.push_back(p.amount);
       }
       RValue kerning;
-      RealArray(&kerning, pairs.data(), static_cast<int32_t>(pairs.size()));
+      kerning.flags = 0;
+      kerning.kind = KIND_UNDEFINED;
+      ArrayValue_FromReals(kerning, static_cast<int32_t>(pairs.size()), pairs.data());
       TakeMember(s, "kerning", &kerning);
     }
   }
@@ -204,8 +193,7 @@ void F_font_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     uvs[2] = (e->x + e->width) / w;
     uvs[3] = (e->y + e->height) / h;
   }
-  RValue_ReleaseIfRef(&result);
-  fgbd::RealArray(&result, uvs, 4);
+  ArrayValue_FromReals(result, 4, uvs);
 }
 
 void F_font_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {

@@ -96,6 +96,17 @@ TEST_F(RuntimeFont, KerningIsKeptOnlyInsideTheCharacterRange) {
   EXPECT_LT(av->amount, 0);
   EXPECT_EQ(wide->FindKerning('x', wide->GetGlyph('V')), nullptr);
   EXPECT_EQ(narrow->FindKerning('A', narrow->GetGlyph('V')), nullptr);
+  // A last character past 255 is lowered to it: wider characters still get glyphs, never pairs.
+  CFontBw* all = Add(32, 1000);
+  ASSERT_NE(all, nullptr);
+  EXPECT_EQ(all->GetLast(), 255);
+  EXPECT_EQ(all->GetGlyph(0x0174)->character, 0x0174);  // W with circumflex
+  for (const FontGlyph& g : all->glyphs) {
+    if (g.character > 255) {
+      ASSERT_EQ(g.kerningCount, 0) << g.character;
+    }
+  }
+  EXPECT_NE(all->FindKerning('A', all->GetGlyph('V')), nullptr);
 }
 
 TEST_F(RuntimeFont, DrawingAGlyphRendersItIntoItsCacheCell) {

@@ -9,6 +9,7 @@
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
+#include "runner/graphics/vertex_batch.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/entry_points.h"
@@ -38,12 +39,7 @@ SdfState& State() {
   return state;
 }
 
-ShaderAsset* FindShader(const char* name) {
-  for (const auto& asset : Shader_Assets()) {
-    if (asset != nullptr && asset->name == name) return asset.get();
-  }
-  return nullptr;
-}
+ShaderAsset* FindShader(const char* name) { return Shader_Get(Shader_FindByName(name)); }
 // A uniform under its name or "_" + name; -1 when absent.
 int32_t FindUniform(const ShaderAsset* shader, const char* name) {
   if (shader == nullptr) return -1;
@@ -62,11 +58,6 @@ void SetColour(int32_t uniform, uint32_t colour, float alpha) {
 double Threshold(double distance, double f) {
   const double t = 1.0 - (distance * f + 0.5);
   return t < 0.001 ? 0.001 : t > 0.9999 ? 0.9999 : t;
-}
-// The base-texture stage of the shader: its sampler's bind slot, else stage 0.
-int32_t BaseStage(const ShaderAsset* shader) {
-  const int32_t slot = shader->builtins[kShaderBaseTexture];
-  return slot >= 0 && slot < kTextureStageCount ? slot : 0;
 }
 }  // namespace bw::font_sdf_detail
 
@@ -135,7 +126,7 @@ void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* set
     d::SetColour(s.blurUniforms[d::kBlurCol], e.dropShadowColour, e.dropShadowAlpha);
   }
   RenderStateManager& states = RenderStates();
-  s.savedStage = d::BaseStage(shader);
+  s.savedStage = Graphics::BaseTextureStage();  // the committed shader's
   s.savedMag = states.GetSamplerState(s.savedStage, kSsMagFilter);
   s.savedMin = states.GetSamplerState(s.savedStage, kSsMinFilter);
   states.SetSamplerState(s.savedStage, kSsMagFilter, 1);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "runner/builtins/utf8_text.h"
+#include "runner/draw/font_builtin.h"
 #include "runner/draw/font_freetype.h"
 #include "runner/draw/glyph_cache.h"
 #include "runner/draw/glyph_run.h"
@@ -27,46 +29,17 @@ FontTable& Table() {
   static FontTable table;
   return table;
 }
-// The code points of a UTF-8 text; a malformed byte stands for itself.
-std::vector<uint32_t> DecodeUtf8(const char* text) {
-  std::vector<uint32_t> out;
-  const auto* p = reinterpret_cast<const uint8_t*>(text);
-  while (p != nullptr && *p != 0) {
-    uint32_t c = *p;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra > 0) c &= 0x3F >> extra;
-    ++p;
-    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) c = (c << 6) | (*p & 0x3F);
-    out.push_back(c);
-  }
-  return out;
-}
-std::string EncodeUtf8(uint32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 // The characters first, first + 1, ... one per frame of the sprite.
 std::string SpriteCharacters(int32_t sprite, int32_t first) {
   std::string text;
   const CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) return text;
-  for (int32_t i = 0; i < s->frameCount; ++i)
-    text += EncodeUtf8(static_cast<uint32_t>(std::max(first + i, 0)));
+  for (int32_t i = 0; i < s->frameCount; ++i) {
+    char bytes[4];
+    char* end = bytes;
+    Utf8_PutChar(&end, static_cast<uint32_t>(std::max(first + i, 0)));
+    text.append(bytes, end);
+  }
   return text;
 }
 int32_t AddFont(std::unique_ptr<CFontBw> font) {
@@ -97,7 +70,6 @@ CFontBw::CFontBw() : sdfSpread(Font_CurrentSDFSpread()) {}
 
 CFontBw::CFontBw(int32_t sprite, const char* characters, bool proportional, int32_t separation)
     : CFontBw() {
-  namespace d = bw::fonts_detail;
   const CSprite* s = Sprite_Get(sprite);
   if (s == nullptr || s->frameCount <= 0) {
     valid = false;
@@ -108,7 +80,8 @@ CFontBw::CFontBw(int32_t sprite, const char* characters, bool proportional, int3
     hasFaceName = true;
   }
   spriteIndex = sprite;
-  const std::vector<uint32_t> codes = d::DecodeUtf8(characters);
+  std::vector<uint32_t> codes;
+  for (const char* p = characters; p != nullptr && *p != 0;) codes.push_back(Utf8_GetChar(&p));
   const bool hasSpace = std::find(codes.begin(), codes.end(), 32u) != codes.end();
   const size_t n = std::min(codes.size(), static_cast<size_t>(s->frameCount));
   const size_t total = hasSpace ? n : n + 1;
@@ -151,6 +124,8 @@ CFontBw::~CFontBw() { Clear(); }
 void CFontBw::Clear() {
   // The cache renders from the face, so it goes first.
   glyphCache.reset();
+  if (ownedPageEntry != nullptr) GR_Texture_Free(ownedPageEntry->textureIndex);
+  ownedPageEntry.reset();
   if (face != nullptr) FT_Done_Face(static_cast<FT_Face>(face));
   face = nullptr;
   fileBytes.clear();
@@ -286,4 +261,6 @@ void Fonts_Clear() {
   t.fonts.clear();
   t.names.clear();
   t.named.clear();
+  // The built-in font's texture goes with the others; it is made again when next drawn.
+  bw::Font_ReleaseBuiltin();
 }

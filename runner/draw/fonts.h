@@ -12,6 +12,7 @@
 #include "runner/draw/font_effect_settings.h"
 
 class GlyphCache;
+struct BuiltinFontRecord;
 namespace bw {
 class ChunkView;
 }
@@ -48,6 +49,9 @@ class CFontBw {
   // A sprite font: one glyph per character of the UTF-8 text, as many as the sprite has frames,
   // plus a space when none of the characters is one. Invalid for a missing sprite.
   CFontBw(int32_t sprite, const char* characters, bool proportional, int32_t separation);
+  // The built-in default font from the record compiled into the runner: its image becomes a
+  // texture of its own with a page entry covering it.
+  explicit CFontBw(const BuiltinFontRecord& record);
   virtual ~CFontBw();
   CFontBw(const CFontBw&) = delete;
   CFontBw& operator=(const CFontBw&) = delete;
@@ -113,6 +117,7 @@ class CFontBw {
   std::vector<uint8_t> fileBytes;  // run-time fonts: the font file, read in place by FreeType
   void* face = nullptr;            // run-time fonts: the FreeType face
   std::unique_ptr<GlyphCache> glyphCache;  // run-time fonts only
+  std::unique_ptr<TexturePageEntry> ownedPageEntry;  // the built-in font's, with its texture
 
  private:
   bool LoadFreeType(const char* fileName);
@@ -163,8 +168,11 @@ bool Font_ReplaceSprite(int32_t font, int32_t sprite, int32_t first, bool propor
 bool Font_ReplaceSpriteExt(int32_t font, int32_t sprite, const char* characters,
                                bool proportional, int32_t separation);
 bool Font_Delete(int32_t index);
-// Destroys every font and empties the table.
+// Destroys every font, the built-in one included, and empties the table.
 void Fonts_Clear();
+// The built-in default font, made at its first use; drawn whenever no valid font is selected.
+CFontBw* Font_GetBuiltin();
+
 // Before a game data load: FreeType started and the table emptied.
 void Font_Init();
 // The FONT chunk reader (the game data file's format version chooses the record layout); the

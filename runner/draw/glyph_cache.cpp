@@ -135,7 +135,11 @@ void GlyphCache::SetAppliedSpread(int32_t spread) {
 GlyphCacheSlot* GlyphCache::Add(FontGlyph* glyph, int32_t frame, bool antialiased) {
   namespace d = bw::glyph_cache_detail;
   GPUTexture* t = d::Texture(textureIndex_);
-  if (glyph == nullptr || t == nullptr || t->pixelBlock == nullptr) return nullptr;
+  // The texture table may have been emptied under the cache (a launch ending): a texture of
+  // another size in the slot is not the cache's.
+  if (glyph == nullptr || t == nullptr || t->pixelBlock == nullptr || t->width != textureWidth_ ||
+      t->height != textureHeight_)
+    return nullptr;
   auto face = static_cast<FT_Face>(face_);
   const FT_UInt index = FT_Get_Char_Index(face, glyph->character);
   bool rendered =

@@ -34,7 +34,7 @@ void GraphicsBuiltins_Register() {
 
   TextBuiltins_Register();
 
-  FontGraphicsBuiltins_Register();
+  FontGraphicsBuiltins_Register();  // fonts
 
   SkeletonBuiltins_Register();
 }
