@@ -86,7 +86,7 @@ void Begin(int32_t kind, const RValue* args, int index) {
 }  // namespace bw::clear_primitive_builtins_detail
 
 namespace bw {
-namespace cpbd = clear_primitive_builtins_detail;
+namespace clear_prim_d = clear_primitive_builtins_detail;
 
 void F_draw_clear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Draw_Clear(static_cast<uint32_t>(Arg_GetInt32(args, 0)) | 0xFF000000u);
@@ -109,8 +109,8 @@ void F_draw_clear_stencil(RValue&, CInstance*, CInstance*, int argc, RValue* arg
   Draw_ClearStencil(Arg_GetInt32(args, 0));
 }
 void F_draw_clear_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  const bool colour = cpbd::Present(argc, args, 0), alpha = cpbd::Present(argc, args, 1);
-  const bool depth = cpbd::Present(argc, args, 2), stencil = cpbd::Present(argc, args, 3);
+  const bool colour = clear_prim_d::Present(argc, args, 0), alpha = clear_prim_d::Present(argc, args, 1);
+  const bool depth = clear_prim_d::Present(argc, args, 2), stencil = clear_prim_d::Present(argc, args, 3);
   if (colour && !alpha) {
     Runtime_ReportError("draw_clear_ext() - argument alpha must be specified if argument col is not undefined");
     return;
@@ -125,17 +125,17 @@ void F_draw_clear_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
                 stencil ? Arg_GetInt32(args, 3) : 0);
 }
 void F_draw_getpixel(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const double word = cpbd::ReadPixel(args);
+  const double word = clear_prim_d::ReadPixel(args);
   Result_SetReal(result, static_cast<double>(static_cast<uint32_t>(word) & 0xFFFFFFu));
 }
 void F_draw_getpixel_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  Result_SetReal(result, cpbd::ReadPixel(args));
+  Result_SetReal(result, clear_prim_d::ReadPixel(args));
 }
 void F_draw_primitive_begin(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Draw_PrimitiveBegin(Arg_GetInt32(args, 0), -1, nullptr);
 }
 void F_draw_primitive_begin_texture(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  cpbd::Begin(Arg_GetInt32(args, 0), args, 1);
+  clear_prim_d::Begin(Arg_GetInt32(args, 0), args, 1);
 }
 void F_draw_vertex(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Draw_Vertex(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));

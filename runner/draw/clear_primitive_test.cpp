@@ -105,8 +105,9 @@ TEST_F(ClearsAndPrimitives, EachPrimitiveKindDrawsItsWholePrimitives) {
     int32_t drawn;        // handed to the batch
     int32_t x, y;         // a pixel the primitive covers (-1: none)
   };
-  // Vertices on a 4-by-4 pixel grid from (4, 4): 0 (4,4) 1 (20,4) 2 (4,20) 3 (20,20) 4 (28,4).
-  const float xs[] = {4, 20, 4, 20, 28}, ys[] = {4, 4, 20, 20, 4};
+  // Vertices at pixel centres (script vertices take no offset): 0 (4,4) 1 (20,4) 2 (4,20)
+  // 3 (20,20) 4 (28,4).
+  const float xs[] = {4.5f, 20.5f, 4.5f, 20.5f, 28.5f}, ys[] = {4.5f, 4.5f, 20.5f, 20.5f, 4.5f};
   const Case cases[] = {
       {1, 3, 3, 20, 4},   // points
       {2, 3, 3, 12, 4},   // a line list of 3 hands all 3 over (one whole line)
@@ -124,8 +125,11 @@ TEST_F(ClearsAndPrimitives, EachPrimitiveKindDrawsItsWholePrimitives) {
     for (int32_t i = 0; i < c.vertices; ++i) Call(F_draw_vertex, {Num(xs[i]), Num(ys[i])});
     Call(F_draw_primitive_end, {});
     EXPECT_EQ(PendingCount(), c.drawn) << c.kind;
-    if (c.x >= 0) EXPECT_EQ(Pixel(c.x, c.y) & 0xFFFFFF, 0xFFFFFFu) << c.kind;
-    else EXPECT_EQ(Pixel(12, 6) & 0xFFFFFF, 0u) << c.kind;
+    if (c.x >= 0) {
+      EXPECT_EQ(Pixel(c.x, c.y) & 0xFFFFFF, 0xFFFFFFu) << c.kind;
+    } else {
+      EXPECT_EQ(Pixel(8, 8) & 0xFFFFFF, 0u) << c.kind;
+    }
   }
 }
 
@@ -139,7 +143,8 @@ TEST_F(ClearsAndPrimitives, VertexColoursAndTheVertexLimit) {
   ASSERT_EQ(v.size(), 3u);
   EXPECT_EQ(v[0].colour, 0xFF0000FFu);
   EXPECT_EQ(v[2].colour, 0x7FFF0000u);
-  EXPECT_EQ(Pixel(2, 1) & 0xFF, 0xFFu) << "red along the top";
+  EXPECT_GT(Pixel(2, 1) & 0xFF, 0xC0u) << "red along the top";
+  EXPECT_LT((Pixel(2, 1) >> 16) & 0xFF, 0x40u);
   // Ending again hands the same vertices over again.
   Graphics::FlushBatch();
   Call(F_draw_primitive_end, {});

@@ -29,27 +29,27 @@ void Tag(uint32_t word, uint32_t out[4]) {
 
 }  // namespace bw::colour_corners_detail
 
-namespace ccd = bw::colour_corners_detail;
+namespace corners_d = bw::colour_corners_detail;
 
 const uint32_t* Draw_QuadColours(uint32_t colour, float alpha) {
   if ((colour & 0xFFFFFFu) == 0xFFFFFFu) {
-    if (std::fabs(static_cast<double>(alpha) - static_cast<double>(ccd::g_whiteAlpha)) >
+    if (std::fabs(static_cast<double>(alpha) - static_cast<double>(corners_d::g_whiteAlpha)) >
         static_cast<double>(0.0001f)) {
-      const uint32_t w = ccd::AlphaByte(alpha) << 24 | 0xFFFFFFu;
-      for (uint32_t& c : ccd::g_white) c = w;
-      ccd::Tag(w, ccd::g_whiteTagged);
-      ccd::g_whiteAlpha = alpha;
+      const uint32_t w = corners_d::AlphaByte(alpha) << 24 | 0xFFFFFFu;
+      for (uint32_t& c : corners_d::g_white) c = w;
+      corners_d::Tag(w, corners_d::g_whiteTagged);
+      corners_d::g_whiteAlpha = alpha;
     }
-    return ccd::g_cornerTags ? ccd::g_whiteTagged : ccd::g_white;
+    return corners_d::g_cornerTags ? corners_d::g_whiteTagged : corners_d::g_white;
   }
-  const uint32_t k = ccd::AlphaByte(alpha) << 24 | (colour & 0xFFFFFFu);
-  if (ccd::g_cornerTags) {
-    ccd::Tag(k, ccd::g_scratch);
+  const uint32_t k = corners_d::AlphaByte(alpha) << 24 | (colour & 0xFFFFFFu);
+  if (corners_d::g_cornerTags) {
+    corners_d::Tag(k, corners_d::g_scratch);
   } else {
-    for (uint32_t& c : ccd::g_scratch) c = k;
+    for (uint32_t& c : corners_d::g_scratch) c = k;
   }
-  return ccd::g_scratch;
+  return corners_d::g_scratch;
 }
 
-void Draw_SetCornerTags(bool on) { ccd::g_cornerTags = on; }
-bool Draw_CornerTags() { return ccd::g_cornerTags; }
+void Draw_SetCornerTags(bool on) { corners_d::g_cornerTags = on; }
+bool Draw_CornerTags() { return corners_d::g_cornerTags; }

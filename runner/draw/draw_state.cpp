@@ -26,45 +26,45 @@ void BuildTables(int32_t n) {
 
 }  // namespace bw::draw_state_detail
 
-namespace dsd = bw::draw_state_detail;
+namespace draw_state_d = bw::draw_state_detail;
 
 uint32_t Draw_SetColour(uint32_t colour) {
-  dsd::g_colour = ColourWithAlpha(colour, dsd::g_alphaByte);
-  return dsd::g_colour;
+  draw_state_d::g_colour = ColourWithAlpha(colour, draw_state_d::g_alphaByte);
+  return draw_state_d::g_colour;
 }
 
 uint32_t Draw_SetAlpha(float alpha) {
-  dsd::g_alphaByte = AlphaToByte(alpha);
-  dsd::g_colour = ColourWithAlpha(dsd::g_colour, dsd::g_alphaByte);
-  return dsd::g_colour;
+  draw_state_d::g_alphaByte = AlphaToByte(alpha);
+  draw_state_d::g_colour = ColourWithAlpha(draw_state_d::g_colour, draw_state_d::g_alphaByte);
+  return draw_state_d::g_colour;
 }
 
-uint32_t Draw_GetColour() { return dsd::g_colour; }
-float Draw_GetAlpha() { return static_cast<float>(dsd::g_alphaByte) / 255.0f; }
-uint32_t Draw_GetAlphaByte() { return dsd::g_alphaByte; }
+uint32_t Draw_GetColour() { return draw_state_d::g_colour; }
+float Draw_GetAlpha() { return static_cast<float>(draw_state_d::g_alphaByte) / 255.0f; }
+uint32_t Draw_GetAlphaByte() { return draw_state_d::g_alphaByte; }
 
 void Draw_SetCirclePrecision(int32_t n) {
   if (n < 4) n = 4;
-  else if (n > dsd::kMaxPrecision) n = dsd::kMaxPrecision;
+  else if (n > draw_state_d::kMaxPrecision) n = draw_state_d::kMaxPrecision;
   else n &= ~3;
-  dsd::BuildTables(n);
+  draw_state_d::BuildTables(n);
 }
 
-void Draw_InitCircleTables() { dsd::BuildTables(24); }
-int32_t Draw_GetCirclePrecision() { return dsd::g_precision; }
-const float* Draw_CircleCos() { return dsd::g_cos; }
-const float* Draw_CircleSin() { return dsd::g_sin; }
+void Draw_InitCircleTables() { draw_state_d::BuildTables(24); }
+int32_t Draw_GetCirclePrecision() { return draw_state_d::g_precision; }
+const float* Draw_CircleCos() { return draw_state_d::g_cos; }
+const float* Draw_CircleSin() { return draw_state_d::g_sin; }
 
 void Draw_SetDefaultColour(uint32_t colour) {
-  dsd::g_defaultColour = colour;
-  dsd::g_colour = colour;
+  draw_state_d::g_defaultColour = colour;
+  draw_state_d::g_colour = colour;
 }
 
-uint32_t Draw_GetDefaultColour() { return dsd::g_defaultColour; }
+uint32_t Draw_GetDefaultColour() { return draw_state_d::g_defaultColour; }
 
-void Draw_ApplyDefaultColour() { Draw_SetColour(dsd::g_defaultColour); }
+void Draw_ApplyDefaultColour() { Draw_SetColour(draw_state_d::g_defaultColour); }
 
 void Draw_ResetColourAndAlpha() {
-  dsd::g_alphaByte = 255;
-  Draw_SetColour(dsd::g_defaultColour);
+  draw_state_d::g_alphaByte = 255;
+  Draw_SetColour(draw_state_d::g_defaultColour);
 }

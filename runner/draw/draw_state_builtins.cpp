@@ -21,7 +21,7 @@ inline float Level(const RValue* args) {
 }  // namespace bw::draw_state_builtins_detail
 
 namespace bw {
-namespace dsbd = draw_state_builtins_detail;
+namespace draw_state_b_d = draw_state_builtins_detail;
 
 void F_draw_set_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Draw_SetColour(static_cast<uint32_t>(Arg_GetInt32(args, 0)));
@@ -52,13 +52,13 @@ void F_draw_enable_swf_aa(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Vector_AntiAliasing().timelineOn = Arg_GetBool(args, 0);
 }
 void F_draw_set_svg_aa_level(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Vector_AntiAliasing().shapeLevel = dsbd::Level(args);
+  Vector_AntiAliasing().shapeLevel = draw_state_b_d::Level(args);
 }
 void F_draw_get_svg_aa_level(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Result_SetReal(result, Vector_AntiAliasing().shapeLevel);
 }
 void F_draw_set_swf_aa_level(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Vector_AntiAliasing().timelineLevel = dsbd::Level(args);
+  Vector_AntiAliasing().timelineLevel = draw_state_b_d::Level(args);
 }
 void F_draw_get_swf_aa_level(RValue& result, CInstance*, CInstance*, int, RValue*) {
   Result_SetReal(result, Vector_AntiAliasing().timelineLevel);

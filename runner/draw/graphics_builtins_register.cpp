@@ -15,7 +15,7 @@ void GraphicsBuiltins_Register() {
 
   DrawStateBuiltins_Register();  // draw state and switches
 
-  ShapeBuiltins_Register();  // shapes
+  DrawShapeBuiltins_Register();  // shapes
 
   ClearPrimitiveBuiltins_Register();  // clears, pixels, prims
 

@@ -55,10 +55,10 @@ int32_t WholePrimitives(int32_t kind, int32_t count) {
 
 }  // namespace bw::primitive_builder_detail
 
-namespace pbd = bw::primitive_builder_detail;
+namespace primitive_d = bw::primitive_builder_detail;
 
 void Draw_PrimitiveBegin(int32_t kind, int32_t texture, const TexturePageEntry* entry) {
-  pbd::Primitive& p = pbd::g_primitive;
+  primitive_d::Primitive& p = primitive_d::g_primitive;
   p.kind = kind;
   p.texture = texture;
   p.count = 0;
@@ -72,21 +72,21 @@ void Draw_PrimitiveBegin(int32_t kind, int32_t texture, const TexturePageEntry* 
   }
 }
 
-void Draw_Vertex(float x, float y) { pbd::Add(x, y, 0, 0, Draw_GetColour()); }
+void Draw_Vertex(float x, float y) { primitive_d::Add(x, y, 0, 0, Draw_GetColour()); }
 
 void Draw_VertexColour(float x, float y, uint32_t colour, float alpha) {
-  pbd::Add(x, y, 0, 0, ColourWithAlpha(colour, AlphaToByte(alpha)));
+  primitive_d::Add(x, y, 0, 0, ColourWithAlpha(colour, AlphaToByte(alpha)));
 }
 
-void Draw_VertexTexture(float x, float y, float u, float v) { pbd::Add(x, y, u, v, Draw_GetColour()); }
+void Draw_VertexTexture(float x, float y, float u, float v) { primitive_d::Add(x, y, u, v, Draw_GetColour()); }
 
 void Draw_VertexTextureColour(float x, float y, float u, float v, uint32_t colour, float alpha) {
-  pbd::Add(x, y, u, v, ColourWithAlpha(colour, AlphaToByte(alpha)));
+  primitive_d::Add(x, y, u, v, ColourWithAlpha(colour, AlphaToByte(alpha)));
 }
 
 void Draw_PrimitiveEnd() {
-  const pbd::Primitive& p = pbd::g_primitive;
-  if (p.kind < 1 || p.kind > 6 || pbd::WholePrimitives(p.kind, p.count) <= 0) return;
+  const primitive_d::Primitive& p = primitive_d::g_primitive;
+  if (p.kind < 1 || p.kind > 6 || primitive_d::WholePrimitives(p.kind, p.count) <= 0) return;
   GPUTexture* texture = nullptr;
   if (p.texture != -1) {
     const TextureEntry* e = GR_Texture_Get(p.texture, false, false, false, true);
@@ -97,5 +97,5 @@ void Draw_PrimitiveEnd() {
 }
 
 namespace bw {
-int32_t Primitive_VertexCount() { return pbd::g_primitive.count; }
+int32_t Primitive_VertexCount() { return primitive_d::g_primitive.count; }
 }  // namespace bw

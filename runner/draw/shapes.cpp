@@ -105,65 +105,65 @@ void RoundRectBox(float x1, float y1, float x2, float y2, float cw, float ch, ui
 
 }  // namespace bw::shapes_detail
 
-namespace shd = bw::shapes_detail;
+namespace shapes_d = bw::shapes_detail;
 
 void Draw_Point(float x, float y) {
-  shd::Plain* v = shd::PlainVerts(shd::kPoints, 1);
+  shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kPoints, 1);
   v[0] = {x + kShapeOffsetX, y + kShapeOffsetY, bw::Draw_GetDepth(), Draw_GetColour()};
 }
 
 void Draw_PointColour(float x, float y, uint32_t colour) {
-  shd::Plain* v = shd::PlainVerts(shd::kPoints, 1);
-  v[0] = {x + kShapeOffsetX, y + kShapeOffsetY, bw::Draw_GetDepth(), shd::WithDrawAlpha(colour)};
+  shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kPoints, 1);
+  v[0] = {x + kShapeOffsetX, y + kShapeOffsetY, bw::Draw_GetDepth(), shapes_d::WithDrawAlpha(colour)};
 }
 
 void Draw_Line(float x1, float y1, float x2, float y2) {
   const uint32_t c = Draw_GetColour();
   const float z = bw::Draw_GetDepth();
-  shd::Plain* v = shd::PlainVerts(shd::kLines, 2);
+  shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kLines, 2);
   v[0] = {x1 + kShapeOffsetX, y1 + kShapeOffsetY, z, c};
   v[1] = {x2 + kShapeOffsetX, y2 + kShapeOffsetY, z, c};
 }
 
 void Draw_LineColour(float x1, float y1, float x2, float y2, uint32_t colour1, uint32_t colour2) {
   const float z = bw::Draw_GetDepth();
-  shd::Plain* v = shd::PlainVerts(shd::kLines, 2);
-  v[0] = {x1 + kShapeOffsetX, y1 + kShapeOffsetY, z, shd::WithDrawAlpha(colour1)};
-  v[1] = {x2 + kShapeOffsetX, y2 + kShapeOffsetY, z, shd::WithDrawAlpha(colour2)};
+  shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kLines, 2);
+  v[0] = {x1 + kShapeOffsetX, y1 + kShapeOffsetY, z, shapes_d::WithDrawAlpha(colour1)};
+  v[1] = {x2 + kShapeOffsetX, y2 + kShapeOffsetY, z, shapes_d::WithDrawAlpha(colour2)};
 }
 
 void Draw_LineWidth(float x1, float y1, float x2, float y2, float width) {
   const uint32_t c = Draw_GetColour();
-  shd::LineWidthWords(x1, y1, x2, y2, width, c, c);
+  shapes_d::LineWidthWords(x1, y1, x2, y2, width, c, c);
 }
 
 void Draw_LineWidthColour(float x1, float y1, float x2, float y2, float width, uint32_t colour1,
                           uint32_t colour2) {
-  shd::LineWidthWords(x1, y1, x2, y2, width, shd::WithDrawAlpha(colour1),
-                      shd::WithDrawAlpha(colour2));
+  shapes_d::LineWidthWords(x1, y1, x2, y2, width, shapes_d::WithDrawAlpha(colour1),
+                      shapes_d::WithDrawAlpha(colour2));
 }
 
 void Draw_RectangleColour(float x1, float y1, float x2, float y2, uint32_t colour1,
                           uint32_t colour2, uint32_t colour3, uint32_t colour4, bool outline) {
-  const uint32_t c[4] = {shd::WithDrawAlpha(colour1), shd::WithDrawAlpha(colour2),
-                         shd::WithDrawAlpha(colour3), shd::WithDrawAlpha(colour4)};
-  shd::RectangleWords(x1, y1, x2, y2, c, outline);
+  const uint32_t c[4] = {shapes_d::WithDrawAlpha(colour1), shapes_d::WithDrawAlpha(colour2),
+                         shapes_d::WithDrawAlpha(colour3), shapes_d::WithDrawAlpha(colour4)};
+  shapes_d::RectangleWords(x1, y1, x2, y2, c, outline);
 }
 
 void Direct_draw_rectangle(float x1, float y1, float x2, float y2, bool outline) {
-  shd::RectangleFill(x1, y1, x2, y2, Draw_GetColour(), outline);
+  shapes_d::RectangleFill(x1, y1, x2, y2, Draw_GetColour(), outline);
 }
 
 void Draw_RoundRect(float x1, float y1, float x2, float y2, float cornerWidth, float cornerHeight,
                     bool outline) {
   const uint32_t c = Draw_GetColour();
-  shd::RoundRectBox(x1, y1, x2, y2, cornerWidth, cornerHeight, c, c, outline);
+  shapes_d::RoundRectBox(x1, y1, x2, y2, cornerWidth, cornerHeight, c, c, outline);
 }
 
 void Draw_RoundRectColour(float x1, float y1, float x2, float y2, float cornerWidth,
                           float cornerHeight, uint32_t centre, uint32_t edge, bool outline) {
-  shd::RoundRectBox(x1, y1, x2, y2, cornerWidth, cornerHeight, shd::WithDrawAlpha(centre),
-                    shd::WithDrawAlpha(edge), outline);
+  shapes_d::RoundRectBox(x1, y1, x2, y2, cornerWidth, cornerHeight, shapes_d::WithDrawAlpha(centre),
+                    shapes_d::WithDrawAlpha(edge), outline);
 }
 
 void Draw_RoundRectShape(float left, float top, float right, float bottom, float cornerWidth,
@@ -197,15 +197,15 @@ void Draw_RoundRectShape(float left, float top, float right, float bottom, float
   ++count;
   const float z = bw::Draw_GetDepth();
   if (outline) {
-    shd::Textured* v = shd::TexturedVerts(shd::kLineStrip, count);
-    for (int32_t i = 0; i < count; ++i) v[i] = shd::At(px[i], py[i], z, edgeWord);
+    shapes_d::Textured* v = shapes_d::TexturedVerts(shapes_d::kLineStrip, count);
+    for (int32_t i = 0; i < count; ++i) v[i] = shapes_d::At(px[i], py[i], z, edgeWord);
     return;
   }
-  shd::Textured* v = shd::TexturedVerts(shd::kTriangles, 3 * (count - 1));
+  shapes_d::Textured* v = shapes_d::TexturedVerts(shapes_d::kTriangles, 3 * (count - 1));
   for (int32_t i = 0; i + 1 < count; ++i, v += 3) {
-    v[0] = shd::At(cx, cy, z, centreWord);
-    v[1] = shd::At(px[i], py[i], z, edgeWord);
-    v[2] = shd::At(px[i + 1], py[i + 1], z, edgeWord);
+    v[0] = shapes_d::At(cx, cy, z, centreWord);
+    v[1] = shapes_d::At(px[i], py[i], z, edgeWord);
+    v[2] = shapes_d::At(px[i + 1], py[i + 1], z, edgeWord);
   }
 }
 
@@ -220,11 +220,11 @@ void Draw_EllipseColour(float x1, float y1, float x2, float y2, uint32_t centreW
   const float* sn = Draw_CircleSin();
   const float z = bw::Draw_GetDepth();
   if (outline) {
-    shd::Plain* v = shd::PlainVerts(shd::kLineStrip, n + 1);
+    shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kLineStrip, n + 1);
     for (int32_t k = 0; k <= n; ++k) v[k] = {rx * cs[k] + cx, ry * sn[k] + cy, z, edgeWord};
     return;
   }
-  shd::Plain* v = shd::PlainVerts(shd::kTriangles, 3 * n);
+  shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kTriangles, 3 * n);
   float prevX = rx * cs[0] + cx, prevY = ry * sn[0] + cy;
   for (int32_t k = 0; k < n; ++k, v += 3) {
     const float nextX = rx * cs[k + 1] + cx, nextY = ry * sn[k + 1] + cy;
@@ -243,7 +243,7 @@ void Draw_Ellipse(float x1, float y1, float x2, float y2, bool outline) {
 
 void Draw_EllipseColourRGB(float x1, float y1, float x2, float y2, uint32_t colour1,
                            uint32_t colour2, bool outline) {
-  Draw_EllipseColour(x1, y1, x2, y2, shd::WithDrawAlpha(colour1), shd::WithDrawAlpha(colour2),
+  Draw_EllipseColour(x1, y1, x2, y2, shapes_d::WithDrawAlpha(colour1), shapes_d::WithDrawAlpha(colour2),
                      outline);
 }
 
@@ -254,19 +254,19 @@ void Draw_Circle(float x, float y, float r, bool outline) {
 
 void Draw_CircleColour(float x, float y, float r, uint32_t colour1, uint32_t colour2,
                        bool outline) {
-  Draw_EllipseColour(x - r, y - r, x + r, y + r, shd::WithDrawAlpha(colour1),
-                     shd::WithDrawAlpha(colour2), outline);
+  Draw_EllipseColour(x - r, y - r, x + r, y + r, shapes_d::WithDrawAlpha(colour1),
+                     shapes_d::WithDrawAlpha(colour2), outline);
 }
 
 void Draw_Triangle(float x1, float y1, float x2, float y2, float x3, float y3, bool outline) {
   const uint32_t c = Draw_GetColour();
-  shd::TriangleWords(x1, y1, x2, y2, x3, y3, c, c, c, outline);
+  shapes_d::TriangleWords(x1, y1, x2, y2, x3, y3, c, c, c, outline);
 }
 
 void Draw_TriangleColour(float x1, float y1, float x2, float y2, float x3, float y3,
                          uint32_t colour1, uint32_t colour2, uint32_t colour3, bool outline) {
-  shd::TriangleWords(x1, y1, x2, y2, x3, y3, shd::WithDrawAlpha(colour1),
-                     shd::WithDrawAlpha(colour2), shd::WithDrawAlpha(colour3), outline);
+  shapes_d::TriangleWords(x1, y1, x2, y2, x3, y3, shapes_d::WithDrawAlpha(colour1),
+                     shapes_d::WithDrawAlpha(colour2), shapes_d::WithDrawAlpha(colour3), outline);
 }
 
 void Draw_Arrow(float x1, float y1, float x2, float y2, float headSize) {
@@ -278,13 +278,13 @@ void Draw_Arrow(float x1, float y1, float x2, float y2, float headSize) {
   const float ox = kShapeOffsetX, oy = kShapeOffsetY;
   const uint32_t c = Draw_GetColour();
   const float z = bw::Draw_GetDepth();
-  shd::Plain* line = shd::PlainVerts(shd::kLines, 2);
+  shapes_d::Plain* line = shapes_d::PlainVerts(shapes_d::kLines, 2);
   line[0] = {x1 + ox, y1 + oy, z, c};
   line[1] = {x2 + ox, y2 + oy, z, c};
-  shd::Textured* head = shd::TexturedVerts(shd::kTriangles, 3);
-  head[0] = shd::At(x2 - l - m / 3 + ox, y2 - m + l / 3 + oy, z, c);
-  head[1] = shd::At(x2 + ox, y2 + oy, z, c);
-  head[2] = shd::At(x2 - l + m / 3 + ox, y2 - m - l / 3 + oy, z, c);
+  shapes_d::Textured* head = shapes_d::TexturedVerts(shapes_d::kTriangles, 3);
+  head[0] = shapes_d::At(x2 - l - m / 3 + ox, y2 - m + l / 3 + oy, z, c);
+  head[1] = shapes_d::At(x2 + ox, y2 + oy, z, c);
+  head[2] = shapes_d::At(x2 - l + m / 3 + ox, y2 - m - l / 3 + oy, z, c);
 }
 
 void Draw_Button(float x1, float y1, float x2, float y2, bool up) {
