@@ -7,7 +7,11 @@
 #include "runner/draw/clear_primitive_builtins.h"
 #include "runner/draw/colour_builtins.h"
 #include "runner/draw/draw_state_builtins.h"
+#include "runner/draw/font_graphics_builtins.h"
 #include "runner/draw/shape_builtins.h"
+#include "runner/draw/sprite_draw_builtins.h"
+#include "runner/draw/sprite_info_builtins.h"
+#include "runner/draw/texture_builtins.h"
 #include "runner/sprite/skeleton_builtins.h"
 
 void GraphicsBuiltins_Register() {
@@ -19,11 +23,11 @@ void GraphicsBuiltins_Register() {
 
   ClearPrimitiveBuiltins_Register();  // clears, pixels, prims
 
-  // sprite drawing:          SpriteDrawBuiltins_Register();
+  SpriteDrawBuiltins_Register();  // sprite drawing
 
-  // sprite information:      SpriteInfoBuiltins_Register();
+  SpriteInfoBuiltins_Register();  // sprite information
 
-  // textures and tilesets:   TextureBuiltins_Register();
+  TextureBuiltins_Register();  // textures and tilesets
 
   // surfaces:                SurfaceBuiltins_Register();
 
@@ -31,7 +35,7 @@ void GraphicsBuiltins_Register() {
 
   // text:                    TextBuiltins_Register();
 
-  // fonts:                   FontGraphicsBuiltins_Register();
+  FontGraphicsBuiltins_Register();
 
   SkeletonBuiltins_Register();
 }
