@@ -6,6 +6,7 @@
 #include "runner/draw/font_freetype.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_table.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
 #include "runner/value/runtime_hooks.h"
