@@ -24,6 +24,9 @@ void BuildTables(int32_t n) {
   }
 }
 
+// Built before anything can draw, so a shape drawn ahead of start-up (tools, tests) is round.
+const bool g_tablesBuilt = (BuildTables(24), true);
+
 }  // namespace bw::draw_state_detail
 
 namespace draw_state_d = bw::draw_state_detail;
