@@ -21,10 +21,18 @@ ColourHSV Colour_ToHSV(uint32_t colour);
 // Per channel c1 × (1 - amount) + c2 × amount in single precision, rounded to nearest (half to
 // even), keeping the low 8 bits: amounts outside 0..1 extrapolate and wrap. Alpha 0.
 uint32_t Colour_Merge(uint32_t colour1, uint32_t colour2, float amount);
+// The form the health bar and the room code call; the same rule.
+inline uint32_t Colour_MergeAlt(uint32_t colour1, uint32_t colour2, float amount) {
+  return Colour_Merge(colour1, colour2, amount);
+}
 
 // alphaByte << 24 over the colour's low 24 bits.
 inline uint32_t ColourWithAlpha(uint32_t colour, uint32_t alphaByte) {
   return alphaByte << 24 | (colour & 0xFFFFFFu);
+}
+// The form the alpha setter and the room code call; one rule, one body.
+inline uint32_t ColourWithAlphaAlt(uint32_t colour, uint32_t alphaByte) {
+  return ColourWithAlpha(colour, alphaByte);
 }
 // Alpha 0..1 (clamped) as a byte, truncated toward zero.
 uint32_t AlphaToByte(float alpha);

@@ -38,7 +38,7 @@ uint32_t Draw_SetColour(uint32_t colour) {
 
 uint32_t Draw_SetAlpha(float alpha) {
   draw_state_d::g_alphaByte = AlphaToByte(alpha);
-  draw_state_d::g_colour = ColourWithAlpha(draw_state_d::g_colour, draw_state_d::g_alphaByte);
+  draw_state_d::g_colour = ColourWithAlphaAlt(draw_state_d::g_colour, draw_state_d::g_alphaByte);
   return draw_state_d::g_colour;
 }
 

@@ -21,16 +21,6 @@ struct Primitive {
 };
 Primitive g_primitive;
 
-void MapUV(Graphics::TexturedVertex* v, float u, float vv) {
-  const Primitive& p = g_primitive;
-  if (p.entry != nullptr && p.textureWidth > 0 && p.textureHeight > 0) {
-    u = (static_cast<float>(p.entry->targetWidth) * u + static_cast<float>(p.entry->x)) / p.textureWidth;
-    vv = (static_cast<float>(p.entry->targetHeight) * vv + static_cast<float>(p.entry->y)) / p.textureHeight;
-  }
-  v->u = u;
-  v->v = vv;
-}
-
 void Add(float x, float y, float u, float v, uint32_t colour) {
   Primitive& p = g_primitive;
   if (p.count >= kPrimitiveMaxVertices) return;
@@ -39,7 +29,7 @@ void Add(float x, float y, float u, float v, uint32_t colour) {
   out.y = y;
   out.z = bw::Draw_GetDepth();
   out.colour = colour;
-  MapUV(&out, u, v);
+  Draw_MapPrimitiveUV(&out, u, v);
 }
 
 // Whole primitives a count of vertices makes for each kind.
@@ -70,6 +60,16 @@ void Draw_PrimitiveBegin(int32_t kind, int32_t texture, const TexturePageEntry* 
     p.textureWidth = static_cast<float>(e->imageWidth);
     p.textureHeight = static_cast<float>(e->imageHeight);
   }
+}
+
+void Draw_MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv) {
+  const primitive_d::Primitive& p = primitive_d::g_primitive;
+  if (p.entry != nullptr && p.textureWidth > 0 && p.textureHeight > 0) {
+    u = (static_cast<float>(p.entry->targetWidth) * u + static_cast<float>(p.entry->x)) / p.textureWidth;
+    vv = (static_cast<float>(p.entry->targetHeight) * vv + static_cast<float>(p.entry->y)) / p.textureHeight;
+  }
+  v->u = u;
+  v->v = vv;
 }
 
 void Draw_Vertex(float x, float y) { primitive_d::Add(x, y, 0, 0, Draw_GetColour()); }

@@ -312,8 +312,8 @@ void Draw_Healthbar(float x1, float y1, float x2, float y2, float amount, uint32
     case 3: y1 = y2 - (y2 - y1) * p; break;
     default: x2 = x1 + (x2 - x1) * p; break;
   }
-  const uint32_t bar = amount > 50.0f ? Colour_Merge(midColour, maxColour, (amount - 50.0f) / 50.0f)
-                                      : Colour_Merge(minColour, midColour, amount / 50.0f);
+  const uint32_t bar = amount > 50.0f ? Colour_MergeAlt(midColour, maxColour, (amount - 50.0f) / 50.0f)
+                                      : Colour_MergeAlt(minColour, midColour, amount / 50.0f);
   Draw_RectangleColour(x1, y1, x2, y2, bar, bar, bar, bar, false);
   if (showBorder) Draw_RectangleColour(x1, y1, x2, y2, 0, 0, 0, 0, true);
 }
