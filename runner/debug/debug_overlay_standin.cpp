@@ -11,6 +11,8 @@ float DebugOverlay_TextWidth(const char* text) {
 }
 float DebugOverlay_LineHeight() { return 13.0f; }
 void DebugOverlay_DrawTextOutlined(float, float, const char*) {}
+bool DebugOverlay_WantsKeyboard() { return false; }
+bool DebugOverlay_WantsMouse() { return false; }
 
 namespace bw {
 DebugOverlayState& DebugOverlay_State() {

@@ -26,6 +26,11 @@ struct DebugOverlayState {
 DebugOverlayState& DebugOverlay_State();
 }  // namespace bw
 
+// Whether the overlay is open and its GUI takes the keyboard or the mouse: never while the
+// overlay is not drawn.
+bool DebugOverlay_WantsKeyboard();
+bool DebugOverlay_WantsMouse();
+
 // Font file bytes for the overlay's atlas (taken over), with the pixel size and range kind.
 struct FontGlyphRequest {
   std::vector<uint8_t> bytes;

@@ -82,16 +82,35 @@ ColourHSV Colour_ToHSV(uint32_t colour) {
   return out;
 }
 
-uint32_t Colour_Merge(uint32_t colour1, uint32_t colour2, double amount) {
+uint32_t Colour_Merge(uint32_t colour1, uint32_t colour2, float amount) {
   namespace d = bw::colour_detail;
   uint32_t out = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
-    const double c = static_cast<double>(d::Channel(colour1, shift)) * (1.0 - amount) +
-                     static_cast<double>(d::Channel(colour2, shift)) * amount;
-    // Nearest, ties to even (the default rounding mode).
-    out |= (static_cast<uint32_t>(static_cast<int64_t>(std::nearbyint(c))) & 0xffu) << shift;
+    const float c = static_cast<float>(d::Channel(colour1, shift)) * (1.0f - amount) +
+                    static_cast<float>(d::Channel(colour2, shift)) * amount;
+    // Nearest, ties to even (the default rounding mode); only the low byte remains.
+    double rounded = std::nearbyint(static_cast<double>(c));
+    // A huge or NaN amount has no low byte to keep; converting it would be undefined.
+    if (!(std::fabs(rounded) < 9.0e18)) rounded = 0.0;
+    out |= (static_cast<uint32_t>(static_cast<int64_t>(rounded)) & 0xffu) << shift;
   }
   return out;
+}
+
+uint32_t AlphaToByte(float alpha) {
+  if (!(alpha > 0.0f)) return 0;  // NaN too
+  return static_cast<uint32_t>(std::min(alpha, 1.0f) * 255.0f);
+}
+
+uint32_t Colour_MakeRGB(int32_t red, int32_t green, int32_t blue) {
+  return (static_cast<uint32_t>(blue) & 0xFF) << 16 | (static_cast<uint32_t>(green) & 0xFF) << 8 |
+         (static_cast<uint32_t>(red) & 0xFF);
+}
+
+int32_t Direct_make_colour_rgb(int32_t red, int32_t green, int32_t blue) {
+  // Unsigned arithmetic: the wrap is the point, and signed overflow would be undefined.
+  return static_cast<int32_t>((static_cast<uint32_t>(blue) << 16) + static_cast<uint32_t>(green) * 256u +
+                              static_cast<uint32_t>(red));
 }
 
 uint32_t Colour_Multiply(uint32_t colour1, uint32_t colour2) {

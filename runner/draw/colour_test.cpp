@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
+#include "runner/draw/colour_builtins.h"
+#include "runner/draw/colour_corners.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/vertex_batch.h"
+#include "runner/io/builtin_call_test_support.h"
 
 namespace {
 
@@ -44,6 +50,8 @@ TEST(ColourMix, MergeRoundsHalfToEvenAndMultiplyTruncates) {
   EXPECT_EQ(Colour_Merge(0x000000, 0xffffff, 0.5), 0x808080u);  // 127.5 -> 128
   EXPECT_EQ(Colour_Merge(0x000000, 0x010101, 0.5), 0x000000u);  // 0.5 -> 0
   EXPECT_EQ(Colour_Merge(0x0000ff, 0xff0000, 0.0), 0x0000ffu);
+  EXPECT_EQ(Colour_Merge(0x000000, 0x0000ff, 2.0f), 0x0000feu) << "extrapolates and wraps: 510 & 0xFF";
+  EXPECT_EQ(Colour_Merge(0x0000ff, 0x000000, NAN), 0u) << "no amount, no channel";
   EXPECT_EQ(Colour_Multiply(0xffffff, 0x8040c0), 0x8040c0u);
   EXPECT_EQ(Colour_Multiply(0x808080, 0x808080), 0x404040u);  // 128 * 128 / 255 = 64.25
 }
@@ -84,6 +92,75 @@ TEST(ScreenRead, FlushesTheBatchAndFailsWithoutDevice) {
   EXPECT_FALSE(Screen_ReadRect(0, 0, 4, 4, &pixels, &format));
   EXPECT_EQ(pixels, nullptr);
   EXPECT_EQ(bw::VertexBatch_FlushCount(), flushes + 1);
+}
+
+using bw::testing_io::Call;
+using bw::testing_io::Num;
+
+TEST(ColourBuiltins, TakeApartMakeAndMergeAsScriptsSeeThem) {
+  struct Case {
+    BuiltinRoutine routine;
+    std::vector<double> args;
+    double result;
+  };
+  const Case cases[] = {
+      {bw::F_colour_get_red, {0x123456}, 0x56},
+      {bw::F_colour_get_green, {0x123456}, 0x34},
+      {bw::F_colour_get_blue, {0x123456}, 0x12},
+      {bw::F_colour_get_red, {300.7}, 44},  // read as the integer 300
+      {bw::F_colour_get_hue, {0x00FF00}, 85},
+      {bw::F_colour_get_hue, {0xFF0000}, 170},
+      {bw::F_colour_get_saturation, {0x808080}, 0},
+      {bw::F_colour_get_value, {0x000000}, 0},
+      {bw::F_colour_get_value, {0x0000FF}, 255},
+      {bw::F_make_colour_rgb, {300, 0, 0}, 300},  // red overflows into green
+      {bw::F_make_colour_rgb, {-1, 0, 0}, -1},    // nothing masked
+      {bw::F_make_colour_rgb, {0x56, 0x34, 0x12}, 0x123456},
+      {bw::F_make_colour_hsv, {0, 255, 255}, 0x0000FF},
+      {bw::F_make_colour_hsv, {255, 255, 255}, 0x0000FF},  // 360 degrees wraps to red
+      {bw::F_make_colour_hsv, {300, -5, 128}, 0x808080},   // clamped: no saturation
+      {bw::F_merge_colour, {0x000000, 0xFFFFFF, 0.5}, 0x808080},
+      {bw::F_merge_colour, {0, 0xFF, 2}, 254},
+  };
+  for (const Case& c : cases) {
+    std::vector<RValue> args;
+    for (double a : c.args) args.push_back(Num(a));
+    EXPECT_EQ(Call(c.routine, args).real(), c.result) << c.args[0];
+  }
+  EXPECT_EQ(Direct_make_colour_rgb(300, 0, 0), 300);
+  EXPECT_EQ(Colour_MakeRGB(300, -1, 0x12), 0x12FF2Cu) << "the engine form masks each byte";
+}
+
+TEST(ColourAlpha, AlphaBytesAreClampedAndTruncated) {
+  EXPECT_EQ(AlphaToByte(1.5f), 255u);
+  EXPECT_EQ(AlphaToByte(-0.2f), 0u);
+  EXPECT_EQ(AlphaToByte(0.5f), 127u);
+  EXPECT_EQ(AlphaToByte(NAN), 0u);
+  EXPECT_EQ(ColourWithAlpha(0xAB123456u, 0x7F), 0x7F123456u);
+}
+
+TEST(QuadColours, WhiteIsCachedAndCornersAreTaggedWhenAsked) {
+  struct Case {
+    uint32_t colour;
+    float alpha;
+    bool tags;
+    uint32_t corners[4];
+  };
+  const Case cases[] = {
+      {0xFFFFFFFFu, 1, false, {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}},
+      {0xFFFFFF, 1, true, {0xFFFEFFFEu, 0xFFFEFFFFu, 0xFFFFFFFEu, 0xFFFFFFFFu}},
+      {0x123456, 0.5f, false, {0x7F123456u, 0x7F123456u, 0x7F123456u, 0x7F123456u}},
+      {0x123456, 0.5f, true, {0x7F123456u, 0x7F123457u, 0x7F133456u, 0x7F133457u}},
+      {0xFFFFFF, 0.5f, false, {0x7FFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFFu}},  // rebuilt
+      {0xFFFFFF, 1.5f, false, {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}},
+      {0x0000FF, -0.2f, false, {0x000000FFu, 0x000000FFu, 0x000000FFu, 0x000000FFu}},
+  };
+  for (const Case& c : cases) {
+    Draw_SetCornerTags(c.tags);
+    const uint32_t* got = Draw_QuadColours(c.colour, c.alpha);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], c.corners[i]) << std::hex << c.colour << " corner " << i;
+  }
+  Draw_SetCornerTags(false);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include "runner/draw/graphics_builtins_register.h"
 
+#include "runner/draw/clear_primitive_builtins.h"
+#include "runner/draw/colour_builtins.h"
+#include "runner/draw/draw_state_builtins.h"
 #include "runner/draw/font_graphics_builtins.h"
+#include "runner/draw/shape_builtins.h"
 #include "runner/draw/sprite_draw_builtins.h"
 #include "runner/draw/sprite_info_builtins.h"
 #include "runner/draw/surface_builtins.h"
@@ -14,13 +18,13 @@
 #include "runner/sprite/skeleton_builtins.h"
 
 void GraphicsBuiltins_Register() {
-  // colour words:            ColourBuiltins_Register();
+  ColourBuiltins_Register();  // colour words
 
-  // draw state and switches: DrawStateBuiltins_Register();
+  DrawStateBuiltins_Register();  // draw state and switches
 
-  // shapes:                  ShapeBuiltins_Register();
+  DrawShapeBuiltins_Register();  // shapes
 
-  // clears, pixels, prims:   ClearPrimitiveBuiltins_Register();
+  ClearPrimitiveBuiltins_Register();  // clears, pixels, prims
 
   SpriteDrawBuiltins_Register();  // sprite drawing
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "runner/draw/draw_state.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/function_registry.h"
@@ -107,6 +108,9 @@ TEST_F(GraphicsRegistration, SmallerCountsStillReadEveryArgument) {
   EXPECT_EQ(e.argc, 5);
   ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(64, 64));
   ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(64));
+  // The draw colour is black until a game is prepared: white shows on the black frame.
+  Draw_SetAlpha(1);
+  Draw_SetColour(0xFFFFFF);
   RValue args[7];
   RValue* pointers[7];
   const double values[7] = {10, 10, 50, 50, 4, 4, 1};
@@ -122,7 +126,9 @@ TEST_F(GraphicsRegistration, SmallerCountsStillReadEveryArgument) {
   InitUndefined(&result);
   Builtin_Call(nullptr, nullptr, result, 7, id, pointers);
   EXPECT_EQ(device_test_support::BackBufferPixel(30, 30) & 0xffffffu, 0u) << "drawn hollow";
-  EXPECT_NE(device_test_support::BackBufferPixel(30, 10) & 0xffffffu, 0u) << "its outline";
+  // The top edge runs along the boundary between rows 10 and 11; the rasteriser lights one.
+  EXPECT_NE((device_test_support::BackBufferPixel(30, 10) | device_test_support::BackBufferPixel(30, 11)) & 0xffffffu, 0u)
+      << "its outline";
   Graphics::FlushBatch();
   GR_EndFrame(false);
   device_test_support::CloseDevice();

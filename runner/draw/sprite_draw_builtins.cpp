@@ -1,6 +1,6 @@
 #include "runner/draw/sprite_draw_builtins.h"
 
-#include "runner/draw/draw_colour_standin.h"
+#include "runner/draw/draw_state.h"
 #include "runner/instance/instance.h"
 #include "runner/room/room.h"
 #include "runner/sprite/skeleton_state.h"

@@ -2,7 +2,9 @@
 
 #include "runner/instance/physics_debug_render.h"
 
-#include "runner/draw/primitives_standin.h"
+#include "runner/draw/colour.h"
+#include "runner/draw/draw_state.h"
+#include "runner/draw/shapes.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_world.h"

@@ -5,7 +5,8 @@
 
 #include "runner/builtins/ds_list.h"
 #include "runner/builtins/ds_services.h"
-#include "runner/draw/primitives_standin.h"
+#include "runner/draw/draw_state.h"
+#include "runner/draw/shapes.h"
 #include "runner/instance/physics_builtins.h"
 #include "runner/instance/physics_builtins_support.h"
 #include "runner/io/buffer.h"

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "runner/draw/primitives_standin.h"
+#include "runner/draw/colour.h"
+#include "runner/draw/shapes.h"
+#include "runner/graphics/vertex_batch.h"
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_builtins.h"
 #include "runner/instance/physics_debug_render.h"
@@ -383,17 +385,22 @@ TEST_F(Physics, DebugDrawingFollowsTheFlags) {
     uint32_t flags;
     bool any;
   };
+  // What reached the vertex batch since it was last emptied: drawn runs count as flushes.
+  int32_t pending = 0;
   for (const Case& c : {Case{1, true}, Case{4, true}, Case{8, true}, Case{16, false}}) {
-    Primitives_Recorded().clear();
+    Graphics::FlushBatch();
+    const int32_t flushes = VertexBatch_FlushCount();
     Call("physics_world_draw_debug", {Num(c.flags)});
-    EXPECT_EQ(!Primitives_Recorded().empty(), c.any) << c.flags;
+    VertexBatch_Pending(&pending);
+    EXPECT_EQ(pending > 0 || VertexBatch_FlushCount() != flushes, c.any) << c.flags;
   }
   EXPECT_EQ(PhysicsDebug_Colour(b2Color(0.9f, 0.5f, 0)), Colour_MakeRGB(230, 128, 0));
-  Primitives_Recorded().clear();
+  Graphics::FlushBatch();
   Call("physics_draw_debug", {}, inst);
-  ASSERT_EQ(Primitives_Recorded().size(), 4u) << "the box's four sides";
-  EXPECT_NEAR(Primitives_Recorded()[0].x1, 40, 1e-3);
-  Primitives_Recorded().clear();
+  const auto* ends = static_cast<const Graphics::ColourVertex*>(VertexBatch_Pending(&pending));
+  ASSERT_EQ(pending, 8) << "the box's four sides, two ends each";
+  EXPECT_NEAR(ends[0].x, 40 + kShapeOffsetX, 1e-3);
+  Graphics::FlushBatch();
 }
 
 TEST_F(Physics, ParticlesFallOntoFixturesAndGroupsFillTheirShapes) {

@@ -4,7 +4,6 @@
 #include "runner/main/room_change.h"
 #include "runner/room/room.h"
 #include "runner/draw/draw_frame_standin.h"
-#include "runner/draw/primitives_standin.h"
 #include "runner/draw/effects.h"
 #include "runner/draw/text_state.h"
 #include "runner/main/window_geometry.h"
@@ -200,9 +199,6 @@ void Rollback_SetDeferDestroys(bool defer) {
 void MainLoop_FrameStart(MainLoop_FrameContext*) {
   using bw::main_loop_detail::Call;
   const bw::FrameHooks& h = bw::Frame_Hooks();
-  // Primitive records are only ever of the frame being drawn; without this the debug views that
-  // draw every frame would grow them without end.
-  bw::Primitives_Recorded().clear();
   Call(h.frameStart);
   Call(h.applyQueuedLoad);
 }

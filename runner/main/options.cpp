@@ -7,7 +7,7 @@
 #include "runner/main/command_line.h"
 #include "runner/main/frame_state.h"
 #include "runner/main/game_data_view.h"
-#include "runner/draw/draw_colour_standin.h"
+#include "runner/draw/draw_state.h"
 #include "runner/io/platform_support.h"
 #include "runner/main/window_geometry.h"
 
@@ -66,7 +66,7 @@ bool ReadChecked(const ChunkView& c) {
     } else if (std::strcmp(name, "@@DrawColour") == 0) {
       o.hasDrawColour = true;
       o.drawColour = static_cast<uint32_t>(std::strtoll(value, nullptr, 0));
-      GameData_SetDrawColour(o.drawColour);
+      Draw_SetDefaultColour(o.drawColour);
     } else if (std::strcmp(name, "@@VersionMajor") == 0) {
       o.version[0] = std::atoi(value);
     } else if (std::strcmp(name, "@@VersionMinor") == 0) {

@@ -1,4 +1,5 @@
 #include "runner/main/game_data.h"
+#include "runner/draw/draw_state.h"
 #include "runner/room/rooms.h"
 #include "runner/audio/audio_interface.h"
 #include "runner/instance/objects_chunk.h"
@@ -32,6 +33,7 @@ bool PrepareGame() {
   Audio_Init();
   bw::MainConsole_Printf("Game_Prepare()\n");
   bw::Prepare_ResetTiming();
+  Draw_ApplyDefaultColour();
   bw::MainConsole_Printf("Script_Prepare() \n");
   if (!bw::Prepare_Scripts()) return Fail("Failed to compile the scripts.");
   bw::MainConsole_Printf("TimeLine_Prepare() \n");

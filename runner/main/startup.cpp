@@ -38,7 +38,7 @@
 #include "runner/debug/profiler.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/particle_systems_standin.h"
-#include "runner/draw/primitives_standin.h"
+#include "runner/draw/draw_state.h"
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/graphics_device.h"
@@ -135,7 +135,7 @@ bool Runner_Init() {
     Crc32_InitTable();
     Platform_InitShell();
     TempDirectory_Create();
-    bw::Primitives_BuildCircleTable();
+    Draw_InitCircleTables();
     OS_Init();
     std::setlocale(LC_CTYPE, "C.UTF-8");
     std::setlocale(LC_NUMERIC, "C");

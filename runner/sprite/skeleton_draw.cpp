@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "runner/draw/draw_depth.h"
-#include "runner/draw/primitives_standin.h"
+#include "runner/draw/draw_state.h"
+#include "runner/draw/shapes.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/texture_table.h"
@@ -55,17 +56,18 @@ void Skeleton_EnsureVertexScratch(size_t pairs) {
 
 namespace bw {
 void Skeleton_SetBlendModesEnabled(bool on) { skeleton_draw_detail::g_blendModes = on; }
+bool Skeleton_BlendModesEnabled() { return skeleton_draw_detail::g_blendModes; }
 }  // namespace bw
 
 void Skeleton_DrawBoundsLine(float x1, float y1, float x2, float y2) {
   if (bw::Shader_Current() == nullptr) {
-    bw::Draw_Line(x1, y1, x2, y2);
+    Draw_Line(x1, y1, x2, y2);
     return;
   }
   auto* v = static_cast<Graphics::TexturedVertex*>(
       Graphics::AllocVerts(2, nullptr, Graphics::kFormatTextured, 2));
   if (v == nullptr) return;
-  const uint32_t colour = bw::Draw_GetColour();
+  const uint32_t colour = Draw_GetColour();
   const float z = bw::Draw_GetDepth();
   v[0] = {0, 0, colour, x1, y1, z};
   v[1] = {0, 0, colour, x2, y2, z};

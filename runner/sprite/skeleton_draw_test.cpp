@@ -9,7 +9,7 @@
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "runner/draw/draw_depth.h"
-#include "runner/draw/primitives_standin.h"
+#include "runner/draw/shapes.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
@@ -135,17 +135,17 @@ TEST_F(SkeletonDraw, BlendModesAreSetPerSlotAndRestoredWhenEnabled) {
 }
 
 TEST_F(SkeletonDraw, CollisionDrawingShowsTheBoxAndPolygonAsLines) {
-  Primitives_Recorded().clear();
+  Graphics::FlushBatch();
   data_->DrawCollision(nullptr, 0, 24, 24, 1, 1, 0, 0xFFFFFF, nullptr);
   // Without a shader the lines go to the line drawer: four for the box, four for the square,
-  // which here lie on one another.
-  const std::vector<PrimitiveRecord>& lines = Primitives_Recorded();
-  ASSERT_EQ(lines.size(), 8u);
-  EXPECT_EQ(lines[0].x1, 16);
-  EXPECT_EQ(lines[0].y1, 16);
-  EXPECT_EQ(lines[0].x2, 16);
-  EXPECT_EQ(lines[0].y2, 32);
-  Primitives_Recorded().clear();
+  // which here lie on one another. The line drawer moves its ends by the shape offset.
+  const auto ends = device_test_support::PendingVertices<Graphics::ColourVertex>();
+  ASSERT_EQ(ends.size(), 16u);
+  EXPECT_EQ(ends[0].x, 16 + kShapeOffsetX);
+  EXPECT_EQ(ends[0].y, 16 + kShapeOffsetY);
+  EXPECT_EQ(ends[1].x, 16 + kShapeOffsetX);
+  EXPECT_EQ(ends[1].y, 32 + kShapeOffsetY);
+  Graphics::FlushBatch();
 }
 
 }  // namespace bw::skeleton_draw_test

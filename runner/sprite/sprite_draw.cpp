@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "runner/debug/profiler.h"
-#include "runner/draw/draw_colour_standin.h"
+#include "runner/draw/draw_state.h"
 #include "runner/draw/draw_depth.h"
 #include "runner/graphics/gpu_builtins.h"
 #include "runner/graphics/matrix4.h"

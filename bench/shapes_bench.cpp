@@ -1,0 +1,149 @@
+// 10,000 filled circles (radius 8, precision 24) and 10,000 one-pixel lines per frame through the
+// shape routines the built-ins call, at 1280 x 720 and presented every frame, beside LOVE 11
+// drawing the same (the kit in bench/love/shapes) in the same run. Reports both figures in
+// shapes per millisecond and their ratio.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/gl_device.h"
+#include "platform/sdl_window.h"
+#include "runner/draw/draw_state.h"
+#include "runner/draw/shapes.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/view_area.h"
+#include "runner/main/main_loop.h"
+
+namespace bw::shapes_bench_detail {
+
+constexpr int32_t kWidth = 1280, kHeight = 720, kWarmup = 10;
+// Measured frames; BW_BENCH_FRAMES shortens a run.
+const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 60;
+
+bool OpenDevice() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (!Window_Exists()) {
+    PlatformWindowSpec spec;
+    spec.width = kWidth;
+    spec.height = kHeight;
+    spec.hidden = true;
+    if (!PlatformWindow_Open(spec, nullptr)) return false;
+  } else {
+    PlatformWindow_SetClientSize(kWidth, kHeight);
+  }
+  if (!Device_Exists()) GR_D3D_Init(kWidth, kHeight, 0);  // no vsync
+  Frame_Timing().frameLimiting = false;  // the peer runs unthrottled too
+  Device_SetTarget(0, 0, 0);
+  Device_SetViewport(0, 0, kWidth, kHeight, 0, 1);
+  Device_SetScissorRect(0, 0, kWidth, kHeight);
+  GR_SetViewArea(0, 0, kWidth, kHeight, 0);
+  return Device_Exists();
+}
+
+struct Scene {
+  std::vector<float> circles;  // x, y
+  std::vector<float> lines;    // x1, y1, x2, y2
+};
+
+Scene MakeScene(int32_t circles, int32_t lines) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  Scene s;
+  for (int32_t i = 0; i < circles; ++i) {
+    s.circles.push_back(unit(rng) * 1264 + 8);
+    s.circles.push_back(unit(rng) * 704 + 8);
+  }
+  for (int32_t i = 0; i < lines; ++i) {
+    const float x = unit(rng) * 1240, y = unit(rng) * 680;
+    s.lines.insert(s.lines.end(), {x, y, x + unit(rng) * 40, y + unit(rng) * 40});
+  }
+  return s;
+}
+
+// Mean milliseconds per frame of the runner drawing the scene.
+double RunnerFrameMs(const Scene& s) {
+  Draw_InitCircleTables();
+  Draw_SetAlpha(1);
+  std::chrono::steady_clock::time_point t0;
+  for (int frame = 0; frame < kWarmup + kFrames; ++frame) {
+    if (frame == kWarmup) {
+      GlDevice_Finish();
+      t0 = std::chrono::steady_clock::now();
+    }
+    GR_BeginFrame();
+    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+    Draw_SetColour(0x4080FF);
+    for (size_t i = 0; i < s.circles.size(); i += 2) Draw_Circle(s.circles[i], s.circles[i + 1], 8, false);
+    Draw_SetColour(0x80FF40);
+    for (size_t i = 0; i < s.lines.size(); i += 4)
+      Draw_Line(s.lines[i], s.lines[i + 1], s.lines[i + 2], s.lines[i + 3]);
+    GR_EndFrame(true);
+  }
+  GlDevice_Finish();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  return ms / kFrames;
+}
+
+// Mean milliseconds per frame of LOVE on its kit, -1 when it cannot run.
+double LoveFrameMs(int32_t circles, int32_t lines) {
+  // BW_BENCH_PEER=none times the runner alone (for comparing changes to the runner's path).
+  if (const char* peer = std::getenv("BW_BENCH_PEER"); peer != nullptr && std::string(peer) == "none") return -1;
+  // The kit lives beside this file.
+  const std::string kit = std::filesystem::path(__FILE__).parent_path().string() + "/love/shapes";
+  const std::string command = "SDL_VIDEODRIVER=offscreen CIRCLES=" + std::to_string(circles) +
+                              " LINES=" + std::to_string(lines) + " FRAMES=" + std::to_string(kFrames) +
+                              " love " + kit + " 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return -1;
+  char line[256];
+  double ms = -1;
+  while (std::fgets(line, sizeof line, p) != nullptr) {
+    int shapes = 0;
+    double frameMs = 0;
+    if (std::sscanf(line, "love shapes: %d shapes, %lf ms/frame", &shapes, &frameMs) == 2) ms = frameMs;
+  }
+  pclose(p);
+  return ms;
+}
+
+void BM_CirclesAndLinesVersusLove(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  if (!OpenDevice()) {
+    state.SkipWithError("no device");
+    return;
+  }
+  const Scene scene = MakeScene(n, n);
+  // The machine may be shared: the two alternate and each keeps its best round.
+  double ours = 1e30, love = 1e30;
+  for (auto _ : state) {
+    for (int round = 0; round < 2; ++round) {
+      const double l = LoveFrameMs(n, n);
+      if (l > 0 && l < love) love = l;
+      const double o = RunnerFrameMs(scene);
+      if (o < ours) ours = o;
+    }
+  }
+  if (love == 1e30) love = -1;
+  const double shapes = 2.0 * n;
+  state.counters["runner_ms_per_frame"] = ours;
+  state.counters["runner_shapes_per_ms"] = shapes / ours;
+  if (love > 0) {
+    state.counters["love_ms_per_frame"] = love;
+    state.counters["love_shapes_per_ms"] = shapes / love;
+    state.counters["ratio"] = love / ours;
+  } else {
+    state.counters["love_shapes_per_ms"] = -1;  // LOVE not installed or its run failed
+  }
+}
+BENCHMARK(BM_CirclesAndLinesVersusLove)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace bw::shapes_bench_detail

@@ -1,0 +1,107 @@
+#include "runner/draw/draw_state_builtins.h"
+
+#include <algorithm>
+
+#include "runner/debug/debug_overlay_standin.h"
+#include "runner/draw/colour_corners.h"
+#include "runner/draw/draw_state.h"
+#include "runner/main/main_loop.h"
+#include "runner/sprite/skeleton_draw.h"
+#include "runner/sprite/vector_antialiasing.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/result_setters.h"
+
+namespace bw::draw_state_builtins_detail {
+// Levels are fractions of the full fringe; NaN is stored as 0 rather than passed on.
+inline float Level(const RValue* args) {
+  const float v = Arg_GetFloat(args, 0);
+  return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+}
+}  // namespace bw::draw_state_builtins_detail
+
+namespace bw {
+namespace draw_state_b_d = draw_state_builtins_detail;
+
+void F_draw_set_colour(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  Draw_SetColour(static_cast<uint32_t>(Arg_GetInt32(args, 0)));
+}
+void F_draw_get_colour(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Result_SetReal(result, Draw_GetColour() & 0xFFFFFFu);
+}
+void F_draw_set_alpha(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  Draw_SetAlpha(Arg_GetFloat(args, 0));
+}
+void F_draw_get_alpha(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Result_SetReal(result, Draw_GetAlpha());
+}
+void F_draw_set_circle_precision(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  Draw_SetCirclePrecision(Arg_GetInt32(args, 0));
+}
+void F_draw_get_circle_precision(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Result_SetReal(result, Draw_GetCirclePrecision());
+}
+void F_draw_enable_drawevent(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  Frame_Timing().drawEventsEnabled = Arg_GetBool(args, 0);
+}
+// Shape sprites are the SVG kind, timeline sprites the SWF kind.
+void F_draw_enable_svg_aa(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  Vector_AntiAliasing().shapeOn = Arg_GetBool(args, 0);
+}
+void F_draw_enable_swf_aa(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  Vector_AntiAliasing().timelineOn = Arg_GetBool(args, 0);
+}
+void F_draw_set_svg_aa_level(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  Vector_AntiAliasing().shapeLevel = draw_state_b_d::Level(args);
+}
+void F_draw_get_svg_aa_level(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Result_SetReal(result, Vector_AntiAliasing().shapeLevel);
+}
+void F_draw_set_swf_aa_level(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  Vector_AntiAliasing().timelineLevel = draw_state_b_d::Level(args);
+}
+void F_draw_get_swf_aa_level(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Result_SetReal(result, Vector_AntiAliasing().timelineLevel);
+}
+void F_draw_enable_skeleton_blendmodes(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Skeleton_SetBlendModesEnabled(Arg_GetBool(args, 0));
+  Result_SetReal(result, -1);
+}
+void F_draw_get_enable_skeleton_blendmodes(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Result_SetReal(result, Skeleton_BlendModesEnabled() ? 1 : 0);
+}
+void F_shader_enable_corner_id(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  Draw_SetCornerTags(Arg_GetBool(args, 0));
+}
+void F_is_keyboard_used_debug_overlay(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Result_SetBool(result, DebugOverlay_WantsKeyboard());
+}
+void F_is_mouse_over_debug_overlay(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Result_SetBool(result, DebugOverlay_WantsMouse());
+}
+
+}  // namespace bw
+
+void DrawStateBuiltins_Register() {
+  using namespace bw;
+  Function_Add("draw_set_color", F_draw_set_colour, 1);
+  Function_Add("draw_set_colour", F_draw_set_colour, 1);
+  Function_Add("draw_get_color", F_draw_get_colour, 0);
+  Function_Add("draw_get_colour", F_draw_get_colour, 0);
+  Function_Add("draw_set_alpha", F_draw_set_alpha, 1);
+  Function_Add("draw_get_alpha", F_draw_get_alpha, 0);
+  Function_Add("draw_set_circle_precision", F_draw_set_circle_precision, 1);
+  Function_Add("draw_get_circle_precision", F_draw_get_circle_precision, 0);
+  Function_Add("draw_enable_drawevent", F_draw_enable_drawevent, 1);
+  Function_Add("draw_enable_svg_aa", F_draw_enable_svg_aa, 1);
+  Function_Add("draw_set_svg_aa_level", F_draw_set_svg_aa_level, 1);
+  Function_Add("draw_get_svg_aa_level", F_draw_get_svg_aa_level, 0);
+  Function_Add("draw_enable_swf_aa", F_draw_enable_swf_aa, 1);
+  Function_Add("draw_set_swf_aa_level", F_draw_set_swf_aa_level, 1);
+  Function_Add("draw_get_swf_aa_level", F_draw_get_swf_aa_level, 0);
+  Function_Add("draw_enable_skeleton_blendmodes", F_draw_enable_skeleton_blendmodes, 1);
+  Function_Add("draw_get_enable_skeleton_blendmodes", F_draw_get_enable_skeleton_blendmodes, 0);
+  Function_Add("shader_enable_corner_id", F_shader_enable_corner_id, 1);
+  Function_Add("is_keyboard_used_debug_overlay", F_is_keyboard_used_debug_overlay, -1);
+  Function_Add("is_mouse_over_debug_overlay", F_is_mouse_over_debug_overlay, -1);
+}

@@ -1,0 +1,101 @@
+#include "runner/draw/primitive_builder.h"
+
+#include <algorithm>
+
+#include "runner/draw/colour.h"
+#include "runner/draw/draw_depth.h"
+#include "runner/draw/draw_state.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/graphics/vertex_batch.h"
+
+namespace bw::primitive_builder_detail {
+
+struct Primitive {
+  int32_t kind = 0;
+  int32_t texture = -1;
+  const TexturePageEntry* entry = nullptr;
+  float textureWidth = 0, textureHeight = 0;
+  int32_t count = 0;
+  // One fixed block: adding a vertex never allocates.
+  Graphics::TexturedVertex vertices[kPrimitiveMaxVertices];
+};
+Primitive g_primitive;
+
+void Add(float x, float y, float u, float v, uint32_t colour) {
+  Primitive& p = g_primitive;
+  if (p.count >= kPrimitiveMaxVertices) return;
+  Graphics::TexturedVertex& out = p.vertices[p.count++];
+  out.x = x;
+  out.y = y;
+  out.z = bw::Draw_GetDepth();
+  out.colour = colour;
+  Draw_MapPrimitiveUV(&out, u, v);
+}
+
+// Whole primitives a count of vertices makes for each kind.
+int32_t WholePrimitives(int32_t kind, int32_t count) {
+  switch (kind) {
+    case 1: return count;
+    case 2: return count / 2;
+    case 3: return count - 1;
+    case 4: return count / 3;
+    default: return count - 2;  // strips and fans
+  }
+}
+
+}  // namespace bw::primitive_builder_detail
+
+namespace primitive_d = bw::primitive_builder_detail;
+
+void Draw_PrimitiveBegin(int32_t kind, int32_t texture, const TexturePageEntry* entry) {
+  primitive_d::Primitive& p = primitive_d::g_primitive;
+  p.kind = kind;
+  p.texture = texture;
+  p.count = 0;
+  p.entry = entry;
+  p.textureWidth = p.textureHeight = 0;
+  if (entry == nullptr) return;
+  p.texture = entry->textureIndex;
+  if (const TextureEntry* e = GR_Texture_Get(p.texture, false, false, false, true)) {
+    p.textureWidth = static_cast<float>(e->imageWidth);
+    p.textureHeight = static_cast<float>(e->imageHeight);
+  }
+}
+
+void Draw_MapPrimitiveUV(Graphics::TexturedVertex* v, float u, float vv) {
+  const primitive_d::Primitive& p = primitive_d::g_primitive;
+  if (p.entry != nullptr && p.textureWidth > 0 && p.textureHeight > 0) {
+    u = (static_cast<float>(p.entry->targetWidth) * u + static_cast<float>(p.entry->x)) / p.textureWidth;
+    vv = (static_cast<float>(p.entry->targetHeight) * vv + static_cast<float>(p.entry->y)) / p.textureHeight;
+  }
+  v->u = u;
+  v->v = vv;
+}
+
+void Draw_Vertex(float x, float y) { primitive_d::Add(x, y, 0, 0, Draw_GetColour()); }
+
+void Draw_VertexColour(float x, float y, uint32_t colour, float alpha) {
+  primitive_d::Add(x, y, 0, 0, ColourWithAlpha(colour, AlphaToByte(alpha)));
+}
+
+void Draw_VertexTexture(float x, float y, float u, float v) { primitive_d::Add(x, y, u, v, Draw_GetColour()); }
+
+void Draw_VertexTextureColour(float x, float y, float u, float v, uint32_t colour, float alpha) {
+  primitive_d::Add(x, y, u, v, ColourWithAlpha(colour, AlphaToByte(alpha)));
+}
+
+void Draw_PrimitiveEnd() {
+  const primitive_d::Primitive& p = primitive_d::g_primitive;
+  if (p.kind < 1 || p.kind > 6 || primitive_d::WholePrimitives(p.kind, p.count) <= 0) return;
+  GPUTexture* texture = nullptr;
+  if (p.texture != -1) {
+    const TextureEntry* e = GR_Texture_Get(p.texture, false, false, false, true);
+    texture = e != nullptr ? e->texture : nullptr;
+  }
+  void* out = Graphics::AllocVerts(p.kind, texture, Graphics::kFormatTextured, p.count);
+  std::copy(p.vertices, p.vertices + p.count, static_cast<Graphics::TexturedVertex*>(out));
+}
+
+namespace bw {
+int32_t Primitive_VertexCount() { return primitive_d::g_primitive.count; }
+}  // namespace bw

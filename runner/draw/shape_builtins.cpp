@@ -1,0 +1,140 @@
+#include "runner/draw/shape_builtins.h"
+
+#include "runner/draw/colour.h"
+#include "runner/draw/draw_state.h"
+#include "runner/draw/shapes.h"
+#include "runner/instance/path_asset.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/runtime_error.h"
+
+namespace bw::draw_shape_builtins_detail {
+// Coordinates, sizes and amounts are floats; colours 32-bit integers; flags true above 0.5,
+// except the few outline flags that are numbers tested for being above 0.
+inline float F(const RValue* a, int i) { return Arg_GetFloat(a, i); }
+inline uint32_t C(const RValue* a, int i) { return static_cast<uint32_t>(Arg_GetInt32(a, i)); }
+inline bool B(const RValue* a, int i) { return Arg_GetBool(a, i); }
+inline bool AboveZero(const RValue* a, int i) { return Arg_GetFloat(a, i) > 0.0f; }
+constexpr float kRoundCorner = 10.0f;
+}  // namespace bw::draw_shape_builtins_detail
+
+namespace bw {
+namespace shape_b_d = draw_shape_builtins_detail;
+
+void F_draw_point(RValue&, CInstance*, CInstance*, int, RValue* a) { Draw_Point(shape_b_d::F(a, 0), shape_b_d::F(a, 1)); }
+void F_draw_point_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_PointColour(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::C(a, 2));
+}
+void F_draw_line(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_Line(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3));
+}
+void F_draw_line_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_LineColour(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::C(a, 4), shape_b_d::C(a, 5));
+}
+void F_draw_line_width(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_LineWidth(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::F(a, 4));
+}
+void F_draw_line_width_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_LineWidthColour(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::F(a, 4), shape_b_d::C(a, 5), shape_b_d::C(a, 6));
+}
+void F_draw_rectangle(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Direct_draw_rectangle(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::B(a, 4));
+}
+void F_draw_rectangle_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_RectangleColour(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::C(a, 4), shape_b_d::C(a, 5), shape_b_d::C(a, 6), shape_b_d::C(a, 7),
+                       shape_b_d::B(a, 8));
+}
+void F_draw_roundrect(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_RoundRect(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::kRoundCorner, shape_b_d::kRoundCorner, shape_b_d::B(a, 4));
+}
+void F_draw_roundrect_ext(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_RoundRect(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::F(a, 4), shape_b_d::F(a, 5), shape_b_d::AboveZero(a, 6));
+}
+void F_draw_roundrect_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_RoundRectColour(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::kRoundCorner, shape_b_d::kRoundCorner, shape_b_d::C(a, 4),
+                       shape_b_d::C(a, 5), shape_b_d::B(a, 6));
+}
+void F_draw_roundrect_colour_ext(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_RoundRectColour(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::F(a, 4), shape_b_d::F(a, 5), shape_b_d::C(a, 6), shape_b_d::C(a, 7),
+                       shape_b_d::B(a, 8));
+}
+void F_draw_ellipse(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_Ellipse(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::B(a, 4));
+}
+void F_draw_ellipse_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_EllipseColourRGB(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::C(a, 4), shape_b_d::C(a, 5), shape_b_d::B(a, 6));
+}
+void F_draw_circle(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_Circle(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::B(a, 3));
+}
+void F_draw_circle_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_CircleColour(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::C(a, 3), shape_b_d::C(a, 4), shape_b_d::B(a, 5));
+}
+void F_draw_triangle(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_Triangle(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::F(a, 4), shape_b_d::F(a, 5), shape_b_d::AboveZero(a, 6));
+}
+void F_draw_triangle_colour(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_TriangleColour(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::F(a, 4), shape_b_d::F(a, 5), shape_b_d::C(a, 6), shape_b_d::C(a, 7),
+                      shape_b_d::C(a, 8), shape_b_d::B(a, 9));
+}
+void F_draw_arrow(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_Arrow(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::F(a, 4));
+}
+void F_draw_button(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  Draw_Button(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::B(a, 4));
+}
+void F_draw_healthbar(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  const uint32_t minColour = shape_b_d::C(a, 6), maxColour = shape_b_d::C(a, 7);
+  Draw_Healthbar(shape_b_d::F(a, 0), shape_b_d::F(a, 1), shape_b_d::F(a, 2), shape_b_d::F(a, 3), shape_b_d::F(a, 4), shape_b_d::C(a, 5), minColour,
+                 Colour_Merge(minColour, maxColour, 0.5f), maxColour,
+                 Arg_GetInt32(a, 8), shape_b_d::B(a, 9), shape_b_d::B(a, 10));
+}
+void F_draw_path(RValue&, CInstance*, CInstance*, int, RValue* a) {
+  const PathAsset* path = PathAsset_Get(Arg_GetInt32(a, 0));
+  if (path == nullptr) {
+    Runtime_ReportError("Trying to drawn non-existing path.");
+    return;
+  }
+  const bool absolute = shape_b_d::B(a, 3);
+  const float x = absolute ? 0.0f : shape_b_d::F(a, 1);
+  const float y = absolute ? 0.0f : shape_b_d::F(a, 2);
+  path->Draw(x, y, absolute, Draw_GetColour());
+}
+
+}  // namespace bw
+
+void DrawShapeBuiltins_Register() {
+  using namespace bw;
+  Function_Add("draw_point", F_draw_point, 2);
+  Function_Add("draw_point_color", F_draw_point_colour, 3);
+  Function_Add("draw_point_colour", F_draw_point_colour, 3);
+  Function_Add("draw_line", F_draw_line, 4);
+  Function_Add("draw_line_color", F_draw_line_colour, 6);
+  Function_Add("draw_line_colour", F_draw_line_colour, 6);
+  Function_Add("draw_line_width", F_draw_line_width, 5);
+  Function_Add("draw_line_width_color", F_draw_line_width_colour, 7);
+  Function_Add("draw_line_width_colour", F_draw_line_width_colour, 7);
+  Function_Add("draw_rectangle", F_draw_rectangle, 5);
+  Function_Add("draw_rectangle_color", F_draw_rectangle_colour, 9);
+  Function_Add("draw_rectangle_colour", F_draw_rectangle_colour, 9);
+  Function_Add("draw_roundrect", F_draw_roundrect, 5);
+  // Registered with fewer arguments than the routine reads; calls pass them all.
+  Function_Add("draw_roundrect_ext", F_draw_roundrect_ext, 5);
+  Function_Add("draw_roundrect_color", F_draw_roundrect_colour, 7);
+  Function_Add("draw_roundrect_colour", F_draw_roundrect_colour, 7);
+  Function_Add("draw_roundrect_color_ext", F_draw_roundrect_colour_ext, 7);
+  Function_Add("draw_roundrect_colour_ext", F_draw_roundrect_colour_ext, 7);
+  Function_Add("draw_ellipse", F_draw_ellipse, 5);
+  Function_Add("draw_ellipse_color", F_draw_ellipse_colour, 7);
+  Function_Add("draw_ellipse_colour", F_draw_ellipse_colour, 7);
+  Function_Add("draw_circle", F_draw_circle, 4);
+  Function_Add("draw_circle_color", F_draw_circle_colour, 6);
+  Function_Add("draw_circle_colour", F_draw_circle_colour, 6);
+  Function_Add("draw_triangle", F_draw_triangle, 7);
+  Function_Add("draw_triangle_color", F_draw_triangle_colour, 10);
+  Function_Add("draw_triangle_colour", F_draw_triangle_colour, 10);
+  Function_Add("draw_arrow", F_draw_arrow, 5);
+  Function_Add("draw_button", F_draw_button, 5);
+  Function_Add("draw_healthbar", F_draw_healthbar, 11);
+  Function_Add("draw_path", F_draw_path, 4);
+}
