@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "runner/draw/draw_colour_standin.h"
+#include "runner/draw/draw_state.h"
 #include "runner/draw/fonts.h"
-#include "runner/draw/primitives_standin.h"
+#include "runner/draw/draw_state.h"
 #include "runner/draw/string_list.h"
 #include "runner/draw/text_break_lines.h"
 #include "runner/draw/font_effect_settings.h"
@@ -45,7 +45,7 @@ void RunPasses(CFontBw* font, const FontEffectSettings* settings, Pass pass) {
   if (sdf) Font_EndSDF();
 }
 
-uint32_t DrawColourRGB() { return bw::Draw_GetColour() & 0xFFFFFFu; }
+uint32_t DrawColourRGB() { return Draw_GetColour() & 0xFFFFFFu; }
 
 // The horizontal shift of a line for the current alignment, in whole pixels toward zero.
 int32_t AlignShift(const CFontBw* font, const uint32_t* text) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runner/draw/fonts.h"
-#include "runner/draw/primitives_standin.h"
+#include "runner/draw/draw_state.h"
 #include "runner/draw/string_list.h"
 #include "runner/draw/text_builtins.h"
 #include "runner/draw/text_draw.h"
@@ -324,7 +324,7 @@ TEST_F(TextDraw, GradientsRunAcrossTheWholeLineAndDownEachLine) {
 
 TEST_F(TextDraw, PlainTextTakesTheDrawColour) {
   Text_SetFont(white_);
-  bw::Draw_SetColour(0xFF00FF00u);
+  Draw_SetColour(0xFF00FF00u);
   Call("draw_text", {Num(10), Num(10), Str("A")});
   EXPECT_EQ(Pixel(12, 12), G);
 }

@@ -1,7 +1,7 @@
 #include "runner/draw/text_state.h"
 
 #include "runner/draw/fonts.h"
-#include "runner/draw/primitives_standin.h"
+#include "runner/draw/draw_state.h"
 #include "runner/draw/text_default_font_standin.h"
 
 namespace bw::text_state_detail {
@@ -46,8 +46,7 @@ void Text_ResetState() {
   s.font = -1;
   s.hAlign = 0;
   s.vAlign = 0;
-  // The draw colour returns to the default (opaque white) with a full alpha byte.
-  bw::Draw_SetColour(0xFFFFFFFFu);
+  Draw_ResetColourAndAlpha();
 }
 
 // A current font deleted since it was set falls back to the default font here, silently.
