@@ -1,30 +1,18 @@
 #pragma once
-// Effect descriptions, effect instances and the effects manager as
-// far as the effect built-ins reach them. An effect instance (object kind 22) fronts a host object
-// whose members are the effect's parameter values; the description lists which parameters exist.
-// Left to the drawing subsystem: the FEDS reader and info-text parsing, filter hosts with their
-// shaders, script effects built by their constructor, rendering, stepping and temporary surfaces.
+// Layer effects: the effect instances scripts and room layers hold (object kind 22), each fronting
+// a host object whose members are the effect's parameter values (a filter host, or the struct an
+// effect's constructor script built), and the effects manager that keeps the descriptions, makes
+// instances, attaches them to room layers, steps them every frame and lends temporary surfaces
+// to the filters that draw through them.
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
+#include "runner/draw/effect_description.h"
 #include "runner/value/vx_object.h"
 
-struct EffectParameterInfo {
-  enum Type : int32_t { kFloat = 1, kInt = 2, kBool = 3, kSampler = 4 };
-  std::string name;
-  Type type = kFloat;
-  int32_t elements = 1;
-  int32_t arraySize = 0;
-  std::vector<double> defaults;  // empty: the parameter gets no member until it is set
-};
-
-struct EffectDescription {
-  std::string name;
-  int32_t kind = 0;  // 1 filter, 2 effect
-  std::vector<EffectParameterInfo> parameters;
-};
+struct CRoom;
+struct RoomLayer;
+class CInstance;
 
 class EffectInstance : public VxObjectBase {
  public:
@@ -51,9 +39,9 @@ class EffectInstance : public VxObjectBase {
   bool SetParameter(const char* name, const RValue* value);
   // Every listed parameter the struct has is copied onto the host; false without parameters.
   bool SetParameters(VxObjectBase* values);
-  // The host's member becomes the values read from raw data (type codes as EffectParameterInfo;
-  // count 2 or more gives an array).
-  void SetParameterRaw(const char* name, int32_t type, int32_t count, const void* data);
+  // The host's member becomes the values read from raw data: 4-byte floats or ints, bool bytes,
+  // or (samplers) text pointers naming sprites. Count 2 or more gives an array.
+  void SetParameterFromData(const char* name, int32_t type, int32_t count, const void* data);
 
   VxObjectBase* host = nullptr;
   const EffectDescription* description = nullptr;
@@ -63,15 +51,49 @@ class EffectInstance : public VxObjectBase {
 
 class EffectsManager {
  public:
-  // The description of a type name: registered, else a default (no parameters) made and kept.
+  // The description of a type name: registered, else parsed from a global "<type>_info" string,
+  // else a default made from the name; the latter two are kept. Never null.
   static const EffectDescription* GetDescription(const char* typeName);
+  // Registers a description under a type name. A type described again keeps its record, which
+  // takes the new contents, so instances made from it never point at a freed description.
   static void AddDescription(const char* typeName, EffectDescription description);
-  // An instance of the type, or null. Until filter shaders and script effects exist, only types
-  // whose description was registered (by the effect data) can be made.
-  static EffectInstance* CreateInstance(const char* typeName, int32_t flags);
-  // Forgets which types the effect data described (descriptions stay: instances point at them).
+  // An instance of the type with its host, or null when the type names no shader (filters) or
+  // no constructor script (effects).
+  static EffectInstance* CreateInstance(const char* typeName);
+  // Once per game: the shared constructor instance, then the effects of every room's layers.
+  static void Init();
+  // Game end: effects off every room's layers, pooled surfaces freed.
   static void Clear();
+  // Attaches a layer's effect from its room data record, or from its "effect_"/"filter_" name.
+  static void SetupLayerEffect(CRoom* room, RoomLayer* layer);
+  // Once per frame in the update: enable flags, each effect's "step", idle surfaces expire.
+  static void Step(CRoom* room);
+  // A pooled surface of that size, marked in use (made when none is free); -1 when none can be
+  // made.
+  static int32_t AcquireTempSurface(int32_t width, int32_t height);
+  static void ReleaseTempSurface(int32_t surfaceId);
+  static int32_t FrameCounter();
 };
 
 // True for a struct value (kind 6) whose object is an effect instance.
 bool FX_IsEffectInstance(const RValue* value);
+// The host of a value that holds an effect instance, else null.
+VxObjectBase* FX_GetFilterHost(const RValue* value);
+// Calls the host's member of that name when it holds a method (self = the host); the result is
+// dropped. Nothing for a null host or a missing or non-method member.
+void FX_CallHostMethod(VxObjectBase* host, const char* name, int argc, RValue* args);
+// The named host method of every effect on the room's effect layers (the current room when
+// null), in list order; only visible layers when asked.
+void FX_BroadcastRoomEvent(const char* name, CRoom* room, bool visibleOnly);
+
+namespace bw {
+// Test support: every description forgotten, pool and frame counter reset. Instances still
+// alive must not be used afterwards.
+void Effects_ResetForTests();
+// The serial number the next instance gets.
+int32_t& EffectInstance_NextSerial();
+// Every pooled temporary surface freed and the pool emptied.
+void EffectTempSurfaces_FreeAll();
+// The frame counter back to 0.
+void EffectFrames_Reset();
+}  // namespace bw

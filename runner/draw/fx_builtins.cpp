@@ -55,7 +55,7 @@ void F_fx_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     Runtime_ReportError("fx_create() - wrong number of arguments");
     return;
   }
-  EffectInstance* effect = EffectsManager::CreateInstance(Arg_GetString(args, 0), 0);
+  EffectInstance* effect = EffectsManager::CreateInstance(Arg_GetString(args, 0));
   if (effect == nullptr) return;
   RValue_ReleaseIfRef(&result);
   result.obj = effect;
@@ -156,7 +156,7 @@ void F_fx_set_single_layer(RValue& result, CInstance*, CInstance*, int argc, RVa
                      "fx_set_single_layer() - first parameter should be an FX object");
   if (e == nullptr) return;
   const uint8_t flag = Arg_GetBool(args, 1) ? 1 : 0;
-  e->SetParameterRaw(fxbd::kSingleLayer, EffectParameterInfo::kBool, 1, &flag);
+  e->SetParameterFromData(fxbd::kSingleLayer, EffectParameterInfo::kBool, 1, &flag);
 }
 
 void F_layer_set_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {

@@ -5,6 +5,8 @@
 
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/draw/effects.h"
+#include "runner/draw/shader_builtins.h"
+#include "runner/graphics/shaders.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
@@ -46,7 +48,8 @@ std::vector<double> Reals(const RValue& v) {
 EffectDescription Tint() {
   EffectDescription d;
   d.name = "_filter_tint";
-  d.kind = 1;
+  d.kind = EffectDescription::kFilter;
+  d.targetName = "_filter_tint_shader";
   EffectParameterInfo colour;
   colour.name = "g_TintCol";
   colour.elements = 3;
@@ -65,15 +68,20 @@ class FxBuiltins : public code_test::CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    EffectsManager::Clear();
+    Effects_ResetForTests();
     EffectsManager::AddDescription("_filter_tint", Tint());
+    // A shader that is never compiled: the filter host is made, its uniforms have no handles.
+    auto shader = std::make_unique<ShaderAsset>();
+    shader->name = "_filter_tint_shader";
+    Shader_Assets().push_back(std::move(shader));
     savedRoom_ = g_currentRoom;
     g_currentRoom = &room_;
   }
   void TearDown() override {
     RoomLayers_DestroyAll(&room_);
     g_currentRoom = savedRoom_;
-    EffectsManager::Clear();
+    Effects_ResetForTests();
+    ShaderSelection_Reset();
     CodeTest::TearDown();
   }
   static EffectInstance* NewTint() {

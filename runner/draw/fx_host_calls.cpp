@@ -1,0 +1,35 @@
+// Calling the named methods of effect hosts: the layer calls of room drawing, the per-frame step
+// and the room start and end broadcasts. Filter hosts and script effects answer the same calls.
+
+#include "runner/draw/effects.h"
+#include "runner/room/layers.h"
+#include "runner/room/room.h"
+#include "runner/value/method.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_calls.h"
+
+void FX_CallHostMethod(VxObjectBase* host, const char* name, int argc, RValue* args) {
+  if (host == nullptr || name == nullptr || !VxObjectBase::HasVariable(host, name)) return;
+  const RValue* slot = VxObjectBase::FindSlotByName(host, name);
+  if (slot == nullptr || !bw::IsMethodValue(slot)) return;
+  // The call may replace the member; the method it runs stays alive through this copy.
+  RValue method;
+  RValue_CopyInit(&method, slot);
+  RValue result;
+  result.flags = 0;
+  bw::InitUndefined(&result);
+  Method_Invoke(host, &result, &method, argc, args);
+  RValue_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&method);
+}
+
+void FX_BroadcastRoomEvent(const char* name, CRoom* room, bool visibleOnly) {
+  if (room == nullptr) room = bw::g_currentRoom;
+  if (room == nullptr) return;
+  const std::vector<int32_t> ids = room->effectLayers;
+  for (int32_t id : ids) {
+    RoomLayer* layer = RoomLayers_FindLayerById(room, id);
+    if (layer == nullptr || (visibleOnly && !layer->visible)) continue;
+    if (VxObjectBase* host = FX_GetFilterHost(&layer->effect)) FX_CallHostMethod(host, name, 0, nullptr);
+  }
+}
