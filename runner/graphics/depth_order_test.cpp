@@ -198,12 +198,12 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
          const int32_t id = Surface_Create(32, 32, -1, 6);
          ASSERT_GE(id, 0);
          Graphics::PushRenderTarget();
-         Graphics::SetRenderTarget(0, Surface_GetTexture(id), Surface_Get(id)->depth);
+         Graphics::SetRenderTarget(0, Surface_DeviceTexture(id), Surface_DeviceDepth(id));
          Graphics::Clear(0xff000000u, 1.0f, 0, 7);
          Pile(1, 20, 22);
          Graphics::PopRenderTarget();
          Pile(1, 30, 23);
-         Quad(Surface_GetTexture(id), 4, 4, 36, 36);
+         Quad(Surface_DeviceTexture(id), 4, 4, 36, 36);
          Pile(0, 30, 24);
          Graphics::FlushBatch();
          Surface_Free(id, true);

@@ -172,7 +172,7 @@ TEST_F(DisplayDevice, AntialiasLevelsReachTheFrameTargetAtTheReset) {
   // A surface made meanwhile draws with the same samples and reads back resolved.
   const int32_t surface = Surface_Create(kSize, kSize, -1, 6);
   ASSERT_GE(surface, 0);
-  GPUTexture* target = Surface_GetTexture(surface);
+  GPUTexture* target = Surface_DeviceTexture(surface);
   ASSERT_TRUE(Graphics::PushRenderTarget());
   ASSERT_TRUE(Graphics::SetRenderTarget(0, target, nullptr));
   EXPECT_EQ(target->sampleCount, 4);

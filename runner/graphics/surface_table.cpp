@@ -6,55 +6,121 @@
 
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/surface_readback.h"
+#include "runner/graphics/surface_stack.h"
 #include "runner/graphics/texture_table.h"
+#include "runner/graphics/vertex_batch.h"
 #include "runner/io/buffer.h"
+#include "runner/value/runtime_error.h"
 
 namespace bw::surface_table_detail {
+
+constexpr int32_t kDepthFormat = 8;
+
 struct State {
   std::map<int32_t, SurfaceEntry> surfaces;
+  int32_t nextId = 0;
   bool depthEnabled = true;
+  ApplicationSurfaceState application;
 };
 State& S() {
   static State s;
   return s;
 }
+
+// A failed creation leaves no record; the application surface then reports 1 x 1.
+int32_t CreationFailed(int32_t id) {
+  State& s = S();
+  if (id == s.application.id) {
+    s.application.trackedWidth = 1;
+    s.application.trackedHeight = 1;
+  }
+  s.surfaces.erase(id);
+  return -1;
+}
+
 }  // namespace bw::surface_table_detail
 
 namespace stb = bw::surface_table_detail;
 
 int32_t Surface_Create(int32_t width, int32_t height, int32_t id, int32_t format) {
   if (width <= 0 || height <= 0 || !GR_Surface_FormatSupported(format)) return -1;
-  auto& surfaces = stb::S().surfaces;
+  stb::State& s = stb::S();
   if (id < 0) {
-    id = 0;
-    while (surfaces.count(id) != 0) ++id;
-  } else if (surfaces.count(id) != 0) {
-    Surface_Free(id, true);
+    id = s.nextId;
+    while (s.surfaces.count(id) != 0) ++id;
+    s.nextId = id + 1;
+  } else if (s.surfaces.count(id) != 0) {
+    // Made again in its record: what the record still holds goes first.
+    Surface_ReleaseTextures(id);
   }
-  SurfaceEntry e;
-  const bool depth = stb::S().depthEnabled;
-  e.texture = GR_Texture_Create(width, height, true, depth, format);
-  if (depth) e.depth = Graphics::CreateTexture(width, height, 0, 0x4, 8);
+  SurfaceEntry& e = s.surfaces[id];
+  e = SurfaceEntry{};
+  e.id = id;
+  e.texture = GR_Texture_Create(width, height, true, false, format);
+  if (e.texture < 0) return stb::CreationFailed(id);
+  if (s.depthEnabled) {
+    e.depthTexture = GR_Texture_Create(width, height, false, false, stb::kDepthFormat);
+    if (e.depthTexture < 0) {
+      GR_Texture_Free(e.texture);
+      return stb::CreationFailed(id);
+    }
+  }
   e.width = width;
   e.height = height;
   e.format = format;
-  surfaces[id] = e;
+  if (id == s.application.id) {
+    s.application.trackedWidth = width;
+    s.application.trackedHeight = height;
+  }
   return id;
 }
 
-void Surface_Free(int32_t id, bool) {
-  auto& surfaces = stb::S().surfaces;
-  auto it = surfaces.find(id);
-  if (it == surfaces.end()) return;
-  const SurfaceEntry e = it->second;
-  surfaces.erase(it);
-  GR_Texture_Free(e.texture);
-  Graphics::FreeTexture(e.depth);
+SurfaceEntry* Surface_ReleaseTextures(int32_t id) {
+  SurfaceEntry* e = Surface_Get(id);
+  if (e == nullptr) return nullptr;
+  if (Surface_IsTarget(id)) Surface_PopTarget();
+  const int32_t colour = e->texture, depth = e->depthTexture;
+  e->texture = -1;
+  e->depthTexture = -1;
+  GR_Texture_Free(colour);
+  GR_Texture_Free(depth);
+  return e;
+}
+
+void Surface_Free(int32_t id, bool force) {
+  if (!force && id == stb::S().application.id) return;
+  Graphics::FlushBatch();
+  if (Surface_ReleaseTextures(id) == nullptr) return;
+  stb::S().surfaces.erase(id);
 }
 
 void Surface_FreeAll() {
-  auto& surfaces = stb::S().surfaces;
-  while (!surfaces.empty()) Surface_Free(surfaces.begin()->first, true);
+  stb::State& s = stb::S();
+  for (const int32_t id : Surface_Ids()) Surface_ReleaseTextures(id);
+  s.surfaces.clear();
+  s.application.id = bw::kNoApplicationSurface;
+}
+
+bool Surface_Resize(int32_t id, int32_t width, int32_t height) {
+  if (Surface_IsInUse(id)) {
+    Runtime_ReportError(
+        "Surface in use via surface_set_target(). It can not be resized until it has been "
+        "removed from the surface stack.");
+    return false;
+  }
+  Graphics::FlushBatch();
+  SurfaceEntry* e = Surface_ReleaseTextures(id);
+  if (e == nullptr) return false;
+  e->width = e->height = 0;
+  stb::State& s = stb::S();
+  if (id == s.application.id) {
+    s.application.trackedWidth = 1;
+    s.application.trackedHeight = 1;
+  }
+  // A resized surface always comes back as rgba8unorm, whatever it was before.
+  if (Surface_Create(width, height, id, 6) >= 0) return true;
+  stb::CreationFailed(id);
+  return false;
 }
 
 bool Surface_Exists(int32_t id) { return stb::S().surfaces.count(id) != 0; }
@@ -73,17 +139,62 @@ SurfaceEntry* Surface_Get(int32_t id) {
   return it == surfaces.end() ? nullptr : &it->second;
 }
 
-GPUTexture* Surface_GetTexture(int32_t id) {
+int32_t Surface_GetWidth(int32_t id) {
+  const stb::State& s = stb::S();
+  if (id == s.application.id) return s.application.trackedWidth;
   const SurfaceEntry* e = Surface_Get(id);
-  const TextureEntry* t = e != nullptr ? GR_Texture_GetEntry(e->texture) : nullptr;
-  return t != nullptr ? t->texture : nullptr;
+  return e != nullptr ? e->width : -1;
 }
+
+int32_t Surface_GetHeight(int32_t id) {
+  const stb::State& s = stb::S();
+  if (id == s.application.id) return s.application.trackedHeight;
+  const SurfaceEntry* e = Surface_Get(id);
+  return e != nullptr ? e->height : -1;
+}
+
+int32_t Surface_GetTexture(int32_t id) {
+  const SurfaceEntry* e = Surface_Get(id);
+  return e != nullptr ? e->texture : -1;
+}
+
+int32_t Surface_GetDepthTexture(int32_t id) {
+  const SurfaceEntry* e = Surface_Get(id);
+  return e != nullptr ? e->depthTexture : -1;
+}
+
+int32_t Surface_GetFormat(int32_t id) {
+  const GPUTexture* t = bw::Surface_DeviceTexture(id);
+  return t != nullptr ? t->format : 0;
+}
+
+bool Surface_HasDepth(int32_t id) {
+  const SurfaceEntry* e = Surface_Get(id);
+  return e != nullptr && e->depthTexture != -1;
+}
+
+bool Surface_IsKnownFormat(int32_t format) { return format == 6 || (format >= 9 && format <= 15); }
 
 const char* Surface_FormatName(int32_t format) { return Graphics::FormatName(format); }
 
 namespace bw {
 
+ApplicationSurfaceState& Surface_Application() { return stb::S().application; }
+
+GPUTexture* Surface_DeviceTexture(int32_t id) {
+  const SurfaceEntry* e = Surface_Get(id);
+  return e != nullptr && e->texture >= 0 ? GR_Texture_GetGPUTexture(e->texture) : nullptr;
+}
+
+GPUTexture* Surface_DeviceDepth(int32_t id) {
+  const SurfaceEntry* e = Surface_Get(id);
+  return e != nullptr && e->depthTexture >= 0 ? GR_Texture_GetGPUTexture(e->depthTexture)
+                                              : nullptr;
+}
+
 bool& Surface_DepthEnabled() { return stb::S().depthEnabled; }
+
+int32_t Surface_NextId() { return stb::S().nextId; }
 
 bool Surface_Describe(int32_t surface, SurfacePixels& out) {
   const SurfaceEntry* e = Surface_Get(surface);
@@ -99,15 +210,16 @@ bool Surface_ReadPixels(int32_t surface, bool depth, uint8_t* dst, int32_t size)
   if (e == nullptr || dst == nullptr) return false;
   const int64_t pixels = int64_t{e->width} * e->height;
   if (depth) {
-    if (e->depth == nullptr || size != pixels * kSurfaceDepthBytesPerPixel) return false;
-    const std::vector<float> values = Graphics::ReadDepthTexture(e->depth);
+    GPUTexture* d = Surface_DeviceDepth(surface);
+    if (d == nullptr || size != pixels * kSurfaceDepthBytesPerPixel) return false;
+    const std::vector<float> values = Graphics::ReadDepthTexture(d);
     if (values.size() != static_cast<size_t>(pixels)) return false;
     std::memcpy(dst, values.data(), static_cast<size_t>(size));
     return true;
   }
   if (size != pixels * Surface_FormatBytesPerPixel(e->format)) return false;
   const std::vector<uint8_t> block =
-      Graphics::ReadTextureRegion(Surface_GetTexture(surface), 0, 0, e->width, e->height);
+      Graphics::ReadTextureRegion(Surface_DeviceTexture(surface), 0, 0, e->width, e->height);
   if (block.size() != static_cast<size_t>(size)) return false;
   std::memcpy(dst, block.data(), block.size());
   return true;
@@ -118,13 +230,14 @@ bool Surface_WritePixels(int32_t surface, bool depth, const uint8_t* src, int32_
   if (e == nullptr || src == nullptr) return false;
   const int64_t pixels = int64_t{e->width} * e->height;
   if (depth) {
-    if (e->depth == nullptr || size != pixels * kSurfaceDepthBytesPerPixel) return false;
+    GPUTexture* d = Surface_DeviceDepth(surface);
+    if (d == nullptr || size != pixels * kSurfaceDepthBytesPerPixel) return false;
     std::vector<float> values(static_cast<size_t>(pixels));
     std::memcpy(values.data(), src, static_cast<size_t>(size));
-    return Graphics::WriteDepthTexture(values.data(), e->depth);
+    return Graphics::WriteDepthTexture(values.data(), d);
   }
   if (size != pixels * Surface_FormatBytesPerPixel(e->format)) return false;
-  GPUTexture* t = Surface_GetTexture(surface);
+  GPUTexture* t = Surface_DeviceTexture(surface);
   Graphics::EnsureDeviceTexture(t, true, -1, nullptr, 0, 0);
   if (t == nullptr || t->resources == nullptr || t->resources->texture == 0) return false;
   Graphics::WriteTextureRegion(src, t, 0, 0, e->width, e->height);

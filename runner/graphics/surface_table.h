@@ -1,7 +1,10 @@
 #pragma once
-// Surfaces: render-target textures addressed by a surface id, each with its colour texture (a
-// texture-table entry) and, unless made without one, a depth texture. The buffer built-ins move
-// bytes to and from them through the runtime hook table.
+// Surfaces: render-target textures addressed by a surface id, each with its colour texture and,
+// unless made while the depth-buffer flag was off, a depth texture (both texture-table entries).
+// Ids only move forward: a freed id is not handed out again. The application surface (the one the
+// room is drawn into) is an ordinary entry whose id the table remembers, and whose size the table
+// tracks for the size queries. The buffer built-ins move bytes to and from surfaces through the
+// runtime hook table.
 
 #include <cstdint>
 #include <vector>
@@ -11,16 +14,22 @@
 struct GPUTexture;
 
 struct SurfaceEntry {
-  int32_t texture = -1;  // texture index of the colour texture
-  GPUTexture* depth = nullptr;
+  int32_t id = -1;
+  int32_t texture = -1;       // texture index of the colour texture
+  int32_t depthTexture = -1;  // texture index of the depth texture; -1 = no depth buffer
   int32_t width = 0, height = 0;
   int32_t format = 6;
 };
 
-// A render-target surface; id -1 takes the next unused id. The new id, or -1 when the format
-// cannot be a render target.
+// A render-target surface. id -1 takes the next unused id; an id that exists is made again in
+// its record (its old textures released); the new id, or -1 when the size is not positive, the
+// format cannot be a render target or a texture could not be made (no record is left then).
 int32_t Surface_Create(int32_t width, int32_t height, int32_t id, int32_t format);
+// Not forced, the application surface stays. Otherwise the textures are released (the stack
+// popped once when the surface is a target) and the entry removed.
 void Surface_Free(int32_t id, bool force);
+// Releases every surface (the device's resources are being dropped) and forgets the
+// application surface.
 void Surface_FreeAll();
 bool Surface_Exists(int32_t id);
 // The number of surfaces that exist.
@@ -28,12 +37,47 @@ int32_t Surface_Count();
 // The ids of the surfaces that exist, in increasing order.
 std::vector<int32_t> Surface_Ids();
 SurfaceEntry* Surface_Get(int32_t id);
-GPUTexture* Surface_GetTexture(int32_t id);
+// The application surface's tracked size for its id, else the entry's; -1 when absent.
+int32_t Surface_GetWidth(int32_t id);
+int32_t Surface_GetHeight(int32_t id);
+// The colour texture's index; -1 when absent.
+int32_t Surface_GetTexture(int32_t id);
+// -1 when absent or made without a depth buffer.
+int32_t Surface_GetDepthTexture(int32_t id);
+// The format of the colour texture on the device; 0 when absent or not on the device.
+int32_t Surface_GetFormat(int32_t id);
+bool Surface_HasDepth(int32_t id);
+bool Surface_IsKnownFormat(int32_t format);
 const char* Surface_FormatName(int32_t format);
+// Releases the surface's textures, first popping the surface stack once when the surface is a
+// target; the entry stays (null when absent).
+SurfaceEntry* Surface_ReleaseTextures(int32_t id);
+// Re-creates the surface at the new size as rgba8unorm; false (with the "in use" report) while
+// the surface is on the stack, false when absent or when it could not be made again (it is gone
+// then).
+bool Surface_Resize(int32_t id, int32_t width, int32_t height);
 
 namespace bw {
+
+constexpr int32_t kNoApplicationSurface = static_cast<int32_t>(0xFEEEDEADu);
+
+// The application surface's bookkeeping: room drawing makes, resizes and frees it and applies a
+// pending resize that surface_resize asked for at its next frame.
+struct ApplicationSurfaceState {
+  int32_t id = kNoApplicationSurface;
+  int32_t trackedWidth = -1, trackedHeight = -1;
+  int32_t pendingWidth = 0, pendingHeight = 0;
+  bool resizePending = false;
+};
+ApplicationSurfaceState& Surface_Application();
+
+// The colour and depth textures on the device side; null when absent (or without depth).
+GPUTexture* Surface_DeviceTexture(int32_t id);
+GPUTexture* Surface_DeviceDepth(int32_t id);
 // Whether new surfaces get a depth texture (on at start).
 bool& Surface_DepthEnabled();
+// The id the next new surface is looked for from (test support).
+int32_t Surface_NextId();
 // True when the surface exists; fills its size and format.
 bool Surface_Describe(int32_t surface, SurfacePixels& out);
 // The whole colour texture (width x height x bytes per pixel) or depth texture (width x height

@@ -143,8 +143,9 @@ int32_t GR_Texture_Create(int32_t width, int32_t height, bool renderTarget, bool
   if (renderTarget) {
     flags = 0x2;
     if (withDepth) flags |= 0x8;
-    if (format == 7 || format == 8) flags |= 0x4;
   }
+  // Depth formats make a depth texture (a surface's depth buffer), never a pixel copy.
+  if (format == 7 || format == 8) flags |= 0x4;
   GPUTexture* t = Graphics::CreateTexture(width, height, 0, flags, format);
   const int32_t slot = ttd::Adopt(t);
   TextureEntry* e = ttd::T().entries[static_cast<size_t>(slot)];

@@ -1,0 +1,239 @@
+#include "runner/graphics/surface_stack.h"
+
+#include <vector>
+
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/matrix4.h"
+#include "runner/graphics/surface_table.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/view_area.h"
+#include "runner/room/cameras_standin.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::surface_stack_detail {
+
+constexpr int32_t kStages = 4;
+constexpr int32_t kNoCamera = -1;
+constexpr int32_t kForgottenCamera = -2;
+
+// What a stage-0 push saves, to be put back by the matching pop.
+struct SurfaceStackEntry {
+  int32_t viewportX = 0, viewportY = 0, viewportWidth = 0, viewportHeight = 0;
+  float viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0, viewAngle = 0;
+  // The graphics layer's matrices as they were: scripts may have set their own (matrix_set),
+  // which a view rectangle alone would not give back.
+  Matrix4 view{}, projection{};
+  int32_t cameraId = kNoCamera;
+  int32_t stageTargets[kStages] = {-1, -1, -1, -1};
+  int32_t depthTarget = -1;
+};
+
+struct State {
+  int32_t stageTargets[kStages] = {-1, -1, -1, -1};
+  int32_t depthTarget = -1;
+  std::vector<SurfaceStackEntry> stack;
+  void (*guiViewSetup)() = nullptr;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+bool TargetsDiffer(const State& s, const SurfaceStackEntry& e) {
+  if (s.depthTarget != e.depthTarget) return true;
+  for (int32_t i = 0; i < kStages; ++i)
+    if (s.stageTargets[i] != e.stageTargets[i]) return true;
+  return false;
+}
+
+SurfaceStackEntry CurrentView(const State& s) {
+  SurfaceStackEntry e;
+  const DeviceViewportRecord& viewport = Device_Viewport();
+  e.viewportX = viewport.x;
+  e.viewportY = viewport.y;
+  e.viewportWidth = viewport.w;
+  e.viewportHeight = viewport.h;
+  if (const ViewCamera* camera = CameraRegistry::GetActiveCamera()) {
+    e.viewX = camera->viewX;
+    e.viewY = camera->viewY;
+    e.viewWidth = camera->viewW;
+    e.viewHeight = camera->viewH;
+    e.viewAngle = camera->angle;
+    e.cameraId = camera->id;
+  } else {
+    const ViewArea& area = GR_GetViewArea();
+    e.viewX = area.x;
+    e.viewY = area.y;
+    e.viewWidth = area.width;
+    e.viewHeight = area.height;
+    e.viewAngle = area.angle;
+  }
+  Graphics::GetMatrix(kMatrixView, &e.view);
+  Graphics::GetMatrix(kMatrixProjection, &e.projection);
+  for (int32_t i = 0; i < kStages; ++i) e.stageTargets[i] = s.stageTargets[i];
+  e.depthTarget = s.depthTarget;
+  return e;
+}
+
+// The saved viewport, camera and view back, the matrices last so that they win over the ones
+// the view rectangle builds.
+void RestoreView(const SurfaceStackEntry& e) {
+  GR_SetViewport(e.viewportX, e.viewportY, e.viewportWidth, e.viewportHeight);
+  const bool cameraLives = e.cameraId >= 0 && Camera_Exists(e.cameraId);
+  CameraRegistry::SetActiveCamera(cameraLives ? e.cameraId : kNoCamera);
+  if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) {
+    camera->viewX = e.viewX;
+    camera->viewY = e.viewY;
+    camera->viewW = e.viewWidth;
+    camera->viewH = e.viewHeight;
+    camera->angle = e.viewAngle;
+    camera->dirty = true;
+    camera->Apply();
+  }
+  GR_SetViewArea(e.viewX, e.viewY, e.viewWidth, e.viewHeight, e.viewAngle);
+  Graphics::SetMatrix(kMatrixView, &e.view);
+  Graphics::SetMatrix(kMatrixProjection, &e.projection);
+}
+
+}  // namespace bw::surface_stack_detail
+
+namespace ssd = bw::surface_stack_detail;
+
+bool Surface_PushTarget(int32_t stage, int32_t id, int32_t depthId) {
+  ssd::State& s = ssd::S();
+  const int32_t depth = static_cast<int32_t>(s.stack.size());
+  if (stage == 0 && depthId == -1) depthId = id;
+  if (stage < 0 || stage >= ssd::kStages) {
+    Console_DebugPrintf("surface_set_target failing as stage not valid %d %d\n", stage, depth);
+    return false;
+  }
+  const bool changed = id != s.stageTargets[stage] || (stage == 0 && depthId != s.depthTarget);
+  if (changed) {
+    if (!bw::Device_Exists()) {
+      Console_DebugPrintf("surface_set_target failing as graphics are not valid %d\n", depth);
+      return false;
+    }
+    Graphics::FlushBatch();
+  }
+  const SurfaceEntry* surface = Surface_Get(id);
+  if (surface == nullptr) {
+    Runtime_ReportError("Trying to set a surface target that does not exist.");
+    return false;
+  }
+  if (depthId != -1 && !Surface_Exists(depthId)) {
+    Runtime_ReportError("Trying to use a depth buffer of a surface target that does not exist.");
+    return false;
+  }
+  GPUTexture* colour = GR_Texture_GetGPUTexture(surface->texture);
+  GPUTexture* depthTexture = depthId != -1 ? bw::Surface_DeviceDepth(depthId) : nullptr;
+  if (colour == nullptr) {
+    Console_DebugPrintf("surface_set_target failing as texture is NULL\n");
+    return false;
+  }
+  if (depth >= bw::kSurfaceStackLimit) {
+    Runtime_ReportError(
+        "Surface stack is full - ensure surface_reset_target() is called for each "
+        "surface_set_target().");
+    return false;
+  }
+  if (stage != 0) {
+    if (!changed) return true;
+    s.stageTargets[stage] = id;
+    return Graphics::SetRenderTarget(stage, colour, nullptr);
+  }
+  s.stack.push_back(ssd::CurrentView(s));
+  if (!changed) return true;
+  if (!Graphics::PushRenderTarget()) {
+    Runtime_ReportError(
+        "surface stack is full - ensure surface_reset_target() is called for each "
+        "surface_set_target().");
+    return false;
+  }
+  if (!Graphics::SetRenderTarget(0, colour, depthTexture)) {
+    Console_DebugPrintf("surface_set_target failing as SetRenderTarget failed %d\n", depth);
+    return false;
+  }
+  const int32_t width = surface->width, height = surface->height;
+  GR_SetViewport(0, 0, width, height);
+  // Drawing into a surface sees the whole surface, one unit per pixel, unturned.
+  bw::CameraRegistry::SetActiveCamera(ssd::kNoCamera);
+  GR_SetViewArea(0, 0, static_cast<float>(width), static_cast<float>(height), 0);
+  s.stageTargets[0] = id;
+  s.depthTarget = depthId;
+  return true;
+}
+
+bool Surface_PopTarget() {
+  ssd::State& s = ssd::S();
+  const int32_t depth = static_cast<int32_t>(s.stack.size());
+  if (s.stack.empty()) {
+    Runtime_ReportError("Unbalanced surface stack. you are trying to pop a surface that has not been set.");
+    return false;
+  }
+  const bool changed = ssd::TargetsDiffer(s, s.stack.back());
+  if (changed) {
+    if (!bw::Device_Exists()) {
+      Console_DebugPrintf("surface_reset_target failing as graphics not valid %d\n", depth);
+      return false;
+    }
+    Graphics::FlushBatch();
+    if (!Graphics::PopRenderTarget()) {
+      Console_DebugPrintf("surface_reset_target failing as RestoreRenderTarget fails %d\n", depth);
+      return false;
+    }
+  }
+  const ssd::SurfaceStackEntry e = s.stack.back();
+  s.stack.pop_back();
+  for (int32_t i = 0; i < ssd::kStages; ++i) s.stageTargets[i] = e.stageTargets[i];
+  s.depthTarget = e.depthTarget;
+  if (s.guiViewSetup != nullptr && s.stack.empty()) {
+    s.guiViewSetup();
+    return true;
+  }
+  if (changed) ssd::RestoreView(e);
+  return true;
+}
+
+int32_t Surface_GetTarget() { return ssd::S().stageTargets[0]; }
+
+int32_t Surface_GetTargetDepth() { return ssd::S().depthTarget; }
+
+int32_t Surface_GetTargetExt(int32_t stage) {
+  return stage >= 0 && stage < ssd::kStages ? ssd::S().stageTargets[stage] : -1;
+}
+
+bool Surface_IsTarget(int32_t id) {
+  const ssd::State& s = ssd::S();
+  if (id < 0) return false;
+  if (s.depthTarget == id) return true;
+  for (const int32_t t : s.stageTargets)
+    if (t == id) return true;
+  return false;
+}
+
+bool Surface_IsInUse(int32_t id) {
+  if (id < 0) return false;
+  if (Surface_IsTarget(id)) return true;
+  for (const ssd::SurfaceStackEntry& e : ssd::S().stack) {
+    if (e.depthTarget == id) return true;
+    for (const int32_t t : e.stageTargets)
+      if (t == id) return true;
+  }
+  return false;
+}
+
+void SurfaceStack_ForgetCamera(int32_t cameraId) {
+  for (ssd::SurfaceStackEntry& e : ssd::S().stack)
+    if (e.cameraId == cameraId) e.cameraId = ssd::kForgottenCamera;
+}
+
+namespace bw {
+
+int32_t SurfaceStack_Depth() { return static_cast<int32_t>(ssd::S().stack.size()); }
+
+void SurfaceStack_SetGuiViewSetup(void (*setUp)()) { ssd::S().guiViewSetup = setUp; }
+
+}  // namespace bw

@@ -1,0 +1,212 @@
+// The render-target stack of surfaces, on a real device: nested targets restore what they saved.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "runner/graphics/device_test_support.h"
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/surface_readback.h"
+#include "runner/graphics/surface_stack.h"
+#include "runner/graphics/surface_table.h"
+#include "runner/value/code_test_fixture.h"
+#include "runner/value/runtime_error.h"
+
+namespace bw::surface_stack_test_detail {
+
+namespace dts = bw::device_test_support;
+
+constexpr int32_t kSize = 32;
+
+// A solid quad over the rectangle (x, y, w, h) in the current view's units.
+void Fill(float x, float y, float w, float h, uint32_t abgr) {
+  auto* v = static_cast<Graphics::ColourVertex*>(
+      Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));
+  const float xs[6] = {x, x + w, x, x + w, x + w, x};
+  const float ys[6] = {y, y, y + h, y, y + h, y + h};
+  for (int i = 0; i < 6; ++i) v[i] = {xs[i], ys[i], 0, abgr};
+}
+
+uint32_t SurfacePixel(int32_t id, int32_t x, int32_t y) {
+  Graphics::FlushBatch();
+  const std::vector<uint8_t> p = Graphics::ReadTextureRegion(Surface_DeviceTexture(id), x, y, 1, 1);
+  uint32_t word = 0xdeadbeefu;
+  if (p.size() == 4) std::memcpy(&word, p.data(), 4);
+  return word;
+}
+
+class SurfaceStack : public code_test::CodeTest {
+ protected:
+  void SetUp() override {
+    CodeTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(dts::OpenDevice(kSize, kSize));
+    ASSERT_NO_FATAL_FAILURE(dts::BeginBlackFrame(kSize));
+  }
+  void TearDown() override {
+    while (SurfaceStack_Depth() > 0) Surface_PopTarget();
+    Surface_FreeAll();
+    GR_EndFrame(false);
+    dts::CloseDevice();
+    CodeTest::TearDown();
+  }
+  // The reported error of the call, "<none>" when nothing was reported.
+  template <class F>
+  static std::string Reported(F&& call) {
+    return code_test::ReportedError(std::forward<F>(call));
+  }
+};
+
+TEST_F(SurfaceStack, NestedTargetsRestoreTargetViewportAndMatrices) {
+  const int32_t outer = Surface_Create(8, 8, -1, 6);
+  const int32_t inner = Surface_Create(4, 4, -1, 6);
+  ASSERT_GE(outer, 0);
+  ASSERT_GE(inner, 0);
+  // A viewport and a view that a surface must not keep: the right half of the window shows
+  // the room area (0, 0, 16, 32).
+  GR_SetViewport(16, 0, 16, 32);
+  GR_SetViewArea(0, 0, 16, 32, 0);
+  Matrix4 view, projection;
+  Graphics::GetMatrix(kMatrixView, &view);
+  Graphics::GetMatrix(kMatrixProjection, &projection);
+
+  ASSERT_TRUE(Surface_PushTarget(0, outer, -1));
+  EXPECT_EQ(Surface_GetTarget(), outer);
+  EXPECT_EQ(Surface_GetTargetDepth(), outer);
+  EXPECT_EQ(Device_Viewport().w, 8);
+  Graphics::Clear(0xff0000ffu, 1, 0, 1);  // red
+  Fill(0, 0, 4, 8, 0xff00ff00u);          // left half green: one unit is one surface pixel
+
+  ASSERT_TRUE(Surface_PushTarget(0, inner, -1));
+  EXPECT_EQ(Surface_GetTarget(), inner);
+  Graphics::Clear(0xffff0000u, 1, 0, 1);  // blue
+  Fill(0, 0, 2, 4, 0xffffffffu);
+  ASSERT_TRUE(Surface_PopTarget());
+
+  // Back on the outer surface with its own view: drawing lands where it did before.
+  EXPECT_EQ(Surface_GetTarget(), outer);
+  EXPECT_EQ(Device_Viewport().w, 8);
+  Fill(6, 6, 2, 2, 0xffffffffu);
+  ASSERT_TRUE(Surface_PopTarget());
+
+  EXPECT_EQ(Surface_GetTarget(), -1);
+  EXPECT_EQ(Surface_GetTargetDepth(), -1);
+  EXPECT_EQ(SurfaceStack_Depth(), 0);
+  const DeviceViewportRecord& vp = Device_Viewport();
+  EXPECT_EQ(vp.x, 16);
+  EXPECT_EQ(vp.w, 16);
+  Matrix4 viewAfter, projectionAfter;
+  Graphics::GetMatrix(kMatrixView, &viewAfter);
+  Graphics::GetMatrix(kMatrixProjection, &projectionAfter);
+  EXPECT_EQ(std::memcmp(&view, &viewAfter, sizeof view), 0);
+  EXPECT_EQ(std::memcmp(&projection, &projectionAfter, sizeof projection), 0);
+  // Drawn after the pops: the room rectangle (0, 0, 8, 32) is the left half of the viewport.
+  Fill(0, 0, 8, 32, 0xff00ffffu);
+  EXPECT_EQ(dts::BackBufferPixel(20, 10), 0xff00ffffu);
+  EXPECT_EQ(dts::BackBufferPixel(28, 10), 0xff000000u);
+  EXPECT_EQ(dts::BackBufferPixel(4, 10), 0xff000000u);
+
+  EXPECT_EQ(SurfacePixel(outer, 1, 1), 0xff00ff00u);
+  EXPECT_EQ(SurfacePixel(outer, 5, 1), 0xff0000ffu);
+  EXPECT_EQ(SurfacePixel(outer, 7, 7), 0xffffffffu);
+  EXPECT_EQ(SurfacePixel(inner, 0, 0), 0xffffffffu);
+  EXPECT_EQ(SurfacePixel(inner, 3, 3), 0xffff0000u);
+}
+
+TEST_F(SurfaceStack, RefusalsLeaveTheStackAsItWas) {
+  const int32_t s = Surface_Create(4, 4, -1, 6);
+  ASSERT_GE(s, 0);
+  struct Case {
+    const char* name;
+    int32_t stage, id, depth;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"absent surface", 0, 99, -1, "Trying to set a surface target that does not exist."},
+      {"absent depth surface", 0, s, 99,
+       "Trying to use a depth buffer of a surface target that does not exist."},
+      {"stage past 3", 5, s, -1, "<none>"},
+      {"negative stage", -1, s, -1, "<none>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Reported([&] { Surface_PushTarget(c.stage, c.id, c.depth); }), c.error) << c.name;
+    {
+      ErrorSuppressionScope quiet;  // the report returns: the refusal is the result
+      EXPECT_FALSE(Surface_PushTarget(c.stage, c.id, c.depth)) << c.name;
+    }
+    EXPECT_EQ(SurfaceStack_Depth(), 0) << c.name;
+    EXPECT_EQ(Surface_GetTarget(), -1) << c.name;
+  }
+  EXPECT_EQ(Reported([] { Surface_PopTarget(); }),
+            "Unbalanced surface stack. you are trying to pop a surface that has not been set.");
+  ErrorSuppressionScope quiet;
+  EXPECT_FALSE(Surface_PopTarget());
+}
+
+TEST_F(SurfaceStack, SameTargetTwiceThenTwoPopsAndAThirdIsUnbalanced) {
+  const int32_t s = Surface_Create(4, 4, -1, 6);
+  const int32_t before = RenderTarget_Level();
+  ASSERT_TRUE(Surface_PushTarget(0, s, -1));
+  ASSERT_TRUE(Surface_PushTarget(0, s, -1));  // nothing changes on the device
+  EXPECT_EQ(RenderTarget_Level(), before + 1);
+  EXPECT_EQ(SurfaceStack_Depth(), 2);
+  EXPECT_TRUE(Surface_PopTarget());
+  EXPECT_EQ(Surface_GetTarget(), s);
+  EXPECT_TRUE(Surface_PopTarget());
+  EXPECT_EQ(Surface_GetTarget(), -1);
+  EXPECT_EQ(RenderTarget_Level(), before);
+  EXPECT_NE(Reported([] { Surface_PopTarget(); }), "<none>");
+}
+
+TEST_F(SurfaceStack, DeviceAndSurfaceStackLimits) {
+  // Two surfaces taken in turn change the device target at every level: the device's own
+  // stack of eight levels refuses first, with the lower-case message, leaving the entry pushed.
+  const int32_t a = Surface_Create(2, 2, -1, 6), b = Surface_Create(2, 2, -1, 6);
+  int32_t pushed = 0;
+  std::string error = "<none>";
+  while (error == "<none>" && pushed < 20) {
+    bool ok = false;
+    error = Reported([&] { ok = Surface_PushTarget(0, pushed % 2 == 0 ? a : b, -1); });
+    if (ok) ++pushed;
+  }
+  EXPECT_EQ(error,
+            "surface stack is full - ensure surface_reset_target() is called for each "
+            "surface_set_target().");
+  EXPECT_EQ(pushed, 7);  // level 0 is the frame's
+  EXPECT_EQ(SurfaceStack_Depth(), 8);
+  while (SurfaceStack_Depth() > 0) ASSERT_TRUE(Surface_PopTarget());
+
+  // The same surface again and again never touches the device: the surface stack's 17 levels
+  // are the limit.
+  for (int32_t i = 0; i < kSurfaceStackLimit; ++i) ASSERT_TRUE(Surface_PushTarget(0, a, -1)) << i;
+  EXPECT_EQ(Reported([&] { Surface_PushTarget(0, a, -1); }),
+            "Surface stack is full - ensure surface_reset_target() is called for each "
+            "surface_set_target().");
+  EXPECT_EQ(SurfaceStack_Depth(), kSurfaceStackLimit);
+}
+
+TEST_F(SurfaceStack, OtherStagesBindWithoutAPushAndCountAsInUse) {
+  const int32_t main = Surface_Create(4, 4, -1, 6), second = Surface_Create(4, 4, -1, 6);
+  const int32_t spare = Surface_Create(4, 4, -1, 6);
+  ASSERT_TRUE(Surface_PushTarget(0, main, -1));
+  ASSERT_TRUE(Surface_PushTarget(1, second, -1));
+  EXPECT_EQ(SurfaceStack_Depth(), 1);
+  EXPECT_EQ(Surface_GetTargetExt(1), second);
+  EXPECT_EQ(Surface_GetTargetExt(4), -1);
+  EXPECT_EQ(RenderTarget_Colour(RenderTarget_Level(), 1), Surface_DeviceTexture(second));
+  EXPECT_TRUE(Surface_IsInUse(main));
+  EXPECT_TRUE(Surface_IsInUse(second));
+  EXPECT_FALSE(Surface_IsInUse(spare));
+  EXPECT_FALSE(Surface_IsInUse(-1));
+
+  // Saved in an entry below the top counts too.
+  ASSERT_TRUE(Surface_PushTarget(0, spare, -1));
+  EXPECT_TRUE(Surface_IsInUse(main));
+  EXPECT_FALSE(Surface_IsTarget(main));
+  ASSERT_TRUE(Surface_PopTarget());
+  ASSERT_TRUE(Surface_PopTarget());
+  EXPECT_EQ(Surface_GetTargetExt(1), -1);
+  EXPECT_FALSE(Surface_IsInUse(second));
+}
+
+}  // namespace bw::surface_stack_test_detail
