@@ -25,6 +25,7 @@
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/scripts.h"
+#include "runner/value/variable_names.h"
 
 namespace bw::effects_manager_detail {
 constexpr const char* kSingleLayer = "bwAffectsSingleLayerOnly";
