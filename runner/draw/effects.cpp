@@ -106,17 +106,28 @@ void EffectInstance::InitParameters() {
   }
 }
 
-RValue* EffectInstance::GetParameter(const char* name) {
-  if (host == nullptr || description == nullptr || description->FindParameter(name) == nullptr) return nullptr;
-  return bw::effects_detail::HostSlot(host, name);
+RValue* Struct_GetMemberSlot(VxObjectBase* object, const char* name, bool* found) {
+  const bool has = object != nullptr && name != nullptr && VxObjectBase::HasVariable(object, name);
+  if (found != nullptr) *found = has;
+  return has ? VxObjectBase::FindSlotByName(object, name) : nullptr;
 }
 
-RValue* EffectInstance::FindParameter(const char* name) {
-  if (host == nullptr || !VxObjectBase::HasVariable(host, name)) return nullptr;
-  return VxObjectBase::FindSlotByName(host, name);
+RValue* FX_GetParameter(EffectInstance* instance, const char* name) {
+  if (instance == nullptr || instance->host == nullptr || instance->description == nullptr ||
+      instance->description->FindParameter(name) == nullptr)
+    return nullptr;
+  return bw::effects_detail::HostSlot(instance->host, name);
 }
 
-void EffectInstance::GetParameterNames(RValue* result) {
+RValue* FX_GetSingleLayer(EffectInstance* instance) {
+  return instance != nullptr ? Struct_GetMemberSlot(instance->host, "bwAffectsSingleLayerOnly", nullptr)
+                             : nullptr;
+}
+
+void FX_GetParameterNames(EffectInstance* instance, RValue* result) {
+  if (instance == nullptr) return;
+  VxObjectBase* host = instance->host;
+  const EffectDescription* description = instance->description;
   if (host == nullptr || description == nullptr || description->parameters.empty()) return;
   ScriptArray* array = ScriptArray_Create();
   const auto n = static_cast<int32_t>(description->parameters.size());
@@ -131,7 +142,10 @@ void EffectInstance::GetParameterNames(RValue* result) {
   result->kind = KIND_ARRAY;
 }
 
-VxObjectBase* EffectInstance::GetParameters() {
+VxObjectBase* FX_GetParameters(EffectInstance* instance) {
+  if (instance == nullptr) return nullptr;
+  VxObjectBase* host = instance->host;
+  const EffectDescription* description = instance->description;
   if (host == nullptr || description == nullptr || description->parameters.empty()) return nullptr;
   RValue holder;
   RValue_InitNewObject(&holder);
@@ -154,14 +168,20 @@ VxObjectBase* EffectInstance::GetParameters() {
   return values;
 }
 
-bool EffectInstance::SetParameter(const char* name, const RValue* value) {
+bool FX_SetParameter(EffectInstance* instance, const char* name, const RValue* value) {
+  if (instance == nullptr) return false;
+  VxObjectBase* host = instance->host;
+  const EffectDescription* description = instance->description;
   if (host == nullptr || value == nullptr || description == nullptr || description->FindParameter(name) == nullptr)
     return false;
   VxObjectBase::SetValue(host, name, value, 0);
   return true;
 }
 
-bool EffectInstance::SetParameters(VxObjectBase* values) {
+bool FX_SetParameters(EffectInstance* instance, VxObjectBase* values) {
+  if (instance == nullptr) return false;
+  VxObjectBase* host = instance->host;
+  const EffectDescription* description = instance->description;
   if (host == nullptr || values == nullptr || description == nullptr ||
       description->parameters.empty())
     return false;

@@ -26,19 +26,6 @@ class EffectInstance : public VxObjectBase {
 
   // Members of the host fill the parameters that have defaults.
   void InitParameters();
-  // The host's value of a listed parameter (made undefined when missing); null for a name the
-  // description does not list.
-  RValue* GetParameter(const char* name);
-  // The host's member of that name when it has one (listed or not), else null.
-  RValue* FindParameter(const char* name);
-  // A new array of the parameter names into result; result unchanged without parameters.
-  void GetParameterNames(RValue* result);
-  // A new struct ("EffectParameterObject") holding every listed parameter; null without any.
-  VxObjectBase* GetParameters();
-  // The host's member of a listed parameter becomes a copy of the value; false otherwise.
-  bool SetParameter(const char* name, const RValue* value);
-  // Every listed parameter the struct has is copied onto the host; false without parameters.
-  bool SetParameters(VxObjectBase* values);
   // The host's member becomes the values read from raw data: 4-byte floats or ints, bool bytes,
   // or (samplers) text pointers naming sprites. Count 2 or more gives an array.
   void SetParameterFromData(const char* name, int32_t type, int32_t count, const void* data);
@@ -74,6 +61,24 @@ class EffectsManager {
   static void ReleaseTempSurface(int32_t surfaceId);
   static int32_t FrameCounter();
 };
+
+// The routines behind the parameter built-ins. Without a host or a description they answer
+// null or false and change nothing.
+// The host's value of a listed parameter (made undefined when missing); null for a name the
+// description does not list.
+RValue* FX_GetParameter(EffectInstance* instance, const char* name);
+// A new array of the parameter names into result; result unchanged without parameters.
+void FX_GetParameterNames(EffectInstance* instance, RValue* result);
+// A new struct ("EffectParameterObject") holding every listed parameter; null without any.
+VxObjectBase* FX_GetParameters(EffectInstance* instance);
+// The host's "bwAffectsSingleLayerOnly" member, null when it has none.
+RValue* FX_GetSingleLayer(EffectInstance* instance);
+// The host's member of a listed parameter becomes a copy of the value; false otherwise.
+bool FX_SetParameter(EffectInstance* instance, const char* name, const RValue* value);
+// Every listed parameter the struct has is copied onto the host; false without parameters.
+bool FX_SetParameters(EffectInstance* instance, VxObjectBase* values);
+// The object's own value slot of a member it has (found says whether), else null.
+RValue* Struct_GetMemberSlot(VxObjectBase* object, const char* name, bool* found);
 
 // True for a struct value (kind 6) whose object is an effect instance.
 bool FX_IsEffectInstance(const RValue* value);

@@ -48,9 +48,8 @@ bool InDrawEvent() {
 }
 
 bool SingleLayerWanted(VxObjectBase* host) {
-  const char* name = "bwAffectsSingleLayerOnly";
-  return VxObjectBase::HasVariable(host, name) &&
-         RValue_ToBool(VxObjectBase::FindSlotByName(host, name));
+  const RValue* flag = Struct_GetMemberSlot(host, "bwAffectsSingleLayerOnly", nullptr);
+  return flag != nullptr && RValue_ToBool(flag);
 }
 
 void SetMatrices(const Matrix4& world, const Matrix4& view, const Matrix4& projection) {
@@ -104,8 +103,8 @@ void UploadParameters(const FilterHost& host, double seconds) {
   for (size_t i = 0; i < params.size() && i < host.parameterHandles.size(); ++i) {
     const EffectParameterInfo& p = params[i];
     VxObjectBase* self = const_cast<FilterHost*>(&host);
-    if (!VxObjectBase::HasVariable(self, p.name.c_str())) continue;
-    const RValue* value = VxObjectBase::FindSlotByName(self, p.name.c_str());
+    const RValue* value = Struct_GetMemberSlot(self, p.name.c_str(), nullptr);
+    if (value == nullptr) continue;
     const int32_t handle = host.parameterHandles[i];
     if (value->Kind() == KIND_ARRAY) {
       const int32_t n = value->arr != nullptr ? value->arr->length : 0;

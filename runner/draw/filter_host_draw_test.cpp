@@ -167,7 +167,7 @@ TEST_F(FilterDraw, AWholeTargetFilterRunsOverEverythingDrawnSoFar) {
   RValue on;
   on.flags = 0;
   InitInt32(&on, 1);
-  ASSERT_TRUE(fx_->SetParameter("g_Invert", &on));
+  ASSERT_TRUE(FX_SetParameter(fx_, "g_Invert", &on));
   Call("layer_end");
   EXPECT_EQ(Surface_GetTarget(), application_);
   // Tinted then turned over: white becomes (0, 128, 191), blue becomes (255, 255, 191).

@@ -9,8 +9,7 @@
 #include "runner/value/script_calls.h"
 
 void FX_CallHostMethod(VxObjectBase* host, const char* name, int argc, RValue* args) {
-  if (host == nullptr || name == nullptr || !VxObjectBase::HasVariable(host, name)) return;
-  const RValue* slot = VxObjectBase::FindSlotByName(host, name);
+  const RValue* slot = Struct_GetMemberSlot(host, name, nullptr);
   if (slot == nullptr || !bw::IsMethodValue(slot)) return;
   // The call may replace the member; the method it runs stays alive through this copy.
   RValue method;
