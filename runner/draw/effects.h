@@ -92,6 +92,13 @@ void FX_CallHostMethod(VxObjectBase* host, const char* name, int argc, RValue* a
 void FX_BroadcastRoomEvent(const char* name, CRoom* room, bool visibleOnly);
 
 namespace bw {
+// Room drawing around a layer: the layer's effect host is told that the layer begins (before
+// its elements are drawn) or ends (after them, once the layer's own shader is reset), as calls
+// of the draw event being run (event type 8 and that number). Nothing unless the layer holds an
+// effect instance and its effect is enabled.
+void Effects_DrawLayerBegin(RoomLayer* layer, int32_t drawEventNumber);
+void Effects_DrawLayerEnd(RoomLayer* layer, int32_t drawEventNumber);
+
 // Test support: every description forgotten, pool and frame counter reset. Instances still
 // alive must not be used afterwards.
 void Effects_ResetForTests();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runner/draw/effects.h"
@@ -17,6 +18,8 @@
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/main/event_dispatch.h"
+#include "runner/room/layers.h"
+#include "runner/room/room.h"
 #include "runner/value/code_test_fixture.h"
 
 namespace bw::filter_host_draw_test {
@@ -87,10 +90,9 @@ class FilterDraw : public code_test::CodeTest {
     ASSERT_GE(application_, 0);
     ASSERT_TRUE(Surface_PushTarget(0, application_, -1));
     Graphics::Clear(0xFFFF0000u, 1.0f, 0, 7);  // opaque blue
-    EventContext_Set({8, 0, -1});
   }
   void TearDown() override {
-    EventContext_Set({-1, -1, -1});
+    RoomLayers_DestroyAll(&room_);
     while (SurfaceStack_Depth() > 0) Surface_PopTarget();
     GR_EndFrame(false);
     Surface_FreeAll();
@@ -103,11 +105,18 @@ class FilterDraw : public code_test::CodeTest {
     const uint8_t flag = on ? 1 : 0;
     fx_->SetParameterFromData("bwAffectsSingleLayerOnly", EffectParameterInfo::kBool, 1, &flag);
   }
+  // The layer's begin or end as room drawing calls it in the Draw event.
   void Call(const char* method) {
-    RValue layer;
-    layer.flags = 0;
-    InitInt32(&layer, 7);
-    FX_CallHostMethod(fx_->host, method, 1, &layer);
+    if (layer_ == nullptr) {
+      layer_ = RoomLayers_AddForTests(&room_, 7, "Tinted", 0);
+      RValue effect = Object(fx_);
+      layer_->SetEffect(effect);
+    }
+    if (std::string(method) == "layer_begin") {
+      Effects_DrawLayerBegin(layer_, drawEvent_);
+    } else {
+      Effects_DrawLayerEnd(layer_, drawEvent_);
+    }
   }
   // An opaque white square over room pixels [x0, x1) x [y0, y1).
   static void WhiteSquare(float x0, float y0, float x1, float y1) {
@@ -138,6 +147,9 @@ class FilterDraw : public code_test::CodeTest {
 
   EffectInstance* fx_ = nullptr;
   int32_t application_ = -1;
+  CRoom room_;
+  RoomLayer* layer_ = nullptr;
+  int32_t drawEvent_ = 0;
 };
 
 constexpr uint32_t kBlue = 0xFFFF0000u;
@@ -179,16 +191,32 @@ TEST_F(FilterDraw, AWholeTargetFilterRunsOverEverythingDrawnSoFar) {
 TEST_F(FilterDraw, OutsideTheDrawEventTheLayerCallsDoNothing) {
   SetSingleLayer(true);
   const int32_t surfaces = Surface_Count();
-  for (const EventContext& context : {EventContext{8, 64, -1}, EventContext{3, 0, -1}}) {
-    EventContext_Set(context);
-    Call("layer_begin");
-    WhiteSquare(0, 0, 16, 16);
-    Call("layer_end");
+  // The GUI draw event, and the host's methods called from a step.
+  drawEvent_ = 64;
+  Call("layer_begin");
+  WhiteSquare(0, 0, 16, 16);
+  Call("layer_end");
+  RValue id;
+  id.flags = 0;
+  InitInt32(&id, 7);
+  {
+    EventContextScope step;
+    EventContext_Set({3, 0, -1});
+    FX_CallHostMethod(fx_->host, "layer_begin", 1, &id);
+    FX_CallHostMethod(fx_->host, "layer_end", 1, &id);
   }
   EXPECT_EQ(Surface_Count(), surfaces);
   EXPECT_PRED2(Near, Pixel(8, 8), 0xFFFFFFFFu);
+  // A layer whose effect is disabled is drawn as it is.
+  drawEvent_ = 0;
+  layer_->effectEnabled = false;
+  Call("layer_begin");
+  WhiteSquare(48, 48, 64, 64);
+  Call("layer_end");
+  EXPECT_PRED2(Near, Pixel(56, 56), 0xFFFFFFFFu);
+  EXPECT_EQ(Surface_Count(), surfaces);
+  layer_->effectEnabled = true;
   // Drawing straight to the frame (no surface target): the end call leaves it alone.
-  EventContext_Set({8, 0, -1});
   Surface_PopTarget();
   SetSingleLayer(false);
   Call("layer_end");

@@ -2,6 +2,7 @@
 // and the room start and end broadcasts. Filter hosts and script effects answer the same calls.
 
 #include "runner/draw/effects.h"
+#include "runner/main/event_dispatch.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/value/method.h"
@@ -31,4 +32,29 @@ void FX_BroadcastRoomEvent(const char* name, CRoom* room, bool visibleOnly) {
     if (layer == nullptr || (visibleOnly && !layer->visible)) continue;
     if (VxObjectBase* host = FX_GetFilterHost(&layer->effect)) FX_CallHostMethod(host, name, 0, nullptr);
   }
+}
+
+namespace bw::fx_host_calls_detail {
+void CallLayerMethod(RoomLayer* layer, int32_t drawEventNumber, const char* name) {
+  if (layer == nullptr || !layer->effectEnabled) return;
+  VxObjectBase* host = FX_GetFilterHost(&layer->effect);
+  if (host == nullptr) return;
+  EventContextScope scope;
+  EventContext context = EventContext_Get();
+  context.type = 8;
+  context.number = drawEventNumber;
+  EventContext_Set(context);
+  RValue id;
+  id.flags = 0;
+  InitInt32(&id, layer->id);
+  FX_CallHostMethod(host, name, 1, &id);
+}
+}  // namespace bw::fx_host_calls_detail
+
+void bw::Effects_DrawLayerBegin(RoomLayer* layer, int32_t drawEventNumber) {
+  fx_host_calls_detail::CallLayerMethod(layer, drawEventNumber, "layer_begin");
+}
+
+void bw::Effects_DrawLayerEnd(RoomLayer* layer, int32_t drawEventNumber) {
+  fx_host_calls_detail::CallLayerMethod(layer, drawEventNumber, "layer_end");
 }
