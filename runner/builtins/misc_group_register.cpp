@@ -4,7 +4,7 @@
 #include "runner/builtins/date_builtins.h"
 #include "runner/builtins/debug_builtins.h"
 #include "runner/builtins/event_builtins.h"
-#include "runner/builtins/gif_recorder_standin.h"
+#include "runner/builtins/gif_recorder.h"
 #include "runner/builtins/variable_builtins.h"
 #include "runner/debug/debug_callstack.h"
 #include "runner/debug/flex_panel_builtins_standin.h"

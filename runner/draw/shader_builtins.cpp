@@ -1,5 +1,7 @@
 #include "runner/draw/shader_builtins.h"
 
+#include "runner/draw/shader_table.h"
+
 #include <cstring>
 #include <vector>
 
@@ -21,7 +23,6 @@
 
 namespace bw::shader_builtins_detail {
 
-std::vector<std::unique_ptr<ShaderAsset>> g_assets;
 ShaderAsset* g_pending = nullptr;
 bool g_changed = false;
 
@@ -29,15 +30,30 @@ void CommitIfChanged() {
   if (g_changed) Shader_Commit();
 }
 
+bool InTable(int32_t i) { return i >= 0 && static_cast<size_t>(i) < Shader_Assets().size(); }
+
 // The shader record of an index argument; reports "Illegal shader handle" outside the table.
 bool ShaderAt(const RValue* args, int index, ShaderAsset** out) {
   const int32_t i = Arg_GetInt32(args, index);
-  if (i < 0 || static_cast<size_t>(i) >= g_assets.size()) {
+  if (!InTable(i)) {
     Runtime_ReportError("Illegal shader handle");
     return false;
   }
-  *out = g_assets[static_cast<size_t>(i)].get();
+  *out = Shader_Get(i);
   return true;
+}
+
+// Selects shader i (-1: none) and commits when the selection changed.
+void Select(int32_t i) {
+  if (i == -1) {
+    Shader_SetPending(nullptr);
+  } else if (!InTable(i)) {
+    Runtime_ReportError("Illegal shader handle");
+    return;
+  } else {
+    Shader_SetPending(Shader_Get(i));
+  }
+  CommitIfChanged();
 }
 
 float StateFloat(int32_t state) {
@@ -45,6 +61,12 @@ float StateFloat(int32_t state) {
   float f;
   std::memcpy(&f, &word, 4);
   return f;
+}
+
+// Uploads the values (at most four are used) to the uniform after the flush and commit.
+void UploadVector(int32_t handle, const double* values, int32_t n, bool integer) {
+  if (integer) Graphics::Shader_SetUniformI(handle, n, values);
+  else Graphics::Shader_SetUniformF(handle, n, values);
 }
 
 // The uniform setters' arguments after the handle, at most four, as reals.
@@ -55,8 +77,23 @@ void SetVector(int argc, RValue* args, bool integer) {
   double values[4] = {0, 0, 0, 0};
   int32_t n = 0;
   for (int k = 1; k < argc && n < 4; ++k) values[n++] = Arg_GetReal(args, k);
-  if (integer) Graphics::Shader_SetUniformI(handle, n, values);
-  else Graphics::Shader_SetUniformF(handle, n, values);
+  UploadVector(handle, values, n, integer);
+}
+
+// The direct form: the values converted as the compiled code hands them over.
+void SetVectorDirect(int argc, RValue** args, bool integer) {
+  Graphics::FlushBatch();
+  CommitIfChanged();
+  if (argc < 1 || args == nullptr) return;
+  const int32_t handle = RValue_ToInt32(args[0]);
+  double values[4] = {0, 0, 0, 0};
+  int32_t n = 0;
+  for (int k = 1; k < argc && n < 4; ++k) {
+    const RValue* v = args[k];
+    if (integer) values[n++] = RValue_ToInt32(v);
+    else values[n++] = (v->kind & KIND_MASK) == KIND_REAL ? v->real : RValue_ToReal(v);
+  }
+  UploadVector(handle, values, n, integer);
 }
 
 // The array argument of the array setters: "Illegal argument type" for anything else, then the
@@ -93,14 +130,13 @@ bool ResolveTexture(const RValue* args, int index, int32_t* texture, bool* pageE
 namespace sbd = bw::shader_builtins_detail;
 
 namespace bw {
-std::vector<std::unique_ptr<ShaderAsset>>& Shader_Assets() { return sbd::g_assets; }
 ShaderAsset* Shader_Pending() { return sbd::g_pending; }
 void ShaderSelection_Reset() {
   sbd::g_pending = nullptr;
   sbd::g_changed = false;
   Shader_Current() = nullptr;
   Graphics::BaseTextureStage() = 0;
-  sbd::g_assets.clear();
+  Shader_Assets().clear();
 }
 }  // namespace bw
 
@@ -164,40 +200,24 @@ void Shader_Commit() {
   Graphics::Shader_SetUniformF(b[kShaderAlphaRefValue], 1, &alphaRef);
 }
 
-void F_shader_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (Arg_GetInt32(args, 0) == -1) {
-    Shader_SetPending(nullptr);
-  } else {
-    ShaderAsset* s = nullptr;
-    if (!sbd::ShaderAt(args, 0, &s)) return;
-    Shader_SetPending(s);
-  }
-  sbd::CommitIfChanged();
-}
+void F_shader_set(RValue&, CInstance*, CInstance*, int, RValue* args) { sbd::Select(Arg_GetInt32(args, 0)); }
 
 void F_shader_get_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t i = Arg_GetInt32(args, 0);
-  if (i < 0 || static_cast<size_t>(i) >= sbd::g_assets.size()) {
+  if (!sbd::InTable(i)) {
     Runtime_ReportError("Illegal shader index %d", i);
     return;
   }
-  const ShaderAsset* s = sbd::g_assets[static_cast<size_t>(i)].get();
-  if (s != nullptr) bw::Result_SetString(result, s->name.c_str());
+  if (const ShaderAsset* s = Shader_Get(i)) bw::Result_SetString(result, s->name.c_str());
 }
 
-void F_shader_reset(RValue&, CInstance*, CInstance*, int, RValue*) {
-  Graphics::FlushBatch();
-  if (sbd::g_pending != nullptr) {
-    sbd::g_pending = nullptr;
-    sbd::g_changed = bw::Shader_Current() != nullptr;
-  }
-  sbd::CommitIfChanged();
-}
+void F_shader_reset(RValue&, CInstance*, CInstance*, int, RValue*) { Direct_shader_reset(); }
 
 void F_shader_current(RValue& result, CInstance*, CInstance*, int, RValue*) {
   double index = -1;
-  for (size_t i = 0; sbd::g_pending != nullptr && i < sbd::g_assets.size(); ++i) {
-    if (sbd::g_assets[i].get() == sbd::g_pending) {
+  const auto& assets = bw::Shader_Assets();
+  for (size_t i = 0; sbd::g_pending != nullptr && i < assets.size(); ++i) {
+    if (assets[i].get() == sbd::g_pending) {
       index = static_cast<double>(i);
       break;
     }
@@ -337,6 +357,21 @@ void F_texture_get_texel_height(RValue& result, CInstance*, CInstance*, int, RVa
   const TextureEntry* e = sbd::ResolveTexture(args, 0, &texture, &pageEntry) ? GR_Texture_GetEntry(texture) : nullptr;
   bw::Result_SetReal(result, e != nullptr ? e->texelHeight : 1.0);
 }
+
+void Direct_shader_set(int32_t index) { sbd::Select(index); }
+
+void Direct_shader_reset() {
+  Graphics::FlushBatch();
+  if (sbd::g_pending != nullptr) {
+    sbd::g_pending = nullptr;
+    sbd::g_changed = bw::Shader_Current() != nullptr;
+  }
+  sbd::CommitIfChanged();
+}
+
+void Direct_shader_set_uniform_f(int argc, RValue** args) { sbd::SetVectorDirect(argc, args, false); }
+
+void Direct_shader_set_uniform_i(int argc, RValue** args) { sbd::SetVectorDirect(argc, args, true); }
 
 void Shader_RegisterBuiltins() {
   Function_Add("shader_set", F_shader_set, 1);

@@ -5,18 +5,14 @@
 // shader_reset and the uniform setters run when the selection changed.
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 struct ShaderAsset;
 struct RValue;
 struct CInstance;
 
 namespace bw {
-// The shader assets by shader index; a slot may be empty.
-std::vector<std::unique_ptr<ShaderAsset>>& Shader_Assets();
 ShaderAsset* Shader_Pending();
-// Test support: no shader pending or bound, the table emptied.
+// No shader pending or bound, the shader table emptied (before the table is refilled).
 void ShaderSelection_Reset();
 }  // namespace bw
 
@@ -25,6 +21,14 @@ void Shader_SetPending(ShaderAsset* shader);
 // batch and uploads its built-in uniforms (matrices, lights, fog and alpha test).
 void Shader_Commit();
 void Shader_RegisterBuiltins();
+
+// The entry points compiled scripts call in place of the built-ins of the same names. The
+// uniform forms read the handle with RValue_ToInt32 and each value with RValue_ToReal or
+// RValue_ToInt32, with no type errors of their own.
+void Direct_shader_set(int32_t index);
+void Direct_shader_reset();
+void Direct_shader_set_uniform_f(int argc, RValue** args);
+void Direct_shader_set_uniform_i(int argc, RValue** args);
 
 #define BW_SHADER_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)

@@ -2,6 +2,7 @@
 // layouts and a device loss, with pixels read back.
 
 #include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_table.h"
 
 #include <gtest/gtest.h>
 

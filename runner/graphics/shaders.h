@@ -45,9 +45,14 @@ enum ShaderVariableType : int32_t {
   kShaderTypeFloat = 5,
 };
 
+// One shader of the game's shader table. Read from the game data, its program texts and
+// attribute names point into the loaded data, which outlives the table.
 struct ShaderAsset {
+  int32_t index = -1;  // its slot in the shader table
   std::string name;
-  int32_t sourceLanguage = 0;  // 1: matrices arrive column by column and are stored transposed
+  // The data's shader type (its type word without bit 31); 1: matrices arrive column by column
+  // and are stored transposed.
+  int32_t sourceLanguage = 0;
   // The stages' program texts; when one is missing the other holds that stage's error text.
   const char* vertexText = nullptr;
   const char* pixelText = nullptr;
@@ -55,6 +60,8 @@ struct ShaderAsset {
   uint8_t errorInPixel = 0;
   int32_t compiledIndex = -1;
   int32_t builtins[kShaderBuiltinCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  // The names of the vertex attributes the asset lists (null for a name the data leaves out).
+  std::vector<const char*> attributeNames;
 };
 
 struct ShaderConstantBuffer {
@@ -163,7 +170,8 @@ CompiledShader* Shader_CurrentCompiled();
 void Shader_UploadMatrices();
 // The semantic code of an input's name (4, TEXCOORD, for names of no semantic).
 int32_t Shader_SemanticCode(const char* name, int32_t* index);
-// Test support: the table emptied.
+// Every compiled shader released and forgotten, none current: the shader table is refilled
+// (and tests start afresh).
 void Shaders_Clear();
 
 // The shader being compiled, for the error context of event type -1 (the compiler sets it

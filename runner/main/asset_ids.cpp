@@ -12,7 +12,7 @@
 #include "runner/audio/audio_interface.h"
 #include "runner/audio/audio_wrappers.h"
 #include "runner/draw/particle_systems_standin.h"
-#include "runner/graphics/shaders_standin.h"
+#include "runner/draw/shader_table.h"
 #include "runner/value/script_array.h"
 #include "runner/value/scripts.h"
 #include "runner/instance/object_types.h"
@@ -56,7 +56,7 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
     case ASSET_SEQUENCE:
       return Sequence_Exists(index) ? Sequence_GetName(index) : nullptr;
     case ASSET_SHADER:
-      return Shader_Names().GetName(index);
+      return Shader_Exists(index) ? Shader_GetName(index) : nullptr;
     case ASSET_PARTICLE_SYSTEM:
       return ParticleSystem_Names().GetName(index);
     default:
@@ -91,7 +91,7 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType) {
   if (hit(i = Timeline_FindByName(name), ASSET_TIMELINE)) return i;
   if (hit(i = Script_FindByName(name), ASSET_SCRIPT)) return i;  // already the script id
   if (hit(i = Room_FindByName(name), ASSET_ROOM)) return i;
-  if (hit(i = Shader_Names().FindByName(name), ASSET_SHADER)) return i;
+  if (hit(i = Shader_FindByName(name), ASSET_SHADER)) return i;
   if (hit(i = Sequence_FindByName(name), ASSET_SEQUENCE)) return i;
   if (hit(i = AnimCurve_FindByName(name), ASSET_ANIMCURVE)) return i;
   if (hit(i = ParticleSystem_Names().FindByName(name), ASSET_PARTICLE_SYSTEM)) return i;
@@ -137,7 +137,7 @@ void Asset_ListIds(int32_t assetType, std::vector<int32_t>& out) {
       Sequence_ListIds(&out);
       return;
     case ASSET_SHADER:
-      Shader_Names().ListIds(out);
+      Shader_ListIndices(out);
       return;
     case ASSET_PARTICLE_SYSTEM:
       ParticleSystem_Names().ListIds(out);

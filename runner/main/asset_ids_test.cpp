@@ -13,7 +13,7 @@
 #include "runner/audio/audio_sound.h"
 #include "runner/audio/vxal_sounds.h"
 #include "runner/draw/particle_systems_standin.h"
-#include "runner/graphics/shaders_standin.h"
+#include "runner/draw/shader_builtins.h"
 #include "runner/main/asset_name_table.h"
 #include "runner/main/tag_manager.h"
 #include "runner/main/timelines.h"
@@ -42,7 +42,7 @@ class AssetIds : public ::testing::Test {
     AddObject(2, "lever");
     AddObject(3, "__VxInternalObject__ghost");
     AudioSounds_Clear();
-    Shader_Names().Clear();
+    ShaderSelection_Reset();
     ParticleSystem_Names().Clear();
     SpriteTable_Clear();
     AddSprite(1, "door");
@@ -67,7 +67,7 @@ class AssetIds : public ::testing::Test {
     ObjectTable_Clear();
     AudioSounds_Clear();
     Audio_SetInitialisedForTests(false);
-    Shader_Names().Clear();
+    ShaderSelection_Reset();
     ParticleSystem_Names().Clear();
     SpriteTable_Clear();
     Path_FreeAll();

@@ -28,8 +28,8 @@
 #include "runner/draw/fonts.h"
 #include "runner/draw/fonts_chunk_standin.h"
 #include "runner/draw/particle_chunks_standin.h"
+#include "runner/draw/shader_table.h"
 #include "runner/graphics/graphics_device.h"
-#include "runner/graphics/shaders_standin.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_table.h"
@@ -330,7 +330,7 @@ bool DispatchChunk(const ChunkView& c) {
     if (!Script_LoadChunk(body, len, image, c.ImageSize())) c.Fail("its script table reaches outside the file");
   }
   else if (is("GLOB")) g.globalCodes = WordTable(c, 0, &g.globalCodeCount);
-  else if (is("SHDR")) Shaders_LoadChunk(body, len, image);
+  else if (is("SHDR")) Shader_LoadChunk(c);
   else if (is("FONT")) Fonts_LoadChunk(body, len, image);
   else if (is("TMLN")) bw::Timelines_LoadChecked(c);
   else if (is("OBJT")) ObjectTable_Load(c);

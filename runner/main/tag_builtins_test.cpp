@@ -9,7 +9,7 @@
 #include "runner/main/resource_builtins.h"
 #include "runner/audio/audio_sound.h"
 #include "runner/draw/particle_systems_standin.h"
-#include "runner/graphics/shaders_standin.h"
+#include "runner/draw/shader_builtins.h"
 #include "runner/main/asset_name_table.h"
 #include "runner/main/tag_manager.h"
 #include "runner/value/code_test_fixture.h"
@@ -56,7 +56,7 @@ class TagBuiltins : public code_test::CodeTest {
   }
   void TearDown() override {
     AudioSounds_Clear();
-    Shader_Names().Clear();
+    ShaderSelection_Reset();
     ParticleSystem_Names().Clear();
     TagManager::Reset();
     CodeTest::TearDown();

@@ -14,6 +14,7 @@
 #include "tools/datawin/objects_chunk.h"
 #include "tools/datawin/options_chunk.h"
 #include "tools/datawin/room_chunk.h"
+#include "tools/datawin/shader_chunk.h"
 #include "tools/datawin/tags_chunk.h"
 #include "tools/datawin/path_chunk.h"
 #include "tools/datawin/timeline_chunk.h"
@@ -157,6 +158,25 @@ void Paths(Writer& w, json_object* arr) {
   WritePathChunk(w, out, empty);
 }
 
+// Shaders: name, type, the GLSL "vertex" and "fragment" texts (a stage left out holds the other
+// stage's compile error) and the attribute names.
+void Shaders(Writer& w, json_object* arr) {
+  std::vector<ShaderRecord> out;
+  std::vector<bool> empty;
+  for (size_t i = 0; i < Length(arr); ++i) {
+    json_object* x = json_object_array_get_idx(arr, i);
+    ShaderRecord s;
+    empty.push_back(x == nullptr);
+    s.name = Str(x, "name");
+    s.type = static_cast<int32_t>(Int(x, "type", 0));
+    if (Get(x, "vertex")) s.vertex = Str(x, "vertex");
+    if (Get(x, "fragment")) s.fragment = Str(x, "fragment");
+    s.attributes = Strings(Get(x, "attributes"));
+    out.push_back(std::move(s));
+  }
+  WriteShaderChunk(w, out, empty);
+}
+
 // Objects: name, parent, sprite, mask, depth, the flags, and events as {type, subtype, code}.
 void Objects(Writer& w, json_object* arr, uint8_t version) {
   std::vector<ObjectRecord> out;
@@ -272,6 +292,7 @@ bool BuildFromManifest(const std::string& manifestPath, const std::string& outPa
   if (json_object* o = Get(root, "backgrounds")) Backgrounds(w, o);
   if (json_object* o = Get(root, "timelines")) Timelines(w, o);
   if (json_object* o = Get(root, "paths")) Paths(w, o);
+  if (json_object* o = Get(root, "shaders")) Shaders(w, o);
   if (json_object* o = Get(root, "objects")) {
     const int64_t version = Int(Get(root, "header"), "version", GameHeader{}.version);
     Objects(w, o, static_cast<uint8_t>(version));

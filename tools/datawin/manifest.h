@@ -9,13 +9,14 @@
 //     "backgrounds":[ { "name", "width", "height", "tileWidth", "tileHeight", "columns",
 //                       "framesPerTile", "frameLengthMicros", "frames": [..] } ],
 //     "timelines":  [ { "name", "times": [..] } ],
+//     "shaders":    [ { "name", "type", "vertex", "fragment", "attributes": [..] } ],
 //     "objects":    0,                     // an object table with no objects
 //     "tags":       { "tags": [..], "assets": [ { "type", "index", "tags": [..] } ] },
 //     "rooms":      [ { "name", "caption", "width", "height", "speed", "colour",
 //                       "creationCode", "persistent" } ],
 //     "features":   [..] }
 //
-// A room or timeline given as null leaves an empty slot.
+// A room, timeline or shader given as null leaves an empty slot.
 
 #include <string>
 

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_table.h"
+#include "runner/graphics/shaders.h"
 #include "runner/main/game_data.h"
 #include "runner/main/options.h"
 #include "runner/room/rooms.h"
@@ -68,7 +71,9 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
                 {"name": "oB", "parent": 0, "solid": 1, "depth": -7}],
     "tags": {"tags": ["red"], "assets": [{"type": 3, "index": 1, "tags": ["red"]}]},
     "rooms": [{"name": "rA"}, {"name": "rB", "width": 100}],
-    "features": ["alpha"]
+    "features": ["alpha"],
+    "shaders": [null, {"name": "shA", "type": 3, "vertex": "v", "fragment": "f", "attributes": ["in_Position"]},
+                {"name": "shErr", "fragment": "0:1 error"}]
   })";
   std::string error;
   ASSERT_TRUE(BuildFromManifest(manifest, out, &error)) << error;
@@ -98,6 +103,18 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   EXPECT_TRUE(TagManager::HasTags(1, 3, red, 1, true));
   ASSERT_EQ(g_GameData.featureCount, 1u);
   EXPECT_STREQ(g_GameData.features[0], "alpha");
+  EXPECT_FALSE(Shader_Exists(0));
+  EXPECT_EQ(Shader_FindByName("shA"), 1);
+  ASSERT_NE(Shader_Get(1), nullptr);
+  EXPECT_EQ(Shader_Get(1)->sourceLanguage, 3);
+  EXPECT_STREQ(Shader_Get(1)->vertexText, "v");
+  EXPECT_STREQ(Shader_Get(1)->pixelText, "f");
+  ASSERT_EQ(Shader_Get(1)->attributeNames.size(), 1u);
+  EXPECT_STREQ(Shader_Get(1)->attributeNames[0], "in_Position");
+  ASSERT_NE(Shader_Get(2), nullptr);
+  EXPECT_EQ(Shader_Get(2)->errorText, "0:1 error") << "the lone stage's text is its error";
+  EXPECT_EQ(Shader_Get(2)->errorInPixel, 1);
+  ShaderSelection_Reset();
   Rooms_Free();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Stand-in until runner/builtins builds the GIF recorder: its four built-ins take their places in
-// the miscellaneous group and answer as a recorder whose encoder cannot open (-1).
+// The GIF recorder: gif_open starts a recording of a given size, gif_add_surface appends a
+// surface's pixels as a frame (in the fixed 3-3-2 palette or in 256 colours learnt for the
+// frame), and gif_save or gif_save_buffer encode the animation, which loops for ever, into a
+// file or a buffer. Recordings are kept by id until they are saved.
 
 #include "runner/value/rvalue.h"
 

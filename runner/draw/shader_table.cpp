@@ -1,0 +1,42 @@
+#include "runner/draw/shader_table.h"
+
+#include <cstring>
+
+#include "runner/graphics/shaders.h"
+
+namespace bw::shader_table_detail {
+std::vector<std::unique_ptr<ShaderAsset>> g_assets;
+}  // namespace bw::shader_table_detail
+
+namespace stt = bw::shader_table_detail;
+
+namespace bw {
+std::vector<std::unique_ptr<ShaderAsset>>& Shader_Assets() { return stt::g_assets; }
+}  // namespace bw
+
+ShaderAsset* Shader_Get(int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= stt::g_assets.size()) return nullptr;
+  return stt::g_assets[static_cast<size_t>(index)].get();
+}
+
+bool Shader_Exists(int32_t index) { return Shader_Get(index) != nullptr; }
+
+const char* Shader_GetName(int32_t index) {
+  const ShaderAsset* s = Shader_Get(index);
+  return s != nullptr ? s->name.c_str() : "<undefined>";
+}
+
+int32_t Shader_FindByName(const char* name) {
+  if (name == nullptr) return -1;
+  for (size_t i = 0; i < stt::g_assets.size(); ++i) {
+    const ShaderAsset* s = stt::g_assets[i].get();
+    if (s != nullptr && std::strcmp(s->name.c_str(), name) == 0) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+void Shader_ListIndices(std::vector<int32_t>& out) {
+  for (size_t i = 0; i < stt::g_assets.size(); ++i) {
+    if (stt::g_assets[i] != nullptr) out.push_back(static_cast<int32_t>(i));
+  }
+}
