@@ -11,6 +11,7 @@
 #include "runner/draw/effects.h"
 #include "runner/draw/filter_host.h"
 #include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_table.h"
 #include "runner/graphics/shaders.h"
 #include "runner/main/game_data.h"
 #include "runner/room/cameras_standin.h"

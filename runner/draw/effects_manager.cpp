@@ -8,7 +8,7 @@
 
 #include "runner/draw/effects.h"
 #include "runner/draw/filter_host.h"
-#include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_table.h"
 #include "runner/graphics/shaders.h"
 #include "runner/instance/instance.h"
 #include "runner/room/layers.h"
@@ -73,13 +73,6 @@ EffectDescription* Add(const char* typeName, EffectDescription description) {
   s.entries.push_back(std::move(entry));
   s.map.Insert(key, static_cast<int32_t>(s.entries.size() - 1));
   return made;
-}
-
-ShaderAsset* FindShader(const std::string& name) {
-  for (const auto& asset : Shader_Assets()) {
-    if (asset != nullptr && asset->name == name) return asset.get();
-  }
-  return nullptr;
 }
 
 void SetSingleLayer(EffectInstance* instance, bool on) {
@@ -168,7 +161,7 @@ EffectInstance* EffectsManager::CreateInstance(const char* typeName) {
     if (script < 0) return nullptr;
     host = emd::ConstructScriptEffect(script);
   } else if (description->kind == EffectDescription::kFilter) {
-    ShaderAsset* shader = emd::FindShader(description->targetName);
+    ShaderAsset* shader = Shader_Get(Shader_FindByName(description->targetName.c_str()));
     if (shader == nullptr) return nullptr;
     host = new FilterHost(shader, description);
   }

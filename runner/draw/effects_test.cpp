@@ -14,6 +14,7 @@
 #include "runner/draw/effects_chunk.h"
 #include "runner/draw/filter_host.h"
 #include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_table.h"
 #include "runner/graphics/shaders.h"
 #include "runner/main/game_data_view.h"
 #include "runner/room/layers.h"

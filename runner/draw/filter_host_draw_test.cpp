@@ -13,6 +13,7 @@
 
 #include "runner/draw/effects.h"
 #include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_table.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/surface_stack.h"

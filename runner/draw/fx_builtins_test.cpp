@@ -6,6 +6,7 @@
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/draw/effects.h"
 #include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_table.h"
 #include "runner/graphics/shaders.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/room/layers.h"
