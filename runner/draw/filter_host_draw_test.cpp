@@ -21,6 +21,8 @@
 #include "runner/main/event_dispatch.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 #include "runner/value/code_test_fixture.h"
 
 namespace bw::filter_host_draw_test {
@@ -278,6 +280,64 @@ TEST_F(FilterDraw, StepsStartTheFiltersClock) {
   FX_CallHostMethod(host, "step", 0, nullptr);
   EXPECT_GE(host->ElapsedSeconds(), 3.0);
   EXPECT_LT(host->ElapsedSeconds(), 60.0);
+}
+
+}  // namespace bw::filter_host_draw_test
+
+namespace bw::filter_host_draw_test {
+
+// Reads its sampler parameter's sprite at the centre (its size uniforms must be the sprite's)
+// and the target's alpha.
+const char kSamplerPixel[] =
+    "#version 330 core\n"
+    "uniform sampler2D bw_BaseTexture;\n"
+    "uniform sampler2D g_Pattern;\n"
+    "uniform vec2 g_PatternDimensions;\n"
+    "uniform vec2 g_PatternTexelSize;\n"
+    "uniform float g_Scale;\n"
+    "in vec2 v_uv;\n"
+    "out vec4 o;\n"
+    "void main() {\n"
+    "  vec4 c = texture(g_Pattern, vec2(0.5));\n"
+    "  bool sized = g_PatternDimensions == vec2(4.0, 2.0) && g_PatternTexelSize == vec2(0.25, 0.5);\n"
+    "  o = vec4(c.rgb * g_Scale * (sized ? 1.0 : 0.5), texture(bw_BaseTexture, v_uv).a);\n"
+    "}\n";
+
+TEST_F(FilterDraw, SamplerParametersBindTheirSpritesFirstFrame) {
+  auto shader = std::make_unique<ShaderAsset>();
+  shader->name = "_filter_pattern_shader";
+  shader->vertexText = kVertex;
+  shader->pixelText = kSamplerPixel;
+  ASSERT_TRUE(Shader_InitBuiltinUniforms(shader.get()));
+  Shader_Assets().push_back(std::move(shader));
+  EffectDescription d;
+  EffectDescription_ParseInfo(&d, R"({"type": "filter", "parameters": [
+      {"name": "g_Pattern", "type": "sampler", "elements": 1},
+      {"name": "g_Scale", "type": "float", "elements": 1, "default": 1}]})", "_filter_pattern");
+  EffectsManager::AddDescription("_filter_pattern", std::move(d));
+  fx_ = EffectsManager::CreateInstance("_filter_pattern");
+  ASSERT_NE(fx_, nullptr);
+
+  const int32_t sprite = Sprite_AddNew();
+  const std::vector<uint32_t> green(8, 0xFF00FF00u);
+  ASSERT_TRUE(Sprite_Get(sprite)->LoadFromPixels(green.data(), 4, 2, 1, false, false, false, 0, 0, false));
+  RValue index;
+  index.flags = 0;
+  InitInt32(&index, sprite);
+  ASSERT_TRUE(FX_SetParameter(fx_, "g_Pattern", &index));
+  ASSERT_EQ(Surface_GetTarget(), application_);
+  SetSingleLayer(false);
+  Call("layer_begin");
+  Call("layer_end");
+  EXPECT_PRED2(Near, Pixel(20, 20), 0xFF00FF00u);
+
+  // A value naming no sprite binds nothing; the filter still runs and the target stays.
+  InitInt32(&index, 9999);
+  FX_SetParameter(fx_, "g_Pattern", &index);
+  Call("layer_begin");
+  Call("layer_end");
+  EXPECT_EQ(Surface_GetTarget(), application_);
+  Sprite_Delete(sprite);
 }
 
 }  // namespace bw::filter_host_draw_test
