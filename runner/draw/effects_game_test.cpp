@@ -19,6 +19,8 @@
 #include "runner/room/room.h"
 #include "runner/room/rooms.h"
 #include "runner/value/code_unit.h"
+#include "runner/value/compiled_code.h"
+#include "runner/value/scripts.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/method.h"
 #include "runner/value/object_convert.h"
@@ -67,6 +69,23 @@ RValue RecordingEffect() {
   return value;
 }
 
+// The constructor script of "effect_rain": marks the struct it builds and gives it a clean-up.
+void RainCleanup(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  g_calls.push_back("cleanup");
+  InitUndefined(&result);
+}
+RValue& RainConstructor(CInstance* self, CInstance*, RValue& result, int, RValue**) {
+  VxObjectBase* made = AsObject(self);
+  made->SetReal("drops", 3, 0);
+  RValue cleanup;
+  cleanup.flags = 0;
+  RValue_InitNewMethod(&cleanup);
+  static_cast<CScriptRef*>(cleanup.obj)->builtin = &RainCleanup;
+  VxObjectBase::SetValue(made, "cleanup", &cleanup, 0);
+  return result;
+}
+CompiledRoutineEntry g_routines[] = {{"bws_Script_effect_rain", &RainConstructor, nullptr}};
+
 class EffectsGame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,6 +98,7 @@ class EffectsGame : public ::testing::Test {
     g_currentRoom = nullptr;
     CodeTable_Clear();
     GameData_Free();
+    SetCompiledRoutineTable(nullptr, 0);
     CameraRegistry_Clear();
     Effects_ResetForTests();
     ShaderSelection_Reset();
@@ -89,6 +109,13 @@ class EffectsGame : public ::testing::Test {
     h.roomOrder = {0, 1};
     datawin::WriteHeaderChunk(w, h);
     datawin::WriteEffectsChunk(w, {{"_filter_tint", kTintInfo}});
+    {  // one script: the constructor (bit 31) bound to routine 0
+      datawin::ChunkWriter& scripts = w.Chunk("SCPT");
+      const uint32_t list = scripts.List(1);
+      scripts.BeginRecord(list, 0);
+      scripts.String("effect_rain");
+      scripts.U32(0x80000000u);
+    }
     datawin::RoomRecord hall;
     hall.name = "rHall";
     hall.persistent = true;
@@ -114,8 +141,10 @@ class EffectsGame : public ::testing::Test {
     file_ = w.Finish();
     GameData_Free();
     CodeTable_Clear();
+    SetCompiledRoutineTable(g_routines, 1);
     GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    const bool loaded = GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+    const bool loaded = GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size())) &&
+                        Script_PrepareAll();
     for (const char* name : {"_filter_tint_shader", "_filter_glow_shader"}) {
       auto shader = std::make_unique<ShaderAsset>();
       shader->name = name;
@@ -166,6 +195,26 @@ TEST_F(EffectsGame, LayersCarryTheirEffectsFromGameStartToGameEnd) {
   EXPECT_EQ(tinted->effect.Kind(), KIND_UNDEFINED);
   EffectsManager::Init();  // a new game attaches them again
   EXPECT_TRUE(FX_IsEffectInstance(&tinted->effect));
+}
+
+TEST_F(EffectsGame, ScriptEffectsAreStructsTheirConstructorBuilds) {
+  ASSERT_TRUE(Load());
+  EffectsManager::Init();
+  EffectInstance* rain = EffectsManager::CreateInstance("effect_rain");
+  ASSERT_NE(rain, nullptr);
+  EXPECT_EQ(EffectsManager::GetDescription("effect_rain")->kind, EffectDescription::kEffect);
+  VxObjectBase* host = rain->host;
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->objectKind, OBJECT_KIND_STRUCT);
+  EXPECT_EQ(VxObjectBase::FindSlotByName(host, "drops")->real, 3.0);
+  EXPECT_EQ(VxObjectBase::FindSlotByName(host, "bwAffectsSingleLayerOnly")->i32, 0);
+  // Its dispose member runs the struct's own clean-up; room events it has no method for do
+  // nothing.
+  g_calls.clear();
+  FX_CallHostMethod(host, "@@Dispose@@", 0, nullptr);
+  FX_CallHostMethod(host, "room_start", 0, nullptr);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"cleanup"}));
+  EXPECT_EQ(EffectsManager::CreateInstance("effect_snow"), nullptr) << "no such script";
 }
 
 }  // namespace bw::effects_game_test
