@@ -10,6 +10,7 @@
 // a vertical sign of +1.
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "runner/draw/draw_depth.h"
@@ -138,7 +139,7 @@ void ScissorToView() {
   CRoom* room = g_currentRoom;
   if (room == nullptr || !room->viewsEnabled) return;
   const int32_t index = g_gameVars.viewCurrent;
-  if (index < 0 || index >= static_cast<int32_t>(sizeof room->views / sizeof room->views[0])) return;
+  if (index < 0 || index >= static_cast<int32_t>(std::size(room->views))) return;
   const RoomView& view = room->views[index];
   if (view.surfaceId != -1 && Surface_Exists(view.surfaceId)) {
     Graphics_SetScissor(0, 0, Surface_GetWidth(view.surfaceId), Surface_GetHeight(view.surfaceId));

@@ -23,6 +23,7 @@
 #include "runner/room/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
+#include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_test_fixture.h"
 
 namespace bw::filter_host_draw_test {
@@ -338,6 +339,28 @@ TEST_F(FilterDraw, SamplerParametersBindTheirSpritesFirstFrame) {
   Call("layer_end");
   EXPECT_EQ(Surface_GetTarget(), application_);
   Sprite_Delete(sprite);
+}
+
+}  // namespace bw::filter_host_draw_test
+
+namespace bw::filter_host_draw_test {
+
+TEST_F(FilterDraw, InARoomWithViewsAFilterStaysInsideTheCurrentViewPort) {
+  CRoom* saved = g_currentRoom;
+  g_currentRoom = &room_;
+  room_.viewsEnabled = true;
+  room_.views[0].xport = 0;
+  room_.views[0].yport = 0;
+  room_.views[0].wport = 32;
+  room_.views[0].hport = kSize;
+  g_gameVars.viewCurrent = 0;
+  WhiteSquare(0, 0, kSize, kSize);
+  SetSingleLayer(false);
+  Call("layer_begin");
+  Call("layer_end");
+  g_currentRoom = saved;
+  EXPECT_PRED2(Near, Pixel(8, 8), kTintedWhite);
+  EXPECT_PRED2(Near, Pixel(56, 8), 0xFFFFFFFFu);
 }
 
 }  // namespace bw::filter_host_draw_test
