@@ -7,6 +7,7 @@
 
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
+#include "runner/value/method.h"
 #include "runner/value/object_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
@@ -157,6 +158,11 @@ VxObjectBase* FX_GetParameters(EffectInstance* instance) {
   proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
   proto->flags |= VXOBJ_EXTENSIBLE;
   proto->className = "[[EffectParameterObject]]";
+  RValue toString;
+  toString.flags = 0;
+  RValue_InitNewMethod(&toString);
+  static_cast<CScriptRef*>(toString.obj)->builtin = &Struct_ToString;
+  VxObjectBase::SetValue(proto, "toString", &toString, 0);
   proto->prototype = values->prototype;
   GC_WriteBarrier(proto, proto->prototype);
   values->prototype = proto;

@@ -126,6 +126,8 @@ TEST_F(FxBuiltins, ParametersAreSetOneByOneFromSeveralValuesOrFromAStruct) {
   auto all = Invoke(F_fx_get_parameters, {Obj(fx)}).value;
   ASSERT_EQ(all.Kind(), KIND_OBJECT);
   EXPECT_STREQ(all.obj->className, "EffectParameterObject");
+  EXPECT_STREQ(all.obj->prototype->className, "[[EffectParameterObject]]");
+  EXPECT_TRUE(IsMethodValue(VxObjectBase::FindSlotByName(all.obj->prototype, "toString")));
   EXPECT_EQ(VxObjectBase::FindSlotByName(all.obj, "g_Strength")->real, 0.25);
   EXPECT_EQ(VxObjectBase::FindSlotByName(all.obj, "g_Mode")->Kind(), KIND_UNDEFINED);
 
