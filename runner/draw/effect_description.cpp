@@ -94,8 +94,9 @@ void ReadParameter(json_object* param, EffectParameterInfo* p) {
   p->type = TypeOf(Text(param, "type"));
   p->elements = static_cast<int32_t>(Number(Member(param, "elements")));
   p->arraySize = static_cast<int32_t>(Number(Member(param, "arraysize")));
-  // Counts that cannot be held are taken as none rather than trusted.
-  if (p->elements < 0 || p->elements > 4096) p->elements = 0;
+  // Counts no shader could declare are taken as none rather than trusted with an allocation
+  // (a matrix has 16 elements; arrays stay within a few thousand).
+  if (p->elements < 0 || p->elements > 64) p->elements = 0;
   if (p->arraySize < 0 || p->arraySize > 4096) p->arraySize = 0;
   if (p->type == EffectParameterInfo::kOther) return;
   ReadBlock(param, "defaults", "default", *p, false, &p->defaults, &p->defaultTexts);

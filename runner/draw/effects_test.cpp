@@ -55,7 +55,9 @@ const char kTintInfo[] = R"({
      "options": "repeat|filter"},
     {"name": "g_Plain", "type": "sampler", "elements": 1},
     7,
-    {"name": "g_Unknown", "type": "double", "elements": 1, "default": 9}
+    {"name": "g_Unknown", "type": "double", "elements": 1, "default": 9},
+    {"name": "g_Huge", "type": "float", "elements": 100000000, "arraysize": 100000000,
+     "defaults": [1, 2]}
   ]})";
 
 class Effects : public code_test::CodeTest {
@@ -121,7 +123,7 @@ TEST_F(Effects, InfoTextsDescribeParametersOfEveryType) {
   EXPECT_EQ(d.displayName, "Tint");
   EXPECT_EQ(d.kind, EffectDescription::kFilter);
   EXPECT_EQ(d.targetName, "_filter_tint_shader");
-  ASSERT_EQ(d.parameters.size(), 7u);  // the element that is not an object is skipped
+  ASSERT_EQ(d.parameters.size(), 8u);  // the element that is not an object is skipped
 
   const EffectParameterInfo& colour = d.parameters[0];
   EXPECT_EQ(colour.type, EffectParameterInfo::kFloat);
@@ -146,6 +148,9 @@ TEST_F(Effects, InfoTextsDescribeParametersOfEveryType) {
   // An unknown type is listed with no values.
   EXPECT_EQ(d.parameters[6].type, EffectParameterInfo::kOther);
   EXPECT_FALSE(d.parameters[6].HasDefaults());
+  // Counts no shader could declare are not trusted with an allocation.
+  EXPECT_EQ(d.parameters[7].Count(), 0);
+  EXPECT_FALSE(d.parameters[7].HasDefaults());
 
   const EffectDescription effect = Parse(R"({"type": "effect"})", "effect_rain");
   EXPECT_EQ(effect.name, "effect_rain");
@@ -186,7 +191,7 @@ TEST_F(Effects, UndescribedTypesGetDescriptionsFromTheirNameOrTheirInfoString) {
   GlobalObject()->SetString("wobble_info", kTintInfo, 0);
   const EffectDescription* d = EffectsManager::GetDescription("wobble");
   EXPECT_EQ(d->displayName, "Tint");
-  EXPECT_EQ(d->parameters.size(), 7u);
+  EXPECT_EQ(d->parameters.size(), 8u);
 }
 
 TEST_F(Effects, ADescriptionRegisteredAgainKeepsItsRecord) {
@@ -197,7 +202,7 @@ TEST_F(Effects, ADescriptionRegisteredAgainKeepsItsRecord) {
     EffectsManager::AddDescription(("_filter_" + std::to_string(i)).c_str(), EffectDescription());
   EffectsManager::AddDescription("_filter_tint", Parse(kTintInfo));
   EXPECT_EQ(EffectsManager::GetDescription("_filter_tint"), first);
-  EXPECT_EQ(first->parameters.size(), 7u);
+  EXPECT_EQ(first->parameters.size(), 8u);
   for (int i = 0; i < 12; ++i)
     EXPECT_EQ(EffectsManager::GetDescription(("_filter_" + std::to_string(i)).c_str())->kind,
               EffectDescription::kNeither);
@@ -366,7 +371,7 @@ TEST_F(EffectsChunk, WrittenDescriptionsAreReadBack) {
                                         {"effect_rain", R"({"name": "effect_rain", "type": "effect"})"}})));
   const EffectDescription* tint = EffectsManager::GetDescription("_filter_tint");
   EXPECT_EQ(tint->displayName, "Tint");
-  EXPECT_EQ(tint->parameters.size(), 7u);
+  EXPECT_EQ(tint->parameters.size(), 8u);
   EXPECT_EQ(EffectsManager::GetDescription("effect_rain")->kind, EffectDescription::kEffect);
   AddShader("_filter_tint_shader");
   EXPECT_NE(EffectsManager::CreateInstance("_filter_tint"), nullptr);
