@@ -43,19 +43,19 @@ namespace esd = bw::effect_step_detail;
 void EffectsManager::Step(CRoom* room) {
   esd::FrameState& s = esd::State();
   if (room == nullptr) room = bw::g_currentRoom;
-  if (room != nullptr) {
-    // A step may change the list (an effect's script clearing a layer's effect): walk a copy.
-    const std::vector<int32_t> ids = room->effectLayers;
-    for (int32_t id : ids) {
-      RoomLayer* layer = RoomLayers_FindLayerById(room, id);
-      if (layer == nullptr) continue;
-      layer->effectEnabled = layer->effectToBeEnabled;
-      if (!layer->visible || !layer->effectEnabled || !FX_IsEffectInstance(&layer->effect)) continue;
-      auto* instance = static_cast<EffectInstance*>(layer->effect.obj);
-      if (instance->lastSteppedFrame == s.frame) continue;
-      FX_CallHostMethod(instance->host, "step", 0, nullptr);
-      instance->lastSteppedFrame = s.frame;
-    }
+  // Without a room nothing is drawn, so the frame does not count for the pool either.
+  if (room == nullptr) return;
+  // A step may change the list (an effect's script clearing a layer's effect): walk a copy.
+  const std::vector<int32_t> ids = room->effectLayers;
+  for (int32_t id : ids) {
+    RoomLayer* layer = RoomLayers_FindLayerById(room, id);
+    if (layer == nullptr) continue;
+    layer->effectEnabled = layer->effectToBeEnabled;
+    if (!layer->visible || !layer->effectEnabled || !FX_IsEffectInstance(&layer->effect)) continue;
+    auto* instance = static_cast<EffectInstance*>(layer->effect.obj);
+    if (instance->lastSteppedFrame == s.frame) continue;
+    FX_CallHostMethod(instance->host, "step", 0, nullptr);
+    instance->lastSteppedFrame = s.frame;
   }
   for (size_t i = 0; i < s.pool.size();) {
     if (s.pool[i] != nullptr && esd::Keeps(*s.pool[i], s.frame)) {

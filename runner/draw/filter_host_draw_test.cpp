@@ -87,6 +87,7 @@ class FilterDraw : public code_test::CodeTest {
     EffectDescription d;
     EffectDescription_ParseInfo(&d, kTintInfo, "_filter_tint");
     EffectsManager::AddDescription("_filter_tint", std::move(d));
+    savedRoom_ = g_currentRoom;
     fx_ = EffectsManager::CreateInstance("_filter_tint");
     ASSERT_NE(fx_, nullptr);
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
@@ -96,6 +97,7 @@ class FilterDraw : public code_test::CodeTest {
     Graphics::Clear(0xFFFF0000u, 1.0f, 0, 7);  // opaque blue
   }
   void TearDown() override {
+    g_currentRoom = savedRoom_;
     RoomLayers_DestroyAll(&room_);
     while (SurfaceStack_Depth() > 0) Surface_PopTarget();
     GR_EndFrame(false);
@@ -152,6 +154,7 @@ class FilterDraw : public code_test::CodeTest {
   EffectInstance* fx_ = nullptr;
   int32_t application_ = -1;
   CRoom room_;
+  CRoom* savedRoom_ = nullptr;
   RoomLayer* layer_ = nullptr;
   int32_t drawEvent_ = 0;
 };
@@ -228,6 +231,7 @@ TEST_F(FilterDraw, OutsideTheDrawEventTheLayerCallsDoNothing) {
 }
 
 TEST_F(FilterDraw, LayersOfOneFrameShareAPooledSurfaceThatExpiresWhenIdle) {
+  g_currentRoom = &room_;
   SetSingleLayer(true);
   auto* host = static_cast<FilterHost*>(fx_->host);
   Call("layer_begin");
@@ -256,6 +260,11 @@ TEST_F(FilterDraw, LayersOfOneFrameShareAPooledSurfaceThatExpiresWhenIdle) {
   EffectsManager::Step(nullptr);  // the third step after the release
   EXPECT_FALSE(Surface_Exists(a) || Surface_Exists(b) || Surface_Exists(c));
   EXPECT_NE(EffectsManager::AcquireTempSurface(kSize, kSize), a);
+  // Without a room the frame does not count.
+  g_currentRoom = nullptr;
+  const int32_t frame = EffectsManager::FrameCounter();
+  EffectsManager::Step(nullptr);
+  EXPECT_EQ(EffectsManager::FrameCounter(), frame);
 }
 
 TEST_F(FilterDraw, RoomEndFreesTheHostsSurfaceAndCleanupOnlyForgetsIt) {
@@ -346,7 +355,6 @@ TEST_F(FilterDraw, SamplerParametersBindTheirSpritesFirstFrame) {
 namespace bw::filter_host_draw_test {
 
 TEST_F(FilterDraw, InARoomWithViewsAFilterStaysInsideTheCurrentViewPort) {
-  CRoom* saved = g_currentRoom;
   g_currentRoom = &room_;
   room_.viewsEnabled = true;
   room_.views[0].xport = 0;
@@ -358,7 +366,6 @@ TEST_F(FilterDraw, InARoomWithViewsAFilterStaysInsideTheCurrentViewPort) {
   SetSingleLayer(false);
   Call("layer_begin");
   Call("layer_end");
-  g_currentRoom = saved;
   EXPECT_PRED2(Near, Pixel(8, 8), kTintedWhite);
   EXPECT_PRED2(Near, Pixel(56, 8), 0xFFFFFFFFu);
 }
