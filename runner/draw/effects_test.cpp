@@ -375,6 +375,10 @@ TEST_F(EffectsChunk, WrittenDescriptionsAreReadBack) {
   EXPECT_EQ(EffectsManager::GetDescription("effect_rain")->kind, EffectDescription::kEffect);
   AddShader("_filter_tint_shader");
   EXPECT_NE(EffectsManager::CreateInstance("_filter_tint"), nullptr);
+
+  // An info text that is not JSON is reported; its type is described by nothing.
+  const std::vector<uint8_t> broken = Written({{"_filter_broken", "{\"type\": "}});
+  EXPECT_EQ(code_test::ReportedError([&] { Load(broken); }), "JSON parse error");
 }
 
 TEST_F(EffectsChunk, DamagedChunksAreRefused) {
