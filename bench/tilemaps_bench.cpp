@@ -35,7 +35,7 @@ struct MapWorld {
     TilesetAsset ts;
     ts.tileWidth = ts.tileHeight = 16;
     ts.tileCount = 256;
-    Tileset_PutForTests(0, ts);
+    Tileset_PutForTests(0, std::move(ts));
     RoomLayer* layer = RoomLayers_CreateLayer(&room, 0, "Tiles");
     TilemapElement* t = ElementPool_TakeTilemap();
     t->tileset = 0;

@@ -79,7 +79,7 @@ void F_font_add_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args
   const int32_t first = Arg_GetInt32(args, 1);
   const bool proportional = Arg_GetBool(args, 2);
   const int32_t separation = Arg_GetInt32(args, 3);
-  fontbd::SetFontRef(result, Font_AddFromSprite(sprite, first, proportional, separation));
+  fontbd::SetFontRef(result, Font_AddSprite(sprite, first, proportional, separation));
 }
 
 void F_font_add_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -91,7 +91,7 @@ void F_font_add_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* 
   const char* characters = Arg_GetString(args, 1);
   const bool proportional = Arg_GetBool(args, 2);
   const int32_t separation = Arg_GetInt32(args, 3);
-  fontbd::SetFontRef(result, Font_AddFromSpriteExt(sprite, characters, proportional, separation));
+  fontbd::SetFontRef(result, Font_AddSpriteExt(sprite, characters, proportional, separation));
 }
 
 void F_font_replace_sprite(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -102,7 +102,7 @@ void F_font_replace_sprite(RValue& result, CInstance*, CInstance*, int, RValue* 
   const bool proportional = Arg_GetBool(args, 3);
   const int32_t separation = Arg_GetInt32(args, 4);
   fontbd::SetReal(result,
-               Font_ReplaceFromSprite(font, sprite, first, proportional, separation) ? 1.0 : 0.0);
+               Font_ReplaceSprite(font, sprite, first, proportional, separation) ? 1.0 : 0.0);
 }
 
 void F_font_replace_sprite_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -112,7 +112,7 @@ void F_font_replace_sprite_ext(RValue& result, CInstance*, CInstance*, int, RVal
   const char* characters = Arg_GetString(args, 2);
   const bool proportional = Arg_GetBool(args, 3);
   const int32_t separation = Arg_GetInt32(args, 4);
-  fontbd::SetReal(result, Font_ReplaceFromSpriteExt(font, sprite, characters, proportional, separation)
+  fontbd::SetReal(result, Font_ReplaceSpriteExt(font, sprite, characters, proportional, separation)
                            ? 1.0
                            : 0.0);
 }

@@ -78,7 +78,7 @@ TEST_F(FontBuiltins, DeletedFontsLeaveTheirSlotEmptyAndAddsAppend) {
   EXPECT_EQ(Invoke(F_font_exists, {FontRef(0)}).real(), 0.0);
   EXPECT_EQ(Invoke(F_font_get_name, {FontRef(0)}).text(), "<undefined>");
   EXPECT_EQ(Font_Count(), 2);
-  EXPECT_EQ(Font_FindByName("__newfont1"), 1);
+  EXPECT_EQ(Font_Find("__newfont1"), 1);
   EXPECT_EQ(RefIndex(Invoke(F_font_add_sprite, {Num(4), Num(48), Num(1), Num(0)}).value), 2);
 
   auto again = Invoke(F_font_delete, {FontRef(0)});

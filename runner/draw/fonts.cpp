@@ -6,14 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
+#include "runner/draw/font_freetype.h"
+#include "runner/draw/glyph_cache.h"
 #include "runner/draw/glyph_run.h"
-#include "runner/io/file_sandbox.h"
-#include "runner/main/consoles.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 
@@ -28,55 +26,6 @@ struct FontTable {
 FontTable& Table() {
   static FontTable table;
   return table;
-}
-FT_Library Library() {
-  static FT_Library library = nullptr;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    if (const FT_Error e = FT_Init_FreeType(&library)) {
-      Console_Main()->Output("Error while initialising FreeType %d\n", e);
-      library = nullptr;
-    }
-  }
-  return library;
-}
-// The system font folders stand in for the Windows fonts folder. Only a plain file name is
-// looked up there (a name with a folder part could reach any file), in the folders and below.
-bool ReadSystemFont(const char* name, std::vector<uint8_t>* bytes) {
-  if (std::strpbrk(name, "/\\") != nullptr || std::strcmp(name, "..") == 0 || name[0] == 0)
-    return false;
-  const std::string plain = name;
-  const std::string ttf = plain + ".ttf";
-  for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
-    std::error_code ec;
-    for (const char* wanted : {plain.c_str(), ttf.c_str()}) {
-      std::filesystem::recursive_directory_iterator it(root, ec), end;
-      for (; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path().filename() == wanted) {
-          int32_t size = 0;
-          uint8_t* data = File_ReadWhole(it->path().string().c_str(), &size);
-          if (data == nullptr) continue;
-          bytes->assign(data, data + size);
-          std::free(data);
-          return true;
-        }
-      }
-    }
-  }
-  return false;
-}
-// The save area first, then the game's bundle, then the system fonts.
-bool FindFontFile(const char* name, std::vector<uint8_t>* bytes) {
-  int32_t size = 0;
-  uint8_t* data = LoadSave_ReadSaveFile(name, &size);
-  if (data == nullptr) data = LoadSave_ReadBundleFile(name, &size);
-  if (data != nullptr) {
-    bytes->assign(data, data + size);
-    std::free(data);
-    return true;
-  }
-  return ReadSystemFont(name, bytes);
 }
 // The code points of a UTF-8 text; a malformed byte stands for itself.
 std::vector<uint32_t> DecodeUtf8(const char* text) {
@@ -144,25 +93,19 @@ bool ReplaceFont(int32_t index, std::unique_ptr<CFontBw> font) {
 }
 }  // namespace bw::fonts_detail
 
-CFontBw::CFontBw() = default;
+CFontBw::CFontBw() : sdfSpread(Font_CurrentSDFSpread()) {}
 
-CFontBw::CFontBw(const char* fileName, float sizeArg, bool boldArg, bool italicArg,
-                 int32_t firstArg, int32_t lastArg) {
-  size = sizeArg;
-  bold = boldArg;
-  italic = italicArg;
-  first = std::max(firstArg, 0);
-  last = std::min(lastArg, 255);
-  antialias = Font_AntiAliasDefault ? 3 : 0;
-  valid = fileName != nullptr && LoadFreeType(fileName);
-}
-
-CFontBw::CFontBw(int32_t sprite, const char* characters, bool proportional, int32_t separation) {
+CFontBw::CFontBw(int32_t sprite, const char* characters, bool proportional, int32_t separation)
+    : CFontBw() {
   namespace d = bw::fonts_detail;
   const CSprite* s = Sprite_Get(sprite);
   if (s == nullptr || s->frameCount <= 0) {
     valid = false;
     return;
+  }
+  if (s->name != nullptr) {
+    faceName = s->name;
+    hasFaceName = true;
   }
   spriteIndex = sprite;
   const std::vector<uint32_t> codes = d::DecodeUtf8(characters);
@@ -175,10 +118,22 @@ CFontBw::CFontBw(int32_t sprite, const char* characters, bool proportional, int3
     g.character = static_cast<uint16_t>(j < n ? codes[j] : 32u);
     g.width = static_cast<int16_t>(j);
     g.height = static_cast<int16_t>(s->height);
-    // Frame images are not kept yet: a proportional glyph spans the sprite's bounding box.
-    const int32_t left = proportional && static_cast<int32_t>(j) < s->frameCount ? s->bbox[0] : 0;
-    const int32_t right =
-        proportional && static_cast<int32_t>(j) < s->frameCount ? s->bbox[2] + 1 : s->width;
+    // A proportional glyph spans its frame's image: the cropped region of its page entry, or
+    // the sprite's bounding box when it has no page entries or is a vector sprite.
+    int32_t left = 0, right = s->width;
+    if (proportional && static_cast<int32_t>(j) < s->frameCount) {
+      const TexturePageEntry* entry = s->frames != nullptr && s->kind != SpriteKind::Vector &&
+                                              s->kind != SpriteKind::VectorShape
+                                          ? s->frames[j]
+                                          : nullptr;
+      if (entry != nullptr) {
+        left = entry->xOffset;
+        right = entry->xOffset + entry->width;
+      } else {
+        left = static_cast<int32_t>(s->bbox[0]);
+        right = static_cast<int32_t>(s->bbox[2]) + 1;
+      }
+    }
     g.shift = static_cast<int16_t>(right - left + separation);
     g.offset = static_cast<int16_t>(-left);
     if (j < n && g.character != 32) widest = std::max(widest, g.shift);
@@ -191,43 +146,38 @@ CFontBw::CFontBw(int32_t sprite, const char* characters, bool proportional, int3
   last = first + static_cast<int32_t>(glyphs.size());
 }
 
-CFontBw::~CFontBw() {
+CFontBw::~CFontBw() { Clear(); }
+
+void CFontBw::Clear() {
+  // The cache renders from the face, so it goes first.
+  glyphCache.reset();
   if (face != nullptr) FT_Done_Face(static_cast<FT_Face>(face));
+  face = nullptr;
+  fileBytes.clear();
+  glyphs.clear();
+  kerning.clear();
+  faceName.clear();
+  hasFaceName = false;
+  pageEntry = nullptr;
+  size = 12.0f;
+  ascenderOffset = ascender = 0;
+  sdfSpread = Font_CurrentSDFSpread();
+  effects = FontEffectSettings{};
+  charset = antialias = 0;
+  first = 32;
+  last = 128;
+  spriteIndex = -1;
+  pageWidth = pageHeight = lineHeight = 0;
+  textureIndex = -1;
+  scaleX = scaleY = 1.0f;
+  quadPad = 0.5f;
+  bold = italic = false;
+  valid = true;
+  sdfEnabled = false;
 }
 
-bool CFontBw::LoadFreeType(const char* fileName) {
-  namespace d = bw::fonts_detail;
-  tagIConsole* console = bw::Console_Main();
-  FT_Library library = d::Library();
-  if (!d::FindFontFile(fileName, &fileBytes)) {
-    console->Output("FreeType :: unable to find font file %s\n", fileName);
-    return false;
-  }
-  if (library == nullptr) return false;
-  // The face reads the file bytes in place for its whole life; the face name is the file's.
-  faceName = fileName;
-  hasFaceName = true;
-  FT_Face f = nullptr;
-  FT_Error e = FT_New_Memory_Face(library, fileBytes.data(), static_cast<FT_Long>(fileBytes.size()),
-                                  0, &f);
-  if (e != 0) {
-    console->Output("FreeType :: error = %08x(%d) :: Unable to open font file %s\n", e, e, fileName);
-    return false;
-  }
-  face = f;
-  e = FT_Set_Char_Size(f, 0, static_cast<FT_F26Dot6>(size * 64.0f), 96, 96);
-  if (e != 0) {
-    console->Output("FreeType :: error = %08x(%d) :: Unable to set font pixel size\n", e, e);
-    return false;
-  }
-  e = FT_Select_Charmap(f, FT_ENCODING_UNICODE);
-  if (e != 0) {
-    console->Output(
-        "FreeType :: error = %08x(%d) :: Unable to select unicode font character map\n", e, e);
-    return false;
-  }
-  lineHeight = static_cast<int32_t>((f->size->metrics.height + 63) >> 6);
-  return true;
+int32_t CFontBw::GetTexture() const {
+  return pageEntry != nullptr ? pageEntry->textureIndex : textureIndex;
 }
 
 CFontBw* Font_Get(int32_t index) {
@@ -252,7 +202,7 @@ const char* Font_GetName(int32_t index) {
   return t.names[static_cast<size_t>(index)].c_str();
 }
 
-int32_t Font_FindByName(const char* name) {
+int32_t Font_Find(const char* name) {
   const auto& t = bw::fonts_detail::Table();
   if (name == nullptr) return -1;
   for (size_t i = 0; i < t.fonts.size(); ++i) {
@@ -278,26 +228,26 @@ int32_t Font_Add(const char* name, float size, bool bold, bool italic, int32_t f
       std::make_unique<CFontBw>(name, size, bold, italic, first, last));
 }
 
-int32_t Font_AddFromSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation) {
+int32_t Font_AddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation) {
   const std::string text = bw::fonts_detail::SpriteCharacters(sprite, first);
   return bw::fonts_detail::AddFont(
       std::make_unique<CFontBw>(sprite, text.c_str(), proportional, separation));
 }
 
-int32_t Font_AddFromSpriteExt(int32_t sprite, const char* characters, bool proportional,
+int32_t Font_AddSpriteExt(int32_t sprite, const char* characters, bool proportional,
                               int32_t separation) {
   return bw::fonts_detail::AddFont(
       std::make_unique<CFontBw>(sprite, characters, proportional, separation));
 }
 
-bool Font_ReplaceFromSprite(int32_t font, int32_t sprite, int32_t first, bool proportional,
+bool Font_ReplaceSprite(int32_t font, int32_t sprite, int32_t first, bool proportional,
                             int32_t separation) {
   const std::string text = bw::fonts_detail::SpriteCharacters(sprite, first);
   return bw::fonts_detail::ReplaceFont(
       font, std::make_unique<CFontBw>(sprite, text.c_str(), proportional, separation));
 }
 
-bool Font_ReplaceFromSpriteExt(int32_t font, int32_t sprite, const char* characters,
+bool Font_ReplaceSpriteExt(int32_t font, int32_t sprite, const char* characters,
                                bool proportional, int32_t separation) {
   return bw::fonts_detail::ReplaceFont(
       font, std::make_unique<CFontBw>(sprite, characters, proportional, separation));
@@ -313,8 +263,22 @@ bool Font_Delete(int32_t index) {
   return true;
 }
 
-// Before a load the font table starts empty.
-void Fonts_Init() { Fonts_Clear(); }
+void bw::FontTable_Replace(std::vector<std::unique_ptr<CFontBw>> fonts,
+                           std::vector<std::string> names) {
+  Fonts_Clear();
+  auto& t = bw::fonts_detail::Table();
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    t.named.push_back(fonts[i] != nullptr);
+    t.fonts.push_back(fonts[i].release());
+    t.names.push_back(i < names.size() ? std::move(names[i]) : std::string());
+  }
+}
+
+// Before a load the font table starts empty, with FreeType started and its spread read.
+void Font_Init() {
+  Font_StartFreeType();
+  Fonts_Clear();
+}
 
 void Fonts_Clear() {
   auto& t = bw::fonts_detail::Table();

@@ -1,22 +1,41 @@
 #pragma once
-// The font table and the font records as far as the asset built-ins reach
-// them: run-time fonts opened from font files through FreeType, sprite fonts made from a sprite's
-// frames, their names and the properties scripts read. Left to the drawing subsystem: page fonts
-// of the FONT chunk, the built-in font, glyph records and kerning of run-time fonts, the glyph
-// cache and its texture, signed-distance fields, drawing and measuring.
+// The font table and the font records: page fonts of the FONT chunk (glyph images on a texture
+// page), sprite fonts made from a sprite's frames, and run-time fonts opened from font files
+// through FreeType whose glyphs are rendered on demand into a glyph cache. Drawing and measuring
+// text are the text renderer's.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "runner/draw/font_effect_settings.h"
+
+class GlyphCache;
+namespace bw {
+class ChunkView;
+}
+struct RValue;
+struct TexturePageEntry;
+
+// Drawn directly after `preceding`, the glyph holding this pair moves the pen by `amount`.
+struct FontKerningPair {
+  uint16_t preceding = 0;  // a character code
+  int16_t amount = 0;
+};
+
 struct FontGlyph {
   uint16_t character = 0;
-  int16_t x = 0, y = 0;
+  int16_t x = 0, y = 0;  // run-time fonts: the glyph cache cell, -1 while not cached
   int16_t width = 0;  // for a sprite font: the frame drawn for this character
   int16_t height = 0;
   int16_t shift = 0;   // pen advance after the glyph
   int16_t offset = 0;  // pen to glyph image
   int16_t yOffset = 0;
+  // The glyph's kerning pairs: kerningCount entries of the font's kerning table from
+  // kerningFirst, sorted by preceding character.
+  int16_t kerningCount = 0;
+  uint32_t kerningFirst = 0;
 };
 
 class CFontBw {
@@ -39,23 +58,66 @@ class CFontBw {
   bool GetItalic() const { return italic; }
   int32_t GetFirst() const { return first; }
   int32_t GetLast() const { return last; }
+  int32_t GetSDFSpread() const { return sdfSpread; }
+  bool IsSDFEnabled() const { return sdfEnabled; }
+  // A run-time font: its glyph images live in its glyph cache.
+  bool HasGlyphCache() const { return glyphCache != nullptr; }
+  // The texture the glyphs are drawn from: the page entry's texture when the font has one, else
+  // the run-time texture (-1 for a sprite font).
+  int32_t GetTexture() const;
+
+  // The glyph of a character; a character the font lacks gives its U+25AF glyph, and null when
+  // that is missing too. With cacheIt, a run-time font's glyph is rendered into the glyph cache
+  // when it is not there and its cache slot is stamped with the current frame (drawing asks for
+  // that; measuring never does).
+  FontGlyph* GetGlyph(uint32_t character, bool cacheIt);
+  const FontGlyph* GetGlyph(uint32_t character) const;
+  // The glyph's kerning pair for the character drawn before it, or null.
+  const FontKerningPair* FindKerning(uint32_t preceding, const FontGlyph* glyph) const;
+
+  // Run-time fonts only: switch the glyph cache to or from distance fields, or change the
+  // spread they are made with; either empties the cache when the rendering changes.
+  void SetSDFEnabled(bool enabled);
+  void SetSDFSpread(int32_t spread);
+  // A new struct with every effect setting (the "effectParams" of font_get_info).
+  void GetEffectParams(RValue* out) const;
+  // Releases everything the font holds and returns it to the defaults.
+  void Clear();
+  // Fills the font from a FontChunkRecord of the FONT chunk: the long layout of format version
+  // 17 on, the short one before. Damaged records throw the loader's error.
+  void LoadFromChunk(const bw::ChunkView& chunk, uint32_t record);
+  void LoadFromChunkOld(const bw::ChunkView& chunk, uint32_t record);
 
   std::string faceName;
   bool hasFaceName = false;
+  const TexturePageEntry* pageEntry = nullptr;  // page fonts: in the loaded game data file
   float size = 12.0f;
-  bool bold = false, italic = false;
-  int32_t first = 32, last = 128;
+  int32_t ascenderOffset = 0;  // subtracted, times scale y, from the y of every drawn line
+  int32_t ascender = 0;
+  int32_t sdfSpread = 8;  // distance range of distance-field glyphs, in pixels
+  FontEffectSettings effects;
+  int32_t charset = 0;
   int32_t antialias = 0;
+  int32_t first = 32, last = 128;
   int32_t spriteIndex = -1;
+  int32_t pageWidth = 0, pageHeight = 0;  // the page entry's region
   int32_t lineHeight = 0;
+  int32_t textureIndex = -1;  // run-time fonts: the glyph cache texture
   float scaleX = 1.0f, scaleY = 1.0f;  // glyph sizes and advances are multiplied by these
+  float quadPad = 0.5f;  // how far glyph quads and their texture coordinates widen outwards
+  bool bold = false, italic = false;
   bool valid = true;
+  bool sdfEnabled = false;
   std::vector<FontGlyph> glyphs;  // sorted by character (CFontGM::CompareGlyphCodes)
+  std::vector<FontKerningPair> kerning;  // every glyph's pairs, each glyph's run sorted
   std::vector<uint8_t> fileBytes;  // run-time fonts: the font file, read in place by FreeType
   void* face = nullptr;            // run-time fonts: the FreeType face
+  std::unique_ptr<GlyphCache> glyphCache;  // run-time fonts only
 
  private:
   bool LoadFreeType(const char* fileName);
+  // Run-time fonts: puts the glyph into the glyph cache when it is not there and stamps its slot.
+  void CacheGlyph(FontGlyph* glyph);
 };
 
 // The switch that font_add_enable_aa sets: fonts made while it is on are smoothed.
@@ -66,7 +128,7 @@ bool Font_Exists(int32_t index);
 int32_t Font_Count();  // slots, empty ones included
 int32_t Font_CountLoaded();  // fonts in the table
 const char* Font_GetName(int32_t index);  // "<undefined>" when there is no such font
-int32_t Font_FindByName(const char* name);
+int32_t Font_Find(const char* name);
 void Font_ListIds(std::vector<int32_t>& out);
 // The table's slots, for the argument readers' validity test.
 void* const* Font_Table();
@@ -74,16 +136,24 @@ void* const* Font_Table();
 // Each add gives the new font's index (its name "__newfont<index>"), or -1.
 int32_t Font_Add(const char* name, float size, bool bold, bool italic, int32_t first,
                  int32_t last);
-int32_t Font_AddFromSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation);
-int32_t Font_AddFromSpriteExt(int32_t sprite, const char* characters, bool proportional,
+int32_t Font_AddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation);
+int32_t Font_AddSpriteExt(int32_t sprite, const char* characters, bool proportional,
                               int32_t separation);
 // The slot keeps its name; false when the font is not in the table or the sprite font fails.
-bool Font_ReplaceFromSprite(int32_t font, int32_t sprite, int32_t first, bool proportional,
+bool Font_ReplaceSprite(int32_t font, int32_t sprite, int32_t first, bool proportional,
                             int32_t separation);
-bool Font_ReplaceFromSpriteExt(int32_t font, int32_t sprite, const char* characters,
+bool Font_ReplaceSpriteExt(int32_t font, int32_t sprite, const char* characters,
                                bool proportional, int32_t separation);
 bool Font_Delete(int32_t index);
 // Destroys every font and empties the table.
 void Fonts_Clear();
-// The table emptied before a game data load.
-void Fonts_Init();
+// Before a game data load: FreeType started and the table emptied.
+void Font_Init();
+// The FONT chunk reader (the game data file's format version chooses the record layout); the
+// table holds its fonts only once the whole chunk has been read.
+bool Font_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
+namespace bw {
+void Fonts_LoadChecked(const ChunkView& chunk, uint8_t formatVersion);
+// The table replaced by these slots (null slots stay empty) and their names.
+void FontTable_Replace(std::vector<std::unique_ptr<CFontBw>> fonts, std::vector<std::string> names);
+}  // namespace bw

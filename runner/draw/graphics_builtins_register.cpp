@@ -4,6 +4,12 @@
 
 #include "runner/draw/graphics_builtins_register.h"
 
+#include "runner/draw/font_graphics_builtins.h"
+#include "runner/draw/sprite_draw_builtins.h"
+#include "runner/draw/sprite_info_builtins.h"
+#include "runner/draw/surface_builtins.h"
+#include "runner/draw/surface_draw_builtins.h"
+#include "runner/draw/texture_builtins.h"
 #include "runner/sprite/skeleton_builtins.h"
 
 void GraphicsBuiltins_Register() {
@@ -15,19 +21,19 @@ void GraphicsBuiltins_Register() {
 
   // clears, pixels, prims:   ClearPrimitiveBuiltins_Register();
 
-  // sprite drawing:          SpriteDrawBuiltins_Register();
+  SpriteDrawBuiltins_Register();  // sprite drawing
 
-  // sprite information:      SpriteInfoBuiltins_Register();
+  SpriteInfoBuiltins_Register();  // sprite information
 
-  // textures and tilesets:   TextureBuiltins_Register();
+  TextureBuiltins_Register();  // textures and tilesets
 
-  // surfaces:                SurfaceBuiltins_Register();
+  SurfaceBuiltins_Register();  // surfaces
 
-  // surface drawing:         SurfaceDrawBuiltins_Register();
+  SurfaceDrawBuiltins_Register();  // surface drawing
 
   // text:                    TextBuiltins_Register();
 
-  // fonts:                   FontGraphicsBuiltins_Register();
+  FontGraphicsBuiltins_Register();
 
   SkeletonBuiltins_Register();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runner/draw/texture_argument.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/lights.h"
 #include "runner/graphics/render_state_manager.h"
@@ -106,23 +107,6 @@ const ScriptArray* ArrayArgument(RValue* args) {
   Graphics::FlushBatch();
   CommitIfChanged();
   return args[1].arr;
-}
-
-// A texture argument: a ready texture index, else a page entry whose texture is ready; none.
-bool ResolveTexture(const RValue* args, int index, int32_t* texture, bool* pageEntry) {
-  const int64_t value = Arg_GetNumberOrPointer(args, index);
-  *pageEntry = false;
-  if (value >= -1 && value < TextureTable_Count()) {
-    *texture = value >= 0 && GR_Texture_EnsureLoaded(static_cast<int32_t>(value), false, false, false, true)
-                   ? static_cast<int32_t>(value)
-                   : -1;
-    return *texture >= 0;
-  }
-  if (value < 0) return false;
-  *pageEntry = true;
-  const auto* entry = reinterpret_cast<const TexturePageEntry*>(static_cast<intptr_t>(value));
-  *texture = entry->textureIndex;
-  return GR_Texture_EnsureLoaded(*texture, false, false, false, true);
 }
 
 }  // namespace bw::shader_builtins_detail
@@ -337,24 +321,20 @@ void F_shaders_are_supported(RValue& result, CInstance*, CInstance*, int, RValue
 void F_texture_set_stage(RValue&, CInstance*, CInstance*, int, RValue* args) {
   Graphics::FlushBatch();
   const int32_t stage = Arg_GetInt32(args, 0);
-  int32_t texture = -1;
-  bool pageEntry = false;
-  const bool ready = sbd::ResolveTexture(args, 1, &texture, &pageEntry);
-  if (pageEntry && !ready) return;
-  Graphics::SetTexture(stage, ready ? GR_Texture_GetGPUTexture(texture) : nullptr);
+  const bw::ResolvedTexture t = bw::TextureArgument_Resolve(args, 1);
+  if (t.pageEntry && t.texture < 0) return;
+  Graphics::SetTexture(stage, t.texture >= 0 ? GR_Texture_GetGPUTexture(t.texture) : nullptr);
 }
 
 void F_texture_get_texel_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  int32_t texture = -1;
-  bool pageEntry = false;
-  const TextureEntry* e = sbd::ResolveTexture(args, 0, &texture, &pageEntry) ? GR_Texture_GetEntry(texture) : nullptr;
+  const bw::ResolvedTexture t = bw::TextureArgument_Resolve(args, 0);
+  const TextureEntry* e = t.texture >= 0 ? GR_Texture_GetEntry(t.texture) : nullptr;
   bw::Result_SetReal(result, e != nullptr ? e->texelWidth : 1.0);
 }
 
 void F_texture_get_texel_height(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  int32_t texture = -1;
-  bool pageEntry = false;
-  const TextureEntry* e = sbd::ResolveTexture(args, 0, &texture, &pageEntry) ? GR_Texture_GetEntry(texture) : nullptr;
+  const bw::ResolvedTexture t = bw::TextureArgument_Resolve(args, 0);
+  const TextureEntry* e = t.texture >= 0 ? GR_Texture_GetEntry(t.texture) : nullptr;
   bw::Result_SetReal(result, e != nullptr ? e->texelHeight : 1.0);
 }
 

@@ -79,7 +79,10 @@ void DrawCopyRegion(GPUTexture* destination, float x, float y, GPUTexture* sourc
 
 std::vector<uint8_t> ReadTextureRegion(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32_t h) {
   FlushBatch();
-  if (t == nullptr || w <= 0 || h <= 0) return {};
+  // A script's rectangle may be any size; one wider or taller than any texture could be is not
+  // read (its block alone could exhaust memory).
+  const int32_t largest = bw::Graphics_MaxTextureSize();
+  if (t == nullptr || w <= 0 || h <= 0 || w > largest || h > largest) return {};
   const srd::Clip c = srd::ClipRect(*t, x, y, w, h);
   if (c.empty || !srd::Unpacked(t)) return {};
   const size_t b = static_cast<size_t>(Surface_FormatBytesPerPixel(t->format));

@@ -15,7 +15,8 @@ namespace Graphics {
 void DrawCopyRegion(GPUTexture* destination, float x, float y, GPUTexture* source, float left,
                     float top, float width, float height);
 // width x height pixels in the texture's own format; empty when nothing of the rectangle lies on
-// the texture or the texture has no device texture.
+// the texture, a side of it is longer than the largest texture side, or the texture has no
+// device texture.
 std::vector<uint8_t> ReadTextureRegion(GPUTexture* texture, int32_t x, int32_t y, int32_t width,
                                        int32_t height);
 std::vector<uint8_t> ReadTextureRect(GPUTexture* texture, int32_t x, int32_t y, int32_t width,

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "runner/draw/colour.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/matrix4.h"
@@ -22,6 +23,9 @@ constexpr int32_t kForgottenCamera = -2;
 // What a stage-0 push saves, to be put back by the matching pop.
 struct SurfaceStackEntry {
   int32_t viewportX = 0, viewportY = 0, viewportWidth = 0, viewportHeight = 0;
+  // The scissor rectangle goes with the viewport: a surface is drawn into whole, whatever part
+  // of the frame was clipped to.
+  int32_t scissorX = 0, scissorY = 0, scissorWidth = 0, scissorHeight = 0;
   float viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0, viewAngle = 0;
   // The graphics layer's matrices as they were: scripts may have set their own (matrix_set),
   // which a view rectangle alone would not give back.
@@ -56,6 +60,11 @@ SurfaceStackEntry CurrentView(const State& s) {
   e.viewportY = viewport.y;
   e.viewportWidth = viewport.w;
   e.viewportHeight = viewport.h;
+  const DeviceViewportRecord& scissor = Device_Scissor();
+  e.scissorX = scissor.x;
+  e.scissorY = scissor.y;
+  e.scissorWidth = scissor.w;
+  e.scissorHeight = scissor.h;
   if (const ViewCamera* camera = CameraRegistry::GetActiveCamera()) {
     e.viewX = camera->viewX;
     e.viewY = camera->viewY;
@@ -81,7 +90,8 @@ SurfaceStackEntry CurrentView(const State& s) {
 // The saved viewport, camera and view back, the matrices last so that they win over the ones
 // the view rectangle builds.
 void RestoreView(const SurfaceStackEntry& e) {
-  GR_SetViewport(e.viewportX, e.viewportY, e.viewportWidth, e.viewportHeight);
+  Graphics_SetViewport(e.viewportX, e.viewportY, e.viewportWidth, e.viewportHeight);
+  Graphics_SetScissor(e.scissorX, e.scissorY, e.scissorWidth, e.scissorHeight);
   const bool cameraLives = e.cameraId >= 0 && Camera_Exists(e.cameraId);
   CameraRegistry::SetActiveCamera(cameraLives ? e.cameraId : kNoCamera);
   if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) {
@@ -100,13 +110,13 @@ void RestoreView(const SurfaceStackEntry& e) {
 
 }  // namespace bw::surface_stack_detail
 
-namespace ssd = bw::surface_stack_detail;
+namespace sstk = bw::surface_stack_detail;
 
 bool Surface_PushTarget(int32_t stage, int32_t id, int32_t depthId) {
-  ssd::State& s = ssd::S();
+  sstk::State& s = sstk::S();
   const int32_t depth = static_cast<int32_t>(s.stack.size());
   if (stage == 0 && depthId == -1) depthId = id;
-  if (stage < 0 || stage >= ssd::kStages) {
+  if (stage < 0 || stage >= sstk::kStages) {
     Console_DebugPrintf("surface_set_target failing as stage not valid %d %d\n", stage, depth);
     return false;
   }
@@ -144,7 +154,7 @@ bool Surface_PushTarget(int32_t stage, int32_t id, int32_t depthId) {
     s.stageTargets[stage] = id;
     return Graphics::SetRenderTarget(stage, colour, nullptr);
   }
-  s.stack.push_back(ssd::CurrentView(s));
+  s.stack.push_back(sstk::CurrentView(s));
   if (!changed) return true;
   if (!Graphics::PushRenderTarget()) {
     Runtime_ReportError(
@@ -157,9 +167,11 @@ bool Surface_PushTarget(int32_t stage, int32_t id, int32_t depthId) {
     return false;
   }
   const int32_t width = surface->width, height = surface->height;
-  GR_SetViewport(0, 0, width, height);
+  // Through the drawing code's viewport setter, which clips to the viewport and keeps the
+  // rectangle that copies into the surface put back.
+  Graphics_SetViewport(0, 0, width, height);
   // Drawing into a surface sees the whole surface, one unit per pixel, unturned.
-  bw::CameraRegistry::SetActiveCamera(ssd::kNoCamera);
+  bw::CameraRegistry::SetActiveCamera(sstk::kNoCamera);
   GR_SetViewArea(0, 0, static_cast<float>(width), static_cast<float>(height), 0);
   s.stageTargets[0] = id;
   s.depthTarget = depthId;
@@ -167,13 +179,14 @@ bool Surface_PushTarget(int32_t stage, int32_t id, int32_t depthId) {
 }
 
 bool Surface_PopTarget() {
-  ssd::State& s = ssd::S();
+  sstk::State& s = sstk::S();
   const int32_t depth = static_cast<int32_t>(s.stack.size());
   if (s.stack.empty()) {
-    Runtime_ReportError("Unbalanced surface stack. you are trying to pop a surface that has not been set.");
+    Runtime_ReportError(
+        "Unbalanced surface stack. you are trying to pop a surface that has not been set.");
     return false;
   }
-  const bool changed = ssd::TargetsDiffer(s, s.stack.back());
+  const bool changed = sstk::TargetsDiffer(s, s.stack.back());
   if (changed) {
     if (!bw::Device_Exists()) {
       Console_DebugPrintf("surface_reset_target failing as graphics not valid %d\n", depth);
@@ -185,28 +198,28 @@ bool Surface_PopTarget() {
       return false;
     }
   }
-  const ssd::SurfaceStackEntry e = s.stack.back();
+  const sstk::SurfaceStackEntry e = s.stack.back();
   s.stack.pop_back();
-  for (int32_t i = 0; i < ssd::kStages; ++i) s.stageTargets[i] = e.stageTargets[i];
+  for (int32_t i = 0; i < sstk::kStages; ++i) s.stageTargets[i] = e.stageTargets[i];
   s.depthTarget = e.depthTarget;
   if (s.guiViewSetup != nullptr && s.stack.empty()) {
     s.guiViewSetup();
     return true;
   }
-  if (changed) ssd::RestoreView(e);
+  if (changed) sstk::RestoreView(e);
   return true;
 }
 
-int32_t Surface_GetTarget() { return ssd::S().stageTargets[0]; }
+int32_t Surface_GetTarget() { return sstk::S().stageTargets[0]; }
 
-int32_t Surface_GetTargetDepth() { return ssd::S().depthTarget; }
+int32_t Surface_GetTargetDepth() { return sstk::S().depthTarget; }
 
 int32_t Surface_GetTargetExt(int32_t stage) {
-  return stage >= 0 && stage < ssd::kStages ? ssd::S().stageTargets[stage] : -1;
+  return stage >= 0 && stage < sstk::kStages ? sstk::S().stageTargets[stage] : -1;
 }
 
 bool Surface_IsTarget(int32_t id) {
-  const ssd::State& s = ssd::S();
+  const sstk::State& s = sstk::S();
   if (id < 0) return false;
   if (s.depthTarget == id) return true;
   for (const int32_t t : s.stageTargets)
@@ -217,7 +230,7 @@ bool Surface_IsTarget(int32_t id) {
 bool Surface_IsInUse(int32_t id) {
   if (id < 0) return false;
   if (Surface_IsTarget(id)) return true;
-  for (const ssd::SurfaceStackEntry& e : ssd::S().stack) {
+  for (const sstk::SurfaceStackEntry& e : sstk::S().stack) {
     if (e.depthTarget == id) return true;
     for (const int32_t t : e.stageTargets)
       if (t == id) return true;
@@ -225,15 +238,27 @@ bool Surface_IsInUse(int32_t id) {
   return false;
 }
 
+void SurfaceStack_LetGo(int32_t id) {
+  sstk::State& s = sstk::S();
+  if (id < 0) return;
+  for (int32_t stage = 1; stage < sstk::kStages; ++stage) {
+    if (s.stageTargets[stage] != id) continue;
+    s.stageTargets[stage] = -1;
+    Graphics::SetRenderTarget(stage, nullptr, nullptr);
+  }
+  while ((s.stageTargets[0] == id || s.depthTarget == id) && !s.stack.empty())
+    if (!Surface_PopTarget()) break;
+}
+
 void SurfaceStack_ForgetCamera(int32_t cameraId) {
-  for (ssd::SurfaceStackEntry& e : ssd::S().stack)
-    if (e.cameraId == cameraId) e.cameraId = ssd::kForgottenCamera;
+  for (sstk::SurfaceStackEntry& e : sstk::S().stack)
+    if (e.cameraId == cameraId) e.cameraId = sstk::kForgottenCamera;
 }
 
 namespace bw {
 
-int32_t SurfaceStack_Depth() { return static_cast<int32_t>(ssd::S().stack.size()); }
+int32_t SurfaceStack_Depth() { return static_cast<int32_t>(sstk::S().stack.size()); }
 
-void SurfaceStack_SetGuiViewSetup(void (*setUp)()) { ssd::S().guiViewSetup = setUp; }
+void SurfaceStack_SetGuiViewSetup(void (*setUp)()) { sstk::S().guiViewSetup = setUp; }
 
 }  // namespace bw

@@ -21,6 +21,10 @@ int32_t Surface_GetTargetExt(int32_t stage);
 bool Surface_IsInUse(int32_t id);
 // The surface is bound now as the depth target or on any stage.
 bool Surface_IsTarget(int32_t id);
+// Before a surface's textures are released: stages 1-3 that hold it are unbound, and the stack
+// is popped for as long as it is the stage-0 or depth target, so that no target is left bound
+// to a freed texture.
+void SurfaceStack_LetGo(int32_t id);
 // Entries that saved this camera restore the saved view without it.
 void SurfaceStack_ForgetCamera(int32_t cameraId);
 

@@ -1,5 +1,7 @@
 // The render-target stack of surfaces, on a real device: nested targets restore what they saved.
 
+#include "runner/graphics/surface_stack.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,8 +10,8 @@
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/surface_readback.h"
-#include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
+#include "runner/room/cameras_standin.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/runtime_error.h"
 
@@ -26,6 +28,15 @@ void Fill(float x, float y, float w, float h, uint32_t abgr) {
   const float xs[6] = {x, x + w, x, x + w, x + w, x};
   const float ys[6] = {y, y, y + h, y, y + h, y + h};
   for (int i = 0; i < 6; ++i) v[i] = {xs[i], ys[i], 0, abgr};
+}
+
+// A solid quad at depth z (larger is farther from the view).
+void FillAt(float z, float x, float y, float w, float h, uint32_t abgr) {
+  auto* v = static_cast<Graphics::ColourVertex*>(
+      Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));
+  const float xs[6] = {x, x + w, x, x + w, x + w, x};
+  const float ys[6] = {y, y, y + h, y, y + h, y + h};
+  for (int i = 0; i < 6; ++i) v[i] = {xs[i], ys[i], z, abgr};
 }
 
 uint32_t SurfacePixel(int32_t id, int32_t x, int32_t y) {
@@ -207,6 +218,107 @@ TEST_F(SurfaceStack, OtherStagesBindWithoutAPushAndCountAsInUse) {
   ASSERT_TRUE(Surface_PopTarget());
   EXPECT_EQ(Surface_GetTargetExt(1), -1);
   EXPECT_FALSE(Surface_IsInUse(second));
+}
+
+// A surface larger than the frame is drawn into whole: the frame's clipping does not follow it.
+TEST_F(SurfaceStack, ASurfaceIsDrawnIntoWholeAndTheFrameClipComesBack) {
+  const int32_t big = Surface_Create(64, 48, -1, 6);
+  Device_SetScissorRect(0, 0, 16, 16);
+  ASSERT_TRUE(Surface_PushTarget(0, big, -1));
+  Graphics::Clear(0xff000000u, 1, 0, 1);
+  Fill(40, 40, 24, 8, 0xff00ff00u);
+  ASSERT_TRUE(Surface_PopTarget());
+  EXPECT_EQ(SurfacePixel(big, 60, 45), 0xff00ff00u);
+  EXPECT_EQ(SurfacePixel(big, 39, 45), 0xff000000u);
+  Fill(0, 0, 32, 32, 0xffffffffu);
+  EXPECT_EQ(dts::BackBufferPixel(8, 8), 0xffffffffu);
+  EXPECT_EQ(dts::BackBufferPixel(20, 20), 0xff000000u);
+}
+
+// Freeing the textures of a surface that is still bound lets go of it everywhere first: no
+// target is left on a freed texture.
+TEST_F(SurfaceStack, ReleasingABoundSurfaceLetsGoOfItEverywhere) {
+  const int32_t first = Surface_Create(4, 4, -1, 6), bound = Surface_Create(4, 4, -1, 6);
+  ASSERT_TRUE(Surface_PushTarget(0, first, -1));
+  ASSERT_TRUE(Surface_PushTarget(0, bound, -1));
+  ASSERT_TRUE(Surface_PushTarget(0, bound, -1));
+  ASSERT_TRUE(Surface_PushTarget(2, bound, -1));
+  EXPECT_EQ(Reported([&] { Surface_Free(bound, true); }), "<none>");
+  EXPECT_FALSE(Surface_Exists(bound));
+  EXPECT_EQ(Surface_GetTargetExt(2), -1);
+  EXPECT_EQ(Surface_GetTarget(), first);
+  EXPECT_EQ(SurfaceStack_Depth(), 1);
+  EXPECT_EQ(RenderTarget_Colour(RenderTarget_Level(), 2), nullptr);
+  EXPECT_EQ(RenderTarget_Colour(RenderTarget_Level(), 0), Surface_DeviceTexture(first));
+  ASSERT_TRUE(Surface_PopTarget());
+}
+
+// The active camera is set aside while a surface is the target and comes back with its view;
+// a camera destroyed meanwhile does not come back.
+TEST_F(SurfaceStack, TheActiveCameraComesBackUnlessItWasForgotten) {
+  CameraRegistry_Clear();
+  const int32_t camera = Camera_Create(10, 20, 64, 48, 0);
+  const int32_t s = Surface_Create(4, 4, -1, 6);
+  CameraRegistry::SetActiveCamera(camera);
+  ASSERT_TRUE(Surface_PushTarget(0, s, -1));
+  EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
+  EXPECT_EQ(GR_GetViewArea().width, 4);
+  ASSERT_TRUE(Surface_PopTarget());
+  ASSERT_NE(CameraRegistry::GetActiveCamera(), nullptr);
+  EXPECT_EQ(CameraRegistry::GetActiveCamera()->id, camera);
+  EXPECT_EQ(CameraRegistry::GetActiveCamera()->viewW, 64);
+  EXPECT_EQ(GR_GetViewArea().x, 10);
+  EXPECT_EQ(GR_GetViewArea().height, 48);
+
+  ASSERT_TRUE(Surface_PushTarget(0, s, -1));
+  SurfaceStack_ForgetCamera(camera);
+  ASSERT_TRUE(Surface_PopTarget());
+  EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
+  EXPECT_EQ(GR_GetViewArea().width, 64);  // the saved view all the same
+  CameraRegistry_Clear();
+}
+
+// While the GUI is drawn, emptying the stack sets the GUI view up again in place of the saved one.
+TEST_F(SurfaceStack, EmptyingTheStackDuringTheGuiPassSetsTheGuiViewUp) {
+  static int32_t setUps = 0;
+  setUps = 0;
+  const int32_t s = Surface_Create(4, 4, -1, 6);
+  SurfaceStack_SetGuiViewSetup([] { ++setUps; });
+  ASSERT_TRUE(Surface_PushTarget(0, s, -1));
+  ASSERT_TRUE(Surface_PushTarget(0, s, -1));
+  ASSERT_TRUE(Surface_PopTarget());
+  EXPECT_EQ(setUps, 0);
+  ASSERT_TRUE(Surface_PopTarget());
+  EXPECT_EQ(setUps, 1);
+  EXPECT_EQ(Device_Viewport().w, 4);  // the saved viewport was not put back
+  SurfaceStack_SetGuiViewSetup(nullptr);
+  EXPECT_EQ(Surface_GetTarget(), -1);
+}
+
+// A surface drawn with another's depth buffer tests against what was drawn into that buffer.
+TEST_F(SurfaceStack, ADepthSurfaceLendsItsDepthBuffer) {
+  const int32_t a = Surface_Create(4, 4, -1, 6), b = Surface_Create(4, 4, -1, 6);
+  RenderStates().SetRenderState(kRsZTestEnable, 1);
+  RenderStates().SetRenderState(kRsZWriteEnable, 1);
+  RenderStates().SetRenderState(kRsZFunc, 2);  // less
+
+  ASSERT_TRUE(Surface_PushTarget(0, b, -1));
+  Graphics::Clear(0xff000000u, 1, 0, 3);
+  FillAt(-100, 0, 0, 2, 4, 0xff00ff00u);  // near, left half
+  FillAt(100, 0, 0, 4, 4, 0xff0000ffu);   // far, everywhere
+  ASSERT_TRUE(Surface_PopTarget());
+  EXPECT_EQ(SurfacePixel(b, 1, 1), 0xff00ff00u);
+  EXPECT_EQ(SurfacePixel(b, 3, 1), 0xff0000ffu);
+
+  // a with b's depth: the far quad stays hidden where b's near quad was.
+  ASSERT_TRUE(Surface_PushTarget(0, a, b));
+  EXPECT_EQ(Surface_GetTargetDepth(), b);
+  Graphics::Clear(0xff000000u, 1, 0, 1);
+  FillAt(0, 0, 0, 4, 4, 0xffffffffu);
+  ASSERT_TRUE(Surface_PopTarget());
+  EXPECT_EQ(SurfacePixel(a, 1, 1), 0xff000000u);
+  EXPECT_EQ(SurfacePixel(a, 3, 1), 0xffffffffu);
+  RenderStates().Reset();
 }
 
 }  // namespace bw::surface_stack_test_detail

@@ -78,7 +78,7 @@ int32_t Surface_Create(int32_t width, int32_t height, int32_t id, int32_t format
 SurfaceEntry* Surface_ReleaseTextures(int32_t id) {
   SurfaceEntry* e = Surface_Get(id);
   if (e == nullptr) return nullptr;
-  if (Surface_IsTarget(id)) Surface_PopTarget();
+  SurfaceStack_LetGo(id);
   const int32_t colour = e->texture, depth = e->depthTexture;
   e->texture = -1;
   e->depthTexture = -1;

@@ -25,8 +25,8 @@ struct SurfaceEntry {
 // its record (its old textures released); the new id, or -1 when the size is not positive, the
 // format cannot be a render target or a texture could not be made (no record is left then).
 int32_t Surface_Create(int32_t width, int32_t height, int32_t id, int32_t format);
-// Not forced, the application surface stays. Otherwise the textures are released (the stack
-// popped once when the surface is a target) and the entry removed.
+// Not forced, the application surface stays. Otherwise the textures are released (the surface
+// let go of where it is a target) and the entry removed.
 void Surface_Free(int32_t id, bool force);
 // Releases every surface (the device's resources are being dropped) and forgets the
 // application surface.
@@ -49,8 +49,8 @@ int32_t Surface_GetFormat(int32_t id);
 bool Surface_HasDepth(int32_t id);
 bool Surface_IsKnownFormat(int32_t format);
 const char* Surface_FormatName(int32_t format);
-// Releases the surface's textures, first popping the surface stack once when the surface is a
-// target; the entry stays (null when absent).
+// Releases the surface's textures, first letting go of it where it is a target
+// (SurfaceStack_LetGo); the entry stays (null when absent).
 SurfaceEntry* Surface_ReleaseTextures(int32_t id);
 // Re-creates the surface at the new size as rgba8unorm; false (with the "in use" report) while
 // the surface is on the stack, false when absent or when it could not be made again (it is gone

@@ -188,7 +188,7 @@ class TilemapTargets : public GameBuiltins {
     ts.tileCount = 4;
     ts.frames = frames_;
     ts.maskSprite = 7;
-    Tileset_PutForTests(0, ts);
+    Tileset_PutForTests(0, std::move(ts));
     // The tileset's sprite: 64 × 16 (four tiles in a row), each tile's left half opaque.
     sprite_ = Sprite(7, 64, 16, 1, 0, 0, 1);
     std::vector<uint8_t> halves(64 * 16);
@@ -261,7 +261,7 @@ TEST_F(TilemapTargets, ShapesAndDamagedTileWords) {
 
   // A damaged tileset with no tile size: no cell can be hit, and none is read.
   TilesetAsset empty;
-  Tileset_PutForTests(0, empty);
+  Tileset_PutForTests(0, std::move(empty));
   EXPECT_FALSE(Point(102, 55));
   EXPECT_FALSE(Tilemap_CollisionRect(105, 55, 110, 60, kId, nullptr, false));
   EXPECT_FALSE(Tilemap_CollisionLine(105, 55, 110, 60, kId, nullptr, false));

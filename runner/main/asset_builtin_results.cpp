@@ -14,16 +14,6 @@ void Result_SetString(RValue& result, const char* text) {
   RValue_InitString(&result, text);
 }
 
-ScriptArray* Result_SetNewArray(RValue& result, int32_t length) {
-  ScriptArray* array = ScriptArray_Create();
-  if (length > 0) ScriptArrayResize(array, length);
-  RValue_ReleaseIfRef(&result);
-  result.arr = array;
-  result.kind = KIND_ARRAY;
-  result.flags = 0;
-  return array;
-}
-
 void Result_SetRealArray(RValue& result, const std::vector<int32_t>& values) {
   ScriptArray* a = Result_SetNewArray(result, static_cast<int32_t>(values.size()));
   for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&a->elements[i], values[i]);

@@ -1,10 +1,12 @@
 #pragma once
 // Result writers shared by the asset built-ins: each releases what the result held first. The
-// plain ones (real, bool, reference) are the value runtime's (result_setters.h).
+// plain ones (real, bool, reference) and new arrays are the value runtime's (result_setters.h,
+// array_results.h).
 
 #include <cstdint>
 #include <vector>
 
+#include "runner/value/array_results.h"
 #include "runner/value/result_setters.h"
 #include "runner/value/rvalue.h"
 
@@ -13,8 +15,6 @@ struct ScriptArray;
 namespace bw {
 
 void Result_SetString(RValue& result, const char* text);  // copies the text
-// A new array of `length` unset elements; the caller fills every element.
-ScriptArray* Result_SetNewArray(RValue& result, int32_t length);
 // A new array of reals.
 void Result_SetRealArray(RValue& result, const std::vector<int32_t>& values);
 // A new array of references of one type code.

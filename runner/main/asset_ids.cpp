@@ -87,7 +87,7 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType) {
     return i;
   if (hit(i = Tileset_FindByName(name), ASSET_TILESET)) return i;
   if (hit(i = Path_Find(name), ASSET_PATH)) return i;
-  if (hit(i = Font_FindByName(name), ASSET_FONT)) return i;
+  if (hit(i = Font_Find(name), ASSET_FONT)) return i;
   if (hit(i = Timeline_FindByName(name), ASSET_TIMELINE)) return i;
   if (hit(i = Script_FindByName(name), ASSET_SCRIPT)) return i;  // already the script id
   if (hit(i = Room_FindByName(name), ASSET_ROOM)) return i;

@@ -26,7 +26,7 @@
 #include "runner/debug/vm_game_strings.h"
 #include "runner/draw/effects_chunk.h"
 #include "runner/draw/fonts.h"
-#include "runner/draw/fonts_chunk_standin.h"
+#include "runner/draw/font_sdf.h"
 #include "runner/draw/particle_chunks_standin.h"
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/graphics_device.h"
@@ -331,7 +331,7 @@ bool DispatchChunk(const ChunkView& c) {
   }
   else if (is("GLOB")) g.globalCodes = WordTable(c, 0, &g.globalCodeCount);
   else if (is("SHDR")) Shader_LoadChunk(c);
-  else if (is("FONT")) Fonts_LoadChunk(body, len, image);
+  else if (is("FONT")) bw::Fonts_LoadChecked(c, g.version);
   else if (is("TMLN")) bw::Timelines_LoadChecked(c);
   else if (is("OBJT")) ObjectTable_Load(c);
   else if (is("ACRV")) AnimCurves_LoadChunk(body, len, image);
@@ -374,7 +374,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   bw::Backgrounds_Init();
   Path_FreeAll();
   Script_Init();
-  Fonts_Init();
+  Font_Init();
   bw::Timelines_InitTables();
   Objects_Init();
   bw::Rooms_InitTables();
@@ -413,7 +413,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
     }
   }
   GR_Texture_FindFallback();
-  Fonts_InitSdfShaders();
+  Font_FindSDFShaders();
   if (g.compiled != nullptr) bw::CompiledBinding_BindReferences();
   bw::GameData_EndLoadGeneration();
   return result;

@@ -5,55 +5,31 @@
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
 #include "runner/room/tilemap_cell_cache.h"
-#include "runner/room/tileset_textures_standin.h"
 
 namespace bw::backgrounds_detail {
 std::vector<std::unique_ptr<TilesetAsset>> g_tilesets;
 std::vector<std::unique_ptr<std::string>> g_tilesetNames;
-
-void LoadTileset(const ChunkView& c, uint32_t r, TilesetAsset& t) {
-  c.Need(r, 24, "a background record");
-  t.flag4 = c.U32(uint64_t{r} + 4) != 0;
-  t.flag8 = c.U32(uint64_t{r} + 8) != 0;
-  t.preload = c.U32(uint64_t{r} + 12) != 0;
-  const uint32_t entry = c.Record(c.U32(uint64_t{r} + 16), 22);
-  if (entry != 0) {
-    t.pageEntry = c.Image() + entry;
-    t.width = static_cast<int16_t>(c.U16(uint64_t{entry} + 16));
-    t.height = static_cast<int16_t>(c.U16(uint64_t{entry} + 18));
-  }
-  if (c.U32(uint64_t{r} + 20) < 2) return;
-  c.Need(r, 64, "a background record");
-  t.tileWidth = c.I32(uint64_t{r} + 24);
-  t.tileHeight = c.I32(uint64_t{r} + 28);
-  t.separatorX = c.I32(uint64_t{r} + 32);
-  t.separatorY = c.I32(uint64_t{r} + 36);
-  t.columns = c.I32(uint64_t{r} + 40);
-  t.framesPerTile = c.I32(uint64_t{r} + 44);
-  t.tileCount = c.I32(uint64_t{r} + 48);
-  t.reserved = c.U32(uint64_t{r} + 52);
-  t.frameLengthMicros = c.U64(uint64_t{r} + 56);
-  if (t.tileCount < 0 || t.framesPerTile < 0) c.Fail("a tileset has a negative tile count");
-  c.Need(uint64_t{r} + 64, uint64_t(t.tileCount) * uint64_t(t.framesPerTile) * 4, "a tile frame table");
-  t.frames = reinterpret_cast<const uint32_t*>(c.Image() + r + 64);
-}
 }  // namespace bw::backgrounds_detail
 
 namespace bw {
 void Backgrounds_Init() {
   TilemapCells_Forget();
+  for (auto& t : backgrounds_detail::g_tilesets) {
+    if (t) t->FreeTexture();
+  }
   backgrounds_detail::g_tilesets.clear();
   backgrounds_detail::g_tilesetNames.clear();
 }
 
-void Tileset_PutForTests(int index, const TilesetAsset& tileset) {
+void Tileset_PutForTests(int index, TilesetAsset tileset) {
   using namespace backgrounds_detail;
   TilemapCells_Forget();
   if (g_tilesets.size() <= static_cast<size_t>(index)) {
     g_tilesets.resize(index + 1);
     g_tilesetNames.resize(index + 1);
   }
-  g_tilesets[index] = std::make_unique<TilesetAsset>(tileset);
+  if (g_tilesets[index]) g_tilesets[index]->FreeTexture();
+  g_tilesets[index] = std::make_unique<TilesetAsset>(std::move(tileset));
   g_tilesetNames[index] = std::make_unique<std::string>();
 }
 
@@ -61,6 +37,9 @@ void Backgrounds_LoadChecked(const ChunkView& c) {
   using namespace backgrounds_detail;
   const uint32_t n = c.ListCount();
   TilemapCells_Forget();
+  for (auto& t : g_tilesets) {
+    if (t) t->FreeTexture();
+  }
   g_tilesets.resize(n);
   g_tilesetNames.resize(n);
   for (uint32_t i = 0; i < n; ++i) {
@@ -69,7 +48,7 @@ void Backgrounds_LoadChecked(const ChunkView& c) {
     g_tilesetNames[i].reset();
     if (record == 0) continue;
     auto t = std::make_unique<TilesetAsset>();
-    LoadTileset(c, record, *t);
+    t->LoadFromChunk(c, record);
     const char* name = c.String(c.U32(record));
     g_tilesetNames[i] = std::make_unique<std::string>(name ? name : "");
     g_tilesets[i] = std::move(t);
@@ -85,7 +64,9 @@ bool Backgrounds_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* 
 void Backgrounds_Free() { bw::Backgrounds_Init(); }
 void Tileset_InitTextures() {
   for (auto& t : bw::backgrounds_detail::g_tilesets) {
-    if (t) bw::Tileset_CreateTexture(*t);
+    if (!t) continue;
+    t->CreateTexture();
+    t->MakeImageEntry();
   }
 }
 bool Tileset_Exists(int i) { return Tileset_Get(i) != nullptr; }

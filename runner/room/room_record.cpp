@@ -207,8 +207,8 @@ bool CRoom::LoadFromData(const uint8_t* roomRecord, const uint8_t* gameImage) {
   const uint8_t* p = roomRecord;
   record = roomRecord;
   image = gameImage;
-  name = CopyText(TextAt(gameImage, p, 0));
-  caption = CopyText(TextAt(gameImage, p, 4));
+  name = bw::room_record_detail::CopyText(TextAt(gameImage, p, 0));
+  caption = bw::room_record_detail::CopyText(TextAt(gameImage, p, 4));
   width = I32At(p, 8);
   height = I32At(p, 12);
   speed = I32At(p, 16);
@@ -319,9 +319,9 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
   MemoryManager::Free(name);
   MemoryManager::Free(caption);
   MemoryManager::Free(creationCodeText);
-  name = CopyText(source->name);
-  caption = CopyText(source->caption);
-  creationCodeText = CopyText(source->creationCodeText);
+  name = bw::room_record_detail::CopyText(source->name);
+  caption = bw::room_record_detail::CopyText(source->caption);
+  creationCodeText = bw::room_record_detail::CopyText(source->creationCodeText);
   width = source->width;
   height = source->height;
   speed = source->speed;

@@ -34,7 +34,7 @@ class Tilemaps : public LayerWorld {
     TilesetAsset ts;
     ts.tileWidth = ts.tileHeight = 16;
     ts.tileCount = 6;
-    Tileset_PutForTests(0, ts);
+    Tileset_PutForTests(0, std::move(ts));
     layer_ = RoomLayers_CreateLayer(Room(), 0, "Tiles");
     layer_->xoffset = 6;
     auto made = Invoke(F_layer_tilemap_create, {Str("tiles"), Num(10), Num(0), Num(0), Num(4), Num(3)});
@@ -354,7 +354,7 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
        [] {
          TilesetAsset two;
          two.tileCount = 2;
-         Tileset_PutForTests(1, two);
+         Tileset_PutForTests(1, std::move(two));
        },
        [this] { Invoke(F_tilemap_tileset, {Num(map_), Num(1)}); },
        [this] { EXPECT_FALSE(Invoke(F_tilemap_set, {MapRef(), Num(5), Num(0), Num(0)}).value.real); }},
@@ -363,7 +363,7 @@ TEST_F(Tilemaps, EveryChangeToAKeptMapIsSeenByTheNextCall) {
        [] {
          TilesetAsset two;
          two.tileCount = 2;
-         Tileset_PutForTests(0, two);
+         Tileset_PutForTests(0, std::move(two));
        },
        [this] { EXPECT_FALSE(Invoke(F_tilemap_set, {MapRef(), Num(5), Num(0), Num(0)}).value.real); }},
       {"the map mask",

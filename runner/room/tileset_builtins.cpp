@@ -6,10 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "runner/draw/texture_argument.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/main/asset_builtin_results.h"
 #include "runner/room/backgrounds.h"
 #include "runner/value/arg_readers.h"
+#include "runner/value/array_results.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
@@ -114,35 +116,21 @@ void F_tileset_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* 
   RValue_ReleaseIfRef(&result);
   result.flags = 0;
   result.kind = KIND_PTR;
-  if (t->pageEntry != nullptr)
-    result.ptr = const_cast<uint8_t*>(t->pageEntry);
-  else
-    result.ptr = reinterpret_cast<void*>(static_cast<intptr_t>(t->textureId));
+  result.ptr = t->GetTexture();
 }
 
-// The region of the page entry on its page (left, top, right, bottom, each a float32 product
-// with the page's texel size), the trim offsets and the kept fraction of the frame; the default
-// [0, 0, 1, 1, 0, 0, 1, 1] when the tileset has no page entry or its page has no texture entry.
+// The UV values of the tileset's page entry; the whole texture when the tileset has no page entry
+// or its page has no texture entry.
 void F_tileset_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const TilesetAsset* t = tsbd::TextureTileset(args);
   if (t == nullptr) return;
-  double uvs[8] = {0, 0, 1, 1, 0, 0, 1, 1};
+  double uvs[8];
+  for (int i = 0; i < 8; ++i) uvs[i] = kWholeTextureUVs[i];
   if (t->pageEntry != nullptr) {
-    TexturePageEntry e;
-    std::memcpy(&e, t->pageEntry, sizeof e);
-    if (const TextureEntry* page = GR_Texture_GetEntry(e.textureIndex)) {
-      uvs[0] = static_cast<float>(e.x) * page->texelWidth;
-      uvs[1] = static_cast<float>(e.y) * page->texelHeight;
-      uvs[2] = static_cast<float>(e.x + e.width) * page->texelWidth;
-      uvs[3] = static_cast<float>(e.y + e.height) * page->texelHeight;
-      uvs[4] = e.xOffset;
-      uvs[5] = e.yOffset;
-      uvs[6] = static_cast<double>(e.targetWidth) / static_cast<double>(e.boundingWidth);
-      uvs[7] = static_cast<double>(e.targetHeight) / static_cast<double>(e.boundingHeight);
-    }
+    const TexturePageEntry e = PageEntry_Read(reinterpret_cast<const TexturePageEntry*>(t->pageEntry));
+    if (const TextureEntry* page = GR_Texture_GetEntry(e.textureIndex)) PageEntry_UVs(e, *page, uvs);
   }
-  ScriptArray* a = Result_SetNewArray(result, 8);
-  for (int32_t i = 0; i < 8; ++i) RValue_InitReal(&a->elements[i], uvs[i]);
+  ArrayValue_FromReals(result, 8, uvs);
 }
 
 }  // namespace bw

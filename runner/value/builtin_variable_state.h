@@ -49,7 +49,7 @@ struct GameVariableState {
   bool errorOccurred = false;
   SharedString* errorLast = nullptr;
   int32_t applicationSurface = -1;
-  int32_t fontTexturePageSize = 2048;
+  int32_t fontTexturePageSize = 1024;
   int32_t displayAALevels = 0;  // bit mask 0x2/0x4/0x8/0x10
   int32_t asyncLoadMap = -1;
   int32_t eventDataMap = -1;

@@ -75,6 +75,7 @@ RValue* RValue_InitMethod(RValue* v, CompiledRoutine routine, VxObjectBase* self
 
 void RValue_TakeReference(RValue* dst, const RValue* src) { bw::rvalue_copy_detail::TakeReference(dst, src); }
 void RValue_TakeReferenceAlt(RValue* dst, const RValue* src) { bw::rvalue_copy_detail::TakeReference(dst, src); }
+void RValue_CopyRefPayload(RValue* dst, const RValue* src) { bw::rvalue_copy_detail::TakeReference(dst, src); }
 
 void RValue_CopyOver(RValue* dst, const RValue* src) {
   bw::rvalue_copy_detail::NoteDropped(dst, src);

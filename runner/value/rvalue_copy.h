@@ -48,6 +48,8 @@ RValue* RValue_InitMethod(RValue* v, CompiledRoutine routine, VxObjectBase* self
 // are not touched.
 void RValue_TakeReference(RValue* dst, const RValue* src);
 void RValue_TakeReferenceAlt(RValue* dst, const RValue* src);
+// The same routine under the name the array result writers use.
+void RValue_CopyRefPayload(RValue* dst, const RValue* src);
 
 // dst's kind word and flags become src's and the payload is copied, taking a reference. dst's old
 // reference is NOT released (the dropped-reference note is made).

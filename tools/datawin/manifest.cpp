@@ -3,6 +3,8 @@
 #include <json-c/json.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "tools/datawin/background_chunk.h"
@@ -10,6 +12,7 @@
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/effects_chunk.h"
 #include "tools/datawin/feature_chunk.h"
+#include "tools/datawin/font_chunk.h"
 #include "tools/datawin/header_chunk.h"
 #include "tools/datawin/language_chunk.h"
 #include "tools/datawin/objects_chunk.h"
@@ -17,6 +20,8 @@
 #include "tools/datawin/room_chunk.h"
 #include "tools/datawin/shader_chunk.h"
 #include "tools/datawin/tags_chunk.h"
+#include "tools/datawin/texture_page_chunk.h"
+#include "tools/datawin/texture_pages_chunk.h"
 #include "tools/datawin/path_chunk.h"
 #include "tools/datawin/timeline_chunk.h"
 #include "tools/datawin/word_chunk.h"
@@ -281,6 +286,80 @@ void Rooms(Writer& w, json_object* arr) {
   WriteRoomChunk(w, out, empty);
 }
 
+// Fonts with their glyph records, and each font's page image ("image": a PNG file, relative to
+// the manifest's folder) as a texture page of its own with one page entry ("page": the font's
+// region on it, x, y, w, h).
+bool Fonts(Writer& w, json_object* arr, uint8_t version, const std::string& folder,
+           std::string* error) {
+  std::vector<FontRecord> fonts;
+  std::vector<TexturePageEntryRecord> entries;
+  std::vector<TexturePageRecord> pages;
+  std::vector<int> entryOf;
+  for (size_t i = 0; i < Length(arr); ++i) {
+    json_object* x = json_object_array_get_idx(arr, i);
+    FontRecord f;
+    f.name = Str(x, "name");
+    f.faceName = Str(x, "face", f.name);
+    f.size = static_cast<float>(Num(x, "size", f.size));
+    f.bold = Int(x, "bold", 0) != 0;
+    f.italic = Int(x, "italic", 0) != 0;
+    f.first = static_cast<uint16_t>(Int(x, "first", f.first));
+    f.last = static_cast<uint32_t>(Int(x, "last", f.last));
+    f.charset = static_cast<uint8_t>(Int(x, "charset", 0));
+    f.antialias = static_cast<int32_t>(Int(x, "antialias", -1));
+    f.scaleX = static_cast<float>(Num(x, "scaleX", 1));
+    f.scaleY = static_cast<float>(Num(x, "scaleY", 1));
+    f.ascenderOffset = static_cast<int32_t>(Int(x, "ascenderOffset", 0));
+    f.ascender = static_cast<int32_t>(Int(x, "ascender", 0));
+    f.sdfSpread = static_cast<int32_t>(Int(x, "sdfSpread", 0));
+    f.lineHeight = static_cast<int32_t>(Int(x, "lineHeight", 0));
+    json_object* glyphs = Get(x, "glyphs");
+    for (size_t g = 0; g < Length(glyphs); ++g) {
+      json_object* y = json_object_array_get_idx(glyphs, g);
+      FontGlyphRecord r;
+      r.character = static_cast<uint16_t>(Int(y, "char", 0));
+      r.x = static_cast<int16_t>(Int(y, "x", 0));
+      r.y = static_cast<int16_t>(Int(y, "y", 0));
+      r.width = static_cast<int16_t>(Int(y, "w", 0));
+      r.height = static_cast<int16_t>(Int(y, "h", 0));
+      r.shift = static_cast<int16_t>(Int(y, "shift", r.width));
+      r.offset = static_cast<int16_t>(Int(y, "offset", 0));
+      r.yOffset = static_cast<int16_t>(Int(y, "yoffset", 0));
+      const std::vector<int32_t> kerning = Ints<int32_t>(Get(y, "kerning"));  // preceding, amount
+      for (size_t k = 0; k + 1 < kerning.size(); k += 2)
+        r.kerning.push_back({static_cast<uint16_t>(kerning[k]), static_cast<int16_t>(kerning[k + 1])});
+      f.glyphs.push_back(std::move(r));
+    }
+    entryOf.push_back(-1);
+    if (json_object* page = Get(x, "page")) {
+      const std::string path = folder + Str(page, "image");
+      std::ifstream in(path, std::ios::binary);
+      if (!in) {
+        *error = "cannot read the font page image " + path;
+        return false;
+      }
+      TexturePageRecord p;
+      p.image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      entryOf.back() = static_cast<int>(entries.size());
+      entries.push_back(WholeFrame(static_cast<int16_t>(Int(page, "x", 0)),
+                                   static_cast<int16_t>(Int(page, "y", 0)),
+                                   static_cast<int16_t>(Int(page, "w", 0)),
+                                   static_cast<int16_t>(Int(page, "h", 0)),
+                                   static_cast<int16_t>(pages.size())));
+      pages.push_back(std::move(p));
+    }
+    fonts.push_back(std::move(f));
+  }
+  // The page entries are written first so that the font records can point at them.
+  const std::vector<Label> labels = WriteTexturePagesChunk(w, entries);
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    if (entryOf[i] >= 0) fonts[i].pageEntry = labels[static_cast<size_t>(entryOf[i])];
+  }
+  WriteFontChunk(w, fonts, version);
+  WriteTexturePageChunk(w, pages);
+  return true;
+}
+
 }  // namespace manifest_detail
 
 bool BuildFromManifest(const std::string& manifestPath, const std::string& outPath,
@@ -314,6 +393,15 @@ bool BuildFromManifest(const std::string& manifestPath, const std::string& outPa
   if (json_object* o = Get(root, "tags")) Tags(w, o);
   if (json_object* o = Get(root, "effects")) Effects(w, o);
   if (json_object* o = Get(root, "rooms")) Rooms(w, o);
+  if (json_object* o = Get(root, "fonts")) {
+    const int64_t version = Int(Get(root, "header"), "version", GameHeader{}.version);
+    const size_t slash = manifestPath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : manifestPath.substr(0, slash + 1);
+    if (!Fonts(w, o, static_cast<uint8_t>(version), folder, error)) {
+      json_object_put(root);
+      return false;
+    }
+  }
   if (json_object* o = Get(root, "features")) WriteFeatureChunk(w, Strings(o));
   json_object_put(root);
   if (!w.WriteFile(outPath)) {

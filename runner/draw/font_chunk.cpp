@@ -1,0 +1,127 @@
+// The FONT chunk: a list of FontChunkRecords, each a page font whose glyph images lie on a
+// texture page and whose glyph records (with their kerning pairs) follow it in the file.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runner/draw/fonts.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/main/game_data.h"
+#include "runner/main/game_data_view.h"
+
+namespace bw::font_chunk_detail {
+constexpr uint32_t kGlyphHead = 18;  // the record up to its kerning pairs
+
+// Copies the glyph records listed at `list` into the font, with their kerning pairs.
+void ReadGlyphs(const ChunkView& c, CFontBw& font, uint64_t list, uint32_t count) {
+  c.Need(list, uint64_t{count} * 4, "a font's glyph list");
+  font.glyphs.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t at = c.U32(list + uint64_t{i} * 4);
+    if (at == 0) c.Fail("a font glyph record is missing");
+    c.Need(at, kGlyphHead, "a font glyph record");
+    FontGlyph g;
+    g.character = c.U16(at);
+    g.x = static_cast<int16_t>(c.U16(uint64_t{at} + 2));
+    g.y = static_cast<int16_t>(c.U16(uint64_t{at} + 4));
+    g.width = static_cast<int16_t>(c.U16(uint64_t{at} + 6));
+    g.height = static_cast<int16_t>(c.U16(uint64_t{at} + 8));
+    g.shift = static_cast<int16_t>(c.U16(uint64_t{at} + 10));
+    g.offset = static_cast<int16_t>(c.U16(uint64_t{at} + 12));
+    g.yOffset = static_cast<int16_t>(c.U16(uint64_t{at} + 14));
+    const auto pairs = static_cast<int16_t>(c.U16(uint64_t{at} + 16));
+    if (pairs < 0) c.Fail("a font glyph has a negative kerning count");
+    c.Need(uint64_t{at} + kGlyphHead, uint64_t(pairs) * 4, "a font glyph's kerning pairs");
+    g.kerningFirst = static_cast<uint32_t>(font.kerning.size());
+    g.kerningCount = pairs;
+    for (int16_t k = 0; k < pairs; ++k) {
+      const uint64_t p = uint64_t{at} + kGlyphHead + uint64_t(k) * 4;
+      font.kerning.push_back({c.U16(p), static_cast<int16_t>(c.U16(p + 2))});
+    }
+    font.glyphs.push_back(g);
+  }
+}
+
+// What both layouts share: offsets 0-36 of the record.
+void ReadCommon(const ChunkView& c, CFontBw& font, uint32_t r) {
+  const char* face = c.String(c.U32(uint64_t{r} + 4));
+  if (face != nullptr) {
+    font.faceName = face;
+    font.hasFaceName = true;
+  }
+  font.bold = c.U32(uint64_t{r} + 12) != 0;
+  font.italic = c.U32(uint64_t{r} + 16) != 0;
+  const uint32_t range = c.U32(uint64_t{r} + 20);
+  font.first = static_cast<int32_t>(range & 0xFFFF);
+  if (const uint32_t charset = (range >> 16) & 0xFF) font.charset = static_cast<int32_t>(charset);
+  if (const uint32_t aa = range >> 24) font.antialias = static_cast<int32_t>(aa) - 1;
+  font.last = c.I32(uint64_t{r} + 24);
+  const uint32_t entry = c.Record(c.U32(uint64_t{r} + 28), sizeof(TexturePageEntry));
+  if (entry != 0) {
+    font.pageEntry = reinterpret_cast<const TexturePageEntry*>(c.Image() + entry);
+    font.pageWidth = font.pageEntry->width;
+    font.pageHeight = font.pageEntry->height;
+  }
+  font.scaleX = c.F32(uint64_t{r} + 32);
+  font.scaleY = c.F32(uint64_t{r} + 36);
+}
+
+int32_t TallestGlyph(const CFontBw& font) {
+  int32_t tallest = 0;
+  for (const FontGlyph& g : font.glyphs) tallest = std::max<int32_t>(tallest, g.height);
+  return tallest;
+}
+}  // namespace bw::font_chunk_detail
+
+void CFontBw::LoadFromChunk(const bw::ChunkView& c, uint32_t r) {
+  namespace d = bw::font_chunk_detail;
+  Clear();
+  c.Need(r, 60, "a font record");
+  d::ReadCommon(c, *this, r);
+  size = std::fabs(c.F32(uint64_t{r} + 8));
+  ascenderOffset = c.I32(uint64_t{r} + 40);
+  ascender = c.I32(uint64_t{r} + 44);
+  sdfSpread = c.I32(uint64_t{r} + 48);
+  sdfEnabled = sdfSpread > 0;
+  lineHeight = c.I32(uint64_t{r} + 52);
+  d::ReadGlyphs(c, *this, uint64_t{r} + 60, c.U32(uint64_t{r} + 56));
+  if (lineHeight == 0) lineHeight = d::TallestGlyph(*this);
+}
+
+void CFontBw::LoadFromChunkOld(const bw::ChunkView& c, uint32_t r) {
+  namespace d = bw::font_chunk_detail;
+  Clear();
+  c.Need(r, 44, "a font record");
+  d::ReadCommon(c, *this, r);
+  size = static_cast<float>(c.I32(uint64_t{r} + 8));
+  d::ReadGlyphs(c, *this, uint64_t{r} + 44, c.U32(uint64_t{r} + 40));
+  lineHeight = d::TallestGlyph(*this);
+}
+
+namespace bw {
+void Fonts_LoadChecked(const ChunkView& c, uint8_t formatVersion) {
+  const uint32_t n = c.ListCount();
+  std::vector<std::unique_ptr<CFontBw>> fonts(n);
+  std::vector<std::string> names(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t record = c.ListEntry(i);
+    if (record == 0) continue;
+    auto font = std::make_unique<CFontBw>();
+    if (formatVersion >= 17) font->LoadFromChunk(c, record);
+    else font->LoadFromChunkOld(c, record);
+    const char* name = c.String(c.U32(record));
+    names[i] = name != nullptr ? name : "";
+    fonts[i] = std::move(font);
+  }
+  FontTable_Replace(std::move(fonts), std::move(names));
+}
+}  // namespace bw
+
+bool Font_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
+  bw::Fonts_LoadChecked(bw::ChunkView(image, g_GameData.size,
+                                      static_cast<uint32_t>(body - image), length, "FONT"),
+                        g_GameData.version);
+  return true;
+}

@@ -1,0 +1,54 @@
+// Glyph look-up shared by every kind of font: the binary search of the glyph table, the U+25AF
+// stand-in for characters a font lacks, and the kerning pairs of a glyph.
+#include <algorithm>
+
+#include "runner/draw/fonts.h"
+#include "runner/draw/glyph_cache.h"
+#include "runner/draw/glyph_run.h"
+#include "runner/main/main_loop.h"
+
+namespace bw::font_glyph_lookup_detail {
+constexpr uint32_t kMissingGlyph = 0x25AF;
+}  // namespace bw::font_glyph_lookup_detail
+
+const FontGlyph* CFontBw::GetGlyph(uint32_t character) const {
+  const FontGlyph* glyph = bw::Font_FindGlyph(this, character);
+  if (glyph == nullptr && character != bw::font_glyph_lookup_detail::kMissingGlyph)
+    glyph = bw::Font_FindGlyph(this, bw::font_glyph_lookup_detail::kMissingGlyph);
+  return glyph;
+}
+
+FontGlyph* CFontBw::GetGlyph(uint32_t character, bool cacheIt) {
+  // The record lives in this font's own table, so dropping the const of the shared search is
+  // sound here.
+  auto* glyph = const_cast<FontGlyph*>(bw::Font_FindGlyph(this, character));
+  if (glyph == nullptr) {
+    if (character == bw::font_glyph_lookup_detail::kMissingGlyph) return nullptr;
+    return GetGlyph(bw::font_glyph_lookup_detail::kMissingGlyph, cacheIt);
+  }
+  if (cacheIt) CacheGlyph(glyph);
+  return glyph;
+}
+
+const FontKerningPair* CFontBw::FindKerning(uint32_t preceding, const FontGlyph* glyph) const {
+  if (glyph == nullptr || glyph->kerningCount <= 0) return nullptr;
+  const size_t first = glyph->kerningFirst;
+  const size_t count = static_cast<size_t>(glyph->kerningCount);
+  if (first > kerning.size() || count > kerning.size() - first) return nullptr;
+  const auto begin = kerning.begin() + static_cast<std::ptrdiff_t>(first);
+  const auto end = begin + static_cast<std::ptrdiff_t>(count);
+  const auto it = std::lower_bound(
+      begin, end, preceding,
+      [](const FontKerningPair& pair, uint32_t c) { return pair.preceding < c; });
+  if (it == end || it->preceding != preceding) return nullptr;
+  return &*it;
+}
+
+void CFontBw::CacheGlyph(FontGlyph* glyph) {
+  // Page and sprite fonts have their images already; a glyph of no size is never drawn.
+  if (glyphCache == nullptr || glyph->width <= 0 || glyph->height <= 0) return;
+  const int32_t frame = static_cast<int32_t>(bw::Frame_Timing().frameNumber);
+  GlyphCacheSlot*& slot = glyphCache->SlotOf(static_cast<size_t>(glyph - glyphs.data()));
+  if (glyph->x == -1 && glyph->y == -1) slot = glyphCache->Add(glyph, frame, antialias != 0);
+  if (slot != nullptr) slot->lastUsedFrame = frame;
+}

@@ -1,0 +1,236 @@
+#include "runner/draw/font_sdf.h"
+
+#include <cmath>
+#include <string>
+
+#include "runner/draw/font_freetype.h"
+#include "runner/draw/fonts.h"
+#include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_table.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/shaders.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/gc.h"
+#include "runner/value/object_convert.h"
+#include "runner/value/rvalue.h"
+#include "runner/value/vx_object.h"
+
+namespace bw::font_sdf_detail {
+enum Mode : int32_t { kNone = -1, kPlain = 0, kEffect = 1, kBlur = 2 };
+enum EffectUniform : int32_t {
+  kDrawGlow, kGlowMinMax, kGlowCol, kDrawOutline, kOutlineThresh, kOutlineCol, kCoreThresh,
+  kCoreCol, kEffectUniformCount
+};
+enum BlurUniform : int32_t { kBlurMinMax, kBlurCol, kBlurUniformCount };
+
+struct SdfState {
+  ShaderAsset* shaders[3] = {nullptr, nullptr, nullptr};
+  int32_t effectUniforms[kEffectUniformCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  int32_t blurUniforms[kBlurUniformCount] = {-1, -1};
+  int32_t active = kNone;
+  int32_t savedStage = 0;
+  int32_t savedMag = 0, savedMin = 0;
+};
+SdfState& State() {
+  static SdfState state;
+  return state;
+}
+
+ShaderAsset* FindShader(const char* name) {
+  for (const auto& asset : Shader_Assets()) {
+    if (asset != nullptr && asset->name == name) return asset.get();
+  }
+  return nullptr;
+}
+// A uniform under its name or "_" + name; -1 when absent.
+int32_t FindUniform(const ShaderAsset* shader, const char* name) {
+  if (shader == nullptr) return -1;
+  const int32_t found = Graphics::Shader_GetUniformIndex(shader, name);
+  if (found >= 0) return found;
+  return Graphics::Shader_GetUniformIndex(shader, ("_" + std::string(name)).c_str());
+}
+void SetFloats(int32_t uniform, std::initializer_list<double> values) {
+  Graphics::Shader_SetUniformF(uniform, static_cast<int32_t>(values.size()), values.begin());
+}
+void SetColour(int32_t uniform, uint32_t colour, float alpha) {
+  SetFloats(uniform, {(colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                      ((colour >> 16) & 0xFF) / 255.0, alpha});
+}
+// A distance in pixels as a threshold of the field, kept inside the field's open range.
+double Threshold(double distance, double f) {
+  const double t = 1.0 - (distance * f + 0.5);
+  return t < 0.001 ? 0.001 : t > 0.9999 ? 0.9999 : t;
+}
+// The base-texture stage of the shader: its sampler's bind slot, else stage 0.
+int32_t BaseStage(const ShaderAsset* shader) {
+  const int32_t slot = shader->builtins[kShaderBaseTexture];
+  return slot >= 0 && slot < kTextureStageCount ? slot : 0;
+}
+}  // namespace bw::font_sdf_detail
+
+void Font_FindSDFShaders() {
+  namespace d = bw::font_sdf_detail;
+  d::SdfState& s = d::State();
+  s = d::SdfState{};
+  s.shaders[d::kPlain] = d::FindShader("__vx_sdf_shader");
+  s.shaders[d::kEffect] = d::FindShader("__vx_sdf_effect_shader");
+  s.shaders[d::kBlur] = d::FindShader("__vx_sdf_blur_shader");
+  static const char* const kEffectNames[d::kEffectUniformCount] = {
+      "bw_SDF_DrawGlow",     "bw_SDF_Glow_MinMax",    "bw_SDF_Glow_Col",   "bw_SDF_DrawOutline",
+      "bw_SDF_Outline_Thresh", "bw_SDF_Outline_Col", "bw_SDF_Core_Thresh", "bw_SDF_Core_Col"};
+  for (int32_t i = 0; i < d::kEffectUniformCount; ++i)
+    s.effectUniforms[i] = d::FindUniform(s.shaders[d::kEffect], kEffectNames[i]);
+  s.blurUniforms[d::kBlurMinMax] = d::FindUniform(s.shaders[d::kBlur], "bw_SDF_Blur_MinMax");
+  s.blurUniforms[d::kBlurCol] = d::FindUniform(s.shaders[d::kBlur], "bw_SDF_Blur_Col");
+}
+
+int32_t Font_ActiveSDFMode() { return bw::font_sdf_detail::State().active; }
+
+bool Font_UsesShadowPass(const CFontBw* font, const FontEffectSettings* settings) {
+  if (font == nullptr || bw::Shader_Pending() != nullptr || !font->IsSDFEnabled()) return false;
+  const FontEffectSettings& e = settings != nullptr ? *settings : font->effects;
+  return e.effectsEnabled && e.dropShadowEnabled;
+}
+
+void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* settings) {
+  namespace d = bw::font_sdf_detail;
+  if (font == nullptr) return;
+  if (font->HasGlyphCache() && font->GetSDFSpread() != Font_CurrentSDFSpread()) {
+    // Glyphs rendered during this draw take the font's spread.
+    if (!Font_SetCurrentSDFSpread(font->GetSDFSpread())) {
+      bw::MainConsole_Printf("Could not set spread value of %d for SDF rendering of font %s\n",
+                                 font->GetSDFSpread(),
+                                 font->GetFaceName() != nullptr ? font->GetFaceName() : "unknown");
+    }
+  }
+  const FontEffectSettings& e = settings != nullptr ? *settings : font->effects;
+  if (bw::Shader_Pending() != nullptr) return;  // the game's shader draws the text as it is
+  d::SdfState& s = d::State();
+  const int32_t mode = !e.effectsEnabled                         ? d::kPlain
+                       : shadowPass && e.dropShadowEnabled ? d::kBlur
+                                                           : d::kEffect;
+  ShaderAsset* shader = s.shaders[mode];
+  if (shader == nullptr || s.active != d::kNone) return;
+  Shader_SetPending(shader);
+  Shader_Commit();
+  const double f = 1.0 / (2.0 * font->GetSDFSpread());
+  if (mode == d::kEffect) {
+    const int32_t* u = s.effectUniforms;
+    d::SetFloats(u[d::kDrawGlow], {e.glowEnabled ? 1.0 : 0.0});
+    d::SetFloats(u[d::kGlowMinMax], {d::Threshold(e.thickness + e.glowEnd, f),
+                                     d::Threshold(e.thickness + e.glowStart, f)});
+    d::SetColour(u[d::kGlowCol], e.glowColour, e.glowAlpha);
+    d::SetFloats(u[d::kDrawOutline], {e.outlineEnabled ? 1.0 : 0.0});
+    d::SetFloats(u[d::kOutlineThresh], {d::Threshold(e.thickness + e.outlineDistance, f)});
+    d::SetColour(u[d::kOutlineCol], e.outlineColour, e.outlineAlpha);
+    d::SetFloats(u[d::kCoreThresh], {d::Threshold(e.thickness, f)});
+    d::SetColour(u[d::kCoreCol], e.coreColour, e.coreAlpha);
+  } else if (mode == d::kBlur) {
+    const double softness = e.dropShadowSoftness;
+    d::SetFloats(s.blurUniforms[d::kBlurMinMax],
+                 {d::Threshold(e.thickness + softness / 2, f),
+                  1.0 - ((e.thickness - softness / 2) * f + 0.5)});
+    d::SetColour(s.blurUniforms[d::kBlurCol], e.dropShadowColour, e.dropShadowAlpha);
+  }
+  RenderStateManager& states = RenderStates();
+  s.savedStage = d::BaseStage(shader);
+  s.savedMag = states.GetSamplerState(s.savedStage, kSsMagFilter);
+  s.savedMin = states.GetSamplerState(s.savedStage, kSsMinFilter);
+  states.SetSamplerState(s.savedStage, kSsMagFilter, 1);
+  states.SetSamplerState(s.savedStage, kSsMinFilter, 1);
+  s.active = mode;
+}
+
+void Font_EndSDF() {
+  namespace d = bw::font_sdf_detail;
+  d::SdfState& s = d::State();
+  if (s.active == d::kNone) return;
+  RenderStateManager& states = RenderStates();
+  states.SetSamplerState(s.savedStage, kSsMagFilter, s.savedMag);
+  states.SetSamplerState(s.savedStage, kSsMinFilter, s.savedMin);
+  Shader_SetPending(nullptr);
+  Shader_Commit();
+  s.active = d::kNone;
+}
+
+namespace bw::font_sdf_detail {
+// The member of that name when the struct holds it with a value, else null.
+const RValue* Member(VxObjectBase* params, const char* name) {
+  const RValue* v = VxObjectBase::FindSlotByName(params, name);
+  return v != nullptr && v->Kind() != KIND_UNSET ? v : nullptr;
+}
+const RValue* Member(VxObjectBase* params, const char* name, const char* alternative) {
+  const RValue* v = Member(params, name);
+  return v != nullptr ? v : Member(params, alternative);
+}
+// At the upper bound or above (NaN too) gives the upper bound; at the lower bound or below the
+// lower bound.
+float Clamp(float v, float low, float high) {
+  if (!(v < high)) return high;
+  return v > low ? v : low;
+}
+void ReadFloat(VxObjectBase* params, const char* name, float* field, float low, float high) {
+  if (const RValue* v = Member(params, name)) *field = Clamp(Arg_GetFloat(v, 0), low, high);
+}
+void ReadFloat(VxObjectBase* params, const char* name, float* field) {
+  if (const RValue* v = Member(params, name)) *field = Arg_GetFloat(v, 0);
+}
+void ReadColour(VxObjectBase* params, const char* name, const char* alternative, uint32_t* field) {
+  if (const RValue* v = Member(params, name, alternative)) *field = Arg_GetUInt32(v, 0);
+}
+void ReadBool(VxObjectBase* params, const char* name, bool* field) {
+  if (const RValue* v = Member(params, name)) *field = Arg_GetBool(v, 0);
+}
+}  // namespace bw::font_sdf_detail
+
+void Font_ApplyEffectParams(CFontBw* font, VxObjectBase* params) {
+  namespace d = bw::font_sdf_detail;
+  if (font == nullptr || params == nullptr) return;
+  FontEffectSettings& e = font->effects;
+  d::ReadFloat(params, "thickness", &e.thickness, -32.0f, 32.0f);
+  d::ReadColour(params, "coreColour", "coreColor", &e.coreColour);
+  d::ReadFloat(params, "coreAlpha", &e.coreAlpha, 0.0f, 1.0f);
+  d::ReadBool(params, "glowEnable", &e.glowEnabled);
+  d::ReadFloat(params, "glowStart", &e.glowStart, 0.0f, 64.0f);
+  d::ReadFloat(params, "glowEnd", &e.glowEnd, 0.0f, 64.0f);
+  d::ReadColour(params, "glowColour", "glowColor", &e.glowColour);
+  d::ReadFloat(params, "glowAlpha", &e.glowAlpha, 0.0f, 1.0f);
+  d::ReadBool(params, "outlineEnable", &e.outlineEnabled);
+  d::ReadFloat(params, "outlineDistance", &e.outlineDistance, 0.0f, 64.0f);
+  d::ReadColour(params, "outlineColour", "outlineColor", &e.outlineColour);
+  d::ReadFloat(params, "outlineAlpha", &e.outlineAlpha, 0.0f, 1.0f);
+  d::ReadBool(params, "dropShadowEnable", &e.dropShadowEnabled);
+  d::ReadFloat(params, "dropShadowSoftness", &e.dropShadowSoftness, 0.0f, 64.0f);
+  d::ReadFloat(params, "dropShadowOffsetX", &e.dropShadowOffsetX);
+  d::ReadFloat(params, "dropShadowOffsetY", &e.dropShadowOffsetY);
+  d::ReadColour(params, "dropShadowColour", "dropShadowColor", &e.dropShadowColour);
+  d::ReadFloat(params, "dropShadowAlpha", &e.dropShadowAlpha, 0.0f, 1.0f);
+}
+
+void CFontBw::GetEffectParams(RValue* out) const {
+  out->flags = 0;
+  RValue_InitNewStruct(out);
+  VxObjectBase* s = out->obj;
+  bw::Struct_InitPlain(s);
+  const FontEffectSettings& e = effects;
+  s->SetReal("thickness", e.thickness, 0);
+  s->SetReal("coreColour", e.coreColour, 0);
+  s->SetReal("coreAlpha", e.coreAlpha, 0);
+  s->SetBool("glowEnable", e.glowEnabled, 0);
+  s->SetReal("glowStart", e.glowStart, 0);
+  s->SetReal("glowEnd", e.glowEnd, 0);
+  s->SetReal("glowColour", e.glowColour, 0);
+  s->SetReal("glowAlpha", e.glowAlpha, 0);
+  s->SetBool("outlineEnable", e.outlineEnabled, 0);
+  s->SetReal("outlineDistance", e.outlineDistance, 0);
+  s->SetReal("outlineColour", e.outlineColour, 0);
+  s->SetReal("outlineAlpha", e.outlineAlpha, 0);
+  s->SetBool("dropShadowEnable", e.dropShadowEnabled, 0);
+  s->SetReal("dropShadowSoftness", e.dropShadowSoftness, 0);
+  s->SetReal("dropShadowOffsetX", e.dropShadowOffsetX, 0);
+  s->SetReal("dropShadowOffsetY", e.dropShadowOffsetY, 0);
+  s->SetReal("dropShadowColour", e.dropShadowColour, 0);
+  s->SetReal("dropShadowAlpha", e.dropShadowAlpha, 0);
+}

@@ -1,0 +1,128 @@
+#include "runner/draw/surface_draw_builtins.h"
+
+#include "runner/draw/draw_colour_standin.h"
+#include "runner/draw/surface_drawing.h"
+#include "runner/graphics/surface_table.h"
+#include "runner/room/room.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/handle_type.h"
+#include "runner/value/runtime_error.h"
+
+namespace bw::surface_draw_builtins_detail {
+
+constexpr float kRadiansPerDegree = 0.017453292f;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// The surface of the first argument; -1 after the report when it does not exist.
+int32_t DrawnSurface(const RValue* args) {
+  const int32_t id = Arg_GetHandleChecked(args, 0, kHandleSurface, nullptr, true, false);
+  if (Surface_Exists(id)) return id;
+  Runtime_ReportError("Trying to use non-existing surface.");
+  return -1;
+}
+
+float F(const RValue* args, int i) { return Arg_GetFloat(args, i); }
+uint32_t Colour(const RValue* args, int i) { return static_cast<uint32_t>(Arg_GetInt32(args, i)); }
+
+}  // namespace bw::surface_draw_builtins_detail
+
+namespace surfdraw = bw::surface_draw_builtins_detail;
+
+void F_DrawSurface(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t id = surfdraw::DrawnSurface(args);
+  if (id < 0) return;
+  Surface_DrawSimple(id, surfdraw::F(args, 1), surfdraw::F(args, 2), Draw_GetAlpha());
+}
+
+void F_DrawSurfaceExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t id = surfdraw::DrawnSurface(args);
+  if (id < 0) return;
+  Surface_Draw(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
+               surfdraw::F(args, 4), surfdraw::F(args, 5) * surfdraw::kRadiansPerDegree,
+               surfdraw::Colour(args, 6), surfdraw::F(args, 7));
+}
+
+void F_DrawSurfaceGeneral(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t id = surfdraw::DrawnSurface(args);
+  if (id < 0) return;
+  Surface_DrawGeneral(
+      id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3), surfdraw::F(args, 4),
+      surfdraw::F(args, 5), surfdraw::F(args, 6), surfdraw::F(args, 7), surfdraw::F(args, 8),
+      surfdraw::F(args, 9) * surfdraw::kRadiansPerDegree, surfdraw::Colour(args, 10),
+      surfdraw::Colour(args, 11), surfdraw::Colour(args, 12), surfdraw::Colour(args, 13),
+      surfdraw::F(args, 14));
+}
+
+void F_DrawSurfacePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t id = surfdraw::DrawnSurface(args);
+  if (id < 0) return;
+  Surface_DrawPart(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
+                   surfdraw::F(args, 4), surfdraw::F(args, 5), surfdraw::F(args, 6), 1, 1,
+                   surfdraw::kWhite, Draw_GetAlpha());
+}
+
+void F_DrawSurfacePartExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t id = surfdraw::DrawnSurface(args);
+  if (id < 0) return;
+  Surface_DrawPart(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
+                   surfdraw::F(args, 4), surfdraw::F(args, 5), surfdraw::F(args, 6),
+                   surfdraw::F(args, 7), surfdraw::F(args, 8), surfdraw::Colour(args, 9),
+                   surfdraw::F(args, 10));
+}
+
+void F_DrawSurfaceStretched(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t id = surfdraw::DrawnSurface(args);
+  if (id < 0) return;
+  Surface_DrawStretched(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
+                        surfdraw::F(args, 4), surfdraw::kWhite, Draw_GetAlpha());
+}
+
+void F_DrawSurfaceStretchedExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t id = surfdraw::DrawnSurface(args);
+  if (id < 0) return;
+  Surface_DrawStretched(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
+                        surfdraw::F(args, 4), surfdraw::Colour(args, 5), surfdraw::F(args, 6));
+}
+
+// Tiles cover the current room; without a room there is nothing to cover, and nothing is said.
+void F_DrawSurfaceTiled(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const CRoom* room = bw::g_currentRoom;
+  if (room == nullptr) return;
+  const int32_t id = surfdraw::DrawnSurface(args);
+  if (id < 0) return;
+  Surface_DrawTiled(id, surfdraw::F(args, 1), surfdraw::F(args, 2), 1, 1, true, true, 0, 0,
+                    static_cast<float>(room->width), static_cast<float>(room->height),
+                    surfdraw::kWhite, Draw_GetAlpha());
+}
+
+void F_DrawSurfaceTiledExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const CRoom* room = bw::g_currentRoom;
+  if (room == nullptr) return;
+  const int32_t id = surfdraw::DrawnSurface(args);
+  if (id < 0) return;
+  Surface_DrawTiled(id, surfdraw::F(args, 1), surfdraw::F(args, 2), surfdraw::F(args, 3),
+                    surfdraw::F(args, 4), true, true, 0, 0, static_cast<float>(room->width),
+                    static_cast<float>(room->height), surfdraw::Colour(args, 5),
+                    surfdraw::F(args, 6));
+}
+
+void SurfaceDrawBuiltins_Register() {
+  Function_Add("draw_surface", F_DrawSurface, 3);
+  Function_Add("draw_surface_ext", F_DrawSurfaceExt, 8);
+  Function_Add("draw_surface_general", F_DrawSurfaceGeneral, 15);
+  Function_Add("draw_surface_part", F_DrawSurfacePart, 7);
+  Function_Add("draw_surface_part_ext", F_DrawSurfacePartExt, 11);
+  Function_Add("draw_surface_stretched", F_DrawSurfaceStretched, 5);
+  Function_Add("draw_surface_stretched_ext", F_DrawSurfaceStretchedExt, 7);
+  Function_Add("draw_surface_tiled", F_DrawSurfaceTiled, 3);
+  Function_Add("draw_surface_tiled_ext", F_DrawSurfaceTiledExt, 7);
+  Function_Add("surface_copy", F_SurfaceCopy, 4);
+  Function_Add("surface_copy_part", F_SurfaceCopyPart, 8);
+  Function_Add("surface_getpixel", F_SurfaceGetPixel, 3);
+  Function_Add("surface_getpixel_ext", F_SurfaceGetPixelExt, 3);
+  Function_Add("surface_save", F_SurfaceSave, 2);
+  Function_Add("surface_save_part", F_SurfaceSavePart, 6);
+  Function_Add("screen_save", F_ScreenSave, 1);
+  Function_Add("screen_save_part", F_ScreenSavePart, 5);
+}

@@ -1,0 +1,94 @@
+#include "runner/draw/surface_pixel_value.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "runner/io/buffer.h"
+#include "runner/value/array_results.h"
+#include "runner/value/result_setters.h"
+
+namespace bw::surface_pixel_value_detail {
+
+float HalfToFloat(uint16_t half) {
+  const uint32_t bits = Half_ToFloat(half);
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+
+void SetFourReals(RValue& result, const float channels[4]) {
+  const double reals[4] = {channels[0], channels[1], channels[2], channels[3]};
+  ArrayValue_FromReals(result, 4, reals);
+}
+
+// A 4-bit channel widened to 8 bits.
+uint32_t Widen(uint32_t nibble) {
+  const float v = static_cast<float>(nibble) / 15.0f * 255.0f;
+  return std::min(static_cast<uint32_t>(v), 255u);
+}
+
+}  // namespace bw::surface_pixel_value_detail
+
+namespace surfpix = bw::surface_pixel_value_detail;
+
+int32_t Surface_PixelToValue(RValue& result, const void* pixel, int32_t format) {
+  bw::Result_SetReal(result, 0);
+  if (pixel == nullptr) return 0;
+  const auto* bytes = static_cast<const uint8_t*>(pixel);
+  // Only formats of two bytes or more read the 16-bit word: an r8unorm pixel is one byte.
+  const auto word16 = [bytes] {
+    uint16_t w;
+    std::memcpy(&w, bytes, 2);
+    return w;
+  };
+  switch (format) {
+    case 6: {
+      uint32_t word;
+      std::memcpy(&word, bytes, 4);
+      bw::Result_SetReal(result, word);
+      return 1;
+    }
+    case 9: {
+      const float channels[4] = {surfpix::HalfToFloat(word16()), 0, 0, 0};
+      surfpix::SetFourReals(result, channels);
+      return 1;
+    }
+    case 10: {
+      float channels[4] = {0, 0, 0, 0};
+      std::memcpy(&channels[0], bytes, 4);
+      surfpix::SetFourReals(result, channels);
+      return 1;
+    }
+    case 11: {
+      const uint32_t w = word16();
+      const uint32_t c0 = surfpix::Widen(w & 15u), c1 = surfpix::Widen((w >> 4) & 15u);
+      const uint32_t c2 = surfpix::Widen((w >> 8) & 15u), c3 = surfpix::Widen(w >> 12);
+      bw::Result_SetReal(result, (c3 << 24) | (c0 << 16) | (c1 << 8) | c2);
+      return 1;
+    }
+    case 12:
+      bw::Result_SetReal(result, bytes[0]);
+      return 1;
+    case 13:
+      bw::Result_SetReal(result, word16());
+      return 1;
+    case 14: {
+      float channels[4];
+      for (size_t i = 0; i < 4; ++i) {
+        uint16_t half;
+        std::memcpy(&half, bytes + 2 * i, 2);
+        channels[i] = surfpix::HalfToFloat(half);
+      }
+      surfpix::SetFourReals(result, channels);
+      return 1;
+    }
+    case 15: {
+      float channels[4];
+      std::memcpy(channels, bytes, 16);
+      surfpix::SetFourReals(result, channels);
+      return 1;
+    }
+    default:
+      return -1;
+  }
+}

@@ -1,0 +1,54 @@
+#include "runner/draw/texture_argument.h"
+
+#include <cstring>
+
+#include "runner/graphics/texture_table.h"
+#include "runner/value/arg_readers.h"
+
+namespace bw {
+
+TexturePageEntry PageEntry_Read(const TexturePageEntry* entry) {
+  TexturePageEntry e;
+  std::memcpy(&e, entry, sizeof e);
+  return e;
+}
+
+namespace texture_argument_detail {
+const TexturePageEntry* EntryOf(const RValue& arg, int64_t value) {
+  if (value < TextureTable_Count() || arg.Kind() != KIND_PTR) return nullptr;
+  return reinterpret_cast<const TexturePageEntry*>(static_cast<intptr_t>(value));
+}
+}  // namespace texture_argument_detail
+
+const TexturePageEntry* TextureArgument_PageEntry(const RValue* args, int index) {
+  return texture_argument_detail::EntryOf(args[index], Arg_GetNumberOrPointer(args, index));
+}
+
+ResolvedTexture TextureArgument_Resolve(const RValue* args, int index) {
+  const int64_t value = Arg_GetNumberOrPointer(args, index);
+  ResolvedTexture r;
+  if (value >= -1 && value < TextureTable_Count()) {
+    if (value >= 0 && GR_Texture_EnsureLoaded(static_cast<int32_t>(value), false, false, false, true))
+      r.texture = static_cast<int32_t>(value);
+    return r;
+  }
+  r.entry = texture_argument_detail::EntryOf(args[index], value);
+  if (r.entry == nullptr) return r;
+  r.pageEntry = true;
+  const int32_t page = PageEntry_Read(r.entry).textureIndex;
+  if (GR_Texture_EnsureLoaded(page, false, false, false, true)) r.texture = page;
+  return r;
+}
+
+void PageEntry_UVs(const TexturePageEntry& e, const TextureEntry& page, double uvs[8]) {
+  uvs[0] = static_cast<float>(e.x) * page.texelWidth;
+  uvs[1] = static_cast<float>(e.y) * page.texelHeight;
+  uvs[2] = static_cast<float>(e.x + e.width) * page.texelWidth;
+  uvs[3] = static_cast<float>(e.y + e.height) * page.texelHeight;
+  uvs[4] = e.xOffset;
+  uvs[5] = e.yOffset;
+  uvs[6] = static_cast<double>(e.targetWidth) / static_cast<double>(e.boundingWidth);
+  uvs[7] = static_cast<double>(e.targetHeight) / static_cast<double>(e.boundingHeight);
+}
+
+}  // namespace bw
