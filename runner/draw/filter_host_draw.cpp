@@ -18,6 +18,7 @@
 #include "runner/draw/effects.h"
 #include "runner/draw/filter_host.h"
 #include "runner/draw/shader_builtins.h"
+#include "runner/draw/surface_drawing.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
@@ -25,7 +26,6 @@
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/graphics/textured_quads.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/draw/colour.h"
 #include "runner/main/event_dispatch.h"
@@ -66,8 +66,8 @@ void SetIdentityMatrices() {
 
 // The surface as one quad over the whole clip space.
 void DrawFullTarget(int32_t surface, int32_t width, int32_t height) {
-  GR_Texture_Draw(Surface_GetTexture(surface), 0, 0, -1, kClipSign, 2.0f / static_cast<float>(width),
-                  kClipSign * (-2.0f / static_cast<float>(height)), 0, 0xFFFFFF, 1);
+  Surface_Draw(surface, -1, kClipSign, 2.0f / static_cast<float>(width),
+               kClipSign * (-2.0f / static_cast<float>(height)), 0, 0xFFFFFF, 1);
   Graphics::FlushBatch();
 }
 
@@ -273,7 +273,10 @@ void FilterHost::LayerEnd(int32_t) {
       fdd::SetIdentityMatrices();
       Shader_SetPending(nullptr);
       Shader_Commit();
-      // Blending is still off: the filtered pixels replace the target's.
+      // The pop gave the target its own scissor back; the copy keeps to the view port too, or
+      // it would wipe the target outside it with pixels the filter never drew. Blending is
+      // still off: the filtered pixels replace the target's.
+      fdd::ScissorToView();
       fdd::DrawFullTarget(wholeTargetCopy, width, height);
     }
     EffectsManager::ReleaseTempSurface(wholeTargetCopy);
