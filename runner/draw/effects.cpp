@@ -2,37 +2,20 @@
 
 #include <climits>
 #include <cstring>
-#include <map>
-#include <memory>
+#include <string>
+#include <vector>
 
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
+#include "runner/value/method.h"
 #include "runner/value/object_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/variable_names.h"
+#include "runner/sprite/sprite_table.h"
 
 namespace bw::effects_detail {
-struct Registry {
-  std::map<std::string, std::unique_ptr<EffectDescription>> descriptions;
-  std::map<std::string, bool> registered;  // types the effect data described
-  int32_t nextSerial = 0;
-};
-Registry& State() {
-  static Registry registry;
-  return registry;
-}
-bool HasPrefix(const char* text, const char* prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-const EffectParameterInfo* Find(const EffectDescription* d, const char* name) {
-  if (d == nullptr || name == nullptr) return nullptr;
-  for (const EffectParameterInfo& p : d->parameters) {
-    if (p.name == name) return &p;
-  }
-  return nullptr;
-}
 // One parameter value as the host holds it: reals for floats, int32 values otherwise.
 void InitElement(RValue* v, EffectParameterInfo::Type type, double x) {
   v->flags = 0;
@@ -60,6 +43,13 @@ void StoreValues(VxObjectBase* host, const char* name, EffectParameterInfo::Type
   VxObjectBase::SetValue(host, name, &v, 0);
   RValue_ReleaseIfRef(&v);
 }
+// Sampler values are sprite indices: -1 for a name no sprite has.
+std::vector<double> SpriteIndices(const std::vector<const char*>& names) {
+  std::vector<double> out;
+  out.reserve(names.size());
+  for (const char* n : names) out.push_back(n != nullptr ? Sprite_FindByName(n) : -1);
+  return out;
+}
 // The host's own slot of a name, made undefined when missing.
 RValue* HostSlot(VxObjectBase* host, const char* name) {
   RValue* slot = VxObjectBase::GetSlotByName(host, name);
@@ -75,9 +65,9 @@ EffectInstance::EffectInstance(VxObjectBase* hostArg, const EffectDescription* d
     : VxObjectBase(0, KIND_UNSET), host(hostArg), description(descriptionArg) {
   objectKind = OBJECT_KIND_EFFECT_INSTANCE;
   RegisterWithCollector();
-  auto& s = bw::effects_detail::State();
-  serial = s.nextSerial;
-  s.nextSerial = s.nextSerial == INT32_MAX ? 0 : s.nextSerial + 1;
+  int32_t& next = bw::EffectInstance_NextSerial();
+  serial = next;
+  next = next == INT32_MAX ? 0 : next + 1;
   if (host != nullptr) GC_WriteBarrier(this, host);
 }
 
@@ -105,23 +95,40 @@ void EffectInstance::PrepareRelease() {
 
 void EffectInstance::InitParameters() {
   if (host == nullptr || description == nullptr) return;
+  namespace d = bw::effects_detail;
   for (const EffectParameterInfo& p : description->parameters) {
-    if (!p.defaults.empty())
-      bw::effects_detail::StoreValues(host, p.name.c_str(), p.type, p.defaults);
+    if (p.type == EffectParameterInfo::kSampler && !p.defaultTexts.empty()) {
+      std::vector<const char*> names;
+      for (const std::string& t : p.defaultTexts) names.push_back(t.c_str());
+      d::StoreValues(host, p.name.c_str(), EffectParameterInfo::kInt, d::SpriteIndices(names));
+    } else if (!p.defaults.empty()) {
+      d::StoreValues(host, p.name.c_str(), p.type, p.defaults);
+    }
   }
 }
 
-RValue* EffectInstance::GetParameter(const char* name) {
-  if (host == nullptr || bw::effects_detail::Find(description, name) == nullptr) return nullptr;
-  return bw::effects_detail::HostSlot(host, name);
+RValue* Struct_GetMemberSlot(VxObjectBase* object, const char* name, bool* found) {
+  const bool has = object != nullptr && name != nullptr && VxObjectBase::HasVariable(object, name);
+  if (found != nullptr) *found = has;
+  return has ? VxObjectBase::FindSlotByName(object, name) : nullptr;
 }
 
-RValue* EffectInstance::FindParameter(const char* name) {
-  if (host == nullptr || !VxObjectBase::HasVariable(host, name)) return nullptr;
-  return VxObjectBase::FindSlotByName(host, name);
+RValue* FX_GetParameter(EffectInstance* instance, const char* name) {
+  if (instance == nullptr || instance->host == nullptr || instance->description == nullptr ||
+      instance->description->FindParameter(name) == nullptr)
+    return nullptr;
+  return bw::effects_detail::HostSlot(instance->host, name);
 }
 
-void EffectInstance::GetParameterNames(RValue* result) {
+RValue* FX_GetSingleLayer(EffectInstance* instance) {
+  return instance != nullptr ? Struct_GetMemberSlot(instance->host, "bwAffectsSingleLayerOnly", nullptr)
+                             : nullptr;
+}
+
+void FX_GetParameterNames(EffectInstance* instance, RValue* result) {
+  if (instance == nullptr) return;
+  VxObjectBase* host = instance->host;
+  const EffectDescription* description = instance->description;
   if (host == nullptr || description == nullptr || description->parameters.empty()) return;
   ScriptArray* array = ScriptArray_Create();
   const auto n = static_cast<int32_t>(description->parameters.size());
@@ -136,7 +143,10 @@ void EffectInstance::GetParameterNames(RValue* result) {
   result->kind = KIND_ARRAY;
 }
 
-VxObjectBase* EffectInstance::GetParameters() {
+VxObjectBase* FX_GetParameters(EffectInstance* instance) {
+  if (instance == nullptr) return nullptr;
+  VxObjectBase* host = instance->host;
+  const EffectDescription* description = instance->description;
   if (host == nullptr || description == nullptr || description->parameters.empty()) return nullptr;
   RValue holder;
   RValue_InitNewObject(&holder);
@@ -148,6 +158,11 @@ VxObjectBase* EffectInstance::GetParameters() {
   proto->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;
   proto->flags |= VXOBJ_EXTENSIBLE;
   proto->className = "[[EffectParameterObject]]";
+  RValue toString;
+  toString.flags = 0;
+  RValue_InitNewMethod(&toString);
+  static_cast<CScriptRef*>(toString.obj)->builtin = &Struct_ToString;
+  VxObjectBase::SetValue(proto, "toString", &toString, 0);
   proto->prototype = values->prototype;
   GC_WriteBarrier(proto, proto->prototype);
   values->prototype = proto;
@@ -159,14 +174,20 @@ VxObjectBase* EffectInstance::GetParameters() {
   return values;
 }
 
-bool EffectInstance::SetParameter(const char* name, const RValue* value) {
-  if (host == nullptr || value == nullptr || bw::effects_detail::Find(description, name) == nullptr)
+bool FX_SetParameter(EffectInstance* instance, const char* name, const RValue* value) {
+  if (instance == nullptr) return false;
+  VxObjectBase* host = instance->host;
+  const EffectDescription* description = instance->description;
+  if (host == nullptr || value == nullptr || description == nullptr || description->FindParameter(name) == nullptr)
     return false;
   VxObjectBase::SetValue(host, name, value, 0);
   return true;
 }
 
-bool EffectInstance::SetParameters(VxObjectBase* values) {
+bool FX_SetParameters(EffectInstance* instance, VxObjectBase* values) {
+  if (instance == nullptr) return false;
+  VxObjectBase* host = instance->host;
+  const EffectDescription* description = instance->description;
   if (host == nullptr || values == nullptr || description == nullptr ||
       description->parameters.empty())
     return false;
@@ -178,11 +199,18 @@ bool EffectInstance::SetParameters(VxObjectBase* values) {
   return true;
 }
 
-void EffectInstance::SetParameterRaw(const char* name, int32_t type, int32_t count,
-                                     const void* data) {
+void EffectInstance::SetParameterFromData(const char* name, int32_t type, int32_t count,
+                                          const void* data) {
+  namespace d = bw::effects_detail;
   if (host == nullptr || name == nullptr || data == nullptr || count < 1) return;
   std::vector<double> values(static_cast<size_t>(count));
   const auto* bytes = static_cast<const uint8_t*>(data);
+  if (type == EffectParameterInfo::kSampler) {
+    std::vector<const char*> names(static_cast<size_t>(count));
+    std::memcpy(names.data(), data, names.size() * sizeof(const char*));
+    d::StoreValues(host, name, EffectParameterInfo::kInt, d::SpriteIndices(names));
+    return;
+  }
   for (int32_t i = 0; i < count; ++i) {
     if (type == EffectParameterInfo::kFloat) {
       float f;
@@ -196,55 +224,19 @@ void EffectInstance::SetParameterRaw(const char* name, int32_t type, int32_t cou
       values[static_cast<size_t>(i)] = n;
     }
   }
-  bw::effects_detail::StoreValues(host, name, static_cast<EffectParameterInfo::Type>(type),
-                                  values);
+  d::StoreValues(host, name, static_cast<EffectParameterInfo::Type>(type), values);
 }
-
-const EffectDescription* EffectsManager::GetDescription(const char* typeName) {
-  namespace d = bw::effects_detail;
-  auto& s = d::State();
-  auto it = s.descriptions.find(typeName);
-  if (it != s.descriptions.end()) return it->second.get();
-  auto description = std::make_unique<EffectDescription>();
-  description->name = typeName;
-  description->kind =
-      d::HasPrefix(typeName, "effect_") || d::HasPrefix(typeName, "_effect_") ? 2 : 1;
-  const EffectDescription* made = description.get();
-  s.descriptions.emplace(typeName, std::move(description));
-  return made;
-}
-
-void EffectsManager::AddDescription(const char* typeName, EffectDescription description) {
-  auto& s = bw::effects_detail::State();
-  // Instances keep pointing at their description: a type described again is updated in place.
-  auto& slot = s.descriptions[typeName];
-  if (slot) {
-    *slot = std::move(description);
-  } else {
-    slot = std::make_unique<EffectDescription>(std::move(description));
-  }
-  s.registered[typeName] = true;
-}
-
-EffectInstance* EffectsManager::CreateInstance(const char* typeName, int32_t) {
-  if (typeName == nullptr) return nullptr;
-  const EffectDescription* description = GetDescription(typeName);
-  if (!bw::effects_detail::State().registered.count(typeName)) return nullptr;
-  if (description->kind != 1 && description->kind != 2) return nullptr;
-  RValue holder;
-  RValue_InitNewObject(&holder);
-  auto* instance = new EffectInstance(holder.obj, description);
-  instance->InitParameters();
-  RValue zero;
-  zero.flags = 0;
-  bw::InitInt32(&zero, 0);
-  VxObjectBase::SetValue(instance->host, "bwAffectsSingleLayerOnly", &zero, 0);
-  return instance;
-}
-
-void EffectsManager::Clear() { bw::effects_detail::State().registered.clear(); }
 
 bool FX_IsEffectInstance(const RValue* value) {
   return value != nullptr && value->Kind() == KIND_OBJECT && value->obj != nullptr &&
          value->obj->objectKind == OBJECT_KIND_EFFECT_INSTANCE;
+}
+
+VxObjectBase* FX_GetFilterHost(const RValue* value) {
+  return FX_IsEffectInstance(value) ? static_cast<EffectInstance*>(value->obj)->host : nullptr;
+}
+
+int32_t& bw::EffectInstance_NextSerial() {
+  static int32_t next = 0;
+  return next;
 }

@@ -1,30 +1,18 @@
 #pragma once
-// Effect descriptions, effect instances and the effects manager as
-// far as the effect built-ins reach them. An effect instance (object kind 22) fronts a host object
-// whose members are the effect's parameter values; the description lists which parameters exist.
-// Left to the drawing subsystem: the FEDS reader and info-text parsing, filter hosts with their
-// shaders, script effects built by their constructor, rendering, stepping and temporary surfaces.
+// Layer effects: the effect instances scripts and room layers hold (object kind 22), each fronting
+// a host object whose members are the effect's parameter values (a filter host, or the struct an
+// effect's constructor script built), and the effects manager that keeps the descriptions, makes
+// instances, attaches them to room layers, steps them every frame and lends temporary surfaces
+// to the filters that draw through them.
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
+#include "runner/draw/effect_description.h"
 #include "runner/value/vx_object.h"
 
-struct EffectParameterInfo {
-  enum Type : int32_t { kFloat = 1, kInt = 2, kBool = 3, kSampler = 4 };
-  std::string name;
-  Type type = kFloat;
-  int32_t elements = 1;
-  int32_t arraySize = 0;
-  std::vector<double> defaults;  // empty: the parameter gets no member until it is set
-};
-
-struct EffectDescription {
-  std::string name;
-  int32_t kind = 0;  // 1 filter, 2 effect
-  std::vector<EffectParameterInfo> parameters;
-};
+struct CRoom;
+struct RoomLayer;
+class CInstance;
 
 class EffectInstance : public VxObjectBase {
  public:
@@ -38,22 +26,9 @@ class EffectInstance : public VxObjectBase {
 
   // Members of the host fill the parameters that have defaults.
   void InitParameters();
-  // The host's value of a listed parameter (made undefined when missing); null for a name the
-  // description does not list.
-  RValue* GetParameter(const char* name);
-  // The host's member of that name when it has one (listed or not), else null.
-  RValue* FindParameter(const char* name);
-  // A new array of the parameter names into result; result unchanged without parameters.
-  void GetParameterNames(RValue* result);
-  // A new struct ("EffectParameterObject") holding every listed parameter; null without any.
-  VxObjectBase* GetParameters();
-  // The host's member of a listed parameter becomes a copy of the value; false otherwise.
-  bool SetParameter(const char* name, const RValue* value);
-  // Every listed parameter the struct has is copied onto the host; false without parameters.
-  bool SetParameters(VxObjectBase* values);
-  // The host's member becomes the values read from raw data (type codes as EffectParameterInfo;
-  // count 2 or more gives an array).
-  void SetParameterRaw(const char* name, int32_t type, int32_t count, const void* data);
+  // The host's member becomes the values read from raw data: 4-byte floats or ints, bool bytes,
+  // or (samplers) text pointers naming sprites. Count 2 or more gives an array.
+  void SetParameterFromData(const char* name, int32_t type, int32_t count, const void* data);
 
   VxObjectBase* host = nullptr;
   const EffectDescription* description = nullptr;
@@ -63,15 +38,74 @@ class EffectInstance : public VxObjectBase {
 
 class EffectsManager {
  public:
-  // The description of a type name: registered, else a default (no parameters) made and kept.
+  // The description of a type name: registered, else parsed from a global "<type>_info" string,
+  // else a default made from the name; the latter two are kept. Never null.
   static const EffectDescription* GetDescription(const char* typeName);
+  // Registers a description under a type name. A type described again keeps its record, which
+  // takes the new contents, so instances made from it never point at a freed description.
   static void AddDescription(const char* typeName, EffectDescription description);
-  // An instance of the type, or null. Until filter shaders and script effects exist, only types
-  // whose description was registered (by the effect data) can be made.
-  static EffectInstance* CreateInstance(const char* typeName, int32_t flags);
-  // Forgets which types the effect data described (descriptions stay: instances point at them).
+  // An instance of the type with its host, or null when the type names no shader (filters) or
+  // no constructor script (effects).
+  static EffectInstance* CreateInstance(const char* typeName);
+  // Once per game: the shared constructor instance, then the effects of every room's layers.
+  static void Init();
+  // Game end: effects off every room's layers, pooled surfaces freed.
   static void Clear();
+  // Attaches a layer's effect from its room data record, or from its "effect_"/"filter_" name.
+  static void SetupLayerEffect(CRoom* room, RoomLayer* layer);
+  // Once per frame in the update: enable flags, each effect's "step", idle surfaces expire.
+  static void Step(CRoom* room);
+  // A pooled surface of that size, marked in use (made when none is free); -1 when none can be
+  // made.
+  static int32_t AcquireTempSurface(int32_t width, int32_t height);
+  static void ReleaseTempSurface(int32_t surfaceId);
+  static int32_t FrameCounter();
 };
+
+// The routines behind the parameter built-ins. Without a host or a description they answer
+// null or false and change nothing.
+// The host's value of a listed parameter (made undefined when missing); null for a name the
+// description does not list.
+RValue* FX_GetParameter(EffectInstance* instance, const char* name);
+// A new array of the parameter names into result; result unchanged without parameters.
+void FX_GetParameterNames(EffectInstance* instance, RValue* result);
+// A new struct ("EffectParameterObject") holding every listed parameter; null without any.
+VxObjectBase* FX_GetParameters(EffectInstance* instance);
+// The host's "bwAffectsSingleLayerOnly" member, null when it has none.
+RValue* FX_GetSingleLayer(EffectInstance* instance);
+// The host's member of a listed parameter becomes a copy of the value; false otherwise.
+bool FX_SetParameter(EffectInstance* instance, const char* name, const RValue* value);
+// Every listed parameter the struct has is copied onto the host; false without parameters.
+bool FX_SetParameters(EffectInstance* instance, VxObjectBase* values);
+// The object's own value slot of a member it has (found says whether), else null.
+RValue* Struct_GetMemberSlot(VxObjectBase* object, const char* name, bool* found);
 
 // True for a struct value (kind 6) whose object is an effect instance.
 bool FX_IsEffectInstance(const RValue* value);
+// The host of a value that holds an effect instance, else null.
+VxObjectBase* FX_GetFilterHost(const RValue* value);
+// Calls the host's member of that name when it holds a method (self = the host); the result is
+// dropped. Nothing for a null host or a missing or non-method member.
+void FX_CallHostMethod(VxObjectBase* host, const char* name, int argc, RValue* args);
+// The named host method of every effect on the room's effect layers (the current room when
+// null), in list order; only visible layers when asked.
+void FX_BroadcastRoomEvent(const char* name, CRoom* room, bool visibleOnly);
+
+namespace bw {
+// Room drawing around a layer: the layer's effect host is told that the layer begins (before
+// its elements are drawn) or ends (after them, once the layer's own shader is reset), as calls
+// of the draw event being run (event type 8 and that number). Nothing unless the layer holds an
+// effect instance and its effect is enabled.
+void Effects_DrawLayerBegin(RoomLayer* layer, int32_t drawEventNumber);
+void Effects_DrawLayerEnd(RoomLayer* layer, int32_t drawEventNumber);
+
+// Test support: every description forgotten, pool and frame counter reset. Instances still
+// alive must not be used afterwards.
+void Effects_ResetForTests();
+// The serial number the next instance gets.
+int32_t& EffectInstance_NextSerial();
+// Every pooled temporary surface freed and the pool emptied.
+void EffectTempSurfaces_FreeAll();
+// The frame counter back to 0.
+void EffectFrames_Reset();
+}  // namespace bw

@@ -55,7 +55,7 @@ void F_fx_create(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     Runtime_ReportError("fx_create() - wrong number of arguments");
     return;
   }
-  EffectInstance* effect = EffectsManager::CreateInstance(Arg_GetString(args, 0), 0);
+  EffectInstance* effect = EffectsManager::CreateInstance(Arg_GetString(args, 0));
   if (effect == nullptr) return;
   RValue_ReleaseIfRef(&result);
   result.obj = effect;
@@ -79,7 +79,7 @@ void F_fx_get_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue
       fxbd::EffectArg(args, argc == 2, "fx_get_parameter() - wrong number of arguments",
                      "fx_get_parameter() - first parameter should be an FX object");
   if (e == nullptr) return;
-  if (const RValue* value = e->GetParameter(Arg_GetString(args, 1))) RValue_CopyShared(&result, value);
+  if (const RValue* value = FX_GetParameter(e, Arg_GetString(args, 1))) RValue_CopyShared(&result, value);
 }
 
 void F_fx_get_parameter_names(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -87,7 +87,7 @@ void F_fx_get_parameter_names(RValue& result, CInstance*, CInstance*, int argc, 
   EffectInstance* e =
       fxbd::EffectArg(args, argc == 1, "fx_get_parameter_names() - wrong number of arguments",
                      "fx_get_parameter_names() - parameter should be an FX object");
-  if (e != nullptr) e->GetParameterNames(&result);
+  FX_GetParameterNames(e, &result);
 }
 
 void F_fx_get_parameters(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -96,7 +96,7 @@ void F_fx_get_parameters(RValue& result, CInstance*, CInstance*, int argc, RValu
       fxbd::EffectArg(args, argc == 1, "fx_get_parameters() - wrong number of arguments",
                      "fx_get_parameters() - parameter should be an FX object");
   if (e == nullptr) return;
-  if (VxObjectBase* values = e->GetParameters()) {
+  if (VxObjectBase* values = FX_GetParameters(e)) {
     RValue_ReleaseIfRef(&result);
     result.obj = values;
     result.flags = 0;
@@ -110,7 +110,7 @@ void F_fx_get_single_layer(RValue& result, CInstance*, CInstance*, int argc, RVa
       fxbd::EffectArg(args, argc == 1, "fx_get_single_layer() - wrong number of arguments",
                      "fx_get_single_layer() - parameter should be an FX object");
   if (e == nullptr) return;
-  const RValue* flag = e->FindParameter(fxbd::kSingleLayer);
+  const RValue* flag = FX_GetSingleLayer(e);
   fxbd::SetReal(result, flag != nullptr && Arg_GetBool(flag, 0) ? 1.0 : 0.0);
 }
 
@@ -122,7 +122,7 @@ void F_fx_set_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue
   if (e == nullptr) return;
   const char* name = Arg_GetString(args, 1);
   if (argc == 3) {
-    e->SetParameter(name, &args[2]);
+    FX_SetParameter(e, name, &args[2]);
     return;
   }
   // Several values make one array parameter.
@@ -132,7 +132,7 @@ void F_fx_set_parameter(RValue& result, CInstance*, CInstance*, int argc, RValue
   values.kind = KIND_ARRAY;
   ScriptArrayResize(values.arr, argc - 2);
   for (int i = 2; i < argc; ++i) RValue_CopyInit(&values.arr->elements[i - 2], &args[i]);
-  e->SetParameter(name, &values);
+  FX_SetParameter(e, name, &values);
   RValue_ReleaseIfRef(&values);
 }
 
@@ -146,7 +146,7 @@ void F_fx_set_parameters(RValue& result, CInstance*, CInstance*, int argc, RValu
     Runtime_ReportError("fx_set_parameters() - second parameter should be a parameter struct");
     return;
   }
-  e->SetParameters(args[1].obj);
+  FX_SetParameters(e, args[1].obj);
 }
 
 void F_fx_set_single_layer(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -156,7 +156,7 @@ void F_fx_set_single_layer(RValue& result, CInstance*, CInstance*, int argc, RVa
                      "fx_set_single_layer() - first parameter should be an FX object");
   if (e == nullptr) return;
   const uint8_t flag = Arg_GetBool(args, 1) ? 1 : 0;
-  e->SetParameterRaw(fxbd::kSingleLayer, EffectParameterInfo::kBool, 1, &flag);
+  e->SetParameterFromData(fxbd::kSingleLayer, EffectParameterInfo::kBool, 1, &flag);
 }
 
 void F_layer_set_fx(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {

@@ -5,6 +5,9 @@
 
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/draw/effects.h"
+#include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_table.h"
+#include "runner/graphics/shaders.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
@@ -46,7 +49,8 @@ std::vector<double> Reals(const RValue& v) {
 EffectDescription Tint() {
   EffectDescription d;
   d.name = "_filter_tint";
-  d.kind = 1;
+  d.kind = EffectDescription::kFilter;
+  d.targetName = "_filter_tint_shader";
   EffectParameterInfo colour;
   colour.name = "g_TintCol";
   colour.elements = 3;
@@ -65,15 +69,20 @@ class FxBuiltins : public code_test::CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    EffectsManager::Clear();
+    Effects_ResetForTests();
     EffectsManager::AddDescription("_filter_tint", Tint());
+    // A shader that is never compiled: the filter host is made, its uniforms have no handles.
+    auto shader = std::make_unique<ShaderAsset>();
+    shader->name = "_filter_tint_shader";
+    Shader_Assets().push_back(std::move(shader));
     savedRoom_ = g_currentRoom;
     g_currentRoom = &room_;
   }
   void TearDown() override {
     RoomLayers_DestroyAll(&room_);
     g_currentRoom = savedRoom_;
-    EffectsManager::Clear();
+    Effects_ResetForTests();
+    ShaderSelection_Reset();
     CodeTest::TearDown();
   }
   static EffectInstance* NewTint() {
@@ -117,6 +126,8 @@ TEST_F(FxBuiltins, ParametersAreSetOneByOneFromSeveralValuesOrFromAStruct) {
   auto all = Invoke(F_fx_get_parameters, {Obj(fx)}).value;
   ASSERT_EQ(all.Kind(), KIND_OBJECT);
   EXPECT_STREQ(all.obj->className, "EffectParameterObject");
+  EXPECT_STREQ(all.obj->prototype->className, "[[EffectParameterObject]]");
+  EXPECT_TRUE(IsMethodValue(VxObjectBase::FindSlotByName(all.obj->prototype, "toString")));
   EXPECT_EQ(VxObjectBase::FindSlotByName(all.obj, "g_Strength")->real, 0.25);
   EXPECT_EQ(VxObjectBase::FindSlotByName(all.obj, "g_Mode")->Kind(), KIND_UNDEFINED);
 

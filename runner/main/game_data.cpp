@@ -24,7 +24,7 @@
 #include "runner/audio/sound_chunks.h"
 #include "runner/debug/bytecode_index.h"
 #include "runner/debug/vm_game_strings.h"
-#include "runner/draw/effects_chunk_standin.h"
+#include "runner/draw/effects_chunk.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/font_sdf.h"
 #include "runner/draw/particle_chunks_standin.h"
@@ -355,7 +355,7 @@ bool DispatchChunk(const ChunkView& c) {
     g.features = static_cast<const char**>(std::calloc(n ? n : 1, sizeof(char*)));
     for (uint32_t i = 0; i < n; ++i) g.features[i] = c.String(c.ListEntry(i));
     g.featureCount = n;
-  } else if (is("FEDS")) Effects_LoadChunk(body, len, image);
+  } else if (is("FEDS")) Effects_LoadChunk(c);
   else if (is("PSEM")) ParticleEmitters_LoadChunk(body, len, image);
   else if (is("PSYS")) ParticleSystems_LoadChunk(body, len, image);
   else if (is("NINE")) bw::ErrorConsole_Write("Nine-slice resource type not handled yet\n");

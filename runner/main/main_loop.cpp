@@ -68,7 +68,10 @@ FrameHooks& Frame_Hooks() {
     h.update[kPhaseTimeSources] = &EventPhase_TimeSources;
     h.update[kPhaseAlarms] = &EventPhase_Alarms;
     h.update[kPhaseJoystick] = &EventPhase_Joystick;
-    h.update[kPhaseStep] = [] { EventPhase_Step(0); };
+    h.update[kPhaseStep] = [] {
+      EffectsManager::Step(nullptr);
+      EventPhase_Step(0);
+    };
     h.update[kPhaseOther] = &EventPhase_Other;
     h.update[kPhaseAsync] = &EventPhase_Async;
     // Physics rooms report contacts from their world instead.
@@ -289,6 +292,8 @@ bool Room_ProcessPendingChange() {
 
 bool Game_Init() {
   const bw::FrameHooks& h = bw::Frame_Hooks();
+  EffectsManager::Init();
+  bw::MainConsole_Printf("Done g_EffectsManager.Init()\n");
   EventLists_Build();
   bw::main_loop_detail::Call(h.gameInit);
   if (bw::g_pendingRoomChange == bw::kRoomChangeEndAfterError || bw::g_pendingRoomChange == bw::kRoomChangeEndGame) {

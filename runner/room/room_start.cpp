@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "runner/draw/effects.h"
 #include "runner/main/room_change.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/main/frame_hooks.h"
@@ -196,6 +197,7 @@ void Room_Start(int32_t index, bool firstRoom) {
   }
   if (!restored) RunRoomCreationCode(room);
   PerformEventAll(7, 4);
+  FX_BroadcastRoomEvent("room_start", room, false);
   SafePoint(room, false);
 }
 
@@ -210,6 +212,7 @@ void Room_End(bool gameEnding) {
     SafePoint(room, false);
     const int32_t saved = g_pendingRoomChange;
     g_pendingRoomChange = bw::kRoomChangeNone;
+    FX_BroadcastRoomEvent("room_end", room, false);
     PerformEventAll(7, 5);
     SafePoint(room, true);
     if (gameEnding) {

@@ -10,6 +10,7 @@
 #include "tools/datawin/background_chunk.h"
 #include "tools/datawin/code_chunk.h"
 #include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/effects_chunk.h"
 #include "tools/datawin/feature_chunk.h"
 #include "tools/datawin/font_chunk.h"
 #include "tools/datawin/header_chunk.h"
@@ -211,6 +212,19 @@ void Objects(Writer& w, json_object* arr, uint8_t version) {
   WriteObjectsChunk(w, out, version, empty);
 }
 
+// Effect descriptions: a name and its info, given as the JSON object itself or as its text.
+void Effects(Writer& w, json_object* arr) {
+  std::vector<EffectDescriptionRecord> out;
+  for (size_t i = 0; i < Length(arr); ++i) {
+    json_object* e = json_object_array_get_idx(arr, i);
+    json_object* info = Get(e, "info");
+    out.push_back({Str(e, "name"), info != nullptr && !json_object_is_type(info, json_type_string)
+                                       ? json_object_to_json_string_ext(info, JSON_C_TO_STRING_PLAIN)
+                                       : Str(e, "info")});
+  }
+  WriteEffectsChunk(w, out);
+}
+
 void Tags(Writer& w, json_object* t) {
   TagsChunk c;
   c.tags = Strings(Get(t, "tags"));
@@ -377,6 +391,7 @@ bool BuildFromManifest(const std::string& manifestPath, const std::string& outPa
     Objects(w, o, static_cast<uint8_t>(version));
   }
   if (json_object* o = Get(root, "tags")) Tags(w, o);
+  if (json_object* o = Get(root, "effects")) Effects(w, o);
   if (json_object* o = Get(root, "rooms")) Rooms(w, o);
   if (json_object* o = Get(root, "fonts")) {
     const int64_t version = Int(Get(root, "header"), "version", GameHeader{}.version);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/draw/effects.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/shaders.h"
@@ -72,6 +73,9 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
     "tags": {"tags": ["red"], "assets": [{"type": 3, "index": 1, "tags": ["red"]}]},
     "rooms": [{"name": "rA"}, {"name": "rB", "width": 100}],
     "features": ["alpha"],
+    "effects": [{"name": "_filter_tint", "info": {"name": "_filter_tint", "type": "filter",
+                 "parameters": [{"name": "g_Amount", "type": "float", "elements": 1, "default": 2}]}},
+                {"name": "effect_rain", "info": "{\"type\": \"effect\"}"}],
     "shaders": [null, {"name": "shA", "type": 3, "vertex": "v", "fragment": "f", "attributes": ["in_Position"]},
                 {"name": "shErr", "fragment": "0:1 error"}]
   })";
@@ -103,6 +107,10 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   EXPECT_TRUE(TagManager::HasTags(1, 3, red, 1, true));
   ASSERT_EQ(g_GameData.featureCount, 1u);
   EXPECT_STREQ(g_GameData.features[0], "alpha");
+  const EffectDescription* tint = EffectsManager::GetDescription("_filter_tint");
+  ASSERT_EQ(tint->parameters.size(), 1u);
+  EXPECT_EQ(tint->parameters[0].defaults, std::vector<double>{2});
+  EXPECT_EQ(EffectsManager::GetDescription("effect_rain")->kind, EffectDescription::kEffect);
   EXPECT_FALSE(Shader_Exists(0));
   EXPECT_EQ(Shader_FindByName("shA"), 1);
   ASSERT_NE(Shader_Get(1), nullptr);

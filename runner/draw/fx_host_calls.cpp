@@ -1,0 +1,60 @@
+// Calling the named methods of effect hosts: the layer calls of room drawing, the per-frame step
+// and the room start and end broadcasts. Filter hosts and script effects answer the same calls.
+
+#include "runner/draw/effects.h"
+#include "runner/main/event_dispatch.h"
+#include "runner/room/layers.h"
+#include "runner/room/room.h"
+#include "runner/value/method.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_calls.h"
+
+void FX_CallHostMethod(VxObjectBase* host, const char* name, int argc, RValue* args) {
+  const RValue* slot = Struct_GetMemberSlot(host, name, nullptr);
+  if (slot == nullptr || !bw::IsMethodValue(slot)) return;
+  // The call may replace the member; the method it runs stays alive through this copy.
+  RValue method;
+  RValue_CopyInit(&method, slot);
+  RValue result;
+  result.flags = 0;
+  bw::InitUndefined(&result);
+  Method_Invoke(host, &result, &method, argc, args);
+  RValue_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&method);
+}
+
+void FX_BroadcastRoomEvent(const char* name, CRoom* room, bool visibleOnly) {
+  if (room == nullptr) room = bw::g_currentRoom;
+  if (room == nullptr) return;
+  const std::vector<int32_t> ids = room->effectLayers;
+  for (int32_t id : ids) {
+    RoomLayer* layer = RoomLayers_FindLayerById(room, id);
+    if (layer == nullptr || (visibleOnly && !layer->visible)) continue;
+    if (VxObjectBase* host = FX_GetFilterHost(&layer->effect)) FX_CallHostMethod(host, name, 0, nullptr);
+  }
+}
+
+namespace bw::fx_host_calls_detail {
+void CallLayerMethod(RoomLayer* layer, int32_t drawEventNumber, const char* name) {
+  if (layer == nullptr || !layer->effectEnabled) return;
+  VxObjectBase* host = FX_GetFilterHost(&layer->effect);
+  if (host == nullptr) return;
+  EventContextScope scope;
+  EventContext context = EventContext_Get();
+  context.type = 8;
+  context.number = drawEventNumber;
+  EventContext_Set(context);
+  RValue id;
+  id.flags = 0;
+  InitInt32(&id, layer->id);
+  FX_CallHostMethod(host, name, 1, &id);
+}
+}  // namespace bw::fx_host_calls_detail
+
+void bw::Effects_DrawLayerBegin(RoomLayer* layer, int32_t drawEventNumber) {
+  fx_host_calls_detail::CallLayerMethod(layer, drawEventNumber, "layer_begin");
+}
+
+void bw::Effects_DrawLayerEnd(RoomLayer* layer, int32_t drawEventNumber) {
+  fx_host_calls_detail::CallLayerMethod(layer, drawEventNumber, "layer_end");
+}
