@@ -1,5 +1,7 @@
 #include "runner/draw/string_list.h"
 
+#include <cstddef>
+
 #include "runner/builtins/utf8_text.h"
 
 void TStringList::Clear() {

@@ -169,6 +169,8 @@ void SetupSwapChain(int32_t width, int32_t height, uint32_t flags) {
       ds.displayHeight = displays[0].y + displays[0].h;
     }
     d::g_swapChain = true;
+    // The back buffer's size is known from here on, whoever opened the window.
+    bw::Display_RefreshSizes();
   }
   // The back buffer with no depth, covered by the viewport and cleared to opaque black.
   bw::GlDevice_BindFramebuffer(0);
