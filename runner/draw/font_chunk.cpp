@@ -40,8 +40,14 @@ void ReadGlyphs(const ChunkView& c, CFontBw& font, uint64_t list, uint32_t count
       const uint64_t p = uint64_t{at} + kGlyphHead + uint64_t(k) * 4;
       font.kerning.push_back({c.U16(p), static_cast<int16_t>(c.U16(p + 2))});
     }
+    // Look-ups search both lists by character; a file that stores them out of order must not
+    // lose glyphs or pairs to the search.
+    std::stable_sort(font.kerning.begin() + g.kerningFirst, font.kerning.end(),
+                     [](const FontKerningPair& a, const FontKerningPair& b) { return a.preceding < b.preceding; });
     font.glyphs.push_back(g);
   }
+  std::stable_sort(font.glyphs.begin(), font.glyphs.end(),
+                   [](const FontGlyph& a, const FontGlyph& b) { return a.character < b.character; });
 }
 
 // What both layouts share: offsets 0-36 of the record.

@@ -174,6 +174,30 @@ TEST_F(FontChunk, RoundTripOfTheShortLayout) {
   EXPECT_EQ(f->FindKerning('A', f->GetGlyph('V'))->amount, -2);
 }
 
+// A file whose glyph list and kerning pairs are not in character order loses neither to the
+// look-ups, which search by character.
+TEST_F(FontChunk, GlyphsAndPairsStoredOutOfOrderAreAllFound) {
+  Build(TwoFonts(), 17);
+  const uint32_t record = RecordAt(0);
+  const uint32_t list = record + 60;
+  ASSERT_EQ(U32(record + 56), 3u);
+  const uint32_t firstGlyph = U32(list), lastGlyph = U32(list + 8);
+  PutU32(list, lastGlyph);  // 0x25AF, 'V', 'A'
+  PutU32(list + 8, firstGlyph);
+  // 'V' stores its pairs 'A', 'T' after the 18-byte head: swap them to 'T', 'A'.
+  const uint32_t v = U32(list + 4);
+  const uint32_t pairA = U32(v + 18), pairT = U32(v + 22);
+  PutU32(v + 18, pairT);
+  PutU32(v + 22, pairA);
+  ASSERT_EQ(Load(), "");
+  const CFontBw* f = Font_Get(0);
+  ASSERT_NE(f, nullptr);
+  for (uint32_t c : {uint32_t{'A'}, uint32_t{'V'}, uint32_t{0x25AF}})
+    EXPECT_EQ(f->GetGlyph(c)->character, c);
+  EXPECT_EQ(f->FindKerning('A', f->GetGlyph('V'))->amount, -2);
+  EXPECT_EQ(f->FindKerning('T', f->GetGlyph('V'))->amount, 1);
+}
+
 TEST_F(FontChunk, DamagedRecordsAreRefusedAndLeaveTheTableEmpty) {
   struct Case {
     const char* what;
