@@ -7,7 +7,7 @@
 
 class CFontBw;
 struct FontEffectSettings;
-struct VxObjectBase;
+class VxObjectBase;
 
 // After the game data file's chunks are read: the three shaders and their uniforms, by name.
 void Font_FindSDFShaders();

@@ -8,7 +8,7 @@
 
 struct ShaderAsset;
 struct RValue;
-struct CInstance;
+class CInstance;
 
 namespace bw {
 ShaderAsset* Shader_Pending();

@@ -27,7 +27,7 @@ void SetAmbientLight(uint32_t colour);
 void LightBuiltins_Register();
 
 struct RValue;
-struct CInstance;
+class CInstance;
 #define BW_LIGHT_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 BW_LIGHT_BUILTIN(DrawLightDefineDirection);

@@ -8,7 +8,7 @@
 #include "runner/graphics/matrix4.h"
 
 struct RValue;
-struct CInstance;
+class CInstance;
 
 // Sets the graphics layer's matrix of a kind (0-2) from a script matrix (matrix_set's work).
 void GR_SetMatrixFromArray(int32_t kind, const RValue& value);

@@ -48,7 +48,7 @@ namespace bw {
 uint32_t VertexFormat_Make(const int32_t* types, const int32_t* usages, int32_t count);
 }  // namespace bw
 
-struct CInstance;
+class CInstance;
 struct RValue;
 void F_VertexFormatBegin(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_VertexFormatAddPosition(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
