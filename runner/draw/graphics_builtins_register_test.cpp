@@ -77,6 +77,91 @@ TEST_F(GraphicsRegistration, SpriteAndTextureFamiliesInTheirOrder) {
   }
 }
 
+// Every name of the drawing family is registered once with its table count (the display group
+// registers display_set_windows_alternate_sync).
+TEST_F(GraphicsRegistration, EveryNameWithItsCount) {
+  const std::vector<std::pair<int, std::vector<const char*>>> byCount = {
+      {-1,
+       {"draw_clear_ext", "surface_create", "surface_set_target", "is_mouse_over_debug_overlay",
+        "is_keyboard_used_debug_overlay"}},
+      {0,
+       {"draw_get_color", "draw_get_colour", "draw_get_alpha", "draw_get_circle_precision",
+        "draw_primitive_end", "draw_get_font", "draw_get_halign", "draw_get_valign",
+        "draw_self", "surface_get_target", "surface_get_target_depth", "surface_reset_target",
+        "surface_get_depth_disable", "draw_get_enable_skeleton_blendmodes",
+        "draw_get_swf_aa_level", "draw_get_svg_aa_level"}},
+      {1,
+       {"draw_enable_drawevent", "screen_save", "draw_set_color", "draw_set_colour",
+        "draw_set_alpha", "color_get_red", "colour_get_red", "color_get_green",
+        "colour_get_green", "color_get_blue", "colour_get_blue", "color_get_hue",
+        "colour_get_hue", "color_get_saturation", "colour_get_saturation", "color_get_value",
+        "colour_get_value", "draw_clear", "draw_clear_depth", "draw_clear_stencil",
+        "draw_set_circle_precision", "draw_primitive_begin", "font_get_info", "sprite_get_info",
+        "font_get_texture", "font_get_sdf_enabled", "font_get_sdf_spread", "texture_get_width",
+        "texture_get_height", "texture_preload", "texture_global_scale", "texture_get_uvs",
+        "draw_set_font", "draw_set_halign", "draw_set_valign", "string_width", "string_height",
+        "shader_enable_corner_id", "surface_format_is_supported", "surface_get_format",
+        "surface_free", "surface_exists", "surface_get_width", "surface_get_height",
+        "surface_get_texture", "surface_get_texture_depth", "surface_get_target_ext",
+        "surface_depth_disable", "surface_has_depth", "draw_enable_skeleton_blendmodes",
+        "draw_enable_swf_aa", "draw_set_swf_aa_level", "draw_enable_svg_aa",
+        "draw_set_svg_aa_level"}},
+      {2,
+       {"draw_getpixel", "draw_getpixel_ext", "draw_clear_alpha", "draw_point",
+        "draw_primitive_begin_texture", "draw_vertex", "sprite_get_uvs", "font_get_uvs",
+        "font_cache_glyph", "sprite_get_texture", "font_enable_sdf", "font_sdf_spread",
+        "font_enable_effects", "texture_set_priority", "surface_set_target_ext", "surface_save"}},
+      {3,
+       {"make_color_rgb", "make_colour_rgb", "make_color_hsv", "make_colour_hsv", "merge_color",
+        "merge_colour", "draw_point_color", "draw_point_colour", "string_width_ext",
+        "string_height_ext", "draw_text", "surface_create_ext", "surface_resize",
+        "draw_surface", "draw_surface_tiled", "surface_getpixel", "surface_getpixel_ext"}},
+      {4,
+       {"draw_line", "draw_circle", "draw_path", "draw_vertex_color", "draw_vertex_colour",
+        "draw_vertex_texture", "draw_sprite", "draw_sprite_tiled", "surface_copy"}},
+      {5,
+       {"screen_save_part", "draw_line_width", "draw_rectangle", "draw_roundrect",
+        "draw_roundrect_ext", "draw_ellipse", "draw_arrow", "draw_button", "draw_text_ext",
+        "draw_surface_stretched"}},
+      {6,
+       {"draw_line_color", "draw_line_colour", "draw_circle_color", "draw_circle_colour",
+        "draw_vertex_texture_color", "draw_vertex_texture_colour", "draw_text_transformed",
+        "draw_sprite_stretched", "surface_save_part"}},
+      {7,
+       {"draw_triangle", "draw_line_width_color", "draw_line_width_colour",
+        "draw_roundrect_color", "draw_roundrect_colour", "draw_roundrect_color_ext",
+        "draw_roundrect_colour_ext", "draw_ellipse_color", "draw_ellipse_colour",
+        "draw_surface_stretched_ext", "draw_surface_part", "draw_surface_tiled_ext"}},
+      {8,
+       {"draw_text_ext_transformed", "draw_text_color", "draw_text_colour",
+        "draw_sprite_stretched_ext", "draw_sprite_part", "draw_sprite_tiled_ext",
+        "draw_surface_ext", "surface_copy_part"}},
+      {9,
+       {"draw_rectangle_color", "draw_rectangle_colour", "draw_sprite_ext"}},
+      {10,
+       {"draw_triangle_color", "draw_triangle_colour", "draw_text_ext_color",
+        "draw_text_ext_colour"}},
+      {11,
+       {"draw_healthbar", "draw_text_transformed_color", "draw_text_transformed_colour",
+        "draw_sprite_pos", "draw_surface_part_ext"}},
+      {12,
+       {"draw_sprite_part_ext"}},
+      {13,
+       {"draw_text_ext_transformed_color", "draw_text_ext_transformed_colour"}},
+      {15,
+       {"draw_surface_general"}},
+      {16,
+       {"draw_sprite_general"}},
+  };
+  for (const auto& [count, names] : byCount) {
+    for (const char* name : names) {
+      Entry e;
+      ASSERT_TRUE(Find(name, &e)) << name;
+      EXPECT_EQ(e.argc, count) << name;
+    }
+  }
+}
+
 // Every "colour" name has its "color" twin bound to the same routine with the same count, and
 // no "color" name stands alone.
 TEST_F(GraphicsRegistration, ColourNamesHaveTheirColorTwins) {
@@ -97,14 +182,14 @@ TEST_F(GraphicsRegistration, ColourNamesHaveTheirColorTwins) {
     EXPECT_EQ(twin.routine, e.routine) << e.name;
     EXPECT_EQ(twin.argc, e.argc) << e.name;
   }
-  if (colourNames == 0) GTEST_SKIP() << "no colour-named family is registered yet";
+  EXPECT_GT(colourNames, 0);
 }
 
 // draw_roundrect_ext is registered with 5 arguments but reads 7: the outline flag in the
 // seventh makes the shape hollow.
 TEST_F(GraphicsRegistration, SmallerCountsStillReadEveryArgument) {
   Entry e;
-  if (!Find("draw_roundrect_ext", &e)) GTEST_SKIP() << "the shape family is not registered yet";
+  ASSERT_TRUE(Find("draw_roundrect_ext", &e));
   EXPECT_EQ(e.argc, 5);
   ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(64, 64));
   ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(64));
