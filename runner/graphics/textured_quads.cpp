@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runner/draw/colour_corners.h"
 #include "runner/draw/draw_depth.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/view_area.h"
@@ -11,14 +12,6 @@
 namespace bw::textured_quads_detail {
 
 using Vertex = Graphics::TexturedVertex;
-
-// One colour word for all four corners: the low 24 bits of the colour (white for -1) under an
-// alpha byte clamped to 0..255.
-uint32_t QuadColour(uint32_t colour, float alpha) {
-  const float a = std::clamp(alpha * 255.0f, 0.0f, 255.0f);
-  const uint32_t rgb = colour == 0xFFFFFFFFu ? 0xFFFFFFu : (colour & 0xFFFFFFu);
-  return rgb | (static_cast<uint32_t>(a) << 24);
-}
 
 // The alpha byte of the four-colour forms: truncated or rounded to nearest, within 0..255.
 uint32_t AlphaByte(float alpha, bool rounded) {
@@ -47,10 +40,11 @@ Corners Place(float l, float t, float r, float b, float px, float py, float angl
   return c;
 }
 
+// The four corner words come from the draw code, which tags the corners when asked to.
 void Emit(GPUTexture* texture, const Corners& c, float uL, float vT, float uR, float vB,
-          uint32_t colour) {
+          const uint32_t* k) {
   GR_Texture_DrawQuad(texture, c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3], c.y[3], uL,
-                      vT, uR, vB, colour, colour, colour, colour);
+                      vT, uR, vB, k[0], k[1], k[2], k[3]);
 }
 
 // The loaded entry of a texture index, or null.
@@ -90,7 +84,7 @@ bool GR_Texture_Draw(int32_t index, float xo, float yo, float x, float y, float 
   const float l = -xo * xs, t = -yo * ys;
   const float r = e->imageWidth * xs + l, b = e->imageHeight * ys + t;
   tqd::Emit(e->texture, tqd::Place(l, t, r, b, x, y, angle), 0, 0, e->imageWidth * e->texelWidth,
-            e->imageHeight * e->texelHeight, tqd::QuadColour(colour, alpha));
+            e->imageHeight * e->texelHeight, Draw_QuadColours(colour, alpha));
   return true;
 }
 
@@ -104,7 +98,7 @@ bool GR_TPE_Draw(TexturePageEntry* p, float xo, float yo, float x, float y, floa
   const float r = p->targetWidth * xs + l, b = p->targetHeight * ys + t;
   tqd::Emit(e->texture, tqd::Place(l, t, r, b, x, y, angle), p->x * e->texelWidth,
             p->y * e->texelHeight, (p->x + p->width) * e->texelWidth,
-            (p->y + p->height) * e->texelHeight, tqd::QuadColour(colour, alpha));
+            (p->y + p->height) * e->texelHeight, Draw_QuadColours(colour, alpha));
   return true;
 }
 
@@ -114,7 +108,7 @@ bool GR_Texture_DrawPart(int32_t index, float left, float top, float w, float h,
   if (e == nullptr) return false;
   tqd::Emit(e->texture, tqd::Place(0, 0, w * xs, h * ys, x, y, angle), left * e->texelWidth,
             top * e->texelHeight, (left + w) * e->texelWidth, (top + h) * e->texelHeight,
-            tqd::QuadColour(colour, alpha));
+            Draw_QuadColours(colour, alpha));
   return true;
 }
 
@@ -144,7 +138,7 @@ bool GR_TPE_DrawPart(TexturePageEntry* p, float left, float top, float w, float 
   tqd::Emit(e->texture, tqd::Place(0, 0, w * xs, h * ys, x, y, angle),
             (p->x + left * sx) * e->texelWidth, (p->y + top * sy) * e->texelHeight,
             (p->x + left * sx + w * sx) * e->texelWidth, (p->y + top * sy + h * sy) * e->texelHeight,
-            tqd::QuadColour(colour, alpha));
+            Draw_QuadColours(colour, alpha));
   return true;
 }
 
@@ -152,10 +146,10 @@ bool GR_TPE_DrawPos(TexturePageEntry* p, float x1, float y1, float x2, float y2,
                     float y3, float x4, float y4, uint32_t colour, float alpha) {
   TextureEntry* e = tqd::OfPage(p);
   if (e == nullptr) return false;
-  const uint32_t c = tqd::QuadColour(colour, alpha);
+  const uint32_t* k = Draw_QuadColours(colour, alpha);
   return GR_Texture_DrawQuad(e->texture, x1, y1, x2, y2, x3, y3, x4, y4, p->x * e->texelWidth,
                              p->y * e->texelHeight, (p->x + p->width) * e->texelWidth,
-                             (p->y + p->height) * e->texelHeight, c, c, c, c);
+                             (p->y + p->height) * e->texelHeight, k[0], k[1], k[2], k[3]);
 }
 
 bool GR_Texture_DrawSimple(int32_t index, float x, float y, float alpha) {
@@ -163,7 +157,7 @@ bool GR_Texture_DrawSimple(int32_t index, float x, float y, float alpha) {
   if (e == nullptr) return false;
   tqd::Emit(e->texture, tqd::Place(x, y, x + e->imageWidth, y + e->imageHeight, 0, 0, 0), 0, 0,
             e->imageWidth * e->texelWidth, e->imageHeight * e->texelHeight,
-            tqd::QuadColour(0xFFFFFFFFu, alpha));
+            Draw_QuadColours(0xFFFFFFFFu, alpha));
   return true;
 }
 
@@ -175,7 +169,7 @@ bool GR_TPE_DrawSimple(TexturePageEntry* p, float x, float y, float alpha) {
   const float l = x + p->xOffset, t = y + p->yOffset;
   tqd::Emit(e->texture, tqd::Place(l, t, l + p->targetWidth, t + p->targetHeight, 0, 0, 0),
             p->x * e->texelWidth, p->y * e->texelHeight, (p->x + p->width) * e->texelWidth,
-            (p->y + p->height) * e->texelHeight, tqd::QuadColour(0xFFFFFFFFu, alpha));
+            (p->y + p->height) * e->texelHeight, Draw_QuadColours(0xFFFFFFFFu, alpha));
   return true;
 }
 
@@ -293,7 +287,7 @@ bool GR_TPE_DrawTiled(TexturePageEntry* p, float xo, float yo, float x, float y,
   }
   const int32_t columns = static_cast<int32_t>(coverW / stepx);
   const int32_t rows = static_cast<int32_t>(coverH / stepy);
-  const uint32_t c = tqd::QuadColour(colour, alpha);
+  const uint32_t* corner = Draw_QuadColours(colour, alpha);
   const float uL = p->x * e->texelWidth, uR = (p->x + p->width) * e->texelWidth;
   const float vT = p->y * e->texelHeight, vB = (p->y + p->height) * e->texelHeight;
   const float z = bw::Draw_GetDepth();
@@ -314,8 +308,8 @@ bool GR_TPE_DrawTiled(TexturePageEntry* p, float xo, float yo, float x, float y,
       }
       const float l = x + p->xOffset * std::fabs(xs) + k * stepx;
       const float rr = l + p->targetWidth * xs;
-      const tqd::Vertex tl{uL, vT, c, l, t, z}, tr{uR, vT, c, rr, t, z};
-      const tqd::Vertex br{uR, vB, c, rr, b, z}, bl{uL, vB, c, l, b, z};
+      const tqd::Vertex tl{uL, vT, corner[0], l, t, z}, tr{uR, vT, corner[1], rr, t, z};
+      const tqd::Vertex br{uR, vB, corner[2], rr, b, z}, bl{uL, vB, corner[3], l, b, z};
       v[0] = tl, v[1] = tr, v[2] = br, v[3] = tl, v[4] = br, v[5] = bl;
       v += 6;
       room -= 6;

@@ -12,6 +12,7 @@
 
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
+#include "runner/draw/colour_corners.h"
 #include "runner/draw/colour.h"
 #include "runner/draw/draw_depth.h"
 #include "runner/graphics/graphics_device.h"
@@ -88,6 +89,23 @@ TEST_F(TexturedQuads, QuadVerticesComeInTheStandardOrder) {
     EXPECT_EQ(v[i].z, 0.25f) << i;
   }
   ::Draw_SetDepth(0);
+  Graphics::FlushBatch();
+}
+
+// With the corner-tag switch on, a textured quad's corners carry their tags (TL none, TR red
+// bit 0, BR blue bit 16, BL both) under the colour and alpha it was drawn with.
+TEST_F(TexturedQuads, CornerTagsMarkEachCornerWhenSwitchedOn) {
+  const int32_t index = Texture(2, 2, std::vector<uint32_t>(4, 0xffffffffu));
+  Draw_SetCornerTags(true);
+  EXPECT_TRUE(GR_Texture_Draw(index, 0, 0, 0, 0, 1, 1, 0, 0x00204060u, 1.0f));
+  Draw_SetCornerTags(false);
+  const std::vector<Vertex> v = Pending();
+  ASSERT_EQ(v.size(), 6u);
+  const uint32_t cs[6] = {0xff204060u, 0xff204061u, 0xff214060u, 0xff214060u, 0xff214061u,
+                          0xff204060u};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(v[i].colour, cs[i]) << i;
+  EXPECT_TRUE(GR_Texture_Draw(index, 0, 0, 0, 0, 1, 1, 0, 0x00204060u, 1.0f));
+  EXPECT_EQ(Pending().back().colour, 0xff204060u) << "switched off: one colour";
   Graphics::FlushBatch();
 }
 
