@@ -3,6 +3,7 @@
 // one rendered glyph. Glyphs are rendered when first drawn and the cells are reused least
 // recently filled first; a glyph larger than the cells grows them and empties the cache.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
