@@ -8,6 +8,9 @@
 #include "runner/draw/colour.h"
 #include "runner/draw/draw_depth.h"
 #include "runner/draw/fonts.h"
+#include "runner/draw/glyph_cache.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/shaders.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/textured_quads.h"
 #include "runner/graphics/vertex_batch.h"
@@ -68,11 +71,39 @@ void PutQuad(const GlyphTexture& t, float left, float top, float right, float bo
   v[5] = v[0];
 }
 
+// Whether a transparent fragment leaves the target as it is under the state drawing will use:
+// the built-in programs, blending that adds nothing for zero source alpha and keeps the
+// destination, and no depth or stencil writes. Only then may a glyph quad leave out the
+// transparent part of its image.
+bool TransparentLeavesTarget() {
+  if (bw::Shader_Current() != nullptr) return false;
+  const RenderStateManager& m = RenderStates();
+  auto is = [&](int32_t state, int32_t a, int32_t b) {
+    const int32_t v = m.GetRenderState(state);
+    return v == a || v == b;
+  };
+  constexpr int32_t kZero = 1, kOne = 2, kSrcAlpha = 5, kInvSrcAlpha = 6, kAdd = 0;
+  return m.GetRenderState(kRsBlendEnable) != 0 && is(kRsSrcBlend, kZero, kSrcAlpha) &&
+         is(kRsSrcBlendAlpha, kZero, kSrcAlpha) && is(kRsDestBlend, kOne, kInvSrcAlpha) &&
+         is(kRsDestBlendAlpha, kOne, kInvSrcAlpha) && m.GetRenderState(kRsBlendEquation) == kAdd &&
+         m.GetRenderState(kRsBlendEquationAlpha) == kAdd &&
+         !(m.GetRenderState(kRsZTestEnable) != 0 && m.GetRenderState(kRsZWriteEnable) != 0) &&
+         m.GetRenderState(kRsStencilEnable) == 0 && m.GetRenderState(kRsFogEnable) == 0 &&
+         m.GetRenderState(kRsLightingEnable) == 0;
+}
+
+// One glyph quad: its corners on the target and its texture coordinates.
+struct GlyphQuad {
+  float left, top, right, bottom, uL, vT, uR, vB;
+};
+
 // What every glyph quad of one line shares: the texture, the SDF margin, the quad pad and
 // where the glyph images sit (a page entry's region, or cache cells with no padding to sample).
 struct QuadFrame {
   GlyphTexture t;
   float s = 0.0f, pad = 0.0f, pageX = 0.0f, pageY = 0.0f, uvPad = 0.0f;
+  GlyphCache* cache = nullptr;        // set when quads may shrink to their glyph's ink
+  const FontGlyph* glyphs = nullptr;  // the font's table, to find a glyph's cache slot
   explicit QuadFrame(const CFontBw* font) : t(FontTexture(font)) {
     s = font->sdfEnabled ? static_cast<float>(font->sdfSpread) : 0.0f;
     pad = font->quadPad;
@@ -81,6 +112,18 @@ struct QuadFrame {
       pageY = font->pageEntry->y;
       uvPad = pad;
     }
+    // A run-time glyph image runs from the top of the line to the glyph's bottom, mostly
+    // transparent; drawing only its ink saves most of the fill. Distance fields carry values
+    // around the ink, so they keep whole quads.
+    if (font->glyphCache != nullptr && font->pageEntry == nullptr && !font->sdfEnabled &&
+        pad == 0.0f && TransparentLeavesTarget()) {
+      cache = font->glyphCache.get();
+      glyphs = font->glyphs.data();
+    }
+  }
+  static bool PowerOfTwo(float v) {
+    int exponent = 0;
+    return v > 0.0f && std::frexp(v, &exponent) == 0.5f;
   }
   // Whether the glyph has an image to draw (a run-time glyph the cache had no room for has
   // none).
@@ -91,6 +134,30 @@ struct QuadFrame {
     *vT = top * t.texelH;
     *uR = (left + g->width + 2.0f + 2.0f * uvPad) * t.texelW;
     *vB = (top + g->height + 2.0f + 2.0f * uvPad) * t.texelH;
+  }
+  // The glyph's whole quad (its image widened by one pixel, drawn at scale sx, sy from the
+  // top-left left, top) narrowed to the ink widened by one pixel, with the same mapping of
+  // image to target, when that draws the same pixels; false when the glyph has no ink at all.
+  bool Quad(const FontGlyph* g, float left, float top, float sx, float sy, GlyphQuad* quad) const {
+    // Only at scales that are powers of two does the rasteriser step through the texture by
+    // exactly the same amounts across the narrower quad; at others a pixel centred on a texel
+    // edge could take the texel on the other side.
+    if (cache == nullptr || !PowerOfTwo(sx) || !PowerOfTwo(sy)) return true;
+    const GlyphCacheSlot* slot = cache->SlotOf(static_cast<size_t>(g - glyphs));
+    if (slot == nullptr || slot->glyph != g || slot->cellX != g->x || slot->cellY != g->y)
+      return true;
+    if (slot->inkRight <= slot->inkLeft || slot->inkBottom <= slot->inkTop) return false;
+    // Image pixel i of the glyph starts at left + (i + 1) * sx on the target; the quad runs from
+    // the pixel before the ink to the end of the pixel after it.
+    quad->left = left + slot->inkLeft * sx;
+    quad->right = left + (slot->inkRight + 2) * sx;
+    quad->top = top + slot->inkTop * sy;
+    quad->bottom = top + (slot->inkBottom + 2) * sy;
+    quad->uL = (g->x + slot->inkLeft - 1.0f) * t.texelW;
+    quad->uR = (g->x + slot->inkRight + 1.0f) * t.texelW;
+    quad->vT = (g->y + slot->inkTop - 1.0f) * t.texelH;
+    quad->vB = (g->y + slot->inkBottom + 1.0f) * t.texelH;
+    return true;
   }
 };
 
@@ -139,9 +206,10 @@ void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, 
         const float right = pen + (g->offset - q.s) * scaleX - 1.0f + q.pad + (g->width + 2) * scaleX;
         const float top = top0 + (g->yOffset - q.s) * scaleY - 1.0f - q.pad;
         const float bottom = top + 2.0f * q.pad + (g->height + 2) * scaleY;
-        float uL, vT, uR, vB;
-        q.UV(g, &uL, &vT, &uR, &vB);
-        d::PutQuad(q.t, left, top, right, bottom, uL, vT, uR, vB, word);
+        d::GlyphQuad k{left, top, right, bottom, 0, 0, 0, 0};
+        q.UV(g, &k.uL, &k.vT, &k.uR, &k.vB);
+        if (q.Quad(g, left, top, scaleX, scaleY, &k))
+          d::PutQuad(q.t, k.left, k.top, k.right, k.bottom, k.uL, k.vT, k.uR, k.vB, word);
       }
       pen += g->shift * scaleX;
       previous = g;
@@ -244,9 +312,10 @@ void CFontBw::DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t co
           // Text elements place glyphs vertically unscaled.
           const float top = y + g->yOffset - q.s - 1.0f - q.pad;
           const float bottom = top + 2.0f * q.pad + (g->height + 2) * scaleY;
-          float uL, vT, uR, vB;
-          q.UV(g, &uL, &vT, &uR, &vB);
-          d::PutQuad(q.t, left, top, right, bottom, uL, vT, uR, vB, word);
+          d::GlyphQuad k{left, top, right, bottom, 0, 0, 0, 0};
+          q.UV(g, &k.uL, &k.vT, &k.uR, &k.vB);
+          if (q.Quad(g, left, top, scaleX, scaleY, &k))
+            d::PutQuad(q.t, k.left, k.top, k.right, k.bottom, k.uL, k.vT, k.uR, k.vB, word);
         }
         pen += g->shift * scaleX;
         previous = g;
@@ -304,8 +373,9 @@ void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float 
         const float w = (g->width + 2) * xScale, h = (g->height + 2) * yScale;
         if (upright) {
           const float left = penX + u0 - q.pad, top = penY + v0 - q.pad;
-          d::PutQuad(q.t, left, top, left + w + 2.0f * q.pad, top + h + 2.0f * q.pad, uL, vT, uR,
-                     vB, word);
+          d::GlyphQuad k{left, top, left + w + 2.0f * q.pad, top + h + 2.0f * q.pad, uL, vT, uR, vB};
+          if (q.Quad(g, left, top, xScale, yScale, &k))
+            d::PutQuad(q.t, k.left, k.top, k.right, k.bottom, k.uL, k.vT, k.uR, k.vB, word);
         } else {
           // A local point (u, v) from the pen lands at (pen x + u cs + v sn, pen y - u sn + v cs);
           // the pad widens the two top corners up-left and the two bottom ones down-right.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,47 @@ TEST_F(RuntimeFont, DrawingAGlyphRendersItIntoItsCacheCell) {
   const int32_t cy = 2 + block->height - 4;
   EXPECT_EQ(dts::BackBufferPixel(cx, cy), 0xFFFFFFFFu);
   EXPECT_EQ(dts::BackBufferPixel(0, 0), 0xFF000000u);
+}
+
+// A cached glyph's slot records the box of its inked pixels: nothing outside it is inked and
+// each of its edges touches ink. Drawing narrows glyph quads to this box.
+TEST_F(RuntimeFont, ACachedGlyphsInkBoxBoundsItsInkedPixels) {
+  for (const bool antialiased : {true, false}) {
+    Font_AntiAliasDefault = antialiased;
+    CFontBw* f = Add(24);
+    ASSERT_NE(f, nullptr);
+    for (const uint32_t ch : {uint32_t('a'), uint32_t('g'), uint32_t('^'), uint32_t('_'),
+                              uint32_t('|'), uint32_t(0x2588)}) {
+      FontGlyph* g = f->GetGlyph(ch, true);
+      ASSERT_GE(g->x, 0) << ch;
+      const GlyphCacheSlot* slot = f->glyphCache->SlotOf(static_cast<size_t>(g - f->glyphs.data()));
+      ASSERT_NE(slot, nullptr) << ch;
+      ASSERT_LT(slot->inkLeft, slot->inkRight) << ch;
+      ASSERT_LT(slot->inkTop, slot->inkBottom) << ch;
+      EXPECT_GE(slot->inkLeft, 0) << ch;
+      EXPECT_GE(slot->inkTop, 0) << ch;
+      EXPECT_LE(slot->inkRight, g->width) << ch;
+      EXPECT_LE(slot->inkBottom, g->height) << ch;
+      int32_t left = g->width, top = g->height, right = 0, bottom = 0;
+      for (int32_t y = 0; y < g->height; ++y) {
+        for (int32_t x = 0; x < g->width; ++x) {
+          if (Alpha(f, g->x + x, g->y + y) == 0) continue;
+          left = std::min(left, x);
+          top = std::min(top, y);
+          right = std::max(right, x + 1);
+          bottom = std::max(bottom, y + 1);
+        }
+      }
+      EXPECT_EQ(slot->inkLeft, left) << ch;
+      EXPECT_EQ(slot->inkTop, top) << ch;
+      EXPECT_EQ(slot->inkRight, right) << ch;
+      EXPECT_EQ(slot->inkBottom, bottom) << ch;
+    }
+    // The image of a lower-case letter runs from the top of the line; its ink starts well below.
+    const FontGlyph* a = f->GetGlyph('a', true);
+    EXPECT_GT(f->glyphCache->SlotOf(static_cast<size_t>(a - f->glyphs.data()))->inkTop, 5);
+    Fonts_Clear();
+  }
 }
 
 TEST_F(RuntimeFont, MonoFontsRenderOneBitCoverage) {

@@ -39,6 +39,20 @@ bool KnownMode(unsigned char mode) {
          mode == FT_PIXEL_MODE_LCD_V || mode == FT_PIXEL_MODE_GRAY2 ||
          mode == FT_PIXEL_MODE_GRAY4;
 }
+// Widens the slot's ink box to take in the pixel (x, y) of its cell.
+void GrowInk(GlyphCacheSlot* slot, int32_t x, int32_t y) {
+  if (slot->inkRight <= slot->inkLeft) {
+    slot->inkLeft = static_cast<int16_t>(x);
+    slot->inkTop = static_cast<int16_t>(y);
+    slot->inkRight = static_cast<int16_t>(x + 1);
+    slot->inkBottom = static_cast<int16_t>(y + 1);
+    return;
+  }
+  slot->inkLeft = static_cast<int16_t>(std::min<int32_t>(slot->inkLeft, x));
+  slot->inkTop = static_cast<int16_t>(std::min<int32_t>(slot->inkTop, y));
+  slot->inkRight = static_cast<int16_t>(std::max<int32_t>(slot->inkRight, x + 1));
+  slot->inkBottom = static_cast<int16_t>(std::max<int32_t>(slot->inkBottom, y + 1));
+}
 GPUTexture* Texture(int32_t index) {
   TextureEntry* e = index >= 0 ? GR_Texture_GetEntry(index) : nullptr;
   return e != nullptr ? e->texture : nullptr;
@@ -199,6 +213,7 @@ GlyphCacheSlot* GlyphCache::Add(FontGlyph* glyph, int32_t frame, bool antialiase
     return slot;
   }
   ClearRegion(left, regionTop, width, height);
+  slot->inkLeft = slot->inkTop = slot->inkRight = slot->inkBottom = 0;
   if (rendered) {
     const FT_Bitmap& b = g->bitmap;
     glyph->width = static_cast<int16_t>(b.width);
@@ -220,6 +235,7 @@ GlyphCacheSlot* GlyphCache::Add(FontGlyph* glyph, int32_t frame, bool antialiase
       for (int32_t c = 0; c < columns; ++c, out += 4) {
         out[0] = out[1] = out[2] = 255;
         out[3] = d::Coverage(b, in, static_cast<uint32_t>(c));
+        if (out[3] != 0) d::GrowInk(slot, c, top + r);
       }
     }
   }

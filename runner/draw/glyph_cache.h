@@ -15,6 +15,11 @@ struct GlyphCacheSlot {
   FontGlyph* glyph = nullptr;
   int32_t cellX = 0, cellY = 0;  // the interior's top-left on the texture
   int32_t lastUsedFrame = -1;
+  // The inked part of the glyph image, relative to the cell's top-left (right and bottom
+  // exclusive; empty when right <= left): every pixel of the image outside it is transparent.
+  // A glyph image is as tall as the line above the glyph, so drawing only this part spares the
+  // rasteriser most of each quad.
+  int16_t inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
 };
 
 class GlyphCache {

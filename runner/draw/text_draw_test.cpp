@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "runner/draw/fonts.h"
@@ -13,6 +15,7 @@
 #include "runner/draw/text_draw.h"
 #include "runner/draw/text_layout_element.h"
 #include "runner/draw/text_state.h"
+#include "runner/graphics/render_state_manager.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/sprite/sprite_draw_test_support.h"
 #include "runner/value/function_registry.h"
@@ -288,6 +291,97 @@ TEST_F(TextDraw, RunTimeFontGlyphsInEveryForm) {
   const std::vector<int32_t> spaced = LitBox();
   EXPECT_EQ(spaced[0], plain[0]);
   EXPECT_EQ(spaced[2], plain[2] + advance + 5);
+}
+
+// The whole screen as 0xAABBGGRR words, row by row, once the batch is drawn.
+std::vector<uint32_t> Screen() {
+  Graphics::FlushBatch();
+  uint32_t* block = nullptr;
+  int32_t format = 0;
+  const size_t n = size_t(sprite_draw_test::kScreen) * sprite_draw_test::kScreen;
+  if (!Device_ReadBackBuffer(0, 0, sprite_draw_test::kScreen, sprite_draw_test::kScreen, &block,
+                             &format))
+    return {};
+  std::vector<uint32_t> out(block, block + n);
+  std::free(block);
+  return out;
+}
+
+// Run-time glyph quads cover only each glyph's ink (widened by a pixel) where the transparent
+// rest of the image could not show. The pixels must be those of the whole image's quad: a
+// stencil test that always passes keeps whole quads and changes no colour, so it is the
+// reference.
+TEST_F(TextDraw, RunTimeGlyphQuadsNarrowedToTheirInkDrawTheSamePixels) {
+  const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
+  ASSERT_GE(font, 0);
+  Text_SetFont(font);
+  TStringList list;
+  float widest = 0, total = 0;
+  Text_LayoutElement("gT,^_", &list, 100, 100, 0, false, 3, 0, 0, &widest, &total);
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+  };
+  const std::vector<Case> cases = {
+      {"draw_text", [] { Call("draw_text", {Num(1), Num(2), Str("Ag%j_\nQy^'|")}); }},
+      {"draw_text off the pixel grid",
+       [] { Call("draw_text", {Num(3.3), Num(1.6), Str("W@g{}\n~&k,")}); }},
+      {"draw_text on pixel edges", [] { Call("draw_text", {Num(0.5), Num(2.5), Str("Hxg|\n$)")}); }},
+      {"draw_text_transformed", [] {
+         Call("draw_text_transformed",
+              {Num(0.5), Num(1), Str("bq;\nM%"), Num(2), Num(0.5), Num(0)});
+       }},
+      // Other scales keep whole quads.
+      {"draw_text_transformed, scale 1.5", [] {
+         Call("draw_text_transformed",
+              {Num(0.5), Num(1), Str("bq;\nM%"), Num(1.5), Num(1.5), Num(0)});
+       }},
+      {"laid out", [&list] { Text_DrawLayout(2, 40, &list, 3, nullptr, false); }},
+  };
+  for (const bool linear : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (linear ? ", bilinear" : ", nearest"));
+      GR_SetTextureInterpolation(linear);
+      Draw_SetColour(0xFF40C0FFu);
+      RenderStates().SetRenderState(kRsStencilEnable, 1);
+      c.draw();
+      const std::vector<uint32_t> whole = Screen();
+      Discard();
+      RenderStates().SetRenderState(kRsStencilEnable, 0);
+      c.draw();
+      const std::vector<uint32_t> inked = Screen();
+      Discard();
+      ASSERT_EQ(whole.size(), size_t(sprite_draw_test::kScreen) * sprite_draw_test::kScreen);
+      EXPECT_GT(std::count_if(whole.begin(), whole.end(), [](uint32_t p) { return (p & 0xffffff) != 0; }),
+                50);
+      for (size_t i = 0; i < whole.size(); ++i) {
+        ASSERT_EQ(inked[i], whole[i]) << "pixel " << i % sprite_draw_test::kScreen << ", "
+                                      << i / sprite_draw_test::kScreen;
+      }
+    }
+  }
+  // The narrowed quad does start below the line's top: "a" has no ink in its upper rows.
+  RenderStates().SetRenderState(kRsStencilEnable, 0);
+  Call("draw_text", {Num(10), Num(10), Str("a")});
+  const std::vector<Graphics::TexturedVertex> v = Pending();
+  ASSERT_EQ(v.size(), 6u);
+  EXPECT_GT(v[0].y, 10.0f + 4.0f);
+  Discard();
+}
+
+// Where transparent pixels do reach the target (blending off), the whole image is drawn: the
+// rows above a lower-case letter take the text colour.
+TEST_F(TextDraw, RunTimeGlyphsDrawTheirWholeImageWhenBlendingIsOff) {
+  const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
+  ASSERT_GE(font, 0);
+  Text_SetFont(font);
+  RenderStates().SetRenderState(kRsBlendEnable, 0);
+  Call("draw_text", {Num(10), Num(10), Str("a")});
+  const std::vector<Graphics::TexturedVertex> v = Pending();
+  ASSERT_EQ(v.size(), 6u);
+  const int32_t column = int32_t((v[0].x + v[1].x) / 2);
+  EXPECT_EQ(Pixel(column, 10), W);
+  RenderStates().SetRenderState(kRsBlendEnable, 1);
 }
 
 TEST_F(TextDraw, TheFontsScaleWidensGlyphsAndAdvancesFromTheSameStart) {
