@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/love_peer.h"
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "runner/main/main_loop.h"
@@ -31,27 +32,6 @@ struct Sprite {
   float x, y, vx, vy;
 };
 using Vertex = Graphics::TexturedVertex;
-
-bool OpenDevice() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  if (!Window_Exists()) {
-    PlatformWindowSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.hidden = true;
-    if (!PlatformWindow_Open(spec, nullptr)) return false;
-  } else {
-    PlatformWindow_SetClientSize(kWidth, kHeight);
-  }
-  if (!Device_Exists()) GR_D3D_Init(kWidth, kHeight, 0);  // no vsync
-  // Nor a frame limiter: the peer runs without vsync and unthrottled too.
-  Frame_Timing().frameLimiting = false;
-  Device_SetTarget(0, 0, 0);
-  Device_SetViewport(0, 0, kWidth, kHeight, 0, 1);
-  Device_SetScissorRect(0, 0, kWidth, kHeight);
-  GR_SetViewArea(0, 0, kWidth, kHeight, 0);
-  return Device_Exists();
-}
 
 // Mean milliseconds per frame of the runner drawing n sprites.
 double RunnerFrameMs(int32_t n) {
@@ -105,28 +85,15 @@ double RunnerFrameMs(int32_t n) {
 
 // Mean milliseconds per frame of LOVE on its kit, -1 when it cannot run.
 double LoveFrameMs(int32_t n) {
-  // BW_BENCH_PEER=none times the runner alone (for comparing changes to the runner's path).
-  if (const char* peer = std::getenv("BW_BENCH_PEER"); peer != nullptr && std::string(peer) == "none") return -1;
   const char* kit = std::getenv("BW_LOVE_BUNNYMARK");
-  const std::string dir = kit != nullptr ? kit : "/work/shared/anchors/love-bunnymark";
-  const std::string command = "SDL_VIDEODRIVER=offscreen BUNNIES=" + std::to_string(n) +
-                              " FRAMES=" + std::to_string(kFrames) + " love " + dir + " 2>/dev/null";
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return -1;
-  char line[256];
-  double ms = -1;
-  while (std::fgets(line, sizeof line, p) != nullptr) {
-    int sprites = 0;
-    double frameMs = 0;
-    if (std::sscanf(line, "love bunnymark: %d sprites, %lf ms/frame", &sprites, &frameMs) == 2) ms = frameMs;
-  }
-  pclose(p);
-  return ms;
+  return love_peer::KitFrameMs(kit != nullptr ? kit : "/work/shared/anchors/love-bunnymark",
+                               "BUNNIES=" + std::to_string(n) + " FRAMES=" + std::to_string(kFrames),
+                               "love bunnymark: %d sprites, %lf ms/frame");
 }
 
 void BM_MovingSpritesVersusLove(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
-  if (!OpenDevice()) {
+  if (!love_peer::OpenDevice(kWidth, kHeight)) {
     state.SkipWithError("no device");
     return;
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/love_peer.h"
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "runner/draw/fonts.h"
@@ -29,26 +30,6 @@ namespace bw::text_bench_detail {
 constexpr int32_t kWidth = 1280, kHeight = 720, kWarmup = 10, kLines = 40, kColumns = 120;
 constexpr int32_t kGlyphs = 94;
 const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 60;
-
-bool OpenDevice() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  if (!Window_Exists()) {
-    PlatformWindowSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.hidden = true;
-    if (!PlatformWindow_Open(spec, nullptr)) return false;
-  } else {
-    PlatformWindow_SetClientSize(kWidth, kHeight);
-  }
-  if (!Device_Exists()) GR_D3D_Init(kWidth, kHeight, 0);
-  Frame_Timing().frameLimiting = false;
-  Device_SetTarget(0, 0, 0);
-  Device_SetViewport(0, 0, kWidth, kHeight, 0, 1);
-  Device_SetScissorRect(0, 0, kWidth, kHeight);
-  GR_SetViewArea(0, 0, kWidth, kHeight, 0);
-  return Device_Exists();
-}
 
 // The page both sides draw: printable characters in turn, a space every eighth column.
 std::string Page() {
@@ -92,30 +73,14 @@ double RunnerFrameMs(const std::string& page) {
 }
 
 double LoveFrameMs() {
-  if (const char* peer = std::getenv("BW_BENCH_PEER"); peer != nullptr && std::string(peer) == "none") return -1;
-  const char* kit = std::getenv("BW_LOVE_TEXT");
-  // The kit sits beside this file.
-  std::string here = __FILE__;
-  here = here.substr(0, here.find_last_of('/'));
-  const std::string dir = kit != nullptr ? kit : here + "/love/text";
-  const std::string command = "SDL_VIDEODRIVER=offscreen LINES=" + std::to_string(kLines) +
-                              " COLUMNS=" + std::to_string(kColumns) +
-                              " FRAMES=" + std::to_string(kFrames) + " love " + dir + " 2>/dev/null";
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return -1;
-  char line[256];
-  double ms = -1;
-  while (std::fgets(line, sizeof line, p) != nullptr) {
-    int glyphs = 0;
-    double frameMs = 0;
-    if (std::sscanf(line, "love text: %d glyphs, %lf ms/frame", &glyphs, &frameMs) == 2) ms = frameMs;
-  }
-  pclose(p);
-  return ms;
+  return love_peer::KitFrameMs(love_peer::KitDir("BW_LOVE_TEXT", "text"),
+                               "LINES=" + std::to_string(kLines) + " COLUMNS=" + std::to_string(kColumns) +
+                                   " FRAMES=" + std::to_string(kFrames),
+                               "love text: %d glyphs, %lf ms/frame");
 }
 
 void BM_TextPageVersusLove(benchmark::State& state) {
-  if (!OpenDevice()) {
+  if (!love_peer::OpenDevice(kWidth, kHeight)) {
     state.SkipWithError("no device");
     return;
   }

@@ -1,0 +1,66 @@
+#pragma once
+// What the benchmarks measured beside LOVE 11 share: the runner's device opened on a hidden
+// window the size of the peer's, unpaced as the peer runs (no vsync, no frame limiter), and a
+// LOVE kit run in the same benchmark whose frame time is read from its output.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/sdl_window.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/view_area.h"
+#include "runner/main/main_loop.h"
+
+namespace bw::love_peer {
+
+inline bool OpenDevice(int32_t width, int32_t height) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (!Window_Exists()) {
+    PlatformWindowSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.hidden = true;
+    if (!PlatformWindow_Open(spec, nullptr)) return false;
+  } else {
+    PlatformWindow_SetClientSize(width, height);
+  }
+  if (!Device_Exists()) GR_D3D_Init(width, height, 0);  // no vsync
+  Frame_Timing().frameLimiting = false;
+  Device_SetTarget(0, 0, 0);
+  Device_SetViewport(0, 0, width, height, 0, 1);
+  Device_SetScissorRect(0, 0, width, height);
+  GR_SetViewArea(0, 0, width, height, 0);
+  return Device_Exists();
+}
+
+// Mean milliseconds per frame of LOVE running the kit folder with the environment settings
+// ("NAME=value ..."), read from the first output line that `format` matches (an int, then the
+// milliseconds as a double). -1 when LOVE cannot run or BW_BENCH_PEER=none times the runner alone.
+inline double KitFrameMs(const std::string& kit, const std::string& settings, const char* format) {
+  if (const char* peer = std::getenv("BW_BENCH_PEER"); peer != nullptr && std::string(peer) == "none") return -1;
+  const std::string command = "SDL_VIDEODRIVER=offscreen " + settings + " love " + kit + " 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return -1;
+  char line[256];
+  double ms = -1;
+  while (std::fgets(line, sizeof line, p) != nullptr) {
+    int count = 0;
+    double frameMs = 0;
+    if (ms < 0 && std::sscanf(line, format, &count, &frameMs) == 2) ms = frameMs;
+  }
+  pclose(p);
+  return ms;
+}
+
+// A kit folder: the one the environment variable names, else bench/love/<name> beside the
+// benchmarks.
+inline std::string KitDir(const char* variable, const char* name) {
+  if (const char* kit = std::getenv(variable)) return kit;
+  std::string here = __FILE__;
+  return here.substr(0, here.find_last_of('/')) + "/love/" + name;
+}
+
+}  // namespace bw::love_peer
