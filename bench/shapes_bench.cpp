@@ -8,11 +8,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/love_peer.h"
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "runner/draw/draw_state.h"
@@ -28,26 +28,6 @@ namespace bw::shapes_bench_detail {
 constexpr int32_t kWidth = 1280, kHeight = 720, kWarmup = 10;
 // Measured frames; BW_BENCH_FRAMES shortens a run.
 const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 60;
-
-bool OpenDevice() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  if (!Window_Exists()) {
-    PlatformWindowSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.hidden = true;
-    if (!PlatformWindow_Open(spec, nullptr)) return false;
-  } else {
-    PlatformWindow_SetClientSize(kWidth, kHeight);
-  }
-  if (!Device_Exists()) GR_D3D_Init(kWidth, kHeight, 0);  // no vsync
-  Frame_Timing().frameLimiting = false;  // the peer runs unthrottled too
-  Device_SetTarget(0, 0, 0);
-  Device_SetViewport(0, 0, kWidth, kHeight, 0, 1);
-  Device_SetScissorRect(0, 0, kWidth, kHeight);
-  GR_SetViewArea(0, 0, kWidth, kHeight, 0);
-  return Device_Exists();
-}
 
 struct Scene {
   std::vector<float> circles;  // x, y
@@ -95,29 +75,15 @@ double RunnerFrameMs(const Scene& s) {
 
 // Mean milliseconds per frame of LOVE on its kit, -1 when it cannot run.
 double LoveFrameMs(int32_t circles, int32_t lines) {
-  // BW_BENCH_PEER=none times the runner alone (for comparing changes to the runner's path).
-  if (const char* peer = std::getenv("BW_BENCH_PEER"); peer != nullptr && std::string(peer) == "none") return -1;
-  // The kit lives beside this file.
-  const std::string kit = std::filesystem::path(__FILE__).parent_path().string() + "/love/shapes";
-  const std::string command = "SDL_VIDEODRIVER=offscreen CIRCLES=" + std::to_string(circles) +
-                              " LINES=" + std::to_string(lines) + " FRAMES=" + std::to_string(kFrames) +
-                              " love " + kit + " 2>/dev/null";
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return -1;
-  char line[256];
-  double ms = -1;
-  while (std::fgets(line, sizeof line, p) != nullptr) {
-    int shapes = 0;
-    double frameMs = 0;
-    if (std::sscanf(line, "love shapes: %d shapes, %lf ms/frame", &shapes, &frameMs) == 2) ms = frameMs;
-  }
-  pclose(p);
-  return ms;
+  return love_peer::KitFrameMs(love_peer::KitDir("BW_LOVE_SHAPES", "shapes"),
+                               "CIRCLES=" + std::to_string(circles) + " LINES=" + std::to_string(lines) +
+                                   " FRAMES=" + std::to_string(kFrames),
+                               "love shapes: %d shapes, %lf ms/frame");
 }
 
 void BM_CirclesAndLinesVersusLove(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
-  if (!OpenDevice()) {
+  if (!love_peer::OpenDevice(kWidth, kHeight)) {
     state.SkipWithError("no device");
     return;
   }
