@@ -97,6 +97,8 @@ class EffectsGame : public ::testing::Test {
     Rooms_Free();
     g_currentRoom = nullptr;
     CodeTable_Clear();
+    // The script names point into the file's bytes, which go with it.
+    Script_Free();
     GameData_Free();
     SetCompiledRoutineTable(nullptr, 0);
     CameraRegistry_Clear();
