@@ -159,6 +159,15 @@ struct QuadFrame {
     quad->vB = (g->y + slot->inkBottom + 1.0f) * t.texelH;
     return true;
   }
+  // An upright glyph quad from its top-left corner on the target (pad included) at scale sx, sy:
+  // the whole image widened by one pixel, or only its ink where that draws the same pixels.
+  void Put(const FontGlyph* g, float left, float top, float sx, float sy, uint32_t word) const {
+    GlyphQuad k{left, top, left + 2.0f * pad + (g->width + 2) * sx,
+                top + 2.0f * pad + (g->height + 2) * sy, 0, 0, 0, 0};
+    UV(g, &k.uL, &k.vT, &k.uR, &k.vB);
+    if (Quad(g, left, top, sx, sy, &k))
+      PutQuad(t, k.left, k.top, k.right, k.bottom, k.uL, k.vT, k.uR, k.vB, word);
+  }
 };
 
 // The gradient forms draw each glyph's image part through the device's part routines: the page
@@ -202,14 +211,8 @@ void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, 
         if (const FontKerningPair* k = FindKerning(previous->character, g)) pen += k->amount * scaleX;
       }
       if (d::QuadFrame::Visible(g)) {
-        const float left = pen + (g->offset - q.s) * scaleX - 1.0f - q.pad;
-        const float right = pen + (g->offset - q.s) * scaleX - 1.0f + q.pad + (g->width + 2) * scaleX;
-        const float top = top0 + (g->yOffset - q.s) * scaleY - 1.0f - q.pad;
-        const float bottom = top + 2.0f * q.pad + (g->height + 2) * scaleY;
-        d::GlyphQuad k{left, top, right, bottom, 0, 0, 0, 0};
-        q.UV(g, &k.uL, &k.vT, &k.uR, &k.vB);
-        if (q.Quad(g, left, top, scaleX, scaleY, &k))
-          d::PutQuad(q.t, k.left, k.top, k.right, k.bottom, k.uL, k.vT, k.uR, k.vB, word);
+        q.Put(g, pen + (g->offset - q.s) * scaleX - 1.0f - q.pad,
+              top0 + (g->yOffset - q.s) * scaleY - 1.0f - q.pad, scaleX, scaleY, word);
       }
       pen += g->shift * scaleX;
       previous = g;
@@ -307,15 +310,9 @@ void CFontBw::DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t co
           if (const FontKerningPair* k = FindKerning(previous->character, g)) pen += k->amount * scaleX;
         }
         if (d::QuadFrame::Visible(g)) {
-          const float left = pen + (g->offset - q.s) * scaleX - 1.0f - q.pad;
-          const float right = left + 2.0f * q.pad + (g->width + 2) * scaleX;
           // Text elements place glyphs vertically unscaled.
-          const float top = y + g->yOffset - q.s - 1.0f - q.pad;
-          const float bottom = top + 2.0f * q.pad + (g->height + 2) * scaleY;
-          d::GlyphQuad k{left, top, right, bottom, 0, 0, 0, 0};
-          q.UV(g, &k.uL, &k.vT, &k.uR, &k.vB);
-          if (q.Quad(g, left, top, scaleX, scaleY, &k))
-            d::PutQuad(q.t, k.left, k.top, k.right, k.bottom, k.uL, k.vT, k.uR, k.vB, word);
+          q.Put(g, pen + (g->offset - q.s) * scaleX - 1.0f - q.pad,
+                y + g->yOffset - q.s - 1.0f - q.pad, scaleX, scaleY, word);
         }
         pen += g->shift * scaleX;
         previous = g;
@@ -367,16 +364,13 @@ void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float 
         }
       }
       if (d::QuadFrame::Visible(g)) {
-        float uL, vT, uR, vB;
-        q.UV(g, &uL, &vT, &uR, &vB);
         const float u0 = (g->offset - q.s - 1.0f) * xScale, v0 = (g->yOffset - q.s - 1.0f) * yScale;
-        const float w = (g->width + 2) * xScale, h = (g->height + 2) * yScale;
         if (upright) {
-          const float left = penX + u0 - q.pad, top = penY + v0 - q.pad;
-          d::GlyphQuad k{left, top, left + w + 2.0f * q.pad, top + h + 2.0f * q.pad, uL, vT, uR, vB};
-          if (q.Quad(g, left, top, xScale, yScale, &k))
-            d::PutQuad(q.t, k.left, k.top, k.right, k.bottom, k.uL, k.vT, k.uR, k.vB, word);
+          q.Put(g, penX + u0 - q.pad, penY + v0 - q.pad, xScale, yScale, word);
         } else {
+          float uL, vT, uR, vB;
+          q.UV(g, &uL, &vT, &uR, &vB);
+          const float w = (g->width + 2) * xScale, h = (g->height + 2) * yScale;
           // A local point (u, v) from the pen lands at (pen x + u cs + v sn, pen y - u sn + v cs);
           // the pad widens the two top corners up-left and the two bottom ones down-right.
           auto at = [&](float u, float v, float p, float* px, float* py) {
