@@ -2,6 +2,7 @@
 // layouts and a device loss, with pixels read back.
 
 #include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_test_support.h"
 #include "runner/draw/shader_table.h"
 
 #include <gtest/gtest.h>
@@ -31,16 +32,7 @@ constexpr int32_t kSize = 64;
 
 // Colours each pixel with a tint from a uniform block times a loose gain, at the place the
 // built-in matrices put the vertex.
-const char kVertex[] =
-    "#version 330 core\n"
-    "in vec3 in_Position;\n"
-    "in vec4 in_Colour;\n"
-    "uniform mat4 bw_Matrices[5];\n"
-    "out vec4 v_Colour;\n"
-    "void main() {\n"
-    "  v_Colour = in_Colour;\n"
-    "  gl_Position = bw_Matrices[4] * vec4(in_Position, 1.0);\n"
-    "}\n";
+constexpr const char* kVertex = shader_test_support::kColourVertex;
 const char kPixel[] =
     "#version 330 core\n"
     "layout(std140) uniform Tint { vec4 u_tint; };\n"

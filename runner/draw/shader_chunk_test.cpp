@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_test_support.h"
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/matrix4.h"
@@ -31,16 +32,7 @@ using testing_io::Str;
 
 constexpr int32_t kSize = 32;
 
-const char kVertex[] =
-    "#version 330 core\n"
-    "in vec3 in_Position;\n"
-    "in vec4 in_Colour;\n"
-    "uniform mat4 bw_Matrices[5];\n"
-    "out vec4 v_Colour;\n"
-    "void main() {\n"
-    "  v_Colour = in_Colour;\n"
-    "  gl_Position = bw_Matrices[4] * vec4(in_Position, 1.0);\n"
-    "}\n";
+constexpr const char* kVertex = shader_test_support::kColourVertex;
 // Shows one uniform, picked by u_mode, as the pixel's colour.
 const char kPixel[] =
     "#version 330 core\n"
