@@ -213,7 +213,10 @@ TEST_F(TextLayout, TextStateKeepsOnlyKnownValuesAndFallsBackToTheDefaultFont) {
   EXPECT_EQ(Text_MeasureWidth("ab", -1, -1), 20);
   Font_Delete(font_);
   EXPECT_EQ(Text_GetFont(), font_);
-  EXPECT_EQ(Text_MeasureWidth("ab", -1, -1), 0);  // the default font has no glyphs yet
+  // The default font is the built-in one: "ab" measures its two advances.
+  const CFontBw* builtin = Font_GetBuiltin();
+  EXPECT_EQ(Text_MeasureWidth("ab", -1, -1),
+            builtin->GetGlyph('a')->shift + builtin->GetGlyph('b')->shift);
 
   Direct_draw_set_halign(1);
   Direct_draw_set_valign(2);

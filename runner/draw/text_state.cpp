@@ -2,25 +2,20 @@
 
 #include "runner/draw/fonts.h"
 #include "runner/draw/draw_state.h"
-#include "runner/draw/text_default_font_standin.h"
 
 namespace bw::text_state_detail {
 struct TextState {
   int32_t font = -1;
   int32_t hAlign = 0;
   int32_t vAlign = 0;
-  CFontBw* defaultFont = nullptr;  // made on first need, kept for the process
   CFontBw* inUse = nullptr;
 };
 TextState& State() {
   static TextState state;
   return state;
 }
-CFontBw* DefaultFont() {
-  TextState& s = State();
-  if (s.defaultFont == nullptr) s.defaultFont = Font_MakeBuiltinDefault();
-  return s.defaultFont;
-}
+// The built-in font, made on first need.
+CFontBw* DefaultFont() { return Font_GetBuiltin(); }
 int32_t Alignment(int32_t value) { return value == 1 || value == 2 ? value : 0; }
 }  // namespace bw::text_state_detail
 
