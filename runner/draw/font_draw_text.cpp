@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "runner/draw/colour.h"
+#include "runner/draw/colour_corners.h"
 #include "runner/draw/draw_depth.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/glyph_cache.h"
@@ -36,11 +37,12 @@ Corners Gradient(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float a, fl
   return {{Colour_Merge(c1, c2, a), Colour_Merge(c1, c2, b), Colour_Merge(c4, c3, b),
            Colour_Merge(c4, c3, a)}};
 }
-// The colour word of a glyph quad: the colour with the alpha byte on top.
-uint32_t ColourWord(uint32_t colour, float alpha) {
-  const int32_t byte = std::clamp(static_cast<int32_t>(alpha * 255.0f), 0, 255);
-  return (colour & 0xFFFFFFu) | static_cast<uint32_t>(byte) << 24;
-}
+// The corner colours of a line's glyph quads (TL, TR, BR, BL), copied out of the draw code's
+// shared set, which tags the corners when the corner-tag switch is on.
+struct QuadCorners {
+  uint32_t c[4];
+  QuadCorners(uint32_t colour, float alpha) { std::copy_n(Draw_QuadColours(colour, alpha), 4, c); }
+};
 
 // The glyph texture of a page or run-time font, loaded, with its texel size; null texture when
 // the font has none.
@@ -59,15 +61,15 @@ GlyphTexture FontTexture(const CFontBw* font) {
 // One glyph's quad as two triangles: top-left, top-right, bottom-right, bottom-right,
 // bottom-left, top-left.
 void PutQuad(const GlyphTexture& t, float left, float top, float right, float bottom, float uL,
-             float vT, float uR, float vB, uint32_t colour) {
+             float vT, float uR, float vB, const QuadCorners& k) {
   auto* v = static_cast<Graphics::TexturedVertex*>(
       Graphics::AllocVerts(4, t.texture, Graphics::kFormatTextured, 6));
   const float z = bw::Draw_GetDepth();
-  v[0] = {uL, vT, colour, left, top, z};
-  v[1] = {uR, vT, colour, right, top, z};
-  v[2] = {uR, vB, colour, right, bottom, z};
+  v[0] = {uL, vT, k.c[0], left, top, z};
+  v[1] = {uR, vT, k.c[1], right, top, z};
+  v[2] = {uR, vB, k.c[2], right, bottom, z};
   v[3] = v[2];
-  v[4] = {uL, vB, colour, left, bottom, z};
+  v[4] = {uL, vB, k.c[3], left, bottom, z};
   v[5] = v[0];
 }
 
@@ -161,12 +163,12 @@ struct QuadFrame {
   }
   // An upright glyph quad from its top-left corner on the target (pad included) at scale sx, sy:
   // the whole image widened by one pixel, or only its ink where that draws the same pixels.
-  void Put(const FontGlyph* g, float left, float top, float sx, float sy, uint32_t word) const {
+  void Put(const FontGlyph* g, float left, float top, float sx, float sy, const QuadCorners& corners) const {
     GlyphQuad k{left, top, left + 2.0f * pad + (g->width + 2) * sx,
                 top + 2.0f * pad + (g->height + 2) * sy, 0, 0, 0, 0};
     UV(g, &k.uL, &k.vT, &k.uR, &k.vB);
     if (Quad(g, left, top, sx, sy, &k))
-      PutQuad(t, k.left, k.top, k.right, k.bottom, k.uL, k.vT, k.uR, k.vB, word);
+      PutQuad(t, k.left, k.top, k.right, k.bottom, k.uL, k.vT, k.uR, k.vB, corners);
   }
 };
 
@@ -198,7 +200,7 @@ void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, 
     const d::QuadFrame q(this);
     if (q.t.texture == nullptr) return;
     const float top0 = y - static_cast<float>(ascenderOffset) * scaleY;
-    const uint32_t word = d::ColourWord(colour, alpha);
+    const d::QuadCorners corners(colour, alpha);
     float pen = x;
     const FontGlyph* previous = nullptr;
     for (const uint32_t* c = text; *c != 0; ++c) {
@@ -212,7 +214,7 @@ void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, 
       }
       if (d::QuadFrame::Visible(g)) {
         q.Put(g, pen + (g->offset - q.s) * scaleX - 1.0f - q.pad,
-              top0 + (g->yOffset - q.s) * scaleY - 1.0f - q.pad, scaleX, scaleY, word);
+              top0 + (g->yOffset - q.s) * scaleY - 1.0f - q.pad, scaleX, scaleY, corners);
       }
       pen += g->shift * scaleX;
       previous = g;
@@ -298,7 +300,7 @@ void CFontBw::DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t co
   if (spriteIndex < 0) {
     const d::QuadFrame q(this);
     if (q.t.texture == nullptr) return;
-    const uint32_t word = d::ColourWord(colour, alpha);
+    const d::QuadCorners corners(colour, alpha);
     float pen = x;
     const FontGlyph* previous = nullptr;
     for (const uint32_t* c = text; *c != 0; ++c) {
@@ -312,7 +314,7 @@ void CFontBw::DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t co
         if (d::QuadFrame::Visible(g)) {
           // Text elements place glyphs vertically unscaled.
           q.Put(g, pen + (g->offset - q.s) * scaleX - 1.0f - q.pad,
-                y + g->yOffset - q.s - 1.0f - q.pad, scaleX, scaleY, word);
+                y + g->yOffset - q.s - 1.0f - q.pad, scaleX, scaleY, corners);
         }
         pen += g->shift * scaleX;
         previous = g;
@@ -348,7 +350,7 @@ void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float 
   if (spriteIndex < 0) {
     const d::QuadFrame q(this);
     if (q.t.texture == nullptr) return;
-    const uint32_t word = d::ColourWord(colour, alpha);
+    const d::QuadCorners corners(colour, alpha);
     const bool upright = std::fabs(radians) < 0.001f;
     const float ascent = static_cast<float>(ascenderOffset) * yScale;
     float penX = upright ? x : x - ascent * sn;
@@ -366,7 +368,7 @@ void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float 
       if (d::QuadFrame::Visible(g)) {
         const float u0 = (g->offset - q.s - 1.0f) * xScale, v0 = (g->yOffset - q.s - 1.0f) * yScale;
         if (upright) {
-          q.Put(g, penX + u0 - q.pad, penY + v0 - q.pad, xScale, yScale, word);
+          q.Put(g, penX + u0 - q.pad, penY + v0 - q.pad, xScale, yScale, corners);
         } else {
           float uL, vT, uR, vB;
           q.UV(g, &uL, &vT, &uR, &vB);
@@ -385,11 +387,11 @@ void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float 
           auto* v = static_cast<Graphics::TexturedVertex*>(
               Graphics::AllocVerts(4, q.t.texture, Graphics::kFormatTextured, 6));
           const float z = bw::Draw_GetDepth();
-          v[0] = {uL, vT, word, x0, y0, z};
-          v[1] = {uR, vT, word, x1, y1, z};
-          v[2] = {uR, vB, word, x2, y2, z};
+          v[0] = {uL, vT, corners.c[0], x0, y0, z};
+          v[1] = {uR, vT, corners.c[1], x1, y1, z};
+          v[2] = {uR, vB, corners.c[2], x2, y2, z};
           v[3] = v[2];
-          v[4] = {uL, vB, word, x3, y3, z};
+          v[4] = {uL, vB, corners.c[3], x3, y3, z};
           v[5] = v[0];
         }
       }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/draw/colour_corners.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/draw_state.h"
 #include "runner/draw/string_list.h"
@@ -231,6 +232,24 @@ TEST_F(TextDraw, RunTimeFontGlyphsAreQuadsFromTheGlyphCache) {
   EXPECT_EQ(LitBox()[0], -1);
   Call("draw_text", {Num(30), Num(10), Str("I")});
   EXPECT_EQ(LitBox()[0], one[0] + 20 - advance / 2);
+}
+
+// With the corner-tag switch on, each glyph quad's corners carry their tags like any textured
+// quad's.
+TEST_F(TextDraw, GlyphQuadCornersCarryTheirTagsWhenSwitchedOn) {
+  const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
+  ASSERT_GE(font, 0);
+  Text_SetFont(font);
+  Draw_SetColour(0xFFFFFFFFu);
+  Draw_SetCornerTags(true);
+  Call("draw_text", {Num(10), Num(10), Str("I")});
+  Draw_SetCornerTags(false);
+  const auto v = device_test_support::PendingVertices<Graphics::TexturedVertex>();
+  ASSERT_EQ(v.size(), 6u);
+  const uint32_t tags[6] = {0xFFFEFFFEu, 0xFFFEFFFFu, 0xFFFFFFFEu, 0xFFFFFFFEu, 0xFFFFFFFFu,
+                            0xFFFEFFFEu};
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(v[i].colour, tags[i]) << i;
+  Discard();
 }
 
 TEST_F(TextDraw, RunTimeFontLinesAreKerned) {
