@@ -334,7 +334,8 @@ void GlDevice_Draw(int32_t topology, int32_t first, int32_t count) {
 void GlDevice_DrawQuads(int32_t first, int32_t quads) {
   if (quads <= 0) return;
   GlDeviceDetail::BindQuadIndices(&GlDeviceDetail::g_quadIndices, &GlDeviceDetail::g_quadCapacity, quads, false);
-  glDrawElementsBaseVertex(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr, first);
+  glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(quads) * 4 - 1, quads * 6, GL_UNSIGNED_INT,
+                                nullptr, first);
 }
 
 void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads) {
@@ -342,7 +343,8 @@ void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads) {
   const int32_t capacity = GlDeviceDetail::BindQuadIndices(&GlDeviceDetail::g_reversedIndices,
                                                            &GlDeviceDetail::g_reversedCapacity, quads, true);
   const auto skip = static_cast<intptr_t>(capacity - quads) * 6 * 4;
-  glDrawElementsBaseVertex(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(skip), first);
+  glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(quads) * 4 - 1, quads * 6, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(skip), first);
 }
 
 void GlDevice_DrawIndexed(int32_t first, const uint32_t* indices, int32_t count) {
@@ -352,6 +354,16 @@ void GlDevice_DrawIndexed(int32_t first, const uint32_t* indices, int32_t count)
   // New storage each time: the device may still be reading the previous draw's list.
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * 4, indices, GL_STREAM_DRAW);
   glDrawElementsBaseVertex(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, first);
+}
+
+void GlDevice_DrawIndexedRange(int32_t first, int32_t vertices, const uint16_t* indices, int32_t count) {
+  if (count <= 0 || vertices <= 0) return;
+  if (GlDeviceDetail::g_drawIndices == 0) glGenBuffers(1, &GlDeviceDetail::g_drawIndices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GlDeviceDetail::g_drawIndices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * 2, indices, GL_STREAM_DRAW);
+  // The range spares the driver a pass over the indices to find it.
+  glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(vertices - 1), count, GL_UNSIGNED_SHORT,
+                                nullptr, first);
 }
 
 int32_t GlDevice_UniformLocation(uint32_t program, const char* name) {

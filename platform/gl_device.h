@@ -104,6 +104,9 @@ inline void GlQuadIndices(uint32_t first, uint32_t* out) {
 }
 // Triangles through the caller's `count` indices, counted from vertex `first`.
 void GlDevice_DrawIndexed(int32_t first, const uint32_t* indices, int32_t count);
+// Triangles through the caller's `count` 16-bit indices into the `vertices` vertices from vertex
+// `first` on (every index below `vertices`).
+void GlDevice_DrawIndexedRange(int32_t first, int32_t vertices, const uint16_t* indices, int32_t count);
 
 // The location of a program's plain uniform, -1 when it has none; and setting two integers on
 // the program in use.

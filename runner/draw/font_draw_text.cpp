@@ -10,6 +10,8 @@
 #include "runner/draw/draw_depth.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/glyph_cache.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/texture_table.h"
@@ -106,6 +108,7 @@ struct QuadFrame {
   float s = 0.0f, pad = 0.0f, pageX = 0.0f, pageY = 0.0f, uvPad = 0.0f;
   GlyphCache* cache = nullptr;        // set when quads may shrink to their glyph's ink
   const FontGlyph* glyphs = nullptr;  // the font's table, to find a glyph's cache slot
+  bool wholePixels = false;           // drawing coordinates are target pixels, edges on edges
   explicit QuadFrame(const CFontBw* font) : t(FontTexture(font)) {
     s = font->sdfEnabled ? static_cast<float>(font->sdfSpread) : 0.0f;
     pad = font->quadPad;
@@ -121,7 +124,23 @@ struct QuadFrame {
         pad == 0.0f && TransparentLeavesTarget()) {
       cache = font->glyphCache.get();
       glyphs = font->glyphs.data();
+      wholePixels = DrawsWholePixels();
     }
+  }
+  // Whether the transform maps drawing coordinates onto the target one to one, without rotation
+  // and with whole coordinates on pixel edges (a vertex within a thousandth of a pixel of an edge
+  // lands on it, the rasteriser keeping far coarser steps).
+  static bool DrawsWholePixels() {
+    Matrix4 m;
+    Graphics::GetMatrix(kMatrixWorldViewProjection, &m);
+    const bw::DeviceViewportRecord& vp = bw::Device_Viewport();
+    const float hw = vp.w * 0.5f, hh = vp.h * 0.5f;
+    auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    auto whole = [&](float a) { return near(a, std::round(a)); };
+    const float* e = m.m;
+    return e[1] == 0.0f && e[4] == 0.0f && e[8] == 0.0f && e[9] == 0.0f && e[3] == 0.0f && e[7] == 0.0f &&
+           e[11] == 0.0f && e[15] == 1.0f && near(std::fabs(e[0] * hw), 1.0f) && near(std::fabs(e[5] * hh), 1.0f) &&
+           whole((e[12] + 1.0f) * hw + vp.x) && whole((1.0f - e[13]) * hh + vp.y);
   }
   static bool PowerOfTwo(float v) {
     int exponent = 0;
@@ -159,6 +178,12 @@ struct QuadFrame {
     quad->uR = (g->x + slot->inkRight + 1.0f) * t.texelW;
     quad->vT = (g->y + slot->inkTop - 1.0f) * t.texelH;
     quad->vB = (g->y + slot->inkBottom + 1.0f) * t.texelH;
+    // Unscaled on whole pixels, each pixel samples one texel at its centre: the pixels around
+    // the ink take fully transparent texels and change nothing, so the quad is the ink alone.
+    if (wholePixels && sx == 1.0f && sy == 1.0f && left == std::floor(left) && top == std::floor(top)) {
+      quad->left += 1.0f, quad->right -= 1.0f, quad->top += 1.0f, quad->bottom -= 1.0f;
+      quad->uL += t.texelW, quad->uR -= t.texelW, quad->vT += t.texelH, quad->vB -= t.texelH;
+    }
     return true;
   }
   // An upright glyph quad from its top-left corner on the target (pad included) at scale sx, sy:

@@ -16,7 +16,9 @@
 #include "runner/draw/text_draw.h"
 #include "runner/draw/text_layout_element.h"
 #include "runner/draw/text_state.h"
+#include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/vertex_batch.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/sprite/sprite_draw_test_support.h"
 #include "runner/value/function_registry.h"
@@ -326,8 +328,20 @@ std::vector<uint32_t> Screen() {
   return out;
 }
 
+// Draws under a world matrix that scales by `scale` and then moves by (dx, dy).
+void UnderWorld(float dx, float dy, float scale, const std::function<void()>& draw) {
+  Matrix4 m;
+  Matrix_Identity(&m);
+  m.m[0] = m.m[5] = scale;
+  m.m[12] = dx, m.m[13] = dy;
+  Graphics::SetMatrix(kMatrixWorld, &m);
+  draw();
+  Matrix_Identity(&m);
+  Graphics::SetMatrix(kMatrixWorld, &m);
+}
+
 // Run-time glyph quads cover only each glyph's ink (widened by a pixel) where the transparent
-// rest of the image could not show. The pixels must be those of the whole image's quad: a
+// rest of the image could not show. Unscaled on whole pixels, only the ink itself is covered. The pixels must be those of the whole image's quad: a
 // stencil test that always passes keeps whole quads and changes no colour, so it is the
 // reference.
 TEST_F(TextDraw, RunTimeGlyphQuadsNarrowedToTheirInkDrawTheSamePixels) {
@@ -356,6 +370,11 @@ TEST_F(TextDraw, RunTimeGlyphQuadsNarrowedToTheirInkDrawTheSamePixels) {
               {Num(0.5), Num(1), Str("bq;\nM%"), Num(1.5), Num(1.5), Num(0)});
        }},
       {"laid out", [&list] { Text_DrawLayout(2, 40, &list, 3, nullptr, false); }},
+      // Whole drawing coordinates that are not whole pixels keep the pixel around the ink.
+      {"draw_text under a world moved half a pixel",
+       [] { UnderWorld(0.5f, 0.5f, 1, [] { Call("draw_text", {Num(1), Num(2), Str("Ag%j_\nQy^'|")}); }); }},
+      {"draw_text under a world scaled 2",
+       [] { UnderWorld(0, 0, 2, [] { Call("draw_text", {Num(1), Num(2), Str("Ag%j")}); }); }},
   };
   for (const bool linear : {false, true}) {
     for (const Case& c : cases) {
@@ -379,8 +398,24 @@ TEST_F(TextDraw, RunTimeGlyphQuadsNarrowedToTheirInkDrawTheSamePixels) {
       }
     }
   }
-  // The narrowed quad does start below the line's top: "a" has no ink in its upper rows.
+  // On whole pixels the quad is the box of the pixels the glyph colours.
   RenderStates().SetRenderState(kRsStencilEnable, 0);
+  Call("draw_text", {Num(10), Num(10), Str("&")});
+  const std::vector<Graphics::TexturedVertex> quad = Pending();
+  const std::vector<uint32_t> inked = Screen();
+  ASSERT_EQ(quad.size(), 6u);
+  int32_t left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+  for (size_t i = 0; i < inked.size(); ++i) {
+    if ((inked[i] & 0xffffff) == 0) continue;
+    const int32_t x = int32_t(i % sprite_draw_test::kScreen), y = int32_t(i / sprite_draw_test::kScreen);
+    left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+  }
+  EXPECT_EQ(quad[0].x, float(left));
+  EXPECT_EQ(quad[0].y, float(top));
+  EXPECT_EQ(quad[2].x, float(right + 1));
+  EXPECT_EQ(quad[2].y, float(bottom + 1));
+  Discard();
+  // The narrowed quad does start below the line's top: "a" has no ink in its upper rows.
   Call("draw_text", {Num(10), Num(10), Str("a")});
   const std::vector<Graphics::TexturedVertex> v = Pending();
   ASSERT_EQ(v.size(), 6u);

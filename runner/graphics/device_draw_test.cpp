@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -266,6 +268,66 @@ TEST_F(DeviceDraw, SharedCornerQuadsDrawAsTheirTrianglesDo) {
   for (const int32_t at : {0, 1, 700, 2049, kSize * kSize - 1}) {
     EXPECT_EQ(Pixel(at % kSize, at / kSize), 0xff000000u | uint32_t(at / kSize) << 8 | uint32_t(at % kSize)) << at;
   }
+}
+
+// Triangle lists go to the device indexed, each vertex that repeats one of the triangle before
+// it sent once: the pixels must be those of the same triangles sent one draw each.
+TEST_F(DeviceDraw, IndexedTriangleListsDrawAsTheirTrianglesDo) {
+  auto frame = [] {
+    Graphics::FlushBatch();
+    uint32_t* block = nullptr;
+    int32_t format = 0;
+    std::vector<uint32_t> pixels;
+    if (Device_ReadBackBuffer(0, 0, kSize, kSize, &block, &format)) {
+      pixels.assign(block, block + kSize * kSize);
+      std::free(block);
+    }
+    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+    return pixels;
+  };
+  auto rim = [](int32_t k) {
+    const float a = 0.5236f * static_cast<float>(k);
+    return ColourVertex{32.25f + 30.5f * std::cos(a), 31.75f + 29.5f * std::sin(a), 0,
+                        0xff000000u | uint32_t(k * 20) << 8 | uint32_t(255 - k * 20)};
+  };
+  const ColourVertex centre{32.25f, 31.75f, 0, 0xff0000ffu};
+  // Glyph-order quads (top-left, top-right, bottom-right twice, bottom-left, top-left) with
+  // gradient corners, and triangles that share some corners and not others.
+  const ColourVertex tl{2.5f, 3.25f, 0, 0xff0000ffu}, tr{30.75f, 3.25f, 0, 0xff00ff00u},
+      br{30.75f, 28.5f, 0, 0xffffffffu}, bl{2.5f, 28.5f, 0, 0xffff0000u}, far{60.5f, 61.25f, 0, 0xff00ffffu};
+  struct Case {
+    const char* what;
+    std::vector<ColourVertex> list;
+  };
+  std::vector<ColourVertex> fan;
+  for (int32_t k = 0; k < 12; ++k) fan.insert(fan.end(), {centre, rim(k), rim(k + 1)});
+  const Case cases[] = {
+      {"a fan", fan},
+      {"glyph-order quads", {tl, tr, br, br, bl, tl, tr, far, br, br, tl, tr}},
+      {"some corners shared", {tl, tr, bl, far, tr, bl, bl, far, centre, tl, tl, tr}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto n = static_cast<int32_t>(c.list.size());
+    std::memcpy(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, n), c.list.data(), sizeof(ColourVertex) * n);
+    const std::vector<uint32_t> together = frame();
+    for (int32_t t = 0; t < n; t += 3) {
+      std::memcpy(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 3), &c.list[t], sizeof(ColourVertex) * 3);
+      Graphics::FlushBatch();
+    }
+    const std::vector<uint32_t> apart = frame();
+    ASSERT_EQ(together.size(), static_cast<size_t>(kSize * kSize));
+    EXPECT_GT(std::count(together.begin(), together.end(), 0xff000000u), 0);
+    EXPECT_GT(std::count_if(together.begin(), together.end(), [](uint32_t p) { return p != 0xff000000u; }), 300);
+    EXPECT_TRUE(together == apart);
+  }
+  // A fan request draws the triangles of the same list.
+  auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(6, nullptr, Graphics::kFormatColour, 14));
+  v[0] = centre;
+  for (int32_t k = 0; k <= 12; ++k) v[k + 1] = rim(k);
+  const std::vector<uint32_t> asFan = frame();
+  std::memcpy(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 36), fan.data(), sizeof(ColourVertex) * 36);
+  EXPECT_TRUE(asFan == frame());
 }
 
 TEST_F(DeviceDraw, SamplersAreMadeAgainOnlyWhenTheirStatesChange) {

@@ -74,6 +74,11 @@ bool g_flipped = false;
 bool g_opaqueDraw = false;  // set by a flush for the draw it makes
 int32_t g_quadDraw = 0;     // quads of four vertices the flush's draw holds (0: a plain list)
 int32_t g_orderedDraw = -1; // the order of the flush's first ordered quad (-1: not ordered)
+// The index list of the flush's draw when it is indexed (g_indexDraw indices into
+// g_indexedVertices vertices; 0: not indexed).
+std::vector<uint16_t> g_indices;
+int32_t g_indexDraw = 0;
+int32_t g_indexedVertices = 0;
 
 // Ordered draws held back: a full batch of ordered quads continued by the next batch (same
 // texture, layout and states) waits, so that the later, nearer batch is drawn first and the
@@ -249,6 +254,64 @@ int32_t QuadCount(const Batch& b, int32_t n) {
     if (std::memcmp(p + s, p + 3 * s, s) != 0 || std::memcmp(p + 2 * s, p + 5 * s, s) != 0) return 0;
   }
   return n / 6;
+}
+
+// Writes the batch's triangles (a list of `n` vertices, or a fan) to `dst` as vertices with an
+// index list in g_indices, and returns how many vertices it wrote. A vertex that repeats one of
+// the triangle before it is written once: fans (circles, ellipses, pies) and quads written
+// corner by corner then cost the device's vertex stage each corner once instead of up to six
+// times. The triangles, their order and their vertices' bytes are those of the list. Vertices
+// of S bytes, compared and copied as such (0: of the batch's stride).
+template <size_t S>
+int32_t IndexTrianglesOf(const Batch& b, int32_t n, uint8_t* dst) {
+  const size_t s = S != 0 ? S : static_cast<size_t>(b.stride);
+  auto same = [s](const uint8_t* x, const uint8_t* y) { return std::memcmp(x, y, S != 0 ? S : s) == 0; };
+  uint16_t* out = g_indices.data();
+  int32_t written = 0;
+  const uint8_t* before[3] = {nullptr, nullptr, nullptr};
+  uint16_t beforeIndex[3] = {0, 0, 0};
+  const uint8_t* v = b.data;
+  for (int32_t t = 0; t < n; t += 3) {
+    const uint8_t* corner[3];
+    uint16_t index[3];
+    for (int32_t k = 0; k < 3; ++k, v += s) {
+      corner[k] = v;
+      // A fan repeats the first corner of the triangle before as its first and the last as its
+      // second; quads repeat the last as their first: those are tried first.
+      int32_t j = -1;
+      if (t > 0) {
+        if (same(v, before[2])) j = 2;
+        else if (same(v, before[0])) j = 0;
+        else if (same(v, before[1])) j = 1;
+      }
+      if (j >= 0) {
+        index[k] = beforeIndex[j];
+      } else {
+        std::memcpy(dst + static_cast<size_t>(written) * s, v, S != 0 ? S : s);
+        index[k] = static_cast<uint16_t>(written++);
+      }
+      out[t + k] = index[k];
+    }
+    for (int32_t k = 0; k < 3; ++k) before[k] = corner[k], beforeIndex[k] = index[k];
+  }
+  return written;
+}
+
+int32_t IndexTriangles(const Batch& b, int32_t n, uint8_t* dst) {
+  g_indices.resize(static_cast<size_t>(n));
+  if (b.type == 6) {
+    std::memcpy(dst, b.data, static_cast<size_t>(b.count) * static_cast<size_t>(b.stride));
+    uint16_t* out = g_indices.data();
+    for (int32_t i = 1; i + 1 < b.count; ++i, out += 3) {
+      out[0] = 0, out[1] = static_cast<uint16_t>(i), out[2] = static_cast<uint16_t>(i + 1);
+    }
+    return b.count;
+  }
+  switch (b.stride) {
+    case 16: return IndexTrianglesOf<16>(b, n, dst);
+    case 24: return IndexTrianglesOf<24>(b, n, dst);
+    default: return IndexTrianglesOf<0>(b, n, dst);
+  }
 }
 
 // Where a built-in layout keeps the position.
@@ -430,16 +493,25 @@ void Flush(bool mayHold) {
   }
   const int32_t stride = b.stride;
   // A user program may read the vertex's number, which an indexed draw would change.
-  const int32_t quads = bw::Shader_CurrentCompiled() == nullptr ? VertexBatchDetail::QuadCount(b, n) : 0;
-  const int32_t bytes = (quads > 0 ? quads * 4 : n) * stride;
+  const bool builtinProgram = bw::Shader_CurrentCompiled() == nullptr;
+  const int32_t quads = builtinProgram ? VertexBatchDetail::QuadCount(b, n) : 0;
+  // Other triangles of the built-in programs go out indexed as well: besides sharing vertices,
+  // an indexed draw reaches the software rasteriser's vertex stage in short runs, where one long
+  // list with a vertex outside the target costs it time that grows with the square of the list.
+  const bool indexed = builtinProgram && quads == 0 && type == 4 && n % 3 == 0 && n > 0 && b.count <= 65536;
+  const int32_t bytes = (quads > 0 ? quads * 4 : indexed ? b.count : n) * stride;
   if (n > 0 && stride > 0 && bw::Device_Exists()) {
     int32_t offset = 0;
     bool discard = false;
     DeviceVertexBuffer* rec = VertexBatchDetail::ChooseRecord(bytes, stride, &offset, &discard);
     auto* dst = static_cast<uint8_t*>(bw::GlDevice_MapVertexBuffer(rec->buffer, offset, bytes, discard));
     rec->lastFrame = VertexBatchDetail::g_frame;
+    int32_t written = bytes;
     if (dst != nullptr) {
-      if (b.type == 6) {
+      if (indexed) {
+        VertexBatchDetail::g_indexedVertices = VertexBatchDetail::IndexTriangles(b, n, dst);
+        written = VertexBatchDetail::g_indexedVertices * stride;
+      } else if (b.type == 6) {
         for (int32_t i = 1; i + 1 < b.count; ++i) {
           std::memcpy(dst, b.data, static_cast<size_t>(stride));
           std::memcpy(dst + stride, b.data + static_cast<int64_t>(i) * stride, static_cast<size_t>(stride) * 2);
@@ -457,7 +529,7 @@ void Flush(bool mayHold) {
       }
     }
     bw::GlDevice_UnmapVertexBuffer();
-    rec->used = offset + bytes;
+    rec->used = offset + written;
     const bool opaque = OpaqueBatch(b, b.count);
     int32_t order = -1;
     if (quads > 0 && opaque && g_orderPrograms && StateManager::OpaqueQuadsReplacePixels()) {
@@ -478,7 +550,9 @@ void Flush(bool mayHold) {
       g_quadDraw = quads;
       g_orderedDraw = order;
       g_coverDraw = covers;
+      g_indexDraw = indexed && dst != nullptr ? n : 0;
       DrawPrimitives(type, n, offset, b.format, rec->buffer);
+      g_indexDraw = 0;
       g_opaqueDraw = false;
       g_quadDraw = 0;
       g_orderedDraw = -1;
@@ -578,6 +652,9 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     bw::GlDevice_DrawQuadsReversed(offset / stride, VertexBatchDetail::g_quadDraw);
   } else if (VertexBatchDetail::g_quadDraw > 0) {
     bw::GlDevice_DrawQuads(offset / stride, VertexBatchDetail::g_quadDraw);
+  } else if (VertexBatchDetail::g_indexDraw > 0) {
+    bw::GlDevice_DrawIndexedRange(offset / stride, VertexBatchDetail::g_indexedVertices,
+                                  VertexBatchDetail::g_indices.data(), VertexBatchDetail::g_indexDraw);
   } else {
     bw::GlDevice_Draw(type, offset / stride, n);
   }
