@@ -52,6 +52,18 @@ class DeviceDraw : public ::testing::Test {
   static uint32_t Pixel(int32_t x, int32_t y) {
     return device_test_support::BackBufferPixel(x, y);
   }
+  // The whole frame, row by row from the top, once the batch is drawn.
+  static std::vector<uint32_t> Frame() {
+    Graphics::FlushBatch();
+    uint32_t* block = nullptr;
+    int32_t format = 0;
+    std::vector<uint32_t> pixels;
+    if (Device_ReadBackBuffer(0, 0, kSize, kSize, &block, &format)) {
+      pixels.assign(block, block + kSize * kSize);
+      std::free(block);
+    }
+    return pixels;
+  }
   // The pixel at (x, y) from the top-left of the window's back buffer.
   static uint32_t WindowPixel(int32_t x, int32_t y) {
     uint32_t p = 0xdeadbeefu;
@@ -199,17 +211,7 @@ TEST_F(DeviceDraw, LargeRequestsAreServedInOneBatch) {
 // Six-vertex groups that repeat their second and third corners are sent as four-vertex quads:
 // the pixels must be those of the same triangles sent as a plain list.
 TEST_F(DeviceDraw, SharedCornerQuadsDrawAsTheirTrianglesDo) {
-  auto frame = [] {
-    Graphics::FlushBatch();
-    uint32_t* block = nullptr;
-    int32_t format = 0;
-    std::vector<uint32_t> pixels;
-    if (Device_ReadBackBuffer(0, 0, kSize, kSize, &block, &format)) {
-      pixels.assign(block, block + kSize * kSize);
-      std::free(block);
-    }
-    return pixels;
-  };
+  auto frame = [] { return Frame(); };
   // Corners of different colours, so every pixel depends on how the triangles interpolate.
   auto gradientQuad = [](float x0, float y0, float x1, float y1) {
     auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));
@@ -274,14 +276,7 @@ TEST_F(DeviceDraw, SharedCornerQuadsDrawAsTheirTrianglesDo) {
 // it sent once: the pixels must be those of the same triangles sent one draw each.
 TEST_F(DeviceDraw, IndexedTriangleListsDrawAsTheirTrianglesDo) {
   auto frame = [] {
-    Graphics::FlushBatch();
-    uint32_t* block = nullptr;
-    int32_t format = 0;
-    std::vector<uint32_t> pixels;
-    if (Device_ReadBackBuffer(0, 0, kSize, kSize, &block, &format)) {
-      pixels.assign(block, block + kSize * kSize);
-      std::free(block);
-    }
+    std::vector<uint32_t> pixels = Frame();
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     return pixels;
   };
