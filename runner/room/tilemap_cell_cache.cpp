@@ -14,8 +14,6 @@ const CRoom* NoRoom() { return reinterpret_cast<const CRoom*>(&g_noRoom); }
 constexpr TilemapCellCache Empty(const CRoom* noRoom) {
   return {noRoom, kNotTruncated, 0, 0, 0, 0, nullptr, nullptr};
 }
-// The record the next new map takes: the one kept longest.
-int g_nextRecord = 0;
 }  // namespace tilemap_cell_cache_detail
 
 TilemapCellCache g_tilemapCells[kTilemapCellCacheCount] = {
@@ -47,16 +45,19 @@ void TilemapCells_Remember(const CRoom* room, TilemapElement* map) {
   // Another kept map with the same id (a room holding two) gives way, so one id names one record.
   for (TilemapCellCache& c : g_tilemapCells)
     if (c.id == map->id) c = d::Empty(d::NoRoom());
-  TilemapCellCache& slot = g_tilemapCells[d::g_nextRecord];
-  d::g_nextRecord = (d::g_nextRecord + 1) % kTilemapCellCacheCount;
-  slot = {room,
-          map->id,
-          static_cast<uint64_t>(map->width),
-          static_cast<uint64_t>(map->height),
-          (map->mask & TileGlobalMask & kTileIndexMask) | kBit31,
-          ts != nullptr ? std::min(static_cast<uint32_t>(ts->tileCount), kBit31) : kBit31,
-          map->cells,
-          map};
+  // The newest map takes the first record, which calls test first: a loop over one map, the
+  // common case, then answers on the first test. An empty first record is simply filled;
+  // otherwise its map moves to the second record, in place of the one kept longest.
+  static_assert(kTilemapCellCacheCount == 2);
+  if (g_tilemapCells[0].map != nullptr) g_tilemapCells[1] = g_tilemapCells[0];
+  g_tilemapCells[0] = {room,
+                       map->id,
+                       static_cast<uint64_t>(map->width),
+                       static_cast<uint64_t>(map->height),
+                       (map->mask & TileGlobalMask & kTileIndexMask) | kBit31,
+                       ts != nullptr ? std::min(static_cast<uint32_t>(ts->tileCount), kBit31) : kBit31,
+                       map->cells,
+                       map};
 }
 
 }  // namespace bw

@@ -38,8 +38,8 @@ constexpr int kTilemapCellCacheCount = 2;
 extern TilemapCellCache g_tilemapCells[kTilemapCellCacheCount];
 
 // Keeps the map found in the room, when the room is the current one with no layer target room
-// and the map has its own cells (in place of the record kept longest); otherwise keeps nothing
-// new.
+// and the map has its own cells, in the first record, which calls test first (the map there
+// before moves to the second, in place of the one kept longest); otherwise keeps nothing new.
 void TilemapCells_Remember(const CRoom* room, TilemapElement* map);
 // Forgets every kept map.
 void TilemapCells_Forget();

@@ -62,9 +62,16 @@ RValue& Builtin_CallGeneral(CInstance* self, CInstance* other, RValue& result, i
 // none of the rest.
 inline RValue& Builtin_Call(CInstance* self, CInstance* other, RValue& result, int argc, int index,
                             RValue** args) {
-  if (uint32_t(index) >= uint32_t(bw::g_builtinFunctions.count) ||
-      uint32_t(argc) > uint32_t(bw::kBuiltinCallInlineArgs) || bw::KindMayBeReleased(result.kind)) [[unlikely]]
+  if (uint32_t(argc) > uint32_t(bw::kBuiltinCallInlineArgs)) [[unlikely]]
     return bw::Builtin_CallGeneral(self, other, result, argc, index, args);
+  if (uint32_t(index) >= uint32_t(bw::g_builtinFunctions.count) || bw::KindMayBeReleased(result.kind)) [[unlikely]] {
+    // The general call is given a copy of the pointers, never the caller's own array: that array
+    // then reaches no call out of line, so the compiler knows every call leaves it unchanged
+    // and a loop of calls need not read it back after each one.
+    RValue* pointers[bw::kBuiltinCallInlineArgs];
+    for (int i = 0; i < argc; ++i) pointers[i] = args[i];
+    return bw::Builtin_CallGeneral(self, other, result, argc, index, pointers);
+  }
   if (argc <= bw::kDirectFormArgs) {
     if (const bw::BuiltinDirectForm direct = bw::g_builtinFunctions.directForms[argc][index]) {
       if (direct(result, argc > 0 ? args[0] : nullptr, argc > 1 ? args[1] : nullptr,
