@@ -10,18 +10,5 @@ AssetNameTable& ParticleSystem_Names() {
 }
 }  // namespace bw
 
-void Particles_ResetDefaults() {}
-void Particles_Free() {}
 void Particles_CreateTextures() {}
-
-int32_t PartSystem_CountLive(int32_t* highest, int32_t* slots) {
-  *highest = -1;
-  *slots = 0;
-  return 0;
-}
-int32_t PartType_CountLive(int32_t* highest, int32_t* slots) {
-  *highest = -1;
-  *slots = 0;
-  return 0;
-}
 int32_t PartEmitter_CountLive() { return 0; }

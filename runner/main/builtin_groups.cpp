@@ -7,6 +7,7 @@
 #include "runner/builtins/ds_builtins.h"
 #include "runner/builtins/math_group_register.h"
 #include "runner/draw/graphics_builtins_register.h"
+#include "runner/draw/particle_builtins.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/builtins/highscore.h"
 #include "runner/builtins/interaction_builtins_register.h"
@@ -66,7 +67,7 @@ const Group kGroups[] = {
     {"Interaction..",
      {&InteractionBuiltins_Register /* runner/builtins: dialogs, high scores, keyboard, mouse */}},
     {"3D..", {&GpuFunctions_Register /* runner/graphics: GPU state and matrices */}},
-    {"Particle..", {nullptr /* runner/draw: particles */}},
+    {"Particle..", {&Particles_RegisterBuiltins /* runner/draw: particle types and systems */}},
     {"Misc..",
      {&MiscFunctions_Register /* runner/builtins: events, variables, dates, game speed, debug, with
                                  the native-library, window, clipboard and extension runs of runner/io */,

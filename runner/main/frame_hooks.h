@@ -53,7 +53,7 @@ struct FrameHooks {
   FrameHook applyActivationChanges = nullptr;
   FrameHook commitObjectChanges = nullptr;
   FrameHook applyDepthChanges = nullptr;
-  FrameHook destroyParticleSystems = nullptr;
+  FrameHook applyParticleDepths = nullptr;  // particle systems whose depth was set this phase
   FrameHook audioDeferredWork = nullptr;
 
   // Rooms and game.

@@ -155,7 +155,7 @@ void Room_ProcessPendingLists() {
   Call(h.applyActivationChanges);
   Call(h.commitObjectChanges);
   Call(h.applyDepthChanges);
-  Call(h.destroyParticleSystems);
+  Call(h.applyParticleDepths);
   Call(h.audioDeferredWork);
   // Instances destroyed during the phase leave the room's lists before the next one runs.
   Call(h.purgeDestroyed);

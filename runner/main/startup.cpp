@@ -37,6 +37,7 @@
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/profiler.h"
 #include "runner/draw/fonts.h"
+#include "runner/draw/particle_systems.h"
 #include "runner/draw/particle_systems_standin.h"
 #include "runner/draw/draw_state.h"
 #include "runner/graphics/display_state.h"
@@ -131,6 +132,7 @@ bool Runner_Init() {
     EmbeddedImages_Register(bw::BuiltinImages_Table());
     bw::TextureLoader_Create();
     bw::Graphics_FillFrameHooks();
+    bw::Particles_InstallFrameHooks();
     Platform_InitClock();
     Crc32_InitTable();
     Platform_InitShell();
@@ -141,7 +143,7 @@ bool Runner_Init() {
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "");
     bw::ViewPorts_Reset();
-    Particles_ResetDefaults();
+    Particles_Reset();
     RunState_Init();
     VariableTable_Init();
     Path_ResetTable();
@@ -288,7 +290,7 @@ void Runner_Shutdown() {
     PersistentInstances_Free();
     EventLists_Free();
     ObjectTable_Free();
-    Particles_Free();
+    Particles_Shutdown();
     Sprite_DrawShutdown();
     Sprite_FreeAll();
     bw::FileTables_Reset();

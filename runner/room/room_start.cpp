@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runner/draw/effects.h"
+#include "runner/draw/particle_systems.h"
 #include "runner/main/room_change.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/main/frame_hooks.h"
@@ -185,6 +186,9 @@ void Room_Start(int32_t index, bool firstRoom) {
   }
   CRoom* room = slot;
   Room_SetCurrent(room);
+  // Persistent particle systems come back onto the new room's layers before anything else
+  // places elements there.
+  PartSystems_RoomStart();
   CollisionTrees_Rebuild(true);
   Room_FitWindowToViews(room);
   PlaceCarried(room);
@@ -220,6 +224,7 @@ void Room_End(bool gameEnding) {
       room->RunPersistentCleanUp();
       SafePoint(room, true);
     }
+    PartSystems_RoomEnd();
     g_pendingRoomChange = saved;
     // Persistent instances go on to the next room; a game that ends takes none along (its
     // room's instances are freed with it).

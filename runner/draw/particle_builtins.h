@@ -1,0 +1,84 @@
+#pragma once
+// The particle type and particle system built-ins: thin readers of their arguments over the
+// type and system tables. Each list gives the routine's name and its registered argument count
+// (-1: variadic), in registration order; a "colour" routine also answers its "color" twin.
+
+#include "runner/value/rvalue.h"
+
+struct RoomLayer;
+
+#define BW_PART_TYPE_BUILTINS(X) \
+  X(part_type_create, 0)         \
+  X(part_type_destroy, 1)        \
+  X(part_type_exists, 1)         \
+  X(part_type_clear, 1)          \
+  X(part_type_shape, 2)          \
+  X(part_type_sprite, 5)         \
+  X(part_type_subimage, 2)       \
+  X(part_type_size, 5)           \
+  X(part_type_size_x, 5)         \
+  X(part_type_size_y, 5)         \
+  X(part_type_scale, 3)          \
+  X(part_type_life, 3)           \
+  X(part_type_step, 3)           \
+  X(part_type_death, 3)          \
+  X(part_type_speed, 5)          \
+  X(part_type_direction, 5)      \
+  X(part_type_orientation, 6)    \
+  X(part_type_gravity, 3)
+
+#define BW_PART_TYPE_COLOUR_BUILTINS(X) \
+  X(_mix, 3)                            \
+  X(_rgb, 7)                            \
+  X(_hsv, 7)                            \
+  X(1, 2)                               \
+  X(2, 3)                               \
+  X(3, 4)
+
+#define BW_PART_TYPE_ALPHA_BUILTINS(X) \
+  X(part_type_alpha1, 2)               \
+  X(part_type_alpha2, 3)               \
+  X(part_type_alpha3, 4)               \
+  X(part_type_blend, 2)
+
+// part_system_color and part_system_colour (3 arguments) come between these two lists.
+#define BW_PART_SYSTEM_BUILTINS(X)       \
+  X(part_system_create, -1)              \
+  X(part_system_destroy, 1)              \
+  X(part_system_exists, 1)               \
+  X(part_system_clear, 1)                \
+  X(part_system_draw_order, 2)           \
+  X(part_system_depth, 2)
+
+#define BW_PART_SYSTEM_LATER_BUILTINS(X) \
+  X(part_system_position, 3)             \
+  X(part_system_angle, 2)                \
+  X(part_system_automatic_update, 2)     \
+  X(part_system_automatic_draw, 2)       \
+  X(part_system_create_layer, -1)        \
+  X(part_system_get_layer, 1)            \
+  X(part_system_layer, 2)                \
+  X(part_system_global_space, 2)
+
+namespace bw {
+
+#define BW_DECLARE_PART_BUILTIN(name, count) \
+  void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+#define BW_DECLARE_PART_COLOUR_BUILTIN(suffix, count) BW_DECLARE_PART_BUILTIN(part_type_colour##suffix, count)
+BW_PART_TYPE_BUILTINS(BW_DECLARE_PART_BUILTIN)
+BW_PART_TYPE_COLOUR_BUILTINS(BW_DECLARE_PART_COLOUR_BUILTIN)
+BW_PART_TYPE_ALPHA_BUILTINS(BW_DECLARE_PART_BUILTIN)
+BW_PART_SYSTEM_BUILTINS(BW_DECLARE_PART_BUILTIN)
+BW_DECLARE_PART_BUILTIN(part_system_colour, 3)
+BW_PART_SYSTEM_LATER_BUILTINS(BW_DECLARE_PART_BUILTIN)
+#undef BW_DECLARE_PART_COLOUR_BUILTIN
+#undef BW_DECLARE_PART_BUILTIN
+
+}  // namespace bw
+
+// A layer named by a string (in the layer-target room, case ignored) or by id; a missing one is
+// reported with the built-in's name and the 1-based argument number, and gives null.
+RoomLayer* Layer_FromArgument(const RValue* args, int index);
+
+// Registers the particle built-ins of the particle group.
+void Particles_RegisterBuiltins();
