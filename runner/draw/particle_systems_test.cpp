@@ -102,6 +102,12 @@ TEST_F(ParticleSystems, CreateLayerFindsLayersByNameOrIdAndReportsMissingOnes) {
   EXPECT_NE(noName.find("invalid argument 1 layer name (Missing) does not exist"), std::string::npos) << noName;
   const std::string noId = Invoke(F_part_system_create_layer, {LayerRef(9999)}).error;
   EXPECT_NE(noId.find("invalid argument 1 layer ID (9999) does not exist"), std::string::npos) << noId;
+  // No asset exists until assets are read: naming one is reported and makes no system.
+  for (auto call : {Invoke(F_part_system_create, {Num(0)}).error,
+                    Invoke(F_part_system_create_layer, {Str("Fx"), Num(1), Num(0)}).error}) {
+    EXPECT_NE(call.find("invalid reference to (particle_system_resource) - requested 0"), std::string::npos)
+        << call;
+  }
   EXPECT_EQ(PartSystem_CreateOnLayer(9999, false), -1);
   EXPECT_EQ(PartSystem_TableSize(), 2) << "a failed creation makes no system";
   EXPECT_EQ(fx->elementCount, 2) << "and leaves no element";
