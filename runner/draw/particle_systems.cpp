@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "runner/draw/effect_presets.h"
+#include "runner/draw/particle_assets.h"
 #include "runner/draw/particle_types.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/room/layers.h"
@@ -292,6 +294,7 @@ void PartSystems_RoomStart() {
 void Particles_Reset() {
   PartType_FreeAll();
   PartSystem_DestroyAll();
+  Effect_Reset();
 }
 
 void Particles_Shutdown() {
@@ -299,6 +302,8 @@ void Particles_Shutdown() {
     if (s != nullptr) psys::FreeEmitters(s);
   PartType_FreeAll();
   PartSystem_DestroyAll();
+  Effect_Reset();
+  PartSystemAssets_Free();
   psys::T().rememberedLayers.clear();
 }
 
