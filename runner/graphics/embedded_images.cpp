@@ -39,6 +39,7 @@ uint8_t ShapeAlpha(int n, int x, int y) {
   const double a = std::atan2(dy, dx);
   auto clamp = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 1 ? 255 : v * 255); };
   auto both = [](uint8_t p, uint8_t q) { return p > q ? p : q; };
+  const double falloff = r < 32.0 ? 1.0 - r / 32.0 : 0.0;
   switch (n) {
     case 0:
     case 1: return (x >= 30 && x < 34 && y >= 30 && y < 34) ? 255 : 0;   // pixel
@@ -49,7 +50,7 @@ uint8_t ShapeAlpha(int n, int x, int y) {
     case 6: return clamp(1.0 - std::fabs(r - 29.0) / 2.0);               // circle
     case 7: return clamp(1.0 - std::fabs(r - 22.0) / 8.0);               // ring
     case 8: return clamp(1.0 - (r / 32.0) * (r / 32.0));                 // sphere
-    case 9: return clamp((1.0 - r / 32.0) * (1.0 - r / 32.0) * (1.2 + std::cos(8.0 * a)));  // flare
+    case 9: return clamp(falloff * falloff * (1.2 + std::cos(8.0 * a)));  // flare
     case 10: return both(clamp(1.0 - std::fabs(dy) / 2.0 - r / 32.0), clamp(1.0 - std::fabs(dx) / 2.0 - r / 32.0));  // spark
     case 11: return clamp((1.0 - r / (22.0 + 8.0 * std::sin(7.0 * a))) * 1.5);  // explosion
     case 12: return clamp(0.8 * (1.0 - r / 32.0) + 0.2 * std::sin(x * 0.5) * std::sin(y * 0.5) * (r < 32 ? 1 : 0));  // cloud
