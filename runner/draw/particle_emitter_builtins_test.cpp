@@ -15,6 +15,7 @@
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::particle_emitter_builtins_test {
 
@@ -94,10 +95,16 @@ TEST_F(ParticleEmitterBuiltins, DelayAndIntervalUnits) {
   EXPECT_EQ(E(0).delayCountdown, 3);
   const std::string error = Invoke(F_part_emitter_interval, {Sys(), Num(0), Num(2), Num(2), Num(2)}).error;
   EXPECT_NE(error.find("invalid argument 5 expecting a time source unit"), std::string::npos) << error;
-  EXPECT_EQ(E(0).intervalUnit, 2) << "stored all the same";
-  EXPECT_EQ(E(0).intervalCountdown, 2);
-  const std::string delay = Invoke(F_part_emitter_delay, {Sys(), Num(0), Num(1), Num(1), Num(7)}).error;
-  EXPECT_NE(delay.find("invalid argument 5"), std::string::npos) << delay;
+  // When the report returns (the error ignored), the values are stored all the same.
+  const auto saved = Runtime_Hooks().raiseError;
+  static std::string reported;
+  reported.clear();
+  Runtime_Hooks().raiseError = [](const char* message, bool, bool) { reported = message; };
+  Invoke(F_part_emitter_delay, {Sys(), Num(0), Num(1), Num(1), Num(7)});
+  Runtime_Hooks().raiseError = saved;
+  EXPECT_NE(reported.find("invalid argument 5"), std::string::npos) << reported;
+  EXPECT_EQ(E(0).delayUnit, 7);
+  EXPECT_EQ(E(0).delayCountdown, 1);
 }
 
 TEST_F(ParticleEmitterBuiltins, BadArgumentsAreReportedExceptByExists) {
