@@ -1,12 +1,14 @@
 // Drawing particle systems on a real context, read back as pixels: every built-in shape, colour
 // and alpha with the system's and the caller's tint, draw order, additive blending, local and
-// global space, and sprite particles' animation.
+// global space, a data file's own shape images, and sprite particles' animation.
 
 #include "runner/draw/particle_engine.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "runner/draw/draw_depth.h"
 #include "runner/draw/particle_emitters.h"
@@ -15,7 +17,9 @@
 #include "runner/draw/particle_types.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/embedded_images.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/io/random_gen.h"
+#include "runner/main/game_data_view.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 
@@ -122,6 +126,31 @@ TEST_F(ParticleDraw, ColourAndAlphaAreTinted) {
     EXPECT_NEAR(Red(p), c.red, 2) << std::hex << c.particle << " " << c.system;
     EXPECT_NEAR((p >> 8) & 0xFF, c.green, 2) << std::hex << c.particle << " " << c.system;
   }
+}
+
+// A data file's own "pt_shape_" image takes the place of the built-in shape, about its centre.
+TEST_F(ParticleDraw, TheDataFilesShapeImageComesFirst) {
+  const std::vector<uint32_t> red(64 * 64, 0xFF0000FFu);
+  const int32_t texture = GR_Texture_CreateFromData(64, 64, reinterpret_cast<const uint8_t*>(red.data()),
+                                                    static_cast<uint32_t>(red.size() * 4), 6);
+  // An embedded image chunk of one image, "game_pt_shape_disk", on the whole texture.
+  uint8_t image[72] = {'E', 'M', 'B', 'I'};
+  const uint32_t body[4] = {1, 1, 24, 44};
+  std::memcpy(image + 8, body, sizeof body);
+  std::memcpy(image + 24, "game_pt_shape_disk", 19);
+  const TexturePageEntry entry{0, 0, 64, 64, 0, 0, 64, 64, 64, 64, static_cast<int16_t>(texture)};
+  std::memcpy(image + 44, &entry, sizeof entry);
+  ASSERT_TRUE(EmbeddedTextures_Load(ChunkView(image, sizeof image, 8, 16, "EMBI")));
+  Particles_FindShapeTextures();
+  EXPECT_NE(ParticleShape_Entry(1), nullptr);
+  EXPECT_EQ(ParticleShape_Entry(2), nullptr);
+  Add(32, 32, ShapeType(1));
+  PartSystem_Draw(system_, 0xFFFFFF, 1);
+  EXPECT_EQ(Pixel(1, 1), 0xFF0000FFu) << "the whole red image, where the built-in disk is dark";
+  EXPECT_EQ(Pixel(62, 62), 0xFF0000FFu);
+  EmbeddedTextures_Clear();
+  Particles_FindShapeTextures();
+  EXPECT_EQ(ParticleShape_Entry(1), nullptr);
 }
 
 TEST_F(ParticleDraw, OrderDecidesWhichParticleIsOnTop) {
