@@ -122,6 +122,8 @@ bool CameraRegistry::LoadState(IBuffer* buffer) {
     const int32_t id = camera->id;
     InsertCamera(camera.release(), id);
   }
+  // The view table pointed at the cameras just replaced.
+  RefreshViewCameras();
   return true;
 }
 
