@@ -3,6 +3,7 @@
 // target, its three scripts (a struct or method as -1: it cannot be written) and its 2D and
 // dirty flags. Room-copy and persistent-room flags are not kept.
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
