@@ -253,8 +253,9 @@ void CameraRegistry::RoomEnd() {
 
 void CameraRegistry::Clear() {
   crd::Registry& r = crd::R();
-  for (crd::Slot& slot : r.slots) {
-    crd::FreeCamera(slot.camera);
+  for (int32_t i = 0; i < r.top; ++i) {
+    crd::Slot& slot = r.slots[static_cast<size_t>(i)];
+    if (slot.camera != nullptr) crd::FreeCamera(slot.camera);
     slot = crd::Slot{};
   }
   r.active = nullptr;
