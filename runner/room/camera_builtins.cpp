@@ -217,7 +217,9 @@ void F_camera_get_default(RValue& result, CInstance*, CInstance*, int, RValue*) 
   Result_SetReal(result, c != nullptr ? c->id : -1);
 }
 
-void F_camera_set_default(RValue&, CInstance*, CInstance*, int, RValue* args) {
+// Takes no count test, but a call without the argument reads nothing.
+void F_camera_set_default(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  if (argc < 1) return;
   if (const ViewCamera* c = cbd::CameraArg(args, 0)) DefaultCameraId = c->id;
 }
 

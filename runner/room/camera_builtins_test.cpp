@@ -162,6 +162,7 @@ TEST_F(CameraBuiltins, DestroyingCopyingAndTheDefaultCamera) {
 
   EXPECT_EQ(Invoke(F_camera_get_default, {}).real(), DefaultCameraId);
   Invoke(F_camera_set_default, {Num(999)});
+  Invoke(F_camera_set_default, {});
   EXPECT_EQ(Invoke(F_camera_get_default, {}).real(), 0);
   Invoke(F_camera_set_default, {Num(b)});
   EXPECT_EQ(Invoke(F_camera_get_default, {}).real(), b);
