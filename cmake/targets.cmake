@@ -46,6 +46,8 @@ endfunction()
 
 function(bw_bench_program)
   file(GLOB_RECURSE benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+  # bench/programs holds whole runner programs that benchmarks start, not benchmarks.
+  list(FILTER benches EXCLUDE REGEX "/bench/programs/")
   if(NOT benches)
     return()
   endif()
@@ -55,6 +57,10 @@ function(bw_bench_program)
   target_link_libraries(bw_bench PRIVATE bw_game bw_datawin benchmark::benchmark benchmark::benchmark_main
     PkgConfig::BW_BENCH_LUA)
   bw_warnings(bw_bench)
+  add_executable(brasswick_bunnymark ${CMAKE_SOURCE_DIR}/bench/programs/bunnymark_main.cpp)
+  target_link_libraries(brasswick_bunnymark PRIVATE bw_runner)
+  bw_warnings(brasswick_bunnymark)
+  add_dependencies(bw_bench brasswick_bunnymark)
 endfunction()
 
 # libFuzzer targets: every *_fuzz.cpp becomes its own program (configure with CXX=clang++).

@@ -21,7 +21,7 @@
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/game_data.h"
 #include "runner/main/game_data_view.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_test_support.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/room/rooms.h"
@@ -99,7 +99,7 @@ class ParticleAssets : public ::testing::Test {
     CodeTable_Clear();
     Script_Free();
     GameData_Free();
-    CameraRegistry_Clear();
+    CameraRegistry_Init();
   }
   // The file: header, both particle chunks and one room "rRoom" whose asset layer "Fx" (id 5)
   // holds a particle-system element naming asset 0.

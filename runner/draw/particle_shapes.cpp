@@ -47,6 +47,8 @@ void Particles_FreeShapeTextures() {
     if (t != nullptr) Graphics::FreeTexture(t);
     t = nullptr;
   }
+  // The data file's images live in its image, which a later launch may not have.
+  for (const TexturePageEntry*& e : pshd::I().entries) e = nullptr;
 }
 
 const TexturePageEntry* ParticleShape_Entry(int32_t shape) {

@@ -13,7 +13,7 @@ constexpr int32_t kParticleShapeCount = 14;
 void Particles_CreateShapeTextures();
 // Looks up the game data file's "pt_shape_" images, once its embedded images are read.
 void Particles_FindShapeTextures();
-// Frees the built-in shape textures (game end).
+// Frees the built-in shape textures and forgets the data file's images (game end).
 void Particles_FreeShapeTextures();
 // The game data file's image of the shape, null when it has none or the shape is out of range.
 const TexturePageEntry* ParticleShape_Entry(int32_t shape);

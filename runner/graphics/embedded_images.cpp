@@ -1,5 +1,6 @@
 #include "runner/graphics/embedded_images.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -39,6 +40,7 @@ uint8_t ShapeAlpha(int n, int x, int y) {
   const double a = std::atan2(dy, dx);
   auto clamp = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 1 ? 255 : v * 255); };
   auto both = [](uint8_t p, uint8_t q) { return p > q ? p : q; };
+  const double falloff = r < 32.0 ? 1.0 - r / 32.0 : 0.0;
   switch (n) {
     case 0:
     case 1: return (x >= 30 && x < 34 && y >= 30 && y < 34) ? 255 : 0;   // pixel
@@ -49,10 +51,18 @@ uint8_t ShapeAlpha(int n, int x, int y) {
     case 6: return clamp(1.0 - std::fabs(r - 29.0) / 2.0);               // circle
     case 7: return clamp(1.0 - std::fabs(r - 22.0) / 8.0);               // ring
     case 8: return clamp(1.0 - (r / 32.0) * (r / 32.0));                 // sphere
-    case 9: return clamp((1.0 - r / 32.0) * (1.0 - r / 32.0) * (1.2 + std::cos(8.0 * a)));  // flare
+    case 9: return clamp(falloff * falloff * (1.2 + std::cos(8.0 * a)));  // flare
     case 10: return both(clamp(1.0 - std::fabs(dy) / 2.0 - r / 32.0), clamp(1.0 - std::fabs(dx) / 2.0 - r / 32.0));  // spark
     case 11: return clamp((1.0 - r / (22.0 + 8.0 * std::sin(7.0 * a))) * 1.5);  // explosion
-    case 12: return clamp(0.8 * (1.0 - r / 32.0) + 0.2 * std::sin(x * 0.5) * std::sin(y * 0.5) * (r < 32 ? 1 : 0));  // cloud
+    case 12: {                                                           // cloud: soft puffs
+      const double puffs[4][3] = {{22, 36, 13}, {40, 32, 15}, {31, 22, 12}, {32, 42, 11}};
+      double v = 0;
+      for (const auto& p : puffs) {
+        const double d = std::hypot(x - p[0], y - p[1]) / p[2];
+        v = std::max(v, 1.0 - d * d);
+      }
+      return clamp(v * 0.9);
+    }
     case 13: return clamp(0.6 * (1.0 - r / 32.0) * (0.7 + 0.3 * std::sin(3.0 * a + r * 0.3)));  // smoke
     case 14: {                                                           // snow: six arms
       const double arm = std::fabs(std::sin(3.0 * a)) * r;

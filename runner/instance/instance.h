@@ -276,6 +276,10 @@ class CInstance : public VxObjectBase {
   // Whether the mouse is over the instance (1 over, 2 not, 0 never tested) with the bits that
   // changed at the last test times 4, and the pass that last tested it.
   uint8_t pointerOver = 0;
+  // How many objects' instance lists hold the instance. A removal from the lists of one that
+  // is in none (it left them when its room ended, before the collector freed it) must not
+  // search lists tens of thousands long for nothing.
+  int32_t objectListings = 0;
   int64_t pointerStamp = -1;
 
  private:

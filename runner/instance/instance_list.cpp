@@ -12,7 +12,7 @@ void InstanceList::Append(CInstance* inst) {
   ++count_;
 }
 
-void InstanceList::Remove(CInstance* inst) {
+bool InstanceList::Remove(CInstance* inst) {
   // An instance is in a list at most once, so the search may run from both ends at once: the
   // instances that leave are mostly the oldest or the newest.
   InstanceListNode* found = nullptr;
@@ -28,11 +28,12 @@ void InstanceList::Remove(CInstance* inst) {
     }
     if (front == back || front->next == back) break;
   }
-  if (found == nullptr) return;
+  if (found == nullptr) return false;
   (found->prev != nullptr ? found->prev->next : head_) = found->next;
   (found->next != nullptr ? found->next->prev : tail_) = found->prev;
   --count_;
   BW_FREE(found);
+  return true;
 }
 
 void InstanceList::Clear() {

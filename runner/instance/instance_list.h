@@ -22,8 +22,8 @@ class InstanceList {
   InstanceList& operator=(const InstanceList&) = delete;
 
   void Append(CInstance* inst);
-  // Removes the first node that holds the instance; nothing when none does.
-  void Remove(CInstance* inst);
+  // Removes the first node that holds the instance; false when none does.
+  bool Remove(CInstance* inst);
   void Clear();
 
   InstanceListNode* Head() const { return head_; }

@@ -1,5 +1,6 @@
 #include "runner/instance/object_types.h"
 
+#include "runner/instance/instance.h"
 #include "runner/main/cevent.h"
 
 ObjectAsset::ObjectAsset(int32_t objectIndex) : index(objectIndex) {}
@@ -59,12 +60,14 @@ bool ObjectAsset::IsDescendantOf(int32_t ancestorIndex) const {
 }
 
 void ObjectAsset::AddInstance(CInstance* inst) {
+  ++inst->objectListings;
   instances.Append(inst);
   for (ObjectAsset* o = this; o != nullptr; o = o->parent) o->instancesWithChildren.Append(inst);
 }
 
 void ObjectAsset::RemoveInstance(CInstance* inst) {
-  instances.Remove(inst);
+  if (inst->objectListings <= 0) return;
+  if (instances.Remove(inst)) --inst->objectListings;
   for (ObjectAsset* o = this; o != nullptr; o = o->parent) o->instancesWithChildren.Remove(inst);
 }
 

@@ -17,7 +17,9 @@
 #include "runner/main/frame_state.h"
 #include "runner/instance/object_types.h"
 #include "runner/room/rooms.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_registry.h"
+#include "runner/room/room_views_standin.h"
+#include "runner/room/view_camera.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/room/room.h"
@@ -187,6 +189,7 @@ void Room_Start(int32_t index, bool firstRoom) {
   }
   CRoom* room = slot;
   Room_SetCurrent(room);
+  CameraRegistry::RoomStart();
   // The effects of the room left behind end with it; persistent particle systems come back onto
   // the new room's layers before anything else places elements there.
   Effect_Clear();
@@ -212,9 +215,10 @@ void Room_End(bool gameEnding) {
   CRoom* room = g_currentRoom;
   if (room != nullptr) {
     for (const RoomView& view : room->views) {
-      if (view.cameraId != -1) Camera_SetSurvive(view.cameraId, room->persistent);
+      if (ViewCamera* camera = CameraRegistry::GetCamera(view.cameraId))
+        camera->persistentRoom = room->persistent;
     }
-    CameraRegistry_DropRoomCameras();
+    CameraRegistry::RoomEnd();
     SafePoint(room, false);
     const int32_t saved = g_pendingRoomChange;
     g_pendingRoomChange = bw::kRoomChangeNone;

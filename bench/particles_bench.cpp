@@ -1,0 +1,111 @@
+// 100,000 live particles in one particle system, updated and drawn every frame at 1280 x 720
+// and presented, beside LOVE 11's particle system doing the same (the kit in
+// bench/love/particles) in the same run: 4 x 4 squares over the window, moving at 10 to 60
+// pixels a second in any direction, colour fading over a life longer than the run. Reports both
+// figures in particles per millisecond and their ratio.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "bench/love_peer.h"
+#include "platform/gl_device.h"
+#include "runner/draw/particle_emitters.h"
+#include "runner/draw/particle_engine.h"
+#include "runner/draw/particle_shapes.h"
+#include "runner/draw/particle_systems.h"
+#include "runner/draw/particle_types.h"
+#include "runner/graphics/embedded_images.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/io/random_gen.h"
+
+namespace bw::particles_bench_detail {
+
+constexpr int32_t kWidth = 1280, kHeight = 720, kWarmup = 10;
+// Measured frames; BW_BENCH_FRAMES shortens a run.
+const int32_t kFrames = std::getenv("BW_BENCH_FRAMES") ? std::atoi(std::getenv("BW_BENCH_FRAMES")) : 60;
+
+// The system and its particles, made afresh for each round.
+int32_t MakeSystem(int32_t count) {
+  PartSystem_DestroyAll();
+  PartType_FreeAll();
+  Random_SetSeed(3);
+  const int32_t type = PartType_Create();
+  PartType_SetShape(type, 2);  // the square, drawn 4 x 4
+  PartType_SetSize(type, 3, 0.0625f, 0.0625f, 0, 0);
+  PartType_SetLife(type, 60000, 60000);
+  PartType_SetSpeed(type, 10.0f / 60, 60.0f / 60, 0, 0);
+  PartType_SetDirection(type, 0, 360, 0, 0);
+  const uint32_t colours[2] = {0x4080FF, 0x80FF40};
+  PartType_SetColour(type, kPartColourTwo, colours, 2);
+  const int32_t system = PartSystem_Create(-1, true, nullptr);
+  const int32_t emitter = PartEmitter_Create(system);
+  PartEmitter_SetRegion(system, emitter, 0, kWidth, 0, kHeight, kRegionRectangle, kDistLinear);
+  PartEmitter_Burst(system, emitter, type, static_cast<float>(count));
+  return system;
+}
+
+// Mean milliseconds per frame of the runner stepping and drawing the system.
+double RunnerFrameMs(int32_t count) {
+  const int32_t system = MakeSystem(count);
+  std::chrono::steady_clock::time_point t0;
+  for (int frame = 0; frame < kWarmup + kFrames; ++frame) {
+    if (frame == kWarmup) {
+      GlDevice_Finish();
+      t0 = std::chrono::steady_clock::now();
+    }
+    GR_BeginFrame();
+    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+    PartSystem_Update(system);
+    PartSystem_Draw(system, 0xFFFFFF, 1);
+    GR_EndFrame(true);
+  }
+  GlDevice_Finish();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  return ms / kFrames;
+}
+
+double LoveFrameMs(int32_t count) {
+  return love_peer::KitFrameMs(love_peer::KitDir("BW_LOVE_PARTICLES", "particles"),
+                               "PARTICLES=" + std::to_string(count) + " FRAMES=" + std::to_string(kFrames),
+                               "love particles: %d particles, %lf ms/frame");
+}
+
+void BM_ParticlesVersusLove(benchmark::State& state) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  if (!love_peer::OpenDevice(kWidth, kHeight)) {
+    state.SkipWithError("no device");
+    return;
+  }
+  EmbeddedImages_Register(BuiltinImages_Table());
+  Particles_CreateShapeTextures();
+  // The machine may be shared: the two alternate and each keeps its best round.
+  double ours = 1e30, love = 1e30;
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round) {
+      const double l = LoveFrameMs(n);
+      if (l > 0 && l < love) love = l;
+      const double o = RunnerFrameMs(n);
+      if (o < ours) ours = o;
+    }
+  }
+  PartSystem_DestroyAll();
+  PartType_FreeAll();
+  Particles_FreeShapeTextures();
+  if (love == 1e30) love = -1;
+  state.counters["runner_ms_per_frame"] = ours;
+  state.counters["runner_particles_per_ms"] = n / ours;
+  if (love > 0) {
+    state.counters["love_ms_per_frame"] = love;
+    state.counters["love_particles_per_ms"] = n / love;
+    state.counters["ratio"] = love / ours;
+  } else {
+    state.counters["love_particles_per_ms"] = -1;  // LOVE not installed or its run failed
+  }
+}
+BENCHMARK(BM_ParticlesVersusLove)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace bw::particles_bench_detail
