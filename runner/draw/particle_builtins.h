@@ -41,6 +41,10 @@ struct RoomLayer;
   X(part_type_alpha3, 4)               \
   X(part_type_blend, 2)
 
+#define BW_PARTICLE_ASSET_BUILTINS(X) \
+  X(particle_get_info, 1)              \
+  X(particle_exists, 1)
+
 // part_system_color and part_system_colour (3 arguments) come between these two lists.
 #define BW_PART_SYSTEM_BUILTINS(X)       \
   X(part_system_create, -1)              \
@@ -60,11 +64,20 @@ struct RoomLayer;
   X(part_system_create_layer, -1)        \
   X(part_system_get_layer, 1)            \
   X(part_system_layer, 2)                \
-  X(part_system_global_space, 2)
+  X(part_system_global_space, 2)         \
+  X(part_system_get_info, 1)
+
+#define BW_EFFECT_BUILTINS(X) \
+  X(effect_create_below, 5)   \
+  X(effect_create_above, 5)   \
+  X(effect_create_layer, 6)   \
+  X(effect_create_depth, 6)   \
+  X(effect_clear, 0)
 
 // part_particles_create_color and _colour (6 arguments) come between create and clear.
 #define BW_PART_PARTICLES_BUILTINS(X) X(part_particles_create, 5)
 #define BW_PART_PARTICLES_LATER_BUILTINS(X) \
+  X(part_particles_burst, 4)                \
   X(part_particles_clear, 1)                \
   X(part_particles_count, 1)
 
@@ -90,6 +103,7 @@ namespace bw {
 BW_PART_TYPE_BUILTINS(BW_DECLARE_PART_BUILTIN)
 BW_PART_TYPE_COLOUR_BUILTINS(BW_DECLARE_PART_COLOUR_BUILTIN)
 BW_PART_TYPE_ALPHA_BUILTINS(BW_DECLARE_PART_BUILTIN)
+BW_PARTICLE_ASSET_BUILTINS(BW_DECLARE_PART_BUILTIN)
 BW_PART_SYSTEM_BUILTINS(BW_DECLARE_PART_BUILTIN)
 BW_DECLARE_PART_BUILTIN(part_system_colour, 3)
 BW_PART_SYSTEM_LATER_BUILTINS(BW_DECLARE_PART_BUILTIN)
@@ -97,6 +111,7 @@ BW_PART_PARTICLES_BUILTINS(BW_DECLARE_PART_BUILTIN)
 BW_DECLARE_PART_BUILTIN(part_particles_create_colour, 6)
 BW_PART_PARTICLES_LATER_BUILTINS(BW_DECLARE_PART_BUILTIN)
 BW_PART_EMITTER_BUILTINS(BW_DECLARE_PART_BUILTIN)
+BW_EFFECT_BUILTINS(BW_DECLARE_PART_BUILTIN)
 #undef BW_DECLARE_PART_COLOUR_BUILTIN
 #undef BW_DECLARE_PART_BUILTIN
 

@@ -1,7 +1,8 @@
 // The particle system built-ins: the system argument is checked against the system table (the
 // argument readers report a bad one), layers are found by name or id in the layer-target room.
 #include "runner/draw/particle_builtins.h"
-#include "runner/draw/particle_chunks_standin.h"
+#include "runner/draw/particle_assets.h"
+#include "runner/draw/particle_info.h"
 #include "runner/draw/particle_systems.h"
 #include "runner/room/layers.h"
 #include "runner/value/arg_readers.h"
@@ -66,7 +67,7 @@ BW_PART_SYSTEM_BUILTIN(part_system_create) {
     system = PartSystem_CreateOnLayer(-1, true);
   } else {
     const int32_t asset = PartAssetArg(args, 0);
-    if (asset != -1) system = PartSystemAsset_Instantiate(asset, -1, true);
+    if (asset != -1) system = PartSystemAsset_Instantiate(asset, -1, true, nullptr);
   }
   Result_SetRef(result, kHandleParticleSystemInstance, system);
 }
@@ -149,7 +150,7 @@ BW_PART_SYSTEM_BUILTIN(part_system_create_layer) {
         system = PartSystem_CreateOnLayer(layer->id, persistent);
       } else {
         const int32_t asset = PartAssetArg(args, 2);
-        if (asset != -1) system = PartSystemAsset_Instantiate(asset, layer->id, persistent);
+        if (asset != -1) system = PartSystemAsset_Instantiate(asset, layer->id, persistent, nullptr);
       }
     }
   }
@@ -173,6 +174,39 @@ BW_PART_SYSTEM_BUILTIN(part_system_global_space) {
   (void)argc;
   const int32_t system = PartSystemArg(args, 0);
   PartSystem_SetGlobalSpace(system, Arg_GetBool(args, 1));
+}
+
+BW_PART_SYSTEM_BUILTIN(part_system_get_info) {
+  (void)argc;
+  PartSystem_GetInfo(result, PartSystemArg(args, 0), true);
+}
+
+// A live system's reference describes that system; anything else is read as an asset.
+BW_PART_SYSTEM_BUILTIN(particle_get_info) {
+  (void)argc;
+  const bool live = args[0].Kind() == KIND_REF &&
+                    static_cast<uint32_t>(args[0].i64 >> 32) == kHandleParticleSystemInstance;
+  const int32_t index = live ? PartSystemArg(args, 0)
+                             : Arg_GetHandleChecked(args, 0, kHandleParticleSystemResource,
+                                                    &PartSystemAsset_Exists, false, false);
+  PartSystem_GetInfo(result, index, live);
+}
+
+BW_PART_SYSTEM_BUILTIN(particle_exists) {
+  (void)argc;
+  const int32_t asset = Arg_GetHandleChecked(args, 0, kHandleParticleSystemResource,
+                                             &PartSystemAsset_Exists, true, true);
+  Result_SetBool(result, PartSystemAsset_Exists(asset));
+}
+
+BW_PART_SYSTEM_BUILTIN(part_particles_burst) {
+  (void)result;
+  (void)argc;
+  const int32_t system = PartSystemArg(args, 0);
+  const float x = Arg_GetFloat(args, 1), y = Arg_GetFloat(args, 2);
+  const int32_t asset = Arg_GetHandleChecked(args, 3, kHandleParticleSystemResource,
+                                             &PartSystemAsset_Exists, false, false);
+  Particles_BurstAsset(system, x, y, asset);
 }
 
 #undef BW_PART_SYSTEM_BUILTIN

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "runner/draw/effect_presets.h"
+#include "runner/draw/particle_assets.h"
 #include "runner/draw/particle_emitters.h"
 #include "runner/draw/particle_engine.h"
 #include "runner/draw/particle_shapes.h"
@@ -297,12 +299,15 @@ void PartSystems_RoomStart() {
 void Particles_Reset() {
   PartType_FreeAll();
   PartSystem_DestroyAll();
+  Effect_Reset();
 }
 
 void Particles_Shutdown() {
   for (size_t i = 0; i < psys::T().systems.size(); ++i) psys::FreeEmitters(static_cast<int32_t>(i));
   PartType_FreeAll();
   PartSystem_DestroyAll();
+  Effect_Reset();
+  PartSystemAssets_Free();
   psys::T().rememberedLayers.clear();
   Particles_FreeShapeTextures();
 }

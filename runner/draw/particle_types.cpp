@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "runner/draw/effect_presets.h"
+
 namespace bw::particle_types_detail {
 
 // Owned types; null marks an empty slot, which the next create reuses.
@@ -68,6 +70,7 @@ void PartType_FreeAll() {
   for (PartType* p : ptypes::Table()) delete p;
   ptypes::Table().clear();
   ptypes::Table().shrink_to_fit();
+  Effect_ForgetTypes();
 }
 
 void PartType_SetShape(int32_t type, int32_t shape) {

@@ -11,7 +11,7 @@
 #include "runner/main/timelines.h"
 #include "runner/audio/audio_interface.h"
 #include "runner/audio/audio_wrappers.h"
-#include "runner/draw/particle_systems_standin.h"
+#include "runner/draw/particle_assets.h"
 #include "runner/draw/shader_table.h"
 #include "runner/value/script_array.h"
 #include "runner/value/scripts.h"
@@ -58,7 +58,7 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
     case ASSET_SHADER:
       return Shader_Exists(index) ? Shader_GetName(index) : nullptr;
     case ASSET_PARTICLE_SYSTEM:
-      return ParticleSystem_Names().GetName(index);
+      return PartSystemAsset_GetName(index);
     default:
       return nullptr;
   }
@@ -94,7 +94,7 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType) {
   if (hit(i = Shader_FindByName(name), ASSET_SHADER)) return i;
   if (hit(i = Sequence_FindByName(name), ASSET_SEQUENCE)) return i;
   if (hit(i = AnimCurve_FindByName(name), ASSET_ANIMCURVE)) return i;
-  if (hit(i = ParticleSystem_Names().FindByName(name), ASSET_PARTICLE_SYSTEM)) return i;
+  if (hit(i = PartSystemAsset_FindByName(name), ASSET_PARTICLE_SYSTEM)) return i;
   return -1;
 }
 
@@ -140,7 +140,7 @@ void Asset_ListIds(int32_t assetType, std::vector<int32_t>& out) {
       Shader_ListIndices(out);
       return;
     case ASSET_PARTICLE_SYSTEM:
-      ParticleSystem_Names().ListIds(out);
+      PartSystemAsset_ListIds(out);
       return;
     default:
       return;

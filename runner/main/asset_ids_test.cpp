@@ -12,7 +12,7 @@
 #include "runner/audio/audio_interface.h"
 #include "runner/audio/audio_sound.h"
 #include "runner/audio/vxal_sounds.h"
-#include "runner/draw/particle_systems_standin.h"
+#include "runner/draw/particle_assets.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/main/asset_name_table.h"
 #include "runner/main/tag_manager.h"
@@ -43,7 +43,7 @@ class AssetIds : public ::testing::Test {
     AddObject(3, "__VxInternalObject__ghost");
     AudioSounds_Clear();
     ShaderSelection_Reset();
-    ParticleSystem_Names().Clear();
+    PartSystemAssets_Free();
     SpriteTable_Clear();
     AddSprite(1, "door");
     AddSprite(4, "spark");
@@ -68,7 +68,7 @@ class AssetIds : public ::testing::Test {
     AudioSounds_Clear();
     Audio_SetInitialisedForTests(false);
     ShaderSelection_Reset();
-    ParticleSystem_Names().Clear();
+    PartSystemAssets_Free();
     SpriteTable_Clear();
     Path_FreeAll();
     Timelines_Init();

@@ -27,7 +27,7 @@
 #include "runner/draw/effects_chunk.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/font_sdf.h"
-#include "runner/draw/particle_chunks_standin.h"
+#include "runner/draw/particle_assets.h"
 #include "runner/draw/particle_shapes.h"
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/graphics_device.h"
@@ -358,8 +358,8 @@ bool DispatchChunk(const ChunkView& c) {
     for (uint32_t i = 0; i < n; ++i) g.features[i] = c.String(c.ListEntry(i));
     g.featureCount = n;
   } else if (is("FEDS")) Effects_LoadChunk(c);
-  else if (is("PSEM")) ParticleEmitters_LoadChunk(body, len, image);
-  else if (is("PSYS")) ParticleSystems_LoadChunk(body, len, image);
+  else if (is("PSEM")) PartEmitterChunk_Read(c);
+  else if (is("PSYS")) PartSystemChunk_Read(c);
   else if (is("NINE")) bw::ErrorConsole_Write("Nine-slice resource type not handled yet\n");
   else if (is("BwEN")) g.gameEndCodes = WordTable(c, 0, &g.gameEndCount);
   else return false;
@@ -380,6 +380,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   bw::Timelines_InitTables();
   Objects_Init();
   bw::Rooms_InitTables();
+  PartSystemAssets_Free();
   Options_Reset();
   bw::CameraRegistry::Clear();
   bw::Camera_CreateDefault();

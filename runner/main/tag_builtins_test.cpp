@@ -8,7 +8,7 @@
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/audio/audio_sound.h"
-#include "runner/draw/particle_systems_standin.h"
+#include "runner/draw/particle_assets.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/main/asset_name_table.h"
 #include "runner/main/tag_manager.h"
@@ -57,7 +57,7 @@ class TagBuiltins : public code_test::CodeTest {
   void TearDown() override {
     AudioSounds_Clear();
     ShaderSelection_Reset();
-    ParticleSystem_Names().Clear();
+    PartSystemAssets_Free();
     TagManager::Reset();
     CodeTest::TearDown();
   }

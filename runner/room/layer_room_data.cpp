@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "runner/draw/particle_assets.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/main/game_data_view.h"
@@ -496,6 +497,12 @@ void RoomLayers_InstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
   if (e->kind < kElementBackground || e->kind > kElementText) return;
   switch (e->kind) {
     case kElementInstance: BindInstanceElement(room, layer, static_cast<InstanceElement*>(e)); return;
+    case kElementParticleSystem: {
+      // An element that names an asset gets a live system made from it, ending with the room.
+      auto* p = static_cast<ParticleSystemElement*>(e);
+      if (p->system == -1 && p->asset != -1) PartSystemAsset_Instantiate(p->asset, layer->id, false, p);
+      break;
+    }
     case kElementSequence: {
       auto* s = static_cast<SequenceElement*>(e);
       CSequenceInstance* instance = SequenceInstance_Create();

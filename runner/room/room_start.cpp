@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runner/draw/effects.h"
+#include "runner/draw/effect_presets.h"
 #include "runner/draw/particle_systems.h"
 #include "runner/main/room_change.h"
 #include "runner/main/event_dispatch.h"
@@ -189,8 +190,9 @@ void Room_Start(int32_t index, bool firstRoom) {
   CRoom* room = slot;
   Room_SetCurrent(room);
   CameraRegistry::RoomStart();
-  // Persistent particle systems come back onto the new room's layers before anything else
-  // places elements there.
+  // The effects of the room left behind end with it; persistent particle systems come back onto
+  // the new room's layers before anything else places elements there.
+  Effect_Clear();
   PartSystems_RoomStart();
   CollisionTrees_Rebuild(true);
   Room_FitWindowToViews(room);

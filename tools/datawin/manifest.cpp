@@ -17,6 +17,7 @@
 #include "tools/datawin/language_chunk.h"
 #include "tools/datawin/objects_chunk.h"
 #include "tools/datawin/options_chunk.h"
+#include "tools/datawin/particle_chunks.h"
 #include "tools/datawin/room_chunk.h"
 #include "tools/datawin/shader_chunk.h"
 #include "tools/datawin/tags_chunk.h"
@@ -225,6 +226,119 @@ void Effects(Writer& w, json_object* arr) {
   WriteEffectsChunk(w, out);
 }
 
+// Particle emitters: every field of ParticleEmitterRecord by its own name ("colour": three
+// words with their alpha bytes); a field left out keeps the record's default. null leaves an
+// empty slot.
+void ParticleEmitters(Writer& w, json_object* arr) {
+  struct FloatField {
+    const char* key;
+    float ParticleEmitterRecord::*field;
+  };
+  static const FloatField kFloats[] = {
+      {"number", &ParticleEmitterRecord::number},
+      {"delayMin", &ParticleEmitterRecord::delayMin},
+      {"delayMax", &ParticleEmitterRecord::delayMax},
+      {"intervalMin", &ParticleEmitterRecord::intervalMin},
+      {"intervalMax", &ParticleEmitterRecord::intervalMax},
+      {"centreX", &ParticleEmitterRecord::centreX},
+      {"centreY", &ParticleEmitterRecord::centreY},
+      {"width", &ParticleEmitterRecord::width},
+      {"height", &ParticleEmitterRecord::height},
+      {"subimage", &ParticleEmitterRecord::subimage},
+      {"lifeMin", &ParticleEmitterRecord::lifeMin},
+      {"lifeMax", &ParticleEmitterRecord::lifeMax},
+      {"xscale", &ParticleEmitterRecord::xscale},
+      {"yscale", &ParticleEmitterRecord::yscale},
+      {"sizeXMin", &ParticleEmitterRecord::sizeXMin},
+      {"sizeXMax", &ParticleEmitterRecord::sizeXMax},
+      {"sizeYMin", &ParticleEmitterRecord::sizeYMin},
+      {"sizeYMax", &ParticleEmitterRecord::sizeYMax},
+      {"sizeXIncrement", &ParticleEmitterRecord::sizeXIncrement},
+      {"sizeYIncrement", &ParticleEmitterRecord::sizeYIncrement},
+      {"sizeXWiggle", &ParticleEmitterRecord::sizeXWiggle},
+      {"sizeYWiggle", &ParticleEmitterRecord::sizeYWiggle},
+      {"speedMin", &ParticleEmitterRecord::speedMin},
+      {"speedMax", &ParticleEmitterRecord::speedMax},
+      {"speedIncrement", &ParticleEmitterRecord::speedIncrement},
+      {"speedWiggle", &ParticleEmitterRecord::speedWiggle},
+      {"gravityAmount", &ParticleEmitterRecord::gravityAmount},
+      {"gravityDirection", &ParticleEmitterRecord::gravityDirection},
+      {"directionMin", &ParticleEmitterRecord::directionMin},
+      {"directionMax", &ParticleEmitterRecord::directionMax},
+      {"directionIncrement", &ParticleEmitterRecord::directionIncrement},
+      {"directionWiggle", &ParticleEmitterRecord::directionWiggle},
+      {"orientationMin", &ParticleEmitterRecord::orientationMin},
+      {"orientationMax", &ParticleEmitterRecord::orientationMax},
+      {"orientationIncrement", &ParticleEmitterRecord::orientationIncrement},
+      {"orientationWiggle", &ParticleEmitterRecord::orientationWiggle},
+  };
+  struct IntField {
+    const char* key;
+    int32_t ParticleEmitterRecord::*field;
+  };
+  static const IntField kInts[] = {
+      {"mode", &ParticleEmitterRecord::mode},
+      {"delayUnit", &ParticleEmitterRecord::delayUnit},
+      {"intervalUnit", &ParticleEmitterRecord::intervalUnit},
+      {"distribution", &ParticleEmitterRecord::distribution},
+      {"regionShape", &ParticleEmitterRecord::regionShape},
+      {"sprite", &ParticleEmitterRecord::sprite},
+      {"shape", &ParticleEmitterRecord::shape},
+      {"deathType", &ParticleEmitterRecord::deathType},
+      {"deathNumber", &ParticleEmitterRecord::deathNumber},
+      {"stepType", &ParticleEmitterRecord::stepType},
+      {"stepNumber", &ParticleEmitterRecord::stepNumber},
+  };
+  struct BoolField {
+    const char* key;
+    bool ParticleEmitterRecord::*field;
+  };
+  static const BoolField kBools[] = {
+      {"enabled", &ParticleEmitterRecord::enabled},
+      {"relative", &ParticleEmitterRecord::relative},
+      {"animate", &ParticleEmitterRecord::animate},
+      {"stretch", &ParticleEmitterRecord::stretch},
+      {"random", &ParticleEmitterRecord::random},
+      {"additive", &ParticleEmitterRecord::additive},
+      {"orientationRelative", &ParticleEmitterRecord::orientationRelative},
+  };
+  std::vector<ParticleEmitterRecord> out;
+  std::vector<bool> empty;
+  for (size_t i = 0; i < Length(arr); ++i) {
+    json_object* x = json_object_array_get_idx(arr, i);
+    ParticleEmitterRecord e;
+    empty.push_back(x == nullptr);
+    e.name = Str(x, "name");
+    for (const FloatField& f : kFloats) e.*f.field = static_cast<float>(Num(x, f.key, e.*f.field));
+    for (const IntField& f : kInts) e.*f.field = static_cast<int32_t>(Int(x, f.key, e.*f.field));
+    for (const BoolField& f : kBools) e.*f.field = Int(x, f.key, e.*f.field ? 1 : 0) != 0;
+    const std::vector<uint32_t> colours = Ints<uint32_t>(Get(x, "colour"));
+    for (size_t k = 0; k < colours.size() && k < 3; ++k) e.colour[k] = colours[k];
+    out.push_back(std::move(e));
+  }
+  WriteParticleEmittersChunk(w, out, empty);
+}
+
+// Particle systems: name, originX, originY, drawOrder, globalSpace and "emitters" (emitter
+// entry indexes); null leaves an empty slot.
+void ParticleSystems(Writer& w, json_object* arr) {
+  std::vector<ParticleSystemRecord> out;
+  std::vector<bool> empty;
+  for (size_t i = 0; i < Length(arr); ++i) {
+    json_object* x = json_object_array_get_idx(arr, i);
+    ParticleSystemRecord s;
+    empty.push_back(x == nullptr);
+    s.name = Str(x, "name");
+    s.originX = static_cast<int32_t>(Int(x, "originX", 0));
+    s.originY = static_cast<int32_t>(Int(x, "originY", 0));
+    s.drawOrder = static_cast<int32_t>(Int(x, "drawOrder", 0));
+    s.globalSpace = Int(x, "globalSpace", 0) != 0;
+    s.emitters = Ints<int32_t>(Get(x, "emitters"));
+    out.push_back(std::move(s));
+  }
+  WriteParticleSystemsChunk(w, out, empty);
+}
+
 void Tags(Writer& w, json_object* t) {
   TagsChunk c;
   c.tags = Strings(Get(t, "tags"));
@@ -392,6 +506,8 @@ bool BuildFromManifest(const std::string& manifestPath, const std::string& outPa
   }
   if (json_object* o = Get(root, "tags")) Tags(w, o);
   if (json_object* o = Get(root, "effects")) Effects(w, o);
+  if (json_object* o = Get(root, "particleEmitters")) ParticleEmitters(w, o);
+  if (json_object* o = Get(root, "particleSystems")) ParticleSystems(w, o);
   if (json_object* o = Get(root, "rooms")) Rooms(w, o);
   if (json_object* o = Get(root, "fonts")) {
     const int64_t version = Int(Get(root, "header"), "version", GameHeader{}.version);

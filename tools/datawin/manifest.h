@@ -14,9 +14,12 @@
 //     "tags":       { "tags": [..], "assets": [ { "type", "index", "tags": [..] } ] },
 //     "rooms":      [ { "name", "caption", "width", "height", "speed", "colour",
 //                       "creationCode", "persistent" } ],
+//     "particleEmitters": [ { every field of ParticleEmitterRecord by its name } ],
+//     "particleSystems":  [ { "name", "originX", "originY", "drawOrder", "globalSpace",
+//                             "emitters": [..] } ],
 //     "features":   [..] }
 //
-// A room, timeline or shader given as null leaves an empty slot.
+// A room, timeline, shader, particle emitter or system given as null leaves an empty slot.
 
 #include <string>
 

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "runner/draw/effects.h"
+#include "runner/draw/particle_assets.h"
+#include "runner/draw/particle_emitters.h"
+#include "runner/draw/particle_types.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/shaders.h"
@@ -77,7 +80,11 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
                  "parameters": [{"name": "g_Amount", "type": "float", "elements": 1, "default": 2}]}},
                 {"name": "effect_rain", "info": "{\"type\": \"effect\"}"}],
     "shaders": [null, {"name": "shA", "type": 3, "vertex": "v", "fragment": "f", "attributes": ["in_Position"]},
-                {"name": "shErr", "fragment": "0:1 error"}]
+                {"name": "shErr", "fragment": "0:1 error"}],
+    "particleEmitters": [{"name": "emA", "mode": 1, "number": 2.5, "centreX": 10, "width": 4,
+                          "colour": [2164260863], "shape": 6, "orientationRelative": 1}, null],
+    "particleSystems": [{"name": "psA", "originX": 5, "drawOrder": 1, "globalSpace": 1,
+                         "emitters": [0, 1]}]
   })";
   std::string error;
   ASSERT_TRUE(BuildFromManifest(manifest, out, &error)) << error;
@@ -87,6 +94,27 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   ASSERT_TRUE(Load(file));
   EXPECT_EQ(Room_Next(1), 0);
   EXPECT_EQ(Room_FindByName("rB"), 1);
+  ASSERT_NE(PartSystemAsset_Get(0), nullptr);
+  EXPECT_EQ(PartSystemAsset_Get(0)->name, "psA");
+  EXPECT_EQ(PartSystemAsset_Get(0)->originX, 5);
+  EXPECT_EQ(PartSystemAsset_Get(0)->drawOrder, 1);
+  EXPECT_TRUE(PartSystemAsset_Get(0)->globalSpace);
+  EXPECT_EQ(PartSystemAsset_Get(0)->emitters, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(PartEmitterAsset_Get(1), nullptr);
+  const PartEmitter* em = PartEmitterAsset_Get(0);
+  ASSERT_NE(em, nullptr);
+  EXPECT_STREQ(em->name, "emA");
+  EXPECT_EQ(em->mode, 1);
+  EXPECT_EQ(em->number, 2.5f);
+  EXPECT_EQ(em->xmin, 8);
+  EXPECT_EQ(em->xmax, 12);
+  ASSERT_NE(PartType_Get(em->type), nullptr);
+  EXPECT_EQ(PartType_Get(em->type)->shape, 6);
+  EXPECT_TRUE(PartType_Get(em->type)->orientationRelative);
+  EXPECT_EQ(PartType_Get(em->type)->colour[0], 0x80FFFFFFu);
+  EXPECT_EQ(PartType_Get(em->type)->colour[1], 0xFFFFFFFFu) << "colours left out stay opaque white";
+  PartSystemAssets_Free();
+  PartType_FreeAll();
   ASSERT_NE(Timeline_Get(0), nullptr);
   EXPECT_EQ(Timeline_Get(0)->GetMomentTime(1), 30);
   EXPECT_EQ(Timeline_Get(1), nullptr);
