@@ -1,0 +1,35 @@
+#pragma once
+// The particle engine: a particle's birth from its type, one step of a system (ageing, death
+// and step spawning, motion with gravity and wiggles, growth, colour and alpha over life, the
+// emitters' timers) and drawing a system's particles (order, blending, tint, shape images or
+// sprites). Particles live in their emitters (particle_emitters.h).
+
+#include <cstdint>
+
+struct Particle;
+
+// Appends count particles of the type at (x, y) to the emitter's list; with a colour given they
+// take that single colour from their first update on. A type that does not exist adds none.
+void Particle_Spawn(int32_t system, int32_t emitter, float x, float y, int32_t type,
+                    int32_t count, bool colourGiven, uint32_t colour);
+void Particle_UpdateColour(Particle& p);
+void PartEmitter_AgeParticles(int32_t system, int32_t emitter);
+void PartEmitter_MoveParticles(int32_t system, int32_t emitter);
+// One step of the system, whatever its automatic update.
+void PartSystem_Update(int32_t system);
+// One step of every system whose automatic update is on (the frame's last update phase).
+void PartSystem_UpdateAll();
+// Draws the system under the current world transform, tinted by colour and alpha.
+void PartSystem_Draw(int32_t system, uint32_t colour, float alpha);
+// One emitter's particles from first towards end (exclusive) by step (1 or -1).
+void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, int32_t end,
+                               int32_t step, uint32_t colour, float alpha);
+// Draws the system now, rotated about its position by its angle (part_system_drawit).
+void PartSystem_DrawIt(int32_t system);
+
+// The built-in shape textures (64 by 64, one per shape) made at start-up, and the game data
+// file's own "pt_shape_" images looked up once its embedded images are read.
+void Particles_CreateShapeTextures();
+void Particles_FindShapeTextures();
+// The built-in shape textures freed (game end).
+void Particles_FreeShapeTextures();
