@@ -19,7 +19,7 @@
 #include "runner/input/virtual_keys.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
-#include "runner/draw/draw_frame_standin.h"
+#include "runner/room/room_draw_state.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/builtin_variable_state.h"
