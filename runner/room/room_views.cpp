@@ -4,7 +4,8 @@
 
 #include "runner/graphics/display_state.h"
 #include "runner/main/window_geometry.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/view_camera.h"
+#include "runner/room/camera_registry.h"
 #include "runner/room/room.h"
 #include "runner/value/builtin_variable_state.h"
 
@@ -37,7 +38,7 @@ void Room_UpdateViewCameras(CRoom* room) {
     const RoomView& view = room->views[i];
     if (!view.visible) continue;
     g_gameVars.viewCurrent = i;
-    if (ViewCamera* camera = Camera_Get(view.cameraId)) camera->Update();
+    if (ViewCamera* camera = CameraRegistry::GetCamera(view.cameraId)) camera->Update();
   }
   g_gameVars.viewCurrent = 0;
 
