@@ -266,13 +266,14 @@ void Room_DrawViews() {
   Room_ProcessPendingLists();
 
   if (const int32_t depth = SurfaceStack_Depth(); depth != 0) {
-    Runtime_ReportError(
-        "Unbalanced surface stack. You MUST use surface_reset_target() for each set. {%d}\n",
-        depth);
-    // The targets left set are taken down, so that the next frame draws where it should.
+    // The targets left set are taken down first, so that the next frame draws where it should
+    // whether or not the report returns.
     while (SurfaceStack_Depth() > 0 && Surface_PopTarget()) {
     }
     g_gameVars.viewCurrent = 0;
+    Runtime_ReportError(
+        "Unbalanced surface stack. You MUST use surface_reset_target() for each set. {%d}\n",
+        depth);
     return;
   }
   ViewPorts_SetPortScale(portX, portY);
