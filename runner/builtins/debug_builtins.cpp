@@ -15,7 +15,7 @@
 #include "runner/debug/debugger_messages.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/particle_systems.h"
-#include "runner/draw/particle_systems_standin.h"
+#include "runner/draw/particle_emitters.h"
 #include "runner/draw/particle_types.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/instance/instance.h"

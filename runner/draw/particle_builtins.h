@@ -1,5 +1,5 @@
 #pragma once
-// The particle type and particle system built-ins: thin readers of their arguments over the
+// The particle type, system, particle and emitter built-ins: thin readers of their arguments over the
 // type and system tables. Each list gives the routine's name and its registered argument count
 // (-1: variadic), in registration order; a "colour" routine also answers its "color" twin.
 
@@ -55,10 +55,32 @@ struct RoomLayer;
   X(part_system_angle, 2)                \
   X(part_system_automatic_update, 2)     \
   X(part_system_automatic_draw, 2)       \
+  X(part_system_update, 1)               \
+  X(part_system_drawit, 1)               \
   X(part_system_create_layer, -1)        \
   X(part_system_get_layer, 1)            \
   X(part_system_layer, 2)                \
   X(part_system_global_space, 2)
+
+// part_particles_create_color and _colour (6 arguments) come between create and clear.
+#define BW_PART_PARTICLES_BUILTINS(X) X(part_particles_create, 5)
+#define BW_PART_PARTICLES_LATER_BUILTINS(X) \
+  X(part_particles_clear, 1)                \
+  X(part_particles_count, 1)
+
+#define BW_PART_EMITTER_BUILTINS(X)  \
+  X(part_emitter_create, 1)          \
+  X(part_emitter_destroy, 2)         \
+  X(part_emitter_destroy_all, 1)     \
+  X(part_emitter_enable, 3)          \
+  X(part_emitter_exists, 2)          \
+  X(part_emitter_clear, 2)           \
+  X(part_emitter_region, 8)          \
+  X(part_emitter_burst, 4)           \
+  X(part_emitter_stream, 4)          \
+  X(part_emitter_delay, 5)           \
+  X(part_emitter_interval, 5)        \
+  X(part_emitter_relative, 3)
 
 namespace bw {
 
@@ -71,6 +93,10 @@ BW_PART_TYPE_ALPHA_BUILTINS(BW_DECLARE_PART_BUILTIN)
 BW_PART_SYSTEM_BUILTINS(BW_DECLARE_PART_BUILTIN)
 BW_DECLARE_PART_BUILTIN(part_system_colour, 3)
 BW_PART_SYSTEM_LATER_BUILTINS(BW_DECLARE_PART_BUILTIN)
+BW_PART_PARTICLES_BUILTINS(BW_DECLARE_PART_BUILTIN)
+BW_DECLARE_PART_BUILTIN(part_particles_create_colour, 6)
+BW_PART_PARTICLES_LATER_BUILTINS(BW_DECLARE_PART_BUILTIN)
+BW_PART_EMITTER_BUILTINS(BW_DECLARE_PART_BUILTIN)
 #undef BW_DECLARE_PART_COLOUR_BUILTIN
 #undef BW_DECLARE_PART_BUILTIN
 

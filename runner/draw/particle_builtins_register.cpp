@@ -18,6 +18,11 @@ void Particles_RegisterBuiltins() {
   Function_Add("part_system_color", &F_part_system_colour, 3);
   Function_Add("part_system_colour", &F_part_system_colour, 3);
   BW_PART_SYSTEM_LATER_BUILTINS(BW_REGISTER_PART_BUILTIN)
+  BW_PART_PARTICLES_BUILTINS(BW_REGISTER_PART_BUILTIN)
+  Function_Add("part_particles_create_color", &F_part_particles_create_colour, 6);
+  Function_Add("part_particles_create_colour", &F_part_particles_create_colour, 6);
+  BW_PART_PARTICLES_LATER_BUILTINS(BW_REGISTER_PART_BUILTIN)
+  BW_PART_EMITTER_BUILTINS(BW_REGISTER_PART_BUILTIN)
 #undef BW_REGISTER_PART_COLOUR
 #undef BW_REGISTER_PART_COLOR_TWIN
 #undef BW_REGISTER_PART_BUILTIN

@@ -13,7 +13,5 @@ bool ParticleSystems_LoadChunk(const uint8_t*, uint32_t, const uint8_t*) {
   return true;
 }
 
-void Particles_CreateShapeTextures() {}
-
 bool PartSystemAsset_Exists(int32_t) { return false; }
 int32_t PartSystemAsset_Instantiate(int32_t, int32_t, bool) { return -1; }

@@ -101,6 +101,8 @@ void PartEmitter_SetRelative(int32_t system, int32_t emitter, bool relative);
 // A countdown drawn from the range and unit.
 void PartEmitter_RerollDelay(PartEmitter& e);
 void PartEmitter_RerollInterval(PartEmitter& e);
+// The delay and stream timers of one step (run by the system's step after its particles).
+void PartEmitter_StepTimers(int32_t system, int32_t emitter);
 
 // ---- emission ----
 // Particles of the type at random points of the region, into the emitter's list.

@@ -26,10 +26,3 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
                                int32_t step, uint32_t colour, float alpha);
 // Draws the system now, rotated about its position by its angle (part_system_drawit).
 void PartSystem_DrawIt(int32_t system);
-
-// The built-in shape textures (64 by 64, one per shape) made at start-up, and the game data
-// file's own "pt_shape_" images looked up once its embedded images are read.
-void Particles_CreateShapeTextures();
-void Particles_FindShapeTextures();
-// The built-in shape textures freed (game end).
-void Particles_FreeShapeTextures();

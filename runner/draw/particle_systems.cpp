@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "runner/draw/particle_emitters.h"
+#include "runner/draw/particle_engine.h"
+#include "runner/draw/particle_shapes.h"
 #include "runner/draw/particle_types.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/room/layers.h"
@@ -62,9 +65,11 @@ void RemoveElement(PartSystem* s) {
   s->layerElement = -1;
 }
 
-// The particles and emitters a system owns. Emitters are made only by emission, which keeps
-// them empty until it exists.
-void FreeEmitters(PartSystem* s) { s->emitters.clear(); }
+// The particles and emitters a system owns.
+void FreeEmitters(int32_t system) {
+  Particles_Clear(system);
+  PartSystem_FreeEmitters(system);
+}
 
 }  // namespace bw::particle_systems_detail
 
@@ -134,7 +139,7 @@ int32_t PartSystem_Create(int32_t layerId, bool persistent, ParticleSystemElemen
 void PartSystem_Clear(int32_t system, bool moveToDepthZero) {
   PartSystem* s = PartSystem_Get(system);
   if (s == nullptr) return;
-  psys::FreeEmitters(s);
+  psys::FreeEmitters(system);
   const int32_t element = s->layerElement;
   const bool destroyAtRoomEnd = s->destroyAtRoomEnd;
   *s = PartSystem();
@@ -295,13 +300,14 @@ void Particles_Reset() {
 }
 
 void Particles_Shutdown() {
-  for (PartSystem* s : psys::T().systems)
-    if (s != nullptr) psys::FreeEmitters(s);
+  for (size_t i = 0; i < psys::T().systems.size(); ++i) psys::FreeEmitters(static_cast<int32_t>(i));
   PartType_FreeAll();
   PartSystem_DestroyAll();
   psys::T().rememberedLayers.clear();
+  Particles_FreeShapeTextures();
 }
 
 void bw::Particles_InstallFrameHooks() {
   Frame_Hooks().applyParticleDepths = &PartSystems_ApplyPendingDepths;
+  Frame_Hooks().update[kPhaseParticles] = &PartSystem_UpdateAll;
 }

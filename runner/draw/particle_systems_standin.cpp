@@ -9,6 +9,3 @@ AssetNameTable& ParticleSystem_Names() {
   return names;
 }
 }  // namespace bw
-
-void Particles_CreateTextures() {}
-int32_t PartEmitter_CountLive() { return 0; }

@@ -1,7 +1,6 @@
 #pragma once
-// Stand-in until runner/draw builds the particle assets, emitters and drawing: particle system
-// asset names that the owner (or a test) fills, the live emitter count (none until emitters
-// exist) and the particle textures (none made yet).
+// Stand-in until runner/draw builds the particle system assets: their names, which the owner
+// (or a test) fills.
 
 #include <cstdint>
 
@@ -9,6 +8,3 @@ namespace bw {
 class AssetNameTable;
 AssetNameTable& ParticleSystem_Names();
 }  // namespace bw
-
-int32_t PartEmitter_CountLive();
-void Particles_CreateTextures();

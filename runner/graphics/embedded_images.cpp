@@ -31,27 +31,34 @@ void Put(std::vector<uint8_t>& out, uint32_t v) {
   out.insert(out.end(), b, b + 4);
 }
 
-// Alpha of shape n at (x, y) of a 64 x 64 image: white shapes the particle system tints.
+// Alpha of image n at (x, y) of a 64 x 64 image: white shapes the particle system tints.
+// Images 1 to 14 are the particle shapes 0 to 13 (pixel, disk, square, line, star, circle, ring,
+// sphere, flare, spark, explosion, cloud, smoke, snow).
 uint8_t ShapeAlpha(int n, int x, int y) {
   const double dx = x - 31.5, dy = y - 31.5, r = std::sqrt(dx * dx + dy * dy);
   const double a = std::atan2(dy, dx);
   auto clamp = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 1 ? 255 : v * 255); };
+  auto both = [](uint8_t p, uint8_t q) { return p > q ? p : q; };
   switch (n) {
-    case 0: return (x >= 30 && x < 34 && y >= 30 && y < 34) ? 255 : 0;  // pixel
-    case 1: return clamp(1.0 - r / 32.0);                               // soft disk
-    case 2: return (x >= 8 && x < 56 && y >= 8 && y < 56) ? 255 : 0;    // square
-    case 3: return clamp((32.0 - r) / 2.0);                             // disk
-    case 4: return clamp(1.0 - std::fabs(r - 24.0) / 4.0);              // ring
-    case 5: return clamp(1.0 - r / (16.0 + 14.0 * std::fabs(std::cos(2.5 * a))));  // star
-    case 6: return clamp(1.0 - std::fabs(dy) / 4.0) | clamp(1.0 - std::fabs(dx) / 4.0);  // cross
-    case 7: return clamp(1.0 - (r / 32.0) * (r / 32.0));                // sphere
-    case 8: return clamp(1.0 - std::fabs(dy) / 3.0 - std::fabs(dx) / 40.0);  // line
-    case 9: return clamp(1.0 - std::fabs(dx + dy) / 6.0) | clamp(1.0 - std::fabs(dx - dy) / 6.0);
-    case 10: return clamp((std::sin(a * 6.0) * 0.5 + 0.5) * (1.0 - r / 32.0));  // flare
-    case 11: return clamp(1.0 - r / (10.0 + 20.0 * ((x * 7 + y * 13) % 5) / 5.0));  // cloud
-    case 12: return ((x / 8 + y / 8) & 1) ? 255 : 0;                    // checks
-    case 13: return clamp(1.0 - std::fabs(r - 12.0 - 6.0 * std::sin(a * 3)) / 3.0);  // smoke
-    default: return clamp(1.0 - r / 20.0);                              // spark
+    case 0:
+    case 1: return (x >= 30 && x < 34 && y >= 30 && y < 34) ? 255 : 0;   // pixel
+    case 2: return clamp((32.0 - r) / 2.0);                              // disk
+    case 3: return 255;                                                  // square
+    case 4: return clamp(1.0 - std::fabs(dy) / 2.0);                     // line
+    case 5: return clamp((8.0 + 22.0 * std::pow(std::fabs(std::cos(2.5 * a)), 4.0) - r) / 2.0);  // star
+    case 6: return clamp(1.0 - std::fabs(r - 29.0) / 2.0);               // circle
+    case 7: return clamp(1.0 - std::fabs(r - 22.0) / 8.0);               // ring
+    case 8: return clamp(1.0 - (r / 32.0) * (r / 32.0));                 // sphere
+    case 9: return clamp((1.0 - r / 32.0) * (1.0 - r / 32.0) * (1.2 + std::cos(8.0 * a)));  // flare
+    case 10: return both(clamp(1.0 - std::fabs(dy) / 2.0 - r / 32.0), clamp(1.0 - std::fabs(dx) / 2.0 - r / 32.0));  // spark
+    case 11: return clamp((1.0 - r / (22.0 + 8.0 * std::sin(7.0 * a))) * 1.5);  // explosion
+    case 12: return clamp(0.8 * (1.0 - r / 32.0) + 0.2 * std::sin(x * 0.5) * std::sin(y * 0.5) * (r < 32 ? 1 : 0));  // cloud
+    case 13: return clamp(0.6 * (1.0 - r / 32.0) * (0.7 + 0.3 * std::sin(3.0 * a + r * 0.3)));  // smoke
+    case 14: {                                                           // snow: six arms
+      const double arm = std::fabs(std::sin(3.0 * a)) * r;
+      return r < 30.0 ? clamp(1.0 - arm / 2.0) : 0;
+    }
+    default: return clamp(1.0 - r / 20.0);
   }
 }
 
@@ -77,7 +84,7 @@ std::vector<uint8_t> BuildTable() {
   images.push_back(RawBlock(256, 128, -1));
   CBitmap32 png(64, 64);
   for (int32_t y = 0; y < 64; ++y)
-    for (int32_t x = 0; x < 64; ++x) png.Row(y)[x] = 0x00FFFFFFu | uint32_t{ShapeAlpha(14, x, y)} << 24;
+    for (int32_t x = 0; x < 64; ++x) png.Row(y)[x] = 0x00FFFFFFu | uint32_t{ShapeAlpha(15, x, y)} << 24;
   std::vector<uint8_t> bytes;
   Image_EncodePng(png, &bytes);
   images.push_back(std::move(bytes));

@@ -28,6 +28,7 @@
 #include "runner/draw/fonts.h"
 #include "runner/draw/font_sdf.h"
 #include "runner/draw/particle_chunks_standin.h"
+#include "runner/draw/particle_shapes.h"
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/embedded_images.h"
@@ -347,7 +348,7 @@ bool DispatchChunk(const ChunkView& c) {
   else if (is("AUDO")) Audio_LoadSoundData(c, 0);
   else if (is("EMBI")) {
     EmbeddedTextures_Load(c);
-    Particles_CreateShapeTextures();
+    Particles_FindShapeTextures();
   } else if (is("TGIN")) TextureGroups_Load(c);
   else if (is("FEAT")) {
     const uint32_t n = c.ListCount();

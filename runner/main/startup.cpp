@@ -40,7 +40,7 @@
 #include "runner/debug/profiler.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/particle_systems.h"
-#include "runner/draw/particle_systems_standin.h"
+#include "runner/draw/particle_shapes.h"
 #include "runner/draw/draw_state.h"
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/texture_table.h"
@@ -226,7 +226,7 @@ void Runner_StartUp() {
     d::Log("Start Frame\n");
     if (hooks.graphicsBegin != nullptr) hooks.graphicsBegin();
     d::Log("Part Create Textures\n");
-    Particles_CreateTextures();
+    Particles_CreateShapeTextures();
     d::Log("Debug Init Remote Interface\n");
     bw::Debug_InitRemoteInterface();
     d::Log("VM Init\n");

@@ -1,0 +1,165 @@
+// Drawing a particle system: each enabled emitter's particles in draw order, tinted by the
+// system and the caller, additive types blended additively, shapes or sprites.
+#include <cmath>
+#include <cstddef>
+
+#include "runner/draw/colour.h"
+#include "runner/draw/colour_corners.h"
+#include "runner/draw/particle_emitters.h"
+#include "runner/draw/particle_engine.h"
+#include "runner/draw/particle_shapes.h"
+#include "runner/draw/particle_systems.h"
+#include "runner/draw/particle_types.h"
+#include "runner/graphics/matrix4.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/textured_quads.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/room/frame_clock.h"
+#include "runner/sprite/skeleton_kit_animation.h"
+#include "runner/sprite/skeleton_kit_data.h"
+#include "runner/sprite/skeleton_sprite_data.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+
+namespace bw::particle_draw_detail {
+
+constexpr int32_t kBlendStates[4] = {kRsSrcBlend, kRsDestBlend, kRsSrcBlendAlpha, kRsDestBlendAlpha};
+
+inline float Tri(float t) { return (t > 2 ? 4 - t : t) - 1; }
+
+// The length a skeleton sprite's particle animates over: its first animation's duration.
+float SkeletonLength(const CSprite& sprite) {
+  const SkeletonSpriteData* data = sprite.skeleton;
+  if (data == nullptr || data->skeletonData == nullptr || data->skeletonData->animations.empty()) return 0;
+  return data->skeletonData->animations.front()->duration;
+}
+
+// The built-in shape quad about the truncated centre, turned by the angle (degrees) when it is
+// not negligible.
+void ShapeQuad(GPUTexture* texture, float x, float y, float wf, float hf, float angle,
+               uint32_t colour, float alpha) {
+  const float cx = std::trunc(x), cy = std::trunc(y);
+  const float hw = 32 * wf, hh = 32 * hf;
+  const float dx[4] = {-hw, hw, hw, -hw}, dy[4] = {-hh, -hh, hh, hh};
+  float px[4], py[4];
+  if (std::fabs(angle) < 0.0001f) {
+    for (int k = 0; k < 4; ++k) px[k] = cx + dx[k], py[k] = cy + dy[k];
+  } else {
+    const float a = angle * 0.017453292f, cs = std::cos(a), sn = std::sin(a);
+    for (int k = 0; k < 4; ++k) {
+      px[k] = cx + cs * dx[k] + sn * dy[k];
+      py[k] = cy - sn * dx[k] + cs * dy[k];
+    }
+  }
+  const uint32_t* c = Draw_QuadColours(colour, alpha);
+  GR_Texture_DrawQuad(texture, px[0], py[0], px[1], py[1], px[2], py[2], px[3], py[3], 0, 0, 1, 1,
+                      c[0], c[1], c[2], c[3]);
+}
+
+}  // namespace bw::particle_draw_detail
+
+namespace pdd = bw::particle_draw_detail;
+
+void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, int32_t end,
+                               int32_t step, uint32_t colour, float alpha) {
+  const PartSystem* s = PartSystem_Get(system);
+  PartEmitter* e = PartEmitter_Get(system, emitter);
+  if (s == nullptr || e == nullptr || step == 0) return;
+  const float ox = s->globalSpace ? 0 : s->x, oy = s->globalSpace ? 0 : s->y;
+  RenderStateManager& states = RenderStates();
+  int32_t saved[4];
+  for (int k = 0; k < 4; ++k) saved[k] = states.GetRenderState(pdd::kBlendStates[k]);
+  bool additive = false;
+  for (int32_t i = first; i != end; i += step) {
+    if (i < 0 || i >= e->count) break;
+    Particle& p = e->particles[static_cast<size_t>(i)];
+    if (p.life <= 0) break;
+    const PartType* t = PartType_Get(p.type);
+    if (t == nullptr) continue;
+    CSprite* sprite = Sprite_Exists(t->sprite) ? Sprite_Get(t->sprite) : nullptr;
+    const TexturePageEntry* entry = nullptr;
+    GPUTexture* texture = nullptr;
+    if (sprite == nullptr) {
+      if (t->shape < 0 || t->shape >= kParticleShapeCount) break;
+      entry = ParticleShape_Entry(t->shape);
+      if (entry == nullptr) texture = ParticleShape_Texture(t->shape);
+    } else {
+      const bool skeleton = sprite->kind == SpriteKind::Skeleton;
+      if (!skeleton && sprite->frameCount <= 0) break;
+      if (t->animate) {
+        if (t->stretch) {
+          const float frames = skeleton ? pdd::SkeletonLength(*sprite) : static_cast<float>(sprite->frameCount);
+          p.frame = static_cast<float>(p.startFrame) + static_cast<float>(p.age) * frames / static_cast<float>(p.life);
+        } else {
+          const double rate = skeleton ? FrameClock::GetFPS() : 1.0;
+          if (rate > 0) p.frame += static_cast<float>(1.0 / rate);
+        }
+      }
+    }
+    float angle = p.angle;
+    if (t->orientationRelative) angle += p.direction;
+    angle += pdd::Tri(static_cast<float>((p.age + 2 * p.seed) % 16) / 4) * t->orientationWiggle;
+    const float v = pdd::Tri(static_cast<float>((p.seed + p.age) % 16) / 4);
+    const float wf = (p.sizeX + v * t->sizeXWiggle) * t->xscale;
+    const float hf = (p.sizeY + v * t->sizeYWiggle) * t->yscale;
+    if (t->additive && !additive) {
+      GR_SetBlendMode(1);
+      additive = true;
+    } else if (!t->additive && additive) {
+      for (int k = 0; k < 4; ++k) states.SetRenderState(pdd::kBlendStates[k], saved[k]);
+      additive = false;
+    }
+    const uint32_t c = Colour_Multiply(s->colour, Colour_Multiply(p.colour, colour));
+    const float a = s->alpha * p.alpha * alpha;
+    const float x = ox + p.x, y = oy + p.y;
+    if (sprite != nullptr) {
+      sprite->RenderExt(p.frame, x, y, wf, hf, angle, static_cast<int32_t>(c), a);
+    } else if (entry != nullptr) {
+      GR_TPE_Draw(const_cast<TexturePageEntry*>(entry), 32, 32, x, y, wf, hf, angle * 0.017453292f, c, a);
+    } else if (texture != nullptr) {
+      pdd::ShapeQuad(texture, x, y, wf, hf, angle, c, a);
+    }
+  }
+  if (additive)
+    for (int k = 0; k < 4; ++k) states.SetRenderState(pdd::kBlendStates[k], saved[k]);
+}
+
+void PartSystem_Draw(int32_t system, uint32_t colour, float alpha) {
+  const PartSystem* s = PartSystem_Get(system);
+  if (s == nullptr) return;
+  Matrix4 world;
+  if (s->globalSpace) {
+    // Global-space particles already hold room coordinates.
+    Graphics::GetMatrix(kMatrixWorld, &world);
+    Matrix4 identity;
+    Matrix_Identity(&identity);
+    Graphics::SetMatrix(kMatrixWorld, &identity);
+  }
+  for (size_t i = 0; i < s->emitters.size(); ++i) {
+    const PartEmitter* e = s->emitters[i];
+    if (!e->enabled) continue;
+    const auto emitter = static_cast<int32_t>(i);
+    if (s->oldToNew) PartEmitter_DrawParticles(system, emitter, 0, e->count, 1, colour, alpha);
+    else PartEmitter_DrawParticles(system, emitter, e->count - 1, -1, -1, colour, alpha);
+  }
+  if (s->globalSpace) Graphics::SetMatrix(kMatrixWorld, &world);
+}
+
+void PartSystem_DrawIt(int32_t system) {
+  const PartSystem* s = PartSystem_Get(system);
+  if (s == nullptr) return;
+  Matrix4 world, shift, turn, about, combined;
+  Graphics::GetMatrix(kMatrixWorld, &world);
+  Matrix_Identity(&shift);
+  shift.m[12] = -s->x;
+  shift.m[13] = -s->y;
+  Matrix_BuildRotationZ(&turn, s->angle);
+  Matrix_Multiply(&about, &shift, &turn);
+  about.m[12] += s->x;
+  about.m[13] += s->y;
+  Matrix_Multiply(&combined, &about, &world);
+  Graphics::SetMatrix(kMatrixWorld, &combined);
+  PartSystem_SetMatrix(system, combined.m);
+  PartSystem_Draw(system, 0xFFFFFF, 1);
+  Graphics::SetMatrix(kMatrixWorld, &world);
+}

@@ -1,0 +1,237 @@
+// Particles: birth from a type, colour over life, and one step of a system.
+#include "runner/draw/particle_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "runner/debug/profiler.h"
+#include "runner/draw/colour.h"
+#include "runner/draw/particle_emitters.h"
+#include "runner/draw/particle_systems.h"
+#include "runner/draw/particle_types.h"
+#include "runner/io/random_gen.h"
+#include "runner/value/runtime_error.h"
+
+namespace bw::particle_engine_detail {
+
+// The profiler's engine section that times the update of every system.
+constexpr int32_t kSectionUpdateAll = 11;
+constexpr float kPi = 3.1415927f;
+
+// Whether a negative number -k spawns (a chance of 1 in k) or how many a positive one spawns.
+int32_t SpawnCount(int32_t number) {
+  if (number < 0) return static_cast<int32_t>(Random_Real(1) * -static_cast<double>(number)) == 0 ? 1 : 0;
+  return number;
+}
+
+float RangeLinear(float min, float max) { return Particle_RandomInRange(min, max, kDistLinear); }
+
+uint32_t RandomChannel(uint32_t min, uint32_t max) {
+  return static_cast<uint32_t>(static_cast<int64_t>(RangeLinear(float(min), float(max)))) & 0xFFu;
+}
+
+int32_t RandomClamped(uint32_t min, uint32_t max) {
+  const auto v = static_cast<int64_t>(RangeLinear(float(min), float(max)));
+  return static_cast<int32_t>(std::clamp<int64_t>(v, 0, 255));
+}
+
+// Ages, kills and spawns from one emitter's particles, then packs the living ones to the front.
+// Spawning appends to the same list, so records are reached by index only.
+void Age(int32_t system, PartEmitter& e, int32_t emitter) {
+  for (int32_t i = 0; i < e.count; ++i) {
+    Particle* p = &e.particles[static_cast<size_t>(i)];
+    ++p->age;
+    const PartType* type = PartType_Get(p->type);
+    const float x = p->x, y = p->y;
+    if (p->age >= p->life) {
+      p->alive = false;
+      if (type == nullptr) continue;
+      const int32_t n = SpawnCount(type->deathNumber);
+      if (n > 0) Particle_Spawn(system, emitter, x, y, type->deathType, n, false, 0);
+      continue;
+    }
+    if (type == nullptr || type->stepNumber == 0) continue;
+    if (type->stepType == p->type) {
+      Runtime_ReportError("%s", "Error: a particle cannot spawn another of the same type");
+      continue;
+    }
+    const int32_t n = SpawnCount(type->stepNumber);
+    if (n > 0) Particle_Spawn(system, emitter, x, y, type->stepType, n, false, 0);
+  }
+  int32_t kept = 0;
+  for (int32_t i = 0; i < e.count; ++i) {
+    if (!e.particles[static_cast<size_t>(i)].alive) continue;
+    if (kept != i) e.particles[static_cast<size_t>(kept)] = e.particles[static_cast<size_t>(i)];
+    ++kept;
+  }
+  e.count = kept;
+}
+
+// The triangle wave from -1 to 1 over t in [0, 4).
+inline float Tri(float t) { return (t > 2 ? 4 - t : t) - 1; }
+
+void Move(PartEmitter& e) {
+  for (int32_t i = 0; i < e.count; ++i) {
+    Particle& p = e.particles[static_cast<size_t>(i)];
+    const PartType* type = PartType_Get(p.type);
+    if (type == nullptr) continue;
+    p.xprevious = p.x;
+    p.yprevious = p.y;
+    p.speed += type->speedIncrement;
+    if (p.speed < 0) p.speed = 0;
+    p.direction += type->directionIncrement;
+    p.angle += type->orientationIncrement;
+    const float g = type->gravityAmount;
+    if (g != 0) {
+      const float d = p.direction * kPi / 180, ge = type->gravityDirection * kPi / 180;
+      const float vx = std::cos(d) * p.speed + std::cos(ge) * g;
+      const float vy = -std::sin(d) * p.speed - std::sin(ge) * g;
+      if (vx != 0) {
+        const float a = std::atan2(vy, vx) * 180 / kPi;
+        p.direction = a <= 0 ? -a : 360 - a;
+      } else if (vy > 0) {
+        p.direction = 270;
+      } else if (vy < 0) {
+        p.direction = 90;
+      }
+      p.direction -= 360 * std::trunc(std::floor(p.direction / 360));
+      p.speed = std::sqrt(vx * vx + vy * vy);
+    }
+    const float w1 = Tri(static_cast<float>((p.age + 3 * p.seed) % 24) / 6);
+    const float w2 = Tri(static_cast<float>((p.age + 4 * p.seed) % 20) / 5);
+    const float md = (p.direction + w1 * type->directionWiggle) * kPi / 180;
+    const float ms = p.speed + w2 * type->speedWiggle;
+    p.x += std::cos(md) * ms;
+    p.y -= std::sin(md) * ms;
+  }
+}
+
+void GrowAndFade(PartEmitter& e) {
+  for (int32_t i = 0; i < e.count; ++i) {
+    Particle& p = e.particles[static_cast<size_t>(i)];
+    const PartType* type = PartType_Get(p.type);
+    if (type == nullptr) continue;
+    p.sizeX = std::max(0.0f, p.sizeX + type->sizeXIncrement);
+    p.sizeY = std::max(0.0f, p.sizeY + type->sizeYIncrement);
+    Particle_UpdateColour(p);
+    const float t = p.life < 1 ? 1.0f : 2.0f * static_cast<float>(p.age) / static_cast<float>(p.life);
+    p.alpha = t < 1 ? (1 - t) * type->alpha[0] + t * type->alpha[1]
+                    : (t - 1) * type->alpha[2] + (2 - t) * type->alpha[1];
+  }
+}
+
+}  // namespace bw::particle_engine_detail
+
+namespace pen = bw::particle_engine_detail;
+
+void Particle_Spawn(int32_t system, int32_t emitter, float x, float y, int32_t type, int32_t count,
+                    bool colourGiven, uint32_t colour) {
+  PartSystem* s = PartSystem_Get(system);
+  PartEmitter* e = PartEmitter_Get(system, emitter);
+  const PartType* t = PartType_Get(type);
+  if (s == nullptr || e == nullptr || t == nullptr || count <= 0) return;
+  const auto needed = static_cast<size_t>(e->count) + static_cast<size_t>(count);
+  if (needed >= e->particles.size()) e->particles.resize(needed + 100);
+  const float rotation = s->globalSpace ? std::atan2(s->transform[4], s->transform[0]) * 57.29578f : 0;
+  for (int32_t n = 0; n < count; ++n) {
+    Particle& p = e->particles[static_cast<size_t>(e->count)];
+    p.x = p.xprevious = x;
+    p.y = p.yprevious = y;
+    p.alive = true;
+    p.type = type;
+    p.speed = pen::RangeLinear(t->speedMin, t->speedMax);
+    p.direction = pen::RangeLinear(t->directionMin, t->directionMax);
+    p.angle = pen::RangeLinear(t->orientationMin, t->orientationMax);
+    p.life = static_cast<int32_t>(pen::RangeLinear(float(t->lifeMin), float(t->lifeMax)));
+    p.age = 0;
+    p.colourMode = t->colourMode;
+    std::copy(std::begin(t->colour), std::end(t->colour), std::begin(p.colourParams));
+    Particle_UpdateColour(p);
+    p.alpha = t->alpha[0];
+    const auto r = static_cast<float>(Random_Real(1));
+    p.sizeX = t->sizeXMin + (t->sizeXMax - t->sizeXMin) * r;
+    p.sizeY = t->sizeYMin + (t->sizeYMax - t->sizeYMin) * r;
+    p.startFrame = t->random ? static_cast<int32_t>(Random_IntBelow(10000)) : t->subimage;
+    p.frame = static_cast<float>(p.startFrame);
+    p.direction += rotation;
+    p.seed = static_cast<int32_t>(Random_IntBelow(100000));
+    if (colourGiven) {
+      p.colourMode = kPartColourOne;
+      p.colourParams[0] = colour;
+    }
+    ++e->count;
+  }
+}
+
+void Particle_UpdateColour(Particle& p) {
+  const uint32_t* c = p.colourParams;
+  if (p.age <= 0 || p.life <= 0) {
+    switch (p.colourMode) {
+      case kPartColourRgb: {
+        const uint32_t red = pen::RandomChannel(c[0], c[1]);
+        const uint32_t green = pen::RandomChannel(c[2], c[3]);
+        const uint32_t blue = pen::RandomChannel(c[4], c[5]);
+        p.colour = red | green << 8 | blue << 16;
+        break;
+      }
+      case kPartColourHsv: {
+        const int32_t h = pen::RandomClamped(c[0], c[1]);
+        const int32_t s = pen::RandomClamped(c[2], c[3]);
+        const int32_t v = pen::RandomClamped(c[4], c[5]);
+        ColourHSV hsv;
+        hsv.Set(float(h), float(s), float(v));
+        p.colour = hsv.ToRGB();
+        break;
+      }
+      case kPartColourMix: p.colour = Colour_Merge(c[0], c[1], static_cast<float>(Random_Real(1))); break;
+      case kPartColourOne:
+      case kPartColourTwo:
+      case kPartColourThree: p.colour = c[0]; break;
+      default: break;
+    }
+    return;
+  }
+  const float life = static_cast<float>(p.life), age = static_cast<float>(p.age);
+  switch (p.colourMode) {
+    case kPartColourOne: p.colour = c[0]; break;
+    case kPartColourTwo: p.colour = Colour_Merge(c[0], c[1], std::min(1.0f, age / life)); break;
+    case kPartColourThree: {
+      const float t = std::min(2.0f, 2 * age / life);
+      p.colour = t < 1 ? Colour_Merge(c[0], c[1], t) : Colour_Merge(c[1], c[2], t - 1);
+      break;
+    }
+    default: break;
+  }
+}
+
+void PartEmitter_AgeParticles(int32_t system, int32_t emitter) {
+  if (PartEmitter* e = PartEmitter_Get(system, emitter)) pen::Age(system, *e, emitter);
+}
+
+void PartEmitter_MoveParticles(int32_t system, int32_t emitter) {
+  if (PartEmitter* e = PartEmitter_Get(system, emitter)) pen::Move(*e);
+}
+
+void PartSystem_Update(int32_t system) {
+  PartSystem* s = PartSystem_Get(system);
+  if (s == nullptr) return;
+  // Emitters made while stepping (by nothing here today) are reached through the index.
+  for (size_t i = 0; i < s->emitters.size(); ++i) {
+    PartEmitter* e = s->emitters[i];
+    if (!e->enabled || !(e->exists || e->draining)) continue;
+    const auto emitter = static_cast<int32_t>(i);
+    pen::Age(system, *e, emitter);
+    pen::Move(*e);
+    pen::GrowAndFade(*e);
+    PartEmitter_StepTimers(system, emitter);
+  }
+}
+
+void PartSystem_UpdateAll() {
+  bw::ProfiledScope section(bw::kProfileEngine, pen::kSectionUpdateAll);
+  for (int32_t i = 0; i < PartSystem_TableSize(); ++i) {
+    const PartSystem* s = PartSystem_Get(i);
+    if (s != nullptr && s->automaticUpdate) PartSystem_Update(i);
+  }
+}

@@ -1,0 +1,58 @@
+// The particle shape images: the data file's named images and the built-in textures.
+#include "runner/draw/particle_shapes.h"
+
+#include "runner/graphics/embedded_images.h"
+#include "runner/graphics/gpu_texture.h"
+
+namespace bw::particle_shapes_detail {
+
+// The names by shape index; the data file's image of a shape is the first whose name holds it.
+const char* const kShapeNames[kParticleShapeCount] = {
+    "pt_shape_pixel",  "pt_shape_disk",  "pt_shape_square",    "pt_shape_line",
+    "pt_shape_star",   "pt_shape_circle", "pt_shape_ring",     "pt_shape_sphere",
+    "pt_shape_flare",  "pt_shape_spark", "pt_shape_explosion", "pt_shape_cloud",
+    "pt_shape_smoke",  "pt_shape_snow"};
+
+struct Images {
+  const TexturePageEntry* entries[kParticleShapeCount] = {};
+  GPUTexture* textures[kParticleShapeCount] = {};
+};
+
+Images& I() {
+  static Images images;
+  return images;
+}
+
+bool InRange(int32_t shape) { return shape >= 0 && shape < kParticleShapeCount; }
+
+}  // namespace bw::particle_shapes_detail
+
+namespace pshd = bw::particle_shapes_detail;
+
+void Particles_CreateShapeTextures() {
+  Particles_FreeShapeTextures();
+  // The built-in image table keeps the shapes in entries 1 to 14.
+  for (int32_t i = 0; i < kParticleShapeCount; ++i) pshd::I().textures[i] = EmbeddedImage_CreateTexture(i + 1);
+}
+
+void Particles_FindShapeTextures() {
+  for (int32_t i = 0; i < kParticleShapeCount; ++i) {
+    const EmbeddedImage* image = EmbeddedTexture_Find(pshd::kShapeNames[i], true);
+    pshd::I().entries[i] = image != nullptr ? image->entry : nullptr;
+  }
+}
+
+void Particles_FreeShapeTextures() {
+  for (GPUTexture*& t : pshd::I().textures) {
+    if (t != nullptr) Graphics::FreeTexture(t);
+    t = nullptr;
+  }
+}
+
+const TexturePageEntry* ParticleShape_Entry(int32_t shape) {
+  return pshd::InRange(shape) ? pshd::I().entries[shape] : nullptr;
+}
+
+GPUTexture* ParticleShape_Texture(int32_t shape) {
+  return pshd::InRange(shape) ? pshd::I().textures[shape] : nullptr;
+}

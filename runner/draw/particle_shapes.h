@@ -1,0 +1,21 @@
+#pragma once
+// The images particle shapes are drawn with: the game data file's own "pt_shape_" images where
+// it has them, else the runner's built-in shape textures (64 by 64, one per shape).
+
+#include <cstdint>
+
+struct GPUTexture;
+struct TexturePageEntry;
+
+constexpr int32_t kParticleShapeCount = 14;
+
+// Makes the built-in shape textures from the runner's built-in image table (start-up).
+void Particles_CreateShapeTextures();
+// Looks up the game data file's "pt_shape_" images, once its embedded images are read.
+void Particles_FindShapeTextures();
+// Frees the built-in shape textures (game end).
+void Particles_FreeShapeTextures();
+// The game data file's image of the shape, null when it has none or the shape is out of range.
+const TexturePageEntry* ParticleShape_Entry(int32_t shape);
+// The built-in texture of the shape, null when not made or the shape is out of range.
+GPUTexture* ParticleShape_Texture(int32_t shape);
