@@ -262,6 +262,29 @@ TEST_F(RoomDrawing, DrawEventsRunInFrameOrder) {
                                               "o74", "g0", "o64", "g73", "o75"}));
 }
 
+// With the room's clear-display flag the window is cleared to the window colour once: just
+// before the first pre-draw event runs (what it draws stays), or before the views without one.
+TEST_F(RoomDrawing, ClearDisplayClearsOnceBeforeThePreDrawEvent) {
+  for (bool preDraw : {true, false}) {
+    SCOPED_TRACE(preDraw);
+    Display_GetState().appSurfaceEnabled = false;
+    room_->clearDisplayBuffer = true;
+    room_->showColour = false;
+    ObjectAsset* o = DrawingObject(1, "o", {preDraw ? 76 : 0});
+    Place(o, Layer(1, 0));
+    event_test::OnEvent() = [this](CInstance* self, CInstance*) {
+      OnDrawEvent(self);
+      Draw_SetColour(kRed);
+      Direct_draw_rectangle(0, 0, 32, 64, false);
+    };
+    Draw();
+    EXPECT_EQ(Pixel(16, 32), kRedPixel);
+    EXPECT_EQ(Pixel(48, 32), kGreyPixel);
+    TearDown();
+    SetUp();
+  }
+}
+
 // A target set in a draw event and never reset is reported with the stack depth, the GUI pass
 // does not run that frame, and the frame leaves no target set behind.
 TEST_F(RoomDrawing, UnbalancedSurfaceStackIsReportedAndEndsTheFrame) {
