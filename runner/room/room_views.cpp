@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/sdl_window.h"
 #include "runner/graphics/display_state.h"
 #include "runner/main/window_geometry.h"
 #include "runner/room/view_camera.h"
@@ -90,6 +91,8 @@ void Room_FitWindowToViews(CRoom* room) {
   Room_WindowSizeForViews(room, &width, &height);
   if (const int32_t limit = Display_GetWidth(); limit > 0) width = std::min(width, limit);
   if (const int32_t limit = Display_GetHeight(); limit > 0) height = std::min(height, limit);
+  // Without a window (a game run headless by tests) there is nothing to size.
+  if (!Window_Exists()) return;
   if (width == Window_GetClientWidth() && height == Window_GetClientHeight()) return;
   Window_SetSize(width, height);
 }
