@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "runner/graphics/matrix4.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/room_draw_state.h"
 #include "runner/room/view_camera.h"
@@ -43,19 +42,9 @@ CacheEntry* Victim() {
   return oldest;
 }
 
-void SetPerspective(ViewCamera* camera, float x, float y, float w, float h, float angle) {
-  const float cx = x + w / 2, cy = y + h / 2;
-  const float a = -angle * 3.14159265f / 180.0f;
-  Matrix4 view, projection;
-  Matrix_BuildLookAt(&view, cx, cy, -w, cx, cy, 0, std::sin(a), std::cos(a), 0);
-  // The camera stores its projection unflipped and flips it when applied.
-  Matrix_BuildPerspective(&projection, 1, h / w, 1, 32000);
+void SetArea(ViewCamera* camera, float x, float y, float w, float h, float angle) {
   camera->viewX = x, camera->viewY = y, camera->viewW = w, camera->viewH = h;
   camera->angle = angle;
-  camera->SetViewMat(view);
-  camera->SetProjMat(projection);
-  camera->dirty = false;
-  camera->Apply();
 }
 
 }  // namespace bw::camera_view_area_detail
@@ -66,7 +55,9 @@ void Camera_SetViewArea(float x, float y, float w, float h, float angle, ViewCam
   using namespace camera_view_area_detail;
   if (camera == nullptr) return;
   if (!camera->is2D) {
-    SetPerspective(camera, x, y, w, h, angle);
+    SetArea(camera, x, y, w, h, angle);
+    camera->BuildPerspective(x + w / 2, y + h / 2);
+    camera->Apply();
     return;
   }
   if (CacheEntry* hit = Find(x, y, w, h, angle)) {
@@ -75,8 +66,7 @@ void Camera_SetViewArea(float x, float y, float w, float h, float angle, ViewCam
     camera->Apply();
     return;
   }
-  camera->viewX = x, camera->viewY = y, camera->viewW = w, camera->viewH = h;
-  camera->angle = angle;
+  SetArea(camera, x, y, w, h, angle);
   camera->BuildOrtho(x + w / 2, y + h / 2);
   camera->Apply();
   CacheEntry* entry = Victim();
