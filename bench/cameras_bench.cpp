@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_test_support.h"
+#include "runner/room/camera_view_area.h"
 #include "runner/room/room.h"
 
 namespace bw::cameras_bench_detail {
@@ -16,48 +17,53 @@ void BM_CameraCreateFromViewPerLoad(benchmark::State& state) {
   view.wview = 640;
   view.hview = 360;
   for (auto _ : state) {
-    CameraRegistry_ResetForLoad();
-    for (int32_t i = 0; i < 20000 * 8; ++i) benchmark::DoNotOptimize(Camera_CreateFromView(view));
+    CameraRegistry_Init();
+    Camera_CreateDefault();
+    for (int32_t i = 0; i < 20000 * 8; ++i) 
+      benchmark::DoNotOptimize(CameraRegistry::CreateCameraFromView(view));
   }
   state.SetItemsProcessed(state.iterations() * 20000 * 8);
-  CameraRegistry_Clear();
+  CameraRegistry_Init();
 }
 BENCHMARK(BM_CameraCreateFromViewPerLoad)->Unit(benchmark::kMillisecond);
 
 void BM_CameraGetAmongMany(benchmark::State& state) {
-  CameraRegistry_ResetForLoad();
+  CameraRegistry_Init();
+  Camera_CreateDefault();
   RoomView view;
-  for (int32_t i = 0; i < 20000 * 8; ++i) Camera_CreateFromView(view);
+  for (int32_t i = 0; i < 20000 * 8; ++i) CameraRegistry::CreateCameraFromView(view);
   int32_t id = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Camera_Get(id));
+    benchmark::DoNotOptimize(CameraRegistry::GetCamera(id));
     id = (id + 7919) % (20000 * 8);
   }
-  CameraRegistry_Clear();
+  CameraRegistry_Init();
 }
 BENCHMARK(BM_CameraGetAmongMany);
 
 // A room's 8 view cameras cloned on entry and dropped on leaving.
 void BM_CameraRoomCloneAndDrop(benchmark::State& state) {
-  CameraRegistry_ResetForLoad();
+  CameraRegistry_Init();
+  Camera_CreateDefault();
   RoomView view;
-  for (int32_t i = 0; i < 20000 * 8; ++i) Camera_CreateFromView(view);
+  for (int32_t i = 0; i < 20000 * 8; ++i) CameraRegistry::CreateCameraFromView(view);
+  CameraRegistry::SetStartIndexToLastFound();
   for (auto _ : state) {
-    for (int32_t v = 1; v <= 8; ++v) benchmark::DoNotOptimize(Camera_CloneForRoom(v));
-    CameraRegistry_DropRoomCameras();
+    for (int32_t v = 1; v <= 8; ++v) benchmark::DoNotOptimize(CameraRegistry::CloneCamera(v)->id);
+    CameraRegistry::RoomEnd();
   }
-  CameraRegistry_Clear();
+  CameraRegistry_Init();
 }
 BENCHMARK(BM_CameraRoomCloneAndDrop);
 
 void BM_CameraUpdate(benchmark::State& state) {
-  ViewCamera* c = Camera_Get(Camera_Create(100, 50, 640, 360, 15));
+  ViewCamera* c = CameraRegistry::GetCamera(TestCamera_Make(100, 50, 640, 360, 15));
   for (auto _ : state) {
     c->dirty = true;
-    Camera_Update(c);
+    c->RebuildFromRect();
     benchmark::DoNotOptimize(c->viewProjection);
   }
-  CameraRegistry_Clear();
+  CameraRegistry_Init();
 }
 BENCHMARK(BM_CameraUpdate);
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/sdl_window.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_test_support.h"
 #include "runner/graphics/display_state.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_events.h"
@@ -33,13 +33,13 @@ struct Scene {
       room.views[n].surfaceId = -1;
     }
     ViewPort_Register(0, 0, 0, 512, 768, 0, 0, 512, 768, 0, -1, -1);
-    ViewPort_Register(1, 512, 0, 512, 768, 0, 0, 512, 768, 0, -1, Camera_Create(0, 0, 512, 768, 0));
+    ViewPort_Register(1, 512, 0, 512, 768, 0, 0, 512, 768, 0, -1, TestCamera_Make(0, 0, 512, 768, 0));
     g_currentRoom = &room;
   }
   ~Scene() {
     g_currentRoom = nullptr;
     ViewPort_ResetAll();
-    CameraRegistry_Clear();
+    CameraRegistry_Init();
   }
 };
 

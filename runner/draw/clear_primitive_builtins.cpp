@@ -8,7 +8,8 @@
 #include "runner/draw/primitive_builder.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_registry.h"
+#include "runner/room/view_camera.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/result_setters.h"
@@ -35,7 +36,7 @@ void RoomToPixel(double x, double y, int32_t* px, int32_t* py) {
   const ViewCamera* camera = CameraRegistry::GetActiveCamera();
   const DeviceViewportRecord& vp = Device_Viewport();
   if (camera != nullptr && vp.w > 0 && vp.h > 0) {
-    const float* m = camera->viewProjection;
+    const float* m = camera->viewProjection.m;
     const double cx = x * m[0] + y * m[4] + m[12];
     const double cy = x * m[1] + y * m[5] + m[13];
     const double cw = x * m[3] + y * m[7] + m[15];

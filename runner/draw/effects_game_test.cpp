@@ -14,7 +14,7 @@
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/shaders.h"
 #include "runner/main/game_data.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_test_support.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/room/rooms.h"
@@ -101,7 +101,7 @@ class EffectsGame : public ::testing::Test {
     Script_Free();
     GameData_Free();
     SetCompiledRoutineTable(nullptr, 0);
-    CameraRegistry_Clear();
+    CameraRegistry_Init();
     Effects_ResetForTests();
     ShaderSelection_Reset();
   }

@@ -10,7 +10,7 @@
 #include "runner/draw/particle_systems.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/game_data.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_test_support.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/room/rooms.h"
@@ -37,7 +37,7 @@ class ParticleRoomChange : public ::testing::Test {
     CodeTable_Clear();
     Script_Free();
     GameData_Free();
-    CameraRegistry_Clear();
+    CameraRegistry_Init();
   }
   // rHall: layers "Sparks" (depth 100) and "Floor" (depth 300); rYard: "SPARKS" at depth 40;
   // rCellar: "Floor" only.

@@ -10,7 +10,8 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_registry.h"
+#include "runner/room/view_camera.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
 
@@ -92,7 +93,7 @@ SurfaceStackEntry CurrentView(const State& s) {
 void RestoreView(const SurfaceStackEntry& e) {
   Graphics_SetViewport(e.viewportX, e.viewportY, e.viewportWidth, e.viewportHeight);
   Graphics_SetScissor(e.scissorX, e.scissorY, e.scissorWidth, e.scissorHeight);
-  const bool cameraLives = e.cameraId >= 0 && Camera_Exists(e.cameraId);
+  const bool cameraLives = e.cameraId >= 0 && CameraRegistry::GetCamera(e.cameraId) != nullptr;
   CameraRegistry::SetActiveCamera(cameraLives ? e.cameraId : kNoCamera);
   if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) {
     camera->viewX = e.viewX;

@@ -11,7 +11,7 @@
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/surface_readback.h"
 #include "runner/graphics/surface_table.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_test_support.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/runtime_error.h"
 
@@ -256,8 +256,8 @@ TEST_F(SurfaceStack, ReleasingABoundSurfaceLetsGoOfItEverywhere) {
 // The active camera is set aside while a surface is the target and comes back with its view;
 // a camera destroyed meanwhile does not come back.
 TEST_F(SurfaceStack, TheActiveCameraComesBackUnlessItWasForgotten) {
-  CameraRegistry_Clear();
-  const int32_t camera = Camera_Create(10, 20, 64, 48, 0);
+  CameraRegistry_Init();
+  const int32_t camera = TestCamera_Make(10, 20, 64, 48, 0);
   const int32_t s = Surface_Create(4, 4, -1, 6);
   CameraRegistry::SetActiveCamera(camera);
   ASSERT_TRUE(Surface_PushTarget(0, s, -1));
@@ -275,7 +275,7 @@ TEST_F(SurfaceStack, TheActiveCameraComesBackUnlessItWasForgotten) {
   ASSERT_TRUE(Surface_PopTarget());
   EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
   EXPECT_EQ(GR_GetViewArea().width, 64);  // the saved view all the same
-  CameraRegistry_Clear();
+  CameraRegistry_Init();
 }
 
 // While the GUI is drawn, emptying the stack sets the GUI view up again in place of the saved one.

@@ -34,6 +34,7 @@
 #include "runner/main/time_source_builtins.h"
 #include "runner/net/network_builtins.h"
 #include "runner/net/rollback_builtins.h"
+#include "runner/room/camera_builtins.h"
 #include "runner/room/layer_builtins.h"
 
 namespace bw::builtin_groups_detail {
@@ -86,7 +87,8 @@ const Group kGroups[] = {
     {"Pellucid..",
      {&Misc_RegisterBuiltins /* runner/input: operating-system and device functions, then the
                                  internal "@@" built-ins of runner/value */,
-      &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */}},
+      &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */,
+      &Camera_RegisterBuiltins /* runner/room: cameras, then views */}},
     {"Multiplayer..",
      {&Rollback_RegisterBuiltins /* runner/net: rollback */, &Wallpaper_RegisterFunctions /* runner/io: the wallpaper host */}},
 };

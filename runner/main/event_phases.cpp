@@ -5,7 +5,8 @@
 
 #include "runner/main/event_dispatch.h"
 #include "runner/main/event_lists.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_registry.h"
+#include "runner/room/view_camera.h"
 #include "runner/instance/object_types.h"
 #include "runner/room/room.h"
 #include "runner/sprite/sprite_table.h"
@@ -67,10 +68,10 @@ ViewRegion MakeViewRegion(const RoomView& view) {
   ViewRegion r;
   r.visible = view.visible;
   if (!view.visible) return r;
-  ViewCamera* camera = Camera_Get(view.cameraId);
+  ViewCamera* camera = CameraRegistry::GetCamera(view.cameraId);
   if (camera == nullptr) return r;
-  if (camera->dirty) Camera_Update(camera);
-  const float* m = camera->inverseViewProjection;
+  if (camera->dirty) camera->Update();
+  const float* m = camera->inverseViewProjection.m;
   const Point X{m[0], m[1]}, Y{m[4], m[5]}, O{m[12], m[13]};
   r.corner[0] = {O.x + Y.x - X.x, O.y + Y.y - X.y};
   r.corner[1] = {O.x + Y.x + X.x, O.y + Y.y + X.y};

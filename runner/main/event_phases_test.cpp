@@ -5,7 +5,7 @@
 #include "runner/io/async_request.h"
 #include "runner/main/command_line.h"
 #include "runner/main/event_test_support.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_test_support.h"
 #include "runner/instance/object_types.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -121,14 +121,14 @@ TEST_F(Phases, ViewEventsFollowTheCameraQuadrilateral) {
   sprite.width = sprite.height = 10;
   sprite.bbox[2] = sprite.bbox[3] = 9;
   SpriteTable_Put(0, &sprite);
-  CameraRegistry_Clear();
+  CameraRegistry_Init();
   ObjectAsset* o = AddObject(0);
   o->spriteIndex = 0;
   for (int32_t n : {40, 41, 50, 51}) AddEvent(o, 7, n);
   BuildLists();
   room_->viewsEnabled = true;
   room_->views[0].visible = true;
-  room_->views[0].cameraId = Camera_Create(0, 0, 100, 100, 0);
+  room_->views[0].cameraId = TestCamera_Make(0, 0, 100, 100, 0);
   room_->views[1].visible = true;  // no camera: a 0 x 0 rectangle
   CInstance* inside = AddInstance(o, 40, 40);
   CInstance* straddling = AddInstance(o, 95, 40);
@@ -148,10 +148,10 @@ TEST_F(Phases, ViewEventsFollowTheCameraQuadrilateral) {
   // The camera-less view: everything misses its rectangle.
   EXPECT_EQ(count(inside, 41) + count(straddling, 41) + count(outside, 41), 3);
   EXPECT_EQ(CountEvents(7, 51), 0);
-  EXPECT_EQ(Camera_Get(room_->views[0].cameraId)->updates, 1);
+  EXPECT_FALSE(CameraRegistry::GetCamera(room_->views[0].cameraId)->dirty);  // refreshed before use
   // Turned 45 degrees the view is a diamond: a corner of its bounding rectangle is outside it.
   Records().clear();
-  ViewCamera* camera = Camera_Get(room_->views[0].cameraId);
+  ViewCamera* camera = CameraRegistry::GetCamera(room_->views[0].cameraId);
   camera->angle = 45;
   camera->dirty = true;
   inside->SetPosition(45, 45);
@@ -160,7 +160,7 @@ TEST_F(Phases, ViewEventsFollowTheCameraQuadrilateral) {
   EXPECT_EQ(count(corner, 40), 1);
   EXPECT_EQ(count(inside, 40), 0);
   EXPECT_EQ(count(inside, 50), 0);
-  CameraRegistry_Clear();
+  CameraRegistry_Init();
   SpriteTable_Clear();
 }
 

@@ -40,7 +40,8 @@
 #include "runner/io/extension_packages.h"
 #include "runner/main/main_loop.h"
 #include "runner/io/dialogs.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_registry.h"
+#include "runner/room/camera_view_area.h"
 #include "runner/sequence/sequence_chunks_standin.h"
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/sprite/sprite_chunk.h"
@@ -380,7 +381,8 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   Objects_Init();
   bw::Rooms_InitTables();
   Options_Reset();
-  bw::CameraRegistry_ResetForLoad();
+  bw::CameraRegistry::Clear();
+  bw::Camera_CreateDefault();
   if (g.compiled != nullptr) bw::CompiledBinding_EnterGlobals();
   bw::g_instanceVariableCount =
       static_cast<uint32_t>(g.instanceVarCount > 0 ? g.instanceVarCount : 2);

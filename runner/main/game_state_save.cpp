@@ -9,7 +9,8 @@
 #include "runner/io/globals_stream.h"
 #include "runner/main/game_data.h"
 #include "runner/main/main_loop.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_registry.h"
+#include "runner/room/room_views.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/collision_trees.h"
@@ -226,7 +227,7 @@ void GameState_Write(IBuffer* b) {
   bw::Buffer_WriteNumber(b, buffer_s32, Draw_FrameCounter());
   bw::Buffer_WriteNumber(b, buffer_s32, Frame_Timing().drawEventsEnabled ? 1 : 0);
   GlobalVariables_Save(b);
-  CameraRegistry_SaveState(b);
+  CameraRegistry::SaveState(b);
   const std::vector<CRoom*>& table = RoomTable();
   bw::Buffer_WriteNumber(b, buffer_s32, static_cast<double>(table.size()));
   bw::Buffer_WriteNumber(b, buffer_s32, Instance_LastId);
@@ -336,7 +337,7 @@ bool GameLoad_ApplyQueued() {
   if (!d::ReadHeader(b, &header)) return false;
   d::ApplyHeader(header);
   if (!GlobalVariables_Load(b)) return false;
-  if (!bw::CameraRegistry_LoadState(b)) return false;
+  if (!bw::CameraRegistry::LoadState(b)) return false;
   if (!d::ReadRooms(b)) return false;
   return bw::VirtualKey_LoadState(b);
 }

@@ -11,7 +11,7 @@
 #include "runner/io/io_files_test_support.h"
 #include "runner/main/game_data.h"
 #include "runner/main/main_loop.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_test_support.h"
 #include "runner/room/rooms.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"
@@ -52,7 +52,7 @@ class GameState : public testing_io::GameFolders {
     object_.index = 1;
     ObjectTable_Put(&object_);
     ObjectTable_SetSlotCount(2);
-    CameraRegistry_Clear();
+    CameraRegistry_Init();
     VirtualKey_CreateTable();
     Debug_ClearQueuedMessages();
     g_GameData.quiet = false;
@@ -83,7 +83,7 @@ class GameState : public testing_io::GameFolders {
     Instance_LastId = 100009;
     g_GameData.lastTileId = 10000123;
     SetGlobal(0, 42);
-    room->views[0].cameraId = Camera_Create(10, 20, 300, 200, 0);
+    room->views[0].cameraId = TestCamera_Make(10, 20, 300, 200, 0);
     VirtualKey* key = VirtualKey_FindFree();
     key->flags = 3;
     key->x = 1;
@@ -103,7 +103,7 @@ class GameState : public testing_io::GameFolders {
     InstanceIdMap_DeleteAll();
     ObjectTable_Clear();
     ObjectTable_SetSlotCount(0);
-    CameraRegistry_Clear();
+    CameraRegistry_Init();
     VirtualKey_FreeTable();
     ReleaseCaptions();
     g_gameVars = GameVariableState{};
@@ -146,7 +146,7 @@ class GameState : public testing_io::GameFolders {
     g_currentRoomIndex = 5;
     Instance_LastId = 1;
     SetGlobal(0, -7);
-    CameraRegistry_Clear();
+    CameraRegistry_Init();
     VirtualKey_CreateTable();
     g_currentRoom->firstActive->x = 400;
   }
@@ -178,8 +178,8 @@ class GameState : public testing_io::GameFolders {
     EXPECT_EQ(first->roomNext->id, 100009);
     EXPECT_EQ(InstanceIdMap_Find(100009), first->roomNext);
     EXPECT_EQ(object_.instances.size(), 2u);
-    ASSERT_NE(Camera_Get(g_currentRoom->views[0].cameraId), nullptr);
-    EXPECT_EQ(Camera_Get(g_currentRoom->views[0].cameraId)->viewW, 300.0f);
+    ASSERT_NE(CameraRegistry::GetCamera(g_currentRoom->views[0].cameraId), nullptr);
+    EXPECT_EQ(CameraRegistry::GetCamera(g_currentRoom->views[0].cameraId)->viewW, 300.0f);
     ASSERT_EQ(VirtualKey_Count(), kVirtualKeyTableSize);
     EXPECT_EQ(VirtualKey_Table()[0].key, 32);
     EXPECT_EQ(VirtualKey_Table()[0].flags, 3);

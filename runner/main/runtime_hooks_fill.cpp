@@ -25,6 +25,7 @@
 #include "runner/value/runtime_hooks.h"
 #include "runner/debug/profiler.h"
 #include "runner/value/code_unit.h"
+#include "runner/room/camera_registry.h"
 #include "runner/room/layers.h"
 
 namespace bw {
@@ -42,7 +43,11 @@ void Runner_FillRuntimeHooks() {
   hooks.mainConsoleWrite = [](const char* text) { Console_Main()->Output("%s", text); };
   hooks.errorConsoleWrite = [](const char* text) { Console_Error()->Output("%s", text); };
   hooks.gameEndRequested = &GameEndRequested;
-  hooks.collectorAuxiliaryRoots = &Layer_CollectorRoots;
+  // The shared instances that layer and camera scripts run with.
+  hooks.collectorAuxiliaryRoots = [](VxObjectBase** out) {
+    const int n = Layer_CollectorRoots(out);
+    return n + CameraRegistry::CollectorRoots(out + n);
+  };
   hooks.debugCodeRecord = &DebugInfo_GetCodeRecord;
   hooks.freeInstructionIndex = &VM_ForgetBuffer;
   hooks.runCode = [](CInstance* self, CInstance* other, RValue* result, CCode* code, VxObjectBase* locals,

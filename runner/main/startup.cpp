@@ -28,7 +28,7 @@
 #include "runner/main/launch.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_registry.h"
 #include "runner/room/room_drawing.h"
 #include "runner/room/room_views.h"
 #include "runner/audio/audio_interface.h"

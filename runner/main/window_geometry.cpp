@@ -1,4 +1,5 @@
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_registry.h"
+#include "runner/room/view_camera.h"
 #include "runner/main/window_geometry.h"
 
 #include <algorithm>
@@ -417,14 +418,14 @@ void Window_ToViewCoords(int32_t view, int32_t x, int32_t y, int32_t* roomX, int
   d::AppSurfacePoint(x, y, &ax, &ay);
   ax -= p.portX;
   ay -= p.portY;
-  bw::ViewCamera* cam = bw::Camera_Get(p.camera);
+  bw::ViewCamera* cam = bw::CameraRegistry::GetCamera(p.camera);
   if (cam == nullptr) {
     *roomX = d::ToInt(ax);
     *roomY = d::ToInt(ay);
     return;
   }
-  if (cam->dirty) bw::Camera_Update(cam);
-  const float* m = cam->inverseViewProjection;
+  if (cam->dirty) cam->RebuildFromRect();
+  const float* m = cam->inverseViewProjection.m;
   const double u = ax / p.portW * 2 - 1, v = ay / p.portH * 2 - 1;
   *roomX = d::ToInt(u * m[0] + v * m[4] + m[12] + 0.5);
   *roomY = d::ToInt(u * m[1] + v * m[5] + m[13] + 0.5);
@@ -509,10 +510,10 @@ void Window_ViewToWindowCoords(int32_t view, float roomX, float roomY, int32_t* 
   if (view < 0 || view > 31) return;
   const ViewPortRecord& p = d::g_ports[view];
   if (!p.valid || p.viewW == 0 || p.viewH == 0) return;
-  bw::ViewCamera* cam = bw::Camera_Get(p.camera);
+  bw::ViewCamera* cam = bw::CameraRegistry::GetCamera(p.camera);
   if (cam == nullptr) return;
-  if (cam->dirty) bw::Camera_Update(cam);
-  const float* m = cam->viewProjection;
+  if (cam->dirty) cam->RebuildFromRect();
+  const float* m = cam->viewProjection.m;
   const double w = m[3] * roomX + m[7] * roomY + m[15];
   const double cx = (m[0] * roomX + m[4] * roomY + m[12]) / w;
   const double cy = (m[1] * roomX + m[5] * roomY + m[13]) / w;

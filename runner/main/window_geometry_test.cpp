@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_test_support.h"
 #include "runner/graphics/display_state.h"
 #include "runner/input/input_state.h"
 #include "runner/main/shared_runner_block.h"
@@ -28,14 +28,14 @@ class WindowGeometry : public ::testing::Test {
     b->clientHeight = 300;
     ViewPort_ResetAll();
     ViewPort_SetScale(1, 1);
-    CameraRegistry_Clear();
+    CameraRegistry_Init();
     room_.width = 800;
     room_.height = 600;
   }
   void TearDown() override {
     g_currentRoom = nullptr;
     ViewPort_ResetAll();
-    CameraRegistry_Clear();
+    CameraRegistry_Init();
     Display_GetState() = saved_;
     Window_Block()->clientWidth = savedWidth_;
     Window_Block()->clientHeight = savedHeight_;
@@ -113,13 +113,13 @@ TEST_F(WindowGeometry, ViewConversionScalesToTheSurfaceThenTakesThePortOff) {
 
 // A camera showing the room area (1000, 2000) to (1200, 2150) through a 200 x 150 port.
 TEST_F(WindowGeometry, CameraMatricesMapBetweenPortAndRoomBothWays) {
-  const int32_t camera = Camera_Create(1000, 2000, 200, 150, 0);
+  const int32_t camera = TestCamera_Make(1000, 2000, 200, 150, 0);
   ViewPort_Register(0, 100, 50, 200, 150, 1000, 2000, 200, 150, 0, -1, camera);
   int32_t x = 0, y = 0;
   Window_ToViewCoords(0, 150, 100, &x, &y);
   EXPECT_EQ(x, 1050);
   EXPECT_EQ(y, 2050);
-  EXPECT_FALSE(Camera_Get(camera)->dirty);  // refreshed before use
+  EXPECT_FALSE(CameraRegistry::GetCamera(camera)->dirty);  // refreshed before use
   Window_ViewToWindowCoords(0, 1050, 2050, &x, &y);
   EXPECT_EQ(x, 150);
   EXPECT_EQ(y, 100);

@@ -89,5 +89,6 @@ int32_t StartIndex();
 }  // namespace CameraRegistry
 }  // namespace bw
 
-// Start-up: the registry emptied.
+// Start-up: the registry emptied to one free slot, with no default camera and the start index
+// at 0.
 void CameraRegistry_Init();

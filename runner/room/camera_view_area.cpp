@@ -84,6 +84,7 @@ ViewCamera* Camera_SetDefaultViewArea(float x, float y, float w, float h, float 
 }
 
 int32_t Camera_CreateDefault() {
+  CameraAreaCache_Clear();
   ViewCamera* camera = CameraRegistry::CreateCamera();
   DefaultCameraId = camera != nullptr ? camera->id : -1;
   return DefaultCameraId;

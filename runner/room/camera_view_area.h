@@ -15,7 +15,8 @@ void Camera_SetViewArea(float x, float y, float w, float h, float angle, ViewCam
 // The default camera (or the fallback camera when the default id names none) takes the area and
 // becomes the active camera; returns the camera that was active before.
 ViewCamera* Camera_SetDefaultViewArea(float x, float y, float w, float h, float angle);
-// Game data load: a new camera whose id becomes the default camera id; returns the id.
+// Game data load: the area cache emptied and a new camera made whose id becomes the default
+// camera id; returns the id.
 int32_t Camera_CreateDefault();
 // The area cache emptied (game data load; tests).
 void CameraAreaCache_Clear();

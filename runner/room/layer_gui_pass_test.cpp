@@ -6,7 +6,8 @@
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/main/window_geometry.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_test_support.h"
+#include "runner/room/camera_view_area.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/value/builtin_variable_state.h"
@@ -33,15 +34,16 @@ class LayerGuiPass : public ::testing::Test {
     Window_Destroy();
   }
   void SetUp() override {
-    CameraRegistry_ResetForLoad();
+    CameraRegistry_Init();
+    Camera_CreateDefault();
     saved_ = g_currentRoom;
     g_currentRoom = &room_;
     RoomView& view = room_.views[3];
     view.xport = 20, view.yport = 10, view.wport = 300, view.hport = 200;
     g_gameVars.viewCurrent = 3;
     GR_SetViewport(1, 2, 640, 480);
-    camera_ = Camera_Create(100, 50, 320, 240, 30);
-    Camera_Update(Camera());
+    camera_ = TestCamera_Make(100, 50, 320, 240, 30);
+    Camera()->RebuildFromRect();
     CameraRegistry::SetActiveCamera(camera_);
     layer_.drawPassBits = 2;
   }
@@ -49,9 +51,9 @@ class LayerGuiPass : public ::testing::Test {
     g_currentRoom = saved_;
     g_gameVars.viewCurrent = 0;
     ViewPort_SetScale(1, 1);
-    CameraRegistry_Clear();
+    CameraRegistry_Init();
   }
-  ViewCamera* Camera() { return Camera_Get(camera_); }
+  ViewCamera* Camera() { return CameraRegistry::GetCamera(camera_); }
   static void ExpectArea(const ViewCamera* c, float x, float y, float w, float h, float angle) {
     EXPECT_FLOAT_EQ(c->viewX, x);
     EXPECT_FLOAT_EQ(c->viewY, y);
@@ -80,7 +82,7 @@ TEST_F(LayerGuiPass, PortSpaceLayerDrawsInTheScaledPortAndPutsViewportAndCameraB
     ViewPort_SetScale(c.scaleX, c.scaleY);
     CameraRegistry::SetActiveCamera(camera_);
     float matrices[16];
-    for (int i = 0; i < 16; ++i) matrices[i] = Camera()->viewProjection[i];
+    for (int i = 0; i < 16; ++i) matrices[i] = Camera()->viewProjection.m[i];
 
     layer_.EnterGuiPass();
     EXPECT_EQ(Viewport(), c.port);
@@ -89,12 +91,12 @@ TEST_F(LayerGuiPass, PortSpaceLayerDrawsInTheScaledPortAndPutsViewportAndCameraB
     EXPECT_EQ(layer_.savedCamera, camera_);
 
     // Whatever the layer's drawing made active, the camera from before comes back.
-    CameraRegistry::SetActiveCamera(Camera_DefaultId());
+    CameraRegistry::SetActiveCamera(DefaultCameraId);
     layer_.LeaveGuiPass();
     EXPECT_EQ(Viewport(), (Rect{1, 2, 640, 480}));
     EXPECT_EQ(CameraRegistry::GetActiveCamera(), Camera());
     ExpectArea(Camera(), 100, 50, 320, 240, 30);
-    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(Camera()->viewProjection[i], matrices[i]) << i;
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(Camera()->viewProjection.m[i], matrices[i]) << i;
   }
 }
 
@@ -109,10 +111,10 @@ TEST_F(LayerGuiPass, OtherLayersLeaveViewportAndCameraAlone) {
     EXPECT_EQ(Viewport(), (Rect{1, 2, 640, 480}));
     EXPECT_EQ(Camera()->viewW, 320.0f);
     EXPECT_EQ(layer_.savedCamera, -1);
-    CameraRegistry::SetActiveCamera(Camera_DefaultId());
+    CameraRegistry::SetActiveCamera(DefaultCameraId);
     layer_.LeaveGuiPass();
     EXPECT_EQ(Viewport(), (Rect{1, 2, 640, 480}));
-    EXPECT_EQ(CameraRegistry::GetActiveCamera(), Camera_Get(Camera_DefaultId()));
+    EXPECT_EQ(CameraRegistry::GetActiveCamera(), CameraRegistry::GetCamera(DefaultCameraId));
   }
 }
 
@@ -133,17 +135,17 @@ TEST_F(LayerGuiPass, WithoutAnActiveCameraOnlyTheViewportMoves) {
 // The active camera is an id looked up on use: a dropped camera, an unknown id and a cleared
 // registry all leave none active.
 TEST_F(LayerGuiPass, ActiveCameraIsNoneOnceItsCameraIsGone) {
-  const int32_t clone = Camera_CloneForRoom(camera_);
+  const int32_t clone = CameraRegistry::CloneCamera(camera_)->id;
   CameraRegistry::SetActiveCamera(clone);
-  EXPECT_EQ(CameraRegistry::GetActiveCamera(), Camera_Get(clone));
-  CameraRegistry_DropRoomCameras();
+  EXPECT_EQ(CameraRegistry::GetActiveCamera(), CameraRegistry::GetCamera(clone));
+  CameraRegistry::RoomEnd();
   EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
-  EXPECT_EQ(Camera_Create(0, 0, 1, 1, 0), clone);  // the slot is given to a new camera
+  EXPECT_EQ(TestCamera_Make(0, 0, 1, 1, 0), clone);  // the slot is given to a new camera
   EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
   CameraRegistry::SetActiveCamera(999);
   EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
   CameraRegistry::SetActiveCamera(camera_);
-  CameraRegistry_Clear();
+  CameraRegistry_Init();
   EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
 }
 

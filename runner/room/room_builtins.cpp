@@ -7,7 +7,8 @@
 #include "runner/main/resource_builtins.h"
 #include "runner/room/rooms.h"
 #include "runner/builtins/method_function_index.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_registry.h"
+#include "runner/room/view_camera.h"
 #include "runner/instance/object_types.h"
 #include "runner/room/room.h"
 #include "runner/room/layers.h"
@@ -553,7 +554,7 @@ void F_room_duplicate(RValue& result, CInstance*, CInstance*, int, RValue* args)
   if (const CRoom* copy = Room_Get(index)) {
     // The copy's cameras belong to the room asset now: the room clean-up must keep them.
     for (const RoomView& v : copy->views) {
-      if (v.cameraId != -1 && Camera_Exists(v.cameraId)) Camera_ClearCloneMark(v.cameraId);
+      if (ViewCamera* camera = CameraRegistry::GetCamera(v.cameraId)) camera->roomCopy = false;
     }
   }
   SetReal(result, index);

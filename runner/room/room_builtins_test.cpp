@@ -11,7 +11,7 @@
 #include "runner/main/game_data.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/room/rooms.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_test_support.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/room/room.h"
@@ -254,8 +254,8 @@ TEST_F(RoomBuiltins, ViewportsCamerasAndStoredInstances) {
   Call dup(F_room_duplicate, {RoomRef(0)});
   ASSERT_EQ(dup.result.real, 3);
   const int32_t camera = Room_Get(3)->views[0].cameraId;
-  EXPECT_TRUE(Camera_Exists(camera));
-  EXPECT_FALSE(Camera_CloneMark(camera));
+  EXPECT_NE(CameraRegistry::GetCamera(camera), nullptr);
+  EXPECT_FALSE(CameraRegistry::GetCamera(camera)->roomCopy);
 }
 
 }  // namespace bw::room_builtins_test

@@ -5,7 +5,8 @@
 #include <unordered_set>
 
 #include "runner/main/game_data.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_registry.h"
+#include "runner/room/view_camera.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_world.h"
 #include "runner/main/main_loop.h"
@@ -256,7 +257,7 @@ bool CRoom::LoadFromData(const uint8_t* roomRecord, const uint8_t* gameImage) {
       view.vspeed = I32At(v, 48);
       view.object = I32At(v, 52);
       view.angle = 0;
-      view.cameraId = bw::Camera_CreateFromView(view);
+      view.cameraId = bw::CameraRegistry::CreateCameraFromView(view);
     }
   }
 
@@ -335,7 +336,9 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
     const int32_t surface = views[i].surfaceId;  // the view's surface is its own
     views[i] = source->views[i];
     views[i].surfaceId = surface;
-    if (views[i].cameraId != -1) views[i].cameraId = bw::Camera_CloneForRoom(views[i].cameraId);
+    if (views[i].cameraId == -1) continue;
+    const bw::ViewCamera* clone = bw::CameraRegistry::CloneCamera(views[i].cameraId);
+    views[i].cameraId = clone != nullptr ? clone->id : -1;
   }
   creationCodeId = source->creationCodeId;
   creationCode = source->creationCode;

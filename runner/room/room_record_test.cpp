@@ -23,7 +23,8 @@
 #include "runner/room/rooms.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_test_support.h"
+#include "runner/room/room_views.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/physics_world.h"
 #include "runner/room/room.h"
@@ -60,7 +61,7 @@ class RoomFile : public ::testing::Test {
     ObjectTable_Clear();
     CodeTable_Clear();
     GameData_Free();
-    CameraRegistry_Clear();
+    CameraRegistry_Init();
   }
 
   bool Load(const std::vector<datawin::RoomRecord>& rooms, uint8_t version = 17,
@@ -160,9 +161,9 @@ TEST_F(RoomFile, RecordIsReadAsLaidOut) {
   EXPECT_EQ(v.hspeed, -1);
   EXPECT_EQ(v.vspeed, 4);
   EXPECT_EQ(v.object, 100005);
-  EXPECT_TRUE(Camera_Exists(v.cameraId));
+  EXPECT_NE(CameraRegistry::GetCamera(v.cameraId), nullptr);
   EXPECT_EQ(r->views[1].object, 3);
-  EXPECT_TRUE(Camera_Exists(r->views[1].cameraId));
+  EXPECT_NE(CameraRegistry::GetCamera(r->views[1].cameraId), nullptr);
   EXPECT_NE(r->views[1].cameraId, v.cameraId);
   EXPECT_EQ(r->views[2].cameraId, -1);
 
@@ -257,7 +258,7 @@ TEST_F(RoomFile, AViewEntryFillsTheViewOfItsPosition) {
   Rooms_Free();
   GameData_Free();
   CodeTable_Clear();
-  CameraRegistry_Clear();
+  CameraRegistry_Init();
   GameData_PreScan(patched.data(), static_cast<uint32_t>(patched.size()));
   ASSERT_TRUE(GameData_ProcessChunks(patched.data(), static_cast<uint32_t>(patched.size())));
   const CRoom* r = Room_Get(0);
@@ -628,9 +629,9 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   Room_Start(0, true);
   ASSERT_NE(g_currentRoom, nullptr);
   const int32_t id = g_currentRoom->views[0].cameraId;
-  ASSERT_NE(Camera_Get(id), nullptr);
+  ASSERT_NE(CameraRegistry::GetCamera(id), nullptr);
   EXPECT_NE(id, assetCamera);
-  EXPECT_TRUE(Camera_CloneMark(id));
+  EXPECT_TRUE(CameraRegistry::GetCamera(id)->roomCopy);
 
   auto outsideIds = [] {
     std::vector<int32_t> ids;
@@ -649,7 +650,7 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   EXPECT_EQ(x, 301);
   EXPECT_EQ(y, 202);
 
-  ViewCamera* camera = Camera_Get(id);
+  ViewCamera* camera = CameraRegistry::GetCamera(id);
   camera->viewX = -200;
   camera->viewY = -150;
   camera->dirty = true;
@@ -663,8 +664,8 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
 
   // The clone goes with the room; the asset's camera stays.
   Room_End(false);
-  EXPECT_EQ(Camera_Get(id), nullptr);
-  EXPECT_NE(Camera_Get(assetCamera), nullptr);
+  EXPECT_EQ(CameraRegistry::GetCamera(id), nullptr);
+  EXPECT_NE(CameraRegistry::GetCamera(assetCamera), nullptr);
   EventLists_Build();
   ObjectTable_SetSlotCount(0);
 }

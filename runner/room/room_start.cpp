@@ -16,7 +16,9 @@
 #include "runner/main/frame_state.h"
 #include "runner/instance/object_types.h"
 #include "runner/room/rooms.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_registry.h"
+#include "runner/room/room_views.h"
+#include "runner/room/view_camera.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/room/room.h"
@@ -186,6 +188,7 @@ void Room_Start(int32_t index, bool firstRoom) {
   }
   CRoom* room = slot;
   Room_SetCurrent(room);
+  CameraRegistry::RoomStart();
   // Persistent particle systems come back onto the new room's layers before anything else
   // places elements there.
   PartSystems_RoomStart();
@@ -210,9 +213,10 @@ void Room_End(bool gameEnding) {
   CRoom* room = g_currentRoom;
   if (room != nullptr) {
     for (const RoomView& view : room->views) {
-      if (view.cameraId != -1) Camera_SetSurvive(view.cameraId, room->persistent);
+      if (ViewCamera* camera = CameraRegistry::GetCamera(view.cameraId))
+        camera->persistentRoom = room->persistent;
     }
-    CameraRegistry_DropRoomCameras();
+    CameraRegistry::RoomEnd();
     SafePoint(room, false);
     const int32_t saved = g_pendingRoomChange;
     g_pendingRoomChange = bw::kRoomChangeNone;

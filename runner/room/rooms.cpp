@@ -10,7 +10,7 @@
 #include "runner/main/game_data_view.h"
 #include "runner/room/room_record.h"
 #include "runner/room/room.h"
-#include "runner/room/cameras_standin.h"
+#include "runner/room/camera_registry.h"
 #include "runner/room/layers.h"
 #include "runner/input/display_gui_builtins.h"
 #include "runner/value/code_unit.h"
@@ -155,7 +155,7 @@ void Rooms_LoadChecked(const ChunkView& c) {
   g_roomNames.resize(n);
   const RoomRecordCounts needs = CountRecordNeeds(c, n);
   Code_ReserveSlots(needs.codeSlots);
-  CameraRegistry_ReserveSlots(needs.views);
+  CameraRegistry::ReserveSlots(needs.views);
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t record = c.ListEntry(i);
     FreeRoom(g_rooms[i]);
@@ -170,6 +170,8 @@ void Rooms_LoadChecked(const ChunkView& c) {
     g_roomNames[i] = room->name != nullptr ? room->name : "";
     g_rooms[i] = room.release();
   }
+  // Cameras made from here on take slots after the room assets' cameras.
+  CameraRegistry::SetStartIndexToLastFound();
 }
 
 }  // namespace bw

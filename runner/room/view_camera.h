@@ -51,6 +51,9 @@ struct ViewCamera {
   void SetBeginScript(const RValue& value);
   void SetEndScript(const RValue& value);
   void SetUpdateScript(const RValue& value);
+  // The three values of another camera, stored as the setters store them but not validated
+  // again (a room's clone must not report its asset camera's value once more).
+  void CopyScriptsFrom(const ViewCamera& source);
   // Runs a script value with event_object reading this camera's id; false for the number -1.
   bool CallScript(const RValue& value);
   bool CallBeginScript() { return CallScript(beginScript); }

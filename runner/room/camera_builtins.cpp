@@ -1,0 +1,276 @@
+// The camera built-ins. Each stores its default result first; a camera argument is an id, and an
+// id that names no camera is passed over silently (only camera_copy_transforms reports it).
+
+#include "runner/room/camera_builtins.h"
+
+#include "runner/room/camera_registry.h"
+#include "runner/room/view_camera.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/array_results.h"
+#include "runner/value/handle_type.h"
+#include "runner/value/result_setters.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+
+namespace bw::camera_builtins_detail {
+
+ViewCamera* CameraArg(const RValue* args, int index) {
+  return CameraRegistry::GetCamera(Arg_GetInt32(args, index));
+}
+
+// The count test every built-in but four makes: false after the report.
+bool CountIs(int argc, int wanted, const char* name) {
+  if (argc == wanted) return true;
+  Runtime_ReportError("%s() - wrong number of arguments", name);
+  return false;
+}
+
+void ReturnMatrix(RValue& result, const Matrix4& m) {
+  ScriptArray* a = Result_SetNewArray(result, 16);
+  for (int i = 0; i < 16; ++i) RValue_InitReal(&a->elements[i], m.m[i]);
+}
+
+// The array of 16 numbers a matrix setter takes; false (reported) for anything else.
+bool ReadMatrix(const RValue& value, const char* name, Matrix4* out) {
+  const ScriptArray* a = value.Kind() == KIND_ARRAY ? value.arr : nullptr;
+  if (a == nullptr) {
+    Runtime_ReportError("%s() - array invalid (has it been created properly?)", name);
+    return false;
+  }
+  if (a->length != 16 || a->elements == nullptr) {
+    Runtime_ReportError("%s() - must be 16 entries in array", name);
+    return false;
+  }
+  for (int i = 0; i < 16; ++i) out->m[i] = static_cast<float>(RValue_ToReal(&a->elements[i]));
+  return true;
+}
+
+// The matrix setters rebuild a dirty camera first, so that the matrix not given is current.
+void SetMatrix(RValue& result, int argc, RValue* args, const char* name,
+               bool (ViewCamera::*set)(const Matrix4&)) {
+  Result_SetReal(result, -1);
+  if (!CountIs(argc, 2, name)) return;
+  ViewCamera* c = CameraArg(args, 0);
+  if (c == nullptr) return;
+  Matrix4 m;
+  if (!ReadMatrix(args[1], name, &m)) return;
+  if (c->dirty) c->RebuildFromRect();
+  (c->*set)(m);
+}
+
+void SetScript(RValue& result, int argc, RValue* args, const char* name,
+               void (ViewCamera::*set)(const RValue&)) {
+  Result_SetReal(result, -1);
+  if (!CountIs(argc, 2, name)) return;
+  if (ViewCamera* c = CameraArg(args, 0)) (c->*set)(args[1]);
+}
+
+void GetScript(RValue& result, int argc, RValue* args, const char* name, RValue ViewCamera::*field) {
+  Result_SetReal(result, -1);
+  if (!CountIs(argc, 1, name)) return;
+  if (const ViewCamera* c = CameraArg(args, 0)) RValue_Assign(&result, &(c->*field));
+}
+
+}  // namespace bw::camera_builtins_detail
+
+namespace bw {
+
+namespace cbd = camera_builtins_detail;
+
+// ---- field getters and setters ----
+
+#define BW_CAMERA_GETTER(name, field)                                                   \
+  void F_##name(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {       \
+    Result_SetReal(result, -1);                                                         \
+    if (!cbd::CountIs(argc, 1, #name)) return;                                          \
+    if (const ViewCamera* c = cbd::CameraArg(args, 0)) Result_SetReal(result, c->field); \
+  }
+BW_CAMERA_GETTER(camera_get_view_x, viewX)
+BW_CAMERA_GETTER(camera_get_view_y, viewY)
+BW_CAMERA_GETTER(camera_get_view_width, viewW)
+BW_CAMERA_GETTER(camera_get_view_height, viewH)
+BW_CAMERA_GETTER(camera_get_view_angle, angle)
+BW_CAMERA_GETTER(camera_get_view_speed_x, speedX)
+BW_CAMERA_GETTER(camera_get_view_speed_y, speedY)
+BW_CAMERA_GETTER(camera_get_view_border_x, borderX)
+BW_CAMERA_GETTER(camera_get_view_border_y, borderY)
+#undef BW_CAMERA_GETTER
+
+// The rectangle and angle mark the camera dirty: its matrices follow at the next use.
+#define BW_CAMERA_SETTER(name, count, marksDirty, assign)                          \
+  void F_##name(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {  \
+    Result_SetReal(result, -1);                                                    \
+    if (!cbd::CountIs(argc, count, #name)) return;                                 \
+    ViewCamera* c = cbd::CameraArg(args, 0);                                       \
+    if (c == nullptr) return;                                                      \
+    assign;                                                                        \
+    if (marksDirty) c->dirty = true;                                               \
+  }
+BW_CAMERA_SETTER(camera_set_view_pos, 3, true,
+                 (c->viewX = Arg_GetFloat(args, 1), c->viewY = Arg_GetFloat(args, 2)))
+BW_CAMERA_SETTER(camera_set_view_size, 3, true,
+                 (c->viewW = Arg_GetFloat(args, 1), c->viewH = Arg_GetFloat(args, 2)))
+BW_CAMERA_SETTER(camera_set_view_angle, 2, true, c->angle = Arg_GetFloat(args, 1))
+BW_CAMERA_SETTER(camera_set_view_speed, 3, false,
+                 (c->speedX = Arg_GetFloat(args, 1), c->speedY = Arg_GetFloat(args, 2)))
+BW_CAMERA_SETTER(camera_set_view_border, 3, false,
+                 (c->borderX = Arg_GetFloat(args, 1), c->borderY = Arg_GetFloat(args, 2)))
+BW_CAMERA_SETTER(camera_set_view_target, 2, false, c->target = Arg_GetInt32(args, 1))
+#undef BW_CAMERA_SETTER
+
+// A target of an object index reads back as an instance reference too.
+void F_camera_get_view_target(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Result_SetReal(result, -1);
+  if (!cbd::CountIs(argc, 1, "camera_get_view_target")) return;
+  const ViewCamera* c = cbd::CameraArg(args, 0);
+  if (c == nullptr) return;
+  if (c->target < 0)
+    Result_SetReal(result, c->target);
+  else
+    Result_SetRef(result, kHandleInstance, c->target);
+}
+
+// ---- cameras ----
+
+void F_camera_create(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
+  Result_SetReal(result, -1);
+  if (argc != 0) {
+    Runtime_ReportError("camera_create() - doesn't take any arguments");
+    return;
+  }
+  Result_SetReal(result, CameraRegistry::CreateCamera()->id);
+}
+
+// x, y, width, height, then optionally angle, object, speed x and y, border x and y.
+void F_camera_create_view(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Result_SetReal(result, -1);
+  if (argc < 4) {
+    Runtime_ReportError("camera_create_view() - must have at least 4 arguments");
+    return;
+  }
+  ViewCamera* c = CameraRegistry::CreateCamera();
+  Result_SetReal(result, c->id);
+  c->viewX = Arg_GetFloat(args, 0);
+  c->viewY = Arg_GetFloat(args, 1);
+  c->viewW = Arg_GetFloat(args, 2);
+  c->viewH = Arg_GetFloat(args, 3);
+  c->angle = argc > 4 ? Arg_GetFloat(args, 4) : 0;
+  c->target = argc > 5 ? Arg_GetInt32(args, 5) : -1;
+  c->speedX = argc > 6 ? Arg_GetFloat(args, 6) : -1;
+  c->speedY = argc > 7 ? Arg_GetFloat(args, 7) : -1;
+  c->borderX = argc > 8 ? Arg_GetFloat(args, 8) : 0;
+  c->borderY = argc > 9 ? Arg_GetFloat(args, 9) : 0;
+  c->RebuildFromRect();
+}
+
+void F_camera_destroy(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Result_SetReal(result, -1);
+  if (!cbd::CountIs(argc, 1, "camera_destroy")) return;
+  if (const ViewCamera* c = cbd::CameraArg(args, 0)) CameraRegistry::DestroyCamera(c->id);
+}
+
+void F_camera_apply(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Result_SetReal(result, -1);
+  if (!cbd::CountIs(argc, 1, "camera_apply")) return;
+  if (ViewCamera* c = cbd::CameraArg(args, 0)) c->Apply();
+}
+
+void F_camera_copy_transforms(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Result_SetReal(result, -1);
+  if (!cbd::CountIs(argc, 2, "camera_copy_transforms")) return;
+  ViewCamera* to = cbd::CameraArg(args, 0);
+  const ViewCamera* from = cbd::CameraArg(args, 1);
+  if (to == nullptr) {
+    Runtime_ReportError("camera_copy_transforms() - camera to copy to doesn't exist");
+    return;
+  }
+  if (from == nullptr) {
+    Runtime_ReportError("camera_copy_transforms() - camera to copy from doesn't exist");
+    return;
+  }
+  if (to == from) {
+    Runtime_ReportError("camera_copy_transforms() - source and destination cameras are the same");
+    return;
+  }
+  to->viewX = from->viewX;
+  to->viewY = from->viewY;
+  to->viewW = from->viewW;
+  to->viewH = from->viewH;
+  to->speedX = from->speedX;
+  to->speedY = from->speedY;
+  to->borderX = from->borderX;
+  to->borderY = from->borderY;
+  to->angle = from->angle;
+  to->SetViewMat(from->view);
+  to->SetProjMat(from->projection);
+}
+
+void F_camera_get_active(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  const ViewCamera* c = CameraRegistry::GetActiveCamera();
+  Result_SetReal(result, c != nullptr ? c->id : -1);
+}
+
+void F_camera_get_default(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  const ViewCamera* c = CameraRegistry::GetCamera(DefaultCameraId);
+  Result_SetReal(result, c != nullptr ? c->id : -1);
+}
+
+void F_camera_set_default(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  if (const ViewCamera* c = cbd::CameraArg(args, 0)) DefaultCameraId = c->id;
+}
+
+// ---- matrices ----
+
+void F_camera_set_view_mat(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  cbd::SetMatrix(result, argc, args, "camera_set_view_mat", &ViewCamera::SetViewMat);
+}
+
+void F_camera_set_proj_mat(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  cbd::SetMatrix(result, argc, args, "camera_set_proj_mat", &ViewCamera::SetProjMat);
+}
+
+void F_camera_get_view_mat(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Result_SetReal(result, -1);
+  if (!cbd::CountIs(argc, 1, "camera_get_view_mat")) return;
+  ViewCamera* c = cbd::CameraArg(args, 0);
+  if (c == nullptr) return;
+  if (c->dirty) c->RebuildFromRect();
+  cbd::ReturnMatrix(result, c->view);
+}
+
+// The projection as it is applied, y flipped.
+void F_camera_get_proj_mat(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  Result_SetReal(result, -1);
+  if (!cbd::CountIs(argc, 1, "camera_get_proj_mat")) return;
+  ViewCamera* c = cbd::CameraArg(args, 0);
+  if (c == nullptr) return;
+  if (c->dirty) c->RebuildFromRect();
+  Matrix4 applied;
+  c->GetAppliedProjection(&applied);
+  cbd::ReturnMatrix(result, applied);
+}
+
+// ---- scripts ----
+
+void F_camera_set_update_script(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  cbd::SetScript(result, argc, args, "camera_set_update_script", &ViewCamera::SetUpdateScript);
+}
+void F_camera_set_begin_script(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  cbd::SetScript(result, argc, args, "camera_set_begin_script", &ViewCamera::SetBeginScript);
+}
+void F_camera_set_end_script(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  cbd::SetScript(result, argc, args, "camera_set_end_script", &ViewCamera::SetEndScript);
+}
+void F_camera_get_update_script(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  cbd::GetScript(result, argc, args, "camera_get_update_script", &ViewCamera::updateScript);
+}
+void F_camera_get_begin_script(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  cbd::GetScript(result, argc, args, "camera_get_begin_script", &ViewCamera::beginScript);
+}
+void F_camera_get_end_script(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+  cbd::GetScript(result, argc, args, "camera_get_end_script", &ViewCamera::endScript);
+}
+
+}  // namespace bw

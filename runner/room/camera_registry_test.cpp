@@ -1,0 +1,246 @@
+#include "runner/room/camera_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "runner/io/buffer.h"
+#include "runner/room/camera_test_support.h"
+#include "runner/room/room.h"
+#include "runner/room/camera_view_area.h"
+#include "runner/room/view_camera.h"
+#include "runner/value/rvalue_copy.h"
+
+namespace bw::camera_registry_test {
+
+class Cameras : public ::testing::Test {
+ protected:
+  void SetUp() override { CameraRegistry_Init(); }
+  void TearDown() override {
+    g_currentRoom = nullptr;
+    CameraRegistry_Init();
+  }
+  // A load of one room with `views` view records: the default camera, then the rooms' cameras,
+  // then the start index set past them.
+  static void Load(int32_t views) {
+    CameraRegistry::Clear();
+    Camera_CreateDefault();
+    RoomView view;
+    for (int32_t i = 0; i < views; ++i) CameraRegistry::CreateCameraFromView(view);
+    CameraRegistry::SetStartIndexToLastFound();
+  }
+};
+
+// After a load the default and room-asset cameras keep their ids for good: later cameras start
+// after them, and a slot freed below the start index is never handed out again.
+TEST_F(Cameras, LoadedCamerasKeepTheirSlotsAndLaterOnesComeAfterThem) {
+  Load(8);
+  EXPECT_EQ(DefaultCameraId, 0);
+  EXPECT_EQ(CameraRegistry::StartIndex(), 8);
+  EXPECT_EQ(CameraRegistry::CreateCamera()->id, 9);
+  CameraRegistry::DestroyCamera(3);
+  EXPECT_EQ(CameraRegistry::GetCamera(3), nullptr);
+  EXPECT_EQ(CameraRegistry::CreateCamera()->id, 10);
+  CameraRegistry::DestroyCamera(9);
+  EXPECT_EQ(CameraRegistry::CreateCamera()->id, 9) << "slots from the start index are reused";
+
+  // A second load starts its search where the first left it.
+  Load(2);
+  EXPECT_EQ(DefaultCameraId, 8);
+  EXPECT_EQ(CameraRegistry::StartIndex(), 10);
+}
+
+// A full table doubles; an insert past its end grows to twice or to the index plus 16.
+TEST_F(Cameras, TheTableDoublesWhenFullAndGrowsForAnInsertPastItsEnd) {
+  for (int32_t i = 0; i < 16; ++i) ASSERT_EQ(CameraRegistry::CreateCamera()->id, i);
+  EXPECT_EQ(CameraRegistry::Capacity(), 16);
+  EXPECT_EQ(CameraRegistry::CreateCamera()->id, 16);
+  EXPECT_EQ(CameraRegistry::Capacity(), 32);
+
+  CameraRegistry_Init();
+  for (int32_t i = 0; i < 16; ++i) CameraRegistry::CreateCamera();
+  ViewCamera* far = CameraRegistry::MakeCamera();
+  CameraRegistry::InsertCamera(far, 40);
+  EXPECT_EQ(CameraRegistry::Capacity(), 56);
+  EXPECT_EQ(CameraRegistry::GetCamera(40), far);
+  EXPECT_EQ(far->id, 40);
+  ViewCamera* replacing = CameraRegistry::MakeCamera();
+  CameraRegistry::InsertCamera(replacing, 40);
+  EXPECT_EQ(CameraRegistry::GetCamera(40), replacing);
+  CameraRegistry::InsertCamera(CameraRegistry::MakeCamera(), -1);
+  EXPECT_EQ(CameraRegistry::GetCamera(16)->id, 16) << "-1 takes the first free slot";
+}
+
+// Destroying the active or fallback camera leaves none; an id naming nothing changes nothing.
+TEST_F(Cameras, DestroyingForgetsTheActiveAndFallbackCameras) {
+  ViewCamera* fallback = CameraRegistry::GetFallbackCamera();
+  EXPECT_EQ(CameraRegistry::GetFallbackCamera(), fallback) << "made once";
+  const int32_t id = TestCamera_Make(0, 0, 10, 10, 0);
+  CameraRegistry::SetActiveCamera(id);
+  ASSERT_EQ(CameraRegistry::GetActiveCamera(), CameraRegistry::GetCamera(id));
+  CameraRegistry::DestroyCamera(777);
+  CameraRegistry::DestroyCamera(-1);
+  EXPECT_NE(CameraRegistry::GetActiveCamera(), nullptr);
+  CameraRegistry::DestroyCamera(id);
+  EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
+  CameraRegistry::DestroyCamera(fallback->id);
+  EXPECT_NE(CameraRegistry::GetFallbackCamera(), nullptr);
+  EXPECT_NE(CameraRegistry::GetFallbackCamera()->id, -1);
+  for (int32_t none : {-1, 999, -5}) EXPECT_EQ(CameraRegistry::GetCamera(none), nullptr) << none;
+}
+
+// Room clones die at room end unless their room is persistent; the asset cameras and cameras
+// made by scripts survive every room change; the view table follows the current room.
+TEST_F(Cameras, RoomClonesDieWithANonPersistentRoom) {
+  Load(2);  // cameras 1 and 2 are the room asset's
+  const int32_t script = CameraRegistry::CreateCamera()->id;
+  CRoom room;
+  room.views[0].cameraId = 1;
+  room.views[1].cameraId = 2;
+  CRoom running;
+  running.CopyFrom(&room, false, true);
+  const int32_t clone0 = running.views[0].cameraId, clone1 = running.views[1].cameraId;
+  ASSERT_NE(CameraRegistry::GetCamera(clone0), nullptr);
+  EXPECT_TRUE(CameraRegistry::GetCamera(clone0)->roomCopy);
+  EXPECT_FALSE(CameraRegistry::GetCamera(1)->roomCopy);
+  g_currentRoom = &running;
+  CameraRegistry::RoomStart();
+  EXPECT_NE(CameraRegistry::ScriptInstance(), nullptr);
+  EXPECT_EQ(CameraRegistry::GetViewTableCamera(0), CameraRegistry::GetCamera(DefaultCameraId));
+  EXPECT_EQ(CameraRegistry::GetViewTableCamera(2), CameraRegistry::GetCamera(clone1));
+  EXPECT_EQ(CameraRegistry::GetViewTableCamera(3), nullptr);
+
+  CameraRegistry::GetCamera(clone1)->persistentRoom = true;
+  CameraRegistry::RoomEnd();
+  EXPECT_EQ(CameraRegistry::ScriptInstance(), nullptr);
+  EXPECT_EQ(CameraRegistry::GetCamera(clone0), nullptr);
+  EXPECT_NE(CameraRegistry::GetCamera(clone1), nullptr);
+  EXPECT_NE(CameraRegistry::GetCamera(1), nullptr);
+  EXPECT_NE(CameraRegistry::GetCamera(script), nullptr);
+  for (int32_t i = 0; i < 9; ++i) EXPECT_EQ(CameraRegistry::GetViewTableCamera(i), nullptr) << i;
+}
+
+// A clone copies the rectangle, follow settings, scripts and matrices, not the id.
+TEST_F(Cameras, ACloneCopiesWhatTheCameraShowsAndFollows) {
+  ViewCamera* source = CameraRegistry::CreateCamera();
+  source->viewX = 5, source->viewY = 6, source->viewW = 70, source->viewH = 80, source->angle = 9;
+  source->speedX = 2, source->speedY = 3, source->borderX = 4, source->borderY = 5;
+  source->target = 100007;
+  source->RebuildFromRect();
+  RValue script;
+  script.flags = 0;
+  RValue_InitReal(&script, 12);
+  source->SetEndScript(script);
+  const ViewCamera* clone = CameraRegistry::CloneCamera(source->id);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_NE(clone->id, source->id);
+  EXPECT_EQ(std::memcmp(&clone->viewX, &source->viewX, 9 * sizeof(float)), 0);
+  EXPECT_EQ(clone->target, 100007);
+  EXPECT_EQ(clone->endScript.real, 12);
+  EXPECT_EQ(std::memcmp(&clone->viewProjection, &source->viewProjection, sizeof(Matrix4)), 0);
+  EXPECT_EQ(CameraRegistry::CloneCamera(999), nullptr);
+  EXPECT_EQ(CameraRegistry::CloneCamera(-1), nullptr);
+}
+
+// A saved block comes back with its ids, holes and every field; a method script cannot be
+// written and comes back as none; a damaged block leaves the registry alone.
+TEST_F(Cameras, SavedBlockKeepsIdsAndFieldsAndADamagedOneChangesNothing) {
+  const int32_t first = TestCamera_Make(1, 2, 3, 4, 5);
+  ViewCamera* c = CameraRegistry::GetCamera(first);
+  c->speedX = 6, c->speedY = 7, c->borderX = 8, c->borderY = 9, c->target = 100003;
+  c->RebuildFromRect();
+  RValue script;
+  script.flags = 0;
+  RValue_InitReal(&script, 4);
+  c->SetBeginScript(script);
+  const int32_t hole = CameraRegistry::CreateCamera()->id;
+  const int32_t last = TestCamera_Make(0, 0, 50, 60, 0);
+  CameraRegistry::DestroyCamera(hole);
+  IBuffer saved;
+  CameraRegistry::SaveState(&saved);
+  const std::vector<uint8_t> bytes(saved.m_pData, saved.m_pData + saved.m_UsedSize);
+  std::vector<uint8_t> matrices(sizeof(Matrix4) * 6);
+  std::memcpy(matrices.data(), &c->projection, matrices.size());
+
+  CameraRegistry_Init();
+  TestCamera_Make(9, 9, 9, 9, 0);
+  TestCamera_Make(9, 9, 9, 9, 0);
+  saved.Seek(buffer_seek_start, 0);
+  ASSERT_TRUE(CameraRegistry::LoadState(&saved));
+  EXPECT_EQ(CameraRegistry::GetCamera(hole), nullptr);
+  ASSERT_NE(CameraRegistry::GetCamera(last), nullptr);
+  EXPECT_TRUE(CameraRegistry::GetCamera(last)->dirty);
+  const ViewCamera* back = CameraRegistry::GetCamera(first);
+  ASSERT_NE(back, nullptr);
+  const float fields[] = {1, 2, 3, 4, 6, 7, 8, 9, 5};
+  EXPECT_EQ(std::memcmp(&back->viewX, fields, sizeof fields), 0);
+  EXPECT_EQ(back->target, 100003);
+  EXPECT_EQ(back->beginScript.real, 4);
+  EXPECT_EQ(back->endScript.real, -1);
+  EXPECT_FALSE(back->dirty);
+  EXPECT_EQ(std::memcmp(&back->projection, matrices.data(), matrices.size()), 0);
+
+  // Cut short, or with an id that is not its slot.
+  std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 4);
+  std::vector<uint8_t> wrongId = bytes;
+  const int32_t badId = 7;
+  std::memcpy(wrongId.data() + 8, &badId, 4);  // the first camera's id, after count and flag
+  for (std::vector<uint8_t>* damaged : {&cut, &wrongId}) {
+    CameraRegistry_Init();
+    const int32_t mine = TestCamera_Make(9, 9, 9, 9, 0);
+    IBuffer in(damaged->data(), static_cast<int32_t>(damaged->size()), buffer_fixed, 1, false);
+    EXPECT_FALSE(CameraRegistry::LoadState(&in));
+    ASSERT_NE(CameraRegistry::GetCamera(mine), nullptr);
+    EXPECT_EQ(CameraRegistry::GetCamera(mine)->viewX, 9.0f);
+    EXPECT_EQ(CameraRegistry::GetCamera(1), nullptr);
+  }
+}
+
+// A room view's camera is made on first use exactly as it would have been at load: the same
+// fields and matrices, and the same saved block whether or not anything used it first.
+TEST_F(Cameras, ViewCamerasMadeOnFirstUseMatchCamerasMadeAtOnce) {
+  RoomView view;
+  view.xview = 16, view.yview = 32, view.wview = 320, view.hview = 240, view.angle = 30;
+  view.hborder = 5, view.vborder = 6, view.hspeed = 7, view.vspeed = -1, view.object = 3;
+  const int32_t id = CameraRegistry::CreateCameraFromView(view);
+  const ViewCamera* c = CameraRegistry::GetCamera(id);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->id, id);
+  EXPECT_EQ(c->angle, 0.0f) << "a view record's camera starts unturned";
+  const float fields[] = {16, 32, 320, 240, 7, -1, 5, 6};
+  EXPECT_EQ(std::memcmp(&c->viewX, fields, sizeof fields), 0);
+  EXPECT_EQ(c->target, 3);
+  EXPECT_FALSE(c->dirty);
+  EXPECT_FLOAT_EQ(c->projection.m[0], 2.0f / 320);
+  EXPECT_FLOAT_EQ(c->view.m[12], -176);  // centred on x = 16 + 160
+  EXPECT_EQ(CameraRegistry::GetCamera(id), c) << "made once";
+
+  CameraRegistry_Init();
+  CameraRegistry::CreateCameraFromView(view);
+  IBuffer untouched;
+  CameraRegistry::SaveState(&untouched);
+  CameraRegistry_Init();
+  CameraRegistry::GetCamera(CameraRegistry::CreateCameraFromView(view));
+  IBuffer used;
+  CameraRegistry::SaveState(&used);
+  ASSERT_EQ(untouched.m_UsedSize, used.m_UsedSize);
+  EXPECT_EQ(std::memcmp(untouched.m_pData, used.m_pData, static_cast<size_t>(used.m_UsedSize)), 0);
+}
+
+// Many cameras made and dropped keep their ids and addresses: pooled records never move.
+TEST_F(Cameras, ManyCamerasKeepTheirAddressesWhileTheTableGrows) {
+  std::vector<ViewCamera*> made;
+  for (int i = 0; i < 5000; ++i)
+    made.push_back(CameraRegistry::GetCamera(TestCamera_Make(static_cast<float>(i), 0, 1, 1, 0)));
+  for (int i = 0; i < 5000; ++i) {
+    ASSERT_EQ(CameraRegistry::GetCamera(i), made[static_cast<size_t>(i)]);
+    ASSERT_EQ(CameraRegistry::GetCamera(i)->viewX, static_cast<float>(i));
+  }
+  const int32_t clone = CameraRegistry::CloneCamera(10)->id;
+  CameraRegistry::RoomEnd();
+  EXPECT_EQ(CameraRegistry::GetCamera(clone), nullptr);
+  EXPECT_EQ(CameraRegistry::GetCamera(4999), made.back());
+}
+
+}  // namespace bw::camera_registry_test
