@@ -77,7 +77,7 @@ struct EventRun {
 
   void Run(CInstance* inst) {
     if (clearFirst && !cleared) {
-      Draw_Clear(Window_GetColour());
+      Draw_Clear(Window_GetColour() | 0xFF000000u);
       cleared = true;
     }
     PerformEventCatching(inst, inst, kDrawEventType, subtype);

@@ -97,7 +97,7 @@ int32_t Truncated(float v) { return static_cast<int32_t>(std::trunc(v)); }
 // Every visible view drawn through its camera into its port, or into its own surface.
 void DrawEachView(CRoom* room) {
   RoomDrawState& state = RoomDraw_State();
-  if (room->clearViewportBackground) Draw_Clear(Window_GetColour());
+  if (room->clearViewportBackground) Draw_Clear(Window_GetColour() | 0xFF000000u);
   for (int32_t i = 0; i < 8; ++i) {
     g_gameVars.viewCurrent = i;
     const RoomView& view = room->views[i];
@@ -243,7 +243,7 @@ void Room_DrawViews() {
     if (appSurface)
       clearBackBuffer = true;
     else
-      Draw_Clear(Window_GetColour());
+      Draw_Clear(Window_GetColour() | 0xFF000000u);
   }
   if (appSurface) Surface_PushTarget(0, Surface_Application().id, -1);
 
@@ -260,7 +260,7 @@ void Room_DrawViews() {
   float portX = 1, portY = 1;
   ViewPorts_GetPortScale(&portX, &portY);
   ViewPorts_SetPortScale(1, 1);
-  if (clearBackBuffer) Draw_Clear(Window_GetColour());
+  if (clearBackBuffer) Draw_Clear(Window_GetColour() | 0xFF000000u);
 
   Room_PerformDrawEvent(window, kDrawEvent, kPostDraw, kViewPass);
   Room_ProcessPendingLists();

@@ -155,14 +155,15 @@ TEST_F(RoomDrawing, RoomWithoutViewsFillsTheWindowThroughTheDefaultCamera) {
   }
 }
 
-// Views side by side each show their camera's part of the room in their port; a view that is
-// not visible draws nothing there (the window colour the views are cleared to stays).
+// Views side by side each show their camera's part of the room in their port. A view that is
+// not visible is not drawn, and the ports of the visible ones are scaled to fill the
+// application surface: alone, the first view's port covers the whole window.
 TEST_F(RoomDrawing, ViewsDrawTheirCamerasIntoTheirPorts) {
   struct Case {
     bool secondVisible;
     uint32_t right;
   };
-  for (const Case& c : {Case{true, kGreenPixel}, Case{false, kGreyPixel}}) {
+  for (const Case& c : {Case{true, kGreenPixel}, Case{false, kRedPixel}}) {
     SCOPED_TRACE(c.secondVisible);
     room_->width = 128;
     room_->viewsEnabled = true;

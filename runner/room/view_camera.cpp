@@ -2,6 +2,8 @@
 
 #include "runner/room/view_camera.h"
 
+#include <initializer_list>
+
 #include "runner/room/camera_gc_proxy.h"
 #include "runner/value/rvalue_copy.h"
 
