@@ -510,8 +510,9 @@ TEST_F(TextDraw, WrappedBlocksOverflowingTheirFrameAreClipped) {
     EXPECT_EQ(Pixel(3, 12), W);
     EXPECT_EQ(Pixel(3, 15), c.lastRows);
     EXPECT_EQ(TextClip_Depth(), 0);
+    EXPECT_EQ(Text_GetFont(), boxed_);  // the font in use is put back
     Text_Draw(20, 8, "A", -1, -1);  // later drawing is not clipped
-    EXPECT_EQ(Pixel(23, 15), W);
+    EXPECT_EQ(Pixel(23, 15), R);
   }
 }
 
