@@ -120,7 +120,8 @@ TEST_F(WindowGeometry, CameraMatricesMapBetweenPortAndRoomBothWays) {
   EXPECT_EQ(x, 1050);
   EXPECT_EQ(y, 2050);
   EXPECT_FALSE(CameraRegistry::GetCamera(camera)->dirty);  // refreshed before use
-  Window_ViewToWindowCoords(0, 1050, 2050, &x, &y);
+  // Half a pixel in: truncation must not depend on the last bit of the float matrices.
+  Window_ViewToWindowCoords(0, 1050.5f, 2050.5f, &x, &y);
   EXPECT_EQ(x, 150);
   EXPECT_EQ(y, 100);
   // Without a camera the room point is only rounded.

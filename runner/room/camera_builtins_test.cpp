@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runner/graphics/view_area.h"
+#include "runner/io/buffer.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/room/camera_gc_proxy.h"
 #include "runner/room/camera_test_support.h"
@@ -297,9 +298,21 @@ TEST_F(CameraScripts, ScriptValuesAreStoredAndRunWithTheCameraAsEventObject) {
   EXPECT_EQ(SeenEventObject(), c);
   EXPECT_EQ(g_gameVars.eventObject, 77);
 
+  // Saved, a method is written as no script: a camera loaded back has none.
+  IBuffer saved;
+  CameraRegistry::SaveState(&saved);
+
   Invoke(F_camera_destroy, {Num(c)});
   EXPECT_EQ(proxy->camera, nullptr) << "let go with its camera";
   EXPECT_FALSE(container.Holds(proxy));
+  GC_CollectAll();
+  EXPECT_LT(GC_LiveObjectCount(), withMethod) << "the method and the proxy are collectable";
+
+  saved.Seek(buffer_seek_start, 0);
+  ASSERT_TRUE(CameraRegistry::LoadState(&saved));
+  ASSERT_NE(CameraRegistry::GetCamera(c), nullptr);
+  EXPECT_EQ(Invoke(F_camera_get_begin_script, {Num(c)}).real(), -1);
+  EXPECT_EQ(CameraRegistry::GetCamera(c)->proxy, nullptr);
 }
 
 }  // namespace bw::camera_builtins_test

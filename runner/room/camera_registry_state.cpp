@@ -3,6 +3,7 @@
 // target, its three scripts (a struct or method as -1: it cannot be written) and its 2D and
 // dirty flags. Room-copy and persistent-room flags are not kept.
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -122,6 +123,8 @@ bool CameraRegistry::LoadState(IBuffer* buffer) {
     const int32_t id = camera->id;
     InsertCamera(camera.release(), id);
   }
+  // The view table pointed at the cameras just replaced.
+  RefreshViewCameras();
   return true;
 }
 
