@@ -1,0 +1,223 @@
+// Sequence elements on screen, read back: a graphic track's sprite placed by the element, the
+// sequence's origin and the track's node, in the element's colour scaled by the node; the frame
+// a graphic track shows; tracks paired with their nodes past an invisible one; a clip mask.
+
+#include "runner/room/sequence_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "runner/graphics/view_area.h"
+#include "runner/room/layers.h"
+#include "runner/sequence/sequence_evaluation_standin.h"
+#include "runner/sequence/sequence_instances_standin.h"
+#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sprite/sprite_draw_test_support.h"
+
+namespace bw::sprite_draw_test {
+
+class SequenceDrawing : public SpriteDrawTest {
+ protected:
+  void SetUp() override {
+    SpriteDrawTest::SetUp();
+    sequence_ = SequenceTable_Create();
+    instance_ = SequenceInstance_Create();
+    instance_->sequenceIndex = sequence_->index;
+    element_.instance = instance_->id;
+    element_.sequence = sequence_->index;
+  }
+  void TearDown() override {
+    instance_->evalTree = nullptr;
+    SequenceInstance_Remove(instance_->id);
+    SpriteDrawTest::TearDown();
+  }
+  // A track of the type with one keyframe from frame 0 for `length` frames whose key is given.
+  template <class Key>
+  static CSequenceBaseTrack* Track(int32_t type, Key** key, float length = 1000) {
+    CSequenceBaseTrack* track = SequenceTrack_Create(type);
+    if (key != nullptr) {
+      KeyframeBase* frame = SequenceKeyframe_Create(type);
+      frame->length = length;
+      *key = static_cast<Key*>(SequenceTrackKey_Create(type));
+      frame->channelMap.emplace_back(0, *key);
+      track->store->keyframes.push_back(frame);
+    }
+    return track;
+  }
+  static CSequenceBaseTrack* SpriteTrack(int32_t sprite, float length = 1000) {
+    CGraphicTrackKey* key = nullptr;
+    CSequenceBaseTrack* track = Track(1, &key, length);
+    key->spriteIndex = sprite;
+    return track;
+  }
+  static Matrix4 Translation(float x, float y) {
+    Matrix4 m;
+    Matrix_Identity(&m);
+    m.m[12] = x;
+    m.m[13] = y;
+    return m;
+  }
+  static int32_t LastSprite() { return SpriteTable_Size() - 1; }
+  void Draw() {
+    const ViewCullRectangle everything{0, 0, float(kScreen), float(kScreen)};
+    Layer_DrawSequence(everything, &layer_, &element_);
+  }
+
+  CSequence* sequence_ = nullptr;
+  CSequenceInstance* instance_ = nullptr;
+  SequenceElement element_;
+  RoomLayer layer_;
+};
+
+// The 4 x 4 sprite's top-left lands at layer offset + element position - sequence origin + node
+// translation (scaled and turned by the element about its position), in the element's blend
+// colour times the node's factors.
+TEST_F(SequenceDrawing, SpriteTrackAtItsTransformAndColour) {
+  CSprite* sprite = StripSprite(4, 4, 1, 1, {kWhite});
+  const int32_t spriteIndex = LastSprite();
+  ASSERT_EQ(Sprite_Get(spriteIndex), sprite);
+  sequence_->AddTrack(SpriteTrack(spriteIndex));
+  struct Case {
+    float elementX, elementY, xscale, angle;
+    float originX, originY, nodeX, nodeY;
+    uint32_t blend;
+    float multiply[3], add[3];
+    int32_t left, top, size;  // the square the sprite covers
+    uint32_t colour;
+  } cases[] = {
+      {0, 0, 1, 0, 0, 0, 10, 20, 0xffffff, {1, 1, 1}, {0, 0, 0}, 10, 20, 4, 0xffffff},
+      {5, 6, 1, 0, 2, 3, 10, 20, 0xffffff, {1, 0, 0}, {0, 0, 0}, 13, 23, 4, 0x0000ff},
+      {5, 6, 2, 0, 0, 0, 10, 5, 0x80ff40, {1, 1, 1}, {0, 0, 0.5f}, 25, 16, 8, 0xc0ff40},
+      {40, 10, 1, 90, 0, 0, 0, 0, 0xffffff, {1, 1, 1}, {0, 0, 0}, 40, 6, 4, 0xffffff},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    element_.x = c.elementX, element_.y = c.elementY;
+    element_.xscale = element_.yscale = c.xscale;
+    element_.angle = c.angle;
+    element_.blend = c.blend;
+    sequence_->xorigin = c.originX, sequence_->yorigin = c.originY;
+    SequenceEvalNode node;
+    node.matrix = Translation(c.nodeX, c.nodeY);
+    for (int32_t i = 0; i < 3; ++i) node.colourMultiply[i] = c.multiply[i], node.colourAdd[i] = c.add[i];
+    instance_->evalTree = &node;
+    layer_.xoffset = 0;
+    Draw();
+    EXPECT_EQ(Pixel(c.left, c.top), c.colour);
+    EXPECT_EQ(Pixel(c.left + c.size - 1, c.top + c.size - 1), c.colour);
+    EXPECT_EQ(Pixel(c.left + c.size, c.top + c.size), 0u);
+    EXPECT_EQ(Pixel(c.left - 1, c.top - 1), 0u);
+    Matrix4 world;
+    Graphics::GetMatrix(kMatrixWorld, &world);
+    EXPECT_EQ(world.m[12], 0) << "the world matrix is put back";
+    Discard();
+  }
+}
+
+// The frame a graphic track shows: the sprite's speed over the sequence's, the time into the
+// key, wrapping both ways, and the node's overrides.
+TEST_F(SequenceDrawing, GraphicTrackFrames) {
+  const std::vector<uint32_t> colours = {kRed, kGreen, kBlue, kWhite};
+  CSprite* sprite = StripSprite(4, 4, 0, 0, colours);
+  sprite->playbackSpeed = 2;
+  sprite->speedType = SpriteSpeedType::FramesPerSecond;
+  const int32_t spriteIndex = LastSprite();
+  CSequenceBaseTrack* track = SpriteTrack(spriteIndex);
+  static_cast<KeyframeBase*>(track->store->keyframes[0])->frame = -2000;
+  sequence_->AddTrack(track);
+  sequence_->playbackSpeed = 60;
+  struct Case {
+    float head;  // frames into the key (which starts at -2000)
+    uint32_t overrides;
+    float override;
+    int32_t frame;
+  } cases[] = {
+      {90, 0, 0, 3},                    // 2 / 60 x 90
+      {150, 0, 0, 1},                   // 5 wraps to 1
+      {90, kEvalOverrideTime, 60, 2},   // time 60: 2 / 60 x 60
+      {90, kEvalOverrideImageIndex, 9, 3},  // limited to the last frame
+      {90, kEvalOverrideImageIndex, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.head);
+    instance_->headPosition = -2000 + c.head;
+    SequenceEvalNode node;
+    node.overrideFlags = c.overrides;
+    node.timeOverride = node.imageIndexOverride = c.override;
+    instance_->evalTree = &node;
+    Draw();
+    EXPECT_EQ(Pixel(1, 1), colours[size_t(c.frame)] & 0xffffffu);
+    Discard();
+  }
+}
+
+// Tracks are drawn from the one added last, each with its own node; an invisible track still
+// has its node, a disabled one and a parameter track have none; a missing key draws nothing.
+TEST_F(SequenceDrawing, TracksKeepTheirOwnNodes) {
+  StripSprite(4, 4, 0, 0, {kRed});
+  const int32_t red = LastSprite();
+  StripSprite(4, 4, 0, 0, {kGreen});
+  const int32_t green = LastSprite();
+  CSequenceBaseTrack* top = SpriteTrack(red);
+  CSequenceBaseTrack* hidden = SpriteTrack(red);
+  hidden->visible = false;
+  CSequenceBaseTrack* off = SpriteTrack(red);
+  off->enabled = false;
+  CSequenceBaseTrack* parameter = SequenceTrack_Create(3);
+  CSequenceBaseTrack* bottom = SpriteTrack(green);
+  CSequenceBaseTrack* ended = SpriteTrack(green, 5);  // its key ended before the head
+  for (CSequenceBaseTrack* t : {top, hidden, off, parameter, bottom, ended}) sequence_->AddTrack(t);
+  instance_->headPosition = 10;
+  // Drawing order: ended, bottom, parameter (no node), off (none), hidden, top.
+  SequenceEvalNode nodes[4];
+  const float xs[4] = {40, 20, 30, 0};
+  for (int32_t i = 0; i < 4; ++i) {
+    nodes[i].matrix = Translation(xs[i], 0);
+    if (i < 3) nodes[i].next = &nodes[i + 1];
+  }
+  instance_->evalTree = &nodes[0];
+  Draw();
+  EXPECT_EQ(Pixel(21, 1), kGreen & 0xffffffu);
+  EXPECT_EQ(Pixel(31, 1), 0u) << "hidden";
+  EXPECT_EQ(Pixel(1, 1), kRed & 0xffffffu);
+  EXPECT_EQ(Pixel(41, 1), 0u) << "no key at the head";
+}
+
+// A clip mask shows its subject only where its mask draws, and leaves the stencil clear.
+TEST_F(SequenceDrawing, ClipMaskShowsTheSubjectWhereTheMaskDraws) {
+  StripSprite(8, 8, 0, 0, {kWhite});
+  const int32_t maskSprite = LastSprite();
+  StripSprite(16, 16, 0, 0, {kBlue});
+  const int32_t subjectSprite = LastSprite();
+  CSequenceBaseTrack* clip = SequenceTrack_Create(8);
+  CSequenceBaseTrack* mask = SequenceTrack_Create(9);
+  CSequenceBaseTrack* subject = SequenceTrack_Create(10);
+  mask->tracks = SpriteTrack(maskSprite);
+  subject->tracks = SpriteTrack(subjectSprite);
+  clip->tracks = mask;
+  mask->next = subject;
+  sequence_->AddTrack(clip);
+  // Nodes: clip; its parts in drawing order (subject, mask); each part's one sprite track.
+  SequenceEvalNode clipNode, subjectNode, maskNode, subjectSprite0, maskSprite0;
+  clipNode.children = &subjectNode;
+  subjectNode.next = &maskNode;
+  subjectNode.children = &subjectSprite0;
+  maskNode.children = &maskSprite0;
+  maskSprite0.matrix = Translation(4, 4);
+  clipNode.matrix = Translation(10, 10);
+  instance_->evalTree = &clipNode;
+  Draw();
+  EXPECT_EQ(Pixel(15, 15), kBlue & 0xffffffu) << "inside the mask";
+  EXPECT_EQ(Pixel(21, 21), kBlue & 0xffffffu);
+  EXPECT_EQ(Pixel(11, 11), 0u) << "subject outside the mask";
+  EXPECT_EQ(Pixel(23, 23), 0u);
+  EXPECT_EQ(RenderStates().GetRenderState(kRsStencilEnable), 0) << "states popped";
+  // Drawn again the stencil starts clear: the same result.
+  Draw();
+  EXPECT_EQ(Pixel(11, 11), 0u);
+  EXPECT_EQ(Pixel(15, 15), kBlue & 0xffffffu);
+}
+
+}  // namespace bw::sprite_draw_test
