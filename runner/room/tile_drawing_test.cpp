@@ -51,12 +51,13 @@ class TileDrawing : public LayerWorld {
     Graphics::FlushBatch();
     GR_EndFrame(false);
     ViewCullOff = false;
+    TileGlobalMask = 0x7FFFFFFF;
     Backgrounds_Init();
     LayerWorld::TearDown();
   }
 
   static uint32_t QuarterColour(int32_t x, int32_t y, int32_t size) {
-    const bool right = x >= size / 2, bottom = y >= size / 2;
+    const bool right = x >= (size + 1) / 2, bottom = y >= (size + 1) / 2;
     if (!bottom) return right ? 0xff00ff00u : 0xff0000ffu;
     return right ? 0xffff0000u : 0xffffffffu;
   }
