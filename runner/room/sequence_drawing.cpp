@@ -18,7 +18,7 @@
 namespace bw::sequence_drawing_detail {
 
 // Track types by number.
-constexpr int32_t kGraphic = 1, kSequence = 7, kClipMask = 8, kMask = 9, kSubject = 10;
+constexpr int32_t kGraphic = 1, kSequence = 7, kClipMask = 8, kMask = 9, kSubject = 10, kSpriteFrames = 13;
 
 // Nesting of clip masks being drawn; 0 outside them. The stencil reference of a mask is its level.
 int32_t g_clipLevel = 0;
@@ -106,6 +106,16 @@ int32_t WrapFrame(int64_t k, int32_t n) {
   return static_cast<int32_t>(k >= n ? k % n : k);
 }
 
+// The frame a sprite made from a sequence shows at that head of its sequence: the value of its
+// sprite-frames track (the track appended last), 0 without one, -1 when no key holds the head.
+int32_t SpriteSequenceFrame(const CSequence* own, float head) {
+  const CSequenceBaseTrack* last = own->tracks;
+  while (last != nullptr && last->next != nullptr) last = last->next;
+  if (last == nullptr || last->type != kSpriteFrames || last->store == nullptr) return 0;
+  const auto* key = static_cast<const CSpriteFramesTrackKey*>(ChannelKey(ActiveKey(last, head, own->length), kSpriteFrames));
+  return key != nullptr ? key->value : -1;
+}
+
 void DrawTracksAtOrigin(const Walk& w, const SequenceEvalNode* nodes, float head, float previous,
                         float direction, const CSequence* sequence, bool nested);
 const SequenceEvalNode* DrawTracks(const Walk& w, const SequenceEvalNode* node, float head,
@@ -143,6 +153,8 @@ void DrawGraphicTrack(const Walk& w, const SequenceEvalNode* node, const CSequen
     if ((node->overrideFlags & kEvalOverrideTime) && node->timeOverride >= 0) f = node->timeOverride * rate;
     if (node->overrideFlags & kEvalOverrideImageIndex) {
       image = static_cast<int32_t>(std::clamp(node->imageIndexOverride, 0.0f, static_cast<float>(n - 1)));
+    } else if (sprite->sequence != nullptr) {
+      image = SpriteSequenceFrame(sprite->sequence, Sequence_ApplyPlaybackMode(sprite->sequence, f));
     } else {
       // Beyond what a frame number can hold the frame cannot be told: the first is shown.
       image = std::isfinite(f) && std::fabs(f) < 1e15f ? WrapFrame(static_cast<int64_t>(f), n) : 0;
@@ -206,20 +218,7 @@ void DrawSequenceTrack(const Walk& w, const SequenceEvalNode* node, const CSeque
     float localHead = local(head) * rate;
     const float localPrevious = local(previous) * rate;
     const float direction = localHead < localPrevious ? -1.0f : 1.0f;
-    // The nested sequence's own loop mode on its head.
-    const float len = nested->length;
-    if (len > 0) {
-      if (nested->loopmode == 1) {
-        localHead = std::fmod(localHead, len);
-        if (localHead < 0) localHead += len;
-      } else if (nested->loopmode == 2) {
-        float p = std::fmod(localHead, 2 * len);
-        if (p < 0) p += 2 * len;
-        localHead = p > len ? 2 * len - p : p;
-      } else {
-        localHead = std::clamp(localHead, 0.0f, len);
-      }
-    }
+    localHead = Sequence_ApplyPlaybackMode(nested, localHead);
     DrawTracksAtOrigin(w, node->children, localHead, localPrevious, direction, nested, true);
   }
   SequenceEvalStack_PopOne();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "runner/graphics/view_area.h"
@@ -149,6 +150,74 @@ TEST_F(SequenceDrawing, GraphicTrackFrames) {
     instance_->evalTree = &node;
     Draw();
     EXPECT_EQ(Pixel(1, 1), colours[size_t(c.frame)] & 0xffffffu);
+    Discard();
+  }
+}
+
+// A sprite made from a sequence shows the value of its sequence's sprite-frames track at the
+// time into the key, brought round by that sequence's loop mode.
+TEST_F(SequenceDrawing, SpriteMadeFromASequenceShowsItsFramesTrack) {
+  const std::vector<uint32_t> colours = {kRed, kGreen, kBlue, kWhite};
+  CSprite* sprite = StripSprite(4, 4, 0, 0, colours);
+  CSequence* own = SequenceTable_Create();
+  own->length = 4;
+  own->loopmode = 1;
+  CSequenceBaseTrack* frames = SequenceTrack_Create(13);
+  for (const auto& [start, value] : {std::pair{0.0f, 3}, std::pair{2.0f, 1}}) {
+    KeyframeBase* frame = SequenceKeyframe_Create(13);
+    frame->frame = start;
+    frame->length = 2;
+    auto* key = static_cast<CSpriteFramesTrackKey*>(SequenceTrackKey_Create(13));
+    key->value = value;
+    frame->channelMap.emplace_back(0, key);
+    frames->store->keyframes.push_back(frame);
+  }
+  own->AddTrack(frames);
+  sprite->sequence = own;
+  sequence_->AddTrack(SpriteTrack(LastSprite()));
+  SequenceEvalNode node;
+  instance_->evalTree = &node;
+  for (const auto& [head, frame] : {std::pair{5.0f, 3}, std::pair{7.0f, 1}, std::pair{1.0f, 3}}) {
+    SCOPED_TRACE(head);
+    instance_->headPosition = head;
+    Draw();
+    EXPECT_EQ(Pixel(1, 1), colours[size_t(frame)] & 0xffffffu);
+    Discard();
+  }
+  sprite->sequence = nullptr;
+}
+
+// A sequence track draws the nested sequence at its own head (the outer head into the key,
+// times the speeds' ratio), under the track's node and without the nested sequence's origin;
+// outside the key it draws nothing.
+TEST_F(SequenceDrawing, NestedSequenceTrackDrawsAtItsLocalHead) {
+  const std::vector<uint32_t> colours = {kRed, kGreen, kBlue, kWhite};
+  CSprite* sprite = StripSprite(4, 4, 0, 0, colours);
+  sprite->playbackSpeed = 0;  // one frame per sequence frame
+  CSequence* inner = SequenceTable_Create();
+  inner->playbackSpeed = 30;
+  inner->length = 100;
+  inner->xorigin = inner->yorigin = 5;
+  inner->AddTrack(SpriteTrack(LastSprite()));
+  CSequenceTrackKey* key = nullptr;
+  sequence_->AddTrack(Track(7, &key, 100));
+  key->sequence = inner->index;
+  sequence_->playbackSpeed = 60;
+  SequenceEvalNode outer, innerSprite;
+  outer.matrix = Translation(20, 0);
+  outer.children = &innerSprite;
+  innerSprite.matrix = Translation(0, 10);
+  instance_->evalTree = &outer;
+  struct Case {
+    float head;
+    uint32_t colour;
+  } cases[] = {{20, kBlue}, {6, kWhite}, {150, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.head);
+    instance_->headPosition = instance_->headPositionPrevious = c.head;
+    Draw();
+    EXPECT_EQ(Pixel(21, 11), c.colour & 0xffffffu);
+    EXPECT_EQ(Pixel(16, 6), 0u) << "the nested origin is not applied";
     Discard();
   }
 }

@@ -22,6 +22,7 @@
 
 namespace bw::layer_test {
 
+using testing_io::Invoke;
 using Vertex = Graphics::TexturedVertex;
 
 // Pixel colours as 0x00BBGGRR.

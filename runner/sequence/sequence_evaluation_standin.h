@@ -7,6 +7,7 @@
 
 #include "runner/graphics/matrix4.h"
 
+class CSequence;
 struct SequenceElement;
 
 // Node override flags.
@@ -35,6 +36,10 @@ struct SequenceEvalNode {
 
   float ColourFactor(int32_t channel) const { return colourMultiply[channel] + colourAdd[channel]; }
 };
+
+// The head brought into the sequence's length by its loop mode: play once holds at the ends,
+// loop wraps round, ping-pong turns back at the end.
+float Sequence_ApplyPlaybackMode(const CSequence* sequence, float head);
 
 // Evaluates a sequence element of the current room (drawing: from the draw, not the step).
 void Sequences_UpdateElement(SequenceElement* element, bool drawing);
