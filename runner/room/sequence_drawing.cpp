@@ -226,8 +226,9 @@ void DrawSequenceTrack(const Walk& w, const SequenceEvalNode* node, const CSeque
   SequenceEvalStack_PopOne();
 }
 
-// The masking states of one pass over the mask tracks: nothing but the stencil is written.
-void MaskStates(int32_t stencilPass) {
+// The states of a pass over the mask tracks: only the stencil is written, where the stencil
+// holds the reference, by the pass operation.
+void MaskStates(int32_t reference, int32_t stencilPass) {
   RenderStateManager& rs = RenderStates();
   rs.SetRenderState(kRsAlphaTestEnable, 1);
   rs.SetRenderState(kRsAlphaTestRef, 0);
@@ -236,14 +237,18 @@ void MaskStates(int32_t stencilPass) {
   rs.SetRenderState(kRsStencilFunc, 3);  // equal
   rs.SetRenderState(kRsColorWriteEnable, 0);
   rs.SetRenderState(kRsZWriteEnable, 0);
-  rs.SetRenderState(kRsStencilRef, g_clipLevel);
+  rs.SetRenderState(kRsStencilRef, reference);
   rs.SetRenderState(kRsStencilPass, stencilPass);
 }
 
-void RestoreDrawingStates() {
+// Drawing where the stencil holds the reference: the colour, depth and alpha-test states the
+// outermost clip mask found, the stencil kept.
+void SubjectStates(int32_t reference) {
   RenderStateManager& rs = RenderStates();
   for (const int32_t s : {kRsColorWriteEnable, kRsZWriteEnable, kRsAlphaTestEnable, kRsAlphaTestRef, kRsAlphaTestFunc})
     rs.SetRenderState(s, rs.PeekPrevState(s));
+  rs.SetRenderState(kRsStencilRef, reference);
+  rs.SetRenderState(kRsStencilPass, 1);  // keep
 }
 
 // The mask and subject sub-tracks of a clip mask and their nodes.
@@ -275,26 +280,26 @@ void DrawClipMaskTrack(const Walk& w, const SequenceEvalNode* node, const CSeque
       DrawTracks(w, maskNode->children, head, previous, direction, mask->tracks, sequence);
   };
 
+  // A clip mask at level L counts its mask into the stencil from L to L + 1, draws its subject
+  // where the stencil holds L + 1 (so a clip mask inside the subject works from there), then
+  // takes its mask out again. Only the outermost one keeps and gives back the render states.
+  const int32_t level = g_clipLevel;
   RenderStateManager& rs = RenderStates();
-  if (g_clipLevel == 0) rs.PushStates();
-  MaskStates(7);  // increment where the mask draws
-  ++g_clipLevel;
+  if (level == 0) rs.PushStates();
+  MaskStates(level, 7);  // increment
+  g_clipLevel = level + 1;
   drawMask();
-  --g_clipLevel;
-  if (g_clipLevel == 0) RestoreDrawingStates();
-
-  rs.SetRenderState(kRsStencilRef, g_clipLevel + 1);
-  rs.SetRenderState(kRsStencilPass, 1);  // keep
+  SubjectStates(level + 1);
   if (subject != nullptr && subjectNode != nullptr)
     DrawTracks(w, subjectNode->children, head, previous, direction, subject->tracks, sequence);
-
-  MaskStates(8);  // decrement: the mask leaves the stencil as it found it
-  ++g_clipLevel;
+  MaskStates(level + 1, 8);  // decrement
   drawMask();
-  --g_clipLevel;
-  if (g_clipLevel == 0) {
+  g_clipLevel = level;
+  if (level == 0) {
     Graphics::FlushBatch();
     rs.PopStates(false);
+  } else {
+    SubjectStates(level);  // the enclosing clip mask's subject goes on
   }
 }
 

@@ -254,39 +254,93 @@ TEST_F(SequenceDrawing, TracksKeepTheirOwnNodes) {
   EXPECT_EQ(Pixel(41, 1), 0u) << "no key at the head";
 }
 
-// A clip mask shows its subject only where its mask draws, and leaves the stencil clear.
+// A clip mask's track (mask and subject parts holding the given track lists) and its nodes:
+// the clip's children are the subject's node, then the mask's (drawing order).
+struct Clip {
+  CSequenceBaseTrack* track;
+  SequenceEvalNode node, subject, mask;
+  Clip(CSequenceBaseTrack* maskTracks, CSequenceBaseTrack* subjectTracks, SequenceEvalNode* maskNodes,
+       SequenceEvalNode* subjectNodes) {
+    track = SequenceTrack_Create(8);
+    CSequenceBaseTrack* m = SequenceTrack_Create(9);
+    CSequenceBaseTrack* s = SequenceTrack_Create(10);
+    m->tracks = maskTracks;
+    s->tracks = subjectTracks;
+    track->tracks = m;
+    m->next = s;
+    node.children = &subject;
+    subject.next = &mask;
+    subject.children = subjectNodes;
+    mask.children = maskNodes;
+  }
+};
+
+// A clip mask shows its subject only where its mask draws, and takes its mask out of the
+// stencil again: drawn once more with the mask elsewhere, only the new place shows.
 TEST_F(SequenceDrawing, ClipMaskShowsTheSubjectWhereTheMaskDraws) {
   StripSprite(8, 8, 0, 0, {kWhite});
   const int32_t maskSprite = LastSprite();
   StripSprite(16, 16, 0, 0, {kBlue});
   const int32_t subjectSprite = LastSprite();
-  CSequenceBaseTrack* clip = SequenceTrack_Create(8);
-  CSequenceBaseTrack* mask = SequenceTrack_Create(9);
-  CSequenceBaseTrack* subject = SequenceTrack_Create(10);
-  mask->tracks = SpriteTrack(maskSprite);
-  subject->tracks = SpriteTrack(subjectSprite);
-  clip->tracks = mask;
-  mask->next = subject;
-  sequence_->AddTrack(clip);
-  // Nodes: clip; its parts in drawing order (subject, mask); each part's one sprite track.
-  SequenceEvalNode clipNode, subjectNode, maskNode, subjectSprite0, maskSprite0;
-  clipNode.children = &subjectNode;
-  subjectNode.next = &maskNode;
-  subjectNode.children = &subjectSprite0;
-  maskNode.children = &maskSprite0;
+  SequenceEvalNode maskSprite0, subjectSprite0;
+  Clip clip(SpriteTrack(maskSprite), SpriteTrack(subjectSprite), &maskSprite0, &subjectSprite0);
+  sequence_->AddTrack(clip.track);
   maskSprite0.matrix = Translation(4, 4);
-  clipNode.matrix = Translation(10, 10);
-  instance_->evalTree = &clipNode;
+  clip.node.matrix = Translation(10, 10);
+  instance_->evalTree = &clip.node;
+  const int32_t colourWrite = RenderStates().GetRenderState(kRsColorWriteEnable);
   Draw();
-  EXPECT_EQ(Pixel(15, 15), kBlue & 0xffffffu) << "inside the mask";
-  EXPECT_EQ(Pixel(21, 21), kBlue & 0xffffffu);
+  const uint32_t blue = kBlue & 0xffffffu;
+  EXPECT_EQ(Pixel(15, 15), blue) << "inside the mask";
+  EXPECT_EQ(Pixel(21, 21), blue);
   EXPECT_EQ(Pixel(11, 11), 0u) << "subject outside the mask";
   EXPECT_EQ(Pixel(23, 23), 0u);
   EXPECT_EQ(RenderStates().GetRenderState(kRsStencilEnable), 0) << "states popped";
-  // Drawn again the stencil starts clear: the same result.
+  EXPECT_EQ(RenderStates().GetRenderState(kRsColorWriteEnable), colourWrite);
+  Graphics::Clear(0xff000000u, 1.0f, 0, 1);  // colour only: the stencil stays as the draw left it
+  maskSprite0.matrix = Translation(0, 0);
   Draw();
-  EXPECT_EQ(Pixel(11, 11), 0u);
-  EXPECT_EQ(Pixel(15, 15), kBlue & 0xffffffu);
+  EXPECT_EQ(Pixel(11, 11), blue);
+  EXPECT_EQ(Pixel(21, 21), 0u) << "the first mask left nothing behind";
+}
+
+// A clip mask inside a clip mask's subject shows its own subject only inside both masks, and
+// the outer subject's tracks drawn after it still show inside the outer mask.
+TEST_F(SequenceDrawing, ClipMaskInsideAClipMask) {
+  StripSprite(8, 8, 0, 0, {kWhite});
+  const int32_t maskSprite = LastSprite();
+  StripSprite(16, 16, 0, 0, {kBlue});
+  const int32_t blueSprite = LastSprite();
+  StripSprite(4, 4, 0, 0, {kRed});
+  const int32_t redSprite = LastSprite();
+  // Inner: mask at (12, 4), blue subject over (0, 0)-(16, 16).
+  SequenceEvalNode innerMask0, innerSubject0;
+  innerMask0.matrix = Translation(12, 4);
+  Clip inner(SpriteTrack(maskSprite), SpriteTrack(blueSprite), &innerMask0, &innerSubject0);
+  // Outer: mask at (8, 8); its subject holds a red sprite at (6, 12), then the inner clip mask
+  // (added last, so drawn first).
+  CSequenceBaseTrack* red = SpriteTrack(redSprite);
+  red->next = inner.track;
+  SequenceEvalNode outerMask0, red0;
+  outerMask0.matrix = Translation(8, 8);
+  red0.matrix = Translation(6, 12);
+  inner.node.next = &red0;
+  Clip outer(SpriteTrack(maskSprite), red, &outerMask0, &inner.node);
+  sequence_->AddTrack(outer.track);
+  instance_->evalTree = &outer.node;
+  Draw();
+  const uint32_t blue = kBlue & 0xffffffu;
+  struct Case {
+    int32_t x, y;
+    uint32_t colour;
+  } cases[] = {
+      {13, 9, blue},         // inside both masks
+      {9, 9, 0},             // outer mask only
+      {17, 5, 0},            // inner mask only
+      {9, 13, kRed & 0xffffffu},  // drawn after the inner clip mask, inside the outer mask
+      {7, 13, 0},            // the red sprite outside the outer mask
+  };
+  for (const Case& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.colour) << c.x << ", " << c.y;
 }
 
 }  // namespace bw::sprite_draw_test
