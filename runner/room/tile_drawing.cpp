@@ -176,8 +176,8 @@ void Layer_DrawTilemap(const ViewCullRectangle& visible, const RoomLayer* layer,
         const uint32_t t = TileWord_Effective(map, cells[int64_t{row} * width + column]);
         const uint32_t d = tdd::Shown(ts, t, frame);
         if (d != 0)
-          tdd::DrawTilePart(ts, d, t, static_cast<float>(column * tw) + x,
-                            static_cast<float>(row * th) + y, 0xFFFFFFu, 1.0f);
+          tdd::DrawTilePart(ts, d, t, static_cast<float>(column) * static_cast<float>(tw) + x,
+                            static_cast<float>(row) * static_cast<float>(th) + y, 0xFFFFFFu, 1.0f);
       }
     return;
   }
@@ -201,7 +201,7 @@ void Layer_DrawTilemap(const ViewCullRectangle& visible, const RoomLayer* layer,
   int32_t left = 0;  // tiles the current run still has room for
   for (int32_t row = row0; row < rowEnd; ++row) {
     const uint32_t* line = cells + int64_t{row} * width;
-    const float cy = static_cast<float>(row * th) + y;
+    const float cy = static_cast<float>(row) * static_cast<float>(th) + y;
     for (int32_t column = column0; column < columnEnd; ++column, --remaining) {
       const uint32_t t = TileWord_Effective(map, line[column]);
       const uint32_t d = tdd::Shown(ts, t, frame);
@@ -211,7 +211,7 @@ void Layer_DrawTilemap(const ViewCullRectangle& visible, const RoomLayer* layer,
         v = static_cast<tdd::Vertex*>(
             Graphics::AllocVerts(4, l.texture, Graphics::kFormatTextured, left * 6));
       }
-      tdd::WriteTile(v, l, d, t, static_cast<float>(column * tw) + x, cy, static_cast<float>(tw),
+      tdd::WriteTile(v, l, d, t, static_cast<float>(column) * static_cast<float>(tw) + x, cy, static_cast<float>(tw),
                      static_cast<float>(th), depth, colours);
       v += 6;
       --left;
