@@ -27,67 +27,64 @@ int32_t Rounded(const RValue* args) {
 
 namespace bw {
 
-using view_builtins_detail::Rounded;
-using view_builtins_detail::View;
-
 void F_view_get_camera(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const RoomView* v = View(args);
+  const RoomView* v = view_builtins_detail::View(args);
   Result_SetReal(result, v != nullptr ? v->cameraId : 0);
 }
 void F_view_get_visible(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const RoomView* v = View(args);
+  const RoomView* v = view_builtins_detail::View(args);
   Result_SetReal(result, v != nullptr ? (v->visible ? 1 : 0) : -1);
 }
 void F_view_get_xport(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const RoomView* v = View(args);
+  const RoomView* v = view_builtins_detail::View(args);
   Result_SetReal(result, v != nullptr ? v->xport : -1);
 }
 void F_view_get_yport(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const RoomView* v = View(args);
+  const RoomView* v = view_builtins_detail::View(args);
   Result_SetReal(result, v != nullptr ? v->yport : -1);
 }
 void F_view_get_wport(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const RoomView* v = View(args);
+  const RoomView* v = view_builtins_detail::View(args);
   Result_SetReal(result, v != nullptr ? v->wport : -1);
 }
 void F_view_get_hport(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const RoomView* v = View(args);
+  const RoomView* v = view_builtins_detail::View(args);
   Result_SetReal(result, v != nullptr ? v->hport : -1);
 }
 void F_view_get_surface_id(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const RoomView* v = View(args);
+  const RoomView* v = view_builtins_detail::View(args);
   Result_SetRef(result, kHandleSurface, v != nullptr ? v->surfaceId : -1);
 }
 
 // Without a room the setters touch no view record.
 void F_view_set_camera(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t id = Rounded(args);
-  if (RoomView* v = View(args)) v->cameraId = id;
+  const int32_t id = view_builtins_detail::Rounded(args);
+  if (RoomView* v = view_builtins_detail::View(args)) v->cameraId = id;
 }
 void F_view_set_visible(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t flag = Rounded(args);
-  if (RoomView* v = View(args)) v->visible = flag >= 1;
+  const int32_t flag = view_builtins_detail::Rounded(args);
+  if (RoomView* v = view_builtins_detail::View(args)) v->visible = flag >= 1;
 }
 void F_view_set_xport(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t value = Rounded(args);
-  if (RoomView* v = View(args)) v->xport = value;
+  const int32_t value = view_builtins_detail::Rounded(args);
+  if (RoomView* v = view_builtins_detail::View(args)) v->xport = value;
 }
 void F_view_set_yport(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t value = Rounded(args);
-  if (RoomView* v = View(args)) v->yport = value;
+  const int32_t value = view_builtins_detail::Rounded(args);
+  if (RoomView* v = view_builtins_detail::View(args)) v->yport = value;
 }
 void F_view_set_wport(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t value = Rounded(args);
-  if (RoomView* v = View(args)) v->wport = value;
+  const int32_t value = view_builtins_detail::Rounded(args);
+  if (RoomView* v = view_builtins_detail::View(args)) v->wport = value;
 }
 void F_view_set_hport(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t value = Rounded(args);
-  if (RoomView* v = View(args)) v->hport = value;
+  const int32_t value = view_builtins_detail::Rounded(args);
+  if (RoomView* v = view_builtins_detail::View(args)) v->hport = value;
 }
 // The surface is not required to exist: a view whose surface is gone draws through its port.
 void F_view_set_surface_id(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t surface = Arg_GetHandleChecked(args, 1, kHandleSurface, nullptr, true, false);
-  if (RoomView* v = View(args)) v->surfaceId = surface;
+  if (RoomView* v = view_builtins_detail::View(args)) v->surfaceId = surface;
 }
 
 void RoomViews_RegisterBuiltins() {
