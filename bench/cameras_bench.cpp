@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "runner/room/camera_test_support.h"
-#include "runner/room/room_views_standin.h"
+#include "runner/room/camera_view_area.h"
 #include "runner/room/room.h"
 
 namespace bw::cameras_bench_detail {

@@ -5,7 +5,6 @@
 
 #include "platform/sdl_window.h"
 #include "runner/room/camera_test_support.h"
-#include "runner/room/room_views_standin.h"
 #include "runner/graphics/display_state.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_events.h"

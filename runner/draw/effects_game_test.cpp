@@ -15,7 +15,6 @@
 #include "runner/graphics/shaders.h"
 #include "runner/main/game_data.h"
 #include "runner/room/camera_test_support.h"
-#include "runner/room/room_views_standin.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/room/rooms.h"

@@ -30,7 +30,7 @@
 #include "runner/draw/colour.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/room/camera_registry.h"
-#include "runner/room/room_views_standin.h"
+#include "runner/room/room_views.h"
 #include "runner/room/view_camera.h"
 #include "runner/room/room.h"
 #include "runner/sprite/sprite.h"

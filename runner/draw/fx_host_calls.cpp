@@ -43,6 +43,7 @@ void CallLayerMethod(RoomLayer* layer, int32_t drawEventNumber, const char* name
   EventContext context = EventContext_Get();
   context.type = 8;
   context.number = drawEventNumber;
+  context.object = layer->id;  // the layer stands where the drawn object would
   EventContext_Set(context);
   RValue id;
   id.flags = 0;

@@ -11,7 +11,6 @@
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/game_data.h"
 #include "runner/room/camera_test_support.h"
-#include "runner/room/room_views_standin.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/room/rooms.h"

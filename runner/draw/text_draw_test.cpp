@@ -12,6 +12,7 @@
 #include "runner/draw/fonts.h"
 #include "runner/draw/draw_state.h"
 #include "runner/draw/string_list.h"
+#include "runner/draw/text_block.h"
 #include "runner/draw/text_builtins.h"
 #include "runner/draw/text_draw.h"
 #include "runner/draw/text_layout_element.h"
@@ -492,6 +493,27 @@ TEST_F(TextDraw, LaidOutElementsDrawWithCharacterSpacing) {
   EXPECT_EQ(Pixel(12, 37), kBlack);
   EXPECT_EQ(Pixel(12, 38), R);
   EXPECT_EQ(Pixel(12, 45), R);
+}
+
+// A wrapped block more than 2 pixels taller than its frame is clipped to the frame plus one
+// pixel; 2 pixels taller is drawn whole. The clip is gone afterwards.
+TEST_F(TextDraw, WrappedBlocksOverflowingTheirFrameAreClipped) {
+  struct Case {
+    int32_t frameHeight;
+    uint32_t lastRows;
+  };
+  for (const Case& c : {Case{14, W}, Case{13, kBlack}}) {
+    SCOPED_TRACE(c.frameHeight);
+    Discard();
+    Text_DrawBlock("A\nA", white_, 0xFFFFFF, 1, 7, c.frameHeight, 0, true, 0, 0, 0, nullptr,
+                   false);
+    EXPECT_EQ(Pixel(3, 12), W);
+    EXPECT_EQ(Pixel(3, 15), c.lastRows);
+    EXPECT_EQ(TextClip_Depth(), 0);
+    EXPECT_EQ(Text_GetFont(), boxed_);  // the font in use is put back
+    Text_Draw(20, 8, "A", -1, -1);  // later drawing is not clipped
+    EXPECT_EQ(Pixel(23, 15), R);
+  }
 }
 
 }  // namespace bw::text_draw_test

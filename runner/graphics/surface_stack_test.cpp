@@ -12,7 +12,6 @@
 #include "runner/graphics/surface_readback.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/room/camera_test_support.h"
-#include "runner/room/room_views_standin.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/runtime_error.h"
 

@@ -7,6 +7,7 @@
 #include "runner/room/room.h"
 
 ViewCullRectangle ViewCullRect = {0, 0, 0, 0};
+bool ViewCullOff = false;
 
 namespace bw::view_area_detail {
 

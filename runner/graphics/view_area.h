@@ -9,6 +9,9 @@ struct ViewCullRectangle {
   float left, top, right, bottom;
 };
 extern ViewCullRectangle ViewCullRect;
+// Set while whole elements are drawn without culling against ViewCullRect (room drawing sets it
+// for a view drawn into its own surface and for the cursor).
+extern bool ViewCullOff;
 
 struct ViewArea {
   float x, y, width, height, angle;

@@ -6,7 +6,6 @@
 #include "runner/main/command_line.h"
 #include "runner/main/event_test_support.h"
 #include "runner/room/camera_test_support.h"
-#include "runner/room/room_views_standin.h"
 #include "runner/instance/object_types.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

@@ -41,7 +41,7 @@
 #include "runner/main/main_loop.h"
 #include "runner/io/dialogs.h"
 #include "runner/room/camera_registry.h"
-#include "runner/room/room_views_standin.h"
+#include "runner/room/camera_view_area.h"
 #include "runner/sequence/sequence_chunks_standin.h"
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/sprite/sprite_chunk.h"

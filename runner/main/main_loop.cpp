@@ -3,7 +3,7 @@
 #include "runner/io/wallpaper_link.h"
 #include "runner/main/room_change.h"
 #include "runner/room/room.h"
-#include "runner/draw/draw_frame_standin.h"
+#include "runner/room/room_draw_state.h"
 #include "runner/draw/effects.h"
 #include "runner/draw/text_state.h"
 #include "runner/main/window_geometry.h"
@@ -227,6 +227,7 @@ void MainLoop_Draw(MainLoop_FrameContext*) {
     Room_ProcessPendingLists();
   }
   Call(h.drawEnd);
+  ++bw::Draw_FrameCounter();
 }
 
 void MainLoop_CollectStep(MainLoop_FrameContext*) {

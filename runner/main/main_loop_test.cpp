@@ -13,7 +13,7 @@
 #include "runner/main/frame_context.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/main/options.h"
-#include "runner/draw/draw_frame_standin.h"
+#include "runner/room/room_draw_state.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/main/room_change.h"

@@ -29,7 +29,8 @@
 #include "runner/main/main_loop.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/room/camera_registry.h"
-#include "runner/room/room_views_standin.h"
+#include "runner/room/room_drawing.h"
+#include "runner/room/room_views.h"
 #include "runner/audio/audio_interface.h"
 #include "runner/builtins/ds_services.h"
 #include "runner/builtins/ds_tables.h"
@@ -133,6 +134,7 @@ bool Runner_Init() {
     EmbeddedImages_Register(bw::BuiltinImages_Table());
     bw::TextureLoader_Create();
     bw::Graphics_FillFrameHooks();
+    bw::RoomDrawing_InstallFrameHooks();
     bw::Particles_InstallFrameHooks();
     Platform_InitClock();
     Crc32_InitTable();

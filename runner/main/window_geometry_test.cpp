@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "runner/room/camera_test_support.h"
-#include "runner/room/room_views_standin.h"
 #include "runner/graphics/display_state.h"
 #include "runner/input/input_state.h"
 #include "runner/main/shared_runner_block.h"

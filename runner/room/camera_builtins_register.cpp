@@ -1,7 +1,7 @@
 // Registers the camera built-ins with their argument counts, then the view built-ins.
 
 #include "runner/room/camera_builtins.h"
-#include "runner/room/room_views_standin.h"
+#include "runner/room/view_builtins.h"
 #include "runner/value/function_registry.h"
 
 void bw::Camera_RegisterBuiltins() {

@@ -12,7 +12,7 @@
 #include "runner/room/camera_gc_proxy.h"
 #include "runner/room/camera_test_support.h"
 #include "runner/room/layer_test_support.h"
-#include "runner/room/room_views_standin.h"
+#include "runner/room/camera_view_area.h"
 #include "runner/room/view_camera.h"
 #include "runner/value/array_results.h"
 #include "runner/value/builtin_variable_state.h"

@@ -8,7 +8,7 @@
 #include "runner/io/buffer.h"
 #include "runner/room/camera_test_support.h"
 #include "runner/room/room.h"
-#include "runner/room/room_views_standin.h"
+#include "runner/room/camera_view_area.h"
 #include "runner/room/view_camera.h"
 #include "runner/value/rvalue_copy.h"
 

@@ -3,7 +3,8 @@
 
 #include "runner/graphics/graphics_device.h"
 #include "runner/room/camera_registry.h"
-#include "runner/room/room_views_standin.h"
+#include "runner/room/room_views.h"
+#include "runner/room/camera_view_area.h"
 #include "runner/room/view_camera.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"

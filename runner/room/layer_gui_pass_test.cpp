@@ -7,7 +7,7 @@
 #include "runner/graphics/graphics_device.h"
 #include "runner/main/window_geometry.h"
 #include "runner/room/camera_test_support.h"
-#include "runner/room/room_views_standin.h"
+#include "runner/room/camera_view_area.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/value/builtin_variable_state.h"

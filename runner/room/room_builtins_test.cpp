@@ -12,7 +12,6 @@
 #include "runner/main/resource_builtins.h"
 #include "runner/room/rooms.h"
 #include "runner/room/camera_test_support.h"
-#include "runner/room/room_views_standin.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/room/room.h"

@@ -24,7 +24,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"
 #include "runner/room/camera_test_support.h"
-#include "runner/room/room_views_standin.h"
+#include "runner/room/room_views.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/physics_world.h"
 #include "runner/room/room.h"

@@ -18,7 +18,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/room/rooms.h"
 #include "runner/room/camera_registry.h"
-#include "runner/room/room_views_standin.h"
+#include "runner/room/room_views.h"
 #include "runner/room/view_camera.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_id_map.h"

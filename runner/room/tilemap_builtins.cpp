@@ -5,13 +5,15 @@
 #include <cstring>
 
 #include "runner/main/asset_builtin_results.h"
+#include "runner/draw/draw_depth.h"
+#include "runner/graphics/view_area.h"
 #include "runner/room/backgrounds.h"
 #include "runner/room/layer_builtin_support.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/room/room.h"
 #include "runner/room/tilemap_cell_cache.h"
 #include "runner/room/tilemaps.h"
-#include "runner/room/tile_drawing_standin.h"
+#include "runner/room/tile_drawing.h"
 #include "runner/instance/instance.h"
 #include <algorithm>
 #include "runner/value/arg_readers.h"
@@ -524,7 +526,7 @@ BW_LAYER_BUILTIN(F_draw_tile) {
   const int32_t frame = Arg_GetInt32(args, 2);
   const float x = Arg_GetFloat(args, 3), y = Arg_GetFloat(args, 4);
   float depth = ForcedDrawDepthValue;
-  if (!ForcedDrawDepth) depth = std::clamp(self != nullptr ? self->depth : Draw_CurrentDepth(), -16000.0f, 16000.0f);
+  if (!ForcedDrawDepth) depth = std::clamp(self != nullptr ? self->depth : bw::Draw_GetDepth(), -16000.0f, 16000.0f);
   Tile_Draw(ts, word, frame, x, y, depth);
   (void)other;
 }
@@ -542,8 +544,8 @@ BW_LAYER_BUILTIN(F_draw_tilemap) {
     return;
   }
   if (t->cells == nullptr) t->EnsureOwnCells();
-  const float depth = ForcedDrawDepth ? ForcedDrawDepthValue : std::clamp(Draw_CurrentDepth(), -16000.0f, 16000.0f);
-  Layer_DrawTilemap(t, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), depth);
+  const float depth = ForcedDrawDepth ? ForcedDrawDepthValue : std::clamp(bw::Draw_GetDepth(), -16000.0f, 16000.0f);
+  Layer_DrawTilemap(ViewCullRect, nullptr, t, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), depth);
   (void)self;
   (void)other;
 }

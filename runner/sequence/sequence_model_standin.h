@@ -17,6 +17,7 @@
 
 class CSequence;
 class CSequenceBaseTrack;
+struct SequenceEvalNode;
 
 // ---- track keys (object kind 16) ----
 
@@ -134,6 +135,7 @@ class CSequenceBaseTrack : public CSequenceBaseClass {
   CSequenceBaseTrack* parent = nullptr;
   CSequenceBaseTrack* tracks = nullptr;  // first sub-track
   IKeyframeStore* store = nullptr;
+  bool enabled = true, visible = true;
 };
 class CSequenceParameterTrack : public CSequenceBaseTrack {
  public:
@@ -181,6 +183,9 @@ class CSequenceInstance : public CSequenceBaseClass {
   int32_t sequenceIndex = -1;
   float headPosition = 0, headPositionPrevious = 0, headDirection = 1, speedScale = 1;
   bool paused = false, finished = false;
+  // The evaluation's node tree for drawing, null until evaluated; not owned here (see
+  // sequence_evaluation_standin.h).
+  SequenceEvalNode* evalTree = nullptr;
   // Instance tracks bound to a replacement instance or object (track, replacement).
   std::vector<std::pair<CSequenceBaseTrack*, int32_t>> overrides;
 };

@@ -71,7 +71,7 @@ void Failed(const char* format, const CSprite* s) {
 }
 
 bool CulledOut(float x, float y, float radius) {
-  if (Sprite_CullingOff()) return false;
+  if (Sprite_CullingOff() || ViewCullOff) return false;
   const float point[3] = {x, y, Draw_GetDepth()};
   return !Sprite_SphereVisible(point, radius);
 }
@@ -355,7 +355,7 @@ void CSprite::RenderGeneral(float subimg, float left, float top, float w, float 
   const int32_t frame = spd::WrapFloor(subimg, frameCount);
   if (kind != SpriteKind::Bitmap) return;
   const float radians = angle * 3.1415927f / 180.0f;
-  if (!Sprite_CullingOff()) {
+  if (!Sprite_CullingOff() && !ViewCullOff) {
     // The circle around the drawn part's centre.
     const float f = w * xscale, g = h * yscale;
     const float cs = std::cos(radians), sn = std::sin(radians);

@@ -1,0 +1,241 @@
+#include "runner/room/layer_walks.h"
+
+#include "runner/draw/clears.h"
+#include "runner/draw/draw_depth.h"
+#include "runner/draw/effects.h"
+#include "runner/draw/shader_builtins.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/view_area.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/object_types.h"
+#include "runner/main/event_dispatch.h"
+#include "runner/main/event_lists.h"
+#include "runner/main/window_geometry.h"
+#include "runner/room/camera_registry.h"
+#include "runner/room/element_drawing.h"
+#include "runner/room/layer_builtins.h"
+#include "runner/room/layers.h"
+#include "runner/room/room.h"
+#include "runner/room/room_draw_state.h"
+#include "runner/value/handle_type.h"
+#include "runner/value/method.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_calls.h"
+#include "runner/value/scripts.h"
+
+namespace bw::layer_walks_detail {
+
+constexpr int32_t kDrawEventType = 8;
+constexpr uint32_t kDrawableMask = INSTANCE_DESTROY_DEFERRED | INSTANCE_VISIBLE |
+                                   INSTANCE_DEACTIVATED | INSTANCE_DESTROYED;
+constexpr uint32_t kSequenceDrawn = INSTANCE_SEQUENCE_FLAG | INSTANCE_DRAWN_BY_SEQUENCE;
+constexpr int32_t kScriptIndexBase = 100000;
+
+bool Drawable(const CInstance* inst) {
+  return (inst->instanceFlags & kDrawableMask) == INSTANCE_VISIBLE && inst->object != nullptr;
+}
+bool Deactivated(const CInstance* inst) { return inst->HasFlag(INSTANCE_DEACTIVATED); }
+
+bool Selected(const RoomLayer* layer, int32_t mask) {
+  return layer->visible && (layer->drawPassBits & mask) != 0;
+}
+
+void SetLayerDepth(const RoomLayer* layer) {
+  Draw_SetDepth(ForcedDrawDepth ? ForcedDrawDepthValue : static_cast<float>(layer->depth));
+}
+
+// What wraps a layer: which of the view-port handling, the layer scripts and the drawing depth
+// apply in a walk.
+struct Wrapping {
+  int32_t subtype;
+  bool guiPass;
+  bool scripts;
+  bool depth;
+};
+
+void Begin(RoomLayer* layer, const Wrapping& w) {
+  if (w.guiPass) layer->EnterGuiPass();
+  Effects_DrawLayerBegin(layer, w.subtype);
+  Layer_SetShader(layer->shaderIndex);
+  if (w.scripts) Layer_RunScript(layer->id, layer->beginScript, kDrawEventType, w.subtype);
+  if (w.depth) SetLayerDepth(layer);
+}
+
+void End(RoomLayer* layer, const Wrapping& w) {
+  if (w.scripts) Layer_RunScript(layer->id, layer->endScript, kDrawEventType, w.subtype);
+  if (layer->shaderIndex != -1) Direct_shader_reset();
+  Effects_DrawLayerEnd(layer, w.subtype);
+  if (w.guiPass) layer->LeaveGuiPass();
+}
+
+// Runs the event on one instance. The pre-draw walk clears the target first, once.
+struct EventRun {
+  int32_t subtype;
+  bool clearFirst;
+  bool cleared = false;
+
+  void Run(CInstance* inst) {
+    if (clearFirst && !cleared) {
+      Draw_Clear(Window_GetColour() | 0xFF000000u);
+      cleared = true;
+    }
+    PerformEventCatching(inst, inst, kDrawEventType, subtype);
+  }
+};
+
+// The instance elements at the head of a layer's list.
+void RunOnLayer(RoomLayer* layer, EventRun& run) {
+  for (LayerElement* e = layer->firstElement; e != nullptr && e->kind == kElementInstance;
+       e = e->next) {
+    CInstance* inst = static_cast<InstanceElement*>(e)->instance;
+    if (inst == nullptr) continue;
+    if (Deactivated(inst)) break;
+    if (Drawable(inst) && inst->object->HasEvent(kDrawEventType, run.subtype)) run.Run(inst);
+  }
+}
+
+// The one instance that can run the event, when there is exactly one and no layer has scripts;
+// `several` tells that more may run it (the full walk is needed).
+CInstance* SingleCandidate(int32_t subtype, bool* several) {
+  *several = false;
+  const int32_t n = EventList_Count(kDrawEventType, subtype);
+  const int32_t* objects = EventList_Items(kDrawEventType, subtype);
+  CInstance* found = nullptr;
+  for (int32_t i = 0; i < n; ++i) {
+    const ObjectAsset* object = ObjectTable_Find(objects[i]);
+    if (object == nullptr || object->instances.Head() == nullptr) continue;
+    CInstance* first = object->instances.Head()->instance;
+    if (first == nullptr || first->HasFlag(INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED)) continue;
+    if (n >= 2 || object->instances.Count() > 1) {
+      *several = true;
+      return nullptr;
+    }
+    found = first;
+  }
+  return found;
+}
+
+void GeneralWalk(CRoom* room, int32_t mask, const Wrapping& w, EventRun& run) {
+  for (RoomLayer* layer = room->lastLayer; layer != nullptr; layer = layer->prev) {
+    if (!Selected(layer, mask)) continue;
+    Begin(layer, w);
+    RunOnLayer(layer, run);
+    End(layer, w);
+  }
+}
+
+// Both event walks.
+void EventWalk(const ViewCullRectangle& visible, int32_t subtype, int32_t mask, bool preDraw,
+               EventRun& run) {
+  ViewCullRect = visible;
+  Graphics::ViewOrProjectionChanged() = true;
+  CRoom* room = g_currentRoom;
+  if (room == nullptr) return;
+  const bool layerScripts = LayerScript_Instance() != nullptr;
+  Wrapping w{subtype, !preDraw, preDraw || layerScripts, !preDraw};
+  if (!layerScripts) {
+    if (EventList_Count(kDrawEventType, subtype) == 0) return;
+    bool several = false;
+    CInstance* single = SingleCandidate(subtype, &several);
+    if (!several) {
+      if (single == nullptr) return;
+      RoomLayer* layer = RoomLayers_FindLayerById(room, single->layer);
+      if (layer == nullptr || !layer->visible) return;
+      if (!preDraw && (layer->drawPassBits & mask) == 0) return;
+      Begin(layer, w);
+      if (!Deactivated(single) && Drawable(single) &&
+          single->object->HasEvent(kDrawEventType, subtype))
+        run.Run(single);
+      End(layer, w);
+      return;
+    }
+  }
+  GeneralWalk(room, preDraw ? ~0 : mask, w, run);
+}
+
+// The default drawing of an instance without a draw event: its sprite, when it has one.
+void DrawInstance(CInstance* inst) {
+  if (inst->object->HasEvent(kDrawEventType, 0)) {
+    RoomDrawState& state = RoomDraw_State();
+    state.instanceBeingDrawn = inst;
+    PerformEventCatching(inst, inst, kDrawEventType, 0);
+    state.instanceBeingDrawn = nullptr;
+    return;
+  }
+  Element_DrawInstanceSprite(inst);
+}
+
+}  // namespace bw::layer_walks_detail
+
+namespace bw {
+
+void Room_PerformDrawEvent(const ViewCullRectangle& visible, int32_t, int32_t subtype,
+                           int32_t mask) {
+  layer_walks_detail::EventRun run{subtype, false};
+  layer_walks_detail::EventWalk(visible, subtype, mask, false, run);
+}
+
+bool Room_PerformPreDrawEvent(const ViewCullRectangle& visible, int32_t, int32_t subtype,
+                              bool clearFirst) {
+  layer_walks_detail::EventRun run{subtype, clearFirst};
+  layer_walks_detail::EventWalk(visible, subtype, ~0, true, run);
+  return run.cleared;
+}
+
+void Room_DrawLayers(const ViewCullRectangle& visible, int32_t mask) {
+  using namespace layer_walks_detail;
+  CRoom* room = g_currentRoom;
+  if (room == nullptr) return;
+  const Wrapping w{0, true, true, false};
+  for (RoomLayer* layer = room->lastLayer; layer != nullptr; layer = layer->prev) {
+    if (!Selected(layer, mask)) continue;
+    SetLayerDepth(layer);
+    Begin(layer, w);
+    for (LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
+      if (e->kind == kElementInstance) {
+        CInstance* inst = static_cast<InstanceElement*>(e)->instance;
+        if (inst == nullptr) continue;
+        if (Deactivated(inst)) break;
+        if (Drawable(inst) && (inst->instanceFlags & kSequenceDrawn) != kSequenceDrawn)
+          DrawInstance(inst);
+        continue;
+      }
+      Element_Draw(visible, layer, e);
+    }
+    End(layer, w);
+  }
+  Graphics::FlushBatch();
+}
+
+void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_t subtype) {
+  const uint32_t kind = script.Kind();
+  if (kind == KIND_UNDEFINED || kind == KIND_UNSET) return;
+  EventContextScope scope;
+  EventContext_Set({type, subtype, layerId});
+  RValue result;
+  result.flags = 0;
+  InitUndefined(&result);
+  if (IsMethodValue(&script)) {
+    Method_Invoke(CameraRegistry::ScriptInstance(), &result, &script, 0, nullptr);
+  } else {
+    const int32_t id = kind == KIND_REF ? RefIndex(script.i64) : RValue_ToInt32(&script);
+    if (id == -1) return;
+    LayerScript_Ensure();
+    CInstance* self = LayerScript_Instance();
+    self->SetFlag(INSTANCE_ON_LAYER, true);
+    self->layer = layerId;
+    Script_Run(id < layer_walks_detail::kScriptIndexBase ? id + layer_walks_detail::kScriptIndexBase
+                                                         : id,
+               self, self, 0, &result, nullptr);
+    self->SetFlag(INSTANCE_ON_LAYER, false);
+    self->layer = -1;
+  }
+  RValue_ReleaseIfRef(&result);
+}
+
+void Layer_SetShader(int32_t shader) {
+  if (shader != -1) Direct_shader_set(shader);
+}
+
+}  // namespace bw

@@ -1,0 +1,328 @@
+#include "runner/room/room_drawing.h"
+
+#include <cmath>
+
+#include "runner/debug/profiler.h"
+#include "runner/draw/clears.h"
+#include "runner/draw/draw_depth.h"
+#include "runner/draw/shader_builtins.h"
+#include "runner/draw/surface_drawing.h"
+#include "runner/graphics/display_state.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/matrix4.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/surface_stack.h"
+#include "runner/graphics/surface_table.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/view_area.h"
+#include "runner/input/display_gui_builtins.h"
+#include "runner/main/frame_hooks.h"
+#include "runner/main/main_loop.h"
+#include "runner/main/window_geometry.h"
+#include "runner/room/camera_registry.h"
+#include "runner/room/camera_view_area.h"
+#include "runner/room/gui_matrices.h"
+#include "runner/room/layer_walks.h"
+#include "runner/room/room.h"
+#include "runner/room/room_draw_state.h"
+#include "runner/room/room_views.h"
+#include "runner/room/view_camera.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/runtime_error.h"
+
+namespace bw::room_drawing_detail {
+
+constexpr int32_t kDrawEvent = 8;
+constexpr int32_t kDraw = 0, kGui = 64, kBegin = 72, kEnd = 73, kGuiBegin = 74, kGuiEnd = 75,
+                  kPreDraw = 76, kPostDraw = 77;
+constexpr int32_t kViewPass = 3, kGuiLayers = 4;
+constexpr int32_t kRgba8 = 6;
+constexpr int32_t kSectionDrawViews = 12, kSectionDrawView = 13;
+
+// The application surface made, resized or freed as the display asks; true when it is on.
+bool KeepApplicationSurface(int32_t windowWidth, int32_t windowHeight) {
+  DisplayState& ds = Display_GetState();
+  ApplicationSurfaceState& app = Surface_Application();
+  RoomDrawState& state = RoomDraw_State();
+  const bool enabled = ds.appSurfaceEnabled;
+  if (enabled) {
+    if (!state.appSurfaceEnabledLastFrame) {
+      const WindowState& window = Window_State();
+      ds.appSurfaceWidth = window.requestedWidth > 0 ? window.requestedWidth : windowWidth;
+      ds.appSurfaceHeight = window.requestedHeight > 0 ? window.requestedHeight : windowHeight;
+    }
+    if (app.id < 0 || !Surface_Exists(app.id)) {
+      // A surface that cannot be made leaves the id at -1; the next frame tries again.
+      state.creatingAppSurface = true;
+      const int32_t id = Surface_Create(ds.appSurfaceWidth, ds.appSurfaceHeight, -1, kRgba8);
+      state.creatingAppSurface = false;
+      app.id = id;
+      g_gameVars.applicationSurface = id;
+      if (id >= 0) {
+        app.trackedWidth = ds.appSurfaceWidth;
+        app.trackedHeight = ds.appSurfaceHeight;
+      }
+    }
+    if (app.resizePending) {
+      app.resizePending = false;
+      if (Surface_Resize(app.id, app.pendingWidth, app.pendingHeight)) {
+        ds.appSurfaceWidth = app.pendingWidth;
+        ds.appSurfaceHeight = app.pendingHeight;
+        app.trackedWidth = app.pendingWidth;
+        app.trackedHeight = app.pendingHeight;
+      }
+    }
+  } else {
+    ds.appSurfaceWidth = windowWidth;
+    ds.appSurfaceHeight = windowHeight;
+    if (Surface_Exists(app.id)) Surface_Free(app.id, true);
+    app.id = kNoApplicationSurface;
+    g_gameVars.applicationSurface = kNoApplicationSurface;
+  }
+  state.appSurfaceEnabledLastFrame = enabled;
+  return enabled && Surface_Exists(app.id);
+}
+
+void StartActiveCamera() {
+  if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) {
+    camera->CallBeginScript();
+    camera->Apply();
+  }
+}
+
+int32_t Truncated(float v) { return static_cast<int32_t>(std::trunc(v)); }
+
+// Every visible view drawn through its camera into its port, or into its own surface.
+void DrawEachView(CRoom* room) {
+  RoomDrawState& state = RoomDraw_State();
+  if (room->clearViewportBackground) Draw_Clear(Window_GetColour() | 0xFF000000u);
+  for (int32_t i = 0; i < 8; ++i) {
+    g_gameVars.viewCurrent = i;
+    const RoomView& view = room->views[i];
+    if (!view.visible) continue;
+    state.viewSurfaceTexture = -1;
+    float scaleX = 1, scaleY = 1;
+    ViewPorts_GetPortScale(&scaleX, &scaleY);
+    int32_t px = Truncated(static_cast<float>(view.xport) * scaleX);
+    int32_t py = Truncated(static_cast<float>(view.yport) * scaleY);
+    int32_t pw = Truncated(static_cast<float>(view.wport) * scaleX);
+    int32_t ph = Truncated(static_cast<float>(view.hport) * scaleY);
+    bool ownSurface = false;
+    if (view.surfaceId != -1 && Surface_Exists(view.surfaceId)) {
+      Graphics::FlushBatch();
+      CameraRegistry::SetActiveCamera(view.cameraId);
+      if (Surface_PushTarget(0, view.surfaceId, -1)) {
+        ownSurface = true;
+        state.viewSurfaceTexture = Surface_GetTexture(view.surfaceId);
+        ViewCullOff = true;
+        px = 0, py = 0;
+        pw = Surface_GetWidth(view.surfaceId);
+        ph = Surface_GetHeight(view.surfaceId);
+      }
+    }
+    GR_SetViewport(px, py, pw, ph);
+    CameraRegistry::SetActiveCamera(view.cameraId);
+    StartActiveCamera();
+    Room_DrawView(ViewCullRect);
+    CameraRegistry::SetActiveCamera(view.cameraId);
+    if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) camera->CallEndScript();
+    CameraRegistry::SetActiveCamera(-1);
+    if (ownSurface) {
+      state.viewSurfaceTexture = -1;
+      ViewCullOff = false;
+      Surface_PopTarget();
+    }
+    ViewPorts_SetPortScale(scaleX, scaleY);
+  }
+  Graphics::FlushBatch();
+}
+
+// The whole room once, through the default camera.
+void DrawWholeRoom(const CRoom* room, float windowWidth, float windowHeight) {
+  g_gameVars.viewCurrent = 0;
+  Graphics::FlushBatch();
+  const DisplayState& ds = Display_GetState();
+  GR_SetViewport(0, 0, ds.appSurfaceWidth, ds.appSurfaceHeight);
+  const float w = room != nullptr ? static_cast<float>(room->width) : windowWidth;
+  const float h = room != nullptr ? static_cast<float>(room->height) : windowHeight;
+  Camera_SetDefaultViewArea(0, 0, w, h, 0);
+  StartActiveCamera();
+  Room_DrawView(ViewCullRect);
+  ViewCamera* camera = CameraRegistry::GetCamera(DefaultCameraId);
+  if (camera == nullptr) camera = CameraRegistry::GetFallbackCamera();
+  if (camera != nullptr) camera->CallEndScript();
+  CameraRegistry::SetActiveCamera(-1);
+}
+
+void GuiPass() {
+  RoomDrawState& state = RoomDraw_State();
+  state.guiPass = true;
+  Gui_ApplyProjection();
+  SurfaceStack_SetGuiViewSetup(&Gui_ApplyProjection);
+  const ViewCullRectangle gui = ViewCullRect;
+  Room_PerformDrawEvent(gui, kDrawEvent, kBegin, kGuiLayers);
+  Room_ProcessPendingLists();
+  Room_PerformDrawEvent(gui, kDrawEvent, kGuiBegin, kViewPass);
+  Room_ProcessPendingLists();
+  Room_DrawLayers(gui, kGuiLayers);
+  Room_ProcessPendingLists();
+  Room_PerformDrawEvent(gui, kDrawEvent, kGui, kViewPass);
+  Room_ProcessPendingLists();
+  Room_PerformDrawEvent(gui, kDrawEvent, kEnd, kGuiLayers);
+  Room_ProcessPendingLists();
+  Room_PerformDrawEvent(gui, kDrawEvent, kGuiEnd, kViewPass);
+  Room_ProcessPendingLists();
+  SurfaceStack_SetGuiViewSetup(nullptr);
+  state.guiPass = false;
+}
+
+// The cursor sprite at the mouse, in window pixels, whole and uncut.
+void DrawCursor(float windowWidth, float windowHeight) {
+  const int32_t sprite = g_gameVars.cursorSprite;
+  if (!Sprite_Exists(sprite)) return;
+  Matrix4 view;
+  Matrix_Identity(&view);
+  view.m[12] = -windowWidth / 2;
+  view.m[13] = -windowHeight / 2;
+  view.m[14] = 16000;
+  Graphics::SetMatrix(kMatrixView, &view);
+  ViewCullOff = true;
+  Sprite_Get(sprite)->RenderExt(static_cast<float>(Draw_FrameCounter()),
+                                static_cast<float>(Window_GetMouseX()),
+                                static_cast<float>(Window_GetMouseY()), 1, 1, 0, 0xFFFFFF, 1);
+  Graphics::FlushBatch();
+  ViewCullOff = false;
+}
+
+}  // namespace bw::room_drawing_detail
+
+namespace bw {
+
+void Room_DrawView(const ViewCullRectangle& visible) {
+  using namespace room_drawing_detail;
+  ProfiledScope section(kProfileEngine, kSectionDrawView);
+  ViewCullRect = visible;
+  Graphics::ViewOrProjectionChanged() = true;
+  if (const CRoom* room = g_currentRoom) {
+    uint32_t flags = 0, colour = 0;
+    if (room->clearDisplayBuffer) flags |= 2;
+    if (room->showColour) {
+      flags |= 1;
+      colour = room->colour | 0xFF000000u;
+    }
+    if (flags != 0) Graphics::Clear(colour, 1.0f, 0, flags | 6);
+  }
+  Room_PerformDrawEvent(visible, kDrawEvent, kBegin, kViewPass);
+  Room_ProcessPendingLists();
+  Room_DrawLayers(visible, kViewPass);
+  Room_ProcessPendingLists();
+  Room_PerformDrawEvent(visible, kDrawEvent, kEnd, kViewPass);
+  Room_ProcessPendingLists();
+}
+
+void Room_DrawViews() {
+  using namespace room_drawing_detail;
+  ProfiledScope section(kProfileEngine, kSectionDrawViews);
+  int32_t windowW = 0, windowH = 0;
+  GR_GetBackbufferSize(&windowW, &windowH);
+  const float ww = static_cast<float>(windowW), wh = static_cast<float>(windowH);
+  const ViewCullRectangle window{0, 0, ww, wh};
+  CRoom* room = g_currentRoom;
+
+  const bool appSurface = KeepApplicationSurface(windowW, windowH);
+  GR_SetViewport(0, 0, windowW, windowH);
+  Camera_SetDefaultViewArea(0, 0, ww, wh, 0);
+  ViewPorts_SetPortScale(1, 1);
+
+  const bool clearDisplay = room != nullptr && room->clearDisplayBuffer;
+  const bool cleared = Room_PerformPreDrawEvent(window, kDrawEvent, kPreDraw, clearDisplay);
+  bool clearBackBuffer = false;
+  if (clearDisplay && !cleared) {
+    if (appSurface)
+      clearBackBuffer = true;
+    else
+      Draw_Clear(Window_GetColour() | 0xFF000000u);
+  }
+  if (appSurface) Surface_PushTarget(0, Surface_Application().id, -1);
+
+  Room_UpdateViewCameras(room);
+  RoomDraw_State().viewSurfaceTexture = -1;
+  if (room != nullptr && room->viewsEnabled)
+    DrawEachView(room);
+  else
+    DrawWholeRoom(room, ww, wh);
+
+  if (appSurface) Surface_PopTarget();
+  GR_SetViewport(0, 0, windowW, windowH);
+  GR_SetViewArea(0, 0, ww, wh, 0);
+  float portX = 1, portY = 1;
+  ViewPorts_GetPortScale(&portX, &portY);
+  ViewPorts_SetPortScale(1, 1);
+  if (clearBackBuffer) Draw_Clear(Window_GetColour() | 0xFF000000u);
+
+  Room_PerformDrawEvent(window, kDrawEvent, kPostDraw, kViewPass);
+  Room_ProcessPendingLists();
+
+  if (const int32_t depth = SurfaceStack_Depth(); depth != 0) {
+    // The targets left set are taken down first, so that the next frame draws where it should
+    // whether or not the report returns.
+    while (SurfaceStack_Depth() > 0 && Surface_PopTarget()) {
+    }
+    g_gameVars.viewCurrent = 0;
+    Runtime_ReportError(
+        "Unbalanced surface stack. You MUST use surface_reset_target() for each set. {%d}\n",
+        depth);
+    return;
+  }
+  ViewPorts_SetPortScale(portX, portY);
+  Draw_SetDepth(0);
+
+  if (appSurface && Gui_Settings().drawAppSurfaceAutomatically)
+    AppSurface_DrawLetterboxed(Surface_Application().id, 0, 0, ww, wh,
+                               Display_GetState().keepAspectRatio, true);
+  GuiPass();
+  DrawCursor(ww, wh);
+  g_gameVars.viewCurrent = 0;
+}
+
+void AppSurface_DrawLetterboxed(int32_t surface, float x, float y, float width, float height,
+                                bool keepAspect, bool resetStates) {
+  Graphics::FlushBatch();
+  if (Surface_GetTexture(surface) < 0) return;
+  RenderStateManager& states = RenderStates();
+  ShaderAsset* shader = Shader_Pending();
+  if (resetStates) {
+    states.PushStates();
+    for (int32_t state : {kRsCullMode, kRsZTestEnable, kRsLightingEnable, kRsFogEnable,
+                          kRsBlendEnable, kRsAlphaTestEnable, kRsStencilEnable})
+      states.SetRenderState(state, 0);
+    Shader_SetPending(nullptr);
+    Shader_Commit();
+  }
+  if (keepAspect) {
+    const float sw = static_cast<float>(Surface_GetWidth(surface));
+    const float sh = static_cast<float>(Surface_GetHeight(surface));
+    const float fitted = width * sh / sw;
+    if (height > fitted) {
+      y += (height - fitted) / 2;
+      height = fitted;
+    } else if (height < fitted) {
+      const float fittedWidth = height * sw / sh;
+      x += (width - fittedWidth) / 2;
+      width = fittedWidth;
+    }
+  }
+  Surface_DrawStretched(surface, x, y, width, height, 0xFFFFFF, 1);
+  Graphics::FlushBatch();
+  if (resetStates) {
+    states.PopStates(true);
+    Shader_SetPending(shader);
+    Shader_Commit();
+  }
+}
+
+void RoomDrawing_InstallFrameHooks() { Frame_Hooks().drawViews = &Room_DrawViews; }
+
+}  // namespace bw

@@ -1,0 +1,25 @@
+#pragma once
+// The room drawn for a frame: the application surface kept, the pre-draw event, the room drawn
+// once per visible view through the view's camera, port and optional target surface (or once
+// through the default camera when views are off), the post-draw event into the window, the
+// surface-target balance check, the application surface drawn into the window, the GUI pass and
+// the cursor sprite.
+
+#include <cstdint>
+
+struct ViewCullRectangle;
+
+namespace bw {
+
+void Room_DrawViews();
+// One view: cleared as the room asks, then draw begin, the layers and draw end.
+void Room_DrawView(const ViewCullRectangle& visible);
+// The surface stretched into the rectangle, white and opaque; with keepAspect it keeps its
+// proportions and is centred; with resetStates culling, depth test, lighting, fog, blending,
+// alpha test, stencil and the shader are off for the draw and restored after it.
+void AppSurface_DrawLetterboxed(int32_t surface, float x, float y, float width, float height,
+                                bool keepAspect, bool resetStates);
+// Sets the frame's drawViews hook.
+void RoomDrawing_InstallFrameHooks();
+
+}  // namespace bw

@@ -1,0 +1,313 @@
+// The room drawn for a frame, read back from the window: views, ports, target surfaces, layer
+// order, draw events and their order, the application surface and the surface-stack check.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runner/draw/draw_state.h"
+#include "runner/draw/shapes.h"
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/device_test_support.h"
+#include "runner/graphics/display_state.h"
+#include "runner/graphics/surface_stack.h"
+#include "runner/graphics/surface_table.h"
+#include "runner/input/display_gui_builtins.h"
+#include "runner/io/builtin_call_test_support.h"
+#include "runner/main/window_geometry.h"
+#include "runner/room/camera_registry.h"
+#include "runner/room/camera_view_area.h"
+#include "runner/room/layer_test_support.h"
+#include "runner/room/room_draw_state.h"
+#include "runner/room/room_drawing.h"
+#include "runner/room/view_camera.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/value/builtin_variable_state.h"
+
+namespace bw::room_drawing_test {
+
+constexpr int32_t kWindow = 64;
+// Drawing colours (0xBBGGRR) and the pixels they read back as (0xAABBGGRR).
+constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
+constexpr uint32_t kRedPixel = 0xFF0000FFu, kGreenPixel = 0xFF00FF00u, kBluePixel = 0xFFFF0000u;
+constexpr uint32_t kBlackPixel = 0xFF000000u, kGreyPixel = 0xFF404040u;
+
+// What an object's draw event draws: a filled rectangle in room coordinates.
+struct Box {
+  float x1, y1, x2, y2;
+  uint32_t colour;
+};
+
+class RoomDrawing : public layer_test::LayerWorld {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kWindow, kWindow));
+  }
+  static void TearDownTestSuite() { device_test_support::CloseDevice(); }
+
+  void SetUp() override {
+    LayerWorld::SetUp();
+    CameraRegistry::Clear();
+    CameraAreaCache_Clear();
+    Camera_CreateDefault();
+    Gui_ResetSettings();
+    Window_State().requestedWidth = kWindow;
+    Window_State().requestedHeight = kWindow;
+    Window_SetColour(0x404040);
+    Display_GetState().appSurfaceEnabled = true;
+    Display_GetState().keepAspectRatio = false;
+    RoomDraw_State() = RoomDrawState{};
+    g_gameVars.cursorSprite = -1;
+    room_->width = kWindow;
+    room_->height = kWindow;
+    room_->colour = 0;  // black
+    room_->showColour = true;
+    boxes_.clear();
+    order_.clear();
+    event_test::OnEvent() = [this](CInstance* self, CInstance*) { OnDrawEvent(self); };
+    ASSERT_TRUE(GR_BeginFrame());
+  }
+  void TearDown() override {
+    GR_EndFrame(false);
+    ApplicationSurfaceState& app = Surface_Application();
+    if (Surface_Exists(app.id)) Surface_Free(app.id, true);
+    app.id = kNoApplicationSurface;
+    for (int32_t id : Surface_Ids()) Surface_Free(id, true);
+    CameraRegistry::Clear();
+    SpriteTable_Clear();
+    LayerWorld::TearDown();
+  }
+
+  void OnDrawEvent(CInstance* self) {
+    const EventContext c = EventContext_Get();
+    if (c.type != 8) return;
+    order_.push_back(std::string(self->object->name) + std::to_string(c.number));
+    if (c.number != 0) return;
+    auto it = boxes_.find(self->objectIndex);
+    if (it == boxes_.end()) return;
+    const Box& b = it->second;
+    Draw_SetColour(b.colour);
+    Direct_draw_rectangle(b.x1, b.y1, b.x2, b.y2, false);
+  }
+
+  // An object whose draw events (the subtypes given) are recorded; the draw event draws `box`.
+  ObjectAsset* DrawingObject(int32_t index, const char* name, std::vector<int32_t> subtypes,
+                             const Box* box = nullptr) {
+    ObjectAsset* o = AddObject(index);
+    o->name = name;
+    for (int32_t s : subtypes) AddEvent(o, 8, s);
+    if (box != nullptr) boxes_[index] = *box;
+    return o;
+  }
+  RoomLayer* Layer(int32_t id, int32_t depth, int32_t passBits = 1) {
+    RoomLayer* layer = RoomLayers_AddForTests(Room(), id, nullptr, depth);
+    layer->drawPassBits = passBits;
+    return layer;
+  }
+  CInstance* Place(ObjectAsset* object, RoomLayer* layer, float x = 0, float y = 0) {
+    return Room()->CreateInstanceOnLayer(x, y, layer, object->index);
+  }
+  // A camera over a room rectangle.
+  static int32_t Camera(float x, float y, float w, float h) {
+    ViewCamera* c = CameraRegistry::CreateCamera();
+    c->viewX = x, c->viewY = y, c->viewW = w, c->viewH = h;
+    c->dirty = true;
+    return c->id;
+  }
+  void View(int32_t i, int32_t px, int32_t py, int32_t pw, int32_t ph, int32_t camera) {
+    RoomView& v = Room()->views[i];
+    v.visible = true;
+    v.xport = px, v.yport = py, v.wport = pw, v.hport = ph;
+    v.cameraId = camera;
+  }
+  void Draw() {
+    BuildLists();
+    Room_DrawViews();
+  }
+  static uint32_t Pixel(int32_t x, int32_t y) { return device_test_support::BackBufferPixel(x, y); }
+
+  std::map<int32_t, Box> boxes_;
+  std::vector<std::string> order_;
+};
+
+// Without views the whole room is drawn once through the default camera, into the application
+// surface and from there into the window, or straight into the window when the surface is off.
+TEST_F(RoomDrawing, RoomWithoutViewsFillsTheWindowThroughTheDefaultCamera) {
+  for (bool appSurface : {true, false}) {
+    SCOPED_TRACE(appSurface);
+    Display_GetState().appSurfaceEnabled = appSurface;
+    room_->width = 2 * kWindow;
+    room_->height = 2 * kWindow;
+    const Box box{64, 0, 128, 64, kRed};  // the room's top-right quarter
+    ObjectAsset* o = DrawingObject(1, "o", {0}, &box);
+    Place(o, Layer(1, 0));
+    Draw();
+    EXPECT_EQ(Pixel(48, 16), kRedPixel);
+    EXPECT_EQ(Pixel(16, 16), kBlackPixel);  // the room's colour
+    EXPECT_EQ(Pixel(48, 48), kBlackPixel);
+    EXPECT_EQ(Surface_Exists(Surface_Application().id), appSurface);
+    TearDown();
+    SetUp();
+  }
+}
+
+// Views side by side each show their camera's part of the room in their port. A view that is
+// not visible is not drawn, and the ports of the visible ones are scaled to fill the
+// application surface: alone, the first view's port covers the whole window.
+TEST_F(RoomDrawing, ViewsDrawTheirCamerasIntoTheirPorts) {
+  struct Case {
+    bool secondVisible;
+    uint32_t right;
+  };
+  for (const Case& c : {Case{true, kGreenPixel}, Case{false, kRedPixel}}) {
+    SCOPED_TRACE(c.secondVisible);
+    room_->width = 128;
+    room_->viewsEnabled = true;
+    room_->clearViewportBackground = true;
+    const Box red{0, 0, 32, 64, kRed}, green{64, 0, 96, 64, kGreen};
+    RoomLayer* layer = Layer(1, 0);
+    Place(DrawingObject(1, "r", {0}, &red), layer);
+    Place(DrawingObject(2, "g", {0}, &green), layer);
+    View(0, 0, 0, 32, 64, Camera(0, 0, 32, 64));
+    View(1, 32, 0, 32, 64, Camera(64, 0, 32, 64));
+    Room()->views[1].visible = c.secondVisible;
+    Draw();
+    EXPECT_EQ(Pixel(16, 32), kRedPixel);
+    EXPECT_EQ(Pixel(48, 32), c.right);
+    TearDown();
+    SetUp();
+  }
+}
+
+// A view with a target surface draws into the surface, which its camera fills, and not into the
+// application surface.
+TEST_F(RoomDrawing, ViewWithTargetSurfaceDrawsIntoTheSurface) {
+  room_->viewsEnabled = true;
+  room_->clearViewportBackground = true;
+  const Box box{16, 16, 32, 32, kBlue};
+  Place(DrawingObject(1, "o", {0}, &box), Layer(1, 0));
+  const int32_t surface = Surface_Create(32, 32, -1, 6);
+  ASSERT_GE(surface, 0);
+  View(0, 0, 0, 64, 64, Camera(0, 0, 32, 32));
+  Room()->views[0].surfaceId = surface;
+  Draw();
+  std::vector<uint32_t> pixels(32 * 32);
+  ASSERT_TRUE(Surface_ReadPixels(surface, false, reinterpret_cast<uint8_t*>(pixels.data()),
+                                 static_cast<int32_t>(pixels.size() * 4)));
+  EXPECT_EQ(pixels[24 * 32 + 24], kBluePixel);
+  EXPECT_EQ(pixels[8 * 32 + 8], kBlackPixel);
+  EXPECT_EQ(Pixel(24, 24), kGreyPixel);  // the window shows the application surface, untouched
+  EXPECT_EQ(SurfaceStack_Depth(), 0);
+}
+
+// Layers are drawn from the highest depth to the lowest, and of equal depths the one made later
+// first; a layer that is not visible is passed over.
+TEST_F(RoomDrawing, LayersDrawFromHighestDepthAndSkipInvisibleOnes) {
+  struct Case {
+    const char* name;
+    bool aVisible, bVisible, cVisible;
+    uint32_t expected;
+  };
+  for (const Case& c : {Case{"all", true, true, true, kBluePixel},
+                        Case{"no c", true, true, false, kRedPixel},
+                        Case{"only b", false, true, false, kGreenPixel},
+                        Case{"none", false, false, false, kBlackPixel}}) {
+    SCOPED_TRACE(c.name);
+    const Box red{0, 0, 64, 64, kRed}, green{0, 0, 64, 64, kGreen}, blue{0, 0, 64, 64, kBlue};
+    RoomLayer* a = Layer(1, 100);
+    RoomLayer* b = Layer(2, 100);  // made after a at the same depth: drawn before it
+    RoomLayer* cl = Layer(3, 50);
+    Place(DrawingObject(1, "a", {0}, &red), a);
+    Place(DrawingObject(2, "b", {0}, &green), b);
+    Place(DrawingObject(3, "c", {0}, &blue), cl);
+    a->visible = c.aVisible, b->visible = c.bVisible, cl->visible = c.cVisible;
+    Draw();
+    EXPECT_EQ(Pixel(32, 32), c.expected);
+    TearDown();
+    SetUp();
+  }
+}
+
+// An instance with a draw event draws what its event draws and not its sprite; one without draws
+// its sprite; a deactivated instance stops its layer's element walk.
+TEST_F(RoomDrawing, DrawEventReplacesTheDefaultSpriteDrawing) {
+  std::vector<uint32_t> greenish(16 * 16, 0xFF00FF00u);
+  const int32_t sprite = Sprite_AddNew();
+  ASSERT_TRUE(Sprite_Get(sprite)->LoadFromPixels(greenish.data(), 16, 16, 1, false, false, false,
+                                                  0, 0, true));
+  const Box box{40, 40, 56, 56, kBlue};
+  RoomLayer* layer = Layer(1, 0);
+  CInstance* withEvent = Place(DrawingObject(1, "e", {0}, &box), layer, 0, 0);
+  CInstance* plain = Place(DrawingObject(2, "p", {}), layer, 20, 0);
+  withEvent->SetSpriteIndex(sprite);
+  plain->SetSpriteIndex(sprite);
+  Draw();
+  EXPECT_EQ(Pixel(48, 48), kBluePixel);   // the event's drawing
+  EXPECT_EQ(Pixel(8, 8), kBlackPixel);    // not its sprite
+  EXPECT_EQ(Pixel(28, 8), kGreenPixel);   // the sprite of the instance without an event
+}
+
+// The draw-type events of a frame in order: pre-draw on every layer, the view's begin, draw and
+// end on ordinary layers, post-draw, then the GUI pass (instances on GUI layers run draw begin,
+// draw and draw end there; those on ordinary layers the three GUI events).
+TEST_F(RoomDrawing, DrawEventsRunInFrameOrder) {
+  const std::vector<int32_t> all = {76, 72, 0, 73, 77, 74, 64, 75};
+  Place(DrawingObject(1, "o", all), Layer(1, 0));
+  Place(DrawingObject(2, "g", all), Layer(2, -100, 4));
+  Draw();
+  EXPECT_EQ(order_, (std::vector<std::string>{"o76", "g76", "o72", "o0", "o73", "o77", "g72",
+                                              "o74", "g0", "o64", "g73", "o75"}));
+}
+
+// With the room's clear-display flag the window is cleared to the window colour once: just
+// before the first pre-draw event runs (what it draws stays), or before the views without one.
+TEST_F(RoomDrawing, ClearDisplayClearsOnceBeforeThePreDrawEvent) {
+  for (bool preDraw : {true, false}) {
+    SCOPED_TRACE(preDraw);
+    Display_GetState().appSurfaceEnabled = false;
+    room_->clearDisplayBuffer = true;
+    room_->showColour = false;
+    ObjectAsset* o = DrawingObject(1, "o", {preDraw ? 76 : 0});
+    Place(o, Layer(1, 0));
+    event_test::OnEvent() = [this](CInstance* self, CInstance*) {
+      OnDrawEvent(self);
+      Draw_SetColour(kRed);
+      Direct_draw_rectangle(0, 0, 32, 64, false);
+    };
+    Draw();
+    EXPECT_EQ(Pixel(16, 32), kRedPixel);
+    EXPECT_EQ(Pixel(48, 32), kGreyPixel);
+    TearDown();
+    SetUp();
+  }
+}
+
+// A target set in a draw event and never reset is reported with the stack depth, the GUI pass
+// does not run that frame, and the frame leaves no target set behind.
+TEST_F(RoomDrawing, UnbalancedSurfaceStackIsReportedAndEndsTheFrame) {
+  const int32_t surface = Surface_Create(8, 8, -1, 6);
+  ObjectAsset* o = DrawingObject(1, "o", {0, 64});
+  Place(o, Layer(1, 0));
+  event_test::OnEvent() = [this, surface](CInstance* self, CInstance*) {
+    OnDrawEvent(self);
+    if (EventContext_Get().number == 0) Surface_PushTarget(0, surface, -1);
+  };
+  std::string error;
+  try {
+    Draw();
+  } catch (const VxBWSException& e) {
+    error = testing_io::ThrownMessage(e.Value());
+  }
+  EXPECT_NE(error.find("Unbalanced surface stack. You MUST use surface_reset_target() for each "
+                       "set. {1}"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(order_, (std::vector<std::string>{"o0"}));
+  EXPECT_EQ(SurfaceStack_Depth(), 0);
+}
+
+}  // namespace bw::room_drawing_test

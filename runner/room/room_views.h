@@ -1,0 +1,31 @@
+#pragma once
+// A room's views as the frame uses them: the current view and the port scale that the drawing
+// sets, the ports' hand-over to the window's pointer mapping and the cameras' per-frame update
+// before the views are drawn, and the window fitted to the room's views.
+
+#include <cstdint>
+
+struct CRoom;
+
+namespace bw {
+
+// The current view back to 0.
+void ViewPorts_Reset();
+// The factor from view ports to application-surface pixels (1 outside the view pass).
+void ViewPorts_GetPortScale(float* x, float* y);
+void ViewPorts_SetPortScale(float x, float y);
+
+// Before the views are drawn: each visible view's camera steps (follow, borders, speeds), the
+// visible ports go to the window's pointer mapping, and the port scale becomes the application
+// surface's size over the ports' extent. Nothing without a room; with views off only the
+// pointer mapping is cleared.
+void Room_UpdateViewCameras(CRoom* room);
+
+// The window size the room asks for: with views on, the largest right and bottom port edges of
+// its visible views (at least 8 x 8); with views off, the room's size.
+void Room_WindowSizeForViews(const CRoom* room, int32_t* width, int32_t* height);
+// Asks for that size, limited to the display, when the window is not that size already.
+void Room_FitWindowToViews(CRoom* room);
+int32_t& Room_WindowFitCount();  // test support: fits asked for
+
+}  // namespace bw

@@ -1,0 +1,391 @@
+#include "runner/room/sequence_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runner/graphics/matrix4.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/room/frame_clock.h"
+#include "runner/room/layers.h"
+#include "runner/sequence/sequence_evaluation_standin.h"
+#include "runner/sequence/sequence_instances_standin.h"
+#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sprite/nine_slice.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+
+namespace bw::sequence_drawing_detail {
+
+// Track types by number.
+constexpr int32_t kGraphic = 1, kSequence = 7, kClipMask = 8, kMask = 9, kSubject = 10, kSpriteFrames = 13;
+
+// Nesting of clip masks being drawn; 0 outside them. The stencil reference of a mask is its level.
+int32_t g_clipLevel = 0;
+
+// What every track of one element's walk shares.
+struct Walk {
+  const RoomLayer* layer;
+  const SequenceElement* element;
+};
+
+// Parameter and audio-effect tracks never draw and have no node.
+bool NeverDrawn(int32_t type) { return (type >= 3 && type <= 6) || type == 19; }
+
+class WorldScope {
+ public:
+  WorldScope() { Graphics::GetMatrix(kMatrixWorld, &saved_); }
+  ~WorldScope() { Graphics::SetMatrix(kMatrixWorld, &saved_); }
+  WorldScope(const WorldScope&) = delete;
+  WorldScope& operator=(const WorldScope&) = delete;
+  const Matrix4& Saved() const { return saved_; }
+  // world = m x saved (m applied first).
+  void Prepend(const Matrix4& m) const {
+    Matrix4 world;
+    Matrix_Multiply(&world, &m, &saved_);
+    Graphics::SetMatrix(kMatrixWorld, &world);
+  }
+
+ private:
+  Matrix4 saved_;
+};
+
+Matrix4 Translation(float x, float y) {
+  Matrix4 m;
+  Matrix_Identity(&m);
+  m.m[12] = x;
+  m.m[13] = y;
+  return m;
+}
+
+// The keyframe of the track's store whose span holds the head: the last key starting at or
+// before it (found by halving), when it lasts past the head; a stretched key lasts until the
+// next key, the last one until the sequence's end.
+const KeyframeBase* ActiveKey(const CSequenceBaseTrack* track, float head, float sequenceLength) {
+  if (track->store == nullptr) return nullptr;
+  const auto& keys = track->store->keyframes;
+  size_t lo = 0, hi = keys.size();
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    if (static_cast<const KeyframeBase*>(keys[mid])->frame <= head) lo = mid + 1;
+    else hi = mid;
+  }
+  if (lo == 0) return nullptr;
+  const auto* key = static_cast<const KeyframeBase*>(keys[lo - 1]);
+  float end = key->frame + key->length;
+  if (key->stretch)
+    end = lo < keys.size() ? static_cast<const KeyframeBase*>(keys[lo])->frame : std::max(end, sequenceLength);
+  return head < end ? key : nullptr;
+}
+
+// The key of the keyframe's first channel in use when it belongs to that track type.
+const CTrackKeyBase* ChannelKey(const KeyframeBase* frame, int32_t type) {
+  if (frame == nullptr) return nullptr;
+  for (const auto& [channel, key] : frame->channelMap)
+    if (key != nullptr) return key->keyType == type ? key : nullptr;
+  return nullptr;
+}
+
+// The element's blend colour scaled by the node's factors, and its alpha likewise (at most 1).
+void TrackColour(const SequenceElement* e, const SequenceEvalNode* node, int32_t* colour, float* alpha) {
+  int32_t c = 0;
+  for (int32_t i = 0; i < 3; ++i) {
+    const float channel = static_cast<float>((e->blend >> (8 * i)) & 0xFF) * node->ColourFactor(i);
+    c |= static_cast<int32_t>(std::clamp(channel, 0.0f, 255.0f)) << (8 * i);
+  }
+  *colour = c;
+  *alpha = std::min(e->alpha * node->ColourFactor(3), 1.0f);
+}
+
+// Frame k of a sprite of n frames counted round in either direction.
+int32_t WrapFrame(int64_t k, int32_t n) {
+  if (k < 0) {
+    const int64_t back = (-k) % n;
+    return static_cast<int32_t>(back < 1 ? back : n - back);
+  }
+  return static_cast<int32_t>(k >= n ? k % n : k);
+}
+
+// The frame a sprite made from a sequence shows at that head of its sequence: the value of its
+// sprite-frames track (the track appended last), 0 without one, -1 when no key holds the head.
+int32_t SpriteSequenceFrame(const CSequence* own, float head) {
+  const CSequenceBaseTrack* last = own->tracks;
+  while (last != nullptr && last->next != nullptr) last = last->next;
+  if (last == nullptr || last->type != kSpriteFrames || last->store == nullptr) return 0;
+  const auto* key = static_cast<const CSpriteFramesTrackKey*>(ChannelKey(ActiveKey(last, head, own->length), kSpriteFrames));
+  return key != nullptr ? key->value : -1;
+}
+
+void DrawTracksAtOrigin(const Walk& w, const SequenceEvalNode* nodes, float head, float previous,
+                        float direction, const CSequence* sequence, bool nested);
+const SequenceEvalNode* DrawTracks(const Walk& w, const SequenceEvalNode* node, float head,
+                                   float previous, float direction, const CSequenceBaseTrack* track,
+                                   const CSequence* sequence);
+
+void DrawGraphicTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
+                      float head, const CSequence* sequence) {
+  const KeyframeBase* frame = ActiveKey(track, head, sequence->length);
+  const auto* key = static_cast<const CGraphicTrackKey*>(ChannelKey(frame, kGraphic));
+  if (key == nullptr) return;
+  CSprite* sprite = Sprite_Get(key->spriteIndex);
+  if (sprite == nullptr) return;
+
+  int32_t image = 0;
+  const int32_t n = sprite->frameCount;
+  if (n >= 2) {
+    const float t = std::min(std::max(head, frame->frame), frame->frame + frame->length) - frame->frame;
+    float rate = 0;  // a sequence that does not play shows its first frame
+    if (sequence->playbackSpeed != 0) {
+      if (sprite->sequence != nullptr) {
+        const float s = sprite->sequence->playbackSpeed;
+        rate = sprite->sequence->playbackSpeedType == 1
+                   ? s * (static_cast<float>(FrameClock::GetFPS()) / sequence->playbackSpeed)
+                   : s / sequence->playbackSpeed;
+      } else if (sprite->playbackSpeed == 0) {
+        rate = 1;
+      } else {
+        rate = sprite->speedType == SpriteSpeedType::FramesPerGameFrame
+                   ? sprite->playbackSpeed
+                   : sprite->playbackSpeed / sequence->playbackSpeed;
+      }
+    }
+    float f = rate * t;
+    if ((node->overrideFlags & kEvalOverrideTime) && node->timeOverride >= 0) f = node->timeOverride * rate;
+    if (node->overrideFlags & kEvalOverrideImageIndex) {
+      image = static_cast<int32_t>(std::clamp(node->imageIndexOverride, 0.0f, static_cast<float>(n - 1)));
+    } else if (sprite->sequence != nullptr) {
+      image = SpriteSequenceFrame(sprite->sequence, Sequence_ApplyPlaybackMode(sprite->sequence, f));
+    } else {
+      // Beyond what a frame number can hold the frame cannot be told: the first is shown.
+      image = std::isfinite(f) && std::fabs(f) < 1e15f ? WrapFrame(static_cast<int64_t>(f), n) : 0;
+    }
+  }
+
+  int32_t colour;
+  float alpha;
+  TrackColour(w.element, node, &colour, &alpha);
+  float x = static_cast<float>(sprite->xOrigin), y = static_cast<float>(sprite->yOrigin);
+  if (w.layer != nullptr) x += w.layer->xoffset, y += w.layer->yoffset;
+
+  // Nine-slice sprites stretch their middle instead of scaling their borders: the node's scale
+  // leaves the world matrix and becomes the drawn size.
+  if (sprite->nineSlice != nullptr && sprite->nineSlice->enabled) {
+    const float* m = node->matrix.m;
+    const float sx = std::hypot(m[0], m[1]), sy = std::hypot(m[4], m[5]);
+    const auto unit = [](float s) { return s >= 0.999f && s <= 1.001f; };
+    if ((!unit(sx) || !unit(sy)) && sx > 0 && sy > 0) {
+      WorldScope scope;
+      Matrix4 world = scope.Saved();
+      world.m[0] /= sx, world.m[1] /= sx, world.m[4] /= sy, world.m[5] /= sy;
+      Graphics::SetMatrix(kMatrixWorld, &world);
+      sprite->RenderExt(static_cast<float>(image), x * sx, y * sy, sx, sy, 0, colour, std::max(alpha, 0.0f));
+      return;
+    }
+  }
+  sprite->RenderExt(static_cast<float>(image), x, y, 1, 1, 0, colour, std::max(alpha, 0.0f));
+}
+
+void DrawSequenceTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
+                       float head, float previous, const CSequence* sequence) {
+  const KeyframeBase* frame = ActiveKey(track, head, sequence->length);
+  const auto* key = static_cast<const CSequenceTrackKey*>(ChannelKey(frame, kSequence));
+  if (key == nullptr) return;
+  const CSequence* nested = SequenceTable_Get(key->sequence);
+  if (nested == nullptr) return;
+  SequenceEvalStack_Push(const_cast<KeyframeBase*>(frame));
+  SequenceEvalStack_Push(const_cast<CTrackKeyBase*>(static_cast<const CTrackKeyBase*>(key)));
+  SequenceEvalStack_Push(const_cast<CSequence*>(nested));
+
+  const float start = frame->frame;
+  float length = frame->length;
+  if (frame->stretch) {
+    const auto& keys = track->store->keyframes;
+    const auto at = std::find(keys.begin(), keys.end(), static_cast<const VxObjectBase*>(frame));
+    const float end = at != keys.end() && at + 1 != keys.end()
+                          ? static_cast<const KeyframeBase*>(*(at + 1))->frame
+                          : sequence->length;
+    length = end - start;
+  }
+  const float whole = std::trunc(head);
+  if (start <= whole && whole < start + length) {
+    const auto local = [&](float h) { return std::min(std::max(h, start), start + length - 1) - start; };
+    float rate = 1;
+    if (sequence->playbackSpeed != 0) {
+      rate = nested->playbackSpeed;
+      if (sequence->playbackSpeedType != 1) rate /= sequence->playbackSpeed;
+    }
+    if (node->overrideFlags & kEvalOverrideTime) rate *= node->timeScale;
+    float localHead = local(head) * rate;
+    const float localPrevious = local(previous) * rate;
+    const float direction = localHead < localPrevious ? -1.0f : 1.0f;
+    localHead = Sequence_ApplyPlaybackMode(nested, localHead);
+    DrawTracksAtOrigin(w, node->children, localHead, localPrevious, direction, nested, true);
+  }
+  SequenceEvalStack_PopOne();
+  SequenceEvalStack_PopOne();
+  SequenceEvalStack_PopOne();
+}
+
+// The states of a pass over the mask tracks: only the stencil is written, where the stencil
+// holds the reference, by the pass operation.
+void MaskStates(int32_t reference, int32_t stencilPass) {
+  RenderStateManager& rs = RenderStates();
+  rs.SetRenderState(kRsAlphaTestEnable, 1);
+  rs.SetRenderState(kRsAlphaTestRef, 0);
+  rs.SetRenderState(kRsAlphaTestFunc, 5);  // greater
+  rs.SetRenderState(kRsStencilEnable, 1);
+  rs.SetRenderState(kRsStencilFunc, 3);  // equal
+  rs.SetRenderState(kRsColorWriteEnable, 0);
+  rs.SetRenderState(kRsZWriteEnable, 0);
+  rs.SetRenderState(kRsStencilRef, reference);
+  rs.SetRenderState(kRsStencilPass, stencilPass);
+}
+
+// Drawing where the stencil holds the reference: the colour, depth and alpha-test states the
+// outermost clip mask found, the stencil kept.
+void SubjectStates(int32_t reference) {
+  RenderStateManager& rs = RenderStates();
+  for (const int32_t s : {kRsColorWriteEnable, kRsZWriteEnable, kRsAlphaTestEnable, kRsAlphaTestRef, kRsAlphaTestFunc})
+    rs.SetRenderState(s, rs.PeekPrevState(s));
+  rs.SetRenderState(kRsStencilRef, reference);
+  rs.SetRenderState(kRsStencilPass, 1);  // keep
+}
+
+// The mask and subject sub-tracks of a clip mask and their nodes.
+struct ClipParts {
+  const CSequenceBaseTrack *mask = nullptr, *subject = nullptr;
+  const SequenceEvalNode *maskNode = nullptr, *subjectNode = nullptr;
+};
+
+// Pairs the sub-tracks with their nodes in drawing order, as DrawTracks does; answers the node
+// after the ones the list used.
+const SequenceEvalNode* FindClipParts(const CSequenceBaseTrack* track, const SequenceEvalNode* node,
+                                      ClipParts* parts) {
+  if (track == nullptr) return node;
+  node = FindClipParts(track->next, node, parts);
+  if (NeverDrawn(track->type) || !track->enabled || node == nullptr) return node;
+  if (track->type == kMask && parts->mask == nullptr) parts->mask = track, parts->maskNode = node;
+  if (track->type == kSubject && parts->subject == nullptr) parts->subject = track, parts->subjectNode = node;
+  return node->next;
+}
+
+void DrawClipMaskTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
+                       float head, float previous, float direction, const CSequence* sequence) {
+  ClipParts parts;
+  FindClipParts(track->tracks, node->children, &parts);
+  const CSequenceBaseTrack *mask = parts.mask, *subject = parts.subject;
+  const SequenceEvalNode *maskNode = parts.maskNode, *subjectNode = parts.subjectNode;
+  const auto drawMask = [&] {
+    if (mask != nullptr && maskNode != nullptr)
+      DrawTracks(w, maskNode->children, head, previous, direction, mask->tracks, sequence);
+  };
+
+  // A clip mask at level L counts its mask into the stencil from L to L + 1, draws its subject
+  // where the stencil holds L + 1 (so a clip mask inside the subject works from there), then
+  // takes its mask out again. Only the outermost one keeps and gives back the render states.
+  const int32_t level = g_clipLevel;
+  RenderStateManager& rs = RenderStates();
+  if (level == 0) rs.PushStates();
+  MaskStates(level, 7);  // increment
+  g_clipLevel = level + 1;
+  drawMask();
+  SubjectStates(level + 1);
+  if (subject != nullptr && subjectNode != nullptr)
+    DrawTracks(w, subjectNode->children, head, previous, direction, subject->tracks, sequence);
+  MaskStates(level + 1, 8);  // decrement
+  drawMask();
+  g_clipLevel = level;
+  if (level == 0) {
+    Graphics::FlushBatch();
+    rs.PopStates(false);
+  } else {
+    SubjectStates(level);  // the enclosing clip mask's subject goes on
+  }
+}
+
+void DrawTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
+               float head, float previous, float direction, const CSequence* sequence) {
+  switch (track->type) {
+    case kGraphic:
+      DrawGraphicTrack(w, node, track, head, sequence);
+      break;
+    case kSequence:
+      DrawSequenceTrack(w, node, track, head, previous, sequence);
+      break;
+    case kClipMask:
+      DrawClipMaskTrack(w, node, track, head, previous, direction, sequence);
+      break;
+    default:
+      // Instance, text and particle tracks draw through what the sequence system keeps for them
+      // (instances made per track, live particle systems); until it keeps them they draw nothing.
+      break;
+  }
+}
+
+// Draws the list from the track appended last back to the first, pairing each enabled track
+// that can draw with the next node; answers the node after the ones this list used.
+const SequenceEvalNode* DrawTracks(const Walk& w, const SequenceEvalNode* node, float head,
+                                   float previous, float direction, const CSequenceBaseTrack* track,
+                                   const CSequence* sequence) {
+  if (track == nullptr) return node;
+  node = DrawTracks(w, node, head, previous, direction, track->next, sequence);
+  if (NeverDrawn(track->type) || !track->enabled) return node;
+  if (node == nullptr) return nullptr;
+  if (track->visible) {
+    SequenceEvalStack_Push(const_cast<CSequenceBaseTrack*>(track));
+    if (track->type != kMask && track->type != kSubject) {
+      WorldScope scope;
+      scope.Prepend(node->matrix);
+      DrawTrack(w, node, track, head, previous, direction, sequence);
+      DrawTracks(w, node->children, head, previous, direction, track->tracks, sequence);
+    }
+    SequenceEvalStack_PopOne();
+  }
+  return node->next;
+}
+
+void DrawTracksAtOrigin(const Walk& w, const SequenceEvalNode* nodes, float head, float previous,
+                        float direction, const CSequence* sequence, bool nested) {
+  if (nested || (sequence->xorigin == 0 && sequence->yorigin == 0)) {
+    DrawTracks(w, nodes, head, previous, direction, sequence->tracks, sequence);
+    return;
+  }
+  WorldScope scope;
+  scope.Prepend(Translation(-sequence->xorigin, -sequence->yorigin));
+  DrawTracks(w, nodes, head, previous, direction, sequence->tracks, sequence);
+}
+
+}  // namespace bw::sequence_drawing_detail
+
+namespace sdd = bw::sequence_drawing_detail;
+
+void Layer_DrawSequence(const ViewCullRectangle&, const RoomLayer* layer, SequenceElement* element) {
+  if (element->changeFlags != 0) Sequences_UpdateElement(element, true);
+  CSequenceInstance* instance = SequenceInstance_Get(element->instance);
+  if (instance == nullptr || instance->evalTree == nullptr) return;
+  CSequence* sequence = SequenceTable_Get(instance->sequenceIndex);
+  if (sequence == nullptr) return;
+  const sdd::Walk w{layer, element};
+  const auto draw = [&] {
+    SequenceEvalStack_Push(sequence);
+    sdd::DrawTracksAtOrigin(w, instance->evalTree, instance->headPosition, instance->headPositionPrevious,
+                            instance->headDirection, sequence, false);
+    SequenceEvalStack_PopOne();
+  };
+  if (element->x == 0 && element->y == 0 && element->angle == 0 && element->xscale == 1 &&
+      element->yscale == 1) {
+    draw();
+    return;
+  }
+  Matrix4 scale, rotate, placed;
+  Matrix_Identity(&scale);
+  scale.m[0] = element->xscale;
+  scale.m[5] = element->yscale;
+  Matrix_BuildRotationZ(&rotate, element->angle);
+  Matrix_Multiply(&placed, &scale, &rotate);
+  placed.m[12] = element->x;
+  placed.m[13] = element->y;
+  sdd::WorldScope scope;
+  scope.Prepend(placed);
+  draw();
+}

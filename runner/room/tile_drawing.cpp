@@ -1,0 +1,242 @@
+#include "runner/room/tile_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "runner/draw/colour_corners.h"
+#include "runner/draw/draw_depth.h"
+#include "runner/draw/draw_state.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/view_area.h"
+#include "runner/room/backgrounds.h"
+#include "runner/room/layers.h"
+#include "runner/room/tilemaps.h"
+
+namespace bw::tile_drawing_detail {
+
+using Vertex = Graphics::TexturedVertex;
+
+// Where a tileset's tiles lie on its texture, in texture coordinates: tile d's image starts at
+// ((d mod columns) x uStride + uBorder, (d div columns) x vStride + vBorder) and is uSize by vSize.
+// Tilesets whose page region was trimmed cannot be addressed this way and draw tile by tile.
+struct TileLayout {
+  GPUTexture* texture = nullptr;
+  float uSize = 0, uBorder = 0, uStride = 0;
+  float vSize = 0, vBorder = 0, vStride = 0;
+  int32_t columns = 1;
+  bool batched = false;
+};
+
+// The tileset's geometry is usable: tiles of some size, columns to find them by, a frame table.
+bool Drawable(const TilesetAsset* ts) {
+  return ts != nullptr && (ts->pageEntry != nullptr || ts->textureId >= 0) && ts->tileWidth > 0 &&
+         ts->tileHeight > 0 && ts->columns > 0 && ts->framesPerTile > 0 && ts->frames != nullptr;
+}
+
+// False when the tileset's texture cannot be had.
+bool Layout(const TilesetAsset* ts, TileLayout* out) {
+  TexturePageEntry region{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<int16_t>(ts->textureId)};
+  bool page = ts->pageEntry != nullptr;
+  // Entries inside the file need not be aligned: read a copy.
+  if (page) std::memcpy(&region, ts->pageEntry, sizeof region);
+  const int32_t index = region.textureIndex;
+  if (!GR_Texture_EnsureLoaded(index, false, false, false, true)) return false;
+  const TextureEntry* e = GR_Texture_Get(index, false, false, false, true);
+  if (e == nullptr || e->texture == nullptr) return false;
+  out->texture = e->texture;
+  out->columns = ts->columns;
+  out->batched = !page || (region.xOffset == 0 && region.yOffset == 0 &&
+                           region.targetWidth == region.boundingWidth &&
+                           region.targetHeight == region.boundingHeight && region.targetWidth > 0 &&
+                           region.targetHeight > 0);
+  if (!out->batched) return true;
+  // A page may hold the image scaled down: steps in image pixels become page pixels.
+  const float sx = page ? static_cast<float>(region.width) / region.targetWidth : 1.0f;
+  const float sy = page ? static_cast<float>(region.height) / region.targetHeight : 1.0f;
+  out->uSize = ts->tileWidth * sx * e->texelWidth;
+  out->uBorder = (region.x + ts->separatorX * sx) * e->texelWidth;
+  out->uStride = (2 * ts->separatorX + ts->tileWidth) * sx * e->texelWidth;
+  out->vSize = ts->tileHeight * sy * e->texelHeight;
+  out->vBorder = (region.y + ts->separatorY * sy) * e->texelHeight;
+  out->vStride = (2 * ts->separatorY + ts->tileHeight) * sy * e->texelHeight;
+  return true;
+}
+
+// The tile shown for a tile word in an animation frame (frame already within the frame count);
+// 0 when the word's index is empty, beyond the tileset or its frame entry is empty.
+inline uint32_t Shown(const TilesetAsset* ts, uint32_t word, int32_t frame) {
+  const uint32_t index = word & kTileIndexMask;
+  if (index == 0 || index >= static_cast<uint32_t>(ts->tileCount)) return 0;
+  return ts->frames[static_cast<size_t>(index) * static_cast<size_t>(ts->framesPerTile) +
+                    static_cast<size_t>(frame)];
+}
+
+// A cell number truncated and kept within [0, limit]; a far-off or undefined visible area
+// gives a bound at the map's edge rather than an out-of-range conversion.
+inline int32_t CellBound(float v, int32_t limit) {
+  if (!(v > 0)) return 0;
+  if (v >= static_cast<float>(limit)) return limit;
+  return static_cast<int32_t>(v);
+}
+
+// A frame number wrapped into [0, frames).
+inline int32_t WrapFrame(int64_t frame, int32_t frames) {
+  const int64_t f = frame % frames;
+  return static_cast<int32_t>(f < 0 ? f + frames : f);
+}
+
+// The six vertices (two triangles) of tile d on the cell (x, y)-(x + w, y + h). The image's
+// corners follow mirror (left and right swapped) and flip (top and bottom swapped); rotate turns
+// the image a quarter clockwise onto the cell.
+inline void WriteTile(Vertex* v, const TileLayout& l, uint32_t d, uint32_t word, float x, float y,
+                      float w, float h, float z, const uint32_t* colours) {
+  float uL = static_cast<float>(d % static_cast<uint32_t>(l.columns)) * l.uStride + l.uBorder;
+  float vT = static_cast<float>(d / static_cast<uint32_t>(l.columns)) * l.vStride + l.vBorder;
+  float uR = uL + l.uSize, vB = vT + l.vSize;
+  if (word & kTileMirror) std::swap(uL, uR);
+  if (word & kTileFlip) std::swap(vT, vB);
+  // Image corners TL, TR, BR, BL, and which of them each cell corner (TL, TR, BR, BL) shows.
+  const float u[4] = {uL, uR, uR, uL}, vv[4] = {vT, vT, vB, vB};
+  int32_t c[4] = {0, 1, 2, 3};
+  if (word & kTileRotate) c[0] = 3, c[1] = 0, c[2] = 1, c[3] = 2;
+  const Vertex tl{u[c[0]], vv[c[0]], colours[0], x, y, z};
+  const Vertex tr{u[c[1]], vv[c[1]], colours[1], x + w, y, z};
+  const Vertex br{u[c[2]], vv[c[2]], colours[2], x + w, y + h, z};
+  const Vertex bl{u[c[3]], vv[c[3]], colours[3], x, y + h, z};
+  v[0] = tl, v[1] = tr, v[2] = bl, v[3] = bl, v[4] = tr, v[5] = br;
+}
+
+// One tile through the tileset's region draw (trimmed page regions): the cell's corner plus the
+// adjustment that keeps a mirrored, flipped or turned image on its cell.
+void DrawTilePart(const TilesetAsset* ts, uint32_t d, uint32_t word, float x, float y,
+                  uint32_t colour, float alpha) {
+  const float tw = static_cast<float>(ts->tileWidth), th = static_cast<float>(ts->tileHeight);
+  const bool mirror = (word & kTileMirror) != 0, flip = (word & kTileFlip) != 0;
+  const bool rotate = (word & kTileRotate) != 0;
+  float ax, ay;
+  if (rotate) {
+    ax = flip ? 0 : th;
+    ay = mirror ? tw : 0;
+  } else {
+    ax = mirror ? tw : 0;
+    ay = flip ? th : 0;
+  }
+  const int32_t column = static_cast<int32_t>(d % static_cast<uint32_t>(ts->columns));
+  const int32_t row = static_cast<int32_t>(d / static_cast<uint32_t>(ts->columns));
+  const float left = static_cast<float>(column * (2 * ts->separatorX + ts->tileWidth) + ts->separatorX);
+  const float top = static_cast<float>(row * (2 * ts->separatorY + ts->tileHeight) + ts->separatorY);
+  // The region draw maps frame pixels onto the page itself, so the scales are only the signs.
+  ts->DrawPart(left, top, tw, th, x + ax, y + ay, mirror ? -1.0f : 1.0f, flip ? -1.0f : 1.0f,
+               rotate ? -90.0f : 0.0f, colour, colour, colour, colour, alpha);
+}
+
+// Region draws take their z from the drawing depth: hold it at the tile's depth meanwhile.
+class DepthScope {
+ public:
+  explicit DepthScope(float depth) : saved_(Draw_GetDepth()) { Draw_SetDepth(depth); }
+  ~DepthScope() { Draw_SetDepth(saved_); }
+  DepthScope(const DepthScope&) = delete;
+  DepthScope& operator=(const DepthScope&) = delete;
+
+ private:
+  float saved_;
+};
+
+}  // namespace bw::tile_drawing_detail
+
+namespace tdd = bw::tile_drawing_detail;
+
+void Layer_DrawTilemap(const ViewCullRectangle& visible, const RoomLayer* layer,
+                       TilemapElement* map, float x, float y, float depth) {
+  const TilesetAsset* ts = Tileset_Get(map->tileset);
+  if (!tdd::Drawable(ts)) return;
+  if (map->cells == nullptr) map->EnsureOwnCells();
+  if (map->cells == nullptr || map->width <= 0 || map->height <= 0) return;
+  if (layer != nullptr) {
+    x = layer->xoffset + map->x;
+    y = layer->yoffset + map->y;
+    depth = bw::Draw_GetDepth();
+  }
+  tdd::TileLayout l;
+  if (!tdd::Layout(ts, &l)) return;
+  // A frame number a script set beyond any count (or undefined) shows the first frame.
+  const float f = map->frame;
+  const int32_t frame = std::fabs(f) < 1e15f ? tdd::WrapFrame(static_cast<int64_t>(f), ts->framesPerTile) : 0;
+  const int32_t tw = ts->tileWidth, th = ts->tileHeight;
+  const uint32_t* cells = map->cells;
+  const int32_t width = map->width;
+
+  if (!l.batched) {
+    tdd::DepthScope scope(depth);
+    for (int32_t row = 0; row < map->height; ++row)
+      for (int32_t column = 0; column < width; ++column) {
+        const uint32_t t = TileWord_Effective(map, cells[int64_t{row} * width + column]);
+        const uint32_t d = tdd::Shown(ts, t, frame);
+        if (d != 0)
+          tdd::DrawTilePart(ts, d, t, static_cast<float>(column) * static_cast<float>(tw) + x,
+                            static_cast<float>(row) * static_cast<float>(th) + y, 0xFFFFFFu, 1.0f);
+      }
+    return;
+  }
+
+  int32_t column0 = 0, columnEnd = width, row0 = 0, rowEnd = map->height;
+  if (!ViewCullOff) {
+    // Culled from the whole-pixel origin, drawn at the exact one.
+    const float ox = std::trunc(x), oy = std::trunc(y);
+    column0 = tdd::CellBound((visible.left - ox) / tw, width);
+    columnEnd = tdd::CellBound((visible.right - ox + tw) / tw, width);
+    row0 = tdd::CellBound((visible.top - oy) / th, map->height);
+    rowEnd = tdd::CellBound((visible.bottom - oy + th) / th, map->height);
+  }
+  if (row0 >= rowEnd || column0 >= columnEnd) return;
+
+  const uint32_t* white = Draw_QuadColours(0xFFFFFFFFu, 1.0f);
+  const uint32_t colours[4] = {white[0], white[1], white[2], white[3]};
+  const int32_t perRun = std::max(1, Graphics::GetMaxBatchVerts() / 6);
+  int64_t remaining = int64_t{rowEnd - row0} * (columnEnd - column0);
+  tdd::Vertex* v = nullptr;
+  int32_t left = 0;  // tiles the current run still has room for
+  for (int32_t row = row0; row < rowEnd; ++row) {
+    const uint32_t* line = cells + int64_t{row} * width;
+    const float cy = static_cast<float>(row) * static_cast<float>(th) + y;
+    for (int32_t column = column0; column < columnEnd; ++column, --remaining) {
+      const uint32_t t = TileWord_Effective(map, line[column]);
+      const uint32_t d = tdd::Shown(ts, t, frame);
+      if (d == 0) continue;
+      if (left == 0) {
+        left = static_cast<int32_t>(std::min<int64_t>(remaining, perRun));
+        v = static_cast<tdd::Vertex*>(
+            Graphics::AllocVerts(4, l.texture, Graphics::kFormatTextured, left * 6));
+      }
+      tdd::WriteTile(v, l, d, t, static_cast<float>(column) * static_cast<float>(tw) + x, cy, static_cast<float>(tw),
+                     static_cast<float>(th), depth, colours);
+      v += 6;
+      --left;
+    }
+  }
+  if (left > 0) Graphics::UnallocVerts(left * 6);
+}
+
+void Tile_Draw(const TilesetAsset* tileset, uint32_t word, int32_t frame, float x, float y, float depth) {
+  if (!tdd::Drawable(tileset)) return;
+  const uint32_t t = word & TileGlobalMask;
+  const uint32_t d = tdd::Shown(tileset, t, tdd::WrapFrame(frame, tileset->framesPerTile));
+  if (d == 0) return;
+  tdd::TileLayout l;
+  if (!tdd::Layout(tileset, &l)) return;
+  const uint32_t colour = Draw_GetColour() & 0xFFFFFFu;
+  const float alpha = Draw_GetAlpha();
+  if (!l.batched) {
+    tdd::DepthScope scope(depth);
+    tdd::DrawTilePart(tileset, d, t, x, y, colour, alpha);
+    return;
+  }
+  const uint32_t* k = Draw_QuadColours(colour, alpha);
+  const uint32_t colours[4] = {k[0], k[1], k[2], k[3]};
+  auto* v = static_cast<tdd::Vertex*>(Graphics::AllocVerts(4, l.texture, Graphics::kFormatTextured, 6));
+  tdd::WriteTile(v, l, d, t, x, y, static_cast<float>(tileset->tileWidth),
+                 static_cast<float>(tileset->tileHeight), depth, colours);
+}

@@ -1,0 +1,96 @@
+#include "runner/room/view_builtins.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "runner/room/room.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/handle_type.h"
+#include "runner/value/result_setters.h"
+
+namespace bw::view_builtins_detail {
+
+// The view an index names in the current room (view 0 outside 0..7); null without a room.
+RoomView* View(const RValue* args) {
+  if (g_currentRoom == nullptr) return nullptr;
+  const int32_t index = Arg_GetInt32(args, 0);
+  return &g_currentRoom->views[static_cast<uint32_t>(index) < 8u ? index : 0];
+}
+
+// To the nearest whole number, ties to even.
+int32_t Rounded(const RValue* args) {
+  return static_cast<int32_t>(std::nearbyint(Arg_GetReal(args, 1)));
+}
+
+}  // namespace bw::view_builtins_detail
+
+namespace bw {
+
+void F_view_get_camera(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const RoomView* v = view_builtins_detail::View(args);
+  Result_SetReal(result, v != nullptr ? v->cameraId : 0);
+}
+void F_view_get_visible(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const RoomView* v = view_builtins_detail::View(args);
+  Result_SetReal(result, v != nullptr ? (v->visible ? 1 : 0) : -1);
+}
+void F_view_get_xport(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const RoomView* v = view_builtins_detail::View(args);
+  Result_SetReal(result, v != nullptr ? v->xport : -1);
+}
+void F_view_get_yport(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const RoomView* v = view_builtins_detail::View(args);
+  Result_SetReal(result, v != nullptr ? v->yport : -1);
+}
+void F_view_get_wport(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const RoomView* v = view_builtins_detail::View(args);
+  Result_SetReal(result, v != nullptr ? v->wport : -1);
+}
+void F_view_get_hport(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const RoomView* v = view_builtins_detail::View(args);
+  Result_SetReal(result, v != nullptr ? v->hport : -1);
+}
+void F_view_get_surface_id(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const RoomView* v = view_builtins_detail::View(args);
+  Result_SetRef(result, kHandleSurface, v != nullptr ? v->surfaceId : -1);
+}
+
+// Without a room the setters touch no view record.
+void F_view_set_camera(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t id = view_builtins_detail::Rounded(args);
+  if (RoomView* v = view_builtins_detail::View(args)) v->cameraId = id;
+}
+void F_view_set_visible(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t flag = view_builtins_detail::Rounded(args);
+  if (RoomView* v = view_builtins_detail::View(args)) v->visible = flag >= 1;
+}
+void F_view_set_xport(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t value = view_builtins_detail::Rounded(args);
+  if (RoomView* v = view_builtins_detail::View(args)) v->xport = value;
+}
+void F_view_set_yport(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t value = view_builtins_detail::Rounded(args);
+  if (RoomView* v = view_builtins_detail::View(args)) v->yport = value;
+}
+void F_view_set_wport(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t value = view_builtins_detail::Rounded(args);
+  if (RoomView* v = view_builtins_detail::View(args)) v->wport = value;
+}
+void F_view_set_hport(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t value = view_builtins_detail::Rounded(args);
+  if (RoomView* v = view_builtins_detail::View(args)) v->hport = value;
+}
+// The surface is not required to exist: a view whose surface is gone draws through its port.
+void F_view_set_surface_id(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t surface = Arg_GetHandleChecked(args, 1, kHandleSurface, nullptr, true, false);
+  if (RoomView* v = view_builtins_detail::View(args)) v->surfaceId = surface;
+}
+
+void RoomViews_RegisterBuiltins() {
+#define BW_REGISTER_VIEW_BUILTIN(name, count) Function_Add(#name, &F_##name, count);
+  BW_VIEW_BUILTINS(BW_REGISTER_VIEW_BUILTIN)
+#undef BW_REGISTER_VIEW_BUILTIN
+}
+
+}  // namespace bw
