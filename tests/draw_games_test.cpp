@@ -109,7 +109,7 @@ fs::path WriteGame(const fs::path& dir) {
   blockObject.sprite = 0;
   datawin::ObjectRecord camera;
   camera.name = "oCamera";
-  camera.events = {{3, 0, 0}};  // step: routine 0
+  camera.events = {{8, 64, 0}};  // draw GUI: routine 0
   datawin::WriteObjectsChunk(w, {blockObject, camera}, h.version);
 
   datawin::RoomRecord room;

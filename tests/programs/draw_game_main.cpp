@@ -1,7 +1,7 @@
 // brasswick_drawgame: the runner with the compiled routine of the end-to-end drawing test, on a
-// data file that the test writes. Object 1's step event (routine 0) saves the window's picture
-// as "frame.png" in frame 3, when the window shows frame 2's drawing of the room, and ends the
-// game. Everything drawn comes from the data file: the room's layers draw themselves.
+// data file that the test writes. Object 1's draw GUI event (routine 0) saves the window's
+// picture as "frame.png" in frame 2, once the room has been drawn into the window, and ends the
+// game. Everything else drawn comes from the data file: the room's layers draw themselves.
 
 #include "tests/programs/routine_calls.h"
 #include "runner/main/main_loop.h"
@@ -15,8 +15,8 @@ CompiledNameRef g_screenSave = {"screen_save", -1};
 CompiledNameRef* g_functions[] = {&g_screenSave, nullptr};
 CompiledNameRef* g_variables[] = {nullptr};
 
-void CameraStep(CInstance* self, CInstance* other) {
-  if (Frame_Timing().frameNumber != 3) return;
+void CameraDrawGui(CInstance* self, CInstance* other) {
+  if (Frame_Timing().frameNumber != 2) return;
   RValue name = Text("frame.png");
   CallDropping(self, other, g_screenSave, {&name});
   RValue_ReleaseIfRef(&name);
@@ -24,7 +24,7 @@ void CameraStep(CInstance* self, CInstance* other) {
 }
 
 CompiledRoutineEntry g_routines[] = {
-    {"bws_Object_oCamera_Step_0", AsCompiledRoutine(&CameraStep), nullptr},
+    {"bws_Object_oCamera_Draw_64", AsCompiledRoutine(&CameraDrawGui), nullptr},
 };
 
 }  // namespace bw::draw_game_detail
