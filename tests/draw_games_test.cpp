@@ -117,6 +117,7 @@ fs::path WriteGame(const fs::path& dir) {
   room.width = kRoomW;
   room.height = kRoomH;
   room.speed = 60;
+  room.recordVersion = 2;  // a record with layers
   const struct {
     int32_t object, x, y;
   } placed[] = {{0, 40, 20}, {0, 60, 44}, {1, 0, 0}};
