@@ -90,12 +90,12 @@ fs::path WriteGame(const fs::path& dir) {
   page.image = datawin::EncodePageImage(datawin::PageImageKind::Png, 48, 32, PageImage());
   datawin::WriteTexturePageChunk(w, {page});
 
-  // A stream of white squares from one point: every particle lands on the same place, so the
+  // A stream of white disks from one point: every particle lands on the same place, so the
   // picture does not depend on the random numbers.
   datawin::ParticleEmitterRecord emitter;
   emitter.name = "emDots";
   emitter.width = emitter.height = 0;
-  emitter.shape = 1;  // square
+  emitter.shape = 1;  // disk
   emitter.sizeXMin = emitter.sizeXMax = emitter.sizeYMin = emitter.sizeYMax = 0.125f;
   emitter.lifeMin = emitter.lifeMax = 1000;
   datawin::WriteParticleEmittersChunk(w, {emitter});
