@@ -77,6 +77,7 @@ bool WriteGame(const std::string& path, int32_t n) {
   room.width = kWidth;
   room.height = kHeight;
   room.speed = 100000;  // a frame period far below a frame's work: the frames run unpaced, as the peer's do
+  room.recordVersion = 2;  // a record with layers
   datawin::RoomLayer layer;
   layer.name = "Instances";
   layer.id = 1;

@@ -27,8 +27,12 @@ add_executable(brasswick_soundgame tests/programs/sound_game_main.cpp)
 target_link_libraries(brasswick_soundgame PRIVATE bw_runner)
 bw_warnings(brasswick_soundgame)
 
+add_executable(brasswick_drawgame tests/programs/draw_game_main.cpp)
+target_link_libraries(brasswick_drawgame PRIVATE bw_runner)
+bw_warnings(brasswick_drawgame)
+
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick brasswick_sample brasswick_timegame brasswick_startupgame
-                   brasswick_eventgame brasswick_roomgame brasswick_soundgame
+                   brasswick_eventgame brasswick_roomgame brasswick_soundgame brasswick_drawgame
                    sample_data)
 endif()

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/process_runner.h"
+#include "tests/support/temporary_save_home.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/objects_chunk.h"
 #include "tools/datawin/room_chunk.h"
@@ -54,34 +55,6 @@ fs::path WriteGame(const char* tag, int32_t creationCode, const std::vector<int3
   return path;
 }
 
-// The save area of the games run inside the scope is a temporary folder, removed at its end.
-class TemporarySaveHome {
- public:
-  TemporarySaveHome()
-      : home_(fs::temp_directory_path() / ("bw_eventgame_home_" + std::to_string(getpid()))) {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    if (old != nullptr) old_ = old;
-    hadOld_ = old != nullptr;
-    fs::create_directories(home_);
-    setenv("XDG_DATA_HOME", home_.c_str(), 1);
-  }
-  ~TemporarySaveHome() {
-    if (hadOld_)
-      setenv("XDG_DATA_HOME", old_.c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
-    std::error_code ignored;
-    fs::remove_all(home_, ignored);
-  }
-  TemporarySaveHome(const TemporarySaveHome&) = delete;
-  TemporarySaveHome& operator=(const TemporarySaveHome&) = delete;
-
- private:
-  fs::path home_;
-  std::string old_;
-  bool hadOld_ = false;
-};
-
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -94,7 +67,7 @@ TEST(EventGames, TimelineMomentsFromTheDataFileRunTheirCode) {
   talk.moments.push_back({1, {}, -1});  // an action without code runs nothing
   talk.moments.push_back({3, {}, 3});
   const fs::path path = WriteGame("timeline", 1, {40}, {talk});
-  TemporarySaveHome saveHome;
+  test::TemporarySaveHome saveHome;
   // Frames run (not headless): the window lives off screen in the test environment.
   test::ProcessRunner r(test::BuildProgramPath("brasswick_eventgame"), {"-game", path.string()});
   EXPECT_EQ(r.Finish(), 0) << r.Output();
@@ -113,7 +86,7 @@ TEST(EventGames, TimelineMomentsFromTheDataFileRunTheirCode) {
 
 TEST(EventGames, WithAfterAGameLoadVisitsTheLoadedInstances) {
   const fs::path path = WriteGame("save", 0, {10, 20, 30});
-  TemporarySaveHome saveHome;
+  test::TemporarySaveHome saveHome;
   test::ProcessRunner r(test::BuildProgramPath("brasswick_eventgame"), {"-game", path.string()});
   EXPECT_EQ(r.Finish(), 0) << r.Output();
   const std::string& out = r.Output();
@@ -150,7 +123,7 @@ TEST(EventGames, InheritedEventsRunOnCreatedInstancesUntilTheyAreDestroyed) {
   child.name = "oChild";
   child.parent = 0;
   const fs::path path = WriteGame("life", 4, {}, {}, {base, child});
-  TemporarySaveHome saveHome;
+  test::TemporarySaveHome saveHome;
   test::ProcessRunner r(test::BuildProgramPath("brasswick_eventgame"), {"-game", path.string()});
   EXPECT_EQ(r.Finish(), 0) << r.Output();
   const std::string& out = r.Output();

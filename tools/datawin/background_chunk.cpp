@@ -28,7 +28,9 @@ void WriteBackgroundChunk(Writer& w, const std::vector<BackgroundRecord>& backgr
       c.U64(b.frameLengthMicros);
       for (uint32_t f : b.frames) c.U32(f);
     }
-    if (b.hasPage) {
+    if (b.hasPage && b.pageEntry) {
+      c.PatchRef(page, *b.pageEntry);
+    } else if (b.hasPage) {
       // A texture page entry of its own: only its bounding width and height are read here.
       c.PatchRef(page, c.Here());
       c.Zeros(16);
