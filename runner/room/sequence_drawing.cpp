@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runner/draw/text_block.h"
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/vertex_batch.h"
@@ -18,7 +19,8 @@
 namespace bw::sequence_drawing_detail {
 
 // Track types by number.
-constexpr int32_t kGraphic = 1, kSequence = 7, kClipMask = 8, kMask = 9, kSubject = 10, kSpriteFrames = 13;
+constexpr int32_t kGraphic = 1, kSequence = 7, kClipMask = 8, kMask = 9, kSubject = 10, kSpriteFrames = 13,
+                  kText = 17;
 
 // Nesting of clip masks being drawn; 0 outside them. The stencil reference of a mask is its level.
 int32_t g_clipLevel = 0;
@@ -226,6 +228,28 @@ void DrawSequenceTrack(const Walk& w, const SequenceEvalNode* node, const CSeque
   SequenceEvalStack_PopOne();
 }
 
+// A frame size in whole pixels, kept within what the text layout can take.
+int32_t WholePixels(float v) {
+  return std::isfinite(v) ? static_cast<int32_t>(std::clamp(v, -1e9f, 1e9f)) : -1;
+}
+
+void DrawTextTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
+                   float head, const CSequence* sequence) {
+  const auto* key = static_cast<const CTextTrackKey*>(ChannelKey(ActiveKey(track, head, sequence->length), kText));
+  if (key == nullptr) return;
+  int32_t colour;
+  float alpha;
+  TrackColour(w.element, node, &colour, &alpha);
+  const uint32_t o = node->overrideFlags;
+  const bool frame = (o & kEvalOverrideFrameSize) != 0;
+  Text_DrawBlock(key->text.c_str(), key->font, static_cast<uint32_t>(colour), std::max(alpha, 0.0f),
+                 frame ? WholePixels(node->frameWidth) : -1, frame ? WholePixels(node->frameHeight) : -1,
+                 key->alignment, key->wrap,
+                 (o & kEvalOverrideCharSpacing) ? node->characterSpacing : 0,
+                 (o & kEvalOverrideLineSpacing) ? node->lineSpacing : 0,
+                 (o & kEvalOverrideParagraphSpacing) ? node->paragraphSpacing : 0, key, true);
+}
+
 // The states of a pass over the mask tracks: only the stencil is written, where the stencil
 // holds the reference, by the pass operation.
 void MaskStates(int32_t reference, int32_t stencilPass) {
@@ -315,8 +339,11 @@ void DrawTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseT
     case kClipMask:
       DrawClipMaskTrack(w, node, track, head, previous, direction, sequence);
       break;
+    case kText:
+      DrawTextTrack(w, node, track, head, sequence);
+      break;
     default:
-      // Instance, text and particle tracks draw through what the sequence system keeps for them
+      // Instance and particle tracks draw through what the sequence system keeps for them
       // (instances made per track, live particle systems); until it keeps them they draw nothing.
       break;
   }

@@ -1,6 +1,7 @@
 // Sequence elements on screen, read back: a graphic track's sprite placed by the element, the
 // sequence's origin and the track's node, in the element's colour scaled by the node; the frame
-// a graphic track shows; tracks paired with their nodes past an invisible one; a clip mask.
+// a graphic track shows; nested sequences; text tracks; tracks paired with their nodes past an
+// invisible one; clip masks, nested too.
 
 #include "runner/room/sequence_drawing.h"
 
@@ -10,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "runner/draw/fonts.h"
+#include "runner/draw/text_state.h"
 #include "runner/graphics/view_area.h"
 #include "runner/room/layers.h"
 #include "runner/sequence/sequence_evaluation_standin.h"
@@ -220,6 +223,28 @@ TEST_F(SequenceDrawing, NestedSequenceTrackDrawsAtItsLocalHead) {
     EXPECT_EQ(Pixel(16, 6), 0u) << "the nested origin is not applied";
     Discard();
   }
+}
+
+// A text track draws its key's text in its font from the node's place, on the baseline, in the
+// element's colour times the node's factors.
+TEST_F(SequenceDrawing, TextTrackDrawsItsKeysText) {
+  Fonts_Clear();
+  Text_ResetState();
+  const CSprite* glyphs = StripSprite(7, 8, 0, 0, {kWhite});
+  CTextTrackKey* key = nullptr;
+  sequence_->AddTrack(Track(17, &key));
+  key->text = "A";
+  key->font = Font_AddSpriteExt(glyphs->index, "A", false, 0);
+  SequenceEvalNode node;
+  node.matrix = Translation(10, 10);
+  node.colourMultiply[0] = node.colourMultiply[2] = 0;
+  instance_->evalTree = &node;
+  Draw();
+  EXPECT_EQ(Pixel(12, 20), kGreen & 0xffffffu);
+  EXPECT_EQ(Pixel(12, 12), 0u) << "a line lower: on the baseline";
+  EXPECT_EQ(Pixel(18, 20), 0u);
+  Text_ResetState();
+  Fonts_Clear();
 }
 
 // Tracks are drawn from the one added last, each with its own node; an invisible track still

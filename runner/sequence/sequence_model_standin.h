@@ -89,6 +89,9 @@ class CTextTrackKey : public CTrackKeyBase {
  public:
   CTextTrackKey() : CTrackKeyBase(17, "SequenceTextKeyframeData") {}
   std::string text;
+  int32_t font = -1;
+  uint32_t alignment = 0;  // horizontal in bits 0-7, vertical in bits 8-15
+  bool wrap = false;
 };
 class CParticleTrackKey : public CTrackKeyBase {
  public:
