@@ -110,25 +110,7 @@ double RunnerFrameMs(const std::string& game) {
   const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy FRAMES=" +
                               std::to_string(kFrames) + " " + ProgramDir() +
                               "/brasswick_bunnymark -game " + game + " 2>/dev/null";
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return -1;
-  char line[256];
-  double ms = -1;
-  while (std::fgets(line, sizeof line, p) != nullptr) {
-    int count = 0;
-    double frameMs = 0;
-    if (ms < 0 && std::sscanf(line, "brasswick bunnymark: %d sprites, %lf ms/frame", &count, &frameMs) == 2)
-      ms = frameMs;
-  }
-  pclose(p);
-  return ms;
-}
-
-double LoveFrameMs(int32_t n) {
-  const char* kit = std::getenv("BW_LOVE_BUNNYMARK");
-  return love_peer::KitFrameMs(kit != nullptr ? kit : "/work/shared/anchors/love-bunnymark",
-                               "BUNNIES=" + std::to_string(n) + " FRAMES=" + std::to_string(kFrames),
-                               "love bunnymark: %d sprites, %lf ms/frame");
+  return love_peer::CommandFrameMs(command, "brasswick bunnymark: %d sprites, %lf ms/frame");
 }
 
 void BM_WholeFrameVersusLove(benchmark::State& state) {
@@ -143,7 +125,7 @@ void BM_WholeFrameVersusLove(benchmark::State& state) {
   double ours = 1e30, love = 1e30;
   for (auto _ : state) {
     for (int round = 0; round < 2; ++round) {
-      const double l = LoveFrameMs(n);
+      const double l = love_peer::BunnymarkFrameMs(n, kFrames);
       if (l > 0 && l < love) love = l;
       const double o = RunnerFrameMs(game.string());
       if (o > 0 && o < ours) ours = o;
@@ -154,15 +136,7 @@ void BM_WholeFrameVersusLove(benchmark::State& state) {
     state.SkipWithError("the runner program did not report");
     return;
   }
-  state.counters["runner_ms_per_frame"] = ours;
-  state.counters["runner_sprites_per_ms"] = n / ours;
-  if (love < 1e30) {
-    state.counters["love_ms_per_frame"] = love;
-    state.counters["love_sprites_per_ms"] = n / love;
-    state.counters["ratio"] = love / ours;
-  } else {
-    state.counters["love_sprites_per_ms"] = -1;  // LOVE not installed or its run failed
-  }
+  love_peer::ReportVersusPeer(state, n, "sprites", ours, love);
 }
 BENCHMARK(BM_WholeFrameVersusLove)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

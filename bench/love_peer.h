@@ -3,6 +3,8 @@
 // window the size of the peer's, unpaced as the peer runs (no vsync, no frame limiter), and a
 // LOVE kit run in the same benchmark whose frame time is read from its output.
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -36,12 +38,10 @@ inline bool OpenDevice(int32_t width, int32_t height) {
   return Device_Exists();
 }
 
-// Mean milliseconds per frame of LOVE running the kit folder with the environment settings
-// ("NAME=value ..."), read from the first output line that `format` matches (an int, then the
-// milliseconds as a double). -1 when LOVE cannot run or BW_BENCH_PEER=none times the runner alone.
-inline double KitFrameMs(const std::string& kit, const std::string& settings, const char* format) {
-  if (const char* peer = std::getenv("BW_BENCH_PEER"); peer != nullptr && std::string(peer) == "none") return -1;
-  const std::string command = "SDL_VIDEODRIVER=offscreen " + settings + " love " + kit + " 2>/dev/null";
+// Mean milliseconds per frame that a benchmark program run by `command` prints, read from the
+// first output line that `format` matches (an int, then the milliseconds as a double); -1 when
+// it cannot run or prints none.
+inline double CommandFrameMs(const std::string& command, const char* format) {
   FILE* p = popen(command.c_str(), "r");
   if (p == nullptr) return -1;
   char line[256];
@@ -53,6 +53,39 @@ inline double KitFrameMs(const std::string& kit, const std::string& settings, co
   }
   pclose(p);
   return ms;
+}
+
+// Mean milliseconds per frame of LOVE running the kit folder with the environment settings
+// ("NAME=value ..."), as CommandFrameMs reads it. -1 when LOVE cannot run or BW_BENCH_PEER=none
+// times the runner alone.
+inline double KitFrameMs(const std::string& kit, const std::string& settings, const char* format) {
+  if (const char* peer = std::getenv("BW_BENCH_PEER"); peer != nullptr && std::string(peer) == "none") return -1;
+  return CommandFrameMs("SDL_VIDEODRIVER=offscreen " + settings + " love " + kit + " 2>/dev/null", format);
+}
+
+// LOVE's frame time on the shared bunnymark kit (BW_LOVE_BUNNYMARK names another folder): n
+// moving 32 x 32 sprites, `frames` measured frames.
+inline double BunnymarkFrameMs(int32_t n, int32_t frames) {
+  const char* kit = std::getenv("BW_LOVE_BUNNYMARK");
+  return KitFrameMs(kit != nullptr ? kit : "/work/shared/anchors/love-bunnymark",
+                    "BUNNIES=" + std::to_string(n) + " FRAMES=" + std::to_string(frames),
+                    "love bunnymark: %d sprites, %lf ms/frame");
+}
+
+// The counters of a figure beside the peer: both frame times, both rates of `unit` ("sprites",
+// "glyphs"...) for `work` units a frame, and the ratio (the peer's time over ours). A peer time
+// of 0 or less (or 1e30, never measured) means LOVE did not run: its rate is -1.
+inline void ReportVersusPeer(benchmark::State& state, double work, const char* unit, double ours, double love) {
+  const std::string u = unit;
+  state.counters["runner_ms_per_frame"] = ours;
+  state.counters["runner_" + u + "_per_ms"] = work / ours;
+  if (love > 0 && love < 1e30) {
+    state.counters["love_ms_per_frame"] = love;
+    state.counters["love_" + u + "_per_ms"] = work / love;
+    state.counters["ratio"] = love / ours;
+  } else {
+    state.counters["love_" + u + "_per_ms"] = -1;  // LOVE not installed or its run failed
+  }
 }
 
 // A kit folder: the one the environment variable names, else bench/love/<name> beside the

@@ -95,16 +95,7 @@ void BM_ParticlesVersusLove(benchmark::State& state) {
   PartSystem_DestroyAll();
   PartType_FreeAll();
   Particles_FreeShapeTextures();
-  if (love == 1e30) love = -1;
-  state.counters["runner_ms_per_frame"] = ours;
-  state.counters["runner_particles_per_ms"] = n / ours;
-  if (love > 0) {
-    state.counters["love_ms_per_frame"] = love;
-    state.counters["love_particles_per_ms"] = n / love;
-    state.counters["ratio"] = love / ours;
-  } else {
-    state.counters["love_particles_per_ms"] = -1;  // LOVE not installed or its run failed
-  }
+  love_peer::ReportVersusPeer(state, n, "particles", ours, love);
 }
 BENCHMARK(BM_ParticlesVersusLove)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -98,17 +98,7 @@ void BM_CirclesAndLinesVersusLove(benchmark::State& state) {
       if (o < ours) ours = o;
     }
   }
-  if (love == 1e30) love = -1;
-  const double shapes = 2.0 * n;
-  state.counters["runner_ms_per_frame"] = ours;
-  state.counters["runner_shapes_per_ms"] = shapes / ours;
-  if (love > 0) {
-    state.counters["love_ms_per_frame"] = love;
-    state.counters["love_shapes_per_ms"] = shapes / love;
-    state.counters["ratio"] = love / ours;
-  } else {
-    state.counters["love_shapes_per_ms"] = -1;  // LOVE not installed or its run failed
-  }
+  love_peer::ReportVersusPeer(state, 2.0 * n, "shapes", ours, love);
 }
 BENCHMARK(BM_CirclesAndLinesVersusLove)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -83,14 +83,6 @@ double RunnerFrameMs(int32_t n) {
   return ms / kFrames;
 }
 
-// Mean milliseconds per frame of LOVE on its kit, -1 when it cannot run.
-double LoveFrameMs(int32_t n) {
-  const char* kit = std::getenv("BW_LOVE_BUNNYMARK");
-  return love_peer::KitFrameMs(kit != nullptr ? kit : "/work/shared/anchors/love-bunnymark",
-                               "BUNNIES=" + std::to_string(n) + " FRAMES=" + std::to_string(kFrames),
-                               "love bunnymark: %d sprites, %lf ms/frame");
-}
-
 void BM_MovingSpritesVersusLove(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
   if (!love_peer::OpenDevice(kWidth, kHeight)) {
@@ -101,22 +93,13 @@ void BM_MovingSpritesVersusLove(benchmark::State& state) {
   double ours = 1e30, love = 1e30;
   for (auto _ : state) {
     for (int round = 0; round < 2; ++round) {
-      const double l = LoveFrameMs(n);
+      const double l = love_peer::BunnymarkFrameMs(n, kFrames);
       if (l > 0 && l < love) love = l;
       const double o = RunnerFrameMs(n);
       if (o < ours) ours = o;
     }
   }
-  if (love == 1e30) love = -1;
-  state.counters["runner_ms_per_frame"] = ours;
-  state.counters["runner_sprites_per_ms"] = n / ours;
-  if (love > 0) {
-    state.counters["love_ms_per_frame"] = love;
-    state.counters["love_sprites_per_ms"] = n / love;
-    state.counters["ratio"] = love / ours;
-  } else {
-    state.counters["love_sprites_per_ms"] = -1;  // LOVE not installed or its run failed
-  }
+  love_peer::ReportVersusPeer(state, n, "sprites", ours, love);
 }
 BENCHMARK(BM_MovingSpritesVersusLove)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -99,15 +99,7 @@ void BM_TextPageVersusLove(benchmark::State& state) {
     state.SkipWithError("DejaVuSans.ttf not found");
     return;
   }
-  state.counters["runner_ms_per_frame"] = ours;
-  state.counters["runner_glyphs_per_ms"] = glyphs / ours;
-  if (love < 1e30) {
-    state.counters["love_ms_per_frame"] = love;
-    state.counters["love_glyphs_per_ms"] = glyphs / love;
-    state.counters["ratio"] = love / ours;
-  } else {
-    state.counters["love_glyphs_per_ms"] = -1;  // LOVE not installed or its run failed
-  }
+  love_peer::ReportVersusPeer(state, glyphs, "glyphs", ours, love);
 }
 BENCHMARK(BM_TextPageVersusLove)->Iterations(1)->Unit(benchmark::kMillisecond);
 

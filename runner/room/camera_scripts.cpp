@@ -16,19 +16,6 @@
 
 namespace bw::camera_scripts_detail {
 
-// A script index as a number, a method or callable struct, or a script reference.
-bool IsScriptValue(const RValue& v) {
-  switch (v.Kind()) {
-    case KIND_REAL:
-    case KIND_INT32:
-    case KIND_INT64:
-    case KIND_BOOL: return true;
-    case KIND_OBJECT: return IsMethodValue(&v);
-    case KIND_REF: return RefTypeCode(v.i64) == kHandleScript;
-    default: return false;
-  }
-}
-
 void Camera_ValidateScriptRef(const RValue& value, const char* builtinName) {
   if (!IsScriptValue(value)) Runtime_ReportError("%s :: invalid script reference", builtinName);
 }

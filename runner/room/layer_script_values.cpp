@@ -16,18 +16,6 @@ namespace bw::layer_script_values_detail {
 
 CInstance* g_scriptInstance = nullptr;
 
-bool IsScriptValue(const RValue& v) {
-  switch (v.Kind()) {
-    case KIND_REAL:
-    case KIND_INT32:
-    case KIND_INT64:
-    case KIND_BOOL: return true;
-    case KIND_OBJECT: return IsMethodValue(&v);
-    case KIND_REF: return RefTypeCode(v.i64) == kHandleScript;
-    default: return false;
-  }
-}
-
 bool Names(const RValue& v) {
   if (v.Kind() == KIND_OBJECT) return IsMethodValue(&v);
   if (v.Kind() == KIND_UNDEFINED || v.Kind() == KIND_UNSET) return false;
@@ -80,7 +68,7 @@ void LayerProxy_Release(Layer_GCProxy* proxy) {
 }
 
 void RoomLayer::SetBeginScript(const RValue& value, const char* builtinName) {
-  if (!IsScriptValue(value)) {
+  if (!bw::IsScriptValue(value)) {
     Runtime_ReportError("%s :: invalid script reference", builtinName);
     return;
   }
@@ -88,7 +76,7 @@ void RoomLayer::SetBeginScript(const RValue& value, const char* builtinName) {
 }
 
 void RoomLayer::SetEndScript(const RValue& value, const char* builtinName) {
-  if (!IsScriptValue(value)) {
+  if (!bw::IsScriptValue(value)) {
     Runtime_ReportError("%s :: invalid script reference", builtinName);
     return;
   }

@@ -1,6 +1,7 @@
 #include "runner/value/method.h"
 
 #include "runner/value/entry_points.h"
+#include "runner/value/handle_type.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/object_container.h"
 #include "runner/value/object_convert.h"
@@ -100,4 +101,18 @@ void Method_TakeScriptStatics(CScriptRef* method, CScript* s) {
   GC_WriteBarrier(method, s->statics);
 }
 
+}  // namespace bw
+
+namespace bw {
+bool IsScriptValue(const RValue& v) {
+  switch (v.Kind()) {
+    case KIND_REAL:
+    case KIND_INT32:
+    case KIND_INT64:
+    case KIND_BOOL: return true;
+    case KIND_OBJECT: return IsMethodValue(&v);
+    case KIND_REF: return RefTypeCode(v.i64) == kHandleScript;
+    default: return false;
+  }
+}
 }  // namespace bw

@@ -43,6 +43,9 @@ inline bool IsMethodValue(const RValue* v) {
   return (v->kind & KIND_MASK) == KIND_OBJECT && v->obj != nullptr &&
          v->obj->objectKind == OBJECT_KIND_METHOD;
 }
+// Whether the value names a script to run: a script index as a number, a method value or a
+// script reference.
+bool IsScriptValue(const RValue& v);
 // v becomes an unbound method of function id n (a built-in index or 100000 + a script index), as
 // the `method` built-in makes it for a function id. n must name an existing function.
 void MakeUnboundMethod(RValue* v, int32_t n);
