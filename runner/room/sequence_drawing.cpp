@@ -118,13 +118,13 @@ int32_t SpriteSequenceFrame(const CSequence* own, float head) {
   return key != nullptr ? key->value : -1;
 }
 
-void DrawTracksAtOrigin(const Walk& w, const SequenceEvalNode* nodes, float head, float previous,
+void Sequence_DrawTracksAtOrigin(const Walk& w, const SequenceEvalNode* nodes, float head, float previous,
                         float direction, const CSequence* sequence, bool nested);
-const SequenceEvalNode* DrawTracks(const Walk& w, const SequenceEvalNode* node, float head,
+const SequenceEvalNode* Sequence_DrawTracks(const Walk& w, const SequenceEvalNode* node, float head,
                                    float previous, float direction, const CSequenceBaseTrack* track,
                                    const CSequence* sequence);
 
-void DrawGraphicTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
+void Sequence_DrawGraphicTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
                       float head, const CSequence* sequence) {
   const KeyframeBase* frame = ActiveKey(track, head, sequence->length);
   const auto* key = static_cast<const CGraphicTrackKey*>(ChannelKey(frame, kGraphic));
@@ -187,7 +187,7 @@ void DrawGraphicTrack(const Walk& w, const SequenceEvalNode* node, const CSequen
   sprite->RenderExt(static_cast<float>(image), x, y, 1, 1, 0, colour, std::max(alpha, 0.0f));
 }
 
-void DrawSequenceTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
+void Sequence_DrawSequenceTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
                        float head, float previous, const CSequence* sequence) {
   const KeyframeBase* frame = ActiveKey(track, head, sequence->length);
   const auto* key = static_cast<const CSequenceTrackKey*>(ChannelKey(frame, kSequence));
@@ -221,7 +221,7 @@ void DrawSequenceTrack(const Walk& w, const SequenceEvalNode* node, const CSeque
     const float localPrevious = local(previous) * rate;
     const float direction = localHead < localPrevious ? -1.0f : 1.0f;
     localHead = Sequence_ApplyPlaybackMode(nested, localHead);
-    DrawTracksAtOrigin(w, node->children, localHead, localPrevious, direction, nested, true);
+    Sequence_DrawTracksAtOrigin(w, node->children, localHead, localPrevious, direction, nested, true);
   }
   SequenceEvalStack_PopOne();
   SequenceEvalStack_PopOne();
@@ -233,7 +233,7 @@ int32_t WholePixels(float v) {
   return std::isfinite(v) ? static_cast<int32_t>(std::clamp(v, -1e9f, 1e9f)) : -1;
 }
 
-void DrawTextTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
+void Sequence_DrawTextTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
                    float head, const CSequence* sequence) {
   const auto* key = static_cast<const CTextTrackKey*>(ChannelKey(ActiveKey(track, head, sequence->length), kText));
   if (key == nullptr) return;
@@ -293,7 +293,7 @@ const SequenceEvalNode* FindClipParts(const CSequenceBaseTrack* track, const Seq
   return node->next;
 }
 
-void DrawClipMaskTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
+void Sequence_DrawClipMaskTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
                        float head, float previous, float direction, const CSequence* sequence) {
   ClipParts parts;
   FindClipParts(track->tracks, node->children, &parts);
@@ -301,7 +301,7 @@ void DrawClipMaskTrack(const Walk& w, const SequenceEvalNode* node, const CSeque
   const SequenceEvalNode *maskNode = parts.maskNode, *subjectNode = parts.subjectNode;
   const auto drawMask = [&] {
     if (mask != nullptr && maskNode != nullptr)
-      DrawTracks(w, maskNode->children, head, previous, direction, mask->tracks, sequence);
+      Sequence_DrawTracks(w, maskNode->children, head, previous, direction, mask->tracks, sequence);
   };
 
   // A clip mask at level L counts its mask into the stencil from L to L + 1, draws its subject
@@ -315,7 +315,7 @@ void DrawClipMaskTrack(const Walk& w, const SequenceEvalNode* node, const CSeque
   drawMask();
   SubjectStates(level + 1);
   if (subject != nullptr && subjectNode != nullptr)
-    DrawTracks(w, subjectNode->children, head, previous, direction, subject->tracks, sequence);
+    Sequence_DrawTracks(w, subjectNode->children, head, previous, direction, subject->tracks, sequence);
   MaskStates(level + 1, 8);  // decrement
   drawMask();
   g_clipLevel = level;
@@ -331,16 +331,16 @@ void DrawTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseT
                float head, float previous, float direction, const CSequence* sequence) {
   switch (track->type) {
     case kGraphic:
-      DrawGraphicTrack(w, node, track, head, sequence);
+      Sequence_DrawGraphicTrack(w, node, track, head, sequence);
       break;
     case kSequence:
-      DrawSequenceTrack(w, node, track, head, previous, sequence);
+      Sequence_DrawSequenceTrack(w, node, track, head, previous, sequence);
       break;
     case kClipMask:
-      DrawClipMaskTrack(w, node, track, head, previous, direction, sequence);
+      Sequence_DrawClipMaskTrack(w, node, track, head, previous, direction, sequence);
       break;
     case kText:
-      DrawTextTrack(w, node, track, head, sequence);
+      Sequence_DrawTextTrack(w, node, track, head, sequence);
       break;
     default:
       // Instance and particle tracks draw through what the sequence system keeps for them
@@ -351,11 +351,11 @@ void DrawTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseT
 
 // Draws the list from the track appended last back to the first, pairing each enabled track
 // that can draw with the next node; answers the node after the ones this list used.
-const SequenceEvalNode* DrawTracks(const Walk& w, const SequenceEvalNode* node, float head,
+const SequenceEvalNode* Sequence_DrawTracks(const Walk& w, const SequenceEvalNode* node, float head,
                                    float previous, float direction, const CSequenceBaseTrack* track,
                                    const CSequence* sequence) {
   if (track == nullptr) return node;
-  node = DrawTracks(w, node, head, previous, direction, track->next, sequence);
+  node = Sequence_DrawTracks(w, node, head, previous, direction, track->next, sequence);
   if (NeverDrawn(track->type) || !track->enabled) return node;
   if (node == nullptr) return nullptr;
   if (track->visible) {
@@ -364,22 +364,22 @@ const SequenceEvalNode* DrawTracks(const Walk& w, const SequenceEvalNode* node, 
       WorldScope scope;
       scope.Prepend(node->matrix);
       DrawTrack(w, node, track, head, previous, direction, sequence);
-      DrawTracks(w, node->children, head, previous, direction, track->tracks, sequence);
+      Sequence_DrawTracks(w, node->children, head, previous, direction, track->tracks, sequence);
     }
     SequenceEvalStack_PopOne();
   }
   return node->next;
 }
 
-void DrawTracksAtOrigin(const Walk& w, const SequenceEvalNode* nodes, float head, float previous,
+void Sequence_DrawTracksAtOrigin(const Walk& w, const SequenceEvalNode* nodes, float head, float previous,
                         float direction, const CSequence* sequence, bool nested) {
   if (nested || (sequence->xorigin == 0 && sequence->yorigin == 0)) {
-    DrawTracks(w, nodes, head, previous, direction, sequence->tracks, sequence);
+    Sequence_DrawTracks(w, nodes, head, previous, direction, sequence->tracks, sequence);
     return;
   }
   WorldScope scope;
   scope.Prepend(Translation(-sequence->xorigin, -sequence->yorigin));
-  DrawTracks(w, nodes, head, previous, direction, sequence->tracks, sequence);
+  Sequence_DrawTracks(w, nodes, head, previous, direction, sequence->tracks, sequence);
 }
 
 }  // namespace bw::sequence_drawing_detail
@@ -395,7 +395,7 @@ void Layer_DrawSequence(const ViewCullRectangle&, const RoomLayer* layer, Sequen
   const sdd::Walk w{layer, element};
   const auto draw = [&] {
     SequenceEvalStack_Push(sequence);
-    sdd::DrawTracksAtOrigin(w, instance->evalTree, instance->headPosition, instance->headPositionPrevious,
+    sdd::Sequence_DrawTracksAtOrigin(w, instance->evalTree, instance->headPosition, instance->headPositionPrevious,
                             instance->headDirection, sequence, false);
     SequenceEvalStack_PopOne();
   };
