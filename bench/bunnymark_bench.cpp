@@ -121,16 +121,10 @@ void BM_WholeFrameVersusLove(benchmark::State& state) {
     state.SkipWithError("cannot write the data file");
     return;
   }
-  // The machine may be shared: the two alternate and each keeps its best round.
-  double ours = 1e30, love = 1e30;
-  for (auto _ : state) {
-    for (int round = 0; round < 2; ++round) {
-      const double l = love_peer::BunnymarkFrameMs(n, kFrames);
-      if (l > 0 && l < love) love = l;
-      const double o = RunnerFrameMs(game.string());
-      if (o > 0 && o < ours) ours = o;
-    }
-  }
+  double ours = 0, love = 0;
+  for (auto _ : state)
+    love_peer::BestOfRounds(2, [&] { return love_peer::BunnymarkFrameMs(n, kFrames); },
+                            [&] { return RunnerFrameMs(game.string()); }, &ours, &love);
   fs::remove(game);
   if (ours == 1e30) {
     state.SkipWithError("the runner program did not report");

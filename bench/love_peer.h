@@ -5,14 +5,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 #include "runner/main/main_loop.h"
 
@@ -70,6 +73,39 @@ inline double BunnymarkFrameMs(int32_t n, int32_t frames) {
   return KitFrameMs(kit != nullptr ? kit : "/work/shared/anchors/love-bunnymark",
                     "BUNNIES=" + std::to_string(n) + " FRAMES=" + std::to_string(frames),
                     "love bunnymark: %d sprites, %lf ms/frame");
+}
+
+// Mean milliseconds per frame of the runner over `frames` frames after `warmup` unmeasured ones:
+// each frame begun, cleared to opaque black, drawn by `draw` and presented, the device's queued
+// work finished at both ends of the measured stretch.
+template <class Draw>
+double TimedFrames(int32_t warmup, int32_t frames, Draw&& draw) {
+  std::chrono::steady_clock::time_point t0;
+  for (int32_t frame = 0; frame < warmup + frames; ++frame) {
+    if (frame == warmup) {
+      GlDevice_Finish();
+      t0 = std::chrono::steady_clock::now();
+    }
+    GR_BeginFrame();
+    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+    draw();
+    GR_EndFrame(true);
+  }
+  GlDevice_Finish();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
+}
+
+// The machine may be shared: the peer and the runner alternate for `rounds` rounds and each
+// keeps its best time (a time of 0 or less is a run that failed). 1e30 where none succeeded.
+template <class Peer, class Ours>
+void BestOfRounds(int32_t rounds, Peer&& peer, Ours&& ours, double* oursMs, double* peerMs) {
+  *oursMs = *peerMs = 1e30;
+  for (int32_t round = 0; round < rounds; ++round) {
+    const double l = peer();
+    if (l > 0 && l < *peerMs) *peerMs = l;
+    const double o = ours();
+    if (o > 0 && o < *oursMs) *oursMs = o;
+  }
 }
 
 // The counters of a figure beside the peer: both frame times, both rates of `unit` ("sprites",

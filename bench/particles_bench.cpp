@@ -51,21 +51,11 @@ int32_t MakeSystem(int32_t count) {
 // Mean milliseconds per frame of the runner stepping and drawing the system.
 double RunnerFrameMs(int32_t count) {
   const int32_t system = MakeSystem(count);
-  std::chrono::steady_clock::time_point t0;
-  for (int frame = 0; frame < kWarmup + kFrames; ++frame) {
-    if (frame == kWarmup) {
-      GlDevice_Finish();
-      t0 = std::chrono::steady_clock::now();
-    }
-    GR_BeginFrame();
-    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  const double frameMs = love_peer::TimedFrames(kWarmup, kFrames, [&] {
     PartSystem_Update(system);
     PartSystem_Draw(system, 0xFFFFFF, 1);
-    GR_EndFrame(true);
-  }
-  GlDevice_Finish();
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  return ms / kFrames;
+  });
+  return frameMs;
 }
 
 double LoveFrameMs(int32_t count) {
@@ -82,16 +72,10 @@ void BM_ParticlesVersusLove(benchmark::State& state) {
   }
   EmbeddedImages_Register(BuiltinImages_Table());
   Particles_CreateShapeTextures();
-  // The machine may be shared: the two alternate and each keeps its best round.
-  double ours = 1e30, love = 1e30;
-  for (auto _ : state) {
-    for (int round = 0; round < 3; ++round) {
-      const double l = LoveFrameMs(n);
-      if (l > 0 && l < love) love = l;
-      const double o = RunnerFrameMs(n);
-      if (o < ours) ours = o;
-    }
-  }
+  double ours = 0, love = 0;
+  for (auto _ : state)
+    love_peer::BestOfRounds(3, [&] { return LoveFrameMs(n); },
+                            [&] { return RunnerFrameMs(n); }, &ours, &love);
   PartSystem_DestroyAll();
   PartType_FreeAll();
   Particles_FreeShapeTextures();

@@ -53,24 +53,14 @@ Scene MakeScene(int32_t circles, int32_t lines) {
 double RunnerFrameMs(const Scene& s) {
   Draw_InitCircleTables();
   Draw_SetAlpha(1);
-  std::chrono::steady_clock::time_point t0;
-  for (int frame = 0; frame < kWarmup + kFrames; ++frame) {
-    if (frame == kWarmup) {
-      GlDevice_Finish();
-      t0 = std::chrono::steady_clock::now();
-    }
-    GR_BeginFrame();
-    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  const double frameMs = love_peer::TimedFrames(kWarmup, kFrames, [&] {
     Draw_SetColour(0x4080FF);
     for (size_t i = 0; i < s.circles.size(); i += 2) Draw_Circle(s.circles[i], s.circles[i + 1], 8, false);
     Draw_SetColour(0x80FF40);
     for (size_t i = 0; i < s.lines.size(); i += 4)
       Draw_Line(s.lines[i], s.lines[i + 1], s.lines[i + 2], s.lines[i + 3]);
-    GR_EndFrame(true);
-  }
-  GlDevice_Finish();
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  return ms / kFrames;
+  });
+  return frameMs;
 }
 
 // Mean milliseconds per frame of LOVE on its kit, -1 when it cannot run.
@@ -88,16 +78,10 @@ void BM_CirclesAndLinesVersusLove(benchmark::State& state) {
     return;
   }
   const Scene scene = MakeScene(n, n);
-  // The machine may be shared: the two alternate and each keeps its best round.
-  double ours = 1e30, love = 1e30;
-  for (auto _ : state) {
-    for (int round = 0; round < 2; ++round) {
-      const double l = LoveFrameMs(n, n);
-      if (l > 0 && l < love) love = l;
-      const double o = RunnerFrameMs(scene);
-      if (o < ours) ours = o;
-    }
-  }
+  double ours = 0, love = 0;
+  for (auto _ : state)
+    love_peer::BestOfRounds(2, [&] { return LoveFrameMs(n, n); },
+                            [&] { return RunnerFrameMs(scene); }, &ours, &love);
   love_peer::ReportVersusPeer(state, 2.0 * n, "shapes", ours, love);
 }
 BENCHMARK(BM_CirclesAndLinesVersusLove)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -51,19 +51,12 @@ double RunnerFrameMs(int32_t n) {
   // sprites' fractional positions nearest sampling would be less work than the peer does.
   const bool interpolating = GR_IsTextureInterpolating();
   GR_SetTextureInterpolation(true);
-  std::chrono::steady_clock::time_point t0;
-  for (int frame = 0; frame < kWarmup + kFrames; ++frame) {
-    if (frame == kWarmup) {
-      GlDevice_Finish();
-      t0 = std::chrono::steady_clock::now();
-    }
+  const double frameMs = love_peer::TimedFrames(kWarmup, kFrames, [&] {
     for (Sprite& s : sprites) {
       s.x += s.vx, s.y += s.vy;
       if (s.x < 0 || s.x > 1248) s.vx = -s.vx;
       if (s.y < 0 || s.y > 688) s.vy = -s.vy;
     }
-    GR_BeginFrame();
-    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     for (const Sprite& s : sprites) {
       auto* v = static_cast<Vertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
       const float x0 = s.x, y0 = s.y, x1 = s.x + 32, y1 = s.y + 32;
@@ -74,13 +67,10 @@ double RunnerFrameMs(int32_t n) {
       v[4] = {1, 1, 0xffffffffu, x1, y1, 0};
       v[5] = {0, 1, 0xffffffffu, x0, y1, 0};
     }
-    GR_EndFrame(true);
-  }
-  GlDevice_Finish();
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  });
   Graphics::FreeTexture(texture);
   GR_SetTextureInterpolation(interpolating);
-  return ms / kFrames;
+  return frameMs;
 }
 
 void BM_MovingSpritesVersusLove(benchmark::State& state) {
@@ -89,16 +79,10 @@ void BM_MovingSpritesVersusLove(benchmark::State& state) {
     state.SkipWithError("no device");
     return;
   }
-  // The machine may be shared: the two alternate and each keeps its best round.
-  double ours = 1e30, love = 1e30;
-  for (auto _ : state) {
-    for (int round = 0; round < 2; ++round) {
-      const double l = love_peer::BunnymarkFrameMs(n, kFrames);
-      if (l > 0 && l < love) love = l;
-      const double o = RunnerFrameMs(n);
-      if (o < ours) ours = o;
-    }
-  }
+  double ours = 0, love = 0;
+  for (auto _ : state)
+    love_peer::BestOfRounds(2, [&] { return love_peer::BunnymarkFrameMs(n, kFrames); },
+                            [&] { return RunnerFrameMs(n); }, &ours, &love);
   love_peer::ReportVersusPeer(state, n, "sprites", ours, love);
 }
 BENCHMARK(BM_MovingSpritesVersusLove)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -53,23 +53,13 @@ double RunnerFrameMs(const std::string& page) {
   // The peer samples its glyphs bilinearly; so does the runner here.
   const bool interpolating = GR_IsTextureInterpolating();
   GR_SetTextureInterpolation(true);
-  std::chrono::steady_clock::time_point t0;
-  for (int frame = 0; frame < kWarmup + kFrames; ++frame) {
-    if (frame == kWarmup) {
-      GlDevice_Finish();
-      t0 = std::chrono::steady_clock::now();
-    }
-    GR_BeginFrame();
-    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  const double frameMs = love_peer::TimedFrames(kWarmup, kFrames, [&] {
     Text_Draw(0, 0, page.c_str(), -1, -1);
-    GR_EndFrame(true);
-  }
-  GlDevice_Finish();
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  });
   GR_SetTextureInterpolation(interpolating);
   Text_ResetState();
   Font_Delete(font);
-  return ms / kFrames;
+  return frameMs;
 }
 
 double LoveFrameMs() {
@@ -86,15 +76,10 @@ void BM_TextPageVersusLove(benchmark::State& state) {
   }
   const std::string page = Page();
   const double glyphs = kLines * kColumns;
-  double ours = 1e30, love = 1e30;
-  for (auto _ : state) {
-    for (int round = 0; round < 2; ++round) {
-      const double l = LoveFrameMs();
-      if (l > 0 && l < love) love = l;
-      const double o = RunnerFrameMs(page);
-      if (o > 0 && o < ours) ours = o;
-    }
-  }
+  double ours = 0, love = 0;
+  for (auto _ : state)
+    love_peer::BestOfRounds(2, [&] { return LoveFrameMs(); },
+                            [&] { return RunnerFrameMs(page); }, &ours, &love);
   if (ours == 1e30) {
     state.SkipWithError("DejaVuSans.ttf not found");
     return;
