@@ -7,6 +7,7 @@
 #include "runner/value/gc.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/variable_access.h"
+#include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
 
 #include "runner/value/object_container.h"
@@ -111,7 +112,8 @@ int32_t DbgRef_ElementByRef(int32_t ref, int32_t indexRef) {
 int32_t DbgRef_Member(int32_t ref, int32_t variableId, int32_t index) {
   if (!dvm::ValidRef(ref)) return -1;
   DbgRef r;
-  r.name = dvm::ElementName(dvm::Refs()[size_t(ref)].name, index);
+  // The member's name keeps two members of one parent apart (as JSON keys and labels).
+  r.name = dvm::ElementName(dvm::Refs()[size_t(ref)].name + "." + Variable_GetName(variableId), index);
   r.parent = ref;
   r.variableId = variableId;
   r.index = index;
