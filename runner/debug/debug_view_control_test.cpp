@@ -6,7 +6,8 @@
 #include <string>
 
 #include "runner/debug/debug_view_model.h"
-#include "runner/debug/overlay_test_support.h"
+#include "runner/debug/debug_window.h"
+#include "runner/debug/overlay_gui_test_support.h"
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/value/array_access.h"
@@ -91,6 +92,19 @@ TEST_F(DebugViewControls, RefsReadAndWriteVariablesElementsAndMembers) {
   // An element past the end and a member of something that is not a struct do not read.
   EXPECT_TRUE(std::isnan(Read(DbgRef_Element(list, 9))));
   EXPECT_TRUE(std::isnan(Read(DbgRef_Member(Root("hp"), Var("size"), kDbgRefNoIndex))));
+}
+
+TEST_F(DebugViewControls, AddingAControlMakesTheDefaultsAndOpensTheViews) {
+  DebugFlags() = 0;
+  DebugOverlay_AddCheckbox("Bad", DbgRef_Count() + 5);  // no control, flags left alone
+  EXPECT_EQ(DebugFlags(), 0u);
+  EXPECT_TRUE(DebugOverlay_Views().empty());
+  DebugOverlay_AddCheckbox("Flag", Root("flag"));
+  EXPECT_EQ(DebugFlags(), kDebugOverlayOpen | kDebugWindowViews);
+  ASSERT_EQ(DebugOverlay_Views().size(), 1u);
+  EXPECT_EQ(DebugOverlay_Views()[0]->name, "Default");
+  EXPECT_EQ(DebugOverlay_Views()[0]->sections[0]->name, "Default");
+  DebugFlags() = 0;
 }
 
 TEST_F(DebugViewControls, DropDownSpecifiersNumberTheirEntries) {

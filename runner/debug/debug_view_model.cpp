@@ -1,4 +1,5 @@
 #include "runner/debug/debug_view_model.h"
+#include "runner/debug/debug_window.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -53,7 +54,11 @@ DBGSection* CurrentSection() {
   return Views().back()->sections.back().get();
 }
 
+// Whatever a script adds opens the overlay and shows the views.
+void ShowViews() { DebugFlags() |= kDebugOverlayOpen | kDebugWindowViews; }
+
 DBGControl* Add(DBGControlKind kind, const char* label) {
+  ShowViews();
   auto control = std::make_unique<DBGControl>();
   control->kind = kind;
   if (label != nullptr) {
@@ -201,6 +206,7 @@ DBGControl::~DBGControl() {
 }
 
 DBGView* DebugOverlay_AddView(const char* name, bool visible, int32_t x, int32_t y, int32_t width, int32_t height) {
+  dvm::ShowViews();
   auto view = std::make_unique<DBGView>();
   view->name = name != nullptr ? name : "";
   view->visible = visible;
@@ -230,6 +236,7 @@ bool DebugOverlay_ViewExists(const DBGView* view) {
 
 DBGSection* DebugOverlay_AddSection(const char* name, bool open) {
   if (dvm::Views().empty()) DebugOverlay_AddView("Default", true, -1, -1, 500, 400);
+  dvm::ShowViews();
   auto section = std::make_unique<DBGSection>();
   section->name = name != nullptr ? name : "";
   section->open = open;

@@ -12,7 +12,7 @@
 
 #include "runner/debug/debug_console.h"
 #include "runner/debug/debug_windows.h"
-#include "runner/debug/overlay_test_support.h"
+#include "runner/debug/overlay_gui_test_support.h"
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/main/consoles.h"
 #include "runner/value/builtin_variables.h"
