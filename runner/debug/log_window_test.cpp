@@ -16,6 +16,7 @@
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/main/consoles.h"
 #include "runner/value/builtin_variables.h"
+#include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/globals.h"
 #include "runner/value/rvalue_convert.h"

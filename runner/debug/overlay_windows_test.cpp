@@ -42,6 +42,15 @@ TEST(TextureView, ShowsTexturesAtHalfTheNextPowerOfTwo) {
   }
 }
 
+TEST(TextureView, ShowsNothingForAMissingTexture) {
+  overlay_test::GuiContext gui;
+  BwTextureView view;
+  view.textureIndex = 1 << 20;
+  gui.Frame([&] { view.Draw(); });
+  EXPECT_EQ(view.shownWidth, 0);
+  EXPECT_EQ(view.tooltipSide, 0);
+}
+
 TEST(AudioWindow, ReadsSamplesBySizeAndWidensItsRange) {
   MixerCaptureBuffer b;
   b.channels = 2;
