@@ -32,7 +32,7 @@ void BwFPSWindow::Sample(const FrameMarker* markers, int32_t count) {
   if (history.empty() || count != markerCount) {
     history.assign(size_t(count), ScrollingBuffer());
     markerCount = count;
-    if (colormap.empty()) {
+    if (colormap.empty() && count > 0) {
       colormap.push_back(IM_COL32_WHITE);
       for (int32_t i = 1; i <= count - 2; ++i) colormap.push_back(markers[i].colour);
       colormap.push_back(IM_COL32_WHITE);
