@@ -61,7 +61,7 @@ void BwAudioWindow::Draw() {
   if (ImGui::Begin("Audio", &visible)) {
     ImGui::BeginChild("##Audio");
     Audio_MixerCaptureBuffers(&buffers_);
-    if (plots_.size() < buffers_.size()) plots_.resize(buffers_.size());
+    if (plots.size() < buffers_.size()) plots.resize(buffers_.size());
     for (size_t mixer = 0; mixer < buffers_.size(); ++mixer) {
       const MixerCaptureBuffer& b = buffers_[mixer];
       if (b.sampleCount <= 0 || b.channels <= 0) continue;
@@ -74,7 +74,7 @@ void BwAudioWindow::Draw() {
       limits.xMax = std::max(1, frames - 1);
       limits.yMin = minimum;
       limits.yMax = maximum;
-      bw::OverlayPlot& plot = plots_[mixer];
+      bw::OverlayPlot& plot = plots[mixer];
       plot.Begin(label, -1, 200, limits, ImGui::GetColorU32(ImGuiCol_FrameBg), ImGui::GetColorU32(ImGuiCol_WindowBg));
       static const char* const kNames[] = {"ch0", "ch1", "ch2", "ch3", "ch4", "ch5", "ch6", "ch7", "ch8"};
       static const uint32_t kColours[] = {IM_COL32(80, 160, 255, 255), IM_COL32(255, 160, 60, 255),

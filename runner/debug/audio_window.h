@@ -23,7 +23,8 @@ class BwAudioWindow : public BwDebugWindowBase {
   // data or for other sample sizes); widens the running range.
   static float SampleAt(const MixerCaptureBuffer& buffer, int32_t channel, int32_t k);
 
+  std::vector<bw::OverlayPlot> plots;  // one per mixer
+
  private:
   std::vector<MixerCaptureBuffer> buffers_;
-  std::vector<bw::OverlayPlot> plots_;
 };

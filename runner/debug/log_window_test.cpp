@@ -198,6 +198,17 @@ TEST_F(Console, HistoryWalksBothWaysAndWraps) {
   }
 }
 
+TEST_F(Console, APopupClosesOnceTheMouseIsOverNeitherWindow) {
+  overlay_test::GuiContext gui;
+  window.visible = true;
+  window.popupOpen = true;
+  window.candidates = {"console_record"};
+  window.highlighted = 0;
+  gui.Frame([&] { window.Draw(); });
+  EXPECT_FALSE(window.popupOpen);
+  EXPECT_TRUE(window.visible);
+}
+
 TEST(LogText, DropsWholeLeadingLinesPastTheLimit) {
   LogWindow_ClearText();
   const std::string line(99, 'a');

@@ -76,6 +76,19 @@ TEST(AudioWindow, ReadsSamplesBySizeAndWidensItsRange) {
   EXPECT_EQ(BwAudioWindow::maximum, 0.75f);
 }
 
+TEST(AudioWindow, PlotsEachChannelOfTheMixersLastBlock) {
+  overlay_test::GuiContext gui;
+  BwAudioWindow window;
+  gui.Frame([&] { window.Draw(); });  // asks the mixer to keep its blocks
+  const int16_t block[] = {100, -100, 200, -200, 300, -300};
+  Audio_MixerCaptureRecord(0, block, 3, 2, 2);
+  gui.Frame([&] { window.Draw(); });
+  ASSERT_EQ(window.plots.size(), 1u);
+  std::vector<std::string> lines(window.plots[0].LineNames().begin(), window.plots[0].LineNames().end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"ch0", "ch1"}));
+  Audio_MixerCaptureEnable(false);
+}
+
 TEST(DebugWindows, AreMadeInMenuOrderWithTheirBits) {
   const struct {
     const char* name;
