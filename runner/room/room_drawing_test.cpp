@@ -341,36 +341,46 @@ TEST_F(RoomDrawing, ProfilerTimesTheRoomDrawingAndEachViewInsideIt) {
   EXPECT_TRUE(Profiler::Get().entries.empty()) << "nothing recorded with the profiler off";
 }
 
-// display_set_gui_size called in a GUI event applies to what the event draws next: before it
-// the GUI is the 64-pixel application surface, after it 32 units over the same window.
+// display_set_gui_size or display_set_gui_maximise called in a GUI event applies to what the
+// event draws next: before it the GUI is the 64-pixel application surface, after it 32 units over
+// the same window (or 2 pixels a unit from the window's corner).
 TEST_F(RoomDrawing, GuiSizeSetInTheGuiPassAppliesAtOnce) {
-  int id = -1;
-  if (!Function_Find("display_set_gui_size", &id)) {
-    DisplayGuiBuiltins_Register();
-    ASSERT_TRUE(Function_Find("display_set_gui_size", &id));
-  }
-  const char* name = nullptr;
-  BuiltinRoutine setGuiSize = nullptr;
-  int argc = 0;
-  Function_GetInfo(id, &name, &setGuiSize, &argc);
-  Place(DrawingObject(1, "o", {64}), Layer(1, 0));
-  float cullRight = 0;
-  event_test::OnEvent() = [&](CInstance*, CInstance*) {
-    if (EventContext_Get().number != 64) return;
-    Draw_SetColour(kGreen);
-    Direct_draw_rectangle(0, 0, 7, 7, false);
-    testing_io::Call(setGuiSize, {testing_io::Num(32), testing_io::Num(32)});
-    cullRight = ViewCullRect.right;
-    Draw_SetColour(kRed);
-    Direct_draw_rectangle(8, 8, 15, 15, false);
+  struct Case {
+    const char* name;
+    double first, second;
   };
-  Draw();
-  EXPECT_EQ(Pixel(4, 4), kGreenPixel);
-  EXPECT_EQ(Pixel(12, 12), kBlackPixel);
-  EXPECT_EQ(Pixel(20, 20), kRedPixel);
-  EXPECT_EQ(Pixel(30, 30), kRedPixel);
-  EXPECT_EQ(cullRight, 32.0f);
-  Gui_ResetSettings();
+  for (const Case& c : {Case{"display_set_gui_size", 32, 32}, Case{"display_set_gui_maximise", 2, 2}}) {
+    SCOPED_TRACE(c.name);
+    int id = -1;
+    if (!Function_Find(c.name, &id)) {
+      DisplayGuiBuiltins_Register();
+      ASSERT_TRUE(Function_Find(c.name, &id));
+    }
+    const char* name = nullptr;
+    BuiltinRoutine set = nullptr;
+    int argc = 0;
+    Function_GetInfo(id, &name, &set, &argc);
+    Place(DrawingObject(1, "o", {64}), Layer(1, 0));
+    float cullRight = 0;
+    event_test::OnEvent() = [&](CInstance*, CInstance*) {
+      if (EventContext_Get().number != 64) return;
+      Draw_SetColour(kGreen);
+      Direct_draw_rectangle(0, 0, 7, 7, false);
+      testing_io::Call(set, {testing_io::Num(c.first), testing_io::Num(c.second)});
+      cullRight = ViewCullRect.right;
+      Draw_SetColour(kRed);
+      Direct_draw_rectangle(8, 8, 15, 15, false);
+    };
+    Draw();
+    EXPECT_EQ(Pixel(4, 4), kGreenPixel);
+    EXPECT_EQ(Pixel(12, 12), kBlackPixel);
+    EXPECT_EQ(Pixel(20, 20), kRedPixel);
+    EXPECT_EQ(Pixel(30, 30), kRedPixel);
+    EXPECT_EQ(cullRight, 32.0f);
+    Gui_ResetSettings();
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace bw::room_drawing_test

@@ -564,9 +564,10 @@ TEST_F(SequenceTracks, ParticleTrackFollowsItsKeysAsset) {
   EXPECT_EQ(Pixel(10, 10), kBlackPixel);
   EXPECT_EQ(Pixel(40, 40), kGreenPixel);
 
-  node_.matrix.m[12] = -20;  // the node moves the system
+  node_.matrix.m[12] = -20;  // the node moves the system and its factors tint it
+  node_.colourMultiply[1] = 0.5f;
   Draw(15);
-  EXPECT_EQ(Pixel(20, 40), kGreenPixel);
+  EXPECT_NEAR(int32_t((Pixel(20, 40) >> 8) & 0xFF), 128, 2);
   EXPECT_EQ(Pixel(40, 40), kBlackPixel);
 
   Draw(25);  // no key
