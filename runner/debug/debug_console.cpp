@@ -118,7 +118,10 @@ void Console_Execute(int32_t count, char* const* tokens) {
       RValue value;
       value.flags = 0;
       bw::InitUndefined(&value);
-      BuiltinVariable_Get(global, variable, ARRAY_INDEX_NONE, &value);
+      // The global struct is no instance: instance variables have no value for it, and their
+      // getters must not read it as one.
+      if (variable >= InstanceBuiltinCount) BuiltinVariable_Get(global, variable, ARRAY_INDEX_NONE, &value);
+      if ((value.kind & KIND_MASK) == KIND_UNSET) bw::InitUndefined(&value);
       dcd::Print(dcd::ValueText(&value));
       RValue_ReleaseIfRef(&value);
     } else {

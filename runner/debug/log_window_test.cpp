@@ -102,6 +102,7 @@ TEST_F(Console, VariablesUnknownNamesErrorsAndBlankLinesPrintWhatTheyShould) {
   };
   const Case cases[] = {
       {"console_answer", ">console_answer\n42\n"},
+      {"x", ">x\nundefined\n"},  // an instance variable has no value for the global struct
       {"no_such_thing 1", ">no_such_thing 1\nERROR : unknown command \"no_such_thing\"\n"},
       {"console_fail", ">console_fail\nERROR : "},
       {"   ", ""},
