@@ -109,6 +109,7 @@ class FlexNode {
 
  private:
   friend class FlexLayouter;
+  friend void CalculateLayout(FlexNode* root, float width, float height, FlexDirection direction);
 
   // What one remembered computation was asked and answered.
   struct Remembered {
