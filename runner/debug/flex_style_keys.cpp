@@ -252,7 +252,11 @@ void WriteNumber(VxObjectBase* out, const char* key, float v) {
 void FlexStyleKeys_Intern() {
   using namespace flex_style_keys_detail;
   auto& ids = KeyIds();
-  if (!ids.empty()) return;
+  // The interned ids hold while the name tables they came from do (a new game's tables start over).
+  static int32_t firstId = -1;
+  if (!ids.empty() && std::strcmp(Variable_GetName(firstId), kKeys[0].name) == 0) return;
+  ids.clear();
+  firstId = Variable_GetOrAddId(kKeys[0].name);
   for (const KeyEntry& k : kKeys) ids.emplace(Variable_GetOrAddId(k.name), &k);
 }
 
