@@ -43,13 +43,7 @@ const FlexValue& PickEdge(const FlexValue* edges, int physical, FlexDirection di
   return edges[EDGE_ALL];
 }
 
-struct Box {
-  float margin[4], padding[4], border[4];
-  bool marginAuto[4];
-  float PadBorder(int edge) const { return padding[edge] + border[edge]; }
-  float PadBorderH() const { return PadBorder(P_LEFT) + PadBorder(P_RIGHT); }
-  float PadBorderV() const { return PadBorder(P_TOP) + PadBorder(P_BOTTOM); }
-};
+using Box = FlexResolvedBox;
 
 Box ResolveBox(const FlexStyle& s, FlexDirection dir, float ownerWidth) {
   Box b;
@@ -277,7 +271,8 @@ void FlexLayouter::Run(FlexNode* n, const Ask& ask, bool perform, float* outW, f
   const bool wraps = s.flexWrap != WRAP_NO_WRAP;
 
   // The child's sizing for a measurement: fixed main, cross offered as room or as a stretch.
-  auto childBox = [&](const FlexNode* c) { return ResolveBox(c->style_, ResolveDirection(c->style_, dir), innerW); };
+  // Resolved once per layout of this node, in the flex base size pass.
+  auto childBox = [](const FlexNode* c) -> const Box& { return c->box_; };
   auto mainOf = [&](float w, float h) { return row ? w : h; };
   auto crossOf = [&](float w, float h) { return row ? h : w; };
   auto styleMain = [&](const FlexNode* c) { return Resolve(row ? c->style_.width : c->style_.height, mainAvail); };
@@ -331,7 +326,8 @@ void FlexLayouter::Run(FlexNode* n, const Ask& ask, bool perform, float* outW, f
     }
     if (c->style_.positionType == POSITION_ABSOLUTE) continue;
     anyInFlow = true;
-    const Box cb = childBox(c);
+    c->box_ = ResolveBox(c->style_, ResolveDirection(c->style_, dir), innerW);
+    const Box& cb = c->box_;
     const float pbCMain = row ? cb.PadBorderH() : cb.PadBorderV();
     float basis = Resolve(ResolvedBasis(c->style_), mainAvail);
     if (!Defined(basis)) basis = styleMain(c);
@@ -362,7 +358,7 @@ void FlexLayouter::Run(FlexNode* n, const Ask& ask, bool perform, float* outW, f
     for (; i < count; ++i) {
       FlexNode* c = n->children_[i];
       if (!IsInFlow(c)) continue;
-      const Box cb = childBox(c);
+      const Box& cb = childBox(c);
       const float outer = Clamp(c->basis_, minMain(c, cb), maxMain(c)) + marginsMain(cb);
       const float add = (items > 0 ? gapMain : 0.0f) + outer;
       if (wraps && items > 0 && mainMode != SIZING_UNDEFINED && consumed + add > mainAvail + 0.001f) break;
@@ -390,7 +386,7 @@ void FlexLayouter::Run(FlexNode* n, const Ask& ask, bool perform, float* outW, f
     for (int k = first; k < last; ++k) {
       FlexNode* c = n->children_[k];
       if (!IsInFlow(c)) continue;
-      const Box cb = childBox(c);
+      const Box& cb = childBox(c);
       const float hypo = Clamp(c->basis_, minMain(c, cb), maxMain(c));
       const float factor = growing ? c->FlexGrow() : c->FlexShrink();
       c->frozen_ = factor <= 0 || (growing && c->basis_ > hypo) || (!growing && c->basis_ < hypo);
@@ -418,7 +414,7 @@ void FlexLayouter::Run(FlexNode* n, const Ask& ask, bool perform, float* outW, f
         float t = c->basis_;
         if (growing && sumFactors > 0) t += free * c->FlexGrow() / sumFactors;
         else if (!growing && sumScaled > 0) t += free * c->FlexShrink() * c->basis_ / sumScaled;
-        const Box cb = childBox(c);
+        const Box& cb = childBox(c);
         const float clamped = std::max(Clamp(t, minMain(c, cb), maxMain(c)), 0.0f);
         c->target_ = clamped;
         c->crossSize_ = clamped - t;  // the violation, kept until the freeze below
@@ -436,7 +432,7 @@ void FlexLayouter::Run(FlexNode* n, const Ask& ask, bool perform, float* outW, f
     for (int k = first; k < last; ++k) {
       FlexNode* c = n->children_[k];
       if (!IsInFlow(c)) continue;
-      const Box cb = childBox(c);
+      const Box& cb = childBox(c);
       c->mainSize_ = c->target_;
       lineMain += c->mainSize_ + marginsMain(cb);
       float cross = styleCross(c);
@@ -532,7 +528,7 @@ void FlexLayouter::Run(FlexNode* n, const Ask& ask, bool perform, float* outW, f
     for (int k = first; k < last; ++k) {
       FlexNode* c = n->children_[k];
       if (!IsInFlow(c)) continue;
-      const Box cb = childBox(c);
+      const Box& cb = childBox(c);
       used += c->mainSize_ + marginsMain(cb);
       autoMargins += (cb.marginAuto[mainStart] ? 1 : 0) + (cb.marginAuto[mainEnd] ? 1 : 0);
       ++items;
@@ -571,7 +567,7 @@ void FlexLayouter::Run(FlexNode* n, const Ask& ask, bool perform, float* outW, f
     for (int k = first; k < last; ++k) {
       FlexNode* c = n->children_[k];
       if (!IsInFlow(c)) continue;
-      const Box cb = childBox(c);
+      const Box& cb = childBox(c);
       cursor += cb.margin[mainStart] + (cb.marginAuto[mainStart] ? perAuto : 0);
       const float mainPos = cursor;
       cursor += c->mainSize_ + cb.margin[mainEnd] + (cb.marginAuto[mainEnd] ? perAuto : 0) + between;

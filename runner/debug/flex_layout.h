@@ -75,6 +75,15 @@ struct FlexLayoutResult {
   bool hadOverflow = false;
 };
 
+// A node's margins, padding and borders resolved to physical edges (left, top, right, bottom).
+struct FlexResolvedBox {
+  float margin[4], padding[4], border[4];
+  bool marginAuto[4];
+  float PadBorder(int edge) const { return padding[edge] + border[edge]; }
+  float PadBorderH() const { return PadBorder(0) + PadBorder(2); }
+  float PadBorderV() const { return PadBorder(1) + PadBorder(3); }
+};
+
 enum FlexSizing : uint8_t { SIZING_UNDEFINED, SIZING_EXACTLY, SIZING_AT_MOST };
 
 class FlexNode {
@@ -129,6 +138,7 @@ class FlexNode {
   Remembered measured_[2];
   int nextMeasured_ = 0;
   // The parent's working fields for this node during the parent's layout.
+  FlexResolvedBox box_;
   float basis_ = 0, mainSize_ = 0, crossSize_ = 0, lineCross_ = 0, target_ = 0;
   bool frozen_ = false, lineStart_ = false;
 };
