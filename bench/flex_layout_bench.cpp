@@ -1,6 +1,7 @@
-// Flex panel layout over a 10,001-node tree: a column of 100 rows (every other one wrapping) of 99
-// children each, mixing fixed sizes, growth, shrinking, margins and alignment. A full layout (every node's remembered
-// layout forgotten first, outside the timing) against a layout after one child's width changes.
+// Flex panel layout over a 10,001-node tree: a column of 100 rows (every other one wrapping) of
+// 99 children each, mixing fixed sizes, growth, shrinking, margins and alignment. A full layout
+// (every node's remembered layout forgotten first, outside the timing) against a layout after
+// one child's width changes.
 
 #include <benchmark/benchmark.h>
 
