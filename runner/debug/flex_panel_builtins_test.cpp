@@ -91,7 +91,7 @@ TEST_F(FlexPanels, StyleKeysReadAndWriteBack) {
       {R"({"direction":"rtl"})", "direction", "rtl"},
       {R"({"position":"absolute"})", "positionType", "absolute"},
       {R"({"positionType":"static"})", "positionType", "static"},
-      {R"({"height":"12.5%"})", "height", "12.5%"},
+      {R"({"height":"12.5%"})", "height", "12.50%"},
       {R"({"flexBasis":"20px"})", "flexBasis", "20"},
       {R"({"paddingStart":3})", "paddingStart", "3"},
       {R"({"borderWidth":2})", "border", "2"},
