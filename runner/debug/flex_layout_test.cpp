@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -302,6 +304,106 @@ TEST(FlexLayout, LayoutResultCarriesBoxAndDirection) {
   EXPECT_EQ(l.padding[0], 4);
   EXPECT_EQ(l.border[1], 2);
   EXPECT_EQ(l.width, 97);
+}
+
+}  // namespace bw::flex_layout_test
+
+namespace bw::flex_layout_test {
+
+// Seeded random trees: after a style change, the re-layout (which keeps what unchanged subtrees
+// remembered) gives exactly the rectangles of a twin tree laid out afresh, and never NaN.
+class RandomTrees {
+ public:
+  explicit RandomTrees(uint32_t seed) : rng_(seed) {}
+
+  int Pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
+  FlexValue Length(bool allowAuto) {
+    switch (Pick(5)) {
+      case 0: return FlexValue::Point(static_cast<float>(Pick(80)));
+      case 1: return FlexValue::Percent(static_cast<float>(Pick(100)));
+      case 2: return allowAuto ? FlexValue::Auto() : FlexValue{};
+      default: return FlexValue{};
+    }
+  }
+  void Style(FlexStyle& s) {
+    s = FlexStyle{};
+    s.flexDirection = static_cast<FlexFlexDirection>(Pick(4));
+    s.justifyContent = static_cast<FlexJustify>(Pick(6));
+    s.alignItems = static_cast<FlexAlign>(Pick(9));
+    s.alignSelf = static_cast<FlexAlign>(Pick(9));
+    s.alignContent = static_cast<FlexAlign>(Pick(9));
+    s.flexWrap = static_cast<FlexWrap>(Pick(3));
+    s.direction = static_cast<FlexDirection>(Pick(3));
+    if (Pick(8) == 0) s.display = DISPLAY_NONE;
+    s.positionType = Pick(6) == 0 ? POSITION_ABSOLUTE : static_cast<FlexPositionType>(Pick(2));
+    if (Pick(2)) s.flexGrow = static_cast<float>(Pick(3));
+    if (Pick(2)) s.flexShrink = static_cast<float>(Pick(3));
+    if (Pick(5) == 0) s.flex = static_cast<float>(Pick(3) - 1);
+    if (Pick(5) == 0) s.flexBasis = Length(true);
+    s.width = Length(true);
+    s.height = Length(true);
+    if (Pick(3) == 0) s.minWidth = Length(false);
+    if (Pick(3) == 0) s.maxHeight = Length(false);
+    if (Pick(3) == 0) s.margin[Pick(EDGE_COUNT)] = Pick(4) ? FlexValue::Point(static_cast<float>(Pick(10))) : FlexValue::Auto();
+    if (Pick(3) == 0) s.padding[Pick(EDGE_COUNT)] = FlexValue::Point(static_cast<float>(Pick(10)));
+    if (Pick(3) == 0) s.border[Pick(EDGE_COUNT)] = FlexValue::Point(static_cast<float>(Pick(5)));
+    if (Pick(3) == 0) s.position[Pick(EDGE_COUNT)] = Length(false);
+    if (Pick(4) == 0) s.gap[Pick(GUTTER_COUNT)] = FlexValue::Point(static_cast<float>(Pick(8)));
+    if (Pick(6) == 0) s.aspectRatio = 0.5f + static_cast<float>(Pick(3));
+  }
+  // Twin subtrees under a and b.
+  void Grow(FlexNode* a, FlexNode* b, int depth) {
+    const int n = depth > 3 ? 0 : Pick(5);
+    for (int i = 0; i < n; ++i) {
+      as.push_back(std::make_unique<FlexNode>());
+      bs.push_back(std::make_unique<FlexNode>());
+      Style(as.back()->MutableStyle());
+      bs.back()->MutableStyle() = as.back()->Style();
+      a->InsertChild(as.back().get(), i);
+      b->InsertChild(bs.back().get(), i);
+      Grow(as.back().get(), bs.back().get(), depth + 1);
+    }
+  }
+
+  std::vector<std::unique_ptr<FlexNode>> as, bs;
+
+ private:
+  std::mt19937 rng_;
+};
+
+void ExpectTwins(const FlexNode* a, const FlexNode* b, int trial, int* mismatches) {
+  const FlexLayoutResult& la = a->Layout();
+  const FlexLayoutResult& lb = b->Layout();
+  const bool same = la.left == lb.left && la.top == lb.top && la.width == lb.width && la.height == lb.height;
+  const bool numbers = !std::isnan(la.left) && !std::isnan(la.top) && !std::isnan(la.width) && !std::isnan(la.height);
+  if ((!same || !numbers) && (*mismatches)++ == 0) ADD_FAILURE() << "trial " << trial << " differs";
+  for (int i = 0; i < a->ChildCount(); ++i) ExpectTwins(a->Child(i), b->Child(i), trial, mismatches);
+}
+
+TEST(FlexLayout, RelayoutAfterAChangeMatchesAFreshLayout) {
+  RandomTrees random(7);
+  int mismatches = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    random.as.clear();
+    random.bs.clear();
+    FlexNode a, b;
+    random.Style(a.MutableStyle());
+    a.MutableStyle().display = DISPLAY_FLEX;
+    b.MutableStyle() = a.Style();
+    random.Grow(&a, &b, 0);
+    const float w = random.Pick(3) ? 200.0f : NAN, h = random.Pick(2) ? 150.0f : NAN;
+    const FlexDirection dir = random.Pick(2) ? DIRECTION_LTR : DIRECTION_RTL;
+    CalculateLayout(&a, w, h, dir);
+    if (!random.as.empty()) {
+      const size_t k = static_cast<size_t>(random.Pick(static_cast<int>(random.as.size())));
+      random.Style(random.as[k]->MutableStyle());
+      random.bs[k]->MutableStyle() = random.as[k]->Style();
+      CalculateLayout(&a, w, h, dir);
+    }
+    CalculateLayout(&b, w, h, dir);
+    ExpectTwins(&a, &b, trial, &mismatches);
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace bw::flex_layout_test
