@@ -20,7 +20,9 @@ struct FrameDepth {
   int32_t next = 0;  // the order of the next quad
 };
 FrameDepth g_frame;
-bool g_frameBound = false;
+bool g_frameBound = false;       // a depth buffer is bound
+const void* g_boundDepth = nullptr;  // which
+bool g_boundSeen = false;            // scripts can read it
 bool g_enabled = true;
 int32_t g_quadsDrawn = 0;
 
@@ -39,9 +41,24 @@ namespace bw {
 
 namespace DepthOrderDetail = depth_order_detail;
 
-void DepthOrder_FrameTargetBound(bool bound) { DepthOrderDetail::g_frameBound = bound; }
+void DepthOrder_DepthBound(const void* depth, bool seen) {
+  DepthOrderDetail::g_frameBound = depth != nullptr;
+  DepthOrderDetail::g_boundSeen = seen;
+  if (depth == DepthOrderDetail::g_boundDepth) return;
+  DepthOrderDetail::g_boundDepth = depth;
+  DepthOrderDetail::g_frame = DepthOrderDetail::FrameDepth{};
+}
 
-void DepthOrder_FrameDepthMade() { DepthOrderDetail::g_frame = DepthOrderDetail::FrameDepth{}; }
+void DepthOrder_Settle() {
+  if (DepthOrderDetail::g_frameBound && DepthOrderDetail::g_boundSeen &&
+      DepthOrderDetail::g_frame.held == DepthOrderDetail::Held::kOrdered)
+    DepthOrderDetail::ClearBack();
+}
+
+void DepthOrder_DepthMade() {
+  DepthOrderDetail::g_frame = DepthOrderDetail::FrameDepth{};
+  DepthOrderDetail::g_boundDepth = nullptr;
+}
 
 void DepthOrder_DepthCleared(float depth) {
   if (!DepthOrderDetail::g_frameBound) return;
@@ -83,6 +100,7 @@ bool DepthOrder_Restarts(int32_t quads) {
 void DepthOrder_Reset() {
   DepthOrderDetail::g_frame = DepthOrderDetail::FrameDepth{};
   DepthOrderDetail::g_frameBound = false;
+  DepthOrderDetail::g_boundDepth = nullptr;
 }
 
 bool& DepthOrder_Enabled() { return DepthOrderDetail::g_enabled; }

@@ -5,19 +5,25 @@
 // depth buffer was last cleared, and drawn with the depth test on: a pixel that a later quad
 // covers is dropped before it is shaded, and the picture is the one drawing in order gives.
 //
-// Only the frame target's own depth buffer is used, and only while the depth it holds is ours to
-// replace: after the frame's depth was cleared to 1 in full, and until a draw that tests depth.
-// Before such a draw the buffer is cleared back to the value the script cleared it to, which is
-// what it would hold had the quads been drawn without depth.
+// Only the bound target's depth buffer is used (the frame's own, or a surface's such as the
+// application surface), and only while the depth it holds is ours to replace: after it was
+// cleared to 1 in full while bound, and until a draw that tests depth. Before such a draw the
+// buffer is cleared back to the value the script cleared it to, which is what it would hold had
+// the quads been drawn without depth. Binding another depth buffer forgets what was known.
 
 #include <cstdint>
 
 namespace bw {
 
-// The frame target's depth buffer is bound (or another target is, for false).
-void DepthOrder_FrameTargetBound(bool bound);
-// The frame target's depth buffer was made anew: its contents are unknown.
-void DepthOrder_FrameDepthMade();
+// The depth buffer now bound, named by any address that stays its own while it lives; null when
+// the target has none. `seen`: scripts can read it (a surface's depth texture), so it must hold
+// what they drew whenever it is left or read.
+void DepthOrder_DepthBound(const void* depth, bool seen);
+// The bound depth buffer is about to be left or read: one that scripts can see and that holds
+// orders gets the cleared value back.
+void DepthOrder_Settle();
+// A depth buffer was made anew or written outside drawing: what its contents are is unknown.
+void DepthOrder_DepthMade();
 // The bound target's depth was cleared in full to `depth`.
 void DepthOrder_DepthCleared(float depth);
 // Before a draw outside the ordered path: one that tests depth (and writes it when asked) gets

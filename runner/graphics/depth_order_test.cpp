@@ -18,6 +18,8 @@
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/surface_table.h"
+#include "runner/graphics/surface_readback.h"
+#include "runner/graphics/textured_quads.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
@@ -208,6 +210,14 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
          Graphics::FlushBatch();
          Surface_Free(id, true);
        }},
+      {"quads written corner by corner, as textured quads are", true,
+       [] {
+         for (int32_t i = 0; i < 40; ++i) {
+           const float x = static_cast<float>(i % 8) * 6, y = static_cast<float>(i / 8) * 9;
+           GR_Texture_DrawQuad(s_textures[i & 1], x, y, x + 20, y + 1, x + 17, y + 23, x - 2, y + 15, 0, 0, 1,
+                               1, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu);
+         }
+       }},
       {"the end of the depth range", true,
        [] {
          Pile(0, 30, 25);
@@ -300,6 +310,37 @@ TEST_F(DepthOrder, OrderedQuadsGiveThePictureOfDrawingInOrder) {
                             << (first >= 0 ? ordered[first] : 0) << " ordered";
   }
   EXPECT_GT(HiddenQuads_Count(), hiddenBefore);
+}
+
+// A surface's depth is the script's to read: the orders given to its quads are gone whenever it
+// is read, bound or not, and what a script wrote with the depth test stays.
+TEST_F(DepthOrder, ASurfacesDepthReadsAsTheScriptLeftIt) {
+  const int32_t id = Surface_Create(32, 32, -1, 6);
+  ASSERT_GE(id, 0);
+  const auto allOf = [](const std::vector<float>& depths, float value) {
+    if (depths.size() != 32u * 32u) return false;
+    for (float d : depths)
+      if (d != value) return false;
+    return true;
+  };
+  Fresh();
+  ASSERT_TRUE(GR_BeginFrame());
+  Graphics::PushRenderTarget();
+  Graphics::SetRenderTarget(0, Surface_DeviceTexture(id), Surface_DeviceDepth(id));
+  Device_SetViewport(0, 0, 32, 32, 0, 1);
+  Device_SetScissorRect(0, 0, 32, 32);
+  Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  const int32_t before = DepthOrder_QuadsDrawn();
+  Pile(0, 200, 48);
+  Graphics::FlushBatch();
+  EXPECT_GT(DepthOrder_QuadsDrawn(), before);
+  EXPECT_TRUE(allOf(Graphics::ReadDepthTexture(Surface_DeviceDepth(id)), 1.0f)) << "read while bound";
+  Pile(1, 200, 49);
+  Graphics::PopRenderTarget();
+  EXPECT_TRUE(allOf(Graphics::ReadDepthTexture(Surface_DeviceDepth(id)), 1.0f)) << "read after it was left";
+  GR_EndFrame(false);
+  Fresh();
+  Surface_Free(id, true);
 }
 
 }  // namespace bw::depth_order_test_detail

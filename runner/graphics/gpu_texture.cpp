@@ -595,10 +595,16 @@ void ApplyRenderTargets() {
       if (s.stage[stage] == t) BindStageTexture(stage, nullptr, true);
   }
   bw::GlAttachment depth;
-  bool frameDepth = false;
+  const void* depthIdentity = nullptr;
+  bool depthSeen = false;
   if (GPUTexture* d = l.depth) {
-    if (d->resources == nullptr) SetupD3DTexture(d, -1, nullptr, 0, 0);
+    if (d->resources == nullptr) {
+      SetupD3DTexture(d, -1, nullptr, 0, 0);
+      bw::DepthOrder_DepthMade();
+    }
     if (GPUTextureResources* r = d->resources) {
+      depthIdentity = r;
+      depthSeen = true;
       if (r->flags & 0x2u) {
         depth = {r->multisampled, true};
         r->flags |= 0x1u;
@@ -611,13 +617,14 @@ void ApplyRenderTargets() {
     GPUTextureResources* r = c->resources;
     if (r->depthBuffer == 0) {
       r->depthBuffer = bw::GlRenderbuffer_Create(8, r->width, r->height, c->sampleCount);
-      bw::DepthOrder_FrameDepthMade();
+      bw::DepthOrder_DepthMade();
     }
     depth = {r->depthBuffer, true};
-    frameDepth = depth.name != 0;
+    if (depth.name != 0) depthIdentity = r;
   }
+  bw::DepthOrder_Settle();
   bw::GlRenderTargets_Apply(colour, depth);
-  bw::DepthOrder_FrameTargetBound(frameDepth);
+  bw::DepthOrder_DepthBound(depthIdentity, depthSeen);
   // Drawing, viewport and scissor follow the target's row order and size.
   const GPUTexture* sized = l.colour[0] != nullptr ? l.colour[0] : l.depth;
   const bool offscreen = any || depth.name != 0;

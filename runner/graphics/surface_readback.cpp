@@ -8,6 +8,7 @@
 
 #include "platform/gl_texture.h"
 #include "runner/draw/colour.h"
+#include "runner/graphics/depth_order.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/textured_quads.h"
@@ -104,6 +105,7 @@ std::vector<uint8_t> ReadTextureRect(GPUTexture* t, int32_t x, int32_t y, int32_
 std::vector<float> ReadDepthTexture(GPUTexture* t) {
   if (t == nullptr || t->sampleCount > 1) return {};
   FlushBatch();
+  bw::DepthOrder_Settle();
   if (!srd::Unpacked(t)) return {};
   std::vector<uint32_t> words(static_cast<size_t>(t->width) * t->height);
   if (!bw::GlTexture_Read(t->resources->texture, 8, 0, 0, t->width, t->height, words.data()))
@@ -117,6 +119,7 @@ std::vector<float> ReadDepthTexture(GPUTexture* t) {
 bool WriteDepthTexture(const float* depths, GPUTexture* t) {
   if (depths == nullptr || t == nullptr || t->sampleCount > 1) return false;
   FlushBatch();
+  bw::DepthOrder_DepthMade();
   if (!srd::Unpacked(t)) return false;
   std::vector<uint32_t> words(static_cast<size_t>(t->width) * t->height);
   // The stencil byte keeps what the texture holds now.

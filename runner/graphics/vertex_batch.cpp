@@ -243,15 +243,23 @@ bool OpaqueBatch(const Batch& b, int32_t count) {
 }
 
 // The number of quads when every six vertices of a triangle list repeat their second vertex as
-// the fourth and their third as the sixth (two triangles sharing a diagonal, as sprites and
-// rectangles are written), else 0. Such a list is sent as four vertices per quad with shared
-// indices: the same triangles with the same vertices, for less vertex work.
+// the fourth and their third as the sixth (two triangles sharing a diagonal, as rectangles are
+// written), else 0. Such a list is sent as four vertices per quad with shared indices: the same
+// triangles with the same vertices, for less vertex work. Quads written as (a, b, c), (c, d, a),
+// as textured quads are, take that shape in place: their first triangle is turned to (b, c, a),
+// the same triangle from another corner, so the pixels drawn do not change.
 int32_t QuadCount(const Batch& b, int32_t n) {
   if (b.type != 4 || n < 6 || n % 6 != 0) return 0;
   const size_t s = static_cast<size_t>(b.stride);
-  const uint8_t* p = b.data;
+  uint8_t* p = b.data;
+  uint8_t corner[64];
   for (int32_t q = 0; q < n; q += 6, p += 6 * s) {
-    if (std::memcmp(p + s, p + 3 * s, s) != 0 || std::memcmp(p + 2 * s, p + 5 * s, s) != 0) return 0;
+    if (std::memcmp(p + s, p + 3 * s, s) == 0 && std::memcmp(p + 2 * s, p + 5 * s, s) == 0) continue;
+    if (s > sizeof corner || std::memcmp(p + 2 * s, p + 3 * s, s) != 0 || std::memcmp(p, p + 5 * s, s) != 0)
+      return 0;
+    std::memcpy(corner, p, s);
+    std::memmove(p, p + s, 2 * s);
+    std::memcpy(p + 2 * s, corner, s);
   }
   return n / 6;
 }
