@@ -26,7 +26,7 @@
 #include "runner/main/game_state_save.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/debug/debug_overlay_standin.h"
+#include "runner/debug/frame_markers.h"
 #include "runner/debug/profiler.h"
 #include "runner/main/command_line.h"
 #include "runner/main/game_data.h"
@@ -378,7 +378,7 @@ int32_t MainLoop_RunFrame() {
   t.lastSleepMicros = 0;
   if (t.frameLimiting && t.timingMethod != 2) {
     if (t.timingMethod == 1 && !t.vsyncReverted) t.swapInterval = wait.swapInterval;
-    DebugOverlay_BeginMarker("TimingWait", 0xff804040u);
+    DebugOverlay_BeginMarker(0xff804040u, "TimingWait");
     int64_t left = wait.sleepMicros;
     if (g_pJobManager != nullptr) left = g_pJobManager->RunMainThreadJobs(left);
     if (left > 0) left = DeferredWork_Run(left);
