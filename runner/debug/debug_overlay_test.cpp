@@ -5,7 +5,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "runner/debug/debug_overlay.h"
 #include "runner/debug/debug_window.h"
@@ -248,6 +250,23 @@ TEST_F(DebugOverlayHost, ModifierFollowsTheHeldKey) {
   Input_Step().keyHeld[0x10] = Input_Step().keyHeld[0xA0] = 0;
   Frame([&] { shift = Io().KeyShift; });
   EXPECT_FALSE(shift);
+}
+
+// Font files the atlas cannot use are dropped at the next GUI frame; the atlas keeps its font
+// and the GUI keeps drawing.
+TEST_F(DebugOverlayHost, UnusableFontsAreDropped) {
+  std::vector<uint8_t> tables(64, 0);
+  std::memcpy(tables.data(), "true", 4);  // a font header with no tables behind it
+  DebugOverlay_QueueFontGlyphs(tables, 13, 5);
+  DebugOverlay_QueueFontGlyphs(std::vector<uint8_t>(64, 'x'), 13, 0);
+  DebugOverlay_QueueFontGlyphs(tables, 0, 0);
+  DebugFlags() = kDebugOverlayOpen;
+  Frame();
+  Frame();
+  EXPECT_TRUE(DebugOverlay_FontGlyphQueue().empty());
+  EXPECT_EQ(InOverlay([] { return Io().Fonts->ConfigData.Size; }), 1);
+  EXPECT_TRUE(InOverlay([] { return Io().Fonts->IsBuilt(); }));
+  EXPECT_NE(DebugOverlay_FontTexture(), nullptr);
 }
 
 TEST(DebugOverlayKeys, VirtualKeyMap) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/sdl_window.h"
 #include "runner/debug/debug_overlay.h"
 #include "runner/debug/debug_text.h"
 #include "runner/graphics/gpu_texture.h"
@@ -12,7 +13,6 @@
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/input/input_state.h"
-#include "runner/main/window_geometry.h"
 #include "runner/value/builtin_variable_state.h"
 
 namespace bw::overlay_backend_detail {
@@ -51,9 +51,10 @@ constexpr bool IsGuiKey(int32_t vk) {
   }
 }
 
+// The game window's client size; 0 by 0 without a window (markers opened by a loop without a
+// device start host frames too).
 void ClientSize(int32_t* w, int32_t* h) {
-  *w = Window_GetClientWidth();
-  *h = Window_GetClientHeight();
+  if (!PlatformWindow_GetClientSize(w, h)) *w = *h = 0;
 }
 
 void SaveMatrices() {
