@@ -214,7 +214,7 @@ void DebugOverlay_EndFrame() {
   const FrameMarker& total = bw::FrameMarkers_Get()[0];
   const int64_t span = total.end - total.start;
   const bool measured = bw::FrameMarkers_Count() > 0 && span > 0;
-  if (h.initialised && dod::OverlayOpen()) {
+  if (h.initialised && h.guiFrameOpen != 0 && dod::OverlayOpen()) {
     bw::DebugOverlayContextScope scope;
     dod::DrawWindows();
   }
