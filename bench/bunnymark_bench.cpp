@@ -38,7 +38,7 @@ bool WriteGame(const std::string& path, int32_t n) {
   h.roomOrder = {0};
   h.windowWidth = kWidth;
   h.windowHeight = kHeight;
-  h.gameSpeed = 100000;
+  h.gameSpeed = 1000;
   h.lastInstanceId = 100001 + static_cast<uint32_t>(n);
   datawin::WriteHeaderChunk(w, h);
 
@@ -76,7 +76,9 @@ bool WriteGame(const std::string& path, int32_t n) {
   room.name = "rBunnies";
   room.width = kWidth;
   room.height = kHeight;
-  room.speed = 100000;  // a frame period far below a frame's work: the frames run unpaced, as the peer's do
+  // A period of a millisecond, far below a frame's work: the frames run unpaced, as the peer's do. A
+  // shorter one would only make the collector's thread, which wakes once a period, spin.
+  room.speed = 1000;
   room.recordVersion = 2;  // a record with layers
   datawin::RoomLayer layer;
   layer.name = "Instances";

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/gl_device.h"
+#include "platform/heap_reuse.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
@@ -23,6 +24,7 @@ namespace bw::love_peer {
 
 inline bool OpenDevice(int32_t width, int32_t height) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  host::KeepFreedHeapMemory();  // as the runner's start-up does
   if (!Window_Exists()) {
     PlatformWindowSpec spec;
     spec.width = width;

@@ -7,7 +7,7 @@
 #include "runner/builtins/gif_recorder.h"
 #include "runner/builtins/variable_builtins.h"
 #include "runner/debug/debug_callstack.h"
-#include "runner/debug/flex_panel_builtins_standin.h"
+#include "runner/debug/flex_panel_builtins.h"
 #include "runner/io/desktop_builtins.h"
 #include "runner/io/extension_builtins.h"
 #include "runner/main/command_line.h"

@@ -17,6 +17,38 @@ struct Entry {
   int argc;
 };
 const Entry kGroup[] = {
+    {"flexpanel_create_node", -1}, {"flexpanel_delete_node", -1}, {"flexpanel_node_insert_child", 3},
+    {"flexpanel_node_remove_child", 2}, {"flexpanel_node_remove_all_children", 1},
+    {"flexpanel_node_get_num_children", 1}, {"flexpanel_node_get_child", 2},
+    {"flexpanel_node_get_child_hash", 2}, {"flexpanel_node_get_parent", 1}, {"flexpanel_node_get_name", 1},
+    {"flexpanel_node_set_name", 2}, {"flexpanel_node_get_data", 1}, {"flexpanel_node_set_data", 2},
+    {"flexpanel_node_get_struct", 1}, {"flexpanel_calculate_layout", 4},
+    {"flexpanel_node_layout_get_position", -1}, {"flexpanel_node_style_get_align_content", 1},
+    {"flexpanel_node_style_get_align_items", 1}, {"flexpanel_node_style_get_align_self", 1},
+    {"flexpanel_node_style_get_direction", 1}, {"flexpanel_node_style_get_display", 1},
+    {"flexpanel_node_style_get_flex_direction", 1}, {"flexpanel_node_style_get_flex_wrap", 1},
+    {"flexpanel_node_style_get_justify_content", 1}, {"flexpanel_node_style_get_position_type", 1},
+    {"flexpanel_node_style_get_aspect_ratio", 1}, {"flexpanel_node_style_get_flex", 1},
+    {"flexpanel_node_style_get_flex_grow", 1}, {"flexpanel_node_style_get_flex_shrink", 1},
+    {"flexpanel_node_style_get_border", 2}, {"flexpanel_node_style_get_gap", 2},
+    {"flexpanel_node_style_get_flex_basis", 1}, {"flexpanel_node_style_get_width", 1},
+    {"flexpanel_node_style_get_height", 1}, {"flexpanel_node_style_get_min_width", 1},
+    {"flexpanel_node_style_get_max_width", 1}, {"flexpanel_node_style_get_min_height", 1},
+    {"flexpanel_node_style_get_max_height", 1}, {"flexpanel_node_style_get_margin", 2},
+    {"flexpanel_node_style_get_padding", 2}, {"flexpanel_node_style_get_position", 2},
+    {"flexpanel_node_style_set_align_content", 2}, {"flexpanel_node_style_set_align_items", 2},
+    {"flexpanel_node_style_set_align_self", 2}, {"flexpanel_node_style_set_direction", 2},
+    {"flexpanel_node_style_set_display", 2}, {"flexpanel_node_style_set_flex_direction", 2},
+    {"flexpanel_node_style_set_flex_wrap", 2}, {"flexpanel_node_style_set_justify_content", 2},
+    {"flexpanel_node_style_set_position_type", 2}, {"flexpanel_node_style_set_aspect_ratio", 2},
+    {"flexpanel_node_style_set_flex", 2}, {"flexpanel_node_style_set_flex_grow", 2},
+    {"flexpanel_node_style_set_flex_shrink", 2}, {"flexpanel_node_style_set_border", 3},
+    {"flexpanel_node_style_set_gap", 3}, {"flexpanel_node_style_set_margin", 3},
+    {"flexpanel_node_style_set_padding", 3}, {"flexpanel_node_style_set_position", 4},
+    {"flexpanel_node_style_set_flex_basis", 3}, {"flexpanel_node_style_set_width", 3},
+    {"flexpanel_node_style_set_height", 3}, {"flexpanel_node_style_set_min_width", 3},
+    {"flexpanel_node_style_set_max_width", 3}, {"flexpanel_node_style_set_min_height", 3},
+    {"flexpanel_node_style_set_max_height", 3},
     {"event_inherited", 0}, {"event_perform", 2}, {"event_perform_async", 2}, {"event_user", 1},
     {"event_perform_object", 3}, {"external_define", -1}, {"external_call", -1}, {"external_free", 1},
     {"window_handle", 0}, {"window_device", 0}, {"show_debug_message", -1},
@@ -52,6 +84,9 @@ const Entry kGroup[] = {
     {"extension_get_version", 1}, {"extension_get_options", 1}, {"extension_get_option_count", 1},
     {"extension_get_option_names", 1}, {"extension_get_option_value", 2},
 };
+
+// The flex panel built-ins open the group.
+constexpr int kFlexPanelCount = 66;
 
 struct Registered {
   std::string name;
@@ -109,7 +144,7 @@ TEST_F(MiscGroup, RegistersTheTableInOrderWithAndWithoutNativeCalls) {
     int id = 0;
     EXPECT_EQ(Function_Find("external_define", &id), c.nativeCalls);
     ASSERT_TRUE(Function_Find("window_handle", &id));
-    EXPECT_EQ(id, c.nativeCalls ? 8 : 5);
+    EXPECT_EQ(id, kFlexPanelCount + (c.nativeCalls ? 8 : 5));
   }
 }
 

@@ -52,6 +52,10 @@ void GR_SetViewArea(float x, float y, float width, float height, float angle) {
   GR_SetView2D(x, y, width, height, angle);
 }
 
+void GR_RecordViewArea(float x, float y, float width, float height, float angle) {
+  ViewAreaDetail::g_area = {x, y, width, height, angle};
+}
+
 void GR_SetView2D(float x, float y, float width, float height, float angle) {
   const float cx = x + width / 2, cy = y + height / 2;
   const float a = -angle * 3.14159265f / 180.0f;

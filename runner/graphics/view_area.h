@@ -19,6 +19,8 @@ struct ViewArea {
 const ViewArea& GR_GetViewArea();
 
 void GR_SetViewArea(float x, float y, float width, float height, float angle);
+// Only the area recorded: matrices and culling rectangle stay (a perspective camera's area).
+void GR_RecordViewArea(float x, float y, float width, float height, float angle);
 // The view and projection of a 2D view of the rectangle turned by angle degrees.
 void GR_SetView2D(float x, float y, float width, float height, float angle);
 // The view area of arbitrary camera matrices; the inverses may be null.

@@ -6,6 +6,8 @@
 #include "runner/graphics/display_state.h"
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
+#include "runner/room/gui_matrices.h"
+#include "runner/room/room_draw_state.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue_copy.h"
@@ -25,6 +27,12 @@ int32_t Size(int32_t set, float scale, int32_t window, int32_t surface) {
   if (set < 0) w = g_settings.maximise || !AppSurfaceExists() ? window : surface;
   const double s = scale == 0.0f ? 1.0 : scale;
   return static_cast<int32_t>(std::trunc(w / s));
+}
+
+// Inside the GUI pass a new size or scale shows from the next drawing on; elsewhere the next GUI
+// pass takes it up.
+void ApplyInGuiPass() {
+  if (RoomDraw_State().guiPass) Gui_ApplyView();
 }
 
 void F_AppSurfaceEnable(RValue&, CInstance*, CInstance*, int, RValue* a) {
@@ -59,6 +67,7 @@ void F_SetGuiSize(RValue& r, CInstance*, CInstance*, int, RValue* a) {
   Gui_ResetSettings();
   g_settings.width = w;
   g_settings.height = h;
+  ApplyInGuiPass();
   AssignReal(&r, 0);
 }
 void F_SetGuiMaximise(RValue&, CInstance*, CInstance*, int argc, RValue* a) {
@@ -69,11 +78,13 @@ void F_SetGuiMaximise(RValue&, CInstance*, CInstance*, int argc, RValue* a) {
   g_settings.restoreWidth = rw;
   g_settings.restoreHeight = rh;
   g_settings.maximise = true;
-  if (argc == 2 && Arg_GetFloat(a, 0) == -1.0f && Arg_GetFloat(a, 1) == -1.0f) return;
-  if (argc >= 1) g_settings.scaleX = Arg_GetFloat(a, 0);
-  if (argc >= 2) g_settings.scaleY = Arg_GetFloat(a, 1);
-  if (argc >= 3) g_settings.offsetX = Arg_GetFloat(a, 2);
-  if (argc >= 4) g_settings.offsetY = Arg_GetFloat(a, 3);
+  if (argc != 2 || Arg_GetFloat(a, 0) != -1.0f || Arg_GetFloat(a, 1) != -1.0f) {
+    if (argc >= 1) g_settings.scaleX = Arg_GetFloat(a, 0);
+    if (argc >= 2) g_settings.scaleY = Arg_GetFloat(a, 1);
+    if (argc >= 3) g_settings.offsetX = Arg_GetFloat(a, 2);
+    if (argc >= 4) g_settings.offsetY = Arg_GetFloat(a, 3);
+  }
+  ApplyInGuiPass();
 }
 void F_DpiX(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, OS_GetDpiX()); }
 void F_DpiY(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, OS_GetDpiY()); }

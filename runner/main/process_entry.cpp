@@ -4,6 +4,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/heap_reuse.h"
 #include "platform/sdl_window.h"
 #include "runner/io/http_requests.h"
 #include "runner/io/job_manager.h"
@@ -82,6 +83,7 @@ namespace bw {
 
 int RunnerMain(int argc, char** argv) {
   namespace d = process_entry_detail;
+  host::KeepFreedHeapMemory();
   Runner_FillRuntimeHooks();
   g_exitCode = 0;
   Launch_SetCommandLine(CommandLine_Join(argc, argv).c_str());

@@ -7,6 +7,7 @@
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/view_area.h"
 #include "runner/room/camera_test_support.h"
+#include "runner/room/camera_view_area.h"
 #include "runner/room/view_camera.h"
 
 namespace bw::camera_matrices_test {
@@ -130,6 +131,32 @@ TEST_F(CameraMatrices, APerspectiveCameraStaysPerspectiveAndShowsItsRectangle) {
   const Clip centre = Through(c->viewProjection, 260, 170);
   EXPECT_NEAR(centre.x, 0, 1e-4);
   EXPECT_NEAR(centre.y, 0, 1e-4);
+}
+
+// Pointed at an area, a perspective camera looks at it from its width away; the view area
+// recorded is that area while culling keeps the whole room, from its origin.
+TEST_F(CameraMatrices, APerspectiveCameraPointedAtAnAreaRecordsThatArea) {
+  ViewCamera* c = Make(0, 0, 320, 240, 0);
+  Matrix4 p;
+  Matrix_BuildPerspective(&p, 1, 1, 1, 100);
+  c->SetProjMat(p);
+  Camera_SetViewArea(40, 30, 200, 100, 15, c);
+  const ViewArea& area = GR_GetViewArea();
+  EXPECT_EQ(area.x, 40);
+  EXPECT_EQ(area.y, 30);
+  EXPECT_EQ(area.width, 200);
+  EXPECT_EQ(area.height, 100);
+  EXPECT_EQ(area.angle, 15);
+  EXPECT_NEAR(ViewCullRect.left, -0.999f, 1e-4);
+  EXPECT_NEAR(ViewCullRect.top, -0.999f, 1e-4);
+  EXPECT_FALSE(c->is2D);
+  EXPECT_FLOAT_EQ(c->inverseView.m[14], -200) << "the eye is the area's width away";
+  Camera_SetViewArea(0, 0, 200, 100, 0, c);
+  for (const Clip& corner : {Clip{0, 0}, Clip{200, 100}}) {
+    const Clip q = Through(c->viewProjection, corner.x, corner.y);
+    EXPECT_NEAR(std::fabs(q.x), 1, 1e-4);
+    EXPECT_NEAR(std::fabs(q.y), 1, 1e-4);
+  }
 }
 
 TEST_F(CameraMatrices, CopyingTransformsTakesMatricesRectangleAndAngleOnly) {

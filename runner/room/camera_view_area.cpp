@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "runner/graphics/view_area.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/room_draw_state.h"
 #include "runner/room/view_camera.h"
@@ -58,6 +59,9 @@ void Camera_SetViewArea(float x, float y, float w, float h, float angle, ViewCam
     SetArea(camera, x, y, w, h, angle);
     camera->BuildPerspective(x + w / 2, y + h / 2);
     camera->Apply();
+    // Applying it made the whole room the culling area; the recorded view area is still the
+    // area the camera was pointed at.
+    GR_RecordViewArea(x, y, w, h, angle);
     return;
   }
   if (CacheEntry* hit = Find(x, y, w, h, angle)) {

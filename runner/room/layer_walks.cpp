@@ -154,18 +154,6 @@ void EventWalk(const ViewCullRectangle& visible, int32_t subtype, int32_t mask, 
   GeneralWalk(room, preDraw ? ~0 : mask, w, run);
 }
 
-// The default drawing of an instance without a draw event: its sprite, when it has one.
-void DrawInstance(CInstance* inst) {
-  if (inst->object->HasEvent(kDrawEventType, 0)) {
-    RoomDrawState& state = RoomDraw_State();
-    state.instanceBeingDrawn = inst;
-    PerformEventCatching(inst, inst, kDrawEventType, 0);
-    state.instanceBeingDrawn = nullptr;
-    return;
-  }
-  Element_DrawInstanceSprite(inst);
-}
-
 }  // namespace bw::layer_walks_detail
 
 namespace bw {
@@ -198,7 +186,7 @@ void Room_DrawLayers(const ViewCullRectangle& visible, int32_t mask) {
         if (inst == nullptr) continue;
         if (Deactivated(inst)) break;
         if (Drawable(inst) && (inst->instanceFlags & kSequenceDrawn) != kSequenceDrawn)
-          DrawInstance(inst);
+          Instance_DrawOnLayer(inst);
         continue;
       }
       Element_Draw(visible, layer, e);
@@ -206,6 +194,20 @@ void Room_DrawLayers(const ViewCullRectangle& visible, int32_t mask) {
     End(layer, w);
   }
   Graphics::FlushBatch();
+}
+
+bool Instance_IsDrawable(const CInstance* inst) { return layer_walks_detail::Drawable(inst); }
+
+// The default drawing of an instance without a draw event: its sprite, when it has one.
+void Instance_DrawOnLayer(CInstance* inst) {
+  if (inst->object->HasEvent(layer_walks_detail::kDrawEventType, 0)) {
+    RoomDrawState& state = RoomDraw_State();
+    state.instanceBeingDrawn = inst;
+    PerformEventCatching(inst, inst, layer_walks_detail::kDrawEventType, 0);
+    state.instanceBeingDrawn = nullptr;
+    return;
+  }
+  Element_DrawInstanceSprite(inst);
 }
 
 void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_t subtype) {

@@ -15,6 +15,7 @@
 #include "runner/value/rvalue.h"
 
 struct ViewCullRectangle;
+class CInstance;
 
 namespace bw {
 
@@ -31,6 +32,11 @@ bool Room_PerformPreDrawEvent(const ViewCullRectangle& visible, int32_t type, in
 // Every element of every selected layer, in list order; the draw event (or the default drawing
 // of the instance's sprite) for instance elements. Nothing without a current room.
 void Room_DrawLayers(const ViewCullRectangle& visible, int32_t mask);
+
+// Whether the instance can run a draw-type event or be drawn (see above).
+bool Instance_IsDrawable(const CInstance* inst);
+// Its draw event with it as the instance being drawn, or without one its sprite's default drawing.
+void Instance_DrawOnLayer(CInstance* inst);
 
 // A layer's begin or end script with event_object = the layer id and the event given: a method
 // runs with the camera registry's script instance as self, a script index with the shared

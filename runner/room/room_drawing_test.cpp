@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "runner/debug/profiler.h"
 #include "runner/draw/draw_state.h"
 #include "runner/draw/shapes.h"
 #include "runner/graphics/bitmap32.h"
@@ -27,6 +28,7 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/builtin_variable_state.h"
+#include "runner/value/function_registry.h"
 
 namespace bw::room_drawing_test {
 
@@ -308,6 +310,77 @@ TEST_F(RoomDrawing, UnbalancedSurfaceStackIsReportedAndEndsTheFrame) {
       << error;
   EXPECT_EQ(order_, (std::vector<std::string>{"o0"}));
   EXPECT_EQ(SurfaceStack_Depth(), 0);
+}
+
+// While profiling, the frame's room drawing is one section and each view drawn one section
+// inside it.
+TEST_F(RoomDrawing, ProfilerTimesTheRoomDrawingAndEachViewInsideIt) {
+  room_->viewsEnabled = true;
+  View(0, 0, 0, 32, 64, Camera(0, 0, 32, 64));
+  View(1, 32, 0, 32, 64, Camera(32, 0, 32, 64));
+  Profiler::Init(nullptr, 0);
+  Profiler::SetActive(true);
+  Profiler::BeginFrame();
+  Draw();
+  Profiler::EndFrame();
+  const Profiler& p = Profiler::Get();
+  const auto child = [&p](int32_t parent, uint32_t id) {
+    const uint32_t key = (uint32_t(kProfileEngine) << 28) | id;
+    for (int32_t c = p.entries[size_t(parent)].firstChild; c != -1; c = p.entries[size_t(c)].nextSibling)
+      if (p.entries[size_t(c)].key == key) return c;
+    return -1;
+  };
+  const int32_t rooms = child(0, 12);
+  ASSERT_NE(rooms, -1);
+  const int32_t views = child(rooms, 13);
+  ASSERT_NE(views, -1);
+  EXPECT_EQ(p.entries[size_t(rooms)].calls, 1);
+  EXPECT_EQ(p.entries[size_t(views)].calls, 2);
+  Profiler::Shutdown();
+  Draw();
+  EXPECT_TRUE(Profiler::Get().entries.empty()) << "nothing recorded with the profiler off";
+}
+
+// display_set_gui_size or display_set_gui_maximise called in a GUI event applies to what the
+// event draws next: before it the GUI is the 64-pixel application surface, after it 32 units over
+// the same window (or 2 pixels a unit from the window's corner).
+TEST_F(RoomDrawing, GuiSizeSetInTheGuiPassAppliesAtOnce) {
+  struct Case {
+    const char* name;
+    double first, second;
+  };
+  for (const Case& c : {Case{"display_set_gui_size", 32, 32}, Case{"display_set_gui_maximise", 2, 2}}) {
+    SCOPED_TRACE(c.name);
+    int id = -1;
+    if (!Function_Find(c.name, &id)) {
+      DisplayGuiBuiltins_Register();
+      ASSERT_TRUE(Function_Find(c.name, &id));
+    }
+    const char* name = nullptr;
+    BuiltinRoutine set = nullptr;
+    int argc = 0;
+    Function_GetInfo(id, &name, &set, &argc);
+    Place(DrawingObject(1, "o", {64}), Layer(1, 0));
+    float cullRight = 0;
+    event_test::OnEvent() = [&](CInstance*, CInstance*) {
+      if (EventContext_Get().number != 64) return;
+      Draw_SetColour(kGreen);
+      Direct_draw_rectangle(0, 0, 7, 7, false);
+      testing_io::Call(set, {testing_io::Num(c.first), testing_io::Num(c.second)});
+      cullRight = ViewCullRect.right;
+      Draw_SetColour(kRed);
+      Direct_draw_rectangle(8, 8, 15, 15, false);
+    };
+    Draw();
+    EXPECT_EQ(Pixel(4, 4), kGreenPixel);
+    EXPECT_EQ(Pixel(12, 12), kBlackPixel);
+    EXPECT_EQ(Pixel(20, 20), kRedPixel);
+    EXPECT_EQ(Pixel(30, 30), kRedPixel);
+    EXPECT_EQ(cullRight, 32.0f);
+    Gui_ResetSettings();
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace bw::room_drawing_test

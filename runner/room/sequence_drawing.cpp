@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runner/draw/particle_assets.h"
+#include "runner/draw/particle_engine.h"
+#include "runner/draw/particle_systems.h"
 #include "runner/draw/text_block.h"
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/vertex_batch.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_id_map.h"
 #include "runner/room/frame_clock.h"
+#include "runner/room/layer_walks.h"
 #include "runner/room/layers.h"
 #include "runner/sequence/sequence_evaluation_standin.h"
 #include "runner/sequence/sequence_instances_standin.h"
@@ -20,7 +26,7 @@ namespace bw::sequence_drawing_detail {
 
 // Track types by number.
 constexpr int32_t kGraphic = 1, kSequence = 7, kClipMask = 8, kMask = 9, kSubject = 10, kSpriteFrames = 13,
-                  kText = 17;
+                  kInstance = 14, kText = 17, kParticle = 18;
 
 // Nesting of clip masks being drawn; 0 outside them. The stencil reference of a mask is its level.
 int32_t g_clipLevel = 0;
@@ -29,6 +35,7 @@ int32_t g_clipLevel = 0;
 struct Walk {
   const RoomLayer* layer;
   const SequenceElement* element;
+  CSequenceInstance* instance;
 };
 
 // Parameter and audio-effect tracks never draw and have no node.
@@ -327,6 +334,71 @@ void Sequence_DrawClipMaskTrack(const Walk& w, const SequenceEvalNode* node, con
   }
 }
 
+// The instances the track's key drives, each found through the draw stack's path to its
+// channel, drawn in room space when the sequence draws them and they are drawable.
+void Sequence_DrawInstanceTrack(const Walk& w, const CSequenceBaseTrack* track, float head,
+                                const CSequence* sequence) {
+  const KeyframeBase* frame = ActiveKey(track, head, sequence->length);
+  if (frame == nullptr) return;
+  SequenceEvalStack_Push(const_cast<KeyframeBase*>(frame));
+  if (w.instance != nullptr) {
+    WorldScope scope;
+    Matrix4 identity;
+    Matrix_Identity(&identity);
+    Graphics::SetMatrix(kMatrixWorld, &identity);
+    for (const auto& [channel, key] : frame->channelMap) {
+      if (key == nullptr) continue;
+      SequenceEvalStack_Push(key);
+      CInstance* inst = Instance_FindById(SequenceInstance_FindInstanceAtStack(w.instance));
+      if (inst != nullptr && inst->HasFlag(INSTANCE_DRAWN_BY_SEQUENCE) && Instance_IsDrawable(inst))
+        Instance_DrawOnLayer(inst);
+      SequenceEvalStack_PopOne();
+    }
+  }
+  SequenceEvalStack_PopOne();
+}
+
+// The live system the track keeps, -1 for none. One that has gone (the room it was made in
+// ended) or whose slot now holds another system no longer counts.
+int32_t LiveTrackSystem(const CSequenceInstance* instance, int32_t trackId, int32_t asset) {
+  const int32_t system = TrackParticleMap_Get(instance->particleSystems, trackId);
+  const PartSystem* s = PartSystem_Get(system);
+  return s != nullptr && s->asset == asset ? system : -1;
+}
+
+// The particle system of the key's asset, kept live for the track while the key's asset stays
+// the same and drawn under the track's transform; the sequence steps it, not the frame.
+void Sequence_DrawParticleTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
+                                float head, const CSequence* sequence) {
+  const auto* key = static_cast<const CParticleTrackKey*>(ChannelKey(ActiveKey(track, head, sequence->length), kParticle));
+  const int32_t asset = key != nullptr ? key->particleSystem : -1;
+  CSequenceInstance* instance = w.instance;
+  if (instance == nullptr) return;
+  const int32_t id = track->id;
+  const int32_t remembered = TrackParticleMap_Get(instance->particleAssets, id);
+  int32_t system = LiveTrackSystem(instance, id, remembered);
+  if (remembered != asset && system != -1) {
+    PartSystem_Destroy(system);
+    system = -1;
+  }
+  if (system == -1) {
+    instance->particleSystems.Insert(id, -1);
+    if (asset != -1) system = PartSystemAsset_Instantiate(asset, -1, false);
+    if (system == -1) {
+      instance->particleAssets.Insert(id, asset);
+      return;
+    }
+    PartSystem_SetAutomaticUpdate(system, false);
+    PartSystem_SetAutomaticDraw(system, false);
+    instance->particleSystems.Insert(id, system);
+  }
+  int32_t colour;
+  float alpha;
+  TrackColour(w.element, node, &colour, &alpha);
+  PartSystem_Draw(system, static_cast<uint32_t>(colour), std::max(alpha, 0.0f));
+  instance->particleAssets.Insert(id, asset);
+}
+
 void DrawTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
                float head, float previous, float direction, const CSequence* sequence) {
   switch (track->type) {
@@ -342,9 +414,13 @@ void DrawTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseT
     case kText:
       Sequence_DrawTextTrack(w, node, track, head, sequence);
       break;
+    case kInstance:
+      Sequence_DrawInstanceTrack(w, track, head, sequence);
+      break;
+    case kParticle:
+      Sequence_DrawParticleTrack(w, node, track, head, sequence);
+      break;
     default:
-      // Instance and particle tracks draw through what the sequence system keeps for them
-      // (instances made per track, live particle systems); until it keeps them they draw nothing.
       break;
   }
 }
@@ -392,7 +468,7 @@ void Layer_DrawSequence(const ViewCullRectangle&, const RoomLayer* layer, Sequen
   if (instance == nullptr || instance->evalTree == nullptr) return;
   CSequence* sequence = SequenceTable_Get(instance->sequenceIndex);
   if (sequence == nullptr) return;
-  const sdd::Walk w{layer, element};
+  const sdd::Walk w{layer, element, instance};
   const auto draw = [&] {
     SequenceEvalStack_Push(sequence);
     sdd::Sequence_DrawTracksAtOrigin(w, instance->evalTree, instance->headPosition, instance->headPositionPrevious,

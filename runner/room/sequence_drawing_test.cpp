@@ -1,7 +1,8 @@
 // Sequence elements on screen, read back: a graphic track's sprite placed by the element, the
 // sequence's origin and the track's node, in the element's colour scaled by the node; the frame
 // a graphic track shows; nested sequences; text tracks; tracks paired with their nodes past an
-// invisible one; clip masks, nested too.
+// invisible one; clip masks, nested too; the instances an instance track drives; the live
+// particle system a particle track keeps.
 
 #include "runner/room/sequence_drawing.h"
 
@@ -11,14 +12,28 @@
 #include <utility>
 #include <vector>
 
+#include "runner/draw/draw_state.h"
 #include "runner/draw/fonts.h"
+#include "runner/draw/particle_assets.h"
+#include "runner/draw/particle_shapes.h"
+#include "runner/draw/particle_systems.h"
+#include "runner/draw/particle_types.h"
+#include "runner/draw/shapes.h"
 #include "runner/draw/text_state.h"
+#include "runner/graphics/device_test_support.h"
+#include "runner/graphics/embedded_images.h"
 #include "runner/graphics/view_area.h"
+#include "runner/instance/instance.h"
+#include "runner/main/game_data_view.h"
+#include "runner/room/layer_test_support.h"
 #include "runner/room/layers.h"
 #include "runner/sequence/sequence_evaluation_standin.h"
 #include "runner/sequence/sequence_instances_standin.h"
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/sprite/sprite_draw_test_support.h"
+#include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/particle_chunks.h"
+#include "tools/datawin/written_chunks_test_support.h"
 
 namespace bw::sprite_draw_test {
 
@@ -369,3 +384,196 @@ TEST_F(SequenceDrawing, ClipMaskInsideAClipMask) {
 }
 
 }  // namespace bw::sprite_draw_test
+
+namespace bw::sequence_tracks_test {
+
+constexpr int32_t kSize = 64;
+constexpr uint32_t kRedPixel = 0xFF0000FFu, kGreenPixel = 0xFF00FF00u, kBlackPixel = 0xFF000000u;
+
+// Instance and particle tracks, drawn in a room with instances and particle assets.
+class SequenceTracks : public layer_test::LayerWorld {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
+    EmbeddedImages_Register(BuiltinImages_Table());
+    Particles_CreateShapeTextures();
+  }
+  static void TearDownTestSuite() {
+    Particles_FreeShapeTextures();
+    device_test_support::CloseDevice();
+  }
+  void SetUp() override {
+    LayerWorld::SetUp();
+    Particles_Reset();
+    sequence_ = SequenceTable_Create();
+    sequence_->length = 30;
+    instance_ = SequenceInstance_Create();
+    instance_->sequenceIndex = sequence_->index;
+    instance_->evalTree = &node_;
+    element_.instance = instance_->id;
+    element_.sequence = sequence_->index;
+    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+  }
+  void TearDown() override {
+    GR_EndFrame(false);
+    instance_->evalTree = nullptr;
+    SequenceInstance_Remove(instance_->id);
+    Particles_Reset();
+    PartType_FreeAll();
+    PartSystemAssets_Free();
+    SpriteTable_Clear();
+    LayerWorld::TearDown();
+  }
+  // A track of the type whose keyframes start at 0, 10, 20... each with one key per channel.
+  CSequenceBaseTrack* Track(int32_t type, const std::vector<std::vector<CTrackKeyBase*>>& frames) {
+    CSequenceBaseTrack* track = SequenceTrack_Create(type);
+    for (size_t i = 0; i < frames.size(); ++i) {
+      KeyframeBase* frame = SequenceKeyframe_Create(type);
+      frame->frame = 10.0f * float(i);
+      frame->length = 10;
+      for (size_t c = 0; c < frames[i].size(); ++c) frame->channelMap.emplace_back(int32_t(c), frames[i][c]);
+      track->store->keyframes.push_back(frame);
+    }
+    sequence_->AddTrack(track);
+    return track;
+  }
+  void Draw(float head) {
+    instance_->headPosition = instance_->headPositionPrevious = head;
+    Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+    const ViewCullRectangle everything{0, 0, float(kSize), float(kSize)};
+    Layer_DrawSequence(everything, &layer_, &element_);
+  }
+  static uint32_t Pixel(int32_t x, int32_t y) { return device_test_support::BackBufferPixel(x, y); }
+
+  CSequence* sequence_ = nullptr;
+  CSequenceInstance* instance_ = nullptr;
+  SequenceEvalNode node_;
+  SequenceElement element_;
+  RoomLayer layer_;
+  std::vector<uint8_t> file_;
+};
+
+// The instances an instance track's key drives are found by the path to each channel's key and
+// drawn where they are in the room, whatever the element's and the track's transforms: by their
+// draw event, or by their sprite without one. One the sequence does not draw, or an invisible
+// one, is left out.
+TEST_F(SequenceTracks, InstanceTrackDrawsTheInstancesItDrives) {
+  ObjectAsset* withEvent = AddObject(1);
+  AddEvent(withEvent, 8, 0);
+  ObjectAsset* plain = AddObject(2);
+  BuildLists();
+  event_test::OnEvent() = [](CInstance* self, CInstance*) {
+    Draw_SetColour(0x0000FF);
+    Direct_draw_rectangle(self->x, self->y, self->x + 3, self->y + 3, false);
+  };
+  std::vector<uint32_t> green(16, 0xFF00FF00u);
+  const int32_t sprite = Sprite_AddNew();
+  ASSERT_TRUE(Sprite_Get(sprite)->LoadFromPixels(green.data(), 4, 4, 1, false, false, false, 0, 0, true));
+  struct Placed {
+    ObjectAsset* object;
+    float x, y;
+    bool drivenBySequence, visible;
+    uint32_t expected;
+  } placed[] = {
+      {withEvent, 10, 10, true, true, kRedPixel},
+      {plain, 30, 10, true, true, kGreenPixel},
+      {withEvent, 10, 40, false, true, kBlackPixel},
+      {withEvent, 30, 40, true, false, kBlackPixel},
+  };
+  std::vector<CTrackKeyBase*> keys;
+  std::vector<int32_t> ids;
+  for (const Placed& p : placed) {
+    CInstance* inst = AddInstance(p.object, p.x, p.y);
+    inst->SetSpriteIndex(sprite);
+    inst->SetFlag(INSTANCE_DRAWN_BY_SEQUENCE, p.drivenBySequence);
+    inst->SetFlag(INSTANCE_VISIBLE, p.visible);
+    auto* key = static_cast<CInstanceTrackKey*>(SequenceTrackKey_Create(14));
+    key->objectIndex = p.object->index;
+    keys.push_back(key);
+    ids.push_back(inst->id);
+  }
+  CSequenceBaseTrack* track = Track(14, {keys});
+  VxObjectBase* frame = track->store->keyframes[0];
+  for (size_t i = 0; i < keys.size(); ++i)
+    instance_->instanceMap.push_back({{sequence_, track, frame, keys[i]}, ids[i]});
+  element_.x = 20;
+  node_.matrix.m[12] = 5;
+  Draw(5);
+  for (const Placed& p : placed) EXPECT_EQ(Pixel(int32_t(p.x) + 1, int32_t(p.y) + 1), p.expected) << p.x << "," << p.y;
+  EXPECT_EQ(Pixel(36, 11), kBlackPixel) << "not moved by the element or the node";
+  EXPECT_EQ(SequenceEvalStack_Depth(), 0);
+  Draw(15);  // past the key
+  EXPECT_EQ(Pixel(11, 11), kBlackPixel);
+}
+
+// A particle track keeps one live system, made from its key's asset with automatic update and
+// drawing off and drawn under the track's node; while the key's asset stays it is the same
+// system, when it changes the old system goes and the new asset's shows; with no key it goes.
+TEST_F(SequenceTracks, ParticleTrackFollowsItsKeysAsset) {
+  // Asset 0 bursts one red 8-pixel square at (10, 10), asset 1 one green square at (40, 40).
+  std::vector<datawin::ParticleEmitterRecord> emitters(2);
+  const uint32_t colours[] = {0xFF0000FFu, 0xFF00FF00u};
+  for (size_t i = 0; i < 2; ++i) {
+    datawin::ParticleEmitterRecord& e = emitters[i];
+    e.mode = 1;
+    e.number = 1;
+    e.centreX = e.centreY = i == 0 ? 10 : 40;
+    e.width = e.height = 0;
+    e.shape = 2;
+    e.sizeXMin = e.sizeXMax = e.sizeYMin = e.sizeYMax = 0.125f;
+    for (uint32_t& c : e.colour) c = colours[i];
+  }
+  datawin::Writer w;
+  datawin::WriteParticleEmittersChunk(w, emitters);
+  datawin::WriteParticleSystemsChunk(w, {{"psA", 0, 0, 0, false, {0}}, {"psB", 0, 0, 0, false, {1}}});
+  file_ = w.Finish();
+  uint32_t psem = 0, psemLength = 0, psys = 0, psysLength = 0;
+  ASSERT_TRUE(datawin::FindWrittenChunk(file_, "PSEM", &psem, &psemLength));
+  ASSERT_TRUE(datawin::FindWrittenChunk(file_, "PSYS", &psys, &psysLength));
+  PartEmitterChunk_Read(ChunkView(file_.data(), uint32_t(file_.size()), psem, psemLength, "PSEM"));
+  PartSystemChunk_Read(ChunkView(file_.data(), uint32_t(file_.size()), psys, psysLength, "PSYS"));
+
+  std::vector<CTrackKeyBase*> keys;
+  for (int32_t asset : {0, 1}) {
+    auto* key = static_cast<CParticleTrackKey*>(SequenceTrackKey_Create(18));
+    key->particleSystem = asset;
+    keys.push_back(key);
+  }
+  const CSequenceBaseTrack* track = Track(18, {{keys[0]}, {keys[1]}});
+  const auto live = [&] { return TrackParticleMap_Get(instance_->particleSystems, track->id); };
+  const auto count = [] {
+    int32_t highest = 0, slots = 0;
+    return PartSystem_CountLive(&highest, &slots);
+  };
+
+  Draw(5);
+  const int32_t first = live();
+  ASSERT_NE(PartSystem_Get(first), nullptr);
+  EXPECT_FALSE(PartSystem_Get(first)->automaticUpdate);
+  EXPECT_FALSE(PartSystem_Get(first)->automaticDraw);
+  EXPECT_EQ(Pixel(10, 10), kRedPixel);
+  EXPECT_EQ(Pixel(40, 40), kBlackPixel);
+  Draw(6);
+  EXPECT_EQ(live(), first) << "the same asset keeps its system";
+  EXPECT_EQ(count(), 1);
+
+  Draw(15);
+  ASSERT_NE(PartSystem_Get(live()), nullptr);
+  EXPECT_EQ(PartSystem_Get(live())->asset, 1);
+  EXPECT_EQ(count(), 1) << "asset A's system is gone";
+  EXPECT_EQ(Pixel(10, 10), kBlackPixel);
+  EXPECT_EQ(Pixel(40, 40), kGreenPixel);
+
+  node_.matrix.m[12] = -20;  // the node moves the system and its factors tint it
+  node_.colourMultiply[1] = 0.5f;
+  Draw(15);
+  EXPECT_NEAR(int32_t((Pixel(20, 40) >> 8) & 0xFF), 128, 2);
+  EXPECT_EQ(Pixel(40, 40), kBlackPixel);
+
+  Draw(25);  // no key
+  EXPECT_EQ(live(), -1);
+  EXPECT_EQ(count(), 0);
+  EXPECT_EQ(Pixel(20, 40), kBlackPixel);
+}
+
+}  // namespace bw::sequence_tracks_test

@@ -28,6 +28,7 @@ KeyframeBase::KeyframeBase(int32_t type) : keyType(type) {
 namespace bw::sequence_model_standin_detail {
 std::vector<CSequence*> g_table(1, nullptr);  // starts with one slot, doubles when full
 std::vector<VxObjectBase*> g_evalStack;
+int32_t g_nextTrackId = 0;
 
 void Mark(VxObjectBase* object, VxObjectBase* container) {
   if (object != nullptr) GC_MarkObject(object, false, container);
@@ -96,6 +97,7 @@ CKeyFrameStore<CMomentEventKey>::CKeyFrameStore() {
 }
 
 CSequenceBaseTrack::CSequenceBaseTrack(int32_t typeArg) : type(typeArg) {
+  id = ssd::g_nextTrackId++;
   ssd::Classify(this, 10, "SequenceTrack");
 }
 
@@ -377,6 +379,12 @@ void SequenceInstance_OverrideObject(CSequenceInstance* instance, CSequenceBaseT
 void SequenceEvalStack_Push(VxObjectBase* object) { ssd::g_evalStack.push_back(object); }
 void SequenceEvalStack_PopOne() {
   if (!ssd::g_evalStack.empty()) ssd::g_evalStack.pop_back();
+}
+
+int32_t SequenceInstance_FindInstanceAtStack(const CSequenceInstance* instance) {
+  for (const auto& [path, id] : instance->instanceMap)
+    if (path == ssd::g_evalStack) return id;
+  return -1;
 }
 
 namespace bw {

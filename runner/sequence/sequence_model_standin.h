@@ -13,6 +13,7 @@
 
 #include "runner/sequence/keyframe_store.h"
 #include "runner/sequence/sequence_objects.h"
+#include "runner/sequence/track_particle_map.h"
 #include "runner/value/vx_object.h"
 
 class CSequence;
@@ -133,6 +134,7 @@ class CSequenceBaseTrack : public CSequenceBaseClass {
   void SetStore(IKeyframeStore* s);
 
   int32_t type;
+  int32_t id;  // unique among the tracks made in this run
   std::string name;
   CSequenceBaseTrack* next = nullptr;    // following sibling
   CSequenceBaseTrack* parent = nullptr;
@@ -191,6 +193,12 @@ class CSequenceInstance : public CSequenceBaseClass {
   SequenceEvalNode* evalTree = nullptr;
   // Instance tracks bound to a replacement instance or object (track, replacement).
   std::vector<std::pair<CSequenceBaseTrack*, int32_t>> overrides;
+  // The instances its instance tracks drive: the evaluation path of each instance-track key (the
+  // sequence, the tracks entered, the keyframe and the key) -> instance id. Evaluation fills it
+  // once it exists; until then tests do.
+  std::vector<std::pair<std::vector<VxObjectBase*>, int32_t>> instanceMap;
+  // Per particle track (by track id): the live system it made, and the asset it was made from.
+  TrackParticleMap particleSystems, particleAssets;
 };
 
 // ---- the sequence table ----
@@ -214,6 +222,8 @@ void SequenceInstance_OverrideObject(CSequenceInstance* instance, CSequenceBaseT
 
 void SequenceEvalStack_Push(VxObjectBase* object);
 void SequenceEvalStack_PopOne();
+// The id the instance map holds for the evaluation stack's present content, -1 for none.
+int32_t SequenceInstance_FindInstanceAtStack(const CSequenceInstance* instance);
 
 namespace bw {
 int32_t SequenceTable_Capacity();

@@ -1,0 +1,45 @@
+// Fuzz target: any text as a flex panel node description (the JSON a script hands to
+// flexpanel_create_node): parsed, applied to a new node tree, laid out with and without given
+// sizes in both directions, written back as a node struct and deleted. Reported errors are
+// suppressed so that every input runs to the end; run with -detect_leaks=0 (parsed structs
+// belong to the collector, which runs every 256 inputs).
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "runner/builtins/ds_services.h"
+#include "runner/debug/flex_nodes.h"
+#include "runner/io/json_convert.h"
+#include "runner/value/gc.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/variable_names.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = [] {
+    bw::Builtins_FillRuntimeHooks();
+    Variable_InitNameTables(0, 0);
+    bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
+    bw::SetErrorReportingSuppressed(true);
+    return true;
+  }();
+  (void)ready;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  RValue value;
+  if (!JSON_ParseText(&value, text.c_str())) return 0;
+  FlexNode* node = FlexNode_Create();
+  FlexNode_ApplyStruct(node, &value);
+  RValue_ReleaseIfRef(&value);
+  const auto dir = (size & 4) != 0 ? bw::flex::DIRECTION_RTL : bw::flex::DIRECTION_LTR;
+  FlexNode_CalculateLayout(node, (size & 1) != 0 ? 320.0f : NAN, (size & 2) != 0 ? 240.0f : NAN, dir);
+  FlexNode_CalculateLayout(node, 100.0f, 100.0f, dir);
+  RValue out;
+  FlexNode_ToStruct(node, &out);
+  RValue_ReleaseIfRef(&out);
+  FlexNode_Delete(node, true);
+  static int inputs = 0;
+  if (++inputs % 256 == 0) GC_CollectAll();
+  return 0;
+}

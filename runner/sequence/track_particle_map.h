@@ -1,0 +1,17 @@
+#pragma once
+// The integer map a sequence instance keeps per particle track, keyed by the track's id: the live
+// particle system the track made, and the particle system asset that system was made from.
+
+#include <cstdint>
+
+#include "runner/value/id_hash_map.h"
+
+using TrackParticleMap = bw::RobinHoodIdMap<int32_t, bw::IdHashLow32>;
+extern template class bw::RobinHoodIdMap<int32_t, bw::IdHashLow32>;
+
+// The value stored for the track, -1 when the map holds none.
+inline int32_t TrackParticleMap_Get(const TrackParticleMap& map, int32_t trackId) {
+  bool found = false;
+  const int32_t value = map.Find(trackId, &found);
+  return found ? value : -1;
+}
