@@ -231,8 +231,10 @@ void MainLoop_Draw(MainLoop_FrameContext*) {
 }
 
 void MainLoop_CollectStep(MainLoop_FrameContext*) {
-  if (bw::g_pendingRoomChange == bw::kRoomChangeNone)
-    bw::main_loop_detail::Call(bw::Frame_Hooks().collectStep);
+  if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
+  DebugOverlay_BeginMarker(0xff40a040u, "Garbage Collector");
+  bw::main_loop_detail::Call(bw::Frame_Hooks().collectStep);
+  DebugOverlay_EndMarker();
 }
 
 bool MainLoop_RoomChangeStep(MainLoop_FrameContext*) { return Room_ProcessPendingChange(); }
