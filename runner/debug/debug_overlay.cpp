@@ -13,7 +13,6 @@
 #include "runner/debug/frame_markers.h"
 #include "runner/debug/overlay_backend.h"
 #include "runner/graphics/gpu_texture.h"
-#include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/value/runtime_hooks.h"

@@ -6,6 +6,7 @@
 #include <imgui_internal.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,24 @@ using overlay_test_support::InOverlay;
 
 class DebugOverlayHost : public overlay_test_support::OverlayDevice {
  protected:
+  // The GUI window of a built-in window: its title may carry more text before "###name".
+  static ImGuiWindow* GuiWindow(const std::string& name) {
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
+      const std::string title = w->Name;
+      if (title == name || (title.size() > name.size() + 3 && title.compare(title.size() - name.size() - 3, std::string::npos, "###" + name) == 0))
+        return w;
+    }
+    return nullptr;
+  }
   static bool Collapsed(const char* window) {
     return InOverlay([&] {
-      const ImGuiWindow* w = ImGui::FindWindowByName(window);
+      const ImGuiWindow* w = GuiWindow(window);
       return w != nullptr && w->Collapsed;
     });
+  }
+  // Frames enough for every window to have drawn itself (some wait a few frames first).
+  static void Frames(int n, const std::function<void()>& gui = {}) {
+    for (int i = 0; i < n; ++i) Frame(gui);
   }
   static BwDebugWindowBase* Window(const char* name) {
     for (BwDebugWindowBase* w = DebugOverlay_Windows(); w != nullptr; w = w->next)
@@ -45,13 +59,11 @@ TEST_F(DebugOverlayHost, SevenWindowsInMenuOrder) {
 TEST_F(DebugOverlayHost, CollapseWordDrivesAndFollowsTheWindows) {
   DebugFlags() = kDebugOverlayOpen | kDebugWindowFps;
   DebugCollapseFlags() = kDebugOverlayOpen | kDebugWindowFps;
-  Frame();
-  Frame();
+  Frames(8);
   EXPECT_TRUE(Collapsed("FPS"));
   EXPECT_EQ(DebugCollapseFlags(), kDebugOverlayOpen | kDebugWindowFps);
   DebugCollapseFlags() &= ~kDebugWindowFps;
-  Frame();
-  Frame();
+  Frames(2);
   EXPECT_FALSE(Collapsed("FPS"));
   EXPECT_EQ(DebugCollapseFlags(), kDebugOverlayOpen);
   EXPECT_EQ(DebugFlags(), kDebugOverlayOpen | kDebugWindowFps);
@@ -70,11 +82,12 @@ TEST_F(DebugOverlayHost, ClosingTheOverlayKeepsWindowBits) {
   EXPECT_FALSE(DebugOverlay_WantsMouse());
   DebugFlags() |= kDebugOverlayOpen;
   const auto place = [] {
-    ImGui::SetWindowPos("FPS", ImVec2(200, 200));
-    ImGui::SetWindowSize("FPS", ImVec2(200, 100));
+    if (ImGuiWindow* w = GuiWindow("FPS")) {
+      ImGui::SetWindowPos(w, ImVec2(200, 200));
+      ImGui::SetWindowSize(w, ImVec2(200, 100));
+    }
   };
-  Frame(place);
-  Frame(place);
+  Frames(8, place);
   Input_SetPointer(0, 200 + 200 - 12, 200 + 9);  // the title bar's close box
   Frame(place);
   Input_Step().buttonHeld[0] = 1;
@@ -192,6 +205,29 @@ TEST_F(DebugOverlayHost, LargeDrawListUsesVertexOffsets) {
   EXPECT_GT(vertices, 65535u);
   EXPECT_EQ(first, 0xffff0000u);
   EXPECT_EQ(last, 0xff0000ffu);
+}
+
+// Each command is drawn inside its clip rectangle only, at scale 1 and at scale 2.
+TEST_F(DebugOverlayHost, CommandsKeepToTheirClipRectangles) {
+  DebugFlags() = kDebugOverlayOpen;
+  for (const float scale : {1.0f, 2.0f}) {
+    DebugOverlay_State().scale = scale;
+    Frame();
+    uint32_t inside = 0, outside = 0;
+    Frame(
+        [] {
+          ImDrawList* list = ImGui::GetForegroundDrawList();
+          list->PushClipRect(ImVec2(0, 100), ImVec2(50, 150));
+          list->AddRectFilled(ImVec2(0, 100), ImVec2(200, 150), IM_COL32(255, 0, 0, 255));
+          list->PopClipRect();
+        },
+        [&] {
+          inside = device_test_support::BackBufferPixel(int32_t(25 * scale), int32_t(125 * scale));
+          outside = device_test_support::BackBufferPixel(int32_t(100 * scale), int32_t(125 * scale));
+        });
+    EXPECT_EQ(inside, 0xff0000ffu) << scale;
+    EXPECT_EQ(outside, 0xff000000u) << scale;
+  }
 }
 
 // The mouse clicks a checkbox; a click into a text field and typed characters reach it, and
