@@ -12,6 +12,7 @@
 #include "runner/audio/audio_bus.h"
 #include "runner/audio/audio_device.h"
 #include "runner/audio/mix_clock.h"
+#include "runner/audio/mixer_capture.h"
 #include "runner/audio/source_mix_params.h"
 #include "runner/audio/vxal_hooks.h"
 
@@ -344,6 +345,9 @@ void SoundMixer_UpdateSources(ALCdevice_struct* device, int frames) {
 
 void Mixer_MixToDevice(ALCdevice_struct* device, void* output, int frames, bool write) {
   SoundMixer_Mix(device, write ? output : nullptr, frames, true);
+  if (write && device != nullptr) {
+    Audio_MixerCaptureRecord(0, output, frames, device->channel_count, FormatBytesPerSample(device->format));
+  }
 }
 
 void Mixer_AdvanceSources(ALCdevice_struct* device, int frames) {

@@ -149,6 +149,8 @@ TEST_F(DebugViews, RefsNameVariablesElementsAndMembers) {
   const RValue member = Ref({hp, Str("armour")});
   EXPECT_EQ(DbgRef_Get(RefIndex(member))->variableId, Variable_GetOrAddId("armour"));
   EXPECT_EQ(DbgRef_Get(RefIndex(member))->parent, RefIndex(hp));
+  EXPECT_EQ(DbgRef_Get(RefIndex(member))->name, "hp.armour");
+  EXPECT_EQ(DbgRef_Get(RefIndex(Ref({hp, Str("speed"), Num(1)})))->name, "hp.speed@1");
 
   RValue layer;
   InitRef(&layer, kHandleLayer, 3);

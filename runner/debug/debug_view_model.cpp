@@ -1,4 +1,15 @@
 #include "runner/debug/debug_view_model.h"
+#include "runner/debug/debug_window.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "runner/value/array_access.h"
+#include "runner/value/gc.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/variable_access.h"
+#include "runner/value/variable_names.h"
+#include "runner/value/vx_object.h"
 
 #include "runner/value/object_container.h"
 #include "runner/value/rvalue_copy.h"
@@ -43,7 +54,11 @@ DBGSection* CurrentSection() {
   return Views().back()->sections.back().get();
 }
 
+// Whatever a script adds opens the overlay and shows the views.
+void ShowViews() { DebugFlags() |= kDebugOverlayOpen | kDebugWindowViews; }
+
 DBGControl* Add(DBGControlKind kind, const char* label) {
+  ShowViews();
   auto control = std::make_unique<DBGControl>();
   control->kind = kind;
   if (label != nullptr) {
@@ -102,11 +117,88 @@ int32_t DbgRef_ElementByRef(int32_t ref, int32_t indexRef) {
 int32_t DbgRef_Member(int32_t ref, int32_t variableId, int32_t index) {
   if (!dvm::ValidRef(ref)) return -1;
   DbgRef r;
-  r.name = dvm::ElementName(dvm::Refs()[size_t(ref)].name, index);
+  // The member's name keeps two members of one parent apart (as JSON keys and labels).
+  r.name = dvm::ElementName(dvm::Refs()[size_t(ref)].name + "." + Variable_GetName(variableId), index);
   r.parent = ref;
   r.variableId = variableId;
   r.index = index;
   return dvm::Register(std::move(r));
+}
+
+namespace bw::debug_view_model_detail {
+
+VxObjectBase* LiveOwner(const DbgRef& r) {
+  VxObjectBase* target = r.owner != nullptr ? r.owner->target : nullptr;
+  return target != nullptr && !GC_IsCondemned(target) ? target : nullptr;
+}
+
+// A ref's element index: its own, or what its index ref reads as an integer.
+int32_t IndexOf(const DbgRef& r) {
+  if (r.indexRef < 0) return r.index;
+  RValue v;
+  if (!DbgRef_Read(r.indexRef, &v)) return r.index;
+  const int32_t index = RValue_ToInt32(&v);
+  RValue_ReleaseIfRef(&v);
+  return index;
+}
+
+bool IsArray(const RValue& v) { return (v.kind & KIND_MASK) == KIND_ARRAY && v.arr != nullptr; }
+bool IsObject(const RValue& v) { return (v.kind & KIND_MASK) == KIND_OBJECT && v.obj != nullptr; }
+
+}  // namespace bw::debug_view_model_detail
+
+bool DbgRef_Read(int32_t ref, RValue* out) {
+  bw::InitUndefined(out);
+  if (!dvm::ValidRef(ref)) return false;
+  const DbgRef& r = dvm::Refs()[size_t(ref)];
+  if (r.parent < 0) {
+    VxObjectBase* owner = dvm::LiveOwner(r);
+    if (owner == nullptr) return false;
+    if (bw::Object_GetVariable(owner, r.variableId, dvm::IndexOf(r), out, false, false)) return true;
+    bw::InitUndefined(out);
+    return false;
+  }
+  RValue parent;
+  if (!DbgRef_Read(r.parent, &parent)) return false;
+  bool read = false;
+  if (dvm::IsArray(parent) && (r.indexRef >= 0 || r.variableId < 0)) {
+    const int32_t index = dvm::IndexOf(r);
+    read = index == bw::kDbgRefNoIndex || (index >= 0 && index < parent.arr->length);
+    if (read) read = RValue_GetIndexed(out, &parent, nullptr, index);
+  } else if (dvm::IsObject(parent) && r.indexRef < 0) {
+    read = bw::Object_GetVariable(parent.obj, r.variableId, r.index, out, false, false);
+  }
+  RValue_ReleaseIfRef(&parent);
+  if (!read) bw::InitUndefined(out);
+  return read;
+}
+
+bool DbgRef_Write(int32_t ref, const RValue* value) {
+  if (!dvm::ValidRef(ref)) return false;
+  const DbgRef& r = dvm::Refs()[size_t(ref)];
+  RValue copy;
+  copy.flags = 0;
+  RValue_CopyInit(&copy, value);
+  bool written = false;
+  if (r.parent < 0) {
+    if (VxObjectBase* owner = dvm::LiveOwner(r)) written = Variable_SetOnObject(owner, r.variableId, dvm::IndexOf(r), &copy);
+  } else {
+    RValue parent;
+    if (DbgRef_Read(r.parent, &parent)) {
+      if (dvm::IsArray(parent) && (r.indexRef >= 0 || r.variableId < 0)) {
+        const int32_t index = dvm::IndexOf(r);
+        if (index >= 0) {
+          ArrayValue_SetElement(&parent, &copy, nullptr, index);
+          written = true;
+        }
+      } else if (dvm::IsObject(parent) && r.indexRef < 0) {
+        written = Variable_SetOnObject(parent.obj, r.variableId, r.index, &copy);
+      }
+      RValue_ReleaseIfRef(&parent);
+    }
+  }
+  RValue_ReleaseIfRef(&copy);
+  return written;
 }
 
 DBGControl::~DBGControl() {
@@ -114,6 +206,7 @@ DBGControl::~DBGControl() {
 }
 
 DBGView* DebugOverlay_AddView(const char* name, bool visible, int32_t x, int32_t y, int32_t width, int32_t height) {
+  dvm::ShowViews();
   auto view = std::make_unique<DBGView>();
   view->name = name != nullptr ? name : "";
   view->visible = visible;
@@ -143,6 +236,7 @@ bool DebugOverlay_ViewExists(const DBGView* view) {
 
 DBGSection* DebugOverlay_AddSection(const char* name, bool open) {
   if (dvm::Views().empty()) DebugOverlay_AddView("Default", true, -1, -1, 500, 400);
+  dvm::ShowViews();
   auto section = std::make_unique<DBGSection>();
   section->name = name != nullptr ? name : "";
   section->open = open;
@@ -264,6 +358,24 @@ void DebugOverlay_AddDropDownSpec(const char* label, int32_t ref, const char* sp
   DBGControl* c = dvm::Add(DBGControlKind::kDropDownSpec, label);
   c->refs = {ref};
   c->text = specifier != nullptr ? specifier : "";
+  // Entries "name" or "name:number"; one without a number follows the previous entry's.
+  int64_t next = 0;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = c->text.find(',', start);
+    std::string entry = c->text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const size_t colon = entry.find(':');
+    int64_t number = next;
+    if (colon != std::string::npos) {
+      number = std::strtoll(entry.c_str() + colon + 1, nullptr, 10);
+      entry.resize(colon);
+    }
+    c->names.push_back(entry);
+    c->integers.push_back(number);
+    next = number + 1;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
 }
 
 namespace bw {

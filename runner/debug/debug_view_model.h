@@ -39,6 +39,12 @@ int32_t DbgRef_Element(int32_t ref, int32_t index);
 int32_t DbgRef_ElementByRef(int32_t ref, int32_t indexRef);
 int32_t DbgRef_Member(int32_t ref, int32_t variableId, int32_t index);
 
+// The ref's current value in *out (overwritten without release; the caller releases it); false
+// when it does not read (owner gone, parent not an array or struct, element missing).
+bool DbgRef_Read(int32_t ref, RValue* out);
+// Stores the value where the ref reads from; false when nothing was written.
+bool DbgRef_Write(int32_t ref, const RValue* value);
+
 enum class DBGControlKind {
   kSameLine, kButton, kSpriteButton, kCheckbox, kColour, kWatch, kTextInput, kSlider, kSliderInt,
   kSprite, kText, kTextSeparator, kDropDown, kDropDownSpec,
@@ -53,10 +59,14 @@ struct DBGControl {
   std::vector<int64_t> integers;  // sizes, regions, colours
   std::vector<double> reals;      // slider bounds and step
   std::string text;               // text input type, drop-down specifier, fixed text
-  std::vector<std::string> names; // drop-down entries
+  std::vector<std::string> names; // drop-down entries (a specifier's are parsed when added, their
+                                  // numbers going to `integers`)
   // Drop-down entries (references taken). Arrays and structs are kept as undefined: nothing
   // here marks them for the collector until the overlay draws and writes its controls.
   std::vector<RValue> values;
+  // What the overlay keeps between frames: a checkbox's last value, a text input's buffer.
+  bool lastValue = false;
+  std::vector<char> buffer;
   ~DBGControl();
 };
 
@@ -69,6 +79,7 @@ struct DBGSection {
 struct DBGView {
   std::string name;
   bool visible = true;
+  bool collapsed = false;
   int32_t x = -1, y = -1, width = 500, height = 400;
   std::vector<std::unique_ptr<DBGSection>> sections;
 };

@@ -2296,6 +2296,11 @@ void VM_SetGameStrings(const char* const* texts, int32_t count) {
   vm_exec_detail::g_gameStringCount = texts != nullptr ? count : 0;
 }
 
+const char* const* VM_GameStrings(int32_t* count) {
+  *count = vm_exec_detail::g_gameStringCount;
+  return vm_exec_detail::g_gameStrings;
+}
+
 void VMBuffer_SetCodeStrings(VMBuffer* buffer, const char* const* texts, int32_t count) {
   vm_exec_detail::BufferState* state = vm_exec_detail::StateOf(buffer);
   state->codeStrings.assign(texts, texts + (texts != nullptr ? count : 0));

@@ -39,6 +39,8 @@ namespace bw {
 
 // The game data's string table that `.s` operands index. The texts must outlive every run.
 void VM_SetGameStrings(const char* const* texts, int32_t count);
+// That table (the console's completions read it); null with *count 0 when there is none.
+const char* const* VM_GameStrings(int32_t* count);
 // The block's own strings that `.ds` operands index (the debugger's watch code); null for none.
 void VMBuffer_SetCodeStrings(VMBuffer* buffer, const char* const* texts, int32_t count);
 

@@ -21,6 +21,8 @@ ColourHSV Colour_ToHSV(uint32_t colour);
 // Per channel c1 × (1 - amount) + c2 × amount in single precision, rounded to nearest (half to
 // even), keeping the low 8 bits: amounts outside 0..1 extrapolate and wrap. Alpha 0.
 uint32_t Colour_Merge(uint32_t colour1, uint32_t colour2, float amount);
+// The form the camera and drawing code call; the same rule.
+inline uint32_t ColourLerp(uint32_t a, uint32_t b, float t) { return Colour_Merge(a, b, t); }
 // The form the health bar and the room code call; the same rule.
 inline uint32_t Colour_MergeAlt(uint32_t colour1, uint32_t colour2, float amount) {
   return Colour_Merge(colour1, colour2, amount);

@@ -205,26 +205,57 @@ void Effect_EnsureReady() {
   }
 }
 
+namespace bw::effect_presets_detail {
+// Small (0), large (2) or, for anything else, medium (1).
+int SizeClass(int32_t size) { return size == 0 ? 0 : size == 2 ? 2 : 1; }
+}  // namespace bw::effect_presets_detail
+
+void Effect_Explosion(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+  epd::MakeExplosion(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor());
+}
+void Effect_Ring(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+  epd::MakeRing(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), false);
+}
+void Effect_Ellipse(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+  epd::MakeRing(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), true);
+}
+void Effect_Firework(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+  epd::MakeFirework(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor());
+}
+void Effect_Smoke(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+  epd::MakeSmoke(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), false);
+}
+void Effect_SmokeUp(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+  epd::MakeSmoke(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), true);
+}
+void Effect_Star(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+  epd::MakeShine(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), kEffectStar);
+}
+void Effect_Spark(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+  epd::MakeShine(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), kEffectSpark);
+}
+void Effect_Flare(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+  epd::MakeShine(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), kEffectFlare);
+}
+void Effect_Cloud(int32_t system, float x, float y, int32_t size, uint32_t colour) {
+  epd::MakeCloud(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor());
+}
+// Rain and snow fill the room: they have no place.
+void Effect_Rain(int32_t system, float, float, int32_t size, uint32_t colour) {
+  epd::MakeWeather(system, epd::SizeClass(size), colour, Effect_SpeedFactor(), false);
+}
+void Effect_Snow(int32_t system, float, float, int32_t size, uint32_t colour) {
+  epd::MakeWeather(system, epd::SizeClass(size), colour, Effect_SpeedFactor(), true);
+}
+
 void Effect_Create(int32_t system, int32_t kind, float x, float y, int32_t size, uint32_t colour) {
+  using Preset = void (*)(int32_t, float, float, int32_t, uint32_t);
+  static constexpr Preset kPresets[] = {Effect_Explosion, Effect_Ring,  Effect_Ellipse, Effect_Firework,
+                                        Effect_Smoke,     Effect_SmokeUp, Effect_Star,  Effect_Spark,
+                                        Effect_Flare,     Effect_Cloud, Effect_Rain,    Effect_Snow};
   Effect_EnsureReady();
   if (kind < kEffectExplosion || kind > kEffectSnow) return;
-  const int sz = size == 0 ? 0 : size == 2 ? 2 : 1;
-  const float f = Effect_SpeedFactor();
-  switch (kind) {
-    case kEffectExplosion: epd::MakeExplosion(system, x, y, sz, colour, f); break;
-    case kEffectRing: epd::MakeRing(system, x, y, sz, colour, f, false); break;
-    case kEffectEllipse: epd::MakeRing(system, x, y, sz, colour, f, true); break;
-    case kEffectFirework: epd::MakeFirework(system, x, y, sz, colour, f); break;
-    case kEffectSmoke: epd::MakeSmoke(system, x, y, sz, colour, f, false); break;
-    case kEffectSmokeUp: epd::MakeSmoke(system, x, y, sz, colour, f, true); break;
-    case kEffectStar:
-    case kEffectSpark:
-    case kEffectFlare: epd::MakeShine(system, x, y, sz, colour, f, kind); break;
-    case kEffectCloud: epd::MakeCloud(system, x, y, sz, colour, f); break;
-    case kEffectRain: epd::MakeWeather(system, sz, colour, f, false); break;
-    case kEffectSnow: epd::MakeWeather(system, sz, colour, f, true); break;
-    default: break;
-  }
+  kPresets[kind](system, x, y, size, colour);
 }
 
 void Effect_Clear() {

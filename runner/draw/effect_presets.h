@@ -27,6 +27,19 @@ void Effect_EnsureReady();
 // The preset of that kind into the system; kinds outside 0-11 do nothing. Sizes: 0 small,
 // 2 large, anything else medium.
 void Effect_Create(int32_t system, int32_t kind, float x, float y, int32_t size, uint32_t colour);
+// Each preset by itself, with Effect_Create's arguments.
+void Effect_Explosion(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Effect_Ring(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Effect_Ellipse(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Effect_Firework(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Effect_Smoke(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Effect_SmokeUp(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Effect_Star(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Effect_Spark(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Effect_Flare(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Effect_Cloud(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Effect_Rain(int32_t system, float x, float y, int32_t size, uint32_t colour);
+void Effect_Snow(int32_t system, float x, float y, int32_t size, uint32_t colour);
 // The particles of the two effect systems freed (layers' effect systems are left alone).
 void Effect_Clear();
 // 1 at 30 frames per second or below; else 30 over the game speed, or over the frames counted

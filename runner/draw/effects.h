@@ -97,6 +97,9 @@ namespace bw {
 // of the draw event being run (event type 8 and that number). Nothing unless the layer holds an
 // effect instance and its effect is enabled.
 void Effects_DrawLayerBegin(RoomLayer* layer, int32_t drawEventNumber);
+// Calls the method of that name on the layer's effect host with the layer id, as a call of the
+// event (type, subtype) with the layer in place of the drawn object.
+void Layer_CallEffectMethod(RoomLayer* layer, const char* name, int32_t eventType, int32_t subtype);
 void Effects_DrawLayerEnd(RoomLayer* layer, int32_t drawEventNumber);
 
 // Test support: every description forgotten, pool and frame counter reset. Instances still

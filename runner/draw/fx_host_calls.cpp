@@ -34,15 +34,14 @@ void FX_BroadcastRoomEvent(const char* name, CRoom* room, bool visibleOnly) {
   }
 }
 
-namespace bw::fx_host_calls_detail {
-void CallLayerMethod(RoomLayer* layer, int32_t drawEventNumber, const char* name) {
-  if (layer == nullptr || !layer->effectEnabled) return;
+void bw::Layer_CallEffectMethod(RoomLayer* layer, const char* name, int32_t eventType, int32_t subtype) {
+  if (layer == nullptr || name == nullptr) return;
   VxObjectBase* host = FX_GetFilterHost(&layer->effect);
   if (host == nullptr) return;
   EventContextScope scope;
   EventContext context = EventContext_Get();
-  context.type = 8;
-  context.number = drawEventNumber;
+  context.type = eventType;
+  context.number = subtype;
   context.object = layer->id;  // the layer stands where the drawn object would
   EventContext_Set(context);
   RValue id;
@@ -50,12 +49,11 @@ void CallLayerMethod(RoomLayer* layer, int32_t drawEventNumber, const char* name
   InitInt32(&id, layer->id);
   FX_CallHostMethod(host, name, 1, &id);
 }
-}  // namespace bw::fx_host_calls_detail
 
 void bw::Effects_DrawLayerBegin(RoomLayer* layer, int32_t drawEventNumber) {
-  fx_host_calls_detail::CallLayerMethod(layer, drawEventNumber, "layer_begin");
+  if (layer != nullptr && layer->effectEnabled) Layer_CallEffectMethod(layer, "layer_begin", 8, drawEventNumber);
 }
 
 void bw::Effects_DrawLayerEnd(RoomLayer* layer, int32_t drawEventNumber) {
-  fx_host_calls_detail::CallLayerMethod(layer, drawEventNumber, "layer_end");
+  if (layer != nullptr && layer->effectEnabled) Layer_CallEffectMethod(layer, "layer_end", 8, drawEventNumber);
 }

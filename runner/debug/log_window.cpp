@@ -1,0 +1,227 @@
+#include "runner/debug/log_window.h"
+
+#include <cctype>
+#include <cstring>
+#include <mutex>
+
+#include <imgui.h>
+
+#include "runner/debug/debug_console.h"
+#include "runner/debug/debug_windows.h"
+#include "runner/main/consoles.h"
+
+namespace bw::log_window_detail {
+
+// "g_ImGuiTextMutex": re-entrant, because a command run from the console prints while the window
+// holds the lock to draw the log.
+std::recursive_mutex& TextMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
+std::string& LogText() {
+  static std::string text;
+  return text;
+}
+
+// Where the text is cut once it is `excess` bytes too long: just after the first line break
+// that ends beyond the excess; 0 (nothing cut) when none does.
+size_t CutPoint(const std::string& text, size_t excess) {
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    if (end < text.size() && (text[end] == '\r' || text[end] == '\n') && text[end] != c) ++end;
+    if (end > excess) return end;
+    i = end;
+  }
+  return 0;
+}
+
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+int Callback(ImGuiInputTextCallbackData* data) {
+  return static_cast<BwLogWindow*>(data->UserData)->InputCallback(data);
+}
+
+}  // namespace bw::log_window_detail
+
+namespace lwd = bw::log_window_detail;
+
+void DebugOverlay_OnDebugOutput(const char* text) {
+  if (text == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(lwd::TextMutex());
+  std::string& log = lwd::LogText();
+  log += text;
+  if (log.size() > bw::kLogTextLimit) log.erase(0, lwd::CutPoint(log, log.size() - bw::kLogTextLimit));
+}
+
+void LogWindow_InstallHook() { bw::Console_SetHostCallback(&DebugOverlay_OnDebugOutput); }
+
+namespace bw {
+std::string LogWindow_Text() {
+  std::lock_guard<std::recursive_mutex> lock(lwd::TextMutex());
+  return lwd::LogText();
+}
+
+void LogWindow_ClearText() {
+  std::lock_guard<std::recursive_mutex> lock(lwd::TextMutex());
+  lwd::LogText().clear();
+}
+}  // namespace bw
+
+void BwLogWindow::OnEnter() {
+  if (popupOpen) {
+    chosen = highlighted;
+    return;
+  }
+  const std::string line = input;
+  if (Console_Tokenize(input, &tokens_) > 0) {
+    history.push_back(line);
+    bw::Console_Main()->Output(">%s\n", line.c_str());
+    Console_Execute(int32_t(tokens_.size()), tokens_.data());
+  }
+  input[0] = 0;
+  reclaimFocus = true;
+  historyCursor = -1;
+  popupOpen = false;
+  highlighted = -1;
+}
+
+void BwLogWindow::UpdateCompletions(ImGuiInputTextCallbackData* data) {
+  int32_t start = data->CursorPos;
+  while (start > 0 && !lwd::IsSpace(data->Buf[start - 1])) --start;
+  const int32_t length = data->CursorPos - start;
+  if (length < 2 || length == lastCompletedLength) return;
+  lastCompletedLength = length;
+  const std::string word(data->Buf + start, size_t(length));
+  Console_FindCompletions(word.c_str(), &candidates);
+  if (candidates.empty()) return;
+  popupOpen = true;
+  highlighted = 0;
+  reclaimFocus = true;
+}
+
+int BwLogWindow::InputCallback(ImGuiInputTextCallbackData* data) {
+  const int32_t count = int32_t(candidates.size());
+  switch (data->EventFlag) {
+    case ImGuiInputTextFlags_CallbackCompletion:
+      UpdateCompletions(data);
+      break;
+    case ImGuiInputTextFlags_CallbackHistory: {
+      const bool up = data->EventKey == ImGuiKey_UpArrow;
+      if (popupOpen) {
+        if (count > 0) highlighted = up ? (highlighted <= 0 ? count - 1 : highlighted - 1) : (highlighted + 1) % count;
+        scrollToHighlight = true;
+        break;
+      }
+      const int32_t entries = int32_t(history.size());
+      if (entries == 0) break;
+      if (historyCursor < 0) historyCursor = entries - 1;
+      else if (up) historyCursor = historyCursor == 0 ? entries - 1 : historyCursor - 1;
+      else historyCursor = historyCursor == entries - 1 ? 0 : historyCursor + 1;
+      data->DeleteChars(0, data->BufTextLen);
+      data->InsertChars(0, history[size_t(historyCursor)].c_str());
+      break;
+    }
+    case ImGuiInputTextFlags_CallbackAlways:
+      if (!popupOpen) break;
+      if (chosen < 0) {
+        UpdateCompletions(data);
+        break;
+      }
+      if (chosen < count) {
+        int32_t start = data->CursorPos;
+        while (start > 0 && !lwd::IsSpace(data->Buf[start - 1])) --start;
+        data->DeleteChars(start, data->CursorPos - start);
+        data->InsertChars(start, candidates[size_t(chosen)]);
+      }
+      popupOpen = false;
+      chosen = -1;
+      highlighted = -1;
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void BwLogWindow::Draw() {
+  ImGui::SetNextWindowSize(ImVec2(500, 400), ImGuiCond_FirstUseEver);
+  const bool open = ImGui::Begin("console", &visible);
+  float popupX = 0, popupY = 0, popupWidth = 0, popupHeight = 0;
+  if (open) {
+    std::unique_lock<std::recursive_mutex> lock(lwd::TextMutex());
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float footer = style.ItemSpacing.y + ImGui::GetFrameHeightWithSpacing();
+    ImGui::BeginChild("scrolling", ImVec2(0, -footer), false, ImGuiWindowFlags_HorizontalScrollbar);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 1));
+    const std::string& log = lwd::LogText();
+    ImGui::TextUnformatted(log.data(), log.data() + log.size());
+    ImGui::SetScrollHereY(1.0f);
+    ImGui::PopStyleVar();
+    ImGui::EndChild();
+    ImGui::Separator();
+
+    if (ImGui::IsWindowAppearing() || reclaimFocus) {
+      ImGui::SetKeyboardFocusHere();
+      reclaimFocus = false;
+    }
+    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x - 12 * style.ItemSpacing.x);
+    ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackCompletion |
+                                ImGuiInputTextFlags_CallbackHistory | ImGuiInputTextFlags_CallbackAlways;
+    if (popupOpen) flags |= ImGuiInputTextFlags_AlwaysOverwrite;
+    if (ImGui::InputText("##Console", input, sizeof input, flags, &lwd::Callback, this)) OnEnter();
+    const ImVec2 fieldMin = ImGui::GetItemRectMin();
+    const ImVec2 fieldSize = ImGui::GetItemRectSize();
+    if (chosen >= 0) ImGui::SetKeyboardFocusHere(-1);
+    if (ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows) && !ImGui::IsAnyItemActive() &&
+        !ImGui::IsMouseClicked(0) && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) {
+      popupOpen = false;
+      chosen = -1;
+      highlighted = -1;
+      input[0] = 0;
+      ImGui::SetKeyboardFocusHere(-1);
+    }
+    popupX = fieldMin.x;
+    popupY = fieldMin.y + fieldSize.y;
+    popupWidth = fieldSize.x - 60;
+    popupHeight = 4 * ImGui::GetFrameHeightWithSpacing();
+    ImGui::SameLine();
+    if (ImGui::Button("Clear")) lwd::LogText().clear();
+    ImGui::SameLine();
+    if (ImGui::Button("Copy")) ImGui::SetClipboardText(lwd::LogText().c_str());
+  }
+  RecordCollapsed();
+  hovered_ = ImGui::IsWindowHovered(ImGuiHoveredFlags_RootAndChildWindows);
+  ImGui::End();
+  if (popupOpen && open) DrawPopup(popupX, popupY, popupWidth, popupHeight);
+}
+
+void BwLogWindow::DrawPopup(float x, float y, float width, float height) {
+  ImGui::SetNextWindowPos(ImVec2(x, y));
+  ImGui::SetNextWindowSize(ImVec2(width, height));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                                 ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoSavedSettings |
+                                 ImGuiWindowFlags_NoNav;
+  ImGui::Begin("input_popup", nullptr, flags);
+  ImGui::PushAllowKeyboardFocus(false);
+  for (int32_t i = 0; i < int32_t(candidates.size()); ++i) {
+    ImGui::PushID(i);
+    if (ImGui::Selectable(candidates[size_t(i)], i == highlighted)) chosen = i;
+    ImGui::PopID();
+    if (i == highlighted && scrollToHighlight) {
+      ImGui::SetScrollHereY(0.5f);
+      scrollToHighlight = false;
+    }
+  }
+  ImGui::PopAllowKeyboardFocus();
+  const bool popupHovered = ImGui::IsWindowHovered();
+  ImGui::End();
+  ImGui::PopStyleVar();
+  if (!hovered_ && !popupHovered) popupOpen = false;
+}
