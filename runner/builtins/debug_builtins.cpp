@@ -11,7 +11,8 @@
 
 #include "runner/audio/vxal_emitters.h"
 #include "runner/builtins/ds_services.h"
-#include "runner/debug/debug_overlay_standin.h"
+#include "runner/debug/debug_overlay.h"
+#include "runner/debug/debug_window.h"
 #include "runner/debug/debugger_messages.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/particle_systems.h"
@@ -333,7 +334,7 @@ void show_debug_message_ext(RValue&, CInstance* self, CInstance* other, int, RVa
 
 void show_debug_overlay(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   uint32_t& flags = bw::Switches().debugOverlayFlags;
-  uint32_t& open = bw::DebugOverlay_State().windowOpenBits;
+  uint32_t& open = bw::DebugCollapseFlags();
   if (Arg_GetBool(args, 0)) {
     flags |= dbg::kOverlayShown | dbg::kFpsWindow;
     open |= dbg::kOverlayShown | dbg::kFpsWindow;

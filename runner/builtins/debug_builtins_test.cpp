@@ -7,7 +7,8 @@
 #include "runner/builtins/ds_builtins.h"
 #include "runner/builtins/ds_tables.h"
 #include "runner/builtins/misc_test_support.h"
-#include "runner/debug/debug_overlay_standin.h"
+#include "runner/debug/debug_overlay.h"
+#include "runner/debug/debug_window.h"
 #include "runner/debug/debugger_messages.h"
 #include "runner/io/error_dialog.h"
 #include "runner/main/command_line.h"
@@ -30,6 +31,7 @@ class DebugCalls : public MiscWorld {
   void TearDown() override {
     Switches() = savedSwitches_;
     DebugOverlay_State() = savedOverlay_;
+    DebugCollapseFlags() = 0;
     FrameClock::SetFPS(savedSpeed_);
     DebugEvent_Switches() = DebugEventSwitches{};
     GC_SetMultithreadedRelease(true);
@@ -181,16 +183,17 @@ TEST_F(DebugCalls, FormatsGoThroughTheStringBuiltin) {
 TEST_F(DebugCalls, OverlaySwitches) {
   Switches().debugOverlayFlags = 0;
   DebugOverlay_State() = DebugOverlayState{};
+  DebugCollapseFlags() = 0;
   RValue t, f;
   t.flags = f.flags = 0;
   RValue_InitBool(&t, 1);
   RValue_InitBool(&f, 0);
   CallNamed("show_debug_overlay", {t, f});
   EXPECT_EQ(Switches().debugOverlayFlags, 0x40000002u);
-  EXPECT_EQ(DebugOverlay_State().windowOpenBits, 0x40000000u);
+  EXPECT_EQ(DebugCollapseFlags(), 0x40000000u);
   EXPECT_TRUE(CallNamed("is_debug_overlay_open", {}).value.i64);
   CallNamed("show_debug_overlay", {t, Undef(), Num(10), Num(-1)});
-  EXPECT_EQ(DebugOverlay_State().windowOpenBits, 0x40000002u);
+  EXPECT_EQ(DebugCollapseFlags(), 0x40000002u);
   EXPECT_EQ(DebugOverlay_State().scale, 4.0f);
   EXPECT_EQ(DebugOverlay_State().alpha, 0.0f);
   CallNamed("show_debug_overlay", {f});

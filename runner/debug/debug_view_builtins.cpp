@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/debug/debug_overlay_standin.h"
+#include "runner/debug/debug_overlay.h"
 #include "runner/debug/debug_view_model.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/value/arg_readers.h"

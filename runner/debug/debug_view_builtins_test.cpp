@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/debug/debug_overlay_standin.h"
+#include "runner/debug/debug_overlay.h"
 #include "runner/debug/debug_view_model.h"
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/io/builtin_call_test_support.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runner/debug/frame_markers.h"
 #include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/debugger_data_commands.h"
 #include "runner/debug/debugger_link.h"
@@ -286,6 +287,6 @@ void Debug_WriteVxDebug(DebugReply& reply) {
 
 void Debug_SetVxDebug(std::vector<uint8_t> bytes) { g_vxDebug = std::move(bytes); }
 
-double Debug_FrameRate() { return double(RealFrameRate); }
+double Debug_FrameRate() { return double(bw::FrameFigures_Get().fpsReal); }
 
 }  // namespace bw

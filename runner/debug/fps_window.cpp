@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "runner/debug/debug_overlay_standin.h"
+#include "runner/debug/debug_overlay.h"
 #include "runner/debug/frame_markers.h"
 
 void ScrollingBuffer::Add(float x, float y) {

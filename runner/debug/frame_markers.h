@@ -27,6 +27,10 @@ struct FrameFigures {
 const FrameMarker* FrameMarkers_Get();
 int32_t FrameMarkers_Count();
 FrameFigures& FrameFigures_Get();
+
+// The host's side: a new frame forgets the markers; the depth is the count of open markers.
+void FrameMarkers_Reset();
+int32_t FrameMarkers_Depth();
 }  // namespace bw
 
 void DebugOverlay_BeginMarker(uint32_t colour, const char* name);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runner/debug/debug_overlay_standin.h"
+#include "runner/debug/debug_overlay.h"
 #include "runner/draw/colour_corners.h"
 #include "runner/draw/draw_state.h"
 #include "runner/main/main_loop.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runner/debug/debug_text_font.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/image_decode.h"
@@ -80,8 +81,8 @@ std::vector<uint8_t> RawBlock(int32_t w, int32_t h, int shape) {
   Put(out, 0);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
-      // The overlay image (shape -1) is an opaque dark panel with a light frame.
-      const uint32_t px = shape < 0 ? ((x == 0 || y == 0 || x == w - 1 || y == h - 1) ? 0xFFC0C0C0u : 0xE0202020u)
+      // Shape -1 is the debug-text font's image.
+      const uint32_t px = shape < 0 ? DebugTextFont_Get().pixels[y * kDebugTextImageWidth + x]
                                     : (0x00FFFFFFu | uint32_t{ShapeAlpha(shape, x, y)} << 24);
       Put(out, px);
     }
@@ -91,7 +92,7 @@ std::vector<uint8_t> RawBlock(int32_t w, int32_t h, int shape) {
 std::vector<uint8_t> BuildTable() {
   std::vector<std::vector<uint8_t>> images;
   for (int i = 0; i < 15; ++i) images.push_back(RawBlock(64, 64, i));
-  images.push_back(RawBlock(256, 128, -1));
+  images.push_back(RawBlock(kDebugTextImageWidth, kDebugTextImageHeight, -1));
   CBitmap32 png(64, 64);
   for (int32_t y = 0; y < 64; ++y)
     for (int32_t x = 0; x < 64; ++x) png.Row(y)[x] = 0x00FFFFFFu | uint32_t{ShapeAlpha(15, x, y)} << 24;

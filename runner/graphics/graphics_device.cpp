@@ -8,6 +8,7 @@
 
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
+#include "runner/debug/debug_overlay.h"
 #include "runner/graphics/depth_order.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/display_state.h"
@@ -383,17 +384,20 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags) {
     bw::Device_SetScissorRect(0, 0, GraphicsDeviceDetail::g_targetWidth, GraphicsDeviceDetail::g_targetHeight);
   }
   GR_SetViewArea(0, 0, static_cast<float>(GraphicsDeviceDetail::g_targetWidth), static_cast<float>(GraphicsDeviceDetail::g_targetHeight), 0);
+  if (GraphicsDeviceDetail::g_exists) DebugOverlay_Init();
   return ok;
 }
 
 bool GR_BeginFrame() {
   if (!GraphicsDeviceDetail::g_exists) return false;
   Graphics::BeginScene();
+  DebugOverlay_BeginFrame();
   return true;
 }
 
 bool GR_EndFrame(bool present) {
   if (!GraphicsDeviceDetail::g_exists) return false;
+  DebugOverlay_EndFrame();
   Graphics::EndScene();
   if (present) Graphics::Present();
   return true;
@@ -401,7 +405,10 @@ bool GR_EndFrame(bool present) {
 
 void GR_Shutdown() {
   VertexBuffer_ReleaseDeviceBuffers();
-  if (GraphicsDeviceDetail::g_exists) Graphics::ReleaseDevice();
+  if (GraphicsDeviceDetail::g_exists) {
+    DebugOverlay_Shutdown();
+    Graphics::ReleaseDevice();
+  }
 }
 
 void GR_SetBackbufferSize(int32_t width, int32_t height) {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "runner/debug/debug_overlay_standin.h"
+#include "runner/debug/debug_text.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/main/game_data_view.h"
@@ -151,8 +151,9 @@ const char* InfoStatus(int32_t group) {
 
 void TextureGroup_DrawInfo() {
   std::vector<bw::TextureGroupInfoText> texts;
-  bw::TextureGroup_InfoTexts(DebugOverlay_TextWidth, DebugOverlay_LineHeight(), &texts);
-  for (const bw::TextureGroupInfoText& t : texts) DebugOverlay_DrawTextOutlined(t.x, t.y, t.text);
+  const auto width = [](const char* text) { return float(DebugText_Width(text, INT32_MAX)); };
+  bw::TextureGroup_InfoTexts(width, float(DebugText_LineHeight()), &texts);
+  for (const bw::TextureGroupInfoText& t : texts) DebugText_DrawOutlined(t.x, t.y, 0xff000000u, 0xffffffffu, "%s", t.text);
 }
 
 namespace bw {

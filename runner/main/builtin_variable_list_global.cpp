@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "runner/debug/frame_markers.h"
 #include "runner/builtins/date_builtins.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/memory_manager.h"
@@ -425,7 +426,7 @@ bool SetCaptionHealth(CInstance*, int32_t, RValue* v) { return StoreSharedText(&
 
 // Time, events and errors.
 bool GetFps(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.fps); }
-bool GetFpsReal(CInstance*, int32_t, RValue* o) { return Real(o, RealFrameRate); }
+bool GetFpsReal(CInstance*, int32_t, RValue* o) { return Real(o, bw::FrameFigures_Get().fpsReal); }
 bool GetCurrentTime(CInstance*, int32_t, RValue* o) { return Real(o, double(Platform_TimeMicroseconds() / 1000)); }
 // In local time or UTC, as the date built-ins' time-zone setting says.
 std::tm CurrentTm() { return Date_GetCurrentTm(); }

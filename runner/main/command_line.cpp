@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runner/debug/debug_window.h"
 #include "runner/io/argument_table.h"
 
 char* g_pGameFileName = nullptr;
@@ -126,6 +127,7 @@ void CommandLine_Parse(const char* line) {
         s.debug = true;
         s.debugOutputFlags = 0x40000002;
         s.debugOverlayFlags = 0x40000002;
+        bw::DebugCollapseFlags() = 0x40000002;  // the FPS window starts collapsed
       }
     } else if (t == "-debugger") {
       const std::string port = argument();

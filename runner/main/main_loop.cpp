@@ -26,7 +26,7 @@
 #include "runner/main/game_state_save.h"
 #include "runner/main/frame_hooks.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/debug/debug_overlay_standin.h"
+#include "runner/debug/frame_markers.h"
 #include "runner/debug/profiler.h"
 #include "runner/main/command_line.h"
 #include "runner/main/game_data.h"
@@ -231,8 +231,10 @@ void MainLoop_Draw(MainLoop_FrameContext*) {
 }
 
 void MainLoop_CollectStep(MainLoop_FrameContext*) {
-  if (bw::g_pendingRoomChange == bw::kRoomChangeNone)
-    bw::main_loop_detail::Call(bw::Frame_Hooks().collectStep);
+  if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
+  DebugOverlay_BeginMarker(0xff40a040u, "Garbage Collector");
+  bw::main_loop_detail::Call(bw::Frame_Hooks().collectStep);
+  DebugOverlay_EndMarker();
 }
 
 bool MainLoop_RoomChangeStep(MainLoop_FrameContext*) { return Room_ProcessPendingChange(); }
@@ -378,7 +380,7 @@ int32_t MainLoop_RunFrame() {
   t.lastSleepMicros = 0;
   if (t.frameLimiting && t.timingMethod != 2) {
     if (t.timingMethod == 1 && !t.vsyncReverted) t.swapInterval = wait.swapInterval;
-    DebugOverlay_BeginMarker("TimingWait", 0xff804040u);
+    DebugOverlay_BeginMarker(0xff804040u, "TimingWait");
     int64_t left = wait.sleepMicros;
     if (g_pJobManager != nullptr) left = g_pJobManager->RunMainThreadJobs(left);
     if (left > 0) left = DeferredWork_Run(left);

@@ -1,4 +1,5 @@
 #include "runner/main/window_events.h"
+#include "runner/debug/overlay_backend.h"
 
 #include <cstring>
 
@@ -72,6 +73,7 @@ void FeedText(const char* text) {
     ++p;
     for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) c = (c << 6) | (*p & 0x3Fu);
     if (extra > 0) continue;  // a cut sequence gives nothing
+    DebugOverlay_AddInputCharacter(c);
     if (c >= 0x10000) {
       c -= 0x10000;
       IO_OnChar(0xD800 + (c >> 10));

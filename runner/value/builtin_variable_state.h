@@ -77,9 +77,6 @@ void WorkingDirectory_Init(const char* gameFilePath);
 void RValue_AssignDirectoryText(RValue* value, const char* folder);
 // Takes the references `out` needs after its kind, flags and payload were copied from `argument`.
 void RValue_CopyFromArgument(RValue* out, const RValue* argument);
-// 1,000,000 / the microseconds the last frame's processing took (set by the frame).
-extern float RealFrameRate;
-
 // The interpreter's arguments of the call it is running; the relative flag is only cleared and
 // restored around event calls, so it reads 0.
 extern bw::InterpreterArgumentState InterpreterArguments;

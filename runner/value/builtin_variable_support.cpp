@@ -66,4 +66,3 @@ void WorkingDirectory_Init(const char* gameFilePath) {
   bw::DebugConsole_Write((rule + "\n").c_str());
 }
 
-float RealFrameRate = 0;

@@ -1,29 +1,18 @@
-// Stand-in until the overlay host (runner/debug's debug_window.cpp and frame_markers.cpp) lands:
-// the debug flags words, the window base's operations and an empty frame-marker record, so the
-// overlay's windows link and can be driven by tests. The host's files replace this one.
-#include "runner/debug/debug_overlay_standin.h"
 #include "runner/debug/debug_window.h"
-#include "runner/debug/frame_markers.h"
 
 #include <imgui.h>
 
+#include "runner/debug/debug_overlay.h"
+#include "runner/main/command_line.h"
+
 namespace bw {
-uint32_t& DebugFlags() {
-  static uint32_t flags = 0;
-  return flags;
-}
+// The command line, the ini file and the built-ins already keep this word in the runner's
+// switches; the overlay reads and writes that same word.
+uint32_t& DebugFlags() { return Switches().debugOverlayFlags; }
+
 uint32_t& DebugCollapseFlags() {
-  static uint32_t flags = 0;
-  return flags;
-}
-const FrameMarker* FrameMarkers_Get() {
-  static FrameMarker markers[kFrameMarkerCapacity];
-  return markers;
-}
-int32_t FrameMarkers_Count() { return 0; }
-FrameFigures& FrameFigures_Get() {
-  static FrameFigures figures;
-  return figures;
+  static uint32_t collapse = 0;
+  return collapse;
 }
 }  // namespace bw
 

@@ -1,0 +1,245 @@
+#include "runner/debug/debug_overlay.h"
+
+#include <imgui.h>
+
+#include <cstring>
+#include <utility>
+
+#include "platform/monotonic_clock.h"
+#include "runner/debug/debug_overlay_menu.h"
+#include "runner/debug/debug_text.h"
+#include "runner/debug/debug_window.h"
+#include "runner/debug/debug_windows.h"
+#include "runner/debug/frame_markers.h"
+#include "runner/debug/overlay_backend.h"
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/texture_groups.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::debug_overlay_detail {
+
+constexpr uint32_t kTotalColour = 0xff000080u;
+constexpr float kMarkerBarSpan = 66666.664f;
+
+struct Host {
+  ImGuiContext* context = nullptr;
+  bool initialised = false;
+  bool frameBegun = false;
+  int32_t guiFrameOpen = 0;
+  BwDebugWindowBase* windows = nullptr;
+  int32_t swapsAtFrameStart = 0;
+  std::vector<FontGlyphRequest> fontQueue;
+  // The font files merged into the atlas so far: the atlas reads them again whenever it is
+  // rebuilt, so they live as long as it does.
+  std::vector<std::vector<uint8_t>> atlasFonts;
+  std::vector<int32_t> atlasFontSizes, atlasFontRanges;
+};
+Host& H() {
+  static Host host;
+  return host;
+}
+
+const ImWchar* GlyphRanges(ImFontAtlas* atlas, int32_t kind) {
+  // Basic Latin, Latin-1 Supplement, Greek and Coptic.
+  static const ImWchar kGreek[] = {0x0020, 0x00FF, 0x0370, 0x03FF, 0};
+  switch (kind) {
+    case 0: return kGreek;
+    case 1: return atlas->GetGlyphRangesKorean();
+    case 2: return atlas->GetGlyphRangesJapanese();
+    case 3: return atlas->GetGlyphRangesChineseFull();
+    case 4: return atlas->GetGlyphRangesChineseSimplifiedCommon();
+    case 5: return atlas->GetGlyphRangesCyrillic();
+    case 6: return atlas->GetGlyphRangesThai();
+    case 7: return atlas->GetGlyphRangesVietnamese();
+    default: return atlas->GetGlyphRangesDefault();
+  }
+}
+
+// Whether the bytes begin as a TrueType or OpenType font (or a collection of them) does.
+bool LooksLikeFont(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 16) return false;
+  static const char* const kTags[] = {"\x00\x01\x00\x00", "true", "typ1", "OTTO", "ttcf"};
+  for (const char* tag : kTags)
+    if (std::memcmp(bytes.data(), tag, 4) == 0) return true;
+  return false;
+}
+
+void AddAtlasFont(ImFontAtlas* atlas, std::vector<uint8_t>& bytes, int32_t size, int32_t range) {
+  ImFontConfig config;
+  config.MergeMode = true;
+  config.FontDataOwnedByAtlas = false;
+  atlas->AddFontFromMemoryTTF(bytes.data(), int(bytes.size()), float(size), &config, GlyphRanges(atlas, range));
+}
+
+// The atlas with the GUI's default font and the given number of accepted font files merged in.
+bool RebuildAtlas(ImFontAtlas* atlas, size_t fonts) {
+  Host& h = H();
+  atlas->Clear();
+  atlas->AddFontDefault();
+  for (size_t i = 0; i < fonts; ++i) AddAtlasFont(atlas, h.atlasFonts[i], h.atlasFontSizes[i], h.atlasFontRanges[i]);
+  return atlas->Build();
+}
+
+void ProcessFontQueue() {
+  Host& h = H();
+  if (h.fontQueue.empty()) return;
+  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  for (auto it = h.fontQueue.rbegin(); it != h.fontQueue.rend(); ++it) {
+    if (!LooksLikeFont(it->bytes) || it->size <= 0) {
+      MainConsole_Printf("dbg_add_font_glyphs: not a usable font (%d bytes, size %d)\n", int(it->bytes.size()),
+                         it->size);
+      continue;
+    }
+    h.atlasFonts.push_back(std::move(it->bytes));
+    h.atlasFontSizes.push_back(it->size);
+    h.atlasFontRanges.push_back(it->range);
+    DebugOverlay_DestroyFontTexture();
+    if (!RebuildAtlas(atlas, h.atlasFonts.size())) {
+      // A font the atlas cannot read is dropped and the atlas made again without it.
+      MainConsole_Printf("dbg_add_font_glyphs: the font could not be read\n");
+      h.atlasFonts.pop_back();
+      h.atlasFontSizes.pop_back();
+      h.atlasFontRanges.pop_back();
+      RebuildAtlas(atlas, h.atlasFonts.size());
+    }
+    DebugOverlay_CreateFontTexture();
+  }
+  h.fontQueue.clear();
+}
+
+void Initialise() {
+  Host& h = H();
+  IMGUI_CHECKVERSION();
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  h.context = ImGui::CreateContext();
+  ImGui::SetCurrentContext(h.context);
+  ImGui::StyleColorsDark();
+  ImGui::GetIO().Fonts->AddFontDefault();
+  DebugOverlay_InitBackend();
+  ImGui::SetCurrentContext(previous);
+  h.initialised = true;
+  LogWindow_InstallHook();
+}
+
+bool OverlayOpen() { return (DebugFlags() & kDebugOverlayOpen) != 0; }
+
+void DrawWindows() {
+  Host& h = H();
+  ImGui::GetIO().DisplayFramebufferScale = ImVec2(DebugOverlay_State().scale, DebugOverlay_State().scale);
+  FrameFigures& figures = FrameFigures_Get();
+  figures.textureSwaps = uint32_t(Graphics_TextureSwaps() - h.swapsAtFrameStart);
+  figures.vertexBatches = uint32_t(Graphics::FrameBatchCount());
+  for (BwDebugWindowBase* w = h.windows; w != nullptr; w = w->next) w->SyncFromFlags();
+  DebugOverlay_MainMenuBar(h.windows);
+  for (BwDebugWindowBase* w = h.windows; w != nullptr; w = w->next) {
+    if (!w->visible) continue;
+    w->BeforeDraw();
+    w->Draw();
+    w->AfterDraw();
+  }
+  ImGui::Render();
+  DebugOverlay_RenderDrawData(ImGui::GetDrawData());
+  h.guiFrameOpen = 0;
+  for (BwDebugWindowBase* w = h.windows; w != nullptr; w = w->next) w->SyncToFlags();
+}
+
+}  // namespace bw::debug_overlay_detail
+
+namespace dod = bw::debug_overlay_detail;
+
+namespace bw {
+
+DebugOverlayState& DebugOverlay_State() {
+  static DebugOverlayState state;
+  return state;
+}
+
+void DebugOverlay_ClearFontQueue() { dod::H().fontQueue.clear(); }
+bool DebugOverlay_Initialised() { return dod::H().initialised; }
+bool DebugOverlay_FrameBegun() { return dod::H().frameBegun; }
+ImGuiContext* DebugOverlay_Context() { return dod::H().context; }
+BwDebugWindowBase* DebugOverlay_Windows() { return dod::H().windows; }
+
+DebugOverlayContextScope::DebugOverlayContextScope() : previous_(ImGui::GetCurrentContext()) {
+  ImGui::SetCurrentContext(dod::H().context);
+}
+DebugOverlayContextScope::~DebugOverlayContextScope() { ImGui::SetCurrentContext(previous_); }
+
+}  // namespace bw
+
+void DebugOverlay_Init() {
+  bw::FrameFigures_Get().markerBarSpan = dod::kMarkerBarSpan;
+  bw::FrameMarkers_Reset();
+  dod::H().frameBegun = false;
+  DebugText_CreateTexture();
+}
+
+void DebugOverlay_Shutdown() {}
+
+void DebugOverlay_BeginFrame() {
+  dod::Host& h = dod::H();
+  h.frameBegun = true;
+  bw::FrameMarkers_Reset();
+  bw::FrameFigures& figures = bw::FrameFigures_Get();
+  figures.frameStart = Platform_TimeMicroseconds();
+  figures.textureSwaps = 0;
+  figures.vertexBatches = 0;
+  Graphics::FrameBatchCount() = 0;
+  h.swapsAtFrameStart = bw::Graphics_TextureSwaps();
+  if (h.windows == nullptr) {
+    if (!h.initialised) dod::Initialise();
+    bw::DebugOverlayContextScope scope;
+    h.windows = DebugWindows_Create();
+  }
+  if (h.initialised && h.guiFrameOpen == 0) {
+    bw::DebugOverlayContextScope scope;
+    dod::ProcessFontQueue();
+    DebugOverlay_FeedInput();
+    if (DebugOverlay_FontTexture() == nullptr) DebugOverlay_CreateFontTexture();
+    ImGui::NewFrame();
+    h.guiFrameOpen = 1;
+  }
+  if (bw::FrameMarkers_Count() < bw::kFrameMarkerCapacity) DebugOverlay_BeginMarker(dod::kTotalColour, "Total");
+}
+
+void DebugOverlay_EndFrame() {
+  dod::Host& h = dod::H();
+  if (!h.frameBegun) DebugOverlay_BeginFrame();
+  if (bw::FrameMarkers_Depth() > 0) DebugOverlay_EndMarker();
+  bw::FrameFigures& figures = bw::FrameFigures_Get();
+  // A frame whose "Total" was never closed (or took no measurable time) has no rate to give:
+  // the last one stands.
+  const FrameMarker& total = bw::FrameMarkers_Get()[0];
+  const int64_t span = total.end - total.start;
+  const bool measured = bw::FrameMarkers_Count() > 0 && span > 0;
+  if (h.initialised && h.guiFrameOpen != 0 && dod::OverlayOpen()) {
+    bw::DebugOverlayContextScope scope;
+    dod::DrawWindows();
+  }
+  if (measured) figures.fpsReal = 1000000.0f / float(span);
+  if ((bw::DebugFlags() & bw::kDebugTextureGroupText) != 0) {
+    DebugOverlay_Begin2D();
+    TextureGroup_DrawInfo();
+    DebugOverlay_End2D();
+  }
+  h.frameBegun = false;
+}
+
+bool DebugOverlay_WantsKeyboard() {
+  if (!dod::H().initialised || !dod::OverlayOpen()) return false;
+  bw::DebugOverlayContextScope scope;
+  return ImGui::GetIO().WantCaptureKeyboard;
+}
+
+bool DebugOverlay_WantsMouse() {
+  if (!dod::H().initialised || !dod::OverlayOpen()) return false;
+  bw::DebugOverlayContextScope scope;
+  return ImGui::GetIO().WantCaptureMouse;
+}
+
+void DebugOverlay_QueueFontGlyphs(std::vector<uint8_t> bytes, int32_t size, int32_t range) {
+  dod::H().fontQueue.push_back(FontGlyphRequest{std::move(bytes), size, range});
+}
+
+const std::vector<FontGlyphRequest>& DebugOverlay_FontGlyphQueue() { return dod::H().fontQueue; }

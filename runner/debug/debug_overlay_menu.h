@@ -1,0 +1,7 @@
+#pragma once
+// The overlay's main menu bar: the built-in windows, the script-built views, the scale and alpha
+// settings, and the runner's and the game's versions.
+
+class BwDebugWindowBase;
+
+void DebugOverlay_MainMenuBar(BwDebugWindowBase* windows);
