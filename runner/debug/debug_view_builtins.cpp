@@ -103,7 +103,7 @@ int32_t FunctionRef(RValue* args, int i, const char* notFunction) {
   std::snprintf(name, sizeof name, "@@DbgRef%d@@", int(g_hiddenGlobals++));
   const int32_t id = Variable_GetOrAddId(name);
   Variable_SetOnObject(GlobalObject(), id, ARRAY_INDEX_NONE, v);
-  return DbgRef_Create(name, GlobalObject(), id, kDbgRefNoIndex);
+  return DbgRef_CreateRoot(name, GlobalObject(), id, kDbgRefNoIndex);
 }
 
 using PerRefAdder = void (*)(const char* label, int32_t ref);
@@ -122,8 +122,8 @@ void AddSliders(int argc, RValue* args, bool integers) {
   const char* label = OptionalText(argc, args, 3);
   const double step = OptionalReal(argc, args, 4, -1);
   for (int32_t r : refs) {
-    if (integers) DebugOverlay_AddSliderInt(label, r, minimum, maximum, step);
-    else DebugOverlay_AddSlider(label, r, minimum, maximum, step);
+    if (integers) DebugView_AddSliderInt(label, r, minimum, maximum, step);
+    else DebugView_AddSlider(label, r, minimum, maximum, step);
   }
 }
 
@@ -155,34 +155,34 @@ void dbg_view(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t y = dvb::OptionalInt(argc, args, 3, -1);
   const int32_t width = dvb::OptionalInt(argc, args, 4, 500);
   const int32_t height = dvb::OptionalInt(argc, args, 5, 400);
-  dvb::PointerResult(result, DebugOverlay_AddView(name, visible, x, y, width, height));
+  dvb::PointerResult(result, DebugView_AddView(name, visible, x, y, width, height));
 }
 
 void dbg_view_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (dvb::IsPointer(&args[0])) DebugOverlay_DeleteView(static_cast<const DBGView*>(args[0].ptr));
+  if (dvb::IsPointer(&args[0])) DebugView_DeleteView(static_cast<const DBGView*>(args[0].ptr));
 }
 
 void dbg_view_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  dvb::BoolResult(result, dvb::IsPointer(&args[0]) && DebugOverlay_ViewExists(static_cast<const DBGView*>(args[0].ptr)));
+  dvb::BoolResult(result, dvb::IsPointer(&args[0]) && DebugView_ViewExists(static_cast<const DBGView*>(args[0].ptr)));
 }
 
 void dbg_section(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   if (!dvb::HasArguments(argc, 1, "dbg_section")) return;
   const char* name = Arg_GetString(args, 0);
   const bool open = dvb::Present(argc, args, 1) ? Arg_GetBool(args, 1) : true;
-  dvb::PointerResult(result, DebugOverlay_AddSection(name, open));
+  dvb::PointerResult(result, DebugView_AddSection(name, open));
 }
 
 void dbg_section_delete(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  if (dvb::IsPointer(&args[0])) DebugOverlay_DeleteSection(static_cast<const DBGSection*>(args[0].ptr));
+  if (dvb::IsPointer(&args[0])) DebugView_DeleteSection(static_cast<const DBGSection*>(args[0].ptr));
 }
 
 void dbg_section_exists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   dvb::BoolResult(result,
-                  dvb::IsPointer(&args[0]) && DebugOverlay_SectionExists(static_cast<const DBGSection*>(args[0].ptr)));
+                  dvb::IsPointer(&args[0]) && DebugView_SectionExists(static_cast<const DBGSection*>(args[0].ptr)));
 }
 
-void dbg_same_line(RValue&, CInstance*, CInstance*, int, RValue*) { DebugOverlay_SameLine(); }
+void dbg_same_line(RValue&, CInstance*, CInstance*, int, RValue*) { DebugView_AddSameLine(); }
 
 void dbg_button(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (!dvb::HasArguments(argc, 2, "dbg_button")) return;
@@ -191,7 +191,7 @@ void dbg_button(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t height = dvb::OptionalInt(argc, args, 3, 25);
   if (argc > 4) Arg_GetInt32(args, 4);  // read, not used
   const int32_t function = dvb::FunctionRef(args, 1, "argument 1 needs to be function");
-  if (function >= 0) DebugOverlay_AddButton(label, function, width, height);
+  if (function >= 0) DebugView_AddButton(label, function, width, height);
 }
 
 void dbg_sprite_button(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -202,23 +202,23 @@ void dbg_sprite_button(RValue&, CInstance*, CInstance*, int argc, RValue* args) 
   for (int i = 0; i < 8; ++i) numbers[i] = dvb::OptionalInt(argc, args, 3 + i, numbers[i]);
   const int32_t function = dvb::FunctionRef(args, 0, "argument 0 needs to be function");
   if (function < 0) return;
-  DebugOverlay_AddSpriteButton(nullptr, function, sprite, frame, numbers[0], numbers[1], numbers[2], numbers[3],
+  DebugView_AddSpriteButton(nullptr, function, sprite, frame, numbers[0], numbers[1], numbers[2], numbers[3],
                                numbers[4], numbers[5], numbers[6], numbers[7]);
 }
 
 void dbg_checkbox(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (!dvb::HasArguments(argc, 1, "dbg_checkbox")) return;
-  dvb::AddPerRef(argc, args, DebugOverlay_AddCheckbox);
+  dvb::AddPerRef(argc, args, DebugView_AddCheckBox);
 }
 
 void dbg_colour(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (!dvb::HasArguments(argc, 1, "dbg_colour")) return;
-  dvb::AddPerRef(argc, args, DebugOverlay_AddColour);
+  dvb::AddPerRef(argc, args, DebugView_AddColour);
 }
 
 void dbg_watch(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (!dvb::HasArguments(argc, 1, "dbg_watch")) return;
-  dvb::AddPerRef(argc, args, DebugOverlay_AddWatch);
+  dvb::AddPerRef(argc, args, DebugView_AddWatch);
 }
 
 void dbg_text_input(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -226,7 +226,7 @@ void dbg_text_input(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const std::vector<int32_t> refs = dvb::RefsOf(args, 0);
   const char* label = dvb::OptionalText(argc, args, 1);
   const char* type = dvb::Present(argc, args, 2) ? Arg_GetString(args, 2) : "s";
-  for (int32_t r : refs) DebugOverlay_AddTextInput(label, r, type);
+  for (int32_t r : refs) DebugView_AddTextInput(label, r, type);
 }
 
 void dbg_slider(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -245,15 +245,15 @@ void dbg_sprite(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t width = dvb::OptionalInt(argc, args, 3, -1);
   const int32_t height = dvb::OptionalInt(argc, args, 4, -1);
   for (size_t i = 0; i < sprites.size() && i < frames.size(); ++i)
-    DebugOverlay_AddSprite(label, sprites[i], frames[i], width, height);
+    DebugView_AddSprite(label, sprites[i], frames[i], width, height);
 }
 
 void dbg_text(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (dvb::IsDbgRef(&args[0]) || dvb::IsArray(&args[0])) {
-    for (int32_t r : dvb::RefsOf(args, 0)) DebugOverlay_AddText(nullptr, r);
+    for (int32_t r : dvb::RefsOf(args, 0)) DebugView_AddText(nullptr, r);
     return;
   }
-  DebugOverlay_AddText(bw::ValueText(args[0]).c_str(), -1);
+  DebugView_AddText(bw::ValueText(args[0]).c_str(), -1);
 }
 
 void dbg_text_separator(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -261,10 +261,10 @@ void dbg_text_separator(RValue&, CInstance*, CInstance*, int argc, RValue* args)
   const std::string text = bw::ValueText(args[0]);
   const int32_t alignment = dvb::OptionalInt(argc, args, 2, 0);
   if (dvb::Present(argc, args, 1) && (dvb::IsRef(&args[1]) || dvb::IsArray(&args[1]))) {
-    for (int32_t r : dvb::RefsOf(args, 1)) DebugOverlay_AddTextSeparator(text.c_str(), r, alignment);
+    for (int32_t r : dvb::RefsOf(args, 1)) DebugView_AddTextSeparator(text.c_str(), r, alignment);
     return;
   }
-  DebugOverlay_AddTextSeparator(text.c_str(), -1, alignment);
+  DebugView_AddTextSeparator(text.c_str(), -1, alignment);
 }
 
 void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -304,8 +304,8 @@ void dbg_drop_down(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   std::vector<const char*> nameTexts;
   for (const std::string& n : names) nameTexts.push_back(n.c_str());
   for (int32_t r : refs) {
-    if (hasValues) DebugOverlay_AddDropDown(label, r, int32_t(values.size()), nameTexts.data(), values.data());
-    else DebugOverlay_AddDropDownSpec(label, r, specifier.c_str());
+    if (hasValues) DebugView_AddDropDownFromValues(label, r, int32_t(values.size()), nameTexts.data(), values.data());
+    else DebugView_AddDropDownFromText(label, r, specifier.c_str());
   }
   for (RValue& v : values) RValue_ReleaseIfRef(&v);
 }
@@ -334,17 +334,17 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
         Runtime_ReportError("argument 1 invalid handle, expecting dbgref got %s", HandleType_Name(bw::RefTypeCode(args[1].i64)));
         return;
       }
-      made = DbgRef_ElementByRef(parent, dvb::RefArg(args, 1));
+      made = DbgRef_CreateChildRef(parent, dvb::RefArg(args, 1));
     } else if (argc > 1 && bw::StringText(&args[1]) != nullptr) {
       const int32_t id = Variable_GetOrAddId(bw::StringText(&args[1]));
-      made = DbgRef_Member(parent, id, argc > 2 ? Arg_GetInt32(args, 2) : bw::kDbgRefNoIndex);
+      made = DbgRef_CreateChildVariable(parent, id, argc > 2 ? Arg_GetInt32(args, 2) : bw::kDbgRefNoIndex);
     } else {
       int32_t index = argc > 1 ? Arg_GetInt32(args, 1) : bw::kDbgRefNoIndex;
       if (argc > 2) {
         index = Arg_GetInt32(args, 2);
         if (index < 0) index = bw::kDbgRefNoIndex;
       }
-      made = DbgRef_Element(parent, index);
+      made = DbgRef_CreateChildIndex(parent, index);
     }
   } else {
     if (dvb::IsRef(target) && bw::RefTypeCode(target->i64) != bw::kHandleInstance &&
@@ -369,9 +369,9 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
       Runtime_ReportError("Unable to create a ref");
       return;
     }
-    if (argc > 2 && dvb::IsDbgRef(&args[2])) made = DbgRef_CreateIndexedByRef(name.c_str(), object, id, dvb::RefArg(args, 2));
-    else if (argc > 2) made = DbgRef_Create(name.c_str(), object, id, Arg_GetInt32(args, 2));
-    else made = DbgRef_Create(name.c_str(), object, id, bw::kDbgRefNoIndex);
+    if (argc > 2 && dvb::IsDbgRef(&args[2])) made = DbgRef_CreateRootIndexed(name.c_str(), object, id, dvb::RefArg(args, 2));
+    else if (argc > 2) made = DbgRef_CreateRoot(name.c_str(), object, id, Arg_GetInt32(args, 2));
+    else made = DbgRef_CreateRoot(name.c_str(), object, id, bw::kDbgRefNoIndex);
   }
   if (made < 0) return;
   RValue_ReleaseIfRef(&result);

@@ -41,7 +41,7 @@ class DebugViewControls : public registries_test::World {
   }
   VxObjectBase* AsObject() { return reinterpret_cast<VxObjectBase*>(self_); }
   int32_t Root(const char* name, int32_t index = kDbgRefNoIndex) {
-    return DbgRef_Create(name, AsObject(), Var(name), index);
+    return DbgRef_CreateRoot(name, AsObject(), Var(name), index);
   }
   // The ref's value as a real, or NaN when it does not read.
   double Read(int32_t ref) {
@@ -77,9 +77,9 @@ TEST_F(DebugViewControls, RefsReadAndWriteVariablesElementsAndMembers) {
   const Case cases[] = {
       {"variable", Root("hp"), 7},
       {"element by index", Root("list", 0), 10},
-      {"element of a ref", DbgRef_Element(list, 1), 20},
-      {"element by index ref", DbgRef_ElementByRef(list, which), 30},
-      {"member of a struct ref", DbgRef_Member(Root("box"), Var("size"), kDbgRefNoIndex), 5},
+      {"element of a ref", DbgRef_CreateChildIndex(list, 1), 20},
+      {"element by index ref", DbgRef_CreateChildRef(list, which), 30},
+      {"member of a struct ref", DbgRef_CreateChildVariable(Root("box"), Var("size"), kDbgRefNoIndex), 5},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Read(c.ref), c.before) << c.what;
@@ -90,16 +90,16 @@ TEST_F(DebugViewControls, RefsReadAndWriteVariablesElementsAndMembers) {
   // Every element write reached the instance's own array.
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Read(Root("list", i)), 10 * (i + 1) + 1);
   // An element past the end and a member of something that is not a struct do not read.
-  EXPECT_TRUE(std::isnan(Read(DbgRef_Element(list, 9))));
-  EXPECT_TRUE(std::isnan(Read(DbgRef_Member(Root("hp"), Var("size"), kDbgRefNoIndex))));
+  EXPECT_TRUE(std::isnan(Read(DbgRef_CreateChildIndex(list, 9))));
+  EXPECT_TRUE(std::isnan(Read(DbgRef_CreateChildVariable(Root("hp"), Var("size"), kDbgRefNoIndex))));
 }
 
 TEST_F(DebugViewControls, AddingAControlMakesTheDefaultsAndOpensTheViews) {
   DebugFlags() = 0;
-  DebugOverlay_AddCheckbox("Bad", DbgRef_Count() + 5);  // no control, flags left alone
+  DebugView_AddCheckBox("Bad", DbgRef_Count() + 5);  // no control, flags left alone
   EXPECT_EQ(DebugFlags(), 0u);
   EXPECT_TRUE(DebugOverlay_Views().empty());
-  DebugOverlay_AddCheckbox("Flag", Root("flag"));
+  DebugView_AddCheckBox("Flag", Root("flag"));
   EXPECT_EQ(DebugFlags(), kDebugOverlayOpen | kDebugWindowViews);
   ASSERT_EQ(DebugOverlay_Views().size(), 1u);
   EXPECT_EQ(DebugOverlay_Views()[0]->name, "Default");
@@ -120,7 +120,7 @@ TEST_F(DebugViewControls, DropDownSpecifiersNumberTheirEntries) {
       {"off:-1,on", {"off", "on"}, {-1, 0}},
   };
   for (const Case& c : cases) {
-    DebugOverlay_AddDropDownSpec("Mode", ref, c.spec);
+    DebugView_AddDropDownFromText("Mode", ref, c.spec);
     const DBGControl& control = *DebugOverlay_Views().back()->sections.back()->controls.back();
     EXPECT_EQ(control.names, c.names) << c.spec;
     EXPECT_EQ(control.integers, c.numbers) << c.spec;
@@ -146,18 +146,18 @@ TEST_F(DebugViewControls, SectionValuesCopyAsJsonAndPasteByRefName) {
   Set("b", ARRAY_INDEX_NONE, 2);
   Set("c", ARRAY_INDEX_NONE, 9);
   const int32_t a = Root("a"), b = Root("b"), c = Root("c");
-  DebugOverlay_AddSection("Source", true);
-  DebugOverlay_AddSlider(nullptr, a, 0, 10, -1);
-  DebugOverlay_AddSlider(nullptr, b, 0, 10, -1);
-  DebugOverlay_AddWatch(nullptr, c);  // watches are not copied
+  DebugView_AddSection("Source", true);
+  DebugView_AddSlider(nullptr, a, 0, 10, -1);
+  DebugView_AddSlider(nullptr, b, 0, 10, -1);
+  DebugView_AddWatch(nullptr, c);  // watches are not copied
   const DBGSection* source = DebugOverlay_Views().back()->sections.back().get();
   const std::string copied = DebugView_SectionCopy(source);
   EXPECT_EQ(copied, "{\n  \"a\":1.5,\n  \"b\":2.0\n}");
 
   Set("a", ARRAY_INDEX_NONE, 0);
   Set("b", ARRAY_INDEX_NONE, 0);
-  DebugOverlay_AddSection("Target", true);
-  DebugOverlay_AddCheckbox(nullptr, a);
+  DebugView_AddSection("Target", true);
+  DebugView_AddCheckBox(nullptr, a);
   const DBGSection* target = DebugOverlay_Views().back()->sections.back().get();
   DebugView_SectionPaste(target, copied.c_str());
   EXPECT_EQ(Read(a), 1.5);
@@ -171,21 +171,21 @@ TEST_F(DebugViewControls, ViewsDrawEveryKindAndSkipHiddenOnes) {
   Set("flag", ARRAY_INDEX_NONE, 1);
   Set("level", ARRAY_INDEX_NONE, 3);
   const int32_t flag = Root("flag"), level = Root("level"), gone = Root("missing");
-  DebugOverlay_AddView("Tools", true, 10, 10, 300, 200);
-  DebugOverlay_AddSection("Main", true);
-  DebugOverlay_AddCheckbox("Flag", flag);
-  DebugOverlay_SameLine();
-  DebugOverlay_AddSlider("Level", level, 0, 10, 1);
-  DebugOverlay_AddSliderInt("Level int", level, 0, 10, 0);
-  DebugOverlay_AddColour("Colour", level);
-  DebugOverlay_AddWatch("Missing", gone);
-  DebugOverlay_AddText(nullptr, level);
-  DebugOverlay_AddTextSeparator("Sep", -1, 1);
-  DebugOverlay_AddTextInput("Input", level, "i");
-  DebugOverlay_AddDropDownSpec("Mode", level, "a,b,c:3");
-  DebugOverlay_AddButton("Go", level, 0, 0);
-  DBGView* hidden = DebugOverlay_AddView("Hidden", false, -1, -1, 100, 100);
-  DebugOverlay_AddCheckbox("Flag", flag);
+  DebugView_AddView("Tools", true, 10, 10, 300, 200);
+  DebugView_AddSection("Main", true);
+  DebugView_AddCheckBox("Flag", flag);
+  DebugView_AddSameLine();
+  DebugView_AddSlider("Level", level, 0, 10, 1);
+  DebugView_AddSliderInt("Level int", level, 0, 10, 0);
+  DebugView_AddColour("Colour", level);
+  DebugView_AddWatch("Missing", gone);
+  DebugView_AddText(nullptr, level);
+  DebugView_AddTextSeparator("Sep", -1, 1);
+  DebugView_AddTextInput("Input", level, "i");
+  DebugView_AddDropDownFromText("Mode", level, "a,b,c:3");
+  DebugView_AddButton("Go", level, 0, 0);
+  DBGView* hidden = DebugView_AddView("Hidden", false, -1, -1, 100, 100);
+  DebugView_AddCheckBox("Flag", flag);
 
   overlay_test::GuiContext gui;
   BwDebugViewControl window;

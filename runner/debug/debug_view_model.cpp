@@ -49,8 +49,8 @@ CWeakRef* WeakOwner(VxObjectBase* object) {
 }
 
 DBGSection* CurrentSection() {
-  if (Views().empty()) DebugOverlay_AddView("Default", true, -1, -1, 500, 400);
-  if (Views().back()->sections.empty()) DebugOverlay_AddSection("Default", true);
+  if (Views().empty()) DebugView_AddView("Default", true, -1, -1, 500, 400);
+  if (Views().back()->sections.empty()) DebugView_AddSection("Default", true);
   return Views().back()->sections.back().get();
 }
 
@@ -58,27 +58,31 @@ DBGSection* CurrentSection() {
 void ShowViews() { DebugFlags() |= kDebugOverlayOpen | kDebugWindowViews; }
 
 DBGControl* Add(DBGControlKind kind, const char* label) {
-  ShowViews();
   auto control = std::make_unique<DBGControl>();
   control->kind = kind;
   if (label != nullptr) {
     control->label = label;
     control->hasLabel = true;
   }
-  DBGControl* raw = control.get();
-  CurrentSection()->controls.push_back(std::move(control));
-  return raw;
+  return DebugView_AddControl(std::move(control));
 }
 
 }  // namespace bw::debug_view_model_detail
 
 namespace dvm = bw::debug_view_model_detail;
 
+DBGControl* DebugView_AddControl(std::unique_ptr<DBGControl> control) {
+  dvm::ShowViews();
+  DBGControl* raw = control.get();
+  dvm::CurrentSection()->controls.push_back(std::move(control));
+  return raw;
+}
+
 int32_t DbgRef_Count() { return int32_t(dvm::Refs().size()); }
 
 const DbgRef* DbgRef_Get(int32_t ref) { return dvm::ValidRef(ref) ? &dvm::Refs()[size_t(ref)] : nullptr; }
 
-int32_t DbgRef_Create(const char* name, VxObjectBase* object, int32_t variableId, int32_t index) {
+int32_t DbgRef_CreateRoot(const char* name, VxObjectBase* object, int32_t variableId, int32_t index) {
   DbgRef r;
   r.name = dvm::ElementName(name != nullptr ? name : "", index);
   r.owner = dvm::WeakOwner(object);
@@ -87,7 +91,7 @@ int32_t DbgRef_Create(const char* name, VxObjectBase* object, int32_t variableId
   return dvm::Register(std::move(r));
 }
 
-int32_t DbgRef_CreateIndexedByRef(const char* name, VxObjectBase* object, int32_t variableId, int32_t indexRef) {
+int32_t DbgRef_CreateRootIndexed(const char* name, VxObjectBase* object, int32_t variableId, int32_t indexRef) {
   DbgRef r;
   r.name = std::string(name != nullptr ? name : "") + "@" + (dvm::ValidRef(indexRef) ? dvm::Refs()[size_t(indexRef)].name : "");
   r.owner = dvm::WeakOwner(object);
@@ -96,7 +100,7 @@ int32_t DbgRef_CreateIndexedByRef(const char* name, VxObjectBase* object, int32_
   return dvm::Register(std::move(r));
 }
 
-int32_t DbgRef_Element(int32_t ref, int32_t index) {
+int32_t DbgRef_CreateChildIndex(int32_t ref, int32_t index) {
   if (!dvm::ValidRef(ref)) return -1;
   DbgRef r;
   r.name = dvm::ElementName(dvm::Refs()[size_t(ref)].name, index);
@@ -105,7 +109,7 @@ int32_t DbgRef_Element(int32_t ref, int32_t index) {
   return dvm::Register(std::move(r));
 }
 
-int32_t DbgRef_ElementByRef(int32_t ref, int32_t indexRef) {
+int32_t DbgRef_CreateChildRef(int32_t ref, int32_t indexRef) {
   if (!dvm::ValidRef(ref) || !dvm::ValidRef(indexRef)) return -1;
   DbgRef r;
   r.name = dvm::Refs()[size_t(ref)].name + "@" + dvm::Refs()[size_t(indexRef)].name;
@@ -114,7 +118,7 @@ int32_t DbgRef_ElementByRef(int32_t ref, int32_t indexRef) {
   return dvm::Register(std::move(r));
 }
 
-int32_t DbgRef_Member(int32_t ref, int32_t variableId, int32_t index) {
+int32_t DbgRef_CreateChildVariable(int32_t ref, int32_t variableId, int32_t index) {
   if (!dvm::ValidRef(ref)) return -1;
   DbgRef r;
   // The member's name keeps two members of one parent apart (as JSON keys and labels).
@@ -205,7 +209,7 @@ DBGControl::~DBGControl() {
   for (RValue& v : values) RValue_ReleaseIfRef(&v);
 }
 
-DBGView* DebugOverlay_AddView(const char* name, bool visible, int32_t x, int32_t y, int32_t width, int32_t height) {
+DBGView* DebugView_AddView(const char* name, bool visible, int32_t x, int32_t y, int32_t width, int32_t height) {
   dvm::ShowViews();
   auto view = std::make_unique<DBGView>();
   view->name = name != nullptr ? name : "";
@@ -218,7 +222,7 @@ DBGView* DebugOverlay_AddView(const char* name, bool visible, int32_t x, int32_t
   return dvm::Views().back().get();
 }
 
-bool DebugOverlay_DeleteView(const DBGView* view) {
+bool DebugView_DeleteView(const DBGView* view) {
   auto& views = dvm::Views();
   for (auto it = views.begin(); it != views.end(); ++it) {
     if (it->get() != view) continue;
@@ -228,14 +232,14 @@ bool DebugOverlay_DeleteView(const DBGView* view) {
   return false;
 }
 
-bool DebugOverlay_ViewExists(const DBGView* view) {
+bool DebugView_ViewExists(const DBGView* view) {
   for (const auto& v : dvm::Views())
     if (v.get() == view) return true;
   return false;
 }
 
-DBGSection* DebugOverlay_AddSection(const char* name, bool open) {
-  if (dvm::Views().empty()) DebugOverlay_AddView("Default", true, -1, -1, 500, 400);
+DBGSection* DebugView_AddSection(const char* name, bool open) {
+  if (dvm::Views().empty()) DebugView_AddView("Default", true, -1, -1, 500, 400);
   dvm::ShowViews();
   auto section = std::make_unique<DBGSection>();
   section->name = name != nullptr ? name : "";
@@ -245,7 +249,7 @@ DBGSection* DebugOverlay_AddSection(const char* name, bool open) {
   return sections.back().get();
 }
 
-bool DebugOverlay_DeleteSection(const DBGSection* section) {
+bool DebugView_DeleteSection(const DBGSection* section) {
   for (const auto& v : dvm::Views()) {
     for (auto it = v->sections.begin(); it != v->sections.end(); ++it) {
       if (it->get() != section) continue;
@@ -256,7 +260,7 @@ bool DebugOverlay_DeleteSection(const DBGSection* section) {
   return false;
 }
 
-bool DebugOverlay_SectionExists(const DBGSection* section) {
+bool DebugView_SectionExists(const DBGSection* section) {
   for (const auto& v : dvm::Views())
     for (const auto& s : v->sections)
       if (s.get() == section) return true;
@@ -265,16 +269,16 @@ bool DebugOverlay_SectionExists(const DBGSection* section) {
 
 const std::vector<std::unique_ptr<DBGView>>& DebugOverlay_Views() { return dvm::Views(); }
 
-void DebugOverlay_SameLine() { dvm::Add(DBGControlKind::kSameLine, nullptr); }
+void DebugView_AddSameLine() { dvm::Add(DBGControlKind::kSameLine, nullptr); }
 
-void DebugOverlay_AddButton(const char* label, int32_t ref, int32_t width, int32_t height) {
+void DebugView_AddButton(const char* label, int32_t ref, int32_t width, int32_t height) {
   if (!dvm::ValidRef(ref)) return;
   DBGControl* c = dvm::Add(DBGControlKind::kButton, label);
   c->refs = {ref};
   c->integers = {width, height};
 }
 
-void DebugOverlay_AddSpriteButton(const char* label, int32_t function, int32_t sprite, int32_t frame, int32_t width,
+void DebugView_AddSpriteButton(const char* label, int32_t function, int32_t sprite, int32_t frame, int32_t width,
                                   int32_t height, int32_t left, int32_t top, int32_t regionWidth,
                                   int32_t regionHeight, int32_t background, int32_t tint) {
   if (!dvm::ValidRef(function) || !dvm::ValidRef(sprite) || !dvm::ValidRef(frame)) return;
@@ -290,52 +294,52 @@ void AddBound(DBGControlKind kind, const char* label, int32_t ref) {
 }
 }  // namespace bw::debug_view_model_detail
 
-void DebugOverlay_AddCheckbox(const char* label, int32_t ref) { dvm::AddBound(DBGControlKind::kCheckbox, label, ref); }
-void DebugOverlay_AddColour(const char* label, int32_t ref) { dvm::AddBound(DBGControlKind::kColour, label, ref); }
-void DebugOverlay_AddWatch(const char* label, int32_t ref) { dvm::AddBound(DBGControlKind::kWatch, label, ref); }
+void DebugView_AddCheckBox(const char* label, int32_t ref) { dvm::AddBound(DBGControlKind::kCheckbox, label, ref); }
+void DebugView_AddColour(const char* label, int32_t ref) { dvm::AddBound(DBGControlKind::kColour, label, ref); }
+void DebugView_AddWatch(const char* label, int32_t ref) { dvm::AddBound(DBGControlKind::kWatch, label, ref); }
 
-void DebugOverlay_AddTextInput(const char* label, int32_t ref, const char* type) {
+void DebugView_AddTextInput(const char* label, int32_t ref, const char* type) {
   if (!dvm::ValidRef(ref)) return;
   DBGControl* c = dvm::Add(DBGControlKind::kTextInput, label);
   c->refs = {ref};
   c->text = type != nullptr ? type : "";
 }
 
-void DebugOverlay_AddSlider(const char* label, int32_t ref, double minimum, double maximum, double step) {
+void DebugView_AddSlider(const char* label, int32_t ref, double minimum, double maximum, double step) {
   if (!dvm::ValidRef(ref)) return;
   DBGControl* c = dvm::Add(DBGControlKind::kSlider, label);
   c->refs = {ref};
   c->reals = {minimum, maximum, step};
 }
 
-void DebugOverlay_AddSliderInt(const char* label, int32_t ref, double minimum, double maximum, double step) {
+void DebugView_AddSliderInt(const char* label, int32_t ref, double minimum, double maximum, double step) {
   if (!dvm::ValidRef(ref)) return;
   DBGControl* c = dvm::Add(DBGControlKind::kSliderInt, label);
   c->refs = {ref};
   c->reals = {minimum, maximum, step};
 }
 
-void DebugOverlay_AddSprite(const char* label, int32_t sprite, int32_t frame, int32_t width, int32_t height) {
+void DebugView_AddSprite(const char* label, int32_t sprite, int32_t frame, int32_t width, int32_t height) {
   if (!dvm::ValidRef(sprite) || !dvm::ValidRef(frame)) return;
   DBGControl* c = dvm::Add(DBGControlKind::kSprite, label);
   c->refs = {sprite, frame};
   c->integers = {width, height};
 }
 
-void DebugOverlay_AddText(const char* text, int32_t ref) {
+void DebugView_AddText(const char* text, int32_t ref) {
   if (text == nullptr && !dvm::ValidRef(ref)) return;
   DBGControl* c = dvm::Add(DBGControlKind::kText, text);
   if (dvm::ValidRef(ref)) c->refs = {ref};
 }
 
-void DebugOverlay_AddTextSeparator(const char* text, int32_t ref, int32_t alignment) {
+void DebugView_AddTextSeparator(const char* text, int32_t ref, int32_t alignment) {
   if (text == nullptr && !dvm::ValidRef(ref)) return;
   DBGControl* c = dvm::Add(DBGControlKind::kTextSeparator, text);
   if (dvm::ValidRef(ref)) c->refs = {ref};
   c->integers = {alignment};
 }
 
-void DebugOverlay_AddDropDown(const char* label, int32_t ref, int32_t count, const char* const* names,
+void DebugView_AddDropDownFromValues(const char* label, int32_t ref, int32_t count, const char* const* names,
                               const RValue* values) {
   if (!dvm::ValidRef(ref)) return;
   DBGControl* c = dvm::Add(DBGControlKind::kDropDown, label);
@@ -353,7 +357,7 @@ void DebugOverlay_AddDropDown(const char* label, int32_t ref, int32_t count, con
   }
 }
 
-void DebugOverlay_AddDropDownSpec(const char* label, int32_t ref, const char* specifier) {
+void DebugView_AddDropDownFromText(const char* label, int32_t ref, const char* specifier) {
   if (!dvm::ValidRef(ref)) return;
   DBGControl* c = dvm::Add(DBGControlKind::kDropDownSpec, label);
   c->refs = {ref};

@@ -33,11 +33,11 @@ int32_t DbgRef_Count();
 const DbgRef* DbgRef_Get(int32_t ref);
 // The makers answer the new ref's index. Names: the variable name, plus "@" and the index (or
 // the index ref's name) for an element.
-int32_t DbgRef_Create(const char* name, VxObjectBase* object, int32_t variableId, int32_t index);
-int32_t DbgRef_CreateIndexedByRef(const char* name, VxObjectBase* object, int32_t variableId, int32_t indexRef);
-int32_t DbgRef_Element(int32_t ref, int32_t index);
-int32_t DbgRef_ElementByRef(int32_t ref, int32_t indexRef);
-int32_t DbgRef_Member(int32_t ref, int32_t variableId, int32_t index);
+int32_t DbgRef_CreateRoot(const char* name, VxObjectBase* object, int32_t variableId, int32_t index);
+int32_t DbgRef_CreateRootIndexed(const char* name, VxObjectBase* object, int32_t variableId, int32_t indexRef);
+int32_t DbgRef_CreateChildIndex(int32_t ref, int32_t index);
+int32_t DbgRef_CreateChildRef(int32_t ref, int32_t indexRef);
+int32_t DbgRef_CreateChildVariable(int32_t ref, int32_t variableId, int32_t index);
 
 // The ref's current value in *out (overwritten without release; the caller releases it); false
 // when it does not read (owner gone, parent not an array or struct, element missing).
@@ -84,35 +84,38 @@ struct DBGView {
   std::vector<std::unique_ptr<DBGSection>> sections;
 };
 
-DBGView* DebugOverlay_AddView(const char* name, bool visible, int32_t x, int32_t y, int32_t width, int32_t height);
-bool DebugOverlay_DeleteView(const DBGView* view);
-bool DebugOverlay_ViewExists(const DBGView* view);
+DBGView* DebugView_AddView(const char* name, bool visible, int32_t x, int32_t y, int32_t width, int32_t height);
+bool DebugView_DeleteView(const DBGView* view);
+bool DebugView_ViewExists(const DBGView* view);
 // A section of the last view ("Default" is made when there is none).
-DBGSection* DebugOverlay_AddSection(const char* name, bool open);
-bool DebugOverlay_DeleteSection(const DBGSection* section);
-bool DebugOverlay_SectionExists(const DBGSection* section);
+DBGSection* DebugView_AddSection(const char* name, bool open);
+bool DebugView_DeleteSection(const DBGSection* section);
+bool DebugView_SectionExists(const DBGSection* section);
 const std::vector<std::unique_ptr<DBGView>>& DebugOverlay_Views();
 
 // The control adders: each appends one control to the last section of the last view (a
 // "Default" view and section are made when missing). A null label takes the ref's name. An
 // adder given a ref that is not in the table adds nothing (the text controls then have none).
-void DebugOverlay_SameLine();
-void DebugOverlay_AddButton(const char* label, int32_t ref, int32_t width, int32_t height);
-void DebugOverlay_AddSpriteButton(const char* label, int32_t function, int32_t sprite, int32_t frame, int32_t width,
+// Appends the control to the last section of the last view ("Default" view and section made
+// when missing) and answers it.
+DBGControl* DebugView_AddControl(std::unique_ptr<DBGControl> control);
+void DebugView_AddSameLine();
+void DebugView_AddButton(const char* label, int32_t ref, int32_t width, int32_t height);
+void DebugView_AddSpriteButton(const char* label, int32_t function, int32_t sprite, int32_t frame, int32_t width,
                                   int32_t height, int32_t left, int32_t top, int32_t regionWidth,
                                   int32_t regionHeight, int32_t background, int32_t tint);
-void DebugOverlay_AddCheckbox(const char* label, int32_t ref);
-void DebugOverlay_AddColour(const char* label, int32_t ref);
-void DebugOverlay_AddWatch(const char* label, int32_t ref);
-void DebugOverlay_AddTextInput(const char* label, int32_t ref, const char* type);
-void DebugOverlay_AddSlider(const char* label, int32_t ref, double minimum, double maximum, double step);
-void DebugOverlay_AddSliderInt(const char* label, int32_t ref, double minimum, double maximum, double step);
-void DebugOverlay_AddSprite(const char* label, int32_t sprite, int32_t frame, int32_t width, int32_t height);
-void DebugOverlay_AddText(const char* text, int32_t ref);
-void DebugOverlay_AddTextSeparator(const char* text, int32_t ref, int32_t alignment);
-void DebugOverlay_AddDropDown(const char* label, int32_t ref, int32_t count, const char* const* names,
+void DebugView_AddCheckBox(const char* label, int32_t ref);
+void DebugView_AddColour(const char* label, int32_t ref);
+void DebugView_AddWatch(const char* label, int32_t ref);
+void DebugView_AddTextInput(const char* label, int32_t ref, const char* type);
+void DebugView_AddSlider(const char* label, int32_t ref, double minimum, double maximum, double step);
+void DebugView_AddSliderInt(const char* label, int32_t ref, double minimum, double maximum, double step);
+void DebugView_AddSprite(const char* label, int32_t sprite, int32_t frame, int32_t width, int32_t height);
+void DebugView_AddText(const char* text, int32_t ref);
+void DebugView_AddTextSeparator(const char* text, int32_t ref, int32_t alignment);
+void DebugView_AddDropDownFromValues(const char* label, int32_t ref, int32_t count, const char* const* names,
                               const RValue* values);
-void DebugOverlay_AddDropDownSpec(const char* label, int32_t ref, const char* specifier);
+void DebugView_AddDropDownFromText(const char* label, int32_t ref, const char* specifier);
 
 namespace bw {
 // Forgets every view (end of game, tests); refs stay.

@@ -43,10 +43,6 @@ size_t CutPoint(const std::string& text, size_t excess) {
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-int Callback(ImGuiInputTextCallbackData* data) {
-  return static_cast<BwLogWindow*>(data->UserData)->InputCallback(data);
-}
-
 }  // namespace bw::log_window_detail
 
 namespace lwd = bw::log_window_detail;
@@ -73,6 +69,8 @@ void LogWindow_ClearText() {
 }
 }  // namespace bw
 
+void Console_AppendHistory(BwLogWindow* window, const std::string& entry) { window->history.push_back(entry); }
+
 void BwLogWindow::OnEnter() {
   if (popupOpen) {
     chosen = highlighted;
@@ -80,7 +78,7 @@ void BwLogWindow::OnEnter() {
   }
   const std::string line = input;
   if (Console_Tokenize(input, &tokens_) > 0) {
-    history.push_back(line);
+    Console_AppendHistory(this, line);
     bw::Console_Main()->Output(">%s\n", line.c_str());
     Console_Execute(int32_t(tokens_.size()), tokens_.data());
   }
@@ -91,57 +89,58 @@ void BwLogWindow::OnEnter() {
   highlighted = -1;
 }
 
-void BwLogWindow::UpdateCompletions(ImGuiInputTextCallbackData* data) {
+void Console_UpdateCompletions(ImGuiInputTextCallbackData* data, BwLogWindow* window) {
   int32_t start = data->CursorPos;
   while (start > 0 && !lwd::IsSpace(data->Buf[start - 1])) --start;
   const int32_t length = data->CursorPos - start;
-  if (length < 2 || length == lastCompletedLength) return;
-  lastCompletedLength = length;
+  if (length < 2 || length == window->lastCompletedLength) return;
+  window->lastCompletedLength = length;
   const std::string word(data->Buf + start, size_t(length));
-  Console_FindCompletions(word.c_str(), &candidates);
-  if (candidates.empty()) return;
-  popupOpen = true;
-  highlighted = 0;
-  reclaimFocus = true;
+  Console_FindCompletions(word.c_str(), &window->candidates);
+  if (window->candidates.empty()) return;
+  window->popupOpen = true;
+  window->highlighted = 0;
+  window->reclaimFocus = true;
 }
 
-int BwLogWindow::InputCallback(ImGuiInputTextCallbackData* data) {
-  const int32_t count = int32_t(candidates.size());
+int Console_InputCallback(ImGuiInputTextCallbackData* data) {
+  BwLogWindow& w = *static_cast<BwLogWindow*>(data->UserData);
+  const int32_t count = int32_t(w.candidates.size());
   switch (data->EventFlag) {
     case ImGuiInputTextFlags_CallbackCompletion:
-      UpdateCompletions(data);
+      Console_UpdateCompletions(data, &w);
       break;
     case ImGuiInputTextFlags_CallbackHistory: {
       const bool up = data->EventKey == ImGuiKey_UpArrow;
-      if (popupOpen) {
-        if (count > 0) highlighted = up ? (highlighted <= 0 ? count - 1 : highlighted - 1) : (highlighted + 1) % count;
-        scrollToHighlight = true;
+      if (w.popupOpen) {
+        if (count > 0) w.highlighted = up ? (w.highlighted <= 0 ? count - 1 : w.highlighted - 1) : (w.highlighted + 1) % count;
+        w.scrollToHighlight = true;
         break;
       }
-      const int32_t entries = int32_t(history.size());
+      const int32_t entries = int32_t(w.history.size());
       if (entries == 0) break;
-      if (historyCursor < 0) historyCursor = entries - 1;
-      else if (up) historyCursor = historyCursor == 0 ? entries - 1 : historyCursor - 1;
-      else historyCursor = historyCursor == entries - 1 ? 0 : historyCursor + 1;
+      if (w.historyCursor < 0) w.historyCursor = entries - 1;
+      else if (up) w.historyCursor = w.historyCursor == 0 ? entries - 1 : w.historyCursor - 1;
+      else w.historyCursor = w.historyCursor == entries - 1 ? 0 : w.historyCursor + 1;
       data->DeleteChars(0, data->BufTextLen);
-      data->InsertChars(0, history[size_t(historyCursor)].c_str());
+      data->InsertChars(0, w.history[size_t(w.historyCursor)].c_str());
       break;
     }
     case ImGuiInputTextFlags_CallbackAlways:
-      if (!popupOpen) break;
-      if (chosen < 0) {
-        UpdateCompletions(data);
+      if (!w.popupOpen) break;
+      if (w.chosen < 0) {
+        Console_UpdateCompletions(data, &w);
         break;
       }
-      if (chosen < count) {
+      if (w.chosen < count) {
         int32_t start = data->CursorPos;
         while (start > 0 && !lwd::IsSpace(data->Buf[start - 1])) --start;
         data->DeleteChars(start, data->CursorPos - start);
-        data->InsertChars(start, candidates[size_t(chosen)]);
+        data->InsertChars(start, w.candidates[size_t(w.chosen)]);
       }
-      popupOpen = false;
-      chosen = -1;
-      highlighted = -1;
+      w.popupOpen = false;
+      w.chosen = -1;
+      w.highlighted = -1;
       break;
     default:
       break;
@@ -174,7 +173,7 @@ void BwLogWindow::Draw() {
     ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackCompletion |
                                 ImGuiInputTextFlags_CallbackHistory | ImGuiInputTextFlags_CallbackAlways;
     if (popupOpen) flags |= ImGuiInputTextFlags_AlwaysOverwrite;
-    if (ImGui::InputText("##Console", input, sizeof input, flags, &lwd::Callback, this)) OnEnter();
+    if (ImGui::InputText("##Console", input, sizeof input, flags, &Console_InputCallback, this)) OnEnter();
     const ImVec2 fieldMin = ImGui::GetItemRectMin();
     const ImVec2 fieldSize = ImGui::GetItemRectSize();
     if (chosen >= 0) ImGui::SetKeyboardFocusHere(-1);

@@ -26,9 +26,7 @@ class BwLogWindow : public BwDebugWindowBase {
   BwLogWindow() : BwDebugWindowBase("Log", bw::kDebugWindowLog) {}
   void Draw() override;
 
-  // The input field's events, and Enter on the input line.
-  int InputCallback(ImGuiInputTextCallbackData* data);
-  void UpdateCompletions(ImGuiInputTextCallbackData* data);
+  // Enter on the input line.
   void OnEnter();
 
   bool reclaimFocus = true;
@@ -47,3 +45,9 @@ class BwLogWindow : public BwDebugWindowBase {
   std::vector<char*> tokens_;
   bool hovered_ = false;
 };
+
+// The input field's events (the window is the field's user data).
+int Console_InputCallback(ImGuiInputTextCallbackData* data);
+// The word before the cursor, when it changed, refreshes the candidates and opens the popup.
+void Console_UpdateCompletions(ImGuiInputTextCallbackData* data, BwLogWindow* window);
+void Console_AppendHistory(BwLogWindow* window, const std::string& entry);

@@ -152,7 +152,7 @@ struct Field {
   void Event(ImGuiInputTextFlags flag, ImGuiKey key = ImGuiKey_COUNT) {
     data.EventFlag = flag;
     data.EventKey = key;
-    static_cast<BwLogWindow*>(data.UserData)->InputCallback(&data);
+    Console_InputCallback(&data);
     data.CursorPos = data.BufTextLen;
   }
 };

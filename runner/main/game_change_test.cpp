@@ -35,7 +35,7 @@ TEST(RunnerGameChange, ShutDownFreesTheBuffers) {
   const int32_t b = Buffer_Create(8, 2, 1);
   ASSERT_NE(Buffer_Get(a), nullptr);
   ASSERT_NE(Buffer_Get(b), nullptr);
-  ASSERT_NE(DebugOverlay_AddView("old game", true, 0, 0, 100, 100), nullptr);
+  ASSERT_NE(DebugView_AddView("old game", true, 0, 0, 100, 100), nullptr);
   GameChange_ShutDown();
   EXPECT_EQ(Buffer_Get(a), nullptr);
   EXPECT_EQ(Buffer_Get(b), nullptr);
