@@ -361,12 +361,21 @@ bw::CoverTransform CurrentCoverTransform() {
 int32_t AddCovers(const Batch& b, int32_t quads) {
   const bw::CoverTransform t = CurrentCoverTransform();
   if (!t.covers) return -1;
-  const int32_t first = static_cast<int32_t>(g_covers.size());
-  g_covers.resize(g_covers.size() + static_cast<size_t>(quads));
-  bw::QuadCover* out = g_covers.data() + first;
   const size_t s = static_cast<size_t>(b.stride);
   const uint8_t* v = b.data + PositionOffset(b.format);
   float p[4][3];
+  // Quads as small as particles hide little that the depth test does not already drop, and
+  // finding it would cost more than drawing it: the batch's first quad stands for the rest.
+  constexpr int32_t kSmallestCover = 16 * 16;
+  std::memcpy(p[0], v, 12);
+  std::memcpy(p[1], v + s, 12);
+  std::memcpy(p[2], v + 2 * s, 12);
+  std::memcpy(p[3], v + 4 * s, 12);
+  const bw::QuadCover probe = bw::QuadCover_Of(t, p[0], p[1], p[2], p[3]);
+  if ((probe.x1 - probe.x0) * (probe.y1 - probe.y0) < kSmallestCover) return -1;
+  const int32_t first = static_cast<int32_t>(g_covers.size());
+  g_covers.resize(g_covers.size() + static_cast<size_t>(quads));
+  bw::QuadCover* out = g_covers.data() + first;
   for (int32_t q = 0; q < quads; ++q, v += 6 * s) {
     std::memcpy(p[0], v, 12);
     std::memcpy(p[1], v + s, 12);
