@@ -20,13 +20,13 @@ struct FrameDepth {
   int32_t next = 0;  // the order of the next quad
 };
 FrameDepth g_frame;
-bool g_frameBound = false;       // a depth buffer is bound
+bool g_depthBound = false;           // a depth buffer is bound
 const void* g_boundDepth = nullptr;  // which
 bool g_boundSeen = false;            // scripts can read it
 bool g_enabled = true;
 int32_t g_quadsDrawn = 0;
 
-// Puts the cleared value back over the whole bound buffer (which is the frame's).
+// Puts the cleared value back over the whole bound depth buffer.
 void ClearBack() {
   const float none[4] = {0, 0, 0, 0};
   GlDevice_Clear(2, none, g_frame.cleared, 0);
@@ -42,7 +42,7 @@ namespace bw {
 namespace DepthOrderDetail = depth_order_detail;
 
 void DepthOrder_DepthBound(const void* depth, bool seen) {
-  DepthOrderDetail::g_frameBound = depth != nullptr;
+  DepthOrderDetail::g_depthBound = depth != nullptr;
   DepthOrderDetail::g_boundSeen = seen;
   if (depth == DepthOrderDetail::g_boundDepth) return;
   DepthOrderDetail::g_boundDepth = depth;
@@ -50,18 +50,24 @@ void DepthOrder_DepthBound(const void* depth, bool seen) {
 }
 
 void DepthOrder_Settle() {
-  if (DepthOrderDetail::g_frameBound && DepthOrderDetail::g_boundSeen &&
+  if (DepthOrderDetail::g_depthBound && DepthOrderDetail::g_boundSeen &&
       DepthOrderDetail::g_frame.held == DepthOrderDetail::Held::kOrdered)
     DepthOrderDetail::ClearBack();
 }
 
+void DepthOrder_BeforeBinding(const void* depth) {
+  if (depth != DepthOrderDetail::g_boundDepth) DepthOrder_Settle();
+}
+
 void DepthOrder_DepthMade() {
+  // The buffer still bound may be another one, left with orders in it.
+  DepthOrder_Settle();
   DepthOrderDetail::g_frame = DepthOrderDetail::FrameDepth{};
   DepthOrderDetail::g_boundDepth = nullptr;
 }
 
 void DepthOrder_DepthCleared(float depth) {
-  if (!DepthOrderDetail::g_frameBound) return;
+  if (!DepthOrderDetail::g_depthBound) return;
   DepthOrderDetail::g_frame.held = DepthOrderDetail::Held::kCleared;
   DepthOrderDetail::g_frame.cleared = depth;
   DepthOrderDetail::g_frame.next = 0;
@@ -69,7 +75,7 @@ void DepthOrder_DepthCleared(float depth) {
 
 void DepthOrder_BeforeDraw(bool depthTest, bool depthWrite) {
   // Without the depth test a draw neither reads nor writes depth.
-  if (!depthTest || !DepthOrderDetail::g_frameBound) return;
+  if (!depthTest || !DepthOrderDetail::g_depthBound) return;
   DepthOrderDetail::FrameDepth& f = DepthOrderDetail::g_frame;
   if (f.held == DepthOrderDetail::Held::kOrdered) DepthOrderDetail::ClearBack();
   if (depthWrite) f.held = DepthOrderDetail::Held::kUnknown;
@@ -78,7 +84,7 @@ void DepthOrder_BeforeDraw(bool depthTest, bool depthWrite) {
 int32_t DepthOrder_Reserve(int32_t quads) {
   DepthOrderDetail::FrameDepth& f = DepthOrderDetail::g_frame;
   // Every ordered depth lies below 1, so only a buffer cleared to 1 lets them all pass.
-  if (!DepthOrderDetail::g_enabled || !DepthOrderDetail::g_frameBound || quads <= 0 ||
+  if (!DepthOrderDetail::g_enabled || !DepthOrderDetail::g_depthBound || quads <= 0 ||
       quads > kDepthOrderCapacity || f.held == DepthOrderDetail::Held::kUnknown || f.cleared < 1.0f) {
     return -1;
   }
@@ -99,7 +105,7 @@ bool DepthOrder_Restarts(int32_t quads) {
 
 void DepthOrder_Reset() {
   DepthOrderDetail::g_frame = DepthOrderDetail::FrameDepth{};
-  DepthOrderDetail::g_frameBound = false;
+  DepthOrderDetail::g_depthBound = false;
   DepthOrderDetail::g_boundDepth = nullptr;
 }
 

@@ -19,10 +19,13 @@ namespace bw {
 // the target has none. `seen`: scripts can read it (a surface's depth texture), so it must hold
 // what they drew whenever it is left or read.
 void DepthOrder_DepthBound(const void* depth, bool seen);
-// The bound depth buffer is about to be left or read: one that scripts can see and that holds
-// orders gets the cleared value back.
+// The bound depth buffer is about to be read: one that scripts can see and that holds orders
+// gets the cleared value back.
 void DepthOrder_Settle();
-// A depth buffer was made anew or written outside drawing: what its contents are is unknown.
+// The same before another depth buffer (or none) is bound in its place.
+void DepthOrder_BeforeBinding(const void* depth);
+// A depth buffer is being made anew or written outside drawing (the one bound is settled
+// first): what the bound buffer's contents are is unknown.
 void DepthOrder_DepthMade();
 // The bound target's depth was cleared in full to `depth`.
 void DepthOrder_DepthCleared(float depth);

@@ -338,8 +338,19 @@ TEST_F(DepthOrder, ASurfacesDepthReadsAsTheScriptLeftIt) {
   Pile(1, 200, 49);
   Graphics::PopRenderTarget();
   EXPECT_TRUE(allOf(Graphics::ReadDepthTexture(Surface_DeviceDepth(id)), 1.0f)) << "read after it was left";
+  // Left for a surface whose depth buffer is made as it is bound.
+  Graphics::PushRenderTarget();
+  Graphics::SetRenderTarget(0, Surface_DeviceTexture(id), Surface_DeviceDepth(id));
+  Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  Pile(0, 200, 50);
+  const int32_t fresh = Surface_Create(32, 32, -1, 6);
+  ASSERT_GE(fresh, 0);
+  Graphics::SetRenderTarget(0, Surface_DeviceTexture(fresh), Surface_DeviceDepth(fresh));
+  Graphics::PopRenderTarget();
+  EXPECT_TRUE(allOf(Graphics::ReadDepthTexture(Surface_DeviceDepth(id)), 1.0f)) << "left for a new surface";
   GR_EndFrame(false);
   Fresh();
+  Surface_Free(fresh, true);
   Surface_Free(id, true);
 }
 

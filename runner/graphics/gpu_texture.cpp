@@ -622,7 +622,7 @@ void ApplyRenderTargets() {
     depth = {r->depthBuffer, true};
     if (depth.name != 0) depthIdentity = r;
   }
-  bw::DepthOrder_Settle();
+  bw::DepthOrder_BeforeBinding(depthIdentity);
   bw::GlRenderTargets_Apply(colour, depth);
   bw::DepthOrder_DepthBound(depthIdentity, depthSeen);
   // Drawing, viewport and scissor follow the target's row order and size.

@@ -487,7 +487,7 @@ void Device_TargetSize(int32_t* width, int32_t* height) {
 void Device_SetTarget(uint32_t framebuffer, int32_t width, int32_t height) {
   if (!GraphicsDeviceDetail::g_exists) return;
   Graphics::FlushBatch();
-  DepthOrder_Settle();
+  DepthOrder_BeforeBinding(nullptr);
   GlDevice_BindFramebuffer(framebuffer);
   DepthOrder_DepthBound(nullptr, false);
   Device_TargetChanged(framebuffer != 0, width, height);
