@@ -23,7 +23,9 @@ namespace bw::bunnymark_detail {
 using namespace bw::test_routines;
 
 CompiledNameRef g_randomRange = {"random_range", -1};
-CompiledNameRef* g_functions[] = {&g_randomRange, nullptr};
+CompiledNameRef g_windowSetSize = {"window_set_size", -1};
+CompiledNameRef g_surfaceResize = {"surface_resize", -1};
+CompiledNameRef* g_functions[] = {&g_randomRange, &g_windowSetSize, &g_surfaceResize, nullptr};
 // The bunnies' own velocity, instance variables by preset id.
 CompiledNameRef g_vx = {"vx", 100000};
 CompiledNameRef g_vy = {"vy", 100001};
@@ -74,9 +76,21 @@ void BunnyStep(CInstance* self, CInstance*) {
 int32_t g_steps = 0;
 std::chrono::steady_clock::time_point g_start;
 
-void ClockStep(CInstance*, CInstance*) {
+// The room's size in pixels, as the peer draws it: a window larger than the display (the
+// headless display is 1024 x 768) is made smaller at start-up, so it is set again here.
+void DrawAtRoomSize(CInstance* self, CInstance* other) {
+  RValue width = Real(1280), height = Real(720);
+  CallDropping(self, other, g_windowSetSize, {&width, &height});
+  RValue surface;
+  RValue_InitUnset(&surface);
+  BuiltinVariable_Get(self, BuiltinVariable_Find("application_surface"), ARRAY_INDEX_NONE, &surface);
+  CallDropping(self, other, g_surfaceResize, {&surface, &width, &height});
+}
+
+void ClockStep(CInstance* self, CInstance* other) {
   static const int32_t frames = std::getenv("FRAMES") ? std::atoi(std::getenv("FRAMES")) : 120;
   ++g_steps;
+  if (g_steps == 2) DrawAtRoomSize(self, other);  // once the first frame made the surface
   if (g_steps == 10) g_start = std::chrono::steady_clock::now();
   if (g_steps == 10 + frames) {
     const double ms =
