@@ -184,8 +184,8 @@ BW_PART_SYSTEM_BUILTIN(part_system_get_info) {
 // A live system's reference describes that system; anything else is read as an asset.
 BW_PART_SYSTEM_BUILTIN(particle_get_info) {
   (void)argc;
-  const bool live = args[0].Kind() == KIND_REF &&
-                    static_cast<uint32_t>(args[0].i64 >> 32) == kHandleParticleSystemInstance;
+  const bool live =
+      args[0].Kind() == KIND_REF && RefTypeCode(args[0].i64) == kHandleParticleSystemInstance;
   const int32_t index = live ? PartSystemArg(args, 0)
                              : Arg_GetHandleChecked(args, 0, kHandleParticleSystemResource,
                                                     &PartSystemAsset_Exists, false, false);
