@@ -25,8 +25,6 @@ namespace bw::particle_draw_detail {
 
 constexpr int32_t kBlendStates[4] = {kRsSrcBlend, kRsDestBlend, kRsSrcBlendAlpha, kRsDestBlendAlpha};
 
-inline float Tri(float t) { return (t > 2 ? 4 - t : t) - 1; }
-
 // The length a skeleton sprite's particle animates over: its first animation's duration.
 float SkeletonLength(const CSprite& sprite) {
   const SkeletonSpriteData* data = sprite.skeleton;
@@ -98,8 +96,9 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
     }
     float angle = p.angle;
     if (t->orientationRelative) angle += p.direction;
-    angle += pdd::Tri(static_cast<float>((p.age + 2 * p.seed) % 16) / 4) * t->orientationWiggle;
-    const float v = pdd::Tri(static_cast<float>((p.seed + p.age) % 16) / 4);
+    angle += Particle_Wiggle(static_cast<float>((p.age + 2 * p.seed) % 16) / 4) *
+             t->orientationWiggle;
+    const float v = Particle_Wiggle(static_cast<float>((p.seed + p.age) % 16) / 4);
     const float wf = (p.sizeX + v * t->sizeXWiggle) * t->xscale;
     const float hf = (p.sizeY + v * t->sizeYWiggle) * t->yscale;
     if (t->additive && !additive) {

@@ -68,9 +68,6 @@ void Age(int32_t system, PartEmitter& e, int32_t emitter) {
   e.count = kept;
 }
 
-// The triangle wave from -1 to 1 over t in [0, 4).
-inline float Tri(float t) { return (t > 2 ? 4 - t : t) - 1; }
-
 void Move(PartEmitter& e) {
   for (int32_t i = 0; i < e.count; ++i) {
     Particle& p = e.particles[static_cast<size_t>(i)];
@@ -98,8 +95,8 @@ void Move(PartEmitter& e) {
       p.direction -= 360 * std::trunc(std::floor(p.direction / 360));
       p.speed = std::sqrt(vx * vx + vy * vy);
     }
-    const float w1 = Tri(static_cast<float>((p.age + 3 * p.seed) % 24) / 6);
-    const float w2 = Tri(static_cast<float>((p.age + 4 * p.seed) % 20) / 5);
+    const float w1 = Particle_Wiggle(static_cast<float>((p.age + 3 * p.seed) % 24) / 6);
+    const float w2 = Particle_Wiggle(static_cast<float>((p.age + 4 * p.seed) % 20) / 5);
     const float md = (p.direction + w1 * type->directionWiggle) * kPi / 180;
     const float ms = p.speed + w2 * type->speedWiggle;
     p.x += std::cos(md) * ms;

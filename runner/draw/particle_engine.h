@@ -13,6 +13,8 @@ struct Particle;
 void Particle_Spawn(int32_t system, int32_t emitter, float x, float y, int32_t type,
                     int32_t count, bool colourGiven, uint32_t colour);
 void Particle_UpdateColour(Particle& p);
+// The triangle wave from -1 to 1 over t in [0, 4) that shapes every wiggle, in motion and size.
+inline float Particle_Wiggle(float t) { return (t > 2 ? 4 - t : t) - 1; }
 void PartEmitter_AgeParticles(int32_t system, int32_t emitter);
 void PartEmitter_MoveParticles(int32_t system, int32_t emitter);
 // One step of the system, whatever its automatic update.
