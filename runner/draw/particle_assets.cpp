@@ -41,12 +41,10 @@ int32_t Truncate(float v) {
   return static_cast<int32_t>(v);
 }
 
-// The entry list at body offset 4 (its count) and 8; each entry must lie in the chunk's body.
-uint32_t EntryCount(const ChunkView& c) {
-  const uint32_t count = c.BodyU32(4);
-  c.NeedInBody(8, uint64_t{count} * 4, "the entry list");
-  return count;
-}
+// Both chunks keep their entry list at body offset 4, after a word the reader skips; each entry
+// must lie in the chunk's body.
+constexpr uint32_t kEntryList = 4;
+
 void NeedEntryInBody(const ChunkView& c, uint32_t entry, uint64_t size, const char* what) {
   if (entry < c.BodyOffset()) c.Fail(std::string(what) + " lies before the chunk");
   c.NeedInBody(entry - c.BodyOffset(), size, what);
@@ -94,12 +92,12 @@ int32_t ReadType(const ChunkView& c, uint64_t at) {
 namespace pad = bw::particle_assets_detail;
 
 void PartEmitterChunk_Read(const bw::ChunkView& c) {
-  const uint32_t count = pad::EntryCount(c);
+  const uint32_t count = c.ListCount(pad::kEntryList);
   auto& table = pad::T().emitters;
   table.clear();
   table.resize(count);
   for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t at = c.BodyU32(8 + 4 * i);
+    const uint32_t at = c.ListEntry(i, pad::kEntryList);
     if (at == 0) continue;
     pad::NeedEntryInBody(c, at, pad::kEmitterEntrySize, "a particle emitter entry");
     auto asset = std::make_unique<pad::AssetEmitter>();
@@ -132,11 +130,11 @@ void PartEmitterChunk_Read(const bw::ChunkView& c) {
 }
 
 void PartSystemChunk_Read(const bw::ChunkView& c) {
-  const uint32_t count = pad::EntryCount(c);
+  const uint32_t count = c.ListCount(pad::kEntryList);
   auto& table = pad::T().systems;
   table.clear();
   for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t at = c.BodyU32(8 + 4 * i);
+    const uint32_t at = c.ListEntry(i, pad::kEntryList);
     if (at == 0) continue;
     pad::NeedEntryInBody(c, at, pad::kSystemEntryHead, "a particle system entry");
     const int32_t n = c.I32(uint64_t{at} + 0x14);
