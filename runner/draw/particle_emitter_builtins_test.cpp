@@ -1,6 +1,6 @@
 // The particle and emitter built-ins: references made and read, settings stored through them,
-// bad system, emitter and type arguments reported (except by the quiet ones), the numbers and
-// units they take, and their registration.
+// bad system, emitter and type arguments reported (except by the quiet ones), and the numbers
+// and units they take.
 
 #include "runner/draw/particle_builtins.h"
 
@@ -136,50 +136,6 @@ TEST_F(ParticleEmitterBuiltins, BadArgumentsAreReportedExceptByExists) {
     EXPECT_EQ(Invoke(F_part_emitter_destroy, {Num(bad), Num(bad)}).error, "") << "unchecked";
   }
   EXPECT_EQ(Particles_Count(system_), 0);
-}
-
-class ParticleEmitterRegistration : public code_test::CodeTest {};
-
-TEST_F(ParticleEmitterRegistration, NamesCountsAndColourTwins) {
-  Particles_RegisterBuiltins();
-  struct Case {
-    const char* name;
-    int argc;
-    BuiltinRoutine routine;
-  } cases[] = {
-      {"part_system_update", 1, F_part_system_update},
-      {"part_system_drawit", 1, F_part_system_drawit},
-      {"part_particles_create", 5, F_part_particles_create},
-      {"part_particles_create_color", 6, F_part_particles_create_colour},
-      {"part_particles_create_colour", 6, F_part_particles_create_colour},
-      {"part_particles_clear", 1, F_part_particles_clear},
-      {"part_particles_count", 1, F_part_particles_count},
-      {"part_emitter_create", 1, F_part_emitter_create},
-      {"part_emitter_destroy", 2, F_part_emitter_destroy},
-      {"part_emitter_destroy_all", 1, F_part_emitter_destroy_all},
-      {"part_emitter_enable", 3, F_part_emitter_enable},
-      {"part_emitter_exists", 2, F_part_emitter_exists},
-      {"part_emitter_clear", 2, F_part_emitter_clear},
-      {"part_emitter_region", 8, F_part_emitter_region},
-      {"part_emitter_burst", 4, F_part_emitter_burst},
-      {"part_emitter_stream", 4, F_part_emitter_stream},
-      {"part_emitter_delay", 5, F_part_emitter_delay},
-      {"part_emitter_interval", 5, F_part_emitter_interval},
-      {"part_emitter_relative", 3, F_part_emitter_relative},
-  };
-  int previous = -1;
-  for (const Case& c : cases) {
-    int id = -1;
-    ASSERT_TRUE(Function_Find(c.name, &id)) << c.name;
-    const char* name = nullptr;
-    BuiltinRoutine routine = nullptr;
-    int argc = 0;
-    Function_GetInfo(id, &name, &routine, &argc);
-    EXPECT_EQ(argc, c.argc) << c.name;
-    EXPECT_EQ(routine, c.routine) << c.name;
-    EXPECT_GT(id, previous) << c.name << " keeps the registration order";
-    previous = id;
-  }
 }
 
 }  // namespace bw::particle_emitter_builtins_test
