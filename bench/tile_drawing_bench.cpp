@@ -4,13 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "bench/love_peer.h"
-#include "platform/gl_device.h"
 #include "runner/draw/draw_depth.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/graphics_device.h"
@@ -71,19 +69,8 @@ void BM_FullScreenTilemap(benchmark::State& state) {
   const int64_t tilesPerFrame = int64_t(kWidth / kTile) * (kHeight / kTile + 1);
   double best = 1e30;
   for (auto _ : state) {
-    std::chrono::steady_clock::time_point t0;
-    for (int32_t frame = 0; frame < kWarmup + kFrames; ++frame) {
-      if (frame == kWarmup) {
-        GlDevice_Finish();
-        t0 = std::chrono::steady_clock::now();
-      }
-      GR_BeginFrame();
-      Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-      Layer_DrawTilemap(visible, nullptr, &map, 0, 0, 0);
-      GR_EndFrame(true);
-    }
-    GlDevice_Finish();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / kFrames;
+    const double ms = love_peer::TimedFrames(
+        kWarmup, kFrames, [&] { Layer_DrawTilemap(visible, nullptr, &map, 0, 0, 0); });
     if (ms < best) best = ms;
   }
   map.cells = nullptr;
