@@ -31,6 +31,9 @@ State& S() {
   return state;
 }
 
+// Small (0), large (2) or, for anything else, medium (1).
+int SizeClass(int32_t size) { return size == 0 ? 0 : size == 2 ? 2 : 1; }
+
 // A life of n steps at the speed factor: n / f to the nearest integer, ties to even.
 int32_t Life(float n, float f) { return static_cast<int32_t>(std::nearbyint(n / f)); }
 
@@ -204,11 +207,6 @@ void Effect_EnsureReady() {
     for (int32_t& t : st.types) t = PartType_Create();
   }
 }
-
-namespace bw::effect_presets_detail {
-// Small (0), large (2) or, for anything else, medium (1).
-int SizeClass(int32_t size) { return size == 0 ? 0 : size == 2 ? 2 : 1; }
-}  // namespace bw::effect_presets_detail
 
 void Effect_Explosion(int32_t system, float x, float y, int32_t size, uint32_t colour) {
   epd::MakeExplosion(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor());
