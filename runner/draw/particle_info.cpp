@@ -1,6 +1,8 @@
 // The particle info structs: keys in the order scripts list them, every number a real.
 #include "runner/draw/particle_info.h"
 
+#include <cstddef>
+
 #include "runner/draw/particle_assets.h"
 #include "runner/draw/particle_emitters.h"
 #include "runner/draw/particle_systems.h"
@@ -111,9 +113,7 @@ void PartSystem_GetInfo(RValue& result, int32_t index, bool live) {
   RValue_InitReal(&emitters, 0);
   if (live) {
     // From the last slot to the first: an asset's first emitter sits in the highest slot.
-    int32_t slots = 0;
-    while (PartEmitter_Get(index, slots) != nullptr) ++slots;
-    for (int32_t i = slots - 1; i >= 0; --i) pid::AppendEmitter(&emitters, *PartEmitter_Get(index, i));
+    for (size_t i = system->emitters.size(); i-- > 0;) pid::AppendEmitter(&emitters, *system->emitters[i]);
   } else {
     for (int32_t e : asset->emitters)
       if (const PartEmitter* from = PartEmitterAsset_Get(e)) pid::AppendEmitter(&emitters, *from);
