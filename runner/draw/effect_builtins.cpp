@@ -29,14 +29,14 @@ using effect_builtins_detail::CreateFrom;
 BW_EFFECT_BUILTIN(effect_create_below) {
   (void)result;
   (void)argc;
-  Effect_EnsureReady();
+  if (Effect_SystemBelow() == -1) Effect_EnsureReady();
   CreateFrom(Effect_SystemBelow(), args, 0);
 }
 
 BW_EFFECT_BUILTIN(effect_create_above) {
   (void)result;
   (void)argc;
-  Effect_EnsureReady();
+  if (Effect_SystemAbove() == -1) Effect_EnsureReady();
   CreateFrom(Effect_SystemAbove(), args, 0);
 }
 

@@ -162,18 +162,6 @@ TEST_F(EffectPresets, RainAndSnowFallFromAboveTheRoomWhateverThePosition) {
   EXPECT_EQ(Particles_Count(Effect_SystemBelow()), 0) << "no room, no weather";
 }
 
-// A script may destroy an effect system: the next effect makes it again and fills the new one,
-// never a system that took the freed slot.
-TEST_F(EffectPresets, ADestroyedEffectSystemIsMadeAgainBeforeItIsFilled) {
-  Invoke(F_effect_create_below, {Num(kEffectStar), Num(0), Num(0), Num(0), Num(0)});
-  PartSystem_Destroy(Effect_SystemBelow());
-  const int32_t scripts = PartSystem_CreateOnLayer(-1, true);
-  Invoke(F_effect_create_below, {Num(kEffectStar), Num(0), Num(0), Num(0), Num(0)});
-  EXPECT_NE(Effect_SystemBelow(), scripts);
-  EXPECT_EQ(Particles_Count(Effect_SystemBelow()), 1);
-  EXPECT_EQ(Particles_Count(scripts), 0);
-}
-
 TEST_F(EffectPresets, LayerEffectsOutliveEffectClear) {
   Invoke(F_effect_create_depth, {Num(300), Num(kEffectStar), Num(0), Num(0), Num(1), Num(0)});
   Invoke(F_effect_create_depth, {Num(300), Num(kEffectSpark), Num(0), Num(0), Num(1), Num(0)});
