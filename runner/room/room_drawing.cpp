@@ -1,7 +1,5 @@
 #include "runner/room/room_drawing.h"
 
-#include <cmath>
-
 #include "runner/debug/profiler.h"
 #include "runner/draw/clears.h"
 #include "runner/draw/draw_depth.h"
@@ -92,8 +90,6 @@ void StartActiveCamera() {
   }
 }
 
-int32_t Truncated(float v) { return static_cast<int32_t>(std::trunc(v)); }
-
 // Every visible view drawn through its camera into its port, or into its own surface.
 void DrawEachView(CRoom* room) {
   RoomDrawState& state = RoomDraw_State();
@@ -105,10 +101,10 @@ void DrawEachView(CRoom* room) {
     state.viewSurfaceTexture = -1;
     float scaleX = 1, scaleY = 1;
     ViewPorts_GetPortScale(&scaleX, &scaleY);
-    int32_t px = Truncated(static_cast<float>(view.xport) * scaleX);
-    int32_t py = Truncated(static_cast<float>(view.yport) * scaleY);
-    int32_t pw = Truncated(static_cast<float>(view.wport) * scaleX);
-    int32_t ph = Truncated(static_cast<float>(view.hport) * scaleY);
+    int32_t px = TruncateToInt32(static_cast<float>(view.xport) * scaleX);
+    int32_t py = TruncateToInt32(static_cast<float>(view.yport) * scaleY);
+    int32_t pw = TruncateToInt32(static_cast<float>(view.wport) * scaleX);
+    int32_t ph = TruncateToInt32(static_cast<float>(view.hport) * scaleY);
     bool ownSurface = false;
     if (view.surfaceId != -1 && Surface_Exists(view.surfaceId)) {
       Graphics::FlushBatch();
