@@ -83,13 +83,6 @@ bool KeepApplicationSurface(int32_t windowWidth, int32_t windowHeight) {
   return enabled && Surface_Exists(app.id);
 }
 
-void StartActiveCamera() {
-  if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) {
-    camera->CallBeginScript();
-    camera->Apply();
-  }
-}
-
 // Every visible view drawn through its camera into its port, or into its own surface.
 void DrawEachView(CRoom* room) {
   RoomDrawState& state = RoomDraw_State();
@@ -120,7 +113,7 @@ void DrawEachView(CRoom* room) {
     }
     GR_SetViewport(px, py, pw, ph);
     CameraRegistry::SetActiveCamera(view.cameraId);
-    StartActiveCamera();
+    Camera_StartActive();
     Room_DrawView(ViewCullRect);
     CameraRegistry::SetActiveCamera(view.cameraId);
     if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) camera->CallEndScript();
@@ -144,7 +137,7 @@ void DrawWholeRoom(const CRoom* room, float windowWidth, float windowHeight) {
   const float w = room != nullptr ? static_cast<float>(room->width) : windowWidth;
   const float h = room != nullptr ? static_cast<float>(room->height) : windowHeight;
   Camera_SetDefaultViewArea(0, 0, w, h, 0);
-  StartActiveCamera();
+  Camera_StartActive();
   Room_DrawView(ViewCullRect);
   ViewCamera* camera = CameraRegistry::GetCamera(DefaultCameraId);
   if (camera == nullptr) camera = CameraRegistry::GetFallbackCamera();
