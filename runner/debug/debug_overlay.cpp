@@ -20,7 +20,6 @@
 namespace bw::debug_overlay_detail {
 
 constexpr uint32_t kTotalColour = 0xff000080u;
-constexpr float kMarkerBarSpan = 66666.664f;
 
 struct Host {
   ImGuiContext* context = nullptr;
@@ -169,7 +168,6 @@ DebugOverlayContextScope::~DebugOverlayContextScope() { ImGui::SetCurrentContext
 }  // namespace bw
 
 void DebugOverlay_Init() {
-  bw::FrameFigures_Get().markerBarSpan = dod::kMarkerBarSpan;
   bw::FrameMarkers_Reset();
   dod::H().frameBegun = false;
   DebugText_CreateTexture();
