@@ -58,10 +58,6 @@ bool Debug_MessagesOff() { return g_GameData.header != nullptr && g_GameData.hea
 
 namespace bw::debug_builtins_detail {
 
-constexpr uint32_t kOverlayShown = 0x40000000;
-constexpr uint32_t kFpsWindow = 2;
-constexpr uint32_t kLogWindow = 4;
-
 void NewStruct(RValue& result) {
   RValue_ReleaseIfRef(&result);
   RValue_InitNewObject(&result);
@@ -333,19 +329,19 @@ void show_debug_message_ext(RValue&, CInstance* self, CInstance* other, int, RVa
 }
 
 void show_debug_overlay(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-  uint32_t& flags = bw::Switches().debugOverlayFlags;
+  uint32_t& flags = bw::DebugFlags();
   uint32_t& open = bw::DebugCollapseFlags();
   if (Arg_GetBool(args, 0)) {
-    flags |= dbg::kOverlayShown | dbg::kFpsWindow;
-    open |= dbg::kOverlayShown | dbg::kFpsWindow;
+    flags |= bw::kDebugOverlayOpen | bw::kDebugWindowFps;
+    open |= bw::kDebugOverlayOpen | bw::kDebugWindowFps;
   } else {
-    flags &= ~dbg::kOverlayShown;
+    flags &= ~bw::kDebugOverlayOpen;
   }
   if (argc > 1 && !dbg::IsUndefined(args[1])) {
     if (Arg_GetBool(args, 1)) {
-      open |= dbg::kOverlayShown | dbg::kFpsWindow;
+      open |= bw::kDebugOverlayOpen | bw::kDebugWindowFps;
     } else {
-      open &= ~dbg::kFpsWindow;
+      open &= ~bw::kDebugWindowFps;
     }
   }
   if (argc > 2 && !dbg::IsUndefined(args[2])) {
@@ -359,15 +355,15 @@ void show_debug_overlay(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 }
 
 void is_debug_overlay_open(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  RValue_InitBool(&result, (bw::Switches().debugOverlayFlags & dbg::kOverlayShown) != 0);
+  RValue_InitBool(&result, (bw::DebugFlags() & bw::kDebugOverlayOpen) != 0);
 }
 
 void show_debug_log(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  uint32_t& flags = bw::Switches().debugOverlayFlags;
+  uint32_t& flags = bw::DebugFlags();
   if (Arg_GetBool(args, 0)) {
-    flags |= dbg::kOverlayShown | dbg::kLogWindow;
+    flags |= bw::kDebugOverlayOpen | bw::kDebugWindowLog;
   } else {
-    flags &= ~(dbg::kOverlayShown | dbg::kLogWindow);
+    flags &= ~(bw::kDebugOverlayOpen | bw::kDebugWindowLog);
   }
 }
 

@@ -2,6 +2,7 @@
 // flushing them, loading and unloading dynamic groups, listing a group's contents, and texture
 // debugging.
 
+#include "runner/debug/debug_window.h"
 #include "runner/main/asset_builtin_results.h"
 #include "runner/main/command_line.h"
 #include "runner/main/resource_builtins.h"
@@ -168,11 +169,11 @@ void F_texturegroup_set_mode(RValue& result, CInstance*, CInstance*, int argc, R
     if (loader != nullptr) loader->automaticLoading = !explicitLoading;
   }
   if (argc >= 2) {
-    uint32_t& overlay = Switches().debugOverlayFlags;
+    uint32_t& overlay = DebugFlags();
     if (Arg_GetBool(args, 1)) {
-      overlay |= 0x80u | 0x40000000u;
+      overlay |= kDebugTextureGroupText | kDebugOverlayOpen;
     } else {
-      overlay &= ~0x80u;
+      overlay &= ~kDebugTextureGroupText;
     }
   }
   if (argc >= 3) {

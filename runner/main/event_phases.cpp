@@ -70,7 +70,7 @@ ViewRegion MakeViewRegion(const RoomView& view) {
   if (!view.visible) return r;
   ViewCamera* camera = CameraRegistry::GetCamera(view.cameraId);
   if (camera == nullptr) return r;
-  if (camera->dirty) camera->Update();
+  if (camera->dirty) camera->RebuildFromRect();
   const float* m = camera->inverseViewProjection.m;
   const Point X{m[0], m[1]}, Y{m[4], m[5]}, O{m[12], m[13]};
   r.corner[0] = {O.x + Y.x - X.x, O.y + Y.y - X.y};
