@@ -20,7 +20,6 @@
 namespace bw::debug_overlay_detail {
 
 constexpr uint32_t kTotalColour = 0xff000080u;
-constexpr float kMarkerBarSpan = 66666.664f;
 
 struct Host {
   ImGuiContext* context = nullptr;
@@ -32,8 +31,7 @@ struct Host {
   std::vector<FontGlyphRequest> fontQueue;
   // The font files merged into the atlas so far: the atlas reads them again whenever it is
   // rebuilt, so they live as long as it does.
-  std::vector<std::vector<uint8_t>> atlasFonts;
-  std::vector<int32_t> atlasFontSizes, atlasFontRanges;
+  std::vector<FontGlyphRequest> atlasFonts;
 };
 Host& H() {
   static Host host;
@@ -65,11 +63,12 @@ bool LooksLikeFont(const std::vector<uint8_t>& bytes) {
   return false;
 }
 
-void AddAtlasFont(ImFontAtlas* atlas, std::vector<uint8_t>& bytes, int32_t size, int32_t range) {
+void AddAtlasFont(ImFontAtlas* atlas, FontGlyphRequest& font) {
   ImFontConfig config;
   config.MergeMode = true;
   config.FontDataOwnedByAtlas = false;
-  atlas->AddFontFromMemoryTTF(bytes.data(), int(bytes.size()), float(size), &config, GlyphRanges(atlas, range));
+  atlas->AddFontFromMemoryTTF(font.bytes.data(), int(font.bytes.size()), float(font.size), &config,
+                              GlyphRanges(atlas, font.range));
 }
 
 // The atlas with the GUI's default font and the given number of accepted font files merged in.
@@ -77,7 +76,7 @@ bool RebuildAtlas(ImFontAtlas* atlas, size_t fonts) {
   Host& h = H();
   atlas->Clear();
   atlas->AddFontDefault();
-  for (size_t i = 0; i < fonts; ++i) AddAtlasFont(atlas, h.atlasFonts[i], h.atlasFontSizes[i], h.atlasFontRanges[i]);
+  for (size_t i = 0; i < fonts; ++i) AddAtlasFont(atlas, h.atlasFonts[i]);
   return atlas->Build();
 }
 
@@ -91,16 +90,12 @@ void ProcessFontQueue() {
                          it->size);
       continue;
     }
-    h.atlasFonts.push_back(std::move(it->bytes));
-    h.atlasFontSizes.push_back(it->size);
-    h.atlasFontRanges.push_back(it->range);
+    h.atlasFonts.push_back(std::move(*it));
     DebugOverlay_DestroyFontTexture();
     if (!RebuildAtlas(atlas, h.atlasFonts.size())) {
       // A font the atlas cannot read is dropped and the atlas made again without it.
       MainConsole_Printf("dbg_add_font_glyphs: the font could not be read\n");
       h.atlasFonts.pop_back();
-      h.atlasFontSizes.pop_back();
-      h.atlasFontRanges.pop_back();
       RebuildAtlas(atlas, h.atlasFonts.size());
     }
     DebugOverlay_CreateFontTexture();
@@ -169,7 +164,6 @@ DebugOverlayContextScope::~DebugOverlayContextScope() { ImGui::SetCurrentContext
 }  // namespace bw
 
 void DebugOverlay_Init() {
-  bw::FrameFigures_Get().markerBarSpan = dod::kMarkerBarSpan;
   bw::FrameMarkers_Reset();
   dod::H().frameBegun = false;
   DebugText_CreateTexture();

@@ -1,5 +1,7 @@
 #include "runner/debug/debug_overlay_menu.h"
 
+#include <cstddef>
+
 #include <imgui.h>
 
 #include "runner/debug/debug_overlay.h"
@@ -13,30 +15,28 @@ namespace bw::debug_overlay_menu_detail {
 // The runner's own build version shown in the menu bar.
 constexpr int kRunnerVersion[4] = {1, 0, 0, 0};
 
+struct MenuChoice {
+  const char* label;
+  float value;
+};
+
+// A menu of choices with the current one marked; the first choice also marks any value below it.
+template <size_t N>
+void ChoiceMenu(const char* title, const MenuChoice (&choices)[N], float* value) {
+  if (!ImGui::BeginMenu(title)) return;
+  for (const MenuChoice& item : choices) {
+    const bool marked = &item == &choices[0] ? *value <= item.value : *value == item.value;
+    if (ImGui::MenuItem(item.label, nullptr, marked)) *value = item.value;
+  }
+  ImGui::EndMenu();
+}
+
 void SettingsMenu() {
   DebugOverlayState& s = DebugOverlay_State();
-  if (ImGui::BeginMenu("Scale")) {
-    const struct {
-      const char* label;
-      float value;
-    } scales[] = {{"x0.5", 0.5f}, {"x1", 1.0f}, {"x2", 2.0f}, {"x3", 3.0f}, {"x4", 4.0f}};
-    for (const auto& item : scales) {
-      const bool marked = item.value == 0.5f ? s.scale <= 0.5f : s.scale == item.value;
-      if (ImGui::MenuItem(item.label, nullptr, marked)) s.scale = item.value;
-    }
-    ImGui::EndMenu();
-  }
-  if (ImGui::BeginMenu("Alpha")) {
-    const struct {
-      const char* label;
-      float value;
-    } alphas[] = {{"0.5", 0.5f}, {"0.8", 0.8f}, {"1.0", 1.0f}};
-    for (const auto& item : alphas) {
-      const bool marked = item.value == 0.5f ? s.alpha <= 0.5f : s.alpha == item.value;
-      if (ImGui::MenuItem(item.label, nullptr, marked)) s.alpha = item.value;
-    }
-    ImGui::EndMenu();
-  }
+  static const MenuChoice kScales[] = {{"x0.5", 0.5f}, {"x1", 1.0f}, {"x2", 2.0f}, {"x3", 3.0f}, {"x4", 4.0f}};
+  static const MenuChoice kAlphas[] = {{"0.5", 0.5f}, {"0.8", 0.8f}, {"1.0", 1.0f}};
+  ChoiceMenu("Scale", kScales, &s.scale);
+  ChoiceMenu("Alpha", kAlphas, &s.alpha);
 }
 
 }  // namespace bw::debug_overlay_menu_detail

@@ -52,6 +52,7 @@ int32_t DebugText_Draw(float x, float y, float xScale, float yScale, uint32_t co
   const int32_t n = dtd::Count(text, maxChars);
   if (n == 0) return 0;
   const DebugTextGlyph* glyphs = bw::DebugTextFont_Get().glyphs;
+  constexpr float kImageWidth = float(bw::kDebugTextImageWidth), kImageHeight = float(bw::kDebugTextImageHeight);
   auto* out = static_cast<Graphics::TexturedVertex*>(
       Graphics::AllocVerts(dtd::kTriangleList, dtd::Texture(), Graphics::kFormatTextured, n * 6));
   float cursor = float(dtd::Truncate(x));
@@ -68,8 +69,8 @@ int32_t DebugText_Draw(float x, float y, float xScale, float yScale, uint32_t co
     cursor += float(g.width) * xScale;
     if (c == ' ' || c >= dtd::kFirstUndrawn) continue;
     const float bottom = top + float(g.height) * yScale;
-    const float u0 = float(g.x) / 256.0f, u1 = float(g.x + g.width) / 256.0f;
-    const float v0 = float(g.y) / 128.0f, v1 = float(g.y + g.height) / 128.0f;
+    const float u0 = float(g.x) / kImageWidth, u1 = float(g.x + g.width) / kImageWidth;
+    const float v0 = float(g.y) / kImageHeight, v1 = float(g.y + g.height) / kImageHeight;
     Graphics::TexturedVertex* v = out + drawn * 6;
     v[0] = {u0, v0, colour, left, top, dtd::kDepth};
     v[1] = {u1, v0, colour, cursor, top, dtd::kDepth};

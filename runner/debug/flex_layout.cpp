@@ -104,6 +104,59 @@ bool IsInFlow(const FlexNode* n) {
   return n->Style().display != DISPLAY_NONE && n->Style().positionType != POSITION_ABSOLUTE;
 }
 
+// How free space along an axis is shared out, for justify-content and align-content alike.
+enum class Spread { kStart, kCenter, kEnd, kBetween, kAround, kEvenly };
+
+// Moves the start cursor and widens the space between `count` items (or lines) to share out
+// `free`; space that is short centres around and evenly spread content instead.
+void SpreadFree(Spread how, float free, int count, float* cursor, float* between) {
+  const float n = static_cast<float>(count);
+  switch (how) {
+    case Spread::kCenter: *cursor += free / 2; break;
+    case Spread::kEnd: *cursor += free; break;
+    case Spread::kBetween: if (free > 0 && count > 1) *between += free / (n - 1); break;
+    case Spread::kAround:
+      if (free > 0) {
+        *between += free / n;
+        *cursor += free / n / 2;
+      } else {
+        *cursor += free / 2;
+      }
+      break;
+    case Spread::kEvenly:
+      if (free > 0) {
+        *between += free / (n + 1);
+        *cursor += free / (n + 1);
+      } else {
+        *cursor += free / 2;
+      }
+      break;
+    default: break;
+  }
+}
+
+Spread SpreadOf(FlexJustify j) {
+  switch (j) {
+    case JUSTIFY_CENTER: return Spread::kCenter;
+    case JUSTIFY_FLEX_END: return Spread::kEnd;
+    case JUSTIFY_SPACE_BETWEEN: return Spread::kBetween;
+    case JUSTIFY_SPACE_AROUND: return Spread::kAround;
+    case JUSTIFY_SPACE_EVENLY: return Spread::kEvenly;
+    default: return Spread::kStart;
+  }
+}
+
+Spread SpreadOf(FlexAlign a) {
+  switch (a) {
+    case ALIGN_CENTER: return Spread::kCenter;
+    case ALIGN_FLEX_END: return Spread::kEnd;
+    case ALIGN_SPACE_BETWEEN: return Spread::kBetween;
+    case ALIGN_SPACE_AROUND: return Spread::kAround;
+    case ALIGN_SPACE_EVENLY: return Spread::kEvenly;
+    default: return Spread::kStart;
+  }
+}
+
 }  // namespace layout_detail
 
 using namespace layout_detail;
@@ -487,29 +540,10 @@ void FlexLayouter::Run(FlexNode* n, const Ask& ask, bool perform, float* outW, f
   float freeCross = innerCross - totalCross;
   float crossCursor = box.PadBorder(crossStart), lineBetween = gapCross, lineExtra = 0;
   if (wraps && lineCount > 0) {
-    const float lines = static_cast<float>(lineCount);
-    switch (s.alignContent) {
-      case ALIGN_FLEX_END: crossCursor += freeCross; break;
-      case ALIGN_CENTER: crossCursor += freeCross / 2; break;
-      case ALIGN_STRETCH: if (freeCross > 0) lineExtra = freeCross / lines; break;
-      case ALIGN_SPACE_BETWEEN: if (freeCross > 0 && lineCount > 1) lineBetween += freeCross / (lines - 1); break;
-      case ALIGN_SPACE_AROUND:
-        if (freeCross > 0) {
-          lineBetween += freeCross / lines;
-          crossCursor += freeCross / lines / 2;
-        } else {
-          crossCursor += freeCross / 2;
-        }
-        break;
-      case ALIGN_SPACE_EVENLY:
-        if (freeCross > 0) {
-          lineBetween += freeCross / (lines + 1);
-          crossCursor += freeCross / (lines + 1);
-        } else {
-          crossCursor += freeCross / 2;
-        }
-        break;
-      default: break;
+    if (s.alignContent == ALIGN_STRETCH) {
+      if (freeCross > 0) lineExtra = freeCross / static_cast<float>(lineCount);
+    } else {
+      SpreadFree(SpreadOf(s.alignContent), freeCross, lineCount, &crossCursor, &lineBetween);
     }
   }
   if (freeCross < 0 && anyInFlow) n->layout_.hadOverflow = true;
@@ -539,29 +573,7 @@ void FlexLayouter::Run(FlexNode* n, const Ask& ask, bool perform, float* outW, f
     if (autoMargins > 0) {
       perAuto = std::max(free, 0.0f) / static_cast<float>(autoMargins);
     } else {
-      const float fi = static_cast<float>(items);
-      switch (s.justifyContent) {
-        case JUSTIFY_CENTER: cursor += free / 2; break;
-        case JUSTIFY_FLEX_END: cursor += free; break;
-        case JUSTIFY_SPACE_BETWEEN: if (free > 0 && items > 1) between += free / (fi - 1); break;
-        case JUSTIFY_SPACE_AROUND:
-          if (free > 0) {
-            between += free / fi;
-            cursor += free / fi / 2;
-          } else {
-            cursor += free / 2;
-          }
-          break;
-        case JUSTIFY_SPACE_EVENLY:
-          if (free > 0) {
-            between += free / (fi + 1);
-            cursor += free / (fi + 1);
-          } else {
-            cursor += free / 2;
-          }
-          break;
-        default: break;
-      }
+      SpreadFree(SpreadOf(s.justifyContent), free, items, &cursor, &between);
     }
 
     for (int k = first; k < last; ++k) {

@@ -87,7 +87,7 @@ void BwFPSWindow::DrawMarkerBar(const FrameMarker* markers, int32_t count, const
   const int32_t width = int32_t(size.x) - 75 - offset;
   const float top = pos.y + ImGui::GetStyle().FramePadding.y;
   const float height = float(int32_t(text.y));
-  const float span = figures.markerBarSpan;
+  const float span = bw::kFrameMarkerBarSpan;
   ImDrawList* draw = ImGui::GetWindowDrawList();
   draw->PushClipRect(pos, ImVec2(pos.x + size.x, pos.y + size.y), false);
   for (int32_t i = 1; i < count; ++i) {

@@ -14,12 +14,13 @@ struct FrameMarker {
 namespace bw {
 constexpr int32_t kFrameMarkerCapacity = 1024;
 constexpr int32_t kFrameMarkerStackDepth = 21;
+// Microseconds shown by the FPS window's marker bar.
+constexpr float kFrameMarkerBarSpan = 66666.664f;
 
 struct FrameFigures {
   int64_t frameStart = 0;  // microseconds
   uint32_t textureSwaps = 0;
   uint32_t vertexBatches = 0;
-  float markerBarSpan = 66666.664f;  // microseconds shown by the FPS window's marker bar
   float fpsReal = 0;
 };
 

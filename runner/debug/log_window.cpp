@@ -43,6 +43,13 @@ size_t CutPoint(const std::string& text, size_t excess) {
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
+// Where the word that ends at the input's cursor begins.
+int32_t WordStart(const ImGuiInputTextCallbackData* data) {
+  int32_t start = data->CursorPos;
+  while (start > 0 && !IsSpace(data->Buf[start - 1])) --start;
+  return start;
+}
+
 }  // namespace bw::log_window_detail
 
 namespace lwd = bw::log_window_detail;
@@ -90,8 +97,7 @@ void BwLogWindow::OnEnter() {
 }
 
 void Console_UpdateCompletions(ImGuiInputTextCallbackData* data, BwLogWindow* window) {
-  int32_t start = data->CursorPos;
-  while (start > 0 && !lwd::IsSpace(data->Buf[start - 1])) --start;
+  const int32_t start = lwd::WordStart(data);
   const int32_t length = data->CursorPos - start;
   if (length < 2 || length == window->lastCompletedLength) return;
   window->lastCompletedLength = length;
@@ -133,8 +139,7 @@ int Console_InputCallback(ImGuiInputTextCallbackData* data) {
         break;
       }
       if (w.chosen < count) {
-        int32_t start = data->CursorPos;
-        while (start > 0 && !lwd::IsSpace(data->Buf[start - 1])) --start;
+        const int32_t start = lwd::WordStart(data);
         data->DeleteChars(start, data->CursorPos - start);
         data->InsertChars(start, w.candidates[size_t(w.chosen)]);
       }

@@ -194,17 +194,7 @@ void F_camera_copy_transforms(RValue& result, CInstance*, CInstance*, int argc, 
     Runtime_ReportError("camera_copy_transforms() - source and destination cameras are the same");
     return;
   }
-  to->viewX = from->viewX;
-  to->viewY = from->viewY;
-  to->viewW = from->viewW;
-  to->viewH = from->viewH;
-  to->speedX = from->speedX;
-  to->speedY = from->speedY;
-  to->borderX = from->borderX;
-  to->borderY = from->borderY;
-  to->angle = from->angle;
-  to->SetViewMat(from->view);
-  to->SetProjMat(from->projection);
+  to->CopyViewFrom(*from);
 }
 
 void F_camera_get_active(RValue& result, CInstance*, CInstance*, int, RValue*) {

@@ -64,7 +64,6 @@ namespace cfd = camera_follow_detail;
 void ViewCamera::Update() {
   if (!CallScript(updateScript) && target >= 0) {
     if (CInstance* inst = cfd::FindTarget(target)) {
-      const float hw = viewW * 0.5f, hh = viewH * 0.5f;
       if (inst->HasFlag(INSTANCE_BBOX_DIRTY)) inst->ComputeBoundingBox(true);
       const float ix = std::floor(inst->x), iy = std::floor(inst->y);
       float nx = cfd::Follow(viewX, viewW, borderX, ix);
@@ -76,10 +75,7 @@ void ViewCamera::Update() {
       ny = cfd::LimitSpeed(viewY, ny, speedY);
       viewX = nx;
       viewY = ny;
-      if (projection.m[11] == 0)
-        BuildOrtho(nx + hw, ny + hh);
-      else
-        BuildPerspective(nx + hw, ny + hh);
+      RebuildFromRect();
       return;
     }
   }

@@ -116,4 +116,18 @@ void ViewCamera::CopyTransformsFrom(const ViewCamera& source) {
   angle = source.angle;
 }
 
+void ViewCamera::CopyViewFrom(const ViewCamera& source) {
+  viewX = source.viewX;
+  viewY = source.viewY;
+  viewW = source.viewW;
+  viewH = source.viewH;
+  speedX = source.speedX;
+  speedY = source.speedY;
+  borderX = source.borderX;
+  borderY = source.borderY;
+  angle = source.angle;
+  SetViewMat(source.view);
+  SetProjMat(source.projection);
+}
+
 }  // namespace bw

@@ -94,6 +94,13 @@ int32_t Camera_CreateDefault() {
   return DefaultCameraId;
 }
 
+void Camera_StartActive() {
+  if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) {
+    camera->CallBeginScript();
+    camera->Apply();
+  }
+}
+
 void CameraAreaCache_Clear() {
   for (camera_view_area_detail::CacheEntry& e : camera_view_area_detail::g_cache) e.stamp = -1;
 }

@@ -18,6 +18,9 @@ ViewCamera* Camera_SetDefaultViewArea(float x, float y, float w, float h, float 
 // Game data load: the area cache emptied and a new camera made whose id becomes the default
 // camera id; returns the id.
 int32_t Camera_CreateDefault();
+// The active camera made current for drawing: its begin script run, then the camera applied.
+// Nothing without an active camera.
+void Camera_StartActive();
 // The area cache emptied (game data load; tests).
 void CameraAreaCache_Clear();
 

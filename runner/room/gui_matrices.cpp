@@ -1,5 +1,6 @@
 #include "runner/room/gui_matrices.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runner/graphics/display_state.h"
@@ -8,6 +9,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 #include "runner/input/display_gui_builtins.h"
+#include "runner/input/window_to_gui.h"
 #include "runner/main/window_geometry.h"
 
 namespace bw::gui_matrices_detail {
@@ -91,6 +93,8 @@ void Gui_ApplyView() {
   float sx = 1, sy = 1, ox = 0, oy = 0;
   Gui_BuildMatrices(&view, &inverse, &sx, &sy, &ox, &oy);
   Graphics::SetMatrix(kMatrixView, &view);
+  // The mouse-to-GUI conversions read window pixels through the inverse.
+  std::copy(inverse.m, inverse.m + 16, Gui_WindowToGuiMatrix());
   ViewCullRect = Gui_VisibleArea(sx, sy, ox, oy);
   Graphics::ViewOrProjectionChanged() = true;
 }

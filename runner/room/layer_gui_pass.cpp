@@ -15,14 +15,6 @@ namespace bw::layer_gui_pass_detail {
 constexpr int32_t kViewPortSpacePass = 2;
 constexpr int32_t kRoomViewCount = 8;
 
-// The active camera made current for drawing: its begin script run, then the camera applied.
-void StartActiveCamera() {
-  if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) {
-    camera->CallBeginScript();
-    camera->Apply();
-  }
-}
-
 }  // namespace bw::layer_gui_pass_detail
 
 using namespace bw::layer_gui_pass_detail;
@@ -43,7 +35,7 @@ void RoomLayer::EnterGuiPass() {
     savedCameraArea[3] = camera->viewH;
     savedCameraArea[4] = camera->angle;
   }
-  StartActiveCamera();
+  bw::Camera_StartActive();
 
   // The drawn view's port; a view index outside the room's views leaves the viewport and the
   // camera as they are.
@@ -73,5 +65,5 @@ void RoomLayer::LeaveGuiPass() {
     camera->angle = savedCameraArea[4];
     camera->dirty = true;
   }
-  StartActiveCamera();
+  bw::Camera_StartActive();
 }

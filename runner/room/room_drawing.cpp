@@ -1,7 +1,5 @@
 #include "runner/room/room_drawing.h"
 
-#include <cmath>
-
 #include "runner/debug/profiler.h"
 #include "runner/draw/clears.h"
 #include "runner/draw/draw_depth.h"
@@ -85,15 +83,6 @@ bool KeepApplicationSurface(int32_t windowWidth, int32_t windowHeight) {
   return enabled && Surface_Exists(app.id);
 }
 
-void StartActiveCamera() {
-  if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) {
-    camera->CallBeginScript();
-    camera->Apply();
-  }
-}
-
-int32_t Truncated(float v) { return static_cast<int32_t>(std::trunc(v)); }
-
 // Every visible view drawn through its camera into its port, or into its own surface.
 void DrawEachView(CRoom* room) {
   RoomDrawState& state = RoomDraw_State();
@@ -105,10 +94,10 @@ void DrawEachView(CRoom* room) {
     state.viewSurfaceTexture = -1;
     float scaleX = 1, scaleY = 1;
     ViewPorts_GetPortScale(&scaleX, &scaleY);
-    int32_t px = Truncated(static_cast<float>(view.xport) * scaleX);
-    int32_t py = Truncated(static_cast<float>(view.yport) * scaleY);
-    int32_t pw = Truncated(static_cast<float>(view.wport) * scaleX);
-    int32_t ph = Truncated(static_cast<float>(view.hport) * scaleY);
+    int32_t px = TruncateToInt32(static_cast<float>(view.xport) * scaleX);
+    int32_t py = TruncateToInt32(static_cast<float>(view.yport) * scaleY);
+    int32_t pw = TruncateToInt32(static_cast<float>(view.wport) * scaleX);
+    int32_t ph = TruncateToInt32(static_cast<float>(view.hport) * scaleY);
     bool ownSurface = false;
     if (view.surfaceId != -1 && Surface_Exists(view.surfaceId)) {
       Graphics::FlushBatch();
@@ -124,7 +113,7 @@ void DrawEachView(CRoom* room) {
     }
     GR_SetViewport(px, py, pw, ph);
     CameraRegistry::SetActiveCamera(view.cameraId);
-    StartActiveCamera();
+    Camera_StartActive();
     Room_DrawView(ViewCullRect);
     CameraRegistry::SetActiveCamera(view.cameraId);
     if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) camera->CallEndScript();
@@ -148,7 +137,7 @@ void DrawWholeRoom(const CRoom* room, float windowWidth, float windowHeight) {
   const float w = room != nullptr ? static_cast<float>(room->width) : windowWidth;
   const float h = room != nullptr ? static_cast<float>(room->height) : windowHeight;
   Camera_SetDefaultViewArea(0, 0, w, h, 0);
-  StartActiveCamera();
+  Camera_StartActive();
   Room_DrawView(ViewCullRect);
   ViewCamera* camera = CameraRegistry::GetCamera(DefaultCameraId);
   if (camera == nullptr) camera = CameraRegistry::GetFallbackCamera();

@@ -17,6 +17,7 @@
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/input/display_gui_builtins.h"
+#include "runner/input/window_to_gui.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/window_geometry.h"
 #include "runner/room/camera_registry.h"
@@ -381,6 +382,18 @@ TEST_F(RoomDrawing, GuiSizeSetInTheGuiPassAppliesAtOnce) {
     TearDown();
     SetUp();
   }
+}
+
+// The GUI pass leaves the window-to-GUI transform the mouse conversions use: a 32-unit GUI over
+// the 64-pixel window halves window positions.
+TEST_F(RoomDrawing, GuiPassKeepsTheWindowToGuiTransform) {
+  Gui_Settings().width = 32;
+  Gui_Settings().height = 32;
+  Draw();
+  float gx = 0, gy = 0;
+  Gui_WindowToGui(20, 6, &gx, &gy);
+  EXPECT_EQ(gx, 10.0f);
+  EXPECT_EQ(gy, 3.0f);
 }
 
 }  // namespace bw::room_drawing_test

@@ -35,22 +35,16 @@ void F_view_get_visible(RValue& result, CInstance*, CInstance*, int, RValue* arg
   const RoomView* v = view_builtins_detail::View(args);
   Result_SetReal(result, v != nullptr ? (v->visible ? 1 : 0) : -1);
 }
-void F_view_get_xport(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const RoomView* v = view_builtins_detail::View(args);
-  Result_SetReal(result, v != nullptr ? v->xport : -1);
-}
-void F_view_get_yport(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const RoomView* v = view_builtins_detail::View(args);
-  Result_SetReal(result, v != nullptr ? v->yport : -1);
-}
-void F_view_get_wport(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const RoomView* v = view_builtins_detail::View(args);
-  Result_SetReal(result, v != nullptr ? v->wport : -1);
-}
-void F_view_get_hport(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const RoomView* v = view_builtins_detail::View(args);
-  Result_SetReal(result, v != nullptr ? v->hport : -1);
-}
+#define BW_VIEW_PORT_GETTER(name, field)                                     \
+  void F_##name(RValue& result, CInstance*, CInstance*, int, RValue* args) { \
+    const RoomView* v = view_builtins_detail::View(args);                    \
+    Result_SetReal(result, v != nullptr ? v->field : -1);                    \
+  }
+BW_VIEW_PORT_GETTER(view_get_xport, xport)
+BW_VIEW_PORT_GETTER(view_get_yport, yport)
+BW_VIEW_PORT_GETTER(view_get_wport, wport)
+BW_VIEW_PORT_GETTER(view_get_hport, hport)
+#undef BW_VIEW_PORT_GETTER
 void F_view_get_surface_id(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const RoomView* v = view_builtins_detail::View(args);
   Result_SetRef(result, kHandleSurface, v != nullptr ? v->surfaceId : -1);
@@ -65,22 +59,16 @@ void F_view_set_visible(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t flag = view_builtins_detail::Rounded(args);
   if (RoomView* v = view_builtins_detail::View(args)) v->visible = flag >= 1;
 }
-void F_view_set_xport(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t value = view_builtins_detail::Rounded(args);
-  if (RoomView* v = view_builtins_detail::View(args)) v->xport = value;
-}
-void F_view_set_yport(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t value = view_builtins_detail::Rounded(args);
-  if (RoomView* v = view_builtins_detail::View(args)) v->yport = value;
-}
-void F_view_set_wport(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t value = view_builtins_detail::Rounded(args);
-  if (RoomView* v = view_builtins_detail::View(args)) v->wport = value;
-}
-void F_view_set_hport(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t value = view_builtins_detail::Rounded(args);
-  if (RoomView* v = view_builtins_detail::View(args)) v->hport = value;
-}
+#define BW_VIEW_PORT_SETTER(name, field)                                  \
+  void F_##name(RValue&, CInstance*, CInstance*, int, RValue* args) {     \
+    const int32_t value = view_builtins_detail::Rounded(args);            \
+    if (RoomView* v = view_builtins_detail::View(args)) v->field = value; \
+  }
+BW_VIEW_PORT_SETTER(view_set_xport, xport)
+BW_VIEW_PORT_SETTER(view_set_yport, yport)
+BW_VIEW_PORT_SETTER(view_set_wport, wport)
+BW_VIEW_PORT_SETTER(view_set_hport, hport)
+#undef BW_VIEW_PORT_SETTER
 // The surface is not required to exist: a view whose surface is gone draws through its port.
 void F_view_set_surface_id(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t surface = Arg_GetHandleChecked(args, 1, kHandleSurface, nullptr, true, false);

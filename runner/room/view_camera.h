@@ -77,6 +77,9 @@ struct ViewCamera {
   void Apply();
   // The six matrices, rectangle and angle of another camera (no inversion, no flags).
   void CopyTransformsFrom(const ViewCamera& source);
+  // The rectangle, speeds, borders and angle of another camera, and its view and projection
+  // stored through the setters (inverses and the 2D flag recomputed).
+  void CopyViewFrom(const ViewCamera& source);
   // The projection as applied: projection x diag(1, -1, 1, 1).
   void GetAppliedProjection(Matrix4* out) const;
 
