@@ -107,6 +107,16 @@ void Matrix_BuildRotationZ(Matrix4* out, float degrees) {
   out->m[4] = s, out->m[5] = c;
 }
 
+void Matrix_BuildTranslation(Matrix4* out, float x, float y, float z) {
+  Matrix_Identity(out);
+  out->m[12] = x, out->m[13] = y, out->m[14] = z;
+}
+
+void Matrix_BuildScale(Matrix4* out, float x, float y, float z) {
+  Matrix_Identity(out);
+  out->m[0] = x, out->m[5] = y, out->m[10] = z;
+}
+
 bool Matrix_Invert(Matrix4* mat) {
   const float* m = mat->m;
   float inv[16];

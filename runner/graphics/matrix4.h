@@ -30,5 +30,8 @@ void Matrix_BuildPerspective(Matrix4* out, float width, float height, float znea
 void Matrix_BuildPerspectiveFov(Matrix4* out, float fovRadians, float aspect, float znear,
                                 float zfar);
 void Matrix_BuildRotationZ(Matrix4* out, float degrees);
+// Identity moved by (x, y, z), and identity scaled by (x, y, z).
+void Matrix_BuildTranslation(Matrix4* out, float x, float y, float z);
+void Matrix_BuildScale(Matrix4* out, float x, float y, float z);
 // Inverts m in place; false (m unchanged) when its determinant is 0.
 bool Matrix_Invert(Matrix4* m);

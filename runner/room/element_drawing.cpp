@@ -60,12 +60,8 @@ void DrawParticleSystem(const ParticleSystemElement* e) {
   Matrix4 saved;
   Graphics::GetMatrix(kMatrixWorld, &saved);
   Matrix4 toOrigin, scale, rotation, scaled, world;
-  Matrix_Identity(&toOrigin);
-  toOrigin.m[12] = -system->x;
-  toOrigin.m[13] = -system->y;
-  Matrix_Identity(&scale);
-  scale.m[0] = e->xscale;
-  scale.m[5] = e->yscale;
+  Matrix_BuildTranslation(&toOrigin, -system->x, -system->y, 0);
+  Matrix_BuildScale(&scale, e->xscale, e->yscale, 1);
   Matrix_BuildRotationZ(&rotation, system->angle + e->angle);
   Matrix_Multiply(&scaled, &toOrigin, &scale);
   Matrix_Multiply(&world, &scaled, &rotation);
@@ -190,15 +186,11 @@ void Layer_DrawText(const ViewCullRectangle&, const RoomLayer*, const TextElemen
   };
   Matrix4 part;
   if (e->xorigin != 0 || e->yorigin != 0) {
-    Matrix_Identity(&part);
-    part.m[12] = -e->xorigin;
-    part.m[13] = -e->yorigin;
+    Matrix_BuildTranslation(&part, -e->xorigin, -e->yorigin, 0);
     apply(part);
   }
   if (e->xscale != 1 || e->yscale != 1) {
-    Matrix_Identity(&part);
-    part.m[0] = e->xscale;
-    part.m[5] = e->yscale;
+    Matrix_BuildScale(&part, e->xscale, e->yscale, 1);
     apply(part);
   }
   if (e->angle != 0) {
@@ -206,9 +198,7 @@ void Layer_DrawText(const ViewCullRectangle&, const RoomLayer*, const TextElemen
     apply(part);
   }
   if (e->x != 0 || e->y != 0) {
-    Matrix_Identity(&part);
-    part.m[12] = e->x;
-    part.m[13] = e->y;
+    Matrix_BuildTranslation(&part, e->x, e->y, 0);
     apply(part);
   }
   Matrix4 saved;

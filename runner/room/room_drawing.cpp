@@ -172,10 +172,7 @@ void DrawCursor(float windowWidth, float windowHeight) {
   const int32_t sprite = g_gameVars.cursorSprite;
   if (!Sprite_Exists(sprite)) return;
   Matrix4 view;
-  Matrix_Identity(&view);
-  view.m[12] = -windowWidth / 2;
-  view.m[13] = -windowHeight / 2;
-  view.m[14] = 16000;
+  Matrix_BuildTranslation(&view, -windowWidth / 2, -windowHeight / 2, 16000);
   Graphics::SetMatrix(kMatrixView, &view);
   ViewCullOff = true;
   Sprite_Get(sprite)->RenderExt(static_cast<float>(Draw_FrameCounter()),

@@ -61,9 +61,7 @@ class WorldScope {
 
 Matrix4 Translation(float x, float y) {
   Matrix4 m;
-  Matrix_Identity(&m);
-  m.m[12] = x;
-  m.m[13] = y;
+  Matrix_BuildTranslation(&m, x, y, 0);
   return m;
 }
 
@@ -481,9 +479,7 @@ void Layer_DrawSequence(const ViewCullRectangle&, const RoomLayer* layer, Sequen
     return;
   }
   Matrix4 scale, rotate, placed;
-  Matrix_Identity(&scale);
-  scale.m[0] = element->xscale;
-  scale.m[5] = element->yscale;
+  Matrix_BuildScale(&scale, element->xscale, element->yscale, 1);
   Matrix_BuildRotationZ(&rotate, element->angle);
   Matrix_Multiply(&placed, &scale, &rotate);
   placed.m[12] = element->x;
