@@ -20,6 +20,7 @@
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_masks.h"
 #include "runner/sprite/sprite_table.h"
 
 namespace bw::sequence_drawing_detail {
@@ -104,15 +105,6 @@ void TrackColour(const SequenceElement* e, const SequenceEvalNode* node, int32_t
   *alpha = std::min(e->alpha * node->ColourFactor(3), 1.0f);
 }
 
-// Frame k of a sprite of n frames counted round in either direction.
-int32_t WrapFrame(int64_t k, int32_t n) {
-  if (k < 0) {
-    const int64_t back = (-k) % n;
-    return static_cast<int32_t>(back < 1 ? back : n - back);
-  }
-  return static_cast<int32_t>(k >= n ? k % n : k);
-}
-
 // The frame a sprite made from a sequence shows at that head of its sequence: the value of its
 // sprite-frames track (the track appended last), 0 without one, -1 when no key holds the head.
 int32_t SpriteSequenceFrame(const CSequence* own, float head) {
@@ -164,7 +156,7 @@ void Sequence_DrawGraphicTrack(const Walk& w, const SequenceEvalNode* node, cons
       image = SpriteSequenceFrame(sprite->sequence, Sequence_ApplyPlaybackMode(sprite->sequence, f));
     } else {
       // Beyond what a frame number can hold the frame cannot be told: the first is shown.
-      image = std::isfinite(f) && std::fabs(f) < 1e15f ? WrapFrame(static_cast<int64_t>(f), n) : 0;
+      image = std::isfinite(f) && std::fabs(f) < 1e15f ? Sprite_WrapFrame(static_cast<int64_t>(f), n) : 0;
     }
   }
 

@@ -14,6 +14,7 @@
 #include "runner/room/backgrounds.h"
 #include "runner/room/layers.h"
 #include "runner/room/tilemaps.h"
+#include "runner/sprite/sprite_masks.h"
 
 namespace bw::tile_drawing_detail {
 
@@ -80,12 +81,6 @@ inline int32_t CellBound(float v, int32_t limit) {
   if (!(v > 0)) return 0;
   if (v >= static_cast<float>(limit)) return limit;
   return static_cast<int32_t>(v);
-}
-
-// A frame number wrapped into [0, frames).
-inline int32_t WrapFrame(int64_t frame, int32_t frames) {
-  const int64_t f = frame % frames;
-  return static_cast<int32_t>(f < 0 ? f + frames : f);
 }
 
 // The six vertices (two triangles) of tile d on the cell (x, y)-(x + w, y + h). The image's
@@ -164,7 +159,7 @@ void Layer_DrawTilemap(const ViewCullRectangle& visible, const RoomLayer* layer,
   if (!tdd::Layout(ts, &l)) return;
   // A frame number a script set beyond any count (or undefined) shows the first frame.
   const float f = map->frame;
-  const int32_t frame = std::fabs(f) < 1e15f ? tdd::WrapFrame(static_cast<int64_t>(f), ts->framesPerTile) : 0;
+  const int32_t frame = std::fabs(f) < 1e15f ? bw::Sprite_WrapFrame(static_cast<int64_t>(f), ts->framesPerTile) : 0;
   const int32_t tw = ts->tileWidth, th = ts->tileHeight;
   const uint32_t* cells = map->cells;
   const int32_t width = map->width;
@@ -223,7 +218,7 @@ void Layer_DrawTilemap(const ViewCullRectangle& visible, const RoomLayer* layer,
 void Tile_Draw(const TilesetAsset* tileset, uint32_t word, int32_t frame, float x, float y, float depth) {
   if (!tdd::Drawable(tileset)) return;
   const uint32_t t = word & TileGlobalMask;
-  const uint32_t d = tdd::Shown(tileset, t, tdd::WrapFrame(frame, tileset->framesPerTile));
+  const uint32_t d = tdd::Shown(tileset, t, bw::Sprite_WrapFrame(frame, tileset->framesPerTile));
   if (d == 0) return;
   tdd::TileLayout l;
   if (!tdd::Layout(tileset, &l)) return;

@@ -12,10 +12,10 @@ struct CSprite;
 namespace bw {
 
 // The frame index wrapped into 0..count-1 (a negative remainder gets count added); 0 for no count.
-inline int32_t Sprite_WrapFrame(int32_t frame, int32_t count) {
+inline int32_t Sprite_WrapFrame(int64_t frame, int32_t count) {
   if (count <= 0) return 0;
-  const int32_t r = frame % count;
-  return r < 0 ? r + count : r;
+  const int64_t r = frame % count;
+  return static_cast<int32_t>(r < 0 ? r + count : r);
 }
 
 // A frame number given as a float (an instance's image index), truncated; 0 for not a number.
