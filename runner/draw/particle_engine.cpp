@@ -218,8 +218,8 @@ void PartSystem_Update(int32_t system) {
     PartEmitter* e = s->emitters[i];
     if (!e->enabled || !(e->exists || e->draining)) continue;
     const auto emitter = static_cast<int32_t>(i);
-    pen::Age(system, *e, emitter);
-    pen::Move(*e);
+    PartEmitter_AgeParticles(system, emitter);
+    PartEmitter_MoveParticles(system, emitter);
     pen::GrowAndFade(*e);
     PartEmitter_StepTimers(system, emitter);
   }
