@@ -415,7 +415,9 @@ TEST(LayerRegistration, EveryNameWithItsCount) {
 
 }  // namespace bw::layer_test
 
-#include "runner/sequence/sequence_instances_standin.h"
+#include "runner/sequence/sequence_events.h"
+#include "runner/value/entry_points.h"
+#include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model_standin.h"
 
 namespace bw::layer_test {
@@ -427,10 +429,22 @@ TEST_F(LayerBuiltins, SequenceElementsAndTheirInstances) {
   RValue handle;
   handle.flags = 0;
   InitRef(&handle, kHandleSequence, sequence->index);
-  const int32_t events = SequenceInstance_EventsForTests();
+  // The sequence's create method runs with the new instance as self.
+  static int32_t created = 0;
+  static VxObjectBase* createdSelf = nullptr;
+  RValue onCreate;
+  Method_CreateFromRoutine(
+      &onCreate,
+      [](CInstance* self, CInstance*, RValue& r, int, RValue**) -> RValue& {
+        ++created;
+        createdSelf = AsObject(self);
+        return r;
+      },
+      nullptr);
+  sequence->SetObject("event_create", onCreate.obj, 0);
   const double e = Invoke(F_layer_sequence_create, {LayerRef(id), Num(4), Num(5), handle}).real();
   ASSERT_GE(e, 0);
-  EXPECT_EQ(SequenceInstance_EventsForTests(), events + 1) << "its create event ran";
+  EXPECT_EQ(created, 1) << "its create event ran";
   EXPECT_EQ(Invoke(F_layer_sequence_is_finished, {Num(e)}).real(), 0);
   EXPECT_EQ(Invoke(F_layer_sequence_get_x, {Num(e)}).real(), 4);
   EXPECT_TRUE(Invoke(F_sequence_instance_exists, {Num(sequence->index)}).real());
@@ -446,6 +460,7 @@ TEST_F(LayerBuiltins, SequenceElementsAndTheirInstances) {
   auto* element = static_cast<SequenceElement*>(RoomLayers_FindElement(Room(), static_cast<int32_t>(e), nullptr));
   CSequenceInstance* instance = SequenceInstance_Get(element->instance);
   ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(createdSelf, instance);
   instance->finished = true;
   instance->headDirection = -1;
   Invoke(F_layer_sequence_play, {Num(e)});

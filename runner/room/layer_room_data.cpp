@@ -12,7 +12,8 @@
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/room/tilemap_cell_cache.h"
-#include "runner/sequence/sequence_instances_standin.h"
+#include "runner/sequence/sequence_events.h"
+#include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/value/gc.h"
 #include "runner/value/memory_manager.h"
@@ -510,14 +511,14 @@ void RoomLayers_InstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
         Console_DebugPrintf("Couldn't create new sequence instance for layer element\n");
         return;
       }
-      instance->sequenceIndex = s->sequence;
-      instance->headPosition = instance->headPositionPrevious = s->headPosition;
+      instance->sequence = s->sequence;
+      instance->headPosition = instance->previousHeadPosition = s->headPosition;
       if (CSequence* sequence = SequenceTable_Get(s->sequence)) {
         GC_WriteBarrier(instance, sequence);
         instance->speedScale = s->speedScale;
       }
       room->AddSequenceElementId(static_cast<uint32_t>(e->id));
-      s->instance = instance->id;
+      s->instance = instance->index;
       SequenceInstance_PerformEvent(instance, 0);
       break;
     }
@@ -581,7 +582,7 @@ void RoomLayers_ReleaseElement(CRoom* room, LayerElement* e) {
     if (room != nullptr) room->RemoveSequenceElementId(static_cast<uint32_t>(e->id));
     if (CSequenceInstance* instance = SequenceInstance_Get(s->instance)) {
       SequenceInstance_PerformEvent(instance, 12);
-      SequenceInstance_Remove(s->instance);
+      SequenceInstance_Destroy(SequenceInstance_Get(s->instance));
     }
     s->instance = -1;
   }

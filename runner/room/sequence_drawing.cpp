@@ -15,9 +15,14 @@
 #include "runner/room/frame_clock.h"
 #include "runner/room/layer_walks.h"
 #include "runner/room/layers.h"
-#include "runner/sequence/sequence_evaluation_standin.h"
-#include "runner/sequence/sequence_instances_standin.h"
+#include "runner/sequence/track_eval_node.h"
+#include "runner/sequence/sequence_update.h"
+#include "runner/sequence/sequence_events.h"
+#include "runner/sequence/sequence_instance.h"
+#include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/track_evaluation.h"
+#include "runner/sequence/track_links.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_masks.h"
@@ -95,7 +100,7 @@ const CTrackKeyBase* ChannelKey(const KeyframeBase* frame, int32_t type) {
 }
 
 // The element's blend colour scaled by the node's factors, and its alpha likewise (at most 1).
-void TrackColour(const SequenceElement* e, const SequenceEvalNode* node, int32_t* colour, float* alpha) {
+void TrackColour(const SequenceElement* e, const TrackEvalNode* node, int32_t* colour, float* alpha) {
   int32_t c = 0;
   for (int32_t i = 0; i < 3; ++i) {
     const float channel = static_cast<float>((e->blend >> (8 * i)) & 0xFF) * node->ColourFactor(i);
@@ -115,13 +120,13 @@ int32_t SpriteSequenceFrame(const CSequence* own, float head) {
   return key != nullptr ? key->value : -1;
 }
 
-void Sequence_DrawTracksAtOrigin(const Walk& w, const SequenceEvalNode* nodes, float head, float previous,
+void Sequence_DrawTracksAtOrigin(const Walk& w, const TrackEvalNode* nodes, float head, float previous,
                         float direction, const CSequence* sequence, bool nested);
-const SequenceEvalNode* Sequence_DrawTracks(const Walk& w, const SequenceEvalNode* node, float head,
+const TrackEvalNode* Sequence_DrawTracks(const Walk& w, const TrackEvalNode* node, float head,
                                    float previous, float direction, const CSequenceBaseTrack* track,
                                    const CSequence* sequence);
 
-void Sequence_DrawGraphicTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
+void Sequence_DrawGraphicTrack(const Walk& w, const TrackEvalNode* node, const CSequenceBaseTrack* track,
                       float head, const CSequence* sequence) {
   const KeyframeBase* frame = ActiveKey(track, head, sequence->length);
   const auto* key = static_cast<const CGraphicTrackKey*>(ChannelKey(frame, kGraphic));
@@ -149,11 +154,11 @@ void Sequence_DrawGraphicTrack(const Walk& w, const SequenceEvalNode* node, cons
       }
     }
     float f = rate * t;
-    if ((node->overrideFlags & kEvalOverrideTime) && node->timeOverride >= 0) f = node->timeOverride * rate;
-    if (node->overrideFlags & kEvalOverrideImageIndex) {
-      image = static_cast<int32_t>(std::clamp(node->imageIndexOverride, 0.0f, static_cast<float>(n - 1)));
+    if ((node->valueFlags & kNodeImageSpeedSet) && node->imageTime >= 0) f = node->imageTime * rate;
+    if (node->valueFlags & kNodeImageIndexSet) {
+      image = static_cast<int32_t>(std::clamp(node->imageindex, 0.0f, static_cast<float>(n - 1)));
     } else if (sprite->sequence != nullptr) {
-      image = SpriteSequenceFrame(sprite->sequence, Sequence_ApplyPlaybackMode(sprite->sequence, f));
+      image = SpriteSequenceFrame(sprite->sequence, Sequence_FoldHead(sprite->sequence, f));
     } else {
       // Beyond what a frame number can hold the frame cannot be told: the first is shown.
       image = std::isfinite(f) && std::fabs(f) < 1e15f ? Sprite_WrapFrame(static_cast<int64_t>(f), n) : 0;
@@ -184,7 +189,7 @@ void Sequence_DrawGraphicTrack(const Walk& w, const SequenceEvalNode* node, cons
   sprite->RenderExt(static_cast<float>(image), x, y, 1, 1, 0, colour, std::max(alpha, 0.0f));
 }
 
-void Sequence_DrawSequenceTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
+void Sequence_DrawSequenceTrack(const Walk& w, const TrackEvalNode* node, const CSequenceBaseTrack* track,
                        float head, float previous, const CSequence* sequence) {
   const KeyframeBase* frame = ActiveKey(track, head, sequence->length);
   const auto* key = static_cast<const CSequenceTrackKey*>(ChannelKey(frame, kSequence));
@@ -213,12 +218,11 @@ void Sequence_DrawSequenceTrack(const Walk& w, const SequenceEvalNode* node, con
       rate = nested->playbackSpeed;
       if (sequence->playbackSpeedType != 1) rate /= sequence->playbackSpeed;
     }
-    if (node->overrideFlags & kEvalOverrideTime) rate *= node->timeScale;
     float localHead = local(head) * rate;
     const float localPrevious = local(previous) * rate;
     const float direction = localHead < localPrevious ? -1.0f : 1.0f;
-    localHead = Sequence_ApplyPlaybackMode(nested, localHead);
-    Sequence_DrawTracksAtOrigin(w, node->children, localHead, localPrevious, direction, nested, true);
+    localHead = Sequence_FoldHead(nested, localHead);
+    Sequence_DrawTracksAtOrigin(w, node->firstChild, localHead, localPrevious, direction, nested, true);
   }
   SequenceEvalStack_PopOne();
   SequenceEvalStack_PopOne();
@@ -230,21 +234,21 @@ int32_t WholePixels(float v) {
   return std::isfinite(v) ? static_cast<int32_t>(std::clamp(v, -1e9f, 1e9f)) : -1;
 }
 
-void Sequence_DrawTextTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
+void Sequence_DrawTextTrack(const Walk& w, const TrackEvalNode* node, const CSequenceBaseTrack* track,
                    float head, const CSequence* sequence) {
   const auto* key = static_cast<const CTextTrackKey*>(ChannelKey(ActiveKey(track, head, sequence->length), kText));
   if (key == nullptr) return;
   int32_t colour;
   float alpha;
   TrackColour(w.element, node, &colour, &alpha);
-  const uint32_t o = node->overrideFlags;
-  const bool frame = (o & kEvalOverrideFrameSize) != 0;
+  const uint64_t o = node->setFlags;
+  const bool frame = (o & ParamBit(kParamFrameSize)) != 0;
   Text_DrawBlock(key->text.c_str(), key->font, static_cast<uint32_t>(colour), std::max(alpha, 0.0f),
-                 frame ? WholePixels(node->frameWidth) : -1, frame ? WholePixels(node->frameHeight) : -1,
+                 frame ? WholePixels(node->frameSizeX) : -1, frame ? WholePixels(node->frameSizeY) : -1,
                  key->alignment, key->wrap,
-                 (o & kEvalOverrideCharSpacing) ? node->characterSpacing : 0,
-                 (o & kEvalOverrideLineSpacing) ? node->lineSpacing : 0,
-                 (o & kEvalOverrideParagraphSpacing) ? node->paragraphSpacing : 0, key, true);
+                 (o & ParamBit(kParamCharacterSpacing)) ? node->characterSpacing : 0,
+                 (o & ParamBit(kParamLineSpacing)) ? node->lineSpacing : 0,
+                 (o & ParamBit(kParamParagraphSpacing)) ? node->paragraphSpacing : 0, key, true);
 }
 
 // The states of a pass over the mask tracks: only the stencil is written, where the stencil
@@ -275,30 +279,28 @@ void SubjectStates(int32_t reference) {
 // The mask and subject sub-tracks of a clip mask and their nodes.
 struct ClipParts {
   const CSequenceBaseTrack *mask = nullptr, *subject = nullptr;
-  const SequenceEvalNode *maskNode = nullptr, *subjectNode = nullptr;
+  const TrackEvalNode *maskNode = nullptr, *subjectNode = nullptr;
 };
 
-// Pairs the sub-tracks with their nodes in drawing order, as DrawTracks does; answers the node
-// after the ones the list used.
-const SequenceEvalNode* FindClipParts(const CSequenceBaseTrack* track, const SequenceEvalNode* node,
-                                      ClipParts* parts) {
-  if (track == nullptr) return node;
-  node = FindClipParts(track->next, node, parts);
-  if (NeverDrawn(track->type) || !track->enabled || node == nullptr) return node;
-  if (track->type == kMask && parts->mask == nullptr) parts->mask = track, parts->maskNode = node;
-  if (track->type == kSubject && parts->subject == nullptr) parts->subject = track, parts->subjectNode = node;
-  return node->next;
+// Pairs the sub-tracks with their nodes (one per enabled track that can draw, in list order).
+void FindClipParts(const CSequenceBaseTrack* track, const TrackEvalNode* node, ClipParts* parts) {
+  for (; track != nullptr && node != nullptr; track = track->next) {
+    if (NeverDrawn(track->type) || !SequenceTrack_IsEnabled(track)) continue;
+    if (track->type == kMask && parts->mask == nullptr) parts->mask = track, parts->maskNode = node;
+    if (track->type == kSubject && parts->subject == nullptr) parts->subject = track, parts->subjectNode = node;
+    node = node->next;
+  }
 }
 
-void Sequence_DrawClipMaskTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
+void Sequence_DrawClipMaskTrack(const Walk& w, const TrackEvalNode* node, const CSequenceBaseTrack* track,
                        float head, float previous, float direction, const CSequence* sequence) {
   ClipParts parts;
-  FindClipParts(track->tracks, node->children, &parts);
+  FindClipParts(track->tracks, node->firstChild, &parts);
   const CSequenceBaseTrack *mask = parts.mask, *subject = parts.subject;
-  const SequenceEvalNode *maskNode = parts.maskNode, *subjectNode = parts.subjectNode;
+  const TrackEvalNode *maskNode = parts.maskNode, *subjectNode = parts.subjectNode;
   const auto drawMask = [&] {
     if (mask != nullptr && maskNode != nullptr)
-      Sequence_DrawTracks(w, maskNode->children, head, previous, direction, mask->tracks, sequence);
+      Sequence_DrawTracks(w, maskNode->firstChild, head, previous, direction, mask->tracks, sequence);
   };
 
   // A clip mask at level L counts its mask into the stencil from L to L + 1, draws its subject
@@ -312,7 +314,7 @@ void Sequence_DrawClipMaskTrack(const Walk& w, const SequenceEvalNode* node, con
   drawMask();
   SubjectStates(level + 1);
   if (subject != nullptr && subjectNode != nullptr)
-    Sequence_DrawTracks(w, subjectNode->children, head, previous, direction, subject->tracks, sequence);
+    Sequence_DrawTracks(w, subjectNode->firstChild, head, previous, direction, subject->tracks, sequence);
   MaskStates(level + 1, 8);  // decrement
   drawMask();
   g_clipLevel = level;
@@ -351,45 +353,45 @@ void Sequence_DrawInstanceTrack(const Walk& w, const CSequenceBaseTrack* track, 
 // The live system the track keeps, -1 for none. One that has gone (the room it was made in
 // ended) or whose slot now holds another system no longer counts.
 int32_t LiveTrackSystem(const CSequenceInstance* instance, int32_t trackId, int32_t asset) {
-  const int32_t system = TrackParticleMap_Get(instance->particleSystems, trackId);
+  const int32_t system = TrackParticleMap_Get(instance->particleMap, trackId);
   const PartSystem* s = PartSystem_Get(system);
   return s != nullptr && s->asset == asset ? system : -1;
 }
 
 // The particle system of the key's asset, kept live for the track while the key's asset stays
 // the same and drawn under the track's transform; the sequence steps it, not the frame.
-void Sequence_DrawParticleTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
+void Sequence_DrawParticleTrack(const Walk& w, const TrackEvalNode* node, const CSequenceBaseTrack* track,
                                 float head, const CSequence* sequence) {
   const auto* key = static_cast<const CParticleTrackKey*>(ChannelKey(ActiveKey(track, head, sequence->length), kParticle));
   const int32_t asset = key != nullptr ? key->particleSystem : -1;
   CSequenceInstance* instance = w.instance;
   if (instance == nullptr) return;
   const int32_t id = track->id;
-  const int32_t remembered = TrackParticleMap_Get(instance->particleAssets, id);
+  const int32_t remembered = TrackParticleMap_Get(instance->particleAssetMap, id);
   int32_t system = LiveTrackSystem(instance, id, remembered);
   if (remembered != asset && system != -1) {
     PartSystem_Destroy(system);
     system = -1;
   }
   if (system == -1) {
-    instance->particleSystems.Insert(id, -1);
+    instance->particleMap.Insert(id, -1);
     if (asset != -1) system = PartSystemAsset_Instantiate(asset, -1, false);
     if (system == -1) {
-      instance->particleAssets.Insert(id, asset);
+      instance->particleAssetMap.Insert(id, asset);
       return;
     }
     PartSystem_SetAutomaticUpdate(system, false);
     PartSystem_SetAutomaticDraw(system, false);
-    instance->particleSystems.Insert(id, system);
+    instance->particleMap.Insert(id, system);
   }
   int32_t colour;
   float alpha;
   TrackColour(w.element, node, &colour, &alpha);
   PartSystem_Draw(system, static_cast<uint32_t>(colour), std::max(alpha, 0.0f));
-  instance->particleAssets.Insert(id, asset);
+  instance->particleAssetMap.Insert(id, asset);
 }
 
-void DrawTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
+void DrawTrack(const Walk& w, const TrackEvalNode* node, const CSequenceBaseTrack* track,
                float head, float previous, float direction, const CSequence* sequence) {
   switch (track->type) {
     case kGraphic:
@@ -415,29 +417,32 @@ void DrawTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseT
   }
 }
 
-// Draws the list from the track appended last back to the first, pairing each enabled track
-// that can draw with the next node; answers the node after the ones this list used.
-const SequenceEvalNode* Sequence_DrawTracks(const Walk& w, const SequenceEvalNode* node, float head,
+// Pairs each enabled track that can draw with the next node (both in list order) and draws the
+// list from the track appended last back to the first; answers the node after the ones this list
+// used.
+const TrackEvalNode* Sequence_DrawTracks(const Walk& w, const TrackEvalNode* node, float head,
                                    float previous, float direction, const CSequenceBaseTrack* track,
                                    const CSequence* sequence) {
   if (track == nullptr) return node;
-  node = Sequence_DrawTracks(w, node, head, previous, direction, track->next, sequence);
-  if (NeverDrawn(track->type) || !track->enabled) return node;
-  if (node == nullptr) return nullptr;
-  if (track->visible) {
+  const bool hasNode = !NeverDrawn(track->type) && SequenceTrack_IsEnabled(track);
+  if (hasNode && node == nullptr) return nullptr;
+  const TrackEvalNode* rest =
+      Sequence_DrawTracks(w, hasNode ? node->next : node, head, previous, direction, track->next, sequence);
+  if (!hasNode) return rest;
+  if (SequenceTrack_IsVisible(track)) {
     SequenceEvalStack_Push(const_cast<CSequenceBaseTrack*>(track));
     if (track->type != kMask && track->type != kSubject) {
       WorldScope scope;
       scope.Prepend(node->matrix);
       DrawTrack(w, node, track, head, previous, direction, sequence);
-      Sequence_DrawTracks(w, node->children, head, previous, direction, track->tracks, sequence);
+      Sequence_DrawTracks(w, node->firstChild, head, previous, direction, track->tracks, sequence);
     }
     SequenceEvalStack_PopOne();
   }
-  return node->next;
+  return rest;
 }
 
-void Sequence_DrawTracksAtOrigin(const Walk& w, const SequenceEvalNode* nodes, float head, float previous,
+void Sequence_DrawTracksAtOrigin(const Walk& w, const TrackEvalNode* nodes, float head, float previous,
                         float direction, const CSequence* sequence, bool nested) {
   if (nested || (sequence->xorigin == 0 && sequence->yorigin == 0)) {
     Sequence_DrawTracks(w, nodes, head, previous, direction, sequence->tracks, sequence);
@@ -453,15 +458,15 @@ void Sequence_DrawTracksAtOrigin(const Walk& w, const SequenceEvalNode* nodes, f
 namespace sdd = bw::sequence_drawing_detail;
 
 void Layer_DrawSequence(const ViewCullRectangle&, const RoomLayer* layer, SequenceElement* element) {
-  if (element->changeFlags != 0) Sequences_UpdateElement(element, true);
+  if (element->changeFlags != 0) Sequences_UpdateElement(element, true, layer);
   CSequenceInstance* instance = SequenceInstance_Get(element->instance);
-  if (instance == nullptr || instance->evalTree == nullptr) return;
-  CSequence* sequence = SequenceTable_Get(instance->sequenceIndex);
+  if (instance == nullptr || instance->activeTracks == nullptr) return;
+  CSequence* sequence = SequenceTable_Get(instance->sequence);
   if (sequence == nullptr) return;
   const sdd::Walk w{layer, element, instance};
   const auto draw = [&] {
     SequenceEvalStack_Push(sequence);
-    sdd::Sequence_DrawTracksAtOrigin(w, instance->evalTree, instance->headPosition, instance->headPositionPrevious,
+    sdd::Sequence_DrawTracksAtOrigin(w, instance->activeTracks, instance->headPosition, instance->previousHeadPosition,
                             instance->headDirection, sequence, false);
     SequenceEvalStack_PopOne();
   };

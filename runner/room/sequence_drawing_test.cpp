@@ -27,8 +27,11 @@
 #include "runner/main/game_data_view.h"
 #include "runner/room/layer_test_support.h"
 #include "runner/room/layers.h"
-#include "runner/sequence/sequence_evaluation_standin.h"
-#include "runner/sequence/sequence_instances_standin.h"
+#include "runner/sequence/track_eval_node.h"
+#include "runner/sequence/sequence_update.h"
+#include "runner/sequence/sequence_events.h"
+#include "runner/sequence/sequence_eval_stack.h"
+#include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/sprite/sprite_draw_test_support.h"
 #include "tools/datawin/datawin_writer.h"
@@ -37,19 +40,26 @@
 
 namespace bw::sprite_draw_test {
 
+// A node with an identity matrix; the collector takes it once nothing holds it.
+TrackEvalNode& NewNode() {
+  auto* n = new TrackEvalNode();
+  Matrix_Identity(&n->matrix);
+  return *n;
+}
+
 class SequenceDrawing : public SpriteDrawTest {
  protected:
   void SetUp() override {
     SpriteDrawTest::SetUp();
     sequence_ = SequenceTable_Create();
     instance_ = SequenceInstance_Create();
-    instance_->sequenceIndex = sequence_->index;
-    element_.instance = instance_->id;
+    instance_->sequence = sequence_->index;
+    element_.instance = instance_->index;
     element_.sequence = sequence_->index;
   }
   void TearDown() override {
-    instance_->evalTree = nullptr;
-    SequenceInstance_Remove(instance_->id);
+    instance_->activeTracks = nullptr;
+    SequenceInstance_Destroy(SequenceInstance_Get(instance_->index));
     SpriteDrawTest::TearDown();
   }
   // A track of the type with one keyframe from frame 0 for `length` frames whose key is given.
@@ -118,10 +128,10 @@ TEST_F(SequenceDrawing, SpriteTrackAtItsTransformAndColour) {
     element_.angle = c.angle;
     element_.blend = c.blend;
     sequence_->xorigin = c.originX, sequence_->yorigin = c.originY;
-    SequenceEvalNode node;
+    TrackEvalNode& node = NewNode();
     node.matrix = Translation(c.nodeX, c.nodeY);
-    for (int32_t i = 0; i < 3; ++i) node.colourMultiply[i] = c.multiply[i], node.colourAdd[i] = c.add[i];
-    instance_->evalTree = &node;
+    for (int32_t i = 0; i < 3; ++i) node.colormultiply[i] = c.multiply[i], node.coloradd[i] = c.add[i];
+    instance_->activeTracks = &node;
     layer_.xoffset = 0;
     Draw();
     EXPECT_EQ(Pixel(c.left, c.top), c.colour);
@@ -155,17 +165,17 @@ TEST_F(SequenceDrawing, GraphicTrackFrames) {
   } cases[] = {
       {90, 0, 0, 3},                    // 2 / 60 x 90
       {150, 0, 0, 1},                   // 5 wraps to 1
-      {90, kEvalOverrideTime, 60, 2},   // time 60: 2 / 60 x 60
-      {90, kEvalOverrideImageIndex, 9, 3},  // limited to the last frame
-      {90, kEvalOverrideImageIndex, 1, 1},
+      {90, kNodeImageSpeedSet, 60, 2},   // time 60: 2 / 60 x 60
+      {90, kNodeImageIndexSet, 9, 3},  // limited to the last frame
+      {90, kNodeImageIndexSet, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.head);
     instance_->headPosition = -2000 + c.head;
-    SequenceEvalNode node;
-    node.overrideFlags = c.overrides;
-    node.timeOverride = node.imageIndexOverride = c.override;
-    instance_->evalTree = &node;
+    TrackEvalNode& node = NewNode();
+    node.valueFlags = static_cast<uint8_t>(c.overrides);
+    node.imageTime = node.imageindex = c.override;
+    instance_->activeTracks = &node;
     Draw();
     EXPECT_EQ(Pixel(1, 1), colours[size_t(c.frame)] & 0xffffffu);
     Discard();
@@ -193,8 +203,8 @@ TEST_F(SequenceDrawing, SpriteMadeFromASequenceShowsItsFramesTrack) {
   own->AddTrack(frames);
   sprite->sequence = own;
   sequence_->AddTrack(SpriteTrack(LastSprite()));
-  SequenceEvalNode node;
-  instance_->evalTree = &node;
+  TrackEvalNode& node = NewNode();
+  instance_->activeTracks = &node;
   for (const auto& [head, frame] : {std::pair{5.0f, 3}, std::pair{7.0f, 1}, std::pair{1.0f, 3}}) {
     SCOPED_TRACE(head);
     instance_->headPosition = head;
@@ -221,18 +231,19 @@ TEST_F(SequenceDrawing, NestedSequenceTrackDrawsAtItsLocalHead) {
   sequence_->AddTrack(Track(7, &key, 100));
   key->sequence = inner->index;
   sequence_->playbackSpeed = 60;
-  SequenceEvalNode outer, innerSprite;
+  TrackEvalNode& outer = NewNode();
+  TrackEvalNode& innerSprite = NewNode();
   outer.matrix = Translation(20, 0);
-  outer.children = &innerSprite;
+  outer.firstChild = &innerSprite;
   innerSprite.matrix = Translation(0, 10);
-  instance_->evalTree = &outer;
+  instance_->activeTracks = &outer;
   struct Case {
     float head;
     uint32_t colour;
   } cases[] = {{20, kBlue}, {6, kWhite}, {150, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.head);
-    instance_->headPosition = instance_->headPositionPrevious = c.head;
+    instance_->headPosition = instance_->previousHeadPosition = c.head;
     Draw();
     EXPECT_EQ(Pixel(21, 11), c.colour & 0xffffffu);
     EXPECT_EQ(Pixel(16, 6), 0u) << "the nested origin is not applied";
@@ -250,10 +261,10 @@ TEST_F(SequenceDrawing, TextTrackDrawsItsKeysText) {
   sequence_->AddTrack(Track(17, &key));
   key->text = "A";
   key->font = Font_AddSpriteExt(glyphs->index, "A", false, 0);
-  SequenceEvalNode node;
+  TrackEvalNode& node = NewNode();
   node.matrix = Translation(10, 10);
-  node.colourMultiply[0] = node.colourMultiply[2] = 0;
-  instance_->evalTree = &node;
+  node.colormultiply[0] = node.colormultiply[2] = 0;
+  instance_->activeTracks = &node;
   Draw();
   EXPECT_EQ(Pixel(12, 20), kGreen & 0xffffffu);
   EXPECT_EQ(Pixel(12, 12), 0u) << "a line lower: on the baseline";
@@ -279,14 +290,15 @@ TEST_F(SequenceDrawing, TracksKeepTheirOwnNodes) {
   CSequenceBaseTrack* ended = SpriteTrack(green, 5);  // its key ended before the head
   for (CSequenceBaseTrack* t : {top, hidden, off, parameter, bottom, ended}) sequence_->AddTrack(t);
   instance_->headPosition = 10;
-  // Drawing order: ended, bottom, parameter (no node), off (none), hidden, top.
-  SequenceEvalNode nodes[4];
-  const float xs[4] = {40, 20, 30, 0};
+  // Nodes in list order: top, hidden, parameter (no node), off (none), bottom, ended; drawn the
+  // other way round.
+  TrackEvalNode* nodes[4] = {&NewNode(), &NewNode(), &NewNode(), &NewNode()};
+  const float xs[4] = {0, 30, 20, 40};
   for (int32_t i = 0; i < 4; ++i) {
-    nodes[i].matrix = Translation(xs[i], 0);
-    if (i < 3) nodes[i].next = &nodes[i + 1];
+    nodes[i]->matrix = Translation(xs[i], 0);
+    if (i < 3) nodes[i]->next = nodes[i + 1];
   }
-  instance_->evalTree = &nodes[0];
+  instance_->activeTracks = nodes[0];
   Draw();
   EXPECT_EQ(Pixel(21, 1), kGreen & 0xffffffu);
   EXPECT_EQ(Pixel(31, 1), 0u) << "hidden";
@@ -295,12 +307,14 @@ TEST_F(SequenceDrawing, TracksKeepTheirOwnNodes) {
 }
 
 // A clip mask's track (mask and subject parts holding the given track lists) and its nodes:
-// the clip's children are the subject's node, then the mask's (drawing order).
+// the clip's children are the mask's node, then the subject's (list order).
 struct Clip {
   CSequenceBaseTrack* track;
-  SequenceEvalNode node, subject, mask;
-  Clip(CSequenceBaseTrack* maskTracks, CSequenceBaseTrack* subjectTracks, SequenceEvalNode* maskNodes,
-       SequenceEvalNode* subjectNodes) {
+  TrackEvalNode& node = NewNode();
+  TrackEvalNode& subject = NewNode();
+  TrackEvalNode& mask = NewNode();
+  Clip(CSequenceBaseTrack* maskTracks, CSequenceBaseTrack* subjectTracks, TrackEvalNode* maskNodes,
+       TrackEvalNode* subjectNodes) {
     track = SequenceTrack_Create(8);
     CSequenceBaseTrack* m = SequenceTrack_Create(9);
     CSequenceBaseTrack* s = SequenceTrack_Create(10);
@@ -308,10 +322,10 @@ struct Clip {
     s->tracks = subjectTracks;
     track->tracks = m;
     m->next = s;
-    node.children = &subject;
-    subject.next = &mask;
-    subject.children = subjectNodes;
-    mask.children = maskNodes;
+    node.firstChild = &mask;
+    mask.next = &subject;
+    subject.firstChild = subjectNodes;
+    mask.firstChild = maskNodes;
   }
 };
 
@@ -322,12 +336,13 @@ TEST_F(SequenceDrawing, ClipMaskShowsTheSubjectWhereTheMaskDraws) {
   const int32_t maskSprite = LastSprite();
   StripSprite(16, 16, 0, 0, {kBlue});
   const int32_t subjectSprite = LastSprite();
-  SequenceEvalNode maskSprite0, subjectSprite0;
+  TrackEvalNode& maskSprite0 = NewNode();
+  TrackEvalNode& subjectSprite0 = NewNode();
   Clip clip(SpriteTrack(maskSprite), SpriteTrack(subjectSprite), &maskSprite0, &subjectSprite0);
   sequence_->AddTrack(clip.track);
   maskSprite0.matrix = Translation(4, 4);
   clip.node.matrix = Translation(10, 10);
-  instance_->evalTree = &clip.node;
+  instance_->activeTracks = &clip.node;
   const int32_t colourWrite = RenderStates().GetRenderState(kRsColorWriteEnable);
   Draw();
   const uint32_t blue = kBlue & 0xffffffu;
@@ -354,20 +369,22 @@ TEST_F(SequenceDrawing, ClipMaskInsideAClipMask) {
   StripSprite(4, 4, 0, 0, {kRed});
   const int32_t redSprite = LastSprite();
   // Inner: mask at (12, 4), blue subject over (0, 0)-(16, 16).
-  SequenceEvalNode innerMask0, innerSubject0;
+  TrackEvalNode& innerMask0 = NewNode();
+  TrackEvalNode& innerSubject0 = NewNode();
   innerMask0.matrix = Translation(12, 4);
   Clip inner(SpriteTrack(maskSprite), SpriteTrack(blueSprite), &innerMask0, &innerSubject0);
   // Outer: mask at (8, 8); its subject holds a red sprite at (6, 12), then the inner clip mask
   // (added last, so drawn first).
   CSequenceBaseTrack* red = SpriteTrack(redSprite);
   red->next = inner.track;
-  SequenceEvalNode outerMask0, red0;
+  TrackEvalNode& outerMask0 = NewNode();
+  TrackEvalNode& red0 = NewNode();
   outerMask0.matrix = Translation(8, 8);
   red0.matrix = Translation(6, 12);
-  inner.node.next = &red0;
-  Clip outer(SpriteTrack(maskSprite), red, &outerMask0, &inner.node);
+  red0.next = &inner.node;
+  Clip outer(SpriteTrack(maskSprite), red, &outerMask0, &red0);
   sequence_->AddTrack(outer.track);
-  instance_->evalTree = &outer.node;
+  instance_->activeTracks = &outer.node;
   Draw();
   const uint32_t blue = kBlue & 0xffffffu;
   struct Case {
@@ -408,16 +425,16 @@ class SequenceTracks : public layer_test::LayerWorld {
     sequence_ = SequenceTable_Create();
     sequence_->length = 30;
     instance_ = SequenceInstance_Create();
-    instance_->sequenceIndex = sequence_->index;
-    instance_->evalTree = &node_;
-    element_.instance = instance_->id;
+    instance_->sequence = sequence_->index;
+    instance_->activeTracks = &node_;
+    element_.instance = instance_->index;
     element_.sequence = sequence_->index;
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
   }
   void TearDown() override {
     GR_EndFrame(false);
-    instance_->evalTree = nullptr;
-    SequenceInstance_Remove(instance_->id);
+    instance_->activeTracks = nullptr;
+    SequenceInstance_Destroy(SequenceInstance_Get(instance_->index));
     Particles_Reset();
     PartType_FreeAll();
     PartSystemAssets_Free();
@@ -438,7 +455,7 @@ class SequenceTracks : public layer_test::LayerWorld {
     return track;
   }
   void Draw(float head) {
-    instance_->headPosition = instance_->headPositionPrevious = head;
+    instance_->headPosition = instance_->previousHeadPosition = head;
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     const ViewCullRectangle everything{0, 0, float(kSize), float(kSize)};
     Layer_DrawSequence(everything, &layer_, &element_);
@@ -447,7 +464,7 @@ class SequenceTracks : public layer_test::LayerWorld {
 
   CSequence* sequence_ = nullptr;
   CSequenceInstance* instance_ = nullptr;
-  SequenceEvalNode node_;
+  TrackEvalNode& node_ = bw::sprite_draw_test::NewNode();
   SequenceElement element_;
   RoomLayer layer_;
   std::vector<uint8_t> file_;
@@ -494,14 +511,16 @@ TEST_F(SequenceTracks, InstanceTrackDrawsTheInstancesItDrives) {
   }
   CSequenceBaseTrack* track = Track(14, {keys});
   VxObjectBase* frame = track->store->keyframes[0];
-  for (size_t i = 0; i < keys.size(); ++i)
-    instance_->instanceMap.push_back({{sequence_, track, frame, keys[i]}, ids[i]});
+  for (size_t i = 0; i < keys.size(); ++i) {
+    VxObjectBase* const path[] = {sequence_, track, frame, keys[i]};
+    instance_->instanceMap.Insert(path, 4, SequenceDrivenInstance{static_cast<CInstanceTrackKey*>(keys[i]), -1, ids[i], false});
+  }
   element_.x = 20;
   node_.matrix.m[12] = 5;
   Draw(5);
   for (const Placed& p : placed) EXPECT_EQ(Pixel(int32_t(p.x) + 1, int32_t(p.y) + 1), p.expected) << p.x << "," << p.y;
   EXPECT_EQ(Pixel(36, 11), kBlackPixel) << "not moved by the element or the node";
-  EXPECT_EQ(SequenceEvalStack_Depth(), 0);
+  EXPECT_EQ(bw::SequenceEvalStack_Depth(), 0);
   Draw(15);  // past the key
   EXPECT_EQ(Pixel(11, 11), kBlackPixel);
 }
@@ -540,7 +559,7 @@ TEST_F(SequenceTracks, ParticleTrackFollowsItsKeysAsset) {
     keys.push_back(key);
   }
   const CSequenceBaseTrack* track = Track(18, {{keys[0]}, {keys[1]}});
-  const auto live = [&] { return TrackParticleMap_Get(instance_->particleSystems, track->id); };
+  const auto live = [&] { return TrackParticleMap_Get(instance_->particleMap, track->id); };
   const auto count = [] {
     int32_t highest = 0, slots = 0;
     return PartSystem_CountLive(&highest, &slots);
@@ -565,7 +584,7 @@ TEST_F(SequenceTracks, ParticleTrackFollowsItsKeysAsset) {
   EXPECT_EQ(Pixel(40, 40), kGreenPixel);
 
   node_.matrix.m[12] = -20;  // the node moves the system and its factors tint it
-  node_.colourMultiply[1] = 0.5f;
+  node_.colormultiply[1] = 0.5f;
   Draw(15);
   EXPECT_NEAR(int32_t((Pixel(20, 40) >> 8) & 0xFF), 128, 2);
   EXPECT_EQ(Pixel(40, 40), kBlackPixel);

@@ -4,7 +4,8 @@
 #include "runner/room/element_builtin_rules.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/room/room.h"
-#include "runner/sequence/sequence_instances_standin.h"
+#include "runner/sequence/sequence_events.h"
+#include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model_standin.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/handle_type.h"
@@ -149,11 +150,11 @@ BW_LAYER_BUILTIN(F_layer_sequence_headpos) {
   if (instance == nullptr) return;
   float position = Arg_GetFloat(args, 1);
   if (!(position > 0)) position = 0;
-  if (const CSequence* sequence = SequenceTable_Get(instance->sequenceIndex);
+  if (const CSequence* sequence = SequenceTable_Get(instance->sequence);
       sequence != nullptr && position >= sequence->length)
     position = sequence->length;
-  if (instance->headPosition == position && instance->headPositionPrevious == position) return;
-  instance->headPosition = instance->headPositionPrevious = position;
+  if (instance->headPosition == position && instance->previousHeadPosition == position) return;
+  instance->headPosition = instance->previousHeadPosition = position;
   e->changeFlags |= uint64_t{1} << 48;
   (void)self;
   (void)other;
@@ -182,7 +183,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_speedscale) {
 BW_LAYER_BUILTIN(F_layer_sequence_pause) {
   Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_sequence_pause")) return;
-  if (CSequenceInstance* instance = sbd::Instance(args)) instance->Pause();
+  if (CSequenceInstance* instance = sbd::Instance(args)) SequenceInstance_Pause(instance);
   (void)self;
   (void)other;
 }
@@ -192,13 +193,13 @@ BW_LAYER_BUILTIN(F_layer_sequence_play) {
   if (!ElementRule_Count(argc, 1, "layer_sequence_play")) return;
   CSequenceInstance* instance = sbd::Instance(args);
   if (instance == nullptr) return;
-  instance->Resume();
+  SequenceInstance_Resume(instance);
   if (instance->finished) {
-    const CSequence* sequence = SequenceTable_Get(instance->sequenceIndex);
+    const CSequence* sequence = SequenceTable_Get(instance->sequence);
     if (instance->headDirection < 0) {
-      if (sequence != nullptr) instance->headPosition = instance->headPositionPrevious = sequence->length - 1;
+      if (sequence != nullptr) instance->headPosition = instance->previousHeadPosition = sequence->length - 1;
     } else {
-      instance->headPosition = instance->headPositionPrevious = 0;
+      instance->headPosition = instance->previousHeadPosition = 0;
     }
     instance->finished = false;
   }
@@ -225,7 +226,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_get_length) {
   Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_sequence_get_length")) return;
   if (CSequenceInstance* instance = sbd::Instance(args)) {
-    if (const CSequence* sequence = SequenceTable_Get(instance->sequenceIndex))
+    if (const CSequence* sequence = SequenceTable_Get(instance->sequence))
       Result_SetReal(result, sequence->length);
   }
   (void)self;
@@ -244,7 +245,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_get_sequence) {
   Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_sequence_get_sequence")) return;
   if (CSequenceInstance* instance = sbd::Instance(args)) {
-    if (CSequence* sequence = SequenceTable_Get(instance->sequenceIndex)) sbd::SetObject(result, sequence);
+    if (CSequence* sequence = SequenceTable_Get(instance->sequence)) sbd::SetObject(result, sequence);
   }
   (void)self;
   (void)other;

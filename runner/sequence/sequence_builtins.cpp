@@ -8,7 +8,10 @@
 
 #include "runner/sequence/anim_curves.h"
 #include "runner/main/resource_builtins.h"
+#include "runner/sequence/sequence_eval_stack.h"
+#include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/track_handlers.h"
 #include "runner/value/arg_readers.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/rvalue_copy.h"
@@ -194,7 +197,7 @@ void F_sequence_instance_override_object(RValue& result, CInstance*, CInstance*,
   auto* instance = v.Kind() == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind == 9
                        ? static_cast<CSequenceInstance*>(v.obj)
                        : nullptr;
-  CSequence* sequence = instance ? SequenceTable_Get(instance->sequenceIndex) : nullptr;
+  CSequence* sequence = instance ? SequenceTable_Get(instance->sequence) : nullptr;
   if (sequence == nullptr) {
     Runtime_ReportError(
         "sequence_instance_override_object() - specified sequence instance is not valid");
@@ -204,7 +207,7 @@ void F_sequence_instance_override_object(RValue& result, CInstance*, CInstance*,
       Arg_GetHandleChecked(args, 1, bw::kHandleObject, sqd::ObjectOrAll, false, false);
   const int32_t replacement = Arg_GetInt32(args, 2);
   SequenceEvalStack_Push(sequence);
-  SequenceInstance_OverrideObject(instance, sequence->tracks, object, replacement, -1);
+  SequenceInstance_CreateTrackInstances(instance, sequence->tracks, object, replacement, -1);
   SequenceEvalStack_PopOne();
 }
 

@@ -1,6 +1,8 @@
 #include "runner/sequence/sequence_builtins.h"
 
 #include "runner/sequence/anim_curves.h"
+#include "runner/sequence/sequence_eval_stack.h"
+#include "runner/sequence/sequence_instance.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/sprite/sprite_builtins_test_support.h"
 #include "runner/value/gc.h"
@@ -166,7 +168,7 @@ TEST_F(SequenceBuiltins, ObjectsAreListedOnceInTheOrderFirstMet) {
             "sequence_get_objects() - wrong number of arguments");
 }
 
-TEST_F(SequenceBuiltins, OverrideBindsTheInstanceTracksThatShowTheObject) {
+TEST_F(SequenceBuiltins, OverrideDrivesTheGivenInstanceFromTheKeysThatShowTheObject) {
   ObjectAsset object;
   object.index = 5;
   ObjectTable_Put(&object);
@@ -176,13 +178,22 @@ TEST_F(SequenceBuiltins, OverrideBindsTheInstanceTracksThatShowTheObject) {
   seq->AddTrack(shows);
   seq->AddTrack(other);
   auto* instance = new CSequenceInstance();
-  instance->sequenceIndex = seq->index;
+  instance->sequence = seq->index;
 
   Run(F_sequence_instance_override_object, {Object(instance), Real(5), Real(100004)});
-  ASSERT_EQ(instance->overrides.size(), 1u);
-  EXPECT_EQ(instance->overrides[0].first, shows);
-  EXPECT_EQ(instance->overrides[0].second, 100004);
-  EXPECT_EQ(SequenceEvalStack_Depth(), 0);
+  // The key of each track, found along its path, as drawing and evaluation look it up.
+  const auto drivenBy = [&](CSequenceBaseTrack* track) {
+    auto* frame = static_cast<KeyframeBase*>(track->store->keyframes[0]);
+    for (VxObjectBase* o : {static_cast<VxObjectBase*>(seq), static_cast<VxObjectBase*>(track),
+                            static_cast<VxObjectBase*>(frame), static_cast<VxObjectBase*>(frame->channelMap[0].second)})
+      SequenceEvalStack_Push(o);
+    const int32_t id = SequenceInstance_FindInstanceAtStack(instance);
+    for (int i = 0; i < 4; ++i) SequenceEvalStack_PopOne();
+    return id;
+  };
+  EXPECT_EQ(drivenBy(shows), 100004) << "an id above 9999 is an existing instance, driven at once";
+  EXPECT_EQ(drivenBy(other), -1);
+  EXPECT_EQ(bw::SequenceEvalStack_Depth(), 0);
 
   EXPECT_EQ(Run(F_sequence_instance_override_object, {Object(seq), Real(5), Real(1)}).error,
             "sequence_instance_override_object() - specified sequence instance is not valid");

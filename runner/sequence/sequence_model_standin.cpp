@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "runner/audio/audio_bus_struct.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
@@ -27,7 +28,6 @@ KeyframeBase::KeyframeBase(int32_t type) : keyType(type) {
 
 namespace bw::sequence_model_standin_detail {
 std::vector<CSequence*> g_table(1, nullptr);  // starts with one slot, doubles when full
-std::vector<VxObjectBase*> g_evalStack;
 int32_t g_nextTrackId = 0;
 
 void Mark(VxObjectBase* object, VxObjectBase* container) {
@@ -107,6 +107,9 @@ bool CSequenceBaseTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   ssd::Mark(tracks, this);
   ssd::Mark(next, this);
   ssd::Mark(store, this);
+  ssd::Mark(bus, this);
+  if (type == 3 || type == 4 || type == 19)
+    ssd::Mark(static_cast<CSequenceParameterTrack*>(this)->effect, this);
   return true;
 }
 
@@ -258,7 +261,6 @@ void CSequence::AddTrack(CSequenceBaseTrack* track) {
   GC_WriteBarrier(this, track);
 }
 
-CSequenceInstance::CSequenceInstance() { ssd::Classify(this, 9, "SequenceInstance"); }
 
 CSequence* SequenceTable_Create() {
   auto& t = ssd::g_table;
@@ -356,43 +358,10 @@ void Sequence_CollectObjects(const CSequence* sequence, std::vector<int32_t>* ou
   ssd::CollectFromTracks(sequence->tracks, out, &visiting);
 }
 
-void SequenceInstance_OverrideObject(CSequenceInstance* instance, CSequenceBaseTrack* tracks,
-                                     int32_t object, int32_t replacement, int32_t) {
-  for (CSequenceBaseTrack* t = tracks; t != nullptr; t = t->next) {
-    if (t->type == 14 && t->store) {
-      bool shows = object == -3;
-      for (const VxObjectBase* frame : t->store->keyframes)
-        if (const auto* k = static_cast<const KeyframeBase*>(frame))
-        for (auto& [channel, key] : k->channelMap)
-          shows = shows || static_cast<const CInstanceTrackKey*>(key)->objectIndex == object;
-      if (shows) {
-        auto it = std::find_if(instance->overrides.begin(), instance->overrides.end(),
-                               [t](const auto& o) { return o.first == t; });
-        if (it != instance->overrides.end()) it->second = replacement;
-        else instance->overrides.emplace_back(t, replacement);
-      }
-    }
-    SequenceInstance_OverrideObject(instance, t->tracks, object, replacement, -1);
-  }
-}
-
-void SequenceEvalStack_Push(VxObjectBase* object) { ssd::g_evalStack.push_back(object); }
-void SequenceEvalStack_PopOne() {
-  if (!ssd::g_evalStack.empty()) ssd::g_evalStack.pop_back();
-}
-
-int32_t SequenceInstance_FindInstanceAtStack(const CSequenceInstance* instance) {
-  for (const auto& [path, id] : instance->instanceMap)
-    if (path == ssd::g_evalStack) return id;
-  return -1;
-}
-
 namespace bw {
 int32_t SequenceTable_Capacity() { return static_cast<int32_t>(ssd::g_table.size()); }
-int32_t SequenceEvalStack_Depth() { return static_cast<int32_t>(ssd::g_evalStack.size()); }
 void SequenceTable_Reset() {
   ssd::g_table.assign(1, nullptr);
-  ssd::g_evalStack.clear();
 }
 }  // namespace bw
 

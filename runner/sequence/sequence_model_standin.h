@@ -16,9 +16,11 @@
 #include "runner/sequence/track_particle_map.h"
 #include "runner/value/vx_object.h"
 
+class AudioBusStruct;
+class AudioEffectStruct;
+class CAnimCurve;
 class CSequence;
 class CSequenceBaseTrack;
-struct SequenceEvalNode;
 
 // ---- track keys (object kind 16) ----
 
@@ -44,12 +46,14 @@ class CRealTrackKey : public CTrackKeyBase {
   CRealTrackKey() : CTrackKeyBase(3, "SequenceRealKeyframeData") {}
   float value = 0;
   int32_t hasEmbeddedCurve = 0, curveIndex = -1;
+  CAnimCurve* embeddedCurve = nullptr;
 };
 class CColorTrackKey : public CTrackKeyBase {
  public:
   CColorTrackKey() : CTrackKeyBase(4, "SequenceColourKeyframeData") {}
   uint32_t colour = 0xFFFFFFFF;
   int32_t hasEmbeddedCurve = 0, curveIndex = -1;
+  CAnimCurve* embeddedCurve = nullptr;
 };
 class CBoolTrackKey : public CTrackKeyBase {
  public:
@@ -103,6 +107,8 @@ class CAudioEffectTrackKey : public CTrackKeyBase {
  public:
   CAudioEffectTrackKey() : CTrackKeyBase(19, "SequenceAudioEffectKeyframeData") {}
   float value = 0;
+  int32_t hasEmbeddedCurve = 0, curveIndex = -1;
+  CAnimCurve* embeddedCurve = nullptr;
 };
 
 // ---- keyframes (15); the stores (14) are CKeyFrameStore<T> ----
@@ -141,11 +147,22 @@ class CSequenceBaseTrack : public CSequenceBaseClass {
   CSequenceBaseTrack* tracks = nullptr;  // first sub-track
   IKeyframeStore* store = nullptr;
   bool enabled = true, visible = true;
+  int32_t traits = 0;
+  AudioBusStruct* bus = nullptr;  // audio tracks: their own bus, made on first need
 };
 class CSequenceParameterTrack : public CSequenceBaseTrack {
  public:
   using CSequenceBaseTrack::CSequenceBaseTrack;
   int32_t interpolation = 0;
+  int32_t subType = 0;  // the parameter kind its name gives
+  bool creationOnly = false;
+  // Baked channel tables, one row per channel (parameter_track.h); count -1: never baked.
+  struct BakedRow {
+    int32_t count = -1;
+    std::vector<std::pair<float, float>> samples;  // (frame, value)
+  };
+  std::vector<BakedRow> bakedRows;
+  AudioEffectStruct* effect = nullptr;  // audio-effect tracks: the effect, made on first need
 };
 
 // Makes the track of a type number with its store and script class; null for an unsupported type.
@@ -178,28 +195,6 @@ class CSequence : public CSequenceBaseClass {
   IKeyframeStore* momentKeyframes = nullptr;
 };
 
-class CSequenceInstance : public CSequenceBaseClass {
- public:
-  CSequenceInstance();
-  // Nothing when already paused / not paused; the instance's sounds are not played yet.
-  void Pause() { paused = true; }
-  void Resume() { paused = false; }
-  int32_t id = -1;  // slot in the sequence-instance table
-  int32_t sequenceIndex = -1;
-  float headPosition = 0, headPositionPrevious = 0, headDirection = 1, speedScale = 1;
-  bool paused = false, finished = false;
-  // The evaluation's node tree for drawing, null until evaluated; not owned here (see
-  // sequence_evaluation_standin.h).
-  SequenceEvalNode* evalTree = nullptr;
-  // Instance tracks bound to a replacement instance or object (track, replacement).
-  std::vector<std::pair<CSequenceBaseTrack*, int32_t>> overrides;
-  // The instances its instance tracks drive: the evaluation path of each instance-track key (the
-  // sequence, the tracks entered, the keyframe and the key) -> instance id. Evaluation fills it
-  // once it exists; until then tests do.
-  std::vector<std::pair<std::vector<VxObjectBase*>, int32_t>> instanceMap;
-  // Per particle track (by track id): the live system it made, and the asset it was made from.
-  TrackParticleMap particleSystems, particleAssets;
-};
 
 // ---- the sequence table ----
 
@@ -215,19 +210,9 @@ void Sequence_ListIds(std::vector<int32_t>* out);
 
 // The distinct object indices of the sequence's instance-track keys, in the order first met.
 void Sequence_CollectObjects(const CSequence* sequence, std::vector<int32_t>* out);
-// Binds the instance tracks of the tracks list that show the object (every one for -3) to the
-// replacement.
-void SequenceInstance_OverrideObject(CSequenceInstance* instance, CSequenceBaseTrack* tracks,
-                                     int32_t object, int32_t replacement, int32_t unused);
-
-void SequenceEvalStack_Push(VxObjectBase* object);
-void SequenceEvalStack_PopOne();
-// The id the instance map holds for the evaluation stack's present content, -1 for none.
-int32_t SequenceInstance_FindInstanceAtStack(const CSequenceInstance* instance);
 
 namespace bw {
 int32_t SequenceTable_Capacity();
-int32_t SequenceEvalStack_Depth();   // test support
 void SequenceTable_Reset();          // test support: empties the table without freeing
 }  // namespace bw
 

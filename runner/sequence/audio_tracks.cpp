@@ -1,0 +1,215 @@
+#include "runner/sequence/audio_tracks.h"
+
+#include <algorithm>
+
+#include "runner/audio/audio_bus_struct.h"
+#include "runner/audio/audio_wrappers.h"
+#include "runner/audio/sound_play_request.h"
+#include "runner/sequence/keyframe_search_standin.h"
+#include "runner/sequence/parameter_track.h"
+#include "runner/sequence/sequence_eval_stack.h"
+#include "runner/sequence/sequence_instance.h"
+#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/track_eval_node.h"
+#include "runner/sequence/track_evaluation.h"
+#include "runner/sequence/track_links.h"
+#include "runner/value/gc.h"
+#include "runner/value/runtime_error.h"
+
+namespace bw::audio_tracks_detail {
+
+constexpr int32_t kAudio = 2, kSequence = 7, kAudioEffect = 19;
+
+// The library's effect code for each effect kind from 35.
+constexpr int32_t kEffectCodes[] = {0, 11, 1, 2, 8, 3, 9, 4, 7, 5, 6};
+
+
+SequenceSoundRecord* RecordAtStack(CSequenceInstance* instance) {
+  return instance->soundMap.Find(bw::SequenceEvalStack_Items(), bw::SequenceEvalStack_Depth());
+}
+
+void Stop(SequenceSoundRecord* e, CSequenceBaseTrack* track) {
+  Audio_SoundStop(e->sound);
+  e->sound = -1;
+  if (track->bus != nullptr) Audio_BusClearEmitters(track->bus);
+}
+
+AudioBusStruct* EnsureBus(CSequenceBaseTrack* track) {
+  if (track->bus == nullptr) {
+    track->bus = Audio_BusCreate();
+    if (track->bus != nullptr) GC_WriteBarrier(track, track->bus);
+  }
+  return track->bus;
+}
+
+// The bus's slots from 7 down hold the effects of the track's effect sub-tracks in child order;
+// the slots below stay empty.
+void SynchroniseBus(CSequenceBaseTrack* track, int32_t emitter) {
+  int32_t slot = kAudioTrackEffectSlots - 1;
+  for (CSequenceBaseTrack* c = track->tracks; c != nullptr; c = c->next) {
+    if (c->type != kAudioEffect) continue;
+    AudioEffectStruct* effect = static_cast<CSequenceParameterTrack*>(c)->effect;
+    if (effect == nullptr) continue;
+    AudioBusStruct* bus = EnsureBus(track);
+    if (bus == nullptr) break;
+    if (slot < 0) {
+      Runtime_ReportError(
+          "Failed to assign effect to bus. Audio tracks cannot hold more than %d audio effect tracks\n",
+          kAudioTrackEffectSlots);
+      break;
+    }
+    if (bus->GetEffect(slot) != effect) bus->SetEffect(slot, effect);
+    --slot;
+  }
+  if (track->bus != nullptr) {
+    for (; slot >= 0; --slot)
+      if (track->bus->GetEffect(slot) != nullptr) track->bus->SetEffect(slot, nullptr);
+    if (Audio_EmitterGetBus(emitter) != track->bus) Audio_EmitterSetBus(emitter, track->bus);
+  }
+}
+
+void CreateEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first, int32_t depth) {
+  if (depth > 64) return;  // a sequence nested in itself
+  for (CSequenceBaseTrack* t = first; t != nullptr; t = t->next) {
+    bw::SequenceEvalStackScope onTrack(t);
+    const IKeyframeStore* store = SequenceTrack_GetLinkedKeyframeStore(t);
+    const int32_t n = store != nullptr ? store->GetKeyframeCount() : 0;
+    if (t->type == kAudio) {
+      for (int32_t i = 0; i < n; ++i) {
+        KeyframeBase* frame = KeyframeStore_At(store, i);
+        bw::SequenceEvalStackScope onFrame(frame);
+        for (auto& [channel, key] : frame->channelMap) {
+          if (key == nullptr || static_cast<CAudioTrackKey*>(key)->soundIndex == -1) continue;
+          bw::SequenceEvalStackScope onKey(key);
+          if (RecordAtStack(instance) != nullptr) continue;
+          const int32_t emitter = Audio_EmitterCreate();
+          if (Audio_EmitterExists(emitter))
+            instance->soundMap.Insert(bw::SequenceEvalStack_Items(), bw::SequenceEvalStack_Depth(),
+                                      SequenceSoundRecord{-1, 1, emitter});
+        }
+      }
+    } else if (t->type == kSequence) {
+      for (int32_t i = 0; i < n; ++i) {
+        KeyframeBase* frame = KeyframeStore_At(store, i);
+        bw::SequenceEvalStackScope onFrame(frame);
+        for (auto& [channel, key] : frame->channelMap) {
+          CSequence* nested = key != nullptr ? SequenceTable_Get(static_cast<CSequenceTrackKey*>(key)->sequence) : nullptr;
+          if (nested == nullptr) continue;
+          bw::SequenceEvalStackScope onKey(key);
+          bw::SequenceEvalStackScope onSequence(nested);
+          CreateEmitters(instance, nested->tracks, depth + 1);
+        }
+      }
+    }
+    CreateEmitters(instance, t->tracks, depth + 1);
+  }
+}
+
+}  // namespace bw::audio_tracks_detail
+
+namespace atd = bw::audio_tracks_detail;
+
+void SequenceInstance_CreateTrackEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first) {
+  if (instance != nullptr) atd::CreateEmitters(instance, first, 0);
+}
+
+void AudioTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
+                         const Matrix4& world, CSequenceBaseTrack* track, float head, float previousHead,
+                         float direction) {
+  node->emitterIndex = node->soundIndex = -1;
+  CSequenceInstance* instance = ctx.instance;
+  const IKeyframeStore* store = SequenceTrack_GetLinkedKeyframeStore(track);
+  if (store == nullptr || instance == nullptr) return;
+  const float gain = node->gain * instance->volume * sequence->volume;
+  const float x = world.m[12], y = world.m[13];
+  int32_t cur = KeyframeStore_FindKeyframeAt(store, head, sequence->length);
+  if (instance->finished || instance->paused || !SequenceTrack_IsVisible(track)) cur = -1;
+  const int32_t n = store->GetKeyframeCount();
+  for (int32_t i = 0; i < n; ++i) {
+    KeyframeBase* frame = KeyframeStore_At(store, i);
+    bw::SequenceEvalStackScope onFrame(frame);
+    for (auto& [channel, keyBase] : frame->channelMap) {
+      if (keyBase == nullptr) continue;
+      bw::SequenceEvalStackScope onKey(keyBase);
+      SequenceSoundRecord* e = atd::RecordAtStack(instance);
+      if (e == nullptr) continue;
+      if (i != cur) {
+        if (e->sound != -1) atd::Stop(e, track);
+        continue;
+      }
+      // The head reversed or stopped: the sound starts again at the matching offset.
+      if (e->sound != -1 && (e->direction * direction <= 0 || (head - previousHead) * e->direction <= 0))
+        atd::Stop(e, track);
+      const auto* key = static_cast<const CAudioTrackKey*>(keyBase);
+      if (e->sound == -1) {
+        e->direction = static_cast<int32_t>(direction);
+        if (track->bus != nullptr) Audio_EmitterSetBus(e->emitter, track->bus);
+        SoundPlayRequest request;
+        request.kind = 2;
+        request.sound = key->soundIndex;
+        request.priority = 1.0;
+        request.loop = key->playbackMode == 1;
+        request.emitter = e->emitter;
+        e->sound = Audio_SoundPlay(request);
+        if (e->sound < 0) e->sound = -1;
+        if (e->sound != -1) {
+          float frames = e->direction > 0 ? head - frame->frame
+                                           : std::max(0.0f, frame->frame + frame->length - 1 - head);
+          const float rate = instance->speedScale * sequence->playbackSpeed;
+          if (rate > 0) frames /= rate;
+          Audio_SoundSetPlaybackPosition(e->sound, frames);
+        }
+      }
+      if (e->sound != -1 && Audio_EmitterExists(e->emitter)) {
+        Audio_EmitterSetGain(e->emitter, gain);
+        Audio_EmitterSetPitch(e->emitter, node->pitch);
+        Audio_EmitterSetFalloff(e->emitter, node->falloffRef, node->falloffMax, node->falloffFactor);
+        Audio_EmitterSetPosition(e->emitter, x, y, 0);
+        atd::SynchroniseBus(track, e->emitter);
+      }
+      node->emitterIndex = e->emitter;
+      node->soundIndex = e->sound;
+    }
+  }
+}
+
+void AudioEffectParameters_Evaluate(CSequenceBaseTrack* audioTrack, CSequenceParameterTrack* p, int32_t kind,
+                                    float head, float length, bool held) {
+  if (audioTrack == nullptr || audioTrack->type != atd::kAudio || p == nullptr) return;
+  if (kind == kParamAudioBus) {
+    AudioBusStruct* bus = atd::EnsureBus(audioTrack);
+    if (bus == nullptr) return;
+    const auto count = static_cast<int32_t>(AudioBus_GetParamDescriptors().size());
+    for (int32_t i = 0; i < count && i < 2; ++i) {
+      float v = static_cast<float>(bus->GetValues()[i]);
+      if (!held) ParameterTrack_EvaluateValue(p, i, head, length, &v);
+      bus->SetParam(i, v);
+    }
+    return;
+  }
+  if (kind < kParamAudioEffectFirst || kind > kParamAudioEffectLast) return;
+  if (p->effect == nullptr) {
+    p->effect = Audio_EffectStructCreate(atd::kEffectCodes[kind - kParamAudioEffectFirst], nullptr);
+    if (p->effect == nullptr) return;
+    GC_WriteBarrier(p, p->effect);
+  }
+  if (AudioBusStruct* bus = atd::EnsureBus(audioTrack)) {
+    // An effect already on the bus keeps its slot; a second copy would run it twice.
+    bool placed = false;
+    for (int32_t s = 0; s < kAudioTrackEffectSlots; ++s) placed |= bus->GetEffect(s) == p->effect;
+    int32_t slot = kAudioTrackEffectSlots - 1;
+    while (!placed && slot >= 0 && bus->GetEffect(slot) != nullptr) --slot;
+    if (!placed && slot < 0)
+      Runtime_ReportError(
+          "Failed to push effect to bus. Audio tracks cannot hold more than %d audio effect tracks\n",
+          kAudioTrackEffectSlots);
+    else if (!placed)
+      bus->SetEffect(slot, p->effect);
+  }
+  std::vector<double>& values = p->effect->GetValues();
+  for (int32_t i = 0; i < static_cast<int32_t>(values.size()); ++i) {
+    float v = static_cast<float>(values[i]);
+    if (!held) ParameterTrack_EvaluateValue(p, i, head, length, &v);
+    p->effect->SetParam(i, v);
+  }
+}

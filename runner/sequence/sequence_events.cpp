@@ -1,0 +1,175 @@
+#include "runner/sequence/sequence_events.h"
+
+#include <cmath>
+#include <vector>
+
+#include "runner/builtins/ds_services.h"
+#include "runner/room/layers.h"
+#include "runner/room/room.h"
+#include "runner/sequence/keyframe_search_standin.h"
+#include "runner/sequence/sequence_instance.h"
+#include "runner/sequence/sequence_model_standin.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/method.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/script_calls.h"
+
+namespace bw::sequence_events_detail {
+
+struct QueuedKeyframe {
+  KeyframeBase* keyframe;
+  CSequenceInstance* instance;  // moments
+  int32_t value;                // messages: element or owner id
+};
+
+// The queues keep their capacity from frame to frame, so queueing allocates only while growing.
+std::vector<QueuedKeyframe> g_moments, g_messages, g_spriteMessages;
+
+const char* MemberName(int32_t type, int32_t subtype) {
+  switch (type) {
+    case 0: return "event_create";
+    case 1: return "event_destroy";
+    case 12: return "event_clean_up";
+    case 3:
+      return subtype == 0 ? "event_step" : subtype == 1 ? "event_step_begin" : subtype == 2 ? "event_step_end" : nullptr;
+    case 7:
+      return subtype == 75 ? "event_async_system" : subtype == 76 ? "event_broadcast_message" : nullptr;
+    default: return nullptr;
+  }
+}
+
+// Calls the method a slot holds, unbound, with the instance as self; anything else is ignored.
+void CallMethodSlot(RValue* slot, CSequenceInstance* self) {
+  if (slot == nullptr || !bw::IsMethodValue(slot)) return;
+  RValue method;
+  method.kind = KIND_UNDEFINED;
+  method.flags = 0;
+  RValue_Assign(&method, slot);  // held while the call may replace the member
+  auto* ref = static_cast<CScriptRef*>(method.obj);
+  RValue_ReleaseIfRef(&ref->boundSelf);
+  ref->boundSelf.kind = KIND_UNDEFINED;
+  RValue result;
+  result.kind = KIND_UNDEFINED;
+  result.flags = 0;
+  Method_Invoke(static_cast<VxObjectBase*>(self), &result, &method, 0, nullptr);
+  RValue_ReleaseIfRef(&result);
+  RValue_ReleaseIfRef(&method);
+}
+
+void RunMember(CSequenceInstance* instance, const char* member) {
+  CSequence* sequence = instance != nullptr ? SequenceTable_Get(instance->sequence) : nullptr;
+  if (sequence == nullptr || member == nullptr) return;
+  CallMethodSlot(VxObjectBase::FindSlotByName(sequence, member), instance);
+}
+
+// speed: the sequence's frames per game frame times the multiplier (when not 0).
+void Queue(std::vector<QueuedKeyframe>* queue, const IKeyframeStore* store, const CSequence* sequence, float speed,
+           float direction, float from, float to, bool inclusiveEnds, bool wrapped, CSequenceInstance* instance,
+           int32_t value) {
+  if (store == nullptr || store->GetKeyframeCount() == 0) return;
+  if (speed < 0) speed = -speed, direction = -direction;
+  int32_t first[2], last[2];
+  if (!KeyframeStore_FindKeyframesInRange(store, sequence->loopmode, speed != 0 ? 1 / speed : 0, sequence->length,
+                                          from, to, direction, first, last, inclusiveEnds, wrapped))
+    return;
+  for (int32_t r = 0; r < 2; ++r) {
+    if (first[r] == -1) continue;
+    const int32_t step = first[r] <= last[r] ? 1 : -1;
+    for (int32_t i = first[r];; i += step) {
+      queue->push_back(QueuedKeyframe{KeyframeStore_At(store, i), instance, value});
+      if (i == last[r]) break;
+    }
+  }
+}
+
+float Speed(const CSequence* s, float fps, float multiplier) {
+  float speed = s->playbackSpeed;
+  if (s->playbackSpeedType == 0 && fps > 0) speed /= fps;
+  if (multiplier != 0) speed *= multiplier;
+  return speed;
+}
+
+void Dispatch(const std::vector<QueuedKeyframe>& queue, const char* eventType) {
+  // The queue may grow while its events run (a script playing a sequence): walk by index.
+  for (size_t i = 0; i < queue.size(); ++i) {
+    const auto* key = static_cast<const CMessageEventKey*>(Keyframe_FirstKey(queue[i].keyframe));
+    if (key == nullptr) continue;
+    const double id = queue[i].value;
+    for (size_t m = 0; m < key->messages.size(); ++m) {
+      const std::string text = key->messages[m];  // the key may change while the events run
+      const int32_t map = DsMap_CreateFromTriples(3, "event_type", 0.0, eventType, "element_id", id, nullptr,
+                                                  "message", 0.0, text.c_str());
+      g_gameVars.asyncLoadMap = map;
+      Sequences_PerformRoomEvent(bw::g_currentRoom, 7, 76);
+      if (Runtime_Hooks().asyncDispatchToInstances != nullptr) Runtime_Hooks().asyncDispatchToInstances(76);
+      DsMap_Destroy(map);
+      g_gameVars.asyncLoadMap = -1;
+    }
+  }
+}
+
+}  // namespace bw::sequence_events_detail
+
+namespace sed = bw::sequence_events_detail;
+
+void SequenceInstance_PerformEvent(CSequenceInstance* instance, int32_t type, int32_t subtype) {
+  if (type == 7) return;  // the asynchronous ones run for the room only
+  sed::RunMember(instance, sed::MemberName(type, subtype));
+}
+
+void Sequences_PerformRoomEvent(CRoom* room, int32_t type, int32_t subtype) {
+  const char* member = sed::MemberName(type, subtype);
+  if (room == nullptr || member == nullptr || type == 0 || type == 1 || type == 12) return;
+  // Scripts may add or remove elements: the list is read afresh at each step.
+  for (size_t i = 0; i < room->sequenceElementIds.size(); ++i) {
+    LayerElement* e = RoomLayers_FindElement(room, static_cast<int32_t>(room->sequenceElementIds[i]), nullptr);
+    if (e == nullptr || e->kind != kElementSequence) continue;
+    CSequenceInstance* instance = SequenceInstance_Get(static_cast<SequenceElement*>(e)->instance);
+    if (instance == nullptr || instance->paused || instance->finished) continue;
+    sed::RunMember(instance, member);
+  }
+}
+
+void SequenceInstance_QueueMessageKeyframes(CSequenceInstance* instance, const CSequence* sequence,
+                                            int32_t elementId, float fps) {
+  if (instance == nullptr || sequence == nullptr) return;
+  sed::Queue(&sed::g_messages, sequence->messageEventKeyframes, sequence, sed::Speed(sequence, fps, instance->speedScale),
+             instance->headDirection, instance->previousHeadPosition, instance->headPosition, true,
+             instance->wrappedThisStep, nullptr, elementId);
+}
+
+void SequenceInstance_QueueMomentKeyframes(CSequenceInstance* instance, const CSequence* sequence, float fps) {
+  if (instance == nullptr || sequence == nullptr) return;
+  sed::Queue(&sed::g_moments, sequence->momentKeyframes, sequence, sed::Speed(sequence, fps, instance->speedScale),
+             instance->headDirection, instance->previousHeadPosition, instance->headPosition, true,
+             instance->wrappedThisStep, instance, 0);
+}
+
+void Sequence_QueueBroadcastMessages(const CSequence* sequence, int32_t ownerId, float fps, float speedMultiplier,
+                                     float direction, float previousPosition, float position) {
+  if (sequence == nullptr) return;
+  sed::Queue(&sed::g_spriteMessages, sequence->messageEventKeyframes, sequence,
+             sed::Speed(sequence, fps, speedMultiplier), direction, previousPosition, position, true, false, nullptr,
+             ownerId);
+}
+
+void SequenceEvents_ClearQueues() {
+  sed::g_moments.clear();
+  sed::g_messages.clear();
+}
+
+void SequenceMessages_Dispatch() { sed::Dispatch(sed::g_messages, "sequence event"); }
+void SpriteMessages_Dispatch() { sed::Dispatch(sed::g_spriteMessages, "sprite event"); }
+void SpriteMessages_Clear() { sed::g_spriteMessages.clear(); }
+
+void SequenceMoments_Run() {
+  for (size_t i = 0; i < sed::g_moments.size(); ++i) {
+    const sed::QueuedKeyframe q = sed::g_moments[i];
+    CTrackKeyBase* key = Keyframe_FirstKey(q.keyframe);
+    if (key == nullptr || q.instance == nullptr) continue;
+    sed::CallMethodSlot(VxObjectBase::FindSlotByName(key, "event"), q.instance);
+  }
+}
+
+bool Sequences_BindEventScripts() { return true; }

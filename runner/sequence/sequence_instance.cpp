@@ -1,0 +1,149 @@
+#include "runner/sequence/sequence_instance.h"
+
+#include <vector>
+
+#include "runner/audio/audio_wrappers.h"
+#include "runner/draw/particle_systems.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/instance/instance_lifecycle.h"
+#include "runner/sequence/sequence_eval_stack.h"
+#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/track_eval_node.h"
+#include "runner/value/gc.h"
+#include "runner/value/object_container.h"
+
+void SequenceInstance_InstallAccessors(CSequenceInstance* instance);  // sequence_instance_properties.cpp
+
+namespace bw::sequence_instance_detail {
+// Slots are ids; the table doubles when full and is never compacted.
+std::vector<CSequenceInstance*> g_table;
+constexpr uint32_t kDriven = bw::INSTANCE_SEQUENCE_OWNED, kMade = bw::INSTANCE_SEQUENCE_FLAG;
+
+void FreeSounds(CSequenceInstance* instance) {
+  for (int32_t i = 0; i < instance->soundMap.Capacity(); ++i) {
+    auto& entry = instance->soundMap.At(i);
+    if (entry.hash == 0 || !Audio_EmitterExists(entry.record.emitter)) continue;
+    if (entry.record.sound != -1) Audio_SoundStop(entry.record.sound);
+    Audio_EmitterFree(entry.record.emitter);
+    entry.record.sound = entry.record.emitter = -1;
+  }
+}
+}  // namespace bw::sequence_instance_detail
+
+namespace sid = bw::sequence_instance_detail;
+
+CSequenceInstance::CSequenceInstance() {
+  objectKind = 9;
+  SequenceInstance_InstallAccessors(this);
+}
+
+bool CSequenceInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  if (!CSequenceBaseClass::GCMarkTree(bits, bitCount)) return false;
+  if (activeTracks != nullptr) GC_MarkObject(activeTracks, false, this);
+  if (CSequence* s = SequenceTable_Get(sequence)) GC_MarkObject(s, false, this);
+  // The keys the driven-instance records name are held by their tracks, which the sequence marks.
+  return true;
+}
+
+void CSequenceInstance::PrepareRelease() {
+  sid::FreeSounds(this);
+  soundMap.Clear();
+  CSequenceBaseClass::PrepareRelease();
+}
+
+CSequenceInstance* SequenceInstance_Create() {
+  auto& t = sid::g_table;
+  size_t slot = 0;
+  while (slot < t.size() && t[slot] != nullptr) ++slot;
+  if (slot == t.size()) t.resize(t.empty() ? 1 : t.size() * 2, nullptr);
+  auto* instance = new CSequenceInstance();
+  instance->index = static_cast<int32_t>(slot);
+  t[slot] = instance;
+  GlobalObjectContainer_Add(instance);
+  return instance;
+}
+
+CSequenceInstance* SequenceInstance_Get(int32_t id) {
+  return id >= 0 && static_cast<size_t>(id) < sid::g_table.size() ? sid::g_table[id] : nullptr;
+}
+
+int32_t SequenceInstance_Capacity() { return static_cast<int32_t>(sid::g_table.size()); }
+
+void SequenceInstance_Destroy(CSequenceInstance* instance) {
+  if (instance == nullptr || SequenceInstance_Get(instance->index) != instance) return;
+  // The instances it drove go free; those it made go with their destroy events.
+  for (int32_t i = 0; i < instance->instanceMap.Capacity(); ++i) {
+    auto& entry = instance->instanceMap.At(i);
+    if (entry.hash == 0 || entry.record.instanceId < 0) continue;
+    const bool made = entry.record.created;
+    CInstance* inst = Instance_FindById(entry.record.instanceId);
+    entry.record.instanceId = -1;
+    if (inst == nullptr) continue;
+    inst->instanceFlags &= ~(sid::kDriven | sid::kMade);
+    inst->sequenceInstance = nullptr;
+    if (made) Instance_RunDestroyEvents(inst);
+  }
+  sid::FreeSounds(instance);
+  for (int32_t i = 0; i < instance->particleMap.Capacity(); ++i) {
+    int64_t track = 0;
+    int32_t system = -1;
+    if (instance->particleMap.SlotAt(i, &track, &system) && system != -1 && PartSystem_Exists(system))
+      PartSystem_Destroy(system);
+  }
+  instance->particleMap.Clear();
+  instance->particleAssetMap.Clear();
+  sid::g_table[instance->index] = nullptr;
+  GlobalObjectContainer_Remove(instance);
+}
+
+void SequenceInstance_DestroyAll() {
+  for (CSequenceInstance* instance : sid::g_table) SequenceInstance_Destroy(instance);
+  sid::g_table.clear();
+}
+
+void SequenceInstance_SetInstancesAttached(CSequenceInstance* instance, bool attached) {
+  if (instance == nullptr) return;
+  for (int32_t i = 0; i < instance->instanceMap.Capacity(); ++i) {
+    const auto& entry = instance->instanceMap.At(i);
+    if (entry.hash == 0 || entry.record.instanceId < 0) continue;
+    CInstance* inst = Instance_FindById(entry.record.instanceId);
+    if (inst == nullptr) continue;
+    if (attached) {
+      inst->instanceFlags |= sid::kDriven;
+      inst->sequenceInstance = instance;
+      GC_WriteBarrier(inst, instance);
+    } else {
+      inst->instanceFlags &= ~sid::kDriven;
+      inst->sequenceInstance = nullptr;
+    }
+  }
+}
+
+void SequenceInstance_Pause(CSequenceInstance* instance) {
+  if (instance == nullptr || instance->paused) return;
+  instance->paused = true;
+  for (int32_t i = 0; i < instance->soundMap.Capacity(); ++i) {
+    const auto& entry = instance->soundMap.At(i);
+    if (entry.hash != 0 && entry.record.sound != -1 && !Audio_SoundIsPaused(entry.record.sound))
+      Audio_SoundPause(entry.record.sound);
+  }
+  SequenceInstance_SetInstancesAttached(instance, false);
+}
+
+void SequenceInstance_Resume(CSequenceInstance* instance) {
+  if (instance == nullptr || !instance->paused) return;
+  instance->paused = false;
+  for (int32_t i = 0; i < instance->soundMap.Capacity(); ++i) {
+    const auto& entry = instance->soundMap.At(i);
+    if (entry.hash != 0 && entry.record.sound != -1 && Audio_SoundIsPaused(entry.record.sound))
+      Audio_SoundResume(entry.record.sound);
+  }
+}
+
+int32_t SequenceInstance_FindInstanceAtStack(CSequenceInstance* instance) {
+  if (instance == nullptr) return -1;
+  const SequenceDrivenInstance* e =
+      instance->instanceMap.Find(bw::SequenceEvalStack_Items(), bw::SequenceEvalStack_Depth());
+  return e != nullptr ? e->instanceId : -1;
+}

@@ -1,0 +1,174 @@
+#include "runner/sequence/sequence_update.h"
+
+#include <cmath>
+
+#include "runner/audio/audio_bus_struct.h"
+#include "runner/audio/audio_wrappers.h"
+#include "runner/room/frame_clock.h"
+#include "runner/room/layers.h"
+#include "runner/room/room.h"
+#include "runner/sequence/audio_tracks.h"
+#include "runner/sequence/sequence_eval_stack.h"
+#include "runner/sequence/sequence_events.h"
+#include "runner/sequence/sequence_instance.h"
+#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/track_evaluation.h"
+#include "runner/sequence/track_handlers.h"
+#include "runner/sprite/float_wrap.h"
+
+void Sequence_ApplyPlaybackMode(const CSequence* sequence, float* head, float* direction, bool* finished,
+                                bool* wrapped) {
+  if (sequence == nullptr) return;
+  *finished = false;
+  const float length = sequence->length;
+  float& h = *head;
+  switch (sequence->loopmode) {
+    case 0:
+      if (h > 0) {
+        if (h < length) return;
+        h = length;
+        if (*direction > 0) *finished = *wrapped = true;
+      } else {
+        h = 0;
+        if (*direction < 0) *finished = *wrapped = true;
+      }
+      return;
+    case 1:
+      if (h < 0 || h >= length) {
+        *wrapped = true;
+        // A sequence without length has nowhere to wrap to: its head stays at 0.
+        h = length > 0 ? FloatWrap(h, length) : 0;
+      }
+      return;
+    case 2:
+      if (h < 0 || h >= length) {
+        *wrapped = true;
+        if (!(length > 0)) {
+          h = 0;
+          return;
+        }
+        const float a = std::fabs(h);
+        const float w = FloatWrap(a, length);
+        const auto turns = static_cast<int64_t>(a / length);
+        if (turns % 2 != 0) h = length - w, *direction = -1;
+        else h = w, *direction = 1;
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+float Sequence_FoldHead(const CSequence* sequence, float head) {
+  float direction = 1;
+  bool finished = false, wrapped = false;
+  Sequence_ApplyPlaybackMode(sequence, &head, &direction, &finished, &wrapped);
+  return head;
+}
+
+namespace bw::sequence_update_detail {
+
+// The element's placement: the sequence's origin, then its scale, angle and position on the layer.
+void ElementMatrix(const SequenceElement* e, const RoomLayer* layer, const CSequence* s, Matrix4* m) {
+  const float lx = layer != nullptr ? layer->xoffset : 0, ly = layer != nullptr ? layer->yoffset : 0;
+  Matrix_Identity(m);
+  if (s->xorigin == 0 && s->yorigin == 0 && e->x == 0 && e->y == 0 && e->angle == 0 && e->xscale == 1 &&
+      e->yscale == 1 && lx == 0 && ly == 0)
+    return;
+  Matrix4 step, product;
+  Matrix_BuildTranslation(m, -s->xorigin, -s->yorigin, 0);
+  Matrix_BuildScale(&step, e->xscale, e->yscale, 1);
+  Matrix_Multiply(&product, m, &step);
+  Matrix_BuildRotationZ(&step, e->angle);
+  Matrix_Multiply(m, &product, &step);
+  Matrix_BuildTranslation(&step, lx + e->x, ly + e->y, 0);
+  Matrix_Multiply(&product, m, &step);
+  *m = product;
+}
+
+void StopSoundsAtFinish(CSequenceInstance* instance) {
+  AudioBusStruct* main = AudioBus_GetMainStruct();
+  for (int32_t i = 0; i < instance->soundMap.Capacity(); ++i) {
+    auto& entry = instance->soundMap.At(i);
+    if (entry.hash == 0) continue;
+    if (entry.record.sound != -1) Audio_SoundStop(entry.record.sound);
+    AudioBusStruct* bus = Audio_EmitterGetBus(entry.record.emitter);
+    if (bus != nullptr && bus != main) Audio_BusClearEmitters(bus);
+    entry.record.sound = -1;
+  }
+}
+
+}  // namespace bw::sequence_update_detail
+
+namespace sud = bw::sequence_update_detail;
+
+void Sequences_UpdateElement(SequenceElement* element, bool evaluateOnly, const RoomLayer* layer) {
+  if (element == nullptr) return;
+  CSequenceInstance* instance = SequenceInstance_Get(element->instance);
+  if (instance == nullptr) return;
+  const bool plays = !evaluateOnly && !instance->finished && (!instance->paused || !instance->started);
+  if (element->changeFlags == 0 && !plays) return;
+  if (layer == nullptr && bw::g_currentRoom != nullptr) {
+    RoomLayer* found = nullptr;
+    RoomLayers_FindElement(bw::g_currentRoom, element->id, &found);
+    layer = found;
+  }
+  const auto fps = static_cast<float>(FrameClock::GetFPS());
+  instance->wrappedThisStep = false;
+  CSequence* sequence = SequenceTable_Get(instance->sequence);
+  if (!instance->started) {
+    if (sequence != nullptr) {
+      bw::SequenceEvalStackScope onStack(sequence);
+      SequenceInstance_CreateTrackInstances(instance, sequence->tracks, -1, -1, layer != nullptr ? layer->id : -1);
+      SequenceInstance_CreateTrackEmitters(instance, sequence->tracks);
+    }
+    instance->started = true;
+  }
+  if (sequence == nullptr) return;
+  bw::SequenceEvalStackScope onStack(sequence);
+  instance->previousHeadPosition = instance->headPosition;
+  const bool advancing = !evaluateOnly && !instance->paused && !instance->finished;
+  if (advancing) {
+    float step = sequence->playbackSpeed;
+    if (sequence->playbackSpeedType == 0) step /= fps;
+    instance->headPosition += instance->speedScale * instance->headDirection * step;
+  }
+  bool finished = false, wrapped = false;
+  Sequence_ApplyPlaybackMode(sequence, &instance->headPosition, &instance->headDirection, &finished, &wrapped);
+  instance->wrappedThisStep = wrapped;
+
+  SequenceEvalContext ctx;
+  ctx.element = element;
+  ctx.layer = layer;
+  ctx.instance = instance;
+  ctx.fps = fps;
+  Matrix4 world;
+  sud::ElementMatrix(element, layer, sequence, &world);
+  SequenceTracks_Evaluate(ctx, sequence, &instance->activeTracks, nullptr, world, nullptr, sequence->tracks,
+                          instance->headPosition, instance->previousHeadPosition, instance->headDirection, false);
+  if (advancing) {
+    SequenceInstance_QueueMessageKeyframes(instance, sequence, element->id, fps);
+    SequenceInstance_QueueMomentKeyframes(instance, sequence, fps);
+  }
+  if (finished) {
+    SequenceInstance_SetInstancesAttached(instance, false);
+    sud::StopSoundsAtFinish(instance);
+  }
+  instance->finished = finished;
+  element->changeFlags = 0;
+}
+
+void Sequences_UpdateRoom(CRoom* room) {
+  if (room == nullptr) return;
+  SequenceEvents_ClearQueues();
+  // An update may add or remove elements (scripts run from driven instances' events): walk by
+  // index over the list as it stands.
+  for (size_t i = 0; i < room->sequenceElementIds.size(); ++i) {
+    RoomLayer* layer = nullptr;
+    LayerElement* e = RoomLayers_FindElement(room, static_cast<int32_t>(room->sequenceElementIds[i]), &layer);
+    if (e != nullptr && e->kind == kElementSequence)
+      Sequences_UpdateElement(static_cast<SequenceElement*>(e), false, layer);
+  }
+  SequenceMessages_Dispatch();
+  SequenceMoments_Run();
+}
