@@ -4,6 +4,8 @@
 #include "runner/main/room_change.h"
 #include "runner/room/room.h"
 #include "runner/room/room_draw_state.h"
+#include "runner/sequence/sequence_events.h"
+#include "runner/sequence/sequence_update.h"
 #include "runner/draw/effects.h"
 #include "runner/draw/text_state.h"
 #include "runner/main/window_geometry.h"
@@ -62,7 +64,12 @@ bool GameEndRequested() { return g_pendingRoomChange == kRoomChangeEndGame; }
 FrameHooks& Frame_Hooks() {
   static FrameHooks hooks = [] {
     FrameHooks h;
-    h.update[kPhaseBeginStep] = [] { EventPhase_Step(1); };
+    // The room's sequences run their step methods just before the instances' step events of the
+    // same kind; the sequences phase advances them first.
+    h.update[kPhaseBeginStep] = [] {
+      Sequences_PerformRoomEvent(g_currentRoom, 3, 1);
+      EventPhase_Step(1);
+    };
     h.update[kPhaseTimelines] = &EventPhase_Timelines;
     h.timelinesRunning = &Timelines_AnyRunning;
     h.update[kPhaseTimeSources] = &EventPhase_TimeSources;
@@ -70,7 +77,13 @@ FrameHooks& Frame_Hooks() {
     h.update[kPhaseJoystick] = &EventPhase_Joystick;
     h.update[kPhaseStep] = [] {
       EffectsManager::Step(nullptr);
+      Sequences_UpdateRoom(g_currentRoom);
+      Sequences_PerformRoomEvent(g_currentRoom, 3, 0);
       EventPhase_Step(0);
+    };
+    h.update[kPhaseSequenceMessages] = [] {
+      SpriteMessages_Dispatch();
+      SpriteMessages_Clear();
     };
     h.update[kPhaseOther] = &EventPhase_Other;
     h.update[kPhaseAsync] = &EventPhase_Async;
@@ -79,7 +92,10 @@ FrameHooks& Frame_Hooks() {
       if (g_currentRoom == nullptr || (!g_currentRoom->physics && g_currentRoom->physicsWorld == nullptr))
         Collision_ProcessEvents();
     };
-    h.update[kPhaseEndStep] = [] { EventPhase_Step(2); };
+    h.update[kPhaseEndStep] = [] {
+      Sequences_PerformRoomEvent(g_currentRoom, 3, 2);
+      EventPhase_Step(2);
+    };
     h.applyQueuedLoad = [] { GameLoad_ApplyQueued(); };
     // The closing collection step is the collector's automatic one.
     h.collectStep = [] { GC_Collect(-1); };

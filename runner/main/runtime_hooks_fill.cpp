@@ -27,6 +27,8 @@
 #include "runner/value/code_unit.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/layers.h"
+#include "runner/room/room.h"
+#include "runner/sequence/sequence_events.h"
 
 namespace bw {
 
@@ -68,6 +70,7 @@ void Runner_FillRuntimeHooks() {
   hooks.assetFindByName = &Asset_FindByName;
   hooks.assetGetName = &Asset_GetName;
   hooks.asyncDispatchToInstances = &Async_DispatchToInstances;
+  hooks.asyncDispatchToRoomSequences = [](int32_t subtype) { Sequences_PerformRoomEvent(g_currentRoom, 7, subtype); };
   hooks.pumpMessages = &Window_PumpMessages;
   hooks.registerGlobalVariables = &BuiltinVariables_RegisterGlobal;
   // What the native extension record offers from above io.
