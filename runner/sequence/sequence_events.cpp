@@ -63,6 +63,31 @@ void RunMember(CSequenceInstance* instance, const char* member) {
   CallMethodSlot(VxObjectBase::FindSlotByName(sequence, member), instance);
 }
 
+// Whether one step of the head passed the frame s: every frame is passed once however the head
+// moves, so a keyframe longer than a step still fires once. Moving forwards the step covers
+// [from, to), backwards (to, from]; a wrap or bounce splits it at the ends, and a play-once head
+// that stops at an end covers that end too.
+bool Passed(float s, float from, float to, float direction, bool wrapped, int32_t mode, float length) {
+  const auto in = [s](float a, bool withA, float b, bool withB) {
+    return (s > a || (withA && s == a)) && (s < b || (withB && s == b));
+  };
+  if (!wrapped) {
+    if (to > from) return in(from, true, to, false);
+    if (to < from) return in(to, false, from, true);
+    return false;
+  }
+  switch (mode) {
+    case 0: return to >= length ? in(from, true, length, true) : in(0, true, from, true);
+    case 1:
+      return direction > 0 ? in(from, true, length, false) || in(0, true, to, false)
+                           : in(0, true, from, true) || in(to, false, length, false);
+    case 2:
+      return direction < 0 ? in(from, true, length, false) || in(to, false, length, true)
+                           : in(0, false, from, true) || in(0, true, to, false);
+    default: return false;
+  }
+}
+
 // speed: the sequence's frames per game frame times the multiplier (when not 0).
 void Queue(std::vector<QueuedKeyframe>* queue, const IKeyframeStore* store, const CSequence* sequence, float speed,
            float direction, float from, float to, bool inclusiveEnds, bool wrapped, CSequenceInstance* instance,
@@ -77,7 +102,9 @@ void Queue(std::vector<QueuedKeyframe>* queue, const IKeyframeStore* store, cons
     if (first[r] == -1) continue;
     const int32_t step = first[r] <= last[r] ? 1 : -1;
     for (int32_t i = first[r];; i += step) {
-      queue->push_back(QueuedKeyframe{KeyframeStore_At(store, i), instance, value});
+      KeyframeBase* k = KeyframeStore_At(store, i);
+      if (k != nullptr && Passed(k->frame, from, to, direction, wrapped, sequence->loopmode, sequence->length))
+        queue->push_back(QueuedKeyframe{k, instance, value});
       if (i == last[r]) break;
     }
   }
