@@ -221,7 +221,6 @@ CTrackKeyBase* MakeKeyed(int32_t type, bool keyframe, KeyframeBase** frame) {
     case 16: return KeyOrFrame<CMomentEventKey>(keyframe, frame);
     case 17: return KeyOrFrame<CTextTrackKey>(keyframe, frame);
     case 18: return KeyOrFrame<CParticleTrackKey>(keyframe, frame);
-    case 19: return KeyOrFrame<CAudioEffectTrackKey>(keyframe, frame);
     default: return nullptr;
   }
 }

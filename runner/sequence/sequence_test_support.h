@@ -34,7 +34,9 @@ inline CSequenceBaseTrack* AddChild(CSequenceBaseTrack* parent, CSequenceBaseTra
 // A keyframe at frame for length frames holding the keys by channel, appended in frame order.
 inline KeyframeBase* AddKeyframe(CSequenceBaseTrack* track, float frame, float length,
                                  std::initializer_list<CTrackKeyBase*> keys, bool stretch = false) {
-  KeyframeBase* k = SequenceKeyframe_Create(track->type == 19 ? 19 : keys.size() > 0 ? (*keys.begin())->keyType : 3);
+  // Scripts cannot make audio-effect keyframes; a real one holds the keys the same way.
+  const int32_t type = keys.size() > 0 ? (*keys.begin())->keyType : 3;
+  KeyframeBase* k = SequenceKeyframe_Create(type == 19 ? 3 : type);
   k->frame = frame;
   k->length = length;
   k->stretch = stretch;
@@ -47,6 +49,7 @@ inline KeyframeBase* AddKeyframe(CSequenceBaseTrack* track, float frame, float l
 
 template <class Key>
 Key* NewKey(int32_t type) {
+  if (type == 19) return static_cast<Key*>(static_cast<CTrackKeyBase*>(new CAudioEffectTrackKey()));
   return static_cast<Key*>(SequenceTrackKey_Create(type));
 }
 inline CRealTrackKey* RealKey(float value) {
