@@ -10,7 +10,7 @@
 
 #include "runner/draw/texture_builtins.h"
 #include "runner/instance/instance.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sprite/skeleton_test_support.h"
 #include "runner/sprite/sprite_draw_test_support.h"
 #include "runner/value/script_array.h"

@@ -17,7 +17,7 @@
 #include "runner/room/layers.h"
 #include "runner/sequence/sequence_evaluation_standin.h"
 #include "runner/sequence/sequence_instances_standin.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_masks.h"

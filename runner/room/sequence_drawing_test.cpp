@@ -29,7 +29,7 @@
 #include "runner/room/layers.h"
 #include "runner/sequence/sequence_evaluation_standin.h"
 #include "runner/sequence/sequence_instances_standin.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sprite/sprite_draw_test_support.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/particle_chunks.h"

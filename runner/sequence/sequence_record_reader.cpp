@@ -1,7 +1,7 @@
 #include "runner/sequence/sequence_record_reader.h"
 
 #include "runner/main/game_data_view.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 
 namespace bw::sequence_record_reader_detail {
 // The header: name, playback mode, speed, speed type, length, x and y origin, volume.

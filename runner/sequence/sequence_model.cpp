@@ -1,5 +1,5 @@
-// Stand-in until runner/sequence builds the sequence object model (see sequence_model_standin.h).
-#include "runner/sequence/sequence_model_standin.h"
+// The sequence object model: tracks, keyframes, keys, sequences and the sequence table.
+#include "runner/sequence/sequence_model.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,23 +9,23 @@
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
 
-namespace bw::sequence_model_standin_detail {
+namespace bw::sequence_model_detail {
 // Gives a new sequence object its kind and script class name.
 void Classify(VxObjectBase* object, int32_t kind, const char* scriptClass) {
   object->objectKind = kind;
   object->InitNativeClass(nullptr, scriptClass, nullptr, nullptr, 0);
 }
-}  // namespace bw::sequence_model_standin_detail
+}  // namespace bw::sequence_model_detail
 
 CTrackKeyBase::CTrackKeyBase(int32_t type, const char* scriptClass) : keyType(type) {
-  bw::sequence_model_standin_detail::Classify(this, 16, scriptClass);
+  bw::sequence_model_detail::Classify(this, 16, scriptClass);
 }
 
 KeyframeBase::KeyframeBase(int32_t type) : keyType(type) {
-  bw::sequence_model_standin_detail::Classify(this, 15, "SequenceKeyframe");
+  bw::sequence_model_detail::Classify(this, 15, "SequenceKeyframe");
 }
 
-namespace bw::sequence_model_standin_detail {
+namespace bw::sequence_model_detail {
 std::vector<CSequence*> g_table(1, nullptr);  // starts with one slot, doubles when full
 std::vector<VxObjectBase*> g_evalStack;
 int32_t g_nextTrackId = 0;
@@ -33,9 +33,9 @@ int32_t g_nextTrackId = 0;
 void Mark(VxObjectBase* object, VxObjectBase* container) {
   if (object != nullptr) GC_MarkObject(object, false, container);
 }
-}  // namespace bw::sequence_model_standin_detail
+}  // namespace bw::sequence_model_detail
 
-namespace ssd = bw::sequence_model_standin_detail;
+namespace ssd = bw::sequence_model_detail;
 
 CMomentEventKey::CMomentEventKey() : CTrackKeyBase(16, "SequenceKeyframeData") {
   SetReal("event", -1.0, 0);
@@ -53,7 +53,7 @@ bool KeyframeBase::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   return true;
 }
 
-namespace bw::sequence_model_standin_detail {
+namespace bw::sequence_model_detail {
 // The key type number of each key class, without making a collected key to ask it.
 template <class T> constexpr int32_t kKeyType = 0;
 template <> constexpr int32_t kKeyType<CGraphicTrackKey> = 1;
@@ -70,7 +70,7 @@ template <> constexpr int32_t kKeyType<CMomentEventKey> = 16;
 template <> constexpr int32_t kKeyType<CTextTrackKey> = 17;
 template <> constexpr int32_t kKeyType<CParticleTrackKey> = 18;
 template <> constexpr int32_t kKeyType<CAudioEffectTrackKey> = 19;
-}  // namespace bw::sequence_model_standin_detail
+}  // namespace bw::sequence_model_detail
 
 template <class T>
 Keyframe<T>::Keyframe() : KeyframeBase(ssd::kKeyType<T>) {}
@@ -110,7 +110,7 @@ bool CSequenceBaseTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   return true;
 }
 
-namespace bw::sequence_model_standin_detail {
+namespace bw::sequence_model_detail {
 const char* TrackClassName(int32_t type) {
   switch (type) {
     case 1: return "SequenceGraphicTrack";
@@ -132,7 +132,7 @@ const char* TrackClassName(int32_t type) {
     default: return "SequenceTrack";
   }
 }
-}  // namespace bw::sequence_model_standin_detail
+}  // namespace bw::sequence_model_detail
 
 void CSequenceBaseTrack::InitScriptAccessors() { className = ssd::TrackClassName(type); }
 
@@ -193,7 +193,7 @@ CSequenceBaseTrack* SequenceTrack_Create(int32_t type) {
   return t;
 }
 
-namespace bw::sequence_model_standin_detail {
+namespace bw::sequence_model_detail {
 template <class T>
 T* KeyOrFrame(bool keyframe, KeyframeBase** frame) {
   if (keyframe) {
@@ -221,7 +221,7 @@ CTrackKeyBase* MakeKeyed(int32_t type, bool keyframe, KeyframeBase** frame) {
     default: return nullptr;
   }
 }
-}  // namespace bw::sequence_model_standin_detail
+}  // namespace bw::sequence_model_detail
 
 KeyframeBase* SequenceKeyframe_Create(int32_t type) {
   KeyframeBase* frame = nullptr;
@@ -317,7 +317,7 @@ void Sequence_ListIds(std::vector<int32_t>* out) {
     if (ssd::g_table[i]) out->push_back(static_cast<int32_t>(i));
 }
 
-namespace bw::sequence_model_standin_detail {
+namespace bw::sequence_model_detail {
 void CollectFromTracks(const CSequenceBaseTrack* track, std::vector<int32_t>* out,
                        std::vector<const CSequence*>* visiting) {
   for (; track != nullptr; track = track->next) {
@@ -348,7 +348,7 @@ void CollectFromTracks(const CSequenceBaseTrack* track, std::vector<int32_t>* ou
     }
   }
 }
-}  // namespace bw::sequence_model_standin_detail
+}  // namespace bw::sequence_model_detail
 
 void Sequence_CollectObjects(const CSequence* sequence, std::vector<int32_t>* out) {
   if (sequence == nullptr) return;

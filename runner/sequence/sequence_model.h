@@ -1,10 +1,8 @@
 #pragma once
-// Stand-in until runner/sequence builds the sequence object model and the sequence table, as far
-// as the sequence built-ins reach them: sequences (object kind 8), sequence instances (9), tracks
-// (10), keyframe stores (14), keyframes (15) and track keys (16). They are real collected objects:
-// each marks what it holds, and a sequence in the table is kept alive by the global object
-// container until it leaves the table. Evaluation, playback and the data-file reader come with
-// the sequences' own work, which replaces this file.
+// The sequence object model: sequences (object kind 8), sequence instances (9), tracks (10),
+// keyframe stores (14), keyframes (15) and track keys (16). They are collected objects: each marks
+// what it holds, and a sequence in the table is kept alive by the global object container until
+// it leaves the table.
 
 #include <cstdint>
 #include <string>
