@@ -231,7 +231,7 @@ void PutFrameInfo(VxObjectBase* info, const CSequence* sequence) {
     VxObjectBase* f = frames.AddStruct();
     PutReal(f, "frame", k->frame);
     PutReal(f, "duration", k->length);
-    PutReal(f, "image_index", key->value);
+    PutReal(f, "image_index", key->imageIndex);
   }
   frames.StoreIn(info, "frame_info");
 }

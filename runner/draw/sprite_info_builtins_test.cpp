@@ -180,8 +180,8 @@ TEST_F(SpriteInfo, InfoReadsTheSpritesSequence) {
   kf->length = 3;
   auto* key = static_cast<CSpriteFramesTrackKey*>(SequenceTrackKey_Create(13));
   ASSERT_NE(key, nullptr);
-  key->value = 1;
-  kf->channelMap.push_back({0, key});
+  key->imageIndex = 1;
+  kf->channelMap.Insert(0, key);
   track->store->keyframes.push_back(kf);
   s->sequence = seq;
   RValue info = CallWith(F_sprite_get_info, nullptr, {N(s->index)});

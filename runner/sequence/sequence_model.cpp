@@ -3,170 +3,213 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 
+#include "runner/audio/audio_bus_struct.h"
 #include "runner/sequence/anim_curves.h"
+#include "runner/sequence/sequence_script_classes.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
-
-namespace bw::sequence_model_detail {
-// Gives a new sequence object its kind and script class name.
-void Classify(VxObjectBase* object, int32_t kind, const char* scriptClass) {
-  object->objectKind = kind;
-  object->InitNativeClass(nullptr, scriptClass, nullptr, nullptr, 0);
-}
-}  // namespace bw::sequence_model_detail
-
-CTrackKeyBase::CTrackKeyBase(int32_t type, const char* scriptClass) : keyType(type) {
-  bw::sequence_model_detail::Classify(this, 16, scriptClass);
-}
-
-KeyframeBase::KeyframeBase(int32_t type) : keyType(type) {
-  bw::sequence_model_detail::Classify(this, 15, "SequenceKeyframe");
-}
 
 namespace bw::sequence_model_detail {
 std::vector<CSequence*> g_table(1, nullptr);  // starts with one slot, doubles when full
 std::vector<VxObjectBase*> g_evalStack;
 int32_t g_nextTrackId = 0;
+// Track id -> track, for the links between tracks.
+bw::IdHashMap& TrackMap() {
+  static bw::IdHashMap map;
+  return map;
+}
 
 void Mark(VxObjectBase* object, VxObjectBase* container) {
   if (object != nullptr) GC_MarkObject(object, false, container);
 }
+
+// The track model names after their two-character prefix, by type number.
+struct ModelName {
+  const char* name;
+  int32_t type;
+};
+constexpr ModelName kModelNames[] = {
+    {"GraphicTrack", 1},       {"AudioTrack", 2},        {"RealTrack", 3},
+    {"ColourTrack", 4},        {"BoolTrack", 5},         {"StringTrack", 6},
+    {"SequenceTrack", 7},      {"ClipMaskTrack", 8},     {"ClipMask_Mask", 9},
+    {"ClipMask_Subject", 10},  {"GroupTrack", 11},       {"SpriteFramesTrack", 13},
+    {"InstanceTrack", 14},     {"TextTrack", 17},        {"ParticleTrack", 18},
+    {"AudioEffectTrack", 19},
+};
 }  // namespace bw::sequence_model_detail
 
 namespace ssd = bw::sequence_model_detail;
 
-CMomentEventKey::CMomentEventKey() : CTrackKeyBase(16, "SequenceKeyframeData") {
-  SetReal("event", -1.0, 0);
-}
-
-bool CSequenceTrackKey::GCMarkTree(uint32_t* bits, int32_t bitCount) {
-  if (!CTrackKeyBase::GCMarkTree(bits, bitCount)) return false;
-  ssd::Mark(SequenceTable_Get(sequence), this);
-  return true;
-}
-
-bool KeyframeBase::GCMarkTree(uint32_t* bits, int32_t bitCount) {
-  if (!CSequenceBaseClass::GCMarkTree(bits, bitCount)) return false;
-  for (auto& [channel, key] : channelMap) ssd::Mark(key, this);
-  return true;
-}
-
-namespace bw::sequence_model_detail {
-// The key type number of each key class, without making a collected key to ask it.
-template <class T> constexpr int32_t kKeyType = 0;
-template <> constexpr int32_t kKeyType<CGraphicTrackKey> = 1;
-template <> constexpr int32_t kKeyType<CAudioTrackKey> = 2;
-template <> constexpr int32_t kKeyType<CRealTrackKey> = 3;
-template <> constexpr int32_t kKeyType<CColorTrackKey> = 4;
-template <> constexpr int32_t kKeyType<CBoolTrackKey> = 5;
-template <> constexpr int32_t kKeyType<CStringTrackKey> = 6;
-template <> constexpr int32_t kKeyType<CSequenceTrackKey> = 7;
-template <> constexpr int32_t kKeyType<CSpriteFramesTrackKey> = 13;
-template <> constexpr int32_t kKeyType<CInstanceTrackKey> = 14;
-template <> constexpr int32_t kKeyType<CMessageEventKey> = 15;
-template <> constexpr int32_t kKeyType<CMomentEventKey> = 16;
-template <> constexpr int32_t kKeyType<CTextTrackKey> = 17;
-template <> constexpr int32_t kKeyType<CParticleTrackKey> = 18;
-template <> constexpr int32_t kKeyType<CAudioEffectTrackKey> = 19;
-}  // namespace bw::sequence_model_detail
-
-template <class T>
-Keyframe<T>::Keyframe() : KeyframeBase(ssd::kKeyType<T>) {}
-
-
-// The audio and audio-effect tracks make their own stores (the other ten come with the
-// keyframe-store constructors).
-template <>
-CKeyFrameStore<CAudioTrackKey>::CKeyFrameStore() {
-  InstallKeyframesAccessor();
-}
-template <>
-CKeyFrameStore<CAudioEffectTrackKey>::CKeyFrameStore() {
-  InstallKeyframesAccessor();
-}
-// A sequence's own stores of broadcast messages and moments.
-template <>
-CKeyFrameStore<CMessageEventKey>::CKeyFrameStore() {
-  InstallKeyframesAccessor();
-}
-template <>
-CKeyFrameStore<CMomentEventKey>::CKeyFrameStore() {
-  InstallKeyframesAccessor();
-}
-
 CSequenceBaseTrack::CSequenceBaseTrack(int32_t typeArg) : type(typeArg) {
+  objectKind = 10;
   id = ssd::g_nextTrackId++;
-  ssd::Classify(this, 10, "SequenceTrack");
+  ssd::TrackMap().Insert(id, this);
+}
+
+CSequenceBaseTrack::~CSequenceBaseTrack() { LeaveTables(); }
+
+// The owned curves leave the curve table and the id leaves the track map; a second call finds
+// nothing left to do.
+void CSequenceBaseTrack::LeaveTables() {
+  for (CAnimCurve* c : ownedCurves) {
+    // Compared by address: a curve the collector already freed is never read.
+    if (c != nullptr) AnimCurve_Unlist(c);
+  }
+  if (ssd::TrackMap().Find(id) == this) ssd::TrackMap().Remove(id);
+}
+
+void CSequenceBaseTrack::ReleaseAndDelete(bool keepMap) {
+  LeaveTables();
+  CSequenceBaseClass::ReleaseAndDelete(keepMap);
+}
+
+void CSequenceBaseTrack::PrepareRelease() {
+  LeaveTables();
+  CSequenceBaseClass::PrepareRelease();
 }
 
 bool CSequenceBaseTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CSequenceBaseClass::GCMarkTree(bits, bitCount)) return false;
+  for (CAnimCurve* c : ownedCurves) ssd::Mark(c, this);
   ssd::Mark(parent, this);
-  ssd::Mark(tracks, this);
-  ssd::Mark(next, this);
-  ssd::Mark(store, this);
+  for (CSequenceBaseTrack* t = tracks; t != nullptr; t = t->next) ssd::Mark(t, this);
+  for (CSequenceBaseTrack* t = next; t != nullptr; t = t->next) ssd::Mark(t, this);
+  ssd::Mark(GetEffectiveStore(), this);
+  ssd::Mark(GetLinkedTrackStep(), this);
   return true;
 }
 
-namespace bw::sequence_model_detail {
-const char* TrackClassName(int32_t type) {
-  switch (type) {
-    case 1: return "SequenceGraphicTrack";
-    case 2: return "SequenceAudioTrack";
-    case 3: return "SequenceRealTrack";
-    case 4: return "SequenceColourTrack";
-    case 5: return "SequenceBoolTrack";
-    case 6: return "SequenceStringTrack";
-    case 7: return "SequenceSequenceTrack";
-    case 8: return "SequenceClipMaskTrack";
-    case 9: return "SequenceClipMask_MaskTrack";
-    case 10: return "SequenceClipMask_SubjectTrack";
-    case 11: return "SequenceGroupTrack";
-    case 13: return "SequenceSpriteFramesTrack";
-    case 14: return "SequenceInstanceTrack";
-    case 17: return "SequenceTextTrack";
-    case 18: return "SequenceParticleTrack";
-    case 19: return "SequenceAudioEffectTrack";
-    default: return "SequenceTrack";
-  }
-}
-}  // namespace bw::sequence_model_detail
-
-void CSequenceBaseTrack::InitScriptAccessors() { className = ssd::TrackClassName(type); }
+void CSequenceBaseTrack::InitScriptAccessors() { bw::Track_BindScriptClass(this); }
 
 void CSequenceBaseTrack::SetStore(IKeyframeStore* s) {
   store = s;
   GC_WriteBarrier(this, s);
 }
 
+void CSequenceBaseTrack::SetTag(int32_t kind, std::unique_ptr<TrackTag> tag) {
+  if (kind < 0 || kind >= 3) return;
+  tags[kind] = std::move(tag);
+}
+
+CSequenceBaseTrack* CSequenceBaseTrack::GetLinkedTrackStep() const {
+  const auto* link = static_cast<const TagLink*>(Tag(0));
+  return link != nullptr ? SequenceTrack_FindById(link->linkedId) : nullptr;
+}
+
+CSequenceBaseTrack* CSequenceBaseTrack::GetLinkedTrack() const {
+  // A chain longer than the number of live tracks has come back on itself.
+  const int32_t bound = ssd::TrackMap().Count();
+  const CSequenceBaseTrack* t = this;
+  for (int32_t steps = 0; steps <= bound; ++steps) {
+    CSequenceBaseTrack* n = t->GetLinkedTrackStep();
+    if (n == nullptr) return t == this ? nullptr : const_cast<CSequenceBaseTrack*>(t);
+    t = n;
+  }
+  return nullptr;
+}
+
+IKeyframeStore* CSequenceBaseTrack::GetEffectiveStore() const {
+  if (const CSequenceBaseTrack* linked = GetLinkedTrack()) return linked->store;
+  return store;
+}
+
+int32_t CSequenceBaseTrack::GetKeyframeCount() const {
+  const IKeyframeStore* s = GetEffectiveStore();
+  return s != nullptr ? s->GetKeyframeCount() : 0;
+}
+
+void CSequenceBaseTrack::AddChild(CSequenceBaseTrack* child) {
+  if (child == nullptr) return;
+  child->parent = this;
+  child->previous = lastChild;
+  child->next = nullptr;
+  if (lastChild != nullptr) lastChild->next = child;
+  else tracks = child;
+  lastChild = child;
+  GC_WriteBarrier(this, child);
+}
+
+void CSequenceBaseTrack::AddOwnedCurve(CAnimCurve* curve) {
+  if (curve == nullptr) return;
+  ownedCurves.push_back(curve);
+  GC_WriteBarrier(this, curve);
+}
+
+void CSequenceBaseTrack::ReplaceChildOfType(CSequenceBaseTrack* child) {
+  if (child == nullptr) return;
+  CSequenceBaseTrack* old = FirstChildOfType(child->type);
+  if (old == child) return;
+  // Out of any list of this track it may already be in.
+  for (CSequenceBaseTrack* t = tracks; t != nullptr; t = t->next) {
+    if (t != child) continue;
+    (t->previous ? t->previous->next : tracks) = t->next;
+    (t->next ? t->next->previous : lastChild) = t->previous;
+    break;
+  }
+  child->parent = this;
+  if (old != nullptr) {
+    child->previous = old->previous;
+    child->next = old->next;
+    (old->previous ? old->previous->next : tracks) = child;
+    (old->next ? old->next->previous : lastChild) = child;
+    old->next = old->previous = nullptr;
+  } else {
+    child->previous = nullptr;
+    child->next = tracks;
+    (tracks ? tracks->previous : lastChild) = child;
+    tracks = child;
+  }
+  GC_WriteBarrier(this, child);
+}
+
+CSequenceBaseTrack* CSequenceBaseTrack::FirstChildOfType(int32_t childType) const {
+  for (CSequenceBaseTrack* t = tracks; t != nullptr; t = t->next) {
+    if (t->type == childType) return t;
+  }
+  return nullptr;
+}
+
 // The track classes: a track of one type number, with the store of its key class when it has one.
-template <class Base, int32_t Type, class Key>
+template <class Base, int32_t Type, bool HasStore>
 class SequenceTrackOf : public Base {
  public:
   SequenceTrackOf() : Base(Type) {
-    if constexpr (!std::is_void_v<Key>) this->SetStore(new CKeyFrameStore<Key>());
+    if constexpr (HasStore) this->SetStore(KeyframeStore_Create(Type));
   }
 };
-class CSequenceGraphicTrack : public SequenceTrackOf<CSequenceBaseTrack, 1, CGraphicTrackKey> {};
-class CSequenceAudioTrack : public SequenceTrackOf<CSequenceBaseTrack, 2, CAudioTrackKey> {};
-class CSequenceRealTrack : public SequenceTrackOf<CSequenceParameterTrack, 3, CRealTrackKey> {};
-class CSequenceColorTrack : public SequenceTrackOf<CSequenceParameterTrack, 4, CColorTrackKey> {};
-class CSequenceBoolTrack : public SequenceTrackOf<CSequenceBaseTrack, 5, CBoolTrackKey> {};
-class CSequenceStringTrack : public SequenceTrackOf<CSequenceBaseTrack, 6, CStringTrackKey> {};
-class CSequenceSequenceTrack : public SequenceTrackOf<CSequenceBaseTrack, 7, CSequenceTrackKey> {};
-class CSequenceClipMaskTrack : public SequenceTrackOf<CSequenceBaseTrack, 8, void> {};
-class CSequenceClipMask_MaskTrack : public SequenceTrackOf<CSequenceBaseTrack, 9, void> {};
-class CSequenceClipMask_SubjectTrack : public SequenceTrackOf<CSequenceBaseTrack, 10, void> {};
-class CSequenceGroupTrack : public SequenceTrackOf<CSequenceBaseTrack, 11, void> {};
-class CSequenceSpriteFramesTrack
-    : public SequenceTrackOf<CSequenceBaseTrack, 13, CSpriteFramesTrackKey> {};
-class CSequenceInstanceTrack : public SequenceTrackOf<CSequenceBaseTrack, 14, CInstanceTrackKey> {};
-class CSequenceTextTrack : public SequenceTrackOf<CSequenceBaseTrack, 17, CTextTrackKey> {};
-class CSequenceParticleTrack : public SequenceTrackOf<CSequenceBaseTrack, 18, CParticleTrackKey> {};
-class CSequenceAudioEffectTrack
-    : public SequenceTrackOf<CSequenceParameterTrack, 19, CAudioEffectTrackKey> {};
+class CSequenceGraphicTrack : public SequenceTrackOf<CSequenceBaseTrack, 1, true> {};
+class CSequenceRealTrack : public SequenceTrackOf<CSequenceParameterTrack, 3, true> {};
+class CSequenceColorTrack : public SequenceTrackOf<CSequenceParameterTrack, 4, true> {};
+class CSequenceBoolTrack : public SequenceTrackOf<CSequenceBaseTrack, 5, true> {};
+class CSequenceStringTrack : public SequenceTrackOf<CSequenceBaseTrack, 6, true> {};
+class CSequenceSequenceTrack : public SequenceTrackOf<CSequenceBaseTrack, 7, true> {};
+class CSequenceClipMaskTrack : public SequenceTrackOf<CSequenceBaseTrack, 8, false> {};
+class CSequenceClipMask_MaskTrack : public SequenceTrackOf<CSequenceBaseTrack, 9, false> {};
+class CSequenceClipMask_SubjectTrack : public SequenceTrackOf<CSequenceBaseTrack, 10, false> {};
+class CSequenceGroupTrack : public SequenceTrackOf<CSequenceBaseTrack, 11, false> {};
+class CSequenceSpriteFramesTrack : public SequenceTrackOf<CSequenceBaseTrack, 13, true> {};
+class CSequenceInstanceTrack : public SequenceTrackOf<CSequenceBaseTrack, 14, true> {};
+class CSequenceTextTrack : public SequenceTrackOf<CSequenceBaseTrack, 17, true> {};
+class CSequenceParticleTrack : public SequenceTrackOf<CSequenceBaseTrack, 18, true> {};
+
+CSequenceAudioTrack::CSequenceAudioTrack() : CSequenceBaseTrack(2) { SetStore(KeyframeStore_Create(2)); }
+
+bool CSequenceAudioTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  if (!CSequenceBaseTrack::GCMarkTree(bits, bitCount)) return false;
+  ssd::Mark(bus, this);
+  return true;
+}
+
+CSequenceAudioEffectTrack::CSequenceAudioEffectTrack() : CSequenceParameterTrack(19) {
+  SetStore(KeyframeStore_Create(19));
+}
+
+bool CSequenceAudioEffectTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  if (!CSequenceParameterTrack::GCMarkTree(bits, bitCount)) return false;
+  ssd::Mark(effect, this);
+  return true;
+}
 
 CSequenceBaseTrack* SequenceTrack_Create(int32_t type) {
   CSequenceBaseTrack* t = nullptr;
@@ -193,53 +236,31 @@ CSequenceBaseTrack* SequenceTrack_Create(int32_t type) {
   return t;
 }
 
-namespace bw::sequence_model_detail {
-template <class T>
-T* KeyOrFrame(bool keyframe, KeyframeBase** frame) {
-  if (keyframe) {
-    *frame = new Keyframe<T>();
-    return nullptr;
+int32_t SequenceTrack_TypeOfModelName(const char* name) {
+  if (name == nullptr) return 0;
+  for (const auto& m : ssd::kModelNames) {
+    if (std::strcmp(m.name, name) == 0) return m.type;
   }
-  return new T();
-}
-// One dispatch for both constructors: a keyframe of the key class, or a key.
-CTrackKeyBase* MakeKeyed(int32_t type, bool keyframe, KeyframeBase** frame) {
-  switch (type) {
-    case 1: return KeyOrFrame<CGraphicTrackKey>(keyframe, frame);
-    case 2: return KeyOrFrame<CAudioTrackKey>(keyframe, frame);
-    case 3: return KeyOrFrame<CRealTrackKey>(keyframe, frame);
-    case 4: return KeyOrFrame<CColorTrackKey>(keyframe, frame);
-    case 5: return KeyOrFrame<CBoolTrackKey>(keyframe, frame);
-    case 6: return KeyOrFrame<CStringTrackKey>(keyframe, frame);
-    case 7: return KeyOrFrame<CSequenceTrackKey>(keyframe, frame);
-    case 13: return KeyOrFrame<CSpriteFramesTrackKey>(keyframe, frame);
-    case 14: return KeyOrFrame<CInstanceTrackKey>(keyframe, frame);
-    case 15: return KeyOrFrame<CMessageEventKey>(keyframe, frame);
-    case 16: return KeyOrFrame<CMomentEventKey>(keyframe, frame);
-    case 17: return KeyOrFrame<CTextTrackKey>(keyframe, frame);
-    case 18: return KeyOrFrame<CParticleTrackKey>(keyframe, frame);
-    default: return nullptr;
-  }
-}
-}  // namespace bw::sequence_model_detail
-
-KeyframeBase* SequenceKeyframe_Create(int32_t type) {
-  KeyframeBase* frame = nullptr;
-  ssd::MakeKeyed(type, true, &frame);
-  return frame;
+  return 0;
 }
 
-CTrackKeyBase* SequenceTrackKey_Create(int32_t type) {
-  KeyframeBase* unused = nullptr;
-  return ssd::MakeKeyed(type, false, &unused);
+CSequenceBaseTrack* SequenceTrack_FindById(int32_t id) {
+  return static_cast<CSequenceBaseTrack*>(ssd::TrackMap().Find(id));
 }
 
-CSequence::CSequence() {
-  ssd::Classify(this, 8, "Sequence");
-  messageEventKeyframes = new CKeyFrameStore<CMessageEventKey>();
+CSequence::CSequence() : eventScripts(8) {
+  objectKind = 8;
+  bw::Sequence_BindScriptClass(this);
+  messageEventKeyframes = KeyframeStore_Create(15);
   GC_WriteBarrier(this, messageEventKeyframes);
-  momentKeyframes = new CKeyFrameStore<CMomentEventKey>();
+  momentKeyframes = KeyframeStore_Create(16);
   GC_WriteBarrier(this, momentKeyframes);
+  // Plain members that scripts may give methods.
+  for (const char* event : {"event_create", "event_destroy", "event_clean_up", "event_step",
+                            "event_step_begin", "event_step_end", "event_async_system",
+                            "event_broadcast_message"}) {
+    SetReal(event, -1.0, 0);
+  }
 }
 
 bool CSequence::GCMarkTree(uint32_t* bits, int32_t bitCount) {
@@ -252,13 +273,28 @@ bool CSequence::GCMarkTree(uint32_t* bits, int32_t bitCount) {
 
 void CSequence::AddTrack(CSequenceBaseTrack* track) {
   if (track == nullptr) return;
-  CSequenceBaseTrack** link = &tracks;
-  while (*link != nullptr) link = &(*link)->next;
-  *link = track;
+  track->previous = lastTrack;
+  track->next = nullptr;
+  if (lastTrack != nullptr) lastTrack->next = track;
+  else tracks = track;
+  lastTrack = track;
   GC_WriteBarrier(this, track);
 }
 
-CSequenceInstance::CSequenceInstance() { ssd::Classify(this, 9, "SequenceInstance"); }
+void CSequence::PushTrackFront(CSequenceBaseTrack* track) {
+  if (track == nullptr) return;
+  track->next = tracks;
+  track->previous = nullptr;
+  if (tracks != nullptr) tracks->previous = track;
+  else lastTrack = track;
+  tracks = track;
+  GC_WriteBarrier(this, track);
+}
+
+CSequenceInstance::CSequenceInstance() {
+  objectKind = 9;
+  InitNativeClass(nullptr, "SequenceInstance", nullptr, nullptr, 0);
+}
 
 CSequence* SequenceTable_Create() {
   auto& t = ssd::g_table;
@@ -322,9 +358,9 @@ void CollectFromTracks(const CSequenceBaseTrack* track, std::vector<int32_t>* ou
                        std::vector<const CSequence*>* visiting) {
   for (; track != nullptr; track = track->next) {
     if (track->type == 14 && track->store) {
-      for (const VxObjectBase* frame : track->store->keyframes)
+      for (const KeyframeBase* frame : track->store->keyframes)
         if (const auto* k = static_cast<const KeyframeBase*>(frame))
-        for (auto& [channel, key] : k->channelMap) {
+        for (const auto& [channel, key] : k->channelMap) {
           const int32_t object = static_cast<const CInstanceTrackKey*>(key)->objectIndex;
           if (object != -1 && std::find(out->begin(), out->end(), object) == out->end())
             out->push_back(object);
@@ -332,9 +368,9 @@ void CollectFromTracks(const CSequenceBaseTrack* track, std::vector<int32_t>* ou
     }
     CollectFromTracks(track->tracks, out, visiting);
     if (track->type == 7 && track->store) {
-      for (const VxObjectBase* frame : track->store->keyframes)
+      for (const KeyframeBase* frame : track->store->keyframes)
         if (const auto* k = static_cast<const KeyframeBase*>(frame))
-        for (auto& [channel, key] : k->channelMap) {
+        for (const auto& [channel, key] : k->channelMap) {
           const CSequence* nested =
               SequenceTable_Get(static_cast<const CSequenceTrackKey*>(key)->sequence);
           // A sequence that refers back to one being walked would never end.
@@ -361,9 +397,9 @@ void SequenceInstance_OverrideObject(CSequenceInstance* instance, CSequenceBaseT
   for (CSequenceBaseTrack* t = tracks; t != nullptr; t = t->next) {
     if (t->type == 14 && t->store) {
       bool shows = object == -3;
-      for (const VxObjectBase* frame : t->store->keyframes)
+      for (const KeyframeBase* frame : t->store->keyframes)
         if (const auto* k = static_cast<const KeyframeBase*>(frame))
-        for (auto& [channel, key] : k->channelMap)
+        for (const auto& [channel, key] : k->channelMap)
           shows = shows || static_cast<const CInstanceTrackKey*>(key)->objectIndex == object;
       if (shows) {
         auto it = std::find_if(instance->overrides.begin(), instance->overrides.end(),
@@ -393,6 +429,7 @@ int32_t SequenceEvalStack_Depth() { return static_cast<int32_t>(ssd::g_evalStack
 void SequenceTable_Reset() {
   ssd::g_table.assign(1, nullptr);
   ssd::g_evalStack.clear();
+  bw::SequenceScriptClasses_Forget();
 }
 }  // namespace bw
 
