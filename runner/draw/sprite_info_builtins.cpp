@@ -7,7 +7,7 @@
 #include "runner/draw/texture_argument.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/instance/instance.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/skeleton_kit_animation.h"
 #include "runner/sprite/skeleton_kit_data.h"
@@ -231,7 +231,7 @@ void PutFrameInfo(VxObjectBase* info, const CSequence* sequence) {
     VxObjectBase* f = frames.AddStruct();
     PutReal(f, "frame", k->frame);
     PutReal(f, "duration", k->length);
-    PutReal(f, "image_index", key->value);
+    PutReal(f, "image_index", key->imageIndex);
   }
   frames.StoreIn(info, "frame_info");
 }

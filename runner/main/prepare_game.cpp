@@ -6,7 +6,7 @@
 #include "runner/graphics/graphics_device.h"
 #include "runner/main/main_loop.h"
 #include "runner/io/dialogs.h"
-#include "runner/sequence/sequence_chunks_standin.h"
+#include "runner/sequence/sequence_events.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/main/timelines.h"
 #include "runner/value/scripts.h"
@@ -42,7 +42,7 @@ bool PrepareGame() {
   if (!Objects_Prepare()) return Fail("Failed to compile the actions in the objects.");
   bw::MainConsole_Printf("Room_Prepare() \n");
   Rooms_Prepare();
-  if (!bw::Prepare_Sequences()) return Fail("Failed to prepare Sequences");
+  if (!Sequences_BindEventScripts()) return Fail("Failed to prepare Sequences");
   bw::Prepare_PushRenderStates();
   bw::MainConsole_Printf("Finished PrepareGame() \n");
   return true;

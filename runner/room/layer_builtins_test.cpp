@@ -418,7 +418,7 @@ TEST(LayerRegistration, EveryNameWithItsCount) {
 #include "runner/sequence/sequence_events.h"
 #include "runner/value/entry_points.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 
 namespace bw::layer_test {
 

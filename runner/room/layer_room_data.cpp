@@ -14,7 +14,7 @@
 #include "runner/room/tilemap_cell_cache.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/value/gc.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_hooks.h"

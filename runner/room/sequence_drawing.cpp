@@ -20,7 +20,7 @@
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_eval_stack.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_evaluation.h"
 #include "runner/sequence/track_links.h"
 #include "runner/sprite/nine_slice.h"
@@ -117,7 +117,7 @@ int32_t SpriteSequenceFrame(const CSequence* own, float head) {
   while (last != nullptr && last->next != nullptr) last = last->next;
   if (last == nullptr || last->type != kSpriteFrames || last->store == nullptr) return 0;
   const auto* key = static_cast<const CSpriteFramesTrackKey*>(ChannelKey(ActiveKey(last, head, own->length), kSpriteFrames));
-  return key != nullptr ? key->value : -1;
+  return key != nullptr ? key->imageIndex : -1;
 }
 
 void Sequence_DrawTracksAtOrigin(const Walk& w, const TrackEvalNode* nodes, float head, float previous,
@@ -243,7 +243,7 @@ void Sequence_DrawTextTrack(const Walk& w, const TrackEvalNode* node, const CSeq
   TrackColour(w.element, node, &colour, &alpha);
   const uint64_t o = node->setFlags;
   const bool frame = (o & ParamBit(kParamFrameSize)) != 0;
-  Text_DrawBlock(key->text.c_str(), key->font, static_cast<uint32_t>(colour), std::max(alpha, 0.0f),
+  Text_DrawBlock(key->text.c_str(), key->fontIndex, static_cast<uint32_t>(colour), std::max(alpha, 0.0f),
                  frame ? WholePixels(node->frameSizeX) : -1, frame ? WholePixels(node->frameSizeY) : -1,
                  key->alignment, key->wrap,
                  (o & ParamBit(kParamCharacterSpacing)) ? node->characterSpacing : 0,
@@ -363,7 +363,7 @@ int32_t LiveTrackSystem(const CSequenceInstance* instance, int32_t trackId, int3
 void Sequence_DrawParticleTrack(const Walk& w, const TrackEvalNode* node, const CSequenceBaseTrack* track,
                                 float head, const CSequence* sequence) {
   const auto* key = static_cast<const CParticleTrackKey*>(ChannelKey(ActiveKey(track, head, sequence->length), kParticle));
-  const int32_t asset = key != nullptr ? key->particleSystem : -1;
+  const int32_t asset = key != nullptr ? key->particleSystemIndex : -1;
   CSequenceInstance* instance = w.instance;
   if (instance == nullptr) return;
   const int32_t id = track->id;

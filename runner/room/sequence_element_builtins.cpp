@@ -6,7 +6,7 @@
 #include "runner/room/room.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"

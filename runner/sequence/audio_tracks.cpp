@@ -5,14 +5,13 @@
 #include "runner/audio/audio_bus_struct.h"
 #include "runner/audio/audio_wrappers.h"
 #include "runner/audio/sound_play_request.h"
-#include "runner/sequence/keyframe_search_standin.h"
+#include "runner/sequence/track_links.h"
 #include "runner/sequence/parameter_track.h"
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_eval_node.h"
 #include "runner/sequence/track_evaluation.h"
-#include "runner/sequence/track_links.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 
@@ -24,6 +23,11 @@ constexpr int32_t kAudio = 2, kSequence = 7, kAudioEffect = 19;
 constexpr int32_t kEffectCodes[] = {0, 11, 1, 2, 8, 3, 9, 4, 7, 5, 6};
 
 
+AudioBusStruct*& BusOf(CSequenceBaseTrack* audioTrack) { return static_cast<CSequenceAudioTrack*>(audioTrack)->bus; }
+AudioEffectStruct*& EffectOf(CSequenceBaseTrack* effectTrack) {
+  return static_cast<CSequenceAudioEffectTrack*>(effectTrack)->effect;
+}
+
 SequenceSoundRecord* RecordAtStack(CSequenceInstance* instance) {
   return instance->soundMap.Find(bw::SequenceEvalStack_Items(), bw::SequenceEvalStack_Depth());
 }
@@ -31,15 +35,15 @@ SequenceSoundRecord* RecordAtStack(CSequenceInstance* instance) {
 void Stop(SequenceSoundRecord* e, CSequenceBaseTrack* track) {
   Audio_SoundStop(e->sound);
   e->sound = -1;
-  if (track->bus != nullptr) Audio_BusClearEmitters(track->bus);
+  if (BusOf(track) != nullptr) Audio_BusClearEmitters(BusOf(track));
 }
 
 AudioBusStruct* EnsureBus(CSequenceBaseTrack* track) {
-  if (track->bus == nullptr) {
-    track->bus = Audio_BusCreate();
-    if (track->bus != nullptr) GC_WriteBarrier(track, track->bus);
+  if (BusOf(track) == nullptr) {
+    BusOf(track) = Audio_BusCreate();
+    if (BusOf(track) != nullptr) GC_WriteBarrier(track, BusOf(track));
   }
-  return track->bus;
+  return BusOf(track);
 }
 
 // The bus's slots from 7 down hold the effects of the track's effect sub-tracks in child order;
@@ -48,7 +52,7 @@ void SynchroniseBus(CSequenceBaseTrack* track, int32_t emitter) {
   int32_t slot = kAudioTrackEffectSlots - 1;
   for (CSequenceBaseTrack* c = track->tracks; c != nullptr; c = c->next) {
     if (c->type != kAudioEffect) continue;
-    AudioEffectStruct* effect = static_cast<CSequenceParameterTrack*>(c)->effect;
+    AudioEffectStruct* effect = EffectOf(c);
     if (effect == nullptr) continue;
     AudioBusStruct* bus = EnsureBus(track);
     if (bus == nullptr) break;
@@ -61,10 +65,10 @@ void SynchroniseBus(CSequenceBaseTrack* track, int32_t emitter) {
     if (bus->GetEffect(slot) != effect) bus->SetEffect(slot, effect);
     --slot;
   }
-  if (track->bus != nullptr) {
+  if (BusOf(track) != nullptr) {
     for (; slot >= 0; --slot)
-      if (track->bus->GetEffect(slot) != nullptr) track->bus->SetEffect(slot, nullptr);
-    if (Audio_EmitterGetBus(emitter) != track->bus) Audio_EmitterSetBus(emitter, track->bus);
+      if (BusOf(track)->GetEffect(slot) != nullptr) BusOf(track)->SetEffect(slot, nullptr);
+    if (Audio_EmitterGetBus(emitter) != BusOf(track)) Audio_EmitterSetBus(emitter, BusOf(track));
   }
 }
 
@@ -78,7 +82,7 @@ void CreateEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first, int3
       for (int32_t i = 0; i < n; ++i) {
         KeyframeBase* frame = KeyframeStore_At(store, i);
         bw::SequenceEvalStackScope onFrame(frame);
-        for (auto& [channel, key] : frame->channelMap) {
+        for (const auto& [channel, key] : frame->channelMap) {
           if (key == nullptr || static_cast<CAudioTrackKey*>(key)->soundIndex == -1) continue;
           bw::SequenceEvalStackScope onKey(key);
           if (RecordAtStack(instance) != nullptr) continue;
@@ -92,7 +96,7 @@ void CreateEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first, int3
       for (int32_t i = 0; i < n; ++i) {
         KeyframeBase* frame = KeyframeStore_At(store, i);
         bw::SequenceEvalStackScope onFrame(frame);
-        for (auto& [channel, key] : frame->channelMap) {
+        for (const auto& [channel, key] : frame->channelMap) {
           CSequence* nested = key != nullptr ? SequenceTable_Get(static_cast<CSequenceTrackKey*>(key)->sequence) : nullptr;
           if (nested == nullptr) continue;
           bw::SequenceEvalStackScope onKey(key);
@@ -128,7 +132,7 @@ void AudioTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequen
   for (int32_t i = 0; i < n; ++i) {
     KeyframeBase* frame = KeyframeStore_At(store, i);
     bw::SequenceEvalStackScope onFrame(frame);
-    for (auto& [channel, keyBase] : frame->channelMap) {
+    for (const auto& [channel, keyBase] : frame->channelMap) {
       if (keyBase == nullptr) continue;
       bw::SequenceEvalStackScope onKey(keyBase);
       SequenceSoundRecord* e = atd::RecordAtStack(instance);
@@ -143,7 +147,7 @@ void AudioTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequen
       const auto* key = static_cast<const CAudioTrackKey*>(keyBase);
       if (e->sound == -1) {
         e->direction = static_cast<int32_t>(direction);
-        if (track->bus != nullptr) Audio_EmitterSetBus(e->emitter, track->bus);
+        if (atd::BusOf(track) != nullptr) Audio_EmitterSetBus(e->emitter, atd::BusOf(track));
         SoundPlayRequest request;
         request.kind = 2;
         request.sound = key->soundIndex;
@@ -188,15 +192,15 @@ void AudioEffectParameters_Evaluate(CSequenceBaseTrack* audioTrack, CSequencePar
     return;
   }
   if (kind < kParamAudioEffectFirst || kind > kParamAudioEffectLast) return;
-  if (p->effect == nullptr) {
-    p->effect = Audio_EffectStructCreate(atd::kEffectCodes[kind - kParamAudioEffectFirst], nullptr);
-    if (p->effect == nullptr) return;
-    GC_WriteBarrier(p, p->effect);
+  if (atd::EffectOf(p) == nullptr) {
+    atd::EffectOf(p) = Audio_EffectStructCreate(atd::kEffectCodes[kind - kParamAudioEffectFirst], nullptr);
+    if (atd::EffectOf(p) == nullptr) return;
+    GC_WriteBarrier(p, atd::EffectOf(p));
   }
   if (AudioBusStruct* bus = atd::EnsureBus(audioTrack)) {
     // An effect already on the bus keeps its slot; a second copy would run it twice.
     bool placed = false;
-    for (int32_t s = 0; s < kAudioTrackEffectSlots; ++s) placed |= bus->GetEffect(s) == p->effect;
+    for (int32_t s = 0; s < kAudioTrackEffectSlots; ++s) placed |= bus->GetEffect(s) == atd::EffectOf(p);
     int32_t slot = kAudioTrackEffectSlots - 1;
     while (!placed && slot >= 0 && bus->GetEffect(slot) != nullptr) --slot;
     if (!placed && slot < 0)
@@ -204,12 +208,12 @@ void AudioEffectParameters_Evaluate(CSequenceBaseTrack* audioTrack, CSequencePar
           "Failed to push effect to bus. Audio tracks cannot hold more than %d audio effect tracks\n",
           kAudioTrackEffectSlots);
     else if (!placed)
-      bus->SetEffect(slot, p->effect);
+      bus->SetEffect(slot, atd::EffectOf(p));
   }
-  std::vector<double>& values = p->effect->GetValues();
+  std::vector<double>& values = atd::EffectOf(p)->GetValues();
   for (int32_t i = 0; i < static_cast<int32_t>(values.size()); ++i) {
     float v = static_cast<float>(values[i]);
     if (!held) ParameterTrack_EvaluateValue(p, i, head, length, &v);
-    p->effect->SetParam(i, v);
+    atd::EffectOf(p)->SetParam(i, v);
   }
 }

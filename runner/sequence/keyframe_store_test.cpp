@@ -11,27 +11,10 @@
 
 namespace bw::keyframe_store_test {
 
-// A keyframe as the stores see one: a collected object of kind 15.
-class TestKeyframe : public VxObjectBase {
- public:
-  TestKeyframe() : VxObjectBase(0, KIND_UNSET) {
-    objectKind = 15;
-    RegisterWithCollector();
-  }
-  void ReleaseAndDelete(bool keepMap) override {
-    PrepareRelease();
-    ReleaseSlots(keepMap, nullptr);
-    delete this;
-  }
-  void ReleaseDeferred(bool keepMap, GCDeferredRelease* list) override {
-    ReleaseSlots(keepMap, list);
-    delete this;
-  }
-};
 
 class KeyframeStores : public code_test::CodeTest {
  protected:
-  static VxObjectBase* Keyframe() { return new TestKeyframe(); }
+  static VxObjectBase* Keyframe() { return SequenceKeyframe_Create(1); }
   // Reads or writes the store's "keyframes" member as compiled code does.
   static RValue Read(IKeyframeStore* store, int32_t index) {
     RValue* slot = store->FindMapSlot(Variable_GetOrAddId("keyframes"));

@@ -6,7 +6,7 @@
 
 #include "runner/audio/audio_bus_struct.h"
 #include "runner/sequence/anim_curves.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_links.h"
 #include "runner/value/runtime_hooks.h"
 
@@ -88,7 +88,8 @@ void BakeCurveInto(CAnimCurveChannel* channel, std::vector<std::pair<float, floa
 const AudioParamDescriptor* ParamDescriptor(const CSequenceParameterTrack* track, int32_t row) {
   const std::vector<AudioParamDescriptor>* table = nullptr;
   if (strcasecmp(track->name.c_str(), "audioEffect_bus") == 0) table = &AudioBus_GetParamDescriptors();
-  else if (track->effect != nullptr) table = &track->effect->GetParamDescriptors();
+  else if (const AudioEffectStruct* effect = static_cast<const CSequenceAudioEffectTrack*>(track)->effect)
+    table = &effect->GetParamDescriptors();
   // A row past the parameters has none: it reads as a plain real row.
   if (table == nullptr || row < 0 || row >= static_cast<int32_t>(table->size())) return nullptr;
   return &(*table)[row];

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "runner/sequence/anim_curves.h"
@@ -169,7 +170,7 @@ TEST_F(ParameterTracks, DisabledOrEmptyTracksGiveNothing) {
   float v = 7;
   EXPECT_FALSE(ParameterTrack_EvaluateValue(t, 0, 0, 60, &v));
   AddKeyframe(t, 0, 1, {RealKey(10)});
-  t->enabled = false;
+  t->SetTag(2, std::make_unique<TrackTag>(2));
   EXPECT_FALSE(ParameterTrack_EvaluateValue(t, 0, 0, 60, &v));
   EXPECT_EQ(v, 7);
 }

@@ -10,7 +10,7 @@
 #include "runner/main/resource_builtins.h"
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_handlers.h"
 #include "runner/value/arg_readers.h"
 #include "runner/instance/object_table.h"

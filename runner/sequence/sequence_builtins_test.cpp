@@ -29,7 +29,7 @@ class SequenceBuiltins : public SpriteTest {
       KeyframeBase* frame = SequenceKeyframe_Create(14);
       auto* key = static_cast<CInstanceTrackKey*>(SequenceTrackKey_Create(14));
       key->objectIndex = object;
-      frame->channelMap.emplace_back(0, key);
+      frame->channelMap.Insert(0, key);
       track->store->keyframes.push_back(frame);
     }
     return track;
@@ -106,7 +106,7 @@ TEST_F(SequenceBuiltins, TrackKeyframeAndKeyConstructorsByTypeNumber) {
   const Outcome frame = Run(F_sequence_keyframe_new, {Real(16)});
   ASSERT_EQ(frame.value.Kind(), KIND_OBJECT);
   EXPECT_EQ(frame.value.obj->objectKind, 15);
-  EXPECT_TRUE(static_cast<KeyframeBase*>(frame.value.obj)->channelMap.empty());
+  EXPECT_TRUE(static_cast<KeyframeBase*>(frame.value.obj)->channelMap.Count() == 0);
   const Outcome colour = Run(F_sequence_keyframedata_new, {Real(4)});
   ASSERT_EQ(colour.value.Kind(), KIND_OBJECT);
   EXPECT_EQ(colour.value.obj->objectKind, 16);
@@ -134,7 +134,7 @@ TEST_F(SequenceBuiltins, ObjectsAreListedOnceInTheOrderFirstMet) {
   KeyframeBase* frame = SequenceKeyframe_Create(7);
   auto* key = static_cast<CSequenceTrackKey*>(SequenceTrackKey_Create(7));
   key->sequence = inner->index;
-  frame->channelMap.emplace_back(0, key);
+  frame->channelMap.Insert(0, key);
   nested->store->keyframes.push_back(frame);
   outer->AddTrack(nested);
 
@@ -154,7 +154,7 @@ TEST_F(SequenceBuiltins, ObjectsAreListedOnceInTheOrderFirstMet) {
   KeyframeBase* backFrame = SequenceKeyframe_Create(7);
   auto* backKey = static_cast<CSequenceTrackKey*>(SequenceTrackKey_Create(7));
   backKey->sequence = outer->index;
-  backFrame->channelMap.emplace_back(0, backKey);
+  backFrame->channelMap.Insert(0, backKey);
   back->store->keyframes.push_back(backFrame);
   inner->AddTrack(back);
   const Outcome looped = Run(F_sequence_get_objects, {Real(outer->index)});
@@ -185,7 +185,7 @@ TEST_F(SequenceBuiltins, OverrideDrivesTheGivenInstanceFromTheKeysThatShowTheObj
   const auto drivenBy = [&](CSequenceBaseTrack* track) {
     auto* frame = static_cast<KeyframeBase*>(track->store->keyframes[0]);
     for (VxObjectBase* o : {static_cast<VxObjectBase*>(seq), static_cast<VxObjectBase*>(track),
-                            static_cast<VxObjectBase*>(frame), static_cast<VxObjectBase*>(frame->channelMap[0].second)})
+                            static_cast<VxObjectBase*>(frame), static_cast<VxObjectBase*>(frame->channelMap.First())})
       SequenceEvalStack_Push(o);
     const int32_t id = SequenceInstance_FindInstanceAtStack(instance);
     for (int i = 0; i < 4; ++i) SequenceEvalStack_PopOne();
@@ -254,7 +254,7 @@ TEST_F(SequenceCollection, TheCollectorTracesASequencesParts) {
     track->store->keyframes.push_back(frame);
     GC_WriteBarrier(track->store, frame);
     CTrackKeyBase* key = SequenceTrackKey_Create(14);
-    frame->channelMap.emplace_back(0, key);
+    frame->channelMap.Insert(0, key);
     GC_WriteBarrier(frame, key);
     *keyRef = new CWeakRef();
     (*keyRef)->SetTarget(key);

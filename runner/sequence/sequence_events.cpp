@@ -6,10 +6,11 @@
 #include "runner/builtins/ds_services.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
-#include "runner/sequence/keyframe_search_standin.h"
+#include "runner/sequence/track_links.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/value/builtin_variable_state.h"
+#include "runner/value/function_registry.h"
 #include "runner/value/method.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_hooks.h"
@@ -199,4 +200,41 @@ void SequenceMoments_Run() {
   }
 }
 
-bool Sequences_BindEventScripts() { return true; }
+bool Sequences_BindEventScripts() {
+  static constexpr const char* kMembers[] = {"event_create",     "event_destroy",    "event_clean_up",
+                                             "event_step",       "event_step_begin", "event_step_end",
+                                             "event_async_system"};
+  for (int32_t i = 0; i < bw::SequenceTable_Capacity(); ++i) {
+    CSequence* s = SequenceTable_Get(i);
+    if (s == nullptr) continue;
+    for (int32_t slot = 0; slot < s->eventScripts.Capacity(); ++slot) {
+      int64_t event = 0;
+      int32_t function = -1;
+      if (!s->eventScripts.SlotAt(slot, &event, &function) || event < 0 || event > 6) continue;
+      RValue method;
+      method.flags = 0;
+      method.kind = KIND_UNDEFINED;
+      bw::MakeUnboundMethod(&method, function);
+      if (bw::IsMethodValue(&method)) s->SetObject(kMembers[event], method.obj, 0);
+      RValue_ReleaseIfRef(&method);
+    }
+    // A moment key is bound once: its function's name goes whether or not it was found.
+    const IKeyframeStore* moments = s->momentKeyframes;
+    for (int32_t k = 0; moments != nullptr && k < moments->GetKeyframeCount(); ++k) {
+      auto* key = static_cast<CMomentEventKey*>(Keyframe_FirstKey(moments->At(k)));
+      if (key == nullptr || key->eventName.empty()) continue;
+      int32_t function = -1;
+      if (Function_Find(key->eventName.c_str(), &function)) {
+        RValue method;
+        method.flags = 0;
+        method.kind = KIND_UNDEFINED;
+        bw::MakeUnboundMethod(&method, function);
+        if (bw::IsMethodValue(&method)) key->SetObject("event", method.obj, 0);
+        RValue_ReleaseIfRef(&method);
+      }
+      key->eventName.clear();
+      key->eventName.shrink_to_fit();
+    }
+  }
+  return true;
+}

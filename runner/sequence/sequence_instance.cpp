@@ -8,7 +8,7 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/instance_lifecycle.h"
 #include "runner/sequence/sequence_eval_stack.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_eval_node.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"

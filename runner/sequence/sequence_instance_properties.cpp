@@ -7,7 +7,7 @@
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_eval_node.h"
 #include "runner/sequence/track_evaluation.h"
 #include "runner/value/builtin_variable_state.h"

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_evaluation.h"
 
 namespace bw::sequence_test {
@@ -16,7 +16,7 @@ inline CSequenceBaseTrack* NewTrack(int32_t type, const char* name = "") {
   t->name = name;
   if (type == 3 || type == 4 || type == 19) {
     auto* p = static_cast<CSequenceParameterTrack*>(t);
-    p->subType = SequenceParameter_ResolveKind(name);
+    p->subType = SequenceTrack_ParameterKindOfName(name);
     p->interpolation = 1;
   }
   return t;
@@ -41,7 +41,7 @@ inline KeyframeBase* AddKeyframe(CSequenceBaseTrack* track, float frame, float l
   k->length = length;
   k->stretch = stretch;
   int32_t channel = 0;
-  for (CTrackKeyBase* key : keys) k->channelMap.emplace_back(channel++, key);
+  for (CTrackKeyBase* key : keys) k->channelMap.Insert(channel++, key);
   track->store->keyframes.push_back(k);
   track->store->MarkChanged();
   return k;

@@ -11,7 +11,7 @@
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_evaluation.h"
 #include "runner/sequence/track_handlers.h"
 #include "runner/sprite/float_wrap.h"

@@ -77,13 +77,13 @@ class SequencePlayback : public layer_test::LayerWorld {
     moment->SetObject("event", method.obj, 0);
     KeyframeBase* m = SequenceKeyframe_Create(16);
     m->frame = momentFrame;
-    m->channelMap.emplace_back(0, moment);
+    m->channelMap.Insert(0, moment);
     s->momentKeyframes->keyframes.push_back(m);
     auto* message = static_cast<CMessageEventKey*>(SequenceTrackKey_Create(15));
     message->messages = std::move(texts);
     KeyframeBase* k = SequenceKeyframe_Create(15);
     k->frame = messageFrame;
-    k->channelMap.emplace_back(0, message);
+    k->channelMap.Insert(0, message);
     s->messageEventKeyframes->keyframes.push_back(k);
     RValue onMessage;
     Method_CreateFromRoutine(&onMessage, OnMessage, nullptr);

@@ -1,6 +1,6 @@
 #include "runner/sequence/track_eval_node.h"
 
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/value/gc.h"
 
 void TrackEvalNode_InstallAccessors(TrackEvalNode* node);  // track_eval_node_properties.cpp

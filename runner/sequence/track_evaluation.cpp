@@ -3,14 +3,13 @@
 #include <strings.h>
 
 #include "runner/sequence/audio_tracks.h"
-#include "runner/sequence/keyframe_search_standin.h"
+#include "runner/sequence/track_links.h"
 #include "runner/sequence/parameter_track.h"
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_eval_node.h"
 #include "runner/sequence/track_handlers.h"
-#include "runner/sequence/track_links.h"
 #include "runner/value/gc.h"
 
 namespace bw::track_evaluation_detail {
@@ -220,7 +219,8 @@ void EvaluateOne(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalN
 
 namespace ted = bw::track_evaluation_detail;
 
-int32_t SequenceParameter_ResolveKind(const char* name) {
+// Names are compared without case; the first match wins.
+int32_t SequenceTrack_ParameterKindOfName(const char* name) {
   if (name == nullptr) return 0;
   for (const ted::KindName& k : ted::kKindNames)
     if (strcasecmp(name, k.name) == 0) return k.kind;

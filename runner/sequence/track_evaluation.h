@@ -60,8 +60,6 @@ struct SequenceEvalContext {
   float fps = 60;
 };
 
-// The parameter kind a track name gives (compared without case), 0 for none.
-int32_t SequenceParameter_ResolveKind(const char* name);
 bool SequenceTrack_IsParameterTrack(const CSequenceBaseTrack* track);
 
 // Evaluates the sibling list from `first` into the node list at `slot` (made as needed, reused by

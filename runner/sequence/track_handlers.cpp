@@ -10,15 +10,14 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/instance_lifecycle.h"
 #include "runner/room/layers.h"
-#include "runner/sequence/keyframe_search_standin.h"
+#include "runner/sequence/track_links.h"
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_update.h"
 #include "runner/sequence/track_eval_node.h"
 #include "runner/sequence/track_evaluation.h"
-#include "runner/sequence/track_links.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/gc.h"
@@ -41,7 +40,7 @@ float SpriteSequenceImage(const CSequence* q, float t) {
   const CSequenceBaseTrack* first = q->tracks;
   if (first == nullptr || first->type != kSpriteFrames) return -1;
   const auto* key = static_cast<const CSpriteFramesTrackKey*>(Keyframe_FirstKey(Covering(first, t, q->length)));
-  return key != nullptr ? static_cast<float>(key->value) : -1;
+  return key != nullptr ? static_cast<float>(key->imageIndex) : -1;
 }
 
 void CreateInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int32_t filter, int32_t replacement,
@@ -98,8 +97,9 @@ void CreateInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int
       for (int32_t i = 0; i < n; ++i) {
         KeyframeBase* frame = KeyframeStore_At(store, i);
         bw::SequenceEvalStackScope onFrame(frame);
-        for (size_t c = 0; c < frame->channelMap.size(); ++c) {
-          CTrackKeyBase* key = frame->channelMap[c].second;
+        // By position, as making an instance runs scripts that may edit the keyframe.
+        for (int32_t c = 0; c < frame->channelMap.Count(); ++c) {
+          CTrackKeyBase* key = frame->channelMap.NthInSlotOrder(c);
           if (key == nullptr) continue;
           bw::SequenceEvalStackScope onKey(key);
           if (t->type == kInstance) {
@@ -203,13 +203,13 @@ float SequenceTrack_EvaluateSpriteFrame(const CSequenceBaseTrack* track, float x
   const auto* kk = static_cast<const CSpriteFramesTrackKey*>(Keyframe_FirstKey(k));
   const auto* nk = static_cast<const CSpriteFramesTrackKey*>(Keyframe_FirstKey(next));
   if (kk != nullptr && nk != nullptr && next->frame != k->frame)
-    return static_cast<float>(kk->value) +
-           (x - k->frame) / (next->frame - k->frame) * static_cast<float>(nk->value - kk->value);
+    return static_cast<float>(kk->imageIndex) +
+           (x - k->frame) / (next->frame - k->frame) * static_cast<float>(nk->imageIndex - kk->imageIndex);
   if (kk != nullptr) {
     const float end = k->length == 0 ? k->frame + 1 : k->frame + k->length;
-    return static_cast<float>(kk->value) + (x - k->frame) / (end - k->frame);
+    return static_cast<float>(kk->imageIndex) + (x - k->frame) / (end - k->frame);
   }
-  return nk != nullptr ? static_cast<float>(nk->value) : -1;
+  return nk != nullptr ? static_cast<float>(nk->imageIndex) : -1;
 }
 
 void SequenceTrack_Evaluate(const SequenceEvalContext& ctx, CSequence* parent, TrackEvalNode* node,
@@ -284,7 +284,7 @@ void InstanceTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* seq
   for (int32_t i = 0; i < n; ++i) {
     KeyframeBase* frame = KeyframeStore_At(store, i);
     bw::SequenceEvalStackScope onFrame(frame);
-    for (auto& [channel, key] : frame->channelMap) {
+    for (const auto& [channel, key] : frame->channelMap) {
       if (key == nullptr) continue;
       bw::SequenceEvalStackScope onKey(key);
       const SequenceDrivenInstance* e = instance->instanceMap.Find(bw::SequenceEvalStack_Items(), bw::SequenceEvalStack_Depth());

@@ -1,13 +1,40 @@
 #include "runner/sequence/track_links.h"
 
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/sequence_model.h"
 
-bool SequenceTrack_IsEnabled(const CSequenceBaseTrack* track) { return track != nullptr && track->enabled; }
-bool SequenceTrack_IsVisible(const CSequenceBaseTrack* track) { return track != nullptr && track->visible; }
+bool SequenceTrack_IsEnabled(const CSequenceBaseTrack* track) { return track != nullptr && track->IsEnabled(); }
+bool SequenceTrack_IsVisible(const CSequenceBaseTrack* track) { return track != nullptr && track->IsVisible(); }
 
-CSequenceBaseTrack* SequenceTrack_GetLinkedTrack(CSequenceBaseTrack* track) { return track; }
+CSequenceBaseTrack* SequenceTrack_GetLinkedTrack(CSequenceBaseTrack* track) {
+  if (track == nullptr) return nullptr;
+  CSequenceBaseTrack* end = track->GetLinkedTrack();
+  return end != nullptr ? end : track;
+}
 
 IKeyframeStore* SequenceTrack_GetLinkedKeyframeStore(const CSequenceBaseTrack* track) {
-  const CSequenceBaseTrack* end = SequenceTrack_GetLinkedTrack(const_cast<CSequenceBaseTrack*>(track));
-  return end != nullptr ? end->store : nullptr;
+  return track != nullptr ? track->GetEffectiveStore() : nullptr;
 }
+
+KeyframeBase* KeyframeStore_At(const IKeyframeStore* store, int32_t index) {
+  if (store == nullptr || index < 0 || index >= store->GetKeyframeCount()) return nullptr;
+  return store->At(index);
+}
+
+int32_t KeyframeStore_FindKeyframeAt(const IKeyframeStore* store, float position, float end) {
+  return store != nullptr ? store->FindKeyframeAt(position, end) : -1;
+}
+
+float KeyframeStore_GetKeyframeLength(const IKeyframeStore* store, int32_t index, float end) {
+  return store != nullptr ? store->GetKeyframeLength(index, end) : 0;
+}
+
+bool KeyframeStore_FindKeyframesInRange(const IKeyframeStore* store, int32_t mode, float stepScale, float length,
+                                        float from, float to, float direction, int32_t first[2], int32_t last[2],
+                                        bool inclusiveEnds, bool wrapped) {
+  first[0] = first[1] = last[0] = last[1] = -1;
+  return store != nullptr && store->FindKeyframesInRange(
+                                 mode, stepScale, length, from, to, direction, first, last, inclusiveEnds, wrapped);
+}
+
+CTrackKeyBase* Keyframe_FirstKey(const KeyframeBase* frame) { return frame != nullptr ? frame->channelMap.First() : nullptr; }

@@ -1,13 +1,28 @@
 #pragma once
-// A track's tags as evaluation reads them: whether it is enabled and visible, and the track its
-// link names, whose keyframes it plays (so one set of keys can drive several tracks).
+// What evaluation reads of a track and its keyframes, safe on null objects and indices outside
+// the store: whether the track is enabled and visible, the end of its link chain (whose keyframes
+// it plays, so one set of keys can drive several tracks), the keyframe covering a position, the
+// keyframes one step of the head crossed, and a keyframe's first key.
+
+#include <cstdint>
 
 class CSequenceBaseTrack;
+class CTrackKeyBase;
 class IKeyframeStore;
+class KeyframeBase;
 
 bool SequenceTrack_IsEnabled(const CSequenceBaseTrack* track);
 bool SequenceTrack_IsVisible(const CSequenceBaseTrack* track);
-// The end of the track's link chain (the track itself without a link); a chain that comes back
-// to a track already passed ends there.
+// The end of the track's link chain; the track itself without a link.
 CSequenceBaseTrack* SequenceTrack_GetLinkedTrack(CSequenceBaseTrack* track);
 IKeyframeStore* SequenceTrack_GetLinkedKeyframeStore(const CSequenceBaseTrack* track);
+
+KeyframeBase* KeyframeStore_At(const IKeyframeStore* store, int32_t index);
+// The index of the keyframe covering the position, -1 for none; end is the sequence's length.
+int32_t KeyframeStore_FindKeyframeAt(const IKeyframeStore* store, float position, float end);
+float KeyframeStore_GetKeyframeLength(const IKeyframeStore* store, int32_t index, float end);
+bool KeyframeStore_FindKeyframesInRange(const IKeyframeStore* store, int32_t mode, float stepScale, float length,
+                                        float from, float to, float direction, int32_t first[2], int32_t last[2],
+                                        bool inclusiveEnds, bool wrapped);
+// The key of the keyframe's first live channel, null for none.
+CTrackKeyBase* Keyframe_FirstKey(const KeyframeBase* frame);

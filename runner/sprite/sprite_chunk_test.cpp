@@ -8,7 +8,7 @@
 
 #include "runner/graphics/texture_table.h"
 #include "runner/main/game_data_view.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
 #include "runner/sprite/nine_slice.h"
