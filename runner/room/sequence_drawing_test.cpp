@@ -32,6 +32,7 @@
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_instance.h"
+#include "runner/sequence/keyframe_store.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sprite/sprite_draw_test_support.h"
 #include "tools/datawin/datawin_writer.h"
@@ -141,6 +142,59 @@ TEST_F(SequenceDrawing, SpriteTrackAtItsTransformAndColour) {
     Matrix4 world;
     Graphics::GetMatrix(kMatrixWorld, &world);
     EXPECT_EQ(world.m[12], 0) << "the world matrix is put back";
+    Discard();
+  }
+}
+
+// Played for real: the update evaluates the element's tracks into nodes (the graphic track's
+// position and colour sub-tracks, the sprite's origin) and drawing shows the sprite there; as
+// the head moves on, the position track moves it and the node list is reused.
+TEST_F(SequenceDrawing, AnEvaluatedSpriteTrackShowsWhereItsTracksPutIt) {
+  StripSprite(4, 4, 2, 2, {kWhite});
+  CSequenceBaseTrack* graphic = SpriteTrack(LastSprite());
+  CSequenceBaseTrack* position = SequenceTrack_Create(3);
+  position->name = "position";
+  position->subType = SequenceTrack_ParameterKindOfName("position");
+  static_cast<CSequenceParameterTrack*>(position)->interpolation = 1;
+  for (const auto& [frame, x] : {std::pair{0.0f, 10.0f}, std::pair{10.0f, 30.0f}}) {
+    auto* px = static_cast<CRealTrackKey*>(SequenceTrackKey_Create(3));
+    auto* py = static_cast<CRealTrackKey*>(SequenceTrackKey_Create(3));
+    px->value = x, py->value = 20;
+    ChannelMap channels;
+    channels.Insert(0, px);
+    channels.Insert(1, py);
+    position->store->AddKeyframe(frame, 1, false, false, &channels);
+  }
+  CSequenceBaseTrack* tint = SequenceTrack_Create(4);
+  tint->name = "blend_multiply";
+  tint->subType = SequenceTrack_ParameterKindOfName("blend_multiply");
+  auto* red = static_cast<CColorTrackKey*>(SequenceTrackKey_Create(4));
+  red->colour = 0xFF0000FFu;
+  ChannelMap tintChannels;
+  tintChannels.Insert(0, red);
+  tint->store->AddKeyframe(0, 100, false, false, &tintChannels);
+  graphic->AddChild(position);
+  graphic->AddChild(tint);
+  sequence_->AddTrack(graphic);
+  sequence_->length = 100;
+  sequence_->playbackSpeed = 1;
+  sequence_->playbackSpeedType = 1;
+  struct Step {
+    int32_t frames;
+    int32_t left;  // the sprite's 4 x 4 square: the position less the sprite's origin
+  } steps[] = {{0, 8}, {5, 18}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.left);
+    for (int32_t i = 0; i < step.frames; ++i) Sequences_UpdateElement(&element_, false, &layer_);
+    if (step.frames == 0) Sequences_UpdateElement(&element_, true, &layer_);
+    element_.changeFlags = 1;  // drawing evaluates again without moving the head
+    Draw();
+    ASSERT_NE(instance_->activeTracks, nullptr);
+    EXPECT_EQ(instance_->activeTracks->next, nullptr) << "parameter tracks have no node";
+    EXPECT_EQ(Pixel(step.left, 18), kRed & 0xffffffu);
+    EXPECT_EQ(Pixel(step.left + 3, 21), kRed & 0xffffffu);
+    EXPECT_EQ(Pixel(step.left - 1, 18), 0u);
+    EXPECT_EQ(Pixel(step.left + 4, 22), 0u);
     Discard();
   }
 }
