@@ -32,8 +32,9 @@ TrackEvalNode* Node(CInstance* self) { return static_cast<TrackEvalNode*>(bw::As
 int32_t GetterIndex(int argc, RValue** args) {
   return argc > 0 && args[0] != nullptr ? static_cast<int32_t>(args[0]->i64) : INT32_MIN;
 }
-int32_t SetterIndex(int argc, RValue** args) {
-  return argc > 1 && args[1] != nullptr ? static_cast<int32_t>(args[1]->i64) : INT32_MIN;
+// Setters are called with one argument count but get (value, index).
+int32_t SetterIndex(int, RValue** args) {
+  return args[1] != nullptr ? static_cast<int32_t>(args[1]->i64) : INT32_MIN;
 }
 
 RValue& Real(RValue& result, double value) {
@@ -227,6 +228,10 @@ RValue& SetFloat(CInstance* self, CInstance*, RValue& result, int, RValue** args
   return result;
 }
 
+// A colour number as its 32 bits: alpha from 128 up lies past the 32-bit signed range, which
+// would otherwise read as no colour at all.
+uint32_t PackedColour(const RValue* v) { return static_cast<uint32_t>(RValue_ToInt64(v)); }
+
 bool IsText(const TrackEvalNode* n) { return n->track != nullptr && n->track->type == kText; }
 
 // The text track's layout: -1 elsewhere, writes ignored there.
@@ -282,7 +287,7 @@ RValue& SetColour(CInstance* self, CInstance*, RValue& result, int argc, RValue*
     }
     for (int32_t i = 0; i < 4; ++i) c[kStored[i]] = static_cast<float>(RValue_ToReal(&a->elements[i]));
   } else {
-    const auto packed = static_cast<uint32_t>(RValue_ToInt32(args[0]));
+    const auto packed = PackedColour(args[0]);
     c[3] = static_cast<float>(packed >> 24) / 255.0f;
     c[0] = static_cast<float>((packed >> 16) & 0xFF) / 255.0f;
     c[1] = static_cast<float>((packed >> 8) & 0xFF) / 255.0f;
@@ -388,7 +393,7 @@ RValue& SetEffectColour(CInstance* self, CInstance*, RValue& result, int argc, R
     c = (c & 0xFF000000u) | Byte(RValue_ToReal(&a->elements[1])) | (Byte(RValue_ToReal(&a->elements[2])) << 8) |
         (Byte(RValue_ToReal(&a->elements[3])) << 16);
   } else {
-    const auto packed = static_cast<uint32_t>(RValue_ToInt32(args[0]));
+    const auto packed = PackedColour(args[0]);
     alpha = static_cast<float>(packed >> 24) / 255.0f;
     c = (c & 0xFF000000u) | ((packed >> 16) & 0xFF) | (packed & 0xFF00) | ((packed & 0xFF) << 16);
   }
