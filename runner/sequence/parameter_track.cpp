@@ -57,16 +57,8 @@ bool ReadKey(const CTrackKeyBase* key, KeyView* out) {
   }
 }
 
-const CTrackKeyBase* KeyForChannel(const KeyframeBase* frame, int32_t channel) {
-  for (const auto& [c, key] : frame->channelMap)
-    if (c == channel && key != nullptr) return key;
-  return nullptr;
-}
-const CTrackKeyBase* FirstKey(const KeyframeBase* frame) {
-  for (const auto& [c, key] : frame->channelMap)
-    if (key != nullptr) return key;
-  return nullptr;
-}
+const CTrackKeyBase* KeyForChannel(const KeyframeBase* frame, int32_t channel) { return frame->channelMap.Find(channel); }
+const CTrackKeyBase* FirstKey(const KeyframeBase* frame) { return frame->channelMap.First(); }
 
 // The colour's byte for a row: 0 alpha, 1 red, 2 green, 3 blue.
 float ColourRow(uint32_t colour, int32_t row) {
