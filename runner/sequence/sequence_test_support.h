@@ -27,16 +27,24 @@ class SequenceTest : public code_test::CodeTest {
     AnimCurve_DestroyAll();
     SequenceTable_Reset();
     Console().clear();
+    DebugConsole().clear();
     savedConsole_ = Runtime_Hooks().mainConsoleWrite;
     Runtime_Hooks().mainConsoleWrite = [](const char* text) { Console() += text; };
+    savedDebug_ = Runtime_Hooks().debugConsoleWrite;
+    Runtime_Hooks().debugConsoleWrite = [](const char* text) { DebugConsole() += text; };
   }
   void TearDown() override {
     Runtime_Hooks().mainConsoleWrite = savedConsole_;
+    Runtime_Hooks().debugConsoleWrite = savedDebug_;
     AnimCurve_DestroyAll();
     SequenceTable_Reset();
     CodeTest::TearDown();
   }
   static std::string& Console() {
+    static std::string text;
+    return text;
+  }
+  static std::string& DebugConsole() {
     static std::string text;
     return text;
   }
@@ -101,6 +109,7 @@ class SequenceTest : public code_test::CodeTest {
 
  private:
   void (*savedConsole_)(const char*) = nullptr;
+  void (*savedDebug_)(const char*) = nullptr;
 };
 
 }  // namespace bw::sequence_test
