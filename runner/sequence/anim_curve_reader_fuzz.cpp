@@ -8,16 +8,22 @@
 #include <vector>
 
 #include "runner/main/game_data_view.h"
+#include "runner/main/launch.h"
 #include "runner/sequence/anim_curve_reader.h"
 #include "runner/sequence/anim_curves.h"
+#include "runner/sequence/sequence_script_classes.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_hooks.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  bw::Runner_FillRuntimeHooks();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 16)) return 0;
   bw::Runtime_Hooks().mainConsoleWrite = [](const char*) {};
   bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-  bw::GC_SetEnabled(false);
   std::vector<uint8_t> image(8 + size);
   std::memcpy(image.data(), "ACRV", 4);
   const uint32_t body = static_cast<uint32_t>(size);
@@ -39,6 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       total += ch->Evaluate(0.5f);
     }
   }
+  // The table starts empty for the next input; what it held is left to the collector.
   AnimCurve_DestroyAll();
+  bw::SequenceScriptClasses_Forget();
+  static int inputs = 0;
+  if (++inputs % 256 == 0) GC_CollectAll();
   return total == 12345.0f ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runner/main/game_data_view.h"
+#include "runner/main/launch.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_chunks.h"
 #include "runner/sequence/sequence_model.h"
@@ -28,11 +29,15 @@ uint64_t Walk(const CSequenceBaseTrack* t, int depth) {
 }
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  bw::Runner_FillRuntimeHooks();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 16)) return 0;
   bw::Runtime_Hooks().mainConsoleWrite = [](const char*) {};
   bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-  bw::GC_SetEnabled(false);
   std::vector<uint8_t> image(8 + size);
   std::memcpy(image.data(), "SEQN", 4);
   const uint32_t body = static_cast<uint32_t>(size);
@@ -50,9 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (s == nullptr) continue;
     total += s->name.size() + uint64_t(s->messageEventKeyframes->GetKeyframeCount()) + Walk(s->tracks, 0);
   }
-  // The sequences and curves stay to the end of the process with the collector off; the tables
-  // start empty for the next input.
+  // The tables start empty for the next input; what they held is left to the collector.
   bw::SequenceTable_Reset();
   AnimCurve_DestroyAll();
+  static int inputs = 0;
+  if (++inputs % 256 == 0) GC_CollectAll();
   return total == 0xFFFFFFFFFFFFFFFFull ? 1 : 0;
 }
