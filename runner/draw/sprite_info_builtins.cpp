@@ -205,7 +205,7 @@ void PutMessages(VxObjectBase* info, const CSequence* sequence) {
   }
   ListValue messages;
   for (const VxObjectBase* kf : sequence->messageEventKeyframes->keyframes) {
-    const auto* key = static_cast<const CMessageEventKey*>(FirstChannel(kf));
+    const auto* key = TrackKey_As<const CMessageEventKey>(FirstChannel(kf), 15);
     if (key == nullptr) continue;
     for (const std::string& text : key->messages) {
       VxObjectBase* m = messages.AddStruct();
@@ -225,7 +225,7 @@ void PutFrameInfo(VxObjectBase* info, const CSequence* sequence) {
   }
   ListValue frames;
   for (const VxObjectBase* kf : track->store->keyframes) {
-    const auto* key = static_cast<const CSpriteFramesTrackKey*>(FirstChannel(kf));
+    const auto* key = TrackKey_As<const CSpriteFramesTrackKey>(FirstChannel(kf), 13);
     if (key == nullptr) continue;
     const auto* k = static_cast<const KeyframeBase*>(kf);
     VxObjectBase* f = frames.AddStruct();

@@ -11,7 +11,7 @@
 #include "runner/room/frame_clock.h"
 #include "runner/room/layers.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/sequence_test_support.h"
+#include "runner/sequence/sequence_builders_test_support.h"
 #include "runner/sequence/sequence_update.h"
 #include "runner/sequence/track_eval_node.h"
 

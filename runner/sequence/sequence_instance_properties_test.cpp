@@ -8,7 +8,7 @@
 
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/sequence_test_support.h"
+#include "runner/sequence/sequence_builders_test_support.h"
 #include "runner/sequence/track_eval_node.h"
 #include "runner/value/array_access.h"
 #include "runner/value/code_test_fixture.h"

@@ -113,6 +113,13 @@ class CParticleTrackKey : public CTrackKeyBase {
   int32_t particleSystemIndex = -1;
 };
 
+// The key as its class when it is of that type number, else null: a store may hold keys of any
+// type, since scripts write keyframes of one track type into another's store.
+template <class K, class Base>
+K* TrackKey_As(Base* key, int32_t type) {
+  return key != nullptr && key->keyType == type ? static_cast<K*>(key) : nullptr;
+}
+
 // The key of a type number (15 messages, 16 moments) with its defaults; null for a type without
 // a key class.
 CTrackKeyBase* SequenceTrackKey_Create(int32_t type);

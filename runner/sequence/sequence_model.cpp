@@ -356,7 +356,8 @@ void CollectFromTracks(const CSequenceBaseTrack* track, std::vector<int32_t>* ou
       for (const KeyframeBase* frame : track->store->keyframes)
         if (const auto* k = static_cast<const KeyframeBase*>(frame))
         for (const auto& [channel, key] : k->channelMap) {
-          const int32_t object = static_cast<const CInstanceTrackKey*>(key)->objectIndex;
+          const auto* instanceKey = TrackKey_As<const CInstanceTrackKey>(key, 14);
+          const int32_t object = instanceKey != nullptr ? instanceKey->objectIndex : -1;
           if (object != -1 && std::find(out->begin(), out->end(), object) == out->end())
             out->push_back(object);
         }
@@ -366,8 +367,8 @@ void CollectFromTracks(const CSequenceBaseTrack* track, std::vector<int32_t>* ou
       for (const KeyframeBase* frame : track->store->keyframes)
         if (const auto* k = static_cast<const KeyframeBase*>(frame))
         for (const auto& [channel, key] : k->channelMap) {
-          const CSequence* nested =
-              SequenceTable_Get(static_cast<const CSequenceTrackKey*>(key)->sequence);
+          const auto* sequenceKey = TrackKey_As<const CSequenceTrackKey>(key, 7);
+          const CSequence* nested = sequenceKey != nullptr ? SequenceTable_Get(sequenceKey->sequence) : nullptr;
           // A sequence that refers back to one being walked would never end.
           if (nested == nullptr ||
               std::find(visiting->begin(), visiting->end(), nested) != visiting->end())

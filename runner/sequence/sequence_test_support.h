@@ -1,66 +1,115 @@
 #pragma once
-// Building sequences, tracks and keyframes in tests, as the data-file reader leaves them.
+// Test support for the sequence objects: property access as compiled code does it (through the
+// accessor in the object's prototype, or an own member), the reported error, arrays of values,
+// and the lines written to the main console.
 
-#include <cstdint>
-#include <initializer_list>
-#include <utility>
+#include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_model.h"
-#include "runner/sequence/track_evaluation.h"
+#include "runner/value/array_access.h"
+#include "runner/value/gc.h"
+#include "runner/value/code_test_fixture.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/script_array.h"
+#include "runner/value/variable_names.h"
 
 namespace bw::sequence_test {
 
-// A track of the type; a parameter track takes its kind from the name.
-inline CSequenceBaseTrack* NewTrack(int32_t type, const char* name = "") {
-  CSequenceBaseTrack* t = SequenceTrack_Create(type);
-  t->name = name;
-  if (type == 3 || type == 4 || type == 19) {
-    auto* p = static_cast<CSequenceParameterTrack*>(t);
-    p->subType = SequenceTrack_ParameterKindOfName(name);
-    p->interpolation = 1;
+class SequenceTest : public code_test::CodeTest {
+ protected:
+  void SetUp() override {
+    CodeTest::SetUp();
+    AnimCurve_DestroyAll();
+    SequenceTable_Reset();
+    Console().clear();
+    DebugConsole().clear();
+    savedConsole_ = Runtime_Hooks().mainConsoleWrite;
+    Runtime_Hooks().mainConsoleWrite = [](const char* text) { Console() += text; };
+    savedDebug_ = Runtime_Hooks().debugConsoleWrite;
+    Runtime_Hooks().debugConsoleWrite = [](const char* text) { DebugConsole() += text; };
   }
-  return t;
-}
+  void TearDown() override {
+    Runtime_Hooks().mainConsoleWrite = savedConsole_;
+    Runtime_Hooks().debugConsoleWrite = savedDebug_;
+    AnimCurve_DestroyAll();
+    SequenceTable_Reset();
+    CodeTest::TearDown();
+  }
+  static std::string& Console() {
+    static std::string text;
+    return text;
+  }
+  static std::string& DebugConsole() {
+    static std::string text;
+    return text;
+  }
 
-// Appends a sub-track (keeping list order).
-inline CSequenceBaseTrack* AddChild(CSequenceBaseTrack* parent, CSequenceBaseTrack* child) {
-  CSequenceBaseTrack** link = &parent->tracks;
-  while (*link != nullptr) link = &(*link)->next;
-  *link = child;
-  child->parent = parent;
-  return child;
-}
+  static RValue* Slot(VxObjectBase* o, const char* name) {
+    const int32_t id = Variable_GetOrAddId(name);
+    if (RValue* own = o->FindMapSlot(id)) return own;
+    return o->prototype != nullptr ? o->prototype->FindMapSlot(id) : nullptr;
+  }
+  // Reads the property (index ARRAY_INDEX_NONE for the whole); the error text goes to *error.
+  static RValue Get(VxObjectBase* o, const char* name, int32_t index = ARRAY_INDEX_NONE,
+                    std::string* error = nullptr) {
+    RValue out = Undefined();
+    RValue* slot = Slot(o, name);
+    EXPECT_NE(slot, nullptr) << name;
+    const std::string e = code_test::ReportedError([&] { RValue_CopyOrGetProperty(&out, slot, o, index); });
+    if (error != nullptr) *error = e;
+    return out;
+  }
+  // Writes the property; gives the reported error ("<none>").
+  static std::string Set(VxObjectBase* o, const char* name, const RValue& value,
+                         int32_t index = ARRAY_INDEX_NONE) {
+    RValue* slot = Slot(o, name);
+    EXPECT_NE(slot, nullptr) << name;
+    return code_test::ReportedError([&] { RValue_AssignOrSetProperty(slot, &value, o, index); });
+  }
+  static std::string GetError(VxObjectBase* o, const char* name, int32_t index) {
+    std::string e;
+    RValue v = Get(o, name, index, &e);
+    RValue_ReleaseIfRef(&v);
+    return e;
+  }
+  static double Number(VxObjectBase* o, const char* name) {
+    RValue v = Get(o, name);
+    EXPECT_TRUE(v.Kind() == KIND_REAL) << name;
+    return v.real;
+  }
+  static RValue Object(VxObjectBase* o) {
+    RValue v = Undefined();
+    v.obj = o;
+    v.kind = KIND_OBJECT;
+    return v;
+  }
+  static RValue ArrayOf(const std::vector<RValue>& items) {
+    RValue v = Undefined();
+    v.arr = ScriptArray_Create();
+    v.kind = KIND_ARRAY;
+    ScriptArrayResize(v.arr, static_cast<int32_t>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) {
+      RValue_CopyInit(&v.arr->elements[i], &items[i]);
+      if (items[i].Kind() == KIND_OBJECT) GC_WriteBarrier(v.arr->owner, items[i].obj);
+    }
+    return v;
+  }
+  // The objects of an array value, in order.
+  static std::vector<VxObjectBase*> Objects(const RValue& v) {
+    std::vector<VxObjectBase*> out;
+    if (v.Kind() != KIND_ARRAY) return out;
+    for (int32_t i = 0; i < v.arr->length; ++i) out.push_back(v.arr->elements[i].obj);
+    return out;
+  }
 
-// A keyframe at frame for length frames holding the keys by channel, appended in frame order.
-inline KeyframeBase* AddKeyframe(CSequenceBaseTrack* track, float frame, float length,
-                                 std::initializer_list<CTrackKeyBase*> keys, bool stretch = false) {
-  // Scripts cannot make audio-effect keyframes; a real one holds the keys the same way.
-  const int32_t type = keys.size() > 0 ? (*keys.begin())->keyType : 3;
-  KeyframeBase* k = SequenceKeyframe_Create(type == 19 ? 3 : type);
-  k->frame = frame;
-  k->length = length;
-  k->stretch = stretch;
-  int32_t channel = 0;
-  for (CTrackKeyBase* key : keys) k->channelMap.Insert(channel++, key);
-  track->store->keyframes.push_back(k);
-  track->store->MarkChanged();
-  return k;
-}
-
-template <class Key>
-Key* NewKey(int32_t type) {
-  if (type == 19) return static_cast<Key*>(static_cast<CTrackKeyBase*>(new CAudioEffectTrackKey()));
-  return static_cast<Key*>(SequenceTrackKey_Create(type));
-}
-inline CRealTrackKey* RealKey(float value) {
-  auto* k = NewKey<CRealTrackKey>(3);
-  k->value = value;
-  return k;
-}
-inline CColorTrackKey* ColourKey(uint32_t colour) {
-  auto* k = NewKey<CColorTrackKey>(4);
-  k->colour = colour;
-  return k;
-}
+ private:
+  void (*savedConsole_)(const char*) = nullptr;
+  void (*savedDebug_)(const char*) = nullptr;
+};
 
 }  // namespace bw::sequence_test

@@ -17,7 +17,7 @@
 #include "runner/room/room.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/sequence_test_support.h"
+#include "runner/sequence/sequence_builders_test_support.h"
 #include "runner/sequence/track_eval_node.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/entry_points.h"
