@@ -83,7 +83,8 @@ void CreateEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first, int3
         KeyframeBase* frame = KeyframeStore_At(store, i);
         bw::SequenceEvalStackScope onFrame(frame);
         for (const auto& [channel, key] : frame->channelMap) {
-          if (key == nullptr || static_cast<CAudioTrackKey*>(key)->soundIndex == -1) continue;
+          const auto* audioKey = TrackKey_As<const CAudioTrackKey>(key, kAudio);
+          if (audioKey == nullptr || audioKey->soundIndex == -1) continue;
           bw::SequenceEvalStackScope onKey(key);
           if (RecordAtStack(instance) != nullptr) continue;
           const int32_t emitter = Audio_EmitterCreate();
@@ -97,7 +98,8 @@ void CreateEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first, int3
         KeyframeBase* frame = KeyframeStore_At(store, i);
         bw::SequenceEvalStackScope onFrame(frame);
         for (const auto& [channel, key] : frame->channelMap) {
-          CSequence* nested = key != nullptr ? SequenceTable_Get(static_cast<CSequenceTrackKey*>(key)->sequence) : nullptr;
+          const auto* sequenceKey = TrackKey_As<const CSequenceTrackKey>(key, kSequence);
+          CSequence* nested = sequenceKey != nullptr ? SequenceTable_Get(sequenceKey->sequence) : nullptr;
           if (nested == nullptr) continue;
           bw::SequenceEvalStackScope onKey(key);
           bw::SequenceEvalStackScope onSequence(nested);
@@ -144,7 +146,8 @@ void AudioTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequen
       // The head reversed or stopped: the sound starts again at the matching offset.
       if (e->sound != -1 && (e->direction * direction <= 0 || (head - previousHead) * e->direction <= 0))
         atd::Stop(e, track);
-      const auto* key = static_cast<const CAudioTrackKey*>(keyBase);
+      const auto* key = TrackKey_As<const CAudioTrackKey>(keyBase, atd::kAudio);
+      if (key == nullptr) continue;
       if (e->sound == -1) {
         e->direction = static_cast<int32_t>(direction);
         if (atd::BusOf(track) != nullptr) Audio_EmitterSetBus(e->emitter, atd::BusOf(track));

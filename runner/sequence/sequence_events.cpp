@@ -121,7 +121,7 @@ float Speed(const CSequence* s, float fps, float multiplier) {
 void Dispatch(const std::vector<QueuedKeyframe>& queue, const char* eventType) {
   // The queue may grow while its events run (a script playing a sequence): walk by index.
   for (size_t i = 0; i < queue.size(); ++i) {
-    const auto* key = static_cast<const CMessageEventKey*>(Keyframe_FirstKey(queue[i].keyframe));
+    const auto* key = TrackKey_As<const CMessageEventKey>(Keyframe_FirstKey(queue[i].keyframe), 15);
     if (key == nullptr) continue;
     const double id = queue[i].value;
     for (size_t m = 0; m < key->messages.size(); ++m) {
@@ -221,7 +221,7 @@ bool Sequences_BindEventScripts() {
     // A moment key is bound once: its function's name goes whether or not it was found.
     const IKeyframeStore* moments = s->momentKeyframes;
     for (int32_t k = 0; moments != nullptr && k < moments->GetKeyframeCount(); ++k) {
-      auto* key = static_cast<CMomentEventKey*>(Keyframe_FirstKey(moments->At(k)));
+      auto* key = TrackKey_As<CMomentEventKey>(Keyframe_FirstKey(moments->At(k)), 16);
       if (key == nullptr || key->eventName.empty()) continue;
       int32_t function = -1;
       if (Function_Find(key->eventName.c_str(), &function)) {

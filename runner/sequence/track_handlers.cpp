@@ -39,7 +39,7 @@ KeyframeBase* Covering(const CSequenceBaseTrack* track, float head, float length
 float SpriteSequenceImage(const CSequence* q, float t) {
   const CSequenceBaseTrack* first = q->tracks;
   if (first == nullptr || first->type != kSpriteFrames) return -1;
-  const auto* key = static_cast<const CSpriteFramesTrackKey*>(Keyframe_FirstKey(Covering(first, t, q->length)));
+  const auto* key = TrackKey_As<const CSpriteFramesTrackKey>(Keyframe_FirstKey(Covering(first, t, q->length)), kSpriteFrames);
   return key != nullptr ? static_cast<float>(key->imageIndex) : -1;
 }
 
@@ -103,8 +103,11 @@ void CreateInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int
           if (key == nullptr) continue;
           bw::SequenceEvalStackScope onKey(key);
           if (t->type == kInstance) {
-            KeyInstances(instance, static_cast<CInstanceTrackKey*>(key), filter, replacement, layerId);
-          } else if (CSequence* nested = SequenceTable_Get(static_cast<CSequenceTrackKey*>(key)->sequence)) {
+            if (auto* instanceKey = TrackKey_As<CInstanceTrackKey>(key, kInstance))
+              KeyInstances(instance, instanceKey, filter, replacement, layerId);
+          } else if (auto* sequenceKey = TrackKey_As<CSequenceTrackKey>(key, kSequence)) {
+            CSequence* nested = SequenceTable_Get(sequenceKey->sequence);
+            if (nested == nullptr) continue;
             bw::SequenceEvalStackScope onSequence(nested);
             CreateInstances(instance, nested->tracks, filter, replacement, layerId, depth + 1);
           }
@@ -165,7 +168,7 @@ void GraphicTrack_Evaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, 
   node->spriteIndex = -1;
   int32_t index = -1;
   const KeyframeBase* frame = thd::Covering(track, head, sequence->length, &index);
-  const auto* key = static_cast<const CGraphicTrackKey*>(Keyframe_FirstKey(frame));
+  const auto* key = TrackKey_As<const CGraphicTrackKey>(Keyframe_FirstKey(frame), 1);
   if (key == nullptr || !Sprite_Exists(key->spriteIndex)) return;
   const CSprite* sprite = Sprite_Get(key->spriteIndex);
   node->spriteIndex = key->spriteIndex;
@@ -200,8 +203,8 @@ float SequenceTrack_EvaluateSpriteFrame(const CSequenceBaseTrack* track, float x
   const KeyframeBase* k = KeyframeStore_At(store, mid);
   if (k->frame > x) return -1;
   const KeyframeBase* next = KeyframeStore_At(store, mid + 1);
-  const auto* kk = static_cast<const CSpriteFramesTrackKey*>(Keyframe_FirstKey(k));
-  const auto* nk = static_cast<const CSpriteFramesTrackKey*>(Keyframe_FirstKey(next));
+  const auto* kk = TrackKey_As<const CSpriteFramesTrackKey>(Keyframe_FirstKey(k), thd::kSpriteFrames);
+  const auto* nk = TrackKey_As<const CSpriteFramesTrackKey>(Keyframe_FirstKey(next), thd::kSpriteFrames);
   if (kk != nullptr && nk != nullptr && next->frame != k->frame)
     return static_cast<float>(kk->imageIndex) +
            (x - k->frame) / (next->frame - k->frame) * static_cast<float>(nk->imageIndex - kk->imageIndex);
@@ -228,7 +231,7 @@ void SequenceTrack_Evaluate(const SequenceEvalContext& ctx, CSequence* parent, T
     if (first[r] < 0 || first[r] > last[r]) continue;
     for (int32_t i = first[r]; i <= last[r]; ++i) {
       KeyframeBase* frame = KeyframeStore_At(store, i);
-      auto* key = static_cast<CSequenceTrackKey*>(Keyframe_FirstKey(frame));
+      auto* key = TrackKey_As<CSequenceTrackKey>(Keyframe_FirstKey(frame), thd::kSequence);
       CSequence* nested = key != nullptr ? SequenceTable_Get(key->sequence) : nullptr;
       if (nested == nullptr) continue;
       bw::SequenceEvalStackScope onFrame(frame);
