@@ -647,6 +647,11 @@ TEST_F(SequenceTracks, ParticleTrackFollowsItsKeysAsset) {
   EXPECT_EQ(live(), -1);
   EXPECT_EQ(count(), 0);
   EXPECT_EQ(Pixel(20, 40), kBlackPixel);
+
+  Draw(5);
+  EXPECT_EQ(count(), 1);
+  SequenceInstance_Destroy(instance_);
+  EXPECT_EQ(count(), 0) << "the instance's systems go with it";
 }
 
 }  // namespace bw::sequence_tracks_test
