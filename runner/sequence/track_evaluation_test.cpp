@@ -169,6 +169,18 @@ TEST_F(TrackEvaluation, NestedSequencesPlayAtTheirOwnHead) {
   SequenceTable_Destroy(inner);
 }
 
+TEST_F(TrackEvaluation, ASequenceHoldingItselfStopsNesting) {
+  CSequenceBaseTrack* track = NewTrack(7);
+  auto* key = NewKey<CSequenceTrackKey>(7);
+  key->sequence = sequence_->index;
+  AddKeyframe(track, 0, 100, {key});
+  sequence_->AddTrack(track);
+  int32_t depth = 0;
+  for (const TrackEvalNode* n = Evaluate(5, 4); n != nullptr; n = n->firstChild) ++depth;
+  EXPECT_GT(depth, 1);
+  EXPECT_LT(depth, 100);
+}
+
 TEST_F(TrackEvaluation, SpriteFramesInterpolateBetweenKeys) {
   CSequenceBaseTrack* frames = NewTrack(13);
   for (const auto& [start, image] : {std::pair{2.0f, 2}, std::pair{6.0f, 6}}) {

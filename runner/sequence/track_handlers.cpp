@@ -25,6 +25,7 @@
 namespace bw::track_handlers_detail {
 
 constexpr int32_t kSequence = 7, kSpriteFrames = 13, kInstance = 14;
+constexpr int32_t kMaxEvalDepth = 256;
 constexpr uint32_t kDriven = bw::INSTANCE_SEQUENCE_OWNED | bw::INSTANCE_SEQUENCE_FLAG;
 
 // The keyframe covering the head on the track's linked store, and its index.
@@ -220,6 +221,9 @@ void SequenceTrack_Evaluate(const SequenceEvalContext& ctx, CSequence* parent, T
                             float direction, bool secondPass, bool force) {
   node->sequence = nullptr;
   node->sequenceID = -1;
+  // A sequence that holds itself, directly or further down, would nest without end: past this
+  // depth of the evaluation path the nested sequence is left out.
+  if (bw::SequenceEvalStack_Depth() > thd::kMaxEvalDepth) return;
   const IKeyframeStore* store = SequenceTrack_GetLinkedKeyframeStore(track);
   int32_t first[2], last[2];
   const float d = parent->playbackSpeed < 0 ? -direction : direction;
