@@ -191,6 +191,7 @@ TEST_F(SequenceDrawing, AnEvaluatedSpriteTrackShowsWhereItsTracksPutIt) {
     Draw();
     ASSERT_NE(instance_->activeTracks, nullptr);
     EXPECT_EQ(instance_->activeTracks->next, nullptr) << "parameter tracks have no node";
+    EXPECT_EQ(instance_->activeTracks->xorigin, 2) << "the sprite's origin, once however often evaluated";
     EXPECT_EQ(Pixel(step.left, 18), kRed & 0xffffffu);
     EXPECT_EQ(Pixel(step.left + 3, 21), kRed & 0xffffffu);
     EXPECT_EQ(Pixel(step.left - 1, 18), 0u);

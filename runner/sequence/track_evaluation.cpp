@@ -187,8 +187,11 @@ void EvaluateOne(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalN
     n->cachedHead = head;
     changed = true;
   }
-  if (t->type == kGraphic) GraphicTrack_Evaluate(ctx, n, t, sequence, head, previousHead, direction);
-  if (t->type == kSequence) SequenceTrack_Evaluate(ctx, sequence, n, world, t, head, previousHead, direction, false, changed);
+  // The handlers add the sprite's or nested sequence's origin to the one the parameter pass
+  // just reset; without that pass the origin already holds it.
+  if (t->type == kGraphic) GraphicTrack_Evaluate(ctx, n, t, sequence, head, previousHead, direction, changed);
+  if (t->type == kSequence && changed)
+    SequenceTrack_Evaluate(ctx, sequence, n, world, t, head, previousHead, direction, false, changed);
   if (changed) {
     Matrix_Identity(&n->matrix);
     TrackEvalNode_BuildLocalMatrix(&n->matrix, n->posx, n->posy, n->scalex, n->scaley, n->rotation, n->xorigin,

@@ -165,7 +165,7 @@ void DriveInstance(const SequenceEvalContext& ctx, const CSequence* sequence, co
 namespace thd = bw::track_handlers_detail;
 
 void GraphicTrack_Evaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, CSequenceBaseTrack* track,
-                           const CSequence* sequence, float head, float previousHead, float) {
+                           const CSequence* sequence, float head, float previousHead, float, bool addOrigin) {
   node->spriteIndex = -1;
   int32_t index = -1;
   const KeyframeBase* frame = thd::Covering(track, head, sequence->length, &index);
@@ -173,8 +173,8 @@ void GraphicTrack_Evaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, 
   if (key == nullptr || !Sprite_Exists(key->spriteIndex)) return;
   const CSprite* sprite = Sprite_Get(key->spriteIndex);
   node->spriteIndex = key->spriteIndex;
-  if (!(node->valueFlags & kNodeXOriginPinned)) node->xorigin += static_cast<float>(sprite->xOrigin);
-  if (!(node->valueFlags & kNodeYOriginPinned)) node->yorigin += static_cast<float>(sprite->yOrigin);
+  if (addOrigin && !(node->valueFlags & kNodeXOriginPinned)) node->xorigin += static_cast<float>(sprite->xOrigin);
+  if (addOrigin && !(node->valueFlags & kNodeYOriginPinned)) node->yorigin += static_cast<float>(sprite->yOrigin);
   // A sprite made from a sequence relays the messages its own sequence crosses.
   const CSequence* own = sprite->sequence;
   if (own == nullptr || (node->valueFlags & kNodeImageIndexSet) || sprite->frameCount < 2) return;

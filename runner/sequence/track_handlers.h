@@ -16,8 +16,10 @@ class TrackEvalNode;
 struct SequenceEvalContext;
 
 // Before the node's transform.
+// addOrigin: the parameter pass has just reset the node's origin.
 void GraphicTrack_Evaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, CSequenceBaseTrack* track,
-                           const CSequence* sequence, float head, float previousHead, float direction);
+                           const CSequence* sequence, float head, float previousHead, float direction,
+                           bool addOrigin);
 // First pass before the transform (the nested origin), second after it (the nested tracks).
 void SequenceTrack_Evaluate(const SequenceEvalContext& ctx, CSequence* parent, TrackEvalNode* node,
                             const Matrix4& world, CSequenceBaseTrack* track, float head, float previousHead,
