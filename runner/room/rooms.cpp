@@ -1,4 +1,5 @@
 #include "runner/room/rooms.h"
+#include "runner/sequence/room_sequences.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -167,6 +168,8 @@ void Rooms_LoadChecked(const ChunkView& c) {
     room->LoadFromData(c.Image() + record, c.Image());
     if (room->layerData != nullptr)
       RoomLayers_BuildFromRoomData(room.get(), c, static_cast<uint32_t>(room->layerData - c.Image()));
+    if (room->sequenceData != nullptr)
+      Sequences_AddRoomSequences(room.get(), c, static_cast<uint32_t>(room->sequenceData - c.Image()));
     g_roomNames[i] = room->name != nullptr ? room->name : "";
     g_rooms[i] = room.release();
   }

@@ -1,0 +1,23 @@
+#include "runner/sequence/room_sequences.h"
+
+#include "runner/main/game_data_view.h"
+#include "runner/room/layers.h"
+#include "runner/room/room.h"
+#include "runner/sequence/sequence_model.h"
+
+void Sequences_AddRoomSequences(CRoom* room, const bw::ChunkView& c, uint32_t list) {
+  if (room == nullptr) return;
+  const int32_t count = c.I32(list);
+  if (count <= 0) return;
+  c.Need(uint64_t{list} + 4, uint64_t(count) * 4, "the room's sequence list");
+  RoomLayer* layer = RoomLayers_CreateLayer(room, 0, "Sequence");
+  if (layer == nullptr) return;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t index = c.I32(uint64_t{list} + 4 + uint64_t(i) * 4);
+    if (SequenceTable_Get(index) == nullptr) continue;
+    SequenceElement* e = RoomLayers_NewSequenceElement();
+    e->sequence = index;
+    e->instance = -1;
+    RoomLayers_AddElement(room, layer, e, false);
+  }
+}
