@@ -7,6 +7,7 @@
 #include "runner/sequence/sequence_keys.h"
 #include "runner/sequence/sequence_script_classes.h"
 #include "runner/value/array_access.h"
+#include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
 #include "runner/value/id_hash_map_impl.h"
 #include "runner/value/object_convert.h"
