@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "runner/main/game_data_view.h"
+#include "runner/main/global_object_setup.h"
 #include "runner/main/launch.h"
 #include "runner/sequence/anim_curve_reader.h"
 #include "runner/sequence/anim_curves.h"
-#include "runner/sequence/sequence_script_classes.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_hooks.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Runner_FillRuntimeHooks();
+  // The shared prototypes live in the global container for the whole run.
+  bw::GameData_CreateGlobalObject(0);
   return 0;
 }
 
@@ -47,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The table starts empty for the next input; what it held is left to the collector.
   AnimCurve_DestroyAll();
-  bw::SequenceScriptClasses_Forget();
   static int inputs = 0;
   if (++inputs % 256 == 0) GC_CollectAll();
   return total == 12345.0f ? 1 : 0;

@@ -310,7 +310,6 @@ void AnimCurve_DestroyAll() {
   }
   t.slots.clear();
   t.count = 0;
-  bw::SequenceScriptClasses_Forget();
 }
 
 int32_t AnimCurve_Capacity() {

@@ -1,4 +1,5 @@
 #include "runner/sequence/anim_curves.h"
+#include "runner/sequence/sequence_script_classes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ class AnimCurves : public code_test::CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     AnimCurve_DestroyAll();
+    SequenceScriptClasses_Forget();
   }
   void TearDown() override {
     AnimCurve_DestroyAll();

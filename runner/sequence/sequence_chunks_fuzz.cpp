@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runner/main/game_data_view.h"
+#include "runner/main/global_object_setup.h"
 #include "runner/main/launch.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_chunks.h"
@@ -31,6 +32,8 @@ uint64_t Walk(const CSequenceBaseTrack* t, int depth) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Runner_FillRuntimeHooks();
+  // The shared prototypes live in the global container for the whole run.
+  bw::GameData_CreateGlobalObject(0);
   return 0;
 }
 
@@ -56,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     total += s->name.size() + uint64_t(s->messageEventKeyframes->GetKeyframeCount()) + Walk(s->tracks, 0);
   }
   // The tables start empty for the next input; what they held is left to the collector.
-  bw::SequenceTable_Reset();
+  for (int32_t i = 0; i < bw::SequenceTable_Capacity(); ++i) SequenceTable_Destroy(SequenceTable_Get(i));
   AnimCurve_DestroyAll();
   static int inputs = 0;
   if (++inputs % 256 == 0) GC_CollectAll();

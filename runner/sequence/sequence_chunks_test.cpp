@@ -10,6 +10,7 @@
 
 #include "runner/main/game_data_view.h"
 #include "runner/sequence/anim_curves.h"
+#include "runner/sequence/record_cursor.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_record_reader.h"
 #include "runner/sequence/sequence_test_support.h"
@@ -125,6 +126,25 @@ TEST_F(SequenceChunks, CurvesReadBackWithEmptyEntriesKeepingTheirSlots) {
   EXPECT_EQ(AnimCurve_FindByName("bounce"), -1);
   // Read points are fresh: the first evaluation builds the samples.
   EXPECT_TRUE(a->channels[0]->NeedsRebuild());
+}
+
+TEST_F(SequenceChunks, AnEmbeddedCurveBodyIsReadToItsEnd) {
+  datawin::Writer w;
+  datawin::ChunkWriter& c = w.Chunk("BODY");
+  datawin::WriteCurveBody(c, Curve("", 3));
+  c.U32(0xABCD);
+  file_ = w.Finish();
+  const ChunkView view = View("BODY");
+  RecordCursor r{view, view.BodyOffset()};
+  CAnimCurve* curve = AnimCurve_ReadBody(&r, false);
+  EXPECT_EQ(r.at - view.BodyOffset(), 8u + 2 * (16 + 3 * 24)) << "two channels of three points";
+  EXPECT_EQ(r.U32(), 0xABCDu);
+  EXPECT_EQ(curve->index, -1);
+  EXPECT_EQ(curve->name, "");
+  EXPECT_FALSE(curve->fromDataFile);
+  EXPECT_EQ(curve->channels[0]->points[1]->value, 3.0f);
+  RecordCursor listed{view, view.BodyOffset()};
+  EXPECT_EQ(AnimCurve_ReadBody(&listed, true)->index, 0) << "registered bodies take a table slot";
 }
 
 TEST_F(SequenceChunks, ASequenceReadsBackWithItsTracksKeyframesAndEvents) {
