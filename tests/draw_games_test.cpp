@@ -23,6 +23,7 @@
 #include "tools/datawin/objects_chunk.h"
 #include "tools/datawin/particle_chunks.h"
 #include "tools/datawin/room_chunk.h"
+#include "tools/datawin/sequence_chunks.h"
 #include "tools/datawin/sprite_chunk.h"
 #include "tools/datawin/texture_page_chunk.h"
 #include "tools/datawin/texture_pages_chunk.h"
@@ -224,6 +225,113 @@ TEST(DrawGames, ARoomOfADataFileDrawsAsItsReferencePicture) {
     }
   }
   EXPECT_LE(off, kRoomW * kRoomH / 100) << "pixels differing from the reference";
+  fs::remove_all(dir);
+}
+
+// A room whose assets layer plays a sequence: its graphic track shows the block sprite where the
+// element's position and the track's position sub-track put it, evaluated by the frame's update
+// and drawn by the layer, in the picture the game saves.
+fs::path WriteSequenceGame(const fs::path& dir) {
+  datawin::Writer w;
+  datawin::GameHeader h;
+  h.roomOrder = {0};
+  h.windowWidth = kRoomW;
+  h.windowHeight = kRoomH;
+  h.lastInstanceId = 100001;
+  datawin::WriteHeaderChunk(w, h);
+  const std::vector<datawin::Label> entries =
+      datawin::WriteTexturePagesChunk(w, {datawin::WholeFrame(0, 0, 16, 16, 0)});
+  datawin::SpriteRecordDesc block;
+  block.name = "sBlock";
+  block.width = block.height = 16;
+  block.bboxRight = block.bboxBottom = 15;
+  block.frames = {entries[0]};
+  datawin::WriteSpriteChunk(w, {block});
+  datawin::TexturePageRecord page;
+  page.image = datawin::EncodePageImage(datawin::PageImageKind::Png, 48, 32, PageImage());
+  datawin::WriteTexturePageChunk(w, {page});
+
+  const auto key = [](int32_t channel, std::vector<datawin::KeyWord> words) {
+    datawin::KeyDesc k;
+    k.channel = channel;
+    k.words = std::move(words);
+    return k;
+  };
+  const auto real = [&](int32_t channel, float value) {
+    return key(channel, {datawin::KeyWord::F(value), datawin::KeyWord::I(0), datawin::KeyWord::I(-1)});
+  };
+  datawin::TrackDesc position;
+  position.kind = "RealTrack";
+  position.name = "position";
+  position.subType = 14;
+  position.keyframes = {{0, 60, false, false, {real(0, 30), real(1, 8)}}};
+  datawin::TrackDesc graphic;
+  graphic.kind = "GraphicTrack";
+  graphic.name = "block";
+  graphic.children = {position};
+  graphic.keyframes = {{0, 60, false, false, {key(0, {datawin::KeyWord::I(0)})}}};
+  datawin::SequenceDesc sequence;
+  sequence.name = "seqBlock";
+  sequence.playbackMode = 1;
+  sequence.playbackSpeed = 60;
+  sequence.length = 60;
+  sequence.tracks = {graphic};
+  datawin::WriteSequenceChunk(w, {sequence});
+
+  datawin::ObjectRecord camera;
+  camera.name = "oCamera";
+  camera.events = {{8, 64, 0}};  // draw GUI: routine 0
+  datawin::WriteObjectsChunk(w, {datawin::ObjectRecord{}, camera}, h.version);
+
+  datawin::RoomRecord room;
+  room.name = "rSequence";
+  room.width = kRoomW;
+  room.height = kRoomH;
+  room.speed = 60;
+  room.recordVersion = 2;
+  datawin::RoomLayer instances;
+  instances.name = "Instances";
+  instances.id = 1;
+  datawin::RoomInstance inst;
+  inst.object = 1;
+  inst.id = 100001;
+  inst.colour = -1;
+  room.instances.push_back(inst);
+  instances.instanceIds.push_back(inst.id);
+  datawin::RoomLayer assets;
+  assets.name = "Assets";
+  assets.id = 2;
+  assets.type = 3;
+  datawin::RoomLayerSequence element;
+  element.name = "playing";
+  element.sequence = 0;
+  element.x = 10;
+  element.y = 20;
+  assets.sequences = {element};
+  room.layers = {instances, assets};
+  datawin::WriteRoomChunk(w, {room});
+  const fs::path path = dir / "data.win";
+  EXPECT_TRUE(w.WriteFile(path.string()));
+  return path;
+}
+
+TEST(DrawGames, ASequenceElementDrawsItsSpriteTrackInTheRunningGame) {
+  test::TemporarySaveHome saveHome;
+  const fs::path dir = fs::temp_directory_path() / ("bw_seqgame_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path game = WriteSequenceGame(dir);
+  test::ProcessRunner r(test::BuildProgramPath("brasswick_drawgame"), {"-game", game.string()});
+  ASSERT_EQ(r.Finish(), 0) << r.Output();
+  const fs::path saved = FindFile(saveHome.Path(), "frame.png");
+  ASSERT_FALSE(saved.empty()) << r.Output();
+  const CBitmap32 frame = ReadPng(saved);
+  ASSERT_EQ(frame.width, kRoomW);
+  // The block's top left at the element's (10, 20) plus the track's (30, 8): (40, 28).
+  const auto at = [&](int32_t x, int32_t y) { return frame.Row(y)[x]; };
+  EXPECT_LE(ChannelDifference(at(41, 29), kWhite), 24) << "the block's white edge";
+  EXPECT_LE(ChannelDifference(at(48, 36), kMagenta), 24) << "its magenta middle";
+  EXPECT_GT(ChannelDifference(at(38, 26), kMagenta), 24) << "nothing outside it";
+  EXPECT_GT(ChannelDifference(at(8, 18), kWhite), 24) << "not at the element's place alone";
   fs::remove_all(dir);
 }
 
