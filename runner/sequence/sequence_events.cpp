@@ -15,6 +15,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/script_calls.h"
+#include "runner/value/variable_names.h"
 
 namespace bw::sequence_events_detail {
 
@@ -58,11 +59,13 @@ void CallMethodSlot(RValue* slot, CSequenceInstance* self) {
   RValue_ReleaseIfRef(&method);
 }
 
-void RunMember(CSequenceInstance* instance, const char* member) {
+// The member by its variable id (-1: no member of that name exists anywhere).
+void RunMember(CSequenceInstance* instance, int32_t memberId) {
   CSequence* sequence = instance != nullptr ? SequenceTable_Get(instance->sequence) : nullptr;
-  if (sequence == nullptr || member == nullptr) return;
-  CallMethodSlot(VxObjectBase::FindSlotByName(sequence, member), instance);
+  if (sequence == nullptr || memberId < 0) return;
+  CallMethodSlot(sequence->FindMapSlot(memberId), instance);
 }
+int32_t MemberId(const char* member) { return member != nullptr ? Variable_FindId(member) : -1; }
 
 // Whether one step of the head passed the frame s: every frame is passed once however the head
 // moves, so a keyframe longer than a step still fires once. Moving forwards the step covers
@@ -143,19 +146,22 @@ namespace sed = bw::sequence_events_detail;
 
 void SequenceInstance_PerformEvent(CSequenceInstance* instance, int32_t type, int32_t subtype) {
   if (type == 7) return;  // the asynchronous ones run for the room only
-  sed::RunMember(instance, sed::MemberName(type, subtype));
+  sed::RunMember(instance, sed::MemberId(sed::MemberName(type, subtype)));
 }
 
 void Sequences_PerformRoomEvent(CRoom* room, int32_t type, int32_t subtype) {
   const char* member = sed::MemberName(type, subtype);
   if (room == nullptr || member == nullptr || type == 0 || type == 1 || type == 12) return;
+  // Found once for the whole room: each instance then reads its sequence's member by id.
+  const int32_t memberId = sed::MemberId(member);
+  if (memberId < 0) return;
   // Scripts may add or remove elements: the list is read afresh at each step.
   for (size_t i = 0; i < room->sequenceElementIds.size(); ++i) {
     LayerElement* e = RoomLayers_FindElement(room, static_cast<int32_t>(room->sequenceElementIds[i]), nullptr);
     if (e == nullptr || e->kind != kElementSequence) continue;
     CSequenceInstance* instance = SequenceInstance_Get(static_cast<SequenceElement*>(e)->instance);
     if (instance == nullptr || instance->paused || instance->finished) continue;
-    sed::RunMember(instance, member);
+    sed::RunMember(instance, memberId);
   }
 }
 
