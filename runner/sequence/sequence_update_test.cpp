@@ -202,6 +202,40 @@ TEST_F(SequencePlayback, AFinishedOrPausedInstanceStaysPut) {
   EXPECT_TRUE(InstanceOf(paused)->started) << "a paused instance is still evaluated once";
 }
 
+// The room's step methods run for each playing instance, with the instance as self; a paused or
+// finished one, and other event kinds, run nothing.
+TEST_F(SequencePlayback, StepMethodsRunForPlayingInstances) {
+  static std::vector<VxObjectBase*> selves;
+  selves.clear();
+  CSequence* s = NewSequence(10, 1);
+  for (const char* member : {"event_step", "event_step_begin", "event_step_end", "event_async_system"}) {
+    RValue method;
+    Method_CreateFromRoutine(
+        &method,
+        [](CInstance* self, CInstance*, RValue& r, int, RValue**) -> RValue& {
+          selves.push_back(AsObject(self));
+          return r;
+        },
+        nullptr);
+    s->SetObject(member, method.obj, 0);
+  }
+  SequenceElement* playing = AddElement(s);
+  SequenceElement* paused = AddElement(s);
+  SequenceInstance_Pause(InstanceOf(paused));
+  struct Case {
+    int32_t type, subtype;
+    size_t runs;
+  } cases[] = {{3, 0, 1}, {3, 1, 1}, {3, 2, 1}, {7, 75, 1}, {3, 5, 0}, {0, 0, 0}, {12, 0, 0}};
+  for (const Case& c : cases) {
+    selves.clear();
+    Sequences_PerformRoomEvent(Room(), c.type, c.subtype);
+    ASSERT_EQ(selves.size(), c.runs) << c.type << "," << c.subtype;
+    if (c.runs == 1) {
+      EXPECT_EQ(selves[0], InstanceOf(playing));
+    }
+  }
+}
+
 TEST_F(SequencePlayback, InstanceIdsAreSlotsReusedAfterDestruction) {
   CSequenceInstance* a = SequenceInstance_Create();
   CSequenceInstance* b = SequenceInstance_Create();
