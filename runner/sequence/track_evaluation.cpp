@@ -53,16 +53,25 @@ bool Accepts(int32_t type, int32_t kind) {
   }
 }
 
+// The end of the parameter track's link chain; null when the chain ends on a track without
+// channels (a link may name a track of any type), which then gives no value.
+CSequenceParameterTrack* LinkedParameter(CSequenceParameterTrack* p) {
+  CSequenceBaseTrack* last = SequenceTrack_GetLinkedTrack(p);
+  const int32_t type = last != nullptr ? last->type : 0;
+  return type == kReal || type == kColour || type == kAudioEffect ? static_cast<CSequenceParameterTrack*>(last)
+                                                                    : nullptr;
+}
+
 // One channel of the end of the track's link chain.
 bool Channel(CSequenceParameterTrack* p, int32_t channel, float head, float length, float* out) {
-  auto* last = static_cast<CSequenceParameterTrack*>(SequenceTrack_GetLinkedTrack(p));
-  return ParameterTrack_EvaluateValue(last != nullptr ? last : p, channel, head, length, out);
+  CSequenceParameterTrack* last = LinkedParameter(p);
+  return last != nullptr && ParameterTrack_EvaluateValue(last, channel, head, length, out);
 }
 
 // A colour from a colour track, or a real track's value read as a packed colour.
 bool Colour(CSequenceParameterTrack* p, float head, float length, uint32_t* out) {
-  auto* last = static_cast<CSequenceParameterTrack*>(SequenceTrack_GetLinkedTrack(p));
-  if (last == nullptr) last = p;
+  CSequenceParameterTrack* last = LinkedParameter(p);
+  if (last == nullptr) return false;
   if (last->type == kColour) return ParameterTrack_EvaluateColour(last, head, length, out);
   float v = 0;
   if (!ParameterTrack_EvaluateValue(last, 0, head, length, &v)) return false;
@@ -88,9 +97,9 @@ void ImageTime(CSequenceBaseTrack* owner, CSequenceParameterTrack* speed, float 
   const KeyframeBase* key = KeyframeStore_At(store, KeyframeStore_FindKeyframeAt(store, head, length));
   node->imageTime = -1;
   if (key == nullptr) return;
-  auto* last = static_cast<CSequenceParameterTrack*>(SequenceTrack_GetLinkedTrack(speed));
+  CSequenceParameterTrack* last = LinkedParameter(speed);
   float t = 0;
-  if (ParameterTrack_IntegrateChannel(last != nullptr ? last : speed, 0, key->frame, head, &t)) node->imageTime = t;
+  if (last != nullptr && ParameterTrack_IntegrateChannel(last, 0, key->frame, head, &t)) node->imageTime = t;
 }
 
 // Writes the kind's channels into the node; false when the track gave nothing.

@@ -169,6 +169,23 @@ TEST_F(TrackEvaluation, NestedSequencesPlayAtTheirOwnHead) {
   SequenceTable_Destroy(inner);
 }
 
+// A linked parameter track plays the keys of the end of its link chain; a chain that ends on a
+// track without channels gives no value.
+TEST_F(TrackEvaluation, LinkedParameterTracksPlayTheirLinksKeys) {
+  CSequenceBaseTrack* source = NewTrack(11);
+  CSequenceBaseTrack* keys = Param(source, "position", {5, 6});
+  CSequenceBaseTrack* group = NewTrack(11);
+  CSequenceBaseTrack* linked = Param(group, "position", {1, 1});
+  linked->SetTag(0, std::make_unique<TagLink>(keys->id));
+  CSequenceBaseTrack* odd = NewTrack(11);
+  CSequenceBaseTrack* toGraphic = Param(odd, "position", {1, 1});
+  toGraphic->SetTag(0, std::make_unique<TagLink>(NewTrack(1)->id));
+  for (CSequenceBaseTrack* t : {source, group, odd}) sequence_->AddTrack(t);
+  TrackEvalNode* n = Evaluate(3);
+  EXPECT_FLOAT_EQ(n->next->posx, 5) << "the linked keys";
+  EXPECT_EQ(n->next->next->posx, 0) << "no channels at the end of the chain";
+}
+
 TEST_F(TrackEvaluation, ASequenceHoldingItselfStopsNesting) {
   CSequenceBaseTrack* track = NewTrack(7);
   auto* key = NewKey<CSequenceTrackKey>(7);
