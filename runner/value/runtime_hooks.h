@@ -168,7 +168,7 @@ struct RuntimeHooks {
   // pump.
   void (*pumpMessages)() = nullptr;
 
-  // --- runner/sequence: the room's sequences, for io's asynchronous pass (not filled yet) ---
+  // --- runner/sequence: the room's sequences, for io's asynchronous pass (filled by Runner_FillRuntimeHooks)
   // The current room's sequences receive an asynchronous event before the instances do. Null:
   // the room has no sequences.
   void (*asyncDispatchToRoomSequences)(int32_t subtype) = nullptr;
