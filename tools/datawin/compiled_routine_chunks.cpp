@@ -10,8 +10,10 @@
 
 namespace bw::datawin {
 
-void WriteCompiledRoutineChunks(Writer& w, bool newer, const std::vector<std::string>& routines,
-                                const std::vector<std::string>* globalsToRun) {
+namespace {
+
+void Write(Writer& w, bool newer, const std::vector<std::string>& routines,
+           const std::vector<std::string>* globalsToRun, const CompiledRoutineSettings& settings) {
   constexpr std::string_view kScript = "bws_Script_";
   constexpr std::string_view kGlobalScript = "bws_GlobalScript_";
   std::vector<CodeEntry> code;
@@ -25,7 +27,10 @@ void WriteCompiledRoutineChunks(Writer& w, bool newer, const std::vector<std::st
     const std::string& name = routines[i];
     code.push_back({name, {}, 0, 0});
     if (name.starts_with(kScript)) {
-      scripts.push_back({name.substr(kScript.size()), i});
+      const std::string function = name.substr(kScript.size());
+      const bool constructor = std::find(settings.constructors.begin(), settings.constructors.end(), function) !=
+                               settings.constructors.end();
+      scripts.push_back({function, i | (constructor ? 0x80000000u : 0u)});
     } else if (name.starts_with(kGlobalScript)) {
       const std::string asset = name.substr(kGlobalScript.size());
       scripts.push_back({asset, i});
@@ -33,6 +38,16 @@ void WriteCompiledRoutineChunks(Writer& w, bool newer, const std::vector<std::st
         globals.push_back(i);
     }
   }
+  // The assets named first run first, in the order named.
+  std::vector<uint32_t> first;
+  for (const std::string& asset : settings.globalsFirst) {
+    auto it = std::find_if(globals.begin(), globals.end(),
+                           [&](uint32_t g) { return routines[g] == std::string(kGlobalScript) + asset; });
+    if (it == globals.end()) continue;
+    first.push_back(*it);
+    globals.erase(it);
+  }
+  globals.insert(globals.begin(), first.begin(), first.end());
   WriteCodeChunk(w, newer, code);
   ChunkWriter& c = w.Chunk("SCPT");
   const uint32_t list = c.List(static_cast<uint32_t>(scripts.size()));
@@ -42,6 +57,18 @@ void WriteCompiledRoutineChunks(Writer& w, bool newer, const std::vector<std::st
     c.U32(scripts[i].code);
   }
   WriteWordChunk(w, "GLOB", globals);
+}
+
+}  // namespace
+
+void WriteCompiledRoutineChunks(Writer& w, bool newer, const std::vector<std::string>& routines,
+                                const std::vector<std::string>* globalsToRun) {
+  Write(w, newer, routines, globalsToRun, {});
+}
+
+void WriteCompiledRoutineChunks(Writer& w, bool newer, const std::vector<std::string>& routines,
+                                const CompiledRoutineSettings& settings) {
+  Write(w, newer, routines, nullptr, settings);
 }
 
 }  // namespace bw::datawin

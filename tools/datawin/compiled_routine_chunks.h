@@ -20,4 +20,14 @@ class Writer;
 void WriteCompiledRoutineChunks(Writer& w, bool newer, const std::vector<std::string>& routines,
                                 const std::vector<std::string>* globalsToRun = nullptr);
 
+// What a game's manifest adds: the script assets whose global code runs first, in this order (the
+// others follow in table order; a name with no routine is passed over), and the script functions
+// that are constructors (their SCPT code word has bit 31 set).
+struct CompiledRoutineSettings {
+  std::vector<std::string> globalsFirst;
+  std::vector<std::string> constructors;
+};
+void WriteCompiledRoutineChunks(Writer& w, bool newer, const std::vector<std::string>& routines,
+                                const CompiledRoutineSettings& settings);
+
 }  // namespace bw::datawin
