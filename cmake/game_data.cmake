@@ -3,7 +3,7 @@
 # with the audio group files next to it.
 
 add_executable(bw_game_routines game/programs/routine_names_main.cpp)
-target_link_libraries(bw_game_routines PRIVATE bw_game)
+bw_link_game(bw_game_routines)
 bw_warnings(bw_game_routines)
 
 file(GLOB BW_GAME_DATA_INPUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/data/*.json
