@@ -17,8 +17,10 @@
 namespace bw::game::routine_table_test {
 
 TEST(GameRoutineTable, RoutinesAreOrderedAndUniqueByNameAndHaveTheirTableForms) {
-  int32_t count = 0;
-  const CompiledRoutineEntry* table = Game_RoutineTable(&count);
+  CompiledCodeInfo info;
+  Game_FillCompiledCode(&info);
+  const int32_t count = info.routineCount;
+  const CompiledRoutineEntry* table = info.routines;
   ASSERT_GT(count, 0);
   for (int32_t i = 0; i < count; ++i) {
     const std::string name = table[i].name;
