@@ -87,10 +87,4 @@ void Game_FillCompiledCode(CompiledCodeInfo* info) {
   info->functions = t.functions.data();
 }
 
-const CompiledRoutineEntry* Game_RoutineTable(int32_t* count) {
-  game_routines_detail::Tables& t = game_routines_detail::GameTables();
-  *count = static_cast<int32_t>(t.routines.size());
-  return t.routines.data();
-}
-
 }  // namespace bw

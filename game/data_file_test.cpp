@@ -1,6 +1,8 @@
-// The game's data file as the build writes it (build/data.win from game/data): every routine of
-// the game's table is bound to the asset its name gives, and the assets the game's scripts name
-// by number sit at those numbers with the shapes the scripts rely on.
+// The game's data file as the build writes it (build/data.win from game/data): every code entry
+// names a routine of the game's table and is bound to the asset that name gives, and the assets
+// the game's scripts name by number sit at those numbers with the shapes the scripts rely on.
+// (The file is read without the test program's routine table, which holds test routines too and
+// so numbers its routines differently from the game.)
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,8 +49,6 @@ class GameDataFile : public ::testing::Test {
     image_ = file_;  // the loader patches its image
     GameData_Free();
     CodeTable_Clear();
-    SetCompiledCodeFiller(&Game_FillCompiledCode);
-    CompiledBinding_Create();
     GameData_PreScan(image_.data(), static_cast<uint32_t>(image_.size()));
     ASSERT_TRUE(GameData_ProcessChunks(image_.data(), static_cast<uint32_t>(image_.size())));
   }
@@ -56,22 +57,33 @@ class GameDataFile : public ::testing::Test {
     CodeTable_Clear();
     Script_Free();
     GameData_Free();
-    CompiledBinding_Free();
-    SetCompiledCodeFiller(nullptr);
   }
   static std::vector<uint8_t> file_;
   std::vector<uint8_t> image_;
 };
 std::vector<uint8_t> GameDataFile::file_;
 
-TEST_F(GameDataFile, EveryRoutineOfTheGamesTableIsBoundWhereItsNameSays) {
-  int32_t count = 0;
-  const CompiledRoutineEntry* table = Game_RoutineTable(&count);
-  ASSERT_EQ(g_GameData.codeCount, static_cast<uint32_t>(count)) << "one code entry per routine";
+TEST_F(GameDataFile, EveryCodeEntryNamesAGameRoutineAndIsBoundWhereItsNameSays) {
+  CompiledCodeInfo info;
+  Game_FillCompiledCode(&info);
+  std::set<std::string> routines;
+  for (int32_t i = 0; i < info.routineCount; ++i) routines.insert(info.routines[i].name);
+  const int32_t count = static_cast<int32_t>(g_GameData.codeCount);
+  ASSERT_GT(count, 0);
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < count; ++i) {
+    uint32_t nameOffset = 0;
+    std::memcpy(&nameOffset, image_.data() + g_GameData.codeOffsets[i], 4);
+    names.emplace_back(reinterpret_cast<const char*>(image_.data() + nameOffset));
+    EXPECT_TRUE(routines.count(names.back()) != 0) << names.back() << " is no routine of the game";
+    if (i > 0) {
+      EXPECT_LT(names[i - 1], names[i]) << "code entries in the table's order";
+    }
+  }
   std::vector<bool> global(static_cast<size_t>(count), false);
   for (uint32_t i = 0; i < g_GameData.globalCodeCount; ++i) global.at(g_GameData.globalCodes[i]) = true;
   for (int32_t i = 0; i < count; ++i) {
-    const std::string name = table[i].name;
+    const std::string& name = names[static_cast<size_t>(i)];
     SCOPED_TRACE(name);
     if (name.starts_with("bws_Object_")) {
       // <object>_<Event>_<n>
@@ -85,20 +97,18 @@ TEST_F(GameDataFile, EveryRoutineOfTheGamesTableIsBoundWhereItsNameSays) {
       ASSERT_NE(e, nullptr);
       ASSERT_NE(e->code, nullptr);
       EXPECT_EQ(e->code->index, i);
-      ASSERT_NE(e->code->compiledEntry, nullptr);
-      EXPECT_STREQ(e->code->compiledEntry->name, table[i].name);
     } else if (name.starts_with("bws_Room_")) {
       const CRoom* room = Room_Get(Room_FindByName(name.substr(9, name.size() - 9 - 7).c_str()));
       ASSERT_NE(room, nullptr);
       ASSERT_NE(room->creationCode, nullptr);
       EXPECT_EQ(room->creationCode->index, i);
-    } else {
-      const bool isGlobal = name.starts_with("bws_GlobalScript_");
-      const std::string bare = name.substr(isGlobal ? 17 : 11);
-      const CScript* s = Script_Get(Script_FindIndex(bare.c_str()));
-      ASSERT_NE(s, nullptr);
+    } else if (name.starts_with("bws_Script_")) {
+      const CScript* s = Script_Get(Script_FindIndex(name.substr(11).c_str()));
+      ASSERT_NE(s, nullptr) << "a script is found by its own name";
       EXPECT_EQ(s->codeNumber & 0x7FFFFFFFu, static_cast<uint32_t>(i));
-      EXPECT_EQ(global[static_cast<size_t>(i)], isGlobal) << "global code runs at start, nothing else";
+      EXPECT_FALSE(global[static_cast<size_t>(i)]);
+    } else {
+      EXPECT_TRUE(global[static_cast<size_t>(i)]) << "global code runs at start";
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -28,7 +29,10 @@
 #include "runner/value/value_compare.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/code_test_fixture.h"
-#include "tools/datawin/compiled_routine_chunks.h"
+#include "tools/datawin/code_chunk.h"
+#include "tools/datawin/routine_binding.h"
+#include "tools/datawin/script_chunk.h"
+#include "tools/datawin/word_chunk.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/header_chunk.h"
 
@@ -90,11 +94,30 @@ class GameWorld : public ::testing::Test {
     FillWithTestRoutines(&info);
     std::vector<std::string> names;
     for (int32_t i = 0; i < info.routineCount; ++i) names.emplace_back(info.routines[i].name);
+    std::vector<std::string> objects, rooms;
+    for (const std::string& n : names) NoteOwner(n, &objects, &rooms);
+    datawin::RoutineBinding binding;
+    std::string error;
+    EXPECT_TRUE(datawin::BindRoutines(names, objects, rooms, {}, &binding, &error)) << error;
     datawin::Writer w;
     datawin::GameHeader h;
     h.gameName = "GameWorld";
     datawin::WriteHeaderChunk(w, h);
-    datawin::WriteCompiledRoutineChunks(w, h.version >= 15, names, &globalScripts, constructors);
+    std::vector<datawin::CodeEntry> code;
+    for (const std::string& n : names) code.push_back({n, {}, 0, 0});
+    datawin::WriteCodeChunk(w, h.version >= 15, code);
+    std::vector<datawin::ScriptRecord> scripts;
+    for (const datawin::BoundScript& s : binding.scripts) {
+      const bool constructor = std::find(constructors.begin(), constructors.end(), s.name) != constructors.end();
+      scripts.push_back({s.name, s.code, constructor});
+    }
+    datawin::WriteScriptChunk(w, scripts);
+    std::vector<uint32_t> globals;
+    for (const std::string& g : globalScripts) {
+      for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == "bws_GlobalScript_" + g) globals.push_back(uint32_t(i));
+    }
+    datawin::WriteWordChunk(w, "GLOB", globals);
     if (more) more(w);
     file_ = w.Finish();
 
@@ -129,6 +152,18 @@ class GameWorld : public ::testing::Test {
   }
 
  private:
+  // The object or room an event or creation routine belongs to: the test file holds them all.
+  static void NoteOwner(const std::string& name, std::vector<std::string>* objects, std::vector<std::string>* rooms) {
+    const std::string object = "bws_Object_", room = "bws_Room_", create = "_Create";
+    if (name.starts_with(object)) {
+      const std::string rest = name.substr(object.size());
+      const size_t last = rest.rfind('_');
+      const size_t word = last == std::string::npos || last == 0 ? std::string::npos : rest.rfind('_', last - 1);
+      if (word != std::string::npos) objects->push_back(rest.substr(0, word));
+    } else if (name.starts_with(room) && name.ends_with(create)) {
+      rooms->push_back(name.substr(room.size(), name.size() - room.size() - create.size()));
+    }
+  }
   std::vector<uint8_t> file_;
 };
 

@@ -36,7 +36,7 @@
 #include "tools/datawin/manifest_assets.h"
 #include "tools/datawin/manifest_json.h"
 #include "tools/datawin/routine_binding.h"
-#include "tools/datawin/compiled_routine_chunks.h"
+#include "tools/datawin/script_chunk.h"
 #include "tools/datawin/sound_chunk.h"
 #include "tools/datawin/sprite_chunk.h"
 #include "tools/datawin/texture_atlas.h"
@@ -594,7 +594,9 @@ bool Build(json_object* root, const std::string& outPath, const ManifestOptions&
 
   RoutineBinding binding;
   const bool bound = options.routines != nullptr;
-  if (bound && !BindRoutines(*options.routines, names.objects, names.rooms, &binding, error)) return false;
+  if (bound && !BindRoutines(*options.routines, names.objects, names.rooms,
+                             Strings(Get(root, "globalScripts")), &binding, error))
+    return false;
 
   // The pictures go onto the atlas before anything refers to their page entries.
   TextureAtlas atlas;
@@ -618,11 +620,10 @@ bool Build(json_object* root, const std::string& outPath, const ManifestOptions&
   Writer w;
   Header(w, header, HighestInstanceId(rooms));
   if (bound) {
-    // Code entry N is routine N of the program's table, and the table's scripts are the file's.
-    CompiledRoutineSettings settings;
-    settings.globalsFirst = Strings(Get(root, "globalScripts"));
-    settings.constructors = Strings(Get(root, "constructors"));
-    WriteCompiledRoutineChunks(w, version >= 15, *options.routines, settings);
+    // Code entry N is routine N of the program's table: the entries carry the routines' names.
+    std::vector<CodeEntry> code;
+    for (const std::string& name : *options.routines) code.push_back({name, {}, 0, 0});
+    WriteCodeChunk(w, version >= 15, code);
   } else if (json_object* o = Get(root, "code")) {
     // Code entries named for the compiled routines they stand for, with no bytecode.
     std::vector<CodeEntry> code;
@@ -633,6 +634,17 @@ bool Build(json_object* root, const std::string& outPath, const ManifestOptions&
   if (json_object* o = Get(root, "languages")) Languages(w, o);
   if (Get(root, "sounds") != nullptr) WriteSoundChunk(w, sounds.records, sounds.empty);
   if (!groups.empty()) WriteAudioGroupChunk(w, groups);
+  if (bound) {
+    const std::set<std::string> constructors = [&] {
+      std::vector<std::string> v = Strings(Get(root, "constructors"));
+      return std::set<std::string>(v.begin(), v.end());
+    }();
+    std::vector<ScriptRecord> scripts;
+    for (const BoundScript& s : binding.scripts)
+      scripts.push_back({s.name, s.code, constructors.count(s.name) != 0});
+    WriteScriptChunk(w, scripts);
+    WriteWordChunk(w, "GLOB", std::vector<uint32_t>(binding.globalScripts.begin(), binding.globalScripts.end()));
+  }
   if (!atlas.Empty()) atlas.WriteEntries(w);
   ResolveSpriteFrames(atlas, &sprites);
   ResolveBackgroundPages(atlas, &backgrounds);

@@ -247,11 +247,9 @@ TEST_F(GeneratedManifest, AssetsAndRoutinesLoadWhereTheManifestPutsThem) {
   EXPECT_TRUE(ObjectTable_Find(3)->HasEvent(3, 1)) << "inherited from oParent";
 
   // Scripts: one slot per script routine; the global scripts listed first, the rest after.
-  ASSERT_EQ(Script_Count(), 3);
-  EXPECT_STREQ(Script_Get(0)->name, "__A");
-  EXPECT_STREQ(Script_Get(1)->name, "Make");
-  EXPECT_EQ(Script_Get(1)->codeNumber, 3u | 0x80000000u) << "a constructor";
-  EXPECT_EQ(Script_Get(2)->codeNumber, 4u);
+  ASSERT_EQ(Script_Count(), 1);
+  EXPECT_STREQ(Script_Get(0)->name, "Make");
+  EXPECT_EQ(Script_Get(0)->codeNumber, 3u | 0x80000000u) << "a constructor";
   ASSERT_EQ(g_GameData.globalCodeCount, 2u);
   EXPECT_EQ(g_GameData.globalCodes[0], 4u);
   EXPECT_EQ(g_GameData.globalCodes[1], 0u);

@@ -1,5 +1,6 @@
 #include "tools/datawin/routine_binding.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -41,10 +42,12 @@ int32_t EventTypeOfWord(const std::string& word) {
 
 bool BindRoutines(const std::vector<std::string>& routines,
                   const std::vector<std::string>& objectNames,
-                  const std::vector<std::string>& roomNames, RoutineBinding* out,
+                  const std::vector<std::string>& roomNames,
+                  const std::vector<std::string>& globalOrder, RoutineBinding* out,
                   std::string* error) {
   const std::set<std::string> objects(objectNames.begin(), objectNames.end());
   const std::set<std::string> rooms(roomNames.begin(), roomNames.end());
+  std::map<std::string, int32_t> globals;  // asset -> code
   std::set<std::string> seen;
   auto fail = [error](const std::string& name, const std::string& why) {
     *error = "the routine " + name + " " + why;
@@ -57,8 +60,11 @@ bool BindRoutines(const std::vector<std::string>& routines,
     std::string rest;
     if (StartsWith(name, "bws_Script_", &rest)) {
       if (rest.empty()) return fail(name, "names no script");
+      // Game code finds scripts by their own name (Function_Find: "INIT"), as it finds built-ins.
+      out->scripts.push_back({rest, code});
     } else if (StartsWith(name, "bws_GlobalScript_", &rest)) {
       if (rest.empty()) return fail(name, "names no script asset");
+      globals[rest] = code;
     } else if (StartsWith(name, "bws_Room_", &rest)) {
       const std::string suffix = "_Create";
       if (rest.size() <= suffix.size() || rest.compare(rest.size() - suffix.size(), suffix.size(), suffix) != 0)
@@ -84,6 +90,17 @@ bool BindRoutines(const std::vector<std::string>& routines,
       return fail(name, "has no bws_Script_, bws_GlobalScript_, bws_Object_ or bws_Room_ name");
     }
   }
+  for (const std::string& asset : globalOrder) {
+    auto it = globals.find(asset);
+    if (it == globals.end()) continue;  // not written yet
+    out->globalScripts.push_back(it->second);
+    globals.erase(it);
+  }
+  // The rest in table order.
+  std::vector<std::pair<int32_t, std::string>> rest;
+  for (const auto& [asset, code] : globals) rest.emplace_back(code, asset);
+  std::sort(rest.begin(), rest.end());
+  for (const auto& [code, asset] : rest) out->globalScripts.push_back(code);
   return true;
 }
 

@@ -24,7 +24,7 @@ TEST(RoutineBinding, EventRoutinesBindToTheirObjectsByName) {
   for (const Case& c : cases) {
     RoutineBinding b;
     std::string error;
-    ASSERT_TRUE(BindRoutines({"bws_Script_A", c.routine}, kObjects, kRooms, &b, &error)) << error;
+    ASSERT_TRUE(BindRoutines({"bws_Script_A", c.routine}, kObjects, kRooms, {}, &b, &error)) << error;
     ASSERT_EQ(b.objectEvents[c.object].size(), 1u) << c.routine;
     const BoundEvent& e = b.objectEvents[c.object][0];
     EXPECT_EQ(e.type, c.type) << c.routine;
@@ -33,16 +33,20 @@ TEST(RoutineBinding, EventRoutinesBindToTheirObjectsByName) {
   }
 }
 
-TEST(RoutineBinding, RoomCreationRoutinesBindToTheirRoomsAndScriptsPass) {
+TEST(RoutineBinding, ScriptsRoomsAndGlobalScriptsTakeTheirPlaces) {
   RoutineBinding b;
   std::string error;
   ASSERT_TRUE(BindRoutines({"bws_GlobalScript___DS", "bws_Script_INIT", "bws_Room_Room_Init_Create",
-                            "bws_Room_Room_Dungeon_Create"},
-                           kObjects, kRooms, &b, &error))
+                            "bws_GlobalScript___Later", "bws_GlobalScript___Init", "bws_GlobalScript___Header"},
+                           kObjects, kRooms, {"__Init", "__Missing", "__Header"}, &b, &error))
       << error;
+  ASSERT_EQ(b.scripts.size(), 1u);
+  EXPECT_EQ(b.scripts[0].name, "INIT");
+  EXPECT_EQ(b.scripts[0].code, 1);
   EXPECT_EQ(b.roomCreation["Room_Init"], 2);
-  EXPECT_EQ(b.roomCreation["Room_Dungeon"], 3);
-  EXPECT_TRUE(b.objectEvents.empty());
+  // The listed ones in the listed order (a listed asset not written yet is skipped), then the
+  // rest in table order.
+  EXPECT_EQ(b.globalScripts, (std::vector<int32_t>{4, 5, 0, 3}));
 }
 
 TEST(RoutineBinding, RoutinesThatBindToNothingAreErrors) {
@@ -64,7 +68,7 @@ TEST(RoutineBinding, RoutinesThatBindToNothingAreErrors) {
   for (const Case& c : cases) {
     RoutineBinding b;
     std::string error;
-    EXPECT_FALSE(BindRoutines(c.routines, kObjects, kRooms, &b, &error)) << c.routines.back();
+    EXPECT_FALSE(BindRoutines(c.routines, kObjects, kRooms, {}, &b, &error)) << c.routines.back();
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
 }
