@@ -1,20 +1,86 @@
 #include "game/compiled_routines.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "game/core/names.h"
+#include "game/core/routine_registry.h"
 #include "runner/main/function_binding.h"
+#include "runner/value/variable_names.h"
 
 namespace bw::game_routines_detail {
-// Until the game's routines are written the tables are empty (each list ends at its null).
-CompiledNameRef* g_variables[] = {nullptr};
-CompiledNameRef* g_functions[] = {nullptr};
+
+bool NameLess(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
+
+// Built once: the registrations are all made before main and never change.
+struct Tables {
+  std::vector<CompiledRoutineEntry> routines;
+  std::vector<CompiledNameRef*> variables;  // one record per name, null-terminated
+  std::vector<CompiledNameRef*> functions;  // one record per name, null-terminated
+  int32_t userVariableCount = 0;
+
+  Tables() {
+    for (game::RoutineRegistration* r = game::Routines_Head(); r != nullptr; r = r->Next())
+      routines.push_back({r->Name(), r->Routine(), nullptr});
+    std::sort(routines.begin(), routines.end(),
+              [](const CompiledRoutineEntry& a, const CompiledRoutineEntry& b) { return NameLess(a.name, b.name); });
+
+    std::vector<game::VariableName*> vars;
+    for (game::VariableName* v = game::VariableNames_Head(); v != nullptr; v = v->Next()) vars.push_back(v);
+    std::stable_sort(vars.begin(), vars.end(),
+                     [](game::VariableName* a, game::VariableName* b) { return NameLess(a->Name(), b->Name()); });
+    CompiledNameRef* canonical = nullptr;
+    for (game::VariableName* v : vars) {
+      if (canonical == nullptr || std::strcmp(canonical->name, v->Name()) != 0) {
+        canonical = v->Own();
+        // Built-ins are bound by the loader to their table index; user names take the next id.
+        canonical->id = v->Builtin() ? -1 : VARIABLE_ID_USER_BASE + userVariableCount++;
+        variables.push_back(canonical);
+      }
+      v->BindTo(canonical);
+    }
+    variables.push_back(nullptr);
+
+    std::vector<game::FunctionName*> fns;
+    for (game::FunctionName* f = game::FunctionNames_Head(); f != nullptr; f = f->Next()) fns.push_back(f);
+    std::stable_sort(fns.begin(), fns.end(),
+                     [](game::FunctionName* a, game::FunctionName* b) { return NameLess(a->Name(), b->Name()); });
+    CompiledNameRef* first = nullptr;
+    for (game::FunctionName* f : fns) {
+      if (first == nullptr || std::strcmp(first->name, f->Name()) != 0) {
+        first = f->Own();
+        functions.push_back(first);
+      }
+      f->BindTo(first);
+    }
+    functions.push_back(nullptr);
+  }
+};
+
+Tables& GameTables() {
+  static Tables tables;
+  return tables;
+}
+
 }  // namespace bw::game_routines_detail
 
 namespace bw {
 
 void Game_FillCompiledCode(CompiledCodeInfo* info) {
-  info->routineCount = 0;
-  info->routines = nullptr;
-  info->variables = game_routines_detail::g_variables;
-  info->functions = game_routines_detail::g_functions;
+  game_routines_detail::Tables& t = game_routines_detail::GameTables();
+  info->routineCount = static_cast<int32_t>(t.routines.size());
+  info->routines = t.routines.empty() ? nullptr : t.routines.data();
+  // The fixed user ids index tables of instance-count positions.
+  info->instanceCount = t.userVariableCount;
+  info->variables = t.variables.data();
+  info->functions = t.functions.data();
+}
+
+const CompiledRoutineEntry* Game_RoutineTable(int32_t* count) {
+  game_routines_detail::Tables& t = game_routines_detail::GameTables();
+  *count = static_cast<int32_t>(t.routines.size());
+  return t.routines.data();
 }
 
 }  // namespace bw

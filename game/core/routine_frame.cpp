@@ -1,0 +1,80 @@
+#include "game/core/routine_frame.h"
+
+#include "runner/value/array_access.h"
+#include "runner/value/compiled_code.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/script_calls.h"
+#include "runner/value/scripts.h"
+
+namespace bw::game {
+
+static_assert(sizeof(Value) == sizeof(RValue), "a Value array is passed to the runtime as an RValue array");
+
+namespace routine_frame_detail {
+// Calls past this many arguments are not made by the game's scripts.
+constexpr int kMaxCallArgs = 16;
+
+}  // namespace routine_frame_detail
+
+Value RoutineFrame::CallWith(FunctionName& f, int argc, Value* args) {
+  using namespace routine_frame_detail;
+  const int32_t id = f.Id();
+  RValue result;
+  InitUndefined(&result);
+  if (argc > kMaxCallArgs) {
+    Runtime_ReportError("too many arguments (%d) in a call of %s", argc, f.Name());
+    return Value();
+  }
+  if (id >= 0 && id < FUNCTION_ID_SCRIPT_BASE) {
+    RValue* pointers[kMaxCallArgs];
+    for (int i = 0; i < argc; ++i) pointers[i] = args[i].Raw();
+    Builtin_Call(self, other, result, argc, id, pointers);
+    return Value::Adopt(result);
+  }
+  if (id < 0 || !Script_Run(id, self, other, argc, &result, reinterpret_cast<RValue*>(args))) {
+    RValue_ReleaseIfRef(&result);
+    Runtime_ReportError("unknown function %s", f.Name());
+    return Value();
+  }
+  return Value::Adopt(result);
+}
+
+Value RoutineFrame::CallMethodWith(const Value& method, int argc, Value* args) {
+  RValue result;
+  InitUndefined(&result);
+  Method_Invoke(self, &result, method.Raw(), argc, reinterpret_cast<RValue*>(args));
+  return Value::Adopt(result);
+}
+
+Value RoutineFrame::FunctionValue(FunctionName& f) {
+  const int32_t id = f.Id();
+  const CScript* script = id >= FUNCTION_ID_SCRIPT_BASE ? Script_Get(id - FUNCTION_ID_SCRIPT_BASE) : nullptr;
+  const CompiledRoutine routine = script != nullptr && script->compiled != nullptr ? CompiledEntryRoutine(script->compiled) : nullptr;
+  if (routine == nullptr) {
+    Runtime_ReportError("unknown function %s", f.Name());
+    return Value();
+  }
+  RValue v;
+  InitUndefined(&v);
+  RValue_InitMethod(&v, routine, nullptr);
+  return Value::Adopt(v);
+}
+
+Value RoutineFrame::Array(std::initializer_list<Value> elements) {
+  Value array;
+  // The last element first: the array is sized once.
+  for (int32_t i = int32_t(elements.size()) - 1; i >= 0; --i) {
+    RValue_SetIndexed(array.Raw(), elements.begin()[i].Raw(), nullptr, i);
+  }
+  return array;
+}
+
+Value RoutineFrame::NewStruct() {
+  RValue v;
+  InitUndefined(&v);
+  RValue_InitNewStruct(&v);
+  return Value::Adopt(v);
+}
+
+}  // namespace bw::game
