@@ -18,6 +18,7 @@ struct Tables {
   std::vector<CompiledRoutineEntry> routines;
   std::vector<CompiledNameRef*> variables;  // one record per name, null-terminated
   std::vector<CompiledNameRef*> functions;  // one record per name, null-terminated
+  std::vector<CompiledNameRef*> builtins;   // the built-in variables' records
   int32_t userVariableCount = 0;
 
   Tables() {
@@ -35,7 +36,11 @@ struct Tables {
       if (canonical == nullptr || std::strcmp(canonical->name, v->Name()) != 0) {
         canonical = v->Own();
         // Built-ins are bound by the loader to their table index; user names take the next id.
-        canonical->id = v->Builtin() ? -1 : VARIABLE_ID_USER_BASE + userVariableCount++;
+        if (v->Builtin()) {
+          builtins.push_back(canonical);
+        } else {
+          canonical->id = VARIABLE_ID_USER_BASE + userVariableCount++;
+        }
         variables.push_back(canonical);
       }
       v->BindTo(canonical);
@@ -69,18 +74,17 @@ namespace bw {
 
 void Game_FillCompiledCode(CompiledCodeInfo* info) {
   game_routines_detail::Tables& t = game_routines_detail::GameTables();
+  // A previous load bound the built-ins to table indices (or, without them, to user ids); each load
+  // binds them afresh, and an id of 100000 or more would be taken as fixed.
+  for (CompiledNameRef* ref : t.builtins) ref->id = -1;
+  // Function ids name slots of this load's tables.
+  for (CompiledNameRef** p = t.functions.data(); *p != nullptr; ++p) (*p)->id = -1;
   info->routineCount = static_cast<int32_t>(t.routines.size());
   info->routines = t.routines.empty() ? nullptr : t.routines.data();
   // The fixed user ids index tables of instance-count positions.
   info->instanceCount = t.userVariableCount;
   info->variables = t.variables.data();
   info->functions = t.functions.data();
-}
-
-const CompiledRoutineEntry* Game_RoutineTable(int32_t* count) {
-  game_routines_detail::Tables& t = game_routines_detail::GameTables();
-  *count = static_cast<int32_t>(t.routines.size());
-  return t.routines.data();
 }
 
 }  // namespace bw

@@ -4,7 +4,7 @@
 //
 // The table is ordered by routine name, so a routine's code number is its position in that order
 // in every program that links the game; the game data file's code entries are written in the same
-// order (game_code_list prints it for the data-file build).
+// order (bw_game_routines lists it for the data-file build).
 //
 // Variables: every user variable name gets a fixed id, 100000 + its position among the names in
 // name order, so the ids the compiled code uses and the names the runtime enters later (struct
@@ -13,10 +13,7 @@
 #include <cstdint>
 
 struct CompiledCodeInfo;
-struct CompiledRoutineEntry;
 
 namespace bw {
 void Game_FillCompiledCode(CompiledCodeInfo* info);
-// The routine table in code-number order.
-const CompiledRoutineEntry* Game_RoutineTable(int32_t* count);
 }  // namespace bw

@@ -75,3 +75,7 @@ FunctionName* FunctionNames_Head();
 #define BW_VAR(name) ::bw::game::VariableName name{#name, false}
 #define BW_BUILTIN_VAR(name) ::bw::game::VariableName name{#name, true}
 #define BW_FUNCTION(name) ::bw::game::FunctionName name{#name}
+// The same where the C++ name must differ from the script's (a global variable and a function of
+// one name, as `INIT` is both).
+#define BW_VAR_AS(cname, text) ::bw::game::VariableName cname{text, false}
+#define BW_FUNCTION_AS(cname, text) ::bw::game::FunctionName cname{text}

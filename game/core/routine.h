@@ -12,6 +12,7 @@
 //                                     Other, Draw, KeyPress, KeyRelease, Trigger, CleanUp, Gesture,
 //                                     PreCreate; N the event number (Step 0 normal, 1 begin, 2 end;
 //                                     Draw 0 draw, 64 draw GUI, 77 post-draw; Alarm 0-11)
+//   BW_ROOM_CREATION(Room)            "bws_Room_<Room>_Create": a room's creation code
 //
 // A file of routines opens a namespace of its own (`namespace bw::game::core_init`) and declares
 // the names it uses at its top (names.h). Routines in other files are reached by function
@@ -52,3 +53,18 @@
       "bws_Object_" #Obj "_" #Event "_" #N,                                                                 \
       reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&bws_Object_##Obj##_##Event##_##N))}; \
   void bws_Object_##Obj##_##Event##_##N##_Frame::Body()
+
+// A room's creation code, "bws_Room_<Room>_Create", in the event form.
+#define BW_ROOM_CREATION(Room)                                                                          \
+  struct bws_Room_##Room##_Create_Frame : ::bw::game::RoutineFrame {                                     \
+    using RoutineFrame::RoutineFrame;                                                                     \
+    void Body();                                                                                          \
+  };                                                                                                      \
+  static void bws_Room_##Room##_Create(CInstance* self, CInstance* other) {                               \
+    bws_Room_##Room##_Create_Frame frame(self, other, "bws_Room_" #Room "_Create");                       \
+    frame.Body();                                                                                         \
+  }                                                                                                       \
+  static const ::bw::game::RoutineRegistration bws_Room_##Room##_Create_registration{                     \
+      "bws_Room_" #Room "_Create",                                                                        \
+      reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&bws_Room_##Room##_Create))};        \
+  void bws_Room_##Room##_Create_Frame::Body()

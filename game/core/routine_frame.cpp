@@ -1,6 +1,7 @@
 #include "game/core/routine_frame.h"
 
 #include "runner/value/array_access.h"
+#include "runner/value/array_results.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_error.h"
@@ -63,10 +64,9 @@ Value RoutineFrame::FunctionValue(FunctionName& f) {
 
 Value RoutineFrame::Array(std::initializer_list<Value> elements) {
   Value array;
-  // The last element first: the array is sized once.
-  for (int32_t i = int32_t(elements.size()) - 1; i >= 0; --i) {
-    RValue_SetIndexed(array.Raw(), elements.begin()[i].Raw(), nullptr, i);
-  }
+  const int32_t n = int32_t(elements.size());
+  Result_SetNewArray(*array.Raw(), n);
+  for (int32_t i = 0; i < n; ++i) RValue_SetIndexed(array.Raw(), elements.begin()[i].Raw(), nullptr, i);
   return array;
 }
 
