@@ -137,6 +137,8 @@ class ControllerWorld : public GameWorld {
   CInstance* Spawn(int32_t object, float x = 0, float y = 0, RoomLayer* layer = nullptr) {
     if (layer == nullptr) layer = room_->firstLayer != nullptr ? room_->firstLayer : AddLayer("Instances");
     CInstance* inst = room_->CreateInstanceOnLayer(x, y, layer, object);
+    InstanceIdMap_Add(inst->id, inst);
+    inst->instanceFlags |= INSTANCE_CREATED;  // as after its Create event
     room_->ApplyActivationChanges();
     return inst;
   }
@@ -144,10 +146,9 @@ class ControllerWorld : public GameWorld {
   // Runs an event routine by its table name with `self` as self and other; the text of a
   // reported error, or "" when none.
   static std::string RunEvent(const char* name, CInstance* self) {
-    CompiledCodeInfo info;
-    Game_FillCompiledCode(&info);
-    const int32_t count = info.routineCount;
-    const CompiledRoutineEntry* table = info.routines;
+    // The loaded table: asking the game for it again would unbind its names.
+    int32_t count = 0;
+    const CompiledRoutineEntry* table = CompiledRoutineTable(&count);
     for (int32_t i = 0; i < count; ++i) {
       if (std::strcmp(table[i].name, name) != 0) continue;
       auto routine = reinterpret_cast<void (*)(CInstance*, CInstance*)>(
