@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "game/core/names.h"
 #include "game/game_test_world.h"
+#include "runner/value/builtin_variables.h"
 #include "runner/main/asset_ids.h"
 #include "runner/value/method.h"
 
@@ -32,6 +34,17 @@ TEST_F(StartupTables, InitGlobalCodePublishesItsFunctionsWithoutRunningInit) {
     EXPECT_EQ(f.Kind(), KIND_OBJECT) << name;
   }
   EXPECT_EQ(Global("DungeonNames").Kind(), KIND_UNSET) << "INIT must not run at game start";
+}
+
+// A name the runtime knows as a built-in variable is the built-in in scripts, struct members
+// included; declaring it as a user variable would give it a user id the runtime never uses.
+TEST_F(StartupTables, NoUserVariableIsNamedLikeABuiltin) {
+  ASSERT_TRUE(Load({}));
+  for (VariableName* v = VariableNames_Head(); v != nullptr; v = v->Next()) {
+    if (!v->Builtin()) {
+      EXPECT_LT(BuiltinVariable_Find(v->Name()), 0) << v->Name() << ": declare it with BW_BUILTIN_VAR";
+    }
+  }
 }
 
 }  // namespace bw::game::init_script_test
