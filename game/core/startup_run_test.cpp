@@ -65,6 +65,7 @@ TEST_F(StartupRun, InitBuildsTheGlobalTablesOnceAfterTheLoadingScreen) {
   EXPECT_EQ(Line(out, "Continue"), "false");
   EXPECT_EQ(Line(out, "SaveLevel"), "false");
   EXPECT_EQ(Line(out, "epsilon 1 == 1.0000005"), "true");
+  EXPECT_EQ(Line(out, "epsilon 1 == 1.00001"), "false") << "INIT narrowed the math epsilon";
   EXPECT_EQ(Line(out, "Font_Small kind"), "15") << "a font reference";
   EXPECT_EQ(Line(out, "fullscreen"), "1");
 }

@@ -77,6 +77,7 @@ void PostDrawProbe(CInstance* self, CInstance* other) {
   Print("LargeMapItems size", f.Call(ds_list_size, GlobalNamed("LargeMapItems")));
   Print("Font_Small kind", Value(int(GlobalNamed("Font_Small").Kind())));
   Print("epsilon 1 == 1.0000005", Value(Value(1) == Value(1.0000005)));
+  Print("epsilon 1 == 1.00001", Value(Value(1) == Value(1.00001)));
   Print("fullscreen", f.Call(window_get_fullscreen));
   Game_End();
 }
