@@ -139,7 +139,7 @@ BW_SCRIPT(Array_Create2D) {
   Value result = 0;
   for (int row = 0; Value(row) < height; ++row) {
     const Value cells = Call(array_create, width, fill);
-    RValue_SetIndexed(result.Raw(), cells.Raw(), nullptr, row);
+    result.Set(row, cells);
   }
   Return(result);
 }

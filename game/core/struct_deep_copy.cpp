@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "game/core/routine.h"
-#include "runner/value/array_access.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/vx_object.h"
 
@@ -62,8 +61,7 @@ class Copier {
     const int n = f_.Call(array_length, source).Int();
     Value result = f_.Call(array_create, n);
     for (int i = 0; i < n; ++i) {
-      const Value element = Element(source[i]);
-      RValue_SetIndexed(result.Raw(), element.Raw(), nullptr, i);
+      result.Set(i, Element(source[i]));
     }
     return result;
   }
@@ -109,10 +107,11 @@ BW_GLOBAL_SCRIPT(__Struct) { Global(__snap_deep_copy_var) = FunctionValue(__snap
 
 // Constructor (value).
 BW_SCRIPT(__snap_deep_copy) {
-  // The static struct is the new struct's prototype; its functions are made once and shared.
-  if (VxObjectBase* statics = AsObject(self)->prototype; statics != nullptr && statics->FindMapSlot(copy_struct.Id()) == nullptr) {
-    VariableRef::OfObject(statics, copy_struct) = StaticMethod(&CopyStructRoutine);
-    VariableRef::OfObject(statics, copy_array) = StaticMethod(&CopyArrayRoutine);
+  // Made the first time and shared by every later construction.
+  const Value statics = StaticsOf(__snap_deep_copy);
+  if (statics.Raw()->obj->FindMapSlot(copy_struct.Id()) == nullptr) {
+    Member(statics, copy_struct) = StaticMethod(&CopyStructRoutine);
+    Member(statics, copy_array) = StaticMethod(&CopyArrayRoutine);
   }
   Self(source) = Arg(0);
   Self(copy) = Value();
