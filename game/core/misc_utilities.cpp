@@ -2,6 +2,7 @@
 // surface, hexadecimal, sound and preview-camera helpers. The asset's global code sets the
 // focus-loss globals and publishes the eleven functions.
 
+#include <cmath>
 #include <string>
 
 #include "game/core/routine.h"
@@ -174,6 +175,8 @@ BW_SCRIPT(dec_to_hex) {
   double digits = Arg(1).IsUndefined() ? 1 : Arg(1).Real();
   // A negative value is written in two's complement with enough digits to carry its sign.
   if (value < 0) digits = Call(max, digits, Call(ceil, Call(logn, 16, Call(abs, value) * 2))).Real();
+  // An infinite count (asked for, or from -infinity) would never run out: a 64-bit value has 16.
+  if (std::isinf(digits) && digits > 0) digits = 16;
   static const char kDigits[] = "0123456789ABCDEF";
   std::string result;
   // The count drops at every test, also when it no longer decides; a negative value ends at -1,

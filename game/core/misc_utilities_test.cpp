@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +93,14 @@ TEST_F(MiscScripts, DecToHexWritesUpperCaseDigitsAndTwosComplementForNegatives) 
       {Value(10.9), Value(), "A"},   {Value(int64_t{0x7FFFFFFFFFFFFFFF}), Value(), "7FFFFFFFFFFFFFFF"},
   };
   for (const auto& c : cases) EXPECT_STREQ(f.Call(dec_to_hex, c.value, c.digits).Text(), c.expected) << c.value.Real();
+  // Values past the 64-bit range, and an infinite digit count, still end in a text.
+  for (double v : {std::nan(""), HUGE_VAL, 1e300, -1e30}) {
+    const Value text = f.Call(dec_to_hex, v);
+    ASSERT_NE(text.Text(), nullptr) << v;
+    EXPECT_GT(std::strlen(text.Text()), 0u) << v;
+  }
+  EXPECT_STREQ(f.Call(dec_to_hex, -HUGE_VAL).Text(), "8000000000000000");
+  EXPECT_STREQ(f.Call(dec_to_hex, 5, HUGE_VAL).Text(), "0000000000000005");
 }
 
 TEST_F(MiscScripts, ArraysOfRowsAreSeparateArraysOfTheFill) {
