@@ -45,6 +45,7 @@ class Copier {
   }
 
   Value Struct(const Value& source) {
+    if (Inside(source)) return Value();
     const Enter inside(*this, source.Raw()->ptr);
     Value result = RoutineFrame::NewStruct();
     const Value names = f_.Call(variable_struct_get_names, source);
@@ -57,6 +58,7 @@ class Copier {
   }
 
   Value Array(const Value& source) {
+    if (Inside(source)) return Value();
     const Enter inside(*this, source.Raw()->ptr);
     const int n = f_.Call(array_length, source).Int();
     Value result = f_.Call(array_create, n);
@@ -67,13 +69,19 @@ class Copier {
   }
 
  private:
-  struct Enter {
-    Enter(Copier& c, const void* container) : copier(c) {
-      for (const void* p : c.path_) {
-        if (p == container) Runtime_ReportError("__snap_deep_copy :: the value contains itself and cannot be copied");
+  // True, after the report, when the copy is already inside this struct or array; the report may
+  // be suppressed, and the copy then stops there with undefined.
+  bool Inside(const Value& container) const {
+    for (const void* p : path_) {
+      if (p == container.Raw()->ptr) {
+        Runtime_ReportError("__snap_deep_copy :: the value contains itself and cannot be copied");
+        return true;
       }
-      c.path_.push_back(container);
     }
+    return false;
+  }
+  struct Enter {
+    Enter(Copier& c, const void* container) : copier(c) { c.path_.push_back(container); }
     ~Enter() { copier.path_.pop_back(); }
     Copier& copier;
   };

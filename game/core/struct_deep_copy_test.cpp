@@ -8,6 +8,7 @@
 #include "game/core/routine.h"
 #include "game/game_test_world.h"
 #include "runner/value/array_access.h"
+#include "runner/value/runtime_error.h"
 #include "runner/value/vx_object.h"
 
 namespace bw::game::struct_deep_copy_test {
@@ -103,6 +104,11 @@ TEST_F(DeepCopy, AValueThatReachesItselfIsReported) {
   f.Member(loop, inner) = loop;
   EXPECT_EQ(code_test::ReportedError([&] { Copy(loop); }),
             "__snap_deep_copy :: the value contains itself and cannot be copied");
+  {
+    ErrorSuppressionScope quiet;  // with reports suppressed the copy stops at the repeat
+    const Value copied = Copy(loop);
+    EXPECT_EQ(f.Member(copied, inner).Get().Kind(), KIND_UNDEFINED);
+  }
   f.Member(loop, inner) = 0;  // the struct can be collected again
 }
 
