@@ -11,8 +11,8 @@ BW_FUNCTION(Array_Create2D);
 BW_FUNCTION(Data_CreateStruct_DoorCoordinate);
 
 BW_VAR(DoorCoordinates);
-BW_VAR(x);
-BW_VAR(y);
+BW_BUILTIN_VAR(x);  // struct members named like the instance built-ins keep their ids
+BW_BUILTIN_VAR(y);
 BW_VAR(Level);
 BW_VAR(Location);
 

@@ -12,10 +12,11 @@ namespace bw::game::door_coordinates_test {
 
 BW_FUNCTION(array_length);
 BW_FUNCTION(variable_struct_exists);
+BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(Data_InitDoorCoordinates);
 BW_FUNCTION(Data_CreateStruct_DoorCoordinate);
-BW_VAR(x);
-BW_VAR(y);
+BW_BUILTIN_VAR(x);
+BW_BUILTIN_VAR(y);
 BW_VAR(Level);
 BW_VAR(Location);
 
@@ -55,6 +56,9 @@ TEST_F(DoorCoordinates, EachRowHoldsZeroThenTheRecordsOfPositionsOneToTwentyFour
     EXPECT_EQ(f.Member(door, y).Real(), c.y) << c.size << "/" << c.position;
     EXPECT_EQ(Text(f.Member(door, Level)), c.level) << c.size << "/" << c.position;
     EXPECT_EQ(Text(f.Member(door, Location)), c.location) << c.size << "/" << c.position;
+    // Read by name, as the template loaders' JSON-side code does, x and y are the same members.
+    EXPECT_EQ(f.Call(variable_struct_get, door, "x").Real(), c.x) << c.size << "/" << c.position;
+    EXPECT_EQ(f.Call(variable_struct_get, door, "y").Real(), c.y) << c.size << "/" << c.position;
   }
 }
 
