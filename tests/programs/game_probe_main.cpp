@@ -37,7 +37,7 @@ std::string Show(const Value& v) {
     case KIND_REAL:
     case KIND_INT32:
     case KIND_INT64:
-      std::snprintf(text, sizeof text, "%.17g", v.Real());
+      std::snprintf(text, sizeof text, "%g", v.Real());
       return text;
     default:
       std::snprintf(text, sizeof text, "<kind %u>", v.Kind());
