@@ -6,6 +6,8 @@
 // through them; in any other event the runner draws the layers in, every hook does nothing.
 
 #include "game/core/routine.h"
+#include "runner/value/builtin_variables.h"
+#include "runner/value/variable_access.h"
 
 namespace bw::game::tile_render_hooks {
 
@@ -35,7 +37,16 @@ BW_FUNCTION(Lighting_UpdateTavinLight);
 BW_FUNCTION(instance_exists);
 BW_FUNCTION(shader_reset);
 
-bool InNormalDraw(RoutineFrame& f) { return f.Self(event_type) == 8 && f.Self(event_number) == 0; }
+// event_type and event_number are the runner's global built-ins, read through their getters.
+Value BuiltinValue(RoutineFrame& f, VariableName& v) {
+  RValue out;
+  out.flags = 0;
+  InitUndefined(&out);
+  BuiltinVariable_Get(f.self, v.Id(), ARRAY_INDEX_NONE, &out);
+  return Value::Adopt(out);
+}
+
+bool InNormalDraw(RoutineFrame& f) { return BuiltinValue(f, event_type) == 8 && BuiltinValue(f, event_number) == 0; }
 
 // Lighting on, second flag on, no palette, no tint, room colour [0, 0, 0], alpha 1.
 void NeutralPixelRender(RoutineFrame& f) { f.Call(PixelRender, true, true, false, -4, 0, false, f.Array({}), Value(), Value()); }
