@@ -18,3 +18,9 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data.win ${CMAKE_BINARY_DIR}/audio
   COMMENT "Writing the game data file"
   VERBATIM)
 add_custom_target(game_data ALL DEPENDS ${CMAKE_BINARY_DIR}/data.win)
+# The game's tests and the end-to-end tests read the file.
+foreach(t game_tests test_tests)
+  if(TARGET ${t})
+    add_dependencies(${t} game_data)
+  endif()
+endforeach()

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "game/compiled_routines.h"
+#include "game/core/routine.h"
 #include "game/core/value.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
@@ -36,6 +38,41 @@
 
 namespace bw::game::test {
 
+// A routine that only test programs have: it enters a list of its own, which a test world appends
+// to the game's table (after the game's routines, so their code numbers stay those of the game's
+// data file).
+class TestRoutineRegistration {
+ public:
+  TestRoutineRegistration(const char* name, CompiledRoutine routine) : entry_{name, routine, nullptr}, next_(Head()) {
+    Head() = this;
+  }
+  static TestRoutineRegistration*& Head() {
+    static constinit TestRoutineRegistration* head = nullptr;
+    return head;
+  }
+  const CompiledRoutineEntry& Entry() const { return entry_; }
+  TestRoutineRegistration* Next() const { return next_; }
+
+ private:
+  CompiledRoutineEntry entry_;
+  TestRoutineRegistration* next_;
+};
+
+// The game's routine table, then the test programs' own routines.
+inline std::vector<CompiledRoutineEntry>& TestTable() {
+  static std::vector<CompiledRoutineEntry> table;
+  return table;
+}
+inline void FillWithTestRoutines(CompiledCodeInfo* info) {
+  Game_FillCompiledCode(info);
+  std::vector<CompiledRoutineEntry>& table = TestTable();
+  table.assign(info->routines, info->routines + info->routineCount);
+  for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())
+    table.push_back(r->Entry());
+  info->routines = table.data();
+  info->routineCount = static_cast<int32_t>(table.size());
+}
+
 class GameWorld : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -48,19 +85,20 @@ class GameWorld : public ::testing::Test {
   }
 
   // Loads the game's routine table with only the named global scripts in GLOB (the others are
-  // left to their own tests); `more` adds chunks.
+  // left to their own tests); `more` adds chunks; `constructors` names the script functions that
+  // are constructors, as the game's manifest lists them.
   bool Load(const std::vector<std::string>& globalScripts,
-            const std::function<void(datawin::Writer&)>& more = nullptr) {
+            const std::function<void(datawin::Writer&)>& more = nullptr,
+            const std::vector<std::string>& constructors = {}) {
     CompiledCodeInfo info;
-    Game_FillCompiledCode(&info);
-    std::vector<std::string> names, objects, rooms;
-    for (int32_t i = 0; i < info.routineCount; ++i) {
-      names.emplace_back(info.routines[i].name);
-      NoteOwner(names.back(), &objects, &rooms);
-    }
+    FillWithTestRoutines(&info);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < info.routineCount; ++i) names.emplace_back(info.routines[i].name);
+    std::vector<std::string> objects, rooms;
+    for (const std::string& n : names) NoteOwner(n, &objects, &rooms);
     datawin::RoutineBinding binding;
     std::string error;
-    EXPECT_TRUE(datawin::BindRoutines(names, objects, rooms, globalScripts, &binding, &error)) << error;
+    EXPECT_TRUE(datawin::BindRoutines(names, objects, rooms, {}, &binding, &error)) << error;
     datawin::Writer w;
     datawin::GameHeader h;
     h.gameName = "GameWorld";
@@ -69,7 +107,10 @@ class GameWorld : public ::testing::Test {
     for (const std::string& n : names) code.push_back({n, {}, 0, 0});
     datawin::WriteCodeChunk(w, h.version >= 15, code);
     std::vector<datawin::ScriptRecord> scripts;
-    for (const datawin::BoundScript& s : binding.scripts) scripts.push_back({s.name, s.code, false});
+    for (const datawin::BoundScript& s : binding.scripts) {
+      const bool constructor = std::find(constructors.begin(), constructors.end(), s.name) != constructors.end();
+      scripts.push_back({s.name, s.code, constructor});
+    }
     datawin::WriteScriptChunk(w, scripts);
     std::vector<uint32_t> globals;
     for (const std::string& g : globalScripts) {
@@ -83,7 +124,7 @@ class GameWorld : public ::testing::Test {
     GameData_Free();
     CodeTable_Clear();
     VariableTable_Init();
-    SetCompiledCodeFiller(&Game_FillCompiledCode);
+    SetCompiledCodeFiller(&FillWithTestRoutines);
     CompiledBinding_Create();
     GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
     return GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size())) && Prepare_Scripts();
@@ -117,7 +158,7 @@ class GameWorld : public ::testing::Test {
     if (name.starts_with(object)) {
       const std::string rest = name.substr(object.size());
       const size_t last = rest.rfind('_');
-      const size_t word = last == std::string::npos ? last : rest.rfind('_', last - 1);
+      const size_t word = last == std::string::npos || last == 0 ? std::string::npos : rest.rfind('_', last - 1);
       if (word != std::string::npos) objects->push_back(rest.substr(0, word));
     } else if (name.starts_with(room) && name.ends_with(create)) {
       rooms->push_back(name.substr(room.size(), name.size() - room.size() - create.size()));
@@ -127,3 +168,7 @@ class GameWorld : public ::testing::Test {
 };
 
 }  // namespace bw::game::test
+
+// A script routine of a test program ("bws_Script_<Name>"), called like the game's.
+#define BW_TEST_SCRIPT(Name) \
+  BW_GAME_SCRIPT_ROUTINE_(bws_Script_##Name, "bws_Script_" #Name, ::bw::game::test::TestRoutineRegistration)

@@ -43,6 +43,9 @@ class GameShaders : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
+    // The programs take slots 0-2: whatever an earlier test's game left in the table goes first.
+    ShaderSelection_Reset();
+    Shaders_Clear();
     const char* const files[3][2] = {{"crt.vsh", "crt.fsh"},
                                      {"mosaic.vsh", "mosaic.fsh"},
                                      {"pixel_render.vsh", "pixel_render.fsh"}};

@@ -23,7 +23,7 @@
 #include "game/core/routine_registry.h"
 #include "game/core/with_loop.h"
 
-#define BW_GAME_SCRIPT_ROUTINE_(cname, tableName)                                                          \
+#define BW_GAME_SCRIPT_ROUTINE_(cname, tableName, Registration)                                                        \
   struct cname##_Frame : ::bw::game::ScriptFrame {                                                          \
     using ScriptFrame::ScriptFrame;                                                                         \
     void Body();                                                                                            \
@@ -33,11 +33,12 @@
     frame.Body();                                                                                           \
     return result;                                                                                          \
   }                                                                                                         \
-  static const ::bw::game::RoutineRegistration cname##_registration{tableName, &cname};                     \
+  static const Registration cname##_registration{tableName, &cname};                                         \
   void cname##_Frame::Body()
 
-#define BW_SCRIPT(Name) BW_GAME_SCRIPT_ROUTINE_(bws_Script_##Name, "bws_Script_" #Name)
-#define BW_GLOBAL_SCRIPT(Asset) BW_GAME_SCRIPT_ROUTINE_(bws_GlobalScript_##Asset, "bws_GlobalScript_" #Asset)
+#define BW_SCRIPT(Name) BW_GAME_SCRIPT_ROUTINE_(bws_Script_##Name, "bws_Script_" #Name, ::bw::game::RoutineRegistration)
+#define BW_GLOBAL_SCRIPT(Asset) \
+  BW_GAME_SCRIPT_ROUTINE_(bws_GlobalScript_##Asset, "bws_GlobalScript_" #Asset, ::bw::game::RoutineRegistration)
 
 // Event routines take (self, other) only; the routine table stores them in the same field.
 #define BW_OBJECT_EVENT(Obj, Event, N)                                                                    \

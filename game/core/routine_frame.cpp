@@ -3,7 +3,9 @@
 #include "runner/value/array_access.h"
 #include "runner/value/array_results.h"
 #include "runner/value/compiled_code.h"
+#include "runner/main/asset_ids.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/method.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/scripts.h"
@@ -15,6 +17,9 @@ static_assert(sizeof(Value) == sizeof(RValue), "a Value array is passed to the r
 namespace routine_frame_detail {
 // Calls past this many arguments are not made by the game's scripts.
 constexpr int kMaxCallArgs = 16;
+
+// The runtime's `new`: (constructor, arguments...).
+BW_FUNCTION_AS(newObject, "@@NewBWSObject@@");
 
 }  // namespace routine_frame_detail
 
@@ -50,17 +55,40 @@ Value RoutineFrame::CallMethodWith(const Value& method, int argc, Value* args) {
 
 Value RoutineFrame::FunctionValue(FunctionName& f) {
   const int32_t id = f.Id();
-  const CScript* script = id >= FUNCTION_ID_SCRIPT_BASE ? Script_Get(id - FUNCTION_ID_SCRIPT_BASE) : nullptr;
-  const CompiledRoutine routine = script != nullptr && script->compiled != nullptr ? CompiledEntryRoutine(script->compiled) : nullptr;
-  if (routine == nullptr) {
+  if (id < 0 || (id >= FUNCTION_ID_SCRIPT_BASE && !Script_Exists(id))) {
     Runtime_ReportError("unknown function %s", f.Name());
     return Value();
   }
   RValue v;
   InitUndefined(&v);
-  RValue_InitMethod(&v, routine, nullptr);
+  MakeUnboundMethod(&v, id);
   return Value::Adopt(v);
 }
+
+Value RoutineFrame::ScriptAsset(FunctionName& f) {
+  const int32_t id = f.Id();
+  if (id < FUNCTION_ID_SCRIPT_BASE || !Script_Exists(id)) {
+    Runtime_ReportError("unknown function %s", f.Name());
+    return Value();
+  }
+  return Value::Asset(ASSET_SCRIPT, id - FUNCTION_ID_SCRIPT_BASE);
+}
+
+Value RoutineFrame::StaticsOf(FunctionName& f) {
+  const int32_t id = f.Id();
+  VxObjectBase* statics = id >= FUNCTION_ID_SCRIPT_BASE && Script_Exists(id) ? Script_GetStatics(id) : nullptr;
+  if (statics == nullptr) {
+    Runtime_ReportError("unknown function %s", f.Name());
+    return Value();
+  }
+  RValue v;
+  v.flags = 0;
+  v.obj = statics;
+  v.kind = KIND_OBJECT;
+  return Value(v);
+}
+
+FunctionName& RoutineFrame::NewObjectFunction() { return routine_frame_detail::newObject; }
 
 Value RoutineFrame::Array(std::initializer_list<Value> elements) {
   Value array;

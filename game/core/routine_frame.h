@@ -8,7 +8,9 @@
 //   Call(f, args...)            a built-in or script function by its bound id; an unknown
 //                               function is the runtime error "unknown function <name>"
 //   CallMethod(m, args...)      a method value (a global function, a struct's method)
-//   FunctionValue(f)            a script function as a method value with no bound self
+//   New(f, args...)             `new f(args...)`
+//   FunctionValue(f)            a function as a method value with no bound self
+//   ScriptAsset(f), StaticsOf(f)  a script as an asset reference; its static struct
 //   Array({...}), NewStruct()   literals
 //   With                        the `with` statement as a scoped loop (with_loop.h)
 //
@@ -55,13 +57,26 @@ class RoutineFrame {
   Value CallWith(FunctionName& f, int argc, Value* args);
   Value CallMethodWith(const Value& method, int argc, Value* args);
 
+  // new F(args...): runs constructor F on a new struct and gives the struct.
+  template <typename... Args>
+  Value New(FunctionName& f, const Args&... args) {
+    Value values[sizeof...(Args) + 1] = {Value(f.Id()), Value(args)...};
+    return CallWith(NewObjectFunction(), int(sizeof...(Args)) + 1, values);
+  }
+
+  // A function as a method value with no bound self (a constructor keeps its flag and statics).
   static Value FunctionValue(FunctionName& f);
+  // A script function as the script asset reference that hooks such as layer scripts take.
+  static Value ScriptAsset(FunctionName& f);
+  // The static struct of a script function (a constructor's shared members).
+  static Value StaticsOf(FunctionName& f);
   static Value Array(std::initializer_list<Value> elements);
   static Value NewStruct();
 
   void SetLine(int32_t line) { trace_.SetLine(line); }
 
  private:
+  static FunctionName& NewObjectFunction();
   StackTraceScope trace_;
 };
 

@@ -19,12 +19,17 @@ BW_FUNCTION(string_upper);
 BW_FUNCTION(FacadeTest_Twice);
 BW_FUNCTION(FacadeTest_NotWritten);
 
+BW_VAR(px);
+BW_FUNCTION(FacadeTest_Point);
+
 // A script the tests call through its reference, as another file's routine would.
-BW_SCRIPT(FacadeTest_Twice) { Return(Arg(0) * Value(2) + Value(ArgCount())); }
+BW_TEST_SCRIPT(FacadeTest_Twice) { Return(Arg(0) * Value(2) + Value(ArgCount())); }
+// A constructor (the test's data file marks it so, as the game's manifest marks its own).
+BW_TEST_SCRIPT(FacadeTest_Point) { Self(px) = Arg(0); }
 
 class Facade : public test::GameWorld {
  protected:
-  void SetUp() override { ASSERT_TRUE(Load({})); }
+  void SetUp() override { ASSERT_TRUE(Load({}, nullptr, {"FacadeTest_Point"})); }
 };
 
 TEST_F(Facade, OperatorsFollowTheValueKinds) {
@@ -82,6 +87,10 @@ TEST_F(Facade, NestedWritesGrowArraysAndSkippedPositionsReadZero) {
   EXPECT_EQ(table[2][0].Real(), 0);
   EXPECT_EQ(f.Global(FacadeTable)[2][1].Real(), 6);
   EXPECT_EQ(RoutineFrame::Array({}).Kind(), KIND_ARRAY);
+  Value local = RoutineFrame::Array({});
+  local.Set(1, Value("b"));
+  EXPECT_STREQ(local[1].Text(), "b");
+  EXPECT_EQ(local[0].Real(), 0);
   EXPECT_EQ(RoutineFrame::Array({Value("x"), Value(2)})[0].Text(), std::string("x"));
 }
 
@@ -99,6 +108,14 @@ TEST_F(Facade, CallsReachBuiltinsAndScriptsByReferenceAndNameAnUnknownFunction) 
   EXPECT_EQ(f.Call(FacadeTest_Twice, 4, "extra").Real(), 10);
   EXPECT_EQ(code_test::ReportedError([&] { f.Call(FacadeTest_NotWritten); }), "unknown function FacadeTest_NotWritten");
   EXPECT_EQ(f.CallMethod(RoutineFrame::FunctionValue(FacadeTest_Twice), 1).Real(), 3);
+}
+
+TEST_F(Facade, NewRunsAConstructorOnANewStruct) {
+  RoutineFrame f(nullptr, nullptr, "test");
+  const Value p = f.New(FacadeTest_Point, 5);
+  ASSERT_EQ(p.Kind(), KIND_OBJECT);
+  EXPECT_EQ(RoutineFrame::Member(p, px).Real(), 5);
+  EXPECT_EQ(code_test::ReportedError([&] { f.New(FacadeTest_Twice, 1); }), "target function for 'new' must be a constructor");
 }
 
 TEST_F(Facade, WithMovesSelfAndRestoresItOnEveryExit) {

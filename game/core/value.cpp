@@ -40,6 +40,8 @@ Value Value::operator[](int32_t index) const {
   return element != nullptr ? Value(*element) : Value();
 }
 
+void Value::Set(int32_t index, const Value& element) { RValue_SetIndexed(&v_, element.Raw(), nullptr, index); }
+
 Value& Value::operator+=(const Value& right) {
   RValue_AddAssign(&v_, right.Raw());
   return *this;

@@ -19,11 +19,28 @@ namespace bw::game {
 
 class Value {
  public:
-  Value() { InitUndefined(&v_); }
-  Value(double d) { RValue_InitReal(&v_, d); }
-  Value(int n) { RValue_InitReal(&v_, double(n)); }
-  Value(int64_t n) { RValue_InitInt64(&v_, n); }
-  Value(bool b) { RValue_InitBool(&v_, b ? 1 : 0); }
+  // The kind initialisers leave the flags word alone: every constructor clears it first, so no
+  // stray bits travel with copies.
+  Value() {
+    v_.flags = 0;
+    InitUndefined(&v_);
+  }
+  Value(double d) {
+    v_.flags = 0;
+    RValue_InitReal(&v_, d);
+  }
+  Value(int n) {
+    v_.flags = 0;
+    RValue_InitReal(&v_, double(n));
+  }
+  Value(int64_t n) {
+    v_.flags = 0;
+    RValue_InitInt64(&v_, n);
+  }
+  Value(bool b) {
+    v_.flags = 0;
+    RValue_InitBool(&v_, b ? 1 : 0);
+  }
   Value(const char* text);
   // Takes a reference to what `raw` holds.
   explicit Value(const RValue& raw) { RValue_CopyInit(&v_, &raw); }
@@ -63,6 +80,9 @@ class Value {
   // value[index] as the script reads it: an index outside the array or a value that is not an
   // array is reported by the runtime.
   Value operator[](int32_t index) const;
+  // value[index] = element as the script writes it: the value becomes an array of its own first
+  // (copy on write) and grows to cover the index, new positions reading as 0.
+  void Set(int32_t index, const Value& element);
 
   Value& operator+=(const Value& right);
   Value& operator-=(const Value& right);

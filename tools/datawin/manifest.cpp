@@ -641,7 +641,7 @@ bool Build(json_object* root, const std::string& outPath, const ManifestOptions&
     }();
     std::vector<ScriptRecord> scripts;
     for (const BoundScript& s : binding.scripts)
-      scripts.push_back({s.name, s.code, constructors.count(s.name.substr(11)) != 0});
+      scripts.push_back({s.name, s.code, constructors.count(s.name) != 0});
     WriteScriptChunk(w, scripts);
     WriteWordChunk(w, "GLOB", std::vector<uint32_t>(binding.globalScripts.begin(), binding.globalScripts.end()));
   }

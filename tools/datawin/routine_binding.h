@@ -4,7 +4,8 @@
 // numbers are taken from the table itself:
 //   "bws_Object_<object>_<Event>_<n>"  the object's event (type by <Event>, subtype n)
 //   "bws_Room_<room>_Create"           the room's creation code
-//   "bws_Script_<function>"            a script slot of that name (scripts are found by it)
+//   "bws_Script_<function>"            a script slot named <function> (compiled calls find
+//                                      scripts by their own name, as they find built-ins)
 //   "bws_GlobalScript_<asset>"         a global script run at start, in the GLOB list
 // A routine that fits none of these, or names an object or room the manifest lacks, is an error:
 // nothing in the table is left unbound.
