@@ -12,8 +12,8 @@ BW_FUNCTION(Data_CreateStruct_DoorCoordinate);
 BW_FUNCTION_AS(NewStruct_fn, "@@NewBWSObject@@");
 
 BW_VAR(DoorCoordinates);
-BW_VAR(x);
-BW_VAR(y);
+BW_BUILTIN_VAR(x);
+BW_BUILTIN_VAR(y);
 BW_VAR(Level);
 BW_VAR(Location);
 

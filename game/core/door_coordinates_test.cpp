@@ -17,8 +17,8 @@ BW_FUNCTION(variable_struct_exists);
 BW_FUNCTION(Data_InitDoorCoordinates);
 BW_FUNCTION(Data_CreateStruct_DoorCoordinate);
 BW_FUNCTION_AS(NewObject, "@@NewBWSObject@@");
-BW_VAR(x);
-BW_VAR(y);
+BW_BUILTIN_VAR(x);
+BW_BUILTIN_VAR(y);
 BW_VAR(Level);
 BW_VAR(Location);
 

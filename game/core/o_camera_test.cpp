@@ -55,11 +55,22 @@ BW_VAR(GoingThruClosedDoor);
 BW_VAR(FloorLevel);
 BW_VAR(FallSpawnY);
 BW_VAR(FallSpawnFacing);
+BW_VAR(RoomCount);
+BW_VAR(Map_Sprite_Explored);
+BW_VAR(Map_Sprite_Doors_Explored);
+BW_VAR(MapSurface);
+BW_VAR(MapSpr_Visited);
+BW_VAR(MapSpr_Doors);
+BW_VAR(MapX);
+BW_VAR(MapY);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 
 class CameraController : public test::ControllerWorld {
  protected:
+  // Entering a room redraws the explored map on a surface.
+  static void SetUpTestSuite() { OpenDevice(); }
+  static void TearDownTestSuite() { CloseDevice(); }
   void SetUp() override {
     ControllerWorld::SetUp();
     ASSERT_NO_FATAL_FAILURE(LoadGame({}));
@@ -75,6 +86,11 @@ class CameraController : public test::ControllerWorld {
     Field(level, DungeonTemplate) = templateRecord;
     Field(level, Rooms) = Array({LevelRoom(), LevelRoom()});
     Field(level, Map_RoomIndex) = Array({Array({0, -1}), Array({1, -1})});
+    // The explored map's records, with no pictures yet.
+    Field(level, RoomCount) = 2;
+    Field(level, Map_Sprite_Explored) = -1;
+    Field(level, Map_Sprite_Doors_Explored) = -1;
+    Glob(MapSurface) = -1;
     Glob(Level) = level;
     hero_ = Spawn(oTavin, 128, 180);
     Var(hero_, AutoMoveSpeed) = 1;
@@ -100,6 +116,10 @@ class CameraController : public test::ControllerWorld {
     Field(r, Secret) = 0;
     Field(r, Visited) = false;
     Field(r, RoomSongIndex) = 0;
+    Field(r, MapSpr_Visited) = -1;
+    Field(r, MapSpr_Doors) = -1;
+    Field(r, MapX) = 0;
+    Field(r, MapY) = 0;
     return r;
   }
   double Cam(VariableName& v) { return Var(camera_, v).Real(); }
@@ -130,7 +150,9 @@ TEST_F(CameraController, FollowingTheHeroKeepsTheWindowInTheRoomAboveItsHiddenRo
   for (const Case& c : {Case{128, 180, 0, 16}, Case{10, 0, 0, 0}, Case{128, 140, 0, 140 - 112 - 22}}) {
     hero_->x = c.heroX;
     hero_->y = c.heroY;
-    CallMethodOf(camera_, Cam_UpdatePos);
+    std::string error;
+    CallMethodOf(camera_, Cam_UpdatePos, {}, &error);
+    EXPECT_EQ(error, "");
     EXPECT_EQ(Cam(X), c.x) << c.heroX << "," << c.heroY;
     EXPECT_EQ(Cam(Y), c.y) << c.heroX << "," << c.heroY;
     EXPECT_EQ(Cam(DungeonGridX), 0);

@@ -27,6 +27,8 @@ BW_VAR(FadeIn);
 BW_VAR(ArcadeVP_Show);
 BW_VAR(DB_Inst);
 BW_VAR(AltTab);
+BW_VAR(AltTabPause);
+BW_VAR(FadeInRadiusStart);
 BW_VAR(State);
 BW_VAR(RoomTransition);
 FunctionName fadeInMethod{"oRender_FadeIn"};
@@ -35,7 +37,9 @@ class GameController : public test::ControllerWorld {
  protected:
   void SetUp() override {
     ControllerWorld::SetUp();
-    ASSERT_NO_FATAL_FAILURE(LoadGame({}));
+    ASSERT_NO_FATAL_FAILURE(LoadGame({"__Misc"}));
+    // Focus checks leave AltTab to the test.
+    Glob(AltTabPause) = false;
     for (auto [index, name] : {std::pair{oCamera, "oCamera"}, {oDialogueBox, "oDialogueBox"}, {oGame, "oGame"},
                                {oInventory, "oInventory"}, {oTavin, "oTavin"}, {oMap, "oMap"},
                                {oMenu_Game, "oMenu_Game"}, {oRender, "oRender"}})
@@ -67,6 +71,7 @@ TEST_F(GameController, ANewRunClearsTheRunFlagsAndAContinuedOneFadesIn) {
   Glob(GameBeaten) = true;
   Glob(Continue) = false;
   Glob(FadeIn) = false;
+  Glob(FadeInRadiusStart) = 5;
   ASSERT_EQ(RunEvent("bws_Object_oGame_Create_0", game_), "");
   EXPECT_FALSE(Value(Glob(Paused)).Truthy());
   EXPECT_FALSE(Value(Glob(GameBeaten)).Truthy());

@@ -5,9 +5,8 @@
 // hero's lamp is dimmed there as for upper-floor objects. Only the normal Draw event draws
 // through them; in any other event the runner draws the layers in, every hook does nothing.
 
+#include "game/core/builtin_global.h"
 #include "game/core/routine.h"
-#include "runner/value/builtin_variables.h"
-#include "runner/value/variable_access.h"
 
 namespace bw::game::tile_render_hooks {
 
@@ -37,16 +36,7 @@ BW_FUNCTION(Lighting_UpdateTavinLight);
 BW_FUNCTION(instance_exists);
 BW_FUNCTION(shader_reset);
 
-// event_type and event_number are the runner's global built-ins, read through their getters.
-Value BuiltinValue(RoutineFrame& f, VariableName& v) {
-  RValue out;
-  out.flags = 0;
-  InitUndefined(&out);
-  BuiltinVariable_Get(f.self, v.Id(), ARRAY_INDEX_NONE, &out);
-  return Value::Adopt(out);
-}
-
-bool InNormalDraw(RoutineFrame& f) { return BuiltinValue(f, event_type) == 8 && BuiltinValue(f, event_number) == 0; }
+bool InNormalDraw(RoutineFrame& f) { return BuiltinGlobal(f, event_type) == 8 && BuiltinGlobal(f, event_number) == 0; }
 
 // Lighting on, second flag on, no palette, no tint, room colour [0, 0, 0], alpha 1.
 void NeutralPixelRender(RoutineFrame& f) { f.Call(PixelRender, true, true, false, -4, 0, false, f.Array({}), Value(), Value()); }
