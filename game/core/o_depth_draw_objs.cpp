@@ -33,6 +33,8 @@ BW_FUNCTION(ds_list_add);
 BW_FUNCTION(ds_list_size);
 BW_FUNCTION(ds_list_find_value);
 BW_FUNCTION(event_perform);
+BW_FUNCTION(ds_grid_destroy);
+BW_FUNCTION(ds_list_destroy);
 
 BW_OBJECT_EVENT(oDepthDrawObjs, Create, 0) {
   Self(ObjGrid) = Call(ds_grid_create, 2, 1);
@@ -80,6 +82,17 @@ BW_OBJECT_EVENT(oDepthDrawObjs, Draw, 0) {
   for (int32_t i = 0; i < count; ++i) {
     for (With w(*this, Call(ds_grid_get, Self(ObjGrid), 0, i)); w.Next();) Call(event_perform, 8, 0);
   }
+}
+
+}  // namespace bw::game::o_depth_draw_objs
+
+namespace bw::game::o_depth_draw_objs {
+
+// The grid and the list live as long as the instance: leaving the dungeon room would otherwise
+// leave five of each behind on every visit.
+BW_OBJECT_EVENT(oDepthDrawObjs, CleanUp, 0) {
+  Call(ds_grid_destroy, Self(ObjGrid));
+  Call(ds_list_destroy, Self(ObjTypeList));
 }
 
 }  // namespace bw::game::o_depth_draw_objs

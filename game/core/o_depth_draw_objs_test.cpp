@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/core/controller_test_world.h"
+#include "runner/builtins/ds_builtins.h"
 #include "runner/main/event_test_support.h"
 
 namespace bw::game::o_depth_draw_objs_test {
@@ -17,6 +18,8 @@ constexpr int oTavin = 218;
 constexpr int oItem = 212;
 
 BW_VAR(State);
+BW_VAR(ObjGrid);
+BW_VAR(ObjTypeList);
 BW_VAR(y_base);
 
 class DepthDrawing : public test::ControllerWorld {
@@ -67,6 +70,13 @@ TEST_F(DepthDrawing, ItsLayersInstancesDrawByTheirBaseLineWithEnemiesThroughThei
 TEST_F(DepthDrawing, NothingIsDrawnWhileTheHeroIsDead) {
   Var(hero_, State) = 4;
   EXPECT_TRUE(Frame().empty());
+}
+
+TEST_F(DepthDrawing, CleanUpReleasesItsGridAndList) {
+  const Value grid = Var(drawer_, ObjGrid), list = Var(drawer_, ObjTypeList);
+  ASSERT_EQ(RunEvent("bws_Object_oDepthDrawObjs_CleanUp_0", drawer_), "");
+  EXPECT_FALSE(testing_io::Call(ds_exists, {*grid.Raw(), testing_io::Num(5)}).value.real != 0) << "grid";
+  EXPECT_FALSE(testing_io::Call(ds_exists, {*list.Raw(), testing_io::Num(2)}).value.real != 0) << "list";
 }
 
 }  // namespace bw::game::o_depth_draw_objs_test
