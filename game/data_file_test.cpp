@@ -141,6 +141,10 @@ TEST_F(GameDataFile, TheFontStripsHaveAFramePerCharacter) {
     EXPECT_EQ(Sprite_Get(f.sprite)->frameCount, f.frames) << f.sprite;
   }
   for (int32_t sprite : {asset::sInWater, 648, 900}) EXPECT_NE(Sprite_Get(sprite), nullptr) << sprite;
+  // The map's one-pixel sprite, tinted by its blend colour.
+  ASSERT_NE(Sprite_Get(569), nullptr);
+  EXPECT_EQ(Sprite_Get(569)->width, 1);
+  EXPECT_EQ(Sprite_Get(569)->height, 1);
 }
 
 TEST_F(GameDataFile, RoomsShadersAndAudioGroupsAreTheOnesTheGameAddresses) {

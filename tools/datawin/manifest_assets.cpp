@@ -112,9 +112,16 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
     const int64_t glyphsFrom = Int(x, "glyphsFrom", -1);
     const int32_t scale = static_cast<int32_t>(Int(x, "glyphScale", 1));
     const uint32_t colour = PlaceholderColour(index);
+    json_object* solid = Get(x, "solid");
     for (int64_t f = 0; f < frames; ++f) {
       Picture p;
-      if (!glyphs.empty() || glyphsFrom >= 0) {
+      if (solid != nullptr) {
+        // The engine's colour integer: blue * 65536 + green * 256 + red.
+        const uint32_t bgr = static_cast<uint32_t>(json_object_get_int64(solid)) & 0xFFFFFFu;
+        p.width = s.width;
+        p.height = s.height;
+        p.pixels.assign(static_cast<size_t>(s.width) * s.height, bgr | 0xFF000000u);  // red lowest, as here
+      } else if (!glyphs.empty() || glyphsFrom >= 0) {
         const char32_t c = !glyphs.empty() ? (static_cast<size_t>(f) < glyphs.size() ? glyphs[static_cast<size_t>(f)] : U' ')
                                            : static_cast<char32_t>(glyphsFrom + f);
         p = GlyphFrame(s.width, s.height, c, 0xFFFFFFFFu, scale);

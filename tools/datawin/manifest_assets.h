@@ -7,7 +7,9 @@
 //                "entries": [ { "index", "name", "width", "height", "frames", "origin": [x, y],
 //                               "mask": "box" | "precise", "speed",
 //                               "glyphs": "text" (frame i draws character i), "glyphsFrom": code
-//                               (frame i draws character code + i), "glyphScale" } ] }
+//                               (frame i draws character code + i), "glyphScale",
+//                               "solid": colour (every pixel that colour, as the engine writes
+//                               colours: blue * 65536 + green * 256 + red) } ] }
 //   "backgrounds": [ { ..., "generate": { "columns", "rows" } } ]  (tile size from the entry)
 //   "audioGroups": [ name, .. ]
 //   "sounds": { "count", "fill": { .. named "sound<N>" }, "entries": [ { "index", "name",

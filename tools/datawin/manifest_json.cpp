@@ -40,6 +40,11 @@ std::string FolderOf(const std::string& path) {
 
 namespace {
 
+// A file a manifest names: relative to the manifest's folder unless absolute.
+std::string Resolve(const std::string& folder, const std::string& name) {
+  return !name.empty() && name[0] == '/' ? name : folder + name;
+}
+
 json_object* ReadFile(const std::string& path, std::string* error) {
   json_object* root = json_object_from_file(path.c_str());
   if (root == nullptr) *error = "cannot read the manifest " + path + ": " + json_util_get_last_err();
@@ -79,7 +84,7 @@ json_object* Load(const std::string& path, int depth, std::string* error) {
       files.emplace_back(key, json_object_get_string(val));
   }
   for (const auto& [key, name] : files) {
-    json_object* part = ReadFile(folder + name, error);
+    json_object* part = ReadFile(Resolve(folder, name), error);
     if (part == nullptr) {
       json_object_put(root);
       return nullptr;
@@ -91,7 +96,7 @@ json_object* Load(const std::string& path, int depth, std::string* error) {
     json_object_object_add(root, kFolderKey, json_object_new_string(folder.c_str()));
     return root;
   }
-  const std::string basePath = folder + json_object_get_string(base);
+  const std::string basePath = Resolve(folder, json_object_get_string(base));
   json_object* merged = Load(basePath, depth + 1, error);
   if (merged == nullptr) {
     json_object_put(root);

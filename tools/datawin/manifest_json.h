@@ -1,9 +1,9 @@
 #pragma once
 // Reading a manifest's JSON: typed field access with defaults, and the loading rules every
-// manifest shares. A top-level key whose value is a text names a file (relative to the manifest's
-// folder) that holds the key's value, so a large manifest can be split by kind; "extends" names
-// a base manifest whose keys this one overrides, objects merged key by key (arrays and other
-// values replaced whole).
+// manifest shares. A top-level key whose value is a text names a file (relative to the
+// manifest's folder unless absolute) that holds the key's value, so a large manifest can be split
+// by kind; "extends" names a base manifest whose keys this one overrides, objects merged key by
+// key (arrays and other values replaced whole).
 
 #include <json-c/json.h>
 
