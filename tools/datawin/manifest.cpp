@@ -503,6 +503,11 @@ bool PrepareRooms(json_object* arr, const AssetNames& names, const RoutineBindin
       const int32_t tileH = hasTileset ? std::max(1, tilesets[static_cast<size_t>(l.tileset)].tileHeight) : 1;
       l.tilesWide = static_cast<int32_t>(Int(e, "width", l.type == 4 && hasTileset ? (r.width + tileW - 1) / tileW : 0));
       l.tilesHigh = static_cast<int32_t>(Int(e, "height", l.type == 4 && hasTileset ? (r.height + tileH - 1) / tileH : 0));
+      if (l.tilesWide < 0 || l.tilesHigh < 0 || int64_t{l.tilesWide} * l.tilesHigh > (int64_t{1} << 24)) {
+        *error = "room " + r.name + ": the tile layer " + l.name + " would be " + std::to_string(l.tilesWide) +
+                 "x" + std::to_string(l.tilesHigh) + " tiles";
+        return false;
+      }
       std::vector<uint32_t> cells = Ints<uint32_t>(Get(e, "cells"));
       if (l.type == 4) cells.resize(static_cast<size_t>(l.tilesWide) * static_cast<size_t>(l.tilesHigh), 0);
       l.tileData = EncodeTileRuns(cells);
@@ -603,7 +608,8 @@ bool Build(json_object* root, const std::string& outPath, const ManifestOptions&
   PreparedSprites sprites;
   if (json_object* o = Get(root, "sprites"); o && !PrepareSprites(o, atlas, &sprites, error)) return false;
   PreparedBackgrounds backgrounds;
-  if (json_object* o = Get(root, "backgrounds")) PrepareBackgrounds(o, atlas, &backgrounds);
+  if (json_object* o = Get(root, "backgrounds"); o && !PrepareBackgrounds(o, atlas, &backgrounds, error))
+    return false;
   std::vector<FontRecord> fonts;
   std::vector<int32_t> fontEntries;
   if (json_object* o = Get(root, "fonts"); o && !PrepareFonts(o, folder, atlas, &fonts, &fontEntries, error))

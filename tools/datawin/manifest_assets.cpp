@@ -33,6 +33,10 @@ bool SlotList(json_object* value, std::vector<json_object*>* slots, json_object*
     slots->push_back(e);
     next = static_cast<size_t>(index) + 1;
   }
+  if (count > 1000000) {
+    *error = "the count " + std::to_string(count) + " is past 1000000 slots";
+    return false;
+  }
   if (count > static_cast<int64_t>(slots->size())) slots->resize(static_cast<size_t>(count), nullptr);
   return true;
 }
@@ -88,7 +92,8 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
       return false;
     }
     const int64_t frames = Int(x, "frames", 1);
-    if (frames < 1 || frames > 4096) {
+    // Frames of a sprite share the pages: keep one sprite within a few pages' worth of pixels.
+    if (frames < 1 || frames > 4096 || frames * s.width * s.height > (int64_t{1} << 24)) {
       *error = "sprites: " + s.name + " has " + std::to_string(frames) + " frames";
       return false;
     }
@@ -141,7 +146,7 @@ void ResolveSpriteFrames(const TextureAtlas& atlas, PreparedSprites* sprites) {
     for (int32_t e : sprites->frameEntries[i]) sprites->records[i].frames.push_back(atlas.EntryLabel(e));
 }
 
-void PrepareBackgrounds(json_object* arr, TextureAtlas& atlas, PreparedBackgrounds* out) {
+bool PrepareBackgrounds(json_object* arr, TextureAtlas& atlas, PreparedBackgrounds* out, std::string* error) {
   for (size_t i = 0; i < Length(arr); ++i) {
     json_object* x = At(arr, i);
     BackgroundRecord b;
@@ -157,19 +162,27 @@ void PrepareBackgrounds(json_object* arr, TextureAtlas& atlas, PreparedBackgroun
     b.frameLengthMicros = static_cast<uint64_t>(Int(x, "frameLengthMicros", 0));
     b.frames = Ints<uint32_t>(Get(x, "frames"));
     if (json_object* g = Get(x, "generate")) {
-      const int32_t columns = static_cast<int32_t>(Int(g, "columns", 1));
-      const int32_t rows = static_cast<int32_t>(Int(g, "rows", 1));
-      const Picture p = TilesetPicture(columns, rows, b.tileWidth, b.tileHeight);
+      const int64_t columns = Int(g, "columns", 1), rows = Int(g, "rows", 1);
+      if (columns < 1 || rows < 1 || b.tileWidth < 1 || b.tileHeight < 1 || columns * b.tileWidth > 8192 ||
+          rows * b.tileHeight > 8192) {
+        *error = "backgrounds: " + b.name + " would be a picture of " + std::to_string(columns) + "x" +
+                 std::to_string(rows) + " tiles of " + std::to_string(b.tileWidth) + "x" +
+                 std::to_string(b.tileHeight) + " (up to 8192 pixels a side)";
+        return false;
+      }
+      const Picture p = TilesetPicture(static_cast<int32_t>(columns), static_cast<int32_t>(rows), b.tileWidth,
+                                       b.tileHeight);
       out->entry.back() = atlas.Add(p);
       b.width = static_cast<int16_t>(p.width);
       b.height = static_cast<int16_t>(p.height);
-      b.columns = columns;
+      b.columns = static_cast<int32_t>(columns);
       b.framesPerTile = 1;
       b.frames.clear();
-      for (int32_t t = 0; t < columns * rows; ++t) b.frames.push_back(static_cast<uint32_t>(t));
+      for (int64_t t = 0; t < columns * rows; ++t) b.frames.push_back(static_cast<uint32_t>(t));
     }
     out->records.push_back(std::move(b));
   }
+  return true;
 }
 
 void ResolveBackgroundPages(const TextureAtlas& atlas, PreparedBackgrounds* backgrounds) {
@@ -217,6 +230,10 @@ bool PrepareSounds(json_object* value, size_t groupCount, PreparedSounds* out, s
       return false;
     }
     const double seconds = Num(x, "seconds", 0.25);
+    if (!(seconds > 0 && seconds <= 600)) {
+      *error = "sounds: " + *s.name + " lasts " + std::to_string(seconds) + " seconds (up to 600)";
+      return false;
+    }
     // Each sound its own pitch, so that stand-ins can be told apart by ear.
     const double tone = Num(x, "tone", 220.0 * std::pow(2.0, (index % 24) / 12.0));
     std::vector<std::vector<uint8_t>>& blocks = out->groupBlocks[static_cast<size_t>(s.group)];

@@ -49,7 +49,8 @@ struct PreparedBackgrounds {
   std::vector<int32_t> entry;  // atlas entry of a generated tileset, -1 none
   std::vector<bool> empty;
 };
-void PrepareBackgrounds(json_object* value, TextureAtlas& atlas, PreparedBackgrounds* out);
+bool PrepareBackgrounds(json_object* value, TextureAtlas& atlas, PreparedBackgrounds* out,
+                        std::string* error);
 void ResolveBackgroundPages(const TextureAtlas& atlas, PreparedBackgrounds* backgrounds);
 
 struct PreparedSounds {

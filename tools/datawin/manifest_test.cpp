@@ -312,6 +312,12 @@ TEST_F(GeneratedManifest, MistakesAreReported) {
       {R"({"extends": "base.json", "sprites": {"entries": [{"index": 3}, {"index": 2}]}})", "does not follow"},
       {R"({"extends": "base.json", "sounds": {"entries": [{"group": 5}]}})", "audio group 5"},
       {R"({"extends": "base.json", "sprites": {"entries": [{"width": 0}]}})", "has the size 0x16"},
+      {R"({"extends": "base.json", "sprites": {"entries": [{"width": 4096, "height": 4096, "frames": 2}]}})", "has 2 frames"},
+      {R"({"extends": "base.json", "sprites": {"count": 1000000000}})", "past 1000000 slots"},
+      {R"({"extends": "base.json", "backgrounds": [{"name": "t", "generate": {"columns": 100000}}]})", "up to 8192 pixels"},
+      {R"({"extends": "base.json", "sounds": {"entries": [{"seconds": -1}]}})", "up to 600"},
+      {R"({"extends": "base.json", "rooms": [{"name": "rInit"}, {"name": "rPlay", "layers": [{"name": "T", "type": 4, "width": -2, "height": 3}]}]})",
+       "would be -2x3 tiles"},
       {R"({"extends": "base.json", "shaders": [{"name": "sh", "vertexFile": "none.vsh"}]})", "cannot read the shader program"},
       {R"({"extends": "base.json", "rooms": [{"name": "rOther"}]})", "names the room rInit, which the manifest lacks"},
   };
