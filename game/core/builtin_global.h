@@ -6,7 +6,7 @@
 #include "game/core/routine_frame.h"
 #include "game/core/value.h"
 #include "runner/value/builtin_variables.h"
-#include "runner/value/variable_access.h"
+#include "runner/value/script_array.h"
 
 namespace bw::game {
 
