@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/core/builtin_global.h"
 #include "game/core/routine.h"
 #include "runner/value/array_access.h"
 #include "runner/value/rvalue_convert.h"
@@ -33,7 +34,6 @@ BW_FUNCTION(abs);
 BW_FUNCTION(audio_is_playing);
 BW_FUNCTION(audio_stop_sound);
 BW_FUNCTION(audio_play_sound);
-BW_FUNCTION(view_get_camera);
 BW_FUNCTION(camera_set_view_size);
 BW_FUNCTION(camera_set_view_pos);
 
@@ -49,6 +49,7 @@ BW_FUNCTION(dec_to_hex);
 BW_FUNCTION(audio_play_sound_stopall);
 BW_FUNCTION(InitPreviewCam);
 
+BW_BUILTIN_VAR(view_camera);
 BW_VAR(AltTab);
 BW_VAR(AltTab_OldGain);
 BW_VAR(OldWinFocus);
@@ -214,8 +215,8 @@ BW_SCRIPT(InitPreviewCam) {
   double w = maxX - minX, h = maxY - minY;
   if (w > h) h = w;
   if (h > w) w = h;
-  // view_camera[4]: the preview uses view 4's camera, not view 0's.
-  const Value camera = Call(view_get_camera, 4);
+  // The preview uses view 4's camera, not view 0's.
+  const Value camera = BuiltinGlobal(*this, view_camera, 4);
   Call(camera_set_view_size, camera, w, h);
   Call(camera_set_view_pos, camera, minX, minY);
 }
