@@ -20,6 +20,7 @@
 namespace bw::game::game_probe {
 
 BW_VAR(Borderless);
+BW_VAR(Draw);
 BW_FUNCTION(window_get_fullscreen);
 BW_FUNCTION(ds_list_size);
 
@@ -60,11 +61,13 @@ void PostDrawProbe(CInstance* self, CInstance* other) {
   ++g_postDraws;
   RoutineFrame f(self, other, "probe");
   const Value borderless = f.Self(Borderless);
+  const Value loadingShown = f.Self(Draw);
   g_postDraw(self, other);
   const Value names = GlobalNamed("DungeonNames");
   if (names.Kind() == KIND_UNSET) return;
   Console_Main()->Output("probe INIT ran at post-draw %d\n", g_postDraws);
   Print("Borderless", borderless);
+  Print("LOADING shown", loadingShown);
   for (const char* g : {"MusicVol", "SFXVol", "Gamepad_AnalogueThreshold", "Gore", "GlobalLighting", "AltTabPause",
                         "SaveVersionCheck", "StairPause", "CanSkipTitle", "Xmas", "Continue", "SaveLevel",
                         "ContinueLevel", "CrashSoundID"})
