@@ -44,3 +44,11 @@ bw_warnings(brasswick_gameprobe)
 if(TARGET game_tests)
   add_dependencies(game_tests brasswick_gameprobe)
 endif()
+
+# The game started in the dungeon room, with probes that print its controllers and save a frame.
+add_executable(brasswick_dungeonprobe tests/programs/dungeon_probe_main.cpp)
+bw_link_game(brasswick_dungeonprobe)
+bw_warnings(brasswick_dungeonprobe)
+if(TARGET test_tests)
+  add_dependencies(test_tests brasswick_dungeonprobe game_data)
+endif()

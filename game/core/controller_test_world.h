@@ -36,6 +36,7 @@
 #include "runner/room/room.h"
 #include "runner/value/array_access.h"
 #include "runner/value/entry_points.h"
+#include "runner/value/script_calls.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::game::test {
@@ -171,6 +172,32 @@ class ControllerWorld : public GameWorld {
       return testing_io::ThrownMessage(e.Value());
     }
     return "";
+  }
+
+  // Calls the method an instance holds in `method` (bound to that instance); the error text of a
+  // report is left in `error` when given.
+  static Value CallMethodOf(CInstance* inst, VariableName& method, std::vector<Value> args = {},
+                            std::string* error = nullptr) {
+    const Value m = Var(inst, method);
+    RValue result;
+    InitUndefined(&result);
+    try {
+      Method_Invoke(inst, &result, m.Raw(), int(args.size()), args.empty() ? nullptr : args.front().Raw());
+    } catch (const VxBWSException& e) {
+      if (error != nullptr) *error = testing_io::ThrownMessage(e.Value());
+    }
+    return Value::Adopt(result);
+  }
+
+  // Calls a script function by name with `self` as self and other; the result is returned.
+  static Value CallScriptAs(CInstance* self, const char* name, std::vector<Value> args = {}) {
+    int id = -1;
+    Function_Find(name, &id);
+    EXPECT_GE(id, 0) << name;
+    RValue result;
+    InitUndefined(&result);
+    Script_Run(id, self, self, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
+    return Value::Adopt(result);
   }
 
   static VariableRef Var(CInstance* inst, VariableName& name) { return VariableRef::OfObject(AsObject(inst), name); }

@@ -9,11 +9,10 @@ namespace bw::game::door_coordinates {
 
 BW_FUNCTION(Array_Create2D);
 BW_FUNCTION(Data_CreateStruct_DoorCoordinate);
-BW_FUNCTION_AS(NewStruct_fn, "@@NewBWSObject@@");
 
 BW_VAR(DoorCoordinates);
-BW_VAR(x);
-BW_VAR(y);
+BW_BUILTIN_VAR(x);  // struct members named like the instance built-ins keep their ids
+BW_BUILTIN_VAR(y);
 BW_VAR(Level);
 BW_VAR(Location);
 
@@ -31,12 +30,11 @@ constexpr int kDoorXY[4][48] = {
 
 BW_SCRIPT(Data_InitDoorCoordinates) {
   Global(DoorCoordinates) = Call(Array_Create2D, 24, 4, Value());
-  const Value constructor(double(Data_CreateStruct_DoorCoordinate.Id()));
   for (int s = 0; s < 4; ++s) {
     for (int j = 0; j < 24; ++j) {
       const int px = kDoorXY[s][2 * j], py = kDoorXY[s][2 * j + 1];
       // Position 24 grows each row from 24 to 25 entries; entry 0 stays the number 0.
-      Global(DoorCoordinates)[s][j + 1] = Call(NewStruct_fn, constructor, px, py, j + 1);
+      Global(DoorCoordinates)[s][j + 1] = New(Data_CreateStruct_DoorCoordinate, px, py, j + 1);
     }
   }
 }

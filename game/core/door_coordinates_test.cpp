@@ -7,30 +7,26 @@
 
 #include "game/core/routine.h"
 #include "game/game_test_world.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/scripts.h"
 
 namespace bw::game::door_coordinates_test {
 
 BW_FUNCTION(array_length);
 BW_FUNCTION(variable_struct_exists);
+BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(Data_InitDoorCoordinates);
 BW_FUNCTION(Data_CreateStruct_DoorCoordinate);
-BW_FUNCTION_AS(NewObject, "@@NewBWSObject@@");
-BW_VAR(x);
-BW_VAR(y);
+BW_BUILTIN_VAR(x);
+BW_BUILTIN_VAR(y);
 BW_VAR(Level);
 BW_VAR(Location);
 
 class DoorCoordinates : public test::GameWorld {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(Load({}));
-    // What the game data file's constructor mark gives the script.
-    Script_Get(Data_CreateStruct_DoorCoordinate.Id() - FUNCTION_ID_SCRIPT_BASE)->codeNumber |= 0x80000000u;
+    ASSERT_TRUE(Load({}, nullptr, {"Data_CreateStruct_DoorCoordinate"}));
   }
   Value New(const Value& px, const Value& py, const Value& position) {
-    return f.Call(NewObject, double(Data_CreateStruct_DoorCoordinate.Id()), px, py, position);
+    return f.New(Data_CreateStruct_DoorCoordinate, px, py, position);
   }
   static std::string Text(const Value& v) { return v.Text() != nullptr ? v.Text() : "<not a string>"; }
 
@@ -60,6 +56,9 @@ TEST_F(DoorCoordinates, EachRowHoldsZeroThenTheRecordsOfPositionsOneToTwentyFour
     EXPECT_EQ(f.Member(door, y).Real(), c.y) << c.size << "/" << c.position;
     EXPECT_EQ(Text(f.Member(door, Level)), c.level) << c.size << "/" << c.position;
     EXPECT_EQ(Text(f.Member(door, Location)), c.location) << c.size << "/" << c.position;
+    // Read by name, as the template loaders' JSON-side code does, x and y are the same members.
+    EXPECT_EQ(f.Call(variable_struct_get, door, "x").Real(), c.x) << c.size << "/" << c.position;
+    EXPECT_EQ(f.Call(variable_struct_get, door, "y").Real(), c.y) << c.size << "/" << c.position;
   }
 }
 

@@ -3,7 +3,6 @@
 // called like built-ins, by name, from every part of the game.
 
 #include "game/core/routine.h"
-#include "runner/value/array_access.h"
 #include "runner/value/value_arith.h"
 
 namespace bw::game::ds_utilities {
@@ -68,7 +67,7 @@ BW_SCRIPT(array_create_sequence) {
   const Value from = Arg(0), to = Arg(1);
   Value a = Call(array_create, to - from + 1);
   for (Value i = from; i <= to; RValue_AddAssignInt(i.Raw(), 1)) {
-    RValue_SetIndexed(a.Raw(), i.Raw(), nullptr, (i - from).Int());
+    a.Set((i - from).Int(), i);
   }
   Return(a);
 }

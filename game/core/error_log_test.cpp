@@ -14,6 +14,7 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/main/room_change.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
 #include "tests/support/temporary_save_home.h"
 
@@ -27,8 +28,9 @@ BW_VAR(DungeonTemplate_Index);
 BW_VAR(Rooms);
 BW_VAR(Template);
 
-// The message boxes the player would have seen.
+// The message boxes the player would have seen, and the debug console's text.
 std::vector<std::string> g_boxes;
+std::string g_console;
 void RecordBox(RValue&, CInstance*, CInstance*, int, RValue* args) {
   g_boxes.push_back(StringText(&args[0]) != nullptr ? StringText(&args[0]) : "");
 }
@@ -42,6 +44,9 @@ class ErrorLog : public test::GameWorld {
     shown_ = g_builtinFunctions.entries[id].routine;
     Function_Replace("show_message", RecordBox);
     g_boxes.clear();
+    g_console.clear();
+    savedConsole_ = Runtime_Hooks().mainConsoleWrite;
+    Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_console += text; };
     log_ = ResolveSavePath("Errors.txt");
     ASSERT_FALSE(log_.empty());
     ASSERT_EQ(log_.rfind(home_.Path().string(), 0), 0u) << log_;
@@ -50,6 +55,7 @@ class ErrorLog : public test::GameWorld {
   }
   void TearDown() override {
     Function_Replace("show_message", shown_);
+    Runtime_Hooks().mainConsoleWrite = savedConsole_;
     std::filesystem::remove(log_);
     g_pendingRoomChange = kRoomChangeNone;
     GameWorld::TearDown();
@@ -65,6 +71,7 @@ class ErrorLog : public test::GameWorld {
   bw::test::TemporarySaveHome home_;
   RoutineFrame f{nullptr, nullptr, "test"};
   BuiltinRoutine shown_ = nullptr;
+  void (*savedConsole_)(const char*) = nullptr;
   std::string log_;
 };
 
@@ -73,6 +80,7 @@ TEST_F(ErrorLog, EachReportIsShownThenAppendedAsOneLine) {
   EXPECT_FALSE(GameEndRequested()) << "the game goes on";
   f.Call(Error, "second");
   EXPECT_EQ(g_boxes, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(g_console, "first\nsecond\n");
   // The text-file service writes its line breaks as CR LF.
   EXPECT_EQ(Log(), "earlier\nfirst\r\nsecond\r\n");
 }

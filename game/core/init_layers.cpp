@@ -3,9 +3,6 @@
 // draw hooks (the palette and lighting set-up of each tile layer).
 
 #include "game/core/routine.h"
-#include "runner/main/asset_ids.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/runtime_error.h"
 
 namespace bw::game::init_layers {
 
@@ -62,15 +59,6 @@ BW_VAR(TMID_Floor_Lower);
 BW_VAR(TMID_Pit);
 BW_VAR(TMID_Lava);
 BW_VAR(TMID);
-
-// A hook is the script asset itself as a value, not a method bound to an instance.
-Value ScriptAsset(FunctionName& f) {
-  if (f.Id() < FUNCTION_ID_SCRIPT_BASE) {
-    Runtime_ReportError("unknown function %s", f.Name());
-    return Value();
-  }
-  return Value::Asset(ASSET_SCRIPT, f.Id() - FUNCTION_ID_SCRIPT_BASE);
-}
 
 BW_SCRIPT(InitLayers) {
   Global(LayerID_System) = Call(layer_get_id, "System");
@@ -133,6 +121,7 @@ BW_SCRIPT(InitLayers) {
   Global(TMID)[15] = Global(TMID_Tiles_Highest);
   Global(TMID)[16] = Global(TMID_Tiles_Ceiling);
 
+  // A hook is the script asset itself as a value, not a method bound to an instance.
   const Value ceiling = ScriptAsset(PixelRender_Tiles_Ceiling);
   const Value simple = ScriptAsset(PixelRender_Tiles_Simple);
   const Value floorUpper = ScriptAsset(PixelRender_Tiles_Floor_Upper);

@@ -2,8 +2,10 @@
 // surface, hexadecimal, sound and preview-camera helpers. The asset's global code sets the
 // focus-loss globals and publishes the eleven functions.
 
+#include <cmath>
 #include <string>
 
+#include "game/core/builtin_global.h"
 #include "game/core/routine.h"
 #include "runner/value/array_access.h"
 #include "runner/value/rvalue_convert.h"
@@ -32,7 +34,6 @@ BW_FUNCTION(abs);
 BW_FUNCTION(audio_is_playing);
 BW_FUNCTION(audio_stop_sound);
 BW_FUNCTION(audio_play_sound);
-BW_FUNCTION(view_get_camera);
 BW_FUNCTION(camera_set_view_size);
 BW_FUNCTION(camera_set_view_pos);
 
@@ -48,6 +49,7 @@ BW_FUNCTION(dec_to_hex);
 BW_FUNCTION(audio_play_sound_stopall);
 BW_FUNCTION(InitPreviewCam);
 
+BW_BUILTIN_VAR(view_camera);
 BW_VAR(AltTab);
 BW_VAR(AltTab_OldGain);
 BW_VAR(OldWinFocus);
@@ -139,7 +141,7 @@ BW_SCRIPT(Array_Create2D) {
   Value result = 0;
   for (int row = 0; Value(row) < height; ++row) {
     const Value cells = Call(array_create, width, fill);
-    RValue_SetIndexed(result.Raw(), cells.Raw(), nullptr, row);
+    result.Set(row, cells);
   }
   Return(result);
 }
@@ -174,6 +176,8 @@ BW_SCRIPT(dec_to_hex) {
   double digits = Arg(1).IsUndefined() ? 1 : Arg(1).Real();
   // A negative value is written in two's complement with enough digits to carry its sign.
   if (value < 0) digits = Call(max, digits, Call(ceil, Call(logn, 16, Call(abs, value) * 2))).Real();
+  // An infinite count (asked for, or from -infinity) would never run out: a 64-bit value has 16.
+  if (std::isinf(digits) && digits > 0) digits = 16;
   static const char kDigits[] = "0123456789ABCDEF";
   std::string result;
   // The count drops at every test, also when it no longer decides; a negative value ends at -1,
@@ -211,8 +215,8 @@ BW_SCRIPT(InitPreviewCam) {
   double w = maxX - minX, h = maxY - minY;
   if (w > h) h = w;
   if (h > w) w = h;
-  // view_camera[4]: the preview uses view 4's camera, not view 0's.
-  const Value camera = Call(view_get_camera, 4);
+  // The preview uses view 4's camera, not view 0's.
+  const Value camera = BuiltinGlobal(*this, view_camera, 4);
   Call(camera_set_view_size, camera, w, h);
   Call(camera_set_view_pos, camera, minX, minY);
 }

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/core/routine.h"
 #include "game/game_test_world.h"
+#include "runner/graphics/device_test_support.h"
+#include "runner/graphics/surface_table.h"
 #include "runner/room/room.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/result_setters.h"
@@ -28,6 +32,11 @@ BW_FUNCTION(camera_get_view_x);
 BW_FUNCTION(camera_get_view_y);
 BW_FUNCTION(camera_get_view_width);
 BW_FUNCTION(camera_get_view_height);
+BW_FUNCTION(surface_create);
+BW_FUNCTION(surface_getpixel_ext);
+BW_FUNCTION(Surface_Clear);
+BW_FUNCTION(Surface_ClearToColor);
+BW_FUNCTION(audio_play_sound_stopall);
 BW_FUNCTION(RealToBool);
 BW_FUNCTION(AngleCheck);
 BW_FUNCTION(dec_to_hex);
@@ -91,6 +100,14 @@ TEST_F(MiscScripts, DecToHexWritesUpperCaseDigitsAndTwosComplementForNegatives) 
       {Value(10.9), Value(), "A"},   {Value(int64_t{0x7FFFFFFFFFFFFFFF}), Value(), "7FFFFFFFFFFFFFFF"},
   };
   for (const auto& c : cases) EXPECT_STREQ(f.Call(dec_to_hex, c.value, c.digits).Text(), c.expected) << c.value.Real();
+  // Values past the 64-bit range, and an infinite digit count, still end in a text.
+  for (double v : {std::nan(""), HUGE_VAL, 1e300, -1e30}) {
+    const Value text = f.Call(dec_to_hex, v);
+    ASSERT_NE(text.Text(), nullptr) << v;
+    EXPECT_GT(std::strlen(text.Text()), 0u) << v;
+  }
+  EXPECT_STREQ(f.Call(dec_to_hex, -HUGE_VAL).Text(), "8000000000000000");
+  EXPECT_STREQ(f.Call(dec_to_hex, 5, HUGE_VAL).Text(), "0000000000000005");
 }
 
 TEST_F(MiscScripts, ArraysOfRowsAreSeparateArraysOfTheFill) {
@@ -126,7 +143,8 @@ TEST_F(MiscScripts, EncodeDataToBufferWritesTheJsonAndAZeroByte) {
   f.Call(buffer_delete, bytes);
 }
 
-// The window focus, the display reset and the master gain, as AltTabCheck sees and sets them.
+// The window focus, the display reset, the master gain and the sound calls, as the scripts see and
+// set them.
 namespace platform {
 bool focus = false;
 int displayResets = 0;
@@ -137,7 +155,20 @@ void GetGain(RValue& r, CInstance*, CInstance*, int, RValue*) { Result_SetReal(r
 void SetGain(RValue&, CInstance*, CInstance*, int, RValue* args) { gain = args[1].real; }
 }  // namespace platform
 
-class FocusLoss : public MiscScripts {
+// The sound calls of audio_play_sound_stopall, recorded.
+std::vector<std::string> g_soundCalls;
+bool g_playing = false;
+void IsPlaying(RValue& r, CInstance*, CInstance*, int, RValue*) { Result_SetReal(r, g_playing ? 1 : 0); }
+void StopSound(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  g_soundCalls.push_back("stop " + std::to_string(int(args[0].real)));
+}
+void PlaySound(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+  std::string call = "play";
+  for (int i = 0; i < argc; ++i) call += " " + std::to_string(int(args[i].real));
+  g_soundCalls.push_back(call);
+}
+
+class PlatformCalls : public MiscScripts {
  protected:
   void SetUp() override {
     MiscScripts::SetUp();
@@ -147,7 +178,10 @@ class FocusLoss : public MiscScripts {
     } stubs[] = {{"window_has_focus", platform::HasFocus},
                  {"display_reset", platform::DisplayReset},
                  {"audio_get_master_gain", platform::GetGain},
-                 {"audio_set_master_gain", platform::SetGain}};
+                 {"audio_set_master_gain", platform::SetGain},
+                 {"audio_is_playing", IsPlaying},
+                 {"audio_stop_sound", StopSound},
+                 {"audio_play_sound", PlaySound}};
     for (const auto& s : stubs) {
       int id = -1;
       ASSERT_TRUE(Function_Find(s.name, &id)) << s.name;
@@ -157,6 +191,7 @@ class FocusLoss : public MiscScripts {
     platform::focus = false;
     platform::displayResets = 0;
     platform::gain = 0.75;
+    g_soundCalls.clear();
   }
   void TearDown() override {
     for (const auto& s : saved_) Function_Replace(s.first, s.second);
@@ -165,7 +200,7 @@ class FocusLoss : public MiscScripts {
   std::vector<std::pair<const char*, BuiltinRoutine>> saved_;
 };
 
-TEST_F(FocusLoss, MutesOnceWhileUnfocusedAndRestoresTheSavedGain) {
+TEST_F(PlatformCalls, MutesOnceWhileUnfocusedAndRestoresTheSavedGain) {
   f.Global(AltTabPause) = true;
   platform::focus = true;
   f.Call(AltTabCheck);
@@ -186,7 +221,7 @@ TEST_F(FocusLoss, MutesOnceWhileUnfocusedAndRestoresTheSavedGain) {
   EXPECT_EQ(platform::displayResets, 2);
 }
 
-TEST_F(FocusLoss, WithoutThePauseOptionOnlyTheDisplayIsReset) {
+TEST_F(PlatformCalls, WithoutThePauseOptionOnlyTheDisplayIsReset) {
   f.Global(AltTabPause) = false;
   for (bool focus : {true, false, true}) {
     platform::focus = focus;
@@ -195,6 +230,36 @@ TEST_F(FocusLoss, WithoutThePauseOptionOnlyTheDisplayIsReset) {
   EXPECT_FALSE(f.Global(AltTab).Truthy());
   EXPECT_EQ(platform::gain, 0.75);
   EXPECT_EQ(platform::displayResets, 2);
+}
+
+
+TEST_F(PlatformCalls, PlaySoundStopAllStopsEveryVoiceOfAPlayingSoundFirst) {
+  g_playing = false;
+  f.Call(audio_play_sound_stopall, 12);
+  g_playing = true;
+  f.Call(audio_play_sound_stopall, 12, 5, true);
+  EXPECT_EQ(g_soundCalls, (std::vector<std::string>{"play 12 1 0", "stop 12", "play 12 5 1"}));
+}
+
+class SurfaceScripts : public MiscScripts {
+ protected:
+  static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(16, 16)); }
+  static void TearDownTestSuite() { device_test_support::CloseDevice(); }
+  void TearDown() override {
+    Surface_FreeAll();
+    MiscScripts::TearDown();
+  }
+};
+
+TEST_F(SurfaceScripts, ClearingMakesTheSurfaceTransparentOrOpaqueColour) {
+  ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(16));
+  const Value surface = f.Call(surface_create, 4, 4);
+  f.Call(Surface_ClearToColor, surface, 0x3C1E00);
+  EXPECT_EQ(uint32_t(f.Call(surface_getpixel_ext, surface, 2, 2).Real()), 0xFF3C1E00u);
+  f.Call(Surface_Clear, surface);
+  EXPECT_EQ(uint32_t(f.Call(surface_getpixel_ext, surface, 2, 2).Real()), 0u);
+  Graphics::FlushBatch();
+  GR_EndFrame(false);
 }
 
 TEST_F(MiscScripts, InitPreviewCamFramesEveryRoomInASquareOnViewFour) {

@@ -7,6 +7,7 @@
 //
 // The methods are script routines named for the object and bound to the instance in Create.
 
+#include "game/core/builtin_global.h"
 #include "game/core/routine.h"
 
 namespace bw::game::o_camera {
@@ -315,7 +316,7 @@ BW_OBJECT_EVENT(oCamera, Step, 2) {
     }
   }
   CallMethod(Self(Cam_SetPos), Self(X), Self(Y));
-  const Value camera = Self(view_camera)[1];
+  const Value camera = BuiltinGlobal(*this, view_camera, 1);
   if (Self(alarm)[0] >= 0) {
     // The view shakes; X and Y stay where they are.
     const Value shake = Self(ShakeAmount);

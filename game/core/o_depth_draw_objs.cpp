@@ -33,6 +33,8 @@ BW_FUNCTION(ds_list_add);
 BW_FUNCTION(ds_list_size);
 BW_FUNCTION(ds_list_find_value);
 BW_FUNCTION(event_perform);
+BW_FUNCTION(ds_grid_destroy);
+BW_FUNCTION(ds_list_destroy);
 
 BW_OBJECT_EVENT(oDepthDrawObjs, Create, 0) {
   Self(ObjGrid) = Call(ds_grid_create, 2, 1);
@@ -47,7 +49,8 @@ BW_OBJECT_EVENT(oDepthDrawObjs, Create, 0) {
 // An instance with a height sorts by where it stands (y_base), not where it is drawn. The test
 // is the variable's slot by its bound id: this runs for every collected instance every frame.
 Value SortKey(RoutineFrame& f) {
-  if (Member_ForRead(AsObject(f.self), y_base.Id(), y_base.Site()) != nullptr) return f.Self(y_base);
+  const RValue* slot = Member_ForRead(AsObject(f.self), y_base.Id(), y_base.Site());
+  if (slot != nullptr && slot->Kind() != KIND_UNSET) return f.Self(y_base);
   return f.Self(y);
 }
 
@@ -79,6 +82,17 @@ BW_OBJECT_EVENT(oDepthDrawObjs, Draw, 0) {
   for (int32_t i = 0; i < count; ++i) {
     for (With w(*this, Call(ds_grid_get, Self(ObjGrid), 0, i)); w.Next();) Call(event_perform, 8, 0);
   }
+}
+
+}  // namespace bw::game::o_depth_draw_objs
+
+namespace bw::game::o_depth_draw_objs {
+
+// The grid and the list live as long as the instance: leaving the dungeon room would otherwise
+// leave five of each behind on every visit.
+BW_OBJECT_EVENT(oDepthDrawObjs, CleanUp, 0) {
+  Call(ds_grid_destroy, Self(ObjGrid));
+  Call(ds_list_destroy, Self(ObjTypeList));
 }
 
 }  // namespace bw::game::o_depth_draw_objs

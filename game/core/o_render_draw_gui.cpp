@@ -4,6 +4,7 @@
 // next. Game pixels become buffer pixels by subtracting the camera position and scaling by 4;
 // the game area's 288-pixel offset is added only when a buffer is copied back.
 
+#include "game/core/builtin_global.h"
 #include "game/core/routine.h"
 
 namespace bw::game::o_render_draw_gui {
@@ -103,7 +104,7 @@ BW_FUNCTION(CRT_Do_Stretch);
 // The game area from its second column, 1023 columns wide, so the copy still ends at the area's
 // right edge.
 void CopyGameArea(RoutineFrame& f) {
-  f.Call(draw_surface_part, f.Self(application_surface), kAreaLeft + 1, kAreaTop, kAreaW - 1, kAreaH, 0, 0);
+  f.Call(draw_surface_part, BuiltinGlobal(f, application_surface), kAreaLeft + 1, kAreaTop, kAreaW - 1, kAreaH, 0, 0);
 }
 
 void EnsureScreenBuffer(RoutineFrame& f) {
@@ -114,7 +115,7 @@ void EnsureScreenBuffer(RoutineFrame& f) {
 // Copies the work buffer back over the game area, colour and alpha in one draw.
 void CopyBufferBack(RoutineFrame& f) {
   f.Call(surface_reset_target);
-  f.Call(surface_set_target, f.Self(application_surface));
+  f.Call(surface_set_target, BuiltinGlobal(f, application_surface));
   f.Call(gpu_set_blendenable, false);
   f.Call(draw_surface, f.Self(Mosaic_ScreenBuffer), kAreaLeft, kAreaTop);
   f.Call(gpu_set_blendenable, true);
@@ -244,14 +245,14 @@ void FadePass(RoutineFrame& f) {
     f.Call(gpu_set_blendmode, 0);
   }
   f.Call(surface_reset_target);
-  f.Call(surface_set_target, f.Self(application_surface));
+  f.Call(surface_set_target, BuiltinGlobal(f, application_surface));
   f.Call(draw_surface_ext, f.Global(RoomFadeSurface), kAreaLeft, kAreaTop, 4, 4, 0, c_white, 1);
   f.Call(surface_reset_target);
 }
 
 // A 4-pixel black frame hides the shaking picture's edges.
 void ShakeBorderPass(RoutineFrame& f) {
-  f.Call(surface_set_target, f.Self(application_surface));
+  f.Call(surface_set_target, BuiltinGlobal(f, application_surface));
   f.Call(draw_set_colour, c_black);
   const int right = kAreaLeft + kAreaW - 1, bottom = kAreaTop + kAreaH - 1;
   for (int k = 0; k < 4; ++k) f.Call(draw_rectangle, kAreaLeft + k, kAreaTop + k, right - k, bottom - k, true);
@@ -279,9 +280,9 @@ BW_OBJECT_EVENT(oRender, Draw, 64) {
   // The player's "CRT Effect:" preference.
   const Value user = Global(Users)[Global(UserIndex).Int()];
   if (Member(user, Prefs)[3].Truthy()) {
-    Call(CRT_Do, Self(application_surface), 0, 0, Self(CRT_Sizes), false, 0.04, false, 0.03, 80, true, false, true, 0.04);
+    Call(CRT_Do, BuiltinGlobal(*this, application_surface), 0, 0, Self(CRT_Sizes), false, 0.04, false, 0.03, 80, true, false, true, 0.04);
   } else {
-    Call(draw_surface, Self(application_surface), 0, 0);
+    Call(draw_surface, BuiltinGlobal(*this, application_surface), 0, 0);
   }
   if (Global(ArcadeVP_Show).Truthy()) ArcadePass(*this);
 }

@@ -3,7 +3,6 @@
 // pixel width. Positions are 1-based and count characters, as the string built-ins do.
 
 #include "game/core/routine.h"
-#include "runner/value/array_access.h"
 
 namespace bw::game::string_scripts {
 
@@ -70,11 +69,9 @@ BW_SCRIPT(SplitStrToArray) {
     const Value ch = Call(string_copy, text, i, 1);
     if (ch != separator) {
       field = field + ch;
-      const Value element = asNumbers ? Call(real, field) : field;
-      RValue_SetIndexed(result.Raw(), element.Raw(), nullptr, index);
+      result.Set(index, asNumbers ? Call(real, field) : field);
     } else {
-      const Value element = asNumbers ? Call(real, field) : field;
-      RValue_SetIndexed(result.Raw(), element.Raw(), nullptr, index);
+      result.Set(index, asNumbers ? Call(real, field) : field);
       ++index;
       field = "";
     }
@@ -142,7 +139,7 @@ BW_SCRIPT(SplitSentenceToArray) {
       }
       if (done) break;
     } while (start <= len);
-    RValue_SetIndexed(lines.Raw(), line.Raw(), nullptr, lineIndex);
+    lines.Set(lineIndex, line);
     ++lineIndex;
   } while (start <= len);
   Return(lines);

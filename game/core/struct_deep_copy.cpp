@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "game/core/routine.h"
-#include "runner/value/array_access.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/vx_object.h"
 
@@ -46,6 +45,7 @@ class Copier {
   }
 
   Value Struct(const Value& source) {
+    if (Inside(source)) return Value();
     const Enter inside(*this, source.Raw()->ptr);
     Value result = RoutineFrame::NewStruct();
     const Value names = f_.Call(variable_struct_get_names, source);
@@ -58,24 +58,30 @@ class Copier {
   }
 
   Value Array(const Value& source) {
+    if (Inside(source)) return Value();
     const Enter inside(*this, source.Raw()->ptr);
     const int n = f_.Call(array_length, source).Int();
     Value result = f_.Call(array_create, n);
     for (int i = 0; i < n; ++i) {
-      const Value element = Element(source[i]);
-      RValue_SetIndexed(result.Raw(), element.Raw(), nullptr, i);
+      result.Set(i, Element(source[i]));
     }
     return result;
   }
 
  private:
-  struct Enter {
-    Enter(Copier& c, const void* container) : copier(c) {
-      for (const void* p : c.path_) {
-        if (p == container) Runtime_ReportError("__snap_deep_copy :: the value contains itself and cannot be copied");
+  // True, after the report, when the copy is already inside this struct or array; the report may
+  // be suppressed, and the copy then stops there with undefined.
+  bool Inside(const Value& container) const {
+    for (const void* p : path_) {
+      if (p == container.Raw()->ptr) {
+        Runtime_ReportError("__snap_deep_copy :: the value contains itself and cannot be copied");
+        return true;
       }
-      c.path_.push_back(container);
     }
+    return false;
+  }
+  struct Enter {
+    Enter(Copier& c, const void* container) : copier(c) { c.path_.push_back(container); }
     ~Enter() { copier.path_.pop_back(); }
     Copier& copier;
   };
@@ -109,10 +115,11 @@ BW_GLOBAL_SCRIPT(__Struct) { Global(__snap_deep_copy_var) = FunctionValue(__snap
 
 // Constructor (value).
 BW_SCRIPT(__snap_deep_copy) {
-  // The static struct is the new struct's prototype; its functions are made once and shared.
-  if (VxObjectBase* statics = AsObject(self)->prototype; statics != nullptr && statics->FindMapSlot(copy_struct.Id()) == nullptr) {
-    VariableRef::OfObject(statics, copy_struct) = StaticMethod(&CopyStructRoutine);
-    VariableRef::OfObject(statics, copy_array) = StaticMethod(&CopyArrayRoutine);
+  // Made the first time and shared by every later construction.
+  const Value statics = StaticsOf(__snap_deep_copy);
+  if (statics.Raw()->obj->FindMapSlot(copy_struct.Id()) == nullptr) {
+    Member(statics, copy_struct) = StaticMethod(&CopyStructRoutine);
+    Member(statics, copy_array) = StaticMethod(&CopyArrayRoutine);
   }
   Self(source) = Arg(0);
   Self(copy) = Value();

@@ -8,8 +8,7 @@
 #include "game/core/routine.h"
 #include "game/game_test_world.h"
 #include "runner/value/array_access.h"
-#include "runner/value/function_registry.h"
-#include "runner/value/scripts.h"
+#include "runner/value/runtime_error.h"
 #include "runner/value/vx_object.h"
 
 namespace bw::game::struct_deep_copy_test {
@@ -20,7 +19,6 @@ BW_FUNCTION(variable_struct_names_count);
 BW_FUNCTION(array_create);
 BW_FUNCTION(__snap_deep_copy);
 BW_FUNCTION(DeepCopyTest_Method);
-BW_FUNCTION_AS(NewObject, "@@NewBWSObject@@");
 BW_VAR(copy);
 BW_VAR(source);
 BW_VAR(copy_struct);
@@ -31,16 +29,14 @@ BW_VAR(name);
 BW_VAR(handle);
 BW_VAR(action);
 
-BW_SCRIPT(DeepCopyTest_Method) {}
+BW_TEST_SCRIPT(DeepCopyTest_Method) {}
 
 class DeepCopy : public test::GameWorld {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(Load({}));
-    // What the game data file's constructor mark gives the script.
-    Script_Get(__snap_deep_copy.Id() - FUNCTION_ID_SCRIPT_BASE)->codeNumber |= 0x80000000u;
+    ASSERT_TRUE(Load({}, nullptr, {"__snap_deep_copy"}));
   }
-  Value Copy(const Value& v) { return f.Member(f.Call(NewObject, double(__snap_deep_copy.Id()), v), copy); }
+  Value Copy(const Value& v) { return f.Member(f.New(__snap_deep_copy, v), copy); }
 
   RoutineFrame f{nullptr, nullptr, "test"};
 };
@@ -49,7 +45,7 @@ TEST_F(DeepCopy, ValuesThatAreNeitherStructNorArrayAreThemselves) {
   EXPECT_EQ(Copy(5).Real(), 5);
   EXPECT_STREQ(Copy("text").Text(), "text");
   EXPECT_EQ(Copy(Value()).Kind(), KIND_UNDEFINED);
-  const Value made = f.Call(NewObject, double(__snap_deep_copy.Id()), 7);
+  const Value made = f.New(__snap_deep_copy, 7);
   EXPECT_EQ(f.Member(made, source).Real(), 7) << "the source itself is kept";
 }
 
@@ -89,8 +85,8 @@ TEST_F(DeepCopy, EmptyContainersAndMethodsBecomePlainEmptyValues) {
 }
 
 TEST_F(DeepCopy, TheStaticFunctionsAreMadeOnceAndCopyWhenCalled) {
-  const Value first = f.Call(NewObject, double(__snap_deep_copy.Id()), 1);
-  const Value second = f.Call(NewObject, double(__snap_deep_copy.Id()), 2);
+  const Value first = f.New(__snap_deep_copy, 1);
+  const Value second = f.New(__snap_deep_copy, 2);
   VxObjectBase* statics = first.Raw()->obj->prototype;
   ASSERT_NE(statics, nullptr);
   EXPECT_EQ(second.Raw()->obj->prototype, statics);
@@ -108,6 +104,11 @@ TEST_F(DeepCopy, AValueThatReachesItselfIsReported) {
   f.Member(loop, inner) = loop;
   EXPECT_EQ(code_test::ReportedError([&] { Copy(loop); }),
             "__snap_deep_copy :: the value contains itself and cannot be copied");
+  {
+    ErrorSuppressionScope quiet;  // with reports suppressed the copy stops at the repeat
+    const Value copied = Copy(loop);
+    EXPECT_EQ(f.Member(copied, inner).Get().Kind(), KIND_UNDEFINED);
+  }
   f.Member(loop, inner) = 0;  // the struct can be collected again
 }
 

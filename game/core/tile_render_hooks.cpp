@@ -5,6 +5,7 @@
 // hero's lamp is dimmed there as for upper-floor objects. Only the normal Draw event draws
 // through them; in any other event the runner draws the layers in, every hook does nothing.
 
+#include "game/core/builtin_global.h"
 #include "game/core/routine.h"
 
 namespace bw::game::tile_render_hooks {
@@ -35,7 +36,7 @@ BW_FUNCTION(Lighting_UpdateTavinLight);
 BW_FUNCTION(instance_exists);
 BW_FUNCTION(shader_reset);
 
-bool InNormalDraw(RoutineFrame& f) { return f.Self(event_type) == 8 && f.Self(event_number) == 0; }
+bool InNormalDraw(RoutineFrame& f) { return BuiltinGlobal(f, event_type) == 8 && BuiltinGlobal(f, event_number) == 0; }
 
 // Lighting on, second flag on, no palette, no tint, room colour [0, 0, 0], alpha 1.
 void NeutralPixelRender(RoutineFrame& f) { f.Call(PixelRender, true, true, false, -4, 0, false, f.Array({}), Value(), Value()); }

@@ -1,6 +1,5 @@
-// Stand-in: Dungeon_LoadTemplates, the dungeon template file's loader.
-// Replaced by the real routines in this folder; until then each does nothing, so nothing is loaded
-// and no table is built.
+// Stand-in until game/dungeon builds the dungeon template loader: Dungeon_LoadTemplates reads no
+// template file and builds no table.
 
 #include "game/core/routine.h"
 

@@ -1,6 +1,5 @@
-// Stand-in: RoomTemplates_Load, the room template file's loader.
-// Replaced by the real routines in this folder; until then each does nothing, so nothing is loaded
-// and no table is built.
+// Stand-in until game/dungeon builds the room template loader: RoomTemplates_Load reads no template
+// file and builds no table.
 
 #include "game/core/routine.h"
 

@@ -1,6 +1,4 @@
-// Stand-in: Enemies_InitData, the enemy data table.
-// Replaced by the real routines in this folder; until then each does nothing, so nothing is loaded
-// and no table is built.
+// Stand-in until game/enemies builds the enemy data: Enemies_InitData builds no enemy table.
 
 #include "game/core/routine.h"
 

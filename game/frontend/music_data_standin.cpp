@@ -1,6 +1,4 @@
-// Stand-in: Music_InitData, the song table.
-// Replaced by the real routines in this folder; until then each does nothing, so nothing is loaded
-// and no table is built.
+// Stand-in until game/frontend builds the music scripts: Music_InitData builds no song table.
 
 #include "game/core/routine.h"
 

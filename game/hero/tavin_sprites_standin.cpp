@@ -1,6 +1,4 @@
-// Stand-in: TavinSprites_Load, the hero characters' sprite sheets.
-// Replaced by the real routines in this folder; until then each does nothing, so nothing is loaded
-// and no table is built.
+// Stand-in until game/hero builds the hero sprite sheets: TavinSprites_Load loads no sheet.
 
 #include "game/core/routine.h"
 

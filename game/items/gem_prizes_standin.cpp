@@ -1,6 +1,4 @@
-// Stand-in: InitGemPrizes, the gem-pond prize table.
-// Replaced by the real routines in this folder; until then each does nothing, so nothing is loaded
-// and no table is built.
+// Stand-in until game/items builds the gem-pond prizes: InitGemPrizes builds no prize table.
 
 #include "game/core/routine.h"
 

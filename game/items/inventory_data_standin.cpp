@@ -1,6 +1,4 @@
-// Stand-in: Inventory_InitData, the player inventory and its bag layout.
-// Replaced by the real routines in this folder; until then each does nothing, so nothing is loaded
-// and no table is built.
+// Stand-in until game/items builds the inventory: Inventory_InitData builds no inventory.
 
 #include "game/core/routine.h"
 

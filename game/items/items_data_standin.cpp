@@ -1,6 +1,5 @@
-// Stand-in: Items_InitData and RupeePatterns_Init, the item catalogue and coin patterns.
-// Replaced by the real routines in this folder; until then each does nothing, so nothing is loaded
-// and no table is built.
+// Stand-in until game/items builds the item catalogue and coin patterns: Items_InitData and
+// RupeePatterns_Init build no table.
 
 #include "game/core/routine.h"
 
