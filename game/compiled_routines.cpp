@@ -31,19 +31,22 @@ struct Tables {
     for (game::VariableName* v = game::VariableNames_Head(); v != nullptr; v = v->Next()) vars.push_back(v);
     std::stable_sort(vars.begin(), vars.end(),
                      [](game::VariableName* a, game::VariableName* b) { return NameLess(a->Name(), b->Name()); });
-    CompiledNameRef* canonical = nullptr;
-    for (game::VariableName* v : vars) {
-      if (canonical == nullptr || std::strcmp(canonical->name, v->Name()) != 0) {
-        canonical = v->Own();
-        // Built-ins are bound by the loader to their table index; user names take the next id.
-        if (v->Builtin()) {
-          builtins.push_back(canonical);
-        } else {
-          canonical->id = VARIABLE_ID_USER_BASE + userVariableCount++;
-        }
-        variables.push_back(canonical);
+    // One record per name, the loader binding built-ins to their table index and user names taking
+    // the next fixed id. A name that any file declares built-in is built-in everywhere: struct
+    // members named like built-ins (x, y) take the built-in's index in the runtime too.
+    for (size_t first = 0; first < vars.size();) {
+      size_t end = first;
+      bool builtin = false;
+      while (end < vars.size() && std::strcmp(vars[end]->Name(), vars[first]->Name()) == 0) builtin |= vars[end++]->Builtin();
+      CompiledNameRef* canonical = vars[first]->Own();
+      if (builtin) {
+        builtins.push_back(canonical);
+      } else {
+        canonical->id = VARIABLE_ID_USER_BASE + userVariableCount++;
       }
-      v->BindTo(canonical);
+      variables.push_back(canonical);
+      for (size_t k = first; k < end; ++k) vars[k]->BindTo(canonical);
+      first = end;
     }
     variables.push_back(nullptr);
 

@@ -51,11 +51,13 @@ TEST(GameRoutineTable, EachNameIsOneRecordWithAFixedUserIdOrABuiltinToBind) {
   EXPECT_EQ(users, info.instanceCount);
   seen.clear();
   for (CompiledNameRef** p = info.functions; *p != nullptr; ++p) EXPECT_TRUE(seen.insert((*p)->name).second) << (*p)->name;
-  // Every record of a name reads the one bound record's id.
+  // Every record of a name reads the one bound record's id; a name declared built-in anywhere is
+  // left to the loader in every file.
+  std::set<std::string> builtins;
+  for (VariableName* v = VariableNames_Head(); v != nullptr; v = v->Next())
+    if (v->Builtin()) builtins.insert(v->Name());
   for (VariableName* v = VariableNames_Head(); v != nullptr; v = v->Next()) {
-    if (!v->Builtin()) {
-      EXPECT_GE(v->Id(), VARIABLE_ID_USER_BASE) << v->Name();
-    }
+    EXPECT_EQ(builtins.count(v->Name()) != 0, v->Id() < VARIABLE_ID_USER_BASE) << v->Name();
   }
 }
 

@@ -28,7 +28,10 @@ class VariableName {
 
   const char* Name() const { return own_.name; }
   int32_t Id() const { return bound_->id; }
+  // Declared built-in here; what an access does follows the bound id (BoundToBuiltin).
   bool Builtin() const { return builtin_; }
+  // Bound to a built-in variable's table index (below the user ids).
+  bool BoundToBuiltin() const { return bound_->id >= 0 && bound_->id < 100000; }
   // The inline cache of the last member slot found for this name (member_slots.h).
   MemberSite& Site() { return site_; }
 

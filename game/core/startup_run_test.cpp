@@ -65,8 +65,10 @@ TEST_F(StartupRun, InitBuildsTheGlobalTablesOnceAfterTheLoadingScreen) {
   EXPECT_EQ(Line(out, "Continue"), "false");
   EXPECT_EQ(Line(out, "SaveLevel"), "false");
   EXPECT_EQ(Line(out, "epsilon 1 == 1.0000005"), "true");
+  EXPECT_EQ(Line(out, "epsilon 1 == 1.00001"), "false") << "INIT narrowed the math epsilon";
   EXPECT_EQ(Line(out, "Font_Small kind"), "15") << "a font reference";
   EXPECT_EQ(Line(out, "fullscreen"), "1");
+  EXPECT_EQ(Line(out, "LOADING shown"), "true");
 }
 
 TEST_F(StartupRun, OptionsAreReadWithTheirDefaultsAndConversions) {
@@ -101,6 +103,7 @@ TEST_F(StartupRun, TheBorderlessPathRunsInitAfterItsThreeAlarmsInFullScreen) {
   // alarm down in the same pass that set it: 10 + 9 + 9 steps.
   EXPECT_NE(out.find("probe INIT ran at post-draw 28\n"), std::string::npos) << out;
   EXPECT_EQ(Line(out, "Borderless"), "1");
+  EXPECT_EQ(Line(out, "LOADING shown"), "true");
   EXPECT_EQ(Line(out, "fullscreen"), "1");
 }
 

@@ -54,7 +54,10 @@ class Value {
     return *this;
   }
   Value& operator=(Value&& other) noexcept;
-  ~Value() { RValue_ReleaseIfRefNoThrow(&v_); }
+  ~Value() {
+    // Most values hold numbers: only a kind that can own a reference takes the call.
+    if (KindMayBeReleased(v_.kind)) RValue_ReleaseIfRefNoThrow(&v_);
+  }
 
   // Takes over a raw value that already holds its own reference (a call's result).
   static Value Adopt(RValue& raw) {

@@ -39,7 +39,7 @@ VariableRef VariableRef::operator[](int32_t index) const {
 Value VariableRef::Get() const {
   const int32_t id = name_->Id();
   // A built-in takes its one index itself (alarm[0]); user variables are read whole and indexed.
-  const bool builtinIndex = name_->Builtin() && depth_ > 0;
+  const bool builtinIndex = name_->BoundToBuiltin() && depth_ > 0;
   const int32_t wholeIndex = builtinIndex ? index_[0] : ARRAY_INDEX_NONE;
   RValue out;
   out.flags = 0;
@@ -52,7 +52,7 @@ Value VariableRef::Get() const {
       }
       break;
     case Scope::Object:
-      if (!name_->Builtin()) {
+      if (!name_->BoundToBuiltin()) {
         const RValue* slot = Member_ForRead(object_, id, name_->Site());
         if (slot != nullptr) RValue_CopyInit(&out, slot);
       } else {
@@ -92,7 +92,7 @@ RValue* VariableRef::SlotForWrite() const {
 const VariableRef& VariableRef::operator=(const Value& value) const {
   const int32_t id = name_->Id();
   RValue* raw = const_cast<RValue*>(value.Raw());  // the setters take a writable pointer but only copy from it
-  if (depth_ >= 2 && !name_->Builtin()) {
+  if (depth_ >= 2 && !name_->BoundToBuiltin()) {
     if (RValue* slot = SlotForWrite()) {
       VxObjectBase* owner = scope_ == Scope::Object ? object_ : nullptr;
       RValue_SetIndexed(slot, raw, owner, index_[depth_ - 1]);
@@ -105,7 +105,7 @@ const VariableRef& VariableRef::operator=(const Value& value) const {
       GlobalVariable_Set(id, index, raw);
       break;
     case Scope::Object:
-      if (!name_->Builtin() && depth_ == 0) {
+      if (!name_->BoundToBuiltin() && depth_ == 0) {
         Member_Assign(object_, id, raw, name_->Site());
       } else {
         Variable_SetOnObject(object_, id, index, raw);

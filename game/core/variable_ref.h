@@ -26,7 +26,8 @@ class VariableRef {
   static VariableRef OfGlobal(VariableName& name);
   static VariableRef OfObject(VxObjectBase* object, VariableName& name);
   // target.name for a value target: a struct, an instance id, an object index, or the
-  // self/other/all/noone/global target ids.
+  // self/other/all/noone/global target ids. A write two or more indices deep into an object
+  // index's variable goes to its first instance.
   static VariableRef OfTarget(const Value& target, VariableName& name);
 
   VariableRef(const VariableRef&) = default;

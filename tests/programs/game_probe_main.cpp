@@ -20,6 +20,7 @@
 namespace bw::game::game_probe {
 
 BW_VAR(Borderless);
+BW_VAR(Draw);
 BW_FUNCTION(window_get_fullscreen);
 BW_FUNCTION(ds_list_size);
 
@@ -60,11 +61,13 @@ void PostDrawProbe(CInstance* self, CInstance* other) {
   ++g_postDraws;
   RoutineFrame f(self, other, "probe");
   const Value borderless = f.Self(Borderless);
+  const Value loadingShown = f.Self(Draw);
   g_postDraw(self, other);
   const Value names = GlobalNamed("DungeonNames");
   if (names.Kind() == KIND_UNSET) return;
   Console_Main()->Output("probe INIT ran at post-draw %d\n", g_postDraws);
   Print("Borderless", borderless);
+  Print("LOADING shown", loadingShown);
   for (const char* g : {"MusicVol", "SFXVol", "Gamepad_AnalogueThreshold", "Gore", "GlobalLighting", "AltTabPause",
                         "SaveVersionCheck", "StairPause", "CanSkipTitle", "Xmas", "Continue", "SaveLevel",
                         "ContinueLevel", "CrashSoundID"})
@@ -77,6 +80,7 @@ void PostDrawProbe(CInstance* self, CInstance* other) {
   Print("LargeMapItems size", f.Call(ds_list_size, GlobalNamed("LargeMapItems")));
   Print("Font_Small kind", Value(int(GlobalNamed("Font_Small").Kind())));
   Print("epsilon 1 == 1.0000005", Value(Value(1) == Value(1.0000005)));
+  Print("epsilon 1 == 1.00001", Value(Value(1) == Value(1.00001)));
   Print("fullscreen", f.Call(window_get_fullscreen));
   Game_End();
 }
