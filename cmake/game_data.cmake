@@ -24,3 +24,5 @@ foreach(t game_tests test_tests)
     add_dependencies(${t} game_data)
   endif()
 endforeach()
+# Test support builds variants of the game's manifest, which it finds in the source tree.
+target_compile_definitions(bw_testsupport PRIVATE BW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -25,9 +25,7 @@ std::string BuildGameDataVariant(const std::string& overrides, const std::string
     *error = "the overrides are not a JSON object: " + overrides;
     return "";
   }
-  // This file sits in tests/support; the game's manifest is in game/data of the same tree.
-  const std::string here = __FILE__;
-  const std::string base = here.substr(0, here.rfind("/tests/support/")) + "/game/data/game.json";
+  const std::string base = std::string(BW_SOURCE_DIR) + "/game/data/game.json";
   json_object_object_add(variant, "extends", json_object_new_string(base.c_str()));
   const std::string manifest = folder + "/variant.json";
   std::ofstream(manifest) << json_object_to_json_string_ext(variant, JSON_C_TO_STRING_PRETTY);
