@@ -21,6 +21,7 @@ constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters
 constexpr int32_t sFont_Small = 352;    // Font_Small's characters
 constexpr int32_t sFontNumbers = 392;   // FontNumbers' characters
 constexpr int32_t sInWater = 418;       // InWaterSprite
+constexpr int32_t sPixel = 569;         // the map's one-pixel sprite
 
 // Audio groups.
 constexpr int32_t agSFX = 1;

@@ -4,7 +4,9 @@
 // pictures on one work surface kept for the whole game. One map pixel is one 8 x 8 cell of a room;
 // a 256-pixel room grid cell is 32 map pixels; the level map is 256 x 256.
 
+#include "game/core/asset_ids.h"
 #include "game/core/routine.h"
+#include "runner/main/asset_ids.h"
 
 namespace bw::game::map_sprites {
 
@@ -59,8 +61,6 @@ BW_VAR_AS(Map_GetCoordinate_Small_var, "Map_GetCoordinate_Small");
 BW_VAR_AS(Map_UpdateExploredRooms_var, "Map_UpdateExploredRooms");
 BW_VAR_AS(Map_Clear_var, "Map_Clear");
 
-// The game's one-pixel sprite: every map pixel is drawn with it, blended with the pixel's colour.
-constexpr int kPixelSprite = 569;
 constexpr int kMapSize = 256;
 
 BW_GLOBAL_SCRIPT(__Map) {
@@ -95,6 +95,8 @@ BW_SCRIPT(Map_GenerateRoomSprite) {
               extraCeilings = Member(grids, ExtraCeilings);
   const Value full = Call(surface_create, mapW, mapH);
   const Value explored = Call(surface_create, mapW, mapH);
+  // Every map pixel is the one-pixel sprite blended with the pixel's colour.
+  const Value pixel = Value::Asset(ASSET_SPRITE, asset::sPixel);
   const RoomPicture pictures[] = {{2368548, 0, 4210752, MapSpr}, {3939840, 5913600, 8541440, MapSpr_Visited}};
   const Value surfaces[] = {full, explored};
   for (int p = 0; p < 2; ++p) {
@@ -107,9 +109,9 @@ BW_SCRIPT(Map_GenerateRoomSprite) {
     for (int y = 2; y < mapH - 2; ++y) {
       const Value outRow = outOfBounds[y], wallRow = wallsUpper[y], ceilingRow = extraCeilings[y];
       for (int x = 2; x < mapW - 2; ++x) {
-        if (!outRow[x].Truthy()) Call(draw_sprite_ext, kPixelSprite, 0, x, y, 1, 1, 0, picture.floorColour, 1);
-        if (wallRow[x].Truthy()) Call(draw_sprite_ext, kPixelSprite, 0, x, y, 1, 1, 0, picture.wallColour, 1);
-        if (ceilingRow[x].Truthy()) Call(draw_sprite_ext, kPixelSprite, 0, x, y, 1, 1, 0, picture.wallColour, 1);
+        if (!outRow[x].Truthy()) Call(draw_sprite_ext, pixel, 0, x, y, 1, 1, 0, picture.floorColour, 1);
+        if (wallRow[x].Truthy()) Call(draw_sprite_ext, pixel, 0, x, y, 1, 1, 0, picture.wallColour, 1);
+        if (ceilingRow[x].Truthy()) Call(draw_sprite_ext, pixel, 0, x, y, 1, 1, 0, picture.wallColour, 1);
       }
     }
     const Value old = Member(record, picture.field);

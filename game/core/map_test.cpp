@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/compiled_routines.h"
+#include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 #include "game/game_test_world.h"
 #include "runner/graphics/bitmap32.h"
@@ -96,11 +97,11 @@ class MapPictures : public test::GameWorld {
     ASSERT_TRUE(Load({"__Map"}));
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(64));
     // The game's one-pixel sprite, white, so its blend colour is the pixel's colour.
-    SpriteTable_Resize(570);
+    SpriteTable_Resize(asset::sPixel + 1);
     auto* pixel = new CSprite();
     const uint32_t white = 0xFFFFFFFFu;
     ASSERT_TRUE(pixel->LoadFromPixels(&white, 1, 1, 1, false, false, false, 0, 0, true));
-    SpriteTable_Fill(569, pixel, "sPixel");
+    SpriteTable_Fill(asset::sPixel, pixel, "sPixel");
     g_templates.clear();
     f.Global(LargeMapItems) = f.Call(ds_list_create);
   }

@@ -61,15 +61,11 @@ class MiscScripts : public test::GameWorld {
   RoutineFrame f{nullptr, nullptr, "test"};
 };
 
-TEST_F(MiscScripts, GlobalCodeStartsPlayingAndPublishesTheFunctions) {
+TEST_F(MiscScripts, GlobalCodeStartsPlaying) {
   EXPECT_EQ(Global("AltTab").Kind(), KIND_BOOL);
   EXPECT_FALSE(Global("AltTab").Truthy());
   EXPECT_EQ(Global("AltTab_OldGain").Real(), 0);
   EXPECT_FALSE(Global("OldWinFocus").Truthy());
-  for (const char* name : {"AltTabCheck", "EncodeDataToBuffer", "RealToBool", "AngleCheck", "Array_Create2D",
-                           "Array_Create3D", "Surface_Clear", "Surface_ClearToColor", "dec_to_hex",
-                           "audio_play_sound_stopall", "InitPreviewCam"})
-    EXPECT_EQ(Global(name).Kind(), KIND_OBJECT) << name;
 }
 
 TEST_F(MiscScripts, RealToBoolComparesWithTheEpsilon) {

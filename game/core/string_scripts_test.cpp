@@ -8,6 +8,9 @@
 
 #include "game/core/routine.h"
 #include "game/game_test_world.h"
+#include "runner/main/asset_ids.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 
 namespace bw::game::string_scripts_test {
 
@@ -17,6 +20,8 @@ BW_FUNCTION(ds_list_destroy);
 BW_FUNCTION(array_length);
 BW_FUNCTION(string_width);
 BW_FUNCTION(draw_set_font);
+BW_FUNCTION(draw_get_font);
+BW_FUNCTION(font_add_sprite_ext);
 BW_FUNCTION(random_set_seed);
 BW_FUNCTION(String_Shuffle);
 BW_FUNCTION(SplitStrToArray);
@@ -127,6 +132,24 @@ TEST_F(StringScripts, SplitSentenceToArrayWrapsAtWordsBelowTheWidth) {
   EXPECT_GT(f.Call(array_length, narrow).Int(), 0);
   const Value none = f.Call(SplitSentenceToArray, "a b", -1, 0);
   EXPECT_GT(f.Call(array_length, none).Int(), 0);
+}
+
+TEST_F(StringScripts, SplitSentenceToArrayMeasuresInTheFontItLeavesCurrent) {
+  // A font of two 4-pixel glyphs, "a" and " ", from a two-frame sprite.
+  const int32_t sprite = Sprite_AddNew();
+  std::vector<uint32_t> strip(8 * 4, 0xFFFFFFFFu);
+  ASSERT_TRUE(Sprite_Get(sprite)->LoadFromPixels(strip.data(), 8, 4, 2, false, false, false, 0, 0, true));
+  const Value font = f.Call(font_add_sprite_ext, Value::Asset(ASSET_SPRITE, sprite), "a ", false, 0);
+  f.Call(draw_set_font, -1);
+  EXPECT_EQ(Texts(f.Call(SplitSentenceToArray, "a", font, 100)), std::vector<std::string>{"a"});
+  EXPECT_EQ(f.Call(draw_get_font).Raw()->i64, font.Raw()->i64);
+  f.Call(draw_set_font, font);
+  const double aa = f.Call(string_width, "aa").Real();
+  f.Call(draw_set_font, -1);
+  EXPECT_EQ(Texts(f.Call(SplitSentenceToArray, "aa aa aa", font, aa + 1)),
+            (std::vector<std::string>{"aa", "aa", "aa"}))
+      << "measured in the given font, not the one current before";
+  EXPECT_EQ(f.Call(draw_get_font).Raw()->i64, font.Raw()->i64);
 }
 
 }  // namespace bw::game::string_scripts_test
