@@ -33,14 +33,15 @@ class GameDataVariant : public ::testing::Test {
 
 TEST_F(GameDataVariant, StartsWhereTheOverridesSayAndKeepsTheRestOfTheGame) {
   std::string error;
-  const std::string path = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_, &error);
+  const std::string path = test::BuildGameDataVariant(R"({"header": {"roomOrder": [0, 3]}})", folder_, &error);
   ASSERT_FALSE(path.empty()) << error;
   EXPECT_TRUE(fs::exists(folder_ / "audiogroup2.dat"));
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   GameData_PreScan(image.data(), static_cast<uint32_t>(image.size()));
   ASSERT_TRUE(GameData_ProcessChunks(image.data(), static_cast<uint32_t>(image.size())));
-  EXPECT_EQ(Room_First(), Room_FindByName("Room_Dungeon"));
+  EXPECT_EQ(Room_First(), Room_FindByName("Room_Init"));
+  EXPECT_EQ(Room_Next(Room_First()), Room_FindByName("Room_Dungeon"));
   EXPECT_EQ(g_GameData.windowWidth, 1600) << "the rest of the header is the game's";
   EXPECT_EQ(ObjectTable_FindByName("oInit"), 154);
 }
