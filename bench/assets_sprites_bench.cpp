@@ -9,7 +9,7 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/sprite/sprite.h"

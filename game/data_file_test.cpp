@@ -24,6 +24,7 @@
 #include "runner/main/game_data.h"
 #include "runner/room/room.h"
 #include "runner/room/rooms.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/code_unit.h"
@@ -53,6 +54,7 @@ class GameDataFile : public ::testing::Test {
     ASSERT_TRUE(GameData_ProcessChunks(image_.data(), static_cast<uint32_t>(image_.size())));
   }
   void TearDown() override {
+    SequenceTable_Reset();
     Rooms_Free();
     CodeTable_Clear();
     Script_Free();
@@ -168,6 +170,8 @@ TEST_F(GameDataFile, RoomsShadersAndAudioGroupsAreTheOnesTheGameAddresses) {
   EXPECT_EQ(dungeon->views[1].hview, 224);
   EXPECT_EQ(dungeon->views[1].wport, 1024);
   EXPECT_EQ(dungeon->views[1].hport, 896);
+
+  EXPECT_TRUE(Sequence_Exists(1)) << "the title's sequence";
 
   EXPECT_EQ(Shader_FindByName("shPixelRender"), 2);
   for (int32_t s = 0; s < 3; ++s) EXPECT_TRUE(Shader_Exists(s)) << s;

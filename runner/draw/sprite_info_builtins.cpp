@@ -7,7 +7,7 @@
 #include "runner/draw/texture_argument.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/instance/instance.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/skeleton_kit_animation.h"
 #include "runner/sprite/skeleton_kit_data.h"
@@ -205,7 +205,7 @@ void PutMessages(VxObjectBase* info, const CSequence* sequence) {
   }
   ListValue messages;
   for (const VxObjectBase* kf : sequence->messageEventKeyframes->keyframes) {
-    const auto* key = static_cast<const CMessageEventKey*>(FirstChannel(kf));
+    const auto* key = TrackKey_As<const CMessageEventKey>(FirstChannel(kf), 15);
     if (key == nullptr) continue;
     for (const std::string& text : key->messages) {
       VxObjectBase* m = messages.AddStruct();
@@ -225,13 +225,13 @@ void PutFrameInfo(VxObjectBase* info, const CSequence* sequence) {
   }
   ListValue frames;
   for (const VxObjectBase* kf : track->store->keyframes) {
-    const auto* key = static_cast<const CSpriteFramesTrackKey*>(FirstChannel(kf));
+    const auto* key = TrackKey_As<const CSpriteFramesTrackKey>(FirstChannel(kf), 13);
     if (key == nullptr) continue;
     const auto* k = static_cast<const KeyframeBase*>(kf);
     VxObjectBase* f = frames.AddStruct();
     PutReal(f, "frame", k->frame);
     PutReal(f, "duration", k->length);
-    PutReal(f, "image_index", key->value);
+    PutReal(f, "image_index", key->imageIndex);
   }
   frames.StoreIn(info, "frame_info");
 }

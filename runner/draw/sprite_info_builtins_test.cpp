@@ -10,7 +10,7 @@
 
 #include "runner/draw/texture_builtins.h"
 #include "runner/instance/instance.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sprite/skeleton_test_support.h"
 #include "runner/sprite/sprite_draw_test_support.h"
 #include "runner/value/script_array.h"
@@ -180,8 +180,8 @@ TEST_F(SpriteInfo, InfoReadsTheSpritesSequence) {
   kf->length = 3;
   auto* key = static_cast<CSpriteFramesTrackKey*>(SequenceTrackKey_Create(13));
   ASSERT_NE(key, nullptr);
-  key->value = 1;
-  kf->channelMap.push_back({0, key});
+  key->imageIndex = 1;
+  kf->channelMap.Insert(0, key);
   track->store->keyframes.push_back(kf);
   s->sequence = seq;
   RValue info = CallWith(F_sprite_get_info, nullptr, {N(s->index)});

@@ -1,5 +1,5 @@
 #include "runner/instance/instance.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "runner/room/backgrounds.h"
 #include "runner/draw/fonts.h"
 #include "runner/room/rooms.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/main/asset_name_table.h"
 #include "runner/main/timelines.h"
 #include "runner/audio/audio_interface.h"

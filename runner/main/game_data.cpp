@@ -42,7 +42,7 @@
 #include "runner/io/dialogs.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/camera_view_area.h"
-#include "runner/sequence/sequence_chunks_standin.h"
+#include "runner/sequence/sequence_chunks.h"
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/sprite/sprite_chunk.h"
 #include "runner/sprite/sprite_table.h"
@@ -336,8 +336,8 @@ bool DispatchChunk(const ChunkView& c) {
   else if (is("FONT")) bw::Fonts_LoadChecked(c, g.version);
   else if (is("TMLN")) bw::Timelines_LoadChecked(c);
   else if (is("OBJT")) ObjectTable_Load(c);
-  else if (is("ACRV")) AnimCurves_LoadChunk(body, len, image);
-  else if (is("SEQN")) Sequences_LoadChunk(body, len, image);
+  else if (is("ACRV")) bw::AnimCurves_LoadChunk(c);
+  else if (is("SEQN")) bw::Sequences_LoadChunk(c);
   else if (is("TAGS")) bw::Tags_LoadChecked(c);
   else if (is("ROOM")) bw::Rooms_LoadChecked(c);
   else if (is("TPAG")) {

@@ -6,7 +6,7 @@
 #include "runner/graphics/graphics_device.h"
 #include "runner/main/main_loop.h"
 #include "runner/io/dialogs.h"
-#include "runner/sequence/sequence_chunks_standin.h"
+#include "runner/sequence/sequence_preparation_standin.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/main/timelines.h"
 #include "runner/value/scripts.h"

@@ -59,7 +59,7 @@
 #include "runner/io/temp_directory.h"
 #include "runner/main/game_data.h"
 #include "runner/net/socket_table.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sprite/skeleton_load_errors.h"
 #include "runner/sprite/sprite_draw.h"
 #include "runner/sprite/sprite_table.h"

@@ -9,7 +9,7 @@
 #include "runner/room/layer_builtins.h"
 #include "runner/room/room.h"
 #include "runner/sequence/keyframe_store.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sprite/float_wrap.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

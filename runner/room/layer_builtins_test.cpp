@@ -416,7 +416,7 @@ TEST(LayerRegistration, EveryNameWithItsCount) {
 }  // namespace bw::layer_test
 
 #include "runner/sequence/sequence_instances_standin.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 
 namespace bw::layer_test {
 

@@ -13,7 +13,7 @@
 #include "runner/room/room.h"
 #include "runner/room/tilemap_cell_cache.h"
 #include "runner/sequence/sequence_instances_standin.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/value/gc.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_hooks.h"

@@ -17,7 +17,7 @@
 #include "runner/room/layers.h"
 #include "runner/sequence/sequence_evaluation_standin.h"
 #include "runner/sequence/sequence_instances_standin.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_masks.h"
@@ -112,7 +112,7 @@ int32_t SpriteSequenceFrame(const CSequence* own, float head) {
   while (last != nullptr && last->next != nullptr) last = last->next;
   if (last == nullptr || last->type != kSpriteFrames || last->store == nullptr) return 0;
   const auto* key = static_cast<const CSpriteFramesTrackKey*>(ChannelKey(ActiveKey(last, head, own->length), kSpriteFrames));
-  return key != nullptr ? key->value : -1;
+  return key != nullptr ? key->imageIndex : -1;
 }
 
 void Sequence_DrawTracksAtOrigin(const Walk& w, const SequenceEvalNode* nodes, float head, float previous,
@@ -239,7 +239,7 @@ void Sequence_DrawTextTrack(const Walk& w, const SequenceEvalNode* node, const C
   TrackColour(w.element, node, &colour, &alpha);
   const uint32_t o = node->overrideFlags;
   const bool frame = (o & kEvalOverrideFrameSize) != 0;
-  Text_DrawBlock(key->text.c_str(), key->font, static_cast<uint32_t>(colour), std::max(alpha, 0.0f),
+  Text_DrawBlock(key->text.c_str(), key->fontIndex, static_cast<uint32_t>(colour), std::max(alpha, 0.0f),
                  frame ? WholePixels(node->frameWidth) : -1, frame ? WholePixels(node->frameHeight) : -1,
                  key->alignment, key->wrap,
                  (o & kEvalOverrideCharSpacing) ? node->characterSpacing : 0,
@@ -284,7 +284,7 @@ const SequenceEvalNode* FindClipParts(const CSequenceBaseTrack* track, const Seq
                                       ClipParts* parts) {
   if (track == nullptr) return node;
   node = FindClipParts(track->next, node, parts);
-  if (NeverDrawn(track->type) || !track->enabled || node == nullptr) return node;
+  if (NeverDrawn(track->type) || !track->IsEnabled() || node == nullptr) return node;
   if (track->type == kMask && parts->mask == nullptr) parts->mask = track, parts->maskNode = node;
   if (track->type == kSubject && parts->subject == nullptr) parts->subject = track, parts->subjectNode = node;
   return node->next;
@@ -361,7 +361,7 @@ int32_t LiveTrackSystem(const CSequenceInstance* instance, int32_t trackId, int3
 void Sequence_DrawParticleTrack(const Walk& w, const SequenceEvalNode* node, const CSequenceBaseTrack* track,
                                 float head, const CSequence* sequence) {
   const auto* key = static_cast<const CParticleTrackKey*>(ChannelKey(ActiveKey(track, head, sequence->length), kParticle));
-  const int32_t asset = key != nullptr ? key->particleSystem : -1;
+  const int32_t asset = key != nullptr ? key->particleSystemIndex : -1;
   CSequenceInstance* instance = w.instance;
   if (instance == nullptr) return;
   const int32_t id = track->id;
@@ -422,9 +422,9 @@ const SequenceEvalNode* Sequence_DrawTracks(const Walk& w, const SequenceEvalNod
                                    const CSequence* sequence) {
   if (track == nullptr) return node;
   node = Sequence_DrawTracks(w, node, head, previous, direction, track->next, sequence);
-  if (NeverDrawn(track->type) || !track->enabled) return node;
+  if (NeverDrawn(track->type) || !track->IsEnabled()) return node;
   if (node == nullptr) return nullptr;
-  if (track->visible) {
+  if (track->IsVisible()) {
     SequenceEvalStack_Push(const_cast<CSequenceBaseTrack*>(track));
     if (track->type != kMask && track->type != kSubject) {
       WorldScope scope;

@@ -29,7 +29,7 @@
 #include "runner/room/layers.h"
 #include "runner/sequence/sequence_evaluation_standin.h"
 #include "runner/sequence/sequence_instances_standin.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sprite/sprite_draw_test_support.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/particle_chunks.h"
@@ -60,7 +60,7 @@ class SequenceDrawing : public SpriteDrawTest {
       KeyframeBase* frame = SequenceKeyframe_Create(type);
       frame->length = length;
       *key = static_cast<Key*>(SequenceTrackKey_Create(type));
-      frame->channelMap.emplace_back(0, *key);
+      frame->channelMap.Insert(0, *key);
       track->store->keyframes.push_back(frame);
     }
     return track;
@@ -186,8 +186,8 @@ TEST_F(SequenceDrawing, SpriteMadeFromASequenceShowsItsFramesTrack) {
     frame->frame = start;
     frame->length = 2;
     auto* key = static_cast<CSpriteFramesTrackKey*>(SequenceTrackKey_Create(13));
-    key->value = value;
-    frame->channelMap.emplace_back(0, key);
+    key->imageIndex = value;
+    frame->channelMap.Insert(0, key);
     frames->store->keyframes.push_back(frame);
   }
   own->AddTrack(frames);
@@ -249,7 +249,7 @@ TEST_F(SequenceDrawing, TextTrackDrawsItsKeysText) {
   CTextTrackKey* key = nullptr;
   sequence_->AddTrack(Track(17, &key));
   key->text = "A";
-  key->font = Font_AddSpriteExt(glyphs->index, "A", false, 0);
+  key->fontIndex = Font_AddSpriteExt(glyphs->index, "A", false, 0);
   SequenceEvalNode node;
   node.matrix = Translation(10, 10);
   node.colourMultiply[0] = node.colourMultiply[2] = 0;
@@ -271,9 +271,9 @@ TEST_F(SequenceDrawing, TracksKeepTheirOwnNodes) {
   const int32_t green = LastSprite();
   CSequenceBaseTrack* top = SpriteTrack(red);
   CSequenceBaseTrack* hidden = SpriteTrack(red);
-  hidden->visible = false;
+  hidden->SetTag(1, std::make_unique<TrackTag>(1));
   CSequenceBaseTrack* off = SpriteTrack(red);
-  off->enabled = false;
+  off->SetTag(2, std::make_unique<TrackTag>(2));
   CSequenceBaseTrack* parameter = SequenceTrack_Create(3);
   CSequenceBaseTrack* bottom = SpriteTrack(green);
   CSequenceBaseTrack* ended = SpriteTrack(green, 5);  // its key ended before the head
@@ -431,7 +431,7 @@ class SequenceTracks : public layer_test::LayerWorld {
       KeyframeBase* frame = SequenceKeyframe_Create(type);
       frame->frame = 10.0f * float(i);
       frame->length = 10;
-      for (size_t c = 0; c < frames[i].size(); ++c) frame->channelMap.emplace_back(int32_t(c), frames[i][c]);
+      for (size_t c = 0; c < frames[i].size(); ++c) frame->channelMap.Insert(int32_t(c), frames[i][c]);
       track->store->keyframes.push_back(frame);
     }
     sequence_->AddTrack(track);
@@ -536,7 +536,7 @@ TEST_F(SequenceTracks, ParticleTrackFollowsItsKeysAsset) {
   std::vector<CTrackKeyBase*> keys;
   for (int32_t asset : {0, 1}) {
     auto* key = static_cast<CParticleTrackKey*>(SequenceTrackKey_Create(18));
-    key->particleSystem = asset;
+    key->particleSystemIndex = asset;
     keys.push_back(key);
   }
   const CSequenceBaseTrack* track = Track(18, {{keys[0]}, {keys[1]}});

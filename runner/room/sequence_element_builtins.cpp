@@ -5,7 +5,7 @@
 #include "runner/room/layer_builtins.h"
 #include "runner/room/room.h"
 #include "runner/sequence/sequence_instances_standin.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"

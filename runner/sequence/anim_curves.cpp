@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "runner/sequence/sequence_script_classes.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
 #include "runner/value/runtime_hooks.h"
@@ -53,12 +54,12 @@ std::pair<float, float> Blend(double ta, double tb, double t, const std::pair<fl
 
 CCurvePoint::CCurvePoint() {
   objectKind = 13;
-  InitNativeClass(nullptr, "CurvePoint", "CurvePointPrototype", nullptr, 0);
+  bw::CurvePoint_BindScriptClass(this);
 }
 
 CAnimCurveChannel::CAnimCurveChannel() {
   objectKind = 12;
-  InitNativeClass(nullptr, "AnimationCurveChannel", "AnimationCurveChannelPrototype", nullptr, 0);
+  bw::AnimCurveChannel_BindScriptClass(this);
 }
 
 bool CAnimCurveChannel::GCMarkTree(uint32_t* bits, int32_t bitCount) {
@@ -229,7 +230,7 @@ float CAnimCurveChannel::Evaluate(float position) {
 
 CAnimCurve::CAnimCurve() {
   objectKind = 11;
-  InitNativeClass(nullptr, "AnimationCurve", "AnimationCurvePrototype", nullptr, 0);
+  bw::AnimCurve_BindScriptClass(this);
 }
 
 bool CAnimCurve::GCMarkTree(uint32_t* bits, int32_t bitCount) {
@@ -288,6 +289,15 @@ bool AnimCurve_IsListed(const CAnimCurve* curve) {
 
 void AnimCurve_Destroy(CAnimCurve* curve) {
   if (curve != nullptr) bw::anim_curves_detail::TakeOutOfTable(curve);
+}
+
+void AnimCurve_Unlist(const CAnimCurve* curve) {
+  for (CAnimCurve* c : bw::anim_curves_detail::Table().slots) {
+    if (c != nullptr && c == curve) {
+      bw::anim_curves_detail::TakeOutOfTable(c);
+      return;
+    }
+  }
 }
 
 void AnimCurve_DestroyAll() {

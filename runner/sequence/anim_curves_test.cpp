@@ -1,4 +1,5 @@
 #include "runner/sequence/anim_curves.h"
+#include "runner/sequence/sequence_script_classes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +12,6 @@
 
 namespace bw::anim_curves_test {
 
-// A keyframe as the stores see one: a collected object of kind 15.
-class TestKeyframe : public VxObjectBase {
- public:
-  TestKeyframe() : VxObjectBase(0, KIND_UNSET) {
-    objectKind = 15;
-    RegisterWithCollector();
-  }
-  void ReleaseAndDelete(bool keepMap) override {
-    PrepareRelease();
-    ReleaseSlots(keepMap, nullptr);
-    delete this;
-  }
-  void ReleaseDeferred(bool keepMap, GCDeferredRelease* list) override {
-    ReleaseSlots(keepMap, list);
-    delete this;
-  }
-};
 
 struct P {
   float x, y;
@@ -38,6 +22,7 @@ class AnimCurves : public code_test::CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     AnimCurve_DestroyAll();
+    SequenceScriptClasses_Forget();
   }
   void TearDown() override {
     AnimCurve_DestroyAll();
@@ -195,7 +180,7 @@ TEST_F(CurveHeap, ACurveKeepsItsChannelsAndPointsAliveAndTheyGoWithIt) {
   curve->channels.push_back(channel);
   GC_WriteBarrier(curve, channel);
   auto* store = new CKeyFrameStore<CRealTrackKey>();
-  VxObjectBase* keyframe = new TestKeyframe();
+  KeyframeBase* keyframe = SequenceKeyframe_Create(3);
   store->keyframes.push_back(keyframe);
   GC_WriteBarrier(store, keyframe);
   testing_support::StoreObject(global, 1, curve);

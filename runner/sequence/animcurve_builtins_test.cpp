@@ -5,6 +5,7 @@
 
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/sequence/anim_curves.h"
+#include "runner/sequence/sequence_script_classes.h"
 #include "runner/main/resource_builtins.h"
 #include "runner/value/code_test_fixture.h"
 
@@ -35,6 +36,7 @@ class CurveBuiltins : public code_test::CodeTest {
   void SetUp() override {
     CodeTest::SetUp();
     AnimCurve_DestroyAll();
+    SequenceScriptClasses_Forget();
   }
   void TearDown() override {
     AnimCurve_DestroyAll();

@@ -8,7 +8,7 @@
 
 #include "runner/sequence/anim_curves.h"
 #include "runner/main/resource_builtins.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/value/arg_readers.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/rvalue_copy.h"

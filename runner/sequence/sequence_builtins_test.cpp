@@ -27,7 +27,7 @@ class SequenceBuiltins : public SpriteTest {
       KeyframeBase* frame = SequenceKeyframe_Create(14);
       auto* key = static_cast<CInstanceTrackKey*>(SequenceTrackKey_Create(14));
       key->objectIndex = object;
-      frame->channelMap.emplace_back(0, key);
+      frame->channelMap.Insert(0, key);
       track->store->keyframes.push_back(frame);
     }
     return track;
@@ -104,7 +104,7 @@ TEST_F(SequenceBuiltins, TrackKeyframeAndKeyConstructorsByTypeNumber) {
   const Outcome frame = Run(F_sequence_keyframe_new, {Real(16)});
   ASSERT_EQ(frame.value.Kind(), KIND_OBJECT);
   EXPECT_EQ(frame.value.obj->objectKind, 15);
-  EXPECT_TRUE(static_cast<KeyframeBase*>(frame.value.obj)->channelMap.empty());
+  EXPECT_TRUE(static_cast<KeyframeBase*>(frame.value.obj)->channelMap.Count() == 0);
   const Outcome colour = Run(F_sequence_keyframedata_new, {Real(4)});
   ASSERT_EQ(colour.value.Kind(), KIND_OBJECT);
   EXPECT_EQ(colour.value.obj->objectKind, 16);
@@ -132,7 +132,7 @@ TEST_F(SequenceBuiltins, ObjectsAreListedOnceInTheOrderFirstMet) {
   KeyframeBase* frame = SequenceKeyframe_Create(7);
   auto* key = static_cast<CSequenceTrackKey*>(SequenceTrackKey_Create(7));
   key->sequence = inner->index;
-  frame->channelMap.emplace_back(0, key);
+  frame->channelMap.Insert(0, key);
   nested->store->keyframes.push_back(frame);
   outer->AddTrack(nested);
 
@@ -152,7 +152,7 @@ TEST_F(SequenceBuiltins, ObjectsAreListedOnceInTheOrderFirstMet) {
   KeyframeBase* backFrame = SequenceKeyframe_Create(7);
   auto* backKey = static_cast<CSequenceTrackKey*>(SequenceTrackKey_Create(7));
   backKey->sequence = outer->index;
-  backFrame->channelMap.emplace_back(0, backKey);
+  backFrame->channelMap.Insert(0, backKey);
   back->store->keyframes.push_back(backFrame);
   inner->AddTrack(back);
   const Outcome looped = Run(F_sequence_get_objects, {Real(outer->index)});
@@ -243,7 +243,7 @@ TEST_F(SequenceCollection, TheCollectorTracesASequencesParts) {
     track->store->keyframes.push_back(frame);
     GC_WriteBarrier(track->store, frame);
     CTrackKeyBase* key = SequenceTrackKey_Create(14);
-    frame->channelMap.emplace_back(0, key);
+    frame->channelMap.Insert(0, key);
     GC_WriteBarrier(frame, key);
     *keyRef = new CWeakRef();
     (*keyRef)->SetTarget(key);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 
 void Sequences_UpdateElement(SequenceElement*, bool) {}
 

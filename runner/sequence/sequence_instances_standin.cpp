@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/value/object_container.h"
 
 namespace bw::sequence_instances_standin_detail {

@@ -14,7 +14,7 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/value/shared_string.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 
 void Sprite_MarkInstancesDirty(int32_t sprite) {
   CRoom* room = bw::g_currentRoom;

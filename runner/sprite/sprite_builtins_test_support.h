@@ -23,7 +23,7 @@
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/room/room.h"

@@ -11,7 +11,7 @@
 
 #include "runner/graphics/texture_table.h"
 #include "runner/main/game_data_view.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_chunk.h"
 #include "runner/sprite/sprite_table.h"

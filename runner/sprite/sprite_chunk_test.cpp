@@ -8,7 +8,7 @@
 
 #include "runner/graphics/texture_table.h"
 #include "runner/main/game_data_view.h"
-#include "runner/sequence/sequence_model_standin.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
 #include "runner/sprite/nine_slice.h"
@@ -304,7 +304,18 @@ TEST_F(SpriteChunk, SequencesAreReadWithTheirSpriteAndGiveItTheirOrigin) {
   SpriteRecordDesc s = Bitmap("sWalk", 2);
   s.xOrigin = s.yOrigin = 1;
   s.hasSequence = true;
-  s.sequence = {"sWalkSeq", 1, 12.5f, 1, 24.0f, -5, 17, 0.25f};
+  s.sequence.name = "sWalkSeq";
+  s.sequence.playbackMode = 1;
+  s.sequence.playbackSpeed = 12.5f;
+  s.sequence.playbackSpeedType = 1;
+  s.sequence.length = 24.0f;
+  s.sequence.xOrigin = -5;
+  s.sequence.yOrigin = 17;
+  s.sequence.volume = 0.25f;
+  datawin::TrackDesc frames;
+  frames.kind = "SpriteFramesTrack";
+  frames.keyframes = {{0, 12, false, false, {{0, {datawin::KeyWord::I(1)}, {}}}}};
+  s.sequence.tracks = {frames};
   SpriteRecordDesc unnamed = s;
   unnamed.sequence = {};
   SpriteRecordDesc early = s;
@@ -321,7 +332,11 @@ TEST_F(SpriteChunk, SequencesAreReadWithTheirSpriteAndGiveItTheirOrigin) {
   EXPECT_EQ(q->xorigin, -5.0f);
   EXPECT_EQ(q->yorigin, 17.0f);
   EXPECT_EQ(q->volume, 0.25f);
-  EXPECT_EQ(q->tracks, nullptr);
+  // The whole record is read: its sprite-frames track with its keyframe.
+  ASSERT_NE(q->tracks, nullptr);
+  EXPECT_EQ(q->tracks->type, 13);
+  ASSERT_EQ(q->tracks->store->GetKeyframeCount(), 1);
+  EXPECT_EQ(static_cast<const CSpriteFramesTrackKey*>(q->tracks->store->At(0)->channelMap.Find(0))->imageIndex, 1);
   EXPECT_EQ(Sprite_Get(0)->xOrigin, -5);
   EXPECT_EQ(Sprite_Get(0)->yOrigin, 17);
   EXPECT_TRUE(held(q));

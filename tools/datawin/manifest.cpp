@@ -26,6 +26,7 @@
 #include "tools/datawin/options_chunk.h"
 #include "tools/datawin/particle_chunks.h"
 #include "tools/datawin/room_chunk.h"
+#include "tools/datawin/sequence_chunks.h"
 #include "tools/datawin/shader_chunk.h"
 #include "tools/datawin/tags_chunk.h"
 #include "tools/datawin/texture_page_chunk.h"
@@ -123,6 +124,130 @@ void Paths(Writer& w, json_object* arr) {
     out.push_back(std::move(p));
   }
   WritePathChunk(w, out, empty);
+}
+
+// A curve: name and channels, each with name, type, iterations and points as
+// [x, value, inX, inY, outX, outY] (missing handle words are 0).
+CurveDesc Curve(json_object* x) {
+  CurveDesc c;
+  c.name = Str(x, "name");
+  json_object* channels = Get(x, "channels");
+  for (size_t j = 0; j < Length(channels); ++j) {
+    json_object* ch = json_object_array_get_idx(channels, j);
+    CurveChannelDesc d;
+    d.name = Str(ch, "name");
+    d.type = static_cast<int32_t>(Int(ch, "type", 0));
+    d.iterations = static_cast<int32_t>(Int(ch, "iterations", 16));
+    json_object* points = Get(ch, "points");
+    for (size_t k = 0; k < Length(points); ++k) {
+      json_object* pt = json_object_array_get_idx(points, k);
+      float v[6] = {};
+      for (size_t m = 0; m < 6 && m < Length(pt); ++m)
+        v[m] = static_cast<float>(json_object_get_double(json_object_array_get_idx(pt, m)));
+      d.points.push_back({v[0], v[1], v[2], v[3], v[4], v[5]});
+    }
+    c.channels.push_back(std::move(d));
+  }
+  return c;
+}
+
+void Curves(Writer& w, json_object* arr) {
+  std::vector<CurveDesc> out;
+  std::vector<bool> empty;
+  for (size_t i = 0; i < Length(arr); ++i) {
+    json_object* x = json_object_array_get_idx(arr, i);
+    empty.push_back(x == nullptr);
+    out.push_back(Curve(x));
+  }
+  WriteAnimCurveChunk(w, out, empty);
+}
+
+// Keyframes: frame, length, stretch, disabled and keys, each {channel, words, curve}: the words
+// after the channel, whole numbers as integers, other numbers as reals, strings as texts.
+std::vector<KeyframeDesc> Keyframes(json_object* arr) {
+  std::vector<KeyframeDesc> out;
+  for (size_t i = 0; i < Length(arr); ++i) {
+    json_object* x = json_object_array_get_idx(arr, i);
+    KeyframeDesc k;
+    k.frame = static_cast<float>(Num(x, "frame", 0));
+    k.length = static_cast<float>(Num(x, "length", 1));
+    k.stretch = Int(x, "stretch", 0) != 0;
+    k.disabled = Int(x, "disabled", 0) != 0;
+    json_object* keys = Get(x, "keys");
+    for (size_t j = 0; j < Length(keys); ++j) {
+      json_object* kx = json_object_array_get_idx(keys, j);
+      KeyDesc key;
+      key.channel = static_cast<int32_t>(Int(kx, "channel", 0));
+      json_object* words = Get(kx, "words");
+      for (size_t m = 0; m < Length(words); ++m) {
+        json_object* wv = json_object_array_get_idx(words, m);
+        if (json_object_is_type(wv, json_type_string)) key.words.push_back(KeyWord::T(json_object_get_string(wv)));
+        else if (json_object_is_type(wv, json_type_double)) key.words.push_back(KeyWord::F(static_cast<float>(json_object_get_double(wv))));
+        else key.words.push_back(KeyWord::I(static_cast<int32_t>(json_object_get_int64(wv))));
+      }
+      if (json_object* curve = Get(kx, "curve")) key.curve = Curve(curve);
+      k.keys.push_back(std::move(key));
+    }
+    out.push_back(std::move(k));
+  }
+  return out;
+}
+
+// A track: kind (the model name after its prefix), name, subType, traits, creationOnly, tags as
+// [kind, linked id], owned curves, children, interpolation and keyframes.
+TrackDesc Track(json_object* x) {
+  TrackDesc t;
+  t.kind = Str(x, "kind");
+  t.name = Str(x, "name");
+  t.subType = static_cast<int32_t>(Int(x, "subType", 0));
+  t.traits = static_cast<int32_t>(Int(x, "traits", 0));
+  t.creationOnly = Int(x, "creationOnly", 0) != 0;
+  json_object* tags = Get(x, "tags");
+  for (size_t i = 0; i < Length(tags); ++i) {
+    std::vector<int32_t> tag = Ints<int32_t>(json_object_array_get_idx(tags, i));
+    if (!tag.empty()) t.tags.push_back({tag[0], tag.size() > 1 ? tag[1] : 0});
+  }
+  json_object* curves = Get(x, "curves");
+  for (size_t i = 0; i < Length(curves); ++i) t.curves.push_back(Curve(json_object_array_get_idx(curves, i)));
+  json_object* children = Get(x, "tracks");
+  for (size_t i = 0; i < Length(children); ++i) t.children.push_back(Track(json_object_array_get_idx(children, i)));
+  t.interpolation = static_cast<int32_t>(Int(x, "interpolation", 0));
+  t.keyframes = Keyframes(Get(x, "keyframes"));
+  return t;
+}
+
+// Sequences: the header fields, "messages" and "moments" keyframes (keys as above), tracks and
+// event scripts as [event id, function name].
+void Sequences(Writer& w, json_object* arr) {
+  std::vector<SequenceDesc> out;
+  std::vector<bool> empty;
+  for (size_t i = 0; i < Length(arr); ++i) {
+    json_object* x = json_object_array_get_idx(arr, i);
+    empty.push_back(x == nullptr);
+    SequenceDesc s;
+    s.name = Str(x, "name");
+    s.playbackMode = static_cast<int32_t>(Int(x, "playbackMode", 0));
+    s.playbackSpeed = static_cast<float>(Num(x, "playbackSpeed", 30));
+    s.playbackSpeedType = static_cast<int32_t>(Int(x, "playbackSpeedType", 0));
+    s.length = static_cast<float>(Num(x, "length", 0));
+    s.xOrigin = static_cast<int32_t>(Int(x, "xOrigin", 0));
+    s.yOrigin = static_cast<int32_t>(Int(x, "yOrigin", 0));
+    s.volume = static_cast<float>(Num(x, "volume", 1));
+    s.messages = Keyframes(Get(x, "messages"));
+    s.moments = Keyframes(Get(x, "moments"));
+    json_object* tracks = Get(x, "tracks");
+    for (size_t j = 0; j < Length(tracks); ++j) s.tracks.push_back(Track(json_object_array_get_idx(tracks, j)));
+    json_object* scripts = Get(x, "scripts");
+    for (size_t j = 0; j < Length(scripts); ++j) {
+      json_object* e = json_object_array_get_idx(scripts, j);
+      json_object* id = Length(e) > 0 ? json_object_array_get_idx(e, 0) : nullptr;
+      json_object* fn = Length(e) > 1 ? json_object_array_get_idx(e, 1) : nullptr;
+      s.scripts.push_back({id ? static_cast<int32_t>(json_object_get_int64(id)) : -1,
+                           fn ? json_object_get_string(fn) : ""});
+    }
+    out.push_back(std::move(s));
+  }
+  WriteSequenceChunk(w, out, empty);
 }
 
 // Reads a text file into *out; false when it cannot be read.
@@ -651,6 +776,9 @@ bool Build(json_object* root, const std::string& outPath, const ManifestOptions&
     WriteScriptChunk(w, scripts);
     WriteWordChunk(w, "GLOB", std::vector<uint32_t>(binding.globalScripts.begin(), binding.globalScripts.end()));
   }
+  // Curves before sequences, and both before the sprites and rooms that may name them.
+  if (json_object* o = Get(root, "curves")) Curves(w, o);
+  if (json_object* o = Get(root, "sequences")) Sequences(w, o);
   if (!atlas.Empty()) atlas.WriteEntries(w);
   ResolveSpriteFrames(atlas, &sprites);
   ResolveBackgroundPages(atlas, &backgrounds);

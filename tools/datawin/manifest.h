@@ -10,6 +10,17 @@
 //                       "framesPerTile", "frameLengthMicros", "frames": [..] } ],
 //     "timelines":  [ { "name", "times": [..] } ],
 //     "shaders":    [ { "name", "type", "vertex", "fragment", "attributes": [..] } ],
+//     "curves":     [ { "name", "channels": [ { "name", "type", "iterations",
+//                       "points": [ [x, value, inX, inY, outX, outY], .. ] } ] } ],
+//     "sequences":  [ { "name", "playbackMode", "playbackSpeed", "playbackSpeedType", "length",
+//                       "xOrigin", "yOrigin", "volume", "messages": [keyframe], "moments": [keyframe],
+//                       "scripts": [ [event id, function], .. ], "tracks": [track] } ],
+//        track:      { "kind" (model name after its prefix), "name", "subType", "traits",
+//                      "creationOnly", "tags": [ [kind, linked id], .. ], "curves": [curve],
+//                      "tracks": [track], "interpolation", "keyframes": [keyframe] }
+//        keyframe:   { "frame", "length", "stretch", "disabled", "keys": [ { "channel",
+//                      "words": [..] (whole numbers as integers, others as reals, strings as
+//                      texts), "curve": curve } ] }
 //     "objects":    0,                     // an object table with no objects
 //     "tags":       { "tags": [..], "assets": [ { "type", "index", "tags": [..] } ] },
 //     "rooms":      [ { "name", "caption", "width", "height", "speed", "colour",
@@ -19,7 +30,8 @@
 //                             "emitters": [..] } ],
 //     "features":   [..] }
 //
-// A room, timeline, shader, particle emitter or system given as null leaves an empty slot.
+// A room, timeline, shader, curve, sequence, particle emitter or system given as null leaves an
+// empty slot.
 // Generated assets (sprites, tilesets, sounds, audio groups) are described in manifest_assets.h;
 // reading rules shared by every key ("extends", keys kept in files of their own) in
 // manifest_json.h. More keys:

@@ -33,6 +33,8 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/scripts.h"
+#include "runner/sequence/anim_curves.h"
+#include "runner/sequence/sequence_model.h"
 
 namespace bw::datawin::manifest_test {
 
@@ -333,6 +335,61 @@ TEST(DatawinManifest, UnreadableManifestIsAnError) {
   std::string error;
   EXPECT_FALSE(BuildFromManifest("/nonexistent/manifest.json", testing::TempDir() + "x.win", &error));
   EXPECT_NE(error.find("cannot read the manifest"), std::string::npos);
+}
+
+TEST(DatawinManifest, CurvesAndSequencesRoundTrip) {
+  const std::string dir = testing::TempDir();
+  const std::string manifest = dir + "datawin_sequences.json", out = dir + "datawin_sequences.win";
+  std::ofstream(manifest) << R"({
+    "header": {"name": "Seq"},
+    "curves": [null, {"name": "ease", "channels": [{"name": "x", "type": 2, "iterations": 4,
+                "points": [[0, 0, 0, 0, 0.25, 0], [1, 1, -0.25, 0]]}]}],
+    "sequences": [{"name": "intro", "length": 60, "playbackSpeed": 24, "xOrigin": 3,
+                   "messages": [{"frame": 10, "keys": [{"channel": 0, "words": [1, "go"]}]}],
+                   "moments": [{"frame": 5, "keys": [{"channel": 0, "words": [1, "on_moment"]}]}],
+                   "scripts": [[-1, "unbound"]],
+                   "tracks": [{"kind": "GroupTrack", "name": "g", "tags": [[1]], "tracks": [
+                     {"kind": "RealTrack", "name": "scale", "interpolation": 1,
+                      "keyframes": [{"frame": 0, "length": 60, "keys": [
+                        {"channel": 0, "words": [2.5, 1, -1], "curve": {"channels": [{"points": [[0, 0], [1, 2]]}]}},
+                        {"channel": 1, "words": [0.5, 0, 1]}]}]}]}]}]
+  })";
+  std::string error;
+  ASSERT_TRUE(BuildFromManifest(manifest, out, &error)) << error;
+  std::vector<uint8_t> file = ReadAll(out);
+  std::remove(manifest.c_str());
+  std::remove(out.c_str());
+  AnimCurve_DestroyAll();
+  SequenceTable_Reset();
+  ASSERT_TRUE(Load(file));
+  ASSERT_NE(AnimCurve_Get(1), nullptr);
+  EXPECT_EQ(AnimCurve_FindByName("ease"), 1);
+  const CAnimCurveChannel* x = AnimCurve_Get(1)->channels.at(0);
+  EXPECT_EQ(x->curveType, 2);
+  EXPECT_EQ(x->points.at(0)->outHandle[0], 0.25f);
+  const CSequence* s = SequenceTable_Get(0);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->name, "intro");
+  EXPECT_EQ(s->playbackSpeed, 24);
+  EXPECT_EQ(s->xorigin, 3);
+  EXPECT_EQ(s->eventScriptCount, 1);
+  EXPECT_EQ(s->messageEventKeyframes->GetKeyframeCount(), 1);
+  EXPECT_EQ(static_cast<const CMomentEventKey*>(s->momentKeyframes->At(0)->channelMap.Find(0))->eventName,
+            "on_moment");
+  const CSequenceBaseTrack* group = s->tracks;
+  ASSERT_NE(group, nullptr);
+  EXPECT_FALSE(group->IsVisible());
+  const auto* scale = static_cast<const CSequenceParameterTrack*>(group->tracks);
+  ASSERT_NE(scale, nullptr);
+  EXPECT_EQ(scale->interpolation, 1);
+  const auto* curved = static_cast<const CRealTrackKey*>(scale->store->At(0)->channelMap.Find(0));
+  EXPECT_EQ(curved->value, 2.5f);
+  ASSERT_NE(curved->embeddedCurve, nullptr);
+  EXPECT_EQ(curved->embeddedCurve->channels.at(0)->points.size(), 2u);
+  EXPECT_EQ(static_cast<const CRealTrackKey*>(scale->store->At(0)->channelMap.Find(1))->curveIndex, 1);
+  GameData_Free();
+  AnimCurve_DestroyAll();
+  SequenceTable_Reset();
 }
 
 }  // namespace bw::datawin::manifest_test

@@ -25,20 +25,6 @@ void BitmapBlock(ChunkWriter& c, const SpriteRecordDesc& s) {
   c.Align();
 }
 
-void SequenceRecord(ChunkWriter& c, const SpriteSequenceDesc& q) {
-  if (q.name.empty()) c.NullRef();
-  else c.String(q.name);
-  c.I32(q.playbackMode);
-  c.F32(q.playbackSpeed);
-  c.I32(q.playbackSpeedType);
-  c.F32(q.length);
-  c.I32(q.xOrigin);
-  c.I32(q.yOrigin);
-  c.F32(q.volume);
-  // No message keyframes, tracks, event scripts or moment keyframes.
-  for (int i = 0; i < 4; ++i) c.I32(0);
-}
-
 }  // namespace
 
 void WriteSpriteChunk(Writer& w, const std::vector<SpriteRecordDesc>& sprites,
@@ -123,7 +109,7 @@ void WriteSpriteChunk(Writer& w, const std::vector<SpriteRecordDesc>& sprites,
       c.Align();
       c.PatchRef(sequenceSlot, c.Here());
       c.U32(0);  // the word before the sequence record, not read
-      SequenceRecord(c, s.sequence);
+      WriteSequenceRecord(c, s.sequence);
     }
     if (s.version >= 3 && s.hasNineSlice) {
       c.PatchRef(nineSliceSlot, c.Here());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/sequence_chunks.h"
 
 namespace bw::datawin {
 
@@ -31,17 +32,6 @@ struct SpriteSkeletonDesc {
   std::vector<Page> pages;  // paged: one record per atlas page
 };
 
-// The sequence stored with a sprite: its record's header, followed by empty lists of message
-// keyframes, tracks, event scripts and moment keyframes.
-struct SpriteSequenceDesc {
-  std::string name;  // empty: no name (offset 0)
-  int32_t playbackMode = 0;  // 0 play once, 1 loop, 2 ping-pong
-  float playbackSpeed = 30.0f;
-  int32_t playbackSpeedType = 0;
-  float length = 0;  // in frames
-  int32_t xOrigin = 0, yOrigin = 0;
-  float volume = 1.0f;
-};
 
 struct SpriteRecordDesc {
   std::string name;
@@ -58,7 +48,7 @@ struct SpriteRecordDesc {
   int32_t speedType = 0;
   // From version 2: a sequence record, written one word after the offset the record holds.
   bool hasSequence = false;
-  SpriteSequenceDesc sequence;
+  SequenceDesc sequence;
   bool hasNineSlice = false;
   SpriteNineSliceDesc nineSlice;
   // Frame entries (bitmap frames, vector fills, atlas pages): labels of texture page entries, a

@@ -1,0 +1,55 @@
+// Fuzzes the animation-curve chunk reader. The input is the chunk's body, placed after eight bytes
+// of chunk head in an image of exactly that size, so every record, name and count may point
+// anywhere in it. A read must end cleanly (curves in the table or the loader's damage error) and
+// every curve read must evaluate without reading outside its samples.
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "runner/main/game_data_view.h"
+#include "runner/main/global_object_setup.h"
+#include "runner/main/launch.h"
+#include "runner/sequence/anim_curve_reader.h"
+#include "runner/sequence/anim_curves.h"
+#include "runner/value/gc.h"
+#include "runner/value/runtime_hooks.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  bw::Runner_FillRuntimeHooks();
+  // The shared prototypes live in the global container for the whole run.
+  bw::GameData_CreateGlobalObject(0);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1u << 16)) return 0;
+  bw::Runtime_Hooks().mainConsoleWrite = [](const char*) {};
+  bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
+  std::vector<uint8_t> image(8 + size);
+  std::memcpy(image.data(), "ACRV", 4);
+  const uint32_t body = static_cast<uint32_t>(size);
+  std::memcpy(image.data() + 4, &body, 4);
+  if (size > 0) std::memcpy(image.data() + 8, data, size);
+  const bw::ChunkView chunk(static_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), 8,
+                            body, "ACRV");
+  try {
+    bw::AnimCurves_LoadChunk(chunk);
+  } catch (const bw::GameDataError&) {
+  }
+  float total = 0;
+  for (int32_t i = 0; i < AnimCurve_Capacity(); ++i) {
+    CAnimCurve* c = AnimCurve_Get(i);
+    if (c == nullptr) continue;
+    for (CAnimCurveChannel* ch : c->channels) {
+      // Sampling cost grows with the iterations; keep each input quick.
+      if (ch == nullptr || ch->iterations > 64 || ch->points.size() > 64) continue;
+      total += ch->Evaluate(0.5f);
+    }
+  }
+  // The table starts empty for the next input; what it held is left to the collector.
+  AnimCurve_DestroyAll();
+  static int inputs = 0;
+  if (++inputs % 256 == 0) GC_CollectAll();
+  return total == 12345.0f ? 1 : 0;
+}

@@ -1,0 +1,72 @@
+#include "runner/sequence/sequence_keys.h"
+
+#include "runner/sequence/anim_curves.h"
+#include "runner/sequence/sequence_model.h"
+#include "runner/sequence/sequence_script_classes.h"
+#include "runner/value/gc.h"
+
+CTrackKeyBase::CTrackKeyBase(int32_t type) : keyType(type) { objectKind = 16; }
+
+void CTrackKeyBase::InitScriptAccessors() { bw::TrackKey_BindScriptClass(this); }
+
+bool CCurveDrivenKey::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  if (!CTrackKeyBase::GCMarkTree(bits, bitCount)) return false;
+  if (CAnimCurve* listed = AnimCurve_Get(curveIndex)) GC_MarkObject(listed, false, this);
+  if (embeddedCurve != nullptr) GC_MarkObject(embeddedCurve, false, this);
+  return true;
+}
+
+CAnimCurve* CCurveDrivenKey::DrivingCurve() const {
+  if (hasEmbeddedCurve != 0 && embeddedCurve != nullptr) return embeddedCurve;
+  return AnimCurve_Get(curveIndex);
+}
+
+void CCurveDrivenKey::ClearCurve() {
+  curveIndex = -1;
+  hasEmbeddedCurve = 0;
+  embeddedCurve = nullptr;
+}
+
+bool CSequenceTrackKey::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  if (!CTrackKeyBase::GCMarkTree(bits, bitCount)) return false;
+  if (CSequence* s = SequenceTable_Get(sequence)) GC_MarkObject(s, false, this);
+  return true;
+}
+
+// Every key is bound to its script class as the last step of its construction.
+CGraphicTrackKey::CGraphicTrackKey() : CTrackKeyBase(1) { InitScriptAccessors(); }
+CAudioTrackKey::CAudioTrackKey() : CTrackKeyBase(2) { InitScriptAccessors(); }
+CRealTrackKey::CRealTrackKey() : CCurveDrivenKey(3) { InitScriptAccessors(); }
+CColorTrackKey::CColorTrackKey() : CCurveDrivenKey(4) { InitScriptAccessors(); }
+CBoolTrackKey::CBoolTrackKey() : CTrackKeyBase(5) { InitScriptAccessors(); }
+CStringTrackKey::CStringTrackKey() : CTrackKeyBase(6) { InitScriptAccessors(); }
+CSequenceTrackKey::CSequenceTrackKey() : CTrackKeyBase(7) { InitScriptAccessors(); }
+CSpriteFramesTrackKey::CSpriteFramesTrackKey() : CTrackKeyBase(13) { InitScriptAccessors(); }
+CInstanceTrackKey::CInstanceTrackKey() : CTrackKeyBase(14) { InitScriptAccessors(); }
+CMessageEventKey::CMessageEventKey() : CTrackKeyBase(15) { InitScriptAccessors(); }
+CMomentEventKey::CMomentEventKey() : CTrackKeyBase(16) {
+  InitScriptAccessors();
+  SetReal("event", -1.0, 0);
+}
+CTextTrackKey::CTextTrackKey() : CTrackKeyBase(17) { InitScriptAccessors(); }
+CParticleTrackKey::CParticleTrackKey() : CTrackKeyBase(18) { InitScriptAccessors(); }
+CAudioEffectTrackKey::CAudioEffectTrackKey() : CCurveDrivenKey(19) { InitScriptAccessors(); }
+
+CTrackKeyBase* SequenceTrackKey_Create(int32_t type) {
+  switch (type) {
+    case 1: return new CGraphicTrackKey();
+    case 2: return new CAudioTrackKey();
+    case 3: return new CRealTrackKey();
+    case 4: return new CColorTrackKey();
+    case 5: return new CBoolTrackKey();
+    case 6: return new CStringTrackKey();
+    case 7: return new CSequenceTrackKey();
+    case 13: return new CSpriteFramesTrackKey();
+    case 14: return new CInstanceTrackKey();
+    case 15: return new CMessageEventKey();
+    case 16: return new CMomentEventKey();
+    case 17: return new CTextTrackKey();
+    case 18: return new CParticleTrackKey();
+    default: return nullptr;  // scripts make no audio-effect keys
+  }
+}

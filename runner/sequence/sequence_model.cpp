@@ -1,0 +1,439 @@
+// The sequence object model: tracks, keyframes, keys, sequences and the sequence table.
+#include "runner/sequence/sequence_model.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "runner/audio/audio_bus_struct.h"
+#include "runner/sequence/anim_curves.h"
+#include "runner/sequence/sequence_script_classes.h"
+#include "runner/value/gc.h"
+#include "runner/value/object_container.h"
+
+namespace bw::sequence_model_detail {
+std::vector<CSequence*> g_table(1, nullptr);  // starts with one slot, doubles when full
+std::vector<VxObjectBase*> g_evalStack;
+int32_t g_nextTrackId = 0;
+// Track id -> track, for the links between tracks.
+bw::IdHashMap& TrackMap() {
+  static bw::IdHashMap map;
+  return map;
+}
+
+void Mark(VxObjectBase* object, VxObjectBase* container) {
+  if (object != nullptr) GC_MarkObject(object, false, container);
+}
+
+// The track model names after their two-character prefix, by type number.
+struct ModelName {
+  const char* name;
+  int32_t type;
+};
+constexpr ModelName kModelNames[] = {
+    {"GraphicTrack", 1},       {"AudioTrack", 2},        {"RealTrack", 3},
+    {"ColourTrack", 4},        {"BoolTrack", 5},         {"StringTrack", 6},
+    {"SequenceTrack", 7},      {"ClipMaskTrack", 8},     {"ClipMask_Mask", 9},
+    {"ClipMask_Subject", 10},  {"GroupTrack", 11},       {"SpriteFramesTrack", 13},
+    {"InstanceTrack", 14},     {"TextTrack", 17},        {"ParticleTrack", 18},
+    {"AudioEffectTrack", 19},
+};
+}  // namespace bw::sequence_model_detail
+
+namespace ssd = bw::sequence_model_detail;
+
+CSequenceBaseTrack::CSequenceBaseTrack(int32_t typeArg) : type(typeArg) {
+  objectKind = 10;
+  id = ssd::g_nextTrackId++;
+  ssd::TrackMap().Insert(id, this);
+}
+
+CSequenceBaseTrack::~CSequenceBaseTrack() { LeaveTables(); }
+
+// The owned curves leave the curve table and the id leaves the track map; a second call finds
+// nothing left to do.
+void CSequenceBaseTrack::LeaveTables() {
+  for (CAnimCurve* c : ownedCurves) {
+    // Compared by address: a curve the collector already freed is never read.
+    if (c != nullptr) AnimCurve_Unlist(c);
+  }
+  if (ssd::TrackMap().Find(id) == this) ssd::TrackMap().Remove(id);
+}
+
+void CSequenceBaseTrack::ReleaseAndDelete(bool keepMap) {
+  LeaveTables();
+  CSequenceBaseClass::ReleaseAndDelete(keepMap);
+}
+
+void CSequenceBaseTrack::PrepareRelease() {
+  LeaveTables();
+  CSequenceBaseClass::PrepareRelease();
+}
+
+bool CSequenceBaseTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  if (!CSequenceBaseClass::GCMarkTree(bits, bitCount)) return false;
+  for (CAnimCurve* c : ownedCurves) ssd::Mark(c, this);
+  ssd::Mark(parent, this);
+  for (CSequenceBaseTrack* t = tracks; t != nullptr; t = t->next) ssd::Mark(t, this);
+  for (CSequenceBaseTrack* t = next; t != nullptr; t = t->next) ssd::Mark(t, this);
+  ssd::Mark(GetEffectiveStore(), this);
+  ssd::Mark(GetLinkedTrackStep(), this);
+  return true;
+}
+
+void CSequenceBaseTrack::InitScriptAccessors() { bw::Track_BindScriptClass(this); }
+
+void CSequenceBaseTrack::SetStore(IKeyframeStore* s) {
+  store = s;
+  GC_WriteBarrier(this, s);
+}
+
+void CSequenceBaseTrack::SetTag(int32_t kind, std::unique_ptr<TrackTag> tag) {
+  if (kind < 0 || kind >= 3) return;
+  tags[kind] = std::move(tag);
+}
+
+CSequenceBaseTrack* CSequenceBaseTrack::GetLinkedTrackStep() const {
+  const auto* link = static_cast<const TagLink*>(Tag(0));
+  return link != nullptr ? SequenceTrack_FindById(link->linkedId) : nullptr;
+}
+
+CSequenceBaseTrack* CSequenceBaseTrack::GetLinkedTrack() const {
+  // A chain longer than the number of live tracks has come back on itself.
+  const int32_t bound = ssd::TrackMap().Count();
+  const CSequenceBaseTrack* t = this;
+  for (int32_t steps = 0; steps <= bound; ++steps) {
+    CSequenceBaseTrack* n = t->GetLinkedTrackStep();
+    if (n == nullptr) return t == this ? nullptr : const_cast<CSequenceBaseTrack*>(t);
+    t = n;
+  }
+  return nullptr;
+}
+
+IKeyframeStore* CSequenceBaseTrack::GetEffectiveStore() const {
+  if (const CSequenceBaseTrack* linked = GetLinkedTrack()) return linked->store;
+  return store;
+}
+
+int32_t CSequenceBaseTrack::GetKeyframeCount() const {
+  const IKeyframeStore* s = GetEffectiveStore();
+  return s != nullptr ? s->GetKeyframeCount() : 0;
+}
+
+void CSequenceBaseTrack::AddChild(CSequenceBaseTrack* child) {
+  if (child == nullptr) return;
+  child->parent = this;
+  child->previous = lastChild;
+  child->next = nullptr;
+  if (lastChild != nullptr) lastChild->next = child;
+  else tracks = child;
+  lastChild = child;
+  GC_WriteBarrier(this, child);
+}
+
+void CSequenceBaseTrack::AddOwnedCurve(CAnimCurve* curve) {
+  if (curve == nullptr) return;
+  ownedCurves.push_back(curve);
+  GC_WriteBarrier(this, curve);
+}
+
+void CSequenceBaseTrack::ReplaceChildOfType(CSequenceBaseTrack* child) {
+  if (child == nullptr) return;
+  CSequenceBaseTrack* old = FirstChildOfType(child->type);
+  if (old == child) return;
+  // Out of any list of this track it may already be in.
+  for (CSequenceBaseTrack* t = tracks; t != nullptr; t = t->next) {
+    if (t != child) continue;
+    (t->previous ? t->previous->next : tracks) = t->next;
+    (t->next ? t->next->previous : lastChild) = t->previous;
+    break;
+  }
+  child->parent = this;
+  if (old != nullptr) {
+    child->previous = old->previous;
+    child->next = old->next;
+    (old->previous ? old->previous->next : tracks) = child;
+    (old->next ? old->next->previous : lastChild) = child;
+    old->next = old->previous = nullptr;
+  } else {
+    child->previous = nullptr;
+    child->next = tracks;
+    (tracks ? tracks->previous : lastChild) = child;
+    tracks = child;
+  }
+  GC_WriteBarrier(this, child);
+}
+
+CSequenceBaseTrack* CSequenceBaseTrack::FirstChildOfType(int32_t childType) const {
+  for (CSequenceBaseTrack* t = tracks; t != nullptr; t = t->next) {
+    if (t->type == childType) return t;
+  }
+  return nullptr;
+}
+
+// The track classes: a track of one type number, with the store of its key class when it has one.
+template <class Base, int32_t Type, bool HasStore>
+class SequenceTrackOf : public Base {
+ public:
+  SequenceTrackOf() : Base(Type) {
+    if constexpr (HasStore) this->SetStore(KeyframeStore_Create(Type));
+  }
+};
+class CSequenceGraphicTrack : public SequenceTrackOf<CSequenceBaseTrack, 1, true> {};
+class CSequenceRealTrack : public SequenceTrackOf<CSequenceParameterTrack, 3, true> {};
+class CSequenceColorTrack : public SequenceTrackOf<CSequenceParameterTrack, 4, true> {};
+class CSequenceBoolTrack : public SequenceTrackOf<CSequenceBaseTrack, 5, true> {};
+class CSequenceStringTrack : public SequenceTrackOf<CSequenceBaseTrack, 6, true> {};
+class CSequenceSequenceTrack : public SequenceTrackOf<CSequenceBaseTrack, 7, true> {};
+class CSequenceClipMaskTrack : public SequenceTrackOf<CSequenceBaseTrack, 8, false> {};
+class CSequenceClipMask_MaskTrack : public SequenceTrackOf<CSequenceBaseTrack, 9, false> {};
+class CSequenceClipMask_SubjectTrack : public SequenceTrackOf<CSequenceBaseTrack, 10, false> {};
+class CSequenceGroupTrack : public SequenceTrackOf<CSequenceBaseTrack, 11, false> {};
+class CSequenceSpriteFramesTrack : public SequenceTrackOf<CSequenceBaseTrack, 13, true> {};
+class CSequenceInstanceTrack : public SequenceTrackOf<CSequenceBaseTrack, 14, true> {};
+class CSequenceTextTrack : public SequenceTrackOf<CSequenceBaseTrack, 17, true> {};
+class CSequenceParticleTrack : public SequenceTrackOf<CSequenceBaseTrack, 18, true> {};
+
+CSequenceAudioTrack::CSequenceAudioTrack() : CSequenceBaseTrack(2) { SetStore(KeyframeStore_Create(2)); }
+
+bool CSequenceAudioTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  if (!CSequenceBaseTrack::GCMarkTree(bits, bitCount)) return false;
+  ssd::Mark(bus, this);
+  return true;
+}
+
+CSequenceAudioEffectTrack::CSequenceAudioEffectTrack() : CSequenceParameterTrack(19) {
+  SetStore(KeyframeStore_Create(19));
+}
+
+bool CSequenceAudioEffectTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  if (!CSequenceParameterTrack::GCMarkTree(bits, bitCount)) return false;
+  ssd::Mark(effect, this);
+  return true;
+}
+
+CSequenceBaseTrack* SequenceTrack_Create(int32_t type) {
+  CSequenceBaseTrack* t = nullptr;
+  switch (type) {
+    case 1: t = new CSequenceGraphicTrack(); break;
+    case 2: t = new CSequenceAudioTrack(); break;
+    case 3: t = new CSequenceRealTrack(); break;
+    case 4: t = new CSequenceColorTrack(); break;
+    case 5: t = new CSequenceBoolTrack(); break;
+    case 6: t = new CSequenceStringTrack(); break;
+    case 7: t = new CSequenceSequenceTrack(); break;
+    case 8: t = new CSequenceClipMaskTrack(); break;
+    case 9: t = new CSequenceClipMask_MaskTrack(); break;
+    case 10: t = new CSequenceClipMask_SubjectTrack(); break;
+    case 11: t = new CSequenceGroupTrack(); break;
+    case 13: t = new CSequenceSpriteFramesTrack(); break;
+    case 14: t = new CSequenceInstanceTrack(); break;
+    case 17: t = new CSequenceTextTrack(); break;
+    case 18: t = new CSequenceParticleTrack(); break;
+    case 19: t = new CSequenceAudioEffectTrack(); break;
+    default: return nullptr;
+  }
+  t->InitScriptAccessors();
+  return t;
+}
+
+int32_t SequenceTrack_TypeOfModelName(const char* name) {
+  if (name == nullptr) return 0;
+  for (const auto& m : ssd::kModelNames) {
+    if (std::strcmp(m.name, name) == 0) return m.type;
+  }
+  return 0;
+}
+
+CSequenceBaseTrack* SequenceTrack_FindById(int32_t id) {
+  return static_cast<CSequenceBaseTrack*>(ssd::TrackMap().Find(id));
+}
+
+CSequence::CSequence() : eventScripts(8) {
+  objectKind = 8;
+  bw::Sequence_BindScriptClass(this);
+  messageEventKeyframes = KeyframeStore_Create(15);
+  GC_WriteBarrier(this, messageEventKeyframes);
+  momentKeyframes = KeyframeStore_Create(16);
+  GC_WriteBarrier(this, momentKeyframes);
+  // Plain members that scripts may give methods.
+  for (const char* event : {"event_create", "event_destroy", "event_clean_up", "event_step",
+                            "event_step_begin", "event_step_end", "event_async_system",
+                            "event_broadcast_message"}) {
+    SetReal(event, -1.0, 0);
+  }
+}
+
+bool CSequence::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  if (!CSequenceBaseClass::GCMarkTree(bits, bitCount)) return false;
+  ssd::Mark(messageEventKeyframes, this);
+  ssd::Mark(momentKeyframes, this);
+  for (CSequenceBaseTrack* t = tracks; t != nullptr; t = t->next) ssd::Mark(t, this);
+  return true;
+}
+
+void CSequence::AddTrack(CSequenceBaseTrack* track) {
+  if (track == nullptr) return;
+  track->previous = lastTrack;
+  track->next = nullptr;
+  if (lastTrack != nullptr) lastTrack->next = track;
+  else tracks = track;
+  lastTrack = track;
+  GC_WriteBarrier(this, track);
+}
+
+void CSequence::PushTrackFront(CSequenceBaseTrack* track) {
+  if (track == nullptr) return;
+  track->next = tracks;
+  track->previous = nullptr;
+  if (tracks != nullptr) tracks->previous = track;
+  else lastTrack = track;
+  tracks = track;
+  GC_WriteBarrier(this, track);
+}
+
+CSequenceInstance::CSequenceInstance() {
+  objectKind = 9;
+  InitNativeClass(nullptr, "SequenceInstance", nullptr, nullptr, 0);
+}
+
+CSequence* SequenceTable_Create() {
+  auto& t = ssd::g_table;
+  auto free = std::find(t.begin(), t.end(), nullptr);
+  if (free == t.end()) {
+    const size_t old = t.size();
+    t.resize(old * 2, nullptr);
+    free = t.begin() + static_cast<std::ptrdiff_t>(old);
+  }
+  auto* s = new CSequence();
+  s->index = static_cast<int32_t>(free - t.begin());
+  *free = s;
+  GlobalObjectContainer_Add(s);
+  return s;
+}
+
+CSequence* SequenceTable_Get(int32_t index) {
+  auto& t = ssd::g_table;
+  return index >= 0 && static_cast<size_t>(index) < t.size() ? t[index] : nullptr;
+}
+
+CSequence* SequenceTable_FindByName(const char* name) {
+  if (name == nullptr) return nullptr;
+  for (CSequence* s : ssd::g_table)
+    if (s != nullptr && s->name == name) return s;
+  return nullptr;
+}
+
+bool SequenceTable_Contains(const VxObjectBase* object) {
+  return object != nullptr &&
+         std::find(ssd::g_table.begin(), ssd::g_table.end(), object) != ssd::g_table.end();
+}
+
+// The slot empties and the global container lets go: the collector frees the sequence once
+// nothing else refers to it.
+void SequenceTable_Destroy(CSequence* sequence) {
+  auto& t = ssd::g_table;
+  auto it = std::find(t.begin(), t.end(), sequence);
+  if (it == t.end() || sequence == nullptr) return;
+  *it = nullptr;
+  sequence->index = -1;
+  GlobalObjectContainer_Remove(sequence);
+}
+
+bool Sequence_Exists(int32_t index) { return SequenceTable_Get(index) != nullptr; }
+const char* Sequence_GetName(int32_t index) {
+  const CSequence* s = SequenceTable_Get(index);
+  return s ? s->name.c_str() : "<undefined>";
+}
+int32_t Sequence_FindByName(const char* name) {
+  const CSequence* s = SequenceTable_FindByName(name);
+  return s ? s->index : -1;
+}
+void Sequence_ListIds(std::vector<int32_t>* out) {
+  for (size_t i = 0; i < ssd::g_table.size(); ++i)
+    if (ssd::g_table[i]) out->push_back(static_cast<int32_t>(i));
+}
+
+namespace bw::sequence_model_detail {
+void CollectFromTracks(const CSequenceBaseTrack* track, std::vector<int32_t>* out,
+                       std::vector<const CSequence*>* visiting) {
+  for (; track != nullptr; track = track->next) {
+    if (track->type == 14 && track->store) {
+      for (const KeyframeBase* frame : track->store->keyframes)
+        if (const auto* k = static_cast<const KeyframeBase*>(frame))
+        for (const auto& [channel, key] : k->channelMap) {
+          const auto* instanceKey = TrackKey_As<const CInstanceTrackKey>(key, 14);
+          const int32_t object = instanceKey != nullptr ? instanceKey->objectIndex : -1;
+          if (object != -1 && std::find(out->begin(), out->end(), object) == out->end())
+            out->push_back(object);
+        }
+    }
+    CollectFromTracks(track->tracks, out, visiting);
+    if (track->type == 7 && track->store) {
+      for (const KeyframeBase* frame : track->store->keyframes)
+        if (const auto* k = static_cast<const KeyframeBase*>(frame))
+        for (const auto& [channel, key] : k->channelMap) {
+          const auto* sequenceKey = TrackKey_As<const CSequenceTrackKey>(key, 7);
+          const CSequence* nested = sequenceKey != nullptr ? SequenceTable_Get(sequenceKey->sequence) : nullptr;
+          // A sequence that refers back to one being walked would never end.
+          if (nested == nullptr ||
+              std::find(visiting->begin(), visiting->end(), nested) != visiting->end())
+            continue;
+          visiting->push_back(nested);
+          CollectFromTracks(nested->tracks, out, visiting);
+          visiting->pop_back();
+        }
+    }
+  }
+}
+}  // namespace bw::sequence_model_detail
+
+void Sequence_CollectObjects(const CSequence* sequence, std::vector<int32_t>* out) {
+  if (sequence == nullptr) return;
+  std::vector<const CSequence*> visiting{sequence};
+  ssd::CollectFromTracks(sequence->tracks, out, &visiting);
+}
+
+void SequenceInstance_OverrideObject(CSequenceInstance* instance, CSequenceBaseTrack* tracks,
+                                     int32_t object, int32_t replacement, int32_t) {
+  for (CSequenceBaseTrack* t = tracks; t != nullptr; t = t->next) {
+    if (t->type == 14 && t->store) {
+      bool shows = object == -3;
+      for (const KeyframeBase* frame : t->store->keyframes)
+        if (const auto* k = static_cast<const KeyframeBase*>(frame))
+        for (const auto& [channel, key] : k->channelMap)
+          if (const auto* instanceKey = TrackKey_As<const CInstanceTrackKey>(key, 14))
+            shows = shows || instanceKey->objectIndex == object;
+      if (shows) {
+        auto it = std::find_if(instance->overrides.begin(), instance->overrides.end(),
+                               [t](const auto& o) { return o.first == t; });
+        if (it != instance->overrides.end()) it->second = replacement;
+        else instance->overrides.emplace_back(t, replacement);
+      }
+    }
+    SequenceInstance_OverrideObject(instance, t->tracks, object, replacement, -1);
+  }
+}
+
+void SequenceEvalStack_Push(VxObjectBase* object) { ssd::g_evalStack.push_back(object); }
+void SequenceEvalStack_PopOne() {
+  if (!ssd::g_evalStack.empty()) ssd::g_evalStack.pop_back();
+}
+
+int32_t SequenceInstance_FindInstanceAtStack(const CSequenceInstance* instance) {
+  for (const auto& [path, id] : instance->instanceMap)
+    if (path == ssd::g_evalStack) return id;
+  return -1;
+}
+
+namespace bw {
+int32_t SequenceTable_Capacity() { return static_cast<int32_t>(ssd::g_table.size()); }
+int32_t SequenceEvalStack_Depth() { return static_cast<int32_t>(ssd::g_evalStack.size()); }
+void SequenceTable_Reset() {
+  ssd::g_table.assign(1, nullptr);
+  ssd::g_evalStack.clear();
+  bw::SequenceScriptClasses_Forget();
+}
+}  // namespace bw
+
+// The animation curves are the sequences' tables that exist so far.
+void Sequences_Free() { AnimCurve_DestroyAll(); }

@@ -1,0 +1,207 @@
+#pragma once
+// The sequence object model: sequences (object kind 8), sequence instances (9), tracks (10),
+// keyframe stores (14), keyframes (15) and track keys (16). They are collected objects: each marks
+// what it holds, and a sequence in the table is kept alive by the global object container until
+// it leaves the table.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/sequence_keys.h"
+#include "runner/sequence/sequence_objects.h"
+#include "runner/sequence/track_particle_map.h"
+#include "runner/value/vx_object.h"
+
+class AudioBusStruct;
+class AudioEffectStruct;
+class CAnimCurve;
+class CSequence;
+struct SequenceEvalNode;
+
+// ---- tags: plain records owned by their track ----
+
+struct TrackTag {
+  explicit TrackTag(int32_t k) : kind(k) {}
+  virtual ~TrackTag() = default;
+  int32_t kind;  // 0 link, 1 invisible, 2 disabled
+};
+// The track uses the keyframe store of the track it links to.
+struct TagLink : TrackTag {
+  explicit TagLink(int32_t id) : TrackTag(0), linkedId(id) {}
+  int32_t linkedId;
+};
+
+// ---- tracks (10) ----
+
+class CSequenceBaseTrack : public CSequenceBaseClass {
+ public:
+  explicit CSequenceBaseTrack(int32_t type);
+  ~CSequenceBaseTrack() override;
+  bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
+  void ReleaseAndDelete(bool keepMap) override;
+  void PrepareRelease() override;
+  // Binds the track to its script class.
+  virtual void InitScriptAccessors();
+  // Attaches a store (with the write barrier).
+  void SetStore(IKeyframeStore* s);
+
+  // The tag of a kind (0 link, 1 invisible, 2 disabled), null when absent.
+  TrackTag* Tag(int32_t kind) const { return kind >= 0 && kind < 3 ? tags[kind].get() : nullptr; }
+  // Puts a tag in (replacing one of its kind) or takes the kind out.
+  void SetTag(int32_t kind, std::unique_ptr<TrackTag> tag);
+  bool IsVisible() const { return Tag(1) == nullptr; }
+  bool IsEnabled() const { return Tag(2) == nullptr; }
+  // The first track the link tag names (null when unlinked or the id names no track), and the
+  // last track of the chain of links. A chain that comes back on itself counts as no link.
+  CSequenceBaseTrack* GetLinkedTrackStep() const;
+  CSequenceBaseTrack* GetLinkedTrack() const;
+  // The store the track's keyframes live in: the last linked track's, else its own.
+  IKeyframeStore* GetEffectiveStore() const;
+  int32_t GetKeyframeCount() const;
+  // Appends a child at the end of the sub-track list (with the write barrier).
+  void AddChild(CSequenceBaseTrack* child);
+  // Appends a curve the track owns (with the write barrier).
+  void AddOwnedCurve(CAnimCurve* curve);
+  // Puts the track in place of the first sub-track of its type, or at the front of the sub-track
+  // list when there is none (with the write barrier).
+  void ReplaceChildOfType(CSequenceBaseTrack* child);
+  // The first sub-track of a type, null for none.
+  CSequenceBaseTrack* FirstChildOfType(int32_t childType) const;
+
+  int32_t type;
+  int32_t id;  // unique among the tracks made in this run; the key of the global track map
+  std::string name;
+  int32_t subType = 0;  // the parameter the track drives
+  int32_t traits = 0;
+  bool creationOnly = false;
+  std::vector<CAnimCurve*> ownedCurves;  // embedded in the track's record; also in the curve table
+  CSequenceBaseTrack* parent = nullptr;
+  CSequenceBaseTrack* tracks = nullptr;     // first sub-track
+  CSequenceBaseTrack* lastChild = nullptr;  // last sub-track
+  CSequenceBaseTrack* next = nullptr;       // following sibling
+  CSequenceBaseTrack* previous = nullptr;   // preceding sibling
+  IKeyframeStore* store = nullptr;          // the track's own store; null for types without keys
+  // The tags by kind: the three kinds index the table directly.
+  std::unique_ptr<TrackTag> tags[3];
+
+ private:
+  void LeaveTables();
+};
+class CSequenceParameterTrack : public CSequenceBaseTrack {
+ public:
+  using CSequenceBaseTrack::CSequenceBaseTrack;
+  int32_t interpolation = 0;  // 0 or 1
+};
+// The bus its audio-effect sub-tracks feed, made by their first evaluation.
+class CSequenceAudioTrack : public CSequenceBaseTrack {
+ public:
+  CSequenceAudioTrack();
+  bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
+  AudioBusStruct* bus = nullptr;
+};
+// The effect the track drives, made by its first evaluation.
+class CSequenceAudioEffectTrack : public CSequenceParameterTrack {
+ public:
+  CSequenceAudioEffectTrack();
+  bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
+  AudioEffectStruct* effect = nullptr;
+};
+
+// The parameter kind a track's name gives (its subType); 0 for a name that names none.
+int32_t SequenceTrack_ParameterKindOfName(const char* name);
+
+// Makes the track of a type number with its store and script class; null for an unsupported type.
+CSequenceBaseTrack* SequenceTrack_Create(int32_t type);
+// The type number of a track model name (the part after its two-character prefix), 0 for none.
+int32_t SequenceTrack_TypeOfModelName(const char* name);
+// The track of an id, null when no live track has it.
+CSequenceBaseTrack* SequenceTrack_FindById(int32_t id);
+
+// ---- sequences (8) and sequence instances (9) ----
+
+class CSequence : public CSequenceBaseClass {
+ public:
+  CSequence();
+  bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
+  // Appends a top-level track at the end of the list (with the write barrier).
+  void AddTrack(CSequenceBaseTrack* track);
+  // Puts a top-level track at the front of the list (with the write barrier), as the reader does.
+  void PushTrackFront(CSequenceBaseTrack* track);
+
+  int32_t index = 0;  // slot in the sequence table; 0 for a sequence in none
+  std::string name;
+  bool fromDataFile = false;
+  float playbackSpeed = 30.0f;
+  int32_t playbackSpeedType = 0;  // 0 frames per second, 1 frames per game frame
+  float length = 0;  // in frames
+  int32_t loopmode = 0;  // 0 play once, 1 loop, 2 ping-pong
+  float xorigin = 0, yorigin = 0;
+  float volume = 1.0f;  // gain of every sound its audio tracks play
+  CSequenceBaseTrack* tracks = nullptr;     // first top-level track
+  CSequenceBaseTrack* lastTrack = nullptr;  // last top-level track
+  IKeyframeStore* messageEventKeyframes = nullptr;
+  IKeyframeStore* momentKeyframes = nullptr;
+  // Event-script entries of the record with a name, and event id -> function id of those found.
+  int32_t eventScriptCount = 0;
+  bw::RobinHoodIdMap<int32_t, bw::IdHashLow32> eventScripts;
+};
+
+class CSequenceInstance : public CSequenceBaseClass {
+ public:
+  CSequenceInstance();
+  // Nothing when already paused / not paused; the instance's sounds are not played yet.
+  void Pause() { paused = true; }
+  void Resume() { paused = false; }
+  int32_t id = -1;  // slot in the sequence-instance table
+  int32_t sequenceIndex = -1;
+  float headPosition = 0, headPositionPrevious = 0, headDirection = 1, speedScale = 1;
+  bool paused = false, finished = false;
+  // The evaluation's node tree for drawing, null until evaluated; not owned here (see
+  // sequence_evaluation_standin.h).
+  SequenceEvalNode* evalTree = nullptr;
+  // Instance tracks bound to a replacement instance or object (track, replacement).
+  std::vector<std::pair<CSequenceBaseTrack*, int32_t>> overrides;
+  // The instances its instance tracks drive: the evaluation path of each instance-track key (the
+  // sequence, the tracks entered, the keyframe and the key) -> instance id. Evaluation fills it
+  // once it exists; until then tests do.
+  std::vector<std::pair<std::vector<VxObjectBase*>, int32_t>> instanceMap;
+  // Per particle track (by track id): the live system it made, and the asset it was made from.
+  TrackParticleMap particleSystems, particleAssets;
+};
+
+// ---- the sequence table ----
+
+CSequence* SequenceTable_Create();
+CSequence* SequenceTable_Get(int32_t index);
+CSequence* SequenceTable_FindByName(const char* name);
+bool SequenceTable_Contains(const VxObjectBase* object);
+void SequenceTable_Destroy(CSequence* sequence);
+bool Sequence_Exists(int32_t index);
+const char* Sequence_GetName(int32_t index);  // "<undefined>" for a missing one
+int32_t Sequence_FindByName(const char* name);
+void Sequence_ListIds(std::vector<int32_t>* out);
+
+// The distinct object indices of the sequence's instance-track keys, in the order first met.
+void Sequence_CollectObjects(const CSequence* sequence, std::vector<int32_t>* out);
+// Binds the instance tracks of the tracks list that show the object (every one for -3) to the
+// replacement.
+void SequenceInstance_OverrideObject(CSequenceInstance* instance, CSequenceBaseTrack* tracks,
+                                     int32_t object, int32_t replacement, int32_t unused);
+
+void SequenceEvalStack_Push(VxObjectBase* object);
+void SequenceEvalStack_PopOne();
+// The id the instance map holds for the evaluation stack's present content, -1 for none.
+int32_t SequenceInstance_FindInstanceAtStack(const CSequenceInstance* instance);
+
+namespace bw {
+int32_t SequenceTable_Capacity();
+int32_t SequenceEvalStack_Depth();   // test support
+void SequenceTable_Reset();          // test support: empties the table without freeing
+}  // namespace bw
+
+// Shutdown: the sequences' tables that exist so far (the animation curves) freed.
+void Sequences_Free();

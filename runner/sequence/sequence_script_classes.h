@@ -1,0 +1,42 @@
+#pragma once
+// The script classes of the sequence objects: every member a script reads or writes is a
+// property backed by a native getter and setter over the object's fields. Each class has one
+// shared prototype, built on first use, that holds the accessors.
+
+#include <cstdint>
+
+#include "runner/value/rvalue.h"
+
+class CAnimCurve;
+class CAnimCurveChannel;
+class CCurvePoint;
+class CSequence;
+class CSequenceBaseTrack;
+class CTrackKeyBase;
+class IKeyframeStore;
+class KeyframeBase;
+
+namespace bw {
+
+void Sequence_BindScriptClass(CSequence* sequence);
+// By the track's type: the specialised classes of real, colour, audio-effect and clip-mask tracks.
+void Track_BindScriptClass(CSequenceBaseTrack* track);
+void Keyframe_InitScriptAccessors(KeyframeBase* keyframe);
+// By the key's type number.
+void TrackKey_BindScriptClass(CTrackKeyBase* key);
+void AnimCurve_BindScriptClass(CAnimCurve* curve);
+void AnimCurveChannel_BindScriptClass(CAnimCurveChannel* channel);
+void CurvePoint_BindScriptClass(CCurvePoint* point);
+
+// The shared prototypes belong to the global object container they were made under; a test
+// that starts with a fresh container drops them so that they are built again.
+void SequenceScriptClasses_Forget();
+
+// A keyframe list property: read whole (a new array) or one element by the index value.
+void KeyframeList_Read(IKeyframeStore* store, RValue& result, const RValue* indexValue);
+// Replaces the store's list with the array's keyframes; `missingText` is reported when the
+// store is null.
+void KeyframeList_Write(IKeyframeStore* store, const RValue* value, const RValue* indexValue,
+                        const char* missingText);
+
+}  // namespace bw
