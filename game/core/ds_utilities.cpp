@@ -1,6 +1,6 @@
 // The `__DS` script asset's functions: what the runner's data-structure built-ins lack (deleting a
 // grid row, deleting list elements by value, lists and arrays of consecutive numbers). They are
-// called like built-ins, by name, from every part of the game.
+// called like built-ins, by name, from all over the game.
 
 #include "game/core/routine.h"
 #include "runner/value/value_arith.h"
