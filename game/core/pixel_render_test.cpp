@@ -154,6 +154,26 @@ TEST_F(PixelRenderSetUp, TintAndRoomColourGoUpWhenAskedAndStayOtherwise) {
       << "a tint that is not an array";
 }
 
+BW_FUNCTION(surface_create);
+BW_FUNCTION(sprite_create_from_surface);
+
+// A palette sprite made at run time has a page of its own: its frame is the whole 256 x 256 page.
+TEST_F(PixelRenderSetUp, APaletteDrawUploadsItsFrameFromTheFirstTexelCentreAndAPlainDrawKeepsIt) {
+  RoutineFrame f(nullptr, nullptr, "test");
+  const Value surface = f.Call(surface_create, 256, 256);
+  const Value palette = f.Call(sprite_create_from_surface, surface, 0, 0, 256, 256, false, false, 0, 0);
+  CallScript("PixelRender", {true, 1, true, palette, 3, false, Array({}), Value(), Value()});
+  EXPECT_EQ(I("PaletteStatus", 1)[0], 1);
+  EXPECT_EQ(F("u_pixelSize", 2), (std::vector<float>{1.0f / 256, 1.0f / 256}));
+  EXPECT_EQ(F("u_Uvs", 4), (std::vector<float>{0.001953125f, 0.001953125f, 1, 1}));
+  EXPECT_EQ(F("u_paletteId", 1)[0], 3);
+  Neutral();
+  EXPECT_EQ(I("PaletteStatus", 1)[0], 0);
+  EXPECT_EQ(F("u_Uvs", 4), (std::vector<float>{0.001953125f, 0.001953125f, 1, 1})) << "kept";
+  EXPECT_NE(CallReporting("PixelRender", {true, 1, true, 9999, 0, false, Array({}), Value(), Value()}), "")
+      << "a palette sprite that does not exist";
+}
+
 // The hero light a draw sees on each floor, and the colour left afterwards.
 TEST_F(PixelRenderSetUp, UpperFloorDrawsSeeTheHeroLampDimmedAndLeaveItUndimmed) {
   CInstance* hero = Spawn(oTavin);
