@@ -36,3 +36,19 @@ if(TARGET test_tests)
                    brasswick_eventgame brasswick_roomgame brasswick_soundgame brasswick_drawgame
                    sample_data)
 endif()
+
+# The game with its start-up object's Post-Draw event wrapped to print what start-up built.
+add_executable(brasswick_gameprobe tests/programs/game_probe_main.cpp)
+bw_link_game(brasswick_gameprobe)
+bw_warnings(brasswick_gameprobe)
+if(TARGET game_tests)
+  add_dependencies(game_tests brasswick_gameprobe)
+endif()
+
+# The game started in the dungeon room, with probes that print its controllers and save a frame.
+add_executable(brasswick_dungeonprobe tests/programs/dungeon_probe_main.cpp)
+bw_link_game(brasswick_dungeonprobe)
+bw_warnings(brasswick_dungeonprobe)
+if(TARGET test_tests)
+  add_dependencies(test_tests brasswick_dungeonprobe game_data)
+endif()

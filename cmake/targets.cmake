@@ -10,7 +10,7 @@ function(bw_folder_sources out)
   set(result)
   foreach(folder ${ARGN})
     file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-    list(FILTER files EXCLUDE REGEX "(_test|_bench|_fuzz|/main|/datawin_main)\\.cpp$")
+    list(FILTER files EXCLUDE REGEX "(_test|_bench|_fuzz|/main|_main)\\.cpp$")
     list(APPEND result ${files})
   endforeach()
   set(${out} ${result} PARENT_SCOPE)
@@ -44,6 +44,28 @@ function(bw_test_program folder)
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;BW_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 
+# The game's routines enter the routine table from static registrations in their own files, which
+# nothing else refers to: programs that run game code take every object of the game library.
+function(bw_link_game target)
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,bw_game>")
+endfunction()
+
+# One test program for the whole game layer (every game folder's *_test.cpp).
+function(bw_game_test_program)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*_test.cpp ${CMAKE_SOURCE_DIR}/game/*/*_test.cpp)
+  if(NOT tests)
+    return()
+  endif()
+  add_executable(game_tests ${tests} ${CMAKE_SOURCE_DIR}/tests/support/main.cpp)
+  target_link_libraries(game_tests PRIVATE bw_testsupport GTest::gtest)
+  bw_link_game(game_tests)
+  bw_warnings(game_tests)
+  set_target_properties(game_tests PROPERTIES UNITY_BUILD ${BW_UNITY} UNITY_BUILD_BATCH_SIZE 12)
+  add_test(NAME game COMMAND game_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(game PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;BW_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
 function(bw_bench_program)
   file(GLOB_RECURSE benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
   # bench/programs holds whole runner programs that benchmarks start, not benchmarks.
@@ -54,7 +76,8 @@ function(bw_bench_program)
   add_executable(bw_bench ${benches})
   # Lua 5.4 is the peer of the container benchmarks (its tables, through the C interface).
   pkg_check_modules(BW_BENCH_LUA REQUIRED IMPORTED_TARGET lua5.4)
-  target_link_libraries(bw_bench PRIVATE bw_game bw_datawin benchmark::benchmark benchmark::benchmark_main
+  bw_link_game(bw_bench)
+  target_link_libraries(bw_bench PRIVATE bw_datawin benchmark::benchmark benchmark::benchmark_main
     PkgConfig::BW_BENCH_LUA)
   bw_warnings(bw_bench)
   add_executable(brasswick_bunnymark ${CMAKE_SOURCE_DIR}/bench/programs/bunnymark_main.cpp)
@@ -73,5 +96,9 @@ function(bw_fuzz_targets)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
     target_link_libraries(${name} PRIVATE bw_game)
+    # The data-file writer's fuzzers exercise the writer library.
+    if(src MATCHES "/tools/")
+      target_link_libraries(${name} PRIVATE bw_datawin)
+    endif()
   endforeach()
 endfunction()

@@ -1,20 +1,93 @@
 #include "game/compiled_routines.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "game/core/names.h"
+#include "game/core/routine_registry.h"
 #include "runner/main/function_binding.h"
+#include "runner/value/variable_names.h"
 
 namespace bw::game_routines_detail {
-// Until the game's routines are written the tables are empty (each list ends at its null).
-CompiledNameRef* g_variables[] = {nullptr};
-CompiledNameRef* g_functions[] = {nullptr};
+
+bool NameLess(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
+
+// Built once: the registrations are all made before main and never change.
+struct Tables {
+  std::vector<CompiledRoutineEntry> routines;
+  std::vector<CompiledNameRef*> variables;  // one record per name, null-terminated
+  std::vector<CompiledNameRef*> functions;  // one record per name, null-terminated
+  std::vector<CompiledNameRef*> builtins;   // the built-in variables' records
+  int32_t userVariableCount = 0;
+
+  Tables() {
+    for (game::RoutineRegistration* r = game::Routines_Head(); r != nullptr; r = r->Next())
+      routines.push_back({r->Name(), r->Routine(), nullptr});
+    std::sort(routines.begin(), routines.end(),
+              [](const CompiledRoutineEntry& a, const CompiledRoutineEntry& b) { return NameLess(a.name, b.name); });
+
+    std::vector<game::VariableName*> vars;
+    for (game::VariableName* v = game::VariableNames_Head(); v != nullptr; v = v->Next()) vars.push_back(v);
+    std::stable_sort(vars.begin(), vars.end(),
+                     [](game::VariableName* a, game::VariableName* b) { return NameLess(a->Name(), b->Name()); });
+    // One record per name, the loader binding built-ins to their table index and user names taking
+    // the next fixed id. A name that any file declares built-in is built-in everywhere: struct
+    // members named like built-ins (x, y) take the built-in's index in the runtime too.
+    for (size_t first = 0; first < vars.size();) {
+      size_t end = first;
+      bool builtin = false;
+      while (end < vars.size() && std::strcmp(vars[end]->Name(), vars[first]->Name()) == 0) builtin |= vars[end++]->Builtin();
+      CompiledNameRef* canonical = vars[first]->Own();
+      if (builtin) {
+        builtins.push_back(canonical);
+      } else {
+        canonical->id = VARIABLE_ID_USER_BASE + userVariableCount++;
+      }
+      variables.push_back(canonical);
+      for (size_t k = first; k < end; ++k) vars[k]->BindTo(canonical);
+      first = end;
+    }
+    variables.push_back(nullptr);
+
+    std::vector<game::FunctionName*> fns;
+    for (game::FunctionName* f = game::FunctionNames_Head(); f != nullptr; f = f->Next()) fns.push_back(f);
+    std::stable_sort(fns.begin(), fns.end(),
+                     [](game::FunctionName* a, game::FunctionName* b) { return NameLess(a->Name(), b->Name()); });
+    CompiledNameRef* first = nullptr;
+    for (game::FunctionName* f : fns) {
+      if (first == nullptr || std::strcmp(first->name, f->Name()) != 0) {
+        first = f->Own();
+        functions.push_back(first);
+      }
+      f->BindTo(first);
+    }
+    functions.push_back(nullptr);
+  }
+};
+
+Tables& GameTables() {
+  static Tables tables;
+  return tables;
+}
+
 }  // namespace bw::game_routines_detail
 
 namespace bw {
 
 void Game_FillCompiledCode(CompiledCodeInfo* info) {
-  info->routineCount = 0;
-  info->routines = nullptr;
-  info->variables = game_routines_detail::g_variables;
-  info->functions = game_routines_detail::g_functions;
+  game_routines_detail::Tables& t = game_routines_detail::GameTables();
+  // A previous load bound the built-ins to table indices (or, without them, to user ids); each load
+  // binds them afresh, and an id of 100000 or more would be taken as fixed.
+  for (CompiledNameRef* ref : t.builtins) ref->id = -1;
+  // Function ids name slots of this load's tables.
+  for (CompiledNameRef** p = t.functions.data(); *p != nullptr; ++p) (*p)->id = -1;
+  info->routineCount = static_cast<int32_t>(t.routines.size());
+  info->routines = t.routines.empty() ? nullptr : t.routines.data();
+  // The fixed user ids index tables of instance-count positions.
+  info->instanceCount = t.userVariableCount;
+  info->variables = t.variables.data();
+  info->functions = t.functions.data();
 }
 
 }  // namespace bw

@@ -46,9 +46,17 @@ TEST(RunnerProcess, MissingGameFileIsReportedWithExitCodeOne) {
     EXPECT_NE(r.Output().find("FAILED to load File /nonexistent/folder/data.win"), std::string::npos)
         << r.Output();
   }
+  // With no game named, the program runs from a folder of its own: the build folder holds the
+  // game's data.win beside brasswick, which it would start.
+  const fs::path alone = fs::temp_directory_path() / ("bw_no_game_" + std::to_string(getpid()));
+  fs::create_directories(alone);
+  std::error_code linked;
+  fs::create_hard_link(BrasswickPath(), alone / "brasswick", linked);
+  if (linked) fs::copy_file(BrasswickPath(), alone / "brasswick");
+  const std::string lone = (alone / "brasswick").string();
   {
     // No game named and headless: there is no one to ask.
-    Runner r({"-headless"});
+    bw::test::ProcessRunner r(lone, {"-headless"});
     EXPECT_EQ(r.Finish(), 1);
     EXPECT_EQ(r.Output().find("VXG Game launching"), std::string::npos) << r.Output();
   }
@@ -56,11 +64,12 @@ TEST(RunnerProcess, MissingGameFileIsReportedWithExitCodeOne) {
     // With a window the file dialog asks; without a dialog program that counts as cancelled.
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", "/nonexistent", 1);
-    Runner r({});
+    bw::test::ProcessRunner r(lone, {});
     setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(r.Finish(), 1);
     EXPECT_NE(r.Output().find("No file dialog is available"), std::string::npos) << r.Output();
   }
+  fs::remove_all(alone);
 }
 
 TEST(RunnerProcess, DataThatCannotBeLoadedIsReported) {

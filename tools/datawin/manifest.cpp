@@ -7,6 +7,13 @@
 #include <iterator>
 #include <vector>
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "tools/datawin/audio_data_chunk.h"
+#include "tools/datawin/audio_group_chunk.h"
 #include "tools/datawin/background_chunk.h"
 #include "tools/datawin/code_chunk.h"
 #include "tools/datawin/datawin_writer.h"
@@ -27,51 +34,21 @@
 #include "tools/datawin/path_chunk.h"
 #include "tools/datawin/timeline_chunk.h"
 #include "tools/datawin/word_chunk.h"
+#include "tools/datawin/manifest_assets.h"
+#include "tools/datawin/manifest_json.h"
+#include "tools/datawin/routine_binding.h"
+#include "tools/datawin/script_chunk.h"
+#include "tools/datawin/sound_chunk.h"
+#include "tools/datawin/sprite_chunk.h"
+#include "tools/datawin/texture_atlas.h"
 
 namespace bw::datawin {
 
 namespace manifest_detail {
 
-json_object* Get(json_object* o, const char* key) {
-  json_object* v = nullptr;
-  return o && json_object_object_get_ex(o, key, &v) ? v : nullptr;
-}
-std::string Str(json_object* o, const char* key, const std::string& fallback = {}) {
-  json_object* v = Get(o, key);
-  return v ? json_object_get_string(v) : fallback;
-}
-int64_t Int(json_object* o, const char* key, int64_t fallback) {
-  json_object* v = Get(o, key);
-  return v ? json_object_get_int64(v) : fallback;
-}
-double Num(json_object* o, const char* key, double fallback) {
-  json_object* v = Get(o, key);
-  return v ? json_object_get_double(v) : fallback;
-}
-std::vector<std::string> Strings(json_object* arr) {
-  std::vector<std::string> out;
-  if (arr && json_object_is_type(arr, json_type_array)) {
-    for (size_t i = 0; i < json_object_array_length(arr); ++i) {
-      out.push_back(json_object_get_string(json_object_array_get_idx(arr, i)));
-    }
-  }
-  return out;
-}
-template <typename T>
-std::vector<T> Ints(json_object* arr) {
-  std::vector<T> out;
-  if (arr && json_object_is_type(arr, json_type_array)) {
-    for (size_t i = 0; i < json_object_array_length(arr); ++i) {
-      out.push_back(static_cast<T>(json_object_get_int64(json_object_array_get_idx(arr, i))));
-    }
-  }
-  return out;
-}
-size_t Length(json_object* arr) {
-  return arr && json_object_is_type(arr, json_type_array) ? json_object_array_length(arr) : 0;
-}
+using namespace manifest_json;
 
-void Header(Writer& w, json_object* h) {
+void Header(Writer& w, json_object* h, uint32_t highestInstanceId) {
   GameHeader g;
   g.gameName = Str(h, "name", g.gameName);
   g.displayName = Str(h, "displayName", g.gameName);
@@ -82,6 +59,8 @@ void Header(Writer& w, json_object* h) {
   g.windowFlags = static_cast<uint32_t>(Int(h, "flags", 0));
   g.gameSpeed = static_cast<float>(Num(h, "speed", g.gameSpeed));
   g.lastInstanceId = static_cast<uint32_t>(Int(h, "lastInstanceId", g.lastInstanceId));
+  // The counter must be at least every instance id the rooms hold.
+  if (g.lastInstanceId < highestInstanceId) g.lastInstanceId = highestInstanceId;
   g.roomOrder = Ints<int32_t>(Get(h, "roomOrder"));
   WriteHeaderChunk(w, g);
 }
@@ -105,25 +84,6 @@ void Languages(Writer& w, json_object* l) {
     c.languages.push_back({Str(x, "name"), Str(x, "second"), Strings(Get(x, "values"))});
   }
   WriteLanguageChunk(w, c);
-}
-
-void Backgrounds(Writer& w, json_object* arr) {
-  std::vector<BackgroundRecord> out;
-  for (size_t i = 0; i < Length(arr); ++i) {
-    json_object* x = json_object_array_get_idx(arr, i);
-    BackgroundRecord b;
-    b.name = Str(x, "name");
-    b.width = static_cast<int16_t>(Int(x, "width", 0));
-    b.height = static_cast<int16_t>(Int(x, "height", 0));
-    b.tileWidth = static_cast<int32_t>(Int(x, "tileWidth", b.tileWidth));
-    b.tileHeight = static_cast<int32_t>(Int(x, "tileHeight", b.tileHeight));
-    b.columns = static_cast<int32_t>(Int(x, "columns", b.columns));
-    b.framesPerTile = static_cast<int32_t>(Int(x, "framesPerTile", b.framesPerTile));
-    b.frameLengthMicros = static_cast<uint64_t>(Int(x, "frameLengthMicros", 0));
-    b.frames = Ints<uint32_t>(Get(x, "frames"));
-    out.push_back(std::move(b));
-  }
-  WriteBackgroundChunk(w, out);
 }
 
 void Timelines(Writer& w, json_object* arr) {
@@ -290,9 +250,18 @@ void Sequences(Writer& w, json_object* arr) {
   WriteSequenceChunk(w, out, empty);
 }
 
-// Shaders: name, type, the GLSL "vertex" and "fragment" texts (a stage left out holds the other
-// stage's compile error) and the attribute names.
-void Shaders(Writer& w, json_object* arr) {
+// Reads a text file into *out; false when it cannot be read.
+bool ReadText(const std::string& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// Shaders: name, type, the GLSL "vertex" and "fragment" texts, or "vertexFile" and
+// "fragmentFile" naming files beside the manifest (a stage left out holds the other stage's
+// compile error) and the attribute names.
+bool Shaders(Writer& w, json_object* arr, const std::string& folder, std::string* error) {
   std::vector<ShaderRecord> out;
   std::vector<bool> empty;
   for (size_t i = 0; i < Length(arr); ++i) {
@@ -303,39 +272,114 @@ void Shaders(Writer& w, json_object* arr) {
     s.type = static_cast<int32_t>(Int(x, "type", 0));
     if (Get(x, "vertex")) s.vertex = Str(x, "vertex");
     if (Get(x, "fragment")) s.fragment = Str(x, "fragment");
+    for (const auto& [key, stage] : {std::pair{"vertexFile", &s.vertex}, std::pair{"fragmentFile", &s.fragment}}) {
+      if (Get(x, key) == nullptr) continue;
+      std::string text;
+      if (!ReadText(folder + Str(x, key), &text)) {
+        *error = "cannot read the shader program " + folder + Str(x, key);
+        return false;
+      }
+      *stage = text;
+    }
     s.attributes = Strings(Get(x, "attributes"));
     out.push_back(std::move(s));
   }
   WriteShaderChunk(w, out, empty);
+  return true;
 }
 
-// Objects: name, parent, sprite, mask, depth, the flags, and events as {type, subtype, code}.
-void Objects(Writer& w, json_object* arr, uint8_t version) {
+// The names of the objects, rooms and tilesets, for the fields that may name one instead of
+// giving its index.
+struct AssetNames {
+  std::vector<std::string> objects;  // per slot; "" for an empty slot
+  std::vector<std::string> rooms;
+  std::map<std::string, int32_t> objectIndex, tilesetIndex;
+
+  bool Collect(json_object* root, std::string* error) {
+    std::vector<json_object*> slots;
+    json_object* fill = nullptr;
+    if (json_object* o = Get(root, "objects"); o && !SlotList(o, &slots, &fill, error)) {
+      *error = "objects: " + *error;
+      return false;
+    }
+    for (size_t i = 0; i < slots.size(); ++i) {
+      std::string name = slots[i] != nullptr ? Str(slots[i], "name")
+                         : fill != nullptr   ? "object" + std::to_string(i)
+                                             : "";
+      if (!name.empty() && !objectIndex.emplace(name, static_cast<int32_t>(i)).second) {
+        *error = "objects: the name " + name + " is given twice";
+        return false;
+      }
+      objects.push_back(std::move(name));
+    }
+    json_object* rs = Get(root, "rooms");
+    for (size_t i = 0; i < Length(rs); ++i) rooms.push_back(Str(At(rs, i), "name"));
+    json_object* bs = Get(root, "backgrounds");
+    for (size_t i = 0; i < Length(bs); ++i) tilesetIndex.emplace(Str(At(bs, i), "name"), static_cast<int32_t>(i));
+    return true;
+  }
+
+  // A field holding an index or a name of `table`; left as it is when absent.
+  static bool Resolve(const std::map<std::string, int32_t>& table, json_object* v, int32_t* out,
+                      const std::string& what, std::string* error) {
+    if (v == nullptr) return true;
+    if (!json_object_is_type(v, json_type_string)) {
+      *out = static_cast<int32_t>(json_object_get_int64(v));
+      return true;
+    }
+    auto it = table.find(json_object_get_string(v));
+    if (it == table.end()) {
+      *error = what + " names " + json_object_get_string(v) + ", which the manifest lacks";
+      return false;
+    }
+    *out = it->second;
+    return true;
+  }
+};
+
+// Objects: a slot list (see manifest_assets.h; a slot without an entry is named "object<N>"
+// when the list has a "fill") of name, parent (a name or an index), sprite, mask, depth, the
+// flags, and events as {type, subtype, code}; with a routine table the events its routine names
+// give are added.
+bool Objects(Writer& w, json_object* value, uint8_t version, const AssetNames& names,
+             const RoutineBinding* binding, std::string* error) {
+  std::vector<json_object*> slots;
+  json_object* fill = nullptr;
+  if (!SlotList(value, &slots, &fill, error)) {
+    *error = "objects: " + *error;
+    return false;
+  }
   std::vector<ObjectRecord> out;
   std::vector<bool> empty;
-  for (size_t i = 0; i < Length(arr); ++i) {
-    json_object* x = json_object_array_get_idx(arr, i);
+  for (size_t i = 0; i < slots.size(); ++i) {
+    json_object* x = slots[i] != nullptr ? slots[i] : fill;
     ObjectRecord o;
     empty.push_back(x == nullptr);
-    o.name = Str(x, "name");
-    o.parent = static_cast<int32_t>(Int(x, "parent", -1));
+    o.name = names.objects[i];
+    if (!AssetNames::Resolve(names.objectIndex, Get(x, "parent"), &o.parent, "parent of " + o.name, error)) return false;
     o.sprite = static_cast<int32_t>(Int(x, "sprite", -1));
     o.mask = static_cast<int32_t>(Int(x, "mask", -1));
     o.depth = static_cast<int32_t>(Int(x, "depth", 0));
     o.visible = Int(x, "visible", 1) != 0;
     o.solid = Int(x, "solid", 0) != 0;
     o.persistent = Int(x, "persistent", 0) != 0;
-    json_object* events = Get(x, "events");
+    json_object* events = slots[i] != nullptr ? Get(x, "events") : nullptr;
     for (size_t k = 0; k < Length(events); ++k) {
-      json_object* e = json_object_array_get_idx(events, k);
+      json_object* e = At(events, k);
       ObjectEvent event{static_cast<int32_t>(Int(e, "type", 0)),
                         static_cast<int32_t>(Int(e, "subtype", 0)), {}};
       if (Get(e, "code") != nullptr) event.code = static_cast<int32_t>(Int(e, "code", -1));
       o.events.push_back(event);
     }
+    if (binding != nullptr && !o.name.empty()) {
+      auto it = binding->objectEvents.find(o.name);
+      if (it != binding->objectEvents.end())
+        for (const BoundEvent& e : it->second) o.events.push_back({e.type, e.subtype, e.code});
+    }
     out.push_back(std::move(o));
   }
   WriteObjectsChunk(w, out, version, empty);
+  return true;
 }
 
 // Effect descriptions: a name and its info, given as the JSON object itself or as its text.
@@ -476,13 +520,57 @@ void Tags(Writer& w, json_object* t) {
   WriteTagsChunk(w, c);
 }
 
-void Rooms(Writer& w, json_object* arr) {
-  std::vector<RoomRecord> out;
-  std::vector<bool> empty;
+// Rooms: name, caption, size, speed, colour, creation code (a number; with a routine table the
+// room's "bws_Room_<room>_Create" routine), persistence, "views" ({visible, view: [x, y, w, h],
+// port: [x, y, w, h], follow}; views are then enabled), instances and layers. An instance layer
+// lists instance ids or instance records {object (a name or an index), x, y, id}, which join
+// the room's instances (an id left out takes the next free one); a tile layer names its tileset
+// (a name or an index) and gives its cells as words, its size in tiles defaulting to the room's.
+bool PrepareRooms(json_object* arr, const AssetNames& names, const RoutineBinding* binding,
+                  const std::vector<BackgroundRecord>& tilesets, std::vector<RoomRecord>* out,
+                  std::vector<bool>* empty, std::string* error) {
+  // Ids given in the manifest are kept free of the ids handed out to records without one.
+  std::set<int32_t> given, ids;
+  auto gather = [&given](json_object* list) {
+    for (size_t k = 0; k < Length(list); ++k) {
+      json_object* e = At(list, k);
+      if (json_object_is_type(e, json_type_object) && Get(e, "id") != nullptr)
+        given.insert(static_cast<int32_t>(Int(e, "id", 0)));
+    }
+  };
   for (size_t i = 0; i < Length(arr); ++i) {
-    json_object* x = json_object_array_get_idx(arr, i);
+    gather(Get(At(arr, i), "instances"));
+    json_object* layers = Get(At(arr, i), "layers");
+    for (size_t k = 0; k < Length(layers); ++k) gather(Get(At(layers, k), "instances"));
+  }
+  int32_t nextId = 100001;
+  auto instance = [&](json_object* e, RoomRecord& r) -> int32_t {
+    RoomInstance in;
+    in.x = static_cast<int32_t>(Int(e, "x", 0));
+    in.y = static_cast<int32_t>(Int(e, "y", 0));
+    if (!AssetNames::Resolve(names.objectIndex, Get(e, "object"), &in.object, "instance object in " + r.name, error))
+      return -1;
+    if (Get(e, "id") != nullptr) {
+      in.id = static_cast<int32_t>(Int(e, "id", 0));
+    } else {
+      while (given.count(nextId) != 0) ++nextId;
+      in.id = nextId++;
+    }
+    if (in.id < 100000) {
+      *error = "room " + r.name + " has the instance id " + std::to_string(in.id) + ", below 100000";
+      return -1;
+    }
+    if (!ids.insert(in.id).second) {
+      *error = "room " + r.name + " repeats the instance id " + std::to_string(in.id);
+      return -1;
+    }
+    r.instances.push_back(std::move(in));
+    return r.instances.back().id;
+  };
+  for (size_t i = 0; i < Length(arr); ++i) {
+    json_object* x = At(arr, i);
     RoomRecord r;
-    empty.push_back(x == nullptr);
+    empty->push_back(x == nullptr);
     r.name = Str(x, "name");
     r.caption = Str(x, "caption");
     r.width = static_cast<int32_t>(Int(x, "width", r.width));
@@ -490,50 +578,78 @@ void Rooms(Writer& w, json_object* arr) {
     r.speed = static_cast<int32_t>(Int(x, "speed", r.speed));
     r.colour = static_cast<uint32_t>(Int(x, "colour", 0));
     r.creationCode = static_cast<int32_t>(Int(x, "creationCode", -1));
+    if (binding != nullptr) {
+      auto it = binding->roomCreation.find(r.name);
+      if (it != binding->roomCreation.end()) r.creationCode = it->second;
+    }
     r.persistent = Int(x, "persistent", 0) != 0;
     r.recordVersion = static_cast<int16_t>(Int(x, "recordVersion", r.recordVersion));
-    json_object* instances = Get(x, "instances");
-    for (size_t k = 0; k < Length(instances); ++k) {
-      json_object* e = json_object_array_get_idx(instances, k);
-      RoomInstance in;
-      in.x = static_cast<int32_t>(Int(e, "x", 0));
-      in.y = static_cast<int32_t>(Int(e, "y", 0));
-      in.object = static_cast<int32_t>(Int(e, "object", 0));
-      in.id = static_cast<int32_t>(Int(e, "id", in.id));
-      r.instances.push_back(std::move(in));
+    json_object* views = Get(x, "views");
+    for (size_t k = 0; k < Length(views); ++k) {
+      json_object* e = At(views, k);
+      RoomView v;
+      v.visible = Int(e, "visible", 1) != 0;
+      const std::vector<int32_t> view = Ints<int32_t>(Get(e, "view"));
+      const std::vector<int32_t> port = Ints<int32_t>(Get(e, "port"));
+      if (view.size() == 4) std::tie(v.viewX, v.viewY, v.viewW, v.viewH) = std::tie(view[0], view[1], view[2], view[3]);
+      if (port.size() == 4) std::tie(v.portX, v.portY, v.portW, v.portH) = std::tie(port[0], port[1], port[2], port[3]);
+      v.follow = static_cast<int32_t>(Int(e, "follow", -1));
+      r.views.push_back(v);
     }
-    // Layers: instance layers list instance ids; tile layers give their cells as words.
+    if (!r.views.empty()) r.flags |= 1;  // views enabled
+    json_object* instances = Get(x, "instances");
+    for (size_t k = 0; k < Length(instances); ++k)
+      if (instance(At(instances, k), r) < 0) return false;
+    // Layers: instance layers list instance ids or records; tile layers give their cells as words.
     json_object* layers = Get(x, "layers");
     for (size_t k = 0; k < Length(layers); ++k) {
-      json_object* e = json_object_array_get_idx(layers, k);
+      json_object* e = At(layers, k);
       RoomLayer l;
       l.name = Str(e, "name");
-      l.id = static_cast<int32_t>(Int(e, "id", 0));
+      l.id = static_cast<int32_t>(Int(e, "id", static_cast<int64_t>(k) + 1));
       l.type = static_cast<int32_t>(Int(e, "type", l.type));
       l.depth = static_cast<int32_t>(Int(e, "depth", 0));
-      l.instanceIds = Ints<int32_t>(Get(e, "instances"));
-      l.tileset = static_cast<int32_t>(Int(e, "tileset", -1));
-      l.tilesWide = static_cast<int32_t>(Int(e, "width", 0));
-      l.tilesHigh = static_cast<int32_t>(Int(e, "height", 0));
-      l.tileData = EncodeTileRuns(Ints<uint32_t>(Get(e, "cells")));
+      l.visible = Int(e, "visible", 1) != 0;
+      json_object* members = Get(e, "instances");
+      for (size_t m = 0; m < Length(members); ++m) {
+        json_object* member = At(members, m);
+        if (json_object_is_type(member, json_type_object)) {
+          const int32_t id = instance(member, r);
+          if (id < 0) return false;
+          l.instanceIds.push_back(id);
+        } else {
+          l.instanceIds.push_back(static_cast<int32_t>(json_object_get_int64(member)));
+        }
+      }
+      if (!AssetNames::Resolve(names.tilesetIndex, Get(e, "tileset"), &l.tileset, "tileset of layer " + l.name, error))
+        return false;
+      const bool hasTileset = l.tileset >= 0 && static_cast<size_t>(l.tileset) < tilesets.size();
+      const int32_t tileW = hasTileset ? std::max(1, tilesets[static_cast<size_t>(l.tileset)].tileWidth) : 1;
+      const int32_t tileH = hasTileset ? std::max(1, tilesets[static_cast<size_t>(l.tileset)].tileHeight) : 1;
+      l.tilesWide = static_cast<int32_t>(Int(e, "width", l.type == 4 && hasTileset ? (r.width + tileW - 1) / tileW : 0));
+      l.tilesHigh = static_cast<int32_t>(Int(e, "height", l.type == 4 && hasTileset ? (r.height + tileH - 1) / tileH : 0));
+      if (l.tilesWide < 0 || l.tilesHigh < 0 || int64_t{l.tilesWide} * l.tilesHigh > (int64_t{1} << 24)) {
+        *error = "room " + r.name + ": the tile layer " + l.name + " would be " + std::to_string(l.tilesWide) +
+                 "x" + std::to_string(l.tilesHigh) + " tiles";
+        return false;
+      }
+      std::vector<uint32_t> cells = Ints<uint32_t>(Get(e, "cells"));
+      if (l.type == 4) cells.resize(static_cast<size_t>(l.tilesWide) * static_cast<size_t>(l.tilesHigh), 0);
+      l.tileData = EncodeTileRuns(cells);
       l.bgSprite = static_cast<int32_t>(Int(e, "sprite", -1));
       r.layers.push_back(std::move(l));
     }
     if (!r.layers.empty() && r.recordVersion < 2) r.recordVersion = 2;
-    out.push_back(std::move(r));
+    out->push_back(std::move(r));
   }
-  WriteRoomChunk(w, out, empty);
+  return true;
 }
 
 // Fonts with their glyph records, and each font's page image ("image": a PNG file, relative to
 // the manifest's folder) as a texture page of its own with one page entry ("page": the font's
 // region on it, x, y, w, h).
-bool Fonts(Writer& w, json_object* arr, uint8_t version, const std::string& folder,
-           std::string* error) {
-  std::vector<FontRecord> fonts;
-  std::vector<TexturePageEntryRecord> entries;
-  std::vector<TexturePageRecord> pages;
-  std::vector<int> entryOf;
+bool PrepareFonts(json_object* arr, const std::string& folder, TextureAtlas& atlas,
+                  std::vector<FontRecord>* fonts, std::vector<int32_t>* entryOf, std::string* error) {
   for (size_t i = 0; i < Length(arr); ++i) {
     json_object* x = json_object_array_get_idx(arr, i);
     FontRecord f;
@@ -569,7 +685,7 @@ bool Fonts(Writer& w, json_object* arr, uint8_t version, const std::string& fold
         r.kerning.push_back({static_cast<uint16_t>(kerning[k]), static_cast<int16_t>(kerning[k + 1])});
       f.glyphs.push_back(std::move(r));
     }
-    entryOf.push_back(-1);
+    entryOf->push_back(-1);
     if (json_object* page = Get(x, "page")) {
       const std::string path = folder + Str(page, "image");
       std::ifstream in(path, std::ios::binary);
@@ -577,81 +693,147 @@ bool Fonts(Writer& w, json_object* arr, uint8_t version, const std::string& fold
         *error = "cannot read the font page image " + path;
         return false;
       }
-      TexturePageRecord p;
-      p.image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      entryOf.back() = static_cast<int>(entries.size());
-      entries.push_back(WholeFrame(static_cast<int16_t>(Int(page, "x", 0)),
-                                   static_cast<int16_t>(Int(page, "y", 0)),
-                                   static_cast<int16_t>(Int(page, "w", 0)),
-                                   static_cast<int16_t>(Int(page, "h", 0)),
-                                   static_cast<int16_t>(pages.size())));
-      pages.push_back(std::move(p));
+      std::vector<uint8_t> image(std::istreambuf_iterator<char>(in), (std::istreambuf_iterator<char>()));
+      entryOf->back() = atlas.AddEncodedPage(std::move(image), static_cast<int16_t>(Int(page, "x", 0)),
+                                             static_cast<int16_t>(Int(page, "y", 0)),
+                                             static_cast<int16_t>(Int(page, "w", 0)),
+                                             static_cast<int16_t>(Int(page, "h", 0)));
     }
-    fonts.push_back(std::move(f));
+    fonts->push_back(std::move(f));
   }
-  // The page entries are written first so that the font records can point at them.
-  const std::vector<Label> labels = WriteTexturePagesChunk(w, entries);
-  for (size_t i = 0; i < fonts.size(); ++i) {
-    if (entryOf[i] >= 0) fonts[i].pageEntry = labels[static_cast<size_t>(entryOf[i])];
-  }
-  WriteFontChunk(w, fonts, version);
-  WriteTexturePageChunk(w, pages);
   return true;
 }
 
-}  // namespace manifest_detail
+// The highest instance id of the prepared rooms (0 when none).
+uint32_t HighestInstanceId(const std::vector<RoomRecord>& rooms) {
+  uint32_t highest = 0;
+  for (const RoomRecord& r : rooms)
+    for (const RoomInstance& in : r.instances) highest = std::max(highest, static_cast<uint32_t>(in.id));
+  return highest;
+}
 
-bool BuildFromManifest(const std::string& manifestPath, const std::string& outPath,
-                       std::string* error) {
-  using namespace manifest_detail;
-  json_object* root = json_object_from_file(manifestPath.c_str());
-  if (root == nullptr || !json_object_is_type(root, json_type_object)) {
-    *error = "cannot read the manifest " + manifestPath + ": " + json_util_get_last_err();
-    if (root) json_object_put(root);
+bool Build(json_object* root, const std::string& outPath, const ManifestOptions& options,
+           std::string* error) {
+  const std::string folder = ManifestFolder(root);
+  json_object* header = Get(root, "header");
+  const uint8_t version = static_cast<uint8_t>(Int(header, "version", GameHeader{}.version));
+
+  // Names first: objects, rooms and tilesets may be named where an index is stored.
+  AssetNames names;
+  if (!names.Collect(root, error)) return false;
+
+  RoutineBinding binding;
+  const bool bound = options.routines != nullptr;
+  if (bound && !BindRoutines(*options.routines, names.objects, names.rooms,
+                             Strings(Get(root, "globalScripts")), &binding, error))
     return false;
-  }
+
+  // The pictures go onto the atlas before anything refers to their page entries.
+  TextureAtlas atlas;
+  PreparedSprites sprites;
+  if (json_object* o = Get(root, "sprites"); o && !PrepareSprites(o, atlas, &sprites, error)) return false;
+  PreparedBackgrounds backgrounds;
+  if (json_object* o = Get(root, "backgrounds"); o && !PrepareBackgrounds(o, atlas, &backgrounds, error))
+    return false;
+  std::vector<FontRecord> fonts;
+  std::vector<int32_t> fontEntries;
+  if (json_object* o = Get(root, "fonts"); o && !PrepareFonts(o, folder, atlas, &fonts, &fontEntries, error))
+    return false;
+  PreparedSounds sounds;
+  const std::vector<std::string> groups = Strings(Get(root, "audioGroups"));
+  if (json_object* o = Get(root, "sounds"); o && !PrepareSounds(o, groups.size(), &sounds, error)) return false;
+  std::vector<RoomRecord> rooms;
+  std::vector<bool> emptyRooms;
+  if (json_object* o = Get(root, "rooms");
+      o && !PrepareRooms(o, names, bound ? &binding : nullptr, backgrounds.records, &rooms, &emptyRooms, error))
+    return false;
+
   Writer w;
-  Header(w, Get(root, "header"));
-  if (json_object* o = Get(root, "code")) {
+  Header(w, header, HighestInstanceId(rooms));
+  if (bound) {
+    // Code entry N is routine N of the program's table: the entries carry the routines' names.
+    std::vector<CodeEntry> code;
+    for (const std::string& name : *options.routines) code.push_back({name, {}, 0, 0});
+    WriteCodeChunk(w, version >= 15, code);
+  } else if (json_object* o = Get(root, "code")) {
     // Code entries named for the compiled routines they stand for, with no bytecode.
-    const int64_t version = Int(Get(root, "header"), "version", GameHeader{}.version);
     std::vector<CodeEntry> code;
     for (const std::string& name : Strings(o)) code.push_back({name, {}, 0, 0});
     WriteCodeChunk(w, version >= 15, code);
   }
   if (json_object* o = Get(root, "options")) Options(w, o);
   if (json_object* o = Get(root, "languages")) Languages(w, o);
-  if (json_object* o = Get(root, "backgrounds")) Backgrounds(w, o);
-  if (json_object* o = Get(root, "timelines")) Timelines(w, o);
-  if (json_object* o = Get(root, "paths")) Paths(w, o);
-  if (json_object* o = Get(root, "shaders")) Shaders(w, o);
+  if (Get(root, "sounds") != nullptr) WriteSoundChunk(w, sounds.records, sounds.empty);
+  if (!groups.empty()) WriteAudioGroupChunk(w, groups);
+  if (bound) {
+    const std::set<std::string> constructors = [&] {
+      std::vector<std::string> v = Strings(Get(root, "constructors"));
+      return std::set<std::string>(v.begin(), v.end());
+    }();
+    std::vector<ScriptRecord> scripts;
+    for (const BoundScript& s : binding.scripts)
+      scripts.push_back({s.name, s.code, constructors.count(s.name) != 0});
+    WriteScriptChunk(w, scripts);
+    WriteWordChunk(w, "GLOB", std::vector<uint32_t>(binding.globalScripts.begin(), binding.globalScripts.end()));
+  }
+  // Curves before sequences, and both before the sprites and rooms that may name them.
   if (json_object* o = Get(root, "curves")) Curves(w, o);
   if (json_object* o = Get(root, "sequences")) Sequences(w, o);
-  if (json_object* o = Get(root, "objects")) {
-    const int64_t version = Int(Get(root, "header"), "version", GameHeader{}.version);
-    Objects(w, o, static_cast<uint8_t>(version));
-  }
+  if (!atlas.Empty()) atlas.WriteEntries(w);
+  ResolveSpriteFrames(atlas, &sprites);
+  ResolveBackgroundPages(atlas, &backgrounds);
+  if (Get(root, "sprites") != nullptr) WriteSpriteChunk(w, sprites.records, sprites.empty);
+  if (Get(root, "backgrounds") != nullptr) WriteBackgroundChunk(w, backgrounds.records, backgrounds.empty);
+  if (json_object* o = Get(root, "timelines")) Timelines(w, o);
+  if (json_object* o = Get(root, "paths")) Paths(w, o);
+  if (json_object* o = Get(root, "shaders"); o && !Shaders(w, o, folder, error)) return false;
+  if (json_object* o = Get(root, "objects"); o && !Objects(w, o, version, names, bound ? &binding : nullptr, error))
+    return false;
   if (json_object* o = Get(root, "tags")) Tags(w, o);
   if (json_object* o = Get(root, "effects")) Effects(w, o);
   if (json_object* o = Get(root, "particleEmitters")) ParticleEmitters(w, o);
   if (json_object* o = Get(root, "particleSystems")) ParticleSystems(w, o);
-  if (json_object* o = Get(root, "rooms")) Rooms(w, o);
-  if (json_object* o = Get(root, "fonts")) {
-    const int64_t version = Int(Get(root, "header"), "version", GameHeader{}.version);
-    const size_t slash = manifestPath.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "" : manifestPath.substr(0, slash + 1);
-    if (!Fonts(w, o, static_cast<uint8_t>(version), folder, error)) {
-      json_object_put(root);
-      return false;
-    }
+  if (Get(root, "rooms") != nullptr) WriteRoomChunk(w, rooms, emptyRooms);
+  if (Get(root, "fonts") != nullptr) {
+    for (size_t i = 0; i < fonts.size(); ++i)
+      if (fontEntries[i] >= 0) fonts[i].pageEntry = atlas.EntryLabel(fontEntries[i]);
+    WriteFontChunk(w, fonts, version);
   }
   if (json_object* o = Get(root, "features")) WriteFeatureChunk(w, Strings(o));
-  json_object_put(root);
+  if (!atlas.Empty()) atlas.WritePages(w);
+  if (Get(root, "sounds") != nullptr) WriteAudioDataChunk(w, sounds.groupBlocks[0]);
   if (!w.WriteFile(outPath)) {
     *error = "cannot write " + outPath;
     return false;
   }
+  // The other audio groups' sounds live in files of their own beside the data file.
+  const std::string outFolder = FolderOf(outPath);
+  for (size_t g = 1; g < sounds.groupBlocks.size(); ++g) {
+    const std::string path = outFolder + "audiogroup" + std::to_string(g) + ".dat";
+    const std::vector<uint8_t> image = AudioGroupFileImage(sounds.groupBlocks[g]);
+    std::ofstream out(path, std::ios::binary);
+    if (!out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()))) {
+      *error = "cannot write " + path;
+      return false;
+    }
+  }
   return true;
+}
+
+}  // namespace manifest_detail
+
+bool BuildFromManifest(const std::string& manifestPath, const std::string& outPath,
+                       const ManifestOptions& options, std::string* error) {
+  json_object* root = manifest_json::LoadManifest(manifestPath, error);
+  if (root == nullptr) return false;
+  const bool ok = manifest_detail::Build(root, outPath, options, error);
+  json_object_put(root);
+  return ok;
+}
+
+bool BuildFromManifest(const std::string& manifestPath, const std::string& outPath,
+                       std::string* error) {
+  return BuildFromManifest(manifestPath, outPath, ManifestOptions{}, error);
 }
 
 }  // namespace bw::datawin

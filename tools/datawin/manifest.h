@@ -32,12 +32,37 @@
 //
 // A room, timeline, shader, curve, sequence, particle emitter or system given as null leaves an
 // empty slot.
+// Generated assets (sprites, tilesets, sounds, audio groups) are described in manifest_assets.h;
+// reading rules shared by every key ("extends", keys kept in files of their own) in
+// manifest_json.h. More keys:
+//     "objects":    { "count", "fill", "entries": [ { "index", "name", "parent" (name or
+//                     index), "sprite", "mask", "depth", "visible", "solid", "persistent",
+//                     "events": [ { "type", "subtype", "code" } ] } ] }
+//     "rooms":      [ { .., "views": [ { "visible", "view": [x, y, w, h], "port": [..],
+//                       "follow" } ], "layers": [ { "name", "id", "type", "depth", "visible",
+//                       "instances": [ id | { "object", "x", "y", "id" } ], "tileset",
+//                       "width", "height", "cells": [..] } ] } ]
+//     "shaders":    [ { .., "vertexFile", "fragmentFile" } ]   (files beside the manifest)
+//     "globalScripts": [ asset, .. ]   the order global scripts run in (others follow)
+//     "constructors":  [ function, .. ] script functions that are constructors
+// With a routine table (ManifestOptions::routines) the code numbers come from it: see
+// routine_binding.h.
 
 #include <string>
+#include <vector>
 
 namespace bw::datawin {
 
-// Writes OUT from the manifest file; on failure returns false with the reason in *error.
+struct ManifestOptions {
+  // The program's compiled routine names in table order; null: no routine table, code numbers
+  // as the manifest gives them.
+  const std::vector<std::string>* routines = nullptr;
+};
+
+// Writes OUT (and the files of audio groups other than 0 beside it) from the manifest file; on
+// failure returns false with the reason in *error.
+bool BuildFromManifest(const std::string& manifestPath, const std::string& outPath,
+                       const ManifestOptions& options, std::string* error);
 bool BuildFromManifest(const std::string& manifestPath, const std::string& outPath,
                        std::string* error);
 

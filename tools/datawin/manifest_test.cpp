@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,6 +24,15 @@
 #include "runner/instance/object_types.h"
 #include "runner/main/timelines.h"
 #include "runner/instance/path_asset.h"
+#include "runner/audio/wav_image.h"
+#include "runner/main/cevent.h"
+#include "runner/room/backgrounds.h"
+#include "runner/room/room.h"
+#include "runner/room/tileset_asset.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/scripts.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_model.h"
 
@@ -154,6 +165,170 @@ TEST(DatawinManifest, EveryManifestKeyRoundTrips) {
   EXPECT_EQ(Shader_Get(2)->errorInPixel, 1);
   ShaderSelection_Reset();
   Rooms_Free();
+}
+
+// A manifest of generated assets, split over files and extended by a second one, built against a
+// routine table.
+class GeneratedManifest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testing::TempDir() + "datawin_generated/";
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ + "objects.json") << R"({"count": 6, "fill": {}, "entries": [
+      {"index": 2, "name": "oParent"}, {"name": "oChild", "parent": "oParent"},
+      {"index": 5, "name": "oInit", "persistent": 1}]})";
+    std::ofstream(dir_ + "base.json") << R"({
+      "header": {"name": "Generated", "roomOrder": [0, 1]},
+      "audioGroups": ["audiogroup_default", "audiogroup_music"],
+      "sounds": {"count": 4, "fill": {"seconds": 0.05}, "entries": [{"index": 2, "name": "sndSong", "group": 1}]},
+      "sprites": {"count": 5, "fill": {"width": 8, "height": 8}, "entries": [
+        {"index": 1, "name": "sFont", "width": 4, "height": 6, "frames": 3, "glyphs": "A.1"},
+        {"index": 3, "name": "sHero", "width": 12, "height": 10, "frames": 4, "origin": [6, 9], "mask": "precise"}]},
+      "backgrounds": [{"name": "tsMain", "tileWidth": 8, "tileHeight": 8, "generate": {"columns": 4, "rows": 3}}],
+      "globalScripts": ["__B"],
+      "constructors": ["Make"],
+      "objects": "objects.json",
+      "rooms": [
+        {"name": "rInit", "width": 40, "height": 24, "layers": [
+          {"name": "Instances", "instances": [{"object": "oChild", "x": 3, "y": 4}, {"object": 2, "id": 100001}]}]},
+        {"name": "rPlay", "width": 40, "height": 20,
+         "views": [{"visible": 0}, {"view": [0, 0, 20, 10], "port": [5, 0, 80, 40]}],
+         "layers": [{"name": "Tiles", "type": 4, "tileset": "tsMain"},
+                    {"name": "System", "instances": [{"object": "oInit"}]}]}]
+    })";
+    std::ofstream(dir_ + "variant.json") << R"({"extends": "base.json", "header": {"roomOrder": [1]}})";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  bool Build(const std::string& manifest, std::string* error) {
+    ManifestOptions options;
+    options.routines = &routines_;
+    return BuildFromManifest(dir_ + manifest, dir_ + "data.win", options, error);
+  }
+
+  std::string dir_;
+  std::vector<std::string> routines_ = {
+      "bws_GlobalScript___A",        "bws_Object_oParent_Step_1", "bws_Room_rInit_Create",
+      "bws_Script_Make",             "bws_GlobalScript___B",      "bws_Object_oInit_Draw_77",
+      "bws_Object_oChild_Create_0"};
+};
+
+TEST_F(GeneratedManifest, AssetsAndRoutinesLoadWhereTheManifestPutsThem) {
+  std::string error;
+  ASSERT_TRUE(Build("base.json", &error)) << error;
+  std::vector<uint8_t> file = ReadAll(dir_ + "data.win");
+  ASSERT_TRUE(Load(file));
+
+  // Sprites: slots without an entry take the fill; frames, origin and masks as stated.
+  ASSERT_NE(Sprite_Get(0), nullptr);
+  EXPECT_STREQ(Sprite_Get(0)->name, "sprite0");
+  EXPECT_EQ(Sprite_Get(4)->width, 8);
+  EXPECT_EQ(Sprite_Get(1)->frameCount, 3);
+  const CSprite* hero = Sprite_Get(3);
+  EXPECT_STREQ(hero->name, "sHero");
+  EXPECT_EQ(hero->frameCount, 4);
+  EXPECT_EQ(hero->width, 12);
+  EXPECT_EQ(hero->xOrigin, 6);
+  EXPECT_EQ(hero->yOrigin, 9);
+  EXPECT_EQ(hero->collisionKind, 1);
+
+  // The generated tileset: columns x rows tiles, the image on a page of its own size.
+  ASSERT_NE(Tileset_Get(0), nullptr);
+  EXPECT_EQ(Tileset_Get(0)->tileCount, 12);
+  EXPECT_EQ(Tileset_Get(0)->columns, 4);
+  EXPECT_EQ(Tileset_Get(0)->GetWidth(), 32);
+  EXPECT_EQ(Tileset_Get(0)->GetHeight(), 24);
+
+  // Objects by name, parents by name, events from the routine table by their names.
+  EXPECT_EQ(ObjectTable_FindByName("oChild"), 3);
+  EXPECT_STREQ(ObjectTable_Find(4)->name, "object4");
+  EXPECT_EQ(ObjectTable_Find(3)->parentIndex, 2);
+  ASSERT_TRUE(ObjectTable_Find(5)->HasEvent(8, 77));
+  EXPECT_EQ(ObjectTable_Find(5)->GetEvent(8, 77)->code->index, 5);
+  EXPECT_EQ(ObjectTable_Find(2)->GetEvent(3, 1)->code->index, 1);
+  EXPECT_TRUE(ObjectTable_Find(3)->HasEvent(3, 1)) << "inherited from oParent";
+
+  // Scripts: one slot per script routine; the global scripts listed first, the rest after.
+  ASSERT_EQ(Script_Count(), 1);
+  EXPECT_STREQ(Script_Get(0)->name, "Make");
+  EXPECT_EQ(Script_Get(0)->codeNumber, 3u | 0x80000000u) << "a constructor";
+  ASSERT_EQ(g_GameData.globalCodeCount, 2u);
+  EXPECT_EQ(g_GameData.globalCodes[0], 4u);
+  EXPECT_EQ(g_GameData.globalCodes[1], 0u);
+
+  // Rooms: the creation routine, views, instances by object name with fresh ids that keep clear
+  // of the ids given.
+  ASSERT_NE(Room_Get(0), nullptr);
+  EXPECT_EQ(Room_Get(0)->creationCode->index, 2);
+  ASSERT_EQ(Room_Get(0)->storedInstances.size(), 2u);
+  EXPECT_EQ(Room_Get(0)->storedInstances[0]->objectIndex, 3);
+  EXPECT_EQ(Room_Get(0)->storedInstances[0]->id, 100002);
+  EXPECT_EQ(Room_Get(0)->storedInstances[1]->id, 100001);
+  EXPECT_EQ(Room_Get(1)->creationCode, nullptr);
+  EXPECT_TRUE(Room_Get(1)->viewsEnabled);
+  EXPECT_FALSE(Room_Get(1)->views[0].visible);
+  EXPECT_EQ(Room_Get(1)->views[1].wview, 20);
+  EXPECT_EQ(Room_Get(1)->views[1].xport, 5);
+  EXPECT_EQ(Room_Get(1)->storedInstances[0]->id, 100003);
+  EXPECT_GE(g_GameData.lastInstanceId, 100003u) << "the header's counter covers every id";
+  Rooms_Free();
+
+  // Sounds: a tone per sound; the music group's in a file of its own beside the data file.
+  const std::vector<uint8_t> music = ReadAll(dir_ + "audiogroup1.dat");
+  ASSERT_GE(music.size(), 24u);
+  EXPECT_EQ(std::string(music.begin(), music.begin() + 4), "FORM");
+  uint32_t count = 0, offset = 0;
+  std::memcpy(&count, music.data() + 16, 4);
+  std::memcpy(&offset, music.data() + 20, 4);
+  EXPECT_EQ(count, 1u);
+  WavImageInfo wav;
+  ASSERT_TRUE(WavImage_Parse(music.data() + offset + 4, music.size() - offset - 4, &wav));
+  EXPECT_EQ(wav.channels, 1);
+  EXPECT_EQ(wav.bits, 16);
+  EXPECT_GT(wav.bytes, 0u);
+}
+
+TEST_F(GeneratedManifest, AVariantExtendsItsBase) {
+  std::string error;
+  ASSERT_TRUE(Build("variant.json", &error)) << error;
+  std::vector<uint8_t> file = ReadAll(dir_ + "data.win");
+  ASSERT_TRUE(Load(file));
+  EXPECT_EQ(Room_First(), 1) << "the variant's room order";
+  EXPECT_EQ(g_GameData.gameName, "Generated") << "the rest of the header from the base";
+  EXPECT_EQ(ObjectTable_FindByName("oInit"), 5);
+  Rooms_Free();
+}
+
+TEST_F(GeneratedManifest, MistakesAreReported) {
+  struct Case {
+    const char* manifest;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"extends": "missing.json"})", "cannot read the manifest"},
+      {R"({"objects": "missing.json"})", "cannot read the manifest"},
+      {R"({"extends": "base.json", "rooms": [{"name": "rInit", "layers": [{"name": "I", "instances": [{"object": "oNone"}]}]}]})",
+       "names oNone, which the manifest lacks"},
+      {R"({"extends": "base.json", "rooms": [{"name": "rInit", "instances": [{"object": 0, "id": 100001}, {"object": 0, "id": 100001}]}]})",
+       "repeats the instance id 100001"},
+      {R"({"extends": "base.json", "sprites": {"entries": [{"index": 3}, {"index": 2}]}})", "does not follow"},
+      {R"({"extends": "base.json", "sounds": {"entries": [{"group": 5}]}})", "audio group 5"},
+      {R"({"extends": "base.json", "sprites": {"entries": [{"width": 0}]}})", "has the size 0x16"},
+      {R"({"extends": "base.json", "sprites": {"entries": [{"width": 4096, "height": 4096, "frames": 2}]}})", "has 2 frames"},
+      {R"({"extends": "base.json", "sprites": {"count": 1000000000}})", "past 1000000 slots"},
+      {R"({"extends": "base.json", "backgrounds": [{"name": "t", "generate": {"columns": 100000}}]})", "up to 8192 pixels"},
+      {R"({"extends": "base.json", "sounds": {"entries": [{"seconds": -1}]}})", "up to 600"},
+      {R"({"extends": "base.json", "rooms": [{"name": "rInit"}, {"name": "rPlay", "layers": [{"name": "T", "type": 4, "width": -2, "height": 3}]}]})",
+       "would be -2x3 tiles"},
+      {R"({"extends": "base.json", "shaders": [{"name": "sh", "vertexFile": "none.vsh"}]})", "cannot read the shader program"},
+      {R"({"extends": "base.json", "rooms": [{"name": "rOther"}]})", "names the room rInit, which the manifest lacks"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir_ + "bad.json") << c.manifest;
+    std::string error;
+    EXPECT_FALSE(Build("bad.json", &error)) << c.manifest;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
 }
 
 TEST(DatawinManifest, UnreadableManifestIsAnError) {

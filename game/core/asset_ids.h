@@ -1,0 +1,30 @@
+#pragma once
+// Indices of the game data file's assets that the game's scripts name by number. The game data
+// manifest (game/data) puts the assets at these indices; a test checks the two agree.
+
+#include <cstdint>
+
+namespace bw::game::asset {
+
+// Objects.
+constexpr int32_t oCamera = 43;
+constexpr int32_t oDepthDrawObjs = 61;
+constexpr int32_t oGame = 143;
+constexpr int32_t oHUD = 150;
+constexpr int32_t oInit = 154;
+constexpr int32_t oTavin = 218;
+constexpr int32_t oMusic = 233;
+constexpr int32_t oRender = 267;
+
+// Sprites.
+constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters
+constexpr int32_t sFont_Small = 352;    // Font_Small's characters
+constexpr int32_t sFontNumbers = 392;   // FontNumbers' characters
+constexpr int32_t sInWater = 418;       // InWaterSprite
+constexpr int32_t sPixel = 569;         // the map's one-pixel sprite
+
+// Audio groups.
+constexpr int32_t agSFX = 1;
+constexpr int32_t agMusic = 2;
+
+}  // namespace bw::game::asset

@@ -1,0 +1,62 @@
+// The `__Error` script asset: the game's own reports of situations it cannot recover from. Each is
+// shown to the player first, echoed on the debug console, optionally ends the game, and is
+// appended as one line to "Errors.txt" in the save area.
+
+#include "game/core/routine.h"
+
+namespace bw::game::error_log {
+
+BW_FUNCTION(show_message);
+BW_FUNCTION(show_debug_message);
+BW_FUNCTION(game_end);
+BW_FUNCTION(file_text_open_append);
+BW_FUNCTION(file_text_write_string);
+BW_FUNCTION(file_text_writeln);
+BW_FUNCTION(file_text_close);
+BW_FUNCTION(string);
+BW_FUNCTION(variable_struct_get);
+BW_FUNCTION(Error);
+BW_FUNCTION(Error_Spawn);
+
+BW_VAR(Level);
+BW_VAR(Index);
+BW_VAR(DungeonTemplate_Index);
+BW_VAR(Rooms);
+BW_VAR(Template);
+BW_VAR_AS(Error_var, "Error");
+BW_VAR_AS(Error_Spawn_var, "Error_Spawn");
+
+BW_GLOBAL_SCRIPT(__Error) {
+  Global(Error_var) = FunctionValue(Error);
+  Global(Error_Spawn_var) = FunctionValue(Error_Spawn);
+}
+
+// (message, fatal)
+BW_SCRIPT(Error) {
+  const Value message = Arg(0);
+  Call(show_message, message);
+  Call(show_debug_message, message);
+  // The game ends at the next room-change point; the report is still written.
+  if (Arg(1).Truthy()) Call(game_end);
+  // Opened and closed for every report.
+  const Value file = Call(file_text_open_append, "Errors.txt");
+  Call(file_text_write_string, file, message);
+  Call(file_text_writeln, file);
+  Call(file_text_close, file);
+}
+
+// (room, what, fatal)
+BW_SCRIPT(Error_Spawn) {
+  const Value room = Arg(0), what = Arg(1);
+  const Value fatal = Arg(2).IsUndefined() ? Value(false) : Arg(2);
+  const Value level = Global(Level);
+  const Value roomTemplate = Member(Member(level, Rooms).Get()[room.Int()], Template);
+  // The template's `id` member, by its name: the word is also an instance built-in variable.
+  const Value message = Value("Can't spawn ") + what + " dungeon level " + Call(string, Member(level, Index)) +
+                        " for dungeon index " + Call(string, Member(level, DungeonTemplate_Index)) +
+                        ", Room index " + Call(string, room) + ", template id " +
+                        Call(string, Call(variable_struct_get, roomTemplate, "id"));
+  Call(Error, message, fatal);
+}
+
+}  // namespace bw::game::error_log

@@ -1,0 +1,116 @@
+// The error log: the player sees the report first, the game ends only when asked to, and every
+// report becomes one more line of "Errors.txt" in the save area.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/core/routine.h"
+#include "game/game_test_world.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/main/room_change.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/shared_string.h"
+#include "tests/support/temporary_save_home.h"
+
+namespace bw::game::error_log_test {
+
+BW_FUNCTION(Error);
+BW_FUNCTION(Error_Spawn);
+BW_VAR(Level);
+BW_VAR(Index);
+BW_VAR(DungeonTemplate_Index);
+BW_VAR(Rooms);
+BW_VAR(Template);
+
+// The message boxes the player would have seen, and the debug console's text.
+std::vector<std::string> g_boxes;
+std::string g_console;
+void RecordBox(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  g_boxes.push_back(StringText(&args[0]) != nullptr ? StringText(&args[0]) : "");
+}
+
+class ErrorLog : public test::GameWorld {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Load({"__Error"}));
+    int id = -1;
+    ASSERT_TRUE(Function_Find("show_message", &id));
+    shown_ = g_builtinFunctions.entries[id].routine;
+    Function_Replace("show_message", RecordBox);
+    g_boxes.clear();
+    g_console.clear();
+    savedConsole_ = Runtime_Hooks().mainConsoleWrite;
+    Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_console += text; };
+    log_ = ResolveSavePath("Errors.txt");
+    ASSERT_FALSE(log_.empty());
+    ASSERT_EQ(log_.rfind(home_.Path().string(), 0), 0u) << log_;
+    std::filesystem::create_directories(std::filesystem::path(log_).parent_path());
+    std::ofstream(log_) << "earlier\n";
+  }
+  void TearDown() override {
+    Function_Replace("show_message", shown_);
+    Runtime_Hooks().mainConsoleWrite = savedConsole_;
+    std::filesystem::remove(log_);
+    g_pendingRoomChange = kRoomChangeNone;
+    GameWorld::TearDown();
+  }
+  std::string Log() const {
+    std::ifstream in(log_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // The save area is a temporary folder, set before the game loads.
+  bw::test::TemporarySaveHome home_;
+  RoutineFrame f{nullptr, nullptr, "test"};
+  BuiltinRoutine shown_ = nullptr;
+  void (*savedConsole_)(const char*) = nullptr;
+  std::string log_;
+};
+
+TEST_F(ErrorLog, EachReportIsShownThenAppendedAsOneLine) {
+  f.Call(Error, "first", false);
+  EXPECT_FALSE(GameEndRequested()) << "the game goes on";
+  f.Call(Error, "second");
+  EXPECT_EQ(g_boxes, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(g_console, "first\nsecond\n");
+  // The text-file service writes its line breaks as CR LF.
+  EXPECT_EQ(Log(), "earlier\nfirst\r\nsecond\r\n");
+}
+
+TEST_F(ErrorLog, AFatalReportStillWritesTheLineAndEndsTheGame) {
+  f.Call(Error, "Error: Cannot generate level", true);
+  EXPECT_TRUE(GameEndRequested());
+  EXPECT_EQ(Log(), "earlier\nError: Cannot generate level\r\n");
+}
+
+TEST_F(ErrorLog, SpawnReportNamesTheLevelTheDungeonTheRoomAndTheTemplate) {
+  const Value roomTemplate = RoutineFrame::NewStruct();
+  const Value templateId(17);
+  VxObjectBase::SetValue(roomTemplate.Raw()->obj, "id", templateId.Raw(), 0);
+  std::vector<Value> rooms;
+  for (int i = 0; i < 6; ++i) {
+    rooms.push_back(RoutineFrame::NewStruct());
+    f.Member(rooms.back(), Template) = roomTemplate;
+  }
+  const Value level = RoutineFrame::NewStruct();
+  f.Member(level, Index) = 3;
+  f.Member(level, DungeonTemplate_Index) = 2;
+  f.Member(level, Rooms) = RoutineFrame::Array({rooms[0], rooms[1], rooms[2], rooms[3], rooms[4], rooms[5]});
+  f.Global(Level) = level;
+  f.Call(Error_Spawn, 5, "Chest");
+  const std::string expected = "Can't spawn Chest dungeon level 3 for dungeon index 2, Room index 5, template id 17";
+  EXPECT_EQ(g_boxes, std::vector<std::string>{expected});
+  EXPECT_FALSE(GameEndRequested()) << "fatal defaults to false";
+  EXPECT_EQ(Log(), "earlier\n" + expected + "\r\n");
+  EXPECT_EQ(code_test::ReportedError([&] { f.Call(Error_Spawn, 5, 7); }), "unable to add a number to string");
+}
+
+}  // namespace bw::game::error_log_test

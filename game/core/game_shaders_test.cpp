@@ -1,0 +1,263 @@
+// The game's three shader programs (game/data/shaders) on a real context: they compile, carry
+// every uniform the game's scripts set, and colour what they draw as the scripts expect.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl_window.h"
+#include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_table.h"
+#include "runner/graphics/device_test_support.h"
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/shaders.h"
+#include "runner/graphics/vertex_batch.h"
+#include "runner/io/builtin_call_test_support.h"
+
+namespace bw::game_shaders_test {
+
+namespace fs = std::filesystem;
+using testing_io::Call;
+using testing_io::Num;
+
+constexpr int32_t kSize = 64;
+enum Shader { kCrt = 0, kMosaic = 1, kPixelRender = 2 };
+
+std::string ReadShaderFile(const char* name) {
+  const fs::path path = fs::path(__FILE__).parent_path().parent_path() / "data" / "shaders" / name;
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class GameShaders : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
+    // The programs take slots 0-2: whatever an earlier test's game left in the table goes first.
+    ShaderSelection_Reset();
+    Shaders_Clear();
+    const char* const files[3][2] = {{"crt.vsh", "crt.fsh"},
+                                     {"mosaic.vsh", "mosaic.fsh"},
+                                     {"pixel_render.vsh", "pixel_render.fsh"}};
+    for (int i = 0; i < 3; ++i) {
+      texts_[i][0] = ReadShaderFile(files[i][0]);
+      texts_[i][1] = ReadShaderFile(files[i][1]);
+      auto a = std::make_unique<ShaderAsset>();
+      a->index = i;
+      a->name = files[i][0];
+      a->vertexText = texts_[i][0].c_str();
+      a->pixelText = texts_[i][1].c_str();
+      compiled_[i] = Shader_InitBuiltinUniforms(a.get());
+      errors_[i] = a->errorText;
+      Shader_Assets().push_back(std::move(a));
+    }
+  }
+  static void TearDownTestSuite() {
+    ShaderSelection_Reset();  // empties the table too
+    Shaders_Clear();
+    device_test_support::CloseDevice();
+  }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+  }
+  void TearDown() override {
+    Call(F_shader_reset, {});
+    GR_EndFrame(false);
+  }
+
+  static const ShaderAsset* Asset(Shader s) { return Shader_Assets()[static_cast<size_t>(s)].get(); }
+  static int32_t Uniform(Shader s, const char* name) { return Graphics::Shader_GetUniformIndex(Asset(s), name); }
+  static void Select(Shader s) { ASSERT_EQ(Call(F_shader_set, {Num(s)}).error, ""); }
+  static void SetF(Shader s, const char* name, std::vector<double> v) {
+    Graphics::Shader_SetUniformF(Uniform(s, name), static_cast<int32_t>(v.size()), v.data());
+  }
+  static void SetI(Shader s, const char* name, std::vector<double> v) {
+    Graphics::Shader_SetUniformI(Uniform(s, name), static_cast<int32_t>(v.size()), v.data());
+  }
+  // A light table of 48 entries with light 0 set and the rest dark, as the scripts upload it.
+  static void SetLights(const char* pos, const char* rgb, std::vector<float> p, std::vector<float> c) {
+    p.resize(144, 0.0f);
+    c.resize(144, 0.0f);
+    Graphics::Shader_SetUniformFArray(Uniform(kPixelRender, pos), 144, p.data());
+    Graphics::Shader_SetUniformFArray(Uniform(kPixelRender, rgb), 144, c.data());
+  }
+  static GPUTexture* Texture(std::vector<uint32_t> texels, int32_t w, int32_t h) {
+    return Graphics::CreateTextureFromPixels(texels.data(), static_cast<int32_t>(texels.size() * 4), w, h, nullptr, 6);
+  }
+  // The whole frame covered by the texture, in room pixels under the default view.
+  static void Quad(GPUTexture* t, uint32_t colour = 0xffffffffu) {
+    using Graphics::TexturedVertex;
+    auto* v = static_cast<TexturedVertex*>(Graphics::AllocVerts(4, t, Graphics::kFormatTextured, 6));
+    const float s = kSize;
+    v[0] = {0, 0, colour, 0, 0, 0}, v[1] = {1, 0, colour, s, 0, 0}, v[2] = {0, 1, colour, 0, s, 0};
+    v[3] = {1, 0, colour, s, 0, 0}, v[4] = {1, 1, colour, s, s, 0}, v[5] = {0, 1, colour, 0, s, 0};
+  }
+  static uint32_t Pixel(int32_t x, int32_t y) { return device_test_support::BackBufferPixel(x, y); }
+  static int32_t Channel(uint32_t p, int k) { return static_cast<int32_t>((p >> (8 * k)) & 0xff); }
+  // Lights fade from their centre, so a pixel next to one is a little under full strength.
+  static bool Near(uint32_t p, uint32_t expected) {
+    for (int k = 0; k < 4; ++k)
+      if (std::abs(Channel(p, k) - Channel(expected, k)) > 40) return false;
+    return true;
+  }
+
+  static std::string texts_[3][2];
+  static bool compiled_[3];
+  static std::string errors_[3];
+};
+std::string GameShaders::texts_[3][2];
+bool GameShaders::compiled_[3];
+std::string GameShaders::errors_[3];
+
+TEST_F(GameShaders, EachProgramCompilesWithEveryUniformTheScriptsSet) {
+  struct Case {
+    Shader shader;
+    std::vector<const char*> uniforms;
+  };
+  const Case cases[] = {
+      {kCrt,
+       {"uni_crt_sizes", "uni_radial_distortion_amount", "uni_use_radial_distortion", "uni_use_border",
+        "uni_use_RGB_separation", "uni_use_scanlines", "uni_use_noise", "uni_border_corner_size",
+        "uni_border_corner_smoothness", "uni_noise_strength", "uni_timer"}},
+      {kMosaic, {"mosaic_size", "mosaic_brightness"}},
+      {kPixelRender,
+       {"Lighting_Status", "Lighting_RoomStatus", "Lighting_RoomBoundary0", "Lighting_RoomBoundary1",
+        "Lighting_RoomRGB0", "Lighting_RoomRGB1", "Lighting_LightArray_Pos0", "Lighting_LightArray_Pos1",
+        "Lighting_LightArray_RGB0", "Lighting_LightArray_RGB1", "Lighting_Tavin_Pos", "Lighting_Tavin_RGB",
+        "Alpha", "PaletteStatus", "u_pixelSize", "u_Uvs", "u_paletteId", "Color_Status", "Color_Tint"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(compiled_[c.shader]) << errors_[c.shader];
+    for (const char* name : c.uniforms) EXPECT_GE(Uniform(c.shader, name), 0) << name;
+  }
+  EXPECT_GE(Graphics::Shader_GetSamplerIndex(Asset(kPixelRender), "u_palTexture"), 0);
+}
+
+// Lighting cases on a white quad: which pixels of the frame the lights and rooms leave lit.
+TEST_F(GameShaders, PixelRenderLightsLitRoomsByTheirLightsAndLeavesOthersAsTheyAre) {
+  ASSERT_TRUE(compiled_[kPixelRender]) << errors_[kPixelRender];
+  GPUTexture* white = Texture({0xffffffffu}, 1, 1);
+  struct Case {
+    const char* what;
+    std::vector<double> status, roomStatus, base;
+    std::vector<float> light;  // x, y, radius, r, g, b of light 0 of room 0
+    int32_t x, y;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"lighting off", {0, 1}, {1, 0}, {0, 0, 0}, {}, 16, 16, 0xffffffffu},
+      {"unlit room", {1, 1}, {0, 0}, {0, 0, 0}, {}, 16, 16, 0xffffffffu},
+      {"lit room without lights", {1, 1}, {1, 0}, {0, 0, 0}, {}, 16, 16, 0xff000000u},
+      {"at a red light's centre", {1, 1}, {1, 0}, {0, 0, 0}, {16, 16, 12, 1, 0, 0}, 16, 16, 0xff0000ffu},
+      {"beyond its radius", {1, 1}, {1, 0}, {0, 0, 0}, {16, 16, 12, 1, 0, 0}, 48, 48, 0xff000000u},
+      {"ceiling: base colour only", {1, 0}, {1, 0}, {1, 1, 1}, {16, 16, 12, 1, 0, 0}, 48, 48, 0xffffffffu},
+  };
+  for (const Case& c : cases) {
+    Select(kPixelRender);
+    SetI(kPixelRender, "Lighting_Status", c.status);
+    SetI(kPixelRender, "Lighting_RoomStatus", c.roomStatus);
+    SetF(kPixelRender, "Lighting_RoomBoundary0", {0, 0, kSize - 1, kSize - 1});
+    std::vector<double> base = c.base;
+    base.push_back(1);
+    SetF(kPixelRender, "Lighting_RoomRGB0", base);
+    std::vector<float> pos(c.light.begin(), c.light.begin() + (c.light.empty() ? 0 : 3));
+    std::vector<float> rgb(c.light.begin() + (c.light.empty() ? 0 : 3), c.light.end());
+    SetLights("Lighting_LightArray_Pos0", "Lighting_LightArray_RGB0", pos, rgb);
+    SetF(kPixelRender, "Lighting_Tavin_Pos", {0, 0, 0});
+    SetF(kPixelRender, "Alpha", {1});
+    SetI(kPixelRender, "PaletteStatus", {0});
+    SetI(kPixelRender, "Color_Status", {0});
+    Quad(white);
+    EXPECT_TRUE(Near(Pixel(c.x, c.y), c.expected)) << c.what << ": " << std::hex << Pixel(c.x, c.y);
+    Call(F_shader_reset, {});
+    GR_EndFrame(false);
+    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+  }
+}
+
+// While a lit room is scrolled into, pixels in its rectangle take its lights; an unlit room
+// being left shows as it is.
+TEST_F(GameShaders, PixelRenderGivesEachRoomOfAScrollItsOwnLighting) {
+  ASSERT_TRUE(compiled_[kPixelRender]) << errors_[kPixelRender];
+  Select(kPixelRender);
+  SetI(kPixelRender, "Lighting_Status", {1, 1});
+  SetI(kPixelRender, "Lighting_RoomStatus", {0, 1});
+  SetF(kPixelRender, "Lighting_RoomBoundary0", {0, 0, 31, 63});
+  SetF(kPixelRender, "Lighting_RoomBoundary1", {32, 0, 63, 63});
+  SetF(kPixelRender, "Lighting_RoomRGB1", {0, 0, 0, 1});
+  SetLights("Lighting_LightArray_Pos1", "Lighting_LightArray_RGB1", {48, 8, 16}, {0, 1, 0});
+  SetF(kPixelRender, "Alpha", {1});
+  Quad(Texture({0xffffffffu}, 1, 1));
+  EXPECT_EQ(Pixel(8, 40), 0xffffffffu) << "room 0 is unlit";
+  EXPECT_EQ(Pixel(48, 40), 0xff000000u) << "room 1 is dark away from its light";
+  EXPECT_TRUE(Near(Pixel(48, 8), 0xff00ff00u)) << "room 1's green light";
+}
+
+TEST_F(GameShaders, PixelRenderSwapsPaletteColoursAndTints) {
+  ASSERT_TRUE(compiled_[kPixelRender]) << errors_[kPixelRender];
+  // Palette: column 0 the source colours (white, red), column 1 palette 1 (blue, green).
+  GPUTexture* palette = Texture({0xffffffffu, 0xffff0000u, 0xff0000ffu, 0xff00ff00u}, 2, 2);
+  GPUTexture* sprite = Texture({0xffffffffu, 0xff0000ffu, 0xff00ffffu, 0xffffffffu}, 2, 2);
+  Select(kPixelRender);
+  SetI(kPixelRender, "Lighting_Status", {0, 0});
+  SetF(kPixelRender, "Alpha", {1});
+  SetI(kPixelRender, "PaletteStatus", {1});
+  SetF(kPixelRender, "u_pixelSize", {0.5, 0.5});
+  SetF(kPixelRender, "u_Uvs", {0.25, 0.25, 1, 1});
+  SetF(kPixelRender, "u_paletteId", {1});
+  SetI(kPixelRender, "Color_Status", {0});
+  Graphics::SetTexture(Graphics::Shader_GetSamplerIndex(Asset(kPixelRender), "u_palTexture"), palette);
+  Quad(sprite);
+  EXPECT_EQ(Pixel(8, 8), 0xffff0000u) << "white becomes blue";
+  EXPECT_EQ(Pixel(40, 8), 0xff00ff00u) << "red becomes green";
+  EXPECT_EQ(Pixel(8, 40), 0xff00ffffu) << "yellow is not in the palette";
+  // The shock flash inverts; a tint colour replaces.
+  SetI(kPixelRender, "PaletteStatus", {0});
+  SetI(kPixelRender, "Color_Status", {1});
+  SetF(kPixelRender, "Color_Tint", {-3, -3, -3, 1});
+  Quad(sprite);
+  EXPECT_EQ(Pixel(40, 8), 0xffffff00u) << "red inverted";
+  SetF(kPixelRender, "Color_Tint", {0, 0, 1, 1});
+  Quad(sprite);
+  EXPECT_EQ(Pixel(8, 40), 0xffff0000u) << "tinted blue";
+}
+
+TEST_F(GameShaders, MosaicShowsEachBlockByItsCentreAtItsBrightness) {
+  ASSERT_TRUE(compiled_[kMosaic]) << errors_[kMosaic];
+  GPUTexture* stripes = Texture({0xff0000ffu, 0xff00ff00u, 0xffff0000u}, 3, 1);
+  Select(kMosaic);
+  SetF(kMosaic, "mosaic_size", {3});
+  SetF(kMosaic, "mosaic_brightness", {1});
+  Quad(stripes);
+  EXPECT_EQ(Pixel(4, 30), 0xff0000ffu) << "one block per texel: unchanged";
+  SetF(kMosaic, "mosaic_size", {1});
+  SetF(kMosaic, "mosaic_brightness", {0.5});
+  Quad(stripes);
+  const uint32_t p = Pixel(4, 30);
+  EXPECT_EQ(Channel(p, 0), 0) << std::hex << p;
+  EXPECT_NEAR(Channel(p, 1), 128, 1) << "the middle texel, half as bright";
+}
+
+TEST_F(GameShaders, CrtWithEveryEffectOffDrawsThePictureAsItIs) {
+  ASSERT_TRUE(compiled_[kCrt]) << errors_[kCrt];
+  Select(kCrt);
+  SetF(kCrt, "uni_crt_sizes", {400, 225, 1200, 675});
+  Quad(Texture({0xff0000ffu, 0xff00ff00u}, 2, 1));
+  EXPECT_EQ(Pixel(8, 8), 0xff0000ffu);
+  EXPECT_EQ(Pixel(56, 8), 0xff00ff00u);
+  SetF(kCrt, "uni_use_scanlines", {1});
+  Quad(Texture({0xffffffffu}, 1, 1));
+  EXPECT_LT(Channel(Pixel(8, 0), 0), 255) << "the top of the first scanline is darkened";
+}
+
+}  // namespace bw::game_shaders_test

@@ -1,0 +1,356 @@
+// The dungeon map on a real graphics device: each room's two pictures drawn from its object grids,
+// the level map and door map composed from them, the explored map and its count, and the clean-up.
+// Pictures are read back from the sprites' pixels (0xAABBGGRR words; a game colour 0xBBGGRR with
+// full alpha reads as 0xFFBBGGRR).
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/compiled_routines.h"
+#include "game/core/asset_ids.h"
+#include "game/core/routine.h"
+#include "game/game_test_world.h"
+#include "runner/graphics/bitmap32.h"
+#include "runner/main/function_binding.h"
+#include "runner/graphics/device_test_support.h"
+#include "runner/graphics/surface_table.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/value/array_access.h"
+#include "runner/value/compiled_code.h"
+#include "runner/value/result_setters.h"
+#include "runner/value/rvalue_convert.h"
+
+namespace bw::game::map_test {
+
+BW_FUNCTION(ds_list_create);
+BW_FUNCTION(ds_list_add);
+BW_FUNCTION(ds_list_size);
+BW_FUNCTION(sprite_exists);
+BW_FUNCTION(surface_exists);
+BW_FUNCTION(surface_free);
+BW_FUNCTION(Map_GenerateRoomSprite);
+BW_FUNCTION(Map_Init);
+BW_FUNCTION(Map_GetCoordinate_Small);
+BW_FUNCTION(Map_UpdateExploredRooms);
+BW_FUNCTION(Map_Clear);
+BW_VAR(Level);
+BW_VAR(LargeMapItems);
+BW_VAR(MapSurface);
+BW_VAR(Index);
+BW_VAR(IsBossLevel);
+BW_VAR(Rooms);
+BW_VAR(RoomCount);
+BW_VAR(RoomsVisted);
+BW_VAR(RoomsVistedPercent);
+BW_VAR(Map_Sprite_All);
+BW_VAR(Map_Sprite_Doors_All);
+BW_VAR(Map_Sprite_Explored);
+BW_VAR(Map_Sprite_Doors_Explored);
+BW_VAR(GridX);
+BW_VAR(GridY);
+BW_VAR(MapX);
+BW_VAR(MapY);
+BW_VAR(MapW);
+BW_VAR(MapH);
+BW_VAR(Secret);
+BW_VAR(Visited);
+BW_VAR(TemplateObjGrid);
+BW_VAR(OutOfBounds);
+BW_VAR(WallsUpper);
+BW_VAR(ExtraCeilings);
+BW_VAR(MapSpr);
+BW_VAR(MapSpr_Visited);
+BW_VAR(MapSpr_Doors);
+
+constexpr uint32_t kFullClear = 0xFF242424u, kFullWall = 0xFF404040u, kBlack = 0xFF000000u;
+constexpr uint32_t kExploredClear = 0xFF3C1E00u, kExploredFloor = 0xFF5A3C00u, kExploredWall = 0xFF825500u;
+
+// The template class and subclass of each room, as TemplateCheck answers for them.
+std::map<int, std::pair<int, int>> g_templates;
+RValue& FakeTemplateCheck(CInstance*, CInstance*, RValue& result, int, RValue** args) {
+  const auto it = g_templates.find(RValue_ToInt32(args[0]));
+  const bool match = it != g_templates.end() && it->second.first == RValue_ToInt32(args[1]) &&
+                     it->second.second == RValue_ToInt32(args[2]);
+  Result_SetBool(result, match);
+  return result;
+}
+
+class MapPictures : public test::GameWorld {
+ protected:
+  static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(64, 64)); }
+  static void TearDownTestSuite() { device_test_support::CloseDevice(); }
+
+  void SetUp() override {
+    // TemplateCheck answers from g_templates while the test runs.
+    CompiledCodeInfo info;
+    Game_FillCompiledCode(&info);
+    for (int32_t i = 0; i < info.routineCount; ++i)
+      if (std::string(info.routines[i].name) == "bws_Script_TemplateCheck") templateCheck_ = &info.routines[i];
+    ASSERT_NE(templateCheck_, nullptr);
+    realTemplateCheck_ = templateCheck_->routine;
+    templateCheck_->routine = FakeTemplateCheck;
+    ASSERT_TRUE(Load({"__Map"}));
+    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(64));
+    // The game's one-pixel sprite, white, so its blend colour is the pixel's colour.
+    SpriteTable_Resize(asset::sPixel + 1);
+    auto* pixel = new CSprite();
+    const uint32_t white = 0xFFFFFFFFu;
+    ASSERT_TRUE(pixel->LoadFromPixels(&white, 1, 1, 1, false, false, false, 0, 0, true));
+    SpriteTable_Fill(asset::sPixel, pixel, "sPixel");
+    g_templates.clear();
+    f.Global(LargeMapItems) = f.Call(ds_list_create);
+  }
+  void TearDown() override {
+    if (templateCheck_ != nullptr) templateCheck_->routine = realTemplateCheck_;
+    Graphics::FlushBatch();
+    GR_EndFrame(false);
+    Surface_FreeAll();
+    SpriteTable_Clear();
+    GameWorld::TearDown();
+  }
+
+  // A room record at a grid cell, w x h cells, with empty object grids (every cell floor).
+  Value Room(int gridX, int gridY, int w = 1, int h = 1) {
+    const Value room = RoutineFrame::NewStruct();
+    f.Member(room, GridX) = gridX;
+    f.Member(room, GridY) = gridY;
+    f.Member(room, MapX) = gridX * 32;
+    f.Member(room, MapY) = gridY * 32;
+    f.Member(room, MapW) = w * 32;
+    f.Member(room, MapH) = h * 32;
+    f.Member(room, Secret) = -1;
+    f.Member(room, Visited) = false;
+    for (VariableName* field : {&MapSpr, &MapSpr_Visited, &MapSpr_Doors}) f.Member(room, *field) = -1;
+    const Value grids = RoutineFrame::NewStruct();
+    for (VariableName* layer : {&OutOfBounds, &WallsUpper, &ExtraCeilings}) {
+      Value rows = RoutineFrame::Array({});
+      for (int y = 0; y < h * 32; ++y) {
+        Value row = RoutineFrame::Array({});
+        for (int x = w * 32 - 1; x >= 0; --x) RValue_SetIndexed(row.Raw(), Value(false).Raw(), nullptr, x);
+        RValue_SetIndexed(rows.Raw(), row.Raw(), nullptr, y);
+      }
+      f.Member(grids, *layer) = rows;
+    }
+    f.Member(room, TemplateObjGrid) = grids;
+    return room;
+  }
+  void Mark(const Value& room, VariableName& layer, int x, int y) {
+    Value rows = f.Member(f.Member(room, TemplateObjGrid), layer);
+    Value row = rows[y];
+    RValue_SetIndexed(row.Raw(), Value(true).Raw(), nullptr, x);
+  }
+  // The level of these rooms as the global Level.
+  Value MakeLevel(int index, bool boss, const std::vector<Value>& rooms) {
+    const Value level = RoutineFrame::NewStruct();
+    f.Member(level, Index) = index;
+    f.Member(level, IsBossLevel) = boss;
+    Value array = RoutineFrame::Array({});
+    for (int i = int(rooms.size()) - 1; i >= 0; --i) RValue_SetIndexed(array.Raw(), rooms[i].Raw(), nullptr, i);
+    f.Member(level, Rooms) = array;
+    f.Member(level, RoomCount) = int(rooms.size());
+    f.Member(level, RoomsVisted) = 0;
+    f.Member(level, RoomsVistedPercent) = 0;
+    for (VariableName* field : {&Map_Sprite_All, &Map_Sprite_Doors_All, &Map_Sprite_Explored, &Map_Sprite_Doors_Explored})
+      f.Member(level, *field) = -1;
+    f.Global(Level) = level;
+    return level;
+  }
+  static uint32_t Pixel(const Value& sprite, int x, int y) {
+    const CSprite* s = Sprite_Get(RValue_ToInt32(sprite.Raw()));
+    if (s == nullptr || s->bitmapCount < 1) return 0xdeadbeefu;
+    return s->bitmaps[0]->pixels[size_t(y) * s->bitmaps[0]->width + x];
+  }
+  bool Exists(const Value& sprite) { return f.Call(sprite_exists, sprite).Truthy(); }
+
+  RoutineFrame f{nullptr, nullptr, "test"};
+  CompiledRoutineEntry* templateCheck_ = nullptr;
+  CompiledRoutine realTemplateCheck_ = nullptr;
+};
+
+TEST_F(MapPictures, GlobalCodeStartsWithNoInstanceNoSurfaceAndTheMapShown) {
+  EXPECT_EQ(Global("MapInst").Real(), -4);
+  EXPECT_FALSE(Global("MapHidden").Truthy());
+  EXPECT_FALSE(f.Call(surface_exists, Global("MapSurface")).Truthy());
+}
+
+TEST_F(MapPictures, RoomPicturesDrawFloorThenWallsInsideATwoPixelBorder) {
+  const Value room = Room(0, 0, 2, 1);
+  Mark(room, OutOfBounds, 5, 5);                                     // out of bounds only
+  Mark(room, OutOfBounds, 6, 5), Mark(room, WallsUpper, 6, 5);       // both: the wall wins
+  Mark(room, ExtraCeilings, 7, 5);
+  Mark(room, WallsUpper, 1, 1);                                      // in the border: never drawn
+  MakeLevel(1, false, {room});
+  f.Call(Map_GenerateRoomSprite, 0);
+  const Value full = f.Member(room, MapSpr), explored = f.Member(room, MapSpr_Visited);
+  ASSERT_TRUE(Exists(full));
+  ASSERT_TRUE(Exists(explored));
+  EXPECT_EQ(Sprite_Get(RValue_ToInt32(full.Raw()))->width, 64);
+  EXPECT_EQ(Sprite_Get(RValue_ToInt32(full.Raw()))->height, 32);
+  const struct {
+    int x, y;
+    uint32_t full, explored;
+  } cells[] = {
+      {2, 2, kBlack, kExploredFloor},        {61, 29, kBlack, kExploredFloor},
+      {1, 1, kFullClear, kExploredClear},    {62, 29, kFullClear, kExploredClear},
+      {5, 5, kFullClear, kExploredClear},    {6, 5, kFullWall, kExploredWall},
+      {7, 5, kFullWall, kExploredWall},
+  };
+  for (const auto& c : cells) {
+    EXPECT_EQ(Pixel(full, c.x, c.y), c.full) << c.x << "," << c.y;
+    EXPECT_EQ(Pixel(explored, c.x, c.y), c.explored) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(MapPictures, ARoomBuiltAgainKeepsOnePairOfPictures) {
+  const Value room = Room(0, 0);
+  MakeLevel(1, false, {room});
+  f.Call(Map_GenerateRoomSprite, 0);
+  const Value first = f.Member(room, MapSpr), firstExplored = f.Member(room, MapSpr_Visited);
+  f.Call(Map_GenerateRoomSprite, 0);
+  EXPECT_FALSE(Exists(first));
+  EXPECT_FALSE(Exists(firstExplored));
+  EXPECT_TRUE(Exists(f.Member(room, MapSpr)));
+  EXPECT_TRUE(Exists(f.Member(room, MapSpr_Visited)));
+}
+
+TEST_F(MapPictures, ABossRoomHasPicturesOnlyOnABossLevel) {
+  for (bool boss : {false, true}) {
+    const Value room = Room(1, 1);
+    MakeLevel(1, boss, {room});
+    g_templates[0] = {9, 0};
+    f.Call(Map_GenerateRoomSprite, 0);
+    f.Call(Map_Init);
+    EXPECT_EQ(Exists(f.Member(room, MapSpr)), boss) << boss;
+    const Value all = f.Member(f.Global(Level), Map_Sprite_All);
+    EXPECT_EQ(Pixel(all, 40, 40), boss ? kBlack : 0u) << boss;
+  }
+}
+
+TEST_F(MapPictures, TheLevelMapLeavesOutSecretAndHiddenMineRoomsButKeepsTheirDoors) {
+  struct Case {
+    int level, gridX, gridY, secret;
+    bool onMap;
+  };
+  const Case cases[] = {
+      {1, 3, 3, -1, true},  {1, 3, 3, 2, false},  // a secret room
+      {10, 4, 4, -1, true}, {10, 5, 4, -1, true}, {10, 3, 4, -1, false}, {10, 2, 5, -1, false},
+      {10, 5, 1, -1, false}, {10, 5, 2, -1, true}, {9, 2, 5, -1, true},
+  };
+  for (const Case& c : cases) {
+    const Value room = Room(c.gridX, c.gridY);
+    f.Member(room, Secret) = c.secret;
+    MakeLevel(c.level, false, {room});
+    f.Call(Map_GenerateRoomSprite, 0);
+    // Its full picture serves as its door marks too.
+    f.Member(room, MapSpr_Doors) = f.Member(room, MapSpr_Visited);
+    f.Call(Map_Init);
+    const Value level = f.Global(Level);
+    const int px = c.gridX * 32 + 10, py = c.gridY * 32 + 10;
+    EXPECT_EQ(Pixel(f.Member(level, Map_Sprite_All), px, py), c.onMap ? kBlack : 0u)
+        << c.level << " " << c.gridX << "," << c.gridY << " secret " << c.secret;
+    EXPECT_EQ(Pixel(f.Member(level, Map_Sprite_Doors_All), px, py), kExploredFloor)
+        << c.level << " " << c.gridX << "," << c.gridY << " secret " << c.secret;
+  }
+}
+
+TEST_F(MapPictures, RoomsOfClassFourOrFiveSubclassOneAreOffBothLevelMaps) {
+  for (int cls : {4, 5}) {
+    const Value room = Room(0, 0);
+    MakeLevel(1, false, {room});
+    f.Call(Map_GenerateRoomSprite, 0);
+    f.Member(room, MapSpr_Doors) = f.Member(room, MapSpr_Visited);
+    g_templates[0] = {cls, 1};
+    f.Call(Map_Init);
+    const Value level = f.Global(Level);
+    EXPECT_EQ(Pixel(f.Member(level, Map_Sprite_All), 10, 10), 0u) << cls;
+    EXPECT_EQ(Pixel(f.Member(level, Map_Sprite_Doors_All), 10, 10), 0u) << cls;
+  }
+}
+
+TEST_F(MapPictures, TheWorkSurfaceIsMadeAgainWhenLostAndKeptOtherwise) {
+  const Value room = Room(0, 0);
+  MakeLevel(1, false, {room});
+  f.Call(Map_Init);
+  const Value surface = f.Global(MapSurface);
+  ASSERT_TRUE(f.Call(surface_exists, surface).Truthy());
+  f.Call(Map_Init);
+  EXPECT_EQ(f.Global(MapSurface).Get().Raw()->i64, surface.Raw()->i64);
+  f.Call(surface_free, surface);
+  f.Call(Map_UpdateExploredRooms);
+  EXPECT_TRUE(f.Call(surface_exists, f.Global(MapSurface)).Truthy());
+}
+
+TEST_F(MapPictures, TheExploredMapCountsTheVisitedRoomsAfresh) {
+  std::vector<Value> rooms;
+  for (int i = 0; i < 12; ++i) rooms.push_back(Room(i % 8, i / 8));
+  const Value level = MakeLevel(2, false, rooms);
+  for (int i = 0; i < 12; ++i) f.Call(Map_GenerateRoomSprite, i);
+  f.Member(rooms[3], Secret) = 1;
+  for (int i : {0, 3, 9}) f.Member(rooms[i], Visited) = true;
+  f.Call(Map_UpdateExploredRooms);
+  f.Call(Map_UpdateExploredRooms);
+  EXPECT_EQ(f.Member(level, RoomsVisted).Real(), 3) << "recounted, not incremented";
+  EXPECT_EQ(f.Member(level, RoomsVistedPercent).Real(), 0.25);
+  const Value explored = f.Member(level, Map_Sprite_Explored);
+  EXPECT_EQ(Pixel(explored, 3 * 32 + 10, 10), kExploredFloor) << "a visited secret room is shown";
+  EXPECT_EQ(Pixel(explored, 1 * 32 + 10, 10), 0u) << "an unvisited room is not";
+}
+
+TEST_F(MapPictures, ClassFourOrFiveSubclassOneRoomsCountOnlyOnLevelZero) {
+  for (int index : {0, 1}) {
+    const Value a = Room(0, 0), b = Room(1, 0);
+    const Value level = MakeLevel(index, false, {a, b});
+    f.Call(Map_GenerateRoomSprite, 0);
+    f.Call(Map_GenerateRoomSprite, 1);
+    g_templates[1] = {4, 1};
+    f.Member(a, Visited) = true;
+    f.Member(b, Visited) = true;
+    f.Call(Map_UpdateExploredRooms);
+    EXPECT_EQ(f.Member(level, RoomsVisted).Real(), index == 0 ? 2 : 1) << index;
+    EXPECT_EQ(Pixel(f.Member(level, Map_Sprite_Explored), 42, 10), index == 0 ? kExploredFloor : 0u) << index;
+    g_templates.clear();
+  }
+}
+
+TEST_F(MapPictures, ClearingDeletesEveryMapSpriteOnceAndEmptiesTheMarks) {
+  const Value room = Room(0, 0);
+  const Value level = MakeLevel(1, false, {room});
+  f.Call(Map_GenerateRoomSprite, 0);
+  f.Member(room, Visited) = true;
+  f.Call(Map_Init);
+  f.Call(Map_UpdateExploredRooms);
+  f.Call(ds_list_add, f.Global(LargeMapItems), 5);
+  std::vector<Value> sprites;
+  for (VariableName* field : {&Map_Sprite_All, &Map_Sprite_Doors_All, &Map_Sprite_Explored, &Map_Sprite_Doors_Explored})
+    sprites.push_back(f.Member(level, *field));
+  for (VariableName* field : {&MapSpr, &MapSpr_Visited}) sprites.push_back(f.Member(room, *field));
+  for (const Value& s : sprites) ASSERT_TRUE(Exists(s));
+  f.Call(Map_Clear);
+  for (const Value& s : sprites) EXPECT_FALSE(Exists(s));
+  EXPECT_EQ(f.Call(ds_list_size, f.Global(LargeMapItems)).Int(), 0);
+  EXPECT_TRUE(f.Call(surface_exists, f.Global(MapSurface)).Truthy()) << "the work surface serves the next level";
+  f.Call(Map_Clear);  // nothing left to delete
+
+  f.Global(Level) = 0;  // no level: only the marks are emptied
+  f.Call(ds_list_add, f.Global(LargeMapItems), 5);
+  f.Call(Map_Clear);
+  EXPECT_EQ(f.Call(ds_list_size, f.Global(LargeMapItems)).Int(), 0);
+}
+
+class MapCoordinates : public test::GameWorld {
+ protected:
+  void SetUp() override { ASSERT_TRUE(Load({})); }
+  RoutineFrame f{nullptr, nullptr, "test"};
+};
+
+TEST_F(MapCoordinates, SmallMapCoordinatesRoundHalvesToEven) {
+  const double cases[][2] = {{16, 0}, {48, 2}, {80, 2}, {-48, -2}, {100, 3}};
+  for (const auto& c : cases) EXPECT_EQ(f.Call(Map_GetCoordinate_Small, c[0]).Real(), c[1]) << c[0];
+}
+
+}  // namespace bw::game::map_test

@@ -1,0 +1,180 @@
+// The render controller on a real device: what its Create event makes, the fade and mosaic
+// timings its Step event runs, the heat shimmer's rule, and the mosaic trigger.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/core/controller_test_world.h"
+
+namespace bw::game::o_render_test {
+
+constexpr int oCamera = 43;
+constexpr int oDepthDrawObjs = 61;
+constexpr int oHUD = 150;
+constexpr int oTavin = 218;
+constexpr int oRender = 267;
+
+BW_VAR(Level);
+BW_VAR(Rooms);
+BW_VAR(Heat);
+BW_VAR(CurrentRoomIndex);
+BW_VAR(TransitionRoomIndex);
+BW_VAR(FadeIn);
+BW_VAR(FadeOut);
+BW_VAR(FadeRadius);
+BW_VAR(FadeInRadiusStart);
+BW_VAR(RoomFadeBlackOut);
+BW_VAR(MosaicDo);
+BW_VAR(Paused);
+BW_VAR(Mosaic_SizeIndex);
+BW_VAR(Mosaic_SizeDir);
+BW_VAR(Mosaic_Size);
+BW_VAR(Mosaic_Speed);
+BW_VAR(Mosaic_Warp);
+BW_VAR(Mosaic_Type);
+BW_VAR(CheckPendentSecret);
+BW_VAR(HeatIndex);
+BW_VAR(HeatDo);
+BW_VAR(InWaterImgIndex);
+BW_VAR(CRT_Sizes);
+
+class RenderController : public test::ControllerWorld {
+ protected:
+  static void SetUpTestSuite() { OpenDevice(); }
+  static void TearDownTestSuite() { CloseDevice(); }
+  void SetUp() override {
+    ControllerWorld::SetUp();
+    ASSERT_NO_FATAL_FAILURE(LoadGame({}, true));
+    for (auto [index, name] : {std::pair{oCamera, "oCamera"}, {oDepthDrawObjs, "oDepthDrawObjs"}, {oHUD, "oHUD"},
+                               {oTavin, "oTavin"}, {oRender, "oRender"}})
+      AddObject(index, name);
+    system_ = AddLayer("System", 0);
+    int depth = 100;
+    for (const char* name : {"ObjsHighest", "ObjsHigher_Upper", "Objs_Upper", "ObjsHigher_Lower", "Objs_Lower"})
+      objectLayers_.push_back(AddLayer(name, depth += 100));
+    Value room = Struct();
+    Field(room, Heat) = false;
+    Value level = Struct();
+    Field(level, Rooms) = Array({room});
+    Glob(Level) = level;
+    Glob(CurrentRoomIndex) = 0;
+    Glob(TransitionRoomIndex) = -1;
+    hud_ = Spawn(oHUD, 0, 0, system_);
+    render_ = Spawn(oRender, 0, 0, system_);
+    ASSERT_EQ(RunEvent("bws_Object_oRender_Create_0", render_), "");
+  }
+  void Step() { ASSERT_EQ(RunEvent("bws_Object_oRender_Step_0", render_), ""); }
+  Value Get(VariableName& v) { return Var(render_, v); }
+
+  RoomLayer* system_ = nullptr;
+  std::vector<RoomLayer*> objectLayers_;
+  CInstance* hud_ = nullptr;
+  CInstance* render_ = nullptr;
+};
+
+TEST_F(RenderController, CreateMakesOneDepthDrawerPerObjectLayerAndStartsWithTheIrisOpen) {
+  std::vector<int32_t> layers;
+  for (CInstance* i = room_->firstActive; i != nullptr; i = i->roomNext)
+    if (i->objectIndex == oDepthDrawObjs) layers.push_back(i->layer);
+  ASSERT_EQ(layers.size(), 5u);
+  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(layers[k], objectLayers_[k]->id) << k;
+  EXPECT_FALSE(Value(Glob(FadeIn)).Truthy());
+  EXPECT_FALSE(Value(Glob(FadeOut)).Truthy());
+  EXPECT_EQ(Value(Glob(FadeRadius)).Real(), 450);
+  EXPECT_EQ(Value(Glob(FadeInRadiusStart)).Real(), 5);
+  EXPECT_EQ(Get(Mosaic_Size).Real(), 255);
+  EXPECT_EQ(Get(CRT_Sizes)[3].Real(), 675);
+  EXPECT_EQ(Var(render_, FadeIn).Get().Kind(), KIND_OBJECT) << "the FadeIn method";
+}
+
+TEST_F(RenderController, AFadeOutEndsBlackAfterFiftyStepsAndAFadeInOpensAfterFortyFour) {
+  CallScript("oRender_FadeOut");
+  for (int s = 1; s < 50; ++s) Step();
+  EXPECT_TRUE(Value(Glob(FadeOut)).Truthy()) << "still closing after 49 steps";
+  Step();
+  EXPECT_FALSE(Value(Glob(FadeOut)).Truthy());
+  EXPECT_TRUE(Value(Glob(RoomFadeBlackOut)).Truthy());
+  EXPECT_NEAR(Value(Glob(FadeRadius)).Real(), -7, 1e-9);
+  Step();
+  EXPECT_TRUE(Value(Glob(RoomFadeBlackOut)).Truthy()) << "black until the next fade-in";
+
+  CallScript("oRender_FadeIn");
+  EXPECT_FALSE(Value(Glob(RoomFadeBlackOut)).Truthy());
+  for (int s = 1; s < 44; ++s) Step();
+  EXPECT_TRUE(Value(Glob(FadeIn)).Truthy());
+  Step();
+  EXPECT_FALSE(Value(Glob(FadeIn)).Truthy());
+  EXPECT_NEAR(Value(Glob(FadeRadius)).Real(), 461.5, 1e-9);
+}
+
+// A mosaic from `Mosaic`: the step in which it turns back and the step in which it ends.
+TEST_F(RenderController, WarpAndShockMosaicsTurnAndEndOnTheirSteps) {
+  struct Case {
+    int type;
+    int turnStep, endStep;
+    double speed;
+    bool warp;
+  };
+  for (const Case& c : {Case{0, 72, 136, 0.125, true}, Case{1, 14, 27, 0.65, false}}) {
+    Var(hud_, CheckPendentSecret) = false;
+    CallScript("Mosaic", {c.type});
+    EXPECT_TRUE(Value(Glob(MosaicDo)).Truthy());
+    EXPECT_TRUE(Value(Glob(Paused)).Truthy());
+    EXPECT_EQ(Get(Mosaic_Type).Real(), c.type);
+    EXPECT_EQ(Get(Mosaic_Speed).Real(), c.speed);
+    EXPECT_EQ(Get(Mosaic_Warp).Truthy(), c.warp);
+    for (int s = 1; s < c.turnStep; ++s) Step();
+    EXPECT_EQ(Get(Mosaic_SizeDir).Real(), 1) << c.type;
+    Step();
+    EXPECT_EQ(Get(Mosaic_SizeDir).Real(), -1) << c.type;
+    EXPECT_EQ(Get(Mosaic_SizeIndex).Real(), 8);
+    EXPECT_DOUBLE_EQ(Get(Mosaic_Size).Real(), 38.8);
+    for (int s = c.turnStep + 1; s < c.endStep; ++s) Step();
+    EXPECT_TRUE(Value(Glob(MosaicDo)).Truthy()) << c.type;
+    Step();
+    EXPECT_FALSE(Value(Glob(MosaicDo)).Truthy()) << c.type;
+    EXPECT_FALSE(Value(Glob(Paused)).Truthy());
+    EXPECT_FALSE(Get(Mosaic_Warp).Truthy());
+    EXPECT_EQ(Get(Mosaic_Size).Real(), 255);
+    EXPECT_TRUE(Var(hud_, CheckPendentSecret).Truthy());
+  }
+}
+
+TEST_F(RenderController, AMosaicOfAnotherTypeKeepsTheSpeedAndNoRenderObjectMeansNoError) {
+  CallScript("Mosaic", {1});
+  CallScript("Mosaic", {2});
+  EXPECT_EQ(Get(Mosaic_Type).Real(), 2);
+  EXPECT_EQ(Get(Mosaic_Speed).Real(), 0.65);
+  EXPECT_EQ(Get(Mosaic_SizeIndex).Real(), 0);
+  room_->RemoveAllActiveInstances();
+  EXPECT_EQ(CallReporting("Mosaic", {0}), "");
+  EXPECT_TRUE(Value(Glob(MosaicDo)).Truthy());
+}
+
+TEST_F(RenderController, TheHeatShimmerMovesOnlyInAHotRoomWithNoScrollRunning) {
+  Field(Value(Field(Glob(Level), Rooms))[0], Heat) = true;
+  Glob(TransitionRoomIndex) = 0;
+  Step();
+  EXPECT_FALSE(Get(HeatDo).Truthy());
+  EXPECT_EQ(Get(HeatIndex).Real(), 1720);
+  Glob(TransitionRoomIndex) = -1;
+  for (int s = 0; s < 10; ++s) Step();
+  EXPECT_TRUE(Get(HeatDo).Truthy());
+  EXPECT_NEAR(Get(HeatIndex).Real(), 1720.8, 1e-9);
+}
+
+TEST_F(RenderController, TheInWaterFrameChangesEveryEightSteps) {
+  std::vector<int> frames;
+  for (int s = 0; s < 24; ++s) {
+    Step();
+    frames.push_back(Value(Glob(InWaterImgIndex)).Int());
+  }
+  EXPECT_EQ(frames[0], 0);
+  EXPECT_EQ(frames[6], 0);
+  EXPECT_EQ(frames[7], 1);
+  EXPECT_EQ(frames[15], 2);
+  EXPECT_EQ(frames[23], 0);
+}
+
+}  // namespace bw::game::o_render_test

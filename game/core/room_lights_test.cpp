@@ -1,0 +1,140 @@
+// The per-room light table: index hand-out and reuse, colours kept while hidden, and the hero's
+// own light, called through the runtime as the game's objects call them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/core/controller_test_world.h"
+
+namespace bw::game::room_lights_test {
+
+BW_VAR(Level);
+BW_VAR(Rooms);
+BW_VAR(Lights_Pos);
+BW_VAR(Lights_RGB);
+BW_VAR(Lights_RGBOld);
+BW_VAR(Lights_UnusedIndexes);
+BW_VAR(Lights_LastIndex);
+BW_VAR(TavinLight_Pos);
+BW_VAR(TavinLight_RGB);
+
+class RoomLights : public test::ControllerWorld {
+ protected:
+  void SetUp() override {
+    ControllerWorld::SetUp();
+    LoadGame({});
+    // A level of two rooms, their tables as the room record's constructor leaves them.
+    Value level = Struct();
+    Value rooms = Array({NewRoom(), NewRoom()});
+    Field(level, Rooms) = rooms;
+    Glob(Level) = level;
+  }
+  static Value NewRoom() {
+    Value r = Struct();
+    Field(r, Lights_Pos) = Zeros(144);
+    Field(r, Lights_RGB) = Zeros(144);
+    Field(r, Lights_RGBOld) = Zeros(144);
+    Field(r, Lights_UnusedIndexes) = Array({});
+    Field(r, Lights_LastIndex) = -1;
+    return r;
+  }
+  static Value Room(int i) { return Value(Field(Glob(Level), Rooms))[i]; }
+  static int Create(int room = 0) { return CallScript("Lighting_CreateLight", {room, 10, 20, 8, Array({1, 1, 1})}).Int(); }
+  static Value Destroy(int index, int room = 0) { return CallScript("Lighting_DestroyLight", {room, index}); }
+  static std::vector<double> Triple(VariableName& field, int light, int room = 0) {
+    const Value a = Field(Room(room), field);
+    return {a[3 * light].Real(), a[3 * light + 1].Real(), a[3 * light + 2].Real()};
+  }
+  static int ArrayLength(const Value& a) { return a.Kind() == KIND_ARRAY ? a.Raw()->arr->length : 0; }
+};
+
+TEST_F(RoomLights, FortyEightLightsFitAndTheNextIsRefusedWithoutAChange) {
+  for (int i = 0; i < 48; ++i) ASSERT_EQ(Create(), i);
+  EXPECT_EQ(Create(), -1);
+  EXPECT_EQ(Field(Room(0), Lights_LastIndex).Int(), 47);
+  EXPECT_EQ(ArrayLength(Field(Room(0), Lights_Pos)), 144) << "the arrays never grow";
+  EXPECT_EQ(Create(1), 0) << "indices are per room";
+}
+
+// Creations and destructions in order, then the indices the next two creations hand out.
+TEST_F(RoomLights, FreedIndicesAreReusedLastFreedFirstAndTheTopShrinksWithoutLookingAtTheStack) {
+  struct Case {
+    int created;
+    std::vector<int> destroyed;
+    int lastIndex;
+    std::vector<int> stack;
+    int next, after;
+  };
+  const Case cases[] = {
+      {4, {1, 3}, 2, {1}, 1, 3},
+      {7, {3, 5}, 6, {3, 5}, 5, 3},
+      {3, {1, 2}, 1, {1}, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    for (int i = 0; i < c.created; ++i) Create();
+    for (int d : c.destroyed) EXPECT_EQ(Destroy(d).Real(), -1);
+    EXPECT_EQ(Field(Room(0), Lights_LastIndex).Int(), c.lastIndex);
+    EXPECT_EQ(ArrayLength(Field(Room(0), Lights_UnusedIndexes)), int(c.stack.size()));
+    EXPECT_EQ(Create(), c.next);
+    EXPECT_EQ(Create(), c.after);
+    TearDown();
+  }
+  SetUp();
+}
+
+TEST_F(RoomLights, HiddenLightsKeepTheirColourAndAnyNewColourShowsThem) {
+  const int i = CallScript("Lighting_CreateLight", {0, 100, 80, 32, Array({1, 0.5, 0}), false}).Int();
+  ASSERT_EQ(i, 0);
+  EXPECT_EQ(Triple(Lights_Pos, i), (std::vector<double>{100, 80, 32}));
+  EXPECT_EQ(Triple(Lights_RGB, i), (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(Triple(Lights_RGBOld, i), (std::vector<double>{1, 0.5, 0}));
+  CallScript("Lighting_UpdateLight_Visible", {0, i, true});
+  EXPECT_EQ(Triple(Lights_RGB, i), (std::vector<double>{1, 0.5, 0}));
+  CallScript("Lighting_UpdateLight_Visible", {0, i, true});
+  EXPECT_EQ(Triple(Lights_RGB, i), (std::vector<double>{1, 0.5, 0})) << "showing a shown light changes nothing";
+  CallScript("Lighting_UpdateLight_Visible", {0, i, false});
+  CallScript("Lighting_UpdateLight_RGB", {0, i, Array({0, 0, 1})});
+  EXPECT_EQ(Triple(Lights_RGB, i), (std::vector<double>{0, 0, 1}));
+  CallScript("Lighting_UpdateLight_Pos", {0, i, 5, 6});
+  CallScript("Lighting_UpdateLight_Radius", {0, i, 7});
+  EXPECT_EQ(Triple(Lights_Pos, i), (std::vector<double>{5, 6, 7}));
+}
+
+TEST_F(RoomLights, DestroyingDarkensBothColoursKeepsThePlaceAndAlwaysAnswersMinusOne) {
+  Create();
+  const int i = Create();
+  EXPECT_EQ(Destroy(i).Real(), -1);
+  EXPECT_EQ(Triple(Lights_RGB, i), (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(Triple(Lights_RGBOld, i), (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(Triple(Lights_Pos, i), (std::vector<double>{10, 20, 8}));
+  EXPECT_EQ(Destroy(-1).Real(), -1);
+  EXPECT_EQ(Field(Room(0), Lights_LastIndex).Int(), 0) << "-1 frees nothing";
+  EXPECT_EQ(CallScript("Lighting_CreateLight", {-1, 1, 2, 3, Array({1, 1, 1})}).Real(), -1) << "room -1: no light";
+  EXPECT_EQ(Field(Room(0), Lights_LastIndex).Int(), 0);
+}
+
+TEST_F(RoomLights, AColourThatIsNotAnArrayOfThreeIsReported) {
+  const int i = Create();
+  EXPECT_NE(CallReporting("Lighting_UpdateLight_RGB", {0, i, 5}), "");
+  EXPECT_NE(CallReporting("Lighting_UpdateLight_RGB", {0, i, Array({1, 1})}), "");
+}
+
+TEST_F(RoomLights, TheHeroLightChangesOnlyThePartsGiven) {
+  ASSERT_TRUE(Load({"__PixelRender"}));
+  Glob(TavinLight_Pos) = Array({1, 2, 3});
+  Glob(TavinLight_RGB) = Array({0.1, 0.2, 0.3});
+  CallScript("Lighting_UpdateTavinLight", {Value(), 24, Value()});
+  EXPECT_EQ(Value(Glob(TavinLight_Pos))[2].Real(), 24);
+  EXPECT_EQ(Value(Glob(TavinLight_Pos))[0].Real(), 1);
+  CallScript("Lighting_UpdateTavinLight", {-1, -1, -1});
+  CallScript("Lighting_UpdateTavinLight", {Array({40, 50}), Value(), Array({1, 0.8, 0.6})});
+  EXPECT_EQ(Value(Glob(TavinLight_Pos))[0].Real(), 40);
+  EXPECT_EQ(Value(Glob(TavinLight_Pos))[1].Real(), 50);
+  EXPECT_EQ(Value(Glob(TavinLight_Pos))[2].Real(), 24);
+  EXPECT_DOUBLE_EQ(Value(Glob(TavinLight_RGB))[1].Real(), 0.8);
+}
+
+}  // namespace bw::game::room_lights_test

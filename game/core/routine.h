@@ -1,0 +1,71 @@
+#pragma once
+// How a game routine is written. Each form defines the routine with the compiled-routine
+// signature, enters it in the routine table under its table name, and makes its body a member
+// function of a frame (routine_frame.h), so the body reads like the script:
+//
+//   BW_SCRIPT(Name)                   "bws_Script_<Name>": a script function; ScriptFrame gives
+//                                     Arg(i), ArgCount() and Return(v)
+//   BW_GLOBAL_SCRIPT(Asset)           "bws_GlobalScript_<Asset>": a script asset's global code,
+//                                     run once at game start with the global object as self
+//   BW_OBJECT_EVENT(Obj, Event, N)    "bws_Object_<Obj>_<Event>_<N>": an object's event, Event one
+//                                     of Create, Destroy, Alarm, Step, Collision, Keyboard, Mouse,
+//                                     Other, Draw, KeyPress, KeyRelease, Trigger, CleanUp, Gesture,
+//                                     PreCreate; N the event number (Step 0 normal, 1 begin, 2 end;
+//                                     Draw 0 draw, 64 draw GUI, 77 post-draw; Alarm 0-11)
+//   BW_ROOM_CREATION(Room)            "bws_Room_<Room>_Create": a room's creation code
+//
+// A file of routines opens a namespace of its own (`namespace bw::game::core_init`) and declares
+// the names it uses at its top (names.h). Routines in other files are reached by function
+// reference (BW_FUNCTION + Call), never by their C++ symbol, so groups do not depend on one
+// another when linked and a routine not yet written is the runtime error "unknown function".
+
+#include "game/core/routine_frame.h"
+#include "game/core/routine_registry.h"
+#include "game/core/with_loop.h"
+
+#define BW_GAME_SCRIPT_ROUTINE_(cname, tableName, Registration)                                                        \
+  struct cname##_Frame : ::bw::game::ScriptFrame {                                                          \
+    using ScriptFrame::ScriptFrame;                                                                         \
+    void Body();                                                                                            \
+  };                                                                                                        \
+  static RValue& cname(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {       \
+    cname##_Frame frame(self, other, result, argc, args, tableName);                                        \
+    frame.Body();                                                                                           \
+    return result;                                                                                          \
+  }                                                                                                         \
+  static const Registration cname##_registration{tableName, &cname};                                         \
+  void cname##_Frame::Body()
+
+#define BW_SCRIPT(Name) BW_GAME_SCRIPT_ROUTINE_(bws_Script_##Name, "bws_Script_" #Name, ::bw::game::RoutineRegistration)
+#define BW_GLOBAL_SCRIPT(Asset) \
+  BW_GAME_SCRIPT_ROUTINE_(bws_GlobalScript_##Asset, "bws_GlobalScript_" #Asset, ::bw::game::RoutineRegistration)
+
+// Event routines take (self, other) only; the routine table stores them in the same field.
+#define BW_OBJECT_EVENT(Obj, Event, N)                                                                    \
+  struct bws_Object_##Obj##_##Event##_##N##_Frame : ::bw::game::RoutineFrame {                             \
+    using RoutineFrame::RoutineFrame;                                                                       \
+    void Body();                                                                                            \
+  };                                                                                                        \
+  static void bws_Object_##Obj##_##Event##_##N(CInstance* self, CInstance* other) {                         \
+    bws_Object_##Obj##_##Event##_##N##_Frame frame(self, other, "bws_Object_" #Obj "_" #Event "_" #N);       \
+    frame.Body();                                                                                           \
+  }                                                                                                         \
+  static const ::bw::game::RoutineRegistration bws_Object_##Obj##_##Event##_##N##_registration{             \
+      "bws_Object_" #Obj "_" #Event "_" #N,                                                                 \
+      reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&bws_Object_##Obj##_##Event##_##N))}; \
+  void bws_Object_##Obj##_##Event##_##N##_Frame::Body()
+
+// A room's creation code, "bws_Room_<Room>_Create", in the event form.
+#define BW_ROOM_CREATION(Room)                                                                          \
+  struct bws_Room_##Room##_Create_Frame : ::bw::game::RoutineFrame {                                     \
+    using RoutineFrame::RoutineFrame;                                                                     \
+    void Body();                                                                                          \
+  };                                                                                                      \
+  static void bws_Room_##Room##_Create(CInstance* self, CInstance* other) {                               \
+    bws_Room_##Room##_Create_Frame frame(self, other, "bws_Room_" #Room "_Create");                       \
+    frame.Body();                                                                                         \
+  }                                                                                                       \
+  static const ::bw::game::RoutineRegistration bws_Room_##Room##_Create_registration{                     \
+      "bws_Room_" #Room "_Create",                                                                        \
+      reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&bws_Room_##Room##_Create))};        \
+  void bws_Room_##Room##_Create_Frame::Body()

@@ -1,0 +1,108 @@
+#include "game/core/routine_frame.h"
+
+#include "runner/value/array_access.h"
+#include "runner/value/array_results.h"
+#include "runner/value/compiled_code.h"
+#include "runner/main/asset_ids.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/method.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/script_calls.h"
+#include "runner/value/scripts.h"
+
+namespace bw::game {
+
+static_assert(sizeof(Value) == sizeof(RValue), "a Value array is passed to the runtime as an RValue array");
+
+namespace routine_frame_detail {
+// Calls past this many arguments are not made by the game's scripts.
+constexpr int kMaxCallArgs = 16;
+
+// The runtime's `new`: (constructor, arguments...).
+BW_FUNCTION_AS(newObject, "@@NewBWSObject@@");
+
+}  // namespace routine_frame_detail
+
+Value RoutineFrame::CallWith(FunctionName& f, int argc, Value* args) {
+  using namespace routine_frame_detail;
+  const int32_t id = f.Id();
+  RValue result;
+  InitUndefined(&result);
+  if (argc > kMaxCallArgs) {
+    Runtime_ReportError("too many arguments (%d) in a call of %s", argc, f.Name());
+    return Value();
+  }
+  if (id >= 0 && id < FUNCTION_ID_SCRIPT_BASE) {
+    RValue* pointers[kMaxCallArgs];
+    for (int i = 0; i < argc; ++i) pointers[i] = args[i].Raw();
+    Builtin_Call(self, other, result, argc, id, pointers);
+    return Value::Adopt(result);
+  }
+  if (id < 0 || !Script_Run(id, self, other, argc, &result, reinterpret_cast<RValue*>(args))) {
+    RValue_ReleaseIfRef(&result);
+    Runtime_ReportError("unknown function %s", f.Name());
+    return Value();
+  }
+  return Value::Adopt(result);
+}
+
+Value RoutineFrame::CallMethodWith(const Value& method, int argc, Value* args) {
+  RValue result;
+  InitUndefined(&result);
+  Method_Invoke(self, &result, method.Raw(), argc, reinterpret_cast<RValue*>(args));
+  return Value::Adopt(result);
+}
+
+Value RoutineFrame::FunctionValue(FunctionName& f) {
+  const int32_t id = f.Id();
+  if (id < 0 || (id >= FUNCTION_ID_SCRIPT_BASE && !Script_Exists(id))) {
+    Runtime_ReportError("unknown function %s", f.Name());
+    return Value();
+  }
+  RValue v;
+  InitUndefined(&v);
+  MakeUnboundMethod(&v, id);
+  return Value::Adopt(v);
+}
+
+Value RoutineFrame::ScriptAsset(FunctionName& f) {
+  const int32_t id = f.Id();
+  if (id < FUNCTION_ID_SCRIPT_BASE || !Script_Exists(id)) {
+    Runtime_ReportError("unknown function %s", f.Name());
+    return Value();
+  }
+  return Value::Asset(ASSET_SCRIPT, id - FUNCTION_ID_SCRIPT_BASE);
+}
+
+Value RoutineFrame::StaticsOf(FunctionName& f) {
+  const int32_t id = f.Id();
+  VxObjectBase* statics = id >= FUNCTION_ID_SCRIPT_BASE && Script_Exists(id) ? Script_GetStatics(id) : nullptr;
+  if (statics == nullptr) {
+    Runtime_ReportError("unknown function %s", f.Name());
+    return Value();
+  }
+  RValue v;
+  v.flags = 0;
+  v.obj = statics;
+  v.kind = KIND_OBJECT;
+  return Value(v);
+}
+
+FunctionName& RoutineFrame::NewObjectFunction() { return routine_frame_detail::newObject; }
+
+Value RoutineFrame::Array(std::initializer_list<Value> elements) {
+  Value array;
+  const int32_t n = int32_t(elements.size());
+  Result_SetNewArray(*array.Raw(), n);
+  for (int32_t i = 0; i < n; ++i) RValue_SetIndexed(array.Raw(), elements.begin()[i].Raw(), nullptr, i);
+  return array;
+}
+
+Value RoutineFrame::NewStruct() {
+  RValue v;
+  InitUndefined(&v);
+  RValue_InitNewStruct(&v);
+  return Value::Adopt(v);
+}
+
+}  // namespace bw::game

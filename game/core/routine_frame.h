@@ -1,0 +1,99 @@
+#pragma once
+// RoutineFrame: what a game routine's body sees, so that its code reads like the script it was.
+// The routine macros (routine.h) make each body a member function of a frame, which gives it:
+//
+//   self, other                 the running instances (a `with` loop moves them)
+//   Global(v), Self(v),         variables by their bound ids (variable_ref.h)
+//   Other(v), Member(x, v)
+//   Call(f, args...)            a built-in or script function by its bound id; an unknown
+//                               function is the runtime error "unknown function <name>"
+//   CallMethod(m, args...)      a method value (a global function, a struct's method)
+//   New(f, args...)             `new f(args...)`
+//   FunctionValue(f)            a function as a method value with no bound self
+//   ScriptAsset(f), StaticsOf(f)  a script as an asset reference; its static struct
+//   Array({...}), NewStruct()   literals
+//   With                        the `with` statement as a scoped loop (with_loop.h)
+//
+// The frame also links the routine's stack-trace entry for error reports and unlinks it on every
+// exit. Script routines add their arguments and result (ScriptFrame).
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "game/core/names.h"
+#include "game/core/value.h"
+#include "game/core/variable_ref.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/stack_trace.h"
+
+class CInstance;
+
+namespace bw::game {
+
+class RoutineFrame {
+ public:
+  RoutineFrame(CInstance* self, CInstance* other, const char* name) : self(self), other(other), trace_(name, 0) {}
+  RoutineFrame(const RoutineFrame&) = delete;
+  RoutineFrame& operator=(const RoutineFrame&) = delete;
+
+  CInstance* self;
+  CInstance* other;
+
+  static VariableRef Global(VariableName& v) { return VariableRef::OfGlobal(v); }
+  VariableRef Self(VariableName& v) const { return VariableRef::OfObject(AsObject(self), v); }
+  VariableRef Other(VariableName& v) const { return VariableRef::OfObject(AsObject(other), v); }
+  static VariableRef Member(const Value& target, VariableName& v) { return VariableRef::OfTarget(target, v); }
+
+  template <typename... Args>
+  Value Call(FunctionName& f, const Args&... args) {
+    Value values[sizeof...(Args) + 1] = {Value(args)...};
+    return CallWith(f, int(sizeof...(Args)), values);
+  }
+  template <typename... Args>
+  Value CallMethod(const Value& method, const Args&... args) {
+    Value values[sizeof...(Args) + 1] = {Value(args)...};
+    return CallMethodWith(method, int(sizeof...(Args)), values);
+  }
+  Value CallWith(FunctionName& f, int argc, Value* args);
+  Value CallMethodWith(const Value& method, int argc, Value* args);
+
+  // new F(args...): runs constructor F on a new struct and gives the struct.
+  template <typename... Args>
+  Value New(FunctionName& f, const Args&... args) {
+    Value values[sizeof...(Args) + 1] = {Value(f.Id()), Value(args)...};
+    return CallWith(NewObjectFunction(), int(sizeof...(Args)) + 1, values);
+  }
+
+  // A function as a method value with no bound self (a constructor keeps its flag and statics).
+  static Value FunctionValue(FunctionName& f);
+  // A script function as the script asset reference that hooks such as layer scripts take.
+  static Value ScriptAsset(FunctionName& f);
+  // The static struct of a script function (a constructor's shared members).
+  static Value StaticsOf(FunctionName& f);
+  static Value Array(std::initializer_list<Value> elements);
+  static Value NewStruct();
+
+  void SetLine(int32_t line) { trace_.SetLine(line); }
+
+ private:
+  static FunctionName& NewObjectFunction();
+  StackTraceScope trace_;
+};
+
+class ScriptFrame : public RoutineFrame {
+ public:
+  ScriptFrame(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args, const char* name)
+      : RoutineFrame(self, other, name), result_(result), argc_(argc), args_(args) {}
+
+  int ArgCount() const { return argc_; }
+  // Argument i, undefined when fewer were given.
+  Value Arg(int i) const { return i < argc_ ? Value(*args_[i]) : Value(); }
+  void Return(const Value& value) { RValue_Assign(&result_, value.Raw()); }
+
+ private:
+  RValue& result_;
+  int argc_;
+  RValue** args_;
+};
+
+}  // namespace bw::game

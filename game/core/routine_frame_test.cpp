@@ -1,0 +1,143 @@
+// The routine façade on a loaded game: values and their operators, variables by bound id, calls by
+// function reference, literals and the `with` loop, as a routine body uses them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/core/routine.h"
+#include "game/game_test_world.h"
+#include "runner/value/value_compare.h"
+
+namespace bw::game::routine_frame_test {
+
+BW_VAR(FacadeTable);
+BW_VAR(FacadeNeverSet);
+BW_VAR(hp);
+BW_FUNCTION(math_set_epsilon);
+BW_FUNCTION(string_upper);
+BW_FUNCTION(FacadeTest_Twice);
+BW_FUNCTION(FacadeTest_NotWritten);
+
+BW_VAR(px);
+BW_FUNCTION(FacadeTest_Point);
+
+// A script the tests call through its reference, as another file's routine would.
+BW_TEST_SCRIPT(FacadeTest_Twice) { Return(Arg(0) * Value(2) + Value(ArgCount())); }
+// A constructor (the test's data file marks it so, as the game's manifest marks its own).
+BW_TEST_SCRIPT(FacadeTest_Point) { Self(px) = Arg(0); }
+
+class Facade : public test::GameWorld {
+ protected:
+  void SetUp() override { ASSERT_TRUE(Load({}, nullptr, {"FacadeTest_Point"})); }
+};
+
+TEST_F(Facade, OperatorsFollowTheValueKinds) {
+  struct Case {
+    Value left, right;
+    char op;
+    Value expected;
+    uint32_t kind;
+  };
+  const Case cases[] = {
+      {Value(7), Value(2), '+', Value(9), KIND_REAL},
+      {Value(7), Value(2), '-', Value(5), KIND_REAL},
+      {Value(7), Value(2), '*', Value(14), KIND_REAL},
+      {Value(7), Value(2), '/', Value(3.5), KIND_REAL},
+      {Value(7), Value(2), '%', Value(1), KIND_REAL},
+      {Value(int64_t{7}), Value(int64_t{2}), '+', Value(int64_t{9}), KIND_INT64},
+      {Value("ab"), Value("cd"), '+', Value("abcd"), KIND_STRING},
+  };
+  for (const Case& c : cases) {
+    Value r;
+    switch (c.op) {
+      case '+': r = c.left + c.right; break;
+      case '-': r = c.left - c.right; break;
+      case '*': r = c.left * c.right; break;
+      case '/': r = c.left / c.right; break;
+      default: r = c.left % c.right; break;
+    }
+    EXPECT_EQ(r.Kind(), c.kind) << c.op;
+    EXPECT_TRUE(r == c.expected) << c.op;
+  }
+  const std::string text = code_test::ReportedError([] { Value("a") - Value(1); });
+  EXPECT_EQ(text, "unable to convert string \"a\" to number");
+}
+
+TEST_F(Facade, ComparisonsUseTheMathEpsilonInForce) {
+  RoutineFrame f(nullptr, nullptr, "test");
+  EXPECT_TRUE(Value(1) == Value(1.000005));  // within the start value 0.00001
+  f.Call(math_set_epsilon, 0.000001);
+  EXPECT_TRUE(Value(1) == Value(1.0000005));
+  EXPECT_FALSE(Value(1) == Value(1.00001));
+  EXPECT_TRUE(Value(1) < Value(1.00001));
+  EXPECT_TRUE(Value(1) <= Value(1.0000005));
+  EXPECT_FALSE(Value(1) > Value(1.0000005));
+  EXPECT_TRUE(Value(true) == Value(1));
+}
+
+TEST_F(Facade, NestedWritesGrowArraysAndSkippedPositionsReadZero) {
+  RoutineFrame f(nullptr, nullptr, "test");
+  f.Global(FacadeTable)[2][1] = 5;
+  f.Global(FacadeTable)[2][1] += 1;
+  const Value table = f.Global(FacadeTable);
+  ASSERT_EQ(table.Kind(), KIND_ARRAY);
+  EXPECT_EQ(table[0].Kind(), KIND_REAL);
+  EXPECT_EQ(table[0].Real(), 0);
+  EXPECT_EQ(table[2][0].Real(), 0);
+  EXPECT_EQ(f.Global(FacadeTable)[2][1].Real(), 6);
+  EXPECT_EQ(RoutineFrame::Array({}).Kind(), KIND_ARRAY);
+  Value local = RoutineFrame::Array({});
+  local.Set(1, Value("b"));
+  EXPECT_STREQ(local[1].Text(), "b");
+  EXPECT_EQ(local[0].Real(), 0);
+  EXPECT_EQ(RoutineFrame::Array({Value("x"), Value(2)})[0].Text(), std::string("x"));
+}
+
+TEST_F(Facade, ReadingWhatWasNeverSetIsReported) {
+  RoutineFrame f(nullptr, nullptr, "test");
+  const std::string text = code_test::ReportedError([&] { f.Global(FacadeNeverSet).Get(); });
+  EXPECT_EQ(text.rfind("global variable name 'FacadeNeverSet' index (", 0), 0u) << text;
+  f.Global(FacadeTable) = RoutineFrame::Array({Value(1)});
+  EXPECT_NE(code_test::ReportedError([&] { f.Global(FacadeTable)[3].Get(); }), "<none>");
+}
+
+TEST_F(Facade, CallsReachBuiltinsAndScriptsByReferenceAndNameAnUnknownFunction) {
+  RoutineFrame f(nullptr, nullptr, "test");
+  EXPECT_STREQ(f.Call(string_upper, "abc").Text(), "ABC");
+  EXPECT_EQ(f.Call(FacadeTest_Twice, 4, "extra").Real(), 10);
+  EXPECT_EQ(code_test::ReportedError([&] { f.Call(FacadeTest_NotWritten); }), "unknown function FacadeTest_NotWritten");
+  EXPECT_EQ(f.CallMethod(RoutineFrame::FunctionValue(FacadeTest_Twice), 1).Real(), 3);
+}
+
+TEST_F(Facade, NewRunsAConstructorOnANewStruct) {
+  RoutineFrame f(nullptr, nullptr, "test");
+  const Value p = f.New(FacadeTest_Point, 5);
+  ASSERT_EQ(p.Kind(), KIND_OBJECT);
+  EXPECT_EQ(RoutineFrame::Member(p, px).Real(), 5);
+  EXPECT_EQ(code_test::ReportedError([&] { f.New(FacadeTest_Twice, 1); }), "target function for 'new' must be a constructor");
+}
+
+TEST_F(Facade, WithMovesSelfAndRestoresItOnEveryExit) {
+  RoutineFrame f(nullptr, nullptr, "test");
+  const Value a = RoutineFrame::NewStruct();
+  int visits = 0;
+  for (With w(f, a); w.Next();) {
+    f.Self(hp) = 3;
+    ++visits;
+  }
+  EXPECT_EQ(visits, 1);
+  EXPECT_EQ(f.self, nullptr);
+  EXPECT_EQ(RoutineFrame::Member(a, hp).Real(), 3);
+
+  code_test::ReportedError([&] {
+    for (With w(f, a); w.Next();) f.Global(FacadeNeverSet).Get();
+  });
+  EXPECT_EQ(f.self, nullptr);
+  EXPECT_EQ(f.other, nullptr);
+  int none = 0;
+  for (With w(f, Value()); w.Next();) ++none;
+  EXPECT_EQ(none, 0);
+}
+
+}  // namespace bw::game::routine_frame_test

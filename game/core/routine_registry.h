@@ -1,0 +1,29 @@
+#pragma once
+// The game's compiled routines as they enter the routine table: each routine file registers its
+// routines under their table names before main (see routine.h for the macros that do it), and
+// the table filler (game/compiled_routines.cpp) orders them by name, so the table, and with it
+// every code number, is the same in every program that links the game.
+
+#include "runner/value/rvalue.h"
+
+namespace bw::game {
+
+class RoutineRegistration {
+ public:
+  RoutineRegistration(const char* name, CompiledRoutine routine);
+  RoutineRegistration(const RoutineRegistration&) = delete;
+  RoutineRegistration& operator=(const RoutineRegistration&) = delete;
+
+  const char* Name() const { return name_; }
+  CompiledRoutine Routine() const { return routine_; }
+  RoutineRegistration* Next() const { return next_; }
+
+ private:
+  const char* name_;
+  CompiledRoutine routine_;
+  RoutineRegistration* next_;
+};
+
+RoutineRegistration* Routines_Head();
+
+}  // namespace bw::game

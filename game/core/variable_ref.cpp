@@ -1,0 +1,124 @@
+#include "game/core/variable_ref.h"
+
+#include "game/core/names.h"
+#include "runner/instance/target_variable_access.h"
+#include "runner/instance/with_iteration.h"
+#include "runner/value/array_access.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/globals.h"
+#include "runner/value/member_slots.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/script_array.h"
+#include "runner/value/variable_access.h"
+
+namespace bw::game {
+
+VariableRef VariableRef::OfGlobal(VariableName& name) { return VariableRef(Scope::Global, nullptr, name); }
+
+VariableRef VariableRef::OfObject(VxObjectBase* object, VariableName& name) {
+  return VariableRef(Scope::Object, object, name);
+}
+
+VariableRef VariableRef::OfTarget(const Value& target, VariableName& name) {
+  if (target.Kind() == KIND_OBJECT) return OfObject(target.Raw()->obj, name);
+  VariableRef ref(Scope::Target, nullptr, name);
+  ref.target_ = target;
+  return ref;
+}
+
+VariableRef VariableRef::operator[](int32_t index) const {
+  VariableRef ref = *this;
+  if (ref.depth_ >= 3) {
+    Runtime_ReportError("array nested more than 3 deep in %s", name_->Name());
+    return ref;
+  }
+  ref.index_[ref.depth_++] = index;
+  return ref;
+}
+
+Value VariableRef::Get() const {
+  const int32_t id = name_->Id();
+  // A built-in takes its one index itself (alarm[0]); user variables are read whole and indexed.
+  const bool builtinIndex = name_->BoundToBuiltin() && depth_ > 0;
+  const int32_t wholeIndex = builtinIndex ? index_[0] : ARRAY_INDEX_NONE;
+  RValue out;
+  out.flags = 0;
+  RValue_InitUnset(&out);
+  switch (scope_) {
+    case Scope::Global:
+      GlobalVariable_Get(id, wholeIndex, &out, false, false);
+      if (out.Kind() == KIND_UNSET) {
+        Runtime_ReportError("global variable name '%s' index (%d) not set before reading it.", name_->Name(), id);
+      }
+      break;
+    case Scope::Object:
+      if (!name_->BoundToBuiltin()) {
+        const RValue* slot = Member_ForRead(object_, id, name_->Site());
+        if (slot != nullptr) RValue_CopyInit(&out, slot);
+      } else {
+        Object_GetVariable(object_, id, wholeIndex, &out, false, false);
+      }
+      if (out.Kind() == KIND_UNSET) {
+        Runtime_ReportError("Variable %s.%s(%d, %d) not set before reading it.",
+                            Variable_OwnerTypeName(AsInstance(object_), nullptr, kTargetSelf), name_->Name(), id,
+                            wholeIndex);
+      }
+      break;
+    case Scope::Target:
+      Variable_GetFromTargetChecked(*target_.Raw(), id, wholeIndex, &out, false, false);
+      break;
+  }
+  Value whole = Value::Adopt(out);
+  for (int k = builtinIndex ? 1 : 0; k < depth_; ++k) whole = whole[index_[k]];
+  return whole;
+}
+
+RValue* VariableRef::SlotForWrite() const {
+  VxObjectBase* base = object_;
+  if (scope_ == Scope::Global) base = GlobalObject();
+  if (scope_ == Scope::Target) {
+    const int32_t target = Variable_TargetIdFromValue(*target_.Raw());
+    base = AsObject(Instance_FirstOfTarget(target));
+    if (base == nullptr) {
+      Runtime_ReportError("Unable to find any instance for object index '%d'", target);
+      return nullptr;
+    }
+  }
+  RValue* slot = Member_ForWrite(base, name_->Id(), name_->Site());
+  for (int k = 0; slot != nullptr && k < depth_ - 1; ++k) slot = RValue_ArrayElementForWrite(slot, index_[k]);
+  return slot;
+}
+
+const VariableRef& VariableRef::operator=(const Value& value) const {
+  const int32_t id = name_->Id();
+  RValue* raw = const_cast<RValue*>(value.Raw());  // the setters take a writable pointer but only copy from it
+  if (depth_ >= 2 && !name_->BoundToBuiltin()) {
+    if (RValue* slot = SlotForWrite()) {
+      VxObjectBase* owner = scope_ == Scope::Object ? object_ : nullptr;
+      RValue_SetIndexed(slot, raw, owner, index_[depth_ - 1]);
+    }
+    return *this;
+  }
+  const int32_t index = depth_ > 0 ? index_[0] : ARRAY_INDEX_NONE;
+  switch (scope_) {
+    case Scope::Global:
+      GlobalVariable_Set(id, index, raw);
+      break;
+    case Scope::Object:
+      if (!name_->BoundToBuiltin() && depth_ == 0) {
+        Member_Assign(object_, id, raw, name_->Site());
+      } else {
+        Variable_SetOnObject(object_, id, index, raw);
+      }
+      break;
+    case Scope::Target:
+      Variable_SetOnTarget(*target_.Raw(), id, index, raw);
+      break;
+  }
+  return *this;
+}
+
+const VariableRef& VariableRef::operator+=(const Value& value) const { return *this = Get() + value; }
+const VariableRef& VariableRef::operator-=(const Value& value) const { return *this = Get() - value; }
+
+}  // namespace bw::game

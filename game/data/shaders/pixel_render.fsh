@@ -1,0 +1,100 @@
+#version 330 core
+// shPixelRender: palette swap, tint, alpha and the darkness-and-lights of the dungeon rooms.
+//
+// Palette: the palette sprite's frame holds the source colours in its first column and one
+// replacement column per palette; a texel whose colour is found in the first column takes the
+// colour of the same row in column u_paletteId. u_Uvs' corner already sits on a texel centre.
+// Tint: a colour of 0 or more replaces the texel's colour (a flash); -3 on every channel
+// inverts it (the shock flash), -2 turns it into a dim violet grey (the curse).
+// Lighting: a pixel belongs to the room whose rectangle holds it (room 1's rectangle is only
+// current while a lit room is scrolled into). In a lit room its colour is scaled by the room's base colour plus the
+// room's 48 point lights and the hero's light; Lighting_Status.y = 0 keeps only the base colour
+// (the ceiling). A light of colour 0 is off.
+uniform sampler2D bw_BaseTexture;
+uniform sampler2D u_palTexture;
+
+uniform ivec2 Lighting_Status;
+uniform ivec2 Lighting_RoomStatus;
+uniform vec4 Lighting_RoomBoundary0;
+uniform vec4 Lighting_RoomBoundary1;
+uniform vec4 Lighting_RoomRGB0;
+uniform vec4 Lighting_RoomRGB1;
+uniform vec3 Lighting_LightArray_Pos0[48];
+uniform vec3 Lighting_LightArray_Pos1[48];
+uniform vec3 Lighting_LightArray_RGB0[48];
+uniform vec3 Lighting_LightArray_RGB1[48];
+uniform vec3 Lighting_Tavin_Pos;
+uniform vec3 Lighting_Tavin_RGB;
+uniform float Alpha;
+uniform int PaletteStatus;
+uniform vec2 u_pixelSize;
+uniform vec4 u_Uvs;
+uniform float u_paletteId;
+uniform int Color_Status;
+uniform vec4 Color_Tint;
+
+in vec4 v_Colour;
+in vec2 v_Texcoord;
+in vec2 v_RoomPos;
+out vec4 o_Colour;
+
+// The longest palette column searched; palettes are short strips.
+const int kPaletteRows = 64;
+// Colours of 8-bit sources match within half a step.
+const float kPaletteMatch = 0.5 / 255.0;
+
+vec3 PaletteSwap(vec3 c) {
+  float x0 = u_Uvs.x;
+  float x = u_Uvs.x + u_paletteId * u_pixelSize.x;
+  float y = u_Uvs.y;
+  for (int i = 0; i < kPaletteRows && y < u_Uvs.w; ++i) {
+    vec3 source = texture(u_palTexture, vec2(x0, y)).rgb;
+    if (all(lessThan(abs(source - c), vec3(kPaletteMatch)))) return texture(u_palTexture, vec2(x, y)).rgb;
+    y += u_pixelSize.y;
+  }
+  return c;
+}
+
+vec3 Tint(vec3 c) {
+  if (Color_Tint.r <= -2.5) return vec3(1.0) - c;
+  if (Color_Tint.r <= -1.5) return vec3(dot(c, vec3(0.299, 0.587, 0.114))) * vec3(0.55, 0.4, 0.7);
+  return Color_Tint.rgb;
+}
+
+bool InRect(vec4 r) {
+  return v_RoomPos.x >= r.x && v_RoomPos.y >= r.y && v_RoomPos.x <= r.z + 1.0 && v_RoomPos.y <= r.w + 1.0;
+}
+
+// A light adds its colour fully at its centre, fading to nothing at its radius.
+vec3 PointLight(vec3 pos, vec3 rgb) {
+  if (pos.z <= 0.0 || rgb == vec3(0.0)) return vec3(0.0);
+  float d = distance(v_RoomPos, pos.xy) / pos.z;
+  float f = clamp(1.0 - d, 0.0, 1.0);
+  return rgb * f * f;
+}
+
+vec3 RoomLight(bool second) {
+  vec3 light = second ? Lighting_RoomRGB1.rgb : Lighting_RoomRGB0.rgb;
+  if (Lighting_Status.y == 0) return light;
+  for (int i = 0; i < 48; ++i) {
+    light += second ? PointLight(Lighting_LightArray_Pos1[i], Lighting_LightArray_RGB1[i])
+                    : PointLight(Lighting_LightArray_Pos0[i], Lighting_LightArray_RGB0[i]);
+  }
+  return light + PointLight(Lighting_Tavin_Pos, Lighting_Tavin_RGB);
+}
+
+void main() {
+  vec4 c = texture(bw_BaseTexture, v_Texcoord);
+  if (PaletteStatus != 0) c.rgb = PaletteSwap(c.rgb);
+  c *= v_Colour;
+  if (Color_Status != 0) c.rgb = Tint(c.rgb);
+  if (Lighting_Status.x != 0) {
+    // Outside both rectangles lies an unlit room being scrolled into: drawn as it is.
+    if (InRect(Lighting_RoomBoundary0)) {
+      if (Lighting_RoomStatus.x != 0) c.rgb *= clamp(RoomLight(false), 0.0, 1.0);
+    } else if (Lighting_RoomStatus.y != 0 && InRect(Lighting_RoomBoundary1)) {
+      c.rgb *= clamp(RoomLight(true), 0.0, 1.0);
+    }
+  }
+  o_Colour = vec4(c.rgb, c.a * Alpha);
+}

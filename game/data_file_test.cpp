@@ -1,0 +1,220 @@
+// The game's data file as the build writes it (build/data.win from game/data): every code entry
+// names a routine of the game's table and is bound to the asset that name gives, and the assets
+// the game's scripts name by number sit at those numbers with the shapes the scripts rely on.
+// (The file is read without the test program's routine table, which holds test routines too and
+// so numbers its routines differently from the game.)
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/compiled_routines.h"
+#include "game/core/asset_ids.h"
+#include "runner/draw/shader_table.h"
+#include "runner/instance/object_types.h"
+#include "runner/main/cevent.h"
+#include "runner/main/function_binding.h"
+#include "runner/main/game_data.h"
+#include "runner/room/room.h"
+#include "runner/room/rooms.h"
+#include "runner/sequence/sequence_model.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/compiled_code.h"
+#include "runner/value/scripts.h"
+#include "tools/datawin/routine_binding.h"
+
+namespace bw::game::data_file_test {
+
+std::string BuildDir() {
+  const char* dir = std::getenv("BW_BUILD_DIR");
+  return dir != nullptr ? std::string(dir) + "/" : "";
+}
+
+class GameDataFile : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::ifstream in(BuildDir() + "data.win", std::ios::binary);
+    file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  void SetUp() override {
+    ASSERT_FALSE(file_.empty()) << "no data.win in the build folder (target game_data)";
+    image_ = file_;  // the loader patches its image
+    GameData_Free();
+    CodeTable_Clear();
+    GameData_PreScan(image_.data(), static_cast<uint32_t>(image_.size()));
+    ASSERT_TRUE(GameData_ProcessChunks(image_.data(), static_cast<uint32_t>(image_.size())));
+  }
+  void TearDown() override {
+    SequenceTable_Reset();
+    Rooms_Free();
+    CodeTable_Clear();
+    Script_Free();
+    GameData_Free();
+  }
+  static std::vector<uint8_t> file_;
+  std::vector<uint8_t> image_;
+};
+std::vector<uint8_t> GameDataFile::file_;
+
+TEST_F(GameDataFile, EveryCodeEntryNamesAGameRoutineAndIsBoundWhereItsNameSays) {
+  CompiledCodeInfo info;
+  Game_FillCompiledCode(&info);
+  std::set<std::string> routines;
+  for (int32_t i = 0; i < info.routineCount; ++i) routines.insert(info.routines[i].name);
+  const int32_t count = static_cast<int32_t>(g_GameData.codeCount);
+  ASSERT_GT(count, 0);
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < count; ++i) {
+    uint32_t nameOffset = 0;
+    std::memcpy(&nameOffset, image_.data() + g_GameData.codeOffsets[i], 4);
+    names.emplace_back(reinterpret_cast<const char*>(image_.data() + nameOffset));
+    EXPECT_TRUE(routines.count(names.back()) != 0) << names.back() << " is no routine of the game";
+    if (i > 0) {
+      EXPECT_LT(names[i - 1], names[i]) << "code entries in the table's order";
+    }
+  }
+  std::vector<bool> global(static_cast<size_t>(count), false);
+  for (uint32_t i = 0; i < g_GameData.globalCodeCount; ++i) global.at(g_GameData.globalCodes[i]) = true;
+  for (int32_t i = 0; i < count; ++i) {
+    const std::string& name = names[static_cast<size_t>(i)];
+    SCOPED_TRACE(name);
+    if (name.starts_with("bws_Object_")) {
+      // <object>_<Event>_<n>
+      const size_t last = name.rfind('_'), word = name.rfind('_', last - 1);
+      const std::string object = name.substr(11, word - 11);
+      const int32_t type = datawin::EventTypeOfWord(name.substr(word + 1, last - word - 1));
+      const int32_t subtype = std::stoi(name.substr(last + 1));
+      const ObjectAsset* o = ObjectTable_Find(ObjectTable_FindByName(object.c_str()));
+      ASSERT_NE(o, nullptr);
+      const CEvent* e = o->GetEvent(type, subtype);
+      ASSERT_NE(e, nullptr);
+      ASSERT_NE(e->code, nullptr);
+      EXPECT_EQ(e->code->index, i);
+    } else if (name.starts_with("bws_Room_")) {
+      const CRoom* room = Room_Get(Room_FindByName(name.substr(9, name.size() - 9 - 7).c_str()));
+      ASSERT_NE(room, nullptr);
+      ASSERT_NE(room->creationCode, nullptr);
+      EXPECT_EQ(room->creationCode->index, i);
+    } else if (name.starts_with("bws_Script_")) {
+      const CScript* s = Script_Get(Script_FindIndex(name.substr(11).c_str()));
+      ASSERT_NE(s, nullptr) << "a script is found by its own name";
+      EXPECT_EQ(s->codeNumber & 0x7FFFFFFFu, static_cast<uint32_t>(i));
+      EXPECT_FALSE(global[static_cast<size_t>(i)]);
+    } else {
+      EXPECT_TRUE(global[static_cast<size_t>(i)]) << "global code runs at start";
+    }
+  }
+}
+
+TEST_F(GameDataFile, ObjectsSitAtTheIndicesTheScriptsUse) {
+  const struct {
+    const char* name;
+    int32_t index;
+  } objects[] = {
+      {"oCamera", asset::oCamera}, {"oDepthDrawObjs", asset::oDepthDrawObjs}, {"oGame", asset::oGame},
+      {"oHUD", asset::oHUD},       {"oInit", asset::oInit},                   {"oTavin", asset::oTavin},
+      {"oMusic", asset::oMusic},   {"oRender", asset::oRender},               {"oEffects", 68},
+      {"oEnemy", 130},             {"oMenu", 224},                            {"oTitle", 298},
+  };
+  for (const auto& o : objects) EXPECT_EQ(ObjectTable_FindByName(o.name), o.index) << o.name;
+  EXPECT_GE(ObjectTable_FindByName("input_controller_object"), 0);
+  EXPECT_GE(ObjectTable_FindByName("oMenuWin"), 0);
+}
+
+TEST_F(GameDataFile, TheFontStripsHaveAFramePerCharacter) {
+  const struct {
+    int32_t sprite, frames;
+  } fonts[] = {
+      {asset::sFont_Blue, 96},   // codes 32 up
+      {asset::sFont_Small, 57},  // " .,!?':;-+*=<>()[]\/_", digits and capitals
+      {asset::sFontNumbers, 10},
+  };
+  for (const auto& f : fonts) {
+    ASSERT_NE(Sprite_Get(f.sprite), nullptr) << f.sprite;
+    EXPECT_EQ(Sprite_Get(f.sprite)->frameCount, f.frames) << f.sprite;
+  }
+  for (int32_t sprite : {asset::sInWater, 648, 900}) EXPECT_NE(Sprite_Get(sprite), nullptr) << sprite;
+  // The map's one-pixel sprite, tinted by its blend colour.
+  ASSERT_NE(Sprite_Get(569), nullptr);
+  EXPECT_EQ(Sprite_Get(569)->width, 1);
+  EXPECT_EQ(Sprite_Get(569)->height, 1);
+}
+
+TEST_F(GameDataFile, RoomsShadersAndAudioGroupsAreTheOnesTheGameAddresses) {
+  const char* rooms[] = {"Room_Init", "Room_Title", "Room_Menu", "Room_Dungeon"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Room_FindByName(rooms[i]), i);
+  EXPECT_EQ(Room_First(), 0);
+  EXPECT_EQ(Room_Next(0), 1);
+  EXPECT_EQ(Room_Next(2), 3);
+
+  // The menu room's window frames at their fixed ids.
+  std::vector<int32_t> frames;
+  for (const RoomInstanceRecord* r : Room_Get(2)->storedInstances)
+    if (r->objectIndex == ObjectTable_FindByName("oMenuWin")) frames.push_back(r->id);
+  EXPECT_EQ(frames, (std::vector<int32_t>{100002, 100003, 100004, 100005}));
+
+  // The dungeon room: view 1 is the 256 x 224 camera, shown at 4 times its size.
+  const CRoom* dungeon = Room_Get(3);
+  EXPECT_TRUE(dungeon->viewsEnabled);
+  EXPECT_TRUE(dungeon->views[1].visible);
+  EXPECT_EQ(dungeon->views[1].wview, 256);
+  EXPECT_EQ(dungeon->views[1].hview, 224);
+  EXPECT_EQ(dungeon->views[1].wport, 1024);
+  EXPECT_EQ(dungeon->views[1].hport, 896);
+
+  EXPECT_TRUE(Sequence_Exists(1)) << "the title's sequence";
+
+  EXPECT_EQ(Shader_FindByName("shPixelRender"), 2);
+  for (int32_t s = 0; s < 3; ++s) EXPECT_TRUE(Shader_Exists(s)) << s;
+
+  // Audio groups 1 and 2 live in files of their own beside the data file.
+  for (const char* group : {"audiogroup1.dat", "audiogroup2.dat"})
+    EXPECT_TRUE(std::filesystem::exists(BuildDir() + group)) << group;
+}
+
+// The dungeon room's layer list, read from the room record: names, and for tile layers whether
+// a tilemap is there.
+TEST_F(GameDataFile, TheDungeonRoomHasEveryLayerTheGameLooksUpAndTilemapsOnItsTileLayers) {
+  const CRoom* dungeon = Room_Get(3);
+  ASSERT_NE(dungeon->layerData, nullptr);
+  auto u32 = [&](size_t at) {
+    uint32_t v = 0;
+    std::memcpy(&v, image_.data() + at, 4);
+    return v;
+  };
+  const size_t list = static_cast<size_t>(dungeon->layerData - image_.data());
+  std::vector<std::string> tileLayers, otherLayers;
+  for (uint32_t i = 0; i < u32(list); ++i) {
+    const size_t layer = u32(list + 4 + 4 * i);
+    const std::string name = reinterpret_cast<const char*>(image_.data() + u32(layer));
+    if (u32(layer + 8) == 4) {
+      const size_t data = layer + 48 + 12 * u32(layer + 44);
+      EXPECT_GE(static_cast<int32_t>(u32(data)), 0) << name << " has a tileset";
+      EXPECT_EQ(u32(data + 4), 256u) << name;
+      EXPECT_EQ(u32(data + 8), 256u) << name;
+      tileLayers.push_back(name);
+    } else {
+      otherLayers.push_back(name);
+    }
+  }
+  EXPECT_EQ(tileLayers, (std::vector<std::string>{
+                            "Tiles_Ceiling", "Tiles_Highest", "Tiles_Higher", "Tiles_Decor_Upper",
+                            "Tiles_Walls_Upper", "Tiles_StairMonumentsDecor", "Tiles_StairMonuments",
+                            "Tiles_Water_Upper", "Tiles_Floor_Upper", "Tiles_Decor_Lower", "Tiles_Walls_Lower",
+                            "Tiles_Water_Lower", "Tiles_Floor_Lower", "Tiles_Pit", "Tiles_Lava"}));
+  EXPECT_EQ(otherLayers, (std::vector<std::string>{"System", "ObjsHighest", "ObjsHigher_Upper", "Objs_Upper",
+                                                   "ObjsFloor_Upper", "ObjsDoors_Upper", "ObjsHigher_Lower",
+                                                   "Objs_Lower", "ObjsFloor_Lower", "ObjsDoors_Lower",
+                                                   "Starfield"}));
+}
+
+}  // namespace bw::game::data_file_test

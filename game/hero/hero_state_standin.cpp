@@ -1,0 +1,13 @@
+// Stand-in for the hero's state machine and movement aids (game/hero builds them): nothing
+// changes, and there is no in-water sprite.
+
+#include "game/core/routine.h"
+
+namespace bw::game::hero_state_standin {
+
+BW_SCRIPT(UpdateState) {}
+BW_SCRIPT(StopStar) {}
+BW_SCRIPT(Tavin_SetAutoMove) {}
+BW_SCRIPT(Tavin_GetInWaterSprite) {}
+
+}  // namespace bw::game::hero_state_standin

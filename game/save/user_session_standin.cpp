@@ -1,0 +1,16 @@
+// Stand-in for the user's session scripts (game/save builds them): volume preferences, the
+// play-time clock and the saved game. None does anything; there is no save to load.
+
+#include "game/core/routine.h"
+
+namespace bw::game::user_session_standin {
+
+BW_SCRIPT(User_UpdateMusicSFX) {}
+BW_SCRIPT(Time_PlayingStart) {}
+BW_SCRIPT(Time_PauseStart) {}
+BW_SCRIPT(Time_PauseEnd) {}
+BW_SCRIPT(User_LoadGame) {}
+BW_SCRIPT(User_DelSaveData) {}
+BW_SCRIPT(User_Save) {}
+
+}  // namespace bw::game::user_session_standin

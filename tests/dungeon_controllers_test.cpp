@@ -1,0 +1,76 @@
+// End to end: the game started straight in the dungeon room (a variant of its own data file) with
+// the probe program (tests/programs/dungeon_probe_main.cpp). The room's creation code makes the
+// controllers in their order, they run ten frames without a reported error, and the render
+// object presents the frame itself: the view's picture shows through the opening iris around
+// the hero and the rest of the game area is black.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode.h"
+#include "tests/support/game_data_variant.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/temporary_save_home.h"
+
+namespace bw::dungeon_controllers_test {
+
+namespace fs = std::filesystem;
+
+fs::path FindFile(const fs::path& root, const std::string& name) {
+  std::error_code error;
+  for (const auto& entry : fs::recursive_directory_iterator(root, error))
+    if (entry.path().filename() == name) return entry.path();
+  return {};
+}
+
+TEST(DungeonControllers, TheRoomsControllersStartInOrderAndTheRenderObjectPresentsTheFrame) {
+  test::TemporarySaveHome saveHome;
+  char tmpl[] = "/tmp/bw_dungeon_XXXXXX";
+  const fs::path folder = mkdtemp(tmpl);
+  std::string error;
+  const std::string game = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder.string(), &error);
+  ASSERT_FALSE(game.empty()) << error;
+
+  test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"), {"-game", game});
+  ASSERT_EQ(r.Finish(), 0) << r.Output();
+  const std::string& out = r.Output();
+  EXPECT_NE(out.find("probe saved frame 10"), std::string::npos) << out;
+
+  // The render object first (it makes a depth drawer on each of the five object layers), then
+  // music, HUD, hero, camera and, last, the game controller.
+  std::vector<std::string> order;
+  for (size_t at = out.find("probe instance "); at != std::string::npos; at = out.find("probe instance ", at + 1))
+    order.push_back(out.substr(at + 15, out.find('\n', at) - at - 15));
+  const std::vector<std::string> expected = {"oRender", "oDepthDrawObjs", "oDepthDrawObjs", "oDepthDrawObjs",
+                                             "oDepthDrawObjs", "oDepthDrawObjs", "oMusic", "oHUD",
+                                             "oTavin", "oCamera", "oGame"};
+  EXPECT_EQ(order, expected) << out;
+
+  const fs::path saved = FindFile(saveHome.Path(), "frame.png");
+  ASSERT_FALSE(saved.empty()) << out;
+  std::ifstream in(saved, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  CBitmap32 frame;
+  ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
+  if (const char* keep = std::getenv("BW_DUNGEON_KEEP")) fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
+  // The window is as large as the headless display allows (the game asks for 1600 x 900); the
+  // application surface shows in it unscaled from its top-left corner.
+  ASSERT_GE(frame.width, 1000);
+  ASSERT_GE(frame.height, 700);
+  // The hero stands at game pixel (128, 120) of a view at (0, 0): the iris is centred 1 pixel
+  // left of and 8 above him, at window (288 + 127 x 4, 112 x 4).
+  const auto red = [&](int px, int py) { return frame.Row(py)[px] & 0xFFFFFFu; };
+  EXPECT_EQ(red(796, 448), 0x0000FFu) << "inside the iris: the view's red";
+  EXPECT_EQ(red(300, 10), 0u) << "the game area outside the iris is masked";
+  EXPECT_NE(red(100, 448), 0x0000FFu) << "left of the game area, which the view does not cover";
+  fs::remove_all(folder);
+}
+
+}  // namespace bw::dungeon_controllers_test

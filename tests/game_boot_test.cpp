@@ -1,0 +1,29 @@
+// The real program on the game's own data file (build/data.win and its audio group files): the
+// first room's creation code puts the start-up object in, whose Create event asks for both audio
+// groups; they load from the files beside the data file, and the game runs frames without a
+// script error until it is closed.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+
+#include "tests/support/process_runner.h"
+
+namespace bw::game_boot_test {
+
+TEST(GameBoot, TheGameStartsOnItsDataFileAndRunsUntilClosed) {
+  test::ProcessRunner r(test::BuildProgramPath("brasswick"), {"-game", test::BuildProgramPath("data.win")});
+  ASSERT_TRUE(r.WaitFor("Audio group 1 -> Loaded")) << r.Output();
+  ASSERT_TRUE(r.WaitFor("Audio group 2 -> Loaded")) << r.Output();
+  // A few dozen frames: start-up's set-up runs and the game moves on to the next room.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  r.Signal(SIGTERM);
+  EXPECT_EQ(r.Finish(), 0) << r.Output();
+  EXPECT_EQ(r.Output().find("ERROR in action"), std::string::npos) << r.Output();
+  EXPECT_NE(r.Output().find("###game_end###"), std::string::npos) << r.Output();
+}
+
+}  // namespace bw::game_boot_test

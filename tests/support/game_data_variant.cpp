@@ -1,0 +1,40 @@
+#include "tests/support/game_data_variant.h"
+
+#include <json-c/json.h>
+
+#include <fstream>
+#include <vector>
+
+#include "tests/support/process_runner.h"
+#include "tools/datawin/manifest.h"
+#include "tools/datawin/routine_binding.h"
+
+namespace bw::test {
+
+std::string BuildGameDataVariant(const std::string& overrides, const std::string& folder,
+                                 std::string* error) {
+  std::vector<std::string> routines;
+  const std::string list = BuildProgramPath("game_routines.txt");
+  if (!datawin::ReadRoutineList(list, &routines)) {
+    *error = "cannot read " + list + " (written with the game_data target)";
+    return "";
+  }
+  json_object* variant = json_tokener_parse(overrides.c_str());
+  if (variant == nullptr || !json_object_is_type(variant, json_type_object)) {
+    if (variant != nullptr) json_object_put(variant);
+    *error = "the overrides are not a JSON object: " + overrides;
+    return "";
+  }
+  const std::string base = std::string(BW_SOURCE_DIR) + "/game/data/game.json";
+  json_object_object_add(variant, "extends", json_object_new_string(base.c_str()));
+  const std::string manifest = folder + "/variant.json";
+  std::ofstream(manifest) << json_object_to_json_string_ext(variant, JSON_C_TO_STRING_PRETTY);
+  json_object_put(variant);
+  datawin::ManifestOptions options;
+  options.routines = &routines;
+  const std::string out = folder + "/data.win";
+  if (!datawin::BuildFromManifest(manifest, out, options, error)) return "";
+  return out;
+}
+
+}  // namespace bw::test

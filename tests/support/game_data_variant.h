@@ -1,0 +1,17 @@
+#pragma once
+// Test support: a variant of the game's own data file. The variant is a manifest that extends
+// game/data/game.json with the keys given (objects merged key by key, so
+// R"({"header": {"roomOrder": [0, 3]}})" goes from start-up straight to the dungeon room),
+// numbered by the routine list of the build's game program (BW_BUILD_DIR/game_routines.txt) and
+// written with its audio group files into a folder of the test's, ready for `brasswick -game`.
+
+#include <string>
+
+namespace bw::test {
+
+// Writes <folder>/data.win (and its audio group files); returns its path, or "" with the reason
+// in *error.
+std::string BuildGameDataVariant(const std::string& overrides, const std::string& folder,
+                                 std::string* error);
+
+}  // namespace bw::test

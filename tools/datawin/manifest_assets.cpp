@@ -1,0 +1,247 @@
+#include "tools/datawin/manifest_assets.h"
+
+#include <cmath>
+
+#include "runner/audio/wav_test_writer.h"
+#include "tools/datawin/manifest_json.h"
+#include "tools/datawin/placeholder_art.h"
+
+namespace bw::datawin {
+
+using namespace manifest_json;
+
+bool SlotList(json_object* value, std::vector<json_object*>* slots, json_object** fill,
+              std::string* error) {
+  json_object* entries = value;
+  int64_t count = 0;
+  *fill = nullptr;
+  if (value != nullptr && json_object_is_type(value, json_type_object)) {
+    entries = Get(value, "entries");
+    count = Int(value, "count", 0);
+    *fill = Get(value, "fill");
+  }
+  size_t next = 0;
+  for (size_t i = 0; i < Length(entries); ++i) {
+    json_object* e = At(entries, i);
+    const int64_t index = e != nullptr ? Int(e, "index", static_cast<int64_t>(next)) : static_cast<int64_t>(next);
+    if (index < static_cast<int64_t>(next) || index > 1000000) {
+      *error = "entry " + std::to_string(i) + " has the index " + std::to_string(index) +
+               ", which does not follow the previous entry";
+      return false;
+    }
+    slots->resize(static_cast<size_t>(index), nullptr);
+    slots->push_back(e);
+    next = static_cast<size_t>(index) + 1;
+  }
+  if (count > 1000000) {
+    *error = "the count " + std::to_string(count) + " is past 1000000 slots";
+    return false;
+  }
+  if (count > static_cast<int64_t>(slots->size())) slots->resize(static_cast<size_t>(count), nullptr);
+  return true;
+}
+
+namespace {
+
+// A mask laid out for the full-image box: a set bit is an opaque pixel.
+std::vector<uint8_t> MaskOf(const Picture& p) {
+  const int32_t bpr = (p.width + 7) >> 3;
+  std::vector<uint8_t> mask(static_cast<size_t>(bpr) * p.height, 0);
+  for (int32_t y = 0; y < p.height; ++y)
+    for (int32_t x = 0; x < p.width; ++x)
+      if ((p.pixels[static_cast<size_t>(y) * p.width + x] >> 24) != 0)
+        mask[static_cast<size_t>(y) * bpr + (x >> 3)] |= static_cast<uint8_t>(0x80 >> (x & 7));
+  return mask;
+}
+
+std::u32string Utf8ToCodes(const std::string& s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t code = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < n && i + k < s.size(); ++k) code = (code << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(code);
+    i += static_cast<size_t>(n);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* out, std::string* error) {
+  std::vector<json_object*> slots;
+  json_object* fill = nullptr;
+  if (!SlotList(value, &slots, &fill, error)) {
+    *error = "sprites: " + *error;
+    return false;
+  }
+  for (size_t i = 0; i < slots.size(); ++i) {
+    json_object* x = slots[i] != nullptr ? slots[i] : fill;
+    out->empty.push_back(x == nullptr);
+    out->records.emplace_back();
+    out->frameEntries.emplace_back();
+    if (x == nullptr) continue;
+    SpriteRecordDesc& s = out->records.back();
+    const int32_t index = static_cast<int32_t>(i);
+    s.name = slots[i] != nullptr ? Str(x, "name", "sprite" + std::to_string(index)) : "sprite" + std::to_string(index);
+    s.width = static_cast<int32_t>(Int(x, "width", 16));
+    s.height = static_cast<int32_t>(Int(x, "height", 16));
+    if (s.width < 1 || s.height < 1 || s.width > 4096 || s.height > 4096) {
+      *error = "sprites: " + s.name + " has the size " + std::to_string(s.width) + "x" + std::to_string(s.height);
+      return false;
+    }
+    const int64_t frames = Int(x, "frames", 1);
+    // Frames of a sprite share the pages: keep one sprite within a few pages' worth of pixels.
+    if (frames < 1 || frames > 4096 || frames * s.width * s.height > (int64_t{1} << 24)) {
+      *error = "sprites: " + s.name + " has " + std::to_string(frames) + " frames";
+      return false;
+    }
+    json_object* origin = Get(x, "origin");
+    s.xOrigin = Length(origin) > 0 ? static_cast<int32_t>(json_object_get_int64(At(origin, 0))) : 0;
+    s.yOrigin = Length(origin) > 1 ? static_cast<int32_t>(json_object_get_int64(At(origin, 1))) : 0;
+    s.bboxLeft = 0;
+    s.bboxTop = 0;
+    s.bboxRight = s.width - 1;
+    s.bboxBottom = s.height - 1;
+    s.bboxMode = 1;  // the full image
+    const std::string mask = Str(x, "mask", "box");
+    if (mask != "box" && mask != "precise") {
+      *error = "sprites: " + s.name + " has the mask kind " + mask;
+      return false;
+    }
+    s.collisionKind = mask == "precise" ? 1 : 0;
+    s.playbackSpeed = static_cast<float>(Num(x, "speed", 1.0));
+    s.speedType = 1;  // frames per game frame
+    const std::u32string glyphs = Utf8ToCodes(Str(x, "glyphs"));
+    const int64_t glyphsFrom = Int(x, "glyphsFrom", -1);
+    const int32_t scale = static_cast<int32_t>(Int(x, "glyphScale", 1));
+    const uint32_t colour = PlaceholderColour(index);
+    json_object* solid = Get(x, "solid");
+    for (int64_t f = 0; f < frames; ++f) {
+      Picture p;
+      if (solid != nullptr) {
+        // The engine's colour integer: blue * 65536 + green * 256 + red.
+        const uint32_t bgr = static_cast<uint32_t>(json_object_get_int64(solid)) & 0xFFFFFFu;
+        p.width = s.width;
+        p.height = s.height;
+        p.pixels.assign(static_cast<size_t>(s.width) * s.height, bgr | 0xFF000000u);  // red lowest, as here
+      } else if (!glyphs.empty() || glyphsFrom >= 0) {
+        const char32_t c = !glyphs.empty() ? (static_cast<size_t>(f) < glyphs.size() ? glyphs[static_cast<size_t>(f)] : U' ')
+                                           : static_cast<char32_t>(glyphsFrom + f);
+        p = GlyphFrame(s.width, s.height, c, 0xFFFFFFFFu, scale);
+      } else {
+        p = PlaceholderBox(s.width, s.height, colour, std::to_string(index), static_cast<int32_t>(f),
+                           static_cast<int32_t>(frames));
+      }
+      if (s.collisionKind == 1) s.masks.push_back(MaskOf(p));
+      out->frameEntries.back().push_back(atlas.Add(p));
+    }
+  }
+  return true;
+}
+
+void ResolveSpriteFrames(const TextureAtlas& atlas, PreparedSprites* sprites) {
+  for (size_t i = 0; i < sprites->records.size(); ++i)
+    for (int32_t e : sprites->frameEntries[i]) sprites->records[i].frames.push_back(atlas.EntryLabel(e));
+}
+
+bool PrepareBackgrounds(json_object* arr, TextureAtlas& atlas, PreparedBackgrounds* out, std::string* error) {
+  for (size_t i = 0; i < Length(arr); ++i) {
+    json_object* x = At(arr, i);
+    BackgroundRecord b;
+    out->empty.push_back(x == nullptr);
+    out->entry.push_back(-1);
+    b.name = Str(x, "name");
+    b.width = static_cast<int16_t>(Int(x, "width", 0));
+    b.height = static_cast<int16_t>(Int(x, "height", 0));
+    b.tileWidth = static_cast<int32_t>(Int(x, "tileWidth", b.tileWidth));
+    b.tileHeight = static_cast<int32_t>(Int(x, "tileHeight", b.tileHeight));
+    b.columns = static_cast<int32_t>(Int(x, "columns", b.columns));
+    b.framesPerTile = static_cast<int32_t>(Int(x, "framesPerTile", b.framesPerTile));
+    b.frameLengthMicros = static_cast<uint64_t>(Int(x, "frameLengthMicros", 0));
+    b.frames = Ints<uint32_t>(Get(x, "frames"));
+    if (json_object* g = Get(x, "generate")) {
+      const int64_t columns = Int(g, "columns", 1), rows = Int(g, "rows", 1);
+      if (columns < 1 || rows < 1 || b.tileWidth < 1 || b.tileHeight < 1 || columns * b.tileWidth > 8192 ||
+          rows * b.tileHeight > 8192) {
+        *error = "backgrounds: " + b.name + " would be a picture of " + std::to_string(columns) + "x" +
+                 std::to_string(rows) + " tiles of " + std::to_string(b.tileWidth) + "x" +
+                 std::to_string(b.tileHeight) + " (up to 8192 pixels a side)";
+        return false;
+      }
+      const Picture p = TilesetPicture(static_cast<int32_t>(columns), static_cast<int32_t>(rows), b.tileWidth,
+                                       b.tileHeight);
+      out->entry.back() = atlas.Add(p);
+      b.width = static_cast<int16_t>(p.width);
+      b.height = static_cast<int16_t>(p.height);
+      b.columns = static_cast<int32_t>(columns);
+      b.framesPerTile = 1;
+      b.frames.clear();
+      for (int64_t t = 0; t < columns * rows; ++t) b.frames.push_back(static_cast<uint32_t>(t));
+    }
+    out->records.push_back(std::move(b));
+  }
+  return true;
+}
+
+void ResolveBackgroundPages(const TextureAtlas& atlas, PreparedBackgrounds* backgrounds) {
+  for (size_t i = 0; i < backgrounds->records.size(); ++i)
+    if (backgrounds->entry[i] >= 0) backgrounds->records[i].pageEntry = atlas.EntryLabel(backgrounds->entry[i]);
+}
+
+std::vector<uint8_t> ToneWav(double hertz, double seconds) {
+  constexpr uint32_t kRate = 22050;
+  const uint32_t n = static_cast<uint32_t>(std::max(1.0, seconds * kRate));
+  std::vector<uint8_t> samples;
+  samples.reserve(n * 2);
+  for (uint32_t i = 0; i < n; ++i) {
+    const double fade = 1.0 - static_cast<double>(i) / n;
+    const double v = std::sin(2.0 * M_PI * hertz * i / kRate) * 0.3 * fade;
+    const int16_t s = static_cast<int16_t>(std::lround(v * 32767.0));
+    samples.push_back(static_cast<uint8_t>(s & 0xFF));
+    samples.push_back(static_cast<uint8_t>((s >> 8) & 0xFF));
+  }
+  return WavWriter::Image({{"fmt ", WavWriter::Fmt(1, 1, kRate, 16)}, {"data", samples}});
+}
+
+bool PrepareSounds(json_object* value, size_t groupCount, PreparedSounds* out, std::string* error) {
+  std::vector<json_object*> slots;
+  json_object* fill = nullptr;
+  if (!SlotList(value, &slots, &fill, error)) {
+    *error = "sounds: " + *error;
+    return false;
+  }
+  out->groupBlocks.assign(std::max<size_t>(groupCount, 1), {});
+  for (size_t i = 0; i < slots.size(); ++i) {
+    json_object* x = slots[i] != nullptr ? slots[i] : fill;
+    out->empty.push_back(x == nullptr);
+    out->records.emplace_back();
+    if (x == nullptr) continue;
+    SoundRecord& s = out->records.back();
+    const int32_t index = static_cast<int32_t>(i);
+    s.name = slots[i] != nullptr ? Str(x, "name", "sound" + std::to_string(index)) : "sound" + std::to_string(index);
+    s.flags = 101;
+    s.volume = static_cast<float>(Num(x, "volume", 1.0));
+    s.group = static_cast<int32_t>(Int(x, "group", 0));
+    if (s.group < 0 || static_cast<size_t>(s.group) >= out->groupBlocks.size()) {
+      *error = "sounds: " + *s.name + " is in the audio group " + std::to_string(s.group) +
+               ", which the manifest lacks";
+      return false;
+    }
+    const double seconds = Num(x, "seconds", 0.25);
+    if (!(seconds > 0 && seconds <= 600)) {
+      *error = "sounds: " + *s.name + " lasts " + std::to_string(seconds) + " seconds (up to 600)";
+      return false;
+    }
+    // Each sound its own pitch, so that stand-ins can be told apart by ear.
+    const double tone = Num(x, "tone", 220.0 * std::pow(2.0, (index % 24) / 12.0));
+    std::vector<std::vector<uint8_t>>& blocks = out->groupBlocks[static_cast<size_t>(s.group)];
+    s.audioIndex = static_cast<int32_t>(blocks.size());
+    s.duration = static_cast<float>(seconds);
+    blocks.push_back(ToneWav(tone, seconds));
+  }
+  return true;
+}
+
+}  // namespace bw::datawin

@@ -1,0 +1,66 @@
+#pragma once
+// The manifest's generated assets: placeholder sprites (frames drawn onto the texture atlas),
+// generated tilesets and sounds with generated tones. Each reader takes the manifest's value for
+// its key and fills the records the chunk writers take.
+//
+//   "sprites": { "count", "fill": { defaults of a slot left out, named "sprite<N>" },
+//                "entries": [ { "index", "name", "width", "height", "frames", "origin": [x, y],
+//                               "mask": "box" | "precise", "speed",
+//                               "glyphs": "text" (frame i draws character i), "glyphsFrom": code
+//                               (frame i draws character code + i), "glyphScale",
+//                               "solid": colour (every pixel that colour, as the engine writes
+//                               colours: blue * 65536 + green * 256 + red) } ] }
+//   "backgrounds": [ { ..., "generate": { "columns", "rows" } } ]  (tile size from the entry)
+//   "audioGroups": [ name, .. ]
+//   "sounds": { "count", "fill": { .. named "sound<N>" }, "entries": [ { "index", "name",
+//               "group", "seconds", "tone" (Hz), "volume" } ] }
+// A slot list's entries go at their "index" (or after the previous entry); a slot with no entry
+// takes the "fill" record, or stays empty when there is none.
+
+#include <json-c/json.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/datawin/background_chunk.h"
+#include "tools/datawin/sound_chunk.h"
+#include "tools/datawin/sprite_chunk.h"
+#include "tools/datawin/texture_atlas.h"
+
+namespace bw::datawin {
+
+// The slots of a slot list: entry JSON per slot, null for a slot with neither entry nor fill
+// (`fill` receives the fill record or null). False with *error on an index that goes backwards.
+bool SlotList(json_object* value, std::vector<json_object*>* slots, json_object** fill,
+              std::string* error);
+
+struct PreparedSprites {
+  std::vector<SpriteRecordDesc> records;
+  std::vector<std::vector<int32_t>> frameEntries;  // atlas entries per sprite
+  std::vector<bool> empty;
+};
+bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* out, std::string* error);
+// Points the records' frames at the written atlas entries.
+void ResolveSpriteFrames(const TextureAtlas& atlas, PreparedSprites* sprites);
+
+struct PreparedBackgrounds {
+  std::vector<BackgroundRecord> records;
+  std::vector<int32_t> entry;  // atlas entry of a generated tileset, -1 none
+  std::vector<bool> empty;
+};
+bool PrepareBackgrounds(json_object* value, TextureAtlas& atlas, PreparedBackgrounds* out,
+                        std::string* error);
+void ResolveBackgroundPages(const TextureAtlas& atlas, PreparedBackgrounds* backgrounds);
+
+struct PreparedSounds {
+  std::vector<SoundRecord> records;
+  std::vector<bool> empty;
+  std::vector<std::vector<std::vector<uint8_t>>> groupBlocks;  // per audio group
+};
+bool PrepareSounds(json_object* value, size_t groupCount, PreparedSounds* out, std::string* error);
+
+// A mono 16-bit WAV file image of a sine tone that fades out.
+std::vector<uint8_t> ToneWav(double hertz, double seconds);
+
+}  // namespace bw::datawin

@@ -1,0 +1,137 @@
+#include "tools/datawin/placeholder_art.h"
+
+#include <cctype>
+
+namespace bw::datawin {
+
+namespace {
+
+// The 3 x 5 font: five rows of three columns, '#' set.
+struct Glyph3x5 {
+  char c;
+  const char* rows[5];
+};
+constexpr Glyph3x5 kFont[] = {
+    {'0', {"###", "#.#", "#.#", "#.#", "###"}}, {'1', {".#.", "##.", ".#.", ".#.", "###"}},
+    {'2', {"###", "..#", "###", "#..", "###"}}, {'3', {"###", "..#", ".##", "..#", "###"}},
+    {'4', {"#.#", "#.#", "###", "..#", "..#"}}, {'5', {"###", "#..", "###", "..#", "###"}},
+    {'6', {"###", "#..", "###", "#.#", "###"}}, {'7', {"###", "..#", ".#.", ".#.", ".#."}},
+    {'8', {"###", "#.#", "###", "#.#", "###"}}, {'9', {"###", "#.#", "###", "..#", "###"}},
+    {'A', {".#.", "#.#", "###", "#.#", "#.#"}}, {'B', {"##.", "#.#", "##.", "#.#", "##."}},
+    {'C', {".##", "#..", "#..", "#..", ".##"}}, {'D', {"##.", "#.#", "#.#", "#.#", "##."}},
+    {'E', {"###", "#..", "##.", "#..", "###"}}, {'F', {"###", "#..", "##.", "#..", "#.."}},
+    {'G', {".##", "#..", "#.#", "#.#", ".##"}}, {'H', {"#.#", "#.#", "###", "#.#", "#.#"}},
+    {'I', {"###", ".#.", ".#.", ".#.", "###"}}, {'J', {"..#", "..#", "..#", "#.#", ".#."}},
+    {'K', {"#.#", "#.#", "##.", "#.#", "#.#"}}, {'L', {"#..", "#..", "#..", "#..", "###"}},
+    {'M', {"#.#", "###", "###", "#.#", "#.#"}}, {'N', {"##.", "#.#", "#.#", "#.#", "#.#"}},
+    {'O', {".#.", "#.#", "#.#", "#.#", ".#."}}, {'P', {"##.", "#.#", "##.", "#..", "#.."}},
+    {'Q', {".#.", "#.#", "#.#", "##.", ".##"}}, {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},
+    {'S', {".##", "#..", ".#.", "..#", "##."}}, {'T', {"###", ".#.", ".#.", ".#.", ".#."}},
+    {'U', {"#.#", "#.#", "#.#", "#.#", "###"}}, {'V', {"#.#", "#.#", "#.#", "#.#", ".#."}},
+    {'W', {"#.#", "#.#", "###", "###", "#.#"}}, {'X', {"#.#", "#.#", ".#.", "#.#", "#.#"}},
+    {'Y', {"#.#", "#.#", ".#.", ".#.", ".#."}}, {'Z', {"###", "..#", ".#.", "#..", "###"}},
+    {'.', {"...", "...", "...", "...", ".#."}}, {',', {"...", "...", "...", ".#.", "#.."}},
+    {'!', {".#.", ".#.", ".#.", "...", ".#."}}, {'?', {"##.", "..#", ".#.", "...", ".#."}},
+    {'\'', {".#.", ".#.", "...", "...", "..."}}, {'"', {"#.#", "#.#", "...", "...", "..."}},
+    {':', {"...", ".#.", "...", ".#.", "..."}}, {';', {"...", ".#.", "...", ".#.", "#.."}},
+    {'-', {"...", "...", "###", "...", "..."}}, {'+', {"...", ".#.", "###", ".#.", "..."}},
+    {'*', {"#.#", ".#.", "#.#", "...", "..."}}, {'=', {"...", "###", "...", "###", "..."}},
+    {'<', {"..#", ".#.", "#..", ".#.", "..#"}}, {'>', {"#..", ".#.", "..#", ".#.", "#.."}},
+    {'(', {".#.", "#..", "#..", "#..", ".#."}}, {')', {".#.", "..#", "..#", "..#", ".#."}},
+    {'[', {"##.", "#..", "#..", "#..", "##."}}, {']', {".##", "..#", "..#", "..#", ".##"}},
+    {'\\', {"#..", "#..", ".#.", "..#", "..#"}}, {'/', {"..#", "..#", ".#.", "#..", "#.."}},
+    {'_', {"...", "...", "...", "...", "###"}}, {'#', {"#.#", "###", "#.#", "###", "#.#"}},
+    {'%', {"#.#", "..#", ".#.", "#..", "#.#"}}, {'&', {".#.", "#.#", ".#.", "#.#", ".##"}},
+    {'$', {".##", "##.", ".#.", ".##", "##."}}, {'@', {"###", "#.#", "###", "#..", "###"}},
+    {'^', {".#.", "#.#", "...", "...", "..."}}, {'`', {"#..", ".#.", "...", "...", "..."}},
+    {'{', {".##", ".#.", "#..", ".#.", ".##"}}, {'}', {"##.", ".#.", "..#", ".#.", "##."}},
+    {'|', {".#.", ".#.", ".#.", ".#.", ".#."}}, {'~', {"...", ".#.", "#.#", "...", "..."}},
+};
+constexpr const char* kBlock[5] = {"###", "###", "###", "###", "###"};
+
+const char* const* RowsOf(char32_t c) {
+  if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+  for (const Glyph3x5& g : kFont)
+    if (static_cast<char32_t>(static_cast<unsigned char>(g.c)) == c) return g.rows;
+  return kBlock;
+}
+
+uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) {
+  return r | (g << 8) | (b << 16) | (a << 24);
+}
+uint32_t Scale(uint32_t colour, uint32_t num, uint32_t den) {
+  return Rgba((colour & 0xFF) * num / den, ((colour >> 8) & 0xFF) * num / den,
+              ((colour >> 16) & 0xFF) * num / den);
+}
+
+Picture Blank(int32_t w, int32_t h) {
+  Picture p;
+  p.width = w;
+  p.height = h;
+  p.pixels.assign(static_cast<size_t>(w) * h, 0);
+  return p;
+}
+void Put(Picture& p, int32_t x, int32_t y, uint32_t colour) {
+  if (x >= 0 && y >= 0 && x < p.width && y < p.height) p.pixels[static_cast<size_t>(y) * p.width + x] = colour;
+}
+void DrawChar(Picture& p, int32_t x, int32_t y, char32_t c, uint32_t colour, int32_t scale) {
+  const char* const* rows = RowsOf(c);
+  for (int32_t r = 0; r < 5; ++r)
+    for (int32_t k = 0; k < 3; ++k)
+      if (rows[r][k] == '#')
+        for (int32_t dy = 0; dy < scale; ++dy)
+          for (int32_t dx = 0; dx < scale; ++dx) Put(p, x + k * scale + dx, y + r * scale + dy, colour);
+}
+void Frame(Picture& p, int32_t x0, int32_t y0, int32_t w, int32_t h, uint32_t edge, uint32_t fill) {
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      Put(p, x0 + x, y0 + y, x == 0 || y == 0 || x == w - 1 || y == h - 1 ? edge : fill);
+}
+
+}  // namespace
+
+uint32_t PlaceholderColour(int32_t seed) {
+  // Spread neighbouring seeds over the hue circle; keep every colour bright enough to read.
+  static const uint32_t kBase[] = {Rgba(230, 90, 80), Rgba(240, 170, 60), Rgba(220, 220, 80),
+                                   Rgba(110, 210, 90), Rgba(70, 200, 200), Rgba(90, 140, 240),
+                                   Rgba(170, 110, 230), Rgba(230, 110, 190)};
+  const uint32_t n = static_cast<uint32_t>(seed < 0 ? -seed : seed);
+  return kBase[(n * 5u) % 8u];
+}
+
+Picture PlaceholderBox(int32_t w, int32_t h, uint32_t colour, const std::string& label, int32_t frame,
+                       int32_t frames) {
+  Picture p = Blank(w, h);
+  Frame(p, 0, 0, w, h, colour, Scale(colour, 1, 3));
+  const int32_t labelW = static_cast<int32_t>(label.size()) * 4 - 1;
+  if (labelW + 4 <= w && h >= 9) {
+    for (size_t i = 0; i < label.size(); ++i)
+      DrawChar(p, 2 + static_cast<int32_t>(i) * 4, 2, static_cast<unsigned char>(label[i]), colour, 1);
+  }
+  if (frames > 1 && w > 2 && h > 3) {
+    const int32_t x = 1 + frame * (w - 2) / frames;
+    Put(p, x, h - 2, Rgba(255, 255, 255));
+  }
+  return p;
+}
+
+Picture GlyphFrame(int32_t w, int32_t h, char32_t c, uint32_t colour, int32_t scale) {
+  Picture p = Blank(w, h);
+  if (c == ' ') return p;
+  DrawChar(p, 0, 0, c, colour, scale);
+  return p;
+}
+
+Picture TilesetPicture(int32_t columns, int32_t rows, int32_t tileW, int32_t tileH) {
+  Picture p = Blank(columns * tileW, rows * tileH);
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint32_t colour = PlaceholderColour(r);
+    for (int32_t c = 0; c < columns; ++c) {
+      if (r == 0 && c == 0) continue;
+      Frame(p, c * tileW, r * tileH, tileW, tileH, Scale(colour, 2, 3), Scale(colour, (c % 4) + 3, 8));
+    }
+  }
+  return p;
+}
+
+}  // namespace bw::datawin
