@@ -2,11 +2,11 @@
 // game and hands the effect to the render object, whose Step and Draw GUI events run and draw
 // it and end the pause (o_render.cpp).
 
+#include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 
 namespace bw::game::mosaic {
 
-constexpr int oRender = 267;
 
 BW_VAR(MosaicDo);
 BW_VAR(Paused);
@@ -20,7 +20,7 @@ BW_SCRIPT(Mosaic) {
   Global(MosaicDo) = true;
   Global(Paused) = true;
   // Every render object; with none the effect never ends, as nothing would clear the flags.
-  for (With w(*this, oRender); w.Next();) {
+  for (With w(*this, asset::oRender); w.Next();) {
     Self(Mosaic_Type) = type;
     Self(Mosaic_SizeIndex) = 0;
     if (type == 0) {

@@ -3,13 +3,13 @@
 // the five object layers. The collected objects are invisible to the runner's own drawing;
 // `event_perform` runs their Draw events whether they are visible or not.
 
+#include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 
 #include "runner/value/member_slots.h"
 
 namespace bw::game::o_depth_draw_objs {
 
-constexpr int oTavin = 218;
 
 BW_VAR(ObjGrid);
 BW_VAR(ObjTypeList);
@@ -73,7 +73,7 @@ BW_OBJECT_EVENT(oDepthDrawObjs, Draw, 76) {
   }
   if (Self(ObjectCount) > 0) Call(ds_grid_sort, Self(ObjGrid), 1, true);
   // Nothing is drawn while the hero is dead.
-  Self(Draw) = Member(oTavin, State) != 4;
+  Self(Draw) = Member(asset::oTavin, State) != 4;
 }
 
 BW_OBJECT_EVENT(oDepthDrawObjs, Draw, 0) {
