@@ -79,23 +79,23 @@ BW_FUNCTION(PixelRender_Tiles_End);
 BW_FUNCTION(Mosaic);
 
 // The globals the asset's functions are published under, in the asset's order.
-VariableName PixelRender_Init_global{"PixelRender_Init", false};
-VariableName Lighting_CreateLight_global{"Lighting_CreateLight", false};
-VariableName Lighting_DestroyLight_global{"Lighting_DestroyLight", false};
-VariableName PixelRender_Dim_global{"PixelRender_Dim", false};
-VariableName PixelRender_global{"PixelRender", false};
-VariableName Lighting_UpdateTavinLight_global{"Lighting_UpdateTavinLight", false};
-VariableName Lighting_UpdateLight_Pos_global{"Lighting_UpdateLight_Pos", false};
-VariableName Lighting_UpdateLight_RGB_global{"Lighting_UpdateLight_RGB", false};
-VariableName Lighting_UpdateLight_Radius_global{"Lighting_UpdateLight_Radius", false};
-VariableName Lighting_UpdateLight_Visible_global{"Lighting_UpdateLight_Visible", false};
-VariableName PixelRender_Tiles_Ceiling_global{"PixelRender_Tiles_Ceiling", false};
-VariableName PixelRender_Tiles_Simple_global{"PixelRender_Tiles_Simple", false};
-VariableName PixelRender_Tiles_Floor_Upper_global{"PixelRender_Tiles_Floor_Upper", false};
-VariableName PixelRender_Tiles_Floor_Lower_global{"PixelRender_Tiles_Floor_Lower", false};
-VariableName PixelRender_Tiles_End_global{"PixelRender_Tiles_End", false};
-VariableName PixelRender_Normal_global{"PixelRender_Normal", false};
-VariableName Mosaic_global{"Mosaic", false};
+BW_VAR_AS(PixelRender_Init_global, "PixelRender_Init");
+BW_VAR_AS(Lighting_CreateLight_global, "Lighting_CreateLight");
+BW_VAR_AS(Lighting_DestroyLight_global, "Lighting_DestroyLight");
+BW_VAR_AS(PixelRender_Dim_global, "PixelRender_Dim");
+BW_VAR_AS(PixelRender_global, "PixelRender");
+BW_VAR_AS(Lighting_UpdateTavinLight_global, "Lighting_UpdateTavinLight");
+BW_VAR_AS(Lighting_UpdateLight_Pos_global, "Lighting_UpdateLight_Pos");
+BW_VAR_AS(Lighting_UpdateLight_RGB_global, "Lighting_UpdateLight_RGB");
+BW_VAR_AS(Lighting_UpdateLight_Radius_global, "Lighting_UpdateLight_Radius");
+BW_VAR_AS(Lighting_UpdateLight_Visible_global, "Lighting_UpdateLight_Visible");
+BW_VAR_AS(PixelRender_Tiles_Ceiling_global, "PixelRender_Tiles_Ceiling");
+BW_VAR_AS(PixelRender_Tiles_Simple_global, "PixelRender_Tiles_Simple");
+BW_VAR_AS(PixelRender_Tiles_Floor_Upper_global, "PixelRender_Tiles_Floor_Upper");
+BW_VAR_AS(PixelRender_Tiles_Floor_Lower_global, "PixelRender_Tiles_Floor_Lower");
+BW_VAR_AS(PixelRender_Tiles_End_global, "PixelRender_Tiles_End");
+BW_VAR_AS(PixelRender_Normal_global, "PixelRender_Normal");
+BW_VAR_AS(Mosaic_global, "Mosaic");
 
 BW_GLOBAL_SCRIPT(__PixelRender) {
   Global(PixelRender_Init_global) = FunctionValue(PixelRender_Init);
