@@ -149,8 +149,8 @@ Value TemplateRoom(RoutineFrame& f, const Value& index) {
 // (room index, activate = false, reset enemies = true, [x, y])
 BW_SCRIPT(oCamera_SetToRoomIndex) {
   const Value room = Arg(0);
-  const bool activate = !Arg(1).IsUndefined() && Arg(1).Truthy();
-  const bool resetEnemies = Arg(2).IsUndefined() || Arg(2).Truthy();
+  const bool activate = Arg(1, false).Truthy();
+  const bool resetEnemies = Arg(2, true).Truthy();
   if (activate) Call(Dungeon_RoomActivate, room);
   if (ArgCount() == 5) {
     Self(X) = Arg(3);
@@ -199,7 +199,7 @@ BW_SCRIPT(oCamera_Cam_UpdatePos) {
 // (direction, open = false)
 BW_SCRIPT(oCamera_Cam_InitTransitionRoom) {
   const Value direction = Arg(0);
-  const bool open = !Arg(1).IsUndefined() && Arg(1).Truthy();
+  const bool open = Arg(1, false).Truthy();
   if (open) {
     Self(MoveSpeed) = 8;
     Self(OpenTransition) = true;
