@@ -5,12 +5,12 @@
 
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
+#include "game/core/script_constants.h"
 
 namespace bw::game::o_game {
 
 // The sound of asking an open inventory or map to close.
 constexpr int kCloseSound = 171;
-constexpr int noone = -4;
 
 BW_VAR(Paused);
 BW_VAR(TavinDead);

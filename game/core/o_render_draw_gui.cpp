@@ -7,12 +7,10 @@
 #include "game/core/asset_ids.h"
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
+#include "game/core/script_constants.h"
 
 namespace bw::game::o_render_draw_gui {
 
-constexpr int c_white = 16777215;
-constexpr int c_black = 0;
-constexpr int noone = -4;
 // The game area on the application surface.
 constexpr int kAreaLeft = 288;
 constexpr int kAreaTop = 0;
