@@ -50,6 +50,10 @@ Value& Value::operator-=(const Value& right) {
   RValue_SubAssign(&v_, right.Raw());
   return *this;
 }
+Value& Value::operator++() {
+  RValue_AddAssignInt(&v_, 1);
+  return *this;
+}
 
 // The two-value operators write a fresh destination as a copy of the left value; if they raise,
 // the destination is already released, so the result is taken only once they return.
