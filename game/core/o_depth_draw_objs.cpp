@@ -84,10 +84,6 @@ BW_OBJECT_EVENT(oDepthDrawObjs, Draw, 0) {
   }
 }
 
-}  // namespace bw::game::o_depth_draw_objs
-
-namespace bw::game::o_depth_draw_objs {
-
 // The grid and the list live as long as the instance: leaving the dungeon room would otherwise
 // leave five of each behind on every visit.
 BW_OBJECT_EVENT(oDepthDrawObjs, CleanUp, 0) {
