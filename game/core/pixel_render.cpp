@@ -146,8 +146,7 @@ BW_SCRIPT(PixelRender_Init) {
 BW_SCRIPT(PixelRender) {
   Value roomColour = Arg(7);
   if (roomColour.IsUndefined()) roomColour = Array({0, 0, 0});
-  Value alpha = Arg(8);
-  if (alpha.IsUndefined()) alpha = 1;
+  const Value alpha = Arg(8, 1);
   Call(shader_set, asset::shPixelRender);
   Call(shader_set_uniform_f, Global(uAlpha), alpha);
   const bool lighting = Global(GlobalLighting).Truthy() ? Arg(0).Truthy() : false;
@@ -222,10 +221,7 @@ BW_SCRIPT(PixelRender_Normal) {
 }
 
 BW_SCRIPT(Lighting_UpdateTavinLight) {
-  Value position = Arg(0), radius = Arg(1), colour = Arg(2);
-  if (position.IsUndefined()) position = -1;
-  if (radius.IsUndefined()) radius = -1;
-  if (colour.IsUndefined()) colour = -1;
+  const Value position = Arg(0, -1), radius = Arg(1, -1), colour = Arg(2, -1);
   if (position != -1) {
     Global(TavinLight_Pos)[0] = position[0];
     Global(TavinLight_Pos)[1] = position[1];
