@@ -7,6 +7,7 @@
 
 namespace bw::game::mosaic {
 
+using asset::oRender;
 
 BW_VAR(MosaicDo);
 BW_VAR(Paused);
@@ -20,7 +21,7 @@ BW_SCRIPT(Mosaic) {
   Global(MosaicDo) = true;
   Global(Paused) = true;
   // Every render object; with none the effect never ends, as nothing would clear the flags.
-  for (With w(*this, asset::oRender); w.Next();) {
+  for (With w(*this, oRender); w.Next();) {
     Self(Mosaic_Type) = type;
     Self(Mosaic_SizeIndex) = 0;
     if (type == 0) {

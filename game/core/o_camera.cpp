@@ -13,6 +13,12 @@
 
 namespace bw::game::o_camera {
 
+using asset::oEnemy_Poe;
+using asset::oHUD;
+using asset::oTavin;
+using asset::oMusic;
+using asset::oPendantAlert;
+
 // Played on entering a room whose Secret is 2.
 constexpr int kSecretSound = 146;
 constexpr int kViewW = 256;
@@ -185,7 +191,7 @@ BW_SCRIPT(oCamera_Cam_SetPos) {
 
 BW_SCRIPT(oCamera_Cam_UpdatePos) {
   // The hero centred horizontally, 22 pixels below the centre line.
-  CallMethod(Self(Cam_SetPos), Member(asset::oTavin, x) - Self(W_2), Member(asset::oTavin, y) - Self(H_2) - 22);
+  CallMethod(Self(Cam_SetPos), Member(oTavin, x) - Self(W_2), Member(oTavin, y) - Self(H_2) - 22);
   const Value room = Global(CurrentRoom);
   if (Self(X) < Member(room, x)) Self(X) = Member(room, x);
   if (Self(Y) < Member(room, y)) Self(Y) = Member(room, y);
@@ -205,8 +211,8 @@ BW_SCRIPT(oCamera_Cam_InitTransitionRoom) {
     Self(OpenTransition) = true;
   } else {
     // A door scroll of 4 pixels a step starts the hero on even coordinates.
-    Member(asset::oTavin, x) = Call(round, Member(asset::oTavin, x) / 2) * 2;
-    Member(asset::oTavin, y) = Call(round, Member(asset::oTavin, y) / 2) * 2;
+    Member(oTavin, x) = Call(round, Member(oTavin, x) / 2) * 2;
+    Member(oTavin, y) = Call(round, Member(oTavin, y) / 2) * 2;
     Self(MoveSpeed) = 4;
   }
   CallMethod(Self(Cam_UpdatePos));
@@ -220,8 +226,8 @@ BW_SCRIPT(oCamera_Cam_InitTransitionRoom) {
   Self(TransitionEndY) = Self(Y) + stepY * 240;
   Self(DungeonGridX) += stepX;
   Self(DungeonGridY) += stepY;
-  Member(asset::oTavin, AutoMoveDirX) = stepX;
-  Member(asset::oTavin, AutoMoveDirY) = stepY;
+  Member(oTavin, AutoMoveDirX) = stepX;
+  Member(oTavin, AutoMoveDirY) = stepY;
   Self(RoomTransition) = direction;
   const Value grid = Member(Global(Level), Map_RoomIndex);
   Global(TransitionRoomIndex) = grid[Self(DungeonGridY).Int()][Self(DungeonGridX).Int()];
@@ -230,12 +236,12 @@ BW_SCRIPT(oCamera_Cam_InitTransitionRoom) {
     return;
   }
   Global(TransitionRoom) = TemplateRoom(*this, Global(TransitionRoomIndex));
-  for (With w(*this, asset::oTavin); w.Next();) {
+  for (With w(*this, oTavin); w.Next();) {
     Call(StopStar);
     Call(Tavin_SetAutoMove, stepX, stepY, Self(AutoMoveSpeed));
   }
   const Value song = Member(LevelRoom(*this, Global(TransitionRoomIndex)), RoomSongIndex);
-  if (Member(asset::oMusic, SongPlaying_Index) != song) Call(Music_Fade, 0, 70, song);
+  if (Member(oMusic, SongPlaying_Index) != song) Call(Music_Fade, 0, 70, song);
 }
 
 BW_OBJECT_EVENT(oCamera, Alarm, 0) { Self(ShakeAmount) = 0; }
@@ -267,7 +273,7 @@ void WalkHeroIn(RoutineFrame& f) {
 }
 
 BW_OBJECT_EVENT(oCamera, Step, 2) {
-  if (!Call(instance_exists, asset::oTavin).Truthy()) return;
+  if (!Call(instance_exists, oTavin).Truthy()) return;
   if (Self(RoomTransition) == 0) {
     if (!Self(Override).Truthy()) CallMethod(Self(Cam_UpdatePos));
   } else if (!Self(RoomTransitionInit).Truthy()) {
@@ -275,11 +281,11 @@ BW_OBJECT_EVENT(oCamera, Step, 2) {
     Call(Dungeon_RoomActivate, target);
     if (Member(Global(Level), Index) != 0) {
       if (Member(LevelRoom(*this, target), Secret) == 2) Call(audio_play_sound_stopall, kSecretSound);
-      if (Call(instance_exists, asset::oPendantAlert).Truthy()) Call(instance_destroy, asset::oPendantAlert);
+      if (Call(instance_exists, oPendantAlert).Truthy()) Call(instance_destroy, oPendantAlert);
       Self(ResetEnemies) = true;
     }
     // A flying enemy that strayed from its home room is sent home and frozen.
-    for (With w(*this, asset::oEnemy_Poe); w.Next();) {
+    for (With w(*this, oEnemy_Poe); w.Next();) {
       if (Call(Dungeon_GetRoomIndex, Self(x), Self(y)) != Self(RoomIndex)) {
         Self(x) = Self(Reset_StartX);
         Self(y) = Self(Reset_StartY);
@@ -300,8 +306,8 @@ BW_OBJECT_EVENT(oCamera, Step, 2) {
                oldY + Call(sign, Self(TransitionEndY) - oldY) * Self(MoveSpeed));
     if (Self(X) == Self(TransitionEndX) && Self(Y) == Self(TransitionEndY)) {
       Call(Dungeon_DestroyUnimportantObjs);
-      for (With w(*this, asset::oTavin); w.Next();) WalkHeroIn(*this);
-      if (Member(LevelRoom(*this, Global(CurrentRoomIndex)), Secret) == -1) Member(asset::oHUD, CheckPendentSecret) = true;
+      for (With w(*this, oTavin); w.Next();) WalkHeroIn(*this);
+      if (Member(LevelRoom(*this, Global(CurrentRoomIndex)), Secret) == -1) Member(oHUD, CheckPendentSecret) = true;
       CallMethod(Self(SetToRoomIndex), Global(TransitionRoomIndex), false, false);
       Global(InWaterSprite) = Call(Tavin_GetInWaterSprite);
       Global(TransitionRoom) = -1;

@@ -10,6 +10,7 @@
 
 namespace bw::game::o_depth_draw_objs {
 
+using asset::oTavin;
 
 BW_VAR(ObjGrid);
 BW_VAR(ObjTypeList);
@@ -73,7 +74,7 @@ BW_OBJECT_EVENT(oDepthDrawObjs, Draw, 76) {
   }
   if (Self(ObjectCount) > 0) Call(ds_grid_sort, Self(ObjGrid), 1, true);
   // Nothing is drawn while the hero is dead.
-  Self(Draw) = Member(asset::oTavin, State) != 4;
+  Self(Draw) = Member(oTavin, State) != 4;
 }
 
 BW_OBJECT_EVENT(oDepthDrawObjs, Draw, 0) {

@@ -9,6 +9,14 @@
 
 namespace bw::game::o_game {
 
+using asset::oCamera;
+using asset::oDialogueBox;
+using asset::oInventory;
+using asset::oTavin;
+using asset::oMap;
+using asset::oMenu_Game;
+using asset::oRender;
+
 // The sound of asking an open inventory or map to close.
 constexpr int kCloseSound = 171;
 
@@ -70,7 +78,7 @@ BW_OBJECT_EVENT(oGame, Create, 0) {
     Global(SaveLevel) = true;
     Call(User_LoadGame);
     Call(Dungeon_InitSaveLevel, Global(ContinueLevel));
-    CallMethod(Member(asset::oRender, FadeIn));
+    CallMethod(Member(oRender, FadeIn));
   } else {
     Call(Dungeon_InitLevel, 0);
   }
@@ -83,7 +91,7 @@ bool Exists(RoutineFrame& f, int object) { return f.Call(instance_exists, object
 bool Pressed(RoutineFrame& f, const char* verb) { return f.Call(input_check_pressed, verb).Truthy(); }
 
 void OpenOverlay(RoutineFrame& f) {
-  for (With w(f, asset::oTavin); w.Next();) f.Call(UpdateState, 26);
+  for (With w(f, oTavin); w.Next();) f.Call(UpdateState, 26);
 }
 
 BW_OBJECT_EVENT(oGame, Step, 1) {
@@ -96,43 +104,43 @@ BW_OBJECT_EVENT(oGame, Step, 1) {
   // Decided once for the step, before any overlay opens; tested in order, stopping at a failure.
   bool mayOpen = !Global(ArcadeVP_Show).Truthy();
   if (mayOpen) {
-    const Value state = Member(asset::oTavin, State);
+    const Value state = Member(oTavin, State);
     mayOpen = state == 1 || state == 2 || state == 26;
   }
   if (mayOpen) mayOpen = !Global(TavinDead).Truthy();
-  if (mayOpen) mayOpen = Member(asset::oTavin, State) != 4;
+  if (mayOpen) mayOpen = Member(oTavin, State) != 4;
 
-  if (mayOpen && Pressed(*this, "inventory") && !Call(input_check, "action").Truthy() && !Exists(*this, asset::oDialogueBox) &&
-      Global(DB_Inst) == noone && !Exists(*this, asset::oMap) && !Exists(*this, asset::oMenu_Game) &&
-      Member(asset::oCamera, RoomTransition) == 0) {
-    if (Exists(*this, asset::oInventory)) {
+  if (mayOpen && Pressed(*this, "inventory") && !Call(input_check, "action").Truthy() && !Exists(*this, oDialogueBox) &&
+      Global(DB_Inst) == noone && !Exists(*this, oMap) && !Exists(*this, oMenu_Game) &&
+      Member(oCamera, RoomTransition) == 0) {
+    if (Exists(*this, oInventory)) {
       const Value bag = Member(Global(Inventory), Bags)[5];
       if (Member(bag, Status) == 2) {
         Member(bag, Status) = 3;
         if (!Call(audio_is_playing, kCloseSound).Truthy()) Call(audio_play_sound, kCloseSound, 1, false);
       }
     } else {
-      Global(InventoryInst) = Call(instance_create_layer, 0, 0, Self(layer), asset::oInventory);
+      Global(InventoryInst) = Call(instance_create_layer, 0, 0, Self(layer), oInventory);
       OpenOverlay(*this);
     }
   }
-  if (mayOpen && Pressed(*this, "map") && !Exists(*this, asset::oDialogueBox) && Global(DB_Inst) == noone &&
-      !Exists(*this, asset::oInventory) && !Exists(*this, asset::oMenu_Game) && Member(asset::oCamera, RoomTransition) == 0) {
-    if (Exists(*this, asset::oMap)) {
+  if (mayOpen && Pressed(*this, "map") && !Exists(*this, oDialogueBox) && Global(DB_Inst) == noone &&
+      !Exists(*this, oInventory) && !Exists(*this, oMenu_Game) && Member(oCamera, RoomTransition) == 0) {
+    if (Exists(*this, oMap)) {
       // Open is true while the map is still opening.
-      if (!Member(asset::oMap, Open).Truthy()) {
-        Member(asset::oMap, Close) = true;
+      if (!Member(oMap, Open).Truthy()) {
+        Member(oMap, Close) = true;
         Call(audio_play_sound, kCloseSound, 1, false);
       }
     } else {
-      Global(MapInst) = Call(instance_create_layer, 0, 0, Self(layer), asset::oMap);
+      Global(MapInst) = Call(instance_create_layer, 0, 0, Self(layer), oMap);
       OpenOverlay(*this);
     }
   }
-  if (mayOpen && (Pressed(*this, "menu_access") || Global(AltTab).Truthy()) && !Exists(*this, asset::oDialogueBox) &&
-      !Exists(*this, asset::oInventory) && !Exists(*this, asset::oMap) && Member(asset::oCamera, RoomTransition) == 0 &&
-      !Exists(*this, asset::oMenu_Game)) {
-    Call(instance_create_layer, 0, 0, Self(layer), asset::oMenu_Game);
+  if (mayOpen && (Pressed(*this, "menu_access") || Global(AltTab).Truthy()) && !Exists(*this, oDialogueBox) &&
+      !Exists(*this, oInventory) && !Exists(*this, oMap) && Member(oCamera, RoomTransition) == 0 &&
+      !Exists(*this, oMenu_Game)) {
+    Call(instance_create_layer, 0, 0, Self(layer), oMenu_Game);
     OpenOverlay(*this);
   }
 }

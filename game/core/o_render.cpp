@@ -11,6 +11,10 @@
 
 namespace bw::game::o_render {
 
+using asset::oDepthDrawObjs;
+using asset::oHUD;
+using asset::shMosaic;
+using asset::shCRT;
 
 BW_VAR(View1X);
 BW_VAR(View1Y);
@@ -110,8 +114,8 @@ BW_OBJECT_EVENT(oRender, Create, 0) {
   Self(View1H) = Call(view_get_hport, 1);
   Self(View1X2) = Self(View1X) + Self(View1W) - 1;
   Self(View1Y2) = Self(View1Y) + Self(View1H) - 1;
-  Self(uMosaic_Size) = Call(shader_get_uniform, asset::shMosaic, "mosaic_size");
-  Self(uMosaic_Brightness) = Call(shader_get_uniform, asset::shMosaic, "mosaic_brightness");
+  Self(uMosaic_Size) = Call(shader_get_uniform, shMosaic, "mosaic_size");
+  Self(uMosaic_Brightness) = Call(shader_get_uniform, shMosaic, "mosaic_brightness");
   Global(MosaicDo) = false;
   Self(Mosaic_ScreenBuffer) = Call(surface_create, 1024, 896);
   Self(Mosaic_Sizes) = Array({255, 211, 166, 122, 83, 61, 55.3, 49.95, 38.8});
@@ -132,17 +136,17 @@ BW_OBJECT_EVENT(oRender, Create, 0) {
   Self(CRT_Sizes)[1] = 225;
   Self(CRT_Sizes)[2] = Self(CRT_Sizes)[0] * 3;
   Self(CRT_Sizes)[3] = Self(CRT_Sizes)[1] * 3;
-  Global(uni_crt_sizes) = Call(shader_get_uniform, asset::shCRT, "uni_crt_sizes");
-  Global(uni_radial_distortion_amount) = Call(shader_get_uniform, asset::shCRT, "uni_radial_distortion_amount");
-  Global(uni_use_radial_distortion) = Call(shader_get_uniform, asset::shCRT, "uni_use_radial_distortion");
-  Global(uni_use_border) = Call(shader_get_uniform, asset::shCRT, "uni_use_border");
-  Global(uni_use_RGB_separation) = Call(shader_get_uniform, asset::shCRT, "uni_use_RGB_separation");
-  Global(uni_use_scanlines) = Call(shader_get_uniform, asset::shCRT, "uni_use_scanlines");
-  Global(uni_use_noise) = Call(shader_get_uniform, asset::shCRT, "uni_use_noise");
-  Global(uni_border_corner_size) = Call(shader_get_uniform, asset::shCRT, "uni_border_corner_size");
-  Global(uni_border_corner_smoothness) = Call(shader_get_uniform, asset::shCRT, "uni_border_corner_smoothness");
-  Global(uni_noise_strength) = Call(shader_get_uniform, asset::shCRT, "uni_noise_strength");
-  Global(uni_timer) = Call(shader_get_uniform, asset::shCRT, "uni_timer");
+  Global(uni_crt_sizes) = Call(shader_get_uniform, shCRT, "uni_crt_sizes");
+  Global(uni_radial_distortion_amount) = Call(shader_get_uniform, shCRT, "uni_radial_distortion_amount");
+  Global(uni_use_radial_distortion) = Call(shader_get_uniform, shCRT, "uni_use_radial_distortion");
+  Global(uni_use_border) = Call(shader_get_uniform, shCRT, "uni_use_border");
+  Global(uni_use_RGB_separation) = Call(shader_get_uniform, shCRT, "uni_use_RGB_separation");
+  Global(uni_use_scanlines) = Call(shader_get_uniform, shCRT, "uni_use_scanlines");
+  Global(uni_use_noise) = Call(shader_get_uniform, shCRT, "uni_use_noise");
+  Global(uni_border_corner_size) = Call(shader_get_uniform, shCRT, "uni_border_corner_size");
+  Global(uni_border_corner_smoothness) = Call(shader_get_uniform, shCRT, "uni_border_corner_smoothness");
+  Global(uni_noise_strength) = Call(shader_get_uniform, shCRT, "uni_noise_strength");
+  Global(uni_timer) = Call(shader_get_uniform, shCRT, "uni_timer");
   Global(WaterTileStart1) = Call(GetTileID, 86, 0);
   Global(WaterTileStart2) = Call(GetTileID, 86, 1);
   Global(WaterTileStart3) = Call(GetTileID, 92, 0);
@@ -161,7 +165,7 @@ BW_OBJECT_EVENT(oRender, Create, 0) {
   Global(RoomFadeSurface) = Call(surface_create, 256, 224);
   Global(RoomFadeBlackOut) = false;
   for (const char* layer : {"ObjsHighest", "ObjsHigher_Upper", "Objs_Upper", "ObjsHigher_Lower", "Objs_Lower"})
-    Call(instance_create_layer, 0, 0, layer, asset::oDepthDrawObjs);
+    Call(instance_create_layer, 0, 0, layer, oDepthDrawObjs);
   Self(FadeIn) = Call(method, Self(id), FunctionValue(oRender_FadeIn));
   Self(FadeOut) = Call(method, Self(id), FunctionValue(oRender_FadeOut));
 }
@@ -202,7 +206,7 @@ BW_OBJECT_EVENT(oRender, Step, 0) {
       Self(Mosaic_Warp) = false;
       Global(MosaicDo) = false;
       Global(Paused) = false;
-      Member(asset::oHUD, CheckPendentSecret) = true;
+      Member(oHUD, CheckPendentSecret) = true;
     }
     Self(Mosaic_Size) = Self(Mosaic_Sizes)[Call(floor, Self(Mosaic_SizeIndex)).Int()];
   }

@@ -11,6 +11,12 @@
 
 namespace bw::game::o_render_draw_gui {
 
+using asset::shMosaic;
+using asset::oCamera;
+using asset::oTavin;
+using asset::oPoof;
+using asset::sShadow;
+
 // The game area on the application surface.
 constexpr int kAreaLeft = 288;
 constexpr int kAreaTop = 0;
@@ -122,14 +128,14 @@ void DrawScaled(RoutineFrame& f, const Value& sprite, const Value& frame, const 
   f.Call(draw_sprite_ext, sprite, frame, px, py, 4, yscale, angle, c_white, 1);
 }
 
-Value ScreenX(RoutineFrame& f, const Value& gameX) { return (gameX - f.Member(asset::oCamera, X)) * 4; }
-Value ScreenY(RoutineFrame& f, const Value& gameY) { return (gameY - f.Member(asset::oCamera, Y)) * 4; }
+Value ScreenX(RoutineFrame& f, const Value& gameX) { return (gameX - f.Member(oCamera, X)) * 4; }
+Value ScreenY(RoutineFrame& f, const Value& gameY) { return (gameY - f.Member(oCamera, Y)) * 4; }
 
 // Inside a `with` over the hero (other is the render object): the hero, his shield, what he
 // holds and the effects of oPoof, sharp over the coarse picture.
 void DrawHeroSharp(RoutineFrame& f, bool& leave) {
   const Value sx = ScreenX(f, f.Self(x)), sy = ScreenY(f, f.Self(y));
-  DrawScaled(f, asset::sShadow, 0, sx, sy);
+  DrawScaled(f, sShadow, 0, sx, sy);
   // A hero under the cape is not drawn.
   if (f.Self(Cape).Truthy()) {
     leave = true;
@@ -171,7 +177,7 @@ void DrawHeroSharp(RoutineFrame& f, bool& leave) {
     DrawScaled(f, f.Member(held, sprite_index), f.Member(held, Index), ScreenX(f, f.Member(held, x)),
                ScreenY(f, f.Member(held, y)));
   }
-  for (With w(f, asset::oPoof); w.Next();)
+  for (With w(f, oPoof); w.Next();)
     DrawScaled(f, f.Self(sprite_index), f.Self(image_index), ScreenX(f, f.Self(x)), ScreenY(f, f.Self(y)));
   f.Call(shader_reset);
   if (shock) {
@@ -186,7 +192,7 @@ void MosaicPass(RoutineFrame& f) {
   EnsureScreenBuffer(f);
   f.Call(surface_set_target, f.Self(Mosaic_ScreenBuffer));
   f.Call(draw_clear_alpha, c_black, 0);
-  f.Call(shader_set, asset::shMosaic);
+  f.Call(shader_set, shMosaic);
   f.Call(shader_set_uniform_f, f.Self(uMosaic_Size), f.Self(Mosaic_Size));
   // A warp mosaic darkens to black as its blocks grow.
   const Value brightness =
@@ -196,7 +202,7 @@ void MosaicPass(RoutineFrame& f) {
   CopyGameArea(f);
   f.Call(gpu_set_blendenable, true);
   f.Call(shader_reset);
-  for (With w(f, asset::oTavin); w.Next();) {
+  for (With w(f, oTavin); w.Next();) {
     bool leave = false;
     DrawHeroSharp(f, leave);
     if (leave) break;
@@ -209,7 +215,7 @@ void HeatPass(RoutineFrame& f) {
   f.Call(surface_set_target, f.Self(Mosaic_ScreenBuffer));
   f.Call(draw_clear_alpha, c_black, 0);
   CopyGameArea(f);
-  f.Call(shader_set, asset::shMosaic);
+  f.Call(shader_set, shMosaic);
   f.Call(shader_set_uniform_f, f.Self(uMosaic_Size), f.Self(HeatIndex));
   // The shimmer is not darkened: without this the brightness a mosaic last left (0 before the
   // first one) would dim the picture.
@@ -231,8 +237,8 @@ void FadePass(RoutineFrame& f) {
     // hole twice as wide as high. With no radius left the mask stays whole.
     f.Call(gpu_set_blendmode, 3);
     if (f.Global(FadeRadius) > 0) {
-      const Value cx = f.Member(asset::oTavin, x) - f.Member(asset::oCamera, X) - 1;
-      const Value cy = f.Member(asset::oTavin, y) - f.Member(asset::oCamera, Y) - 8;
+      const Value cx = f.Member(oTavin, x) - f.Member(oCamera, X) - 1;
+      const Value cy = f.Member(oTavin, y) - f.Member(oCamera, Y) - 8;
       const Value r = f.Global(FadeRadius);
       f.Call(draw_ellipse, cx - r, cy - r * 0.5, cx + r, cy + r * 0.5, false);
     }
@@ -270,7 +276,7 @@ BW_OBJECT_EVENT(oRender, Draw, 64) {
   if (Global(MosaicDo).Truthy()) MosaicPass(*this);
   if (Self(HeatDo).Truthy()) HeatPass(*this);
   if (Global(RoomFadeBlackOut).Truthy() || Global(FadeIn).Truthy() || Global(FadeOut).Truthy()) FadePass(*this);
-  if (Member(asset::oCamera, ShakeAmount) != 0) ShakeBorderPass(*this);
+  if (Member(oCamera, ShakeAmount) != 0) ShakeBorderPass(*this);
   // The player's "CRT Effect:" preference.
   const Value user = Global(Users)[Global(UserIndex).Int()];
   if (Member(user, Prefs)[3].Truthy()) {

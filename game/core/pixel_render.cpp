@@ -8,6 +8,9 @@
 
 namespace bw::game::pixel_render {
 
+using asset::shPixelRender;
+using asset::oTavin;
+
 BW_VAR(uLighting_Status);
 BW_VAR(uLighting_RoomStatus);
 BW_VAR(uLighting_RoomBoundary);
@@ -118,7 +121,7 @@ BW_GLOBAL_SCRIPT(__PixelRender) {
 }
 
 BW_SCRIPT(PixelRender_Init) {
-  const Value sh = asset::shPixelRender;
+  const Value sh = shPixelRender;
   Global(uLighting_Status) = Call(shader_get_uniform, sh, "Lighting_Status");
   Global(uLighting_RoomStatus) = Call(shader_get_uniform, sh, "Lighting_RoomStatus");
   Global(uLighting_RoomBoundary)[0] = Call(shader_get_uniform, sh, "Lighting_RoomBoundary0");
@@ -147,7 +150,7 @@ BW_SCRIPT(PixelRender) {
   Value roomColour = Arg(7);
   if (roomColour.IsUndefined()) roomColour = Array({0, 0, 0});
   const Value alpha = Arg(8, 1);
-  Call(shader_set, asset::shPixelRender);
+  Call(shader_set, shPixelRender);
   Call(shader_set_uniform_f, Global(uAlpha), alpha);
   const bool lighting = Global(GlobalLighting).Truthy() ? Arg(0).Truthy() : false;
   Call(shader_set_uniform_i, Global(uLighting_Status), lighting, Arg(1));
@@ -197,17 +200,17 @@ BW_SCRIPT(PixelRender_Dim) {
   if (args[7].IsUndefined()) args[7] = Array({0, 0, 0});
   if (args[8].IsUndefined()) args[8] = 1;
   if (Self(FloorLevel) == 1) {
-    const bool hero = Call(instance_exists, asset::oTavin).Truthy();
+    const bool hero = Call(instance_exists, oTavin).Truthy();
     if (hero) {
-      const Value dim = Member(asset::oTavin, LampDim);
+      const Value dim = Member(oTavin, LampDim);
       Call(Lighting_UpdateTavinLight, Value(), Value(),
-           Array({Member(asset::oTavin, LampLightR) * dim, Member(asset::oTavin, LampLightG) * dim, Member(asset::oTavin, LampLightB) * dim}));
+           Array({Member(oTavin, LampLightR) * dim, Member(oTavin, LampLightG) * dim, Member(oTavin, LampLightB) * dim}));
     }
     CallWith(PixelRender, 9, args);
     if (hero) {
       // The hero's light is left at the undimmed lamp colour, whatever it held before.
       Call(Lighting_UpdateTavinLight, Value(), Value(),
-           Array({Member(asset::oTavin, LampLightR), Member(asset::oTavin, LampLightG), Member(asset::oTavin, LampLightB)}));
+           Array({Member(oTavin, LampLightR), Member(oTavin, LampLightG), Member(oTavin, LampLightB)}));
     }
   } else {
     CallWith(PixelRender, 9, args);

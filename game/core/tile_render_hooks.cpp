@@ -11,6 +11,11 @@
 
 namespace bw::game::tile_render_hooks {
 
+using asset::oDoor;
+using asset::oEffects;
+using asset::oTavin;
+using asset::oProjectile;
+using asset::oTorch;
 
 BW_VAR(FloorLight);
 BW_VAR(Status);
@@ -44,21 +49,21 @@ bool DoorShowsFloorLight(RoutineFrame& f) {
 }
 
 void ShowDoorFloorLights(RoutineFrame& f) {
-  for (With w(f, asset::oDoor); w.Next();) {
+  for (With w(f, oDoor); w.Next();) {
     if (f.Self(FloorLight) != -1 && DoorShowsFloorLight(f))
       f.Call(Lighting_UpdateLight_Visible, f.Self(RoomIndex), f.Self(FloorLight), true);
   }
 }
 
 void HideDoorFloorLights(RoutineFrame& f) {
-  for (With w(f, asset::oDoor); w.Next();) {
+  for (With w(f, oDoor); w.Next();) {
     if (f.Self(FloorLight) != -1) f.Call(Lighting_UpdateLight_Visible, f.Self(RoomIndex), f.Self(FloorLight), false);
   }
 }
 
 // The lights of lower-floor torches, projectiles and effects, switched for the upper floor.
 void SwitchTorchLights(RoutineFrame& f, bool visible) {
-  for (With w(f, asset::oTorch); w.Next();) {
+  for (With w(f, oTorch); w.Next();) {
     if (f.Self(FloorLevel) == 0 && (f.Self(Lit).Truthy() || f.Self(Lighting).Truthy()))
       f.Call(Lighting_UpdateLight_Visible, f.Self(RoomIndex), f.Self(LightIndex), visible);
   }
@@ -85,22 +90,22 @@ BW_SCRIPT(PixelRender_Tiles_Simple) {
 BW_SCRIPT(PixelRender_Tiles_Floor_Upper) {
   if (!InNormalDraw(*this)) return;
   ShowDoorFloorLights(*this);
-  const bool hero = Call(instance_exists, asset::oTavin).Truthy();
+  const bool hero = Call(instance_exists, oTavin).Truthy();
   if (hero) {
-    const Value dim = Member(asset::oTavin, LampDim);
+    const Value dim = Member(oTavin, LampDim);
     Call(Lighting_UpdateTavinLight, Value(), Value(),
-         Array({Member(asset::oTavin, LampLightR) * dim, Member(asset::oTavin, LampLightG) * dim, Member(asset::oTavin, LampLightB) * dim}));
+         Array({Member(oTavin, LampLightR) * dim, Member(oTavin, LampLightG) * dim, Member(oTavin, LampLightB) * dim}));
   }
   SwitchTorchLights(*this, false);
-  SwitchLowerFloorLights(*this, asset::oProjectile, false);
-  SwitchLowerFloorLights(*this, asset::oEffects, false);
+  SwitchLowerFloorLights(*this, oProjectile, false);
+  SwitchLowerFloorLights(*this, oEffects, false);
   NeutralPixelRender(*this);
   if (hero) {
     Call(Lighting_UpdateTavinLight, Value(), Value(),
-         Array({Member(asset::oTavin, LampLightR), Member(asset::oTavin, LampLightG), Member(asset::oTavin, LampLightB)}));
+         Array({Member(oTavin, LampLightR), Member(oTavin, LampLightG), Member(oTavin, LampLightB)}));
   }
-  SwitchLowerFloorLights(*this, asset::oEffects, true);
-  SwitchLowerFloorLights(*this, asset::oProjectile, true);
+  SwitchLowerFloorLights(*this, oEffects, true);
+  SwitchLowerFloorLights(*this, oProjectile, true);
   SwitchTorchLights(*this, true);
   HideDoorFloorLights(*this);
 }
