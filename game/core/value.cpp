@@ -77,7 +77,7 @@ bool operator<(const Value& left, const Value& right) { return RValue_Less(left.
 bool operator>(const Value& left, const Value& right) { return RValue_Greater(left.Raw(), right.Raw()); }
 bool operator>=(const Value& left, const Value& right) { return RValue_GreaterEqual(left.Raw(), right.Raw()); }
 bool operator<=(const Value& left, const Value& right) {
-  const int c = RValue_Compare(left.Raw(), right.Raw(), MathEpsilon, true);
+  const int c = CompareFast(left.Raw(), right.Raw(), true);
   return c == 0 || c == -1;
 }
 
