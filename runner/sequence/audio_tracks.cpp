@@ -6,7 +6,7 @@
 #include "runner/audio/audio_wrappers.h"
 #include "runner/audio/sound_play_request.h"
 #include "runner/sequence/track_links.h"
-#include "runner/sequence/parameter_track.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"
@@ -189,7 +189,7 @@ void AudioEffectParameters_Evaluate(CSequenceBaseTrack* audioTrack, CSequencePar
     const auto count = static_cast<int32_t>(AudioBus_GetParamDescriptors().size());
     for (int32_t i = 0; i < count && i < 2; ++i) {
       float v = static_cast<float>(bus->GetValues()[i]);
-      if (!held) ParameterTrack_EvaluateValue(p, i, head, length, &v);
+      if (!held) p->EvaluateValue(i, head, length, &v);
       bus->SetParam(i, v);
     }
     return;
@@ -216,7 +216,7 @@ void AudioEffectParameters_Evaluate(CSequenceBaseTrack* audioTrack, CSequencePar
   std::vector<double>& values = atd::EffectOf(p)->GetValues();
   for (int32_t i = 0; i < static_cast<int32_t>(values.size()); ++i) {
     float v = static_cast<float>(values[i]);
-    if (!held) ParameterTrack_EvaluateValue(p, i, head, length, &v);
+    if (!held) p->EvaluateValue(i, head, length, &v);
     atd::EffectOf(p)->SetParam(i, v);
   }
 }

@@ -1,4 +1,4 @@
-#include "runner/sequence/parameter_track.h"
+#include "runner/sequence/sequence_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,7 +111,7 @@ void Rebake(CSequenceParameterTrack* track, int32_t row, float length) {
   const int32_t before = static_cast<int32_t>(track->bakedRows.size());
   const int32_t rows = std::max(before, row + 1);
   for (int32_t r = 0; r < rows; ++r)
-    if (r >= before || track->bakedRows[r].count != -1) ParameterTrack_BakeChannel(track, r, length);
+    if (r >= before || track->bakedRows[r].count != -1) track->BakeChannel(r, length);
   if (track->store != nullptr) track->changeStamp = std::max(track->changeStamp, track->store->changeStamp);
 }
 
@@ -119,8 +119,9 @@ void Rebake(CSequenceParameterTrack* track, int32_t row, float length) {
 
 namespace ptd = bw::parameter_track_detail;
 
-void ParameterTrack_BakeChannel(CSequenceParameterTrack* track, int32_t row, float length) {
-  if (track == nullptr || row < 0) return;
+void CSequenceParameterTrack::BakeChannel(int32_t row, float length) {
+  CSequenceParameterTrack* const track = this;
+  if (row < 0) return;
   if (row >= static_cast<int32_t>(track->bakedRows.size())) track->bakedRows.resize(row + 1);
   CSequenceParameterTrack::BakedRow& out = track->bakedRows[row];
   out.samples.clear();
@@ -175,9 +176,10 @@ void ParameterTrack_BakeChannel(CSequenceParameterTrack* track, int32_t row, flo
   out.count = static_cast<int32_t>(out.samples.size());
 }
 
-bool ParameterTrack_EvaluateChannel(CSequenceParameterTrack* track, int32_t row, float position, float length,
+bool CSequenceParameterTrack::EvaluateChannel(int32_t row, float position, float length,
                                     float* out) {
-  if (out == nullptr || track == nullptr || row < 0) return false;
+  CSequenceParameterTrack* const track = this;
+  if (out == nullptr || row < 0) return false;
   if (ptd::NeedsBake(track, row)) ptd::Rebake(track, row, length);
   const auto& samples = track->bakedRows[row].samples;
   const auto n = static_cast<int32_t>(samples.size());
@@ -224,23 +226,25 @@ bool ParameterTrack_EvaluateChannel(CSequenceParameterTrack* track, int32_t row,
   return true;
 }
 
-bool ParameterTrack_EvaluateValue(CSequenceParameterTrack* track, int32_t row, float position, float length,
+bool CSequenceParameterTrack::EvaluateValue(int32_t row, float position, float length,
                                   float* out) {
-  if (track == nullptr || !SequenceTrack_IsEnabled(track) || track->store == nullptr ||
+  CSequenceParameterTrack* const track = this;
+  if (!SequenceTrack_IsEnabled(track) || track->store == nullptr ||
       track->store->GetKeyframeCount() == 0)
     return false;
-  return ParameterTrack_EvaluateChannel(track, row, position, length, out);
+  return track->EvaluateChannel(row, position, length, out);
 }
 
-bool ParameterTrack_EvaluateColour(CSequenceParameterTrack* track, float position, float length, uint32_t* out) {
-  if (track == nullptr || !SequenceTrack_IsEnabled(track) || track->store == nullptr ||
+bool CSequenceParameterTrack::EvaluateColour(float position, float length, uint32_t* out) {
+  CSequenceParameterTrack* const track = this;
+  if (!SequenceTrack_IsEnabled(track) || track->store == nullptr ||
       track->store->GetKeyframeCount() == 0)
     return false;
   static constexpr int32_t kShift[4] = {24, 0, 8, 16};
   uint32_t colour = 0;
   for (int32_t row = 0; row < 4; ++row) {
     float v = 0;
-    if (!ParameterTrack_EvaluateChannel(track, row, position, length, &v)) return false;
+    if (!track->EvaluateChannel(row, position, length, &v)) return false;
     const float scaled = v * 255.0f;
     const int32_t byte = std::isnan(scaled) ? 0 : static_cast<int32_t>(std::clamp(scaled, 0.0f, 255.0f));
     colour |= static_cast<uint32_t>(byte) << kShift[row];
@@ -249,8 +253,9 @@ bool ParameterTrack_EvaluateColour(CSequenceParameterTrack* track, float positio
   return true;
 }
 
-bool ParameterTrack_IntegrateChannel(CSequenceParameterTrack* track, int32_t row, float from, float to, float* out) {
-  if (track == nullptr || out == nullptr || !SequenceTrack_IsEnabled(track) || row < 0 ||
+bool CSequenceParameterTrack::IntegrateChannel(int32_t row, float from, float to, float* out) {
+  CSequenceParameterTrack* const track = this;
+  if (out == nullptr || !SequenceTrack_IsEnabled(track) || row < 0 ||
       row >= static_cast<int32_t>(track->bakedRows.size()))
     return false;
   const auto& s = track->bakedRows[row].samples;

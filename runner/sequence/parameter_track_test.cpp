@@ -1,7 +1,7 @@
 // Parameter tracks: the baked rows of constant and curve keys, evaluation between, before and
 // after the samples with and without interpolation, colours packed from their rows, the
 // audio-effect rows' defaults, and integrals of a row.
-#include "runner/sequence/parameter_track.h"
+#include "runner/sequence/sequence_model.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +20,12 @@ class ParameterTracks : public code_test::CodeTest {
  protected:
   static CSequenceParameterTrack* Real() { return static_cast<CSequenceParameterTrack*>(NewTrack(3, "position")); }
   static std::vector<std::pair<float, float>> Row(CSequenceParameterTrack* t, int32_t row, float length = 60) {
-    ParameterTrack_BakeChannel(t, row, length);
+    t->BakeChannel(row, length);
     return t->bakedRows[row].samples;
   }
   static float At(CSequenceParameterTrack* t, float position, int32_t row = 0, float length = 60) {
     float v = -999;
-    EXPECT_TRUE(ParameterTrack_EvaluateValue(t, row, position, length, &v)) << position;
+    EXPECT_TRUE(t->EvaluateValue(row, position, length, &v)) << position;
     return v;
   }
   // A curve of one linear channel per list of (x, y) points.
@@ -129,17 +129,17 @@ TEST_F(ParameterTracks, ColoursPackTheirRows) {
   AddKeyframe(t, 0, 1, {ColourKey(0xFF0000FFu)});  // alpha 255, red 255
   float row = 0;
   for (const auto& [r, v] : {std::pair{0, 1.0f}, {1, 1.0f}, {2, 0.0f}, {3, 0.0f}}) {
-    ASSERT_TRUE(ParameterTrack_EvaluateChannel(t, r, 0, 60, &row));
+    ASSERT_TRUE(t->EvaluateChannel(r, 0, 60, &row));
     EXPECT_EQ(row, v) << r;
   }
   uint32_t packed = 0;
-  ASSERT_TRUE(ParameterTrack_EvaluateColour(t, 0, 60, &packed));
+  ASSERT_TRUE(t->EvaluateColour(0, 60, &packed));
   EXPECT_EQ(packed, 0xFF0000FFu);
   // Rows outside 0..1 clamp when packed.
   t->bakedRows[1].samples = {{0, -0.01f}};
   t->bakedRows[2].samples = {{0, 1.2f}};
   t->lastRefresh = SequenceChangeCounter;
-  ASSERT_TRUE(ParameterTrack_EvaluateColour(t, 0, 60, &packed));
+  ASSERT_TRUE(t->EvaluateColour(0, 60, &packed));
   EXPECT_EQ(packed, 0xFF00FF00u);
 }
 
@@ -152,26 +152,26 @@ TEST_F(ParameterTracks, AudioEffectRowsStartFromTheParameterDefault) {
   KeyframeBase* k = AddKeyframe(t, 10, 4, {bypass, key});
   (void)k;
   float v = 0;
-  ASSERT_TRUE(ParameterTrack_EvaluateValue(t, 1, 5, 60, &v));
+  ASSERT_TRUE(t->EvaluateValue(1, 5, 60, &v));
   EXPECT_FLOAT_EQ(v, 0.75f) << "from the gain's default 1 at frame 0 to 0.5 at 10";
-  ASSERT_TRUE(ParameterTrack_EvaluateValue(t, 0, 5, 60, &v));
+  ASSERT_TRUE(t->EvaluateValue(0, 5, 60, &v));
   EXPECT_EQ(v, 0) << "bypass takes the default unblended";
   auto* single = static_cast<CSequenceParameterTrack*>(NewTrack(19, "audioEffect_bus"));
   auto* b2 = NewKey<CAudioEffectTrackKey>(19);
   auto* k2 = NewKey<CAudioEffectTrackKey>(19);
   k2->value = 0.5f;
   AddKeyframe(single, 10, 1, {b2, k2});
-  ASSERT_TRUE(ParameterTrack_EvaluateValue(single, 1, 5, 60, &v));
+  ASSERT_TRUE(single->EvaluateValue(1, 5, 60, &v));
   EXPECT_EQ(v, 1) << "one sample: the default before it";
 }
 
 TEST_F(ParameterTracks, DisabledOrEmptyTracksGiveNothing) {
   CSequenceParameterTrack* t = Real();
   float v = 7;
-  EXPECT_FALSE(ParameterTrack_EvaluateValue(t, 0, 0, 60, &v));
+  EXPECT_FALSE(t->EvaluateValue(0, 0, 60, &v));
   AddKeyframe(t, 0, 1, {RealKey(10)});
   t->SetTag(2, std::make_unique<TrackTag>(2));
-  EXPECT_FALSE(ParameterTrack_EvaluateValue(t, 0, 0, 60, &v));
+  EXPECT_FALSE(t->EvaluateValue(0, 0, 60, &v));
   EXPECT_EQ(v, 7);
 }
 
@@ -179,7 +179,7 @@ TEST_F(ParameterTracks, IntegralsFollowTheBakedRow) {
   CSequenceParameterTrack* t = Real();
   AddKeyframe(t, 0, 1, {RealKey(1)});
   AddKeyframe(t, 10, 1, {RealKey(3)});
-  ParameterTrack_BakeChannel(t, 0, 60);
+  t->BakeChannel(0, 60);
   struct Case {
     bool interpolate;
     float from, to, integral;
@@ -194,7 +194,7 @@ TEST_F(ParameterTracks, IntegralsFollowTheBakedRow) {
   for (const Case& c : cases) {
     t->interpolation = c.interpolate ? 1 : 0;
     float v = -1;
-    ASSERT_TRUE(ParameterTrack_IntegrateChannel(t, 0, c.from, c.to, &v));
+    ASSERT_TRUE(t->IntegrateChannel(0, c.from, c.to, &v));
     EXPECT_FLOAT_EQ(v, c.integral) << c.from << ".." << c.to;
   }
 }

@@ -92,8 +92,27 @@ class CSequenceBaseTrack : public CSequenceBaseClass {
 class CSequenceParameterTrack : public CSequenceBaseTrack {
  public:
   using CSequenceBaseTrack::CSequenceBaseTrack;
+  // Parameter tracks (real, colour and audio-effect tracks): each channel row is baked into a
+  // table of (frame, value) samples from the keyframes' constant values and curves, and evaluated
+  // by a binary search and one interpolation in it. A row is baked on its first evaluation and all
+  // baked rows are baked again once the keyframe store reports a change (parameter_track.cpp).
+
+  // The track's value at a position in frames (length: the sequence's length in frames). Real and
+  // audio-effect tracks write the row's value; a colour track packs its four rows (alpha, red,
+  // green, blue) into alpha << 24 | blue << 16 | green << 8 | red. False when the track is
+  // disabled, has no keyframes, or the row has no samples.
+  bool EvaluateValue(int32_t row, float position, float length, float* out);
+  bool EvaluateColour(float position, float length, uint32_t* out);
+  // One row's value, re-baking first when needed.
+  bool EvaluateChannel(int32_t row, float position, float length, float* out);
+  // Rebuilds one row's sample table.
+  void BakeChannel(int32_t row, float length);
+  // The integral of a baked row between two positions (clamped to at least 0); false when the
+  // track is disabled or the row has no samples.
+  bool IntegrateChannel(int32_t row, float from, float to, float* out);
+
   int32_t interpolation = 0;  // 0 or 1
-  // Baked channel tables, one row per channel (parameter_track.h); count -1: never baked.
+  // Baked channel tables, one row per channel; count -1: never baked.
   struct BakedRow {
     int32_t count = -1;
     std::vector<std::pair<float, float>> samples;  // (frame, value)

@@ -4,7 +4,7 @@
 
 #include "runner/sequence/audio_tracks.h"
 #include "runner/sequence/track_links.h"
-#include "runner/sequence/parameter_track.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"
@@ -65,16 +65,16 @@ CSequenceParameterTrack* LinkedParameter(CSequenceParameterTrack* p) {
 // One channel of the end of the track's link chain.
 bool Channel(CSequenceParameterTrack* p, int32_t channel, float head, float length, float* out) {
   CSequenceParameterTrack* last = LinkedParameter(p);
-  return last != nullptr && ParameterTrack_EvaluateValue(last, channel, head, length, out);
+  return last != nullptr && last->EvaluateValue(channel, head, length, out);
 }
 
 // A colour from a colour track, or a real track's value read as a packed colour.
 bool Colour(CSequenceParameterTrack* p, float head, float length, uint32_t* out) {
   CSequenceParameterTrack* last = LinkedParameter(p);
   if (last == nullptr) return false;
-  if (last->type == kColour) return ParameterTrack_EvaluateColour(last, head, length, out);
+  if (last->type == kColour) return last->EvaluateColour(head, length, out);
   float v = 0;
-  if (!ParameterTrack_EvaluateValue(last, 0, head, length, &v)) return false;
+  if (!last->EvaluateValue(0, head, length, &v)) return false;
   *out = static_cast<uint32_t>(static_cast<int64_t>(v));
   return true;
 }
@@ -99,7 +99,7 @@ void ImageTime(CSequenceBaseTrack* owner, CSequenceParameterTrack* speed, float 
   if (key == nullptr) return;
   CSequenceParameterTrack* last = LinkedParameter(speed);
   float t = 0;
-  if (last != nullptr && ParameterTrack_IntegrateChannel(last, 0, key->frame, head, &t)) node->imageTime = t;
+  if (last != nullptr && last->IntegrateChannel(0, key->frame, head, &t)) node->imageTime = t;
 }
 
 // Writes the kind's channels into the node; false when the track gave nothing.
