@@ -285,7 +285,7 @@ struct ClipParts {
 // Pairs the sub-tracks with their nodes (one per enabled track that can draw, in list order).
 void FindClipParts(const CSequenceBaseTrack* track, const TrackEvalNode* node, ClipParts* parts) {
   for (; track != nullptr && node != nullptr; track = track->next) {
-    if (NeverDrawn(track->type) || !SequenceTrack_IsEnabled(track)) continue;
+    if (NeverDrawn(track->type) || !track->IsEnabled()) continue;
     if (track->type == kMask && parts->mask == nullptr) parts->mask = track, parts->maskNode = node;
     if (track->type == kSubject && parts->subject == nullptr) parts->subject = track, parts->subjectNode = node;
     node = node->next;
@@ -424,12 +424,12 @@ const TrackEvalNode* Sequence_DrawTracks(const Walk& w, const TrackEvalNode* nod
                                    float previous, float direction, const CSequenceBaseTrack* track,
                                    const CSequence* sequence) {
   if (track == nullptr) return node;
-  const bool hasNode = !NeverDrawn(track->type) && SequenceTrack_IsEnabled(track);
+  const bool hasNode = !NeverDrawn(track->type) && track->IsEnabled();
   if (hasNode && node == nullptr) return nullptr;
   const TrackEvalNode* rest =
       Sequence_DrawTracks(w, hasNode ? node->next : node, head, previous, direction, track->next, sequence);
   if (!hasNode) return rest;
-  if (SequenceTrack_IsVisible(track)) {
+  if (track->IsVisible()) {
     SequenceEvalStack_Push(const_cast<CSequenceBaseTrack*>(track));
     if (track->type != kMask && track->type != kSubject) {
       WorldScope scope;

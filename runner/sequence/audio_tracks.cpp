@@ -76,7 +76,7 @@ void CreateEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first, int3
   if (depth > 64) return;  // a sequence nested in itself
   for (CSequenceBaseTrack* t = first; t != nullptr; t = t->next) {
     bw::SequenceEvalStackScope onTrack(t);
-    const IKeyframeStore* store = SequenceTrack_GetLinkedKeyframeStore(t);
+    const IKeyframeStore* store = t->GetLinkedKeyframeStore();
     const int32_t n = store != nullptr ? store->GetKeyframeCount() : 0;
     if (t->type == kAudio) {
       for (int32_t i = 0; i < n; ++i) {
@@ -124,12 +124,12 @@ void AudioTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequen
                          float direction) {
   node->emitterIndex = node->soundIndex = -1;
   CSequenceInstance* instance = ctx.instance;
-  const IKeyframeStore* store = SequenceTrack_GetLinkedKeyframeStore(track);
+  const IKeyframeStore* store = track->GetLinkedKeyframeStore();
   if (store == nullptr || instance == nullptr) return;
   const float gain = node->gain * instance->volume * sequence->volume;
   const float x = world.m[12], y = world.m[13];
   int32_t cur = KeyframeStore_FindKeyframeAt(store, head, sequence->length);
-  if (instance->finished || instance->paused || !SequenceTrack_IsVisible(track)) cur = -1;
+  if (instance->finished || instance->paused || !track->IsVisible()) cur = -1;
   const int32_t n = store->GetKeyframeCount();
   for (int32_t i = 0; i < n; ++i) {
     KeyframeBase* frame = KeyframeStore_At(store, i);

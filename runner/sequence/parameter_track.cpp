@@ -127,7 +127,7 @@ void CSequenceParameterTrack::BakeChannel(int32_t row, float length) {
   out.samples.clear();
   out.count = 0;
   const IKeyframeStore* store = track->store;
-  const IKeyframeStore* linked = SequenceTrack_GetLinkedKeyframeStore(track);
+  const IKeyframeStore* linked = track->GetLinkedKeyframeStore();
   if (store == nullptr || linked == nullptr) return;
   // Keyframes come from the track's own store, as many as the linked store holds, never more
   // than its own.
@@ -229,7 +229,7 @@ bool CSequenceParameterTrack::EvaluateChannel(int32_t row, float position, float
 bool CSequenceParameterTrack::EvaluateValue(int32_t row, float position, float length,
                                   float* out) {
   CSequenceParameterTrack* const track = this;
-  if (!SequenceTrack_IsEnabled(track) || track->store == nullptr ||
+  if (!track->IsEnabled() || track->store == nullptr ||
       track->store->GetKeyframeCount() == 0)
     return false;
   return track->EvaluateChannel(row, position, length, out);
@@ -237,7 +237,7 @@ bool CSequenceParameterTrack::EvaluateValue(int32_t row, float position, float l
 
 bool CSequenceParameterTrack::EvaluateColour(float position, float length, uint32_t* out) {
   CSequenceParameterTrack* const track = this;
-  if (!SequenceTrack_IsEnabled(track) || track->store == nullptr ||
+  if (!track->IsEnabled() || track->store == nullptr ||
       track->store->GetKeyframeCount() == 0)
     return false;
   static constexpr int32_t kShift[4] = {24, 0, 8, 16};
@@ -255,7 +255,7 @@ bool CSequenceParameterTrack::EvaluateColour(float position, float length, uint3
 
 bool CSequenceParameterTrack::IntegrateChannel(int32_t row, float from, float to, float* out) {
   CSequenceParameterTrack* const track = this;
-  if (out == nullptr || !SequenceTrack_IsEnabled(track) || row < 0 ||
+  if (out == nullptr || !track->IsEnabled() || row < 0 ||
       row >= static_cast<int32_t>(track->bakedRows.size()))
     return false;
   const auto& s = track->bakedRows[row].samples;

@@ -21,7 +21,7 @@ uint64_t Walk(const CSequenceBaseTrack* t, int depth) {
   uint64_t total = 0;
   for (; t != nullptr && depth < 200; t = t->next) {
     total += uint64_t(t->type) + uint64_t(t->GetKeyframeCount()) + t->name.size();
-    const IKeyframeStore* s = t->GetEffectiveStore();
+    const IKeyframeStore* s = t->GetLinkedKeyframeStore();
     for (int32_t i = 0; s != nullptr && i < s->GetKeyframeCount(); ++i)
       for (const auto& [channel, key] : s->At(i)->channelMap) total += uint32_t(channel) + (key ? 1 : 0);
     total += Walk(t->tracks, depth + 1);

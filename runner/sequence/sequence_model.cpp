@@ -74,7 +74,7 @@ bool CSequenceBaseTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   ssd::Mark(parent, this);
   for (CSequenceBaseTrack* t = tracks; t != nullptr; t = t->next) ssd::Mark(t, this);
   for (CSequenceBaseTrack* t = next; t != nullptr; t = t->next) ssd::Mark(t, this);
-  ssd::Mark(GetEffectiveStore(), this);
+  ssd::Mark(GetLinkedKeyframeStore(), this);
   ssd::Mark(GetLinkedTrackStep(), this);
   return true;
 }
@@ -90,6 +90,9 @@ void CSequenceBaseTrack::SetTag(int32_t kind, std::unique_ptr<TrackTag> tag) {
   if (kind < 0 || kind >= 3) return;
   tags[kind] = std::move(tag);
 }
+
+bool CSequenceBaseTrack::IsVisible() const { return Tag(1) == nullptr; }
+bool CSequenceBaseTrack::IsEnabled() const { return Tag(2) == nullptr; }
 
 CSequenceBaseTrack* CSequenceBaseTrack::GetLinkedTrackStep() const {
   const auto* link = static_cast<const TagLink*>(Tag(0));
@@ -108,13 +111,13 @@ CSequenceBaseTrack* CSequenceBaseTrack::GetLinkedTrack() const {
   return nullptr;
 }
 
-IKeyframeStore* CSequenceBaseTrack::GetEffectiveStore() const {
+IKeyframeStore* CSequenceBaseTrack::GetLinkedKeyframeStore() const {
   if (const CSequenceBaseTrack* linked = GetLinkedTrack()) return linked->store;
   return store;
 }
 
 int32_t CSequenceBaseTrack::GetKeyframeCount() const {
-  const IKeyframeStore* s = GetEffectiveStore();
+  const IKeyframeStore* s = GetLinkedKeyframeStore();
   return s != nullptr ? s->GetKeyframeCount() : 0;
 }
 

@@ -51,15 +51,18 @@ class CSequenceBaseTrack : public CSequenceBaseClass {
   TrackTag* Tag(int32_t kind) const { return kind >= 0 && kind < 3 ? tags[kind].get() : nullptr; }
   // Puts a tag in (replacing one of its kind) or takes the kind out.
   void SetTag(int32_t kind, std::unique_ptr<TrackTag> tag);
-  bool IsVisible() const { return Tag(1) == nullptr; }
-  bool IsEnabled() const { return Tag(2) == nullptr; }
+  bool IsVisible() const;  // false with an invisible tag
+  bool IsEnabled() const;  // false with a disabled tag
   // The first track the link tag names (null when unlinked or the id names no track), and the
   // last track of the chain of links. A chain that comes back on itself counts as no link.
   CSequenceBaseTrack* GetLinkedTrackStep() const;
   CSequenceBaseTrack* GetLinkedTrack() const;
   // The store the track's keyframes live in: the last linked track's, else its own.
-  IKeyframeStore* GetEffectiveStore() const;
+  IKeyframeStore* GetLinkedKeyframeStore() const;
   int32_t GetKeyframeCount() const;
+  // A sprite-frames track's frame at a position: the last key at or before it, blended toward the
+  // next key's frame; -1 when no key starts at or before it.
+  float EvaluateSpriteFrame(float x) const;
   // Appends a child at the end of the sub-track list (with the write barrier).
   void AddChild(CSequenceBaseTrack* child);
   // Appends a curve the track owns (with the write barrier).

@@ -38,7 +38,7 @@ TEST_F(SequenceModel, LinkChainsEndAtTheirLastTrackAndCyclesCountAsNoLink) {
   EXPECT_EQ(a->GetLinkedTrackStep(), b);
   Link(c, a);
   EXPECT_EQ(a->GetLinkedTrack(), nullptr);
-  EXPECT_EQ(a->GetEffectiveStore(), a->store);
+  EXPECT_EQ(a->GetLinkedKeyframeStore(), a->store);
   EXPECT_EQ(a->GetKeyframeCount(), 1);
   Link(a, a);
   EXPECT_EQ(a->GetLinkedTrack(), nullptr);

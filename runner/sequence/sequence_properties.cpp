@@ -282,7 +282,7 @@ BW_SEQ_ACCESSOR(GetLinkedTrack) {
   return result;
 }
 BW_SEQ_ACCESSOR(GetTrackKeyframes) {
-  IKeyframeStore* store = Self<CSequenceBaseTrack>(self)->GetEffectiveStore();
+  IKeyframeStore* store = Self<CSequenceBaseTrack>(self)->GetLinkedKeyframeStore();
   if (store == nullptr) {
     SetReal(result, -1);  // for any index too
     return result;
@@ -292,7 +292,7 @@ BW_SEQ_ACCESSOR(GetTrackKeyframes) {
 }
 BW_SEQ_ACCESSOR(SetTrackKeyframes) {
   (void)argc;
-  KeyframeList_Write(Self<CSequenceBaseTrack>(self)->GetEffectiveStore(), args[0], args[1],
+  KeyframeList_Write(Self<CSequenceBaseTrack>(self)->GetLinkedKeyframeStore(), args[0], args[1],
                      "Track data is corrupted");
   return result;
 }

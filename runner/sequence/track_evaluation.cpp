@@ -93,7 +93,7 @@ void TextColour(uint32_t colour, uint32_t* stored, float* alpha) {
 void ImageTime(CSequenceBaseTrack* owner, CSequenceParameterTrack* speed, float head, float length,
                TrackEvalNode* node) {
   if (owner->type != kGraphic && owner->type != kInstance) return;
-  const IKeyframeStore* store = SequenceTrack_GetLinkedKeyframeStore(owner);
+  const IKeyframeStore* store = owner->GetLinkedKeyframeStore();
   const KeyframeBase* key = KeyframeStore_At(store, KeyframeStore_FindKeyframeAt(store, head, length));
   node->imageTime = -1;
   if (key == nullptr) return;
@@ -251,7 +251,7 @@ void SequenceTracks_Evaluate(const SequenceEvalContext& ctx, CSequence* sequence
   // The slot's owner keeps new nodes alive: the parent node, or the instance for the roots.
   VxObjectBase* owner = parent != nullptr ? static_cast<VxObjectBase*>(parent) : ctx.instance;
   for (CSequenceBaseTrack* t = first; t != nullptr; t = t->next) {
-    if (SequenceTrack_IsParameterTrack(t) || !SequenceTrack_IsEnabled(t)) continue;
+    if (SequenceTrack_IsParameterTrack(t) || !t->IsEnabled()) continue;
     bw::SequenceEvalStackScope onStack(t);
     TrackEvalNode* n = *slot;
     if (n == nullptr) {
@@ -281,7 +281,7 @@ void SequenceParameters_Evaluate(CSequenceBaseTrack* track, float head, float le
   const uint64_t never = ~ParamBit(kParamOrigin);
   uint64_t mask = n->appliedOnceMask & inherited & never;
   for (CSequenceBaseTrack* s = track->tracks; s != nullptr; s = s->next) {
-    if (!SequenceTrack_IsParameterTrack(s) || !SequenceTrack_IsEnabled(s)) continue;
+    if (!SequenceTrack_IsParameterTrack(s) || !s->IsEnabled()) continue;
     if (s->type == ted::kBool || s->type == ted::kString) continue;
     auto* p = static_cast<CSequenceParameterTrack*>(s);
     const int32_t kind = p->subType;

@@ -30,7 +30,7 @@ constexpr uint32_t kDriven = bw::INSTANCE_SEQUENCE_OWNED | bw::INSTANCE_SEQUENCE
 
 // The keyframe covering the head on the track's linked store, and its index.
 KeyframeBase* Covering(const CSequenceBaseTrack* track, float head, float length, int32_t* index = nullptr) {
-  const IKeyframeStore* store = SequenceTrack_GetLinkedKeyframeStore(track);
+  const IKeyframeStore* store = track != nullptr ? track->GetLinkedKeyframeStore() : nullptr;
   const int32_t i = KeyframeStore_FindKeyframeAt(store, head, length);
   if (index != nullptr) *index = i;
   return KeyframeStore_At(store, i);
@@ -92,7 +92,7 @@ void CreateInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int
   if (depth > 64) return;  // a sequence nested in itself
   for (CSequenceBaseTrack* t = first; t != nullptr; t = t->next) {
     bw::SequenceEvalStackScope onTrack(t);
-    const IKeyframeStore* store = SequenceTrack_GetLinkedKeyframeStore(t);
+    const IKeyframeStore* store = t->GetLinkedKeyframeStore();
     const int32_t n = store != nullptr ? store->GetKeyframeCount() : 0;
     if (t->type == kInstance || t->type == kSequence) {
       for (int32_t i = 0; i < n; ++i) {
@@ -178,7 +178,7 @@ void GraphicTrack_Evaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, 
   // A sprite made from a sequence relays the messages its own sequence crosses.
   const CSequence* own = sprite->sequence;
   if (own == nullptr || (node->valueFlags & kNodeImageIndexSet) || sprite->frameCount < 2) return;
-  const IKeyframeStore* store = SequenceTrack_GetLinkedKeyframeStore(track);
+  const IKeyframeStore* store = track->GetLinkedKeyframeStore();
   const float span = KeyframeStore_GetKeyframeLength(store, index, own->length);
   const auto local = [&](float h) { return std::clamp(h, frame->frame, frame->frame + span) - frame->frame; };
   float t = local(head), t0 = local(previousHead);
@@ -190,8 +190,8 @@ void GraphicTrack_Evaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, 
     Sequence_QueueBroadcastMessages(own, ctx.instance->index, ctx.fps, 1, t >= t0 ? 1.0f : -1.0f, t0, t);
 }
 
-float SequenceTrack_EvaluateSpriteFrame(const CSequenceBaseTrack* track, float x) {
-  const IKeyframeStore* store = SequenceTrack_GetLinkedKeyframeStore(track);
+float CSequenceBaseTrack::EvaluateSpriteFrame(float x) const {
+  const IKeyframeStore* store = GetLinkedKeyframeStore();
   const int32_t n = store != nullptr ? store->GetKeyframeCount() : 0;
   if (n == 0) return -1;
   // The last keyframe starting at or before x, kept even when x lies past its end.
@@ -224,7 +224,7 @@ void SequenceTrack_Evaluate(const SequenceEvalContext& ctx, CSequence* parent, T
   // A sequence that holds itself, directly or further down, would nest without end: past this
   // depth of the evaluation path the nested sequence is left out.
   if (bw::SequenceEvalStack_Depth() > thd::kMaxEvalDepth) return;
-  const IKeyframeStore* store = SequenceTrack_GetLinkedKeyframeStore(track);
+  const IKeyframeStore* store = track->GetLinkedKeyframeStore();
   int32_t first[2], last[2];
   const float d = parent->playbackSpeed < 0 ? -direction : direction;
   if (!KeyframeStore_FindKeyframesInRange(store, parent->loopmode, std::fabs(parent->playbackSpeed), parent->length,
@@ -276,7 +276,7 @@ void InstanceTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* seq
                             const Matrix4& world, CSequenceBaseTrack* track, float head) {
   node->instanceID = -4;
   CSequenceInstance* instance = ctx.instance;
-  const IKeyframeStore* store = SequenceTrack_GetLinkedKeyframeStore(track);
+  const IKeyframeStore* store = track->GetLinkedKeyframeStore();
   if (instance == nullptr || store == nullptr) return;
   const int32_t cur = KeyframeStore_FindKeyframeAt(store, head, sequence->length);
   const float* m = world.m;

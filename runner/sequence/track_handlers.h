@@ -31,9 +31,6 @@ void ParticleTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* seq
                             const Matrix4& world, CSequenceBaseTrack* track, float head);
 void TextTrack_Evaluate(TrackEvalNode* node, CSequenceBaseTrack* track, float head, float length);
 
-// The fractional frame the sprite-frames track gives at x, -1 for none.
-float SequenceTrack_EvaluateSpriteFrame(const CSequenceBaseTrack* track, float x);
-
 // Makes (or, for an object filter of -3 or a matching object, replaces) the instances the
 // instance tracks of the list drive, nested sequences included. A replacement above 9999 is an
 // existing instance, otherwise an object to make; layer -1 makes at depth 0.

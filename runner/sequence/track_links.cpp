@@ -3,17 +3,10 @@
 #include "runner/sequence/keyframe_store.h"
 #include "runner/sequence/sequence_model.h"
 
-bool SequenceTrack_IsEnabled(const CSequenceBaseTrack* track) { return track != nullptr && track->IsEnabled(); }
-bool SequenceTrack_IsVisible(const CSequenceBaseTrack* track) { return track != nullptr && track->IsVisible(); }
-
 CSequenceBaseTrack* SequenceTrack_GetLinkedTrack(CSequenceBaseTrack* track) {
   if (track == nullptr) return nullptr;
   CSequenceBaseTrack* end = track->GetLinkedTrack();
   return end != nullptr ? end : track;
-}
-
-IKeyframeStore* SequenceTrack_GetLinkedKeyframeStore(const CSequenceBaseTrack* track) {
-  return track != nullptr ? track->GetEffectiveStore() : nullptr;
 }
 
 KeyframeBase* KeyframeStore_At(const IKeyframeStore* store, int32_t index) {

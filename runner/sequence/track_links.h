@@ -11,11 +11,8 @@ class CTrackKeyBase;
 class IKeyframeStore;
 class KeyframeBase;
 
-bool SequenceTrack_IsEnabled(const CSequenceBaseTrack* track);
-bool SequenceTrack_IsVisible(const CSequenceBaseTrack* track);
 // The end of the track's link chain; the track itself without a link.
 CSequenceBaseTrack* SequenceTrack_GetLinkedTrack(CSequenceBaseTrack* track);
-IKeyframeStore* SequenceTrack_GetLinkedKeyframeStore(const CSequenceBaseTrack* track);
 
 KeyframeBase* KeyframeStore_At(const IKeyframeStore* store, int32_t index);
 // The index of the keyframe covering the position, -1 for none; end is the sequence's length.
