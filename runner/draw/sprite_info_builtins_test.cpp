@@ -168,7 +168,7 @@ TEST_F(SpriteInfo, InfoDescribesABitmapSprite) {
 // keyframes.
 TEST_F(SpriteInfo, InfoReadsTheSpritesSequence) {
   CSprite* s = StripSprite(8, 8, 0, 0, {kRed, kGreen});
-  CSequence* seq = SequenceTable_Create();
+  CSequence* seq = SequenceManager::CreateSequence();
   seq->playbackSpeed = 12;
   seq->messageEventKeyframes = new CKeyFrameStore<CStringTrackKey>();
   CSequenceBaseTrack* track = SequenceTrack_Create(13);

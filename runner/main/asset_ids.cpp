@@ -92,8 +92,8 @@ int32_t Asset_FindByName(const char* name, int32_t* assetType) {
   if (hit(i = Script_FindByName(name), ASSET_SCRIPT)) return i;  // already the script id
   if (hit(i = Room_FindByName(name), ASSET_ROOM)) return i;
   if (hit(i = Shader_FindByName(name), ASSET_SHADER)) return i;
-  if (hit(i = Sequence_FindByName(name), ASSET_SEQUENCE)) return i;
-  if (hit(i = AnimCurve_FindByName(name), ASSET_ANIMCURVE)) return i;
+  if (hit(i = Sequence_FindIndex(name), ASSET_SEQUENCE)) return i;
+  if (hit(i = AnimCurve_FindIndex(name), ASSET_ANIMCURVE)) return i;
   if (hit(i = PartSystemAsset_FindByName(name), ASSET_PARTICLE_SYSTEM)) return i;
   return -1;
 }
@@ -128,13 +128,13 @@ void Asset_ListIds(int32_t assetType, std::vector<int32_t>& out) {
       Font_ListIds(out);
       return;
     case ASSET_ANIMCURVE:
-      AnimCurve_ListIds(out);
+      AnimCurve_ListIndexes(out);
       return;
     case ASSET_SPRITE:
       Sprite_CollectIds(&out);
       return;
     case ASSET_SEQUENCE:
-      Sequence_ListIds(&out);
+      Sequence_ListIndexes(&out);
       return;
     case ASSET_SHADER:
       Shader_ListIndices(out);

@@ -336,8 +336,8 @@ bool DispatchChunk(const ChunkView& c) {
   else if (is("FONT")) bw::Fonts_LoadChecked(c, g.version);
   else if (is("TMLN")) bw::Timelines_LoadChecked(c);
   else if (is("OBJT")) ObjectTable_Load(c);
-  else if (is("ACRV")) bw::AnimCurves_LoadChunk(c);
-  else if (is("SEQN")) bw::Sequences_LoadChunk(c);
+  else if (is("ACRV")) bw::AnimCurve_LoadChunk(c);
+  else if (is("SEQN")) bw::Sequence_LoadChunk(c);
   else if (is("TAGS")) bw::Tags_LoadChecked(c);
   else if (is("ROOM")) bw::Rooms_LoadChecked(c);
   else if (is("TPAG")) {

@@ -423,7 +423,7 @@ TEST(LayerRegistration, EveryNameWithItsCount) {
 namespace bw::layer_test {
 
 TEST_F(LayerBuiltins, SequenceElementsAndTheirInstances) {
-  CSequence* sequence = SequenceTable_Create();
+  CSequence* sequence = SequenceManager::CreateSequence();
   sequence->length = 10;
   const int32_t id = Create(0, "Seq");
   RValue handle;

@@ -506,14 +506,14 @@ void RoomLayers_InstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
     }
     case kElementSequence: {
       auto* s = static_cast<SequenceElement*>(e);
-      CSequenceInstance* instance = SequenceInstance_Create();
+      CSequenceInstance* instance = SequenceManager::CreateInstance();
       if (instance == nullptr) {
         Console_DebugPrintf("Couldn't create new sequence instance for layer element\n");
         return;
       }
       instance->sequence = s->sequence;
       instance->headPosition = instance->previousHeadPosition = s->headPosition;
-      if (CSequence* sequence = SequenceTable_Get(s->sequence)) {
+      if (CSequence* sequence = Sequence_Get(s->sequence)) {
         GC_WriteBarrier(instance, sequence);
         instance->speedScale = s->speedScale;
       }
@@ -582,7 +582,7 @@ void RoomLayers_ReleaseElement(CRoom* room, LayerElement* e) {
     if (room != nullptr) room->RemoveSequenceElementId(static_cast<uint32_t>(e->id));
     if (CSequenceInstance* instance = SequenceInstance_Get(s->instance)) {
       SequenceInstance_PerformEvent(instance, 12);
-      SequenceInstance_Destroy(SequenceInstance_Get(s->instance));
+      SequenceManager::DestroyInstance(SequenceInstance_Get(s->instance));
     }
     s->instance = -1;
   }

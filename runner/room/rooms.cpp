@@ -169,7 +169,7 @@ void Rooms_LoadChecked(const ChunkView& c) {
     if (room->layerData != nullptr)
       RoomLayers_BuildFromRoomData(room.get(), c, static_cast<uint32_t>(room->layerData - c.Image()));
     if (room->sequenceData != nullptr)
-      Sequences_AddRoomSequences(room.get(), c, static_cast<uint32_t>(room->sequenceData - c.Image()));
+      SequenceManager::AddRoomSequences(room.get(), c, static_cast<uint32_t>(room->sequenceData - c.Image()));
     g_roomNames[i] = room->name != nullptr ? room->name : "";
     g_rooms[i] = room.release();
   }

@@ -194,7 +194,7 @@ void Sequence_DrawSequenceTrack(const Walk& w, const TrackEvalNode* node, const 
   const KeyframeBase* frame = ActiveKey(track, head, sequence->length);
   const auto* key = static_cast<const CSequenceTrackKey*>(ChannelKey(frame, kSequence));
   if (key == nullptr) return;
-  const CSequence* nested = SequenceTable_Get(key->sequence);
+  const CSequence* nested = Sequence_Get(key->sequence);
   if (nested == nullptr) return;
   SequenceEvalStack_Push(const_cast<KeyframeBase*>(frame));
   SequenceEvalStack_Push(const_cast<CTrackKeyBase*>(static_cast<const CTrackKeyBase*>(key)));
@@ -458,10 +458,10 @@ void Sequence_DrawTracksAtOrigin(const Walk& w, const TrackEvalNode* nodes, floa
 namespace sdd = bw::sequence_drawing_detail;
 
 void Layer_DrawSequence(const ViewCullRectangle&, const RoomLayer* layer, SequenceElement* element) {
-  if (element->changeFlags != 0) Sequences_UpdateElement(element, true, layer);
+  if (element->changeFlags != 0) SequenceManager::UpdateElement(element, true, layer);
   CSequenceInstance* instance = SequenceInstance_Get(element->instance);
   if (instance == nullptr || instance->activeTracks == nullptr) return;
-  CSequence* sequence = SequenceTable_Get(instance->sequence);
+  CSequence* sequence = Sequence_Get(instance->sequence);
   if (sequence == nullptr) return;
   const sdd::Walk w{layer, element, instance};
   const auto draw = [&] {

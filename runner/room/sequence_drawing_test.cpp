@@ -52,15 +52,15 @@ class SequenceDrawing : public SpriteDrawTest {
  protected:
   void SetUp() override {
     SpriteDrawTest::SetUp();
-    sequence_ = SequenceTable_Create();
-    instance_ = SequenceInstance_Create();
+    sequence_ = SequenceManager::CreateSequence();
+    instance_ = SequenceManager::CreateInstance();
     instance_->sequence = sequence_->index;
     element_.instance = instance_->index;
     element_.sequence = sequence_->index;
   }
   void TearDown() override {
     instance_->activeTracks = nullptr;
-    SequenceInstance_Destroy(SequenceInstance_Get(instance_->index));
+    SequenceManager::DestroyInstance(SequenceInstance_Get(instance_->index));
     SpriteDrawTest::TearDown();
   }
   // A track of the type with one keyframe from frame 0 for `length` frames whose key is given.
@@ -185,8 +185,8 @@ TEST_F(SequenceDrawing, AnEvaluatedSpriteTrackShowsWhereItsTracksPutIt) {
   } steps[] = {{0, 8}, {5, 18}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.left);
-    for (int32_t i = 0; i < step.frames; ++i) Sequences_UpdateElement(&element_, false, &layer_);
-    if (step.frames == 0) Sequences_UpdateElement(&element_, true, &layer_);
+    for (int32_t i = 0; i < step.frames; ++i) SequenceManager::UpdateElement(&element_, false, &layer_);
+    if (step.frames == 0) SequenceManager::UpdateElement(&element_, true, &layer_);
     element_.changeFlags = 1;  // drawing evaluates again without moving the head
     Draw();
     ASSERT_NE(instance_->activeTracks, nullptr);
@@ -242,7 +242,7 @@ TEST_F(SequenceDrawing, GraphicTrackFrames) {
 TEST_F(SequenceDrawing, SpriteMadeFromASequenceShowsItsFramesTrack) {
   const std::vector<uint32_t> colours = {kRed, kGreen, kBlue, kWhite};
   CSprite* sprite = StripSprite(4, 4, 0, 0, colours);
-  CSequence* own = SequenceTable_Create();
+  CSequence* own = SequenceManager::CreateSequence();
   own->length = 4;
   own->loopmode = 1;
   CSequenceBaseTrack* frames = SequenceTrack_Create(13);
@@ -277,7 +277,7 @@ TEST_F(SequenceDrawing, NestedSequenceTrackDrawsAtItsLocalHead) {
   const std::vector<uint32_t> colours = {kRed, kGreen, kBlue, kWhite};
   CSprite* sprite = StripSprite(4, 4, 0, 0, colours);
   sprite->playbackSpeed = 0;  // one frame per sequence frame
-  CSequence* inner = SequenceTable_Create();
+  CSequence* inner = SequenceManager::CreateSequence();
   inner->playbackSpeed = 30;
   inner->length = 100;
   inner->xorigin = inner->yorigin = 5;
@@ -477,9 +477,9 @@ class SequenceTracks : public layer_test::LayerWorld {
   void SetUp() override {
     LayerWorld::SetUp();
     Particles_Reset();
-    sequence_ = SequenceTable_Create();
+    sequence_ = SequenceManager::CreateSequence();
     sequence_->length = 30;
-    instance_ = SequenceInstance_Create();
+    instance_ = SequenceManager::CreateInstance();
     instance_->sequence = sequence_->index;
     instance_->activeTracks = &node_;
     element_.instance = instance_->index;
@@ -489,7 +489,7 @@ class SequenceTracks : public layer_test::LayerWorld {
   void TearDown() override {
     GR_EndFrame(false);
     instance_->activeTracks = nullptr;
-    SequenceInstance_Destroy(SequenceInstance_Get(instance_->index));
+    SequenceManager::DestroyInstance(SequenceInstance_Get(instance_->index));
     Particles_Reset();
     PartType_FreeAll();
     PartSystemAssets_Free();
@@ -651,7 +651,7 @@ TEST_F(SequenceTracks, ParticleTrackFollowsItsKeysAsset) {
 
   Draw(5);
   EXPECT_EQ(count(), 1);
-  SequenceInstance_Destroy(instance_);
+  SequenceManager::DestroyInstance(instance_);
   EXPECT_EQ(count(), 0) << "the instance's systems go with it";
 }
 

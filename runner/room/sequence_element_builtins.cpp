@@ -28,7 +28,7 @@ int32_t SequenceArg(const RValue* args, int index) {
   const RValue& v = args[index];
   if (v.Kind() == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind == 8)
     return static_cast<const CSequence*>(v.obj)->index;
-  if (v.Kind() == KIND_STRING) return Sequence_FindByName(Arg_GetString(args, index));
+  if (v.Kind() == KIND_STRING) return Sequence_FindIndex(Arg_GetString(args, index));
   const int32_t index2 =
       Arg_GetHandleInRange(args, index, kHandleSequence, SequenceTable_Capacity(), nullptr, false, false);
   return Sequence_Exists(index2) ? index2 : -1;
@@ -150,7 +150,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_headpos) {
   if (instance == nullptr) return;
   float position = Arg_GetFloat(args, 1);
   if (!(position > 0)) position = 0;
-  if (const CSequence* sequence = SequenceTable_Get(instance->sequence);
+  if (const CSequence* sequence = Sequence_Get(instance->sequence);
       sequence != nullptr && position >= sequence->length)
     position = sequence->length;
   if (instance->headPosition == position && instance->previousHeadPosition == position) return;
@@ -195,7 +195,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_play) {
   if (instance == nullptr) return;
   SequenceInstance_Resume(instance);
   if (instance->finished) {
-    const CSequence* sequence = SequenceTable_Get(instance->sequence);
+    const CSequence* sequence = Sequence_Get(instance->sequence);
     if (instance->headDirection < 0) {
       if (sequence != nullptr) instance->headPosition = instance->previousHeadPosition = sequence->length - 1;
     } else {
@@ -226,7 +226,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_get_length) {
   Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_sequence_get_length")) return;
   if (CSequenceInstance* instance = sbd::Instance(args)) {
-    if (const CSequence* sequence = SequenceTable_Get(instance->sequence))
+    if (const CSequence* sequence = Sequence_Get(instance->sequence))
       Result_SetReal(result, sequence->length);
   }
   (void)self;
@@ -245,7 +245,7 @@ BW_LAYER_BUILTIN(F_layer_sequence_get_sequence) {
   Result_SetReal(result, -1);
   if (!ElementRule_Count(argc, 1, "layer_sequence_get_sequence")) return;
   if (CSequenceInstance* instance = sbd::Instance(args)) {
-    if (CSequence* sequence = SequenceTable_Get(instance->sequence)) sbd::SetObject(result, sequence);
+    if (CSequence* sequence = Sequence_Get(instance->sequence)) sbd::SetObject(result, sequence);
   }
   (void)self;
   (void)other;

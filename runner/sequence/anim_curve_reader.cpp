@@ -43,7 +43,7 @@ void ReadChannels(RecordCursor& r, CAnimCurve* curve) {
 
 namespace bw {
 
-void AnimCurves_LoadChunk(const ChunkView& chunk) {
+void AnimCurve_LoadChunk(const ChunkView& chunk) {
   namespace d = anim_curve_reader_detail;
   const int32_t n = chunk.BodyI32(4);
   if (n > 0) chunk.NeedInBody(8, uint64_t(n) * 4, "the animation curve list");

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bw::ChunkView chunk(static_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), 8,
                             body, "ACRV");
   try {
-    bw::AnimCurves_LoadChunk(chunk);
+    bw::AnimCurve_LoadChunk(chunk);
   } catch (const bw::GameDataError&) {
   }
   float total = 0;

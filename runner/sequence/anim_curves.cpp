@@ -316,14 +316,14 @@ int32_t AnimCurve_Capacity() {
   return static_cast<int32_t>(bw::anim_curves_detail::Table().slots.size());
 }
 
-bool AnimCurve_Exists(int32_t index) { return AnimCurve_Get(index) != nullptr; }
+bool AnimCurve_IndexExists(int32_t index) { return AnimCurve_Get(index) != nullptr; }
 
 const char* AnimCurve_GetName(int32_t index) {
   const CAnimCurve* c = AnimCurve_Get(index);
   return c != nullptr ? c->name.c_str() : nullptr;
 }
 
-int32_t AnimCurve_FindByName(const char* name) {
+int32_t AnimCurve_FindIndex(const char* name) {
   if (name == nullptr) return -1;
   for (const CAnimCurve* c : bw::anim_curves_detail::Table().slots) {
     if (c != nullptr && !c->name.empty() && c->name == name) return c->index;
@@ -331,7 +331,7 @@ int32_t AnimCurve_FindByName(const char* name) {
   return -1;
 }
 
-void AnimCurve_ListIds(std::vector<int32_t>& out) {
+void AnimCurve_ListIndexes(std::vector<int32_t>& out) {
   // Every slot is scanned: a curve above a destroyed one stays listed.
   const auto& slots = bw::anim_curves_detail::Table().slots;
   for (size_t i = 0; i < slots.size(); ++i) {

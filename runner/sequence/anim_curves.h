@@ -77,7 +77,7 @@ void AnimCurve_Unlist(const CAnimCurve* curve);
 void AnimCurve_DestroyAll();
 int32_t AnimCurve_Capacity();
 // Asset-id queries by index and name.
-bool AnimCurve_Exists(int32_t index);
+bool AnimCurve_IndexExists(int32_t index);
 const char* AnimCurve_GetName(int32_t index);  // null when there is no such curve
-int32_t AnimCurve_FindByName(const char* name);  // first named curve in slot order, else -1
-void AnimCurve_ListIds(std::vector<int32_t>& out);
+int32_t AnimCurve_FindIndex(const char* name);  // first named curve in slot order, else -1
+void AnimCurve_ListIndexes(std::vector<int32_t>& out);

@@ -157,14 +157,14 @@ TEST_F(AnimCurves, TheTableReusesFreedSlotsAndListsEveryCurve) {
   EXPECT_FALSE(AnimCurve_IsListed(made[2]));
   EXPECT_EQ(AnimCurve_Get(2), nullptr);
   std::vector<int32_t> ids;
-  AnimCurve_ListIds(ids);
+  AnimCurve_ListIndexes(ids);
   EXPECT_EQ(ids, (std::vector<int32_t>{0, 1, 3, 4}));
   CAnimCurve* again = AnimCurve_Create();
   EXPECT_EQ(again->index, 2);
   EXPECT_TRUE(AnimCurve_IsListed(again));
   again->name = "wobble";
-  EXPECT_EQ(AnimCurve_FindByName("wobble"), 2);
-  EXPECT_EQ(AnimCurve_FindByName("Wobble"), -1);
+  EXPECT_EQ(AnimCurve_FindIndex("wobble"), 2);
+  EXPECT_EQ(AnimCurve_FindIndex("Wobble"), -1);
   EXPECT_STREQ(AnimCurve_GetName(2), "wobble");
   EXPECT_EQ(AnimCurve_GetName(7), nullptr);
 }

@@ -99,7 +99,7 @@ void CreateEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first, int3
         bw::SequenceEvalStackScope onFrame(frame);
         for (const auto& [channel, key] : frame->channelMap) {
           const auto* sequenceKey = TrackKey_As<const CSequenceTrackKey>(key, kSequence);
-          CSequence* nested = sequenceKey != nullptr ? SequenceTable_Get(sequenceKey->sequence) : nullptr;
+          CSequence* nested = sequenceKey != nullptr ? Sequence_Get(sequenceKey->sequence) : nullptr;
           if (nested == nullptr) continue;
           bw::SequenceEvalStackScope onKey(key);
           bw::SequenceEvalStackScope onSequence(nested);

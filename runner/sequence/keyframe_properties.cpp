@@ -276,7 +276,7 @@ BW_KEY_ACCESSOR(SetCurve) {
 
 BW_KEY_ACCESSOR(GetSequence) {
   if (RefuseIndex(GetterIndex(argc, args))) return result;
-  if (CSequence* s = SequenceTable_Get(static_cast<CSequenceTrackKey*>(Self<CTrackKeyBase>(self))->sequence)) {
+  if (CSequence* s = Sequence_Get(static_cast<CSequenceTrackKey*>(Self<CTrackKeyBase>(self))->sequence)) {
     SetObject(result, s);
   } else {
     SetReal(result, -1);
@@ -292,7 +292,7 @@ BW_KEY_ACCESSOR(SetSequence) {
     index = static_cast<CSequence*>(v->obj)->index;
   } else {
     index = RValue_ToInt32(v);
-    if (SequenceTable_Get(index) == nullptr) {
+    if (Sequence_Get(index) == nullptr) {
       Runtime_ReportError("Invalid sequence passed to sequence property of keyframe channel");
       return result;
     }

@@ -5,7 +5,7 @@
 #include "runner/room/room.h"
 #include "runner/sequence/sequence_model.h"
 
-void Sequences_AddRoomSequences(CRoom* room, const bw::ChunkView& c, uint32_t list) {
+void SequenceManager::AddRoomSequences(CRoom* room, const bw::ChunkView& c, uint32_t list) {
   if (room == nullptr) return;
   const int32_t count = c.I32(list);
   if (count <= 0) return;
@@ -14,7 +14,7 @@ void Sequences_AddRoomSequences(CRoom* room, const bw::ChunkView& c, uint32_t li
   if (layer == nullptr) return;
   for (int32_t i = 0; i < count; ++i) {
     const int32_t index = c.I32(uint64_t{list} + 4 + uint64_t(i) * 4);
-    if (SequenceTable_Get(index) == nullptr) continue;
+    if (Sequence_Get(index) == nullptr) continue;
     SequenceElement* e = RoomLayers_NewSequenceElement();
     e->sequence = index;
     e->instance = -1;

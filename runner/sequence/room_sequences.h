@@ -12,4 +12,6 @@ class ChunkView;
 
 // Reads the list at the image offset (checked against the image; damage throws the loader's
 // error) and adds the elements to the room; a count of 0 or less adds nothing.
-void Sequences_AddRoomSequences(CRoom* room, const bw::ChunkView& c, uint32_t list);
+namespace SequenceManager {
+void AddRoomSequences(CRoom* room, const bw::ChunkView& c, uint32_t list);
+}  // namespace SequenceManager

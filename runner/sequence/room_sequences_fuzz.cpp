@@ -16,7 +16,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::Runner_FillRuntimeHooks();
   // A few loaded sequences for the indices to name.
-  for (int i = 0; i < 4; ++i) SequenceTable_Create();
+  for (int i = 0; i < 4; ++i) SequenceManager::CreateSequence();
   return 0;
 }
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         static_cast<uint32_t>(size), "ROOM");
   CRoom room;
   try {
-    Sequences_AddRoomSequences(&room, c, list);
+    SequenceManager::AddRoomSequences(&room, c, list);
   } catch (const bw::GameDataError&) {
   }
   RoomLayers_DestroyAll(&room);

@@ -75,7 +75,7 @@ CSequence* Sequence_FromArg(RValue* args) {
   if (v.Kind() == KIND_STRING) return SequenceTable_FindByName(bw::StringText(&v));
   const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleSequence,
                                              bw::SequenceTable_Capacity(), nullptr, false, false);
-  return SequenceTable_Get(index);
+  return Sequence_Get(index);
 }
 
 CAnimCurve* AnimCurve_FromArg(RValue* args) {
@@ -93,7 +93,7 @@ namespace bw {
 
 void F_sequence_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
   sqd::ResultReal(result, -1.0);
-  CSequence* s = SequenceTable_Create();
+  CSequence* s = SequenceManager::CreateSequence();
   if (s == nullptr) {
     Runtime_ReportError("sequence_create() - could not create new sequence");
     return;
@@ -106,7 +106,7 @@ void F_sequence_destroy(RValue& result, CInstance*, CInstance*, int argc, RValue
   if (argc != 1) Runtime_ReportError("sequence_destroy() - requires a sequence ID or object");
   RValue spare;
   CSequence* s = Sequence_FromArg(sqd::ArgsOrUndefined(argc, args, &spare));
-  if (s == nullptr || !SequenceTable_Contains(s)) {
+  if (s == nullptr || !Sequence_IsRegistered(s)) {
     Runtime_ReportError("sequence_destroy() - specified sequence not valid");
     return;
   }
@@ -114,7 +114,7 @@ void F_sequence_destroy(RValue& result, CInstance*, CInstance*, int argc, RValue
     Runtime_ReportError("sequence_destroy() - can't delete a sequence created in the IDE");
     return;
   }
-  SequenceTable_Destroy(s);
+  SequenceManager::DestroySequence(s);
 }
 
 void F_sequence_get(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -138,12 +138,12 @@ void F_sequence_exists(RValue& result, CInstance*, CInstance*, int argc, RValue*
   const RValue& v = args[0];
   if (v.Kind() == KIND_OBJECT) {
     const VxObjectBase* o = v.obj;
-    sqd::ResultReal(result, o != nullptr && o->objectKind == 8 && SequenceTable_Contains(o) ? 1 : 0);
+    sqd::ResultReal(result, o != nullptr && o->objectKind == 8 && Sequence_IsRegistered(o) ? 1 : 0);
     return;
   }
   const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleSequence, SequenceTable_Capacity(),
                                              nullptr, true, true);
-  sqd::ResultReal(result, SequenceTable_Get(index) != nullptr ? 1.0 : 0.0);
+  sqd::ResultReal(result, Sequence_Get(index) != nullptr ? 1.0 : 0.0);
 }
 
 void F_sequence_keyframe_new(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -173,7 +173,7 @@ void F_sequence_get_objects(RValue& result, CInstance*, CInstance*, int argc, RV
   const CSequence* s = Sequence_FromArg(args);
   if (s == nullptr) return;
   std::vector<int32_t> objects;
-  Sequence_CollectObjects(s, &objects);
+  Sequence_GetObjects(s, &objects);
   ScriptArray* array = ScriptArray_Create();
   ScriptArrayResize(array, static_cast<int32_t>(objects.size()));
   for (size_t i = 0; i < objects.size(); ++i) {
@@ -197,7 +197,7 @@ void F_sequence_instance_override_object(RValue& result, CInstance*, CInstance*,
   auto* instance = v.Kind() == KIND_OBJECT && v.obj != nullptr && v.obj->objectKind == 9
                        ? static_cast<CSequenceInstance*>(v.obj)
                        : nullptr;
-  CSequence* sequence = instance ? SequenceTable_Get(instance->sequence) : nullptr;
+  CSequence* sequence = instance ? Sequence_Get(instance->sequence) : nullptr;
   if (sequence == nullptr) {
     Runtime_ReportError(
         "sequence_instance_override_object() - specified sequence instance is not valid");

@@ -69,12 +69,12 @@ TEST_F(SequenceBuiltins, CreateGetExistsAndDestroy) {
   EXPECT_EQ(Run(F_sequence_destroy, {a.value}).error,
             "sequence_destroy() - specified sequence not valid");
   EXPECT_EQ(Run(F_sequence_create, {}).value.obj->objectKind, 8);  // the free slot is reused
-  EXPECT_NE(SequenceTable_Get(0), nullptr);
+  EXPECT_NE(Sequence_Get(0), nullptr);
 
   second->fromDataFile = true;
   EXPECT_EQ(Run(F_sequence_destroy, {Real(1)}).error,
             "sequence_destroy() - can't delete a sequence created in the IDE");
-  EXPECT_EQ(SequenceTable_Get(1), second);
+  EXPECT_EQ(Sequence_Get(1), second);
 }
 
 TEST_F(SequenceBuiltins, TrackKeyframeAndKeyConstructorsByTypeNumber) {
@@ -123,9 +123,9 @@ TEST_F(SequenceBuiltins, TrackKeyframeAndKeyConstructorsByTypeNumber) {
 }
 
 TEST_F(SequenceBuiltins, ObjectsAreListedOnceInTheOrderFirstMet) {
-  CSequence* inner = SequenceTable_Create();
+  CSequence* inner = SequenceManager::CreateSequence();
   inner->AddTrack(InstanceTrack({7, 5}));
-  CSequence* outer = SequenceTable_Create();
+  CSequence* outer = SequenceManager::CreateSequence();
   outer->AddTrack(InstanceTrack({5, -1}));
   CSequenceBaseTrack* group = SequenceTrack_Create(11);
   group->tracks = InstanceTrack({5, 9});
@@ -172,7 +172,7 @@ TEST_F(SequenceBuiltins, OverrideDrivesTheGivenInstanceFromTheKeysThatShowTheObj
   ObjectAsset object;
   object.index = 5;
   ObjectTable_Put(&object);
-  CSequence* seq = SequenceTable_Create();
+  CSequence* seq = SequenceManager::CreateSequence();
   CSequenceBaseTrack* shows = InstanceTrack({5});
   CSequenceBaseTrack* other = InstanceTrack({6});
   seq->AddTrack(shows);
@@ -247,7 +247,7 @@ TEST_F(SequenceCollection, TheCollectorTracesASequencesParts) {
   // A sequence with one instance track, its store, a keyframe and a key; weak references to
   // the sequence and the key, held by the container.
   auto build = [](CWeakRef** seqRef, CWeakRef** keyRef) {
-    CSequence* seq = SequenceTable_Create();
+    CSequence* seq = SequenceManager::CreateSequence();
     CSequenceBaseTrack* track = SequenceTrack_Create(14);
     seq->AddTrack(track);
     KeyframeBase* frame = SequenceKeyframe_Create(14);
@@ -270,7 +270,7 @@ TEST_F(SequenceCollection, TheCollectorTracesASequencesParts) {
   CSequence* kept = build(&keptSeq, &keptKey);
   CSequence* gone = build(&goneSeq, &goneKey);
   VxObjectBase* key = keptKey->target;
-  SequenceTable_Destroy(gone);
+  SequenceManager::DestroySequence(gone);
   Collect();
   EXPECT_EQ(keptSeq->target, kept);
   EXPECT_EQ(keptKey->target, key);

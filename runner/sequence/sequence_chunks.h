@@ -9,5 +9,5 @@ class ChunkView;
 
 // Reads the SEQN chunk: one sequence per entry into the sequence table, marked as read from the
 // file; an entry without a record gives an empty sequence in its slot.
-void Sequences_LoadChunk(const ChunkView& chunk);
+void Sequence_LoadChunk(const ChunkView& chunk);
 }  // namespace bw

@@ -49,17 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bw::ChunkView chunk(static_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), 8,
                             body, "SEQN");
   try {
-    bw::Sequences_LoadChunk(chunk);
+    bw::Sequence_LoadChunk(chunk);
   } catch (const bw::GameDataError&) {
   }
   uint64_t total = 0;
   for (int32_t i = 0; i < bw::SequenceTable_Capacity(); ++i) {
-    const CSequence* s = SequenceTable_Get(i);
+    const CSequence* s = Sequence_Get(i);
     if (s == nullptr) continue;
     total += s->name.size() + uint64_t(s->messageEventKeyframes->GetKeyframeCount()) + Walk(s->tracks, 0);
   }
   // The tables start empty for the next input; what they held is left to the collector.
-  for (int32_t i = 0; i < bw::SequenceTable_Capacity(); ++i) SequenceTable_Destroy(SequenceTable_Get(i));
+  for (int32_t i = 0; i < bw::SequenceTable_Capacity(); ++i) SequenceManager::DestroySequence(Sequence_Get(i));
   AnimCurve_DestroyAll();
   static int inputs = 0;
   if (++inputs % 256 == 0) GC_CollectAll();

@@ -37,8 +37,8 @@ class SequenceChunks : public sequence_test::SequenceTest {
     if (!curves.empty()) datawin::WriteAnimCurveChunk(w, curves, emptyCurves);
     if (!sequences.empty()) datawin::WriteSequenceChunk(w, sequences, emptySequences);
     file_ = w.Finish();
-    if (!curves.empty()) AnimCurves_LoadChunk(View("ACRV"));
-    if (!sequences.empty()) Sequences_LoadChunk(View("SEQN"));
+    if (!curves.empty()) AnimCurve_LoadChunk(View("ACRV"));
+    if (!sequences.empty()) Sequence_LoadChunk(View("SEQN"));
   }
   ChunkView View(const char* tag) {
     uint32_t body = 0, length = 0;
@@ -122,8 +122,8 @@ TEST_F(SequenceChunks, CurvesReadBackWithEmptyEntriesKeepingTheirSlots) {
   EXPECT_EQ(p->inHandle[1], 1.0f);
   EXPECT_EQ(p->outHandle[0], 0.1f);
   EXPECT_EQ(p->outHandle[1], 2.0f);
-  EXPECT_EQ(AnimCurve_FindByName("Bounce"), 2);
-  EXPECT_EQ(AnimCurve_FindByName("bounce"), -1);
+  EXPECT_EQ(AnimCurve_FindIndex("Bounce"), 2);
+  EXPECT_EQ(AnimCurve_FindIndex("bounce"), -1);
   // Read points are fresh: the first evaluation builds the samples.
   EXPECT_TRUE(a->channels[0]->NeedsRebuild());
 }
@@ -185,9 +185,9 @@ TEST_F(SequenceChunks, ASequenceReadsBackWithItsTracksKeyframesAndEvents) {
   s.tracks = {graphic, text, flags};
 
   Load({}, {}, {SequenceDesc{}, s}, {true, false});
-  ASSERT_NE(SequenceTable_Get(0), nullptr) << "an entry without a record gives an empty sequence";
-  EXPECT_TRUE(SequenceTable_Get(0)->fromDataFile);
-  CSequence* q = SequenceTable_Get(1);
+  ASSERT_NE(Sequence_Get(0), nullptr) << "an entry without a record gives an empty sequence";
+  EXPECT_TRUE(Sequence_Get(0)->fromDataFile);
+  CSequence* q = Sequence_Get(1);
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->index, 1);
   EXPECT_TRUE(q->fromDataFile);
@@ -276,7 +276,7 @@ TEST_F(SequenceChunks, ALinkedTrackFilesItsKeyframesInTheLinkedTracksStore) {
   SequenceDesc s;
   s.tracks = {a, b, c};
   Load({}, {}, {s});
-  CSequence* q = SequenceTable_Get(0);
+  CSequence* q = Sequence_Get(0);
   CSequenceBaseTrack* tc = q->tracks;
   CSequenceBaseTrack* tb = tc->next;
   CSequenceBaseTrack* ta = tb->next;
@@ -357,10 +357,10 @@ TEST_F(SequenceChunks, DamagedSequencesAreRefusedWithALoadError) {
   std::memcpy(&record, file_.data() + body + 8, 4);
   const uint32_t big = 0x7FFFFFF;
   std::memcpy(file_.data() + record + 40, &big, 4);  // the track count after 8 header words and M
-  EXPECT_THROW(Sequences_LoadChunk(View("SEQN")), GameDataError);
+  EXPECT_THROW(Sequence_LoadChunk(View("SEQN")), GameDataError);
   // A sequence count past the chunk.
   std::memcpy(file_.data() + body + 4, &big, 4);
-  EXPECT_THROW(Sequences_LoadChunk(View("SEQN")), GameDataError);
+  EXPECT_THROW(Sequence_LoadChunk(View("SEQN")), GameDataError);
 }
 
 TEST_F(SequenceChunks, DamagedCurvesAreRefusedWithALoadError) {
@@ -373,9 +373,9 @@ TEST_F(SequenceChunks, DamagedCurvesAreRefusedWithALoadError) {
   std::memcpy(&record, file_.data() + body + 8, 4);
   const uint32_t big = 0x7FFFFFF;
   std::memcpy(file_.data() + record + 24, &big, 4);  // the first channel's point count
-  EXPECT_THROW(AnimCurves_LoadChunk(View("ACRV")), GameDataError);
+  EXPECT_THROW(AnimCurve_LoadChunk(View("ACRV")), GameDataError);
   std::memcpy(file_.data() + record + 8, &big, 4);  // the channel count
-  EXPECT_THROW(AnimCurves_LoadChunk(View("ACRV")), GameDataError);
+  EXPECT_THROW(AnimCurve_LoadChunk(View("ACRV")), GameDataError);
 }
 
 }  // namespace bw::sequence_chunks_test

@@ -61,7 +61,7 @@ void CallMethodSlot(RValue* slot, CSequenceInstance* self) {
 
 // The member by its variable id (-1: no member of that name exists anywhere).
 void RunMember(CSequenceInstance* instance, int32_t memberId) {
-  CSequence* sequence = instance != nullptr ? SequenceTable_Get(instance->sequence) : nullptr;
+  CSequence* sequence = instance != nullptr ? Sequence_Get(instance->sequence) : nullptr;
   if (sequence == nullptr || memberId < 0) return;
   CallMethodSlot(sequence->FindMapSlot(memberId), instance);
 }
@@ -211,7 +211,7 @@ bool Sequences_BindEventScripts() {
                                              "event_step",       "event_step_begin", "event_step_end",
                                              "event_async_system"};
   for (int32_t i = 0; i < bw::SequenceTable_Capacity(); ++i) {
-    CSequence* s = SequenceTable_Get(i);
+    CSequence* s = Sequence_Get(i);
     if (s == nullptr) continue;
     for (int32_t slot = 0; slot < s->eventScripts.Capacity(); ++slot) {
       int64_t event = 0;

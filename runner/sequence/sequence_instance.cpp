@@ -41,7 +41,7 @@ CSequenceInstance::CSequenceInstance() {
 bool CSequenceInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CSequenceBaseClass::GCMarkTree(bits, bitCount)) return false;
   if (activeTracks != nullptr) GC_MarkObject(activeTracks, false, this);
-  if (CSequence* s = SequenceTable_Get(sequence)) GC_MarkObject(s, false, this);
+  if (CSequence* s = Sequence_Get(sequence)) GC_MarkObject(s, false, this);
   // The keys the driven-instance records name are held by their tracks, which the sequence marks.
   return true;
 }
@@ -52,7 +52,7 @@ void CSequenceInstance::PrepareRelease() {
   CSequenceBaseClass::PrepareRelease();
 }
 
-CSequenceInstance* SequenceInstance_Create() {
+CSequenceInstance* SequenceManager::CreateInstance() {
   auto& t = sid::g_table;
   size_t slot = 0;
   while (slot < t.size() && t[slot] != nullptr) ++slot;
@@ -70,7 +70,7 @@ CSequenceInstance* SequenceInstance_Get(int32_t id) {
 
 int32_t SequenceInstance_Capacity() { return static_cast<int32_t>(sid::g_table.size()); }
 
-void SequenceInstance_Destroy(CSequenceInstance* instance) {
+void SequenceManager::DestroyInstance(CSequenceInstance* instance) {
   if (instance == nullptr || SequenceInstance_Get(instance->index) != instance) return;
   // The instances it drove go free; those it made go with their destroy events.
   for (int32_t i = 0; i < instance->instanceMap.Capacity(); ++i) {
@@ -98,7 +98,7 @@ void SequenceInstance_Destroy(CSequenceInstance* instance) {
 }
 
 void SequenceInstance_DestroyAll() {
-  for (CSequenceInstance* instance : sid::g_table) SequenceInstance_Destroy(instance);
+  for (CSequenceInstance* instance : sid::g_table) SequenceManager::DestroyInstance(instance);
   sid::g_table.clear();
 }
 

@@ -52,12 +52,14 @@ class CSequenceInstance : public CSequenceBaseClass {
 };
 
 // The instance table.
-CSequenceInstance* SequenceInstance_Create();
-// Null for a negative id, one past the table or an empty slot.
-CSequenceInstance* SequenceInstance_Get(int32_t id);
+namespace SequenceManager {
+CSequenceInstance* CreateInstance();
 // Releases what the instance made (driven instances, sounds, particle systems), empties its slot
 // and leaves it to the collector.
-void SequenceInstance_Destroy(CSequenceInstance* instance);
+void DestroyInstance(CSequenceInstance* instance);
+}  // namespace SequenceManager
+// Null for a negative id, one past the table or an empty slot.
+CSequenceInstance* SequenceInstance_Get(int32_t id);
 void SequenceInstance_DestroyAll();
 int32_t SequenceInstance_Capacity();
 

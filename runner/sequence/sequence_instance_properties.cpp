@@ -97,7 +97,7 @@ const ScriptArray* ArrayOf(const RValue* v, int32_t count) {
 
 RValue& GetSequence(CInstance* self, CInstance*, RValue& result, int, RValue**) {
   CSequenceInstance* i = Inst(self);
-  if (CSequence* s = SequenceTable_Get(i->sequence)) return Object(result, s);
+  if (CSequence* s = Sequence_Get(i->sequence)) return Object(result, s);
   return Real(result, i->sequence);
 }
 RValue& SetSequence(CInstance* self, CInstance*, RValue& result, int, RValue** args) {
@@ -116,13 +116,13 @@ RValue& SetSequence(CInstance* self, CInstance*, RValue& result, int, RValue** a
     index = static_cast<CSequence*>(v->obj)->index;
   } else {
     index = RValue_ToInt32(v);
-    if (SequenceTable_Get(index) == nullptr) {
+    if (Sequence_Get(index) == nullptr) {
       MainConsole_Printf("sequence property - specified sequence does not exist\n");
       return result;
     }
   }
   i->sequence = index;
-  if (CSequence* s = SequenceTable_Get(index)) GC_WriteBarrier(i, s);
+  if (CSequence* s = Sequence_Get(index)) GC_WriteBarrier(i, s);
   MainConsole_Printf("setting sequence ID %d!!!\n", RValue_ToInt32(v));
   return result;
 }
@@ -131,7 +131,7 @@ RValue& SetHead(CInstance* self, CInstance*, RValue& result, int, RValue** args)
   CSequenceInstance* i = Inst(self);
   float h = static_cast<float>(RValue_ToReal(args[0]));
   if (!(h > 0)) h = 0;
-  if (const CSequence* s = SequenceTable_Get(i->sequence); s != nullptr && h > s->length) h = s->length;
+  if (const CSequence* s = Sequence_Get(i->sequence); s != nullptr && h > s->length) h = s->length;
   i->headPosition = i->previousHeadPosition = h;
   return result;
 }

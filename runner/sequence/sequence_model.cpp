@@ -294,7 +294,7 @@ void CSequence::PushTrackFront(CSequenceBaseTrack* track) {
 }
 
 
-CSequence* SequenceTable_Create() {
+CSequence* SequenceManager::CreateSequence() {
   auto& t = ssd::g_table;
   auto free = std::find(t.begin(), t.end(), nullptr);
   if (free == t.end()) {
@@ -309,7 +309,7 @@ CSequence* SequenceTable_Create() {
   return s;
 }
 
-CSequence* SequenceTable_Get(int32_t index) {
+CSequence* Sequence_Get(int32_t index) {
   auto& t = ssd::g_table;
   return index >= 0 && static_cast<size_t>(index) < t.size() ? t[index] : nullptr;
 }
@@ -321,14 +321,14 @@ CSequence* SequenceTable_FindByName(const char* name) {
   return nullptr;
 }
 
-bool SequenceTable_Contains(const VxObjectBase* object) {
+bool Sequence_IsRegistered(const VxObjectBase* object) {
   return object != nullptr &&
          std::find(ssd::g_table.begin(), ssd::g_table.end(), object) != ssd::g_table.end();
 }
 
 // The slot empties and the global container lets go: the collector frees the sequence once
 // nothing else refers to it.
-void SequenceTable_Destroy(CSequence* sequence) {
+void SequenceManager::DestroySequence(CSequence* sequence) {
   auto& t = ssd::g_table;
   auto it = std::find(t.begin(), t.end(), sequence);
   if (it == t.end() || sequence == nullptr) return;
@@ -337,16 +337,16 @@ void SequenceTable_Destroy(CSequence* sequence) {
   GlobalObjectContainer_Remove(sequence);
 }
 
-bool Sequence_Exists(int32_t index) { return SequenceTable_Get(index) != nullptr; }
+bool Sequence_Exists(int32_t index) { return Sequence_Get(index) != nullptr; }
 const char* Sequence_GetName(int32_t index) {
-  const CSequence* s = SequenceTable_Get(index);
+  const CSequence* s = Sequence_Get(index);
   return s ? s->name.c_str() : "<undefined>";
 }
-int32_t Sequence_FindByName(const char* name) {
+int32_t Sequence_FindIndex(const char* name) {
   const CSequence* s = SequenceTable_FindByName(name);
   return s ? s->index : -1;
 }
-void Sequence_ListIds(std::vector<int32_t>* out) {
+void Sequence_ListIndexes(std::vector<int32_t>* out) {
   for (size_t i = 0; i < ssd::g_table.size(); ++i)
     if (ssd::g_table[i]) out->push_back(static_cast<int32_t>(i));
 }
@@ -371,7 +371,7 @@ void CollectFromTracks(const CSequenceBaseTrack* track, std::vector<int32_t>* ou
         if (const auto* k = static_cast<const KeyframeBase*>(frame))
         for (const auto& [channel, key] : k->channelMap) {
           const auto* sequenceKey = TrackKey_As<const CSequenceTrackKey>(key, 7);
-          const CSequence* nested = sequenceKey != nullptr ? SequenceTable_Get(sequenceKey->sequence) : nullptr;
+          const CSequence* nested = sequenceKey != nullptr ? Sequence_Get(sequenceKey->sequence) : nullptr;
           // A sequence that refers back to one being walked would never end.
           if (nested == nullptr ||
               std::find(visiting->begin(), visiting->end(), nested) != visiting->end())
@@ -385,7 +385,7 @@ void CollectFromTracks(const CSequenceBaseTrack* track, std::vector<int32_t>* ou
 }
 }  // namespace bw::sequence_model_detail
 
-void Sequence_CollectObjects(const CSequence* sequence, std::vector<int32_t>* out) {
+void Sequence_GetObjects(const CSequence* sequence, std::vector<int32_t>* out) {
   if (sequence == nullptr) return;
   std::vector<const CSequence*> visiting{sequence};
   ssd::CollectFromTracks(sequence->tracks, out, &visiting);

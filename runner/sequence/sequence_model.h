@@ -178,18 +178,20 @@ class CSequence : public CSequenceBaseClass {
 
 // ---- the sequence table ----
 
-CSequence* SequenceTable_Create();
-CSequence* SequenceTable_Get(int32_t index);
+namespace SequenceManager {
+CSequence* CreateSequence();
+void DestroySequence(CSequence* sequence);
+}  // namespace SequenceManager
+CSequence* Sequence_Get(int32_t index);
 CSequence* SequenceTable_FindByName(const char* name);
-bool SequenceTable_Contains(const VxObjectBase* object);
-void SequenceTable_Destroy(CSequence* sequence);
+bool Sequence_IsRegistered(const VxObjectBase* object);
 bool Sequence_Exists(int32_t index);
 const char* Sequence_GetName(int32_t index);  // "<undefined>" for a missing one
-int32_t Sequence_FindByName(const char* name);
-void Sequence_ListIds(std::vector<int32_t>* out);
+int32_t Sequence_FindIndex(const char* name);
+void Sequence_ListIndexes(std::vector<int32_t>* out);
 
 // The distinct object indices of the sequence's instance-track keys, in the order first met.
-void Sequence_CollectObjects(const CSequence* sequence, std::vector<int32_t>* out);
+void Sequence_GetObjects(const CSequence* sequence, std::vector<int32_t>* out);
 
 namespace bw {
 int32_t SequenceTable_Capacity();

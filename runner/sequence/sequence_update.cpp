@@ -102,7 +102,7 @@ void StopSoundsAtFinish(CSequenceInstance* instance) {
 
 namespace sud = bw::sequence_update_detail;
 
-void Sequences_UpdateElement(SequenceElement* element, bool evaluateOnly, const RoomLayer* layer) {
+void SequenceManager::UpdateElement(SequenceElement* element, bool evaluateOnly, const RoomLayer* layer) {
   if (element == nullptr) return;
   CSequenceInstance* instance = SequenceInstance_Get(element->instance);
   if (instance == nullptr) return;
@@ -115,7 +115,7 @@ void Sequences_UpdateElement(SequenceElement* element, bool evaluateOnly, const 
   }
   const auto fps = static_cast<float>(FrameClock::GetFPS());
   instance->wrappedThisStep = false;
-  CSequence* sequence = SequenceTable_Get(instance->sequence);
+  CSequence* sequence = Sequence_Get(instance->sequence);
   if (!instance->started) {
     if (sequence != nullptr) {
       bw::SequenceEvalStackScope onStack(sequence);
@@ -167,7 +167,7 @@ void Sequences_UpdateRoom(CRoom* room) {
     RoomLayer* layer = nullptr;
     LayerElement* e = RoomLayers_FindElement(room, static_cast<int32_t>(room->sequenceElementIds[i]), &layer);
     if (e != nullptr && e->kind == kElementSequence)
-      Sequences_UpdateElement(static_cast<SequenceElement*>(e), false, layer);
+      SequenceManager::UpdateElement(static_cast<SequenceElement*>(e), false, layer);
   }
   SequenceMessages_Dispatch();
   SequenceMoments_Run();

@@ -21,6 +21,8 @@ float Sequence_FoldHead(const CSequence* sequence, float head);
 
 // Advances (unless evaluateOnly) and evaluates one element's instance; the layer is found in the
 // current room when not given.
-void Sequences_UpdateElement(SequenceElement* element, bool evaluateOnly, const RoomLayer* layer = nullptr);
+namespace SequenceManager {
+void UpdateElement(SequenceElement* element, bool evaluateOnly, const RoomLayer* layer = nullptr);
+}  // namespace SequenceManager
 // The sequences phase of the frame for the room.
 void Sequences_UpdateRoom(CRoom* room);

@@ -62,7 +62,7 @@ class SequencePlayback : public layer_test::LayerWorld {
   }
   // A sequence of `length` frames advancing one frame per game frame.
   static CSequence* NewSequence(float length, int32_t loopmode) {
-    CSequence* s = SequenceTable_Create();
+    CSequence* s = SequenceManager::CreateSequence();
     s->length = length;
     s->loopmode = loopmode;
     s->playbackSpeed = 1;
@@ -237,18 +237,18 @@ TEST_F(SequencePlayback, StepMethodsRunForPlayingInstances) {
 }
 
 TEST_F(SequencePlayback, InstanceIdsAreSlotsReusedAfterDestruction) {
-  CSequenceInstance* a = SequenceInstance_Create();
-  CSequenceInstance* b = SequenceInstance_Create();
+  CSequenceInstance* a = SequenceManager::CreateInstance();
+  CSequenceInstance* b = SequenceManager::CreateInstance();
   const int32_t freed = a->index;
-  SequenceInstance_Destroy(a);
+  SequenceManager::DestroyInstance(a);
   EXPECT_EQ(SequenceInstance_Get(freed), nullptr);
-  CSequenceInstance* c = SequenceInstance_Create();
+  CSequenceInstance* c = SequenceManager::CreateInstance();
   EXPECT_EQ(c->index, freed);
   EXPECT_EQ(SequenceInstance_Get(freed), c);
   EXPECT_EQ(SequenceInstance_Get(-1), nullptr);
   EXPECT_EQ(SequenceInstance_Get(SequenceInstance_Capacity()), nullptr);
-  SequenceInstance_Destroy(b);
-  SequenceInstance_Destroy(c);
+  SequenceManager::DestroyInstance(b);
+  SequenceManager::DestroyInstance(c);
 }
 
 // An instance track with two keyframes for one object makes two instances on the element's

@@ -21,15 +21,15 @@ class TrackEvaluation : public code_test::CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    sequence_ = SequenceTable_Create();
+    sequence_ = SequenceManager::CreateSequence();
     sequence_->length = 100;
-    instance_ = SequenceInstance_Create();
+    instance_ = SequenceManager::CreateInstance();
     instance_->sequence = sequence_->index;
     ctx_.instance = instance_;
   }
   void TearDown() override {
-    SequenceInstance_Destroy(instance_);
-    SequenceTable_Destroy(sequence_);
+    SequenceManager::DestroyInstance(instance_);
+    SequenceManager::DestroySequence(sequence_);
     CodeTest::TearDown();
   }
   TrackEvalNode* Evaluate(float head, float previous = 0) {
@@ -144,7 +144,7 @@ TEST_F(TrackEvaluation, ChildrenCombineTheirParentsColourAndGain) {
 // the speeds' ratio, its tracks evaluated under the sequence track's node; the keyframe is active
 // by the truncated head.
 TEST_F(TrackEvaluation, NestedSequencesPlayAtTheirOwnHead) {
-  CSequence* inner = SequenceTable_Create();
+  CSequence* inner = SequenceManager::CreateSequence();
   inner->length = 50;
   inner->playbackSpeed = 60;
   sequence_->playbackSpeed = 30;
@@ -166,7 +166,7 @@ TEST_F(TrackEvaluation, NestedSequencesPlayAtTheirOwnHead) {
   ASSERT_NE(n->firstChild, nullptr);
   EXPECT_FLOAT_EQ(n->firstChild->posx, 9) << "(14.5 - 10) x 60 / 30";
   EXPECT_EQ(Evaluate(9.9f, 9.8f)->sequence, nullptr) << "inactive before frame 10";
-  SequenceTable_Destroy(inner);
+  SequenceManager::DestroySequence(inner);
 }
 
 // A linked parameter track plays the keys of the end of its link chain; a chain that ends on a

@@ -107,7 +107,7 @@ void CreateInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int
             if (auto* instanceKey = TrackKey_As<CInstanceTrackKey>(key, kInstance))
               KeyInstances(instance, instanceKey, filter, replacement, layerId);
           } else if (auto* sequenceKey = TrackKey_As<CSequenceTrackKey>(key, kSequence)) {
-            CSequence* nested = SequenceTable_Get(sequenceKey->sequence);
+            CSequence* nested = Sequence_Get(sequenceKey->sequence);
             if (nested == nullptr) continue;
             bw::SequenceEvalStackScope onSequence(nested);
             CreateInstances(instance, nested->tracks, filter, replacement, layerId, depth + 1);
@@ -236,7 +236,7 @@ void SequenceTrack_Evaluate(const SequenceEvalContext& ctx, CSequence* parent, T
     for (int32_t i = first[r]; i <= last[r]; ++i) {
       KeyframeBase* frame = KeyframeStore_At(store, i);
       auto* key = TrackKey_As<CSequenceTrackKey>(Keyframe_FirstKey(frame), thd::kSequence);
-      CSequence* nested = key != nullptr ? SequenceTable_Get(key->sequence) : nullptr;
+      CSequence* nested = key != nullptr ? Sequence_Get(key->sequence) : nullptr;
       if (nested == nullptr) continue;
       bw::SequenceEvalStackScope onFrame(frame);
       bw::SequenceEvalStackScope onKey(key);

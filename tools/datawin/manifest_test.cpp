@@ -363,11 +363,11 @@ TEST(DatawinManifest, CurvesAndSequencesRoundTrip) {
   SequenceTable_Reset();
   ASSERT_TRUE(Load(file));
   ASSERT_NE(AnimCurve_Get(1), nullptr);
-  EXPECT_EQ(AnimCurve_FindByName("ease"), 1);
+  EXPECT_EQ(AnimCurve_FindIndex("ease"), 1);
   const CAnimCurveChannel* x = AnimCurve_Get(1)->channels.at(0);
   EXPECT_EQ(x->curveType, 2);
   EXPECT_EQ(x->points.at(0)->outHandle[0], 0.25f);
-  const CSequence* s = SequenceTable_Get(0);
+  const CSequence* s = Sequence_Get(0);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->name, "intro");
   EXPECT_EQ(s->playbackSpeed, 24);
