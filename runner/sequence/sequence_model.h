@@ -63,6 +63,9 @@ class CSequenceBaseTrack : public CSequenceBaseClass {
   // A sprite-frames track's frame at a position: the last key at or before it, blended toward the
   // next key's frame; -1 when no key starts at or before it.
   float EvaluateSpriteFrame(float x) const;
+  // One channel of the end of the track's link chain; false when the chain ends on a track
+  // without channels or that track gives no value.
+  bool EvaluateLinkedChannel(int32_t channel, float head, float length, float* out);
   // Appends a child at the end of the sub-track list (with the write barrier).
   void AddChild(CSequenceBaseTrack* child);
   // Appends a curve the track owns (with the write barrier).

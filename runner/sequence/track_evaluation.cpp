@@ -55,18 +55,13 @@ bool Accepts(int32_t type, int32_t kind) {
 
 // The end of the parameter track's link chain; null when the chain ends on a track without
 // channels (a link may name a track of any type), which then gives no value.
-CSequenceParameterTrack* LinkedParameter(CSequenceParameterTrack* p) {
+CSequenceParameterTrack* LinkedParameter(CSequenceBaseTrack* p) {
   CSequenceBaseTrack* last = SequenceTrack_GetLinkedTrack(p);
   const int32_t type = last != nullptr ? last->type : 0;
   return type == kReal || type == kColour || type == kAudioEffect ? static_cast<CSequenceParameterTrack*>(last)
                                                                     : nullptr;
 }
 
-// One channel of the end of the track's link chain.
-bool Channel(CSequenceParameterTrack* p, int32_t channel, float head, float length, float* out) {
-  CSequenceParameterTrack* last = LinkedParameter(p);
-  return last != nullptr && last->EvaluateValue(channel, head, length, out);
-}
 
 // A colour from a colour track, or a real track's value read as a packed colour.
 bool Colour(CSequenceParameterTrack* p, float head, float length, uint32_t* out) {
@@ -109,7 +104,7 @@ bool EvaluateKind(CSequenceBaseTrack* owner, CSequenceParameterTrack* p, int32_t
   uint32_t colour = 0;
   bool any = false;
   const auto one = [&](int32_t channel, float* field) {
-    any |= Channel(p, channel, head, length, field);
+    any |= p->EvaluateLinkedChannel(channel, head, length, field);
   };
   switch (kind) {
     case kParamGain: one(0, &n->gain); break;
@@ -230,6 +225,11 @@ void EvaluateOne(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalN
 }  // namespace bw::track_evaluation_detail
 
 namespace ted = bw::track_evaluation_detail;
+
+bool CSequenceBaseTrack::EvaluateLinkedChannel(int32_t channel, float head, float length, float* out) {
+  CSequenceParameterTrack* last = ted::LinkedParameter(this);
+  return last != nullptr && last->EvaluateValue(channel, head, length, out);
+}
 
 // Names are compared without case; the first match wins.
 int32_t SequenceTrack_ParameterKindOfName(const char* name) {
