@@ -198,19 +198,26 @@ int32_t ChannelDifference(uint32_t a, uint32_t b) {
   return most;
 }
 
-TEST(DrawGames, ARoomOfADataFileDrawsAsItsReferencePicture) {
+// Runs the game in the drawing program and answers the picture it saved (empty when it saved
+// none). BW_DRAWGAME_KEEP names a file that receives the picture, to look at or to make a new
+// reference.
+CBitmap32 RunAndReadFrame(const fs::path& game) {
   test::TemporarySaveHome saveHome;
+  test::ProcessRunner r(test::BuildProgramPath("brasswick_drawgame"), {"-game", game.string()});
+  const int status = r.Finish();
+  const fs::path saved = FindFile(saveHome.Path(), "frame.png");
+  if (status != 0 || saved.empty()) {
+    ADD_FAILURE() << "status " << status << ": " << r.Output();
+    return CBitmap32();
+  }
+  if (const char* keep = std::getenv("BW_DRAWGAME_KEEP")) fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
+  return ReadPng(saved);
+}
+
+TEST(DrawGames, ARoomOfADataFileDrawsAsItsReferencePicture) {
   const fs::path dir = fs::temp_directory_path() / ("bw_drawgame_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  const fs::path game = WriteGame(dir);
-
-  test::ProcessRunner r(test::BuildProgramPath("brasswick_drawgame"), {"-game", game.string()});
-  ASSERT_EQ(r.Finish(), 0) << r.Output();
-  const fs::path saved = FindFile(saveHome.Path(), "frame.png");
-  ASSERT_FALSE(saved.empty()) << r.Output();
-  const CBitmap32 frame = ReadPng(saved);
-  // BW_DRAWGAME_KEEP names a file that receives the picture, to look at or to make a new reference.
-  if (const char* keep = std::getenv("BW_DRAWGAME_KEEP")) fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
+  const CBitmap32 frame = RunAndReadFrame(WriteGame(dir));
 
   const fs::path referencePath = fs::path(__FILE__).parent_path() / "data" / "room_frame.png";
   const CBitmap32 reference = ReadPng(referencePath);
@@ -316,15 +323,9 @@ fs::path WriteSequenceGame(const fs::path& dir) {
 }
 
 TEST(DrawGames, ASequenceElementDrawsItsSpriteTrackInTheRunningGame) {
-  test::TemporarySaveHome saveHome;
   const fs::path dir = fs::temp_directory_path() / ("bw_seqgame_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  const fs::path game = WriteSequenceGame(dir);
-  test::ProcessRunner r(test::BuildProgramPath("brasswick_drawgame"), {"-game", game.string()});
-  ASSERT_EQ(r.Finish(), 0) << r.Output();
-  const fs::path saved = FindFile(saveHome.Path(), "frame.png");
-  ASSERT_FALSE(saved.empty()) << r.Output();
-  const CBitmap32 frame = ReadPng(saved);
+  const CBitmap32 frame = RunAndReadFrame(WriteSequenceGame(dir));
   ASSERT_EQ(frame.width, kRoomW);
   // The block's top left at the element's (10, 20) plus the track's (30, 8): (40, 28).
   const auto at = [&](int32_t x, int32_t y) { return frame.Row(y)[x]; };

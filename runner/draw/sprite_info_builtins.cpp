@@ -190,26 +190,18 @@ void PutSkeleton(VxObjectBase* info, const SkeletonSpriteData& skeleton) {
   PutSlots(info, skeleton);
 }
 
-// The key of a keyframe's first occupied channel, or null.
-const CTrackKeyBase* FirstChannel(const VxObjectBase* keyframe) {
-  for (const auto& [channel, key] : static_cast<const KeyframeBase*>(keyframe)->channelMap) {
-    if (key != nullptr) return key;
-  }
-  return nullptr;
-}
-
 void PutMessages(VxObjectBase* info, const CSequence* sequence) {
   if (sequence->messageEventKeyframes == nullptr) {
     PutUndefined(info, "messages");
     return;
   }
   ListValue messages;
-  for (const VxObjectBase* kf : sequence->messageEventKeyframes->keyframes) {
-    const auto* key = TrackKey_As<const CMessageEventKey>(FirstChannel(kf), 15);
+  for (const KeyframeBase* kf : sequence->messageEventKeyframes->keyframes) {
+    const auto* key = TrackKey_As<const CMessageEventKey>(kf->channelMap.First(), 15);
     if (key == nullptr) continue;
     for (const std::string& text : key->messages) {
       VxObjectBase* m = messages.AddStruct();
-      PutReal(m, "frame", static_cast<const KeyframeBase*>(kf)->frame);
+      PutReal(m, "frame", kf->frame);
       PutString(m, "message", text.c_str());
     }
   }
@@ -224,10 +216,9 @@ void PutFrameInfo(VxObjectBase* info, const CSequence* sequence) {
     return;
   }
   ListValue frames;
-  for (const VxObjectBase* kf : track->store->keyframes) {
-    const auto* key = TrackKey_As<const CSpriteFramesTrackKey>(FirstChannel(kf), 13);
+  for (const KeyframeBase* k : track->store->keyframes) {
+    const auto* key = TrackKey_As<const CSpriteFramesTrackKey>(k->channelMap.First(), 13);
     if (key == nullptr) continue;
-    const auto* k = static_cast<const KeyframeBase*>(kf);
     VxObjectBase* f = frames.AddStruct();
     PutReal(f, "frame", k->frame);
     PutReal(f, "duration", k->length);

@@ -582,7 +582,7 @@ void RoomLayers_ReleaseElement(CRoom* room, LayerElement* e) {
     if (room != nullptr) room->RemoveSequenceElementId(static_cast<uint32_t>(e->id));
     if (CSequenceInstance* instance = SequenceInstance_Get(s->instance)) {
       SequenceInstance_PerformEvent(instance, 12);
-      SequenceInstance_Destroy(SequenceInstance_Get(s->instance));
+      SequenceInstance_Destroy(instance);
     }
     s->instance = -1;
   }

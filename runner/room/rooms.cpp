@@ -1,5 +1,4 @@
 #include "runner/room/rooms.h"
-#include "runner/sequence/room_sequences.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include "runner/main/game_data_view.h"
 #include "runner/room/room_record.h"
 #include "runner/room/room.h"
+#include "runner/room/room_sequences.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/layers.h"
 #include "runner/input/display_gui_builtins.h"

@@ -71,32 +71,17 @@ Matrix4 Translation(float x, float y) {
   return m;
 }
 
-// The keyframe of the track's store whose span holds the head: the last key starting at or
-// before it (found by halving), when it lasts past the head; a stretched key lasts until the
-// next key, the last one until the sequence's end.
+// The keyframe whose span holds the head, from the store the track plays (its link chain's end),
+// found by the store's own search so that drawing pairs the keys evaluation used.
 const KeyframeBase* ActiveKey(const CSequenceBaseTrack* track, float head, float sequenceLength) {
-  if (track->store == nullptr) return nullptr;
-  const auto& keys = track->store->keyframes;
-  size_t lo = 0, hi = keys.size();
-  while (lo < hi) {
-    const size_t mid = (lo + hi) / 2;
-    if (static_cast<const KeyframeBase*>(keys[mid])->frame <= head) lo = mid + 1;
-    else hi = mid;
-  }
-  if (lo == 0) return nullptr;
-  const auto* key = static_cast<const KeyframeBase*>(keys[lo - 1]);
-  float end = key->frame + key->length;
-  if (key->stretch)
-    end = lo < keys.size() ? static_cast<const KeyframeBase*>(keys[lo])->frame : std::max(end, sequenceLength);
-  return head < end ? key : nullptr;
+  const IKeyframeStore* store = SequenceTrack_GetLinkedKeyframeStore(track);
+  return KeyframeStore_At(store, KeyframeStore_FindKeyframeAt(store, head, sequenceLength));
 }
 
-// The key of the keyframe's first channel in use when it belongs to that track type.
-const CTrackKeyBase* ChannelKey(const KeyframeBase* frame, int32_t type) {
-  if (frame == nullptr) return nullptr;
-  for (const auto& [channel, key] : frame->channelMap)
-    if (key != nullptr) return key->keyType == type ? key : nullptr;
-  return nullptr;
+// The keyframe's first key when it belongs to that track type.
+template <class K>
+const K* ChannelKey(const KeyframeBase* frame, int32_t type) {
+  return TrackKey_As<const K>(Keyframe_FirstKey(frame), type);
 }
 
 // The element's blend colour scaled by the node's factors, and its alpha likewise (at most 1).
@@ -116,7 +101,7 @@ int32_t SpriteSequenceFrame(const CSequence* own, float head) {
   const CSequenceBaseTrack* last = own->tracks;
   while (last != nullptr && last->next != nullptr) last = last->next;
   if (last == nullptr || last->type != kSpriteFrames || last->store == nullptr) return 0;
-  const auto* key = static_cast<const CSpriteFramesTrackKey*>(ChannelKey(ActiveKey(last, head, own->length), kSpriteFrames));
+  const auto* key = ChannelKey<CSpriteFramesTrackKey>(ActiveKey(last, head, own->length), kSpriteFrames);
   return key != nullptr ? key->imageIndex : -1;
 }
 
@@ -129,7 +114,7 @@ const TrackEvalNode* Sequence_DrawTracks(const Walk& w, const TrackEvalNode* nod
 void Sequence_DrawGraphicTrack(const Walk& w, const TrackEvalNode* node, const CSequenceBaseTrack* track,
                       float head, const CSequence* sequence) {
   const KeyframeBase* frame = ActiveKey(track, head, sequence->length);
-  const auto* key = static_cast<const CGraphicTrackKey*>(ChannelKey(frame, kGraphic));
+  const auto* key = ChannelKey<CGraphicTrackKey>(frame, kGraphic);
   if (key == nullptr) return;
   CSprite* sprite = Sprite_Get(key->spriteIndex);
   if (sprite == nullptr) return;
@@ -192,7 +177,7 @@ void Sequence_DrawGraphicTrack(const Walk& w, const TrackEvalNode* node, const C
 void Sequence_DrawSequenceTrack(const Walk& w, const TrackEvalNode* node, const CSequenceBaseTrack* track,
                        float head, float previous, const CSequence* sequence) {
   const KeyframeBase* frame = ActiveKey(track, head, sequence->length);
-  const auto* key = static_cast<const CSequenceTrackKey*>(ChannelKey(frame, kSequence));
+  const auto* key = ChannelKey<CSequenceTrackKey>(frame, kSequence);
   if (key == nullptr) return;
   const CSequence* nested = SequenceTable_Get(key->sequence);
   if (nested == nullptr) return;
@@ -236,7 +221,7 @@ int32_t WholePixels(float v) {
 
 void Sequence_DrawTextTrack(const Walk& w, const TrackEvalNode* node, const CSequenceBaseTrack* track,
                    float head, const CSequence* sequence) {
-  const auto* key = static_cast<const CTextTrackKey*>(ChannelKey(ActiveKey(track, head, sequence->length), kText));
+  const auto* key = ChannelKey<CTextTrackKey>(ActiveKey(track, head, sequence->length), kText);
   if (key == nullptr) return;
   int32_t colour;
   float alpha;
@@ -362,7 +347,7 @@ int32_t LiveTrackSystem(const CSequenceInstance* instance, int32_t trackId, int3
 // the same and drawn under the track's transform; the sequence steps it, not the frame.
 void Sequence_DrawParticleTrack(const Walk& w, const TrackEvalNode* node, const CSequenceBaseTrack* track,
                                 float head, const CSequence* sequence) {
-  const auto* key = static_cast<const CParticleTrackKey*>(ChannelKey(ActiveKey(track, head, sequence->length), kParticle));
+  const auto* key = ChannelKey<CParticleTrackKey>(ActiveKey(track, head, sequence->length), kParticle);
   const int32_t asset = key != nullptr ? key->particleSystemIndex : -1;
   CSequenceInstance* instance = w.instance;
   if (instance == nullptr) return;

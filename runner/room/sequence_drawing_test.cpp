@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -144,6 +145,23 @@ TEST_F(SequenceDrawing, SpriteTrackAtItsTransformAndColour) {
     EXPECT_EQ(world.m[12], 0) << "the world matrix is put back";
     Discard();
   }
+}
+
+// A track linked to another draws the keys of the track it links to, having none of its own.
+TEST_F(SequenceDrawing, ALinkedSpriteTrackDrawsTheKeysOfTheTrackItLinksTo) {
+  StripSprite(4, 4, 1, 1, {kWhite});
+  const CSequenceBaseTrack* keys = SpriteTrack(LastSprite());
+  CSequenceBaseTrack* linked = SequenceTrack_Create(1);
+  linked->SetTag(0, std::make_unique<TagLink>(keys->id));
+  sequence_->AddTrack(linked);
+  TrackEvalNode& node = NewNode();
+  node.matrix = Translation(10, 20);
+  instance_->activeTracks = &node;
+  Draw();
+  EXPECT_EQ(Pixel(10, 20), 0xffffffu);
+  EXPECT_EQ(Pixel(13, 23), 0xffffffu);
+  EXPECT_EQ(Pixel(14, 24), 0u);
+  Discard();
 }
 
 // Played for real: the update evaluates the element's tracks into nodes (the graphic track's

@@ -9,7 +9,7 @@ namespace bw::anim_curve_reader_detail {
 constexpr uint32_t kChannelHead = 16;  // name, type, iterations, point count
 constexpr uint32_t kPointSize = 24;
 
-// Q channel entries (count first) into the curve, each with its points.
+// The channel entries (count first) into the curve, each with its points.
 void ReadChannels(RecordCursor& r, CAnimCurve* curve) {
   const int32_t count = r.Count(kChannelHead, "an animation curve's channels");
   curve->channels.clear();
@@ -19,8 +19,7 @@ void ReadChannels(RecordCursor& r, CAnimCurve* curve) {
     // Held by the curve before anything else is read, so a damaged entry leaves it owned.
     curve->channels.push_back(channel);
     GC_WriteBarrier(curve, channel);
-    const char* name = r.Text();
-    channel->name = name != nullptr ? name : "";
+    channel->name = r.TextOrEmpty();
     channel->curveType = r.I32();
     channel->iterations = r.I32();
     const int32_t points = r.Count(kPointSize, "an animation curve channel's points");
@@ -52,8 +51,7 @@ void AnimCurves_LoadChunk(const ChunkView& chunk) {
     const uint32_t at = chunk.BodyU32(8 + 4 * uint32_t(i));
     if (at == 0) continue;
     RecordCursor r{chunk, at};
-    const char* name = r.Text();
-    curve->name = name != nullptr ? name : "";
+    curve->name = r.TextOrEmpty();
     r.U32();  // not read
     d::ReadChannels(r, curve);
     // The curve keeps the slot it took as its index.

@@ -4,6 +4,7 @@
 // first; a field past its end ends the load with the file's damage report.
 
 #include <cstdint>
+#include <string>
 
 #include "runner/main/game_data_view.h"
 
@@ -26,6 +27,11 @@ struct RecordCursor {
   }
   // The text a string offset names, null for offset 0.
   const char* Text() { return c.String(U32()); }
+  // The same as owned text, empty for offset 0.
+  std::string TextOrEmpty() {
+    const char* text = Text();
+    return text != nullptr ? text : "";
+  }
   // A count of `size`-byte items that must all lie inside the file; 0 for a count of 0 or less.
   int32_t Count(uint32_t size, const char* what) {
     const int32_t n = I32();

@@ -198,11 +198,15 @@ void SpriteMessages_Dispatch() { sed::Dispatch(sed::g_spriteMessages, "sprite ev
 void SpriteMessages_Clear() { sed::g_spriteMessages.clear(); }
 
 void SequenceMoments_Run() {
+  if (sed::g_moments.empty()) return;
+  // Found once for the queue: each key then reads its method by id.
+  const int32_t eventId = sed::MemberId("event");
+  if (eventId < 0) return;
   for (size_t i = 0; i < sed::g_moments.size(); ++i) {
     const sed::QueuedKeyframe q = sed::g_moments[i];
     CTrackKeyBase* key = Keyframe_FirstKey(q.keyframe);
     if (key == nullptr || q.instance == nullptr) continue;
-    sed::CallMethodSlot(VxObjectBase::FindSlotByName(key, "event"), q.instance);
+    sed::CallMethodSlot(key->FindMapSlot(eventId), q.instance);
   }
 }
 

@@ -1,5 +1,6 @@
 // The script surface of sequences, tracks and keyframe lists: "Sequence", "SequenceTrack" and its
 // four specialised classes, and the "keyframes" member of every keyframe store.
+#include <algorithm>
 #include <vector>
 
 #include "runner/sequence/keyframe_store.h"
@@ -53,21 +54,11 @@ bool TrackElements(const RValue* value, std::vector<CSequenceBaseTrack*>* out) {
       Runtime_ReportError("Entry %d in array passed to tracks property is not a track", i);
       return false;
     }
-    out->push_back(static_cast<CSequenceBaseTrack*>(o));
+    // A track given twice would be linked to itself: it is taken once, where it first stands.
+    auto* track = static_cast<CSequenceBaseTrack*>(o);
+    if (std::find(out->begin(), out->end(), track) == out->end()) out->push_back(track);
   }
   return true;
-}
-
-// Each element goes to the front of the list in turn, so the list ends in reverse order of the
-// order the elements are taken in.
-void PushFront(CSequenceBaseTrack** first, CSequenceBaseTrack** last, CSequenceBaseTrack* t,
-               VxObjectBase* owner) {
-  t->next = *first;
-  if (*first != nullptr) (*first)->previous = t;
-  else *last = t;
-  t->previous = nullptr;
-  *first = t;
-  GC_WriteBarrier(owner, t);
 }
 
 bool RefuseListIndex(int64_t index, const char* what) {
@@ -176,7 +167,7 @@ BW_SEQ_ACCESSOR(SetSequenceTracks) {
   auto* s = Self<CSequence>(self);
   s->tracks = s->lastTrack = nullptr;
   // Taken first to last: the list reads back in reverse array order, as the reader builds it.
-  for (CSequenceBaseTrack* t : elements) PushFront(&s->tracks, &s->lastTrack, t, s);
+  for (CSequenceBaseTrack* t : elements) s->PushTrackFront(t);
   return result;
 }
 
@@ -243,11 +234,8 @@ BW_SEQ_ACCESSOR(SetSubTracks) {
   if (!TrackElements(args[0], &elements)) return result;
   auto* t = Self<CSequenceBaseTrack>(self);
   t->tracks = t->lastChild = nullptr;
-  // Taken last to first: the sub-tracks read back in array order.
-  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    (*it)->parent = t;
-    PushFront(&t->tracks, &t->lastChild, *it, t);
-  }
+  // The sub-tracks read back in array order.
+  for (CSequenceBaseTrack* child : elements) t->AddChild(child);
   return result;
 }
 

@@ -79,6 +79,12 @@ TEST_F(SequenceProperties, TrackListsKeepTheirOrderRules) {
   EXPECT_EQ(Set(s, "tracks", ArrayOf({Object(t[0]), Real(1)})),
             "Entry 1 in array passed to tracks property is not a track");
   EXPECT_EQ(Set(s, "tracks", list, 0), "Can't currently set an individual element of the tracks property");
+  // A track given twice stands once, and the list ends.
+  const RValue twice = ArrayOf({Object(t[0]), Object(t[1]), Object(t[0])});
+  Set(s, "tracks", twice);
+  EXPECT_EQ(Objects(Get(s, "tracks")), (std::vector<VxObjectBase*>{t[1], t[0]}));
+  Set(parent, "tracks", twice);
+  EXPECT_EQ(Objects(Get(parent, "tracks")), (std::vector<VxObjectBase*>{t[0], t[1]}));
   Set(s, "tracks", ArrayOf({}));
   EXPECT_EQ(s->tracks, nullptr);
   EXPECT_EQ(GetError(s, "tracks", 0), "trying to access index 0 from an array with 0 elements");

@@ -26,8 +26,6 @@ float SnapToLength(float frame, float length) {
   return frame < length && frame > length - 0.0002f ? length : frame;
 }
 
-std::string TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
-
 // The broadcast-message (moments = false) or moment keyframes of the record.
 void ReadEventKeyframes(RecordCursor& r, CSequence* s, bool moments) {
   IKeyframeStore* store = moments ? s->momentKeyframes : s->messageEventKeyframes;
@@ -45,13 +43,13 @@ void ReadEventKeyframes(RecordCursor& r, CSequence* s, bool moments) {
       if (moments) {
         auto* key = new CMomentEventKey();
         key->channel = channel;
-        if (n > 0) key->eventName = TextOrEmpty(r.Text());
+        if (n > 0) key->eventName = r.TextOrEmpty();
         map.Insert(channel, key);
       } else {
         auto* key = new CMessageEventKey();
         key->channel = channel;
         if (n > 0) r.c.Need(r.at, uint64_t(n) * 4, "a broadcast message list");
-        for (int32_t m = 0; m < n; ++m) key->messages.push_back(TextOrEmpty(r.Text()));
+        for (int32_t m = 0; m < n; ++m) key->messages.push_back(r.TextOrEmpty());
         map.Insert(channel, key);
       }
     }
@@ -126,7 +124,7 @@ CTrackKeyBase* ReadKey(RecordCursor& r, int32_t type) {
     }
     case 6: {
       auto* k = new CStringTrackKey();
-      k->value = TextOrEmpty(r.Text());
+      k->value = r.TextOrEmpty();
       key = k;
       break;
     }
@@ -150,7 +148,7 @@ CTrackKeyBase* ReadKey(RecordCursor& r, int32_t type) {
     }
     case 17: {
       auto* k = new CTextTrackKey();
-      k->text = TextOrEmpty(r.Text());
+      k->text = r.TextOrEmpty();
       k->wrap = r.I32() == 1;
       k->alignment = r.I32();
       k->fontIndex = r.I32();
@@ -205,7 +203,7 @@ CSequenceBaseTrack* ReadTrack(RecordCursor& r, int32_t depth) {
   const int32_t type = n > 2 ? SequenceTrack_TypeOfModelName(model + 2) : 0;
   if (type == 0) r.c.Fail("a sequence track is of no known kind");
   CSequenceBaseTrack* track = SequenceTrack_Create(type);
-  track->name = TextOrEmpty(r.Text());
+  track->name = r.TextOrEmpty();
   track->subType = r.I32();
   track->traits = r.I32();
   track->creationOnly = r.I32() != 0;
@@ -255,7 +253,7 @@ void Sequence_Read(CSequence* sequence, const uint8_t* record, const bw::ChunkVi
   if (at < base || at - base > c.ImageSize()) c.Fail("a sequence record lies outside the file");
   bw::RecordCursor r{c, at - base};
   c.Need(r.at, d::kHeaderSize, "a sequence record");
-  sequence->name = d::TextOrEmpty(r.Text());
+  sequence->name = r.TextOrEmpty();
   sequence->loopmode = r.I32();
   sequence->playbackSpeed = r.F32();
   sequence->playbackSpeedType = r.I32();

@@ -12,6 +12,7 @@
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"
+#include "runner/sequence/track_eval_node.h"
 #include "runner/sequence/track_evaluation.h"
 #include "runner/sequence/track_handlers.h"
 #include "runner/sprite/float_wrap.h"
@@ -72,18 +73,7 @@ namespace bw::sequence_update_detail {
 void ElementMatrix(const SequenceElement* e, const RoomLayer* layer, const CSequence* s, Matrix4* m) {
   const float lx = layer != nullptr ? layer->xoffset : 0, ly = layer != nullptr ? layer->yoffset : 0;
   Matrix_Identity(m);
-  if (s->xorigin == 0 && s->yorigin == 0 && e->x == 0 && e->y == 0 && e->angle == 0 && e->xscale == 1 &&
-      e->yscale == 1 && lx == 0 && ly == 0)
-    return;
-  Matrix4 step, product;
-  Matrix_BuildTranslation(m, -s->xorigin, -s->yorigin, 0);
-  Matrix_BuildScale(&step, e->xscale, e->yscale, 1);
-  Matrix_Multiply(&product, m, &step);
-  Matrix_BuildRotationZ(&step, e->angle);
-  Matrix_Multiply(m, &product, &step);
-  Matrix_BuildTranslation(&step, lx + e->x, ly + e->y, 0);
-  Matrix_Multiply(&product, m, &step);
-  *m = product;
+  TrackEvalNode_BuildLocalMatrix(m, lx + e->x, ly + e->y, e->xscale, e->yscale, e->angle, s->xorigin, s->yorigin);
 }
 
 void StopSoundsAtFinish(CSequenceInstance* instance) {

@@ -127,8 +127,7 @@ void WriteAnimCurveChunk(Writer& w, const std::vector<CurveDesc>& curves,
     if (EmptySlot(emptySlots, i)) continue;
     c.BeginRecord(list, static_cast<uint32_t>(i));
     Text(c, curves[i].name);
-    c.U32(curves[i].unread);
-    Channels(c, curves[i]);
+    WriteCurveBody(c, curves[i]);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "runner/sequence/room_sequences.h"
+#include "runner/room/room_sequences.h"
 
 #include "runner/main/game_data_view.h"
 #include "runner/room/layers.h"

@@ -1,6 +1,6 @@
 // A room record's list of sequences: the indices naming loaded sequences become elements on a
 // "Sequence" layer; a list running past the image is refused with the loader's error.
-#include "runner/sequence/room_sequences.h"
+#include "runner/room/room_sequences.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "runner/main/launch.h"
 #include "runner/room/layers.h"
 #include "runner/room/room.h"
-#include "runner/sequence/room_sequences.h"
+#include "runner/room/room_sequences.h"
 #include "runner/sequence/sequence_model.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
