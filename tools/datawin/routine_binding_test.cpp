@@ -62,7 +62,7 @@ TEST(RoutineBinding, RoutinesThatBindToNothingAreErrors) {
       {{"bws_Room_Room_Title_Create"}, "names the room Room_Title, which the manifest lacks"},
       {{"bws_Room_Room_Init_Step"}, "is a room routine other than _Create"},
       {{"bws_Script_A", "bws_Script_A"}, "is in the routine table twice"},
-      {{"gml_Script_A"}, "has no bws_Script_"},
+      {{"run_Script_A"}, "has no bws_Script_"},
       {{"bws_Script_"}, "names no script"},
   };
   for (const Case& c : cases) {
