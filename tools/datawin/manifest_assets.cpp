@@ -1,5 +1,6 @@
 #include "tools/datawin/manifest_assets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runner/audio/wav_test_writer.h"
@@ -44,7 +45,7 @@ bool SlotList(json_object* value, std::vector<json_object*>* slots, json_object*
 namespace {
 
 // A mask laid out for the full-image box: a set bit is an opaque pixel.
-std::vector<uint8_t> MaskOf(const Picture& p) {
+std::vector<uint8_t> MaskOf(const CBitmap32& p) {
   const int32_t bpr = (p.width + 7) >> 3;
   std::vector<uint8_t> mask(static_cast<size_t>(bpr) * p.height, 0);
   for (int32_t y = 0; y < p.height; ++y)
@@ -119,13 +120,12 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
     const uint32_t colour = PlaceholderColour(index);
     json_object* solid = Get(x, "solid");
     for (int64_t f = 0; f < frames; ++f) {
-      Picture p;
+      CBitmap32 p;
       if (solid != nullptr) {
-        // The engine's colour integer: blue * 65536 + green * 256 + red.
+        // The engine's colour integer (blue * 65536 + green * 256 + red) is the pixel word
+        // without its alpha.
         const uint32_t bgr = static_cast<uint32_t>(json_object_get_int64(solid)) & 0xFFFFFFu;
-        p.width = s.width;
-        p.height = s.height;
-        p.pixels.assign(static_cast<size_t>(s.width) * s.height, bgr | 0xFF000000u);  // red lowest, as here
+        p = CBitmap32(s.width, s.height, bgr | 0xFF000000u);
       } else if (!glyphs.empty() || glyphsFrom >= 0) {
         const char32_t c = !glyphs.empty() ? (static_cast<size_t>(f) < glyphs.size() ? glyphs[static_cast<size_t>(f)] : U' ')
                                            : static_cast<char32_t>(glyphsFrom + f);
@@ -170,7 +170,7 @@ bool PrepareBackgrounds(json_object* arr, TextureAtlas& atlas, PreparedBackgroun
                  std::to_string(b.tileHeight) + " (up to 8192 pixels a side)";
         return false;
       }
-      const Picture p = TilesetPicture(static_cast<int32_t>(columns), static_cast<int32_t>(rows), b.tileWidth,
+      const CBitmap32 p = TilesetPicture(static_cast<int32_t>(columns), static_cast<int32_t>(rows), b.tileWidth,
                                        b.tileHeight);
       out->entry.back() = atlas.Add(p);
       b.width = static_cast<int16_t>(p.width);
