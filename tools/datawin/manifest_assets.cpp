@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runner/audio/wav_test_writer.h"
+#include "runner/builtins/utf8_text.h"
 #include "tools/datawin/manifest_json.h"
 #include "tools/datawin/placeholder_art.h"
 
@@ -57,14 +58,7 @@ std::vector<uint8_t> MaskOf(const CBitmap32& p) {
 
 std::u32string Utf8ToCodes(const std::string& s) {
   std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    char32_t code = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < n && i + k < s.size(); ++k) code = (code << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(code);
-    i += static_cast<size_t>(n);
-  }
+  for (const char* p = s.c_str(); *p != 0;) out.push_back(Utf8_GetChar(&p));
   return out;
 }
 
