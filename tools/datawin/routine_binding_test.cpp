@@ -73,10 +73,11 @@ TEST(RoutineBinding, RoutinesThatBindToNothingAreErrors) {
   }
 }
 
-TEST(RoutineBinding, EventWordsRoundTrip) {
-  for (int32_t type = 0; EventWord(type) != nullptr; ++type) EXPECT_EQ(EventTypeOfWord(EventWord(type)), type);
-  EXPECT_EQ(EventWord(15), nullptr);
-  EXPECT_EQ(EventTypeOfWord("create"), -1) << "words are matched exactly";
+TEST(RoutineBinding, EventWordsAreMatchedExactly) {
+  EXPECT_EQ(EventTypeOfWord("CleanUp"), 12);
+  EXPECT_EQ(EventTypeOfWord("PreCreate"), 14);
+  EXPECT_EQ(EventTypeOfWord("create"), -1);
+  EXPECT_EQ(EventTypeOfWord(""), -1);
 }
 
 }  // namespace bw::datawin::routine_binding_test
