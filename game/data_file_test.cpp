@@ -120,10 +120,28 @@ TEST_F(GameDataFile, ObjectsSitAtTheIndicesTheScriptsUse) {
     const char* name;
     int32_t index;
   } objects[] = {
-      {"oCamera", asset::oCamera}, {"oDepthDrawObjs", asset::oDepthDrawObjs}, {"oGame", asset::oGame},
-      {"oHUD", asset::oHUD},       {"oInit", asset::oInit},                   {"oTavin", asset::oTavin},
-      {"oMusic", asset::oMusic},   {"oRender", asset::oRender},               {"oEffects", 68},
-      {"oEnemy", 130},             {"oMenu", 224},                            {"oTitle", 298},
+      {"oCamera", asset::oCamera},
+      {"oDepthDrawObjs", asset::oDepthDrawObjs},
+      {"oDialogueBox", asset::oDialogueBox},
+      {"oDoor", asset::oDoor},
+      {"oEffects", asset::oEffects},
+      {"oEnemy_Poe", asset::oEnemy_Poe},
+      {"oGame", asset::oGame},
+      {"oHUD", asset::oHUD},
+      {"oInit", asset::oInit},
+      {"oInventory", asset::oInventory},
+      {"oTavin", asset::oTavin},
+      {"oMap", asset::oMap},
+      {"oMenu_Game", asset::oMenu_Game},
+      {"oMusic", asset::oMusic},
+      {"oPendantAlert", asset::oPendantAlert},
+      {"oPoof", asset::oPoof},
+      {"oProjectile", asset::oProjectile},
+      {"oRender", asset::oRender},
+      {"oTorch", asset::oTorch},
+      {"oEnemy", 130},
+      {"oMenu", 224},
+      {"oTitle", 298},
   };
   for (const auto& o : objects) EXPECT_EQ(ObjectTable_FindByName(o.name), o.index) << o.name;
   EXPECT_GE(ObjectTable_FindByName("input_controller_object"), 0);
@@ -142,11 +160,11 @@ TEST_F(GameDataFile, TheFontStripsHaveAFramePerCharacter) {
     ASSERT_NE(Sprite_Get(f.sprite), nullptr) << f.sprite;
     EXPECT_EQ(Sprite_Get(f.sprite)->frameCount, f.frames) << f.sprite;
   }
-  for (int32_t sprite : {asset::sInWater, 648, 900}) EXPECT_NE(Sprite_Get(sprite), nullptr) << sprite;
+  for (int32_t sprite : {asset::sInWater, asset::sShadow, 900}) EXPECT_NE(Sprite_Get(sprite), nullptr) << sprite;
   // The map's one-pixel sprite, tinted by its blend colour.
-  ASSERT_NE(Sprite_Get(569), nullptr);
-  EXPECT_EQ(Sprite_Get(569)->width, 1);
-  EXPECT_EQ(Sprite_Get(569)->height, 1);
+  ASSERT_NE(Sprite_Get(asset::sPixel), nullptr);
+  EXPECT_EQ(Sprite_Get(asset::sPixel)->width, 1);
+  EXPECT_EQ(Sprite_Get(asset::sPixel)->height, 1);
 }
 
 TEST_F(GameDataFile, RoomsShadersAndAudioGroupsAreTheOnesTheGameAddresses) {
@@ -173,7 +191,9 @@ TEST_F(GameDataFile, RoomsShadersAndAudioGroupsAreTheOnesTheGameAddresses) {
 
   EXPECT_TRUE(Sequence_Exists(1)) << "the title's sequence";
 
-  EXPECT_EQ(Shader_FindByName("shPixelRender"), 2);
+  EXPECT_EQ(Shader_FindByName("shCRT"), asset::shCRT);
+  EXPECT_EQ(Shader_FindByName("shMosaic"), asset::shMosaic);
+  EXPECT_EQ(Shader_FindByName("shPixelRender"), asset::shPixelRender);
   for (int32_t s = 0; s < 3; ++s) EXPECT_TRUE(Shader_Exists(s)) << s;
 
   // Audio groups 1 and 2 live in files of their own beside the data file.

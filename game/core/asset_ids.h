@@ -9,12 +9,23 @@ namespace bw::game::asset {
 // Objects.
 constexpr int32_t oCamera = 43;
 constexpr int32_t oDepthDrawObjs = 61;
+constexpr int32_t oDialogueBox = 64;
+constexpr int32_t oDoor = 65;
+constexpr int32_t oEffects = 68;
+constexpr int32_t oEnemy_Poe = 110;
 constexpr int32_t oGame = 143;
 constexpr int32_t oHUD = 150;
 constexpr int32_t oInit = 154;
+constexpr int32_t oInventory = 157;
 constexpr int32_t oTavin = 218;
+constexpr int32_t oMap = 221;
+constexpr int32_t oMenu_Game = 223;
 constexpr int32_t oMusic = 233;
+constexpr int32_t oPendantAlert = 240;
+constexpr int32_t oPoof = 251;
+constexpr int32_t oProjectile = 260;
 constexpr int32_t oRender = 267;
+constexpr int32_t oTorch = 302;
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters
@@ -22,6 +33,12 @@ constexpr int32_t sFont_Small = 352;    // Font_Small's characters
 constexpr int32_t sFontNumbers = 392;   // FontNumbers' characters
 constexpr int32_t sInWater = 418;       // InWaterSprite
 constexpr int32_t sPixel = 569;         // the map's one-pixel sprite
+constexpr int32_t sShadow = 648;
+
+// Shaders.
+constexpr int32_t shCRT = 0;
+constexpr int32_t shMosaic = 1;
+constexpr int32_t shPixelRender = 2;
 
 // Audio groups.
 constexpr int32_t agSFX = 1;

@@ -3,7 +3,6 @@
 // called like built-ins, by name, from all over the game.
 
 #include "game/core/routine.h"
-#include "runner/value/value_arith.h"
 
 namespace bw::game::ds_utilities {
 
@@ -53,7 +52,7 @@ BW_SCRIPT(ds_list_create_sequence) {
   const Value to = Arg(1);
   const Value list = Call(ds_list_create);
   // i++ keeps the kind of `from`; a `to` that does not compare (undefined) ends the loop at once.
-  for (Value i = Arg(0); i <= to; RValue_AddAssignInt(i.Raw(), 1)) Call(ds_list_add, list, i);
+  for (Value i = Arg(0); i <= to; ++i) Call(ds_list_add, list, i);
   Return(list);
 }
 
@@ -66,7 +65,7 @@ BW_SCRIPT(ds_list_create_sequence_shuffled) {
 BW_SCRIPT(array_create_sequence) {
   const Value from = Arg(0), to = Arg(1);
   Value a = Call(array_create, to - from + 1);
-  for (Value i = from; i <= to; RValue_AddAssignInt(i.Raw(), 1)) {
+  for (Value i = from; i <= to; ++i) {
     a.Set((i - from).Int(), i);
   }
   Return(a);

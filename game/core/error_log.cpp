@@ -48,7 +48,7 @@ BW_SCRIPT(Error) {
 // (room, what, fatal)
 BW_SCRIPT(Error_Spawn) {
   const Value room = Arg(0), what = Arg(1);
-  const Value fatal = Arg(2).IsUndefined() ? Value(false) : Arg(2);
+  const Value fatal = Arg(2, false);
   const Value level = Global(Level);
   const Value roomTemplate = Member(Member(level, Rooms).Get()[room.Int()], Template);
   // The template's `id` member, by its name: the word is also an instance built-in variable.

@@ -4,6 +4,7 @@
 
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
+#include "game/core/script_constants.h"
 #include "runner/main/asset_ids.h"
 
 namespace bw::game::init_object {
@@ -104,11 +105,11 @@ BW_OBJECT_EVENT(oInit, Alarm, 1) {
 BW_OBJECT_EVENT(oInit, Alarm, 2) { Self(Init) = true; }
 
 BW_OBJECT_EVENT(oInit, Draw, 0) {
-  Call(draw_set_colour, 0);
+  Call(draw_set_colour, c_black);
   Call(draw_rectangle, 0, 0, 400, 225, false);
   if (Self(Draw).Truthy()) {
     Call(draw_set_font, Global(Font_Small));
-    Call(draw_set_colour, 0xFFFFFF);
+    Call(draw_set_colour, c_white);
     Call(draw_text, 20, 20, "LOADING...");
   }
 }

@@ -12,9 +12,9 @@ BW_BUILTIN_VAR(object_index);
 BW_FUNCTION(instance_number);
 BW_FUNCTION(object_get_name);
 BW_FUNCTION(instance_destroy);
-FunctionName input_error{"__input_error"};
-FunctionName input_system_tick{"__input_system_tick"};
-FunctionName input_restart{"__input_restart"};
+BW_FUNCTION_AS(input_error, "__input_error");
+BW_FUNCTION_AS(input_system_tick, "__input_system_tick");
+BW_FUNCTION_AS(input_restart, "__input_restart");
 
 BW_OBJECT_EVENT(input_controller_object, Create, 0) {
   if (Call(instance_number, Self(object_index)) >= 2) {

@@ -6,6 +6,7 @@
 
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
+#include "game/core/script_constants.h"
 #include "runner/main/asset_ids.h"
 
 namespace bw::game::map_sprites {
@@ -64,7 +65,7 @@ BW_VAR_AS(Map_Clear_var, "Map_Clear");
 constexpr int kMapSize = 256;
 
 BW_GLOBAL_SCRIPT(__Map) {
-  Global(MapInst) = -4;
+  Global(MapInst) = noone;
   Global(MapHidden) = false;
   // No surface: a value that never names a live one.
   Global(MapSurface) = -1;

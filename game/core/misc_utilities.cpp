@@ -136,7 +136,7 @@ BW_SCRIPT(AngleCheck) {
 
 BW_SCRIPT(Array_Create2D) {
   const Value width = Arg(0), height = Arg(1);
-  const Value fill = Arg(2).IsUndefined() ? Value(0) : Arg(2);
+  const Value fill = Arg(2, 0);
   // Stays the number 0 when no row is written.
   Value result = 0;
   for (int row = 0; Value(row) < height; ++row) {
@@ -148,7 +148,7 @@ BW_SCRIPT(Array_Create2D) {
 
 BW_SCRIPT(Array_Create3D) {
   const Value width = Arg(0), height = Arg(1), depth = Arg(2);
-  const Value fill = Arg(3).IsUndefined() ? Value(0) : Arg(3);
+  const Value fill = Arg(3, 0);
   Value result = 0;
   for (int layer = 0; Value(layer) < depth; ++layer) {
     for (int row = 0; Value(row) < height; ++row) {
@@ -173,7 +173,7 @@ BW_SCRIPT(Surface_ClearToColor) {
 
 BW_SCRIPT(dec_to_hex) {
   Value value = Arg(0);
-  double digits = Arg(1).IsUndefined() ? 1 : Arg(1).Real();
+  double digits = Arg(1, 1).Real();
   // A negative value is written in two's complement with enough digits to carry its sign.
   if (value < 0) digits = Call(max, digits, Call(ceil, Call(logn, 16, Call(abs, value) * 2))).Real();
   // An infinite count (asked for, or from -infinity) would never run out: a 64-bit value has 16.
@@ -192,8 +192,8 @@ BW_SCRIPT(dec_to_hex) {
 
 BW_SCRIPT(audio_play_sound_stopall) {
   const Value sound = Arg(0);
-  const Value priority = Arg(1).IsUndefined() ? Value(1) : Arg(1);
-  const Value loop = Arg(2).IsUndefined() ? Value(false) : Arg(2);
+  const Value priority = Arg(1, 1);
+  const Value loop = Arg(2, false);
   if (Call(audio_is_playing, sound).Truthy()) Call(audio_stop_sound, sound);
   Call(audio_play_sound, sound, priority, loop);
 }

@@ -2,11 +2,12 @@
 // game and hands the effect to the render object, whose Step and Draw GUI events run and draw
 // it and end the pause (o_render.cpp).
 
+#include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 
 namespace bw::game::mosaic {
 
-constexpr int oRender = 267;
+using asset::oRender;
 
 BW_VAR(MosaicDo);
 BW_VAR(Paused);

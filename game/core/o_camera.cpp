@@ -7,16 +7,18 @@
 //
 // The methods are script routines named for the object and bound to the instance in Create.
 
+#include "game/core/asset_ids.h"
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
 
 namespace bw::game::o_camera {
 
-constexpr int oEnemy_Poe = 110;  // the flying enemy sent home when it strays
-constexpr int oHUD = 150;
-constexpr int oTavin = 218;
-constexpr int oMusic = 233;
-constexpr int oPendantAlert = 240;
+using asset::oEnemy_Poe;
+using asset::oHUD;
+using asset::oTavin;
+using asset::oMusic;
+using asset::oPendantAlert;
+
 // Played on entering a room whose Secret is 2.
 constexpr int kSecretSound = 146;
 constexpr int kViewW = 256;
@@ -153,8 +155,8 @@ Value TemplateRoom(RoutineFrame& f, const Value& index) {
 // (room index, activate = false, reset enemies = true, [x, y])
 BW_SCRIPT(oCamera_SetToRoomIndex) {
   const Value room = Arg(0);
-  const bool activate = !Arg(1).IsUndefined() && Arg(1).Truthy();
-  const bool resetEnemies = Arg(2).IsUndefined() || Arg(2).Truthy();
+  const bool activate = Arg(1, false).Truthy();
+  const bool resetEnemies = Arg(2, true).Truthy();
   if (activate) Call(Dungeon_RoomActivate, room);
   if (ArgCount() == 5) {
     Self(X) = Arg(3);
@@ -203,7 +205,7 @@ BW_SCRIPT(oCamera_Cam_UpdatePos) {
 // (direction, open = false)
 BW_SCRIPT(oCamera_Cam_InitTransitionRoom) {
   const Value direction = Arg(0);
-  const bool open = !Arg(1).IsUndefined() && Arg(1).Truthy();
+  const bool open = Arg(1, false).Truthy();
   if (open) {
     Self(MoveSpeed) = 8;
     Self(OpenTransition) = true;

@@ -3,13 +3,14 @@
 // the five object layers. The collected objects are invisible to the runner's own drawing;
 // `event_perform` runs their Draw events whether they are visible or not.
 
+#include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 
 #include "runner/value/member_slots.h"
 
 namespace bw::game::o_depth_draw_objs {
 
-constexpr int oTavin = 218;
+using asset::oTavin;
 
 BW_VAR(ObjGrid);
 BW_VAR(ObjTypeList);
@@ -83,10 +84,6 @@ BW_OBJECT_EVENT(oDepthDrawObjs, Draw, 0) {
     for (With w(*this, Call(ds_grid_get, Self(ObjGrid), 0, i)); w.Next();) Call(event_perform, 8, 0);
   }
 }
-
-}  // namespace bw::game::o_depth_draw_objs
-
-namespace bw::game::o_depth_draw_objs {
 
 // The grid and the list live as long as the instance: leaving the dungeon room would otherwise
 // leave five of each behind on every visit.

@@ -3,20 +3,22 @@
 // and the three overlays (inventory, map, game menu), each of which puts the hero in state 26
 // and closes itself. It is created last of the room's controllers, so all of them exist here.
 
+#include "game/core/asset_ids.h"
 #include "game/core/routine.h"
+#include "game/core/script_constants.h"
 
 namespace bw::game::o_game {
 
-constexpr int oCamera = 43;
-constexpr int oDialogueBox = 64;
-constexpr int oInventory = 157;
-constexpr int oTavin = 218;
-constexpr int oMap = 221;
-constexpr int oMenu_Game = 223;
-constexpr int oRender = 267;
+using asset::oCamera;
+using asset::oDialogueBox;
+using asset::oInventory;
+using asset::oTavin;
+using asset::oMap;
+using asset::oMenu_Game;
+using asset::oRender;
+
 // The sound of asking an open inventory or map to close.
 constexpr int kCloseSound = 171;
-constexpr int noone = -4;
 
 BW_VAR(Paused);
 BW_VAR(TavinDead);

@@ -5,10 +5,9 @@
 // step and apply mute requests.
 
 #include "game/core/routine.h"
+#include "game/core/script_constants.h"
 
 namespace bw::game::o_music {
-
-constexpr int noone = -4;
 
 BW_VAR(State);
 BW_VAR(SongPlaying_Index);

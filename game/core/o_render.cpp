@@ -6,14 +6,15 @@
 // The application surface holds the game area at x 288..1311, y 0..895: 256 x 224 game pixels
 // at scale 4.
 
+#include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 
 namespace bw::game::o_render {
 
-constexpr int oDepthDrawObjs = 61;
-constexpr int oHUD = 150;
-constexpr int shMosaic = 1;
-constexpr int shCRT = 0;
+using asset::oDepthDrawObjs;
+using asset::oHUD;
+using asset::shMosaic;
+using asset::shCRT;
 
 BW_VAR(View1X);
 BW_VAR(View1Y);

@@ -4,19 +4,19 @@
 // next. Game pixels become buffer pixels by subtracting the camera position and scaling by 4;
 // the game area's 288-pixel offset is added only when a buffer is copied back.
 
+#include "game/core/asset_ids.h"
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
+#include "game/core/script_constants.h"
 
 namespace bw::game::o_render_draw_gui {
 
-constexpr int shMosaic = 1;
-constexpr int oCamera = 43;
-constexpr int oTavin = 218;
-constexpr int oEffectRedrawn = 251;  // the effect the mosaic redraws with the hero
-constexpr int sShadow = 648;
-constexpr int c_white = 16777215;
-constexpr int c_black = 0;
-constexpr int noone = -4;
+using asset::shMosaic;
+using asset::oCamera;
+using asset::oTavin;
+using asset::oPoof;
+using asset::sShadow;
+
 // The game area on the application surface.
 constexpr int kAreaLeft = 288;
 constexpr int kAreaTop = 0;
@@ -132,7 +132,7 @@ Value ScreenX(RoutineFrame& f, const Value& gameX) { return (gameX - f.Member(oC
 Value ScreenY(RoutineFrame& f, const Value& gameY) { return (gameY - f.Member(oCamera, Y)) * 4; }
 
 // Inside a `with` over the hero (other is the render object): the hero, his shield, what he
-// holds and the effects of object 251, sharp over the coarse picture.
+// holds and the effects of oPoof, sharp over the coarse picture.
 void DrawHeroSharp(RoutineFrame& f, bool& leave) {
   const Value sx = ScreenX(f, f.Self(x)), sy = ScreenY(f, f.Self(y));
   DrawScaled(f, sShadow, 0, sx, sy);
@@ -177,7 +177,7 @@ void DrawHeroSharp(RoutineFrame& f, bool& leave) {
     DrawScaled(f, f.Member(held, sprite_index), f.Member(held, Index), ScreenX(f, f.Member(held, x)),
                ScreenY(f, f.Member(held, y)));
   }
-  for (With w(f, oEffectRedrawn); w.Next();)
+  for (With w(f, oPoof); w.Next();)
     DrawScaled(f, f.Self(sprite_index), f.Self(image_index), ScreenX(f, f.Self(x)), ScreenY(f, f.Self(y)));
   f.Call(shader_reset);
   if (shock) {

@@ -3,13 +3,13 @@
 // and scrolled-into rooms' light tables and the hero's own light. The light table itself is
 // room_lights.cpp, the tile-layer hooks tile_render_hooks.cpp, `Mosaic` mosaic.cpp.
 
+#include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 
 namespace bw::game::pixel_render {
 
-// Shader 2 of the game data file.
-constexpr int shPixelRender = 2;
-constexpr int oTavin = 218;
+using asset::shPixelRender;
+using asset::oTavin;
 
 BW_VAR(uLighting_Status);
 BW_VAR(uLighting_RoomStatus);
@@ -82,23 +82,23 @@ BW_FUNCTION(PixelRender_Tiles_End);
 BW_FUNCTION(Mosaic);
 
 // The globals the asset's functions are published under, in the asset's order.
-VariableName PixelRender_Init_global{"PixelRender_Init", false};
-VariableName Lighting_CreateLight_global{"Lighting_CreateLight", false};
-VariableName Lighting_DestroyLight_global{"Lighting_DestroyLight", false};
-VariableName PixelRender_Dim_global{"PixelRender_Dim", false};
-VariableName PixelRender_global{"PixelRender", false};
-VariableName Lighting_UpdateTavinLight_global{"Lighting_UpdateTavinLight", false};
-VariableName Lighting_UpdateLight_Pos_global{"Lighting_UpdateLight_Pos", false};
-VariableName Lighting_UpdateLight_RGB_global{"Lighting_UpdateLight_RGB", false};
-VariableName Lighting_UpdateLight_Radius_global{"Lighting_UpdateLight_Radius", false};
-VariableName Lighting_UpdateLight_Visible_global{"Lighting_UpdateLight_Visible", false};
-VariableName PixelRender_Tiles_Ceiling_global{"PixelRender_Tiles_Ceiling", false};
-VariableName PixelRender_Tiles_Simple_global{"PixelRender_Tiles_Simple", false};
-VariableName PixelRender_Tiles_Floor_Upper_global{"PixelRender_Tiles_Floor_Upper", false};
-VariableName PixelRender_Tiles_Floor_Lower_global{"PixelRender_Tiles_Floor_Lower", false};
-VariableName PixelRender_Tiles_End_global{"PixelRender_Tiles_End", false};
-VariableName PixelRender_Normal_global{"PixelRender_Normal", false};
-VariableName Mosaic_global{"Mosaic", false};
+BW_VAR_AS(PixelRender_Init_global, "PixelRender_Init");
+BW_VAR_AS(Lighting_CreateLight_global, "Lighting_CreateLight");
+BW_VAR_AS(Lighting_DestroyLight_global, "Lighting_DestroyLight");
+BW_VAR_AS(PixelRender_Dim_global, "PixelRender_Dim");
+BW_VAR_AS(PixelRender_global, "PixelRender");
+BW_VAR_AS(Lighting_UpdateTavinLight_global, "Lighting_UpdateTavinLight");
+BW_VAR_AS(Lighting_UpdateLight_Pos_global, "Lighting_UpdateLight_Pos");
+BW_VAR_AS(Lighting_UpdateLight_RGB_global, "Lighting_UpdateLight_RGB");
+BW_VAR_AS(Lighting_UpdateLight_Radius_global, "Lighting_UpdateLight_Radius");
+BW_VAR_AS(Lighting_UpdateLight_Visible_global, "Lighting_UpdateLight_Visible");
+BW_VAR_AS(PixelRender_Tiles_Ceiling_global, "PixelRender_Tiles_Ceiling");
+BW_VAR_AS(PixelRender_Tiles_Simple_global, "PixelRender_Tiles_Simple");
+BW_VAR_AS(PixelRender_Tiles_Floor_Upper_global, "PixelRender_Tiles_Floor_Upper");
+BW_VAR_AS(PixelRender_Tiles_Floor_Lower_global, "PixelRender_Tiles_Floor_Lower");
+BW_VAR_AS(PixelRender_Tiles_End_global, "PixelRender_Tiles_End");
+BW_VAR_AS(PixelRender_Normal_global, "PixelRender_Normal");
+BW_VAR_AS(Mosaic_global, "Mosaic");
 
 BW_GLOBAL_SCRIPT(__PixelRender) {
   Global(PixelRender_Init_global) = FunctionValue(PixelRender_Init);
@@ -149,8 +149,7 @@ BW_SCRIPT(PixelRender_Init) {
 BW_SCRIPT(PixelRender) {
   Value roomColour = Arg(7);
   if (roomColour.IsUndefined()) roomColour = Array({0, 0, 0});
-  Value alpha = Arg(8);
-  if (alpha.IsUndefined()) alpha = 1;
+  const Value alpha = Arg(8, 1);
   Call(shader_set, shPixelRender);
   Call(shader_set_uniform_f, Global(uAlpha), alpha);
   const bool lighting = Global(GlobalLighting).Truthy() ? Arg(0).Truthy() : false;
@@ -225,10 +224,7 @@ BW_SCRIPT(PixelRender_Normal) {
 }
 
 BW_SCRIPT(Lighting_UpdateTavinLight) {
-  Value position = Arg(0), radius = Arg(1), colour = Arg(2);
-  if (position.IsUndefined()) position = -1;
-  if (radius.IsUndefined()) radius = -1;
-  if (colour.IsUndefined()) colour = -1;
+  const Value position = Arg(0, -1), radius = Arg(1, -1), colour = Arg(2, -1);
   if (position != -1) {
     Global(TavinLight_Pos)[0] = position[0];
     Global(TavinLight_Pos)[1] = position[1];

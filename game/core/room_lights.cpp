@@ -28,8 +28,7 @@ BW_FUNCTION(Lighting_UpdateLight_Visible);
 
 BW_SCRIPT(Lighting_CreateLight) {
   const Value room = Arg(0);
-  Value visible = Arg(5);
-  if (visible.IsUndefined()) visible = true;
+  const Value visible = Arg(5, true);
   if (room == -1) return Return(-1);
   const Value r = Member(Global(Level), Rooms)[room.Int()];
   Value i = Call(array_pop, Member(r, Lights_UnusedIndexes));

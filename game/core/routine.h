@@ -41,31 +41,21 @@
   BW_GAME_SCRIPT_ROUTINE_(bws_GlobalScript_##Asset, "bws_GlobalScript_" #Asset, ::bw::game::RoutineRegistration)
 
 // Event routines take (self, other) only; the routine table stores them in the same field.
-#define BW_OBJECT_EVENT(Obj, Event, N)                                                                    \
-  struct bws_Object_##Obj##_##Event##_##N##_Frame : ::bw::game::RoutineFrame {                             \
-    using RoutineFrame::RoutineFrame;                                                                       \
-    void Body();                                                                                            \
-  };                                                                                                        \
-  static void bws_Object_##Obj##_##Event##_##N(CInstance* self, CInstance* other) {                         \
-    bws_Object_##Obj##_##Event##_##N##_Frame frame(self, other, "bws_Object_" #Obj "_" #Event "_" #N);       \
-    frame.Body();                                                                                           \
-  }                                                                                                         \
-  static const ::bw::game::RoutineRegistration bws_Object_##Obj##_##Event##_##N##_registration{             \
-      "bws_Object_" #Obj "_" #Event "_" #N,                                                                 \
-      reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&bws_Object_##Obj##_##Event##_##N))}; \
-  void bws_Object_##Obj##_##Event##_##N##_Frame::Body()
-
-// A room's creation code, "bws_Room_<Room>_Create", in the event form.
-#define BW_ROOM_CREATION(Room)                                                                          \
-  struct bws_Room_##Room##_Create_Frame : ::bw::game::RoutineFrame {                                     \
+#define BW_GAME_EVENT_ROUTINE_(cname, tableName)                                                          \
+  struct cname##_Frame : ::bw::game::RoutineFrame {                                                       \
     using RoutineFrame::RoutineFrame;                                                                     \
     void Body();                                                                                          \
   };                                                                                                      \
-  static void bws_Room_##Room##_Create(CInstance* self, CInstance* other) {                               \
-    bws_Room_##Room##_Create_Frame frame(self, other, "bws_Room_" #Room "_Create");                       \
+  static void cname(CInstance* self, CInstance* other) {                                                  \
+    cname##_Frame frame(self, other, tableName);                                                          \
     frame.Body();                                                                                         \
   }                                                                                                       \
-  static const ::bw::game::RoutineRegistration bws_Room_##Room##_Create_registration{                     \
-      "bws_Room_" #Room "_Create",                                                                        \
-      reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&bws_Room_##Room##_Create))};        \
-  void bws_Room_##Room##_Create_Frame::Body()
+  static const ::bw::game::RoutineRegistration cname##_registration{                                      \
+      tableName, reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&cname))};                \
+  void cname##_Frame::Body()
+
+#define BW_OBJECT_EVENT(Obj, Event, N) \
+  BW_GAME_EVENT_ROUTINE_(bws_Object_##Obj##_##Event##_##N, "bws_Object_" #Obj "_" #Event "_" #N)
+
+// A room's creation code, "bws_Room_<Room>_Create", in the event form.
+#define BW_ROOM_CREATION(Room) BW_GAME_EVENT_ROUTINE_(bws_Room_##Room##_Create, "bws_Room_" #Room "_Create")

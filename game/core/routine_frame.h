@@ -88,6 +88,11 @@ class ScriptFrame : public RoutineFrame {
   int ArgCount() const { return argc_; }
   // Argument i, undefined when fewer were given.
   Value Arg(int i) const { return i < argc_ ? Value(*args_[i]) : Value(); }
+  // Argument i with a default, as a parameter `name = fallback` reads: the fallback when the
+  // argument is missing or undefined.
+  Value Arg(int i, const Value& fallback) const {
+    return i < argc_ && args_[i]->Kind() != KIND_UNDEFINED ? Value(*args_[i]) : fallback;
+  }
   void Return(const Value& value) { RValue_Assign(&result_, value.Raw()); }
 
  private:

@@ -59,7 +59,7 @@ BW_SCRIPT(String_Shuffle) {
 
 BW_SCRIPT(SplitStrToArray) {
   const Value text = Arg(0), separator = Arg(1);
-  const bool asNumbers = Arg(2).IsUndefined() ? false : Arg(2).Truthy();
+  const bool asNumbers = Arg(2, false).Truthy();
   Value result = Call(array_create, 0);
   int index = 0;
   Value field = "";

@@ -124,14 +124,7 @@ BW_SCRIPT(__snap_deep_copy) {
   Self(source) = Arg(0);
   Self(copy) = Value();
   Copier copier(*this);
-  const Value value = Self(source);
-  if (Call(is_struct, value).Truthy()) {
-    Self(copy) = copier.Struct(value);
-  } else if (Call(is_array, value).Truthy()) {
-    Self(copy) = copier.Array(value);
-  } else {
-    Self(copy) = value;
-  }
+  Self(copy) = copier.Element(Self(source));
 }
 
 }  // namespace bw::game::struct_deep_copy

@@ -5,16 +5,17 @@
 // hero's lamp is dimmed there as for upper-floor objects. Only the normal Draw event draws
 // through them; in any other event the runner draws the layers in, every hook does nothing.
 
+#include "game/core/asset_ids.h"
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
 
 namespace bw::game::tile_render_hooks {
 
-constexpr int oDoor = 65;
-constexpr int oEffects = 68;
-constexpr int oTavin = 218;
-constexpr int oProjectile = 260;
-constexpr int oTorch = 302;
+using asset::oDoor;
+using asset::oEffects;
+using asset::oTavin;
+using asset::oProjectile;
+using asset::oTorch;
 
 BW_VAR(FloorLight);
 BW_VAR(Status);

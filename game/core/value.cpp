@@ -50,6 +50,10 @@ Value& Value::operator-=(const Value& right) {
   RValue_SubAssign(&v_, right.Raw());
   return *this;
 }
+Value& Value::operator++() {
+  RValue_AddAssignInt(&v_, 1);
+  return *this;
+}
 
 // The two-value operators write a fresh destination as a copy of the left value; if they raise,
 // the destination is already released, so the result is taken only once they return.
@@ -73,7 +77,7 @@ bool operator<(const Value& left, const Value& right) { return RValue_Less(left.
 bool operator>(const Value& left, const Value& right) { return RValue_Greater(left.Raw(), right.Raw()); }
 bool operator>=(const Value& left, const Value& right) { return RValue_GreaterEqual(left.Raw(), right.Raw()); }
 bool operator<=(const Value& left, const Value& right) {
-  const int c = RValue_Compare(left.Raw(), right.Raw(), MathEpsilon, true);
+  const int c = CompareFast(left.Raw(), right.Raw(), true);
   return c == 0 || c == -1;
 }
 

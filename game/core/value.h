@@ -89,6 +89,8 @@ class Value {
 
   Value& operator+=(const Value& right);
   Value& operator-=(const Value& right);
+  // ++i as the script's i++ statement: the value keeps its kind (an int64 stays an int64).
+  Value& operator++();
 
  private:
   RValue v_;
