@@ -1,8 +1,10 @@
 #include "tools/datawin/manifest_assets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runner/audio/wav_test_writer.h"
+#include "runner/builtins/utf8_text.h"
 #include "tools/datawin/manifest_json.h"
 #include "tools/datawin/placeholder_art.h"
 
@@ -44,7 +46,7 @@ bool SlotList(json_object* value, std::vector<json_object*>* slots, json_object*
 namespace {
 
 // A mask laid out for the full-image box: a set bit is an opaque pixel.
-std::vector<uint8_t> MaskOf(const Picture& p) {
+std::vector<uint8_t> MaskOf(const CBitmap32& p) {
   const int32_t bpr = (p.width + 7) >> 3;
   std::vector<uint8_t> mask(static_cast<size_t>(bpr) * p.height, 0);
   for (int32_t y = 0; y < p.height; ++y)
@@ -56,14 +58,7 @@ std::vector<uint8_t> MaskOf(const Picture& p) {
 
 std::u32string Utf8ToCodes(const std::string& s) {
   std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    char32_t code = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < n && i + k < s.size(); ++k) code = (code << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(code);
-    i += static_cast<size_t>(n);
-  }
+  for (const char* p = s.c_str(); *p != 0;) out.push_back(Utf8_GetChar(&p));
   return out;
 }
 
@@ -119,13 +114,12 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
     const uint32_t colour = PlaceholderColour(index);
     json_object* solid = Get(x, "solid");
     for (int64_t f = 0; f < frames; ++f) {
-      Picture p;
+      CBitmap32 p;
       if (solid != nullptr) {
-        // The engine's colour integer: blue * 65536 + green * 256 + red.
+        // The engine's colour integer (blue * 65536 + green * 256 + red) is the pixel word
+        // without its alpha.
         const uint32_t bgr = static_cast<uint32_t>(json_object_get_int64(solid)) & 0xFFFFFFu;
-        p.width = s.width;
-        p.height = s.height;
-        p.pixels.assign(static_cast<size_t>(s.width) * s.height, bgr | 0xFF000000u);  // red lowest, as here
+        p = CBitmap32(s.width, s.height, bgr | 0xFF000000u);
       } else if (!glyphs.empty() || glyphsFrom >= 0) {
         const char32_t c = !glyphs.empty() ? (static_cast<size_t>(f) < glyphs.size() ? glyphs[static_cast<size_t>(f)] : U' ')
                                            : static_cast<char32_t>(glyphsFrom + f);
@@ -170,7 +164,7 @@ bool PrepareBackgrounds(json_object* arr, TextureAtlas& atlas, PreparedBackgroun
                  std::to_string(b.tileHeight) + " (up to 8192 pixels a side)";
         return false;
       }
-      const Picture p = TilesetPicture(static_cast<int32_t>(columns), static_cast<int32_t>(rows), b.tileWidth,
+      const CBitmap32 p = TilesetPicture(static_cast<int32_t>(columns), static_cast<int32_t>(rows), b.tileWidth,
                                        b.tileHeight);
       out->entry.back() = atlas.Add(p);
       b.width = static_cast<int16_t>(p.width);

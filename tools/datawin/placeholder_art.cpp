@@ -1,7 +1,5 @@
 #include "tools/datawin/placeholder_art.h"
 
-#include <cctype>
-
 namespace bw::datawin {
 
 namespace {
@@ -64,17 +62,10 @@ uint32_t Scale(uint32_t colour, uint32_t num, uint32_t den) {
               ((colour >> 16) & 0xFF) * num / den);
 }
 
-Picture Blank(int32_t w, int32_t h) {
-  Picture p;
-  p.width = w;
-  p.height = h;
-  p.pixels.assign(static_cast<size_t>(w) * h, 0);
-  return p;
-}
-void Put(Picture& p, int32_t x, int32_t y, uint32_t colour) {
+void Put(CBitmap32& p, int32_t x, int32_t y, uint32_t colour) {
   if (x >= 0 && y >= 0 && x < p.width && y < p.height) p.pixels[static_cast<size_t>(y) * p.width + x] = colour;
 }
-void DrawChar(Picture& p, int32_t x, int32_t y, char32_t c, uint32_t colour, int32_t scale) {
+void DrawChar(CBitmap32& p, int32_t x, int32_t y, char32_t c, uint32_t colour, int32_t scale) {
   const char* const* rows = RowsOf(c);
   for (int32_t r = 0; r < 5; ++r)
     for (int32_t k = 0; k < 3; ++k)
@@ -82,7 +73,7 @@ void DrawChar(Picture& p, int32_t x, int32_t y, char32_t c, uint32_t colour, int
         for (int32_t dy = 0; dy < scale; ++dy)
           for (int32_t dx = 0; dx < scale; ++dx) Put(p, x + k * scale + dx, y + r * scale + dy, colour);
 }
-void Frame(Picture& p, int32_t x0, int32_t y0, int32_t w, int32_t h, uint32_t edge, uint32_t fill) {
+void Frame(CBitmap32& p, int32_t x0, int32_t y0, int32_t w, int32_t h, uint32_t edge, uint32_t fill) {
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x)
       Put(p, x0 + x, y0 + y, x == 0 || y == 0 || x == w - 1 || y == h - 1 ? edge : fill);
@@ -99,9 +90,9 @@ uint32_t PlaceholderColour(int32_t seed) {
   return kBase[(n * 5u) % 8u];
 }
 
-Picture PlaceholderBox(int32_t w, int32_t h, uint32_t colour, const std::string& label, int32_t frame,
+CBitmap32 PlaceholderBox(int32_t w, int32_t h, uint32_t colour, const std::string& label, int32_t frame,
                        int32_t frames) {
-  Picture p = Blank(w, h);
+  CBitmap32 p(w, h);
   Frame(p, 0, 0, w, h, colour, Scale(colour, 1, 3));
   const int32_t labelW = static_cast<int32_t>(label.size()) * 4 - 1;
   if (labelW + 4 <= w && h >= 9) {
@@ -115,15 +106,15 @@ Picture PlaceholderBox(int32_t w, int32_t h, uint32_t colour, const std::string&
   return p;
 }
 
-Picture GlyphFrame(int32_t w, int32_t h, char32_t c, uint32_t colour, int32_t scale) {
-  Picture p = Blank(w, h);
+CBitmap32 GlyphFrame(int32_t w, int32_t h, char32_t c, uint32_t colour, int32_t scale) {
+  CBitmap32 p(w, h);
   if (c == ' ') return p;
   DrawChar(p, 0, 0, c, colour, scale);
   return p;
 }
 
-Picture TilesetPicture(int32_t columns, int32_t rows, int32_t tileW, int32_t tileH) {
-  Picture p = Blank(columns * tileW, rows * tileH);
+CBitmap32 TilesetPicture(int32_t columns, int32_t rows, int32_t tileW, int32_t tileH) {
+  CBitmap32 p(columns * tileW, rows * tileH);
   for (int32_t r = 0; r < rows; ++r) {
     const uint32_t colour = PlaceholderColour(r);
     for (int32_t c = 0; c < columns; ++c) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/datawin/texture_atlas.h"
+#include "runner/graphics/bitmap32.h"
 
 namespace bw::datawin {
 
@@ -16,16 +16,16 @@ uint32_t PlaceholderColour(int32_t seed);
 // A w x h box: a one-pixel frame, a darker fill, the label (for example the asset's index) in
 // the top-left corner when it fits, and for frame i of n a tick along the bottom that moves with
 // i, so that animation shows.
-Picture PlaceholderBox(int32_t w, int32_t h, uint32_t colour, const std::string& label, int32_t frame,
+CBitmap32 PlaceholderBox(int32_t w, int32_t h, uint32_t colour, const std::string& label, int32_t frame,
                        int32_t frames);
 
 // A w x h glyph frame: the character drawn in the 3 x 5 font at `scale`, in `colour`, on a clear
 // background (letters in upper case; a character the font lacks shows as a filled block; a space
 // is clear).
-Picture GlyphFrame(int32_t w, int32_t h, char32_t c, uint32_t colour, int32_t scale);
+CBitmap32 GlyphFrame(int32_t w, int32_t h, char32_t c, uint32_t colour, int32_t scale);
 
 // A tileset picture of columns x rows tiles of tileW x tileH: tile 0 is clear (the empty tile),
 // every other tile a framed square coloured by its row.
-Picture TilesetPicture(int32_t columns, int32_t rows, int32_t tileW, int32_t tileH);
+CBitmap32 TilesetPicture(int32_t columns, int32_t rows, int32_t tileW, int32_t tileH);
 
 }  // namespace bw::datawin

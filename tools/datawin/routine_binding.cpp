@@ -30,10 +30,6 @@ bool AllDigits(const std::string& s) {
 
 }  // namespace
 
-const char* EventWord(int32_t type) {
-  return type >= 0 && type < kEventTypes ? kEventWords[type] : nullptr;
-}
-
 int32_t EventTypeOfWord(const std::string& word) {
   for (int32_t t = 0; t < kEventTypes; ++t)
     if (word == kEventWords[t]) return t;

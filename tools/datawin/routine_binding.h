@@ -17,9 +17,7 @@
 
 namespace bw::datawin {
 
-// The event word of a routine name for an event type (0 Create ... 14 PreCreate); null past them.
-const char* EventWord(int32_t type);
-// The event type of an event word; -1 when it is none.
+// The event type of a routine name's event word (Create 0 ... PreCreate 14); -1 when it is none.
 int32_t EventTypeOfWord(const std::string& word);
 
 struct BoundEvent {

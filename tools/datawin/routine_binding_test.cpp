@@ -62,7 +62,7 @@ TEST(RoutineBinding, RoutinesThatBindToNothingAreErrors) {
       {{"bws_Room_Room_Title_Create"}, "names the room Room_Title, which the manifest lacks"},
       {{"bws_Room_Room_Init_Step"}, "is a room routine other than _Create"},
       {{"bws_Script_A", "bws_Script_A"}, "is in the routine table twice"},
-      {{"gml_Script_A"}, "has no bws_Script_"},
+      {{"run_Script_A"}, "has no bws_Script_"},
       {{"bws_Script_"}, "names no script"},
   };
   for (const Case& c : cases) {
@@ -73,10 +73,11 @@ TEST(RoutineBinding, RoutinesThatBindToNothingAreErrors) {
   }
 }
 
-TEST(RoutineBinding, EventWordsRoundTrip) {
-  for (int32_t type = 0; EventWord(type) != nullptr; ++type) EXPECT_EQ(EventTypeOfWord(EventWord(type)), type);
-  EXPECT_EQ(EventWord(15), nullptr);
-  EXPECT_EQ(EventTypeOfWord("create"), -1) << "words are matched exactly";
+TEST(RoutineBinding, EventWordsAreMatchedExactly) {
+  EXPECT_EQ(EventTypeOfWord("CleanUp"), 12);
+  EXPECT_EQ(EventTypeOfWord("PreCreate"), 14);
+  EXPECT_EQ(EventTypeOfWord("create"), -1);
+  EXPECT_EQ(EventTypeOfWord(""), -1);
 }
 
 }  // namespace bw::datawin::routine_binding_test

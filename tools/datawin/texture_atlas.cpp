@@ -5,14 +5,14 @@
 namespace bw::datawin {
 
 namespace {
-void Blit(std::vector<uint32_t>& page, int32_t pageWidth, const Picture& p, int32_t x, int32_t y) {
+void Blit(std::vector<uint32_t>& page, int32_t pageWidth, const CBitmap32& p, int32_t x, int32_t y) {
   for (int32_t row = 0; row < p.height; ++row)
     std::copy_n(p.pixels.begin() + static_cast<ptrdiff_t>(row) * p.width, p.width,
                 page.begin() + static_cast<ptrdiff_t>(y + row) * pageWidth + x);
 }
 }  // namespace
 
-int32_t TextureAtlas::Add(const Picture& picture) {
+int32_t TextureAtlas::Add(const CBitmap32& picture) {
   const int32_t w = picture.width, h = picture.height;
   // One pixel of clear space around each picture keeps filtered sampling inside it.
   const int32_t cellW = w + 2, cellH = h + 2;

@@ -7,23 +7,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "runner/graphics/bitmap32.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/texture_page_chunk.h"
 #include "tools/datawin/texture_pages_chunk.h"
 
 namespace bw::datawin {
 
-// Pixels are red, green, blue, alpha bytes (red lowest), top row first.
-struct Picture {
-  int32_t width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-};
-
 class TextureAtlas {
  public:
   explicit TextureAtlas(int32_t pageSize = 2048) : pageSize_(pageSize) {}
   // Places a picture and returns its entry number.
-  int32_t Add(const Picture& picture);
+  int32_t Add(const CBitmap32& picture);
   // A page whose image is already encoded (a font's page file), with one entry for a region.
   int32_t AddEncodedPage(std::vector<uint8_t> image, int16_t x, int16_t y, int16_t w, int16_t h);
   bool Empty() const { return entries_.empty(); }
