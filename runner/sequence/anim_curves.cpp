@@ -283,7 +283,7 @@ CAnimCurve* AnimCurve_Get(int32_t index) {
   return t.slots[index];
 }
 
-bool AnimCurve_IsListed(const CAnimCurve* curve) {
+bool AnimCurve_Exists(const CAnimCurve* curve) {
   return curve != nullptr && AnimCurve_Get(curve->index) == curve;
 }
 

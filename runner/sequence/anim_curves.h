@@ -69,7 +69,7 @@ class CAnimCurve : public CSequenceBaseClass {
 // The curve table.
 CAnimCurve* AnimCurve_Create();                // a new curve in the first free slot, or null
 CAnimCurve* AnimCurve_Get(int32_t index);      // null outside the table or for an empty slot
-bool AnimCurve_IsListed(const CAnimCurve* curve);  // this very curve occupies a slot
+bool AnimCurve_Exists(const CAnimCurve* curve);  // this very curve occupies a slot
 void AnimCurve_Destroy(CAnimCurve* curve);     // out of the table, left to the collector
 // Takes the curve out of the table when a slot holds this very pointer; the curve is not read
 // unless it is found.

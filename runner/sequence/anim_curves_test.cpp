@@ -154,14 +154,14 @@ TEST_F(AnimCurves, TheTableReusesFreedSlotsAndListsEveryCurve) {
   EXPECT_EQ(AnimCurve_Get(-1), nullptr);
   EXPECT_EQ(AnimCurve_Get(AnimCurve_Capacity()), nullptr);
   AnimCurve_Destroy(made[2]);
-  EXPECT_FALSE(AnimCurve_IsListed(made[2]));
+  EXPECT_FALSE(AnimCurve_Exists(made[2]));
   EXPECT_EQ(AnimCurve_Get(2), nullptr);
   std::vector<int32_t> ids;
   AnimCurve_ListIndexes(ids);
   EXPECT_EQ(ids, (std::vector<int32_t>{0, 1, 3, 4}));
   CAnimCurve* again = AnimCurve_Create();
   EXPECT_EQ(again->index, 2);
-  EXPECT_TRUE(AnimCurve_IsListed(again));
+  EXPECT_TRUE(AnimCurve_Exists(again));
   again->name = "wobble";
   EXPECT_EQ(AnimCurve_FindIndex("wobble"), 2);
   EXPECT_EQ(AnimCurve_FindIndex("Wobble"), -1);

@@ -67,7 +67,7 @@ void F_animcurve_exists(RValue& result, CInstance*, CInstance*, int argc, RValue
   if (args[0].Kind() == KIND_OBJECT) {
     const VxObjectBase* o = args[0].obj;
     exists = o != nullptr && o->objectKind == curvebd::kCurveKind &&
-             AnimCurve_IsListed(static_cast<const CAnimCurve*>(o));
+             AnimCurve_Exists(static_cast<const CAnimCurve*>(o));
   } else {
     const int32_t index =
         Arg_GetHandleInRange(args, 0, bw::kHandleAnimCurve, AnimCurve_Capacity(), nullptr, true, true);

@@ -109,7 +109,7 @@ TEST_F(CurveBuiltins, ErrorsNameTheBuiltinAndLeaveMinusOne) {
     auto r = Invoke(c.fn, c.args);
     EXPECT_EQ(r.error, c.error);
   }
-  EXPECT_TRUE(AnimCurve_IsListed(file));
+  EXPECT_TRUE(AnimCurve_Exists(file));
 }
 
 TEST_F(CurveBuiltins, ChannelsAreFoundByIndexOrNameAndEvaluated) {

@@ -72,7 +72,7 @@ CSequence* Sequence_FromArg(RValue* args) {
     VxObjectBase* o = v.obj;
     return o != nullptr && o->objectKind == 8 ? static_cast<CSequence*>(o) : nullptr;
   }
-  if (v.Kind() == KIND_STRING) return SequenceTable_FindByName(bw::StringText(&v));
+  if (v.Kind() == KIND_STRING) return Sequence_FindByName(bw::StringText(&v));
   const int32_t index = Arg_GetHandleInRange(args, 0, bw::kHandleSequence,
                                              bw::SequenceTable_Capacity(), nullptr, false, false);
   return Sequence_Get(index);

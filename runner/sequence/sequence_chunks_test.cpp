@@ -234,7 +234,7 @@ TEST_F(SequenceChunks, ASequenceReadsBackWithItsTracksKeyframesAndEvents) {
   EXPECT_FALSE(g->IsEnabled());
   EXPECT_EQ(g->Tag(0), nullptr);
   ASSERT_EQ(g->ownedCurves.size(), 1u);
-  EXPECT_TRUE(AnimCurve_IsListed(g->ownedCurves[0])) << "an owned curve goes into the table";
+  EXPECT_TRUE(AnimCurve_Exists(g->ownedCurves[0])) << "an owned curve goes into the table";
   ASSERT_NE(g->tracks, nullptr);
   EXPECT_EQ(g->tracks->name, "group");
   EXPECT_EQ(g->lastChild->name, "position");

@@ -314,7 +314,7 @@ CSequence* Sequence_Get(int32_t index) {
   return index >= 0 && static_cast<size_t>(index) < t.size() ? t[index] : nullptr;
 }
 
-CSequence* SequenceTable_FindByName(const char* name) {
+CSequence* Sequence_FindByName(const char* name) {
   if (name == nullptr) return nullptr;
   for (CSequence* s : ssd::g_table)
     if (s != nullptr && s->name == name) return s;
@@ -343,7 +343,7 @@ const char* Sequence_GetName(int32_t index) {
   return s ? s->name.c_str() : "<undefined>";
 }
 int32_t Sequence_FindIndex(const char* name) {
-  const CSequence* s = SequenceTable_FindByName(name);
+  const CSequence* s = Sequence_FindByName(name);
   return s ? s->index : -1;
 }
 void Sequence_ListIndexes(std::vector<int32_t>* out) {

@@ -186,7 +186,7 @@ CSequence* CreateSequence();
 void DestroySequence(CSequence* sequence);
 }  // namespace SequenceManager
 CSequence* Sequence_Get(int32_t index);
-CSequence* SequenceTable_FindByName(const char* name);
+CSequence* Sequence_FindByName(const char* name);
 bool Sequence_IsRegistered(const VxObjectBase* object);
 bool Sequence_Exists(int32_t index);
 const char* Sequence_GetName(int32_t index);  // "<undefined>" for a missing one

@@ -54,7 +54,7 @@ TEST_F(SequenceModel, AReleasedTrackTakesItsOwnedCurvesOutOfTheTableOnce) {
   AnimCurve_Create();
   CAnimCurve* owned = AnimCurve_Create();
   t->AddOwnedCurve(owned);
-  ASSERT_TRUE(AnimCurve_IsListed(owned));
+  ASSERT_TRUE(AnimCurve_Exists(owned));
   const int32_t id = t->id;
   t->PrepareRelease();
   EXPECT_EQ(AnimCurve_Get(1), nullptr);
