@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_script_classes.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
@@ -301,6 +302,8 @@ void AnimCurve_Unlist(const CAnimCurve* curve) {
 }
 
 void AnimCurve_DestroyAll() {
+  // Sequences and their instances refer to curves, so they go first.
+  SequenceManager::DestroyAll();
   auto& t = bw::anim_curves_detail::Table();
   for (CAnimCurve* c : t.slots) {
     if (c != nullptr) {

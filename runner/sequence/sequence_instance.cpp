@@ -97,9 +97,12 @@ void SequenceManager::DestroyInstance(CSequenceInstance* instance) {
   GlobalObjectContainer_Remove(instance);
 }
 
-void SequenceInstance_DestroyAll() {
-  for (CSequenceInstance* instance : sid::g_table) SequenceManager::DestroyInstance(instance);
+// Empties both sequence tables: every playing instance first (it may still draw on a sequence),
+// then every sequence.
+void SequenceManager::DestroyAll() {
+  for (CSequenceInstance* instance : sid::g_table) DestroyInstance(instance);
   sid::g_table.clear();
+  for (int32_t i = 0; i < bw::SequenceTable_Capacity(); ++i) DestroySequence(Sequence_Get(i));
 }
 
 void SequenceInstance_SetInstancesAttached(CSequenceInstance* instance, bool attached) {

@@ -57,10 +57,10 @@ CSequenceInstance* CreateInstance();
 // Releases what the instance made (driven instances, sounds, particle systems), empties its slot
 // and leaves it to the collector.
 void DestroyInstance(CSequenceInstance* instance);
+void DestroyAll();
 }  // namespace SequenceManager
 // Null for a negative id, one past the table or an empty slot.
 CSequenceInstance* SequenceInstance_Get(int32_t id);
-void SequenceInstance_DestroyAll();
 int32_t SequenceInstance_Capacity();
 
 // Pausing pauses its sounds and lets its driven instances run on their own; resuming resumes

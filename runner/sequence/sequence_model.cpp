@@ -399,5 +399,5 @@ void SequenceTable_Reset() {
 }
 }  // namespace bw
 
-// The animation curves are the sequences' tables that exist so far.
+// The curves go last: emptying them empties the sequence tables first.
 void Sequences_Free() { AnimCurve_DestroyAll(); }

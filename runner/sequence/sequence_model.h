@@ -201,5 +201,5 @@ int32_t SequenceTable_Capacity();
 void SequenceTable_Reset();          // test support: empties the table without freeing
 }  // namespace bw
 
-// Shutdown: the sequences' tables that exist so far (the animation curves) freed.
+// Shutdown: the sequence tables and the animation curves freed.
 void Sequences_Free();

@@ -251,6 +251,16 @@ TEST_F(SequencePlayback, InstanceIdsAreSlotsReusedAfterDestruction) {
   SequenceManager::DestroyInstance(c);
 }
 
+// Shutdown empties both tables: no instance and no sequence is left to draw or be found.
+TEST_F(SequencePlayback, DestroyAllEmptiesBothTables) {
+  CSequence* s = SequenceManager::CreateSequence();
+  const int32_t sequenceIndex = s->index;
+  const int32_t instanceIndex = SequenceManager::CreateInstance()->index;
+  SequenceManager::DestroyAll();
+  EXPECT_EQ(SequenceInstance_Get(instanceIndex), nullptr);
+  EXPECT_EQ(Sequence_Get(sequenceIndex), nullptr);
+}
+
 // An instance track with two keyframes for one object makes two instances on the element's
 // layer at the first update; each shows only during its own keyframe, placed by the track's
 // position; destroying the element destroys them.
