@@ -120,7 +120,8 @@ void SequenceManager::UpdateElement(SequenceElement* element, bool evaluateOnly,
   const bool advancing = !evaluateOnly && !instance->paused && !instance->finished;
   if (advancing) {
     float step = sequence->playbackSpeed;
-    if (sequence->playbackSpeedType == 0) step /= fps;
+    // A frame rate of 0 (a stopped clock) leaves the speed in frames rather than dividing by it.
+    if (sequence->playbackSpeedType == 0 && fps > 0) step /= fps;
     instance->headPosition += instance->speedScale * instance->headDirection * step;
   }
   bool finished = false, wrapped = false;
