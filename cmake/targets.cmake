@@ -50,9 +50,31 @@ function(bw_link_game target)
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,bw_game>")
 endfunction()
 
-# One test program for the whole game layer (every game folder's *_test.cpp).
+# The game's source folders at any depth: game/ itself and every folder below it except
+# game/programs (program entries) and game/data (the data file's sources).
+function(bw_game_folders out)
+  file(GLOB_RECURSE dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*)
+  set(result game)
+  foreach(dir ${dirs})
+    if(IS_DIRECTORY ${dir})
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+      if(NOT rel MATCHES "^game/(programs|data)(/|$)")
+        list(APPEND result ${rel})
+      endif()
+    endif()
+  endforeach()
+  list(SORT result)
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# One test program for the whole game layer (every game folder's *_test.cpp, at any depth).
 function(bw_game_test_program)
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*_test.cpp ${CMAKE_SOURCE_DIR}/game/*/*_test.cpp)
+  bw_game_folders(folders)
+  set(tests)
+  foreach(folder ${folders})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*_test.cpp)
+    list(APPEND tests ${found})
+  endforeach()
   if(NOT tests)
     return()
   endif()
@@ -89,7 +111,7 @@ endfunction()
 # libFuzzer targets: every *_fuzz.cpp becomes its own program (configure with CXX=clang++).
 function(bw_fuzz_targets)
   file(GLOB_RECURSE fuzzers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/runner/*_fuzz.cpp
-       ${CMAKE_SOURCE_DIR}/tools/*_fuzz.cpp)
+       ${CMAKE_SOURCE_DIR}/tools/*_fuzz.cpp ${CMAKE_SOURCE_DIR}/game/*_fuzz.cpp)
   foreach(src ${fuzzers})
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
