@@ -14,11 +14,11 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/objects_chunk.h"
 #include "runner/instance/with_iteration.h"
-#include "runner/main/cevent.h"
+#include "runner/base/cevent.h"
 #include "runner/main/event_lists.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/function_binding.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/rvalue_copy.h"
 

@@ -9,7 +9,7 @@
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_events.h"
 #include "runner/main/window_geometry.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace bw::window_bench_detail {
 

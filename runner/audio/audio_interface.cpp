@@ -18,7 +18,7 @@
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/main/command_line.h"
-#include "runner/main/frame_hooks.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
 

@@ -13,7 +13,7 @@
 #include "runner/audio/audio_sound.h"
 #include "runner/audio/sound_chunks.h"
 #include "runner/audio/vxal_sounds.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1u << 16)) return 0;

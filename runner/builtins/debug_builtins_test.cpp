@@ -12,7 +12,7 @@
 #include "runner/debug/debugger_messages.h"
 #include "runner/io/error_dialog.h"
 #include "runner/main/command_line.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 #include "runner/value/gc.h"
 
 namespace bw::debug_builtins_test {

@@ -9,7 +9,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/main/asset_ids.h"
 #include "runner/main/consoles.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"

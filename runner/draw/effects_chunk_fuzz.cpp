@@ -10,7 +10,7 @@
 
 #include "runner/draw/effects.h"
 #include "runner/draw/effects_chunk.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/vx_exception.h"
 

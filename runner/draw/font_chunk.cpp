@@ -9,7 +9,7 @@
 #include "runner/draw/fonts.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/main/game_data.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 namespace bw::font_chunk_detail {
 constexpr uint32_t kGlyphHead = 18;  // the record up to its kerning pairs

@@ -3,8 +3,8 @@
 
 #include "runner/draw/effects.h"
 #include "runner/main/event_dispatch.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/value/method.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_calls.h"

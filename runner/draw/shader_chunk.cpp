@@ -8,7 +8,7 @@
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/shaders.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::shader_chunk_detail {

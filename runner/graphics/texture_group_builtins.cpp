@@ -3,9 +3,9 @@
 // debugging.
 
 #include "runner/debug/debug_window.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/main/command_line.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/texture_table.h"

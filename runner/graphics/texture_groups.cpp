@@ -9,7 +9,7 @@
 #include "runner/debug/debug_text.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 namespace bw::texture_groups_detail {
 

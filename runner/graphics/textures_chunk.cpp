@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runner/main/game_data.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/textures_chunk.h"

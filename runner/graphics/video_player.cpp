@@ -21,7 +21,7 @@ extern "C" {
 #include "runner/io/buffer_table.h"
 #include "runner/main/main_loop.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 
 // The decoding side of the player: the opened file, the video decoder, the frame taken as the
 // current one and the scaler that turns it into pixels.

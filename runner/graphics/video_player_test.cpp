@@ -21,7 +21,7 @@ extern "C" {
 #include "runner/io/async_request.h"
 #include "runner/io/buffer.h"
 #include "runner/main/main_loop.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 
 namespace bw::video_player_test {
 

@@ -7,7 +7,7 @@
 #include "runner/input/os_info.h"
 #include "runner/input/os_pause_state.h"
 #include "runner/main/game_data.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "runner/main/window_geometry.h"
 #include "runner/net/network_interfaces.h"
 #include "runner/value/arg_readers.h"

@@ -1,7 +1,7 @@
 #include "runner/instance/collision_builtins.h"
 
 #include "runner/instance/tilemap_collisions.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/value/rollback_running.h"
 #include "runner/debug/profiler.h"
-#include "runner/main/frame_state.h"
+#include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 

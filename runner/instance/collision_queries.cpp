@@ -8,7 +8,7 @@
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw {

@@ -5,7 +5,7 @@
 #include "runner/main/main_loop.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 
 namespace bw::instance_animation_detail {
 constexpr int kOtherEvent = 7;

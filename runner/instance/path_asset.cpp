@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/main/game_data.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/value/runtime_error.h"
 
 namespace bw::path_asset_detail {

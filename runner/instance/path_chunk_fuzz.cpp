@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runner/instance/path_asset.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 16)) return 0;

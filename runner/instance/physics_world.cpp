@@ -16,7 +16,7 @@
 #include "runner/main/consoles.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/main/event_lists.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/runtime_error.h"
 
 namespace bw::physics_world_detail {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/main/asset_builtin_results.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/asset_builtin_results.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/audio/audio_interface.h"
 #include "runner/audio/audio_sound.h"
 #include "runner/audio/vxal_sounds.h"

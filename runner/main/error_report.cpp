@@ -1,4 +1,4 @@
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 #include "runner/main/error_report.h"
 
 #include <cstdio>
@@ -6,8 +6,8 @@
 
 #include "runner/io/error_dialog.h"
 #include "runner/main/command_line.h"
-#include "runner/main/frame_hooks.h"
-#include "runner/main/launch.h"
+#include "runner/base/frame_hooks.h"
+#include "runner/base/launch.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
 #include "runner/value/rvalue.h"

@@ -7,7 +7,7 @@
 
 #include "runner/main/command_line.h"
 #include "runner/value/builtin_variable_state.h"
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 #include "runner/value/shared_string.h"
 
 namespace {

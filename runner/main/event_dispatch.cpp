@@ -1,9 +1,9 @@
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 #include "runner/main/event_dispatch.h"
 
 #include <cstdint>
 
-#include "runner/main/cevent.h"
+#include "runner/base/cevent.h"
 #include "runner/instance/object_types.h"
 #include "runner/main/timelines.h"
 #include "runner/value/builtin_variable_state.h"
@@ -13,7 +13,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/scripts.h"
 #include "runner/value/vx_exception.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace bw::event_dispatch_detail {
 

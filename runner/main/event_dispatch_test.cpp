@@ -11,10 +11,10 @@
 #include "runner/value/scripts.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/runtime_error.h"
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 #include "runner/value/vx_exception.h"
 #include "runner/instance/object_types.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace bw::event_dispatch_test {
 

@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "runner/io/platform_support.h"
-#include "runner/main/cevent.h"
+#include "runner/base/cevent.h"
 #include "runner/main/game_data.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"

@@ -8,7 +8,7 @@
 #include "runner/room/camera_registry.h"
 #include "runner/room/view_camera.h"
 #include "runner/instance/object_types.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/debug/profiler.h"
 #include "runner/main/timelines.h"

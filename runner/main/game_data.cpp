@@ -13,10 +13,10 @@
 #include "runner/main/consoles.h"
 #include "runner/main/function_binding.h"
 #include "runner/instance/instance.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/main/command_line.h"
-#include "runner/main/global_object_setup.h"
-#include "runner/main/launch.h"
+#include "runner/base/global_object_setup.h"
+#include "runner/base/launch.h"
 #include "runner/main/languages.h"
 #include "runner/main/options.h"
 #include "runner/main/options_ini.h"
@@ -55,7 +55,7 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/value/launch_exit.h"
 #include "runner/value/variable_names.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 
 GameDataState g_GameData;
 

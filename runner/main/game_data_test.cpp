@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "runner/room/backgrounds.h"
-#include "runner/main/cevent.h"
+#include "runner/base/cevent.h"
 #include "runner/main/event_dispatch.h"
-#include "runner/main/frame_state.h"
+#include "runner/base/frame_state.h"
 #include "runner/main/function_binding.h"
-#include "runner/main/global_object_setup.h"
+#include "runner/base/global_object_setup.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/io/platform_support.h"
 #include "runner/main/command_line.h"
@@ -42,7 +42,7 @@
 #include "runner/value/code_unit.h"
 #include "runner/instance/instance.h"
 #include "runner/value/compiled_code.h"
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/function_chunk.h"
 #include "tools/datawin/header_chunk.h"

@@ -1,8 +1,8 @@
 #include "runner/audio/audio_interface.h"
 #include "runner/audio/audio_wrappers.h"
 #include "runner/io/wallpaper_link.h"
-#include "runner/main/room_change.h"
-#include "runner/room/room.h"
+#include "runner/base/room_change.h"
+#include "runner/base/room.h"
 #include "runner/room/room_draw_state.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_update.h"
@@ -12,7 +12,7 @@
 #include "runner/room/rooms.h"
 #include "runner/main/options.h"
 #include "runner/main/main_loop.h"
-#include "runner/main/frame_context.h"
+#include "runner/base/frame_context.h"
 
 #include <algorithm>
 #include <atomic>
@@ -26,7 +26,7 @@
 #include "runner/main/event_lists.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/game_state_save.h"
-#include "runner/main/frame_hooks.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/debug/frame_markers.h"
 #include "runner/debug/profiler.h"
@@ -40,11 +40,11 @@
 #include "runner/value/gc.h"
 #include "runner/value/launch_exit.h"
 #include "runner/value/nursery.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
 #include "runner/value/vx_exception.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 
 namespace bw::main_loop_detail {
 

@@ -27,7 +27,7 @@
 #include "runner/value/stack_trace.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_exception.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace bw::runtime_error_report_detail {
 

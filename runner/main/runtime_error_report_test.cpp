@@ -12,13 +12,13 @@
 #include "runner/instance/object_table.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 #include "runner/instance/object_types.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/stack_trace.h"
 #include "runner/value/vx_exception.h"
 #include "runner/value/vx_object.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace bw::runtime_error_report_test {
 

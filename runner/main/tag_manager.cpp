@@ -5,7 +5,7 @@
 
 #include "runner/main/asset_ids.h"
 #include "runner/main/game_data.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/scripts.h"
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <new>
 
-#include "runner/main/cevent.h"
+#include "runner/base/cevent.h"
 #include "runner/main/game_data.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 namespace bw::timelines_detail {
 std::vector<std::unique_ptr<CTimeLine>> g_timelines;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/sdl_window.h"
-#include "runner/main/frame_hooks.h"
-#include "runner/main/launch.h"
+#include "runner/base/frame_hooks.h"
+#include "runner/base/launch.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/options.h"
 #include "runner/graphics/display_state.h"

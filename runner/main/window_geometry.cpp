@@ -10,7 +10,7 @@
 #include "runner/graphics/display_state.h"
 #include "runner/input/input_state.h"
 #include "runner/main/shared_runner_block.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::window_geometry_detail {

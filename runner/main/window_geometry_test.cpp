@@ -6,7 +6,7 @@
 #include "runner/main/shared_runner_block.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_geometry.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace bw::window_geometry_test {
 

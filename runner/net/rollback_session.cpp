@@ -12,7 +12,7 @@
 #include "runner/io/argument_table.h"
 #include "runner/io/buffer.h"
 #include "runner/main/consoles.h"
-#include "runner/main/frame_context.h"
+#include "runner/base/frame_context.h"
 #include "runner/net/rollback_input.h"
 #include "runner/net/rollback_state_format.h"
 #include "runner/sprite/sprite.h"

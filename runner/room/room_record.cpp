@@ -11,8 +11,8 @@
 #include "runner/instance/physics_world.h"
 #include "runner/main/main_loop.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/room/room.h"
-#include "runner/room/layers.h"
+#include "runner/base/room.h"
+#include "runner/base/layers.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/value/compiled_code.h"
@@ -24,7 +24,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/room/room_instance_lists.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 
 namespace bw::room_record_detail {
 

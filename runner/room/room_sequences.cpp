@@ -1,8 +1,8 @@
 #include "runner/room/room_sequences.h"
 
-#include "runner/main/game_data_view.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/game_data_view.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/sequence/sequence_model.h"
 
 void SequenceManager::AddRoomSequences(CRoom* room, const bw::ChunkView& c, uint32_t list) {

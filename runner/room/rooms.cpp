@@ -7,12 +7,12 @@
 #include <string>
 
 #include "runner/main/game_data.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/room/room_record.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/room/room_sequences.h"
 #include "runner/room/camera_registry.h"
-#include "runner/room/layers.h"
+#include "runner/base/layers.h"
 #include "runner/input/display_gui_builtins.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/record_pool.h"

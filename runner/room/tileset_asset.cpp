@@ -6,7 +6,7 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/textured_quads.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 TilesetAsset::TilesetAsset() = default;
 TilesetAsset::~TilesetAsset() = default;

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/main/game_data_view.h"
-#include "runner/main/global_object_setup.h"
-#include "runner/main/launch.h"
+#include "runner/base/game_data_view.h"
+#include "runner/base/global_object_setup.h"
+#include "runner/base/launch.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_chunks.h"
 #include "runner/sequence/sequence_model.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/record_cursor.h"
 #include "runner/sequence/sequence_model.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runner/graphics/texture_table.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_record_reader.h"
 #include "runner/sprite/nine_slice.h"

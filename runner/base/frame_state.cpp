@@ -1,5 +1,5 @@
 // The frame's pending lists (see frame_state.h).
-#include "runner/main/frame_state.h"
+#include "runner/base/frame_state.h"
 
 #include <algorithm>
 

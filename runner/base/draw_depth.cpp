@@ -1,4 +1,4 @@
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 
 #include "platform/sdl_window.h"
 

@@ -1,4 +1,4 @@
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "runner/main/global_object_setup.h"
+#include "runner/base/global_object_setup.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "runner/main/scheduler_resolution.h"
+#include "runner/base/scheduler_resolution.h"
 
 #include <algorithm>
 #include <cstdio>

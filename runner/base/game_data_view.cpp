@@ -1,4 +1,4 @@
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 namespace bw {
 

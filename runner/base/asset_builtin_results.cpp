@@ -1,4 +1,4 @@
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "runner/main/cevent.h"
+#include "runner/base/cevent.h"
 
 #include <cstring>
 
