@@ -2,7 +2,7 @@
 // flushing them, loading and unloading dynamic groups, listing a group's contents, and texture
 // debugging.
 
-#include "runner/debug/debug_window.h"
+#include "runner/base/debug_flags.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/main/command_line.h"
 #include "runner/base/resource_builtins.h"

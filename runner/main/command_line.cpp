@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/debug/debug_window.h"
+#include "runner/base/debug_flags.h"
 #include "runner/io/argument_table.h"
 
 char* g_pGameFileName = nullptr;

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "runner/main/command_line.h"
-#include "runner/debug/debugger_link.h"
-#include "runner/debug/debugger_messages.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::consoles_detail {
 TConsole g_main(false);
@@ -32,7 +31,9 @@ void TConsole::Output(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  if (bw::Debug_IsConnected()) bw::Debug_SendConsoleText(text);
+  const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
+  if (hooks.debuggerConnected != nullptr && hooks.debuggerConnected() && hooks.debuggerConsoleText != nullptr)
+    hooks.debuggerConsoleText(text);
   if (bw::ConsoleHostCallback host = bw::consoles_detail::g_hostCallback.load()) host(text);
   const bw::RunnerSwitches& s = bw::Switches();
   // The platform's debugger output stream is standard error here.

@@ -8,8 +8,6 @@
 #include "runner/main/command_line.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/launch.h"
-#include "runner/debug/debugger_link.h"
-#include "runner/debug/debugger_messages.h"
 #include "runner/value/rvalue.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/runtime_error.h"
@@ -59,9 +57,10 @@ bool ErrorForm_Show(const char* text, bool allowIgnore) {
   record.text = bw::ErrorForm_Layout(text);
   record.allowIgnore = allowIgnore;
   const std::string& laid = record.text;
-  if (bw::Debug_IsConnected()) {
+  const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
+  if (hooks.debuggerConnected != nullptr && hooks.debuggerConnected() && hooks.debuggerBreakOnError != nullptr) {
     // The IDE shows the error and the game waits in its break loop until it resumes.
-    bw::Debug_BreakOnError(laid.c_str());
+    hooks.debuggerBreakOnError(laid.c_str());
     return false;
   }
   // Clear only forgets the text in the dialog's record; the form's record keeps it.

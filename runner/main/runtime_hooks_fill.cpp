@@ -67,6 +67,8 @@ void Runner_FillRuntimeHooks() {
   hooks.debuggerPoll = &Debug_NetworkPoll;
   hooks.debuggerDialogOpens = &Debug_ModalDialogOpens;
   hooks.debuggerDialogCloses = &Debug_StopServiceThread;
+  hooks.debuggerConsoleText = &Debug_SendConsoleText;
+  hooks.debuggerBreakOnError = &Debug_BreakOnError;
   hooks.assetFindByName = &Asset_FindByName;
   hooks.assetGetName = &Asset_GetName;
   hooks.asyncDispatchToInstances = &Async_DispatchToInstances;
