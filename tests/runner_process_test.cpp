@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "runner/main/game_change.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/value/address_space_test_support.h"
 #include "tests/support/process_runner.h"
 

@@ -11,7 +11,7 @@
 
 #include "tests/programs/routine_calls.h"
 #include "runner/instance/instance.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/base/room_change.h"
 #include "runner/base/room.h"
 #include "runner/value/builtin_variables.h"

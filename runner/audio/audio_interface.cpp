@@ -17,7 +17,7 @@
 #include "runner/io/async_request.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"

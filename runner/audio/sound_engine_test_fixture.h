@@ -24,7 +24,7 @@
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/io_files_test_support.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/base/game_data_view.h"
 #include "runner/value/function_registry.h"
 #include "tools/datawin/audio_data_chunk.h"

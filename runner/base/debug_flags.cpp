@@ -1,6 +1,6 @@
 #include "runner/base/debug_flags.h"
 
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 
 namespace bw {
 // The command line, the ini file and the built-ins already keep this word in the runner's

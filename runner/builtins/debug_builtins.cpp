@@ -26,7 +26,7 @@
 #include "runner/instance/path_asset.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/error_dialog.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/main/game_data.h"
 #include "runner/main/time_source.h"
 #include "runner/main/timelines.h"

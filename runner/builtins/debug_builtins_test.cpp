@@ -11,7 +11,7 @@
 #include "runner/debug/debug_window.h"
 #include "runner/debug/debugger_messages.h"
 #include "runner/io/error_dialog.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/base/frame_clock.h"
 #include "runner/value/gc.h"
 

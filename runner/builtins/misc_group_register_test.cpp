@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/main/game_data.h"
 #include "runner/value/function_registry.h"
 

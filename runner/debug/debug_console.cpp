@@ -8,7 +8,7 @@
 #include "runner/debug/vm_exec.h"
 #include "runner/instance/object_table.h"
 #include "runner/main/asset_ids.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/base/resource_builtins.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/entry_points.h"

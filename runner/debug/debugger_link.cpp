@@ -14,7 +14,7 @@
 #include "runner/debug/profiler.h"
 #include "runner/debug/source_lines.h"
 #include "runner/debug/vm_exec.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/main/game_data.h"
 #include "runner/base/launch.h"
 #include "runner/base/room_change.h"

@@ -22,7 +22,7 @@
 #include "runner/debug/profiler.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/debug/vm_test_support.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/net/vx_server.h"
 #include "runner/main/game_data.h"
 #include "runner/net/vx_socket.h"

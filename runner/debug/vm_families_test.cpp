@@ -21,7 +21,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/with_iteration.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/room.h"
 #include "runner/value/array_access.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "runner/debug/debug_overlay.h"
-#include "runner/draw/colour_corners.h"
+#include "runner/graphics/colour_corners.h"
 #include "runner/draw/draw_state.h"
 #include "runner/main/main_loop.h"
 #include "runner/sprite/skeleton_draw.h"

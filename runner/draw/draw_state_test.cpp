@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "runner/draw/colour_corners.h"
+#include "runner/graphics/colour_corners.h"
 #include "runner/draw/draw_state_builtins.h"
 #include "runner/draw/graphics_builtins_register.h"
 #include "runner/io/builtin_call_test_support.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "runner/draw/colour.h"
-#include "runner/draw/colour_corners.h"
+#include "runner/graphics/colour_corners.h"
 #include "runner/base/draw_depth.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/glyph_cache.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "runner/draw/colour.h"
-#include "runner/draw/colour_corners.h"
+#include "runner/graphics/colour_corners.h"
 #include "runner/draw/particle_emitters.h"
 #include "runner/draw/particle_engine.h"
 #include "runner/draw/particle_shapes.h"

@@ -16,7 +16,7 @@
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/surface_readback.h"
 #include "runner/main/main_loop.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
 #include "platform/gl_texture.h"
 #include "platform/monotonic_clock.h"

@@ -4,7 +4,7 @@
 
 #include "runner/base/debug_flags.h"
 #include "runner/base/asset_builtin_results.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/base/resource_builtins.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_manager.h"

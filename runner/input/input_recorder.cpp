@@ -10,7 +10,7 @@
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/io/random_gen.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 
 namespace bw::input_recorder_detail {
 

@@ -6,8 +6,8 @@
 
 #include "platform/url_opener.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/main/command_line.h"
-#include "runner/main/consoles.h"
+#include "runner/base/command_line.h"
+#include "runner/base/consoles.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue.h"
 #include "runner/value/rvalue_copy.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runner/instance/instance.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_exception.h"
 #include "runner/instance/object_types.h"

@@ -13,7 +13,7 @@
 #include "runner/instance/physics_debug_render.h"
 #include "runner/instance/physics_fixture.h"
 #include "runner/instance/physics_joint.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/main/event_lists.h"
 #include "runner/base/room.h"

@@ -27,7 +27,7 @@
 #include "runner/io/file_builtins.h"
 #include "runner/io/inert_platform_builtins.h"
 #include "runner/io/wallpaper_link.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/main/display_builtins.h"
 #include "runner/base/launch.h"
 #include "runner/base/resource_builtins.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/main/main_loop.h"
 #include "runner/value/collector_view.h"
 #include "runner/base/frame_clock.h"

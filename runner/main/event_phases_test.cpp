@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/io/async_request.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/main/event_test_support.h"
 #include "runner/room/camera_test_support.h"
 #include "runner/instance/object_types.h"

@@ -10,11 +10,11 @@
 
 #include "runner/room/backgrounds.h"
 #include "runner/io/file_dialog.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/main/function_binding.h"
 #include "runner/instance/instance.h"
 #include "runner/base/game_data_view.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/base/global_object_setup.h"
 #include "runner/base/launch.h"
 #include "runner/main/languages.h"

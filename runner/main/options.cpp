@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "runner/main/game_data.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/game_data_view.h"
 #include "runner/draw/draw_state.h"

@@ -9,8 +9,8 @@
 #include "runner/io/ini_file.h"
 #include "runner/io/native_calls.h"
 #include "runner/io/platform_support.h"
-#include "runner/main/command_line.h"
-#include "runner/main/consoles.h"
+#include "runner/base/command_line.h"
+#include "runner/base/consoles.h"
 #include "runner/main/startup_settings.h"
 
 namespace bw::options_ini_detail {

@@ -6,7 +6,7 @@
 
 #include "runner/io/io_files_test_support.h"
 #include "runner/io/platform_support.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::options_ini_test {

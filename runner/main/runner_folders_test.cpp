@@ -1,4 +1,4 @@
-#include "runner/main/runner_folders.h"
+#include "runner/base/runner_folders.h"
 
 #include <gtest/gtest.h>
 

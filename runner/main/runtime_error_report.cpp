@@ -10,7 +10,7 @@
 
 #include "runner/main/event_names.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/main/error_report.h"
+#include "runner/base/error_report.h"
 #include "runner/room/rooms.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"

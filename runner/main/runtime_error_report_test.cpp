@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "runner/main/command_line.h"
-#include "runner/main/error_report.h"
+#include "runner/base/command_line.h"
+#include "runner/base/error_report.h"
 #include "runner/room/rooms.h"
 #include "runner/graphics/shaders.h"
 #include "runner/main/timelines.h"

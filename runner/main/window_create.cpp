@@ -4,11 +4,11 @@
 #include <string>
 
 #include "platform/sdl_window.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/main/game_data.h"
 #include "runner/main/options.h"
 #include "runner/graphics/display_state.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_events.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/runtime_hooks.h"

@@ -14,7 +14,7 @@
 #include "runner/input/virtual_keys.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_pause_state.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/runtime_hooks.h"
 

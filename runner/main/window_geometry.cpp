@@ -9,7 +9,7 @@
 #include "runner/main/options.h"
 #include "runner/graphics/display_state.h"
 #include "runner/input/input_state.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/base/room.h"
 #include "runner/value/runtime_hooks.h"
 

@@ -11,7 +11,7 @@
 #include "runner/instance/collision_trees.h"
 #include "runner/io/argument_table.h"
 #include "runner/io/buffer.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/base/frame_context.h"
 #include "runner/net/rollback_input.h"
 #include "runner/net/rollback_state_format.h"

@@ -9,7 +9,7 @@
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/object_table.h"
 #include "runner/io/buffer.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/base/frame_context.h"
 #include "runner/net/rollback_state_format.h"
 #include "runner/base/layers.h"

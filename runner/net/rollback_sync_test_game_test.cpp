@@ -12,7 +12,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_builtins.h"
 #include "runner/io/random_gen.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/main/event_test_support.h"
 #include "runner/base/frame_context.h"
 #include "runner/base/frame_hooks.h"

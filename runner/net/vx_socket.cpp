@@ -13,7 +13,7 @@
 #include "platform/monotonic_clock.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/net/reliable_udp.h"
 #include "runner/net/socket_errors.h"
 #include "runner/net/socket_table.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/main/event_test_support.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/layers.h"

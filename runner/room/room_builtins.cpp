@@ -6,7 +6,7 @@
 
 #include "runner/base/resource_builtins.h"
 #include "runner/room/rooms.h"
-#include "runner/builtins/method_function_index.h"
+#include "runner/base/method_function_index.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/view_camera.h"
 #include "runner/instance/object_types.h"

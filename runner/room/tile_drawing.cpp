@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "runner/draw/colour_corners.h"
+#include "runner/graphics/colour_corners.h"
 #include "runner/base/draw_depth.h"
 #include "runner/draw/draw_state.h"
 #include "runner/graphics/texture_table.h"

@@ -14,7 +14,7 @@
 
 #include "game/compiled_routines.h"
 #include "game/core/routine.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/base/frame_state.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"

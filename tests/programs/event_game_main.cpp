@@ -10,7 +10,7 @@
 #include <initializer_list>
 
 #include "tests/programs/routine_calls.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"

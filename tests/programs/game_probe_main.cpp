@@ -8,7 +8,7 @@
 
 #include "game/compiled_routines.h"
 #include "game/core/routine.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/base/launch.h"

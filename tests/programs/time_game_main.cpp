@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/programs/routine_calls.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/base/launch.h"

@@ -3,7 +3,7 @@
 
 #include "tools/datawin/sample/sample_routines.h"
 
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/main_loop.h"
 #include "runner/base/room_change.h"

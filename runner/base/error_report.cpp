@@ -1,11 +1,11 @@
 #include "runner/base/room_change.h"
-#include "runner/main/error_report.h"
+#include "runner/base/error_report.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "runner/io/error_dialog.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/launch.h"
 #include "runner/value/rvalue.h"

@@ -1,4 +1,4 @@
-#include "runner/draw/colour_corners.h"
+#include "runner/graphics/colour_corners.h"
 
 #include <cmath>
 

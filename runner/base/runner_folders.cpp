@@ -1,4 +1,4 @@
-#include "runner/main/runner_folders.h"
+#include "runner/base/runner_folders.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "runner/io/save_folder_name.h"
-#include "runner/main/command_line.h"
-#include "runner/main/consoles.h"
+#include "runner/base/command_line.h"
+#include "runner/base/consoles.h"
 
 namespace bw::runner_folders_detail {
 std::string g_savePrefix;

@@ -1,4 +1,4 @@
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "runner/main/command_line.h"
-#include "runner/main/error_report.h"
-#include "runner/main/runner_folders.h"
+#include "runner/base/command_line.h"
+#include "runner/base/error_report.h"
+#include "runner/base/runner_folders.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/launch_exit.h"
 

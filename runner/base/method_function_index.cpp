@@ -1,4 +1,4 @@
-#include "runner/builtins/method_function_index.h"
+#include "runner/base/method_function_index.h"
 
 #include "runner/value/compiled_code.h"
 #include "runner/value/function_registry.h"

@@ -1,11 +1,11 @@
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::consoles_detail {

@@ -1,10 +1,10 @@
 // UTF-8 routines (see utf8_text.h).
-#include "runner/builtins/utf8_text.h"
+#include "runner/base/utf8_text.h"
 
 #include <cstring>
 #include <cwctype>
 
-#include "runner/builtins/string_text_walk.h"
+#include "runner/base/string_text_walk.h"
 
 void Utf8_PutChar(char** cursor, uint32_t cp) {
   auto* p = reinterpret_cast<unsigned char*>(*cursor);
