@@ -2,21 +2,19 @@
 #include "runner/builtins/ds_services.h"
 
 #include "runner/builtins/ds_builtin_args.h"
-#include "runner/builtins/ds_builtins.h"
 #include "runner/builtins/ds_grid.h"
 #include "runner/builtins/ds_list.h"
 #include "runner/builtins/ds_map.h"
 #include "runner/builtins/ds_priority.h"
 #include "runner/builtins/ds_queue.h"
 #include "runner/builtins/ds_stack.h"
-#include "runner/instance/instance_id_map.h"
-#include "runner/main/asset_ids.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::ds_services_detail {
+int32_t ListCreate();
 
 // key (string) -> value, no replace, under the lock; the temporaries go before it is left.
 bool AddKeyed(int32_t map, const char* key, const RValue* value) {
@@ -149,13 +147,7 @@ bool DsMap_AddValue(int32_t map, const char* key, const RValue* value) {
   return dsv::AddKeyed(map, key, value);
 }
 
-int32_t DsList_Create() {
-  RValue r;
-  r.flags = 0;
-  bw::InitUndefined(&r);
-  ds_list_create(r, nullptr, nullptr, 0, nullptr);
-  return static_cast<int32_t>(r.i64);
-}
+int32_t DsList_Create() { return bw::ds_services_detail::ListCreate(); }
 
 void DsList_AddInt64(int32_t list, int64_t value) {
   RValue arg = bw::RealOperand(list);
@@ -187,10 +179,16 @@ void DsMap_AddList(int32_t map, const char* key, int32_t list) {
   args[1].flags = 0;
   RValue_InitString(&args[1], key != nullptr ? key : "");
   args[2] = bw::RealOperand(list);
-  RValue result;
-  result.flags = 0;
-  bw::InitUndefined(&result);
-  ds_map_add_list(result, nullptr, nullptr, 3, args);
+  {
+    bw::DsLock hold;
+    // As ds_map_add_list: a bad list handle is reported but does not stop the add.
+    if (CDS_Dictionary* m = bw::DsArg(args, 0, bw::DsMapTable(), DS_TYPE_MAP)) {
+      bw::DsArg(args, 2, bw::DsListTable(), DS_TYPE_LIST);
+      RValue marked = args[2];
+      marked.kind = (marked.kind & 0x0fffffffu) | DS_MARK_LIST;
+      m->Add(&args[1], &marked);
+    }
+  }
   RValue_ReleaseIfRef(&args[1]);
 }
 
@@ -236,7 +234,7 @@ void GridSetString(int32_t grid, int32_t x, int32_t y, const char* text) {
 }
 }  // namespace ds_services_detail
 
-void Builtins_FillRuntimeHooks() {
+void Ds_FillRuntimeHooks() {
   RuntimeHooks& hooks = Runtime_Hooks();
   hooks.dsLock = &DsMutexLock;
   hooks.dsUnlock = &DsMutexUnlock;
@@ -282,37 +280,6 @@ void Builtins_FillRuntimeHooks() {
   };
   hooks.dsGridCreate = &ds_services_detail::GridCreate;
   hooks.dsGridSetString = &ds_services_detail::GridSetString;
-  hooks.handleIsValid = &Handle_IsValid;
 }
 
 }  // namespace bw
-
-bool Handle_IsValid(uint32_t typeCode, int32_t index) {
-  switch (typeCode) {
-    case DS_TYPE_MAP: {
-      bw::DsLock hold;
-      return bw::DsMapTable().Get(index) != nullptr;
-    }
-    case DS_TYPE_LIST: return bw::DsListTable().Get(index) != nullptr;
-    case DS_TYPE_GRID: return bw::DsGridTable().Get(index) != nullptr;
-    case DS_TYPE_QUEUE: return bw::DsQueueTable().Get(index) != nullptr;
-    case DS_TYPE_STACK: return bw::DsStackTable().Get(index) != nullptr;
-    case DS_TYPE_PRIORITY: return bw::DsPriorityTable().Get(index) != nullptr;
-    default: break;
-  }
-  switch (typeCode >> 24) {
-    case 0x01: return Asset_GetName(index, static_cast<int32_t>(typeCode & 0xFFFFFF)) != nullptr;
-    case 0x02: return false;
-    default: break;
-  }
-  switch (typeCode) {
-    case bw::kHandleInstance: return index >= 0 && index <= Instance_LastId;
-    case bw::kHandleParticleEmitter:
-    case bw::kHandleLayer:
-    case bw::kHandleFlexPanel: return true;
-    default: break;
-  }
-  // The other run-time handles are rows of their tables; codes nobody knows are taken as valid.
-  const uint32_t family = typeCode >> 24;
-  return (family != 0x04 && family != 0x08) || index >= 0;
-}

@@ -57,10 +57,5 @@ namespace bw {
 // A new empty map in the first free slot; its index.
 int32_t DsMap_Create();
 // Sets the data-structure entries of the runtime hook table (io's access table).
-void Builtins_FillRuntimeHooks();
+void Ds_FillRuntimeHooks();
 }  // namespace bw
-
-// Whether a handle of the type names a live thing: assets by their tables, containers by theirs,
-// instances by the ids given out so far; other run-time handles are valid for non-negative
-// indexes, emitters, layers, flex panels and unknown codes always.
-bool Handle_IsValid(uint32_t typeCode, int32_t index);

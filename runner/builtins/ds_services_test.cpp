@@ -1,5 +1,6 @@
 // The services other subsystems and extensions use, and the access table io reaches them by.
 #include "runner/builtins/ds_services.h"
+#include "runner/builtins/runtime_hooks_fill.h"
 
 #include "runner/builtins/ds_list.h"
 #include "runner/builtins/ds_map.h"

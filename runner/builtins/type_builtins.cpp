@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runner/builtins/ds_services.h"
+#include "runner/builtins/handle_validity.h"
 #include "runner/base/utf8_text.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"

@@ -4,6 +4,7 @@
 #include "runner/main/options.h"
 #include "runner/sprite/sprite_web_load.h"
 #include "runner/builtins/ds_services.h"
+#include "runner/builtins/runtime_hooks_fill.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/debug/vm_try.h"
 #include "runner/debug/bytecode_index.h"
