@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runner/audio/vxal_emitters.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/debug/debug_overlay.h"
 #include "runner/debug/debug_window.h"
 #include "runner/debug/debugger_messages.h"

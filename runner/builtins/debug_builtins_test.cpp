@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runner/builtins/ds_builtins.h"
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/builtins/misc_test_support.h"
 #include "runner/debug/debug_overlay.h"
 #include "runner/debug/debug_window.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runner/builtins/ds_secure_map.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/builtins/runtime_hooks_fill.h"
 #include "runner/value/gc.h"
 

@@ -1,6 +1,6 @@
 #include "runner/builtins/runtime_hooks_fill.h"
 
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/builtins/handle_validity.h"
 #include "runner/value/runtime_hooks.h"
 

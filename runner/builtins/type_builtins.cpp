@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/builtins/handle_validity.h"
 #include "runner/base/utf8_text.h"
 #include "runner/instance/instance.h"

@@ -14,8 +14,8 @@ extern "C" {
 
 #include "runner/audio/audio_wrappers.h"
 #include "runner/audio/sound_play_request.h"
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/ds_list.h"
+#include "runner/ds/ds_services.h"
+#include "runner/ds/ds_list.h"
 #include "runner/io/async_request.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/input/dinput_backend.h"
 #include "runner/input/gamepad_mapping.h"
 #include "runner/input/xinput_backend.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/object_table.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/monotonic_clock.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/input/display_gui_builtins.h"
 #include "runner/input/gesture_events.h"
 #include "runner/input/gesture_settings.h"

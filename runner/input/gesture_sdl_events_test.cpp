@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/sdl_window.h"
-#include "runner/builtins/ds_map.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_services.h"
 #include "runner/input/gesture_recognizer.h"
 #include "runner/input/gesture_settings.h"
 #include "runner/input/input_state.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/input/input_state.h"
 #include "runner/io/async_request.h"
 #include "runner/io/buffer.h"

@@ -11,8 +11,8 @@
 
 #include "platform/gl_info.h"
 #include "platform/sdl_window.h"
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_services.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/builtin_variables.h"

@@ -2,8 +2,8 @@
 
 #include "platform/monotonic_clock.h"
 #include "platform/sdl_window.h"
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_services.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/input/os_info.h"
 #include "runner/input/os_pause_state.h"
 #include "runner/main/game_data.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/instance/collision_world_test_support.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/room/backgrounds.h"

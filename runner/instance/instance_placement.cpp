@@ -2,8 +2,8 @@
 // instance is moved there for the test and back afterwards; its box values are restored too,
 // while the box stays marked and queued so that its tree entry follows at the next drain.
 
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/ds_list.h"
+#include "runner/ds/ds_services.h"
+#include "runner/ds/ds_list.h"
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/builtins/ds_grid.h"
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_grid.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/path_asset.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "runner/builtins/ds_grid.h"
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_grid.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/base/draw_depth.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/instance/instance.h"

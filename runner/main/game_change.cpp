@@ -11,7 +11,7 @@
 
 #include "platform/sdl_window.h"
 #include "runner/audio/audio_interface.h"
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/debug/debug_view_model.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/io/buffer_table.h"

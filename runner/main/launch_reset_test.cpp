@@ -4,7 +4,7 @@
 #include <string>
 
 #include "runner/io/buffer_table.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/builtins/highscore.h"
 #include "runner/base/launch.h"
 #include "runner/room/run_state.h"

@@ -3,7 +3,7 @@
 #include "runner/io/runner_interface.h"
 #include "runner/main/options.h"
 #include "runner/sprite/sprite_web_load.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/builtins/runtime_hooks_fill.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/debug/vm_try.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/sequence/track_links.h"

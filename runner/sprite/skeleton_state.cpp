@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_services.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/instance/instance.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/base/frame_clock.h"

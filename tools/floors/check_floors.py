@@ -29,6 +29,7 @@ FLOORS = {
     "runner/value": 1,
     "runner/io": 2,
     "runner/base": 3,
+    "runner/ds": 3,
     "runner/graphics": 4,
     "runner/sprite": 5,
     "runner/audio": 5,

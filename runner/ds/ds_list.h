@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runner/builtins/ds_store.h"
+#include "runner/ds/ds_store.h"
 #include "runner/value/rvalue_copy.h"
 
 class CDS_List {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runner/builtins/ds_store.h"
+#include "runner/ds/ds_store.h"
 
 // Cell operations: 1 set, 2 add, 3 multiply; other codes do nothing.
 void DsGrid_ApplyOp(int op, RValue* cell, const RValue* value);

@@ -1,11 +1,11 @@
 // CDS_Dictionary and its chained hash (see ds_map.h).
-#include "runner/builtins/ds_map.h"
+#include "runner/ds/ds_map.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"

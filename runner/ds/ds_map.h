@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "runner/builtins/ds_store.h"
+#include "runner/ds/ds_store.h"
 
 struct DsMapEntry {
   RValue key;

@@ -1,5 +1,5 @@
 // CDS_Array2D (see ds_grid.h).
-#include "runner/builtins/ds_grid.h"
+#include "runner/ds/ds_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/builtins/ds_grid_checks.h"
-#include "runner/builtins/ds_sort.h"
+#include "runner/ds/ds_grid_checks.h"
+#include "runner/ds/ds_sort.h"
 #include "runner/io/random_gen.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/gc.h"

@@ -1,15 +1,15 @@
 // The shared store protocol, the collector proxy and the ds precision (see ds_store.h).
-#include "runner/builtins/ds_store.h"
+#include "runner/ds/ds_store.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "runner/builtins/ds_grid.h"
-#include "runner/builtins/ds_list.h"
-#include "runner/builtins/ds_map.h"
-#include "runner/builtins/ds_priority.h"
-#include "runner/builtins/ds_queue.h"
-#include "runner/builtins/ds_stack.h"
+#include "runner/ds/ds_grid.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_priority.h"
+#include "runner/ds/ds_queue.h"
+#include "runner/ds/ds_stack.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
 #include "runner/value/rvalue_copy.h"

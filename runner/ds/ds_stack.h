@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "runner/builtins/ds_store.h"
+#include "runner/ds/ds_store.h"
 
 class CDS_Stack {
  public:

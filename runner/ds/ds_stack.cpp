@@ -1,9 +1,9 @@
 // CDS_Stack (see ds_stack.h).
-#include "runner/builtins/ds_stack.h"
+#include "runner/ds/ds_stack.h"
 
 #include <cstdlib>
 
-#include "runner/builtins/ds_growth.h"
+#include "runner/ds/ds_growth.h"
 #include "runner/value/gc.h"
 #include "runner/value/rvalue_copy.h"
 

@@ -1,14 +1,14 @@
 // The container handle tables, "DsMutex", the nested destroy and the teardown (see ds_tables.h).
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_tables.h"
 
 #include <cstdlib>
 
-#include "runner/builtins/ds_grid.h"
-#include "runner/builtins/ds_list.h"
-#include "runner/builtins/ds_map.h"
-#include "runner/builtins/ds_priority.h"
-#include "runner/builtins/ds_queue.h"
-#include "runner/builtins/ds_stack.h"
+#include "runner/ds/ds_grid.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_priority.h"
+#include "runner/ds/ds_queue.h"
+#include "runner/ds/ds_stack.h"
 #include "runner/io/mutex.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/rvalue_convert.h"

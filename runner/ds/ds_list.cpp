@@ -1,13 +1,13 @@
 // CDS_List (see ds_list.h).
-#include "runner/builtins/ds_list.h"
+#include "runner/ds/ds_list.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/builtins/ds_growth.h"
-#include "runner/builtins/ds_sort.h"
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_growth.h"
+#include "runner/ds/ds_sort.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/io/random_gen.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"

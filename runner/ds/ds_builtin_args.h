@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"
 

@@ -1,10 +1,10 @@
 // CDS_Queue (see ds_queue.h).
-#include "runner/builtins/ds_queue.h"
+#include "runner/ds/ds_queue.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/builtins/ds_growth.h"
+#include "runner/ds/ds_growth.h"
 #include "runner/value/gc.h"
 #include "runner/value/rvalue_copy.h"
 

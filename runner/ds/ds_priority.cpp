@@ -1,9 +1,9 @@
 // CDS_Priority (see ds_priority.h).
-#include "runner/builtins/ds_priority.h"
+#include "runner/ds/ds_priority.h"
 
 #include <cstdlib>
 
-#include "runner/builtins/ds_growth.h"
+#include "runner/ds/ds_growth.h"
 #include "runner/value/gc.h"
 #include "runner/value/rvalue_copy.h"
 
