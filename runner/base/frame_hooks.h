@@ -74,3 +74,7 @@ struct FrameHooks {
 FrameHooks& Frame_Hooks();
 
 }  // namespace bw
+
+// The safe point between phases: activation changes, object changes, depth changes, particle
+// depths, the audio's deferred work, then the destroyed instances leave the room's lists.
+void Room_ProcessPendingLists();

@@ -27,7 +27,7 @@
 #include "runner/io/buffer_table.h"
 #include "runner/io/error_dialog.h"
 #include "runner/base/command_line.h"
-#include "runner/main/game_data.h"
+#include "runner/base/game_data_state.h"
 #include "runner/main/time_source.h"
 #include "runner/main/timelines.h"
 #include "runner/base/frame_clock.h"

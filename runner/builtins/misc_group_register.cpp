@@ -11,7 +11,7 @@
 #include "runner/io/desktop_builtins.h"
 #include "runner/io/extension_builtins.h"
 #include "runner/base/command_line.h"
-#include "runner/main/game_data.h"
+#include "runner/base/game_data_state.h"
 #include "runner/value/function_registry.h"
 
 namespace bw {

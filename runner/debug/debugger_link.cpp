@@ -15,7 +15,7 @@
 #include "runner/debug/source_lines.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/base/command_line.h"
-#include "runner/main/game_data.h"
+#include "runner/base/game_data_state.h"
 #include "runner/base/launch.h"
 #include "runner/base/room_change.h"
 #include "runner/main/window_geometry.h"

@@ -24,7 +24,7 @@
 #include "runner/debug/vm_test_support.h"
 #include "runner/base/command_line.h"
 #include "runner/net/vx_server.h"
-#include "runner/main/game_data.h"
+#include "runner/base/game_data_state.h"
 #include "runner/net/vx_socket.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/globals_test_support.h"

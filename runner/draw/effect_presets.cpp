@@ -7,7 +7,7 @@
 #include "runner/draw/particle_systems.h"
 #include "runner/draw/particle_types.h"
 #include "runner/io/random_gen.h"
-#include "runner/main/main_loop.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"

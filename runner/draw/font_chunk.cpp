@@ -8,7 +8,7 @@
 
 #include "runner/draw/fonts.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/main/game_data.h"
+#include "runner/base/game_data_state.h"
 #include "runner/base/game_data_view.h"
 
 namespace bw::font_chunk_detail {

@@ -15,7 +15,7 @@
 #include "runner/graphics/frame_pacing.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/surface_readback.h"
-#include "runner/main/main_loop.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
 #include "platform/gl_texture.h"

@@ -19,7 +19,7 @@ extern "C" {
 #include "runner/io/async_request.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
-#include "runner/main/main_loop.h"
+#include "runner/base/frame_timing.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/base/frame_clock.h"
 

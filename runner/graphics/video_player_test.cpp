@@ -20,7 +20,7 @@ extern "C" {
 #include "runner/value/shared_string.h"
 #include "runner/io/async_request.h"
 #include "runner/io/buffer.h"
-#include "runner/main/main_loop.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/frame_clock.h"
 
 namespace bw::video_player_test {

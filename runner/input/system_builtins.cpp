@@ -6,7 +6,7 @@
 #include "runner/ds/ds_tables.h"
 #include "runner/input/os_info.h"
 #include "runner/input/os_pause_state.h"
-#include "runner/main/game_data.h"
+#include "runner/base/game_data_state.h"
 #include "runner/base/launch.h"
 #include "runner/main/window_geometry.h"
 #include "runner/net/network_interfaces.h"

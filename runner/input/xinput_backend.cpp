@@ -8,7 +8,7 @@
 #include "runner/input/gamepad_record.h"
 #include "runner/base/command_line.h"
 #include "runner/base/consoles.h"
-#include "runner/main/game_data.h"
+#include "runner/base/game_data_state.h"
 
 namespace bw::xinput_backend_detail {
 

@@ -2,7 +2,6 @@
 
 #include "runner/instance/instance.h"
 #include "runner/main/event_dispatch.h"
-#include "runner/main/main_loop.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/base/frame_clock.h"

@@ -7,7 +7,7 @@
 #include "runner/instance/object_changes.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/cevent.h"
-#include "runner/main/game_data.h"
+#include "runner/base/game_data_state.h"
 #include "runner/base/game_data_view.h"
 
 namespace bw::objects_chunk_detail {

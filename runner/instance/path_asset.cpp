@@ -8,7 +8,7 @@
 
 #include "runner/base/draw_depth.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/main/game_data.h"
+#include "runner/base/game_data_state.h"
 #include "runner/base/game_data_view.h"
 #include "runner/value/runtime_error.h"
 

@@ -7,7 +7,6 @@
 #include "runner/instance/physics_builtins_support.h"
 #include "runner/instance/physics_debug_render.h"
 #include "runner/instance/physics_fixture.h"
-#include "runner/main/main_loop.h"
 #include "runner/base/room.h"
 
 namespace bw {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "runner/io/platform_support.h"
-#include "runner/main/main_loop.h"
+#include "runner/base/deferred_work.h"
 #include "runner/value/vx_object.h"
 
 namespace bw::object_pool_detail {

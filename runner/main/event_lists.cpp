@@ -5,7 +5,7 @@
 
 #include "runner/io/platform_support.h"
 #include "runner/base/cevent.h"
-#include "runner/main/game_data.h"
+#include "runner/base/game_data_state.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/runtime_hooks.h"

@@ -57,7 +57,6 @@
 #include "runner/value/variable_names.h"
 #include "runner/base/frame_clock.h"
 
-GameDataState g_GameData;
 
 namespace bw::game_data_detail {
 

@@ -104,16 +104,6 @@ FrameHooks& Frame_Hooks() {
   return hooks;
 }
 
-FrameTiming& Frame_Timing() {
-  static FrameTiming timing;
-  return timing;
-}
-
-int64_t Frame_MicrosSinceLastPass() {
-  const FrameTiming& t = Frame_Timing();
-  return t.frameStart - t.previousStart;
-}
-
 bool Game_IsRunning() { return main_loop_detail::g_running; }
 void Game_SetRunning(bool running) { main_loop_detail::g_running = running; }
 
@@ -164,18 +154,6 @@ FrameWait Frame_ComputeWait(int64_t busy, double fps, int32_t method, bool vsync
 }
 
 }  // namespace bw
-
-void Room_ProcessPendingLists() {
-  using bw::main_loop_detail::Call;
-  const bw::FrameHooks& h = bw::Frame_Hooks();
-  Call(h.applyActivationChanges);
-  Call(h.commitObjectChanges);
-  Call(h.applyDepthChanges);
-  Call(h.applyParticleDepths);
-  Call(h.audioDeferredWork);
-  // Instances destroyed during the phase leave the room's lists before the next one runs.
-  Call(h.purgeDestroyed);
-}
 
 void MainLoop_Update() {
   const bw::FrameHooks& h = bw::Frame_Hooks();

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "runner/base/cevent.h"
-#include "runner/main/game_data.h"
+#include "runner/base/game_data_state.h"
 #include "runner/base/game_data_view.h"
 
 namespace bw::timelines_detail {

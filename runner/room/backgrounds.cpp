@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "runner/main/game_data.h"
+#include "runner/base/game_data_state.h"
 #include "runner/base/game_data_view.h"
 #include "runner/room/tilemap_cell_cache.h"
 

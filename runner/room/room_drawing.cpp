@@ -15,7 +15,7 @@
 #include "runner/graphics/view_area.h"
 #include "runner/input/display_gui_builtins.h"
 #include "runner/base/frame_hooks.h"
-#include "runner/main/main_loop.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/main/window_geometry.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/camera_view_area.h"

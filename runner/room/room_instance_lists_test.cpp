@@ -13,7 +13,7 @@
 #include "runner/io/buffer.h"
 #include "runner/main/event_test_support.h"
 #include "runner/base/frame_state.h"
-#include "runner/main/main_loop.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/base/layers.h"
 #include "runner/instance/instance_lifecycle.h"
 #include "runner/base/room.h"

@@ -4,12 +4,11 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "runner/main/game_data.h"
+#include "runner/base/game_data_state.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/view_camera.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_world.h"
-#include "runner/main/main_loop.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/base/room.h"
 #include "runner/base/layers.h"

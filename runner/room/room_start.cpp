@@ -13,7 +13,7 @@
 #include "runner/base/room_change.h"
 #include "runner/main/event_dispatch.h"
 #include "runner/base/frame_hooks.h"
-#include "runner/main/main_loop.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/base/frame_state.h"
 #include "runner/instance/object_types.h"
 #include "runner/room/rooms.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "runner/main/game_data.h"
+#include "runner/base/game_data_state.h"
 #include "runner/base/game_data_view.h"
 #include "runner/room/room_record.h"
 #include "runner/base/room.h"
