@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runner/base/cevent.h"
-#include "runner/main/event_lists.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/function_binding.h"
 #include "runner/instance/object_types.h"

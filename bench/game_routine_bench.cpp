@@ -14,7 +14,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/objects_chunk.h"
-#include "runner/main/event_lists.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/base/launch.h"

@@ -15,7 +15,7 @@
 #include "runner/instance/objects_chunk.h"
 #include "runner/instance/with_iteration.h"
 #include "runner/base/cevent.h"
-#include "runner/main/event_lists.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/function_binding.h"
 #include "runner/base/room.h"

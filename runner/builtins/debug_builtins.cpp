@@ -29,7 +29,7 @@
 #include "runner/base/command_line.h"
 #include "runner/base/game_data_state.h"
 #include "runner/main/time_source.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"

@@ -28,7 +28,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/draw/colour.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/room_views.h"
 #include "runner/room/view_camera.h"

@@ -18,7 +18,7 @@
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/sprite/sprite.h"

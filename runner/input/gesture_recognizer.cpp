@@ -11,7 +11,7 @@
 #include "runner/input/gesture_settings.h"
 #include "runner/input/input_state.h"
 #include "runner/input/window_to_gui.h"
-#include "runner/main/event_lists.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/window_geometry.h"
 
 namespace bw::gesture_recognizer_detail {

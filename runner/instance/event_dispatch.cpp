@@ -1,11 +1,11 @@
 #include "runner/base/room_change.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 
 #include <cstdint>
 
 #include "runner/base/cevent.h"
 #include "runner/instance/object_types.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/entry_points.h"
 #include "runner/instance/instance.h"

@@ -1,7 +1,7 @@
 #include "runner/instance/instance_animation.h"
 
 #include "runner/instance/instance.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/base/frame_clock.h"

@@ -6,7 +6,7 @@
 #include "runner/instance/instance_lifecycle.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/asset_builtin_results.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/value/rollback_running.h"
 #include "runner/base/frame_context.h"
 #include "runner/base/room.h"

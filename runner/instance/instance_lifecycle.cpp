@@ -2,7 +2,7 @@
 
 #include "runner/instance/instance.h"
 #include "runner/instance/object_types.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"

@@ -14,8 +14,8 @@
 #include "runner/instance/physics_fixture.h"
 #include "runner/instance/physics_joint.h"
 #include "runner/base/consoles.h"
-#include "runner/main/event_dispatch.h"
-#include "runner/main/event_lists.h"
+#include "runner/instance/event_dispatch.h"
+#include "runner/instance/event_lists.h"
 #include "runner/base/room.h"
 #include "runner/value/runtime_error.h"
 

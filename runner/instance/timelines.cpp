@@ -1,4 +1,4 @@
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 
 #include <cstdio>
 #include <cstring>

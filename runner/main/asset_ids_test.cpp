@@ -16,7 +16,7 @@
 #include "runner/draw/shader_builtins.h"
 #include "runner/main/asset_name_table.h"
 #include "runner/main/tag_manager.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/script_array.h"
 #include "runner/value/scripts.h"

@@ -22,7 +22,7 @@
 #include "runner/io/folder_paths.h"
 #include "runner/io/platform_support.h"
 #include "runner/io/wallpaper_link.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/base/room_change.h"
 #include "runner/net/rollback_builtins.h"
 #include "runner/room/rooms.h"

@@ -1,4 +1,4 @@
-#include "runner/main/event_lists.h"
+#include "runner/instance/event_lists.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/scripts.h"
 

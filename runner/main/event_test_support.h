@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "runner/base/cevent.h"
-#include "runner/main/event_dispatch.h"
-#include "runner/main/event_lists.h"
+#include "runner/instance/event_dispatch.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/function_binding.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"

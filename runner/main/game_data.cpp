@@ -50,7 +50,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/scripts.h"
 #include "runner/main/tag_manager.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/value/launch_exit.h"

@@ -14,7 +14,7 @@
 
 #include "runner/room/backgrounds.h"
 #include "runner/base/cevent.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_state.h"
 #include "runner/main/function_binding.h"
 #include "runner/base/global_object_setup.h"
@@ -26,7 +26,7 @@
 #include "runner/main/options.h"
 #include "runner/room/rooms.h"
 #include "runner/main/tag_manager.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_thread.h"

@@ -3,7 +3,7 @@
 
 #include "platform/sdl_joystick.h"
 #include "runner/base/command_line.h"
-#include "runner/main/event_lists.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/event_phases.h"
 
 namespace bw::joystick_phase_detail {

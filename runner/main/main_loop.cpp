@@ -23,7 +23,7 @@
 #include "runner/io/job_manager.h"
 #include "runner/io/mutex.h"
 #include "runner/io/platform_support.h"
-#include "runner/main/event_lists.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/game_state_save.h"
 #include "runner/base/frame_hooks.h"

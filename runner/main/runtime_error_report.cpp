@@ -15,7 +15,7 @@
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
 #include "runner/graphics/shaders.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/exception_struct.h"
 #include "runner/debug/interp_frame.h"

@@ -6,7 +6,7 @@
 #include "runner/base/error_report.h"
 #include "runner/room/rooms.h"
 #include "runner/graphics/shaders.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/object_convert.h"
 #include "runner/instance/object_table.h"

@@ -4,7 +4,7 @@
 #include "runner/base/asset_builtin_results.h"
 #include "runner/base/resource_builtins.h"
 #include "runner/base/method_function_index.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/method.h"
 #include "runner/value/runtime_error.h"

@@ -8,7 +8,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/io/platform_support.h"
 #include "runner/io/random_gen.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_context.h"
 #include "runner/base/room_change.h"
 #include "runner/net/rollback_input.h"

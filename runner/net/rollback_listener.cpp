@@ -10,7 +10,7 @@
 #include "runner/io/buffer.h"
 #include "runner/io/platform_support.h"
 #include "runner/io/random_gen.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_context.h"
 #include "runner/main/main_loop.h"
 #include "runner/net/rollback_diff.h"

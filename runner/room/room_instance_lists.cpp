@@ -12,7 +12,7 @@
 #include "runner/instance/instance_release.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_state.h"
 #include "runner/value/rollback_running.h"
 #include "runner/base/frame_context.h"

@@ -13,7 +13,7 @@
 #include "runner/base/room.h"
 #include "runner/base/layers.h"
 #include "runner/instance/collision_trees.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/code_unit.h"
 #include "runner/instance/instance.h"

@@ -17,7 +17,7 @@
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/room/room_record.h"
-#include "runner/main/event_lists.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/event_test_support.h"
 #include "runner/room/rooms.h"

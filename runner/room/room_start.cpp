@@ -11,7 +11,7 @@
 #include "runner/draw/effect_presets.h"
 #include "runner/draw/particle_systems.h"
 #include "runner/base/room_change.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/frame_state.h"

@@ -6,7 +6,7 @@
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_tables.h"
 #include "runner/instance/instance.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_clock.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_page_textures.h"

@@ -11,7 +11,7 @@
 
 #include "tests/programs/routine_calls.h"
 #include "runner/base/consoles.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/base/launch.h"

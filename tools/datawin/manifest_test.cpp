@@ -22,7 +22,7 @@
 #include "runner/room/rooms.h"
 #include "runner/main/tag_manager.h"
 #include "runner/instance/object_types.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/instance/path_asset.h"
 #include "runner/audio/wav_image.h"
 #include "runner/base/cevent.h"
