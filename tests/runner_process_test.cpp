@@ -18,6 +18,9 @@
 #include "runner/main/shared_runner_block.h"
 #include "runner/value/address_space_test_support.h"
 #include "tests/support/process_runner.h"
+#include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/header_chunk.h"
+#include "tools/datawin/room_chunk.h"
 
 namespace {
 
@@ -25,10 +28,21 @@ namespace fs = std::filesystem;
 
 std::string BrasswickPath() { return bw::test::BuildProgramPath("brasswick"); }
 
-// A game data file the loader accepts: an empty outer form.
-std::string WriteGameFile(const std::string& name) {
+// A game data file: a header and the rooms given, in that order.
+std::string WriteGameFile(const std::string& name, int rooms = 1) {
   const fs::path path = fs::temp_directory_path() / (name + "_" + std::to_string(getpid()) + ".win");
-  std::ofstream(path, std::ios::binary).write("FORM\0\0\0\0", 8);
+  bw::datawin::Writer w;
+  bw::datawin::GameHeader header;
+  std::vector<bw::datawin::RoomRecord> records(static_cast<size_t>(rooms));
+  for (int i = 0; i < rooms; ++i) {
+    header.roomOrder.push_back(i);
+    records[static_cast<size_t>(i)].name = "room" + std::to_string(i);
+  }
+  bw::datawin::WriteHeaderChunk(w, header);
+  bw::datawin::WriteRoomChunk(w, records);
+  const std::vector<uint8_t> image = w.Finish();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                              static_cast<std::streamsize>(image.size()));
   return path.string();
 }
 
@@ -82,6 +96,32 @@ TEST(RunnerProcess, DataThatCannotBeLoadedIsReported) {
             std::string::npos)
       << r.Output();
   fs::remove(bad);
+}
+
+// Data with nothing to run fails the launch with its reason, never ends at once as a success.
+TEST(RunnerProcess, DataWithNoRoomToStartIsRefused) {
+  const fs::path empty = fs::temp_directory_path() / ("bw_empty_" + std::to_string(getpid()) + ".win");
+  std::ofstream(empty, std::ios::binary).write("FORM\0\0\0\0", 8);
+  const std::string roomless = WriteGameFile("bw_roomless", 0);
+  const struct {
+    std::string game;
+    const char* message;
+  } cases[] = {
+      {empty.string(), "Error attempting to load wad file: its FORM is empty"},
+      {roomless, "Failed to load the game: it has no room to start"},
+  };
+  for (const auto& c : cases) {
+    for (const char* headless : {"-headless", ""}) {
+      std::vector<std::string> options = {"-game", c.game};
+      if (*headless) options.push_back(headless);
+      Runner r(options);
+      EXPECT_EQ(r.Finish(), 1) << c.game << " " << headless << "\n" << r.Output();
+      EXPECT_NE(r.Output().find(c.message), std::string::npos) << r.Output();
+      EXPECT_EQ(r.Output().find("Entering main loop."), std::string::npos) << r.Output();
+    }
+  }
+  fs::remove(empty);
+  fs::remove(roomless);
 }
 
 TEST(RunnerProcess, RunsFramesUntilClosedThenShutsDownCleanly) {

@@ -219,6 +219,11 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
                         static_cast<int>(size), static_cast<int>(formSize));
     return;
   }
+  if (formSize == 0) {
+    // A form of no chunks is no game: it would start with no room and end at once as a success.
+    Runtime_ReportError("Error attempting to load wad file: its FORM is empty\n");
+    return;
+  }
   try {
     bw::WalkChunks(image, size, [&](const bw::ChunkView& c) {
       if (c.Length() == 0) return;
