@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
+#include <iterator>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -122,6 +125,66 @@ TEST(RunnerProcess, DataWithNoRoomToStartIsRefused) {
   }
   fs::remove(empty);
   fs::remove(roomless);
+}
+
+// A game file with an extension chunk of the given words appended; the words may name file
+// offsets from `body`, where the chunk's body starts.
+std::string WriteGameFileWithExtensions(const std::string& name,
+                                        std::vector<uint32_t> (*words)(uint32_t body)) {
+  const std::string path = WriteGameFile(name);
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> image((std::istreambuf_iterator<char>(in)), {});
+  const auto body = static_cast<uint32_t>(image.size() + 8);
+  const std::vector<uint32_t> w = words(body);
+  const uint32_t length = static_cast<uint32_t>(4 * w.size());
+  image.insert(image.end(), {'E', 'X', 'T', 'N'});
+  image.insert(image.end(), reinterpret_cast<const char*>(&length), reinterpret_cast<const char*>(&length) + 4);
+  image.insert(image.end(), reinterpret_cast<const char*>(w.data()), reinterpret_cast<const char*>(w.data()) + length);
+  const auto form = static_cast<uint32_t>(image.size() - 8);
+  std::memcpy(image.data() + 4, &form, 4);
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(image.data(), static_cast<std::streamsize>(image.size()));
+  return path;
+}
+
+// Damaged extension chunks end the launch with the loader's chunk damage, at once: neither a
+// count larger than the chunk nor lists that share their records can make the reader allocate
+// without end.
+TEST(RunnerProcess, DamagedExtensionChunkIsRefusedAtOnce) {
+  using Words = std::vector<uint32_t> (*)(uint32_t);
+  const Words cases[] = {
+      // A package count far past the chunk.
+      [](uint32_t) { return std::vector<uint32_t>{0x10000000u, 0}; },
+      // A package whose file list lies outside the chunk (in the header before it).
+      [](uint32_t body) { return std::vector<uint32_t>{1, body + 8, 0, 0, 0, 0, 16, 0}; },
+      // 2,000 packages that are one package of 2,000 files that are one file of 2,000 functions
+      // that are one function: eight billion records from 48 KB.
+      [](uint32_t body) {
+        constexpr uint32_t n = 2000;
+        std::vector<uint32_t> w;
+        const uint32_t package = body + 4 + 4 * n;
+        const uint32_t files = package + 24;
+        const uint32_t file = files + 4 + 4 * n;
+        const uint32_t function = file + 20 + 4 * n;
+        w.push_back(n);
+        w.insert(w.end(), n, package);
+        w.insert(w.end(), {0, 0, 0, 0, files, 0});
+        w.push_back(n);
+        w.insert(w.end(), n, file);
+        w.insert(w.end(), {0, 0, 0, 0, n});
+        w.insert(w.end(), n, function);
+        w.insert(w.end(), {0, 0, 0, 0, 0, 0});
+        return w;
+      },
+  };
+  for (const Words& words : cases) {
+    const std::string game = WriteGameFileWithExtensions("bw_extn", words);
+    const auto started = std::chrono::steady_clock::now();
+    Runner r({"-headless", "-game", game});
+    EXPECT_EQ(r.Finish(), 1) << r.Output();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_NE(r.Output().find("Game data chunk EXTN is damaged: "), std::string::npos) << r.Output();
+    fs::remove(game);
+  }
 }
 
 TEST(RunnerProcess, RunsFramesUntilClosedThenShutsDownCleanly) {

@@ -252,7 +252,7 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
         g.variBody = c.Body();
         g.variWords = c.Length() / 4;
       } else if (std::memcmp(c.Tag(), "EXTN", 4) == 0) {
-        Extension_LoadChunk(c.Body(), c.Length(), image, size);
+        if (!Extension_LoadChunk(c.Body(), c.Length(), image, size)) c.Fail(bw::Extension_ChunkDamage());
       }
     });
   } catch (const bw::GameDataError& e) {
