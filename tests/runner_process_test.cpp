@@ -302,6 +302,8 @@ TEST(RunnerProcess, ShortAddressSpaceEndsTheLaunchWithExitCodeOne) {
     const int code = r.Finish();
     EXPECT_TRUE(code == 0 || code == 1) << mb << " MB: " << code << "\n" << r.Output();
     EXPECT_EQ(r.Output().find("terminate called"), std::string::npos) << mb << " MB\n" << r.Output();
+    // A driver that faults for want of memory is a failure to start, not a crash.
+    EXPECT_EQ(r.Output().find("CreateMiniDump called"), std::string::npos) << mb << " MB\n" << r.Output();
     if (r.Output().find("Unable to start the collector thread") != std::string::npos) {
       EXPECT_EQ(code, 1) << r.Output();
     }

@@ -1,6 +1,7 @@
 #include "runner/main/game_data.h"
 
 #include "runner/io/file_sandbox.h"
+#include "platform/driver_fault_guard.h"
 #include "platform/host_file.h"
 
 #include <cstdio>
@@ -599,8 +600,14 @@ void RunnerLoadGame() {
 
 bool GameData_InitGraphics() {
   bw::MainConsole_Printf("GR_D3D_Init()\n");
-  if (!bw::GameData_CreateGraphicsDevice(g_GameData.windowWidth, g_GameData.windowHeight,
-                                         g_GameData.windowFlags)) {
+  bool created = false;
+  {
+    bw::DriverFaultGuard guard("Failed to create the graphics device");
+    created = bw::GameData_CreateGraphicsDevice(g_GameData.windowWidth, g_GameData.windowHeight,
+                                                g_GameData.windowFlags);
+  }
+  if (!created) {
+    bw::MainConsole_Printf("Failed to create the graphics device\n");
     return false;
   }
   bw::MainConsole_Printf("Tileset_InitTextures()\n");
