@@ -24,6 +24,8 @@
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/header_chunk.h"
 #include "tools/datawin/room_chunk.h"
+#include "tools/datawin/sprite_chunk.h"
+#include "runner/sprite/skeleton_test_support.h"
 
 namespace {
 
@@ -125,6 +127,42 @@ TEST(RunnerProcess, DataWithNoRoomToStartIsRefused) {
   }
   fs::remove(empty);
   fs::remove(roomless);
+}
+
+// A game file whose one sprite is a skeleton whose text is not JSON: the launch reports the
+// skeleton error and ends with exit code 1 after its teardown, every time, never with a signal.
+TEST(RunnerProcess, DamagedSkeletonEndsTheLaunchWithoutACrash) {
+  const fs::path path = fs::temp_directory_path() / ("bw_skeleton_" + std::to_string(getpid()) + ".win");
+  {
+    bw::datawin::Writer w;
+    bw::datawin::GameHeader header;
+    header.roomOrder = {0};
+    bw::datawin::WriteHeaderChunk(w, header);
+    bw::datawin::SpriteRecordDesc sprite;
+    sprite.name = "sBroken";
+    sprite.kind = 2;
+    sprite.skeleton.format = 1;
+    sprite.skeleton.json = "{\"bones\": [";
+    sprite.skeleton.atlas = bw::skeleton_test::kAtlas;
+    sprite.skeleton.scramble = &bw::Skeleton_Scramble;
+    sprite.skeleton.textureIndex = -1;
+    sprite.skeleton.pageWidth = sprite.skeleton.pageHeight = 32;
+    bw::datawin::WriteSpriteChunk(w, {sprite});
+    std::vector<bw::datawin::RoomRecord> rooms(1);
+    rooms[0].name = "room0";
+    bw::datawin::WriteRoomChunk(w, rooms);
+    const std::vector<uint8_t> image = w.Finish();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                                static_cast<std::streamsize>(image.size()));
+  }
+  // The fault once seen here came and went between runs: a few runs in a row.
+  for (int run = 0; run < 5; ++run) {
+    Runner r({"-headless", "-game", path.string()});
+    EXPECT_EQ(r.Finish(), 1) << r.Output();
+    EXPECT_NE(r.Output().find("Invalid skeleton JSON"), std::string::npos) << r.Output();
+    EXPECT_EQ(r.Output().find("CreateMiniDump called"), std::string::npos) << r.Output();
+  }
+  fs::remove(path);
 }
 
 // A game file with an extension chunk of the given words appended; the words may name file
