@@ -120,8 +120,11 @@ TEST(RunnerProcess, DataWithNoRoomToStartIsRefused) {
       std::vector<std::string> options = {"-game", c.game};
       if (*headless) options.push_back(headless);
       Runner r(options);
+      // A launch that goes on without giving its reason is ended here, not waited for.
+      const bool said = r.WaitFor(c.message);
+      if (!said) r.Signal(SIGTERM);
+      EXPECT_TRUE(said) << r.Output();
       EXPECT_EQ(r.Finish(), 1) << c.game << " " << headless << "\n" << r.Output();
-      EXPECT_NE(r.Output().find(c.message), std::string::npos) << r.Output();
       EXPECT_EQ(r.Output().find("Entering main loop."), std::string::npos) << r.Output();
     }
   }
@@ -218,9 +221,12 @@ TEST(RunnerProcess, DamagedExtensionChunkIsRefusedAtOnce) {
     const std::string game = WriteGameFileWithExtensions("bw_extn", words);
     const auto started = std::chrono::steady_clock::now();
     Runner r({"-headless", "-game", game});
+    // A reader that never ends is stopped here, not waited for.
+    const bool said = r.WaitFor("Game data chunk EXTN is damaged: ");
+    if (!said) r.Signal(SIGKILL);
+    EXPECT_TRUE(said) << r.Output();
     EXPECT_EQ(r.Finish(), 1) << r.Output();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
-    EXPECT_NE(r.Output().find("Game data chunk EXTN is damaged: "), std::string::npos) << r.Output();
     fs::remove(game);
   }
 }
