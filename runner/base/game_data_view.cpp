@@ -19,6 +19,22 @@ void ChunkView::NeedInBody(uint64_t offset, uint64_t n, const char* what) const 
   }
 }
 
+void ChunkView::NeedList(uint64_t offset, uint64_t n, const char* what) const {
+  if (offset < body_ || offset > uint64_t{body_} + length_ || n > uint64_t{body_} + length_ - offset) {
+    Fail(std::string(what) + " at offset " + std::to_string(offset) + " of " + std::to_string(n) +
+         " bytes lies outside the chunk");
+  }
+  // An undamaged chunk reads each of its lists once, all of them within its body.
+  constexpr uint64_t kBudgetFloor = 1u << 16;
+  constexpr uint64_t kBudgetPerByte = 4;
+  if (!listBudgetSet_) {
+    listBudget_ = kBudgetFloor + kBudgetPerByte * length_;
+    listBudgetSet_ = true;
+  }
+  if (n > listBudget_) Fail(std::string("its lists name more records than the chunk holds (at ") + what + ")");
+  listBudget_ -= n;
+}
+
 const char* ChunkView::String(uint32_t offset) const {
   if (offset == 0) return nullptr;
   Need(offset, 1, "a string");

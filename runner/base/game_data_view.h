@@ -93,6 +93,13 @@ class ChunkView {
     return offset;
   }
 
+  // Throws unless [offset, offset + n) (image offsets) lies inside this chunk's body: a list a
+  // record of the chunk names must be the chunk's own, so its count is bounded by the bytes the
+  // body holds for that many entries, not by the file. The bytes of every list checked are
+  // charged to a budget of a few times the body's size, so lists that records share cannot
+  // multiply what a reader makes past it.
+  void NeedList(uint64_t offset, uint64_t n, const char* what) const;
+
   // The body as a list: count at body offset `at`, reference i after it. The count is checked
   // against the body length once, so ListEntry needs no further check.
   uint32_t ListCount(uint32_t at = 0) const;
@@ -107,6 +114,8 @@ class ChunkView {
   uint32_t body_;
   uint32_t length_;
   char tag_[5];
+  mutable uint64_t listBudget_ = 0;
+  mutable bool listBudgetSet_ = false;
 };
 
 }  // namespace bw

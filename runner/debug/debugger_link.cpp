@@ -397,6 +397,11 @@ void Debug_NetworkPoll() {
   g_serving = false;
   if (!g_link.connected && g_link.quitRequested) {
     Console_DebugPrintf("Killing debug server\n");
+    // The link listens again on its port, so the IDE can attach once more: whoever sent the
+    // quit cannot end the link for the rest of the run.
+    const int32_t port = g_link.server->listener != nullptr ? g_link.server->listener->port : -1;
     Debug_StopServer();
+    if (port > 0 && Debug_StartServer(port, nullptr, 0) < 0)
+      MainConsole_Printf("The debugger link could not listen on port %d again\n", port);
   }
 }

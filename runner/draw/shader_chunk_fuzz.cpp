@@ -13,7 +13,7 @@
 #include "runner/base/game_data_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 16)) return 0;
+  if (size > (1u << 20)) return 0;
   std::vector<uint8_t> image(8 + size);
   std::memcpy(image.data(), "SHDR", 4);
   const uint32_t body = static_cast<uint32_t>(size);

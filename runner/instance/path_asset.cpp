@@ -425,7 +425,7 @@ void Paths_LoadChecked(const ChunkView& c) {
     const char* name = c.String(c.U32(record));
     const uint32_t count = c.U32(uint64_t{record} + 16);
     const uint64_t first = uint64_t{record} + kRecordHead;
-    c.Need(first, uint64_t{12} * count, "the control points of a path");
+    c.NeedList(first, uint64_t{12} * count, "the control points of a path");
     auto* path = new PathAsset();
     path->kind = c.I32(uint64_t{record} + 4);  // stored as read; only 1 is smooth
     path->closed = c.U32(uint64_t{record} + 8) != 0;

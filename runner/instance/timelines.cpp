@@ -45,7 +45,7 @@ void CTimeLine::Clear() {
 void CTimeLine::LoadFromFile(const bw::ChunkView& c, uint32_t record) {
   Clear();
   const uint32_t m = c.U32(uint64_t{record} + 4);
-  c.Need(uint64_t{record} + 8, uint64_t{m} * 8, "a timeline's moments");
+  c.NeedList(uint64_t{record} + 8, uint64_t{m} * 8, "a timeline's moments");
   times_.resize(m);
   actions_.assign(m, 0);
   if (m != 0) fileEvents_.reset(new CEvent[m]);

@@ -1,6 +1,7 @@
 #include "runner/main/game_data.h"
 
 #include "runner/io/file_sandbox.h"
+#include "platform/driver_fault_guard.h"
 #include "platform/host_file.h"
 
 #include <cstdio>
@@ -218,6 +219,11 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
                         static_cast<int>(size), static_cast<int>(formSize));
     return;
   }
+  if (formSize == 0) {
+    // A form of no chunks is no game: it would start with no room and end at once as a success.
+    Runtime_ReportError("Error attempting to load wad file: its FORM is empty\n");
+    return;
+  }
   try {
     bw::WalkChunks(image, size, [&](const bw::ChunkView& c) {
       if (c.Length() == 0) return;
@@ -246,7 +252,7 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
         g.variBody = c.Body();
         g.variWords = c.Length() / 4;
       } else if (std::memcmp(c.Tag(), "EXTN", 4) == 0) {
-        Extension_LoadChunk(c.Body(), c.Length(), image, size);
+        if (!Extension_LoadChunk(c.Body(), c.Length(), image, size)) c.Fail(bw::Extension_ChunkDamage());
       }
     });
   } catch (const bw::GameDataError& e) {
@@ -593,8 +599,14 @@ void RunnerLoadGame() {
 
 bool GameData_InitGraphics() {
   bw::MainConsole_Printf("GR_D3D_Init()\n");
-  if (!bw::GameData_CreateGraphicsDevice(g_GameData.windowWidth, g_GameData.windowHeight,
-                                         g_GameData.windowFlags)) {
+  bool created = false;
+  {
+    bw::DriverFaultGuard guard("Failed to create the graphics device");
+    created = bw::GameData_CreateGraphicsDevice(g_GameData.windowWidth, g_GameData.windowHeight,
+                                                g_GameData.windowFlags);
+  }
+  if (!created) {
+    bw::MainConsole_Printf("Failed to create the graphics device\n");
     return false;
   }
   bw::MainConsole_Printf("Tileset_InitTextures()\n");

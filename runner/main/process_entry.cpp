@@ -6,6 +6,7 @@
 
 #include "platform/heap_reuse.h"
 #include "platform/sdl_window.h"
+#include "runner/audio/audio_interface.h"
 #include "runner/io/http_requests.h"
 #include "runner/io/job_manager.h"
 #include "runner/io/platform_support.h"
@@ -48,6 +49,12 @@ void DefaultGameFile() {
 // The end of a launch that cannot go on: the job workers, the HTTP workers and the collector
 // thread are stopped and joined, so nothing runs on while the process ends.
 void StopThreads() {
+  // A launch ended by an error skips the shutdown: the audio device's thread would otherwise go
+  // on mixing while the process's objects are destroyed around it.
+  try {
+    if (Audio_IsInitialised()) Audio_Quit();
+  } catch (...) {
+  }
   delete g_pJobManager;
   g_pJobManager = nullptr;
   Http_Shutdown();

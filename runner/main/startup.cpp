@@ -247,6 +247,12 @@ void Runner_StartUp() {
       d::g_startUpFailed = true;
       return;
     }
+    if (!Room_Exists(Room_First())) {
+      // Nothing could ever run: the launch fails instead of ending at once as a success.
+      bw::ErrorConsole_Write("Failed to load the game: it has no room to start\n");
+      d::g_startUpFailed = true;
+      return;
+    }
     bw::MainConsole_Printf("Variable_Global_Init()\n");
     Variable_Global_Init();
     bw::MainConsole_Printf("PrepareGame()\n");

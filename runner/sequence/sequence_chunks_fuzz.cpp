@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 16)) return 0;
+  if (size > (1u << 20)) return 0;
   bw::Runtime_Hooks().mainConsoleWrite = [](const char*) {};
   bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
   std::vector<uint8_t> image(8 + size);

@@ -19,7 +19,7 @@
 #include "runner/value/runtime_hooks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 16)) return 0;
+  if (size > (1u << 20)) return 0;
   bw::Runtime_Hooks().mainConsoleWrite = [](const char*) {};
   bw::GC_SetEnabled(false);
   std::vector<uint8_t> image(8 + size);
