@@ -108,6 +108,8 @@ BW_SCRIPT(RoomTemplates_Parse_GenerateDoorCodes) {
         const Value zone = zones[z];
         for (int d = 0; d < n; ++d) {
           const Value door = doors[d];
+          // A door off every door place has no position and so no bit to give.
+          if (!Call(variable_struct_exists, door, "Position").Truthy()) continue;
           const Value p = Call(GetTransformedDoorPosition, Member(door, Position).Get(), k);
           const Value dx = Member(door, x), dy = Member(door, y);
           const Value zx = Member(zone, x), zy = Member(zone, y);
