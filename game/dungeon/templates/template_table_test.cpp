@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -250,6 +252,53 @@ TEST_F(TemplatePicking, LookupByNameAndRoomQuestions) {
     EXPECT_EQ(CallScript("ObstacleClassCheck", {c.room, c.kind}).Truthy(), c.inClass) << c.room << " " << c.kind;
     EXPECT_EQ(CallScript("ObstacleRoomCheck", {c.room, c.kind}).Truthy(), c.inRoom) << c.room << " " << c.kind;
   }
+}
+
+}  // namespace bw::game::template_table_test
+
+namespace bw::game::template_table_test {
+
+// The build's own template file, read by the loader from beside the game as at start-up: it
+// passes the checks and fills the tables.
+class GeneratedTemplates : public TemplateTable {
+ protected:
+  void SetUp() override {
+    TemplateTable::SetUp();
+    const char* build = std::getenv("BW_BUILD_DIR");
+    previous_ = std::filesystem::current_path();
+    if (build != nullptr) std::filesystem::current_path(build);
+    ASSERT_TRUE(std::filesystem::exists("data/data_r")) << "run from the build folder or set BW_BUILD_DIR";
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    TemplateTable::TearDown();
+  }
+  std::filesystem::path previous_;
+};
+
+TEST_F(GeneratedTemplates, LoadFillsTheTablesFromTheBuildsFile) {
+  CallScript("RoomTemplates_Load");
+  const Value table = Global("Templates_Room");
+  ASSERT_EQ(table.Kind(), KIND_ARRAY);
+  EXPECT_EQ(Check(CallScript("json_stringify", {table}).Text()), "");
+  const Value counts = Global("Templates_Room_Count"), decks = Global("UnusedRoomTemplatesList");
+  for (int k = 0; k < 10; ++k) {
+    const int n = CallScript("array_length", {table[k]}).Int();
+    ASSERT_EQ(CallScript("array_length", {counts[k]}).Int(), n) << k;
+    for (int s = 0; s < n; ++s) {
+      EXPECT_EQ(counts[k][s].Real(), CallScript("array_length", {table[k][s]}).Real()) << k << "/" << s;
+      EXPECT_EQ(CallScript("ds_list_size", {decks[k][s]}).Real(), 0) << k << "/" << s;
+    }
+  }
+  const Value types = Global("RoomTemplateObjTypes"), sections = Global("RoomTemplateObjTypes_Section");
+  EXPECT_EQ(Text(types[9][12]), "OutOfBounds");
+  EXPECT_EQ(Text(types[4][0]), "Pit");
+  EXPECT_EQ(CallScript("array_length", {sections}).Int(), 8);
+  for (int k : {0, 1, 2, 3, 6, 7}) EXPECT_GT(CallScript("array_length", {sections[k]}).Int(), 0) << k;
+  for (int k : {4, 5}) EXPECT_NE(sections[k].Kind(), KIND_ARRAY) << k;
+  const Value list = Global("RoomTransformTypeList");
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(CallScript("ds_list_find_value", {list, i}).Real(), i);
+  EXPECT_EQ(CallScript("ds_list_size", {list}).Real(), 8);
 }
 
 }  // namespace bw::game::template_table_test
