@@ -95,6 +95,12 @@ inline bool RValue_GreaterEqualInt64(const RValue* value, int64_t n) {
   const int c = RValue_Compare(value, &right, MathEpsilon, true);
   return c == 0 || c == 1;
 }
+// value <= d, strictly: an unordered pair (-2) is not less or equal.
+inline bool RValue_LessEqualReal(const RValue* value, double d) {
+  const RValue right = bw::RealOperand(d);
+  const int c = RValue_Compare(value, &right, MathEpsilon, true);
+  return c == -1 || c == 0;
+}
 
 // Parsers of the comparison: `failed` is set when the text is not the needed number; in strict
 // mode the failure is also reported ("unable to convert string \"%s\" to bool/float/int64").
