@@ -287,7 +287,10 @@ struct WallPainter {
     if (!(f.Member(r, Section_WallType).Get() == 0)) return;
     const Value id = f.Member(r, Section_ID);
     if (id == 0) return;
-    const Value walls = f.Call(variable_struct_get, f.Call(variable_struct_get, t, "Sections")[id.Int()], "SectionWalls");
+    // A template without that section (one that supplies its section built in) has no walls for it.
+    const Value sections = f.Call(variable_struct_get, t, "Sections");
+    if (!(f.Call(array_length, sections) > id)) return;
+    const Value walls = f.Call(variable_struct_get, sections[id.Int()], "SectionWalls");
     const int n = f.Call(array_length, walls).Int();
     if (n == 0) return;
     const Value kind = f.Call(variable_struct_get, walls[0], "gid");
