@@ -65,8 +65,8 @@ BW_VAR(LargeMapItems);
 BW_VAR(MainTemplates_Mine);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
-BW_BUILTIN_VAR(width);
-BW_BUILTIN_VAR(height);
+BW_VAR(width);
+BW_VAR(height);
 BW_BUILTIN_VAR(sprite_index);
 BW_VAR_AS(RecordLevel, "Level");
 
