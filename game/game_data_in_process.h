@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,10 +51,19 @@ inline std::vector<CompiledRoutineEntry>& TestTable() {
   static std::vector<CompiledRoutineEntry> table;
   return table;
 }
+// Game routines a test runs in place of the game's own (by table name), for the test's scope: a
+// controller's test can stand a test routine in for a whole subsystem the controller calls.
+inline std::vector<CompiledRoutineEntry>& TestReplacements() {
+  static std::vector<CompiledRoutineEntry> replacements;
+  return replacements;
+}
 inline void FillWithTestRoutines(CompiledCodeInfo* info) {
   Game_FillCompiledCode(info);
   std::vector<CompiledRoutineEntry>& table = TestTable();
   table.assign(info->routines, info->routines + info->routineCount);
+  for (const CompiledRoutineEntry& r : TestReplacements())
+    for (CompiledRoutineEntry& e : table)
+      if (std::strcmp(e.name, r.name) == 0) e.routine = r.routine;
   for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())
     table.push_back(r->Entry());
   info->routines = table.data();
