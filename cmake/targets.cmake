@@ -118,8 +118,9 @@ function(bw_fuzz_targets)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
     target_link_libraries(${name} PRIVATE bw_game)
-    # The data-file writer's fuzzers exercise the writer library.
-    if(src MATCHES "/tools/")
+    # The data-file writer's fuzzers exercise the writer library; the game's load its routine
+    # table in process through it.
+    if(src MATCHES "/tools/" OR src MATCHES "/game/")
       target_link_libraries(${name} PRIVATE bw_datawin)
     endif()
   endforeach()

@@ -156,14 +156,7 @@ class DoorWork : public test::DungeonRoomWorld {
     doors.Set(n, record);
     Field(r, DoorCount) = n + 1;
   }
-  std::string CreateDoors(int room) {
-    try {
-      CallScriptAs(game_, "Dungeon_CreateDoors", {room});
-    } catch (const VxBWSException& e) {
-      return testing_io::ThrownMessage(e.Value());
-    }
-    return "";
-  }
+  std::string CreateDoors(int room) { return CallAsReporting(game_, "Dungeon_CreateDoors", {room}); }
   static std::vector<CInstance*> DoorsOf(int room) {
     std::vector<CInstance*> out;
     for (CInstance* i = g_currentRoom->firstActive; i != nullptr; i = i->roomNext)
@@ -324,7 +317,9 @@ TEST_F(DoorWork, PairingLinksFacingDoorsAgreesOnSecretsAndLightsDarkRoomsFromLit
   EXPECT_EQ(Get(left, LightingFrame), 1);
   EXPECT_EQ(Get(left, FloorLight), -1);
   for (CInstance* d : DoorsOf(dark))
-    if (d != right) EXPECT_EQ(Get(d, LightingFrame), 0) << "nothing beyond";
+    if (d != right) {
+      EXPECT_EQ(Get(d, LightingFrame), 0) << "nothing beyond";
+    }
 }
 
 TEST_F(DoorWork, WalkThroughWallsOpenAtOnceWithoutLightsAndRevealTheSecretRoom) {

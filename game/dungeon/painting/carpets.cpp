@@ -2,6 +2,8 @@
 // pieces where they meet or turn, or one large carpet fitted to the room's walls; the tile
 // routines that lay them; and how much of a rectangle lies on carpet.
 
+#include <cstdlib>
+
 #include "game/core/routine.h"
 
 namespace bw::game::carpets {
@@ -67,6 +69,22 @@ constexpr int kWallObject = 337;
 // A room's walls stop the full carpet's edges long before this: a room is at most 512 pixels
 // across, so an edge that runs this far has found no wall on its side.
 constexpr int kMaxFitSteps = 128;
+
+// A door-list item as a door position. The list splitter keeps a comma that follows another comma
+// (or leads the text) in the next item, so an item may not spell a number: it names no door.
+bool DoorNumber(const Value& item, double* out) {
+  const char* text = item.Text();
+  if (text == nullptr) {
+    if (item.Kind() == KIND_UNDEFINED) return false;
+    *out = item.Real();
+    return true;
+  }
+  char* end = nullptr;
+  *out = std::strtod(text, &end);
+  if (end == text) return false;
+  while (*end == ' ') ++end;
+  return *end == '\0';
+}
 
 bool Unusable(const Value& status) { return status == 8 || status == 9 || status == 10 || status == 11; }
 
@@ -160,8 +178,8 @@ BW_SCRIPT(Dungeon_Draw_Carpets) {
       bool found = false;
       const int items = Call(ds_list_size, from).Int();
       for (int i = 0; i < items && !found; ++i) {
-        const Value item = Call(ds_list_find_value, from, i);
-        found = !(item == "") && Call(real, item) == Member(door, Position).Get();
+        double q = 0;
+        found = DoorNumber(Call(ds_list_find_value, from, i), &q) && Member(door, Position).Get() == q;
       }
       Call(ds_list_destroy, from);
       if (found) {
@@ -195,9 +213,9 @@ BW_SCRIPT(Dungeon_Draw_Carpets) {
         for (int list = 1; list <= 2; ++list) {
           const Value items = Self(DoorList)[list];
           for (int i = 0; i < Self(DoorCounts)[list].Int(); ++i) {
-            const Value item = Call(ds_list_find_value, items, i);
-            if (item == "") continue;
-            const Value q = Call(real, item);
+            double number = 0;
+            if (!DoorNumber(Call(ds_list_find_value, items, i), &number)) continue;
+            const Value q = number;
             bool refused = false;
             for (int d = 0; d < m && !refused; ++d)
               refused = Member(planDoors[d], Position).Get() == q && Call(Carpet_InvalidDoor, Member(doors[d], Status).Get()).Truthy();

@@ -52,7 +52,16 @@ class PaintingWorld : public DungeonRoomWorld {
     Glob(Gore) = true;
     Glob(SaveLevel) = false;
     Glob(CurrentRoomIndex) = 0;
+    // Instance ids above the object indices, as in a game's rooms: an id the scripts write
+    // through must not read as an object index.
+    lastId_ = Instance_LastId;
+    Instance_LastId = 100000;
     self_ = Spawn(asset::oTavin, 0, 0, layers_[6]);
+  }
+
+  void TearDown() override {
+    DungeonRoomWorld::TearDown();
+    Instance_LastId = lastId_;
   }
 
   static Value Parse(const std::string& text) {
@@ -78,6 +87,11 @@ class PaintingWorld : public DungeonRoomWorld {
         R"("Template":{)" + members + "}}]}";
     // The parser keeps the last member of a name, so `room` replaces the defaults before it.
     Glob(painting_world::Level) = Parse(text);
+    // Each room starts on empty tile layers.
+    for (const char* tilemap : {"TMID_Floor_Upper", "TMID_Floor_Lower", "TMID_Walls_Upper", "TMID_Walls_Lower",
+                                "TMID_Water_Upper", "TMID_Water_Lower", "TMID_Decor_Upper", "TMID_Decor_Lower",
+                                "TMID_Tiles_Ceiling", "TMID_Tiles_Higher", "TMID_Pit", "TMID_Lava"})
+      CallScript("tilemap_clear", {Global(tilemap), 0});
   }
   Value Room() const { return CallScript("variable_struct_get", {Global("Level"), "Rooms"})[0]; }
   Value RoomMember(const char* name) const { return CallScript("variable_struct_get", {Room(), name}); }
@@ -101,6 +115,7 @@ class PaintingWorld : public DungeonRoomWorld {
   static Value Var(const Value& inst, const char* name) { return CallScript("variable_instance_get", {inst, name}); }
 
   CInstance* self_ = nullptr;
+  int32_t lastId_ = 0;
   RoutineFrame f_{nullptr, nullptr, "test"};
 };
 
