@@ -65,8 +65,8 @@ BW_VAR(name);
 BW_VAR(value);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
-BW_BUILTIN_VAR(width);
-BW_BUILTIN_VAR(height);
+BW_VAR(width);
+BW_VAR(height);
 BW_BUILTIN_VAR(visible);
 BW_BUILTIN_VAR(image_index);
 
