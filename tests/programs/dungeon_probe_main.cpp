@@ -125,9 +125,6 @@ BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(array_create);
 BW_FUNCTION(screen_save);
 BW_FUNCTION(tilemap_get_at_pixel);
-BW_FUNCTION(camera_get_view_x);
-BW_FUNCTION(camera_get_view_y);
-BW_FUNCTION(view_get_camera);
 
 struct Options {
   int level = 0;
@@ -331,12 +328,13 @@ void RenderDrawGuiProbe(CInstance* self, CInstance* other) {
   if (Frame_Timing().frameNumber != kSavedFrame) return;
   RoutineFrame f(self, other, "probe");
   f.Call(screen_save, "frame.png");
+  // The centre of the upper floor tile under the opening iris's centre (1 left of and 8 above the
+  // hero), as an offset in game pixels from that centre, and the tile there.
   for (With w(f, oTavin); w.Next();) {
-    const Value hx = f.Self(x), hy = f.Self(y);
-    const Value camera = f.Call(view_get_camera, 0);
-    Print("probe hero " + Num(hx) + " " + Num(hy) + " view " + Num(f.Call(camera_get_view_x, camera)) + " " +
-          Num(f.Call(camera_get_view_y, camera)) + " floor tile " +
-          Num(f.Call(tilemap_get_at_pixel, f.Global(TMID_Floor_Upper), hx - 1, hy - 8)));
+    const int cx = f.Self(x).Int() - 1, cy = f.Self(y).Int() - 8;
+    const int px = cx / 8 * 8 + 4, py = cy / 8 * 8 + 4;
+    Print("probe floor sample " + std::to_string(px - cx) + " " + std::to_string(py - cy) + " tile " +
+          Num(f.Call(tilemap_get_at_pixel, f.Global(TMID_Floor_Upper), px, py)));
   }
   Console_Main()->Output("probe saved frame %d\n", kSavedFrame);
   Game_End();

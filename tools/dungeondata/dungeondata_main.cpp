@@ -363,6 +363,7 @@ json_object* Rect(int x, int y, int w, int h) {
   Put(o, "rotation", Int(0));
   Put(o, "name", Str(""));
   Put(o, "type", Str(""));
+  Put(o, "properties", json_object_new_array());
   return o;
 }
 
@@ -485,6 +486,23 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
       continue;
     }
     json_object* arr = json_object_new_array();
+    if (layer == "WallsUpper") {
+      // The outline: a corner at each corner and a run along each side, three tiles thick, so the
+      // floor lies inside and the ceiling fill stays outside.
+      auto piece = [&](int x, int y, int pw, int ph, int gid) {
+        json_object* o = Rect(x, y, pw, ph);
+        Put(o, "gid", Int(gid));
+        json_object_array_add(arr, o);
+      };
+      piece(0, 0, 24, 24, 11);
+      piece(w - 24, 0, 24, 24, 12);
+      piece(0, h - 24, 24, 24, 9);
+      piece(w - 24, h - 24, 24, 24, 10);
+      piece(24, 0, w - 48, 24, 32);
+      piece(24, h - 24, w - 48, 24, 29);
+      piece(0, 24, 24, h - 48, 30);
+      piece(w - 24, 24, 24, h - 48, 31);
+    }
     if (json_object* given = layers ? Get(layers, layer.c_str()) : nullptr) {
       for (size_t i = 0; i < json_object_array_length(given); ++i) {
         json_object* o = json_object_array_get_idx(given, i);
