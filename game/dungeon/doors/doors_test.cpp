@@ -333,7 +333,22 @@ TEST_F(DoorWork, WalkThroughWallsOpenAtOnceWithoutLightsAndRevealTheSecretRoom) 
   CInstance* door = DoorsOf(dark)[0];
   Var(door, Status) = 8;
   Var(door, SecretType) = 2;
+  // A secret door on the floor's outer edge finds no partner: it opens alone, no partner read.
+  AddDoor(dark, 12, 0);
+  const size_t before = DoorsOf(dark).size();
+  for (CInstance* d : DoorsOf(dark)) CallScript("instance_destroy", {Value(int(d->id))});
+  ASSERT_EQ(CreateDoors(dark), "");
+  ASSERT_EQ(DoorsOf(dark).size(), before + 1);
+  door = nullptr;
+  CInstance* edge = nullptr;
+  for (CInstance* d : DoorsOf(dark)) (Value(Var(d, Position)) == 12 ? edge : door) = d;
+  Var(door, Status) = 8;
+  Var(door, SecretType) = 2;
+  Var(edge, Status) = 8;
+  Var(edge, SecretType) = 2;
   ASSERT_EQ(CallReporting("Dungeon_InitDoors"), "");
+  EXPECT_EQ(Value(Var(edge, LinkedDoor)).Real(), -4);
+  EXPECT_EQ(Get(edge, Status), 9);
   for (CInstance* d : {door, DoorsOf(secret)[0]}) {
     EXPECT_EQ(Get(d, Status), 9);
     EXPECT_EQ(Get(d, SecretType), 2);
