@@ -14,8 +14,9 @@
 //   the floor tile under the hero and ends the game.
 //
 // Command line, besides the runner's: -level N (default 0), -save (a save level carrying N),
-// -seed S (default 1), -builds K (default 1).
+// -seed S (default 1), -builds K (default 1), -time (each build's time instead of its dump).
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -131,6 +132,7 @@ struct Options {
   bool save = false;
   int seed = 1;
   int builds = 1;
+  bool time = false;  // print each build's time; no dumps
 } g_options;
 
 using EventRoutine = void (*)(CInstance*, CInstance*);
@@ -279,6 +281,7 @@ void Dump(RoutineFrame& f) {
 
 void Build(RoutineFrame& f, int seed) {
   f.Call(random_set_seed, seed);
+  const auto start = std::chrono::steady_clock::now();
   if (g_options.save) {
     f.Global(SaveLevel) = true;
     f.Call(Dungeon_InitSaveLevel, g_options.level);
@@ -286,6 +289,8 @@ void Build(RoutineFrame& f, int seed) {
     f.Global(SaveLevel) = false;
     f.Call(Dungeon_InitLevel, g_options.level);
   }
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+  if (g_options.time) Console_Main()->Output("probe build ms %.4f\n", took.count());
 }
 
 void RoomCreationProbe(CInstance* self, CInstance* other) {
@@ -299,7 +304,7 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
   for (int k = 0; k < g_options.builds; ++k) {
     // The game controller built floor 0 with the first seed.
     if (k > 0 || g_options.level != 0 || g_options.save) Build(f, g_options.seed + k);
-    Dump(f);
+    if (!g_options.time) Dump(f);
   }
 
   for (CInstance* i = g_currentRoom->firstActive; i != nullptr; i = i->roomNext)
@@ -367,6 +372,8 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "-save") {
       g_options.save = true;
+    } else if (a == "-time") {
+      g_options.time = true;
     } else if ((a == "-level" || a == "-seed" || a == "-builds") && i + 1 < argc) {
       const int n = std::atoi(argv[++i]);
       (a == "-level" ? g_options.level : a == "-seed" ? g_options.seed : g_options.builds) = n;
