@@ -51,6 +51,7 @@ class DungeonRoomWorld : public ControllerWorld {
     Sprite(asset::sDoor_H, 32, 24);
     Sprite(asset::sDoor_V, 24, 32);
     Sprite(kWallSprite, 8, 8);
+    Sprite(kWallHitSprite, 16, 16, 4);
     Sprite(asset::sPixel, 1, 1);
     int depth = 0;
     for (const char* name : {"Objs_Upper", "Objs_Lower", "ObjsDoors_Upper", "ObjsDoors_Lower", "ObjsFloor_Upper",
@@ -96,6 +97,7 @@ class DungeonRoomWorld : public ControllerWorld {
   static CInstance* Inst(const Value& id) { return InstanceIdMap_Find(id.Int()); }
 
   static constexpr int32_t kWallSprite = 863;
+  static constexpr int32_t kWallHitSprite = 866;
   static constexpr int32_t kItem = 212;
   static constexpr int32_t kPot = 255;
   static constexpr int32_t kPrisoner = 258;
@@ -117,11 +119,11 @@ class DungeonRoomWorld : public ControllerWorld {
   std::vector<RoomLayer*> layers_;
 
  private:
-  void Sprite(int32_t index, int32_t w, int32_t h) {
+  void Sprite(int32_t index, int32_t w, int32_t h, int32_t frames = 1) {
     auto s = std::make_unique<CSprite>();
     s->width = w;
     s->height = h;
-    s->frameCount = 1;
+    s->frameCount = frames;
     s->bbox[0] = 0;
     s->bbox[1] = 0;
     s->bbox[2] = w - 1;
@@ -154,7 +156,7 @@ class DungeonRoomWorld : public ControllerWorld {
         {asset::oEffects, "oEffects", -1, -1, {{0, 0}}},
         {asset::oTavin, "oTavin", -1, -1, {}},
         {asset::oWall, "oWall", kWallSprite, -1, {{0, 0}}},
-        {asset::oWallHit, "oWallHit", -1, asset::oEffects, {{0, 0}, {3, 0}}},
+        {asset::oWallHit, "oWallHit", kWallHitSprite, asset::oEffects, {{0, 0}, {3, 0}}},
         {asset::oKeyBlock, "oKeyBlock", -1, -1, {}},
         {kItem, "oItem", -1, -1, {}},
         {kPot, "oPot", -1, -1, {}},

@@ -139,6 +139,9 @@ class Decor : public test::DungeonRoomWorld {
     Field(room, Section_ID) = 0;
     Field(room, WetBandits) = false;
     Field(room, Switch) = Struct();
+    Value tmpl = Struct();  // a template without water or walls: the water painter finds nothing to do
+    Field(tmpl, WallsUpper) = Array({});
+    Field(room, Template) = tmpl;
     Field(room, Lights_Pos) = Zeros(144);
     Field(room, Lights_RGB) = Zeros(144);
     Field(room, Lights_RGBOld) = Zeros(144);
