@@ -118,7 +118,12 @@ function(bw_fuzz_targets)
     add_executable(${name} ${src})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
-    target_link_libraries(${name} PRIVATE bw_game)
+    # The game's fuzzers take every game routine (they register themselves), as the game does.
+    if(src MATCHES "/game/")
+      bw_link_game(${name})
+    else()
+      target_link_libraries(${name} PRIVATE bw_game)
+    endif()
     # The data-file writer's fuzzers exercise the writer library; the game's load its routine
     # table in process through it.
     if(src MATCHES "/tools/" OR src MATCHES "/game/")

@@ -3,9 +3,10 @@
 // probe then builds the floor asked for and dumps the level record, the rooms and doors, the door
 // instances and a digest of every tile layer.
 // - Floors 0 to 13 and a save level match the reviewed dumps in tests/data/dungeon_levels.txt.
-// - Over many seeds: every door that leads to a built room is paired with that room's door facing
-//   it, every room's template has a door at each of the room's door places, and no tile lies
-//   outside the rooms.
+// - Over many seeds, each floor built over the one before in the same run: every door that leads to
+//   a built room is paired with that room's door facing it, no door instance is left from an
+//   earlier floor, every room's template has a door at each of the room's door places, and no tile
+//   lies outside the rooms.
 // - The saved frame shows the start room's floor tile in its tileset row's colour.
 
 #include <gtest/gtest.h>
@@ -133,6 +134,14 @@ TEST_F(DungeonLevels, OverManySeedsDoorsPairTemplatesHaveTheDoorsAndNoTileLiesOu
           EXPECT_EQ(Field(line, "outside"), "0") << where << ": " << line;
         }
       }
+      // Every door instance is a door of this floor: the floors built before it left none behind.
+      for (const auto& [at, linked] : partner) {
+        const int room = std::stoi(at.substr(0, at.find(':'))), position = std::stoi(at.substr(at.find(':') + 1));
+        const auto record = doors.find({room, position});
+        ASSERT_NE(record, doors.end()) << where << ": door instance " << at << " belongs to no door of the floor";
+        EXPECT_NE(record->second.first, 11) << where << ": " << at;
+        EXPECT_TRUE(built[room]) << where << ": " << at;
+      }
       if (level == 0) continue;  // floor 0 makes no door instances
       for (const auto& [key, value] : doors) {
         const auto [room, position] = key;
@@ -153,6 +162,18 @@ TEST_F(DungeonLevels, OverManySeedsDoorsPairTemplatesHaveTheDoorsAndNoTileLiesOu
       }
     }
   }
+}
+
+// A room whose random objects can never be placed is cleared and built again a bounded number of
+// times, then the floor is reported as one that cannot be generated.
+TEST_F(DungeonLevels, ARoomThatNeverGetsItsObjectsEndsTheBuildWithTheReport) {
+  test::TemporarySaveHome home;
+  test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"),
+                        {"-game", game_, "-level", "0", "-seed", "1", "-failrooms"});
+  r.Finish();
+  const std::string& out = r.Output();
+  EXPECT_NE(out.find("Error: Cannot generate level"), std::string::npos) << out;
+  EXPECT_NE(out.find("probe special objects tried 16\n"), std::string::npos) << out;
 }
 
 TEST_F(DungeonLevels, TheFrameShowsTheStartRoomsFloorInItsRowsColour) {

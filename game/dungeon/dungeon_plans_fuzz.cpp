@@ -5,12 +5,14 @@
 // belong to the collector).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "game/core/routine.h"
 #include "game/game_data_in_process.h"
+#include "runner/io/builtin_call_test_support.h"
 #include "runner/io/json_convert.h"
 #include "runner/main/launch.h"
 #include "runner/value/function_registry.h"
@@ -27,6 +29,7 @@ BW_VAR(Templates_Dungeon);
 BW_VAR(Music_LevelSongIndex);
 BW_VAR(SaveLevel);
 BW_VAR(Rooms);
+BW_VAR(RoomSizeIndex);
 BW_FUNCTION(Dungeon_CreateStruct_Room);
 
 Value Run(const char* name, std::vector<Value> args) {
@@ -57,7 +60,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                                             &error);
   if (!error.empty() || !bw::game::test::LoadRoutineTableFile(g_file)) std::abort();
   Run("math_set_epsilon", {0.000001});
-  Run("Data_InitGlobals", {});
+  Run("Data_InitDoorCoordinates", {});
+  // RoomSizeIndex[width][height] as start-up makes it.
+  const Value none;
+  RoutineFrame::Global(RoomSizeIndex) = RoutineFrame::Array(
+      {none, RoutineFrame::Array({none, int64_t{0}, int64_t{1}}), RoutineFrame::Array({none, int64_t{2}, int64_t{3}})});
   RoutineFrame::Global(Music_LevelSongIndex) = Run("array_create", {14, 0});
   RoutineFrame::Global(SaveLevel) = false;
   return 0;
@@ -92,8 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         try {
           RoutineFrame frame(nullptr, nullptr, "fuzz");
           frame.New(Dungeon_CreateStruct_Room, r);
-        } catch (const VxBWSException&) {
-          std::abort();  // an accepted plan whose room cannot be made
+        } catch (const VxBWSException& e) {
+          // An accepted plan whose room cannot be made.
+          std::fprintf(stderr, "room %d of plan %d/%d: %s\n", r, c, t, bw::testing_io::ThrownMessage(e.Value()).c_str());
+          std::abort();
         }
       }
     }

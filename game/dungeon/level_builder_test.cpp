@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/core/controller_test_world.h"
+#include "runner/instance/with_iteration.h"
 
 namespace bw::game::level_builder_test {
 
@@ -43,6 +44,14 @@ BW_VAR(LowerDoors);
 BW_VAR(SizeIndex);
 BW_VAR(MapW);
 BW_VAR_AS(LevelField, "Level");  // a door record's floor level
+BW_VAR(Index);
+BW_VAR(ItemHolding);
+BW_BUILTIN_VAR(x);
+BW_BUILTIN_VAR(y);
+BW_VAR_AS(widthVar, "width");
+BW_VAR_AS(heightVar, "height");
+inline VariableName& xVar = x;
+inline VariableName& yVar = y;
 BW_FUNCTION(Dungeon_CreateStruct_Level);
 BW_FUNCTION(Dungeon_CreateStruct_Room);
 
@@ -392,6 +401,43 @@ TEST_F(LevelBuilder, RoomLookupClampsToTheGrid) {
   } cases[] = {{-10, 5000, 70}, {255.9, 256, 10}, {2047, 2047, 77}, {0, 0, 0}, {3000, -1, 7}};
   for (const auto& c : cases)
     EXPECT_EQ(CallScript("Dungeon_GetRoomIndex", {c.x, c.y}).Int(), c.cell) << c.x << "," << c.y;
+}
+
+TEST_F(LevelBuilder, OnlyTheRoomAskedForSleepsAndWakesAndTheCallerIsSpared) {
+  for (auto [index, name] : {std::pair{42, "oFlame"}, {68, "oSpark"}, {123, "oKeep1"}, {130, "oEnemy"},
+                             {241, "oTransient"}, {260, "oShot"}, {288, "oKeep2"}, {291, "oKeep3"},
+                             {337, "oWall"}, {218, "oTavin"}})
+    AddObject(index, name);
+  Value level = Struct();
+  Value left = Struct(), right = Struct();
+  for (auto [room, x0] : {std::pair{&left, 0}, {&right, 256}}) {
+    VariableRef::OfTarget(*room, xVar) = x0;
+    VariableRef::OfTarget(*room, yVar) = 0;
+    Field(*room, widthVar) = 256;
+    Field(*room, heightVar) = 256;
+  }
+  Field(level, Rooms) = Array({left, right});
+  Field(level, Index) = 1;
+  Glob(Level) = level;
+  CInstance* hero = Spawn(218, 100, 120);
+  Var(hero, ItemHolding) = -4;
+  CInstance* inLeft = Spawn(337, 100, 100);
+  CInstance* inRight = Spawn(337, 300, 100);
+  CInstance* onEdge = Spawn(337, 256, 50);  // on the line between the rooms
+  CallScriptAs(hero, "Dungeon_RoomDeActivate", {0});
+  room_->ApplyActivationChanges();
+  EXPECT_FALSE(Instance_CountsForWith(inLeft));
+  EXPECT_TRUE(Instance_CountsForWith(hero)) << "the caller is spared";
+  EXPECT_TRUE(Instance_CountsForWith(inRight));
+  EXPECT_TRUE(Instance_CountsForWith(onEdge));
+  CallScriptAs(hero, "Dungeon_RoomActivate", {0});
+  room_->ApplyActivationChanges();
+  EXPECT_TRUE(Instance_CountsForWith(inLeft));
+  CallScriptAs(hero, "Dungeon_RoomDeActivate", {1});
+  room_->ApplyActivationChanges();
+  EXPECT_TRUE(Instance_CountsForWith(inLeft));
+  EXPECT_FALSE(Instance_CountsForWith(inRight));
+  EXPECT_TRUE(Instance_CountsForWith(onEdge)) << "a quarter pixel short of either room's region";
 }
 
 }  // namespace bw::game::level_builder_test

@@ -14,7 +14,8 @@
 //   the floor tile under the hero and ends the game.
 //
 // Command line, besides the runner's: -level N (default 0), -save (a save level carrying N),
-// -seed S (default 1), -builds K (default 1), -time (each build's time instead of its dump).
+// -seed S (default 1), -builds K (default 1), -time (each build's time instead of its dump),
+// -failrooms (no room's random special objects can be placed).
 
 #include <chrono>
 #include <cstdint>
@@ -133,7 +134,9 @@ struct Options {
   int seed = 1;
   int builds = 1;
   bool time = false;  // print each build's time; no dumps
+  bool failRooms = false;  // every room's random objects fail to be placed
 } g_options;
+int g_specialObjectTries = 0;
 
 using EventRoutine = void (*)(CInstance*, CInstance*);
 EventRoutine g_roomCreation = nullptr;
@@ -305,6 +308,7 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
     // The game controller built floor 0 with the first seed.
     if (k > 0 || g_options.level != 0 || g_options.save) Build(f, g_options.seed + k);
     if (!g_options.time) Dump(f);
+    if (g_options.failRooms) Console_Main()->Output("probe special objects tried %d\n", g_specialObjectTries);
   }
 
   for (CInstance* i = g_currentRoom->firstActive; i != nullptr; i = i->roomNext)
@@ -347,6 +351,13 @@ void RenderDrawGuiProbe(CInstance* self, CInstance* other) {
 
 std::vector<CompiledRoutineEntry> g_table;
 
+// The random special objects of every room fail, as a room where a required object cannot be placed.
+RValue& FailingSpecialObjects(CInstance*, CInstance*, RValue& result, int, RValue**) {
+  ++g_specialObjectTries;
+  RValue_Assign(&result, Value(false).Raw());
+  return result;
+}
+
 void Wrap(const char* name, EventRoutine* original, EventRoutine probe) {
   for (CompiledRoutineEntry& e : g_table) {
     if (std::strcmp(e.name, name) != 0) continue;
@@ -360,6 +371,10 @@ void FillWithProbe(CompiledCodeInfo* info) {
   g_table.assign(info->routines, info->routines + info->routineCount);
   Wrap("bws_Room_Room_Dungeon_Create", &g_roomCreation, &RoomCreationProbe);
   Wrap("bws_Object_oRender_Draw_64", &g_renderDrawGui, &RenderDrawGuiProbe);
+  if (g_options.failRooms) {
+    for (CompiledRoutineEntry& e : g_table)
+      if (std::strcmp(e.name, "bws_Script_Dungeon_Draw_SpecialObjs") == 0) e.routine = &FailingSpecialObjects;
+  }
   info->routines = g_table.data();
 }
 
@@ -374,6 +389,8 @@ int main(int argc, char** argv) {
       g_options.save = true;
     } else if (a == "-time") {
       g_options.time = true;
+    } else if (a == "-failrooms") {
+      g_options.failRooms = true;
     } else if ((a == "-level" || a == "-seed" || a == "-builds") && i + 1 < argc) {
       const int n = std::atoi(argv[++i]);
       (a == "-level" ? g_options.level : a == "-seed" ? g_options.seed : g_options.builds) = n;
