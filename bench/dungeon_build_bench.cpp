@@ -124,7 +124,7 @@ void BM_LevelBuild(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  std::vector<double> ms;
+  std::vector<double> ms, cpu;
   for (auto _ : state) {
     bw::test::ProcessRunner r(bw::test::BuildProgramPath("brasswick_dungeonprobe"),
                           {"-game", game, "-level", std::to_string(level), "-seed", "1", "-builds",
@@ -135,13 +135,20 @@ void BM_LevelBuild(benchmark::State& state) {
     }
     std::istringstream in(r.Output());
     for (std::string line; std::getline(in, line);)
-      if (line.rfind("probe build ms ", 0) == 0) ms.push_back(std::stod(line.substr(15)));
+      if (line.rfind("probe build ms ", 0) == 0) {
+        ms.push_back(std::stod(line.substr(15)));
+        cpu.push_back(std::stod(line.substr(line.find(" cpu ") + 5)));
+      }
   }
   fs::remove_all(folder);
   if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());
+  std::sort(cpu.begin(), cpu.end());
+  const size_t p99 = std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99));
   state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))];
+  state.counters["p99_ms"] = ms[p99];
+  state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
+  state.counters["cpu_p99_ms"] = cpu[p99];
   state.counters["limit_ms"] = 50;
   state.counters["builds"] = double(ms.size());
 }

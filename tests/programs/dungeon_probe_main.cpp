@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,8 @@ void Dump(RoutineFrame& f) {
 void Build(RoutineFrame& f, int seed) {
   f.Call(random_set_seed, seed);
   const auto start = std::chrono::steady_clock::now();
+  timespec cpuStart{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
   if (g_options.save) {
     f.Global(SaveLevel) = true;
     f.Call(Dungeon_InitSaveLevel, g_options.level);
@@ -293,7 +296,11 @@ void Build(RoutineFrame& f, int seed) {
     f.Call(Dungeon_InitLevel, g_options.level);
   }
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-  if (g_options.time) Console_Main()->Output("probe build ms %.4f\n", took.count());
+  timespec cpuEnd{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
+  const double cpu = double(cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 + double(cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6;
+  // Wall time, and the main thread's own processor time (less sensitive to a busy machine).
+  if (g_options.time) Console_Main()->Output("probe build ms %.4f cpu %.4f\n", took.count(), cpu);
 }
 
 void RoomCreationProbe(CInstance* self, CInstance* other) {
