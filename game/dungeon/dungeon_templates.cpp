@@ -24,6 +24,7 @@ BW_FUNCTION(GetTransformedDoorLocation);
 BW_FUNCTION(GetTransformedSectionID);
 BW_FUNCTION(Error);
 BW_FUNCTION(Dungeon_CheckTemplates);
+BW_FUNCTION(Door_GetConnectedPos);
 
 BW_VAR(Templates_Dungeon);
 BW_VAR(RoomSizeIndex);
@@ -94,13 +95,14 @@ class PlanCheck {
     if (!IsArray(rooms)) return where + ": member Rooms not an array";
     const int count = f_.Call(array_length, rooms).Int();
     for (int r = 0; r < count; ++r) {
-      std::string fault = CheckRoom(rooms[r], count, where + " room " + std::to_string(r));
+      std::string fault = CheckRoom(rooms, r, count, where + " room " + std::to_string(r));
       if (!fault.empty()) return fault;
     }
     return "";
   }
 
-  std::string CheckRoom(const Value& room, int roomCount, const std::string& where) {
+  std::string CheckRoom(const Value& rooms, int index, int roomCount, const std::string& where) {
+    const Value room = rooms[index];
     if (!IsStruct(room)) return where + ": not a struct";
     for (const char* name : {"GridX", "GridY", "GridW", "GridH", "x", "y", "width", "height", "Section_WallType",
                              "SpecialObj", "SpecialObjSection", "Warp_DestRoomIndex", "WarpDest_WarpRoomIndex"}) {
@@ -130,8 +132,24 @@ class PlanCheck {
     // must lead to a room.
     if (Get(room, "SpecialObj") == 5) {
       if (doorCount == 0) return where + ": member Doors empty in a room that may turn secret";
-      if (Get(doors[0], "ConnectedRoomIndex") < 0)
-        return where + " door 0: member ConnectedRoomIndex leads nowhere in a room that may turn secret";
+      const Value to = Get(doors[0], "ConnectedRoomIndex");
+      if (to < 0) return where + " door 0: member ConnectedRoomIndex leads nowhere in a room that may turn secret";
+      // The room it leads to must have the door facing it, which turns secret with it.
+      const Value other = rooms[to.Int()];
+      if (!IsStruct(other) || !IsNumber(Get(other, "GridW")) || !IsNumber(Get(other, "GridH")) ||
+          !IsNumber(Get(other, "GridX")) || !IsNumber(Get(other, "GridY")))
+        return where + " door 0: member ConnectedRoomIndex leads to a room without its grid members";
+      const double ow = Get(other, "GridW").Real(), oh = Get(other, "GridH").Real();
+      if (!((ow == 1 || ow == 2) && (oh == 1 || oh == 2)))
+        return where + " door 0: member ConnectedRoomIndex leads to a room of no size class";
+      const Value facing = f_.Call(Door_GetConnectedPos, Get(room, "GridX"), Get(room, "GridY"), size,
+                                   Get(other, "GridX"), Get(other, "GridY"),
+                                   f_.Global(RoomSizeIndex)[int(ow)][int(oh)], Get(doors[0], "Position"));
+      const Value otherDoors = Get(other, "Doors");
+      bool partner = false;
+      for (int k = 0; k < f_.Call(array_length, otherDoors).Int() && !partner; ++k)
+        partner = IsStruct(otherDoors[k]) && Get(otherDoors[k], "Position") == facing;
+      if (!partner) return where + " door 0: member Position has no facing door in the room it leads to";
     }
     return "";
   }

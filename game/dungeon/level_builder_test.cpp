@@ -311,6 +311,13 @@ TEST_F(LevelBuilder, ThePlanFileChecksNameFilePlanAndMember) {
       {file(Room(0, 0, 1, 1, Door(12, "Top", 112, 16, 0, 4))), "data_d class 0 plan 0 room 0 door 0: member ConnectedRoomIndex"},
       {file(Room(0, 0, 1, 1, Door(12, "Top", 112, 16, 0, -1), 5)), "data_d class 0 plan 0 room 0 door 0: member ConnectedRoomIndex leads nowhere"},
       {file(R"({"GridX":0})"), "data_d class 0 plan 0 room 0: member GridY missing"},
+      // A room that may turn secret and the room its first door leads to, with and without the
+      // facing door.
+      {file(Room(0, 0, 1, 1, Door(3, "Right", 216, 112, 0, 1), 5) + "," +
+            Room(1, 0, 1, 1, Door(9, "Left", 16, 112, 0, 0))), ""},
+      {file(Room(0, 0, 1, 1, Door(3, "Right", 216, 112, 0, 1), 5) + "," +
+            Room(1, 0, 1, 1, Door(10, "Left", 16, 56, 0, 0))),
+       "data_d class 0 plan 0 room 0 door 0: member Position has no facing door"},
   };
   for (const auto& c : cases) {
     const std::string fault = Text(CallScript("Dungeon_CheckTemplates", {Parse(c.doc)}));
