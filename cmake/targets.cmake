@@ -99,7 +99,8 @@ function(bw_bench_program)
   # Lua 5.4 is the peer of the container benchmarks (its tables, through the C interface).
   pkg_check_modules(BW_BENCH_LUA REQUIRED IMPORTED_TARGET lua5.4)
   bw_link_game(bw_bench)
-  target_link_libraries(bw_bench PRIVATE bw_datawin benchmark::benchmark benchmark::benchmark_main
+  # Test support: the dungeon benchmark times floor builds in a variant of the game's data file.
+  target_link_libraries(bw_bench PRIVATE bw_datawin bw_testsupport benchmark::benchmark benchmark::benchmark_main
     PkgConfig::BW_BENCH_LUA)
   bw_warnings(bw_bench)
   add_executable(brasswick_bunnymark ${CMAKE_SOURCE_DIR}/bench/programs/bunnymark_main.cpp)

@@ -23,6 +23,7 @@ BW_FUNCTION(GetTransformedDoorPosition);
 BW_FUNCTION(GetTransformedDoorLocation);
 BW_FUNCTION(GetTransformedSectionID);
 BW_FUNCTION(Error);
+BW_FUNCTION(Dungeon_CheckTemplates);
 
 BW_VAR(Templates_Dungeon);
 BW_VAR(RoomSizeIndex);
@@ -162,15 +163,19 @@ class PlanCheck {
   RoutineFrame& f_;
 };
 
+// (parsed file): "" when a level can be built from every plan, else the first fault, naming the
+// file, the class, the plan and the member.
+BW_SCRIPT(Dungeon_CheckTemplates) { Return(PlanCheck(*this).Check(Arg(0)).c_str()); }
+
 BW_SCRIPT(Dungeon_LoadTemplates) {
   const Value buffer = Call(buffer_load, "data\\data_d");
   const Value text = Call(buffer_read, buffer, kBufferString);
   Value doc = Call(json_parse, text);
   Call(buffer_delete, buffer);
 
-  const std::string fault = PlanCheck(*this).Check(doc);
-  if (!fault.empty()) {
-    Call(Error, ("Error: " + fault).c_str(), true);
+  const Value fault = Call(Dungeon_CheckTemplates, doc);
+  if (fault != "") {
+    Call(Error, Value("Error: ") + fault, true);
     return;
   }
 

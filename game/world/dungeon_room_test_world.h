@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,7 @@ inline BW_VAR(TMID_Walls_Upper);
 inline BW_VAR(TMID_Decor_Upper);
 inline BW_VAR(TMID_Water_Upper);
 inline BW_VAR(TMID_Tiles_Highest);
+inline BW_VAR(TMID_Tiles_Higher);
 }  // namespace dungeon_room_world
 
 class DungeonRoomWorld : public ControllerWorld {
@@ -45,10 +47,11 @@ class DungeonRoomWorld : public ControllerWorld {
 
   void SetUp() override {
     ControllerWorld::SetUp();
-    ASSERT_TRUE(Load(GlobalScripts(), [](datawin::Writer& w) { WriteAssets(w); }));
+    ASSERT_TRUE(Load(GlobalScripts(), [](datawin::Writer& w) { WriteAssets(w); }, {"__snap_deep_copy"}));
     Sprite(asset::sDoor_H, 32, 24);
     Sprite(asset::sDoor_V, 24, 32);
     Sprite(kWallSprite, 8, 8);
+    Sprite(kWallHitSprite, 16, 16, 4);
     Sprite(asset::sPixel, 1, 1);
     int depth = 0;
     for (const char* name : {"Objs_Upper", "Objs_Lower", "ObjsDoors_Upper", "ObjsDoors_Lower", "ObjsFloor_Upper",
@@ -60,7 +63,7 @@ class DungeonRoomWorld : public ControllerWorld {
         {"Tiles_Decor_Lower", &TMID_Decor_Lower}, {"Tiles_Water_Lower", &TMID_Water_Lower},
         {"Tiles_Floor_Upper", &TMID_Floor_Upper}, {"Tiles_Walls_Upper", &TMID_Walls_Upper},
         {"Tiles_Decor_Upper", &TMID_Decor_Upper}, {"Tiles_Water_Upper", &TMID_Water_Upper},
-        {"Tiles_Highest", &TMID_Tiles_Highest}};
+        {"Tiles_Highest", &TMID_Tiles_Highest}, {"Tiles_Higher", &TMID_Tiles_Higher}};
     for (auto [layer, global] : tileLayers) {
       const Value id = frame_.Call(layer_create, depth += 10, layer);
       Glob(*global) = frame_.Call(layer_tilemap_create, id, 0, 0, 0, kRoomCells, kRoomCells);
@@ -82,18 +85,45 @@ class DungeonRoomWorld : public ControllerWorld {
   static Value Create(double x, double y, const char* layer, int32_t object) {
     return CallScript("instance_create_layer", {x, y, layer, object});
   }
+  // A script run with `self` as self; the text of a reported error, or "" when none.
+  static std::string CallAsReporting(CInstance* self, const char* name, std::vector<Value> args = {}) {
+    try {
+      CallScriptAs(self, name, std::move(args));
+    } catch (const VxBWSException& e) {
+      return testing_io::ThrownMessage(e.Value());
+    }
+    return "";
+  }
   static CInstance* Inst(const Value& id) { return InstanceIdMap_Find(id.Int()); }
 
   static constexpr int32_t kWallSprite = 863;
+  static constexpr int32_t kWallHitSprite = 866;
+  static constexpr int32_t kItem = 212;
+  static constexpr int32_t kPot = 255;
+  static constexpr int32_t kPrisoner = 258;
+  static constexpr int32_t kWallLight = 339;
+
+  // A script the test supplies while the game has no routine of that name (a subsystem built on
+  // another branch); once the game has one, the game's own runs. Call before SetUp loads.
+  static void ProvideIfMissing(const char* script, CompiledRoutine routine) {
+    const std::string name = std::string("bws_Script_") + script;
+    CompiledCodeInfo info;
+    Game_FillCompiledCode(&info);
+    for (int32_t i = 0; i < info.routineCount; ++i)
+      if (name == info.routines[i].name) return;
+    for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())
+      if (name == r->Entry().name) return;
+    new TestRoutineRegistration(strdup(name.c_str()), routine);  // lives as long as the program
+  }
 
   std::vector<RoomLayer*> layers_;
 
  private:
-  void Sprite(int32_t index, int32_t w, int32_t h) {
+  void Sprite(int32_t index, int32_t w, int32_t h, int32_t frames = 1) {
     auto s = std::make_unique<CSprite>();
     s->width = w;
     s->height = h;
-    s->frameCount = 1;
+    s->frameCount = frames;
     s->bbox[0] = 0;
     s->bbox[1] = 0;
     s->bbox[2] = w - 1;
@@ -126,10 +156,16 @@ class DungeonRoomWorld : public ControllerWorld {
         {asset::oEffects, "oEffects", -1, -1, {{0, 0}}},
         {asset::oTavin, "oTavin", -1, -1, {}},
         {asset::oWall, "oWall", kWallSprite, -1, {{0, 0}}},
-        {asset::oWallHit, "oWallHit", -1, asset::oEffects, {{0, 0}, {3, 0}}},
+        {asset::oWallHit, "oWallHit", kWallHitSprite, asset::oEffects, {{0, 0}, {3, 0}}},
+        {asset::oKeyBlock, "oKeyBlock", -1, -1, {}},
+        {kItem, "oItem", -1, -1, {}},
+        {kPot, "oPot", -1, -1, {}},
+        {kPrisoner, "oPrisoner", -1, -1, {}},
+        {asset::oTorch, "oTorch", kWallSprite, -1, {}},
+        {kWallLight, "oWallLight", kWallSprite, -1, {}},
     };
     const char* const words[] = {"Create", "Destroy", "Alarm", "Step"};
-    std::vector<datawin::ObjectRecord> records(asset::oWallHit + 1);
+    std::vector<datawin::ObjectRecord> records(kWallLight + 1);
     std::vector<bool> empty(records.size(), true);
     for (const Obj& o : objects) {
       datawin::ObjectRecord& r = records[size_t(o.index)];

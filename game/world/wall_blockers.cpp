@@ -63,40 +63,36 @@ BW_SCRIPT(WallObj_Create) {
   Return(Self(WallInst));
 }
 
-// The piece made by a cut-out carries the cut wall's floor level and blocking flags; role flags
-// (stairs, hole, switch block) stay at the wall object's defaults.
-void CopyBlocking(const Value& from, const Value& to) {
+// Cuts the pixels from..to (inclusive) out of a wall along one axis: the wall keeps what lies
+// before the gap and a new wall of the default object takes what lies after it. The piece carries
+// the cut wall's floor level and blocking flags; role flags (stairs, hole, switch block) stay at
+// the wall object's defaults.
+void Cutout(ScriptFrame& f, bool horizontal) {
+  const Value wall = f.Arg(0), from = f.Arg(1), to = f.Arg(2);
+  const Value wx = RoutineFrame::Member(wall, x), wy = RoutineFrame::Member(wall, y);
+  const Value wlayer = RoutineFrame::Member(wall, layer);
+  const Value width = RoutineFrame::Member(wall, sprite_width), height = RoutineFrame::Member(wall, sprite_height);
+  const Value position = RoutineFrame::Member(wall, Position), gid = RoutineFrame::Member(wall, GID);
+  const Value start = to + Value(1);
+  Value piece;
+  if (horizontal) {
+    const Value right = wx + width - Value(1);
+    RoutineFrame::Member(wall, image_xscale) = (from - wx) / Value(8);
+    piece = f.Call(WallObj_Create, wlayer, start, wy, (right - start + Value(1)) / Value(8), height / Value(8), position, gid);
+  } else {
+    const Value bottom = wy + height - Value(1);
+    RoutineFrame::Member(wall, image_yscale) = (from - wy) / Value(8);
+    piece = f.Call(WallObj_Create, wlayer, wx, start, width / Value(8), (bottom - start + Value(1)) / Value(8), position, gid);
+  }
   VariableName* const names[] = {&FloorLevel, &BlockTavin, &BlockTavinCarry, &BlockEnemies, &BlockProjectiles, &BlockItems};
-  for (VariableName* n : names) RoutineFrame::Member(to, *n) = RoutineFrame::Member(from, *n).Get();
+  for (VariableName* n : names) RoutineFrame::Member(piece, *n) = RoutineFrame::Member(wall, *n).Get();
 }
 
-// Cuts columns from..to (inclusive) out of a horizontal wall: the wall keeps what lies left of the
-// gap and a new wall takes what lies right of it.
-BW_SCRIPT(WallObj_Cutout_H) {
-  const Value wall = Arg(0), from = Arg(1), to = Arg(2);
-  const Value wx = Member(wall, x), wy = Member(wall, y), wlayer = Member(wall, layer);
-  const Value width = Member(wall, sprite_width), height = Member(wall, sprite_height);
-  const Value position = Member(wall, Position), gid = Member(wall, GID);
-  const Value right = wx + width - Value(1);
-  const Value start = to + Value(1);
-  Member(wall, image_xscale) = (from - wx) / Value(8);
-  const Value piece =
-      Call(WallObj_Create, wlayer, start, wy, (right - start + Value(1)) / Value(8), height / Value(8), position, gid);
-  CopyBlocking(wall, piece);
-}
+// (wall, from, to): columns out of a horizontal wall; the piece lies to the right of the gap.
+BW_SCRIPT(WallObj_Cutout_H) { Cutout(*this, true); }
 
-BW_SCRIPT(WallObj_Cutout_V) {
-  const Value wall = Arg(0), from = Arg(1), to = Arg(2);
-  const Value wx = Member(wall, x), wy = Member(wall, y), wlayer = Member(wall, layer);
-  const Value width = Member(wall, sprite_width), height = Member(wall, sprite_height);
-  const Value position = Member(wall, Position), gid = Member(wall, GID);
-  const Value bottom = wy + height - Value(1);
-  const Value start = to + Value(1);
-  Member(wall, image_yscale) = (from - wy) / Value(8);
-  const Value piece =
-      Call(WallObj_Create, wlayer, wx, start, width / Value(8), (bottom - start + Value(1)) / Value(8), position, gid);
-  CopyBlocking(wall, piece);
-}
+// (wall, from, to): rows out of a vertical wall; the piece lies below the gap.
+BW_SCRIPT(WallObj_Cutout_V) { Cutout(*this, false); }
 
 // Projectiles and items pass a switch block whether raised or not: only the hero and enemy flags follow it.
 BW_SCRIPT(SwitchBlock_SetWalls) {

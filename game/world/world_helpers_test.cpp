@@ -42,6 +42,18 @@ BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(image_xscale);
 BW_BUILTIN_VAR(image_yscale);
 BW_BUILTIN_VAR(alarm);
+BW_BUILTIN_VAR(image_index);
+BW_VAR(PlaySound);
+BW_VAR(LightStrength);
+BW_VAR(RoomIndex);
+BW_VAR(LightIndex);
+BW_VAR(Level);
+BW_VAR(Rooms);
+BW_VAR(Lights_Pos);
+BW_VAR(Lights_RGB);
+BW_VAR(Lights_RGBOld);
+BW_VAR(Lights_UnusedIndexes);
+BW_VAR(Lights_LastIndex);
 
 using asset::oTavin;
 using asset::oWall;
@@ -241,6 +253,34 @@ TEST_F(WorldHelpers, DirectionsGeometryAndPausing) {
   EXPECT_EQ(Value(Var(hero_, alarm)[1]).Real(), 0);
   EXPECT_EQ(Value(Var(hero_, alarm)[2]).Real(), -1);
   EXPECT_FALSE(CallScript("ObjPauseSound", {-4, true}).Truthy()) << "no sound: false, nothing paused";
+}
+
+// The spark's light shrinks with its animation; without a room it has no light and still runs.
+TEST_F(WorldHelpers, WallHitLightShrinksOverItsFrames) {
+  Value init = Struct();
+  Field(init, PlaySound) = false;
+  const Value spark = CallScript("instance_create_layer", {40, 40, "Objs_Upper", asset::oWallHit, init});
+  CInstance* s = Inst(spark);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Value(Var(s, LightStrength)).Real(), 0.75);
+  EXPECT_EQ(RunEvent("bws_Object_oWallHit_Step_0", s), "");
+  Value room = Struct();
+  Field(room, Lights_Pos) = Zeros(144);
+  Field(room, Lights_RGB) = Zeros(144);
+  Field(room, Lights_RGBOld) = Zeros(144);
+  Field(room, Lights_UnusedIndexes) = Array({});
+  Field(room, Lights_LastIndex) = 0;
+  Value level = Struct();
+  Field(level, Rooms) = Array({room});
+  Glob(Level) = level;
+  Var(s, RoomIndex) = 0;
+  Var(s, LightIndex) = 0;
+  const double radii[] = {0.75, 0.5625, 0.375, 0.1875};
+  for (int frame = 0; frame < 4; ++frame) {
+    Var(s, image_index) = frame;
+    ASSERT_EQ(RunEvent("bws_Object_oWallHit_Step_0", s), "");
+    EXPECT_EQ(Value(Field(room, Lights_Pos)[2]).Real(), radii[frame]) << frame;
+  }
 }
 
 }  // namespace bw::game::world_helpers_test

@@ -421,7 +421,7 @@ RValue* RValue_Increment(RValue* value) {
   return RValue_AddAssignInt(value, 1);
 }
 
-RValue* RValue_PostIncrement(RValue* value, RValue* out) {
+RValue* bw::PostIncrementSlow(RValue* value, RValue* out) {
   RValue_CopyInit(out, value);
   try {
     RValue_Increment(value);

@@ -208,5 +208,15 @@ inline RValue* RValue_ModInt(RValue* dest, const RValue* left, int32_t right) {
 // real one above its parsed number; other kinds report the "+=" invalid-type message.
 RValue* RValue_Increment(RValue* value);
 // out = a copy of value (with its own reference), then value++. Returns out; if the increment
-// raises, out is released before the error leaves.
-RValue* RValue_PostIncrement(RValue* value, RValue* out);
+// raises, out is released before the error leaves. A real counter is handled inline.
+namespace bw {
+RValue* PostIncrementSlow(RValue* value, RValue* out);
+}  // namespace bw
+inline RValue* RValue_PostIncrement(RValue* value, RValue* out) {
+  if (value->kind == KIND_REAL) {
+    bw::CopyPlain(out, value);
+    value->real += 1.0;
+    return out;
+  }
+  return bw::PostIncrementSlow(value, out);
+}

@@ -98,7 +98,7 @@ inline bool RValue_GreaterEqualInt64(const RValue* value, int64_t n) {
 // value <= d, strictly: an unordered pair (-2) is not less or equal.
 inline bool RValue_LessEqualReal(const RValue* value, double d) {
   const RValue right = bw::RealOperand(d);
-  const int c = RValue_Compare(value, &right, MathEpsilon, true);
+  const int c = bw::CompareFast(value, &right, true);
   return c == -1 || c == 0;
 }
 

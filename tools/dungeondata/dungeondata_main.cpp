@@ -39,7 +39,6 @@ constexpr int kDoorXY[4][48] = {
     {368, 16, 472, 112, 472, 240, 472, 368, 368, 472, 240, 472, 112, 472, 16, 368, 16, 240, 16, 112, 112, 16, 240, 16,
      368, 40, 448, 112, 448, 240, 448, 368, 368, 448, 240, 448, 112, 448, 40, 368, 40, 240, 40, 112, 112, 40, 240, 40},
 };
-constexpr int kDoorSize = 32;
 
 int DoorX(int size, int position) { return kDoorXY[size][2 * (position - 1)]; }
 int DoorY(int size, int position) { return kDoorXY[size][2 * (position - 1) + 1]; }
@@ -52,6 +51,11 @@ const char* Wall(int position) {
   if (p >= 5 && p <= 7) return "Bottom";
   return "Left";
 }
+
+// A door's rectangle: 32 along its wall and 24 deep, so that the places of opposite walls mirror
+// into each other under every transformation.
+int DoorW(int position) { const std::string w = Wall(position); return (w == "Top" || w == "Bottom") ? 32 : 24; }
+int DoorH(int position) { const std::string w = Wall(position); return (w == "Top" || w == "Bottom") ? 24 : 32; }
 
 // A door position under a transformation (the clock-face rules).
 int TransformedPosition(int position, int t) {
@@ -359,6 +363,7 @@ json_object* Rect(int x, int y, int w, int h) {
   Put(o, "rotation", Int(0));
   Put(o, "name", Str(""));
   Put(o, "type", Str(""));
+  Put(o, "properties", json_object_new_array());
   return o;
 }
 
@@ -398,8 +403,15 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
   Put(t, "width", Int(w));
   Put(t, "height", Int(h));
   Put(t, "SizeIndex", Int(size));
+  // A template that is not square keeps its shape where the subclass names the room's size: only
+  // the classes whose pick turns a tall template for a wide room (0 and 1) may turn it.
+  const bool turns = !(size == 1 || size == 2) || cls == 0 || cls == 1;
+  bool allows[8];
   json_object* allowed = json_object_new_array();
-  for (int k = 0; k < 8; ++k) json_object_array_add(allowed, json_object_new_boolean(1));
+  for (int k = 0; k < 8; ++k) {
+    allows[k] = k < 4 || turns;
+    json_object_array_add(allowed, json_object_new_boolean(allows[k]));
+  }
   Put(t, "RoomTransformationsAllowed", allowed);
 
   // Doors on every place of the floor levels served.
@@ -409,7 +421,7 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
     if (levels == "all" || (levels == "upper" && p <= 12) || (levels == "lower" && p > 12)) positions.push_back(p);
   json_object* doors = json_object_new_array();
   for (int p : positions) {
-    json_object* d = Rect(DoorX(size, p), DoorY(size, p), kDoorSize, kDoorSize);
+    json_object* d = Rect(DoorX(size, p), DoorY(size, p), DoorW(p), DoorH(p));
     Put(d, "Position", Int(p));
     Put(d, "Location", Str(Wall(p)));
     json_object_array_add(doors, d);
@@ -439,10 +451,11 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
   int64_t zoneCodes[8][4] = {};
   for (int p : positions) {
     for (int k = 0; k < 8; ++k) {
+      if (!allows[k]) continue;
       const int q = TransformedPosition(p, k);
       codes[k] |= int64_t{1} << (q - 1);
       // The one zone covers the whole room, so every door reaches it.
-      if (Overlap(DoorX(size, p), DoorY(size, p), kDoorSize, kDoorSize, 0, 0, w, h)) zoneCodes[k][0] |= int64_t{1} << (q - 1);
+      if (Overlap(DoorX(size, p), DoorY(size, p), DoorW(p), DoorH(p), 0, 0, w, h)) zoneCodes[k][0] |= int64_t{1} << (q - 1);
     }
   }
   json_object* dc = json_object_new_array();
@@ -473,6 +486,23 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
       continue;
     }
     json_object* arr = json_object_new_array();
+    if (layer == "WallsUpper") {
+      // The outline: a corner at each corner and a run along each side, three tiles thick, so the
+      // floor lies inside and the ceiling fill stays outside.
+      auto piece = [&](int x, int y, int pw, int ph, int gid) {
+        json_object* o = Rect(x, y, pw, ph);
+        Put(o, "gid", Int(gid));
+        json_object_array_add(arr, o);
+      };
+      piece(0, 0, 24, 24, 11);
+      piece(w - 24, 0, 24, 24, 12);
+      piece(0, h - 24, 24, 24, 9);
+      piece(w - 24, h - 24, 24, 24, 10);
+      piece(24, 0, w - 48, 24, 32);
+      piece(24, h - 24, w - 48, 24, 29);
+      piece(0, 24, 24, h - 48, 30);
+      piece(w - 24, 24, 24, h - 48, 31);
+    }
     if (json_object* given = layers ? Get(layers, layer.c_str()) : nullptr) {
       for (size_t i = 0; i < json_object_array_length(given); ++i) {
         json_object* o = json_object_array_get_idx(given, i);

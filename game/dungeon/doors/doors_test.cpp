@@ -161,14 +161,7 @@ class DoorWork : public test::DungeonRoomWorld {
     doors.Set(n, record);
     Field(r, DoorCount) = n + 1;
   }
-  std::string CreateDoors(int room) {
-    try {
-      CallScriptAs(game_, "Dungeon_CreateDoors", {room});
-    } catch (const VxBWSException& e) {
-      return testing_io::ThrownMessage(e.Value());
-    }
-    return "";
-  }
+  std::string CreateDoors(int room) { return CallAsReporting(game_, "Dungeon_CreateDoors", {room}); }
   static std::vector<CInstance*> DoorsOf(int room) {
     std::vector<CInstance*> out;
     for (CInstance* i = g_currentRoom->firstActive; i != nullptr; i = i->roomNext)
@@ -329,7 +322,9 @@ TEST_F(DoorWork, PairingLinksFacingDoorsAgreesOnSecretsAndLightsDarkRoomsFromLit
   EXPECT_EQ(Get(left, LightingFrame), 1);
   EXPECT_EQ(Get(left, FloorLight), -1);
   for (CInstance* d : DoorsOf(dark))
-    if (d != right) EXPECT_EQ(Get(d, LightingFrame), 0) << "nothing beyond";
+    if (d != right) {
+      EXPECT_EQ(Get(d, LightingFrame), 0) << "nothing beyond";
+    }
 }
 
 TEST_F(DoorWork, WalkThroughWallsOpenAtOnceWithoutLightsAndRevealTheSecretRoom) {
@@ -343,7 +338,22 @@ TEST_F(DoorWork, WalkThroughWallsOpenAtOnceWithoutLightsAndRevealTheSecretRoom) 
   CInstance* door = DoorsOf(dark)[0];
   Var(door, Status) = 8;
   Var(door, SecretType) = 2;
+  // A secret door on the floor's outer edge finds no partner: it opens alone, no partner read.
+  AddDoor(dark, 12, 0);
+  const size_t before = DoorsOf(dark).size();
+  for (CInstance* d : DoorsOf(dark)) CallScript("instance_destroy", {Value(int(d->id))});
+  ASSERT_EQ(CreateDoors(dark), "");
+  ASSERT_EQ(DoorsOf(dark).size(), before + 1);
+  door = nullptr;
+  CInstance* edge = nullptr;
+  for (CInstance* d : DoorsOf(dark)) (Value(Var(d, Position)) == 12 ? edge : door) = d;
+  Var(door, Status) = 8;
+  Var(door, SecretType) = 2;
+  Var(edge, Status) = 8;
+  Var(edge, SecretType) = 2;
   ASSERT_EQ(CallReporting("Dungeon_InitDoors"), "");
+  EXPECT_EQ(Value(Var(edge, LinkedDoor)).Real(), -4);
+  EXPECT_EQ(Get(edge, Status), 9);
   for (CInstance* d : {door, DoorsOf(secret)[0]}) {
     EXPECT_EQ(Get(d, Status), 9);
     EXPECT_EQ(Get(d, SecretType), 2);
