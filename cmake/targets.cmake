@@ -118,14 +118,14 @@ function(bw_fuzz_targets)
     add_executable(${name} ${src})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
-    # The game's fuzzers take every game routine (they register themselves), as the game does.
+    # The game's fuzzers run its routines, so every routine's registration is linked in; they load
+    # the routine table in process through the data-file writer, which the writer's own fuzzers
+    # exercise.
     if(src MATCHES "/game/")
       bw_link_game(${name})
     else()
       target_link_libraries(${name} PRIVATE bw_game)
     endif()
-    # The data-file writer's fuzzers exercise the writer library; the game's load its routine
-    # table in process through it.
     if(src MATCHES "/tools/" OR src MATCHES "/game/")
       target_link_libraries(${name} PRIVATE bw_datawin)
     endif()

@@ -27,7 +27,7 @@ Value Run(const char* name, std::vector<Value> args) {
   int id = -1;
   if (!Function_Find(name, &id)) std::abort();
   RValue result;
-  InitUndefined(&result);
+  bw::InitUndefined(&result);
   Script_Run(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
   return Value::Adopt(result);
 }

@@ -28,8 +28,6 @@ BW_VAR(Location);
 BW_VAR(DoorCode);
 BW_VAR(ZoneCodes);
 BW_VAR(Split_MainSectionIDs);
-BW_VAR(Sections);
-BW_VAR(Zones);
 BW_VAR(width);
 BW_VAR(height);
 BW_VAR(OutOfBounds);
@@ -102,7 +100,9 @@ BW_SCRIPT(RoomTemplates_Parse_GenerateDoorCodes) {
     if (!allowed[k].Truthy()) continue;
     for (int s = 0; s < m; ++s) {
       const Value id = split ? ids[s] : Value(0);
-      const Value zones = Member(Member(t, Sections).Get()[id.Int()], Zones);
+      // A template without that section, or a section without zones, has no zone to touch.
+      const Value sections = Call(variable_struct_get, t, "Sections");
+      const Value zones = Call(array_length, sections) > id ? Call(variable_struct_get, sections[id.Int()], "Zones") : Value();
       const int zn = Call(array_length, zones).Int();
       for (int z = 0; z < zn; ++z) {
         const Value zone = zones[z];

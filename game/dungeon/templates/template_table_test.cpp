@@ -145,6 +145,13 @@ TEST_F(TemplateTable, DoorCodesAreTheDoorPositionsOfEachAllowedCode) {
   EXPECT_EQ(zones[2][0][0].Real(), 0);
   EXPECT_EQ(zones[0][0][3].Real(), 0);
 
+  // Without sections there is no zone to touch: the zone sets stay empty.
+  const Value plain = Parse(R"({"SizeIndex":0,"RoomTransformationsAllowed":[true,false,false,false,false,false,false,false],
+    "Doors":[{"x":168,"y":16,"width":32,"height":8}]})");
+  CallScript("RoomTemplates_Parse_GenerateDoorCodes", {plain});
+  EXPECT_EQ(CallScript("variable_struct_get", {plain, "DoorCode"})[0].Real(), 1);
+  EXPECT_EQ(CallScript("variable_struct_get", {plain, "ZoneCodes"})[0][0][0].Real(), 0);
+
   const Value bare = Parse(R"({"SizeIndex":0,"RoomTransformationsAllowed":[true,true,true,true,true,true,true,true],"Doors":[]})");
   CallScript("RoomTemplates_Parse_GenerateDoorCodes", {bare});
   EXPECT_FALSE(CallScript("variable_struct_exists", {bare, "DoorCode"}).Truthy());
