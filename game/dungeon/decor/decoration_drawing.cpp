@@ -9,8 +9,8 @@ namespace bw::game::decoration_drawing {
 
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
-BW_BUILTIN_VAR(width);
-BW_BUILTIN_VAR(height);
+BW_VAR(width);
+BW_VAR(height);
 BW_VAR(gid);
 BW_VAR(Level);
 BW_VAR(Index);

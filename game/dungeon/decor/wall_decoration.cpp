@@ -12,8 +12,8 @@ namespace bw::game::wall_decoration {
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(id);
-BW_BUILTIN_VAR(width);
-BW_BUILTIN_VAR(height);
+BW_VAR(width);
+BW_VAR(height);
 BW_VAR(gid);
 BW_VAR(properties);
 BW_VAR(Level);

@@ -10,8 +10,8 @@ namespace bw::game::door_creation {
 
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
-BW_BUILTIN_VAR(width);
-BW_BUILTIN_VAR(height);
+BW_VAR(width);
+BW_VAR(height);
 BW_VAR(Level);
 BW_VAR(Index);
 BW_VAR(Rooms);

@@ -58,6 +58,8 @@ BW_VAR(BlockTavinCarry);
 BW_VAR(BlockProjectiles);
 BW_VAR(BlockItems);
 BW_VAR(IsDoorEntrance);
+BW_VAR(TemplateClass);
+BW_VAR(TemplateSubClass);
 BW_VAR(House_Inside);
 BW_VAR(Paused);
 BW_VAR(SaveLevel);
@@ -65,8 +67,8 @@ BW_VAR(LargeMapItems);
 BW_VAR(MainTemplates_Mine);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
-BW_BUILTIN_VAR(width);
-BW_BUILTIN_VAR(height);
+BW_VAR(width);
+BW_VAR(height);
 BW_BUILTIN_VAR(sprite_index);
 BW_VAR_AS(RecordLevel, "Level");
 
@@ -123,6 +125,9 @@ class DoorWork : public test::DungeonRoomWorld {
     Field(room, ForcedTheme) = -1;
     Field(room, Lighting) = lighting;
     Field(room, TemplateName) = "Room";
+    // An ordinary room's template: no fixed or special room.
+    Field(room, TemplateClass) = 0;
+    Field(room, TemplateSubClass) = 0;
     Field(room, Secret) = -1;
     Field(room, Lights_Pos) = Zeros(144);
     Field(room, Lights_RGB) = Zeros(144);
