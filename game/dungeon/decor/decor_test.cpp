@@ -19,6 +19,8 @@ BW_VAR(Lighting);
 BW_VAR(GridW);
 BW_VAR(GridH);
 BW_VAR(Template);
+BW_VAR(TemplateClass);
+BW_VAR(TemplateSubClass);
 BW_VAR(WallsUpper);
 BW_VAR(WallData);
 BW_VAR(Section_ID);
@@ -142,6 +144,8 @@ class Decor : public test::DungeonRoomWorld {
     Value tmpl = Struct();  // a template without water or walls: the water painter finds nothing to do
     Field(tmpl, WallsUpper) = Array({});
     Field(room, Template) = tmpl;
+    Field(room, TemplateClass) = 0;
+    Field(room, TemplateSubClass) = 0;
     Field(room, Lights_Pos) = Zeros(144);
     Field(room, Lights_RGB) = Zeros(144);
     Field(room, Lights_RGBOld) = Zeros(144);
