@@ -307,7 +307,7 @@ BW_SCRIPT(Dungeon_CreateStruct_Door) {
 }
 
 // The room's switch: (action, hidden object type, treasure item class).
-Value MakeSwitch(int64_t action, int64_t hiddenType, int treasureClass) {
+Value RoomSwitch(int64_t action, int64_t hiddenType, int treasureClass) {
   Value s = RoutineFrame::NewStruct();
   RoutineFrame::Member(s, Inst) = -4;
   RoutineFrame::Member(s, Action) = action;
@@ -318,7 +318,7 @@ Value MakeSwitch(int64_t action, int64_t hiddenType, int treasureClass) {
 }
 
 // The room's template object grids, each `rows` rows of `columns` cells, all false.
-Value MakeObjGrids(RoutineFrame& f, const Value& columns, const Value& rows) {
+Value RoomObjGrids(RoutineFrame& f, const Value& columns, const Value& rows) {
   Value g = RoutineFrame::NewStruct();
   RoutineFrame::Member(g, WallsUpper) = f.Call(Array_Create2D, columns, rows, false);
   RoutineFrame::Member(g, OutOfBounds) = f.Call(Array_Create2D, columns, rows, false);
@@ -372,7 +372,7 @@ BW_SCRIPT(Dungeon_CreateStruct_Room) {
   Self(BonusTreasure) = Call(Prob, 0.72);
   Self(ShopPriceMultiplier) = Call(random_range, 1, std::min(1.4 + 0.1 * levelIndex.Real(), 2.0));
   Self(WetBandits) = false;
-  Self(Switch) = MakeSwitch(0, 0, -1);
+  Self(Switch) = RoomSwitch(0, 0, -1);
   Self(Warp_DestRoomIndex) = Member(t, Warp_DestRoomIndex);
   Self(WarpDest_WarpRoomIndex) = Member(t, WarpDest_WarpRoomIndex);
   Self(WarpDest) = Self(WarpDest_WarpRoomIndex) != -1;
@@ -428,7 +428,7 @@ BW_SCRIPT(Dungeon_CreateStruct_Room) {
   Self(MapY) = Self(GridY) * 32;
   Self(MapW) = Self(GridW) * 32;
   Self(MapH) = Self(GridH) * 32;
-  Self(TemplateObjGrid) = MakeObjGrids(*this, Self(MapW), Self(MapH));
+  Self(TemplateObjGrid) = RoomObjGrids(*this, Self(MapW), Self(MapH));
 
   // Level presets.
   const Value gx = Self(GridX), gy = Self(GridY);

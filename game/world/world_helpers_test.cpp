@@ -49,6 +49,7 @@ BW_VAR(RoomIndex);
 BW_VAR(LightIndex);
 BW_VAR(Level);
 BW_VAR(Rooms);
+BW_VAR(Map_RoomIndex);
 BW_VAR(Lights_Pos);
 BW_VAR(Lights_RGB);
 BW_VAR(Lights_RGBOld);
@@ -257,6 +258,10 @@ TEST_F(WorldHelpers, DirectionsGeometryAndPausing) {
 
 // The spark's light shrinks with its animation; without a room it has no light and still runs.
 TEST_F(WorldHelpers, WallHitLightShrinksOverItsFrames) {
+  // Made outside every room (the grid's cell holds -1), as with no level's rooms to light.
+  Value outside = Struct();
+  Field(outside, Map_RoomIndex) = Array({Array({-1})});
+  Glob(Level) = outside;
   Value init = Struct();
   Field(init, PlaySound) = false;
   const Value spark = CallScript("instance_create_layer", {40, 40, "Objs_Upper", asset::oWallHit, init});
