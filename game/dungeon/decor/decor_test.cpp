@@ -111,7 +111,8 @@ class Decor : public test::DungeonRoomWorld {
   void SetUp() override {
     ProvideIfMissing("AddUsedSpace", &UsedSpaceForTests);
     ProvideIfMissing("InSectionArea", &NotInSectionForTests);
-    ProvideIfMissing("Dungeon_Draw_Water", &WaterForTests);
+    // The jail's second water painting is recorded, not painted: the painter has tests of its own.
+    test::TestReplacements() = {{"bws_Script_Dungeon_Draw_Water", &WaterForTests, nullptr}};
     ProvideIfMissing("GetPropertyValue", &PropertyForTests);
     g_usedSpace.clear();
     g_waterRooms.clear();
@@ -122,6 +123,10 @@ class Decor : public test::DungeonRoomWorld {
     Glob(Gore) = true;
     Glob(LargeMapItems) = CallScript("ds_list_create");
     NewLevel(3);
+  }
+  void TearDown() override {
+    DungeonRoomWorld::TearDown();
+    test::TestReplacements().clear();
   }
   void NewLevel(int index, int lighting = 0) {
     Value level = Struct();
