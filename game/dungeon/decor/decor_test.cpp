@@ -390,8 +390,6 @@ TEST_F(Decor, MonumentOverlaysDrawEachDeadPrisonerOnceALevel) {
 }
 
 TEST_F(Decor, JailsOfEachKindWithTheirPrisonersWallsAndReservedSpace) {
-  // As after the room's carpets, which the water painting of a wet jail asks about.
-  CallScript("variable_global_set", {"SpawnedCarpets", false});
   Glob(UnusedPrisoners) = CallScript("ds_list_create");
   for (int p : {11, 4}) CallScript("ds_list_add", {Global("UnusedPrisoners"), p});
   // Kind 0, 8 tiles: the cell's rows and its one wall; prisoner 11 makes the room wet first.
