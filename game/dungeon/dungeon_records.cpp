@@ -361,7 +361,8 @@ BW_SCRIPT(Dungeon_CreateStruct_Room) {
   Self(ForcedTheme_Floor) = -1;
   Self(ForcedTheme_Floor_Upper) = -1;
   Self(ForcedTheme_Floor_Lower) = -1;
-  Self(Section_ID) = Member(t, Section_ID);
+  // May be missing from the plan: then undefined, which is no section.
+  Self(Section_ID) = Call(variable_struct_get, t, "Section_ID");
   Self(Section_WallType) = Member(t, Section_WallType);
   Self(SizeIndex) = Global(RoomSizeIndex)[Self(GridW).Int()][Self(GridH).Int()];
   Self(UnusedZone) = -1;
