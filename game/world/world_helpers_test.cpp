@@ -12,6 +12,7 @@
 namespace bw::game::world_helpers_test {
 
 BW_VAR(SpikeTileID);
+BW_VAR(Map_RoomIndex);
 BW_VAR(WaterTileStart1);
 BW_VAR(WaterTileStart2);
 BW_VAR(WaterTileStart3);
@@ -49,7 +50,6 @@ BW_VAR(RoomIndex);
 BW_VAR(LightIndex);
 BW_VAR(Level);
 BW_VAR(Rooms);
-BW_VAR(Map_RoomIndex);
 BW_VAR(Lights_Pos);
 BW_VAR(Lights_RGB);
 BW_VAR(Lights_RGBOld);
@@ -258,17 +258,7 @@ TEST_F(WorldHelpers, DirectionsGeometryAndPausing) {
 
 // The spark's light shrinks with its animation; without a room it has no light and still runs.
 TEST_F(WorldHelpers, WallHitLightShrinksOverItsFrames) {
-  // Made outside every room (the grid's cell holds -1), as with no level's rooms to light.
-  Value outside = Struct();
-  Field(outside, Map_RoomIndex) = Array({Array({-1})});
-  Glob(Level) = outside;
-  Value init = Struct();
-  Field(init, PlaySound) = false;
-  const Value spark = CallScript("instance_create_layer", {40, 40, "Objs_Upper", asset::oWallHit, init});
-  CInstance* s = Inst(spark);
-  ASSERT_NE(s, nullptr);
-  EXPECT_EQ(Value(Var(s, LightStrength)).Real(), 0.75);
-  EXPECT_EQ(RunEvent("bws_Object_oWallHit_Step_0", s), "");
+  // The spark makes its light in the level's room as it is created.
   Value room = Struct();
   Field(room, Lights_Pos) = Zeros(144);
   Field(room, Lights_RGB) = Zeros(144);
@@ -277,7 +267,15 @@ TEST_F(WorldHelpers, WallHitLightShrinksOverItsFrames) {
   Field(room, Lights_LastIndex) = 0;
   Value level = Struct();
   Field(level, Rooms) = Array({room});
+  Field(level, Map_RoomIndex) = Array({Array({0})});  // the spark's grid cell holds room 0
   Glob(Level) = level;
+  Value init = Struct();
+  Field(init, PlaySound) = false;
+  const Value spark = CallScript("instance_create_layer", {40, 40, "Objs_Upper", asset::oWallHit, init});
+  CInstance* s = Inst(spark);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Value(Var(s, LightStrength)).Real(), 0.75);
+  EXPECT_EQ(RunEvent("bws_Object_oWallHit_Step_0", s), "");
   Var(s, RoomIndex) = 0;
   Var(s, LightIndex) = 0;
   const double radii[] = {0.75, 0.5625, 0.375, 0.1875};

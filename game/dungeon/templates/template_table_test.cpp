@@ -158,6 +158,34 @@ TEST_F(TemplateTable, DoorCodesAreTheDoorPositionsOfEachAllowedCode) {
   EXPECT_FALSE(CallScript("variable_struct_exists", {bare, "ZoneCodes"}).Truthy());
 }
 
+TEST_F(TemplateTable, ObjectGridsMarkTheCellsTheirLayersCoverAndKeepEarlierMarks) {
+  std::string rows;
+  for (int r = 0; r < 32; ++r) {
+    rows += r ? ",[" : "[";
+    for (int c = 0; c < 32; ++c) rows += c ? ",false" : "false";
+    rows += "]";
+  }
+  f.Global(Level) = Parse(R"({"Rooms":[{"Template":{"WallsUpper":[{"x":40,"y":8,"width":24,"height":16}],
+      "OutOfBounds":[{"x":0,"y":0,"width":12,"height":8}]},
+      "TemplateObjGrid":{"OutOfBounds":[)" + rows + R"(],"ExtraCeilings":[)" + rows + R"(],"WallsUpper":[)" + rows + "]}}]}");
+  const Value grids = CallScript("variable_struct_get", {CallScript("variable_struct_get", {Global("Level"), "Rooms"})[0], "TemplateObjGrid"});
+  const Value walls = CallScript("variable_struct_get", {grids, "WallsUpper"});
+  walls[0].Set(0, true);  // a mark from an earlier call
+  CallScript("RoomTemplates_Parse_GenerateObjGrids", {0});
+  int marked = 0;
+  for (int r = 0; r < 32; ++r)
+    for (int c = 0; c < 32; ++c) marked += walls[r][c].Truthy();
+  EXPECT_EQ(marked, 7);
+  for (int r : {1, 2})
+    for (int c : {5, 6, 7}) EXPECT_TRUE(walls[r][c].Truthy()) << r << "," << c;
+  EXPECT_TRUE(walls[0][0].Truthy());
+  // A width of 12 covers a second, partial column.
+  const Value bounds = CallScript("variable_struct_get", {grids, "OutOfBounds"});
+  EXPECT_TRUE(bounds[0][1].Truthy());
+  EXPECT_FALSE(bounds[0][2].Truthy());
+  EXPECT_FALSE(CallScript("variable_struct_get", {grids, "ExtraCeilings"})[0][0].Truthy());
+}
+
 TEST_F(TemplateTable, DoorLevelsAndPropertiesAndTurnedObjects) {
   const struct {
     int x, y, level;
