@@ -77,6 +77,34 @@ void BM_LessInt32Real(benchmark::State& state) {
 }
 BENCHMARK(BM_LessInt32Real);
 
+// The constant forms compiled loops use for `d + v`, `v++` and `v <= d`, beside the plain form
+// they reduce to (BM_TwoValueSubRealReal, BM_LessInt32Real).
+void BM_RealAddReal(benchmark::State& state) {
+  const RValue b = Real(4);
+  for (auto _ : state) {
+    RValue dest;
+    RValue_RealAdd(&dest, 10.0, &b);
+    benchmark::DoNotOptimize(dest);
+  }
+}
+BENCHMARK(BM_RealAddReal);
+
+void BM_PostIncrementReal(benchmark::State& state) {
+  RValue counter = Real(0);
+  for (auto _ : state) {
+    RValue old;
+    RValue_PostIncrement(&counter, &old);
+    benchmark::DoNotOptimize(old);
+  }
+}
+BENCHMARK(BM_PostIncrementReal);
+
+void BM_LessEqualRealConstant(benchmark::State& state) {
+  const RValue a = Real(5);
+  for (auto _ : state) benchmark::DoNotOptimize(RValue_LessEqualReal(&a, 6.0));
+}
+BENCHMARK(BM_LessEqualRealConstant);
+
 void BM_EqualsStringString(benchmark::State& state) {
   RValue a{};
   RValue b{};

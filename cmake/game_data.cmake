@@ -17,12 +17,28 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data.win ${CMAKE_BINARY_DIR}/audio
   DEPENDS bw_game_routines datawin ${BW_GAME_DATA_INPUTS}
   COMMENT "Writing the game data file"
   VERBATIM)
-add_custom_target(game_data ALL DEPENDS ${CMAKE_BINARY_DIR}/data.win)
+# The floor plans and room templates the game reads beside its data file, written by the
+# generator from its short sources.
+add_executable(dungeondata tools/dungeondata/dungeondata_main.cpp)
+target_link_libraries(dungeondata PRIVATE bw_deps)
+bw_warnings(dungeondata)
+set(BW_DUNGEON_SOURCES ${CMAKE_SOURCE_DIR}/tools/dungeondata/plans.json ${CMAKE_SOURCE_DIR}/tools/dungeondata/rooms.json)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data/data_d ${CMAKE_BINARY_DIR}/data/data_r
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/data
+  COMMAND dungeondata ${BW_DUNGEON_SOURCES} ${CMAKE_BINARY_DIR}/data
+  DEPENDS dungeondata ${BW_DUNGEON_SOURCES}
+  COMMENT "Writing the floor plans and room templates"
+  VERBATIM)
+add_custom_target(game_data ALL DEPENDS ${CMAKE_BINARY_DIR}/data.win ${CMAKE_BINARY_DIR}/data/data_d)
 # The game's tests and the end-to-end tests read the file.
 foreach(t game_tests test_tests)
   if(TARGET ${t})
     add_dependencies(${t} game_data)
   endif()
 endforeach()
-# Test support builds variants of the game's manifest, which it finds in the source tree.
+# Test support builds variants of the game's manifest, which it finds in the source tree; the
+# end-to-end tests read their reference dumps there.
 target_compile_definitions(bw_testsupport PRIVATE BW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+if(TARGET test_tests)
+  target_compile_definitions(test_tests PRIVATE BW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()

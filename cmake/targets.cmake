@@ -99,7 +99,8 @@ function(bw_bench_program)
   # Lua 5.4 is the peer of the container benchmarks (its tables, through the C interface).
   pkg_check_modules(BW_BENCH_LUA REQUIRED IMPORTED_TARGET lua5.4)
   bw_link_game(bw_bench)
-  target_link_libraries(bw_bench PRIVATE bw_datawin benchmark::benchmark benchmark::benchmark_main
+  # Test support: the dungeon benchmark times floor builds in a variant of the game's data file.
+  target_link_libraries(bw_bench PRIVATE bw_datawin bw_testsupport benchmark::benchmark benchmark::benchmark_main
     PkgConfig::BW_BENCH_LUA)
   bw_warnings(bw_bench)
   add_executable(brasswick_bunnymark ${CMAKE_SOURCE_DIR}/bench/programs/bunnymark_main.cpp)
@@ -117,9 +118,15 @@ function(bw_fuzz_targets)
     add_executable(${name} ${src})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
-    target_link_libraries(${name} PRIVATE bw_game)
-    # The data-file writer's fuzzers exercise the writer library.
-    if(src MATCHES "/tools/")
+    # The game's fuzzers run its routines, so every routine's registration is linked in; they load
+    # the routine table in process through the data-file writer, which the writer's own fuzzers
+    # exercise.
+    if(src MATCHES "/game/")
+      bw_link_game(${name})
+    else()
+      target_link_libraries(${name} PRIVATE bw_game)
+    endif()
+    if(src MATCHES "/tools/" OR src MATCHES "/game/")
       target_link_libraries(${name} PRIVATE bw_datawin)
     endif()
   endforeach()

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/compiled_routines.h"
+#include "game/game_data_in_process.h"
 #include "game/core/routine.h"
 #include "game/core/value.h"
 #include "runner/main/function_binding.h"
@@ -38,41 +39,6 @@
 
 namespace bw::game::test {
 
-// A routine that only test programs have: it enters a list of its own, which a test world appends
-// to the game's table (after the game's routines, so their code numbers stay those of the game's
-// data file).
-class TestRoutineRegistration {
- public:
-  TestRoutineRegistration(const char* name, CompiledRoutine routine) : entry_{name, routine, nullptr}, next_(Head()) {
-    Head() = this;
-  }
-  static TestRoutineRegistration*& Head() {
-    static constinit TestRoutineRegistration* head = nullptr;
-    return head;
-  }
-  const CompiledRoutineEntry& Entry() const { return entry_; }
-  TestRoutineRegistration* Next() const { return next_; }
-
- private:
-  CompiledRoutineEntry entry_;
-  TestRoutineRegistration* next_;
-};
-
-// The game's routine table, then the test programs' own routines.
-inline std::vector<CompiledRoutineEntry>& TestTable() {
-  static std::vector<CompiledRoutineEntry> table;
-  return table;
-}
-inline void FillWithTestRoutines(CompiledCodeInfo* info) {
-  Game_FillCompiledCode(info);
-  std::vector<CompiledRoutineEntry>& table = TestTable();
-  table.assign(info->routines, info->routines + info->routineCount);
-  for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())
-    table.push_back(r->Entry());
-  info->routines = table.data();
-  info->routineCount = static_cast<int32_t>(table.size());
-}
-
 class GameWorld : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -90,44 +56,10 @@ class GameWorld : public ::testing::Test {
   bool Load(const std::vector<std::string>& globalScripts,
             const std::function<void(datawin::Writer&)>& more = nullptr,
             const std::vector<std::string>& constructors = {}) {
-    CompiledCodeInfo info;
-    FillWithTestRoutines(&info);
-    std::vector<std::string> names;
-    for (int32_t i = 0; i < info.routineCount; ++i) names.emplace_back(info.routines[i].name);
-    std::vector<std::string> objects, rooms;
-    for (const std::string& n : names) NoteOwner(n, &objects, &rooms);
-    datawin::RoutineBinding binding;
     std::string error;
-    EXPECT_TRUE(datawin::BindRoutines(names, objects, rooms, {}, &binding, &error)) << error;
-    datawin::Writer w;
-    datawin::GameHeader h;
-    h.gameName = "GameWorld";
-    datawin::WriteHeaderChunk(w, h);
-    std::vector<datawin::CodeEntry> code;
-    for (const std::string& n : names) code.push_back({n, {}, 0, 0});
-    datawin::WriteCodeChunk(w, h.version >= 15, code);
-    std::vector<datawin::ScriptRecord> scripts;
-    for (const datawin::BoundScript& s : binding.scripts) {
-      const bool constructor = std::find(constructors.begin(), constructors.end(), s.name) != constructors.end();
-      scripts.push_back({s.name, s.code, constructor});
-    }
-    datawin::WriteScriptChunk(w, scripts);
-    std::vector<uint32_t> globals;
-    for (const std::string& g : globalScripts) {
-      for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == "bws_GlobalScript_" + g) globals.push_back(uint32_t(i));
-    }
-    datawin::WriteWordChunk(w, "GLOB", globals);
-    if (more) more(w);
-    file_ = w.Finish();
-
-    GameData_Free();
-    CodeTable_Clear();
-    VariableTable_Init();
-    SetCompiledCodeFiller(&FillWithTestRoutines);
-    CompiledBinding_Create();
-    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
-    return GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size())) && Prepare_Scripts();
+    file_ = RoutineTableFile(globalScripts, more, constructors, &error);
+    EXPECT_TRUE(error.empty()) << error;
+    return LoadRoutineTableFile(file_);
   }
 
   // Calls a script function by name with no self, as a global call does; the result is returned.
@@ -152,18 +84,6 @@ class GameWorld : public ::testing::Test {
   }
 
  private:
-  // The object or room an event or creation routine belongs to: the test file holds them all.
-  static void NoteOwner(const std::string& name, std::vector<std::string>* objects, std::vector<std::string>* rooms) {
-    const std::string object = "bws_Object_", room = "bws_Room_", create = "_Create";
-    if (name.starts_with(object)) {
-      const std::string rest = name.substr(object.size());
-      const size_t last = rest.rfind('_');
-      const size_t word = last == std::string::npos || last == 0 ? std::string::npos : rest.rfind('_', last - 1);
-      if (word != std::string::npos) objects->push_back(rest.substr(0, word));
-    } else if (name.starts_with(room) && name.ends_with(create)) {
-      rooms->push_back(name.substr(room.size(), name.size() - room.size() - create.size()));
-    }
-  }
   std::vector<uint8_t> file_;
 };
 

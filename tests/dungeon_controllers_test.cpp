@@ -1,8 +1,8 @@
 // End to end: the game started straight in the dungeon room (a variant of its own data file) with
 // the probe program (tests/programs/dungeon_probe_main.cpp). The room's creation code makes the
-// controllers in their order, they run ten frames without a reported error, and the render
-// object presents the frame itself: the view's picture shows through the opening iris around
-// the hero and the rest of the game area is black.
+// controllers in their order (the game controller's floor 0 adds its intro object), they run ten
+// frames without a reported error, and the render object presents the frame itself: the floor
+// shows through the opening iris around the hero and the rest of the game area is black.
 
 #include <gtest/gtest.h>
 
@@ -47,10 +47,13 @@ TEST(DungeonControllers, TheRoomsControllersStartInOrderAndTheRenderObjectPresen
   // music, HUD, hero, camera and, last, the game controller.
   std::vector<std::string> order;
   for (size_t at = out.find("probe instance "); at != std::string::npos; at = out.find("probe instance ", at + 1))
-    order.push_back(out.substr(at + 15, out.find('\n', at) - at - 15));
+  {
+    const std::string name = out.substr(at + 15, out.find('\n', at) - at - 15);
+    if (name != "oWall") order.push_back(name);  // the floor's walls, made by the level build
+  }
   const std::vector<std::string> expected = {"oRender", "oDepthDrawObjs", "oDepthDrawObjs", "oDepthDrawObjs",
                                              "oDepthDrawObjs", "oDepthDrawObjs", "oMusic", "oHUD",
-                                             "oTavin", "oCamera", "oGame"};
+                                             "oTavin", "oCamera", "oGame", "oIntro"};
   EXPECT_EQ(order, expected) << out;
 
   const fs::path saved = FindFile(saveHome.Path(), "frame.png");
@@ -67,9 +70,9 @@ TEST(DungeonControllers, TheRoomsControllersStartInOrderAndTheRenderObjectPresen
   // The hero stands at game pixel (128, 120) of a view at (0, 0): the iris is centred 1 pixel
   // left of and 8 above him, at window (288 + 127 x 4, 112 x 4).
   const auto red = [&](int px, int py) { return frame.Row(py)[px] & 0xFFFFFFu; };
-  EXPECT_EQ(red(796, 448), 0x0000FFu) << "inside the iris: the view's red";
+  EXPECT_NE(red(796, 448), 0u) << "inside the iris: the floor";
   EXPECT_EQ(red(300, 10), 0u) << "the game area outside the iris is masked";
-  EXPECT_NE(red(100, 448), 0x0000FFu) << "left of the game area, which the view does not cover";
+  EXPECT_NE(red(100, 448), red(796, 448)) << "left of the game area, which the view does not cover";
   fs::remove_all(folder);
 }
 

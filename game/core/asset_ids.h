@@ -10,6 +10,8 @@ namespace bw::game::asset {
 constexpr int32_t oCamera = 43;
 constexpr int32_t oDepthDrawObjs = 61;
 constexpr int32_t oDialogueBox = 64;
+constexpr int32_t oCrystalSwitch = 55;
+constexpr int32_t oCurtain = 57;
 constexpr int32_t oDoor = 65;
 constexpr int32_t oEffects = 68;
 constexpr int32_t oEnemy_Poe = 110;
@@ -17,6 +19,7 @@ constexpr int32_t oGame = 143;
 constexpr int32_t oHUD = 150;
 constexpr int32_t oInit = 154;
 constexpr int32_t oInventory = 157;
+constexpr int32_t oKeyBlock = 213;
 constexpr int32_t oTavin = 218;
 constexpr int32_t oMap = 221;
 constexpr int32_t oMenu_Game = 223;
@@ -26,11 +29,15 @@ constexpr int32_t oPoof = 251;
 constexpr int32_t oProjectile = 260;
 constexpr int32_t oRender = 267;
 constexpr int32_t oTorch = 302;
+constexpr int32_t oWall = 337;
+constexpr int32_t oWallHit = 338;
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters
 constexpr int32_t sFont_Small = 352;    // Font_Small's characters
 constexpr int32_t sFontNumbers = 392;   // FontNumbers' characters
+constexpr int32_t sDoor_H = 128;        // doors in top and bottom walls
+constexpr int32_t sDoor_V = 129;        // doors in left and right walls
 constexpr int32_t sInWater = 418;       // InWaterSprite
 constexpr int32_t sPixel = 569;         // the map's one-pixel sprite
 constexpr int32_t sShadow = 648;

@@ -60,6 +60,7 @@ BW_VAR(MapH);
 BW_VAR(Secret);
 BW_VAR(Visited);
 BW_VAR(TemplateObjGrid);
+BW_VAR(Template);
 BW_VAR(OutOfBounds);
 BW_VAR(WallsUpper);
 BW_VAR(ExtraCeilings);
@@ -137,6 +138,8 @@ class MapPictures : public test::GameWorld {
       f.Member(grids, *layer) = rows;
     }
     f.Member(room, TemplateObjGrid) = grids;
+    // A template with none of the gridded layers: the marks a test makes are the room's only ones.
+    f.Member(room, Template) = RoutineFrame::NewStruct();
     return room;
   }
   void Mark(const Value& room, VariableName& layer, int x, int y) {

@@ -84,7 +84,7 @@ class CameraController : public test::ControllerWorld {
     Value templateRecord = Struct();
     Field(templateRecord, Rooms) = Array({LayoutRoom(0, 0), LayoutRoom(0, 256)});
     Field(level, DungeonTemplate) = templateRecord;
-    Field(level, Rooms) = Array({LevelRoom(), LevelRoom()});
+    Field(level, Rooms) = Array({LevelRoom(0, 0), LevelRoom(0, 256)});
     Field(level, Map_RoomIndex) = Array({Array({0, -1}), Array({1, -1})});
     // The explored map's records, with no pictures yet.
     Field(level, RoomCount) = 2;
@@ -111,8 +111,8 @@ class CameraController : public test::ControllerWorld {
     Field(r, height) = 256;
     return r;
   }
-  static Value LevelRoom() {
-    Value r = Struct();
+  static Value LevelRoom(int x0, int y0) {
+    Value r = LayoutRoom(x0, y0);
     Field(r, Secret) = 0;
     Field(r, Visited) = false;
     Field(r, RoomSongIndex) = 0;

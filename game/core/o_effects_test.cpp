@@ -12,6 +12,7 @@ constexpr int oEffects = 68;
 
 BW_VAR(Level);
 BW_VAR(Rooms);
+BW_VAR(Map_RoomIndex);
 BW_VAR(Lights_Pos);
 BW_VAR(Lights_RGB);
 BW_VAR(Lights_RGBOld);
@@ -37,6 +38,7 @@ class Effects : public test::ControllerWorld {
     Field(room, Lights_LastIndex) = -1;
     Value level = Struct();
     Field(level, Rooms) = Array({room});
+    Field(level, Map_RoomIndex) = Array({Array({0})});
     Glob(Level) = level;
   }
   CInstance* Effect(bool presetFloor) {

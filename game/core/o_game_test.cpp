@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/core/controller_test_world.h"
 #include "runner/instance/with_iteration.h"
 
@@ -33,9 +36,24 @@ BW_VAR(State);
 BW_VAR(RoomTransition);
 FunctionName fadeInMethod{"oRender_FadeIn"};
 
+// The level builds the controller starts, recorded instead of run (the builds have tests of
+// their own and the end-to-end run builds a real floor): "level 0", "save level 3".
+std::vector<std::string> g_builds;
+RValue& RecordLevelBuild(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
+  g_builds.push_back("level " + std::to_string(argc > 0 ? Value(*args[0]).Int() : -1));
+  return result;
+}
+RValue& RecordSaveLevelBuild(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
+  g_builds.push_back("save level " + std::to_string(argc > 0 ? Value(*args[0]).Int() : -1));
+  return result;
+}
+
 class GameController : public test::ControllerWorld {
  protected:
   void SetUp() override {
+    g_builds.clear();
+    test::TestReplacements() = {{"bws_Script_Dungeon_InitLevel", &RecordLevelBuild, nullptr},
+                                {"bws_Script_Dungeon_InitSaveLevel", &RecordSaveLevelBuild, nullptr}};
     ControllerWorld::SetUp();
     ASSERT_NO_FATAL_FAILURE(LoadGame({"__Misc"}));
     // Focus checks leave AltTab to the test.
@@ -56,6 +74,10 @@ class GameController : public test::ControllerWorld {
     Glob(TavinDead) = false;
     Glob(DB_Inst) = -4;
     Glob(AltTab) = false;
+  }
+  void TearDown() override {
+    ControllerWorld::TearDown();
+    test::TestReplacements().clear();
   }
   static int Count(int object) {
     int n = 0;
@@ -81,6 +103,7 @@ TEST_F(GameController, ANewRunClearsTheRunFlagsAndAContinuedOneFadesIn) {
   ASSERT_EQ(RunEvent("bws_Object_oGame_Create_0", game_), "");
   EXPECT_TRUE(Value(Glob(SaveLevel)).Truthy());
   EXPECT_TRUE(Value(Glob(FadeIn)).Truthy()) << "the render object's fade-in";
+  EXPECT_EQ(g_builds, (std::vector<std::string>{"level 0", "save level 3"}));
 }
 
 // Focus lost with the pause option: the game menu opens when an overlay may.

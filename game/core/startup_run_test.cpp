@@ -24,7 +24,9 @@ class StartupRun : public ::testing::Test {
     const fs::path from = build != nullptr ? build : ".";
     game_ = fs::temp_directory_path() / ("bw_startup_run_" + std::to_string(getpid()));
     fs::create_directories(game_);
-    for (const char* f : {"data.win", "audiogroup1.dat", "audiogroup2.dat"})
+    fs::create_directories(game_ / "data");
+    // The floor plans and room templates INIT reads beside the data file.
+    for (const char* f : {"data.win", "audiogroup1.dat", "audiogroup2.dat", "data/data_d", "data/data_r"})
       fs::copy_file(from / f, game_ / f, fs::copy_options::overwrite_existing);
   }
   void TearDown() override { fs::remove_all(game_); }

@@ -23,12 +23,14 @@ BW_FUNCTION(variable_struct_get_names);
 BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(variable_struct_set);
 BW_FUNCTION(__snap_deep_copy);
+BW_FUNCTION(StructCopy);
 
 BW_VAR(source);
 BW_VAR(copy);
 BW_VAR(copy_struct);
 BW_VAR(copy_array);
 BW_VAR_AS(__snap_deep_copy_var, "__snap_deep_copy");
+BW_VAR_AS(StructCopy_var, "StructCopy");
 
 // The walk of one copy. It keeps the structs and arrays it is inside of: the game passes only
 // tree-shaped data, and a value that reaches itself is reported instead of being copied without
@@ -111,7 +113,13 @@ Value StaticMethod(CompiledRoutine routine) {
   return Value::Adopt(v);
 }
 
-BW_GLOBAL_SCRIPT(__Struct) { Global(__snap_deep_copy_var) = FunctionValue(__snap_deep_copy); }
+BW_GLOBAL_SCRIPT(__Struct) {
+  Global(__snap_deep_copy_var) = FunctionValue(__snap_deep_copy);
+  Global(StructCopy_var) = FunctionValue(StructCopy);
+}
+
+// A deep copy of any value through one copier; the copier is dropped once its copy is taken.
+BW_SCRIPT(StructCopy) { Return(Member(New(__snap_deep_copy, Arg(0)), copy)); }
 
 // Constructor (value).
 BW_SCRIPT(__snap_deep_copy) {

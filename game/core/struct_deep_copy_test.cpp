@@ -49,6 +49,18 @@ TEST_F(DeepCopy, ValuesThatAreNeitherStructNorArrayAreThemselves) {
   EXPECT_EQ(f.Member(made, source).Real(), 7) << "the source itself is kept";
 }
 
+// StructCopy is the one-call form: one copier per call, its copy returned.
+TEST_F(DeepCopy, StructCopyReturnsTheCopiersCopy) {
+  EXPECT_EQ(CallScript("StructCopy", {5}).Real(), 5);
+  EXPECT_EQ(CallScript("StructCopy").Kind(), KIND_UNDEFINED);
+  const Value original = RoutineFrame::NewStruct();
+  f.Member(original, name) = "wall";
+  const Value copied = CallScript("StructCopy", {original});
+  ASSERT_EQ(copied.Kind(), KIND_OBJECT);
+  EXPECT_NE(copied.Raw()->obj, original.Raw()->obj);
+  EXPECT_STREQ(f.Member(copied, name).Get().Text(), "wall");
+}
+
 TEST_F(DeepCopy, NestedStructsAndArraysAreCopiedAtEveryDepth) {
   const Value original = RoutineFrame::NewStruct();
   const Value nested = RoutineFrame::NewStruct();

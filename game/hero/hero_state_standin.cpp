@@ -1,5 +1,5 @@
 // Stand-in for the hero's state machine and movement aids (game/hero builds them): nothing
-// changes, and there is no in-water sprite.
+// changes, there is no in-water sprite, and the hero is not placed at a level's start.
 
 #include "game/core/routine.h"
 
@@ -9,5 +9,6 @@ BW_SCRIPT(UpdateState) {}
 BW_SCRIPT(StopStar) {}
 BW_SCRIPT(Tavin_SetAutoMove) {}
 BW_SCRIPT(Tavin_GetInWaterSprite) {}
+BW_SCRIPT(Tavin_SetStartingPos) {}
 
 }  // namespace bw::game::hero_state_standin

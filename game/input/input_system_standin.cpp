@@ -1,5 +1,5 @@
 // Stand-in for the input library's core (game/input builds it): its per-step tick and restart do
-// nothing and no verb is ever pressed or held. Its error report is the library's own text,
+// nothing, no verb is ever pressed or held and clearing momentary input has nothing to clear. Its error report is the library's own text,
 // so that misuse is never silent.
 
 #include "game/core/routine.h"
@@ -20,5 +20,6 @@ BW_SCRIPT(__input_error) {
 
 BW_SCRIPT(input_check_pressed) { Return(false); }
 BW_SCRIPT(input_check) { Return(false); }
+BW_SCRIPT(input_clear_momentary) {}
 
 }  // namespace bw::game::input_system_standin

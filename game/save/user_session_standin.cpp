@@ -1,5 +1,6 @@
 // Stand-in for the user's session scripts (game/save builds them): volume preferences, the
-// play-time clock and the saved game. None does anything; there is no save to load.
+// play-time clock, the saved game and the order of floor plans. None does anything; there is no
+// save to load, and an order used up is used again as it stands.
 
 #include "game/core/routine.h"
 
@@ -12,5 +13,6 @@ BW_SCRIPT(Time_PauseEnd) {}
 BW_SCRIPT(User_LoadGame) {}
 BW_SCRIPT(User_DelSaveData) {}
 BW_SCRIPT(User_Save) {}
+BW_SCRIPT(DungeonSeq_Randomize) {}
 
 }  // namespace bw::game::user_session_standin

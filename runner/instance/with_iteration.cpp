@@ -182,6 +182,13 @@ bool WithIterator_Next(WithIterator* it, CInstance** selfVar) {
   return true;
 }
 
+void WithIterator_Free(WithIterator* it) {
+  using bw::with_iteration_detail::g_stack;
+  if (it->list >= 0 && it->list < g_stack.top) g_stack.top = it->list;
+  it->list = -1;
+  it->cursor = -1;
+}
+
 void WithIterator_End(WithIterator* it, CInstance** selfVar, CInstance** otherVar) {
   using bw::with_iteration_detail::g_stack;
   // Gives back this loop's slots and those of any inner loop that ended without its own End.

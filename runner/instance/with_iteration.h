@@ -25,6 +25,9 @@ int WithIterator_Begin(WithIterator* it, CInstance** selfVar, CInstance** otherV
                        const RValue* target);
 bool WithIterator_Next(WithIterator* it, CInstance** selfVar);
 void WithIterator_End(WithIterator* it, CInstance** selfVar, CInstance** otherVar);
+// Unwind paths: gives back the loop's instance list (when it has one) without restoring self and
+// other, and marks the iterator as holding none.
+void WithIterator_Free(WithIterator* it);
 int WithIterator_CollectObject(WithIterator* it, CInstance** selfVar, CInstance** otherVar,
                                int objectIndex);
 

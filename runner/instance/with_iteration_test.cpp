@@ -37,6 +37,37 @@ class With : public RoomInstancesTest {
   }
 };
 
+// An unwind path frees an inner loop's list: the outer loop then runs on over its own list, and
+// a second free (or a free of a loop that never had a list) does nothing.
+TEST_F(With, FreeGivesBackTheListAndLeavesSelfAlone) {
+  const RValue all = Real(-3);
+  const RValue nobody = Real(-4);
+  CInstance* self = self_;
+  CInstance* other = other_;
+  WithIterator outer;
+  ASSERT_EQ(WithIterator_Begin(&outer, &self, &other, &all), 3);
+  CInstance* const firstOuter = self;
+  CInstance* innerSelf = self;
+  CInstance* innerOther = other;
+  WithIterator inner;
+  ASSERT_EQ(WithIterator_Begin(&inner, &innerSelf, &innerOther, &all), 3);
+  WithIterator_Free(&inner);
+  EXPECT_EQ(inner.list, -1);
+  EXPECT_EQ(innerSelf, c_) << "self is not restored by a free";
+  WithIterator_Free(&inner);
+  int passes = 1;
+  while (WithIterator_Next(&outer, &self)) ++passes;
+  EXPECT_EQ(firstOuter, c_);
+  EXPECT_EQ(passes, 3);
+  WithIterator_End(&outer, &self, &other);
+  EXPECT_EQ(self, self_);
+  WithIterator none;
+  int n = WithIterator_Begin(&none, &self, &other, &nobody);
+  EXPECT_EQ(n, -1);
+  WithIterator_Free(&none);
+  WithIterator_End(&none, &self, &other);
+}
+
 TEST_F(With, SpecialTargets) {
   int n;
   auto p = Run(Real(-1), &n);

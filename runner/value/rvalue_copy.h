@@ -37,6 +37,12 @@ inline void RValue_InitInt64(RValue* v, int64_t value) {
   v->i64 = value;
   v->kind = KIND_INT64;
 }
+// Kind 6 over `object` (a struct or method); the old content is not released. Returns v.
+inline RValue* RValue_InitObject(RValue* v, VxObjectBase* object) {
+  v->obj = object;
+  v->kind = KIND_OBJECT;
+  return v;
+}
 // A reference (kind 15) from a compile-time asset id {asset type in bits 24-31, index in 0-23}.
 void RValue_InitAssetRef(RValue* v, uint32_t assetId);
 // Kind 6 over a new method object calling `routine`, bound to `self` when not null. Returns v.
@@ -76,6 +82,18 @@ inline void RValue_ReleaseIfRef(RValue* v) {
 }
 // The form used on unwinding paths: never lets an exception out.
 void RValue_ReleaseIfRefNoThrow(RValue* v) noexcept;
+// The same routine under the second name unwind paths call.
+inline void RValue_ReleaseIfRefNoThrowAlt(RValue* v) noexcept { RValue_ReleaseIfRefNoThrow(v); }
+
+// Releases what v holds, then the real d (flags kept). Returns v.
+inline RValue* RValue_AssignReal(RValue* v, double d) {
+  RValue_ReleaseIfRef(v);
+  v->real = d;
+  v->kind = KIND_REAL;
+  return v;
+}
+// RValue_AssignReal with a float widened to a double.
+inline RValue* RValue_AssignRealFromFloat(RValue* v, float f) { return RValue_AssignReal(v, double(f)); }
 
 namespace bw {
 

@@ -133,6 +133,18 @@ void SharedString_Release(SharedString* record) {
   MemoryManager::Free(record);
 }
 
+SharedString* SharedString_Delete(SharedString* record, uint32_t flags) {
+  if (record == nullptr) return nullptr;
+  // A count still above zero means a holder remains: freeing under it would leave it dangling.
+  if (std::atomic_ref<int32_t>(record->refcount).load(std::memory_order_acquire) > 0) return record;
+  if ((record->length & SHARED_STRING_CONSTANT) == 0 && record->text != nullptr)
+    MemoryManager::Free(const_cast<char*>(record->text));
+  record->text = nullptr;
+  record->length = 0;
+  if ((flags & 1u) != 0) MemoryManager::Free(record);
+  return record;
+}
+
 char* String_Duplicate(const char* text) {
   if (text == nullptr) return nullptr;
   const size_t n = std::strlen(text) + 1;

@@ -43,6 +43,10 @@ void RValue_AppendString(RValue* v, const RValue* src);
 // Drops one count; at zero frees the text (unless constant) and the record.
 void SharedString_Release(SharedString* record);
 
+// The record's destructor, for a record whose count has just reached zero: drops its text
+// (unless constant) and, when bit 0 of `flags` is set, frees the record. Returns the record.
+SharedString* SharedString_Delete(SharedString* record, uint32_t flags);
+
 // A copy of a NUL-terminated text in memory-manager memory; null for null.
 char* String_Duplicate(const char* text);
 // Index of the first NUL among the first `limit` bytes, or `limit`.

@@ -412,3 +412,22 @@ RValue* RValue_Mod(RValue* dest, const RValue* left, const RValue* right) {
 }
 
 double bw::ToRealSlow(const RValue* v) { return value_arith_detail::RealOf(v); }
+
+RValue* RValue_Increment(RValue* value) {
+  if (value->Kind() == KIND_STRING) {
+    bw::AssignReal(value, RValue_ToReal(value) + 1.0);
+    return value;
+  }
+  return RValue_AddAssignInt(value, 1);
+}
+
+RValue* bw::PostIncrementSlow(RValue* value, RValue* out) {
+  RValue_CopyInit(out, value);
+  try {
+    RValue_Increment(value);
+  } catch (...) {
+    RValue_ReleaseIfRefNoThrow(out);
+    throw;
+  }
+  return out;
+}

@@ -125,6 +125,11 @@ inline RValue* RValue_IntAdd(RValue* dest, int32_t left, const RValue* right) {
   const RValue l = bw::RealConstant(double(left));
   return RValue_Add(dest, &l, right);
 }
+// dest = real d + right; always a real (a string right is parsed as a number).
+inline RValue* RValue_RealAdd(RValue* dest, double left, const RValue* right) {
+  const RValue l = bw::RealConstant(left);
+  return RValue_Add(dest, &l, right);
+}
 inline RValue* RValue_Sub(RValue* dest, const RValue* left, const RValue* right) {
   if (left->kind == KIND_REAL && right->kind == KIND_REAL)
     return bw::StoreRealResult(dest, left->real - right->real, left->flags);
@@ -197,4 +202,21 @@ inline RValue* RValue_ModInt(RValue* dest, const RValue* left, int32_t right) {
     return bw::StoreRealResult(dest, bw::RealModInt(left->real, right), left->flags);
   const RValue r = bw::RealConstant(double(right));
   return RValue_Mod(dest, left, &r);
+}
+
+// value++ in place: numbers add one in their own kind (a bool turns real), a string becomes the
+// real one above its parsed number; other kinds report the "+=" invalid-type message.
+RValue* RValue_Increment(RValue* value);
+// out = a copy of value (with its own reference), then value++. Returns out; if the increment
+// raises, out is released before the error leaves. A real counter is handled inline.
+namespace bw {
+RValue* PostIncrementSlow(RValue* value, RValue* out);
+}  // namespace bw
+inline RValue* RValue_PostIncrement(RValue* value, RValue* out) {
+  if (value->kind == KIND_REAL) {
+    bw::CopyPlain(out, value);
+    value->real += 1.0;
+    return out;
+  }
+  return bw::PostIncrementSlow(value, out);
 }

@@ -85,10 +85,21 @@ inline bool RValue_NotEqualsInt64(const RValue* value, int64_t n) {
   const RValue right = bw::Int64Operand(n);
   return RValue_Compare(value, &right, MathEpsilon, false) != 0;
 }
+// The 64-bit integer a against any value, the integer on the left: true unless they compare equal.
+inline bool RValue_Int64NotEquals(int64_t a, const RValue* value) {
+  const RValue left = bw::Int64Operand(a);
+  return RValue_Compare(&left, value, MathEpsilon, false) != 0;
+}
 inline bool RValue_GreaterEqualInt64(const RValue* value, int64_t n) {
   const RValue right = bw::Int64Operand(n);
   const int c = RValue_Compare(value, &right, MathEpsilon, true);
   return c == 0 || c == 1;
+}
+// value <= d, strictly: an unordered pair (-2) is not less or equal.
+inline bool RValue_LessEqualReal(const RValue* value, double d) {
+  const RValue right = bw::RealOperand(d);
+  const int c = bw::CompareFast(value, &right, true);
+  return c == -1 || c == 0;
 }
 
 // Parsers of the comparison: `failed` is set when the text is not the needed number; in strict

@@ -1,15 +1,28 @@
 // brasswick_dungeonprobe: the game itself, started straight in the dungeon room by a variant of
-// its data file, for the end-to-end test of the room's controllers. The routine table is the
-// game's, with three routines wrapped:
-// - the dungeon room's creation code: before it, the globals that the subsystems not built yet
-//   would have made (a one-room level, the user's preferences, the draw set-up's handles); after
-//   it, the room's instances are printed in list order, the hero is placed, the camera is given
-//   its room and the render object's opening iris is started;
-// - the game controller's (empty) Draw event also fills the view red, so the frame has a picture;
-// - the render object's Draw GUI saves the window's picture as "frame.png" after frame 10 and
-//   ends the game.
+// its data file, for the end-to-end tests of the room's controllers and of the level builder. The
+// routine table is the game's, with three routines wrapped:
+// - the dungeon room's creation code: before it, the start-up script INIT and the globals that the
+//   subsystems not built yet would have made (the user's preferences and floor plan order, the
+//   item grid, the level songs), then the random seed of the command line; the creation code's game
+//   controller builds floor 0. After it, the floor asked for on the command line is built (as
+//   often as asked, one seed after another) and each build is dumped: the level record, its rooms
+//   and doors, the door instances with their partners, whether each template has the room's doors,
+//   and a digest of every tile layer per room. Then the room's instances are printed in list order,
+//   the hero is placed in the entrance room, the camera is given that room and the render object's
+//   opening iris is started;
+// - the render object's Draw GUI saves the window's picture as "frame.png" after frame 10, prints
+//   the floor tile under the hero and ends the game.
+//
+// Command line, besides the runner's: -level N (default 0), -save (a save level carrying N),
+// -seed S (default 1), -builds K (default 1), -time (each build's time instead of its dump),
+// -failrooms (no room's random special objects can be placed).
 
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "game/compiled_routines.h"
@@ -22,44 +35,73 @@
 #include "runner/base/launch.h"
 #include "runner/main/main_loop.h"
 #include "runner/base/room_change.h"
+#include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/value/array_access.h"
 
 namespace bw::game::dungeon_probe {
 
 constexpr int oCamera = 43;
+constexpr int oDoor = 65;
 constexpr int oTavin = 218;
 constexpr int oRender = 267;
 constexpr int kSavedFrame = 10;
 
 BW_VAR(Level);
 BW_VAR(Index);
+BW_VAR(Class);
+BW_VAR(Transformation);
+BW_VAR(DungeonTemplate_Index);
+BW_VAR(RoomCount);
 BW_VAR(Rooms);
-BW_VAR(DungeonTemplate);
-BW_VAR(Map_RoomIndex);
-BW_VAR(x2);
-BW_VAR(y2);
-BW_VAR(width);
-BW_VAR(height);
+BW_VAR(StartDir);
+BW_VAR(IsBossLevel);
+BW_VAR(RoomIndex_Entrance);
+BW_VAR(RoomIndex_Boss);
+BW_VAR(RoomIndex_BossAdjacent);
+BW_VAR(GridX);
+BW_VAR(GridY);
+BW_VAR(GridW);
+BW_VAR(GridH);
+BW_VAR(SizeIndex);
+BW_VAR(TemplateClass);
+BW_VAR(TemplateSubClass);
+BW_VAR(TemplateName);
+BW_VAR(Template);
+BW_VAR(DoorCode);
 BW_VAR(Lighting);
-BW_VAR(Heat);
-BW_VAR(Lights_Pos);
-BW_VAR(Lights_RGB);
-BW_VAR(Lights_RGBOld);
-BW_VAR(Lights_UnusedIndexes);
-BW_VAR(Lights_LastIndex);
 BW_VAR(Secret);
-BW_VAR(Visited);
 BW_VAR(RoomSongIndex);
+BW_VAR(Obstacle);
+BW_VAR(UnusedZone);
+BW_VAR(Doors);
+BW_VAR(DoorCount);
+BW_VAR(Position);
+BW_VAR(Location);
+BW_VAR(Status);
+BW_VAR(ConnectedRoomIndex);
+BW_VAR(RoomIndex);
+BW_VAR(LinkedDoor);
+BW_VAR(DoorCoordinates);
+BW_VAR(TMID);
+BW_VAR(SaveLevel);
 BW_VAR(GlobalLighting);
+BW_VAR(Gore);
 BW_VAR(Continue);
 BW_VAR(ArcadeVP_Show);
 BW_VAR(Users);
 BW_VAR(UserIndex);
 BW_VAR(Prefs);
+BW_VAR(DungeonSeq);
+BW_VAR(DungeonSeqIndex);
 BW_VAR(DB_Inst);
 BW_VAR(TavinDead);
 BW_VAR(AltTabPause);
+BW_VAR(NonDuplicatableItemsThatExist);
+BW_VAR(StatsToAdd);
+BW_VAR(RainSound);
+BW_VAR(Music_LevelSongIndex);
+BW_VAR(Templates_Dungeon);
 BW_VAR(State);
 BW_VAR(FloorLevel);
 BW_VAR(Cape);
@@ -67,81 +109,223 @@ BW_VAR(LampLightR);
 BW_VAR(LampLightG);
 BW_VAR(LampLightB);
 BW_VAR(LampDim);
+BW_VAR(House_Inside);
 BW_VAR(SetCurrentRoom);
 BW_VAR(FadeIn);
+BW_VAR(TMID_Floor_Upper);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
-BW_FUNCTION(PixelRender_Init);
+BW_VAR(width);
+BW_VAR(height);
+BW_FUNCTION_AS(INIT_fn, "INIT");
+BW_FUNCTION(random_set_seed);
+BW_FUNCTION(Dungeon_InitLevel);
+BW_FUNCTION(Dungeon_InitSaveLevel);
 BW_FUNCTION(object_get_name);
-BW_FUNCTION(draw_set_colour);
-BW_FUNCTION(draw_rectangle);
+BW_FUNCTION(ds_grid_create);
+BW_FUNCTION(array_length);
+BW_FUNCTION(variable_struct_get);
+BW_FUNCTION(array_create);
 BW_FUNCTION(screen_save);
+BW_FUNCTION(tilemap_get_at_pixel);
+
+struct Options {
+  int level = 0;
+  bool save = false;
+  int seed = 1;
+  int builds = 1;
+  bool time = false;  // print each build's time; no dumps
+  bool failRooms = false;  // every room's random objects fail to be placed
+} g_options;
+int g_specialObjectTries = 0;
 
 using EventRoutine = void (*)(CInstance*, CInstance*);
 EventRoutine g_roomCreation = nullptr;
-EventRoutine g_gameDraw = nullptr;
 EventRoutine g_renderDrawGui = nullptr;
 
-Value Zeros(int n) {
-  Value a;
-  for (int i = n - 1; i >= 0; --i) RValue_SetIndexed(a.Raw(), Value(0).Raw(), nullptr, i);
-  return a;
+void Print(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
+std::string Num(const Value& v) {
+  if (v.IsUndefined()) return "undefined";
+  const double d = v.Real();
+  if (d == double(int64_t(d))) return std::to_string(int64_t(d));
+  return std::to_string(d);
 }
+std::string Text(const Value& v) { return v.Text() != nullptr ? v.Text() : Num(v); }
 
-// One unlit room at the level's origin, as the level builder's records hold it.
-void MakeLevel(RoutineFrame& f) {
-  Value room = RoutineFrame::NewStruct();
-  f.Member(room, x) = 0;
-  f.Member(room, y) = 0;
-  f.Member(room, x2) = 255;
-  f.Member(room, y2) = 255;
-  f.Member(room, Lighting) = false;
-  f.Member(room, Heat) = false;
-  f.Member(room, Lights_Pos) = Zeros(144);
-  f.Member(room, Lights_RGB) = Zeros(144);
-  f.Member(room, Lights_RGBOld) = Zeros(144);
-  f.Member(room, Lights_UnusedIndexes) = RoutineFrame::Array({});
-  f.Member(room, Lights_LastIndex) = -1;
-  f.Member(room, Secret) = 0;
-  f.Member(room, Visited) = true;
-  f.Member(room, RoomSongIndex) = 0;
-  Value layout = RoutineFrame::NewStruct();
-  f.Member(layout, x) = 0;
-  f.Member(layout, y) = 0;
-  f.Member(layout, width) = 256;
-  f.Member(layout, height) = 256;
-  Value dungeonTemplate = RoutineFrame::NewStruct();
-  f.Member(dungeonTemplate, Rooms) = RoutineFrame::Array({layout});
-  Value level = RoutineFrame::NewStruct();
-  f.Member(level, Index) = 0;
-  f.Member(level, Rooms) = RoutineFrame::Array({room});
-  f.Member(level, DungeonTemplate) = dungeonTemplate;
-  f.Member(level, Map_RoomIndex) = RoutineFrame::Array({RoutineFrame::Array({0})});
-  f.Global(Level) = level;
-}
-
-void RoomCreationProbe(CInstance* self, CInstance* other) {
-  RoutineFrame f(self, other, "probe");
-  MakeLevel(f);
-  f.Global(GlobalLighting) = true;
+// The globals that start-up's data scripts not built yet would have made.
+void FakeMissingGlobals(RoutineFrame& f) {
+  // The start-up object's options, at their defaults but for the lighting effect.
+  f.Global(GlobalLighting) = false;
+  f.Global(Gore) = true;
   f.Global(Continue) = false;
   f.Global(ArcadeVP_Show) = false;
   Value user = RoutineFrame::NewStruct();
   f.Member(user, Prefs) = RoutineFrame::Array({1, 1, 1, 0, 0, 0, 0, 0});
+  // Each class's plans in file order, none used yet.
+  Value seq = RoutineFrame::Array({});
+  for (int c = 0; c < 6; ++c) {
+    const int n = f.Call(array_length, f.Global(Templates_Dungeon)[c][0]).Int();
+    Value order = f.Call(array_create, 0);
+    for (int i = 0; i < n; ++i) order.Set(i, i);
+    seq.Set(c, order);
+  }
+  f.Member(user, DungeonSeq) = seq;
+  f.Member(user, DungeonSeqIndex) = f.Call(array_create, 6, 0);
   f.Global(Users) = RoutineFrame::Array({user});
   f.Global(UserIndex) = 0;
   f.Global(DB_Inst) = -4;
   f.Global(TavinDead) = false;
   f.Global(AltTabPause) = false;
-  f.Call(PixelRender_Init);
+  f.Global(NonDuplicatableItemsThatExist) = f.Call(ds_grid_create, 2, 0);
+  f.Global(StatsToAdd) = f.Call(array_create, 8, 0);
+  f.Global(RainSound) = -1;
+  f.Global(Music_LevelSongIndex) = f.Call(array_create, 14, 0);
+}
+
+// The tilemap element behind a TMID entry, or null.
+TilemapElement* Tilemap(const Value& id) {
+  LayerElement* e = RoomLayers_FindElement(g_currentRoom, id.Int(), nullptr);
+  if (e == nullptr || e->kind != kElementTilemap) return nullptr;
+  auto* map = static_cast<TilemapElement*>(e);
+  map->EnsureOwnCells();
+  return map->cells != nullptr ? map : nullptr;
+}
+
+void Dump(RoutineFrame& f) {
+  const Value level = f.Global(Level);
+  Print("dump build level=" + std::to_string(g_options.level) + " save=" + std::to_string(g_options.save));
+  Print("dump level Index=" + Num(f.Member(level, Index)) + " Class=" + Num(f.Member(level, Class)) +
+        " Transformation=" + Num(f.Member(level, Transformation)) + " Plan=" +
+        Num(f.Member(level, DungeonTemplate_Index)) + " RoomCount=" + Num(f.Member(level, RoomCount)) +
+        " StartDir=" + Num(f.Member(level, StartDir)) + " Boss=" + Num(f.Member(level, IsBossLevel)) +
+        " Entrance=" + Num(f.Member(level, RoomIndex_Entrance)) + " BossRoom=" + Num(f.Member(level, RoomIndex_Boss)) +
+        " BossAdjacent=" + Num(f.Member(level, RoomIndex_BossAdjacent)));
+  const int rooms = f.Member(level, RoomCount).Int();
+  struct Rect {
+    int x, y, w, h;
+  };
+  std::vector<Rect> rects;
+  for (int r = 0; r < rooms; ++r) {
+    const Value room = f.Member(level, Rooms)[r];
+    const Value tmpl = f.Member(room, Template);
+    const bool built = tmpl.Kind() == KIND_OBJECT;
+    rects.push_back({f.Member(room, GridX).Int() * 256, f.Member(room, GridY).Int() * 256,
+                     f.Member(room, GridW).Int() * 256, f.Member(room, GridH).Int() * 256});
+    Print("dump room " + std::to_string(r) + " grid=" + Num(f.Member(room, GridX)) + "," + Num(f.Member(room, GridY)) +
+          "," + Num(f.Member(room, GridW)) + "," + Num(f.Member(room, GridH)) + " class=" +
+          Num(f.Member(room, TemplateClass)) + "/" + Num(f.Member(room, TemplateSubClass)) + " name=\"" +
+          Text(f.Member(room, TemplateName)) + "\" doorcode=" + Num(f.Member(room, DoorCode)) + " lighting=" +
+          Num(f.Member(room, Lighting)) + " secret=" + Num(f.Member(room, Secret)) + " song=" +
+          Num(f.Member(room, RoomSongIndex)) + " obstacle=" + Num(f.Member(room, Obstacle)) + " unusedzone=" +
+          Num(f.Member(room, UnusedZone)) + " built=" + std::to_string(built));
+    const Value doors = f.Member(room, Doors);
+    for (int k = 0; k < f.Member(room, DoorCount).Int(); ++k) {
+      const Value door = doors[k];
+      const Value position = f.Member(door, Position);
+      std::string cover;
+      if (built && f.Member(door, Status) != 11) {
+        // The template has a door rectangle at the room's door place.
+        const Value place = f.Global(DoorCoordinates)[f.Member(room, SizeIndex).Int()][position.Int()];
+        const Value objs = f.Call(variable_struct_get, tmpl, "Doors");
+        bool found = false;
+        for (int j = 0; j < f.Call(array_length, objs).Int() && !found; ++j)
+          found = f.Member(objs[j], x) == f.Member(place, x) && f.Member(objs[j], y) == f.Member(place, y);
+        cover = found ? " template=has" : " template=lacks";
+      }
+      Print("dump door " + std::to_string(r) + " " + std::to_string(k) + " pos=" + Num(position) + " loc=" +
+            Text(f.Member(door, Location)) + " status=" + Num(f.Member(door, Status)) + " to=" +
+            Num(f.Member(door, ConnectedRoomIndex)) + cover);
+    }
+  }
+  // The door instances and their partners.
+  for (With w(f, oDoor); w.Next();) {
+    const Value linked = f.Self(LinkedDoor);
+    std::string partner = "none";
+    if (linked.Kind() != KIND_UNDEFINED && linked != -4)
+      partner = Num(f.Member(linked, RoomIndex)) + ":" + Num(f.Member(linked, Position));
+    Print("dump doorinst " + Num(f.Self(RoomIndex)) + ":" + Num(f.Self(Position)) + " status=" + Num(f.Self(Status)) +
+          " linked=" + partner);
+  }
+  // Every tile layer: per room the count and a digest of its tiles, and the tiles outside every room.
+  const Value tmid = f.Global(TMID);
+  for (int layer = 0; layer < f.Call(array_length, tmid).Int(); ++layer) {
+    TilemapElement* map = Tilemap(tmid[layer]);
+    if (map == nullptr) continue;
+    std::vector<uint64_t> digest(rects.size(), 1469598103934665603ull);
+    std::vector<int> count(rects.size(), 0);
+    int outside = 0;
+    for (int cy = 0; cy < map->height; ++cy) {
+      for (int cx = 0; cx < map->width; ++cx) {
+        const uint32_t cell = map->cells[cy * map->width + cx];
+        if ((cell & map->mask) == 0) continue;
+        const int px = int(map->x) + cx * 8, py = int(map->y) + cy * 8;
+        bool inside = false;
+        for (size_t r = 0; r < rects.size(); ++r) {
+          const Rect& rc = rects[r];
+          if (px < rc.x || py < rc.y || px >= rc.x + rc.w || py >= rc.y + rc.h) continue;
+          inside = true;
+          ++count[r];
+          digest[r] = (digest[r] ^ (uint64_t(cell) * 31 + uint64_t(cx - rc.x / 8) * 7919 + uint64_t(cy - rc.y / 8))) *
+                      1099511628211ull;
+        }
+        if (!inside) ++outside;
+      }
+    }
+    for (size_t r = 0; r < rects.size(); ++r) {
+      if (count[r] == 0) continue;
+      char hex[17];
+      std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest[r]));
+      Print("dump tiles layer=" + std::to_string(layer) + " room=" + std::to_string(r) +
+            " count=" + std::to_string(count[r]) + " digest=" + hex);
+    }
+    Print("dump tiles layer=" + std::to_string(layer) + " outside=" + std::to_string(outside));
+  }
+  Print("dump end");
+}
+
+void Build(RoutineFrame& f, int seed) {
+  f.Call(random_set_seed, seed);
+  const auto start = std::chrono::steady_clock::now();
+  timespec cpuStart{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
+  if (g_options.save) {
+    f.Global(SaveLevel) = true;
+    f.Call(Dungeon_InitSaveLevel, g_options.level);
+  } else {
+    f.Global(SaveLevel) = false;
+    f.Call(Dungeon_InitLevel, g_options.level);
+  }
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+  timespec cpuEnd{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
+  const double cpu = double(cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 + double(cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6;
+  // Wall time, and the main thread's own processor time (less sensitive to a busy machine).
+  if (g_options.time) Console_Main()->Output("probe build ms %.4f cpu %.4f\n", took.count(), cpu);
+}
+
+void RoomCreationProbe(CInstance* self, CInstance* other) {
+  RoutineFrame f(self, other, "probe");
+  f.Call(INIT_fn);
+  FakeMissingGlobals(f);
+  f.Call(random_set_seed, g_options.seed);
 
   g_roomCreation(self, other);
 
+  for (int k = 0; k < g_options.builds; ++k) {
+    // The game controller built floor 0 with the first seed.
+    if (k > 0 || g_options.level != 0 || g_options.save) Build(f, g_options.seed + k);
+    if (!g_options.time) Dump(f);
+    if (g_options.failRooms) Console_Main()->Output("probe special objects tried %d\n", g_specialObjectTries);
+  }
+
   for (CInstance* i = g_currentRoom->firstActive; i != nullptr; i = i->roomNext)
     Console_Main()->Output("probe instance %s\n", f.Call(object_get_name, i->objectIndex).Text());
+  const Value level = f.Global(Level);
+  const Value start = f.Member(level, Rooms)[f.Member(level, RoomIndex_Entrance).Int()];
+  const Value heroX = f.Member(start, x) + 128, heroY = f.Member(start, y) + 120;
   for (With w(f, oTavin); w.Next();) {
-    f.Self(x) = 128;
-    f.Self(y) = 120;
+    f.Self(x) = heroX;
+    f.Self(y) = heroY;
     f.Self(State) = 1;
     f.Self(FloorLevel) = 1;
     f.Self(Cape) = false;
@@ -149,17 +333,10 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
     f.Self(LampLightG) = 1;
     f.Self(LampLightB) = 1;
     f.Self(LampDim) = 1;
+    f.Self(House_Inside) = false;
   }
-  for (With w(f, oCamera); w.Next();) f.CallMethod(f.Self(SetCurrentRoom), 0);
+  for (With w(f, oCamera); w.Next();) f.CallMethod(f.Self(SetCurrentRoom), f.Member(level, RoomIndex_Entrance));
   for (With w(f, oRender); w.Next();) f.CallMethod(f.Self(FadeIn));
-}
-
-void GameDrawProbe(CInstance* self, CInstance* other) {
-  g_gameDraw(self, other);
-  RoutineFrame f(self, other, "probe");
-  f.Call(draw_set_colour, 255);
-  f.Call(draw_rectangle, 0, 0, 2048, 2048, false);
-  f.Call(draw_set_colour, 16777215);
 }
 
 void RenderDrawGuiProbe(CInstance* self, CInstance* other) {
@@ -167,11 +344,26 @@ void RenderDrawGuiProbe(CInstance* self, CInstance* other) {
   if (Frame_Timing().frameNumber != kSavedFrame) return;
   RoutineFrame f(self, other, "probe");
   f.Call(screen_save, "frame.png");
+  // The centre of the upper floor tile under the opening iris's centre (1 left of and 8 above the
+  // hero), as an offset in game pixels from that centre, and the tile there.
+  for (With w(f, oTavin); w.Next();) {
+    const int cx = f.Self(x).Int() - 1, cy = f.Self(y).Int() - 8;
+    const int px = cx / 8 * 8 + 4, py = cy / 8 * 8 + 4;
+    Print("probe floor sample " + std::to_string(px - cx) + " " + std::to_string(py - cy) + " tile " +
+          Num(f.Call(tilemap_get_at_pixel, f.Global(TMID_Floor_Upper), px, py)));
+  }
   Console_Main()->Output("probe saved frame %d\n", kSavedFrame);
   Game_End();
 }
 
 std::vector<CompiledRoutineEntry> g_table;
+
+// The random special objects of every room fail, as a room where a required object cannot be placed.
+RValue& FailingSpecialObjects(CInstance*, CInstance*, RValue& result, int, RValue**) {
+  ++g_specialObjectTries;
+  RValue_Assign(&result, Value(false).Raw());
+  return result;
+}
 
 void Wrap(const char* name, EventRoutine* original, EventRoutine probe) {
   for (CompiledRoutineEntry& e : g_table) {
@@ -185,14 +377,35 @@ void FillWithProbe(CompiledCodeInfo* info) {
   Game_FillCompiledCode(info);
   g_table.assign(info->routines, info->routines + info->routineCount);
   Wrap("bws_Room_Room_Dungeon_Create", &g_roomCreation, &RoomCreationProbe);
-  Wrap("bws_Object_oGame_Draw_0", &g_gameDraw, &GameDrawProbe);
   Wrap("bws_Object_oRender_Draw_64", &g_renderDrawGui, &RenderDrawGuiProbe);
+  if (g_options.failRooms) {
+    for (CompiledRoutineEntry& e : g_table)
+      if (std::strcmp(e.name, "bws_Script_Dungeon_Draw_SpecialObjs") == 0) e.routine = &FailingSpecialObjects;
+  }
   info->routines = g_table.data();
 }
 
 }  // namespace bw::game::dungeon_probe
 
 int main(int argc, char** argv) {
+  using bw::game::dungeon_probe::g_options;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "-save") {
+      g_options.save = true;
+    } else if (a == "-time") {
+      g_options.time = true;
+    } else if (a == "-failrooms") {
+      g_options.failRooms = true;
+    } else if ((a == "-level" || a == "-seed" || a == "-builds") && i + 1 < argc) {
+      const int n = std::atoi(argv[++i]);
+      (a == "-level" ? g_options.level : a == "-seed" ? g_options.seed : g_options.builds) = n;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  rest.push_back(nullptr);
   bw::SetCompiledCodeFiller(&bw::game::dungeon_probe::FillWithProbe);
-  return bw::RunnerMain(argc, argv);
+  return bw::RunnerMain(int(rest.size()) - 1, rest.data());
 }

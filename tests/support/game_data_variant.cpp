@@ -2,6 +2,7 @@
 
 #include <json-c/json.h>
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -34,6 +35,18 @@ std::string BuildGameDataVariant(const std::string& overrides, const std::string
   options.routines = &routines;
   const std::string out = folder + "/data.win";
   if (!datawin::BuildFromManifest(manifest, out, options, error)) return "";
+  // The floor plans and room templates the game reads beside its data file.
+  std::error_code failed;
+  std::filesystem::create_directories(folder + "/data", failed);
+  for (const char* name : {"data_d", "data_r"}) {
+    const std::string from = BuildProgramPath(std::string("data/") + name);
+    std::filesystem::copy_file(from, folder + "/data/" + name, std::filesystem::copy_options::overwrite_existing,
+                               failed);
+    if (failed) {
+      *error = "cannot copy " + from + " (written with the game_data target): " + failed.message();
+      return "";
+    }
+  }
   return out;
 }
 

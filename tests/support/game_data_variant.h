@@ -3,7 +3,8 @@
 // game/data/game.json with the keys given (objects merged key by key, so
 // R"({"header": {"roomOrder": [0, 3]}})" goes from start-up straight to the dungeon room),
 // numbered by the routine list of the build's game program (BW_BUILD_DIR/game_routines.txt) and
-// written with its audio group files into a folder of the test's, ready for `brasswick -game`.
+// written with its audio group files and the build's floor plans and room templates (data/data_d,
+// data/data_r) into a folder of the test's, ready for `brasswick -game`.
 
 #include <string>
 

@@ -1,0 +1,157 @@
+// The dungeon's two start-up and floor-time costs:
+// - loading the templates (the floor plans with the seven transformed variants of every plan, and
+//   the room templates with their tables) beside the peer of only parsing the same two files: the
+//   ratio is what laying out and copying add to the parse; the limit is 200 ms at start-up;
+// - building a floor (Dungeon_InitLevel) over seeds, measured by the game itself in the dungeon
+//   probe (the whole build: clearing, records, template picks, painting, doors, decoration), with
+//   the median and the 99th percentile against the limit of 50 ms a floor.
+// Run from the build folder (or with BW_BUILD_DIR set): the files are the build's data/ and the
+// probe is the build's.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/core/routine.h"
+#include "game/game_data_in_process.h"
+#include "runner/io/json_convert.h"
+#include "runner/base/launch.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/scripts.h"
+#include "runner/value/variable_names.h"
+#include "tests/support/game_data_variant.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/temporary_save_home.h"
+
+namespace bw::game::dungeon_build_bench {
+
+namespace fs = std::filesystem;
+
+Value Run(const char* name, std::vector<Value> args = {}) {
+  int id = -1;
+  if (!Function_Find(name, &id)) std::abort();
+  RValue result;
+  InitUndefined(&result);
+  Script_Run(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
+  return Value::Adopt(result);
+}
+
+fs::path BuildDir() {
+  const char* dir = std::getenv("BW_BUILD_DIR");
+  return dir != nullptr ? fs::path(dir) : fs::current_path();
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> g_file;
+
+bool LoadGame(benchmark::State& state) {
+  if (!g_file.empty()) return true;
+  bw::Runner_FillRuntimeHooks();
+  if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
+  bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
+  std::string error;
+  g_file = test::RoutineTableFile({"__Dungeon"}, nullptr,
+                                  {"Data_CreateStruct_DoorCoordinate", "__snap_deep_copy",
+                                   "Dungeon_CreateStruct_Level", "Dungeon_CreateStruct_Room",
+                                   "Dungeon_CreateStruct_Door"},
+                                  &error);
+  if (!error.empty() || !test::LoadRoutineTableFile(g_file)) {
+    state.SkipWithError(("cannot load the routine table: " + error).c_str());
+    return false;
+  }
+  Run("math_set_epsilon", {0.000001});
+  Run("Data_InitGlobals");
+  return true;
+}
+
+void BM_TemplateLoad(benchmark::State& state) {
+  fs::current_path(BuildDir());
+  if (!fs::exists("data/data_d") || !fs::exists("data/data_r")) {
+    state.SkipWithError("no data/data_d or data/data_r: run from the build folder or set BW_BUILD_DIR");
+    return;
+  }
+  if (!LoadGame(state)) return;
+  for (auto _ : state) {
+    Run("Dungeon_LoadTemplates");
+    Run("RoomTemplates_Load");
+  }
+  state.counters["limit_ms"] = 200;
+}
+BENCHMARK(BM_TemplateLoad)->Unit(benchmark::kMillisecond);
+
+// The peer: parsing the same two files, nothing else.
+void BM_TemplateLoad_ParseOnlyPeer(benchmark::State& state) {
+  const std::string plans = ReadFile(BuildDir() / "data" / "data_d"), rooms = ReadFile(BuildDir() / "data" / "data_r");
+  if (plans.empty() || rooms.empty()) {
+    state.SkipWithError("no data/data_d or data/data_r");
+    return;
+  }
+  if (!LoadGame(state)) return;
+  for (auto _ : state) {
+    RValue a, b;
+    a.flags = b.flags = 0;
+    JSON_ParseText(&a, plans.c_str());
+    JSON_ParseText(&b, rooms.c_str());
+    Value::Adopt(a);
+    Value::Adopt(b);
+  }
+}
+BENCHMARK(BM_TemplateLoad_ParseOnlyPeer)->Unit(benchmark::kMillisecond);
+
+// Floor builds timed inside the game: each iteration is one run of the probe building the floor
+// for `kBuilds` seeds; the counters are the median and 99th percentile of one build over every run.
+void BM_LevelBuild(benchmark::State& state) {
+  constexpr int kBuilds = 50;
+  const int level = int(state.range(0));
+  bw::test::TemporarySaveHome home;
+  const fs::path folder = fs::temp_directory_path() / ("bw_dungeon_bench_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  std::string error;
+  const std::string game = bw::test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder.string(), &error);
+  if (game.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<double> ms, cpu;
+  for (auto _ : state) {
+    bw::test::ProcessRunner r(bw::test::BuildProgramPath("brasswick_dungeonprobe"),
+                          {"-game", game, "-level", std::to_string(level), "-seed", "1", "-builds",
+                           std::to_string(kBuilds), "-time"});
+    if (r.Finish() != 0) {
+      state.SkipWithError("the probe failed");
+      break;
+    }
+    std::istringstream in(r.Output());
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("probe build ms ", 0) == 0) {
+        ms.push_back(std::stod(line.substr(15)));
+        cpu.push_back(std::stod(line.substr(line.find(" cpu ") + 5)));
+      }
+  }
+  fs::remove_all(folder);
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  std::sort(cpu.begin(), cpu.end());
+  const size_t p99 = std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99));
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[p99];
+  state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
+  state.counters["cpu_p99_ms"] = cpu[p99];
+  state.counters["limit_ms"] = 50;
+  state.counters["builds"] = double(ms.size());
+}
+BENCHMARK(BM_LevelBuild)->Arg(1)->Arg(3)->Arg(7)->Arg(12)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace bw::game::dungeon_build_bench

@@ -1,0 +1,215 @@
+// The `__RoomTemplates` script asset's loader: the room template file is read once at start-up into
+// the template table, with the layer lists of each template class, the list of transformation
+// codes the level builder shuffles, and one empty deck of unused template indexes per subclass.
+// The file is checked before anything is kept; a fault stops with one report naming the file, the
+// template and the member.
+
+#include "game/core/routine.h"
+
+namespace bw::game::room_template_file {
+
+BW_FUNCTION(RoomTemplates_Load);
+BW_FUNCTION(RoomTemplate_GetNextIndex);
+BW_FUNCTION(RoomTemplates_Pick);
+BW_FUNCTION(RoomTemplates_PickSpecial);
+BW_FUNCTION(TemplateCheck);
+BW_FUNCTION(RoomTemplate_GetIndex);
+BW_FUNCTION(RoomTemplates_Parse_GenerateObjGrids);
+BW_FUNCTION(RoomTemplates_Parse_GenerateDoorCodes);
+BW_FUNCTION(RoomTemplates_GetDoorLevel);
+BW_FUNCTION(RoomTemplates_FixObjRotation);
+BW_FUNCTION(ObstacleRoomCheck);
+BW_FUNCTION(ObstacleClassCheck);
+BW_FUNCTION(GetPropertyValue);
+BW_FUNCTION(SetPropertyValue);
+BW_FUNCTION(RoomTemplates_CheckFile);
+BW_FUNCTION(ds_list_create_sequence);
+BW_FUNCTION(ds_list_create);
+BW_FUNCTION(buffer_load);
+BW_FUNCTION(buffer_read);
+BW_FUNCTION(buffer_delete);
+BW_FUNCTION(json_parse);
+BW_FUNCTION(array_length);
+BW_FUNCTION(Error);
+
+BW_VAR_AS(RoomTemplates_Load_var, "RoomTemplates_Load");
+BW_VAR_AS(RoomTemplate_GetNextIndex_var, "RoomTemplate_GetNextIndex");
+BW_VAR_AS(RoomTemplates_Pick_var, "RoomTemplates_Pick");
+BW_VAR_AS(RoomTemplates_PickSpecial_var, "RoomTemplates_PickSpecial");
+BW_VAR_AS(TemplateCheck_var, "TemplateCheck");
+BW_VAR_AS(RoomTemplate_GetIndex_var, "RoomTemplate_GetIndex");
+BW_VAR_AS(RoomTemplates_Parse_GenerateObjGrids_var, "RoomTemplates_Parse_GenerateObjGrids");
+BW_VAR_AS(RoomTemplates_Parse_GenerateDoorCodes_var, "RoomTemplates_Parse_GenerateDoorCodes");
+BW_VAR_AS(RoomTemplates_GetDoorLevel_var, "RoomTemplates_GetDoorLevel");
+BW_VAR_AS(RoomTemplates_FixObjRotation_var, "RoomTemplates_FixObjRotation");
+BW_VAR_AS(ObstacleRoomCheck_var, "ObstacleRoomCheck");
+BW_VAR_AS(ObstacleClassCheck_var, "ObstacleClassCheck");
+BW_VAR_AS(GetPropertyValue_var, "GetPropertyValue");
+BW_VAR_AS(SetPropertyValue_var, "SetPropertyValue");
+
+BW_VAR(RoomTemplateObjTypes);
+BW_VAR(RoomTemplateObjTypes_Section);
+BW_VAR(RoomTransformTypeList);
+BW_VAR(Templates_Room);
+BW_VAR(Templates_Room_Count);
+BW_VAR(UnusedRoomTemplatesList);
+BW_VAR(name);
+BW_VAR(value);
+BW_VAR(rotation);
+BW_VAR(width);
+BW_VAR(height);
+BW_BUILTIN_VAR(x);
+BW_BUILTIN_VAR(y);
+
+BW_GLOBAL_SCRIPT(__RoomTemplates) {
+  Global(RoomTemplates_Load_var) = FunctionValue(RoomTemplates_Load);
+  Global(RoomTemplate_GetNextIndex_var) = FunctionValue(RoomTemplate_GetNextIndex);
+  Global(RoomTemplates_Pick_var) = FunctionValue(RoomTemplates_Pick);
+  Global(RoomTemplates_PickSpecial_var) = FunctionValue(RoomTemplates_PickSpecial);
+  Global(TemplateCheck_var) = FunctionValue(TemplateCheck);
+  Global(RoomTemplate_GetIndex_var) = FunctionValue(RoomTemplate_GetIndex);
+  Global(RoomTemplates_Parse_GenerateObjGrids_var) = FunctionValue(RoomTemplates_Parse_GenerateObjGrids);
+  Global(RoomTemplates_Parse_GenerateDoorCodes_var) = FunctionValue(RoomTemplates_Parse_GenerateDoorCodes);
+  Global(RoomTemplates_GetDoorLevel_var) = FunctionValue(RoomTemplates_GetDoorLevel);
+  Global(RoomTemplates_FixObjRotation_var) = FunctionValue(RoomTemplates_FixObjRotation);
+  Global(ObstacleRoomCheck_var) = FunctionValue(ObstacleRoomCheck);
+  Global(ObstacleClassCheck_var) = FunctionValue(ObstacleClassCheck);
+  Global(GetPropertyValue_var) = FunctionValue(GetPropertyValue);
+  Global(SetPropertyValue_var) = FunctionValue(SetPropertyValue);
+}
+
+namespace {
+
+constexpr int kBufferString = 11;
+
+// Object layers of each template class, in their order.
+const std::initializer_list<const char*> kObjectLayers[10] = {
+    {"Water", "CarpetsFull", "Carpets", "Spikes", "WallsUpper", "Doors", "ExtraCeilings", "OutOfBounds",
+     "SplitConnections"},
+    {"Water", "CarpetsFull", "Carpets", "Spikes", "WallsLower", "WallsUpper", "Doors", "LowerFloor", "OutOfBounds",
+     "SplitConnections"},
+    {"Water", "Spikes", "WallsLower", "WallsUpper", "WallsCommon", "Stairs", "Doors", "LowerFloor", "OutOfBounds"},
+    {"Water", "WallsUpper", "Objs", "Doors", "OutOfBounds"},
+    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Doors", "LowerFloor",
+     "ExtraCeilings", "OutOfBounds"},
+    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Stairs", "Doors",
+     "LowerFloor", "OutOfBounds"},
+    {"Pit", "Water", "CarpetsFull", "FloorObjs", "WallsLower", "Holes", "Spikes", "WallsUpper", "WallsCommon",
+     "Doors"},
+    {"Pit", "Water", "Spikes", "WallsLower", "Holes", "WallsUpper", "WallsCommon", "Doors", "LowerFloor",
+     "OutOfBounds"},
+    {"Water", "FloorObjs", "WallsLower", "WallsUpper", "Objs", "Doors", "LowerFloor", "OutOfBounds"},
+    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Stairs", "Doors",
+     "LowerFloor", "ExtraCeilings", "OutOfBounds"},
+};
+
+// Section layers of the classes that have sections (0, 1, 2, 3, 6, 7); empty for the others.
+const std::initializer_list<const char*> kSectionLayers[10] = {
+    {"SectionArea", "Zones", "Enemies", "SectionWalls", "MovingSpikeBlocks", "RollingSpikes", "GuruBars", "Jails",
+     "Altars", "Vuderedos", "Monuments", "Torches", "Crystals", "PotTreasures", "Treasures", "Pots"},
+    {"Zones", "Enemies", "MovingSpikeBlocks", "GuruBars", "Altars", "Vuderedos", "Monuments", "Torches", "Crystals",
+     "PotTreasures", "Treasures", "Pots"},
+    {"Zones", "Enemies", "MovingSpikeBlocks", "Altars", "Vuderedos", "Monuments", "Torches", "Crystals",
+     "PotTreasures", "Treasures", "Pots"},
+    {"Zones", "Enemies", "Jails", "Altars", "Vuderedos", "Monuments", "Torches", "PotTreasures", "Treasures", "Pots"},
+    {},
+    {},
+    {"Zones", "Enemies", "MovingSpikeBlocks", "RollingSpikes", "GuruBars", "Altars", "Vuderedos", "Monuments",
+     "Torches", "Crystals", "PotTreasures", "Treasures", "Pots"},
+    {"SectionArea", "Enemies", "SectionWalls", "MovingSpikeBlocks", "RollingSpikes", "GuruBars", "Altars", "Vuderedos",
+     "Monuments", "Torches", "Crystals", "PotTreasures", "Treasures", "Pots"},
+    {},
+    {},
+};
+
+Value NameArray(std::initializer_list<const char*> names) {
+  Value a;
+  int i = 0;
+  for (const char* n : names) a.Set(i++, Value(n));
+  return a;
+}
+
+}  // namespace
+
+BW_SCRIPT(RoomTemplates_Load) {
+  for (int k : {0, 1, 2, 3, 6, 7, 8, 9, 4, 5}) Global(RoomTemplateObjTypes)[k] = NameArray(kObjectLayers[k]);
+  for (int k : {0, 1, 2, 3, 6, 7}) Global(RoomTemplateObjTypes_Section)[k] = NameArray(kSectionLayers[k]);
+  Global(RoomTransformTypeList) = Call(ds_list_create_sequence, 0, 7);
+
+  const Value buffer = Call(buffer_load, "data\\data_r");
+  if (buffer == -1) {
+    Call(Error, "data_r: the room template file cannot be read", true);
+    return;
+  }
+  const Value text = Call(buffer_read, buffer, kBufferString);
+  Call(buffer_delete, buffer);
+  const Value parsed = Call(json_parse, text);
+  // Without a sound table no level can be built: one report, and nothing is kept.
+  const Value fault = Call(RoomTemplates_CheckFile, parsed, "data_r");
+  if (fault != "") {
+    Call(Error, fault, true);
+    return;
+  }
+  Global(Templates_Room) = parsed;
+
+  for (int k = 0; k < 10; ++k) {
+    const Value subclasses = parsed[k];
+    const int n = Call(array_length, subclasses).Int();
+    // Every class gets its rows even when it has no subclass.
+    Global(Templates_Room_Count)[k] = Value(Array({}));
+    Global(UnusedRoomTemplatesList)[k] = Value(Array({}));
+    for (int s = 0; s < n; ++s) {
+      Global(Templates_Room_Count)[k][s] = Call(array_length, subclasses[s]);
+      Global(UnusedRoomTemplatesList)[k][s] = Call(ds_list_create);
+    }
+  }
+}
+
+// (properties, name): the value of the first entry of that name; -1 when none.
+BW_SCRIPT(GetPropertyValue) {
+  const Value list = Arg(0), wanted = Arg(1);
+  const int n = Call(array_length, list).Int();
+  for (int i = 0; i < n; ++i) {
+    const Value entry = list[i];
+    if (Member(entry, name).Get() == wanted) {
+      Return(Member(entry, value).Get());
+      return;
+    }
+  }
+  Return(-1);
+}
+
+// (properties, name, value): in place, on the first entry of that name only.
+BW_SCRIPT(SetPropertyValue) {
+  const Value list = Arg(0), wanted = Arg(1);
+  const int n = Call(array_length, list).Int();
+  for (int i = 0; i < n; ++i) {
+    const Value entry = list[i];
+    if (Member(entry, name).Get() == wanted) {
+      Member(entry, value) = Arg(2);
+      return;
+    }
+  }
+}
+
+// (object): a turned object stored by its turning corner and unturned size becomes its bounding
+// rectangle.
+BW_SCRIPT(RoomTemplates_FixObjRotation) {
+  const Value o = Arg(0);
+  const Value r = Member(o, rotation);
+  if (r == 90 || r == -90) {
+    const Value w = Member(o, width);
+    Member(o, width) = Member(o, height).Get();
+    Member(o, height) = w;
+  }
+  if (r == 90) {
+    Member(o, x) -= Member(o, width);
+  } else if (r == -90) {
+    Member(o, y) -= Member(o, height);
+  } else if (r == 180) {
+    Member(o, x) -= Member(o, width);
+    Member(o, y) -= Member(o, height);
+  }
+}
+
+}  // namespace bw::game::room_template_file

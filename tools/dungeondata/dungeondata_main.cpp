@@ -1,0 +1,594 @@
+// dungeondata: writes the game's floor plans (data_d) and room templates (data_r) from the short
+// authored sources beside this file. `dungeondata PLANS ROOMS OUTDIR`.
+//
+// A plan is drawn as eight rows of eight cells; every letter is a grid cell of the room of that
+// letter (a rectangle of 1 or 2 cells each way). Doors are named by the pair of rooms they join
+// and placed here on the shared wall at the first place both rooms have (the middle first), so
+// the two doors of a pair always face each other. Entrance and exit doors are put on the walls
+// where a transformed floor may need them: status-3 doors on the bottom, left and right walls,
+// status-4 doors on the top, left and right walls; the level build keeps the one that ends on the
+// wall its start direction asks for.
+//
+// A room template is written whole: its doors stand on every door place of the floor levels it
+// serves (so it fits any room of its class and subclass under every transformation), its door
+// and zone codes are worked out here by the rules the game's own template code uses, and its
+// object layers are those of its class, filled where the source gives objects.
+
+#include <json-c/json.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The door places: x, y of positions 1-24 in turn, one row per room size index (1x1, 1x2, 2x1,
+// 2x2 cells). The game's own door coordinates table holds the same points.
+constexpr int kDoorXY[4][48] = {
+    {168, 16, 216, 56, 216, 112, 216, 168, 168, 216, 112, 216, 56, 216, 16, 168, 16, 112, 16, 56, 56, 16, 112, 16,
+     152, 40, 192, 72, 192, 112, 192, 152, 152, 192, 112, 192, 72, 192, 40, 152, 40, 112, 40, 72, 72, 40, 112, 40},
+    {168, 16, 216, 112, 216, 240, 216, 368, 168, 472, 112, 472, 56, 472, 16, 368, 16, 240, 16, 112, 56, 16, 112, 16,
+     152, 40, 192, 112, 192, 240, 192, 368, 152, 448, 112, 448, 72, 448, 40, 368, 40, 240, 40, 112, 72, 40, 112, 40},
+    {368, 16, 472, 56, 472, 112, 472, 168, 368, 216, 240, 216, 112, 216, 16, 168, 16, 112, 16, 56, 112, 16, 240, 16,
+     368, 40, 448, 72, 448, 112, 448, 152, 368, 192, 240, 192, 112, 192, 40, 152, 40, 112, 40, 72, 112, 40, 240, 40},
+    {368, 16, 472, 112, 472, 240, 472, 368, 368, 472, 240, 472, 112, 472, 16, 368, 16, 240, 16, 112, 112, 16, 240, 16,
+     368, 40, 448, 112, 448, 240, 448, 368, 368, 448, 240, 448, 112, 448, 40, 368, 40, 240, 40, 112, 112, 40, 240, 40},
+};
+
+int DoorX(int size, int position) { return kDoorXY[size][2 * (position - 1)]; }
+int DoorY(int size, int position) { return kDoorXY[size][2 * (position - 1) + 1]; }
+
+// The wall of a door place: 11, 12, 1 top; 2, 3, 4 right; 5, 6, 7 bottom; 8, 9, 10 left.
+const char* Wall(int position) {
+  const int p = (position - 1) % 12 + 1;
+  if (p == 11 || p == 12 || p == 1) return "Top";
+  if (p >= 2 && p <= 4) return "Right";
+  if (p >= 5 && p <= 7) return "Bottom";
+  return "Left";
+}
+
+// A door's rectangle: 32 along its wall and 24 deep, so that the places of opposite walls mirror
+// into each other under every transformation.
+int DoorW(int position) { const std::string w = Wall(position); return (w == "Top" || w == "Bottom") ? 32 : 24; }
+int DoorH(int position) { const std::string w = Wall(position); return (w == "Top" || w == "Bottom") ? 24 : 32; }
+
+// A door position under a transformation (the clock-face rules).
+int TransformedPosition(int position, int t) {
+  if (t == 0) return position;
+  const int offset = position > 12 ? 12 : 0;
+  const int p = position - offset;
+  int q = p;
+  switch (t) {
+    case 1: q = 12 - p; break;
+    case 2: q = 6 - p; break;
+    case 3: q = p + 6; break;
+    case 4: q = p + 3; break;
+    case 5: q = p - 3; break;
+    case 6: q = 3 - p; break;
+    case 7: q = 9 - p; break;
+    default: return position;
+  }
+  q = ((q % 12) + 12) % 12;
+  if (q == 0) q = 12;
+  return q + offset;
+}
+
+int SizeIndex(int w, int h) { return (w == 1 && h == 1) ? 0 : (w == 1) ? 1 : (h == 1) ? 2 : 3; }
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "dungeondata: %s\n", what.c_str());
+  std::exit(1);
+}
+
+json_object* Int(int64_t v) { return json_object_new_int64(v); }
+json_object* Str(const std::string& s) { return json_object_new_string(s.c_str()); }
+void Put(json_object* o, const char* key, json_object* v) { json_object_object_add(o, key, v); }
+
+int GetInt(json_object* o, const char* key, int fallback) {
+  json_object* v = nullptr;
+  return json_object_object_get_ex(o, key, &v) ? json_object_get_int(v) : fallback;
+}
+std::string GetStr(json_object* o, const char* key, const std::string& fallback = "") {
+  json_object* v = nullptr;
+  return json_object_object_get_ex(o, key, &v) ? json_object_get_string(v) : fallback;
+}
+json_object* Get(json_object* o, const char* key) {
+  json_object* v = nullptr;
+  return json_object_object_get_ex(o, key, &v) ? v : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Floor plans
+
+struct PlanDoor {
+  int position, status, connected;
+};
+
+struct PlanRoom {
+  char letter;
+  int gx = 8, gy = 8, gx2 = -1, gy2 = -1;  // covered cells, inclusive
+  int special = 0, specialSection = 0, section = 0, wallType = 0;
+  std::vector<PlanDoor> doors;
+  int W() const { return gx2 - gx + 1; }
+  int H() const { return gy2 - gy + 1; }
+  int Size() const { return SizeIndex(W(), H()); }
+  bool HasPosition(int p) const {
+    for (const PlanDoor& d : doors)
+      if (d.position == p) return true;
+    return false;
+  }
+};
+
+// The places of a wall of a room, in the order a door is put there: the middle first.
+std::vector<int> WallPlaces(const std::string& wall, bool lower) {
+  std::vector<int> p;
+  if (wall == "Top") p = {12, 11, 1};
+  if (wall == "Right") p = {3, 2, 4};
+  if (wall == "Bottom") p = {6, 7, 5};
+  if (wall == "Left") p = {9, 10, 8};
+  if (lower)
+    for (int& q : p) q += 12;
+  return p;
+}
+
+const char* Opposite(const std::string& wall) {
+  if (wall == "Top") return "Bottom";
+  if (wall == "Bottom") return "Top";
+  if (wall == "Left") return "Right";
+  return "Left";
+}
+
+// The wall of a facing b, or "" when the rooms share no wall.
+std::string SharedWall(const PlanRoom& a, const PlanRoom& b) {
+  const bool rowsMeet = a.gy <= b.gy2 && b.gy <= a.gy2;
+  const bool colsMeet = a.gx <= b.gx2 && b.gx <= a.gx2;
+  if (rowsMeet && b.gx == a.gx2 + 1) return "Right";
+  if (rowsMeet && b.gx2 == a.gx - 1) return "Left";
+  if (colsMeet && b.gy == a.gy2 + 1) return "Bottom";
+  if (colsMeet && b.gy2 == a.gy - 1) return "Top";
+  return "";
+}
+
+// A door place's point along its wall, in floor pixels.
+int AlongWall(const PlanRoom& r, int position) {
+  const std::string wall = Wall(position);
+  if (wall == "Top" || wall == "Bottom") return r.gx * 256 + DoorX(r.Size(), position);
+  return r.gy * 256 + DoorY(r.Size(), position);
+}
+
+void AddDoorPair(std::vector<PlanRoom>& rooms, int a, int b, bool lower, int statusA, const std::string& plan) {
+  const std::string wall = SharedWall(rooms[a], rooms[b]);
+  if (wall.empty())
+    Fail(plan + ": rooms " + rooms[a].letter + " and " + rooms[b].letter + " share no wall");
+  for (int pa : WallPlaces(wall, lower)) {
+    if (rooms[a].HasPosition(pa)) continue;
+    for (int pb : WallPlaces(Opposite(wall), lower)) {
+      if (rooms[b].HasPosition(pb) || AlongWall(rooms[a], pa) != AlongWall(rooms[b], pb)) continue;
+      rooms[a].doors.push_back({pa, statusA, b});
+      rooms[b].doors.push_back({pb, 0, a});
+      return;
+    }
+  }
+  Fail(plan + ": no free facing places between " + rooms[a].letter + " and " + rooms[b].letter);
+}
+
+// Status-3 or status-4 doors to outside the floor, on each wall listed that no room touches.
+void AddOuterDoors(std::vector<PlanRoom>& rooms, int r, const std::vector<std::string>& walls, bool lower, int status,
+                   const std::string& plan) {
+  for (const std::string& wall : walls) {
+    bool blocked = false;
+    for (size_t o = 0; o < rooms.size(); ++o)
+      if (int(o) != r && SharedWall(rooms[r], rooms[o]) == wall) blocked = true;
+    if (blocked) continue;
+    bool placed = false;
+    for (int p : WallPlaces(wall, lower)) {
+      if (rooms[r].HasPosition(p)) continue;
+      rooms[r].doors.push_back({p, status, -1});
+      placed = true;
+      break;
+    }
+    if (!placed) Fail(plan + ": no free place for an outer door of " + rooms[r].letter);
+  }
+}
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : text) {
+    if (c == sep) {
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  out.push_back(cur);
+  return out;
+}
+
+json_object* BuildPlan(json_object* src, int number) {
+  const std::string plan = "plan " + std::to_string(number) + " (" + GetStr(src, "note") + ")";
+  json_object* cells = Get(src, "cells");
+  const std::string order = GetStr(src, "order");
+  if (cells == nullptr || json_object_array_length(cells) != 8) Fail(plan + ": cells must be 8 rows");
+  std::vector<PlanRoom> rooms(order.size());
+  std::map<char, int> index;
+  for (size_t i = 0; i < order.size(); ++i) {
+    rooms[i].letter = order[i];
+    index[order[i]] = int(i);
+  }
+  for (int row = 0; row < 8; ++row) {
+    const std::string line = json_object_get_string(json_object_array_get_idx(cells, row));
+    if (line.size() != 8) Fail(plan + ": row " + std::to_string(row) + " must be 8 cells");
+    for (int col = 0; col < 8; ++col) {
+      const char c = line[col];
+      if (c == '.') continue;
+      auto it = index.find(c);
+      if (it == index.end()) Fail(plan + ": cell letter " + std::string(1, c) + " is not in the order");
+      PlanRoom& r = rooms[it->second];
+      r.gx = std::min(r.gx, col);
+      r.gy = std::min(r.gy, row);
+      r.gx2 = std::max(r.gx2, col);
+      r.gy2 = std::max(r.gy2, row);
+    }
+  }
+  for (PlanRoom& r : rooms) {
+    if (r.gx2 < 0) Fail(plan + ": room " + std::string(1, r.letter) + " has no cell");
+    if (r.W() > 2 || r.H() > 2) Fail(plan + ": room " + std::string(1, r.letter) + " is larger than 2 x 2 cells");
+    for (int row = r.gy; row <= r.gy2; ++row)
+      for (int col = r.gx; col <= r.gx2; ++col)
+        if (json_object_get_string(json_object_array_get_idx(cells, row))[col] != r.letter)
+          Fail(plan + ": room " + std::string(1, r.letter) + " is not a rectangle");
+  }
+  if (json_object* props = Get(src, "rooms")) {
+    json_object_object_foreach(props, key, val) {
+      auto it = index.find(key[0]);
+      if (it == index.end()) Fail(plan + ": properties for unknown room " + key);
+      PlanRoom& r = rooms[it->second];
+      r.special = GetInt(val, "special", 0);
+      r.specialSection = GetInt(val, "specialSection", 0);
+      r.section = GetInt(val, "section", 0);
+      r.wallType = GetInt(val, "wallType", 0);
+    }
+  }
+  // Outer doors first, so that the paired doors take the places left.
+  auto outer = [&](const char* key, int status, std::vector<std::string> defaultWalls) {
+    json_object* list = Get(src, key);
+    if (list == nullptr) return;
+    for (size_t i = 0; i < json_object_array_length(list); ++i) {
+      const std::vector<std::string> parts = Split(json_object_get_string(json_object_array_get_idx(list, i)), '/');
+      bool lower = false;
+      std::vector<std::string> walls = defaultWalls;
+      for (size_t k = 1; k < parts.size(); ++k) {
+        if (parts[k] == "lower") lower = true;
+        else walls = {parts[k]};
+      }
+      auto it = index.find(parts[0][0]);
+      if (it == index.end()) Fail(plan + ": outer door of unknown room " + parts[0]);
+      AddOuterDoors(rooms, it->second, walls, lower, status, plan);
+    }
+  };
+  outer("entrance", 3, {"Bottom", "Left", "Right"});
+  outer("exit", 4, {"Top", "Left", "Right"});
+  if (json_object* doors = Get(src, "doors")) {
+    for (size_t i = 0; i < json_object_array_length(doors); ++i) {
+      const std::string spec = json_object_get_string(json_object_array_get_idx(doors, i));
+      const std::vector<std::string> parts = Split(spec, '/');
+      if (parts[0].size() != 3 || parts[0][1] != '-') Fail(plan + ": door " + spec + " is not a-b");
+      bool lower = false;
+      int status = 0;
+      for (size_t k = 1; k < parts.size(); ++k) {
+        if (parts[k] == "lower") lower = true;
+        else status = std::stoi(parts[k]);
+      }
+      auto a = index.find(parts[0][0]), b = index.find(parts[0][2]);
+      if (a == index.end() || b == index.end()) Fail(plan + ": door " + spec + " names an unknown room");
+      AddDoorPair(rooms, a->second, b->second, lower, status, plan);
+    }
+  }
+
+  json_object* out = json_object_new_object();
+  json_object* list = json_object_new_array();
+  for (const PlanRoom& r : rooms) {
+    json_object* room = json_object_new_object();
+    Put(room, "GridX", Int(r.gx));
+    Put(room, "GridY", Int(r.gy));
+    Put(room, "GridW", Int(r.W()));
+    Put(room, "GridH", Int(r.H()));
+    Put(room, "x", Int(r.gx * 256));
+    Put(room, "y", Int(r.gy * 256));
+    Put(room, "width", Int(r.W() * 256));
+    Put(room, "height", Int(r.H() * 256));
+    json_object* doors = json_object_new_array();
+    for (const PlanDoor& d : r.doors) {
+      json_object* door = json_object_new_object();
+      Put(door, "Position", Int(d.position));
+      Put(door, "Location", Str(Wall(d.position)));
+      Put(door, "x", Int(DoorX(r.Size(), d.position)));
+      Put(door, "y", Int(DoorY(r.Size(), d.position)));
+      Put(door, "Status", Int(d.status));
+      Put(door, "ConnectedRoomIndex", Int(d.connected));
+      json_object_array_add(doors, door);
+    }
+    Put(room, "Doors", doors);
+    Put(room, "Section_ID", Int(r.section));
+    Put(room, "Section_WallType", Int(r.wallType));
+    Put(room, "SpecialObj", Int(r.special));
+    Put(room, "SpecialObjSection", Int(r.specialSection));
+    Put(room, "Warp_DestRoomIndex", Int(-1));
+    Put(room, "WarpDest_WarpRoomIndex", Int(-1));
+    json_object_array_add(list, room);
+  }
+  Put(out, "Rooms", list);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Room templates
+
+const std::vector<std::vector<std::string>> kObjectLayers = {
+    {"Water", "CarpetsFull", "Carpets", "Spikes", "WallsUpper", "Doors", "ExtraCeilings", "OutOfBounds",
+     "SplitConnections"},
+    {"Water", "CarpetsFull", "Carpets", "Spikes", "WallsLower", "WallsUpper", "Doors", "LowerFloor", "OutOfBounds",
+     "SplitConnections"},
+    {"Water", "Spikes", "WallsLower", "WallsUpper", "WallsCommon", "Stairs", "Doors", "LowerFloor", "OutOfBounds"},
+    {"Water", "WallsUpper", "Objs", "Doors", "OutOfBounds"},
+    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Doors", "LowerFloor",
+     "ExtraCeilings", "OutOfBounds"},
+    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Stairs", "Doors",
+     "LowerFloor", "OutOfBounds"},
+    {"Pit", "Water", "CarpetsFull", "FloorObjs", "WallsLower", "Holes", "Spikes", "WallsUpper", "WallsCommon",
+     "Doors"},
+    {"Pit", "Water", "Spikes", "WallsLower", "Holes", "WallsUpper", "WallsCommon", "Doors", "LowerFloor",
+     "OutOfBounds"},
+    {"Water", "FloorObjs", "WallsLower", "WallsUpper", "Objs", "Doors", "LowerFloor", "OutOfBounds"},
+    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Stairs", "Doors",
+     "LowerFloor", "ExtraCeilings", "OutOfBounds"},
+};
+const std::vector<std::string> kSectionLayers = {
+    "SectionArea", "Zones",    "Enemies", "SectionWalls", "MovingSpikeBlocks", "RollingSpikes", "GuruBars", "Jails",
+    "Altars",      "Vuderedos", "Monuments", "Torches",   "Crystals",          "PotTreasures",  "Treasures", "Pots"};
+
+json_object* Rect(int x, int y, int w, int h) {
+  json_object* o = json_object_new_object();
+  Put(o, "x", Int(x));
+  Put(o, "y", Int(y));
+  Put(o, "width", Int(w));
+  Put(o, "height", Int(h));
+  Put(o, "rotation", Int(0));
+  Put(o, "name", Str(""));
+  Put(o, "type", Str(""));
+  Put(o, "properties", json_object_new_array());
+  return o;
+}
+
+bool Overlap(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh) {
+  return ax <= bx + bw && bx <= ax + aw && ay <= by + bh && by <= ay + ah;
+}
+
+// "9-33,43" -> 9, 10, ..., 33, 43
+std::vector<int> Ranges(const std::string& text) {
+  std::vector<int> out;
+  for (const std::string& part : Split(text, ',')) {
+    const std::vector<std::string> ends = Split(part, '-');
+    const int a = std::stoi(ends[0]), b = ends.size() > 1 ? std::stoi(ends[1]) : a;
+    for (int v = a; v <= b; ++v) out.push_back(v);
+  }
+  return out;
+}
+
+json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
+  const std::string where = "template " + std::to_string(cls) + "/" + std::to_string(GetInt(src, "sub", 0)) + " " + name;
+  const int size = GetInt(src, "size", 0);
+  if (size < 0 || size > 3) Fail(where + ": size must be 0-3");
+  const int w = (size == 2 || size == 3) ? 512 : 256, h = (size == 1 || size == 3) ? 512 : 256;
+  json_object* t = json_object_new_object();
+  Put(t, "name", Str(name));
+  Put(t, "type", Str(GetStr(src, "type")));
+  json_object* props = json_object_new_array();
+  if (json_object* p = Get(src, "properties")) {
+    json_object_object_foreach(p, key, val) {
+      json_object* e = json_object_new_object();
+      Put(e, "name", Str(key));
+      Put(e, "value", json_object_get(val));
+      json_object_array_add(props, e);
+    }
+  }
+  Put(t, "properties", props);
+  Put(t, "width", Int(w));
+  Put(t, "height", Int(h));
+  Put(t, "SizeIndex", Int(size));
+  // A template that is not square keeps its shape where the subclass names the room's size: only
+  // the classes whose pick turns a tall template for a wide room (0 and 1) may turn it.
+  const bool turns = !(size == 1 || size == 2) || cls == 0 || cls == 1;
+  bool allows[8];
+  json_object* allowed = json_object_new_array();
+  for (int k = 0; k < 8; ++k) {
+    allows[k] = k < 4 || turns;
+    json_object_array_add(allowed, json_object_new_boolean(allows[k]));
+  }
+  Put(t, "RoomTransformationsAllowed", allowed);
+
+  // Doors on every place of the floor levels served.
+  const std::string levels = GetStr(src, "doors", "all");
+  std::vector<int> positions;
+  for (int p = 1; p <= 24; ++p)
+    if (levels == "all" || (levels == "upper" && p <= 12) || (levels == "lower" && p > 12)) positions.push_back(p);
+  json_object* doors = json_object_new_array();
+  for (int p : positions) {
+    json_object* d = Rect(DoorX(size, p), DoorY(size, p), DoorW(p), DoorH(p));
+    Put(d, "Position", Int(p));
+    Put(d, "Location", Str(Wall(p)));
+    json_object_array_add(doors, d);
+  }
+
+  // Sections: one zone over the whole room; a class-7 template's section stands at its own id too.
+  const int builtIn = GetInt(src, "builtInSection", 0);
+  // A class-7 template serves every id of its family, which transformations reach: ids up to 30.
+  const int sectionCount = builtIn > 0 ? 31 : 1;
+  json_object* sections = json_object_new_array();
+  for (int s = 0; s < sectionCount; ++s) {
+    json_object* section = json_object_new_object();
+    for (const std::string& layer : kSectionLayers) {
+      json_object* arr = json_object_new_array();
+      if (layer == "Zones") {
+        json_object* zone = Rect(0, 0, w, h);
+        json_object_object_add(zone, "type", Str("Open"));
+        json_object_array_add(arr, zone);
+      }
+      Put(section, layer.c_str(), arr);
+    }
+    json_object_array_add(sections, section);
+  }
+
+  // Door and zone codes, as the template code computes them.
+  int64_t codes[8] = {};
+  int64_t zoneCodes[8][4] = {};
+  for (int p : positions) {
+    for (int k = 0; k < 8; ++k) {
+      if (!allows[k]) continue;
+      const int q = TransformedPosition(p, k);
+      codes[k] |= int64_t{1} << (q - 1);
+      // The one zone covers the whole room, so every door reaches it.
+      if (Overlap(DoorX(size, p), DoorY(size, p), DoorW(p), DoorH(p), 0, 0, w, h)) zoneCodes[k][0] |= int64_t{1} << (q - 1);
+    }
+  }
+  json_object* dc = json_object_new_array();
+  for (int k = 0; k < 8; ++k) json_object_array_add(dc, Int(positions.empty() ? 0 : codes[k]));
+  json_object* zc = json_object_new_array();
+  for (int k = 0; k < 8; ++k) {
+    json_object* perSection = json_object_new_array();
+    json_object* zones = json_object_new_array();
+    for (int z = 0; z < 4; ++z) json_object_array_add(zones, Int(zoneCodes[k][z]));
+    json_object_array_add(perSection, zones);
+    json_object_array_add(zc, perSection);
+  }
+  if (!positions.empty()) {
+    Put(t, "DoorCode", dc);
+    Put(t, "ZoneCodes", zc);
+  } else {
+    json_object_put(dc);
+    json_object_put(zc);
+  }
+  Put(t, "Sections", sections);
+
+  // Object layers: every layer of the class, filled from the source's objects and gid lists.
+  json_object* layers = Get(src, "layers");
+  json_object* gallery = Get(src, "gallery");
+  for (const std::string& layer : kObjectLayers[cls]) {
+    if (layer == "Doors") {
+      Put(t, "Doors", doors);
+      continue;
+    }
+    json_object* arr = json_object_new_array();
+    if (layer == "WallsUpper") {
+      // The outline: a corner at each corner and a run along each side, three tiles thick, so the
+      // floor lies inside and the ceiling fill stays outside.
+      auto piece = [&](int x, int y, int pw, int ph, int gid) {
+        json_object* o = Rect(x, y, pw, ph);
+        Put(o, "gid", Int(gid));
+        json_object_array_add(arr, o);
+      };
+      piece(0, 0, 24, 24, 11);
+      piece(w - 24, 0, 24, 24, 12);
+      piece(0, h - 24, 24, 24, 9);
+      piece(w - 24, h - 24, 24, 24, 10);
+      piece(24, 0, w - 48, 24, 32);
+      piece(24, h - 24, w - 48, 24, 29);
+      piece(0, 24, 24, h - 48, 30);
+      piece(w - 24, 24, 24, h - 48, 31);
+    }
+    if (json_object* given = layers ? Get(layers, layer.c_str()) : nullptr) {
+      for (size_t i = 0; i < json_object_array_length(given); ++i) {
+        json_object* o = json_object_array_get_idx(given, i);
+        json_object* obj = Rect(GetInt(o, "x", 0), GetInt(o, "y", 0), GetInt(o, "width", 8), GetInt(o, "height", 8));
+        if (Get(o, "gid")) Put(obj, "gid", Int(GetInt(o, "gid", -1)));
+        if (Get(o, "name")) Put(obj, "name", Str(GetStr(o, "name")));
+        if (json_object* p = Get(o, "properties")) {
+          json_object* list = json_object_new_array();
+          json_object_object_foreach(p, key, val) {
+            json_object* e = json_object_new_object();
+            Put(e, "name", Str(key));
+            Put(e, "value", json_object_get(val));
+            json_object_array_add(list, e);
+          }
+          Put(obj, "properties", list);
+        }
+        json_object_array_add(arr, obj);
+      }
+    }
+    if (json_object* gids = gallery ? Get(gallery, layer.c_str()) : nullptr) {
+      // One 16-pixel tile object per gid, in rows inside the walls.
+      int i = int(json_object_array_length(arr));
+      for (int gid : Ranges(json_object_get_string(gids))) {
+        const int col = i % ((w - 64) / 16), row = i / ((w - 64) / 16);
+        json_object* obj = Rect(32 + col * 16, 32 + row * 16, 16, 16);
+        Put(obj, "gid", Int(gid));
+        json_object_array_add(arr, obj);
+        ++i;
+      }
+    }
+    Put(t, layer.c_str(), arr);
+  }
+  return t;
+}
+
+json_object* ReadJson(const char* path) {
+  json_object* doc = json_object_from_file(path);
+  if (doc == nullptr) Fail(std::string("cannot read ") + path + ": " + json_util_get_last_err());
+  return doc;
+}
+
+void Write(const std::string& path, json_object* doc) {
+  if (json_object_to_file_ext(path.c_str(), doc, JSON_C_TO_STRING_PLAIN) != 0) Fail("cannot write " + path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: dungeondata PLANS ROOMS OUTDIR\n");
+    return 2;
+  }
+  json_object* plans = ReadJson(argv[1]);
+  json_object* classes = json_object_new_array();
+  for (int c = 0; c < 7; ++c) json_object_array_add(classes, json_object_new_array());
+  for (size_t i = 0; i < json_object_array_length(plans); ++i) {
+    json_object* src = json_object_array_get_idx(plans, i);
+    const int cls = GetInt(src, "class", -1);
+    if (cls < 0 || cls > 6) Fail("plan " + std::to_string(i) + ": class must be 0-6");
+    json_object_array_add(json_object_array_get_idx(classes, cls), BuildPlan(src, int(i)));
+  }
+  Write(std::string(argv[3]) + "/data_d", classes);
+
+  json_object* rooms = ReadJson(argv[2]);
+  json_object* table = json_object_new_array();
+  for (int c = 0; c < 10; ++c) json_object_array_add(table, json_object_new_array());
+  for (size_t i = 0; i < json_object_array_length(rooms); ++i) {
+    json_object* src = json_object_array_get_idx(rooms, i);
+    const int cls = GetInt(src, "class", -1), sub = GetInt(src, "sub", -1);
+    if (cls < 0 || cls > 9 || sub < 0) Fail("template " + std::to_string(i) + ": class 0-9 and a subclass wanted");
+    json_object* subs = json_object_array_get_idx(table, cls);
+    while (int(json_object_array_length(subs)) <= sub) json_object_array_add(subs, json_object_new_array());
+    std::vector<std::string> names;
+    if (json_object* list = Get(src, "names")) {
+      for (size_t k = 0; k < json_object_array_length(list); ++k)
+        names.push_back(json_object_get_string(json_object_array_get_idx(list, k)));
+    } else {
+      names.push_back(GetStr(src, "name"));
+    }
+    for (const std::string& name : names)
+      json_object_array_add(json_object_array_get_idx(subs, sub), BuildTemplate(src, name, cls));
+  }
+  Write(std::string(argv[3]) + "/data_r", table);
+  json_object_put(plans);
+  json_object_put(classes);
+  json_object_put(rooms);
+  json_object_put(table);
+  return 0;
+}
