@@ -1,0 +1,25 @@
+// The input library's one global state struct. It lives in the static struct of
+// `__input_global`, is created empty on the first call, and is filled by start-up, which every
+// call runs first (start-up returns at once once it has begun). The `__Input` script asset's
+// global code starts the library when the game's scripts start.
+
+#include "game/core/routine.h"
+#include "runner/value/vx_object.h"
+
+namespace bw::game::input_global {
+
+BW_VAR(_global);
+BW_FUNCTION(__input_global);
+BW_FUNCTION(__input_initialize);
+
+BW_SCRIPT(__input_global) {
+  const Value statics = StaticsOf(__input_global);
+  if (statics.IsUndefined()) return;
+  if (statics.Raw()->obj->FindMapSlot(_global.Id()) == nullptr) Member(statics, _global) = NewStruct();
+  Call(__input_initialize);
+  Return(Member(statics, _global));
+}
+
+BW_GLOBAL_SCRIPT(__Input) { Call(__input_initialize); }
+
+}  // namespace bw::game::input_global
