@@ -1,0 +1,77 @@
+#pragma once
+// The input player record's methods and how the library's routines call methods of its records.
+//
+// The player record (`__input_class_player`) shares its methods through its constructor's static
+// struct. The methods live in several files, one per concern; each file defines its methods with
+// BW_PLAYER_METHOD, which registers the method under its member name, and the constructor installs
+// every registered method in the static struct once, on the first construction. No file names
+// another file's C++ symbols: the methods meet only through the record's members.
+//
+// Invoke(frame, target, name, args...) calls target.name(args...) with target as self, as a
+// script's `target.name(...)` does, for the player's own methods and for those of the binding,
+// source and verb-state records alike.
+
+#include "game/core/routine.h"
+#include "runner/value/script_calls.h"
+#include "runner/value/vx_exception.h"
+
+namespace bw::game::input_player {
+
+class PlayerMethodRegistration {
+ public:
+  PlayerMethodRegistration(VariableName& name, CompiledRoutine routine) : name_(name), routine_(routine), next_(Head()) {
+    Head() = this;
+  }
+  static PlayerMethodRegistration*& Head() {
+    static constinit PlayerMethodRegistration* head = nullptr;
+    return head;
+  }
+  VariableName& Name() const { return name_; }
+  CompiledRoutine Routine() const { return routine_; }
+  PlayerMethodRegistration* Next() const { return next_; }
+
+ private:
+  VariableName& name_;
+  CompiledRoutine routine_;
+  PlayerMethodRegistration* next_;
+};
+
+// target.method(args...) with target as self; undefined when the member is no method.
+template <typename... Args>
+Value Invoke(RoutineFrame& f, const Value& target, VariableName& method, const Args&... args) {
+  Value values[sizeof...(Args) + 1] = {Value(args)...};
+  const Value m = RoutineFrame::Member(target, method);
+  RValue result;
+  InitUndefined(&result);
+  (void)f;
+  Method_Invoke(target.Raw()->obj, &result, m.Raw(), int(sizeof...(Args)), values[0].Raw());
+  return Value::Adopt(result);
+}
+
+// The running struct (a method's or constructor's self) as a value.
+inline Value SelfValue(const RoutineFrame& f) {
+  RValue v;
+  v.flags = 0;
+  v.kind = KIND_OBJECT;
+  v.obj = AsObject(f.self);
+  return Value(v);
+}
+
+}  // namespace bw::game::input_player
+
+// A method of the player record: a script routine named "__input_class_player.<Name>", entered
+// under the member <Name>. The body is a ScriptFrame body whose self is the player.
+// The file declares the member name itself (BW_VAR(Name)), so that it may call the method before
+// defining it.
+#define BW_PLAYER_METHOD(Name)                                                                                    \
+  struct Name##_MethodFrame : ::bw::game::ScriptFrame {                                                           \
+    using ScriptFrame::ScriptFrame;                                                                               \
+    void Body();                                                                                                  \
+  };                                                                                                              \
+  static RValue& Name##_Method(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {      \
+    Name##_MethodFrame frame(self, other, result, argc, args, "__input_class_player." #Name);                     \
+    frame.Body();                                                                                                 \
+    return result;                                                                                                \
+  }                                                                                                               \
+  static const ::bw::game::input_player::PlayerMethodRegistration Name##_method_registration{Name, &Name##_Method}; \
+  void Name##_MethodFrame::Body()
