@@ -12,6 +12,8 @@ BW_VAR(__gamepad_tester_data);
 BW_VAR(__enabled);
 BW_VAR(__block_input);
 BW_VAR(__simple_type_lookup);
+BW_VAR(__gamepads);
+BW_FUNCTION(array_length);
 BW_FUNCTION(__input_global);
 BW_FUNCTION(__input_gamepad_gone);
 
@@ -38,6 +40,20 @@ BW_SCRIPT(__input_gamepad_tester_init) {
   Member(Call(__input_global), __gamepad_tester_data) = data;
 }
 BW_SCRIPT(__input_gamepad_tester_tick) {}
+BW_SCRIPT(__input_gamepad_tester_build_gui) {}
+BW_SCRIPT(__input_gamepad_tester_destroy_gui) {}
+
+// A value of a slot's control: 0 for a slot index out of range, false for a slot without a
+// gamepad, which is every slot here.
+BW_SCRIPT(__input_gamepad_value_internal) {
+  const Value slot = Arg(0);
+  const Value pads = Member(Call(__input_global), __gamepads);
+  if (slot.IsUndefined() || slot < Value(0) || slot >= Call(array_length, pads)) {
+    Return(0);
+    return;
+  }
+  Return(false);
+}
 BW_SCRIPT(__input_gamepad_reset_color) {}
 BW_SCRIPT(__input_gamepad_stop_trigger_effects) {}
 BW_SCRIPT(__input_steam_handles_changed) { Return(false); }

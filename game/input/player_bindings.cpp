@@ -66,7 +66,7 @@ constexpr int kAlternates = 2;  // INPUT_MAX_ALTERNATE_BINDINGS
 BW_PLAYER_METHOD(__binding_get) {
   // One empty binding answers every lookup that finds no profile, for every player.
   const Value statics = StaticsOf(__input_class_player);
-  if (Member(statics, _empty_binding).Get().IsUndefined()) Member(statics, _empty_binding) = Call(input_binding_empty);
+  if (statics.Raw()->obj->FindMapSlot(_empty_binding.Id()) == nullptr) Member(statics, _empty_binding) = Call(input_binding_empty);
   const Value empty = Member(statics, _empty_binding);
 
   Value name = Invoke(*this, SelfValue(*this), __profile_get, Arg(0));

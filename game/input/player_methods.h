@@ -57,6 +57,14 @@ inline Value SelfValue(const RoutineFrame& f) {
   return Value(v);
 }
 
+// The player-index check of the library's public functions: an index below 0, or at or above
+// INPUT_MAX_PLAYERS, stops with the library's error report (`error` is `__input_error`);
+// functions that take two indices name each in the two texts. A value that compares with no
+// number passes both tests. Answers the player record at the index.
+Value CheckedPlayer(RoutineFrame& f, FunctionName& error, const Value& players, const Value& index,
+                    const char* invalidText = "Invalid player index provided (",
+                    const char* tooLargeText = "Player index too large (");
+
 }  // namespace bw::game::input_player
 
 // A method of the player record: a script routine named "__input_class_player.<Name>", entered

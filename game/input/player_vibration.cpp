@@ -153,7 +153,7 @@ BW_PLAYER_METHOD(__motion_data_get) {
   const Value global = Self(__global);
   // One combined record for every player, made on the first call and reused.
   const Value statics = StaticsOf(__input_class_player);
-  if (!Call(is_struct, Member(statics, __mixed_motion)).Truthy()) Member(statics, __mixed_motion) = NewStruct();
+  if (statics.Raw()->obj->FindMapSlot(__mixed_motion.Id()) == nullptr) Member(statics, __mixed_motion) = NewStruct();
   const Value mixed = Member(statics, __mixed_motion);
   const Value mode = Member(global, __source_mode);
   const Value gyroGamepad = Self(__gyro_gamepad);
