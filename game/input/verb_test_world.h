@@ -7,12 +7,36 @@
 #include <vector>
 
 #include "game/game_test_world.h"
+#include "game/input/record_call.h"
 #include "runner/input/input_state.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::game::test {
+
+namespace verb_world {
+BW_VAR(__frame);
+BW_VAR(__cleared);
+BW_VAR(__game_input_allowed);
+BW_VAR(__players);
+BW_VAR(__tick);
+BW_FUNCTION(__input_global);
+
+BW_TEST_SCRIPT(TestVerbWorld_Step) {
+  const Value g = Call(__input_global);
+  Member(g, __frame) += 1;
+  Member(g, __cleared) = false;
+  Member(g, __game_input_allowed) = true;
+  input_records::CallOn(Member(g, __players)[0], __tick);
+}
+// Gives player 0 the keyboard, with the profile that goes with it.
+BW_VAR(__source_keyboard);
+BW_FUNCTION(input_source_set);
+BW_TEST_SCRIPT(TestVerbWorld_UseKeyboard) {
+  Call(input_source_set, Member(Call(__input_global), __source_keyboard), 0, true);
+}
+}  // namespace verb_world
 
 class VerbWorld : public GameWorld {
  protected:
@@ -55,11 +79,14 @@ class VerbWorld : public GameWorld {
     return "";
   }
 
-  // One step: the runner latches the keyboard, then the library's system tick runs.
+  // One step: the runner latches the keyboard, then the library's clock advances and the player
+  // reads its sources into its verb states (the player's part of the system tick).
   static void Step() {
     IO_Update();
-    CallScript("__input_system_tick");
+    CallScript("TestVerbWorld_Step");
   }
+  static Value Array(std::initializer_list<Value> elements) { return RoutineFrame::Array(elements); }
+  static void UseKeyboard() { CallScript("TestVerbWorld_UseKeyboard"); }
   static void Press(int key) { IO_OnKeyDown(key, false); }
   static void Lift(int key) { IO_OnKeyUp(key); }
 };
