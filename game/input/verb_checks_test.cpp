@@ -56,24 +56,26 @@ TEST_F(VerbChecks, PressHoldAndReleaseFollowTheKeyStepByStep) {
   for (const Case& c : cases) EXPECT_EQ(Drive(vk_control, keys, c.check, "sword"), c.expected) << c.check;
 }
 
-TEST_F(VerbChecks, ABindingSetByThePlayerDrivesItsVerbAfterTheConsumedPressEnds) {
-  // Rebind "sword" to Z while ctrl is held: every verb is consumed, so the held ctrl no longer
-  // reads, and Z reads only from its own next press.
+TEST_F(VerbChecks, ABindingSetByThePlayerDrivesItsVerbOnceEveryInputWasLetGo) {
+  // Rebind "sword" from ctrl to Z while ctrl is held: every verb is consumed, so nothing reads
+  // until its input has been let go and pressed again.
   Press(vk_control);
   Step();
   ASSERT_TRUE(Check("input_check", "sword"));
   CallScript("input_binding_set", {"sword", CallScript("input_binding_key", {"Z"})});
   EXPECT_FALSE(Check("input_check", "sword")) << "consumed in the same step";
-  EXPECT_FALSE(Check("input_check", "menu_input")) << "every verb is consumed";
+  EXPECT_FALSE(Check("input_check", "menu_input")) << "every verb is consumed, not only the one set";
   Press('Z');
   Step();
-  EXPECT_TRUE(Check("input_check_pressed", "sword")) << "Z went down after the set: a press";
-  Lift(vk_control);
+  EXPECT_FALSE(Check("input_check", "sword")) << "held without a break since the set";
   Lift('Z');
   Step();
-  EXPECT_TRUE(Check("input_check_released", "sword"));
-  EXPECT_EQ(Drive(vk_control, "11..", "input_check", "sword"), "....") << "ctrl no longer drives sword";
-  EXPECT_EQ(Drive('Z', ".11.", "input_check", "sword"), ".11.");
+  EXPECT_EQ(Drive('Z', "11..1", "input_check_pressed", "sword"), "1...1");
+  EXPECT_EQ(Drive('Z', "11..", "input_check", "sword"), "11..");
+  EXPECT_EQ(Drive('Z', "1.", "input_check_released", "sword"), ".1");
+  EXPECT_EQ(Drive(vk_control, "1", "input_check_pressed", "menu_input"), ".") << "ctrl was never let go";
+  EXPECT_EQ(Drive(vk_control, ".11", "input_check", "menu_input"), ".11");
+  EXPECT_EQ(Drive(vk_control, "1.", "input_check", "sword"), "..") << "ctrl no longer drives sword";
 }
 
 TEST_F(VerbChecks, AVerbHeldThroughConsumptionStaysSilentUntilPressedAgain) {
@@ -192,9 +194,9 @@ TEST_F(VerbChecks, OpposingRepeatWaitsUntilTheOtherVerbStayedAwayForTheWindow) {
     const double r = CallScript("input_check_opposing_repeat", {"left", "right"}).Real();
     if (r != 0) pulses += std::to_string(step) + ":" + std::to_string(int(r)) + " ";
   }
-  // Left was held until 1 step before right went down: the pulses at 30 and 40 fall inside the
-  // 40-step window after it.
-  EXPECT_EQ(pulses, "50:1 60:1 70:1 80:1 ");
+  // Left was last held 2 steps before right went down: the pulse 30 steps after the press falls
+  // inside the 40-step window after it, the one at 40 just outside.
+  EXPECT_EQ(pulses, "40:1 50:1 60:1 70:1 80:1 ");
 }
 
 }  // namespace bw::game::input_verb_checks_test

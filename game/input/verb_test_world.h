@@ -32,9 +32,13 @@ BW_TEST_SCRIPT(TestVerbWorld_Step) {
 }
 // Gives player 0 the keyboard, with the profile that goes with it.
 BW_VAR(__source_keyboard);
-BW_FUNCTION(input_source_set);
+BW_VAR(__source_add);
+BW_VAR(__profile_set);
 BW_TEST_SCRIPT(TestVerbWorld_UseKeyboard) {
-  Call(input_source_set, Member(Call(__input_global), __source_keyboard), 0, true);
+  const Value g = Call(__input_global);
+  const Value player = Member(g, __players)[0];
+  input_records::CallOn(player, __source_add, Member(g, __source_keyboard));
+  input_records::CallOn(player, __profile_set, "keyboard");
 }
 }  // namespace verb_world
 
@@ -43,7 +47,7 @@ class VerbWorld : public GameWorld {
   void SetUp() override {
     Traces().clear();
     Runtime_Hooks().debugConsoleWrite = [](const char* text) { Traces() += text; };
-    IO_Clear();
+    IO_Init();
     try {
       ASSERT_TRUE(Load({"__Input"}, nullptr, Constructors()));
     } catch (const VxBWSException& e) {
