@@ -45,19 +45,19 @@ BW_TEST_SCRIPT(TestVerbWorld_UseKeyboard) {
 class VerbWorld : public GameWorld {
  protected:
   void SetUp() override {
-    Traces().clear();
-    Runtime_Hooks().debugConsoleWrite = [](const char* text) { Traces() += text; };
     IO_Init();
     try {
       ASSERT_TRUE(Load({"__Input"}, nullptr, Constructors()));
     } catch (const VxBWSException& e) {
       FAIL() << "start-up: " << testing_io::ThrownMessage(e.Value());
     }
+    Traces().clear();
+    Runtime_Hooks().mainConsoleWrite = [](const char* text) { Traces() += text; };
   }
   void TearDown() override {
     IO_Clear();
     IO_Update();
-    Runtime_Hooks().debugConsoleWrite = nullptr;
+    Runtime_Hooks().mainConsoleWrite = nullptr;
     GameWorld::TearDown();
   }
 
