@@ -43,8 +43,8 @@ BW_VAR(__basic_verb_dict);
 BW_VAR(__players);
 BW_VAR(__source_mode);
 BW_VAR(__previous_source_mode);
-BW_VAR(x);
-BW_VAR(y);
+BW_BUILTIN_VAR(x);
+BW_BUILTIN_VAR(y);
 
 BW_VAR(__source_add);
 BW_VAR(__profile_set_auto);
