@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/game_test_world.h"
-#include "game/input/record_call.h"
 #include "runner/input/input_state.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/value/runtime_hooks.h"
@@ -16,29 +15,13 @@
 namespace bw::game::test {
 
 namespace verb_world {
-BW_VAR(__frame);
-BW_VAR(__cleared);
-BW_VAR(__game_input_allowed);
-BW_VAR(__players);
-BW_VAR(__tick);
 BW_FUNCTION(__input_global);
 
-BW_TEST_SCRIPT(TestVerbWorld_Step) {
-  const Value g = Call(__input_global);
-  Member(g, __frame) += 1;
-  Member(g, __cleared) = false;
-  Member(g, __game_input_allowed) = true;
-  input_records::CallOn(Member(g, __players)[0], __tick);
-}
 // Gives player 0 the keyboard, with the profile that goes with it.
 BW_VAR(__source_keyboard);
-BW_VAR(__source_add);
-BW_VAR(__profile_set);
+BW_FUNCTION(input_source_set);
 BW_TEST_SCRIPT(TestVerbWorld_UseKeyboard) {
-  const Value g = Call(__input_global);
-  const Value player = Member(g, __players)[0];
-  input_records::CallOn(player, __source_add, Member(g, __source_keyboard));
-  input_records::CallOn(player, __profile_set, "keyboard");
+  Call(input_source_set, Member(Call(__input_global), __source_keyboard), 0, true);
 }
 }  // namespace verb_world
 
@@ -83,11 +66,10 @@ class VerbWorld : public GameWorld {
     return "";
   }
 
-  // One step: the runner latches the keyboard, then the library's clock advances and the player
-  // reads its sources into its verb states (the player's part of the system tick).
+  // One step: the runner latches the keyboard, then the library's system tick runs.
   static void Step() {
     IO_Update();
-    CallScript("TestVerbWorld_Step");
+    CallScript("__input_system_tick");
   }
   static Value Array(std::initializer_list<Value> elements) { return RoutineFrame::Array(elements); }
   static void UseKeyboard() { CallScript("TestVerbWorld_UseKeyboard"); }
