@@ -4,10 +4,11 @@
 
 #include "game/input/input_config.h"
 #include "game/input/player_methods.h"
+#include "game/input/record_call.h"
 
 namespace bw::game::input_default_profiles {
 
-using input_player::Invoke;
+using input_records::CallOn;
 
 BW_FUNCTION(__input_global);
 BW_FUNCTION(__input_error);
@@ -88,7 +89,7 @@ BW_SCRIPT(__input_finalize_default_profiles) {
     if (!Call(is_struct, definition).Truthy())
       Call(__input_error, "Profile \"", profile, "\" definition must be a struct (was ", Call(typeof_fn, definition), ")");
     Call(variable_struct_set, profileDict, profile, definition);
-    Invoke(*this, defaultPlayer, __profile_ensure, profile);
+    CallOn(defaultPlayer, __profile_ensure, profile);
 
     const Value verbs = Call(variable_struct_get_names, definition);
     const int verbCount = Call(array_length, verbs).Int();
@@ -107,13 +108,13 @@ BW_SCRIPT(__input_finalize_default_profiles) {
         Call(__input_error, "Verb \"", verb, "\" for default profile \"", profile, "\" has too many alternate bindings (",
              count, " versus max ", INPUT_MAX_ALTERNATE_BINDINGS,
              ")\nPlease increase INPUT_MAX_ALTERNATE_BINDINGS if you'd like to use more alternate bindings");
-      Invoke(*this, defaultPlayer, __verb_ensure, profile, verb);
+      CallOn(defaultPlayer, __verb_ensure, profile, verb);
       for (int k = 0; k < count; ++k) {
         Value binding = alternates[k];
         if (binding.IsUndefined()) {
           binding = Call(input_binding_empty);
         } else if (Call(input_value_is_binding, binding).Truthy()) {
-          const Value kind = Invoke(*this, binding, __get_source_type);
+          const Value kind = CallOn(binding, __get_source_type);
           if (kind == Value(0)) {
             Member(g, __any_keyboard_binding_defined) = true;
           } else if (kind == Value(1)) {
@@ -127,7 +128,7 @@ BW_SCRIPT(__input_finalize_default_profiles) {
           Call(__input_error, "Binding for profile \"", profile, "\", verb \"", verb, "\", alternate ", k,
                " is not a binding\nPlease use one of the input_binding_*() functions to create bindings");
         }
-        Invoke(*this, defaultPlayer, __binding_set, profile, verb, k, binding);
+        CallOn(defaultPlayer, __binding_set, profile, verb, k, binding);
       }
     }
   }
@@ -164,7 +165,7 @@ BW_SCRIPT(__input_finalize_default_profiles) {
   for (int p = 0; p < profileCount; ++p) {
     const Value profile = profileNames[p];
     const Value definition = Call(variable_struct_get, config, profile);
-    for (int i = 0; i < INPUT_MAX_PLAYERS; ++i) Invoke(*this, players[i], __profile_ensure, profile);
+    for (int i = 0; i < INPUT_MAX_PLAYERS; ++i) CallOn(players[i], __profile_ensure, profile);
     const Value basic = Member(g, __basic_verb_array);
     const int n = Call(array_length, basic).Int();
     for (int v = 0; v < n; ++v) {
@@ -172,9 +173,9 @@ BW_SCRIPT(__input_finalize_default_profiles) {
       if (!Call(variable_struct_exists, definition, verb).Truthy()) {
         Call(__input_trace, "Warning! Default profile \"", profile, "\" does not include a definition for basic verb \"",
              verb, "\"");
-        Invoke(*this, defaultPlayer, __verb_ensure, profile, verb);
+        CallOn(defaultPlayer, __verb_ensure, profile, verb);
       }
-      for (int i = 0; i < INPUT_MAX_PLAYERS; ++i) Invoke(*this, players[i], __verb_ensure, profile, verb);
+      for (int i = 0; i < INPUT_MAX_PLAYERS; ++i) CallOn(players[i], __verb_ensure, profile, verb);
     }
   }
 
@@ -201,8 +202,8 @@ BW_SCRIPT(__input_finalize_verb_groups) {
   for (int i = 0; i < n; ++i) {
     const Value group = names[i];
     const Value verbs = Call(variable_struct_get, groups, group);
-    Invoke(*this, defaultPlayer, __verb_group_ensure, group);
-    for (int p = 0; p < INPUT_MAX_PLAYERS; ++p) Invoke(*this, players[p], __verb_group_ensure, group);
+    CallOn(defaultPlayer, __verb_group_ensure, group);
+    for (int p = 0; p < INPUT_MAX_PLAYERS; ++p) CallOn(players[p], __verb_group_ensure, group);
     if (!Call(is_array, verbs).Truthy()) continue;
     const int count = Call(array_length, verbs).Int();
     for (int v = 0; v < count; ++v) {

@@ -5,10 +5,11 @@
 
 #include "game/input/input_config.h"
 #include "game/input/player_methods.h"
+#include "game/input/record_call.h"
 
 namespace bw::game::input_multiplayer_assignment {
 
-using input_player::Invoke;
+using input_records::CallOn;
 
 BW_FUNCTION(__input_global);
 BW_FUNCTION(__input_error);
@@ -68,9 +69,9 @@ BW_SCRIPT(__input_multiplayer_assignment_tick) {
     const Value source = Call(input_source_detect_new);
     if (source.IsUndefined()) continue;
     const Value player = players[p];
-    Invoke(*this, player, __source_add, source);
-    Invoke(*this, player, __profile_set_auto);
-    Invoke(*this, player, __tick);
+    CallOn(player, __source_add, source);
+    CallOn(player, __profile_set_auto);
+    CallOn(player, __tick);
     const Value minimum = Member(g, __join_player_min);
     if (!leaveVerb.IsUndefined() && Call(input_check_pressed, leaveVerb, p).Truthy() &&
         Call(input_player_connected_count) < minimum && minimum > Value(1) &&

@@ -3,10 +3,11 @@
 // the two ways a scan ends (a binding for the success callback, a failure code for the other).
 
 #include "game/input/player_methods.h"
+#include "game/input/record_call.h"
 
 namespace bw::game::input_player_binding_scan {
 
-using input_player::Invoke;
+using input_records::CallOn;
 using input_player::SelfValue;
 
 BW_FUNCTION(__input_error);
@@ -63,9 +64,9 @@ BW_PLAYER_METHOD(__tick_binding_scan) {
 
   const auto fail = [&](const Value& message, int code) {
     Call(__input_trace, message);
-    Invoke(*this, self, __binding_scan_failure, code);
+    CallOn(self, __binding_scan_failure, code);
   };
-  if (Invoke(*this, self, __source_contains, Member(global, __source_touch).Get(), false).Truthy()) {
+  if (CallOn(self, __source_contains, Member(global, __source_touch).Get(), false).Truthy()) {
     fail(Value("Binding scan failed: Player ") + index + " is using INPUT_TOUCH which cannot be rebound", -10);
   } else if (!NonEmptyArray(*this, Self(__source_array))) {
     fail(Value("Binding scan failed: Source array for player ") + index + " is empty (the player has no source assigned)",
@@ -82,7 +83,7 @@ BW_PLAYER_METHOD(__tick_binding_scan) {
   } else if (Member(global, __current_time).Get() - Self(__rebind_start_time).Get() > Value(kScanTimeout)) {
     fail("Binding scan failed: Timed out", -20);
   } else if (Self(__rebind_state).Get() == Value(1)) {
-    if (!Invoke(*this, self, __sources_any_rebind_allowed_input).Truthy()) {
+    if (!CallOn(self, __sources_any_rebind_allowed_input).Truthy()) {
       Call(__input_trace, "Now scanning for a new binding from player ", index);
       Self(__rebind_state) = 2;
     }
@@ -96,11 +97,11 @@ BW_PLAYER_METHOD(__tick_binding_scan) {
                                             : Call(instanceof, source) == Value("__input_class_source");
       if (!isSource) Call(__input_error, "Value in filter array is not a source (index ", i, ", ", source, ")");
       // Every source is asked: the latest in the filter's order wins.
-      const Value binding = Invoke(*this, source, __scan_for_binding, index, false, Self(__rebind_ignore_struct).Get(),
+      const Value binding = CallOn(source, __scan_for_binding, index, false, Self(__rebind_ignore_struct).Get(),
                                    Self(__rebind_allow_struct).Get());
       if (!binding.IsUndefined()) captured = binding;
     }
-    if (Call(input_value_is_binding, captured).Truthy()) Invoke(*this, self, __binding_scan_success, captured);
+    if (Call(input_value_is_binding, captured).Truthy()) CallOn(self, __binding_scan_success, captured);
   }
 }
 

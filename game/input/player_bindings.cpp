@@ -4,10 +4,11 @@
 #include <string_view>
 
 #include "game/input/player_methods.h"
+#include "game/input/record_call.h"
 
 namespace bw::game::input_player_bindings {
 
-using input_player::Invoke;
+using input_records::CallOn;
 using input_player::SelfValue;
 
 BW_FUNCTION(__input_error);
@@ -69,7 +70,7 @@ BW_PLAYER_METHOD(__binding_get) {
   if (statics.Raw()->obj->FindMapSlot(_empty_binding.Id()) == nullptr) Member(statics, _empty_binding) = Call(input_binding_empty);
   const Value empty = Member(statics, _empty_binding);
 
-  Value name = Invoke(*this, SelfValue(*this), __profile_get, Arg(0));
+  Value name = CallOn(SelfValue(*this), __profile_get, Arg(0));
   if (name.IsUndefined()) {
     if (Arg(3) != Value(true)) {
       Return(empty);
@@ -103,7 +104,7 @@ BW_PLAYER_METHOD(__binding_get) {
 }
 
 BW_PLAYER_METHOD(__binding_set) {
-  const Value profile = Invoke(*this, SelfValue(*this), __profile_get, Arg(0));
+  const Value profile = CallOn(SelfValue(*this), __profile_get, Arg(0));
   const Value verbName = Arg(1), slot = Arg(2), binding = Arg(3);
   if (profile.IsUndefined()) {
     Call(__input_trace, "Warning! Cannot set binding, profile was <undefined>");
@@ -114,7 +115,7 @@ BW_PLAYER_METHOD(__binding_set) {
   const bool deviceProfile =
       profileText == "keyboard" || profileText == "mouse" || profileText == "touch" || profileText == "gamepad";
   if (deviceProfile) {
-    const Value kind = Invoke(*this, binding, __get_source_type);
+    const Value kind = CallOn(binding, __get_source_type);
     Value refusal;
     const Value name = Call(input_binding_get_name, binding);
     if (kind == Value(0) && profileText != "keyboard" && profileText != "mouse") {
@@ -149,7 +150,7 @@ BW_PLAYER_METHOD(__binding_set) {
 }
 
 BW_PLAYER_METHOD(__binding_remove) {
-  const Value profile = Invoke(*this, SelfValue(*this), __profile_get, Arg(0));
+  const Value profile = CallOn(SelfValue(*this), __profile_get, Arg(0));
   if (profile.IsUndefined()) {
     Call(__input_trace, "Warning! Cannot remove binding, profile was <undefined>");
     return;
@@ -179,12 +180,12 @@ BW_PLAYER_METHOD(__axis_threshold_get) {
     return;
   }
   const bool directional = Call(__input_axis_is_directional, axis).Truthy();
-  Return(Invoke(*this, SelfValue(*this), __axis_threshold_set, axis, directional ? 0.3 : 0.02, directional ? 0.95 : 1.0));
+  Return(CallOn(SelfValue(*this), __axis_threshold_set, axis, directional ? 0.3 : 0.02, directional ? 0.95 : 1.0));
 }
 
 BW_PLAYER_METHOD(__get_invalid_gamepad_bindings) {
   const Value result = Array({});
-  const Value profileName = Invoke(*this, SelfValue(*this), __profile_get, Arg(0));
+  const Value profileName = CallOn(SelfValue(*this), __profile_get, Arg(0));
   if (profileName.IsUndefined()) {
     Call(__input_trace, "Warning! Cannot get invalid bindings, profile was <undefined>");
     Return(result);

@@ -4,11 +4,12 @@
 
 #include "game/input/input_config.h"
 #include "game/input/player_methods.h"
+#include "game/input/record_call.h"
 
 namespace bw::game::input_player_functions {
 
 using input_player::CheckedPlayer;
-using input_player::Invoke;
+using input_records::CallOn;
 
 BW_FUNCTION(__input_global);
 BW_FUNCTION(__input_error);
@@ -97,7 +98,7 @@ BW_SCRIPT(input_player_ghost_set) {
   if (state.Truthy()) Call(input_source_clear, index);
 }
 
-BW_SCRIPT(input_player_reset) { Invoke(*this, PlayerArg(*this, 0), __reset); }
+BW_SCRIPT(input_player_reset) { CallOn(PlayerArg(*this, 0), __reset); }
 
 BW_SCRIPT(input_player_swap) {
   Value players = Players(*this);
@@ -139,7 +140,7 @@ BW_SCRIPT(input_players_using_source) {
                                               : Call(instanceof, source) == Value("__input_class_source");
         if (!isSource) Call(__input_error, "Invalid source provided (", source, ")");
       }
-      if (Invoke(*this, player, __source_contains, source).Truthy()) {
+      if (CallOn(player, __source_contains, source).Truthy()) {
         if (returnFirst) {
           Return(p);
           return;
@@ -216,13 +217,13 @@ static Value TiedGamepad(ScriptFrame& f, const Value& binding) {
   if (f.Member(f.Call(__input_global), __source_mode).Get() != Value(4) || binding.IsUndefined()) return Value();
   if (!f.Call(input_value_is_binding, binding).Truthy())
     f.Call(__input_error, "Parameter is not a binding (typeof=", f.Call(typeof_fn, binding), ")");
-  return Invoke(f, binding, __gamepad_get);
+  return CallOn(binding, __gamepad_get);
 }
 
 BW_SCRIPT(input_player_get_gamepad) {
   const Value player = PlayerArg(*this, 0);
   const Value tied = TiedGamepad(*this, Arg(1));
-  Return(tied.IsUndefined() ? Invoke(*this, player, __source_get_gamepad) : tied);
+  Return(tied.IsUndefined() ? CallOn(player, __source_get_gamepad) : tied);
 }
 
 BW_SCRIPT(input_player_get_gamepad_type) {
@@ -238,7 +239,7 @@ BW_SCRIPT(input_player_get_invalid_gamepad_bindings) {
   const Value name = Arg(1);
   if (!Call(input_profile_exists, name, index).Truthy())
     Call(__input_error, "Profile name \"", name, "\" doesn't exist");
-  Return(Invoke(*this, player, __get_invalid_gamepad_bindings, name));
+  Return(CallOn(player, __get_invalid_gamepad_bindings, name));
 }
 
 BW_SCRIPT(__input_player_apply_trigger_effects) {
@@ -249,8 +250,8 @@ BW_SCRIPT(__input_player_apply_trigger_effects) {
   }
   const Value player = PlayerArg(*this, 0);
   if (Member(player, __trigger_effect_paused).Truthy()) return;
-  Invoke(*this, player, __trigger_effect_set, kTriggerLeft, Member(player, __trigger_effect_left).Get(), false);
-  Invoke(*this, player, __trigger_effect_set, kTriggerRight, Member(player, __trigger_effect_right).Get(), false);
+  CallOn(player, __trigger_effect_set, kTriggerLeft, Member(player, __trigger_effect_left).Get(), false);
+  CallOn(player, __trigger_effect_set, kTriggerRight, Member(player, __trigger_effect_right).Get(), false);
 }
 
 }  // namespace bw::game::input_player_functions

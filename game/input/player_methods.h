@@ -7,9 +7,8 @@
 // every registered method in the static struct once, on the first construction. No file names
 // another file's C++ symbols: the methods meet only through the record's members.
 //
-// Invoke(frame, target, name, args...) calls target.name(args...) with target as self, as a
-// script's `target.name(...)` does, for the player's own methods and for those of the binding,
-// source and verb-state records alike.
+// Methods of the player and of the other records are called with input_records::CallOn
+// (record_call.h).
 
 #include "game/core/routine.h"
 #include "runner/value/script_calls.h"
@@ -36,18 +35,6 @@ class PlayerMethodRegistration {
   PlayerMethodRegistration* next_;
 };
 
-// target.method(args...) with target as self; undefined when the member is no method.
-template <typename... Args>
-Value Invoke(RoutineFrame& f, const Value& target, VariableName& method, const Args&... args) {
-  Value values[sizeof...(Args) + 1] = {Value(args)...};
-  const Value m = RoutineFrame::Member(target, method);
-  RValue result;
-  InitUndefined(&result);
-  (void)f;
-  Method_Invoke(target.Raw()->obj, &result, m.Raw(), int(sizeof...(Args)), values[0].Raw());
-  return Value::Adopt(result);
-}
-
 // The running struct (a method's or constructor's self) as a value.
 inline Value SelfValue(const RoutineFrame& f) {
   RValue v;
@@ -59,11 +46,11 @@ inline Value SelfValue(const RoutineFrame& f) {
 
 // The player-index check of the library's public functions: an index below 0, or at or above
 // INPUT_MAX_PLAYERS, stops with the library's error report (`error` is `__input_error`);
-// functions that take two indices name each in the two texts. A value that compares with no
-// number passes both tests. Answers the player record at the index.
+// functions that take two indices name each in the two texts (the plain texts when none are
+// given). A value that compares with no number passes both tests. Answers the player record at
+// the index.
 Value CheckedPlayer(RoutineFrame& f, FunctionName& error, const Value& players, const Value& index,
-                    const char* invalidText = "Invalid player index provided (",
-                    const char* tooLargeText = "Player index too large (");
+                    const char* invalidText = nullptr, const char* tooLargeText = nullptr);
 
 }  // namespace bw::game::input_player
 

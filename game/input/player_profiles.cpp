@@ -3,10 +3,11 @@
 // the game's defaults (the default player's profiles).
 
 #include "game/input/player_methods.h"
+#include "game/input/record_call.h"
 
 namespace bw::game::input_player_profiles {
 
-using input_player::Invoke;
+using input_records::CallOn;
 using input_player::SelfValue;
 
 BW_FUNCTION(__input_error);
@@ -83,7 +84,7 @@ BW_PLAYER_METHOD(__profile_destroy) {
   Call(variable_struct_remove, Self(__profiles_dict), name);
   if (Self(__profile_name).Get().IsUndefined()) {
     const Value self = SelfValue(*this);
-    Invoke(*this, self, __profile_set, Invoke(*this, self, __profile_get_auto));
+    CallOn(self, __profile_set, CallOn(self, __profile_get_auto));
   }
 }
 
@@ -147,8 +148,8 @@ BW_PLAYER_METHOD(__profile_get_auto) {
 
 BW_PLAYER_METHOD(__profile_set_auto) {
   const Value self = SelfValue(*this);
-  const Value name = Invoke(*this, self, __profile_get_auto);
-  if (!name.IsUndefined()) Invoke(*this, self, __profile_set, name);
+  const Value name = CallOn(self, __profile_get_auto);
+  if (!name.IsUndefined()) CallOn(self, __profile_set, name);
 }
 
 BW_PLAYER_METHOD(__profile_ensure) {
@@ -160,12 +161,12 @@ BW_PLAYER_METHOD(__profile_ensure) {
   const Value verbs = Member(Self(__global), __basic_verb_array);
   const int n = Call(array_length, verbs).Int();
   const Value self = SelfValue(*this);
-  for (int i = 0; i < n; ++i) Invoke(*this, self, __verb_ensure, name, verbs[i]);
+  for (int i = 0; i < n; ++i) CallOn(self, __verb_ensure, name, verbs[i]);
 }
 
 BW_PLAYER_METHOD(__binding_reset) {
   const Value self = SelfValue(*this);
-  const Value name = Invoke(*this, self, __profile_get, Arg(0));
+  const Value name = CallOn(self, __profile_get, Arg(0));
   const Value verb = Arg(1), slot = Arg(2);
   if (name.IsUndefined()) {
     Call(__input_trace, "Warning! Cannot reset binding, profile was <undefined>");
@@ -178,7 +179,7 @@ BW_PLAYER_METHOD(__binding_reset) {
   Value binding;
   if (defaultSlots.Kind() == KIND_ARRAY) binding = defaultSlots[slot.Int()];
   // The player never shares a binding record with the default player.
-  if (Call(is_struct, binding).Truthy()) binding = Invoke(*this, binding, __duplicate);
+  if (Call(is_struct, binding).Truthy()) binding = CallOn(binding, __duplicate);
   Value slots = Call(variable_struct_get, Call(variable_struct_get, Self(__profiles_dict), name), verb);
   if (slots.Kind() != KIND_ARRAY) return;  // a verb the profile lacks: nothing to restore into
   Call(array_set, slots, slot, binding);
@@ -189,7 +190,7 @@ BW_PLAYER_METHOD(__profile_reset_bindings) {
   const int n = Call(array_length, verbs).Int();
   const Value self = SelfValue(*this);
   for (int i = 0; i < n; ++i)
-    for (int k = 0; k < kAlternates; ++k) Invoke(*this, self, __binding_reset, Arg(0), verbs[i], k);
+    for (int k = 0; k < kAlternates; ++k) CallOn(self, __binding_reset, Arg(0), verbs[i], k);
 }
 
 BW_PLAYER_METHOD(__reset) {
@@ -200,9 +201,9 @@ BW_PLAYER_METHOD(__reset) {
   for (int i = 0; i < n; ++i) {
     const Value name = names[i];
     if (Call(variable_struct_exists, defaults, name).Truthy()) {
-      Invoke(*this, self, __profile_reset_bindings, name);
+      CallOn(self, __profile_reset_bindings, name);
     } else {
-      Invoke(*this, self, __profile_destroy, name);
+      CallOn(self, __profile_destroy, name);
     }
   }
   Self(__axis_thresholds_dict) = NewStruct();

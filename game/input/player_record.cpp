@@ -6,10 +6,11 @@
 
 #include "game/core/builtin_global.h"
 #include "game/input/player_methods.h"
+#include "game/input/record_call.h"
 
 namespace bw::game::input_player_record {
 
-using input_player::Invoke;
+using input_records::CallOn;
 using input_player::PlayerMethodRegistration;
 using input_player::SelfValue;
 
@@ -146,7 +147,7 @@ BW_SCRIPT(__input_class_player) {
   Self(__gyro_sensitivity_y) = -2.0;
 
   // The gyro area is measured from the start, with the gyro cursor itself off.
-  Invoke(*this, SelfValue(*this), __gyro_enabled_set, true);
+  CallOn(SelfValue(*this), __gyro_enabled_set, true);
   Self(__gyro_enabled) = false;
 }
 
@@ -162,7 +163,7 @@ BW_PLAYER_METHOD(__color_set) {
     if (slot < 0 || slot >= Call(array_length, gamepads).Int()) continue;
     const Value gamepad = gamepads[slot];
     if (gamepad.Kind() != KIND_OBJECT) continue;
-    Invoke(*this, gamepad, __color_set, color);
+    CallOn(gamepad, __color_set, color);
   }
   Self(__color) = color;
 }

@@ -3,10 +3,11 @@
 // them to what arrives, and moves the on-screen buttons to the player that owns the mouse or touch.
 
 #include "game/input/player_methods.h"
+#include "game/input/record_call.h"
 
 namespace bw::game::input_player_sources {
 
-using input_player::Invoke;
+using input_records::CallOn;
 using input_player::SelfValue;
 
 BW_FUNCTION(__input_gamepad_reset_color);
@@ -74,7 +75,7 @@ BW_PLAYER_METHOD(__sources_clear) {
   const Value global = Self(__global);
   const Value sources = Self(__source_array);
   const int n = Call(array_length, sources).Int();
-  if (Self(__rebind_state).Get() > Value(0) && n > 0) Invoke(*this, self, __binding_scan_failure, kScanFailSourcesReassigned);
+  if (Self(__rebind_state).Get() > Value(0) && n > 0) CallOn(self, __binding_scan_failure, kScanFailSourcesReassigned);
   for (int i = 0; i < n; ++i) {
     const Value source = sources[i];
     if (!IsGamepadSource(*this, source)) continue;
@@ -95,10 +96,10 @@ BW_PLAYER_METHOD(__source_add) {
   const int n = Call(array_length, sources).Int();
   for (int i = 0; i < n; ++i)
     if (Same(sources[i], source)) return;
-  if (Self(__rebind_state).Get() > Value(0)) Invoke(*this, self, __binding_scan_failure, kScanFailSourcesReassigned);
+  if (Self(__rebind_state).Get() > Value(0)) CallOn(self, __binding_scan_failure, kScanFailSourcesReassigned);
   Call(array_push, Self(__source_array).Get(), source);
   Self(__last_input_time) = Member(global, __current_time).Get();
-  Invoke(*this, self, __color_set, Self(__color).Get());
+  CallOn(self, __color_set, Self(__color).Get());
   Call(__input_player_apply_trigger_effects, Self(__index).Get());
   if (Same(source, Member(global, __source_touch)) || Same(source, Member(global, __source_mouse)))
     Call(__input_virtual_player_set, self);
@@ -144,7 +145,7 @@ BW_PLAYER_METHOD(__source_contains) {
   }
   if (swap.Truthy()) source = Translated(*this, global, source);
   for (int i = 0; i < n; ++i)
-    if (Invoke(*this, sources[i], __equal_to, source).Truthy()) {
+    if (CallOn(sources[i], __equal_to, source).Truthy()) {
       Return(true);
       return;
     }
@@ -168,7 +169,7 @@ BW_PLAYER_METHOD(__sources_any_rebind_allowed_input) {
   const Value sources = Self(__source_array);
   const int n = Call(array_length, sources).Int();
   for (int i = 0; i < n; ++i) {
-    if (Invoke(*this, sources[i], __scan_for_binding, Self(__index).Get(), true, Self(__rebind_ignore_struct).Get(),
+    if (CallOn(sources[i], __scan_for_binding, Self(__index).Get(), true, Self(__rebind_ignore_struct).Get(),
                Self(__rebind_allow_struct).Get())
             .Truthy()) {
       Return(true);
@@ -182,7 +183,7 @@ BW_PLAYER_METHOD(__sources_validate_binding) {
   const Value sources = Self(__source_array);
   const int n = Call(array_length, sources).Int();
   for (int i = 0; i < n; ++i)
-    if (Invoke(*this, sources[i], __validate_binding, Arg(0)).Truthy()) {
+    if (CallOn(sources[i], __validate_binding, Arg(0)).Truthy()) {
       Return(true);
       return;
     }

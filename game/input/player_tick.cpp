@@ -6,10 +6,11 @@
 #include <string_view>
 
 #include "game/input/player_methods.h"
+#include "game/input/record_call.h"
 
 namespace bw::game::input_player_tick {
 
-using input_player::Invoke;
+using input_records::CallOn;
 using input_player::SelfValue;
 
 BW_FUNCTION(__input_error);
@@ -94,7 +95,7 @@ BW_PLAYER_METHOD(__tick) {
     const Value sources = Self(__source_array);
     const int n = Call(array_length, sources).Int();
     for (int i = 0; i < n; ++i) {
-      if (Invoke(*this, sources[i], __is_connected).Truthy()) {
+      if (CallOn(sources[i], __is_connected).Truthy()) {
         Self(__connected) = true;
         Self(__post_disconnection_tick) = false;
         break;
@@ -103,20 +104,20 @@ BW_PLAYER_METHOD(__tick) {
   }
   if (Self(__post_disconnection_tick).Truthy()) return;
 
-  if (Self(__rebind_state).Get() > Value(0)) Invoke(*this, self, __tick_binding_scan);
+  if (Self(__rebind_state).Get() > Value(0)) CallOn(self, __tick_binding_scan);
 
   const Value global = Self(__global);
   const Value all = Member(global, __all_verb_array);
   const Value states = Self(__verb_state_dict);
   const int n = Call(array_length, all).Int();
-  for (int i = 0; i < n; ++i) Invoke(*this, Call(variable_struct_get, states, all[i]), __clear);
+  for (int i = 0; i < n; ++i) CallOn(Call(variable_struct_get, states, all[i]), __clear);
 
   Call(__input_player_tick_sources, self);
-  Invoke(*this, self, __tick_basic_verbs);
-  Invoke(*this, self, __tick_chord_verbs);
-  Invoke(*this, self, __tick_combo_verbs);
-  Invoke(*this, Self(__cursor), __tick);
-  Invoke(*this, self, __tick_vibration);
+  CallOn(self, __tick_basic_verbs);
+  CallOn(self, __tick_chord_verbs);
+  CallOn(self, __tick_combo_verbs);
+  CallOn(Self(__cursor), __tick);
+  CallOn(self, __tick_vibration);
   if (!Self(__connected).Truthy()) Self(__post_disconnection_tick) = true;
 }
 
@@ -126,7 +127,7 @@ BW_PLAYER_METHOD(__tick_basic_verbs) {
   const Value groups = Self(__verb_group_state_dict);
   const Value active = Self(__active);
   const int n = Call(array_length, verbs).Int();
-  for (int i = 0; i < n; ++i) Invoke(*this, Call(variable_struct_get, states, verbs[i]), __tick, groups, active);
+  for (int i = 0; i < n; ++i) CallOn(Call(variable_struct_get, states, verbs[i]), __tick, groups, active);
 }
 
 // The chord and combo passes: a satisfied definition reads exactly 1 this frame.
@@ -140,11 +141,11 @@ static void TickComplexVerbs(RoutineFrame& f, VariableName& verbArray, VariableN
   for (int i = 0; i < n; ++i) {
     const Value name = verbs[i];
     const Value state = f.Call(variable_struct_get, states, name);
-    if (Invoke(f, f.Call(variable_struct_get, definitions, name), __evaluate, states).Truthy()) {
+    if (CallOn(f.Call(variable_struct_get, definitions, name), __evaluate, states).Truthy()) {
       f.Member(state, __value) = 1.0;
       f.Member(state, __raw) = 1.0;
     }
-    Invoke(f, state, __tick, groups, active);
+    CallOn(state, __tick, groups, active);
   }
 }
 
@@ -234,13 +235,13 @@ BW_SCRIPT(__input_player_tick_sources) {
               const Value tied = Member(binding, __gamepad_index);
               if (multidevicePlayer0 && !tied.IsUndefined() && tied != gamepadIndex) continue;
               if (kindText == "gamepad button") {
-                if (Invoke(*this, gamepad, __get_held, Member(binding, __value)).Truthy()) r.Digital();
+                if (CallOn(gamepad, __get_held, Member(binding, __value)).Truthy()) r.Digital();
               } else if (kindText == "gamepad axis") {
                 const Value axis = Member(binding, __value);
-                Value a = Invoke(*this, gamepad, __get_value, axis);
+                Value a = CallOn(gamepad, __get_value, axis);
                 Value lo = Member(binding, __threshold_min), hi = Member(binding, __threshold_max);
                 if (lo.IsUndefined() || hi.IsUndefined()) {
-                  const Value thresholds = Invoke(*this, player, __axis_threshold_get, axis);
+                  const Value thresholds = CallOn(player, __axis_threshold_get, axis);
                   lo = Member(thresholds, __mini);
                   hi = Member(thresholds, __maxi);
                 }

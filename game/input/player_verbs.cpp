@@ -5,10 +5,12 @@
 #include <limits>
 
 #include "game/input/player_methods.h"
+#include "game/input/record_call.h"
 
 namespace bw::game::input_player_verbs {
 
 using input_player::SelfValue;
+using input_records::CallOn;
 
 BW_FUNCTION(__input_error);
 BW_FUNCTION(input_binding_empty);
@@ -93,7 +95,7 @@ BW_PLAYER_METHOD(__verb_group_active) {
     const int n = Call(array_length, all).Int();
     for (int i = 0; i < n; ++i) {
       const Value other = all[i];
-      if (other != group) input_player::Invoke(*this, SelfValue(*this), __verb_group_active, other, false, false);
+      if (other != group) CallOn(SelfValue(*this), __verb_group_active, other, false, false);
     }
   }
 }

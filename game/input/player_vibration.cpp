@@ -2,10 +2,11 @@
 // strengths, adaptive-trigger effects applied and remembered, and the motion readings.
 
 #include "game/input/player_methods.h"
+#include "game/input/record_call.h"
 
 namespace bw::game::input_player_vibration {
 
-using input_player::Invoke;
+using input_records::CallOn;
 using input_player::SelfValue;
 
 BW_FUNCTION(__input_error);
@@ -84,7 +85,7 @@ BW_PLAYER_METHOD(__tick_vibration) {
   const Value global = Self(__global);
   const Value mode = Member(global, __source_mode);
   if (!Self(__connected).Truthy() || mode == Value(3) || mode == Value(4)) return;
-  const Value slot = Invoke(*this, SelfValue(*this), __source_get_gamepad);
+  const Value slot = CallOn(SelfValue(*this), __source_get_gamepad);
   if (slot < Value(0)) return;
   const bool active = !Self(__vibration_paused).Truthy();
   Value left = 0.0, right = 0.0;
@@ -96,7 +97,7 @@ BW_PLAYER_METHOD(__tick_vibration) {
     const Value event = events[position];
     bool goesOn = true;
     if (active || Member(event, __force).Truthy()) {
-      goesOn = Invoke(*this, event, __tick, step).Truthy();
+      goesOn = CallOn(event, __tick, step).Truthy();
       left += Member(event, __output_left);
       right += Member(event, __output_right);
     }
@@ -109,12 +110,12 @@ BW_PLAYER_METHOD(__tick_vibration) {
   const Value gamepad = GamepadAt(*this, Member(global, __gamepads), slot);
   if (gamepad.IsUndefined()) return;
   const Value strength = Self(__vibration_strength);
-  Invoke(*this, gamepad, __vibration_set, strength * left, strength * right);
+  CallOn(gamepad, __vibration_set, strength * left, strength * right);
 }
 
 BW_PLAYER_METHOD(__trigger_effect_set) {
   const Value trigger = Arg(0), effect = Arg(1), store = Arg(2);
-  const Value slot = Invoke(*this, SelfValue(*this), __source_get_gamepad);
+  const Value slot = CallOn(SelfValue(*this), __source_get_gamepad);
   if (slot < Value(0)) return;
   if (!Call(is_struct, effect).Truthy()) return;
   if (Self(__trigger_effect_paused).Truthy()) {
@@ -124,7 +125,7 @@ BW_PLAYER_METHOD(__trigger_effect_set) {
   const Value gamepad = GamepadAt(*this, Member(Self(__global), __gamepads), slot);
   bool intercepted = true;
   if (!gamepad.IsUndefined())
-    intercepted = Invoke(*this, gamepad, __trigger_effect_apply, trigger, effect, Self(__trigger_effect_strength).Get()) ==
+    intercepted = CallOn(gamepad, __trigger_effect_apply, trigger, effect, Self(__trigger_effect_strength).Get()) ==
                   Value(false);
   if (!store.Truthy()) return;
   if (trigger == Value(kTriggerLeft)) {
@@ -142,7 +143,7 @@ BW_PLAYER_METHOD(__trigger_effect_pause) {
   const Value state = Arg(0);
   Self(__trigger_effect_paused) = state;
   if (state.Truthy()) {
-    const Value slot = Invoke(*this, SelfValue(*this), __source_get_gamepad);
+    const Value slot = CallOn(SelfValue(*this), __source_get_gamepad);
     if (slot >= Value(0)) Call(__input_gamepad_stop_trigger_effects, slot);
   } else {
     Call(__input_player_apply_trigger_effects, Self(__index).Get());
@@ -171,7 +172,7 @@ BW_PLAYER_METHOD(__motion_data_get) {
       // A gamepad without motion support adds nothing to the sum.
       const Value motion = Member(gamepad, __motion);
       if (!Call(is_struct, motion).Truthy()) continue;
-      const Value data = Invoke(*this, motion, __tick);
+      const Value data = CallOn(motion, __tick);
       for (VariableName* field : fields) Member(mixed, *field) += Member(data, *field);
     }
     if (!found) Member(mixed, acceleration_y) = -1.0;
@@ -179,13 +180,13 @@ BW_PLAYER_METHOD(__motion_data_get) {
     return;
   }
   Value slot = gyroGamepad;
-  if (mode != Value(4) || gyroGamepad.IsUndefined()) slot = Invoke(*this, SelfValue(*this), __source_get_gamepad);
+  if (mode != Value(4) || gyroGamepad.IsUndefined()) slot = CallOn(SelfValue(*this), __source_get_gamepad);
   if (slot < Value(0)) return;
   const Value gamepad = GamepadAt(*this, gamepads, slot);
   if (gamepad.IsUndefined()) return;
   const Value motion = Member(gamepad, __motion);
   if (!Call(is_struct, motion).Truthy()) return;
-  Return(Invoke(*this, motion, __tick));
+  Return(CallOn(motion, __tick));
 }
 
 }  // namespace bw::game::input_player_vibration

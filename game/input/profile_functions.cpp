@@ -3,11 +3,12 @@
 // as it was whatever the trial did.
 
 #include "game/input/player_methods.h"
+#include "game/input/record_call.h"
 
 namespace bw::game::input_profile_functions {
 
 using input_player::CheckedPlayer;
-using input_player::Invoke;
+using input_records::CallOn;
 
 BW_FUNCTION(__input_global);
 BW_FUNCTION(__input_error);
@@ -50,31 +51,31 @@ static Value PlayerArg(ScriptFrame& f, int argument) {
   return CheckedPlayer(f, __input_error, f.Member(f.Call(__input_global), __players), f.Arg(argument, 0));
 }
 
-BW_SCRIPT(input_profile_create) { Return(Invoke(*this, PlayerArg(*this, 1), __profile_create, Arg(0))); }
-BW_SCRIPT(input_profile_destroy) { Return(Invoke(*this, PlayerArg(*this, 1), __profile_destroy, Arg(0))); }
-BW_SCRIPT(input_profile_get) { Return(Invoke(*this, PlayerArg(*this, 0), __profile_get)); }
-BW_SCRIPT(input_profile_get_array) { Return(Invoke(*this, PlayerArg(*this, 0), __profile_get_array)); }
-BW_SCRIPT(input_profile_set) { Return(Invoke(*this, PlayerArg(*this, 1), __profile_set, Arg(0))); }
-BW_SCRIPT(input_profile_auto) { Return(Invoke(*this, PlayerArg(*this, 0), __profile_set_auto)); }
+BW_SCRIPT(input_profile_create) { Return(CallOn(PlayerArg(*this, 1), __profile_create, Arg(0))); }
+BW_SCRIPT(input_profile_destroy) { Return(CallOn(PlayerArg(*this, 1), __profile_destroy, Arg(0))); }
+BW_SCRIPT(input_profile_get) { Return(CallOn(PlayerArg(*this, 0), __profile_get)); }
+BW_SCRIPT(input_profile_get_array) { Return(CallOn(PlayerArg(*this, 0), __profile_get_array)); }
+BW_SCRIPT(input_profile_set) { Return(CallOn(PlayerArg(*this, 1), __profile_set, Arg(0))); }
+BW_SCRIPT(input_profile_auto) { Return(CallOn(PlayerArg(*this, 0), __profile_set_auto)); }
 BW_SCRIPT(input_profile_reset_bindings) {
-  Return(Invoke(*this, PlayerArg(*this, 1), __profile_reset_bindings, Arg(0)));
+  Return(CallOn(PlayerArg(*this, 1), __profile_reset_bindings, Arg(0)));
 }
 
 BW_SCRIPT(input_profile_exists) {
   // "default" asks the default player, whose profiles are the game's default profiles.
   if (Arg(1) == Value("default")) {
-    Return(Invoke(*this, Member(Call(__input_global), __default_player), __profile_exists, Arg(0)));
+    Return(CallOn(Member(Call(__input_global), __default_player), __profile_exists, Arg(0)));
     return;
   }
-  Return(Invoke(*this, PlayerArg(*this, 1), __profile_exists, Arg(0)));
+  Return(CallOn(PlayerArg(*this, 1), __profile_exists, Arg(0)));
 }
 
 BW_SCRIPT(input_profile_export) {
   const Value player = PlayerArg(*this, 1);
-  Return(Invoke(*this, player, __profile_export, Arg(0), Arg(2, true), Arg(3, false)));
+  Return(CallOn(player, __profile_export, Arg(0), Arg(2, true), Arg(3, false)));
 }
 
-BW_SCRIPT(input_profile_import) { Invoke(*this, PlayerArg(*this, 2), __profile_import, Arg(0), Arg(1)); }
+BW_SCRIPT(input_profile_import) { CallOn(PlayerArg(*this, 2), __profile_import, Arg(0), Arg(1)); }
 
 // Runs the trial import; a raised error is traced after `what` and makes the answer false.
 template <typename Trial>
@@ -93,7 +94,7 @@ BW_SCRIPT(input_profile_verify) {
   const Value player = PlayerArg(*this, 2);
   const Value snapshot = Call(input_profile_export, name, index, false);
   const bool ok = Tried(*this, "input_profile_verify() failed with the following error: ",
-                        [&] { Invoke(*this, player, __profile_import, data, name); });
+                        [&] { CallOn(player, __profile_import, data, name); });
   Call(input_profile_import, snapshot, name, index);
   Return(ok);
 }
@@ -109,17 +110,17 @@ BW_SCRIPT(input_profile_copy) {
 }
 
 BW_SCRIPT(input_player_export) {
-  Return(Invoke(*this, PlayerArg(*this, 0), __export, Arg(1, true), Arg(2, false)));
+  Return(CallOn(PlayerArg(*this, 0), __export, Arg(1, true), Arg(2, false)));
 }
 
-BW_SCRIPT(input_player_import) { Invoke(*this, PlayerArg(*this, 1), __import, Arg(0)); }
+BW_SCRIPT(input_player_import) { CallOn(PlayerArg(*this, 1), __import, Arg(0)); }
 
 BW_SCRIPT(input_player_verify) {
   const Value data = Arg(0), index = Arg(1, 0);
   const Value player = PlayerArg(*this, 1);
   const Value snapshot = Call(input_player_export, index, false);
   const bool ok = Tried(*this, "input_player_verify() failed with the following error: ",
-                        [&] { Invoke(*this, player, __import, data); });
+                        [&] { CallOn(player, __import, data); });
   Call(input_player_import, snapshot, index);
   Return(ok);
 }

@@ -8,10 +8,11 @@
 
 #include "game/input/input_config.h"
 #include "game/input/player_methods.h"
+#include "game/input/record_call.h"
 
 namespace bw::game::input_profile_transfer {
 
-using input_player::Invoke;
+using input_records::CallOn;
 using input_player::SelfValue;
 
 BW_FUNCTION(__input_error);
@@ -99,7 +100,7 @@ static std::vector<Value> StagedProfile(ScriptFrame& f, const Value& data, const
     Value pair = f.Call(array_create, INPUT_MAX_ALTERNATE_BINDINGS);
     for (int k = 0; k < INPUT_MAX_ALTERNATE_BINDINGS; ++k) {
       const Value binding = f.Call(input_binding_empty);
-      Invoke(f, binding, __import, alternates[k]);
+      CallOn(binding, __import, alternates[k]);
       pair.Set(k, binding);
     }
     staged.push_back(pair);
@@ -110,7 +111,7 @@ static std::vector<Value> StagedProfile(ScriptFrame& f, const Value& data, const
 // Stores staged bindings in the named profile, made first when the player lacks it. A verb's
 // existing slot array is kept and its slots replaced, so holders of the array see the new bindings.
 static void StoreProfile(ScriptFrame& f, const Value& name, const std::vector<Value>& staged) {
-  Invoke(f, SelfValue(f), __profile_ensure, name);
+  CallOn(SelfValue(f), __profile_ensure, name);
   const Value profile = f.Call(variable_struct_get, f.Self(__profiles_dict), name);
   const Value verbs = f.Member(f.Self(__global), __basic_verb_array);
   for (size_t v = 0; v < staged.size(); ++v) {
@@ -138,7 +139,7 @@ BW_PLAYER_METHOD(__profile_export) {
     const Value exported = Array({});
     Call(variable_struct_set, output, verb, exported);
     const Value slots = Call(variable_struct_get, profile, verb);
-    for (int k = 0; k < INPUT_MAX_ALTERNATE_BINDINGS; ++k) Call(array_push, exported, Invoke(*this, slots[k], __export));
+    for (int k = 0; k < INPUT_MAX_ALTERNATE_BINDINGS; ++k) Call(array_push, exported, CallOn(slots[k], __export));
   }
   Return(Written(*this, output, Arg(1), Arg(2)));
 }
@@ -147,7 +148,7 @@ BW_PLAYER_METHOD(__profile_import) {
   const Value data = ParsedData(*this, Arg(0));
   const Value name = Arg(1);
   // The empty name is refused before the data is read, as making the profile would refuse it.
-  if (name == Value("")) Invoke(*this, SelfValue(*this), __profile_ensure, name);
+  if (name == Value("")) CallOn(SelfValue(*this), __profile_ensure, name);
   const std::vector<Value> staged = StagedProfile(*this, data, Self(__index));
   StoreProfile(*this, name, staged);
 }
@@ -169,7 +170,7 @@ BW_PLAYER_METHOD(__export) {
   const Value names = Call(variable_struct_get_names, Self(__profiles_dict));
   const int n = Call(array_length, names).Int();
   for (int i = 0; i < n; ++i)
-    Call(variable_struct_set, profilesOut, names[i], Invoke(*this, self, __profile_export, names[i], false, false));
+    Call(variable_struct_set, profilesOut, names[i], CallOn(self, __profile_export, names[i], false, false));
 
   const Value thresholds = Self(__axis_thresholds_dict);
   const Value axes = Call(variable_struct_get_names, thresholds);
@@ -207,7 +208,7 @@ BW_PLAYER_METHOD(__import) {
   std::vector<std::vector<Value>> stagedProfiles;
   for (int i = 0; i < profileCount; ++i) {
     const Value profileData = ParsedData(*this, Call(variable_struct_get, profiles, profileNames[i]));
-    if (profileNames[i] == Value("")) Invoke(*this, SelfValue(*this), __profile_ensure, profileNames[i]);
+    if (profileNames[i] == Value("")) CallOn(SelfValue(*this), __profile_ensure, profileNames[i]);
     stagedProfiles.push_back(StagedProfile(*this, profileData, index));
   }
 

@@ -3,11 +3,12 @@
 
 #include "game/input/input_config.h"
 #include "game/input/player_methods.h"
+#include "game/input/record_call.h"
 
 namespace bw::game::input_source_functions {
 
 using input_player::CheckedPlayer;
-using input_player::Invoke;
+using input_records::CallOn;
 
 BW_FUNCTION(__input_global);
 BW_FUNCTION(__input_error);
@@ -102,7 +103,7 @@ BW_SCRIPT(input_source_add) {
   const Value player = PlayerAt(*this, g, Arg(1, 0));
   CheckClaimable(*this, g, source);
   if (Arg(2, true).Truthy()) Call(__input_source_relinquish, source);
-  Invoke(*this, player, __source_add, source);
+  CallOn(player, __source_add, source);
 }
 
 BW_SCRIPT(input_source_set) {
@@ -112,21 +113,21 @@ BW_SCRIPT(input_source_set) {
   const bool autoProfile = Arg(2, true).Truthy(), exclusive = Arg(3, true).Truthy();
   if (source == Value(INPUT_ALL)) {
     if (exclusive) Call(input_source_clear, INPUT_ALL);
-    if (Member(g, __keyboard_allowed).Truthy()) Invoke(*this, player, __source_add, Member(g, __source_keyboard).Get());
-    if (Member(g, __mouse_allowed).Truthy()) Invoke(*this, player, __source_add, Member(g, __source_mouse).Get());
-    if (Member(g, __touch_allowed).Truthy()) Invoke(*this, player, __source_add, Member(g, __source_touch).Get());
+    if (Member(g, __keyboard_allowed).Truthy()) CallOn(player, __source_add, Member(g, __source_keyboard).Get());
+    if (Member(g, __mouse_allowed).Truthy()) CallOn(player, __source_add, Member(g, __source_mouse).Get());
+    if (Member(g, __touch_allowed).Truthy()) CallOn(player, __source_add, Member(g, __source_touch).Get());
     if (Member(g, __gamepad_allowed).Truthy()) {
       const Value gamepads = Member(g, __source_gamepad);
       const int n = Call(array_length, gamepads).Int();
-      for (int i = 0; i < n; ++i) Invoke(*this, player, __source_add, gamepads[i]);
+      for (int i = 0; i < n; ++i) CallOn(player, __source_add, gamepads[i]);
     }
   } else {
     CheckClaimable(*this, g, source);
     if (exclusive) Call(__input_source_relinquish, source);
-    Invoke(*this, player, __sources_clear);
-    Invoke(*this, player, __source_add, source);
+    CallOn(player, __sources_clear);
+    CallOn(player, __source_add, source);
   }
-  if (autoProfile) Invoke(*this, player, __profile_set_auto);
+  if (autoProfile) CallOn(player, __profile_set_auto);
 }
 
 BW_SCRIPT(input_source_share) {
@@ -139,9 +140,9 @@ BW_SCRIPT(input_source_share) {
   const int n = Call(array_length, indices).Int();
   for (int i = 0; i < n; ++i) {
     const Value player = PlayerAt(*this, g, indices[i]);
-    Invoke(*this, player, __sources_clear);
-    Invoke(*this, player, __source_add, source);
-    if (autoProfile) Invoke(*this, player, __profile_set_auto);
+    CallOn(player, __sources_clear);
+    CallOn(player, __source_add, source);
+    if (autoProfile) CallOn(player, __profile_set_auto);
   }
 }
 
@@ -150,15 +151,15 @@ BW_SCRIPT(input_source_clear) {
   const Value index = Arg(0, 0);
   if (index == Value(INPUT_ALL)) {
     const Value players = Member(g, __players);
-    for (int p = 0; p < INPUT_MAX_PLAYERS; ++p) Invoke(*this, players[p], __sources_clear);
+    for (int p = 0; p < INPUT_MAX_PLAYERS; ++p) CallOn(players[p], __sources_clear);
     return;
   }
-  Invoke(*this, PlayerAt(*this, g, index), __sources_clear);
+  CallOn(PlayerAt(*this, g, index), __sources_clear);
 }
 
 BW_SCRIPT(input_source_using) {
   const Value g = Call(__input_global);
-  Return(Invoke(*this, PlayerAt(*this, g, Arg(1, 0)), __source_contains, Arg(0)));
+  Return(CallOn(PlayerAt(*this, g, Arg(1, 0)), __source_contains, Arg(0)));
 }
 
 BW_SCRIPT(input_source_get_array) {
@@ -169,7 +170,7 @@ BW_SCRIPT(input_source_get_array) {
 BW_SCRIPT(input_source_is_available) {
   const Value players = Member(Call(__input_global), __players);
   for (int p = 0; p < INPUT_MAX_PLAYERS; ++p)
-    if (Invoke(*this, players[p], __source_contains, Arg(0)).Truthy()) {
+    if (CallOn(players[p], __source_contains, Arg(0)).Truthy()) {
       Return(false);
       return;
     }
@@ -238,7 +239,7 @@ BW_SCRIPT(input_source_detect_input) {
     if (Member(g, __gamepad_allowed).Truthy() && Member(g, __any_gamepad_binding_defined).Truthy()) {
       const Value index = Member(source, __gamepad);
       if (Call(input_gamepad_is_connected, index).Truthy() && available())
-        pressed = Invoke(*this, Member(g, __gamepads).Get()[index.Int()], __get_any_pressed).Truthy();
+        pressed = CallOn(Member(g, __gamepads).Get()[index.Int()], __get_any_pressed).Truthy();
     }
     Return(pressed);
   } else {

@@ -5,7 +5,7 @@
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
 
-namespace bw::game::input_key_names {
+namespace bw::game::input_key_lookup {
 
 BW_VAR(__key_name_dict);
 BW_VAR(__ignore_key_dict);
@@ -90,4 +90,4 @@ BW_SCRIPT(__input_mouse_button) {
   Return(0);
 }
 
-}  // namespace bw::game::input_key_names
+}  // namespace bw::game::input_key_lookup
