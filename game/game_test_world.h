@@ -73,6 +73,15 @@ inline void FillWithTestRoutines(CompiledCodeInfo* info) {
   info->routineCount = static_cast<int32_t>(table.size());
 }
 
+// The script functions the game's manifest (game/data/game.json) marks as constructors.
+inline const std::vector<std::string>& GameConstructors() {
+  static const std::vector<std::string> names = {
+      "Data_CreateStruct_DoorCoordinate", "__snap_deep_copy",     "__input_class_verb_state",
+      "__input_class_binding",            "__input_class_source", "__input_class_player",
+      "__input_class_cursor",             "__input_class_gamepad", "__input_snap_to_json_parser"};
+  return names;
+}
+
 class GameWorld : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -89,7 +98,7 @@ class GameWorld : public ::testing::Test {
   // are constructors, as the game's manifest lists them.
   bool Load(const std::vector<std::string>& globalScripts,
             const std::function<void(datawin::Writer&)>& more = nullptr,
-            const std::vector<std::string>& constructors = {}) {
+            const std::vector<std::string>& constructors = GameConstructors()) {
     CompiledCodeInfo info;
     FillWithTestRoutines(&info);
     std::vector<std::string> names;

@@ -58,4 +58,7 @@ BW_SCRIPT(__input_gamepad_reset_color) {}
 BW_SCRIPT(__input_gamepad_stop_trigger_effects) {}
 BW_SCRIPT(__input_steam_handles_changed) { Return(false); }
 
+// No hardware description is ever matched.
+BW_SCRIPT(__input_string_contains) { Return(false); }
+
 }  // namespace bw::game::gamepad_library_standin

@@ -14,8 +14,8 @@ BW_VAR(__counterclockwise_verb);
 BW_VAR(__backward_verb);
 BW_VAR(__clockwise_verb);
 BW_VAR(__reference_direction);
-BW_VAR(x);
-BW_VAR(y);
+BW_BUILTIN_VAR(x);
+BW_BUILTIN_VAR(y);
 BW_FUNCTION(__input_global);
 BW_FUNCTION(__input_trace);
 

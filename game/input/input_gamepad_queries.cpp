@@ -4,6 +4,7 @@
 // tick recorded; a bad slot or an empty one gets the query's neutral answer, never an error.
 
 #include "game/core/routine.h"
+#include "game/input/record_call.h"
 #include "game/input/input_config.h"
 
 namespace bw::game::input_gamepad_queries {
@@ -34,8 +35,8 @@ BW_VAR(__get_pressed);
 BW_VAR(__get_released);
 BW_VAR(__get_delta);
 BW_VAR(__is_axis);
-BW_VAR(x);
-BW_VAR(y);
+BW_BUILTIN_VAR(x);
+BW_BUILTIN_VAR(y);
 BW_FUNCTION(__input_global);
 BW_FUNCTION(__input_error);
 BW_FUNCTION(__input_gamepad_value_internal);
@@ -88,7 +89,7 @@ void ControlQuery(ScriptFrame& f, unsigned gates, VariableName& method, const Va
     f.Return(refused);
     return;
   }
-  f.Return(f.CallMethod(f.Member(record, method), f.Arg(1)));
+  f.Return(input_records::CallOn(record, method, f.Arg(1)));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/core/routine.h"
+#include "game/input/record_call.h"
 #include "game/input/input_config.h"
 #include "runner/value/value_compare.h"
 
@@ -106,10 +107,10 @@ BW_SCRIPT(__input_hotswap_tick_input) {
   const Value sources = Member(g, __source_gamepad);
 
   if (Member(g, __any_gamepad_binding_defined).Truthy()) {
-    const int own = CallMethod(Member(player, __source_get_gamepad)).Int();
+    const int own = input_records::CallOn(player, __source_get_gamepad).Int();
     if (own > -1 && native[own].Truthy() && Call(is_struct, pads[own]).Truthy()) {
       const Value pad = pads[own];
-      if (CallMethod(Member(pad, __get_any_pressed)).Truthy() || Call(__input_hotswap_axis_delta, pad).Truthy()) {
+      if (input_records::CallOn(pad, __get_any_pressed).Truthy() || Call(__input_hotswap_axis_delta, pad).Truthy()) {
         Member(player, __last_input_time) = Member(g, __current_time);
         Return(sources[own]);
         return;
@@ -125,7 +126,7 @@ BW_SCRIPT(__input_hotswap_tick_input) {
         const Value pad = pads[i];
         if (!Member(pad, __disconnection_frame).Get().IsUndefined()) continue;
         const char* how = nullptr;
-        if (CallMethod(Member(pad, __get_any_pressed)).Truthy()) {
+        if (input_records::CallOn(pad, __get_any_pressed).Truthy()) {
           how = "\" button press";
         } else if (Call(__input_hotswap_axis_delta, pad).Truthy()) {
           how = "\" axis press";
@@ -186,9 +187,9 @@ BW_SCRIPT(__input_hotswap_axis_delta) {
   const Value pad = Arg(0);
   const double epsilon = MathEpsilon;
   for (int control : kControls) {
-    const Value threshold = CallMethod(Member(player, __axis_threshold_get), control);
-    const double v = std::fabs(CallMethod(Member(pad, __get_value), control).Real()) - Member(threshold, __mini).Real();
-    const double delta = std::fabs(CallMethod(Member(pad, __get_delta), control).Real()) - 0.1;
+    const Value threshold = input_records::CallOn(player, __axis_threshold_get, control);
+    const double v = std::fabs(input_records::CallOn(pad, __get_value, control).Real()) - Member(threshold, __mini).Real();
+    const double delta = std::fabs(input_records::CallOn(pad, __get_delta, control).Real()) - 0.1;
     if (v - epsilon > epsilon && delta > epsilon) {
       Return(true);
       return;

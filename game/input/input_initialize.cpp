@@ -10,6 +10,7 @@
 
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
+#include "game/input/record_call.h"
 #include "game/input/input_config.h"
 #include "runner/value/vx_exception.h"
 #include "runner/value/vx_object.h"
@@ -17,7 +18,7 @@
 namespace bw::game::input_initialize {
 
 BW_VAR(_initialized);
-BW_VAR(x);
+BW_BUILTIN_VAR(x);
 
 BW_VAR(__debug_log);
 BW_VAR(__use_is_instanceof);
@@ -151,7 +152,7 @@ BW_VAR(__source_touch);
 BW_VAR(__source_gamepad);
 BW_VAR(a);
 BW_VAR(b);
-BW_VAR(y);
+BW_BUILTIN_VAR(y);
 BW_VAR(dpup);
 BW_VAR(dpdown);
 BW_VAR(dpleft);
@@ -395,7 +396,7 @@ BW_SCRIPT(__input_initialize) {
   // The background button covers the display below every other button.
   const Value background = Call(input_virtual_create);
   if (Call(is_struct, background).Truthy()) {
-    CallMethod(Member(background, __set_as_background));
+    input_records::CallOn(background, __set_as_background);
   }
   Member(g, __virtual_background) = background;
   Member(g, __virtual_order_dirty) = false;

@@ -2,6 +2,7 @@
 // taking one source away from every player before it is given exclusively.
 
 #include "game/core/routine.h"
+#include "game/input/record_call.h"
 #include "game/input/input_config.h"
 
 namespace bw::game::input_restart {
@@ -30,7 +31,7 @@ BW_SCRIPT(__input_source_relinquish) {
   const Value g = Call(__input_global);
   for (int p = 0; p < INPUT_MAX_PLAYERS; ++p) {
     const Value player = Member(g, __players)[p];
-    CallMethod(Member(player, __source_remove), Arg(0));
+    input_records::CallOn(player, __source_remove, Arg(0));
   }
 }
 

@@ -6,6 +6,7 @@
 // damaged file must not leave the players half reset.
 
 #include "game/core/routine.h"
+#include "game/input/record_call.h"
 #include "game/input/input_config.h"
 #include "runner/value/vx_exception.h"
 
@@ -85,7 +86,7 @@ BW_SCRIPT(input_system_export) {
   Member(root, __players) = playersArray;
   for (int p = 0; p < INPUT_MAX_PLAYERS; ++p) {
     const Value player = Member(g, __players)[p];
-    Member(root, __players)[p] = CallMethod(Member(player, __export));
+    Member(root, __players)[p] = input_records::CallOn(player, __export);
   }
 
   if (!asString) {
@@ -173,7 +174,7 @@ BW_SCRIPT(input_system_import) {
     Call(input_mouse_capture_set, Member(mouseSettings, __capture), Member(mouseSettings, __sensitivity));
     const Value playerData = Member(root, __players);
     for (int p = 0, n = expected.Int(); p < n; ++p)
-      CallMethod(Member(Member(g, __players)[p], __import), playerData[p]);
+      input_records::CallOn(Member(g, __players)[p], __import, playerData[p]);
   } catch (const VxBWSException&) {
     Call(input_system_import, backup);
     throw;

@@ -7,6 +7,7 @@
 
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
+#include "game/input/record_call.h"
 #include "game/input/input_config.h"
 
 namespace bw::game::input_system_tick {
@@ -259,10 +260,10 @@ void GamepadSlots(RoutineFrame& f, const Value& g, bool steamHandlesChanged) {
     const Value pad = f.Member(g, __gamepads)[slot];
     if (f.Call(is_struct, pad).Truthy()) {
       if (live.Truthy() && steamHandlesChanged) {
-        f.CallMethod(f.Member(pad, __virtual_set));
-        f.CallMethod(f.Member(pad, __led_set));
+        input_records::CallOn(pad, __virtual_set);
+        input_records::CallOn(pad, __led_set);
       }
-      const Value connected = f.CallMethod(f.Member(pad, __tick), live);
+      const Value connected = input_records::CallOn(pad, __tick, live);
       f.Member(g, __gamepad_connections_internal)[slot] = connected;
       if (!connected.Truthy()) {
         f.Call(__input_trace, "Gamepad ", slot, " disconnected");
@@ -271,9 +272,9 @@ void GamepadSlots(RoutineFrame& f, const Value& g, bool steamHandlesChanged) {
         const Value source = f.Member(g, __source_gamepad)[slot];
         for (int p = 0; p < INPUT_MAX_PLAYERS; ++p) {
           const Value player = f.Member(g, __players)[p];
-          if (f.CallMethod(f.Member(player, __source_contains), source).Truthy()) {
+          if (input_records::CallOn(player, __source_contains, source).Truthy()) {
             f.Call(__input_trace, "Player ", p, " gamepad disconnected");
-            f.CallMethod(f.Member(player, __source_remove), source);
+            input_records::CallOn(player, __source_remove, source);
           }
         }
       }
@@ -451,13 +452,13 @@ BW_SCRIPT(__input_system_tick) {
     for (int t = 0; t < INPUT_MAX_TOUCHPOINTS; ++t) {
       if (!Call(device_mouse_check_button_pressed, t, 1).Truthy()) continue;
       for (int b = 0; b < count; ++b)
-        if (CallMethod(Member(buttons[b], __capture_touchpoint), t).Truthy()) break;
+        if (input_records::CallOn(buttons[b], __capture_touchpoint, t).Truthy()) break;
     }
-    for (int b = 0; b < count; ++b) CallMethod(Member(buttons[b], __tick));
+    for (int b = 0; b < count; ++b) input_records::CallOn(buttons[b], __tick);
   }
 
   const Value players = Member(g, __players);
-  for (int p = 0; p < INPUT_MAX_PLAYERS; ++p) CallMethod(Member(players[p], __tick));
+  for (int p = 0; p < INPUT_MAX_PLAYERS; ++p) input_records::CallOn(players[p], __tick);
 
   StatusTables(*this, g);
 

@@ -7,7 +7,7 @@
 
 #include "game/core/routine.h"
 
-namespace bw::game::input_key_names {
+namespace bw::game::keyboard_locale {
 
 BW_VAR(__keyboard_locale);
 BW_VAR(__key_name_dict);
@@ -73,4 +73,4 @@ BW_SCRIPT(__input_keyboard_locale_and_key_names) {
   Call(__input_key_name_set, 223, locale == Value("AZERTY") ? "!" : locale == Value("QWERTZ") ? "$" : "`");
 }
 
-}  // namespace bw::game::input_key_names
+}  // namespace bw::game::keyboard_locale
