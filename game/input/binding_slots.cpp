@@ -90,13 +90,16 @@ Value PlayerAt(const Value& global, const Value& index) {
 BW_SCRIPT(input_binding_get) {
   const Value verb = Arg(0), index = Arg(1, 0), alternate = Arg(2, 0), profile = Arg(3);
   const Value global = Call(__input_global);
-  if (!AlternateValid(*this, alternate) || !BasicVerbValid(*this, global, verb) || !ProfileValid(*this, profile, index))
+  if (!AlternateValid(*this, alternate) || !BasicVerbValid(*this, global, verb)) return;
+  // A player named by any text but "default" is refused before the profile is looked up for it:
+  // the profile lookup knows only player numbers and "default".
+  const bool named = Call(is_string, index).Truthy();
+  if (named && index != Value("default")) {
+    Call(__input_error, "Player \"", index, "\" not supported");
     return;
-  if (Call(is_string, index).Truthy()) {
-    if (index != Value("default")) {
-      Call(__input_error, "Player \"", index, "\" not supported");
-      return;
-    }
+  }
+  if (!ProfileValid(*this, profile, index)) return;
+  if (named) {
     if (profile.IsUndefined()) {
       Call(__input_error, "Source must be specified when getting a binding from the default player");
       return;

@@ -85,11 +85,10 @@ TEST_F(VerbState, EdgesAndGesturesFollowTheValues) {
       {"long release on the release step", hold14, "__long_release", "..............1."},
   };
   for (const Case& c : cases) {
-    SetUp();
+    state_ = CallScript("TestVerb_New");
     // Far from the clock's start, so the first press is no double press.
     for (int i = 0; i < 20; ++i) CallScript("TestVerb_Step", {state_, 0});
     EXPECT_EQ(Run(c.values, c.field), c.expected) << c.what;
-    TearDown();
   }
 }
 

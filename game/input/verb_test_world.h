@@ -14,22 +14,33 @@
 
 namespace bw::game::test {
 
+namespace verb_world {
+BW_FUNCTION(__input_global);
+
+// Gives player 0 the keyboard, with the profile that goes with it.
+BW_VAR(__source_keyboard);
+BW_FUNCTION(input_source_set);
+BW_TEST_SCRIPT(TestVerbWorld_UseKeyboard) {
+  Call(input_source_set, Member(Call(__input_global), __source_keyboard), 0, true);
+}
+}  // namespace verb_world
+
 class VerbWorld : public GameWorld {
  protected:
   void SetUp() override {
-    Traces().clear();
-    Runtime_Hooks().debugConsoleWrite = [](const char* text) { Traces() += text; };
-    IO_Clear();
+    IO_Init();
     try {
       ASSERT_TRUE(Load({"__Input"}, nullptr, Constructors()));
     } catch (const VxBWSException& e) {
       FAIL() << "start-up: " << testing_io::ThrownMessage(e.Value());
     }
+    Traces().clear();
+    Runtime_Hooks().mainConsoleWrite = [](const char* text) { Traces() += text; };
   }
   void TearDown() override {
     IO_Clear();
     IO_Update();
-    Runtime_Hooks().debugConsoleWrite = nullptr;
+    Runtime_Hooks().mainConsoleWrite = nullptr;
     GameWorld::TearDown();
   }
 
@@ -60,6 +71,8 @@ class VerbWorld : public GameWorld {
     IO_Update();
     CallScript("__input_system_tick");
   }
+  static Value Array(std::initializer_list<Value> elements) { return RoutineFrame::Array(elements); }
+  static void UseKeyboard() { CallScript("TestVerbWorld_UseKeyboard"); }
   static void Press(int key) { IO_OnKeyDown(key, false); }
   static void Lift(int key) { IO_OnKeyUp(key); }
 };
