@@ -135,9 +135,11 @@ class InputWorld {
 
 namespace itb = bw::game::input_tick_bench;
 
+// The device state stays as the last input phase left it (the map key held), so every step reads
+// the same input; the runner's own input phase is not part of the figure.
 static void BM_InputSystemTick(benchmark::State& state) {
   itb::InputWorld world;
-  for (auto _ : state) world.Step();
+  for (auto _ : state) world.Frame().Call(itb::__input_system_tick);
 }
 BENCHMARK(BM_InputSystemTick);
 
@@ -157,9 +159,6 @@ BENCHMARK(BM_RunnerKeyboardCheck);
 static void BM_InputPlayerTickAlone(benchmark::State& state) {
   itb::InputWorld world;
   const bw::game::Value player = bw::game::RoutineFrame::Member(world.Frame().Call(itb::__input_global), itb::__players)[0];
-  for (auto _ : state) {
-    IO_Update();
-    bw::game::input_records::CallOn(player, itb::__tick);
-  }
+  for (auto _ : state) bw::game::input_records::CallOn(player, itb::__tick);
 }
 BENCHMARK(BM_InputPlayerTickAlone);
