@@ -49,11 +49,6 @@ BW_SCRIPT(input_axis_threshold_get) {}
 BW_SCRIPT(input_ignore_key_add) {}
 BW_SCRIPT(input_mouse_capture_set) {}
 BW_SCRIPT(input_mouse_check) { Return(false); }
-BW_SCRIPT(input_icon_empty) {}
-BW_SCRIPT(input_icon_not_a_binding) {}
-BW_SCRIPT(input_icon_touch) {}
-BW_SCRIPT(input_icons_gamepad) {}
-BW_SCRIPT(input_icons_keyboard_and_mouse) {}
 BW_SCRIPT(__input_virtual_player_set) {}
 
 }  // namespace bw::game::input_extras_standin

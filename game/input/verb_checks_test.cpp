@@ -6,6 +6,15 @@
 
 namespace bw::game::input_verb_checks_test {
 
+BW_VAR(__source_keyboard);
+BW_FUNCTION(__input_global);
+BW_FUNCTION(input_source_set);
+
+// The test world's way to give player 0 the keyboard (verb_test_world.h).
+BW_TEST_SCRIPT(TestVerbWorld_UseKeyboard) {
+  Call(input_source_set, Member(Call(__input_global), __source_keyboard), 0, true);
+}
+
 constexpr int vk_control = 17, vk_alt = 18, vk_left = 37, vk_right = 39;
 
 class VerbChecks : public test::VerbWorld {

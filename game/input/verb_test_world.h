@@ -14,16 +14,6 @@
 
 namespace bw::game::test {
 
-namespace verb_world {
-BW_FUNCTION(__input_global);
-
-// Gives player 0 the keyboard, with the profile that goes with it.
-BW_VAR(__source_keyboard);
-BW_FUNCTION(input_source_set);
-BW_TEST_SCRIPT(TestVerbWorld_UseKeyboard) {
-  Call(input_source_set, Member(Call(__input_global), __source_keyboard), 0, true);
-}
-}  // namespace verb_world
 
 class VerbWorld : public GameWorld {
  protected:
@@ -72,6 +62,7 @@ class VerbWorld : public GameWorld {
     CallScript("__input_system_tick");
   }
   static Value Array(std::initializer_list<Value> elements) { return RoutineFrame::Array(elements); }
+  // Gives player 0 the keyboard, with the profile that goes with it (verb_checks_test.cpp).
   static void UseKeyboard() { CallScript("TestVerbWorld_UseKeyboard"); }
   static void Press(int key) { IO_OnKeyDown(key, false); }
   static void Lift(int key) { IO_OnKeyUp(key); }
