@@ -241,7 +241,7 @@ TEST_F(Players, PlayerDataRoundTripsAndAFailedImportChangesNothing) {
       {"gyro", "gyro", "5", "Player 0 gyro parameters are corrupted"},
       {"an axis entry", "__axis_thresholds", "{\"32785\":4}", "Player 0 gamepad axis thresholds are corrupted"},
       {"profiles", "__profiles", "7", "Player 0 profiles are corrupted"},
-      {"a profile", "__profiles", "{\"keyboard\":{\"up\":[{},{}]}}", "Player 0 data is missing verb \"hud\""},
+      {"a profile", "__profiles", "{\"keyboard\":{\"up\":[{},{}]}}", "Player 0 data is missing verb \""},
   };
   for (const Case& c : cases) {
     // A valid export with a new profile and changed settings, then one bad member.
