@@ -46,7 +46,11 @@ TEST_F(BindingApi, SlotsHoldTheRecordsThemselvesAndSwapExchangesThem) {
 
 TEST_F(BindingApi, SlotsHoldingOneInputAreFoundByLabel) {
   const Value found = CallScript("input_binding_get_verbs", {CallScript("input_binding_key", {38})});
-  EXPECT_EQ(Json(found), R"([{"__alternate":0.0,"__verb":"up"},{"__alternate":0.0,"__verb":"menu_up"}])");
+  // Slots come in the order the profile's struct lists its verbs, which the runtime does not fix.
+  const std::string text = Json(found);
+  EXPECT_TRUE(text == R"([{"__alternate":0.0,"__verb":"up"},{"__alternate":0.0,"__verb":"menu_up"}])" ||
+              text == R"([{"__alternate":0.0,"__verb":"menu_up"},{"__alternate":0.0,"__verb":"up"}])")
+      << text;
   EXPECT_EQ(Json(CallScript("input_binding_get_verbs", {CallScript("input_binding_key", {"Q"})})), "[]");
 }
 
