@@ -64,6 +64,18 @@ BW_TEST_SCRIPT(InputTest_ChangeAccessibility) {
   Member(Member(g, __cooldown_dict), hud) = true;
 }
 
+// Player 0's status code and the number of players that connected in the last step.
+BW_TEST_SCRIPT(InputTest_PlayerStatus) { Return(Member(Member(Call(__input_global), __players_status), __players)[0]); }
+BW_TEST_SCRIPT(InputTest_NewConnections) {
+  Return(Call(array_length, Member(Member(Call(__input_global), __players_status), __new_connections)));
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 class InputSystem : public test::GameWorld {
  protected:
   void SetUp() override {
@@ -234,6 +246,31 @@ TEST_F(InputSystem, RestartClearsInputForOneSecond) {
     Tick();
     EXPECT_EQ(Pressed("map"), c.heard) << c.ago << " ms after the restart";
   }
+}
+
+// Player 0 takes the keyboard at its first key; later keys find it taken and switch nothing. The
+// player's status shows the connection in that one step.
+TEST_F(InputSystem, HotswapGivesTheKeyboardOnceAndTheStatusTableShowsIt) {
+  Step();
+  EXPECT_EQ(CallScript("InputTest_PlayerStatus").Real(), 0);
+  IO_OnKeyDown('Q', false);
+  Step();
+  IO_OnKeyUp('Q');
+  EXPECT_EQ(Count(Traces(), "Input: Hotswapping on keyboard press\n"), 1u);
+  Step();
+  const double arrived = CallScript("InputTest_PlayerStatus").Real();
+  EXPECT_EQ(arrived, 1) << "connected in this step";
+  EXPECT_EQ(CallScript("InputTest_NewConnections").Real(), 1);
+  Step();
+  EXPECT_EQ(CallScript("InputTest_PlayerStatus").Real(), 2);
+  EXPECT_EQ(CallScript("InputTest_NewConnections").Real(), 0) << "emptied every step";
+  for (int key : {'M', 'Z'}) {
+    IO_OnKeyDown(key, false);
+    Step();
+    IO_OnKeyUp(key);
+    Step();
+  }
+  EXPECT_EQ(Count(Traces(), "Input: Hotswapping on keyboard press\n"), 1u) << "the keyboard is player 0's already";
 }
 
 TEST_F(InputSystem, GamepadQueriesAnswerNeutrallyWithoutAGamepad) {
