@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -171,6 +172,37 @@ TEST_F(InputSystem, StartUpTracesInOrderAndRunsOnce) {
   EXPECT_EQ(facts[3].Real(), 12);
   EXPECT_EQ(facts[4].Real(), 12);
   EXPECT_EQ(facts[5].Real(), 94) << "key names";
+}
+
+// The environment is outside text: whatever it holds, start-up reads it and goes on.
+class InputEnvironment : public InputSystem {
+ protected:
+  void SetUp() override {}
+  void Start() { InputSystem::SetUp(); }
+};
+
+TEST_F(InputEnvironment, HandheldAndLabelSwitchesReadAnyText) {
+  const struct {
+    const char* deck;
+    const char* labels;
+    bool onDeck;
+    bool switchLabels;
+  } cases[] = {{"1", nullptr, true, true},   {"0", nullptr, false, false}, {"1", "0", true, false},
+               {"0", "1", false, true},      {"yes\x01\n", "\xff", false, false}, {nullptr, nullptr, false, false}};
+  for (const auto& c : cases) {
+    c.deck != nullptr ? setenv("SteamDeck", c.deck, 1) : unsetenv("SteamDeck");
+    c.labels != nullptr ? setenv("SDL_GAMECONTROLLER_USE_BUTTON_LABELS", c.labels, 1)
+                        : unsetenv("SDL_GAMECONTROLLER_USE_BUTTON_LABELS");
+    setenv("SDL_GAMECONTROLLERCONFIG", "not,a\x01mapping\n", 1);
+    Start();
+    EXPECT_EQ(Field("__on_steam_deck").Truthy(), c.onDeck) << (c.deck ? c.deck : "unset");
+    EXPECT_EQ(Field("__steam_switch_labels").Truthy(), c.switchLabels) << (c.labels ? c.labels : "unset");
+    EXPECT_NE(Traces().find("Input: External SDL2 string found\n"), std::string::npos);
+    TearDown();
+  }
+  unsetenv("SteamDeck");
+  unsetenv("SDL_GAMECONTROLLER_USE_BUTTON_LABELS");
+  unsetenv("SDL_GAMECONTROLLERCONFIG");
 }
 
 TEST_F(InputSystem, KeyNamesFollowTheTable) {
