@@ -56,12 +56,15 @@ BW_FUNCTION(is_string);
 BW_FUNCTION(typeof);
 BW_FUNCTION(variable_struct_get_names);
 BW_FUNCTION(variable_struct_set);
+BW_FUNCTION(variable_struct_get);
 
 namespace {
 
-// The member under its current key, or under the older key without the leading underscores.
+// A member that may be missing from what the user file held: undefined when it is.
+Value Get(RoutineFrame& f, const Value& s, VariableName& name) { return f.Call(variable_struct_get, s, name.Name()); }
+
 bool Has(RoutineFrame& f, const Value& s, VariableName& name, FunctionName& test) {
-  return f.Call(test, f.Member(s, name)).Truthy();
+  return f.Call(test, Get(f, s, name)).Truthy();
 }
 
 }  // namespace
@@ -112,16 +115,16 @@ BW_SCRIPT(input_system_import) {
   if (!Has(*this, root, __accessibility, is_struct) && Has(*this, root, accessibility, is_struct)) {
     const Value old = Member(root, accessibility);
     Member(root, __accessibility) = old;
-    Member(old, __momentary_state) = Member(old, momentary_state);
-    Member(old, __momentary_verbs) = Member(old, momentary_verbs);
-    Member(old, __cooldown_state) = Member(old, cooldown_state);
-    Member(old, __cooldown_verbs) = Member(old, cooldown_verbs);
+    Member(old, __momentary_state) = Get(*this, old, momentary_state);
+    Member(old, __momentary_verbs) = Get(*this, old, momentary_verbs);
+    Member(old, __cooldown_state) = Get(*this, old, cooldown_state);
+    Member(old, __cooldown_verbs) = Get(*this, old, cooldown_verbs);
   }
   if (!Has(*this, root, __mouse, is_struct) && Has(*this, root, mouse, is_struct)) {
     const Value old = Member(root, mouse);
     Member(root, __mouse) = old;
-    Member(old, __capture) = Member(old, capture);
-    Member(old, __sensitivity) = Member(old, sensitivity);
+    Member(old, __capture) = Get(*this, old, capture);
+    Member(old, __sensitivity) = Get(*this, old, sensitivity);
   }
   if (!Has(*this, root, __players, is_array) && Has(*this, root, players, is_array))
     Member(root, __players) = Member(root, players);
@@ -160,18 +163,18 @@ BW_SCRIPT(input_system_import) {
   const Value backup = Call(input_system_export, false);
   try {
     Call(input_system_reset);
-    Member(g, __toggle_momentary_state) = Member(access, __momentary_state);
+    Member(g, __toggle_momentary_state) = Get(*this, access, __momentary_state);
     Member(g, __toggle_momentary_dict) = NewStruct();
     const Value momentary = Member(access, __momentary_verbs);
     for (int i = 0, n = Call(array_length, momentary).Int(); i < n; ++i)
       Call(variable_struct_set, Member(g, __toggle_momentary_dict), momentary[i], true);
-    Member(g, __cooldown_state) = Member(access, __cooldown_state);
+    Member(g, __cooldown_state) = Get(*this, access, __cooldown_state);
     Member(g, __cooldown_dict) = NewStruct();
     const Value cooldown = Member(access, __cooldown_verbs);
     for (int i = 0, n = Call(array_length, cooldown).Int(); i < n; ++i)
       Call(variable_struct_set, Member(g, __cooldown_dict), cooldown[i], true);
     const Value mouseSettings = Member(root, __mouse);
-    Call(input_mouse_capture_set, Member(mouseSettings, __capture), Member(mouseSettings, __sensitivity));
+    Call(input_mouse_capture_set, Get(*this, mouseSettings, __capture), Get(*this, mouseSettings, __sensitivity));
     const Value playerData = Member(root, __players);
     for (int p = 0, n = expected.Int(); p < n; ++p)
       input_records::CallOn(Member(g, __players)[p], __import, playerData[p]);

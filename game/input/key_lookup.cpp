@@ -2,6 +2,7 @@
 // and the two readers that name the one key and the one mouse button the library treats as
 // pressed right now (used wherever it has to find out which input the player is touching).
 
+#include "game/core/builtin_global.h"
 #include "game/core/routine.h"
 
 namespace bw::game::input_key_lookup {
@@ -55,9 +56,9 @@ BW_SCRIPT(__input_key_is_ignored) {
 BW_SCRIPT(__input_keyboard_key) {
   const Value global = Call(__input_global);
   if (!Member(global, __keyboard_allowed).Truthy() || !Call(keyboard_check, 1).Truthy()) return Return(0);
-  const int platform = Global(os_type).Int();
+  const int platform = BuiltinGlobal(*this, os_type).Int();
   if (platform == kPlatformTyped || platform == kPlatformScanned) {
-    const Value typed = Call(ord, Global(keyboard_lastchar));
+    const Value typed = Call(ord, BuiltinGlobal(*this, keyboard_lastchar));
     if (Call(keyboard_check, typed).Truthy()) return Return(typed);
     if (platform == kPlatformTyped) {
       for (int key : {37, 38, 40, 39, 8})
@@ -68,7 +69,7 @@ BW_SCRIPT(__input_keyboard_key) {
     }
     return Return(0);
   }
-  const Value key = Global(keyboard_key);
+  const Value key = BuiltinGlobal(*this, keyboard_key);
   Return(key == Value(1) ? Value(0) : key);
 }
 
@@ -80,7 +81,7 @@ BW_SCRIPT(__input_mouse_button) {
   const Value pointer = Member(global, __pointer_index);
   if (pointer > Value(0)) return Return(Call(device_mouse_check_button, pointer, 1).Truthy() ? 1 : 0);
   if (Member(global, __on_desktop).Truthy()) {
-    const Value button = Global(mouse_button);
+    const Value button = BuiltinGlobal(*this, mouse_button);
     if (button != Value(0)) return Return(button);
     return Return(Member(global, __tap_click).Truthy() ? 1 : 0);
   }

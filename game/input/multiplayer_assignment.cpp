@@ -25,6 +25,7 @@ BW_FUNCTION(input_check_pressed);
 BW_FUNCTION(input_verb_consume);
 BW_FUNCTION(input_xy);
 BW_FUNCTION(variable_struct_exists);
+BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(is_method);
 BW_FUNCTION(is_numeric);
 BW_FUNCTION(script_exists);
@@ -43,8 +44,6 @@ BW_VAR(__basic_verb_dict);
 BW_VAR(__players);
 BW_VAR(__source_mode);
 BW_VAR(__previous_source_mode);
-BW_BUILTIN_VAR(x);
-BW_BUILTIN_VAR(y);
 
 BW_VAR(__source_add);
 BW_VAR(__profile_set_auto);
@@ -110,7 +109,7 @@ BW_SCRIPT(__input_multiplayer_assignment_tick) {
 BW_SCRIPT(input_radial_sector) {
   const Value angleStart = Arg(4, 0), angleEnd = Arg(5, 360), minThreshold = Arg(6, 0), maxThreshold = Arg(7, 1);
   const Value xy = Call(input_xy, Arg(0), Arg(1), Arg(2), Arg(3), Arg(8), false);
-  const Value vx = Member(xy, x), vy = Member(xy, y);
+  const Value vx = Call(variable_struct_get, xy, "x"), vy = Call(variable_struct_get, xy, "y");
   const Value magnitude = double(float(Call(point_distance, 0, 0, vx, vy).Real()));
   const Value floor = minThreshold > Value(0) ? minThreshold : Value(0);
   if (magnitude <= floor || magnitude > maxThreshold) {

@@ -62,26 +62,29 @@ BW_PLAYER_METHOD(__tick_binding_scan) {
   Value filter = Self(__rebind_source_filter);
   if (filter.IsUndefined() || filter.Kind() == KIND_PTR) filter = Self(__source_array);
 
-  const auto fail = [&](const Value& message, int code) {
-    Call(__input_trace, message);
+  // The trace names the player by its index, then the scan ends with the code.
+  const auto fail = [&](const char* before, const char* after, int code) {
+    if (after == nullptr) {
+      Call(__input_trace, before);
+    } else {
+      Call(__input_trace, before, index, after);
+    }
     CallOn(self, __binding_scan_failure, code);
   };
   if (CallOn(self, __source_contains, Member(global, __source_touch).Get(), false).Truthy()) {
-    fail(Value("Binding scan failed: Player ") + index + " is using INPUT_TOUCH which cannot be rebound", -10);
+    fail("Binding scan failed: Player ", " is using INPUT_TOUCH which cannot be rebound", -10);
   } else if (!NonEmptyArray(*this, Self(__source_array))) {
-    fail(Value("Binding scan failed: Source array for player ") + index + " is empty (the player has no source assigned)",
-         -10);
+    fail("Binding scan failed: Source array for player ", " is empty (the player has no source assigned)", -10);
   } else if (!NonEmptyArray(*this, filter)) {
-    fail(Value("Binding scan failed: Source filter array for player ") + index + " is empty (no sources are permitted)",
-         -15);
+    fail("Binding scan failed: Source filter array for player ", " is empty (no sources are permitted)", -15);
   } else if (Self(__ghost).Truthy()) {
-    fail(Value("Binding scan failed: Player ") + index + " is a ghost", -15);
+    fail("Binding scan failed: Player ", " is a ghost", -15);
   } else if (!Self(__active).Truthy()) {
-    fail(Value("Binding scan failed: Player ") + index + " is inactive", -17);
+    fail("Binding scan failed: Player ", " is inactive", -17);
   } else if (!Self(__connected).Truthy()) {
-    fail(Value("Binding scan failed: Player ") + index + " disconnected", -16);
+    fail("Binding scan failed: Player ", " disconnected", -16);
   } else if (Member(global, __current_time).Get() - Self(__rebind_start_time).Get() > Value(kScanTimeout)) {
-    fail("Binding scan failed: Timed out", -20);
+    fail("Binding scan failed: Timed out", nullptr, -20);
   } else if (Self(__rebind_state).Get() == Value(1)) {
     if (!CallOn(self, __sources_any_rebind_allowed_input).Truthy()) {
       Call(__input_trace, "Now scanning for a new binding from player ", index);

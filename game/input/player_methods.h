@@ -1,11 +1,10 @@
 #pragma once
 // The input player record's methods and how the library's routines call methods of its records.
 //
-// The player record (`__input_class_player`) shares its methods through its constructor's static
-// struct. The methods live in several files, one per concern; each file defines its methods with
-// BW_PLAYER_METHOD, which registers the method under its member name, and the constructor installs
-// every registered method in the static struct once, on the first construction. No file names
-// another file's C++ symbols: the methods meet only through the record's members.
+// The player record's (`__input_class_player`) methods live in several files, one per concern;
+// each file defines its methods with BW_PLAYER_METHOD, which registers the method under its member
+// name, and the constructor gives every new player each registered method, bound to that player.
+// No file names another file's C++ symbols: the methods meet only through the record's members.
 //
 // Methods of the player and of the other records are called with input_records::CallOn
 // (record_call.h).

@@ -1,6 +1,7 @@
 // The input player record: its constructor, which gives a new player every field at its default
-// and shares the record's methods through the constructor's static struct, and the three small
-// switches the record passes on to its gamepads and cursor (light colour, gyro and mouse).
+// and its methods bound to it (the global state is shared through the constructor's statics), and
+// the three small switches the record passes on to its gamepads and cursor (light colour, gyro and
+// mouse).
 
 #include <limits>
 
@@ -92,16 +93,16 @@ BW_VAR(__mouse_enabled_set);
 BW_SCRIPT(__input_class_player) {
   // What every player shares is made by the first construction.
   const Value statics = StaticsOf(__input_class_player);
-  if (statics.Raw()->obj->FindMapSlot(__global.Id()) == nullptr) {
-    Member(statics, __global) = Call(__input_global);
-    for (PlayerMethodRegistration* m = PlayerMethodRegistration::Head(); m != nullptr; m = m->Next()) {
-      RValue method;
-      InitUndefined(&method);
-      RValue_InitMethod(&method, m->Routine(), nullptr);
-      Member(statics, m->Name()) = Value::Adopt(method);
-    }
-  }
+  if (statics.Raw()->obj->FindMapSlot(__global.Id()) == nullptr) Member(statics, __global) = Call(__input_global);
   const Value global = Member(statics, __global);
+  // Each method is bound to its player, so that it runs on the player however it is reached: as
+  // `player.method()` or as a method value called from elsewhere.
+  for (PlayerMethodRegistration* m = PlayerMethodRegistration::Head(); m != nullptr; m = m->Next()) {
+    RValue method;
+    InitUndefined(&method);
+    RValue_InitMethod(&method, m->Routine(), AsObject(self));
+    Self(m->Name()) = Value::Adopt(method);
+  }
 
   Self(__index) = Value();
   Self(__source_array) = Array({});

@@ -64,6 +64,7 @@ BW_VAR(__profile_import);
 BW_VAR(__export);
 BW_VAR(__import);
 BW_VAR(__profile_ensure);
+BW_VAR(__get_source_type);
 
 // The data argument parsed when it is text; anything else but a struct or an array is refused
 // with the type of the argument itself.
@@ -101,6 +102,9 @@ static std::vector<Value> StagedProfile(ScriptFrame& f, const Value& data, const
     for (int k = 0; k < INPUT_MAX_ALTERNATE_BINDINGS; ++k) {
       const Value binding = f.Call(input_binding_empty);
       CallOn(binding, __import, alternates[k]);
+      // A type the library cannot read would stop every later step; it is refused here, with
+      // the binding's own report, while nothing has been stored yet.
+      CallOn(binding, __get_source_type);
       pair.Set(k, binding);
     }
     staged.push_back(pair);
@@ -241,8 +245,13 @@ BW_PLAYER_METHOD(__import) {
     const Value gyro = get(plain ? "gyro" : "__gyro");
     if (!Call(is_struct, gyro).Truthy()) Call(__input_error, "Player ", index, " gyro parameters are corrupted");
     if (plain) set("__gyro", gyro);
-    gyroAxisX = Call(variable_struct_get, gyro, plain ? "axis_x" : "__axis_x");
-    gyroAxisY = Call(variable_struct_get, gyro, plain ? "axis_y" : "__axis_y");
+    // The axes are whole codes; JSON gives them back as reals.
+    const auto axisCode = [&](const char* field) {
+      const Value v = Call(variable_struct_get, gyro, field);
+      return Call(is_numeric, v).Truthy() ? Value(int64_t(v.Real())) : v;
+    };
+    gyroAxisX = axisCode(plain ? "axis_x" : "__axis_x");
+    gyroAxisY = axisCode(plain ? "axis_y" : "__axis_y");
     gyroSensitivityX = Call(variable_struct_get, gyro, plain ? "sensitivity_x" : "__sensitivity_x");
     gyroSensitivityY = Call(variable_struct_get, gyro, plain ? "sensitivity_y" : "__sensitivity_y");
   } else {
