@@ -172,9 +172,14 @@ TEST_F(Bindings, ImportReadsBothKeyFormsAndRefusesCorruptedData) {
       error = testing_io::ThrownMessage(e.Value());
     }
     EXPECT_EQ(Text(binding), c.text) << c.json;
-    if (*c.error) EXPECT_NE(error.find(c.error), std::string::npos) << c.json << ": " << error;
-    else EXPECT_EQ(error, "") << c.json;
-    if (*c.trace) EXPECT_NE(Traces().find(c.trace), std::string::npos) << c.json << ": " << Traces();
+    if (*c.error) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.json << ": " << error;
+    } else {
+      EXPECT_EQ(error, "") << c.json;
+    }
+    if (*c.trace) {
+      EXPECT_NE(Traces().find(c.trace), std::string::npos) << c.json << ": " << Traces();
+    }
   }
 }
 
