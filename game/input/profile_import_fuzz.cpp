@@ -20,6 +20,7 @@
 #include "runner/value/builtin_variables.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/gc.h"
 #include "runner/value/scripts.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_exception.h"
@@ -103,5 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ImportKeepsThePlayerOnFailure("input_player_import", {Value(text.c_str())}, "input_player_export", {});
   // The whole system's settings: accessibility, mouse capture and every player.
   ImportKeepsThePlayerOnFailure("input_system_import", {Value(text.c_str())}, "input_system_export", {true, true});
+  // No frame runs here, so nothing else collects the structs each run leaves behind.
+  static int runs = 0;
+  if (++runs % 64 == 0) GC_CollectAll();
   return 0;
 }
