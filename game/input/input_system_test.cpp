@@ -65,6 +65,15 @@ BW_TEST_SCRIPT(InputTest_ChangeAccessibility) {
   Member(Member(g, __cooldown_dict), hud) = true;
 }
 
+BW_FUNCTION(__input_source_relinquish);
+BW_FUNCTION(input_source_is_available);
+BW_TEST_SCRIPT(InputTest_RelinquishKeyboard) {
+  Call(__input_source_relinquish, Member(Call(__input_global), __source_keyboard));
+}
+BW_TEST_SCRIPT(InputTest_KeyboardAvailable) {
+  Return(Call(input_source_is_available, Member(Call(__input_global), __source_keyboard)));
+}
+
 // Player 0's status code and the number of players that connected in the last step.
 BW_TEST_SCRIPT(InputTest_PlayerStatus) { Return(Member(Member(Call(__input_global), __players_status), __players)[0]); }
 BW_TEST_SCRIPT(InputTest_NewConnections) {
@@ -303,6 +312,31 @@ TEST_F(InputSystem, HotswapGivesTheKeyboardOnceAndTheStatusTableShowsIt) {
     Step();
   }
   EXPECT_EQ(Count(Traces(), "Input: Hotswapping on keyboard press\n"), 1u) << "the keyboard is player 0's already";
+}
+
+// Relinquishing a source takes it from every player that holds it, even a player's only source.
+TEST_F(InputSystem, RelinquishingTheKeyboardTakesItFromPlayerZero) {
+  TakeKeyboard();
+  EXPECT_FALSE(CallScript("InputTest_KeyboardAvailable").Truthy());
+  CallScript("InputTest_RelinquishKeyboard");
+  EXPECT_TRUE(CallScript("InputTest_KeyboardAvailable").Truthy());
+  CallScript("InputTest_RelinquishKeyboard");
+  EXPECT_TRUE(CallScript("InputTest_KeyboardAvailable").Truthy()) << "a source no one holds: nothing changes";
+}
+
+// A click completes only in a step whose releases outnumber its presses: a press and its later
+// release settle the counters without one.
+TEST_F(InputSystem, TapCountersSettleWhenReleasesCatchUp) {
+  Step();
+  IO_OnMouseButtonDown(1, 10, 10);
+  Step();
+  EXPECT_EQ(Field("__tap_presses").Real(), 1);
+  EXPECT_FALSE(Field("__tap_click").Truthy());
+  IO_OnMouseButtonUp(1, 10, 10);
+  Step();
+  EXPECT_EQ(Field("__tap_presses").Real(), 0);
+  EXPECT_EQ(Field("__tap_releases").Real(), 0);
+  EXPECT_FALSE(Field("__tap_click").Truthy());
 }
 
 TEST_F(InputSystem, GamepadQueriesAnswerNeutrallyWithoutAGamepad) {
