@@ -103,6 +103,16 @@ BW_TEST_SCRIPT(InputTest_JsonWriterMethods) {
   Return(Member(writer, __result));
 }
 
+// [a method] and {m: a method}, compact.
+BW_TEST_SCRIPT(InputTest_JsonOfMethods) {
+  const Value s = NewStruct();
+  Member(s, m) = FunctionValue(__input_trace);
+  return Return(Array({Call(__input_snap_to_json, Array({FunctionValue(__input_trace)})), Call(__input_snap_to_json, s),
+                       Call(__input_snap_to_json, s, true)}));
+}
+
+BW_TEST_SCRIPT(InputTest_JsonOfAMethod) { Return(Call(__input_snap_to_json, FunctionValue(__input_trace))); }
+
 // Writes {a: value, m: a method} in both forms, reads each text back and gives the two values read.
 BW_TEST_SCRIPT(InputTest_JsonRoundTrip) {
   const Value s = NewStruct();
@@ -170,6 +180,14 @@ TEST_F(InputServices, JsonWriterCompactAndIndentedForms) {
 
 TEST_F(InputServices, JsonWriterMethodsAppendInTheWritersForm) {
   EXPECT_EQ(std::string(CallScript("InputTest_JsonWriterMethods").Text()), "[]2.5[true]");
+}
+
+TEST_F(InputServices, JsonWriterLeavesMethodMembersOutAndWritesMethodElementsAsNull) {
+  const Value texts = CallScript("InputTest_JsonOfMethods");
+  EXPECT_EQ(std::string(texts[0].Text()), "[null]");
+  EXPECT_EQ(std::string(texts[1].Text()), "{}");
+  EXPECT_EQ(std::string(texts[2].Text()), "{\n\n}");
+  EXPECT_EQ(ErrorOf("InputTest_JsonOfAMethod", {}), "__value not struct or array. Returning empty string\n ");
 }
 
 TEST_F(InputServices, JsonWriterValueForms) {

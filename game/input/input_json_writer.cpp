@@ -151,7 +151,10 @@ class Writer {
   }
 
   void WriteValue(const Value& v) {
-    if (f_.Call(is_struct, v).Truthy()) {
+    // The runtime counts a method as a struct too; a method has no JSON form and is written as null.
+    if (f_.Call(is_method, v).Truthy()) {
+      out_ += "null";
+    } else if (f_.Call(is_struct, v).Truthy()) {
       Struct(v);
     } else if (f_.Call(is_array, v).Truthy()) {
       ArrayOf(v);
@@ -163,8 +166,6 @@ class Writer {
       out_ += v.Truthy() ? "true" : "false";
     } else if (f_.Call(is_real, v).Truthy()) {
       out_ += RealText(v.Real());
-    } else if (f_.Call(is_method, v).Truthy()) {
-      out_ += "null";
     } else {
       out_ += TextOf(f_.Call(string, v));
     }
@@ -227,7 +228,7 @@ BW_SCRIPT(__input_snap_to_json_parser) {
   Self(__value) = Value();
   const Value root = Arg(0);
   Writer writer(*this, Arg(1, false).Truthy(), Arg(2, false).Truthy());
-  if (Call(is_struct, root).Truthy()) {
+  if (Call(is_struct, root).Truthy() && !Call(is_method, root).Truthy()) {
     writer.Struct(root);
   } else if (Call(is_array, root).Truthy()) {
     writer.ArrayOf(root);
