@@ -117,7 +117,13 @@ function(bw_fuzz_targets)
     add_executable(${name} ${src})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
-    target_link_libraries(${name} PRIVATE bw_game)
+    # The game's fuzzers run the game's routines, which enter the routine table only when the
+    # whole library is linked.
+    if(src MATCHES "/game/")
+      bw_link_game(${name})
+    else()
+      target_link_libraries(${name} PRIVATE bw_game)
+    endif()
     # The data-file writer's fuzzers exercise the writer library.
     if(src MATCHES "/tools/")
       target_link_libraries(${name} PRIVATE bw_datawin)

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -167,6 +168,19 @@ TEST_F(Players, ProfileExportedThenImportedUnderAnotherNameIsEqual) {
   EXPECT_TRUE(CallScript("input_profile_verify", {keyboard.c_str(), "gamepad"}).Truthy());
   EXPECT_EQ(CallScript("TestPlayer_Member", {CallScript("TestPlayer_Binding", {"gamepad", "sword", 0}), "__value"}).Int(),
             32769) << "verify puts the profile back";
+}
+
+TEST_F(Players, ThresholdsBeyondTheRealsSurviveThePrettyRoundTrip) {
+  // An axis binding whose thresholds are infinite and not a number, as a hand-edited file may hold.
+  const Value binding = CallScript("TestPlayer_Binding", {"gamepad", "up", 0});
+  CallScript("TestPlayer_SetMember", {binding, "__threshold_min", -std::numeric_limits<double>::infinity()});
+  CallScript("TestPlayer_SetMember", {binding, "__threshold_max", std::numeric_limits<double>::quiet_NaN()});
+  const std::string pretty = Text(CallScript("input_profile_export", {"gamepad", 0, true, true}));
+  CallScript("input_profile_import", {pretty.c_str(), "copy"});
+  const Value copied = CallScript("TestPlayer_Binding", {"copy", "up", 0});
+  EXPECT_EQ(CallScript("TestPlayer_Member", {copied, "__threshold_min"}).Real(), -std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(std::isnan(CallScript("TestPlayer_Member", {copied, "__threshold_max"}).Real()));
+  EXPECT_EQ(Text(CallScript("input_profile_export", {"copy", 0, true, true})), pretty);
 }
 
 TEST_F(Players, AFailedProfileImportLeavesThePlayerAsItWas) {

@@ -165,6 +165,51 @@ TEST_F(PlayerSources, BindingReadsWithoutAProfileFallBackOnlyWhenAsked) {
   EXPECT_DOUBLE_EQ(CallScript("variable_struct_get", {stick, "__maxi"}).Real(), 0.5) << "the same record changes";
 }
 
+// Group g1 holds "up" and g2 holds "down", as a game with verb groups would configure them.
+BW_TEST_SCRIPT(TestSources_MakeGroups) {
+  const Value g = Call(__input_global);
+  const Value groups = NewStruct();
+  Call(variable_struct_set, groups, "g1", Array({"up"}));
+  Call(variable_struct_set, groups, "g2", Array({"down"}));
+  Call(variable_struct_set, g, "__group_to_verbs_dict", groups);
+  Call(variable_struct_set, g, "__verb_group_array", Array({"g1", "g2"}));
+}
+BW_TEST_SCRIPT(TestSources_Verb) {
+  const Value states = Call(variable_struct_get, Player0(*this), "__verb_state_dict");
+  Return(Call(variable_struct_get, Call(variable_struct_get, states, Arg(0)), Arg(1)));
+}
+
+TEST_F(PlayerSources, VerbGroupsSwitchTheirVerbsAndVirtualValuesKeepTheGreatest) {
+  CallScript("TestSources_MakeGroups");
+  EXPECT_TRUE(Method("__verb_group_is_active", {"g1"}).IsUndefined()) << "never ensured";
+  Method("__verb_group_ensure", {"g1"});
+  Method("__verb_group_ensure", {"g2"});
+  Method("__verb_group_active", {"g1", false, false});
+  EXPECT_TRUE(CallScript("TestSources_Verb", {"up", "__inactive"}).Truthy());
+  EXPECT_TRUE(CallScript("TestSources_Verb", {"up", "__group_inactive"}).Truthy());
+  EXPECT_FALSE(CallScript("TestSources_Verb", {"down", "__group_inactive"}).Truthy());
+  Method("__verb_group_active", {"g2", true, true});  // already on, yet the others go off
+  EXPECT_FALSE(Method("__verb_group_is_active", {"g1"}).Truthy());
+  EXPECT_TRUE(Method("__verb_group_is_active", {"g2"}).Truthy());
+  Method("__verb_group_active", {"g1", true, true});
+  EXPECT_FALSE(CallScript("TestSources_Verb", {"up", "__group_inactive"}).Truthy());
+  EXPECT_TRUE(CallScript("TestSources_Verb", {"down", "__group_inactive"}).Truthy());
+
+  Method("__verb_set_from_virtual", {"up", 0.4, 0.5, true});
+  Method("__verb_set_from_virtual", {"up", 0.7, 0.8, false});
+  Method("__verb_set_from_virtual", {"up", 0.1, 0.8, true});
+  Method("__verb_set_from_virtual", {5, 1, 1, true});  // not a verb name: nothing
+  EXPECT_DOUBLE_EQ(CallScript("TestSources_Verb", {"up", "__virtual_value"}).Real(), 0.8);
+  EXPECT_DOUBLE_EQ(CallScript("TestSources_Verb", {"up", "__virtual_raw_value"}).Real(), 0.7);
+  EXPECT_FALSE(CallScript("TestSources_Verb", {"up", "__virtual_analogue"}).Truthy());
+  Method("__verb_set", {"no such verb", 1, false});
+  EXPECT_THAT(ErrorOf("TestSources_Call", {"__add_complex_verb", "up", 1}),
+              HasSubstr("Verb \"up\" has already been added to player 0"));
+  EXPECT_THAT(ErrorOf("TestSources_Call", {"__verb_ensure", "keyboard", ""}), HasSubstr("Verb name cannot be an empty string"));
+  EXPECT_THAT(ErrorOf("TestSources_Call", {"__verb_ensure", "nope", "up"}),
+              HasSubstr("Profile \"nope\" does not exist for player 0"));
+}
+
 TEST_F(PlayerSources, TheJoinStepRefusesALeaveVerbTheGameDoesNotHave) {
   CallScript("input_source_mode_set", {1});
   EXPECT_THAT(ErrorOf("__input_multiplayer_assignment_tick"),
