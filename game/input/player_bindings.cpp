@@ -103,6 +103,39 @@ BW_PLAYER_METHOD(__binding_get) {
   Return(slots[Arg(2).Int()]);
 }
 
+}  // namespace bw::game::input_player_bindings
+
+namespace bw::game::input_player {
+
+Value BindingRefusal(RoutineFrame& f, const Value& binding, const Value& profile, const Value& verb) {
+  using namespace input_player_bindings;
+  const char* p = profile.Text();
+  const std::string_view profileText = p != nullptr ? p : "";
+  if (profileText != "keyboard" && profileText != "mouse" && profileText != "touch" && profileText != "gamepad")
+    return Value();
+  const Value kind = CallOn(binding, __get_source_type);
+  const Value name = f.Call(input_binding_get_name, binding);
+  if (kind == Value(0) && profileText != "keyboard" && profileText != "mouse") {
+    // A key code that is a gamepad constant was meant as a gamepad input.
+    const Value constant = f.Call(input_gamepad_constant_get_name, f.Call(ord, name));
+    if (constant != Value("unknown"))
+      return Value("Gamepad constant value ") + constant + " cannot be used as keyboard binding for verb " + verb +
+             " in profile " + profile;
+    return Value("Keyboard binding \"") + name + "\" not supported for profile \"" + profile + "\"";
+  }
+  if (kind == Value(1) && profileText != "mouse" && profileText != "keyboard")
+    return Value("Mouse binding \"") + name + "\" not supported for profile \"" + profile + "\"";
+  if (kind == Value(3) && profileText != "touch")
+    return Value("Touchscreen binding \"") + name + "\" not supported for profile \"" + profile + "\"";
+  if (kind == Value(2) && profileText != "gamepad")
+    return Value("Gamepad binding \"") + name + "\" not supported for profile \"" + profile + "\"";
+  return Value();
+}
+
+}  // namespace bw::game::input_player
+
+namespace bw::game::input_player_bindings {
+
 BW_PLAYER_METHOD(__binding_set) {
   const Value profile = CallOn(SelfValue(*this), __profile_get, Arg(0));
   const Value verbName = Arg(1), slot = Arg(2), binding = Arg(3);
@@ -110,37 +143,14 @@ BW_PLAYER_METHOD(__binding_set) {
     Call(__input_trace, "Warning! Cannot set binding, profile was <undefined>");
     return;
   }
-  const char* p = profile.Text();
-  const std::string_view profileText = p != nullptr ? p : "";
-  const bool deviceProfile =
-      profileText == "keyboard" || profileText == "mouse" || profileText == "touch" || profileText == "gamepad";
-  if (deviceProfile) {
-    const Value kind = CallOn(binding, __get_source_type);
-    Value refusal;
-    const Value name = Call(input_binding_get_name, binding);
-    if (kind == Value(0) && profileText != "keyboard" && profileText != "mouse") {
-      const Value constant = Call(input_gamepad_constant_get_name, Call(ord, name));
-      if (constant != Value("unknown")) {
-        refusal = Value("Gamepad constant value ") + constant + " cannot be used as keyboard binding for verb " + verbName +
-                  " in profile " + profile;
-      } else {
-        refusal = Value("Keyboard binding \"") + name + "\" not supported for profile \"" + profile + "\"";
-      }
-    } else if (kind == Value(1) && profileText != "mouse" && profileText != "keyboard") {
-      refusal = Value("Mouse binding \"") + name + "\" not supported for profile \"" + profile + "\"";
-    } else if (kind == Value(3) && profileText != "touch") {
-      refusal = Value("Touchscreen binding \"") + name + "\" not supported for profile \"" + profile + "\"";
-    } else if (kind == Value(2) && profileText != "gamepad") {
-      refusal = Value("Gamepad binding \"") + name + "\" not supported for profile \"" + profile + "\"";
+  const Value refusal = input_player::BindingRefusal(*this, binding, profile, verbName);
+  if (!refusal.IsUndefined()) {
+    if (Member(Self(__global), __strict_binding_check).Truthy()) {
+      Call(__input_error, refusal);
+    } else {
+      Call(__input_trace, "Warning! ", refusal);
     }
-    if (!refusal.IsUndefined()) {
-      if (Member(Self(__global), __strict_binding_check).Truthy()) {
-        Call(__input_error, refusal);
-      } else {
-        Call(__input_trace, "Warning! ", refusal);
-      }
-      return;
-    }
+    return;
   }
   const Value slots = Call(variable_struct_get, Call(variable_struct_get, Self(__profiles_dict), profile), verbName);
   if (slots.Kind() != KIND_ARRAY) return;  // a verb the profile lacks has no slot to write

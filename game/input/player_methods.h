@@ -51,6 +51,10 @@ inline Value SelfValue(const RoutineFrame& f) {
 Value CheckedPlayer(RoutineFrame& f, FunctionName& error, const Value& players, const Value& index,
                     const char* invalidText = nullptr, const char* tooLargeText = nullptr);
 
+// Why a device profile ("keyboard", "mouse", "touch", "gamepad") cannot hold the binding, as the
+// library words it; undefined when the binding fits (every other profile takes any binding).
+Value BindingRefusal(RoutineFrame& f, const Value& binding, const Value& profile, const Value& verb);
+
 }  // namespace bw::game::input_player
 
 // A method of the player record: a script routine named "__input_class_player.<Name>", entered

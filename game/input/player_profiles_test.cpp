@@ -165,7 +165,8 @@ TEST_F(Players, ProfileExportedThenImportedUnderAnotherNameIsEqual) {
   const Value exported = CallScript("input_profile_export", {"keyboard", 0, false});
   CallScript("TestPlayer_SetMember", {exported, "up", 5});
   EXPECT_EQ(KeyboardText(), keyboard);
-  EXPECT_TRUE(CallScript("input_profile_verify", {keyboard.c_str(), "gamepad"}).Truthy());
+  EXPECT_TRUE(CallScript("input_profile_verify", {keyboard.c_str(), "copy"}).Truthy());
+  EXPECT_FALSE(CallScript("input_profile_verify", {keyboard.c_str(), "gamepad"}).Truthy()) << "keys are no gamepad input";
   EXPECT_EQ(CallScript("TestPlayer_Member", {CallScript("TestPlayer_Binding", {"gamepad", "sword", 0}), "__value"}).Int(),
             32769) << "verify puts the profile back";
 }
@@ -185,10 +186,9 @@ TEST_F(Players, ThresholdsBeyondTheRealsSurviveThePrettyRoundTrip) {
 
 TEST_F(Players, AFailedProfileImportLeavesThePlayerAsItWas) {
   const std::string keyboard = KeyboardText();
-  const std::string gamepad = Text(CallScript("input_profile_export", {"gamepad"}));
-  // The gamepad bindings of every verb but the last are read before the fault is found.
+  // The keyboard's own data with one verb spoilt.
   auto withVerb = [&](const char* verb, const char* replacement) {
-    const Value data = CallScript("json_parse", {gamepad.c_str()});
+    const Value data = CallScript("json_parse", {keyboard.c_str()});
     if (replacement == nullptr) {
       CallScript("TestPlayer_RemoveMember", {data, verb});
     } else {
@@ -226,7 +226,15 @@ TEST_F(Players, AFailedProfileImportLeavesThePlayerAsItWas) {
     EXPECT_FALSE(CallScript("input_profile_verify", {c.data, "keyboard"}).Truthy()) << c.what;
   }
   EXPECT_THAT(Traces(), HasSubstr("Input: input_profile_verify() failed with the following error: "));
-  EXPECT_THAT(ErrorOf("input_profile_import", {gamepad.c_str(), ""}), HasSubstr("Profile name cannot be an empty string"));
+  EXPECT_THAT(ErrorOf("input_profile_import", {keyboard.c_str(), ""}), HasSubstr("Profile name cannot be an empty string"));
+
+  // A device the profile's players never read the binding from is refused too, in a device
+  // profile only.
+  const Value padInKeyboard = withVerb("hud", "[{\"__type\":\"gamepad button\",\"__value\":32769},{}]");
+  EXPECT_THAT(ErrorOf("input_profile_import", {padInKeyboard, "keyboard"}),
+              HasSubstr("Gamepad binding \"gamepad face south\" not supported for profile \"keyboard\""));
+  EXPECT_EQ(KeyboardText(), keyboard);
+  EXPECT_EQ(ErrorOf("input_profile_import", {padInKeyboard, "fresh"}), "");
 
   // Entries that are not bindings only clear their slots, with a warning each.
   const Value numbers = withVerb("hud", "[1,2]");

@@ -3,6 +3,8 @@
 // Imports read data that comes back from the user's files, so they check everything before they
 // change anything: the data is read into new records first, in the order the checks report in,
 // and only data that passes every check is stored. A failed import leaves the player as it was.
+// Bindings that every later step would have to report (a type the library does not know, or a
+// device that a device profile's players never read) are refused with the library's own texts.
 
 #include <vector>
 
@@ -84,7 +86,7 @@ static Value Written(ScriptFrame& f, const Value& output, const Value& asString,
 
 // One profile's data read into new bindings, verb by verb in the library's order: for each basic
 // verb the pair of its two new binding records. Nothing of the player is touched.
-static std::vector<Value> StagedProfile(ScriptFrame& f, const Value& data, const Value& playerIndex) {
+static std::vector<Value> StagedProfile(ScriptFrame& f, const Value& data, const Value& name, const Value& playerIndex) {
   const Value verbs = f.Member(f.Self(__global), __basic_verb_array);
   const int n = f.Call(array_length, verbs).Int();
   std::vector<Value> staged;
@@ -105,6 +107,9 @@ static std::vector<Value> StagedProfile(ScriptFrame& f, const Value& data, const
       // A type the library cannot read would stop every later step; it is refused here, with
       // the binding's own report, while nothing has been stored yet.
       CallOn(binding, __get_source_type);
+      // So would a device the profile's players never read it from (a key in "gamepad").
+      const Value refusal = input_player::BindingRefusal(f, binding, name, verb);
+      if (!refusal.IsUndefined()) f.Call(__input_error, refusal);
       pair.Set(k, binding);
     }
     staged.push_back(pair);
@@ -153,7 +158,7 @@ BW_PLAYER_METHOD(__profile_import) {
   const Value name = Arg(1);
   // The empty name is refused before the data is read, as making the profile would refuse it.
   if (name == Value("")) CallOn(SelfValue(*this), __profile_ensure, name);
-  const std::vector<Value> staged = StagedProfile(*this, data, Self(__index));
+  const std::vector<Value> staged = StagedProfile(*this, data, name, Self(__index));
   StoreProfile(*this, name, staged);
 }
 
@@ -213,7 +218,7 @@ BW_PLAYER_METHOD(__import) {
   for (int i = 0; i < profileCount; ++i) {
     const Value profileData = ParsedData(*this, Call(variable_struct_get, profiles, profileNames[i]));
     if (profileNames[i] == Value("")) CallOn(SelfValue(*this), __profile_ensure, profileNames[i]);
-    stagedProfiles.push_back(StagedProfile(*this, profileData, index));
+    stagedProfiles.push_back(StagedProfile(*this, profileData, profileNames[i], index));
   }
 
   // Axis thresholds, in either naming.
