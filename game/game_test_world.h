@@ -78,7 +78,9 @@ inline const std::vector<std::string>& GameConstructors() {
   static const std::vector<std::string> names = {
       "Data_CreateStruct_DoorCoordinate", "__snap_deep_copy",     "__input_class_verb_state",
       "__input_class_binding",            "__input_class_source", "__input_class_player",
-      "__input_class_cursor",             "__input_class_gamepad", "__input_snap_to_json_parser"};
+      "__input_class_cursor",             "__input_class_gamepad", "__input_snap_to_json_parser",
+      "__input_class_chord_definition",   "__input_class_chord_state", "__input_class_combo_definition",
+      "__input_class_combo_state",        "__input_class_icon_category"};
   return names;
 }
 

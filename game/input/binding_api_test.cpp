@@ -1,6 +1,8 @@
 // The public binding and verb functions: reading, setting, removing and swapping slots, the slots
 // that hold one input, verb values and consumption, verb groups, colours, and their error texts.
 
+#include <algorithm>
+
 #include "game/input/verb_test_world.h"
 
 namespace bw::game::input_binding_api_test {
@@ -8,6 +10,10 @@ namespace bw::game::input_binding_api_test {
 BW_TEST_SCRIPT(TestApi_Same) { Return(Arg(0) == Arg(1)); }
 BW_FUNCTION(json_stringify);
 BW_TEST_SCRIPT(TestApi_Json) { Return(Call(json_stringify, Arg(0))); }
+BW_FUNCTION(variable_struct_get);
+BW_TEST_SCRIPT(TestApi_Field) { Return(Call(variable_struct_get, Arg(0), Arg(1))); }
+BW_FUNCTION(array_length);
+BW_TEST_SCRIPT(TestApi_Length) { Return(Call(array_length, Arg(0))); }
 
 constexpr int vk_control = 17, vk_left = 37, vk_right = 39;
 
@@ -46,7 +52,13 @@ TEST_F(BindingApi, SlotsHoldTheRecordsThemselvesAndSwapExchangesThem) {
 
 TEST_F(BindingApi, SlotsHoldingOneInputAreFoundByLabel) {
   const Value found = CallScript("input_binding_get_verbs", {CallScript("input_binding_key", {38})});
-  EXPECT_EQ(Json(found), R"([{"__alternate":0.0,"__verb":"up"},{"__alternate":0.0,"__verb":"menu_up"}])");
+  std::vector<std::string> slots;
+  for (int i = 0; i < 2; ++i)
+    slots.push_back(std::string(CallScript("TestApi_Field", {found[i], "__verb"}).Text()) + " " +
+                    std::to_string(CallScript("TestApi_Field", {found[i], "__alternate"}).Int()));
+  std::sort(slots.begin(), slots.end());
+  EXPECT_EQ(slots, (std::vector<std::string>{"menu_up 0", "up 0"}));
+  EXPECT_EQ(CallScript("TestApi_Length", {found}).Real(), 2);
   EXPECT_EQ(Json(CallScript("input_binding_get_verbs", {CallScript("input_binding_key", {"Q"})})), "[]");
 }
 

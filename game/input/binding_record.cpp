@@ -65,7 +65,7 @@ BW_FUNCTION(__input_trace);
 BW_FUNCTION(__input_binding_get_label);
 BW_FUNCTION(__input_class_binding);
 BW_FUNCTION(input_gamepad_is_connected);
-BW_FUNCTION(gamepad_get_description);
+BW_FUNCTION(input_gamepad_get_description);
 BW_FUNCTION(method);
 BW_FUNCTION(string);
 BW_FUNCTION(string_upper);
@@ -196,7 +196,7 @@ BW_SCRIPT(__input_binding_gamepad_set) {
   const Value gamepad = Arg(0);
   if (Call(input_gamepad_is_connected, gamepad).Truthy()) {
     Self(__gamepad_index) = gamepad;
-    Self(__gamepad_description) = Call(gamepad_get_description, gamepad);
+    Self(__gamepad_description) = Call(input_gamepad_get_description, gamepad);
   }
   Return(Me(*this));
 }

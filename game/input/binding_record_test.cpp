@@ -25,6 +25,10 @@ BW_VAR(__gp_guide);
 BW_FUNCTION(__input_global);
 BW_FUNCTION(json_stringify);
 BW_FUNCTION(json_parse);
+BW_FUNCTION(variable_struct_get_names);
+BW_FUNCTION(variable_struct_get);
+BW_FUNCTION(array_sort);
+BW_FUNCTION(array_length);
 BW_FUNCTION(string);
 BW_VAR(__ignore_key_dict);
 BW_FUNCTION(variable_struct_set);
@@ -37,8 +41,18 @@ BW_TEST_SCRIPT(TestBinding_Import) {
   CallOn(Arg(0), __import, Arg(1));
   Return(Call(string, Arg(0)));
 }
-// The binding's export form as JSON text.
-BW_TEST_SCRIPT(TestBinding_Export) { Return(Call(json_stringify, CallOn(Arg(0), __export))); }
+// The binding's export form as JSON text with its keys sorted (struct names have no fixed order).
+BW_TEST_SCRIPT(TestBinding_Export) {
+  const Value form = CallOn(Arg(0), __export);
+  const Value names = Call(variable_struct_get_names, form);
+  Call(array_sort, names, true);
+  Value text = "{";
+  for (int i = 0; i < Call(array_length, names).Int(); ++i) {
+    if (i > 0) text = text + ",";
+    text = text + "\"" + names[i] + "\":" + Call(json_stringify, Call(variable_struct_get, form, names[i]));
+  }
+  Return(text + "}");
+}
 BW_TEST_SCRIPT(TestBinding_Json) { Return(Call(json_stringify, Arg(0))); }
 BW_TEST_SCRIPT(TestBinding_Parse) { Return(Call(json_parse, Arg(0))); }
 BW_TEST_SCRIPT(TestBinding_String) { Return(Call(string, Arg(0))); }
@@ -158,9 +172,14 @@ TEST_F(Bindings, ImportReadsBothKeyFormsAndRefusesCorruptedData) {
       error = testing_io::ThrownMessage(e.Value());
     }
     EXPECT_EQ(Text(binding), c.text) << c.json;
-    if (*c.error) EXPECT_NE(error.find(c.error), std::string::npos) << c.json << ": " << error;
-    else EXPECT_EQ(error, "") << c.json;
-    if (*c.trace) EXPECT_NE(Traces().find(c.trace), std::string::npos) << c.json << ": " << Traces();
+    if (*c.error) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.json << ": " << error;
+    } else {
+      EXPECT_EQ(error, "") << c.json;
+    }
+    if (*c.trace) {
+      EXPECT_NE(Traces().find(c.trace), std::string::npos) << c.json << ": " << Traces();
+    }
   }
 }
 

@@ -1,5 +1,6 @@
-// The game's verbs and their default bindings for the "keyboard" and "gamepad" profiles, and its
-// verb groups (none). Start-up reads both once to build the verb list and the default profiles.
+// The game's verbs and their default bindings for the "keyboard" and "gamepad" profiles, its verb
+// groups (none), and the game's own stick threshold that the gamepad configuration sets at start.
+// Start-up reads the verbs and groups once to build the verb list and the default profiles.
 
 #include "game/core/routine.h"
 
@@ -92,3 +93,12 @@ BW_SCRIPT(__input_config_verbs) {
 BW_SCRIPT(__input_config_verb_groups) { Return(NewStruct()); }
 
 }  // namespace bw::game::input_config_verbs
+
+namespace bw::game::input_config_gamepads {
+
+BW_VAR(Gamepad_AnalogueThreshold);
+
+// The game's stick threshold until start-up reads the player's setting.
+BW_GLOBAL_SCRIPT(__input_config_gamepads) { Global(Gamepad_AnalogueThreshold) = 0.4; }
+
+}  // namespace bw::game::input_config_gamepads

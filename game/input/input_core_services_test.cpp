@@ -9,6 +9,7 @@
 
 #include "game/game_test_world.h"
 #include "game/input/input_config_rules.h"
+#include "game/input/record_call.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/vx_exception.h"
@@ -87,6 +88,21 @@ BW_TEST_SCRIPT(InputTest_JsonFixture) {
 // The compact text of [value].
 BW_TEST_SCRIPT(InputTest_JsonOfElement) { Return(Call(__input_snap_to_json, Array({Arg(0)}))); }
 
+BW_VAR(__value);
+BW_VAR(__result);
+BW_VAR(__write_value);
+BW_VAR(__parse_array);
+BW_FUNCTION(__input_snap_to_json_parser);
+
+// A compact writer of [] whose methods then append 2.5 and [true].
+BW_TEST_SCRIPT(InputTest_JsonWriterMethods) {
+  const Value writer = New(__input_snap_to_json_parser, Array({}), false, false);
+  Member(writer, __value) = 2.5;
+  input_records::CallOn(writer, __write_value);
+  input_records::CallOn(writer, __parse_array, Array({true}));
+  Return(Member(writer, __result));
+}
+
 // Writes {a: value, m: a method} in both forms, reads each text back and gives the two values read.
 BW_TEST_SCRIPT(InputTest_JsonRoundTrip) {
   const Value s = NewStruct();
@@ -150,6 +166,10 @@ TEST_F(InputServices, JsonWriterCompactAndIndentedForms) {
   EXPECT_EQ(Json(RoutineFrame::Array({}), true, false), "[]");
   EXPECT_EQ(Json(RoutineFrame::Array({}), false, false), "[]");
   EXPECT_EQ(ErrorOf("__input_snap_to_json", {"text"}), "__value not struct or array. Returning empty string\n ");
+}
+
+TEST_F(InputServices, JsonWriterMethodsAppendInTheWritersForm) {
+  EXPECT_EQ(std::string(CallScript("InputTest_JsonWriterMethods").Text()), "[]2.5[true]");
 }
 
 TEST_F(InputServices, JsonWriterValueForms) {

@@ -15,9 +15,16 @@ BW_FUNCTION(__input_initialize);
 BW_SCRIPT(__input_global) {
   const Value statics = StaticsOf(__input_global);
   if (statics.IsUndefined()) return;
-  if (statics.Raw()->obj->FindMapSlot(_global.Id()) == nullptr) Member(statics, _global) = NewStruct();
-  Call(__input_initialize);
-  Return(Member(statics, _global));
+  // Start-up sets its flag before it first asks for the struct and the struct is made right before
+  // start-up is first called, so once the struct exists start-up has begun and would return at
+  // once: only the first call needs to make the call.
+  RValue* slot = statics.Raw()->obj->FindMapSlot(_global.Id());
+  if (slot == nullptr) {
+    Member(statics, _global) = NewStruct();
+    Call(__input_initialize);
+    slot = statics.Raw()->obj->FindMapSlot(_global.Id());
+  }
+  Return(Value(*slot));
 }
 
 BW_GLOBAL_SCRIPT(__Input) { Call(__input_initialize); }

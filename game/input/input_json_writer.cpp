@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/routine.h"
+#include "runner/value/vx_object.h"
 
 namespace bw::game::input_json_writer {
 
@@ -19,6 +21,10 @@ BW_VAR(__pretty);
 BW_VAR(__alphabetise);
 BW_VAR(__result);
 BW_VAR(__indent);
+BW_VAR(__value);
+BW_VAR(__parse_struct);
+BW_VAR(__parse_array);
+BW_VAR(__write_value);
 BW_FUNCTION(__input_snap_to_json_parser);
 BW_FUNCTION(variable_struct_get_names);
 BW_FUNCTION(variable_struct_get);
@@ -72,7 +78,8 @@ std::string RealText(double value) {
 
 class Writer {
  public:
-  Writer(RoutineFrame& f, bool pretty, bool alphabetise) : f_(f), pretty_(pretty), alphabetise_(alphabetise) {}
+  Writer(RoutineFrame& f, bool pretty, bool alphabetise, std::string indent = "")
+      : f_(f), pretty_(pretty), alphabetise_(alphabetise), indent_(std::move(indent)) {}
 
   void Struct(const Value& s) {
     const Value namesValue = f_.Call(variable_struct_get_names, s);
@@ -169,19 +176,55 @@ class Writer {
   RoutineFrame& f_;
   bool pretty_;
   bool alphabetise_;
-  std::string out_;
   std::string indent_;
+  std::string out_;
 };
+
+// The writer object's methods: each appends the text of its value to the object's `__result` at
+// the object's indentation, in the object's form.
+enum class Piece { kStruct, kArray, kValue };
+
+template <Piece piece>
+RValue& WriterMethod(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+  static const char* const kNames[] = {"__input_snap_to_json_parser.__parse_struct",
+                                       "__input_snap_to_json_parser.__parse_array",
+                                       "__input_snap_to_json_parser.__write_value"};
+  ScriptFrame f(self, other, result, argc, args, kNames[int(piece)]);
+  Writer writer(f, f.Self(__pretty).Truthy(), f.Self(__alphabetise).Truthy(), TextOf(f.Self(__indent)));
+  if (piece == Piece::kStruct) {
+    writer.Struct(f.Arg(0));
+  } else if (piece == Piece::kArray) {
+    writer.ArrayOf(f.Arg(0));
+  } else {
+    writer.WriteValue(f.Self(__value));
+  }
+  f.Self(__result) = Value(f.Self(__result)) + Value(writer.Text().c_str());
+  return result;
+}
+
+Value MethodOf(CompiledRoutine routine) {
+  RValue v;
+  InitUndefined(&v);
+  RValue_InitMethod(&v, routine, nullptr);
+  return Value::Adopt(v);
+}
 
 }  // namespace
 
 // Constructor (root, pretty, alphabetise): writes the whole text while it is constructed.
 BW_SCRIPT(__input_snap_to_json_parser) {
+  const Value statics = StaticsOf(__input_snap_to_json_parser);
+  if (statics.Raw()->obj->FindMapSlot(__parse_struct.Id()) == nullptr) {
+    Member(statics, __parse_struct) = MethodOf(&WriterMethod<Piece::kStruct>);
+    Member(statics, __parse_array) = MethodOf(&WriterMethod<Piece::kArray>);
+    Member(statics, __write_value) = MethodOf(&WriterMethod<Piece::kValue>);
+  }
   Self(__root) = Arg(0);
   Self(__pretty) = Arg(1);
   Self(__alphabetise) = Arg(2);
   Self(__result) = "";
   Self(__indent) = "";
+  Self(__value) = Value();
   const Value root = Arg(0);
   Writer writer(*this, Arg(1, false).Truthy(), Arg(2, false).Truthy());
   if (Call(is_struct, root).Truthy()) {

@@ -18,6 +18,7 @@ BW_VAR(toString);
 BW_VAR(__is_connected);
 BW_VAR(__equal_to);
 BW_VAR(__validate_binding);
+BW_VAR(__scan_for_binding);
 
 BW_VAR(__gamepads);
 BW_VAR(__mapping_bw_to_raw);
@@ -32,6 +33,7 @@ BW_FUNCTION(__input_source_to_string);
 BW_FUNCTION(__input_source_is_connected);
 BW_FUNCTION(__input_source_equal_to);
 BW_FUNCTION(__input_source_validate_binding);
+BW_FUNCTION(__input_source_scan);
 BW_FUNCTION(input_gamepad_is_connected);
 BW_FUNCTION(gamepad_button_count);
 BW_FUNCTION(gamepad_axis_count);
@@ -56,6 +58,7 @@ BW_SCRIPT(__input_class_source) {
   Self(toString) = Call(method, me, FunctionValue(__input_source_to_string));
   Self(__is_connected) = Call(method, me, FunctionValue(__input_source_is_connected));
   Self(__equal_to) = Call(method, me, FunctionValue(__input_source_equal_to));
+  Self(__scan_for_binding) = Call(method, me, FunctionValue(__input_source_scan));
   Self(__validate_binding) = Call(method, me, FunctionValue(__input_source_validate_binding));
   Self(__source) = Arg(0);
   Self(__gamepad) = Arg(1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +63,18 @@ BW_TEST_SCRIPT(InputTest_ChangeAccessibility) {
   const Value g = Call(__input_global);
   Member(g, __toggle_momentary_state) = true;
   Member(Member(g, __cooldown_dict), hud) = true;
+}
+
+// Player 0's status code and the number of players that connected in the last step.
+BW_TEST_SCRIPT(InputTest_PlayerStatus) { Return(Member(Member(Call(__input_global), __players_status), __players)[0]); }
+BW_TEST_SCRIPT(InputTest_NewConnections) {
+  Return(Call(array_length, Member(Member(Call(__input_global), __players_status), __new_connections)));
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
 }
 
 class InputSystem : public test::GameWorld {
@@ -161,6 +174,37 @@ TEST_F(InputSystem, StartUpTracesInOrderAndRunsOnce) {
   EXPECT_EQ(facts[5].Real(), 94) << "key names";
 }
 
+// The environment is outside text: whatever it holds, start-up reads it and goes on.
+class InputEnvironment : public InputSystem {
+ protected:
+  void SetUp() override {}
+  void Start() { InputSystem::SetUp(); }
+};
+
+TEST_F(InputEnvironment, HandheldAndLabelSwitchesReadAnyText) {
+  const struct {
+    const char* deck;
+    const char* labels;
+    bool onDeck;
+    bool switchLabels;
+  } cases[] = {{"1", nullptr, true, true},   {"0", nullptr, false, false}, {"1", "0", true, false},
+               {"0", "1", false, true},      {"yes\x01\n", "\xff", false, false}, {nullptr, nullptr, false, false}};
+  for (const auto& c : cases) {
+    c.deck != nullptr ? setenv("SteamDeck", c.deck, 1) : unsetenv("SteamDeck");
+    c.labels != nullptr ? setenv("SDL_GAMECONTROLLER_USE_BUTTON_LABELS", c.labels, 1)
+                        : unsetenv("SDL_GAMECONTROLLER_USE_BUTTON_LABELS");
+    setenv("SDL_GAMECONTROLLERCONFIG", "not,a\x01mapping\n", 1);
+    Start();
+    EXPECT_EQ(Field("__on_steam_deck").Truthy(), c.onDeck) << (c.deck ? c.deck : "unset");
+    EXPECT_EQ(Field("__steam_switch_labels").Truthy(), c.switchLabels) << (c.labels ? c.labels : "unset");
+    EXPECT_NE(Traces().find("Input: External SDL2 string found\n"), std::string::npos);
+    TearDown();
+  }
+  unsetenv("SteamDeck");
+  unsetenv("SDL_GAMECONTROLLER_USE_BUTTON_LABELS");
+  unsetenv("SDL_GAMECONTROLLERCONFIG");
+}
+
 TEST_F(InputSystem, KeyNamesFollowTheTable) {
   const struct {
     int code;
@@ -234,6 +278,31 @@ TEST_F(InputSystem, RestartClearsInputForOneSecond) {
     Tick();
     EXPECT_EQ(Pressed("map"), c.heard) << c.ago << " ms after the restart";
   }
+}
+
+// Player 0 takes the keyboard at its first key; later keys find it taken and switch nothing. The
+// player's status shows the connection in that one step.
+TEST_F(InputSystem, HotswapGivesTheKeyboardOnceAndTheStatusTableShowsIt) {
+  Step();
+  EXPECT_EQ(CallScript("InputTest_PlayerStatus").Real(), 0);
+  IO_OnKeyDown('Q', false);
+  Step();
+  IO_OnKeyUp('Q');
+  EXPECT_EQ(Count(Traces(), "Input: Hotswapping on keyboard press\n"), 1u);
+  Step();
+  const double arrived = CallScript("InputTest_PlayerStatus").Real();
+  EXPECT_EQ(arrived, 1) << "connected in this step";
+  EXPECT_EQ(CallScript("InputTest_NewConnections").Real(), 1);
+  Step();
+  EXPECT_EQ(CallScript("InputTest_PlayerStatus").Real(), 2);
+  EXPECT_EQ(CallScript("InputTest_NewConnections").Real(), 0) << "emptied every step";
+  for (int key : {'M', 'Z'}) {
+    IO_OnKeyDown(key, false);
+    Step();
+    IO_OnKeyUp(key);
+    Step();
+  }
+  EXPECT_EQ(Count(Traces(), "Input: Hotswapping on keyboard press\n"), 1u) << "the keyboard is player 0's already";
 }
 
 TEST_F(InputSystem, GamepadQueriesAnswerNeutrallyWithoutAGamepad) {

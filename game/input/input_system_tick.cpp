@@ -95,7 +95,6 @@ BW_FUNCTION(__input_hotswap_tick);
 BW_FUNCTION(__input_gamepad_tester_tick);
 BW_FUNCTION(__input_virtual_priority_order);
 BW_FUNCTION(input_mouse_capture_set);
-BW_FUNCTION(input_gamepad_is_connected);
 BW_FUNCTION(os_is_paused);
 BW_FUNCTION(io_clear);
 BW_FUNCTION(window_has_focus);
@@ -329,10 +328,12 @@ void StatusTables(RoutineFrame& f, const Value& g) {
   EmptyChanges(f, pads);
   any = false;
   const int m = f.Call(array_length, f.Member(g, __gamepad_connections_native)).Int();
+  const Value internal = f.Member(g, __gamepad_connections_internal);
   if (f.Call(array_length, f.Member(pads, __gamepads)).Int() != m) f.Call(array_resize, f.Member(pads, __gamepads), m);
   for (int slot = 0; slot < m; ++slot) {
     bool arrived = false, left = false;
-    const bool connected = f.Call(input_gamepad_is_connected, slot).Truthy();
+    // The library's verdict of this step, as input_gamepad_is_connected gives it for a slot in range.
+    const bool connected = internal[slot].Truthy();
     f.Member(pads, __gamepads)[slot] = NextStatus(f.Member(pads, __gamepads)[slot].Int(), connected, &arrived, &left);
     if (arrived) f.Call(array_push, f.Member(pads, __new_connections), slot);
     if (left) f.Call(array_push, f.Member(pads, __new_disconnections), slot);

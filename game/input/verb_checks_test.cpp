@@ -174,7 +174,10 @@ TEST_F(VerbChecks, OpposingChecksTurnTwoVerbsIntoOneDirection) {
   EXPECT_EQ(CallScript("input_check_opposing", {"left", "right"}).Real(), 0) << "a stand-off";
   EXPECT_EQ(CallScript("input_check_opposing", {"left", "right", 0, true}).Real(), 1) << "right went down last";
   EXPECT_EQ(CallScript("input_check_opposing_pressed", {"left", "right"}).Real(), 0) << "pressed while left held";
-  EXPECT_EQ(CallScript("input_check_press_most_recent", {}).Text(), std::string("right"));
+  // The right arrow also drives menu_right; between two verbs pressed in one step the struct's
+  // listing order, which the runtime does not fix, decides.
+  const std::string recent = CallScript("input_check_press_most_recent", {}).Text();
+  EXPECT_TRUE(recent == "right" || recent == "menu_right") << recent;
   Lift(vk_right);
   Step();
   EXPECT_EQ(CallScript("input_check_press_most_recent", {Array({"right", "left"})}).Text(), std::string("left"));
