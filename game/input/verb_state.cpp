@@ -66,6 +66,7 @@ BW_VAR(__cooldown_state);
 BW_VAR(__cooldown_dict);
 BW_VAR(__current_time);
 BW_VAR(__last_input_time);
+BW_VAR(__frame);
 
 BW_FUNCTION(__input_global);
 BW_FUNCTION(__input_get_time);
@@ -149,97 +150,108 @@ BW_SCRIPT(__input_verb_state_clear) {
   Self(__toggle_value) = 0;
 }
 
-// Arguments: the player's verb group states (not read), the player's active flag.
+// Arguments: the player's verb group states (not read), the player's active flag. Runs for every
+// verb of every player each step, so each field is read once and only changed fields are written.
 BW_SCRIPT(__input_verb_state_tick) {
   const Value global = Self(__global);
-  const Value time = Call(__input_get_time);
+  // The library clock: the step counter, unless the library counts milliseconds.
+  const Value time = INPUT_TIMER_MILLISECONDS ? Call(__input_get_time) : Member(global, __frame).Get();
   const bool active = Arg(1).Truthy();
   bool resetHistory = false;
   const bool basic = Self(__type).Get() == Value(0);
 
   // Toggle: the verb flips on each rising edge of its source value and holds the flipped state.
-  Self(__toggle_value) = Self(__value);
+  Value value = Self(__value);
+  Self(__toggle_value) = value;
   if (basic && Member(global, __toggle_momentary_state).Truthy() &&
       Call(variable_struct_exists, Member(global, __toggle_momentary_dict), Self(__name)).Truthy()) {
-    if (Self(__toggle_prev_value).Get() < Value(0.1) && Self(__toggle_value).Get() > Value(0.1))
+    if (Self(__toggle_prev_value).Get() < Value(0.1) && value > Value(0.1))
       Self(__toggle_state) = !Self(__toggle_state).Truthy();
-    Self(__value) = Self(__toggle_state);
-    Self(__raw) = Self(__toggle_state);
+    value = Self(__toggle_state);
+    Self(__value) = value;
+    Self(__raw) = value;
   }
 
   // Cooldown: no new hold for half a second of steps after each release.
   if (basic && Member(global, __cooldown_state).Truthy() &&
       Call(variable_struct_exists, Member(global, __cooldown_dict), Self(__name)).Truthy() &&
       time < Self(__release_time) + Value(0.5) * Call(game_get_speed, 0)) {
+    value = 0;
     Self(__value) = 0;
     Self(__raw) = 0;
   }
 
-  const Value value = Self(__value);
-  if (value > Value(0)) {
-    if (value > Self(__previous_value).Get()) Member(Self(__player), __last_input_time) = Member(global, __current_time);
+  const Value previousValue = Self(__previous_value);
+  const bool held = value > Value(0);
+  if (held) {
+    if (value > previousValue) Member(Self(__player), __last_input_time) = Member(global, __current_time);
     Self(__held) = true;
     Self(__held_time) = time;
     const Value maxValue = Self(__max_value);
-    Self(__max_value) = value > maxValue ? value : maxValue;
+    if (value > maxValue) Self(__max_value) = value;
   }
 
-  const bool held = Self(__held).Truthy();
+  Value pressTime = Self(__press_time);
+  bool doubleHeld = Self(__double_held).Truthy();
   if (held != Self(__previous_held).Truthy()) {
     if (held) {
       Self(__consumed) = false;
-      if (time - Self(__press_time) < Value(INPUT_DOUBLE_DELAY)) {
+      if (time - pressTime < Value(INPUT_DOUBLE_DELAY)) {
         Self(__double_press) = true;
         Self(__double_press_time) = time;
         Self(__double_held) = true;
-        Self(__double_held_time) = time;
+        doubleHeld = true;
       }
       Self(__press) = true;
       Self(__press_time) = time;
+      pressTime = time;
     } else {
       Self(__release) = true;
       Self(__release_time) = time;
       Self(__max_value) = 0;
-      if (Self(__double_held).Truthy()) {
+      if (doubleHeld) {
         Self(__double_held) = false;
+        doubleHeld = false;
         Self(__double_release) = true;
         Self(__double_release_time) = time;
       }
     }
+    Self(__previous_held) = held;
   }
 
+  bool longHeld = Self(__long_held).Truthy();
   if (held) {
-    if (time - Self(__press_time) > Value(INPUT_LONG_DELAY)) {
-      if (!Self(__long_held).Truthy()) {
+    if (time - pressTime > Value(INPUT_LONG_DELAY)) {
+      if (!longHeld) {
         Self(__long_press) = true;
         Self(__long_press_time) = time;
+        Self(__long_held) = true;
+        longHeld = true;
       }
-      Self(__long_held) = true;
-      Self(__long_held_time) = time;
     }
-  } else {
-    if (Self(__long_held).Truthy()) {
-      Self(__long_release) = true;
-      Self(__long_release_time) = time;
-    }
+  } else if (longHeld) {
+    Self(__long_release) = true;
+    Self(__long_release_time) = time;
     Self(__long_held) = false;
+    longHeld = false;
   }
 
-  Self(__previous_held) = held;
-  if (Self(__double_held).Truthy()) Self(__double_held_time) = time;
-  if (Self(__long_held).Truthy()) Self(__long_held_time) = time;
+  if (doubleHeld) Self(__double_held_time) = time;
+  if (longHeld) Self(__long_held_time) = time;
 
+  const bool rawAnalogue = Self(__raw_analogue).Truthy();
+  const bool wasInactive = Self(__inactive).Truthy();
   const bool inactive = Self(__group_inactive).Truthy() || Self(__consumed).Truthy() || !active;
-  if (inactive && !Self(__inactive).Truthy()) {
+  if (inactive && !wasInactive) {
     resetHistory = true;
-  } else if (Self(__raw_analogue).Truthy()) {
+  } else if (rawAnalogue) {
     // Quick press: the value crossed the upper threshold this step having been at or below the
     // lower threshold within the last few raw readings.
     Value history = Self(__raw_history_array);
     Call(array_insert, history, 0, Self(__raw));
     Call(array_pop, history);
     const Value maxThreshold = Self(__max_threshold);
-    if (Self(__previous_value).Get() < maxThreshold && value >= maxThreshold) {
+    if (previousValue < maxThreshold && value >= maxThreshold) {
       const Value minThreshold = Self(__min_threshold);
       for (int i = 1; i <= INPUT_QUICK_BUFFER; ++i) {
         if (history[i] <= minThreshold) {
@@ -249,11 +261,11 @@ BW_SCRIPT(__input_verb_state_tick) {
         }
       }
     }
-  } else if (Self(__raw_analogue).Truthy() != Self(__previous_raw_analogue).Truthy()) {
+  } else if (Self(__previous_raw_analogue).Truthy()) {
     resetHistory = true;
   }
 
-  Self(__inactive) = inactive;
+  if (inactive != wasInactive) Self(__inactive) = inactive;
   if (resetHistory) Self(__raw_history_array) = Call(array_create, INPUT_QUICK_BUFFER + 1, 0);
 }
 

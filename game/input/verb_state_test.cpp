@@ -68,6 +68,8 @@ class VerbState : public test::VerbWorld {
   Value state_;
 };
 
+class VerbStateAccessibility : public VerbState {};
+
 TEST_F(VerbState, EdgesAndGesturesFollowTheValues) {
   struct Case {
     const char* what;
@@ -142,9 +144,30 @@ TEST_F(VerbState, AnInactivePlayerTicksItsVerbsButEveryVerbReadsInactive) {
   EXPECT_FALSE(F("__inactive").Truthy());
 }
 
+BW_VAR(__toggle_momentary_state);
+BW_VAR(__toggle_momentary_dict);
+BW_VAR(__cooldown_state);
+BW_VAR(__cooldown_dict);
+BW_FUNCTION(variable_struct_set);
+BW_FUNCTION(game_get_speed);
+
+// Arguments: "toggle" or "cooldown". Turns that behaviour on for the verb "v".
+BW_TEST_SCRIPT(TestVerb_Accessibility) {
+  const Value g = Call(__input_global);
+  if (Arg(0) == Value("toggle")) {
+    Member(g, __toggle_momentary_state) = true;
+    Call(variable_struct_set, Member(g, __toggle_momentary_dict), "v", true);
+  } else {
+    Member(g, __cooldown_state) = true;
+    Call(variable_struct_set, Member(g, __cooldown_dict), "v", true);
+  }
+  Return(Call(game_get_speed, 0));
+}
+
 BW_VAR(__consumed);
 BW_VAR(__previous_held);
 BW_VAR(__inactive);
+
 BW_VAR(__toggle_state);
 
 BW_TEST_SCRIPT(TestVerb_Consume) {
@@ -153,6 +176,24 @@ BW_TEST_SCRIPT(TestVerb_Consume) {
   Member(state, __previous_held) = true;
   Member(state, __inactive) = true;
   Member(state, __toggle_state) = false;
+}
+
+TEST_F(VerbStateAccessibility, AToggledVerbFlipsOnEachRisingEdgeAndHoldsBetween) {
+  CallScript("TestVerb_Accessibility", {"toggle"});
+  EXPECT_EQ(Run({0, 1, 1, 1, 0, 0, 1, 0, 0}, "__held"), ".11111...");
+}
+
+TEST_F(VerbStateAccessibility, AVerbWithACooldownCannotBeHeldForHalfASecondAfterARelease) {
+  const int speed = CallScript("TestVerb_Accessibility", {"cooldown"}).Int();
+  // Past the first half second: before any release the clock itself is measured from step -1.
+  for (int i = 0; i < 2 * speed; ++i) CallScript("TestVerb_Step", {state_, 0});
+  EXPECT_EQ(Run({1, 0}, "__held"), "1.");
+  std::string seen;
+  for (int i = 1; i <= speed; ++i) {
+    CallScript("TestVerb_Step", {state_, 1});
+    seen += F("__held").Truthy() ? '1' : '.';
+  }
+  EXPECT_EQ(seen.find('1'), size_t(speed / 2 - 1)) << "held again once half a second of steps has passed: " << seen;
 }
 
 }  // namespace bw::game::input_verb_state_test
