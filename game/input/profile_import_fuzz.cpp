@@ -1,6 +1,7 @@
-// Fuzzes the input library's profile and player imports with any text, as it may come back from a
-// user's file: each import either takes the data or reports it, and a reported import leaves the
-// player exactly as it was (its exported text is unchanged).
+// Fuzzes the input library's profile, player and system imports with any text, as it may come back
+// from a user's file: each import either takes the data or reports it, and a reported import
+// leaves the player (for the system import, every setting) exactly as it was: its exported text
+// is unchanged.
 //
 // The game's data file is loaded once from BW_GAME_DATA (default: data.win in the working folder),
 // with the game's own routines, so the library starts as the game starts it.
@@ -19,6 +20,7 @@
 #include "runner/value/builtin_variables.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/gc.h"
 #include "runner/value/scripts.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_exception.h"
@@ -100,5 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ImportKeepsThePlayerOnFailure("input_profile_import", {Value(text.c_str()), Value("keyboard")}, "input_profile_export",
                                 {Value("keyboard")});
   ImportKeepsThePlayerOnFailure("input_player_import", {Value(text.c_str())}, "input_player_export", {});
+  // The whole system's settings: accessibility, mouse capture and every player.
+  ImportKeepsThePlayerOnFailure("input_system_import", {Value(text.c_str())}, "input_system_export", {true, true});
+  // No frame runs here, so nothing else collects the structs each run leaves behind.
+  static int runs = 0;
+  if (++runs % 64 == 0) GC_CollectAll();
   return 0;
 }
