@@ -12,6 +12,7 @@
 #include "game/core/routine.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/vx_exception.h"
+#include "runner/value/vx_object.h"
 
 namespace bw::game::input_player {
 
@@ -41,6 +42,16 @@ inline Value SelfValue(const RoutineFrame& f) {
   v.kind = KIND_OBJECT;
   v.obj = AsObject(f.self);
   return Value(v);
+}
+
+// struct[name] for a name known only when the game runs (a verb or a profile name), as
+// variable_struct_get reads it but without a call through the built-in table: the step reads a
+// few of these per verb and player every frame. Undefined when the struct lacks the field.
+inline Value FieldByName(const Value& record, const Value& name) {
+  const char* text = name.Text();
+  if (record.Kind() != KIND_OBJECT || text == nullptr) return Value();
+  const RValue* slot = VxObjectBase::FindSlotByName(record.Raw()->obj, text);
+  return slot != nullptr ? Value(*slot) : Value();
 }
 
 // The player-index check of the library's public functions: an index below 0, or at or above

@@ -210,6 +210,30 @@ TEST_F(PlayerSources, VerbGroupsSwitchTheirVerbsAndVirtualValuesKeepTheGreatest)
               HasSubstr("Profile \"nope\" does not exist for player 0"));
 }
 
+TEST_F(PlayerSources, GamepadQueriesAndTheTypeOverrideAnswerForAKeyboardPlayer) {
+  Method("__source_add", {Global("__source_keyboard")});
+  EXPECT_EQ(CallScript("input_player_get_gamepad").Real(), -1);
+  EXPECT_STREQ(CallScript("input_player_get_gamepad_type").Text(), "unknown");
+  EXPECT_EQ(CallScript("input_player_get_gamepad", {0, 42}).Real(), -1) << "a binding counts only in the multidevice mode";
+  CallScript("input_player_gamepad_type_override_set", {"ps5"});
+  EXPECT_STREQ(CallScript("input_player_gamepad_type_override_get").Text(), "ps5");
+  for (const Value& bad : {Value("PS5"), Value("unknown"), Value(3)})
+    EXPECT_THAT(ErrorOf("input_player_gamepad_type_override_set", {bad}), HasSubstr("\" not supported"));
+  EXPECT_STREQ(CallScript("input_player_gamepad_type_override_get").Text(), "ps5");
+  CallScript("input_player_gamepad_type_override_set", {Value()});
+  EXPECT_TRUE(CallScript("input_player_gamepad_type_override_get").IsUndefined());
+
+  // The keyboard source maps no gamepad control: every slot of the profile is listed.
+  const Value invalid = CallScript("input_player_get_invalid_gamepad_bindings", {0, "gamepad"});
+  EXPECT_EQ(CallScript("array_length", {invalid}).Int(), 36);
+  EXPECT_THAT(ErrorOf("input_player_get_invalid_gamepad_bindings", {0, "nope"}), HasSubstr("Profile name \"nope\" doesn't exist"));
+
+  // Nothing is detected while the game hears nothing.
+  CallScript("variable_struct_set", {CallScript("__input_global"), "__game_input_allowed", false});
+  EXPECT_FALSE(CallScript("input_source_detect_input", {-3}).Truthy());
+  EXPECT_TRUE(CallScript("input_source_detect_new").IsUndefined());
+}
+
 TEST_F(PlayerSources, TheJoinStepRefusesALeaveVerbTheGameDoesNotHave) {
   CallScript("input_source_mode_set", {1});
   EXPECT_THAT(ErrorOf("__input_multiplayer_assignment_tick"),

@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "game/input/player_methods.h"
+#include "runner/value/member_slots.h"
 #include "game/input/record_call.h"
 
 namespace bw::game::input_player_tick {
 
 using input_records::CallOn;
+using input_player::FieldByName;
 using input_player::SelfValue;
 
 BW_FUNCTION(__input_error);
@@ -20,7 +22,6 @@ BW_FUNCTION(input_mouse_check);
 BW_FUNCTION(keyboard_check);
 BW_FUNCTION(mouse_wheel_up);
 BW_FUNCTION(mouse_wheel_down);
-BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(is_struct);
 BW_FUNCTION(is_string);
 BW_FUNCTION(array_length);
@@ -110,7 +111,7 @@ BW_PLAYER_METHOD(__tick) {
   const Value all = Member(global, __all_verb_array);
   const Value states = Self(__verb_state_dict);
   const int n = Call(array_length, all).Int();
-  for (int i = 0; i < n; ++i) CallOn(Call(variable_struct_get, states, all[i]), __clear);
+  for (int i = 0; i < n; ++i) CallOn(FieldByName(states, all[i]), __clear);
 
   Call(__input_player_tick_sources, self);
   CallOn(self, __tick_basic_verbs);
@@ -127,7 +128,7 @@ BW_PLAYER_METHOD(__tick_basic_verbs) {
   const Value groups = Self(__verb_group_state_dict);
   const Value active = Self(__active);
   const int n = Call(array_length, verbs).Int();
-  for (int i = 0; i < n; ++i) CallOn(Call(variable_struct_get, states, verbs[i]), __tick, groups, active);
+  for (int i = 0; i < n; ++i) CallOn(FieldByName(states, verbs[i]), __tick, groups, active);
 }
 
 // The chord and combo passes: a satisfied definition reads exactly 1 this frame.
@@ -140,8 +141,8 @@ static void TickComplexVerbs(RoutineFrame& f, VariableName& verbArray, VariableN
   const int n = f.Call(array_length, verbs).Int();
   for (int i = 0; i < n; ++i) {
     const Value name = verbs[i];
-    const Value state = f.Call(variable_struct_get, states, name);
-    if (CallOn(f.Call(variable_struct_get, definitions, name), __evaluate, states).Truthy()) {
+    const Value state = FieldByName(states, name);
+    if (CallOn(FieldByName(definitions, name), __evaluate, states).Truthy()) {
       f.Member(state, __value) = 1.0;
       f.Member(state, __raw) = 1.0;
     }
@@ -169,12 +170,23 @@ struct Reading {
   }
 };
 
+// The step reads and writes a few dozen fields of verb states, bindings and sources per player
+// every frame: straight to the member slots, each name keeping its inline slot cache.
+static Value Get(const Value& record, VariableName& name) {
+  if (record.Kind() != KIND_OBJECT) return RoutineFrame::Member(record, name);
+  const RValue* slot = Member_ForRead(record.Raw()->obj, name.Id(), name.Site());
+  return slot != nullptr ? Value(*slot) : Value();
+}
+static void Put(const Value& record, VariableName& name, const Value& value) {
+  Member_Assign(record.Raw()->obj, name.Id(), value.Raw(), name.Site());
+}
+
 BW_SCRIPT(__input_player_tick_sources) {
   const Value player = Arg(0);
   const Value global = Member(player, __global);
   const Value profileName = Member(player, __profile_name);
   Value profile;
-  if (Call(is_string, profileName).Truthy()) profile = Call(variable_struct_get, Member(player, __profiles_dict), profileName);
+  if (Call(is_string, profileName).Truthy()) profile = FieldByName(Member(player, __profiles_dict), profileName);
   const bool haveProfile = Call(is_struct, profile).Truthy();
   const Value mode = Member(global, __source_mode);
   const bool multidevicePlayer0 = mode == Value(4) && Member(player, __index).Get() == Value(0);
@@ -189,63 +201,63 @@ BW_SCRIPT(__input_player_tick_sources) {
 
   for (int v = 0; v < verbCount; ++v) {
     const Value verb = verbs[v];
-    const Value state = Call(variable_struct_get, states, verb);
+    const Value state = FieldByName(states, verb);
     Reading r;
     if (inputAllowed) {
-      if (!Member(state, __virtual_value).Get().IsUndefined() && !Member(state, __virtual_raw_value).Get().IsUndefined() &&
-          !Member(state, __virtual_analogue).Get().IsUndefined()) {
-        r.raw = Member(state, __virtual_raw_value);
-        r.value = Member(state, __virtual_value);
-        r.analogue = r.rawAnalogue = Member(state, __virtual_analogue);
+      if (!Get(state, __virtual_value).IsUndefined() && !Get(state, __virtual_raw_value).IsUndefined() &&
+          !Get(state, __virtual_analogue).IsUndefined()) {
+        r.raw = Get(state, __virtual_raw_value);
+        r.value = Get(state, __virtual_value);
+        r.analogue = r.rawAnalogue = Get(state, __virtual_analogue);
         r.minThreshold = 0.0;
         r.maxThreshold = 1.0;
-        Member(state, __virtual_value) = Value();
-        Member(state, __virtual_raw_value) = Value();
-        Member(state, __virtual_analogue) = Value();
+        Put(state, __virtual_value, Value());
+        Put(state, __virtual_raw_value, Value());
+        Put(state, __virtual_analogue, Value());
       }
-      if (!Member(state, __force_value).Get().IsUndefined() && !Member(state, __force_analogue).Get().IsUndefined()) {
-        r.raw = r.value = Member(state, __force_value);
-        r.analogue = r.rawAnalogue = Member(state, __force_analogue);
+      if (!Get(state, __force_value).IsUndefined() && !Get(state, __force_analogue).IsUndefined()) {
+        r.raw = r.value = Get(state, __force_value);
+        r.analogue = r.rawAnalogue = Get(state, __force_analogue);
         r.minThreshold = 0.0;
         r.maxThreshold = 1.0;
-        Member(state, __force_value) = Value();
-        Member(state, __force_analogue) = Value();
+        Put(state, __force_value, Value());
+        Put(state, __force_analogue, Value());
       }
       if (haveProfile) {
-        const Value bindings = Call(variable_struct_get, profile, verb);
+        const Value bindings = FieldByName(profile, verb);
         for (int s = 0; s < sourceCount; ++s) {
           const Value source = sources[s];
-          const int kind = Member(source, __source).Int();
+          const int kind = Get(source, __source).Int();
           if (kind == 3) continue;  // touch reads nothing here
           if (kind != 0 && kind != 1 && kind != 2) continue;
           Value gamepad;
-          const Value gamepadIndex = Member(source, __gamepad);
+          const Value gamepadIndex = Get(source, __gamepad);
           if (kind == 2) {
             if (!Call(input_gamepad_is_connected, gamepadIndex).Truthy()) continue;
             gamepad = gamepads[gamepadIndex.Int()];
           }
           for (int slot = 0; slot < kAlternates; ++slot) {
             const Value binding = bindings[slot];
-            const Value type = Member(binding, __type);
+            const Value type = Get(binding, __type);
             if (type.IsUndefined()) continue;
             const char* t = type.Text();
             const std::string_view kindText = t != nullptr ? t : "";
             bool supported = true;
             if (kind == 2) {
-              const Value tied = Member(binding, __gamepad_index);
+              const Value tied = Get(binding, __gamepad_index);
               if (multidevicePlayer0 && !tied.IsUndefined() && tied != gamepadIndex) continue;
               if (kindText == "gamepad button") {
-                if (CallOn(gamepad, __get_held, Member(binding, __value)).Truthy()) r.Digital();
+                if (CallOn(gamepad, __get_held, Get(binding, __value)).Truthy()) r.Digital();
               } else if (kindText == "gamepad axis") {
-                const Value axis = Member(binding, __value);
+                const Value axis = Get(binding, __value);
                 Value a = CallOn(gamepad, __get_value, axis);
-                Value lo = Member(binding, __threshold_min), hi = Member(binding, __threshold_max);
+                Value lo = Get(binding, __threshold_min), hi = Get(binding, __threshold_max);
                 if (lo.IsUndefined() || hi.IsUndefined()) {
                   const Value thresholds = CallOn(player, __axis_threshold_get, axis);
-                  lo = Member(thresholds, __mini);
-                  hi = Member(thresholds, __maxi);
+                  lo = Get(thresholds, __mini);
+                  hi = Get(thresholds, __maxi);
                 }
-                if (Member(binding, __axis_negative).Get() == Value(true)) a = Value(0) - a;
+                if (Get(binding, __axis_negative) == Value(true)) a = Value(0) - a;
                 const Value scaled = Call(clamp, (a - lo) / (hi - lo), 0, 1);
                 if (a > r.raw) {
                   r.raw = a;
@@ -261,9 +273,9 @@ BW_SCRIPT(__input_player_tick_sources) {
                 supported = false;
               }
             } else if (kindText == "key" && kind == 0) {
-              if (Call(keyboard_check, Member(binding, __value).Get().Real()).Truthy()) r.Digital();
+              if (Call(keyboard_check, Get(binding, __value).Real()).Truthy()) r.Digital();
             } else if (kindText == "mouse button") {
-              if (Call(input_mouse_check, Member(binding, __value)).Truthy()) r.Digital();
+              if (Call(input_mouse_check, Get(binding, __value)).Truthy()) r.Digital();
             } else if (kindText == "mouse wheel up") {
               if (Call(mouse_wheel_up).Truthy()) r.Digital();
             } else if (kindText == "mouse wheel down") {
@@ -279,12 +291,12 @@ BW_SCRIPT(__input_player_tick_sources) {
         }
       }
     }
-    Member(state, __value) = r.value;
-    Member(state, __raw) = r.raw;
-    if (!r.rawAnalogue.IsUndefined()) Member(state, __raw_analogue) = r.rawAnalogue;
-    if (!r.analogue.IsUndefined()) Member(state, __analogue) = r.analogue;
-    Member(state, __min_threshold) = r.minThreshold;
-    Member(state, __max_threshold) = r.maxThreshold;
+    Put(state, __value, r.value);
+    Put(state, __raw, r.raw);
+    if (!r.rawAnalogue.IsUndefined()) Put(state, __raw_analogue, r.rawAnalogue);
+    if (!r.analogue.IsUndefined()) Put(state, __analogue, r.analogue);
+    Put(state, __min_threshold, r.minThreshold);
+    Put(state, __max_threshold, r.maxThreshold);
   }
 }
 
