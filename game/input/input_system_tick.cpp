@@ -9,6 +9,7 @@
 #include "game/core/routine.h"
 #include "game/input/record_call.h"
 #include "game/input/input_config.h"
+#include "runner/value/script_array.h"
 
 namespace bw::game::input_system_tick {
 
@@ -161,12 +162,16 @@ void ReadPointer(RoutineFrame& f, const Value& device, int s, double* x, double*
 }
 
 // The pointer record: positions and movement in the three spaces, the captured mouse kept at the
-// window centre, and tap clicks.
+// window centre, and tap clicks. The step works on its own copies and writes back only the
+// elements that changed.
 void PointerStep(RoutineFrame& f, const Value& g) {
   bool moved = false;
+  double x[3], y[3], dx[3] = {0, 0, 0}, dy[3] = {0, 0, 0};
+  const Value px = f.Member(g, __pointer_x), py = f.Member(g, __pointer_y);
+  const Value pdx = f.Member(g, __pointer_dx), pdy = f.Member(g, __pointer_dy);
   for (int s = 0; s < 3; ++s) {
-    f.Member(g, __pointer_dx)[s] = 0;
-    f.Member(g, __pointer_dy)[s] = 0;
+    x[s] = px[s].Real();
+    y[s] = py[s].Real();
   }
 
   const bool capture = f.Member(g, __mouse_capture).Truthy();
@@ -184,14 +189,11 @@ void PointerStep(RoutineFrame& f, const Value& g) {
     const Value device = f.Member(g, __pointer_index);
     if (!f.Member(g, __mouse_capture).Truthy() || f.Member(g, __mouse_capture_blocked).Truthy()) {
       for (int s = 0; s < 3; ++s) {
-        const double ox = f.Member(g, __pointer_x)[s].Real(), oy = f.Member(g, __pointer_y)[s].Real();
-        double x = 0, y = 0;
-        ReadPointer(f, device, s, &x, &y);
-        if (s == 2 && f.Call(point_distance, ox, oy, x, y).Real() > INPUT_MOUSE_MOVE_DEADZONE) moved = true;
-        f.Member(g, __pointer_dx)[s] = x - ox;
-        f.Member(g, __pointer_dy)[s] = y - oy;
-        f.Member(g, __pointer_x)[s] = x;
-        f.Member(g, __pointer_y)[s] = y;
+        const double ox = x[s], oy = y[s];
+        ReadPointer(f, device, s, &x[s], &y[s]);
+        if (s == 2 && f.Call(point_distance, ox, oy, x[s], y[s]).Real() > INPUT_MOUSE_MOVE_DEADZONE) moved = true;
+        dx[s] = x[s] - ox;
+        dy[s] = y[s] - oy;
       }
     } else {
       const double w = f.Call(window_get_width).Real(), h = f.Call(window_get_height).Real();
@@ -215,30 +217,37 @@ void PointerStep(RoutineFrame& f, const Value& g) {
               cx = f.Call(display_get_gui_width).Real() / 2;
               cy = f.Call(display_get_gui_height).Real() / 2;
             }
-            double x = 0, y = 0;
-            ReadPointer(f, device, s, &x, &y);
-            const double dx = (x - cx) * sensitivity, dy = (y - cy) * sensitivity;
-            if (s == 2 && dx * dx + dy * dy > INPUT_MOUSE_MOVE_DEADZONE * INPUT_MOUSE_MOVE_DEADZONE) moved = true;
-            f.Member(g, __pointer_dx)[s] = dx;
-            f.Member(g, __pointer_dy)[s] = dy;
-            f.Member(g, __pointer_x)[s] = f.Member(g, __pointer_x)[s].Real() + dx;
-            f.Member(g, __pointer_y)[s] = f.Member(g, __pointer_y)[s].Real() + dy;
+            double ax = 0, ay = 0;
+            ReadPointer(f, device, s, &ax, &ay);
+            dx[s] = (ax - cx) * sensitivity;
+            dy[s] = (ay - cy) * sensitivity;
+            if (s == 2 && dx[s] * dx[s] + dy[s] * dy[s] > INPUT_MOUSE_MOVE_DEADZONE * INPUT_MOUSE_MOVE_DEADZONE) moved = true;
+            x[s] += dx[s];
+            y[s] += dy[s];
           }
         }
       }
       f.Call(window_mouse_set, w / 2, h / 2);
     }
   }
+  for (int s = 0; s < 3; ++s) {
+    if (px[s].Real() != x[s]) f.Member(g, __pointer_x)[s] = x[s];
+    if (py[s].Real() != y[s]) f.Member(g, __pointer_y)[s] = y[s];
+    if (pdx[s].Real() != dx[s]) f.Member(g, __pointer_dx)[s] = dx[s];
+    if (pdy[s].Real() != dy[s]) f.Member(g, __pointer_dy)[s] = dy[s];
+  }
   f.Member(g, __pointer_moved) = moved;
 
   f.Member(g, __tap_click) = false;
-  f.Member(g, __tap_presses) += f.Call(device_mouse_check_button_pressed, 0, 1).Truthy() ? 1 : 0;
-  f.Member(g, __tap_releases) += f.Call(device_mouse_check_button_released, 0, 1).Truthy() ? 1 : 0;
+  const bool pressed = f.Call(device_mouse_check_button_pressed, 0, 1).Truthy();
+  const bool released = f.Call(device_mouse_check_button_released, 0, 1).Truthy();
+  if (pressed) f.Member(g, __tap_presses) += 1;
+  if (released) f.Member(g, __tap_releases) += 1;
   const double presses = f.Member(g, __tap_presses).Real(), releases = f.Member(g, __tap_releases).Real();
   if (releases >= presses) {
     f.Member(g, __tap_click) = releases > presses;
-    f.Member(g, __tap_presses) = 0;
-    f.Member(g, __tap_releases) = 0;
+    if (presses != 0) f.Member(g, __tap_presses) = 0;
+    if (releases != 0) f.Member(g, __tap_releases) = 0;
   }
 }
 
@@ -251,20 +260,24 @@ void GamepadSlots(RoutineFrame& f, const Value& g, bool steamHandlesChanged) {
     f.Member(g, __enumeration_time) = f.Member(g, __current_time);
     f.Call(gamepad_enumerate);
   }
-  const int n = f.Call(array_length, f.Member(g, __gamepads)).Int();
+  const Value pads = f.Member(g, __gamepads);
+  const Value native = f.Member(g, __gamepad_connections_native);
+  const Value internal = f.Member(g, __gamepad_connections_internal);
+  const int n = f.Call(array_length, pads).Int();
   for (int slot = 0; slot < n; ++slot) {
     const Value live = f.Call(gamepad_is_connected, slot);
-    f.Member(g, __gamepad_connections_native)[slot] = live;
-    f.Member(g, __gamepad_connections_internal)[slot] = false;
-    const Value pad = f.Member(g, __gamepads)[slot];
-    if (f.Call(is_struct, pad).Truthy()) {
+    // Written only when they change: the same arrays, the same contents as writing every step.
+    if (native[slot] != live) f.Member(g, __gamepad_connections_native)[slot] = live;
+    bool verdict = false;
+    const Value pad = pads[slot];
+    if (pad.Kind() == KIND_OBJECT) {
       if (live.Truthy() && steamHandlesChanged) {
         input_records::CallOn(pad, __virtual_set);
         input_records::CallOn(pad, __led_set);
       }
       const Value connected = input_records::CallOn(pad, __tick, live);
-      f.Member(g, __gamepad_connections_internal)[slot] = connected;
-      if (!connected.Truthy()) {
+      verdict = connected.Truthy();
+      if (!verdict) {
         f.Call(__input_trace, "Gamepad ", slot, " disconnected");
         f.Call(gamepad_set_vibration, f.Member(pad, __index), 0, 0);
         f.Member(g, __gamepads)[slot] = Value();
@@ -284,6 +297,7 @@ void GamepadSlots(RoutineFrame& f, const Value& g, bool steamHandlesChanged) {
              ", axes = ", f.Call(gamepad_axis_count, slot), ", hats = ", f.Call(gamepad_hat_count, slot));
       f.Member(g, __gamepads)[slot] = f.New(__input_class_gamepad, slot);
     }
+    if (internal[slot].Truthy() != verdict) f.Member(g, __gamepad_connections_internal)[slot] = verdict;
   }
 }
 
@@ -304,9 +318,13 @@ int NextStatus(int old, bool connected, bool* arrived, bool* left) {
   return 0;
 }
 
+bool Empty(const Value& array) { return array.Kind() != KIND_ARRAY || array.Raw()->arr == nullptr || array.Raw()->arr->length == 0; }
+
+// The same two arrays every step, emptied when they hold anything.
 void EmptyChanges(RoutineFrame& f, const Value& table) {
-  f.Call(array_resize, f.Member(table, __new_connections), 0);
-  f.Call(array_resize, f.Member(table, __new_disconnections), 0);
+  const Value connections = f.Member(table, __new_connections), disconnections = f.Member(table, __new_disconnections);
+  if (!Empty(connections)) f.Call(array_resize, connections, 0);
+  if (!Empty(disconnections)) f.Call(array_resize, disconnections, 0);
 }
 
 void StatusTables(RoutineFrame& f, const Value& g) {
@@ -316,8 +334,9 @@ void StatusTables(RoutineFrame& f, const Value& g) {
   for (int p = 0; p < INPUT_MAX_PLAYERS; ++p) {
     bool arrived = false, left = false;
     const bool connected = f.Member(f.Member(g, __players)[p], __connected).Truthy();
-    f.Member(players, __players)[p] =
-        NextStatus(f.Member(players, __players)[p].Int(), connected, &arrived, &left);
+    const int old = f.Member(players, __players)[p].Int();
+    const int code = NextStatus(old, connected, &arrived, &left);
+    if (code != old) f.Member(players, __players)[p] = code;
     if (arrived) f.Call(array_push, f.Member(players, __new_connections), p);
     if (left) f.Call(array_push, f.Member(players, __new_disconnections), p);
     any = any || arrived || left;
@@ -330,11 +349,14 @@ void StatusTables(RoutineFrame& f, const Value& g) {
   const int m = f.Call(array_length, f.Member(g, __gamepad_connections_native)).Int();
   const Value internal = f.Member(g, __gamepad_connections_internal);
   if (f.Call(array_length, f.Member(pads, __gamepads)).Int() != m) f.Call(array_resize, f.Member(pads, __gamepads), m);
+  const Value codes = f.Member(pads, __gamepads);
   for (int slot = 0; slot < m; ++slot) {
     bool arrived = false, left = false;
     // The library's verdict of this step, as input_gamepad_is_connected gives it for a slot in range.
     const bool connected = internal[slot].Truthy();
-    f.Member(pads, __gamepads)[slot] = NextStatus(f.Member(pads, __gamepads)[slot].Int(), connected, &arrived, &left);
+    const int old = codes[slot].Int();
+    const int code = NextStatus(old, connected, &arrived, &left);
+    if (code != old) f.Member(pads, __gamepads)[slot] = code;
     if (arrived) f.Call(array_push, f.Member(pads, __new_connections), slot);
     if (left) f.Call(array_push, f.Member(pads, __new_disconnections), slot);
     any = any || arrived || left;
