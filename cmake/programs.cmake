@@ -52,3 +52,12 @@ bw_warnings(brasswick_dungeonprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_dungeonprobe)
 endif()
+
+# The game from start-up to the dungeon room on played-back keys, with a probe that prints the
+# verbs the input library reports each step and destroys its controller once.
+add_executable(brasswick_inputprobe tests/programs/input_probe_main.cpp)
+bw_link_game(brasswick_inputprobe)
+bw_warnings(brasswick_inputprobe)
+if(TARGET test_tests)
+  add_dependencies(test_tests brasswick_inputprobe)
+endif()

@@ -39,6 +39,18 @@
 
 namespace bw::game::test {
 
+// The script functions the game's manifest (game/data/game.json) marks as constructors.
+inline const std::vector<std::string>& GameConstructors() {
+  static const std::vector<std::string> names = {
+      "Data_CreateStruct_DoorCoordinate", "__snap_deep_copy",         "Dungeon_CreateStruct_Level",
+      "Dungeon_CreateStruct_Room",        "Dungeon_CreateStruct_Door", "__input_class_verb_state",
+      "__input_class_binding",            "__input_class_source",      "__input_class_player",
+      "__input_class_cursor",             "__input_class_gamepad",     "__input_snap_to_json_parser",
+      "__input_class_chord_definition",   "__input_class_chord_state", "__input_class_combo_definition",
+      "__input_class_combo_state",        "__input_class_icon_category"};
+  return names;
+}
+
 class GameWorld : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -55,7 +67,7 @@ class GameWorld : public ::testing::Test {
   // are constructors, as the game's manifest lists them.
   bool Load(const std::vector<std::string>& globalScripts,
             const std::function<void(datawin::Writer&)>& more = nullptr,
-            const std::vector<std::string>& constructors = {}) {
+            const std::vector<std::string>& constructors = GameConstructors()) {
     std::string error;
     file_ = RoutineTableFile(globalScripts, more, constructors, &error);
     EXPECT_TRUE(error.empty()) << error;

@@ -1,0 +1,69 @@
+// Converting points between room space (through a camera view, or the whole room), GUI space and
+// back: the view's centre lands on the GUI's centre at any view angle, and a point taken there and
+// back returns to where it started.
+
+#include <gtest/gtest.h>
+
+#include "game/core/builtin_global.h"
+#include "game/core/controller_test_world.h"
+
+namespace bw::game::input_pointer_transform_test {
+
+BW_BUILTIN_VAR(room_width);
+BW_BUILTIN_VAR(room_height);
+BW_BUILTIN_VAR(x);
+BW_BUILTIN_VAR(y);
+BW_FUNCTION(__input_transform_coordinate);
+
+// The room's size, for the expectations.
+BW_TEST_SCRIPT(InputTest_RoomSize) {
+  Return(Array({BuiltinGlobal(*this, room_width), BuiltinGlobal(*this, room_height)}));
+}
+// (x, y) from one space to another and, with Arg(5) set, back; the point found.
+BW_TEST_SCRIPT(InputTest_Transform) {
+  Value p = Call(__input_transform_coordinate, Arg(0), Arg(1), Arg(2), Arg(3), Arg(4));
+  Value there = Array({Member(p, x), Member(p, y)});
+  if (Arg(5, false).Truthy()) {
+    p = Call(__input_transform_coordinate, there[0], there[1], Arg(3), Arg(2), Arg(4));
+    there = Array({Member(p, x), Member(p, y)});
+  }
+  Return(there);
+}
+
+class InputTransform : public test::ControllerWorld {
+ protected:
+  void SetUp() override {
+    ControllerWorld::SetUp();
+    ASSERT_NO_FATAL_FAILURE(LoadGame({}));
+  }
+  static Value Transform(double px, double py, int from, int to, const Value& camera, bool back = false) {
+    return CallScriptAs(nullptr, "InputTest_Transform", {px, py, from, to, camera, back});
+  }
+};
+
+TEST_F(InputTransform, RoomAndGuiMapOntoEachOther) {
+  const Value room = CallScriptAs(nullptr, "InputTest_RoomSize");
+  const double w = room[0].Real(), h = room[1].Real();
+  const double guiW = CallScriptAs(nullptr, "display_get_gui_width").Real();
+  const double guiH = CallScriptAs(nullptr, "display_get_gui_height").Real();
+  ASSERT_GT(w * h * guiW * guiH, 0);
+
+  // Views off and no camera: the whole room is the reference.
+  Value p = Transform(w / 4, h / 2, 0, 1, Value());
+  EXPECT_DOUBLE_EQ(p[0].Real(), guiW / 4);
+  EXPECT_DOUBLE_EQ(p[1].Real(), guiH / 2);
+
+  // An explicit camera is used whether views are on or not; turned a quarter, its centre still
+  // lands on the GUI's centre and points come back to themselves.
+  const Value camera = CallScriptAs(nullptr, "camera_create_view", {100, 50, 256, 224, 90});
+  p = Transform(228, 162, 0, 1, camera);
+  EXPECT_NEAR(p[0].Real(), guiW / 2, 1e-9);
+  EXPECT_NEAR(p[1].Real(), guiH / 2, 1e-9);
+  p = Transform(140, 70, 0, 1, camera, true);
+  EXPECT_NEAR(p[0].Real(), 140, 1e-9);
+  EXPECT_NEAR(p[1].Real(), 70, 1e-9);
+  p = Transform(33, 44, 1, 1, camera);
+  EXPECT_EQ(p[0].Real(), 33) << "equal spaces pass unchanged";
+}
+
+}  // namespace bw::game::input_pointer_transform_test
