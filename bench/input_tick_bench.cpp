@@ -16,7 +16,7 @@
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/scripts.h"

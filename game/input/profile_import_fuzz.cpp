@@ -16,7 +16,7 @@
 #include "game/core/value.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/function_registry.h"

@@ -18,11 +18,11 @@
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
 #include "runner/input/input_state.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
-#include "runner/main/launch.h"
-#include "runner/main/room_change.h"
+#include "runner/base/launch.h"
+#include "runner/base/room_change.h"
 
 namespace bw::game::input_probe {
 
