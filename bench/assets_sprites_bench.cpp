@@ -8,7 +8,7 @@
 #include "runner/value/handle_type.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/sprite/sprite_table.h"

@@ -7,7 +7,7 @@
 
 #include "runner/room/camera_test_support.h"
 #include "runner/room/camera_view_area.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace bw::cameras_bench_detail {
 

@@ -15,7 +15,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/rtree.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 

@@ -17,9 +17,9 @@ extern "C" {
 #include <lualib.h>
 }
 
-#include "runner/builtins/ds_grid.h"
-#include "runner/builtins/ds_list.h"
-#include "runner/builtins/ds_map.h"
+#include "runner/ds/ds_grid.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 

@@ -7,15 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "runner/main/cevent.h"
-#include "runner/main/event_lists.h"
+#include "runner/base/cevent.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/function_binding.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/code_unit.h"
 #include "runner/instance/instance.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace bw::dispatch_bench_detail {
 

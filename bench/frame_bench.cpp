@@ -11,10 +11,10 @@
 
 #include "platform/sdl_window.h"
 #include "runner/io/platform_support.h"
-#include "runner/main/frame_hooks.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/main/main_loop.h"
-#include "runner/main/scheduler_resolution.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/scheduler_resolution.h"
+#include "runner/base/frame_clock.h"
 
 namespace {
 

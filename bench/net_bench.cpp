@@ -17,7 +17,7 @@
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/mutex.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "runner/net/network_builtins.h"
 #include "runner/net/socket_table.h"
 #include "runner/net/vx_server.h"

@@ -17,9 +17,9 @@
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_fixture.h"
 #include "runner/instance/physics_world.h"
-#include "runner/main/cevent.h"
-#include "runner/main/event_lists.h"
-#include "runner/room/room.h"
+#include "runner/base/cevent.h"
+#include "runner/instance/event_lists.h"
+#include "runner/base/room.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/compiled_code.h"
 

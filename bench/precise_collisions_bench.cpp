@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "runner/instance/instance.h"
-#include "runner/main/frame_state.h"
+#include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_mask_test_support.h"
 #include "runner/sprite/sprite_table.h"

@@ -15,7 +15,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/io/buffer.h"
 #include "runner/net/rollback_state.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/globals.h"
 #include "runner/value/variable_names.h"

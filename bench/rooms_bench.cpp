@@ -13,7 +13,7 @@
 #include "runner/value/gc.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/header_chunk.h"
 #include "tools/datawin/room_chunk.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "bench/love_peer.h"
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 #include "runner/room/backgrounds.h"
-#include "runner/room/layers.h"
+#include "runner/base/layers.h"
 #include "runner/room/tile_drawing.h"
 
 namespace bw::tile_drawing_bench_detail {

@@ -13,8 +13,8 @@
 
 #include "runner/room/backgrounds.h"
 #include "runner/room/layer_builtins.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"

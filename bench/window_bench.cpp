@@ -6,10 +6,10 @@
 #include "platform/sdl_window.h"
 #include "runner/room/camera_test_support.h"
 #include "runner/graphics/display_state.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_events.h"
 #include "runner/main/window_geometry.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace bw::window_bench_detail {
 

@@ -1,7 +1,7 @@
 // brasswick: the runner with the game's compiled routines linked in.
 #include "game/compiled_routines.h"
 #include "runner/main/game_data.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 
 int main(int argc, char** argv) {
   bw::SetCompiledCodeFiller(&bw::Game_FillCompiledCode);

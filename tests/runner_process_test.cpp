@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
+#include <iterator>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -15,9 +18,14 @@
 #include <vector>
 
 #include "runner/main/game_change.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/value/address_space_test_support.h"
 #include "tests/support/process_runner.h"
+#include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/header_chunk.h"
+#include "tools/datawin/room_chunk.h"
+#include "tools/datawin/sprite_chunk.h"
+#include "runner/sprite/skeleton_test_support.h"
 
 namespace {
 
@@ -25,10 +33,21 @@ namespace fs = std::filesystem;
 
 std::string BrasswickPath() { return bw::test::BuildProgramPath("brasswick"); }
 
-// A game data file the loader accepts: an empty outer form.
-std::string WriteGameFile(const std::string& name) {
+// A game data file: a header and the rooms given, in that order.
+std::string WriteGameFile(const std::string& name, int rooms = 1) {
   const fs::path path = fs::temp_directory_path() / (name + "_" + std::to_string(getpid()) + ".win");
-  std::ofstream(path, std::ios::binary).write("FORM\0\0\0\0", 8);
+  bw::datawin::Writer w;
+  bw::datawin::GameHeader header;
+  std::vector<bw::datawin::RoomRecord> records(static_cast<size_t>(rooms));
+  for (int i = 0; i < rooms; ++i) {
+    header.roomOrder.push_back(i);
+    records[static_cast<size_t>(i)].name = "room" + std::to_string(i);
+  }
+  bw::datawin::WriteHeaderChunk(w, header);
+  bw::datawin::WriteRoomChunk(w, records);
+  const std::vector<uint8_t> image = w.Finish();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                              static_cast<std::streamsize>(image.size()));
   return path.string();
 }
 
@@ -82,6 +101,134 @@ TEST(RunnerProcess, DataThatCannotBeLoadedIsReported) {
             std::string::npos)
       << r.Output();
   fs::remove(bad);
+}
+
+// Data with nothing to run fails the launch with its reason, never ends at once as a success.
+TEST(RunnerProcess, DataWithNoRoomToStartIsRefused) {
+  const fs::path empty = fs::temp_directory_path() / ("bw_empty_" + std::to_string(getpid()) + ".win");
+  std::ofstream(empty, std::ios::binary).write("FORM\0\0\0\0", 8);
+  const std::string roomless = WriteGameFile("bw_roomless", 0);
+  const struct {
+    std::string game;
+    const char* message;
+  } cases[] = {
+      {empty.string(), "Error attempting to load wad file: its FORM is empty"},
+      {roomless, "Failed to load the game: it has no room to start"},
+  };
+  for (const auto& c : cases) {
+    for (const char* headless : {"-headless", ""}) {
+      std::vector<std::string> options = {"-game", c.game};
+      if (*headless) options.push_back(headless);
+      Runner r(options);
+      // A launch that goes on without giving its reason is ended here, not waited for.
+      const bool said = r.WaitFor(c.message);
+      if (!said) r.Signal(SIGTERM);
+      EXPECT_TRUE(said) << r.Output();
+      EXPECT_EQ(r.Finish(), 1) << c.game << " " << headless << "\n" << r.Output();
+      EXPECT_EQ(r.Output().find("Entering main loop."), std::string::npos) << r.Output();
+    }
+  }
+  fs::remove(empty);
+  fs::remove(roomless);
+}
+
+// A game file whose one sprite is a skeleton whose text is not JSON: the launch reports the
+// skeleton error and ends with exit code 1 after its teardown, every time, never with a signal.
+TEST(RunnerProcess, DamagedSkeletonEndsTheLaunchWithoutACrash) {
+  const fs::path path = fs::temp_directory_path() / ("bw_skeleton_" + std::to_string(getpid()) + ".win");
+  {
+    bw::datawin::Writer w;
+    bw::datawin::GameHeader header;
+    header.roomOrder = {0};
+    bw::datawin::WriteHeaderChunk(w, header);
+    bw::datawin::SpriteRecordDesc sprite;
+    sprite.name = "sBroken";
+    sprite.kind = 2;
+    sprite.skeleton.format = 1;
+    sprite.skeleton.json = "{\"bones\": [";
+    sprite.skeleton.atlas = bw::skeleton_test::kAtlas;
+    sprite.skeleton.scramble = &bw::Skeleton_Scramble;
+    sprite.skeleton.textureIndex = -1;
+    sprite.skeleton.pageWidth = sprite.skeleton.pageHeight = 32;
+    bw::datawin::WriteSpriteChunk(w, {sprite});
+    std::vector<bw::datawin::RoomRecord> rooms(1);
+    rooms[0].name = "room0";
+    bw::datawin::WriteRoomChunk(w, rooms);
+    const std::vector<uint8_t> image = w.Finish();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                                static_cast<std::streamsize>(image.size()));
+  }
+  // The fault once seen here came and went between runs: a few runs in a row.
+  for (int run = 0; run < 5; ++run) {
+    Runner r({"-headless", "-game", path.string()});
+    EXPECT_EQ(r.Finish(), 1) << r.Output();
+    EXPECT_NE(r.Output().find("Invalid skeleton JSON"), std::string::npos) << r.Output();
+    EXPECT_EQ(r.Output().find("CreateMiniDump called"), std::string::npos) << r.Output();
+  }
+  fs::remove(path);
+}
+
+// A game file with an extension chunk of the given words appended; the words may name file
+// offsets from `body`, where the chunk's body starts.
+std::string WriteGameFileWithExtensions(const std::string& name,
+                                        std::vector<uint32_t> (*words)(uint32_t body)) {
+  const std::string path = WriteGameFile(name);
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> image((std::istreambuf_iterator<char>(in)), {});
+  const auto body = static_cast<uint32_t>(image.size() + 8);
+  const std::vector<uint32_t> w = words(body);
+  const uint32_t length = static_cast<uint32_t>(4 * w.size());
+  image.insert(image.end(), {'E', 'X', 'T', 'N'});
+  image.insert(image.end(), reinterpret_cast<const char*>(&length), reinterpret_cast<const char*>(&length) + 4);
+  image.insert(image.end(), reinterpret_cast<const char*>(w.data()), reinterpret_cast<const char*>(w.data()) + length);
+  const auto form = static_cast<uint32_t>(image.size() - 8);
+  std::memcpy(image.data() + 4, &form, 4);
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(image.data(), static_cast<std::streamsize>(image.size()));
+  return path;
+}
+
+// Damaged extension chunks end the launch with the loader's chunk damage, at once: neither a
+// count larger than the chunk nor lists that share their records can make the reader allocate
+// without end.
+TEST(RunnerProcess, DamagedExtensionChunkIsRefusedAtOnce) {
+  using Words = std::vector<uint32_t> (*)(uint32_t);
+  const Words cases[] = {
+      // A package count far past the chunk.
+      [](uint32_t) { return std::vector<uint32_t>{0x10000000u, 0}; },
+      // A package whose file list lies outside the chunk (in the header before it).
+      [](uint32_t body) { return std::vector<uint32_t>{1, body + 8, 0, 0, 0, 0, 16, 0}; },
+      // 2,000 packages that are one package of 2,000 files that are one file of 2,000 functions
+      // that are one function: eight billion records from 48 KB.
+      [](uint32_t body) {
+        constexpr uint32_t n = 2000;
+        std::vector<uint32_t> w;
+        const uint32_t package = body + 4 + 4 * n;
+        const uint32_t files = package + 24;
+        const uint32_t file = files + 4 + 4 * n;
+        const uint32_t function = file + 20 + 4 * n;
+        w.push_back(n);
+        w.insert(w.end(), n, package);
+        w.insert(w.end(), {0, 0, 0, 0, files, 0});
+        w.push_back(n);
+        w.insert(w.end(), n, file);
+        w.insert(w.end(), {0, 0, 0, 0, n});
+        w.insert(w.end(), n, function);
+        w.insert(w.end(), {0, 0, 0, 0, 0, 0});
+        return w;
+      },
+  };
+  for (const Words& words : cases) {
+    const std::string game = WriteGameFileWithExtensions("bw_extn", words);
+    const auto started = std::chrono::steady_clock::now();
+    Runner r({"-headless", "-game", game});
+    // A reader that never ends is stopped here, not waited for.
+    const bool said = r.WaitFor("Game data chunk EXTN is damaged: ");
+    if (!said) r.Signal(SIGKILL);
+    EXPECT_TRUE(said) << r.Output();
+    EXPECT_EQ(r.Finish(), 1) << r.Output();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    fs::remove(game);
+  }
 }
 
 TEST(RunnerProcess, RunsFramesUntilClosedThenShutsDownCleanly) {
@@ -199,6 +346,8 @@ TEST(RunnerProcess, ShortAddressSpaceEndsTheLaunchWithExitCodeOne) {
     const int code = r.Finish();
     EXPECT_TRUE(code == 0 || code == 1) << mb << " MB: " << code << "\n" << r.Output();
     EXPECT_EQ(r.Output().find("terminate called"), std::string::npos) << mb << " MB\n" << r.Output();
+    // A driver that faults for want of memory is a failure to start, not a crash.
+    EXPECT_EQ(r.Output().find("CreateMiniDump called"), std::string::npos) << mb << " MB\n" << r.Output();
     if (r.Output().find("Unable to start the collector thread") != std::string::npos) {
       EXPECT_EQ(code, 1) << r.Output();
     }

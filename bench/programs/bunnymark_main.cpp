@@ -11,9 +11,9 @@
 
 #include "tests/programs/routine_calls.h"
 #include "runner/instance/instance.h"
-#include "runner/main/consoles.h"
-#include "runner/main/room_change.h"
-#include "runner/room/room.h"
+#include "runner/base/consoles.h"
+#include "runner/base/room_change.h"
+#include "runner/base/room.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/script_array.h"
 #include "runner/value/variable_access.h"

@@ -12,7 +12,7 @@
 #include "game/core/routine.h"
 #include "game/game_test_world.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"

@@ -9,7 +9,7 @@
 
 #include "game/core/routine.h"
 #include "game/game_test_world.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
 

@@ -13,7 +13,7 @@
 #include "game/game_test_world.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/surface_table.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/result_setters.h"
 

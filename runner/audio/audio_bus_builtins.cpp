@@ -2,7 +2,7 @@
 // buses.
 #include "runner/audio/audio_builtins.h"
 #include "runner/audio/audio_bus_struct.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue_copy.h"

@@ -3,7 +3,7 @@
 #include "runner/audio/audio_builtins.h"
 #include "runner/audio/audio_interface.h"
 #include "runner/audio/audio_wrappers.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue_copy.h"

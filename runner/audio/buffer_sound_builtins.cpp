@@ -1,8 +1,8 @@
 // The built-ins of buffer sounds, play queues, recording and sync groups.
 #include "runner/audio/audio_builtins.h"
 #include "runner/audio/audio_wrappers.h"
-#include "runner/main/asset_builtin_results.h"
-#include "runner/main/command_line.h"
+#include "runner/base/asset_builtin_results.h"
+#include "runner/base/command_line.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"

@@ -5,7 +5,7 @@
 #include "runner/audio/vxal_inputs.h"
 #include "runner/audio/vxal_queues.h"
 #include "runner/audio/vxal_sounds.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/io/async_request.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"

@@ -6,8 +6,8 @@
 #include "runner/audio/vxal_core.h"
 #include "runner/audio/vxal_emitters.h"
 #include "runner/audio/vxal_voices.h"
-#include "runner/builtins/ds_services.h"
-#include "runner/main/command_line.h"
+#include "runner/ds/ds_services.h"
+#include "runner/base/command_line.h"
 
 using bw::Audio_Ok;
 

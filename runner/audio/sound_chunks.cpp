@@ -11,7 +11,7 @@
 #include "runner/audio/vxal_groups.h"
 #include "runner/audio/vxal_sounds.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::sound_chunks_detail {

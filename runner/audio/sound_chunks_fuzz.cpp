@@ -13,10 +13,10 @@
 #include "runner/audio/audio_sound.h"
 #include "runner/audio/sound_chunks.h"
 #include "runner/audio/vxal_sounds.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1 || size > (1u << 16)) return 0;
+  if (size < 1 || size > (1u << 20)) return 0;
   const int mode = data[0] % 4;
   ++data;
   --size;

@@ -5,7 +5,7 @@
 #include "runner/audio/audio_builtins.h"
 #include "runner/audio/audio_wrappers.h"
 #include "runner/audio/sound_play_request.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"

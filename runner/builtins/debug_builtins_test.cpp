@@ -5,14 +5,14 @@
 #include <string>
 
 #include "runner/builtins/ds_builtins.h"
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/builtins/misc_test_support.h"
 #include "runner/debug/debug_overlay.h"
 #include "runner/debug/debug_window.h"
 #include "runner/debug/debugger_messages.h"
 #include "runner/io/error_dialog.h"
-#include "runner/main/command_line.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/command_line.h"
+#include "runner/base/frame_clock.h"
 #include "runner/value/gc.h"
 
 namespace bw::debug_builtins_test {

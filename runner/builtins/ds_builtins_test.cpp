@@ -2,9 +2,9 @@
 // registration table.
 #include "runner/builtins/ds_builtins.h"
 
-#include "runner/builtins/ds_list.h"
-#include "runner/builtins/ds_map.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_services.h"
 #include "runner/builtins/ds_test_support.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/script_array.h"

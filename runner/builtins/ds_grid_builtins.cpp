@@ -1,10 +1,10 @@
 // The ds_grid built-ins and the typed grid entry points of compiled scripts.
 #include <cstdlib>
 
-#include "runner/builtins/ds_builtin_args.h"
+#include "runner/ds/ds_builtin_args.h"
 #include "runner/builtins/ds_builtins.h"
-#include "runner/builtins/ds_grid.h"
-#include "runner/builtins/ds_grid_checks.h"
+#include "runner/ds/ds_grid.h"
+#include "runner/ds/ds_grid_checks.h"
 #include "runner/instance/motion_grid.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_error.h"

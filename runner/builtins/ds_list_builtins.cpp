@@ -1,9 +1,9 @@
 // The ds_list built-ins.
 #include <cstdlib>
 
-#include "runner/builtins/ds_builtin_args.h"
+#include "runner/ds/ds_builtin_args.h"
 #include "runner/builtins/ds_builtins.h"
-#include "runner/builtins/ds_list.h"
+#include "runner/ds/ds_list.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
 

@@ -1,8 +1,8 @@
 // The list container: growth, positions, search with the ds precision, sorting mixed values,
 // copies that keep marks, and clearing that destroys the containers marked items own.
-#include "runner/builtins/ds_list.h"
+#include "runner/ds/ds_list.h"
 
-#include "runner/builtins/ds_map.h"
+#include "runner/ds/ds_map.h"
 #include "runner/builtins/ds_test_support.h"
 #include "runner/value/gc.h"
 #include "runner/value/script_array.h"

@@ -1,10 +1,10 @@
 // The ds_map built-ins (the secure-file ones are in ds_secure_map.cpp). Every one holds "DsMutex".
 #include <cstdlib>
 
-#include "runner/builtins/ds_builtin_args.h"
+#include "runner/ds/ds_builtin_args.h"
 #include "runner/builtins/ds_builtins.h"
-#include "runner/builtins/ds_list.h"
-#include "runner/builtins/ds_map.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
 #include "runner/value/array_access.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"

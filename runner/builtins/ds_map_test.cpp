@@ -1,12 +1,12 @@
 // The map container: keys by CRC-32 of the value, the no-replace add, iteration order, walks that
 // meet deletions, copies with marks, and a lookup that stays short at any size.
-#include "runner/builtins/ds_map.h"
+#include "runner/ds/ds_map.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/io/crc32.h"
 #include "runner/builtins/ds_test_support.h"
 #include "runner/value/script_array.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "runner/builtins/ds_builtin_args.h"
+#include "runner/ds/ds_builtin_args.h"
 #include "runner/builtins/ds_builtins.h"
 #include "runner/input/os_info.h"
 #include "runner/io/base64.h"

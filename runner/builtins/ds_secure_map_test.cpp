@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "runner/builtins/ds_map.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_services.h"
 #include "runner/builtins/ds_test_support.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"

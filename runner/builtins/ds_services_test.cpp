@@ -1,8 +1,9 @@
 // The services other subsystems and extensions use, and the access table io reaches them by.
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
+#include "runner/builtins/runtime_hooks_fill.h"
 
-#include "runner/builtins/ds_list.h"
-#include "runner/builtins/ds_map.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
 #include "runner/builtins/ds_test_support.h"
 #include "runner/io/ds_access.h"
 

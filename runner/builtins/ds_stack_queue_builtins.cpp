@@ -1,11 +1,11 @@
 // The ds_stack, ds_queue and ds_priority built-ins, and the two that serve every kind.
 #include <cstdlib>
 
-#include "runner/builtins/ds_builtin_args.h"
+#include "runner/ds/ds_builtin_args.h"
 #include "runner/builtins/ds_builtins.h"
-#include "runner/builtins/ds_priority.h"
-#include "runner/builtins/ds_queue.h"
-#include "runner/builtins/ds_stack.h"
+#include "runner/ds/ds_priority.h"
+#include "runner/ds/ds_queue.h"
+#include "runner/ds/ds_stack.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/shared_string.h"

@@ -1,8 +1,8 @@
 // Stacks, queues and priority queues: order, the queue's compaction, the priority scan's ties and
 // the built-ins on empty containers.
-#include "runner/builtins/ds_priority.h"
-#include "runner/builtins/ds_queue.h"
-#include "runner/builtins/ds_stack.h"
+#include "runner/ds/ds_priority.h"
+#include "runner/ds/ds_queue.h"
+#include "runner/ds/ds_stack.h"
 #include "runner/builtins/ds_test_support.h"
 
 namespace bw::ds_stack_queue_test {

@@ -1,9 +1,9 @@
 // The collector proxy: a container's struct stays alive while the container holds it, and both
 // the struct and the detached proxy go once the container is cleared.
-#include "runner/builtins/ds_store.h"
+#include "runner/ds/ds_store.h"
 
-#include "runner/builtins/ds_list.h"
-#include "runner/builtins/ds_map.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
 #include "runner/value/gc_test_fixture.h"
 #include "runner/value/object_container.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "runner/builtins/ds_builtins.h"
-#include "runner/builtins/ds_grid_checks.h"
-#include "runner/builtins/ds_store.h"
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_grid_checks.h"
+#include "runner/ds/ds_store.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/value/runtime_hooks.h"
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/builtins/ds_growth.h"
-#include "runner/builtins/ds_grid.h"
-#include "runner/builtins/ds_list.h"
-#include "runner/builtins/ds_map.h"
-#include "runner/builtins/ds_priority.h"
-#include "runner/builtins/ds_queue.h"
-#include "runner/builtins/ds_stack.h"
+#include "runner/ds/ds_growth.h"
+#include "runner/ds/ds_grid.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_priority.h"
+#include "runner/ds/ds_queue.h"
+#include "runner/ds/ds_stack.h"
 #include "runner/io/byte_stream.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_hooks.h"

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "runner/builtins/ds_grid.h"
-#include "runner/builtins/ds_list.h"
-#include "runner/builtins/ds_map.h"
-#include "runner/builtins/ds_priority.h"
-#include "runner/builtins/ds_queue.h"
-#include "runner/builtins/ds_stack.h"
+#include "runner/ds/ds_grid.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_priority.h"
+#include "runner/ds/ds_queue.h"
+#include "runner/ds/ds_stack.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_hooks.h"
 

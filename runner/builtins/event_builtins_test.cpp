@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/builtins/misc_test_support.h"
 #include "runner/io/async_request.h"
 #include "runner/main/event_test_support.h"

@@ -9,9 +9,9 @@
 
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/json_convert.h"
-#include "runner/builtins/ds_list.h"
-#include "runner/builtins/ds_map.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_services.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::json_ds_test {

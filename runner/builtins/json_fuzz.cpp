@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
+#include "runner/builtins/runtime_hooks_fill.h"
 #include "runner/io/json_convert.h"
 #include "runner/value/gc.h"
 #include "runner/value/rvalue_copy.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "runner/builtins/method_function_index.h"
+#include "runner/base/method_function_index.h"
 #include "runner/instance/instance.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/code_unit.h"

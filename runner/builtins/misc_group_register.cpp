@@ -10,8 +10,8 @@
 #include "runner/debug/flex_panel_builtins.h"
 #include "runner/io/desktop_builtins.h"
 #include "runner/io/extension_builtins.h"
-#include "runner/main/command_line.h"
-#include "runner/main/game_data.h"
+#include "runner/base/command_line.h"
+#include "runner/base/game_data_state.h"
 #include "runner/value/function_registry.h"
 
 namespace bw {

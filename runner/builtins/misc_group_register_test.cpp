@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/main/command_line.h"
-#include "runner/main/game_data.h"
+#include "runner/base/command_line.h"
+#include "runner/base/game_data_state.h"
 #include "runner/value/function_registry.h"
 
 namespace bw::misc_group_register_test {

@@ -15,7 +15,7 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_array.h"

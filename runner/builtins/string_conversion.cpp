@@ -8,7 +8,7 @@
 
 #include "runner/builtins/string_builtins.h"
 #include "runner/builtins/string_results.h"
-#include "runner/builtins/string_text_walk.h"
+#include "runner/base/string_text_walk.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_error.h"

@@ -7,8 +7,8 @@
 
 #include "runner/builtins/string_builtins.h"
 #include "runner/builtins/string_results.h"
-#include "runner/builtins/string_text_walk.h"
-#include "runner/builtins/utf8_text.h"
+#include "runner/base/string_text_walk.h"
+#include "runner/base/utf8_text.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"

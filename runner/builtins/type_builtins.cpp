@@ -4,8 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/utf8_text.h"
+#include "runner/ds/ds_services.h"
+#include "runner/builtins/handle_validity.h"
+#include "runner/base/utf8_text.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"

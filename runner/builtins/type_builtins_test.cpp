@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_services.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/builtins/math_group_test_support.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/handle_type.h"

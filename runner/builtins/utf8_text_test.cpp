@@ -1,5 +1,5 @@
 // UTF-8 routines, the sort comparators and the 64-bit random draw.
-#include "runner/builtins/utf8_text.h"
+#include "runner/base/utf8_text.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "runner/debug/debug_overlay.h"
 #include "runner/debug/debug_view_model.h"
 #include "runner/debug/debug_window.h"
-#include "runner/main/game_data.h"
+#include "runner/base/game_data_state.h"
 #include "runner/main/options.h"
 
 namespace bw::debug_overlay_menu_detail {

@@ -3,18 +3,6 @@
 #include <imgui.h>
 
 #include "runner/debug/debug_overlay.h"
-#include "runner/main/command_line.h"
-
-namespace bw {
-// The command line, the ini file and the built-ins already keep this word in the runner's
-// switches; the overlay reads and writes that same word.
-uint32_t& DebugFlags() { return Switches().debugOverlayFlags; }
-
-uint32_t& DebugCollapseFlags() {
-  static uint32_t collapse = 0;
-  return collapse;
-}
-}  // namespace bw
 
 void BwDebugWindowBase::SyncFromFlags() {
   if (windowBit == 0) return;

@@ -7,20 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace bw {
-// The debug flags word (overlay open and the window bits) and the collapse word beside it.
-uint32_t& DebugFlags();
-uint32_t& DebugCollapseFlags();
-constexpr uint32_t kDebugOverlayOpen = 0x40000000u;
-constexpr uint32_t kDebugWindowFps = 0x2u;
-constexpr uint32_t kDebugWindowLog = 0x4u;
-constexpr uint32_t kDebugWindowAudio = 0x10u;
-constexpr uint32_t kDebugTextureGroupText = 0x80u;
-constexpr uint32_t kDebugWindowViews = 0x100u;
-constexpr uint32_t kDebugWindowMemory = 0x200u;
-constexpr uint32_t kDebugWindowTexture = 0x400u;
-constexpr uint32_t kDebugWindowFlexPanel = 0x1000u;
-}  // namespace bw
+#include "runner/base/debug_flags.h"
 
 class BwDebugWindowBase {
  public:

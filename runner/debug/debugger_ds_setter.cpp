@@ -1,12 +1,12 @@
 #include "runner/debug/debugger_ds_setter.h"
 
-#include "runner/builtins/ds_grid.h"
-#include "runner/builtins/ds_list.h"
-#include "runner/builtins/ds_map.h"
-#include "runner/builtins/ds_priority.h"
-#include "runner/builtins/ds_queue.h"
-#include "runner/builtins/ds_stack.h"
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_grid.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_priority.h"
+#include "runner/ds/ds_queue.h"
+#include "runner/ds/ds_stack.h"
+#include "runner/ds/ds_tables.h"
 
 namespace bw {
 

@@ -14,10 +14,10 @@
 #include "runner/debug/profiler.h"
 #include "runner/debug/source_lines.h"
 #include "runner/debug/vm_exec.h"
-#include "runner/main/command_line.h"
-#include "runner/main/game_data.h"
-#include "runner/main/launch.h"
-#include "runner/main/room_change.h"
+#include "runner/base/command_line.h"
+#include "runner/base/game_data_state.h"
+#include "runner/base/launch.h"
+#include "runner/base/room_change.h"
 #include "runner/main/window_geometry.h"
 #include "runner/net/socket_table.h"
 #include "runner/net/vx_server.h"
@@ -397,6 +397,11 @@ void Debug_NetworkPoll() {
   g_serving = false;
   if (!g_link.connected && g_link.quitRequested) {
     Console_DebugPrintf("Killing debug server\n");
+    // The link listens again on its port, so the IDE can attach once more: whoever sent the
+    // quit cannot end the link for the rest of the run.
+    const int32_t port = g_link.server->listener != nullptr ? g_link.server->listener->port : -1;
     Debug_StopServer();
+    if (port > 0 && Debug_StartServer(port, nullptr, 0) < 0)
+      MainConsole_Printf("The debugger link could not listen on port %d again\n", port);
   }
 }

@@ -22,9 +22,9 @@
 #include "runner/debug/profiler.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/debug/vm_test_support.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/net/vx_server.h"
-#include "runner/main/game_data.h"
+#include "runner/base/game_data_state.h"
 #include "runner/net/vx_socket.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/globals_test_support.h"
@@ -191,6 +191,48 @@ TEST_F(DebuggerLink, AttachBreakStepReadAndDetachOverLoopback) {
   EXPECT_EQ(VMBreakpoints_Find(reinterpret_cast<const uint8_t*>(uintptr_t(line2))), nullptr);
   // The bytecode is whole again.
   EXPECT_NE(DebugLoadU32(unit->bytecode->bytecode + 20), kBreakWord);
+}
+
+// Nothing but the login is taken from a client that has not logged in, and the link closed by
+// the IDE's quit command listens again on its port: no local process can end it for the run.
+TEST_F(DebuggerLink, QuitNeedsALoginAndAClosedLinkListensAgain) {
+  const int port = Debug_StartServer(0, nullptr, 0);
+  ASSERT_GT(port, 0);
+  std::thread stranger([&] {
+    TestClient client;
+    if (!client.Open(port)) return;
+    client.Send(20);  // quit, as the first bytes after the greeting
+    client.Send(3);   // pause
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  });
+  PollUntil([] { return false; });  // two seconds of frames while the stranger talks
+  stranger.join();
+  EXPECT_FALSE(Debug_Link().quitRequested);
+  EXPECT_FALSE(Debug_Link().paused);
+  ASSERT_NE(Debug_Link().server, nullptr);
+
+  // The IDE's own quit, then its leaving: the link closes and opens again on the same port.
+  bool loggedIn = false;
+  std::thread ide([&] {
+    TestClient client;
+    loggedIn = client.Connect(port);
+    if (loggedIn) client.Send(20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  });
+  ASSERT_TRUE(PollUntil([] { return Debug_Link().quitRequested; }));
+  ide.join();
+  EXPECT_TRUE(loggedIn);
+  EXPECT_TRUE(PollUntil([] { return !Debug_Link().quitRequested && !Debug_IsConnected(); }));
+  bool again = false;
+  std::thread next([&] {
+    TestClient client;
+    again = client.Connect(port);
+  });
+  PollUntil([&] { return Debug_IsConnected(); });
+  next.join();
+  EXPECT_TRUE(again);
+  ASSERT_NE(Debug_Link().server, nullptr);
+  EXPECT_EQ(Debug_Link().server->listener->port, port);
 }
 
 // Pausing suspends the profiler and resuming lifts it; the frame status request's bit 0 turns

@@ -5,7 +5,7 @@
 #include "runner/debug/debugger_packet.h"
 #include "runner/debug/debugger_value_writer.h"
 #include "runner/instance/instance.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/array_access.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/globals.h"

@@ -20,7 +20,8 @@ namespace bw::debugger_testing {
 // The IDE's side of the link, over a blocking TCP socket with a receive time-out.
 class TestClient {
  public:
-  bool Connect(int port) {
+  // Connects and takes the greeting, without logging in.
+  bool Open(int port) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
     timeval tv{5, 0};
     setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
@@ -30,7 +31,10 @@ class TestClient {
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return false;
     std::vector<uint8_t> greeting = Receive(size_t(kGreetingSize));
-    if (greeting.size() != size_t(kGreetingSize)) return false;
+    return greeting.size() == size_t(kGreetingSize);
+  }
+  bool Connect(int port) {
+    if (!Open(port)) return false;
     DebugReply login;
     login.U32(kClientWord1);
     login.U32(kClientWord2);

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
+#include "runner/builtins/runtime_hooks_fill.h"
 #include "runner/debug/flex_nodes.h"
 #include "runner/io/json_convert.h"
 #include "runner/value/gc.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/main/error_report.h"
+#include "runner/base/error_report.h"
 #include "runner/value/code_unit.h"
 #include "runner/debug/profiler.h"
 #include "runner/debug/vm_try.h"

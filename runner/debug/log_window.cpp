@@ -8,7 +8,7 @@
 
 #include "runner/debug/debug_console.h"
 #include "runner/debug/debug_windows.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 
 namespace bw::log_window_detail {
 

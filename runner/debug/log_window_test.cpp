@@ -14,7 +14,7 @@
 #include "runner/debug/debug_windows.h"
 #include "runner/debug/overlay_gui_test_support.h"
 #include "runner/instance/instance_world_test_support.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"

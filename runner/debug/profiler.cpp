@@ -9,8 +9,8 @@
 #include "platform/monotonic_clock.h"
 #include "runner/input/os_info.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/main/command_line.h"
-#include "runner/main/consoles.h"
+#include "runner/base/command_line.h"
+#include "runner/base/consoles.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/function_registry.h"
 

@@ -21,7 +21,7 @@ struct Table {
 };
 
 TEST(SourceLines, LinesAndDirectivesOfPositions) {
-  static const char* const kText = "a = 1\nb = 2\n#line other.gml 40\nc = 3\nd = 4";
+  static const char* const kText = "a = 1\nb = 2\n#line other.txt 40\nc = 3\nd = 4";
   struct Case {
     int32_t position;
     int32_t line;
@@ -33,9 +33,9 @@ TEST(SourceLines, LinesAndDirectivesOfPositions) {
       {0, 1, "", "a = 1"},
       {6, 2, "", "b = 2"},
       {10, 2, "", "b = 2"},
-      {12, 40, "other.gml", "#line other.gml 40"},  // the directive line carries its own number
-      {31, 41, "other.gml", "c = 3"},               // the next line goes on from it
-      {37, 42, "other.gml", "d = 4"},
+      {12, 40, "other.txt", "#line other.txt 40"},  // the directive line carries its own number
+      {31, 41, "other.txt", "c = 3"},               // the next line goes on from it
+      {37, 42, "other.txt", "d = 4"},
   };
   for (const Case& c : cases) {
     const SourceLineEntry entry{0, c.position};

@@ -15,7 +15,7 @@
 #include "runner/debug/vm_family.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/io/extension_packages.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"

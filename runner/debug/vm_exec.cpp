@@ -22,7 +22,7 @@
 #include "runner/debug/vm_run.h"
 #include "runner/debug/vm_try.h"
 #include "runner/debug/vm_verify.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"

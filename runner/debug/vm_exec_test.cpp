@@ -25,7 +25,7 @@
 #include "runner/value/value_test_support.h"
 #include "runner/value/value_arith.h"
 #include "runner/value/variable_names.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/main/game_data.h"
 #include "runner/value/compiled_code.h"
 #include "tools/datawin/bytecode_assembler.h"

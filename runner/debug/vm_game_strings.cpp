@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "runner/debug/vm_exec.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 namespace bw::vm_game_strings_detail {
 std::vector<const char*> g_texts;

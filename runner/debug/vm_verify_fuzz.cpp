@@ -20,7 +20,7 @@
 #include "runner/debug/vm_exec.h"
 #include "runner/debug/vm_try.h"
 #include "runner/debug/vm_verify.h"
-#include "runner/main/error_report.h"
+#include "runner/base/error_report.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/function_registry.h"

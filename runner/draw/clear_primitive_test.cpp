@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/draw/draw_state.h"
 #include "runner/draw/primitive_builder.h"
 #include "runner/draw/shapes.h"

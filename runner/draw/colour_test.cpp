@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runner/draw/colour_builtins.h"
-#include "runner/draw/colour_corners.h"
+#include "runner/graphics/colour_corners.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/io/builtin_call_test_support.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "runner/debug/debug_overlay.h"
-#include "runner/draw/colour_corners.h"
+#include "runner/graphics/colour_corners.h"
 #include "runner/draw/draw_state.h"
-#include "runner/main/main_loop.h"
+#include "runner/base/frame_timing.h"
 #include "runner/sprite/skeleton_draw.h"
 #include "runner/sprite/vector_antialiasing.h"
 #include "runner/value/arg_readers.h"

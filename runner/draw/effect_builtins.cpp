@@ -2,7 +2,7 @@
 // effect system of a layer (found by depth, id or name).
 #include "runner/draw/effect_presets.h"
 #include "runner/draw/particle_builtins.h"
-#include "runner/room/layers.h"
+#include "runner/base/layers.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_error.h"
 

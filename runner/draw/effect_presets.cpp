@@ -7,10 +7,10 @@
 #include "runner/draw/particle_systems.h"
 #include "runner/draw/particle_types.h"
 #include "runner/io/random_gen.h"
-#include "runner/main/main_loop.h"
-#include "runner/room/frame_clock.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/frame_timing.h"
+#include "runner/base/frame_clock.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 
 namespace bw::effect_presets_detail {
 

@@ -14,8 +14,8 @@
 #include "runner/draw/particle_emitters.h"
 #include "runner/draw/particle_systems.h"
 #include "runner/draw/particle_types.h"
-#include "runner/main/main_loop.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_timing.h"
+#include "runner/base/frame_clock.h"
 #include "runner/room/layer_test_support.h"
 
 namespace bw::layer_test {

@@ -8,8 +8,8 @@
 
 #include "runner/draw/effects.h"
 #include "runner/graphics/surface_table.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::effect_step_detail {

@@ -1,7 +1,7 @@
 #include "runner/draw/effects_chunk.h"
 
 #include "runner/draw/effects.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 void Effects_LoadChunk(const bw::ChunkView& c) {
   // Body word 0 is not read; the entry count and offsets follow it.

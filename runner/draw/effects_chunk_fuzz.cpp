@@ -10,12 +10,12 @@
 
 #include "runner/draw/effects.h"
 #include "runner/draw/effects_chunk.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/vx_exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 16)) return 0;
+  if (size > (1u << 20)) return 0;
   std::vector<uint8_t> image(8 + size);
   std::memcpy(image.data(), "FEDS", 4);
   const uint32_t body = static_cast<uint32_t>(size);

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <vector>
 
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/draw/effect_description.h"
 #include "runner/draw/effects.h"
 #include "runner/draw/filter_host.h"
@@ -28,11 +28,11 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/draw/colour.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/room_views.h"
 #include "runner/room/view_camera.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/builtin_variable_state.h"

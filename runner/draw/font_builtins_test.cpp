@@ -6,7 +6,7 @@
 
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/draw/fonts.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

@@ -8,15 +8,15 @@
 
 #include "runner/draw/fonts.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/main/game_data.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_state.h"
+#include "runner/base/game_data_view.h"
 
 namespace bw::font_chunk_detail {
 constexpr uint32_t kGlyphHead = 18;  // the record up to its kerning pairs
 
 // Copies the glyph records listed at `list` into the font, with their kerning pairs.
 void ReadGlyphs(const ChunkView& c, CFontBw& font, uint64_t list, uint32_t count) {
-  c.Need(list, uint64_t{count} * 4, "a font's glyph list");
+  c.NeedList(list, uint64_t{count} * 4, "a font's glyph list");
   font.glyphs.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t at = c.U32(list + uint64_t{i} * 4);
@@ -33,7 +33,7 @@ void ReadGlyphs(const ChunkView& c, CFontBw& font, uint64_t list, uint32_t count
     g.yOffset = static_cast<int16_t>(c.U16(uint64_t{at} + 14));
     const auto pairs = static_cast<int16_t>(c.U16(uint64_t{at} + 16));
     if (pairs < 0) c.Fail("a font glyph has a negative kerning count");
-    c.Need(uint64_t{at} + kGlyphHead, uint64_t(pairs) * 4, "a font glyph's kerning pairs");
+    c.NeedList(uint64_t{at} + kGlyphHead, uint64_t(pairs) * 4, "a font glyph's kerning pairs");
     g.kerningFirst = static_cast<uint32_t>(font.kerning.size());
     g.kerningCount = pairs;
     for (int16_t k = 0; k < pairs; ++k) {

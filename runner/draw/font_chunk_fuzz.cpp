@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "runner/draw/fonts.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1 || size > (1u << 16)) return 0;
+  if (size < 1 || size > (1u << 20)) return 0;
   const uint8_t version = data[0] & 1 ? 17 : 16;
   ++data;
   --size;

@@ -11,7 +11,7 @@
 
 #include "runner/draw/fonts.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/font_chunk.h"
 #include "tools/datawin/manifest.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "runner/draw/colour.h"
-#include "runner/draw/colour_corners.h"
-#include "runner/draw/draw_depth.h"
+#include "runner/graphics/colour_corners.h"
+#include "runner/base/draw_depth.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/glyph_cache.h"
 #include "runner/graphics/graphics_device.h"

@@ -5,7 +5,7 @@
 #include "runner/draw/fonts.h"
 #include "runner/draw/glyph_cache.h"
 #include "runner/draw/glyph_run.h"
-#include "runner/main/main_loop.h"
+#include "runner/base/frame_timing.h"
 
 namespace bw::font_glyph_lookup_detail {
 constexpr uint32_t kMissingGlyph = 0x25AF;

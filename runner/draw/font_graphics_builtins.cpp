@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "runner/builtins/utf8_text.h"
+#include "runner/base/utf8_text.h"
 #include "runner/draw/font_sdf.h"
 #include "runner/draw/fonts.h"
 #include "runner/graphics/texture_table.h"

@@ -14,7 +14,7 @@
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/textured_quads.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/value/runtime_hooks.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/shader_chunk.h"

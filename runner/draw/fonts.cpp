@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "runner/builtins/utf8_text.h"
+#include "runner/base/utf8_text.h"
 #include "runner/draw/font_builtin.h"
 #include "runner/draw/font_freetype.h"
 #include "runner/draw/glyph_cache.h"

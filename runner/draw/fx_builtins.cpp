@@ -3,10 +3,10 @@
 
 #include "runner/value/handle_type.h"
 #include "runner/draw/effects.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/value/rvalue_copy_shared.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"

@@ -2,9 +2,9 @@
 // and the room start and end broadcasts. Filter hosts and script effects answer the same calls.
 
 #include "runner/draw/effects.h"
-#include "runner/main/event_dispatch.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/instance/event_dispatch.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/value/method.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_calls.h"

@@ -8,8 +8,8 @@
 #include "runner/draw/particle_emitters.h"
 #include "runner/draw/particle_systems.h"
 #include "runner/draw/particle_types.h"
-#include "runner/main/game_data_view.h"
-#include "runner/room/layers.h"
+#include "runner/base/game_data_view.h"
+#include "runner/base/layers.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::particle_assets_detail {

@@ -10,10 +10,10 @@
 
 #include "runner/draw/particle_assets.h"
 #include "runner/draw/particle_types.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 16)) return 0;
+  if (size > (1u << 20)) return 0;
   for (const char* tag : {"PSEM", "PSYS"}) {
     std::vector<uint8_t> image(8 + size);
     std::memcpy(image.data(), tag, 4);

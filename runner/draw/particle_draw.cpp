@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "runner/draw/colour.h"
-#include "runner/draw/colour_corners.h"
+#include "runner/graphics/colour_corners.h"
 #include "runner/draw/particle_emitters.h"
 #include "runner/draw/particle_engine.h"
 #include "runner/draw/particle_shapes.h"
@@ -14,7 +14,7 @@
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/textured_quads.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 #include "runner/sprite/skeleton_kit_animation.h"
 #include "runner/sprite/skeleton_kit_data.h"
 #include "runner/sprite/skeleton_sprite_data.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/draw/particle_emitters.h"
 #include "runner/draw/particle_shapes.h"
 #include "runner/draw/particle_systems.h"
@@ -19,7 +19,7 @@
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/io/random_gen.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 

@@ -14,7 +14,7 @@
 #include "runner/draw/particle_systems.h"
 #include "runner/draw/particle_types.h"
 #include "runner/io/random_gen.h"
-#include "runner/main/frame_hooks.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::particle_engine_test {

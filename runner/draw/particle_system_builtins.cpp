@@ -4,7 +4,7 @@
 #include "runner/draw/particle_assets.h"
 #include "runner/draw/particle_info.h"
 #include "runner/draw/particle_systems.h"
-#include "runner/room/layers.h"
+#include "runner/base/layers.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/result_setters.h"

@@ -13,9 +13,9 @@
 #include "runner/draw/particle_engine.h"
 #include "runner/draw/particle_shapes.h"
 #include "runner/draw/particle_types.h"
-#include "runner/main/frame_hooks.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/frame_hooks.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 
 namespace bw::particle_systems_detail {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "runner/draw/particle_builtins.h"
-#include "runner/main/main_loop.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/room/layer_test_support.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/handle_type.h"
 
 namespace bw::layer_test {

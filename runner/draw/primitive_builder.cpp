@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "runner/draw/colour.h"
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/draw/draw_state.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"

@@ -14,7 +14,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue_convert.h"

@@ -8,7 +8,7 @@
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/shaders.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::shader_chunk_detail {
@@ -34,7 +34,7 @@ std::unique_ptr<ShaderAsset> ReadEntry(const ChunkView& c, uint32_t entry, int32
   const int32_t attributes = c.I32(uint64_t{entry} + 40);
   if (attributes < 0) c.Fail("a shader's attribute count is negative");
   const uint64_t names = uint64_t{entry} + kEntryHead;
-  c.Need(names, uint64_t{static_cast<uint32_t>(attributes)} * 4, "a shader's attribute names");
+  c.NeedList(names, uint64_t{static_cast<uint32_t>(attributes)} * 4, "a shader's attribute names");
   s->attributeNames.reserve(static_cast<size_t>(attributes));
   for (int32_t k = 0; k < attributes; ++k) s->attributeNames.push_back(c.String(c.U32(names + 4 * uint64_t(k))));
   if (type & kExtensionFollows) {

@@ -10,10 +10,10 @@
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/shaders.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 16)) return 0;
+  if (size > (1u << 20)) return 0;
   std::vector<uint8_t> image(8 + size);
   std::memcpy(image.data(), "SHDR", 4);
   const uint32_t body = static_cast<uint32_t>(size);

@@ -17,7 +17,7 @@
 #include "runner/graphics/shaders.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/value/script_array.h"
 #include "runner/value/vx_exception.h"
 #include "tools/datawin/datawin_writer.h"

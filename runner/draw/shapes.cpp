@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "runner/draw/colour.h"
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/draw/draw_state.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/vertex_batch.h"

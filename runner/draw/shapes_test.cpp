@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/draw/draw_state.h"
 #include "runner/draw/shape_builtins.h"
 #include "runner/graphics/device_test_support.h"

@@ -2,7 +2,7 @@
 
 #include "runner/draw/draw_state.h"
 #include "runner/instance/instance.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_builtins.h"

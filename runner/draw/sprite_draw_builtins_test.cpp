@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runner/instance/instance.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/sprite_draw_test_support.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "runner/builtins/utf8_text.h"
+#include "runner/base/utf8_text.h"
 
 void TStringList::Clear() {
   while (first != nullptr) {

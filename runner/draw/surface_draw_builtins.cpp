@@ -3,7 +3,7 @@
 #include "runner/draw/draw_state.h"
 #include "runner/draw/surface_drawing.h"
 #include "runner/graphics/surface_table.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runner/draw/surface_test_support.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace bw::surface_draw_builtins_test_detail {
 

@@ -1,6 +1,6 @@
 #include "runner/draw/text_block.h"
 
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/draw/draw_state.h"
 #include "runner/draw/string_list.h"
 #include "runner/draw/text_draw.h"

@@ -3,7 +3,7 @@
 #include "runner/draw/fonts.h"
 #include "runner/draw/string_list.h"
 #include "runner/draw/text_state.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 
 namespace bw::text_break_lines_detail {
 constexpr uint32_t kCR = 13, kLF = 10, kSpace = 32;

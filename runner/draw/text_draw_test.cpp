@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/draw/colour_corners.h"
+#include "runner/graphics/colour_corners.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/draw_state.h"
 #include "runner/draw/string_list.h"

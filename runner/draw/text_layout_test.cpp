@@ -17,7 +17,7 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/function_registry.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 
 namespace bw::text_layout_test {
 

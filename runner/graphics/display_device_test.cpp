@@ -19,7 +19,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
-#include "runner/main/main_loop.h"
+#include "runner/base/frame_timing.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/graphics/device_test_support.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/sdl_window.h"
 #include "runner/graphics/graphics_device.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
 
 namespace bw {

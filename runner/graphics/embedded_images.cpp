@@ -9,7 +9,7 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/image_decode.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 namespace bw::embedded_images_detail {
 

@@ -5,7 +5,8 @@
 #include "platform/monotonic_clock.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/graphics_device.h"
-#include "runner/main/main_loop.h"
+#include "runner/base/frame_timing.h"
+#include "runner/base/deferred_work.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw {

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "runner/draw/colour.h"
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/graphics/lights.h"
 #include "runner/graphics/matrix_builtins.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"

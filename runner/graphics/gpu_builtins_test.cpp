@@ -7,7 +7,7 @@
 
 #include "runner/graphics/render_state_manager.h"
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/script_array.h"

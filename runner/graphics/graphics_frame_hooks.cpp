@@ -3,7 +3,7 @@
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/video_player.h"
-#include "runner/main/frame_hooks.h"
+#include "runner/base/frame_hooks.h"
 
 namespace bw::graphics_frame_hooks_detail {
 void DrawBegin() {

@@ -4,7 +4,7 @@
 
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/render_state_manager.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue_copy.h"

@@ -4,7 +4,7 @@
 
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue_convert.h"

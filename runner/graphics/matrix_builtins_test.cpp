@@ -9,7 +9,7 @@
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/value/script_array.h"
 
 namespace bw::matrix_builtins_test_detail {

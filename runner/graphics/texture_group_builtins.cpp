@@ -2,10 +2,10 @@
 // flushing them, loading and unloading dynamic groups, listing a group's contents, and texture
 // debugging.
 
-#include "runner/debug/debug_window.h"
-#include "runner/main/asset_builtin_results.h"
-#include "runner/main/command_line.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/debug_flags.h"
+#include "runner/base/asset_builtin_results.h"
+#include "runner/base/command_line.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/texture_table.h"

@@ -6,8 +6,8 @@
 
 #include "runner/io/async_request.h"
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/main/command_line.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/command_line.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/texture_table.h"

@@ -9,7 +9,7 @@
 #include "runner/debug/debug_text.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 namespace bw::texture_groups_detail {
 
@@ -23,7 +23,7 @@ std::vector<int32_t> ReadList(const ChunkView& c, uint32_t at) {
   std::vector<int32_t> out;
   if (at == 0) return out;
   const uint32_t n = c.U32(at);
-  c.Need(uint64_t{at} + 4, uint64_t{n} * 4, "a texture group list");
+  c.NeedList(uint64_t{at} + 4, uint64_t{n} * 4, "a texture group list");
   out.reserve(n);
   for (uint32_t i = 0; i < n; ++i) out.push_back(c.I32(uint64_t{at} + 4 + 4ull * i));
   return out;

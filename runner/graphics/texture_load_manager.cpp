@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/graphics/image_decode_jobs.h"
 #include "runner/sprite/skeleton_page_requests.h"
 #include "runner/graphics/texture_debug.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/draw/colour_corners.h"
-#include "runner/draw/draw_depth.h"
+#include "runner/graphics/colour_corners.h"
+#include "runner/base/draw_depth.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/view_area.h"
 #include "runner/graphics/vertex_batch.h"

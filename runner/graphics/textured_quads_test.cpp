@@ -12,9 +12,9 @@
 
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
-#include "runner/draw/colour_corners.h"
+#include "runner/graphics/colour_corners.h"
 #include "runner/draw/colour.h"
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/render_state_manager.h"

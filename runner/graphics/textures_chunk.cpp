@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/main/game_data.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_state.h"
+#include "runner/base/game_data_view.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/textures_chunk.h"
@@ -68,9 +68,3 @@ void Textures_LoadChecked(const ChunkView& c) {
 }
 
 }  // namespace bw
-
-bool Textures_LoadChunk(uint8_t* body, uint32_t length, uint8_t* image) {
-  bw::Textures_LoadChecked(
-      bw::ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, "TXTR"));
-  return true;
-}

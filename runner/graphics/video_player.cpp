@@ -14,14 +14,14 @@ extern "C" {
 
 #include "runner/audio/audio_wrappers.h"
 #include "runner/audio/sound_play_request.h"
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/ds_list.h"
+#include "runner/ds/ds_services.h"
+#include "runner/ds/ds_list.h"
 #include "runner/io/async_request.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
-#include "runner/main/main_loop.h"
+#include "runner/base/frame_timing.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 
 // The decoding side of the player: the opened file, the video decoder, the frame taken as the
 // current one and the scaler that turns it into pixels.

@@ -15,13 +15,13 @@ extern "C" {
 
 #include "runner/audio/audio_wrappers.h"
 #include "runner/audio/sound_engine_test_fixture.h"
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/ds_map.h"
+#include "runner/ds/ds_services.h"
+#include "runner/ds/ds_map.h"
 #include "runner/value/shared_string.h"
 #include "runner/io/async_request.h"
 #include "runner/io/buffer.h"
-#include "runner/main/main_loop.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_timing.h"
+#include "runner/base/frame_clock.h"
 
 namespace bw::video_player_test {
 

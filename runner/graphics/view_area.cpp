@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "runner/graphics/vertex_batch.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 ViewCullRectangle ViewCullRect = {0, 0, 0, 0};
 bool ViewCullOff = false;

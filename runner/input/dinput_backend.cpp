@@ -10,8 +10,8 @@
 #include "runner/input/gamepad_mapping.h"
 #include "runner/input/gamepad_record.h"
 #include "runner/input/xinput_backend.h"
-#include "runner/main/command_line.h"
-#include "runner/main/consoles.h"
+#include "runner/base/command_line.h"
+#include "runner/base/consoles.h"
 
 namespace bw::dinput_backend_detail {
 

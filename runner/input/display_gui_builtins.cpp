@@ -4,7 +4,7 @@
 
 #include "platform/sdl_window.h"
 #include "runner/graphics/display_state.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
 #include "runner/room/gui_matrices.h"
 #include "runner/room/room_draw_state.h"

@@ -4,7 +4,7 @@
 
 #include "runner/graphics/display_state.h"
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/function_registry.h"
 

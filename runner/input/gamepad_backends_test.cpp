@@ -12,8 +12,8 @@
 #include "runner/input/input_state.h"
 #include "runner/input/xinput_backend.h"
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/main/command_line.h"
-#include "runner/main/game_data.h"
+#include "runner/base/command_line.h"
+#include "runner/base/game_data_state.h"
 #include "runner/value/function_registry.h"
 
 namespace bw::gamepad_backends_test {

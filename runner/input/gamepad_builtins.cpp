@@ -7,7 +7,7 @@
 #include "runner/input/gamepad_mappings_builtin.h"
 #include "runner/input/gamepad_record.h"
 #include "runner/input/xinput_backend.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue.h"

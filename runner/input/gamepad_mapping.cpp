@@ -6,7 +6,7 @@
 #include <strings.h>
 
 #include "runner/io/file_sandbox.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 
 namespace bw::gamepad_mapping_detail {
 

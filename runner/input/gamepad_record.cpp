@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/input/dinput_backend.h"
 #include "runner/input/gamepad_mapping.h"
 #include "runner/input/xinput_backend.h"
 #include "runner/io/async_request.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 
 namespace bw::gamepad_record_detail {
 

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/builtin_variable_state.h"

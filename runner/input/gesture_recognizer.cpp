@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "platform/monotonic_clock.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/input/display_gui_builtins.h"
 #include "runner/input/gesture_events.h"
 #include "runner/input/gesture_settings.h"
 #include "runner/input/input_state.h"
 #include "runner/input/window_to_gui.h"
-#include "runner/main/event_lists.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/window_geometry.h"
 
 namespace bw::gesture_recognizer_detail {

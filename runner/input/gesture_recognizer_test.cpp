@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "runner/builtins/ds_map.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_services.h"
 #include "runner/input/gesture_settings.h"
 #include "runner/input/input_state.h"
 #include "runner/main/event_test_support.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "platform/sdl_window.h"
-#include "runner/builtins/ds_map.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_services.h"
 #include "runner/input/gesture_recognizer.h"
 #include "runner/input/gesture_settings.h"
 #include "runner/input/input_state.h"
 #include "runner/main/event_test_support.h"
-#include "runner/main/main_loop.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_events.h"
 #include "runner/main/window_geometry.h"

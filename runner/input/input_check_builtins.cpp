@@ -1,7 +1,7 @@
 #include "runner/input/input_check_builtins.h"
 
 #include "runner/input/input_state.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue_copy.h"

@@ -4,7 +4,7 @@
 #include "runner/input/gesture_recognizer.h"
 #include "runner/input/input_state.h"
 #include "runner/instance/instance.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/window_geometry.h"
 

@@ -7,7 +7,7 @@
 
 #include "runner/input/input_state.h"
 #include "runner/main/event_test_support.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/main/window_geometry.h"

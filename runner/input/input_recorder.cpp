@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/input/input_state.h"
 #include "runner/io/async_request.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/io/random_gen.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 
 namespace bw::input_recorder_detail {
 

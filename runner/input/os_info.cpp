@@ -11,9 +11,9 @@
 
 #include "platform/gl_info.h"
 #include "platform/sdl_window.h"
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/ds_tables.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/ds/ds_services.h"
+#include "runner/ds/ds_tables.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/rvalue.h"

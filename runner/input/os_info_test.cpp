@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl_window.h"
-#include "runner/builtins/ds_map.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_services.h"
 #include "runner/input/os_pause_state.h"
 #include "runner/input/system_builtins.h"
 #include "runner/io/builtin_call_test_support.h"

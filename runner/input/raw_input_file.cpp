@@ -5,7 +5,7 @@
 
 #include "runner/input/input_state.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 
 namespace bw::raw_input_file_detail {
 

@@ -1,13 +1,12 @@
 #include "runner/input/url_builtins.h"
 
-#include <strings.h>
-
+#include <cctype>
 #include <cstring>
 
 #include "platform/url_opener.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/main/command_line.h"
-#include "runner/main/consoles.h"
+#include "runner/base/command_line.h"
+#include "runner/base/consoles.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue.h"
 #include "runner/value/rvalue_copy.h"
@@ -27,10 +26,57 @@ std::string Url_FoldSlashes(const std::string& address) {
       s.erase(at, 1);
       at = s.find("//", at);
     } else {
-      at = s.find("//", at + 1);
+      // The slashes right after the scheme stay as written: "file:///path" names no host.
+      at = s.find_first_not_of('/', at);
+      at = at == std::string::npos ? at : s.find("//", at);
     }
   }
   return s;
+}
+
+std::string Url_Normalise(const std::string& address) {
+  // What a browser ignores is dropped before the scheme is judged, so that the text judged is
+  // the text opened: spaces and control characters at either end, tabs and line breaks
+  // anywhere; backslashes count as slashes.
+  auto ignorable = [](unsigned char c) { return c <= 0x20; };
+  size_t begin = 0, end = address.size();
+  while (begin < end && ignorable(static_cast<unsigned char>(address[begin]))) ++begin;
+  while (end > begin && ignorable(static_cast<unsigned char>(address[end - 1]))) --end;
+  std::string s;
+  s.reserve(end - begin);
+  for (size_t i = begin; i < end; ++i) {
+    const char c = address[i];
+    if (c == '\t' || c == '\n' || c == '\r') continue;
+    s += c == '\\' ? '/' : c;
+  }
+  const size_t colon = s.find(':');
+  if (colon != std::string::npos) {
+    for (size_t i = 0; i < colon; ++i) s[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
+  }
+  return s;
+}
+
+bool Url_SchemeAllowed(const std::string& normalised) {
+  const size_t colon = normalised.find(':');
+  if (colon == std::string::npos) return false;
+  const std::string scheme = normalised.substr(0, colon);
+  return scheme == "http" || scheme == "https" || scheme == "mailto";
+}
+
+std::string Url_FromFilePath(const std::string& path) {
+  // An absolute path as a file URL with an empty host; bytes a URL gives meaning to are escaped.
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || std::strchr("/-._~", c) != nullptr) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
 }
 
 }  // namespace bw
@@ -52,14 +98,16 @@ void UrlOpen(RValue& r, int argc, RValue* args) {
       return Runtime_ReportError(
           "Protocol missing from URL. Should start with http, https, mailto etc or reference a saved or included "
           "file.");
-    if (path[0] != 0) {
-      const std::string address = std::string("file:/") + path;
-      AssignReal(&r, OS_OpenUrl(address.c_str()));
+    if (path[0] == '/') {
+      AssignReal(&r, OS_OpenUrl(Url_FromFilePath(path).c_str()));
       return;
     }
   }
-  if (strncasecmp(text, "file:/", 6) != 0 && strncasecmp(text, "javascript:", 11) != 0) {
-    AssignReal(&r, OS_OpenUrl(text));
+  // Only web and mail addresses reach the opener: a file, a script or any other handler the
+  // desktop knows is never started by a game's text.
+  const std::string address = Url_Normalise(text);
+  if (Url_SchemeAllowed(address)) {
+    AssignReal(&r, OS_OpenUrl(address.c_str()));
     return;
   }
   Runtime_ReportError("Requested URI protocol is not supported.");

@@ -9,7 +9,7 @@
 #include "runner/input/input_state.h"
 #include "runner/input/window_to_gui.h"
 #include "runner/io/buffer.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_events.h"
 #include "runner/main/window_geometry.h"
 

@@ -14,7 +14,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/display_state.h"

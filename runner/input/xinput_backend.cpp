@@ -6,9 +6,9 @@
 #include "platform/sdl_window.h"
 #include "runner/input/dinput_backend.h"
 #include "runner/input/gamepad_record.h"
-#include "runner/main/command_line.h"
-#include "runner/main/consoles.h"
-#include "runner/main/game_data.h"
+#include "runner/base/command_line.h"
+#include "runner/base/consoles.h"
+#include "runner/base/game_data_state.h"
 
 namespace bw::xinput_backend_detail {
 

@@ -5,9 +5,9 @@
 
 #include "runner/value/handle_type.h"
 #include "runner/value/builtin_variable_state.h"
-#include "runner/main/frame_state.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/frame_state.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/instance/builtin_variable_lists.h"
 #include "runner/value/arg_readers.h"

@@ -14,8 +14,8 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_world.h"
-#include "runner/room/frame_clock.h"
-#include "runner/room/room.h"
+#include "runner/base/frame_clock.h"
+#include "runner/base/room.h"
 #include "runner/instance/instance.h"
 #include "runner/value/array_access.h"
 

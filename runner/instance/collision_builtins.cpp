@@ -8,13 +8,13 @@
 #include <cmath>
 #include <vector>
 
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/ds_list.h"
+#include "runner/ds/ds_services.h"
+#include "runner/ds/ds_list.h"
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/tilemap_collisions.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/room/tilemaps.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"

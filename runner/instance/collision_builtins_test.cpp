@@ -1,14 +1,14 @@
 #include "runner/instance/collision_builtins.h"
 
 #include "runner/instance/tilemap_collisions.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/instance/collision_world_test_support.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/room/backgrounds.h"

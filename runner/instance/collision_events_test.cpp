@@ -5,9 +5,9 @@
 #include "runner/instance/collision_trees.h"
 #include "runner/main/event_test_support.h"
 #include "runner/debug/profiler.h"
-#include "runner/main/frame_hooks.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/value/rollback_running.h"
-#include "runner/main/frame_state.h"
+#include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 

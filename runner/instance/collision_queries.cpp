@@ -1,14 +1,14 @@
 #include "runner/instance/collision_queries.h"
 
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/ds_list.h"
+#include "runner/ds/ds_services.h"
+#include "runner/ds/ds_list.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw {

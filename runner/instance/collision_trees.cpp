@@ -5,7 +5,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/rollback_running.h"
 #include "runner/value/variable_access.h"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/ds_list.h"
+#include "runner/ds/ds_services.h"
+#include "runner/ds/ds_list.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/instance_test_fixture.h"

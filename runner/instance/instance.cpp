@@ -19,14 +19,14 @@
 #include "runner/instance/physics_world.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/main/frame_state.h"
+#include "runner/base/frame_state.h"
 #include "runner/main/event_phases.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 
 namespace bw {
 uint32_t g_instanceVariableCount = 2;

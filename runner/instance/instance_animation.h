@@ -16,3 +16,11 @@ void Instance_AdvanceAnimation(CInstance* inst);
 // playback speed), and a head that ran off an end raises animation end. Nothing for a sprite
 // without a sequence.
 void Instance_SetSequenceHead(CInstance* inst, float position, bool noEvents);
+
+// The head's work lives with the sequences, a floor above, which fill these at start-up
+// (SpriteSequence_InstallHooks); unfilled, a sprite's own sequence does not move.
+struct SpriteSequenceHooks {
+  void (*advance)(CInstance* inst) = nullptr;  // the step of Instance_AdvanceAnimation
+  void (*setHead)(CInstance* inst, float position, bool noEvents) = nullptr;
+};
+SpriteSequenceHooks& Instance_SpriteSequenceHooks();

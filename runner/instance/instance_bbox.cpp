@@ -16,7 +16,7 @@
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/object_types.h"
-#include "runner/main/frame_state.h"
+#include "runner/base/frame_state.h"
 #include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_mask.h"

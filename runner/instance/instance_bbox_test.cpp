@@ -7,7 +7,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_test_fixture.h"
 #include "runner/instance/collision_trees.h"
-#include "runner/main/frame_state.h"
+#include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_mask_test_support.h"
 #include "runner/debug/profiler.h"

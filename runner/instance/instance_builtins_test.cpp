@@ -8,7 +8,7 @@
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/instance_lifecycle_test_support.h"
 #include "runner/value/rollback_running.h"
-#include "runner/main/frame_context.h"
+#include "runner/base/frame_context.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/rvalue_copy.h"

@@ -7,8 +7,8 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/object_types.h"
-#include "runner/main/frame_state.h"
-#include "runner/room/room.h"
+#include "runner/base/frame_state.h"
+#include "runner/base/room.h"
 
 namespace bw::instance_iterator_detail {
 

@@ -9,7 +9,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/instance/path_asset.h"
 #include "runner/instance/collision_trees.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 
 namespace bw {
 

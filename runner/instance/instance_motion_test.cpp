@@ -7,7 +7,7 @@
 #include "runner/instance/instance.h"
 #include "runner/main/event_test_support.h"
 #include "runner/instance/instance_test_fixture.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace bw::instance_test {
 

@@ -2,15 +2,15 @@
 // instance is moved there for the test and back afterwards; its box values are restored too,
 // while the box stays marked and queued so that its tree entry follows at the next drain.
 
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/ds_list.h"
+#include "runner/ds/ds_services.h"
+#include "runner/ds/ds_list.h"
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/rollback_running.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"

@@ -5,7 +5,7 @@
 #include "runner/value/gc_test_fixture.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/object_container.h"
 
 namespace bw::instance_detail {

@@ -14,15 +14,15 @@
 #include "runner/instance/physics_world.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/main/frame_state.h"
+#include "runner/base/frame_state.h"
 #include "runner/main/event_phases.h"
-#include "runner/room/room.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/room.h"
+#include "runner/base/frame_clock.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/skeleton_test_support.h"
 #include "runner/sprite/sprite.h"
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 
 namespace bw::instance_test {
 

@@ -8,15 +8,15 @@
 #include <string>
 
 #include "runner/instance/instance.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_exception.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/path_asset.h"
 #include "runner/instance/collision_trees.h"
-#include "runner/main/frame_state.h"
+#include "runner/base/frame_state.h"
 #include "runner/main/event_phases.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 

@@ -12,8 +12,8 @@
 #include "runner/value/registries_test_support.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/main/frame_state.h"
-#include "runner/room/room.h"
+#include "runner/base/frame_state.h"
+#include "runner/base/room.h"
 
 namespace bw::registries_test {
 

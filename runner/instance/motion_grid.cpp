@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/builtins/ds_grid.h"
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_grid.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/path_asset.h"
-#include "runner/main/frame_state.h"
+#include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/entry_points.h"

@@ -3,14 +3,14 @@
 
 #include <cmath>
 
-#include "runner/builtins/ds_grid.h"
-#include "runner/builtins/ds_tables.h"
-#include "runner/draw/draw_depth.h"
+#include "runner/ds/ds_grid.h"
+#include "runner/ds/ds_tables.h"
+#include "runner/base/draw_depth.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/motion_grid.h"
 #include "runner/instance/path_asset.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue_copy.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "runner/builtins/ds_builtins.h"
-#include "runner/builtins/ds_grid.h"
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_grid.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/instance/collision_world_test_support.h"
 #include "runner/instance/game_family_test_support.h"
 #include "runner/instance/path_asset.h"

@@ -9,7 +9,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/motion_planning.h"
 #include "runner/instance/path_asset.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_error.h"

@@ -2,8 +2,8 @@
 // so they show in instances created afterwards.
 
 #include "runner/value/handle_type.h"
-#include "runner/main/asset_builtin_results.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/asset_builtin_results.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/arg_readers.h"
 #include "runner/instance/object_types.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "runner/instance/instance.h"
-#include "runner/main/frame_hooks.h"
-#include "runner/main/frame_state.h"
+#include "runner/base/frame_hooks.h"
+#include "runner/base/frame_state.h"
 
 namespace bw {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "runner/main/cevent.h"
+#include "runner/base/cevent.h"
 
 namespace bw::object_event_map_test {
 

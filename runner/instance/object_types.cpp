@@ -1,7 +1,7 @@
 #include "runner/instance/object_types.h"
 
 #include "runner/instance/instance.h"
-#include "runner/main/cevent.h"
+#include "runner/base/cevent.h"
 
 ObjectAsset::ObjectAsset(int32_t objectIndex) : index(objectIndex) {}
 

@@ -6,9 +6,9 @@
 
 #include "runner/instance/object_changes.h"
 #include "runner/instance/object_types.h"
-#include "runner/main/cevent.h"
-#include "runner/main/game_data.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/cevent.h"
+#include "runner/base/game_data_state.h"
+#include "runner/base/game_data_view.h"
 
 namespace bw::objects_chunk_detail {
 
@@ -42,7 +42,7 @@ uint64_t ReadPhysics(const ChunkView& c, uint64_t at, uint8_t version, ObjectAss
     p.kinematic = false;
   }
   if (vertices < 0) c.Fail("object " + std::to_string(o->index) + " has a negative vertex count");
-  c.Need(next, uint64_t{8} * static_cast<uint32_t>(vertices), "physics vertices");
+  c.NeedList(next, uint64_t{8} * static_cast<uint32_t>(vertices), "physics vertices");
   p.points.resize(static_cast<size_t>(vertices) * 2);
   for (size_t k = 0; k < p.points.size(); ++k) p.points[k] = c.F32(next + 4 * k);
   return next + uint64_t{8} * static_cast<uint32_t>(vertices);
@@ -50,11 +50,11 @@ uint64_t ReadPhysics(const ChunkView& c, uint64_t at, uint8_t version, ObjectAss
 
 void ReadEvents(const ChunkView& c, uint64_t at, ObjectAsset* o) {
   const uint32_t types = c.U32(at);
-  c.Need(at + 4, uint64_t{4} * types, "an event type list");
+  c.NeedList(at + 4, uint64_t{4} * types, "an event type list");
   for (uint32_t t = 0; t < types; ++t) {
     const uint32_t list = c.U32(at + 4 + 4 * uint64_t{t});
     const uint32_t count = c.U32(list);
-    c.Need(uint64_t{list} + 4, uint64_t{4} * count, "an event list");
+    c.NeedList(uint64_t{list} + 4, uint64_t{4} * count, "an event list");
     for (uint32_t e = 0; e < count; ++e) {
       const uint32_t record = c.Record(c.U32(uint64_t{list} + 4 + 4 * uint64_t{e}), 8);
       if (record == 0) c.Fail("an event list holds an empty entry");

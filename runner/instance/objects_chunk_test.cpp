@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runner/instance/object_types.h"
-#include "runner/main/cevent.h"
+#include "runner/base/cevent.h"
 #include "runner/main/game_data.h"
 #include "runner/value/code_unit.h"
 #include "tools/datawin/datawin_writer.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/main/game_data.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_state.h"
+#include "runner/base/game_data_view.h"
 #include "runner/value/runtime_error.h"
 
 namespace bw::path_asset_detail {
@@ -425,7 +425,7 @@ void Paths_LoadChecked(const ChunkView& c) {
     const char* name = c.String(c.U32(record));
     const uint32_t count = c.U32(uint64_t{record} + 16);
     const uint64_t first = uint64_t{record} + kRecordHead;
-    c.Need(first, uint64_t{12} * count, "the control points of a path");
+    c.NeedList(first, uint64_t{12} * count, "the control points of a path");
     auto* path = new PathAsset();
     path->kind = c.I32(uint64_t{record} + 4);  // stored as read; only 1 is smooth
     path->closed = c.U32(uint64_t{record} + 8) != 0;

@@ -1,8 +1,8 @@
 // The path built-ins: create, copy, edit, query and transform path assets.
 
 #include "runner/value/handle_type.h"
-#include "runner/main/asset_builtin_results.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/asset_builtin_results.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_error.h"
 #include "runner/instance/path_asset.h"

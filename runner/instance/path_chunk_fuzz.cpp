@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "runner/instance/path_asset.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 16)) return 0;
+  if (size > (1u << 20)) return 0;
   std::vector<uint8_t> image(8 + size);
   std::memcpy(image.data(), "PATH", 4);
   const uint32_t body = static_cast<uint32_t>(size);

@@ -11,7 +11,7 @@
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/instance_test_fixture.h"
 #include "runner/instance/path_asset.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace bw::path_motion_builtins_test {
 

@@ -6,7 +6,7 @@
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_world.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_error.h"
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "runner/builtins/ds_list.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_services.h"
 #include "runner/draw/draw_state.h"
 #include "runner/draw/shapes.h"
 #include "runner/instance/physics_builtins.h"

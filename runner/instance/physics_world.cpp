@@ -13,10 +13,10 @@
 #include "runner/instance/physics_debug_render.h"
 #include "runner/instance/physics_fixture.h"
 #include "runner/instance/physics_joint.h"
-#include "runner/main/consoles.h"
-#include "runner/main/event_dispatch.h"
-#include "runner/main/event_lists.h"
-#include "runner/room/room.h"
+#include "runner/base/consoles.h"
+#include "runner/instance/event_dispatch.h"
+#include "runner/instance/event_lists.h"
+#include "runner/base/room.h"
 #include "runner/value/runtime_error.h"
 
 namespace bw::physics_world_detail {

@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 #include "runner/instance/physics_builtins.h"
 #include "runner/instance/physics_builtins_support.h"
 #include "runner/instance/physics_debug_render.h"
 #include "runner/instance/physics_fixture.h"
-#include "runner/main/main_loop.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace bw {
 

@@ -14,7 +14,7 @@
 #include "runner/instance/physics_debug_render.h"
 #include "runner/instance/physics_fixture.h"
 #include "runner/instance/physics_joint.h"
-#include "runner/main/event_lists.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/event_test_support.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue_copy.h"

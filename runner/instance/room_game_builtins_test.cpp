@@ -8,9 +8,9 @@
 #include <string>
 
 #include "runner/instance/game_family_test_support.h"
-#include "runner/main/launch.h"
-#include "runner/main/room_change.h"
-#include "runner/room/room.h"
+#include "runner/base/launch.h"
+#include "runner/base/room_change.h"
+#include "runner/base/room.h"
 #include "runner/room/rooms.h"
 #include "runner/value/handle_type.h"
 

@@ -9,8 +9,8 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
-#include "runner/main/frame_state.h"
-#include "runner/room/room.h"
+#include "runner/base/frame_state.h"
+#include "runner/base/room.h"
 #include "runner/value/code_test_fixture.h"
 
 namespace bw::code_test {

@@ -8,7 +8,7 @@
 #include "runner/instance/game_group_families.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_iterator.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_error.h"

@@ -6,8 +6,8 @@
 #include "runner/value/running_code.h"
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/instance/object_types.h"
-#include "runner/main/frame_state.h"
-#include "runner/room/room.h"
+#include "runner/base/frame_state.h"
+#include "runner/base/room.h"
 #include "runner/value/rollback_running.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/ds_list.h"
+#include "runner/ds/ds_services.h"
+#include "runner/ds/ds_list.h"
 #include "runner/instance/instance.h"
 #include "runner/room/backgrounds.h"
 #include "runner/room/tilemaps.h"

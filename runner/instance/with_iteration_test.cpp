@@ -7,12 +7,12 @@
 #include "runner/instance/room_instances_test_support.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/script_calls.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/main/frame_state.h"
+#include "runner/base/frame_state.h"
 
 namespace bw::code_test {
 namespace with_iteration_test_detail {

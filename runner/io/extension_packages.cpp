@@ -19,33 +19,63 @@ namespace bw::extension_packages_detail {
 
 std::vector<std::unique_ptr<CExtensionPackage>> g_packages;
 
-// Reads of the file image, each checked against its size: a bad offset reads as 0 or "".
+// A damaged chunk ends the read: ReadChunk turns this into the loader's chunk damage.
+struct Damage {
+  std::string what;
+};
+
+// Reads of the chunk. Its records and lists must lie in the chunk body [bodyStart, bodyEnd) (file
+// offsets), so no count can name more records than the body has room for; strings may lie
+// anywhere in the file. What the records and their texts take is charged to a budget
+// proportional to the body's size, so lists that share records cannot multiply past it.
 struct Image {
   const uint8_t* bytes;
   uint32_t size;
-  uint32_t U32(uint32_t offset) const {
-    if (offset > size || size - offset < 4) return 0;
+  uint64_t bodyStart;
+  uint64_t bodyEnd;
+  uint64_t budget;
+
+  [[noreturn]] static void Fail(const std::string& what) { throw Damage{what}; }
+  void NeedInBody(uint64_t offset, uint64_t n, const char* what) const {
+    if (offset < bodyStart || offset > bodyEnd || n > bodyEnd - offset)
+      Fail(std::string(what) + " at offset " + std::to_string(offset) + " lies outside the chunk");
+  }
+  void Charge(uint64_t bytes) {
+    if (bytes > budget) Fail("its records need more memory than a chunk of its size can hold");
+    budget -= bytes;
+  }
+  uint32_t U32(uint64_t offset) const {
+    NeedInBody(offset, 4, "a field");
     uint32_t v;
     std::memcpy(&v, bytes + offset, 4);
     return v;
   }
-  std::string Text(uint32_t offset) const {
-    if (offset == 0 || offset >= size) return {};
+  std::string Text(uint32_t offset) {
+    if (offset == 0) return {};
+    if (offset >= size) Fail("the string at offset " + std::to_string(offset) + " lies outside the file");
     const void* end = std::memchr(bytes + offset, 0, size - offset);
-    if (end == nullptr) return {};
-    return std::string(reinterpret_cast<const char*>(bytes + offset),
-                       static_cast<const uint8_t*>(end) - (bytes + offset));
+    if (end == nullptr) Fail("the string at offset " + std::to_string(offset) + " has no end");
+    const size_t n = static_cast<size_t>(static_cast<const uint8_t*>(end) - (bytes + offset));
+    Charge(n);
+    return std::string(reinterpret_cast<const char*>(bytes + offset), n);
   }
-  // The count of a list at offset, limited to the entries that fit in the file.
-  uint32_t Count(uint32_t offset) const {
+  // The count of a list at offset, whose entries (`entry` bytes each) must fit in the body.
+  uint32_t Count(uint32_t offset, uint32_t entry = 4) const {
     if (offset == 0) return 0;
     const uint32_t n = U32(offset);
-    const uint64_t room = offset < size ? (uint64_t(size) - offset - 4) / 4 : 0;
-    return static_cast<uint32_t>(std::min<uint64_t>(n, room));
+    if (uint64_t{n} * entry > bodyEnd - offset - 4)
+      Fail("a list of " + std::to_string(n) + " entries at offset " + std::to_string(offset) +
+           " runs past the chunk's end");
+    return n;
+  }
+  template <typename T>
+  std::unique_ptr<T> Make() {
+    Charge(sizeof(T));
+    return std::make_unique<T>();
   }
 };
 
-void ReadFunction(const Image& f, uint32_t at, CExtensionFunction* fn) {
+void ReadFunction(Image& f, uint32_t at, CExtensionFunction* fn) {
   if (at == 0) return;
   fn->name = f.Text(f.U32(at));
   fn->id = static_cast<int32_t>(f.U32(at + 4));
@@ -57,7 +87,7 @@ void ReadFunction(const Image& f, uint32_t at, CExtensionFunction* fn) {
   for (uint32_t i = 0; i < stored; ++i) fn->argKinds[i] = static_cast<int32_t>(f.U32(at + 24 + 4 * i));
 }
 
-void ReadFile(const Image& f, uint32_t at, CExtensionFile* file) {
+void ReadFile(Image& f, uint32_t at, CExtensionFile* file) {
   if (at == 0) return;
   file->fileName = f.Text(f.U32(at));
   file->finalName = f.Text(f.U32(at + 4));
@@ -65,26 +95,26 @@ void ReadFile(const Image& f, uint32_t at, CExtensionFile* file) {
   file->kind = static_cast<int32_t>(f.U32(at + 12));
   const uint32_t n = f.Count(at + 16);
   for (uint32_t i = 0; i < n; ++i) {
-    auto fn = std::make_unique<CExtensionFunction>();
+    auto fn = f.Make<CExtensionFunction>();
     ReadFunction(f, f.U32(at + 20 + 4 * i), fn.get());
     file->functions.push_back(std::move(fn));
   }
 }
 
-void ReadPackage(const Image& f, uint32_t at, CExtensionPackage* p) {
+void ReadPackage(Image& f, uint32_t at, CExtensionPackage* p) {
   p->folder = f.Text(f.U32(at));
   p->name = f.Text(f.U32(at + 4));
   p->version = f.Text(f.U32(at + 8));
   p->className = f.Text(f.U32(at + 12));
   const uint32_t files = f.U32(at + 16);
   for (uint32_t i = 0, n = f.Count(files); i < n; ++i) {
-    auto file = std::make_unique<CExtensionFile>();
+    auto file = f.Make<CExtensionFile>();
     ReadFile(f, f.U32(files + 4 + 4 * i), file.get());
     p->files.push_back(std::move(file));
   }
   const uint32_t options = f.U32(at + 20);
   for (uint32_t i = 0, n = f.Count(options); i < n; ++i) {
-    auto option = std::make_unique<CExtensionOption>();
+    auto option = f.Make<CExtensionOption>();
     if (const uint32_t o = f.U32(options + 4 + 4 * i)) {
       option->name = f.Text(f.U32(o));
       option->value = f.Text(f.U32(o + 4));
@@ -93,6 +123,8 @@ void ReadPackage(const Image& f, uint32_t at, CExtensionPackage* p) {
     p->options.push_back(std::move(option));
   }
 }
+
+std::string g_damage;
 
 CExtensionPackage* PackageAt(int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= g_packages.size()) return nullptr;
@@ -165,23 +197,35 @@ bool Extension_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* im
 bool bw::Extension_ReadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
                              uint32_t imageSize) {
   epd::g_packages.clear();
-  if (length < 4) return false;
-  uint32_t count;
-  std::memcpy(&count, body, 4);
-  if (count > (length - 4) / 4) return false;
-  const epd::Image file{image, imageSize};
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t at;
-    std::memcpy(&at, body + 4 + 4 * i, 4);
-    std::unique_ptr<CExtensionPackage> package;
-    if (at != 0) {
-      package = std::make_unique<CExtensionPackage>();
-      epd::ReadPackage(file, at, package.get());
+  epd::g_damage.clear();
+  const uint64_t bodyStart = static_cast<uint64_t>(body - image);
+  // Many times what an undamaged chunk's records and texts take, with a floor for small chunks
+  // whose option values are long.
+  constexpr uint64_t kBudgetFloor = uint64_t{1} << 20;
+  constexpr uint64_t kBudgetPerByte = 256;
+  epd::Image file{image, imageSize, bodyStart, bodyStart + length, kBudgetFloor + kBudgetPerByte * length};
+  try {
+    if (body < image || bodyStart + length > imageSize) epd::Image::Fail("the chunk lies outside the file");
+    if (length < 4) epd::Image::Fail("it is too short for its package count");
+    const uint32_t count = file.Count(static_cast<uint32_t>(bodyStart));
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t at = file.U32(bodyStart + 4 + 4 * uint64_t{i});
+      std::unique_ptr<CExtensionPackage> package;
+      if (at != 0) {
+        package = file.Make<CExtensionPackage>();
+        epd::ReadPackage(file, at, package.get());
+      }
+      epd::g_packages.push_back(std::move(package));
     }
-    epd::g_packages.push_back(std::move(package));
+  } catch (const epd::Damage& d) {
+    epd::g_packages.clear();
+    epd::g_damage = d.what;
+    return false;
   }
   return true;
 }
+
+const std::string& bw::Extension_ChunkDamage() { return epd::g_damage; }
 
 bool Extension_Initialize() {
   if (!epd::RunEntries(true)) return false;

@@ -4,8 +4,9 @@
 // Package functions are numbered in one id space for all packages; scripts see function n as
 // id 500000 + n.
 //
-// The chunk's offsets are file offsets; the reader checks every one against the file image, so
-// a damaged chunk gives fewer or emptier records, never a read outside the file.
+// The chunk's offsets are file offsets. Its records and lists must lie in the chunk itself (their
+// texts anywhere in the file), and what the records take is bounded in proportion to the
+// chunk's size: a damaged chunk is refused whole, never read outside the file or without end.
 
 #include <cstdint>
 #include <memory>
@@ -55,7 +56,8 @@ struct CExtensionPackage {
 };
 
 // Replaces the packages with the chunk's (image: the whole game data file, imageSize bytes),
-// then binds their native libraries. False when the chunk body is too short for its count.
+// then binds their native libraries. False, with no package kept, when the chunk is damaged
+// (bw::Extension_ChunkDamage says how).
 bool Extension_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
                          uint32_t imageSize);
 // Runs each file's initialisation (finalisation) function; false, with the error reported,
@@ -79,6 +81,8 @@ namespace bw {
 // The reading half of Extension_LoadChunk: the packages, with nothing bound.
 bool Extension_ReadChunk(const uint8_t* body, uint32_t length, const uint8_t* image,
                          uint32_t imageSize);
+// Why the last chunk read was refused; empty after a good one.
+const std::string& Extension_ChunkDamage();
 // The packages read (entries may be null).
 const std::vector<std::unique_ptr<CExtensionPackage>>& Extension_Packages();
 // Drops every package (game data released).

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host_file.h"
 #include "runner/io/async_request.h"
 #include "runner/io/ds_access.h"
 #include "runner/io/extension_packages.h"
@@ -169,11 +170,54 @@ bool Native_LiveWallpaper() { return ncd::g_liveWallpaper; }
 
 }  // namespace bw
 
+namespace bw::native_calls_detail {
+
+// True when the real location of path (links resolved) lies in the game's folder or the save
+// area, whatever the sandbox switch and the allowed-path lists say: a library runs code, so
+// only the game's own may load from a path.
+bool InGameAreas(const std::string& real) {
+  for (const std::string* folder : {&FileSandbox_BundleFolder(), &FileSandbox_SaveFolder()}) {
+    if (folder->empty()) continue;
+    std::string area = host::CanonicalPath(*folder);
+    if (area.empty()) continue;
+    if (area.back() != '/') area += '/';
+    if (real.compare(0, area.size(), area) == 0) return true;
+  }
+  return false;
+}
+
+// The real path of a file of the game's areas that name maps to, or "" when there is none.
+std::string InGameFile(const std::string& mapped) {
+  if (mapped.empty() || !host::IsReadableFile(mapped)) return {};
+  const std::string real = host::CanonicalPath(mapped);
+  return !real.empty() && InGameAreas(real) ? real : std::string();
+}
+
+// What a library name loads: a name with a folder part only a file of the game's folder or
+// the save area; a bare name the game's file of that name, else the save area's, else what
+// the system's loader finds for it. "" when the name is refused.
+std::string LibraryPath(const std::string& name) {
+  if (name.empty()) return {};  // the loader would hand back the program itself
+  if (name.find_first_of("/\\") != std::string::npos) {
+    std::string real = InGameFile(ResolveSavePath(name));
+    return real.empty() ? InGameFile(ResolveBundlePath(name)) : real;
+  }
+  if (std::string real = InGameFile(ResolveBundlePath(name)); !real.empty()) return real;
+  if (std::string real = InGameFile(ResolveSavePath(name)); !real.empty()) return real;
+  return name;
+}
+
+}  // namespace bw::native_calls_detail
+
 void Extension_ResolvePath(const char* name, char* out, int32_t size) {
   if (size <= 0) return;
-  std::string path = bw::ResolveExistingPath(name ? name : "");
-  if (path.empty()) path = name ? name : "";
-  std::snprintf(out, static_cast<size_t>(size), "%s", path.c_str());
+  const std::string path = ncd::LibraryPath(name ? name : "");
+  // A path cut short would name another file: refuse it instead.
+  if (path.size() >= static_cast<size_t>(size)) {
+    out[0] = 0;
+    return;
+  }
+  std::memcpy(out, path.c_str(), path.size() + 1);
 }
 
 void* DLL_Load(const char* name, char* pathOut, int32_t pathSize) {
@@ -184,9 +228,10 @@ void* DLL_Load(const char* name, char* pathOut, int32_t pathSize) {
   const std::string given = name ? name : "";
   Extension_ResolvePath(given.c_str(), pathOut, pathSize);
   const std::string first = pathOut;
-  void* module = ncd::OpenPath(first);
+  // A refused name (not a file of the game's) is never opened, so no code of it runs.
+  void* module = first.empty() ? nullptr : ncd::OpenPath(first);
   std::string system;
-  if (module == nullptr) {
+  if (module == nullptr && !first.empty()) {
     if (const char* e = dlerror()) system = e;
   }
   const size_t dot = given.rfind('.');
@@ -198,6 +243,7 @@ void* DLL_Load(const char* name, char* pathOut, int32_t pathSize) {
         "lib%s_arm.so", "%s_arm64.so", "lib%s_arm64.so"};
     for (const char* pattern : kPatterns) {
       const std::string path = ncd::Resolved(ncd::Format(pattern, stem));
+      if (path.empty()) continue;
       module = ncd::OpenPath(path);
       if (module) {
         std::snprintf(pathOut, static_cast<size_t>(pathSize), "%s", path.c_str());
@@ -207,6 +253,11 @@ void* DLL_Load(const char* name, char* pathOut, int32_t pathSize) {
     }
   }
   if (module) return module;
+  if (first.empty()) {
+    bw::MainConsole_Printf("LoadLibraryW(\"%s\") failed with error code %d (\"%s\")\n", given.c_str(), EACCES,
+                           "the library is not a file of the game's folder or save area");
+    return nullptr;
+  }
   const int code = errno;
   if (first != ncd::g_lastInspectedPath) {
     ncd::g_lastInspectedPath = first;

@@ -22,6 +22,7 @@ struct DLL_RFunction {
 };
 
 // Loads a library; pathOut receives the resolved path of the name. Null when nothing loads.
+// Only the game's libraries load: see Extension_ResolvePath.
 void* DLL_Load(const char* name, char* pathOut, int32_t pathSize);
 int32_t DLL_DefineFunction(void* module, const char* libraryPath, const char* functionName,
                            int32_t convention, int32_t argCount, const int32_t* textFlags,
@@ -34,6 +35,10 @@ void DLL_Free(const char* library);
 DLL_RFunction* DLL_GetFunction(int32_t index);
 void* DLL_FindSymbol(void* module, const char* name, int32_t* callKind, int32_t argCount,
                      const int32_t* textFlags);
+// The path a library name loads from: a name with a folder part names a file of the game's
+// folder or the save area (links resolved before the check, whatever the sandbox switch); a
+// bare name is the game folder's file, else the save area's, else left bare for the system's
+// loader to find. Empty (refused) for anything else and for an empty name.
 void Extension_ResolvePath(const char* name, char* out, int32_t size);
 // Why a file cannot be a loadable library of this runner; empty when no problem is found.
 std::string DLL_InspectFile(const char* path);

@@ -32,21 +32,34 @@ using namespace bw::testing_io;
 
 std::string g_console;
 
-class NativeCalls : public ::testing::Test {
+// The test library, copied into the game's folder as the game's own library.
+class NativeCalls : public GameFolders {
  protected:
   void SetUp() override {
     char resolved[4096];
     const std::string built = bw::test::BuildProgramPath("libbw_test_extension.so");
     ASSERT_NE(realpath(built.c_str(), resolved), nullptr) << built;
-    library_ = resolved;
+    GameFolders::SetUp();
+    std::ifstream in(resolved, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    libraryBytes_ = bytes.str();
+    library_ = game_ + "libbw_test_extension.so";
+    Write(library_, libraryBytes_);
     g_console.clear();
     saved_ = Runtime_Hooks().mainConsoleWrite;
     Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_console += text; };
   }
-  void TearDown() override { Runtime_Hooks().mainConsoleWrite = saved_; }
+  void TearDown() override {
+    Runtime_Hooks().mainConsoleWrite = saved_;
+    GameFolders::TearDown();
+  }
   // external_define(library, name, call type 0, result type, count, kinds...)
   double Define(const char* name, double resultType, std::vector<double> kinds) {
-    std::vector<RValue> args = {Str(library_.c_str()), Str(name), Num(0), Num(resultType),
+    return DefineFrom(library_.c_str(), name, resultType, std::move(kinds));
+  }
+  double DefineFrom(const char* library, const char* name, double resultType, std::vector<double> kinds) {
+    std::vector<RValue> args = {Str(library), Str(name), Num(0), Num(resultType),
                                 Num(double(kinds.size()))};
     for (double k : kinds) args.push_back(Num(k));
     Called id = Invoke(external_define, args);
@@ -54,6 +67,7 @@ class NativeCalls : public ::testing::Test {
     return id.real();
   }
   std::string library_;
+  std::string libraryBytes_;
   std::string lastError_;
   void (*saved_)(const char*) = nullptr;
 };
@@ -122,6 +136,38 @@ TEST_F(NativeCalls, DefinitionsRefused) {
   EXPECT_NE(g_console.find("Could not find function \"no_such_function\""), std::string::npos);
 }
 
+// Only the game's libraries load: a path that leads out of the game's folder and save area,
+// by "..", as an absolute path or through a link, is refused before anything is opened (so no
+// constructor of it runs), with the sandbox on or off. Bare names the game lacks are the
+// system's.
+TEST_F(NativeCalls, OnlyTheGamesLibrariesLoad) {
+  Write(outside_ + "x.so", libraryBytes_);
+  Write(outside_ + "y.so", libraryBytes_);
+  symlink((outside_ + "y.so").c_str(), (game_ + "link.so").c_str());
+  Write(game_ + "sub/inner.so", libraryBytes_);
+  Write(save_ + "saved.so", libraryBytes_);
+  for (const bool sandbox : {true, false}) {
+    FileSandbox_SetEnabled(sandbox);
+    for (const std::string& name : {std::string("../outside/x.so"), outside_ + "x.so", std::string("link.so"),
+                                    game_ + "link.so", std::string("..\\outside\\x.so"), std::string("")}) {
+      g_console.clear();
+      EXPECT_EQ(DefineFrom(name.c_str(), "add3", 0, {0, 0, 0}), -1) << name;
+      EXPECT_NE(g_console.find("LoadLibraryW(\"" + name + "\") failed"), std::string::npos) << g_console;
+    }
+    EXPECT_EQ(dlopen((outside_ + "x.so").c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+    EXPECT_EQ(dlopen((outside_ + "y.so").c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+  }
+  FileSandbox_SetEnabled(true);
+  for (const char* name : {"libbw_test_extension.so", "sub/inner.so", "saved.so"}) {
+    const double add3 = DefineFrom(name, "add3", 0, {0, 0, 0});
+    ASSERT_GE(add3, 0) << name << g_console;
+    EXPECT_EQ(Invoke(external_call, {Num(add3), Num(1), Num(2), Num(3)}).real(), 6) << name;
+  }
+  // A system library by its bare name.
+  EXPECT_GE(DefineFrom("libm.so.6", "cbrt", 0, {0}), 0) << g_console;
+  for (const char* name : {"sub/inner.so", "saved.so"}) Invoke(external_free, {Str(name)});
+}
+
 TEST_F(NativeCalls, FreedLibraryCallsGiveZero) {
   const double add3 = Define("add3", 0, {0, 0, 0});
   Invoke(external_free, {Str(library_.c_str())});
@@ -136,9 +182,12 @@ TEST_F(NativeCalls, LoadFailuresAreExplained) {
   // A name ending in .dll finds the library through the .so variants of the same stem.
   EXPECT_NE(DLL_Load((dir + "libbw_test_extension.dll").c_str(), path, sizeof path), nullptr);
   EXPECT_EQ(std::string(path), library_);
-  EXPECT_EQ(DLL_Load("/nonexistent/thing.dll", path, sizeof path), nullptr);
-  EXPECT_NE(g_console.find("LoadLibraryW(\"/nonexistent/thing.dll\") failed with error code"), std::string::npos);
-  EXPECT_NE(g_console.find(". File doesn't exist."), std::string::npos);
+  EXPECT_EQ(DLL_Load("nonexistent/thing.dll", path, sizeof path), nullptr);
+  EXPECT_NE(g_console.find("LoadLibraryW(\"nonexistent/thing.dll\") failed with error code"), std::string::npos);
+  g_console.clear();
+  Write(game_ + "empty.so", "");
+  EXPECT_EQ(DLL_Load("empty.so", path, sizeof path), nullptr);
+  EXPECT_NE(g_console.find(". The file is empty."), std::string::npos) << g_console;
   EXPECT_EQ(DLL_InspectFile(library_.c_str()), "");
   EXPECT_EQ(DLL_InspectFile(dir.c_str()), "Path points to a directory, not a file.");
   EXPECT_STREQ(PE_MachineName(0x14c), "x86/I386");

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/main/asset_ids.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/main/tag_manager.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/handle_type.h"

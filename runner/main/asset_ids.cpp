@@ -8,7 +8,7 @@
 #include "runner/room/rooms.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/main/asset_name_table.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/audio/audio_interface.h"
 #include "runner/audio/audio_wrappers.h"
 #include "runner/draw/particle_assets.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/main/asset_builtin_results.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/asset_builtin_results.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/audio/audio_interface.h"
 #include "runner/audio/audio_sound.h"
 #include "runner/audio/vxal_sounds.h"
@@ -16,7 +16,7 @@
 #include "runner/draw/shader_builtins.h"
 #include "runner/main/asset_name_table.h"
 #include "runner/main/tag_manager.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/script_array.h"
 #include "runner/value/scripts.h"

@@ -5,7 +5,7 @@
 // through the runtime's hooks.
 
 #include "runner/io/async_request.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/main/event_phases.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/globals.h"

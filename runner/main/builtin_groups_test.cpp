@@ -2,7 +2,7 @@
 
 #include "runner/io/io_files_test_support.h"
 #include "runner/builtins/highscore.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "runner/value/function_registry.h"
 
 namespace bw::builtin_groups_test {

@@ -22,8 +22,8 @@
 #include "runner/io/folder_paths.h"
 #include "runner/io/platform_support.h"
 #include "runner/io/wallpaper_link.h"
-#include "runner/main/event_dispatch.h"
-#include "runner/main/room_change.h"
+#include "runner/instance/event_dispatch.h"
+#include "runner/base/room_change.h"
 #include "runner/net/rollback_builtins.h"
 #include "runner/room/rooms.h"
 #include "runner/value/runtime_hooks.h"
@@ -36,10 +36,10 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_object.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/instance/instance.h"
 #include "runner/value/array_access.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 
 namespace bw::global_vars_detail {
 

@@ -10,11 +10,11 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/instance/object_types.h"
-#include "runner/room/layers.h"
+#include "runner/base/layers.h"
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_fixture.h"
 #include "runner/instance/physics_world.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace {
 

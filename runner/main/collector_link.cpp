@@ -1,9 +1,9 @@
 #include "runner/main/collector_link.h"
 
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/main/main_loop.h"
 #include "runner/value/collector_view.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 
 namespace bw {
 

@@ -1,4 +1,4 @@
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "runner/main/command_line.h"
-#include "runner/main/consoles.h"
-#include "runner/main/runner_folders.h"
+#include "runner/base/command_line.h"
+#include "runner/base/consoles.h"
+#include "runner/base/runner_folders.h"
 
 namespace bw::crash_report_detail {
 char g_path[1024];

@@ -4,7 +4,7 @@
 
 #include "platform/sdl_window.h"
 #include "runner/io/platform_support.h"
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/main/main_loop.h"
 #include "runner/graphics/display_state.h"
 #include "runner/main/window_geometry.h"

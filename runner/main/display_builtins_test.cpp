@@ -7,7 +7,7 @@
 #include "runner/main/main_loop.h"
 #include "runner/graphics/display_state.h"
 #include "runner/input/input_state.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_events.h"
 #include "runner/main/window_geometry.h"

@@ -1,13 +1,13 @@
-#include "runner/main/error_report.h"
+#include "runner/base/error_report.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/value/builtin_variable_state.h"
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 #include "runner/value/shared_string.h"
 
 namespace {

@@ -1,20 +1,20 @@
 #include "runner/io/builtin_call_test_support.h"  // ThrownMessage
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "runner/main/event_test_support.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/scripts.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/runtime_error.h"
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 #include "runner/value/vx_exception.h"
 #include "runner/instance/object_types.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace bw::event_dispatch_test {
 

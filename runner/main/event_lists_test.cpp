@@ -1,4 +1,4 @@
-#include "runner/main/event_lists.h"
+#include "runner/instance/event_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/main/cevent.h"
+#include "runner/base/cevent.h"
 #include "runner/main/game_data.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"

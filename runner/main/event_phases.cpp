@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "runner/main/event_dispatch.h"
-#include "runner/main/event_lists.h"
+#include "runner/instance/event_dispatch.h"
+#include "runner/instance/event_lists.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/view_camera.h"
 #include "runner/instance/object_types.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/debug/profiler.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/instance/instance.h"
 
 namespace bw::event_phases_detail {

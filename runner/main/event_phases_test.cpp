@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "runner/io/async_request.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/main/event_test_support.h"
 #include "runner/room/camera_test_support.h"
 #include "runner/instance/object_types.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/scripts.h"
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "runner/main/cevent.h"
-#include "runner/main/event_dispatch.h"
-#include "runner/main/event_lists.h"
+#include "runner/base/cevent.h"
+#include "runner/instance/event_dispatch.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/function_binding.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"
@@ -19,9 +19,9 @@
 #include "runner/value/runtime_error.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/main/event_phases.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/compiled_code.h"
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 
 namespace bw::event_test {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "runner/main/main_loop.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/vx_object.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runner/main/game_data.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/function_registry.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runner/io/buffer_table.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/value/launch_exit.h"
 #include "runner/value/runtime_hooks.h"
 

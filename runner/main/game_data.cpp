@@ -1,6 +1,7 @@
 #include "runner/main/game_data.h"
 
 #include "runner/io/file_sandbox.h"
+#include "platform/driver_fault_guard.h"
 #include "platform/host_file.h"
 
 #include <cstdio>
@@ -10,13 +11,13 @@
 
 #include "runner/room/backgrounds.h"
 #include "runner/io/file_dialog.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/main/function_binding.h"
 #include "runner/instance/instance.h"
-#include "runner/main/game_data_view.h"
-#include "runner/main/command_line.h"
-#include "runner/main/global_object_setup.h"
-#include "runner/main/launch.h"
+#include "runner/base/game_data_view.h"
+#include "runner/base/command_line.h"
+#include "runner/base/global_object_setup.h"
+#include "runner/base/launch.h"
 #include "runner/main/languages.h"
 #include "runner/main/options.h"
 #include "runner/main/options_ini.h"
@@ -50,14 +51,13 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/scripts.h"
 #include "runner/main/tag_manager.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/value/launch_exit.h"
 #include "runner/value/variable_names.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 
-GameDataState g_GameData;
 
 namespace bw::game_data_detail {
 
@@ -219,6 +219,11 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
                         static_cast<int>(size), static_cast<int>(formSize));
     return;
   }
+  if (formSize == 0) {
+    // A form of no chunks is no game: it would start with no room and end at once as a success.
+    Runtime_ReportError("Error attempting to load wad file: its FORM is empty\n");
+    return;
+  }
   try {
     bw::WalkChunks(image, size, [&](const bw::ChunkView& c) {
       if (c.Length() == 0) return;
@@ -247,7 +252,7 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
         g.variBody = c.Body();
         g.variWords = c.Length() / 4;
       } else if (std::memcmp(c.Tag(), "EXTN", 4) == 0) {
-        Extension_LoadChunk(c.Body(), c.Length(), image, size);
+        if (!Extension_LoadChunk(c.Body(), c.Length(), image, size)) c.Fail(bw::Extension_ChunkDamage());
       }
     });
   } catch (const bw::GameDataError& e) {
@@ -594,8 +599,14 @@ void RunnerLoadGame() {
 
 bool GameData_InitGraphics() {
   bw::MainConsole_Printf("GR_D3D_Init()\n");
-  if (!bw::GameData_CreateGraphicsDevice(g_GameData.windowWidth, g_GameData.windowHeight,
-                                         g_GameData.windowFlags)) {
+  bool created = false;
+  {
+    bw::DriverFaultGuard guard("Failed to create the graphics device");
+    created = bw::GameData_CreateGraphicsDevice(g_GameData.windowWidth, g_GameData.windowHeight,
+                                                g_GameData.windowFlags);
+  }
+  if (!created) {
+    bw::MainConsole_Printf("Failed to create the graphics device\n");
     return false;
   }
   bw::MainConsole_Printf("Tileset_InitTextures()\n");

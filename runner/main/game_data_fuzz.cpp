@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "runner/main/game_data.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "runner/room/rooms.h"
-#include "runner/main/global_object_setup.h"
+#include "runner/base/global_object_setup.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"

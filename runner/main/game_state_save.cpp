@@ -14,8 +14,8 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/collision_trees.h"
-#include "runner/room/room.h"
-#include "runner/room/layers.h"
+#include "runner/base/room.h"
+#include "runner/base/layers.h"
 #include "runner/room/rooms.h"
 #include "runner/input/virtual_keys.h"
 #include "runner/debug/debugger_link.h"
@@ -27,7 +27,7 @@
 #include "runner/value/globals.h"
 #include "runner/instance/instance.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::game_state_save_detail {

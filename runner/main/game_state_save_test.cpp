@@ -15,7 +15,7 @@
 #include "runner/room/rooms.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/input/virtual_keys.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
@@ -30,7 +30,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/script_calls.h"
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 #include "runner/instance/with_iteration.h"
 #include "runner/value/shared_string.h"
 

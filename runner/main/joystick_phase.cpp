@@ -2,8 +2,8 @@
 // (joystick 2) from their axes and first eight buttons.
 
 #include "platform/sdl_joystick.h"
-#include "runner/main/command_line.h"
-#include "runner/main/event_lists.h"
+#include "runner/base/command_line.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/event_phases.h"
 
 namespace bw::joystick_phase_detail {

@@ -1,7 +1,7 @@
 #include "runner/main/languages.h"
 
 #include "runner/main/game_data.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 namespace bw {
 LanguageTables g_Languages;

@@ -1,6 +1,6 @@
-#include "runner/main/command_line.h"
-#include "runner/main/launch.h"
-#include "runner/main/runner_folders.h"
+#include "runner/base/command_line.h"
+#include "runner/base/launch.h"
+#include "runner/base/runner_folders.h"
 #include "runner/room/run_state.h"
 #include "runner/value/builtin_variable_state.h"
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "runner/io/buffer_table.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/builtins/highscore.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "runner/room/run_state.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/function_registry.h"
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::launch_reset_test {

@@ -1,8 +1,8 @@
 #include "runner/audio/audio_interface.h"
 #include "runner/audio/audio_wrappers.h"
 #include "runner/io/wallpaper_link.h"
-#include "runner/main/room_change.h"
-#include "runner/room/room.h"
+#include "runner/base/room_change.h"
+#include "runner/base/room.h"
 #include "runner/room/room_draw_state.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_update.h"
@@ -12,7 +12,7 @@
 #include "runner/room/rooms.h"
 #include "runner/main/options.h"
 #include "runner/main/main_loop.h"
-#include "runner/main/frame_context.h"
+#include "runner/base/frame_context.h"
 
 #include <algorithm>
 #include <atomic>
@@ -23,28 +23,28 @@
 #include "runner/io/job_manager.h"
 #include "runner/io/mutex.h"
 #include "runner/io/platform_support.h"
-#include "runner/main/event_lists.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/game_state_save.h"
-#include "runner/main/frame_hooks.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/debug/frame_markers.h"
 #include "runner/debug/profiler.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/main/game_data.h"
 #include "runner/instance/collision_events.h"
 #include "runner/room/run_state.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/time_source.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
 #include "runner/value/launch_exit.h"
 #include "runner/value/nursery.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
 #include "runner/value/vx_exception.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 
 namespace bw::main_loop_detail {
 
@@ -104,16 +104,6 @@ FrameHooks& Frame_Hooks() {
   return hooks;
 }
 
-FrameTiming& Frame_Timing() {
-  static FrameTiming timing;
-  return timing;
-}
-
-int64_t Frame_MicrosSinceLastPass() {
-  const FrameTiming& t = Frame_Timing();
-  return t.frameStart - t.previousStart;
-}
-
 bool Game_IsRunning() { return main_loop_detail::g_running; }
 void Game_SetRunning(bool running) { main_loop_detail::g_running = running; }
 
@@ -164,18 +154,6 @@ FrameWait Frame_ComputeWait(int64_t busy, double fps, int32_t method, bool vsync
 }
 
 }  // namespace bw
-
-void Room_ProcessPendingLists() {
-  using bw::main_loop_detail::Call;
-  const bw::FrameHooks& h = bw::Frame_Hooks();
-  Call(h.applyActivationChanges);
-  Call(h.commitObjectChanges);
-  Call(h.applyDepthChanges);
-  Call(h.applyParticleDepths);
-  Call(h.audioDeferredWork);
-  // Instances destroyed during the phase leave the room's lists before the next one runs.
-  Call(h.purgeDestroyed);
-}
 
 void MainLoop_Update() {
   const bw::FrameHooks& h = bw::Frame_Hooks();

@@ -10,18 +10,18 @@
 
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/profiler.h"
-#include "runner/main/frame_context.h"
-#include "runner/main/frame_hooks.h"
+#include "runner/base/frame_context.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/main/options.h"
 #include "runner/room/room_draw_state.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/builtin_variable_state.h"
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 #include "runner/value/launch_exit.h"
 #include "runner/value/vx_exception.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 
 namespace {
 

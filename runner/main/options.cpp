@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "runner/main/game_data.h"
-#include "runner/main/command_line.h"
-#include "runner/main/frame_state.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/command_line.h"
+#include "runner/base/frame_state.h"
+#include "runner/base/game_data_view.h"
 #include "runner/draw/draw_state.h"
 #include "runner/io/platform_support.h"
 #include "runner/main/window_geometry.h"

@@ -9,9 +9,10 @@
 #include "runner/io/ini_file.h"
 #include "runner/io/native_calls.h"
 #include "runner/io/platform_support.h"
-#include "runner/main/command_line.h"
-#include "runner/main/consoles.h"
+#include "runner/base/command_line.h"
+#include "runner/base/consoles.h"
 #include "runner/main/startup_settings.h"
+#include "runner/net/vx_socket.h"
 
 namespace bw::options_ini_detail {
 
@@ -75,4 +76,9 @@ void Options_ApplyPreGraphicsIni(IniFile* ini) {
   if (!s.sleepMarginGiven && d::ReadInt(ini, "Windows", "SleepMargin", &value)) {
     bw::Platform_SetSleepMargin(std::max(value, 0));
   }
+  // The network's limits: what one connection may hold for a message still arriving, and the
+  // backlog of connects a stream server's system completes before the server takes them.
+  if (d::ReadInt(ini, "Network", "MaxMessageBytes", &value) && value > 0)
+    bw::Net_SetMaxMessageBytes(static_cast<uint32_t>(value));
+  if (d::ReadInt(ini, "Network", "ListenBacklog", &value) && value > 0) bw::Net_SetListenBacklog(value);
 }

@@ -6,7 +6,8 @@
 
 #include "runner/io/io_files_test_support.h"
 #include "runner/io/platform_support.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
+#include "runner/net/vx_socket.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::options_ini_test {
@@ -25,6 +26,8 @@ class OptionsIni : public testing_io::GameFolders {
   void TearDown() override {
     Switches() = saved_;
     Platform_SetSleepMargin(margin_);
+    Net_SetMaxMessageBytes(kDefaultMaxMessageBytes);
+    Net_SetListenBacklog(kDefaultListenBacklog);
     GameFolders::TearDown();
   }
   std::string Use(const std::string& text) {
@@ -55,7 +58,7 @@ TEST_F(OptionsIni, PreGraphicsLibrariesInSectionOrder) {
 
 TEST_F(OptionsIni, StartupAndRunnerSettingsAreApplied) {
   Use("[DEFAULT]\nDebug=1\nTrace=1\n[Windows]\nSleepMargin=3\nAlternateSyncMethod=1\n"
-      "VertexBufferMethod=2\n");
+      "VertexBufferMethod=2\n[Network]\nMaxMessageBytes=1048576\nListenBacklog=64\n");
   const RunnerSwitches& s = Switches();
   EXPECT_TRUE(s.debug);
   EXPECT_EQ(s.debugOverlayFlags, 0x40000002u);
@@ -65,6 +68,8 @@ TEST_F(OptionsIni, StartupAndRunnerSettingsAreApplied) {
   EXPECT_EQ(s.vertexBufferMethod, 1);
   EXPECT_TRUE(s.noVertexBuffers);
   EXPECT_EQ(Platform_GetSleepMargin(), 3);
+  EXPECT_EQ(Net_MaxMessageBytes(), 1048576u);
+  EXPECT_EQ(Net_ListenBacklog(), 64);
   ASSERT_NE(OptionsIni_Current(), nullptr);
 
   // Zero turns the debug and trace switches off again.

@@ -1,6 +1,6 @@
 #include "runner/main/platform_shell.h"
 
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/value/memory_manager.h"
 
 // The common controls and the image library of the windowing system need no start-up here: SDL

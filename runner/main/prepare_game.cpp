@@ -8,7 +8,7 @@
 #include "runner/io/dialogs.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/scripts.h"
 
 namespace bw::prepare_game_detail {

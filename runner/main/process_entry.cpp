@@ -6,19 +6,20 @@
 
 #include "platform/heap_reuse.h"
 #include "platform/sdl_window.h"
+#include "runner/audio/audio_interface.h"
 #include "runner/io/http_requests.h"
 #include "runner/io/job_manager.h"
 #include "runner/io/platform_support.h"
 #include "runner/main/collector_link.h"
-#include "runner/main/command_line.h"
-#include "runner/main/consoles.h"
+#include "runner/base/command_line.h"
+#include "runner/base/consoles.h"
 #include "runner/main/crash_report.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "runner/main/main_loop.h"
-#include "runner/main/runner_folders.h"
+#include "runner/base/runner_folders.h"
 #include "runner/room/run_state.h"
-#include "runner/main/scheduler_resolution.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/scheduler_resolution.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_events.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
@@ -48,6 +49,12 @@ void DefaultGameFile() {
 // The end of a launch that cannot go on: the job workers, the HTTP workers and the collector
 // thread are stopped and joined, so nothing runs on while the process ends.
 void StopThreads() {
+  // A launch ended by an error skips the shutdown: the audio device's thread would otherwise go
+  // on mixing while the process's objects are destroyed around it.
+  try {
+    if (Audio_IsInitialised()) Audio_Quit();
+  } catch (...) {
+  }
   delete g_pJobManager;
   g_pJobManager = nullptr;
   Http_Shutdown();

@@ -8,7 +8,7 @@
 
 #include "runner/io/http_requests.h"
 #include "runner/io/http_test_server.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "tests/support/process_runner.h"
 
 namespace bw::process_exit_test_detail {

@@ -1,6 +1,6 @@
 // The "Resource.." group: the order of the names fixes their built-in indexes, which scripts see
 // through method values and script_execute, so it must not change.
-#include "runner/main/resource_builtins.h"
+#include "runner/base/resource_builtins.h"
 
 #include "runner/value/function_registry.h"
 

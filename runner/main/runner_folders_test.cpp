@@ -1,4 +1,4 @@
-#include "runner/main/runner_folders.h"
+#include "runner/base/runner_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "runner/io/platform_support.h"
 #include "runner/main/crash_report.h"
-#include "runner/main/scheduler_resolution.h"
+#include "runner/base/scheduler_resolution.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST(SchedulerResolution, LowersTheSleepMarginWhileInForce) {
 
 }  // namespace
 
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 
 namespace {
 TEST(DrawDepth, ClampedToTheDepthRange) {

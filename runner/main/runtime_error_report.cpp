@@ -10,12 +10,12 @@
 
 #include "runner/main/event_names.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/main/error_report.h"
+#include "runner/base/error_report.h"
 #include "runner/room/rooms.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
 #include "runner/graphics/shaders.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/exception_struct.h"
 #include "runner/debug/interp_frame.h"
@@ -27,7 +27,7 @@
 #include "runner/value/stack_trace.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_exception.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace bw::runtime_error_report_detail {
 

@@ -2,23 +2,23 @@
 
 #include <string>
 
-#include "runner/main/command_line.h"
-#include "runner/main/error_report.h"
+#include "runner/base/command_line.h"
+#include "runner/base/error_report.h"
 #include "runner/room/rooms.h"
 #include "runner/graphics/shaders.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/object_convert.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 #include "runner/instance/object_types.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/stack_trace.h"
 #include "runner/value/vx_exception.h"
 #include "runner/value/vx_object.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace bw::runtime_error_report_test {
 

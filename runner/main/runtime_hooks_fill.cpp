@@ -3,7 +3,8 @@
 #include "runner/io/runner_interface.h"
 #include "runner/main/options.h"
 #include "runner/sprite/sprite_web_load.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
+#include "runner/builtins/runtime_hooks_fill.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/debug/vm_try.h"
 #include "runner/debug/bytecode_index.h"
@@ -14,26 +15,28 @@
 #include "runner/instance/builtin_variable_lists.h"
 #include "runner/main/asset_ids.h"
 #include "runner/main/builtin_variable_list_global.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/main/event_phases.h"
-#include "runner/main/error_report.h"
+#include "runner/base/error_report.h"
 #include "runner/main/game_data.h"
-#include "runner/main/launch.h"
-#include "runner/main/room_change.h"
+#include "runner/base/launch.h"
+#include "runner/base/room_change.h"
 #include "runner/io/dialog_builtins.h"
 #include "runner/io/extension_packages.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/debug/profiler.h"
 #include "runner/value/code_unit.h"
 #include "runner/room/camera_registry.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/sequence/sequence_events.h"
+#include "runner/sequence/sprite_sequence_animation.h"
 
 namespace bw {
 
 void Runner_FillRuntimeHooks() {
   Instance_FillRuntimeHooks();
+  SpriteSequence_InstallHooks();
   VertexBuffers_FillRuntimeHooks();
   Surfaces_FillRuntimeHooks();
   Builtins_FillRuntimeHooks();
@@ -67,6 +70,8 @@ void Runner_FillRuntimeHooks() {
   hooks.debuggerPoll = &Debug_NetworkPoll;
   hooks.debuggerDialogOpens = &Debug_ModalDialogOpens;
   hooks.debuggerDialogCloses = &Debug_StopServiceThread;
+  hooks.debuggerConsoleText = &Debug_SendConsoleText;
+  hooks.debuggerBreakOnError = &Debug_BreakOnError;
   hooks.assetFindByName = &Asset_FindByName;
   hooks.assetGetName = &Asset_GetName;
   hooks.asyncDispatchToInstances = &Async_DispatchToInstances;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "runner/value/handle_type.h"
-#include "runner/main/asset_builtin_results.h"
-#include "runner/main/resource_builtins.h"
-#include "runner/builtins/method_function_index.h"
+#include "runner/base/asset_builtin_results.h"
+#include "runner/base/resource_builtins.h"
+#include "runner/base/method_function_index.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/main/asset_builtin_results.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/asset_builtin_results.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/script_array.h"

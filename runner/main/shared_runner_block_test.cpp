@@ -1,4 +1,4 @@
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/value/launch_exit.h"
 
 namespace {

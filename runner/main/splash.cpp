@@ -11,7 +11,7 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::splash_detail {

@@ -11,30 +11,30 @@
 #include "runner/io/extension_packages.h"
 #include "runner/io/http_builtins.h"
 #include "runner/io/native_calls.h"
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_builtins.h"
 #include "runner/io/job_manager.h"
 #include "runner/io/platform_support.h"
-#include "runner/main/command_line.h"
-#include "runner/main/consoles.h"
+#include "runner/base/command_line.h"
+#include "runner/base/consoles.h"
 #include "runner/io/crc32.h"
 #include "runner/main/display_builtins.h"
-#include "runner/main/error_report.h"
+#include "runner/base/error_report.h"
 #include "runner/main/event_phases.h"
-#include "runner/main/frame_hooks.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/main/game_change.h"
 #include "runner/main/game_state_save.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "runner/main/main_loop.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/room_drawing.h"
 #include "runner/room/room_views.h"
 #include "runner/audio/audio_interface.h"
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/ds_tables.h"
-#include "runner/builtins/ds_grid_checks.h"
+#include "runner/ds/ds_services.h"
+#include "runner/ds/ds_tables.h"
+#include "runner/ds/ds_grid_checks.h"
 #include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/profiler.h"
@@ -71,16 +71,16 @@
 #include "runner/builtins/highscore.h"
 #include "runner/room/rooms.h"
 #include "runner/room/backgrounds.h"
-#include "runner/main/timelines.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_thread.h"
 #include "runner/instance/instance.h"
 #include "runner/value/scripts.h"
 #include "runner/instance/path_asset.h"
-#include "runner/main/frame_state.h"
-#include "runner/main/shared_runner_block.h"
-#include "runner/main/event_lists.h"
+#include "runner/base/frame_state.h"
+#include "runner/base/shared_runner_block.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/time_source.h"
 #include "runner/main/time_source_builtins.h"
 #include "platform/gl_device.h"
@@ -244,6 +244,12 @@ void Runner_StartUp() {
     bw::Http_SetLiveWallpaper(bw::Switches().wallpaper);
     if (!LoadGameData()) {
       bw::ErrorConsole_Write("Failed to load the game\n");
+      d::g_startUpFailed = true;
+      return;
+    }
+    if (!Room_Exists(Room_First())) {
+      // Nothing could ever run: the launch fails instead of ending at once as a success.
+      bw::ErrorConsole_Write("Failed to load the game: it has no room to start\n");
       d::g_startUpFailed = true;
       return;
     }

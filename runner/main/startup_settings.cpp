@@ -5,7 +5,7 @@
 
 #include "runner/builtins/ds_secure_map.h"
 #include "runner/io/ini_file.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/main/options_ini.h"
 #include "runner/value/runtime_hooks.h"
 

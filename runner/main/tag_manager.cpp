@@ -5,7 +5,7 @@
 
 #include "runner/main/asset_ids.h"
 #include "runner/main/game_data.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/scripts.h"
 
@@ -162,7 +162,7 @@ bool TagManager::LoadChecked(const bw::ChunkView& c) {
     const int32_t key = c.I32(r);
     const int32_t k = c.I32(uint64_t{r} + 4);
     if (k < 0) c.Fail("an asset's tag count is negative");
-    c.Need(uint64_t{r} + 8, uint64_t(k) * 4, "an asset's tags");
+    c.NeedList(uint64_t{r} + 8, uint64_t(k) * 4, "an asset's tags");
     TagList list;
     for (int32_t j = 0; j < k; ++j) {
       const char* text = c.String(c.U32(uint64_t{r} + 8 + 4 * j));

@@ -1,10 +1,10 @@
 // The timeline built-ins: create, edit and query timelines.
 
 #include "runner/value/handle_type.h"
-#include "runner/main/asset_builtin_results.h"
-#include "runner/main/resource_builtins.h"
-#include "runner/builtins/method_function_index.h"
-#include "runner/main/timelines.h"
+#include "runner/base/asset_builtin_results.h"
+#include "runner/base/resource_builtins.h"
+#include "runner/base/method_function_index.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/method.h"
 #include "runner/value/runtime_error.h"

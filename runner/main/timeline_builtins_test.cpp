@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/main/resource_builtins.h"
-#include "runner/main/timelines.h"
+#include "runner/base/resource_builtins.h"
+#include "runner/instance/timelines.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"
 

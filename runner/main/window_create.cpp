@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/driver_fault_guard.h"
 #include "platform/sdl_window.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/main/game_data.h"
 #include "runner/main/options.h"
 #include "runner/graphics/display_state.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_events.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/runtime_hooks.h"
@@ -126,7 +127,12 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
   st.caption = name.empty() ? "Made with Brasswick" : name;
   spec.title = st.caption.c_str();
   std::string error;
-  if (!bw::PlatformWindow_Open(spec, &error)) {
+  bool opened = false;
+  {
+    bw::DriverFaultGuard guard("Failed to create mainwindow");
+    opened = bw::PlatformWindow_Open(spec, &error);
+  }
+  if (!opened) {
     bw::MainConsole_Printf("%s\n", error.c_str());
     bw::MainConsole_Printf("Failed to create mainwindow\n");
     return;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/sdl_window.h"
-#include "runner/main/frame_hooks.h"
-#include "runner/main/launch.h"
+#include "runner/base/frame_hooks.h"
+#include "runner/base/launch.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/options.h"
 #include "runner/graphics/display_state.h"
@@ -14,7 +14,7 @@
 #include "runner/input/virtual_keys.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_pause_state.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/runtime_hooks.h"
 

@@ -6,7 +6,7 @@
 #include "runner/graphics/display_state.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_pause_state.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_events.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/builtin_variable_state.h"

@@ -9,8 +9,8 @@
 #include "runner/main/options.h"
 #include "runner/graphics/display_state.h"
 #include "runner/input/input_state.h"
-#include "runner/main/shared_runner_block.h"
-#include "runner/room/room.h"
+#include "runner/base/shared_runner_block.h"
+#include "runner/base/room.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::window_geometry_detail {

@@ -3,10 +3,10 @@
 #include "runner/room/camera_test_support.h"
 #include "runner/graphics/display_state.h"
 #include "runner/input/input_state.h"
-#include "runner/main/shared_runner_block.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_geometry.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 namespace bw::window_geometry_test {
 

@@ -8,8 +8,8 @@
 
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
-#include "runner/main/command_line.h"
-#include "runner/main/frame_hooks.h"
+#include "runner/base/command_line.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/net/network_send.h"
 #include "runner/net/reliable_udp.h"
 #include "runner/net/socket_address.h"

@@ -6,6 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <thread>
+
 #include "runner/net/net_test_support.h"
 
 namespace bw::net_testing {
@@ -332,6 +338,146 @@ TEST_F(Loopback, UpgradeRequestsThatFail) {
     close(fd);
   }
   EXPECT_TRUE(TakeEvents().empty());
+}
+
+// The process's resident bytes.
+size_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Twenty logged-in clients each announce a frame past the connection's limit and send 8 MB of
+// it: every one is closed with its disconnect event, and the server never holds their bytes.
+TEST_F(Loopback, HalfSentLargeFramesAreNotHeld) {
+  constexpr int kClients = 20;
+  constexpr size_t kSent = 8u << 20;
+  int32_t port = 0;
+  Server("network_create_server", 0, kClients, &port);
+  std::vector<int> fds;
+  for (int i = 0; i < kClients; ++i) {
+    const int fd = RawConnect(port);
+    char greeting[kGreetingSize];
+    ASSERT_TRUE(PumpUntil([&] { return recv(fd, greeting, sizeof greeting, MSG_PEEK | MSG_DONTWAIT) == kGreetingSize; }));
+    ASSERT_EQ(recv(fd, greeting, sizeof greeting, 0), kGreetingSize);
+    uint8_t block[16] = {};
+    WriteU32LE(block, kClientWord1);
+    WriteU32LE(block + 4, kClientWord2);
+    WriteU32LE(block + 8, 16);
+    ASSERT_EQ(send(fd, block, sizeof block, 0), 16);
+    timeval limit{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    fds.push_back(fd);
+  }
+  std::vector<NetEvent> events;
+  ASSERT_TRUE(PumpEvents(&events, kClients)) << Console();
+  const std::string payload(kSent, 'x');
+  const size_t before = ResidentBytes();
+  std::thread senders([&] {
+    std::string header = Packet("");
+    WriteU32LE(reinterpret_cast<uint8_t*>(header.data()) + 8, 60u << 20);
+    for (int fd : fds) {
+      if (send(fd, header.data(), header.size(), MSG_NOSIGNAL) != 12) continue;
+      for (size_t at = 0; at < kSent;) {
+        const ssize_t n = send(fd, payload.data() + at, std::min<size_t>(65536, kSent - at), MSG_NOSIGNAL);
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
+      }
+    }
+  });
+  size_t peak = before;
+  int gone = 0;
+  PumpUntil(
+      [&] {
+        peak = std::max(peak, ResidentBytes());
+        for (const NetEvent& e : TakeEvents()) gone += e["type"] == 2;
+        return gone == kClients;
+      },
+      30000);
+  senders.join();
+  EXPECT_EQ(gone, kClients) << Console();
+  EXPECT_LT(peak - before, size_t{Net_MaxMessageBytes()}) << "held " << (peak - before) << " bytes";
+  for (int fd : fds) close(fd);
+}
+
+// 2,000 connects, up to 200 at a time, to a server polled once every 16 ms (a frame): each is
+// taken and greeted, or refused, within 3 s; none is left to time out in a full backlog.
+TEST_F(Loopback, RapidConnectsAllCompleteOrAreRefused) {
+  constexpr int kTotal = 2000, kInFlight = 200;
+  constexpr auto kLimit = std::chrono::seconds(3);
+  int32_t port = 0;
+  Server("network_create_server", 0, 1000, &port);
+  std::atomic<bool> done{false};
+  int greeted = 0, refused = 0, failed = 0, timedOut = 0;
+  std::thread clients([&] {
+    struct Attempt {
+      int fd;
+      std::chrono::steady_clock::time_point start;
+      std::string got;
+    };
+    std::vector<Attempt> open;
+    int started = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((started < kTotal || !open.empty()) && std::chrono::steady_clock::now() < end) {
+      while (started < kTotal && static_cast<int>(open.size()) < kInFlight) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        open.push_back({fd, std::chrono::steady_clock::now(), {}});
+        ++started;
+      }
+      std::vector<pollfd> set;
+      for (const Attempt& t : open) set.push_back({t.fd, POLLIN, 0});
+      poll(set.data(), set.size(), 5);
+      const auto now = std::chrono::steady_clock::now();
+      for (size_t i = open.size(); i-- > 0;) {
+        Attempt& t = open[i];
+        bool finished = false;
+        if (set[i].revents != 0) {
+          char bytes[64];
+          const ssize_t n = recv(t.fd, bytes, sizeof bytes, MSG_DONTWAIT);
+          if (n > 0) t.got.append(bytes, static_cast<size_t>(n));
+          if (t.got.size() >= size_t{kGreetingSize} && std::memcmp(t.got.data(), kGreeting, kGreetingSize) == 0) {
+            ++greeted;
+            finished = true;
+          } else if (t.got == kRefusal) {
+            ++refused;
+            finished = true;
+          } else if (n == 0 || (n < 0 && errno != EAGAIN)) {
+            ++failed;
+            finished = true;
+          }
+        }
+        if (!finished && now - t.start > kLimit) {
+          ++timedOut;
+          finished = true;
+        }
+        if (finished) {
+          close(t.fd);
+          open[i] = open.back();
+          open.pop_back();
+        }
+      }
+    }
+    for (const Attempt& t : open) close(t.fd);
+    timedOut += static_cast<int>(open.size());
+    done = true;
+  });
+  while (!done) {
+    Network_Poll();
+    TakeEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+  clients.join();
+  EXPECT_EQ(greeted + refused, kTotal) << "greeted " << greeted << ", refused " << refused << ", failed " << failed
+                                      << ", timed out " << timedOut;
+  EXPECT_EQ(timedOut, 0);
 }
 
 }  // namespace

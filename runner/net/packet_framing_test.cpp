@@ -79,7 +79,7 @@ TEST_F(NetFixture, ShortHeaderBTotalIsMalformedNotAnEndlessWalk) {
 
 TEST_F(NetFixture, OversizedAnnouncementsBreakTheStreamInsteadOfWaiting) {
   vxSocket s(kSocketTcp);
-  EXPECT_TRUE(Unpack(s, {HeaderA(kMaxMessageBytes + 1) + "x"}).empty());
+  EXPECT_TRUE(Unpack(s, {HeaderA(Net_MaxMessageBytes() + 1) + "x"}).empty());
   EXPECT_TRUE(s.broken);
   EXPECT_EQ(s.pendingCount, 0);
 }

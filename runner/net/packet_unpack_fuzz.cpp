@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (++guard > 100000) std::abort();
     }
     if (cursor != end) std::abort();
-    if (uint64_t(s.pendingCount) > uint64_t(bw::kMaxMessageBytes) + 64) std::abort();
+    if (uint64_t(s.pendingCount) > uint64_t(bw::Net_MaxMessageBytes()) + 64) std::abort();
     if (s.broken) break;
   }
   s.owner = nullptr;

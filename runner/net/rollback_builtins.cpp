@@ -3,8 +3,8 @@
 #include <string>
 
 #include "runner/instance/instance.h"
-#include "runner/main/asset_builtin_results.h"
-#include "runner/main/frame_context.h"
+#include "runner/base/asset_builtin_results.h"
+#include "runner/base/frame_context.h"
 #include "runner/net/rollback_frame.h"
 #include "runner/net/rollback_input.h"
 #include "runner/net/rollback_listener.h"

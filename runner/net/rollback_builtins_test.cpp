@@ -9,8 +9,8 @@
 
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/io/argument_table.h"
-#include "runner/main/consoles.h"
-#include "runner/main/frame_context.h"
+#include "runner/base/consoles.h"
+#include "runner/base/frame_context.h"
 #include "runner/net/rollback_builtins.h"
 #include "runner/value/entry_points.h"
 #include "runner/net/rollback_input.h"

@@ -11,7 +11,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/io/buffer.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/net/rollback_state.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/net/rollback_state_format.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/builtins/method_function_index.h"
+#include "runner/base/method_function_index.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/object_table.h"

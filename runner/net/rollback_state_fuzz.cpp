@@ -10,7 +10,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/io/buffer.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "runner/net/rollback_state.h"
 #include "runner/net/rollback_state_format.h"
 #include "runner/value/builtin_variables.h"

@@ -7,7 +7,7 @@
 
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/io/buffer.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/net/rollback_state.h"
 #include "runner/net/rollback_state_format.h"
 #include "runner/value/handle_type.h"

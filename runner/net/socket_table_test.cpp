@@ -1,7 +1,7 @@
 // The socket table and the built-ins' argument rules.
 
 #include "runner/net/net_test_support.h"
-#include "runner/main/frame_hooks.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/net/reliable_udp.h"
 
 namespace bw::net_testing {

@@ -101,7 +101,7 @@ int32_t vxServer::Start(int32_t serverKind, int32_t port, int32_t maximum, bool 
     return r;
   }
   if (bw::SocketKind_IsStream(serverKind)) {
-    r = listener->Listen(5);
+    r = listener->Listen(bw::Net_ListenBacklog());
     if (r != 0) {
       Console_DebugPrintf("cannot listen on selected port");
       delete listener;
@@ -169,9 +169,9 @@ void vxServer::Drop(vxSocket* client) {
   }
 }
 
-void vxServer::Accept() {
+bool vxServer::Accept() {
   const int fd = listener->Accept();
-  if (fd < 0) return;
+  if (fd < 0) return false;
   auto* client = new vxSocket(fd, kind, true);
   client->owner = this;
   client->raw = raw;
@@ -180,7 +180,7 @@ void vxServer::Accept() {
   ioctl(fd, FIONBIO, &nonBlocking);
   if (clientCount >= maxClients) {
     Refuse(client);
-    return;
+    return true;
   }
   int32_t row = -1;
   if (listener->debuggerLink) {
@@ -190,7 +190,7 @@ void vxServer::Accept() {
     row = SocketTable_Alloc();
     if (row < 0) {
       Refuse(client);
-      return;
+      return true;
     }
     SocketTable[row].socket = client;
     SocketTable[row].owningServer = this;
@@ -217,6 +217,7 @@ void vxServer::Accept() {
     client->state = bw::kStateConnected;
     Network_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
   }
+  return true;
 }
 
 void vxServer::ClientGone(vxSocket* client) {
@@ -249,7 +250,12 @@ void vxServer::ProcessStream() {
   }
   for (vxSocket* s : readable) {
     if (s == listener) {
-      Accept();
+      // Every connection waiting now is taken (or refused): one a poll leaves the backlog full
+      // under a burst of connects, and the system then drops the connects that come after.
+      for (int32_t taken = 0; taken < kPollSetCapacity && Accept(); ++taken) {
+        pollfd more{listener->handle, POLLIN, 0};
+        if (poll(&more, 1, 0) <= 0 || (more.revents & POLLIN) == 0) break;
+      }
       continue;
     }
     // An earlier message of this walk may have dropped it.

@@ -63,5 +63,6 @@ class vxServer {
   // Takes the client out of the poll set and frees its row (or, without one, deletes it).
   void Drop(vxSocket* client);
   void ClientGone(vxSocket* client);
-  void Accept();
+  // Takes one waiting connection; false when none could be taken.
+  bool Accept();
 };

@@ -4,6 +4,7 @@
 
 #include "runner/net/vx_socket.h"
 
+#include <atomic>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,7 +14,7 @@
 #include "platform/monotonic_clock.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
-#include "runner/main/command_line.h"
+#include "runner/base/command_line.h"
 #include "runner/net/reliable_udp.h"
 #include "runner/net/socket_errors.h"
 #include "runner/net/socket_table.h"
@@ -24,6 +25,19 @@
 #include "runner/value/runtime_hooks.h"
 
 namespace bw {
+namespace vx_socket_detail {
+std::atomic<uint32_t> g_maxMessageBytes{kDefaultMaxMessageBytes};
+std::atomic<int32_t> g_listenBacklog{kDefaultListenBacklog};
+}  // namespace vx_socket_detail
+uint32_t Net_MaxMessageBytes() { return vx_socket_detail::g_maxMessageBytes.load(std::memory_order_relaxed); }
+void Net_SetMaxMessageBytes(uint32_t bytes) {
+  vx_socket_detail::g_maxMessageBytes.store(bytes > 0 ? bytes : kDefaultMaxMessageBytes, std::memory_order_relaxed);
+}
+int32_t Net_ListenBacklog() { return vx_socket_detail::g_listenBacklog.load(std::memory_order_relaxed); }
+void Net_SetListenBacklog(int32_t backlog) {
+  vx_socket_detail::g_listenBacklog.store(backlog > 0 ? backlog : kDefaultListenBacklog, std::memory_order_relaxed);
+}
+
 uint32_t ReadU32LE(const uint8_t* p) {
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
@@ -338,7 +352,7 @@ bool vxSocket::UnpackBWT(const uint8_t** cursor, const uint8_t** end, const uint
   if (avail >= 12) {
     const uint32_t magic = bw::ReadU32LE(c), headerSize = bw::ReadU32LE(c + 4), size = bw::ReadU32LE(c + 8);
     if (magic == bw::kPacketMagicA && headerSize == 12) {
-      if (size > bw::kMaxMessageBytes) {
+      if (size > bw::Net_MaxMessageBytes()) {
         if (stream) {
           Console_DebugPrintf("Socket(%d): Packet of %u bytes is too large, closing the connection.\n", id, size);
           broken = true;
@@ -350,11 +364,11 @@ bool vxSocket::UnpackBWT(const uint8_t** cursor, const uint8_t** end, const uint
       if (avail >= 12 + size_t(size)) return yield(c + 12, size, 12 + size_t(size));
     } else if (magic == bw::kPacketMagicB && headerSize == 44) {
       // A total shorter than its own header would consume nothing and never end the walk.
-      if (size < 44 || size > bw::kMaxMessageBytes + 44) {
+      if (size < 44 || size > bw::Net_MaxMessageBytes() + 44) {
         if (!stream) return yield(c, avail, avail);
         Console_DebugPrintf("WARNING: Discarding malformed data on socket %d - are you mixing raw/non-raw network APIs?\n",
                             id);
-        broken = size > bw::kMaxMessageBytes + 44;
+        broken = size > bw::Net_MaxMessageBytes() + 44;
         *cursor = *end;
         return false;
       }

@@ -33,9 +33,18 @@ constexpr uint32_t kClientWord2 = 0xDEAFBEADu;
 constexpr uint32_t kServerWord1 = 0xFACEFEEDu;
 constexpr uint32_t kServerWord2 = 0xC0DEBA5Eu;
 constexpr char kRefusal[] = "Bw:BYE";
-// The longest message any framing may announce. A longer one would make the socket hold memory
-// for bytes that may never come, so the connection is closed instead.
-constexpr uint32_t kMaxMessageBytes = 64u * 1024u * 1024u;
+// The most bytes one connection may hold for a message that has not fully arrived, and so the
+// longest message any framing may announce: a longer one would make the socket hold memory for
+// bytes that may never come, so the connection is closed instead (a server's client with its
+// disconnect event). A setting; the default is far above any message a game sends.
+constexpr uint32_t kDefaultMaxMessageBytes = 16u * 1024u * 1024u;
+uint32_t Net_MaxMessageBytes();
+void Net_SetMaxMessageBytes(uint32_t bytes);
+// The listen backlog of stream servers: connects the system completes before the server takes
+// them. A setting.
+constexpr int32_t kDefaultListenBacklog = 512;
+int32_t Net_ListenBacklog();
+void Net_SetListenBacklog(int32_t backlog);
 
 enum SocketKind : int32_t {
   kSocketTcp = 0,

@@ -157,7 +157,7 @@ bool vxSocket::DecodeWebSocketFrames(const uint8_t** cursor, const uint8_t** end
       for (int i = 0; i < 8; ++i) size = (size << 8) | c[2 + i];
       header = 10;
     }
-    if (size > bw::kMaxMessageBytes) {
+    if (size > bw::Net_MaxMessageBytes()) {
       Console_DebugPrintf("Socket(%d): WebSocket frame of %llu bytes is too large, closing the connection.\n", id,
                           static_cast<unsigned long long>(size));
       broken = true;
@@ -187,7 +187,7 @@ bool vxSocket::DecodeWebSocketFrames(const uint8_t** cursor, const uint8_t** end
           return true;
         }
         if (opcode != 0) assemblyFilled = 0;
-        if (size_t(assemblyFilled) + size > bw::kMaxMessageBytes) {
+        if (size_t(assemblyFilled) + size > bw::Net_MaxMessageBytes()) {
           Console_DebugPrintf("Socket(%d): WebSocket message is too large, closing the connection.\n", id);
           broken = true;
           *cursor = e;

@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (s->state == bw::kStateWaitingUpgrade && !server->UpgradeWebSocket(s, message, length)) s = nullptr;
     }
     if (s == nullptr) break;
-    if (uint64_t(s->partialFrame.length) > uint64_t(bw::kMaxMessageBytes) + 64 ||
-        uint64_t(s->assemblyFilled) > uint64_t(bw::kMaxMessageBytes))
+    if (uint64_t(s->partialFrame.length) > uint64_t(bw::Net_MaxMessageBytes()) + 64 ||
+        uint64_t(s->assemblyFilled) > uint64_t(bw::Net_MaxMessageBytes()))
       std::abort();
     if (s->broken) break;
   }

@@ -33,7 +33,7 @@ WebSocketReader::Result WebSocketReader::Next() {
     for (int i = 0; i < 8; ++i) size = (size << 8) | c[2 + i];
     header = 10;
   }
-  if (size > kMaxMessageBytes || assembly_.size() + size > kMaxMessageBytes) return Result::kBroken;
+  if (size > Net_MaxMessageBytes() || assembly_.size() + size > Net_MaxMessageBytes()) return Result::kBroken;
   if (masked) header += 4;
   if (avail < header + size) return Result::kNeedMore;
   uint8_t* payload = c + header;

@@ -1,6 +1,6 @@
 #pragma once
 // The client end's frame reader: the frames a WebSocket server sends (unmasked; masked ones are
-// read too), with fragments joined into whole messages. Messages larger than kMaxMessageBytes
+// read too), with fragments joined into whole messages. Messages larger than Net_MaxMessageBytes
 // break the reader instead of being held.
 
 #include <cstddef>

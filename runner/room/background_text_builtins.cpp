@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "runner/draw/fonts.h"
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/room/element_builtin_rules.h"
 #include "runner/room/layer_builtins.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/sprite/float_wrap.h"
 #include "runner/sprite/sprite.h"
 #include "runner/value/arg_readers.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "runner/main/game_data.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_state.h"
+#include "runner/base/game_data_view.h"
 #include "runner/room/tilemap_cell_cache.h"
 
 namespace bw::backgrounds_detail {

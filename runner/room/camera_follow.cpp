@@ -9,7 +9,7 @@
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/room/view_camera.h"
 
 namespace bw::camera_follow_detail {

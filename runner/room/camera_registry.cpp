@@ -11,7 +11,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/room/camera_registry_slots.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/room/view_camera.h"
 #include "runner/value/record_pool.h"
 

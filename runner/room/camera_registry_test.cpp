@@ -7,7 +7,7 @@
 
 #include "runner/io/buffer.h"
 #include "runner/room/camera_test_support.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/room/view_camera.h"
 #include "runner/value/rvalue_copy.h"

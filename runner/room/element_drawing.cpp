@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/draw/particle_engine.h"
 #include "runner/draw/particle_systems.h"
 #include "runner/draw/shader_builtins.h"
@@ -14,8 +14,8 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 #include "runner/instance/instance.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/room/sequence_drawing.h"
 #include "runner/room/tile_drawing.h"
 #include "runner/sprite/nine_slice.h"

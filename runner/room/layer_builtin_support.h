@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runner/room/layers.h"
+#include "runner/base/layers.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/result_setters.h"
 #include "runner/value/rvalue.h"

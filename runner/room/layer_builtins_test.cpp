@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "runner/instance/instance.h"
-#include "runner/main/frame_state.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_state.h"
+#include "runner/base/frame_clock.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/room/layer_test_support.h"
 #include "runner/room/rooms.h"

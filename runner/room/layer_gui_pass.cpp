@@ -6,8 +6,8 @@
 #include "runner/room/room_views.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/room/view_camera.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/value/builtin_variable_state.h"
 
 namespace bw::layer_gui_pass_detail {

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "runner/instance/instance.h"
-#include "runner/main/frame_state.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/frame_state.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::layer_instances_detail {

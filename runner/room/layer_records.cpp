@@ -7,8 +7,8 @@
 
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_builtins.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/room/rooms.h"
 #include "runner/room/room_record.h"
 #include "runner/room/tilemap_cell_cache.h"

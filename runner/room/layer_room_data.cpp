@@ -8,9 +8,9 @@
 #include "runner/draw/particle_assets.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/main/game_data_view.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/game_data_view.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/room/tilemap_cell_cache.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
@@ -38,7 +38,7 @@ struct LayerReader {
   uint32_t List(uint32_t list) const {
     if (list == 0) return 0;
     const uint32_t n = c.U32(list);
-    c.Need(uint64_t{list} + 4, uint64_t{n} * 4, "a layer's list");
+    c.NeedList(uint64_t{list} + 4, uint64_t{n} * 4, "a layer's list");
     return n;
   }
   uint32_t Entry(uint32_t list, uint32_t i, uint32_t size) const {
@@ -63,7 +63,8 @@ int32_t DrawPassBitsFor(const char* name) {
 // The effect parameters: runs of equal names become one parameter each; texts naming images
 // and entries without a name or a value are left out.
 LayerEffectInfo* ReadEffect(const LayerReader& r, const char* type, uint32_t params, uint32_t at) {
-  auto* info = new LayerEffectInfo();
+  // A damaged parameter throws: the half-read description is freed with it.
+  auto info = std::make_unique<LayerEffectInfo>();
   info->typeName = type;
   LayerEffectParam* run = nullptr;
   for (uint32_t p = 0; p < params; ++p) {
@@ -91,7 +92,7 @@ LayerEffectInfo* ReadEffect(const LayerReader& r, const char* type, uint32_t par
       run->texts.emplace_back(value);
     }
   }
-  return info;
+  return info.release();
 }
 
 void Attach(CRoom* room, RoomLayer* layer, LayerElement* e) {
@@ -228,7 +229,7 @@ void ReadLayer(const LayerReader& r, CRoom* room, uint32_t at) {
   layer->effectEnabled = layer->effectToBeEnabled = r.U32(at + 36) != 0;
   const char* effectType = r.Text(at + 40);
   const uint32_t params = r.U32(at + 44);
-  r.c.Need(uint64_t{at} + 48, uint64_t{params} * 12, "a layer's effect parameters");
+  r.c.NeedList(uint64_t{at} + 48, uint64_t{params} * 12, "a layer's effect parameters");
   const uint32_t data = at + 48 + 12 * params;
   if (effectType != nullptr) layer->effectInfo = ReadEffect(r, effectType, params, at + 48);
   // Elements go into the layer before it joins the room: they are filed in the room's maps
@@ -255,7 +256,7 @@ void ReadLayer(const LayerReader& r, CRoom* room, uint32_t at) {
     }
     case 2: {
       const uint32_t n = r.U32(data);
-      r.c.Need(uint64_t{data} + 4, uint64_t{n} * 4, "an instance layer's ids");
+      r.c.NeedList(uint64_t{data} + 4, uint64_t{n} * 4, "an instance layer's ids");
       for (uint32_t i = 0; i < n; ++i) {
         InstanceElement* e = ElementPool_TakeInstance();
         e->instanceId = r.I32(data + 4 + 4 * i);

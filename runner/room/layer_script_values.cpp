@@ -2,8 +2,8 @@
 // objects they hold alive; the shared instance layer scripts run with.
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/value/gc.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/method.h"

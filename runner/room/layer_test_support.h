@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/main/event_test_support.h"
-#include "runner/main/frame_state.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/frame_state.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
 #include "runner/value/pointer_map.h"

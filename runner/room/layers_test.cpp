@@ -7,10 +7,10 @@
 
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/main/frame_state.h"
+#include "runner/base/frame_state.h"
 #include "runner/room/layer_test_support.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 
 namespace bw::layer_test {
 

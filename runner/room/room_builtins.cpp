@@ -4,14 +4,14 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/main/resource_builtins.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/room/rooms.h"
-#include "runner/builtins/method_function_index.h"
+#include "runner/base/method_function_index.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/view_camera.h"
 #include "runner/instance/object_types.h"
-#include "runner/room/room.h"
-#include "runner/room/layers.h"
+#include "runner/base/room.h"
+#include "runner/base/layers.h"
 #include "runner/value/gc.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/array_access.h"

@@ -1,9 +1,9 @@
 // Room and game commands: each sets the pending room change that the frame acts on at its end.
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
-#include "runner/main/game_data.h"
-#include "runner/main/room_change.h"
-#include "runner/room/room.h"
+#include "runner/base/game_data_state.h"
+#include "runner/base/room_change.h"
+#include "runner/base/room.h"
 #include "runner/room/rooms.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"

@@ -5,9 +5,8 @@
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/physics_world.h"
 #include "runner/main/event_phases.h"
-#include "runner/main/main_loop.h"
-#include "runner/room/room.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/room.h"
+#include "runner/base/frame_clock.h"
 
 namespace bw {
 

@@ -8,9 +8,8 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_lifecycle.h"
 #include "runner/main/event_test_support.h"
-#include "runner/main/frame_hooks.h"
-#include "runner/main/main_loop.h"
-#include "runner/room/room.h"
+#include "runner/base/frame_hooks.h"
+#include "runner/base/room.h"
 #include "runner/room/room_frame_phases.h"
 #include "runner/room/rooms.h"
 

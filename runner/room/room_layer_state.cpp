@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "runner/io/buffer.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 

@@ -5,9 +5,9 @@
 
 #include "runner/instance/instance.h"
 #include "runner/room/backgrounds.h"
-#include "runner/room/frame_clock.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/frame_clock.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 

@@ -9,11 +9,11 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/room/backgrounds.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 
 namespace bw::backgrounds_detail {
 extern std::vector<std::unique_ptr<TilesetAsset>> g_tilesets;

@@ -4,17 +4,16 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "runner/main/game_data.h"
+#include "runner/base/game_data_state.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/view_camera.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_world.h"
-#include "runner/main/main_loop.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/room/room.h"
-#include "runner/room/layers.h"
+#include "runner/base/room.h"
+#include "runner/base/layers.h"
 #include "runner/instance/collision_trees.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/code_unit.h"
 #include "runner/instance/instance.h"
@@ -24,7 +23,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/room/room_instance_lists.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 
 namespace bw::room_record_detail {
 

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "runner/io/builtin_call_test_support.h"  // ThrownMessage
-#include "runner/main/frame_hooks.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/main/main_loop.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/room/room_record.h"
-#include "runner/main/event_lists.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/event_test_support.h"
 #include "runner/room/rooms.h"
@@ -27,7 +27,7 @@
 #include "runner/room/room_views.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/physics_world.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/builtin_variable_state.h"

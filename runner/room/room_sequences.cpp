@@ -1,15 +1,15 @@
 #include "runner/room/room_sequences.h"
 
-#include "runner/main/game_data_view.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/game_data_view.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/sequence/sequence_model.h"
 
 void SequenceManager::AddRoomSequences(CRoom* room, const bw::ChunkView& c, uint32_t list) {
   if (room == nullptr) return;
   const int32_t count = c.I32(list);
   if (count <= 0) return;
-  c.Need(uint64_t{list} + 4, uint64_t(count) * 4, "the room's sequence list");
+  c.NeedList(uint64_t{list} + 4, uint64_t(count) * 4, "the room's sequence list");
   RoomLayer* layer = RoomLayers_CreateLayer(room, 0, "Sequence");
   if (layer == nullptr) return;
   for (int32_t i = 0; i < count; ++i) {

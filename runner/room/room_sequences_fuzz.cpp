@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/main/game_data_view.h"
-#include "runner/main/launch.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/game_data_view.h"
+#include "runner/base/launch.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/room/room_sequences.h"
 #include "runner/sequence/sequence_model.h"
 

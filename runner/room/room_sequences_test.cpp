@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/room/layer_test_support.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/sequence/sequence_model.h"
 
 namespace bw::room_sequences_test {

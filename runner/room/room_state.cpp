@@ -1,13 +1,13 @@
 // A room's part of a saved game state: its settings, its eight views, its layers and both
 // instance lists, in a fixed order of typed buffer values.
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 
 #include <cstdlib>
 
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/io/buffer.h"
-#include "runner/room/layers.h"
+#include "runner/base/layers.h"
 #include "runner/room/room_instance_lists.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/object_container.h"

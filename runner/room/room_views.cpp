@@ -7,7 +7,7 @@
 #include "runner/main/window_geometry.h"
 #include "runner/room/view_camera.h"
 #include "runner/room/camera_registry.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/builtin_variable_state.h"
 
 namespace bw {

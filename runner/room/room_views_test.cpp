@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/room/room_views.h"
 #include "runner/room/view_builtins.h"
 #include "runner/value/handle_type.h"

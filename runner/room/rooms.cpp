@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "runner/main/game_data.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_state.h"
+#include "runner/base/game_data_view.h"
 #include "runner/room/room_record.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/room/room_sequences.h"
 #include "runner/room/camera_registry.h"
-#include "runner/room/layers.h"
+#include "runner/base/layers.h"
 #include "runner/input/display_gui_builtins.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/record_pool.h"
@@ -46,7 +46,7 @@ void ClearRooms() {
 uint32_t CheckList(const ChunkView& c, uint32_t list) {
   if (list == 0) return 0;
   const uint32_t n = c.U32(list);
-  c.Need(uint64_t{list} + 4, uint64_t{n} * 4, "a room's list");
+  c.NeedList(uint64_t{list} + 4, uint64_t{n} * 4, "a room's list");
   return n;
 }
 
@@ -77,7 +77,7 @@ void CheckRecord(const ChunkView& c, uint32_t record) {
     const uint32_t list = c.U32(uint64_t{record} + field);
     if (list == 0) continue;
     const uint32_t n = c.U32(list);
-    c.Need(uint64_t{list} + 4, uint64_t{n} * 4, "a room's list");
+    c.NeedList(uint64_t{list} + 4, uint64_t{n} * 4, "a room's list");
     if (field == 44 || field == 48) {
       const uint32_t size = field == 44 ? kRoomViewRecordSize : kRoomInstanceRecordSize;
       for (uint32_t i = 0; i < n; ++i) {

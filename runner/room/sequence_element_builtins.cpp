@@ -1,9 +1,9 @@
 // The sequence element built-ins: elements that place a sequence on a layer and the playing
 // sequence instance each one owns.
-#include "runner/main/asset_builtin_results.h"
+#include "runner/base/asset_builtin_results.h"
 #include "runner/room/element_builtin_rules.h"
 #include "runner/room/layer_builtins.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <utility>
 
-#include "runner/draw/colour_corners.h"
-#include "runner/draw/draw_depth.h"
+#include "runner/graphics/colour_corners.h"
+#include "runner/base/draw_depth.h"
 #include "runner/draw/draw_state.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 #include "runner/room/backgrounds.h"
-#include "runner/room/layers.h"
+#include "runner/base/layers.h"
 #include "runner/room/tilemaps.h"
 #include "runner/sprite/sprite_masks.h"
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/draw/draw_state.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/device_test_support.h"

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "runner/main/asset_builtin_results.h"
-#include "runner/draw/draw_depth.h"
+#include "runner/base/asset_builtin_results.h"
+#include "runner/base/draw_depth.h"
 #include "runner/graphics/view_area.h"
 #include "runner/room/backgrounds.h"
 #include "runner/room/layer_builtin_support.h"
 #include "runner/room/layer_builtins.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/room/tilemap_cell_cache.h"
 #include "runner/room/tilemaps.h"
 #include "runner/room/tile_drawing.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/room/tilemap_cell_cache.h"
 
 uint32_t TileGlobalMask = 0x7FFFFFFFu;

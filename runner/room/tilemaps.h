@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 
 constexpr uint32_t kTileIndexMask = 0x0007FFFFu;
 constexpr uint32_t kTileMirror = 0x10000000u;

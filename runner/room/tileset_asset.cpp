@@ -6,7 +6,7 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/textured_quads.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 TilesetAsset::TilesetAsset() = default;
 TilesetAsset::~TilesetAsset() = default;
@@ -55,7 +55,7 @@ void TilesetAsset::LoadFromChunk(const bw::ChunkView& c, uint32_t r) {
   reserved = c.U32(uint64_t{r} + 52);
   frameLengthMicros = c.U64(uint64_t{r} + 56);
   if (tileCount < 0 || framesPerTile < 0) c.Fail("a tileset has a negative tile count");
-  c.Need(uint64_t{r} + 64, uint64_t(tileCount) * uint64_t(framesPerTile) * 4, "a tile frame table");
+  c.NeedList(uint64_t{r} + 64, uint64_t(tileCount) * uint64_t(framesPerTile) * 4, "a tile frame table");
   frames = reinterpret_cast<const uint32_t*>(c.Image() + r + 64);
 }
 

@@ -11,7 +11,7 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/device_test_support.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/room/backgrounds.h"
 
 namespace bw {

@@ -8,7 +8,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/room/backgrounds.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/value/script_array.h"
 #include "runner/value/vx_object.h"
 #include "tools/datawin/background_chunk.h"

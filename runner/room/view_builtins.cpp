@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"

@@ -1,6 +1,6 @@
 #include "runner/sequence/anim_curve_reader.h"
 
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/record_cursor.h"
 #include "runner/value/gc.h"

@@ -3,7 +3,7 @@
 
 #include "runner/value/handle_type.h"
 #include "runner/sequence/anim_curves.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/sequence/sequence_builtins.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"

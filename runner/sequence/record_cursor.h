@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 
 namespace bw {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runner/sequence/anim_curves.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"

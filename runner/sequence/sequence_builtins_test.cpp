@@ -3,7 +3,7 @@
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/sprite/sprite_builtins_test_support.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_test_fixture.h"

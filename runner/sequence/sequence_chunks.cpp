@@ -1,6 +1,6 @@
 #include "runner/sequence/sequence_chunks.h"
 
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_record_reader.h"
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/main/game_data_view.h"
-#include "runner/main/global_object_setup.h"
-#include "runner/main/launch.h"
+#include "runner/base/game_data_view.h"
+#include "runner/base/global_object_setup.h"
+#include "runner/base/launch.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_chunks.h"
 #include "runner/sequence/sequence_model.h"
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 16)) return 0;
+  if (size > (1u << 20)) return 0;
   bw::Runtime_Hooks().mainConsoleWrite = [](const char*) {};
   bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
   std::vector<uint8_t> image(8 + size);

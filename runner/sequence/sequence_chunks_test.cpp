@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/record_cursor.h"
 #include "runner/sequence/sequence_model.h"
@@ -340,7 +340,7 @@ TEST_F(SequenceChunks, DamagedSequencesAreRefusedWithALoadError) {
       {"a track linked to itself", selfLinked, "a track's links form a cycle"},
       {"an unknown track kind", unknown, "a sequence track is of no known kind"},
       {"tracks nested without end", deep, "nested too deep"},
-      {"a message count past the file", manyMessages, "lies outside the file"},
+      {"a message count past the chunk", manyMessages, "lies outside the chunk"},
   };
   for (const Case& c : cases) {
     const std::string error = LoadError({c.desc});

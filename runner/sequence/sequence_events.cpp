@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "runner/builtins/ds_services.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/ds/ds_services.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/sequence/track_links.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"

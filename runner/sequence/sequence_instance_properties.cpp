@@ -4,8 +4,8 @@
 #include <climits>
 #include <cmath>
 
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_eval_node.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/sequence/anim_curve_reader.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/record_cursor.h"
@@ -48,7 +48,7 @@ void ReadEventKeyframes(RecordCursor& r, CSequence* s, bool moments) {
       } else {
         auto* key = new CMessageEventKey();
         key->channel = channel;
-        if (n > 0) r.c.Need(r.at, uint64_t(n) * 4, "a broadcast message list");
+        if (n > 0) r.c.NeedList(r.at, uint64_t(n) * 4, "a broadcast message list");
         for (int32_t m = 0; m < n; ++m) key->messages.push_back(r.TextOrEmpty());
         map.Insert(channel, key);
       }

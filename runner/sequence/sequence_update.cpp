@@ -4,9 +4,9 @@
 
 #include "runner/audio/audio_bus_struct.h"
 #include "runner/audio/audio_wrappers.h"
-#include "runner/room/frame_clock.h"
-#include "runner/room/layers.h"
-#include "runner/room/room.h"
+#include "runner/base/frame_clock.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/sequence/audio_tracks.h"
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_events.h"

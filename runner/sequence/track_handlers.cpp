@@ -9,7 +9,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/instance/instance_lifecycle.h"
-#include "runner/room/layers.h"
+#include "runner/base/layers.h"
 #include "runner/sequence/track_links.h"
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_events.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"

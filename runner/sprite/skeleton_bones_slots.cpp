@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/builtins/ds_list.h"
-#include "runner/builtins/ds_map.h"
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_services.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/instance/instance.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_state.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/sprite/skeleton_skin.h"

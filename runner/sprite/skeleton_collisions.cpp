@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/builtins/ds_list.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_services.h"
 #include "runner/instance/instance.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_sprite_data.h"

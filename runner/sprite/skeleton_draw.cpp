@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/draw/draw_state.h"
 #include "runner/draw/shapes.h"
 #include "runner/graphics/render_state_manager.h"
@@ -12,7 +12,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/instance/instance.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 #include "runner/sprite/skeleton_draw.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_page_textures.h"

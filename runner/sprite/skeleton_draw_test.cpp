@@ -8,7 +8,7 @@
 
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/draw/shapes.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/graphics_device.h"
@@ -16,7 +16,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 #include "runner/sprite/skeleton_draw.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_page_textures.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "runner/builtins/ds_list.h"
-#include "runner/builtins/ds_map.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_services.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/sprite/skeleton_kit.h"

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "runner/builtins/ds_services.h"
-#include "runner/builtins/ds_tables.h"
+#include "runner/ds/ds_services.h"
+#include "runner/ds/ds_tables.h"
 #include "runner/instance/instance.h"
-#include "runner/main/event_dispatch.h"
-#include "runner/room/frame_clock.h"
+#include "runner/instance/event_dispatch.h"
+#include "runner/base/frame_clock.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_page_textures.h"
 #include "runner/sprite/skeleton_skin.h"

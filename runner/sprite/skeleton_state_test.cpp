@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "runner/builtins/ds_list.h"
-#include "runner/builtins/ds_map.h"
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_services.h"
 #include "runner/main/event_test_support.h"
-#include "runner/room/frame_clock.h"
+#include "runner/base/frame_clock.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_skin.h"
 #include "runner/sprite/skeleton_test_support.h"

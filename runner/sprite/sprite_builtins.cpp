@@ -2,14 +2,14 @@
 // box, masks, speed and nine-slice settings.
 #include "runner/sprite/sprite_builtins.h"
 
-#include "runner/main/resource_builtins.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/arg_readers.h"
 #include "runner/instance/instance.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
 #include "runner/instance/collision_trees.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/sprite/nine_slice.h"

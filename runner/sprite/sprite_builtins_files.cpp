@@ -8,7 +8,7 @@
 #include "runner/graphics/surface_readback.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/main/resource_builtins.h"
+#include "runner/base/resource_builtins.h"
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_error.h"

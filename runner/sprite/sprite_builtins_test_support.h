@@ -26,7 +26,7 @@
 #include "runner/sequence/sequence_model.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/rvalue_copy.h"
-#include "runner/room/room.h"
+#include "runner/base/room.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/nine_slice.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runner/graphics/texture_table.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_record_reader.h"
 #include "runner/sprite/nine_slice.h"
@@ -37,7 +37,7 @@ State& S() {
 // inside the file (an offset of 0 gives none).
 const TexturePageEntry** ReadEntries(const ChunkView& c, uint64_t at, int32_t count) {
   if (count < 0) c.Fail("a sprite has a negative frame count");
-  c.Need(at, uint64_t(uint32_t(count)) * 4, "a sprite's frame list");
+  c.NeedList(at, uint64_t(uint32_t(count)) * 4, "a sprite's frame list");
   if (count == 0) return nullptr;
   auto array = std::make_unique<const TexturePageEntry*[]>(size_t(count));
   for (int32_t i = 0; i < count; ++i) {
@@ -79,7 +79,7 @@ void ReadFrameBlock(CSprite* s, const ChunkView& c, uint64_t at, int32_t count) 
   if (m < 0) c.Fail("a sprite has a negative mask count");
   s->maskCount = m;
   if (m > 0) {
-    c.Need(masksAt + 4, uint64_t(uint32_t(m)) * MaskBytes(s), "a sprite's collision masks");
+    c.NeedList(masksAt + 4, uint64_t(uint32_t(m)) * MaskBytes(s), "a sprite's collision masks");
     s->separateMasks = m == count;
     s->maskData = c.Image() + masksAt + 4;
   } else {

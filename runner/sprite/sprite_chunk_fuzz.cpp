@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runner/graphics/texture_table.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_chunk.h"
@@ -19,7 +19,7 @@
 #include "runner/value/runtime_hooks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 16)) return 0;
+  if (size > (1u << 20)) return 0;
   bw::Runtime_Hooks().mainConsoleWrite = [](const char*) {};
   bw::GC_SetEnabled(false);
   std::vector<uint8_t> image(8 + size);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runner/graphics/texture_table.h"
-#include "runner/main/game_data_view.h"
+#include "runner/base/game_data_view.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"

@@ -8,7 +8,7 @@
 
 #include "runner/debug/profiler.h"
 #include "runner/draw/draw_state.h"
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/graphics/gpu_builtins.h"
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/texture_table.h"

@@ -13,7 +13,7 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/main/frame_state.h"
+#include "runner/base/frame_state.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/skeleton_sprite_bounds.h"
 #include "runner/sprite/sprite.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runner/graphics/bitmap32.h"
-#include "runner/main/frame_state.h"
+#include "runner/base/frame_state.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/general_bitmap.h"
 #include "runner/graphics/gpu_texture.h"

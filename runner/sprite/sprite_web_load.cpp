@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runner/builtins/ds_services.h"
+#include "runner/ds/ds_services.h"
 #include "runner/io/async_request.h"
 #include "runner/io/http_requests.h"
 #include "runner/sprite/sprite.h"

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"

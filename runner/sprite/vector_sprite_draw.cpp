@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "runner/draw/draw_depth.h"
+#include "runner/base/draw_depth.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"

@@ -141,6 +141,11 @@ struct RuntimeHooks {
   // showing. Null: nothing is served while a dialog shows.
   void (*debuggerDialogOpens)(bool announce) = nullptr;
   void (*debuggerDialogCloses)() = nullptr;
+  // Console text for the IDE while it is connected. Null: the IDE hears no console text.
+  void (*debuggerConsoleText)(const char* text) = nullptr;
+  // Hands an error to the connected IDE and waits until it resumes the game. Null: nothing is
+  // handed over (the error form shows its dialog as with no IDE).
+  void (*debuggerBreakOnError)(const char* text) = nullptr;
   // The source text of a code number, null when there is none. Null: no code has source text.
   const char* (*debugCodeText)(int32_t codeNumber) = nullptr;
 

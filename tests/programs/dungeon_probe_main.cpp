@@ -14,15 +14,15 @@
 
 #include "game/compiled_routines.h"
 #include "game/core/routine.h"
-#include "runner/main/consoles.h"
-#include "runner/main/frame_state.h"
+#include "runner/base/consoles.h"
+#include "runner/base/frame_state.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/instance/instance.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "runner/main/main_loop.h"
-#include "runner/main/room_change.h"
-#include "runner/room/room.h"
+#include "runner/base/room_change.h"
+#include "runner/base/room.h"
 #include "runner/value/array_access.h"
 
 namespace bw::game::dungeon_probe {

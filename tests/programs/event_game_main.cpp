@@ -10,13 +10,13 @@
 #include <initializer_list>
 
 #include "tests/programs/routine_calls.h"
-#include "runner/main/consoles.h"
-#include "runner/main/event_dispatch.h"
+#include "runner/base/consoles.h"
+#include "runner/instance/event_dispatch.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "runner/main/main_loop.h"
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 #include "runner/instance/object_types.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/entry_points.h"

@@ -10,10 +10,10 @@
 
 #include "tests/programs/routine_calls.h"
 #include "runner/instance/instance.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/main/main_loop.h"
-#include "runner/main/room_change.h"
-#include "runner/room/room.h"
+#include "runner/base/room_change.h"
+#include "runner/base/room.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/rvalue_copy.h"

@@ -8,8 +8,8 @@
 #include "tests/programs/routine_calls.h"
 #include "runner/io/async_request.h"
 #include "runner/io/ds_access.h"
-#include "runner/main/consoles.h"
-#include "runner/main/room_change.h"
+#include "runner/base/consoles.h"
+#include "runner/base/room_change.h"
 #include "runner/value/entry_points.h"
 
 namespace bw::sound_game_detail {

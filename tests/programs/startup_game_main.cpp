@@ -8,10 +8,10 @@
 #include <string>
 
 #include "tests/programs/routine_calls.h"
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"

@@ -3,7 +3,7 @@
 // registry made and the runner's entries of the value runtime's hook table set.
 #include <gtest/gtest.h>
 
-#include "runner/main/launch.h"
+#include "runner/base/launch.h"
 #include "runner/value/variable_names.h"
 
 namespace {

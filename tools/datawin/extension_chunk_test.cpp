@@ -147,6 +147,33 @@ TEST(ExtensionChunk, OptionValuesDecodeByType) {
   Extension_Clear();
 }
 
+// Counts are bounded by the chunk, not by the file around it: a list whose count would reach
+// past the chunk's end is damage, and nothing of the chunk is kept.
+TEST(ExtensionChunk, CountsPastTheChunkAreDamage) {
+  Written w = WriteSample();
+  // The file beyond the chunk: room that a count bounded by the file would accept.
+  w.file.resize(w.file.size() + 4096, 0);
+  ASSERT_TRUE(Extension_ReadChunk(w.file.data() + w.body, w.length, w.file.data(),
+                                  static_cast<uint32_t>(w.file.size())));
+  EXPECT_EQ(Extension_ChunkDamage(), "");
+  uint32_t package, files, file;
+  std::memcpy(&package, w.file.data() + w.body + 4, 4);
+  std::memcpy(&files, w.file.data() + package + 16, 4);
+  std::memcpy(&file, w.file.data() + files + 4, 4);
+  // The counts of the packages, of the first package's files and of its first file's functions.
+  for (const uint32_t at : {w.body, files, file + 16}) {
+    std::vector<uint8_t> copy = w.file;
+    const uint32_t count = (w.length + 1024) / 4;
+    std::memcpy(copy.data() + at, &count, 4);
+    EXPECT_FALSE(Extension_LoadChunk(copy.data() + w.body, w.length, copy.data(),
+                                     static_cast<uint32_t>(copy.size())));
+    EXPECT_NE(Extension_ChunkDamage().find("runs past the chunk's end"), std::string::npos)
+        << at << ": " << Extension_ChunkDamage();
+    EXPECT_TRUE(Extension_Packages().empty());
+  }
+  Extension_Clear();
+}
+
 // Every word of the chunk and of the records it points at made wild: the reader stays inside
 // the file.
 TEST(ExtensionChunk, DamagedOffsetsStayInsideTheFile) {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "runner/audio/wav_test_writer.h"
-#include "runner/builtins/utf8_text.h"
+#include "runner/base/utf8_text.h"
 #include "tools/datawin/manifest_json.h"
 #include "tools/datawin/placeholder_art.h"
 

@@ -3,10 +3,10 @@
 
 #include "tools/datawin/sample/sample_routines.h"
 
-#include "runner/main/consoles.h"
+#include "runner/base/consoles.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/main_loop.h"
-#include "runner/main/room_change.h"
+#include "runner/base/room_change.h"
 
 namespace bw::sample_routines_detail {
 

@@ -1,0 +1,27 @@
+#include "runner/base/asset_builtin_results.h"
+
+#include <cstddef>
+
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/value/shared_string.h"
+
+namespace bw {
+
+void Result_SetString(RValue& result, const char* text) {
+  RValue_ReleaseIfRef(&result);
+  result.flags = 0;
+  RValue_InitString(&result, text);
+}
+
+void Result_SetRealArray(RValue& result, const std::vector<int32_t>& values) {
+  ScriptArray* a = Result_SetNewArray(result, static_cast<int32_t>(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) RValue_InitReal(&a->elements[i], values[i]);
+}
+
+void Result_SetRefArray(RValue& result, uint32_t typeCode, const std::vector<int32_t>& indexes) {
+  ScriptArray* a = Result_SetNewArray(result, static_cast<int32_t>(indexes.size()));
+  for (size_t i = 0; i < indexes.size(); ++i) InitRef(&a->elements[i], typeCode, indexes[i]);
+}
+
+}  // namespace bw

@@ -1,0 +1,57 @@
+#include "runner/base/cevent.h"
+
+#include <cstring>
+
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/compiled_code.h"
+
+namespace bw::cevent_detail {
+
+constexpr uint64_t kActionRecordSize = 36;  // the code index is its ninth word
+constexpr uint64_t kCodeIndexOffset = 32;
+
+uint32_t ReadU32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+}  // namespace bw::cevent_detail
+
+CEvent::CEvent() = default;
+
+CEvent::~CEvent() { delete code; }
+
+void CEvent::BindCode(uint32_t actionListOffset, const uint8_t* image, uint64_t imageSize) {
+  namespace d = bw::cevent_detail;
+  if (image == nullptr || actionListOffset == 0) return;
+  if (bw::GameData_CodeChunk() == nullptr && !bw::CompiledMode()) return;
+  // The list must hold a first action and every record must lie inside the image: a damaged
+  // file must not make the runner read beyond its data.
+  if (static_cast<uint64_t>(actionListOffset) + 8 > imageSize) return;
+  if (d::ReadU32(image + actionListOffset) == 0) return;
+  const uint32_t action = d::ReadU32(image + actionListOffset + 4);
+  if (action == 0 || static_cast<uint64_t>(action) + d::kActionRecordSize > imageSize) return;
+  const int32_t codeIndex = static_cast<int32_t>(d::ReadU32(image + action + d::kCodeIndexOffset));
+  if (codeIndex == -1) return;
+  delete code;
+  code = new CCode(codeIndex, 0);
+}
+
+void CEvent::Execute(CInstance* self, CInstance* other) {
+  if (code == nullptr) return;
+  struct Restore {
+    bool relative;
+    RValue scratch;
+    ~Restore() {
+      RelativeArgumentFlag = relative;
+      RValue_ReleaseIfRefNoThrow(&scratch);
+    }
+  } restore{RelativeArgumentFlag, {}};
+  bw::InitUndefined(&restore.scratch);
+  restore.scratch.flags = 0;
+  RelativeArgumentFlag = false;
+  Code_ExecuteOrReport(self, other, code, &restore.scratch, 0);
+}

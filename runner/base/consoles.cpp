@@ -1,0 +1,75 @@
+#include "runner/base/consoles.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "runner/base/command_line.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::consoles_detail {
+TConsole g_main(false);
+TConsole g_error(true);
+DummyConsole g_discard;
+tagIConsole* g_startupLog = &g_discard;
+std::atomic<ConsoleHostCallback> g_hostCallback{nullptr};
+
+void AppendToFile(const std::string& path, const char* text) {
+  if (path.empty()) return;
+  std::FILE* f = std::fopen(path.c_str(), "a+");
+  if (f == nullptr) return;
+  std::fputs(text, f);
+  std::fclose(f);
+}
+}  // namespace bw::consoles_detail
+
+void TConsole::Output(const char* format, ...) {
+  if (format == nullptr) return;
+  char text[4096];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
+  if (hooks.debuggerConnected != nullptr && hooks.debuggerConnected() && hooks.debuggerConsoleText != nullptr)
+    hooks.debuggerConsoleText(text);
+  if (bw::ConsoleHostCallback host = bw::consoles_detail::g_hostCallback.load()) host(text);
+  const bw::RunnerSwitches& s = bw::Switches();
+  // The platform's debugger output stream is standard error here.
+  if (s.outputDebugString) std::fputs(text, stderr);
+  bw::consoles_detail::AppendToFile(errorFile_ ? s.debugOutputFile : s.outputFile, text);
+  bw::Console_WriteFolded(text);
+}
+
+namespace bw {
+
+void Console_WriteFolded(const char* text) {
+  std::string out;
+  for (const char* p = text; *p != 0; ++p) {
+    if ((p[0] == '\r' && p[1] == '\n') || (p[0] == '\n' && p[1] == '\r')) {
+      out += '\n';
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  std::fputs(out.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+void Console_SetHostCallback(ConsoleHostCallback callback) {
+  consoles_detail::g_hostCallback.store(callback);
+}
+
+tagIConsole* Console_Main() { return &consoles_detail::g_main; }
+tagIConsole* Console_Error() { return &consoles_detail::g_error; }
+tagIConsole* Console_StartupLog() { return consoles_detail::g_startupLog; }
+
+void Console_UpdateStartupLog() {
+  namespace d = consoles_detail;
+  d::g_startupLog = Switches().debugOutputFile.empty() ? static_cast<tagIConsole*>(&d::g_discard)
+                                                       : static_cast<tagIConsole*>(&d::g_main);
+}
+
+}  // namespace bw

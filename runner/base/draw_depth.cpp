@@ -1,0 +1,21 @@
+#include "runner/base/draw_depth.h"
+
+#include "platform/sdl_window.h"
+
+namespace bw::draw_depth_detail {
+float g_depth = 0.0f;
+}  // namespace bw::draw_depth_detail
+
+float Depth_Clamp(float value) {
+  if (value < -16000.0f) return -16000.0f;
+  if (value > 16000.0f) return 16000.0f;
+  return value;
+}
+
+void Draw_SetDepth(float value) { bw::draw_depth_detail::g_depth = Depth_Clamp(value); }
+
+namespace bw {
+float Draw_GetDepth() { return draw_depth_detail::g_depth; }
+}  // namespace bw
+
+int Display_GetRefreshRate() { return bw::Window_DisplayRefreshRate(); }

@@ -1,0 +1,107 @@
+#include "runner/base/room_change.h"
+#include "runner/base/error_report.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "runner/io/error_dialog.h"
+#include "runner/base/command_line.h"
+#include "runner/base/frame_hooks.h"
+#include "runner/base/launch.h"
+#include "runner/value/rvalue.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::error_report_detail {
+bool g_aborting = false;
+bool g_abortOnError = false;
+}  // namespace bw::error_report_detail
+
+namespace bw {
+
+bool Error_Aborting() { return error_report_detail::g_aborting; }
+void Error_ClearAborting() { error_report_detail::g_aborting = false; }
+void Error_SetAbortOnError(bool on) { error_report_detail::g_abortOnError = on; }
+
+ErrorFormRecord& ErrorForm_Record() {
+  static ErrorFormRecord record;
+  return record;
+}
+
+std::string ErrorForm_Layout(const char* text) {
+  std::string out = "\r\n___________________________________________\r\n";
+  std::string line;
+  for (const char* p = text; *p != 0; ++p) {
+    const char c = *p;
+    if (c == '\t') {
+      line.append(7, ' ');
+    } else if (c == '\r' || c == '\n') {
+      out += line;
+      out += "\r\n";
+      line.clear();
+      if ((p[1] == '\r' || p[1] == '\n') && p[1] != c) ++p;
+    } else {
+      line += c;
+    }
+  }
+  out += line;
+  return out;
+}
+
+}  // namespace bw
+
+bool ErrorForm_Show(const char* text, bool allowIgnore) {
+  bw::ErrorFormRecord& record = bw::ErrorForm_Record();
+  record.text = bw::ErrorForm_Layout(text);
+  record.allowIgnore = allowIgnore;
+  const std::string& laid = record.text;
+  const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
+  if (hooks.debuggerConnected != nullptr && hooks.debuggerConnected() && hooks.debuggerBreakOnError != nullptr) {
+    // The IDE shows the error and the game waits in its break loop until it resumes.
+    hooks.debuggerBreakOnError(laid.c_str());
+    return false;
+  }
+  // Clear only forgets the text in the dialog's record; the form's record keeps it.
+  ErrorDialogRecord dialog;
+  dialog.text = laid.c_str();
+  dialog.allowIgnore = allowIgnore;
+  const int32_t answer = ErrorDialog_Show(&dialog);
+  if (answer == kErrorDialogUnanswered) {
+    // Nobody can answer the form: the text goes to standard error and the game is aborted
+    // rather than run on past an error no one saw.
+    std::fputs(text, stderr);
+    return true;
+  }
+  return answer == 1;
+}
+
+void Error_Show(const char* text, bool fatal) {
+  namespace d = bw::error_report_detail;
+  if (d::g_aborting) return;
+  if (d::g_abortOnError) fatal = true;
+  const bw::RunnerSwitches& s = bw::Switches();
+  if (!s.headless && s.showErrors) {
+    if (fatal) {
+      ErrorForm_Show(text, false);
+    } else {
+      fatal = ErrorForm_Show(text, true);
+    }
+  }
+  if (bw::Frame_Hooks().inputClear != nullptr) bw::Frame_Hooks().inputClear();
+  RValue value;
+  value.flags = 0;
+  RValue_InitString(&value, text);
+  SharedString* old = bw::g_gameVars.errorLast;
+  bw::g_gameVars.errorLast = value.str;
+  if (old != nullptr) SharedString_Release(old);
+  bw::SetLastErrorText(text);
+  if (!bw::ErrorReportingSuppressed()) bw::MainConsole_Printf("ERROR!!! :: %s\n", text);
+  bw::g_gameVars.errorOccurred = true;
+  if (fatal) {
+    d::g_aborting = true;
+    bw::g_pendingRoomChange = bw::kRoomChangeEndAfterError;
+    Window_PostQuit();
+  }
+}

@@ -1,0 +1,3 @@
+#include "runner/base/game_data_state.h"
+
+GameDataState g_GameData;

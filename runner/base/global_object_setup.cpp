@@ -1,0 +1,48 @@
+#include "runner/base/global_object_setup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "runner/value/gc.h"
+#include "runner/value/gc_thread.h"
+#include "runner/value/globals.h"
+#include "runner/value/launch_exit.h"
+#include "runner/value/object_container.h"
+#include "runner/value/object_convert.h"
+#include "runner/value/object_pool.h"
+#include "runner/value/rvalue.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/vx_object.h"
+
+namespace bw {
+
+void GameData_CreateGlobalObject(int32_t slots) {
+  GC_SetAllocGeneration(GC_GENERATION_COUNT - 1);
+  // The container exists first: the shared prototypes enter it as they are made, and it is what
+  // keeps them, the static structs and the unhandled-exception handler from being collected.
+  if (g_globalObjectContainer == nullptr) g_globalObjectContainer = new GCObjectContainer();
+  VxObjectBase* prototype = ObjectPrototype_Create();
+  VxObjectBase* global =
+      VxObjectBase_AllocPooled(static_cast<uint32_t>(slots > 0 ? slots : 0), KIND_UNSET,
+                               OBJECT_KIND_STRUCT);
+  global->prototype = prototype;
+  g_globalObject = global;
+  RValue container{};
+  container.kind = KIND_OBJECT;
+  container.obj = g_globalObjectContainer;
+  JS_Put(global, &container, "@@ObjectContainer@@", false);
+  GCGeneration_Remember(GC_GetGeneration(GC_GENERATION_COUNT - 1), global);
+  int error = 0;
+  if (!GC_ThreadStarted() && !GC_StartThread(&error)) {
+    // Without its collector thread the runtime cannot release anything: the launch ends here.
+    char line[256];
+    std::snprintf(line, sizeof line, "Unable to start the collector thread: %s\n",
+                  std::strerror(error));
+    ErrorConsole_Write(line);
+    throw LaunchExit(1);
+  }
+}
+
+void GameData_EndLoadGeneration() { GC_SetAllocGeneration(0); }
+
+}  // namespace bw

@@ -1,0 +1,50 @@
+#include "runner/base/scheduler_resolution.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "runner/io/platform_support.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::scheduler_resolution_detail {
+int32_t g_period = 0;
+int32_t g_savedMargin = 0;
+constexpr int32_t kMaximumPeriod = 1000000;
+}  // namespace bw::scheduler_resolution_detail
+
+namespace bw {
+
+int32_t SchedulerResolution_MinimumPeriod() {
+  timespec res{};
+  if (clock_getres(CLOCK_MONOTONIC, &res) != 0) return 1;
+  const int64_t ms = (static_cast<int64_t>(res.tv_sec) * 1000000000 + res.tv_nsec) / 1000000;
+  return static_cast<int32_t>(std::max<int64_t>(ms, 1));
+}
+
+int32_t SchedulerResolution_Current() { return scheduler_resolution_detail::g_period; }
+
+}  // namespace bw
+
+int32_t SchedulerResolution_Get() {
+  const int32_t period = bw::scheduler_resolution_detail::g_period;
+  return period != 0 ? period : -1;
+}
+
+void SchedulerResolution_Set(int32_t period) {
+  namespace d = bw::scheduler_resolution_detail;
+  char text[128];
+  if (d::g_period != 0) {
+    std::snprintf(text, sizeof text, "Unsetting previous scheduler resolution of %d\n", d::g_period);
+    bw::ErrorConsole_Write(text);
+    d::g_period = 0;
+    bw::Platform_SetSleepMargin(d::g_savedMargin);
+  }
+  if (period <= 0) return;
+  period = std::clamp(period, bw::SchedulerResolution_MinimumPeriod(), d::kMaximumPeriod);
+  d::g_period = period;
+  std::snprintf(text, sizeof text, "Setting scheduler resolution to %d\n", period);
+  bw::ErrorConsole_Write(text);
+  d::g_savedMargin = bw::Platform_GetSleepMargin();
+  bw::Platform_SetSleepMargin(std::min(d::g_savedMargin, period));
+}

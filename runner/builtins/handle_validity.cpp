@@ -1,0 +1,43 @@
+#include "runner/builtins/handle_validity.h"
+
+#include "runner/ds/ds_builtin_args.h"
+#include "runner/ds/ds_grid.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_priority.h"
+#include "runner/ds/ds_queue.h"
+#include "runner/ds/ds_stack.h"
+#include "runner/ds/ds_tables.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/main/asset_ids.h"
+#include "runner/value/handle_type.h"
+
+bool Handle_IsValid(uint32_t typeCode, int32_t index) {
+  switch (typeCode) {
+    case DS_TYPE_MAP: {
+      bw::DsLock hold;
+      return bw::DsMapTable().Get(index) != nullptr;
+    }
+    case DS_TYPE_LIST: return bw::DsListTable().Get(index) != nullptr;
+    case DS_TYPE_GRID: return bw::DsGridTable().Get(index) != nullptr;
+    case DS_TYPE_QUEUE: return bw::DsQueueTable().Get(index) != nullptr;
+    case DS_TYPE_STACK: return bw::DsStackTable().Get(index) != nullptr;
+    case DS_TYPE_PRIORITY: return bw::DsPriorityTable().Get(index) != nullptr;
+    default: break;
+  }
+  switch (typeCode >> 24) {
+    case 0x01: return Asset_GetName(index, static_cast<int32_t>(typeCode & 0xFFFFFF)) != nullptr;
+    case 0x02: return false;
+    default: break;
+  }
+  switch (typeCode) {
+    case bw::kHandleInstance: return index >= 0 && index <= Instance_LastId;
+    case bw::kHandleParticleEmitter:
+    case bw::kHandleLayer:
+    case bw::kHandleFlexPanel: return true;
+    default: break;
+  }
+  // The other run-time handles are rows of their tables; codes nobody knows are taken as valid.
+  const uint32_t family = typeCode >> 24;
+  return (family != 0x04 && family != 0x08) || index >= 0;
+}

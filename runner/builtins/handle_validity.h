@@ -1,0 +1,9 @@
+#pragma once
+// Whether a handle names something alive, for handle_parse and the value runtime's hook.
+
+#include <cstdint>
+
+// Whether a handle of the type names a live thing: assets by their tables, containers by theirs,
+// instances by the ids given out so far; other run-time handles are valid for non-negative
+// indexes, emitters, layers, flex panels and unknown codes always.
+bool Handle_IsValid(uint32_t typeCode, int32_t index);

@@ -1,0 +1,183 @@
+// CDS_List (see ds_list.h).
+#include "runner/ds/ds_list.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "runner/ds/ds_growth.h"
+#include "runner/ds/ds_sort.h"
+#include "runner/ds/ds_tables.h"
+#include "runner/io/random_gen.h"
+#include "runner/value/gc.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/rvalue_copy.h"
+
+namespace bw {
+
+RValue* DsRegrow(RValue* items, int32_t from, int32_t to) {
+  if (to <= 0) {
+    std::free(items);
+    return nullptr;
+  }
+  auto* grown = static_cast<RValue*>(std::realloc(items, sizeof(RValue) * static_cast<size_t>(to)));
+  if (grown == nullptr) {
+    Runtime_ReportError("Out of memory growing a data structure to %d items", to);
+    return items;
+  }
+  if (to > from) std::memset(grown + from, 0, sizeof(RValue) * static_cast<size_t>(to - from));
+  return grown;
+}
+
+}  // namespace bw
+
+CDS_List::~CDS_List() {
+  Clear();
+  std::free(items_);
+  items_ = nullptr;
+  bw::DsProxyDetach(proxy_);
+}
+
+void CDS_List::GrowTo(int32_t capacity) {
+  items_ = bw::DsRegrow(items_, capacity_, capacity);
+  capacity_ = capacity;
+}
+
+void CDS_List::AddSlow(const RValue* value) {
+  if (count_ >= capacity_) {
+    const int32_t step = capacity_ / 8 > 16 ? capacity_ / 8 : 16;
+    GrowTo(count_ + step);
+  }
+  bw::DsStore(proxy_, DS_KIND_LIST, this, &items_[count_], value, true);
+  ++count_;
+}
+
+void CDS_List::Insert(int32_t index, const RValue* value) {
+  if (index < 0 || index > count_) return;
+  if (count_ >= capacity_) GrowTo(count_ + 16);
+  std::memmove(&items_[index + 1], &items_[index], sizeof(RValue) * static_cast<size_t>(count_ - index));
+  RValue_InitUnset(&items_[index]);
+  items_[index].flags = 0;
+  bw::DsStore(proxy_, DS_KIND_LIST, this, &items_[index], value, true);
+  ++count_;
+}
+
+void CDS_List::Delete(int32_t index) {
+  if (index < 0 || index >= count_) return;
+  RValue_ReleaseIfRef(&items_[index]);
+  std::memmove(&items_[index], &items_[index + 1], sizeof(RValue) * static_cast<size_t>(count_ - index - 1));
+  bw::DsSetReal0(&items_[count_ - 1]);
+  --count_;
+}
+
+RValue* CDS_List::Set(int32_t index, const RValue* value, RValue* out) {
+  if (index < 0) {
+    Runtime_ReportError("DS_LIST index is negative (%d)\n", index);
+    return nullptr;
+  }
+  if (index >= count_) count_ = index + 1;
+  if (count_ >= capacity_) GrowTo(count_ + 16);
+  if (out != nullptr) {
+    RValue_ReleaseIfRef(out);
+    RValue_CopyInit(out, &items_[index]);
+  }
+  bw::DsStore(proxy_, DS_KIND_LIST, this, &items_[index], value, false);
+  return out;
+}
+
+void CDS_List::Replace(int32_t index, const RValue* value) {
+  if (index < 0 || index >= count_) {
+    Runtime_ReportError("ds_list_replace :: Trying to access an out-of-bounds index [| %d]", index);
+    return;
+  }
+  RValue_ReleaseIfRef(&items_[index]);
+  bw::InitUndefined(&items_[index]);
+  bw::DsStore(proxy_, DS_KIND_LIST, this, &items_[index], value, true);
+}
+
+int32_t CDS_List::FindIndex(const RValue* value) const {
+  for (int32_t i = 0; i < count_; ++i) {
+    if (bw::DsEqual(&items_[i], value)) return i;
+  }
+  return -1;
+}
+
+void CDS_List::Sort(bool ascending) {
+  // Plain reals with no NaN sort by value: an order by < is also an order within the precision
+  // (items closer than the precision may come in any order).
+  bool plainReals = true;
+  for (int32_t i = 0; i < count_ && plainReals; ++i)
+    plainReals = items_[i].kind == KIND_REAL && items_[i].real == items_[i].real;
+  if (plainReals) {
+    if (ascending) std::sort(items_, items_ + count_, [](const RValue& a, const RValue& b) { return a.real < b.real; });
+    else std::sort(items_, items_ + count_, [](const RValue& a, const RValue& b) { return a.real > b.real; });
+    return;
+  }
+  const double eps = bw::DsPrecision();
+  auto compare = [eps](const RValue& a, const RValue& b) {
+    if (a.kind == KIND_REAL && b.kind == KIND_REAL) return bw::CompareReals(a.real, b.real, eps);
+    return RValue_Compare(&a, &b, eps, false);
+  };
+  if (ascending) {
+    bw::DsSort(items_, count_, [&](const RValue& a, const RValue& b) { return compare(a, b) < 0; });
+  } else {
+    bw::DsSort(items_, count_, [&](const RValue& a, const RValue& b) { return compare(a, b) > 0; });
+  }
+}
+
+void CDS_List::Shuffle() {
+  for (int64_t n = int64_t(count_) * 8; n > 0; --n) {
+    const int32_t a = static_cast<int32_t>(Random_IntBelow(count_));
+    const int32_t b = static_cast<int32_t>(Random_IntBelow(count_));
+    if (a < 0 || a >= count_) Console_DebugPrintf("ind1=%d", a);
+    if (b < 0 || b >= count_) Console_DebugPrintf("ind2=%d", b);
+    if (a < 0 || a >= count_ || b < 0 || b >= count_) continue;
+    const RValue t = items_[a];
+    items_[a] = items_[b];
+    items_[b] = t;
+  }
+}
+
+void CDS_List::Copy(const CDS_List* source) {
+  if (source == nullptr) {
+    Clear();
+    return;
+  }
+  if (source == this) return;
+  for (int32_t i = 0; i < capacity_; ++i) {
+    RValue_ReleaseIfRef(&items_[i]);
+    bw::DsSetReal0(&items_[i]);
+  }
+  if (source->capacity_ != capacity_) GrowTo(source->capacity_);
+  count_ = source->count_;
+  if (proxy_ == nullptr && source->proxy_ != nullptr) bw::DsProxyEnsure(proxy_, DS_KIND_LIST, this);
+  bw::DsProxyRoot root(proxy_);
+  for (int32_t i = 0; i < capacity_; ++i) RValue_CopyOver(&items_[i], &source->items_[i]);
+}
+
+void CDS_List::Clear() {
+  bw::DsLock hold;
+  // A marked item naming this list (directly or through other containers) must not destroy it.
+  const bool wasClearing = clearing;
+  clearing = true;
+  for (int32_t i = 0; i < count_; ++i) {
+    RValue* item = &items_[i];
+    if ((item->kind & DS_MARKS) != 0) {
+      // The nested container may reach back into this list: work on a copy of the item.
+      const RValue marked = *item;
+      bw::DsNestedDestroy(&marked);
+    }
+    item->kind &= 0x0000ffffu;
+    RValue_ReleaseIfRef(item);
+    bw::InitUndefined(item);
+  }
+  if (items_ != nullptr) std::memset(items_, 0, sizeof(RValue) * static_cast<size_t>(capacity_));
+  count_ = 0;
+  bw::DsProxyDetach(proxy_);
+  clearing = wasClearing;
+}
+
+void CDS_List::GCMarkValues(VxObjectBase* by) const {
+  for (int32_t i = 0; i < count_; ++i) GC_MarkValue(&items_[i], by);
+}

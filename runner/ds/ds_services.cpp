@@ -1,0 +1,285 @@
+// Data-structure services for the runner and extensions (see ds_services.h).
+#include "runner/ds/ds_services.h"
+
+#include "runner/ds/ds_builtin_args.h"
+#include "runner/ds/ds_grid.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_priority.h"
+#include "runner/ds/ds_queue.h"
+#include "runner/ds/ds_stack.h"
+#include "runner/value/handle_type.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::ds_services_detail {
+int32_t ListCreate();
+
+// key (string) -> value, no replace, under the lock; the temporaries go before it is left.
+bool AddKeyed(int32_t map, const char* key, const RValue* value) {
+  DsLock hold;
+  CDS_Dictionary* m = DsMapTable().Get(map);
+  if (m == nullptr) return false;
+  RValue k;
+  k.flags = 0;
+  RValue_InitString(&k, key != nullptr ? key : "");
+  const bool added = m->Add(&k, value);
+  RValue_ReleaseIfRef(&k);
+  return added;
+}
+
+bool AddSafe(int32_t map, const char* key, const RValue* value) {
+  if (key == nullptr) return false;
+  DsLock hold;
+  if (DsMapTable().Get(map) == nullptr) return false;
+  AddKeyed(map, key, value);
+  return true;
+}
+
+}  // namespace bw::ds_services_detail
+
+namespace dsv = bw::ds_services_detail;
+
+CDS_List* DsList_Get(int32_t index) {
+  CDS_List* l = bw::DsListTable().Get(index);
+  if (l == nullptr) Runtime_ReportError("Data structure with index does not exist.");
+  return l;
+}
+
+int32_t DsList_AllocIndex() { return bw::DsListTable().AllocIndex(); }
+
+int32_t DsMap_AllocIndex() {
+  bw::DsLock hold;
+  return bw::DsMapTable().AllocIndex();
+}
+
+CDS_Dictionary* DsMap_Get(int32_t index) {
+  if (index < 0 || index >= bw::DsMapTable().capacity) return nullptr;
+  bw::DsLock hold;
+  return bw::DsMapTable().Get(index);
+}
+
+CDS_Array2D** Ds_GetGridTable(int32_t* count) {
+  *count = bw::DsGridTable().count;
+  return bw::DsGridTable().slots;
+}
+CDS_Queue** Ds_GetQueueTable(int32_t* count) {
+  *count = bw::DsQueueTable().count;
+  return bw::DsQueueTable().slots;
+}
+CDS_Stack** Ds_GetStackTable(int32_t* count) {
+  *count = bw::DsStackTable().count;
+  return bw::DsStackTable().slots;
+}
+CDS_Priority** Ds_GetPriorityTable(int32_t* count) {
+  *count = bw::DsPriorityTable().count;
+  return bw::DsPriorityTable().slots;
+}
+int32_t Ds_GetListUsage(int32_t* h, int32_t* n) { return bw::DsListTable().Usage(h, n); }
+int32_t Ds_GetMapUsage(int32_t* h, int32_t* n) { return bw::DsMapTable().Usage(h, n); }
+int32_t Ds_GetQueueUsage(int32_t* h, int32_t* n) { return bw::DsQueueTable().Usage(h, n); }
+int32_t Ds_GetGridUsage(int32_t* h, int32_t* n) { return bw::DsGridTable().Usage(h, n); }
+int32_t Ds_GetPriorityUsage(int32_t* h, int32_t* n) { return bw::DsPriorityTable().Usage(h, n); }
+int32_t Ds_GetStackUsage(int32_t* h, int32_t* n) { return bw::DsStackTable().Usage(h, n); }
+
+int32_t DsMap_CreateFromTriples(int32_t count, ...) {
+  va_list ap;
+  va_start(ap, count);
+  const int32_t index = DsMap_CreateFromTripleList(count, ap);
+  va_end(ap);
+  return index;
+}
+
+int32_t DsMap_CreateFromTripleList(int32_t count, va_list triples) {
+  auto* map = new CDS_Dictionary;
+  for (int32_t i = 0; i < count; ++i) {
+    const char* key = va_arg(triples, const char*);
+    const double real = va_arg(triples, double);
+    const char* text = va_arg(triples, const char*);
+    map->AddKeyValue(key, real, text);
+  }
+  bw::DsLock hold;
+  const int32_t index = DsMap_AllocIndex();
+  bw::DsMapTable().slots[index] = map;
+  return index;
+}
+
+bool DsMap_AddRealSafe(int32_t map, const char* key, double value) {
+  const RValue v = bw::RealOperand(value);
+  return dsv::AddSafe(map, key, &v);
+}
+
+bool DsMap_AddBoolSafe(int32_t map, const char* key, bool value) {
+  RValue v;
+  v.flags = 0;
+  RValue_InitBool(&v, value ? 1 : 0);
+  return dsv::AddSafe(map, key, &v);
+}
+
+void DsMap_Destroy(int32_t map) { bw::DsMapDestroyIndex(map); }
+
+bool DsMap_AddString(int32_t map, const char* key, const char* value) {
+  RValue v;
+  v.flags = 0;
+  RValue_InitString(&v, value != nullptr ? value : "");
+  const bool added = dsv::AddKeyed(map, key, &v);
+  RValue_ReleaseIfRef(&v);
+  return added;
+}
+
+bool DsMap_AddReal(int32_t map, const char* key, double value) {
+  const RValue v = bw::RealOperand(value);
+  return dsv::AddKeyed(map, key, &v);
+}
+
+bool DsMap_AddInt64(int32_t map, const char* key, int64_t value) {
+  const RValue v = bw::Int64Operand(value);
+  return dsv::AddKeyed(map, key, &v);
+}
+
+bool DsMap_AddValue(int32_t map, const char* key, const RValue* value) {
+  bw::DsLock hold;
+  RValue arg;
+  arg.flags = 0;
+  RValue_InitReal(&arg, map);
+  if (bw::DsArg(&arg, 0, bw::DsMapTable(), DS_TYPE_MAP) == nullptr) return false;
+  return dsv::AddKeyed(map, key, value);
+}
+
+int32_t DsList_Create() { return bw::ds_services_detail::ListCreate(); }
+
+void DsList_AddInt64(int32_t list, int64_t value) {
+  RValue arg = bw::RealOperand(list);
+  if (CDS_List* l = bw::DsArg(&arg, 0, bw::DsListTable(), DS_TYPE_LIST)) {
+    const RValue v = bw::Int64Operand(value);
+    l->Add(&v);
+  }
+}
+
+void DsList_AddMap(int32_t list, int32_t map) {
+  bw::DsLock hold;
+  RValue arg = bw::RealOperand(list);
+  CDS_List* l = bw::DsArg(&arg, 0, bw::DsListTable(), DS_TYPE_LIST);
+  if (l == nullptr) return;
+  const RValue v = bw::RealOperand(map);
+  l->Add(&v);
+  l->GetItem(l->Size() - 1)->kind |= DS_MARK_MAP;
+}
+
+void DsList_Clear(int32_t list) {
+  bw::DsLock hold;
+  RValue arg = bw::RealOperand(list);
+  if (CDS_List* l = bw::DsArg(&arg, 0, bw::DsListTable(), DS_TYPE_LIST)) l->Clear();
+}
+
+void DsMap_AddList(int32_t map, const char* key, int32_t list) {
+  RValue args[3];
+  args[0] = bw::RealOperand(map);
+  args[1].flags = 0;
+  RValue_InitString(&args[1], key != nullptr ? key : "");
+  args[2] = bw::RealOperand(list);
+  {
+    bw::DsLock hold;
+    // As ds_map_add_list: a bad list handle is reported but does not stop the add.
+    if (CDS_Dictionary* m = bw::DsArg(args, 0, bw::DsMapTable(), DS_TYPE_MAP)) {
+      bw::DsArg(args, 2, bw::DsListTable(), DS_TYPE_LIST);
+      RValue marked = args[2];
+      marked.kind = (marked.kind & 0x0fffffffu) | DS_MARK_LIST;
+      m->Add(&args[1], &marked);
+    }
+  }
+  RValue_ReleaseIfRef(&args[1]);
+}
+
+void DsMap_Clear(int32_t map) {
+  bw::DsLock hold;
+  RValue arg = bw::RealOperand(map);
+  if (CDS_Dictionary* m = bw::DsArg(&arg, 0, bw::DsMapTable(), DS_TYPE_MAP)) m->Clear();
+}
+
+namespace bw {
+
+int32_t DsMap_Create() {
+  DsLock hold;
+  const int32_t index = DsMap_AllocIndex();
+  DsMapTable().slots[index] = new CDS_Dictionary;
+  return index;
+}
+
+namespace ds_services_detail {
+int32_t ListCreate() {
+  DsLock hold;
+  const int32_t index = DsListTable().AllocIndex();
+  DsListTable().slots[index] = new CDS_List;
+  return index;
+}
+
+int32_t GridCreate(int32_t width, int32_t height) {
+  if (width < 0) width = 0;
+  if (height < 0) height = 0;
+  const int32_t index = DsGridTable().AllocIndex();
+  DsGridTable().slots[index] = new CDS_Array2D(width, height);
+  return index;
+}
+
+void GridSetString(int32_t grid, int32_t x, int32_t y, const char* text) {
+  CDS_Array2D* g = DsGridTable().Get(grid);
+  if (g == nullptr || !g->Contains(x, y)) return;
+  RValue v;
+  v.flags = 0;
+  RValue_InitString(&v, text != nullptr ? text : "");
+  g->StoreAt(x, y, &v);
+  RValue_ReleaseIfRef(&v);
+}
+}  // namespace ds_services_detail
+
+void Ds_FillRuntimeHooks() {
+  RuntimeHooks& hooks = Runtime_Hooks();
+  hooks.dsLock = &DsMutexLock;
+  hooks.dsUnlock = &DsMutexUnlock;
+  hooks.dsMapCreate = &DsMap_Create;
+  hooks.dsListCreate = &ds_services_detail::ListCreate;
+  hooks.dsMapCreateFromTriples = &DsMap_CreateFromTripleList;
+  hooks.dsMapExists = [](int32_t map) {
+    DsLock hold;
+    return DsMapTable().Get(map) != nullptr;
+  };
+  hooks.dsListExists = [](int32_t list) {
+    DsLock hold;
+    return DsListTable().Get(list) != nullptr;
+  };
+  hooks.dsMapAdd = [](int32_t map, const RValue* key, const RValue* value) {
+    DsLock hold;
+    CDS_Dictionary* m = DsMapTable().Get(map);
+    return m != nullptr && m->Add(key, value);
+  };
+  hooks.dsListAdd = [](int32_t list, const RValue* value) {
+    DsLock hold;
+    if (CDS_List* l = DsListTable().Get(list)) l->Add(value);
+  };
+  hooks.dsMapFind = [](int32_t map, const RValue* key) -> const RValue* {
+    DsLock hold;
+    const CDS_Dictionary* m = DsMapTable().Get(map);
+    const DsMapEntry* e = m != nullptr ? m->Find(key) : nullptr;
+    return e != nullptr ? &e->value : nullptr;
+  };
+  hooks.dsMapDestroy = &DsMapDestroyIndex;
+  hooks.dsListDestroy = &DsListDestroyIndex;
+  hooks.dsMapForEach = [](int32_t map, void (*fn)(void* user, const RValue* key, const RValue* value),
+                          void* user) {
+    DsLock hold;
+    const CDS_Dictionary* m = DsMapTable().Get(map);
+    if (m != nullptr) m->ForEach([&](const DsMapEntry& e) { fn(user, &e.key, &e.value); });
+  };
+  hooks.dsListForEach = [](int32_t list, void (*fn)(void* user, int32_t i, const RValue* value), void* user) {
+    DsLock hold;
+    const CDS_List* l = DsListTable().Get(list);
+    if (l == nullptr) return;
+    for (int32_t i = 0; i < l->Size(); ++i) fn(user, i, l->GetItem(i));
+  };
+  hooks.dsGridCreate = &ds_services_detail::GridCreate;
+  hooks.dsGridSetString = &ds_services_detail::GridSetString;
+}
+
+}  // namespace bw

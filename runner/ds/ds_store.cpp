@@ -1,0 +1,103 @@
+// The shared store protocol, the collector proxy and the ds precision (see ds_store.h).
+#include "runner/ds/ds_store.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "runner/ds/ds_grid.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_priority.h"
+#include "runner/ds/ds_queue.h"
+#include "runner/ds/ds_stack.h"
+#include "runner/value/gc.h"
+#include "runner/value/object_container.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
+
+namespace bw::ds_store_detail {
+double g_precision = 1e-8;
+}  // namespace bw::ds_store_detail
+
+double Ds_SetPrecision(double x) {
+  bw::ds_store_detail::g_precision = std::fabs(x);
+  return bw::ds_store_detail::g_precision;
+}
+
+DS_GCProxy::DS_GCProxy(int32_t kind, void* containerArg)
+    : VxObjectBase(0, KIND_UNSET), containerKind(kind), container(containerArg) {
+  RegisterWithCollector();
+  objectKind = OBJECT_KIND_CONTAINER;
+  GlobalObjectContainer_Add(this);
+}
+
+bool DS_GCProxy::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
+  switch (containerKind) {
+    case DS_KIND_MAP: static_cast<const CDS_Dictionary*>(container)->GCMarkValues(this); break;
+    case DS_KIND_LIST: static_cast<const CDS_List*>(container)->GCMarkValues(this); break;
+    case DS_KIND_STACK: static_cast<const CDS_Stack*>(container)->GCMarkValues(this); break;
+    case DS_KIND_QUEUE: static_cast<const CDS_Queue*>(container)->GCMarkValues(this); break;
+    case DS_KIND_GRID: static_cast<const CDS_Array2D*>(container)->GCMarkValues(this); break;
+    case DS_KIND_PRIORITY: static_cast<const CDS_Priority*>(container)->GCMarkValues(this); break;
+    default: break;
+  }
+  return true;
+}
+
+void DS_GCProxy::ReleaseAndDelete(bool keepMap) {
+  ReleaseSlots(keepMap, nullptr);
+  delete this;
+}
+
+void DS_GCProxy::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
+  ReleaseSlots(keepMap, list);
+  delete this;
+}
+
+namespace bw {
+
+double DsPrecision() { return ds_store_detail::g_precision; }
+
+int DsCompare(const RValue* a, const RValue* b) {
+  const uint32_t ka = a->kind & KIND_MASK, kb = b->kind & KIND_MASK;
+  if (ka == KIND_REAL && kb == KIND_REAL) return CompareReals(a->real, b->real, DsPrecision());
+  if (ka == KIND_STRING && kb == KIND_STRING && a->str != nullptr && b->str != nullptr) {
+    const char* ta = bw::StringText(a);
+    const char* tb = bw::StringText(b);
+    if (ta != nullptr && tb != nullptr && ta == tb) return 0;
+  }
+  return RValue_Compare(a, b, DsPrecision(), false);
+}
+
+DS_GCProxy* DsProxyEnsure(DS_GCProxy*& proxy, int32_t kind, void* container) {
+  if (proxy == nullptr) proxy = new DS_GCProxy(kind, container);
+  return proxy;
+}
+
+void DsProxyDetach(DS_GCProxy*& proxy) {
+  if (proxy == nullptr) return;
+  proxy->containerKind = DS_KIND_DETACHED;
+  proxy->container = nullptr;
+  GlobalObjectContainer_Remove(proxy);
+  proxy = nullptr;
+}
+
+void DsStore(DS_GCProxy*& proxy, int32_t kind, void* container, RValue* slot, const RValue* v,
+             bool slotEmpty) {
+  if (!DsIsManaged(v) && !DsIsManaged(slot)) {
+    if (!slotEmpty) RValue_ReleaseIfRef(slot);
+    RValue_CopyInit(slot, v);
+    return;
+  }
+  if (DsIsManaged(v)) DsProxyEnsure(proxy, kind, container);
+  GCRoots_Push(proxy);
+  if (!slotEmpty) RValue_ReleaseIfRef(slot);
+  RValue_CopyOver(slot, v);
+  GCRoots_PopOne();
+}
+
+DsProxyRoot::DsProxyRoot(DS_GCProxy* proxy) { GCRoots_Push(proxy); }
+DsProxyRoot::~DsProxyRoot() { GCRoots_PopOne(); }
+
+}  // namespace bw

@@ -1,0 +1,142 @@
+// The container handle tables, "DsMutex", the nested destroy and the teardown (see ds_tables.h).
+#include "runner/ds/ds_tables.h"
+
+#include <cstdlib>
+
+#include "runner/ds/ds_grid.h"
+#include "runner/ds/ds_list.h"
+#include "runner/ds/ds_map.h"
+#include "runner/ds/ds_priority.h"
+#include "runner/ds/ds_queue.h"
+#include "runner/ds/ds_stack.h"
+#include "runner/io/mutex.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/rvalue_convert.h"
+
+template <class T>
+int32_t DsHandleTable<T>::AllocIndex() {
+  for (int32_t i = 0; i < count; ++i) {
+    if (slots[i] == nullptr) return i;
+  }
+  if (count >= capacity) {
+    auto** grown = static_cast<T**>(std::realloc(slots, sizeof(T*) * static_cast<size_t>(count + 16)));
+    if (grown == nullptr) std::abort();  // the table cannot hand out a slot: nothing can go on
+    for (int32_t i = count; i < count + 16; ++i) grown[i] = nullptr;
+    slots = grown;
+    capacity = count + 16;
+  }
+  return count++;
+}
+
+template <class T>
+int32_t DsHandleTable<T>::Usage(int32_t* highest, int32_t* length) const {
+  int32_t used = 0, top = -1;
+  for (int32_t i = 0; i < count; ++i) {
+    if (slots[i] != nullptr) {
+      ++used;
+      top = i;
+    }
+  }
+  if (highest != nullptr) *highest = top;
+  if (length != nullptr) *length = count;
+  return used;
+}
+
+template struct DsHandleTable<CDS_List>;
+template struct DsHandleTable<CDS_Dictionary>;
+template struct DsHandleTable<CDS_Array2D>;
+template struct DsHandleTable<CDS_Stack>;
+template struct DsHandleTable<CDS_Queue>;
+template struct DsHandleTable<CDS_Priority>;
+
+namespace bw::ds_tables_detail {
+
+DsHandleTable<CDS_List> g_lists;
+DsHandleTable<CDS_Dictionary> g_maps;
+DsHandleTable<CDS_Array2D> g_grids;
+DsHandleTable<CDS_Stack> g_stacks;
+DsHandleTable<CDS_Queue> g_queues;
+DsHandleTable<CDS_Priority> g_priorities;
+
+// Sweep stamps of the nested destroy: only grow.
+int32_t g_stampCounter = 1;
+int32_t g_mapSweepStamp = 1;
+int32_t g_listSweepStamp = 1;
+
+Mutex* DsMutex() {
+  static Mutex* m = new Mutex("DsMutex");
+  return m;
+}
+
+template <class T>
+void DestroyAll(DsHandleTable<T>& table) {
+  for (int32_t i = 0; i < table.count; ++i) {
+    T* c = table.slots[i];
+    table.slots[i] = nullptr;
+    delete c;
+  }
+}
+
+}  // namespace bw::ds_tables_detail
+
+namespace bw {
+
+DsHandleTable<CDS_List>& DsListTable() { return ds_tables_detail::g_lists; }
+DsHandleTable<CDS_Dictionary>& DsMapTable() { return ds_tables_detail::g_maps; }
+DsHandleTable<CDS_Array2D>& DsGridTable() { return ds_tables_detail::g_grids; }
+DsHandleTable<CDS_Stack>& DsStackTable() { return ds_tables_detail::g_stacks; }
+DsHandleTable<CDS_Queue>& DsQueueTable() { return ds_tables_detail::g_queues; }
+DsHandleTable<CDS_Priority>& DsPriorityTable() { return ds_tables_detail::g_priorities; }
+
+void DsMutexLock() { ds_tables_detail::DsMutex()->Lock(); }
+void DsMutexUnlock() { ds_tables_detail::DsMutex()->Unlock(); }
+
+void DsNestedDestroy(const RValue* v) {
+  namespace d = ds_tables_detail;
+  RValue plain = *v;
+  plain.kind &= KIND_MASK;
+  const int32_t index = RValue_ToInt32(&plain);
+  DsLock hold;
+  if ((v->kind & DS_MARK_MAP) != 0) {
+    CDS_Dictionary* m = d::g_maps.Get(index);
+    if (m == nullptr || m->clearing || m->deletionStamp >= d::g_mapSweepStamp) return;
+    d::g_mapSweepStamp = m->deletionStamp = ++d::g_stampCounter;
+    DsMapDestroyIndex(index);
+  } else if ((v->kind & DS_MARK_LIST) != 0) {
+    CDS_List* l = d::g_lists.Get(index);
+    if (l == nullptr || l->clearing || l->deletionStamp >= d::g_listSweepStamp) return;
+    d::g_listSweepStamp = l->deletionStamp = ++d::g_stampCounter;
+    DsListDestroyIndex(index);
+  }
+}
+
+void DsMapDestroyIndex(int32_t index) {
+  DsLock hold;
+  CDS_Dictionary* m = ds_tables_detail::g_maps.Get(index);
+  if (m == nullptr) return;
+  // The slot is free before the map's own marked values are destroyed, so a cycle ends here.
+  ds_tables_detail::g_maps.slots[index] = nullptr;
+  delete m;
+}
+
+void DsListDestroyIndex(int32_t index) {
+  DsLock hold;
+  CDS_List* l = ds_tables_detail::g_lists.Get(index);
+  if (l == nullptr) return;
+  ds_tables_detail::g_lists.slots[index] = nullptr;
+  delete l;
+}
+
+}  // namespace bw
+
+void Ds_FreeAll() {
+  namespace d = bw::ds_tables_detail;
+  bw::DsLock hold;
+  for (int32_t i = 0; i < d::g_maps.count; ++i) bw::DsMapDestroyIndex(i);
+  for (int32_t i = 0; i < d::g_lists.count; ++i) bw::DsListDestroyIndex(i);
+  d::DestroyAll(d::g_stacks);
+  d::DestroyAll(d::g_queues);
+  d::DestroyAll(d::g_grids);
+  d::DestroyAll(d::g_priorities);
+  bw::g_gameVars.asyncLoadMap = -1;
+}

@@ -1,0 +1,141 @@
+#include "runner/base/room_change.h"
+#include "runner/instance/event_dispatch.h"
+
+#include <cstdint>
+
+#include "runner/base/cevent.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/timelines.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/entry_points.h"
+#include "runner/instance/instance.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/scripts.h"
+#include "runner/value/vx_exception.h"
+#include "runner/base/room.h"
+
+namespace bw::event_dispatch_detail {
+
+int32_t g_depth = 0;
+
+class DepthScope {
+ public:
+  DepthScope() { ++g_depth; }
+  ~DepthScope() { --g_depth; }
+  DepthScope(const DepthScope&) = delete;
+  DepthScope& operator=(const DepthScope&) = delete;
+};
+
+// While a room change is pending only the events that set up or tear down instances reach
+// persistent instances or instances of a persistent room; clean-up always runs unless an error
+// is pending.
+bool PassesRoomChangeGate(const CInstance* self, int32_t type) {
+  if (type == 12) return !ErrorPending();
+  if (g_pendingRoomChange == bw::kRoomChangeNone) return true;
+  if (!self->HasFlag(INSTANCE_PERSISTENT) && !g_currentRoom->persistent) return false;
+  return type == 0 || type == 1 || type == 2 || type == 7 || type == 14;
+}
+
+void Dispatch(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+              int32_t number) {
+  const ObjectAsset* object = ObjectTable_Find(objectIndex);
+  if (object == nullptr) return;
+  CEvent* event = object->GetEvent(type, number);
+  if (event == nullptr) return;
+  DepthScope depth;
+  if (g_depth > kEventNestingLimit) {
+    Runtime_ReportError(
+        "PerformEvent recursion depth failure - check for infinite loops, check objects for "
+        "parenting");
+    return;
+  }
+  EventContextScope context;
+  EventContext_Set({type, number, event->objectIndex});
+  event->Execute(self, other);
+}
+
+}  // namespace bw::event_dispatch_detail
+
+namespace bw {
+
+EventContext EventContext_Get() {
+  return {g_gameVars.eventType, g_gameVars.eventNumber, g_gameVars.eventObject};
+}
+
+void EventContext_Set(const EventContext& context) {
+  g_gameVars.eventType = context.type;
+  g_gameVars.eventNumber = context.number;
+  g_gameVars.eventObject = context.object;
+}
+
+int32_t EventDispatch_Depth() { return event_dispatch_detail::g_depth; }
+
+}  // namespace bw
+
+void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+                  int32_t number) {
+  namespace d = bw::event_dispatch_detail;
+  if (self == nullptr || self->objectKind != OBJECT_KIND_INSTANCE) {
+    Runtime_ReportError("Attempt to dispatch event on non-instance object");
+    // The report returns only while reporting is suppressed. Going on would read instance
+    // fields (flags, object) from a record that has none: stop here.
+    return;
+  }
+  if (bw::g_currentRoom == nullptr) return;
+  if (!d::PassesRoomChangeGate(self, type)) return;
+  d::Dispatch(self, other, objectIndex, type, number);
+}
+
+void PerformEventCatching(CInstance* self, CInstance* other, int type, int subtype) {
+  if (self == nullptr) return;
+  try {
+    PerformEvent(self, other, self->objectIndex, type, subtype);
+  } catch (const VxBWSException& e) {
+    Exception_ReportUnhandled(e.Value());
+  }
+}
+
+void PerformEventAll(int32_t type, int32_t number) {
+  CRoom* room = bw::g_currentRoom;
+  if (room == nullptr || bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
+  constexpr uint32_t kSkip =
+      bw::INSTANCE_DESTROYED | bw::INSTANCE_DEACTIVATED | bw::INSTANCE_DESTROY_DEFERRED;
+  for (CInstance* inst = room->firstActive; inst != nullptr;) {
+    CInstance* next = inst->roomNext;  // the event may take the instance off the list
+    if ((inst->instanceFlags & kSkip) == 0) PerformEvent(inst, inst, inst->objectIndex, type, number);
+    inst = next;
+  }
+}
+
+void PerformEventDirect(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+                        int32_t number) {
+  bw::event_dispatch_detail::Dispatch(self, other, objectIndex, type, number);
+}
+
+void PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timelineIndex,
+                           int32_t momentIndex) {
+  if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
+  const CTimeLine* timeline = Timeline_Get(timelineIndex);
+  if (timeline == nullptr) return;
+  const uintptr_t action = timeline->GetAction(momentIndex);
+  if (action == 0) return;
+  bw::EventContextScope context;
+  bw::EventContext_Set(
+      {bw::kTimelineEventType, timeline->GetMomentTime(momentIndex), timelineIndex});
+  if (action & 1) {
+    // A script moment holds the tagged script index 2 * script + 1.
+    int32_t script = static_cast<int32_t>(action >> 1);
+    if (script < 100000) script += 100000;
+    RValue scratch;
+    bw::InitUndefined(&scratch);
+    scratch.flags = 0;
+    struct Release {
+      RValue* v;
+      ~Release() { RValue_ReleaseIfRefNoThrow(v); }
+    } release{&scratch};
+    Script_Run(script, self, other, 0, &scratch, nullptr);
+  } else {
+    reinterpret_cast<CEvent*>(action)->Execute(self, other);
+  }
+}

@@ -1,0 +1,154 @@
+#include "runner/instance/event_lists.h"
+
+#include <cstring>
+#include <unordered_set>
+
+#include "runner/io/platform_support.h"
+#include "runner/base/cevent.h"
+#include "runner/base/game_data_state.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/object_table.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/memory_manager.h"
+
+namespace bw {
+EventObjectList g_eventObjectLists[EVENT_TYPE_COUNT][EVENT_SUBTYPE_COUNT] = {};
+int32_t g_eventObjectCounts[EVENT_TYPE_COUNT][EVENT_SUBTYPE_COUNT] = {};
+}  // namespace bw
+
+namespace bw::event_lists_detail {
+
+constexpr int32_t kGrowBy = 5;
+constexpr int32_t kCollisionType = 4;
+constexpr int32_t kAlarmType = 2;
+constexpr uint32_t kObjectManaged = 0x80;
+constexpr int kPairsFeatureBit = 57;
+
+std::unordered_set<uint64_t> g_pairs;
+
+void Append(int32_t type, int32_t subtype, int32_t objectIndex) {
+  EventObjectList& list = g_eventObjectLists[type][subtype];
+  int32_t& count = g_eventObjectCounts[type][subtype];
+  if (count >= list.capacity) {
+    const int32_t capacity = count + kGrowBy;
+    list.items = static_cast<int32_t*>(
+        BW_REALLOC(list.items, static_cast<size_t>(capacity) * sizeof(int32_t)));
+    list.capacity = capacity;
+  }
+  list.items[count++] = objectIndex;
+}
+
+void ListSingle(int32_t type) { EventLists_BuildType(type, 0); }
+
+// Collects the collision entries of one object's event map.
+struct CollisionWalk {
+  ObjectAsset* object;
+  bool pairs;
+  bool any = false;
+};
+
+void VisitEvent(void* user, int64_t key, CEvent*) {
+  auto* walk = static_cast<CollisionWalk*>(user);
+  if (static_cast<int32_t>(static_cast<uint64_t>(key) >> 32) != kCollisionType) return;
+  const int32_t other = static_cast<int32_t>(key);
+  walk->any = true;
+  walk->object->flags |= OBJECT_FLAG_COLLISION_EVENTS;
+  if (ObjectAsset* o = ObjectTable_Find(other)) o->flags |= OBJECT_FLAG_COLLISION_EVENTS;
+  if (walk->pairs) g_pairs.insert(CollisionPairKey(walk->object->index, other));
+}
+
+}  // namespace bw::event_lists_detail
+
+void EventLists_BuildType(int32_t type, int32_t highestSubtype) {
+  namespace d = bw::event_lists_detail;
+  std::memset(bw::g_eventObjectCounts[type], 0, sizeof bw::g_eventObjectCounts[type]);
+  const int32_t objectCount = bw::ObjectTable_SlotCount();
+  for (int32_t s = 0; s <= highestSubtype; ++s) {
+    for (int32_t i = 0; i < objectCount; ++i) {
+      const ObjectAsset* object = ObjectTable_Find(i);
+      if (object == nullptr) continue;
+      const CEvent* event = object->GetEvent(type, s);
+      // Alarms are listed even without code so that they still count down.
+      if (event != nullptr && (event->code != nullptr || type == d::kAlarmType))
+        d::Append(type, s, i);
+    }
+  }
+}
+
+void EventLists_Build() {
+  namespace d = bw::event_lists_detail;
+  d::ListSingle(0);
+  d::ListSingle(1);
+  EventLists_BuildType(2, 12);
+  EventLists_BuildType(3, 16);
+  std::memset(bw::g_eventObjectCounts[d::kCollisionType], 0,
+              sizeof bw::g_eventObjectCounts[d::kCollisionType]);
+  EventLists_BuildType(5, 128);
+  EventLists_BuildType(6, 128);
+  EventLists_BuildType(7, 128);
+  EventLists_BuildType(8, 77);
+  EventLists_BuildType(9, 128);
+  EventLists_BuildType(10, 128);
+  EventLists_BuildType(13, 128);
+  d::ListSingle(14);
+  CreateColPairs();
+}
+
+void EventLists_Free() {
+  for (auto& type : bw::g_eventObjectLists) {
+    for (EventObjectList& list : type) {
+      if (list.capacity > 0) {
+        BW_FREE(list.items);
+        list.items = nullptr;
+        list.capacity = 0;
+      }
+    }
+  }
+  std::memset(bw::g_eventObjectCounts, 0, sizeof bw::g_eventObjectCounts);
+  bw::event_lists_detail::g_pairs.clear();
+}
+
+void CreateColPairs() {
+  namespace d = bw::event_lists_detail;
+  const int64_t start = Platform_TimeMicroseconds();
+  const int32_t objectCount = bw::ObjectTable_SlotCount();
+
+  bool pairs = ((g_GameData.featureFlags >> d::kPairsFeatureBit) & 1u) != 0;
+  for (int32_t i = 0; i < objectCount && !pairs; ++i) {
+    const ObjectAsset* object = ObjectTable_Find(i);
+    if (object != nullptr && ((object->flags & d::kObjectManaged) != 0 || object->usesPhysics))
+      pairs = true;
+  }
+
+  int32_t withCollisions = 0;
+  for (int32_t i = 0; i < objectCount; ++i) {
+    ObjectAsset* object = ObjectTable_Find(i);
+    if (object == nullptr) continue;
+    d::CollisionWalk walk{object, pairs};
+    for (int32_t k = 0; k < object->events.Capacity(); ++k) {
+      const ObjectEventMap::Entry& e = object->events.At(k);
+      if (e.hash > 0) d::VisitEvent(&walk, e.key, e.value);
+    }
+    if (walk.any) ++withCollisions;
+  }
+
+  const int64_t micros = Platform_TimeMicroseconds() - start;
+  bw::MainConsole_Printf(
+      "CreateColPairs took %lfs %lld usecs for %d object types obj_col_numb=%d physobjcount=%d "
+      "resizes %d final size %d\n",
+      static_cast<double>(micros / 1000) / 1000.0, static_cast<long long>(micros), objectCount, 0,
+      pairs ? withCollisions : 0, 0, static_cast<int>(d::g_pairs.size()));
+}
+
+bool CollisionPairSet_Contains(int32_t objectA, int32_t objectB) {
+  return bw::event_lists_detail::g_pairs.count(bw::CollisionPairKey(objectA, objectB)) != 0;
+}
+
+int32_t CollisionPairSet_Size() {
+  return static_cast<int32_t>(bw::event_lists_detail::g_pairs.size());
+}
+
+void CollisionPairSet_ForEach(void (*fn)(void* user, int32_t lower, int32_t higher), void* user) {
+  for (uint64_t key : bw::event_lists_detail::g_pairs)
+    fn(user, static_cast<int32_t>(key & 0xFFFFFFFF), static_cast<int32_t>(key >> 32));
+}

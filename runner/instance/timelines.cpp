@@ -1,0 +1,204 @@
+#include "runner/instance/timelines.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "runner/base/cevent.h"
+#include "runner/base/game_data_state.h"
+#include "runner/base/game_data_view.h"
+
+namespace bw::timelines_detail {
+std::vector<std::unique_ptr<CTimeLine>> g_timelines;
+// Names of file timelines point into the image; run-time names are owned here.
+std::vector<const char*> g_timelineNames;
+std::vector<std::unique_ptr<std::string>> g_ownedNames;
+bool IsTagged(uintptr_t slot) { return slot & 1; }
+
+void FreeName(size_t i) {
+  const char* n = g_timelineNames[i];
+  for (auto& owned : g_ownedNames) {
+    if (owned && owned->c_str() == n) owned.reset();
+  }
+  g_timelineNames[i] = nullptr;
+}
+}  // namespace bw::timelines_detail
+
+CTimeLine::~CTimeLine() { Clear(); }
+
+void CTimeLine::ReleaseSlot(uintptr_t slot) {
+  if (slot != 0 && !bw::timelines_detail::IsTagged(slot)) {
+    CEvent* event = reinterpret_cast<CEvent*>(slot);
+    event->~CEvent();
+    ::new (event) CEvent();
+  }
+}
+
+void CTimeLine::Clear() {
+  // The block's events go together, last first, as the moments did one by one.
+  fileEvents_.reset();
+  actions_.clear();
+  times_.clear();
+}
+
+void CTimeLine::LoadFromFile(const bw::ChunkView& c, uint32_t record) {
+  Clear();
+  const uint32_t m = c.U32(uint64_t{record} + 4);
+  c.NeedList(uint64_t{record} + 8, uint64_t{m} * 8, "a timeline's moments");
+  times_.resize(m);
+  actions_.assign(m, 0);
+  if (m != 0) fileEvents_.reset(new CEvent[m]);
+  for (uint32_t i = 0; i < m; ++i) {
+    times_[i] = c.I32(uint64_t{record} + 8 + 8 * i);
+    const uint32_t actionList = c.Record(c.U32(uint64_t{record} + 12 + 8 * i), 4);
+    CEvent* event = &fileEvents_[i];
+    event->BindCode(actionList, c.Image(), c.ImageSize());
+    actions_[i] = reinterpret_cast<uintptr_t>(event);
+  }
+}
+
+int CTimeLine::GetMomentTime(int i) const {
+  return i >= 0 && static_cast<size_t>(i) < times_.size() ? times_[i] : 0;
+}
+uintptr_t CTimeLine::GetAction(int i) const {
+  return i >= 0 && static_cast<size_t>(i) < actions_.size() ? actions_[i] : 0;
+}
+int CTimeLine::FindMoment(int time) const {
+  for (size_t i = 0; i < times_.size(); ++i) {
+    if (times_[i] == time) return static_cast<int>(i);
+  }
+  return -1;
+}
+int CTimeLine::FirstMomentAtOrAfter(double position) const {
+  const int n = static_cast<int>(times_.size());
+  for (int i = 0; i < n; ++i) {
+    if (times_[i] >= position) return i;
+  }
+  return n;
+}
+int CTimeLine::LastMomentAtOrBefore(double position) const {
+  for (int i = static_cast<int>(times_.size()); i-- > 0;) {
+    if (times_[i] <= position) return i;
+  }
+  return -1;
+}
+
+void CTimeLine::InsertMoment(int time, int script) {
+  const int r = LastMomentAtOrBefore(time);
+  if (r >= 0 && times_[r] == time) return;
+  times_.insert(times_.begin() + (r + 1), time);
+  actions_.insert(actions_.begin() + (r + 1), static_cast<uintptr_t>(2 * script + 1));
+}
+
+void CTimeLine::SetMomentScript(int time, int script) {
+  // The moment holds one action: the script replaces it.
+  const int i = FindMoment(time);
+  if (i < 0) return;
+  ReleaseSlot(actions_[i]);
+  actions_[i] = static_cast<uintptr_t>(2 * script + 1);
+}
+
+void CTimeLine::DeleteMoment(int time) {
+  if (times_.empty()) return;
+  int d = FirstMomentAtOrAfter(time);
+  if (d >= static_cast<int>(times_.size())) d = static_cast<int>(times_.size()) - 1;
+  if (times_[d] != time) return;
+  ReleaseSlot(actions_[d]);
+  for (size_t i = d; i + 1 < actions_.size(); ++i) {
+    actions_[i] = actions_[i + 1];
+    times_[i] = times_[i + 1];
+  }
+  actions_.back() = 0;
+}
+
+namespace bw {
+
+void Timelines_InitTables() {
+  timelines_detail::g_timelines.clear();
+  timelines_detail::g_timelineNames.clear();
+  timelines_detail::g_ownedNames.clear();
+}
+
+void Timelines_LoadChecked(const ChunkView& c) {
+  using namespace timelines_detail;
+  const uint32_t n = c.ListCount();
+  g_timelines.resize(n);
+  g_timelineNames.resize(n, nullptr);
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t record = c.Record(c.ListEntry(i), 8);
+    FreeName(i);
+    g_timelines[i].reset();
+    if (record == 0) continue;
+    auto t = std::make_unique<CTimeLine>();
+    t->LoadFromFile(c, record);
+    g_timelineNames[i] = c.String(c.U32(record));
+    g_timelines[i] = std::move(t);
+  }
+}
+
+}  // namespace bw
+
+bool Timelines_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
+  bw::Timelines_LoadChecked(
+      bw::ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, "TMLN"));
+  return true;
+}
+void Timelines_Init() { bw::Timelines_InitTables(); }
+void Timelines_Free() { bw::Timelines_InitTables(); }
+bool Timelines_Prepare() { return true; }
+
+CTimeLine* Timeline_Get(int i) {
+  auto& t = bw::timelines_detail::g_timelines;
+  return i >= 0 && static_cast<size_t>(i) < t.size() ? t[i].get() : nullptr;
+}
+bool Timeline_Exists(int i) { return Timeline_Get(i) != nullptr; }
+int Timeline_Count() { return static_cast<int>(bw::timelines_detail::g_timelines.size()); }
+const char* Timeline_GetName(int i) {
+  auto& names = bw::timelines_detail::g_timelineNames;
+  if (i < 0 || static_cast<size_t>(i) >= names.size() || names[i] == nullptr) return "<undefined>";
+  return names[i];
+}
+int Timeline_FindByName(const char* name) {
+  auto& names = bw::timelines_detail::g_timelineNames;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (Timeline_Exists(static_cast<int>(i)) && names[i] && std::strcmp(names[i], name) == 0) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+int Timelines_CountLive() {
+  int n = 0;
+  for (auto& t : bw::timelines_detail::g_timelines) n += t != nullptr;
+  return n;
+}
+void Timelines_CollectIndices(std::vector<int>& out) {
+  auto& t = bw::timelines_detail::g_timelines;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i]) out.push_back(static_cast<int>(i));
+  }
+}
+int Timelines_Add() {
+  using namespace bw::timelines_detail;
+  const int index = static_cast<int>(g_timelines.size());
+  char name[64];
+  std::snprintf(name, sizeof name, "__newtimeline%d", index);
+  g_ownedNames.push_back(std::make_unique<std::string>(name));
+  g_timelineNames.push_back(g_ownedNames.back()->c_str());
+  g_timelines.push_back(std::make_unique<CTimeLine>());
+  return index;
+}
+bool Timelines_Delete(int index) {
+  using namespace bw::timelines_detail;
+  if (!Timeline_Exists(index)) return false;
+  FreeName(static_cast<size_t>(index));
+  g_timelines[index].reset();
+  for (size_t i = index; i + 1 < g_timelines.size(); ++i) {
+    g_timelines[i] = std::move(g_timelines[i + 1]);
+    g_timelineNames[i] = g_timelineNames[i + 1];
+  }
+  g_timelines.back().reset();
+  g_timelineNames.back() = nullptr;
+  return true;
+}

@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Checks the runner's floors from the include lines.
+
+Every folder of runner/ stands on a floor (the table below). A file may include its own folder,
+the folders of lower floors, and platform/ (which stands below everything). Two rules are checked
+over every `#include "runner/..."` and `#include "platform/..."` line of runner/ and platform/:
+
+  - no include line goes up a floor;
+  - no two folders include each other both ways (same floor or not).
+
+Test files count like the rest: a folder's tests are built in its own test program, but a test
+that needs a higher floor belongs in that floor's folder (or in tests/).
+
+Violations that are known and not yet mended are listed in exceptions.txt beside this script,
+one per line ("up SOURCE_FILE INCLUDED_PATH" or "pair FOLDER FOLDER"). The check fails on a
+violation that is not listed, and on a listed exception that no longer occurs, so the list only
+shrinks. `--counts` prints the figures without failing.
+"""
+import argparse
+import collections
+import os
+import re
+import sys
+
+# Folder -> floor. Higher floors may call lower ones; calls that must go up go through a hook table
+# that the lower folder owns (runner/value/runtime_hooks.h is the model).
+FLOORS = {
+    "platform": 0,
+    "runner/value": 1,
+    "runner/io": 2,
+    "runner/base": 3,
+    "runner/ds": 3,
+    "runner/graphics": 4,
+    "runner/sprite": 5,
+    "runner/audio": 5,
+    "runner/input": 5,
+    "runner/net": 5,
+    "runner/draw": 6,
+    "runner/instance": 7,
+    "runner/room": 8,
+    "runner/sequence": 8,
+    "runner/builtins": 9,
+    "runner/debug": 9,
+    "runner/main": 10,
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:runner|platform)/[^"]+)"')
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
+
+
+def folder_of(path):
+    """The floor table's folder a repository path belongs to (sub-folders count as their parent)."""
+    parts = path.split("/")
+    if parts[0] == "platform":
+        return "platform"
+    if parts[0] == "runner" and len(parts) > 2:
+        return "runner/" + parts[1]
+    return None
+
+
+def scan(root):
+    lines = []  # (source file, line number, included path, source folder, target folder)
+    for top in ("runner", "platform"):
+        for dirpath, _dirs, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                if not name.endswith(SOURCE_SUFFIXES):
+                    continue
+                full = os.path.join(dirpath, name)
+                rel = os.path.relpath(full, root)
+                src = folder_of(rel)
+                with open(full, encoding="utf-8", errors="replace") as f:
+                    for number, text in enumerate(f, 1):
+                        m = INCLUDE.match(text)
+                        if not m:
+                            continue
+                        dst = folder_of(m.group(1))
+                        if dst is None or dst == src:
+                            continue
+                        lines.append((rel, number, m.group(1), src, dst))
+    return lines
+
+
+def load_exceptions(path):
+    found = set()
+    if not os.path.exists(path):
+        return found
+    with open(path, encoding="utf-8") as f:
+        for text in f:
+            text = text.split("#", 1)[0].strip()
+            if text:
+                found.add(tuple(text.split()))
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), "..", ".."))
+    parser.add_argument("--counts", action="store_true", help="print the figures; never fail")
+    parser.add_argument("--verbose", action="store_true", help="list every violation")
+    parser.add_argument("--write-exceptions", action="store_true",
+                        help="rewrite exceptions.txt to the violations found now")
+    args = parser.parse_args()
+    root = os.path.normpath(args.root)
+
+    lines = scan(root)
+    unknown = sorted({(src, dst) for _f, _n, _p, src, dst in lines
+                      if src not in FLOORS or dst not in FLOORS})
+    if unknown:
+        for src, dst in unknown:
+            print(f"floors: folder without a floor: {src if src not in FLOORS else dst}")
+        return 1
+
+    pair_lines = collections.Counter((src, dst) for _f, _n, _p, src, dst in lines)
+    upward = [(f, n, p, src, dst) for f, n, p, src, dst in lines if FLOORS[dst] > FLOORS[src]]
+    two_way = sorted({tuple(sorted((a, b))) for (a, b) in pair_lines if (b, a) in pair_lines})
+
+    print(f"floors: {len(lines)} include lines across folders, "
+          f"{len(upward)} going up a floor, {len(two_way)} two-way folder pairs")
+    if args.counts or args.verbose:
+        by_pair = collections.Counter((src, dst) for _f, _n, _p, src, dst in upward)
+        for (src, dst), count in sorted(by_pair.items(), key=lambda kv: -kv[1]):
+            print(f"  up   {src} -> {dst}: {count}")
+        for a, b in two_way:
+            print(f"  pair {a} <-> {b}: {pair_lines[(a, b)]}/{pair_lines[(b, a)]}")
+    if args.verbose:
+        for f, n, p, _src, _dst in upward:
+            print(f"  {f}:{n}: {p}")
+
+    found = {("up", f, p) for f, _n, p, _s, _d in upward} | {("pair", a, b) for a, b in two_way}
+    exceptions_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "exceptions.txt")
+    if args.write_exceptions:
+        with open(exceptions_path, "w", encoding="utf-8") as out:
+            out.write("# Floor violations not yet mended; the check fails on any other, and on a line\n"
+                      "# here that no longer occurs. The list only shrinks.\n")
+            for entry in sorted(found):
+                out.write(" ".join(entry) + "\n")
+        print(f"floors: wrote {len(found)} exceptions")
+        return 0
+    if args.counts:
+        return 0
+
+    allowed = load_exceptions(exceptions_path)
+    new = sorted(found - allowed)
+    stale = sorted(allowed - found)
+    for entry in new:
+        if entry[0] == "up":
+            print(f"floors: {entry[1]} includes {entry[2]}, a higher floor")
+        else:
+            print(f"floors: {entry[1]} and {entry[2]} include each other")
+    for entry in stale:
+        print(f"floors: exception no longer occurs, remove it: {' '.join(entry)}")
+    if new or stale:
+        return 1
+    print(f"floors: ok ({len(allowed)} listed exceptions remain)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
