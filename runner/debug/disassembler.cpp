@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runner/debug/vm_bytecode.h"
+#include "runner/debug/vm_exec.h"
 #include "runner/value/variable_names.h"
 
 namespace bw {
@@ -83,7 +85,9 @@ int32_t Disasm_Instruction(const uint8_t* code, int32_t offset, std::string* con
   const uint8_t opcode = uint8_t(word >> 24);
   const uint32_t t1 = (word >> 16) & 0xF, t2 = (word >> 20) & 0xF;
   const int32_t immediate = int16_t(word & 0xFFFF);
-  const int32_t end = offset + 4 + ((opcode & 0x40) != 0 ? VM_OperandSize(t1) : 0);
+  // Sized as the interpreter reads it: a `.ds` operand is a 4-byte index although the data
+  // loader's table (VM_OperandSize) counts it as none.
+  const int32_t end = offset + 4 + ((opcode & 0x40) != 0 ? vm::OperandSize(t1) : 0);
   std::string line;
   TextBuilder_Printf(&line, "[%08x] %08x : ", uint32_t(reinterpret_cast<uintptr_t>(code + offset)), uint32_t(offset));
   for (int32_t i = offset; i < end; ++i) TextBuilder_Printf(&line, "%02x", code[i]);
@@ -117,7 +121,22 @@ int32_t Disasm_Instruction(const uint8_t* code, int32_t offset, std::string* con
         else line.append("$unknown$");
         break;
       }
-      case 6: line.append("\"\""); break;
+      case 6: {
+        uint32_t index;
+        std::memcpy(&index, operand, 4);
+        int32_t count = 0;
+        const char* const* texts = VM_GameStrings(&count);
+        const char* text = texts != nullptr && index < uint32_t(count) ? texts[index] : nullptr;
+        TextBuilder_Printf(&line, "\"%s\"", text != nullptr ? text : "");
+        break;
+      }
+      case 7: {
+        uint32_t index;
+        std::memcpy(&index, operand, 4);
+        const char* text = VM_CurrentCodeString(index);
+        TextBuilder_Printf(&line, "\"%s\"", text != nullptr ? text : "");
+        break;
+      }
       case 15: TextBuilder_Printf(&line, "%d", immediate); break;
       default: break;
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "runner/debug/vm_exec.h"
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,27 @@ TEST(Disassembler, InstructionLines) {
       {{0x01000000u}, 0, "00000000 : 00000001                 unknown.d.d\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Line(c.words, c.offset), c.line);
+}
+
+// String operands: `.s` names the game's table, `.ds` the running block's own strings, and a
+// `.ds` operand is four bytes wide as the interpreter reads it.
+TEST(Disassembler, StringOperandsAndTheirWidth) {
+  const char* const strings[] = {"foo", nullptr, "baz"};
+  VM_SetGameStrings(strings, 3);
+  EXPECT_EQ(Line({0xC0060000u, 2}), "00000000 : 000006c002000000         push.s    \"baz\"\n");
+  EXPECT_EQ(Line({0xC0060000u, 1}), "00000000 : 000006c001000000         push.s    \"\"\n") << "an empty entry";
+  EXPECT_EQ(Line({0xC0060000u, 7}), "00000000 : 000006c007000000         push.s    \"\"\n") << "past the table";
+  VM_SetGameStrings(nullptr, 0);
+
+  const std::vector<uint32_t> words = {0xC0070000u, 5, 0x0C000000u};
+  std::string out;
+  EXPECT_EQ(Disasm_Instruction(reinterpret_cast<const uint8_t*>(words.data()), 0, &out), 8);
+  EXPECT_NE(out.find("000007c005000000         push.ds    \"\"\n"), std::string::npos)
+      << "no block runs: an empty text (a suffix counts as two wide)\n" << out;
+  out.clear();
+  Disasm_Dump(reinterpret_cast<const uint8_t*>(words.data()), 12, &out);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
+  EXPECT_NE(out.find("add.d.d"), std::string::npos) << out;
 }
 
 }  // namespace bw::disassembler_test

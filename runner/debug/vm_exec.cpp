@@ -14,6 +14,7 @@
 
 #include "runner/debug/bytecode_index.h"
 #include "runner/debug/debugger_breakpoints.h"
+#include "runner/debug/disassembler.h"
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_bytecode.h"
 #include "runner/debug/vm_decode.h"
@@ -249,6 +250,7 @@ namespace bw::vm_exec_detail {
 
 // One run over one block.
 struct Run : VMRun {
+  bool traced = false;  // each instruction's disassembly to the debug console
   RValue** localSlots = nullptr;  // per local the decoded form numbers: its slot, once found
 
   VxObjectBase* ScopeObject(int32_t scope) {
@@ -1364,12 +1366,19 @@ struct Run : VMRun {
   }
 
   // The debugger-aware loop: every instruction through the general handlers, each one asked
-  // about first (breakpoints, stepping). Runs from frame.ip until the block ends.
-  uint8_t* VM_RunLoopDebug(uint8_t* sp) {
+  // about first (breakpoints, stepping). Runs from frame.ip until the block ends. With `trace`
+  // each instruction's disassembly goes to the debug console before it runs.
+  uint8_t* VM_RunLoopDebug(uint8_t* sp, bool trace) {
     int32_t pc = frame.ip;
+    std::string line;
     while (pc < length && !stopped && !done) {
       at = pc;
       uint32_t w = Load<uint32_t>(code + pc);
+      if (trace) {
+        line.clear();
+        Disasm_Instruction(code, pc, &line);
+        DebugConsole_Write(line.c_str());
+      }
       if (g_vmDebuggerActive) w = Debugger_BeforeInstruction(&frame, code + pc, w);
       while (sp - frame.stackBlock < kStackMargin + PushBytes(w)) sp = VM_GrowStack(sp, &frame);
       const uint8_t* operand = code + pc + 4;
@@ -2079,13 +2088,15 @@ struct Run : VMRun {
   }
 
   // Runs until the block ends; returns the stack pointer at the end.
+  // A traced run (the "-vmtrace" switch, read once when the run starts) takes the general loop
+  // throughout, so the decoded loop never asks about tracing.
   uint8_t* Loop(uint8_t* sp) {
-    if (!g_vmDebuggerActive) {
+    if (!g_vmDebuggerActive && !traced) {
       bool handOff = false;
       sp = VM_RunLoop(sp, handOff);
       if (!handOff) return sp;
     }
-    return VM_RunLoopDebug(sp);
+    return VM_RunLoopDebug(sp, traced);
   }
 };
 
@@ -2155,6 +2166,7 @@ void VM_RunCode(CCode* code, CInstance* self, CInstance* other, RValue* result, 
   run.frame.self = self;
   run.frame.other = other;
   run.frame.outer = VM_CurrentFrame;
+  run.traced = bw::Switches().vmTrace;
   if (!Verify(buffer, state)) {
     VM_Error(&run.frame, "Bytecode of %s is damaged at offset %d: %s", run.name, state->code.errorOffset,
              state->code.error.c_str());
@@ -2305,6 +2317,13 @@ void VMBuffer_SetCodeStrings(VMBuffer* buffer, const char* const* texts, int32_t
   vm_exec_detail::BufferState* state = vm_exec_detail::StateOf(buffer);
   state->codeStrings.assign(texts, texts + (texts != nullptr ? count : 0));
   state->verified = false;
+}
+
+const char* VM_CurrentCodeString(uint32_t index) {
+  const VM_Frame* frame = VM_CurrentFrame;
+  if (frame == nullptr || frame->code == nullptr || frame->code->interpreterState == nullptr) return nullptr;
+  const auto* state = static_cast<const vm_exec_detail::BufferState*>(frame->code->interpreterState);
+  return index < state->codeStrings.size() ? state->codeStrings[index] : nullptr;
 }
 
 int32_t VMStackPool_FreeCount() { return int32_t(vm_exec_detail::g_freeBlocks.size()); }

@@ -43,6 +43,9 @@ void VM_SetGameStrings(const char* const* texts, int32_t count);
 const char* const* VM_GameStrings(int32_t* count);
 // The block's own strings that `.ds` operands index (the debugger's watch code); null for none.
 void VMBuffer_SetCodeStrings(VMBuffer* buffer, const char* const* texts, int32_t count);
+// The running block's own string with that index; null when no block runs or the index is
+// outside its strings.
+const char* VM_CurrentCodeString(uint32_t index);
 
 // The stack blocks waiting in the pool for the next run (test support).
 int32_t VMStackPool_FreeCount();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "runner/value/value_test_support.h"
 #include "runner/value/value_arith.h"
 #include "runner/value/variable_names.h"
+#include "runner/base/command_line.h"
 #include "runner/main/game_data.h"
 #include "runner/value/compiled_code.h"
 #include "tools/datawin/bytecode_assembler.h"
@@ -315,6 +317,35 @@ TEST_F(Interpreter, EveryFourThousandNinetySixthBranchPumpsTheWindowFirst) {
   Run(loop);
   EXPECT_EQ(g_pumps, 3);
   hooks.pumpMessages = saved;
+}
+
+std::string g_traceText;
+
+// "-vmtrace": each instruction's disassembly reaches the debug console before it runs, with the
+// running block's own strings; without the switch the run writes nothing.
+TEST_F(Interpreter, VmTraceWritesEachInstructionToTheDebugConsole) {
+  auto saved = Runtime_Hooks().debugConsoleWrite;
+  Runtime_Hooks().debugConsoleWrite = [](const char* text) { g_traceText += text; };
+  const bool wasTracing = Switches().vmTrace;
+  const char* const own[] = {"alpha", "beta"};
+  for (bool trace : {true, false}) {
+    g_traceText.clear();
+    Switches().vmTrace = trace;
+    auto unit = Unit(Assemble("push.ds 1\nconv.s.v\nret.v"));
+    VMBuffer_SetCodeStrings(unit->bytecode, own, 2);
+    RValue result = globals_test::Unset();
+    VM_RunCode(unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
+    EXPECT_EQ(Text(result), "string beta");
+    RValue_ReleaseIfRef(&result);
+    if (trace) {
+      EXPECT_EQ(std::count(g_traceText.begin(), g_traceText.end(), '\n'), 3) << g_traceText;
+      EXPECT_NE(g_traceText.find("\"beta\""), std::string::npos) << g_traceText;
+    } else {
+      EXPECT_EQ(g_traceText, "");
+    }
+  }
+  Switches().vmTrace = wasTracing;
+  Runtime_Hooks().debugConsoleWrite = saved;
 }
 
 TEST(VMString, RecordsOwnACopyOrZeroedRoom) {

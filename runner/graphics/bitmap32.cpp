@@ -39,7 +39,8 @@ CBitmap32 CBitmap32::Resized(int32_t w, int32_t h) const {
 }
 
 CBitmap32 CBitmap32::CreateFilled(int32_t w, int32_t h, uint32_t colour) {
-  const uint32_t word = 0xFF000000u | (colour & 0xFFu) << 16 | (colour & 0xFF00u) | (colour >> 16 & 0xFFu);
+  // A script colour is already the word's low three bytes (0xBBGGRR); only alpha is added.
+  const uint32_t word = 0xFF000000u | (colour & 0x00FFFFFFu);
   return CBitmap32(w < 1 ? 1 : w, h < 1 ? 1 : h, word);
 }
 

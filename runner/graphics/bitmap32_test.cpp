@@ -11,7 +11,11 @@ namespace bw::bitmap32_test {
 TEST(Bitmap32, FilledSubRectsAndResize) {
   const CBitmap32 one = CBitmap32::CreateFilled(0, -3, 0x0000FF);
   EXPECT_EQ(one.width, 1);
-  EXPECT_EQ(one.pixels, std::vector<uint32_t>{0xFFFF0000u});
+  EXPECT_EQ(one.pixels, std::vector<uint32_t>{0xFF0000FFu}) << "red stays in the low byte";
+  const CBitmap32 orange = CBitmap32::CreateFilled(1, 1, 0x30C0FF);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(orange.pixels.data());
+  EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 4), (std::vector<uint8_t>{0xFF, 0xC0, 0x30, 0xFF}))
+      << "bytes in memory run R, G, B, A";
 
   CBitmap32 b(4, 4);
   for (size_t i = 0; i < 16; ++i) b.pixels[i] = static_cast<uint32_t>(i);

@@ -11,10 +11,23 @@ constexpr int kOtherEvent = 7;
 constexpr int kAnimationEnd = 7;
 }  // namespace bw::instance_animation_detail
 
+SpriteSequenceHooks& Instance_SpriteSequenceHooks() {
+  static SpriteSequenceHooks hooks;
+  return hooks;
+}
+
+void Instance_SetSequenceHead(CInstance* inst, float position, bool noEvents) {
+  if (Instance_SpriteSequenceHooks().setHead != nullptr) Instance_SpriteSequenceHooks().setHead(inst, position, noEvents);
+}
+
 void Instance_AdvanceAnimation(CInstance* inst) {
   namespace d = bw::instance_animation_detail;
   const CSprite* sprite = Sprite_Get(inst->spriteIndex);
-  if (sprite != nullptr && sprite->sequence != nullptr) return;
+  if (sprite != nullptr && sprite->sequence != nullptr) {
+    // The sequences, a floor above, move the head (see Instance_SpriteSequenceHooks).
+    if (Instance_SpriteSequenceHooks().advance != nullptr) Instance_SpriteSequenceHooks().advance(inst);
+    return;
+  }
   if (sprite == nullptr) {
     inst->imageIndex += inst->imageSpeed;
   } else if (sprite->speedType == 1) {

@@ -31,7 +31,11 @@ RecordPool<ViewCamera>& Pool() {
 struct Registry {
   ViewCamera* active = nullptr;
   CInstance* scriptInstance = nullptr;
-  std::vector<Slot> slots = std::vector<Slot>(1);  // its size is the capacity
+  // The table's capacity, which doubles when full; the vector may hold more slots (all empty past
+  // the capacity) when a load reserved room for every view camera it will make, so that growing
+  // is counting rather than moving and clearing the table at each doubling.
+  std::vector<Slot> slots = std::vector<Slot>(1);
+  size_t capacity = 1;
   ViewCamera* viewTable[9] = {};
   int32_t startIndex = 0;
   int32_t lastFound = -1;
@@ -49,7 +53,7 @@ Registry& R() {
 
 Slot* SlotAt(int32_t id) {
   Registry& r = R();
-  if (id < 0 || static_cast<size_t>(id) >= r.slots.size()) return nullptr;
+  if (id < 0 || static_cast<size_t>(id) >= r.capacity) return nullptr;
   return &r.slots[static_cast<size_t>(id)];
 }
 
@@ -70,15 +74,22 @@ void MakeFromPending(ViewCamera* c, const Slot& s, int32_t id) {
 
 void FreeCamera(ViewCamera* camera) { Pool().Drop(camera); }
 
+// The capacity becomes `capacity`; the slots up to it exist (empty) afterwards.
+void Grow(size_t capacity) {
+  Registry& r = R();
+  r.capacity = capacity;
+  if (r.slots.size() < capacity) r.slots.resize(std::max(capacity, r.slots.capacity()));
+}
+
 // The first free slot from the start index, the capacity doubled when there is none.
 int32_t FreeSlot() {
   Registry& r = R();
-  const auto capacity = static_cast<int32_t>(r.slots.size());
+  const auto capacity = static_cast<int32_t>(r.capacity);
   int32_t i = std::max(r.startIndex, r.searchFrom);
   while (i < std::min(r.top, capacity) && !r.slots[static_cast<size_t>(i)].Empty()) ++i;
   if (i >= capacity) {
     i = capacity;
-    r.slots.resize(2 * r.slots.size());
+    Grow(2 * r.capacity);
   }
   r.searchFrom = i + 1;
   r.top = std::max(r.top, i + 1);
@@ -118,10 +129,10 @@ void CameraRegistry::InsertCamera(ViewCamera* camera, int32_t index) {
     crd::FreeCamera(camera);
     return;
   } else {
-    if (static_cast<size_t>(index) >= r.slots.size()) {
-      size_t capacity = 2 * r.slots.size();
+    if (static_cast<size_t>(index) >= r.capacity) {
+      size_t capacity = 2 * r.capacity;
       if (capacity <= static_cast<size_t>(index)) capacity = static_cast<size_t>(index) + 16;
-      r.slots.resize(capacity);
+      crd::Grow(capacity);
     }
     if (!r.slots[static_cast<size_t>(index)].Empty()) DestroyCamera(index);
     r.top = std::max(r.top, index + 1);
@@ -276,7 +287,7 @@ int CameraRegistry::CollectorRoots(VxObjectBase** out) {
   return 1;
 }
 
-int32_t CameraRegistry::Capacity() { return static_cast<int32_t>(crd::R().slots.size()); }
+int32_t CameraRegistry::Capacity() { return static_cast<int32_t>(crd::R().capacity); }
 int32_t CameraRegistry::StartIndex() { return crd::R().startIndex; }
 
 }  // namespace bw
@@ -286,5 +297,6 @@ void CameraRegistry_Init() {
   bw::CameraRegistry::Clear();
   bw::camera_registry_detail::R().startIndex = 0;
   bw::camera_registry_detail::R().slots.assign(1, bw::camera_registry_detail::Slot{});
+  bw::camera_registry_detail::R().capacity = 1;
   bw::DefaultCameraId = -1;
 }

@@ -70,6 +70,18 @@ TEST_F(Cameras, TheTableDoublesWhenFullAndGrowsForAnInsertPastItsEnd) {
   EXPECT_EQ(CameraRegistry::GetCamera(40), replacing);
   CameraRegistry::InsertCamera(CameraRegistry::MakeCamera(), -1);
   EXPECT_EQ(CameraRegistry::GetCamera(16)->id, 16) << "-1 takes the first free slot";
+
+  // Room reserved for a load's cameras changes neither the capacity nor what lies past it.
+  CameraRegistry_Init();
+  CameraRegistry::ReserveSlots(100);
+  for (int32_t i = 0; i < 17; ++i) ASSERT_EQ(CameraRegistry::CreateCamera()->id, i);
+  EXPECT_EQ(CameraRegistry::Capacity(), 32);
+  EXPECT_EQ(CameraRegistry::GetCamera(40), nullptr);
+  EXPECT_EQ(CameraRegistry::FindSlot(40), -1);
+  ViewCamera* beyond = CameraRegistry::MakeCamera();
+  CameraRegistry::InsertCamera(beyond, 70);
+  EXPECT_EQ(CameraRegistry::Capacity(), 86) << "past twice the capacity: the index plus 16";
+  EXPECT_EQ(CameraRegistry::GetCamera(70), beyond);
 }
 
 // Destroying the active or fallback camera leaves none; an id naming nothing changes nothing.

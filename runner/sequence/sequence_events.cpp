@@ -41,8 +41,8 @@ const char* MemberName(int32_t type, int32_t subtype) {
   }
 }
 
-// Calls the method a slot holds, unbound, with the instance as self; anything else is ignored.
-void CallMethodSlot(RValue* slot, CSequenceInstance* self) {
+// Calls the method a slot holds, unbound, with `self` as self; anything else is ignored.
+void CallMethodSlot(RValue* slot, VxObjectBase* self) {
   if (slot == nullptr || !bw::IsMethodValue(slot)) return;
   RValue method;
   method.kind = KIND_UNDEFINED;
@@ -54,7 +54,7 @@ void CallMethodSlot(RValue* slot, CSequenceInstance* self) {
   RValue result;
   result.kind = KIND_UNDEFINED;
   result.flags = 0;
-  Method_Invoke(static_cast<VxObjectBase*>(self), &result, &method, 0, nullptr);
+  Method_Invoke(self, &result, &method, 0, nullptr);
   RValue_ReleaseIfRef(&result);
   RValue_ReleaseIfRef(&method);
 }
@@ -186,6 +186,23 @@ void Sequence_QueueBroadcastMessages(const CSequence* sequence, int32_t ownerId,
   sed::Queue(&sed::g_spriteMessages, sequence->messageEventKeyframes, sequence,
              sed::Speed(sequence, fps, speedMultiplier), direction, previousPosition, position, true, false, nullptr,
              ownerId);
+}
+
+void Sequence_RunMomentsFor(const CSequence* sequence, VxObjectBase* self, float fps, float speedMultiplier,
+                            float direction, float previousPosition, float position, bool wrapped) {
+  if (sequence == nullptr || self == nullptr) return;
+  // Found here rather than queued: the instance's own animation step runs them at once. The list
+  // is local because a moment's method may step another instance's animation.
+  std::vector<sed::QueuedKeyframe> passed;
+  sed::Queue(&passed, sequence->momentKeyframes, sequence, sed::Speed(sequence, fps, speedMultiplier), direction,
+             previousPosition, position, true, wrapped, nullptr, 0);
+  if (passed.empty()) return;
+  const int32_t eventId = sed::MemberId("event");
+  if (eventId < 0) return;
+  for (const sed::QueuedKeyframe& q : passed) {
+    CTrackKeyBase* key = Keyframe_FirstKey(q.keyframe);
+    if (key != nullptr) sed::CallMethodSlot(key->FindMapSlot(eventId), self);
+  }
 }
 
 void SequenceEvents_ClearQueues() {

@@ -11,6 +11,7 @@
 class CRoom;
 class CSequence;
 class CSequenceInstance;
+class VxObjectBase;
 
 // (0, any) create, (1, any) destroy, (3, 0) step, (3, 1) begin step, (3, 2) end step, (12, any)
 // clean up; other pairs run nothing.
@@ -26,6 +27,11 @@ void SequenceInstance_QueueMomentKeyframes(CSequenceInstance* instance, const CS
 // A sprite's own sequence: the message keyframes crossed between two of its positions.
 void Sequence_QueueBroadcastMessages(const CSequence* sequence, int32_t ownerId, float fps, float speedMultiplier,
                                      float direction, float previousPosition, float position);
+
+// A sprite's own sequence moving an object instance's head from one position to another: the
+// moment keyframes the move crossed call their method at once with `self` as self.
+void Sequence_RunMomentsFor(const CSequence* sequence, VxObjectBase* self, float fps, float speedMultiplier,
+                            float direction, float previousPosition, float position, bool wrapped);
 
 void SequenceEvents_ClearQueues();  // the moment and sequence message queues
 void SequenceMessages_Dispatch();
