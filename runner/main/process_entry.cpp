@@ -16,6 +16,7 @@
 #include "runner/main/crash_report.h"
 #include "runner/base/launch.h"
 #include "runner/main/main_loop.h"
+#include "runner/main/out_of_memory_exit.h"
 #include "runner/base/runner_folders.h"
 #include "runner/room/run_state.h"
 #include "runner/base/scheduler_resolution.h"
@@ -91,6 +92,7 @@ namespace bw {
 int RunnerMain(int argc, char** argv) {
   namespace d = process_entry_detail;
   host::KeepFreedHeapMemory();
+  OutOfMemory_InstallExit();
   Runner_FillRuntimeHooks();
   g_exitCode = 0;
   Launch_SetCommandLine(CommandLine_Join(argc, argv).c_str());
