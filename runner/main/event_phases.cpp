@@ -229,8 +229,6 @@ namespace bw {
 
 namespace epd = event_phases_detail;
 
-int64_t g_phaseCounter = 0;
-
 int64_t Phase_TakeStamp() { return g_phaseCounter++; }
 
 bool Phase_Skips(const CInstance* inst, int64_t stamp) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "runner/base/frame_state.h"
 #include "runner/value/rvalue.h"
 
 class CInstance;
@@ -15,8 +16,6 @@ namespace bw {
 // Remembers that the instance was outside the room at its last outside-room test.
 constexpr uint32_t INSTANCE_OUTSIDE_ROOM = 0x2000;
 
-// The phase counter: a new instance takes its value as its creation stamp.
-extern int64_t g_phaseCounter;
 // Takes the counter's value as a phase stamp and advances the counter.
 int64_t Phase_TakeStamp();
 // True when a phase with this stamp passes the instance over: destroyed, deactivated, waiting
